@@ -1,0 +1,20 @@
+#include "core/erreur_metier.h"
+
+QString texteErreur(const std::exception& e)
+{
+    if (auto m = dynamic_cast<const ErreurMetier*>(&e))
+        return m->message();
+    return QStringLiteral("Erreur : ") + QString::fromUtf8(e.what());
+}
+
+QString texteErreur(std::exception_ptr e)
+{
+    try {
+        if (e)
+            std::rethrow_exception(e);
+    } catch (const std::exception& x) {
+        return texteErreur(x);
+    } catch (...) {
+    }
+    return QStringLiteral("Erreur : erreur inconnue");
+}

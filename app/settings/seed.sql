@@ -1,0 +1,3 @@
+-- The two standard statement models, under their own ids.
+INSERT INTO modeles_etats_financiers (id, code, code_dgi, libelle, libelle_colonne_reference, description, actif, created_at, updated_at) SELECT 1, 'syscohada_normal', 'NO', 'SYSCOHADA Normal', 'Code', NULL, 1, NOW(), NOW() FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM modeles_etats_financiers WHERE id = 1 OR code = 'syscohada_normal');
+INSERT INTO modeles_etats_financiers (id, code, code_dgi, libelle, libelle_colonne_reference, description, actif, created_at, updated_at) SELECT 2, 'smt_dgi_ci', 'MT', 'Système Minimal de Trésorerie (DGI Côte d''Ivoire)', 'Réf.', NULL, 1, NOW(), NOW() FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM modeles_etats_financiers WHERE id = 2 OR code = 'smt_dgi_ci');

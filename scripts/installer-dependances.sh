@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Installs, with apt-get, the Debian 12 packages that are missing. Idempotent.
+set -euo pipefail
+
+PAQUETS=(
+  cmake ninja-build ccache g++ pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-httpserver-dev qt6-websockets-dev
+  qt6-pdf-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+  qtkeychain-qt6-dev libzint-dev libzip-dev libmariadb-dev libcrypt-dev
+  mariadb-server mariadb-client
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-roboto-unhinted
+  g++-mingw-w64-x86-64 wine64
+  qpdf poppler-utils xvfb xauth libxkbcommon-dev libgl-dev
+)
+
+manquants=()
+for p in "${PAQUETS[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    manquants+=("$p")
+  fi
+done
+
+if [ ${#manquants[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Paquets manquants : ${manquants[*]}"
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+    SUDO=sudo
+  else
+    echo "Installez-les d'abord en administrateur :" >&2
+    echo "  sudo apt-get update && sudo apt-get install -y ${manquants[*]}" >&2
+    exit 1
+  fi
+else
+  SUDO=
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+# mariadb-server must not start a system-wide service: our scripts run their own server.
+if [ ! -e /usr/sbin/policy-rc.d ] && [ -z "$SUDO" ] && [ ! -d /run/systemd/system ]; then
+  printf '#!/bin/sh\nexit 101\n' > /usr/sbin/policy-rc.d && chmod +x /usr/sbin/policy-rc.d
+  retirer_policy=1
+fi
+$SUDO apt-get install -y -qq --no-install-recommends "${manquants[@]}"
+if [ "${retirer_policy:-0}" = 1 ]; then rm -f /usr/sbin/policy-rc.d; fi

@@ -1,0 +1,160 @@
+#include "admin/service_schema.h"
+#include "core/erreur_metier.h"
+#include "support/base_test.h"
+
+#include <QJsonDocument>
+
+namespace {
+
+QJsonObject json(const char* texte) { return QJsonDocument::fromJson(QByteArray(texte)).object(); }
+
+// A small reference: a table Ventes (live as "ventes") and a new table with two foreign keys.
+const char* referenceEssai = R"json({
+  "version": 3,
+  "tables": {
+    "migrations": {"create": "CREATE TABLE migrations (id INT)", "colonnes": []},
+    "zz_lignes": {
+      "create": "CREATE TABLE `zz_lignes` (`id` INT NOT NULL AUTO_INCREMENT, `vente_id` INT NULL, `client_id` INT NULL, PRIMARY KEY (`id`), KEY `zz_v` (`vente_id`), KEY `zz_c` (`client_id`))",
+      "colonnes": [],
+      "cles": [
+        {"nom": "zz_lignes_vente_fk", "ddl": "CONSTRAINT `zz_lignes_vente_fk` FOREIGN KEY (`vente_id`) REFERENCES `ventes` (`id`)"},
+        {"nom": "zz_lignes_client_fk", "ddl": "CONSTRAINT `zz_lignes_client_fk` FOREIGN KEY (`client_id`) REFERENCES `clients_essai` (`id`)"}
+      ]
+    },
+    "Ventes": {
+      "create": "CREATE TABLE `Ventes` (`id` INT)",
+      "colonnes": [
+        {"nom": "id", "ddl": "`id` INT NOT NULL", "apres": null},
+        {"nom": "total", "ddl": "`total` DECIMAL(15,2) NULL", "apres": "id"},
+        {"nom": "remise", "ddl": "`remise` DECIMAL(15,2) NULL", "apres": "taxe"},
+        {"nom": "taxe", "ddl": "`taxe` DECIMAL(15,2) NULL", "apres": "total"}
+      ],
+      "index": [{"nom": "ventes_total", "ddl": "KEY `ventes_total` (`total`)"}],
+      "cles": [{"nom": "ventes_id_fk", "ddl": "CONSTRAINT `ventes_id_fk` FOREIGN KEY (`id`) REFERENCES `clients_essai` (`id`)"}]
+    }
+  }
+})json";
+
+class ServiceSchemaTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        p_ = creerBaseVide(QStringLiteral("t_schema_%1").arg(QCoreApplication::applicationPid()));
+        base_.connecter(p_);
+        base_.executer(QStringLiteral("CREATE TABLE ventes (id INT NOT NULL PRIMARY KEY) ENGINE=InnoDB"));
+        base_.executer(QStringLiteral("CREATE TABLE clients_essai (id INT NOT NULL PRIMARY KEY) ENGINE=InnoDB"));
+    }
+    void TearDown() override
+    {
+        base_.deconnecter();
+        supprimerBase(p_.database);
+    }
+    ParametresConnexion p_;
+    BaseDonnees base_;
+};
+
+TEST_F(ServiceSchemaTest, PlanDansLOrdreTablesColonnesIndexCles)
+{
+    ServiceSchema s(base_);
+    const PlanSchema plan = s.comparer(json(referenceEssai));
+    EXPECT_EQ(plan.version, QStringLiteral("3"));
+    QStringList libelles;
+    for (const auto& m : plan.modifications)
+        libelles << m.libelle;
+    EXPECT_EQ(libelles, (QStringList{
+        "Créer la table zz_lignes",
+        "Ajouter la colonne Ventes.total", "Ajouter la colonne Ventes.remise", "Ajouter la colonne Ventes.taxe",
+        "Ajouter l'index ventes_total sur Ventes",
+        "Clé étrangère ventes_id_fk sur Ventes",
+        "Clé étrangère zz_lignes_vente_fk sur zz_lignes", "Clé étrangère zz_lignes_client_fk sur zz_lignes"}));
+    EXPECT_EQ(plan.nombreTables(), 1);
+    EXPECT_EQ(plan.nombreColonnes(), 3);
+    // "total" follows a live column; "remise" follows a missing one: no AFTER.
+    // Statements name the existing table as the server spells it.
+    EXPECT_EQ(plan.modifications[1].sql, QStringLiteral("ALTER TABLE `ventes` ADD COLUMN `total` DECIMAL(15,2) NULL AFTER `id`"));
+    EXPECT_EQ(plan.modifications[2].sql, QStringLiteral("ALTER TABLE `ventes` ADD COLUMN `remise` DECIMAL(15,2) NULL"));
+    EXPECT_FALSE(plan.modifications[1].facultative);
+    EXPECT_TRUE(plan.modifications[4].facultative);
+    EXPECT_TRUE(plan.modifications[7].facultative);
+
+    const ResultatSynchronisation r = s.appliquer(plan, p_);
+    EXPECT_EQ(r.appliquees, 8);
+    EXPECT_TRUE(r.erreurs.isEmpty()) << r.erreurs.join(u'\n').toStdString();
+    EXPECT_TRUE(s.comparer(json(referenceEssai)).estAJour());
+}
+
+TEST_F(ServiceSchemaTest, EchecFacultatifSauteEtEchecObligatoireArrete)
+{
+    ServiceSchema s(base_);
+    PlanSchema plan;
+    plan.modifications = {
+        {"colonne", "Ajouter la colonne ventes.a", "ALTER TABLE `ventes` ADD COLUMN `a` INT NULL", false},
+        {"index", "Ajouter l'index x sur ventes", "ALTER TABLE `ventes` ADD KEY `x` (`absente`)", true},
+        {"colonne", "Ajouter la colonne ventes.b", "ALTER TABLE `ventes` ADD COLUMN `b` TYPE_INCONNU", false},
+        {"colonne", "Ajouter la colonne ventes.c", "ALTER TABLE `ventes` ADD COLUMN `c` INT NULL", false},
+    };
+    const ResultatSynchronisation r = s.appliquer(plan, p_);
+    EXPECT_EQ(r.appliquees, 1);
+    ASSERT_EQ(r.erreurs.size(), 1);
+    EXPECT_TRUE(r.erreurs[0].startsWith(QStringLiteral("Ajouter la colonne ventes.b : "))) << r.erreurs[0].toStdString();
+    EXPECT_TRUE(base_.requete(QStringLiteral("SHOW COLUMNS FROM ventes LIKE 'c'")).isEmpty());
+}
+
+TEST_F(ServiceSchemaTest, MauvaisCompteRefuseSansRienExecuter)
+{
+    ServiceSchema s(base_);
+    ParametresConnexion faux = p_;
+    faux.password = QStringLiteral("faux");
+    PlanSchema plan;
+    plan.modifications = {{"colonne", "x", "ALTER TABLE `ventes` ADD COLUMN `z` INT NULL", false}};
+    try {
+        s.appliquer(plan, faux);
+        FAIL();
+    } catch (const ErreurMetier& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Connexion impossible avec ce compte d'administration : ")));
+    }
+    EXPECT_TRUE(base_.requete(QStringLiteral("SHOW COLUMNS FROM ventes LIKE 'z'")).isEmpty());
+}
+
+TEST_F(ServiceSchemaTest, ReferenceMalFormeeEchoue)
+{
+    ServiceSchema s(base_);
+    EXPECT_THROW(s.comparer(json(R"({"version":1})")), std::exception);
+    EXPECT_THROW(s.comparer(json(R"({"tables":{"nouvelle":{"colonnes":[]}}})")), std::exception);
+    EXPECT_THROW(s.comparer(json(R"({"tables":{"ventes":{"create":"x"}}})")), std::exception);
+    EXPECT_THROW(s.comparer(json(R"({"tables":{"ventes":{"create":"x","colonnes":[{"nom":5}]}}})")), std::exception);
+}
+
+// The shipped reference on a fresh database, then on one missing a table,
+// a column, an index and a foreign key.
+TEST_F(ServiceSchemaTest, ReferenceLivreeSurBaseNeuveEtIncomplete)
+{
+    base_.executer(QStringLiteral("DROP TABLE ventes"));
+    base_.executer(QStringLiteral("DROP TABLE clients_essai"));
+    ServiceSchema s(base_);
+    PlanSchema plan = s.comparer();
+    ASSERT_GT(plan.nombreTables(), 10);
+    ResultatSynchronisation r = s.appliquer(plan, p_);
+    ASSERT_TRUE(r.erreurs.isEmpty()) << r.erreurs.join(u'\n').toStdString();
+    EXPECT_EQ(r.appliquees, plan.modifications.size());
+    EXPECT_TRUE(s.comparer().estAJour());
+
+    base_.executer(QStringLiteral("ALTER TABLE users DROP FOREIGN KEY users_group_id_foreign"));
+    base_.executer(QStringLiteral("ALTER TABLE users DROP COLUMN prenom"));
+    base_.executer(QStringLiteral("DROP TABLE devise_taux_historiques"));
+    const Lignes ix = base_.requete(QStringLiteral(
+        "SELECT INDEX_NAME AS i FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'magasins' AND NON_UNIQUE = 0 AND INDEX_NAME <> 'PRIMARY' LIMIT 1"));
+    ASSERT_FALSE(ix.isEmpty());
+    base_.executer(QStringLiteral("ALTER TABLE magasins DROP INDEX `%1`").arg(ix.first().texte(u"i")));
+    plan = s.comparer();
+    QStringList types;
+    for (const auto& m : plan.modifications)
+        types << m.type;
+    EXPECT_TRUE(types.contains("table") && types.contains("colonne") && types.contains("index") && types.contains("cle_etrangere"))
+        << types.join(u',').toStdString();
+    r = s.appliquer(plan, p_);
+    EXPECT_TRUE(r.erreurs.isEmpty()) << r.erreurs.join(u'\n').toStdString();
+    EXPECT_TRUE(s.comparer().estAJour());
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+#include "support/base_test.h"
+
+#include "admin/service_schema.h"
+#include "admin/installation_base.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+std::unique_ptr<BaseDonnees> TestAvecBase::base_;
+ParametresConnexion TestAvecBase::parametres_;
+QString TestAvecBase::erreur_;
+
+ParametresConnexion compteServeurTest()
+{
+    const QString chemin = qEnvironmentVariable("CORVELLE_TEST_CONNEXION");
+    if (chemin.isEmpty())
+        throw std::runtime_error("Serveur MariaDB de test introuvable : CORVELLE_TEST_CONNEXION n'est pas défini");
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("Serveur MariaDB de test introuvable : " + chemin.toStdString()
+                                 + " (lancez les tests avec ctest ou scripts/tests.sh)");
+    ParametresConnexion p = ParametresConnexion::depuisJson(QJsonDocument::fromJson(f.readAll()).object());
+    p.database.clear();
+    return p;
+}
+
+ParametresConnexion creerBaseVide(const QString& nom)
+{
+    ParametresConnexion p = compteServeurTest();
+    ConnexionUnique c(p);
+    c.executer(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(nom));
+    c.executer(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci").arg(nom));
+    p.database = nom;
+    return p;
+}
+
+void supprimerBase(const QString& nom)
+{
+    try {
+        ConnexionUnique c(compteServeurTest());
+        c.executer(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(nom));
+    } catch (...) {
+    }
+}
+
+namespace {
+
+QString nomBaseSuite()
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_suite();
+    QString suite = info ? QString::fromUtf8(info->name()) : QStringLiteral("suite");
+    suite.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]")), QStringLiteral("_"));
+    return QStringLiteral("t_%1_%2").arg(suite.left(40).toLower()).arg(QCoreApplication::applicationPid());
+}
+
+} // namespace
+
+void TestAvecBase::SetUpTestSuite()
+{
+    erreur_.clear();
+    try {
+        parametres_ = creerBaseVide(nomBaseSuite());
+        base_ = std::make_unique<BaseDonnees>();
+        base_->connecter(parametres_);
+        ServiceSchema schema(*base_);
+        const ResultatSynchronisation r = schema.appliquer(schema.comparer(), parametres_);
+        if (!r.erreurs.isEmpty())
+            throw std::runtime_error(r.erreurs.join(u'\n').toStdString());
+        for (const QString& s : lireDonneesInitiales())
+            base_->executer(s);
+    } catch (const std::exception& e) {
+        erreur_ = QString::fromUtf8(e.what());
+    }
+}
+
+void TestAvecBase::TearDownTestSuite()
+{
+    if (base_)
+        base_->deconnecter();
+    base_.reset();
+    if (!parametres_.database.isEmpty())
+        supprimerBase(parametres_.database);
+    parametres_ = {};
+}
+
+void TestAvecBase::SetUp()
+{
+    ASSERT_TRUE(erreur_.isEmpty()) << "Base de test indisponible : " << erreur_.toStdString();
+    ASSERT_TRUE(base_) << "Base de test indisponible";
+}
+
+BaseDonnees& TestAvecBase::base() { return *base_; }
+ParametresConnexion TestAvecBase::parametresBase() { return parametres_; }

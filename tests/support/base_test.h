@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/base_donnees.h"
+
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <memory>
+
+// Readable QString values in assertion messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(" | ")).toStdString() << ']'; }
+
+// The account of the shared test server (CORVELLE_TEST_CONNEXION names its
+// JSON file). Fails the test loudly when there is none.
+ParametresConnexion compteServeurTest();
+
+// A suite working on its own fresh database, created from the reference
+// schema and the seed data, and dropped at the end of the suite.
+class TestAvecBase : public ::testing::Test {
+public:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+
+protected:
+    void SetUp() override;
+    // The open service on the suite's database.
+    static BaseDonnees& base();
+    // Settings of the suite's database (e.g. for a second, independent service).
+    static ParametresConnexion parametresBase();
+
+private:
+    static std::unique_ptr<BaseDonnees> base_;
+    static ParametresConnexion parametres_;
+    static QString erreur_;
+};
+
+// Creates an empty database (dropped first when it exists) and returns its settings.
+ParametresConnexion creerBaseVide(const QString& nom);
+void supprimerBase(const QString& nom);

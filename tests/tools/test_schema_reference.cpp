@@ -1,0 +1,45 @@
+#include "source_schema.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+// The committed reference must be what the modules' schema sources generate.
+TEST(SchemaReference, IdentiqueALaSource)
+{
+    const QStringList sources = QString::fromUtf8(CORVELLE_SCHEMAS_SOURCE).split(u'|', Qt::SkipEmptyParts);
+    const QByteArray genere = genererSchemaReference(QStringLiteral(CORVELLE_SCHEMA_VERSION_SOURCE), lireFichiersSchema(sources));
+    QFile f(QStringLiteral(CORVELLE_SCHEMA_REFERENCE));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == genere)
+        << "assets/schema_reference.json diffère des sources : cmake --build build --target schema_reference";
+}
+
+TEST(SchemaReference, SourceMalFormeeSignaleeAvecSaLigne)
+{
+    const char* cas[] = {
+        "CREATE TABLE `t` (\n  `a` INT\n",                                  // not closed
+        "CREATE TABLE t (\n  `a` INT\n) ENGINE=InnoDB;\n",                   // unquoted name
+        "CREATE TABLE `t` (\n  CHECK (a > 0)\n) ENGINE=InnoDB;\n",           // unknown definition
+        "CREATE TABLE `t` (\n) ENGINE=InnoDB;\n",                            // no column
+    };
+    for (const char* c : cas)
+        EXPECT_THROW(lireSourceSchema(QString::fromUtf8(c), QStringLiteral("x.sql")), std::runtime_error) << c;
+}
+
+TEST(SchemaReference, ColonnesIndexEtClesSepares)
+{
+    const auto tables = lireSourceSchema(QStringLiteral(
+        "-- essai\nCREATE TABLE `t` (\n  `id` INT NOT NULL,\n  `a` VARCHAR(10) NULL DEFAULT 'x,y',\n  PRIMARY KEY (`id`),\n"
+        "  UNIQUE KEY `t_a` (`a`),\n  CONSTRAINT `t_fk` FOREIGN KEY (`id`) REFERENCES `u` (`id`)\n) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;\n"),
+        QStringLiteral("x.sql"));
+    ASSERT_EQ(tables.size(), 1);
+    const TableSource& t = tables[0];
+    ASSERT_EQ(t.colonnes.size(), 2);
+    EXPECT_FALSE(t.colonnes[0].apres.has_value());
+    EXPECT_EQ(t.colonnes[1].apres, std::optional<QString>(QStringLiteral("id")));
+    EXPECT_EQ(t.colonnes[1].ddl, QStringLiteral("`a` VARCHAR(10) NULL DEFAULT 'x,y'"));
+    ASSERT_EQ(t.index.size(), 1);
+    ASSERT_EQ(t.cles.size(), 1);
+    EXPECT_FALSE(t.create.contains(QStringLiteral("FOREIGN KEY")));
+    EXPECT_TRUE(t.create.contains(QStringLiteral("UNIQUE KEY `t_a` (`a`)")));
+}

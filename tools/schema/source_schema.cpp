@@ -1,0 +1,133 @@
+#include "source_schema.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSet>
+#include <stdexcept>
+
+namespace {
+
+[[noreturn]] void echec(const QString& fichier, int ligne, const QString& quoi)
+{
+    throw std::runtime_error(QStringLiteral("%1:%2: %3").arg(fichier).arg(ligne).arg(quoi).toStdString());
+}
+
+QString nomEntreAccents(const QString& s, qsizetype depuis = 0)
+{
+    const qsizetype a = s.indexOf(u'`', depuis);
+    const qsizetype b = a < 0 ? -1 : s.indexOf(u'`', a + 1);
+    return b < 0 ? QString() : s.mid(a + 1, b - a - 1);
+}
+
+QByteArray json(const QString& s)
+{
+    const QByteArray a = QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact);
+    return a.mid(1, a.size() - 2);
+}
+
+} // namespace
+
+QList<TableSource> lireSourceSchema(const QString& texte, const QString& fichier)
+{
+    static const QRegularExpression debut(QStringLiteral("^CREATE TABLE `([A-Za-z0-9_]+)` \\($"));
+    static const QRegularExpression finTable(QStringLiteral("^\\) (ENGINE=.*);$"));
+    QList<TableSource> tables;
+    const QStringList lignes = texte.split(u'\n');
+    TableSource* t = nullptr;
+    QStringList corps; // definitions kept in the create statement
+    QString precedente;
+    for (int i = 0; i < lignes.size(); ++i) {
+        const QString brute = lignes[i];
+        QString l = brute.trimmed();
+        if (l.isEmpty() || l.startsWith(QLatin1String("--")))
+            continue;
+        if (!t) {
+            auto m = debut.match(l);
+            if (!m.hasMatch())
+                echec(fichier, i + 1, QStringLiteral("« CREATE TABLE `nom` ( » attendu"));
+            tables.append(TableSource{m.captured(1), {}, {}, {}, {}});
+            t = &tables.last();
+            corps.clear();
+            precedente.clear();
+            continue;
+        }
+        auto fin = finTable.match(l);
+        if (fin.hasMatch()) {
+            if (corps.isEmpty())
+                echec(fichier, i + 1, QStringLiteral("table sans colonne"));
+            t->create = QStringLiteral("CREATE TABLE `%1` (\n  %2\n) %3")
+                            .arg(t->nom, corps.join(QStringLiteral(",\n  ")), fin.captured(1));
+            t = nullptr;
+            continue;
+        }
+        if (l.endsWith(u','))
+            l.chop(1);
+        if (l.startsWith(u'`')) {
+            const QString nom = nomEntreAccents(l);
+            if (nom.isEmpty())
+                echec(fichier, i + 1, QStringLiteral("nom de colonne illisible"));
+            t->colonnes.append(ColonneSource{nom, l, precedente.isEmpty() ? std::nullopt : std::optional(precedente)});
+            precedente = nom;
+            corps << l;
+        } else if (l.startsWith(QLatin1String("PRIMARY KEY"))) {
+            corps << l;
+        } else if (l.startsWith(QLatin1String("UNIQUE KEY `")) || l.startsWith(QLatin1String("KEY `"))
+                   || l.startsWith(QLatin1String("FULLTEXT KEY `"))) {
+            t->index.append(DefinitionNommee{nomEntreAccents(l), l});
+            corps << l;
+        } else if (l.startsWith(QLatin1String("CONSTRAINT `")) && l.contains(QLatin1String("FOREIGN KEY"))) {
+            t->cles.append(DefinitionNommee{nomEntreAccents(l), l});
+        } else {
+            echec(fichier, i + 1, QStringLiteral("définition inattendue : ") + l);
+        }
+    }
+    if (t)
+        echec(fichier, lignes.size(), QStringLiteral("table « %1 » non terminée").arg(t->nom));
+    return tables;
+}
+
+QList<TableSource> lireFichiersSchema(const QStringList& fichiers)
+{
+    QList<TableSource> toutes;
+    QSet<QString> noms;
+    for (const QString& f : fichiers) {
+        QFile fichier(f);
+        if (!fichier.open(QIODevice::ReadOnly))
+            throw std::runtime_error("Lecture impossible : " + f.toStdString());
+        for (auto& t : lireSourceSchema(QString::fromUtf8(fichier.readAll()), f)) {
+            if (noms.contains(t.nom.toLower()))
+                throw std::runtime_error("Table en double : " + t.nom.toStdString());
+            noms.insert(t.nom.toLower());
+            toutes.append(std::move(t));
+        }
+    }
+    return toutes;
+}
+
+QByteArray genererSchemaReference(const QString& version, const QList<TableSource>& tables)
+{
+    QByteArray s = "{\n  \"version\": " + json(version) + ",\n  \"tables\": {";
+    for (int i = 0; i < tables.size(); ++i) {
+        const TableSource& t = tables[i];
+        s += (i ? ",\n    " : "\n    ") + json(t.nom) + ": {\n      \"create\": " + json(t.create)
+            + ",\n      \"colonnes\": [";
+        for (int k = 0; k < t.colonnes.size(); ++k) {
+            const auto& c = t.colonnes[k];
+            s += (k ? ",\n        " : "\n        ") + QByteArray("{\"nom\": ") + json(c.nom) + ", \"ddl\": " + json(c.ddl)
+                + ", \"apres\": " + (c.apres ? json(*c.apres) : QByteArray("null")) + "}";
+        }
+        s += "\n      ]";
+        for (const auto& [cle, liste] : {std::pair{"index", &t.index}, std::pair{"cles", &t.cles}}) {
+            s += ",\n      \"" + QByteArray(cle) + "\": [";
+            for (int k = 0; k < liste->size(); ++k)
+                s += (k ? ",\n        " : "\n        ") + QByteArray("{\"nom\": ") + json((*liste)[k].nom)
+                    + ", \"ddl\": " + json((*liste)[k].ddl) + "}";
+            s += liste->isEmpty() ? "]" : "\n      ]";
+        }
+        s += "\n    }";
+    }
+    s += "\n  }\n}\n";
+    return s;
+}
