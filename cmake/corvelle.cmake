@@ -10,17 +10,22 @@ function(corvelle_module nom)
   set_property(GLOBAL APPEND PROPERTY CORVELLE_MODULES module_${nom})
 endfunction()
 
-# corvelle_test(<nom> SOURCES ... DEPENDS ... [BASE])
-# BASE: the suite works on its own fresh database of the shared test server.
-function(corvelle_test nom)
-  cmake_parse_arguments(T "BASE;ECRAN" "" "SOURCES;DEPENDS" ${ARGN})
-  add_executable(${nom} ${T_SOURCES})
-  set_target_properties(${nom} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
-  target_link_libraries(${nom} PRIVATE ${T_DEPENDS} corvelle_test_main GTest::gtest)
-  add_test(NAME ${nom} COMMAND ${nom})
-  set(env "CORVELLE_DATA_DIR=${CORVELLE_DATA}" "QT_QPA_PLATFORM=offscreen" "CORVELLE_TEST_CONNEXION=${CORVELLE_TEST_CONNEXION}")
-  set_tests_properties(${nom} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
-  if(T_BASE)
-    set_tests_properties(${nom} PROPERTIES FIXTURES_REQUIRED serveur_mariadb)
-  endif()
+# Every tests/<module>/test_*.cpp is one test program, linked with its
+# module. Suites that use TestAvecBase get their own database on the shared
+# server, which ctest starts once per run.
+function(corvelle_tests_module m)
+  file(GLOB fichiers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${m}/test_*.cpp")
+  foreach(f ${fichiers})
+    get_filename_component(nom "${f}" NAME_WE)
+    string(REGEX REPLACE "^test_" "" nom "${nom}")
+    set(cible test_${m}_${nom})
+    add_executable(${cible} "${f}")
+    set_target_properties(${cible} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+    target_link_libraries(${cible} PRIVATE module_${m} corvelle_test_main GTest::gtest GTest::gmock)
+    add_test(NAME ${cible} COMMAND ${cible})
+    set_tests_properties(${cible} PROPERTIES
+      ENVIRONMENT "CORVELLE_DATA_DIR=${CORVELLE_DATA};QT_QPA_PLATFORM=offscreen;CORVELLE_TEST_CONNEXION=${CORVELLE_TEST_CONNEXION}"
+      FIXTURES_REQUIRED serveur_mariadb
+      TIMEOUT 900)
+  endforeach()
 endfunction()
