@@ -38,11 +38,17 @@ QString dossierData()
     const QString env = qEnvironmentVariable("CORVELLE_DATA_DIR");
     if (!env.isEmpty())
         return QDir(env).absolutePath();
+    // Inside the application library: its own folder. Linked into a program
+    // (tools, tests): the data/ folder next to that program.
     const QString ici = dossierDeCeCode();
-    if (!ici.isEmpty() && QFileInfo::exists(QDir(ici).filePath(QStringLiteral("assets"))))
+    if (QCoreApplication::instance()) {
+        const QString programme = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
+        if (ici.isEmpty() || QFileInfo(ici).canonicalFilePath() == QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath())
+            return programme;
         return ici;
-    if (QCoreApplication::instance())
-        return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data"));
+    }
+    if (!ici.isEmpty())
+        return ici;
     return QDir::current().filePath(QStringLiteral("data"));
 }
 

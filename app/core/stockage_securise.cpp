@@ -50,6 +50,11 @@ Issue classer(QKeychain::Error e)
     case QKeychain::NotImplemented:
     case QKeychain::AccessDeniedByUser:
     case QKeychain::AccessDenied: return Issue::sansTrousseau;
+#ifndef Q_OS_WIN
+    // Without a session bus or keyring daemon the Secret Service reports a
+    // generic error: the keyring does not answer.
+    case QKeychain::OtherError: return Issue::sansTrousseau;
+#endif
     default: return Issue::erreur;
     }
 }
