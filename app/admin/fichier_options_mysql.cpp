@@ -1,0 +1,119 @@
+#include "admin/fichier_options_mysql.h"
+
+#include "core/base_donnees.h"
+#include "core/erreur_metier.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <stdexcept>
+
+namespace {
+
+const QRegularExpression& motifNom()
+{
+    static const QRegularExpression re(QStringLiteral("^corvelle_\\d+\\.cnf$"));
+    return re;
+}
+
+// A client reads its option file when it starts: files older than an hour
+// belong to no running program and were left by a crash.
+void supprimerFichiersAbandonnes(const QString& dossier)
+{
+    const QDateTime limite = QDateTime::currentDateTime().addSecs(-3600);
+    const QFileInfoList fichiers = QDir(dossier).entryInfoList({QStringLiteral("corvelle_*.cnf")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo& f : fichiers) {
+        if (motifNom().match(f.fileName()).hasMatch() && f.lastModified() < limite)
+            QFile::remove(f.absoluteFilePath());
+    }
+}
+
+QByteArray valeurOption(const QString& v)
+{
+    QString e;
+    e.reserve(v.size() + 2);
+    for (const QChar c : v) {
+        switch (c.unicode()) {
+        case '\\': e += QLatin1String("\\\\"); break;
+        case '"': e += QLatin1String("\\\""); break;
+        case '\n': e += QLatin1String("\\n"); break;
+        case '\r': e += QLatin1String("\\r"); break;
+        case '\t': e += QLatin1String("\\t"); break;
+        default: e += c;
+        }
+    }
+    return '"' + e.toUtf8() + '"';
+}
+
+} // namespace
+
+FichierOptionsMysql& FichierOptionsMysql::operator=(FichierOptionsMysql&& autre) noexcept
+{
+    if (this != &autre) {
+        supprimer();
+        chemin_ = std::exchange(autre.chemin_, QString());
+    }
+    return *this;
+}
+
+QString FichierOptionsMysql::argument() const
+{
+    return QStringLiteral("--defaults-extra-file=") + QDir::toNativeSeparators(chemin_);
+}
+
+void FichierOptionsMysql::supprimer() noexcept
+{
+    if (chemin_.isEmpty())
+        return;
+    try {
+        QFile::remove(chemin_);
+    } catch (...) {
+    }
+    chemin_.clear();
+}
+
+QByteArray contenuFichierOptionsMysql(const ParametresConnexion& p)
+{
+    return QByteArray("[client]\n")
+        + "user=" + valeurOption(p.user) + '\n'
+        + "password=" + valeurOption(p.password) + '\n'
+        + "host=" + valeurOption(p.host) + '\n'
+        + "port=" + QByteArray::number(p.port) + '\n';
+}
+
+FichierOptionsMysql ecrireFichierOptionsMysql(const ParametresConnexion& p, const QString& dossier)
+{
+    supprimerFichiersAbandonnes(dossier);
+    const QByteArray contenu = contenuFichierOptionsMysql(p);
+    QString derniereErreur;
+    for (int essai = 0; essai < 20; ++essai) {
+        const QString chemin = QDir(dossier).filePath(
+            QStringLiteral("corvelle_%1.cnf").arg(QRandomGenerator::system()->generate()));
+        QFile f(chemin);
+        // Created with owner-only rights, never opened over an existing file.
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            derniereErreur = f.errorString();
+            if (QFileInfo::exists(chemin))
+                continue;
+            break;
+        }
+        FichierOptionsMysql fichier(chemin);
+        const bool ecrit = f.write(contenu) == contenu.size() && f.flush();
+        derniereErreur = f.errorString();
+        f.close();
+        if (!ecrit)
+            break; // `fichier` removes what was written
+        return fichier;
+    }
+    throw std::runtime_error(("Écriture du fichier d'options MySQL impossible : " + derniereErreur).toStdString());
+}
+
+FichierOptionsMysql ecrireFichierOptionsMysql(const BaseDonnees& base)
+{
+    const std::optional<ParametresConnexion> p = base.parametres();
+    if (!p)
+        throw ErreurMetier(QStringLiteral("Base de données non connectée."));
+    return ecrireFichierOptionsMysql(*p);
+}

@@ -1,0 +1,655 @@
+#include "admin/fichier_options_mysql.h"
+#include "admin/service_sauvegardes.h"
+#include "base_sauvegardes_test.h"
+#include "core/erreur_metier.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+constexpr auto permissionsAutres = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+    | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+void vieillir(const QString& chemin, qint64 jours)
+{
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-jours * 86400 - 60), QFileDevice::FileModificationTime));
+}
+
+QJsonObject objet(const QString& json) { return QJsonDocument::fromJson(json.toUtf8()).object(); }
+
+} // namespace
+
+// ------------------------------------------------------------ pure helpers
+
+TEST(FormatsSauvegarde, TaillesEtNomDeFichier)
+{
+    const std::pair<qint64, const char*> cas[] = {
+        {0, "0.0 o"},           {1023, "1023.0 o"},       {1024, "1.0 Ko"},           {1536, "1.5 Ko"},
+        {1048576, "1.0 Mo"},    {1048577, "1.0 Mo"},      {1234567, "1.18 Mo"},       {524288000, "500.0 Mo"},
+        {524287999, "500.0 Mo"}, {1099511627776, "1.0 To"}, {1125899906842624, "1024.0 To"},
+    };
+    for (const auto& [octets, attendu] : cas)
+        EXPECT_EQ(formaterTaille(octets), QString::fromUtf8(attendu)) << octets;
+
+    EXPECT_EQ(nomFichierSauvegarde(QDateTime(QDate(2025, 3, 5), QTime(14, 7, 9))), "backup_2025-03-05_14-07-09.sql");
+    EXPECT_EQ(nomFichierSauvegarde(QDateTime(QDate(2026, 12, 31), QTime(0, 0, 0))), "backup_2026-12-31_00-00-00.sql");
+}
+
+TEST(FormatsSauvegarde, EspaceLibreMinimum)
+{
+    EXPECT_EQ(messageEspaceInsuffisant("D:\\Sauv", 524288000), "");
+    EXPECT_EQ(messageEspaceInsuffisant("D:\\Sauv", 524287999),
+              "Espace disque insuffisant sur D:\\Sauv : 500.0 Mo libres (minimum requis : 500.0 Mo).");
+    EXPECT_EQ(messageEspaceInsuffisant("D:\\Sauv", 1536),
+              "Espace disque insuffisant sur D:\\Sauv : 1.5 Ko libres (minimum requis : 500.0 Mo).");
+    EXPECT_EQ(messageEspaceInsuffisant("\\\\serveur\\partage", std::nullopt), "");
+
+    QTemporaryDir d;
+    const std::optional<qint64> libres = lireEspaceLibre(d.path());
+    ASSERT_TRUE(libres.has_value());
+    EXPECT_GT(*libres, 0);
+}
+
+TEST(FichierOptionsMysqlTest, ValeursEchappees)
+{
+    ParametresConnexion p;
+    p.user = QStringLiteral("u#x");
+    p.password = QStringLiteral("é\\b\"c\nd");
+    p.host = QStringLiteral("127.0.0.1");
+    p.port = 3307;
+    EXPECT_EQ(contenuFichierOptionsMysql(p),
+              QByteArray("[client]\nuser=\"u#x\"\npassword=\"\xc3\xa9\\\\b\\\"c\\nd\"\nhost=\"127.0.0.1\"\nport=3307\n"));
+}
+
+TEST(FichierOptionsMysqlTest, ProprietaireSeulSupprimeEtRestesNettoyes)
+{
+    QTemporaryDir d;
+    ParametresConnexion p;
+    p.user = QStringLiteral("u");
+    p.password = QStringLiteral("secret");
+
+    // Leftovers of a crash: an option file older than an hour goes, a recent one and other files stay.
+    const QString ancien = d.filePath("corvelle_123.cnf");
+    const QString recent = d.filePath("corvelle_456.cnf");
+    const QString autre = d.filePath("autre.cnf");
+    for (const QString& f : {ancien, recent, autre}) {
+        QFile x(f);
+        ASSERT_TRUE(x.open(QIODevice::WriteOnly));
+    }
+    for (const QString& f : {ancien, autre}) {
+        QFile x(f);
+        ASSERT_TRUE(x.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(x.setFileTime(QDateTime::currentDateTime().addSecs(-7200), QFileDevice::FileModificationTime));
+    }
+
+    QString chemin;
+    {
+        FichierOptionsMysql fichier = ecrireFichierOptionsMysql(p, d.path());
+        chemin = fichier.chemin();
+        EXPECT_FALSE(QFile::exists(ancien));
+        EXPECT_TRUE(QFile::exists(recent));
+        EXPECT_TRUE(QFile::exists(autre));
+
+        EXPECT_TRUE(QFileInfo(chemin).fileName().contains(QRegularExpression("^corvelle_\\d+\\.cnf$"))) << aff(chemin);
+        EXPECT_EQ(fichier.argument(), "--defaults-extra-file=" + QDir::toNativeSeparators(chemin));
+        const QFileDevice::Permissions droits = QFileInfo(chemin).permissions();
+        EXPECT_TRUE(droits & QFileDevice::ReadOwner);
+        EXPECT_FALSE(droits & permissionsAutres);
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), contenuFichierOptionsMysql(p));
+
+        // Moving hands the file over; only the last owner removes it.
+        FichierOptionsMysql repris = std::move(fichier);
+        EXPECT_TRUE(fichier.chemin().isEmpty());
+        EXPECT_TRUE(QFile::exists(chemin));
+    }
+    EXPECT_FALSE(QFile::exists(chemin));
+
+    BaseDonnees deconnectee;
+    try {
+        ecrireFichierOptionsMysql(deconnectee);
+        ADD_FAILURE() << "pas d'erreur sans connexion";
+    } catch (const ErreurMetier& e) {
+        EXPECT_EQ(e.message(), "Base de données non connectée.");
+    }
+}
+
+TEST(OutilsMysql, SeulsLesProgrammesAttendusSontAcceptes)
+{
+    QTemporaryDir d;
+    auto fichier = [&](const QString& nom, bool executable) {
+        const QString chemin = d.filePath(nom);
+        QFile f(chemin);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nexit 0\n");
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                         | (executable ? QFileDevice::ExeOwner : QFileDevice::Permissions()));
+        return chemin;
+    };
+    const QString dump = fichier("mysqldump", true);
+    const QString dumpExe = fichier("mariadb-dump.EXE", true);
+    QDir().mkpath(d.filePath("lecture"));
+    const QString nonExecutable = fichier("lecture/mysqldump", false);
+    const QString autre = fichier("rm", true);
+    const QString dossier = d.filePath("mariadb-dump");
+    QDir().mkpath(dossier);
+    const QString lien = d.filePath("liens/mysqldump");
+    QDir().mkpath(d.filePath("liens"));
+    ASSERT_TRUE(QFile::link(autre, lien));
+    const QString client = fichier("mariadb", true);
+
+    const struct {
+        QString chemin;
+        OutilMysql outil;
+        QString attendu;
+    } cas[] = {
+        {dump, OutilMysql::dump, ""},
+        {dumpExe, OutilMysql::dump, ""},
+        {client, OutilMysql::client, ""},
+        {d.filePath("absent/mysqldump"), OutilMysql::dump, "mysqldump.exe introuvable : " + d.filePath("absent/mysqldump")},
+        {"", OutilMysql::dump, "mysqldump.exe introuvable : "},
+        {dossier, OutilMysql::dump, "mysqldump.exe introuvable : " + dossier},
+        {nonExecutable, OutilMysql::dump, "Le programme n'est pas exécutable : " + nonExecutable},
+        {autre, OutilMysql::dump, "Le programme indiqué n'est pas mysqldump ni mariadb-dump : " + autre},
+        {lien, OutilMysql::dump, "Le programme indiqué n'est pas mysqldump ni mariadb-dump : " + lien},
+        {dump, OutilMysql::client, "Le programme indiqué n'est pas mysql ni mariadb : " + dump},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(verifierOutilMysql(c.chemin, c.outil), c.attendu) << aff(c.chemin);
+
+    // The client is looked for beside the dump program, its own family first.
+    EXPECT_EQ(cheminClientMysql(dump), QDir::toNativeSeparators(client)); // no mysql there: mariadb
+    const QString mysql = fichier("mysql", true);
+    EXPECT_EQ(cheminClientMysql(dump), QDir::toNativeSeparators(mysql));
+    EXPECT_EQ(cheminClientMysql(d.filePath("mariadb-dump")), QDir::toNativeSeparators(client));
+    EXPECT_EQ(cheminClientMysql(d.filePath("vide/mysqldump.exe")), QDir::toNativeSeparators(d.filePath("vide/mysql.exe")));
+}
+
+// ------------------------------------------------------------ with a database
+
+class ServiceSauvegardesTest : public BaseSauvegardesTest {
+protected:
+    ServiceSauvegardes service() { return ServiceSauvegardes(base_); }
+
+    QString enregistrer(const QString& stockage, const QString& heure = "08:00", int intervalle = 60,
+                        std::optional<int> retention = 30, const QString& fuseau = "Africa/Abidjan",
+                        const QString& programme = QString())
+    {
+        try {
+            return service().enregistrerParametres(true, programme.isNull() ? outil("mariadb-dump") : programme, stockage,
+                                                   heure, intervalle, retention, fuseau, 7);
+        } catch (const ErreurMetier& e) {
+            return e.message();
+        }
+    }
+
+    int compter(const QString& sql) { return texte(sql).toInt(); }
+
+    Ligne derniereAudit()
+    {
+        return base_.requete("SELECT * FROM audit_logs ORDER BY id DESC LIMIT 1").value(0);
+    }
+};
+
+TEST_F(ServiceSauvegardesTest, ParametresLusAvecLeurValeursParDefaut)
+{
+    EXPECT_FALSE(service().lireParametres().has_value());
+
+    base_.executer("INSERT INTO backup_settings (id, chemin_stockage, chemin_mysqldump, automatique, intervalle_minutes, "
+                   "heure_debut, timezone, retention_jours, dernier_export_at) "
+                   "VALUES (1, NULL, NULL, 1, 45, NULL, NULL, 0, '2025-03-05 14:07:09')");
+    std::optional<ParametresSauvegarde> p = service().lireParametres();
+    ASSERT_TRUE(p.has_value());
+    EXPECT_FALSE(p->cheminStockage.has_value());
+    EXPECT_FALSE(p->cheminMysqldump.has_value());
+    EXPECT_TRUE(p->automatique);
+    EXPECT_EQ(p->intervalleMinutes, 45);
+    EXPECT_EQ(p->heureDebut, "08:00:00");
+    EXPECT_EQ(p->fuseauHoraire, "UTC");
+    EXPECT_EQ(p->retentionJours, 30);
+    ASSERT_TRUE(p->dernierExport.has_value());
+    EXPECT_EQ(*p->dernierExport, QDateTime(QDate(2025, 3, 5), QTime(14, 7, 9)));
+
+    base_.executer("UPDATE backup_settings SET chemin_stockage = '', automatique = 0, heure_debut = '07:30:00', "
+                   "timezone = 'Europe/Paris', retention_jours = 12, dernier_export_at = NULL");
+    p = service().lireParametres();
+    EXPECT_EQ(p->cheminStockage, QString(""));
+    EXPECT_FALSE(p->automatique);
+    EXPECT_EQ(p->heureDebut, "07:30:00");
+    EXPECT_EQ(p->fuseauHoraire, "Europe/Paris");
+    EXPECT_EQ(p->retentionJours, 12);
+    EXPECT_FALSE(p->dernierExport.has_value());
+}
+
+TEST_F(ServiceSauvegardesTest, EnregistrementRefuseLesSaisiesInvalides)
+{
+    const QString base = racine_.filePath("d");
+    const QString trop = base + "/" + QString(255 - base.size(), u'x'); // 256 characters
+    const QString fichierOrdinaire = racine_.filePath("ordinaire");
+    ecrire(fichierOrdinaire, "x");
+    const QString nonExecutable = racine_.filePath("outils/mysqldump");
+    ecrire(nonExecutable, "x");
+
+    const struct {
+        QString stockage, heure;
+        int intervalle;
+        std::optional<int> retention;
+        QString fuseau, programme, attendu;
+    } cas[] = {
+        {"   ", "08:00", 60, 30, "UTC", {}, "Le dossier de stockage est obligatoire."},
+        {trop, "08:00", 60, 30, "UTC", {}, "Le dossier de stockage est trop long."},
+        {stockage_, "08:00", 0, 30, "UTC", {}, "L'intervalle doit être d'au moins 1 minute."},
+        {stockage_, "7:30", 60, 30, "UTC", {}, "L'heure de début doit être au format HH:mm."},
+        {stockage_, "24:00", 60, 30, "UTC", {}, "L'heure de début doit être au format HH:mm."},
+        {stockage_, "08:60", 60, 30, "UTC", {}, "L'heure de début doit être au format HH:mm."},
+        {stockage_, "08:00", 60, 30, "  ", {}, "Le fuseau horaire est obligatoire."},
+        {stockage_, "08:00", 60, 0, "UTC", {}, "La rétention doit être comprise entre 1 et 3650 jours."},
+        {stockage_, "08:00", 60, 3651, "UTC", {}, "La rétention doit être comprise entre 1 et 3650 jours."},
+        {stockage_, "08:00", 60, 30, "UTC", racine_.filePath("absent/mysqldump"),
+         "mysqldump.exe est introuvable : indiquez son chemin complet."},
+        {stockage_, "08:00", 60, 30, "UTC", outil("mariadb"),
+         "Le programme indiqué n'est pas mysqldump ni mariadb-dump : " + outil("mariadb")},
+        {stockage_, "08:00", 60, 30, "UTC", nonExecutable, "Le programme n'est pas exécutable : " + nonExecutable},
+        {fichierOrdinaire + "/sous", "08:00", 60, 30, "UTC", {}, "Dossier de stockage inutilisable : "},
+    };
+    for (const auto& c : cas) {
+        const QString m = enregistrer(c.stockage, c.heure, c.intervalle, c.retention, c.fuseau, c.programme);
+        EXPECT_TRUE(m.startsWith(c.attendu)) << aff(m) << " / attendu : " << aff(c.attendu);
+        EXPECT_NE(m, "Configuration des sauvegardes enregistrée.");
+    }
+    EXPECT_EQ(compter("SELECT COUNT(*) FROM backup_settings"), 0);
+    EXPECT_EQ(compter("SELECT COUNT(*) FROM audit_logs"), 0);
+
+    // 255 characters, the column's size, are accepted.
+    const QString juste = base + "/" + QString(254 - base.size(), u'y');
+    ASSERT_EQ(juste.size(), 255);
+    EXPECT_EQ(enregistrer(juste), "Configuration des sauvegardes enregistrée.");
+    EXPECT_EQ(texte("SELECT chemin_stockage FROM backup_settings WHERE id = 1"), juste);
+    EXPECT_TRUE(QDir(juste).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty())
+        << "the write test left a file";
+}
+
+TEST_F(ServiceSauvegardesTest, CreationPuisModificationAvecAudit)
+{
+    const QString programme = outil("mariadb-dump");
+    EXPECT_EQ(service().enregistrerParametres(true, "  " + programme + " ", "  " + stockage_ + "  ", " 07:30 ", 90,
+                                              std::nullopt, " Africa/Abidjan ", 7),
+              "Configuration des sauvegardes enregistrée.");
+    Ligne l = base_.requete("SELECT * FROM backup_settings WHERE id = 1").value(0);
+    EXPECT_EQ(l.texte(u"chemin_stockage"), stockage_);
+    EXPECT_EQ(l.texte(u"chemin_mysqldump"), programme);
+    EXPECT_EQ(l.texte(u"heure_debut"), "07:30:00");
+    EXPECT_EQ(l.texte(u"timezone"), "Africa/Abidjan");
+    EXPECT_EQ(l.texte(u"retention_jours"), "30");
+    EXPECT_EQ(l.texte(u"intervalle_minutes"), "90");
+    EXPECT_EQ(l.texte(u"automatique"), "1");
+    EXPECT_TRUE(QDir(stockage_).exists());
+
+    Ligne a = derniereAudit();
+    EXPECT_EQ(a.texte(u"action"), "creation_configuration");
+    EXPECT_EQ(a.texte(u"module"), "backups");
+    EXPECT_EQ(a.texte(u"auditable_type"), "App\\Models\\BackupSetting");
+    EXPECT_EQ(a.texte(u"auditable_id"), "1");
+    EXPECT_EQ(a.texte(u"user_id"), "7");
+    EXPECT_TRUE(a.estNul(u"donnees_avant"));
+    EXPECT_EQ(objet(a.texte(u"donnees_apres")),
+              (QJsonObject{{"chemin_stockage", stockage_}, {"chemin_mysqldump", programme}, {"intervalle_minutes", 90},
+                           {"retention_jours", 30}, {"automatique", true}}));
+
+    base_.executer("UPDATE backup_settings SET retention_jours = 45, dernier_export_at = '2025-01-02 03:04:05', "
+                   "created_at = '2024-01-01 00:00:00'");
+    // Blank program path: found on this workstation; no retention given: the stored one stays.
+    EXPECT_EQ(service().enregistrerParametres(false, "", stockage_, "08:00", 60, std::nullopt, "UTC", 8),
+              "Configuration des sauvegardes enregistrée.");
+    l = base_.requete("SELECT * FROM backup_settings WHERE id = 1").value(0);
+    EXPECT_EQ(l.texte(u"retention_jours"), "45");
+    EXPECT_EQ(l.texte(u"heure_debut"), "08:00:00");
+    EXPECT_EQ(l.texte(u"automatique"), "0");
+    EXPECT_EQ(l.texte(u"dernier_export_at"), "2025-01-02 03:04:05");
+    EXPECT_EQ(l.texte(u"created_at"), "2024-01-01 00:00:00");
+    const QString trouve = l.texte(u"chemin_mysqldump");
+    EXPECT_EQ(verifierOutilMysql(trouve, OutilMysql::dump), "") << aff(trouve);
+    EXPECT_EQ(trouve, ServiceSauvegardes::localiserMysqldump().value_or("?"));
+
+    a = derniereAudit();
+    EXPECT_EQ(a.texte(u"action"), "modification_configuration");
+    EXPECT_EQ(a.texte(u"user_id"), "8");
+    EXPECT_EQ(objet(a.texte(u"donnees_avant")),
+              (QJsonObject{{"chemin_stockage", stockage_}, {"chemin_mysqldump", programme}, {"intervalle_minutes", 90},
+                           {"retention_jours", 45}, {"automatique", true}}));
+    EXPECT_EQ(objet(a.texte(u"donnees_apres")).value("automatique"), false);
+    EXPECT_EQ(objet(a.texte(u"donnees_apres")).value("retention_jours"), 45);
+}
+
+TEST_F(ServiceSauvegardesTest, DumpEtRestaurationRendentLaBaseIdentique)
+{
+    // An account whose password needs every escape of the option file.
+    const QString compte = QStringLiteral("sauv_%1").arg(QCoreApplication::applicationPid());
+    const QString motDePasse = QStringLiteral("é\\b\"c'd#e f;\\");
+    ConnexionUnique admin(compteServeurTest());
+    admin.executer("DROP USER IF EXISTS '" + compte + "'@'127.0.0.1'");
+    admin.executer("CREATE USER '" + compte + "'@'127.0.0.1' IDENTIFIED BY :p", {{"p", motDePasse}});
+    admin.executer("GRANT ALL PRIVILEGES ON *.* TO '" + compte + "'@'127.0.0.1'");
+    struct Nettoyage {
+        ConnexionUnique& c;
+        QString compte;
+        ~Nettoyage() { try { c.executer("DROP USER IF EXISTS '" + compte + "'@'127.0.0.1'"); } catch (...) {} }
+    } nettoyage{admin, compte};
+    ParametresConnexion p = parametres_;
+    p.user = compte;
+    p.password = motDePasse;
+    base_.deconnecter();
+    base_.connecter(p);
+    configurer();
+
+    base_.executer("CREATE TABLE essai (id INT NOT NULL AUTO_INCREMENT PRIMARY KEY, nom VARCHAR(255) NULL, note LONGTEXT NULL, "
+                   "contenu LONGBLOB NULL, montant DECIMAL(15,2) NULL, quand DATETIME NULL) "
+                   "ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci");
+    QByteArray octets;
+    for (int tour = 0; tour < 40; ++tour)
+        for (int b = 0; b < 256; ++b)
+            octets.append(char(b));
+    const QString inserer = "INSERT INTO essai (nom, note, contenu, montant, quand) VALUES (:n, :t, :c, :m, :q)";
+    base_.executer(inserer, {{"n", "Élève à l'école « çà » — 漢字 😀"},
+                             {"t", "ligne1\nligne2\r\n\t\"guillemets\" 'apostrophes' `graves` \\ \\' \\\\ \\N"},
+                             {"c", octets}, {"m", 1234567.89}, {"q", "2025-03-05 14:07:09"}});
+    base_.executer(inserer, {{"n", QVariant()}, {"t", QVariant()}, {"c", QVariant()}, {"m", QVariant()}, {"q", QVariant()}});
+    base_.executer(inserer, {{"n", ""},
+                             {"t", QString("Données ; -- pas un commentaire /* ni ceci */ DELIMITER ;;\n").repeated(5000)},
+                             {"c", QByteArray("\0\x1a\\'\"\xc3\x28", 7).repeated(1000)}, {"m", -0.01}, {"q", QVariant()}});
+    base_.executer(inserer, {{"n", "NULL"}, {"t", "\\N"}, {"c", QByteArray("")}, {"m", 0}, {"q", "1970-01-01 00:00:01"}});
+    base_.executer("CREATE TRIGGER essai_bi BEFORE INSERT ON essai FOR EACH ROW SET NEW.montant = IFNULL(NEW.montant, 0)");
+    base_.executer("CREATE PROCEDURE essai_proc() SELECT COUNT(*) FROM essai");
+
+    auto empreinte = [&] {
+        QStringList e;
+        for (const Ligne& l : base_.requete("SELECT id, MD5(CONCAT_WS('|', IFNULL(HEX(nom), '-'), IFNULL(HEX(note), '-'), "
+                                            "IFNULL(HEX(contenu), '-'), IFNULL(montant, '-'), IFNULL(quand, '-'))) AS h "
+                                            "FROM essai ORDER BY id"))
+            e << l.texte(u"id") + ":" + l.texte(u"h");
+        e << "checksum:" + base_.requete("CHECKSUM TABLE essai").value(0).texte(u"Checksum");
+        e << "triggers:" + texte("SELECT COUNT(*) FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE()");
+        e << "routines:" + texte("SELECT COUNT(*) FROM information_schema.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE()");
+        return e;
+    };
+    const QStringList avant = empreinte();
+    ASSERT_EQ(avant.size(), 7);
+
+    // While a tool runs, its option file is there, owner-only; never afterwards.
+    int optionsVues = 0;
+    std::optional<ProgressionSauvegarde::Etape> etapeVue;
+    auto verifierOptions = [&](const ProgressionSauvegarde& e) {
+        if (etapeVue == e.etape)
+            return;
+        etapeVue = e.etape;
+        const QStringList f = fichiersOptions();
+        ASSERT_EQ(f.size(), 1) << aff(f);
+        EXPECT_FALSE(QFileInfo(QDir(temporaire_).filePath(f.first())).permissions() & permissionsAutres);
+        ++optionsVues;
+    };
+    QList<ProgressionSauvegarde> etapes;
+    const ResultatSauvegarde dump = service().sauvegarder([&](const ProgressionSauvegarde& e) {
+        verifierOptions(e);
+        etapes.append(e);
+    });
+    ASSERT_TRUE(dump.succes) << aff(dump.message);
+    EXPECT_EQ(dump.message, "Backup effectué avec succès.");
+    ASSERT_TRUE(dump.fichier.has_value());
+    EXPECT_TRUE(dump.fichier->contains(QRegularExpression("^backup_\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d(_\\d+)?\\.sql$")));
+    const QFileInfo fichier(QDir(stockage_).filePath(*dump.fichier));
+    ASSERT_TRUE(fichier.isFile());
+    EXPECT_TRUE(fichiersOptions().isEmpty());
+    EXPECT_EQ(optionsVues, 1);
+    ASSERT_FALSE(etapes.isEmpty());
+    EXPECT_EQ(etapes.last().octets, fichier.size());
+    for (const ProgressionSauvegarde& e : etapes)
+        EXPECT_EQ(e.etape, ProgressionSauvegarde::Etape::sauvegarde);
+    EXPECT_FALSE(texte("SELECT dernier_export_at FROM backup_settings WHERE id = 1").isEmpty());
+
+    // Damage the data, then restore; the folder part of the name is ignored.
+    base_.executer("UPDATE essai SET nom = 'abîmé'");
+    base_.executer("DELETE FROM essai WHERE id = 1");
+    base_.executer("INSERT INTO essai (nom) VALUES ('intrus')");
+    base_.executer("DROP TRIGGER essai_bi");
+    base_.executer("DROP PROCEDURE essai_proc");
+    ASSERT_NE(empreinte(), avant);
+
+    etapes.clear();
+    optionsVues = 0;
+    etapeVue.reset();
+    const ResultatSauvegarde r = service().restaurer("sous\\dossier/" + *dump.fichier, 5, [&](const ProgressionSauvegarde& e) {
+        verifierOptions(e);
+        etapes.append(e);
+    });
+    ASSERT_TRUE(r.succes) << aff(r.message);
+    EXPECT_EQ(r.message, "Restauration réussie.");
+    ASSERT_TRUE(r.sauvegardeSecurite.has_value());
+    EXPECT_NE(*r.sauvegardeSecurite, *dump.fichier);
+    EXPECT_TRUE(QFileInfo(QDir(stockage_).filePath(*r.sauvegardeSecurite)).size() > 0);
+    EXPECT_EQ(empreinte(), avant);
+    EXPECT_TRUE(fichiersOptions().isEmpty());
+    EXPECT_EQ(optionsVues, 2); // safety dump, then the client
+
+    ASSERT_FALSE(etapes.isEmpty());
+    EXPECT_EQ(etapes.first().etape, ProgressionSauvegarde::Etape::sauvegardeSecurite);
+    const ProgressionSauvegarde fin = etapes.last();
+    EXPECT_EQ(fin.etape, ProgressionSauvegarde::Etape::restauration);
+    EXPECT_EQ(fin.octets, fichier.size());
+    EXPECT_EQ(fin.total, fichier.size());
+
+    const Ligne a = derniereAudit();
+    EXPECT_EQ(a.texte(u"action"), "restauration");
+    EXPECT_EQ(a.texte(u"module"), "backups");
+    EXPECT_EQ(a.texte(u"user_id"), "5");
+    EXPECT_TRUE(a.estNul(u"auditable_type"));
+    EXPECT_EQ(objet(a.texte(u"donnees_avant")), (QJsonObject{{"fichier", *dump.fichier}}));
+    EXPECT_EQ(objet(a.texte(u"donnees_apres")),
+              (QJsonObject{{"succes", true}, {"sauvegarde_securite", *r.sauvegardeSecurite}, {"erreur", QJsonValue()}}));
+    EXPECT_EQ(a.texte(u"motif"), "Restauration de la base de donnees depuis un fichier de sauvegarde");
+}
+
+TEST_F(ServiceSauvegardesTest, RestaurationEchoueeLeDitEtNommeLaSauvegardeDeSecurite)
+{
+    configurer();
+    ecrire(QDir(stockage_).filePath("casse.sql"), "CREATE TABLE essai_casse (id INT);\nCECI N'EST PAS DU SQL;\n");
+
+    const ResultatSauvegarde r = service().restaurer("casse.sql", 3);
+    EXPECT_FALSE(r.succes);
+    EXPECT_TRUE(r.message.startsWith("Erreur mysql (code : 1)\n")) << aff(r.message);
+    ASSERT_TRUE(r.sauvegardeSecurite.has_value());
+    EXPECT_TRUE(r.message.endsWith("Restauration échouée : la base peut être incomplète. Sauvegarde de sécurité de "
+                                   "l'état précédent : " + *r.sauvegardeSecurite)) << aff(r.message);
+    EXPECT_TRUE(QFileInfo(QDir(stockage_).filePath(*r.sauvegardeSecurite)).size() > 0);
+    EXPECT_TRUE(fichiersOptions().isEmpty());
+
+    const Ligne a = derniereAudit();
+    EXPECT_EQ(a.texte(u"action"), "restauration_echouee");
+    const QJsonObject apres = objet(a.texte(u"donnees_apres"));
+    EXPECT_EQ(apres.value("succes"), false);
+    EXPECT_EQ(apres.value("sauvegarde_securite"), *r.sauvegardeSecurite);
+    EXPECT_EQ(apres.value("erreur"), r.message);
+}
+
+TEST_F(ServiceSauvegardesTest, OutilsAppelesSansMotDePasseEtSauvegardeDeSecuriteObligatoire)
+{
+    // Stand-ins for the tools record what they receive.
+    const QString outils = racine_.filePath("outils");
+    const QString trace = racine_.filePath("trace");
+    script(outils, "mysqldump",
+           "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + trace.toUtf8() + "/arguments'\n"
+           "f=\"${1#--defaults-extra-file=}\"\n"
+           "stat -c %a \"$f\" > '" + trace.toUtf8() + "/droits'\n"
+           "cat \"$f\" > '" + trace.toUtf8() + "/options'\n"
+           "echo 'refus factice' >&2\nexit 2\n");
+    script(outils, "mysql", "touch '" + trace.toUtf8() + "/client_lance'\ncat >/dev/null\nexit 0\n");
+    QDir().mkpath(trace);
+    ServiceSauvegardes(base_).enregistrerParametres(false, QDir(outils).filePath("mysqldump"), stockage_, "08:00", 60, 30,
+                                                     "UTC", 1);
+
+    const ResultatSauvegarde dump = service().sauvegarder();
+    EXPECT_FALSE(dump.succes);
+    EXPECT_EQ(dump.message, "Erreur mysqldump (code : 2)\nrefus factice\n");
+    EXPECT_TRUE(fichiersOptions().isEmpty());
+    EXPECT_TRUE(QDir(stockage_).entryList({"*.sql"}, QDir::Files).isEmpty()) << "empty dump file left behind";
+
+    QFile f(trace + "/arguments");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList arguments = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(arguments.size(), 11) << aff(arguments);
+    EXPECT_TRUE(arguments[0].startsWith("--defaults-extra-file=" + temporaire_ + "/corvelle_")) << aff(arguments[0]);
+    EXPECT_EQ(arguments.mid(1, 8),
+              (QStringList{"--protocol=TCP", "--single-transaction", "--routines", "--triggers", "--events",
+                           "--default-character-set=utf8mb4", "--skip-lock-tables", "--quick"}));
+    EXPECT_TRUE(arguments[9].startsWith("--result-file=" + stockage_ + "/backup_")) << aff(arguments[9]);
+    EXPECT_EQ(arguments[10], nomBase_);
+    for (const QString& a : arguments)
+        EXPECT_FALSE(a.contains(parametres_.password));
+    QFile droits(trace + "/droits");
+    ASSERT_TRUE(droits.open(QIODevice::ReadOnly));
+    EXPECT_EQ(droits.readAll().trimmed(), "600");
+    QFile options(trace + "/options");
+    ASSERT_TRUE(options.open(QIODevice::ReadOnly));
+    EXPECT_EQ(options.readAll(), contenuFichierOptionsMysql(parametres_));
+
+    // A restore whose safety dump fails stops before the client and leaves the base alone.
+    ecrire(QDir(stockage_).filePath("backup_2025-01-01_00-00-00.sql"), "DROP TABLE audit_logs;\n");
+    const ResultatSauvegarde r = service().restaurer("backup_2025-01-01_00-00-00.sql", 4);
+    EXPECT_FALSE(r.succes);
+    EXPECT_EQ(r.message, "Restauration annulée par sécurité : impossible de sauvegarder l'état actuel avant d'écraser "
+                         "la base (Erreur mysqldump (code : 2)\nrefus factice\n).");
+    EXPECT_FALSE(r.sauvegardeSecurite.has_value());
+    EXPECT_FALSE(QFile::exists(trace + "/client_lance"));
+    EXPECT_TRUE(fichiersOptions().isEmpty());
+    const Ligne a = derniereAudit();
+    EXPECT_EQ(a.texte(u"action"), "restauration_echouee");
+    EXPECT_EQ(objet(a.texte(u"donnees_apres")).value("sauvegarde_securite"), QJsonValue());
+}
+
+TEST_F(ServiceSauvegardesTest, SauvegardeRefuseeSansProgrammeValable)
+{
+    EXPECT_EQ(service().sauvegarder().message, "Le chemin de mysqldump.exe est vide.");
+    configurer();
+    // A path stored by another workstation is checked again before anything runs.
+    const QString rm = QStandardPaths::findExecutable("rm");
+    const QString absent = racine_.filePath("absent/mysqldump");
+    const struct {
+        QString stocke, attendu, attenduRestauration;
+    } cas[] = {
+        {"", "Le chemin de mysqldump.exe est vide.", "mysqldump.exe introuvable : "},
+        {absent, "mysqldump.exe introuvable : " + absent, "mysqldump.exe introuvable : " + absent},
+        {rm, "Le programme indiqué n'est pas mysqldump ni mariadb-dump : " + rm,
+         "Le programme indiqué n'est pas mysqldump ni mariadb-dump : " + rm},
+    };
+    ecrire(QDir(stockage_).filePath("x.sql"), "SELECT 1;");
+    for (const auto& c : cas) {
+        base_.executer("UPDATE backup_settings SET chemin_mysqldump = :d", {{"d", c.stocke}});
+        const ResultatSauvegarde r = service().sauvegarder();
+        EXPECT_FALSE(r.succes);
+        EXPECT_EQ(r.message, c.attendu);
+        const ResultatSauvegarde rr = service().restaurer("x.sql", 1);
+        EXPECT_FALSE(rr.succes);
+        EXPECT_EQ(rr.message, c.attenduRestauration);
+    }
+    EXPECT_TRUE(fichiersOptions().isEmpty());
+    EXPECT_EQ(QDir(stockage_).entryList(QDir::Files), QStringList{"x.sql"});
+    EXPECT_EQ(compter("SELECT COUNT(*) FROM audit_logs WHERE action LIKE 'restauration%'"), 0);
+}
+
+TEST_F(ServiceSauvegardesTest, DossierParDefautSeparateursFinauxEtNomsDistincts)
+{
+    configurer();
+    const QByteArray ancienHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(racine_.filePath("maison")));
+    base_.executer("UPDATE backup_settings SET chemin_stockage = ''");
+    const ResultatSauvegarde r = service().sauvegarder();
+    qputenv("HOME", ancienHome);
+    ASSERT_TRUE(r.succes) << aff(r.message);
+    const QString defaut = racine_.filePath("maison/BackupCorvelle");
+    EXPECT_TRUE(QFileInfo(QDir(defaut).filePath(*r.fichier)).isFile());
+    EXPECT_EQ(texte("SELECT chemin_stockage FROM backup_settings"), defaut);
+
+    // Trailing separators; two dumps in a row never share a file.
+    base_.executer("UPDATE backup_settings SET chemin_stockage = :s", {{"s", stockage_ + "//"}});
+    const ResultatSauvegarde un = service().sauvegarder();
+    const ResultatSauvegarde deux = service().sauvegarder();
+    ASSERT_TRUE(un.succes && deux.succes) << aff(un.message) << aff(deux.message);
+    EXPECT_NE(*un.fichier, *deux.fichier);
+    EXPECT_EQ(QDir(stockage_).entryList({"*.sql"}, QDir::Files).size(), 2);
+}
+
+TEST_F(ServiceSauvegardesTest, RestaurationRefuseeAvantToutTraitement)
+{
+    EXPECT_EQ(service().restaurer("backup.sql", 1).message, "Le dossier de stockage n'est pas configuré.");
+    EXPECT_TRUE(service().listerSauvegardes().isEmpty());
+    EXPECT_TRUE(service().purgerAnciennes().isEmpty());
+    configurer();
+    ecrire(QDir(stockage_).filePath("vide.sql"), "");
+    ecrire(QDir(stockage_).filePath("MAJ.SQL"), "SELECT 1;");
+    const std::pair<const char*, const char*> cas[] = {
+        {"", "Fichier de sauvegarde invalide."},
+        {"dossier/", "Fichier de sauvegarde invalide."},
+        {"MAJ.SQL", "Fichier de sauvegarde invalide."},
+        {"notes.txt", "Fichier de sauvegarde invalide."},
+        {"..\\absent.sql", "Fichier de sauvegarde introuvable : absent.sql"},
+        {"vide.sql", "Le fichier de sauvegarde sélectionné est vide."},
+    };
+    for (const auto& [nom, attendu] : cas) {
+        const ResultatSauvegarde r = service().restaurer(QString::fromUtf8(nom), 1);
+        EXPECT_FALSE(r.succes);
+        EXPECT_EQ(r.message, QString::fromUtf8(attendu)) << nom;
+    }
+    base_.executer("UPDATE backup_settings SET chemin_stockage = ''");
+    EXPECT_EQ(service().restaurer("backup.sql", 1).message, "Le dossier de stockage n'est pas configuré.");
+    EXPECT_EQ(compter("SELECT COUNT(*) FROM audit_logs WHERE action LIKE 'restauration%'"), 0);
+    EXPECT_TRUE(QDir(stockage_).entryList({"backup_*"}, QDir::Files).isEmpty()) << "a safety dump was taken";
+}
+
+TEST_F(ServiceSauvegardesTest, ListeEtPurgeParRetention)
+{
+    configurer(false, 30);
+    const QDir d(stockage_);
+    const struct {
+        const char* nom;
+        QByteArray contenu;
+        int jours;
+    } fichiers[] = {
+        {"backup_a.sql", "x", 35}, {"backup_b.sql", "x", 34}, {"backup_c.sql", "x", 33}, {"backup_d.sql", "x", 32},
+        {"backup_e.sql", "x", 31}, {"vide_ancien.sql", "", 40}, {"vide_recent.sql", "", 1}, {"vide2_ancien.sql", "", 50},
+        {"trace_ancienne.log", "x", 31}, {"trace_recente.log", "x", 2}, {"notes.txt", "x", 90}, {"MAJ.SQL", "x", 0},
+    };
+    for (const auto& f : fichiers) {
+        ecrire(d.filePath(f.nom), f.contenu);
+        if (f.jours > 0)
+            vieillir(d.filePath(f.nom), f.jours);
+    }
+    QDir().mkpath(d.filePath("sous_dossier.sql"));
+
+    const QList<FichierSauvegarde> liste = service().listerSauvegardes();
+    QStringList noms;
+    for (const FichierSauvegarde& f : liste)
+        noms << f.nom;
+    EXPECT_EQ(noms, (QStringList{"MAJ.SQL", "vide_recent.sql", "backup_e.sql", "backup_d.sql", "backup_c.sql",
+                                 "backup_b.sql", "backup_a.sql", "vide_ancien.sql", "vide2_ancien.sql"}));
+    EXPECT_EQ(liste.first().taille, 1);
+    EXPECT_GT(liste.first().modifieLe, liste.at(1).modifieLe);
+
+    // Five dumps past the retention: the two oldest go, the three newest stay whatever their age.
+    ASSERT_TRUE(QFile::remove(d.filePath("MAJ.SQL")));
+    QStringList supprimes = service().purgerAnciennes();
+    ASSERT_EQ(supprimes.size(), 5) << aff(supprimes);
+    std::sort(supprimes.begin(), supprimes.begin() + 3);
+    EXPECT_EQ(supprimes, (QStringList{"trace_ancienne.log", "vide2_ancien.sql", "vide_ancien.sql", "backup_a.sql",
+                                      "backup_b.sql"}));
+    EXPECT_EQ(d.entryList(QDir::Files),
+              (QStringList{"backup_c.sql", "backup_d.sql", "backup_e.sql", "notes.txt", "trace_recente.log", "vide_recent.sql"}));
+    EXPECT_TRUE(service().purgerAnciennes().isEmpty());
+
+    base_.executer("UPDATE backup_settings SET chemin_stockage = :s", {{"s", racine_.filePath("absent")}});
+    EXPECT_TRUE(service().listerSauvegardes().isEmpty());
+    EXPECT_TRUE(service().purgerAnciennes().isEmpty());
+}
