@@ -1,25 +1,50 @@
 #pragma once
 
+#include <QAtomicInteger>
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <atomic>
+
+class StockageSecurise;
+
+// A language offered: its code and the name shown for it (shown through traduire).
+struct LangueDisponible {
+    QString code;
+    QString nom;
+};
+// "fr" "Français", then "en" "English": the only codes ever accepted.
+const QList<LangueDisponible>& languesDisponibles();
 
 // The workstation's interface language, "fr" or "en", stored under `langue`.
+// One process-wide object; read from any thread, changed on the UI thread.
 class LangueInterface : public QObject {
     Q_OBJECT
 public:
+    static inline const QString cleStockage = QStringLiteral("langue");
+
     static LangueInterface& instance();
 
     QString code() const;
-    bool estAnglais() const { return code() == QLatin1String("en"); }
-    // Sets the language and notifies `changee`; any other value than "fr" or "en" is ignored.
-    void definirCode(const QString& code);
-    // At start-up: sets the language without notifying.
+    bool estAnglais() const { return anglais_.loadRelaxed() != 0; }
+
+    // Ignores any code but "fr" and "en", and the current one; otherwise sets
+    // it, notifies `changee`, then writes it to the store under `langue`
+    // (a failed write is ignored: the language stays for the session).
+    void changer(const QString& code);
+    // Same as changer.
+    void definirCode(const QString& code) { changer(code); }
+    // At start-up: sets the language without notifying or writing.
     void definirCodeSansNotifier(const QString& code);
+
+    // The store written by `changer`; none (the default) writes nothing.
+    void definirStockage(StockageSecurise* stockage);
 
 Q_SIGNALS:
     void changee();
 
 private:
-    LangueInterface() = default;
-    mutable QAtomicInteger<int> anglais_{0};
+    LangueInterface();
+    QAtomicInteger<int> anglais_{0};
+    std::atomic<StockageSecurise*> stockage_{nullptr};
 };
