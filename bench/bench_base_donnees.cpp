@@ -1,0 +1,115 @@
+// One BaseDonnees::requete of a one-row SELECT by id over loopback, against
+// the same query sent with raw Connector/C on one connection.
+#include "core/base_donnees.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <mysql.h>
+
+namespace {
+
+ParametresConnexion compte()
+{
+    QFile f(qEnvironmentVariable("CORVELLE_TEST_CONNEXION"));
+    if (!f.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "CORVELLE_TEST_CONNEXION : fichier de connexion introuvable (lancez scripts/bench.sh)\n");
+        std::exit(1);
+    }
+    ParametresConnexion p = ParametresConnexion::depuisJson(QJsonDocument::fromJson(f.readAll()).object());
+    p.database = QStringLiteral("bench_corvelle");
+    return p;
+}
+
+struct Fixture {
+    ParametresConnexion p = compte();
+    BaseDonnees base;
+    MYSQL* brut = nullptr;
+
+    Fixture()
+    {
+        ParametresConnexion serveur = p;
+        serveur.database.clear();
+        ConnexionUnique c(serveur);
+        c.executer(QStringLiteral("CREATE DATABASE IF NOT EXISTS bench_corvelle"));
+        base.connecter(p);
+        base.executer(QStringLiteral("CREATE TABLE IF NOT EXISTS essai (id INT PRIMARY KEY, nom VARCHAR(100), montant DECIMAL(15,2))"));
+        base.executer(QStringLiteral("INSERT IGNORE INTO essai VALUES (1, 'Produit éè', 1250.50)"));
+        brut = mysql_init(nullptr);
+        mysql_options(brut, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+        if (!mysql_real_connect(brut, p.host.toUtf8().constData(), p.user.toUtf8().constData(), p.password.toUtf8().constData(),
+                                "bench_corvelle", unsigned(p.port), nullptr, 0)) {
+            std::fprintf(stderr, "%s\n", mysql_error(brut));
+            std::exit(1);
+        }
+    }
+    static Fixture& instance()
+    {
+        static Fixture f;
+        return f;
+    }
+};
+
+void BM_requeteBaseDonnees(benchmark::State& etat)
+{
+    auto& f = Fixture::instance();
+    for (auto _ : etat) {
+        Lignes l = f.base.requete(QStringLiteral("SELECT id, nom, montant FROM essai WHERE id = :id"), {{QStringLiteral("id"), 1}});
+        benchmark::DoNotOptimize(l);
+    }
+}
+
+void BM_requeteConnectorC(benchmark::State& etat)
+{
+    auto& f = Fixture::instance();
+    const char* sql = "SELECT id, nom, montant FROM essai WHERE id = 1";
+    for (auto _ : etat) {
+        mysql_real_query(f.brut, sql, unsigned(strlen(sql)));
+        MYSQL_RES* r = mysql_store_result(f.brut);
+        while (MYSQL_ROW row = mysql_fetch_row(r))
+            benchmark::DoNotOptimize(row);
+        mysql_free_result(r);
+    }
+}
+
+BENCHMARK(BM_requeteBaseDonnees)->MinTime(2.0);
+BENCHMARK(BM_requeteConnectorC)->MinTime(2.0);
+
+// The ratio, measured interleaved so both see the same machine load.
+void afficherRapport()
+{
+    auto& f = Fixture::instance();
+    using H = std::chrono::steady_clock;
+    H::duration base{}, brut{};
+    for (int tour = 0; tour < 20; ++tour) {
+        auto t0 = H::now();
+        for (int i = 0; i < 200; ++i)
+            f.base.requete(QStringLiteral("SELECT id, nom, montant FROM essai WHERE id = :id"), {{QStringLiteral("id"), 1}});
+        auto t1 = H::now();
+        for (int i = 0; i < 200; ++i) {
+            mysql_real_query(f.brut, "SELECT id, nom, montant FROM essai WHERE id = 1", 47);
+            mysql_free_result(mysql_store_result(f.brut));
+        }
+        auto t2 = H::now();
+        base += t1 - t0;
+        brut += t2 - t1;
+    }
+    std::printf("Rapport BaseDonnees.requete / Connector/C brut : %.2f (objectif ≤ 1,30)\n",
+                double(base.count()) / double(brut.count()));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    afficherRapport();
+    benchmark::Shutdown();
+    return 0;
+}

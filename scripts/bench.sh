@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds and runs every benchmark of bench/ (never part of the tests). The
+# database benchmarks use a private MariaDB started and stopped here.
+set -euo pipefail
+racine=$(cd "$(dirname "$0")/.." && pwd)
+build=${CORVELLE_BUILD:-$racine/build}
+"$racine/scripts/construire.sh"
+serveur="$build/bench/mariadb"
+"$racine/scripts/serveur-mariadb.sh" demarrer "$serveur" corvelle_bench
+trap '"$racine/scripts/serveur-mariadb.sh" arreter "$serveur"' EXIT
+export CORVELLE_TEST_CONNEXION="$serveur/connexion.json" CORVELLE_DATA_DIR="$build/data" QT_QPA_PLATFORM=offscreen
+for b in "$build"/bench/bench_*; do
+  [ -x "$b" ] || continue
+  echo "== $(basename "$b")"
+  "$b" "$@"
+done
