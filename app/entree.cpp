@@ -1,15 +1,44 @@
 #include "entree.h"
 
-#include <QLabel>
+#include "core/base_donnees.h"
+#include "core/canaux_natifs.h"
+#include "core/ecran_demarrage.h"
+#include "core/etat_session.h"
+#include "core/langue_interface.h"
+#include "core/stockage_canal.h"
+#include "core/stockage_securise.h"
+#include "kit/style_application.h"
+
+#include <QApplication>
 #include <QVBoxLayout>
 #include <QWidget>
 
-extern "C" QWidget* corvelle_vue_racine(CanauxNatifs* /*canaux*/, int /*argc*/, char** /*argv*/)
+extern "C" QWidget* corvelle_vue_racine(CanauxNatifs* canaux, int /*argc*/, char** /*argv*/)
 {
-    auto* vue = new QWidget();
-    auto* mise = new QVBoxLayout(vue);
-    auto* titre = new QLabel(QStringLiteral("Corvelle"), vue);
-    titre->setAlignment(Qt::AlignCenter);
-    mise->addWidget(titre);
-    return vue;
+    if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        appliquerStyleApplication(*application);
+        application->setProperty("couleurErreur", couleurErreur());
+    }
+
+    // The window-management plugin prepares the window; any failure is ignored.
+    if (canaux) {
+        try {
+            canaux->appeler(QStringLiteral("corvelle/fenetre"), QStringLiteral("initialiser"));
+        } catch (...) {
+        }
+    }
+
+    // The store, like the session and the gate, lives as long as the process.
+    StockageSecurise* stockage = canaux ? static_cast<StockageSecurise*>(new StockageCanal(*canaux))
+                                        : static_cast<StockageSecurise*>(new StockageTrousseau());
+    lireDossierFichiers(*stockage);
+    lireLangueEnregistree(*stockage, LangueInterface::instance());
+
+    auto* racine = new QWidget();
+    racine->setObjectName(QStringLiteral("vueRacine"));
+    racine->setWindowTitle(QStringLiteral("Corvelle"));
+    auto* mise = new QVBoxLayout(racine);
+    mise->setContentsMargins(0, 0, 0, 0);
+    mise->addWidget(new EcranDemarrage(*stockage, EtatSession::instance(), BaseDonnees::instance(), racine));
+    return racine;
 }

@@ -1,0 +1,179 @@
+#include "core/ecran_demarrage.h"
+
+#include "core/async.h"
+#include "core/base_donnees.h"
+#include "core/dossier_fichiers.h"
+#include "core/ecran_connexion.h"
+#include "core/ecran_principal_provisoire.h"
+#include "core/etat_session.h"
+#include "core/formulaire_connexion_base.h"
+#include "core/indicateur_occupation.h"
+#include "core/langue_interface.h"
+#include "core/stockage_securise.h"
+
+#include <QVBoxLayout>
+#include <utility>
+
+namespace {
+
+FabriqueEcranPrincipal& fabriqueEcranPrincipal()
+{
+    static FabriqueEcranPrincipal f;
+    return f;
+}
+
+QWidget* creerPageVerification(QWidget* parent)
+{
+    auto* page = new QWidget(parent);
+    page->setObjectName(QStringLiteral("pageVerification"));
+    auto* mise = new QVBoxLayout(page);
+    mise->addStretch(1);
+    mise->addWidget(new IndicateurOccupation(36, page), 0, Qt::AlignCenter);
+    mise->addStretch(1);
+    return page;
+}
+
+struct IssueVerification {
+    std::optional<ParametresConnexion> parametres;
+    std::optional<QString> erreur;
+};
+
+} // namespace
+
+void definirFabriqueEcranPrincipal(FabriqueEcranPrincipal fabrique)
+{
+    fabriqueEcranPrincipal() = std::move(fabrique);
+}
+
+QWidget* creerEcranPrincipal(const ContexteEcranPrincipal& contexte, QWidget* parent)
+{
+    if (const FabriqueEcranPrincipal& f = fabriqueEcranPrincipal())
+        return f(contexte, parent);
+    return new EcranPrincipalProvisoire(contexte, parent);
+}
+
+EcranDemarrage::EcranDemarrage(StockageSecurise& stockage, EtatSession& session, BaseDonnees& base, QWidget* parent)
+    : QWidget(parent), stockage_(stockage), session_(session), base_(base)
+{
+    setObjectName(QStringLiteral("ecranDemarrage"));
+    auto* mise = new QVBoxLayout(this);
+    mise->setContentsMargins(0, 0, 0, 0);
+    connect(&session_, &EtatSession::changee, this, &EcranDemarrage::reconstruire);
+    verifierConnexionBase();
+}
+
+void EcranDemarrage::verifierConnexionBase()
+{
+    verificationEnCours_ = true;
+    erreur_.reset();
+    reconstruire();
+    executerAsync(
+        this,
+        [&stockage = stockage_, &base = base_] {
+            IssueVerification r;
+            r.parametres = lireParametresConnexion(stockage);
+            if (r.parametres) {
+                try {
+                    base.connecter(*r.parametres);
+                } catch (...) {
+                    r.erreur = QStringLiteral("Connexion à MySQL impossible : ") + texteDeLErreur(std::current_exception());
+                }
+            }
+            return r;
+        },
+        [this](IssueVerification r) {
+            parametres_ = std::move(r.parametres);
+            erreur_ = std::move(r.erreur);
+            verificationEnCours_ = false;
+            reconstruire();
+        },
+        [this](std::exception_ptr e) {
+            erreur_ = QStringLiteral("Connexion à MySQL impossible : ") + texteDeLErreur(e);
+            verificationEnCours_ = false;
+            reconstruire();
+        });
+}
+
+void EcranDemarrage::changerBaseDonnees()
+{
+    verificationEnCours_ = true;
+    reconstruire();
+    const auto suite = [this] {
+        session_.deconnecter(); // the journal row is already closed
+        parametres_.reset();
+        verifierConnexionBase();
+    };
+    executerAsync(
+        this,
+        [&session = session_, &base = base_, &stockage = stockage_] {
+            session.fermerJournalEtAttendre();
+            base.deconnecter();
+            try {
+                stockage.supprimer(cleParametresConnexion);
+            } catch (...) {
+            }
+        },
+        suite, [suite](std::exception_ptr) { suite(); });
+}
+
+void EcranDemarrage::reconstruire()
+{
+    Vue vue;
+    if (verificationEnCours_)
+        vue = Vue::verification;
+    else if (!base_.estConnectee())
+        vue = Vue::parametres;
+    else if (!session_.utilisateur())
+        vue = Vue::connexion;
+    else
+        vue = Vue::principal;
+    if (courant_ && vue == vue_)
+        return;
+
+    QWidget* nouveau = nullptr;
+    switch (vue) {
+    case Vue::verification:
+        nouveau = creerPageVerification(this);
+        break;
+    case Vue::parametres:
+        nouveau = new FormulaireConnexionBase(stockage_, base_, [this] { verifierConnexionBase(); }, parametres_, erreur_, this);
+        break;
+    case Vue::connexion:
+        nouveau = new EcranConnexion(session_, this);
+        break;
+    case Vue::principal:
+        nouveau = creerEcranPrincipal(ContexteEcranPrincipal{session_, [this] { changerBaseDonnees(); }}, this);
+        break;
+    }
+    if (courant_) {
+        layout()->removeWidget(courant_);
+        courant_->hide();
+        courant_->deleteLater(); // may be the sender of what led here
+    }
+    vue_ = vue;
+    courant_ = nouveau;
+    layout()->addWidget(nouveau);
+    nouveau->show();
+    nouveau->setFocus();
+}
+
+void lireDossierFichiers(StockageSecurise& stockage)
+{
+    std::optional<QString> dossier;
+    try {
+        if (const std::optional<QString> v = stockage.lire(QStringLiteral("dossier_fichiers")))
+            dossier = v->trimmed();
+    } catch (...) {
+    }
+    definirReglageDossierFichiers(dossier);
+}
+
+void lireLangueEnregistree(StockageSecurise& stockage, LangueInterface& langue)
+{
+    try {
+        const std::optional<QString> v = stockage.lire(QStringLiteral("langue"));
+        if (v && (*v == QLatin1String("fr") || *v == QLatin1String("en")))
+            langue.definirCodeSansNotifier(*v);
+    } catch (...) {
+    }
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/erreur_metier.h"
+#include "core/utilisateur_connecte.h"
+
+#include <QMutex>
+#include <QObject>
+#include <QThreadPool>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class BaseDonnees;
+
+// The login's refusal; its French message is shown unchanged.
+class ErreurAuthentification : public ErreurMetier {
+public:
+    using ErreurMetier::ErreurMetier;
+};
+
+// Who is logged in on this workstation, the failed-login count and the
+// lock-out. Readable from any thread; `changee` is emitted when the user
+// changes (queued to the receivers' threads).
+class EtatSession : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int echecsAvantVerrouillage = 5;
+    static constexpr qint64 dureeVerrouillageMs = 60000;
+    // Milliseconds on a clock that only moves forward.
+    using Horloge = std::function<qint64()>;
+
+    explicit EtatSession(BaseDonnees& base, Horloge horloge = {}, QObject* parent = nullptr);
+    ~EtatSession() override;
+
+    // The process-wide session of the application (on BaseDonnees::instance()).
+    static EtatSession& instance();
+
+    std::optional<UtilisateurConnecte> utilisateur() const;
+    int echecsConnexion() const;
+
+    // Blocking (database and bcrypt): run it off the UI thread. `identifiant`
+    // is already trimmed. Throws ErreurAuthentification, or a database error.
+    void connecter(const QString& identifiant, const QString& motDePasse);
+    // Closes the session-journal row of this login without waiting, forgets
+    // the user and notifies, also when nobody was logged in.
+    void deconnecter();
+    // Blocking: closes the session-journal row of this login and waits for
+    // every journal write started so far (the change of database, before the
+    // pool is closed).
+    void fermerJournalEtAttendre();
+    // Blocking: waits for the journal writes started so far.
+    void attendreJournal();
+    // Sets the user without a login (tools and tests); notifies.
+    void definirUtilisateur(std::optional<UtilisateurConnecte> utilisateur);
+
+Q_SIGNALS:
+    void changee();
+
+private:
+    struct Session {
+        UtilisateurConnecte utilisateur;
+        std::shared_ptr<qint64> idJournal; // written by the journal queue
+    };
+    std::optional<Session> prendreSession();
+
+    BaseDonnees& base_;
+    Horloge horloge_;
+    QMutex tentative_; // one login attempt at a time
+    mutable QMutex mutex_;
+    std::optional<Session> session_;
+    int echecs_ = 0;
+    std::optional<qint64> verrouilleJusqua_;
+    QThreadPool journal_; // one thread: journal writes run in the order they were started
+};
+
+// The logged-in user of the process-wide session. Nobody logged in is a
+// programming error for screens that exist only after login: it throws ErreurMetier.
+UtilisateurConnecte utilisateurCourant();
+qint64 idUtilisateurCourant();
+// aLeDroit for the logged-in user; false when nobody is logged in.
+bool aLeDroitCourant(const QString& droit);

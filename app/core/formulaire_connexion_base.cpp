@@ -1,0 +1,228 @@
+#include "core/formulaire_connexion_base.h"
+
+#include "core/assets.h"
+#include "core/async.h"
+#include "core/base_donnees.h"
+#include "core/erreur_metier.h"
+#include "core/gestionnaire_toast.h"
+#include "core/indicateur_occupation.h"
+#include "core/lecture_valeurs.h"
+#include "core/stockage_securise.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <limits>
+
+QString texteDeLErreur(std::exception_ptr erreur)
+{
+    try {
+        if (erreur)
+            std::rethrow_exception(erreur);
+    } catch (const ErreurMetier& e) {
+        return e.message();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    return QStringLiteral("erreur inconnue");
+}
+
+QWidget* creerPageCarte(QWidget* page, int largeurMax)
+{
+    auto* mise = new QVBoxLayout(page);
+    mise->setContentsMargins(0, 0, 0, 0);
+    auto* defilement = new QScrollArea(page);
+    defilement->setWidgetResizable(true);
+    defilement->setFrameShape(QFrame::NoFrame);
+    mise->addWidget(defilement);
+    auto* fond = new QWidget(defilement);
+    auto* centre = new QVBoxLayout(fond);
+    centre->setContentsMargins(24, 24, 24, 24);
+    auto* carte = new QFrame(fond);
+    carte->setObjectName(QStringLiteral("carte"));
+    carte->setProperty("role", QStringLiteral("carte"));
+    carte->setFixedWidth(largeurMax); // a narrower window scrolls
+    // In a row of its own, so that its wrapped texts get their height for the card's width.
+    auto* rangee = new QHBoxLayout();
+    rangee->addStretch(1);
+    rangee->addWidget(carte);
+    rangee->addStretch(1);
+    centre->addStretch(1);
+    centre->addLayout(rangee);
+    centre->addStretch(1);
+    defilement->setWidget(fond);
+    return carte;
+}
+
+QWidget* creerLogo(QWidget* parent, int hauteur)
+{
+    auto* logo = new QLabel(parent);
+    logo->setObjectName(QStringLiteral("logo"));
+    logo->setAlignment(Qt::AlignCenter);
+    const QPixmap image(cheminAsset(QStringLiteral("assets/images/logo_corvelle.png")));
+    if (!image.isNull()) {
+        const qreal echelle = parent ? parent->devicePixelRatioF() : 1.0;
+        QPixmap reduite = image.scaledToHeight(int(hauteur * echelle), Qt::SmoothTransformation);
+        reduite.setDevicePixelRatio(echelle);
+        logo->setPixmap(reduite);
+        logo->setFixedHeight(hauteur);
+    } else {
+        logo->hide();
+    }
+    return logo;
+}
+
+QLabel* creerLigneErreur(QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QStringLiteral("erreur"));
+    l->setProperty("role", QStringLiteral("erreur"));
+    l->setWordWrap(true);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, couleurErreurTheme());
+    l->setPalette(p);
+    l->hide();
+    return l;
+}
+
+namespace {
+
+QLineEdit* champ(QWidget* carte, QVBoxLayout* mise, const QString& libelle, const QString& nom, const QString& texte)
+{
+    auto* l = new QLabel(libelle, carte);
+    auto* saisie = new QLineEdit(texte, carte);
+    saisie->setObjectName(nom);
+    l->setBuddy(saisie);
+    mise->addWidget(l);
+    mise->addWidget(saisie);
+    mise->addSpacing(6);
+    return saisie;
+}
+
+} // namespace
+
+FormulaireConnexionBase::FormulaireConnexionBase(StockageSecurise& stockage, BaseDonnees& base,
+                                                 std::function<void()> apresEnregistrement,
+                                                 const std::optional<ParametresConnexion>& parametres,
+                                                 const std::optional<QString>& erreur, QWidget* parent)
+    : QWidget(parent), stockage_(stockage), base_(base), apresEnregistrement_(std::move(apresEnregistrement))
+{
+    setObjectName(QStringLiteral("formulaireConnexionBase"));
+    const ParametresConnexion p = parametres.value_or(ParametresConnexion());
+
+    QWidget* carte = creerPageCarte(this, 460);
+    auto* mise = new QVBoxLayout(carte);
+    mise->setContentsMargins(28, 24, 28, 24);
+    mise->setSpacing(4);
+    mise->addWidget(creerLogo(carte, 64));
+    auto* titre = new QLabel(QStringLiteral("Connexion à la base Corvelle"), carte);
+    titre->setProperty("role", QStringLiteral("titre"));
+    titre->setAlignment(Qt::AlignCenter);
+    titre->setWordWrap(true);
+    mise->addWidget(titre);
+    auto* avis = new QLabel(QStringLiteral("Utilisez un compte MySQL dédié, aux droits limités à la base Corvelle (jamais « root »). "
+                                           "Les paramètres sont enregistrés chiffrés sur ce poste."),
+                            carte);
+    avis->setProperty("role", QStringLiteral("secondaire"));
+    avis->setWordWrap(true);
+    mise->addWidget(avis);
+    // Without a keyring the store falls back to a file of the user's own.
+    if (auto* trousseau = dynamic_cast<StockageTrousseau*>(&stockage); trousseau && trousseau->enRepli()) {
+        auto* repli = new QLabel(QStringLiteral("Aucun trousseau sécurisé ne répond sur ce poste : les paramètres sont "
+                                                "enregistrés dans un fichier de votre dossier de configuration, lisible "
+                                                "par vous seul."),
+                                 carte);
+        repli->setObjectName(QStringLiteral("avisRepli"));
+        repli->setProperty("role", QStringLiteral("secondaire"));
+        repli->setWordWrap(true);
+        mise->addWidget(repli);
+    }
+    mise->addSpacing(10);
+
+    serveur_ = champ(carte, mise, QStringLiteral("Serveur MySQL"), QStringLiteral("serveur"), p.host);
+    port_ = champ(carte, mise, QStringLiteral("Port"), QStringLiteral("port"), QString::number(p.port));
+    baseDeDonnees_ = champ(carte, mise, QStringLiteral("Base de données"), QStringLiteral("base"), p.database);
+    utilisateur_ = champ(carte, mise, QStringLiteral("Utilisateur MySQL"), QStringLiteral("utilisateur"), p.user);
+    motDePasse_ = champ(carte, mise, QStringLiteral("Mot de passe"), QStringLiteral("motDePasse"), p.password);
+    motDePasse_->setEchoMode(QLineEdit::Password);
+    secure_ = new QCheckBox(QStringLiteral("Connexion chiffrée (TLS)"), carte);
+    secure_->setObjectName(QStringLiteral("secure"));
+    secure_->setChecked(p.secure);
+    mise->addWidget(secure_);
+    mise->addSpacing(6);
+
+    erreur_ = creerLigneErreur(carte);
+    mise->addWidget(erreur_);
+    bouton_ = new BoutonOccupe(QStringLiteral("Tester et enregistrer"), carte);
+    bouton_->setObjectName(QStringLiteral("testerEtEnregistrer"));
+    bouton_->setProperty("role", QStringLiteral("plein"));
+    bouton_->setDefault(true);
+    mise->addSpacing(6);
+    mise->addWidget(bouton_);
+    connect(bouton_, &QPushButton::clicked, this, &FormulaireConnexionBase::testerEtEnregistrerConnexion);
+    for (QLineEdit* e : {serveur_, port_, baseDeDonnees_, utilisateur_, motDePasse_})
+        connect(e, &QLineEdit::returnPressed, this, &FormulaireConnexionBase::testerEtEnregistrerConnexion);
+
+    definirErreur(erreur);
+}
+
+void FormulaireConnexionBase::definirErreur(const std::optional<QString>& erreur)
+{
+    erreur_->setText(erreur.value_or(QString()));
+    erreur_->setVisible(erreur.has_value());
+}
+
+void FormulaireConnexionBase::definirOccupe(bool occupe)
+{
+    occupe_ = occupe;
+    bouton_->definirOccupe(occupe);
+}
+
+void FormulaireConnexionBase::testerEtEnregistrerConnexion()
+{
+    if (occupe_)
+        return;
+    const std::optional<qint64> port = entierOuNull(port_->text().trimmed());
+    const QString utilisateur = utilisateur_->text().trimmed();
+    if (!port || *port < std::numeric_limits<int>::min() || *port > std::numeric_limits<int>::max() || utilisateur.isEmpty()) {
+        definirErreur(QStringLiteral("Renseignez au minimum le port et l'utilisateur."));
+        return;
+    }
+    definirOccupe(true);
+    definirErreur(std::nullopt);
+
+    ParametresConnexion p;
+    p.host = serveur_->text().trimmed();
+    p.port = int(*port);
+    p.database = baseDeDonnees_->text().trimmed();
+    p.user = utilisateur;
+    p.password = motDePasse_->text();
+    p.secure = secure_->isChecked();
+
+    executerAsync(
+        this,
+        [&base = base_, &stockage = stockage_, p] {
+            base.connecter(p);
+            enregistrerParametresConnexion(stockage, p);
+        },
+        [this] {
+            // The gate then takes over and drops this form.
+            QPointer<FormulaireConnexionBase> garde(this);
+            if (apresEnregistrement_)
+                apresEnregistrement_();
+            if (garde)
+                definirOccupe(false);
+        },
+        [this](std::exception_ptr e) {
+            definirErreur(QStringLiteral("Connexion impossible : ") + texteDeLErreur(e));
+            definirOccupe(false);
+        });
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/parametres_connexion.h"
+
+#include <QWidget>
+#include <exception>
+#include <functional>
+#include <optional>
+
+class BaseDonnees;
+class BoutonOccupe;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class StockageSecurise;
+
+// Where a workstation is pointed at the shared database: the typed settings
+// are tried, and saved only once the connection works; then `apresEnregistrement` runs.
+class FormulaireConnexionBase : public QWidget {
+    Q_OBJECT
+public:
+    FormulaireConnexionBase(StockageSecurise& stockage, BaseDonnees& base, std::function<void()> apresEnregistrement,
+                            const std::optional<ParametresConnexion>& parametres, const std::optional<QString>& erreur,
+                            QWidget* parent = nullptr);
+
+    // The action of "Tester et enregistrer".
+    void testerEtEnregistrerConnexion();
+
+private:
+    void definirErreur(const std::optional<QString>& erreur);
+    void definirOccupe(bool occupe);
+
+    StockageSecurise& stockage_;
+    BaseDonnees& base_;
+    std::function<void()> apresEnregistrement_;
+    QLineEdit* serveur_;
+    QLineEdit* port_;
+    QLineEdit* baseDeDonnees_;
+    QLineEdit* utilisateur_;
+    QLineEdit* motDePasse_;
+    QCheckBox* secure_;
+    QLabel* erreur_;
+    BoutonOccupe* bouton_;
+    bool occupe_ = false;
+};
+
+// The text of an error without "Erreur : " (a refusal's message, else the error's own text).
+QString texteDeLErreur(std::exception_ptr erreur);
+
+// A centred card of at most `largeurMax` on a page that scrolls on a small
+// window; returns the card, whose layout the caller fills.
+QWidget* creerPageCarte(QWidget* page, int largeurMax);
+// The application logo at the given height (nothing when the asset is missing).
+QWidget* creerLogo(QWidget* parent, int hauteur);
+// An error line in the theme's error colour, hidden until it has a text.
+QLabel* creerLigneErreur(QWidget* parent);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// The logged-in user, built at login and never changed afterwards.
+struct UtilisateurConnecte {
+    qint64 id = 0;
+    QString nom;
+    QString prenom;
+    QString profil;
+    std::optional<qint64> groupeId;
+    QSet<QString> droits; // right keys of the user's group
+    std::optional<QString> nomGroupe;
+
+    // First name, a blank and the name, trimmed.
+    QString nomComplet() const;
+    bool estGroupeSysteme() const;
+};
+
+inline const QString profilSuperAdmin = QStringLiteral("SupperAdmin");
+inline const QString droitTousLesDroits = QStringLiteral("system.all");
+
+// True for the profile "SupperAdmin", for "system.all", or when the user holds
+// one of the keys of `droit` joined by "|" (compared exactly, without trimming).
+bool aLeDroit(const UtilisateurConnecte& utilisateur, const QString& droit);
+// Without a user nothing is allowed.
+bool aLeDroit(const std::optional<UtilisateurConnecte>& utilisateur, const QString& droit);
+
+// The rights test bound to one user, handed by hubs to the screens they open.
+using RappelDroit = std::function<bool(const QString& droit)>;
+RappelDroit rappelDroit(const UtilisateurConnecte& utilisateur);
+
+// Trimmed, lower case, the accented letters of French folded, and everything
+// but a-z and 0-9 removed; a null text counts as empty.
+QString normaliserNomGroupe(const QString& nom);
+// The system group: "sys", "system(s)", "systeme(s)" or any name containing "system", once folded.
+bool estNomGroupeSysteme(const QString& nom);
+bool estNomGroupeSysteme(const std::optional<QString>& nom);

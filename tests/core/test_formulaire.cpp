@@ -1,0 +1,166 @@
+#include "core/base_donnees.h"
+#include "core/executer_action.h"
+#include "core/formulaire.h"
+#include "support/base_test.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Runs `f` on the form dialog once it is open (ouvrirFormulaire blocks in its own loop).
+template <class F> void quandOuvert(F f)
+{
+    auto* essai = new QTimer();
+    essai->setInterval(10);
+    QObject::connect(essai, &QTimer::timeout, [essai, f] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            essai->stop();
+            essai->deleteLater();
+            f(d);
+        }
+    });
+    essai->start();
+}
+
+QList<OptionChoix> options(std::initializer_list<std::pair<qint64, const char*>> l)
+{
+    QList<OptionChoix> r;
+    for (const auto& [id, libelle] : l)
+        r << OptionChoix{QString(), id, QString::fromUtf8(libelle)};
+    return r;
+}
+
+QList<ChampFormulaire> champs()
+{
+    return {
+        {.cle = "nom", .libelle = "Nom", .requis = true},
+        {.cle = "code", .libelle = "Code", .initial = QStringLiteral("  12 ")},
+        {.cle = "note", .libelle = "Note", .lignes = 3},
+        {.cle = "type", .libelle = "Type", .initial = QStringLiteral("2"), .options = options({{1, "Studio"}, {2, "Villa"}})},
+        {.cle = "vide", .libelle = "Vide", .initial = QStringLiteral("7"), .options = QList<OptionChoix>()},
+        {.cle = "abc", .libelle = "Abc", .initial = QStringLiteral("abc"), .options = options({{1, "Studio"}})},
+        {.cle = "absent", .libelle = "Absent", .initial = QStringLiteral("99"), .options = options({{1, "Studio"}})},
+    };
+}
+
+ValeursFormulaire attendu(std::initializer_list<std::pair<const char*, std::optional<QString>>> l)
+{
+    ValeursFormulaire r;
+    for (const auto& [cle, v] : l)
+        r.insert(QString::fromLatin1(cle), v);
+    return r;
+}
+
+TEST(Formulaire, ValeursRendues)
+{
+    QWidget parent;
+    parent.show();
+    QStringList libelles;
+    QStringList affiches;
+    quandOuvert([&](QDialog* d) {
+        for (QLabel* l : d->findChildren<QLabel*>())
+            libelles << l->text();
+        for (const char* cle : {"type", "vide", "abc", "absent"})
+            affiches << d->findChild<QComboBox*>(QString::fromLatin1(cle))->currentText();
+        d->findChild<QPushButton*>(QStringLiteral("enregistrer"))->click();
+    });
+    const auto r = ouvrirFormulaire(&parent, QStringLiteral("Nouvelle chambre"), champs());
+    ASSERT_TRUE(r);
+    EXPECT_EQ(*r, attendu({{"nom", QString("")}, {"code", QStringLiteral("  12 ")}, {"note", QString("")}, {"type", QStringLiteral("2")},
+                           {"vide", QStringLiteral("7")}, {"abc", std::nullopt}, {"absent", QStringLiteral("99")}}));
+    EXPECT_TRUE(libelles.contains(QStringLiteral("Nom *")));
+    EXPECT_TRUE(libelles.contains(QStringLiteral("Code")));
+    EXPECT_EQ(affiches, (QStringList{"Villa", "—", "—", "—"}));
+}
+
+TEST(Formulaire, SaisiesChoixEtEntree)
+{
+    QWidget parent;
+    parent.show();
+    quandOuvert([](QDialog* d) {
+        d->findChild<QLineEdit*>(QStringLiteral("nom"))->setText(QStringLiteral(" Chambre 1 "));
+        QTest::keyClicks(d->findChild<QPlainTextEdit*>(QStringLiteral("note")), QStringLiteral("ligne 1"));
+        QTest::keyClick(d->findChild<QPlainTextEdit*>(QStringLiteral("note")), Qt::Key_Return); // kept by the field
+        QTest::keyClicks(d->findChild<QPlainTextEdit*>(QStringLiteral("note")), QStringLiteral("ligne 2"));
+        auto choisir = [d](const char* cle, int index) {
+            auto* liste = d->findChild<QComboBox*>(QString::fromLatin1(cle));
+            liste->setCurrentIndex(index);
+            Q_EMIT liste->activated(index);
+        };
+        choisir("type", 0);   // "—"
+        choisir("absent", 1); // Studio
+        QTest::keyClick(d->findChild<QLineEdit*>(QStringLiteral("code")), Qt::Key_Return); // Enter saves
+    });
+    const auto r = ouvrirFormulaire(&parent, QStringLiteral("Chambre"), champs());
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->value("nom"), std::optional<QString>(QStringLiteral(" Chambre 1 ")));
+    EXPECT_EQ(r->value("note"), std::optional<QString>(QStringLiteral("ligne 1\nligne 2")));
+    EXPECT_EQ(r->value("type"), std::nullopt);
+    EXPECT_EQ(r->value("absent"), std::optional<QString>(QStringLiteral("1")));
+}
+
+TEST(Formulaire, AnnulerOuFermerNeRendRien)
+{
+    QWidget parent;
+    parent.show();
+    quandOuvert([](QDialog* d) { d->findChild<QPushButton*>(QStringLiteral("annuler"))->click(); });
+    EXPECT_FALSE(ouvrirFormulaire(&parent, QStringLiteral("T"), champs()));
+    quandOuvert([](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); });
+    EXPECT_FALSE(ouvrirFormulaire(&parent, QStringLiteral("T"), champs()));
+    quandOuvert([](QDialog* d) { d->close(); });
+    EXPECT_FALSE(ouvrirFormulaire(&parent, QStringLiteral("T"), champs()));
+}
+
+TEST(ExecuterAction, IssuesEnToasts)
+{
+    GestionnaireToast& g = GestionnaireToast::instance();
+    QWidget fenetre;
+    fenetre.show();
+    struct Cas { std::function<QString()> action; bool attendu; const char* message; TypeToast type; int duree; };
+    const Cas cas[] = {
+        {[] { return QStringLiteral("Chambre enregistrée."); }, true, "Chambre enregistrée.", TypeToast::succes, 4000},
+        {[]() -> QString { throw ErreurMetier(QStringLiteral("Le code est obligatoire.")); }, false, "Le code est obligatoire.", TypeToast::erreur, 8000},
+        {[]() -> QString { throw ErreurBaseDonnees(1062, QStringLiteral("Duplicate entry 'A1'")); }, false, "Erreur : Duplicate entry 'A1'", TypeToast::erreur, 8000},
+    };
+    for (const Cas& c : cas) {
+        g.toutFermer();
+        std::optional<bool> resultat;
+        executerAction(&fenetre, c.action, [&](bool ok) { resultat = ok; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return resultat.has_value(); }, 5000)) << c.message;
+        EXPECT_EQ(*resultat, c.attendu) << c.message;
+        ASSERT_EQ(g.toasts().size(), 1);
+        EXPECT_EQ(g.toasts().first().message, QString::fromUtf8(c.message));
+        EXPECT_EQ(g.toasts().first().type, c.type);
+        EXPECT_EQ(g.toasts().first().dureeMs, c.duree);
+    }
+
+    // The screen is gone before the action ends: nothing is shown.
+    g.toutFermer();
+    auto* ecran = new QWidget(&fenetre);
+    bool appele = false;
+    executerAction(ecran, [] { QThread::msleep(100); return QStringLiteral("fini"); }, [&](bool) { appele = true; });
+    delete ecran;
+    QTest::qWait(300);
+    EXPECT_FALSE(appele);
+    EXPECT_TRUE(g.toasts().isEmpty());
+}
+
+class ChargerOptionsTest : public TestAvecBase {};
+
+TEST_F(ChargerOptionsTest, PairesDansLOrdre)
+{
+    const QList<PaireIdLibelle> p = chargerOptions(
+        base(), QStringLiteral("SELECT 'x' AS id, 'Un' AS l UNION ALL SELECT 5, NULL UNION ALL SELECT ' 7 ', 'Sept'"));
+    EXPECT_EQ(p, (QList<PaireIdLibelle>{{0, QStringLiteral("Un")}, {5, QString()}, {7, QStringLiteral("Sept")}}));
+    EXPECT_THROW(chargerOptions(base(), QStringLiteral("SELECT id, l FROM table_absente")), ErreurBaseDonnees);
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+#include "core/gestionnaire_toast.h"
+#include "support/base_test.h"
+
+#include <QEnterEvent>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+class ToastTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GestionnaireToast::instance().toutFermer();
+        fenetre.resize(1000, 700);
+        fenetre.show();
+        ecran = new QWidget(&fenetre);
+    }
+    void TearDown() override { GestionnaireToast::instance().toutFermer(); }
+
+    static QStringList messages()
+    {
+        QStringList r;
+        for (const auto& t : GestionnaireToast::instance().toasts())
+            r << t.message;
+        return r;
+    }
+    QList<QWidget*> vues() const
+    {
+        QList<QWidget*> r;
+        for (QWidget* w : fenetre.findChildren<QWidget*>(QStringLiteral("vueToast")))
+            if (w->isVisible())
+                r << w;
+        return r;
+    }
+
+    QWidget fenetre;
+    QWidget* ecran = nullptr;
+};
+
+TEST_F(ToastTest, DoublonsPileDeCinqEtTypes)
+{
+    GestionnaireToast& g = GestionnaireToast::instance();
+    g.afficher(ecran, QStringLiteral("  Enregistré. "), TypeToast::erreur);
+    g.afficher(ecran, QStringLiteral("Enregistré."), TypeToast::erreur);
+    EXPECT_EQ(messages(), QStringList{"Enregistré."});
+    g.afficher(ecran, QStringLiteral("Enregistré."), TypeToast::succes);
+    EXPECT_EQ(g.toasts().size(), 2);
+    g.afficher(ecran, QStringLiteral("   "), TypeToast::info);
+    EXPECT_EQ(g.toasts().size(), 2);
+
+    g.toutFermer();
+    for (int i = 1; i <= 7; ++i)
+        g.afficher(ecran, QString::number(i), TypeToast::info);
+    EXPECT_EQ(messages(), (QStringList{"3", "4", "5", "6", "7"}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(vues().size(), 5);
+
+    // The stack sits in the top right corner of the window.
+    QWidget* pile = fenetre.findChild<QWidget*>(QStringLiteral("pileToasts"));
+    ASSERT_TRUE(pile);
+    EXPECT_LE(pile->geometry().right(), fenetre.width() - 10);
+    EXPECT_GE(pile->geometry().right(), fenetre.width() - 16);
+    EXPECT_LE(pile->y(), 16);
+
+    // A click anywhere on a toast closes it at once.
+    QWidget* premiere = vues().first();
+    QTest::mouseClick(premiere, Qt::LeftButton, {}, QPoint(40, premiere->height() / 2));
+    EXPECT_EQ(messages(), (QStringList{"4", "5", "6", "7"}));
+}
+
+TEST_F(ToastTest, DureesEtSurvol)
+{
+    GestionnaireToast& g = GestionnaireToast::instance();
+    // The same toast again restarts its life.
+    g.afficher(ecran, QStringLiteral("Erreur de réseau"), TypeToast::erreur, 300);
+    QTest::qWait(200);
+    g.afficher(ecran, QStringLiteral("Erreur de réseau"), TypeToast::erreur, 5000);
+    QTest::qWait(200);
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_EQ(g.toasts().first().dureeMs, 300); // keeps its own duration
+    QTest::qWait(250);
+    EXPECT_TRUE(messages().isEmpty());
+
+    // Under the pointer a toast stays, checked again each second after its time.
+    g.afficher(ecran, QStringLiteral("Survolé"), TypeToast::info, 100);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(vues().size(), 1);
+    QWidget* vue = vues().first();
+    QEnterEvent entree(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QCoreApplication::sendEvent(vue, &entree);
+    QTest::qWait(400);
+    EXPECT_EQ(messages(), QStringList{"Survolé"});
+    QEvent sortie(QEvent::Leave);
+    QCoreApplication::sendEvent(vue, &sortie);
+    QTest::qWait(GestionnaireToast::delaiSurvolMs + 300);
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(ToastTest, MessagerEtAidesDesEcrans)
+{
+    GestionnaireToast& g = GestionnaireToast::instance();
+    const MessagerToast m = MessagerToast::depuisContexte(ecran);
+    struct Cas { DescriptionMessage d; TypeToast type; int duree; };
+    const Cas cas[] = {
+        {{QStringLiteral("a")}, TypeToast::succes, 4000},
+        {{QStringLiteral("b"), m.couleurErreur()}, TypeToast::erreur, 8000},
+        {{QStringLiteral("c"), QColor(0xE5, 0x39, 0x35)}, TypeToast::erreur, 8000},
+        {{QStringLiteral("d"), QColor(0xFF, 0x98, 0x00)}, TypeToast::avertissement, 6000},
+        {{QStringLiteral("e"), std::nullopt, 15000}, TypeToast::succes, 10000},
+        {{QStringLiteral("f"), std::nullopt, 2000}, TypeToast::succes, 2000},
+    };
+    for (const Cas& c : cas) {
+        g.toutFermer();
+        m.afficher(c.d);
+        ASSERT_EQ(g.toasts().size(), 1) << c.d.texte.toStdString();
+        EXPECT_EQ(g.toasts().first().type, c.type) << c.d.texte.toStdString();
+        EXPECT_EQ(g.toasts().first().dureeMs, c.duree) << c.d.texte.toStdString();
+    }
+
+    g.toutFermer();
+    afficherMessage(ecran, QStringLiteral("Refusé."), true);
+    afficherMessageLong(ecran, QStringLiteral("Long."));
+    afficherErreursValidation(ecran, QStringLiteral("Import partiel."), {QStringLiteral("Ligne 2"), QStringLiteral("Ligne 5")});
+    afficherErreursValidation(ecran, QStringLiteral("Import terminé."), {});
+    const auto t = g.toasts();
+    ASSERT_EQ(t.size(), 4);
+    EXPECT_EQ(t[0].type, TypeToast::erreur);
+    EXPECT_EQ(t[0].dureeMs, 6000);
+    EXPECT_EQ(t[1].type, TypeToast::succes);
+    EXPECT_EQ(t[1].dureeMs, 8000);
+    EXPECT_EQ(t[2].message, QStringLiteral("Import partiel.\nLigne 2\nLigne 5"));
+    EXPECT_EQ(t[2].type, TypeToast::erreur);
+    EXPECT_EQ(t[3].type, TypeToast::succes);
+
+    // A screen that is gone shows nothing.
+    g.toutFermer();
+    auto* autre = new QWidget();
+    const MessagerToast m2 = MessagerToast::depuisContexte(autre);
+    delete autre;
+    m2.afficher({QStringLiteral("trop tard")});
+    afficherMessage(nullptr, QStringLiteral("trop tard"));
+    EXPECT_TRUE(g.toasts().isEmpty());
+}
+
+} // namespace
