@@ -1,0 +1,74 @@
+#include "kit/confirmation.h"
+
+#include "core/traduction.h"
+#include "kit/dialogue_alerte.h"
+#include "kit/icones_kit.h"
+#include "kit/style_application.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+bool estLibelleDestructif(const QString& libelleFrancais)
+{
+    const QString l = libelleFrancais.toLower();
+    for (const char* racine : {"supprim", "vider", "rejet", "refus"}) {
+        if (l.contains(QLatin1String(racine)))
+            return true;
+    }
+    return false;
+}
+
+DialogueAlerte* construireDialogueConfirmation(bool destructif, const QString& libelleFrancais, QWidget* parent)
+{
+    auto* dialogue = new DialogueAlerte(parent);
+    dialogue->setProperty("destructif", destructif);
+    dialogue->definirIcone(destructif ? iconeKit(IconeKit::Avertissement, couleurErreur()) : iconeKit(IconeKit::Aide), 36);
+    QString titre = texteCle(QStringLiteral("confirm_title"));
+    if (!libelleFrancais.isEmpty())
+        titre += QLatin1Char('\n') + traduire(libelleFrancais);
+    dialogue->definirTitre(titre);
+    dialogue->titre()->setAlignment(Qt::AlignHCenter);
+    if (destructif) {
+        auto* texte = new QLabel(texteCle(QStringLiteral("confirm_delete")));
+        texte->setAlignment(Qt::AlignHCenter);
+        texte->setWordWrap(true);
+        definirRoleTexte(texte, "secondaire");
+        dialogue->definirContenu(texte);
+    }
+    auto* annuler = new QPushButton(texteCle(QStringLiteral("cancel")));
+    annuler->setObjectName(QStringLiteral("annuler"));
+    definirRoleBouton(annuler, RoleBouton::Contour);
+    QObject::connect(annuler, &QPushButton::clicked, dialogue, &QDialog::reject);
+    auto* confirmer = new QPushButton(texteCle(QStringLiteral("confirm")));
+    confirmer->setObjectName(QStringLiteral("confirmer"));
+    definirRoleBouton(confirmer, RoleBouton::Plein);
+    definirDestructif(confirmer, destructif);
+    QObject::connect(confirmer, &QPushButton::clicked, dialogue, &QDialog::accept);
+    dialogue->definirAlignementActions(Qt::AlignHCenter);
+    dialogue->definirActions({annuler, confirmer});
+    return dialogue;
+}
+
+DialogueAlerte* demanderConfirmation(QWidget* contexte, const QString& libelleFrancais,
+                                     std::function<void(bool)> reponse)
+{
+    auto* dialogue = construireDialogueConfirmation(estLibelleDestructif(libelleFrancais), libelleFrancais,
+                                                    contexte ? contexte->window() : nullptr);
+    dialogue->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialogue, &QDialog::finished, dialogue, [reponse = std::move(reponse)](int resultat) {
+        if (reponse)
+            reponse(resultat == QDialog::Accepted);
+    });
+    dialogue->show();
+    return dialogue;
+}
+
+void confirmerPuisExecuter(QWidget* bouton, const QString& libelleFrancais, std::function<void()> action)
+{
+    QPointer<QWidget> garde(bouton);
+    demanderConfirmation(bouton, libelleFrancais, [garde, action = std::move(action)](bool confirme) {
+        if (confirme && garde && action)
+            action();
+    });
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class QIODevice;
+
+// A titled table handed to the export writers. A cell is a text, an integer
+// or a decimal number (QVariant); anything else is written as its text form.
+struct TableauExport {
+    QString titre;
+    QString sousTitre;  // empty: no second line
+    QStringList entetes;
+    QList<QVariantList> lignes;
+};
+
+// In the order of the toolbar menu.
+enum class FormatExport { pdf, excel, csv, word, xml };
+
+const QList<FormatExport>& formatsExport();
+// "PDF", "Excel (.xlsx)", "CSV", "Word (.docx)", "XML" (never translated).
+QString libelleFormatExport(FormatExport format);
+// "pdf", "xlsx", "csv", "docx", "xml".
+QString extensionFormatExport(FormatExport format);
+
+bool estEntierCellule(const QVariant& valeur);
+bool estDecimalCellule(const QVariant& valeur);
+inline bool estNombreCellule(const QVariant& valeur) { return estEntierCellule(valeur) || estDecimalCellule(valeur); }
+
+// Text of a cell in the PDF, DOCX, CSV and XML writers: 12.0 gives "12",
+// 12.5 gives "12.5", a text is unchanged.
+QString texteCellule(const QVariant& valeur);
+
+// Escapes &, <, >, and " (not the apostrophe) and drops what XML 1.0 cannot
+// hold: control characters other than TAB, LF and CR, U+FFFE, U+FFFF and
+// unpaired surrogates.
+QString echapperXml(const QString& texte);
+
+// File-name stem of a title: "Liste des employés (Actifs)" gives
+// "liste_des_employes_actifs"; an empty result gives "export".
+QString nomFichierExport(const QString& titre);
+// XML element name of a header: "2e trimestre" gives "c_2e_trimestre".
+QString nomBaliseXml(const QString& entete);
+// One CSV cell, with the guard against formulas and the quoting.
+QString celluleCsv(const QVariant& valeur);
+
+// Writers. Each writes the whole file to `sortie`, row after row; the
+// generer… forms return the bytes.
+void ecrireCsvTableau(const TableauExport& tableau, QIODevice& sortie);
+void ecrireXmlTableau(const TableauExport& tableau, QIODevice& sortie);
+QByteArray genererCsvTableau(const TableauExport& tableau);
+QByteArray genererXmlTableau(const TableauExport& tableau);
+
+void ecrireXlsxTableau(const TableauExport& tableau, QIODevice& sortie);
+void ecrireDocxTableau(const TableauExport& tableau, QIODevice& sortie);
+// A4 landscape with the Roboto fonts of the assets (the writer's default
+// fonts when they cannot be loaded); the header row repeats on every page.
+void ecrirePdfTableau(const TableauExport& tableau, QIODevice& sortie);
+QByteArray genererXlsxTableau(const TableauExport& tableau);
+QByteArray genererDocxTableau(const TableauExport& tableau);
+QByteArray genererPdfTableau(const TableauExport& tableau);
+
+// A one-sheet workbook: bold white headers on dark blue, frozen header row,
+// numbers as numbers. A row with more cells than headers throws
+// std::out_of_range before anything is written.
+void ecrireXlsx(const QString& nomFeuille, const QStringList& entetes, const QList<QVariantList>& lignes,
+                QIODevice& sortie);
+QByteArray ecrireXlsx(const QString& nomFeuille, const QStringList& entetes, const QList<QVariantList>& lignes);
+// Column letters of a 1-based column number: 1 "A", 26 "Z", 27 "AA".
+QString lettresColonne(int numero);
+
+// Dispatch on the format to the five writers.
+void ecrireExport(const TableauExport& tableau, FormatExport format, QIODevice& sortie);
+QByteArray genererOctetsExport(const TableauExport& tableau, FormatExport format);
+
+// The user's Downloads folder: CORVELLE_DOSSIER_TELECHARGEMENTS when set,
+// else the platform's Downloads location (on Windows %USERPROFILE%\Downloads).
+QString dossierTelechargements();
+
+// File name of an export: stem, "_", AAAA-MM-JJ, "_", HHMMSS, ".", extension.
+QString nomFichierHorodate(const QString& titre, FormatExport format, const QDateTime& moment);
+
+// Writes the table into `dossier` (empty: the Downloads folder, created when
+// missing) and returns the full path. A file already there keeps its name: the
+// new one gets a suffix "_2", "_3"… The file appears complete or not at all.
+// Throws on any failure.
+QString enregistrerExport(const TableauExport& tableau, FormatExport format, const QString& dossier = {});
+
+// The toolbar's export: refuses a table without rows ("Aucune donnée à
+// exporter."), then saves it like enregistrerExport and returns the path.
+QString exporterTableau(const TableauExport& tableau, FormatExport format, const QString& dossier = {});

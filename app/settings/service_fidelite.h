@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/base_donnees.h"
+#include "settings/code_libelle.h"
+#include "settings/formater_quantite.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+struct ParametresFidelite {
+    bool actif = false;
+    QString modeGain = QStringLiteral("fixe"); // "fixe" or "proportionnel"
+    qint64 pointsFixeParVente = 0;
+    double montantParPoint = 0;
+};
+
+struct PalierFidelite {
+    qint64 id = 0;
+    QString libelle;
+    qint64 seuilPoints = 0;
+    QString typeRecompense;
+    std::optional<double> valeur;
+    std::optional<qint64> produitOffertId;
+    std::optional<QString> produit; // the offered product's label
+    bool actif = true;
+
+    static PalierFidelite depuisLigne(const Ligne& l);
+};
+
+// Reward codes with their labels: reduction_pourcentage, reduction_fixe, tombola, produit_offert.
+const QList<CodeLibelle>& libellesRecompenses();
+// The reward as listed: "Réduction de 5 %", "Produit offert : …", …
+QString decrireRecompense(const PalierFidelite& palier);
+
+// The loyalty programme's settings and reward tiers. Changes need the rights
+// fidelite.parametres (settings) and fidelite.paliers.create / .edit / .delete (tiers).
+class ServiceFidelite {
+public:
+    explicit ServiceFidelite(BaseDonnees& base) : base_(base) {}
+
+    // The row with the smallest id; created (off, fixe, 10, 1000) when the table is empty.
+    ParametresFidelite chargerParametres();
+    // → "Paramètres de fidélité enregistrés."; the other mode's value stays as stored.
+    QString enregistrerParametres(bool actif, const QString& modeGain, std::optional<double> montantParPoint,
+                                  std::optional<qint64> pointsFixeParVente);
+    // By threshold, then id.
+    QList<PalierFidelite> listerPaliers();
+    // → "Palier créé."; the value is kept only for the two discount types, the product only for produit_offert.
+    QString creerPalier(const QString& libelle, std::optional<qint64> seuil, const QString& type,
+                        std::optional<double> valeur, std::optional<qint64> produitId, bool actif);
+    // → "Palier modifié."
+    QString modifierPalier(qint64 id, const QString& libelle, std::optional<qint64> seuil, const QString& type,
+                           std::optional<double> valeur, std::optional<qint64> produitId, bool actif);
+    // → "Palier supprimé."
+    QString supprimerPalier(qint64 id);
+    static void verifierPalier(const QString& libelle, std::optional<qint64> seuil, const QString& type,
+                               std::optional<double> valeur);
+
+private:
+    void verifierProduit(std::optional<qint64> produitId);
+    BaseDonnees& base_;
+};

@@ -1,0 +1,227 @@
+#include "kit/barre_filtre.h"
+#include "kit/boutons_confirmes.h"
+#include "kit/bouton_export.h"
+#include "kit/dialogue_alerte.h"
+#include "kit/icones_kit.h"
+#include "kit/liste_paginee.h"
+#include "kit/liste_standard.h"
+#include "kit/style_application.h"
+
+#include "core/erreur_metier.h"
+#include "support/base_test.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QMutex>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Stands for a module service: read from the worker thread, changed from the screen.
+class ServiceBonsLivraison {
+public:
+    ServiceBonsLivraison()
+    {
+        const char* fournisseurs[] = {"TARVEL SARL", "Épicerie Centrale-Nord", "Daderez & Fils", "Kossa Distribution"};
+        for (int i = 0; i < 240; ++i) {
+            bons_.append(LigneListe{i + 1,
+                          {QStringLiteral("BL-%1").arg(i + 1, 4, 10, QLatin1Char('0')), QStringLiteral("F%1").arg(i % 17),
+                           QString::fromUtf8(fournisseurs[i % 4]),
+                           QStringLiteral("2024-05-%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
+                           i % 8 == 0 ? QStringLiteral("Annulé") : QStringLiteral("Validé"),
+                           QStringLiteral("%1 FCFA").arg(1000 + i * 1375)}});
+        }
+    }
+
+    QList<LigneListe> lister() const
+    {
+        QMutexLocker verrou(&mutex_);
+        if (panne_)
+            throw ErreurMetier(QStringLiteral("Base de données non connectée."));
+        return bons_;
+    }
+
+    void supprimer(const QVariant& id)
+    {
+        QMutexLocker verrou(&mutex_);
+        bons_.removeIf([&](const LigneListe& l) { return l.cle == id; });
+    }
+
+    void vider()
+    {
+        QMutexLocker verrou(&mutex_);
+        bons_.clear();
+    }
+
+    void tomberEnPanne()
+    {
+        QMutexLocker verrou(&mutex_);
+        panne_ = true;
+    }
+
+private:
+    mutable QMutex mutex_;
+    QList<LigneListe> bons_;
+    bool panne_ = false;
+};
+
+// The reference list screen: filter bar, status choice, export menu,
+// refresh, creation button and a confirmed delete on each row.
+class EcranBonsLivraison : public QWidget {
+public:
+    explicit EcranBonsLivraison(ServiceBonsLivraison& service) : service_(service)
+    {
+        auto* colonne = new QVBoxLayout(this);
+        colonne->setContentsMargins(0, 0, 0, 0);
+        liste = new ListeStandard(QStringLiteral("Bons de livraison"),
+                                  {{QStringLiteral("BL"), 1},
+                                   {QStringLiteral("Code"), 1},
+                                   {QStringLiteral("Fournisseur"), 3},
+                                   {QStringLiteral("Date"), 1},
+                                   {QStringLiteral("Statut"), 1},
+                                   {QStringLiteral("Montant"), 2, Qt::AlignRight, true}},
+                                  QStringLiteral("Filtrer… ex. tarvel  statut:actif  >1000  -annule"), this);
+        colonne->addWidget(liste);
+
+        statut = new QComboBox();
+        statut->addItems({QStringLiteral("Tous les statuts"), QStringLiteral("Validé"), QStringLiteral("Annulé")});
+        liste->ajouterFiltre(statut);
+        connect(statut, &QComboBox::currentIndexChanged, liste, &ListeStandard::reconstruire);
+        liste->definirPredicat([this](const LigneListe& l) {
+            return statut->currentIndex() == 0 || l.cellules.value(4) == statut->currentText();
+        });
+
+        auto* nouveau = new QPushButton(iconeKit(IconeKit::Ajouter, Qt::white), QStringLiteral("Nouveau BL"));
+        definirRoleBouton(nouveau, RoleBouton::Plein);
+        liste->ajouterAction(nouveau);
+
+        liste->definirActionsLigne([this](const LigneListe& l) {
+            const QVariant id = l.cle;
+            return QList<QWidget*>{new BoutonIconeConfirme(iconeKit(IconeKit::Supprimer), QStringLiteral("Supprimer"),
+                                                           [this, id] {
+                                                               service_.supprimer(id);
+                                                               liste->recharger();
+                                                           })};
+        });
+        liste->definirChargeur([&service] { return service.lister(); });
+        liste->recharger();
+    }
+
+    ListeStandard* liste;
+    QComboBox* statut;
+
+private:
+    ServiceBonsLivraison& service_;
+};
+
+bool attendreChargement(ListeStandard* liste)
+{
+    return QTest::qWaitFor([liste] { return !liste->chargementEnCours(); }, 5000);
+}
+
+} // namespace
+
+TEST(ListeStandard, EcranDeReference)
+{
+    ServiceBonsLivraison service;
+    EcranBonsLivraison ecran(service);
+    ecran.resize(1100, 640);
+    ecran.show();
+    ListeStandard* liste = ecran.liste;
+    EXPECT_TRUE(liste->chargementEnCours());
+    ASSERT_TRUE(attendreChargement(liste));
+
+    EXPECT_EQ(liste->liste()->nombreElements(), 240);
+    EXPECT_EQ(liste->liste()->textePage(), QStringLiteral("1 / 12"));
+    EXPECT_EQ(liste->barreFiltre()->texteCompteur(), QStringLiteral("240 ligne(s)"));
+
+    liste->barreFiltre()->definirTexte(QStringLiteral("statut:annule"));
+    EXPECT_EQ(liste->lignesAffichees().size(), 30);
+    EXPECT_EQ(liste->barreFiltre()->texteCompteur(), QStringLiteral("30 / 240"));
+    EXPECT_EQ(liste->liste()->textePage(), QStringLiteral("1 / 2"));
+
+    liste->barreFiltre()->definirTexte(QStringLiteral("tarvel >300000 -annule"));
+    for (const LigneListe& l : liste->lignesAffichees()) {
+        EXPECT_EQ(l.cellules[2], QStringLiteral("TARVEL SARL"));
+        EXPECT_EQ(l.cellules[4], QStringLiteral("Validé"));
+    }
+    EXPECT_FALSE(liste->lignesAffichees().isEmpty());
+
+    // The screen's own narrowing comes before the query.
+    liste->barreFiltre()->definirTexte(QString());
+    ecran.statut->setCurrentIndex(2);
+    EXPECT_EQ(liste->barreFiltre()->texteCompteur(), QStringLiteral("30 ligne(s)"));
+    ecran.statut->setCurrentIndex(0);
+
+    liste->barreFiltre()->definirTexte(QStringLiteral("introuvablexyz"));
+    EXPECT_EQ(liste->messageAffiche(), QStringLiteral("Aucune ligne ne correspond au filtre."));
+    liste->barreFiltre()->definirTexte(QString());
+
+    // The export takes the filtered rows, amounts as numbers.
+    liste->barreFiltre()->definirTexte(QStringLiteral("BL-0002"));
+    const TableauExport t = liste->tableauExport();
+    EXPECT_EQ(t.titre, QStringLiteral("Bons de livraison"));
+    EXPECT_EQ(t.entetes.size(), 6);
+    ASSERT_EQ(t.lignes.size(), 1);
+    EXPECT_EQ(t.lignes[0][5], QVariant(2375.0));
+    EXPECT_EQ(t.lignes[0][0], QVariant(QStringLiteral("BL-0002")));
+}
+
+TEST(ListeStandard, SuppressionConfirmeeParEntree)
+{
+    ServiceBonsLivraison service;
+    EcranBonsLivraison ecran(service);
+    ecran.resize(1100, 640);
+    ecran.show();
+    ListeStandard* liste = ecran.liste;
+    ASSERT_TRUE(attendreChargement(liste));
+    liste->barreFiltre()->definirTexte(QStringLiteral("BL-0003"));
+
+    auto boutons = liste->liste()->findChildren<BoutonIconeConfirme*>();
+    ASSERT_EQ(boutons.size(), 1);
+    boutons[0]->click();
+    auto* question = qobject_cast<DialogueAlerte*>(QApplication::activeModalWidget());
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(question->property("destructif").toBool());
+    QKeyEvent entree(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(question, &entree);
+    ASSERT_TRUE(attendreChargement(liste));
+    EXPECT_EQ(liste->lignes().size(), 239);
+    EXPECT_EQ(liste->messageAffiche(), QStringLiteral("Aucune ligne ne correspond au filtre."));
+}
+
+TEST(ListeStandard, EchecEtListeVide)
+{
+    ServiceBonsLivraison service;
+    service.tomberEnPanne();
+    EcranBonsLivraison ecran(service);
+    QSignalSpy echec(ecran.liste, &ListeStandard::echecChargement);
+    ASSERT_TRUE(attendreChargement(ecran.liste));
+    EXPECT_EQ(echec.size(), 1);
+    EXPECT_EQ(ecran.liste->messageAffiche(), QStringLiteral("Lecture impossible : Base de données non connectée."));
+    EXPECT_EQ(ecran.liste->barreFiltre()->texteCompteur(), QStringLiteral("0 ligne(s)"));
+
+    ServiceBonsLivraison vide;
+    vide.vider();
+    EcranBonsLivraison ecranVide(vide);
+    ASSERT_TRUE(attendreChargement(ecranVide.liste));
+    EXPECT_EQ(ecranVide.liste->messageAffiche(), QStringLiteral("Aucune donnée."));
+    EXPECT_FALSE(ecranVide.liste->liste()->barreVisible());
+}
+
+TEST(ListeStandard, LaTailleDePageDeLEcranCompte)
+{
+    ListeStandard liste(QStringLiteral("Essai"), {{QStringLiteral("Nom")}}, QString());
+    liste.definirTaillePage(50);
+    QList<LigneListe> lignes;
+    for (int i = 0; i < 120; ++i)
+        lignes.append(LigneListe{i, {QString::number(i)}});
+    liste.definirLignes(lignes);
+    EXPECT_EQ(liste.liste()->tailleChoisie(), 50);
+    EXPECT_EQ(liste.liste()->textePage(), QStringLiteral("1 / 3"));
+}
