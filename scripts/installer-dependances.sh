@@ -11,7 +11,7 @@ PAQUETS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-roboto-unhinted
   g++-mingw-w64-x86-64 wine64
-  qpdf poppler-utils xvfb xauth libxkbcommon-dev libgl-dev
+  qpdf poppler-utils xvfb xauth libxkbcommon-dev libxcb1-dev libgl-dev
 )
 
 manquants=()

@@ -135,7 +135,7 @@ FormulaireConnexionBase::FormulaireConnexionBase(StockageSecurise& stockage, Bas
     avis->setWordWrap(true);
     mise->addWidget(avis);
     // Without a keyring the store falls back to a file of the user's own.
-    if (auto* trousseau = dynamic_cast<StockageTrousseau*>(&stockage); trousseau && trousseau->enRepli()) {
+    if (stockage.enRepli()) {
         auto* repli = new QLabel(QStringLiteral("Aucun trousseau sécurisé ne répond sur ce poste : les paramètres sont "
                                                 "enregistrés dans un fichier de votre dossier de configuration, lisible "
                                                 "par vous seul."),

@@ -20,3 +20,12 @@ void StockageCanal::supprimer(const QString& cle)
 {
     canaux_.appeler(nomCanal, QStringLiteral("supprimer"), QVariantMap{{QStringLiteral("cle"), cle}});
 }
+
+bool StockageCanal::enRepli() const
+{
+    try {
+        return canaux_.appeler(nomCanal, QStringLiteral("enRepli")).toBool();
+    } catch (...) {
+        return false;
+    }
+}

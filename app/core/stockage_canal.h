@@ -13,6 +13,7 @@ public:
     std::optional<QString> lire(const QString& cle) override;
     void ecrire(const QString& cle, const QString& valeur) override;
     void supprimer(const QString& cle) override;
+    bool enRepli() const override;
 
 private:
     CanauxNatifs& canaux_;

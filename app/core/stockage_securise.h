@@ -12,6 +12,8 @@ public:
     virtual std::optional<QString> lire(const QString& cle) = 0;
     virtual void ecrire(const QString& cle, const QString& valeur) = 0;
     virtual void supprimer(const QString& cle) = 0;
+    // True when values go to the owner-only file because no keyring answers.
+    virtual bool enRepli() const { return false; }
 };
 
 // In-memory store, for tests.
@@ -36,7 +38,7 @@ public:
     void ecrire(const QString& cle, const QString& valeur) override;
     void supprimer(const QString& cle) override;
 
-    bool enRepli() const;
+    bool enRepli() const override;
     static QString cheminFichierRepli();
 
 private:
