@@ -1,0 +1,373 @@
+#include "settings/onglet_parametres.h"
+
+#include "core/async.h"
+#include "core/erreur_metier.h"
+#include "core/executer_action.h"
+#include "core/indicateur_occupation.h"
+#include "kit/liste_paginee.h"
+#include "settings/code_libelle.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Puts the cursor in the field the first time it is shown (after the dialog
+// or tab has taken the focus for itself).
+class FocusInitial : public QObject {
+public:
+    explicit FocusInitial(QWidget* champ) : QObject(champ), champ_(champ) { champ->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override
+    {
+        if (objet == champ_ && evenement->type() == QEvent::Show) {
+            champ_->removeEventFilter(this);
+            QWidget* champ = champ_;
+            QTimer::singleShot(0, champ, [champ] { champ->setFocus(Qt::OtherFocusReason); });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* champ_;
+};
+
+QLabel* libelleChamp(const QString& texte, QWidget* parent)
+{
+    // One line: a wrapped label would overlap its field in rows of fields.
+    auto* l = new QLabel(texte, parent);
+    definirRoleTexte(l, "secondaire");
+    return l;
+}
+
+} // namespace
+
+// --- Form elements ---
+
+ChampSaisie::ChampSaisie(const QString& libelle, const QString& texte, OptionsChamp options, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* colonne = new QVBoxLayout(this);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(4);
+    libelle_ = libelleChamp(libelle, this);
+    colonne->addWidget(libelle_);
+    QWidget* saisie = nullptr;
+    if (options.lignes > 1) {
+        zone_ = new QPlainTextEdit(texte, this);
+        zone_->setTabChangesFocus(true);
+        const QFontMetrics fm(zone_->font());
+        const int marges = int(zone_->document()->documentMargin() * 2) + zone_->frameWidth() * 2 + 10;
+        zone_->setFixedHeight(fm.lineSpacing() * options.lignes + marges);
+        saisie = zone_;
+    } else {
+        ligne_ = new QLineEdit(texte, this);
+        if (options.numerique)
+            ligne_->setInputMethodHints(Qt::ImhFormattedNumbersOnly | Qt::ImhPreferNumbers);
+        saisie = ligne_;
+    }
+    libelle_->setBuddy(saisie);
+    colonne->addWidget(saisie);
+    setFocusProxy(saisie);
+    if (options.focus)
+        new FocusInitial(saisie);
+}
+
+QString ChampSaisie::texte() const { return ligne_ ? ligne_->text() : zone_->toPlainText(); }
+
+void ChampSaisie::definirTexte(const QString& texte)
+{
+    if (ligne_)
+        ligne_->setText(texte);
+    else
+        zone_->setPlainText(texte);
+}
+
+QString ChampSaisie::libelle() const { return libelle_->text(); }
+
+void ChampSaisie::definirLibelle(const QString& libelle) { libelle_->setText(libelle); }
+
+QWidget* ChampSaisie::saisie() const
+{
+    return ligne_ ? static_cast<QWidget*>(ligne_) : static_cast<QWidget*>(zone_);
+}
+
+ChampSaisie* champSaisie(const QString& libelle, const QString& texte, OptionsChamp options)
+{
+    return new ChampSaisie(libelle, texte, options);
+}
+
+ChoixSaisie::ChoixSaisie(const QString& libelle, const QList<CodeLibelle>& elements,
+                         const std::optional<QString>& courant, QWidget* parent)
+    : QWidget(parent)
+{
+    auto* colonne = new QVBoxLayout(this);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(4);
+    auto* l = libelleChamp(libelle, this);
+    colonne->addWidget(l);
+    liste_ = new QComboBox(this);
+    int index = -1;
+    for (const CodeLibelle& e : elements) {
+        if (courant && e.code == *courant && index < 0)
+            index = liste_->count();
+        liste_->addItem(e.libelle, e.code);
+    }
+    liste_->setCurrentIndex(index);
+    l->setBuddy(liste_);
+    colonne->addWidget(liste_);
+    setFocusProxy(liste_);
+}
+
+void ChoixSaisie::siChoisi(std::function<void(const QString&)> action)
+{
+    connect(liste_, &QComboBox::activated, this,
+            [this, action = std::move(action)](int index) { action(liste_->itemData(index).toString()); });
+}
+
+QCheckBox* interrupteur(const QString& libelle, bool coche, std::function<void(bool)> change)
+{
+    auto* c = new QCheckBox(libelle);
+    c->setChecked(coche);
+    if (change)
+        QObject::connect(c, &QCheckBox::toggled, c, std::move(change));
+    return c;
+}
+
+QWidget* rangee(const QList<QWidget*>& elements, const QList<int>& parts)
+{
+    auto* r = new QWidget();
+    auto* ligne = new QHBoxLayout(r);
+    ligne->setContentsMargins(0, 0, 0, 0);
+    ligne->setSpacing(12);
+    for (qsizetype i = 0; i < elements.size(); ++i)
+        ligne->addWidget(elements.at(i), parts.value(i, 1), Qt::AlignTop);
+    return r;
+}
+
+QPushButton* bouton(const QString& texte, RoleBouton role, std::function<void()> action, const QIcon& icone)
+{
+    auto* b = new QPushButton(icone, texte);
+    definirRoleBouton(b, role);
+    b->setAutoDefault(false);
+    if (action)
+        QObject::connect(b, &QPushButton::clicked, b, std::move(action));
+    return b;
+}
+
+QToolButton* boutonIcone(const QIcon& icone, const QString& infoBulle, std::function<void()> action)
+{
+    auto* b = new QToolButton();
+    b->setIcon(icone);
+    b->setIconSize(QSize(20, 20));
+    b->setToolTip(infoBulle);
+    b->setAccessibleName(infoBulle);
+    b->setAutoRaise(true);
+    if (action)
+        QObject::connect(b, &QToolButton::clicked, b, std::move(action));
+    return b;
+}
+
+QWidget* enteteListe(const QString& texte, QWidget* boutonDroite)
+{
+    auto* entete = new QWidget();
+    auto* ligne = new QHBoxLayout(entete);
+    ligne->setContentsMargins(0, 0, 0, 0);
+    ligne->setSpacing(12);
+    auto* t = new QLabel(texte, entete);
+    t->setWordWrap(true);
+    definirRoleTexte(t, "secondaire");
+    ligne->addWidget(t, 1);
+    if (boutonDroite)
+        ligne->addWidget(boutonDroite, 0, Qt::AlignRight | Qt::AlignVCenter);
+    return entete;
+}
+
+QWidget* iconeTete(const QIcon& icone)
+{
+    auto* l = new QLabel();
+    l->setPixmap(icone.pixmap(QSize(22, 22)));
+    l->setFixedSize(26, 26);
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
+QFrame* ligneReglage(QWidget* tete, const QString& titre, const QString& sousTitre, const QList<QWidget*>& actions,
+                     bool barre)
+{
+    auto* cadre = new QFrame();
+    cadre->setProperty("role", QStringLiteral("ligneListe"));
+    cadre->setMinimumHeight(52);
+    auto* ligne = new QHBoxLayout(cadre);
+    ligne->setContentsMargins(14, 6, 8, 6);
+    ligne->setSpacing(12);
+    if (tete)
+        ligne->addWidget(tete, 0, Qt::AlignVCenter);
+    auto* textes = new QVBoxLayout();
+    textes->setSpacing(1);
+    auto* t = new QLabel(titre, cadre);
+    t->setObjectName(QStringLiteral("titreLigne"));
+    t->setTextFormat(Qt::PlainText);
+    if (barre) {
+        // The style sheet's bold role would reset the font: bold here too.
+        QFont f = t->font();
+        f.setBold(true);
+        f.setStrikeOut(true);
+        t->setFont(f);
+    } else {
+        definirRoleTexte(t, "gras");
+    }
+    textes->addWidget(t);
+    if (!sousTitre.isEmpty()) {
+        auto* s = new QLabel(sousTitre, cadre);
+        s->setObjectName(QStringLiteral("sousTitreLigne"));
+        s->setTextFormat(Qt::PlainText);
+        definirRoleTexte(s, "secondaire");
+        textes->addWidget(s);
+    }
+    ligne->addLayout(textes, 1);
+    for (QWidget* a : actions)
+        ligne->addWidget(a, 0, Qt::AlignVCenter);
+    return cadre;
+}
+
+QFrame* carte(QWidget* contenu)
+{
+    auto* c = new QFrame();
+    c->setProperty("role", QStringLiteral("carte"));
+    auto* colonne = new QVBoxLayout(c);
+    colonne->setContentsMargins(1, 6, 1, 6);
+    colonne->addWidget(contenu);
+    return c;
+}
+
+QFrame* carteListe(int nombre, std::function<QWidget*(int)> ligne, const QString& vide, int taillePage)
+{
+    if (nombre == 0) {
+        auto* c = carte(texteCentre(vide));
+        c->setMinimumHeight(120);
+        return c;
+    }
+    auto* liste = new ListePaginee();
+    liste->definir(nombre, std::move(ligne), taillePage, [](int) -> QWidget* {
+        auto* trait = new QFrame();
+        trait->setProperty("role", QStringLiteral("separateurLigne"));
+        return trait;
+    });
+    return carte(liste);
+}
+
+QLabel* texteCentre(const QString& texte)
+{
+    auto* l = new QLabel(texte);
+    l->setAlignment(Qt::AlignCenter);
+    l->setWordWrap(true);
+    l->setTextFormat(Qt::PlainText);
+    definirRoleTexte(l, "secondaire");
+    return l;
+}
+
+// --- Tab base ---
+
+OngletParametres::OngletParametres(QWidget* parent) : QWidget(parent)
+{
+    pile_ = new QStackedLayout(this);
+    attente_ = new QWidget(this);
+    auto* centre = new QVBoxLayout(attente_);
+    centre->addStretch(1);
+    centre->addWidget(new IndicateurOccupation(32, attente_), 0, Qt::AlignCenter);
+    centre->addStretch(1);
+    pile_->addWidget(attente_);
+    texteErreur_ = texteCentre(QString());
+    texteErreur_->setObjectName(QStringLiteral("erreurChargement"));
+    definirRoleTexte(texteErreur_, "erreur");
+    texteErreur_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    pile_->addWidget(texteErreur_);
+    pile_->setCurrentWidget(attente_);
+}
+
+void OngletParametres::demarrer() { recharger(); }
+
+void OngletParametres::recharger()
+{
+    if (!lecture_)
+        return;
+    const quint64 numero = ++lance_;
+    executerAsync(
+        this, lecture_,
+        [this, numero](std::function<void()> appliquer) {
+            // A reload started later has already shown newer data.
+            if (numero < applique_)
+                return;
+            applique_ = numero;
+            appliquer();
+            erreur_.reset();
+            chargement_ = false;
+            afficher();
+            ++termines_;
+            Q_EMIT charge();
+        },
+        [this, numero](std::exception_ptr e) {
+            if (numero < applique_)
+                return;
+            applique_ = numero;
+            QString texte;
+            try {
+                std::rethrow_exception(e);
+            } catch (const ErreurMetier& m) {
+                texte = m.message();
+            } catch (const std::exception& x) {
+                texte = QString::fromUtf8(x.what());
+            } catch (...) {
+                texte = QStringLiteral("erreur inconnue");
+            }
+            erreur_ = QStringLiteral("Lecture impossible : ") + texte;
+            chargement_ = false;
+            afficher();
+            ++termines_;
+            Q_EMIT charge();
+        });
+}
+
+void OngletParametres::afficher()
+{
+    if (erreur_) {
+        texteErreur_->setText(*erreur_);
+        pile_->setCurrentWidget(texteErreur_);
+        if (contenu_) {
+            pile_->removeWidget(contenu_);
+            contenu_->deleteLater();
+            contenu_ = nullptr;
+        }
+    } else {
+        QWidget* nouveau = construireContenu();
+        pile_->addWidget(nouveau);
+        pile_->setCurrentWidget(nouveau);
+        if (contenu_) {
+            pile_->removeWidget(contenu_);
+            contenu_->deleteLater();
+        }
+        contenu_ = nouveau;
+    }
+}
+
+void OngletParametres::executerEtRecharger(std::function<QString()> action, bool rechargerApresEchec)
+{
+    executerAction(this, std::move(action), [this, rechargerApresEchec](bool reussi) {
+        if (reussi || rechargerApresEchec)
+            recharger();
+    });
+}
