@@ -1,0 +1,47 @@
+#pragma once
+
+#include "admin/service_utilisateurs.h"
+#include "kit/dialogue_alerte.h"
+
+#include <QList>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+// The user form: creation when no row is given, else the edit of that row.
+// "Enregistrer" is enabled only while a group is chosen. The input is not
+// checked here: the service does it.
+class DialogueUtilisateur : public DialogueAlerte {
+    Q_OBJECT
+public:
+    DialogueUtilisateur(const std::optional<LigneUtilisateur>& ligne, const QList<PaireIdLibelle>& groupes,
+                        QWidget* parent = nullptr);
+
+    bool estCreation() const { return !ligne_.has_value(); }
+    const std::optional<LigneUtilisateur>& ligne() const { return ligne_; }
+    // What the form holds: username, name and first name trimmed, the rest as typed.
+    SaisieUtilisateur saisie() const;
+    std::optional<qint64> groupeChoisi() const;
+
+protected:
+    void done(int resultat) override;
+
+private:
+    void actualiser();
+
+    std::optional<LigneUtilisateur> ligne_;
+    QList<PaireIdLibelle> groupes_;
+    QLineEdit* nom_;
+    QLineEdit* prenom_;
+    QLineEdit* identifiant_;
+    QLineEdit* email_;
+    QLineEdit* telephone_;
+    QLineEdit* motDePasse_ = nullptr;
+    QComboBox* groupe_;
+    QCheckBox* actif_ = nullptr;
+    QPushButton* enregistrer_;
+    SaisieUtilisateur retenue_; // taken when the dialog closes
+};

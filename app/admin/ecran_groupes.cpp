@@ -1,0 +1,238 @@
+#include "admin/ecran_groupes.h"
+
+#include "admin/dialogue_groupe.h"
+#include "admin/icones_admin.h"
+#include "core/async.h"
+#include "core/erreur_metier.h"
+#include "core/etat_session.h"
+#include "core/gestionnaire_toast.h"
+#include "core/indicateur_occupation.h"
+#include "core/traduction.h"
+#include "core/utilisateur_connecte.h"
+#include "kit/boutons_confirmes.h"
+#include "kit/icones_kit.h"
+#include "kit/liste_paginee.h"
+#include "kit/style_application.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+QString sousTitreGroupe(const LigneGroupe& g)
+{
+    QString t;
+    if (g.description && !g.description->isEmpty())
+        t = *g.description + QStringLiteral("  •  ");
+    return t + QStringLiteral("%1 %2  •  %3 %4")
+                   .arg(g.permissions.size())
+                   .arg(traduire(QStringLiteral("droit(s)")))
+                   .arg(g.nb)
+                   .arg(traduire(QStringLiteral("utilisateur(s)")));
+}
+
+EcranGroupes::EcranGroupes(BaseDonnees& base, QWidget* parent)
+    : QWidget(parent), service_(std::make_shared<ServiceGroupes>(base))
+{
+    setObjectName(QStringLiteral("ecranGroupes"));
+    peutModifier_ = aLeDroitCourant(QStringLiteral("groups.edit"));
+    peutSupprimer_ = aLeDroitCourant(QStringLiteral("groups.delete"));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(16, 12, 16, 12);
+    col->setSpacing(10);
+    auto* rang = new QHBoxLayout();
+    rang->addStretch(1);
+    nouveau_ = new QPushButton(iconeAdmin(IconeAdmin::GroupeAjout, Qt::white), traduire(QStringLiteral("Nouveau groupe")), this);
+    nouveau_->setObjectName(QStringLiteral("nouveau"));
+    definirRoleBouton(nouveau_, RoleBouton::Plein);
+    nouveau_->setEnabled(aLeDroitCourant(QStringLiteral("groups.create")));
+    connect(nouveau_, &QPushButton::clicked, this, [this] { editerGroupe(std::nullopt); });
+    rang->addWidget(nouveau_);
+    col->addLayout(rang);
+
+    pile_ = new QStackedWidget(this);
+    auto* attente = new QWidget(pile_);
+    auto* colAttente = new QVBoxLayout(attente);
+    colAttente->addStretch(1);
+    colAttente->addWidget(new IndicateurOccupation(32, attente), 0, Qt::AlignHCenter);
+    colAttente->addStretch(1);
+    pile_->addWidget(attente);
+    erreurTexte_ = new QLabel(pile_);
+    erreurTexte_->setObjectName(QStringLiteral("erreur"));
+    erreurTexte_->setAlignment(Qt::AlignCenter);
+    erreurTexte_->setWordWrap(true);
+    definirRoleTexte(erreurTexte_, "erreur");
+    pile_->addWidget(erreurTexte_);
+    auto* carte = new QFrame(pile_);
+    carte->setProperty("role", QStringLiteral("carte"));
+    auto* colCarte = new QVBoxLayout(carte);
+    colCarte->setContentsMargins(1, 1, 1, 1);
+    liste_ = new ListePaginee(carte);
+    liste_->setObjectName(QStringLiteral("listeGroupes"));
+    colCarte->addWidget(liste_);
+    pile_->addWidget(carte);
+    col->addWidget(pile_, 1);
+    afficher();
+    charger();
+}
+
+void EcranGroupes::charger()
+{
+    chargement_ = true;
+    afficher();
+    const std::shared_ptr<ServiceGroupes> service = service_;
+    executerAsync(
+        this, [service] { return service->lister(); },
+        [this](QList<LigneGroupe> groupes) {
+            groupes_ = std::move(groupes);
+            erreur_.reset();
+            chargement_ = false;
+            afficher();
+            Q_EMIT charge();
+        },
+        [this](std::exception_ptr e) {
+            erreur_ = QStringLiteral("Lecture impossible : ") + texteErreur(e);
+            chargement_ = false;
+            afficher();
+            Q_EMIT charge();
+        });
+}
+
+void EcranGroupes::afficher()
+{
+    if (chargement_) {
+        pile_->setCurrentIndex(0);
+        return;
+    }
+    if (erreur_) {
+        erreurTexte_->setText(traduire(*erreur_));
+        pile_->setCurrentIndex(1);
+        return;
+    }
+    pile_->setCurrentIndex(2);
+    liste_->definir(int(groupes_.size()), [this](int i) { return construireTuile(i); }, 50, [](int) {
+        auto* trait = new QFrame();
+        trait->setProperty("role", QStringLiteral("separateurLigne"));
+        return trait;
+    });
+}
+
+QWidget* EcranGroupes::construireTuile(int index)
+{
+    const LigneGroupe g = groupes_.value(index);
+    const bool systeme = estNomGroupeSysteme(g.name);
+    auto* tuile = new QFrame();
+    tuile->setProperty("role", QStringLiteral("ligneListe"));
+    tuile->setObjectName(QStringLiteral("groupe"));
+    auto* rang = new QHBoxLayout(tuile);
+    rang->setContentsMargins(14, 8, 10, 8);
+    rang->setSpacing(12);
+    auto* icone = new QLabel(tuile);
+    icone->setObjectName(systeme ? QStringLiteral("bouclier") : QStringLiteral("icone"));
+    icone->setPixmap(systeme ? pixmapAdmin(IconeAdmin::Bouclier, 24, paletteCorvelle().primaire) : pixmapAdmin(IconeAdmin::Groupe, 24));
+    rang->addWidget(icone);
+    auto* textes = new QVBoxLayout();
+    textes->setSpacing(1);
+    auto* titre = new QLabel(g.name, tuile);
+    titre->setObjectName(QStringLiteral("titre"));
+    auto* sousTitre = new QLabel(sousTitreGroupe(g), tuile);
+    sousTitre->setObjectName(QStringLiteral("sousTitre"));
+    definirRoleTexte(sousTitre, "petit");
+    textes->addWidget(titre);
+    textes->addWidget(sousTitre);
+    rang->addLayout(textes, 1);
+    auto* modifier = new QToolButton(tuile);
+    modifier->setObjectName(QStringLiteral("modifier"));
+    modifier->setIcon(iconeKit(IconeKit::Modifier));
+    modifier->setToolTip(traduire(QStringLiteral("Modifier")));
+    modifier->setAutoRaise(true);
+    modifier->setEnabled(peutModifier_);
+    connect(modifier, &QToolButton::clicked, this, [this, g] { editerGroupe(g); });
+    auto* supprimer = new BoutonIconeConfirme(iconeKit(IconeKit::Supprimer, couleurErreur()), QStringLiteral("Supprimer"),
+                                              peutSupprimer_ && !systeme
+                                                  ? std::function<void()>([this, g] { confirmerSuppression(g); })
+                                                  : std::function<void()>(),
+                                              tuile);
+    supprimer->setObjectName(QStringLiteral("supprimer"));
+    supprimer->setAutoRaise(true);
+    rang->addWidget(modifier);
+    rang->addWidget(supprimer);
+    return tuile;
+}
+
+void EcranGroupes::executerEtRecharger(std::function<QString()> action)
+{
+    const MessagerToast messager = MessagerToast::depuisContexte(this);
+    executerAsync(
+        this, std::move(action),
+        [this, messager](const QString& message) {
+            messager.afficher({message});
+            charger();
+        },
+        [this, messager](std::exception_ptr e) {
+            messager.afficher({texteErreur(e), messager.couleurErreur()});
+            charger();
+        });
+}
+
+void EcranGroupes::editerGroupe(const std::optional<LigneGroupe>& ligne)
+{
+    const std::shared_ptr<ServiceGroupes> service = service_;
+    const MessagerToast messager = MessagerToast::depuisContexte(this);
+    executerAsync(
+        this, [service] { return service->chargerCatalogueDroits(); },
+        [this, ligne](const CatalogueDroits& catalogue) {
+            auto* dialogue = new DialogueGroupe(catalogue, ligne, window());
+            QPointer<EcranGroupes> garde(this);
+            connect(dialogue, &QDialog::finished, this, [garde, dialogue](int reponse) {
+                if (!garde || reponse != QDialog::Accepted)
+                    return;
+                const std::shared_ptr<ServiceGroupes> service = garde->service_;
+                const QString nom = dialogue->nom();
+                const QString description = dialogue->description();
+                const QStringList droits = dialogue->droits();
+                const std::optional<LigneGroupe> l = dialogue->ligne();
+                garde->executerEtRecharger([service, nom, description, droits, l] {
+                    return l ? service->modifier(*l, nom, description, droits) : service->creer(nom, description, droits);
+                });
+            });
+            dialogue->open();
+            Q_EMIT dialogueOuvert(dialogue);
+        },
+        [messager](std::exception_ptr e) {
+            messager.afficher({QStringLiteral("Catalogue des droits illisible : ") + texteErreur(e), messager.couleurErreur()});
+        });
+}
+
+DialogueAlerte* EcranGroupes::confirmerSuppression(const LigneGroupe& ligne)
+{
+    auto* dialogue = new DialogueAlerte(window());
+    dialogue->setObjectName(QStringLiteral("dialogueSuppression"));
+    dialogue->setAttribute(Qt::WA_DeleteOnClose);
+    dialogue->definirIcone(iconeKit(IconeKit::Avertissement, couleurErreur()), 34);
+    dialogue->definirTitre(traduire(QStringLiteral("Supprimer le groupe")));
+    auto* question = new QLabel(QStringLiteral("%1 « %2 » ?").arg(traduire(QStringLiteral("Supprimer le groupe")), ligne.name));
+    question->setObjectName(QStringLiteral("question"));
+    question->setWordWrap(true);
+    dialogue->definirContenu(question);
+    auto* non = new QPushButton(traduire(QStringLiteral("Non")));
+    non->setObjectName(QStringLiteral("non"));
+    definirRoleBouton(non, RoleBouton::Contour);
+    auto* oui = new QPushButton(traduire(QStringLiteral("Oui, supprimer")));
+    oui->setObjectName(QStringLiteral("oui"));
+    definirRoleBouton(oui, RoleBouton::Plein);
+    definirDestructif(oui, true);
+    dialogue->definirActions({non, oui});
+    connect(non, &QPushButton::clicked, dialogue, &QDialog::reject);
+    connect(oui, &QPushButton::clicked, dialogue, &QDialog::accept);
+    const std::shared_ptr<ServiceGroupes> service = service_;
+    connect(dialogue, &QDialog::accepted, this, [this, service, ligne] {
+        executerEtRecharger([service, ligne] { return service->supprimer(ligne); });
+    });
+    dialogue->open();
+    return dialogue;
+}
