@@ -8,6 +8,7 @@
 #include "core/stockage_canal.h"
 #include "core/stockage_securise.h"
 #include "kit/style_application.h"
+#include "shell/ecran_principal.h"
 
 #include <QApplication>
 #include <QVBoxLayout>
@@ -34,6 +35,7 @@ extern "C" QWidget* corvelle_vue_racine(CanauxNatifs* canaux, int /*argc*/, char
     lireDossierFichiers(*stockage);
     lireLangueEnregistree(*stockage, LangueInterface::instance());
 
+    definirFabriqueEcranPrincipal([canaux, stockage](auto& c, QWidget* p) { return new EcranPrincipal(c, p, {canaux, stockage, {}}); });
     auto* racine = new QWidget();
     racine->setObjectName(QStringLiteral("vueRacine"));
     racine->setWindowTitle(QStringLiteral("Corvelle"));

@@ -1,0 +1,595 @@
+#include "shell/hubs_modules.h"
+
+#include "admin/ecran_groupes.h"
+#include "admin/ecran_journal_audit.h"
+#include "admin/ecran_journal_session.h"
+#include "admin/ecran_synchronisation_schema.h"
+#include "admin/ecran_utilisateurs.h"
+#include "core/base_donnees.h"
+#include "core/etat_session.h"
+#include "core/texte_traduit.h"
+#include "core/traduction.h"
+#include "kit/dialogue_alerte.h"
+#include "kit/style_application.h"
+#include "settings/onglet_api_fne.h"
+#include "settings/onglet_devises.h"
+#include "settings/onglet_fichiers.h"
+#include "settings/onglet_fidelite.h"
+#include "settings/onglet_fonctionnalites_caisse.h"
+#include "settings/onglet_magasins.h"
+#include "settings/onglet_moyens_paiement.h"
+#include "settings/onglet_precommandes.h"
+#include "settings/onglet_societe.h"
+#include "settings/onglet_tva_arsi.h"
+#include "settings/onglet_types_caisse.h"
+#include "shell/ecran_principal.h"
+#include "shell/icones_application.h"
+#include "shell/page_catalogue.h"
+#include "shell/page_en_preparation.h"
+#include "shell/portees.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+bool estGroupeSystemeExact(const UtilisateurConnecte& utilisateur)
+{
+    return utilisateur.nomGroupe.value_or(QString()).trimmed().toUpper() == QLatin1String("SYSTEME");
+}
+
+int indexRouteCourante(const QWidget* hub, const QStringList& titres)
+{
+    const PorteePage* portee = PorteePage::de(hub);
+    if (!portee || !portee->onglet())
+        return 0;
+    const qsizetype i = titres.indexOf(*portee->onglet());
+    return i < 0 ? 0 : int(i);
+}
+
+// --- PageOnglets ---
+
+PageOnglets::PageOnglets(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("hub"));
+    auto* mise = new QVBoxLayout(this);
+    mise->setContentsMargins(0, 0, 0, 0);
+    mise->setSpacing(0);
+}
+
+std::optional<UtilisateurConnecte> PageOnglets::utilisateur()
+{
+    return EtatSession::instance().utilisateur();
+}
+
+void PageOnglets::refuser(const QString& texte)
+{
+    refus_ = texte;
+    auto* libelle = new TexteTraduit(texte, this);
+    libelle->setObjectName(QStringLiteral("refusHub"));
+    libelle->setAlignment(Qt::AlignCenter);
+    definirRoleTexte(libelle, "secondaire");
+    libelle->setStyleSheet(QStringLiteral("font-size: 15px;"));
+    layout()->addWidget(libelle);
+}
+
+void PageOnglets::construire(QList<Onglet> onglets, const Options& options)
+{
+    if (onglets.isEmpty()) {
+        refuser(options.refus.isEmpty() ? QStringLiteral("Aucun droit d'accès à ce module.") : options.refus);
+        return;
+    }
+    liste_ = std::move(onglets);
+    const QStringList francais = titres();
+    const int depart = options.selonOngletPage ? indexRouteCourante(this, francais) : 0;
+
+    onglets_ = new QTabWidget(this);
+    onglets_->setObjectName(QStringLiteral("ongletsHub"));
+    const PaletteCorvelle& p = paletteCorvelle();
+    onglets_->setStyleSheet(QStringLiteral("QTabWidget#ongletsHub::tab-bar { left: 8px; }"
+                                           "QTabWidget#ongletsHub > QTabBar { background: %1; }"
+                                           "QTabWidget#ongletsHub > QTabBar QToolButton { border: none; border-radius: 0;"
+                                           " padding: 0; background: %1; }")
+                                .arg(p.surfaceBlanche.name()));
+    onglets_->setDocumentMode(true);
+    QTabBar* barre = onglets_->tabBar();
+    barre->setUsesScrollButtons(true);
+    barre->setElideMode(Qt::ElideNone);
+    barre->setExpanding(false);
+    barre->setDrawBase(false);
+    for (const Onglet& o : std::as_const(liste_)) {
+        auto* conteneur = new QWidget(onglets_);
+        auto* mise = new QVBoxLayout(conteneur);
+        mise->setContentsMargins(0, 0, 0, 0);
+        onglets_->addTab(conteneur, options.traduireTitres ? traduire(o.titre) : o.titre);
+    }
+    onglets_->setCurrentIndex(depart);
+    montrer(depart);
+    connect(onglets_, &QTabWidget::currentChanged, this, &PageOnglets::montrer);
+    layout()->addWidget(onglets_);
+}
+
+void PageOnglets::montrer(int index)
+{
+    if (!onglets_ || index < 0 || index >= liste_.size())
+        return;
+    QWidget* conteneur = onglets_->widget(index);
+    if (conteneur->layout()->count() > 0)
+        return;
+    if (QWidget* ecran = liste_[index].fabrique(conteneur))
+        conteneur->layout()->addWidget(ecran);
+}
+
+QStringList PageOnglets::titres() const
+{
+    QStringList t;
+    for (const Onglet& o : liste_)
+        t.append(o.titre);
+    return t;
+}
+
+int PageOnglets::indexCourant() const
+{
+    return onglets_ ? onglets_->currentIndex() : -1;
+}
+
+QWidget* PageOnglets::ecran(int index) const
+{
+    if (!onglets_ || index < 0 || index >= onglets_->count())
+        return nullptr;
+    QLayout* mise = onglets_->widget(index)->layout();
+    return mise->count() > 0 ? mise->itemAt(0)->widget() : nullptr;
+}
+
+// --- The hubs ---
+
+namespace {
+
+using Onglet = PageOnglets::Onglet;
+using Fabrique = PageOnglets::Fabrique;
+
+// A tab whose screen belongs to a module not built yet: the placeholder page
+// with the tab's title and the hub's icon. Each use names the screen that
+// replaces it, with the arguments the hub hands over.
+Fabrique aVenir(const char* cleHub, const QString& titre)
+{
+    PageCatalogue ligne = PageCatalogue::trouver(QString::fromLatin1(cleHub));
+    ligne.titre = titre;
+    ligne.fabrique = nullptr;
+    return [ligne](QWidget* parent) -> QWidget* { return new PageEnPreparation(ligne, parent); };
+}
+
+template <class T> Fabrique ecranSans()
+{
+    return [](QWidget* parent) -> QWidget* { return new T(parent); };
+}
+
+// Tabs of a filtered hub: those whose condition holds, in order.
+struct Candidat {
+    QString titre;
+    bool visible;
+    Fabrique fabrique;
+};
+
+QList<Onglet> retenir(const QList<Candidat>& candidats)
+{
+    QList<Onglet> r;
+    for (const Candidat& c : candidats) {
+        if (c.visible)
+            r.append({c.titre, c.fabrique});
+    }
+    return r;
+}
+
+// A fixed hub: constant tabs, each a screen of its module (placeholders until then).
+QList<Onglet> fixes(const char* cleHub, const QStringList& titres)
+{
+    QList<Onglet> r;
+    for (const QString& t : titres)
+        r.append({t, aVenir(cleHub, t)});
+    return r;
+}
+
+struct Droits {
+    std::optional<UtilisateurConnecte> u;
+    bool operator()(const QString& droit) const { return aLeDroit(u, droit); }
+    bool superAdmin() const { return u && u->profil == profilSuperAdmin; }
+    bool systeme() const { return u && estGroupeSystemeExact(*u); }
+};
+
+const QString refusModule = QStringLiteral("Aucun droit d'accès à ce module.");
+const QString refusAcces = QStringLiteral("Aucun accès avec vos droits.");
+
+} // namespace
+
+HubJournal::HubJournal(QWidget* parent) : PageOnglets(parent)
+{
+    const Droits d{utilisateur()};
+    if (!d(QStringLiteral("audit.view"))) {
+        refuser(refusModule);
+        return;
+    }
+    construire({
+                   {QStringLiteral("Journal d'audit"),
+                    [](QWidget* p) -> QWidget* { return new EcranJournalAudit(BaseDonnees::instance(), p); }},
+                   {QStringLiteral("Journal session"),
+                    [](QWidget* p) -> QWidget* { return new EcranJournalSession(BaseDonnees::instance(), p); }},
+               },
+               {true, true, refusModule});
+}
+
+HubBrouillard::HubBrouillard(QWidget* parent) : PageOnglets(parent)
+{
+    const Droits d{utilisateur()};
+    if (!d(QStringLiteral("caisse.brouillard.view"))) {
+        refuser(refusAcces);
+        return;
+    }
+    // EcranResumeJournee; EcranSessionsCaisse(peutGerer = caisse.brouillard.gerer);
+    // EcranRechercheMouvementsCaisse; EcranCaissiers.
+    construire(fixes("brouillard", {QStringLiteral("Tableau de bord"), QStringLiteral("Sessions"),
+                                    QStringLiteral("Recherche"), QStringLiteral("Caissiers")}),
+               {true, false, refusAcces});
+}
+
+HubBudgets::HubBudgets(QWidget* parent) : PageOnglets(parent)
+{
+    const Droits d{utilisateur()};
+    construire(retenir({
+                   {QStringLiteral("Budgets"), true, aVenir("budgets", QStringLiteral("Budgets"))}, // EcranBudgets
+                   {QStringLiteral("À valider"),
+                    d(QStringLiteral("budgets.approbations.responsable|budgets.approbations.gerer")),
+                    aVenir("budgets", QStringLiteral("À valider"))}, // EcranBudgetsAValider
+               }),
+               {false, false, {}});
+}
+
+HubComptabilite::HubComptabilite(QWidget* parent) : PageOnglets(parent)
+{
+    const Droits d{utilisateur()};
+    // Screens: EcranTableauBordComptable, EcranPlanComptable, EcranEcritures,
+    // EcranModelesEtatsFinanciers, EcranClotures, EcranImmobilisations,
+    // EcranDeclarationsTva, EcranExercices, EcranCoherenceComptable,
+    // EcranComptesComptables, EcranConfigurationComptable.
+    const std::pair<const char*, const char*> table[] = {
+        {"Tableau de bord", "comptabilite.view"},
+        {"Plan comptable", "plan-comptable.view"},
+        {"Écritures", "ecritures.view"},
+        {"États financiers", "etats-financiers.parametrage"},
+        {"Clôtures", "clotures.view"},
+        {"Immobilisations", "immobilisations.view"},
+        {"TVA", "tva.view"},
+        {"Exercices", "comptabilite.view"},
+        {"Cohérence", "comptabilite.view"},
+        {"Comptes comptables", "comptabilite.config"},
+        {"Configuration", "comptabilite.config"},
+    };
+    QList<Candidat> candidats;
+    for (const auto& [titre, droit] : table) {
+        const QString t = QString::fromUtf8(titre);
+        candidats.append({t, d(QString::fromLatin1(droit)), aVenir("compta", t)});
+    }
+    const QString refus = QStringLiteral("Aucun droit sur la comptabilité.");
+    construire(retenir(candidats), {true, false, refus});
+}
+
+HubDepenses::HubDepenses(QWidget* parent) : PageOnglets(parent)
+{
+    const Droits d{utilisateur()};
+    construire(retenir({
+                   {QStringLiteral("Dépenses"), d(QStringLiteral("depenses.view")),
+                    aVenir("depenses", QStringLiteral("Dépenses"))}, // EcranDepenses
+                   {QStringLiteral("Types de dépense"), d(QStringLiteral("depenses.categories")),
+                    aVenir("depenses", QStringLiteral("Types de dépense"))}, // EcranTypesDepense
+               }),
+               {false, false, refusAcces});
+}
+
+HubParametres::HubParametres(QWidget* parent) : PageOnglets(parent)
+{
+    const Droits d{utilisateur()};
+    const bool systemeOuSuperAdmin = d.systeme() || d.superAdmin();
+    const bool modifierSociete = d(QStringLiteral("societe.edit"));
+    const bool modifierCompta = d(QStringLiteral("comptabilite.config"));
+    const RappelDroit droits = d.u ? rappelDroit(*d.u) : RappelDroit([](const QString&) { return false; });
+    // The tabs that keep their values in the workstation's store get the shell's.
+    const EcranPrincipal* coquille = EcranPrincipal::de(this);
+    StockageSecurise* stockage = coquille ? coquille->stockage() : nullptr;
+    auto avecStockage = [stockage](const char* titre, auto creer) -> Fabrique {
+        if (!stockage)
+            return aVenir("parametres", QString::fromUtf8(titre));
+        return [stockage, creer](QWidget* p) -> QWidget* { return creer(*stockage, p); };
+    };
+    construire(retenir({
+                   {QStringLiteral("Société"), d(QStringLiteral("societe.view")),
+                    [modifierSociete](QWidget* p) -> QWidget* { return new OngletSociete(modifierSociete, p); }},
+                   {QStringLiteral("Magasins"), d(QStringLiteral("societe.view")),
+                    [modifierSociete](QWidget* p) -> QWidget* { return new OngletMagasins(modifierSociete, p); }},
+                   {QStringLiteral("Devises"), d(QStringLiteral("comptabilite.config")),
+                    [modifierCompta](QWidget* p) -> QWidget* { return new OngletDevises(modifierCompta, p); }},
+                   {QStringLiteral("TVA / ARSI"), d(QStringLiteral("tva.view|societe.view")),
+                    [droits](QWidget* p) -> QWidget* { return new OngletTvaArsi(droits, p); }},
+                   {QStringLiteral("Fonctionnalités"), d(QStringLiteral("societe.view")),
+                    [modifierSociete](QWidget* p) -> QWidget* { return new OngletFonctionnalitesCaisse(modifierSociete, p); }},
+                   {QStringLiteral("Précommandes"), d(QStringLiteral("societe.view")),
+                    [modifierSociete](QWidget* p) -> QWidget* { return new OngletPrecommandes(modifierSociete, p); }},
+                   {QStringLiteral("Types de caisse"),
+                    systemeOuSuperAdmin || d(QStringLiteral("parametres.types_caisse.manage")),
+                    ecranSans<OngletTypesCaisse>()},
+                   // EcranReferentielsProjets (projects module)
+                   {QStringLiteral("Projets et tâches"), d(QStringLiteral("taches.parametrage")),
+                    aVenir("parametres", QStringLiteral("Projets et tâches"))},
+                   {QStringLiteral("Moyens de paiement"), d(QStringLiteral("comptabilite.config")),
+                    [modifierCompta](QWidget* p) -> QWidget* { return new OngletMoyensPaiement(modifierCompta, p); }},
+                   {QStringLiteral("API FNE"), systemeOuSuperAdmin,
+                    avecStockage("API FNE", [](StockageSecurise& s, QWidget* p) { return new OngletApiFne(s, p); })},
+                   {QStringLiteral("Fidélité"), d(QStringLiteral("fidelite.parametres|fidelite.paliers.view")),
+                    [droits](QWidget* p) -> QWidget* { return new OngletFidelite(droits, p); }},
+                   {QStringLiteral("Scanner à distance"), d(QStringLiteral("scanner.distant")),
+                    ecranSans<TuileScannerDistant>()},
+                   {QStringLiteral("Fichiers"), systemeOuSuperAdmin,
+                    avecStockage("Fichiers", [](StockageSecurise& s, QWidget* p) { return new OngletFichiers(s, p); })},
+                   {QStringLiteral("Base de données"), systemeOuSuperAdmin || d(QStringLiteral("system.sync")),
+                    [](QWidget* p) -> QWidget* { return new EcranSynchronisationSchema(BaseDonnees::instance(), p); }},
+               }),
+               {true, false, QStringLiteral("Aucun paramètre accessible avec vos droits.")});
+}
+
+HubReferentielsProduit::HubReferentielsProduit(QWidget* parent) : PageOnglets(parent)
+{
+    const Droits d{utilisateur()};
+    construire(retenir({
+                   // EcranFamillesProduit(rappelDroit of the user)
+                   {QStringLiteral("Familles"), d(QStringLiteral("products.familles")),
+                    aVenir("referentiels_produit", QStringLiteral("Familles"))},
+                   // EcranUnitesMesure(rappelDroit of the user)
+                   {QStringLiteral("Unités de mesure"), d(QStringLiteral("products.unites_mesure")),
+                    aVenir("referentiels_produit", QStringLiteral("Unités de mesure"))},
+                   // EcranMotifsAnnulation
+                   {QStringLiteral("Motifs d'annulation"), d(QStringLiteral("resto.motifs_annulation.manage")),
+                    aVenir("referentiels_produit", QStringLiteral("Motifs d'annulation"))},
+               }),
+               {true, true, refusModule});
+}
+
+HubDemarques::HubDemarques(QWidget* parent) : PageOnglets(parent)
+{
+    const Droits d{utilisateur()};
+    construire(retenir({
+                   {QStringLiteral("Démarques"), d(QStringLiteral("demarque.view")),
+                    aVenir("demarques", QStringLiteral("Démarques"))}, // EcranDemarques
+                   {QStringLiteral("Péremptions"), d(QStringLiteral("livraisons.view")),
+                    aVenir("demarques", QStringLiteral("Péremptions"))}, // EcranPeremptions
+               }),
+               {true, true, refusModule});
+}
+
+HubMandatsInventaire::HubMandatsInventaire(QWidget* parent) : PageOnglets(parent)
+{
+    const Droits d{utilisateur()};
+    if (!d(QStringLiteral("inventaire.voir_mandat"))) {
+        refuser(refusModule);
+        return;
+    }
+    // EcranMandatsInventaire; EcranHistoriqueMandats.
+    construire(fixes("mandats_inventaire", {QStringLiteral("Mandats"), QStringLiteral("Historique des mandats")}),
+               {true, true, refusModule});
+}
+
+HubTresorerie::HubTresorerie(QWidget* parent) : PageOnglets(parent)
+{
+    const Droits d{utilisateur()};
+    if (!d(QStringLiteral("tresorerie.view"))) {
+        refuser(refusAcces);
+        return;
+    }
+    // EcranTableauBordTresorerie; EcranEncoursTiers(coteClients true, peutRegler =
+    // ventes.encaisser_credit); EcranEncoursTiers(false, tresorerie.payer_dettes);
+    // EcranReglementsTiers(true, ventes.encaisser_credit); EcranReglementsTiers(false, tresorerie.payer_dettes).
+    construire(fixes("tresorerie", {QStringLiteral("Tableau de bord"), QStringLiteral("Créances clients"),
+                                    QStringLiteral("Dettes fournisseurs"), QStringLiteral("Règlements clients"),
+                                    QStringLiteral("Règlements fournisseurs")}),
+               {true, false, refusAcces});
+}
+
+HubTresorerieGenerale::HubTresorerieGenerale(QWidget* parent) : PageOnglets(parent)
+{
+    const Droits d{utilisateur()};
+    if (!d(QStringLiteral("tresorerie_generale.view|tresorerie_generale.gerer|tresorerie_generale.operer"))) {
+        refuser(refusAcces);
+        return;
+    }
+    const bool voir = d(QStringLiteral("tresorerie_generale.view|tresorerie_generale.gerer"));
+    auto tab = [](const QString& t) { return aVenir("tresorerie_generale", t); };
+    construire(retenir({
+                   {QStringLiteral("Mon guichet"),
+                    d(QStringLiteral("tresorerie_generale.operer|tresorerie_generale.view|tresorerie_generale.gerer")),
+                    tab(QStringLiteral("Mon guichet"))},                                          // EcranMonGuichet
+                   {QStringLiteral("Coffres"), voir, tab(QStringLiteral("Coffres"))},                 // EcranCoffres
+                   {QStringLiteral("Caisse centrale"), voir, tab(QStringLiteral("Caisse centrale"))}, // EcranCaisseCentrale
+                   {QStringLiteral("Banques"), voir, tab(QStringLiteral("Banques"))},                 // EcranBanques
+                   {QStringLiteral("Transferts"), voir, tab(QStringLiteral("Transferts"))}, // EcranTransfertsTresorerie
+                   {QStringLiteral("Catégories"), d(QStringLiteral("tresorerie_generale.gerer")),
+                    tab(QStringLiteral("Catégories"))}, // EcranCategoriesMouvements
+               }),
+               {true, false, refusAcces});
+}
+
+HubUtilisateurs::HubUtilisateurs(QWidget* parent) : PageOnglets(parent)
+{
+    const Droits d{utilisateur()};
+    construire(retenir({
+                   {QStringLiteral("Utilisateurs"), d(QStringLiteral("users.view")),
+                    [](QWidget* p) -> QWidget* { return new EcranUtilisateurs(BaseDonnees::instance(), p); }},
+                   {QStringLiteral("Groupes"), d(QStringLiteral("groups.view")),
+                    [](QWidget* p) -> QWidget* { return new EcranGroupes(BaseDonnees::instance(), p); }},
+               }),
+               {true, false, refusModule});
+}
+
+// Fixed hubs: the page's catalogue right is their only gate.
+
+HubBiensImmo::HubBiensImmo(QWidget* parent) : PageOnglets(parent)
+{
+    // EcranBiensImmo; EcranTarifsImmo.
+    construire(fixes("immo_biens", {QStringLiteral("Biens et chambres"), QStringLiteral("Tarifs")}), {false, false, {}});
+}
+
+HubExploitationImmo::HubExploitationImmo(QWidget* parent) : PageOnglets(parent)
+{
+    // EcranChauffeurs; EcranDepensesImmo; EcranMaintenancesImmo; EcranVisitesImmo; EcranMarquesVehicule.
+    construire(fixes("immo_exploitation", {QStringLiteral("Chauffeurs"), QStringLiteral("Dépenses"),
+                                           QStringLiteral("Maintenance"), QStringLiteral("Visites"),
+                                           QStringLiteral("Marques")}),
+               {false, false, {}});
+}
+
+HubVentesImmo::HubVentesImmo(QWidget* parent) : PageOnglets(parent)
+{
+    // EcranVentesImmo with the sale kinds "bien" and "vehicule".
+    construire(fixes("immo_ventes", {QStringLiteral("Ventes de biens"), QStringLiteral("Ventes de véhicules")}),
+               {false, false, {}});
+}
+
+HubCentresCouts::HubCentresCouts(QWidget* parent) : PageOnglets(parent)
+{
+    // EcranCentresCouts; EcranRapportCentresCouts.
+    construire(fixes("centres_couts", {QStringLiteral("Centres"), QStringLiteral("Rapport")}), {false, false, {}});
+}
+
+HubObjectifs::HubObjectifs(QWidget* parent) : PageOnglets(parent)
+{
+    // EcranObjectifs; EcranObjectifsAValider.
+    construire(fixes("objectifs", {QStringLiteral("Objectifs"), QStringLiteral("À valider")}), {false, false, {}});
+}
+
+HubProjets::HubProjets(QWidget* parent) : PageOnglets(parent)
+{
+    // EcranProjets; EcranProjetsAValider.
+    construire(fixes("projets", {QStringLiteral("Projets"), QStringLiteral("À valider")}), {false, false, {}});
+}
+
+HubConges::HubConges(QWidget* parent) : PageOnglets(parent)
+{
+    // EcranDemandesConge; EcranCongesAValider; EcranSoldesConge; EcranTypesConge.
+    construire(fixes("conges", {QStringLiteral("Demandes"), QStringLiteral("À valider"), QStringLiteral("Soldes"),
+                                QStringLiteral("Types")}),
+               {false, false, {}});
+}
+
+HubDeclarations::HubDeclarations(QWidget* parent) : PageOnglets(parent)
+{
+    // EcranEtatsMensuels; EcranHistoriqueDeclarations.
+    construire(fixes("declarations", {QStringLiteral("États du mois"), QStringLiteral("Historique")}), {false, false, {}});
+}
+
+HubDeveloppementRh::HubDeveloppementRh(QWidget* parent) : PageOnglets(parent)
+{
+    // EcranEvaluations; EcranSanctions; EcranPromotionsRh; EcranFormations; EcranEquipements.
+    construire(fixes("developpement_rh", {QStringLiteral("Évaluations"), QStringLiteral("Sanctions"),
+                                          QStringLiteral("Promotions"), QStringLiteral("Formations"),
+                                          QStringLiteral("Équipements")}),
+               {false, false, {}});
+}
+
+HubElementsPaie::HubElementsPaie(QWidget* parent) : PageOnglets(parent)
+{
+    // EcranHeuresSupplementaires; one EcranElementsPaie per entry of typesElementsPaie
+    // (prime, avantage, retenue); EcranPrets; EcranAvances.
+    construire(fixes("elements_paie", {QStringLiteral("Heures supplémentaires"), QStringLiteral("Primes"),
+                                       QStringLiteral("Avantages"), QStringLiteral("Retenues"), QStringLiteral("Prêts"),
+                                       QStringLiteral("Avances")}),
+               {false, false, {}});
+}
+
+HubNotesFrais::HubNotesFrais(QWidget* parent) : PageOnglets(parent)
+{
+    // EcranNotesFrais; EcranNotesFraisAValider; EcranTypesNoteFrais.
+    construire(fixes("notes_frais", {QStringLiteral("Notes de frais"), QStringLiteral("À valider"), QStringLiteral("Types")}),
+               {false, false, {}});
+}
+
+HubParametragePaie::HubParametragePaie(QWidget* parent) : PageOnglets(parent)
+{
+    // EcranParametresPaie; then one EcranReferentielPaie per entry of referentielsPaie, titled with its title.
+    construire(fixes("parametrage_paie",
+                     {QStringLiteral("Général"), QStringLiteral("Pays"), QStringLiteral("Barèmes ITS"),
+                      QStringLiteral("Cotisations sociales"), QStringLiteral("Quotients familiaux"),
+                      QStringLiteral("Crédits d'impôt famille"), QStringLiteral("CNPS (hérité)"),
+                      QStringLiteral("Majorations heures sup"), QStringLiteral("Circuits d'approbation"),
+                      QStringLiteral("Régimes de rattachement")}),
+               {false, false, {}});
+}
+
+HubPresences::HubPresences(QWidget* parent) : PageOnglets(parent)
+{
+    // EcranPointages; EcranAbsences; EcranTypesAbsence.
+    construire(fixes("presences", {QStringLiteral("Pointages"), QStringLiteral("Absences"), QStringLiteral("Types d'absence")}),
+               {false, false, {}});
+}
+
+HubPilotageRh::HubPilotageRh(QWidget* parent) : PageOnglets(parent)
+{
+    // EcranTableauBordRh; EcranRapportsRh.
+    construire(fixes("rh_analyse", {QStringLiteral("Tableau de bord"), QStringLiteral("Rapports")}), {false, false, {}});
+}
+
+HubRh::HubRh(QWidget* parent) : PageOnglets(parent)
+{
+    // EcranEmployes; EcranStructureRh; EcranAffectations; EcranContrats.
+    construire(fixes("rh", {QStringLiteral("Employés"), QStringLiteral("Structure"), QStringLiteral("Affectations"),
+                            QStringLiteral("Contrats")}),
+               {false, false, {}});
+}
+
+HubTarification::HubTarification(QWidget* parent) : PageOnglets(parent)
+{
+    // EcranContextesVente; EcranPrixParProduit.
+    construire(fixes("tarification", {QStringLiteral("Contextes et surcharges"), QStringLiteral("Prix par produit")}),
+               {false, false, {}});
+}
+
+// --- TuileScannerDistant ---
+
+TuileScannerDistant::TuileScannerDistant(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("tuileScannerDistant"));
+    auto* mise = new QVBoxLayout(this);
+    mise->setSpacing(12);
+    mise->addStretch(1);
+    auto* icone = new QLabel(this);
+    icone->setPixmap(iconeApplication(QStringLiteral("phone_android"), paletteCorvelle().primaire).pixmap(QSize(56, 56)));
+    icone->setAlignment(Qt::AlignCenter);
+    mise->addWidget(icone);
+    auto* texte = new TexteTraduit(QStringLiteral("Recevoir les codes-barres lus par un téléphone sur ce poste."), this);
+    texte->setAlignment(Qt::AlignCenter);
+    mise->addWidget(texte);
+    auto* bouton = new QPushButton(iconeApplication(QStringLiteral("settings"), paletteCorvelle().surPrimaire),
+                                   traduire(QStringLiteral("Configurer le scanner à distance")), this);
+    bouton->setObjectName(QStringLiteral("configurerScanner"));
+    definirRoleBouton(bouton, RoleBouton::Plein);
+    connect(bouton, &QPushButton::clicked, this, &TuileScannerDistant::ouvrirReglages);
+    auto* ligne = new QHBoxLayout();
+    ligne->addStretch(1);
+    ligne->addWidget(bouton);
+    ligne->addStretch(1);
+    mise->addLayout(ligne);
+    mise->addStretch(1);
+}
+
+void TuileScannerDistant::ouvrirReglages()
+{
+    // EcranScannerDistant (till module) takes this dialog's place once it exists.
+    auto* dialogue = new DialogueAlerte(this);
+    dialogue->setAttribute(Qt::WA_DeleteOnClose);
+    dialogue->definirTitre(traduire(QStringLiteral("Scanner à distance")));
+    PageCatalogue ligne = PageCatalogue::trouver(QStringLiteral("parametres"));
+    ligne.titre = QStringLiteral("Scanner à distance");
+    ligne.icone = QStringLiteral("phone_android");
+    dialogue->definirContenu(new PageEnPreparation(ligne));
+    auto* fermer = new QPushButton(traduire(QStringLiteral("Fermer")));
+    connect(fermer, &QPushButton::clicked, dialogue, &QDialog::accept);
+    dialogue->definirActions({fermer});
+    dialogue->open();
+}

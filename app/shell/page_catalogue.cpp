@@ -1,0 +1,154 @@
+#include "shell/page_catalogue.h"
+
+#include "admin/ecran_sauvegardes.h"
+#include "core/base_donnees.h"
+#include "shell/hubs_modules.h"
+#include "shell/page_en_preparation.h"
+
+#include <QHash>
+#include <QWidget>
+
+namespace {
+
+// Screens and hubs are built without arguments, under the page scope.
+template <class T> QWidget* creer(const PageCatalogue&, QWidget* parent)
+{
+    return new T(parent);
+}
+
+// Each row names the page its key opens. A row without fabrique shows
+// PageEnPreparation until its module's screen is plugged in here, for example
+// `creer<EcranProduits>` on the row "produits", or for the composed products
+// `[](const PageCatalogue&, QWidget* p) -> QWidget* { return new EcranCompositions(QStringLiteral("Plat"), p); }`.
+const QList<PageCatalogue>& lignes()
+{
+    static const QList<PageCatalogue> l = {
+        {"dashboard", "Tableau de bord", "dashboard", true, std::nullopt, nullptr},
+        {"journees", "Journée & session", "event_available", true, "journee.view|session.view", nullptr},
+        {"caisse", "Caisse", "point_of_sale", true, "caisse.view", nullptr},
+        {"resto", "Caisse Resto", "restaurant", true, "restaurants.caisse", nullptr},
+        {"commandes_clients", "Commandes clients", "qr_code_2", true, "restaurants.caisse", nullptr},
+        {"preparations", "Préparations", "soup_kitchen", true, "resto.preparation.view", nullptr},
+        {"avoirs_resto", "Avoirs restaurant", "assignment_return", true, "resto.ventes.generer_avoir", nullptr},
+        {"reservations", "Réservations", "event_seat", true, "resto_reservation.view", nullptr},
+        {"tables", "Tables", "table_restaurant", true, "tables.view", nullptr},
+        {"ventes_directes", "Ventes directes", "local_shipping", true, "ventedirecte.view", nullptr},
+        {"devis", "Devis", "request_quote", true, "devis.view", nullptr},
+        {"rh", "Ressources humaines", "groups", true, "rh.employes.view", creer<HubRh>},
+        {"decisionnel", "Tableau de bord décisionnel", "speed", true, "dashboard-decisionnel.view", nullptr},
+        {"budgets", "Budgets", "savings", true, "budgets.view|budgets.approbations.responsable|budgets.approbations.gerer",
+         creer<HubBudgets>},
+        {"taches", "Tâches", "checklist", true, "taches.view", nullptr},
+        {"objectifs", "Objectifs", "flag", true, "objectifs.view", creer<HubObjectifs>},
+        {"conges", "Congés", "beach_access", true, "rh.conges.manage", creer<HubConges>},
+        {"presences", "Présences", "schedule", true, "rh.presences.manage", creer<HubPresences>},
+        {"elements_paie", "Éléments de paie", "payments", true, "rh.paie.manage", creer<HubElementsPaie>},
+        {"bulletins", "Bulletins de paie", "receipt_long", true, "rh.bulletins.manage", nullptr},
+        {"parametrage_paie", "Paramétrage paie", "tune", true, "rh.paie.parametrage", creer<HubParametragePaie>},
+        {"notes_frais", "Notes de frais", "request_quote", true, "rh.notes_frais.view", creer<HubNotesFrais>},
+        {"developpement_rh", "Développement RH", "school", true, "rh.evaluations.manage|rh.formations.manage",
+         creer<HubDeveloppementRh>},
+        {"recrutement", "Recrutement", "person_search", true, "rh.recrutement.manage", nullptr},
+        {"declarations", "Déclarations sociales", "assured_workload", true, "rh.declarations.view", creer<HubDeclarations>},
+        {"rh_analyse", "Pilotage RH", "insights", true, "rh.dashboard|rh.rapports.view", creer<HubPilotageRh>},
+        {"mon_espace", "Mon espace RH", "badge", true, "rh.self.view", nullptr},
+        {"immo_dashboard", "Immobilier — tableau de bord", "dashboard", true, "immobilier.dashboard", nullptr},
+        {"immo_biens", "Immobilier — biens", "apartment", true, "immobilier.biens.view", creer<HubBiensImmo>},
+        {"immo_reservations", "Immobilier — réservations", "event_available", true, "immobilier.reservations.view", nullptr},
+        {"immo_factures", "Immobilier — factures", "receipt", true, "immobilier.factures.manage", nullptr},
+        {"immo_locations", "Immobilier — locations", "key", true, "immobilier.locations.view", nullptr},
+        {"immo_proprietaires", "Immobilier — propriétaires", "real_estate_agent", true,
+         "immobilier.proprietaires.view|immobilier.proprietaires.manage", nullptr},
+        {"immo_exploitation", "Immobilier — exploitation", "build_circle", true,
+         "immobilier.chauffeurs.view|immobilier.depenses.manage|immobilier.maintenance.manage|immobilier.visites.view|"
+         "immobilier.visites.manage|immobilier.vehicules.manage",
+         creer<HubExploitationImmo>},
+        {"immo_vehicules", "Immobilier — véhicules", "directions_car", true, "immobilier.vehicules.view", nullptr},
+        {"immo_ventes", "Immobilier — ventes", "sell", true, "immobilier.biens.view|immobilier.vehicules.view",
+         creer<HubVentesImmo>},
+        {"immo_recouvrement", "Immobilier — recouvrement", "gavel", true, "immobilier.recouvrement.manage", nullptr},
+        {"journal", "Journal", "history_edu", true, "audit.view", creer<HubJournal>},
+        {"projets", "Projets", "assignment", true, "projets.view", creer<HubProjets>},
+        {"centres_couts", "Centres de coûts", "account_tree", true, "centres-couts.view", creer<HubCentresCouts>},
+        {"ventes", "Ventes", "receipt_long", true, "reports.ventes|annuler.vente", nullptr},
+        {"plats", "Plats composés", "ramen_dining", true, "plats.view", nullptr},
+        {"menus", "Menus composés", "menu_book", true, "menus.view", nullptr},
+        {"produits", "Produits", "inventory_2", true, "products.view", nullptr},
+        {"categories", "Catégories", "category", true, "products.categories", nullptr},
+        {"referentiels_produit", "Familles et unités", "rule_folder", true,
+         "products.familles|products.unites_mesure|resto.motifs_annulation.manage", creer<HubReferentielsProduit>},
+        {"etiquettes", "Étiquettes prix", "label_outline", true, "etiquettes.view", nullptr},
+        {"promotions", "Promotions", "local_offer", true, "promotions.view", nullptr},
+        {"tarification", "Contextes et prix", "price_change", true, "products.categories", creer<HubTarification>},
+        {"mouvements", "Mouvements de stock", "swap_vert", true, "stocks.mouvements", nullptr},
+        {"demarques", "Démarques et péremptions", "remove_circle_outline", true, "demarque.view|livraisons.view",
+         creer<HubDemarques>},
+        {"mandats_inventaire", "Mandats d'inventaire", "assignment_ind", true, "inventaire.voir_mandat",
+         creer<HubMandatsInventaire>},
+        {"stock", "Inventaire", "warehouse", true, "inventaire.view", nullptr},
+        {"achats", "Achats (BL)", "local_shipping", true, "livraisons.view", nullptr},
+        {"commandes_vitrine", "Commandes web", "language", true, std::nullopt, nullptr},
+        {"commandes", "Commandes fournisseur", "assignment", true, "commandes.view", nullptr},
+        {"depenses", "Dépenses", "payments", true, "depenses.view|depenses.categories", creer<HubDepenses>},
+        {"tresorerie", "Trésorerie", "account_balance_wallet", true, "tresorerie.view", creer<HubTresorerie>},
+        {"tresorerie_generale", "Trésorerie générale", "account_balance", true,
+         "tresorerie_generale.view|tresorerie_generale.gerer|tresorerie_generale.operer", creer<HubTresorerieGenerale>},
+        {"brouillard", "Brouillard de caisse", "fact_check", true, "caisse.brouillard.view", creer<HubBrouillard>},
+        {"versements", "Versements", "savings", true, "versements.view", nullptr},
+        {"fournisseurs", "Fournisseurs", "store_mall_directory", true, "fournisseurs.view", nullptr},
+        {"clients", "Clients", "people_outline", true, "clients.view", nullptr},
+        {"compta", "Comptabilité", "account_balance", true,
+         "plan-comptable.view|ecritures.view|comptabilite.view|comptabilite.config|tva.view|immobilisations.view|"
+         "clotures.view|etats-financiers.parametrage",
+         creer<HubComptabilite>},
+        {"personnel", "Personnel & paie", "badge", false, std::nullopt, nullptr},
+        {"rapports", "Rapports", "bar_chart", true,
+         "reports.view|reports.ventes|reports.ca_boutique|stocks.view|stocks.mouvements|reports.achats|depenses.view|"
+         "versements.view|comptabilite.view",
+         nullptr},
+        {"utilisateurs", "Utilisateurs & groupes", "admin_panel_settings", true, "users.view|groups.view",
+         creer<HubUtilisateurs>},
+        {"sauvegardes", "Sauvegardes", "backup", true, "settings.view|system.sync",
+         [](const PageCatalogue&, QWidget* p) -> QWidget* { return new EcranSauvegardes(BaseDonnees::instance(), p); }},
+        {"parametres", "Paramètres", "settings", true, "comptabilite.config|societe.view|tva.view", creer<HubParametres>},
+    };
+    return l;
+}
+
+const QHash<QString, qsizetype>& index()
+{
+    static const QHash<QString, qsizetype> h = [] {
+        QHash<QString, qsizetype> r;
+        for (qsizetype i = lignes().size() - 1; i >= 0; --i)
+            r.insert(lignes()[i].cle, i); // the first row of a key wins
+        return r;
+    }();
+    return h;
+}
+
+} // namespace
+
+const QList<PageCatalogue>& pagesCatalogue()
+{
+    return lignes();
+}
+
+const PageCatalogue* PageCatalogue::chercher(const QString& cle)
+{
+    const auto it = index().constFind(cle);
+    return it == index().constEnd() ? nullptr : &lignes()[*it];
+}
+
+const PageCatalogue& PageCatalogue::trouver(const QString& cle)
+{
+    if (const PageCatalogue* l = chercher(cle))
+        return *l;
+    return lignes().front();
+}
+
+QWidget* construirePageCatalogue(const PageCatalogue& ligne, QWidget* parent)
+{
+    if (ligne.fabrique)
+        return ligne.fabrique(ligne, parent);
+    return new PageEnPreparation(ligne, parent);
+}
