@@ -2,6 +2,7 @@
 
 #include "core/base_donnees.h"
 #include "core/canaux_natifs.h"
+#include "core/contexte_devises.h"
 #include "core/ecran_demarrage.h"
 #include "core/etat_session.h"
 #include "core/langue_interface.h"
@@ -34,6 +35,9 @@ extern "C" QWidget* corvelle_vue_racine(CanauxNatifs* canaux, int /*argc*/, char
                                         : static_cast<StockageSecurise*>(new StockageTrousseau());
     lireDossierFichiers(*stockage);
     lireLangueEnregistree(*stockage, LangueInterface::instance());
+    // The language and display-currency choices are kept on the workstation.
+    LangueInterface::instance().definirStockage(stockage);
+    ContexteDevises::instance().definirStockage(stockage);
 
     definirFabriqueEcranPrincipal([canaux, stockage](auto& c, QWidget* p) { return new EcranPrincipal(c, p, {canaux, stockage, {}}); });
     auto* racine = new QWidget();
