@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QThreadPool>
+
 #include "admin/service_sauvegardes.h"
 #include "admin/service_schema.h"
 #include "support/base_test.h"
@@ -37,6 +39,7 @@ protected:
 
     void TearDown() override
     {
+        QThreadPool::globalInstance()->waitForDone();
         if (ancienTmp_.isNull())
             qunsetenv("TMPDIR");
         else

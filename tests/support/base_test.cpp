@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QThreadPool>
 
 std::unique_ptr<BaseDonnees> TestAvecBase::base_;
 ParametresConnexion TestAvecBase::parametres_;
@@ -76,8 +77,11 @@ void TestAvecBase::SetUpTestSuite()
     }
 }
 
+void TestAvecBase::TearDown() { QThreadPool::globalInstance()->waitForDone(); }
+
 void TestAvecBase::TearDownTestSuite()
 {
+    QThreadPool::globalInstance()->waitForDone();
     if (base_)
         base_->deconnecter();
     base_.reset();

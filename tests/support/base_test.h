@@ -23,6 +23,8 @@ public:
 
 protected:
     void SetUp() override;
+    // Work a screen started on a worker thread ends before the test does.
+    void TearDown() override;
     // The open service on the suite's database.
     static BaseDonnees& base();
     // Settings of the suite's database (e.g. for a second, independent service).
