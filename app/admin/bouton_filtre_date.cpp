@@ -1,7 +1,7 @@
 #include "admin/bouton_filtre_date.h"
 
 #include "admin/consultation_journaux.h"
-#include "admin/icones_admin.h"
+#include "kit/icones_kit.h"
 #include "core/traduction.h"
 #include "kit/dialogue_alerte.h"
 #include "kit/style_application.h"
@@ -14,7 +14,7 @@ BoutonFiltreDate::BoutonFiltreDate(const QString& libelle, Rappel rappel, QWidge
     : QPushButton(parent), libelle_(libelle), rappel_(std::move(rappel)), appuiLong_(new QTimer(this))
 {
     definirRoleBouton(this, RoleBouton::Contour);
-    setIcon(iconeAdmin(IconeAdmin::Calendrier));
+    setIcon(iconeKit(IconeKit::Calendrier));
     setToolTip(traduire(QStringLiteral("Appui long : effacer la date")));
     appuiLong_->setSingleShot(true);
     appuiLong_->setInterval(delaiAppuiLongMs);

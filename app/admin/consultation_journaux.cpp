@@ -1,12 +1,11 @@
 #include "admin/consultation_journaux.h"
 
-#include "admin/outils_admin.h"
+#include "core/outils_service.h"
 #include "core/erreur_metier.h"
 #include "kit/filtre_lignes.h"
 
 #include <algorithm>
 
-using namespace administration;
 
 namespace {
 
@@ -84,17 +83,7 @@ QString ServiceConsultationJournaux::viderJournalSession()
 
 QString messageLectureImpossible(std::exception_ptr erreur)
 {
-    QString texte = QStringLiteral("erreur inconnue");
-    try {
-        if (erreur)
-            std::rethrow_exception(erreur);
-    } catch (const ErreurMetier& e) {
-        texte = e.message();
-    } catch (const std::exception& e) {
-        texte = QString::fromUtf8(e.what());
-    } catch (...) {
-    }
-    return QStringLiteral("Lecture impossible : ") + texte;
+    return QStringLiteral("Lecture impossible : ") + texteBrutErreur(erreur);
 }
 
 // ------------------------------------------------------------ audit-log viewer

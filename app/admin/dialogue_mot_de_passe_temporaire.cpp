@@ -1,6 +1,6 @@
 #include "admin/dialogue_mot_de_passe_temporaire.h"
 
-#include "admin/icones_admin.h"
+#include "kit/icones_kit.h"
 #include "core/traduction.h"
 #include "kit/style_application.h"
 
@@ -15,7 +15,7 @@ DialogueMotDePasseTemporaire::DialogueMotDePasseTemporaire(const QString& nomCom
 {
     setObjectName(QStringLiteral("dialogueMotDePasse"));
     setAttribute(Qt::WA_DeleteOnClose);
-    definirIcone(iconeAdmin(IconeAdmin::Cadenas, paletteCorvelle().primaire), 34);
+    definirIcone(iconeKit(IconeKit::Cadenas, paletteCorvelle().primaire), 34);
     definirTitre(traduire(QStringLiteral("Mot de passe réinitialisé")));
     auto* contenu = new QWidget();
     contenu->setMinimumWidth(400);
@@ -44,7 +44,7 @@ DialogueMotDePasseTemporaire::DialogueMotDePasseTemporaire(const QString& nomCom
     col->addWidget(note);
     definirContenu(contenu);
 
-    auto* copier = new QPushButton(iconeAdmin(IconeAdmin::Copier), traduire(QStringLiteral("Copier")));
+    auto* copier = new QPushButton(iconeKit(IconeKit::Copier), traduire(QStringLiteral("Copier")));
     copier->setObjectName(QStringLiteral("copier"));
     definirRoleBouton(copier, RoleBouton::Contour);
     copier->setAutoDefault(false);

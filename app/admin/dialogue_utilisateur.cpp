@@ -1,6 +1,6 @@
 #include "admin/dialogue_utilisateur.h"
 
-#include "admin/icones_admin.h"
+#include "kit/icones_kit.h"
 #include "core/traduction.h"
 #include "kit/style_application.h"
 

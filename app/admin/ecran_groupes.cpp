@@ -1,7 +1,8 @@
 #include "admin/ecran_groupes.h"
 
 #include "admin/dialogue_groupe.h"
-#include "admin/icones_admin.h"
+#include "kit/icones_kit.h"
+#include "core/executer_action.h"
 #include "core/async.h"
 #include "core/erreur_metier.h"
 #include "core/etat_session.h"
@@ -10,7 +11,6 @@
 #include "core/traduction.h"
 #include "core/utilisateur_connecte.h"
 #include "kit/boutons_confirmes.h"
-#include "kit/icones_kit.h"
 #include "kit/liste_paginee.h"
 #include "kit/style_application.h"
 
@@ -46,7 +46,7 @@ EcranGroupes::EcranGroupes(BaseDonnees& base, QWidget* parent)
     col->setSpacing(10);
     auto* rang = new QHBoxLayout();
     rang->addStretch(1);
-    nouveau_ = new QPushButton(iconeAdmin(IconeAdmin::GroupeAjout, Qt::white), traduire(QStringLiteral("Nouveau groupe")), this);
+    nouveau_ = new QPushButton(iconeKit(IconeKit::GroupeAjout, Qt::white), traduire(QStringLiteral("Nouveau groupe")), this);
     nouveau_->setObjectName(QStringLiteral("nouveau"));
     definirRoleBouton(nouveau_, RoleBouton::Plein);
     nouveau_->setEnabled(aLeDroitCourant(QStringLiteral("groups.create")));
@@ -133,7 +133,7 @@ QWidget* EcranGroupes::construireTuile(int index)
     rang->setSpacing(12);
     auto* icone = new QLabel(tuile);
     icone->setObjectName(systeme ? QStringLiteral("bouclier") : QStringLiteral("icone"));
-    icone->setPixmap(systeme ? pixmapAdmin(IconeAdmin::Bouclier, 24, paletteCorvelle().primaire) : pixmapAdmin(IconeAdmin::Groupe, 24));
+    icone->setPixmap(systeme ? iconeKit(IconeKit::Bouclier, paletteCorvelle().primaire).pixmap(24, 24) : iconeKit(IconeKit::Groupe).pixmap(24, 24));
     rang->addWidget(icone);
     auto* textes = new QVBoxLayout();
     textes->setSpacing(1);
@@ -166,17 +166,7 @@ QWidget* EcranGroupes::construireTuile(int index)
 
 void EcranGroupes::executerEtRecharger(std::function<QString()> action)
 {
-    const MessagerToast messager = MessagerToast::depuisContexte(this);
-    executerAsync(
-        this, std::move(action),
-        [this, messager](const QString& message) {
-            messager.afficher({message});
-            charger();
-        },
-        [this, messager](std::exception_ptr e) {
-            messager.afficher({texteErreur(e), messager.couleurErreur()});
-            charger();
-        });
+    executerAction(this, std::move(action), [this](bool) { charger(); });
 }
 
 void EcranGroupes::editerGroupe(const std::optional<LigneGroupe>& ligne)

@@ -1,7 +1,7 @@
 #include "admin/ecran_journal_audit.h"
 
 #include "admin/bouton_filtre_date.h"
-#include "admin/icones_admin.h"
+#include "kit/icones_kit.h"
 #include "core/traduction.h"
 #include "kit/barre_filtre.h"
 #include "kit/dialogue_alerte.h"
@@ -85,6 +85,7 @@ EcranJournalAudit::EcranJournalAudit(BaseDonnees& base, QWidget* parent)
                                EtatJournalAudit::indicationFiltre, this);
     liste_->setObjectName(QStringLiteral("listeAudit"));
     liste_->definirTaillePage(EtatJournalAudit::lignesParPage);
+    liste_->definirTexteVide(EtatJournalAudit::texteVide);
     col->addWidget(liste_);
 
     module_ = new QComboBox();
@@ -133,7 +134,7 @@ EcranJournalAudit::EcranJournalAudit(BaseDonnees& base, QWidget* parent)
         etat_.marquerChargementTermine();
     });
 
-    const QIcon chevron = iconeAdmin(IconeAdmin::Chevron);
+    const QIcon chevron = iconeKit(IconeKit::Suivant);
     liste_->definirActionsLigne([this, chevron](const LigneListe& l) {
         auto* b = new QToolButton();
         b->setObjectName(QStringLiteral("detail"));

@@ -2,7 +2,7 @@
 
 #include "admin/bouton_filtre_date.h"
 #include "admin/ecran_journal_audit.h"
-#include "admin/icones_admin.h"
+#include "kit/icones_kit.h"
 #include "core/async.h"
 #include "core/executer_action.h"
 #include "core/indicateur_occupation.h"
@@ -10,7 +10,6 @@
 #include "kit/barre_outils_tableau.h"
 #include "kit/bouton_export.h"
 #include "kit/boutons_confirmes.h"
-#include "kit/icones_kit.h"
 #include "kit/liste_paginee.h"
 #include "kit/style_application.h"
 
@@ -194,8 +193,8 @@ QWidget* EcranJournalSession::construireLigne(int index)
     rang->setSpacing(12);
     auto* icone = new QLabel(ligne);
     icone->setObjectName(estSessionOuverte(e) ? QStringLiteral("ouverte") : QStringLiteral("fermee"));
-    icone->setPixmap(estSessionOuverte(e) ? pixmapAdmin(IconeAdmin::Pastille, 18, couleurSuccesAdmin())
-                                          : pixmapAdmin(IconeAdmin::Deconnexion, 20));
+    icone->setPixmap(estSessionOuverte(e) ? iconeKit(IconeKit::Pastille, couleurSucces()).pixmap(18, 18)
+                                          : iconeKit(IconeKit::Deconnexion).pixmap(20, 20));
     icone->setFixedWidth(22);
     rang->addWidget(icone);
     auto* textes = new QVBoxLayout();

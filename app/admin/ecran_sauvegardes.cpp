@@ -1,6 +1,6 @@
 #include "admin/ecran_sauvegardes.h"
 
-#include "admin/icones_admin.h"
+#include "kit/icones_kit.h"
 #include "core/async.h"
 #include "core/erreur_metier.h"
 #include "core/etat_session.h"
@@ -8,7 +8,6 @@
 #include "core/indicateur_occupation.h"
 #include "core/traduction.h"
 #include "kit/dialogue_alerte.h"
-#include "kit/icones_kit.h"
 #include "kit/liste_paginee.h"
 #include "kit/style_application.h"
 
@@ -157,7 +156,7 @@ EcranSauvegardes::EcranSauvegardes(BaseDonnees& base, QWidget* parent) : QWidget
     enregistrer_ = new QPushButton(traduire(QStringLiteral("Enregistrer")), page);
     enregistrer_->setObjectName(QStringLiteral("enregistrer"));
     definirRoleBouton(enregistrer_, RoleBouton::Plein);
-    sauvegarder_ = new QPushButton(iconeAdmin(IconeAdmin::Sauvegarde), traduire(QStringLiteral("Sauvegarder maintenant")), page);
+    sauvegarder_ = new QPushButton(iconeKit(IconeKit::Sauvegarde), traduire(QStringLiteral("Sauvegarder maintenant")), page);
     sauvegarder_->setObjectName(QStringLiteral("sauvegarder"));
     definirRoleBouton(sauvegarder_, RoleBouton::Tonal);
     nettoyer_ = new QPushButton(traduire(QStringLiteral("Nettoyer les anciennes")), page);
@@ -315,7 +314,7 @@ QWidget* EcranSauvegardes::construireLigneFichier(int index)
     rang->setContentsMargins(14, 8, 10, 8);
     rang->setSpacing(12);
     auto* icone = new QLabel(ligne);
-    icone->setPixmap(pixmapAdmin(IconeAdmin::Fichier, 22));
+    icone->setPixmap(iconeKit(IconeKit::Fichier).pixmap(22, 22));
     rang->addWidget(icone);
     auto* textes = new QVBoxLayout();
     textes->setSpacing(1);

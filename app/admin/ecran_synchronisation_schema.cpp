@@ -1,6 +1,6 @@
 #include "admin/ecran_synchronisation_schema.h"
 
-#include "admin/icones_admin.h"
+#include "kit/icones_kit.h"
 #include "core/async.h"
 #include "core/base_donnees.h"
 #include "core/erreur_metier.h"
@@ -8,7 +8,6 @@
 #include "core/gestionnaire_toast.h"
 #include "core/traduction.h"
 #include "kit/dialogue_alerte.h"
-#include "kit/icones_kit.h"
 #include "kit/style_application.h"
 
 #include <QFrame>
@@ -108,7 +107,7 @@ EcranSynchronisationSchema::EcranSynchronisationSchema(BaseDonnees& base, QWidge
     verifier_ = new QPushButton(iconeKit(IconeKit::Actualiser, Qt::white), traduire(QStringLiteral("Vérifier les mises à jour")), page);
     verifier_->setObjectName(QStringLiteral("verifier"));
     definirRoleBouton(verifier_, RoleBouton::Plein);
-    synchroniser_ = new QPushButton(iconeAdmin(IconeAdmin::Base), traduire(QStringLiteral("Synchroniser maintenant")), page);
+    synchroniser_ = new QPushButton(iconeKit(IconeKit::Base), traduire(QStringLiteral("Synchroniser maintenant")), page);
     synchroniser_->setObjectName(QStringLiteral("synchroniser"));
     definirRoleBouton(synchroniser_, RoleBouton::Tonal);
     progression_ = new QProgressBar(page);
@@ -190,8 +189,8 @@ void EcranSynchronisationSchema::actualiser()
     carte_->setVisible(plan_.has_value());
     if (plan_) {
         const bool aJour = plan_->estAJour();
-        iconePlan_->setPixmap(aJour ? pixmapAdmin(IconeAdmin::Verifie, 26, couleurSuccesAdmin())
-                                    : iconeKit(IconeKit::Avertissement, couleurAvertissementAdmin()).pixmap(26, 26));
+        iconePlan_->setPixmap(aJour ? iconeKit(IconeKit::Valide, couleurSucces()).pixmap(26, 26)
+                                    : iconeKit(IconeKit::Avertissement, couleurAvertissement()).pixmap(26, 26));
         resume_->setText(resumePlanSchema(*plan_));
         version_->setText(traduire(QStringLiteral("Version de référence")) + QStringLiteral(" : ") + plan_->version);
         separateur_->setVisible(!aJour);
@@ -241,7 +240,7 @@ DialogueAlerte* EcranSynchronisationSchema::synchroniserSchema()
     auto* dialogue = new DialogueAlerte(window());
     dialogue->setObjectName(QStringLiteral("dialogueSynchronisation"));
     dialogue->setAttribute(Qt::WA_DeleteOnClose);
-    dialogue->definirIcone(iconeAdmin(IconeAdmin::Base, paletteCorvelle().primaire), 34);
+    dialogue->definirIcone(iconeKit(IconeKit::Base, paletteCorvelle().primaire), 34);
     dialogue->definirTitre(traduire(QStringLiteral("Synchroniser la base de données")));
     auto* contenu = new QWidget();
     contenu->setMinimumWidth(460);

@@ -2,7 +2,8 @@
 
 #include "admin/dialogue_mot_de_passe_temporaire.h"
 #include "admin/dialogue_utilisateur.h"
-#include "admin/icones_admin.h"
+#include "kit/icones_kit.h"
+#include "core/executer_action.h"
 #include "core/async.h"
 #include "core/erreur_metier.h"
 #include "core/etat_session.h"
@@ -10,7 +11,6 @@
 #include "core/traduction.h"
 #include "kit/bouton_export.h"
 #include "kit/boutons_confirmes.h"
-#include "kit/icones_kit.h"
 #include "kit/liste_standard.h"
 #include "kit/style_application.h"
 
@@ -72,12 +72,13 @@ EcranUtilisateurs::EcranUtilisateurs(BaseDonnees& base, QWidget* parent, int cou
                                QStringLiteral("Filtrer… ex. tarvel  statut:actif  >1000  -annule"), this);
     liste_->setObjectName(QStringLiteral("listeUtilisateurs"));
     liste_->definirTaillePage(ServiceUtilisateurs::lignesParPage);
+    liste_->definirTexteVide(QStringLiteral("Aucun utilisateur."));
     col->addWidget(liste_, 1);
 
     recherche_ = new QLineEdit();
     recherche_->setObjectName(QStringLiteral("recherche"));
     recherche_->setPlaceholderText(traduire(QStringLiteral("Nom, identifiant, e-mail, groupe")));
-    recherche_->addAction(iconeAdmin(IconeAdmin::Recherche), QLineEdit::LeadingPosition);
+    recherche_->addAction(iconeKit(IconeKit::Recherche), QLineEdit::LeadingPosition);
     recherche_->setClearButtonEnabled(true);
     recherche_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     liste_->ajouterFiltre(recherche_);
@@ -94,7 +95,7 @@ EcranUtilisateurs::EcranUtilisateurs(BaseDonnees& base, QWidget* parent, int cou
     auto* exporter = new BoutonExport([this] { return tableauExport(); });
     exporter->setObjectName(QStringLiteral("exporter"));
     liste_->ajouterAction(exporter);
-    nouveau_ = new QPushButton(iconeAdmin(IconeAdmin::PersonneAjout, Qt::white), traduire(QStringLiteral("Nouvel utilisateur")));
+    nouveau_ = new QPushButton(iconeKit(IconeKit::PersonneAjout, Qt::white), traduire(QStringLiteral("Nouvel utilisateur")));
     nouveau_->setObjectName(QStringLiteral("nouveau"));
     definirRoleBouton(nouveau_, RoleBouton::Plein);
     nouveau_->setEnabled(aLeDroitCourant(QStringLiteral("users.create")));
@@ -149,7 +150,7 @@ EcranUtilisateurs::EcranUtilisateurs(BaseDonnees& base, QWidget* parent, int cou
         });
         auto* motDePasse = new QToolButton();
         motDePasse->setObjectName(QStringLiteral("reinitialiser"));
-        motDePasse->setIcon(iconeAdmin(IconeAdmin::Cadenas));
+        motDePasse->setIcon(iconeKit(IconeKit::Cadenas));
         motDePasse->setToolTip(traduire(QStringLiteral("Réinitialiser le mot de passe")));
         motDePasse->setAutoRaise(true);
         motDePasse->setEnabled(reinitialiser);
@@ -254,17 +255,7 @@ TableauExport EcranUtilisateurs::tableauExport() const
 
 void EcranUtilisateurs::executerEtRecharger(std::function<QString()> action)
 {
-    const MessagerToast messager = MessagerToast::depuisContexte(this);
-    executerAsync(
-        this, std::move(action),
-        [this, messager](const QString& message) {
-            messager.afficher({message});
-            charger();
-        },
-        [this, messager](std::exception_ptr e) {
-            messager.afficher({texteErreur(e), messager.couleurErreur()});
-            charger();
-        });
+    executerAction(this, std::move(action), [this](bool) { charger(); });
 }
 
 void EcranUtilisateurs::editerUtilisateur(const std::optional<LigneUtilisateur>& ligne)

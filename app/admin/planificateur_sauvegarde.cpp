@@ -72,16 +72,7 @@ void PlanificateurSauvegarde::executerTour()
         },
         [this](std::optional<QString> message) { terminerTour(message); },
         [this](std::exception_ptr e) {
-            QString texte = QStringLiteral("erreur inconnue");
-            try {
-                std::rethrow_exception(e);
-            } catch (const ErreurMetier& x) {
-                texte = x.message();
-            } catch (const std::exception& x) {
-                texte = QString::fromUtf8(x.what());
-            } catch (...) {
-            }
-            terminerTour(QStringLiteral("Sauvegarde automatique : ") + texte);
+            terminerTour(QStringLiteral("Sauvegarde automatique : ") + texteBrutErreur(e));
         });
 }
 

@@ -1,14 +1,13 @@
 #include "admin/service_groupes.h"
 
 #include "admin/droits_administration.h"
-#include "admin/outils_admin.h"
+#include "core/outils_service.h"
 #include "core/erreur_metier.h"
 #include "core/json_ordonne.h"
 #include "core/lecture_valeurs.h"
 
 #include <QSet>
 
-using namespace administration;
 
 namespace {
 

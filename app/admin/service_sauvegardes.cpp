@@ -36,18 +36,6 @@ QString joindre(const QString& dossier, const QString& nom)
     return d + u'/' + nom;
 }
 
-QString texteException(std::exception_ptr e)
-{
-    try {
-        std::rethrow_exception(e);
-    } catch (const ErreurMetier& x) {
-        return x.message();
-    } catch (const std::exception& x) {
-        return QString::fromUtf8(x.what());
-    } catch (...) {
-    }
-    return QStringLiteral("erreur inconnue");
-}
 
 ResultatSauvegarde echec(const QString& message)
 {
@@ -440,7 +428,7 @@ ResultatSauvegarde ServiceSauvegardes::executerSauvegarde(Etape etape, const Sui
         r.fichier = nom;
         return r;
     } catch (...) {
-        return echec(QStringLiteral("Exception : ") + texteException(std::current_exception()));
+        return echec(QStringLiteral("Exception : ") + texteBrutErreur(std::current_exception()));
     }
 }
 
@@ -575,7 +563,7 @@ ResultatSauvegarde executerClient(BaseDonnees& base, const QString& client, cons
         r.message = QStringLiteral("Restauration réussie.");
         return r;
     } catch (...) {
-        return echec(QStringLiteral("Exception : ") + texteException(std::current_exception()));
+        return echec(QStringLiteral("Exception : ") + texteBrutErreur(std::current_exception()));
     }
 }
 

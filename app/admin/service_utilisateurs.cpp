@@ -1,7 +1,7 @@
 #include "admin/service_utilisateurs.h"
 
 #include "admin/droits_administration.h"
-#include "admin/outils_admin.h"
+#include "core/outils_service.h"
 #include "admin/service_groupes.h"
 #include "core/erreur_metier.h"
 #include "core/lecture_valeurs.h"
@@ -10,7 +10,6 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
-using namespace administration;
 
 namespace {
 
@@ -220,15 +219,12 @@ QString ServiceUtilisateurs::supprimer(const LigneUtilisateur& ligne)
         refuser("Vous ne pouvez pas supprimer votre propre compte.");
     base_.transaction([&](ConnexionTransaction& c) {
         exigerAdministrateurPourCompte(verrouillerCompte(c, ligne.id), u);
-        qint64 mouvements = 0;
-        try {
+        // No stock movements table in this database yet: no history there.
+        const qint64 mouvements = siTableAbsente(qint64(0), [&] {
             const Lignes l = c.executer(QStringLiteral("SELECT COUNT(*) AS n FROM mouvements WHERE user_id = :id AND deleted_at IS NULL"),
                                         {{QStringLiteral("id"), ligne.id}}).lignes;
-            mouvements = l.isEmpty() ? 0 : lireEntier(l.first().valeur(u"n"));
-        } catch (const ErreurBaseDonnees& e) {
-            if (e.code() != 1146) // no stock movements table in this database: no history there
-                throw;
-        }
+            return l.isEmpty() ? qint64(0) : lireEntier(l.first().valeur(u"n"));
+        });
         if (mouvements > 0)
             refuser("Impossible de supprimer cet utilisateur : il a un historique d'activités.");
         try {

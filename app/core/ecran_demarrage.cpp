@@ -1,6 +1,7 @@
 #include "core/ecran_demarrage.h"
 
 #include "core/async.h"
+#include "core/erreur_metier.h"
 #include "core/base_donnees.h"
 #include "core/dossier_fichiers.h"
 #include "core/ecran_connexion.h"
@@ -76,7 +77,7 @@ void EcranDemarrage::verifierConnexionBase()
                 try {
                     base.connecter(*r.parametres);
                 } catch (...) {
-                    r.erreur = QStringLiteral("Connexion à MySQL impossible : ") + texteDeLErreur(std::current_exception());
+                    r.erreur = QStringLiteral("Connexion à MySQL impossible : ") + texteBrutErreur(std::current_exception());
                 }
             }
             return r;
@@ -88,7 +89,7 @@ void EcranDemarrage::verifierConnexionBase()
             reconstruire();
         },
         [this](std::exception_ptr e) {
-            erreur_ = QStringLiteral("Connexion à MySQL impossible : ") + texteDeLErreur(e);
+            erreur_ = QStringLiteral("Connexion à MySQL impossible : ") + texteBrutErreur(e);
             verificationEnCours_ = false;
             reconstruire();
         });

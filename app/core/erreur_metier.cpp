@@ -18,3 +18,21 @@ QString texteErreur(std::exception_ptr e)
     }
     return QStringLiteral("Erreur : erreur inconnue");
 }
+
+QString texteBrutErreur(std::exception_ptr e, bool* metier)
+{
+    if (metier)
+        *metier = false;
+    try {
+        if (e)
+            std::rethrow_exception(e);
+    } catch (const ErreurMetier& m) {
+        if (metier)
+            *metier = true;
+        return m.message();
+    } catch (const std::exception& x) {
+        return QString::fromUtf8(x.what());
+    } catch (...) {
+    }
+    return QStringLiteral("erreur inconnue");
+}

@@ -17,3 +17,6 @@ private:
 // Text shown for any failure: the message of a refusal as is, any other error after "Erreur : ".
 QString texteErreur(const std::exception& e);
 QString texteErreur(std::exception_ptr e);
+// The failure's own text, for a caller that words it itself: a refusal's
+// message, any other error's text, else "erreur inconnue"; `metier` tells a refusal.
+QString texteBrutErreur(std::exception_ptr e, bool* metier = nullptr);

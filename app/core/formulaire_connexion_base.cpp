@@ -20,19 +20,6 @@
 #include <QVBoxLayout>
 #include <limits>
 
-QString texteDeLErreur(std::exception_ptr erreur)
-{
-    try {
-        if (erreur)
-            std::rethrow_exception(erreur);
-    } catch (const ErreurMetier& e) {
-        return e.message();
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-    }
-    return QStringLiteral("erreur inconnue");
-}
 
 QWidget* creerPageCarte(QWidget* page, int largeurMax)
 {
@@ -222,7 +209,7 @@ void FormulaireConnexionBase::testerEtEnregistrerConnexion()
                 definirOccupe(false);
         },
         [this](std::exception_ptr e) {
-            definirErreur(QStringLiteral("Connexion impossible : ") + texteDeLErreur(e));
+            definirErreur(QStringLiteral("Connexion impossible : ") + texteBrutErreur(e));
             definirOccupe(false);
         });
 }

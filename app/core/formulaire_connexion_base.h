@@ -44,9 +44,6 @@ private:
     bool occupe_ = false;
 };
 
-// The text of an error without "Erreur : " (a refusal's message, else the error's own text).
-QString texteDeLErreur(std::exception_ptr erreur);
-
 // A centred card of at most `largeurMax` on a page that scrolls on a small
 // window; returns the card, whose layout the caller fills.
 QWidget* creerPageCarte(QWidget* page, int largeurMax);

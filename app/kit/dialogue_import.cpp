@@ -25,27 +25,12 @@ namespace {
 
 constexpr int largeurDialogue = 560;
 
-QString texteException(std::exception_ptr erreur, bool* metier)
-{
-    *metier = false;
-    try {
-        std::rethrow_exception(erreur);
-    } catch (const ErreurMetier& e) {
-        *metier = true;
-        return e.message();
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("erreur inconnue");
-    }
-}
-
 } // namespace
 
 ResultatImport resultatEchecImport(std::exception_ptr erreur)
 {
     bool metier = false;
-    const QString texte = texteException(erreur, &metier);
+    const QString texte = texteBrutErreur(erreur, &metier);
     return {metier ? texte : traduire(QStringLiteral("Import impossible : ")) + texte, {}, false};
 }
 
@@ -198,7 +183,7 @@ void DialogueImport::telechargerModele()
         messageModele_ = traduire(QStringLiteral("Modèle enregistré : ")) + QDir::toNativeSeparators(chemin);
     } catch (...) {
         bool metier = false;
-        messageModele_ = traduire(QStringLiteral("Modèle impossible : ")) + texteException(std::current_exception(), &metier);
+        messageModele_ = traduire(QStringLiteral("Modèle impossible : ")) + texteBrutErreur(std::current_exception(), &metier);
     }
     actualiser();
 }

@@ -32,6 +32,47 @@ QByteArray tracesIcone(IconeKit icone)
     case IconeKit::Supprimer:
         return R"(<path d="M4.5 7h15M9.5 7V4.5h5V7M6.5 7l1 13h9l1-13M10.2 11v5.5M13.8 11v5.5"/>)";
     case IconeKit::Modifier: return R"(<path d="M4 20h4L19 9l-4-4L4 16z M13 7l4 4"/>)";
+    case IconeKit::Enregistrer:
+        return R"(<path d="M5 4h11.5L20 7.5V20H4V4z"/><path d="M8 4v5h7V4M7.5 20v-6.5h9V20"/>)";
+    case IconeKit::Valide: return R"(<circle cx="12" cy="12" r="9"/><path d="M8 12.3l2.7 2.7L16.2 9.5"/>)";
+    case IconeKit::Pause: return R"(<circle cx="12" cy="12" r="9"/><path d="M10 8.5v7M14 8.5v7"/>)";
+    case IconeKit::InterrupteurActif:
+        return R"(<rect x="2.5" y="7" width="19" height="10" rx="5"/><circle cx="16.5" cy="12" r="3" fill="C"/>)";
+    case IconeKit::InterrupteurInactif:
+        return R"(<rect x="2.5" y="7" width="19" height="10" rx="5"/><circle cx="7.5" cy="12" r="3"/>)";
+    case IconeKit::Etoile:
+        return R"(<path d="M12 3.5l2.6 5.4 5.9.8-4.3 4.1 1 5.8L12 16.8l-5.2 2.8 1-5.8-4.3-4.1 5.9-.8z" fill="C"/>)";
+    case IconeKit::Oeil:
+        return R"(<path d="M2.5 12s3.5-6.5 9.5-6.5 9.5 6.5 9.5 6.5-3.5 6.5-9.5 6.5S2.5 12 2.5 12z"/><circle cx="12" cy="12" r="2.8"/>)";
+    case IconeKit::Magasin:
+        return R"(<path d="M3.5 9.5L5 4.5h14l1.5 5M3.5 9.5h17M3.5 9.5c0 1.6 1.3 2.5 2.8 2.5s2.8-.9 2.8-2.5c0 1.6 1.3 2.5 2.9 2.5s2.8-.9 2.8-2.5c0 1.6 1.3 2.5 2.8 2.5s2.9-.9 2.9-2.5M5 12v7.5h14V12M10 19.5v-4.5h4v4.5"/>)";
+    case IconeKit::Devise:
+        return R"(<path d="M4 8.5h13.5M14 5l3.5 3.5L14 12M20 15.5H6.5M10 12l-3.5 3.5L10 19"/>)";
+    case IconeKit::Bouclier:
+        return R"(<path d="M12 3l7.5 3v5.2c0 4.6-3.1 8.3-7.5 9.8-4.4-1.5-7.5-5.2-7.5-9.8V6z"/><path d="M8.8 12l2.3 2.3 4.3-4.6"/>)";
+    case IconeKit::Groupe:
+        return R"(<circle cx="9" cy="8.5" r="3.2"/><path d="M3 19.5c.4-3.4 2.8-5.5 6-5.5s5.6 2.1 6 5.5"/>)"
+               R"(<path d="M15.2 5.6a3 3 0 0 1 0 5.8M17.5 14.4c2 .7 3.2 2.4 3.5 5.1"/>)";
+    case IconeKit::GroupeAjout:
+        return R"(<circle cx="9" cy="8.5" r="3.2"/><path d="M3 19.5c.4-3.4 2.8-5.5 6-5.5s5.6 2.1 6 5.5"/><path d="M18.5 7v6M15.5 10h6"/>)";
+    case IconeKit::PersonneAjout:
+        return R"(<circle cx="10" cy="8" r="3.5"/><path d="M3.5 20c.5-3.8 3-6 6.5-6s6 2.2 6.5 6"/><path d="M18.5 7v6M15.5 10h6"/>)";
+    case IconeKit::Cadenas:
+        return R"(<rect x="5" y="10.5" width="11" height="9" rx="1.8"/><path d="M7.5 10.5V8a3 3 0 0 1 6 0v2.5"/>)"
+               R"(<path d="M21 13.5a4 4 0 1 1-1.2-2.9M20.5 8.5v2.4h-2.4"/>)";
+    case IconeKit::Fichier:
+        return R"(<path d="M6.5 3.5h7.5l4.5 4.5v12.5h-12z"/><path d="M13.8 3.7V8.2h4.5M9 12.5h6M9 16h6"/>)";
+    case IconeKit::Calendrier:
+        return R"(<rect x="4" y="5.5" width="16" height="14.5" rx="2"/><path d="M4 10h16M8.5 3.5v4M15.5 3.5v4"/>)";
+    case IconeKit::Deconnexion: return R"(<path d="M10 4.5H5.5v15H10M14 8l4 4-4 4M18 12H9"/>)";
+    case IconeKit::Pastille: return R"(<circle cx="12" cy="12" r="5" fill="C"/>)";
+    case IconeKit::Copier:
+        return R"(<rect x="8.5" y="8.5" width="11" height="11" rx="1.8"/><path d="M15.5 8.5V5.5a1.5 1.5 0 0 0-1.5-1.5H6a1.5 1.5 0 0 0-1.5 1.5V14A1.5 1.5 0 0 0 6 15.5h2.5"/>)";
+    case IconeKit::Base:
+        return R"(<ellipse cx="12" cy="6" rx="7" ry="2.7"/><path d="M5 6v12c0 1.5 3.1 2.7 7 2.7s7-1.2 7-2.7V6"/>)"
+               R"(<path d="M5 12c0 1.5 3.1 2.7 7 2.7s7-1.2 7-2.7"/>)";
+    case IconeKit::Sauvegarde: return R"(<path d="M12 3.5v10M7.5 9.5l4.5 4.5 4.5-4.5M4.5 14.5v4.5h15v-4.5"/>)";
+    case IconeKit::Recherche: return R"(<circle cx="10.5" cy="10.5" r="6"/><path d="M15 15l5 5"/>)";
     }
     return {};
 }

@@ -21,6 +21,28 @@ enum class IconeKit {
     Ajouter,
     Supprimer,
     Modifier,
+    Enregistrer,
+    Valide,        // check in a circle
+    Pause,         // pause in a circle
+    InterrupteurActif,
+    InterrupteurInactif,
+    Etoile,
+    Oeil,
+    Magasin,
+    Devise,
+    Bouclier,
+    Groupe,
+    GroupeAjout,
+    PersonneAjout,
+    Cadenas,       // lock with a reset arrow
+    Fichier,
+    Calendrier,
+    Deconnexion,
+    Pastille,      // filled dot
+    Copier,
+    Base,          // database cylinder
+    Sauvegarde,    // arrow into a tray
+    Recherche,     // magnifier
 };
 
 // Without a colour: the theme's muted text colour. Disabled icons are faded.

@@ -91,19 +91,6 @@ private:
     std::function<void()> activation_;
 };
 
-QString texteEchec(std::exception_ptr erreur)
-{
-    try {
-        std::rethrow_exception(erreur);
-    } catch (const ErreurMetier& e) {
-        return e.message();
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("erreur inconnue");
-    }
-}
-
 } // namespace
 
 ListeStandard::ListeStandard(const QString& titre, const QList<ColonneListe>& colonnes,
@@ -212,6 +199,8 @@ void ListeStandard::definirPredicat(std::function<bool(const LigneListe&)> predi
 
 void ListeStandard::definirSousTitreExport(const QString& sousTitre) { sousTitre_ = sousTitre; }
 
+void ListeStandard::definirTexteVide(const QString& francais) { texteVide_ = francais; }
+
 void ListeStandard::ajouterFiltre(QWidget* element) { barre_->ajouterAGauche(element); }
 
 void ListeStandard::ajouterAction(QWidget* element) { barre_->ajouterADroite(element); }
@@ -249,7 +238,7 @@ void ListeStandard::recharger()
                 return;
             generationEnCours_ = 0;
             progression_->hide();
-            erreur_ = traduire(QStringLiteral("Lecture impossible : ") + texteEchec(e));
+            erreur_ = traduire(QStringLiteral("Lecture impossible : ") + texteBrutErreur(e));
             reconstruire();
             Q_EMIT echecChargement(erreur_);
         });
@@ -302,7 +291,7 @@ void ListeStandard::reconstruire()
     else if (!chargeeUneFois_)
         afficherMessage(QString(), false);
     else if (base.isEmpty())
-        afficherMessage(traduire(QStringLiteral("Aucune donnée.")), false);
+        afficherMessage(traduire(texteVide_), false);
     else
         afficherMessage(traduire(QStringLiteral("Aucune ligne ne correspond au filtre.")), false);
 }

@@ -58,6 +58,8 @@ public:
     void definirPredicat(std::function<bool(const LigneListe&)> predicat);
     // Subtitle of the exported documents (period, store…).
     void definirSousTitreExport(const QString& sousTitre);
+    // Shown, translated, when there are no rows at all (default "Aucune donnée.").
+    void definirTexteVide(const QString& francais);
 
     // Left group, after the filter bar.
     void ajouterFiltre(QWidget* element);
@@ -97,6 +99,7 @@ private:
 
     QString titre_;
     QString sousTitre_;
+    QString texteVide_ = QStringLiteral("Aucune donnée.");
     QList<ColonneListe> colonnes_;
     Chargeur chargeur_;
     ActionsLigne actionsLigne_;

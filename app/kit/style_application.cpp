@@ -1,6 +1,7 @@
 #include "kit/style_application.h"
 
 #include "core/assets.h"
+#include "core/gestionnaire_toast.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -129,6 +130,8 @@ PaletteCorvelle calculerPalette()
     p.surErreur = Qt::white;
     p.conteneurErreur = erreur(90);
     p.surConteneurErreur = erreur(10);
+    p.succes = couleurTypeToast(TypeToast::succes);
+    p.avertissement = QColor(0xE0, 0x7B, 0x00);
     return p;
 }
 

@@ -15,6 +15,7 @@ struct PaletteCorvelle {
     QColor contour, contourVariante;
     QColor surfaceInverse, surSurfaceInverse;
     QColor erreur, surErreur, conteneurErreur, surConteneurErreur;
+    QColor succes, avertissement;  // status marks (success as the success toasts)
 };
 
 inline constexpr QRgb couleurGraine = 0xFF1E3A8A;
@@ -22,6 +23,8 @@ inline constexpr QRgb couleurGraine = 0xFF1E3A8A;
 // The scheme, computed once.
 const PaletteCorvelle& paletteCorvelle();
 inline QColor couleurErreur() { return paletteCorvelle().erreur; }
+inline QColor couleurSucces() { return paletteCorvelle().succes; }
+inline QColor couleurAvertissement() { return paletteCorvelle().avertissement; }
 
 // Fusion with the scheme's palette, Roboto and the kit's style sheet; applied
 // once on the application, before the first window is shown.

@@ -48,7 +48,7 @@ QString enregistrerDossierFichiers(StockageSecurise& stockage, const QString& ch
         definirReglageDossierFichiers(std::nullopt);
         return QStringLiteral("Dossier local par défaut rétabli.");
     }
-    if (reglages::longueur(dossier) > longueurMaxDossierFichiers || dossier.contains(QChar(0)))
+    if (longueur(dossier) > longueurMaxDossierFichiers || dossier.contains(QChar(0)))
         throw ErreurMetier(QStringLiteral("Chemin invalide."));
     verifierEcriture(dossier);
     stockage.ecrire(cleDossierFichiers, dossier);

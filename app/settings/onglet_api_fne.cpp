@@ -1,7 +1,7 @@
 #include "settings/onglet_api_fne.h"
 
 #include "settings/code_libelle.h"
-#include "settings/icones_reglages.h"
+#include "kit/icones_kit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,13 +21,8 @@ OngletApiFne::OngletApiFne(StockageSecurise& stockage, QWidget* parent) : Onglet
 
 QWidget* OngletApiFne::construireContenu()
 {
-    auto* defilement = new QScrollArea();
-    defilement->setWidgetResizable(true);
-    defilement->setFrameShape(QFrame::NoFrame);
     auto* page = new QWidget();
-    auto* colonne = new QVBoxLayout(page);
-    colonne->setContentsMargins(20, 20, 20, 20);
-    colonne->setSpacing(12);
+    auto* colonne = colonnePage(page, 12);
     auto* titre = new QLabel(QStringLiteral("FNE — Facture Normalisée Électronique (DGI)"), page);
     definirRoleTexte(titre, "titre");
     auto* ligne = new QLabel(QStringLiteral("Ces réglages sont propres à ce poste et stockés chiffrés. Le NCC de la société "
@@ -82,12 +77,11 @@ QWidget* OngletApiFne::construireContenu()
     colonne->addWidget(afficher);
     colonne->addSpacing(4);
     auto* enregistrement = bouton(QStringLiteral("Enregistrer"), RoleBouton::Plein, [this] { enregistrer(); },
-                                  iconeReglage(IconeReglage::Enregistrer, paletteCorvelle().surPrimaire));
+                                  iconeKit(IconeKit::Enregistrer, paletteCorvelle().surPrimaire));
     enregistrement->setObjectName(QStringLiteral("enregistrer"));
     colonne->addWidget(enregistrement, 0, Qt::AlignLeft);
     colonne->addStretch(1);
-    defilement->setWidget(page);
-    return defilement;
+    return pageDefilante(page);
 }
 
 void OngletApiFne::montrerCles(bool visibles)

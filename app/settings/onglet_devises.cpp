@@ -6,7 +6,6 @@
 #include "kit/boutons_confirmes.h"
 #include "kit/icones_kit.h"
 #include "settings/dialogue_saisie.h"
-#include "settings/icones_reglages.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -73,16 +72,16 @@ QWidget* OngletDevises::construireContenu()
 
                        auto* modifier = boutonIcone(iconeKit(IconeKit::Modifier), traduire(QStringLiteral("Modifier")),
                                                     [this, d] { editerDevise(d); });
-                       auto* defaut = boutonIcone(iconeReglage(IconeReglage::Oeil),
+                       auto* defaut = boutonIcone(iconeKit(IconeKit::Oeil),
                                                   traduire(QStringLiteral("Devise d'affichage par défaut")), [this, d] {
                                                       executer([d](ServiceSociete& s) { return s.definirDeviseAffichageDefaut(d); });
                                                   });
-                       auto* activer = boutonIcone(iconeReglage(IconeReglage::Valide),
+                       auto* activer = boutonIcone(iconeKit(IconeKit::Valide),
                                                    traduire(QStringLiteral("Activer (devise du magasin)")), [this, d] {
                                                        executer([d](ServiceSociete& s) { return s.definirDeviseActive(d); });
                                                    });
                        auto* selecteur = boutonIcone(
-                           iconeReglage(d.disponible ? IconeReglage::InterrupteurActif : IconeReglage::InterrupteurInactif,
+                           iconeKit(d.disponible ? IconeKit::InterrupteurActif : IconeKit::InterrupteurInactif,
                                         d.disponible ? paletteCorvelle().primaire : QColor()),
                            d.disponible ? QStringLiteral("Retirer du sélecteur") : QStringLiteral("Ajouter au sélecteur"),
                            [this, d] { executer([d](ServiceSociete& s) { return s.basculerSelecteurDevise(d); }); });
@@ -97,8 +96,8 @@ QWidget* OngletDevises::construireContenu()
                        defaut->setEnabled(peutModifier_);
                        activer->setEnabled(peutModifier_ && !d.actif);
                        selecteur->setEnabled(peutModifier_);
-                       const QIcon tete = d.actif ? iconeReglage(IconeReglage::Etoile, couleurTypeToast(TypeToast::avertissement))
-                                                  : iconeReglage(IconeReglage::Devise);
+                       const QIcon tete = d.actif ? iconeKit(IconeKit::Etoile, couleurTypeToast(TypeToast::avertissement))
+                                                  : iconeKit(IconeKit::Devise);
                        return ligneReglage(iconeTete(tete), titre, sousTitre, {modifier, defaut, activer, selecteur, supprimer});
                    },
                    QStringLiteral("Aucune devise.")),

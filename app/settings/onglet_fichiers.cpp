@@ -6,7 +6,7 @@
 #include "core/traduction.h"
 #include "kit/style_application.h"
 #include "settings/enregistrement_dossier_fichiers.h"
-#include "settings/icones_reglages.h"
+#include "kit/icones_kit.h"
 #include "settings/onglet_parametres.h"
 
 #include <QHBoxLayout>
@@ -32,7 +32,7 @@ OngletFichiers::OngletFichiers(StockageSecurise& stockage, QWidget* parent) : QW
     dossier_->setObjectName(QStringLiteral("dossier"));
     dossier_->setMaximumWidth(720);
     enregistrer_ = bouton(QStringLiteral("Enregistrer"), RoleBouton::Plein, [this] { appliquerDossier(dossier_->texte()); },
-                          iconeReglage(IconeReglage::Enregistrer, paletteCorvelle().surPrimaire));
+                          iconeKit(IconeKit::Enregistrer, paletteCorvelle().surPrimaire));
     enregistrer_->setObjectName(QStringLiteral("enregistrer"));
     revenir_ = bouton(QStringLiteral("Revenir au dossier local"), RoleBouton::Contour, [this] { appliquerDossier(QString()); });
     revenir_->setObjectName(QStringLiteral("revenir"));

@@ -8,7 +8,6 @@
 #include "kit/icones_kit.h"
 #include "settings/code_libelle.h"
 #include "settings/dialogue_saisie.h"
-#include "settings/icones_reglages.h"
 #include "settings/outils_reglages.h"
 
 #include <QCheckBox>
@@ -98,13 +97,8 @@ bool OngletFidelite::droit(const char* cle) const
 
 QWidget* OngletFidelite::construireContenu()
 {
-    auto* defilement = new QScrollArea();
-    defilement->setWidgetResizable(true);
-    defilement->setFrameShape(QFrame::NoFrame);
     auto* page = new QWidget();
-    auto* colonne = new QVBoxLayout(page);
-    colonne->setContentsMargins(20, 20, 20, 20);
-    colonne->setSpacing(16);
+    auto* colonne = colonnePage(page, 16);
     champPoints_ = nullptr;
     champMontant_ = nullptr;
     if (droit("fidelite.parametres"))
@@ -112,8 +106,7 @@ QWidget* OngletFidelite::construireContenu()
     if (droit("fidelite.paliers.view"))
         colonne->addWidget(sectionPaliers());
     colonne->addStretch(1);
-    defilement->setWidget(page);
-    return defilement;
+    return pageDefilante(page);
 }
 
 QWidget* OngletFidelite::carteParametres()
@@ -160,7 +153,7 @@ QWidget* OngletFidelite::carteParametres()
     colonne->addWidget(champMontant_);
     afficherChampMode();
     auto* enregistrement = bouton(traduire(QStringLiteral("Enregistrer")), RoleBouton::Plein, [this] { enregistrerParametres(); },
-                                  iconeReglage(IconeReglage::Enregistrer, paletteCorvelle().surPrimaire));
+                                  iconeKit(IconeKit::Enregistrer, paletteCorvelle().surPrimaire));
     enregistrement->setObjectName(QStringLiteral("enregistrerParametres"));
     colonne->addWidget(enregistrement, 0, Qt::AlignLeft);
     return carte(corps);
@@ -236,7 +229,10 @@ void OngletFidelite::enregistrerParametres()
 void OngletFidelite::editerPalier(const std::optional<PalierFidelite>& palier)
 {
     executerAsync(
-        this, [base = &base_] { return chargerOptions(*base, requeteProduitsActifs); },
+        this,
+        [base = &base_] {
+            return siTableAbsente(QList<PaireIdLibelle>(), [&] { return chargerOptions(*base, requeteProduitsActifs); });
+        },
         [this, palier](QList<PaireIdLibelle> produits) { ouvrirDialogue(palier, produits); },
         [](std::exception_ptr) {});
 }

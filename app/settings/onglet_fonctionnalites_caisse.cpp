@@ -2,7 +2,7 @@
 
 #include "core/lecture_valeurs.h"
 #include "core/traduction.h"
-#include "settings/icones_reglages.h"
+#include "kit/icones_kit.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -50,13 +50,8 @@ OngletFonctionnalitesCaisse::OngletFonctionnalitesCaisse(bool peutModifier, QWid
 
 QWidget* OngletFonctionnalitesCaisse::construireContenu()
 {
-    auto* defilement = new QScrollArea();
-    defilement->setWidgetResizable(true);
-    defilement->setFrameShape(QFrame::NoFrame);
     auto* page = new QWidget();
-    auto* colonne = new QVBoxLayout(page);
-    colonne->setContentsMargins(20, 20, 20, 20);
-    colonne->setSpacing(8);
+    auto* colonne = colonnePage(page, 8);
     auto* titre = new QLabel(QStringLiteral("Éléments affichés en caisse"), page);
     definirRoleTexte(titre, "titre");
     colonne->addWidget(titre);
@@ -97,13 +92,12 @@ QWidget* OngletFonctionnalitesCaisse::construireContenu()
     colonne->addWidget(champs, 0, Qt::AlignLeft);
     colonne->addSpacing(8);
     auto* enregistrement = bouton(QStringLiteral("Enregistrer"), RoleBouton::Plein, [this] { enregistrer(); },
-                                  iconeReglage(IconeReglage::Enregistrer, paletteCorvelle().surPrimaire));
+                                  iconeKit(IconeKit::Enregistrer, paletteCorvelle().surPrimaire));
     enregistrement->setObjectName(QStringLiteral("enregistrer"));
     enregistrement->setEnabled(peutModifier_);
     colonne->addWidget(enregistrement, 0, Qt::AlignLeft);
     colonne->addStretch(1);
-    defilement->setWidget(page);
-    return defilement;
+    return pageDefilante(page);
 }
 
 void OngletFonctionnalitesCaisse::enregistrer()

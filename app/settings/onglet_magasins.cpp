@@ -4,7 +4,6 @@
 #include "kit/icones_kit.h"
 #include "settings/code_libelle.h"
 #include "settings/dialogue_saisie.h"
-#include "settings/icones_reglages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -69,7 +68,7 @@ QWidget* OngletMagasins::construireContenu()
                                       auto* modifier = boutonIcone(iconeKit(IconeKit::Modifier), traduire(QStringLiteral("Modifier")),
                                                                    [this, m] { editerMagasin(m); });
                                       modifier->setEnabled(peutModifier_);
-                                      return ligneReglage(iconeTete(iconeReglage(IconeReglage::Magasin)),
+                                      return ligneReglage(iconeTete(iconeKit(IconeKit::Magasin)),
                                                           m.nom + QStringLiteral("  (") + m.code + QStringLiteral(")"),
                                                           sousTitre, {modifier});
                                   },

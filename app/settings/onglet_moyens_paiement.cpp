@@ -4,9 +4,9 @@
 #include "core/traduction.h"
 #include "kit/boutons_confirmes.h"
 #include "kit/icones_kit.h"
+#include "kit/style_application.h"
 #include "settings/code_libelle.h"
 #include "settings/dialogue_saisie.h"
-#include "settings/icones_reglages.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -42,7 +42,7 @@ QWidget* OngletMoyensPaiement::construireContenu()
                        auto* modifier = boutonIcone(iconeKit(IconeKit::Modifier), traduire(QStringLiteral("Modifier")),
                                                     [this, m] { editerMoyen(m); });
                        auto* bascule = boutonIcone(
-                           iconeReglage(m.actif ? IconeReglage::InterrupteurActif : IconeReglage::InterrupteurInactif,
+                           iconeKit(m.actif ? IconeKit::InterrupteurActif : IconeKit::InterrupteurInactif,
                                         m.actif ? paletteCorvelle().primaire : QColor()),
                            m.actif ? QStringLiteral("Désactiver") : QStringLiteral("Activer"), [this, m] {
                                executerEtRecharger([service = service_, m]() mutable { return service.basculerActif(m); });
@@ -55,8 +55,8 @@ QWidget* OngletMoyensPaiement::construireContenu()
                                          : std::function<void()>());
                        modifier->setEnabled(peutModifier_);
                        bascule->setEnabled(peutModifier_);
-                       const QIcon etat = m.actif ? iconeReglage(IconeReglage::Valide, couleurSucces())
-                                                  : iconeReglage(IconeReglage::Pause);
+                       const QIcon etat = m.actif ? iconeKit(IconeKit::Valide, couleurSucces())
+                                                  : iconeKit(IconeKit::Pause);
                        return ligneReglage(iconeTete(etat), m.nom, sousTitre, {modifier, bascule, supprimer});
                    },
                    QStringLiteral("Aucun moyen de paiement électronique configuré."), 20),

@@ -19,6 +19,7 @@
 #include <QStackedLayout>
 #include <QTimer>
 #include <QToolButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -244,6 +245,23 @@ QFrame* ligneReglage(QWidget* tete, const QString& titre, const QString& sousTit
     return cadre;
 }
 
+QVBoxLayout* colonnePage(QWidget* page, int espacement)
+{
+    auto* colonne = new QVBoxLayout(page);
+    colonne->setContentsMargins(20, 20, 20, 20);
+    colonne->setSpacing(espacement);
+    return colonne;
+}
+
+QScrollArea* pageDefilante(QWidget* page)
+{
+    auto* defilement = new QScrollArea();
+    defilement->setWidgetResizable(true);
+    defilement->setFrameShape(QFrame::NoFrame);
+    defilement->setWidget(page);
+    return defilement;
+}
+
 QFrame* carte(QWidget* contenu)
 {
     auto* c = new QFrame();
@@ -324,17 +342,7 @@ void OngletParametres::recharger()
             if (numero < applique_)
                 return;
             applique_ = numero;
-            QString texte;
-            try {
-                std::rethrow_exception(e);
-            } catch (const ErreurMetier& m) {
-                texte = m.message();
-            } catch (const std::exception& x) {
-                texte = QString::fromUtf8(x.what());
-            } catch (...) {
-                texte = QStringLiteral("erreur inconnue");
-            }
-            erreur_ = QStringLiteral("Lecture impossible : ") + texte;
+            erreur_ = QStringLiteral("Lecture impossible : ") + texteBrutErreur(e);
             chargement_ = false;
             afficher();
             ++termines_;

@@ -18,6 +18,8 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QVBoxLayout;
+class QScrollArea;
 class QPushButton;
 class QStackedLayout;
 class QToolButton;
@@ -96,6 +98,10 @@ QWidget* iconeTete(const QIcon& icone);
 QFrame* carteListe(int nombre, std::function<QWidget*(int)> ligne, const QString& vide, int taillePage = 20);
 // A card around `contenu`.
 QFrame* carte(QWidget* contenu);
+// The column of a tab's page: margins 20, `espacement` between rows.
+QVBoxLayout* colonnePage(QWidget* page, int espacement);
+// The filled page in a frameless area scrolling vertically.
+QScrollArea* pageDefilante(QWidget* page);
 
 // Text centred in the tab (no data, load errors).
 QLabel* texteCentre(const QString& texte);

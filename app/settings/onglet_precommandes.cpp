@@ -2,7 +2,7 @@
 
 #include "core/lecture_valeurs.h"
 #include "core/traduction.h"
-#include "settings/icones_reglages.h"
+#include "kit/icones_kit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,13 +42,8 @@ OngletPrecommandes::OngletPrecommandes(bool peutModifier, QWidget* parent, BaseD
 
 QWidget* OngletPrecommandes::construireContenu()
 {
-    auto* defilement = new QScrollArea();
-    defilement->setWidgetResizable(true);
-    defilement->setFrameShape(QFrame::NoFrame);
     auto* page = new QWidget();
-    auto* colonne = new QVBoxLayout(page);
-    colonne->setContentsMargins(20, 20, 20, 20);
-    colonne->setSpacing(10);
+    auto* colonne = colonnePage(page, 10);
     QList<QWidget*> controles;
 
     auto* activee = interrupteur(traduire(QStringLiteral("Activer les précommandes")), parametres_.activee,
@@ -97,7 +92,7 @@ QWidget* OngletPrecommandes::construireContenu()
     });
     toutes->setObjectName(QStringLiteral("toutesCaisses"));
     auto* enregistrement = bouton(traduire(QStringLiteral("Enregistrer")), RoleBouton::Plein, [this] { enregistrer(); },
-                                  iconeReglage(IconeReglage::Enregistrer, paletteCorvelle().surPrimaire));
+                                  iconeKit(IconeKit::Enregistrer, paletteCorvelle().surPrimaire));
     enregistrement->setObjectName(QStringLiteral("enregistrer"));
 
     colonne->addWidget(activee);
@@ -112,8 +107,7 @@ QWidget* OngletPrecommandes::construireContenu()
     controles << activee << mode << affichage << longueur_ << expiration_ << toutes << enregistrement;
     for (QWidget* w : controles)
         w->setEnabled(peutModifier_);
-    defilement->setWidget(page);
-    return defilement;
+    return pageDefilante(page);
 }
 
 void OngletPrecommandes::enregistrer()

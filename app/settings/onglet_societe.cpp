@@ -2,7 +2,7 @@
 
 #include "core/traduction.h"
 #include "settings/code_libelle.h"
-#include "settings/icones_reglages.h"
+#include "kit/icones_kit.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -119,7 +119,7 @@ QWidget* OngletSociete::construireContenu()
                                    code(modeleId_, true));
     modele->siChoisi([this](const QString& c) { modeleId_ = id(c); });
     auto* enregistrement = bouton(QStringLiteral("Enregistrer"), RoleBouton::Plein, [this] { enregistrer(); },
-                                  iconeReglage(IconeReglage::Enregistrer, paletteCorvelle().surPrimaire));
+                                  iconeKit(IconeKit::Enregistrer, paletteCorvelle().surPrimaire));
     enregistrement->setObjectName(QStringLiteral("enregistrer"));
     for (QWidget* w : {static_cast<QWidget*>(secteur), static_cast<QWidget*>(langue), static_cast<QWidget*>(pays),
                        static_cast<QWidget*>(modele), static_cast<QWidget*>(enregistrement)})
@@ -129,13 +129,8 @@ QWidget* OngletSociete::construireContenu()
     pays->setObjectName(QStringLiteral("pays"));
     modele->setObjectName(QStringLiteral("modele"));
 
-    auto* defilement = new QScrollArea();
-    defilement->setWidgetResizable(true);
-    defilement->setFrameShape(QFrame::NoFrame);
     auto* formulaire = new QWidget();
-    auto* colonne = new QVBoxLayout(formulaire);
-    colonne->setContentsMargins(20, 20, 20, 20);
-    colonne->setSpacing(14);
+    auto* colonne = colonnePage(formulaire, 14);
     colonne->addWidget(rangee({f("code"), f("nom")}));
     colonne->addWidget(rangee({secteur, langue}));
     colonne->addWidget(rangee({f("email"), f("telephone")}));
@@ -147,8 +142,7 @@ QWidget* OngletSociete::construireContenu()
     colonne->addWidget(f("carte"));
     colonne->addWidget(enregistrement, 0, Qt::AlignLeft);
     colonne->addStretch(1);
-    defilement->setWidget(formulaire);
-    return defilement;
+    return pageDefilante(formulaire);
 }
 
 void OngletSociete::enregistrer()

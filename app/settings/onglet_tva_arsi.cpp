@@ -3,8 +3,8 @@
 #include "core/traduction.h"
 #include "kit/boutons_confirmes.h"
 #include "kit/icones_kit.h"
+#include "kit/style_application.h"
 #include "settings/dialogue_saisie.h"
-#include "settings/icones_reglages.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -94,7 +94,7 @@ QWidget* OngletTvaArsi::sectionTaux(const QString& titre, const QList<TauxTaxe>&
                        QList<QWidget*> actions;
                        if (basculer) {
                            auto* b = boutonIcone(
-                               iconeReglage(r.actif ? IconeReglage::InterrupteurActif : IconeReglage::InterrupteurInactif,
+                               iconeKit(r.actif ? IconeKit::InterrupteurActif : IconeKit::InterrupteurInactif,
                                             r.actif ? paletteCorvelle().primaire : QColor()),
                                r.actif ? QStringLiteral("Désactiver") : QStringLiteral("Activer"),
                                [this, basculer, r] { executer(basculer, r); });
@@ -105,8 +105,8 @@ QWidget* OngletTvaArsi::sectionTaux(const QString& titre, const QList<TauxTaxe>&
                            iconeKit(IconeKit::Supprimer, couleurErreur()), traduire(QStringLiteral("Supprimer")),
                            peutSupprimer ? std::function<void()>([this, supprimer, r] { executer(supprimer, r); })
                                          : std::function<void()>());
-                       const QIcon etat = r.actif ? iconeReglage(IconeReglage::Valide, couleurSucces())
-                                                  : iconeReglage(IconeReglage::Pause);
+                       const QIcon etat = r.actif ? iconeKit(IconeKit::Valide, couleurSucces())
+                                                  : iconeKit(IconeKit::Pause);
                        return ligneReglage(iconeTete(etat), QString::number(r.taux) + QStringLiteral(" %"), QString(),
                                            actions);
                    },

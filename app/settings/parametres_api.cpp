@@ -161,5 +161,5 @@ QString enregistrerParametresFne(DepotParametresApi& depot, const ParametresApi&
 
 QString masquerCle(const QString& cle)
 {
-    return QString(reglages::longueur(cle), QChar(0x2022));
+    return QString(longueur(cle), QChar(0x2022));
 }

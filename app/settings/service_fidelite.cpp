@@ -125,10 +125,17 @@ QString ServiceFidelite::enregistrerParametres(bool actif, const QString& modeGa
 
 QList<PalierFidelite> ServiceFidelite::listerPaliers()
 {
+    // Without the products table yet, the tiers are listed without product names.
+    const std::optional<Lignes> avecProduits = siTableAbsente(std::optional<Lignes>(), [&] {
+        return std::optional(base_.requete(QStringLiteral(
+            "SELECT p.*, pr.libelle AS produit FROM paliers_fidelite p LEFT JOIN produits pr ON pr.id = p.produit_offert_id "
+            "ORDER BY p.seuil_points, p.id")));
+    });
+    const Lignes lignes = avecProduits ? *avecProduits
+                                       : base_.requete(QStringLiteral("SELECT p.*, NULL AS produit FROM paliers_fidelite p "
+                                                                      "ORDER BY p.seuil_points, p.id"));
     QList<PalierFidelite> paliers;
-    for (const Ligne& l : base_.requete(QStringLiteral(
-             "SELECT p.*, pr.libelle AS produit FROM paliers_fidelite p LEFT JOIN produits pr ON pr.id = p.produit_offert_id "
-             "ORDER BY p.seuil_points, p.id")))
+    for (const Ligne& l : lignes)
         paliers << PalierFidelite::depuisLigne(l);
     return paliers;
 }
@@ -160,7 +167,7 @@ void ServiceFidelite::verifierPalier(const QString& libelle, std::optional<qint6
 
 void ServiceFidelite::verifierProduit(std::optional<qint64> produitId)
 {
-    if (produitId && base_.requete(QStringLiteral("SELECT id FROM produits WHERE id = :i"), {{"i", *produitId}}).isEmpty())
+    if (produitId && lignesSiTableExiste(base_, QStringLiteral("SELECT id FROM produits WHERE id = :i"), {{"i", *produitId}}).isEmpty())
         throw ErreurMetier(QStringLiteral("Produit introuvable."));
 }
 

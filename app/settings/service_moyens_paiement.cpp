@@ -202,7 +202,8 @@ bool ServiceMoyensPaiement::nomUtilise(const QStringList& noms)
     }
     for (const QString& f : formes) {
         const QString motif = echapperLike(f) + QStringLiteral("\"%");
-        const Lignes l = base_.requete(
+        const Lignes l = lignesSiTableExiste(
+            base_,
             QStringLiteral("SELECT id FROM ventes WHERE details_paiement LIKE :a ESCAPE '!' "
                            "OR details_paiement LIKE :b ESCAPE '!' LIMIT 1"),
             {{"a", QStringLiteral("%\"moyen\": \"") + motif}, {"b", QStringLiteral("%\"moyen\":\"") + motif}});

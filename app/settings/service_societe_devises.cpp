@@ -24,7 +24,7 @@ QVariantMap valeursDevise(const SaisieDevise& s)
     const QString decimales = s.decimales.trimmed();
     return {{"s", s.symbole.trimmed()},
             {"n", parametre(texteOuNull(s.nom))},
-            {"iso", parametre(videEnNull(s.codeIso))},
+            {"iso", texteOuNul(s.codeIso)},
             {"dec", decimales.isEmpty() ? QVariant() : QVariant(lireEntier(decimales))},
             {"sd", s.separateurDecimal.isEmpty() ? QStringLiteral(",") : s.separateurDecimal},
             {"sm", s.separateurMilliers.isEmpty() ? QStringLiteral(" ") : s.separateurMilliers}};

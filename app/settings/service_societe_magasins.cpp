@@ -26,9 +26,9 @@ QVariantMap valeursMagasin(const SaisieMagasin& s)
             {"g", s.gestionStock},
             {"d", s.devise.trimmed()},
             {"a", parametre(texteOuNull(s.adresse))},
-            {"en", parametre(videEnNull(s.entete))},
-            {"p", parametre(videEnNull(s.piedPage))},
-            {"i", parametre(videEnNull(s.information))}};
+            {"en", texteOuNul(s.entete)},
+            {"p", texteOuNul(s.piedPage)},
+            {"i", texteOuNul(s.information)}};
 }
 
 } // namespace

@@ -86,7 +86,8 @@ QString ServiceSociete::supprimerTva(const TauxTaxe& taux)
     exigerDroit(QStringLiteral("tva.delete"));
     if (base_.requete(QStringLiteral("SELECT id FROM tvas WHERE id = :id"), {{"id", taux.id}}).isEmpty())
         throw ErreurMetier(tvaIntrouvable);
-    if (!base_.requete(QStringLiteral("SELECT id FROM produits WHERE tva = :t LIMIT 1"), {{"t", taux.taux}}).isEmpty())
+    if (!lignesSiTableExiste(base_, QStringLiteral("SELECT id FROM produits WHERE tva = :t LIMIT 1"), {{"t", taux.taux}})
+             .isEmpty())
         throw ErreurMetier(QStringLiteral("Le taux de ") + QString::number(taux.taux)
                            + QStringLiteral(" % est déjà utilisé par des produits : désactivez-le au lieu de le supprimer."));
     if (base_.executer(QStringLiteral("DELETE FROM tvas WHERE id = :id"), {{"id", taux.id}}) == 0)

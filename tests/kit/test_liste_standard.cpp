@@ -212,6 +212,9 @@ TEST(ListeStandard, EchecEtListeVide)
     ASSERT_TRUE(attendreChargement(ecranVide.liste));
     EXPECT_EQ(ecranVide.liste->messageAffiche(), QStringLiteral("Aucune donnée."));
     EXPECT_FALSE(ecranVide.liste->liste()->barreVisible());
+    ecranVide.liste->definirTexteVide(QStringLiteral("Aucun bon de livraison."));
+    ecranVide.liste->reconstruire();
+    EXPECT_EQ(ecranVide.liste->messageAffiche(), QStringLiteral("Aucun bon de livraison."));
 }
 
 TEST(ListeStandard, LaTailleDePageDeLEcranCompte)
