@@ -77,22 +77,25 @@ QByteArray tracesIcone(IconeKit icone)
     return {};
 }
 
+// Draws SVG line traces in one colour; "C" in the traces stands for that colour.
 class MoteurIcone : public QIconEngine {
 public:
-    MoteurIcone(IconeKit icone, QColor couleur) : icone_(icone), couleur_(couleur) {}
+    MoteurIcone(QByteArray traces, QColor couleur, double epaisseur)
+        : traces_(std::move(traces)), couleur_(couleur), epaisseur_(epaisseur) {}
 
     void paint(QPainter* peintre, const QRect& rect, QIcon::Mode mode, QIcon::State) override
     {
         QColor c = couleur_;
         if (mode == QIcon::Disabled)
             c.setAlphaF(c.alphaF() * 0.38f);
-        QByteArray traces = tracesIcone(icone_);
+        QByteArray traces = traces_;
         const QByteArray nom = c.name(QColor::HexRgb).toLatin1();
+        const QByteArray opacite = QByteArray::number(c.alphaF(), 'f', 2);
         traces.replace("\"C\"", "\"" + nom + "\"");
-        const QByteArray svg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke=")" + nom +
-                               R"(" stroke-opacity=")" + QByteArray::number(c.alphaF(), 'f', 2) + R"(" fill-opacity=")" +
-                               QByteArray::number(c.alphaF(), 'f', 2) +
-                               R"(" stroke-width="1.9" stroke-linecap="round" stroke-linejoin="round">)" + traces + "</svg>";
+        const QByteArray svg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke=")" + nom
+                               + R"(" stroke-opacity=")" + opacite + R"(" fill-opacity=")" + opacite + R"(" stroke-width=")"
+                               + QByteArray::number(epaisseur_, 'f', 1)
+                               + R"(" stroke-linecap="round" stroke-linejoin="round">)" + traces + "</svg>";
         QSvgRenderer rendu(svg);
         rendu.render(peintre, QRectF(rect));
     }
@@ -115,16 +118,22 @@ public:
         return image;
     }
 
-    QIconEngine* clone() const override { return new MoteurIcone(icone_, couleur_); }
+    QIconEngine* clone() const override { return new MoteurIcone(traces_, couleur_, epaisseur_); }
 
 private:
-    IconeKit icone_;
+    QByteArray traces_;
     QColor couleur_;
+    double epaisseur_;
 };
 
 } // namespace
 
+QIcon iconeTraces(QByteArray traces, const QColor& couleur, double epaisseur)
+{
+    return QIcon(new MoteurIcone(std::move(traces), couleur.isValid() ? couleur : paletteCorvelle().surSurfaceVariante, epaisseur));
+}
+
 QIcon iconeKit(IconeKit icone, const QColor& couleur)
 {
-    return QIcon(new MoteurIcone(icone, couleur.isValid() ? couleur : paletteCorvelle().surSurfaceVariante));
+    return iconeTraces(tracesIcone(icone), couleur);
 }

@@ -47,3 +47,5 @@ enum class IconeKit {
 
 // Without a colour: the theme's muted text colour. Disabled icons are faded.
 QIcon iconeKit(IconeKit icone, const QColor& couleur = QColor());
+// An icon from SVG line traces on a 24-unit square ("C" stands for the colour).
+QIcon iconeTraces(QByteArray traces, const QColor& couleur = QColor(), double epaisseur = 1.9);

@@ -1,5 +1,6 @@
 #include "shell/icones_application.h"
 
+#include "kit/icones_kit.h"
 #include "kit/style_application.h"
 
 #include <QHash>
@@ -108,51 +109,6 @@ const QHash<QString, QByteArray>& traces()
     return t;
 }
 
-class MoteurIconeApplication : public QIconEngine {
-public:
-    MoteurIconeApplication(QByteArray traces, QColor couleur) : traces_(std::move(traces)), couleur_(couleur) {}
-
-    void paint(QPainter* peintre, const QRect& rect, QIcon::Mode mode, QIcon::State) override
-    {
-        QColor c = couleur_;
-        if (mode == QIcon::Disabled)
-            c.setAlphaF(c.alphaF() * 0.38f);
-        const QByteArray nom = c.name(QColor::HexRgb).toLatin1();
-        const QByteArray opacite = QByteArray::number(c.alphaF(), 'f', 2);
-        QByteArray t = traces_;
-        t.replace("\"C\"", "\"" + nom + "\"");
-        const QByteArray svg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke=")" + nom
-                               + R"(" stroke-opacity=")" + opacite + R"(" fill-opacity=")" + opacite
-                               + R"(" stroke-width="1.8" stroke-linecap="round" stroke-linejoin="round">)" + t + "</svg>";
-        QSvgRenderer rendu(svg);
-        rendu.render(peintre, QRectF(rect));
-    }
-
-    QPixmap pixmap(const QSize& taille, QIcon::Mode mode, QIcon::State etat) override
-    {
-        return scaledPixmap(taille, mode, etat, 1.0);
-    }
-
-    QPixmap scaledPixmap(const QSize& taille, QIcon::Mode mode, QIcon::State etat, qreal echelle) override
-    {
-        QPixmap image(taille * echelle);
-        image.fill(Qt::transparent);
-        {
-            QPainter peintre(&image);
-            peintre.setRenderHint(QPainter::Antialiasing);
-            paint(&peintre, QRect(QPoint(), taille * echelle), mode, etat);
-        }
-        image.setDevicePixelRatio(echelle);
-        return image;
-    }
-
-    QIconEngine* clone() const override { return new MoteurIconeApplication(traces_, couleur_); }
-
-private:
-    QByteArray traces_;
-    QColor couleur_;
-};
-
 } // namespace
 
 QIcon iconeApplication(const QString& nom, const QColor& couleur)
@@ -161,7 +117,7 @@ QIcon iconeApplication(const QString& nom, const QColor& couleur)
     QByteArray t = traces().value(nom);
     if (t.isEmpty())
         t = R"(<rect x="5" y="5" width="14" height="14" rx="3"/>)";
-    return QIcon(new MoteurIconeApplication(std::move(t), c));
+    return iconeTraces(std::move(t), c, 1.8);
 }
 
 bool iconeApplicationConnue(const QString& nom)
