@@ -14,15 +14,11 @@ port=$(cat "$donnees/port")
 
 options=(--host 127.0.0.1 --port "$port" --base corvelle_erp --utilisateur corvelle --sans-tls
          --fichier-mot-de-passe "$donnees/mot_de_passe" --enregistrer-poste)
-if [ ! -f "$donnees/base_installee" ]; then
-  if [ -z "${CORVELLE_ADMIN_PASSWORD:-}" ] && [ ! -t 0 ]; then
-    echo "Première installation : donnez le mot de passe du premier administrateur (identifiant « admin »)" >&2
-    echo "dans la variable CORVELLE_ADMIN_PASSWORD, ou lancez ce script depuis un terminal." >&2
-    exit 1
-  fi
-  [ -t 0 ] && [ -z "${CORVELLE_ADMIN_PASSWORD:-}" ] && echo "Première installation : choisissez le mot de passe de l'administrateur « admin »."
+# The set-up tool asks for the first administrator's password only when
+# the database has none (from a terminal, or CORVELLE_ADMIN_PASSWORD).
+if ! "$build/corvelle_setup" "${options[@]}"; then
+  echo "Sans terminal, donnez le mot de passe du premier administrateur (identifiant « admin ») dans CORVELLE_ADMIN_PASSWORD." >&2
+  exit 1
 fi
-"$build/corvelle_setup" "${options[@]}"
-touch "$donnees/base_installee"
 
 "$build/corvelle_desktop" "$@"
