@@ -5,9 +5,9 @@
 #include "core/executer_action.h"
 #include "core/async.h"
 #include "core/erreur_metier.h"
+#include "kit/pages_etat.h"
 #include "core/etat_session.h"
 #include "core/gestionnaire_toast.h"
-#include "core/indicateur_occupation.h"
 #include "core/traduction.h"
 #include "core/utilisateur_connecte.h"
 #include "kit/boutons_confirmes.h"
@@ -55,17 +55,8 @@ EcranGroupes::EcranGroupes(BaseDonnees& base, QWidget* parent)
     col->addLayout(rang);
 
     pile_ = new QStackedWidget(this);
-    auto* attente = new QWidget(pile_);
-    auto* colAttente = new QVBoxLayout(attente);
-    colAttente->addStretch(1);
-    colAttente->addWidget(new IndicateurOccupation(32, attente), 0, Qt::AlignHCenter);
-    colAttente->addStretch(1);
-    pile_->addWidget(attente);
-    erreurTexte_ = new QLabel(pile_);
-    erreurTexte_->setObjectName(QStringLiteral("erreur"));
-    erreurTexte_->setAlignment(Qt::AlignCenter);
-    erreurTexte_->setWordWrap(true);
-    definirRoleTexte(erreurTexte_, "erreur");
+    pile_->addWidget(creerPageAttente(pile_));
+    erreurTexte_ = creerTexteErreurCentre(pile_, QStringLiteral("erreur"));
     pile_->addWidget(erreurTexte_);
     auto* carte = new QFrame(pile_);
     carte->setProperty("role", QStringLiteral("carte"));

@@ -2,10 +2,10 @@
 
 #include "admin/bouton_filtre_date.h"
 #include "admin/ecran_journal_audit.h"
+#include "kit/pages_etat.h"
 #include "kit/icones_kit.h"
 #include "core/async.h"
 #include "core/executer_action.h"
-#include "core/indicateur_occupation.h"
 #include "core/traduction.h"
 #include "kit/barre_outils_tableau.h"
 #include "kit/bouton_export.h"
@@ -32,17 +32,8 @@ EcranJournalSession::EcranJournalSession(BaseDonnees& base, QWidget* parent) : Q
     racine->addWidget(pile_);
 
     // 0: first load, 1: load failure, 2: the journal.
-    auto* attente = new QWidget(pile_);
-    auto* colAttente = new QVBoxLayout(attente);
-    colAttente->addStretch(1);
-    colAttente->addWidget(new IndicateurOccupation(32, attente), 0, Qt::AlignHCenter);
-    colAttente->addStretch(1);
-    pile_->addWidget(attente);
-    erreur_ = new QLabel(pile_);
-    erreur_->setObjectName(QStringLiteral("erreur"));
-    erreur_->setAlignment(Qt::AlignCenter);
-    erreur_->setWordWrap(true);
-    definirRoleTexte(erreur_, "erreur");
+    pile_->addWidget(creerPageAttente(pile_));
+    erreur_ = creerTexteErreurCentre(pile_, QStringLiteral("erreur"));
     pile_->addWidget(erreur_);
 
     auto* page = new QWidget(pile_);

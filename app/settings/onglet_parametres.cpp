@@ -3,7 +3,7 @@
 #include "core/async.h"
 #include "core/erreur_metier.h"
 #include "core/executer_action.h"
-#include "core/indicateur_occupation.h"
+#include "kit/pages_etat.h"
 #include "kit/liste_paginee.h"
 #include "settings/code_libelle.h"
 
@@ -303,11 +303,7 @@ QLabel* texteCentre(const QString& texte)
 OngletParametres::OngletParametres(QWidget* parent) : QWidget(parent)
 {
     pile_ = new QStackedLayout(this);
-    attente_ = new QWidget(this);
-    auto* centre = new QVBoxLayout(attente_);
-    centre->addStretch(1);
-    centre->addWidget(new IndicateurOccupation(32, attente_), 0, Qt::AlignCenter);
-    centre->addStretch(1);
+    attente_ = creerPageAttente(this);
     pile_->addWidget(attente_);
     texteErreur_ = texteCentre(QString());
     texteErreur_->setObjectName(QStringLiteral("erreurChargement"));
