@@ -1,6 +1,7 @@
 #include "admin/ecran_groupes.h"
 
 #include "admin/dialogue_groupe.h"
+#include "kit/confirmation.h"
 #include "kit/icones_kit.h"
 #include "core/executer_action.h"
 #include "core/async.h"
@@ -191,25 +192,9 @@ void EcranGroupes::editerGroupe(const std::optional<LigneGroupe>& ligne)
 
 DialogueAlerte* EcranGroupes::confirmerSuppression(const LigneGroupe& ligne)
 {
-    auto* dialogue = new DialogueAlerte(window());
-    dialogue->setObjectName(QStringLiteral("dialogueSuppression"));
-    dialogue->setAttribute(Qt::WA_DeleteOnClose);
-    dialogue->definirIcone(iconeKit(IconeKit::Avertissement, couleurErreur()), 34);
-    dialogue->definirTitre(traduire(QStringLiteral("Supprimer le groupe")));
-    auto* question = new QLabel(QStringLiteral("%1 « %2 » ?").arg(traduire(QStringLiteral("Supprimer le groupe")), ligne.name));
-    question->setObjectName(QStringLiteral("question"));
-    question->setWordWrap(true);
-    dialogue->definirContenu(question);
-    auto* non = new QPushButton(traduire(QStringLiteral("Non")));
-    non->setObjectName(QStringLiteral("non"));
-    definirRoleBouton(non, RoleBouton::Contour);
-    auto* oui = new QPushButton(traduire(QStringLiteral("Oui, supprimer")));
-    oui->setObjectName(QStringLiteral("oui"));
-    definirRoleBouton(oui, RoleBouton::Plein);
-    definirDestructif(oui, true);
-    dialogue->definirActions({non, oui});
-    connect(non, &QPushButton::clicked, dialogue, &QDialog::reject);
-    connect(oui, &QPushButton::clicked, dialogue, &QDialog::accept);
+    auto* dialogue = construireQuestionSuppression(
+        window(), QStringLiteral("Supprimer le groupe"),
+        QStringLiteral("%1 « %2 » ?").arg(traduire(QStringLiteral("Supprimer le groupe")), ligne.name));
     const std::shared_ptr<ServiceGroupes> service = service_;
     connect(dialogue, &QDialog::accepted, this, [this, service, ligne] {
         executerEtRecharger([service, ligne] { return service->supprimer(ligne); });

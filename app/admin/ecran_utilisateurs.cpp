@@ -2,6 +2,7 @@
 
 #include "admin/dialogue_mot_de_passe_temporaire.h"
 #include "admin/dialogue_utilisateur.h"
+#include "kit/confirmation.h"
 #include "kit/icones_kit.h"
 #include "core/executer_action.h"
 #include "core/async.h"
@@ -298,25 +299,9 @@ void EcranUtilisateurs::reinitialiserMotDePasse(const LigneUtilisateur& ligne)
 
 DialogueAlerte* EcranUtilisateurs::confirmerSuppression(const LigneUtilisateur& ligne)
 {
-    auto* dialogue = new DialogueAlerte(window());
-    dialogue->setObjectName(QStringLiteral("dialogueSuppression"));
-    dialogue->setAttribute(Qt::WA_DeleteOnClose);
-    dialogue->definirIcone(iconeKit(IconeKit::Avertissement, couleurErreur()), 34);
-    dialogue->definirTitre(traduire(QStringLiteral("Supprimer l'utilisateur")));
-    auto* question = new QLabel(QStringLiteral("%1 « %2 » ?").arg(traduire(QStringLiteral("Supprimer")), nomCompletUtilisateur(ligne)));
-    question->setObjectName(QStringLiteral("question"));
-    question->setWordWrap(true);
-    dialogue->definirContenu(question);
-    auto* non = new QPushButton(traduire(QStringLiteral("Non")));
-    non->setObjectName(QStringLiteral("non"));
-    definirRoleBouton(non, RoleBouton::Contour);
-    auto* oui = new QPushButton(traduire(QStringLiteral("Oui, supprimer")));
-    oui->setObjectName(QStringLiteral("oui"));
-    definirRoleBouton(oui, RoleBouton::Plein);
-    definirDestructif(oui, true);
-    dialogue->definirActions({non, oui});
-    connect(non, &QPushButton::clicked, dialogue, &QDialog::reject);
-    connect(oui, &QPushButton::clicked, dialogue, &QDialog::accept);
+    auto* dialogue = construireQuestionSuppression(
+        window(), QStringLiteral("Supprimer l'utilisateur"),
+        QStringLiteral("%1 « %2 » ?").arg(traduire(QStringLiteral("Supprimer")), nomCompletUtilisateur(ligne)));
     ServiceUtilisateurs service = service_;
     connect(dialogue, &QDialog::accepted, this, [this, service, ligne]() mutable {
         executerEtRecharger([service, ligne]() mutable { return service.supprimer(ligne); });

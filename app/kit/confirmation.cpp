@@ -72,3 +72,27 @@ void confirmerPuisExecuter(QWidget* bouton, const QString& libelleFrancais, std:
             action();
     });
 }
+
+DialogueAlerte* construireQuestionSuppression(QWidget* parent, const QString& titreFrancais, const QString& question)
+{
+    auto* dialogue = new DialogueAlerte(parent);
+    dialogue->setObjectName(QStringLiteral("dialogueSuppression"));
+    dialogue->setAttribute(Qt::WA_DeleteOnClose);
+    dialogue->definirIcone(iconeKit(IconeKit::Avertissement, couleurErreur()), 34);
+    dialogue->definirTitre(traduire(titreFrancais));
+    auto* texte = new QLabel(question);
+    texte->setObjectName(QStringLiteral("question"));
+    texte->setWordWrap(true);
+    dialogue->definirContenu(texte);
+    auto* non = new QPushButton(traduire(QStringLiteral("Non")));
+    non->setObjectName(QStringLiteral("non"));
+    definirRoleBouton(non, RoleBouton::Contour);
+    auto* oui = new QPushButton(traduire(QStringLiteral("Oui, supprimer")));
+    oui->setObjectName(QStringLiteral("oui"));
+    definirRoleBouton(oui, RoleBouton::Plein);
+    definirDestructif(oui, true);
+    dialogue->definirActions({non, oui});
+    QObject::connect(non, &QPushButton::clicked, dialogue, &QDialog::reject);
+    QObject::connect(oui, &QPushButton::clicked, dialogue, &QDialog::accept);
+    return dialogue;
+}

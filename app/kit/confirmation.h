@@ -24,3 +24,8 @@ DialogueAlerte* demanderConfirmation(QWidget* contexte, const QString& libelleFr
 
 // Asks, then runs `action` when confirmed and `bouton` still exists.
 void confirmerPuisExecuter(QWidget* bouton, const QString& libelleFrancais, std::function<void()> action);
+
+// The deletion question of a record: warning icon, `titreFrancais` (translated),
+// the text `question` as given, "Non" then the destructive "Oui, supprimer".
+// Not yet shown; accept() on "Oui, supprimer". The dialog deletes itself when closed.
+DialogueAlerte* construireQuestionSuppression(QWidget* parent, const QString& titreFrancais, const QString& question);

@@ -63,16 +63,8 @@ void ecrireDocument(SortieUtf8& f, const TableauExport& tableau)
 
 void ecrireDocxTableau(const TableauExport& tableau, QIODevice& sortie)
 {
-    QTemporaryFile document(QDir(QDir::tempPath()).filePath(QStringLiteral("corvelle-document-XXXXXX.xml")));
-    if (!document.open())
-        throw std::runtime_error(QStringLiteral("Fichier temporaire impossible : %1").arg(document.errorString()).toStdString());
-    {
-        SortieUtf8 f(document);
-        ecrireDocument(f, tableau);
-    }
-    if (!document.flush())
-        throw std::runtime_error(QStringLiteral("Écriture impossible : %1").arg(document.errorString()).toStdString());
-    document.close();
+    const auto document = ecrirePartieTemporaire(QStringLiteral("corvelle-document-XXXXXX.xml"),
+                                                 [&](SortieUtf8& f) { ecrireDocument(f, tableau); });
 
     const QString dec = QString::fromLatin1(declaration);
     EcritureZip zip;
@@ -88,6 +80,6 @@ void ecrireDocxTableau(const TableauExport& tableau, QIODevice& sortie)
                      "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
                      "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/>"
                      "</Relationships>")).toUtf8());
-    zip.ajouterFichier(QStringLiteral("word/document.xml"), document.fileName());
+    zip.ajouterFichier(QStringLiteral("word/document.xml"), document->fileName());
     zip.terminer(sortie);
 }

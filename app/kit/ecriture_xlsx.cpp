@@ -121,16 +121,8 @@ QString lettresColonne(int numero)
 void ecrireXlsx(const QString& nomFeuille, const QStringList& entetes, const QList<QVariantList>& lignes, QIODevice& sortie)
 {
     // The sheet, the only large part, goes through a temporary file.
-    QTemporaryFile feuille(QDir(QDir::tempPath()).filePath(QStringLiteral("corvelle-feuille-XXXXXX.xml")));
-    if (!feuille.open())
-        throw std::runtime_error(QStringLiteral("Fichier temporaire impossible : %1").arg(feuille.errorString()).toStdString());
-    {
-        SortieUtf8 f(feuille);
-        ecrireFeuille(f, entetes, lignes);
-    }
-    if (!feuille.flush())
-        throw std::runtime_error(QStringLiteral("Écriture impossible : %1").arg(feuille.errorString()).toStdString());
-    feuille.close();
+    const auto feuille = ecrirePartieTemporaire(QStringLiteral("corvelle-feuille-XXXXXX.xml"),
+                                                [&](SortieUtf8& f) { ecrireFeuille(f, entetes, lignes); });
 
     const QString dec = QString::fromLatin1(declaration);
     EcritureZip zip;
@@ -180,7 +172,7 @@ void ecrireXlsx(const QString& nomFeuille, const QStringList& entetes, const QLi
                      "<alignment horizontal=\"center\"/></xf>"
                      "</cellXfs>"
                      "</styleSheet>")).toUtf8());
-    zip.ajouterFichier(QStringLiteral("xl/worksheets/sheet1.xml"), feuille.fileName());
+    zip.ajouterFichier(QStringLiteral("xl/worksheets/sheet1.xml"), feuille->fileName());
     zip.terminer(sortie);
 }
 

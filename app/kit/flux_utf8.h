@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QDir>
 #include <QIODevice>
 #include <QString>
 #include <QStringView>
+#include <QTemporaryFile>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 // Text written to a device in UTF-8 by chunks, so that a large file is never
@@ -53,3 +57,21 @@ private:
     QIODevice& sortie_;
     QString tampon_;
 };
+
+// A large part written by `ecrire` into a temporary file (named from `modele`,
+// "XXXXXX" standing for the unique part), closed and ready to be read back.
+inline std::unique_ptr<QTemporaryFile> ecrirePartieTemporaire(const QString& modele,
+                                                              const std::function<void(SortieUtf8&)>& ecrire)
+{
+    auto fichier = std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(modele));
+    if (!fichier->open())
+        throw std::runtime_error(QStringLiteral("Fichier temporaire impossible : %1").arg(fichier->errorString()).toStdString());
+    {
+        SortieUtf8 f(*fichier);
+        ecrire(f);
+    }
+    if (!fichier->flush())
+        throw std::runtime_error(QStringLiteral("Écriture impossible : %1").arg(fichier->errorString()).toStdString());
+    fichier->close();
+    return fichier;
+}
