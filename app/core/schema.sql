@@ -85,6 +85,18 @@ CREATE TABLE `configurations_comptables` (
   UNIQUE KEY `configurations_comptables_cle_unique` (`cle`),
   KEY `configurations_comptables_categorie_index` (`categorie`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Last document number of a numbered table and store prefix; read FOR UPDATE
+-- inside the writing transaction so that no two workstations get one number.
+CREATE TABLE `compteurs_documents` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `table_numerotee` VARCHAR(50) NOT NULL,
+  `cle` VARCHAR(190) NOT NULL,
+  `valeur` BIGINT UNSIGNED NOT NULL DEFAULT 0,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `compteurs_documents_table_cle_unique` (`table_numerotee`, `cle`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- symbole is the currency's code everywhere; tauxConversion is in units of the base currency.
 CREATE TABLE `devises` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
