@@ -133,17 +133,22 @@ TEST(CelluleCsv, GardeFormulesEtGuillemets)
         {u8("-remise"), u8("'-remise")},
         {u8("+225 07 00 00 00"), u8("'+225 07 00 00 00")},
         {u8("@cmd"), u8("'@cmd")},
-        {u8("-12,5"), u8("'-12,5")},
+        {u8("-12,5"), u8("\"'-12,5\"")},
         {u8("+5"), u8("+5")},
         {u8("-12.5"), u8("-12.5")},
         {u8("1e5"), u8("1e5")},
         {-12.5, u8("-12.5")},
-        {u8("\tcmd"), u8("'\tcmd")},
+        {u8("\tcmd"), u8("\"'\tcmd\"")},
         {u8("\r=1"), u8("\"'\r=1\"")},
         {u8("a;b"), u8("\"a;b\"")},
         {u8("dit \"oui\""), u8("\"dit \"\"oui\"\"\"")},
         {u8("deux\nlignes"), u8("\"deux\nlignes\"")},
         {u8("=a;b"), u8("\"'=a;b\"")},
+        // A formula after a separator of another reader stays inside its cell.
+        {u8("a,=1+1"), u8("\"a,=1+1\"")},
+        {u8("a\t@cmd"), u8("\"a\t@cmd\"")},
+        {u8("x\n=1"), u8("\"x\n=1\"")},
+        {u8("1,5"), u8("\"1,5\"")},
     };
     for (const auto& [valeur, attendu] : cas)
         EXPECT_EQ(celluleCsv(valeur), attendu) << valeur.toString().toStdString();
