@@ -215,7 +215,6 @@ QList<QStringList> lireFeuille(const QByteArray& xml, const QStringList& partage
             if (nom == u"row") {
                 dansLigne = true;
                 ligne = QStringList();
-                budget.cellules(1);
             } else if (nom == u"c" && dansLigne) {
                 dansCellule = true;
                 const QXmlStreamAttributes attributs = l.attributes();
@@ -232,6 +231,8 @@ QList<QStringList> lireFeuille(const QByteArray& xml, const QStringList& partage
             }
         } else if (l.isEndElement()) {
             if (nom == u"row" && dansLigne) {
+                if (ligne.isEmpty())
+                    budget.cellules(1);  // a row without cells costs memory all the same
                 lignes.append(std::move(ligne));
                 ligne = QStringList();
                 dansLigne = false;

@@ -13,8 +13,8 @@ inline constexpr qint64 cellulesMaxImport = 2'000'000;
 struct LimitesXlsx {
     qint64 parPartie = 200ll * 1024 * 1024;
     qint64 total = 300ll * 1024 * 1024;
-    // Cells of the result (empty cells placed before a far column and every
-    // row included) and shared strings.
+    // Cells of the result (empty cells placed before a far column included,
+    // a row without cells counted as one) and shared strings.
     qint64 cellules = cellulesMaxImport;
     // Characters of the texts kept (shared strings and cell values).
     qint64 caracteres = 50'000'000;

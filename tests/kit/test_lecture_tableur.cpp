@@ -254,6 +254,8 @@ TEST(ClasseurXlsx, CeQuIlConstruitEstBorne)
     EXPECT_EQ(messageErreur([&] { lireClasseurXlsx(classeur(feuille(u8("<row/>")), u8("<sst>") + u8("<si/>").repeated(11) + u8("</sst>")), limites); }), refus);
     EXPECT_EQ(messageErreur([&] { lireClasseurXlsx(classeur(feuille(u8("<row/>").repeated(11))), limites); }), refus);
     EXPECT_EQ(lireClasseurXlsx(classeur(feuille(u8("<row/>").repeated(10))), limites).size(), 10);
+    EXPECT_EQ(lireClasseurXlsx(classeur(feuille(u8("<row><c><v>1</v></c></row>").repeated(10))), limites).size(), 10);
+    EXPECT_EQ(messageErreur([&] { lireClasseurXlsx(classeur(feuille(u8("<row><c><v>1</v></c><c><v>2</v></c></row>").repeated(6))), limites); }), refus);
 }
 
 TEST(FichierImport, EnregistrementsBornes)
