@@ -184,7 +184,7 @@ QList<QStringList> lireFeuille(const QByteArray& xml, const QStringList& partage
     bool dansCellule = false;
     bool dansV = false;
     qsizetype index = 0;
-    QString type;
+    enum class Type { autre, partage, enLigne } type = Type::autre;
     QString v;
     Texte texte;
 
@@ -199,9 +199,9 @@ QList<QStringList> lireFeuille(const QByteArray& xml, const QStringList& partage
             ligne[index] = std::move(valeur);
     };
     auto valeurCellule = [&]() -> QString {
-        if (type == u"inlineStr")
+        if (type == Type::enLigne)
             return texte.prendre();
-        if (type == u"s") {
+        if (type == Type::partage) {
             bool ok = false;
             const qlonglong n = v.trimmed().toLongLong(&ok);
             return ok && n >= 0 && n < partages.size() ? partages.at(qsizetype(n)) : QString();
@@ -220,13 +220,14 @@ QList<QStringList> lireFeuille(const QByteArray& xml, const QStringList& partage
                 const QXmlStreamAttributes attributs = l.attributes();
                 const QStringView lettres = lettresReference(attributs.value(QLatin1String("r")));
                 index = lettres.isEmpty() ? ligne.size() : indexColonne(lettres);
-                type = attributs.value(QLatin1String("t")).toString();
+                const QStringView t = attributs.value(QLatin1String("t"));
+                type = t == u"s" ? Type::partage : t == u"inlineStr" ? Type::enLigne : Type::autre;
                 v.clear();
                 texte.prendre();
             } else if (dansCellule) {
                 if (nom == u"v")
                     dansV = true;
-                else if (type == u"inlineStr")
+                else if (type == Type::enLigne)
                     texte.debut(nom);
             }
         } else if (l.isEndElement()) {
@@ -242,13 +243,13 @@ QList<QStringList> lireFeuille(const QByteArray& xml, const QStringList& partage
             } else if (dansCellule) {
                 if (nom == u"v")
                     dansV = false;
-                else if (type == u"inlineStr")
+                else if (type == Type::enLigne)
                     texte.fin(nom);
             }
         } else if (dansV) {
             budget.caracteres(l.text().size());
             v += l.text();
-        } else if (dansCellule && type == u"inlineStr") {
+        } else if (dansCellule && type == Type::enLigne) {
             texte.ajouter(l.text(), budget);
         }
     });
