@@ -7,6 +7,8 @@
 #include <QRegularExpressionMatch>
 #include <QSet>
 #include <QStringDecoder>
+#include <cctype>
+#include <optional>
 
 namespace {
 
@@ -177,32 +179,33 @@ QString decoderEntitesXml(const QString& texte)
     qsizetype i = 0;
     while (i < texte.size()) {
         const qsizetype debut = texte.indexOf(u'&', i);
-        const qsizetype fin = debut < 0 ? -1 : texte.indexOf(u';', debut);
-        if (debut < 0 || fin < 0) {
+        if (debut < 0) {
             s += QStringView(texte).mid(i);
             break;
         }
         s += QStringView(texte).mid(i, debut - i);
-        const QStringView nom = QStringView(texte).mid(debut + 1, fin - debut - 1);
-        bool decode = false;
-        if (nom.startsWith(u'#') && nom.size() > 1 && nom.size() <= 8) {
-            bool ok = false;
+        // An entity ends within 10 characters ("&#x10FFFF;").
+        const QStringView suite = QStringView(texte).mid(debut + 1, 10);
+        const qsizetype fin = suite.indexOf(u';');
+        const QStringView nom = fin < 0 ? QStringView() : suite.first(fin);
+        std::optional<char32_t> caractere;
+        if (nom.size() > 1 && nom.at(0) == u'#') {
             const bool hexa = nom.at(1) == u'x' || nom.at(1) == u'X';
-            const uint code = (hexa ? nom.mid(2) : nom.mid(1)).toUInt(&ok, hexa ? 16 : 10);
-            if (ok && code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF)) {
-                s += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
-                decode = true;
-            }
+            const QStringView chiffres = nom.mid(hexa ? 2 : 1);
+            bool ok = !chiffres.isEmpty();
+            for (const QChar c : chiffres)
+                ok = ok && (hexa ? isxdigit(c.unicode()) != 0 && c.unicode() < 0x80 : c.isDigit() && c.unicode() < 0x80);
+            const uint code = ok ? chiffres.toUInt(&ok, hexa ? 16 : 10) : 0;
+            if (ok && code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF))
+                caractere = char32_t(code);
         } else {
-            for (const auto& [entite, caractere] : nommees)
-                if (nom == entite) {
-                    s += caractere;
-                    decode = true;
-                    break;
-                }
+            for (const auto& [entite, c] : nommees)
+                if (nom == entite)
+                    caractere = c.unicode();
         }
-        if (decode) {
-            i = fin + 1;
+        if (caractere) {
+            s += QString::fromUcs4(&*caractere, 1);
+            i = debut + 1 + fin + 1;
         } else {
             s += u'&';
             i = debut + 1;

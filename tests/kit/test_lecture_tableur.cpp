@@ -141,7 +141,8 @@ TEST(DecoderEntitesXml, UnSeulNiveau)
     EXPECT_EQ(decoderEntitesXml(u8("&lt;a&gt; &quot;&apos; &#233;&#xE9;&#XE9;")), u8("<a> \"' ééé"));
     EXPECT_EQ(decoderEntitesXml(u8("un&#10;deux&#x1F600;")), u8("un\ndeux") + QString::fromUcs4(U"\U0001F600", 1));
     // What is no entity stays as written.
-    EXPECT_EQ(decoderEntitesXml(u8("A & B; &#xD800; &#0; &#; &nbsp; &#12a; &")), u8("A & B; &#xD800; &#0; &#; &nbsp; &#12a; &"));
+    EXPECT_EQ(decoderEntitesXml(u8("A & B; &#xD800; &#0; &#; &#x; &#+12; &nbsp; &#12a; &#00000000065; &")),
+              u8("A & B; &#xD800; &#0; &#; &#x; &#+12; &nbsp; &#12a; &#00000000065; &"));
     EXPECT_TRUE(estFeuilleXlsx(u8("xl/worksheets/sheet12.xml")));
     EXPECT_FALSE(estFeuilleXlsx(u8("xl/worksheets/_rels/sheet1.xml.rels")));
     const QRegularExpressionMatch m = QRegularExpression(u8("<v>(.*?)</v>")).match(u8("<v>42</v>"));
