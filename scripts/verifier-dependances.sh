@@ -7,6 +7,7 @@ set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:?usage: verifier-dependances.sh <dossier de construction>}" && pwd)
 command -v dpkg-query >/dev/null 2>&1 || { echo "dpkg absent : vérification sautée"; exit 77; }
+[ -f "$build/build.ninja" ] || { echo "$build n'est pas configuré avec Ninja : vérification sautée"; exit 77; }
 
 # Files read by the configure step: what build.ninja re-runs CMake for, and
 # every FILEPATH the cache found, less libraries found but never linked (GLU
