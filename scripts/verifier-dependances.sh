@@ -21,7 +21,7 @@ lus=$(
     done
   } | while read -r f; do
     case "$f" in "$racine"/* | "$build"/* | "") continue ;; esac
-    [ -e "$f" ] && echo "$f"
+    if [ -e "$f" ]; then echo "$f"; fi
   done | sort -u
 )
 [ -n "$lus" ] || { echo "Aucun fichier lu par la configuration de $build" >&2; exit 1; }
