@@ -2145,6 +2145,11 @@ constexpr ModeleBrut modeles[] = {
     /* 118 */ {uR"re(^Ce budget n.est plus modifiable dans son statut actuel \((.+)\)\.$)re", u"This budget can no longer be changed in its current status ({1}).", false},
     /* 119 */ {uR"re(^Vous n'avez pas le rôle ou la permission requis pour traiter cette étape \((.+)\)\.$)re", u"You do not have the role or permission required to process this step ({1}).", false},
     /* 120 */ {uR"re(^Impossible de valider cette commande : (.+)$)re", u"Cannot validate this order: {1}", false},
+    // kit : import files
+    /* 121 */ {uR"re(^Fichier refusé : plus de (.+) cellules\.$)re", u"File refused: more than {1} cells.", false},
+    /* 122 */ {uR"re(^Fichier Excel refusé : plus de (.+) cellules\.$)re", u"Excel file refused: more than {1} cells.", false},
+    /* 123 */ {uR"re(^Fichier Excel refusé : plus de (.+) caractères de texte\.$)re", u"Excel file refused: more than {1} characters of text.", false},
+    /* 124 */ {uR"re(^Fichier Excel refusé : un texte du classeur dépasse (.+)\.$)re", u"Excel file refused: a text of the workbook exceeds {1}.", false},
 };
 
 // Named UI keys of the shell and the tills.

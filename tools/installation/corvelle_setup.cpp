@@ -59,19 +59,16 @@ bool entreeInteractive()
 #endif
 }
 
+void erreur(const QString& s);
+
 // A secret from a file (first line), else from an environment variable.
 std::optional<QString> secret(const QString& fichier, const char* variable)
 {
     if (!fichier.isEmpty()) {
-        QFile f(fichier);
-        if (!f.open(QIODevice::ReadOnly))
-            throw ErreurMetier(QStringLiteral("Lecture impossible : ") + fichier);
-        QString v = QString::fromUtf8(f.readAll());
-        if (v.endsWith(u'\n'))
-            v.chop(1);
-        if (v.endsWith(u'\r'))
-            v.chop(1);
-        return v;
+        const SecretLu lu = lireFichierSecret(fichier);
+        if (!lu.avertissement.isEmpty())
+            erreur(lu.avertissement);
+        return lu.valeur;
     }
     if (qEnvironmentVariableIsSet(variable))
         return qEnvironmentVariable(variable);
@@ -150,7 +147,22 @@ int main(int argc, char** argv)
 
         if (p.isSet(poste)) {
             StockageTrousseau stockage;
-            if (!lireParametresConnexion(stockage)) {
+            bool enregistrer = !lireParametresConnexion(stockage).has_value();
+            if (enregistrer && compteToutPuissant(o.compte)) {
+                erreur(QStringLiteral("Attention : le compte MySQL « %1 » a des droits sur tout le serveur ; enregistré sur ce poste, "
+                                      "il les donne à chacun de ses utilisateurs. Préférez un compte limité à la base « %2 ».")
+                           .arg(o.compte.user, o.compte.database));
+                if (entreeInteractive()) {
+                    std::fputs("Enregistrer quand même ce compte sur ce poste ? (o/N) : ", stderr);
+                    std::fflush(stderr);
+                    std::string reponse;
+                    std::getline(std::cin, reponse);
+                    enregistrer = QString::fromStdString(reponse).trimmed().toLower().startsWith(u'o');
+                    if (!enregistrer)
+                        ecrire(QStringLiteral("Paramètres de connexion non enregistrés sur ce poste."));
+                }
+            }
+            if (enregistrer) {
                 enregistrerParametresConnexion(stockage, o.compte);
                 ecrire(stockage.enRepli()
                            ? QStringLiteral("Paramètres de connexion enregistrés dans %1 (aucun trousseau disponible).").arg(StockageTrousseau::cheminFichierRepli())
