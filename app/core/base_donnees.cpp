@@ -320,9 +320,11 @@ bool donneesEnAttente(MYSQL* m)
 #endif
 }
 
-bool poseUnVerrou(const QString& sql)
+// What the server's state tracking does not report: user variables set by a
+// SELECT, named locks and table locks.
+bool changeLaSessionSansLeDire(const QString& sql)
 {
-    return sql.contains(QLatin1String("GET_LOCK"), Qt::CaseInsensitive)
+    return sql.contains(u'@') || sql.contains(QLatin1String("GET_LOCK"), Qt::CaseInsensitive)
         || sql.contains(QLatin1String("LOCK TABLE"), Qt::CaseInsensitive);
 }
 
@@ -332,6 +334,7 @@ struct ConnexionMysql {
     MYSQL* mysql = nullptr;
     QString hote;
     int port = 0;
+    QByteArray base; // the settings' database, again after a reset
     int delaiLectureS = 0;
     QElapsedTimer inactive;      // since it went back to the pool
     bool guillemetsNoms = false; // ANSI_QUOTES in the session's sql_mode
@@ -421,7 +424,7 @@ struct ConnexionMysql {
         rienEnvoye = false;
         const QByteArray texte = substituerParametres(
             sql, parametres, [this](const QByteArray& s) { return echapper(s); }, mode());
-        if (!suiviEtat || poseUnVerrou(sql))
+        if (!suiviEtat || changeLaSessionSansLeDire(sql))
             etatModifie = true;
         QElapsedTimer duree;
         duree.start();
@@ -525,6 +528,9 @@ struct ConnexionMysql {
         try {
             if (mysql_reset_connection(mysql) != 0)
                 return false;
+            // A reset keeps the database chosen by USE.
+            if (!base.isEmpty() && mysql_select_db(mysql, base.constData()) != 0)
+                return false;
             preparerSession();
             return true;
         } catch (...) {
@@ -576,6 +582,7 @@ std::unique_ptr<ConnexionMysql> ouvrirConnexion(const ParametresConnexion& p)
     c->hote = p.host;
     c->port = p.port;
     c->delaiLectureS = p.delaiLectureS;
+    c->base = p.database.toUtf8();
     c->mysql = mysql_init(nullptr);
     if (!c->mysql)
         throw ErreurBaseDonnees(CR_OUT_OF_MEMORY, QStringLiteral("Mémoire insuffisante"));
