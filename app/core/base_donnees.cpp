@@ -543,9 +543,8 @@ namespace {
 
 std::once_flag initialisationClient;
 
-[[noreturn]] void refuserTls(ConnexionMysql& c, const QString& message)
+[[noreturn]] void refuserTls(const QString& message)
 {
-    Q_UNUSED(c);
     throw ErreurBaseDonnees(CR_SSL_CONNECTION_ERROR, message);
 }
 
@@ -557,7 +556,7 @@ void configurerTls(ConnexionMysql& c, const ParametresConnexion& p)
     try {
         empreinte = p.empreinteNormalisee();
     } catch (const std::invalid_argument& e) {
-        refuserTls(c, QString::fromUtf8(e.what()));
+        refuserTls(QString::fromUtf8(e.what()));
     }
     const my_bool oui = 1;
     my_bool verifier = 1;
@@ -569,7 +568,7 @@ void configurerTls(ConnexionMysql& c, const ParametresConnexion& p)
     } else if (!p.fichierCa.isEmpty()) {
         const QFileInfo ca(p.fichierCa);
         if (!ca.isFile() || !ca.isReadable())
-            refuserTls(c, QStringLiteral("Fichier de l'autorité de certification introuvable ou illisible : %1").arg(p.fichierCa));
+            refuserTls(QStringLiteral("Fichier de l'autorité de certification introuvable ou illisible : %1").arg(p.fichierCa));
         mysql_options(c.mysql, MYSQL_OPT_SSL_CA, QFile::encodeName(ca.absoluteFilePath()).constData());
     }
     mysql_options(c.mysql, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &verifier);
@@ -603,7 +602,7 @@ std::unique_ptr<ConnexionMysql> ouvrirConnexion(const ParametresConnexion& p)
         c->echec();
     // This client library does not refuse a server without TLS by itself.
     if (p.secure && !mysql_get_ssl_cipher(c->mysql))
-        refuserTls(*c, c->message(CR_SSL_CONNECTION_ERROR,
+        refuserTls(c->message(CR_SSL_CONNECTION_ERROR,
                                   QStringLiteral("TLS/SSL error: SSL is required, but the server does not support it"), -1));
     c->preparerSession();
     return c;
