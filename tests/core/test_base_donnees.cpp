@@ -361,6 +361,15 @@ TEST_F(BaseDonneesTest, ModeSansAntislashAucuneValeurNeSortDeSesGuillemets)
         }
     });
     EXPECT_EQ(base().requete(QStringLiteral("SELECT COUNT(*) AS n FROM essai")).first().texte(u"n"), QStringLiteral("5"));
+
+    // ANSI_QUOTES set by a caller: "..." is a name, closed by the quote after the backslash.
+    base().transaction([](ConnexionTransaction& tx) {
+        tx.executer(QStringLiteral("SET SESSION sql_mode = CONCAT(@@sql_mode, ',ANSI_QUOTES')"));
+        const Lignes l = tx.executer(QStringLiteral("SELECT 1 AS \"a\\\", :v AS b"), {{"v", QStringLiteral("ok")}}).lignes;
+        ASSERT_EQ(l.size(), 1);
+        EXPECT_EQ(l.first().texte(u"b"), QStringLiteral("ok"));
+        EXPECT_TRUE(l.first().contient(u"a\\"));
+    });
 }
 
 TEST_F(BaseDonneesTest, DatesDansLeFuseauDeLaSessionEtOctetsExacts)
