@@ -207,7 +207,8 @@ void FormulaireConnexionBase::testerEtEnregistrerConnexion()
     p.fichierCa = fichierCa_->text().trimmed();
     p.empreinteCertificat = empreinte_->text().trimmed();
     try {
-        p.empreinteNormalisee();
+        if (p.secure)
+            p.empreinteNormalisee();
     } catch (const std::invalid_argument& e) {
         definirErreur(QString::fromUtf8(e.what()));
         empreinte_->setFocus();
