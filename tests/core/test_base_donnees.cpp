@@ -558,16 +558,20 @@ TEST_F(ServeurPriveTest, PaquetTropGrosLaConnexionEstAbandonnee)
     {
         BaseDonnees bd;
         bd.connecter(serveur().compte());
-        const QString avant = idConnexion(bd);
-        try {
-            bd.requete(QStringLiteral("SELECT LENGTH(:t) AS n"), {{"t", QString(3 * 1024 * 1024, u'x')}});
-            ADD_FAILURE() << "le serveur doit refuser le paquet";
-        } catch (const ErreurBaseDonnees& e) {
-            EXPECT_TRUE(e.connexionPerdue()) << e.code() << " " << e.what();
+        // Just over the limit, the client reads either the server's refusal
+        // (1153) or a closed connection, whichever wins the race: tried a few times.
+        for (int essai = 0; essai < 8; ++essai) {
+            const QString avant = idConnexion(bd);
+            try {
+                bd.requete(QStringLiteral("SELECT LENGTH(:t) AS n"), {{"t", QString(1048576, u'x')}});
+                ADD_FAILURE() << "le serveur doit refuser le paquet";
+            } catch (const ErreurBaseDonnees& e) {
+                EXPECT_TRUE(e.connexionPerdue()) << e.code() << " " << e.what();
+            }
+            QString apres;
+            ASSERT_NO_THROW(apres = idConnexion(bd)) << "essai " << essai;
+            EXPECT_NE(apres, avant);
         }
-        QString apres;
-        EXPECT_NO_THROW(apres = idConnexion(bd));
-        EXPECT_NE(apres, avant);
     }
     admin.executer(QStringLiteral("SET GLOBAL max_allowed_packet = DEFAULT"));
 }
