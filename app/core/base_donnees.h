@@ -119,7 +119,8 @@ class BaseDonnees {
 public:
     static constexpr int tailleMaxPool = 6;
     static constexpr int delaiConnexionMs = 8000;
-    // An idle connection is pinged before it is lent after this long.
+    // Before it is lent, a pooled connection is checked for a close by the
+    // server, and pinged when it has been idle this long.
     static constexpr int delaiVerificationInactiveMs = 10000;
 
     BaseDonnees();
