@@ -223,7 +223,12 @@ TEST_F(BaseDonneesTest, TlsExigeSurUnServeurSansTlsEchoue)
     BaseDonnees bd;
     ParametresConnexion p = parametresBase();
     p.secure = true;
-    EXPECT_THROW(bd.connecter(p), ErreurBaseDonnees);
+    try {
+        bd.connecter(p);
+        ADD_FAILURE() << "un serveur sans TLS doit être refusé";
+    } catch (const ErreurBaseDonnees& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Le serveur MySQL n'accepte pas les connexions chiffrées (TLS)"))) << e.what();
+    }
     EXPECT_FALSE(bd.estConnectee());
 }
 
