@@ -2020,6 +2020,10 @@ constexpr PaireTraduction paires[] = {
     {u"Devise d'affichage par défaut", u"Default display currency"},
     {u"Attention : le stock de certains composants est insuffisant pour préparer ce produit.", u"Warning: the stock of some components is insufficient to prepare this product."},
     {u"Compte(s) à corriger", u"Account(s) to fix"},
+    // core: database connection
+    {u"Autorité de certification du serveur (fichier PEM, facultatif)", u"Server's certificate authority (PEM file, optional)"},
+    {u"Empreinte SHA-1 du certificat du serveur (facultatif)", u"SHA-1 fingerprint of the server's certificate (optional)"},
+    {u"Empreinte du certificat invalide : 40 chiffres hexadécimaux (SHA-1) attendus.", u"Invalid certificate fingerprint: 40 hexadecimal digits (SHA-1) expected."},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.

@@ -7,6 +7,7 @@
 #include "core/stockage_securise.h"
 #include "support/base_test.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -113,6 +114,35 @@ TEST_F(EcranDemarrageTest, SansReglagesLeFormulaireParDefautPuisLaConnexion)
     remplir(p.password);
     ASSERT_TRUE(attendreVue(Vue::connexion));
     EXPECT_EQ(lireParametresConnexion(stockage), std::optional<ParametresConnexion>(p));
+}
+
+TEST_F(EcranDemarrageTest, EmpreinteMalFormeeRefuseeAuChampEtReglagesTlsEnregistres)
+{
+    demarrer();
+    ASSERT_TRUE(attendreVue(Vue::parametres));
+    const ParametresConnexion p = parametresBase();
+    trouver<QLineEdit>("serveur")->setText(p.host);
+    trouver<QLineEdit>("port")->setText(QString::number(p.port));
+    trouver<QLineEdit>("base")->setText(p.database);
+    trouver<QLineEdit>("utilisateur")->setText(p.user);
+    trouver<QLineEdit>("motDePasse")->setText(p.password);
+    trouver<QCheckBox>("secure")->setChecked(true);
+    trouver<QLineEdit>("empreinteCertificat")->setText(QStringLiteral("12:34"));
+    trouver<QPushButton>("testerEtEnregistrer")->click();
+    EXPECT_EQ(erreurAffichee(), QStringLiteral("Empreinte du certificat invalide : 40 chiffres hexadécimaux (SHA-1) attendus."));
+    EXPECT_EQ(QApplication::focusWidget(), trouver<QLineEdit>("empreinteCertificat"));
+    EXPECT_FALSE(stockage.lire(cleParametresConnexion));
+
+    // Without TLS the certificate fields are set aside, and kept as typed.
+    trouver<QCheckBox>("secure")->setChecked(false);
+    EXPECT_FALSE(trouver<QLineEdit>("empreinteCertificat")->isEnabled());
+    trouver<QLineEdit>("fichierCa")->setText(QStringLiteral(" /etc/corvelle/ac.pem "));
+    trouver<QPushButton>("testerEtEnregistrer")->click();
+    ASSERT_TRUE(attendreVue(Vue::connexion));
+    const auto enregistres = lireParametresConnexion(stockage);
+    ASSERT_TRUE(enregistres.has_value());
+    EXPECT_EQ(enregistres->fichierCa, QStringLiteral("/etc/corvelle/ac.pem"));
+    EXPECT_EQ(enregistres->empreinteCertificat, QStringLiteral("12:34"));
 }
 
 TEST_F(EcranDemarrageTest, ServeurInjoignableEtReglagesGardes)
