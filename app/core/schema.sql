@@ -72,6 +72,14 @@ CREATE TABLE `session_journaux` (
   KEY `session_journaux_user_id_deconnecte_a_index` (`user_id`, `deconnecte_a`),
   KEY `session_journaux_connecte_a_index` (`connecte_a`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Failed logins per identifier (lower case), shared by every workstation.
+CREATE TABLE `echecs_connexion` (
+  `identifiant` VARCHAR(255) NOT NULL,
+  `echecs` INT UNSIGNED NOT NULL DEFAULT 0,
+  `verrouille_jusqua` DATETIME NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`identifiant`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 CREATE TABLE `configurations_comptables` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `cle` VARCHAR(255) NOT NULL,
