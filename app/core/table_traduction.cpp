@@ -2020,6 +2020,14 @@ constexpr PaireTraduction paires[] = {
     {u"Devise d'affichage par défaut", u"Default display currency"},
     {u"Attention : le stock de certains composants est insuffisant pour préparer ce produit.", u"Warning: the stock of some components is insufficient to prepare this product."},
     {u"Compte(s) à corriger", u"Account(s) to fix"},
+    // admin: backups, passwords
+    {u"Le mot de passe ne peut pas contenir de caractère nul.", u"The password cannot contain a null character."},
+    {u"Le chemin de mysqldump.exe est vide.", u"The mysqldump.exe path is empty."},
+    {u"Ce fichier n'est plus celui de la sauvegarde", u"This file is no longer the one backed up"},
+    {u"Restaurer quand même ce contenu ? La base actuelle sera écrasée.", u"Restore this content anyway? The current database will be overwritten."},
+    {u"Restaurer quand même", u"Restore anyway"},
+    {u"Enregistrement impossible de la configuration de ce poste.", u"This workstation's configuration could not be saved."},
+    {u"Dossier de stockage inutilisable : indiquez son chemin complet.", u"Unusable storage folder: enter its full path."},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.
@@ -2145,6 +2153,12 @@ constexpr ModeleBrut modeles[] = {
     /* 118 */ {uR"re(^Ce budget n.est plus modifiable dans son statut actuel \((.+)\)\.$)re", u"This budget can no longer be changed in its current status ({1}).", false},
     /* 119 */ {uR"re(^Vous n'avez pas le rôle ou la permission requis pour traiter cette étape \((.+)\)\.$)re", u"You do not have the role or permission required to process this step ({1}).", false},
     /* 120 */ {uR"re(^Impossible de valider cette commande : (.+)$)re", u"Cannot validate this order: {1}", false},
+    // admin: backups
+    {uR"re(^Le programme de sauvegarde enregistré dans la base n'est pas celui de ce poste : (.+)\. Enregistrez la configuration des sauvegardes sur ce poste pour l'utiliser\.$)re", u"The backup program saved in the database is not this workstation's: {1}. Save the backup settings on this workstation to use it.", false},
+    {uR"re(^Le dossier de stockage enregistré dans la base n'est pas celui de ce poste : (.+)\. Enregistrez la configuration des sauvegardes sur ce poste pour l'utiliser\.$)re", u"The storage folder saved in the database is not this workstation's: {1}. Save the backup settings on this workstation to use it.", false},
+    {uR"re(^Le dossier de stockage ne peut pas être réservé à votre compte : (.+)$)re", u"The storage folder cannot be restricted to your account: {1}", false},
+    {uR"re(^Aucune empreinte n'a été relevée pour « (.+) » lors de la sauvegarde : son contenu ne peut pas être vérifié\. Restauration refusée sans confirmation \(empreinte actuelle : (.+)\)\.$)re", u"No fingerprint was taken for \"{1}\" when it was backed up: its content cannot be checked. Restore refused without confirmation (current fingerprint: {2}).", false},
+    {uR"re(^Le fichier « (.+) » ne correspond plus à l'empreinte relevée lors de la sauvegarde : il a été modifié depuis\. Restauration refusée sans confirmation \(empreinte actuelle : (.+)\)\.$)re", u"The file \"{1}\" no longer matches the fingerprint taken when it was backed up: it was changed since. Restore refused without confirmation (current fingerprint: {2}).", false},
 };
 
 // Named UI keys of the shell and the tills.
