@@ -94,6 +94,7 @@ CREATE TABLE `configurations_comptables` (
   KEY `configurations_comptables_categorie_index` (`categorie`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- symbole is the currency's code everywhere; tauxConversion is in units of the base currency.
+-- A deleted currency keeps its row (deleted_at) and its rate history, so that past amounts keep their rate.
 CREATE TABLE `devises` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `symbole` VARCHAR(20) NOT NULL,
@@ -107,6 +108,7 @@ CREATE TABLE `devises` (
   `separateur_milliers` VARCHAR(1) NULL DEFAULT ' ',
   `created_at` TIMESTAMP NULL DEFAULT NULL,
   `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  `deleted_at` TIMESTAMP NULL DEFAULT NULL,
   PRIMARY KEY (`id`),
   UNIQUE KEY `devises_symbole_unique` (`symbole`),
   KEY `devises_actif_index` (`actif`)
