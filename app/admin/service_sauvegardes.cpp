@@ -11,10 +11,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QHash>
-#include <QSet>
-#include <QMutex>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QSet>
 #include <QLocale>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -336,7 +336,7 @@ bool clientConnaitSandbox(const QString& client)
 
 namespace {
 
-// Per user on this machine (the registry on Windows, ~/.config elsewhere), never the shared database.
+// Per user on this machine (an INI file under %APPDATA% or ~/.config), never the shared database.
 std::unique_ptr<QSettings> reglagesPoste()
 {
     return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Corvelle"),
