@@ -95,6 +95,9 @@ SecretLu lireFichierSecret(const QString& chemin)
 
 BilanInstallation installerBase(const OptionsInstallation& options, const std::function<void(const QString&)>& progression)
 {
+    // Refused before anything changes on the server.
+    if (const QString refus = refusMotDePasse(options.motDePasseAdministrateur); !refus.isEmpty())
+        throw ErreurMetier(refus);
     BilanInstallation bilan;
     auto dire = [&](const QString& m) {
         bilan.messages << m;

@@ -2024,6 +2024,14 @@ constexpr PaireTraduction paires[] = {
     {u"Autorité de certification du serveur (fichier PEM, facultatif)", u"Server's certificate authority (PEM file, optional)"},
     {u"Empreinte SHA-1 du certificat du serveur (facultatif)", u"SHA-1 fingerprint of the server's certificate (optional)"},
     {u"Empreinte du certificat invalide : 40 chiffres hexadécimaux (SHA-1) attendus.", u"Invalid certificate fingerprint: 40 hexadecimal digits (SHA-1) expected."},
+    // admin: backups, passwords
+    {u"Le mot de passe ne peut pas contenir de caractère nul.", u"The password cannot contain a null character."},
+    {u"Le chemin de mysqldump.exe est vide.", u"The mysqldump.exe path is empty."},
+    {u"Ce fichier n'est plus celui de la sauvegarde", u"This file is no longer the one backed up"},
+    {u"Restaurer quand même ce contenu ? La base actuelle sera écrasée.", u"Restore this content anyway? The current database will be overwritten."},
+    {u"Restaurer quand même", u"Restore anyway"},
+    {u"Enregistrement impossible de la configuration de ce poste.", u"This workstation's configuration could not be saved."},
+    {u"Dossier de stockage inutilisable : indiquez son chemin complet.", u"Unusable storage folder: enter its full path."},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.
@@ -2154,6 +2162,12 @@ constexpr ModeleBrut modeles[] = {
     /* 122 */ {uR"re(^Fichier Excel refusé : plus de (.+) cellules\.$)re", u"Excel file refused: more than {1} cells.", false},
     /* 123 */ {uR"re(^Fichier Excel refusé : plus de (.+) caractères de texte\.$)re", u"Excel file refused: more than {1} characters of text.", false},
     /* 124 */ {uR"re(^Fichier Excel refusé : un texte du classeur dépasse (.+)\.$)re", u"Excel file refused: a text of the workbook exceeds {1}.", false},
+    // admin: backups
+    {uR"re(^Le programme de sauvegarde enregistré dans la base n'est pas celui de ce poste : (.+)\. Enregistrez la configuration des sauvegardes sur ce poste pour l'utiliser\.$)re", u"The backup program saved in the database is not this workstation's: {1}. Save the backup settings on this workstation to use it.", false},
+    {uR"re(^Le dossier de stockage enregistré dans la base n'est pas celui de ce poste : (.+)\. Enregistrez la configuration des sauvegardes sur ce poste pour l'utiliser\.$)re", u"The storage folder saved in the database is not this workstation's: {1}. Save the backup settings on this workstation to use it.", false},
+    {uR"re(^Le dossier de stockage ne peut pas être réservé à votre compte : (.+)$)re", u"The storage folder cannot be restricted to your account: {1}", false},
+    {uR"re(^Aucune empreinte n'a été relevée pour « (.+) » lors de la sauvegarde : son contenu ne peut pas être vérifié\. Restauration refusée sans confirmation \(empreinte actuelle : (.+)\)\.$)re", u"No fingerprint was taken for \"{1}\" when it was backed up: its content cannot be checked. Restore refused without confirmation (current fingerprint: {2}).", false},
+    {uR"re(^Le fichier « (.+) » ne correspond plus à l'empreinte relevée lors de la sauvegarde : il a été modifié depuis\. Restauration refusée sans confirmation \(empreinte actuelle : (.+)\)\.$)re", u"The file \"{1}\" no longer matches the fingerprint taken when it was backed up: it was changed since. Restore refused without confirmation (current fingerprint: {2}).", false},
 };
 
 // Named UI keys of the shell and the tills.

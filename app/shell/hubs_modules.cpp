@@ -34,11 +34,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-bool estGroupeSystemeExact(const UtilisateurConnecte& utilisateur)
-{
-    return utilisateur.nomGroupe.value_or(QString()).trimmed().toUpper() == QLatin1String("SYSTEME");
-}
-
 int indexRouteCourante(const QWidget* hub, const QStringList& titres)
 {
     const PorteePage* portee = PorteePage::de(hub);

@@ -226,4 +226,21 @@ TEST_F(InstallationBaseTest, OutilFichierOuvertEtCompteToutPuissant)
     EXPECT_TRUE(sortie.contains(QStringLiteral("Paramètres de connexion enregistrés"))) << sortie.toStdString();
 }
 
+TEST_F(InstallationBaseTest, MotDePasseTropLongOuAvecNulRefuseAvantToutChangement)
+{
+    for (const QString& motDePasse : {QString(73, u'a'), QStringLiteral("Adm1n-long") + QChar(0) + QStringLiteral("suite")}) {
+        o_.motDePasseAdministrateur = motDePasse;
+        try {
+            installerBase(o_);
+            ADD_FAILURE() << motDePasse.size();
+        } catch (const ErreurMetier& e) {
+            EXPECT_EQ(e.message(), motDePasse.size() == 73 ? QStringLiteral("Le mot de passe est trop long (72 caractères maximum).")
+                                                           : QStringLiteral("Le mot de passe ne peut pas contenir de caractère nul."));
+        }
+    }
+    BaseDonnees bd;
+    bd.connecter(compteServeurTest());
+    EXPECT_TRUE(bd.requete(QStringLiteral("SHOW DATABASES LIKE :b"), {{"b", o_.compte.database}}).isEmpty());
+}
+
 } // namespace

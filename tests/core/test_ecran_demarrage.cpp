@@ -25,6 +25,7 @@ protected:
         TestAvecBase::SetUp();
         base().executer(QStringLiteral("DELETE FROM session_journaux"));
         base().executer(QStringLiteral("DELETE FROM users"));
+        base().executer(QStringLiteral("DELETE FROM echecs_connexion"));
         for (const auto& [nom, profil] : {std::pair{"Chef", "SupperAdmin"}, std::pair{"Caissier", ""}}) {
             base().executer(QStringLiteral("INSERT INTO users (name, prenom, username, password, profile, statut, created_at, updated_at) "
                                            "VALUES (:n, 'Awa', LOWER(:n), :p, :pr, 'ac', NOW(), NOW())"),
@@ -178,6 +179,8 @@ TEST_F(EcranDemarrageTest, ConnexionVerrouillageAccueilEtDeconnexion)
         EXPECT_EQ(seConnecter(QStringLiteral("caissier"), QStringLiteral("mauvais")), QStringLiteral("Identifiants invalides.")) << i;
     EXPECT_EQ(seConnecter(QStringLiteral("caissier"), QStringLiteral("bon mot")), QStringLiteral("Trop de tentatives. Réessayez dans 60 s."));
     maintenant += 60'000;
+    // The count shared by the workstations runs on the server's clock.
+    base().executer(QStringLiteral("UPDATE echecs_connexion SET verrouille_jusqua = NOW() - INTERVAL 1 SECOND"));
 
     EXPECT_EQ(seConnecter(QStringLiteral("  CAISSIER "), QStringLiteral("bon mot")), QStringLiteral("ok"));
     ASSERT_TRUE(attendreVue(Vue::principal));
