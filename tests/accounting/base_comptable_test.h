@@ -23,6 +23,8 @@ public:
     static void SetUpTestSuite()
     {
         TestAvecBase::SetUpTestSuite();
+        if (parametresBase().database.isEmpty())
+            return; // SetUp reports why the database is missing
         try {
             creerTablesVoisines(base());
         } catch (...) {
