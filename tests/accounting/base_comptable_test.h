@@ -4,7 +4,7 @@
 // postings read (sales, delivery notes, expenses, money holders…), created
 // with the columns the postings use, and helpers to write their rows.
 
-#include "accounting/contexte_comptable.h"
+#include "accounting/services/contexte_comptable.h"
 #include "core/lecture_valeurs.h"
 #include "core/mot_de_passe.h"
 #include "settings/outils_test_reglages.h"

@@ -1,8 +1,8 @@
 #include "accounting/base_comptable_test.h"
-#include "accounting/service_clotures.h"
-#include "accounting/service_indicateurs_comptables.h"
-#include "accounting/service_tableau_bord_comptable.h"
-#include "accounting/service_validation_vente.h"
+#include "accounting/services/service_clotures.h"
+#include "accounting/services/service_indicateurs_comptables.h"
+#include "accounting/services/service_tableau_bord_comptable.h"
+#include "accounting/services/service_validation_vente.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "accounting/base_comptable_test.h"
-#include "accounting/service_bons_livraison.h"
-#include "accounting/service_validation_vente.h"
+#include "accounting/services/service_bons_livraison.h"
+#include "accounting/services/service_validation_vente.h"
 
 #include <thread>
 

@@ -1,4 +1,4 @@
-#include "accounting/contexte_comptable.h"
+#include "accounting/services/contexte_comptable.h"
 #include "accounting/base_comptable_test.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "accounting/base_comptable_test.h"
-#include "accounting/codes_societe_magasin.h"
-#include "accounting/mouvements_tresorerie.h"
+#include "accounting/services/codes_societe_magasin.h"
+#include "accounting/services/mouvements_tresorerie.h"
 
 #include "core/outils_service.h"
 

@@ -1,5 +1,5 @@
 #include "accounting/base_comptable_test.h"
-#include "accounting/service_comptabilite.h"
+#include "accounting/services/service_comptabilite.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "accounting/base_comptable_test.h"
-#include "accounting/service_comptes_comptables.h"
+#include "accounting/services/service_comptes_comptables.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "accounting/base_comptable_test.h"
-#include "accounting/service_exercices.h"
+#include "accounting/services/service_exercices.h"
 
 namespace {
 

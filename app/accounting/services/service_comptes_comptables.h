@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounting/role_comptable.h"
+#include "accounting/services/role_comptable.h"
 #include "core/base_donnees.h"
 
 #include <QList>

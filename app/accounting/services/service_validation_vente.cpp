@@ -1,6 +1,6 @@
-#include "accounting/service_validation_vente.h"
+#include "accounting/services/service_validation_vente.h"
 
-#include "accounting/contexte_comptable.h"
+#include "accounting/services/contexte_comptable.h"
 #include "core/arrondi.h"
 #include "core/lecture_valeurs.h"
 #include "core/outils_service.h"

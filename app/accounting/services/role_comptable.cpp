@@ -1,4 +1,4 @@
-#include "accounting/role_comptable.h"
+#include "accounting/services/role_comptable.h"
 
 const QList<RoleComptable>& rolesComptables()
 {

@@ -1,6 +1,6 @@
-#include "accounting/service_exercices.h"
+#include "accounting/services/service_exercices.h"
 
-#include "accounting/contexte_comptable.h"
+#include "accounting/services/contexte_comptable.h"
 #include "core/dates_iso.h"
 #include "core/erreur_metier.h"
 #include "core/journal_audit.h"

@@ -1,7 +1,7 @@
-#include "accounting/service_bons_livraison.h"
+#include "accounting/services/service_bons_livraison.h"
 
-#include "accounting/contexte_comptable.h"
-#include "accounting/service_validation_vente.h"
+#include "accounting/services/contexte_comptable.h"
+#include "accounting/services/service_validation_vente.h"
 #include "core/arrondi.h"
 #include "core/erreur_metier.h"
 #include "core/lecture_valeurs.h"

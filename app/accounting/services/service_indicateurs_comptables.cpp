@@ -1,6 +1,6 @@
-#include "accounting/service_indicateurs_comptables.h"
+#include "accounting/services/service_indicateurs_comptables.h"
 
-#include "accounting/service_exercices.h"
+#include "accounting/services/service_exercices.h"
 #include "core/arrondi.h"
 #include "core/lecture_valeurs.h"
 #include "core/outils_service.h"

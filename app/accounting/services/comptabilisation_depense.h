@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounting/contexte_comptable.h"
+#include "accounting/services/contexte_comptable.h"
 
 #include <optional>
 

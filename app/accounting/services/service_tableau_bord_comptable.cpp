@@ -1,7 +1,7 @@
-#include "accounting/service_tableau_bord_comptable.h"
+#include "accounting/services/service_tableau_bord_comptable.h"
 
-#include "accounting/service_exercices.h"
-#include "accounting/service_indicateurs_comptables.h"
+#include "accounting/services/service_exercices.h"
+#include "accounting/services/service_indicateurs_comptables.h"
 #include "core/lecture_valeurs.h"
 #include "core/outils_service.h"
 

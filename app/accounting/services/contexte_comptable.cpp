@@ -1,4 +1,4 @@
-#include "accounting/contexte_comptable.h"
+#include "accounting/services/contexte_comptable.h"
 
 #include "core/arrondi.h"
 #include "core/erreur_metier.h"

@@ -1,7 +1,7 @@
-#include "accounting/service_clotures.h"
+#include "accounting/services/service_clotures.h"
 
-#include "accounting/service_exercices.h"
-#include "accounting/service_indicateurs_comptables.h"
+#include "accounting/services/service_exercices.h"
+#include "accounting/services/service_indicateurs_comptables.h"
 #include "core/erreur_metier.h"
 #include "core/journal_audit.h"
 #include "core/lecture_valeurs.h"

@@ -1,6 +1,6 @@
-#include "accounting/mouvements_tresorerie.h"
+#include "accounting/services/mouvements_tresorerie.h"
 
-#include "accounting/contexte_comptable.h"
+#include "accounting/services/contexte_comptable.h"
 #include "core/erreur_metier.h"
 #include "core/journal_audit.h"
 #include "core/lecture_valeurs.h"

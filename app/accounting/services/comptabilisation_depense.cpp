@@ -1,4 +1,4 @@
-#include "accounting/comptabilisation_depense.h"
+#include "accounting/services/comptabilisation_depense.h"
 
 std::optional<QString> comptabiliserDepense(const ContexteComptable& ctx, ConnexionTransaction& cx, const QString& date,
                                             const QString& libelle, const QString& modePaiement, qint64 referenceId,

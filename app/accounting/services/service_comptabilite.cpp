@@ -1,6 +1,6 @@
-#include "accounting/service_comptabilite.h"
+#include "accounting/services/service_comptabilite.h"
 
-#include "accounting/contexte_comptable.h"
+#include "accounting/services/contexte_comptable.h"
 #include "core/arrondi.h"
 #include "core/dates_iso.h"
 #include "core/erreur_metier.h"

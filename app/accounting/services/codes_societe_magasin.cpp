@@ -1,4 +1,4 @@
-#include "accounting/codes_societe_magasin.h"
+#include "accounting/services/codes_societe_magasin.h"
 
 #include "core/lecture_valeurs.h"
 
