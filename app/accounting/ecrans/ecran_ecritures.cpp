@@ -174,7 +174,7 @@ void EcranEcritures::ouvrirSaisie(bool operationDiverse)
             auto* date = new QDateEdit(QDate::currentDate());
             date->setObjectName(QStringLiteral("date"));
             date->setCalendarPopup(true);
-            date->setDisplayFormat(traduire(QStringLiteral("Date : ")) + QStringLiteral("yyyy-MM-dd"));
+            date->setDisplayFormat(u'\'' + traduire(QStringLiteral("Date : ")) + QStringLiteral("'yyyy-MM-dd"));
             date->setMinimumDate(QDate(2000, 1, 1));
             date->setMaximumDate(QDate(2100, 1, 1));
             auto* libelle = champSaisie(traduire(QStringLiteral("Libellé *")), QString(), {.focus = true});

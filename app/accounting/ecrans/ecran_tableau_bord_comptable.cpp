@@ -43,7 +43,7 @@ protected:
             return;
         const double largeur = double(width()) / n;
         QFont petit = font();
-        petit.setPointSizeF(petit.pointSizeF() * 0.8);
+        petit.setPixelSize(11);
         for (int i = 0; i < n; ++i) {
             const double h = hauteur(valeurs_.at(i), max);
             const double x = i * largeur + largeur * 0.25;
