@@ -186,6 +186,7 @@ void remplirMillion()
                             .arg(tranche * 100000)
                             .arg(tranche * 100000 + 99999)
                             .replace(QStringLiteral("%%"), QStringLiteral("%")));
+    f.base.requete(QStringLiteral("ANALYZE TABLE ecritures_comptables"));
 }
 
 void BM_tableauBordUnMillion(benchmark::State& etat)

@@ -105,6 +105,7 @@ TEST_F(CloturesTest, MoisEtAnnee)
 
     EXPECT_EQ(refus([&] { s.cloturerExercice("", 7); }), "Le mot de passe est obligatoire.");
     EXPECT_EQ(refus([&] { s.cloturerExercice("faux", 7); }), "Mot de passe incorrect.");
+    EXPECT_EQ(refus([&] { s.cloturerExercice(motDePasseTest, 8); }), "Mot de passe incorrect.") << "another user's id";
     for (int m = 1; m <= 12; ++m)
         if (m != 3 && m != 11 && m != 2)
             cloturer(m);

@@ -103,6 +103,7 @@ TEST_F(ContexteComptableTest, RefusDeLigne)
         });
     };
     EXPECT_EQ(refusLigne("ZZ", "530000", aujourdhui()), "Journal non trouvé : ZZ");
+    EXPECT_EQ(refusLigne("ve", "530000", aujourdhui()), "Journal non trouvé : ve") << "the code is compared exactly";
     EXPECT_EQ(refusLigne("VE", "999999", aujourdhui()), "Compte non trouvé : 999999");
     cloreMois(3, annee(), idExercice);
     EXPECT_EQ(refusLigne("VE", "530000", a + "-03-14 10:22:05"), "Impossible de créer une écriture : le mois comptable est clôturé.");

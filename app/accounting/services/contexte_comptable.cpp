@@ -199,7 +199,7 @@ void ContexteComptable::ecrireLigne(ConnexionTransaction& cx, const QString& num
                                     const QString& numeroPiece, const QString& sens, qint64 userId,
                                     const OptionsLigne& options) const
 {
-    const Lignes j = cx.executer(QStringLiteral("SELECT id FROM journaux WHERE code = :c ORDER BY id LIMIT 1"),
+    const Lignes j = cx.executer(QStringLiteral("SELECT id FROM journaux WHERE code = :c AND BINARY code = BINARY :c ORDER BY id LIMIT 1"),
                                  {{"c", codeJournal}})
                          .lignes;
     if (j.isEmpty())

@@ -3,6 +3,7 @@
 #include "accounting/services/service_exercices.h"
 #include "accounting/services/service_indicateurs_comptables.h"
 #include "core/erreur_metier.h"
+#include "core/etat_session.h"
 #include "core/journal_audit.h"
 #include "core/lecture_valeurs.h"
 #include "core/mot_de_passe.h"
@@ -193,7 +194,9 @@ std::pair<QString, double> ServiceClotures::cloturerExercice(const QString& motD
     if (motDePasse.isEmpty())
         throw ErreurMetier(QStringLiteral("Le mot de passe est obligatoire."));
     const Lignes u = base_.requete(QStringLiteral("SELECT password FROM users WHERE id = :i"), {{"i", userId}});
-    if (u.isEmpty() || !verifierMotDePasse(motDePasse, u.first().texte(u"password")))
+    // Only the logged-in user's own password closes the year.
+    const std::optional<UtilisateurConnecte> connecte = EtatSession::instance().utilisateur();
+    if (u.isEmpty() || !connecte || connecte->id != userId || !verifierMotDePasse(motDePasse, u.first().texte(u"password")))
         throw ErreurMetier(QStringLiteral("Mot de passe incorrect."));
     const std::optional<ExerciceEnCours> e = exerciceCourant();
     if (!e)

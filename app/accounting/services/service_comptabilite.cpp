@@ -289,10 +289,19 @@ PageEcritures ServiceComptabilite::rechercherEcritures(const std::optional<QStri
     }
     const QString jointure = QStringLiteral(" FROM ecritures_comptables e JOIN plans_comptables c ON c.id = e.plan_comptable_id "
                                             "JOIN journaux j ON j.id = e.journal_id");
-    r.total = lireEntier(base_.requete(QStringLiteral("SELECT COUNT(*) AS n") + jointure + condition, p).first().valeur(u"n"));
+    // Counted on the lines alone: an account with lines is never deleted and journals are never written, so the
+    // join drops nothing, and the count stays on the year's index over a million lines.
+    r.total = lireEntier(base_.requete(QStringLiteral("SELECT COUNT(*) AS n FROM ecritures_comptables e WHERE e.exercice_id = :e "
+                                                      "AND e.deleted_at IS NULL")
+                                           + (p.contains(QStringLiteral("j"))
+                                                  ? QStringLiteral(" AND e.journal_id IN (SELECT id FROM journaux j WHERE j.code = :j)")
+                                                  : QString()),
+                                       p)
+                             .first()
+                             .valeur(u"n"));
     p.insert(QStringLiteral("o"), qint64(std::max(page, 0)) * ecrituresParPage);
     for (const Ligne& l :
-         base_.requete(QStringLiteral("SELECT e.id, e.numero_piece, e.date_ecriture, e.libelle, e.sens, e.montant, "
+         base_.requete(QStringLiteral("SELECT STRAIGHT_JOIN e.id, e.numero_piece, e.date_ecriture, e.libelle, e.sens, e.montant, "
                                       "c.numero_compte, c.libelle AS libelle_compte, j.code AS journal")
                            + jointure + condition
                            + QStringLiteral(" ORDER BY e.date_ecriture DESC, e.created_at DESC, e.id DESC LIMIT 50 OFFSET :o"),

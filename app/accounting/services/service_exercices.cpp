@@ -3,6 +3,7 @@
 #include "accounting/services/contexte_comptable.h"
 #include "core/dates_iso.h"
 #include "core/erreur_metier.h"
+#include "core/etat_session.h"
 #include "core/journal_audit.h"
 #include "core/lecture_valeurs.h"
 #include "core/mot_de_passe.h"
@@ -28,7 +29,9 @@ void verifierMotDePasseUtilisateur(BaseDonnees& base, qint64 userId, const QStri
     if (motDePasse.isEmpty())
         throw ErreurMetier(QStringLiteral("Le mot de passe est obligatoire."));
     const Lignes l = base.requete(QStringLiteral("SELECT password FROM users WHERE id = :i"), {{"i", userId}});
-    if (l.isEmpty() || !verifierMotDePasse(motDePasse, l.first().texte(u"password")))
+    // Only the logged-in user's own password opens the way.
+    const std::optional<UtilisateurConnecte> connecte = EtatSession::instance().utilisateur();
+    if (l.isEmpty() || !connecte || connecte->id != userId || !verifierMotDePasse(motDePasse, l.first().texte(u"password")))
         throw ErreurMetier(QStringLiteral("Mot de passe incorrect."));
 }
 

@@ -70,7 +70,7 @@ DonneesTableauBordComptable ServiceTableauBordComptable::chargerTableauBordCompt
     r.totalCharges = i.achats;
     r.totalProduits = i.ca;
     r.dernieresEcritures = base_.requete(
-        QStringLiteral("SELECT e.numero_piece, e.date_ecriture, e.libelle, e.sens, e.montant, c.numero_compte, j.code AS journal "
+        QStringLiteral("SELECT STRAIGHT_JOIN e.numero_piece, e.date_ecriture, e.libelle, e.sens, e.montant, c.numero_compte, j.code AS journal "
                        "FROM ecritures_comptables e JOIN plans_comptables c ON c.id = e.plan_comptable_id JOIN journaux j ON "
                        "j.id = e.journal_id WHERE e.exercice_id = :e AND e.deleted_at IS NULL ORDER BY e.created_at DESC, "
                        "e.id DESC LIMIT 5"),
