@@ -230,6 +230,9 @@ TEST_F(EcransComptablesTest, Coherence)
     ASSERT_TRUE(attendre(*e, n + 1));
     ASSERT_EQ(e->anomalies().size(), 1);
     capturer(e.get(), "coherence");
+    connecterAvec({});
+    auto sansDroit = ouvrir<EcranCoherence>();
+    EXPECT_EQ(sansDroit->anomalies().size(), 1) << "the check only reads";
 }
 
 TEST_F(EcransComptablesTest, ComptesComptables)
@@ -259,6 +262,14 @@ TEST_F(EcransComptablesTest, ComptesComptables)
     parNom(e.get(), "creerManquants")->click();
     ASSERT_TRUE(attendre(*e, n + 1));
     EXPECT_EQ(parNom<QLabel>(e.get(), "statutComptes")->text(), "1 compte(s) à créer ou corriger") << "compte_amortissement";
+    // Without the right the page still reads, and its actions are refused.
+    connecterAvec({"comptabilite.view"});
+    auto lecteur = ouvrir<EcranComptesComptables>();
+    GestionnaireToast::instance().toutFermer();
+    n = lecteur->chargementsTermines();
+    parNom(lecteur.get(), "creerManquants")->click();
+    ASSERT_TRUE(attendre(*lecteur, n + 1));
+    EXPECT_EQ(toasts(TypeToast::erreur), QStringList{refusDroit});
 }
 
 TEST_F(EcransComptablesTest, Configuration)

@@ -48,6 +48,18 @@ TEST_F(ComptesComptablesTest, EtatsEtAffectations)
     EXPECT_EQ(refus([&] { s.affecterCompte("compte_banque", "512000", 7); }), refusDroit);
 }
 
+// Two workstations assigning a role whose setting row does not exist yet: one row.
+TEST_F(ComptesComptablesTest, PremiereAffectationSimultanee)
+{
+    base().executer("DELETE FROM configurations_comptables WHERE cle = 'compte_loyers'");
+    const QStringList r = courseDeuxPostes(parametresBase(), [](BaseDonnees& b) {
+        ServiceComptesComptables(b).affecterCompte("compte_loyers", "706000", 7);
+        return QString();
+    });
+    EXPECT_EQ(r, (QStringList{"", ""}));
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM configurations_comptables WHERE cle = 'compte_loyers'"), "1");
+}
+
 TEST_F(ComptesComptablesTest, MarqueDErreur)
 {
     EXPECT_EQ(erreurComptabilisation(QString("Note | [COMPTA_ERREUR] Compte non trouvé : 701000")), "Compte non trouvé : 701000");
