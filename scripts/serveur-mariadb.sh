@@ -50,7 +50,8 @@ demarrer() {
   if [ -s "$dossier/tls/serveur.pem" ] && [ -s "$dossier/tls/serveur.key" ]; then
     tls=(--ssl-cert="$dossier/tls/serveur.pem" --ssl-key="$dossier/tls/serveur.key")
   fi
-  "$MARIADBD" --no-defaults --datadir="$dossier/data" --socket="$socket" --port="$port" \
+  mkdir -p "$dossier/tmp"
+  "$MARIADBD" --no-defaults --datadir="$dossier/data" --tmpdir="$dossier/tmp" --socket="$socket" --port="$port" \
     --bind-address=127.0.0.1 --pid-file="$dossier/mysqld.pid" --log-error="$dossier/erreurs.log" \
     --user="$moi" --skip-name-resolve --max-connections=400 \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
