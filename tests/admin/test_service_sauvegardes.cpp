@@ -63,8 +63,14 @@ TEST(FichierOptionsMysqlTest, ValeursEchappees)
     p.password = QStringLiteral("é\\b\"c\nd");
     p.host = QStringLiteral("127.0.0.1");
     p.port = 3307;
+    p.secure = false;
     EXPECT_EQ(contenuFichierOptionsMysql(p),
               QByteArray("[client]\nuser=\"u#x\"\npassword=\"\xc3\xa9\\\\b\\\"c\\nd\"\nhost=\"127.0.0.1\"\nport=3307\n"));
+    // A TLS connection stays verified in the dump and restore programs.
+    p.secure = true;
+    p.fichierCa = QStringLiteral("/etc/ca \"poste\".pem");
+    EXPECT_TRUE(contenuFichierOptionsMysql(p).endsWith(
+        QByteArray("port=3307\nssl\nssl-verify-server-cert\nssl-ca=\"/etc/ca \\\"poste\\\".pem\"\n")));
 }
 
 TEST(FichierOptionsMysqlTest, ProprietaireSeulSupprimeEtRestesNettoyes)
