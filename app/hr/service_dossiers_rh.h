@@ -66,6 +66,7 @@ const QList<StatutParticipant>& statutsParticipant();
 class ServiceDossiersRh {
 public:
     explicit ServiceDossiersRh(BaseDonnees& base) : base_(base) {}
+    BaseDonnees& base() const { return base_; }
 
     bool existe(const QString& table, qint64 id);
 
