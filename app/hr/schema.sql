@@ -483,7 +483,7 @@ CREATE TABLE `rh_pointages` (
   `updated_at` TIMESTAMP NULL DEFAULT NULL,
   PRIMARY KEY (`id`),
   UNIQUE KEY `rh_pointages_employe_id_date_unique` (`employe_id`, `date`),
-  KEY `rh_pointages_date_index` (`date`, `retard_minutes`)
+  KEY `rh_pointages_date_index` (`date`, `retard_minutes`, `heures_normales`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 CREATE TABLE `rh_absences` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -543,5 +543,5 @@ CREATE TABLE `rh_bulletins_paie` (
   `updated_at` TIMESTAMP NULL DEFAULT NULL,
   PRIMARY KEY (`id`),
   UNIQUE KEY `rh_bulletins_paie_employe_id_periode_unique` (`employe_id`, `periode`),
-  KEY `rh_bulletins_paie_periode_index` (`periode`)
+  KEY `rh_bulletins_paie_periode_index` (`periode`, `net_a_payer`, `montant_its`, `montant_cnps_employe`, `montant_cnps_employeur`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
