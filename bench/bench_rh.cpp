@@ -31,7 +31,9 @@ struct Fixture {
         ParametresConnexion serveur = p;
         serveur.database.clear();
         p.database = QStringLiteral("bench_corvelle_rh");
-        ConnexionUnique(serveur).executer(QStringLiteral("CREATE DATABASE IF NOT EXISTS bench_corvelle_rh"));
+        ConnexionUnique racine(serveur);
+        racine.executer(QStringLiteral("DROP DATABASE IF EXISTS bench_corvelle_rh"));
+        racine.executer(QStringLiteral("CREATE DATABASE bench_corvelle_rh"));
         base.connecter(p);
         ServiceSchema schema(base);
         const ResultatSynchronisation r = schema.appliquer(schema.comparer(), p);

@@ -133,8 +133,11 @@ void EcranTableauBordRh::ajouterEnBas(QWidget* bloc)
 
 void EcranTableauBordRh::afficher()
 {
-    if (bas_)
-        bas_->setParent(nullptr);
+    // The block outlives each rebuild: kept hidden under the screen meanwhile.
+    if (bas_) {
+        bas_->hide();
+        bas_->setParent(this);
+    }
     delete contenu_;
     if (erreur_) {
         contenu_ = creerTexteErreurCentre(this, QStringLiteral("erreurTableauBord"));
@@ -178,8 +181,10 @@ void EcranTableauBordRh::afficher()
             anniversaires << l.texte(u"employe");
         c->addWidget(carteLignes(QStringLiteral("Contrats arrivant à échéance (30 jours)"), contrats, QStringLiteral("Aucun.")));
         c->addWidget(carteLignes(QStringLiteral("Anniversaires du jour"), anniversaires, QStringLiteral("Aucun.")));
-        if (bas_)
+        if (bas_) {
             c->addWidget(bas_);
+            bas_->show();
+        }
         c->addStretch(1);
         contenu_ = defilant(page);
     }

@@ -117,6 +117,16 @@ ChampFormulaire champChoix(const QString& cle, const QString& libelle, const QLi
     return c;
 }
 
+bool reponseOui(const QString& texte)
+{
+    return texte.trimmed().toLower() == QLatin1String("oui");
+}
+
+bool reponseNon(const QString& texte)
+{
+    return texte.trimmed().toLower() == QLatin1String("non");
+}
+
 QString joindrePoints(const QStringList& parties)
 {
     QStringList p;

@@ -54,5 +54,8 @@ ChampFormulaire champTexte(const QString& cle, const QString& libelle, const std
                            bool requis = false, int lignes = 1);
 ChampFormulaire champChoix(const QString& cle, const QString& libelle, const QList<PaireIdLibelle>& options,
                            std::optional<qint64> initial, bool requis = false);
+// Yes/no answers typed in a text field, read trimmed and in lower case.
+bool reponseOui(const QString& texte);
+bool reponseNon(const QString& texte);
 // Parts that are not empty joined by " • ".
 QString joindrePoints(const QStringList& parties);

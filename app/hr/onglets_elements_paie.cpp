@@ -165,7 +165,7 @@ void EcranElementsPaie::saisirElement(const std::optional<ElementPaie>& element)
                            const std::optional<qint64> t = idChamp(v, "t");
                            const double m = lireDecimalSaisi(texteChamp(v, "m"));
                            const std::optional<QString> p = v.value(QStringLiteral("p")), ref = v.value(QStringLiteral("ref"));
-                           const bool r = texteChamp(v, "r").trimmed().toLower() == QLatin1String("oui");
+                           const bool r = reponseOui(texteChamp(v, "r"));
                            if (element)
                                executerEtRecharger([service = service_, d = descripteur_, id = element->id, e, p, r, m, ref, t]() mutable {
                                    return service.modifierElement(d, id, e, p, r, m, ref, t);
@@ -186,7 +186,7 @@ void EcranElementsPaie::saisirType()
         champs << champTexte(QStringLiteral("i"), QStringLiteral("Imposable (oui / non)"), QStringLiteral("oui"));
     formulaire(QStringLiteral("Nouveau type"), champs, [this](const ValeursFormulaire& v) {
         const QString c = texteChamp(v, "c"), l = texteChamp(v, "l");
-        const bool imposable = texteChamp(v, "i").trimmed().toLower() != QLatin1String("non");
+        const bool imposable = !reponseNon(texteChamp(v, "i"));
         executerEtRecharger([service = service_, d = descripteur_, c, imposable, l]() mutable { return service.creerType(d, c, imposable, l); });
     });
 }

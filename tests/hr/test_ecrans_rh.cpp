@@ -58,6 +58,14 @@ void repondreFormulaire(const QString& titre, std::function<void(QWidget*)> remp
     QTimer::singleShot(20, *essai);
 }
 
+TEST(ReponsesOuiNon, LuesRogneesEnMinuscules)
+{
+    EXPECT_TRUE(reponseOui(QStringLiteral("  OUI ")));
+    EXPECT_FALSE(reponseOui(QStringLiteral("o")));
+    EXPECT_TRUE(reponseNon(QStringLiteral("NON")));
+    EXPECT_FALSE(reponseNon(QString())); // an empty taxable field counts as "oui"
+}
+
 class EcransRhTest : public TestAvecBase {
 protected:
     void SetUp() override
