@@ -149,3 +149,28 @@ TEST_F(DossiersRhTest, DroitsDesBoutons)
 }
 
 } // namespace
+
+namespace {
+
+// Quotes, ":x", long texts and emoji through the free texts of several HR records:
+// stored exactly (trimmed) or refused with the record's own message.
+TEST_F(DossiersRhTest, TextesHostilesDesDossiers)
+{
+    const qint64 type = insererId(base(), QStringLiteral("INSERT INTO rh_types_sanction (code, libelle) VALUES ('X', 'X')"));
+    for (const QString& t : textesHostiles()) {
+        const QString r1 = refus([&] { service.enregistrerSanction({}, QStringLiteral("2025-01-01"), {}, employe, t, type); });
+        EXPECT_TRUE(r1.isEmpty()) << r1.toStdString();
+        const QString r2 = refus([&] { service.enregistrerFormation({}, {}, {}, t, {}, {}, QStringLiteral("Titre")); });
+        EXPECT_TRUE(r2.isEmpty() || r2 == QStringLiteral("Un des champs saisis est trop long (255 caractères maximum).")) << r2.toStdString();
+        const QString r3 = refus([&] { service.creerEvaluation(t, QStringLiteral("2025-01-01"), employe, {}, t); });
+        EXPECT_TRUE(r3.isEmpty() || r3 == QStringLiteral("La période est trop longue (50 caractères maximum).")) << r3.toStdString();
+    }
+    const Lignes motifs = base().requete(QStringLiteral("SELECT motif FROM rh_sanctions ORDER BY id"));
+    ASSERT_EQ(motifs.size(), textesHostiles().size());
+    for (int i = 0; i < motifs.size(); ++i)
+        EXPECT_EQ(motifs[i].texte(u"motif"), textesHostiles()[i].trimmed());
+    for (const Ligne& l : base().requete(QStringLiteral("SELECT formateur FROM rh_formations")))
+        EXPECT_TRUE(textesHostiles().contains(l.texte(u"formateur")));
+}
+
+} // namespace
