@@ -4,8 +4,8 @@
 #include "admin/service_schema.h"
 #include "core/etat_session.h"
 #include "generateur_rh.h"
-#include "hr/service_employes.h"
-#include "hr/service_indicateurs_rh.h"
+#include "hr/services/service_employes.h"
+#include "hr/services/service_indicateurs_rh.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "admin/ecran_sauvegardes.h"
 #include "core/base_donnees.h"
-#include "hr/ecran_recrutement.h"
+#include "hr/ecrans/ecran_recrutement.h"
 #include "shell/hubs_modules.h"
 #include "shell/page_en_preparation.h"
 

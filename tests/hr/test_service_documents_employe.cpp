@@ -1,5 +1,5 @@
-#include "hr/service_cachet_signature.h"
-#include "hr/service_recrutement.h"
+#include "hr/services/service_cachet_signature.h"
+#include "hr/services/service_recrutement.h"
 
 #include "hr/outils_test_rh.h"
 

@@ -1,6 +1,6 @@
-#include "hr/service_dossiers_rh.h"
+#include "hr/services/service_dossiers_rh.h"
 
-#include "hr/outils_rh.h"
+#include "hr/services/outils_rh.h"
 #include "hr/outils_test_rh.h"
 
 namespace {

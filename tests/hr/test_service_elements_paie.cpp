@@ -1,4 +1,4 @@
-#include "hr/service_elements_paie.h"
+#include "hr/services/service_elements_paie.h"
 
 #include "hr/outils_test_rh.h"
 

@@ -1,4 +1,4 @@
-#include "hr/service_employes.h"
+#include "hr/services/service_employes.h"
 
 #include "hr/outils_test_rh.h"
 

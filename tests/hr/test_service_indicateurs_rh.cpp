@@ -1,4 +1,4 @@
-#include "hr/service_indicateurs_rh.h"
+#include "hr/services/service_indicateurs_rh.h"
 
 #include "hr/outils_test_rh.h"
 

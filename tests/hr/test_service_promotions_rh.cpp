@@ -1,5 +1,5 @@
-#include "hr/service_affectations.h"
-#include "hr/service_promotions_rh.h"
+#include "hr/services/service_affectations.h"
+#include "hr/services/service_promotions_rh.h"
 
 #include "hr/outils_test_rh.h"
 
