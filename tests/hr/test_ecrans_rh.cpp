@@ -266,6 +266,27 @@ TEST_F(EcransRhTest, DocumentsAjoutesOuvertsSupprimes)
     EXPECT_EQ(lecture.findChild<QPushButton*>(QStringLiteral("ajouter")), nullptr);
 }
 
+TEST_F(EcransRhTest, RecrutementDetailDeLOffre)
+{
+    EcranRecrutement r(nullptr, base());
+    r.resize(1000, 600);
+    r.show();
+    ASSERT_TRUE(attendre(r));
+    ASSERT_EQ(r.offres().size(), 1);
+    r.selectionner(r.offres().first().id);
+    ASSERT_TRUE(attendre(r, 2));
+    ASSERT_TRUE(r.selection());
+    EXPECT_TRUE(textesVisibles(&r).contains(QStringLiteral("Aucune candidature.")));
+    EXPECT_TRUE(trouver(&r, QStringLiteral("Candidature"))->isEnabled());
+    capturer(&r, QStringLiteral("rh_recrutement_detail"));
+    // The offer deleted elsewhere: the next reload comes back to the list.
+    base().executer(QStringLiteral("DELETE FROM rh_offres_emploi"));
+    r.selectionner(r.selection()->id);
+    ASSERT_TRUE(attendre(r, 3));
+    EXPECT_FALSE(r.selection());
+    EXPECT_TRUE(textesVisibles(&r).contains(QStringLiteral("Aucune offre d'emploi.")));
+}
+
 TEST_F(EcransRhTest, TableauDeBordEtRapport)
 {
     {

@@ -65,6 +65,14 @@ TEST_F(IndicateursRhTest, AucunEmploye)
     EXPECT_TRUE(m.alertes.isEmpty());
 }
 
+TEST_F(IndicateursRhTest, DroitsDesIndicateurs)
+{
+    connecterAvec({QStringLiteral("dashboard-decisionnel.view")});
+    EXPECT_TRUE(refus([&] { service.chargerIndicateursMois(); }).isEmpty());
+    connecterAvec({QStringLiteral("rh.rapports.view")});
+    EXPECT_EQ(refus([&] { service.chargerIndicateursMois(); }), refusDroit);
+}
+
 TEST_F(IndicateursRhTest, PresentsMoisDeJuin2025)
 {
     const QDateTime maintenant(QDate(2025, 6, 16), QTime(10, 0)); // a Monday; June 2025 has 21 working days

@@ -38,7 +38,8 @@ double ServiceIndicateursRh::sommer(const QString& sql, const QVariantMap& param
 
 IndicateursRhMois ServiceIndicateursRh::chargerIndicateursMois(const std::optional<QDateTime>& maintenant)
 {
-    exigerDroit(QStringLiteral("rh.dashboard"));
+    // The HR dashboard and the decision dashboard read these figures.
+    exigerDroit(QStringLiteral("rh.dashboard|dashboard-decisionnel.view"));
     const QDate jour = maintenant.value_or(QDateTime::currentDateTime()).date();
     const QString a = formaterDateIso(jour);
     const QDate premier(jour.year(), jour.month(), 1);
