@@ -45,7 +45,7 @@ EcranRecrutement::EcranRecrutement(QWidget* parent, BaseDonnees& base) : OngletL
         [service = service_, choisie = choisie_]() mutable {
             Donnees d;
             d.offres = service.listerOffres();
-            const std::optional<qint64> id = *choisie;
+            const std::optional<qint64> id = choisie->lire();
             if (id)
                 for (const OffreEmploi& o : d.offres)
                     if (o.id == *id) {
@@ -61,14 +61,14 @@ EcranRecrutement::EcranRecrutement(QWidget* parent, BaseDonnees& base) : OngletL
             selection_ = std::move(d.selection);
             candidatures_ = std::move(d.candidatures);
             if (!selection_)
-                choisie_->reset();
+                choisie_->definir(std::nullopt);
         });
     demarrer();
 }
 
 void EcranRecrutement::selectionner(std::optional<qint64> offreId)
 {
-    *choisie_ = offreId;
+    choisie_->definir(offreId);
     recharger();
 }
 

@@ -27,7 +27,7 @@ private:
     QWidget* construireDetail();
     ServiceRecrutement service_;
     BaseDonnees& base_;
-    std::shared_ptr<std::optional<qint64>> choisie_ = std::make_shared<std::optional<qint64>>();
+    std::shared_ptr<ValeurPartagee<std::optional<qint64>>> choisie_ = std::make_shared<ValeurPartagee<std::optional<qint64>>>();
     QList<OffreEmploi> offres_;
     std::optional<OffreEmploi> selection_;
     QList<CandidatureRh> candidatures_;

@@ -20,8 +20,8 @@ OngletEmployes::OngletEmployes(QWidget* parent, BaseDonnees& base) : OngletListe
 {
     // The previous rows stay on screen under the error of a failed reload.
     definirLecture(
-        [service = service_, vue = vue_]() mutable {
-            const Vue v = *vue;
+        [service = service_, demande = demande_]() mutable {
+            const Vue v = demande->lire();
             Lecture l;
             try {
                 l.page = service.listerEmployes(v.corbeille, v.page, v.recherche);
@@ -54,24 +54,30 @@ int OngletEmployes::nombrePages() const
     return std::max<int>(1, int((donnees_.total + ServiceEmployes::taillePage - 1) / ServiceEmployes::taillePage));
 }
 
+void OngletEmployes::relire()
+{
+    demande_->definir(vue_);
+    recharger();
+}
+
 void OngletEmployes::choisirVue(bool corbeille)
 {
-    vue_->corbeille = corbeille;
-    vue_->page = 0;
-    recharger();
+    vue_.corbeille = corbeille;
+    vue_.page = 0;
+    relire();
 }
 
 void OngletEmployes::rechercher(const QString& texte)
 {
-    vue_->recherche = texte;
-    vue_->page = 0;
-    recharger();
+    vue_.recherche = texte;
+    vue_.page = 0;
+    relire();
 }
 
 void OngletEmployes::changerPage(int page)
 {
-    vue_->page = std::max(page, 0);
-    recharger();
+    vue_.page = std::max(page, 0);
+    relire();
 }
 
 QWidget* OngletEmployes::construireContenu()
@@ -85,15 +91,15 @@ QWidget* OngletEmployes::construireContenu()
     colonne->setSpacing(10);
 
     auto* barre = new QHBoxLayout();
-    auto* actifs = bouton(QStringLiteral("Employés"), vue_->corbeille ? RoleBouton::Contour : RoleBouton::Tonal, [this] { choisirVue(false); });
+    auto* actifs = bouton(QStringLiteral("Employés"), vue_.corbeille ? RoleBouton::Contour : RoleBouton::Tonal, [this] { choisirVue(false); });
     actifs->setObjectName(QStringLiteral("vueEmployes"));
     barre->addWidget(actifs);
     if (restaurer) {
-        auto* corbeille = bouton(QStringLiteral("Corbeille"), vue_->corbeille ? RoleBouton::Tonal : RoleBouton::Contour, [this] { choisirVue(true); });
+        auto* corbeille = bouton(QStringLiteral("Corbeille"), vue_.corbeille ? RoleBouton::Tonal : RoleBouton::Contour, [this] { choisirVue(true); });
         corbeille->setObjectName(QStringLiteral("vueCorbeille"));
         barre->addWidget(corbeille);
     }
-    auto* recherche = new QLineEdit(vue_->recherche);
+    auto* recherche = new QLineEdit(vue_.recherche);
     recherche->setObjectName(QStringLiteral("recherche"));
     recherche->setFixedWidth(240);
     recherche->setPlaceholderText(traduire(QStringLiteral("Nom, prénom, matricule")));
@@ -102,7 +108,7 @@ QWidget* OngletEmployes::construireContenu()
     barre->addWidget(recherche);
     barre->addWidget(boutonLigne(iconeKit(IconeKit::Actualiser), QStringLiteral("Actualiser"), true, [this] { actualiser(); }));
     barre->addStretch(1);
-    if (!vue_->corbeille) {
+    if (!vue_.corbeille) {
         auto* nouveau = bouton(QStringLiteral("Nouvel employé"), RoleBouton::Plein, [this] { ouvrirFormulaireEmploye(std::nullopt); },
                                iconeKit(IconeKit::PersonneAjout, paletteCorvelle().surPrimaire));
         nouveau->setObjectName(QStringLiteral("nouvelEmploye"));
@@ -118,7 +124,7 @@ QWidget* OngletEmployes::construireContenu()
         colonne->addWidget(erreur);
     }
     const QList<EmployeResume> lignes = donnees_.lignes;
-    const bool corbeille = vue_->corbeille;
+    const bool corbeille = vue_.corbeille;
     colonne->addWidget(
         carteListe(int(lignes.size()),
                    [=, this](int i) -> QWidget* {
@@ -151,16 +157,16 @@ QWidget* OngletEmployes::construireContenu()
     auto* total = new QLabel(QString::number(donnees_.total) + QStringLiteral(" employé(s)"));
     total->setObjectName(QStringLiteral("total"));
     pied->addWidget(total);
-    auto* precedent = boutonIcone(iconeKit(IconeKit::Precedent), QString(), [this] { changerPage(vue_->page - 1); });
+    auto* precedent = boutonIcone(iconeKit(IconeKit::Precedent), QString(), [this] { changerPage(vue_.page - 1); });
     precedent->setObjectName(QStringLiteral("pagePrecedente"));
-    precedent->setEnabled(vue_->page > 0);
+    precedent->setEnabled(vue_.page > 0);
     pied->addWidget(precedent);
-    auto* numero = new QLabel(QString::number(vue_->page + 1) + QStringLiteral(" / ") + QString::number(nombrePages()));
+    auto* numero = new QLabel(QString::number(vue_.page + 1) + QStringLiteral(" / ") + QString::number(nombrePages()));
     numero->setObjectName(QStringLiteral("numeroPage"));
     pied->addWidget(numero);
-    auto* suivant = boutonIcone(iconeKit(IconeKit::Suivant), QString(), [this] { changerPage(vue_->page + 1); });
+    auto* suivant = boutonIcone(iconeKit(IconeKit::Suivant), QString(), [this] { changerPage(vue_.page + 1); });
     suivant->setObjectName(QStringLiteral("pageSuivante"));
-    suivant->setEnabled(vue_->page + 1 < nombrePages());
+    suivant->setEnabled(vue_.page + 1 < nombrePages());
     pied->addWidget(suivant);
     colonne->addLayout(pied);
     return page;

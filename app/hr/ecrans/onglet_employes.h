@@ -19,7 +19,7 @@ public:
         int page = 0;
         QString recherche;
     };
-    const Vue& vue() const { return *vue_; }
+    const Vue& vue() const { return vue_; }
     const PageEmployes& donnees() const { return donnees_; }
     const std::optional<QString>& erreurLecture() const { return erreurLecture_; }
     int nombrePages() const;
@@ -41,7 +41,9 @@ private:
         std::optional<QString> erreur;
     };
     ServiceEmployes service_;
-    std::shared_ptr<Vue> vue_ = std::make_shared<Vue>();
+    void relire();
+    Vue vue_;
+    std::shared_ptr<ValeurPartagee<Vue>> demande_ = std::make_shared<ValeurPartagee<Vue>>();
     PageEmployes donnees_;
     std::optional<QString> erreurLecture_;
 };

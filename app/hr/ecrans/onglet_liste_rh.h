@@ -9,8 +9,28 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <mutex>
 
 class QToolButton;
+
+// A value the UI thread sets and a tab's reading thread copies.
+template <class T> class ValeurPartagee {
+public:
+    void definir(T v)
+    {
+        std::lock_guard<std::mutex> l(m_);
+        v_ = std::move(v);
+    }
+    T lire() const
+    {
+        std::lock_guard<std::mutex> l(m_);
+        return v_;
+    }
+
+private:
+    mutable std::mutex m_;
+    T v_{};
+};
 
 // The HR list tab: a header of buttons at the right end over a card of rows;
 // loads on the first display, reloads after every action; a control whose
