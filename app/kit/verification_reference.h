@@ -12,3 +12,5 @@
 // code, never a typed text.
 void verifierReferenceExiste(ConnexionTransaction& cx, const QString& table, std::optional<qint64> id,
                              const QString& libelle);
+// The same test outside a transaction (no lock).
+void verifierReferenceExiste(BaseDonnees& base, const QString& table, std::optional<qint64> id, const QString& libelle);
