@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <tuple>
 #include <QToolButton>
 
 using namespace ecrans_test;
@@ -264,6 +265,34 @@ TEST_F(EcransRhTest, DocumentsAjoutesOuvertsSupprimes)
     definirReglageDossierFichiers(std::nullopt);
     DialogueDocumentsEmploye lecture(employe, QStringLiteral("Koffi Awa"), false, nullptr, base());
     EXPECT_EQ(lecture.findChild<QPushButton*>(QStringLiteral("ajouter")), nullptr);
+}
+
+TEST_F(EcransRhTest, DocumentsDepuisLaLigneEtDepartementCree)
+{
+    QList<std::tuple<qint64, QString, bool>> ouverts;
+    const auto ancien = OngletEmployes::ouvreurDocuments();
+    OngletEmployes::ouvreurDocuments() = [&](QWidget*, qint64 id, const QString& nom, bool gerer) { ouverts.append({id, nom, gerer}); };
+    connecter({QStringLiteral("rh.employes.view")});
+    {
+        OngletEmployes o(nullptr, base());
+        o.show();
+        ASSERT_TRUE(attendre(o));
+        cliquer(trouver(&o, QStringLiteral("Documents")));
+        ASSERT_EQ(ouverts.size(), 1);
+        EXPECT_EQ(ouverts.first(), std::make_tuple(employe, QStringLiteral("Awa Koffi"), false));
+    }
+    OngletEmployes::ouvreurDocuments() = ancien;
+    connecter(droitsRh);
+    OngletStructure s(nullptr, base());
+    s.show();
+    ASSERT_TRUE(attendre(s));
+    repondreFormulaire(QStringLiteral("Nouveau département"), [](QWidget* w) {
+        w->findChild<QLineEdit*>(QStringLiteral("nom"))->setText(QStringLiteral("  Logistique "));
+    });
+    s.editerDepartement(std::nullopt);
+    ASSERT_TRUE(attendreToast(QStringLiteral("Département créé.")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.departements().size() == 2; }, 10000));
+    EXPECT_EQ(s.departements().first().nom, "Logistique");
 }
 
 TEST_F(EcransRhTest, RecrutementDetailDeLOffre)
