@@ -188,11 +188,12 @@ TresorerieTransfert ServiceTresorerie::demanderTransfert(const DemandeTransfert&
     if ((d.coffreSource && d.coffreSource == d.coffreDestination) || (d.guichetSource && d.guichetSource == d.guichetDestination))
         throw ErreurMetier(QStringLiteral("La source et la destination doivent être différentes."));
     verifierPorteursDemande(d);
-    // A counter's return to its safe is filed by whoever may operate the counter; every other kind by a manager.
+    // A counter's return to its safe is filed by whoever may operate the counter; every other kind by a
+    // manager or a treasury operator.
     if (d.type == u"guichet_vers_coffre") {
         const Guichet g = chargerGuichet(*d.guichetSource);
         verifierResponsableGuichet(g, u.id, aLeDroit(u, droitGerer));
-    } else if (!aLeDroit(u, droitGerer))
+    } else if (!aLeDroit(u, droitGerer + QStringLiteral("|tresorerie_generale.operer")))
         refuserDroit();
     const qint64 id = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const std::pair<const std::optional<qint64>*, const char*> porteurs[] = {
