@@ -96,6 +96,16 @@ TEST_F(PorteursTest, ComptesBancaires)
     EXPECT_EQ(refus([&] { s.supprimerCompteBancaire(b); }), "Impossible de supprimer ce compte : des mouvements y sont déjà enregistrés.");
     EXPECT_EQ(refus([&] { s.annulerMouvement(lireEntier(texte("SELECT MIN(id) FROM mouvements_tresorerie")), "Encore une fois"); }),
               "Ce mouvement a déjà été annulé.");
+    // Two accounts with the same label: each lists its own transfers.
+    const qint64 jumeau = banque(0, "BQ3");
+    const qint64 c = coffre(100);
+    s.transfererAvecBanque(jumeau, c, "10", "Dépôt en banque", "depot");
+    EXPECT_TRUE(s.listerTransfertsCompteBancaire(b).isEmpty());
+    EXPECT_EQ(s.listerTransfertsCompteBancaire(jumeau).size(), 1);
+    EXPECT_FALSE(s.comparerSoldes({"banque", b}).ecart);
+    base().executer("UPDATE comptes_bancaires SET solde_actuel = solde_actuel + 0.01 WHERE id = :i", {{"i", b}});
+    EXPECT_TRUE(s.comparerSoldes({"banque", b}).ecart);
+    base().executer("UPDATE comptes_bancaires SET solde_actuel = solde_actuel - 0.01 WHERE id = :i", {{"i", b}});
     verifierJournaux();
 }
 

@@ -1,5 +1,6 @@
 #include "treasury/services/service_tresorerie.h"
 
+#include "accounting/services/contexte_comptable.h"
 #include "accounting/services/mouvements_tresorerie.h"
 #include "core/arrondi.h"
 #include "core/erreur_metier.h"
@@ -182,6 +183,23 @@ double ServiceTresorerie::soldeRecalculePorteur(const PorteurTresorerie& p)
             .arg(p.colonneMouvement()),
         {{"id", p.id}});
     return l.isEmpty() ? 0.0 : lireDecimal(l.first().valeur(u"t"));
+}
+
+ServiceTresorerie::SoldesPorteur ServiceTresorerie::comparerSoldes(const PorteurTresorerie& p)
+{
+    const Lignes l = base_.requete(
+        QStringLiteral("SELECT h.solde_actuel AS s, (SELECT COALESCE(SUM(CASE WHEN m.sens = 'entree' THEN m.montant ELSE 0 END), 0) "
+                       "- COALESCE(SUM(CASE WHEN m.sens = 'sortie' THEN m.montant ELSE 0 END), 0) FROM mouvements_tresorerie m "
+                       "WHERE m.%1 = h.id) AS t FROM %2 h WHERE h.id = :id")
+            .arg(p.colonneMouvement(), verifie(p)),
+        {{"id", p.id}});
+    if (l.isEmpty())
+        throw ErreurMetier(p.mot() + QStringLiteral(" introuvable."));
+    SoldesPorteur r;
+    r.enregistre = lireDecimal(l.first().valeur(u"s"));
+    r.recalcule = lireDecimal(l.first().valeur(u"t"));
+    r.ecart = centimes(r.enregistre) != centimes(r.recalcule);
+    return r;
 }
 
 QString ServiceTresorerie::annulerMouvement(qint64 mouvementId, const QString& motif)

@@ -41,6 +41,13 @@ public:
     QPair<QList<LigneMouvementTresorerie>, qint64> listerMouvementsPorteur(const PorteurTresorerie& p);
     bool estValidateurCoffre(qint64 coffreId, qint64 userId);
     double soldeRecalculePorteur(const PorteurTresorerie& p);
+    // The stored and the recomputed balance read together; `ecart` when they differ by a cent or more.
+    struct SoldesPorteur {
+        double enregistre = 0;
+        double recalcule = 0;
+        bool ecart = false;
+    };
+    SoldesPorteur comparerSoldes(const PorteurTresorerie& p);
     QString annulerMouvement(qint64 mouvementId, const QString& motif);
 
     // Counters and their sessions.
@@ -97,6 +104,8 @@ public:
                                                 std::optional<qint64> coffreId = std::nullopt,
                                                 std::optional<qint64> guichetId = std::nullopt, int limite = 100);
     TresorerieTransfert chargerTransfert(qint64 transfertId);
+    // The latest transfers of a bank account, matched on the account itself.
+    QList<TresorerieTransfert> listerTransfertsCompteBancaire(qint64 compteId, int limite = 200);
     QString retournerFondsAuCoffre(qint64 guichetId, const QString& montant, const QString& motif);
     QString approvisionnerGuichet(qint64 coffreId, qint64 guichetId, const QString& montant, const QString& motif);
     QString approvisionnerCoffre(qint64 coffreId, const QString& montant, const QString& motif);

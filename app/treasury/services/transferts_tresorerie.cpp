@@ -170,6 +170,17 @@ QList<TresorerieTransfert> ServiceTresorerie::listerTransferts(std::optional<QSt
     return r;
 }
 
+QList<TresorerieTransfert> ServiceTresorerie::listerTransfertsCompteBancaire(qint64 compteId, int limite)
+{
+    QList<TresorerieTransfert> r;
+    for (const Ligne& l : base_.requete(requeteTransferts + QStringLiteral("WHERE t.compte_bancaire_id = :b ORDER BY t.created_at "
+                                                                           "DESC, t.id DESC LIMIT %1")
+                                                                .arg(std::max(1, limite)),
+                                        {{"b", compteId}}))
+        r << TresorerieTransfert::depuisLigne(l);
+    return r;
+}
+
 TresorerieTransfert ServiceTresorerie::chargerTransfert(qint64 transfertId)
 {
     const Lignes l = base_.requete(requeteTransferts + QStringLiteral("WHERE t.id = :id"), {{"id", transfertId}});
