@@ -112,7 +112,7 @@ TEST(Traduction, TexteCle)
 TEST(Traduction, CoherenceDesTables)
 {
     const auto& table = tableTraduction();
-    EXPECT_EQ(table.size(), 2086);
+    EXPECT_EQ(table.size(), 2133);
     EXPECT_FALSE(table.contains(QString()));
     static const QRegularExpression typoFrancaise(QStringLiteral(" [?:!;]|[«»]|AAAA|JJ\\)"));
     for (auto it = table.begin(); it != table.end(); ++it) {
@@ -121,7 +121,7 @@ TEST(Traduction, CoherenceDesTables)
     }
 
     const auto& modeles = modelesTraduction();
-    ASSERT_EQ(modeles.size(), 125);
+    ASSERT_EQ(modeles.size(), 131);
     static const QRegularExpression place(QStringLiteral("\\{(\\d)\\}"));
     for (const ModeleTraduction& m : modeles) {
         ASSERT_TRUE(m.motif.isValid()) << m.motif.pattern().toStdString();
