@@ -50,6 +50,15 @@ TEST_F(PorteursTest, CoffresEtGuichets)
     EXPECT_EQ(refus([&] { s.creerCoffre(cc, "Coffre", std::nullopt, std::nullopt); }), refusDroit);
     EXPECT_EQ(refus([&] { s.annulerMouvement(1, "Motif valable"); }), refusDroit);
     EXPECT_EQ(s.listerMouvementsPorteur({"coffre", principal}).second, 2);
+    connecterAvec(droitsTresorerie);
+    const qint64 g45 = guichet(principal, 0, 7, false, "Guichet 45");
+    for (int i = 0; i < 45; ++i)
+        s.enregistrerOperationGuichet(g45, std::nullopt, "1", "Entrée numéro " + QString::number(i), "", "entree");
+    const auto liste = s.listerMouvementsPorteur({"guichet", g45});
+    EXPECT_EQ(liste.first.size(), 30);
+    EXPECT_EQ(liste.second, 45);
+    EXPECT_EQ(liste.first.first().motif, QString("Entrée numéro 44"));
+    EXPECT_DOUBLE_EQ(liste.first.first().soldeApres, 45);
     verifierJournaux();
 }
 
@@ -106,6 +115,16 @@ TEST_F(PorteursTest, ComptesBancaires)
     base().executer("UPDATE comptes_bancaires SET solde_actuel = solde_actuel + 0.01 WHERE id = :i", {{"i", b}});
     EXPECT_TRUE(s.comparerSoldes({"banque", b}).ecart);
     base().executer("UPDATE comptes_bancaires SET solde_actuel = solde_actuel - 0.01 WHERE id = :i", {{"i", b}});
+
+    // Hostile labels: refused when too long, else stored exactly; a refusal writes nothing.
+    int n = 0;
+    for (const QString& t : textesHostiles()) {
+        const QString code = QStringLiteral("H%1").arg(++n);
+        const QString attendu = longueur(t) > 255 ? QStringLiteral("Un texte est trop long (255 caractères maximum).") : QString();
+        EXPECT_EQ(refus([&] { s.creerCompteBancaire(code, t, t.left(255), "", "", "", ""); }), attendu);
+        EXPECT_EQ(texte("SELECT COUNT(*) FROM comptes_bancaires WHERE code = :c AND libelle = :l", {{"c", code}, {"l", t.trimmed()}}),
+                  attendu.isEmpty() ? "1" : "0");
+    }
     verifierJournaux();
 }
 
