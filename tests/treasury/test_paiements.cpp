@@ -150,6 +150,12 @@ TEST_F(PaiementsTest, CoursesEntreDeuxPostes)
     r.sort();
     EXPECT_EQ(r, QStringList({"", "Le montant 100 dépasse le reste à payer (0)."}));
 
+    const qint64 note = bon(fournisseur(), 300, "2026-01-02 10:00:00");
+    QStringList n = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) { ServicePaiements(b).payerBonLivraison(note, saisie("200")); return QString(); });
+    n.sort();
+    EXPECT_EQ(n, QStringList({"", "Le montant 200 dépasse le reste à payer (100)."}));
+    EXPECT_EQ(colonne("bonlivraisons", note, "montant_paye"), "200.00");
+
     // Eight settlements at once: eight distinct codes.
     const qint64 grosse = vente(c, 100000);
     std::vector<std::thread> postes;

@@ -2,6 +2,7 @@
 
 #include "core/arrondi.h"
 #include "core/erreur_metier.h"
+#include "core/etat_session.h"
 #include "core/lecture_valeurs.h"
 #include "core/outils_service.h"
 
@@ -72,6 +73,18 @@ QString codeDepuisLibelle(const QString& libelle)
     while (t.endsWith(u'_'))
         t.chop(1);
     return t;
+}
+
+bool peutGererTresorerie() { return aLeDroitCourant(QStringLiteral("tresorerie_generale.gerer")); }
+
+bool peutValiderTransferts()
+{
+    return aLeDroitCourant(QStringLiteral("tresorerie_generale.gerer|tresorerie_generale.transferts.valider"));
+}
+
+bool peutReceptionnerTransferts()
+{
+    return aLeDroitCourant(QStringLiteral("tresorerie_generale.gerer|tresorerie_generale.transferts.receptionner"));
 }
 
 QString PorteurTresorerie::table() const

@@ -25,6 +25,11 @@ QString codeDepuisLibelle(const QString& libelle);
 // Refuses "Le motif est trop long (1000 caractères maximum)." past 1000 characters as typed.
 void verifierMotifLong(const QString& motif);
 
+// The hub's rights tests for the logged-in user.
+bool peutGererTresorerie();
+bool peutValiderTransferts();
+bool peutReceptionnerTransferts();
+
 // A holder designated by kind ("coffre", "guichet", "banque", "centrale") and id.
 struct PorteurTresorerie {
     QString type;
