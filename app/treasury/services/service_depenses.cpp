@@ -159,10 +159,21 @@ ResultatOperation ServiceDepenses::enregistrer(const SaisieDepense& s)
         if (t.isEmpty())
             throw ErreurMetier(QStringLiteral("La catégorie de dépense sélectionnée est invalide."));
         libelleType = t.first().texte(u"libelle");
-        if (s.guichetId && cx.executer(QStringLiteral("SELECT id FROM guichets WHERE id = :id"), {{"id", *s.guichetId}}).lignes.isEmpty())
+        // The paying counter is locked first, so a closing point submitted meanwhile is seen.
+        const QString verrou = especes ? QStringLiteral(" FOR UPDATE") : QStringLiteral(" LOCK IN SHARE MODE");
+        if (s.guichetId &&
+            cx.executer(QStringLiteral("SELECT id FROM guichets WHERE id = :id") + verrou, {{"id", *s.guichetId}}).lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Le guichet sélectionné est invalide."));
-        if (s.coffreId && cx.executer(QStringLiteral("SELECT id FROM coffres_forts WHERE id = :id"), {{"id", *s.coffreId}}).lignes.isEmpty())
+        if (s.coffreId &&
+            cx.executer(QStringLiteral("SELECT id FROM coffres_forts WHERE id = :id") + verrou, {{"id", *s.coffreId}}).lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Le coffre-fort sélectionné est invalide."));
+        if (especes && s.guichetId &&
+            !cx.executer(QStringLiteral("SELECT id FROM sessions_guichet WHERE guichet_id = :g AND statut = "
+                                        "'en_attente_validation' LOCK IN SHARE MODE"),
+                         {{"g", *s.guichetId}})
+                 .lignes.isEmpty())
+            throw ErreurMetier(QStringLiteral("Ce guichet a un point en attente de validation : aucune opération n'est "
+                                              "possible tant que la décision hiérarchique n'est pas prise."));
         const CodesSocieteMagasin codes = lireCodesSocieteMagasin(cx);
         const QString numero = numeroDocument(cx, codes.codeMagasin, QStringLiteral("DEP"), QStringLiteral("depenses"));
         const QVariant guichet = especes ? ou(s.guichetId) : QVariant();

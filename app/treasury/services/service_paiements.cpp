@@ -591,15 +591,20 @@ SyntheseCreancesDettes ServicePaiements::chargerSynthese()
         return l.isEmpty() ? 0.0 : lireDecimal(l.first().valeur(u"t"));
     };
     SyntheseCreancesDettes s;
-    s.creances = total(QStringLiteral("SELECT COALESCE(SUM(v.totalVente - COALESCE(v.montant_paye, 0)), 0) AS t FROM ventes v WHERE ") +
-                       conditionVenteOuverte);
+    // Sales belong to the till: while its tables are missing, nobody owes anything on them.
+    s.creances = siTableAbsente(0.0, [&] {
+        return total(QStringLiteral("SELECT COALESCE(SUM(v.totalVente - COALESCE(v.montant_paye, 0)), 0) AS t FROM ventes v WHERE ") +
+                     conditionVenteOuverte);
+    });
     s.dettes = total(QStringLiteral("SELECT COALESCE(SUM(b.montantTTC - COALESCE(b.montant_paye, 0)), 0) AS t FROM bonlivraisons b WHERE ") +
                      conditionBonOuvert);
     const QString mois = QStringLiteral(" WHERE deleted_at IS NULL AND statut = 'valide' AND MONTH(date_paiement) = "
                                         "MONTH(CURDATE()) AND YEAR(date_paiement) = YEAR(CURDATE())");
     s.encaissementsMois = total(QStringLiteral("SELECT COALESCE(SUM(montant), 0) AS t FROM paiements_clients") + mois);
     s.decaissementsMois = total(QStringLiteral("SELECT COALESCE(SUM(montant), 0) AS t FROM paiements_fournisseurs") + mois);
-    s.derniersEncaissements = listerReglements(true, std::nullopt, std::nullopt, std::nullopt, 0, 5).reglements;
+    s.derniersEncaissements = siTableAbsente(QList<LigneReglement>(), [&] {
+        return listerReglements(true, std::nullopt, std::nullopt, std::nullopt, 0, 5).reglements;
+    });
     s.derniersDecaissements = listerReglements(false, std::nullopt, std::nullopt, std::nullopt, 0, 5).reglements;
     return s;
 }

@@ -18,13 +18,35 @@ const QString droitGerer = QStringLiteral("tresorerie_generale.gerer");
 const QString droitValider = QStringLiteral("tresorerie_generale.gerer|tresorerie_generale.transferts.valider");
 const QString modeleTransfert = QStringLiteral("App\\Models\\TresorerieTransfert");
 const QString dejaTraitee = QStringLiteral("Cette demande de transfert a déjà été traitée.");
-const QString requeteTransferts = QStringLiteral(
-    "SELECT t.*, u.name AS dnom, cs.nom AS cs_nom, gs.nom AS gs_nom, cd.nom AS cd_nom, gd.nom AS gd_nom, cc.nom AS cc_nom, "
-    "cb.libelle AS cb_nom, s.numero AS s_num FROM tresorerie_transferts t LEFT JOIN users u ON u.id = t.demande_par_id "
-    "LEFT JOIN coffres_forts cs ON cs.id = t.coffre_source_id LEFT JOIN guichets gs ON gs.id = t.guichet_source_id "
-    "LEFT JOIN coffres_forts cd ON cd.id = t.coffre_destination_id LEFT JOIN guichets gd ON gd.id = "
-    "t.guichet_destination_id LEFT JOIN caisses_centrales cc ON cc.id = t.caisse_centrale_id LEFT JOIN "
-    "comptes_bancaires cb ON cb.id = t.compte_bancaire_id LEFT JOIN sessionventes s ON s.id = t.session_id ");
+// The transfers query; without the till's sessions table (till not installed) its number reads null.
+QString requeteTransferts(bool avecSessions)
+{
+    return QStringLiteral(
+               "SELECT t.*, u.name AS dnom, cs.nom AS cs_nom, gs.nom AS gs_nom, cd.nom AS cd_nom, gd.nom AS gd_nom, cc.nom AS "
+               "cc_nom, cb.libelle AS cb_nom, %1 AS s_num FROM tresorerie_transferts t LEFT JOIN users u ON u.id = "
+               "t.demande_par_id LEFT JOIN coffres_forts cs ON cs.id = t.coffre_source_id LEFT JOIN guichets gs ON gs.id = "
+               "t.guichet_source_id LEFT JOIN coffres_forts cd ON cd.id = t.coffre_destination_id LEFT JOIN guichets gd ON "
+               "gd.id = t.guichet_destination_id LEFT JOIN caisses_centrales cc ON cc.id = t.caisse_centrale_id LEFT JOIN "
+               "comptes_bancaires cb ON cb.id = t.compte_bancaire_id ")
+               .arg(avecSessions ? QStringLiteral("s.numero") : QStringLiteral("NULL")) +
+           (avecSessions ? QStringLiteral("LEFT JOIN sessionventes s ON s.id = t.session_id ") : QString());
+}
+
+QList<TresorerieTransfert> lireTransferts(BaseDonnees& base, const QString& suite, const QVariantMap& p)
+{
+    Lignes lignes;
+    try {
+        lignes = base.requete(requeteTransferts(true) + suite, p);
+    } catch (const ErreurBaseDonnees& e) {
+        if (!estTableAbsente(e))
+            throw;
+        lignes = base.requete(requeteTransferts(false) + suite, p);
+    }
+    QList<TresorerieTransfert> r;
+    for (const Ligne& l : lignes)
+        r << TresorerieTransfert::depuisLigne(l);
+    return r;
+}
 
 QVariant ou(const std::optional<qint64>& v) { return v ? QVariant(*v) : QVariant(); }
 
@@ -161,32 +183,26 @@ QList<TresorerieTransfert> ServiceTresorerie::listerTransferts(std::optional<QSt
         conditions << QStringLiteral("(t.guichet_source_id = :g OR t.guichet_destination_id = :g)");
         p.insert(QStringLiteral("g"), *guichetId);
     }
-    QList<TresorerieTransfert> r;
-    for (const Ligne& l : base_.requete(requeteTransferts +
-                                            (conditions.isEmpty() ? QString() : QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "))) +
-                                            QStringLiteral(" ORDER BY t.created_at DESC, t.id DESC LIMIT %1").arg(std::max(1, limite)),
-                                        p))
-        r << TresorerieTransfert::depuisLigne(l);
-    return r;
+    return lireTransferts(base_,
+                          (conditions.isEmpty() ? QString() : QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "))) +
+                              QStringLiteral(" ORDER BY t.created_at DESC, t.id DESC LIMIT %1").arg(std::max(1, limite)),
+                          p);
 }
 
 QList<TresorerieTransfert> ServiceTresorerie::listerTransfertsCompteBancaire(qint64 compteId, int limite)
 {
-    QList<TresorerieTransfert> r;
-    for (const Ligne& l : base_.requete(requeteTransferts + QStringLiteral("WHERE t.compte_bancaire_id = :b ORDER BY t.created_at "
-                                                                           "DESC, t.id DESC LIMIT %1")
-                                                                .arg(std::max(1, limite)),
-                                        {{"b", compteId}}))
-        r << TresorerieTransfert::depuisLigne(l);
-    return r;
+    return lireTransferts(base_,
+                          QStringLiteral("WHERE t.compte_bancaire_id = :b ORDER BY t.created_at DESC, t.id DESC LIMIT %1")
+                              .arg(std::max(1, limite)),
+                          {{"b", compteId}});
 }
 
 TresorerieTransfert ServiceTresorerie::chargerTransfert(qint64 transfertId)
 {
-    const Lignes l = base_.requete(requeteTransferts + QStringLiteral("WHERE t.id = :id"), {{"id", transfertId}});
+    const QList<TresorerieTransfert> l = lireTransferts(base_, QStringLiteral("WHERE t.id = :id"), {{"id", transfertId}});
     if (l.isEmpty())
         throw ErreurMetier(QStringLiteral("Transfert introuvable."));
-    return TresorerieTransfert::depuisLigne(l.first());
+    return l.first();
 }
 
 TresorerieTransfert ServiceTresorerie::demanderTransfert(const DemandeTransfert& d)
