@@ -266,11 +266,15 @@ QString ServiceTresorerie::fermerGuichetSansSession(qint64 guichetId)
 
 namespace {
 
-void verifierOperation(const QString& sens, const QString& piece)
+// The checks of a manual operation, in their order; the amount read.
+double verifierOperation(const QString& sens, const QString& montant, const QString& motif, const QString& piece)
 {
     if (sens != u"entree" && sens != u"sortie")
         throw ErreurMetier(QStringLiteral("Le sens est invalide."));
+    const double m = lireMontantSaisi(montant, QStringLiteral("Le montant"), 0.01);
+    validerMotif(motif);
     verifierLongueur(piece, 255, QStringLiteral("La pièce justificative est trop longue."));
+    return m;
 }
 
 void verifierCategorie(ConnexionTransaction& cx, std::optional<qint64> categorieId)
@@ -299,9 +303,7 @@ QString ServiceTresorerie::enregistrerOperationGuichet(qint64 guichetId, std::op
                                                        const QString& sens)
 {
     const UtilisateurConnecte u = utilisateurCourant();
-    verifierOperation(sens, piece);
-    const double m = lireMontantSaisi(montant, QStringLiteral("Le montant"), 0.01);
-    validerMotif(motif);
+    const double m = verifierOperation(sens, montant, motif, piece);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const PorteurTresorerie p{QStringLiteral("guichet"), guichetId};
         // The responsible test reads the locked counter.
@@ -322,9 +324,7 @@ QString ServiceTresorerie::enregistrerOperationBancaire(qint64 compteId, std::op
                                                         const QString& sens)
 {
     const UtilisateurConnecte u = exigerDroit(droitGerer);
-    verifierOperation(sens, piece);
-    const double m = lireMontantSaisi(montant, QStringLiteral("Le montant"), 0.01);
-    validerMotif(motif);
+    const double m = verifierOperation(sens, montant, motif, piece);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const PorteurTresorerie p{QStringLiteral("banque"), compteId};
         verrouillerPorteur(cx, p);
