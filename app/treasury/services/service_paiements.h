@@ -110,6 +110,18 @@ public:
 
     PageReglements listerReglements(bool estClient, const std::optional<QString>& du, const std::optional<QString>& au,
                                     const std::optional<QString>& mode, int page, int taille);
+    PageReglements listerReglementsClients(int page, int taille, const std::optional<QString>& du = std::nullopt,
+                                           const std::optional<QString>& au = std::nullopt,
+                                           const std::optional<QString>& mode = std::nullopt)
+    {
+        return listerReglements(true, du, au, mode, page, taille);
+    }
+    PageReglements listerReglementsFournisseurs(int page, int taille, const std::optional<QString>& du = std::nullopt,
+                                                const std::optional<QString>& au = std::nullopt,
+                                                const std::optional<QString>& mode = std::nullopt)
+    {
+        return listerReglements(false, du, au, mode, page, taille);
+    }
     QString annulerPaiementClient(qint64 paiementId);
     QString annulerPaiementFournisseur(qint64 paiementId);
 
