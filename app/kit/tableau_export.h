@@ -62,6 +62,8 @@ void ecrirePdfTableau(const TableauExport& tableau, QIODevice& sortie);
 QByteArray genererXlsxTableau(const TableauExport& tableau);
 QByteArray genererDocxTableau(const TableauExport& tableau);
 QByteArray genererPdfTableau(const TableauExport& tableau);
+// Family of the Roboto fonts of the assets, loaded once; empty when they cannot be loaded.
+QString famillePolicePdf();
 
 // A one-sheet workbook: bold white headers on dark blue, frozen header row,
 // numbers as numbers. A row with more cells than headers throws
