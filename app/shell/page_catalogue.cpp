@@ -4,6 +4,7 @@
 #include "core/base_donnees.h"
 #include "shell/hubs_modules.h"
 #include "shell/page_en_preparation.h"
+#include "till/panneau_journee_session.h"
 
 #include <QHash>
 #include <QWidget>
@@ -24,7 +25,7 @@ const QList<PageCatalogue>& lignes()
 {
     static const QList<PageCatalogue> l = {
         {"dashboard", "Tableau de bord", "dashboard", true, std::nullopt, nullptr},
-        {"journees", "Journée & session", "event_available", true, "journee.view|session.view", nullptr},
+        {"journees", "Journée & session", "event_available", true, "journee.view|session.view", creer<PanneauJourneeSession>},
         {"caisse", "Caisse", "point_of_sale", true, "caisse.view", nullptr},
         {"resto", "Caisse Resto", "restaurant", true, "restaurants.caisse", nullptr},
         {"commandes_clients", "Commandes clients", "qr_code_2", true, "restaurants.caisse", nullptr},

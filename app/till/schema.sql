@@ -92,6 +92,8 @@ CREATE TABLE `ventes` (
   `espece` DECIMAL(15,2) NULL DEFAULT NULL,
   `monnaie` DECIMAL(15,2) NULL DEFAULT NULL,
   `details_paiement` TEXT NULL DEFAULT NULL,
+  `montant_paye` DECIMAL(15,2) NULL DEFAULT NULL,
+  `statut_paiement` VARCHAR(30) NULL DEFAULT NULL,
   `dateCreation` DATETIME NULL DEFAULT NULL,
   `dateValidation` DATETIME NULL DEFAULT NULL,
   `dateAnnulation` DATETIME NULL DEFAULT NULL,
