@@ -126,3 +126,24 @@ CREATE TABLE `ventedetails` (
   KEY `ventedetails_vente_id_index` (`vente_id`),
   KEY `ventedetails_session_id_index` (`session_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Cash a seller hands over to a safe or a counter; one of guichet_id and
+-- coffre_fort_id is set. vendeur and createur are user ids.
+CREATE TABLE `versements` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `code_societe` VARCHAR(50) NULL DEFAULT NULL,
+  `code_magasin` VARCHAR(50) NULL DEFAULT NULL,
+  `numero` VARCHAR(30) NULL DEFAULT NULL,
+  `dateVersement` DATETIME NULL DEFAULT NULL,
+  `vendeur` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `createur` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `montant` BIGINT NOT NULL DEFAULT 0,
+  `guichet_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `coffre_fort_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `session_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `versements_magasin_numero_unique` (`code_magasin`, `numero`),
+  KEY `versements_session_id_index` (`session_id`),
+  KEY `versements_dateversement_index` (`dateVersement`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

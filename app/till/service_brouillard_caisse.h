@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/base_donnees.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <optional>
+
+// What went through a session's drawer, in the base currency.
+struct SyntheseCaisseSession {
+    double fondOuverture = 0;
+    double ventesEspeces = 0;
+    double ventesElectroniques = 0;
+    double ventesCredit = 0;
+    double chiffreAffaires = 0;
+    double creancesEspeces = 0;
+    double creancesAutres = 0;
+    double fournisseursEspeces = 0;
+    double fournisseursAutres = 0;
+    double versements = 0;
+    double encaissementsEspeces = 0;
+    double decaissementsEspeces = 0;
+    double soldeTheorique = 0;
+    std::optional<double> soldeDeclare;
+    std::optional<double> ecart;
+    bool estFermee = false;
+};
+
+struct SessionBrouillard {
+    qint64 id = 0;
+    std::optional<QString> numero;
+    std::optional<QString> statut;
+    std::optional<QString> vendeur;
+    QString typeCaisse;
+    std::optional<QString> ouverture;
+    std::optional<QString> fermeture;
+    std::optional<QString> motifEcart;
+    SyntheseCaisseSession synthese;
+};
+
+struct MouvementCaisse {
+    std::optional<QString> date;
+    QString type; // vente, encaissement_client, paiement_fournisseur, versement
+    QString sens; // encaissement or decaissement
+    QString reference;
+    QString libelle;
+    QString tiers;
+    QString utilisateur;
+    QString mode;
+    double montant = 0;
+    double montantEspeces = 0;
+    double solde = 0;
+    std::optional<qint64> sessionId;
+};
+
+struct RepartitionMode {
+    QString mode;
+    double montant = 0;
+    qint64 nombre = 0;
+};
+
+using MontantsParMode = QList<QPair<QString, double>>;
+
+// A sale's amounts by payment mode: its details_paiement list, else its mode and total.
+MontantsParMode lirePaiementsVente(const Ligne& vente);
+QString libelleModesVente(const MontantsParMode& modes);
+QList<RepartitionMode> repartirParMode(const Lignes& ventes);
+// Whole units, blanks between thousands, no currency: "-1 500".
+QString formaterMontantEntier(double montant);
+
+// The cash book's reads of the till sessions, and the gap justification.
+class ServiceBrouillardCaisse {
+public:
+    explicit ServiceBrouillardCaisse(BaseDonnees& base) : base_(base) {}
+
+    SyntheseCaisseSession syntheseSession(qint64 sessionId);
+    // (declared amount, gap) after the latest approved closing correction.
+    std::optional<QPair<double, double>> declarationCorrigee(qint64 sessionId);
+    SessionBrouillard lireSession(qint64 sessionId);
+    QList<MouvementCaisse> mouvementsSession(qint64 sessionId);
+    QList<RepartitionMode> repartitionVentesSession(qint64 sessionId);
+    // Right caisse.brouillard.gerer; the logged-in user is the author.
+    QString justifierEcart(qint64 sessionId, const QString& motif);
+
+private:
+    BaseDonnees& base_;
+};
