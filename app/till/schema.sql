@@ -147,3 +147,50 @@ CREATE TABLE `versements` (
   KEY `versements_session_id_index` (`session_id`),
   KEY `versements_dateversement_index` (`dateVersement`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- A request to correct a closed session's declared cash; en_attente is 1 only
+-- while 'demandee', so a session holds at most one pending request.
+CREATE TABLE `regularisations_cloture` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `uuid` CHAR(36) NOT NULL,
+  `session_id` BIGINT UNSIGNED NOT NULL,
+  `montant_avant` DECIMAL(15,2) NULL DEFAULT NULL,
+  `montant_corrige` DECIMAL(15,2) NULL DEFAULT NULL,
+  `difference` DECIMAL(15,2) NULL DEFAULT NULL,
+  `ecart_avant` DECIMAL(15,2) NULL DEFAULT NULL,
+  `ecart_apres` DECIMAL(15,2) NULL DEFAULT NULL,
+  `motif` VARCHAR(1000) NULL DEFAULT NULL,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'demandee',
+  `en_attente` TINYINT NULL DEFAULT 1,
+  `demande_par` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `demande_le` DATETIME NULL DEFAULT NULL,
+  `decide_par` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `decide_le` DATETIME NULL DEFAULT NULL,
+  `motif_decision` VARCHAR(1000) NULL DEFAULT NULL,
+  `origine` VARCHAR(20) NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `regularisations_cloture_uuid_unique` (`uuid`),
+  UNIQUE KEY `regularisations_cloture_session_en_attente_unique` (`session_id`, `en_attente`),
+  KEY `regularisations_cloture_session_statut_index` (`session_id`, `statut`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Append-only history of the corrections of a session.
+CREATE TABLE `regularisations_historique` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `uuid` CHAR(36) NOT NULL,
+  `session_id` BIGINT UNSIGNED NOT NULL,
+  `regularisation_uuid` CHAR(36) NULL DEFAULT NULL,
+  `action` VARCHAR(30) NOT NULL,
+  `montant_avant` DECIMAL(15,2) NULL DEFAULT NULL,
+  `montant_apres` DECIMAL(15,2) NULL DEFAULT NULL,
+  `ecart_avant` DECIMAL(15,2) NULL DEFAULT NULL,
+  `ecart_apres` DECIMAL(15,2) NULL DEFAULT NULL,
+  `motif` VARCHAR(1000) NULL DEFAULT NULL,
+  `user_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `auteur` VARCHAR(255) NULL DEFAULT NULL,
+  `origine` VARCHAR(20) NULL DEFAULT NULL,
+  `appareil` VARCHAR(30) NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `regularisations_historique_session_id_index` (`session_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

@@ -5,6 +5,7 @@
 #include "core/journal_audit.h"
 #include "core/lecture_valeurs.h"
 #include "core/outils_service.h"
+#include "till/service_regularisations_cloture.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -168,10 +169,12 @@ SyntheseCaisseSession ServiceBrouillardCaisse::syntheseSession(qint64 s)
     return r;
 }
 
-std::optional<QPair<double, double>> ServiceBrouillardCaisse::declarationCorrigee(qint64)
+std::optional<QPair<double, double>> ServiceBrouillardCaisse::declarationCorrigee(qint64 sessionId)
 {
-    // Closing corrections are not recorded yet: the stored declaration holds.
-    return std::nullopt;
+    const DeclarationEffective d = ServiceRegularisationsCloture(base_).lireDeclarationEffective(sessionId);
+    if (!d.corrigee)
+        return std::nullopt;
+    return QPair<double, double>(d.montant, d.ecart);
 }
 
 SessionBrouillard ServiceBrouillardCaisse::lireSession(qint64 sessionId)
