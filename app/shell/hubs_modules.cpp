@@ -27,6 +27,7 @@
 #include "shell/page_catalogue.h"
 #include "shell/page_en_preparation.h"
 #include "shell/portees.h"
+#include "till/ecran_sessions_caisse.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -226,10 +227,13 @@ HubBrouillard::HubBrouillard(QWidget* parent) : PageOnglets(parent)
         refuser(refusAcces);
         return;
     }
-    // EcranResumeJournee; EcranSessionsCaisse(peutGerer = caisse.brouillard.gerer);
-    // EcranRechercheMouvementsCaisse; EcranCaissiers.
-    construire(fixes("brouillard", {QStringLiteral("Tableau de bord"), QStringLiteral("Sessions"),
-                                    QStringLiteral("Recherche"), QStringLiteral("Caissiers")}),
+    // EcranResumeJournee; EcranRechercheMouvementsCaisse; EcranCaissiers.
+    const bool peutGerer = d(QStringLiteral("caisse.brouillard.gerer"));
+    construire({{QStringLiteral("Tableau de bord"), aVenir("brouillard", QStringLiteral("Tableau de bord"))},
+                {QStringLiteral("Sessions"),
+                 [peutGerer](QWidget* p) -> QWidget* { return new EcranSessionsCaisse(peutGerer, p); }},
+                {QStringLiteral("Recherche"), aVenir("brouillard", QStringLiteral("Recherche"))},
+                {QStringLiteral("Caissiers"), aVenir("brouillard", QStringLiteral("Caissiers"))}},
                {true, false, refusAcces});
 }
 

@@ -5,6 +5,7 @@
 #include "core/journal_audit.h"
 #include "core/lecture_valeurs.h"
 #include "core/outils_service.h"
+#include "till/filtre_periode.h"
 #include "till/service_regularisations_cloture.h"
 
 #include <QDateTime>
@@ -51,6 +52,21 @@ QDateTime dateMouvement(const std::optional<QString>& d)
     if (!dt.isValid())
         dt = QDateTime::fromString(t, Qt::ISODateWithMs);
     return dt.isValid() ? dt : QDateTime(QDate(1970, 1, 1), QTime(0, 0));
+}
+
+// A sessionventes row joined with the seller's display name (unom), without its summary.
+SessionBrouillard sessionDepuisLigne(const Ligne& row)
+{
+    SessionBrouillard s;
+    s.id = lireEntier(row.valeur(u"id"));
+    s.numero = row.valeur(u"numero");
+    s.statut = row.valeur(u"statut");
+    s.vendeur = row.valeur(u"unom");
+    s.typeCaisse = row.valeur(u"type_caisse").value_or(QStringLiteral("caisse"));
+    s.ouverture = row.valeur(u"created_at");
+    s.fermeture = row.valeur(u"dateHeureFermeture");
+    s.motifEcart = row.valeur(u"ecart_motif");
+    return s;
 }
 
 QString ouTiret(const std::optional<QString>& t)
@@ -184,18 +200,51 @@ SessionBrouillard ServiceBrouillardCaisse::lireSession(qint64 sessionId)
         "LEFT JOIN `groups` g ON g.id = u.group_id WHERE s.id = :id"), {{"id", sessionId}});
     if (l.isEmpty())
         throw ErreurMetier(introuvable);
-    const Ligne& row = l.first();
-    SessionBrouillard s;
+    SessionBrouillard s = sessionDepuisLigne(l.first());
     s.id = sessionId;
-    s.numero = row.valeur(u"numero");
-    s.statut = row.valeur(u"statut");
-    s.vendeur = row.valeur(u"unom");
-    s.typeCaisse = row.valeur(u"type_caisse").value_or(QStringLiteral("caisse"));
-    s.ouverture = row.valeur(u"created_at");
-    s.fermeture = row.valeur(u"dateHeureFermeture");
-    s.motifEcart = row.valeur(u"ecart_motif");
     s.synthese = syntheseSession(sessionId);
     return s;
+}
+
+bool ecartNonJustifie(const SessionBrouillard& s)
+{
+    const double g = s.synthese.ecart.value_or(0);
+    return s.synthese.estFermee && (g > 0.009 || g < -0.009) && s.motifEcart.value_or(QString()).isEmpty();
+}
+
+PageSessions ServiceBrouillardCaisse::listerSessions(const QDate& debut, const QDate& fin, int page,
+                                                     const std::optional<QString>& statut,
+                                                     const std::optional<QString>& typeCaisse)
+{
+    QStringList conditions{QStringLiteral("s.created_at BETWEEN :d AND :f")};
+    QVariantMap p{{"d", borneSql(debut)}, {"f", borneSql(fin, true)}};
+    if (statut && !statut->isEmpty()) {
+        conditions << QStringLiteral("s.statut = :st");
+        p.insert(QStringLiteral("st"), *statut);
+    }
+    if (typeCaisse && !typeCaisse->isEmpty()) {
+        conditions << QStringLiteral("s.type_caisse = :tc");
+        p.insert(QStringLiteral("tc"), *typeCaisse);
+    }
+    const QString clause = QStringLiteral("WHERE ") + conditions.join(QStringLiteral(" AND "));
+    PageSessions r;
+    const Lignes n = base_.requete(QStringLiteral("SELECT COUNT(*) AS n FROM sessionventes s ") + clause, p);
+    r.total = n.isEmpty() ? 0 : lireEntier(n.first().valeur(u"n"));
+    const Lignes lignes = base_.requete(QStringLiteral("SELECT s.*, ") + nomAffiche + QStringLiteral(
+        " AS unom FROM sessionventes s LEFT JOIN users u ON u.id = CAST(s.vendeur AS UNSIGNED) LEFT JOIN `groups` g ON g.id = u.group_id ")
+        + clause + QStringLiteral(" ORDER BY s.created_at DESC, s.id DESC LIMIT %1 OFFSET %2").arg(taillePageSessions)
+                       .arg(qint64(std::max(page, 0)) * taillePageSessions), p);
+    for (const Ligne& row : lignes) {
+        SessionBrouillard s = sessionDepuisLigne(row);
+        s.synthese = syntheseSession(s.id);
+        r.totaux.chiffreAffaires += s.synthese.chiffreAffaires;
+        r.totaux.encaissementsEspeces += s.synthese.encaissementsEspeces;
+        r.totaux.decaissementsEspeces += s.synthese.decaissementsEspeces;
+        if (ecartNonJustifie(s))
+            ++r.totaux.nombreEcartsNonJustifies;
+        r.sessions << s;
+    }
+    return r;
 }
 
 QList<MouvementCaisse> ServiceBrouillardCaisse::mouvementsSession(qint64 s)

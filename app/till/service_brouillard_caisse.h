@@ -2,6 +2,7 @@
 
 #include "core/base_donnees.h"
 
+#include <QDate>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -60,6 +61,24 @@ struct RepartitionMode {
     qint64 nombre = 0;
 };
 
+struct TotauxSessions {
+    double chiffreAffaires = 0;
+    double encaissementsEspeces = 0;
+    double decaissementsEspeces = 0;
+    qint64 nombreEcartsNonJustifies = 0;
+};
+
+struct PageSessions {
+    TotauxSessions totaux; // of the page's sessions only
+    QList<SessionBrouillard> sessions;
+    qint64 total = 0;
+};
+
+inline constexpr int taillePageSessions = 20;
+
+// Closed, a gap away from 0 by more than 0.009, and no reason recorded.
+bool ecartNonJustifie(const SessionBrouillard& session);
+
 using MontantsParMode = QList<QPair<QString, double>>;
 
 // A sale's amounts by payment mode: its details_paiement list, else its mode and total.
@@ -73,11 +92,15 @@ QString formaterMontantEntier(double montant);
 class ServiceBrouillardCaisse {
 public:
     explicit ServiceBrouillardCaisse(BaseDonnees& base) : base_(base) {}
+    BaseDonnees& base() const { return base_; }
 
     SyntheseCaisseSession syntheseSession(qint64 sessionId);
     // (declared amount, gap) after the latest approved closing correction.
     std::optional<QPair<double, double>> declarationCorrigee(qint64 sessionId);
     SessionBrouillard lireSession(qint64 sessionId);
+    // Sessions opened between the two days, newest first, 20 per page.
+    PageSessions listerSessions(const QDate& debut, const QDate& fin, int page, const std::optional<QString>& statut,
+                                const std::optional<QString>& typeCaisse);
     QList<MouvementCaisse> mouvementsSession(qint64 sessionId);
     QList<RepartitionMode> repartitionVentesSession(qint64 sessionId);
     // Right caisse.brouillard.gerer; the logged-in user is the author.
