@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // What went through a session's drawer, in the base currency.
@@ -79,6 +80,43 @@ inline constexpr int taillePageSessions = 20;
 // Closed, a gap away from 0 by more than 0.009, and no reason recorded.
 bool ecartNonJustifie(const SessionBrouillard& session);
 
+struct IndicateursPeriode {
+    double soldeSessionsOuvertes = 0;
+    double chiffreAffaires = 0;
+    double totalEncaissements = 0;
+    double totalDecaissements = 0;
+    qint64 clientsServis = 0;
+    qint64 tickets = 0;
+    qint64 remboursements = 0;
+    qint64 annulations = 0;
+    qint64 ecartsNonJustifies = 0;
+    double ecartsTotal = 0;
+    qint64 sessionsOuvertes = 0;
+    QList<RepartitionMode> repartition;
+};
+
+struct AlerteControle {
+    QString niveau; // danger, warning, info
+    QString message;
+};
+
+struct SyntheseControle {
+    QStringList lignes;
+    QList<AlerteControle> alertes;
+};
+
+struct ChiffresCaissier {
+    QString nom;
+    double chiffreAffaires = 0;
+    qint64 ventes = 0;
+    double ticketMoyen = 0;
+    qint64 annulations = 0;
+    qint64 remboursements = 0;
+    qint64 sessions = 0;
+    double ecartTotal = 0;
+    double tauxErreur = 0; // percent, one decimal
+};
+
 using MontantsParMode = QList<QPair<QString, double>>;
 
 // A sale's amounts by payment mode: its details_paiement list, else its mode and total.
@@ -103,6 +141,13 @@ public:
                                 const std::optional<QString>& typeCaisse);
     QList<MouvementCaisse> mouvementsSession(qint64 sessionId);
     QList<RepartitionMode> repartitionVentesSession(qint64 sessionId);
+    // Figures of the period from 00:00:00 of `debut` to 23:59:59 of `fin`.
+    IndicateursPeriode indicateursPeriode(const QDate& debut, const QDate& fin, const std::optional<QString>& typeCaisse);
+    SyntheseControle syntheseControle(const QDate& debut, const QDate& fin);
+    QList<ChiffresCaissier> chiffresCaissiers(const QDate& debut, const QDate& fin, const std::optional<QString>& typeCaisse);
+    QList<AlerteControle> detecterAnomalies(const QDate& debut, const QDate& fin);
+    QString deviseMagasin();
+    QString nomOuNumeroUtilisateur(qint64 id);
     // Right caisse.brouillard.gerer; the logged-in user is the author.
     QString justifierEcart(qint64 sessionId, const QString& motif);
 
