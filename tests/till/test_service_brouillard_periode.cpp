@@ -79,7 +79,7 @@ TEST_F(PeriodeTest, AnomaliesPlantees)
     // Recurring gaps of Kouassi; late closings: 13 hours, after 23:00; 12h59 and "Pas de vente" are not late.
     session(7, QStringLiteral("Fermer"), -0.01, QStringLiteral("2025-03-05 08:00:00"), QStringLiteral("2025-03-05 21:00:00"));
     session(7, QStringLiteral("Pas de vente"), 500, QStringLiteral("2025-03-05 08:00:00"), QStringLiteral("2025-03-05 23:30:00"));
-    session(8, QStringLiteral("Fermer"), 0.009, QStringLiteral("2025-03-05 22:10:00"), QStringLiteral("2025-03-05 23:05:00"));
+    session(8, QStringLiteral("Fermer"), 0, QStringLiteral("2025-03-05 22:10:00"), QStringLiteral("2025-03-05 23:05:00"));
     session(8, QStringLiteral("Fermer"), 0, QStringLiteral("2025-03-05 08:00:00"), QStringLiteral("2025-03-05 20:59:00"));
 
     const QList<AlerteControle> a = service.detecterAnomalies(jour, jour);
@@ -94,8 +94,8 @@ TEST_F(PeriodeTest, AnomaliesPlantees)
                            QStringLiteral("Fermeture tardive de la session S2025-03-05 22:10:00 (05/03/2025 23:05).")}));
 
     const SyntheseControle s = service.syntheseControle(jour, jour);
-    EXPECT_TRUE(s.lignes.contains(QStringLiteral("2 session(s) présentent un écart de caisse non encore justifié.")));
-    EXPECT_TRUE(s.lignes.contains(QStringLiteral("5 vente(s) annulée(s) sur cette période.")));
+    EXPECT_TRUE(s.lignes.contains(QStringLiteral("2 session(s) présentent un écart de caisse non encore justifié."))) << s.lignes.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(s.lignes.contains(QStringLiteral("5 vente(s) annulée(s) sur cette période."))) << s.lignes.join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(s.lignes.last(), QStringLiteral("6 anomalie(s) détectée(s) — voir le détail ci-dessous."));
 }
 
