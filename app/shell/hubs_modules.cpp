@@ -23,10 +23,12 @@
 #include "settings/onglet_tva_arsi.h"
 #include "settings/onglet_types_caisse.h"
 #include "shell/ecran_principal.h"
+#include "shell/hub_module.h"
 #include "shell/icones_application.h"
 #include "shell/page_catalogue.h"
 #include "shell/page_en_preparation.h"
 #include "shell/portees.h"
+#include "till/ecran_resume_journee.h"
 #include "till/ecran_sessions_caisse.h"
 
 #include <QLabel>
@@ -227,13 +229,22 @@ HubBrouillard::HubBrouillard(QWidget* parent) : PageOnglets(parent)
         refuser(refusAcces);
         return;
     }
-    // EcranResumeJournee; EcranRechercheMouvementsCaisse; EcranCaissiers.
+    // EcranRechercheMouvementsCaisse.
     const bool peutGerer = d(QStringLiteral("caisse.brouillard.gerer"));
-    construire({{QStringLiteral("Tableau de bord"), aVenir("brouillard", QStringLiteral("Tableau de bord"))},
+    auto resume = [](QWidget* p) -> QWidget* {
+        auto* e = new EcranResumeJournee(p);
+        e->definirPied(new HubModule({{QStringLiteral("Versements"), QStringLiteral("savings"), QStringLiteral("versements")},
+                                      {QStringLiteral("Trésorerie générale"), QStringLiteral("account_balance"),
+                                       QStringLiteral("tresorerie_generale")},
+                                      {QStringLiteral("Journées et sessions"), QStringLiteral("event_available"), QStringLiteral("journees")},
+                                      {QStringLiteral("Rapports"), QStringLiteral("bar_chart"), QStringLiteral("rapports")}}));
+        return e;
+    };
+    construire({{QStringLiteral("Tableau de bord"), resume},
                 {QStringLiteral("Sessions"),
                  [peutGerer](QWidget* p) -> QWidget* { return new EcranSessionsCaisse(peutGerer, p); }},
                 {QStringLiteral("Recherche"), aVenir("brouillard", QStringLiteral("Recherche"))},
-                {QStringLiteral("Caissiers"), aVenir("brouillard", QStringLiteral("Caissiers"))}},
+                {QStringLiteral("Caissiers"), ecranSans<EcranCaissiers>()}},
                {true, false, refusAcces});
 }
 
