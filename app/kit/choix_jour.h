@@ -15,3 +15,8 @@ inline const QDate dernierJourChoix{2100, 1, 1};
 // chosen ("Choisir" or a double click), never when cancelled. Opened at once.
 DialogueAlerte* choisirJour(QWidget* parent, const QString& titre, const QDate& initial,
                             std::function<void(const QDate&)> choisi);
+
+// The date-range picker: two calendars (first and last day) over the same
+// range; `choisi` gets them in order when "Choisir" is pressed.
+DialogueAlerte* choisirPlageJours(QWidget* parent, const QString& titre, const QDate& debut, const QDate& fin,
+                                  std::function<void(const QDate&, const QDate&)> choisi);

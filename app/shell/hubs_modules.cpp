@@ -28,6 +28,7 @@
 #include "shell/page_catalogue.h"
 #include "shell/page_en_preparation.h"
 #include "shell/portees.h"
+#include "till/ecran_journal_operations.h"
 #include "till/ecran_resume_journee.h"
 #include "till/ecran_sessions_caisse.h"
 
@@ -229,7 +230,6 @@ HubBrouillard::HubBrouillard(QWidget* parent) : PageOnglets(parent)
         refuser(refusAcces);
         return;
     }
-    // EcranRechercheMouvementsCaisse.
     const bool peutGerer = d(QStringLiteral("caisse.brouillard.gerer"));
     auto resume = [](QWidget* p) -> QWidget* {
         auto* e = new EcranResumeJournee(p);
@@ -243,7 +243,7 @@ HubBrouillard::HubBrouillard(QWidget* parent) : PageOnglets(parent)
     construire({{QStringLiteral("Tableau de bord"), resume},
                 {QStringLiteral("Sessions"),
                  [peutGerer](QWidget* p) -> QWidget* { return new EcranSessionsCaisse(peutGerer, p); }},
-                {QStringLiteral("Recherche"), aVenir("brouillard", QStringLiteral("Recherche"))},
+                {QStringLiteral("Recherche"), ecranSans<EcranJournalOperations>()},
                 {QStringLiteral("Caissiers"), ecranSans<EcranCaissiers>()}},
                {true, false, refusAcces});
 }

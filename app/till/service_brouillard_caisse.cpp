@@ -74,6 +74,88 @@ QString ouTiret(const std::optional<QString>& t)
     return t && !t->isEmpty() ? *t : QStringLiteral("-");
 }
 
+// Rows of the four kinds of operation, with the tiers (tnom / cnom) and the
+// display name of their user (unom). The customers' and suppliers' tables
+// belong to other modules and may be missing.
+Lignes lireVentes(BaseDonnees& base, const QString& conditions, const QVariantMap& p)
+{
+    try {
+        return base.requete(QStringLiteral("SELECT v.*, c.nom AS cnom, ") + nomAffiche + QStringLiteral(
+            " AS unom FROM ventes v LEFT JOIN clients c ON c.id = v.client_id LEFT JOIN users u ON u.id = v.user_id "
+            "LEFT JOIN `groups` g ON g.id = u.group_id WHERE ") + conditions, p);
+    } catch (const ErreurBaseDonnees& e) {
+        if (!estTableAbsente(e) || conditions.contains(QLatin1String("c.nom")))
+            throw;
+        return base.requete(QStringLiteral("SELECT v.*, NULL AS cnom, ") + nomAffiche + QStringLiteral(
+            " AS unom FROM ventes v LEFT JOIN users u ON u.id = v.user_id LEFT JOIN `groups` g ON g.id = u.group_id WHERE ")
+            + conditions, p);
+    }
+}
+
+Lignes lireReglements(BaseDonnees& base, bool clients, const QString& conditions, const QVariantMap& p)
+{
+    const QString source = clients ? QStringLiteral("paiements_clients p LEFT JOIN clients x ON x.id = p.client_id")
+                                   : QStringLiteral("paiements_fournisseurs p LEFT JOIN fournisseurs x ON x.idFour = p.fournisseur_id");
+    return lignesSiTableExiste(base, QStringLiteral("SELECT p.*, x.nom AS tnom, ") + nomAffiche + QStringLiteral(" AS unom FROM ") + source
+                                         + QStringLiteral(" LEFT JOIN users u ON u.id = p.user_id LEFT JOIN `groups` g ON g.id = u.group_id WHERE ")
+                                         + conditions, p);
+}
+
+Lignes lireVersements(BaseDonnees& base, const QString& conditions, const QVariantMap& p)
+{
+    return base.requete(QStringLiteral("SELECT v.*, ") + nomAffiche + QStringLiteral(
+        " AS unom FROM versements v LEFT JOIN users u ON u.id = v.createur LEFT JOIN `groups` g ON g.id = u.group_id WHERE ")
+        + conditions, p);
+}
+
+MouvementCaisse mouvementVente(const Ligne& v)
+{
+    MouvementCaisse mv;
+    mv.date = v.valeur(u"dateValidation") ? v.valeur(u"dateValidation") : v.valeur(u"created_at");
+    mv.type = QStringLiteral("vente");
+    mv.sens = QStringLiteral("encaissement");
+    mv.reference = v.texte(u"numvente").isEmpty() ? u'#' + v.texte(u"id") : v.texte(u"numvente");
+    mv.libelle = QStringLiteral("Vente");
+    mv.tiers = v.texte(u"cnom").isEmpty() ? QStringLiteral("Client comptoir") : v.texte(u"cnom");
+    mv.utilisateur = ouTiret(v.valeur(u"unom"));
+    mv.mode = libelleModesVente(lirePaiementsVente(v));
+    mv.montant = lireDecimal(v.valeur(u"totalVente"));
+    mv.montantEspeces = std::max(lireDecimal(v.valeur(u"espece")) - lireDecimal(v.valeur(u"monnaie")), 0.0);
+    return mv;
+}
+
+MouvementCaisse mouvementReglement(const Ligne& r, bool client)
+{
+    MouvementCaisse mv;
+    mv.date = r.valeur(u"date_paiement");
+    mv.type = client ? QStringLiteral("encaissement_client") : QStringLiteral("paiement_fournisseur");
+    mv.sens = client ? QStringLiteral("encaissement") : QStringLiteral("decaissement");
+    mv.reference = r.texte(u"code");
+    mv.libelle = client ? QStringLiteral("Encaissement de créance") : QStringLiteral("Paiement fournisseur");
+    mv.tiers = ouTiret(r.valeur(u"tnom"));
+    mv.utilisateur = ouTiret(r.valeur(u"unom"));
+    mv.mode = r.texte(u"mode_paiement");
+    mv.montant = lireDecimal(r.valeur(u"montant"));
+    mv.montantEspeces = r.texte(u"mode_paiement") == QLatin1String("espece") ? mv.montant : 0.0;
+    return mv;
+}
+
+MouvementCaisse mouvementVersement(const Ligne& r)
+{
+    MouvementCaisse mv;
+    mv.date = r.valeur(u"dateVersement");
+    mv.type = QStringLiteral("versement");
+    mv.sens = QStringLiteral("decaissement");
+    mv.reference = r.texte(u"numero");
+    mv.libelle = QStringLiteral("Versement bancaire");
+    mv.tiers = QStringLiteral("Dépôt bancaire");
+    mv.utilisateur = ouTiret(r.valeur(u"unom"));
+    mv.mode = QStringLiteral("espece");
+    mv.montant = lireDecimal(r.valeur(u"montant"));
+    mv.montantEspeces = mv.montant;
+    return mv;
+}
+
 } // namespace
 
 MontantsParMode lirePaiementsVente(const Ligne& v)
@@ -253,77 +335,16 @@ QList<MouvementCaisse> ServiceBrouillardCaisse::mouvementsSession(qint64 s)
                                    {{"id", s}});
     if (l.isEmpty())
         throw ErreurMetier(introuvable);
-    QList<MouvementCaisse> m;
     const QVariantMap p{{"s", s}};
-    // Sales: the customers' table belongs to another module and may be missing.
-    Lignes ventes;
-    try {
-        ventes = base_.requete( QStringLiteral("SELECT v.*, c.nom AS cnom, ") + nomAffiche + QStringLiteral(
-        " AS unom FROM ventes v LEFT JOIN clients c ON c.id = v.client_id LEFT JOIN users u ON u.id = v.user_id "
-        "LEFT JOIN `groups` g ON g.id = u.group_id WHERE v.session_id = :s AND v.statut = 'valide' AND v.deleted_at IS NULL"), p);
-    } catch (const ErreurBaseDonnees& e) {
-        if (!estTableAbsente(e))
-            throw;
-        ventes = base_.requete(QStringLiteral("SELECT v.*, NULL AS cnom, ") + nomAffiche + QStringLiteral(
-            " AS unom FROM ventes v LEFT JOIN users u ON u.id = v.user_id LEFT JOIN `groups` g ON g.id = u.group_id "
-            "WHERE v.session_id = :s AND v.statut = 'valide' AND v.deleted_at IS NULL"), p);
+    QList<MouvementCaisse> m;
+    for (const Ligne& v : lireVentes(base_, QStringLiteral("v.session_id = :s AND v.statut = 'valide' AND v.deleted_at IS NULL"), p))
+        m << mouvementVente(v);
+    for (const bool clients : {true, false}) {
+        for (const Ligne& r : lireReglements(base_, clients, QStringLiteral("p.session_id = :s AND p.statut = 'valide' AND p.deleted_at IS NULL"), p))
+            m << mouvementReglement(r, clients);
     }
-    for (const Ligne& v : ventes) {
-        MouvementCaisse mv;
-        mv.date = v.valeur(u"dateValidation") ? v.valeur(u"dateValidation") : v.valeur(u"created_at");
-        mv.type = QStringLiteral("vente");
-        mv.sens = QStringLiteral("encaissement");
-        mv.reference = v.texte(u"numvente").isEmpty() ? u'#' + v.texte(u"id") : v.texte(u"numvente");
-        mv.libelle = QStringLiteral("Vente");
-        mv.tiers = v.texte(u"cnom").isEmpty() ? QStringLiteral("Client comptoir") : v.texte(u"cnom");
-        mv.utilisateur = ouTiret(v.valeur(u"unom"));
-        mv.mode = libelleModesVente(lirePaiementsVente(v));
-        mv.montant = lireDecimal(v.valeur(u"totalVente"));
-        mv.montantEspeces = std::max(lireDecimal(v.valeur(u"espece")) - lireDecimal(v.valeur(u"monnaie")), 0.0);
-        m << mv;
-    }
-    struct Source { QString table, jointure, libelle, type, sens; };
-    const Source sources[] = {
-        {QStringLiteral("paiements_clients"), QStringLiteral("LEFT JOIN clients c ON c.id = p.client_id"),
-         QStringLiteral("Encaissement de créance"), QStringLiteral("encaissement_client"), QStringLiteral("encaissement")},
-        {QStringLiteral("paiements_fournisseurs"), QStringLiteral("LEFT JOIN fournisseurs c ON c.idFour = p.fournisseur_id"),
-         QStringLiteral("Paiement fournisseur"), QStringLiteral("paiement_fournisseur"), QStringLiteral("decaissement")},
-    };
-    for (const Source& src : sources) {
-        for (const Ligne& r : lignesSiTableExiste(base_, QStringLiteral("SELECT p.*, c.nom AS tnom, ") + nomAffiche + QStringLiteral(" AS unom FROM ")
-                 + src.table + QStringLiteral(" p ") + src.jointure + QStringLiteral(
-                 " LEFT JOIN users u ON u.id = p.user_id LEFT JOIN `groups` g ON g.id = u.group_id "
-                 "WHERE p.session_id = :s AND p.statut = 'valide' AND p.deleted_at IS NULL"), p)) {
-            MouvementCaisse mv;
-            mv.date = r.valeur(u"date_paiement");
-            mv.type = src.type;
-            mv.sens = src.sens;
-            mv.reference = r.texte(u"code");
-            mv.libelle = src.libelle;
-            mv.tiers = ouTiret(r.valeur(u"tnom"));
-            mv.utilisateur = ouTiret(r.valeur(u"unom"));
-            mv.mode = r.texte(u"mode_paiement");
-            mv.montant = lireDecimal(r.valeur(u"montant"));
-            mv.montantEspeces = r.texte(u"mode_paiement") == QLatin1String("espece") ? mv.montant : 0.0;
-            m << mv;
-        }
-    }
-    for (const Ligne& r : base_.requete(QStringLiteral("SELECT v.*, ") + nomAffiche + QStringLiteral(
-             " AS unom FROM versements v LEFT JOIN users u ON u.id = v.createur LEFT JOIN `groups` g ON g.id = u.group_id "
-             "WHERE v.session_id = :s"), p)) {
-        MouvementCaisse mv;
-        mv.date = r.valeur(u"dateVersement");
-        mv.type = QStringLiteral("versement");
-        mv.sens = QStringLiteral("decaissement");
-        mv.reference = r.texte(u"numero");
-        mv.libelle = QStringLiteral("Versement bancaire");
-        mv.tiers = QStringLiteral("Dépôt bancaire");
-        mv.utilisateur = ouTiret(r.valeur(u"unom"));
-        mv.mode = QStringLiteral("espece");
-        mv.montant = lireDecimal(r.valeur(u"montant"));
-        mv.montantEspeces = mv.montant;
-        m << mv;
-    }
+    for (const Ligne& r : lireVersements(base_, QStringLiteral("v.session_id = :s"), p))
+        m << mouvementVersement(r);
     std::stable_sort(m.begin(), m.end(), [](const MouvementCaisse& x, const MouvementCaisse& y) {
         return dateMouvement(x.date) < dateMouvement(y.date);
     });
@@ -334,6 +355,78 @@ QList<MouvementCaisse> ServiceBrouillardCaisse::mouvementsSession(qint64 s)
         mv.solde = solde;
     }
     return m;
+}
+
+QList<MouvementCaisse> ServiceBrouillardCaisse::rechercherOperations(const QDate& debut, const QDate& fin, const QString& modeExact,
+                                                                     const QString& reference, const QString& tiers,
+                                                                     const std::optional<QString>& typeCaisse,
+                                                                     const std::optional<QString>& operation,
+                                                                     std::optional<qint64> utilisateur)
+{
+    const QString op = operation.value_or(QString());
+    auto avecSession = [](MouvementCaisse m, const Ligne& r) {
+        m.sessionId = entierOuNull(r.valeur(u"session_id"));
+        m.montantEspeces = 0;
+        return m;
+    };
+    QVariantMap p{{"d", borneSql(debut)}, {"f", borneSql(fin, true)}};
+    if (!modeExact.isEmpty())
+        p.insert(QStringLiteral("mp"), modeExact);
+    if (!reference.isEmpty())
+        p.insert(QStringLiteral("ref"), motifContient(reference));
+    if (!tiers.isEmpty())
+        p.insert(QStringLiteral("t"), motifContient(tiers));
+    if (utilisateur)
+        p.insert(QStringLiteral("u"), *utilisateur);
+    QList<MouvementCaisse> r;
+    if (op.isEmpty() || op == QLatin1String("vente")) {
+        QStringList c{QStringLiteral("v.statut = 'valide'"), QStringLiteral("v.deleted_at IS NULL"),
+                      QStringLiteral("v.created_at BETWEEN :d AND :f")};
+        QVariantMap pv = p;
+        if (!modeExact.isEmpty())
+            c << QStringLiteral("v.modePaiement = :mp");
+        if (typeCaisse && !typeCaisse->isEmpty()) {
+            c << QStringLiteral("v.type_caisse = :tc");
+            pv.insert(QStringLiteral("tc"), *typeCaisse);
+        }
+        if (!reference.isEmpty())
+            c << QStringLiteral("v.numvente LIKE :ref");
+        if (!tiers.isEmpty())
+            c << QStringLiteral("c.nom LIKE :t");
+        if (utilisateur)
+            c << QStringLiteral("v.user_id = :u");
+        for (const Ligne& v : lireVentes(base_, c.join(QStringLiteral(" AND ")), pv))
+            r << avecSession(mouvementVente(v), v);
+    }
+    for (const bool clients : {true, false}) {
+        if (!op.isEmpty() && op != (clients ? QLatin1String("encaissement_client") : QLatin1String("paiement_fournisseur")))
+            continue;
+        QStringList c{QStringLiteral("p.statut = 'valide'"), QStringLiteral("p.deleted_at IS NULL"),
+                      QStringLiteral("p.date_paiement BETWEEN :d AND :f")};
+        if (!modeExact.isEmpty())
+            c << QStringLiteral("p.mode_paiement = :mp");
+        if (!reference.isEmpty())
+            c << QStringLiteral("p.code LIKE :ref");
+        if (!tiers.isEmpty())
+            c << QStringLiteral("x.nom LIKE :t");
+        if (utilisateur)
+            c << QStringLiteral("p.user_id = :u");
+        for (const Ligne& x : lireReglements(base_, clients, c.join(QStringLiteral(" AND ")), p))
+            r << avecSession(mouvementReglement(x, clients), x);
+    }
+    if ((op.isEmpty() || op == QLatin1String("versement")) && tiers.isEmpty()) {
+        QStringList c{QStringLiteral("v.dateVersement BETWEEN :d AND :f")};
+        if (!reference.isEmpty())
+            c << QStringLiteral("v.numero LIKE :ref");
+        if (utilisateur)
+            c << QStringLiteral("v.vendeur = :u");
+        for (const Ligne& x : lireVersements(base_, c.join(QStringLiteral(" AND ")), p))
+            r << avecSession(mouvementVersement(x), x);
+    }
+    std::stable_sort(r.begin(), r.end(), [](const MouvementCaisse& x, const MouvementCaisse& y) {
+        return dateMouvement(x.date) > dateMouvement(y.date);
+    });
+    return r;
 }
 
 QList<RepartitionMode> ServiceBrouillardCaisse::repartitionVentesSession(qint64 sessionId)

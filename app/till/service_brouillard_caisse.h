@@ -141,6 +141,13 @@ public:
                                 const std::optional<QString>& typeCaisse);
     QList<MouvementCaisse> mouvementsSession(qint64 sessionId);
     QList<RepartitionMode> repartitionVentesSession(qint64 sessionId);
+    // Sales, customer receipts, supplier payments and deposits of the days,
+    // newest first; empty texts and nones filter nothing. A tiers leaves the
+    // deposits out; the till type applies to sales only.
+    QList<MouvementCaisse> rechercherOperations(const QDate& debut, const QDate& fin, const QString& modeExact,
+                                                const QString& reference, const QString& tiers,
+                                                const std::optional<QString>& typeCaisse, const std::optional<QString>& operation,
+                                                std::optional<qint64> utilisateur);
     // Figures of the period from 00:00:00 of `debut` to 23:59:59 of `fin`.
     IndicateursPeriode indicateursPeriode(const QDate& debut, const QDate& fin, const std::optional<QString>& typeCaisse);
     SyntheseControle syntheseControle(const QDate& debut, const QDate& fin);
