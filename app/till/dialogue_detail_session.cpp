@@ -212,7 +212,7 @@ void DialogueDetailSession::afficher()
                                             : QByteArray(R"(<path d="M7 17L17 7M9 7h8v8"/>)"), couleur).pixmap(20, 20));
         h->addWidget(icone);
         auto* textes = new QVBoxLayout;
-        auto* titre = new QLabel(m.libelle + u' ' + m.reference + QStringLiteral("  —  ") + m.tiers);
+        auto* titre = new QLabel(traduire(m.libelle) + u' ' + m.reference + QStringLiteral("  —  ") + m.tiers);
         auto* sous = new QLabel(m.date.value_or(QString()) + QStringLiteral("  •  ") + m.mode + QStringLiteral("  •  ") + m.utilisateur);
         definirRoleTexte(sous, "secondaire");
         textes->addWidget(titre);

@@ -6,12 +6,12 @@
 #include <QStringList>
 #include <stdexcept>
 
-CodesSocieteMagasin lireCodesSocieteMagasin(ConnexionTransaction& connexion)
+CodesCaisse lireCodesCaisse(ConnexionTransaction& connexion)
 {
     const Lignes l = connexion.executer(QStringLiteral(
         "SELECT s.code AS cs, m.codeMagasin AS cm FROM magasins m LEFT JOIN societes s ON s.id = m.societe_id "
         "ORDER BY m.id LIMIT 1")).lignes;
-    CodesSocieteMagasin c{QStringLiteral("SOC001"), QStringLiteral("MAG001")};
+    CodesCaisse c{QStringLiteral("SOC001"), QStringLiteral("MAG001")};
     if (!l.isEmpty()) {
         c.codeSociete = l.first().valeur(u"cs").value_or(c.codeSociete);
         c.codeMagasin = l.first().valeur(u"cm").value_or(c.codeMagasin);

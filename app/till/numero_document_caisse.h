@@ -1,19 +1,21 @@
 #pragma once
 
 // Company and store codes and per-store document numbers of the till's own
-// tables (sales days, sessions, deposits).
+// tables (sales days, sessions, deposits). The accounting module's
+// numeroDocument and lireCodesSocieteMagasin do the same for every module:
+// these give way to them once the till builds on that module.
 
 #include <QString>
 
 class ConnexionTransaction;
 
-struct CodesSocieteMagasin {
+struct CodesCaisse {
     QString codeSociete;
     QString codeMagasin;
 };
 
 // The codes of the first store joined to its company; "SOC001" / "MAG001" for a missing one.
-CodesSocieteMagasin lireCodesSocieteMagasin(ConnexionTransaction& connexion);
+CodesCaisse lireCodesCaisse(ConnexionTransaction& connexion);
 
 // prefix + 8 digits: one more than the store's highest number of that prefix
 // in `table`, whose row is locked FOR UPDATE; each table has a unique key on

@@ -31,7 +31,7 @@ JourneeVente JourneeVente::depuisLigne(const Ligne& l)
 
 qint64 creerJournee(ConnexionTransaction& connexion, const QString& createur)
 {
-    const CodesSocieteMagasin codes = lireCodesSocieteMagasin(connexion);
+    const CodesCaisse codes = lireCodesCaisse(connexion);
     const QString numero = numeroDocumentCaisse(connexion, codes.codeMagasin, QStringLiteral("JOU"), QStringLiteral("journees"));
     return connexion.executer(QStringLiteral(
         "INSERT INTO journees (code_societe, code_magasin, numero, createur, dateJournee, heureOuverture, statut, "

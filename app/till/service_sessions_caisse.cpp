@@ -128,7 +128,7 @@ ResultatOuvertureSession ServiceSessionsCaisse::ouvrirSession(qint64 fondCaisse,
                         {{"j", journee}, {"id", lireEntier(preparee.first().valeur(u"id"))}});
             return ResultatOuvertureSession{QStringLiteral("La session est ouverte."), avertissement};
         }
-        const CodesSocieteMagasin codes = lireCodesSocieteMagasin(cx);
+        const CodesCaisse codes = lireCodesCaisse(cx);
         const QString numero = numeroDocumentCaisse(cx, codes.codeMagasin, QStringLiteral("SES"), QStringLiteral("sessionventes"));
         const qint64 id = cx.executer(QStringLiteral(
             "INSERT INTO sessionventes (code_societe, code_magasin, numero, journee_id, vendeur, user_id, montantTrouveCaisse, "
