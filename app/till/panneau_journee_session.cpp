@@ -126,10 +126,13 @@ void PanneauJourneeSession::showEvent(QShowEvent* e)
 
 void PanneauJourneeSession::charger()
 {
+    const std::optional<UtilisateurConnecte> connecte = EtatSession::instance().utilisateur();
+    if (!connecte)
+        return; // logged out: the shell goes back to the login screen
     chargement_ = true;
     if (!sessions_)
         sessions_ = std::make_shared<ServiceSessionsCaisse>(base_, *journees_);
-    const qint64 utilisateur = idUtilisateurCourant();
+    const qint64 utilisateur = connecte->id;
     auto journees = journees_;
     auto sessions = sessions_;
     executerAsync(
@@ -177,16 +180,14 @@ void PanneauJourneeSession::construire()
     etatJour->setObjectName(QStringLiteral("etatJournee"));
     cj->addWidget(etatJour);
     auto* ouvrirJour = bouton(traduire(QStringLiteral("Ouvrir la journée")), RoleBouton::Plein, [this] {
-        const QString nom = utilisateurCourant().nom;
         auto journees = journees_;
-        executerActionPanneau([journees, nom] { return journees->ouvrirJournee(nom); });
+        executerActionPanneau([journees] { return journees->ouvrirJournee(utilisateurCourant().nom); });
     }, iconeSoleil(paletteCorvelle().surPrimaire));
     ouvrirJour->setObjectName(QStringLiteral("ouvrirJournee"));
     ouvrirJour->setProperty("actif", !j && aLeDroitCourant(QStringLiteral("journee.open")));
     auto* fermerJour = bouton(traduire(QStringLiteral("Fermer la journée")), RoleBouton::Contour, [this] {
-        const QString nom = utilisateurCourant().nom;
         auto journees = journees_;
-        executerActionPanneau([journees, nom] { return journees->fermerJournee(nom); });
+        executerActionPanneau([journees] { return journees->fermerJournee(utilisateurCourant().nom); });
     }, iconeLune());
     fermerJour->setObjectName(QStringLiteral("fermerJournee"));
     fermerJour->setProperty("actif", bool(j) && aLeDroitCourant(QStringLiteral("journee.close")));
@@ -291,12 +292,12 @@ void PanneauJourneeSession::executerActionPanneau(std::function<QString()> actio
 void PanneauJourneeSession::ouvrirMaSession()
 {
     const QString texte = fond_;
-    const UtilisateurConnecte u = utilisateurCourant();
     auto sessions = sessions_;
-    executerActionPanneau([texte, u, sessions] {
+    executerActionPanneau([texte, sessions] {
         const std::optional<qint64> fond = lireFondCaisse(texte);
         if (!fond)
             throw ErreurMetier(QStringLiteral("Montant du fond de caisse invalide."));
+        const UtilisateurConnecte u = utilisateurCourant();
         const ResultatOuvertureSession r = sessions->ouvrirSession(*fond, u.nom, u.id);
         return r.avertissement ? r.message + u'\n' + *r.avertissement : r.message;
     });
@@ -321,11 +322,10 @@ void PanneauJourneeSession::fermerAvecMontant(qint64 sessionId, double montant)
     if (occupe_)
         return;
     definirOccupe(true);
-    const QString nom = utilisateurCourant().nom;
     auto sessions = sessions_;
     const MessagerToast messager = MessagerToast::depuisContexte(this);
     executerAsync(
-        this, [sessions, nom, sessionId, montant] { return sessions->fermerSession(nom, sessionId, montant); },
+        this, [sessions, sessionId, montant] { return sessions->fermerSession(utilisateurCourant().nom, sessionId, montant); },
         [this, messager](ResultatFermetureSession r) {
             if (r.sansVente) {
                 messager.afficher({r.message});
