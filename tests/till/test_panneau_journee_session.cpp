@@ -68,6 +68,15 @@ TEST(SaisiesCaisse, MontantsDuTicket)
     EXPECT_EQ(formaterMontantTicket(-1500), QStringLiteral("-1 500") + code);
     EXPECT_EQ(formaterMontantTicket(-0.4), QStringLiteral("0") + code);
     EXPECT_EQ(formaterMontantTicket(999), QStringLiteral("999") + code);
+    // Never converted to the display currency.
+    Devise fcfa, eur;
+    fcfa.code = QStringLiteral("FCFA");
+    eur.id = 2;
+    eur.code = QStringLiteral("EUR");
+    eur.taux = 655.957;
+    ContexteDevises::instance().appliquer({fcfa, eur}, QStringLiteral("FCFA"), QStringLiteral("EUR"), std::nullopt, {});
+    EXPECT_EQ(formaterMontantTicket(1500), QStringLiteral("1 500 FCFA"));
+    ContexteDevises::instance().appliquer({fcfa}, QStringLiteral("FCFA"), std::nullopt, std::nullopt, {});
 
     RapportFermetureSession r;
     r.sessionId = 42;

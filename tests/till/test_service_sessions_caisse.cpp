@@ -192,7 +192,14 @@ TEST_F(SessionsCaisseTest, FermetureEcartEtRapport)
          800, 800, 0, "800.00|1300.00|0.00"},
     };
     // A display currency other than the base one changes no stored amount.
-    ContexteDevises::instance().choisirDeviseAffichage(QStringLiteral("EUR"));
+    Devise fcfa, eur;
+    fcfa.id = 1;
+    fcfa.code = QStringLiteral("FCFA");
+    eur.id = 2;
+    eur.code = QStringLiteral("EUR");
+    eur.taux = 655.957;
+    ContexteDevises::instance().appliquer({fcfa, eur}, QStringLiteral("FCFA"), QStringLiteral("EUR"), std::nullopt, {});
+    ASSERT_EQ(ContexteDevises::instance().deviseAffichee().code, QStringLiteral("EUR"));
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         viderCaisse(base());
@@ -211,7 +218,7 @@ TEST_F(SessionsCaisseTest, FermetureEcartEtRapport)
         EXPECT_EQ(n("SELECT CONCAT_WS('|', statut, fermerPar, statut_verrouillage, dateHeureFermeture IS NOT NULL) FROM sessionventes"),
                   "Fermer|Awa|deverrouille|1");
     }
-    ContexteDevises::instance().choisirDeviseAffichage(std::nullopt);
+    ContexteDevises::instance().appliquer({fcfa}, QStringLiteral("FCFA"), std::nullopt, std::nullopt, {});
 
     // The figures of the ticket of the first case.
     viderCaisse(base());
