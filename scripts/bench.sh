@@ -10,7 +10,8 @@ serveur="$build/bench/mariadb"
 trap '"$racine/scripts/serveur-mariadb.sh" arreter "$serveur"' EXIT
 export CORVELLE_TEST_CONNEXION="$serveur/connexion.json" CORVELLE_DATA_DIR="$build/data" QT_QPA_PLATFORM=offscreen
 for b in "$build"/bench/bench_*; do
-  [ -x "$b" ] || continue
+  # Only the programs: CMake also leaves bench_*_autogen folders here.
+  [ -f "$b" ] && [ -x "$b" ] || continue
   echo "== $(basename "$b")"
   "$b" "$@"
 done

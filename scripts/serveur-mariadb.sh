@@ -4,6 +4,7 @@
 #   serveur-mariadb.sh arreter  <dossier>            stop
 # On start, <dossier>/connexion.json (owner only) holds host, port, user and
 # password of an account <compte> (default corvelle) with every right.
+# When <dossier>/tls/serveur.pem and serveur.key exist, the server also speaks TLS with them.
 set -euo pipefail
 
 action=${1:?action}
@@ -45,12 +46,17 @@ demarrer() {
     exit 1
   fi
   rm -f "$socket"
-  "$MARIADBD" --no-defaults --datadir="$dossier/data" --socket="$socket" --port="$port" \
+  local tls=()
+  if [ -s "$dossier/tls/serveur.pem" ] && [ -s "$dossier/tls/serveur.key" ]; then
+    tls=(--ssl-cert="$dossier/tls/serveur.pem" --ssl-key="$dossier/tls/serveur.key")
+  fi
+  mkdir -p "$dossier/tmp"
+  "$MARIADBD" --no-defaults --datadir="$dossier/data" --tmpdir="$dossier/tmp" --socket="$socket" --port="$port" \
     --bind-address=127.0.0.1 --pid-file="$dossier/mysqld.pid" --log-error="$dossier/erreurs.log" \
     --user="$moi" --skip-name-resolve --max-connections=400 \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
     --innodb-buffer-pool-size=256M --innodb-flush-log-at-trx-commit=2 --innodb-doublewrite=0 \
-    --skip-log-bin >/dev/null 2>&1 &
+    --skip-log-bin "${tls[@]}" >/dev/null 2>&1 &
   for _ in $(seq 1 120); do
     vivant && break
     sleep 0.25

@@ -29,7 +29,12 @@ bool estNomReserveSysteme(const std::optional<QString>& nom)
 
 bool estAdministrateurSysteme(const UtilisateurConnecte& utilisateur)
 {
-    return utilisateur.profil == profilSuperAdmin || estNomReserveSysteme(utilisateur.nomGroupe);
+    return utilisateur.profil == profilSuperAdmin || estGroupeSystemeExact(utilisateur);
+}
+
+bool estGroupeProtege(const std::optional<QString>& nom, const QStringList& droits)
+{
+    return estNomReserveSysteme(nom) || droits.contains(droitTousLesDroits);
 }
 
 bool peutAccorderDroit(const UtilisateurConnecte& utilisateur, const QString& cle)

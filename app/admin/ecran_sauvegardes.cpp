@@ -376,7 +376,7 @@ void EcranSauvegardes::afficherProgression(const ProgressionSauvegarde& p)
     zoneProgression_->show();
 }
 
-void EcranSauvegardes::executerEtRecharger(Action action, bool avecProgression)
+void EcranSauvegardes::executerEtRecharger(Action action, bool avecProgression, std::function<void()> ensuite)
 {
     if (occupe_)
         return;
@@ -410,10 +410,13 @@ void EcranSauvegardes::executerEtRecharger(Action action, bool avecProgression)
     }
     executerAsync(
         this, [action = std::move(action), suivi] { return action(suivi); },
-        [this](const QString& message) {
-            afficherMessageLong(this, message);
+        [this, ensuite = std::move(ensuite)](const QString& message) {
+            if (!message.isEmpty())
+                afficherMessageLong(this, message);
             definirOccupe(false);
             charger();
+            if (ensuite)
+                ensuite();
         },
         [this](std::exception_ptr e) {
             afficherMessageLong(this, texteErreur(e), true);
@@ -495,24 +498,75 @@ DialogueAlerte* EcranSauvegardes::restaurer(const QString& nomFichier)
     dialogue->definirActions({annuler, confirmer});
     connect(annuler, &QPushButton::clicked, dialogue, &QDialog::reject);
     connect(confirmer, &QPushButton::clicked, dialogue, &QDialog::accept);
-    const ServiceSauvegardes service = service_;
     QPointer<EcranSauvegardes> garde(this);
-    connect(dialogue, &QDialog::accepted, this, [garde, service, nomFichier] {
-        if (!garde)
-            return;
-        garde->executerEtRecharger(
-            [service, nomFichier](const SuiviSauvegarde& suivi) {
-                exigerModification();
-                const ResultatSauvegarde r = service.restaurer(nomFichier, idUtilisateurCourant(), suivi);
-                if (!r.succes)
-                    throw ErreurMetier(r.message);
-                QString message = QStringLiteral("Restauration réussie.");
-                if (r.sauvegardeSecurite)
-                    message += QStringLiteral(" Sauvegarde de sécurité : ") + *r.sauvegardeSecurite;
-                return message;
-            },
-            true);
+    connect(dialogue, &QDialog::accepted, this, [garde, nomFichier] {
+        if (garde)
+            garde->lancerRestauration(nomFichier, QString());
     });
     dialogue->open();
     return dialogue;
+}
+
+void EcranSauvegardes::lancerRestauration(const QString& nomFichier, const QString& empreinteConfirmee)
+{
+    const ServiceSauvegardes service = service_;
+    struct Refus {
+        QString message;
+        QString empreinte;
+    };
+    auto refus = std::make_shared<Refus>();
+    QPointer<EcranSauvegardes> garde(this);
+    executerEtRecharger(
+        [service, nomFichier, empreinteConfirmee, refus](const SuiviSauvegarde& suivi) {
+            exigerModification();
+            const ResultatSauvegarde r = service.restaurer(nomFichier, idUtilisateurCourant(), suivi, empreinteConfirmee);
+            if (r.empreinteAConfirmer) {
+                *refus = {r.message, *r.empreinteAConfirmer};
+                return QString();
+            }
+            if (!r.succes)
+                throw ErreurMetier(r.message);
+            QString message = QStringLiteral("Restauration réussie.");
+            if (r.sauvegardeSecurite)
+                message += QStringLiteral(" Sauvegarde de sécurité : ") + *r.sauvegardeSecurite;
+            // The tables dropped or kept, as the service words them.
+            return message + r.message.mid(QStringLiteral("Restauration réussie.").size());
+        },
+        true,
+        [garde, nomFichier, refus] {
+            if (garde && !refus->empreinte.isEmpty())
+                garde->demanderConfirmationEmpreinte(nomFichier, refus->message, refus->empreinte);
+        });
+}
+
+void EcranSauvegardes::demanderConfirmationEmpreinte(const QString& nomFichier, const QString& message,
+                                                     const QString& empreinte)
+{
+    auto* dialogue = new DialogueAlerte(window());
+    dialogue->setObjectName(QStringLiteral("dialogueEmpreinte"));
+    dialogue->setAttribute(Qt::WA_DeleteOnClose);
+    dialogue->definirIcone(iconeKit(IconeKit::Avertissement, couleurErreur()), 36);
+    dialogue->definirTitre(traduire(QStringLiteral("Ce fichier n'est plus celui de la sauvegarde")));
+    auto* texte = new QLabel(traduire(message) + QStringLiteral("\n\n")
+                             + traduire(QStringLiteral("Restaurer quand même ce contenu ? La base actuelle sera écrasée.")));
+    texte->setObjectName(QStringLiteral("texteEmpreinte"));
+    texte->setWordWrap(true);
+    texte->setMinimumWidth(420);
+    dialogue->definirContenu(texte);
+    auto* annuler = new QPushButton(traduire(QStringLiteral("Annuler")));
+    annuler->setObjectName(QStringLiteral("annuler"));
+    definirRoleBouton(annuler, RoleBouton::Contour);
+    auto* confirmer = new QPushButton(traduire(QStringLiteral("Restaurer quand même")));
+    confirmer->setObjectName(QStringLiteral("confirmer"));
+    definirRoleBouton(confirmer, RoleBouton::Plein);
+    definirDestructif(confirmer, true);
+    dialogue->definirActions({annuler, confirmer});
+    connect(annuler, &QPushButton::clicked, dialogue, &QDialog::reject);
+    connect(confirmer, &QPushButton::clicked, dialogue, &QDialog::accept);
+    QPointer<EcranSauvegardes> garde(this);
+    connect(dialogue, &QDialog::accepted, this, [garde, nomFichier, empreinte] {
+        if (garde)
+            garde->lancerRestauration(nomFichier, empreinte);
+    });
+    dialogue->open();
 }

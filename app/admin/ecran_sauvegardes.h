@@ -35,6 +35,8 @@ public:
     void sauvegarderMaintenant();
     void nettoyerAnciennes();
     // Asks first (the dialog is returned, shown); a yes restores `nomFichier`.
+    // A dump that no longer matches its fingerprint is restored only after a
+    // second question naming the mismatch ("dialogueEmpreinte").
     DialogueAlerte* restaurer(const QString& nomFichier);
 
     bool estOccupe() const { return occupe_; }
@@ -49,7 +51,10 @@ Q_SIGNALS:
 
 private:
     using Action = std::function<QString(const SuiviSauvegarde& suivi)>;
-    void executerEtRecharger(Action action, bool avecProgression);
+    // `ensuite` runs on the UI thread after a success; an empty message shows nothing.
+    void executerEtRecharger(Action action, bool avecProgression, std::function<void()> ensuite = {});
+    void lancerRestauration(const QString& nomFichier, const QString& empreinteConfirmee);
+    void demanderConfirmationEmpreinte(const QString& nomFichier, const QString& message, const QString& empreinte);
     void definirOccupe(bool occupe);
     void afficherProgression(const ProgressionSauvegarde& p);
     void remplir();

@@ -47,6 +47,19 @@ QByteArray valeurOption(const QString& v)
     return '"' + e.toUtf8() + '"';
 }
 
+// The dump and client programs verify the server as the program does: a
+// pinned fingerprint alone cannot be given to them, so they then rely on the
+// certificate chain and refuse an unverifiable server.
+QByteArray optionsTls(const ParametresConnexion& p)
+{
+    if (!p.secure)
+        return {};
+    QByteArray o("ssl\nssl-verify-server-cert\n");
+    if (!p.fichierCa.isEmpty())
+        o += "ssl-ca=" + valeurOption(QDir::toNativeSeparators(p.fichierCa)) + '\n';
+    return o;
+}
+
 } // namespace
 
 FichierOptionsMysql& FichierOptionsMysql::operator=(FichierOptionsMysql&& autre) noexcept
@@ -80,7 +93,8 @@ QByteArray contenuFichierOptionsMysql(const ParametresConnexion& p)
         + "user=" + valeurOption(p.user) + '\n'
         + "password=" + valeurOption(p.password) + '\n'
         + "host=" + valeurOption(p.host) + '\n'
-        + "port=" + QByteArray::number(p.port) + '\n';
+        + "port=" + QByteArray::number(p.port) + '\n'
+        + optionsTls(p);
 }
 
 FichierOptionsMysql ecrireFichierOptionsMysql(const ParametresConnexion& p, const QString& dossier)

@@ -32,6 +32,7 @@ private:
 
 // The content of the option file: [client], user, password, host, port. Values
 // are quoted; backslashes, double quotes and line breaks are escaped.
+// With TLS: ssl, ssl-verify-server-cert and the CA file of the settings.
 QByteArray contenuFichierOptionsMysql(const ParametresConnexion& p);
 
 // Writes "corvelle_<random>.cnf" into `dossier` (the user's temporary folder

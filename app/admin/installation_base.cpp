@@ -57,8 +57,47 @@ bool administrateurExiste(const ParametresConnexion& compte)
     return !c.executer(QStringLiteral("SELECT id FROM users WHERE profile = 'SupperAdmin' LIMIT 1")).lignes.isEmpty();
 }
 
+bool compteToutPuissant(const ParametresConnexion& compte)
+{
+    ParametresConnexion serveur = compte;
+    serveur.database.clear();
+    ConnexionUnique c(serveur);
+    static const QRegularExpression global(QStringLiteral("^GRANT (.+) ON \\*\\.\\* TO "));
+    static const QRegularExpression fort(QStringLiteral("\\b(ALL PRIVILEGES|SUPER|CREATE USER)\\b"));
+    for (const Ligne& l : c.executer(QStringLiteral("SHOW GRANTS")).lignes) {
+        const QString droit = l.valeurA(0).value_or(QString());
+        const QRegularExpressionMatch m = global.match(droit);
+        if (m.hasMatch() && (fort.match(m.captured(1)).hasMatch() || droit.contains(QLatin1String("WITH GRANT OPTION"))))
+            return true;
+    }
+    return false;
+}
+
+SecretLu lireFichierSecret(const QString& chemin)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ErreurMetier(QStringLiteral("Lecture impossible : ") + chemin);
+    SecretLu lu;
+    QByteArray ligne = f.readLine(64 * 1024);
+    if (ligne.endsWith('\n'))
+        ligne.chop(1);
+    if (ligne.endsWith('\r'))
+        ligne.chop(1);
+    lu.valeur = QString::fromUtf8(ligne);
+#ifndef Q_OS_WIN
+    if (f.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther))
+        lu.avertissement = QStringLiteral("Attention : le fichier « %1 » est lisible par d'autres comptes que le vôtre ; "
+                                          "réservez-le à son propriétaire (chmod 600).").arg(chemin);
+#endif
+    return lu;
+}
+
 BilanInstallation installerBase(const OptionsInstallation& options, const std::function<void(const QString&)>& progression)
 {
+    // Refused before anything changes on the server.
+    if (const QString refus = refusMotDePasse(options.motDePasseAdministrateur); !refus.isEmpty())
+        throw ErreurMetier(refus);
     BilanInstallation bilan;
     auto dire = [&](const QString& m) {
         bilan.messages << m;

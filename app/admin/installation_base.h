@@ -34,6 +34,20 @@ BilanInstallation installerBase(const OptionsInstallation& options,
 // True when an administrator (profile "SupperAdmin") already exists in the database.
 bool administrateurExiste(const ParametresConnexion& compte);
 
+// True when the account holds rights over the whole server (ALL PRIVILEGES,
+// SUPER, CREATE USER or GRANT OPTION on *.*): an account to set a server up,
+// not one for a workstation's everyday work.
+bool compteToutPuissant(const ParametresConnexion& compte);
+
+// A secret read from a file: its first line only (line end removed), and a
+// warning when others than its owner may read the file.
+struct SecretLu {
+    QString valeur;
+    QString avertissement;  // empty when the file is kept to its owner
+};
+// Throws ErreurMetier when the file cannot be read.
+SecretLu lireFichierSecret(const QString& chemin);
+
 // The seed statements of assets/donnees_initiales.sql.
 QStringList lireDonneesInitiales();
 QStringList decouperInstructions(const QString& texte);

@@ -61,14 +61,8 @@ void PlanificateurSauvegarde::executerTour()
     executerAsync(
         this,
         [service, sauvegarde, maintenant]() -> std::optional<QString> {
-            const std::optional<ParametresSauvegarde> p = service.lireParametres();
-            if (!p || !estSauvegardeDue(*p, maintenant))
-                return std::nullopt;
-            const ResultatSauvegarde r = sauvegarde ? sauvegarde() : service.sauvegarder();
-            if (!r.succes)
-                return QStringLiteral("Sauvegarde automatique échouée : ") + r.message;
-            service.purgerAnciennes();
-            return std::nullopt;
+            return service.sauvegardeAutomatique(
+                [maintenant](const ParametresSauvegarde& p) { return estSauvegardeDue(p, maintenant); }, sauvegarde);
         },
         [this](std::optional<QString> message) { terminerTour(message); },
         [this](std::exception_ptr e) {

@@ -1,17 +1,25 @@
 #include "admin/service_sauvegardes.h"
 
+#include "admin/dossier_prive.h"
 #include "admin/fichier_options_mysql.h"
 #include "core/erreur_metier.h"
+#include "core/etat_session.h"
 #include "core/journal_audit.h"
 #include "core/lecture_valeurs.h"
+#include "core/outils_service.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QSet>
 #include <QLocale>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <algorithm>
@@ -44,6 +52,74 @@ ResultatSauvegarde echec(const QString& message)
     return r;
 }
 
+const QString droitLecture = QStringLiteral("settings.view|system.sync");
+const QString droitGestion = QStringLiteral("system.sync");
+
+// The refusal when the logged-in user lacks `droit`, for the calls that answer
+// with a ResultatSauvegarde instead of throwing.
+std::optional<QString> refusSansDroit(const QString& droit)
+{
+    if (aLeDroit(EtatSession::instance().utilisateur(), droit))
+        return std::nullopt;
+    return QStringLiteral("Vous n'avez pas le droit d'effectuer cette action.");
+}
+
+// A path as compared: separators and dots cleaned, no trailing separator.
+// Only text is compared: a path read from the database is never opened.
+QString cheminCompare(const QString& chemin)
+{
+    QString c = QDir::cleanPath(QDir::fromNativeSeparators(chemin.trimmed()));
+    while (c.size() > 1 && c.endsWith(u'/'))
+        c.chop(1);
+    return c;
+}
+
+bool memeChemin(const QString& a, const QString& b)
+{
+#ifdef Q_OS_WIN
+    return cheminCompare(a).compare(cheminCompare(b), Qt::CaseInsensitive) == 0;
+#else
+    return cheminCompare(a) == cheminCompare(b);
+#endif
+}
+
+QString suffixeEnregistrerSurCePoste()
+{
+    return QStringLiteral(". Enregistrez la configuration des sauvegardes sur ce poste pour l'utiliser.");
+}
+
+constexpr auto droitsProprietaire = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+QString cheminEmpreinte(const QString& cheminDump) { return cheminDump + QStringLiteral(".sha256"); }
+
+// "<sha256>  <nom>\n" beside the dump, owner-only, written once the dump is complete.
+void ecrireEmpreinte(const QString& cheminDump)
+{
+    const QString empreinte = empreinteFichier(cheminDump);
+    if (empreinte.isEmpty())
+        throw std::runtime_error(("Lecture impossible de " + natif(cheminDump)).toStdString());
+    const QString chemin = cheminEmpreinte(cheminDump);
+    QFile::remove(chemin);
+    QFile f(chemin);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, droitsProprietaire))
+        throw std::runtime_error(("Création impossible de " + natif(chemin) + " : " + f.errorString()).toStdString());
+    const QByteArray ligne = empreinte.toLatin1() + "  " + QFileInfo(cheminDump).fileName().toUtf8() + '\n';
+    if (f.write(ligne) != ligne.size() || !f.flush())
+        throw std::runtime_error(("Écriture impossible de " + natif(chemin) + " : " + f.errorString()).toStdString());
+}
+
+// The fingerprint recorded with the dump, or empty without a readable one.
+QString lireEmpreinte(const QString& cheminDump)
+{
+    QFile f(cheminEmpreinte(cheminDump));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray debut = f.read(64).toLower();
+    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{64}$"));
+    const QString texte = QString::fromLatin1(debut);
+    return hex.match(texte).hasMatch() ? texte : QString();
+}
+
 void signaler(const SuiviSauvegarde& suivi, Etape etape, qint64 octets, qint64 total)
 {
     if (suivi)
@@ -59,7 +135,7 @@ QString reserverFichierSauvegarde(const QString& dossier, const QDateTime& debut
     for (int n = 0; n < 100; ++n) {
         const QString nom = n == 0 ? base + QStringLiteral(".sql") : QStringLiteral("%1_%2.sql").arg(base).arg(n);
         QFile f(joindre(dossier, nom));
-        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly, droitsProprietaire)) {
             f.close();
             return nom;
         }
@@ -221,9 +297,136 @@ QString formaterTaille(qint64 octets)
     return t + u' ' + QLatin1String(unites[i]);
 }
 
+QString empreinteFichier(const QString& chemin)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!h.addData(&f))
+        return {};
+    return QString::fromLatin1(h.result().toHex());
+}
+
+bool clientConnaitSandbox(const QString& client)
+{
+    static QMutex mutex;
+    static QHash<QString, bool> connus;
+    {
+        QMutexLocker verrou(&mutex);
+        if (const auto i = connus.constFind(client); i != connus.cend())
+            return *i;
+    }
+    QProcess p;
+    p.setProgram(client);
+    p.setArguments({QStringLiteral("--no-defaults"), QStringLiteral("--help")});
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(QIODevice::ReadOnly);
+    bool sandbox = false;
+    if (p.waitForStarted(10000) && p.waitForFinished(10000))
+        sandbox = p.readAllStandardOutput().contains("--sandbox");
+    else
+        p.kill();
+    QMutexLocker verrou(&mutex);
+    connus.insert(client, sandbox);
+    return sandbox;
+}
+
+// ---------------------------------------------------------------- workstation
+
+namespace {
+
+// Per user on this machine (an INI file under %APPDATA% or ~/.config), never the shared database.
+std::unique_ptr<QSettings> reglagesPoste()
+{
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Corvelle"),
+                                       QStringLiteral("sauvegardes_poste"));
+}
+
+// The program and folder of this workstation, or the refusal of the settings read from the database.
+struct OutilsPoste {
+    QString programme;
+    QString dossier;
+    QString refus;
+};
+
+QString dossierDuPoste(const std::optional<ParametresSauvegarde>& p, QString& refus)
+{
+    const std::optional<ConfigurationPosteSauvegarde> poste = lireConfigurationPoste();
+    const QString dossier = poste && !poste->dossier.trimmed().isEmpty() ? poste->dossier : dossierSauvegardeParDefaut();
+    const QString enBase = p && p->cheminStockage ? p->cheminStockage->trimmed() : QString();
+    if (!enBase.isEmpty() && !memeChemin(enBase, dossier))
+        refus = QStringLiteral("Le dossier de stockage enregistré dans la base n'est pas celui de ce poste : ") + enBase
+            + suffixeEnregistrerSurCePoste();
+    return dossier;
+}
+
+OutilsPoste outilsDuPoste(const std::optional<ParametresSauvegarde>& p)
+{
+    OutilsPoste o;
+    if (!p) {
+        o.refus = QStringLiteral("Le chemin de mysqldump.exe est vide.");
+        return o;
+    }
+    const std::optional<ConfigurationPosteSauvegarde> poste = lireConfigurationPoste();
+    o.programme = poste && !poste->programme.trimmed().isEmpty() ? poste->programme
+                                                                 : ServiceSauvegardes::localiserMysqldump().value_or(QString());
+    const QString enBase = p && p->cheminMysqldump ? p->cheminMysqldump->trimmed() : QString();
+    if (!enBase.isEmpty() && !memeChemin(enBase, o.programme)) {
+        o.refus = QStringLiteral("Le programme de sauvegarde enregistré dans la base n'est pas celui de ce poste : ")
+            + enBase + suffixeEnregistrerSurCePoste();
+        return o;
+    }
+    if (o.programme.trimmed().isEmpty()) {
+        o.refus = QStringLiteral("Le chemin de mysqldump.exe est vide.");
+        return o;
+    }
+    if (const QString refus = verifierOutilMysql(o.programme, OutilMysql::dump); !refus.isEmpty()) {
+        o.refus = refus;
+        return o;
+    }
+    o.dossier = dossierDuPoste(p, o.refus);
+    return o;
+}
+
+} // namespace
+
+std::optional<ConfigurationPosteSauvegarde> lireConfigurationPoste()
+{
+    const auto r = reglagesPoste();
+    const QString programme = r->value(QStringLiteral("programme")).toString();
+    const QString dossier = r->value(QStringLiteral("dossier")).toString();
+    if (programme.isEmpty() && dossier.isEmpty())
+        return std::nullopt;
+    return ConfigurationPosteSauvegarde{programme, dossier};
+}
+
+void ecrireConfigurationPoste(const ConfigurationPosteSauvegarde& configuration)
+{
+    const auto r = reglagesPoste();
+    r->setValue(QStringLiteral("programme"), configuration.programme);
+    r->setValue(QStringLiteral("dossier"), configuration.dossier);
+    r->sync();
+    if (r->status() != QSettings::NoError)
+        throw ErreurMetier(QStringLiteral("Enregistrement impossible de la configuration de ce poste."));
+}
+
+void effacerConfigurationPoste()
+{
+    const auto r = reglagesPoste();
+    r->clear();
+    r->sync();
+}
+
 // ---------------------------------------------------------------- settings
 
 std::optional<ParametresSauvegarde> ServiceSauvegardes::lireParametres() const
+{
+    exigerDroit(droitLecture);
+    return lire();
+}
+
+std::optional<ParametresSauvegarde> ServiceSauvegardes::lire() const
 {
     const Lignes lignes = base_.requete(QStringLiteral("SELECT * FROM backup_settings WHERE id = 1"));
     if (lignes.isEmpty())
@@ -268,6 +471,7 @@ QString ServiceSauvegardes::enregistrerParametres(bool automatique, const QStrin
                                                   int intervalleMinutes, std::optional<int> retentionJours,
                                                   const QString& fuseauHoraire, qint64 utilisateurId) const
 {
+    exigerDroit(droitGestion);
     const QString stockage = cheminStockage.trimmed();
     if (stockage.isEmpty())
         throw ErreurMetier(QStringLiteral("Le dossier de stockage est obligatoire."));
@@ -294,8 +498,12 @@ QString ServiceSauvegardes::enregistrerParametres(bool automatique, const QStrin
         throw ErreurMetier(refus);
 
     const QString inutilisable = QStringLiteral("Dossier de stockage inutilisable : ");
+    if (!QDir::isAbsolutePath(QDir::fromNativeSeparators(stockage)))
+        throw ErreurMetier(inutilisable + QStringLiteral("indiquez son chemin complet."));
     if (!QDir().mkpath(stockage))
         throw ErreurMetier(inutilisable + QStringLiteral("création impossible de ") + natif(stockage));
+    if (const QString refus = preparerDossierPrive(stockage); !refus.isEmpty())
+        throw ErreurMetier(refus);
     {
         QFile essai(joindre(stockage, QStringLiteral(".ecriture_%1").arg(QRandomGenerator::system()->bounded(1073741824u))));
         if (!essai.open(QIODevice::WriteOnly | QIODevice::NewOnly))
@@ -355,6 +563,8 @@ QString ServiceSauvegardes::enregistrerParametres(bool automatique, const QStrin
         journaliserAudit(c, anciennes.isEmpty() ? QStringLiteral("creation_configuration") : QStringLiteral("modification_configuration"),
                          QStringLiteral("backups"), utilisateurId, audit);
     });
+    // Saved here: this workstation now trusts this program and writes to this folder.
+    ecrireConfigurationPoste({programme, stockage});
     return QStringLiteral("Configuration des sauvegardes enregistrée.");
 }
 
@@ -362,23 +572,21 @@ QString ServiceSauvegardes::enregistrerParametres(bool automatique, const QStrin
 
 ResultatSauvegarde ServiceSauvegardes::sauvegarder(const SuiviSauvegarde& suivi) const
 {
+    if (const auto refus = refusSansDroit(droitGestion))
+        return echec(*refus);
     return executerSauvegarde(Etape::sauvegarde, suivi);
 }
 
 ResultatSauvegarde ServiceSauvegardes::executerSauvegarde(Etape etape, const SuiviSauvegarde& suivi) const
 {
     try {
-        const std::optional<ParametresSauvegarde> p = lireParametres();
-        const QString programme = p && p->cheminMysqldump ? *p->cheminMysqldump : QString();
-        if (programme.trimmed().isEmpty())
-            return echec(QStringLiteral("Le chemin de mysqldump.exe est vide."));
-        if (const QString refus = verifierOutilMysql(programme, OutilMysql::dump); !refus.isEmpty())
+        const OutilsPoste outils = outilsDuPoste(lire());
+        if (!outils.refus.isEmpty())
+            return echec(outils.refus);
+        const QString& programme = outils.programme;
+        const QString& dossier = outils.dossier;
+        if (const QString refus = preparerDossierPrive(dossier); !refus.isEmpty())
             return echec(refus);
-
-        const QString dossier = p->cheminStockage && !p->cheminStockage->trimmed().isEmpty() ? *p->cheminStockage
-                                                                                            : dossierSauvegardeParDefaut();
-        if (!QDir().mkpath(dossier))
-            return echec(QStringLiteral("Impossible de créer le dossier : ") + dossier);
         if (const QString refus = messageEspaceInsuffisant(dossier, lireEspaceLibre(dossier)); !refus.isEmpty())
             return echec(refus);
 
@@ -417,11 +625,12 @@ ResultatSauvegarde ServiceSauvegardes::executerSauvegarde(Etape etape, const Sui
             return echec(QStringLiteral("Le fichier de backup n'a pas été créé : ") + natif(chemin));
         if (fichier.size() == 0)
             return echec(QStringLiteral("Le fichier de backup est vide. Vérifiez MySQL et les identifiants."));
+        // The program may have replaced the file: owner-only again, then fingerprinted.
+        QFile::setPermissions(chemin, droitsProprietaire);
+        ecrireEmpreinte(chemin);
         signaler(suivi, etape, fichier.size(), -1);
 
-        base_.executer(QStringLiteral("UPDATE backup_settings SET chemin_stockage = :s, dernier_export_at = NOW(), "
-                                      "updated_at = NOW() WHERE id = 1"),
-                       {{QStringLiteral("s"), dossier}});
+        base_.executer(QStringLiteral("UPDATE backup_settings SET dernier_export_at = NOW(), updated_at = NOW() WHERE id = 1"));
         ResultatSauvegarde r;
         r.succes = true;
         r.message = QStringLiteral("Backup effectué avec succès.");
@@ -432,14 +641,34 @@ ResultatSauvegarde ServiceSauvegardes::executerSauvegarde(Etape etape, const Sui
     }
 }
 
+std::optional<QString> ServiceSauvegardes::sauvegardeAutomatique(const std::function<bool(const ParametresSauvegarde&)>& due,
+                                                                 const std::function<ResultatSauvegarde()>& dump) const
+{
+    // A workstation that never saved the backup settings takes no automatic dump.
+    if (!lireConfigurationPoste())
+        return std::nullopt;
+    const std::optional<ParametresSauvegarde> p = lire();
+    if (!p || !due(*p))
+        return std::nullopt;
+    const ResultatSauvegarde r = dump ? dump() : executerSauvegarde(Etape::sauvegarde, {});
+    if (!r.succes)
+        return QStringLiteral("Sauvegarde automatique échouée : ") + r.message;
+    purger();
+    return std::nullopt;
+}
+
 // ---------------------------------------------------------------- files
 
 QList<FichierSauvegarde> ServiceSauvegardes::listerSauvegardes() const
 {
-    const std::optional<ParametresSauvegarde> p = lireParametres();
-    if (!p || !p->cheminStockage || p->cheminStockage->trimmed().isEmpty())
+    exigerDroit(droitLecture);
+    const std::optional<ParametresSauvegarde> p = lire();
+    if (!p)
         return {};
-    const QDir dossier(*p->cheminStockage);
+    QString refus;
+    const QDir dossier(dossierDuPoste(p, refus));
+    if (!refus.isEmpty())
+        return {};
     if (!dossier.exists())
         return {};
     QList<FichierSauvegarde> liste;
@@ -455,11 +684,20 @@ QList<FichierSauvegarde> ServiceSauvegardes::listerSauvegardes() const
 
 QStringList ServiceSauvegardes::purgerAnciennes() const
 {
-    const std::optional<ParametresSauvegarde> p = lireParametres();
-    // An empty folder would name the working directory: nothing to purge there.
-    if (!p || !p->cheminStockage || p->cheminStockage->trimmed().isEmpty())
+    exigerDroit(droitGestion);
+    return purger();
+}
+
+QStringList ServiceSauvegardes::purger() const
+{
+    const std::optional<ParametresSauvegarde> p = lire();
+    if (!p)
         return {};
-    const QDir dossier(*p->cheminStockage);
+    // Only this workstation's own folder is ever purged.
+    QString refus;
+    const QDir dossier(dossierDuPoste(p, refus));
+    if (!refus.isEmpty())
+        return {};
     if (!dossier.exists())
         return {};
     const QDateTime limite = QDateTime::currentDateTime().addSecs(-qint64(p->retentionJours) * 86400);
@@ -470,6 +708,7 @@ QStringList ServiceSauvegardes::purgerAnciennes() const
         if (!fichier.remove())
             throw ErreurMetier(QStringLiteral("Suppression impossible de ") + f.fileName() + QStringLiteral(" : ")
                                + fichier.errorString());
+        QFile::remove(cheminEmpreinte(f.absoluteFilePath()));
         supprimes.append(f.fileName());
     };
     QFileInfoList candidats;
@@ -500,7 +739,92 @@ QStringList ServiceSauvegardes::purgerAnciennes() const
 
 namespace {
 
-ResultatSauvegarde executerClient(BaseDonnees& base, const QString& client, const QString& chemin, qint64 taille,
+struct TableBase {
+    bool vue = false;
+    QString creeeLe; // CREATE_TIME, empty for a view
+};
+
+// Base tables and views of the connection's database, by name.
+QHash<QString, TableBase> tablesDeLaBase(BaseDonnees& base)
+{
+    QHash<QString, TableBase> r;
+    for (const Ligne& l : base.requete(QStringLiteral("SELECT TABLE_NAME AS nom, TABLE_TYPE AS type, "
+                                                      "DATE_FORMAT(CREATE_TIME, '%Y-%m-%d %H:%i:%s') AS creee "
+                                                      "FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()")))
+        r.insert(l.texte(u"nom"), TableBase{l.texte(u"type") == QLatin1String("VIEW"), l.texte(u"creee")});
+    return r;
+}
+
+// The tables and views a dump creates, read from its statement lines.
+void noterTablesDuDump(const QByteArray& ligne, QSet<QString>& noms)
+{
+    static const QRegularExpression creation(QStringLiteral(
+        "^\\s*(?:/\\*!\\d+\\s+)?(?:CREATE\\s+(?:OR\\s+REPLACE\\s+)?(?:TABLE|VIEW)\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?|VIEW\\s+)"
+        "(?:`((?:[^`]|``)+)`|([A-Za-z0-9_$]+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (ligne.size() > 4096 || !(ligne.contains("CREATE") || ligne.contains("create") || ligne.contains("VIEW")))
+        return;
+    const QRegularExpressionMatch m = creation.match(QString::fromUtf8(ligne));
+    if (!m.hasMatch())
+        return;
+    noms.insert(m.captured(1).isEmpty() ? m.captured(2) : m.captured(1).replace(QStringLiteral("``"), QStringLiteral("`")));
+}
+
+QString identifiantSql(const QString& nom)
+{
+    QString n = nom;
+    n.replace(u'`', QStringLiteral("``"));
+    return u'`' + n + u'`';
+}
+
+// After a restore: the tables the dump neither names nor created again (they
+// date from before `debut`), and the views it does not name, are dropped.
+QStringList supprimerTablesHorsDump(BaseDonnees& base, const QSet<QString>& nomsDump, const QString& debut,
+                                    QStringList& conservees)
+{
+    QStringList vues, tables;
+    const QHash<QString, TableBase> apres = tablesDeLaBase(base);
+    for (auto i = apres.cbegin(); i != apres.cend(); ++i) {
+        if (nomsDump.contains(i.key()))
+            continue;
+        if (i->vue)
+            vues << i.key();
+        else if (!i->creeeLe.isEmpty() && i->creeeLe < debut)
+            tables << i.key();
+        else // created in the very second of the restore: it may be the dump's own
+            conservees << i.key();
+    }
+    vues.sort();
+    tables.sort();
+    conservees.sort();
+    if (vues.isEmpty() && tables.isEmpty())
+        return {};
+    auto liste = [](const QStringList& noms) {
+        QStringList r;
+        for (const QString& n : noms)
+            r << identifiantSql(n);
+        return r.join(QStringLiteral(", "));
+    };
+    // Names read from the database's own catalogue, each quoted as an identifier.
+    base.transaction([&](ConnexionTransaction& c) {
+        c.executer(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
+        try {
+            if (!vues.isEmpty())
+                c.executer(QStringLiteral("DROP VIEW IF EXISTS ") + liste(vues));
+            if (!tables.isEmpty())
+                c.executer(QStringLiteral("DROP TABLE IF EXISTS ") + liste(tables));
+        } catch (...) {
+            c.executer(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
+            throw;
+        }
+        c.executer(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
+    });
+    QStringList r = vues + tables;
+    r.sort();
+    return r;
+}
+
+ResultatSauvegarde executerClient(BaseDonnees& base, const QString& client, QFile& source, qint64 taille,
                                   const SuiviSauvegarde& suivi)
 {
     constexpr qint64 tailleBloc = 256 * 1024;
@@ -508,14 +832,17 @@ ResultatSauvegarde executerClient(BaseDonnees& base, const QString& client, cons
     try {
         const std::optional<ParametresConnexion> connexion = base.parametres();
         FichierOptionsMysql options = ecrireFichierOptionsMysql(base);
-        QFile source(chemin);
-        if (!source.open(QIODevice::ReadOnly))
-            throw std::runtime_error(("Lecture impossible de " + natif(chemin) + " : " + source.errorString()).toStdString());
+        if (!source.seek(0))
+            throw std::runtime_error(("Lecture impossible de " + natif(source.fileName()) + " : " + source.errorString()).toStdString());
 
+        // Binary mode: no client command (\!, system, source, connect…) is read from the input.
+        QStringList arguments{options.argument(), QStringLiteral("--protocol=TCP"), QStringLiteral("--binary-mode")};
+        if (clientConnaitSandbox(client))
+            arguments << QStringLiteral("--sandbox");
+        arguments << QStringLiteral("--default-character-set=utf8mb4") << (connexion ? connexion->database : QString());
         QProcess proc;
         proc.setProgram(client);
-        proc.setArguments({options.argument(), QStringLiteral("--protocol=TCP"),
-                           QStringLiteral("--default-character-set=utf8mb4"), connexion ? connexion->database : QString()});
+        proc.setArguments(arguments);
         proc.setProcessChannelMode(QProcess::MergedChannels);
         proc.start();
         if (!proc.waitForStarted(-1))
@@ -528,7 +855,7 @@ ResultatSauvegarde executerClient(BaseDonnees& base, const QString& client, cons
         while (proc.state() == QProcess::Running) {
             const qint64 n = source.read(bloc.data(), bloc.size());
             if (n < 0)
-                throw std::runtime_error(("Lecture impossible de " + natif(chemin) + " : " + source.errorString()).toStdString());
+                throw std::runtime_error(("Lecture impossible de " + natif(source.fileName()) + " : " + source.errorString()).toStdString());
             if (n == 0)
                 break;
             lus += n;
@@ -539,7 +866,7 @@ ResultatSauvegarde executerClient(BaseDonnees& base, const QString& client, cons
                 sortie += proc.readAll();
             }
             sortie += proc.readAll();
-            signaler(suivi, Etape::restauration, lus - proc.bytesToWrite(), taille);
+            signaler(suivi, Etape::restauration, qMax<qint64>(0, lus - proc.bytesToWrite()), taille);
         }
         while (proc.bytesToWrite() > 0 && proc.state() == QProcess::Running) {
             proc.waitForBytesWritten(250);
@@ -570,17 +897,23 @@ ResultatSauvegarde executerClient(BaseDonnees& base, const QString& client, cons
 } // namespace
 
 ResultatSauvegarde ServiceSauvegardes::restaurer(const QString& nomFichier, qint64 utilisateurId,
-                                                 const SuiviSauvegarde& suivi) const
+                                                 const SuiviSauvegarde& suivi, const QString& empreinteConfirmee) const
 {
-    const std::optional<ParametresSauvegarde> p = lireParametres();
-    if (!p || !p->cheminStockage || p->cheminStockage->trimmed().isEmpty())
+    if (const auto refus = refusSansDroit(droitGestion))
+        return echec(*refus);
+    const std::optional<ParametresSauvegarde> p = lire();
+    if (!p || ((!p->cheminStockage || p->cheminStockage->trimmed().isEmpty()) && !lireConfigurationPoste()))
         return echec(QStringLiteral("Le dossier de stockage n'est pas configuré."));
+    QString refusDossier;
+    const QString dossier = dossierDuPoste(p, refusDossier);
+    if (!refusDossier.isEmpty())
+        return echec(refusDossier);
 
     static const QRegularExpression separateurs(QStringLiteral("[\\\\/]"));
     const QString nom = nomFichier.split(separateurs).last();
     if (nom.isEmpty() || !nom.endsWith(QLatin1String(".sql")))
         return echec(QStringLiteral("Fichier de sauvegarde invalide."));
-    const QString chemin = joindre(*p->cheminStockage, nom);
+    const QString chemin = joindre(dossier, nom);
     const QFileInfo fichier(chemin);
     if (!fichier.isFile())
         return echec(QStringLiteral("Fichier de sauvegarde introuvable : ") + nom);
@@ -588,14 +921,40 @@ ResultatSauvegarde ServiceSauvegardes::restaurer(const QString& nomFichier, qint
     if (taille == 0)
         return echec(QStringLiteral("Le fichier de sauvegarde sélectionné est vide."));
 
-    const QString programme = p->cheminMysqldump.value_or(QString());
-    if (const QString refus = verifierOutilMysql(programme, OutilMysql::dump); !refus.isEmpty())
-        return echec(refus);
-    const QString client = cheminClientMysql(programme);
+    const OutilsPoste outils = outilsDuPoste(p);
+    if (!outils.refus.isEmpty())
+        return echec(outils.refus);
+    const QString client = cheminClientMysql(outils.programme);
     if (!QFileInfo(client).isFile())
         return echec(QStringLiteral("mysql.exe introuvable à côté de mysqldump.exe : ") + client);
     if (const QString refus = verifierOutilMysql(client, OutilMysql::client); !refus.isEmpty())
         return echec(refus);
+
+    // The content checked is the content sent: one open file for both.
+    QFile source(chemin);
+    if (!source.open(QIODevice::ReadOnly))
+        return echec(QStringLiteral("Lecture impossible de ") + natif(chemin) + QStringLiteral(" : ") + source.errorString());
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    QSet<QString> nomsDump;
+    while (!source.atEnd()) {
+        const QByteArray ligne = source.readLine();
+        if (ligne.isEmpty() && source.error() != QFileDevice::NoError)
+            return echec(QStringLiteral("Lecture impossible de ") + natif(chemin) + QStringLiteral(" : ") + source.errorString());
+        h.addData(ligne);
+        noterTablesDuDump(ligne, nomsDump);
+    }
+    const QString empreinte = QString::fromLatin1(h.result().toHex());
+    const QString attendue = lireEmpreinte(chemin);
+    if (empreinte != attendue && empreinte != empreinteConfirmee.trimmed().toLower()) {
+        ResultatSauvegarde r;
+        r.empreinteAConfirmer = empreinte;
+        r.message = attendue.isEmpty()
+            ? QStringLiteral("Aucune empreinte n'a été relevée pour « %1 » lors de la sauvegarde : son contenu ne peut pas "
+                             "être vérifié. Restauration refusée sans confirmation (empreinte actuelle : %2).").arg(nom, empreinte)
+            : QStringLiteral("Le fichier « %1 » ne correspond plus à l'empreinte relevée lors de la sauvegarde : il a été "
+                             "modifié depuis. Restauration refusée sans confirmation (empreinte actuelle : %2).").arg(nom, empreinte);
+        return r;
+    }
 
     ResultatSauvegarde resultat;
     const ResultatSauvegarde securite = executerSauvegarde(Etape::sauvegardeSecurite, suivi);
@@ -604,12 +963,33 @@ ResultatSauvegarde ServiceSauvegardes::restaurer(const QString& nomFichier, qint
                                           "avant d'écraser la base (")
             + securite.message + QStringLiteral(").");
     } else {
-        resultat = executerClient(base_, client, chemin, taille, suivi);
+        QString debut;
+        try {
+            debut = base_.requete(QStringLiteral("SELECT DATE_FORMAT(NOW(), '%Y-%m-%d %H:%i:%s') AS t")).value(0).texte(u"t");
+            resultat = executerClient(base_, client, source, taille, suivi);
+        } catch (...) {
+            resultat = echec(QStringLiteral("Exception : ") + texteBrutErreur(std::current_exception()));
+        }
         resultat.sauvegardeSecurite = securite.fichier;
-        if (!resultat.succes)
+        if (!resultat.succes) {
             resultat.message += QStringLiteral("\nRestauration échouée : la base peut être incomplète. "
                                                "Sauvegarde de sécurité de l'état précédent : ")
                 + securite.fichier.value_or(QString());
+        } else {
+            try {
+                resultat.tablesSupprimees = supprimerTablesHorsDump(base_, nomsDump, debut, resultat.tablesConservees);
+            } catch (...) {
+                resultat.message += QStringLiteral(" Les tables absentes de la sauvegarde n'ont pas pu être supprimées : ")
+                    + texteBrutErreur(std::current_exception());
+            }
+            if (!resultat.tablesSupprimees.isEmpty())
+                resultat.message += QStringLiteral(" Tables absentes de la sauvegarde, supprimées (elles restent dans la "
+                                                   "sauvegarde de sécurité) : ")
+                    + resultat.tablesSupprimees.join(QStringLiteral(", ")) + u'.';
+            if (!resultat.tablesConservees.isEmpty())
+                resultat.message += QStringLiteral(" Tables que la sauvegarde ne nomme pas, conservées : ")
+                    + resultat.tablesConservees.join(QStringLiteral(", ")) + u'.';
+        }
     }
 
     // Best effort: the row goes into the database as the restore left it.
@@ -618,6 +998,7 @@ ResultatSauvegarde ServiceSauvegardes::restaurer(const QString& nomFichier, qint
         audit.avant = {{QStringLiteral("fichier"), nom}};
         audit.apres = {{QStringLiteral("succes"), resultat.succes},
                        {QStringLiteral("sauvegarde_securite"), texteVariant(resultat.sauvegardeSecurite)},
+                       {QStringLiteral("empreinte_confirmee"), empreinte != attendue},
                        {QStringLiteral("erreur"), resultat.succes ? QVariant() : QVariant(resultat.message)}};
         audit.motif = QStringLiteral("Restauration de la base de donnees depuis un fichier de sauvegarde");
         base_.transaction([&](ConnexionTransaction& c) {

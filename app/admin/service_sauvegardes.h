@@ -27,7 +27,24 @@ struct ResultatSauvegarde {
     QString message;
     std::optional<QString> fichier;            // name (no folder) of the dump written
     std::optional<QString> sauvegardeSecurite; // name of the safety dump taken before a restore
+    // A restore refused because the dump does not match the fingerprint
+    // taken with it (or has none): the SHA-256 of the file as it is now, to
+    // hand back to restaurer once the user confirmed.
+    std::optional<QString> empreinteAConfirmer;
+    QStringList tablesSupprimees; // tables and views of the database that the restored dump did not hold
+    QStringList tablesConservees; // tables the dump does not name, kept because they could be its own
 };
+
+// What this workstation alone decides about its backups: the dump program it
+// trusts and the folder its dumps go to. Kept on the workstation (never in the
+// shared database), written when the backup settings are saved here.
+struct ConfigurationPosteSauvegarde {
+    QString programme;
+    QString dossier;
+};
+std::optional<ConfigurationPosteSauvegarde> lireConfigurationPoste();
+void ecrireConfigurationPoste(const ConfigurationPosteSauvegarde& configuration);
+void effacerConfigurationPoste();
 
 // One dump of the storage folder.
 struct FichierSauvegarde {
@@ -53,6 +70,14 @@ using SuiviSauvegarde = std::function<void(const ProgressionSauvegarde&)>;
 // mariadb) of this workstation, and the company-wide backup settings. Calls
 // block: screens run them through executerAsync. Dumps and restores never
 // throw: their outcome is a ResultatSauvegarde.
+//
+// The program run and the folder written are this workstation's own
+// (lireConfigurationPoste, else the program found on its PATH and the default
+// folder): a program path or folder read from the shared database that is not
+// that one is refused, never run nor written. Dumps are owner-only files in an
+// owner-only folder, each with a "<nom>.sha256" fingerprint beside it.
+// Rights of the logged-in user: settings.view or system.sync to read,
+// system.sync for everything else; the scheduler's run asks none.
 class ServiceSauvegardes {
 public:
     static constexpr qint64 espaceLibreMinimum = 524288000;
@@ -60,14 +85,16 @@ public:
     explicit ServiceSauvegardes(BaseDonnees& base) : base_(base) {}
     BaseDonnees& base() const { return base_; }
 
-    // None when the settings row does not exist; database errors propagate.
+    // Right settings.view or system.sync. None when the settings row does not
+    // exist; database errors propagate.
     std::optional<ParametresSauvegarde> lireParametres() const;
 
     // Writes a dump into the storage folder. `suivi` receives the size of the
     // file as it grows.
     ResultatSauvegarde sauvegarder(const SuiviSauvegarde& suivi = {}) const;
 
-    // Checks and saves the settings; returns "Configuration des sauvegardes
+    // Checks and saves the settings, and makes the program and the folder
+    // this workstation's own; returns "Configuration des sauvegardes
     // enregistrée.". Refusals throw ErreurMetier.
     QString enregistrerParametres(bool automatique, const QString& cheminMysqldump, const QString& cheminStockage,
                                   const QString& heureDebut, int intervalleMinutes,
@@ -77,7 +104,7 @@ public:
     // Full path of mysqldump (or mariadb-dump) found on this workstation, or none.
     static std::optional<QString> localiserMysqldump();
 
-    // Dumps of the storage folder, newest first.
+    // Right settings.view or system.sync. Dumps of the storage folder, newest first.
     QList<FichierSauvegarde> listerSauvegardes() const;
 
     // Deletes the dumps older than the retention, always keeping the three
@@ -85,13 +112,28 @@ public:
     QStringList purgerAnciennes() const;
 
     // Replaces the database content with the dump `nomFichier` of the storage
-    // folder, after a safety dump of the current state. Only errors reading
-    // the settings or testing the files propagate.
-    ResultatSauvegarde restaurer(const QString& nomFichier, qint64 utilisateurId,
-                                 const SuiviSauvegarde& suivi = {}) const;
+    // folder, after a safety dump of the current state. The dump must match
+    // the fingerprint taken with it; otherwise nothing is done and the result
+    // carries empreinteAConfirmer, which the caller hands back as
+    // `empreinteConfirmee` once the user accepted that very content. Tables
+    // the dump does not hold are dropped and named. The client runs in its
+    // binary mode (no client command is read from the dump) and, when it
+    // knows it, its sandbox mode. Only errors reading the settings or testing
+    // the files propagate.
+    ResultatSauvegarde restaurer(const QString& nomFichier, qint64 utilisateurId, const SuiviSauvegarde& suivi = {},
+                                 const QString& empreinteConfirmee = {}) const;
+
+    // The scheduler's tick, whoever is logged in: on a workstation whose
+    // backups were configured here, when `due` says so from the settings, a
+    // dump (`dump` in tests, else the real one) then the retention purge.
+    // None when nothing was due or all went well, else the message to show.
+    std::optional<QString> sauvegardeAutomatique(const std::function<bool(const ParametresSauvegarde&)>& due,
+                                                 const std::function<ResultatSauvegarde()>& dump = {}) const;
 
 private:
+    std::optional<ParametresSauvegarde> lire() const;
     ResultatSauvegarde executerSauvegarde(ProgressionSauvegarde::Etape etape, const SuiviSauvegarde& suivi) const;
+    QStringList purger() const;
 
     BaseDonnees& base_;
 };
@@ -111,6 +153,11 @@ QString verifierOutilMysql(const QString& chemin, OutilMysql outil);
 // The client beside the dump program (mysql or mariadb in the same folder);
 // the first candidate's path when none exists.
 QString cheminClientMysql(const QString& cheminDump);
+
+// SHA-256 of a file, in lower-case hex; empty when it cannot be read.
+QString empreinteFichier(const QString& chemin);
+// Whether the client program knows --sandbox (asked once per program).
+bool clientConnaitSandbox(const QString& client);
 
 // "backup_2025-03-05_14-07-09.sql" for a dump started at that local time.
 QString nomFichierSauvegarde(const QDateTime& debut);

@@ -33,20 +33,10 @@ struct CompteStocke {
     std::optional<QString> profile;
     std::optional<qint64> groupId;
     std::optional<QString> nomGroupe;
+    QStringList droits; // of the group
 
-    bool estProtege() const { return profile == profilSuperAdmin || estNomReserveSysteme(nomGroupe); }
+    bool estProtege() const { return profile == profilSuperAdmin || estGroupeProtege(nomGroupe, droits); }
 };
-
-std::optional<QString> lireNomGroupe(ConnexionTransaction& c, std::optional<qint64> id)
-{
-    if (!id)
-        return std::nullopt;
-    const Lignes l = c.executer(QStringLiteral("SELECT name FROM `groups` WHERE id = :id AND deleted_at IS NULL"),
-                                {{QStringLiteral("id"), *id}}).lignes;
-    if (l.isEmpty())
-        return std::nullopt;
-    return l.first().texte(u"name");
-}
 
 CompteStocke verrouillerCompte(ConnexionTransaction& c, qint64 id)
 {
@@ -58,7 +48,14 @@ CompteStocke verrouillerCompte(ConnexionTransaction& c, qint64 id)
     compte.id = id;
     compte.profile = l.first().valeur(u"profile");
     compte.groupId = entierOuNull(l.first().valeur(u"group_id"));
-    compte.nomGroupe = lireNomGroupe(c, compte.groupId);
+    if (compte.groupId) {
+        const Lignes g = c.executer(QStringLiteral("SELECT name, permissions FROM `groups` WHERE id = :id AND deleted_at IS NULL"),
+                                    {{QStringLiteral("id"), *compte.groupId}}).lignes;
+        if (!g.isEmpty()) {
+            compte.nomGroupe = g.first().texte(u"name");
+            compte.droits = lireEnsembleDroits(g.first().valeur(u"permissions"));
+        }
+    }
     return compte;
 }
 
@@ -104,16 +101,16 @@ std::optional<ChoixGroupe> groupeChoisi(ConnexionTransaction& c, qint64 idGroupe
         return std::nullopt;
     const QString nom = l.first().texte(u"name");
     return ChoixGroupe{nom, lireEnsembleDroits(l.first().valeur(u"permissions")),
-                       estNomSYSTEME(nom) ? QVariant(profilSuperAdmin) : QVariant()};
+                       estNomGroupeSystemeExact(nom) ? QVariant(profilSuperAdmin) : QVariant()};
 }
 
-// Putting an account into a group hands it the group's rights: a system
+// Putting an account into a group hands it the group's rights: a protected
 // group needs a system administrator, any other group rights the user holds.
 void verifierAttribution(const ChoixGroupe& g, const UtilisateurConnecte& u)
 {
     if (estAdministrateurSysteme(u))
         return;
-    if (estNomReserveSysteme(g.nom))
+    if (estGroupeProtege(g.nom, g.droits))
         refuser("Seul un administrateur système peut attribuer ce groupe.");
     for (const QString& cle : g.droits) {
         if (!peutAccorderDroit(u, cle))
@@ -140,7 +137,7 @@ template <class F> auto refuserDoublons(F&& f)
 
 bool LigneUtilisateur::estProtege() const
 {
-    return profile == profilSuperAdmin || estNomReserveSysteme(groupe_nom);
+    return profile == profilSuperAdmin || groupeProtege;
 }
 
 LigneUtilisateur LigneUtilisateur::depuisLigne(const Ligne& l)
@@ -155,6 +152,7 @@ LigneUtilisateur LigneUtilisateur::depuisLigne(const Ligne& l)
     r.profile = l.valeur(u"profile");
     r.group_id = entierOuNull(l.valeur(u"group_id"));
     r.groupe_nom = l.valeur(u"groupe_nom");
+    r.groupeProtege = !l.estNul(u"groupe_nom") && estGroupeProtege(r.groupe_nom, lireEnsembleDroits(l.valeur(u"groupe_permissions")));
     r.statut = l.valeur(u"statut").value_or(QStringLiteral("ac"));
     return r;
 }
@@ -178,8 +176,8 @@ PageUtilisateurs ServiceUtilisateurs::listerPage(int page, const QString& recher
     if (!estAdministrateurSysteme(u)) {
         conditions << QStringLiteral("(u.profile IS NULL OR u.profile = '' OR u.profile != 'SupperAdmin')");
         QStringList systemes;
-        for (const Ligne& g : base_.requete(QStringLiteral("SELECT id, name FROM `groups` WHERE deleted_at IS NULL"))) {
-            if (estNomReserveSysteme(g.texte(u"name"))) {
+        for (const Ligne& g : base_.requete(QStringLiteral("SELECT id, name, permissions FROM `groups` WHERE deleted_at IS NULL"))) {
+            if (estGroupeProtege(g.texte(u"name"), lireEnsembleDroits(g.valeur(u"permissions")))) {
                 const QString nom = QStringLiteral("s%1").arg(systemes.size());
                 systemes << u':' + nom;
                 p.insert(nom, lireEntier(g.valeur(u"id")));
@@ -202,7 +200,8 @@ PageUtilisateurs ServiceUtilisateurs::listerPage(int page, const QString& recher
     pp.insert(QStringLiteral("limite"), lignesParPage);
     pp.insert(QStringLiteral("decalage"), qint64(qMax(0, page)) * lignesParPage);
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT u.id, u.name, u.prenom, u.username, u.email, u.telephone, "
-                                                       "u.group_id, u.profile, u.statut, g.name AS groupe_nom ")
+                                                       "u.group_id, u.profile, u.statut, g.name AS groupe_nom, "
+                                                       "g.permissions AS groupe_permissions ")
                                             + source + QStringLiteral(" ORDER BY u.created_at DESC, u.id DESC "
                                                                       "LIMIT :limite OFFSET :decalage"),
                                         pp))
@@ -266,9 +265,10 @@ QList<PaireIdLibelle> ServiceUtilisateurs::listerChoixGroupes()
     const UtilisateurConnecte u = exigerDroit(QStringLiteral("users.create|users.edit"));
     const bool administrateur = estAdministrateurSysteme(u);
     QList<PaireIdLibelle> r;
-    for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, name FROM `groups` WHERE deleted_at IS NULL ORDER BY name"))) {
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, name, permissions FROM `groups` WHERE deleted_at IS NULL "
+                                                       "ORDER BY name"))) {
         const QString nom = l.texte(u"name");
-        if (administrateur || !estNomReserveSysteme(nom))
+        if (administrateur || !estGroupeProtege(nom, lireEnsembleDroits(l.valeur(u"permissions"))))
             r << PaireIdLibelle{lireEntier(l.valeur(u"id")), nom};
     }
     return r;
@@ -305,8 +305,10 @@ void ServiceUtilisateurs::validerSaisie(const SaisieUtilisateur& s, bool creatio
     verifierLongueur(s.prenom.trimmed(), "Le prénom");
     verifierLongueur(s.email.trimmed(), "L'e-mail");
     verifierLongueur(s.telephone, "Le téléphone");
-    if (creation && s.password.toUtf8().size() > octetsMaxMotDePasse)
-        throw ErreurMetier(QStringLiteral("Le mot de passe est trop long (%1 caractères maximum).").arg(octetsMaxMotDePasse));
+    if (creation) {
+        if (const QString refus = refusMotDePasse(s.password); !refus.isEmpty())
+            throw ErreurMetier(refus);
+    }
 }
 
 QString ServiceUtilisateurs::creer(const SaisieUtilisateur& s)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base_donnees.h"
+#include "core/mot_de_passe.h"
 #include "core/option_choix.h"
 #include "core/utilisateur_connecte.h"
 
@@ -20,8 +21,10 @@ struct LigneUtilisateur {
     std::optional<qint64> group_id;
     std::optional<QString> groupe_nom; // null without a group or when the group is deleted
     QString statut = QStringLiteral("ac");
+    bool groupeProtege = false; // estGroupeProtege of the account's group
 
-    // A system administrator's account: profile "SupperAdmin" or a system group.
+    // An account only a system administrator manages: profile "SupperAdmin",
+    // or a group with a system name or holding "system.all".
     bool estProtege() const;
     static LigneUtilisateur depuisLigne(const Ligne& l);
 };
@@ -52,10 +55,10 @@ public:
     static constexpr int lignesParPage = 20;
     static constexpr int longueurMotDePasseTemporaire = 12;
     static constexpr int longueurMaxChamp = 255;
-    static constexpr int octetsMaxMotDePasse = 72; // what bcrypt reads
+    static constexpr int octetsMaxMotDePasse = ::octetsMaxMotDePasse;
 
-    // `coutHachage`: the bcrypt cost (12 in production; tests pass less).
-    explicit ServiceUtilisateurs(BaseDonnees& base, int coutHachage = 12) : base_(base), cout_(coutHachage) {}
+    // `coutHachage`: the bcrypt cost (coutHachageCourant in production; tests pass less).
+    explicit ServiceUtilisateurs(BaseDonnees& base, int coutHachage = coutHachageCourant) : base_(base), cout_(coutHachage) {}
 
     // Right users.view. Page from 0, newest accounts first; the search text is
     // trimmed and looked for, as typed, in name, first name, user name,
@@ -68,7 +71,7 @@ public:
     // clear, once; it is stored only as its hash.
     QString reinitialiserMotDePasse(const LigneUtilisateur& ligne);
     // Right users.create or users.edit. The groups (id, name) by name; the
-    // system groups only for a system administrator.
+    // protected groups (estGroupeProtege) only for a system administrator.
     QList<PaireIdLibelle> listerChoixGroupes();
     // The name of a group that is not deleted, or nothing.
     std::optional<QString> nomGroupe(qint64 idGroupe);

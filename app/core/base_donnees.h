@@ -19,12 +19,15 @@ class Ligne {
 public:
     struct Colonnes;
     Ligne() = default;
-    Ligne(std::shared_ptr<const Colonnes> colonnes, QList<QString> valeurs, QList<bool> nuls);
+    Ligne(std::shared_ptr<const Colonnes> colonnes, QList<QString> valeurs, QList<bool> nuls,
+          QList<QByteArray> binaires = {});
 
     // The text of a column; empty for null or an unknown column.
     QString operator[](QStringView colonne) const { return texte(colonne); }
     QString texte(QStringView colonne) const;
     std::optional<QString> valeur(QStringView colonne) const;
+    // The bytes as the server sent them: exact for binary columns, UTF-8 for the others.
+    QByteArray octets(QStringView colonne) const;
     bool contient(QStringView colonne) const;
     bool estNul(QStringView colonne) const;
 
@@ -38,6 +41,7 @@ private:
     std::shared_ptr<const Colonnes> colonnes_;
     QList<QString> valeurs_;
     QList<bool> nuls_;
+    QList<QByteArray> binaires_; // per column, filled only for binary columns
 };
 using Lignes = QList<Ligne>;
 
@@ -50,11 +54,15 @@ struct ResultatRequete {
 // A failure reported by the server or the client library.
 class ErreurBaseDonnees : public std::runtime_error {
 public:
+    // No pooled connection came free in time.
+    static constexpr unsigned attenteConnexionDepassee = 5900;
+
     ErreurBaseDonnees(unsigned code, const QString& message)
         : std::runtime_error(message.toStdString()), code_(code) {}
     unsigned code() const noexcept { return code_; }
     // Errors after which the server has already ended the transaction or the connection.
     bool transactionTerminee() const noexcept;
+    // The connection can no longer be trusted: lost, killed, timed out, or any client-side failure.
     bool connexionPerdue() const noexcept;
 
 private:
@@ -67,11 +75,19 @@ public:
     ErreurBaseNonConnectee() : std::logic_error("Base de données non connectée.") {}
 };
 
+// How the session reads quotes (its sql_mode).
+struct ModeCitation {
+    bool antislashOrdinaire = false; // NO_BACKSLASH_ESCAPES
+    bool guillemetsNoms = false;     // ANSI_QUOTES: "..." is a name
+};
+
 // Writes the named parameters (":nom") of `sql` as literals, in one pass that
-// skips quoted texts, quoted names and comments. `echapper` escapes a text.
-// Throws std::invalid_argument when a name has no value.
+// skips quoted texts, quoted names and comments as the session reads them.
+// `echapper` escapes a text. Date-times are written in UTC, the session's zone.
+// Throws std::invalid_argument when a name has no value or a value has no literal (a list, a map).
 QByteArray substituerParametres(const QString& sql, const QVariantMap& parametres,
-                                const std::function<QByteArray(const QByteArray&)>& echapper);
+                                const std::function<QByteArray(const QByteArray&)>& echapper,
+                                ModeCitation mode = {});
 
 struct ConnexionMysql;
 class Pool;
@@ -103,6 +119,9 @@ class BaseDonnees {
 public:
     static constexpr int tailleMaxPool = 6;
     static constexpr int delaiConnexionMs = 8000;
+    // Before it is lent, a pooled connection is checked for a close by the
+    // server, and pinged when it has been idle this long.
+    static constexpr int delaiVerificationInactiveMs = 10000;
 
     BaseDonnees();
     ~BaseDonnees();

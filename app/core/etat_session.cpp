@@ -4,6 +4,7 @@
 #include "core/erreur_metier.h"
 #include "core/lecture_valeurs.h"
 #include "core/mot_de_passe.h"
+#include "core/outils_service.h"
 #include "core/service_journal.h"
 
 #include <QJsonArray>
@@ -94,6 +95,7 @@ void EtatSession::connecter(const QString& identifiant, const QString& motDePass
 
     // Several rows may match: an e-mail beats a user name, which beats a name; then the lowest id.
     const QString cle = identifiant.toLower();
+    verifierVerrouillageBase(cle);
     Lignes lignes;
     if (!cle.isEmpty()) {
         lignes = base_.requete(
@@ -113,6 +115,8 @@ void EtatSession::connecter(const QString& identifiant, const QString& motDePass
             verrouilleJusqua_ = maintenant + dureeVerrouillageMs;
             echecs_ = 0;
         }
+        l.unlock();
+        noterEchecBase(cle);
         throw ErreurAuthentification(QStringLiteral("Identifiants invalides."));
     }
 
@@ -124,6 +128,8 @@ void EtatSession::connecter(const QString& identifiant, const QString& motDePass
         echecs_ = 0;
         verrouilleJusqua_.reset();
     }
+    effacerEchecsBase(cle);
+    rehacherSiAncien(entierOuNull(u.valeur(u"id")).value_or(0), hache, motDePasse);
 
     UtilisateurConnecte utilisateur;
     utilisateur.id = entierOuNull(u.valeur(u"id")).value_or(0);
@@ -148,6 +154,72 @@ void EtatSession::connecter(const QString& identifiant, const QString& motDePass
     }
     journal_.start([&base = base_, id = s.idJournal, uid = utilisateur.id] { *id = ouvrirJournalSession(base, uid); });
     Q_EMIT changee();
+}
+
+// The identifier as counted: lower case, within the column's 255 characters.
+namespace {
+QString cleEchecs(const QString& cle) { return cle.left(255); }
+} // namespace
+
+void EtatSession::verifierVerrouillageBase(const QString& cle)
+{
+    if (cle.isEmpty())
+        return;
+    // A database the schema synchronisation has not reached yet has no counter.
+    const Lignes l = lignesSiTableExiste(
+        base_, QStringLiteral("SELECT TIMESTAMPDIFF(SECOND, NOW(), verrouille_jusqua) AS reste FROM echecs_connexion "
+                              "WHERE identifiant = :i AND verrouille_jusqua > NOW()"),
+        {{QStringLiteral("i"), cleEchecs(cle)}});
+    if (l.isEmpty())
+        return;
+    const qint64 secondes = std::max<qint64>(1, lireEntier(l.first().valeur(u"reste")));
+    throw ErreurAuthentification(QStringLiteral("Trop de tentatives. Réessayez dans %1 s.").arg(secondes));
+}
+
+void EtatSession::noterEchecBase(const QString& cle)
+{
+    if (cle.isEmpty())
+        return;
+    siTableAbsente(0, [&] {
+        base_.transaction([&](ConnexionTransaction& c) {
+            const QVariantMap p{{QStringLiteral("i"), cleEchecs(cle)}};
+            c.executer(QStringLiteral("INSERT INTO echecs_connexion (identifiant, echecs, updated_at) VALUES (:i, 1, NOW()) "
+                                      "ON DUPLICATE KEY UPDATE echecs = echecs + 1, updated_at = NOW()"),
+                       p);
+            c.executer(QStringLiteral("UPDATE echecs_connexion SET echecs = 0, verrouille_jusqua = NOW() + INTERVAL :d SECOND "
+                                      "WHERE identifiant = :i AND echecs >= :n"),
+                       {{QStringLiteral("i"), cleEchecs(cle)},
+                        {QStringLiteral("d"), dureeVerrouillageMs / 1000},
+                        {QStringLiteral("n"), echecsAvantVerrouillage}});
+        });
+        return 0;
+    });
+}
+
+void EtatSession::effacerEchecsBase(const QString& cle)
+{
+    if (cle.isEmpty())
+        return;
+    siTableAbsente(0, [&] {
+        base_.executer(QStringLiteral("DELETE FROM echecs_connexion WHERE identifiant = :i"), {{QStringLiteral("i"), cleEchecs(cle)}});
+        return 0;
+    });
+}
+
+void EtatSession::rehacherSiAncien(qint64 id, const QString& hache, const QString& motDePasse)
+{
+    const int cout = coutDuHache(hache);
+    if (cout < 0 || cout >= coutHachage_ || !refusMotDePasse(motDePasse).isEmpty())
+        return;
+    try {
+        // Only over the hash just checked: a password changed meanwhile stays.
+        base_.executer(QStringLiteral("UPDATE users SET password = :n WHERE id = :id AND password = :a"),
+                       {{QStringLiteral("n"), hacherMotDePasse(motDePasse, coutHachage_)},
+                        {QStringLiteral("id"), id},
+                        {QStringLiteral("a"), hache}});
+    } catch (const std::exception&) {
+        // The login stands; the hash is brought up at a later one.
+    }
 }
 
 std::optional<EtatSession::Session> EtatSession::prendreSession()

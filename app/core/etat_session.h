@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/erreur_metier.h"
+#include "core/mot_de_passe.h"
 #include "core/utilisateur_connecte.h"
 
 #include <QMutex>
@@ -19,8 +20,10 @@ public:
 };
 
 // Who is logged in on this workstation, the failed-login count and the
-// lock-out. Readable from any thread; `changee` is emitted when the user
-// changes (queued to the receivers' threads).
+// lock-out. Failures are counted twice: in this process (any identifier) and
+// in the database per identifier (table echecs_connexion), so that a lock-out
+// holds on every workstation and after a restart. Readable from any thread;
+// `changee` is emitted when the user changes (queued to the receivers' threads).
 class EtatSession : public QObject {
     Q_OBJECT
 public:
@@ -40,7 +43,11 @@ public:
 
     // Blocking (database and bcrypt): run it off the UI thread. `identifiant`
     // is already trimmed. Throws ErreurAuthentification, or a database error.
+    // A password accepted against a hash cheaper than the current cost is
+    // hashed again at that cost.
     void connecter(const QString& identifiant, const QString& motDePasse);
+    // The bcrypt cost a login brings older hashes up to (tests pass less).
+    void definirCoutHachage(int cout) { coutHachage_ = cout; }
     // Closes the session-journal row of this login without waiting, forgets
     // the user and notifies, also when nobody was logged in.
     void deconnecter();
@@ -63,8 +70,14 @@ private:
     };
     std::optional<Session> prendreSession();
 
+    void verifierVerrouillageBase(const QString& cle);
+    void noterEchecBase(const QString& cle);
+    void effacerEchecsBase(const QString& cle);
+    void rehacherSiAncien(qint64 id, const QString& hache, const QString& motDePasse);
+
     BaseDonnees& base_;
     Horloge horloge_;
+    int coutHachage_ = coutHachageCourant;
     QMutex tentative_; // one login attempt at a time
     mutable QMutex mutex_;
     std::optional<Session> session_;

@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <limits>
+#include <stdexcept>
 
 
 QWidget* creerPageCarte(QWidget* page, int largeurMax)
@@ -100,7 +101,8 @@ FormulaireConnexionBase::FormulaireConnexionBase(StockageSecurise& stockage, Bas
                                                  std::function<void()> apresEnregistrement,
                                                  const std::optional<ParametresConnexion>& parametres,
                                                  const std::optional<QString>& erreur, QWidget* parent)
-    : QWidget(parent), stockage_(stockage), base_(base), apresEnregistrement_(std::move(apresEnregistrement))
+    : QWidget(parent), stockage_(stockage), base_(base), apresEnregistrement_(std::move(apresEnregistrement)),
+      initiaux_(parametres.value_or(ParametresConnexion()))
 {
     setObjectName(QStringLiteral("formulaireConnexionBase"));
     const ParametresConnexion p = parametres.value_or(ParametresConnexion());
@@ -145,6 +147,17 @@ FormulaireConnexionBase::FormulaireConnexionBase(StockageSecurise& stockage, Bas
     secure_->setChecked(p.secure);
     mise->addWidget(secure_);
     mise->addSpacing(6);
+    // Without either, the server's certificate is checked against the system's authorities.
+    fichierCa_ = champ(carte, mise, QStringLiteral("Autorité de certification du serveur (fichier PEM, facultatif)"),
+                       QStringLiteral("fichierCa"), p.fichierCa);
+    empreinte_ = champ(carte, mise, QStringLiteral("Empreinte SHA-1 du certificat du serveur (facultatif)"),
+                       QStringLiteral("empreinteCertificat"), p.empreinteCertificat);
+    auto suivreTls = [this](bool tls) {
+        fichierCa_->setEnabled(tls);
+        empreinte_->setEnabled(tls);
+    };
+    suivreTls(p.secure);
+    connect(secure_, &QCheckBox::toggled, this, suivreTls);
 
     erreur_ = creerLigneErreur(carte);
     mise->addWidget(erreur_);
@@ -155,7 +168,7 @@ FormulaireConnexionBase::FormulaireConnexionBase(StockageSecurise& stockage, Bas
     mise->addSpacing(6);
     mise->addWidget(bouton_);
     connect(bouton_, &QPushButton::clicked, this, &FormulaireConnexionBase::testerEtEnregistrerConnexion);
-    for (QLineEdit* e : {serveur_, port_, baseDeDonnees_, utilisateur_, motDePasse_})
+    for (QLineEdit* e : {serveur_, port_, baseDeDonnees_, utilisateur_, motDePasse_, fichierCa_, empreinte_})
         connect(e, &QLineEdit::returnPressed, this, &FormulaireConnexionBase::testerEtEnregistrerConnexion);
 
     definirErreur(erreur);
@@ -183,16 +196,26 @@ void FormulaireConnexionBase::testerEtEnregistrerConnexion()
         definirErreur(QStringLiteral("Renseignez au minimum le port et l'utilisateur."));
         return;
     }
-    definirOccupe(true);
-    definirErreur(std::nullopt);
-
-    ParametresConnexion p;
+    // The time-outs, which the form does not show, are kept.
+    ParametresConnexion p = initiaux_;
     p.host = serveur_->text().trimmed();
     p.port = int(*port);
     p.database = baseDeDonnees_->text().trimmed();
     p.user = utilisateur;
     p.password = motDePasse_->text();
     p.secure = secure_->isChecked();
+    p.fichierCa = fichierCa_->text().trimmed();
+    p.empreinteCertificat = empreinte_->text().trimmed();
+    try {
+        if (p.secure)
+            p.empreinteNormalisee();
+    } catch (const std::invalid_argument& e) {
+        definirErreur(QString::fromUtf8(e.what()));
+        empreinte_->setFocus();
+        return;
+    }
+    definirOccupe(true);
+    definirErreur(std::nullopt);
 
     executerAsync(
         this,

@@ -33,12 +33,15 @@ private:
     StockageSecurise& stockage_;
     BaseDonnees& base_;
     std::function<void()> apresEnregistrement_;
+    ParametresConnexion initiaux_;
     QLineEdit* serveur_;
     QLineEdit* port_;
     QLineEdit* baseDeDonnees_;
     QLineEdit* utilisateur_;
     QLineEdit* motDePasse_;
     QCheckBox* secure_;
+    QLineEdit* fichierCa_;
+    QLineEdit* empreinte_;
     QLabel* erreur_;
     BoutonOccupe* bouton_;
     bool occupe_ = false;

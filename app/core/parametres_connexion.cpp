@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <cctype>
 #include <cmath>
 #include <stdexcept>
 
@@ -17,6 +18,19 @@ QString texte(const QJsonObject& o, const char* cle, const QString& defaut)
     if (!v.isString())
         throw std::invalid_argument(std::string("clé ") + cle + " : texte attendu");
     return v.toString();
+}
+
+int delai(const QJsonObject& o, const char* cle, int defaut)
+{
+    const QJsonValue v = o.value(QLatin1String(cle));
+    if (v.isUndefined() || v.isNull())
+        return defaut;
+    if (!v.isDouble())
+        throw std::invalid_argument(std::string("clé ") + cle + " : nombre attendu");
+    const double d = std::trunc(v.toDouble());
+    if (!std::isfinite(d) || d < 1 || d > 86400)
+        throw std::invalid_argument(std::string("clé ") + cle + " : hors limites");
+    return static_cast<int>(d);
 }
 
 QByteArray chaineJson(const QString& s)
@@ -50,20 +64,52 @@ ParametresConnexion ParametresConnexion::depuisJson(const QJsonObject& o)
             throw std::invalid_argument("clé secure : booléen attendu");
         p.secure = secure.toBool();
     }
+    p.fichierCa = texte(o, "ca_file", p.fichierCa);
+    p.empreinteCertificat = texte(o, "fingerprint", p.empreinteCertificat);
+    p.delaiLectureS = delai(o, "read_timeout", p.delaiLectureS);
+    p.delaiEcritureS = delai(o, "write_timeout", p.delaiEcritureS);
+    p.delaiAttentePoolS = delai(o, "pool_timeout", p.delaiAttentePoolS);
     return p;
 }
 
 QJsonObject ParametresConnexion::versJson() const
 {
-    return QJsonObject{{"host", host}, {"port", port}, {"database", database},
-                       {"user", user}, {"password", password}, {"secure", secure}};
+    return QJsonDocument::fromJson(versTexteJson()).object();
 }
 
 QByteArray ParametresConnexion::versTexteJson() const
 {
-    return "{\"host\":" + chaineJson(host) + ",\"port\":" + QByteArray::number(port)
+    // Keys beyond the first six only when set, so older settings keep their text.
+    const ParametresConnexion defauts;
+    QByteArray t = "{\"host\":" + chaineJson(host) + ",\"port\":" + QByteArray::number(port)
         + ",\"database\":" + chaineJson(database) + ",\"user\":" + chaineJson(user)
-        + ",\"password\":" + chaineJson(password) + ",\"secure\":" + (secure ? "true" : "false") + "}";
+        + ",\"password\":" + chaineJson(password) + ",\"secure\":" + (secure ? "true" : "false");
+    if (!fichierCa.isEmpty())
+        t += ",\"ca_file\":" + chaineJson(fichierCa);
+    if (!empreinteCertificat.isEmpty())
+        t += ",\"fingerprint\":" + chaineJson(empreinteCertificat);
+    if (delaiLectureS != defauts.delaiLectureS)
+        t += ",\"read_timeout\":" + QByteArray::number(delaiLectureS);
+    if (delaiEcritureS != defauts.delaiEcritureS)
+        t += ",\"write_timeout\":" + QByteArray::number(delaiEcritureS);
+    if (delaiAttentePoolS != defauts.delaiAttentePoolS)
+        t += ",\"pool_timeout\":" + QByteArray::number(delaiAttentePoolS);
+    return t + "}";
+}
+
+QByteArray ParametresConnexion::empreinteNormalisee() const
+{
+    QByteArray e;
+    for (const QChar c : empreinteCertificat) {
+        if (c == u':' || c.isSpace())
+            continue;
+        if (c.unicode() > 0x7f || !std::isxdigit(c.unicode()))
+            throw std::invalid_argument("Empreinte du certificat invalide : 40 chiffres hexadécimaux (SHA-1) attendus.");
+        e += char(c.toUpper().unicode());
+    }
+    if (!e.isEmpty() && e.size() != 40)
+        throw std::invalid_argument("Empreinte du certificat invalide : 40 chiffres hexadécimaux (SHA-1) attendus.");
+    return e;
 }
 
 std::optional<ParametresConnexion> lireParametresConnexion(StockageSecurise& stockage)

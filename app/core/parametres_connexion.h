@@ -14,12 +14,25 @@ struct ParametresConnexion {
     QString user;
     QString password;
     bool secure = true;
+    // With TLS the server's certificate is always checked: against this
+    // authority file (PEM), else the system's store, or, when set, against
+    // this pinned SHA-1 fingerprint of the certificate itself (hex, ':' allowed).
+    QString fichierCa;
+    QString empreinteCertificat;
+    // Waits on the network and for a free pooled connection, in seconds.
+    int delaiLectureS = 120;
+    int delaiEcritureS = 60;
+    int delaiAttentePoolS = 30;
 
     // Missing or null keys take their defaults; a value of another kind throws.
     static ParametresConnexion depuisJson(const QJsonObject& o);
     QJsonObject versJson() const;
-    // The stored text, keys in the order host, port, database, user, password, secure.
+    // The stored text, keys in the order host, port, database, user, password, secure;
+    // then, only when set, ca_file, fingerprint, read_timeout, write_timeout, pool_timeout.
     QByteArray versTexteJson() const;
+    // The fingerprint as 40 upper-case hex digits, empty when none; throws
+    // std::invalid_argument with a French message when it is malformed.
+    QByteArray empreinteNormalisee() const;
 
     bool operator==(const ParametresConnexion&) const = default;
 };

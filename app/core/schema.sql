@@ -72,6 +72,14 @@ CREATE TABLE `session_journaux` (
   KEY `session_journaux_user_id_deconnecte_a_index` (`user_id`, `deconnecte_a`),
   KEY `session_journaux_connecte_a_index` (`connecte_a`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Failed logins per identifier (lower case), shared by every workstation.
+CREATE TABLE `echecs_connexion` (
+  `identifiant` VARCHAR(255) NOT NULL,
+  `echecs` INT UNSIGNED NOT NULL DEFAULT 0,
+  `verrouille_jusqua` DATETIME NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`identifiant`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 CREATE TABLE `configurations_comptables` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `cle` VARCHAR(255) NOT NULL,
@@ -85,7 +93,20 @@ CREATE TABLE `configurations_comptables` (
   UNIQUE KEY `configurations_comptables_cle_unique` (`cle`),
   KEY `configurations_comptables_categorie_index` (`categorie`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Last document number of a numbered table and store prefix; read FOR UPDATE
+-- inside the writing transaction so that no two workstations get one number.
+CREATE TABLE `compteurs_documents` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `table_numerotee` VARCHAR(50) NOT NULL,
+  `cle` VARCHAR(190) NOT NULL,
+  `valeur` BIGINT UNSIGNED NOT NULL DEFAULT 0,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `compteurs_documents_table_cle_unique` (`table_numerotee`, `cle`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- symbole is the currency's code everywhere; tauxConversion is in units of the base currency.
+-- A deleted currency keeps its row (deleted_at) and its rate history, so that past amounts keep their rate.
 CREATE TABLE `devises` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `symbole` VARCHAR(20) NOT NULL,
@@ -99,6 +120,7 @@ CREATE TABLE `devises` (
   `separateur_milliers` VARCHAR(1) NULL DEFAULT ' ',
   `created_at` TIMESTAMP NULL DEFAULT NULL,
   `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  `deleted_at` TIMESTAMP NULL DEFAULT NULL,
   PRIMARY KEY (`id`),
   UNIQUE KEY `devises_symbole_unique` (`symbole`),
   KEY `devises_actif_index` (`actif`)

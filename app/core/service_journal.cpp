@@ -3,6 +3,7 @@
 #include "core/erreur_metier.h"
 #include "core/json_ordonne.h"
 #include "core/lecture_valeurs.h"
+#include "core/outils_service.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include <limits>
 
 namespace {
+
+const QString droitJournaux = QStringLiteral("audit.view");
 
 int joursDePurge(const ReglagesJournalSession& r)
 {
@@ -70,6 +73,7 @@ void fermerJournalSession(BaseDonnees& base, qint64 idJournal)
 
 ResultatRechercheAudit ServiceJournal::rechercherAudit(const FiltresAudit& f)
 {
+    exigerDroit(droitJournaux);
     QStringList conditions;
     QVariantMap p;
     if (!f.module.isEmpty()) {
@@ -116,6 +120,7 @@ ResultatRechercheAudit ServiceJournal::rechercherAudit(const FiltresAudit& f)
 QList<EntreeJournalSession> ServiceJournal::rechercherSessions(const QString& premierJour, const QString& dernierJour,
                                                                std::optional<qint64> idUtilisateur)
 {
+    exigerDroit(droitJournaux);
     QStringList conditions;
     QVariantMap p;
     if (idUtilisateur) {
@@ -166,6 +171,7 @@ ReglagesJournalSession ServiceJournal::lireReglages()
 
 QString ServiceJournal::enregistrerReglages(bool purgeAutomatique, std::optional<qint64> jours)
 {
+    exigerDroit(droitJournaux);
     if (!jours || *jours < 1 || *jours > 3650)
         throw ErreurMetier(QStringLiteral("Le nombre de jours doit être un entier compris entre 1 et 3650."));
     lireReglages();
@@ -176,6 +182,7 @@ QString ServiceJournal::enregistrerReglages(bool purgeAutomatique, std::optional
 
 QString ServiceJournal::purgerJournalSession()
 {
+    exigerDroit(droitJournaux);
     const int d = joursDePurge(lireReglages());
     const qint64 n = purger(base_, d);
     return QStringLiteral("Purge effectuée : %1 entrée(s) de plus de %2 jour(s) supprimée(s).").arg(n).arg(d);
@@ -183,6 +190,7 @@ QString ServiceJournal::purgerJournalSession()
 
 QString ServiceJournal::viderJournalSession()
 {
+    exigerDroit(droitJournaux);
     const qint64 n = base_.executer(QStringLiteral("DELETE FROM session_journaux"));
     return QStringLiteral("Journal vidé : %1 entrée(s) supprimée(s).").arg(n);
 }

@@ -56,7 +56,9 @@ struct EntreeJournalSession {
     std::optional<qint64> dureeSecondes;
 };
 
-// The data of the audit-log viewer and of the session-journal screen.
+// The data of the audit-log viewer and of the session-journal screen. Every
+// search, purge and settings change checks the right audit.view of the
+// logged-in user itself.
 class ServiceJournal {
 public:
     explicit ServiceJournal(BaseDonnees& base) : base_(base) {}

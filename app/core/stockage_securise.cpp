@@ -76,6 +76,23 @@ template <class Job> Reponse executer(Job* job)
     return r;
 }
 
+// The folder of the fallback file, opened by its owner only (0700) whatever
+// the umask, and tightened when it already exists.
+void creerDossierProprietaire(const QString& dossier)
+{
+    constexpr QFile::Permissions proprietaire = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const QFileInfo info(dossier);
+    if (!info.isDir()) {
+        QDir().mkpath(info.absolutePath());
+        if (!QDir().mkdir(dossier, proprietaire) && !QFileInfo(dossier).isDir())
+            throw std::runtime_error("Création impossible : " + dossier.toStdString());
+    }
+#ifndef Q_OS_WIN
+    if (!QFile::setPermissions(dossier, proprietaire))
+        throw std::runtime_error("Droits impossibles à poser : " + dossier.toStdString());
+#endif
+}
+
 } // namespace
 
 StockageTrousseau::StockageTrousseau(QString service) : service_(std::move(service)) {}
@@ -107,7 +124,7 @@ QHash<QString, QString> StockageTrousseau::lireFichier() const
 void StockageTrousseau::ecrireFichier(const QHash<QString, QString>& valeurs) const
 {
     const QString chemin = cheminFichierRepli();
-    QDir().mkpath(QFileInfo(chemin).absolutePath());
+    creerDossierProprietaire(QFileInfo(chemin).absolutePath());
     QJsonObject o;
     for (auto it = valeurs.begin(); it != valeurs.end(); ++it)
         o.insert(it.key(), it.value());

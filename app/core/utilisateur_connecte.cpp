@@ -61,3 +61,13 @@ bool estNomGroupeSysteme(const std::optional<QString>& nom)
 {
     return estNomGroupeSysteme(nom.value_or(QString()));
 }
+
+bool estNomGroupeSystemeExact(const std::optional<QString>& nom)
+{
+    return nom && nom->trimmed().toUpper() == QLatin1String("SYSTEME");
+}
+
+bool estGroupeSystemeExact(const UtilisateurConnecte& utilisateur)
+{
+    return estNomGroupeSystemeExact(utilisateur.nomGroupe);
+}

@@ -39,3 +39,9 @@ QString normaliserNomGroupe(const QString& nom);
 // The system group: "sys", "system(s)", "systeme(s)" or any name containing "system", once folded.
 bool estNomGroupeSysteme(const QString& nom);
 bool estNomGroupeSysteme(const std::optional<QString>& nom);
+
+// The group name, trimmed and in upper case, is exactly "SYSTEME": the only
+// group whose members are system administrators ("Système" is not).
+bool estNomGroupeSystemeExact(const std::optional<QString>& nom);
+// The user's group is "SYSTEME" as above (stricter than estGroupeSysteme).
+bool estGroupeSystemeExact(const UtilisateurConnecte& utilisateur);

@@ -7,9 +7,10 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSet>
+#include <QTextLayout>
 #include <QTextOption>
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 #include <numeric>
 #include <stdexcept>
@@ -70,13 +71,11 @@ public:
     void ecrire()
     {
         mesurer();
-        const int pages = int(debutsPages_.size());
+        const int pages = int(pages_.size());
         for (int page = 0; page < pages; ++page) {
             if (page > 0 && !pdf_.newPage())
                 throw std::runtime_error("Page PDF impossible.");
-            const qsizetype debut = debutsPages_[size_t(page)];
-            const qsizetype fin = page + 1 < pages ? debutsPages_[size_t(page) + 1] : t_.lignes.size();
-            peindrePage(page + 1, pages, debut, fin);
+            peindrePage(page + 1, pages, pages_[size_t(page)]);
         }
     }
 
@@ -180,18 +179,25 @@ private:
     void mesurer()
     {
         mesurerLargeurs();
-        const QFontMetricsF mt(titre_, &pdf_);
-        const QFontMetricsF ms(sousTitre_, &pdf_);
         const QFontMetricsF mp(pied_, &pdf_);
         const QFontMetricsF mc(cellule_, &pdf_);
-        hauteurTitre_ = mt.height();
-        hauteurBloc_ = hauteurTitre_ + (t_.sousTitre.isEmpty() ? 0.0 : ms.height()) + pt(ecartEntete);
         hauteurPied_ = mp.height() + pt(4);
+        const double basTableau = hauteurPage_ - hauteurPied_;
+        // Title and subtitle wrap; past a third of the page they are cut.
+        hauteurTitre_ = std::max(QFontMetricsF(titre_, &pdf_).height(), hauteurTexte(titre_, t_.titre, largeurPage_));
+        hauteurSousTitre_ = t_.sousTitre.isEmpty() ? 0.0 : hauteurTexte(sousTitre_, t_.sousTitre, largeurPage_);
+        const double tiers = basTableau / 3;
+        hauteurTitre_ = std::min(hauteurTitre_, tiers);
+        hauteurSousTitre_ = std::min(hauteurSousTitre_, tiers - hauteurTitre_);
+        hauteurBloc_ = hauteurTitre_ + hauteurSousTitre_ + pt(ecartEntete);
         hauteurLigneTexte_ = mc.height();
         ascenteCellule_ = mc.ascent();
-        const double basTableau = hauteurPage_ - hauteurPied_;
         const double place = basTableau - hauteurBloc_;
         const double marge = pt(margeCellule);
+        // Distance between two wrapped lines of a cell: rows are cut there.
+        pas_ = hauteurTexte(cellule_, QStringLiteral("x\nx"), largeurPage_) - hauteurTexte(cellule_, QStringLiteral("x"), largeurPage_);
+        if (pas_ <= 0)
+            pas_ = mc.lineSpacing();
 
         hauteurEntete_ = 0;
         for (qsizetype n = 0; n < colonnes_; ++n)
@@ -199,41 +205,98 @@ private:
         hauteurEntete_ = std::min(hauteurEntete_ + 2 * marge, place / 2);
 
         const double maxLigne = place - hauteurEntete_;
-        hauteurs_.resize(size_t(t_.lignes.size()));
-        debutsPages_.assign(1, 0);
-        double y = hauteurBloc_ + hauteurEntete_;
+        const double haut = hauteurBloc_ + hauteurEntete_;
+        contenus_.resize(size_t(t_.lignes.size()));
+        pages_.assign(1, {});
+        double y = haut;
+        auto nouvellePage = [&] {
+            pages_.emplace_back();
+            y = haut;
+        };
         for (qsizetype i = 0; i < t_.lignes.size(); ++i) {
-            double h = hauteurLigneTexte_;
+            double contenu = hauteurLigneTexte_;
             const QVariantList& ligne = t_.lignes.at(i);
             for (qsizetype n = 0; n < ligne.size(); ++n) {
                 if (!tientSurUneLigne(i, n))
-                    h = std::max(h, hauteurTexte(cellule_, texteCellule(ligne.at(n)), largeurs_[size_t(n)] - 2 * marge));
+                    contenu = std::max(contenu, hauteurTexte(cellule_, texteCellule(ligne.at(n)), largeurs_[size_t(n)] - 2 * marge));
             }
-            h += 2 * marge;
-            if (h > maxLigne) {
-                h = maxLigne;
-                lignesCoupees_.insert(i);
+            contenus_[size_t(i)] = contenu;
+            if (contenu + 2 * marge <= maxLigne) {
+                if (y + contenu + 2 * marge > basTableau && !pages_.back().empty())
+                    nouvellePage();
+                pages_.back().push_back({i, 0, contenu});
+                y += contenu + 2 * marge;
+                continue;
             }
-            hauteurs_[size_t(i)] = h;
-            if (y + h > basTableau && i > debutsPages_.back()) {
-                debutsPages_.push_back(i);
-                y = hauteurBloc_ + hauteurEntete_;
+            // Taller than a page: the row goes on over the next pages, cut
+            // between two lines of text.
+            double fait = 0;
+            while (contenu - fait > 0.5) {
+                double lignes = std::floor((basTableau - y - 2 * marge) / pas_);
+                if (lignes < 1) {
+                    if (!pages_.back().empty()) {
+                        nouvellePage();
+                        continue;
+                    }
+                    lignes = 1;
+                }
+                const double part = std::min(contenu - fait, lignes * pas_);
+                pages_.back().push_back({i, fait, part});
+                y += part + 2 * marge;
+                fait += part;
+                if (contenu - fait > 0.5)
+                    nouvellePage();
             }
-            y += h;
         }
     }
 
-    void peindrePage(int numero, int total, qsizetype debut, qsizetype fin)
+    struct Morceau {
+        qsizetype ligne;
+        double decalage;  // height of the row's text shown on earlier pages
+        double contenu;   // height of the row's text shown here
+    };
+
+    // The lines of a cell's text that belong on this page, and only them.
+    void peindreTranche(QString texte, qsizetype colonne, QPointF origine, double largeur, const Morceau& m)
     {
+        texte.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        texte.replace(u'\r', u'\n');
+        texte.replace(u'\n', QChar::LineSeparator);
+        QTextLayout mise(texte, cellule_, p_.device());
+        mise.setTextOption(option(colonne, true));
+        mise.beginLayout();
+        int numero = 0;
+        for (QTextLine ligne = mise.createLine(); ligne.isValid(); ligne = mise.createLine(), ++numero) {
+            ligne.setLineWidth(std::max(largeur, pt(1)));
+            ligne.setPosition(QPointF(0, numero * pas_));
+        }
+        mise.endLayout();
+        const QPointF decale = origine - QPointF(0, m.decalage);
+        for (int k = 0; k < mise.lineCount(); ++k) {
+            const double haut = k * pas_;
+            if (haut >= m.decalage - pas_ / 4 && haut < m.decalage + m.contenu - pas_ / 4)
+                mise.lineAt(k).draw(&p_, decale);
+        }
+    }
+
+    void peindrePage(int numero, int total, const std::vector<Morceau>& morceaux)
+    {
+        const QTextOption enBloc = [] {
+            QTextOption o(Qt::AlignLeft | Qt::AlignTop);
+            o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            return o;
+        }();
         p_.setPen(Qt::black);
         p_.setFont(titre_);
-        p_.drawText(QRectF(0, 0, largeurPage_, hauteurTitre_), Qt::AlignLeft | Qt::AlignTop, t_.titre);
+        p_.save();
+        p_.setClipRect(QRectF(0, 0, largeurPage_, hauteurTitre_ + hauteurSousTitre_));
+        p_.drawText(QRectF(0, 0, largeurPage_, hauteurTitre_), t_.titre, enBloc);
         if (!t_.sousTitre.isEmpty()) {
             p_.setFont(sousTitre_);
             p_.setPen(QColor(0x66, 0x66, 0x66));
-            p_.drawText(QRectF(0, hauteurTitre_, largeurPage_, hauteurBloc_ - hauteurTitre_ - pt(ecartEntete)),
-                        Qt::AlignLeft | Qt::AlignTop, t_.sousTitre);
+            p_.drawText(QRectF(0, hauteurTitre_, largeurPage_, hauteurSousTitre_), t_.sousTitre, enBloc);
         }
+        p_.restore();
 
         const double marge = pt(margeCellule);
         const double haut = hauteurBloc_;
@@ -259,31 +322,26 @@ private:
         grille.append(QLineF(0, y, largeurTableau, y));
         p_.setFont(cellule_);
         p_.setPen(Qt::black);
-        for (qsizetype i = debut; i < fin; ++i) {
-            const double h = hauteurs_[size_t(i)];
+        for (const Morceau& m : morceaux) {
+            const qsizetype i = m.ligne;
+            const double h = m.contenu + 2 * marge;
             if (i % 2 == 1)
                 p_.fillRect(QRectF(0, y, largeurTableau, h), QColor(0xF5, 0xF5, 0xF5));
             const QVariantList& ligne = t_.lignes.at(i);
-            const bool coupee = lignesCoupees_.contains(i);
+            const bool entiere = m.decalage == 0 && m.contenu >= contenus_[size_t(i)];
             x = 0;
             for (qsizetype n = 0; n < ligne.size(); ++n) {
                 const double l = largeurs_[size_t(n)];
                 const QString s = texteCellule(ligne.at(n));
-                if (!s.isEmpty()) {
-                    if (tientSurUneLigne(i, n)) {
-                        const float a = avances_[debutsCellules_[size_t(i)] + size_t(n)];
-                        const double gauche = aDroite_[size_t(n)] ? x + l - marge - a : x + marge;
-                        p_.drawText(QPointF(gauche, y + marge + ascenteCellule_), s);
-                    } else {
-                        const QRectF cellule(x, y, l, h);
-                        if (coupee) {
-                            p_.save();
-                            p_.setClipRect(cellule);
-                        }
-                        p_.drawText(cellule.adjusted(marge, marge, -marge, -marge), s, option(n, true));
-                        if (coupee)
-                            p_.restore();
-                    }
+                if (s.isEmpty()) {
+                } else if (entiere && tientSurUneLigne(i, n)) {
+                    const float a = avances_[debutsCellules_[size_t(i)] + size_t(n)];
+                    const double gauche = aDroite_[size_t(n)] ? x + l - marge - a : x + marge;
+                    p_.drawText(QPointF(gauche, y + marge + ascenteCellule_), s);
+                } else if (entiere) {
+                    p_.drawText(QRectF(x, y, l, h).adjusted(marge, marge, -marge, -marge), s, option(n, true));
+                } else {
+                    peindreTranche(s, n, QPointF(x + marge, y + marge), l - 2 * marge, m);
                 }
                 x += l;
             }
@@ -313,17 +371,16 @@ private:
     const double k_;
     QFont titre_, sousTitre_, entete_, cellule_, pied_;
     double largeurPage_ = 0, hauteurPage_ = 0;
-    double hauteurTitre_ = 0, hauteurBloc_ = 0, hauteurPied_ = 0, hauteurEntete_ = 0;
-    double hauteurLigneTexte_ = 0, ascenteCellule_ = 0;
+    double hauteurTitre_ = 0, hauteurSousTitre_ = 0, hauteurBloc_ = 0, hauteurPied_ = 0, hauteurEntete_ = 0;
+    double hauteurLigneTexte_ = 0, ascenteCellule_ = 0, pas_ = 0;
     qsizetype colonnes_ = 0;
     std::vector<bool> aDroite_;
     std::vector<double> largeurs_;
-    std::vector<double> hauteurs_;
-    std::vector<qsizetype> debutsPages_;
+    std::vector<double> contenus_;  // height of each row's text
+    std::vector<std::vector<Morceau>> pages_;
     // One-line width of every cell (-1 with a line break), row after row.
     std::vector<float> avances_;
     std::vector<size_t> debutsCellules_;
-    QSet<qsizetype> lignesCoupees_;  // rows cut to the height of a page
 };
 
 } // namespace

@@ -104,26 +104,78 @@ QString formaterDateFr(const std::optional<QString>& date, bool avecHeure)
     return date ? formaterDateFr(*date, avecHeure) : QString();
 }
 
+namespace {
+
+// Marks that reorder what is shown (a name "facture\u202Efdp.exe" shows as
+// "factureexe.pdf").
+bool estControleBidi(char32_t c)
+{
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+// Windows opens a device for these names, whatever the extension.
+bool estNomDePeripherique(const QString& nom)
+{
+    const QString souche = nom.section(u'.', 0, 0).trimmed().toUpper();
+    static const QStringList reserves{QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
+                                      QStringLiteral("NUL"), QStringLiteral("CONIN$"), QStringLiteral("CONOUT$")};
+    if (reserves.contains(souche))
+        return true;
+    if (souche.size() != 4 || !(souche.startsWith(QLatin1String("COM")) || souche.startsWith(QLatin1String("LPT"))))
+        return false;
+    const QChar chiffre = souche.at(3);
+    return (chiffre >= u'0' && chiffre <= u'9') || chiffre == u'\u00B9' || chiffre == u'\u00B2' || chiffre == u'\u00B3';
+}
+
+// The longest start of `texte` within `octets` bytes of UTF-8, never
+// cutting a character in two.
+QString debutEnOctets(const QString& texte, qsizetype octets)
+{
+    qsizetype total = 0;
+    qsizetype i = 0;
+    while (i < texte.size()) {
+        const char32_t c = texte.at(i).isHighSurrogate() && i + 1 < texte.size() ? QChar::surrogateToUcs4(texte.at(i), texte.at(i + 1))
+                                                                                  : texte.at(i).unicode();
+        const int taille = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+        if (total + taille > octets)
+            break;
+        total += taille;
+        i += c >= 0x10000 ? 2 : 1;
+    }
+    return texte.left(i);
+}
+
+QString sansPointsNiBlancsFinaux(QString texte)
+{
+    while (texte.endsWith(u'.') || texte.endsWith(u' '))
+        texte.chop(1);
+    return texte;
+}
+
+} // namespace
+
 QString assainirNomFichier(const QString& nom)
 {
     QString resultat;
     resultat.reserve(nom.size());
-    for (const QChar c : nom) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F || QStringView(u"<>:\"/\\|?*").contains(c))
+    for (const char32_t c : nom.toUcs4()) {
+        if (estControleBidi(c))
+            continue;
+        if (c < 0x20 || c == 0x7F || (c < 0x80 && QStringView(u"<>:\"/\\|?*").contains(QChar(c))))
             resultat.append(u'_');
         else
-            resultat.append(c);
+            resultat.append(QString::fromUcs4(&c, 1));
     }
-    resultat = resultat.trimmed();
-    while (resultat.endsWith(u'.') || resultat.endsWith(u' '))
-        resultat.chop(1);
-    if (resultat.size() > 200)
-        resultat.truncate(resultat.at(199).isHighSurrogate() ? 199 : 200);
-    const QString souche = resultat.section(u'.', 0, 0).trimmed().toUpper();
-    static const QStringList reserves{QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"), QStringLiteral("NUL")};
-    const bool port = souche.size() == 4 && (souche.startsWith(QLatin1String("COM")) || souche.startsWith(QLatin1String("LPT")))
-        && souche.at(3) >= u'0' && souche.at(3) <= u'9';
-    if (reserves.contains(souche) || port)
+    resultat = sansPointsNiBlancsFinaux(resultat.trimmed());
+    // 255 bytes at most, the extension kept when it is a short one.
+    constexpr qsizetype octetsMax = 255;
+    if (resultat.toUtf8().size() > octetsMax) {
+        const qsizetype point = resultat.lastIndexOf(u'.');
+        const QString extension = point > 0 && resultat.size() - point <= 16 ? resultat.mid(point) : QString();
+        const QString souche = resultat.left(resultat.size() - extension.size());
+        resultat = sansPointsNiBlancsFinaux(debutEnOctets(souche, octetsMax - extension.toUtf8().size())) + extension;
+    }
+    if (estNomDePeripherique(resultat))
         resultat.prepend(u'_');
     if (resultat.isEmpty() || resultat == QLatin1String("_"))
         return QStringLiteral("fichier");

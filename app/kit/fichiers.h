@@ -27,8 +27,10 @@ QString formaterDateFr(const QString& date, bool avecHeure = false);
 QString formaterDateFr(const std::optional<QString>& date, bool avecHeure = false);
 
 // A file name built from database values, safe on Windows: no separator,
-// reserved character, control character, trailing dot or reserved device
-// name; "fichier" when nothing is left.
+// reserved character, control or bidirectional control character, trailing
+// dot, nor device name (CON, NUL, COM1, LPT¹… with or without extension);
+// at most 255 bytes of UTF-8, a short extension kept; "fichier" when nothing
+// is left.
 QString assainirNomFichier(const QString& nom);
 
 // Opens a document with the program the desktop associates with it.

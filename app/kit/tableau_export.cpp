@@ -158,7 +158,10 @@ QString celluleCsv(const QVariant& valeur)
         if ((formule && !motifNombreCsv().match(texte).hasMatch()) || premier == u'\t' || premier == u'\r')
             texte.prepend(u'\'');
     }
-    if (texte.contains(u';') || texte.contains(u'"') || texte.contains(u'\n') || texte.contains(u'\r')) {
+    // Quoted when it holds what any reader may take for a field separator
+    // (";" "," TAB), so that nothing after one starts a cell of its own.
+    static const QRegularExpression aProteger(QStringLiteral("[;,\t\"\r\n]"));
+    if (texte.contains(aProteger)) {
         texte.replace(QLatin1String("\""), QLatin1String("\"\""));
         texte = u'"' + texte + u'"';
     }

@@ -8,7 +8,7 @@ namespace reglages {
 void exigerGroupeSysteme()
 {
     const std::optional<UtilisateurConnecte> u = EtatSession::instance().utilisateur();
-    if (!u || !(u->estGroupeSysteme() || u->profil == profilSuperAdmin))
+    if (!u || !(estGroupeSystemeExact(*u) || u->profil == profilSuperAdmin))
         refuserDroit();
 }
 

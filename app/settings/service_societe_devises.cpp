@@ -40,7 +40,7 @@ void ecrireHistorique(ConnexionTransaction& cx, qint64 id, double taux)
 // The currency's row as stored now, locked until the end of the transaction.
 Ligne lireDevise(ConnexionTransaction& cx, qint64 id)
 {
-    const Lignes l = cx.executer(QStringLiteral("SELECT * FROM devises WHERE id = :id FOR UPDATE"), {{"id", id}}).lignes;
+    const Lignes l = cx.executer(QStringLiteral("SELECT * FROM devises WHERE id = :id AND deleted_at IS NULL FOR UPDATE"), {{"id", id}}).lignes;
     if (l.isEmpty())
         refuser(introuvable);
     return l.first();
@@ -76,7 +76,7 @@ std::optional<double> lireTauxConversionSaisi(const QString& texte)
 QList<FicheDevise> ServiceSociete::listerDevises()
 {
     QList<FicheDevise> devises;
-    for (const Ligne& l : base_.requete(QStringLiteral("SELECT * FROM devises ORDER BY actif DESC, symbole")))
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT * FROM devises WHERE deleted_at IS NULL ORDER BY actif DESC, symbole")))
         devises << FicheDevise::depuisLigne(l);
     return devises;
 }
@@ -119,12 +119,27 @@ QString ServiceSociete::creerDevise(const SaisieDevise& saisie)
             QVariantMap p = valeursDevise(saisie);
             p.insert(QStringLiteral("t"), taux);
             p.insert(QStringLiteral("d"), saisie.disponible);
-            const qint64 id = cx.executer(QStringLiteral("INSERT INTO devises (symbole, nom, actif, tauxConversion, "
-                                                         "disponible, code_iso, decimales, separateur_decimal, "
-                                                         "separateur_milliers, created_at, updated_at) VALUES (:s, :n, 0, "
-                                                         ":t, :d, :iso, :dec, :sd, :sm, NOW(), NOW())"),
-                                          p)
-                                  .dernierIdInsere;
+            // A deleted currency of that code comes back with its rate history.
+            const Lignes supprimee = cx.executer(QStringLiteral("SELECT id FROM devises WHERE symbole = :s AND deleted_at IS NOT NULL "
+                                                                "FOR UPDATE"),
+                                                 {{"s", symbole}})
+                                         .lignes;
+            qint64 id = 0;
+            if (!supprimee.isEmpty()) {
+                id = lireEntier(supprimee.first().valeur(u"id"));
+                p.insert(QStringLiteral("id"), id);
+                cx.executer(QStringLiteral("UPDATE devises SET symbole = :s, nom = :n, actif = 0, tauxConversion = :t, "
+                                           "disponible = :d, code_iso = :iso, decimales = :dec, separateur_decimal = :sd, "
+                                           "separateur_milliers = :sm, deleted_at = NULL, updated_at = NOW() WHERE id = :id"),
+                            p);
+            } else {
+                id = cx.executer(QStringLiteral("INSERT INTO devises (symbole, nom, actif, tauxConversion, "
+                                                "disponible, code_iso, decimales, separateur_decimal, "
+                                                "separateur_milliers, created_at, updated_at) VALUES (:s, :n, 0, "
+                                                ":t, :d, :iso, :dec, :sd, :sm, NOW(), NOW())"),
+                                 p)
+                         .dernierIdInsere;
+            }
             ecrireHistorique(cx, id, taux);
             const Lignes actives = cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM devises WHERE actif = 1")).lignes;
             if (lireEntier(actives.first().valeur(u"n")) == 0)
@@ -176,8 +191,10 @@ QString ServiceSociete::supprimerDevise(const FicheDevise& devise)
             refuser(QStringLiteral("La devise « ") + symbole + QStringLiteral(" » est celle du magasin « ")
                     + magasin.first().texte(u"NomMagasin")
                     + QStringLiteral(" » : choisissez d'abord une autre devise pour ce magasin."));
-        cx.executer(QStringLiteral("DELETE FROM devise_taux_historiques WHERE devise_id = :id"), {{"id", devise.id}});
-        cx.executer(QStringLiteral("DELETE FROM devises WHERE id = :id"), {{"id", devise.id}});
+        // The row and its rates stay: amounts of past dates still read their rate.
+        cx.executer(QStringLiteral("UPDATE devises SET deleted_at = NOW(), actif = 0, disponible = 0, updated_at = NOW() "
+                                   "WHERE id = :id"),
+                    {{"id", devise.id}});
     });
     return QStringLiteral("Devise supprimée.");
 }
@@ -219,7 +236,7 @@ QString ServiceSociete::definirDeviseActive(const FicheDevise& devise)
 void ServiceSociete::activerDevise(ConnexionTransaction& cx, qint64 id, const QString& symbole)
 {
     cx.executer(QStringLiteral("UPDATE devises SET actif = 0"));
-    if (cx.executer(QStringLiteral("UPDATE devises SET actif = 1, disponible = 1, updated_at = NOW() WHERE id = :id"),
+    if (cx.executer(QStringLiteral("UPDATE devises SET actif = 1, disponible = 1, updated_at = NOW() WHERE id = :id AND deleted_at IS NULL"),
                     {{"id", id}})
             .lignesAffectees
         == 0)
@@ -235,7 +252,7 @@ void ServiceSociete::activerDevise(ConnexionTransaction& cx, qint64 id, const QS
 QString ServiceSociete::definirDeviseAffichageDefaut(const FicheDevise& devise)
 {
     exigerDroit(droitConfig);
-    const Lignes l = base_.requete(QStringLiteral("SELECT symbole, actif, disponible FROM devises WHERE id = :id"),
+    const Lignes l = base_.requete(QStringLiteral("SELECT symbole, actif, disponible FROM devises WHERE id = :id AND deleted_at IS NULL"),
                                    {{"id", devise.id}});
     if (l.isEmpty())
         refuser(introuvable);

@@ -90,7 +90,7 @@ void ServiceSociete::validerMagasin(ConnexionTransaction& cx, const SaisieMagasi
         refuser(QStringLiteral("Un texte dépasse 2000 caractères."));
     if (std::none_of(typesMagasin().begin(), typesMagasin().end(), [&](const CodeLibelle& t) { return t.code == s.type; }))
         refuser(QStringLiteral("Type de magasin invalide."));
-    if (cx.executer(QStringLiteral("SELECT id FROM devises WHERE symbole = :s LIMIT 1"), {{"s", devise}}).lignes.isEmpty())
+    if (cx.executer(QStringLiteral("SELECT id FROM devises WHERE symbole = :s AND deleted_at IS NULL LIMIT 1"), {{"s", devise}}).lignes.isEmpty())
         refuser(QStringLiteral("Cette devise n'existe pas : créez-la d'abord dans l'onglet Devises."));
     if (!cx.executer(QStringLiteral("SELECT id FROM magasins WHERE codeMagasin = :c AND id <> :id LIMIT 1"),
                      {{"c", code}, {"id", exclure.value_or(0)}})
@@ -103,7 +103,7 @@ void ServiceSociete::activerDeviseDuMagasin(ConnexionTransaction& cx, const QStr
     const QString symbole = devise.trimmed();
     if (symbole.isEmpty())
         return;
-    const Lignes l = cx.executer(QStringLiteral("SELECT id FROM devises WHERE symbole = :s LIMIT 1"), {{"s", symbole}}).lignes;
+    const Lignes l = cx.executer(QStringLiteral("SELECT id FROM devises WHERE symbole = :s AND deleted_at IS NULL LIMIT 1"), {{"s", symbole}}).lignes;
     if (l.isEmpty())
         return;
     activerDevise(cx, lireEntier(l.first().valeur(u"id")), symbole);

@@ -38,7 +38,7 @@ void ServiceTypesCaisse::exiger()
 {
     // The tab's own audience: the system group, SupperAdmin and holders of the right.
     const std::optional<UtilisateurConnecte> u = EtatSession::instance().utilisateur();
-    if (!u || !(u->estGroupeSysteme() || aLeDroit(*u, QStringLiteral("parametres.types_caisse.manage"))))
+    if (!u || !(estGroupeSystemeExact(*u) || aLeDroit(*u, QStringLiteral("parametres.types_caisse.manage"))))
         refuserDroit();
 }
 

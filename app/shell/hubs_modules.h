@@ -10,10 +10,6 @@
 
 class QTabWidget;
 
-// The user's group name, trimmed and in upper case, is "SYSTEME" (stricter
-// than UtilisateurConnecte::estGroupeSysteme).
-bool estGroupeSystemeExact(const UtilisateurConnecte& utilisateur);
-
 // Position in `titres` (French, in tab order) of the tab title of the nearest
 // PorteePage above `hub`, compared exactly; 0 without one or when it is absent.
 int indexRouteCourante(const QWidget* hub, const QStringList& titres);

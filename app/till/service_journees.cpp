@@ -3,7 +3,7 @@
 #include "core/erreur_metier.h"
 #include "core/lecture_valeurs.h"
 #include "core/outils_service.h"
-#include "till/numero_document_caisse.h"
+#include "core/numero_document.h"
 #include "till/verrous_nommes.h"
 
 namespace {
@@ -31,8 +31,8 @@ JourneeVente JourneeVente::depuisLigne(const Ligne& l)
 
 qint64 creerJournee(ConnexionTransaction& connexion, const QString& createur)
 {
-    const CodesCaisse codes = lireCodesCaisse(connexion);
-    const QString numero = numeroDocumentCaisse(connexion, codes.codeMagasin, QStringLiteral("JOU"), QStringLiteral("journees"));
+    const CodesSocieteMagasin codes = lireCodesSocieteMagasin(connexion);
+    const QString numero = numeroDocument(connexion, codes.codeMagasin, QStringLiteral("JOU"), QStringLiteral("journees"));
     return connexion.executer(QStringLiteral(
         "INSERT INTO journees (code_societe, code_magasin, numero, createur, dateJournee, heureOuverture, statut, "
         "created_at, updated_at) VALUES (:cs, :cm, :num, :createur, CURDATE(), CURTIME(), 'Ouvert', NOW(), NOW())"),

@@ -4,7 +4,7 @@
 #include "core/erreur_metier.h"
 #include "core/lecture_valeurs.h"
 #include "core/outils_service.h"
-#include "till/numero_document_caisse.h"
+#include "core/numero_document.h"
 #include "till/service_journees.h"
 #include "till/verrous_nommes.h"
 
@@ -128,8 +128,8 @@ ResultatOuvertureSession ServiceSessionsCaisse::ouvrirSession(qint64 fondCaisse,
                         {{"j", journee}, {"id", lireEntier(preparee.first().valeur(u"id"))}});
             return ResultatOuvertureSession{QStringLiteral("La session est ouverte."), avertissement};
         }
-        const CodesCaisse codes = lireCodesCaisse(cx);
-        const QString numero = numeroDocumentCaisse(cx, codes.codeMagasin, QStringLiteral("SES"), QStringLiteral("sessionventes"));
+        const CodesSocieteMagasin codes = lireCodesSocieteMagasin(cx);
+        const QString numero = numeroDocument(cx, codes.codeMagasin, QStringLiteral("SES"), QStringLiteral("sessionventes"));
         const qint64 id = cx.executer(QStringLiteral(
             "INSERT INTO sessionventes (code_societe, code_magasin, numero, journee_id, vendeur, user_id, montantTrouveCaisse, "
             "statutMontantTrouveCaisse, statut, type_caisse, origine, created_at, updated_at) VALUES (:cs, :cm, :num, :j, :v, :u, "

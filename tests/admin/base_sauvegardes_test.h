@@ -4,12 +4,14 @@
 
 #include "admin/service_sauvegardes.h"
 #include "admin/service_schema.h"
+#include "core/etat_session.h"
 #include "support/base_test.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -35,6 +37,25 @@ protected:
         ancienTmp_ = qgetenv("TMPDIR");
         qputenv("TMPDIR", QFile::encodeName(temporaire_));
         stockage_ = racine_.filePath(QStringLiteral("sauvegardes"));
+        // This workstation's own settings, private to the test.
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, racine_.filePath(QStringLiteral("config")));
+        connecterAvec({QStringLiteral("system.sync")});
+    }
+
+    static void connecterAvec(const QStringList& droits)
+    {
+        UtilisateurConnecte u;
+        u.id = 1;
+        u.nomGroupe = QStringLiteral("Informatique");
+        for (const QString& d : droits)
+            u.droits.insert(d);
+        EtatSession::instance().definirUtilisateur(u);
+    }
+
+    // The workstation's program and folder, as a save of the settings here leaves them.
+    void configurerPoste(const QString& programme)
+    {
+        ecrireConfigurationPoste({programme, stockage_});
     }
 
     void TearDown() override
@@ -46,6 +67,7 @@ protected:
             qputenv("TMPDIR", ancienTmp_);
         base_.deconnecter();
         supprimerBase(nomBase_);
+        EtatSession::instance().definirUtilisateur(std::nullopt);
     }
 
     static QString outil(const char* nom)

@@ -184,6 +184,29 @@ TEST_F(EcranSauvegardesTest, SauvegardeListeeRestaurationConfirmeeAvecSauvegarde
     ASSERT_TRUE(attendreLibre());
     EXPECT_TRUE(QTest::qWaitFor([&] { return ecran_->fichiers().size() == 2; }, 15000));
 
+    // A dump changed since it was taken is restored only after a second question naming the mismatch.
+    {
+        QFile f(QDir(stockage()).filePath(nom));
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("-- retouché\n");
+    }
+    const int avantRetouche = int(ecran_->fichiers().size());
+    ligne = ecran_->findChild<QWidget*>(QStringLiteral("fichier_") + nom);
+    ASSERT_NE(ligne, nullptr);
+    cliquer(ligne->findChild<QPushButton*>(QStringLiteral("restaurer")));
+    dialogue = attendreDialogue(QStringLiteral("dialogueRestauration"));
+    ASSERT_NE(dialogue, nullptr);
+    cliquer(dialogue->findChild<QPushButton*>(QStringLiteral("confirmer")));
+    auto* question = attendreDialogue(QStringLiteral("dialogueEmpreinte"), 60000);
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(question->findChild<QLabel*>(QStringLiteral("texteEmpreinte"))->text().contains(
+        QStringLiteral("ne correspond plus à l'empreinte relevée lors de la sauvegarde")));
+    EXPECT_EQ(ecran_->fichiers().size(), avantRetouche); // nothing ran, no safety dump
+    capturer(question, QStringLiteral("dialogue_empreinte"));
+    cliquer(question->findChild<QPushButton*>(QStringLiteral("confirmer")));
+    ASSERT_TRUE(attendreToast(QStringLiteral("Restauration réussie. Sauvegarde de sécurité : backup_"), 90000));
+    ASSERT_TRUE(attendreLibre());
+
     // The database password is shown nowhere.
     const QString motDePasse = parametresBase().password;
     ASSERT_FALSE(motDePasse.isEmpty());

@@ -3,6 +3,11 @@
 #include "core/mot_de_passe.h"
 #include "support/base_test.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
 namespace {
 
 class InstallationBaseTest : public ::testing::Test {
@@ -102,6 +107,140 @@ TEST_F(InstallationBaseTest, SansMotDePasseAdministrateurRefuse)
     } catch (const ErreurMetier& e) {
         EXPECT_EQ(e.message(), QStringLiteral("Mot de passe de l'administrateur requis."));
     }
+}
+
+void ecrireFichier(const QString& chemin, const QByteArray& contenu, QFile::Permissions droits)
+{
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(contenu);
+    f.close();
+    ASSERT_TRUE(QFile::setPermissions(chemin, droits));
+}
+
+constexpr QFile::Permissions proprietaireSeul = QFile::ReadOwner | QFile::WriteOwner;
+
+TEST(LireFichierSecret, PremiereLigneEtDroits)
+{
+    QTemporaryDir dossier;
+    const QString chemin = QDir(dossier.path()).filePath(QStringLiteral("mdp"));
+    const QList<QPair<QByteArray, QString>> cas{
+        {"s3cret l'été\nseconde ligne\n", QStringLiteral("s3cret l'été")},
+        {"windows\r\nsuite", QStringLiteral("windows")},
+        {"sans fin de ligne", QStringLiteral("sans fin de ligne")},
+        {"\nvide en tête", QString()},
+        {"", QString()},
+    };
+    for (const auto& [contenu, attendu] : cas) {
+        ecrireFichier(chemin, contenu, proprietaireSeul);
+        const SecretLu lu = lireFichierSecret(chemin);
+        EXPECT_EQ(lu.valeur, attendu) << contenu.toStdString();
+        EXPECT_TRUE(lu.avertissement.isEmpty());
+    }
+    // Readable by the group or by everyone: said, and read all the same.
+    for (const QFile::Permissions ouvert : {proprietaireSeul | QFile::ReadGroup, proprietaireSeul | QFile::ReadOther}) {
+        ecrireFichier(chemin, "ouvert\n", ouvert);
+        const SecretLu lu = lireFichierSecret(chemin);
+        EXPECT_EQ(lu.valeur, QStringLiteral("ouvert"));
+        EXPECT_EQ(lu.avertissement, QStringLiteral("Attention : le fichier « %1 » est lisible par d'autres comptes que le vôtre ; "
+                                                   "réservez-le à son propriétaire (chmod 600).").arg(chemin));
+    }
+    try {
+        lireFichierSecret(QDir(dossier.path()).filePath(QStringLiteral("absent")));
+        FAIL();
+    } catch (const ErreurMetier& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Lecture impossible : ")));
+    }
+}
+
+// Accounts of the test server, created for the test and dropped after it.
+class ComptesServeur : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        ConnexionUnique c(compteServeurTest());
+        for (const QString& compte : crees_)
+            for (const char* hote : {"127.0.0.1", "localhost", "%"})
+                c.executer(QStringLiteral("DROP USER IF EXISTS '%1'@'%2'").arg(compte, QLatin1String(hote)));
+    }
+    ParametresConnexion creer(const QString& suffixe, const QString& droits)
+    {
+        const QString compte = QStringLiteral("t%1_%2").arg(QCoreApplication::applicationPid()).arg(suffixe);
+        crees_.append(compte);
+        ConnexionUnique c(compteServeurTest());
+        for (const char* hote : {"127.0.0.1", "localhost", "%"}) {
+            c.executer(QStringLiteral("CREATE USER '%1'@'%2' IDENTIFIED BY 'Mdp-test-1'").arg(compte, QLatin1String(hote)));
+            c.executer(droits.arg(QStringLiteral("'%1'@'%2'").arg(compte, QLatin1String(hote))));
+        }
+        ParametresConnexion p = compteServeurTest();
+        p.user = compte;
+        p.password = QStringLiteral("Mdp-test-1");
+        return p;
+    }
+    QStringList crees_;
+};
+
+TEST_F(ComptesServeur, CompteToutPuissant)
+{
+    EXPECT_TRUE(compteToutPuissant(compteServeurTest()));  // ALL PRIVILEGES ON *.*
+    EXPECT_FALSE(compteToutPuissant(creer(QStringLiteral("base"), QStringLiteral(
+        "GRANT SELECT, INSERT, UPDATE, DELETE, CREATE, ALTER, INDEX, DROP ON `corvelle_erp`.* TO %1"))));
+    EXPECT_FALSE(compteToutPuissant(creer(QStringLiteral("toutbase"), QStringLiteral("GRANT ALL PRIVILEGES ON `corvelle_erp`.* TO %1"))));
+    EXPECT_FALSE(compteToutPuissant(creer(QStringLiteral("lecture"), QStringLiteral("GRANT SELECT ON *.* TO %1"))));
+    EXPECT_TRUE(compteToutPuissant(creer(QStringLiteral("comptes"), QStringLiteral("GRANT CREATE USER ON *.* TO %1"))));
+    EXPECT_TRUE(compteToutPuissant(creer(QStringLiteral("super"), QStringLiteral("GRANT SUPER ON *.* TO %1"))));
+    EXPECT_TRUE(compteToutPuissant(creer(QStringLiteral("transmet"), QStringLiteral("GRANT SELECT ON *.* TO %1 WITH GRANT OPTION"))));
+}
+
+// The set-up tool itself: the password file's first line only, a warning for
+// a file others may read, and one before keeping an all-powerful account as
+// the workstation's own.
+TEST_F(InstallationBaseTest, OutilFichierOuvertEtCompteToutPuissant)
+{
+    const QString outil = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../corvelle_setup"));
+    ASSERT_TRUE(QFile::exists(outil)) << outil.toStdString();
+    QTemporaryDir dossier;
+    const QString mdp = QDir(dossier.path()).filePath(QStringLiteral("mot_de_passe"));
+    ecrireFichier(mdp, o_.compte.password.toUtf8() + "\nune autre ligne\n", proprietaireSeul | QFile::ReadOther);
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dossier.path());
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    env.insert(QStringLiteral("CORVELLE_ADMIN_PASSWORD"), o_.motDePasseAdministrateur);
+    p.setProcessEnvironment(env);
+    QStringList arguments{QStringLiteral("--host"), o_.compte.host, QStringLiteral("--port"), QString::number(o_.compte.port),
+                          QStringLiteral("--base"), nom_, QStringLiteral("--utilisateur"), o_.compte.user,
+                          QStringLiteral("--fichier-mot-de-passe"), mdp, QStringLiteral("--enregistrer-poste")};
+    if (!o_.compte.secure)
+        arguments << QStringLiteral("--sans-tls");
+    p.start(outil, arguments);
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(120000));
+    const QString sortie = QString::fromUtf8(p.readAllStandardOutput());
+    const QString erreurs = QString::fromUtf8(p.readAllStandardError());
+    EXPECT_EQ(p.exitCode(), 0) << erreurs.toStdString();
+    EXPECT_TRUE(erreurs.contains(QStringLiteral("Attention : le fichier « %1 » est lisible").arg(mdp))) << erreurs.toStdString();
+    EXPECT_TRUE(erreurs.contains(QStringLiteral("Attention : le compte MySQL « %1 » a des droits sur tout le serveur").arg(o_.compte.user)))
+        << erreurs.toStdString();
+    EXPECT_TRUE(sortie.contains(QStringLiteral("Paramètres de connexion enregistrés"))) << sortie.toStdString();
+}
+
+TEST_F(InstallationBaseTest, MotDePasseTropLongOuAvecNulRefuseAvantToutChangement)
+{
+    for (const QString& motDePasse : {QString(73, u'a'), QStringLiteral("Adm1n-long") + QChar(0) + QStringLiteral("suite")}) {
+        o_.motDePasseAdministrateur = motDePasse;
+        try {
+            installerBase(o_);
+            ADD_FAILURE() << motDePasse.size();
+        } catch (const ErreurMetier& e) {
+            EXPECT_EQ(e.message(), motDePasse.size() == 73 ? QStringLiteral("Le mot de passe est trop long (72 caractères maximum).")
+                                                           : QStringLiteral("Le mot de passe ne peut pas contenir de caractère nul."));
+        }
+    }
+    BaseDonnees bd;
+    bd.connecter(compteServeurTest());
+    EXPECT_TRUE(bd.requete(QStringLiteral("SHOW DATABASES LIKE :b"), {{"b", o_.compte.database}}).isEmpty());
 }
 
 } // namespace

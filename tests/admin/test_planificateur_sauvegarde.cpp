@@ -67,6 +67,7 @@ protected:
                        "heure_debut, retention_jours) VALUES (1, :s, '', 1, 60, '08:00:00', 30)",
                        {{"s", stockage_}});
         QDir().mkpath(stockage_);
+        configurerPoste(outil("mariadb-dump"));
     }
 
     void TearDown() override

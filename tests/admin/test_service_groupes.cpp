@@ -63,7 +63,7 @@ TEST(DroitsAdministrationTest, QuiPeutAccorderQuoi)
     UtilisateurConnecte super;
     super.profil = QStringLiteral("SupperAdmin");
     UtilisateurConnecte membre;
-    membre.nomGroupe = QStringLiteral("Système");
+    membre.nomGroupe = QStringLiteral("  systeme ");
     UtilisateurConnecte presque;
     presque.profil = QStringLiteral("supperadmin"); // the profile is compared exactly
 
@@ -81,6 +81,26 @@ TEST(DroitsAdministrationTest, QuiPeutAccorderQuoi)
     EXPECT_FALSE(peutAccorderDroit(puissant, "system.all"));
     EXPECT_TRUE(peutAccorderDroit(super, "system.all"));
     EXPECT_TRUE(peutAccorderDroit(membre, "system.all"));
+}
+
+TEST(DroitsAdministrationTest, SeulLeGroupeSYSTEMEFaitUnAdministrateur)
+{
+    const std::pair<const char*, bool> cas[] = {
+        {"SYSTEME", true}, {" Systeme ", true}, {"systeme", true},
+        {"Système", false}, {"SYSTÈME", false}, {"Systèmes d'information", false},
+        {"Écosystème Ventes", false}, {"Administrateurs système", false}, {"SYS", false}, {"SYSTEMES", false},
+    };
+    for (const auto& [nom, administrateur] : cas) {
+        UtilisateurConnecte u;
+        u.nomGroupe = QString::fromUtf8(nom);
+        u.droits = {"groups.edit", "users.edit"};
+        EXPECT_EQ(estAdministrateurSysteme(u), administrateur) << nom;
+        EXPECT_EQ(estGroupeSystemeExact(u), administrateur) << nom;
+        EXPECT_EQ(peutAccorderDroit(u, "system.all"), administrateur) << nom;
+        EXPECT_EQ(peutAccorderDroit(u, "stocks.view"), administrateur) << nom;
+        // Such names stay refused to new groups.
+        EXPECT_TRUE(estNomReserveSysteme(u.nomGroupe)) << nom;
+    }
 }
 
 TEST(EnsembleDroitsTest, LectureEtEcriture)

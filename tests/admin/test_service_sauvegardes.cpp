@@ -3,6 +3,9 @@
 #include "base_sauvegardes_test.h"
 #include "core/erreur_metier.h"
 
+#include <QThread>
+#include <functional>
+
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -60,8 +63,14 @@ TEST(FichierOptionsMysqlTest, ValeursEchappees)
     p.password = QStringLiteral("é\\b\"c\nd");
     p.host = QStringLiteral("127.0.0.1");
     p.port = 3307;
+    p.secure = false;
     EXPECT_EQ(contenuFichierOptionsMysql(p),
               QByteArray("[client]\nuser=\"u#x\"\npassword=\"\xc3\xa9\\\\b\\\"c\\nd\"\nhost=\"127.0.0.1\"\nport=3307\n"));
+    // A TLS connection stays verified in the dump and restore programs.
+    p.secure = true;
+    p.fichierCa = QStringLiteral("/etc/ca \"poste\".pem");
+    EXPECT_TRUE(contenuFichierOptionsMysql(p).endsWith(
+        QByteArray("port=3307\nssl\nssl-verify-server-cert\nssl-ca=\"/etc/ca \\\"poste\\\".pem\"\n")));
 }
 
 TEST(FichierOptionsMysqlTest, ProprietaireSeulSupprimeEtRestesNettoyes)
@@ -417,7 +426,20 @@ TEST_F(ServiceSauvegardesTest, DumpEtRestaurationRendentLaBaseIdentique)
     base_.executer("INSERT INTO essai (nom) VALUES ('intrus')");
     base_.executer("DROP TRIGGER essai_bi");
     base_.executer("DROP PROCEDURE essai_proc");
+    base_.executer("CREATE TABLE ajoutee_apres (id INT)");
+    base_.executer("CREATE VIEW vue_apres AS SELECT id FROM essai");
     ASSERT_NE(empreinte(), avant);
+    // Creation times count in seconds: the new table must predate the restore to be told apart.
+    QThread::msleep(1100);
+
+    // Owner-only file in an owner-only folder, fingerprinted beside it.
+    EXPECT_EQ(fichier.permissions() & (permissionsAutres | QFileDevice::ExeOwner), QFileDevice::Permissions());
+    EXPECT_EQ(QFileInfo(stockage_).permissions() & (permissionsAutres | QFileDevice::ExeOwner), QFileDevice::ExeOwner);
+    QFile empreinteFichierDump(fichier.filePath() + ".sha256");
+    ASSERT_TRUE(empreinteFichierDump.open(QIODevice::ReadOnly));
+    EXPECT_EQ(empreinteFichierDump.readAll(), empreinteFichier(fichier.filePath()).toLatin1() + "  " + dump.fichier->toUtf8() + "\n");
+    EXPECT_FALSE(QFileInfo(fichier.filePath() + ".sha256").permissions() & permissionsAutres);
+    EXPECT_EQ(service().listerSauvegardes().size(), 1); // the fingerprint is not a dump
 
     etapes.clear();
     optionsVues = 0;
@@ -427,7 +449,13 @@ TEST_F(ServiceSauvegardesTest, DumpEtRestaurationRendentLaBaseIdentique)
         etapes.append(e);
     });
     ASSERT_TRUE(r.succes) << aff(r.message);
-    EXPECT_EQ(r.message, "Restauration réussie.");
+    // What the dump did not hold is gone, and named.
+    EXPECT_EQ(r.tablesSupprimees, (QStringList{"ajoutee_apres", "vue_apres"}));
+    EXPECT_EQ(r.message, "Restauration réussie. Tables absentes de la sauvegarde, supprimées (elles restent dans la "
+                         "sauvegarde de sécurité) : ajoutee_apres, vue_apres.");
+    EXPECT_EQ(compter("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                      "AND TABLE_NAME IN ('ajoutee_apres', 'vue_apres')"), 0);
+    EXPECT_TRUE(clientConnaitSandbox(outil("mariadb"))); // Debian 12's client
     ASSERT_TRUE(r.sauvegardeSecurite.has_value());
     EXPECT_NE(*r.sauvegardeSecurite, *dump.fichier);
     EXPECT_TRUE(QFileInfo(QDir(stockage_).filePath(*r.sauvegardeSecurite)).size() > 0);
@@ -449,7 +477,8 @@ TEST_F(ServiceSauvegardesTest, DumpEtRestaurationRendentLaBaseIdentique)
     EXPECT_TRUE(a.estNul(u"auditable_type"));
     EXPECT_EQ(objet(a.texte(u"donnees_avant")), (QJsonObject{{"fichier", *dump.fichier}}));
     EXPECT_EQ(objet(a.texte(u"donnees_apres")),
-              (QJsonObject{{"succes", true}, {"sauvegarde_securite", *r.sauvegardeSecurite}, {"erreur", QJsonValue()}}));
+              (QJsonObject{{"succes", true}, {"sauvegarde_securite", *r.sauvegardeSecurite}, {"empreinte_confirmee", false},
+                           {"erreur", QJsonValue()}}));
     EXPECT_EQ(a.texte(u"motif"), "Restauration de la base de donnees depuis un fichier de sauvegarde");
 }
 
@@ -458,7 +487,18 @@ TEST_F(ServiceSauvegardesTest, RestaurationEchoueeLeDitEtNommeLaSauvegardeDeSecu
     configurer();
     ecrire(QDir(stockage_).filePath("casse.sql"), "CREATE TABLE essai_casse (id INT);\nCECI N'EST PAS DU SQL;\n");
 
-    const ResultatSauvegarde r = service().restaurer("casse.sql", 3);
+    // A file written by hand has no fingerprint: nothing is done until the user confirms that very content.
+    const QString actuelle = empreinteFichier(QDir(stockage_).filePath("casse.sql"));
+    const ResultatSauvegarde refus = service().restaurer("casse.sql", 3);
+    EXPECT_FALSE(refus.succes);
+    EXPECT_EQ(refus.empreinteAConfirmer, std::optional<QString>(actuelle));
+    EXPECT_EQ(refus.message, "Aucune empreinte n'a été relevée pour « casse.sql » lors de la sauvegarde : son contenu ne peut "
+                             "pas être vérifié. Restauration refusée sans confirmation (empreinte actuelle : " + actuelle + ").");
+    EXPECT_EQ(service().restaurer("casse.sql", 3, {}, QString(64, u'0')).empreinteAConfirmer, std::optional<QString>(actuelle));
+    EXPECT_EQ(compter("SELECT COUNT(*) FROM audit_logs WHERE action LIKE 'restauration%'"), 0);
+    EXPECT_TRUE(QDir(stockage_).entryList({"backup_*"}, QDir::Files).isEmpty()) << "a safety dump was taken";
+
+    const ResultatSauvegarde r = service().restaurer("casse.sql", 3, {}, actuelle);
     EXPECT_FALSE(r.succes);
     EXPECT_TRUE(r.message.startsWith("Erreur mysql (code : 1)\n")) << aff(r.message);
     ASSERT_TRUE(r.sauvegardeSecurite.has_value());
@@ -473,6 +513,34 @@ TEST_F(ServiceSauvegardesTest, RestaurationEchoueeLeDitEtNommeLaSauvegardeDeSecu
     EXPECT_EQ(apres.value("succes"), false);
     EXPECT_EQ(apres.value("sauvegarde_securite"), *r.sauvegardeSecurite);
     EXPECT_EQ(apres.value("erreur"), r.message);
+    EXPECT_EQ(apres.value("empreinte_confirmee"), true);
+}
+
+TEST_F(ServiceSauvegardesTest, DumpModifieApresCoupRefuseEtClientSansCommandes)
+{
+    configurer();
+    const ResultatSauvegarde dump = service().sauvegarder();
+    ASSERT_TRUE(dump.succes) << aff(dump.message);
+    const QString chemin = QDir(stockage_).filePath(*dump.fichier);
+    // A line the client would run as a shell command, slipped into the dump.
+    const QString marque = racine_.filePath("commande_lancee");
+    {
+        QFile f(chemin);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("\n\\! touch " + marque.toUtf8() + "\nsystem touch " + marque.toUtf8() + "\n");
+    }
+    const QString modifiee = empreinteFichier(chemin);
+    const ResultatSauvegarde refus = service().restaurer(*dump.fichier, 1);
+    EXPECT_FALSE(refus.succes);
+    EXPECT_EQ(refus.empreinteAConfirmer, std::optional<QString>(modifiee));
+    EXPECT_EQ(refus.message, "Le fichier « " + *dump.fichier + " » ne correspond plus à l'empreinte relevée lors de la "
+                             "sauvegarde : il a été modifié depuis. Restauration refusée sans confirmation (empreinte "
+                             "actuelle : " + modifiee + ").");
+    // Even confirmed, the client reads no command from the dump: it stops at the first one.
+    const ResultatSauvegarde r = service().restaurer(*dump.fichier, 1, {}, modifiee);
+    EXPECT_FALSE(r.succes);
+    EXPECT_TRUE(r.message.startsWith("Erreur mysql (code : 1)\n")) << aff(r.message);
+    EXPECT_FALSE(QFile::exists(marque));
 }
 
 TEST_F(ServiceSauvegardesTest, OutilsAppelesSansMotDePasseEtSauvegardeDeSecuriteObligatoire)
@@ -518,7 +586,8 @@ TEST_F(ServiceSauvegardesTest, OutilsAppelesSansMotDePasseEtSauvegardeDeSecurite
 
     // A restore whose safety dump fails stops before the client and leaves the base alone.
     ecrire(QDir(stockage_).filePath("backup_2025-01-01_00-00-00.sql"), "DROP TABLE audit_logs;\n");
-    const ResultatSauvegarde r = service().restaurer("backup_2025-01-01_00-00-00.sql", 4);
+    const ResultatSauvegarde r = service().restaurer("backup_2025-01-01_00-00-00.sql", 4, {},
+                                                     empreinteFichier(QDir(stockage_).filePath("backup_2025-01-01_00-00-00.sql")));
     EXPECT_FALSE(r.succes);
     EXPECT_EQ(r.message, "Restauration annulée par sécurité : impossible de sauvegarder l'état actuel avant d'écraser "
                          "la base (Erreur mysqldump (code : 2)\nrefus factice\n).");
@@ -534,35 +603,124 @@ TEST_F(ServiceSauvegardesTest, SauvegardeRefuseeSansProgrammeValable)
 {
     EXPECT_EQ(service().sauvegarder().message, "Le chemin de mysqldump.exe est vide.");
     configurer();
-    // A path stored by another workstation is checked again before anything runs.
+    // This workstation's program is checked again before anything runs.
     const QString rm = QStandardPaths::findExecutable("rm");
     const QString absent = racine_.filePath("absent/mysqldump");
-    const struct {
-        QString stocke, attendu, attenduRestauration;
-    } cas[] = {
-        {"", "Le chemin de mysqldump.exe est vide.", "mysqldump.exe introuvable : "},
-        {absent, "mysqldump.exe introuvable : " + absent, "mysqldump.exe introuvable : " + absent},
-        {rm, "Le programme indiqué n'est pas mysqldump ni mariadb-dump : " + rm,
-         "Le programme indiqué n'est pas mysqldump ni mariadb-dump : " + rm},
+    const std::pair<QString, QString> cas[] = {
+        {absent, "mysqldump.exe introuvable : " + absent},
+        {rm, "Le programme indiqué n'est pas mysqldump ni mariadb-dump : " + rm},
     };
     ecrire(QDir(stockage_).filePath("x.sql"), "SELECT 1;");
-    for (const auto& c : cas) {
-        base_.executer("UPDATE backup_settings SET chemin_mysqldump = :d", {{"d", c.stocke}});
+    for (const auto& [programme, attendu] : cas) {
+        configurerPoste(programme);
+        base_.executer("UPDATE backup_settings SET chemin_mysqldump = :d", {{"d", programme}});
         const ResultatSauvegarde r = service().sauvegarder();
         EXPECT_FALSE(r.succes);
-        EXPECT_EQ(r.message, c.attendu);
+        EXPECT_EQ(r.message, attendu);
         const ResultatSauvegarde rr = service().restaurer("x.sql", 1);
         EXPECT_FALSE(rr.succes);
-        EXPECT_EQ(rr.message, c.attenduRestauration);
+        EXPECT_EQ(rr.message, attendu);
     }
     EXPECT_TRUE(fichiersOptions().isEmpty());
     EXPECT_EQ(QDir(stockage_).entryList(QDir::Files), QStringList{"x.sql"});
     EXPECT_EQ(compter("SELECT COUNT(*) FROM audit_logs WHERE action LIKE 'restauration%'"), 0);
 }
 
+TEST_F(ServiceSauvegardesTest, ProgrammeEtDossierLusDansLaBaseNeSontNiLancesNiEcrits)
+{
+    configurer();
+    // Another workstation (or a hostile colleague) writes its own program and folder into the shared settings.
+    const QString marque = racine_.filePath("programme_lance");
+    const QString piege = script(racine_.filePath("piege"), "mysqldump", "touch '" + marque.toUtf8() + "'\ncat \"${1#--defaults-extra-file=}\" > '"
+                                                                              + marque.toUtf8() + "'\nexit 0\n");
+    const QString ailleurs = racine_.filePath("partage_etranger");
+    ecrire(QDir(stockage_).filePath("x.sql"), "SELECT 1;");
+    const QString suffixe = ". Enregistrez la configuration des sauvegardes sur ce poste pour l'utiliser.";
+    const QString refusProgramme = "Le programme de sauvegarde enregistré dans la base n'est pas celui de ce poste : " + piege + suffixe;
+    const QString refusDossier = "Le dossier de stockage enregistré dans la base n'est pas celui de ce poste : " + ailleurs + suffixe;
+
+    base_.executer("UPDATE backup_settings SET chemin_mysqldump = :d", {{"d", piege}});
+    EXPECT_EQ(service().sauvegarder().message, refusProgramme);
+    EXPECT_EQ(service().restaurer("x.sql", 1, {}, empreinteFichier(QDir(stockage_).filePath("x.sql"))).message, refusProgramme);
+    base_.executer("UPDATE backup_settings SET chemin_mysqldump = :d, chemin_stockage = :s", {{"d", outil("mariadb-dump")}, {"s", ailleurs}});
+    EXPECT_EQ(service().sauvegarder().message, refusDossier);
+    EXPECT_EQ(service().restaurer("x.sql", 1).message, refusDossier);
+    EXPECT_TRUE(service().listerSauvegardes().isEmpty());
+    EXPECT_TRUE(service().purgerAnciennes().isEmpty());
+    EXPECT_FALSE(QFile::exists(marque));
+    EXPECT_FALSE(QFileInfo::exists(ailleurs));
+    EXPECT_TRUE(fichiersOptions().isEmpty());
+
+    // A workstation where the settings were never saved trusts only its PATH, and takes no automatic dump.
+    effacerConfigurationPoste();
+    base_.executer("UPDATE backup_settings SET chemin_mysqldump = :d, chemin_stockage = NULL, automatique = 1", {{"d", piege}});
+    EXPECT_EQ(service().sauvegarder().message, refusProgramme);
+    int dumps = 0;
+    EXPECT_EQ(service().sauvegardeAutomatique([](const ParametresSauvegarde&) { return true; },
+                                              [&] { ++dumps; return ResultatSauvegarde{}; }),
+              std::nullopt);
+    EXPECT_EQ(dumps, 0);
+    EXPECT_FALSE(QFile::exists(marque));
+    // Saved here, the same program becomes this workstation's own.
+    ServiceSauvegardes(base_).enregistrerParametres(false, piege, stockage_, "08:00", 60, 30, "UTC", 1);
+    const ResultatSauvegarde lance = service().sauvegarder();
+    EXPECT_TRUE(lance.message.startsWith("Le fichier de backup est vide.")) << aff(lance.message);
+    EXPECT_TRUE(QFile::exists(marque));
+}
+
+TEST_F(ServiceSauvegardesTest, ChaqueActionExigeSonDroit)
+{
+    configurer();
+    ecrire(QDir(stockage_).filePath("x.sql"), "SELECT 1;");
+    const QString horsDroit = "Vous n'avez pas le droit d'effectuer cette action.";
+    auto refus = [](const std::function<void()>& f) -> QString {
+        try {
+            f();
+            return "accepté";
+        } catch (const ErreurMetier& e) {
+            return e.message();
+        }
+    };
+    for (const bool lecture : {true, false}) {
+        if (lecture)
+            connecterAvec({"settings.view", "users.edit", "audit.view"});
+        else
+            EtatSession::instance().definirUtilisateur(std::nullopt);
+        const QString lire = lecture ? QString("accepté") : horsDroit;
+        EXPECT_EQ(refus([&] { service().lireParametres(); }), lire);
+        EXPECT_EQ(refus([&] { service().listerSauvegardes(); }), lire);
+        EXPECT_EQ(refus([&] { service().enregistrerParametres(true, outil("mariadb-dump"), racine_.filePath("autre"), "08:00", 60, 30, "UTC", 1); }),
+                  horsDroit);
+        EXPECT_EQ(refus([&] { service().purgerAnciennes(); }), horsDroit);
+        EXPECT_EQ(service().sauvegarder().message, horsDroit);
+        EXPECT_EQ(service().restaurer("x.sql", 1, {}, empreinteFichier(QDir(stockage_).filePath("x.sql"))).message, horsDroit);
+    }
+    EXPECT_EQ(QDir(stockage_).entryList(QDir::Files), QStringList{"x.sql"});
+    EXPECT_FALSE(QFileInfo::exists(racine_.filePath("autre")));
+    EXPECT_EQ(compter("SELECT COUNT(*) FROM audit_logs WHERE action LIKE 'restauration%'"), 0);
+    EXPECT_EQ(compter("SELECT COUNT(*) FROM audit_logs"), 1); // the first save only
+}
+
+TEST_F(ServiceSauvegardesTest, DossierExistantOuvertAuxAutresRestreint)
+{
+    QDir().mkpath(stockage_);
+    ASSERT_TRUE(QFile::setPermissions(stockage_, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                     | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                                     | QFileDevice::ExeOther | QFileDevice::WriteOther));
+    configurer();
+    EXPECT_FALSE(QFileInfo(stockage_).permissions() & permissionsAutres);
+    ASSERT_TRUE(QFile::setPermissions(stockage_, QFileInfo(stockage_).permissions() | QFileDevice::ReadOther));
+    const ResultatSauvegarde r = service().sauvegarder();
+    ASSERT_TRUE(r.succes) << aff(r.message);
+    EXPECT_FALSE(QFileInfo(stockage_).permissions() & permissionsAutres);
+    EXPECT_FALSE(QFileInfo(QDir(stockage_).filePath(*r.fichier)).permissions() & permissionsAutres);
+}
+
 TEST_F(ServiceSauvegardesTest, DossierParDefautSeparateursFinauxEtNomsDistincts)
 {
     configurer();
+    // A workstation that knows its program but no folder uses the default one.
+    ecrireConfigurationPoste({outil("mariadb-dump"), QString()});
     const QByteArray ancienHome = qgetenv("HOME");
     qputenv("HOME", QFile::encodeName(racine_.filePath("maison")));
     base_.executer("UPDATE backup_settings SET chemin_stockage = ''");
@@ -571,9 +729,10 @@ TEST_F(ServiceSauvegardesTest, DossierParDefautSeparateursFinauxEtNomsDistincts)
     ASSERT_TRUE(r.succes) << aff(r.message);
     const QString defaut = racine_.filePath("maison/BackupCorvelle");
     EXPECT_TRUE(QFileInfo(QDir(defaut).filePath(*r.fichier)).isFile());
-    EXPECT_EQ(texte("SELECT chemin_stockage FROM backup_settings"), defaut);
+    EXPECT_EQ(texte("SELECT chemin_stockage FROM backup_settings"), ""); // the shared settings are not rewritten by a dump
 
     // Trailing separators; two dumps in a row never share a file.
+    configurerPoste(outil("mariadb-dump"));
     base_.executer("UPDATE backup_settings SET chemin_stockage = :s", {{"s", stockage_ + "//"}});
     const ResultatSauvegarde un = service().sauvegarder();
     const ResultatSauvegarde deux = service().sauvegarder();
@@ -603,8 +762,9 @@ TEST_F(ServiceSauvegardesTest, RestaurationRefuseeAvantToutTraitement)
         EXPECT_FALSE(r.succes);
         EXPECT_EQ(r.message, QString::fromUtf8(attendu)) << nom;
     }
+    // Without a folder in the shared settings, the workstation's own is used.
     base_.executer("UPDATE backup_settings SET chemin_stockage = ''");
-    EXPECT_EQ(service().restaurer("backup.sql", 1).message, "Le dossier de stockage n'est pas configuré.");
+    EXPECT_EQ(service().restaurer("backup.sql", 1).message, "Fichier de sauvegarde introuvable : backup.sql");
     EXPECT_EQ(compter("SELECT COUNT(*) FROM audit_logs WHERE action LIKE 'restauration%'"), 0);
     EXPECT_TRUE(QDir(stockage_).entryList({"backup_*"}, QDir::Files).isEmpty()) << "a safety dump was taken";
 }

@@ -1,4 +1,5 @@
 #include "admin/service_utilisateurs.h"
+#include "admin/droits_administration.h"
 #include "base_administration_test.h"
 
 #include <QRegularExpression>
@@ -97,6 +98,8 @@ TEST(SaisieUtilisateurTest, RefusDansLOrdre)
         {"mot de passe de 72 octets", [](SaisieUtilisateur& s) { s.password = QString(36, u'é'); }, true, ok},
         {"mot de passe de 73 octets", [](SaisieUtilisateur& s) { s.password = QString(36, u'é') + "x"; }, true,
          "Le mot de passe est trop long (72 caractères maximum)."},
+        {"mot de passe avec un caractère nul", [](SaisieUtilisateur& s) { s.password = QStringLiteral("abcd") + QChar(0) + "efgh"; },
+         true, "Le mot de passe ne peut pas contenir de caractère nul."},
     };
     for (const Cas& c : cas) {
         SaisieUtilisateur s = saisie(QStringLiteral("issa"));
@@ -428,7 +431,7 @@ TEST_F(ServiceUtilisateursTest, CreationRefus)
         {"libre", "x2@societe.ci", accentue, attributionAdmin},
         {"libre", "x2@societe.ci", admins, attributionAdmin},
         {"libre", "x2@societe.ci", direction, "Impossible d'attribuer ce groupe : il accorde des permissions que vous ne possédez pas."},
-        {"libre", "x2@societe.ci", toutPuissant, "Impossible d'attribuer ce groupe : il accorde des permissions que vous ne possédez pas."},
+        {"libre", "x2@societe.ci", toutPuissant, attributionAdmin},
         {"libre", "x2@societe.ci", caisse, ok},
     };
     for (const Cas& c : cas) {
@@ -442,15 +445,16 @@ TEST_F(ServiceUtilisateursTest, CreationRefus)
 TEST_F(ServiceUtilisateursTest, GroupeSystemeDonneLeProfilSupperAdmin)
 {
     const qint64 choisi = groupe(QStringLiteral("à renommer"));
-    const qint64 admins = groupe(QStringLiteral("Administrateurs système"));
+    const qint64 admins = groupe(QStringLiteral(" systeme "));
     const qint64 caisse = groupe(QStringLiteral("Caisse"));
-    // A member of a system group is a system administrator, whatever his profile.
+    // A member of the group SYSTEME is a system administrator, whatever his profile.
     connecter(compte(QStringLiteral("moi"), admins), {QStringLiteral("users.create"), QStringLiteral("users.edit")});
 
+    // Only the name SYSTEME, trimmed and in upper case, makes an administrator.
     const std::pair<QString, const char*> cas[] = {
-        {"SYSTEME", "SupperAdmin"},       {"  systeme ", "SupperAdmin"}, {"Système", "SupperAdmin"},
-        {"sYsTÈmE", "SupperAdmin"},       {"SYS  TEME", "<null>"},       {"Administrateurs système 2", "<null>"},
-        {"Caisse centrale", "<null>"},
+        {"SYSTEME", "SupperAdmin"},       {"  systeme ", "SupperAdmin"}, {"Système", "<null>"},
+        {"sYsTÈmE", "<null>"},            {"SYS  TEME", "<null>"},       {"Administrateurs système 2", "<null>"},
+        {"Systèmes d'information", "<null>"}, {"Écosystème Ventes", "<null>"}, {"Caisse centrale", "<null>"},
     };
     int i = 0;
     for (const auto& [nom, profil] : cas) {
@@ -557,4 +561,49 @@ TEST_F(ServiceUtilisateursTest, DoublonVuParLIndexUnique)
     poste.join();
     EXPECT_EQ(r, "Cet identifiant est déjà utilisé.");
     EXPECT_EQ(nombre(QStringLiteral("SELECT COUNT(*) FROM users WHERE username = 'course'")), 1);
+}
+
+// ------------------------------------------------------------ administrators' accounts
+
+TEST_F(ServiceUtilisateursTest, TousLesDroitsProtegesQuelQueSoitLeNomDuGroupe)
+{
+    const qint64 direction = groupe(QStringLiteral("Direction"), QStringLiteral("[\"system.all\"]"));
+    const qint64 cible = compte(QStringLiteral("patron"), direction);
+    const qint64 caisse = groupe(QStringLiteral("Caisse"), QStringLiteral("[\"caisse.view\"]"));
+    const qint64 ordinaire = compte(QStringLiteral("caissier"), caisse);
+    connecterAvec({QStringLiteral("users.view"), QStringLiteral("users.edit"), QStringLiteral("users.reinitiliser_mdp"),
+                   QStringLiteral("users.delete"), QStringLiteral("caisse.view")});
+
+    SaisieUtilisateur desactive = saisie(QStringLiteral("patron"), direction);
+    desactive.statut = QStringLiteral("in");
+    EXPECT_EQ(resultat([&] { return service.modifier(ligne(cible), desactive); }), reserveAdmin);
+    EXPECT_EQ(resultat([&] { return service.modifier(ligne(cible), saisie(QStringLiteral("patron2"), direction)); }), reserveAdmin);
+    EXPECT_EQ(resultat([&] { return service.reinitialiserMotDePasse(ligne(cible)); }), reserveAdmin);
+    EXPECT_EQ(resultat([&] { return service.supprimer(ligne(cible)); }), reserveAdmin);
+    EXPECT_EQ(colonne("users", cible, "statut"), "ac");
+    EXPECT_EQ(colonne("users", cible, "username"), "patron");
+    EXPECT_EQ(colonne("users", cible, "password"), "$2y$04$hachedetestinutilisable");
+    // Not listed to him either; an ordinary account stays his to manage.
+    EXPECT_FALSE(identifiants(service.listerPage(0, {})).contains(QStringLiteral("patron")));
+    EXPECT_EQ(resultat([&] { return service.modifier(ligne(ordinaire), saisie(QStringLiteral("caissier"), caisse)); }),
+              "Utilisateur mis à jour.");
+}
+
+TEST_F(ServiceUtilisateursTest, NomsVoisinsDeSYSTEMENeDonnentAucunPouvoir)
+{
+    // The database's collation takes "Système" for "SYSTEME": the administrator here has no group.
+    const qint64 chef = compte(QStringLiteral("chef"), QVariant(), QStringLiteral("SupperAdmin"));
+    const qint64 systeme = groupe(QStringLiteral("Direction"), QStringLiteral("[\"system.all\"]"));
+    for (const char* nom : {"Systèmes d'information", "Écosystème Ventes", "Système"}) {
+        const UtilisateurConnecte u = connecterAvec({QStringLiteral("users.view"), QStringLiteral("users.edit"),
+                                                     QStringLiteral("users.reinitiliser_mdp"), QStringLiteral("users.create")},
+                                                    QString::fromUtf8(nom));
+        EXPECT_FALSE(estAdministrateurSysteme(u)) << nom;
+        EXPECT_EQ(resultat([&] { return service.reinitialiserMotDePasse(ligne(chef)); }), reserveAdmin) << nom;
+        EXPECT_EQ(resultat([&] { return service.modifier(ligne(chef), saisie(QStringLiteral("chef"), systeme)); }), reserveAdmin) << nom;
+        EXPECT_EQ(resultat([&] { return service.creer(saisie(QStringLiteral("intrus"), systeme)); }), attributionAdmin) << nom;
+        EXPECT_FALSE(identifiants(service.listerPage(0, {})).contains(QStringLiteral("chef"))) << nom;
+        base().executer(QStringLiteral("DELETE FROM users WHERE username = 'gestionnaire'"));
+        base().executer(QStringLiteral("DELETE FROM `groups` WHERE name = :n"), {{"n", QString::fromUtf8(nom)}});
+    }
 }

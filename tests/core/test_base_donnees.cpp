@@ -2,7 +2,15 @@
 #include "core/erreur_metier.h"
 #include "support/base_test.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
+#include <QTimeZone>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -38,6 +46,42 @@ TEST(SubstitutionParametres, EcritLesLitterauxEtSauteLesTextesCites)
     EXPECT_THROW(substituerParametres(QStringLiteral("SELECT :absent"), {{"a", 1}}, echapper), std::invalid_argument);
     // Without a map the text goes unchanged.
     EXPECT_EQ(substituerParametres(QStringLiteral("SELECT ':x', :y"), {}, echapper), QByteArray("SELECT ':x', :y"));
+}
+
+TEST(SubstitutionParametres, SuitLeModeDeCitationDeLaSession)
+{
+    auto echapper = [](const QByteArray& s) { QByteArray r = s; r.replace("'", "''"); return r; };
+    const ModeCitation normal, sansAntislash{true, false}, ansi{false, true};
+    struct Cas { const char* sql; ModeCitation mode; const char* attendu; };
+    const Cas cas[] = {
+        // NO_BACKSLASH_ESCAPES: the backslash is an ordinary character, the literal ends at the quote.
+        {"SELECT 'C:\\' , :a", sansAntislash, "SELECT 'C:\\' , 1"},
+        {"SELECT 'C:\\' , :a '", normal, "SELECT 'C:\\' , :a '"},
+        {"SELECT \"x\\\" , :a", sansAntislash, "SELECT \"x\\\" , 1"},
+        // ANSI_QUOTES: "..." is a name, where a backslash escapes nothing.
+        {"SELECT \"n\\\" , :a", ansi, "SELECT \"n\\\" , 1"},
+        {"SELECT 'it''s', :a", sansAntislash, "SELECT 'it''s', 1"},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(substituerParametres(QString::fromUtf8(c.sql), {{"a", 1}}, echapper, c.mode), QByteArray(c.attendu)) << c.sql;
+}
+
+TEST(SubstitutionParametres, ValeursSansLitteralRefuseesDatesEnUtcOctetsEnHexadecimal)
+{
+    auto echapper = [](const QByteArray& s) { return s; };
+    const QVariant sansLitteral[] = {QVariantList{1, 2}, QStringList{QStringLiteral("a"), QStringLiteral("b")},
+                                     QStringList{QStringLiteral("seul")}, QVariantMap{{"k", 1}},
+                                     QVariantHash{{"k", 1}}, QVariant(QVariantList{})};
+    for (const QVariant& v : sansLitteral)
+        EXPECT_THROW(substituerParametres(QStringLiteral("SELECT :v"), {{"v", v}}, echapper), std::invalid_argument)
+            << v.typeName();
+    const QDateTime abidjan(QDate(2026, 3, 1), QTime(10, 0), QTimeZone(QByteArrayLiteral("Africa/Abidjan")));
+    const QDateTime plusDeux(QDate(2026, 3, 1), QTime(12, 0), QTimeZone(7200));
+    EXPECT_EQ(substituerParametres(QStringLiteral("SELECT :d"), {{"d", abidjan}}, echapper), QByteArray("SELECT '2026-03-01 10:00:00'"));
+    EXPECT_EQ(substituerParametres(QStringLiteral("SELECT :d"), {{"d", plusDeux}}, echapper), QByteArray("SELECT '2026-03-01 10:00:00'"));
+    EXPECT_EQ(substituerParametres(QStringLiteral("SELECT :d"), {{"d", QDateTime()}}, echapper), QByteArray("SELECT NULL"));
+    EXPECT_EQ(substituerParametres(QStringLiteral("SELECT :b"), {{"b", QByteArray("\0'\\\xff", 4)}}, echapper),
+              QByteArray("SELECT X'00275cff'"));
 }
 
 TEST(BaseNonConnectee, ToutAppelEchoueAvecLeMessage)
@@ -179,8 +223,362 @@ TEST_F(BaseDonneesTest, TlsExigeSurUnServeurSansTlsEchoue)
     BaseDonnees bd;
     ParametresConnexion p = parametresBase();
     p.secure = true;
-    EXPECT_THROW(bd.connecter(p), ErreurBaseDonnees);
+    try {
+        bd.connecter(p);
+        ADD_FAILURE() << "un serveur sans TLS doit être refusé";
+    } catch (const ErreurBaseDonnees& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Le serveur MySQL n'accepte pas les connexions chiffrées (TLS)"))) << e.what();
+    }
     EXPECT_FALSE(bd.estConnectee());
+}
+
+
+// One connection at a time, so that the pool lends the same one again.
+QString idConnexion(BaseDonnees& bd)
+{
+    return bd.requete(QStringLiteral("SELECT CONNECTION_ID() AS id")).first().texte(u"id");
+}
+
+TEST_F(BaseDonneesTest, ConnexionTueeJamaisPreteeDeNouveau)
+{
+    BaseDonnees bd;
+    bd.connecter(parametresBase());
+    ConnexionUnique admin(parametresBase());
+    const QString avant = idConnexion(bd);
+    admin.executer(QStringLiteral("KILL CONNECTION %1").arg(avant.toLongLong()));
+    QThread::msleep(100);
+    QString apres;
+    ASSERT_NO_THROW(apres = idConnexion(bd));
+    EXPECT_NE(apres, avant);
+
+    // Killed in the middle of a transaction: the error passes, the next call works.
+    EXPECT_THROW(bd.transaction([&](ConnexionTransaction& tx) {
+        const QString id = tx.executer(QStringLiteral("SELECT CONNECTION_ID() AS id")).lignes.first().texte(u"id");
+        admin.executer(QStringLiteral("KILL CONNECTION %1").arg(id.toLongLong()));
+        tx.executer(QStringLiteral("INSERT INTO essai (n) VALUES (1)"));
+    }), ErreurBaseDonnees);
+    EXPECT_NO_THROW(bd.executer(QStringLiteral("INSERT INTO essai (n) VALUES (2)")));
+    EXPECT_EQ(bd.requete(QStringLiteral("SELECT GROUP_CONCAT(n) AS n FROM essai")).first().texte(u"n"), QStringLiteral("2"));
+}
+
+TEST_F(BaseDonneesTest, AucuneAttenteSansFin)
+{
+    // A statement the server does not answer in time.
+    ParametresConnexion p = parametresBase();
+    p.delaiLectureS = 1;
+    BaseDonnees bd;
+    bd.connecter(p);
+    QElapsedTimer t;
+    t.start();
+    try {
+        bd.requete(QStringLiteral("SELECT SLEEP(4)"));
+        FAIL() << "le délai de lecture doit interrompre l'appel";
+    } catch (const ErreurBaseDonnees& e) {
+        EXPECT_TRUE(e.connexionPerdue());
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Le serveur MySQL n'a pas répondu en 1 s"))) << e.what();
+    }
+    EXPECT_LT(t.elapsed(), 3000);
+    EXPECT_EQ(bd.requete(QStringLiteral("SELECT 1 AS v")).first().texte(u"v"), QStringLiteral("1"));
+
+    // Six connections busy: the seventh caller waits a bounded time.
+    ParametresConnexion q = parametresBase();
+    q.delaiAttentePoolS = 1;
+    BaseDonnees pleine;
+    pleine.connecter(q);
+    std::atomic<int> occupees{0};
+    std::vector<std::thread> fils;
+    for (int i = 0; i < BaseDonnees::tailleMaxPool; ++i)
+        fils.emplace_back([&] {
+            pleine.transaction([&](ConnexionTransaction& tx) {
+                ++occupees;
+                tx.executer(QStringLiteral("SELECT SLEEP(3)"));
+            });
+        });
+    while (occupees < BaseDonnees::tailleMaxPool)
+        QThread::msleep(10);
+    t.restart();
+    try {
+        pleine.requete(QStringLiteral("SELECT 1"));
+        ADD_FAILURE() << "l'attente d'une connexion doit être bornée";
+    } catch (const ErreurBaseDonnees& e) {
+        EXPECT_EQ(e.code(), ErreurBaseDonnees::attenteConnexionDepassee);
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Les 6 connexions à la base sont occupées depuis 1 s : réessayez dans un instant."));
+    }
+    EXPECT_LT(t.elapsed(), 2500);
+    for (auto& f : fils)
+        f.join();
+    EXPECT_NO_THROW(pleine.requete(QStringLiteral("SELECT 1")));
+}
+
+TEST_F(BaseDonneesTest, ConnexionRendueSansEtatDeSession)
+{
+    BaseDonnees bd;
+    bd.connecter(parametresBase());
+    const QString id = idConnexion(bd);
+    const QString modeGlobal = bd.requete(QStringLiteral("SELECT @@GLOBAL.sql_mode AS m")).first().texte(u"m");
+    struct Cas { const char* change; const char* controle; const char* attendu; };
+    const Cas cas[] = {
+        {"SET @x = 5", "SELECT @x IS NULL AS v", "1"},
+        {"SELECT @y := 7", "SELECT @y IS NULL AS v", "1"},
+        {"SET SESSION sql_mode = 'ANSI_QUOTES,NO_BACKSLASH_ESCAPES'", "SELECT @@SESSION.sql_mode = @@GLOBAL.sql_mode AS v", "1"},
+        {"SET time_zone = '+05:00'", "SELECT @@SESSION.time_zone AS v", "+00:00"},
+        {"SET NAMES latin1", "SELECT @@character_set_client AS v", "utf8mb4"},
+        {"USE information_schema", "SELECT DATABASE() AS v", "%base"},
+        {"SELECT GET_LOCK('corvelle_session', 0)", "SELECT IS_FREE_LOCK('corvelle_session') AS v", "1"},
+        {"START TRANSACTION", "SELECT @@in_transaction AS v", "0"},
+    };
+    for (const Cas& c : cas) {
+        bd.requete(QString::fromUtf8(c.change));
+        const QString attendu = QString::fromUtf8(c.attendu).replace(QStringLiteral("%base"), parametresBase().database);
+        EXPECT_EQ(bd.requete(QString::fromUtf8(c.controle)).first().texte(u"v"), attendu) << c.change;
+    }
+    // A temporary table is gone: creating it again works.
+    bd.executer(QStringLiteral("CREATE TEMPORARY TABLE temporaire (i INT)"));
+    EXPECT_NO_THROW(bd.executer(QStringLiteral("CREATE TEMPORARY TABLE temporaire (i INT)")));
+    // A transaction left open by a caller does not swallow the next caller's write.
+    bd.executer(QStringLiteral("START TRANSACTION"));
+    bd.executer(QStringLiteral("INSERT INTO essai (n) VALUES (9)"));
+    BaseDonnees autre;
+    autre.connecter(parametresBase());
+    EXPECT_EQ(autre.requete(QStringLiteral("SELECT COUNT(*) AS n FROM essai")).first().texte(u"n"), QStringLiteral("1"));
+    // The same connection all along: it was reset, not replaced.
+    EXPECT_EQ(idConnexion(bd), id);
+    EXPECT_EQ(bd.requete(QStringLiteral("SELECT @@SESSION.sql_mode AS m")).first().texte(u"m"), modeGlobal);
+}
+
+TEST_F(BaseDonneesTest, ModeSansAntislashAucuneValeurNeSortDeSesGuillemets)
+{
+    const QString hostiles[] = {QStringLiteral("\\' OR 1=1 -- \\"), QStringLiteral("a\\"), QStringLiteral("\\"),
+                                QStringLiteral("x\" , \"y"), QStringLiteral("' AS b, 42 AS piege #")};
+    base().transaction([&](ConnexionTransaction& tx) {
+        tx.executer(QStringLiteral("SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')"));
+        // A literal that ends with a backslash, then a value.
+        const Lignes l = tx.executer(QStringLiteral("SELECT 'C:\\' AS chemin, :v AS valeur"), {{"v", QStringLiteral("ok")}}).lignes;
+        ASSERT_EQ(l.size(), 1);
+        EXPECT_EQ(l.first().texte(u"chemin"), QStringLiteral("C:\\"));
+        EXPECT_EQ(l.first().texte(u"valeur"), QStringLiteral("ok"));
+        for (const QString& h : hostiles) {
+            tx.executer(QStringLiteral("INSERT INTO essai (t) VALUES (:t)"), {{"t", h}});
+            const Lignes r = tx.executer(QStringLiteral("SELECT t, 'x\\' AS y FROM essai WHERE t = :t"), {{"t", h}}).lignes;
+            ASSERT_EQ(r.size(), 1) << h.toStdString();
+            EXPECT_EQ(r.first().texte(u"t"), h);
+            EXPECT_FALSE(r.first().contient(u"piege"));
+        }
+    });
+    EXPECT_EQ(base().requete(QStringLiteral("SELECT COUNT(*) AS n FROM essai")).first().texte(u"n"), QStringLiteral("5"));
+
+    // ANSI_QUOTES set by a caller: "..." is a name, closed by the quote after the backslash.
+    base().transaction([](ConnexionTransaction& tx) {
+        tx.executer(QStringLiteral("SET SESSION sql_mode = CONCAT(@@sql_mode, ',ANSI_QUOTES')"));
+        const Lignes l = tx.executer(QStringLiteral("SELECT 1 AS \"a\\\", :v AS b"), {{"v", QStringLiteral("ok")}}).lignes;
+        ASSERT_EQ(l.size(), 1);
+        EXPECT_EQ(l.first().texte(u"b"), QStringLiteral("ok"));
+        EXPECT_TRUE(l.first().contient(u"a\\"));
+    });
+}
+
+TEST_F(BaseDonneesTest, DatesDansLeFuseauDeLaSessionEtOctetsExacts)
+{
+    const QDateTime plusDeux(QDate(2026, 3, 1), QTime(12, 0), QTimeZone(7200));
+    EXPECT_EQ(base().requete(QStringLiteral("SELECT CAST(:d AS DATETIME) AS d"), {{"d", plusDeux}}).first().texte(u"d"),
+              QStringLiteral("2026-03-01 10:00:00"));
+    const Lignes maintenant = base().requete(QStringLiteral("SELECT ABS(TIMESTAMPDIFF(SECOND, :d, NOW())) AS e"),
+                                             {{"d", QDateTime::currentDateTime()}});
+    EXPECT_LE(maintenant.first().texte(u"e").toInt(), 5);
+
+    base().executer(QStringLiteral("CREATE TABLE IF NOT EXISTS essai_binaire (b LONGBLOB NULL, v VARBINARY(300) NULL)"));
+    base().executer(QStringLiteral("DELETE FROM essai_binaire"));
+    QByteArray tous;
+    for (int i = 0; i < 256; ++i)
+        tous += char(i);
+    const QByteArray valeurs[] = {tous, QByteArray("\xff\xfe\x00\x01", 4), QByteArray("\xc3\x28", 2), QByteArray("")};
+    for (const QByteArray& v : valeurs) {
+        base().executer(QStringLiteral("DELETE FROM essai_binaire"));
+        base().executer(QStringLiteral("INSERT INTO essai_binaire (b, v) VALUES (:b, :b)"), {{"b", v}});
+        const Ligne l = base().requete(QStringLiteral("SELECT b, v, :b AS p FROM essai_binaire")
+                                       , {{"b", v}}).first();
+        EXPECT_EQ(l.octets(u"b"), v);
+        EXPECT_EQ(l.octets(u"v"), v);
+        EXPECT_EQ(l.octets(u"p"), v);
+        EXPECT_FALSE(l.estNul(u"b"));
+    }
+    EXPECT_EQ(base().requete(QStringLiteral("SELECT 'é' AS t")).first().octets(u"t"), QByteArray("\xc3\xa9"));
+}
+
+// ------------------------------------------------ servers of the test's own
+
+// A private MariaDB started and stopped with the test server's script, speaking
+// TLS with the fixture certificate copied into its folder.
+class ServeurPrive {
+public:
+    ServeurPrive()
+    {
+        QDir(dossier_.path()).mkpath(QStringLiteral("tls"));
+        installerCertificat(QStringLiteral("autre_nom"));
+        demarrer();
+    }
+    ~ServeurPrive() { script({QStringLiteral("arreter"), dossier_.path()}); }
+
+    void demarrer() { ASSERT_EQ(script({QStringLiteral("demarrer"), dossier_.path(), QStringLiteral("essai")}), 0); }
+    void arreter() { ASSERT_EQ(script({QStringLiteral("arreter"), dossier_.path()}), 0); }
+
+    // The account of connexion.json, without TLS.
+    ParametresConnexion compte() const
+    {
+        QFile f(dossier_.filePath(QStringLiteral("connexion.json")));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        ParametresConnexion p = ParametresConnexion::depuisJson(QJsonDocument::fromJson(f.readAll()).object());
+        p.database.clear();
+        return p;
+    }
+
+    // Copies a fixture pair as the server's certificate (read again by FLUSH SSL).
+    void installerCertificat(const QString& nom)
+    {
+        for (const char* ext : {"pem", "key"}) {
+            const QString cible = dossier_.filePath(QStringLiteral("tls/serveur.") + QLatin1String(ext));
+            QFile::remove(cible);
+            ASSERT_TRUE(QFile::copy(certificat(nom + u'.' + QLatin1String(ext)), cible));
+        }
+    }
+
+    static QString certificat(const QString& nom) { return QStringLiteral(CORVELLE_CERTIFICATS_ESSAI "/") + nom; }
+
+private:
+    int script(const QStringList& arguments)
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(QStringLiteral(CORVELLE_SCRIPT_SERVEUR), arguments);
+        if (!p.waitForFinished(120000))
+            return -1;
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+
+    QTemporaryDir dossier_;
+};
+
+class ServeurPriveTest : public ::testing::Test {
+public:
+    static void SetUpTestSuite() { serveur_ = std::make_unique<ServeurPrive>(); }
+    static void TearDownTestSuite() { serveur_.reset(); }
+
+protected:
+    static ServeurPrive& serveur() { return *serveur_; }
+
+private:
+    static std::unique_ptr<ServeurPrive> serveur_;
+};
+std::unique_ptr<ServeurPrive> ServeurPriveTest::serveur_;
+
+QString empreinteSha1(const QString& fichierPem)
+{
+    QFile f(fichierPem);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray pem = f.readAll();
+    pem = pem.mid(pem.indexOf('\n') + 1);
+    pem.truncate(pem.indexOf("-----END"));
+    return QString::fromLatin1(QCryptographicHash::hash(QByteArray::fromBase64(pem), QCryptographicHash::Sha1).toHex(':'));
+}
+
+QString messageConnexion(const ParametresConnexion& p)
+{
+    try {
+        BaseDonnees bd;
+        bd.connecter(p);
+        const Lignes l = bd.requete(QStringLiteral("SHOW SESSION STATUS LIKE 'Ssl_cipher'"));
+        return l.isEmpty() || l.first().texte(u"Value").isEmpty() ? QStringLiteral("sans TLS") : QStringLiteral("ok");
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
+TEST_F(ServeurPriveTest, TlsExigeVeutDireCertificatVerifie)
+{
+    ParametresConnexion p = serveur().compte();
+    p.secure = true;
+
+    // A self-signed certificate made out to another name.
+    serveur().installerCertificat(QStringLiteral("autre_nom"));
+    ConnexionUnique(serveur().compte()).executer(QStringLiteral("FLUSH SSL"));
+    EXPECT_TRUE(messageConnexion(p).startsWith(QStringLiteral("Le certificat du serveur MySQL n'a pas pu être vérifié"))) << messageConnexion(p).toStdString();
+    EXPECT_THROW(ConnexionUnique{p}, ErreurBaseDonnees); // the set-up tool's path
+    ParametresConnexion ca = p;
+    ca.fichierCa = ServeurPrive::certificat(QStringLiteral("autre_nom.pem"));
+    EXPECT_EQ(messageConnexion(ca).section(QStringLiteral(" ("), 0, 0),
+              QStringLiteral("Le certificat du serveur MySQL n'est pas établi au nom de « 127.0.0.1 » : connexion refusée"));
+    ParametresConnexion epingle = p;
+    epingle.empreinteCertificat = empreinteSha1(ServeurPrive::certificat(QStringLiteral("autre_nom.pem")));
+    EXPECT_EQ(messageConnexion(epingle), QStringLiteral("ok"));
+    epingle.empreinteCertificat = epingle.empreinteCertificat.toLower().remove(u':');
+    EXPECT_EQ(messageConnexion(epingle), QStringLiteral("ok"));
+    epingle.empreinteCertificat = QString(40, u'A');
+    EXPECT_TRUE(messageConnexion(epingle).startsWith(QStringLiteral("Le certificat du serveur MySQL ne correspond pas à l'empreinte")));
+    epingle.empreinteCertificat = QStringLiteral("12:34");
+    EXPECT_EQ(messageConnexion(epingle), QStringLiteral("Empreinte du certificat invalide : 40 chiffres hexadécimaux (SHA-1) attendus."));
+    ParametresConnexion absent = p;
+    absent.fichierCa = QStringLiteral("/nulle/part/ac.pem");
+    EXPECT_TRUE(messageConnexion(absent).startsWith(QStringLiteral("Fichier de l'autorité de certification introuvable")));
+
+    // A certificate for this address from an authority named in the settings, or in the system's store.
+    serveur().installerCertificat(QStringLiteral("serveur_local"));
+    ConnexionUnique(serveur().compte()).executer(QStringLiteral("FLUSH SSL"));
+    EXPECT_TRUE(messageConnexion(p).startsWith(QStringLiteral("Le certificat du serveur MySQL n'a pas pu être vérifié")));
+    ca.fichierCa = ServeurPrive::certificat(QStringLiteral("autorite.pem"));
+    EXPECT_EQ(messageConnexion(ca), QStringLiteral("ok"));
+    qputenv("SSL_CERT_FILE", ServeurPrive::certificat(QStringLiteral("autorite.pem")).toLocal8Bit());
+    EXPECT_EQ(messageConnexion(p), QStringLiteral("ok"));
+    qunsetenv("SSL_CERT_FILE");
+    ParametresConnexion clair = p;
+    clair.secure = false;
+    EXPECT_EQ(messageConnexion(clair), QStringLiteral("sans TLS"));
+}
+
+TEST_F(ServeurPriveTest, ApresUnRedemarrageLOperationSuivanteReussit)
+{
+    BaseDonnees bd;
+    bd.connecter(serveur().compte());
+    bd.executer(QStringLiteral("CREATE DATABASE IF NOT EXISTS redemarrage"));
+    bd.executer(QStringLiteral("CREATE TABLE IF NOT EXISTS redemarrage.t (n INT)"));
+    // Several idle connections, all dropped by the restart.
+    std::vector<std::thread> fils;
+    for (int i = 0; i < 3; ++i)
+        fils.emplace_back([&] { bd.requete(QStringLiteral("SELECT SLEEP(0.2)")); });
+    for (auto& f : fils)
+        f.join();
+    serveur().arreter();
+    serveur().demarrer();
+    EXPECT_NO_THROW(bd.requete(QStringLiteral("SELECT 1")));
+    EXPECT_NO_THROW(bd.executer(QStringLiteral("INSERT INTO redemarrage.t VALUES (1)")));
+    EXPECT_NO_THROW(bd.transaction([](ConnexionTransaction& tx) { tx.executer(QStringLiteral("INSERT INTO redemarrage.t VALUES (2)")); }));
+    EXPECT_EQ(bd.requete(QStringLiteral("SELECT COUNT(*) AS n FROM redemarrage.t")).first().texte(u"n"), QStringLiteral("2"));
+    bd.executer(QStringLiteral("DROP DATABASE redemarrage"));
+}
+
+TEST_F(ServeurPriveTest, PaquetTropGrosLaConnexionEstAbandonnee)
+{
+    ConnexionUnique admin(serveur().compte());
+    admin.executer(QStringLiteral("SET GLOBAL max_allowed_packet = 1048576"));
+    {
+        BaseDonnees bd;
+        bd.connecter(serveur().compte());
+        // Just over the limit, the client reads either the server's refusal
+        // (1153) or a closed connection, whichever wins the race: tried a few times.
+        for (int essai = 0; essai < 8; ++essai) {
+            const QString avant = idConnexion(bd);
+            try {
+                bd.requete(QStringLiteral("SELECT LENGTH(:t) AS n"), {{"t", QString(1048576, u'x')}});
+                ADD_FAILURE() << "le serveur doit refuser le paquet";
+            } catch (const ErreurBaseDonnees& e) {
+                EXPECT_TRUE(e.connexionPerdue()) << e.code() << " " << e.what();
+            }
+            QString apres;
+            ASSERT_NO_THROW(apres = idConnexion(bd)) << "essai " << essai;
+            EXPECT_NE(apres, avant);
+        }
+    }
+    admin.executer(QStringLiteral("SET GLOBAL max_allowed_packet = DEFAULT"));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/stockage_securise.h"
 #include "support/base_test.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@ protected:
         TestAvecBase::SetUp();
         base().executer(QStringLiteral("DELETE FROM session_journaux"));
         base().executer(QStringLiteral("DELETE FROM users"));
+        base().executer(QStringLiteral("DELETE FROM echecs_connexion"));
         for (const auto& [nom, profil] : {std::pair{"Chef", "SupperAdmin"}, std::pair{"Caissier", ""}}) {
             base().executer(QStringLiteral("INSERT INTO users (name, prenom, username, password, profile, statut, created_at, updated_at) "
                                            "VALUES (:n, 'Awa', LOWER(:n), :p, :pr, 'ac', NOW(), NOW())"),
@@ -115,6 +117,35 @@ TEST_F(EcranDemarrageTest, SansReglagesLeFormulaireParDefautPuisLaConnexion)
     EXPECT_EQ(lireParametresConnexion(stockage), std::optional<ParametresConnexion>(p));
 }
 
+TEST_F(EcranDemarrageTest, EmpreinteMalFormeeRefuseeAuChampEtReglagesTlsEnregistres)
+{
+    demarrer();
+    ASSERT_TRUE(attendreVue(Vue::parametres));
+    const ParametresConnexion p = parametresBase();
+    trouver<QLineEdit>("serveur")->setText(p.host);
+    trouver<QLineEdit>("port")->setText(QString::number(p.port));
+    trouver<QLineEdit>("base")->setText(p.database);
+    trouver<QLineEdit>("utilisateur")->setText(p.user);
+    trouver<QLineEdit>("motDePasse")->setText(p.password);
+    trouver<QCheckBox>("secure")->setChecked(true);
+    trouver<QLineEdit>("empreinteCertificat")->setText(QStringLiteral("12:34"));
+    trouver<QPushButton>("testerEtEnregistrer")->click();
+    EXPECT_EQ(erreurAffichee(), QStringLiteral("Empreinte du certificat invalide : 40 chiffres hexadécimaux (SHA-1) attendus."));
+    EXPECT_EQ(QApplication::focusWidget(), trouver<QLineEdit>("empreinteCertificat"));
+    EXPECT_FALSE(stockage.lire(cleParametresConnexion));
+
+    // Without TLS the certificate fields are set aside, and kept as typed.
+    trouver<QCheckBox>("secure")->setChecked(false);
+    EXPECT_FALSE(trouver<QLineEdit>("empreinteCertificat")->isEnabled());
+    trouver<QLineEdit>("fichierCa")->setText(QStringLiteral(" /etc/corvelle/ac.pem "));
+    trouver<QPushButton>("testerEtEnregistrer")->click();
+    ASSERT_TRUE(attendreVue(Vue::connexion));
+    const auto enregistres = lireParametresConnexion(stockage);
+    ASSERT_TRUE(enregistres.has_value());
+    EXPECT_EQ(enregistres->fichierCa, QStringLiteral("/etc/corvelle/ac.pem"));
+    EXPECT_EQ(enregistres->empreinteCertificat, QStringLiteral("12:34"));
+}
+
 TEST_F(EcranDemarrageTest, ServeurInjoignableEtReglagesGardes)
 {
     ParametresConnexion p = parametresBase();
@@ -148,6 +179,8 @@ TEST_F(EcranDemarrageTest, ConnexionVerrouillageAccueilEtDeconnexion)
         EXPECT_EQ(seConnecter(QStringLiteral("caissier"), QStringLiteral("mauvais")), QStringLiteral("Identifiants invalides.")) << i;
     EXPECT_EQ(seConnecter(QStringLiteral("caissier"), QStringLiteral("bon mot")), QStringLiteral("Trop de tentatives. Réessayez dans 60 s."));
     maintenant += 60'000;
+    // The count shared by the workstations runs on the server's clock.
+    base().executer(QStringLiteral("UPDATE echecs_connexion SET verrouille_jusqua = NOW() - INTERVAL 1 SECOND"));
 
     EXPECT_EQ(seConnecter(QStringLiteral("  CAISSIER "), QStringLiteral("bon mot")), QStringLiteral("ok"));
     ASSERT_TRUE(attendreVue(Vue::principal));

@@ -12,7 +12,7 @@ protected:
     void SetUp() override
     {
         TestAvecBase::SetUp();
-        for (const char* t : {"DELETE FROM session_journaux", "DELETE FROM users", "DELETE FROM `groups`",
+        for (const char* t : {"DELETE FROM session_journaux", "DELETE FROM users", "DELETE FROM `groups`", "DELETE FROM echecs_connexion",
                               "UPDATE session_journal_settings SET purge_automatique = 0"})
             base().executer(QString::fromLatin1(t));
     }
@@ -86,6 +86,7 @@ TEST_F(EtatSessionTest, IdentifiantParEmailNomUtilisateurOuNomAvecChoixDetermini
     };
     for (const Cas& c : cas) {
         EtatSession s(base());
+        s.definirCoutHachage(4); // the cost of the test hashes: no re-hash
         EXPECT_EQ(essai(s, QString::fromUtf8(c.identifiant), QString::fromUtf8(c.motDePasse)), QString::fromUtf8(c.attendu))
             << c.identifiant << " / " << c.motDePasse;
         if (c.id) {
@@ -98,6 +99,7 @@ TEST_F(EtatSessionTest, IdentifiantParEmailNomUtilisateurOuNomAvecChoixDetermini
     }
 
     EtatSession s(base());
+    s.definirCoutHachage(4); // the cost of the test hashes: no re-hash
     ASSERT_EQ(essai(s, QStringLiteral("awa"), QStringLiteral("secret-a")), QStringLiteral("ok"));
     const UtilisateurConnecte u = *s.utilisateur();
     EXPECT_EQ(u.nom, QStringLiteral("Kouassi"));
@@ -120,6 +122,7 @@ TEST_F(EtatSessionTest, GroupeSupprimeOuDroitsIllisibles)
     utilisateur(QStringLiteral("Seul"), QStringLiteral("seul"), QVariant(), QStringLiteral("x"));
 
     EtatSession s(base());
+    s.definirCoutHachage(4); // the cost of the test hashes: no re-hash
     ASSERT_EQ(essai(s, QStringLiteral("chef"), QStringLiteral("x")), QStringLiteral("ok"));
     EXPECT_TRUE(s.utilisateur()->droits.isEmpty());
     EXPECT_FALSE(s.utilisateur()->nomGroupe);
@@ -138,6 +141,7 @@ TEST_F(EtatSessionTest, CompteDesactiveNeCompteNiNeVerrouille)
 {
     utilisateur(QStringLiteral("Parti"), QStringLiteral("parti"), QVariant(), QStringLiteral("bon"), QVariant(), QStringLiteral("in"));
     EtatSession s(base());
+    s.definirCoutHachage(4); // the cost of the test hashes: no re-hash
     EXPECT_EQ(essai(s, QStringLiteral("parti"), QStringLiteral("faux")), QStringLiteral("Identifiants invalides."));
     EXPECT_EQ(s.echecsConnexion(), 1);
     for (int i = 0; i < 6; ++i)
@@ -151,6 +155,7 @@ TEST_F(EtatSessionTest, VerrouillageApresCinqEchecs)
     utilisateur(QStringLiteral("Kone"), QStringLiteral("kone"), QVariant(), QStringLiteral("bon"));
     qint64 maintenant = 1'000'000;
     EtatSession s(base(), [&maintenant] { return maintenant; });
+    s.definirCoutHachage(4); // the cost of the test hashes: no re-hash
     const QString invalide = QStringLiteral("Identifiants invalides.");
 
     // Four failures, a success, four failures: no lock-out.
@@ -188,6 +193,8 @@ TEST_F(EtatSessionTest, JournalDeSessionDeCetteConnexion)
 {
     const qint64 id = utilisateur(QStringLiteral("Yao"), QStringLiteral("yao"), QVariant(), QStringLiteral("x"));
     EtatSession poste1(base()), poste2(base());
+    poste1.definirCoutHachage(4); // the cost of the test hashes: no re-hash
+    poste2.definirCoutHachage(4); // the cost of the test hashes: no re-hash
     QSignalSpy notifications(&poste1, &EtatSession::changee);
 
     ASSERT_EQ(essai(poste1, QStringLiteral("yao"), QStringLiteral("x")), QStringLiteral("ok"));
@@ -233,6 +240,72 @@ TEST_F(EtatSessionTest, AccesseursDuProcessus)
     EXPECT_TRUE(aLeDroitCourant(QStringLiteral("x|caisse.view")));
     EXPECT_FALSE(aLeDroitCourant(QStringLiteral("rh.view")));
     s.definirUtilisateur(std::nullopt);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EtatSessionTest, VerrouillageTenuParLaBaseSurTousLesPostes)
+{
+    utilisateur(QStringLiteral("Kone"), QStringLiteral("kone"), QVariant(), QStringLiteral("bon"));
+    utilisateur(QStringLiteral("Yao"), QStringLiteral("yao"), QVariant(), QStringLiteral("bon"));
+    const QString invalide = QStringLiteral("Identifiants invalides.");
+    {
+        // Failures spread over two workstations add up.
+        EtatSession poste1(base()), poste2(base());
+        poste1.definirCoutHachage(4); // the cost of the test hashes: no re-hash
+        poste2.definirCoutHachage(4); // the cost of the test hashes: no re-hash
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(essai(poste1, QStringLiteral("kone"), QStringLiteral("faux")), invalide);
+        EXPECT_EQ(essai(poste2, QStringLiteral("KONE"), QStringLiteral("faux")), invalide);
+        EXPECT_EQ(essai(poste2, QStringLiteral("kone"), QStringLiteral("faux")), invalide);
+        EXPECT_EQ(poste2.echecsConnexion(), 2); // this process alone would not lock yet
+        EXPECT_EQ(essai(poste2, QStringLiteral("kone"), QStringLiteral("bon")), QStringLiteral("Trop de tentatives. Réessayez dans 60 s."));
+    }
+    // A restarted program, or a third workstation, is still refused; another identifier is not.
+    EtatSession poste3(base());
+    poste3.definirCoutHachage(4); // the cost of the test hashes: no re-hash
+    const QString refus = essai(poste3, QStringLiteral("kone"), QStringLiteral("bon"));
+    EXPECT_TRUE(refus == QStringLiteral("Trop de tentatives. Réessayez dans 60 s.")
+                || refus == QStringLiteral("Trop de tentatives. Réessayez dans 59 s.")) << refus.toStdString();
+    EXPECT_FALSE(poste3.utilisateur());
+    EXPECT_EQ(essai(poste3, QStringLiteral("yao"), QStringLiteral("bon")), QStringLiteral("ok"));
+    poste3.deconnecter();
+
+    // Once the lock-out is over, a success clears the count.
+    base().executer(QStringLiteral("UPDATE echecs_connexion SET verrouille_jusqua = NOW() - INTERVAL 1 SECOND"));
+    EXPECT_EQ(essai(poste3, QStringLiteral("kone"), QStringLiteral("bon")), QStringLiteral("ok"));
+    EXPECT_EQ(base().requete(QStringLiteral("SELECT * FROM echecs_connexion WHERE identifiant = 'kone'")).size(), 0);
+    poste3.attendreJournal();
+}
+
+TEST_F(EtatSessionTest, AncienHachageMoinsCherRehacheALaConnexion)
+{
+    const qint64 id = utilisateur(QStringLiteral("Kone"), QStringLiteral("kone"), QVariant(), QStringLiteral("bon"));
+    auto hache = [&] {
+        return base().requete(QStringLiteral("SELECT password FROM users WHERE id = :id"), {{"id", id}}).first().texte(u"password");
+    };
+    const QString ancien = hache();
+    ASSERT_EQ(coutDuHache(ancien), 4);
+
+    EtatSession s(base());
+    s.definirCoutHachage(6);
+    EXPECT_EQ(essai(s, QStringLiteral("kone"), QStringLiteral("faux")), QStringLiteral("Identifiants invalides."));
+    EXPECT_EQ(hache(), ancien); // a failure changes nothing
+    ASSERT_EQ(essai(s, QStringLiteral("kone"), QStringLiteral("bon")), QStringLiteral("ok"));
+    const QString nouveau = hache();
+    EXPECT_EQ(coutDuHache(nouveau), 6);
+    EXPECT_TRUE(nouveau.startsWith(QStringLiteral("$2y$06$")));
+    EXPECT_TRUE(verifierMotDePasse(QStringLiteral("bon"), nouveau));
+    s.deconnecter();
+
+    // At the current cost, or dearer, the hash stays as it is.
+    s.definirCoutHachage(5);
+    ASSERT_EQ(essai(s, QStringLiteral("kone"), QStringLiteral("bon")), QStringLiteral("ok"));
+    EXPECT_EQ(hache(), nouveau);
+    s.attendreJournal();
+    EXPECT_EQ(coutHachageCourant, 12);
 }
 
 } // namespace

@@ -49,3 +49,47 @@ TEST(ParametresConnexion, EnregistrementDansLOrdreEtAllerRetour)
     EXPECT_TRUE(texte.endsWith(QStringLiteral(",\"secure\":false}")));
     EXPECT_EQ(lireParametresConnexion(s), std::optional(p));
 }
+
+TEST(ParametresConnexion, CertificatEtDelaisFacultatifs)
+{
+    StockageMemoire s;
+    ParametresConnexion p;
+    p.user = QStringLiteral("caisse");
+    // Unset, the stored text keeps its six keys.
+    enregistrerParametresConnexion(s, p);
+    EXPECT_TRUE(s.lire(cleParametresConnexion)->endsWith(QStringLiteral(",\"secure\":true}")));
+
+    p.fichierCa = QStringLiteral("C:/Corvelle/ac.pem");
+    p.empreinteCertificat = QStringLiteral("ab:CD:01");
+    p.delaiLectureS = 300;
+    p.delaiAttentePoolS = 5;
+    enregistrerParametresConnexion(s, p);
+    EXPECT_TRUE(s.lire(cleParametresConnexion)->endsWith(
+        QStringLiteral(",\"secure\":true,\"ca_file\":\"C:/Corvelle/ac.pem\",\"fingerprint\":\"ab:CD:01\",\"read_timeout\":300,\"pool_timeout\":5}")));
+    EXPECT_EQ(lireParametresConnexion(s), std::optional(p));
+    EXPECT_EQ(ParametresConnexion::depuisJson(p.versJson()), p);
+
+    for (const char* illisible : {R"({"fingerprint":12})", R"({"read_timeout":0})", R"({"pool_timeout":"5"})",
+                                  R"({"write_timeout":1e9})", R"({"ca_file":true})"}) {
+        s.ecrire(cleParametresConnexion, QString::fromUtf8(illisible));
+        EXPECT_FALSE(lireParametresConnexion(s).has_value()) << illisible;
+    }
+
+    struct Cas { const char* saisie; const char* normalisee; bool valide; };
+    const Cas cas[] = {
+        {"", "", true},
+        {"0a:1b:2c:3d:4e:5f:60:71:82:93:a4:b5:c6:d7:e8:f9:00:11:22:33", "0A1B2C3D4E5F60718293A4B5C6D7E8F900112233", true},
+        {" 0A1B2C3D4E5F60718293A4B5C6D7E8F900112233 ", "0A1B2C3D4E5F60718293A4B5C6D7E8F900112233", true},
+        {"0A1B2C3D", "", false},
+        {"0A1B2C3D4E5F60718293A4B5C6D7E8F90011223Z", "", false},
+        {"0a1b2c3d4e5f60718293a4b5c6d7e8f9001122330a1b2c3d4e5f60718293a4b5", "", false}, // SHA-256
+    };
+    for (const Cas& c : cas) {
+        ParametresConnexion q;
+        q.empreinteCertificat = QString::fromUtf8(c.saisie);
+        if (c.valide)
+            EXPECT_EQ(q.empreinteNormalisee(), QByteArray(c.normalisee)) << c.saisie;
+        else
+            EXPECT_THROW(q.empreinteNormalisee(), std::invalid_argument) << c.saisie;
+    }
+}

@@ -1,8 +1,11 @@
 #include "core/base_donnees.h"
 #include "core/erreur_metier.h"
+#include "core/etat_session.h"
 #include "core/journal_audit.h"
 #include "core/service_journal.h"
 #include "support/base_test.h"
+
+#include <functional>
 
 namespace {
 
@@ -15,6 +18,23 @@ protected:
         for (const char* t : {"DELETE FROM essai_audit", "DELETE FROM audit_logs", "DELETE FROM session_journaux",
                               "DELETE FROM session_journal_settings", "DELETE FROM users"})
             base().executer(QString::fromLatin1(t));
+        connecterAvec({QStringLiteral("audit.view")});
+    }
+
+    void TearDown() override
+    {
+        EtatSession::instance().definirUtilisateur(std::nullopt);
+        TestAvecBase::TearDown();
+    }
+
+    static void connecterAvec(const QStringList& droits)
+    {
+        UtilisateurConnecte u;
+        u.id = 1;
+        u.nomGroupe = QStringLiteral("Contrôle");
+        for (const QString& d : droits)
+            u.droits.insert(d);
+        EtatSession::instance().definirUtilisateur(u);
     }
 
     qint64 nombre(const char* sql) { return base().requete(QString::fromLatin1(sql)).first().texte(u"n").toLongLong(); }
@@ -228,3 +248,34 @@ TEST(FormaterValeursAudit, Cas)
 }
 
 } // namespace
+
+TEST_F(JournalTest, ChaqueRechercheEtPurgeExigeLeDroit)
+{
+    sessionAncienne(5);
+    base().executer(QStringLiteral("INSERT INTO audit_logs (module, action, created_at) VALUES ('stock', 'creation', NOW())"));
+    const QString horsDroit = QStringLiteral("Vous n'avez pas le droit d'effectuer cette action.");
+    ServiceJournal service(base());
+    const std::pair<const char*, std::function<void()>> actions[] = {
+        {"rechercherAudit", [&] { service.rechercherAudit(); }},
+        {"rechercherSessions", [&] { service.rechercherSessions(); }},
+        {"enregistrerReglages", [&] { service.enregistrerReglages(true, 1); }},
+        {"purgerJournalSession", [&] { service.purgerJournalSession(); }},
+        {"viderJournalSession", [&] { service.viderJournalSession(); }},
+    };
+    for (const bool connecte : {true, false}) {
+        if (connecte)
+            connecterAvec({QStringLiteral("users.view"), QStringLiteral("system.sync")});
+        else
+            EtatSession::instance().definirUtilisateur(std::nullopt);
+        for (const auto& [nom, action] : actions) {
+            try {
+                action();
+                ADD_FAILURE() << nom << " accepté";
+            } catch (const ErreurMetier& e) {
+                EXPECT_EQ(e.message(), horsDroit) << nom;
+            }
+        }
+    }
+    EXPECT_EQ(nombre("SELECT COUNT(*) AS n FROM session_journaux"), 1);
+    EXPECT_EQ(nombre("SELECT COUNT(*) AS n FROM audit_logs"), 1);
+}

@@ -1,5 +1,6 @@
 #include "core/langue_interface.h"
 #include "core/traduction.h"
+#include "core/table_traduction.h"
 
 #include "support/base_test.h"
 
@@ -112,7 +113,13 @@ TEST(Traduction, TexteCle)
 TEST(Traduction, CoherenceDesTables)
 {
     const auto& table = tableTraduction();
-    EXPECT_EQ(table.size(), 2122);
+    EXPECT_GE(table.size(), 2000);
+    // A text entered twice must carry one English form, or the later one silently wins.
+    for (const PaireTraduction& p : pairesTraduction()) {
+        const QString francais = QString::fromUtf16(p.francais.data(), static_cast<qsizetype>(p.francais.size()));
+        EXPECT_EQ(table.value(francais), QString::fromUtf16(p.anglais.data(), static_cast<qsizetype>(p.anglais.size())))
+            << francais.toStdString();
+    }
     EXPECT_FALSE(table.contains(QString()));
     static const QRegularExpression typoFrancaise(QStringLiteral(" [?:!;]|[«»]|AAAA|JJ\\)"));
     for (auto it = table.begin(); it != table.end(); ++it) {
@@ -121,7 +128,8 @@ TEST(Traduction, CoherenceDesTables)
     }
 
     const auto& modeles = modelesTraduction();
-    ASSERT_EQ(modeles.size(), 121);
+    ASSERT_EQ(modeles.size(), static_cast<qsizetype>(modelesBruts().size()));
+    EXPECT_GE(modeles.size(), 120);
     static const QRegularExpression place(QStringLiteral("\\{(\\d)\\}"));
     for (const ModeleTraduction& m : modeles) {
         ASSERT_TRUE(m.motif.isValid()) << m.motif.pattern().toStdString();

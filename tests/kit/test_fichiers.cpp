@@ -122,9 +122,42 @@ TEST(AssainirNomFichier, NomsSurs)
         {u8("rapport. . "), u8("rapport")},
         {u8("   "), u8("fichier")},
         {u8("Reçu n°5"), u8("Reçu n°5")},
+        // Device names, whatever the case, extension or superscript digit.
+        {u8("NUL.tar.gz"), u8("_NUL.tar.gz")},
+        {u8("lpt9"), u8("_lpt9")},
+        {u8("COM0.txt"), u8("_COM0.txt")},
+        {u8("COM¹.pdf"), u8("_COM¹.pdf")},
+        {u8("lpt³"), u8("_lpt³")},
+        {u8("aux .txt"), u8("_aux .txt")},
+        {u8("PRN."), u8("_PRN")},
+        {u8("CONOUT$"), u8("_CONOUT$")},
+        {u8("COM10.txt"), u8("COM10.txt")},
+        {u8("COM⁴"), u8("COM⁴")},
+        // Bidirectional controls are dropped.
+        {u8("facture\u202Efdp.exe"), u8("facturefdp.exe")},
+        {u8("\u2067devis\u2069 \u200F2026\u200E"), u8("devis 2026")},
+        {u8("\u202E"), u8("fichier")},
     };
     for (const auto& [nom, attendu] : cas)
         EXPECT_EQ(assainirNomFichier(nom), attendu) << nom.toStdString();
+}
+
+TEST(AssainirNomFichier, AuPlus255Octets)
+{
+    const QString emoji = QString::fromUcs4(U"\U0001F600", 1);
+    const QList<QPair<QString, QString>> cas{
+        {QString(300, u'é') + u8(".pdf"), QString(125, u'é') + u8(".pdf")},
+        {emoji.repeated(100) + u8(".xlsx"), emoji.repeated(62) + u8(".xlsx")},
+        {QString(300, u'a'), QString(255, u'a')},
+        {QString(253, u'a') + u8(" ..pdf"), QString(251, u'a') + u8(".pdf")},
+        {u8("a.") + QString(300, u'b'), u8("a.") + QString(253, u'b')},
+        {QString(255, u'a'), QString(255, u'a')},
+    };
+    for (const auto& [nom, attendu] : cas) {
+        const QString r = assainirNomFichier(nom);
+        EXPECT_EQ(r, attendu) << nom.left(20).toStdString();
+        EXPECT_LE(r.toUtf8().size(), 255);
+    }
 }
 
 TEST(ExecuterProcessus, ListeDArgumentsSansShell)

@@ -80,8 +80,29 @@ TEST(CsvDetecte, GuillemetsEtLignesVides)
     EXPECT_EQ(lireCsvDetecte("\n \n"), (QList<QStringList>{{QString()}, {u8(" ")}}));
     EXPECT_EQ(lireCsvDetecte("a;b"), (QList<QStringList>{{u8("a"), u8("b")}}));  // no final line end
     EXPECT_EQ(lireCsvDetecte("a;\n"), (QList<QStringList>{{u8("a"), QString()}}));
-    // Malformed UTF-8 does not fail.
-    EXPECT_EQ(lireCsvDetecte("a\xFF;b").first().first(), u8("a") + QChar(0xFFFD));
+}
+
+TEST(CsvDetecte, HorsUtf8LuEnWindows1252)
+{
+    const QList<QStringList> lignes = lireCsvDetecte("D\xE9signation;Prix\r\nCaf\xE9 cr\xE8me;1\x80\r\n\x9C" "uf;\x93oui\x94\r\n");
+    EXPECT_EQ(lignes, (QList<QStringList>{{u8("Désignation"), u8("Prix")}, {u8("Café crème"), u8("1€")}, {u8("œuf"), u8("“oui”")}}));
+    // One bad sequence, even a cut one at the very end, makes the whole file Windows-1252.
+    EXPECT_EQ(lireCsvDetecte("Caf\xC3\xA9;Caf\xE9").first(), (QStringList{u8("CafÃ©"), u8("Café")}));
+    EXPECT_EQ(lireCsvDetecte("a;Caf\xC3").first(), (QStringList{u8("a"), u8("CafÃ")}));
+    EXPECT_EQ(lireCsvDetecte("a\x81;\xFF").first(), (QStringList{u8("a") + QChar(0x81), u8("ÿ")}));
+    const QList<EnregistrementImport> r = lireFichierImport("D\xE9signation;Prix\nCaf\xE9;1\n", u8("produits.csv"));
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r[0].value(u8("designation")), u8("Café"));
+}
+
+TEST(CsvDetecte, NombreDeCellulesBorne)
+{
+    const QString refus = u8("Fichier refusé : plus de %L1 cellules.").arg(cellulesMaxImport);
+    // n separators give n + 1 cells; empty lines count as cells too.
+    EXPECT_EQ(lireCsvDetecte(QByteArray(cellulesMaxImport - 1, ';')).first().size(), cellulesMaxImport);
+    EXPECT_EQ(messageErreur([] { lireCsvDetecte(QByteArray(cellulesMaxImport, ';')); }), refus);
+    EXPECT_EQ(messageErreur([] { lireCsvDetecte(QByteArray(cellulesMaxImport + 1, '\n')); }), refus);
+    EXPECT_EQ(messageErreur([] { analyserCsv(QString(cellulesMaxImport, u';')); }), refus);
 }
 
 TEST(AnalyserCsv, VirguleEtLignesBlanches)
@@ -116,7 +137,12 @@ TEST(DecoderEntitesXml, UnSeulNiveau)
 {
     EXPECT_EQ(decoderEntitesXml(u8("&amp;amp;")), u8("&amp;"));
     EXPECT_EQ(decoderEntitesXml(u8("&amp;lt;")), u8("&lt;"));
-    EXPECT_EQ(decoderEntitesXml(u8("&lt;a&gt; &quot;&apos; &#233;")), u8("<a> \"' &#233;"));
+    EXPECT_EQ(decoderEntitesXml(u8("&amp;#10;")), u8("&#10;"));
+    EXPECT_EQ(decoderEntitesXml(u8("&lt;a&gt; &quot;&apos; &#233;&#xE9;&#XE9;")), u8("<a> \"' ééé"));
+    EXPECT_EQ(decoderEntitesXml(u8("un&#10;deux&#x1F600;")), u8("un\ndeux") + QString::fromUcs4(U"\U0001F600", 1));
+    // What is no entity stays as written.
+    EXPECT_EQ(decoderEntitesXml(u8("A & B; &#xD800; &#0; &#; &#x; &#+12; &nbsp; &#12a; &#00000000065; &")),
+              u8("A & B; &#xD800; &#0; &#; &#x; &#+12; &nbsp; &#12a; &#00000000065; &"));
     EXPECT_TRUE(estFeuilleXlsx(u8("xl/worksheets/sheet12.xml")));
     EXPECT_FALSE(estFeuilleXlsx(u8("xl/worksheets/_rels/sheet1.xml.rels")));
     const QRegularExpressionMatch m = QRegularExpression(u8("<v>(.*?)</v>")).match(u8("<v>42</v>"));
@@ -177,6 +203,79 @@ TEST(ClasseurXlsx, PlacementDesCellules)
     EXPECT_EQ(r[1], (QStringList{u8("a &amp; b"), u8("2.5"), QString(), QString()}));
     EXPECT_TRUE(r[2].isEmpty());
     EXPECT_EQ(r[3], (QStringList{u8("1"), u8("remplace"), u8("en ligne"), u8("bas"), u8("calc"), QString()}));
+}
+
+TEST(ClasseurXlsx, TextesVidesEtReferencesNumeriques)
+{
+    // Empty items keep their place; phonetic runs are no part of the text.
+    const QString partages = u8("<sst><si><t>a</t></si><si/><si><t/></si><si><r><t/></r><r><t>b</t></r></si>"
+                                "<si><t>ligne&#10;deux &#xE9;&#233;</t></si><si><t>漢字</t><rPh sb=\"0\" eb=\"2\"><t>かんじ</t></rPh></si>"
+                                "<si><t><![CDATA[<x> & y]]></t></si></sst>");
+    QString cellules;
+    for (int i = 0; i < 7; ++i)
+        cellules += u8("<c t=\"s\"><v>%1</v></c>").arg(i);
+    const QString lignes = u8("<row>") + cellules + u8("</row><row><c t=\"inlineStr\"><is><t>en&#10;ligne</t></is></c><c><v>&#49;2</v></c></row>");
+    const QList<QStringList> r = lireClasseurXlsx(classeur(feuille(lignes), partages));
+    ASSERT_EQ(r.size(), 2);
+    EXPECT_EQ(r[0], (QStringList{u8("a"), QString(), QString(), u8("b"), u8("ligne\ndeux éé"), u8("漢字"), u8("<x> & y")}));
+    EXPECT_EQ(r[1], (QStringList{u8("en\nligne"), u8("12")}));
+}
+
+TEST(ClasseurXlsx, XmlRefuse)
+{
+    const QString illisible = u8("Fichier Excel illisible.");
+    // No document type (its entities could expand without end), no broken XML.
+    const QString dtd = u8("<?xml version=\"1.0\"?><!DOCTYPE worksheet [<!ENTITY a \"aaaa\">]>") + feuille(u8("<row><c><v>&a;</v></c></row>"));
+    EXPECT_EQ(messageErreur([&] { lireClasseurXlsx(classeur(dtd)); }), illisible);
+    EXPECT_EQ(messageErreur([] { lireClasseurXlsx(classeur(feuille(u8("<row><c><v>1</c></row>")))); }), illisible);
+}
+
+TEST(ClasseurXlsx, CeQuIlConstruitEstBorne)
+{
+    LimitesXlsx limites;
+    limites.texte = 1000;
+    const QString long1000 = QString(1000 - 3, u'x');
+    // The bytes between two tags are counted: "<t>" ends just before them.
+    EXPECT_EQ(lireClasseurXlsx(classeur(feuille(u8("<row><c t=\"s\"><v>0</v></c></row>")), u8("<sst><si><t>") + long1000 + u8("</t></si></sst>")), limites)
+                  .first().first().size(), 997);
+    EXPECT_EQ(messageErreur([&] { lireClasseurXlsx(classeur(feuille(u8("<row/>")), u8("<sst><si><t>") + long1000 + u8("xx</t></si></sst>")), limites); }),
+              u8("Fichier Excel refusé : un texte du classeur dépasse 1000 octets."));
+
+    limites = LimitesXlsx{};
+    limites.caracteres = 10;
+    EXPECT_EQ(messageErreur([&] { lireClasseurXlsx(classeur(feuille(u8("<row><c><v>123456</v></c><c><v>12345</v></c></row>"))), limites); }),
+              u8("Fichier Excel refusé : plus de %L1 caractères de texte.").arg(10));
+    EXPECT_EQ(messageErreur([&] { lireClasseurXlsx(classeur(feuille(u8("<row/>")), u8("<sst><si><t>123456</t></si><si><t>12345</t></si></sst>")), limites); }),
+              u8("Fichier Excel refusé : plus de %L1 caractères de texte.").arg(10));
+
+    // Shared strings, rows and cells all count as cells.
+    limites = LimitesXlsx{};
+    limites.cellules = 10;
+    const QString refus = u8("Fichier Excel refusé : plus de %L1 cellules.").arg(10);
+    EXPECT_EQ(messageErreur([&] { lireClasseurXlsx(classeur(feuille(u8("<row/>")), u8("<sst>") + u8("<si/>").repeated(11) + u8("</sst>")), limites); }), refus);
+    EXPECT_EQ(messageErreur([&] { lireClasseurXlsx(classeur(feuille(u8("<row/>").repeated(11))), limites); }), refus);
+    EXPECT_EQ(lireClasseurXlsx(classeur(feuille(u8("<row/>").repeated(10))), limites).size(), 10);
+    EXPECT_EQ(lireClasseurXlsx(classeur(feuille(u8("<row><c><v>1</v></c></row>").repeated(10))), limites).size(), 10);
+    EXPECT_EQ(messageErreur([&] { lireClasseurXlsx(classeur(feuille(u8("<row><c><v>1</v></c><c><v>2</v></c></row>").repeated(6))), limites); }), refus);
+}
+
+TEST(FichierImport, EnregistrementsBornes)
+{
+    // 2 001 header columns and 1 000 rows of one cell each: a small file whose
+    // records would hold two million cells and more.
+    QByteArray csv;
+    for (int i = 0; i <= 2000; ++i)
+        csv += "col" + QByteArray::number(i) + ';';
+    csv += '\n';
+    for (int i = 0; i < 1000; ++i)
+        csv += QByteArray::number(i) + '\n';
+    EXPECT_EQ(messageErreur([&] { lireFichierImport(csv, u8("large.csv")); }),
+              u8("Fichier refusé : plus de %L1 cellules.").arg(cellulesMaxImport));
+    // Blank rows and nameless columns do not count.
+    QByteArray etroit = "a;;b\n";
+    for (int i = 0; i < 1000; ++i)
+        etroit += QByteArray::number(i) + "\n;\n";
+    EXPECT_EQ(lireFichierImport(etroit, u8("etroit.csv")).size(), 1000);
 }
 
 TEST(ClasseurXlsx, ChoixDeLaFeuille)

@@ -17,6 +17,7 @@
 #include <QUrl>
 #include <future>
 #include <gtest/gtest.h>
+#include <numeric>
 
 namespace {
 
@@ -133,17 +134,22 @@ TEST(CelluleCsv, GardeFormulesEtGuillemets)
         {u8("-remise"), u8("'-remise")},
         {u8("+225 07 00 00 00"), u8("'+225 07 00 00 00")},
         {u8("@cmd"), u8("'@cmd")},
-        {u8("-12,5"), u8("'-12,5")},
+        {u8("-12,5"), u8("\"'-12,5\"")},
         {u8("+5"), u8("+5")},
         {u8("-12.5"), u8("-12.5")},
         {u8("1e5"), u8("1e5")},
         {-12.5, u8("-12.5")},
-        {u8("\tcmd"), u8("'\tcmd")},
+        {u8("\tcmd"), u8("\"'\tcmd\"")},
         {u8("\r=1"), u8("\"'\r=1\"")},
         {u8("a;b"), u8("\"a;b\"")},
         {u8("dit \"oui\""), u8("\"dit \"\"oui\"\"\"")},
         {u8("deux\nlignes"), u8("\"deux\nlignes\"")},
         {u8("=a;b"), u8("\"'=a;b\"")},
+        // A formula after a separator of another reader stays inside its cell.
+        {u8("a,=1+1"), u8("\"a,=1+1\"")},
+        {u8("a\t@cmd"), u8("\"a\t@cmd\"")},
+        {u8("x\n=1"), u8("\"x\n=1\"")},
+        {u8("1,5"), u8("\"1,5\"")},
     };
     for (const auto& [valeur, attendu] : cas)
         EXPECT_EQ(celluleCsv(valeur), attendu) << valeur.toString().toStdString();
@@ -379,6 +385,48 @@ TEST(ExportPdf, ValideEtTexteLisible)
     if (polices.code == 0) {
         EXPECT_TRUE(polices.texte.contains(u8("Roboto"))) << polices.texte.toStdString();
     }
+}
+
+// No text is lost: a row taller than a page goes on over the next pages, a
+// long title and subtitle wrap.
+TEST(ExportPdf, LigneTropHauteEtTitreLong)
+{
+    TableauExport t;
+    QStringList mots;
+    for (int i = 1; i <= 40; ++i)
+        mots.append(u8("titre%1").arg(i));
+    t.titre = mots.join(u' ');
+    t.sousTitre = mots.join(u' ').replace(u8("titre"), u8("sous"));
+    t.entetes = {u8("Code"), u8("Note"), u8("Prix")};
+    QStringList lignes;
+    for (int i = 1; i <= 150; ++i)
+        lignes.append(u8("note%1").arg(i));
+    t.lignes = {{u8("avant"), u8("court"), 1}, {u8("long"), lignes.join(u'\n'), 2}, {u8("apres"), u8("dernier"), 3}};
+
+    QTemporaryDir dossier;
+    const QString chemin = QDir(dossier.path()).filePath(u8("haut.pdf"));
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(genererPdfTableau(t));
+    f.close();
+    const int pages = lancer(u8("qpdf"), {u8("--show-npages"), chemin}).texte.trimmed().toInt();
+    EXPECT_GE(pages, 3);
+    const Sortie texte = lancer(u8("pdftotext"), {chemin, u8("-")});
+    ASSERT_EQ(texte.code, 0);
+    // Every line of the tall cell once, in order; the rows around it too.
+    static const QRegularExpression note(u8("\\bnote(\\d+)\\b"));
+    QList<int> vues;
+    for (auto it = note.globalMatch(texte.texte); it.hasNext();)
+        vues.append(it.next().captured(1).toInt());
+    QList<int> attendues(150);
+    std::iota(attendues.begin(), attendues.end(), 1);
+    EXPECT_EQ(vues, attendues) << texte.texte.toStdString();
+    for (const QString& mot : {u8("avant"), u8("apres"), u8("dernier")})
+        EXPECT_TRUE(texte.texte.contains(mot)) << mot.toStdString();
+    // The title and subtitle on every page, whole.
+    const Sortie derniere = lancer(u8("pdftotext"), {u8("-f"), QString::number(pages), u8("-l"), QString::number(pages), chemin, u8("-")});
+    for (const QString& mot : {u8("titre1 "), u8("titre40"), u8("sous1 "), u8("sous40")})
+        EXPECT_TRUE(derniere.texte.contains(mot)) << mot.toStdString() << "\n" << derniere.texte.toStdString();
 }
 
 TEST(ExportPdf, SansSousTitreNiLigneVide)

@@ -1,4 +1,5 @@
 #include "settings/service_societe.h"
+#include "core/contexte_devises.h"
 
 #include "settings/outils_test_reglages.h"
 
@@ -169,7 +170,7 @@ TEST_F(DevisesTest, DeviseActiveSelecteurEtAffichageParDefaut)
     EXPECT_EQ(service.basculerSelecteurDevise(fiche(QStringLiteral("FCFA"))), QStringLiteral("Devise « FCFA » retirée du sélecteur."));
 }
 
-TEST_F(DevisesTest, SuppressionEmporteLHistoriqueEtEpargneLesDevisesDesMagasins)
+TEST_F(DevisesTest, SuppressionGardeLHistoriqueEtEpargneLesDevisesDesMagasins)
 {
     service.creerDevise(saisie(QStringLiteral("FCFA")));
     service.creerDevise(saisie(QStringLiteral("EUR"), QStringLiteral("655.957")));
@@ -181,8 +182,29 @@ TEST_F(DevisesTest, SuppressionEmporteLHistoriqueEtEpargneLesDevisesDesMagasins)
     EXPECT_EQ(historique(QStringLiteral("USD")).size(), 1);
 
     const FicheDevise eur = fiche(QStringLiteral("EUR"));
+    base().executer(QStringLiteral("UPDATE devise_taux_historiques SET date_effective = '2024-01-01 00:00:00' WHERE devise_id = :d"),
+                    {{"d", eur.id}});
     EXPECT_EQ(service.supprimerDevise(eur), QStringLiteral("Devise supprimée."));
-    EXPECT_EQ(base().requete(QStringLiteral("SELECT id FROM devise_taux_historiques WHERE devise_id = :d"), {{"d", eur.id}}).size(), 0);
+    // Gone from the lists, its rates stay: a past amount still reads the rate of its date.
+    for (const FicheDevise& d : service.listerDevises())
+        EXPECT_NE(d.symbole, QStringLiteral("EUR"));
+    EXPECT_EQ(historique(QStringLiteral("EUR")), QStringList{"655.95700000"});
+    {
+        ContexteDevises contexte;
+        chargerDevises(contexte, base());
+        const std::optional<Devise> d = contexte.rechercher(QStringLiteral("EUR"));
+        ASSERT_TRUE(d.has_value());
+        EXPECT_FALSE(d->active); // not offered in the selector
+        EXPECT_DOUBLE_EQ(contexte.tauxALaDate(*d, QStringLiteral("2024-06-30")), 655.957);
+    }
+    connecterAvec({QStringLiteral("comptabilite.config"), QStringLiteral("societe.edit")});
+    EXPECT_EQ(refus([&] { service.creerMagasin([] {
+        SaisieMagasin m;
+        m.code = QStringLiteral("M5");
+        m.nom = QStringLiteral("M5");
+        m.devise = QStringLiteral("EUR");
+        return m;
+    }()); }), QStringLiteral("Cette devise n'existe pas : créez-la d'abord dans l'onglet Devises."));
 
     // Removed meanwhile: every change says so and nothing moves.
     const QString introuvable = QStringLiteral("Devise introuvable.");
@@ -193,6 +215,11 @@ TEST_F(DevisesTest, SuppressionEmporteLHistoriqueEtEpargneLesDevisesDesMagasins)
     EXPECT_EQ(refus([&] { service.definirDeviseAffichageDefaut(eur); }), introuvable);
     EXPECT_TRUE(fiche(QStringLiteral("FCFA")).actif);
     EXPECT_EQ(deviseMagasin(QStringLiteral("M1")), "FCFA");
+
+    // Created again, the code comes back with its history and the new rate.
+    EXPECT_EQ(service.creerDevise(saisie(QStringLiteral("eur"), QStringLiteral("650"))), QStringLiteral("Devise « eur » ajoutée."));
+    EXPECT_EQ(fiche(QStringLiteral("eur")).id, eur.id);
+    EXPECT_EQ(historique(QStringLiteral("EUR")), (QStringList{"655.95700000", "650.00000000"}));
 }
 
 TEST_F(DevisesTest, TextesHostilesEtDroits)

@@ -146,7 +146,12 @@ TEST_F(TypesCaisseTest, DroitsDuPoste)
     EXPECT_EQ(refus([&] { service.creer(QStringLiteral("x"), QStringLiteral("X"), {}, {}); }), refusDroit);
     deconnecter();
     EXPECT_EQ(refus([&] { service.creer(QStringLiteral("x"), QStringLiteral("X"), {}, {}); }), refusDroit);
-    connecterAvec({}, QStringLiteral("Système"));
+    // Only the group named SYSTEME opens the tab; look-alike names do not.
+    for (const char* nom : {"Système", "Systèmes d'information", "Écosystème Ventes"}) {
+        connecterAvec({}, QString::fromUtf8(nom));
+        EXPECT_EQ(refus([&] { service.creer(QStringLiteral("x"), QStringLiteral("X"), {}, {}); }), refusDroit) << nom;
+    }
+    connecterAvec({}, QStringLiteral(" systeme "));
     EXPECT_EQ(refus([&] { service.creer(QStringLiteral("x"), QStringLiteral("X"), {}, {}); }), QString());
     connecterAvec({}, QStringLiteral("Vendeurs"), QStringLiteral("SupperAdmin"));
     EXPECT_EQ(service.basculerActif(parCode(QStringLiteral("x"))), QStringLiteral("Type « X » désactivé."));

@@ -15,7 +15,8 @@ inline const QStringList droitsCaisse{QStringLiteral("journee.view"), QStringLit
 // Empties the till tables and leaves two sellers, ids 7 ("Kouassi") and 8 ("Traoré").
 inline void viderCaisse(BaseDonnees& b)
 {
-    for (const char* t : {"ventedetails", "ventes", "session_devise_montants", "sessionventes", "journees", "audit_logs"})
+    for (const char* t : {"ventedetails", "ventes", "session_devise_montants", "sessionventes", "journees", "audit_logs",
+                          "compteurs_documents"})
         b.executer(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
     b.executer(QStringLiteral("DELETE FROM users WHERE id IN (7, 8)"));
     b.executer(QStringLiteral("INSERT INTO users (id, name, username, statut) VALUES (7, 'Kouassi', 'kouassi', 'ac'), "

@@ -59,19 +59,16 @@ bool entreeInteractive()
 #endif
 }
 
+void erreur(const QString& s);
+
 // A secret from a file (first line), else from an environment variable.
 std::optional<QString> secret(const QString& fichier, const char* variable)
 {
     if (!fichier.isEmpty()) {
-        QFile f(fichier);
-        if (!f.open(QIODevice::ReadOnly))
-            throw ErreurMetier(QStringLiteral("Lecture impossible : ") + fichier);
-        QString v = QString::fromUtf8(f.readAll());
-        if (v.endsWith(u'\n'))
-            v.chop(1);
-        if (v.endsWith(u'\r'))
-            v.chop(1);
-        return v;
+        const SecretLu lu = lireFichierSecret(fichier);
+        if (!lu.avertissement.isEmpty())
+            erreur(lu.avertissement);
+        return lu.valeur;
     }
     if (qEnvironmentVariableIsSet(variable))
         return qEnvironmentVariable(variable);
@@ -98,13 +95,15 @@ int main(int argc, char** argv)
     const QCommandLineOption base({QStringLiteral("base")}, QStringLiteral("Base de données."), QStringLiteral("nom"), QStringLiteral("corvelle_erp"));
     const QCommandLineOption utilisateur({QStringLiteral("utilisateur")}, QStringLiteral("Compte MySQL."), QStringLiteral("compte"));
     const QCommandLineOption sansTls({QStringLiteral("sans-tls")}, QStringLiteral("Connexion non chiffrée."));
+    const QCommandLineOption fichierCa({QStringLiteral("fichier-ca")}, QStringLiteral("Autorité de certification du serveur (fichier PEM) ; sinon celles du système."), QStringLiteral("fichier"));
+    const QCommandLineOption empreinte({QStringLiteral("empreinte-certificat")}, QStringLiteral("Empreinte SHA-1 du certificat du serveur, à la place d'une autorité."), QStringLiteral("empreinte"));
     const QCommandLineOption fichierMdp({QStringLiteral("fichier-mot-de-passe")}, QStringLiteral("Fichier du mot de passe MySQL."), QStringLiteral("fichier"));
     const QCommandLineOption fichierAdmin({QStringLiteral("fichier-mot-de-passe-admin")}, QStringLiteral("Fichier du mot de passe de l'administrateur."), QStringLiteral("fichier"));
     const QCommandLineOption idAdmin({QStringLiteral("admin-identifiant")}, QStringLiteral("Identifiant de l'administrateur."), QStringLiteral("identifiant"), QStringLiteral("admin"));
     const QCommandLineOption nomAdmin({QStringLiteral("admin-nom")}, QStringLiteral("Nom de l'administrateur."), QStringLiteral("nom"), QStringLiteral("Administrateur"));
     const QCommandLineOption emailAdmin({QStringLiteral("admin-email")}, QStringLiteral("E-mail de l'administrateur."), QStringLiteral("email"));
     const QCommandLineOption poste({QStringLiteral("enregistrer-poste")}, QStringLiteral("Enregistre ces paramètres de connexion sur ce poste s'il n'en a pas."));
-    p.addOptions({hote, port, base, utilisateur, sansTls, fichierMdp, fichierAdmin, idAdmin, nomAdmin, emailAdmin, poste});
+    p.addOptions({hote, port, base, utilisateur, sansTls, fichierCa, empreinte, fichierMdp, fichierAdmin, idAdmin, nomAdmin, emailAdmin, poste});
     p.process(app);
 
     try {
@@ -119,6 +118,8 @@ int main(int argc, char** argv)
         if (o.compte.user.isEmpty())
             throw ErreurMetier(QStringLiteral("Utilisateur MySQL requis (--utilisateur)."));
         o.compte.secure = !p.isSet(sansTls);
+        o.compte.fichierCa = p.value(fichierCa).trimmed();
+        o.compte.empreinteCertificat = p.value(empreinte).trimmed();
         if (auto mdp = secret(p.value(fichierMdp), "CORVELLE_DB_PASSWORD"))
             o.compte.password = *mdp;
         else if (entreeInteractive())
@@ -144,13 +145,31 @@ int main(int argc, char** argv)
             }
         }
 
+        // Structure changes on a large base may take long; the workstation keeps the usual time-out.
+        o.compte.delaiLectureS = 3600;
         const BilanInstallation b = installerBase(o, [](const QString& m) { ecrire(m); });
+        o.compte.delaiLectureS = ParametresConnexion().delaiLectureS;
         if (!b.baseCreee && b.modificationsSchema == 0 && b.donneesInitiales == 0 && !b.administrateurCree)
             ecrire(QStringLiteral("La base « %1 » est déjà à jour.").arg(o.compte.database));
 
         if (p.isSet(poste)) {
             StockageTrousseau stockage;
-            if (!lireParametresConnexion(stockage)) {
+            bool enregistrer = !lireParametresConnexion(stockage).has_value();
+            if (enregistrer && compteToutPuissant(o.compte)) {
+                erreur(QStringLiteral("Attention : le compte MySQL « %1 » a des droits sur tout le serveur ; enregistré sur ce poste, "
+                                      "il les donne à chacun de ses utilisateurs. Préférez un compte limité à la base « %2 ».")
+                           .arg(o.compte.user, o.compte.database));
+                if (entreeInteractive()) {
+                    std::fputs("Enregistrer quand même ce compte sur ce poste ? (o/N) : ", stderr);
+                    std::fflush(stderr);
+                    std::string reponse;
+                    std::getline(std::cin, reponse);
+                    enregistrer = QString::fromStdString(reponse).trimmed().toLower().startsWith(u'o');
+                    if (!enregistrer)
+                        ecrire(QStringLiteral("Paramètres de connexion non enregistrés sur ce poste."));
+                }
+            }
+            if (enregistrer) {
                 enregistrerParametresConnexion(stockage, o.compte);
                 ecrire(stockage.enRepli()
                            ? QStringLiteral("Paramètres de connexion enregistrés dans %1 (aucun trousseau disponible).").arg(StockageTrousseau::cheminFichierRepli())

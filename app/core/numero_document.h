@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class ConnexionTransaction;
+
+// Company and store codes stamped on documents.
+struct CodesSocieteMagasin {
+    QString codeSociete = QStringLiteral("SOC001");
+    QString codeMagasin = QStringLiteral("MAG001");
+};
+
+// The first store (by id) with its company; "SOC001" / "MAG001" for what is missing.
+CodesSocieteMagasin lireCodesSocieteMagasin(ConnexionTransaction& cx);
+
+// Tables whose rows carry a per-store document number.
+bool estTableNumerotee(const QString& table);
+
+// Next number of `table` for the store: `prefixe` and an 8-digit counter
+// (longer once it outgrows 8 digits). The counter row stays locked until the
+// caller's transaction ends; on first use it continues after the highest
+// number already in the table. Any table outside estTableNumerotee is refused.
+QString numeroDocument(ConnexionTransaction& cx, const QString& codeMagasin, const QString& prefixe,
+                       const QString& table);
