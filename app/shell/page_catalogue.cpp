@@ -4,6 +4,7 @@
 #include "core/base_donnees.h"
 #include "shell/hubs_modules.h"
 #include "shell/page_en_preparation.h"
+#include "till/ecran_versements.h"
 #include "till/panneau_journee_session.h"
 
 #include <QHash>
@@ -95,7 +96,7 @@ const QList<PageCatalogue>& lignes()
         {"tresorerie_generale", "Trésorerie générale", "account_balance", true,
          "tresorerie_generale.view|tresorerie_generale.gerer|tresorerie_generale.operer", creer<HubTresorerieGenerale>},
         {"brouillard", "Brouillard de caisse", "fact_check", true, "caisse.brouillard.view", creer<HubBrouillard>},
-        {"versements", "Versements", "savings", true, "versements.view", nullptr},
+        {"versements", "Versements", "savings", true, "versements.view", creer<EcranVersements>},
         {"fournisseurs", "Fournisseurs", "store_mall_directory", true, "fournisseurs.view", nullptr},
         {"clients", "Clients", "people_outline", true, "clients.view", nullptr},
         {"compta", "Comptabilité", "account_balance", true,
