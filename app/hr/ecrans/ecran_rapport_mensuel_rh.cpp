@@ -1,0 +1,113 @@
+#include "hr/ecrans/ecran_rapport_mensuel_rh.h"
+#include "hr/ecrans/tuile_indicateur.h"
+
+#include "core/arrondi.h"
+#include "core/async.h"
+#include "core/contexte_devises.h"
+#include "core/erreur_metier.h"
+#include "core/etat_session.h"
+#include "core/traduction.h"
+#include "hr/services/outils_rh.h"
+#include "kit/pages_etat.h"
+#include "kit/style_application.h"
+#include "settings/onglet_parametres.h"
+
+#include <QDate>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using rh::texteDecimal;
+
+EcranRapportMensuelRh::EcranRapportMensuelRh(QWidget* parent, BaseDonnees& base) : QWidget(parent), service_(base)
+{
+    auto* page = new QWidget();
+    colonne_ = new QVBoxLayout(page);
+    colonne_->setContentsMargins(16, 16, 16, 16);
+    colonne_->setSpacing(12);
+    auto* ligne = new QHBoxLayout();
+    auto* libelle = new QLabel(traduire(QStringLiteral("Période (AAAA-MM)")));
+    periode_ = new QLineEdit(QDateTime::currentDateTime().toString(Qt::ISODate).left(7));
+    periode_->setObjectName(QStringLiteral("periode"));
+    periode_->setFixedWidth(140);
+    connect(periode_, &QLineEdit::returnPressed, this, [this] { chargerRapportMensuelRh(); });
+    ligne->addWidget(libelle);
+    ligne->addWidget(periode_);
+    ligne->addWidget(bouton(QStringLiteral("Afficher"), RoleBouton::Plein, [this] { chargerRapportMensuelRh(); }));
+    ligne->addStretch(1);
+    colonne_->addLayout(ligne);
+    texteErreur_ = new QLabel();
+    texteErreur_->setObjectName(QStringLiteral("erreurRapport"));
+    texteErreur_->setStyleSheet(QStringLiteral("color: %1;").arg(couleurErreur().name()));
+    texteErreur_->setVisible(false);
+    colonne_->addWidget(texteErreur_);
+    colonne_->addStretch(1);
+    auto* mise = new QVBoxLayout(this);
+    mise->setContentsMargins(0, 0, 0, 0);
+    mise->addWidget(defilant(page));
+    chargerRapportMensuelRh();
+}
+
+void EcranRapportMensuelRh::chargerRapportMensuelRh()
+{
+    if (!aLeDroit(EtatSession::instance().utilisateur(), QStringLiteral("rh.rapports.view"))) {
+        erreur_ = QStringLiteral("Droit « rh.rapports.view » requis.");
+        afficher();
+        Q_EMIT charge();
+        return;
+    }
+    executerAsync(
+        this, [service = service_, p = periode_->text().trimmed()]() mutable { return service.analyserPeriode(p); },
+        [this](AnalysePeriodeRh a) {
+            analyse_ = std::move(a);
+            erreur_.reset();
+            afficher();
+            Q_EMIT charge();
+        },
+        [this](std::exception_ptr e) {
+            erreur_ = lectureImpossible(e);
+            afficher();
+            Q_EMIT charge();
+        });
+}
+
+void EcranRapportMensuelRh::afficher()
+{
+    texteErreur_->setText(erreur_.value_or(QString()));
+    texteErreur_->setVisible(bool(erreur_));
+    delete contenu_;
+    contenu_ = nullptr;
+    if (!analyse_)
+        return;
+    const AnalysePeriodeRh& a = *analyse_;
+    contenu_ = new QWidget();
+    auto* c = new QVBoxLayout(contenu_);
+    c->setContentsMargins(0, 0, 0, 0);
+    c->setSpacing(12);
+    c->addWidget(grilleTuiles({
+        construireTuileIndicateur(QStringLiteral("Effectif actif"), QString::number(a.effectif)),
+        construireTuileIndicateur(QStringLiteral("Ancienneté moyenne"),
+                                  a.ancienneteMoyenne ? texteDecimal(arrondir(*a.ancienneteMoyenne, 1)) + QStringLiteral(" an(s)") : QStringLiteral("—")),
+        construireTuileIndicateur(QStringLiteral("Turnover"), texteDecimal(a.turnover) + QStringLiteral(" %")),
+        construireTuileIndicateur(QStringLiteral("Taux d'absentéisme"), texteDecimal(a.tauxAbsenteisme) + QStringLiteral(" %")),
+        construireTuileIndicateur(QStringLiteral("Retards"), QString::number(a.retards)),
+        construireTuileIndicateur(QStringLiteral("Jours de congé validés"), texteDecimal(a.joursConge)),
+        construireTuileIndicateur(QStringLiteral("Coût des heures sup."), formaterMontant(a.coutHeuresSup)),
+    }));
+    QStringList services, sexes, masse;
+    for (const auto& [s, n] : a.parService)
+        services << s + QStringLiteral(" : ") + QString::number(n);
+    for (const auto& [s, n] : a.parSexe)
+        sexes << s + QStringLiteral(" : ") + QString::number(n);
+    for (const auto& [p, t] : a.masseParPeriode)
+        masse << p + QStringLiteral(" : ") + formaterMontant(t);
+    c->addWidget(carteLignes(QStringLiteral("Effectif par service"), services, {}));
+    c->addWidget(carteLignes(QStringLiteral("Répartition par sexe"), sexes, {}));
+    c->addWidget(carteLignes(QStringLiteral("Masse salariale (net à payer) par mois"), masse, QStringLiteral("Aucun bulletin.")));
+    colonne_->insertWidget(colonne_->count() - 1, contenu_);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/base_donnees.h"
+#include "hr/services/service_indicateurs_rh.h"
+
+#include <QWidget>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
+
+// The HR monthly report of a chosen month.
+class EcranRapportMensuelRh : public QWidget {
+    Q_OBJECT
+public:
+    explicit EcranRapportMensuelRh(QWidget* parent = nullptr, BaseDonnees& base = BaseDonnees::instance());
+    void chargerRapportMensuelRh();
+    QLineEdit* champPeriode() const { return periode_; }
+    const std::optional<AnalysePeriodeRh>& analyse() const { return analyse_; }
+    const std::optional<QString>& erreur() const { return erreur_; }
+
+Q_SIGNALS:
+    void charge();
+
+private:
+    void afficher();
+    ServiceIndicateursRh service_;
+    std::optional<AnalysePeriodeRh> analyse_;
+    std::optional<QString> erreur_;
+    QLineEdit* periode_ = nullptr;
+    QLabel* texteErreur_ = nullptr;
+    QVBoxLayout* colonne_ = nullptr;
+    QWidget* contenu_ = nullptr;
+};
