@@ -3,10 +3,10 @@
 #include "admin/consultation_journaux.h"
 #include "kit/icones_kit.h"
 #include "core/traduction.h"
+#include "kit/choix_jour.h"
 #include "kit/dialogue_alerte.h"
 #include "kit/style_application.h"
 
-#include <QCalendarWidget>
 #include <QPointer>
 #include <QTimer>
 
@@ -60,35 +60,13 @@ void BoutonFiltreDate::effacer()
 
 DialogueAlerte* BoutonFiltreDate::choisirDate()
 {
-    auto* dialogue = new DialogueAlerte(window());
-    dialogue->setObjectName(QStringLiteral("dialogueDate"));
-    dialogue->setAttribute(Qt::WA_DeleteOnClose);
-    dialogue->definirTitre(traduire(libelle_));
-    auto* calendrier = new QCalendarWidget();
-    calendrier->setObjectName(QStringLiteral("calendrier"));
-    calendrier->setDateRange(premierJourFiltre, dernierJourFiltre);
-    calendrier->setSelectedDate(jourInitialFiltre(valeur_));
-    calendrier->setGridVisible(false);
-    calendrier->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    dialogue->definirContenu(calendrier);
-    auto* annuler = new QPushButton(traduire(QStringLiteral("Annuler")));
-    annuler->setObjectName(QStringLiteral("annuler"));
-    auto* choisir = new QPushButton(traduire(QStringLiteral("Choisir")));
-    choisir->setObjectName(QStringLiteral("choisir"));
-    definirRoleBouton(choisir, RoleBouton::Plein);
-    dialogue->definirActions({annuler, choisir});
-    connect(annuler, &QPushButton::clicked, dialogue, &QDialog::reject);
-    connect(choisir, &QPushButton::clicked, dialogue, &QDialog::accept);
-    connect(calendrier, &QCalendarWidget::activated, dialogue, &QDialog::accept);
     QPointer<BoutonFiltreDate> garde(this);
-    connect(dialogue, &QDialog::accepted, this, [garde, calendrier] {
+    return choisirJour(window(), traduire(libelle_), jourInitialFiltre(valeur_), [garde](const QDate& jour) {
         if (!garde)
             return;
-        garde->valeur_ = formaterJourIso(calendrier->selectedDate());
+        garde->valeur_ = formaterJourIso(jour);
         garde->actualiser();
         if (garde->rappel_)
             garde->rappel_(garde->valeur_);
     });
-    dialogue->open();
-    return dialogue;
 }

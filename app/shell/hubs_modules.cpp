@@ -48,6 +48,9 @@
 #include "shell/page_catalogue.h"
 #include "shell/page_en_preparation.h"
 #include "shell/portees.h"
+#include "till/ecran_journal_operations.h"
+#include "till/ecran_resume_journee.h"
+#include "till/ecran_sessions_caisse.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -242,10 +245,21 @@ HubBrouillard::HubBrouillard(QWidget* parent) : PageOnglets(parent)
         refuser(refusAcces);
         return;
     }
-    // EcranResumeJournee; EcranSessionsCaisse(peutGerer = caisse.brouillard.gerer);
-    // EcranRechercheMouvementsCaisse; EcranCaissiers.
-    construire(fixes("brouillard", {QStringLiteral("Tableau de bord"), QStringLiteral("Sessions"),
-                                    QStringLiteral("Recherche"), QStringLiteral("Caissiers")}),
+    const bool peutGerer = d(QStringLiteral("caisse.brouillard.gerer"));
+    auto resume = [](QWidget* p) -> QWidget* {
+        auto* e = new EcranResumeJournee(p);
+        e->definirPied(new HubModule({{QStringLiteral("Versements"), QStringLiteral("savings"), QStringLiteral("versements")},
+                                      {QStringLiteral("Trésorerie générale"), QStringLiteral("account_balance"),
+                                       QStringLiteral("tresorerie_generale")},
+                                      {QStringLiteral("Journées et sessions"), QStringLiteral("event_available"), QStringLiteral("journees")},
+                                      {QStringLiteral("Rapports"), QStringLiteral("bar_chart"), QStringLiteral("rapports")}}));
+        return e;
+    };
+    construire({{QStringLiteral("Tableau de bord"), resume},
+                {QStringLiteral("Sessions"),
+                 [peutGerer](QWidget* p) -> QWidget* { return new EcranSessionsCaisse(peutGerer, p); }},
+                {QStringLiteral("Recherche"), ecranSans<EcranJournalOperations>()},
+                {QStringLiteral("Caissiers"), ecranSans<EcranCaissiers>()}},
                {true, false, refusAcces});
 }
 

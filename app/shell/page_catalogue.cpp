@@ -5,6 +5,8 @@
 #include "hr/ecrans/ecran_recrutement.h"
 #include "shell/hubs_modules.h"
 #include "shell/page_en_preparation.h"
+#include "till/ecran_versements.h"
+#include "till/panneau_journee_session.h"
 
 #include <QHash>
 #include <QWidget>
@@ -25,7 +27,7 @@ const QList<PageCatalogue>& lignes()
 {
     static const QList<PageCatalogue> l = {
         {"dashboard", "Tableau de bord", "dashboard", true, std::nullopt, nullptr},
-        {"journees", "Journée & session", "event_available", true, "journee.view|session.view", nullptr},
+        {"journees", "Journée & session", "event_available", true, "journee.view|session.view", creer<PanneauJourneeSession>},
         {"caisse", "Caisse", "point_of_sale", true, "caisse.view", nullptr},
         {"resto", "Caisse Resto", "restaurant", true, "restaurants.caisse", nullptr},
         {"commandes_clients", "Commandes clients", "qr_code_2", true, "restaurants.caisse", nullptr},
@@ -95,7 +97,7 @@ const QList<PageCatalogue>& lignes()
         {"tresorerie_generale", "Trésorerie générale", "account_balance", true,
          "tresorerie_generale.view|tresorerie_generale.gerer|tresorerie_generale.operer", creer<HubTresorerieGenerale>},
         {"brouillard", "Brouillard de caisse", "fact_check", true, "caisse.brouillard.view", creer<HubBrouillard>},
-        {"versements", "Versements", "savings", true, "versements.view", nullptr},
+        {"versements", "Versements", "savings", true, "versements.view", creer<EcranVersements>},
         {"fournisseurs", "Fournisseurs", "store_mall_directory", true, "fournisseurs.view", nullptr},
         {"clients", "Clients", "people_outline", true, "clients.view", nullptr},
         {"compta", "Comptabilité", "account_balance", true,

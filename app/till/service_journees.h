@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/base_donnees.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+// A sales day as the panel lists it.
+struct JourneeVente {
+    qint64 id = 0;
+    std::optional<QString> numero;
+    QString dateJournee; // date part only
+    QString statut;      // 'Ouvert' or 'Fermer'
+    std::optional<QString> createur;
+
+    static JourneeVente depuisLigne(const Ligne& l);
+};
+
+// Creates today's day (server date) on a connection holding the day lock,
+// after its caller checked that no day is open and today has none. → its id.
+qint64 creerJournee(ConnexionTransaction& connexion, const QString& createur);
+
+// The company's sales day: at most one open at a time, one per date.
+class ServiceJournees {
+public:
+    explicit ServiceJournees(BaseDonnees& base) : base_(base) {}
+
+    std::optional<JourneeVente> journeeOuverte();
+    // The 15 latest days, newest first.
+    QList<JourneeVente> dernieresJournees();
+    // Right journee.open. → "Journée ouverte avec succès." or "Une journée est déjà ouverte.".
+    QString ouvrirJournee(const QString& createur);
+    // Right journee.close. → "Journée fermée avec succès.".
+    QString fermerJournee(const QString& modificateur);
+
+private:
+    BaseDonnees& base_;
+};

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/base_donnees.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <optional>
+
+class ServiceJournees;
+
+// The user's open confirmed session of the standard till.
+struct SessionCaisse {
+    qint64 id = 0;
+    std::optional<QString> numero;
+    qint64 fondCaisse = 0;
+    bool verrouillee = false;
+
+    static SessionCaisse depuisLigne(const Ligne& l);
+};
+
+struct ResultatOuvertureSession {
+    QString message;
+    std::optional<QString> avertissement;
+};
+
+// Ordered label → amount pairs.
+using TotauxOrdonnes = QList<QPair<QString, double>>;
+
+// The X ticket of a closed session; unrounded amounts.
+struct RapportFermetureSession {
+    qint64 sessionId = 0;
+    std::optional<QString> numero;
+    QString vendeur;
+    QString ouverture;
+    QString fermeture;
+    qint64 nombreVentes = 0;
+    TotauxOrdonnes totauxParCategorie;
+    TotauxOrdonnes totauxParMode;
+    double chiffreAffaires = 0;
+    double especesNettes = 0;
+    double ventesHorsEspeces = 0;
+    qint64 fondCaisse = 0;
+    double especesAttendues = 0;
+    double montantDeclare = 0;
+    double ecart = 0;
+};
+
+struct ResultatFermetureSession {
+    bool sansVente = false;
+    QString message;
+    std::optional<RapportFermetureSession> rapport; // none exactly when sansVente
+};
+
+// Counted cash above this is refused.
+inline constexpr double montantCompteMaximum = 1000000000.0;
+
+// One open session per seller and till type ('caisse' or 'resto'), attached
+// to the open sales day (created when none is open).
+class ServiceSessionsCaisse {
+public:
+    ServiceSessionsCaisse(BaseDonnees& base, ServiceJournees& journees) : base_(base), journees_(journees) {}
+
+    // Right session.open ('caisse') or restaurants.caisse ('resto').
+    ResultatOuvertureSession ouvrirSession(qint64 fondCaisse, const QString& nomUtilisateur, qint64 userId,
+                                           const QString& typeCaisse = QStringLiteral("caisse"));
+    // Right session.close ('caisse') or restaurants.caisse ('resto').
+    ResultatFermetureSession fermerSession(const QString& nomUtilisateur, qint64 sessionId, double montantCompte);
+    std::optional<SessionCaisse> sessionOuverte(qint64 userId);
+
+private:
+    BaseDonnees& base_;
+    ServiceJournees& journees_;
+};
+
+// Run first by the till's transactions: refuses while the user, or his open
+// standard-till session, is locked. Reads on the caller's connection.
+void verifierSessionNonVerrouillee(ConnexionTransaction& connexion, qint64 userId);
