@@ -15,9 +15,6 @@
 #include <stdexcept>
 #include <vector>
 
-namespace {
-
-// Family of the Roboto fonts of the assets, empty when they cannot be loaded.
 QString famillePolicePdf()
 {
     static std::once_flag fait;
@@ -30,6 +27,8 @@ QString famillePolicePdf()
     });
     return famille;
 }
+
+namespace {
 
 constexpr double margePage = 28.0;   // points, on each side
 constexpr double margeCellule = 5.0; // points, inside each cell
