@@ -1,4 +1,4 @@
-#include "catalogue/service_import.h"
+#include "catalogue/services/service_import.h"
 
 #include "catalogue/outils_test_catalogue.h"
 

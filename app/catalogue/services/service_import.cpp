@@ -1,7 +1,7 @@
-#include "catalogue/service_import.h"
+#include "catalogue/services/service_import.h"
 
-#include "catalogue/numerotation_catalogue.h"
-#include "catalogue/service_produits.h"
+#include "catalogue/services/numerotation_catalogue.h"
+#include "catalogue/services/service_produits.h"
 #include "core/erreur_metier.h"
 #include "core/lecture_valeurs.h"
 #include "core/numero_document.h"

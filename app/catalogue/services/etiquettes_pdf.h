@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogue/service_etiquettes.h"
+#include "catalogue/services/service_etiquettes.h"
 
 #include <QByteArray>
 #include <QRectF>

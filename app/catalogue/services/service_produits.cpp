@@ -1,6 +1,6 @@
-#include "catalogue/service_produits.h"
+#include "catalogue/services/service_produits.h"
 
-#include "catalogue/numerotation_catalogue.h"
+#include "catalogue/services/numerotation_catalogue.h"
 #include "core/arrondi.h"
 #include "core/dossier_fichiers.h"
 #include "core/erreur_metier.h"

@@ -1,4 +1,4 @@
-#include "catalogue/numerotation_catalogue.h"
+#include "catalogue/services/numerotation_catalogue.h"
 
 #include "core/lecture_valeurs.h"
 #include "core/outils_service.h"

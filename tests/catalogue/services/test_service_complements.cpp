@@ -1,4 +1,4 @@
-#include "catalogue/service_complements.h"
+#include "catalogue/services/service_complements.h"
 
 #include "catalogue/outils_test_catalogue.h"
 

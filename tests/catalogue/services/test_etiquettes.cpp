@@ -1,4 +1,4 @@
-#include "catalogue/etiquettes_pdf.h"
+#include "catalogue/services/etiquettes_pdf.h"
 
 #include "catalogue/outils_test_catalogue.h"
 #include "core/arrondi.h"

@@ -1,4 +1,4 @@
-#include "catalogue/service_promotions.h"
+#include "catalogue/services/service_promotions.h"
 
 #include "catalogue/outils_test_catalogue.h"
 

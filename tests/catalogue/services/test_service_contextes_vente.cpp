@@ -1,4 +1,4 @@
-#include "catalogue/service_contextes_vente.h"
+#include "catalogue/services/service_contextes_vente.h"
 
 #include "catalogue/outils_test_catalogue.h"
 

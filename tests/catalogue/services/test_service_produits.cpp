@@ -1,4 +1,4 @@
-#include "catalogue/service_produits.h"
+#include "catalogue/services/service_produits.h"
 
 #include "catalogue/outils_test_catalogue.h"
 #include "core/dossier_fichiers.h"

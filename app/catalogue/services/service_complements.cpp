@@ -1,4 +1,4 @@
-#include "catalogue/service_complements.h"
+#include "catalogue/services/service_complements.h"
 
 #include "core/erreur_metier.h"
 #include "core/journal_audit.h"

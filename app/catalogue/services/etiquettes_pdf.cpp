@@ -1,4 +1,4 @@
-#include "catalogue/etiquettes_pdf.h"
+#include "catalogue/services/etiquettes_pdf.h"
 
 #include "core/arrondi.h"
 #include "kit/tableau_export.h"

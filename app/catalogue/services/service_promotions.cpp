@@ -1,6 +1,6 @@
-#include "catalogue/service_promotions.h"
+#include "catalogue/services/service_promotions.h"
 
-#include "catalogue/numerotation_catalogue.h"
+#include "catalogue/services/numerotation_catalogue.h"
 #include "core/dates_iso.h"
 #include "core/erreur_metier.h"
 #include "core/journal_audit.h"

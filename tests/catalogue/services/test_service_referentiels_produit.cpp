@@ -1,4 +1,4 @@
-#include "catalogue/service_referentiels_produit.h"
+#include "catalogue/services/service_referentiels_produit.h"
 
 #include "catalogue/outils_test_catalogue.h"
 

@@ -1,6 +1,6 @@
-#include "catalogue/service_etiquettes.h"
+#include "catalogue/services/service_etiquettes.h"
 
-#include "catalogue/service_produits.h"
+#include "catalogue/services/service_produits.h"
 #include "core/erreur_metier.h"
 #include "core/lecture_valeurs.h"
 #include "core/outils_service.h"
