@@ -188,40 +188,80 @@ PageProduits ServiceProduits::pageProduits(const std::optional<QString>& categor
 {
     QStringList conditions;
     QVariantMap p;
+    // "Trimmed and in lower case equals 'ac'", written so that most rows are told by one comparison
+    // (the collation ignores case and trailing blanks; only leading blanks need the trim).
+    const QString actif = QStringLiteral("COALESCE(p.statut = 'ac' OR (p.statut LIKE ' %' AND LOWER(TRIM(p.statut)) = 'ac'), FALSE)");
     if (statut == QStringLiteral("inactif"))
-        conditions << QStringLiteral("LOWER(TRIM(COALESCE(p.statut, ''))) <> 'ac'");
+        conditions << QStringLiteral("NOT ") + actif;
     else if (statut != QStringLiteral("tous"))
-        conditions << QStringLiteral("LOWER(TRIM(COALESCE(p.statut, ''))) = 'ac'");
-    if (!recherche.trimmed().isEmpty()) {
-        conditions << QStringLiteral("(p.libelle LIKE :q OR p.codebarre LIKE :q OR c.libelleCategorie LIKE :q "
-                                     "OR f.nom LIKE :q)");
+        conditions << actif;
+    const bool recherchee = !recherche.trimmed().isEmpty();
+    if (recherchee) {
         p.insert("q", motifContient(recherche.trimmed()));
+        // Category and supplier names are searched once in their small tables, not once per product.
+        auto ids = [](const Lignes& lignes, QStringView colonne) {
+            QStringList r;
+            for (const Ligne& l : lignes)
+                r << QString::number(lireEntier(l.valeur(colonne)));
+            return r;
+        };
+        const QStringList categories = ids(base_.requete(QStringLiteral("SELECT id FROM categories WHERE deleted_at IS NULL AND "
+                                                                        "libelleCategorie LIKE :q"),
+                                                         p),
+                                           u"id");
+        const QStringList fournisseurs = ids(lignesSiTableExiste(base_, QStringLiteral("SELECT idFour FROM fournisseurs WHERE nom LIKE :q"), p),
+                                             u"idFour");
+        QString c = QStringLiteral("(p.libelle LIKE :q OR p.codebarre LIKE :q");
+        // Integers read from the database, written by the code.
+        if (!categories.isEmpty())
+            c += QStringLiteral(" OR p.categorie_id IN (") + categories.join(u',') + u')';
+        if (!fournisseurs.isEmpty())
+            c += QStringLiteral(" OR p.fournisseur_id IN (") + fournisseurs.join(u',') + u')';
+        conditions << c + u')';
     }
     if (categorie && !categorie->isEmpty()) {
-        conditions << QStringLiteral("c.libelleCategorie = :cat");
+        conditions << QStringLiteral("p.categorie_id IN (SELECT id FROM categories WHERE libelleCategorie = :cat AND deleted_at IS NULL)");
         p.insert("cat", *categorie);
     }
     const QString where = conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(u" AND ");
-    // The suppliers belong to a later module: without their table, no supplier names.
-    const bool fournisseurs = !base_.requete(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = DATABASE() "
-                                                            "AND table_name = 'fournisseurs'"))
-                                   .isEmpty();
-    const QString jointures =
-        QStringLiteral(" FROM produits p LEFT JOIN categories c ON c.id = p.categorie_id AND c.deleted_at IS NULL ")
-        + (fournisseurs ? QStringLiteral("LEFT JOIN fournisseurs f ON f.idFour = p.fournisseur_id ")
-                        : QStringLiteral("LEFT JOIN (SELECT NULL AS idFour, NULL AS nom) f ON FALSE "));
     PageProduits page;
     p.insert("lim", taillePage);
     p.insert("off", qint64(pageIndex) * taillePage);
-    for (const Ligne& l : base_.requete(QStringLiteral("SELECT p.*, c.libelleCategorie, f.nom AS fournisseur_nom") + jointures
-                                            + where + QStringLiteral(" ORDER BY p.libelle, p.id LIMIT :lim OFFSET :off"),
-                                        p))
+    // A search scans the table anyway: one pass gives the page and the count
+    // (the label index would make it read every row in label order).
+    const QString lignes = QStringLiteral("SELECT %3 p.*, c.libelleCategorie, %1 AS fournisseur_nom FROM produits p %4 LEFT JOIN "
+                                          "categories c ON c.id = p.categorie_id AND c.deleted_at IS NULL %2")
+        + where + QStringLiteral(" ORDER BY p.libelle, p.id LIMIT :lim OFFSET :off");
+    auto lire = [&](const QString& nom, const QString& jointure) {
+        const QString sql = lignes.arg(nom, jointure, recherchee ? QStringLiteral("SQL_CALC_FOUND_ROWS") : QString(),
+                                       recherchee ? QStringLiteral("IGNORE INDEX (produits_libelle_index)") : QString());
+        if (!recherchee)
+            return base_.requete(sql, p);
+        return base_.transaction([&](ConnexionTransaction& cx) {
+            Lignes l = cx.executer(sql, p).lignes;
+            page.total = lireEntier(cx.executer(QStringLiteral("SELECT FOUND_ROWS() AS n")).lignes.first().valeur(u"n"));
+            return l;
+        });
+    };
+    // The suppliers belong to a later module: without their table, no supplier names.
+    std::optional<Lignes> trouvees = siTableAbsente<std::optional<Lignes>>(std::nullopt, [&] {
+        return std::optional(lire(QStringLiteral("f.nom"), QStringLiteral("LEFT JOIN fournisseurs f ON f.idFour = p.fournisseur_id")));
+    });
+    if (!trouvees)
+        trouvees = lire(QStringLiteral("NULL"), QString());
+    for (const Ligne& l : *trouvees)
         page.produits << Produit::depuisLigne(l);
-    page.total = lireEntier(base_.requete(QStringLiteral("SELECT COUNT(*) AS n") + jointures + where, p).first().valeur(u"n"));
-    const Ligne comptes = base_.requete(QStringLiteral(
-        "SELECT SUM(statut = 'ac') AS a, SUM(LOWER(TRIM(statut)) <> 'ac') AS i FROM produits")).first();
-    page.actifs = lireEntier(comptes.valeur(u"a"));
-    page.inactifs = lireEntier(comptes.valeur(u"i"));
+    if (!recherchee)
+        page.total = lireEntier(base_.requete(QStringLiteral("SELECT COUNT(*) AS n FROM produits p") + where, p).first().valeur(u"n"));
+    // Statuses as the database groups them (its collation ignores case and trailing blanks).
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT statut, COUNT(*) AS n FROM produits WHERE statut IS NOT NULL GROUP BY statut"))) {
+        const QString s = l.texte(u"statut");
+        if (s.trimmed().toLower() == QStringLiteral("ac")) {
+            if (!s.startsWith(u' ')) // " ac" is neither: the database's 'ac' and the trimmed 'ac' differ
+                page.actifs += lireEntier(l.valeur(u"n"));
+        } else
+            page.inactifs += lireEntier(l.valeur(u"n"));
+    }
     return page;
 }
 
