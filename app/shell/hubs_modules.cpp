@@ -5,6 +5,7 @@
 #include "admin/ecran_journal_session.h"
 #include "admin/ecran_synchronisation_schema.h"
 #include "admin/ecran_utilisateurs.h"
+#include "catalogue/ecrans/ecran_familles.h"
 #include "core/base_donnees.h"
 #include "core/etat_session.h"
 #include "core/texte_traduit.h"
@@ -339,16 +340,14 @@ HubParametres::HubParametres(QWidget* parent) : PageOnglets(parent)
 HubReferentielsProduit::HubReferentielsProduit(QWidget* parent) : PageOnglets(parent)
 {
     const Droits d{utilisateur()};
+    const RappelDroit droit = [d](const QString& cle) { return d(cle); };
     construire(retenir({
-                   // EcranFamillesProduit(rappelDroit of the user)
                    {QStringLiteral("Familles"), d(QStringLiteral("products.familles")),
-                    aVenir("referentiels_produit", QStringLiteral("Familles"))},
-                   // EcranUnitesMesure(rappelDroit of the user)
+                    [droit](QWidget* p) -> QWidget* { return new EcranFamilles(droit, p); }},
                    {QStringLiteral("Unités de mesure"), d(QStringLiteral("products.unites_mesure")),
-                    aVenir("referentiels_produit", QStringLiteral("Unités de mesure"))},
-                   // EcranMotifsAnnulation
+                    [droit](QWidget* p) -> QWidget* { return new EcranUnitesMesure(droit, p); }},
                    {QStringLiteral("Motifs d'annulation"), d(QStringLiteral("resto.motifs_annulation.manage")),
-                    aVenir("referentiels_produit", QStringLiteral("Motifs d'annulation"))},
+                    ecranSans<EcranMotifsAnnulation>()},
                }),
                {true, true, refusModule});
 }

@@ -1,6 +1,8 @@
 #include "shell/page_catalogue.h"
 
 #include "admin/ecran_sauvegardes.h"
+#include "catalogue/ecrans/ecran_categories.h"
+#include "catalogue/ecrans/ecran_produits.h"
 #include "core/base_donnees.h"
 #include "shell/hubs_modules.h"
 #include "shell/page_en_preparation.h"
@@ -73,8 +75,8 @@ const QList<PageCatalogue>& lignes()
         {"ventes", "Ventes", "receipt_long", true, "reports.ventes|annuler.vente", nullptr},
         {"plats", "Plats composés", "ramen_dining", true, "plats.view", nullptr},
         {"menus", "Menus composés", "menu_book", true, "menus.view", nullptr},
-        {"produits", "Produits", "inventory_2", true, "products.view", nullptr},
-        {"categories", "Catégories", "category", true, "products.categories", nullptr},
+        {"produits", "Produits", "inventory_2", true, "products.view", creer<EcranProduits>},
+        {"categories", "Catégories", "category", true, "products.categories", creer<EcranCategories>},
         {"referentiels_produit", "Familles et unités", "rule_folder", true,
          "products.familles|products.unites_mesure|resto.motifs_annulation.manage", creer<HubReferentielsProduit>},
         {"etiquettes", "Étiquettes prix", "label_outline", true, "etiquettes.view", nullptr},
