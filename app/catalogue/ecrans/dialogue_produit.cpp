@@ -78,6 +78,7 @@ FormulaireProduit::FormulaireProduit(QWidget* parent, const QList<Categorie>& ca
     : DialogueAlerte(parent), produit_(produit), generer_(std::move(genererCodeBarre)), enregistrer_(std::move(enregistrer))
 {
     setObjectName(QStringLiteral("formulaireProduit"));
+    setMinimumWidth(720);
     definirTitre(traduire(produit ? QStringLiteral("Modifier le produit") : QStringLiteral("Nouveau produit")));
     if (produit) {
         familleUnite_ = produit->familleUnite;
