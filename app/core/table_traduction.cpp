@@ -2129,7 +2129,6 @@ constexpr PaireTraduction paires[] = {
     {u" • lié à ", u" • linked to "},
     {u" consommé)", u" consumed)"},
     {u"Compléments — ", u"Complements — "},
-    {u"Supprimer définitivement « ", u"Permanently delete « "},
     {u"Stock : ", u"Stock: "},
     {u"Nouveau complément (", u"New complement ("},
     {u"Lecture impossible : ", u"Read failed: "},
