@@ -6,6 +6,7 @@
 #include "admin/ecran_synchronisation_schema.h"
 #include "admin/ecran_utilisateurs.h"
 #include "catalogue/ecrans/ecran_familles.h"
+#include "catalogue/ecrans/ecran_tarification.h"
 #include "core/base_donnees.h"
 #include "core/etat_session.h"
 #include "core/texte_traduit.h"
@@ -544,8 +545,8 @@ HubRh::HubRh(QWidget* parent) : PageOnglets(parent)
 
 HubTarification::HubTarification(QWidget* parent) : PageOnglets(parent)
 {
-    // EcranContextesVente; EcranPrixParProduit.
-    construire(fixes("tarification", {QStringLiteral("Contextes et surcharges"), QStringLiteral("Prix par produit")}),
+    construire({{QStringLiteral("Contextes et surcharges"), ecranSans<EcranContextesSurcharges>()},
+                {QStringLiteral("Prix par produit"), ecranSans<EcranPrixParContexte>()}},
                {false, false, {}});
 }
 

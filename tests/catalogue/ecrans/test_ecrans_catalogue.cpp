@@ -4,6 +4,8 @@
 #include "catalogue/ecrans/ecran_categories.h"
 #include "catalogue/ecrans/ecran_familles.h"
 #include "catalogue/ecrans/ecran_produits.h"
+#include "catalogue/ecrans/ecran_tarification.h"
+#include "catalogue/services/service_contextes_vente.h"
 #include "catalogue/outils_test_catalogue.h"
 
 #include <QComboBox>
@@ -213,6 +215,54 @@ TEST_F(EcransCatalogueTest, DialogueComplements)
     DialogueComplementsProduit e(nullptr, id, "Burger", true, true, 7, base());
     e.show();
     EXPECT_NE(e.findChild<QPushButton*>("nouveauGroupe"), nullptr);
+}
+
+TEST_F(EcransCatalogueTest, ContextesEtPrix)
+{
+    const qint64 id = creerProduitTest(base(), "Coca", code);
+    ServiceContextesVente s(base());
+    s.creerContexte("Salle", std::nullopt, "", 7);
+    s.creerContexte("Livraison", std::nullopt, "", 7);
+    const qint64 salle = s.listerContextes().first().id;
+    s.creerSurcharge(salle, std::nullopt, "produits", std::nullopt, {id}, "pourcentage", "10", 7);
+    EcranContextesSurcharges ecran(nullptr, base());
+    ecran.resize(1000, 600);
+    ecran.show();
+    attendre([&] { return !ecran.chargement(); });
+    EXPECT_EQ(ecran.contexteSelectionne(), salle);
+    ASSERT_EQ(ecran.surcharges().size(), 1);
+    EXPECT_EQ(EcranContextesSurcharges::resumeSurcharge(ecran.surcharges().first()), "+10.0 % sur 1 produit(s)");
+    EXPECT_TRUE(ecran.findChild<QPushButton*>("nouvelleSurcharge")->isEnabled());
+    capturer(&ecran, "contextes");
+    const qint64 livraison = s.listerContextes().last().id;
+    const int avant = ecran.chargementsTermines();
+    ecran.selectionner(livraison);
+    attendre([&] { return ecran.chargementsTermines() > avant; });
+    EXPECT_EQ(ecran.contexteSelectionne(), livraison);
+    EXPECT_TRUE(ecran.surcharges().isEmpty());
+
+    EcranPrixParContexte prix(nullptr, base());
+    prix.show();
+    QSignalSpy resultats(&prix, &EcranPrixParContexte::resultatsCharges);
+    prix.champRecherche()->setText("C");
+    EXPECT_TRUE(prix.resultats().isEmpty());
+    prix.champRecherche()->setText("Co");
+    attendre([&] { return prix.resultats().size() == 1; });
+    QSignalSpy produit(&prix, &EcranPrixParContexte::produitCharge);
+    prix.choisirProduit(prix.resultats().first());
+    ASSERT_TRUE(produit.wait(20000));
+    ASSERT_EQ(prix.champsPrix().size(), 2);
+    prix.champsPrix().value(salle)->setText("1 500,5");
+    prix.enregistrer();
+    ASSERT_TRUE(attendreToast("Prix par contexte enregistrés."));
+    EXPECT_EQ(s.prixParContexte(id).value(salle), 1500.5);
+    capturer(&prix, "prix_par_contexte");
+
+    connecter({QStringLiteral("products.view")}, 7);
+    EcranContextesSurcharges lecteur(nullptr, base());
+    lecteur.show();
+    attendre([&] { return !lecteur.chargement(); });
+    EXPECT_FALSE(lecteur.findChild<QPushButton*>("nouveauContexte")->isEnabled());
 }
 
 } // namespace
