@@ -3,6 +3,7 @@
 #include "admin/ecran_sauvegardes.h"
 #include "catalogue/ecrans/ecran_categories.h"
 #include "catalogue/ecrans/ecran_produits.h"
+#include "catalogue/ecrans/ecran_promotions.h"
 #include "core/base_donnees.h"
 #include "shell/hubs_modules.h"
 #include "shell/page_en_preparation.h"
@@ -80,7 +81,7 @@ const QList<PageCatalogue>& lignes()
         {"referentiels_produit", "Familles et unités", "rule_folder", true,
          "products.familles|products.unites_mesure|resto.motifs_annulation.manage", creer<HubReferentielsProduit>},
         {"etiquettes", "Étiquettes prix", "label_outline", true, "etiquettes.view", nullptr},
-        {"promotions", "Promotions", "local_offer", true, "promotions.view", nullptr},
+        {"promotions", "Promotions", "local_offer", true, "promotions.view", creer<EcranPromotions>},
         {"tarification", "Contextes et prix", "price_change", true, "products.categories", creer<HubTarification>},
         {"mouvements", "Mouvements de stock", "swap_vert", true, "stocks.mouvements", nullptr},
         {"demarques", "Démarques et péremptions", "remove_circle_outline", true, "demarque.view|livraisons.view",

@@ -4,6 +4,8 @@
 #include "catalogue/ecrans/ecran_categories.h"
 #include "catalogue/ecrans/ecran_familles.h"
 #include "catalogue/ecrans/ecran_produits.h"
+#include "catalogue/ecrans/ecran_promotions.h"
+#include "catalogue/ecrans/dialogue_promotion.h"
 #include "catalogue/ecrans/ecran_tarification.h"
 #include "catalogue/services/service_contextes_vente.h"
 #include "catalogue/outils_test_catalogue.h"
@@ -263,6 +265,60 @@ TEST_F(EcransCatalogueTest, ContextesEtPrix)
     lecteur.show();
     attendre([&] { return !lecteur.chargement(); });
     EXPECT_FALSE(lecteur.findChild<QPushButton*>("nouveauContexte")->isEnabled());
+}
+
+TEST_F(EcransCatalogueTest, PromotionsEtFormulaire)
+{
+    creerProduitTest(base(), "Coca", code);
+    EcranPromotions ecran(nullptr, base());
+    ecran.resize(1100, 700);
+    ecran.show();
+    attendre([&] { return !ecran.chargement(); });
+    EXPECT_EQ(ecran.texteEtat(), "Aucune promotion.");
+    EXPECT_EQ(ecran.textePied(), "0 promotion(s)  •  page 1/1");
+    DialoguePromotion* d = nullptr;
+    ecran.ouvrirFormulaire(std::nullopt, [&](DialoguePromotion* x) { d = x; });
+    attendre([&] { return d != nullptr; });
+    EXPECT_TRUE(d->champVisible("seuilMontant"));
+    EXPECT_FALSE(d->champVisible("dateDebut"));
+    EXPECT_FALSE(d->champVisible("produits"));
+    // Refused by the service: the form stays open.
+    d->enregistrer();
+    attendre([&] { return !d->estOccupe(); });
+    EXPECT_EQ(d->erreur(), "Le titre est obligatoire.");
+    d->saisie().titre = "Soldes";
+    d->changerType("lot_prix_fixe");
+    EXPECT_TRUE(d->champVisible("produits"));
+    QSignalSpy trouves(d, &DialoguePromotion::resultatsCharges);
+    d->rechercher("C");
+    EXPECT_TRUE(d->resultats().isEmpty());
+    d->rechercher("Co");
+    ASSERT_TRUE(trouves.wait(20000));
+    ASSERT_EQ(d->resultats().size(), 1);
+    d->ajouterProduit(d->resultats().first().first, d->resultats().first().second, "principal");
+    capturer(d, "dialogue_promotion");
+    d->enregistrer();
+    ASSERT_TRUE(attendreToast("Promotion PR00000001 créée."));
+    attendre([&] { return !ecran.chargement() && ecran.total() == 1; });
+    capturer(&ecran, "promotions");
+
+    ServicePromotions s(base());
+    for (int i = 0; i < 40; ++i) {
+        SaisiePromotion p;
+        p.titre = QString("P%1").arg(i);
+        p.seuilMontant = QString::number(1000 + i);
+        s.creer(p, 7);
+    }
+    ecran.charger();
+    attendre([&] { return !ecran.chargement() && ecran.total() == 41; });
+    EXPECT_EQ(ecran.textePied(), "41 promotion(s)  •  page 1/3");
+    connecter({QStringLiteral("promotions.view")}, 7);
+    EcranPromotions lecteur(nullptr, base());
+    lecteur.show();
+    attendre([&] { return !lecteur.chargement(); });
+    EXPECT_FALSE(lecteur.findChild<QPushButton*>("nouvelle")->isEnabled());
+    EXPECT_FALSE(lecteur.findChild<QPushButton*>("expirees")->isEnabled());
+    EXPECT_FALSE(lecteur.findChild<QToolButton*>("modifier")->isEnabled());
 }
 
 } // namespace
