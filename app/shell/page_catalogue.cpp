@@ -2,6 +2,7 @@
 
 #include "admin/ecran_sauvegardes.h"
 #include "catalogue/ecrans/ecran_categories.h"
+#include "catalogue/ecrans/ecran_etiquettes.h"
 #include "catalogue/ecrans/ecran_produits.h"
 #include "catalogue/ecrans/ecran_promotions.h"
 #include "core/base_donnees.h"
@@ -80,7 +81,7 @@ const QList<PageCatalogue>& lignes()
         {"categories", "Catégories", "category", true, "products.categories", creer<EcranCategories>},
         {"referentiels_produit", "Familles et unités", "rule_folder", true,
          "products.familles|products.unites_mesure|resto.motifs_annulation.manage", creer<HubReferentielsProduit>},
-        {"etiquettes", "Étiquettes prix", "label_outline", true, "etiquettes.view", nullptr},
+        {"etiquettes", "Étiquettes prix", "label_outline", true, "etiquettes.view", creer<EcranEtiquettes>},
         {"promotions", "Promotions", "local_offer", true, "promotions.view", creer<EcranPromotions>},
         {"tarification", "Contextes et prix", "price_change", true, "products.categories", creer<HubTarification>},
         {"mouvements", "Mouvements de stock", "swap_vert", true, "stocks.mouvements", nullptr},

@@ -4,6 +4,8 @@
 #include "catalogue/ecrans/ecran_categories.h"
 #include "catalogue/ecrans/ecran_familles.h"
 #include "catalogue/ecrans/ecran_produits.h"
+#include "catalogue/ecrans/ecran_etiquettes.h"
+#include "settings/dialogue_saisie.h"
 #include "catalogue/ecrans/ecran_promotions.h"
 #include "catalogue/ecrans/dialogue_promotion.h"
 #include "catalogue/ecrans/ecran_tarification.h"
@@ -319,6 +321,40 @@ TEST_F(EcransCatalogueTest, PromotionsEtFormulaire)
     EXPECT_FALSE(lecteur.findChild<QPushButton*>("nouvelle")->isEnabled());
     EXPECT_FALSE(lecteur.findChild<QPushButton*>("expirees")->isEnabled());
     EXPECT_FALSE(lecteur.findChild<QToolButton*>("modifier")->isEnabled());
+}
+
+TEST_F(EcransCatalogueTest, EtiquettesPrix)
+{
+    const qint64 id = creerProduitTest(base(), "Savon", code, QStringLiteral("2000000000428"));
+    creerProduitTest(base(), "Éponge", code);
+    ServiceEtiquettes(base()).enregistrerReglages(id, {true, true, 1500.5, QStringLiteral("PROMO")});
+    EcranEtiquettes ecran(nullptr, base());
+    ecran.resize(900, 600);
+    ecran.show();
+    attendre([&] { return !ecran.chargement(); });
+    ASSERT_EQ(ecran.produits().size(), 2);
+    EXPECT_EQ(ecran.ouvrirImpressionEtiquettes(false), nullptr);
+    ASSERT_TRUE(attendreToast("Sélectionnez au moins un produit."));
+    EXPECT_FALSE(ecran.findChild<QPushButton*>("imprimerA4")->isEnabled());
+    ecran.toutSelectionner(true);
+    EXPECT_EQ(ecran.selection().size(), 2);
+    capturer(&ecran, "etiquettes");
+    DialogueAlerte* apercu = ecran.ouvrirImpressionEtiquettes(true);
+    ASSERT_NE(apercu, nullptr);
+    EXPECT_EQ(static_cast<ApercuEtiquettes*>(apercu)->pages(), 2);
+    apercu->close();
+
+    // Saved unchanged, the struck price keeps its decimals.
+    DialogueAlerte* reglages = ecran.gererEtiquettesProduits(ecran.produits().last());
+    ASSERT_EQ(ecran.produits().last().id, id);
+    EXPECT_EQ(reglages->findChild<ChampSaisie*>("prixBarre")->texte(), "1500.5");
+    cliquer(static_cast<DialogueSaisie*>(reglages)->boutonConfirmer());
+    ASSERT_TRUE(attendreToast("Configuration de l'étiquette enregistrée."));
+    EXPECT_EQ(ServiceEtiquettes(base()).listerProduits("Savon").first().reglages.prixBarre, 1500.5);
+
+    connecter({QStringLiteral("products.view")}, 7);
+    EcranEtiquettes sans(nullptr, base());
+    EXPECT_TRUE(textesVisibles(&sans).contains("Aucun droit d'accès à ce module."));
 }
 
 } // namespace
