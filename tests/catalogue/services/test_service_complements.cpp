@@ -1,4 +1,6 @@
 #include "catalogue/services/service_complements.h"
+#include "catalogue/services/service_etiquettes.h"
+#include "catalogue/services/service_referentiels_produit.h"
 
 #include "catalogue/outils_test_catalogue.h"
 
@@ -90,6 +92,51 @@ TEST_F(ComplementsTest, ComplementsEtVentes)
     EXPECT_EQ(refus([&] { service.supprimerComplement(gr.complements.first(), 7); }), "Complément introuvable.");
     EXPECT_EQ(refus([&] { service.modifierComplement(gr.complements.first(), "X", 0, {}, false, 1, 0, 7); }), "Complément introuvable.");
     EXPECT_EQ(service.listerProduitsLiables(burger).size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Hostile texts in the other catalogue records: stored exactly (trimmed) or refused in French.
+class TextesHostilesCatalogueTest : public TestAvecBase {
+protected:
+    void SetUp() override
+    {
+        TestAvecBase::SetUp();
+        viderCatalogue(base());
+        connecterAvec(droitsCatalogue);
+    }
+    void TearDown() override { deconnecter(); }
+};
+
+TEST_F(TextesHostilesCatalogueTest, CategoriesFamillesGroupesEtiquettes)
+{
+    ServiceProduits produits(base());
+    ServiceReferentielsProduit referentiels(base());
+    ServiceComplements complements(base());
+    ServiceEtiquettes etiquettes(base());
+    const QString code = creerCategorieTest(base(), "Base");
+    const qint64 produit = creerProduitTest(base(), "Burger", code);
+    int n = 0;
+    for (const QString& t : textesHostiles()) {
+        const bool long_ = t.trimmed().size() > 255;
+        const QString c = refus([&] { produits.ajouterCategorie(t, std::nullopt, 7); });
+        EXPECT_EQ(c, long_ ? "Le libellé est trop long (255 caractères maximum)." : "") << t.toStdString();
+        if (!long_)
+            EXPECT_EQ(base().requete("SELECT COUNT(*) AS n FROM categories WHERE libelleCategorie = :l", {{"l", t.trimmed()}}).first().texte(u"n"), "1");
+        EXPECT_EQ(referentiels.ajouterFamille(t), "Famille ajoutée avec succès.");
+        EXPECT_EQ(base().requete("SELECT COUNT(*) AS n FROM familles WHERE libelle = :l", {{"l", t.trimmed()}}).first().texte(u"n"), "1");
+        const QString g = refus([&] { complements.creerGroupe(produit, t, 0, std::nullopt, false, false, ++n, 7); });
+        EXPECT_EQ(g, long_ ? "Le libellé est trop long (255 caractères maximum)." : "");
+        const QString e = refus([&] { etiquettes.enregistrerReglages(produit, {true, false, std::nullopt, t}); });
+        if (t.size() > 30)
+            EXPECT_EQ(e, "Le texte complémentaire est trop long (30 caractères maximum).");
+        else {
+            EXPECT_EQ(e, "");
+            EXPECT_EQ(etiquettes.listerProduits("Burger").first().reglages.texteComplementaire, t.trimmed());
+        }
+    }
 }
 
 } // namespace
