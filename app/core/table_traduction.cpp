@@ -2323,6 +2323,20 @@ constexpr ModeleBrut modeles[] = {
     /* 118 */ {uR"re(^Ce budget n.est plus modifiable dans son statut actuel \((.+)\)\.$)re", u"This budget can no longer be changed in its current status ({1}).", false},
     /* 119 */ {uR"re(^Vous n'avez pas le rôle ou la permission requis pour traiter cette étape \((.+)\)\.$)re", u"You do not have the role or permission required to process this step ({1}).", false},
     /* 120 */ {uR"re(^Impossible de valider cette commande : (.+)$)re", u"Cannot validate this order: {1}", false},
+    /* 121 */ {uR"re(^Produit '(.+)' activé\.$)re", u"Product '{1}' activated.", false},
+    /* 122 */ {uR"re(^Produit '(.+)' désactivé\.$)re", u"Product '{1}' deactivated.", false},
+    /* 123 */ {uR"re(^Import terminé : (\d+) produit\(s\) importé\(s\), (\d+) ignoré\(s\), (\d+) mouvement\(s\) de stock créé\(s\) en (.+) s\.$)re", u"Import finished: {1} product(s) imported, {2} skipped, {3} stock movement(s) created in {4} s.", false},
+    /* 124 */ {uR"re(^Code-barres généré : (.+)$)re", u"Barcode generated: {1}", false},
+    /* 125 */ {uR"re(^Cette promotion a été appliquée (\d+) fois\. Vous ne pouvez pas la supprimer\.$)re", u"This promotion has been applied {1} time(s). You cannot delete it.", false},
+    /* 126 */ {uR"re(^Le type « (.+) » est activé\.$)re", u"Type '{1}' is activated.", false},
+    /* 127 */ {uR"re(^Le type « (.+) » est désactivé\.$)re", u"Type '{1}' is deactivated.", false},
+    /* 128 */ {uR"re(^Le type « (.+) » est défini par défaut\.$)re", u"Type '{1}' is now the default.", false},
+    /* 129 */ {uR"re(^Le type « (.+) » n'est plus par défaut\.$)re", u"Type '{1}' is no longer the default.", false},
+    /* 130 */ {uR"re(^L'unité « (.+) » est activée\.$)re", u"Unit '{1}' is activated.", false},
+    /* 131 */ {uR"re(^L'unité « (.+) » est désactivée\.$)re", u"Unit '{1}' is deactivated.", false},
+    /* 132 */ {uR"re(^L'unité « (.+) » est définie par défaut\.$)re", u"Unit '{1}' is now the default.", false},
+    /* 133 */ {uR"re(^L'unité « (.+) » n'est plus par défaut\.$)re", u"Unit '{1}' is no longer the default.", false},
+    /* 134 */ {uR"re(^Supprimer définitivement « (.+) » \?$)re", u"Permanently delete '{1}'?", false},
 };
 
 // Named UI keys of the shell and the tills.

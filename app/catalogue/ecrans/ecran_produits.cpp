@@ -350,7 +350,7 @@ QWidget* EcranProduits::ligneProduit(const Produit& p)
 void EcranProduits::supprimer(const Produit& p)
 {
     DialogueAlerte* q = construireQuestionSuppression(this, QStringLiteral("Supprimer le produit"),
-                                                      traduire(QStringLiteral("Supprimer définitivement « ")) + p.libelle + QStringLiteral(" » ?"));
+                                                      traduire(QStringLiteral("Supprimer définitivement « ") + p.libelle + QStringLiteral(" » ?")));
     connect(q, &QDialog::accepted, this, [this, id = p.id] {
         executerActionProduit([s = service_, id]() mutable { return s.supprimerProduit(id); });
     });
