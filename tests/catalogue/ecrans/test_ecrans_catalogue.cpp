@@ -201,6 +201,11 @@ TEST_F(EcransCatalogueTest, CategoriesEtReferentiels)
     cliquer(unites.findChild<QPushButton*>("nouvelleUnite"));
     ASSERT_TRUE(attendreToast("Créez d'abord un type de mesure."));
     capturer(&unites, "unites_mesure");
+    EcranUnitesMesure lectureUnites([](const QString& d) { return d == "products.unites_mesure"; }, nullptr, base());
+    lectureUnites.show();
+    attendre([&] { return !lectureUnites.chargement(); });
+    EXPECT_EQ(lectureUnites.findChild<QPushButton*>("nouveauType"), nullptr);
+    EXPECT_EQ(lectureUnites.findChild<QPushButton*>("nouvelleUnite"), nullptr);
     EcranMotifsAnnulation motifs(nullptr, base());
     motifs.show();
     attendre([&] { return !motifs.chargement(); });
@@ -267,6 +272,13 @@ TEST_F(EcransCatalogueTest, ContextesEtPrix)
     lecteur.show();
     attendre([&] { return !lecteur.chargement(); });
     EXPECT_FALSE(lecteur.findChild<QPushButton*>("nouveauContexte")->isEnabled());
+    EcranPrixParContexte prixLecteur(nullptr, base());
+    prixLecteur.show();
+    QSignalSpy choisi(&prixLecteur, &EcranPrixParContexte::produitCharge);
+    prixLecteur.choisirProduit(ProduitTrouve{id, "Coca", 472});
+    ASSERT_TRUE(choisi.wait(20000));
+    EXPECT_FALSE(prixLecteur.findChild<QPushButton*>("enregistrer")->isEnabled());
+    EXPECT_EQ(prixLecteur.champsPrix().value(salle)->text(), "1500.5");
 }
 
 TEST_F(EcransCatalogueTest, PromotionsEtFormulaire)
