@@ -14,7 +14,7 @@ endfunction()
 # module. Suites that use TestAvecBase get their own database on the shared
 # server, which ctest starts once per run.
 function(corvelle_tests_module m)
-  file(GLOB fichiers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${m}/test_*.cpp")
+  file(GLOB_RECURSE fichiers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${m}/test_*.cpp")
   foreach(f ${fichiers})
     get_filename_component(nom "${f}" NAME_WE)
     string(REGEX REPLACE "^test_" "" nom "${nom}")

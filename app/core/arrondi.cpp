@@ -90,3 +90,16 @@ QString texteAbsoluArrondi(double valeur, int decimales, bool* nul)
         *nul = zero;
     return QString::fromLatin1(texte.data(), static_cast<qsizetype>(texte.size()));
 }
+
+QString formaterEntierGroupe(double valeur)
+{
+    bool nul = false;
+    const QString chiffres = texteAbsoluArrondi(valeur, 0, &nul);
+    QString r;
+    for (qsizetype i = 0; i < chiffres.size(); ++i) {
+        if (i > 0 && (chiffres.size() - i) % 3 == 0)
+            r += u' ';
+        r += chiffres.at(i);
+    }
+    return (!nul && valeur < 0 ? QStringLiteral("-") : QString()) + r;
+}

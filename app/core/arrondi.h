@@ -13,3 +13,7 @@ inline double arrondirCentimes(double valeur) { return arrondir(valeur, 2); }
 // digits after ".", without sign or grouping ("1234.50"). `nul` tells whether
 // the rounded value is zero. Non-finite values give "0".
 QString texteAbsoluArrondi(double valeur, int decimales, bool* nul = nullptr);
+
+// The value rounded to an integer (halves away from zero), a space before each
+// group of three digits from the right: 12500.6 gives "12 501", -1234 "-1 234".
+QString formaterEntierGroupe(double valeur);

@@ -88,6 +88,8 @@ TypeToast typeToastDepuisCouleur(const std::optional<QColor>& fond, const QColor
 void afficherMessage(QWidget* ecran, const QString& texte, bool erreur = false);     // 6 s
 void afficherMessageLong(QWidget* ecran, const QString& texte, bool erreur = false); // 8 s
 void afficherMessageEcranLong(QWidget* ecran, const QString& texte, bool erreur = false); // 7 s
+// A screen's short outcome at the toast kind's own duration.
+void afficherMessageEcran(QWidget* ecran, const QString& texte, bool erreur = false);
 // The message alone without details; with details, the message and one line per
 // detail in one error toast.
 void afficherErreursValidation(QWidget* ecran, const QString& message, const QStringList& details);

@@ -58,6 +58,8 @@ void ecrireXlsxTableau(const TableauExport& tableau, QIODevice& sortie);
 void ecrireDocxTableau(const TableauExport& tableau, QIODevice& sortie);
 // A4 landscape with the Roboto fonts of the assets (the writer's default
 // fonts when they cannot be loaded); the header row repeats on every page.
+// Family of the Roboto fonts of the assets, loaded once; empty when they cannot be loaded.
+QString famillePolicePdf();
 void ecrirePdfTableau(const TableauExport& tableau, QIODevice& sortie);
 QByteArray genererXlsxTableau(const TableauExport& tableau);
 QByteArray genererDocxTableau(const TableauExport& tableau);

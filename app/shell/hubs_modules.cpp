@@ -13,6 +13,8 @@
 #include "admin/ecran_journal_session.h"
 #include "admin/ecran_synchronisation_schema.h"
 #include "admin/ecran_utilisateurs.h"
+#include "catalogue/ecrans/ecran_familles.h"
+#include "catalogue/ecrans/ecran_tarification.h"
 #include "core/base_donnees.h"
 #include "core/etat_session.h"
 #include "core/texte_traduit.h"
@@ -388,16 +390,14 @@ HubParametres::HubParametres(QWidget* parent) : PageOnglets(parent)
 HubReferentielsProduit::HubReferentielsProduit(QWidget* parent) : PageOnglets(parent)
 {
     const Droits d{utilisateur()};
+    const RappelDroit droit = [d](const QString& cle) { return d(cle); };
     construire(retenir({
-                   // EcranFamillesProduit(rappelDroit of the user)
                    {QStringLiteral("Familles"), d(QStringLiteral("products.familles")),
-                    aVenir("referentiels_produit", QStringLiteral("Familles"))},
-                   // EcranUnitesMesure(rappelDroit of the user)
+                    [droit](QWidget* p) -> QWidget* { return new EcranFamilles(droit, p); }},
                    {QStringLiteral("Unités de mesure"), d(QStringLiteral("products.unites_mesure")),
-                    aVenir("referentiels_produit", QStringLiteral("Unités de mesure"))},
-                   // EcranMotifsAnnulation
+                    [droit](QWidget* p) -> QWidget* { return new EcranUnitesMesure(droit, p); }},
                    {QStringLiteral("Motifs d'annulation"), d(QStringLiteral("resto.motifs_annulation.manage")),
-                    aVenir("referentiels_produit", QStringLiteral("Motifs d'annulation"))},
+                    ecranSans<EcranMotifsAnnulation>()},
                }),
                {true, true, refusModule});
 }
@@ -614,8 +614,8 @@ HubRh::HubRh(QWidget* parent) : PageOnglets(parent)
 
 HubTarification::HubTarification(QWidget* parent) : PageOnglets(parent)
 {
-    // EcranContextesVente; EcranPrixParProduit.
-    construire(fixes("tarification", {QStringLiteral("Contextes et surcharges"), QStringLiteral("Prix par produit")}),
+    construire({{QStringLiteral("Contextes et surcharges"), ecranSans<EcranContextesSurcharges>()},
+                {QStringLiteral("Prix par produit"), ecranSans<EcranPrixParContexte>()}},
                {false, false, {}});
 }
 

@@ -1,6 +1,10 @@
 #include "shell/page_catalogue.h"
 
 #include "admin/ecran_sauvegardes.h"
+#include "catalogue/ecrans/ecran_categories.h"
+#include "catalogue/ecrans/ecran_etiquettes.h"
+#include "catalogue/ecrans/ecran_produits.h"
+#include "catalogue/ecrans/ecran_promotions.h"
 #include "core/base_donnees.h"
 #include "hr/ecrans/ecran_recrutement.h"
 #include "shell/hubs_modules.h"
@@ -76,12 +80,12 @@ const QList<PageCatalogue>& lignes()
         {"ventes", "Ventes", "receipt_long", true, "reports.ventes|annuler.vente", nullptr},
         {"plats", "Plats composés", "ramen_dining", true, "plats.view", nullptr},
         {"menus", "Menus composés", "menu_book", true, "menus.view", nullptr},
-        {"produits", "Produits", "inventory_2", true, "products.view", nullptr},
-        {"categories", "Catégories", "category", true, "products.categories", nullptr},
+        {"produits", "Produits", "inventory_2", true, "products.view", creer<EcranProduits>},
+        {"categories", "Catégories", "category", true, "products.categories", creer<EcranCategories>},
         {"referentiels_produit", "Familles et unités", "rule_folder", true,
          "products.familles|products.unites_mesure|resto.motifs_annulation.manage", creer<HubReferentielsProduit>},
-        {"etiquettes", "Étiquettes prix", "label_outline", true, "etiquettes.view", nullptr},
-        {"promotions", "Promotions", "local_offer", true, "promotions.view", nullptr},
+        {"etiquettes", "Étiquettes prix", "label_outline", true, "etiquettes.view", creer<EcranEtiquettes>},
+        {"promotions", "Promotions", "local_offer", true, "promotions.view", creer<EcranPromotions>},
         {"tarification", "Contextes et prix", "price_change", true, "products.categories", creer<HubTarification>},
         {"mouvements", "Mouvements de stock", "swap_vert", true, "stocks.mouvements", nullptr},
         {"demarques", "Démarques et péremptions", "remove_circle_outline", true, "demarque.view|livraisons.view",

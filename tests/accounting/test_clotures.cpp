@@ -15,7 +15,7 @@ protected:
 
 TEST_F(CloturesTest, ChiffresDuMois)
 {
-    inserer("INSERT INTO produits (statut, quantitestock, cmup) VALUES ('ac', 10, 50), ('in', 10, 1000)");
+    inserer("INSERT INTO produits (libelle, statut, quantitestock, cmup) VALUES ('A', 'ac', 10, 50), ('B', 'in', 10, 1000)");
     Chiffres vide = indicateurs.chiffresMois(2, 2024);
     ASSERT_EQ(vide.size(), 15);
     for (const auto& [k, v] : vide)

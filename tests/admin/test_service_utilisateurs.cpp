@@ -250,7 +250,7 @@ TEST_F(ServiceUtilisateursTest, ChaqueOperationExigeSonDroit)
 
 TEST_F(ServiceUtilisateursTest, SuppressionCasEtOrdreDesRefus)
 {
-    base().executer(QStringLiteral("CREATE TABLE mouvements (id BIGINT UNSIGNED AUTO_INCREMENT PRIMARY KEY, user_id BIGINT UNSIGNED, "
+    base().executer(QStringLiteral("CREATE TABLE IF NOT EXISTS mouvements (id BIGINT UNSIGNED AUTO_INCREMENT PRIMARY KEY, user_id BIGINT UNSIGNED, "
                                    "deleted_at TIMESTAMP NULL)"));
     base().executer(QStringLiteral("CREATE TABLE ventes_essai (id BIGINT UNSIGNED AUTO_INCREMENT PRIMARY KEY, user_id BIGINT UNSIGNED, "
                                    "FOREIGN KEY (user_id) REFERENCES users (id))"));

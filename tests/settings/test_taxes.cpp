@@ -78,7 +78,7 @@ TEST_F(TaxesTest, SuppressionBasculeEtLignesDisparues)
 {
     service.ajouterTva(QStringLiteral("18"));
     service.ajouterTva(QStringLiteral("9"));
-    base().executer(QStringLiteral("INSERT INTO produits (tva) VALUES (18.00)"));
+    base().executer(QStringLiteral("INSERT INTO produits (libelle, tva) VALUES ('Riz', 18.00)"));
     const TauxTaxe dixHuit = tva(18);
     EXPECT_EQ(refus([&] { service.supprimerTva(dixHuit); }),
               QStringLiteral("Le taux de 18 % est déjà utilisé par des produits : désactivez-le au lieu de le supprimer."));

@@ -1,0 +1,394 @@
+#include "catalogue/ecrans/dialogue_produit.h"
+
+#include "core/async.h"
+#include "core/contexte_devises.h"
+#include "core/dossier_fichiers.h"
+#include "core/erreur_metier.h"
+#include "core/traduction.h"
+#include "kit/icones_kit.h"
+#include "kit/image_stockee.h"
+#include "kit/style_application.h"
+#include "settings/onglet_parametres.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+const QStringList typesProduit{QStringLiteral("Simple"), QStringLiteral("Plat"), QStringLiteral("Menu"), QStringLiteral("Composant")};
+const QStringList universVente{QStringLiteral("supermarche"), QStringLiteral("restaurant"), QStringLiteral("mixte")};
+// The amount fields, in the order they are checked.
+const QStringList champsNombres{QStringLiteral("prixachatht"), QStringLiteral("prixachatttc"), QStringLiteral("tva"),
+                                QStringLiteral("prixdeventeht"), QStringLiteral("prixdeventettc"), QStringLiteral("prixsurplus"),
+                                QStringLiteral("reduction"), QStringLiteral("quantiteseuil"), QStringLiteral("quantitealerte"),
+                                QStringLiteral("quantiteinitiale")};
+
+QWidget* avecLibelle(const QString& libelle, QWidget* champ)
+{
+    auto* w = new QWidget();
+    auto* c = new QVBoxLayout(w);
+    c->setContentsMargins(0, 0, 0, 0);
+    c->setSpacing(4);
+    auto* l = new QLabel(libelle);
+    l->setBuddy(champ);
+    c->addWidget(l);
+    c->addWidget(champ);
+    return w;
+}
+
+} // namespace
+
+QString formaterNombreChamp(const std::optional<double>& valeur)
+{
+    if (!valeur)
+        return {};
+    if (std::isfinite(*valeur) && *valeur == std::trunc(*valeur) && std::fabs(*valeur) < 1e15)
+        return QString::number(qint64(*valeur));
+    return QString::number(*valeur, 'g', 17).contains(u'e') ? QString::number(*valeur, 'f') : QString::number(*valeur);
+}
+
+std::optional<double> lireNombreChamp(const QString& texte)
+{
+    QString t = texte.trimmed();
+    t.remove(QRegularExpression(QStringLiteral("\\s")));
+    t.replace(u',', u'.');
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+FormulaireProduit::FormulaireProduit(QWidget* parent, const QList<Categorie>& categories, const QList<ChoixFournisseur>& fournisseurs,
+                                     std::function<QString()> genererCodeBarre, const std::optional<Produit>& produit,
+                                     Enregistrement enregistrer, BaseDonnees& base)
+    : DialogueAlerte(parent), produit_(produit), generer_(std::move(genererCodeBarre)), enregistrer_(std::move(enregistrer))
+{
+    setObjectName(QStringLiteral("formulaireProduit"));
+    setMinimumWidth(720);
+    definirTitre(traduire(produit ? QStringLiteral("Modifier le produit") : QStringLiteral("Nouveau produit")));
+    if (produit) {
+        familleUnite_ = produit->familleUnite;
+        uniteCourante_ = produit->unite;
+    }
+    auto* corps = new QWidget();
+    auto* grille = new QGridLayout(corps);
+    grille->setHorizontalSpacing(12);
+    grille->setVerticalSpacing(14);
+    int ligne = 0;
+    auto ajouter = [&](QWidget* w, int colonne = 0, int etendue = 1) {
+        grille->addWidget(w, ligne, colonne, 1, etendue);
+        if (colonne + etendue >= 2)
+            ++ligne;
+    };
+    auto texte = [&](const QString& cle, const QString& libelle, const QString& valeur, bool numerique = false) {
+        auto* c = champSaisie(libelle, valeur, {.numerique = numerique, .focus = cle == QStringLiteral("libelle")});
+        c->setObjectName(cle);
+        champs_.insert(cle, c);
+        return c;
+    };
+
+    // Picture.
+    auto* image = new QWidget();
+    auto* ligneImage = new QHBoxLayout(image);
+    ligneImage->setContentsMargins(0, 0, 0, 0);
+    vignette_ = new QLabel();
+    vignette_->setFixedSize(84, 84);
+    vignette_->setFrameShape(QFrame::StyledPanel);
+    vignette_->setAlignment(Qt::AlignCenter);
+    if (produit && produit->image) {
+        auto* stockee = new ImageStockee(*produit->image, dossierFichiers(), vignette_);
+        stockee->definirIconeRemplacement(iconeKit(IconeKit::Fichier));
+        stockee->setGeometry(0, 0, 84, 84);
+    } else {
+        vignette_->setPixmap(iconeKit(IconeKit::Fichier).pixmap(40, 40));
+    }
+    boutonImage_ = bouton(traduire(produit && produit->image ? QStringLiteral("Changer l'image") : QStringLiteral("Choisir une image")),
+                          RoleBouton::Contour, [this] { choisirImage(); });
+    boutonImage_->setObjectName(QStringLiteral("boutonImage"));
+    ligneImage->addWidget(vignette_);
+    auto* colonneImage = new QVBoxLayout();
+    colonneImage->addWidget(boutonImage_);
+    colonneImage->addWidget(new QLabel(traduire(QStringLiteral("jpg ou png, 2 Mo maximum"))));
+    ligneImage->addLayout(colonneImage);
+    ligneImage->addStretch(1);
+    ajouter(image, 0, 2);
+
+    ajouter(texte(QStringLiteral("libelle"), traduire(QStringLiteral("Libellé *")), produit ? produit->libelle : QString()), 0, 2);
+
+    // Measure type and unit, once their choices are loaded.
+    blocMesures_ = new QWidget();
+    auto* ligneMesures = new QHBoxLayout(blocMesures_);
+    ligneMesures->setContentsMargins(0, 0, 0, 0);
+    typeMesure_ = new QComboBox();
+    typeMesure_->setObjectName(QStringLiteral("typeMesure"));
+    unite_ = new QComboBox();
+    unite_->setObjectName(QStringLiteral("unite"));
+    ligneMesures->addWidget(avecLibelle(traduire(QStringLiteral("Type de mesure")), typeMesure_));
+    ligneMesures->addWidget(avecLibelle(traduire(QStringLiteral("Unité de mesure")), unite_));
+    blocMesures_->hide();
+    ajouter(blocMesures_, 0, 2);
+
+    type_ = new QComboBox();
+    type_->setObjectName(QStringLiteral("type"));
+    type_->addItems(typesProduit);
+    type_->setCurrentText(produit && produit->typeProduit && typesProduit.contains(*produit->typeProduit) ? *produit->typeProduit
+                                                                                                       : QStringLiteral("Simple"));
+    ajouter(avecLibelle(traduire(QStringLiteral("Type *")), type_));
+    univers_ = new QComboBox();
+    univers_->addItems(universVente);
+    univers_->setCurrentText(produit && produit->universVente && universVente.contains(*produit->universVente) ? *produit->universVente
+                                                                                                             : QStringLiteral("supermarche"));
+    ajouter(avecLibelle(traduire(QStringLiteral("Univers de vente")), univers_), 1);
+
+    auto* code = texte(QStringLiteral("codebarre"), traduire(QStringLiteral("Code-barres")), produit ? produit->codeBarre.value_or(QString()) : QString());
+    auto* generer = new QToolButton();
+    generer->setObjectName(QStringLiteral("genererCodeBarre"));
+    generer->setIcon(iconeKit(IconeKit::Actualiser));
+    generer->setToolTip(traduire(QStringLiteral("Générer un code-barres")));
+    connect(generer, &QToolButton::clicked, this, [this, code] {
+        executerAsync(this, generer_, [code](const QString& c) { code->definirTexte(c); }, [](std::exception_ptr) {});
+    });
+    auto* ligneCode = new QWidget();
+    auto* lc = new QHBoxLayout(ligneCode);
+    lc->setContentsMargins(0, 0, 0, 0);
+    lc->addWidget(code, 1);
+    lc->addWidget(generer, 0, Qt::AlignBottom);
+    ajouter(ligneCode, 0, 2);
+
+    categorie_ = new QComboBox();
+    categorie_->setObjectName(QStringLiteral("categorie"));
+    for (const Categorie& c : categories)
+        categorie_->addItem(c.libelleCategorie, c.codeCategorie);
+    categorie_->setCurrentIndex(produit && produit->codeCategorie ? categorie_->findData(*produit->codeCategorie) : -1);
+    ajouter(avecLibelle(traduire(QStringLiteral("Catégorie *")), categorie_));
+    fournisseur_ = new QComboBox();
+    fournisseur_->addItem(QStringLiteral("—"));
+    for (const ChoixFournisseur& f : fournisseurs)
+        fournisseur_->addItem(f.nom, f.idFour);
+    fournisseur_->setCurrentIndex(produit && produit->fournisseurId ? std::max(0, fournisseur_->findData(*produit->fournisseurId)) : 0);
+    ajouter(avecLibelle(traduire(QStringLiteral("Fournisseur")), fournisseur_), 1);
+
+    const QString devise = QStringLiteral(" (") + ContexteDevises::instance().codeBase() + u')';
+    auto valeur = [&](auto membre) { return produit ? formaterNombreChamp((*produit).*membre) : QString(); };
+    ajouter(texte(QStringLiteral("prixachatht"), traduire(QStringLiteral("Prix d'achat HT")) + devise, produit ? formaterNombreChamp(produit->prixAchatHt) : QString(), true));
+    ajouter(texte(QStringLiteral("prixachatttc"), traduire(QStringLiteral("Prix d'achat TTC")) + devise, produit ? formaterNombreChamp(produit->prixAchatTtc) : QString(), true), 1);
+    ajouter(texte(QStringLiteral("tva"), traduire(QStringLiteral("TVA")) + QStringLiteral(" (%)"), valeur(&Produit::tva), true));
+    ajouter(new QWidget(), 1);
+    ajouter(texte(QStringLiteral("prixdeventeht"), traduire(QStringLiteral("Prix de vente HT *")) + devise, produit ? formaterNombreChamp(produit->prixVenteHt) : QString(), true));
+    ajouter(texte(QStringLiteral("prixdeventettc"), traduire(QStringLiteral("Prix de vente TTC *")) + devise, produit ? formaterNombreChamp(produit->prixVenteTtc) : QString(), true), 1);
+    ajouter(texte(QStringLiteral("prixsurplus"), traduire(QStringLiteral("Prix surplus")), valeur(&Produit::prixSurplus), true));
+    ajouter(texte(QStringLiteral("reduction"), traduire(QStringLiteral("Réduction")), valeur(&Produit::reduction), true), 1);
+    ajouter(texte(QStringLiteral("quantiteseuil"), traduire(QStringLiteral("Seuil")), valeur(&Produit::quantiteSeuil), true));
+    ajouter(texte(QStringLiteral("quantitealerte"), traduire(QStringLiteral("Alerte")), valeur(&Produit::quantiteAlerte), true), 1);
+    auto* initiale = texte(QStringLiteral("quantiteinitiale"), traduire(QStringLiteral("Quantité initiale")), QStringLiteral("0"), true);
+    initiale->setVisible(!produit);
+    ajouter(initiale);
+    auto* preparation = texte(QStringLiteral("preparation"), traduire(QStringLiteral("Préparation (min)")),
+                              produit && produit->tempsPreparationMinutes ? QString::number(*produit->tempsPreparationMinutes) : QString());
+    ajouter(preparation, 1);
+    gestionStock_ = interrupteur(traduire(QStringLiteral("Gérer le stock")), produit ? produit->gestionStock : true);
+    ajouter(gestionStock_, 0, 2);
+    erreur_ = new QLabel();
+    erreur_->setObjectName(QStringLiteral("erreur"));
+    erreur_->setWordWrap(true);
+    erreur_->setStyleSheet(QStringLiteral("color: %1;").arg(couleurErreur().name()));
+    erreur_->hide();
+    ajouter(erreur_, 0, 2);
+
+    auto* defilement = new QScrollArea();
+    defilement->setWidgetResizable(true);
+    defilement->setFrameShape(QFrame::NoFrame);
+    defilement->setWidget(corps);
+    corps->setMinimumWidth(620);
+    defilement->setMinimumSize(660, 520);
+    definirContenu(defilement);
+
+    auto* annuler = bouton(traduire(QStringLiteral("Annuler")), RoleBouton::Texte, [this] { reject(); });
+    enregistrerBouton_ = bouton(traduire(QStringLiteral("Enregistrer")), RoleBouton::Plein, [this] { enregistrerFormulaireProduit(); });
+    enregistrerBouton_->setObjectName(QStringLiteral("enregistrer"));
+    definirActions({annuler, enregistrerBouton_});
+
+    connect(type_, &QComboBox::currentTextChanged, this, [this] { appliquerType(); });
+    connect(typeMesure_, &QComboBox::activated, this, [this] {
+        familleUnite_ = typeMesure_->currentIndex() > 0 ? std::optional(typeMesure_->currentText()) : std::nullopt;
+        remplirUnites();
+    });
+    connect(unite_, &QComboBox::activated, this, [this] {
+        uniteCourante_ = unite_->currentIndex() > 0 ? std::optional(unite_->currentText()) : std::nullopt;
+    });
+    appliquerType();
+
+    ServiceReferentielsProduit referentiels(base);
+    executerAsync(
+        this, [referentiels, t = familleUnite_, u = uniteCourante_]() mutable { return referentiels.chargerChoixUnites(t, u); },
+        [this](QList<ChoixTypeMesure> choix) {
+            choixMesures_ = std::move(choix);
+            if (!produit_)
+                for (const ChoixTypeMesure& c : choixMesures_)
+                    if (c.estDefaut) {
+                        familleUnite_ = c.type;
+                        uniteCourante_ = c.uniteDefaut;
+                        break;
+                    }
+            typeMesure_->clear();
+            typeMesure_->addItem(QStringLiteral("—"));
+            for (const ChoixTypeMesure& c : choixMesures_)
+                typeMesure_->addItem(c.type);
+            typeMesure_->setCurrentIndex(familleUnite_ ? std::max(0, typeMesure_->findText(*familleUnite_)) : 0);
+            remplirUnites();
+            blocMesures_->setVisible(!choixMesures_.isEmpty());
+            Q_EMIT choixUnitesCharges();
+        },
+        [this](std::exception_ptr) { Q_EMIT choixUnitesCharges(); });
+}
+
+ChampSaisie* FormulaireProduit::champ(const QString& nom) const
+{
+    return champs_.value(nom);
+}
+
+QString FormulaireProduit::erreur() const
+{
+    return erreur_->isVisible() ? erreur_->text() : QString();
+}
+
+void FormulaireProduit::appliquerType()
+{
+    const bool plat = type_->currentText() == QStringLiteral("Plat") || type_->currentText() == QStringLiteral("Menu");
+    const QString devise = QStringLiteral(" (") + ContexteDevises::instance().codeBase() + u')';
+    champs_.value(QStringLiteral("prixachatht"))->definirLibelle(traduire(QStringLiteral("Prix d'achat HT")) + (plat ? QString() : QStringLiteral(" *")) + devise);
+    champs_.value(QStringLiteral("prixachatttc"))->definirLibelle(traduire(QStringLiteral("Prix d'achat TTC")) + (plat ? QString() : QStringLiteral(" *")) + devise);
+    champs_.value(QStringLiteral("preparation"))->setVisible(plat);
+}
+
+void FormulaireProduit::remplirUnites()
+{
+    QStringList unites;
+    for (const ChoixTypeMesure& c : choixMesures_)
+        if (familleUnite_ && c.type == *familleUnite_)
+            unites = c.unites;
+    if (uniteCourante_ && !unites.contains(*uniteCourante_))
+        uniteCourante_.reset();
+    unite_->clear();
+    unite_->addItem(QStringLiteral("—"));
+    unite_->addItems(unites);
+    unite_->setCurrentIndex(uniteCourante_ ? unite_->findText(*uniteCourante_) : 0);
+}
+
+void FormulaireProduit::choisirImage()
+{
+    const QString chemin = QFileDialog::getOpenFileName(this, traduire(QStringLiteral("Choisir une image")), QString(),
+                                                        QStringLiteral("Images (*.jpg *.jpeg *.png)"));
+    if (chemin.isEmpty())
+        return;
+    image_ = chemin;
+    const QPixmap p(chemin);
+    for (QObject* o : vignette_->children())
+        if (auto* w = qobject_cast<QWidget*>(o))
+            w->hide();
+    vignette_->setPixmap(p.isNull() ? iconeKit(IconeKit::Fichier).pixmap(40, 40) : p.scaled(84, 84, Qt::KeepAspectRatioByExpanding));
+    boutonImage_->setText(traduire(QStringLiteral("Changer l'image")));
+}
+
+void FormulaireProduit::definirErreur(const QString& texte, QWidget* champ)
+{
+    erreur_->setText(traduire(texte));
+    erreur_->setVisible(!texte.isEmpty());
+    if (champ)
+        champ->setFocus();
+}
+
+std::optional<SaisieProduit> FormulaireProduit::saisie() const
+{
+    for (const QString& c : champsNombres)
+        if (!champs_.value(c)->texte().trimmed().isEmpty() && !lireNombreChamp(champs_.value(c)->texte()))
+            return std::nullopt;
+    const QString preparation = champs_.value(QStringLiteral("preparation"))->texte().trimmed();
+    static const QRegularExpression entier(QStringLiteral("^[+-]?\\d{1,9}$"));
+    if (!preparation.isEmpty() && !entier.match(preparation).hasMatch())
+        return std::nullopt;
+    SaisieProduit s;
+    const QString code = champs_.value(QStringLiteral("codebarre"))->texte().trimmed();
+    s.codeBarre = code.isEmpty() ? std::nullopt : std::optional(code);
+    s.libelle = champs_.value(QStringLiteral("libelle"))->texte().trimmed();
+    s.typeProduit = type_->currentText();
+    s.codeCategorie = categorie_->currentIndex() >= 0 ? categorie_->currentData().toString() : QString();
+    if (fournisseur_->currentIndex() > 0)
+        s.fournisseurId = fournisseur_->currentData().toLongLong();
+    s.universVente = univers_->currentText();
+    auto n = [&](const char* c) { return lireNombreChamp(champs_.value(QString::fromLatin1(c))->texte()); };
+    s.prixAchatHt = n("prixachatht");
+    s.prixAchatTtc = n("prixachatttc");
+    s.tva = n("tva");
+    s.prixVenteHt = n("prixdeventeht").value_or(0);
+    s.prixVenteTtc = n("prixdeventettc").value_or(0);
+    s.prixSurplus = n("prixsurplus");
+    s.reduction = n("reduction");
+    s.quantiteSeuil = n("quantiteseuil");
+    s.quantiteAlerte = n("quantitealerte");
+    if (!produit_)
+        s.quantiteInitiale = n("quantiteinitiale");
+    s.gestionStock = gestionStock_->isChecked();
+    if (!preparation.isEmpty())
+        s.tempsPreparation = preparation.toLongLong();
+    s.imageSource = image_;
+    s.familleUnite = familleUnite_;
+    s.unite = uniteCourante_;
+    return s;
+}
+
+QString FormulaireProduit::enregistrerFormulaireProduit()
+{
+    if (occupe_)
+        return {};
+    const std::optional<SaisieProduit> s = saisie();
+    QString refus;
+    QWidget* champ = nullptr;
+    if (!s) {
+        refus = QStringLiteral("Un champ numérique contient une valeur invalide.");
+    } else if (s->libelle.isEmpty()) {
+        refus = QStringLiteral("Le libellé est obligatoire.");
+        champ = champs_.value(QStringLiteral("libelle"))->saisie();
+    } else if (s->codeCategorie.isEmpty()) {
+        refus = QStringLiteral("Choisissez une catégorie.");
+        champ = categorie_;
+    } else if (champs_.value(QStringLiteral("prixdeventeht"))->texte().trimmed().isEmpty()
+               || champs_.value(QStringLiteral("prixdeventettc"))->texte().trimmed().isEmpty()) {
+        refus = QStringLiteral("Les prix de vente HT et TTC sont obligatoires.");
+        champ = champs_.value(QStringLiteral("prixdeventeht"))->saisie();
+    }
+    if (!refus.isEmpty()) {
+        definirErreur(refus, champ);
+        return refus;
+    }
+    definirErreur(QString());
+    occupe_ = true;
+    enregistrerBouton_->setEnabled(false);
+    executerAsync(
+        this, [action = enregistrer_, saisie = *s] { return action(saisie); },
+        [this](const QString& message) {
+            occupe_ = false;
+            Q_EMIT enregistre(message);
+            accept();
+        },
+        [this](std::exception_ptr e) {
+            occupe_ = false;
+            enregistrerBouton_->setEnabled(true);
+            definirErreur(texteErreur(e), champs_.value(QStringLiteral("libelle"))->saisie());
+        });
+    return {};
+}

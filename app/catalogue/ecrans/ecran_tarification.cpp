@@ -1,0 +1,480 @@
+#include "catalogue/ecrans/ecran_tarification.h"
+
+#include "core/async.h"
+#include "core/contexte_devises.h"
+#include "core/erreur_metier.h"
+#include "core/executer_action.h"
+#include "core/etat_session.h"
+#include "core/gestionnaire_toast.h"
+#include "core/traduction.h"
+#include "kit/boutons_confirmes.h"
+#include "kit/icones_kit.h"
+#include "settings/code_libelle.h"
+#include "settings/dialogue_saisie.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+bool droitModification()
+{
+    return aLeDroitCourant(QStringLiteral("products.categories"));
+}
+
+// 10 gives "10.0", 12.5 "12.5".
+QString decimalAvecUn(double v)
+{
+    QString t = QString::number(v, 'g', 15);
+    if (!t.contains(u'.') && !t.contains(u'e'))
+        t += QStringLiteral(".0");
+    return t;
+}
+
+QString prixChamp(double v)
+{
+    return v == std::trunc(v) && std::fabs(v) < 1e15 ? QString::number(qint64(v)) : QString::number(v, 'g', 15);
+}
+
+QString montantAffiche(double v)
+{
+    return formaterMontant(v) + u' ' + ContexteDevises::instance().deviseAffichee().code;
+}
+
+} // namespace
+
+EcranContextesSurcharges::EcranContextesSurcharges(QWidget* parent, BaseDonnees& base)
+    : OngletParametres(parent), service_(base), demandee_(std::make_shared<std::atomic<qint64>>(0))
+{
+    // The worker reads the selection asked for through the shared value, never a member of the screen.
+    definirLecture(
+        [service = service_, demandee = demandee_]() mutable {
+            Lecture l;
+            l.contextes = service.listerContextes();
+            for (const ContexteVente& c : l.contextes)
+                if (c.id == demandee->load())
+                    l.selection = c.id;
+            if (!l.selection && !l.contextes.isEmpty())
+                l.selection = l.contextes.first().id;
+            if (l.selection)
+                l.surcharges = service.listerSurcharges(*l.selection);
+            return l;
+        },
+        [this](Lecture l) {
+            contextes_ = std::move(l.contextes);
+            surcharges_ = std::move(l.surcharges);
+            selection_ = l.selection;
+            demandee_->store(selection_.value_or(0));
+        });
+    demarrer();
+}
+
+void EcranContextesSurcharges::selectionner(qint64 id)
+{
+    demandee_->store(id);
+    recharger();
+}
+
+QString EcranContextesSurcharges::resumeSurcharge(const SurchargeContexte& s)
+{
+    const QString valeur = s.typeValeur == QStringLiteral("pourcentage") ? QStringLiteral("+") + decimalAvecUn(s.valeur) + QStringLiteral(" %")
+                                                                           : QStringLiteral("+") + montantAffiche(s.valeur);
+    QString cible = traduire(QStringLiteral("tous les produits"));
+    if (s.typeCible == QStringLiteral("categorie"))
+        cible = traduire(QStringLiteral("sous-famille ")) + s.libelleCategorie.value_or(QString());
+    else if (s.typeCible == QStringLiteral("produits"))
+        cible = QString::number(s.produitIds.size()) + traduire(QStringLiteral(" produit(s)"));
+    const QString resume = valeur + traduire(QStringLiteral(" sur ")) + cible;
+    return s.libelle && !s.libelle->isEmpty() ? *s.libelle + QStringLiteral(" — ") + resume : resume;
+}
+
+void EcranContextesSurcharges::executer(std::function<QString()> action)
+{
+    // An empty answer (a switch) reloads without a message.
+    executerAsync(
+        this, std::move(action),
+        [this](const QString& message) {
+            if (!message.isEmpty())
+                afficherMessageEcran(this, message);
+            recharger();
+        },
+        [this](std::exception_ptr e) {
+            afficherMessageEcran(this, texteErreur(e), true);
+            recharger();
+        });
+}
+
+QWidget* EcranContextesSurcharges::construireContenu()
+{
+    const bool droit = droitModification();
+    auto* page = new QWidget();
+    auto* h = new QHBoxLayout(page);
+    h->setContentsMargins(16, 16, 16, 16);
+    h->setSpacing(16);
+
+    auto* gauche = new QWidget();
+    gauche->setFixedWidth(320);
+    auto* cg = new QVBoxLayout(gauche);
+    cg->setContentsMargins(0, 0, 0, 0);
+    auto* nouveau = bouton(traduire(QStringLiteral("Nouveau contexte")), RoleBouton::Plein, [this] { ouvrirDialogueContexte(std::nullopt); },
+                           iconeKit(IconeKit::Ajouter, paletteCorvelle().surPrimaire));
+    nouveau->setObjectName(QStringLiteral("nouveauContexte"));
+    nouveau->setEnabled(droit);
+    cg->addWidget(nouveau);
+    cg->addWidget(carteListe(int(contextes_.size()),
+                             [=, this](int i) -> QWidget* {
+                                 const ContexteVente c = contextes_.at(i);
+                                 auto* menu = new QToolButton();
+                                 menu->setObjectName(QStringLiteral("menuContexte"));
+                                 menu->setIcon(iconeKit(IconeKit::FlecheBas));
+                                 menu->setPopupMode(QToolButton::InstantPopup);
+                                 menu->setEnabled(droit);
+                                 auto* m = new QMenu(menu);
+                                 m->addAction(traduire(QStringLiteral("Modifier")), this, [this, c] { ouvrirDialogueContexte(c); });
+                                 m->addAction(traduire(c.actif ? QStringLiteral("Désactiver") : QStringLiteral("Activer")), this, [this, id = c.id] {
+                                     executer([s = service_, id, u = idUtilisateurCourant()]() mutable {
+                                         return s.basculerContexte(id, u) ? QStringLiteral("Contexte activé.") : QStringLiteral("Contexte désactivé.");
+                                     });
+                                 });
+                                 m->addAction(traduire(QStringLiteral("Supprimer")), this, [this, id = c.id] {
+                                     executer([s = service_, id, u = idUtilisateurCourant()]() mutable {
+                                         s.supprimerContexte(id, u);
+                                         return QStringLiteral("Contexte supprimé.");
+                                     });
+                                 });
+                                 menu->setMenu(m);
+                                 auto* choisir = boutonIcone(iconeKit(IconeKit::Suivant), traduire(QStringLiteral("Surcharges")),
+                                                             [this, id = c.id] { selectionner(id); });
+                                 auto* ligne = ligneReglage(iconeTete(iconeKit(c.actif ? IconeKit::Valide : IconeKit::Pause,
+                                                                               c.actif ? couleurSucces() : QColor())),
+                                                            c.libelle, c.code, {choisir, menu});
+                                 if (selection_ == c.id)
+                                     ligne->setStyleSheet(QStringLiteral("background: %1;").arg(paletteCorvelle().conteneurSecondaire.name()));
+                                 return ligne;
+                             },
+                             traduire(QStringLiteral("Aucun contexte de vente.")), 50),
+                  1);
+    h->addWidget(gauche);
+
+    auto* droite = new QWidget();
+    auto* cd = new QVBoxLayout(droite);
+    cd->setContentsMargins(0, 0, 0, 0);
+    const ContexteVente* choisi = nullptr;
+    for (const ContexteVente& c : contextes_)
+        if (selection_ == c.id)
+            choisi = &c;
+    if (!choisi) {
+        cd->addWidget(texteCentre(traduire(QStringLiteral("Aucun contexte de vente."))));
+    } else {
+        auto* ns = bouton(traduire(QStringLiteral("Nouvelle surcharge")), RoleBouton::Plein, [this] { ouvrirDialogueSurcharge(std::nullopt); },
+                          iconeKit(IconeKit::Ajouter, paletteCorvelle().surPrimaire));
+        ns->setObjectName(QStringLiteral("nouvelleSurcharge"));
+        ns->setEnabled(droit);
+        cd->addWidget(enteteListe(traduire(QStringLiteral("Surcharges — ")) + choisi->libelle, ns));
+        cd->addWidget(carteListe(int(surcharges_.size()),
+                                 [=, this](int i) -> QWidget* {
+                                     const SurchargeContexte s = surcharges_.at(i);
+                                     auto* bascule = boutonIcone(iconeKit(s.actif ? IconeKit::InterrupteurActif : IconeKit::InterrupteurInactif),
+                                                                 traduire(s.actif ? QStringLiteral("Désactiver") : QStringLiteral("Activer")), [this, id = s.id] {
+                                                                     executer([sv = service_, id, u = idUtilisateurCourant()]() mutable {
+                                                                         sv.basculerSurcharge(id, u);
+                                                                         return QString();
+                                                                     });
+                                                                 });
+                                     bascule->setEnabled(droit);
+                                     auto* modifier = boutonIcone(iconeKit(IconeKit::Modifier), traduire(QStringLiteral("Modifier")),
+                                                                  [this, s] { ouvrirDialogueSurcharge(s); });
+                                     modifier->setEnabled(droit);
+                                     auto* supprimer = new BoutonIconeConfirme(
+                                         iconeKit(IconeKit::Supprimer, couleurErreur()), traduire(QStringLiteral("Supprimer")),
+                                         droit ? std::function<void()>([this, id = s.id] {
+                                             executer([sv = service_, id, u = idUtilisateurCourant()]() mutable {
+                                                 sv.supprimerSurcharge(id, u);
+                                                 return QStringLiteral("Surcharge supprimée.");
+                                             });
+                                         })
+                                               : std::function<void()>());
+                                     return ligneReglage(iconeTete(iconeKit(s.actif ? IconeKit::Valide : IconeKit::Pause, s.actif ? couleurSucces() : QColor())),
+                                                         resumeSurcharge(s), QString(), {bascule, modifier, supprimer});
+                                 },
+                                 traduire(QStringLiteral("Aucune surcharge pour ce contexte.")), 50),
+                      1);
+    }
+    h->addWidget(droite, 1);
+    return page;
+}
+
+void EcranContextesSurcharges::ouvrirDialogueContexte(const std::optional<ContexteVente>& contexte)
+{
+    auto* d = new DialogueSaisie(contexte ? traduire(QStringLiteral("Modifier ")) + contexte->libelle : QStringLiteral("Nouveau contexte"), 420, this);
+    auto* libelle = champSaisie(traduire(QStringLiteral("Libellé *")), contexte ? contexte->libelle : QString(), {.focus = true});
+    auto* description = champSaisie(traduire(QStringLiteral("Description")), contexte ? contexte->description.value_or(QString()) : QString(),
+                                    {.lignes = 2});
+    auto* ordre = champSaisie(traduire(QStringLiteral("Ordre")), contexte ? QString::number(contexte->ordre) : QString(), {.numerique = true});
+    d->ajouter(libelle);
+    d->ajouter(description);
+    d->ajouter(ordre);
+    d->ouvrir([=, this] {
+        const QString l = libelle->texte(), desc = description->texte(), o = ordre->texte();
+        const qint64 u = idUtilisateurCourant();
+        if (contexte)
+            executer([s = service_, id = contexte->id, l, desc, o, u]() mutable {
+                s.modifierContexte(id, l, desc, o, u);
+                return QStringLiteral("Contexte modifié.");
+            });
+        else
+            executer([s = service_, l, desc, o, u]() mutable {
+                s.creerContexte(l, desc, o, u);
+                return QStringLiteral("Contexte ajouté.");
+            });
+    });
+}
+
+void EcranContextesSurcharges::ouvrirDialogueSurcharge(const std::optional<SurchargeContexte>& surcharge)
+{
+    if (!selection_)
+        return;
+    QString libelleContexte;
+    for (const ContexteVente& c : contextes_)
+        if (c.id == *selection_)
+            libelleContexte = c.libelle;
+    executerAsync(
+        this, [s = service_]() mutable { return s.listerSousFamilles(); },
+        [=, this](QList<SousFamille> sousFamilles) {
+            auto* d = new DialogueSaisie(surcharge ? QStringLiteral("Modifier la surcharge")
+                                                   : traduire(QStringLiteral("Nouvelle surcharge — ")) + libelleContexte,
+                                         460, this);
+            auto* libelle = champSaisie(traduire(QStringLiteral("Libellé")), surcharge ? surcharge->libelle.value_or(QString()) : QString(),
+                                        {.focus = true});
+            auto* cible = new ChoixSaisie(traduire(QStringLiteral("S'applique à")),
+                                          {{QStringLiteral("tous"), traduire(QStringLiteral("Tous les produits"))},
+                                           {QStringLiteral("categorie"), traduire(QStringLiteral("Une sous-famille"))},
+                                           {QStringLiteral("produits"), traduire(QStringLiteral("Une sélection de produits"))}},
+                                          surcharge ? surcharge->typeCible : QStringLiteral("tous"));
+            QList<CodeLibelle> familles;
+            for (const SousFamille& f : sousFamilles)
+                familles.append({QString::number(f.id), f.libelle});
+            auto* categorie = new ChoixSaisie(traduire(QStringLiteral("Sous-famille *")), familles,
+                                              surcharge && surcharge->categorieId ? std::optional(QString::number(*surcharge->categorieId))
+                                                                                  : std::nullopt);
+            auto* blocProduits = new QWidget();
+            auto* bp = new QVBoxLayout(blocProduits);
+            bp->setContentsMargins(0, 0, 0, 0);
+            auto* recherche = new QLineEdit();
+            recherche->setObjectName(QStringLiteral("rechercheProduit"));
+            recherche->setPlaceholderText(traduire(QStringLiteral("Chercher un produit à ajouter")));
+            recherche->addAction(iconeKit(IconeKit::Recherche), QLineEdit::LeadingPosition);
+            auto* resultats = new QListWidget();
+            resultats->setMaximumHeight(140);
+            auto* choisis = new QListWidget();
+            choisis->setObjectName(QStringLiteral("produitsChoisis"));
+            choisis->setMaximumHeight(120);
+            choisis->setToolTip(traduire(QStringLiteral("Double-clic pour retirer")));
+            if (surcharge)
+                for (qint64 id : surcharge->produitIds) {
+                    auto* item = new QListWidgetItem(traduire(QStringLiteral("Produit n°")) + QString::number(id));
+                    item->setData(Qt::UserRole, id);
+                    choisis->addItem(item);
+                }
+            bp->addWidget(recherche);
+            bp->addWidget(resultats);
+            bp->addWidget(choisis);
+            connect(recherche, &QLineEdit::textChanged, resultats, [this, resultats](const QString& t) {
+                if (t.trimmed().size() < 2) {
+                    resultats->clear();
+                    return;
+                }
+                executerAsync(
+                    resultats, [s = service_, t]() mutable { return s.chercherProduits(t); },
+                    [resultats](QList<ProduitTrouve> l) {
+                        resultats->clear();
+                        for (qsizetype i = 0; i < l.size() && i < 6; ++i) {
+                            auto* item = new QListWidgetItem(iconeKit(IconeKit::Ajouter), l.at(i).libelle);
+                            item->setData(Qt::UserRole, l.at(i).id);
+                            resultats->addItem(item);
+                        }
+                    },
+                    [](std::exception_ptr) {});
+            });
+            connect(resultats, &QListWidget::itemClicked, choisis, [choisis](QListWidgetItem* item) {
+                for (int i = 0; i < choisis->count(); ++i)
+                    if (choisis->item(i)->data(Qt::UserRole) == item->data(Qt::UserRole))
+                        return;
+                auto* copie = new QListWidgetItem(item->text());
+                copie->setData(Qt::UserRole, item->data(Qt::UserRole));
+                choisis->addItem(copie);
+            });
+            connect(choisis, &QListWidget::itemDoubleClicked, choisis, [](QListWidgetItem* item) { delete item; });
+            auto* type = new ChoixSaisie(traduire(QStringLiteral("Type")),
+                                         {{QStringLiteral("pourcentage"), traduire(QStringLiteral("Pourcentage (+ %)"))},
+                                          {QStringLiteral("fixe"), traduire(QStringLiteral("Montant fixe (+ FCFA)"))}},
+                                         surcharge ? surcharge->typeValeur : QStringLiteral("pourcentage"));
+            auto* valeur = champSaisie(traduire(QStringLiteral("Valeur *")), surcharge ? decimalAvecUn(surcharge->valeur) : QString(),
+                                       {.numerique = true});
+            auto montrer = [=](const QString& c) {
+                categorie->setVisible(c == QStringLiteral("categorie"));
+                blocProduits->setVisible(c == QStringLiteral("produits"));
+                d->ajuster();
+            };
+            cible->siChoisi(montrer);
+            d->ajouter(libelle);
+            d->ajouter(cible);
+            d->ajouter(categorie);
+            d->ajouter(blocProduits);
+            d->ajouter(rangee({type, valeur}));
+            montrer(surcharge ? surcharge->typeCible : QStringLiteral("tous"));
+            d->ouvrir([=, this] {
+                const QString l = libelle->texte(), v = valeur->texte();
+                const QString c = cible->liste()->currentData().toString();
+                const QString cat = categorie->liste()->currentData().toString();
+                const std::optional<qint64> idCat = cat.isEmpty() ? std::nullopt : std::optional(cat.toLongLong());
+                QList<qint64> produits;
+                for (int i = 0; i < choisis->count(); ++i)
+                    produits << choisis->item(i)->data(Qt::UserRole).toLongLong();
+                const QString t = type->liste()->currentData().toString();
+                const qint64 u = idUtilisateurCourant();
+                const std::optional<QString> lib = l;
+                if (surcharge)
+                    executer([s = service_, id = surcharge->id, lib, c, idCat, produits, t, v, u]() mutable {
+                        s.modifierSurcharge(id, lib, c, idCat, produits, t, v, u);
+                        return QStringLiteral("Surcharge modifiée.");
+                    });
+                else
+                    executer([s = service_, ctx = *selection_, lib, c, idCat, produits, t, v, u]() mutable {
+                        s.creerSurcharge(ctx, lib, c, idCat, produits, t, v, u);
+                        return QStringLiteral("Surcharge ajoutée.");
+                    });
+            });
+        },
+        [](std::exception_ptr) {});
+}
+
+// --- Per-context prices ---
+
+EcranPrixParContexte::EcranPrixParContexte(QWidget* parent, BaseDonnees& base) : QWidget(parent), service_(base)
+{
+    auto* h = new QHBoxLayout(this);
+    h->setContentsMargins(16, 16, 16, 16);
+    h->setSpacing(16);
+    auto* gauche = new QWidget();
+    gauche->setFixedWidth(320);
+    auto* cg = new QVBoxLayout(gauche);
+    cg->setContentsMargins(0, 0, 0, 0);
+    recherche_ = new QLineEdit();
+    recherche_->setObjectName(QStringLiteral("recherche"));
+    recherche_->setPlaceholderText(traduire(QStringLiteral("Produit ou code-barres")));
+    recherche_->addAction(iconeKit(IconeKit::Recherche), QLineEdit::LeadingPosition);
+    connect(recherche_, &QLineEdit::textChanged, this, [this](const QString& t) { rechercher(t); });
+    liste_ = new QListWidget();
+    connect(liste_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const int i = liste_->row(item);
+        if (i >= 0 && i < resultats_.size())
+            choisirProduit(resultats_.at(i));
+    });
+    cg->addWidget(recherche_);
+    cg->addWidget(liste_, 1);
+    h->addWidget(gauche);
+    droite_ = new QWidget();
+    colonneDroite_ = new QVBoxLayout(droite_);
+    colonneDroite_->addWidget(texteCentre(traduire(QStringLiteral("Cherchez un produit pour définir ses prix par contexte."))));
+    h->addWidget(droite_, 1);
+}
+
+void EcranPrixParContexte::rechercher(const QString& texte)
+{
+    const quint64 n = ++recherche_n_;
+    if (texte.trimmed().size() < 2) {
+        resultats_.clear();
+        liste_->clear();
+        Q_EMIT resultatsCharges();
+        return;
+    }
+    executerAsync(
+        this, [s = service_, texte]() mutable { return s.chercherProduits(texte); },
+        [this, n](QList<ProduitTrouve> l) {
+            if (n != recherche_n_)
+                return;
+            resultats_ = std::move(l);
+            liste_->clear();
+            for (const ProduitTrouve& p : resultats_)
+                liste_->addItem(p.libelle + u'\n' + montantAffiche(p.prix));
+            Q_EMIT resultatsCharges();
+        },
+        [](std::exception_ptr) {});
+}
+
+void EcranPrixParContexte::choisirProduit(const ProduitTrouve& produit)
+{
+    executerAsync(
+        this,
+        [s = service_, id = produit.id]() mutable {
+            QList<ContexteVente> actifs;
+            for (const ContexteVente& c : s.listerContextes())
+                if (c.actif)
+                    actifs << c;
+            return std::make_pair(actifs, s.prixParContexte(id));
+        },
+        [this, produit](std::pair<QList<ContexteVente>, QMap<qint64, double>> r) {
+            produit_ = produit;
+            afficherProduit(r.first, r.second);
+            Q_EMIT produitCharge();
+        },
+        [](std::exception_ptr) {});
+}
+
+void EcranPrixParContexte::afficherProduit(const QList<ContexteVente>& contextes, const QMap<qint64, double>& prix)
+{
+    while (QLayoutItem* e = colonneDroite_->takeAt(0)) {
+        if (e->widget())
+            e->widget()->deleteLater();
+        delete e;
+    }
+    champs_.clear();
+    auto* contenu = new QWidget();
+    auto* c = new QVBoxLayout(contenu);
+    auto* titre = new QLabel(produit_->libelle);
+    QFont f = titre->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() + 2);
+    titre->setFont(f);
+    c->addWidget(titre);
+    c->addWidget(new QLabel(traduire(QStringLiteral("Prix catalogue : ")) + montantAffiche(produit_->prix)
+                            + traduire(QStringLiteral(" (appliqué quand un contexte n'a pas de prix propre)"))));
+    if (contextes.isEmpty())
+        c->addWidget(new QLabel(traduire(QStringLiteral("Aucun contexte actif."))));
+    for (const ContexteVente& ctx : contextes) {
+        auto* champ = champSaisie(traduire(QStringLiteral("Prix — ")) + ctx.libelle, prix.contains(ctx.id) ? prixChamp(prix.value(ctx.id)) : QString(),
+                                  {.numerique = true});
+        champ->ligne()->setPlaceholderText(traduire(QStringLiteral("Vide = prix du catalogue")));
+        champs_.insert(ctx.id, champ->ligne());
+        c->addWidget(champ);
+    }
+    auto* enregistrer = bouton(traduire(QStringLiteral("Enregistrer")), RoleBouton::Plein, [this] { this->enregistrer(); },
+                               iconeKit(IconeKit::Enregistrer, paletteCorvelle().surPrimaire));
+    enregistrer->setObjectName(QStringLiteral("enregistrer"));
+    enregistrer->setEnabled(droitModification() && !contextes.isEmpty());
+    c->addWidget(enregistrer, 0, Qt::AlignLeft);
+    c->addStretch(1);
+    colonneDroite_->addWidget(carte(contenu));
+}
+
+void EcranPrixParContexte::enregistrer()
+{
+    if (!produit_)
+        return;
+    QMap<qint64, QString> textes;
+    for (auto it = champs_.begin(); it != champs_.end(); ++it)
+        textes.insert(it.key(), it.value()->text());
+    executerAction(this, [s = service_, id = produit_->id, textes, u = idUtilisateurCourant()]() mutable {
+        s.enregistrerPrixContextes(id, textes, u);
+        return QStringLiteral("Prix par contexte enregistrés.");
+    });
+}

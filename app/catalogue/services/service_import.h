@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/base_donnees.h"
+#include "kit/tableau_export.h"
+
+#include <QStringList>
+#include <chrono>
+#include <functional>
+
+struct BilanImportProduits {
+    int importes = 0;
+    int ignores = 0;
+    int mouvementsCrees = 0;
+    int lignesSansLibelle = 0;
+    QStringList erreurs;
+    QStringList categoriesInconnues;
+    QStringList fournisseursInconnus;
+    QStringList codesExistants;
+    std::chrono::milliseconds duree{0};
+
+    QString message() const;
+    QStringList details() const;
+};
+
+// The template "modele_produits" with its example row.
+TableauExport modeleImportProduits();
+
+double lireNombreImport(const QString& cellule);
+QString normaliserCodeBarreImport(const QString& cellule);
+QString cleReferenceImport(const QString& nom);
+
+class ServiceImport {
+public:
+    explicit ServiceImport(BaseDonnees& base) : base_(base) {}
+
+    // One product per new barcode, with its 'stock initial' movement, in one
+    // transaction; a row that fails leaves nothing of itself behind.
+    BilanImportProduits importerProduits(const QByteArray& octets, const QString& nomFichier, qint64 idUtilisateur);
+
+private:
+    BaseDonnees& base_;
+};

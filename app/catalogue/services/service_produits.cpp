@@ -1,0 +1,554 @@
+#include "catalogue/services/service_produits.h"
+
+#include "catalogue/services/numerotation_catalogue.h"
+#include "core/arrondi.h"
+#include "core/dossier_fichiers.h"
+#include "core/erreur_metier.h"
+#include "core/lecture_valeurs.h"
+#include "core/numero_document.h"
+#include "core/outils_service.h"
+#include "core/verrou_session.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStringList>
+#include <cmath>
+
+namespace {
+
+const QString introuvable = QStringLiteral("Produit introuvable.");
+const QString existeDeja = QStringLiteral("Ce produit existe déjà (même libellé ou même code-barres).");
+
+std::optional<double> decimalColonne(const Ligne& l, QStringView c)
+{
+    return decimalOuNull(l.valeur(c));
+}
+
+QVariant nombre(const std::optional<double>& v)
+{
+    return v ? QVariant(*v) : QVariant();
+}
+
+QVariant mesure(const std::optional<QString>& v)
+{
+    return texteOuNul(v.value_or(QString()).trimmed());
+}
+
+bool estActifStatut(const std::optional<QString>& statut)
+{
+    return statut.value_or(QString()).trimmed().toLower() == QStringLiteral("ac");
+}
+
+// Parameters shared by the insert and the update of a product.
+QVariantMap parametresProduit(const SaisieProduit& s, qint64 categorieId, const std::optional<QString>& image)
+{
+    const std::optional<QString> code = s.codeBarre ? texteOuNull(*s.codeBarre) : std::nullopt;
+    return {{"cb", parametre(code)},
+            {"lib", s.libelle.trimmed()},
+            {"type", s.typeProduit},
+            {"univ", s.universVente},
+            {"codecat", s.codeCategorie},
+            {"cat", categorieId},
+            {"four", parametre(s.fournisseurId)},
+            {"pah", nombre(s.prixAchatHt)},
+            {"pat", nombre(s.prixAchatTtc)},
+            {"tva", nombre(s.tva)},
+            {"pvh", s.prixVenteHt},
+            {"pvt", s.prixVenteTtc},
+            {"psur", nombre(s.prixSurplus)},
+            {"red", nombre(s.reduction)},
+            {"seuil", nombre(s.quantiteSeuil)},
+            {"alerte", nombre(s.quantiteAlerte)},
+            {"gs", s.gestionStock},
+            {"prep", parametre(s.tempsPreparation)},
+            {"img", parametre(image)},
+            {"fam", mesure(s.familleUnite)},
+            {"unite", mesure(s.unite)}};
+}
+
+qint64 idCategorie(ConnexionTransaction& cx, const QString& code)
+{
+    const Lignes l = cx.executer(QStringLiteral("SELECT id FROM categories WHERE codeCategorie = :c AND deleted_at IS NULL LIMIT 1"),
+                                 {{"c", code}})
+                         .lignes;
+    if (l.isEmpty())
+        throw ErreurMetier(QStringLiteral("Code catégorie invalide."));
+    return lireEntier(l.first().valeur(u"id"));
+}
+
+// Counts the rows of a table of another module that refer to a product; none while it does not exist.
+qint64 compterReferences(ConnexionTransaction& cx, const QString& sql, qint64 id)
+{
+    return siTableAbsente<qint64>(0, [&] {
+        const Lignes l = cx.executer(sql, {{"i", id}}).lignes;
+        return l.isEmpty() ? 0 : lireEntier(l.first().valeur(u"n"));
+    });
+}
+
+} // namespace
+
+Produit Produit::depuisLigne(const Ligne& l)
+{
+    Produit p;
+    p.id = lireEntier(l.valeur(u"id"));
+    p.numProduit = l.valeur(u"numproduit");
+    p.codeBarre = l.valeur(u"codebarre");
+    p.libelle = l.texte(u"libelle");
+    p.typeProduit = l.valeur(u"type_produit");
+    p.universVente = l.valeur(u"univers_vente");
+    p.codeCategorie = l.valeur(u"codeCategorie");
+    p.libelleCategorie = l.valeur(u"libelleCategorie");
+    p.fournisseurId = entierOuNull(l.valeur(u"fournisseur_id"));
+    p.fournisseurNom = l.valeur(u"fournisseur_nom");
+    p.prixAchatHt = lireDecimal(l.valeur(u"prixachatht"));
+    p.prixAchatTtc = lireDecimal(l.valeur(u"prixachatttc"));
+    p.tva = decimalColonne(l, u"tva");
+    p.prixVenteHt = lireDecimal(l.valeur(u"prixdeventeht"));
+    p.prixVenteTtc = lireDecimal(l.valeur(u"prixdeventettc"));
+    p.prixSurplus = decimalColonne(l, u"prixsurplus");
+    p.reduction = decimalColonne(l, u"reduction");
+    p.quantiteSeuil = decimalColonne(l, u"quantiteseuil");
+    p.quantiteAlerte = decimalColonne(l, u"quantitealerte");
+    p.quantiteStock = lireDecimal(l.valeur(u"quantitestock"));
+    p.gestionStock = l.valeur(u"gestion_stock") != QStringLiteral("0");
+    p.tempsPreparationMinutes = entierOuNull(l.valeur(u"temps_preparation_minutes"));
+    p.statut = l.valeur(u"statut");
+    p.image = l.valeur(u"image");
+    p.familleUnite = l.valeur(u"famille_unite");
+    p.unite = l.valeur(u"unite");
+    return p;
+}
+
+bool Produit::estActif() const
+{
+    return estActifStatut(statut);
+}
+
+QString genererEan13(qint64 n)
+{
+    const QString corps = (QStringLiteral("2") + QString::number(n < 0 ? -n : n).rightJustified(11, u'0')).right(12);
+    int somme = 0;
+    for (int i = 0; i < 12; ++i)
+        somme += corps.at(i).digitValue() * (i % 2 == 1 ? 3 : 1);
+    return corps + QString::number((10 - somme % 10) % 10);
+}
+
+QString enregistrerImageProduit(const QString& cheminSource, const QString& libelle)
+{
+    const int point = cheminSource.lastIndexOf(u'.');
+    const QString extension = (point < 0 ? cheminSource : cheminSource.mid(point + 1)).toLower();
+    if (extension != QStringLiteral("jpg") && extension != QStringLiteral("jpeg") && extension != QStringLiteral("png"))
+        throw ErreurMetier(QStringLiteral("L'image doit être au format jpg, jpeg ou png."));
+    QFile source(cheminSource);
+    if (!QFileInfo(cheminSource).isFile())
+        throw ErreurMetier(QStringLiteral("Fichier introuvable."));
+    if (QFileInfo(cheminSource).size() > 2097152)
+        throw ErreurMetier(QStringLiteral("L'image ne doit pas dépasser 2 Mo."));
+    if (!source.open(QIODevice::ReadOnly))
+        throw ErreurMetier(QStringLiteral("Fichier introuvable."));
+    const QByteArray octets = source.read(2097153);
+    if (octets.size() > 2097152)
+        throw ErreurMetier(QStringLiteral("L'image ne doit pas dépasser 2 Mo."));
+    const bool png = octets.size() > 4 && quint8(octets[0]) == 0x89 && quint8(octets[1]) == 0x50;
+    const bool jpeg = octets.size() > 3 && quint8(octets[0]) == 0xFF && quint8(octets[1]) == 0xD8;
+    if (!png && !jpeg)
+        throw ErreurMetier(QStringLiteral("Ce fichier n'est pas une image valide."));
+
+    static const QRegularExpression horsAlnum(QStringLiteral("[^a-z0-9]+"));
+    QString nom = libelle.toLower().replace(horsAlnum, QStringLiteral("-"));
+    while (nom.startsWith(u'-'))
+        nom.remove(0, 1);
+    while (nom.endsWith(u'-'))
+        nom.chop(1);
+    if (nom.isEmpty())
+        nom = QStringLiteral("produit");
+    const QString base = QString::number(QDateTime::currentSecsSinceEpoch()) + u'_' + nom;
+    const QString ext = png ? QStringLiteral("png") : QStringLiteral("jpg");
+
+    QDir dossier(dossierFichiers());
+    if (!dossier.mkpath(QStringLiteral("uploads/produits")) || !dossier.cd(QStringLiteral("uploads/produits")))
+        throw std::runtime_error("Création du dossier des images impossible.");
+    // A second picture of the same product in the same second gets "_2".
+    QString fichier = base + u'.' + ext;
+    for (int i = 2; QFileInfo::exists(dossier.filePath(fichier)); ++i)
+        fichier = base + u'_' + QString::number(i) + u'.' + ext;
+    QFile cible(dossier.filePath(fichier));
+    if (!cible.open(QIODevice::NewOnly | QIODevice::WriteOnly) || cible.write(octets) != octets.size())
+        throw std::runtime_error(("Écriture de l'image impossible : " + cible.errorString()).toStdString());
+    cible.close();
+    return QStringLiteral("uploads/produits/") + fichier;
+}
+
+PageProduits ServiceProduits::pageProduits(const std::optional<QString>& categorie, int pageIndex,
+                                           const QString& recherche, const QString& statut, int taillePage)
+{
+    QStringList conditions;
+    QVariantMap p;
+    // "Trimmed and in lower case equals 'ac'", written so that most rows are told by one comparison
+    // (the collation ignores case and trailing blanks; only leading blanks need the trim).
+    const QString actif = QStringLiteral("COALESCE(p.statut = 'ac' OR (p.statut LIKE ' %' AND LOWER(TRIM(p.statut)) = 'ac'), FALSE)");
+    if (statut == QStringLiteral("inactif"))
+        conditions << QStringLiteral("NOT ") + actif;
+    else if (statut != QStringLiteral("tous"))
+        conditions << actif;
+    const bool recherchee = !recherche.trimmed().isEmpty();
+    if (recherchee) {
+        p.insert("q", motifContient(recherche.trimmed()));
+        // Category and supplier names are searched once in their small tables, not once per product.
+        auto ids = [](const Lignes& lignes, QStringView colonne) {
+            QStringList r;
+            for (const Ligne& l : lignes)
+                r << QString::number(lireEntier(l.valeur(colonne)));
+            return r;
+        };
+        const QStringList categories = ids(base_.requete(QStringLiteral("SELECT id FROM categories WHERE deleted_at IS NULL AND "
+                                                                        "libelleCategorie LIKE :q"),
+                                                         p),
+                                           u"id");
+        const QStringList fournisseurs = ids(lignesSiTableExiste(base_, QStringLiteral("SELECT idFour FROM fournisseurs WHERE nom LIKE :q"), p),
+                                             u"idFour");
+        QString c = QStringLiteral("(p.libelle LIKE :q OR p.codebarre LIKE :q");
+        // Integers read from the database, written by the code.
+        if (!categories.isEmpty())
+            c += QStringLiteral(" OR p.categorie_id IN (") + categories.join(u',') + u')';
+        if (!fournisseurs.isEmpty())
+            c += QStringLiteral(" OR p.fournisseur_id IN (") + fournisseurs.join(u',') + u')';
+        conditions << c + u')';
+    }
+    if (categorie && !categorie->isEmpty()) {
+        conditions << QStringLiteral("p.categorie_id IN (SELECT id FROM categories WHERE libelleCategorie = :cat AND deleted_at IS NULL)");
+        p.insert("cat", *categorie);
+    }
+    const QString where = conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conditions.join(u" AND ");
+    PageProduits page;
+    p.insert("lim", taillePage);
+    p.insert("off", qint64(pageIndex) * taillePage);
+    // A search scans the table anyway: one pass gives the page and the count
+    // (the label index would make it read every row in label order).
+    const QString lignes = QStringLiteral("SELECT %3 p.*, c.libelleCategorie, %1 AS fournisseur_nom FROM produits p %4 LEFT JOIN "
+                                          "categories c ON c.id = p.categorie_id AND c.deleted_at IS NULL %2")
+        + where + QStringLiteral(" ORDER BY p.libelle, p.id LIMIT :lim OFFSET :off");
+    auto lire = [&](const QString& nom, const QString& jointure) {
+        const QString sql = lignes.arg(nom, jointure, recherchee ? QStringLiteral("SQL_CALC_FOUND_ROWS") : QString(),
+                                       recherchee ? QStringLiteral("IGNORE INDEX (produits_libelle_index)") : QString());
+        if (!recherchee)
+            return base_.requete(sql, p);
+        return base_.transaction([&](ConnexionTransaction& cx) {
+            Lignes l = cx.executer(sql, p).lignes;
+            page.total = lireEntier(cx.executer(QStringLiteral("SELECT FOUND_ROWS() AS n")).lignes.first().valeur(u"n"));
+            return l;
+        });
+    };
+    // The suppliers belong to a later module: without their table, no supplier names.
+    std::optional<Lignes> trouvees = siTableAbsente<std::optional<Lignes>>(std::nullopt, [&] {
+        return std::optional(lire(QStringLiteral("f.nom"), QStringLiteral("LEFT JOIN fournisseurs f ON f.idFour = p.fournisseur_id")));
+    });
+    if (!trouvees)
+        trouvees = lire(QStringLiteral("NULL"), QString());
+    for (const Ligne& l : *trouvees)
+        page.produits << Produit::depuisLigne(l);
+    if (!recherchee)
+        page.total = lireEntier(base_.requete(QStringLiteral("SELECT COUNT(*) AS n FROM produits p") + where, p).first().valeur(u"n"));
+    // Statuses as the database groups them (its collation ignores case and trailing blanks).
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT statut, COUNT(*) AS n FROM produits WHERE statut IS NOT NULL GROUP BY statut"))) {
+        const QString s = l.texte(u"statut");
+        if (s.trimmed().toLower() == QStringLiteral("ac")) {
+            if (!s.startsWith(u' ')) // " ac" is neither: the database's 'ac' and the trimmed 'ac' differ
+                page.actifs += lireEntier(l.valeur(u"n"));
+        } else
+            page.inactifs += lireEntier(l.valeur(u"n"));
+    }
+    return page;
+}
+
+QString ServiceProduits::genererCodeBarre()
+{
+    qint64 n = QDateTime::currentMSecsSinceEpoch() % 90000000000LL;
+    if (n < 0)
+        n = -n;
+    QString candidat = genererEan13(n);
+    for (int j = 1; j <= 11; ++j) {
+        if (base_.requete(QStringLiteral("SELECT id FROM produits WHERE codebarre = :c LIMIT 1"), {{"c", candidat}}).isEmpty())
+            return candidat;
+        n = n + j * 100000LL + QRandomGenerator::system()->bounded(1000);
+        candidat = genererEan13(n);
+    }
+    throw ErreurMetier(QStringLiteral("Aucun code-barres libre n'a été trouvé : réessayez."));
+}
+
+QList<ChoixFournisseur> ServiceProduits::listerNomsFournisseurs()
+{
+    QList<ChoixFournisseur> r;
+    for (const Ligne& l : lignesSiTableExiste(base_, QStringLiteral("SELECT idFour, nom FROM fournisseurs ORDER BY nom")))
+        r << ChoixFournisseur{lireEntier(l.valeur(u"idFour")), l.texte(u"nom")};
+    return r;
+}
+
+void ServiceProduits::validerSaisie(const SaisieProduit& s)
+{
+    const QString libelle = s.libelle.trimmed();
+    if (libelle.isEmpty())
+        throw ErreurMetier(QStringLiteral("Le libellé est obligatoire."));
+    verifierLongueur(libelle, 255, QStringLiteral("Le libellé est trop long (255 caractères maximum)."));
+    verifierLongueur(s.codeBarre.value_or(QString()), 100,
+                     QStringLiteral("Le code-barres est trop long (100 caractères maximum)."));
+    static const QStringList types{QStringLiteral("Simple"), QStringLiteral("Plat"), QStringLiteral("Menu"),
+                                   QStringLiteral("Composant")};
+    if (!types.contains(s.typeProduit))
+        throw ErreurMetier(QStringLiteral("Type de produit invalide."));
+    if (s.codeCategorie.isEmpty())
+        throw ErreurMetier(QStringLiteral("La catégorie est obligatoire."));
+    if (s.typeProduit != QStringLiteral("Plat") && s.typeProduit != QStringLiteral("Menu")) {
+        if (!s.prixAchatHt)
+            throw ErreurMetier(QStringLiteral("Le prix d'achat HT est obligatoire."));
+        if (!s.prixAchatTtc)
+            throw ErreurMetier(QStringLiteral("Le prix d'achat TTC est obligatoire."));
+    }
+    const std::pair<std::optional<double>, const char*> negatifs[] = {
+        {s.prixAchatHt, "Le prix d'achat HT ne peut pas être négatif."},
+        {s.prixAchatTtc, "Le prix d'achat TTC ne peut pas être négatif."},
+        {s.tva, "La TVA ne peut pas être négatif."},
+        {s.prixVenteHt, "Le prix de vente HT ne peut pas être négatif."},
+        {s.prixVenteTtc, "Le prix de vente TTC ne peut pas être négatif."},
+        {s.prixSurplus, "Le prix surplus ne peut pas être négatif."},
+        {s.reduction, "La réduction ne peut pas être négatif."},
+        {s.quantiteSeuil, "Le seuil ne peut pas être négatif."},
+        {s.quantiteAlerte, "La quantité d'alerte ne peut pas être négatif."}};
+    for (const auto& [v, message] : negatifs)
+        if (v && (*v < 0 || std::isnan(*v)))
+            throw ErreurMetier(QString::fromUtf8(message));
+    if (s.tempsPreparation && (*s.tempsPreparation < 0 || *s.tempsPreparation > 600))
+        throw ErreurMetier(QStringLiteral("Le temps de préparation doit être compris entre 0 et 600 minutes."));
+}
+
+void ServiceProduits::verifierMesures(const SaisieProduit& s)
+{
+    const QString type = s.familleUnite.value_or(QString()).trimmed();
+    const QString unite = s.unite.value_or(QString()).trimmed();
+    if (!type.isEmpty()
+        && base_.requete(QStringLiteral("SELECT id FROM types_mesure WHERE libelle = :t LIMIT 1"), {{"t", type}}).isEmpty())
+        throw ErreurMetier(QStringLiteral("Le type de mesure sélectionné est invalide."));
+    if (unite.isEmpty())
+        return;
+    const Lignes l = type.isEmpty()
+        ? base_.requete(QStringLiteral("SELECT id FROM unites_mesure WHERE libelle = :u LIMIT 1"), {{"u", unite}})
+        : base_.requete(QStringLiteral("SELECT u.id FROM unites_mesure u JOIN types_mesure t ON t.id = u.type_mesure_id "
+                                       "WHERE u.libelle = :u AND t.libelle = :t LIMIT 1"),
+                        {{"u", unite}, {"t", type}});
+    if (l.isEmpty())
+        throw ErreurMetier(QStringLiteral("L'unité de mesure sélectionnée est invalide."));
+}
+
+QString ServiceProduits::creerProduit(const SaisieProduit& s, qint64 idUtilisateur)
+{
+    exigerDroit(QStringLiteral("products.create"));
+    validerSaisie(s);
+    verifierMesures(s);
+    const std::optional<QString> image = s.imageSource ? std::optional(enregistrerImageProduit(*s.imageSource, s.libelle.trimmed()))
+                                                       : std::nullopt;
+    refuserDoublon(existeDeja, [&] {
+        transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+            verifierSessionNonVerrouillee(cx, idUtilisateur);
+            // The counter row serialises creations: the duplicate check below cannot race.
+            const qint64 numero = prochainNumeroCatalogue(cx, QStringLiteral("produit"), sqlNumeroProduitMax());
+            const std::optional<QString> code = s.codeBarre ? texteOuNull(*s.codeBarre) : std::nullopt;
+            const Lignes doublon = code
+                ? cx.executer(QStringLiteral("SELECT id FROM produits WHERE libelle = :l OR codebarre = :c LIMIT 1"),
+                              {{"l", s.libelle.trimmed()}, {"c", *code}})
+                      .lignes
+                : cx.executer(QStringLiteral("SELECT id FROM produits WHERE libelle = :l LIMIT 1"), {{"l", s.libelle.trimmed()}})
+                      .lignes;
+            if (!doublon.isEmpty())
+                throw ErreurMetier(existeDeja);
+            QVariantMap p = parametresProduit(s, idCategorie(cx, s.codeCategorie), image);
+            p.insert("soc", parametre(codeSocieteCatalogue(cx, QStringLiteral("SOC001"))));
+            p.insert("num", QStringLiteral("L") + QString::number(numero).rightJustified(4, u'0'));
+            p.insert("qte", s.quantiteInitiale.value_or(0));
+            p.insert("cmup", nombre(s.prixAchatHt));
+            p.insert("u", idUtilisateur);
+            const qint64 id = cx.executer(QStringLiteral(
+                "INSERT INTO produits (code_societe, codebarre, libelle, type_produit, univers_vente, codeCategorie, "
+                "categorie_id, fournisseur_id, prixachatht, prixachatttc, tva, prixdeventeht, prixdeventettc, prixsurplus, "
+                "reduction, quantiteseuil, quantitealerte, quantitestock, gestion_stock, cmup, temps_preparation_minutes, "
+                "image, famille_unite, unite, statut, createur, numproduit, created_at, updated_at) VALUES (:soc, :cb, :lib, "
+                ":type, :univ, :codecat, :cat, :four, :pah, :pat, :tva, :pvh, :pvt, :psur, :red, :seuil, :alerte, :qte, :gs, "
+                ":cmup, :prep, :img, :fam, :unite, 'ac', :u, :num, NOW(), NOW())"),
+                                          p)
+                                   .dernierIdInsere;
+            if (s.quantiteInitiale && *s.quantiteInitiale > 0)
+                insererStockInitial(cx, id, *s.quantiteInitiale, s.prixAchatHt.value_or(0), idUtilisateur);
+        });
+    });
+    return QStringLiteral("Produit ajouté avec succès.");
+}
+
+void insererStockInitial(ConnexionTransaction& cx, qint64 idProduit, double quantite, double prixAchatHt,
+                         qint64 idUtilisateur, const QString& numero, const CodesSocieteMagasin& codes)
+{
+    cx.executer(QStringLiteral("INSERT INTO mouvements (code_societe, code_magasin, numero, typeMouvement, produit_id, "
+                               "identifiantObjet, user_id, quantiteAvant, quantiteMouv, quantiteApres, cmup, created_at, "
+                               "updated_at) VALUES (:soc, :mag, :num, 'stock initial', :p, :obj, :u, 0, :q, :q, :cmup, "
+                               "NOW(), NOW())"),
+                {{"soc", codes.codeSociete},
+                 {"mag", codes.codeMagasin},
+                 {"num", numero},
+                 {"p", idProduit},
+                 {"obj", QString::number(idProduit)},
+                 {"u", idUtilisateur},
+                 {"q", quantite},
+                 {"cmup", arrondir(prixAchatHt, 0)}});
+}
+
+void insererStockInitial(ConnexionTransaction& cx, qint64 idProduit, double quantite, double prixAchatHt,
+                         qint64 idUtilisateur)
+{
+    const CodesSocieteMagasin codes = lireCodesSocieteMagasin(cx);
+    insererStockInitial(cx, idProduit, quantite, prixAchatHt, idUtilisateur,
+                        numeroDocument(cx, codes.codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements")), codes);
+}
+
+QString ServiceProduits::modifierProduit(qint64 id, const SaisieProduit& s, qint64 idUtilisateur)
+{
+    exigerDroit(QStringLiteral("products.edit"));
+    validerSaisie(s);
+    verifierMesures(s);
+    const std::optional<QString> image = s.imageSource ? std::optional(enregistrerImageProduit(*s.imageSource, s.libelle.trimmed()))
+                                                       : std::nullopt;
+    refuserDoublon(existeDeja, [&] {
+        transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+            verifierSessionNonVerrouillee(cx, idUtilisateur);
+            if (cx.executer(QStringLiteral("SELECT id FROM produits WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes.isEmpty())
+                throw ErreurMetier(introuvable);
+            QVariantMap p = parametresProduit(s, idCategorie(cx, s.codeCategorie), image);
+            p.insert("i", id);
+            p.insert("u", idUtilisateur);
+            cx.executer(QStringLiteral(
+                            "UPDATE produits SET codebarre = :cb, libelle = :lib, type_produit = :type, univers_vente = :univ, "
+                            "codeCategorie = :codecat, categorie_id = :cat, fournisseur_id = :four, prixachatht = :pah, "
+                            "prixachatttc = :pat, tva = :tva, prixdeventeht = :pvh, prixdeventettc = :pvt, prixsurplus = :psur, "
+                            "reduction = :red, quantiteseuil = :seuil, quantitealerte = :alerte, gestion_stock = :gs, "
+                            "temps_preparation_minutes = :prep, image = COALESCE(:img, image), famille_unite = :fam, "
+                            "unite = :unite, modificateur = :u, updated_at = NOW() WHERE id = :i"),
+                        p);
+        });
+    });
+    return QStringLiteral("Produit modifié avec succès.");
+}
+
+QString ServiceProduits::basculerStatut(qint64 id, qint64 idUtilisateur)
+{
+    exigerDroit(QStringLiteral("products.edit"));
+    const Lignes l = base_.requete(QStringLiteral("SELECT statut, libelle FROM produits WHERE id = :i"), {{"i", id}});
+    if (l.isEmpty())
+        throw ErreurMetier(introuvable);
+    const bool activer = l.first().valeur(u"statut") != QStringLiteral("ac");
+    base_.executer(QStringLiteral("UPDATE produits SET statut = :s, modificateur = :u, updated_at = NOW() WHERE id = :i"),
+                   {{"s", activer ? QStringLiteral("ac") : QStringLiteral("inactif")}, {"u", idUtilisateur}, {"i", id}});
+    return QStringLiteral("Produit '") + l.first().texte(u"libelle") + (activer ? QStringLiteral("' activé.") : QStringLiteral("' désactivé."));
+}
+
+QString ServiceProduits::supprimerProduit(qint64 id)
+{
+    exigerDroit(QStringLiteral("products.delete"));
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        if (cx.executer(QStringLiteral("SELECT id FROM produits WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes.isEmpty())
+            throw ErreurMetier(introuvable);
+        const std::pair<const char*, const char*> usages[] = {
+            {"SELECT COUNT(*) AS n FROM mouvements WHERE produit_id = :i AND deleted_at IS NULL", "mouvement(s) de stock"},
+            {"SELECT COUNT(*) AS n FROM ventedetails WHERE produit_id = :i", "vente(s) validee(s)"},
+            {"SELECT COUNT(*) AS n FROM ventedetailtemps WHERE produit_id = :i", "vente(s) en cours"},
+            {"SELECT COUNT(*) AS n FROM compositions WHERE parent_id = :i OR enfant_id = :i", "composition(s) plat/menu"},
+            {"SELECT COUNT(*) AS n FROM commande_details WHERE produit_id = :i", "ligne(s) de commande fournisseur"},
+            {"SELECT COUNT(*) AS n FROM achats WHERE produit_id = :i", "achat(s)/bon(s) de livraison"}};
+        QStringList restants;
+        for (const auto& [sql, libelle] : usages)
+            if (const qint64 n = compterReferences(cx, QString::fromUtf8(sql), id); n > 0)
+                restants << QString::number(n) + u' ' + QString::fromUtf8(libelle);
+        if (!restants.isEmpty())
+            throw ErreurMetier(QStringLiteral("Impossible de supprimer ce produit : ") + restants.join(QStringLiteral(", ")) + u'.');
+        cx.executer(QStringLiteral("DELETE FROM produits WHERE id = :i"), {{"i", id}});
+    });
+    return QStringLiteral("Produit supprimé avec succès.");
+}
+
+QList<Categorie> ServiceProduits::listerCategories()
+{
+    QList<Categorie> r;
+    for (const Ligne& l : base_.requete(QStringLiteral(
+             "SELECT c.id, c.codeCategorie, c.libelleCategorie, c.famille_id, f.libelle AS famille_libelle FROM categories c "
+             "LEFT JOIN familles f ON f.id = c.famille_id WHERE c.deleted_at IS NULL ORDER BY c.libelleCategorie, c.id")))
+        r << Categorie{lireEntier(l.valeur(u"id")), l.texte(u"codeCategorie"), l.texte(u"libelleCategorie"),
+                       entierOuNull(l.valeur(u"famille_id")), l.valeur(u"famille_libelle")};
+    return r;
+}
+
+QList<ChoixFamille> ServiceProduits::listerFamillesChoix()
+{
+    QList<ChoixFamille> r;
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, libelle FROM familles ORDER BY libelle, id")))
+        r << ChoixFamille{lireEntier(l.valeur(u"id")), l.texte(u"libelle")};
+    return r;
+}
+
+QString ServiceProduits::ajouterCategorie(const QString& libelle, std::optional<qint64> familleId, qint64 idUtilisateur)
+{
+    exigerDroit(QStringLiteral("products.categories"));
+    const QString l = libelle.trimmed();
+    if (l.isEmpty())
+        throw ErreurMetier(QStringLiteral("Le libellé est obligatoire."));
+    verifierLongueur(l, 255, QStringLiteral("Le libellé est trop long (255 caractères maximum)."));
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        verifierSessionNonVerrouillee(cx, idUtilisateur);
+        // Numbers span deleted categories too, so a code is never given twice.
+        const qint64 n = prochainNumeroCatalogue(
+            cx, QStringLiteral("categorie"),
+            QStringLiteral("SELECT COALESCE(MAX(CAST(SUBSTRING(codeCategorie, 2) AS UNSIGNED)), 0) AS m FROM categories "
+                           "WHERE codeCategorie REGEXP '^L[0-9]+$'"));
+        if (!cx.executer(QStringLiteral("SELECT id FROM categories WHERE libelleCategorie = :l AND deleted_at IS NULL LIMIT 1"),
+                         {{"l", l}})
+                 .lignes.isEmpty())
+            throw ErreurMetier(QStringLiteral("Cette catégorie existe déjà."));
+        cx.executer(QStringLiteral("INSERT INTO categories (code_societe, libelleCategorie, famille_id, codeCategorie, statut, "
+                                   "createur, created_at, updated_at) VALUES (:s, :l, :f, :c, 'ac', :u, NOW(), NOW())"),
+                    {{"s", parametre(codeSocieteCatalogue(cx, QStringLiteral("SOC001")))},
+                     {"l", l},
+                     {"f", parametre(familleId)},
+                     {"c", QStringLiteral("L") + QString::number(n).rightJustified(4, u'0')},
+                     {"u", idUtilisateur}});
+    });
+    return QStringLiteral("Catégorie ajoutée avec succès.");
+}
+
+QString ServiceProduits::modifierCategorie(qint64 id, const QString& libelle, std::optional<qint64> familleId,
+                                           qint64 idUtilisateur)
+{
+    exigerDroit(QStringLiteral("products.categorie_edit"));
+    const QString l = libelle.trimmed();
+    if (l.isEmpty())
+        throw ErreurMetier(QStringLiteral("Le libellé est obligatoire."));
+    verifierLongueur(l, 255, QStringLiteral("Le libellé est trop long (255 caractères maximum)."));
+    const qint64 n = base_.executer(QStringLiteral("UPDATE categories SET libelleCategorie = :l, famille_id = :f, modificateur = :u, "
+                                                   "updated_at = NOW() WHERE id = :i AND deleted_at IS NULL"),
+                                    {{"l", l}, {"f", parametre(familleId)}, {"u", idUtilisateur}, {"i", id}});
+    // An UPDATE writing identical values counts 0: tell that from a missing row.
+    if (n == 0
+        && base_.requete(QStringLiteral("SELECT id FROM categories WHERE id = :i AND deleted_at IS NULL"), {{"i", id}}).isEmpty())
+        throw ErreurMetier(QStringLiteral("Catégorie introuvable."));
+    return QStringLiteral("Catégorie mise à jour.");
+}
+
+QString ServiceProduits::supprimerCategorie(qint64 id)
+{
+    exigerDroit(QStringLiteral("products.categorie_delete"));
+    if (!base_.requete(QStringLiteral("SELECT id FROM produits WHERE categorie_id = :i LIMIT 1"), {{"i", id}}).isEmpty())
+        throw ErreurMetier(QStringLiteral("Impossible de supprimer cette catégorie : des produits y sont rattachés."));
+    if (base_.executer(QStringLiteral("UPDATE categories SET deleted_at = NOW(), updated_at = NOW() WHERE id = :i AND deleted_at IS NULL"),
+                       {{"i", id}})
+        == 0)
+        throw ErreurMetier(QStringLiteral("Catégorie introuvable."));
+    return QStringLiteral("Catégorie supprimée.");
+}

@@ -1,0 +1,110 @@
+// The products list's first page with a search term over 100,000 products,
+// and the import of a 10,000-row file. Targets: page ≤ 100 ms, import ≤ 10 s.
+#include "admin/installation_base.h"
+#include "admin/service_schema.h"
+#include "catalogue/services/service_import.h"
+#include "catalogue/services/service_produits.h"
+#include "core/etat_session.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+namespace {
+
+struct Fixture {
+    ParametresConnexion p;
+    BaseDonnees base;
+
+    Fixture()
+    {
+        QFile f(qEnvironmentVariable("CORVELLE_TEST_CONNEXION"));
+        if (!f.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "CORVELLE_TEST_CONNEXION : fichier de connexion introuvable (lancez scripts/bench.sh)\n");
+            std::exit(1);
+        }
+        p = ParametresConnexion::depuisJson(QJsonDocument::fromJson(f.readAll()).object());
+        p.database = QStringLiteral("bench_catalogue");
+        ParametresConnexion serveur = p;
+        serveur.database.clear();
+        ConnexionUnique(serveur).executer(QStringLiteral("DROP DATABASE IF EXISTS bench_catalogue"));
+        ConnexionUnique(serveur).executer(QStringLiteral("CREATE DATABASE bench_catalogue CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
+        base.connecter(p);
+        ServiceSchema schema(base);
+        schema.appliquer(schema.comparer(), p);
+        for (const QString& s : lireDonneesInitiales())
+            base.executer(s);
+        UtilisateurConnecte u;
+        u.id = 1;
+        u.profil = profilSuperAdmin;
+        EtatSession::instance().definirUtilisateur(u);
+        ServiceProduits(base).ajouterCategorie(QStringLiteral("Épicerie"), std::nullopt, 1);
+        // 100,000 products in batches of 1,000 rows.
+        for (int lot = 0; lot < 100; ++lot) {
+            QStringList valeurs;
+            for (int i = 0; i < 1000; ++i) {
+                const int n = lot * 1000 + i;
+                valeurs << QStringLiteral("('L%1', '%2', 'Article %3 %4', 1, 'L0001', 'ac', 500, 590)")
+                               .arg(n + 1, 6, 10, QChar(u'0'))
+                               .arg(1000000000 + n)
+                               .arg(n % 97 == 0 ? QStringLiteral("savon") : QStringLiteral("divers"))
+                               .arg(n);
+            }
+            base.executer(QStringLiteral("INSERT INTO produits (numproduit, codebarre, libelle, categorie_id, codeCategorie, statut, "
+                                         "prixachatht, prixdeventettc) VALUES ")
+                          + valeurs.join(u','));
+        }
+        base.executer(QStringLiteral("ANALYZE TABLE produits"));
+    }
+    static Fixture& instance()
+    {
+        static Fixture f;
+        return f;
+    }
+};
+
+void BM_premierePageRecherche(benchmark::State& etat)
+{
+    auto& f = Fixture::instance();
+    ServiceProduits service(f.base);
+    for (auto _ : etat) {
+        const PageProduits p = service.pageProduits(std::nullopt, 0, QStringLiteral("savon"), QStringLiteral("ac"), 50);
+        benchmark::DoNotOptimize(p.total);
+    }
+}
+BENCHMARK(BM_premierePageRecherche)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_import10000Lignes(benchmark::State& etat)
+{
+    auto& f = Fixture::instance();
+    int tour = 0;
+    for (auto _ : etat) {
+        etat.PauseTiming();
+        QString csv = QStringLiteral("codebarre;libelle;categorie;quantitestock;prixachatht;prixdeventettc\n");
+        for (int i = 0; i < 10000; ++i)
+            csv += QStringLiteral("%1;Import %2-%3;Epicerie;%4;100;150\n").arg(5000000000LL + tour * 100000 + i).arg(tour).arg(i).arg(i % 3);
+        const QByteArray octets = csv.toUtf8();
+        ++tour;
+        etat.ResumeTiming();
+        const BilanImportProduits b = ServiceImport(f.base).importerProduits(octets, QStringLiteral("produits.csv"), 1);
+        if (b.importes != 10000)
+            etat.SkipWithError("import incomplet");
+    }
+}
+BENCHMARK(BM_import10000Lignes)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

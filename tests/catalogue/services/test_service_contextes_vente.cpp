@@ -1,0 +1,160 @@
+#include "catalogue/services/service_contextes_vente.h"
+
+#include "catalogue/outils_test_catalogue.h"
+
+namespace {
+
+class ContextesTest : public TestAvecBase {
+protected:
+    void SetUp() override
+    {
+        TestAvecBase::SetUp();
+        viderCatalogue(base());
+        connecterAvec(droitsCatalogue);
+        categorie = creerCategorieTest(base());
+        produit = creerProduitTest(base(), QStringLiteral("Coca"), categorie, QStringLiteral("5449000000996"));
+    }
+    void TearDown() override { deconnecter(); }
+    ContexteVente parLibelle(const QString& l)
+    {
+        for (const ContexteVente& c : service.listerContextes())
+            if (c.libelle == l)
+                return c;
+        return {};
+    }
+    ServiceContextesVente service{base()};
+    QString categorie;
+    qint64 produit = 0;
+};
+
+TEST_F(ContextesTest, CodesOrdresEtControles)
+{
+    EXPECT_EQ(genererCodeContexte("Sur place"), "sur_place");
+    EXPECT_EQ(genererCodeContexte("À emporter"), "a_emporter");
+    EXPECT_EQ(genererCodeContexte("  Livraison (zone 2) "), "livraison_zone_2");
+    EXPECT_EQ(genererCodeContexte("***"), "contexte");
+    service.creerContexte("Sur place", std::nullopt, "", 7);
+    service.creerContexte("Sur place", QStringLiteral("  "), "4", 7);
+    service.creerContexte("Sur place", std::nullopt, "", 7);
+    const QList<ContexteVente> l = service.listerContextes();
+    ASSERT_EQ(l.size(), 3);
+    EXPECT_EQ(l.at(0).code, "sur_place");
+    EXPECT_EQ(l.at(0).ordre, 1);
+    EXPECT_EQ(l.at(1).code, "sur_place-2");
+    EXPECT_FALSE(l.at(1).description.has_value());
+    EXPECT_EQ(l.at(2).code, "sur_place-3");
+    EXPECT_EQ(l.at(2).ordre, 5);
+    service.modifierContexte(l.at(0).id, "Salle", std::nullopt, "", 7);
+    EXPECT_EQ(parLibelle("Salle").code, "sur_place");
+    EXPECT_EQ(parLibelle("Salle").ordre, 1);
+    struct Cas { QString libelle, description, ordre, attendu; };
+    const Cas cas[] = {{" ", "", "", "Le libellé est obligatoire."},
+                       {QString(101, u'x'), "", "", "Le libellé ne peut pas dépasser 100 caractères."},
+                       {QString(100, u'x'), QString(1001, u'd'), "", "La description ne peut pas dépasser 1000 caractères."},
+                       {"A", "", "-1", "L'ordre doit être un entier positif ou nul."},
+                       {"A", "", "2.5", "L'ordre doit être un entier positif ou nul."},
+                       {"A", QString(1000, u'd'), "0", ""}};
+    for (const Cas& c : cas)
+        EXPECT_EQ(refus([&] { service.creerContexte(c.libelle, c.description, c.ordre, 7); }), c.attendu);
+    EXPECT_EQ(base().requete("SELECT COUNT(*) AS n FROM audit_logs WHERE module = 'contextes_vente' AND action = 'creation'")
+                  .first().texte(u"n"), "4");
+}
+
+TEST_F(ContextesTest, SurchargesEtSuppression)
+{
+    service.creerContexte("Terrasse", std::nullopt, "", 7);
+    const qint64 c = parLibelle("Terrasse").id;
+    const qint64 cat = service.listerSousFamilles().first().id;
+    struct Cas { QString cible; std::optional<qint64> cat; QList<qint64> produits; QString type, valeur, libelle, attendu; };
+    const Cas cas[] = {{"aucun", {}, {}, "fixe", "1", "", "La cible est invalide."},
+                       {"categorie", {}, {}, "fixe", "1", "", "Sélectionnez la sous-famille concernée."},
+                       {"categorie", 99999, {}, "fixe", "1", "", "La sous-famille est introuvable."},
+                       {"produits", {}, {}, "fixe", "1", "", "Sélectionnez au moins un produit."},
+                       {"tous", {}, {}, "autre", "1", "", "Le type de valeur est invalide."},
+                       {"tous", {}, {}, "fixe", "abc", "", "La valeur doit être un nombre positif ou nul."},
+                       {"tous", {}, {}, "fixe", "-1", "", "La valeur doit être un nombre positif ou nul."},
+                       {"tous", {}, {}, "pourcentage", "1000,5", "", "Un pourcentage ne peut pas dépasser 1000."},
+                       {"tous", {}, {}, "fixe", "1", QString(256, u'x'), "Le libellé ne peut pas dépasser 255 caractères."},
+                       {"tous", cat, {}, "pourcentage", "1000", QString(255, u'x'), ""},
+                       {"produits", {}, {produit, produit}, "fixe", "1 500,5", "", ""},
+                       {"categorie", cat, {}, "fixe", "250000", "Sodas", ""}};
+    for (const Cas& x : cas)
+        EXPECT_EQ(refus([&] { service.creerSurcharge(c, x.libelle, x.cible, x.cat, x.produits, x.type, x.valeur, 7); }), x.attendu)
+            << x.cible.toStdString() << " " << x.valeur.toStdString();
+    EXPECT_EQ(refus([&] { service.creerSurcharge(99999, {}, "tous", {}, {}, "fixe", "1", 7); }), "Le contexte de vente est introuvable.");
+    QList<SurchargeContexte> s = service.listerSurcharges(c);
+    ASSERT_EQ(s.size(), 3);
+    EXPECT_EQ(s.at(0).libelleCategorie, "Boissons");
+    EXPECT_EQ(s.at(1).produitIds, QList<qint64>{produit});
+    EXPECT_EQ(s.at(1).valeur, 1500.5);
+    EXPECT_FALSE(s.at(2).categorieId.has_value());
+    // Target changed to "tous": the product links go.
+    service.modifierSurcharge(s.at(1).id, {}, "tous", {}, {}, "fixe", "2", 7);
+    EXPECT_TRUE(service.listerSurcharges(c).at(1).produitIds.isEmpty());
+    service.basculerSurcharge(s.at(1).id, 7);
+    EXPECT_FALSE(service.listerSurcharges(c).at(1).actif);
+    service.supprimerSurcharge(s.at(1).id, 7);
+    // Removed meanwhile: every change says so.
+    EXPECT_EQ(refus([&] { service.modifierSurcharge(s.at(1).id, {}, "tous", {}, {}, "fixe", "2", 7); }), "Surcharge introuvable.");
+    EXPECT_EQ(refus([&] { service.basculerSurcharge(s.at(1).id, 7); }), "Surcharge introuvable.");
+    EXPECT_EQ(refus([&] { service.supprimerSurcharge(s.at(1).id, 7); }), "Surcharge introuvable.");
+
+    // A context used by an inactive price rule stays; an unused one goes with its surcharges.
+    service.enregistrerPrixContextes(produit, {{c, "600"}}, 7);
+    base().executer("UPDATE regles_prix SET actif = 0");
+    EXPECT_EQ(refus([&] { service.supprimerContexte(c, 7); }),
+              "Ce contexte est déjà utilisé (règle de prix ou vente) : désactivez-le au lieu de le supprimer.");
+    base().executer("DELETE FROM regles_prix");
+    service.creerSurcharge(c, {}, "produits", {}, {produit}, "fixe", "1", 7);
+    service.supprimerContexte(c, 7);
+    EXPECT_EQ(base().requete("SELECT (SELECT COUNT(*) FROM surcharges_contexte_vente) + (SELECT COUNT(*) FROM "
+                             "surcharge_contexte_vente_produit) AS n").first().texte(u"n"), "0");
+    EXPECT_EQ(refus([&] { service.supprimerContexte(c, 7); }), "Contexte introuvable.");
+    EXPECT_EQ(refus([&] { service.basculerContexte(c, 7); }), "Contexte introuvable.");
+    EXPECT_EQ(refus([&] { service.modifierContexte(c, "X", {}, "", 7); }), "Contexte introuvable.");
+}
+
+TEST_F(ContextesTest, PrixParContexte)
+{
+    service.creerContexte("Salle", std::nullopt, "", 7);
+    service.creerContexte("Livraison", std::nullopt, "", 7);
+    service.creerContexte("Fermé", std::nullopt, "", 7);
+    const qint64 salle = parLibelle("Salle").id, livraison = parLibelle("Livraison").id, ferme = parLibelle("Fermé").id;
+    service.basculerContexte(ferme, 7);
+    EXPECT_EQ(refus([&] { service.enregistrerPrixContextes(produit, {{salle, "12a"}, {livraison, "1"}}, 7); }),
+              "Le prix doit être un nombre positif ou nul.");
+    EXPECT_TRUE(service.prixParContexte(produit).isEmpty());
+    service.enregistrerPrixContextes(produit, {{salle, "1 500,5"}, {livraison, "0"}, {ferme, "9"}}, 7);
+    QMap<qint64, double> p = service.prixParContexte(produit);
+    EXPECT_EQ(p.size(), 2);
+    EXPECT_EQ(p.value(salle), 1500.5);
+    EXPECT_EQ(p.value(livraison), 0);
+    base().executer("UPDATE regles_prix SET actif = 0 WHERE contexte_vente_id = :c", {{"c", salle}});
+    service.enregistrerPrixContextes(produit, {{salle, "700"}, {livraison, ""}}, 7);
+    p = service.prixParContexte(produit);
+    EXPECT_EQ(p, (QMap<qint64, double>{{salle, 700}}));
+    EXPECT_EQ(base().requete("SELECT actif FROM regles_prix").first().texte(u"actif"), "1");
+    EXPECT_EQ(refus([&] { service.enregistrerPrixContextes(99999, {}, 7); }), "Produit introuvable.");
+    const Ligne a = base().requete("SELECT * FROM audit_logs WHERE action = 'prix_contexte_enregistres' ORDER BY id DESC LIMIT 1").first();
+    EXPECT_EQ(a.texte(u"module"), "moteur_prix");
+    EXPECT_TRUE(a.texte(u"donnees_apres").contains(QStringLiteral("\"contexte_%1\":\"700\"").arg(salle)));
+    connecterAvec({QStringLiteral("products.view")});
+    EXPECT_EQ(refus([&] { service.enregistrerPrixContextes(produit, {}, 7); }), refusDroit);
+}
+
+TEST_F(ContextesTest, TextesHostiles)
+{
+    for (const QString& t : textesHostiles()) {
+        const QString r = refus([&] { service.creerContexte(t, t, "", 7); });
+        if (t.trimmed().size() > 100) {
+            EXPECT_EQ(r, "Le libellé ne peut pas dépasser 100 caractères.");
+            continue;
+        }
+        ASSERT_EQ(r, "");
+        EXPECT_EQ(parLibelle(t.trimmed()).description, t.trimmed());
+    }
+    EXPECT_EQ(service.chercherProduits("%").size(), 0);
+    EXPECT_EQ(service.chercherProduits("5449").size(), 1);
+}
+
+} // namespace

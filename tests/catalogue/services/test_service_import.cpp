@@ -1,0 +1,130 @@
+#include "catalogue/services/service_import.h"
+
+#include "catalogue/outils_test_catalogue.h"
+
+namespace {
+
+class ImportTest : public TestAvecBase {
+protected:
+    void SetUp() override
+    {
+        TestAvecBase::SetUp();
+        viderCatalogue(base());
+        connecterAvec(droitsCatalogue);
+        creerCategorieTest(base(), QStringLiteral("Boissons fraîches"));
+        creerCategorieTest(base(), QStringLiteral("Epicerie"));
+    }
+    void TearDown() override { deconnecter(); }
+    static QByteArray csv(const QStringList& lignes)
+    {
+        return (QStringLiteral("codebarre*;libelle*;categorie;quantitestock;prixachatht;quantiteseuil;quantitealerte\n")
+                + lignes.join(u'\n'))
+            .toUtf8();
+    }
+    BilanImportProduits importer(const QByteArray& octets) { return ServiceImport(base()).importerProduits(octets, "p.csv", 7); }
+    ServiceImport service{base()};
+};
+
+TEST_F(ImportTest, LecteursDeCellules)
+{
+    EXPECT_EQ(normaliserCodeBarreImport("6.1234567890123E+12"), "6123456789012");
+    EXPECT_EQ(normaliserCodeBarreImport(" 123-456 "), "123456");
+    EXPECT_EQ(lireNombreImport("12,5 F"), 12.5);
+    EXPECT_EQ(lireNombreImport("abc"), 0);
+    EXPECT_EQ(lireNombreImport(""), 0);
+    EXPECT_EQ(cleReferenceImport("Boissons_Fraîches"), "boissonsfraiches");
+}
+
+TEST_F(ImportTest, FichierCorrect)
+{
+    base().executer("INSERT INTO produits (libelle, codebarre, numproduit) VALUES ('Ancien', '111', 'L0042')");
+    const BilanImportProduits b = importer(csv({
+        "222;Eau 1,5L;boissons;12,7;300.4;abc;",   // 12 in stock, a movement of 12
+        "333;Riz;Epicerie;0.5;;;",                 // 0 in stock, no movement
+        "444;Sucre;Inconnue;-3;;;",                // stock -3, no movement
+        "111;Doublon;;;;;",                        // barcode exists
+        "222;Encore;;;;;",                         // barcode earlier in the file
+        "555;   ;;;;;",                            // no label
+        ";Sans code;;;;;",                         // skipped, counted nowhere
+        "6.66E+2;Exposant;;1;;;"}));
+    EXPECT_EQ(b.importes, 4);
+    EXPECT_EQ(b.ignores, 2);
+    EXPECT_EQ(b.mouvementsCrees, 2);
+    EXPECT_EQ(b.lignesSansLibelle, 1);
+    EXPECT_TRUE(b.erreurs.isEmpty()) << b.erreurs.join(" | ").toStdString();
+    EXPECT_EQ(b.categoriesInconnues, QStringList{"Inconnue"});
+    EXPECT_EQ(b.codesExistants, QStringList({"111", "222"}));
+    EXPECT_TRUE(b.message().startsWith("Import terminé : 4 produit(s) importé(s), 2 ignoré(s), 2 mouvement(s) de stock créé(s) en "));
+    EXPECT_EQ(b.details(), QStringList({"Catégories non trouvées : Inconnue", "Codes-barres déjà existants : 111, 222",
+                                        "1 ligne(s) ignorée(s) : libellé vide"}));
+    const Ligne eau = base().requete("SELECT p.*, c.libelleCategorie FROM produits p LEFT JOIN categories c ON c.id = p.categorie_id "
+                                     "WHERE codebarre = '222'").first();
+    EXPECT_EQ(eau.texte(u"numproduit"), "L0043");
+    EXPECT_EQ(eau.texte(u"libelleCategorie"), "Boissons fraîches");
+    EXPECT_EQ(lireDecimal(eau.valeur(u"quantitestock")), 12);
+    EXPECT_EQ(lireDecimal(eau.valeur(u"quantiteseuil")), 5);
+    EXPECT_EQ(lireDecimal(eau.valeur(u"quantitealerte")), 2);
+    EXPECT_EQ(eau.texte(u"famille_unite"), "Quantité");
+    EXPECT_EQ(eau.texte(u"unite"), "PCS");
+    EXPECT_EQ(lireDecimal(base().requete("SELECT quantitestock FROM produits WHERE codebarre = '444'").first().valeur(u"quantitestock")), -3);
+    const Lignes m = base().requete("SELECT m.numero, m.quantiteMouv, m.cmup, p.codebarre FROM mouvements m JOIN produits p "
+                                    "ON p.id = m.produit_id ORDER BY m.numero");
+    ASSERT_EQ(m.size(), 2);
+    EXPECT_EQ(m.at(0).texte(u"numero"), "MVT00000001");
+    EXPECT_EQ(m.at(0).texte(u"codebarre"), "222");
+    EXPECT_EQ(lireDecimal(m.at(0).valeur(u"cmup")), 300);
+    EXPECT_EQ(m.at(1).texte(u"numero"), "MVT00000002");
+    EXPECT_EQ(m.at(1).texte(u"codebarre"), "666");
+    // A later product created by hand follows the imported numbers.
+    const qint64 id = creerProduitTest(base(), "Après", base().requete("SELECT codeCategorie FROM categories LIMIT 1").first().texte(u"codeCategorie"));
+    EXPECT_EQ(base().requete("SELECT numproduit FROM produits WHERE id = :i", {{"i", id}}).first().texte(u"numproduit"), "L0047");
+}
+
+TEST_F(ImportTest, RefusEtLimites)
+{
+    EXPECT_EQ(refus([&] { importer(csv({})); }), "Le fichier ne contient aucune ligne de données.");
+    EXPECT_EQ(refus([&] { service.importerProduits(QByteArray(104857601, 'a'), "p.csv", 7); }),
+              "Fichier trop volumineux (100 Mo maximum).");
+    EXPECT_EQ(refus([&] { service.importerProduits("a", "p.pdf", 7); }), "Format accepté : Excel (.xlsx) ou CSV.");
+    connecterAvec({QStringLiteral("products.view")});
+    EXPECT_EQ(refus([&] { importer(csv({"1;A;;;;;"})); }), refusDroit);
+}
+
+TEST_F(ImportTest, VingtCinqCodesExistantsEtErreursDeLigne)
+{
+    QStringList l;
+    for (int i = 0; i < 25; ++i) {
+        base().executer("INSERT INTO produits (libelle, codebarre) VALUES (:l, :c)", {{"l", QString("E%1").arg(i)}, {"c", QString::number(900 + i)}});
+        l << QString("%1;X%1;;;;;").arg(900 + i);
+    }
+    // Twelve rows whose label is too long fail one by one; nothing of them stays.
+    for (int i = 0; i < 12; ++i)
+        l << QString("%1;%2;;5;;;").arg(700 + i).arg(QString(300, u'x'));
+    l << "800;Bon;;3;;;";
+    const BilanImportProduits b = importer(csv(l));
+    EXPECT_EQ(b.ignores, 25);
+    EXPECT_EQ(b.codesExistants.size(), 20);
+    EXPECT_TRUE(b.details().contains(b.details().first()));
+    EXPECT_TRUE(b.details().first().endsWith("..."));
+    EXPECT_EQ(b.erreurs.size(), 12);
+    EXPECT_EQ(b.details().filter(QRegularExpression("^Erreur : ")).size(), 10);
+    EXPECT_EQ(b.importes, 1);
+    EXPECT_EQ(b.mouvementsCrees, 1);
+    EXPECT_EQ(base().requete("SELECT COUNT(*) AS n FROM mouvements").first().texte(u"n"), "1");
+    EXPECT_EQ(base().requete("SELECT COUNT(*) AS n FROM produits WHERE codebarre LIKE '7%'").first().texte(u"n"), "0");
+}
+
+TEST_F(ImportTest, DixMilleLignes)
+{
+    QStringList l;
+    for (int i = 0; i < 10000; ++i)
+        l << QString("%1;Produit %1;Epicerie;%2;100;;").arg(3000000 + i).arg(i % 3);
+    const BilanImportProduits b = importer(csv(l));
+    EXPECT_EQ(b.importes, 10000);
+    EXPECT_EQ(b.mouvementsCrees, 6666);
+    EXPECT_TRUE(b.erreurs.isEmpty());
+    EXPECT_EQ(base().requete("SELECT COUNT(DISTINCT numproduit) AS n FROM produits").first().texte(u"n"), "10000");
+    EXPECT_EQ(base().requete("SELECT MAX(numero) AS n FROM mouvements").first().texte(u"n"), "MVT00006666");
+}
+
+} // namespace

@@ -1,0 +1,317 @@
+#include "catalogue/services/service_produits.h"
+
+#include "catalogue/outils_test_catalogue.h"
+#include "core/dossier_fichiers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+
+namespace {
+
+class ProduitsTest : public TestAvecBase {
+protected:
+    void SetUp() override
+    {
+        TestAvecBase::SetUp();
+        viderCatalogue(base());
+        connecterAvec(droitsCatalogue);
+        categorie = creerCategorieTest(base());
+    }
+    void TearDown() override { deconnecter(); }
+    QString colonne(qint64 id, const char* c)
+    {
+        return base().requete(QStringLiteral("SELECT %1 AS v FROM produits WHERE id = :i").arg(QString::fromLatin1(c)),
+                              {{"i", id}})
+            .first()
+            .texte(u"v");
+    }
+    ServiceProduits service{base()};
+    QString categorie;
+};
+
+TEST_F(ProduitsTest, Ean13)
+{
+    EXPECT_EQ(genererEan13(0), "2000000000008");
+    EXPECT_EQ(genererEan13(1234), "2000000012346");
+    EXPECT_EQ(genererEan13(89999999999), "2899999999994");
+    EXPECT_EQ(genererEan13(42), "2000000000428");
+    EXPECT_EQ(genererEan13(100042), "2000001000427");
+}
+
+TEST_F(ProduitsTest, ControlesDeSaisie)
+{
+    auto avec = [&](auto f) {
+        SaisieProduit s = saisieTest(QStringLiteral("Riz"), categorie);
+        f(s);
+        return refus([&] { service.creerProduit(s, 7); });
+    };
+    EXPECT_EQ(avec([](SaisieProduit& s) { s.libelle = QStringLiteral("   "); }), "Le libellé est obligatoire.");
+    EXPECT_EQ(avec([](SaisieProduit& s) { s.libelle = QString(256, u'é'); }), "Le libellé est trop long (255 caractères maximum).");
+    EXPECT_EQ(avec([](SaisieProduit& s) { s.codeBarre = QString(101, u'1'); }),
+              "Le code-barres est trop long (100 caractères maximum).");
+    EXPECT_EQ(avec([](SaisieProduit& s) { s.typeProduit = QStringLiteral("plat"); }), "Type de produit invalide.");
+    EXPECT_EQ(avec([](SaisieProduit& s) { s.codeCategorie.clear(); }), "La catégorie est obligatoire.");
+    EXPECT_EQ(avec([](SaisieProduit& s) { s.prixAchatHt.reset(); }), "Le prix d'achat HT est obligatoire.");
+    EXPECT_EQ(avec([](SaisieProduit& s) { s.prixAchatTtc.reset(); }), "Le prix d'achat TTC est obligatoire.");
+    EXPECT_EQ(avec([](SaisieProduit& s) { s.tva = -1; }), "La TVA ne peut pas être négatif.");
+    EXPECT_EQ(avec([](SaisieProduit& s) { s.prixVenteTtc = -0.5; }), "Le prix de vente TTC ne peut pas être négatif.");
+    EXPECT_EQ(avec([](SaisieProduit& s) { s.quantiteAlerte = -2; }), "La quantité d'alerte ne peut pas être négatif.");
+    EXPECT_EQ(avec([](SaisieProduit& s) { s.tempsPreparation = 601; }),
+              "Le temps de préparation doit être compris entre 0 et 600 minutes.");
+    EXPECT_EQ(avec([](SaisieProduit& s) { s.codeCategorie = QStringLiteral("L9999"); }), "Code catégorie invalide.");
+    EXPECT_EQ(avec([](SaisieProduit& s) { s.familleUnite = QStringLiteral("Poids"); }),
+              "Le type de mesure sélectionné est invalide.");
+    EXPECT_EQ(avec([](SaisieProduit& s) { s.unite = QStringLiteral("kg"); }), "L'unité de mesure sélectionnée est invalide.");
+    // A dish needs no purchase price; its cmup stays null and its movement carries 0.
+    EXPECT_EQ(avec([](SaisieProduit& s) {
+                  s.typeProduit = QStringLiteral("Plat");
+                  s.prixAchatHt.reset();
+                  s.prixAchatTtc.reset();
+                  s.quantiteInitiale = 1;
+              }),
+              "");
+    const Ligne m = base().requete(QStringLiteral("SELECT p.cmup, m.cmup AS mcmup FROM produits p JOIN mouvements m ON m.produit_id = p.id")).first();
+    EXPECT_TRUE(m.estNul(u"cmup"));
+    EXPECT_EQ(lireDecimal(m.valeur(u"mcmup")), 0);
+    EXPECT_TRUE(refus([&] { connecterAvec({}); service.creerProduit(saisieTest("X", categorie), 7); }) == refusDroit);
+}
+
+TEST_F(ProduitsTest, NumerosJamaisRedonnes)
+{
+    const qint64 a = creerProduitTest(base(), QStringLiteral("A"), categorie);
+    EXPECT_EQ(colonne(a, "numproduit"), "L0001");
+    EXPECT_EQ(colonne(a, "statut"), "ac");
+    EXPECT_EQ(colonne(a, "code_societe"), "SOC001");
+    const qint64 b = creerProduitTest(base(), QStringLiteral("B"), categorie);
+    EXPECT_EQ(service.supprimerProduit(b), "Produit supprimé avec succès.");
+    // The number of a deleted product is never given again.
+    const qint64 c = creerProduitTest(base(), QStringLiteral("C"), categorie);
+    EXPECT_EQ(colonne(c, "numproduit"), "L0003");
+    // Numeric order, not text order: after L9999 comes L10000, then L10001.
+    base().executer(QStringLiteral("UPDATE produits SET numproduit = 'L9999' WHERE id = :i"), {{"i", c}});
+    base().executer(QStringLiteral("INSERT INTO produits (libelle, numproduit) VALUES ('Z', 'L10000')"));
+    const qint64 d = creerProduitTest(base(), QStringLiteral("D"), categorie);
+    EXPECT_EQ(colonne(d, "numproduit"), "L10001");
+}
+
+TEST_F(ProduitsTest, StockInitialEtSuppression)
+{
+    SaisieProduit s = saisieTest(QStringLiteral("Huile"), categorie);
+    s.quantiteInitiale = 2.5;
+    s.prixAchatHt = 300.5;
+    s.codeBarre = QStringLiteral("  ");
+    EXPECT_EQ(service.creerProduit(s, 7), "Produit ajouté avec succès.");
+    const qint64 id = lireEntier(base().requete(QStringLiteral("SELECT id FROM produits")).first().valeur(u"id"));
+    EXPECT_TRUE(base().requete(QStringLiteral("SELECT codebarre FROM produits")).first().estNul(u"codebarre"));
+    const Ligne m = base().requete(QStringLiteral("SELECT * FROM mouvements")).first();
+    EXPECT_EQ(m.texte(u"numero"), "MVT00000001");
+    EXPECT_EQ(m.texte(u"typeMouvement"), "stock initial");
+    EXPECT_EQ(m.texte(u"code_magasin"), "MAG001");
+    EXPECT_EQ(lireDecimal(m.valeur(u"quantiteAvant")), 0);
+    EXPECT_EQ(lireDecimal(m.valeur(u"quantiteApres")), 2.5);
+    EXPECT_EQ(lireDecimal(m.valeur(u"cmup")), 301);
+    EXPECT_EQ(m.texte(u"identifiantObjet"), QString::number(id));
+    EXPECT_EQ(refus([&] { service.supprimerProduit(id); }), "Impossible de supprimer ce produit : 1 mouvement(s) de stock.");
+    // Without an initial quantity, no movement.
+    const qint64 sans = creerProduitTest(base(), QStringLiteral("Sel"), categorie);
+    EXPECT_EQ(base().requete(QStringLiteral("SELECT COUNT(*) AS n FROM mouvements")).first().texte(u"n"), "1");
+    EXPECT_EQ(lireDecimal(colonne(sans, "quantitestock")), 0);
+    EXPECT_EQ(refus([&] { service.supprimerProduit(999999); }), "Produit introuvable.");
+}
+
+TEST_F(ProduitsTest, DoublonsModificationEtStatut)
+{
+    const qint64 id = creerProduitTest(base(), QStringLiteral("Lait"), categorie, QStringLiteral("2000000000008"));
+    const QString doublon = QStringLiteral("Ce produit existe déjà (même libellé ou même code-barres).");
+    EXPECT_EQ(refus([&] { creerProduitTest(base(), QStringLiteral("Lait"), categorie); }), doublon);
+    EXPECT_EQ(refus([&] { creerProduitTest(base(), QStringLiteral("Autre"), categorie, QStringLiteral("2000000000008")); }), doublon);
+    // A modification onto another product's barcode meets the unique index.
+    const qint64 autre = creerProduitTest(base(), QStringLiteral("Beurre"), categorie);
+    SaisieProduit s = saisieTest(QStringLiteral("Beurre doux"), categorie);
+    s.codeBarre = QStringLiteral("2000000000008");
+    EXPECT_EQ(refus([&] { service.modifierProduit(autre, s, 7); }), doublon);
+    s.codeBarre.reset();
+    EXPECT_EQ(service.modifierProduit(autre, s, 7), "Produit modifié avec succès.");
+    EXPECT_EQ(colonne(autre, "libelle"), "Beurre doux");
+    EXPECT_EQ(colonne(autre, "modificateur"), "7");
+    EXPECT_EQ(refus([&] { service.modifierProduit(424242, s, 7); }), "Produit introuvable.");
+
+    base().executer(QStringLiteral("UPDATE produits SET statut = 'AC' WHERE id = :i"), {{"i", id}});
+    EXPECT_EQ(service.basculerStatut(id, 7), "Produit 'Lait' activé.");
+    EXPECT_EQ(service.basculerStatut(id, 7), "Produit 'Lait' désactivé.");
+    EXPECT_EQ(colonne(id, "statut"), "inactif");
+    EXPECT_EQ(refus([&] { service.basculerStatut(424242, 7); }), "Produit introuvable.");
+}
+
+TEST_F(ProduitsTest, PageRechercheEtComptes)
+{
+    for (int i = 0; i < 120; ++i)
+        base().executer(QStringLiteral("INSERT INTO produits (libelle, statut, categorie_id, codebarre) VALUES (:l, :s, "
+                                       "(SELECT id FROM categories LIMIT 1), :c)"),
+                        {{"l", QStringLiteral("Article %1").arg(i, 3, 10, QChar(u'0'))},
+                         {"s", i < 100 ? QStringLiteral("ac") : QStringLiteral(" INACTIF")},
+                         {"c", QString::number(1000 + i)}});
+    base().executer(QStringLiteral("INSERT INTO produits (libelle, statut) VALUES ('Remise 50%', 'ac'), ('Remise 500', 'ac'), "
+                                   "('a_b', 'ac'), ('axb', 'ac'), ('sans statut', NULL)"));
+    PageProduits p = service.pageProduits(std::nullopt, 0, QString(), QStringLiteral("ac"), 50);
+    EXPECT_EQ(p.total, 104);
+    EXPECT_EQ(p.produits.size(), 50);
+    EXPECT_EQ(p.actifs, 104);
+    EXPECT_EQ(p.inactifs, 20);
+    EXPECT_EQ(service.pageProduits(std::nullopt, 0, QString(), QStringLiteral("inactif"), 50).total, 21);
+    EXPECT_EQ(service.pageProduits(std::nullopt, 0, QString(), QStringLiteral("tous"), 50).total, 125);
+    EXPECT_TRUE(service.pageProduits(std::nullopt, 9, QString(), QStringLiteral("ac"), 50).produits.isEmpty());
+    // "%" and "_" typed by the user are searched for themselves.
+    p = service.pageProduits(std::nullopt, 0, QStringLiteral("50%"), QStringLiteral("tous"), 50);
+    ASSERT_EQ(p.produits.size(), 1);
+    EXPECT_EQ(p.produits.first().libelle, "Remise 50%");
+    EXPECT_EQ(service.pageProduits(std::nullopt, 0, QStringLiteral("a_b"), QStringLiteral("tous"), 50).total, 1);
+    EXPECT_EQ(service.pageProduits(std::nullopt, 0, QStringLiteral("1005"), QStringLiteral("tous"), 50).total, 1);
+    EXPECT_EQ(service.pageProduits(QStringLiteral("Boissons"), 0, QStringLiteral("boissons"), QStringLiteral("tous"), 50).total, 120);
+    EXPECT_EQ(service.pageProduits(QStringLiteral("Autre"), 0, QString(), QStringLiteral("tous"), 50).total, 0);
+    const Produit premier = service.pageProduits(std::nullopt, 0, QString(), QStringLiteral("ac"), 50).produits.first();
+    EXPECT_EQ(premier.libelle, "a_b");
+    EXPECT_TRUE(premier.gestionStock);
+}
+
+TEST_F(ProduitsTest, TextesHostilesStockesTelsQuels)
+{
+    int n = 0;
+    for (const QString& t : textesHostiles()) {
+        SaisieProduit s = saisieTest(t, categorie);
+        s.codeBarre = QString::number(++n) + t.left(50);
+        const QString r = refus([&] { service.creerProduit(s, 7); });
+        if (t.trimmed().size() > 255) {
+            EXPECT_EQ(r, "Le libellé est trop long (255 caractères maximum).");
+            continue;
+        }
+        ASSERT_EQ(r, "") << t.toStdString();
+        const Lignes l = base().requete(QStringLiteral("SELECT libelle, codebarre FROM produits WHERE codebarre = :c"),
+                                        {{"c", *s.codeBarre}});
+        ASSERT_EQ(l.size(), 1);
+        EXPECT_EQ(l.first().texte(u"libelle"), t.trimmed());
+    }
+}
+
+TEST_F(ProduitsTest, DeuxPostesCreentEnMemeTemps)
+{
+    for (int tour = 0; tour < 5; ++tour) {
+        const QStringList r = courseDeuxPostes(parametresBase(), [&, tour](BaseDonnees& b) {
+            static std::atomic<int> k{0};
+            SaisieProduit s = saisieTest(QStringLiteral("Course %1-%2").arg(tour).arg(++k), categorie);
+            s.codeBarre = ServiceProduits(b).genererCodeBarre();
+            ServiceProduits(b).creerProduit(s, 7);
+            return QString();
+        });
+        // Two barcodes drawn in the same millisecond are the same: one of the two is refused, never doubled.
+        for (const QString& e : r)
+            EXPECT_TRUE(e.isEmpty() || e == "Ce produit existe déjà (même libellé ou même code-barres).") << e.toStdString();
+    }
+    const Lignes l = base().requete(QStringLiteral("SELECT numproduit, codebarre FROM produits"));
+    QSet<QString> numeros, codes;
+    for (const Ligne& x : l) {
+        numeros.insert(x.texte(u"numproduit"));
+        codes.insert(x.texte(u"codebarre"));
+    }
+    EXPECT_GE(l.size(), 5);
+    EXPECT_EQ(numeros.size(), l.size());
+    EXPECT_EQ(codes.size(), l.size());
+}
+
+TEST_F(ProduitsTest, CodeBarreLibre)
+{
+    const QString c = service.genererCodeBarre();
+    EXPECT_EQ(c.size(), 13);
+    EXPECT_EQ(genererEan13(c.mid(1, 11).toLongLong()), c);
+}
+
+TEST_F(ProduitsTest, ImagesDeProduits)
+{
+    QTemporaryDir dossier;
+    definirReglageDossierFichiers(dossier.path());
+    auto fichier = [&](const QString& nom, QByteArray octets) {
+        const QString chemin = QDir(dossier.path()).filePath(nom);
+        QFile f(chemin);
+        f.open(QIODevice::WriteOnly);
+        f.write(octets);
+        return chemin;
+    };
+    const QByteArray png = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(100, 'x');
+    const QByteArray jpeg = QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(100, 'x');
+    const QString r = enregistrerImageProduit(fichier(QStringLiteral("photo.jpg"), png), QStringLiteral("Été 2024!"));
+    EXPECT_TRUE(r.startsWith("uploads/produits/")) << r.toStdString();
+    EXPECT_TRUE(r.endsWith("_t-2024.png")) << r.toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(dossier.path()).filePath(r)));
+    // The same second and name: a second file, the first kept.
+    const QString r2 = enregistrerImageProduit(fichier(QStringLiteral("photo.jpg"), png), QStringLiteral("Été 2024!"));
+    EXPECT_NE(r2, r);
+    EXPECT_TRUE(enregistrerImageProduit(fichier(QStringLiteral("p.JPEG"), jpeg), QStringLiteral("!!!")).endsWith("_produit.jpg"));
+    EXPECT_EQ(refus([&] { enregistrerImageProduit(fichier(QStringLiteral("p.gif"), png), "x"); }),
+              "L'image doit être au format jpg, jpeg ou png.");
+    EXPECT_EQ(refus([&] { enregistrerImageProduit(QDir(dossier.path()).filePath("absent.png"), "x"); }), "Fichier introuvable.");
+    EXPECT_EQ(refus([&] { enregistrerImageProduit(fichier(QStringLiteral("t.png"), QByteArray(50, 'x')), "x"); }),
+              "Ce fichier n'est pas une image valide.");
+    EXPECT_EQ(refus([&] { enregistrerImageProduit(fichier(QStringLiteral("g.png"), png + QByteArray(2097152 - png.size(), 'x')), "x"); }), "");
+    EXPECT_EQ(refus([&] { enregistrerImageProduit(fichier(QStringLiteral("h.png"), png + QByteArray(2097153 - png.size(), 'x')), "x"); }),
+              "L'image ne doit pas dépasser 2 Mo.");
+    definirReglageDossierFichiers(std::nullopt);
+}
+
+class CategoriesTest : public ProduitsTest {};
+
+TEST_F(CategoriesTest, CodesEtRegles)
+{
+    ServiceProduits& s = service;
+    EXPECT_EQ(categorie, "L0001");
+    EXPECT_EQ(base().requete("SELECT statut FROM categories").first().texte(u"statut"), "ac");
+    EXPECT_EQ(refus([&] { s.ajouterCategorie(QStringLiteral(" Boissons "), std::nullopt, 7); }), "Cette catégorie existe déjà.");
+    EXPECT_EQ(refus([&] { s.ajouterCategorie(QStringLiteral("  "), std::nullopt, 7); }), "Le libellé est obligatoire.");
+    EXPECT_EQ(creerCategorieTest(base(), QStringLiteral("Épicerie")), "L0002");
+    const qint64 id2 = lireEntier(base().requete("SELECT id FROM categories WHERE codeCategorie = 'L0002'").first().valeur(u"id"));
+    EXPECT_EQ(s.supprimerCategorie(id2), "Catégorie supprimée.");
+    // A deleted category's code is not given again; its label is free.
+    EXPECT_EQ(creerCategorieTest(base(), QStringLiteral("Épicerie")), "L0003");
+    EXPECT_EQ(refus([&] { s.supprimerCategorie(id2); }), "Catégorie introuvable.");
+    EXPECT_EQ(refus([&] { s.modifierCategorie(id2, "X", std::nullopt, 7); }), "Catégorie introuvable.");
+    const qint64 id1 = s.listerCategories().first().id;
+    creerProduitTest(base(), QStringLiteral("Eau"), categorie);
+    EXPECT_EQ(refus([&] { s.supprimerCategorie(id1); }), "Impossible de supprimer cette catégorie : des produits y sont rattachés.");
+    EXPECT_EQ(s.modifierCategorie(id1, QStringLiteral("Boissons"), std::nullopt, 7), "Catégorie mise à jour.");
+    base().executer("INSERT INTO familles (libelle) VALUES ('Liquides')");
+    const qint64 fam = s.listerFamillesChoix().first().id;
+    s.modifierCategorie(id1, QStringLiteral("Boissons"), fam, 7);
+    base().executer("DELETE FROM familles");
+    const Categorie c = s.listerCategories().first();
+    EXPECT_EQ(c.familleId, fam);
+    EXPECT_FALSE(c.familleLibelle.has_value());
+    connecterAvec({QStringLiteral("products.categories")});
+    EXPECT_EQ(refus([&] { s.modifierCategorie(id1, "Y", std::nullopt, 7); }), refusDroit);
+    EXPECT_EQ(refus([&] { s.supprimerCategorie(id1); }), refusDroit);
+}
+
+TEST_F(CategoriesTest, DeuxPostesNeDonnentPasLeMemeCode)
+{
+    const QStringList r = courseDeuxPostes(parametresBase(), [](BaseDonnees& b) {
+        static std::atomic<int> k{0};
+        ServiceProduits(b).ajouterCategorie(QStringLiteral("Rayon %1").arg(++k), std::nullopt, 7);
+        return QString();
+    });
+    EXPECT_EQ(r, QStringList({"", ""}));
+    const Lignes l = base().requete("SELECT codeCategorie FROM categories ORDER BY codeCategorie");
+    ASSERT_EQ(l.size(), 3);
+    EXPECT_EQ(l.at(1).texte(u"codeCategorie"), "L0002");
+    EXPECT_EQ(l.at(2).texte(u"codeCategorie"), "L0003");
+}
+
+TEST_F(ProduitsTest, SessionVerrouillee)
+{
+    base().executer("INSERT INTO users (id, name, email, password, verrouillage_actif) VALUES (7, 'K', 'k@x', '', 1) "
+                    "ON DUPLICATE KEY UPDATE verrouillage_actif = 1");
+    EXPECT_EQ(refus([&] { creerProduitTest(base(), QStringLiteral("Verrou"), categorie); }),
+              "Session verrouillée : action bloquée. Déverrouillez-la d'abord.");
+    base().executer("UPDATE users SET verrouillage_actif = 0 WHERE id = 7");
+}
+
+} // namespace
