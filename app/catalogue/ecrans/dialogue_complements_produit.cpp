@@ -1,5 +1,6 @@
 #include "catalogue/ecrans/dialogue_complements_produit.h"
 
+#include "catalogue/ecrans/outils_ecrans_catalogue.h"
 #include "core/async.h"
 #include "core/contexte_devises.h"
 #include "core/erreur_metier.h"
@@ -23,6 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
+
+using namespace ecrans_catalogue;
 
 namespace {
 
@@ -170,8 +173,7 @@ void DialogueComplementsProduit::afficher()
                                                       }));
         v->addLayout(entete);
         for (const Complement& c : g.complements) {
-            QString sous = QStringLiteral("+ ") + ContexteDevises::instance().formater(c.prixSupplement) + u' '
-                + ContexteDevises::instance().deviseAffichee().code;
+            QString sous = QStringLiteral("+ ") + montantAffiche(c.prixSupplement);
             if (c.produitLieId) {
                 sous += traduire(QStringLiteral(" • lié à ")) + c.libelleProduitLie.value_or(QString());
                 if (c.gereStock)

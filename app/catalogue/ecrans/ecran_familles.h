@@ -20,36 +20,3 @@ private:
     RappelDroit droit_;
     QList<Famille> familles_;
 };
-
-// The "Unités de mesure" tab: measure types, then the units of all types.
-class EcranUnitesMesure : public OngletParametres {
-    Q_OBJECT
-public:
-    EcranUnitesMesure(RappelDroit droit, QWidget* parent = nullptr, BaseDonnees& base = BaseDonnees::instance());
-
-protected:
-    QWidget* construireContenu() override;
-
-private:
-    void editerType(const std::optional<TypeMesure>& type);
-    void editerUnite(const std::optional<UniteMesure>& unite);
-
-    ServiceReferentielsProduit service_;
-    RappelDroit droit_;
-    QList<TypeMesure> types_;
-    QList<UniteMesure> unites_;
-};
-
-// The "Motifs d'annulation" tab: reasons offered when restaurant orders are cancelled.
-class EcranMotifsAnnulation : public OngletParametres {
-    Q_OBJECT
-public:
-    explicit EcranMotifsAnnulation(QWidget* parent = nullptr, BaseDonnees& base = BaseDonnees::instance());
-
-protected:
-    QWidget* construireContenu() override;
-
-private:
-    ServiceReferentielsProduit service_;
-    QList<MotifAnnulation> motifs_;
-};

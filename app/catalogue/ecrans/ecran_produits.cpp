@@ -3,6 +3,7 @@
 #include "catalogue/ecrans/dialogue_complements_produit.h"
 #include "catalogue/ecrans/dialogue_produit.h"
 #include "catalogue/services/service_import.h"
+#include "catalogue/ecrans/outils_ecrans_catalogue.h"
 #include "core/async.h"
 #include "core/contexte_devises.h"
 #include "core/erreur_metier.h"
@@ -33,6 +34,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
+
+using namespace ecrans_catalogue;
 
 namespace {
 
@@ -314,7 +317,7 @@ QWidget* EcranProduits::ligneProduit(const Produit& p)
         stock->setProperty("bas", true);
     }
     h->addWidget(stock);
-    auto* prix = new QLabel(formaterMontant(p.prixVenteTtc) + u' ' + ContexteDevises::instance().deviseAffichee().code);
+    auto* prix = new QLabel(montantAffiche(p.prixVenteTtc));
     prix->setFixedWidth(110);
     prix->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     h->addWidget(prix);

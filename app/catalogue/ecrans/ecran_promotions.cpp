@@ -1,6 +1,7 @@
 #include "catalogue/ecrans/ecran_promotions.h"
 
 #include "catalogue/ecrans/dialogue_promotion.h"
+#include "catalogue/ecrans/outils_ecrans_catalogue.h"
 #include "core/async.h"
 #include "core/contexte_devises.h"
 #include "core/erreur_metier.h"
@@ -25,6 +26,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace ecrans_catalogue;
+
 namespace {
 
 QString libelleType(const QString& cle)
@@ -33,11 +36,6 @@ QString libelleType(const QString& cle)
         if (t.first == cle)
             return traduire(t.second);
     return cle;
-}
-
-QString montantAffiche(double v)
-{
-    return formaterMontant(v) + u' ' + ContexteDevises::instance().deviseAffichee().code;
 }
 
 // A row that opens the statistics when clicked.
