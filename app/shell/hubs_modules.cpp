@@ -1,5 +1,13 @@
 #include "shell/hubs_modules.h"
 
+#include "accounting/ecrans/ecran_clotures.h"
+#include "accounting/ecrans/ecran_coherence.h"
+#include "accounting/ecrans/ecran_comptes_comptables.h"
+#include "accounting/ecrans/ecran_configuration_comptable.h"
+#include "accounting/ecrans/ecran_ecritures.h"
+#include "accounting/ecrans/ecran_exercices.h"
+#include "accounting/ecrans/ecran_plan_comptable.h"
+#include "accounting/ecrans/ecran_tableau_bord_comptable.h"
 #include "admin/ecran_groupes.h"
 #include "admin/ecran_journal_audit.h"
 #include "admin/ecran_journal_session.h"
@@ -23,6 +31,7 @@
 #include "settings/onglet_tva_arsi.h"
 #include "settings/onglet_types_caisse.h"
 #include "shell/ecran_principal.h"
+#include "shell/hub_module.h"
 #include "shell/icones_application.h"
 #include "shell/page_catalogue.h"
 #include "shell/page_en_preparation.h"
@@ -248,28 +257,47 @@ HubBudgets::HubBudgets(QWidget* parent) : PageOnglets(parent)
 HubComptabilite::HubComptabilite(QWidget* parent) : PageOnglets(parent)
 {
     const Droits d{utilisateur()};
-    // Screens: EcranTableauBordComptable, EcranPlanComptable, EcranEcritures,
-    // EcranModelesEtatsFinanciers, EcranClotures, EcranImmobilisations,
-    // EcranDeclarationsTva, EcranExercices, EcranCoherenceComptable,
-    // EcranComptesComptables, EcranConfigurationComptable.
-    const std::pair<const char*, const char*> table[] = {
-        {"Tableau de bord", "comptabilite.view"},
-        {"Plan comptable", "plan-comptable.view"},
-        {"Écritures", "ecritures.view"},
-        {"États financiers", "etats-financiers.parametrage"},
-        {"Clôtures", "clotures.view"},
-        {"Immobilisations", "immobilisations.view"},
-        {"TVA", "tva.view"},
-        {"Exercices", "comptabilite.view"},
-        {"Cohérence", "comptabilite.view"},
-        {"Comptes comptables", "comptabilite.config"},
-        {"Configuration", "comptabilite.config"},
+    // Still to come: EcranModelesEtatsFinanciers, EcranImmobilisations, EcranDeclarationsTva.
+    auto accesRapide = [] {
+        return new HubModule({
+            {QStringLiteral("Plan comptable"), QStringLiteral("account_tree"), QStringLiteral("compta"),
+             QStringLiteral("Plan comptable"), QStringLiteral("plan-comptable.view")},
+            {QStringLiteral("Écritures"), QStringLiteral("receipt_long"), QStringLiteral("compta"), QStringLiteral("Écritures"),
+             QStringLiteral("ecritures.view")},
+            {QStringLiteral("États financiers"), QStringLiteral("insights"), QStringLiteral("compta"),
+             QStringLiteral("États financiers"), QStringLiteral("etats-financiers.parametrage")},
+            {QStringLiteral("Clôtures"), QStringLiteral("event_available"), QStringLiteral("compta"), QStringLiteral("Clôtures"),
+             QStringLiteral("clotures.view")},
+            {QStringLiteral("Immobilisations"), QStringLiteral("apartment"), QStringLiteral("compta"),
+             QStringLiteral("Immobilisations"), QStringLiteral("immobilisations.view")},
+            {QStringLiteral("TVA"), QStringLiteral("receipt"), QStringLiteral("compta"), QStringLiteral("TVA"),
+             QStringLiteral("tva.view")},
+            {QStringLiteral("Centres de coûts"), QStringLiteral("account_balance_wallet"), QStringLiteral("centres_couts")},
+            {QStringLiteral("Budgets"), QStringLiteral("savings"), QStringLiteral("budgets")},
+            {QStringLiteral("Rapports"), QStringLiteral("bar_chart"), QStringLiteral("rapports")},
+        });
+    };
+    auto ecran = [](auto creer) -> Fabrique { return [creer](QWidget* p) -> QWidget* { return creer(BaseDonnees::instance(), p); }; };
+    const std::tuple<const char*, const char*, Fabrique> table[] = {
+        {"Tableau de bord", "comptabilite.view",
+         [accesRapide](QWidget* p) -> QWidget* { return new EcranTableauBordComptable(BaseDonnees::instance(), accesRapide, p); }},
+        {"Plan comptable", "plan-comptable.view",
+         ecran([](BaseDonnees& b, QWidget* p) -> QWidget* { return new EcranPlanComptable(b, p); })},
+        {"Écritures", "ecritures.view", ecran([](BaseDonnees& b, QWidget* p) -> QWidget* { return new EcranEcritures(b, p); })},
+        {"États financiers", "etats-financiers.parametrage", aVenir("compta", QStringLiteral("États financiers"))},
+        {"Clôtures", "clotures.view", ecran([](BaseDonnees& b, QWidget* p) -> QWidget* { return new EcranClotures(b, p); })},
+        {"Immobilisations", "immobilisations.view", aVenir("compta", QStringLiteral("Immobilisations"))},
+        {"TVA", "tva.view", aVenir("compta", QStringLiteral("TVA"))},
+        {"Exercices", "comptabilite.view", ecran([](BaseDonnees& b, QWidget* p) -> QWidget* { return new EcranExercices(b, p); })},
+        {"Cohérence", "comptabilite.view", ecran([](BaseDonnees& b, QWidget* p) -> QWidget* { return new EcranCoherence(b, p); })},
+        {"Comptes comptables", "comptabilite.config",
+         ecran([](BaseDonnees& b, QWidget* p) -> QWidget* { return new EcranComptesComptables(b, p); })},
+        {"Configuration", "comptabilite.config",
+         ecran([](BaseDonnees& b, QWidget* p) -> QWidget* { return new EcranConfigurationComptable(b, p); })},
     };
     QList<Candidat> candidats;
-    for (const auto& [titre, droit] : table) {
-        const QString t = QString::fromUtf8(titre);
-        candidats.append({t, d(QString::fromLatin1(droit)), aVenir("compta", t)});
-    }
+    for (const auto& [titre, droit, fabrique] : table)
+        candidats.append({QString::fromUtf8(titre), d(QString::fromLatin1(droit)), fabrique});
     const QString refus = QStringLiteral("Aucun droit sur la comptabilité.");
     construire(retenir(candidats), {true, false, refus});
 }

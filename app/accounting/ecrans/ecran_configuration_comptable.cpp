@@ -1,0 +1,104 @@
+#include "accounting/ecrans/ecran_configuration_comptable.h"
+
+#include "core/etat_session.h"
+#include "core/traduction.h"
+#include "kit/icones_kit.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+EcranConfigurationComptable::EcranConfigurationComptable(BaseDonnees& base, QWidget* parent)
+    : OngletParametres(parent), service_(base)
+{
+    definirLecture([service = service_]() mutable { return service.listerParametres(); },
+                   [this](QList<ParametreComptable> p) {
+                       parametres_ = std::move(p);
+                       champs_.clear();
+                       booleens_.clear();
+                       for (const ParametreComptable& x : parametres_)
+                           if (x.type == u"boolean")
+                               booleens_.append({x.cle, x.valeur == u"1"});
+                   });
+    demarrer();
+}
+
+QWidget* EcranConfigurationComptable::construireContenu()
+{
+    auto* page = new QWidget();
+    auto* colonne = new QVBoxLayout(page);
+    colonne->setContentsMargins(16, 16, 16, 16);
+    colonne->setSpacing(16);
+    auto* sauver = bouton(QStringLiteral("Enregistrer"), RoleBouton::Plein, [this] { enregistrer(); },
+                          iconeKit(IconeKit::Enregistrer, paletteCorvelle().surPrimaire));
+    sauver->setObjectName(QStringLiteral("enregistrer"));
+    colonne->addWidget(enteteListe(QString(), sauver));
+    champs_.clear();
+    QStringList categories;
+    for (const ParametreComptable& p : parametres_)
+        if (!categories.contains(p.categorie))
+            categories << p.categorie;
+    for (const QString& c : categories) {
+        auto* corps = new QWidget();
+        auto* liste = new QVBoxLayout(corps);
+        liste->setSpacing(10);
+        auto* titre = new QLabel(c.isEmpty() ? QString() : c.left(1).toUpper() + c.mid(1));
+        titre->setObjectName(QStringLiteral("titreCategorie"));
+        titre->setStyleSheet(QStringLiteral("font-weight: 600; font-size: 15px;"));
+        liste->addWidget(titre);
+        for (const ParametreComptable& p : parametres_) {
+            if (p.categorie != c)
+                continue;
+            if (p.type == u"boolean") {
+                bool etat = false;
+                for (const auto& [k, v] : booleens_)
+                    if (k == p.cle)
+                        etat = v;
+                auto* bascule = interrupteur(p.cle, etat, [this, cle = p.cle](bool v) {
+                    for (auto& [k, valeur] : booleens_)
+                        if (k == cle)
+                            valeur = v;
+                });
+                bascule->setObjectName(p.cle);
+                liste->addWidget(bascule);
+                if (p.description) {
+                    auto* d = new QLabel(*p.description);
+                    d->setWordWrap(true);
+                    d->setStyleSheet(QStringLiteral("color: %1;").arg(paletteCorvelle().surSurfaceVariante.name()));
+                    liste->addWidget(d);
+                }
+            } else {
+                auto* champ = champSaisie(p.cle, p.valeur);
+                champ->setObjectName(p.cle);
+                if (p.description)
+                    champ->saisie()->setToolTip(*p.description);
+                liste->addWidget(champ);
+                if (p.description) {
+                    auto* d = new QLabel(*p.description);
+                    d->setWordWrap(true);
+                    d->setStyleSheet(QStringLiteral("color: %1; font-size: 12px;").arg(paletteCorvelle().surSurfaceVariante.name()));
+                    liste->addWidget(d);
+                }
+                champs_.append({p.cle, champ});
+            }
+        }
+        colonne->addWidget(carte(corps));
+    }
+    colonne->addStretch(1);
+    return pageDefilante(page);
+}
+
+void EcranConfigurationComptable::enregistrer()
+{
+    QList<std::pair<QString, QString>> valeurs;
+    for (const auto& [cle, champ] : champs_)
+        valeurs.append({cle, champ->texte()});
+    for (const auto& [cle, v] : booleens_)
+        valeurs.append({cle, v ? QStringLiteral("1") : QStringLiteral("0")});
+    executerEtRecharger([service = service_, valeurs, u = idUtilisateurCourant()]() mutable {
+        return QString::number(service.enregistrerParametres(valeurs, u)) + QStringLiteral(" paramètre(s) modifié(s).");
+    });
+}

@@ -1,0 +1,184 @@
+#include "accounting/ecrans/ecran_exercices.h"
+
+#include "accounting/ecrans/outils_ecrans_comptables.h"
+#include "core/etat_session.h"
+#include "core/traduction.h"
+#include "kit/boutons_confirmes.h"
+#include "kit/dialogue_alerte.h"
+#include "kit/icones_kit.h"
+#include "settings/dialogue_saisie.h"
+
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+EcranExercices::EcranExercices(BaseDonnees& base, QWidget* parent) : OngletParametres(parent), service_(base)
+{
+    definirLecture(
+        [service = service_]() mutable {
+            Donnees d;
+            d.exercices = service.lister();
+            d.courant = service.idExerciceCourant();
+            return d;
+        },
+        [this](Donnees d) { donnees_ = std::move(d); });
+    demarrer();
+}
+
+QWidget* EcranExercices::construireContenu()
+{
+    auto* page = new QWidget();
+    auto* colonne = new QVBoxLayout(page);
+    colonne->setContentsMargins(16, 16, 16, 16);
+    colonne->setSpacing(12);
+    const bool config = droitCourant(QStringLiteral("comptabilite.config"));
+    auto* barre = new QHBoxLayout();
+    barre->addStretch(1);
+    if (config) {
+        auto* reinit = bouton(QStringLiteral("Réinitialiser le courant"), RoleBouton::Contour, [this] {
+            executerEtRecharger([service = service_, u = idUtilisateurCourant()]() mutable {
+                const std::optional<QString> l = service.reinitialiserCourant(u);
+                return l ? QStringLiteral("Exercice courant : ") + *l + u'.'
+                         : QStringLiteral("Aucun exercice ne couvre la date du jour : créez-en un.");
+            });
+        }, iconeKit(IconeKit::Actualiser));
+        reinit->setObjectName(QStringLiteral("reinitialiserCourant"));
+        barre->addWidget(reinit);
+    }
+    auto* nouveau = bouton(QStringLiteral("Nouvel exercice"), RoleBouton::Plein, [this] { nouvelExercice(); },
+                           iconeKit(IconeKit::Ajouter, paletteCorvelle().surPrimaire));
+    nouveau->setObjectName(QStringLiteral("nouvelExercice"));
+    nouveau->setEnabled(droitCourant(QStringLiteral("clotures.create")));
+    barre->addWidget(nouveau);
+    colonne->addLayout(barre);
+    const bool modifier = droitCourant(QStringLiteral("clotures.edit"));
+    const bool supprimer = droitCourant(QStringLiteral("clotures.delete"));
+    colonne->addWidget(
+        carteListe(int(donnees_.exercices.size()),
+                   [this, config, modifier, supprimer](int i) -> QWidget* {
+                       const ExerciceComptable e = donnees_.exercices.at(i);
+                       const bool courant = donnees_.courant && *donnees_.courant == e.id;
+                       QString sous = e.dateDebut + QStringLiteral(" → ") + e.dateFin + QStringLiteral("  •  ")
+                           + QString::number(e.nbEcritures) + traduire(QStringLiteral(" écriture(s)"));
+                       if (e.estCloture)
+                           sous += traduire(QStringLiteral("  •  clos"));
+                       if (e.resultatNet)
+                           sous += traduire(QStringLiteral("  •  résultat ")) + QString::number(*e.resultatNet, 'f', 0);
+                       QList<QWidget*> actions;
+                       if (!e.estCloture && !courant) {
+                           auto* b = bouton(QStringLiteral("Définir courant"), RoleBouton::Texte, [this, e] {
+                               executerEtRecharger([service = service_, id = e.id, u = idUtilisateurCourant()]() mutable {
+                                   return QStringLiteral("Exercice courant : ") + service.definirCourant(id, u) + u'.';
+                               });
+                           });
+                           b->setEnabled(config);
+                           actions << b;
+                       }
+                       if (e.estCloture) {
+                           auto* b = bouton(QStringLiteral("Réactiver"), RoleBouton::Texte, [this, e] { reactiverExercice(e); });
+                           b->setEnabled(config);
+                           actions << b;
+                       }
+                       auto* m = boutonIcone(iconeKit(IconeKit::Modifier), traduire(QStringLiteral("Modifier")),
+                                             [this, e] { modifierExercice(e); });
+                       m->setEnabled(!e.estCloture && modifier);
+                       actions << m;
+                       actions << new BoutonIconeConfirme(iconeKit(IconeKit::Supprimer), QStringLiteral("Supprimer"),
+                                                          supprimer ? std::function<void()>([this, e] { supprimerExercice(e); })
+                                                                    : std::function<void()>());
+                       auto* tete = iconeTete(iconeKit(IconeKit::Cadenas, e.estCloture ? paletteCorvelle().surSurfaceVariante
+                                                                                       : couleurSucces()));
+                       return ligneReglage(tete, e.libelle + (courant ? traduire(QStringLiteral("  (courant)")) : QString()), sous,
+                                           actions);
+                   },
+                   traduire(QStringLiteral("Aucun exercice comptable.")), 50),
+        1);
+    return page;
+}
+
+void EcranExercices::demanderTexte(const QString& titre, const QString& libelle, bool masque, const QString& initial,
+                                   std::function<void(std::optional<QString>)> suite)
+{
+    auto* d = new DialogueSaisie(titre, 360, this, QStringLiteral("Valider"));
+    auto* champ = champSaisie(libelle, initial, {.focus = true});
+    if (masque)
+        champ->ligne()->setEchoMode(QLineEdit::Password);
+    d->ajouter(champ);
+    auto confirme = std::make_shared<bool>(false);
+    d->ouvrir([suite, champ, confirme] {
+        *confirme = true;
+        suite(champ->texte());
+    });
+    connect(d, &QDialog::rejected, this, [suite, confirme] {
+        if (!*confirme)
+            suite(std::nullopt);
+    });
+}
+
+void EcranExercices::nouvelExercice()
+{
+    demanderTexte(traduire(QStringLiteral("Nouvel exercice")), traduire(QStringLiteral("Année (2000-2100)")), false,
+                  QString::number(QDate::currentDate().year() + 1), [this](std::optional<QString> t) {
+                      if (!t)
+                          return;
+                      executerEtRecharger([service = service_, t = *t, u = idUtilisateurCourant()]() mutable {
+                          return service.creer(t, u);
+                      });
+                  });
+}
+
+void EcranExercices::modifierExercice(const ExerciceComptable& e)
+{
+    auto* d = new DialogueSaisie(traduire(QStringLiteral("Modifier ")) + e.libelle, 380, this);
+    auto* libelle = champSaisie(traduire(QStringLiteral("Libellé")), e.libelle, {.focus = true});
+    auto* debut = champSaisie(traduire(QStringLiteral("Début (AAAA-MM-JJ)")), e.dateDebut);
+    auto* fin = champSaisie(traduire(QStringLiteral("Fin (AAAA-MM-JJ)")), e.dateFin);
+    d->ajouter(libelle);
+    d->ajouter(debut);
+    d->ajouter(fin);
+    d->ouvrir([this, id = e.id, libelle, debut, fin] {
+        executerEtRecharger([service = service_, id, l = libelle->texte(), db = debut->texte().trimmed(),
+                             f = fin->texte().trimmed(), u = idUtilisateurCourant()]() mutable {
+            service.modifier(id, db, f, l, u);
+            return QStringLiteral("Exercice modifié.");
+        });
+    });
+}
+
+void EcranExercices::supprimerExercice(const ExerciceComptable& e)
+{
+    auto* d = new DialogueAlerte(this);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->definirTitre(traduire(QStringLiteral("Supprimer l'exercice ?")));
+    d->definirContenu(new QLabel(e.libelle));
+    d->definirActions({bouton(QStringLiteral("Non"), RoleBouton::Texte, [d] { d->reject(); }),
+                       bouton(QStringLiteral("Supprimer"), RoleBouton::Plein, [d] { d->accept(); })});
+    connect(d, &QDialog::accepted, this, [this, id = e.id] {
+        executerEtRecharger([service = service_, id, u = idUtilisateurCourant()]() mutable {
+            service.supprimer(id, u);
+            return QStringLiteral("Exercice supprimé.");
+        });
+    });
+    d->open();
+}
+
+void EcranExercices::reactiverExercice(const ExerciceComptable& e)
+{
+    demanderTexte(traduire(QStringLiteral("Réactiver ")) + e.libelle, traduire(QStringLiteral("Votre mot de passe")), true, {},
+                  [this, id = e.id](std::optional<QString> motDePasse) {
+                      if (!motDePasse)
+                          return;
+                      demanderTexte(traduire(QStringLiteral("Raison de la réactivation")),
+                                    traduire(QStringLiteral("Raison (facultatif)")), false, {},
+                                    [this, id, mdp = *motDePasse](std::optional<QString> raison) {
+                                        executerEtRecharger([service = service_, id, mdp, raison,
+                                                             u = idUtilisateurCourant()]() mutable {
+                                            service.reactiver(id, mdp, raison, u);
+                                            return QStringLiteral("Exercice réactivé.");
+                                        });
+                                    });
+                  });
+}

@@ -1,0 +1,42 @@
+#include "accounting/ecrans/outils_ecrans_comptables.h"
+
+#include "core/etat_session.h"
+#include "core/traduction.h"
+#include "kit/icones_kit.h"
+#include "settings/onglet_parametres.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+bool droitCourant(const QString& droit) { return aLeDroit(EtatSession::instance().utilisateur(), droit); }
+
+QWidget* piedPagination(const QString& texte, bool precedent, bool suivant, std::function<void()> versPrecedente,
+                        std::function<void()> versSuivante)
+{
+    auto* pied = new QWidget();
+    auto* ligne = new QHBoxLayout(pied);
+    ligne->setContentsMargins(0, 0, 0, 0);
+    ligne->addStretch(1);
+    auto* t = new QLabel(texte);
+    t->setObjectName(QStringLiteral("piedPagination"));
+    ligne->addWidget(t);
+    QToolButton* avant = boutonIcone(iconeKit(IconeKit::Precedent), traduire(QStringLiteral("Page précédente")), versPrecedente);
+    avant->setObjectName(QStringLiteral("pagePrecedente"));
+    avant->setEnabled(precedent);
+    QToolButton* apres = boutonIcone(iconeKit(IconeKit::Suivant), traduire(QStringLiteral("Page suivante")), versSuivante);
+    apres->setObjectName(QStringLiteral("pageSuivante"));
+    apres->setEnabled(suivant);
+    ligne->addWidget(avant);
+    ligne->addWidget(apres);
+    return pied;
+}
+
+QLabel* texteColore(const QString& texte, const QColor& couleur, bool gras)
+{
+    auto* l = new QLabel(texte);
+    l->setStyleSheet(QStringLiteral("color: %1;%2").arg(couleur.name(), gras ? QStringLiteral(" font-weight: 600;") : QString()));
+    return l;
+}
+
+int nombrePages(qint64 total, int taille) { return int(std::max<qint64>(1, (total + taille - 1) / taille)); }

@@ -1,0 +1,173 @@
+-- The chart of accounts; entry lines and settings refer to accounts by number.
+CREATE TABLE `plans_comptables` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `numero_compte` VARCHAR(20) NOT NULL,
+  `classe` VARCHAR(2) NULL DEFAULT NULL,
+  `parent_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `libelle` VARCHAR(255) NOT NULL,
+  `nature` VARCHAR(20) NOT NULL,
+  `categorie` VARCHAR(30) NOT NULL,
+  `description` TEXT NULL DEFAULT NULL,
+  `is_debit` TINYINT(1) NOT NULL DEFAULT 1,
+  `is_actif` TINYINT(1) NOT NULL DEFAULT 1,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `plans_comptables_numero_compte_unique` (`numero_compte`),
+  KEY `plans_comptables_parent_id_index` (`parent_id`),
+  KEY `plans_comptables_classe_index` (`classe`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Journals are reference rows: the system only reads them.
+CREATE TABLE `journaux` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `code` VARCHAR(10) NOT NULL,
+  `libelle` VARCHAR(255) NULL DEFAULT NULL,
+  `is_actif` TINYINT(1) NOT NULL DEFAULT 1,
+  `ordre` INT NOT NULL DEFAULT 0,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `journaux_code_unique` (`code`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `exercices_comptables` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `libelle` VARCHAR(255) NULL DEFAULT NULL,
+  `date_debut` DATE NOT NULL,
+  `date_fin` DATE NOT NULL,
+  `is_cloture` TINYINT(1) NOT NULL DEFAULT 0,
+  `cloture_at` DATETIME NULL DEFAULT NULL,
+  `cloture_by` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `resultat_net` DECIMAL(18,2) NULL DEFAULT NULL,
+  `total_produits` DECIMAL(18,2) NULL DEFAULT NULL,
+  `total_charges` DECIMAL(18,2) NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `exercices_comptables_dates_index` (`date_debut`, `date_fin`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- One row per fiscal year, month and calendar year; a closed row forbids entry lines dated in that month.
+CREATE TABLE `clotures_mensuelles` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `code_societe` VARCHAR(50) NULL DEFAULT NULL,
+  `exercice_id` BIGINT UNSIGNED NOT NULL,
+  `mois` TINYINT UNSIGNED NOT NULL,
+  `annee` SMALLINT UNSIGNED NOT NULL,
+  `chiffre_affaires` DECIMAL(18,2) NOT NULL DEFAULT 0.00,
+  `total_achats` DECIMAL(18,2) NOT NULL DEFAULT 0.00,
+  `valeur_stock_debut` DECIMAL(18,2) NOT NULL DEFAULT 0.00,
+  `valeur_stock_fin` DECIMAL(18,2) NOT NULL DEFAULT 0.00,
+  `variation_stock` DECIMAL(18,2) NOT NULL DEFAULT 0.00,
+  `autres_charges` DECIMAL(18,2) NOT NULL DEFAULT 0.00,
+  `autres_produits` DECIMAL(18,2) NOT NULL DEFAULT 0.00,
+  `resultat_mensuel` DECIMAL(18,2) NOT NULL DEFAULT 0.00,
+  `tva_collectee` DECIMAL(18,2) NOT NULL DEFAULT 0.00,
+  `tva_deductible` DECIMAL(18,2) NOT NULL DEFAULT 0.00,
+  `tva_a_payer` DECIMAL(18,2) NOT NULL DEFAULT 0.00,
+  `solde_caisse` DECIMAL(18,2) NOT NULL DEFAULT 0.00,
+  `solde_banque` DECIMAL(18,2) NOT NULL DEFAULT 0.00,
+  `total_actif` DECIMAL(18,2) NOT NULL DEFAULT 0.00,
+  `total_passif` DECIMAL(18,2) NOT NULL DEFAULT 0.00,
+  `is_cloture` TINYINT(1) NOT NULL DEFAULT 0,
+  `cloture_at` DATETIME NULL DEFAULT NULL,
+  `cloture_by` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  `deleted_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `clotures_mensuelles_exercice_mois_annee_unique` (`exercice_id`, `mois`, `annee`),
+  KEY `clotures_mensuelles_mois_annee_index` (`mois`, `annee`, `is_cloture`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Entry lines are only inserted; a piece is the set of lines sharing numero_piece.
+CREATE TABLE `ecritures_comptables` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `code_societe` VARCHAR(50) NULL DEFAULT NULL,
+  `journal_id` BIGINT UNSIGNED NOT NULL,
+  `numero_piece` VARCHAR(50) NOT NULL,
+  `date_ecriture` DATE NOT NULL,
+  `libelle` VARCHAR(255) NULL DEFAULT NULL,
+  `plan_comptable_id` BIGINT UNSIGNED NOT NULL,
+  `sens` VARCHAR(10) NOT NULL,
+  `montant` DECIMAL(18,2) NOT NULL DEFAULT 0.00,
+  `reference_type` VARCHAR(100) NULL DEFAULT NULL,
+  `reference_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `user_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `exercice_id` BIGINT UNSIGNED NOT NULL,
+  `is_valide` TINYINT(1) NOT NULL DEFAULT 1,
+  `centre_cout_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `projet_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `devise_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  `deleted_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `ecritures_comptables_numero_piece_index` (`numero_piece`),
+  KEY `ecritures_comptables_exercice_piece_index` (`exercice_id`, `numero_piece`),
+  KEY `ecritures_comptables_exercice_date_index` (`exercice_id`, `deleted_at`, `date_ecriture`, `created_at`),
+  KEY `ecritures_comptables_exercice_creation_index` (`exercice_id`, `deleted_at`, `created_at`, `id`),
+  KEY `ecritures_comptables_reference_index` (`reference_type`, `reference_id`),
+  KEY `ecritures_comptables_plan_comptable_id_index` (`plan_comptable_id`),
+  KEY `ecritures_comptables_journal_id_index` (`journal_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Counter and lock rows of the posting engine: the last piece number of a
+-- journal and year, the last document number of a table and store, and the
+-- row that serialises the pay-out of one business document.
+CREATE TABLE `compteurs_comptables` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `portee` VARCHAR(50) NOT NULL,
+  `cle` VARCHAR(190) NOT NULL,
+  `valeur` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `compteurs_comptables_portee_cle_unique` (`portee`, `cle`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Movements of money into or out of a counter, safe, central cash or bank account.
+CREATE TABLE `mouvements_tresorerie` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `reference` VARCHAR(30) NOT NULL,
+  `type` VARCHAR(50) NOT NULL,
+  `reference_type` VARCHAR(100) NULL DEFAULT NULL,
+  `reference_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `sens` VARCHAR(10) NOT NULL,
+  `coffre_fort_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `caisse_centrale_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `compte_bancaire_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `guichet_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `session_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `session_guichet_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `montant` DECIMAL(18,2) NOT NULL DEFAULT 0.00,
+  `solde_apres` DECIMAL(18,2) NULL DEFAULT NULL,
+  `motif` TEXT NULL DEFAULT NULL,
+  `categorie_mouvement_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `piece_justificative` VARCHAR(255) NULL DEFAULT NULL,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'valide',
+  `mouvement_annule_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `user_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `mouvements_tresorerie_reference_unique` (`reference`),
+  KEY `mouvements_tresorerie_reference_doc_index` (`reference_type`, `reference_id`),
+  KEY `mouvements_tresorerie_guichet_id_index` (`guichet_id`),
+  KEY `mouvements_tresorerie_coffre_fort_id_index` (`coffre_fort_id`),
+  KEY `mouvements_tresorerie_caisse_centrale_id_index` (`caisse_centrale_id`),
+  KEY `mouvements_tresorerie_compte_bancaire_id_index` (`compte_bancaire_id`),
+  KEY `mouvements_tresorerie_created_at_index` (`created_at`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- A summary row per posted sale or delivery note.
+CREATE TABLE `transactions_comptables` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `type_transaction` VARCHAR(20) NOT NULL,
+  `reference_source` VARCHAR(100) NULL DEFAULT NULL,
+  `source_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `ecriture_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `montant_total` DECIMAL(18,2) NOT NULL DEFAULT 0.00,
+  `montant_comptabilise` DECIMAL(18,2) NOT NULL DEFAULT 0.00,
+  `date_transaction` DATETIME NULL DEFAULT NULL,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'comptabilise',
+  `user_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `transactions_comptables_source_index` (`type_transaction`, `source_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

@@ -1,0 +1,289 @@
+#include "accounting/services/contexte_comptable.h"
+
+#include "core/arrondi.h"
+#include "core/erreur_metier.h"
+#include "core/lecture_valeurs.h"
+
+#include <QDateTime>
+#include <QTime>
+#include <cmath>
+
+namespace {
+
+const QString refusMoisClos = QStringLiteral("Impossible de créer une écriture : le mois comptable est clôturé.");
+const QString refusExerciceClos = QStringLiteral("Impossible de créer une écriture : l'exercice comptable est clôturé.");
+
+QString avantBlanc(const std::optional<QString>& t)
+{
+    const QString s = t.value_or(QString());
+    const qsizetype i = s.indexOf(u' ');
+    return i < 0 ? s : s.left(i);
+}
+
+QString compteur4(qint64 n) { return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')); }
+
+} // namespace
+
+qint64 centimes(double montant) { return qint64(std::llround(arrondirCentimes(montant) * 100.0)); }
+
+QString lettresJournal(const QString& codeJournal)
+{
+    QString l;
+    for (const QChar c : codeJournal.toUpper())
+        if (c >= u'A' && c <= u'Z')
+            l += c;
+    return l.isEmpty() ? QStringLiteral("OD") : l;
+}
+
+QString codeSocieteEcriture(ConnexionTransaction& cx)
+{
+    const Lignes l = cx.executer(QStringLiteral("SELECT code FROM societes ORDER BY id LIMIT 1")).lignes;
+    if (l.isEmpty() || l.first().estNul(u"code"))
+        return QStringLiteral("SOC001");
+    return l.first().texte(u"code");
+}
+
+void verifierMoisOuvert(ConnexionTransaction& cx, const QString& dateIso)
+{
+    const QStringList parts = dateIso.split(u'-');
+    qint64 mois = 0, annee = 0;
+    if (parts.size() == 3) {
+        annee = lireEntier(parts.at(0));
+        mois = lireEntier(parts.at(1));
+    }
+    if (!cx.executer(QStringLiteral("SELECT id FROM clotures_mensuelles WHERE mois = :m AND annee = :a AND is_cloture = 1 "
+                                    "LIMIT 1"),
+                     {{"m", mois}, {"a", annee}})
+             .lignes.isEmpty())
+        throw ErreurMetier(refusMoisClos);
+}
+
+bool ContexteComptable::estActive(const QString& cle) const
+{
+    const auto it = parametres.constFind(cle);
+    if (it == parametres.cend())
+        return true;
+    const QString v = it->value_or(QString()).toLower();
+    return v == u"1" || v == u"true" || v == u"on" || v == u"yes";
+}
+
+QString ContexteComptable::valeurOu(const QString& cle, const QString& defaut) const
+{
+    const auto it = parametres.constFind(cle);
+    if (it == parametres.cend() || !it->has_value() || (*it)->isEmpty() || **it == u"0")
+        return defaut;
+    return **it;
+}
+
+QString ContexteComptable::compteTresoreriePourMode(const QString& mode) const
+{
+    return mode == u"especes" ? valeurOu(QStringLiteral("compte_caisse"), QStringLiteral("530000"))
+                              : valeurOu(QStringLiteral("compte_banque"), QStringLiteral("512000"));
+}
+
+double ContexteComptable::tauxTvaDefaut() const
+{
+    const auto it = parametres.constFind(QStringLiteral("tva_taux_defaut"));
+    if (it == parametres.cend() || !it->has_value() || (*it)->trimmed().isEmpty())
+        return 18.0;
+    return decimalOuNull(**it).value_or(18.0);
+}
+
+qint64 ContexteComptable::idExercice() const { return lireEntier(exercice.valeur(u"id")); }
+
+ContexteComptable chargerContexteComptable(ConnexionTransaction& cx, std::optional<qint64> deviseId)
+{
+    ContexteComptable c;
+    for (const Ligne& l : cx.executer(QStringLiteral("SELECT cle, valeur FROM configurations_comptables")).lignes)
+        c.parametres.insert(l.texte(u"cle"), l.valeur(u"valeur"));
+    const QString encours = c.parametres.value(QStringLiteral("exercice_encours_id")).value_or(QString());
+    bool trouve = false;
+    if (!encours.isEmpty() && encours != u"0") {
+        const Lignes l = cx.executer(QStringLiteral("SELECT * FROM exercices_comptables WHERE id = :id AND is_cloture = 0 "
+                                                    "AND date_debut <= CURDATE() AND date_fin >= CURDATE()"),
+                                     {{"id", lireEntier(encours)}})
+                             .lignes;
+        if (!l.isEmpty()) {
+            c.exercice = l.first();
+            trouve = true;
+        }
+    }
+    if (!trouve) {
+        const Lignes l = cx.executer(QStringLiteral("SELECT * FROM exercices_comptables WHERE date_debut <= CURDATE() "
+                                                    "AND date_fin >= CURDATE() ORDER BY date_debut DESC, id DESC LIMIT 1"))
+                             .lignes;
+        if (l.isEmpty())
+            throw ErreurMetier(QStringLiteral("Aucun exercice comptable ne couvre la date du jour."));
+        if (l.first().texte(u"is_cloture") == u"1")
+            throw ErreurMetier(QStringLiteral("L'exercice comptable de la période est clôturé."));
+        c.exercice = l.first();
+    }
+    c.deviseId = deviseId ? deviseId : lireDeviseId(cx);
+    return c;
+}
+
+std::optional<qint64> lireDeviseId(ConnexionTransaction& cx)
+{
+    QString texte;
+    const QString requetes[] = {
+        QStringLiteral("SELECT devise AS t FROM magasins WHERE statut = 'ac' AND devise IS NOT NULL AND devise <> '' "
+                       "ORDER BY id LIMIT 1"),
+        QStringLiteral("SELECT devise AS t FROM magasins WHERE devise IS NOT NULL AND devise <> '' ORDER BY id LIMIT 1"),
+        QStringLiteral("SELECT symbole AS t FROM devises WHERE actif = 1 ORDER BY id LIMIT 1"),
+    };
+    for (const QString& sql : requetes) {
+        const Lignes l = cx.executer(sql).lignes;
+        if (!l.isEmpty()) {
+            texte = l.first().texte(u"t");
+            break;
+        }
+    }
+    if (texte.isEmpty())
+        texte = QStringLiteral("FCFA");
+    const Lignes d =
+        cx.executer(QStringLiteral("SELECT id FROM devises WHERE symbole = :s ORDER BY id LIMIT 1"), {{"s", texte}}).lignes;
+    if (d.isEmpty())
+        return std::nullopt;
+    return lireEntier(d.first().valeur(u"id"));
+}
+
+QString ContexteComptable::numeroPiece(ConnexionTransaction& cx, const QString& codeJournal) const
+{
+    const QString lettres = lettresJournal(codeJournal);
+    const QString annee = exercice.valeur(u"date_debut").value_or(QString()).section(u'-', 0, 0);
+    const QString prefixe = lettres + u'-' + annee + u'-';
+    const qint64 idEx = idExercice();
+    const QString cle = QString::number(idEx) + u':' + prefixe;
+    // The journal-year counter row, created on first use and locked until the end of the transaction.
+    cx.executer(QStringLiteral("INSERT INTO compteurs_comptables (portee, cle, valeur, created_at, updated_at) "
+                               "VALUES ('piece', :c, NULL, NOW(), NOW()) ON DUPLICATE KEY UPDATE portee = portee"),
+                {{"c", cle}});
+    const Lignes ligneCompteur = cx.executer(QStringLiteral("SELECT valeur FROM compteurs_comptables WHERE portee = 'piece' "
+                                                            "AND cle = :c FOR UPDATE"),
+                                             {{"c", cle}})
+                                     .lignes;
+    qint64 depart = 1;
+    if (!ligneCompteur.isEmpty() && !ligneCompteur.first().estNul(u"valeur")) {
+        depart = lireEntier(ligneCompteur.first().valeur(u"valeur")) + 1;
+    } else {
+        const Lignes l = cx.executer(QStringLiteral("SELECT numero_piece FROM ecritures_comptables WHERE exercice_id = :e "
+                                                    "AND deleted_at IS NULL AND numero_piece LIKE :p "
+                                                    "ORDER BY LENGTH(numero_piece) DESC, numero_piece DESC LIMIT 1"),
+                                     {{"e", idEx}, {"p", prefixe + u'%'}})
+                             .lignes;
+        if (!l.isEmpty()) {
+            const QStringList parts = l.first().texte(u"numero_piece").split(u'-');
+            depart = parts.size() < 3 ? 1 : lireEntier(parts.at(2)) + 1;
+        }
+    }
+    for (qint64 n = depart; n < depart + 50; ++n) {
+        const QString candidat = prefixe + compteur4(n);
+        const Lignes pris = cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM ecritures_comptables WHERE numero_piece = :n "
+                                                       "AND deleted_at IS NULL"),
+                                        {{"n", candidat}})
+                                .lignes;
+        if (pris.isEmpty() || lireEntier(pris.first().valeur(u"n")) == 0) {
+            cx.executer(QStringLiteral("UPDATE compteurs_comptables SET valeur = :v, updated_at = NOW() WHERE portee = 'piece' "
+                                       "AND cle = :c"),
+                        {{"v", n}, {"c", cle}});
+            return candidat;
+        }
+    }
+    const QTime maintenant = QTime::currentTime();
+    return prefixe + maintenant.toString(QStringLiteral("HHmmss")) + u'-'
+        + QString::number(maintenant.msec() % 900 + 100);
+}
+
+void ContexteComptable::ecrireLigne(ConnexionTransaction& cx, const QString& numeroCompte, const QString& dateEcriture,
+                                    const QString& codeJournal, const QString& libelle, double montant,
+                                    const QString& numeroPiece, const QString& sens, qint64 userId,
+                                    const OptionsLigne& options) const
+{
+    const Lignes j = cx.executer(QStringLiteral("SELECT id FROM journaux WHERE code = :c ORDER BY id LIMIT 1"),
+                                 {{"c", codeJournal}})
+                         .lignes;
+    if (j.isEmpty())
+        throw ErreurMetier(QStringLiteral("Journal non trouvé : ") + codeJournal);
+    const Lignes p = cx.executer(QStringLiteral("SELECT id FROM plans_comptables WHERE numero_compte = :n ORDER BY id LIMIT 1"),
+                                 {{"n", numeroCompte}})
+                         .lignes;
+    if (p.isEmpty())
+        throw ErreurMetier(QStringLiteral("Compte non trouvé : ") + numeroCompte);
+    const QString date = avantBlanc(dateEcriture);
+    Lignes e = cx.executer(QStringLiteral("SELECT id, is_cloture FROM exercices_comptables WHERE date_debut <= :d "
+                                          "AND date_fin >= :d ORDER BY id LIMIT 1"),
+                           {{"d", date}})
+                   .lignes;
+    qint64 idEx = idExercice();
+    QString clos = exercice.texte(u"is_cloture");
+    if (!e.isEmpty()) {
+        idEx = lireEntier(e.first().valeur(u"id"));
+        clos = e.first().texte(u"is_cloture");
+    }
+    if (clos == u"1")
+        throw ErreurMetier(refusExerciceClos);
+    verifierMoisOuvert(cx, date);
+    cx.executer(QStringLiteral("INSERT INTO ecritures_comptables (code_societe, journal_id, numero_piece, date_ecriture, "
+                               "libelle, plan_comptable_id, sens, montant, reference_type, reference_id, user_id, exercice_id, "
+                               "is_valide, centre_cout_id, projet_id, devise_id, created_at, updated_at) VALUES (:cs, :j, "
+                               ":np, :d, :l, :p, :s, :m, :rt, :ri, :u, :e, 1, :cc, :pr, :dv, NOW(), NOW())"),
+                {{"cs", codeSocieteEcriture(cx)},
+                 {"j", lireEntier(j.first().valeur(u"id"))},
+                 {"np", numeroPiece},
+                 {"d", date},
+                 {"l", libelle},
+                 {"p", lireEntier(p.first().valeur(u"id"))},
+                 {"s", sens},
+                 {"m", arrondirCentimes(montant)},
+                 {"rt", options.referenceType ? QVariant(*options.referenceType) : QVariant()},
+                 {"ri", options.referenceId ? QVariant(*options.referenceId) : QVariant()},
+                 {"u", userId},
+                 {"e", idEx},
+                 {"cc", options.centreCoutId ? QVariant(*options.centreCoutId) : QVariant()},
+                 {"pr", options.projetId ? QVariant(*options.projetId) : QVariant()},
+                 {"dv", deviseId ? QVariant(*deviseId) : QVariant()}});
+}
+
+bool ContexteComptable::ecrituresExistent(ConnexionTransaction& cx, const QString& referenceType, qint64 referenceId) const
+{
+    return !cx.executer(QStringLiteral("SELECT id FROM ecritures_comptables WHERE reference_type = :t AND reference_id = :i "
+                                       "AND deleted_at IS NULL LIMIT 1"),
+                        {{"t", referenceType}, {"i", referenceId}})
+                .lignes.isEmpty();
+}
+
+std::optional<QString> contrePasserEcritures(ConnexionTransaction& cx, const QString& prefixeLibelle, qint64 referenceId,
+                                             const QString& referenceType, qint64 userId)
+{
+    const Lignes lignes = cx.executer(QStringLiteral("SELECT * FROM ecritures_comptables WHERE reference_type = :t "
+                                                     "AND reference_id = :i AND is_valide = 1 AND deleted_at IS NULL "
+                                                     "ORDER BY id"),
+                                      {{"t", referenceType}, {"i", referenceId}})
+                              .lignes;
+    if (lignes.isEmpty())
+        return std::nullopt;
+    const ContexteComptable ctx = chargerContexteComptable(cx);
+    // The mirror lines are dated today: today's month must be open (the context already refuses a closed year).
+    verifierMoisOuvert(cx, cx.executer(QStringLiteral("SELECT CURDATE() AS d")).lignes.first().texte(u"d"));
+    const QString numero = ctx.numeroPiece(cx, ctx.valeurOu(QStringLiteral("compta_journal_caisse"), QStringLiteral("CA")));
+    const QString societe = codeSocieteEcriture(cx);
+    for (const Ligne& l : lignes) {
+        cx.executer(QStringLiteral("INSERT INTO ecritures_comptables (code_societe, journal_id, numero_piece, date_ecriture, "
+                                   "libelle, plan_comptable_id, sens, montant, reference_type, reference_id, user_id, "
+                                   "exercice_id, is_valide, devise_id, created_at, updated_at) VALUES (:cs, :j, :np, CURDATE(), "
+                                   ":l, :p, :s, :m, :rt, :ri, :u, :e, 1, :dv, NOW(), NOW())"),
+                    {{"cs", societe},
+                     {"j", lireEntier(l.valeur(u"journal_id"))},
+                     {"np", numero},
+                     {"l", (prefixeLibelle + QStringLiteral(" - ") + l.texte(u"libelle")).left(255)},
+                     {"p", lireEntier(l.valeur(u"plan_comptable_id"))},
+                     {"s", l.texte(u"sens") == u"debit" ? QStringLiteral("credit") : QStringLiteral("debit")},
+                     {"m", l.texte(u"montant")},
+                     {"rt", referenceType},
+                     {"ri", referenceId},
+                     {"u", userId},
+                     {"e", ctx.idExercice()},
+                     {"dv", l.estNul(u"devise_id") ? QVariant() : QVariant(lireEntier(l.valeur(u"devise_id")))}});
+    }
+    return numero;
+}

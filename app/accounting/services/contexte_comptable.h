@@ -1,0 +1,66 @@
+#pragma once
+
+// The posting engine: every module that posts to the general ledger does it
+// inside its own transaction, on the connection handed to its callback,
+// through a fresh ContexteComptable. Nothing here commits or rolls back.
+
+#include "core/base_donnees.h"
+
+#include <QHash>
+#include <QString>
+#include <optional>
+
+// Optional arguments of ContexteComptable::ecrireLigne.
+struct OptionsLigne {
+    std::optional<QString> referenceType{};
+    std::optional<qint64> referenceId{};
+    std::optional<qint64> centreCoutId{};
+    std::optional<qint64> projetId{};
+};
+
+class ContexteComptable {
+public:
+    // Every row of configurations_comptables: cle to valeur (a later row wins).
+    QHash<QString, std::optional<QString>> parametres;
+    // The current fiscal-year row, never absent.
+    Ligne exercice;
+    std::optional<qint64> deviseId;
+
+    // State of an automatic-posting switch: on when absent, else "1", "true", "on" or "yes".
+    bool estActive(const QString& cle) const;
+    // The setting when present, not empty and not "0", else `defaut`.
+    QString valeurOu(const QString& cle, const QString& defaut) const;
+    // compte_caisse for "especes", else compte_banque.
+    QString compteTresoreriePourMode(const QString& mode) const;
+    // The default VAT rate in percent: "0" is 0 %; absent, empty or not a number gives 18.
+    double tauxTvaDefaut() const;
+    qint64 idExercice() const;
+
+    // The next free piece number of the journal in the context's year
+    // (letters-year-counter), drawn under the journal-year counter row locked
+    // until the transaction ends.
+    QString numeroPiece(ConnexionTransaction& cx, const QString& codeJournal) const;
+    // Writes one entry line; refuses an unknown journal or account, a closed fiscal year or month.
+    void ecrireLigne(ConnexionTransaction& cx, const QString& numeroCompte, const QString& dateEcriture,
+                     const QString& codeJournal, const QString& libelle, double montant, const QString& numeroPiece,
+                     const QString& sens, qint64 userId, const OptionsLigne& options = {}) const;
+    // A non-deleted line carries this document.
+    bool ecrituresExistent(ConnexionTransaction& cx, const QString& referenceType, qint64 referenceId) const;
+};
+
+ContexteComptable chargerContexteComptable(ConnexionTransaction& cx, std::optional<qint64> deviseId = std::nullopt);
+// The posting currency (lowest ids), or null.
+std::optional<qint64> lireDeviseId(ConnexionTransaction& cx);
+// Reverses every valid line of a document under one new piece number of the
+// cash journal, dated today; null when there is nothing to reverse.
+std::optional<QString> contrePasserEcritures(ConnexionTransaction& cx, const QString& prefixeLibelle, qint64 referenceId,
+                                             const QString& referenceType, qint64 userId);
+
+// The letters of a journal code (A-Z only, upper case), "OD" when none remain.
+QString lettresJournal(const QString& codeJournal);
+// `code` of the first company by id, "SOC001" when none or null.
+QString codeSocieteEcriture(ConnexionTransaction& cx);
+// Refuses a date whose month is closed ("Impossible de créer une écriture : le mois comptable est clôturé.").
+void verifierMoisOuvert(ConnexionTransaction& cx, const QString& dateIso);
+// Integer cents of an amount (half away from zero), for balance tests.
+qint64 centimes(double montant);

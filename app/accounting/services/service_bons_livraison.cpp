@@ -1,0 +1,56 @@
+#include "accounting/services/service_bons_livraison.h"
+
+#include "accounting/services/contexte_comptable.h"
+#include "accounting/services/service_validation_vente.h"
+#include "core/arrondi.h"
+#include "core/erreur_metier.h"
+#include "core/lecture_valeurs.h"
+#include "core/outils_service.h"
+
+void ServiceBonsLivraison::comptabiliserAchatDansTransaction(ConnexionTransaction& cx, qint64 bonLivraisonId, qint64 userId)
+{
+    const ContexteComptable ctx = chargerContexteComptable(cx);
+    if (!ctx.estActive(QStringLiteral("compta_auto_achat")))
+        return;
+    const Lignes l =
+        cx.executer(QStringLiteral("SELECT * FROM bonlivraisons WHERE id = :i FOR UPDATE"), {{"i", bonLivraisonId}}).lignes;
+    if (ctx.ecrituresExistent(cx, QStringLiteral("Achat"), bonLivraisonId))
+        return;
+    if (l.isEmpty())
+        throw ErreurMetier(QStringLiteral("Bon de livraison introuvable."));
+    const Ligne& b = l.first();
+    const QString journal = ctx.valeurOu(QStringLiteral("compta_journal_achat"), QStringLiteral("AC"));
+    const QString piece = ctx.numeroPiece(cx, journal);
+    const double ttc = arrondirCentimes(lireDecimal(b.valeur(u"montantTTC")));
+    const double taux = ctx.tauxTvaDefaut();
+    double ht = ttc;
+    if (b.contient(u"montantHT") && !b.estNul(u"montantHT"))
+        ht = lireDecimal(b.valeur(u"montantHT"));
+    else if (taux > 0)
+        ht = ttc / (1.0 + taux / 100.0);
+    ht = arrondirCentimes(ht);
+    const QString numero = b.texte(u"codeBL").isEmpty() ? b.texte(u"numbl") : b.texte(u"codeBL");
+    const std::optional<QString> date = b.estNul(u"dateValidation") ? b.valeur(u"dateBL") : b.valeur(u"dateValidation");
+    const QString d = date.value_or(QString());
+    const OptionsLigne ref{.referenceType = QStringLiteral("Achat"), .referenceId = bonLivraisonId};
+    const QString libelle = QStringLiteral("Achat ") + numero;
+    const qint64 tvaCentimes = centimes(ttc) - centimes(ht);
+    ctx.ecrireLigne(cx, ctx.valeurOu(QStringLiteral("compte_achats"), QStringLiteral("601000")), d, journal, libelle, ht, piece,
+                    QStringLiteral("debit"), userId, ref);
+    if (tvaCentimes > 0)
+        ctx.ecrireLigne(cx, ctx.valeurOu(QStringLiteral("tva_compte_deductible"), QStringLiteral("445660")), d, journal,
+                        QStringLiteral("TVA Achat ") + numero, double(tvaCentimes) / 100.0, piece, QStringLiteral("debit"),
+                        userId, ref);
+    const std::optional<double> paye = b.contient(u"facturePaie") ? decimalOuNull(b.valeur(u"facturePaie")) : std::nullopt;
+    const QString credit = paye && *paye == 0.0
+        ? ctx.valeurOu(QStringLiteral("compte_fournisseurs"), QStringLiteral("401000"))
+        : ctx.valeurOu(QStringLiteral("compte_caisse"), QStringLiteral("530000"));
+    // An HT above the TTC would leave the piece unbalanced: the credit then carries the HT.
+    ctx.ecrireLigne(cx, credit, d, journal, libelle, tvaCentimes < 0 ? ht : ttc, piece, QStringLiteral("credit"), userId, ref);
+    enregistrerTransactionComptable(cx, QStringLiteral("achat"), piece, numero, bonLivraisonId, ttc, date, userId);
+}
+
+void ServiceBonsLivraison::comptabiliserAchat(qint64 bonLivraisonId, qint64 userId)
+{
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) { comptabiliserAchatDansTransaction(cx, bonLivraisonId, userId); });
+}

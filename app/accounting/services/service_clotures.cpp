@@ -1,0 +1,238 @@
+#include "accounting/services/service_clotures.h"
+
+#include "accounting/services/service_exercices.h"
+#include "accounting/services/service_indicateurs_comptables.h"
+#include "core/erreur_metier.h"
+#include "core/journal_audit.h"
+#include "core/lecture_valeurs.h"
+#include "core/mot_de_passe.h"
+#include "core/outils_service.h"
+
+#include <QDate>
+#include <QHash>
+
+namespace {
+
+const QString module = QStringLiteral("comptabilite");
+const QString aucunExercice = QStringLiteral("Aucun exercice comptable en cours.");
+const QString dejaClos = QStringLiteral("L'exercice est déjà clôturé.");
+const QString moisInvalide = QStringLiteral("Mois invalide.");
+
+// The months from the year's first day to its last, each with its calendar year.
+QList<std::pair<int, int>> moisDe(const ExerciceEnCours& e)
+{
+    QList<std::pair<int, int>> r;
+    QDate d = QDate::fromString(e.dateDebut, Qt::ISODate);
+    const QDate f = QDate::fromString(e.dateFin, Qt::ISODate);
+    if (!d.isValid() || !f.isValid())
+        return r;
+    d = QDate(d.year(), d.month(), 1);
+    while (d <= f && r.size() < 120) {
+        r.append({d.month(), d.year()});
+        d = d.addMonths(1);
+    }
+    return r;
+}
+
+// The calendar year of `mois` within the fiscal year; "Mois invalide." when it is not one of its months.
+int anneeDuMois(const ExerciceEnCours& e, int mois)
+{
+    for (const auto& [m, a] : moisDe(e))
+        if (m == mois)
+            return a;
+    throw ErreurMetier(moisInvalide);
+}
+
+} // namespace
+
+const QStringList& nomsMois()
+{
+    static const QStringList noms{"Janvier", "Février", "Mars",      "Avril",   "Mai",      "Juin",
+                                  "Juillet", "Août",    "Septembre", "Octobre", "Novembre", "Décembre"};
+    return noms;
+}
+
+std::optional<qint64> ServiceClotures::idExerciceCourant() { return ServiceExercices(base_).idExerciceCourant(); }
+
+std::optional<ExerciceEnCours> ServiceClotures::exerciceCourant()
+{
+    const std::optional<qint64> id = idExerciceCourant();
+    if (!id)
+        return std::nullopt;
+    const Lignes l = base_.requete(QStringLiteral("SELECT * FROM exercices_comptables WHERE id = :i"), {{"i", *id}});
+    if (l.isEmpty())
+        return std::nullopt;
+    ExerciceEnCours e;
+    e.id = *id;
+    e.dateDebut = l.first().texte(u"date_debut").section(u' ', 0, 0);
+    e.dateFin = l.first().texte(u"date_fin").section(u' ', 0, 0);
+    e.annee = int(lireEntier(e.dateDebut.section(u'-', 0, 0)));
+    e.estCloture = l.first().texte(u"is_cloture") == u"1";
+    e.libelle = l.first().texte(u"libelle");
+    return e;
+}
+
+QList<EtatMois> ServiceClotures::moisExercice()
+{
+    const std::optional<ExerciceEnCours> e = exerciceCourant();
+    if (!e)
+        throw ErreurMetier(aucunExercice);
+    QHash<QString, Ligne> lignes;
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT * FROM clotures_mensuelles WHERE exercice_id = :e AND deleted_at "
+                                                       "IS NULL"),
+                                        {{"e", e->id}}))
+        lignes.insert(l.texte(u"mois") + u'-' + l.texte(u"annee"), l);
+    QList<EtatMois> r;
+    for (const auto& [m, a] : moisDe(*e)) {
+        EtatMois etat;
+        etat.mois = m;
+        etat.annee = a;
+        const auto it = lignes.constFind(QString::number(m) + u'-' + QString::number(a));
+        if (it != lignes.cend()) {
+            etat.estCloture = it->texte(u"is_cloture") == u"1";
+            etat.chiffreAffaires = lireDecimal(it->valeur(u"chiffre_affaires"));
+            etat.resultatMensuel = lireDecimal(it->valeur(u"resultat_mensuel"));
+        }
+        r << etat;
+    }
+    return r;
+}
+
+void ServiceClotures::cloturerMois(int mois, qint64 userId)
+{
+    exigerDroit(QStringLiteral("clotures.create"));
+    if (mois < 1 || mois > 12)
+        throw ErreurMetier(moisInvalide);
+    const std::optional<ExerciceEnCours> e = exerciceCourant();
+    if (!e)
+        throw ErreurMetier(aucunExercice);
+    const int annee = anneeDuMois(*e, mois);
+    const Chiffres chiffres = ServiceIndicateursComptables(base_).chiffresMois(mois, annee);
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        const Lignes x =
+            cx.executer(QStringLiteral("SELECT is_cloture FROM exercices_comptables WHERE id = :i FOR UPDATE"), {{"i", e->id}})
+                .lignes;
+        if (x.isEmpty() || x.first().texte(u"is_cloture") == u"1")
+            throw ErreurMetier(dejaClos);
+        const QVariantMap cle{{"e", e->id}, {"m", mois}, {"a", annee}};
+        const Lignes m = cx.executer(QStringLiteral("SELECT id, is_cloture FROM clotures_mensuelles WHERE exercice_id = :e AND "
+                                                    "mois = :m AND annee = :a FOR UPDATE"),
+                                     cle)
+                             .lignes;
+        if (!m.isEmpty() && m.first().texte(u"is_cloture") == u"1")
+            throw ErreurMetier(QStringLiteral("Ce mois est déjà clôturé."));
+        QVariantMap p = cle;
+        QStringList affectations, colonnes, valeurs;
+        for (const auto& [k, v] : chiffres) {
+            p.insert(k, v);
+            affectations << k + QStringLiteral(" = :") + k;
+            colonnes << k;
+            valeurs << u':' + k;
+        }
+        p.insert(QStringLiteral("u"), userId);
+        if (m.isEmpty()) {
+            const Lignes s = cx.executer(QStringLiteral("SELECT code FROM societes ORDER BY id LIMIT 1")).lignes;
+            p.insert(QStringLiteral("cs"), s.isEmpty() ? QVariant() : QVariant(s.first().valeur(u"code").value_or(QString())));
+            if (!s.isEmpty() && s.first().estNul(u"code"))
+                p.insert(QStringLiteral("cs"), QVariant());
+            cx.executer(QStringLiteral("INSERT INTO clotures_mensuelles (code_societe, exercice_id, mois, annee, %1, is_cloture, "
+                                       "cloture_at, cloture_by, created_at, updated_at) VALUES (:cs, :e, :m, :a, %2, 1, NOW(), "
+                                       ":u, NOW(), NOW())")
+                            .arg(colonnes.join(QStringLiteral(", ")), valeurs.join(QStringLiteral(", "))),
+                        p);
+        } else {
+            p.insert(QStringLiteral("id"), lireEntier(m.first().valeur(u"id")));
+            cx.executer(QStringLiteral("UPDATE clotures_mensuelles SET %1, is_cloture = 1, cloture_at = NOW(), cloture_by = :u, "
+                                       "updated_at = NOW() WHERE id = :id")
+                            .arg(affectations.join(QStringLiteral(", "))),
+                        p);
+        }
+        journaliserAudit(cx, QStringLiteral("mois_cloture"), module, userId,
+                         {.apres = {{"mois", mois}, {"annee", annee}, {"resultat_mensuel", chiffre(chiffres, "resultat_mensuel")}}});
+    });
+}
+
+void ServiceClotures::debloquerMois(int mois, qint64 userId)
+{
+    exigerDroit(QStringLiteral("clotures.edit"));
+    if (mois < 1 || mois > 12)
+        throw ErreurMetier(moisInvalide);
+    const std::optional<ExerciceEnCours> e = exerciceCourant();
+    if (!e)
+        throw ErreurMetier(aucunExercice);
+    const int annee = anneeDuMois(*e, mois);
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        const Lignes m = cx.executer(QStringLiteral("SELECT id, is_cloture FROM clotures_mensuelles WHERE exercice_id = :e AND "
+                                                    "mois = :m AND annee = :a FOR UPDATE"),
+                                     {{"e", e->id}, {"m", mois}, {"a", annee}})
+                             .lignes;
+        if (m.isEmpty())
+            throw ErreurMetier(QStringLiteral("Ce mois n'a pas été clôturé."));
+        if (m.first().texte(u"is_cloture") != u"1")
+            throw ErreurMetier(QStringLiteral("Ce mois n'est pas clôturé."));
+        if (e->estCloture)
+            throw ErreurMetier(QStringLiteral("L'exercice est déjà clôturé : impossible de débloquer un mois."));
+        cx.executer(QStringLiteral("UPDATE clotures_mensuelles SET is_cloture = 0, cloture_at = NULL, cloture_by = NULL, "
+                                   "updated_at = NOW() WHERE id = :i"),
+                    {{"i", lireEntier(m.first().valeur(u"id"))}});
+        journaliserAudit(cx, QStringLiteral("mois_debloque"), module, userId, {.apres = {{"mois", mois}, {"annee", annee}}});
+    });
+}
+
+std::optional<SyntheseExercice> ServiceClotures::syntheseExercice()
+{
+    const auto s = ServiceIndicateursComptables(base_).syntheseExerciceCourant();
+    if (!s)
+        return std::nullopt;
+    return SyntheseExercice{chiffre(s->second, "achats"), chiffre(s->second, "ca"), s->first, chiffre(s->second, "resultat")};
+}
+
+std::pair<QString, double> ServiceClotures::cloturerExercice(const QString& motDePasse, qint64 userId)
+{
+    exigerDroit(QStringLiteral("clotures.create"));
+    if (motDePasse.isEmpty())
+        throw ErreurMetier(QStringLiteral("Le mot de passe est obligatoire."));
+    const Lignes u = base_.requete(QStringLiteral("SELECT password FROM users WHERE id = :i"), {{"i", userId}});
+    if (u.isEmpty() || !verifierMotDePasse(motDePasse, u.first().texte(u"password")))
+        throw ErreurMetier(QStringLiteral("Mot de passe incorrect."));
+    const std::optional<ExerciceEnCours> e = exerciceCourant();
+    if (!e)
+        throw ErreurMetier(aucunExercice);
+    if (e->estCloture)
+        throw ErreurMetier(dejaClos);
+    QStringList ouverts;
+    for (const EtatMois& m : moisExercice())
+        if (!m.estCloture)
+            ouverts << nomsMois().at(m.mois - 1);
+    if (!ouverts.isEmpty())
+        throw ErreurMetier(QStringLiteral("Tous les mois doivent être clôturés avant la clôture annuelle. Mois manquants : ")
+                           + ouverts.join(QStringLiteral(", ")) + u'.');
+    const std::optional<SyntheseExercice> s = syntheseExercice();
+    if (!s)
+        throw ErreurMetier(aucunExercice);
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        const Lignes x =
+            cx.executer(QStringLiteral("SELECT is_cloture FROM exercices_comptables WHERE id = :i FOR UPDATE"), {{"i", e->id}})
+                .lignes;
+        if (x.isEmpty() || x.first().texte(u"is_cloture") == u"1")
+            throw ErreurMetier(dejaClos);
+        cx.executer(QStringLiteral("UPDATE exercices_comptables SET is_cloture = 1, resultat_net = :r, total_produits = :ca, "
+                                   "total_charges = :ac, cloture_at = NOW(), cloture_by = :u, updated_at = NOW() WHERE id = :i"),
+                    {{"r", s->resultat}, {"ca", s->ca}, {"ac", s->achats}, {"u", userId}, {"i", e->id}});
+        const QString suivante = QString::number(e->annee + 1);
+        if (cx.executer(QStringLiteral("SELECT id FROM exercices_comptables WHERE date_debut = :d LIMIT 1"),
+                        {{"d", suivante + QStringLiteral("-01-01")}})
+                .lignes.isEmpty())
+            cx.executer(QStringLiteral("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture, created_at, "
+                                       "updated_at) VALUES (:l, :d, :f, 0, NOW(), NOW())"),
+                        {{"l", QStringLiteral("Exercice ") + suivante},
+                         {"d", suivante + QStringLiteral("-01-01")},
+                         {"f", suivante + QStringLiteral("-12-31")}});
+        ecrireExerciceCourant(cx, QString());
+        journaliserAudit(cx, QStringLiteral("exercice_cloture"), module, userId,
+                         {.typeModele = QStringLiteral("exercices_comptables"),
+                          .idModele = e->id,
+                          .apres = {{"libelle", e->libelle}, {"resultat_net", s->resultat}}});
+        return std::make_pair(e->libelle, s->resultat);
+    });
+}

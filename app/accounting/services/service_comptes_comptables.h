@@ -1,0 +1,71 @@
+#pragma once
+
+#include "accounting/services/role_comptable.h"
+#include "core/base_donnees.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+struct EtatRoleComptable {
+    RoleComptable role;
+    QString numeroCompte;
+    bool estConfigure = false;
+    bool existe = false;
+    bool estActif = false;
+    std::optional<QString> libelleCompte;
+
+    bool estPret() const { return existe && estActif; }
+};
+
+struct OperationEnAttente {
+    QString type; // "achat" or "depense"
+    qint64 id = 0;
+    QString libelle;
+    QString date;
+    double montant = 0;
+};
+
+struct VenteEnErreur {
+    qint64 id = 0;
+    QString numero;
+    QString dateValidation;
+    double total = 0;
+    QString erreur;
+};
+
+struct BilanComptabilisation {
+    int nombreReussis = 0;
+    QStringList echecs;
+};
+
+// The error text of a failed sale posting kept in its comment, and the comment without the mark.
+QString erreurComptabilisation(const std::optional<QString>& commentaire);
+std::optional<QString> commentaireSansMarque(const std::optional<QString>& commentaire);
+
+// The accounts set-up: which account each role uses, assignment and creation,
+// and the postings left behind. Changes need comptabilite.config.
+class ServiceComptesComptables {
+public:
+    explicit ServiceComptesComptables(BaseDonnees& base) : base_(base) {}
+
+    QList<EtatRoleComptable> listerEtatsRoles();
+    void affecterCompte(const QString& cle, const QString& numeroCompte, qint64 userId);
+    void creerEtAffecterCompte(const QString& cle, const QString& libelle, const QString& numeroCompte, qint64 userId);
+    int creerComptesManquants(qint64 userId);
+
+    QList<OperationEnAttente> listerOperationsEnAttente();
+    void comptabiliserOperation(const OperationEnAttente& operation, qint64 userId);
+    BilanComptabilisation comptabiliserOperationsEnAttente(qint64 userId);
+    QList<VenteEnErreur> listerVentesEnErreur();
+    // True when the sale's entries exist afterwards (its mark is then removed);
+    // false when automatic posting of sales is off (the mark stays).
+    bool recomptabiliserVente(qint64 venteId, qint64 userId);
+    BilanComptabilisation recomptabiliserVentesEnErreur(qint64 userId);
+
+    static const QString refusPostageInactif;
+
+private:
+    BaseDonnees& base_;
+};

@@ -1,0 +1,414 @@
+#include "accounting/services/service_exercices.h"
+
+#include "accounting/services/contexte_comptable.h"
+#include "core/dates_iso.h"
+#include "core/erreur_metier.h"
+#include "core/journal_audit.h"
+#include "core/lecture_valeurs.h"
+#include "core/mot_de_passe.h"
+#include "core/outils_service.h"
+
+#include <QDate>
+#include <QHash>
+#include <QSet>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+
+const QString module = QStringLiteral("comptabilite");
+const QString typeExercice = QStringLiteral("exercices_comptables");
+const QString introuvable = QStringLiteral("Exercice introuvable.");
+
+QString jour(const QString& t) { return t.section(u' ', 0, 0); }
+
+// The stored hash of the logged-in user, checked before anything is written.
+void verifierMotDePasseUtilisateur(BaseDonnees& base, qint64 userId, const QString& motDePasse)
+{
+    if (motDePasse.isEmpty())
+        throw ErreurMetier(QStringLiteral("Le mot de passe est obligatoire."));
+    const Lignes l = base.requete(QStringLiteral("SELECT password FROM users WHERE id = :i"), {{"i", userId}});
+    if (l.isEmpty() || !verifierMotDePasse(motDePasse, l.first().texte(u"password")))
+        throw ErreurMetier(QStringLiteral("Mot de passe incorrect."));
+}
+
+} // namespace
+
+void ecrireExerciceCourant(ConnexionTransaction& cx, const QString& valeur)
+{
+    cx.executer(QStringLiteral("UPDATE configurations_comptables SET valeur = :v, updated_at = NOW() WHERE cle = "
+                               "'exercice_encours_id'"),
+                {{"v", valeur}});
+}
+
+QString formaterNombreGroupe(double nombre)
+{
+    const QString texte = QString::number(nombre, 'f', 2);
+    QString entier = texte.section(u'.', 0, 0);
+    const QString decimales = texte.section(u'.', 1, 1);
+    static const QRegularExpression groupe(QStringLiteral("\\B(?=(\\d{3})+(?!\\d))"));
+    entier.replace(groupe, QStringLiteral(" "));
+    return entier + u',' + decimales;
+}
+
+std::optional<qint64> ServiceExercices::idExerciceCourant()
+{
+    try {
+        return base_.transaction([](ConnexionTransaction& cx) { return chargerContexteComptable(cx).idExercice(); });
+    } catch (const ErreurMetier&) {
+        return std::nullopt;
+    }
+}
+
+QList<ExerciceComptable> ServiceExercices::lister()
+{
+    QList<ExerciceComptable> r;
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT x.*, (SELECT COUNT(*) FROM ecritures_comptables e WHERE "
+                                                       "e.exercice_id = x.id AND e.deleted_at IS NULL) AS nb FROM "
+                                                       "exercices_comptables x ORDER BY x.date_debut DESC, x.id DESC"))) {
+        ExerciceComptable e;
+        e.id = lireEntier(l.valeur(u"id"));
+        e.libelle = l.texte(u"libelle");
+        e.dateDebut = jour(l.texte(u"date_debut"));
+        e.dateFin = jour(l.texte(u"date_fin"));
+        e.estCloture = l.texte(u"is_cloture") == u"1";
+        if (!l.estNul(u"resultat_net"))
+            e.resultatNet = lireDecimal(l.valeur(u"resultat_net"));
+        e.nbEcritures = lireEntier(l.valeur(u"nb"));
+        r << e;
+    }
+    return r;
+}
+
+QString ServiceExercices::creer(const QString& texte, qint64 userId)
+{
+    exigerDroit(QStringLiteral("clotures.create"));
+    const std::optional<qint64> annee = entierOuNull(texte.trimmed());
+    if (!annee || texte.trimmed().isEmpty())
+        throw ErreurMetier(QStringLiteral("L'année doit être un nombre entier."));
+    if (*annee < 2000 || *annee > 2100)
+        throw ErreurMetier(QStringLiteral("L'année doit être comprise entre 2000 et 2100."));
+    const QString a = QString::number(*annee);
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) -> QString {
+        const Lignes l = cx.executer(QStringLiteral("SELECT libelle FROM exercices_comptables WHERE date_debut = :d LIMIT 1"),
+                                     {{"d", a + QStringLiteral("-01-01")}})
+                             .lignes;
+        if (!l.isEmpty())
+            return QStringLiteral("Exercice déjà existant : ") + l.first().texte(u"libelle") + u'.';
+        const QString libelle = QStringLiteral("Exercice ") + a;
+        cx.executer(QStringLiteral("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture, created_at, "
+                                   "updated_at) VALUES (:l, :d, :f, 0, NOW(), NOW())"),
+                    {{"l", libelle}, {"d", a + QStringLiteral("-01-01")}, {"f", a + QStringLiteral("-12-31")}});
+        journaliserAudit(cx, QStringLiteral("exercice_cree"), module, userId, {.apres = {{"libelle", libelle}}});
+        return QStringLiteral("Exercice ") + a + QStringLiteral(" créé.");
+    });
+}
+
+void ServiceExercices::modifier(qint64 id, const QString& debut, const QString& fin, const QString& libelle, qint64 userId)
+{
+    exigerDroit(QStringLiteral("clotures.edit"));
+    const QString l = libelle.trimmed();
+    if (l.isEmpty())
+        throw ErreurMetier(QStringLiteral("Le libellé est obligatoire."));
+    if (!estDateIsoValide(debut) || !estDateIsoValide(fin))
+        throw ErreurMetier(QStringLiteral("Dates invalides (AAAA-MM-JJ)."));
+    if (fin <= debut)
+        throw ErreurMetier(QStringLiteral("La date de fin doit être postérieure à la date de début."));
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        const Lignes row =
+            cx.executer(QStringLiteral("SELECT * FROM exercices_comptables WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;
+        if (row.isEmpty())
+            throw ErreurMetier(introuvable);
+        if (row.first().texte(u"is_cloture") == u"1")
+            throw ErreurMetier(QStringLiteral("Impossible de modifier un exercice clôturé."));
+        const Lignes chevauche = cx.executer(QStringLiteral("SELECT libelle FROM exercices_comptables WHERE id <> :i AND "
+                                                            "date_debut <= :f AND date_fin >= :d ORDER BY id LIMIT 1"),
+                                             {{"i", id}, {"d", debut}, {"f", fin}})
+                                     .lignes;
+        if (!chevauche.isEmpty())
+            throw ErreurMetier(QStringLiteral("Cette période chevauche l'exercice « ") + chevauche.first().texte(u"libelle")
+                               + QStringLiteral(" »."));
+        if (!cx.executer(QStringLiteral("SELECT id FROM ecritures_comptables WHERE exercice_id = :i AND deleted_at IS NULL AND "
+                                        "(date_ecriture < :d OR date_ecriture > :f) LIMIT 1"),
+                         {{"i", id}, {"d", debut}, {"f", fin}})
+                 .lignes.isEmpty())
+            throw ErreurMetier(QStringLiteral("Des écritures de cet exercice sont datées hors de la nouvelle période."));
+        cx.executer(QStringLiteral("UPDATE exercices_comptables SET libelle = :l, date_debut = :d, date_fin = :f, updated_at = "
+                                   "NOW() WHERE id = :i"),
+                    {{"l", l}, {"d", debut}, {"f", fin}, {"i", id}});
+        QVariantMap avant;
+        const Ligne& r = row.first();
+        for (int i = 0; i < r.taille(); ++i)
+            avant.insert(r.nomColonne(i), r.valeurA(i) ? QVariant(*r.valeurA(i)) : QVariant());
+        journaliserAudit(cx, QStringLiteral("exercice_modifie"), module, userId,
+                         {.typeModele = typeExercice,
+                          .idModele = id,
+                          .avant = avant,
+                          .apres = {{"libelle", l}, {"date_debut", debut}, {"date_fin", fin}}});
+    });
+}
+
+void ServiceExercices::supprimer(qint64 id, qint64 userId)
+{
+    exigerDroit(QStringLiteral("clotures.delete"));
+    const std::optional<qint64> courant = idExerciceCourant();
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        const Lignes row =
+            cx.executer(QStringLiteral("SELECT libelle FROM exercices_comptables WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;
+        if (row.isEmpty())
+            throw ErreurMetier(introuvable);
+        const std::pair<const char*, const char*> liens[] = {
+            {"ecritures_comptables", " écriture(s) comptable(s) rattachée(s)."},
+            {"budgets", " budget(s) lié(s)."},
+            {"clotures_mensuelles", " clôture(s) mensuelle(s) liée(s)."},
+            {"declarations_tva", " déclaration(s) de TVA liée(s)."},
+        };
+        for (const auto& [table, texte] : liens) {
+            // Only a missing table counts as no row; any other failure stops the deletion.
+            const qint64 n = siTableAbsente<qint64>(0, [&] {
+                return lireEntier(cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM %1 WHERE exercice_id = :i")
+                                                  .arg(QString::fromLatin1(table)),
+                                              {{"i", id}})
+                                      .lignes.first()
+                                      .valeur(u"n"));
+            });
+            if (n > 0)
+                throw ErreurMetier(QStringLiteral("Impossible de supprimer : ") + QString::number(n) + QString::fromUtf8(texte));
+        }
+        if (courant && *courant == id)
+            throw ErreurMetier(QStringLiteral("Impossible de supprimer l'exercice courant."));
+        if (lireEntier(cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM exercices_comptables")).lignes.first().valeur(u"n"))
+            <= 1)
+            throw ErreurMetier(QStringLiteral("Impossible de supprimer le dernier exercice."));
+        cx.executer(QStringLiteral("DELETE FROM exercices_comptables WHERE id = :i"), {{"i", id}});
+        journaliserAudit(cx, QStringLiteral("exercice_supprime"), module, userId,
+                         {.typeModele = typeExercice, .idModele = id, .avant = {{"libelle", row.first().texte(u"libelle")}}});
+    });
+}
+
+void ServiceExercices::reactiver(qint64 id, const QString& motDePasse, const std::optional<QString>& raison, qint64 userId)
+{
+    exigerDroit(QStringLiteral("comptabilite.config"));
+    verifierMotDePasseUtilisateur(base_, userId, motDePasse);
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        const Lignes row =
+            cx.executer(QStringLiteral("SELECT * FROM exercices_comptables WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;
+        if (row.isEmpty())
+            throw ErreurMetier(introuvable);
+        if (row.first().texte(u"is_cloture") != u"1")
+            throw ErreurMetier(QStringLiteral("Cet exercice est déjà ouvert."));
+        const Lignes chevauche = cx.executer(QStringLiteral("SELECT libelle FROM exercices_comptables WHERE id <> :i AND "
+                                                            "is_cloture = 0 AND date_debut <= :f AND date_fin >= :d ORDER BY id "
+                                                            "LIMIT 1"),
+                                             {{"i", id},
+                                              {"d", jour(row.first().texte(u"date_debut"))},
+                                              {"f", jour(row.first().texte(u"date_fin"))}})
+                                     .lignes;
+        if (!chevauche.isEmpty())
+            throw ErreurMetier(QStringLiteral("Impossible de réactiver : chevauchement avec l'exercice ouvert « ")
+                               + chevauche.first().texte(u"libelle") + QStringLiteral(" »."));
+        cx.executer(QStringLiteral("UPDATE exercices_comptables SET is_cloture = 0, cloture_at = NULL, cloture_by = NULL, "
+                                   "resultat_net = NULL, total_produits = NULL, total_charges = NULL, updated_at = NOW() "
+                                   "WHERE id = :i"),
+                    {{"i", id}});
+        const QString r = raison.value_or(QString()).trimmed();
+        journaliserAudit(cx, QStringLiteral("exercice_reactive"), module, userId,
+                         {.typeModele = typeExercice, .idModele = id,
+                          .motif = r.isEmpty() ? QStringLiteral("Non spécifiée") : r});
+    });
+}
+
+QString ServiceExercices::definirCourant(qint64 id, qint64 userId)
+{
+    exigerDroit(QStringLiteral("comptabilite.config"));
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        const Lignes l =
+            cx.executer(QStringLiteral("SELECT libelle, is_cloture FROM exercices_comptables WHERE id = :i"), {{"i", id}}).lignes;
+        if (l.isEmpty())
+            throw ErreurMetier(introuvable);
+        if (l.first().texte(u"is_cloture") == u"1")
+            throw ErreurMetier(QStringLiteral("Impossible de définir un exercice clôturé comme courant."));
+        ecrireExerciceCourant(cx, QString::number(id));
+        journaliserAudit(cx, QStringLiteral("exercice_courant_change"), module, userId,
+                         {.typeModele = typeExercice, .idModele = id});
+        return l.first().texte(u"libelle");
+    });
+}
+
+std::optional<QString> ServiceExercices::reinitialiserCourant(qint64 userId)
+{
+    exigerDroit(QStringLiteral("comptabilite.config"));
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        ecrireExerciceCourant(cx, QString());
+        journaliserAudit(cx, QStringLiteral("exercices_reinitialises"), module, userId);
+    });
+    const std::optional<qint64> id = idExerciceCourant();
+    if (!id)
+        return std::nullopt;
+    for (const ExerciceComptable& e : lister())
+        if (e.id == *id)
+            return e.libelle;
+    return std::nullopt;
+}
+
+QList<ParametreComptable> ServiceExercices::listerParametres()
+{
+    QList<ParametreComptable> r;
+    for (const Ligne& l :
+         base_.requete(QStringLiteral("SELECT cle, valeur, type, categorie, description FROM configurations_comptables ORDER BY "
+                                      "categorie, cle"))) {
+        ParametreComptable p;
+        p.cle = l.texte(u"cle");
+        p.valeur = l.texte(u"valeur");
+        p.type = l.valeur(u"type").value_or(QStringLiteral("texte"));
+        p.categorie = l.valeur(u"categorie").value_or(QStringLiteral("general"));
+        p.description = l.valeur(u"description");
+        r << p;
+    }
+    return r;
+}
+
+int ServiceExercices::enregistrerParametres(const QList<std::pair<QString, QString>>& valeurs, qint64 userId)
+{
+    exigerDroit(QStringLiteral("comptabilite.config"));
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        int n = 0;
+        QVariantMap changes;
+        for (const auto& [cle, saisie] : valeurs) {
+            const Lignes l = cx.executer(QStringLiteral("SELECT valeur, type FROM configurations_comptables WHERE cle = :c "
+                                                        "FOR UPDATE"),
+                                         {{"c", cle}})
+                                 .lignes;
+            if (l.isEmpty())
+                continue;
+            const QString type = l.first().valeur(u"type").value_or(QStringLiteral("texte"));
+            QString v = saisie.trimmed();
+            if (type == u"boolean") {
+                const QString b = v.toLower();
+                v = (b == u"1" || b == u"true" || b == u"on" || b == u"yes") ? QStringLiteral("1") : QStringLiteral("0");
+            } else if (v.isEmpty()) {
+                v = (type == u"nombre" || type == u"pourcentage") ? QStringLiteral("0") : QString();
+            } else if (type == u"nombre" || type == u"pourcentage") {
+                v.replace(u',', u'.');
+                if (!decimalOuNull(v) || !std::isfinite(*decimalOuNull(v)))
+                    throw ErreurMetier(QStringLiteral("« ") + cle + QStringLiteral(" » doit être un nombre."));
+            } else if (type == u"date") {
+                if (!estDateIsoValide(v))
+                    throw ErreurMetier(QStringLiteral("« ") + cle + QStringLiteral(" » doit être une date AAAA-MM-JJ."));
+            }
+            if (v == l.first().texte(u"valeur") && !l.first().estNul(u"valeur"))
+                continue;
+            cx.executer(QStringLiteral("UPDATE configurations_comptables SET valeur = :v, updated_at = NOW() WHERE cle = :c"),
+                        {{"v", v}, {"c", cle}});
+            changes.insert(cle, v);
+            ++n;
+        }
+        if (n > 0)
+            journaliserAudit(cx, QStringLiteral("configuration_modifiee"), module, userId, {.apres = changes});
+        return n;
+    });
+}
+
+QList<AnomalieComptable> ServiceExercices::controlerCoherence()
+{
+    QList<AnomalieComptable> r;
+    QHash<QString, QString> parametres;
+    for (const ParametreComptable& p : listerParametres())
+        parametres.insert(p.cle, p.valeur);
+    auto present = [&](const QString& cle) {
+        const QString v = parametres.value(cle);
+        return !v.isEmpty() && v != u"0";
+    };
+    // 1. Pieces: totals per piece in cents, the "-C" counterpart lines counted with their piece.
+    struct Totaux {
+        qint64 debit = 0;
+        qint64 credit = 0;
+    };
+    QHash<QString, Totaux> pieces;
+    QStringList ordre;
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT numero_piece, sens, SUM(montant) AS total FROM "
+                                                       "ecritures_comptables WHERE deleted_at IS NULL GROUP BY numero_piece, "
+                                                       "sens ORDER BY MIN(id)"))) {
+        QString numero = l.texte(u"numero_piece");
+        if (numero.endsWith(QStringLiteral("-C")))
+            numero.chop(2);
+        if (!pieces.contains(numero))
+            ordre << numero;
+        Totaux& t = pieces[numero];
+        (l.texte(u"sens") == u"debit" ? t.debit : t.credit) += centimes(lireDecimal(l.valeur(u"total")));
+    }
+    for (const QString& numero : ordre) {
+        const Totaux t = pieces.value(numero);
+        if (std::llabs(t.debit - t.credit) > 1)
+            r << AnomalieComptable{QStringLiteral("erreur"),
+                                   QStringLiteral("Écriture #") + numero + QStringLiteral(" déséquilibrée : débit ")
+                                       + formaterNombreGroupe(double(t.debit) / 100.0) + QStringLiteral(", crédit ")
+                                       + formaterNombreGroupe(double(t.credit) / 100.0)};
+    }
+    // 2. Configured accounts missing from the chart.
+    QSet<QString> numeros;
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT numero_compte FROM plans_comptables")))
+        numeros.insert(l.texte(u"numero_compte"));
+    const std::pair<const char*, const char*> configures[] = {
+        {"compte_ventes", "Ventes"},         {"compte_achats", "Achats"},
+        {"compte_stock", "Stock"},           {"compte_caisse", "Caisse"},
+        {"compte_banque", "Banque"},         {"compte_clients", "Clients"},
+        {"compte_fournisseurs", "Fournisseurs"}, {"tva_compte_collectee", "TVA collectée"},
+        {"tva_compte_deductible", "TVA déductible"}};
+    for (const auto& [cle, libelle] : configures) {
+        const QString c = QString::fromLatin1(cle);
+        if (present(c) && !numeros.contains(parametres.value(c)))
+            r << AnomalieComptable{QStringLiteral("erreur"), QStringLiteral("Le compte « ") + QString::fromUtf8(libelle)
+                                                                 + QStringLiteral(" » configuré (") + parametres.value(c)
+                                                                 + QStringLiteral(") n'existe pas dans le plan comptable.")};
+    }
+    // 3. Inactive accounts that still carry lines.
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT c.numero_compte, c.libelle FROM plans_comptables c WHERE "
+                                                       "c.is_actif = 0 AND EXISTS (SELECT 1 FROM ecritures_comptables e WHERE "
+                                                       "e.plan_comptable_id = c.id AND e.deleted_at IS NULL) ORDER BY "
+                                                       "c.numero_compte")))
+        r << AnomalieComptable{QStringLiteral("avertissement"),
+                               QStringLiteral("Le compte ") + l.texte(u"numero_compte") + QStringLiteral(" (")
+                                   + l.texte(u"libelle") + QStringLiteral(") est désactivé mais possède des écritures.")};
+    // 4. Fixed assets in service without any depreciation account.
+    if (!present(QStringLiteral("compte_amortissement")) || !numeros.contains(parametres.value(QStringLiteral("compte_amortissement")))) {
+        for (const Ligne& l : lignesSiTableExiste(base_, QStringLiteral("SELECT reference, designation FROM immobilisations "
+                                                                        "WHERE statut = 'en_service' AND "
+                                                                        "compte_amortissement_id IS NULL ORDER BY id")))
+            r << AnomalieComptable{QStringLiteral("erreur"),
+                                   QStringLiteral("Immobilisation ") + l.texte(u"reference") + QStringLiteral(" (")
+                                       + l.texte(u"designation")
+                                       + QStringLiteral(") sans compte d'amortissement, ni sur la fiche ni en configuration "
+                                                        "générale.")};
+    }
+    // 5. VAT of the current year: posted against the sales' own.
+    const std::optional<qint64> id = idExerciceCourant();
+    if (!id)
+        return r;
+    const Lignes ex = base_.requete(QStringLiteral("SELECT date_debut, date_fin FROM exercices_comptables WHERE id = :i"), {{"i", *id}});
+    if (ex.isEmpty())
+        return r;
+    const QString compteTva =
+        present(QStringLiteral("tva_compte_collectee")) ? parametres.value(QStringLiteral("tva_compte_collectee")) : QStringLiteral("445710");
+    const Lignes compte =
+        base_.requete(QStringLiteral("SELECT id FROM plans_comptables WHERE numero_compte = :n LIMIT 1"), {{"n", compteTva}});
+    if (compte.isEmpty())
+        return r;
+    const double postee = lireDecimal(base_.requete(QStringLiteral("SELECT SUM(CASE WHEN sens = 'credit' THEN montant ELSE "
+                                                                   "-montant END) AS t FROM ecritures_comptables WHERE "
+                                                                   "plan_comptable_id = :c AND exercice_id = :e AND deleted_at "
+                                                                   "IS NULL"),
+                                                    {{"c", lireEntier(compte.first().valeur(u"id"))}, {"e", *id}})
+                                          .first()
+                                          .valeur(u"t"));
+    const Lignes v = lignesSiTableExiste(base_, QStringLiteral("SELECT SUM(tva) AS t FROM ventes WHERE statut = 'valide' AND "
+                                                               "deleted_at IS NULL AND DATE(dateValidation) BETWEEN :d AND :f"),
+                                         {{"d", jour(ex.first().texte(u"date_debut"))}, {"f", jour(ex.first().texte(u"date_fin"))}});
+    const double ventes = v.isEmpty() ? 0.0 : lireDecimal(v.first().valeur(u"t"));
+    if (std::llabs(centimes(postee) - centimes(ventes)) > 100)
+        r << AnomalieComptable{QStringLiteral("avertissement"),
+                               QStringLiteral("Écart entre la TVA collectée dans les écritures (") + formaterNombreGroupe(postee)
+                                   + QStringLiteral(") et la TVA brute des ventes (") + formaterNombreGroupe(ventes)
+                                   + QStringLiteral(") sur l'exercice courant.")};
+    return r;
+}

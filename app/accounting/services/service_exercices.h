@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/base_donnees.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <utility>
+
+struct ExerciceComptable {
+    qint64 id = 0;
+    QString libelle;
+    QString dateDebut;
+    QString dateFin;
+    bool estCloture = false;
+    std::optional<double> resultatNet;
+    qint64 nbEcritures = 0;
+};
+
+struct ParametreComptable {
+    QString cle;
+    QString valeur;
+    QString type = QStringLiteral("texte");
+    QString categorie = QStringLiteral("general");
+    std::optional<QString> description;
+};
+
+struct AnomalieComptable {
+    QString niveau; // "erreur" or "avertissement"
+    QString message;
+};
+
+// Sets the configured current year (the row must exist; nothing otherwise).
+void ecrireExerciceCourant(ConnexionTransaction& cx, const QString& valeur);
+// 1234567.891 → "1 234 567,89".
+QString formaterNombreGroupe(double nombre);
+
+// The fiscal years, the accounting settings and the consistency check.
+class ServiceExercices {
+public:
+    explicit ServiceExercices(BaseDonnees& base) : base_(base) {}
+
+    // The year the posting engine uses today, or null.
+    std::optional<qint64> idExerciceCourant();
+
+    QList<ExerciceComptable> lister();
+    // Needs clotures.create.
+    QString creer(const QString& annee, qint64 userId);
+    // Needs clotures.edit.
+    void modifier(qint64 id, const QString& debut, const QString& fin, const QString& libelle, qint64 userId);
+    // Needs clotures.delete.
+    void supprimer(qint64 id, qint64 userId);
+    // The next three need comptabilite.config.
+    void reactiver(qint64 id, const QString& motDePasse, const std::optional<QString>& raison, qint64 userId);
+    QString definirCourant(qint64 id, qint64 userId);
+    std::optional<QString> reinitialiserCourant(qint64 userId);
+
+    QList<ParametreComptable> listerParametres();
+    // Needs comptabilite.config. `valeurs` in the order to save; returns the number changed.
+    int enregistrerParametres(const QList<std::pair<QString, QString>>& valeurs, qint64 userId);
+
+    QList<AnomalieComptable> controlerCoherence();
+
+private:
+    BaseDonnees& base_;
+};

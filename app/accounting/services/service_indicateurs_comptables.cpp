@@ -1,0 +1,134 @@
+#include "accounting/services/service_indicateurs_comptables.h"
+
+#include "accounting/services/service_exercices.h"
+#include "core/arrondi.h"
+#include "core/lecture_valeurs.h"
+#include "core/outils_service.h"
+
+#include <QDate>
+
+double chiffre(const Chiffres& c, const QString& cle)
+{
+    for (const auto& [k, v] : c)
+        if (k == cle)
+            return v;
+    return 0.0;
+}
+
+double ServiceIndicateursComptables::somme(const QString& sql, const QVariantMap& parametres)
+{
+    const Lignes l = lignesSiTableExiste(base_, sql, parametres);
+    return l.isEmpty() ? 0.0 : lireDecimal(l.first().valeur(u"t"));
+}
+
+double ServiceIndicateursComptables::valeurStock()
+{
+    return somme(QStringLiteral("SELECT SUM(quantitestock * cmup) AS t FROM produits WHERE statut = 'ac'"));
+}
+
+double ServiceIndicateursComptables::creances()
+{
+    return somme(QStringLiteral("SELECT SUM(totalVente - COALESCE(montant_paye, 0)) AS t FROM ventes WHERE statut = 'valide' "
+                                "AND deleted_at IS NULL AND modePaiement IN ('Credit', 'Crédit', 'credit') AND (montant_paye IS "
+                                "NULL OR montant_paye < totalVente)"));
+}
+
+double ServiceIndicateursComptables::dettes()
+{
+    return somme(QStringLiteral("SELECT SUM(montantTTC - COALESCE(montant_paye, 0)) AS t FROM bonlivraisons WHERE statut = "
+                                "'valide' AND (montant_paye IS NULL OR montant_paye < montantTTC)"));
+}
+
+double ServiceIndicateursComptables::ventesPeriode(const QString& d, const QString& f)
+{
+    return somme(QStringLiteral("SELECT SUM(totalVente) AS t FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL AND "
+                                "DATE(dateValidation) BETWEEN :d AND :f"),
+                 {{"d", d}, {"f", f}});
+}
+
+double ServiceIndicateursComptables::achatsPeriode(const QString& d, const QString& f)
+{
+    return somme(QStringLiteral("SELECT SUM(montantTTC) AS t FROM bonlivraisons WHERE statut = 'valide' AND DATE(dateValidation) "
+                                "BETWEEN :d AND :f"),
+                 {{"d", d}, {"f", f}});
+}
+
+double ServiceIndicateursComptables::marge(double ca, double resultat)
+{
+    return ca > 0 ? arrondir(resultat / ca * 1000.0, 0) / 10.0 : 0.0;
+}
+
+Chiffres ServiceIndicateursComptables::chiffresMois(int mois, int annee)
+{
+    const QDate debut(annee, mois, 1);
+    const QVariantMap p{{"d", debut.toString(Qt::ISODate)}, {"f", debut.addMonths(1).addDays(-1).toString(Qt::ISODate)}};
+    const QString ventes = QStringLiteral(" FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL AND DATE(dateValidation) "
+                                          "BETWEEN :d AND :f");
+    const QString bons = QStringLiteral(" FROM bonlivraisons WHERE statut = 'valide' AND DATE(dateValidation) BETWEEN :d AND :f");
+    const double sTtc = somme(QStringLiteral("SELECT SUM(totalVente) AS t") + ventes, p);
+    const double sHt = somme(QStringLiteral("SELECT SUM(montantHT) AS t") + ventes, p);
+    const double sTva = somme(QStringLiteral("SELECT SUM(tva) AS t") + ventes, p);
+    const double bTtc = somme(QStringLiteral("SELECT SUM(montantTTC) AS t") + bons, p);
+    const double bHt = somme(QStringLiteral("SELECT SUM(montantHT) AS t") + bons, p);
+    const double aTva = somme(QStringLiteral("SELECT SUM(valeurTVA) AS t FROM achats WHERE statut = 'valide' AND created_at "
+                                             "BETWEEN CONCAT(:d, ' 00:00:00') AND CONCAT(:f, ' 23:59:59')"),
+                              p);
+    const double v = valeurStock();
+    return {{"chiffre_affaires", sTtc}, {"total_achats", bTtc},  {"valeur_stock_debut", v},     {"valeur_stock_fin", v},
+            {"variation_stock", 0},     {"autres_charges", 0},   {"autres_produits", 0},        {"resultat_mensuel", sHt - bHt},
+            {"tva_collectee", sTva},    {"tva_deductible", aTva}, {"tva_a_payer", sTva - aTva}, {"solde_caisse", 0},
+            {"solde_banque", 0},        {"total_actif", v},      {"total_passif", sHt - bHt}};
+}
+
+std::pair<double, double> ServiceIndicateursComptables::tvaPeriode(const QString& d, const QString& f)
+{
+    const QVariantMap p{{"d", d}, {"f", f}};
+    double collectee = somme(QStringLiteral("SELECT SUM(tva) AS t FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL "
+                                            "AND DATE(dateValidation) BETWEEN :d AND :f"),
+                             p);
+    if (collectee == 0.0)
+        collectee = somme(QStringLiteral("SELECT SUM(vd.valeurTVA) AS t FROM ventedetails vd JOIN ventes v ON v.id = vd.vente_id "
+                                         "AND v.deleted_at IS NULL WHERE vd.statut = 'valide' AND DATE(vd.dateValidation) "
+                                         "BETWEEN :d AND :f"),
+                          p);
+    double deductible = somme(QStringLiteral("SELECT SUM(valeurTVA) AS t FROM achats WHERE statut = 'valide' AND created_at "
+                                             "BETWEEN CONCAT(:d, ' 00:00:00') AND CONCAT(:f, ' 23:59:59')"),
+                              p);
+    if (deductible == 0.0)
+        deductible = somme(QStringLiteral("SELECT SUM(montantTTC - montantHT) AS t FROM bonlivraisons WHERE statut = 'valide' "
+                                          "AND DATE(dateValidation) BETWEEN :d AND :f"),
+                           p);
+    return {collectee, deductible};
+}
+
+Chiffres ServiceIndicateursComptables::indicateursExercice(const Ligne& exercice)
+{
+    const QString d = exercice.texte(u"date_debut").section(u' ', 0, 0);
+    const QString f = exercice.texte(u"date_fin").section(u' ', 0, 0);
+    const QVariantMap p{{"d", d}, {"f", f}};
+    const double ca = ventesPeriode(d, f);
+    const double achats = achatsPeriode(d, f);
+    const auto [tvaC, tvaD] = tvaPeriode(d, f);
+    const double stock = valeurStock();
+    const double entrees = somme(QStringLiteral("SELECT SUM(montant) AS t FROM paiements_clients WHERE statut = 'valide' AND "
+                                                "deleted_at IS NULL AND DATE(date_paiement) BETWEEN :d AND :f"),
+                                 p);
+    const double sorties = somme(QStringLiteral("SELECT SUM(montant) AS t FROM paiements_fournisseurs WHERE statut = 'valide' "
+                                                "AND deleted_at IS NULL AND DATE(date_paiement) BETWEEN :d AND :f"),
+                                 p);
+    const double resultat = ca - achats;
+    return {{"ca", ca},           {"achats", achats}, {"resultat", resultat},   {"tresorerie", entrees - sorties},
+            {"stock", stock},     {"tvaC", tvaC},     {"tvaD", tvaD},           {"creances", creances()},
+            {"dettes", dettes()}, {"marge", marge(ca, resultat)}};
+}
+
+std::optional<std::pair<QString, Chiffres>> ServiceIndicateursComptables::syntheseExerciceCourant()
+{
+    const std::optional<qint64> id = ServiceExercices(base_).idExerciceCourant();
+    if (!id)
+        return std::nullopt;
+    const Lignes l = base_.requete(QStringLiteral("SELECT * FROM exercices_comptables WHERE id = :i"), {{"i", *id}});
+    if (l.isEmpty())
+        return std::nullopt;
+    return std::make_pair(l.first().texte(u"libelle"), indicateursExercice(l.first()));
+}

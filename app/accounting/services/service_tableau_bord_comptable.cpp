@@ -1,0 +1,79 @@
+#include "accounting/services/service_tableau_bord_comptable.h"
+
+#include "accounting/services/service_exercices.h"
+#include "accounting/services/service_indicateurs_comptables.h"
+#include "core/lecture_valeurs.h"
+#include "core/outils_service.h"
+
+#include <QDate>
+#include <tuple>
+
+const QStringList& nomsMoisCourts()
+{
+    static const QStringList noms{"Jan", "Fév", "Mar", "Avr", "Mai", "Juin", "Juil", "Août", "Sep", "Oct", "Nov", "Déc"};
+    return noms;
+}
+
+double ServiceTableauBordComptable::somme(const QString& sql, const QVariantMap& parametres)
+{
+    return ServiceIndicateursComptables(base_).somme(sql, parametres);
+}
+
+DonneesTableauBordComptable ServiceTableauBordComptable::chargerTableauBordComptable()
+{
+    return chargerTableauBordComptable(QDate::currentDate());
+}
+
+DonneesTableauBordComptable ServiceTableauBordComptable::chargerTableauBordComptable(const QDate& aujourdhui)
+{
+    DonneesTableauBordComptable r;
+    ServiceIndicateursComptables indicateurs(base_);
+    std::optional<Ligne> exercice;
+    if (const std::optional<qint64> id = ServiceExercices(base_).idExerciceCourant()) {
+        const Lignes l = base_.requete(QStringLiteral("SELECT * FROM exercices_comptables WHERE id = :i"), {{"i", *id}});
+        if (!l.isEmpty())
+            exercice = l.first();
+    }
+    const QDate debutMois(aujourdhui.year(), aujourdhui.month(), 1);
+    for (int k = 5; k >= 0; --k) {
+        const QDate premier = debutMois.addMonths(-k);
+        r.libellesMois << nomsMoisCourts().at(premier.month() - 1);
+        r.ventesMois << indicateurs.ventesPeriode(premier.toString(Qt::ISODate),
+                                                  premier.addMonths(1).addDays(-1).toString(Qt::ISODate));
+    }
+    if (!exercice)
+        return r;
+    const QString d = exercice->texte(u"date_debut").left(10);
+    const QString f = exercice->texte(u"date_fin").left(10);
+    const QVariantMap p{{"d", d}, {"f", f}};
+    r.libelle = exercice->texte(u"libelle");
+    r.debut = d;
+    r.fin = f;
+    r.estCloture = exercice->texte(u"is_cloture") == u"1";
+    IndicateursComptables& i = r.indicateurs;
+    i.ca = indicateurs.ventesPeriode(d, f);
+    i.achats = indicateurs.achatsPeriode(d, f);
+    std::tie(i.tvaCollectee, i.tvaDeductible) = indicateurs.tvaPeriode(d, f);
+    i.stock = indicateurs.valeurStock();
+    // Payments here count deletion-marked rows too, as the dashboards always have.
+    const double entrees = somme(QStringLiteral("SELECT SUM(montant) AS t FROM paiements_clients WHERE statut = 'valide' AND "
+                                                "DATE(date_paiement) BETWEEN :d AND :f"),
+                                 p);
+    const double sorties = somme(QStringLiteral("SELECT SUM(montant) AS t FROM paiements_fournisseurs WHERE statut = 'valide' "
+                                                "AND DATE(date_paiement) BETWEEN :d AND :f"),
+                                 p);
+    i.tresorerie = entrees - sorties;
+    i.creances = indicateurs.creances();
+    i.dettes = indicateurs.dettes();
+    i.resultat = i.ca - i.achats;
+    i.marge = ServiceIndicateursComptables::marge(i.ca, i.resultat);
+    r.totalCharges = i.achats;
+    r.totalProduits = i.ca;
+    r.dernieresEcritures = base_.requete(
+        QStringLiteral("SELECT e.numero_piece, e.date_ecriture, e.libelle, e.sens, e.montant, c.numero_compte, j.code AS journal "
+                       "FROM ecritures_comptables e JOIN plans_comptables c ON c.id = e.plan_comptable_id JOIN journaux j ON "
+                       "j.id = e.journal_id WHERE e.exercice_id = :e AND e.deleted_at IS NULL ORDER BY e.created_at DESC, "
+                       "e.id DESC LIMIT 5"),
+        {{"e", lireEntier(exercice->valeur(u"id"))}});
+    return r;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/base_donnees.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QDate>
+#include <optional>
+
+struct IndicateursComptables {
+    double ca = 0;
+    double achats = 0;
+    double resultat = 0;
+    double tresorerie = 0;
+    double stock = 0;
+    double tvaCollectee = 0;
+    double tvaDeductible = 0;
+    double creances = 0;
+    double dettes = 0;
+    double marge = 0;
+};
+
+struct DonneesTableauBordComptable {
+    std::optional<QString> libelle;
+    std::optional<QString> debut;
+    std::optional<QString> fin;
+    bool estCloture = false;
+    IndicateursComptables indicateurs;
+    QStringList libellesMois;
+    QList<double> ventesMois;
+    double totalCharges = 0;
+    double totalProduits = 0;
+    Lignes dernieresEcritures;
+};
+
+// "Jan" … "Déc".
+const QStringList& nomsMoisCourts();
+
+// Everything the accounting dashboard shows, in one read.
+class ServiceTableauBordComptable {
+public:
+    explicit ServiceTableauBordComptable(BaseDonnees& base) : base_(base) {}
+
+    double somme(const QString& sql, const QVariantMap& parametres = {});
+    DonneesTableauBordComptable chargerTableauBordComptable();
+    // The same with "today" given (the six-month series depends on it).
+    DonneesTableauBordComptable chargerTableauBordComptable(const QDate& aujourdhui);
+
+private:
+    BaseDonnees& base_;
+};

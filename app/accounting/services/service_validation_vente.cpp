@@ -1,0 +1,118 @@
+#include "accounting/services/service_validation_vente.h"
+
+#include "accounting/services/contexte_comptable.h"
+#include "core/arrondi.h"
+#include "core/lecture_valeurs.h"
+#include "core/outils_service.h"
+
+void enregistrerTransactionComptable(ConnexionTransaction& cx, const QString& type, const QString& numeroPiece,
+                                     const QString& referenceSource, qint64 sourceId, double montant,
+                                     const std::optional<QString>& date, qint64 userId)
+{
+    const Lignes existe = cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM information_schema.tables WHERE "
+                                                     "table_schema = DATABASE() AND table_name = 'transactions_comptables'"))
+                              .lignes;
+    if (existe.isEmpty() || lireEntier(existe.first().valeur(u"n")) == 0)
+        return;
+    const Lignes premiere = cx.executer(QStringLiteral("SELECT MIN(id) AS id FROM ecritures_comptables WHERE numero_piece = :p "
+                                                       "AND deleted_at IS NULL"),
+                                        {{"p", numeroPiece}})
+                                .lignes;
+    if (premiere.isEmpty() || premiere.first().estNul(u"id"))
+        return;
+    cx.executer(QStringLiteral("INSERT INTO transactions_comptables (type_transaction, reference_source, source_id, ecriture_id, "
+                               "montant_total, montant_comptabilise, date_transaction, statut, user_id, created_at, updated_at) "
+                               "VALUES (:t, :r, :s, :e, :m, :m, :d, 'comptabilise', :u, NOW(), NOW())"),
+                {{"t", type},
+                 {"r", referenceSource},
+                 {"s", sourceId},
+                 {"e", lireEntier(premiere.first().valeur(u"id"))},
+                 {"m", montant},
+                 {"d", parametre(date)},
+                 {"u", userId}});
+}
+
+void ServiceValidationVente::comptabiliserDansTransaction(ConnexionTransaction& cx, qint64 venteId, qint64 userId,
+                                                          std::optional<qint64> deviseId)
+{
+    const ContexteComptable ctx = chargerContexteComptable(cx, deviseId);
+    if (!ctx.estActive(QStringLiteral("compta_auto_vente")))
+        return;
+    // The sale is locked before the posted test, so two workstations never post it twice.
+    const Lignes l = cx.executer(QStringLiteral("SELECT * FROM ventes WHERE id = :i FOR UPDATE"), {{"i", venteId}}).lignes;
+    if (ctx.ecrituresExistent(cx, QStringLiteral("Vente"), venteId))
+        return;
+    if (l.isEmpty())
+        throw ErreurMetier(QStringLiteral("Vente introuvable."));
+    const Ligne& v = l.first();
+    const QString journal = ctx.valeurOu(QStringLiteral("compta_journal_vente"), QStringLiteral("VE"));
+    const QString piece = ctx.numeroPiece(cx, journal);
+    const QString mode = v.texte(u"modePaiement");
+    QString debit;
+    if (!v.estNul(u"modePaiement") && mode == u"Espece")
+        debit = ctx.valeurOu(QStringLiteral("compte_caisse"), QStringLiteral("530000"));
+    else if (mode == u"Credit" || mode == u"Crédit" || mode == u"credit")
+        debit = ctx.valeurOu(QStringLiteral("compte_clients"), QStringLiteral("411000"));
+    else
+        debit = ctx.valeurOu(QStringLiteral("compte_banque"), QStringLiteral("512000"));
+    const double ttc = arrondirCentimes(lireDecimal(v.valeur(u"totalVente")));
+    const QString ticket = v.texte(u"numTicket");
+    const QString libelle = QStringLiteral("Vente ") + ticket + QStringLiteral(" - ") + v.texte(u"numvente");
+    const double taux = ctx.tauxTvaDefaut();
+    double ht = ttc;
+    if (v.contient(u"montantHT") && !v.estNul(u"montantHT"))
+        ht = lireDecimal(v.valeur(u"montantHT"));
+    else if (taux > 0)
+        ht = ttc / (1.0 + taux / 100.0);
+    ht = arrondirCentimes(ht);
+    // The VAT is what balances the piece: TTC − HT in cents, whatever the row's own VAT says.
+    const double tva = double(centimes(ttc) - centimes(ht)) / 100.0;
+    const OptionsLigne ref{.referenceType = QStringLiteral("Vente"), .referenceId = venteId};
+    const std::optional<QString> date = v.valeur(u"dateValidation");
+    const QString d = date.value_or(QString());
+    ctx.ecrireLigne(cx, debit, d, journal, libelle, ttc, piece, QStringLiteral("debit"), userId, ref);
+    ctx.ecrireLigne(cx, ctx.valeurOu(QStringLiteral("compte_ventes"), QStringLiteral("701000")), d, journal, libelle, ht, piece,
+                    QStringLiteral("credit"), userId, ref);
+    if (centimes(tva) > 0)
+        ctx.ecrireLigne(cx, ctx.valeurOu(QStringLiteral("tva_compte_collectee"), QStringLiteral("445710")), d, journal,
+                        QStringLiteral("TVA Vente ") + ticket, tva, piece, QStringLiteral("credit"), userId, ref);
+    else if (centimes(tva) < 0)
+        // An HT above the TTC: the difference goes to the debit so that the piece still balances.
+        ctx.ecrireLigne(cx, ctx.valeurOu(QStringLiteral("tva_compte_collectee"), QStringLiteral("445710")), d, journal,
+                        QStringLiteral("TVA Vente ") + ticket, -tva, piece, QStringLiteral("debit"), userId, ref);
+    enregistrerTransactionComptable(cx, QStringLiteral("vente"), piece, ticket.isEmpty() ? v.texte(u"numvente") : ticket,
+                                    venteId, ttc, date, userId);
+}
+
+void ServiceValidationVente::comptabiliser(qint64 venteId, qint64 userId)
+{
+    const std::optional<DeviseActive> devise = lireDeviseActive();
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        comptabiliserDansTransaction(cx, venteId, userId, devise ? std::optional<qint64>(devise->id) : std::nullopt);
+    });
+}
+
+std::optional<DeviseActive> ServiceValidationVente::lireDeviseActive()
+{
+    QString texte;
+    const QString requetes[] = {
+        QStringLiteral("SELECT devise AS t FROM magasins WHERE statut = 'ac' AND devise IS NOT NULL AND devise <> '' "
+                       "ORDER BY id LIMIT 1"),
+        QStringLiteral("SELECT devise AS t FROM magasins WHERE devise IS NOT NULL AND devise <> '' ORDER BY id LIMIT 1"),
+        QStringLiteral("SELECT symbole AS t FROM devises WHERE actif = 1 ORDER BY id LIMIT 1"),
+    };
+    for (const QString& sql : requetes) {
+        const Lignes l = base_.requete(sql);
+        if (!l.isEmpty()) {
+            texte = l.first().texte(u"t");
+            break;
+        }
+    }
+    if (texte.isEmpty())
+        texte = QStringLiteral("FCFA");
+    const Lignes d = base_.requete(QStringLiteral("SELECT id, tauxConversion FROM devises WHERE symbole = :s ORDER BY id LIMIT 1"),
+                                   {{"s", texte}});
+    if (d.isEmpty())
+        return std::nullopt;
+    return DeviseActive{lireEntier(d.first().valeur(u"id")), texte, lireDecimal(d.first().valeur(u"tauxConversion"))};
+}

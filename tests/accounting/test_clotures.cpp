@@ -1,0 +1,148 @@
+#include "accounting/base_comptable_test.h"
+#include "accounting/services/service_clotures.h"
+#include "accounting/services/service_indicateurs_comptables.h"
+#include "accounting/services/service_tableau_bord_comptable.h"
+#include "accounting/services/service_validation_vente.h"
+
+namespace {
+
+class CloturesTest : public BaseComptableTest {
+protected:
+    ServiceClotures s{base()};
+    ServiceIndicateursComptables indicateurs{base()};
+    void cloturer(int mois) { s.cloturerMois(mois, 7); }
+};
+
+TEST_F(CloturesTest, ChiffresDuMois)
+{
+    inserer("INSERT INTO produits (statut, quantitestock, cmup) VALUES ('ac', 10, 50), ('in', 10, 1000)");
+    Chiffres vide = indicateurs.chiffresMois(2, 2024);
+    ASSERT_EQ(vide.size(), 15);
+    for (const auto& [k, v] : vide)
+        EXPECT_DOUBLE_EQ(v, (k == "valeur_stock_debut" || k == "valeur_stock_fin" || k == "total_actif") ? 500.0 : 0.0) << k.toStdString();
+    inserer("INSERT INTO ventes (totalVente, montantHT, tva, statut, dateValidation) VALUES (1180, 1000, 180, 'valide', "
+            "'2024-02-29 23:10:00'), (50, 40, 10, 'valide', '2024-03-01 00:00:00'), (999, 999, 0, 'annuler', '2024-02-10')");
+    inserer("INSERT INTO ventes (totalVente, montantHT, tva, statut, dateValidation, deleted_at) VALUES (7, 7, 0, 'valide', "
+            "'2024-02-10', NOW())");
+    inserer("INSERT INTO bonlivraisons (statut, dateValidation, montantTTC, montantHT) VALUES ('valide', '2024-02-01 08:00:00', "
+            "590, 500)");
+    inserer("INSERT INTO achats (valeurTVA, statut, created_at) VALUES (90, 'valide', '2024-02-29 23:59:59')");
+    const Chiffres f = indicateurs.chiffresMois(2, 2024);
+    EXPECT_DOUBLE_EQ(chiffre(f, "chiffre_affaires"), 1180);
+    EXPECT_DOUBLE_EQ(chiffre(f, "total_achats"), 590);
+    EXPECT_DOUBLE_EQ(chiffre(f, "resultat_mensuel"), 500);
+    EXPECT_DOUBLE_EQ(chiffre(f, "tva_a_payer"), 90);
+    EXPECT_DOUBLE_EQ(chiffre(indicateurs.chiffresMois(12, 2024), "chiffre_affaires"), 0);
+    // VAT fallbacks: the sale lines when the sales carry none, TTC − HT of the notes without purchase VAT.
+    base().executer("DELETE FROM achats");
+    base().executer("UPDATE ventes SET tva = NULL");
+    inserer("INSERT INTO ventedetails (vente_id, statut, valeurTVA, dateValidation) SELECT id, 'valide', 33, dateValidation FROM "
+            "ventes WHERE totalVente = 1180");
+    const auto [c, d] = indicateurs.tvaPeriode("2024-02-01", "2024-02-29");
+    EXPECT_DOUBLE_EQ(c, 33);
+    EXPECT_DOUBLE_EQ(d, 90);
+}
+
+TEST_F(CloturesTest, IndicateursDeLExercice)
+{
+    const QString d = aujourdhui();
+    inserer("INSERT INTO ventes (totalVente, modePaiement, montant_paye, statut, dateValidation) VALUES (800, 'Espece', NULL, "
+            "'valide', NOW()), (300, 'Crédit', NULL, 'valide', '2001-05-05'), (200, 'credit', 200, 'valide', NOW()), (100, "
+            "'Credit', 40, 'valide', NOW())");
+    inserer("INSERT INTO bonlivraisons (statut, dateValidation, montantTTC, montant_paye) VALUES ('valide', NOW(), 700, 700)");
+    inserer("INSERT INTO paiements_clients (montant, statut, date_paiement, deleted_at) VALUES (100, 'valide', CURDATE(), NULL), "
+            "(50, 'valide', CURDATE(), NOW())");
+    const Ligne ex = base().requete("SELECT * FROM exercices_comptables").first();
+    const Chiffres c = indicateurs.indicateursExercice(ex);
+    EXPECT_DOUBLE_EQ(chiffre(c, "ca"), 1100);
+    EXPECT_DOUBLE_EQ(chiffre(c, "creances"), 360) << "older unpaid credit sales count, paid ones do not";
+    EXPECT_DOUBLE_EQ(chiffre(c, "dettes"), 0);
+    EXPECT_DOUBLE_EQ(chiffre(c, "tresorerie"), 100);
+    EXPECT_DOUBLE_EQ(chiffre(c, "marge"), 36.4);
+    EXPECT_DOUBLE_EQ(ServiceIndicateursComptables::marge(800, 100), 12.5);
+    EXPECT_DOUBLE_EQ(ServiceIndicateursComptables::marge(0, -700), 0);
+    // The dashboard counts deletion-marked payments; its series ends with the current month.
+    const DonneesTableauBordComptable t = ServiceTableauBordComptable(base()).chargerTableauBordComptable();
+    EXPECT_DOUBLE_EQ(t.indicateurs.tresorerie, 150);
+    EXPECT_DOUBLE_EQ(t.indicateurs.ca, 1100);
+    EXPECT_EQ(t.libellesMois.size(), 6);
+    EXPECT_DOUBLE_EQ(t.ventesMois.last(), 1100);
+    const DonneesTableauBordComptable janvier = ServiceTableauBordComptable(base()).chargerTableauBordComptable(QDate(2026, 1, 15));
+    EXPECT_EQ(janvier.libellesMois, (QStringList{"Août", "Sep", "Oct", "Nov", "Déc", "Jan"}));
+    base().executer("DELETE FROM exercices_comptables");
+    const DonneesTableauBordComptable sans = ServiceTableauBordComptable(base()).chargerTableauBordComptable();
+    EXPECT_FALSE(sans.libelle);
+    EXPECT_DOUBLE_EQ(sans.indicateurs.ca, 0);
+    EXPECT_DOUBLE_EQ(sans.ventesMois.last(), 1100) << "the series is filled without a year";
+    EXPECT_TRUE(sans.dernieresEcritures.isEmpty());
+    Q_UNUSED(d);
+}
+
+TEST_F(CloturesTest, MoisEtAnnee)
+{
+    const QString a = QString::number(annee());
+    EXPECT_EQ(refus([&] { cloturer(13); }), "Mois invalide.");
+    EXPECT_EQ(refus([&] { cloturer(0); }), "Mois invalide.");
+    EXPECT_EQ(refus([&] { s.debloquerMois(2, 7); }), "Ce mois n'a pas été clôturé.");
+    cloturer(2);
+    EXPECT_EQ(refus([&] { cloturer(2); }), "Ce mois est déjà clôturé.");
+    // A closed month refuses postings dated in it.
+    const qint64 v = insererVente("Espece", 100, {}, {}, a + "-02-10");
+    EXPECT_EQ(refus([&] { ServiceValidationVente(base()).comptabiliser(v, 7); }),
+              "Impossible de créer une écriture : le mois comptable est clôturé.");
+    s.debloquerMois(2, 7);
+    EXPECT_EQ(refus([&] { s.debloquerMois(2, 7); }), "Ce mois n'est pas clôturé.");
+    inserer("INSERT INTO ventes (totalVente, montantHT, statut, dateValidation) VALUES (50, 40, 'valide', :d)",
+            {{"d", a + "-02-11"}});
+    cloturer(2);
+    EXPECT_EQ(texte("SELECT CONCAT(COUNT(*), '|', MAX(chiffre_affaires)) FROM clotures_mensuelles"), "1|150.00")
+        << "one row, figures recomputed";
+    EXPECT_EQ(texte("SELECT code_societe FROM clotures_mensuelles"), "SOC001");
+    const QList<EtatMois> mois = s.moisExercice();
+    ASSERT_EQ(mois.size(), 12);
+    EXPECT_TRUE(mois.at(1).estCloture);
+    EXPECT_EQ(mois.at(1).annee, annee());
+
+    EXPECT_EQ(refus([&] { s.cloturerExercice("", 7); }), "Le mot de passe est obligatoire.");
+    EXPECT_EQ(refus([&] { s.cloturerExercice("faux", 7); }), "Mot de passe incorrect.");
+    for (int m = 1; m <= 12; ++m)
+        if (m != 3 && m != 11 && m != 2)
+            cloturer(m);
+    EXPECT_EQ(refus([&] { s.cloturerExercice(motDePasseTest, 7); }),
+              "Tous les mois doivent être clôturés avant la clôture annuelle. Mois manquants : Mars, Novembre.");
+    cloturer(3);
+    cloturer(11);
+    definirParametre("exercice_encours_id", QString::number(idExercice));
+    const auto [libelle, resultat] = s.cloturerExercice(motDePasseTest, 7);
+    EXPECT_EQ(libelle, "Exercice " + a);
+    EXPECT_DOUBLE_EQ(resultat, 150);
+    EXPECT_EQ(texte("SELECT CONCAT(is_cloture, '|', resultat_net, '|', cloture_by) FROM exercices_comptables WHERE id = :i",
+                    {{"i", idExercice}}),
+              "1|150.00|7");
+    EXPECT_EQ(texte("SELECT libelle FROM exercices_comptables WHERE date_debut = :d", {{"d", QString::number(annee() + 1) + "-01-01"}}),
+              "Exercice " + QString::number(annee() + 1));
+    EXPECT_EQ(texte("SELECT valeur FROM configurations_comptables WHERE cle = 'exercice_encours_id'"), "");
+    EXPECT_EQ(refus([&] { s.moisExercice(); }), "Aucun exercice comptable en cours.");
+    connecterAvec({"clotures.edit"});
+    EXPECT_EQ(refus([&] { cloturer(1); }), refusDroit);
+}
+
+// A fiscal year running from July to June: each month is closed in its own calendar year.
+TEST_F(CloturesTest, ExerciceACheval)
+{
+    base().executer("DELETE FROM exercices_comptables");
+    const QDate debut = QDate(QDate::currentDate().addMonths(-6).year(), QDate::currentDate().addMonths(-6).month(), 1);
+    const qint64 ex = inserer("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture, created_at) VALUES "
+                              "('Décalé', :d, :f, 0, NOW())",
+                              {{"d", debut.toString(Qt::ISODate)}, {"f", debut.addYears(1).addDays(-1).toString(Qt::ISODate)}});
+    const QList<EtatMois> mois = s.moisExercice();
+    ASSERT_EQ(mois.size(), 12);
+    EXPECT_EQ(mois.first().mois, debut.month());
+    EXPECT_EQ(mois.first().annee, debut.year());
+    const QDate fin = debut.addYears(1).addDays(-1);
+    cloturer(fin.month());
+    EXPECT_EQ(texte("SELECT CONCAT(mois, '-', annee) FROM clotures_mensuelles WHERE exercice_id = :e", {{"e", ex}}),
+              QStringLiteral("%1-%2").arg(fin.month()).arg(fin.year()));
+}
+
+} // namespace

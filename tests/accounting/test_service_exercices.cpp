@@ -1,0 +1,212 @@
+#include "accounting/base_comptable_test.h"
+#include "accounting/services/service_exercices.h"
+
+namespace {
+
+class ServiceExercicesTest : public BaseComptableTest {
+protected:
+    ServiceExercices s{base()};
+    qint64 idDe(const QString& debut)
+    {
+        return lireEntier(texte("SELECT id FROM exercices_comptables WHERE date_debut = :d", {{"d", debut}}));
+    }
+    void ligne(qint64 exercice, const QString& date, const QString& piece = "P", const QString& sens = "debit",
+               double montant = 100, const QString& compte = "530000", bool supprimee = false)
+    {
+        base().executer("INSERT INTO ecritures_comptables (journal_id, numero_piece, date_ecriture, plan_comptable_id, sens, "
+                        "montant, exercice_id, deleted_at) SELECT 1, :p, :d, id, :s, :m, :e, :x FROM plans_comptables WHERE "
+                        "numero_compte = :c",
+                        {{"p", piece}, {"d", date}, {"s", sens}, {"m", montant}, {"e", exercice}, {"c", compte},
+                         {"x", supprimee ? QVariant("2020-01-01") : QVariant()}});
+    }
+    QStringList messages()
+    {
+        QStringList r;
+        for (const AnomalieComptable& a : s.controlerCoherence())
+            r << a.niveau + ": " + a.message;
+        return r;
+    }
+};
+
+TEST_F(ServiceExercicesTest, Creation)
+{
+    EXPECT_EQ(s.creer("2027 ", 7), "Exercice 2027 créé.");
+    EXPECT_EQ(texte("SELECT CONCAT(libelle, '|', date_debut, '|', date_fin, '|', is_cloture) FROM exercices_comptables WHERE "
+                    "date_debut = '2027-01-01'"),
+              "Exercice 2027|2027-01-01|2027-12-31|0");
+    EXPECT_EQ(s.creer("2027", 7), "Exercice déjà existant : Exercice 2027.");
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM exercices_comptables WHERE date_debut = '2027-01-01'"), "1");
+    for (const auto& [t, m] : {std::pair{"1999", "L'année doit être comprise entre 2000 et 2100."},
+                               std::pair{"2101", "L'année doit être comprise entre 2000 et 2100."},
+                               std::pair{"abc", "L'année doit être un nombre entier."},
+                               std::pair{"", "L'année doit être un nombre entier."}})
+        EXPECT_EQ(refus([&] { s.creer(QString::fromLatin1(t), 7); }), QString::fromUtf8(m)) << t;
+    connecterAvec({"comptabilite.view"});
+    EXPECT_EQ(refus([&] { s.creer("2030", 7); }), refusDroit);
+}
+
+TEST_F(ServiceExercicesTest, Modification)
+{
+    const QString a = QString::number(annee());
+    const qint64 clos = creerExercice(annee() - 1, true);
+    auto modifier = [&](const QString& d, const QString& f, const QString& l = "Ex") {
+        return refus([&] { s.modifier(idExercice, d, f, l, 7); });
+    };
+    EXPECT_EQ(modifier(a + "-01-01", a + "-12-31", "  "), "Le libellé est obligatoire.");
+    EXPECT_EQ(modifier(a + "-02-30", a + "-12-31"), "Dates invalides (AAAA-MM-JJ).");
+    EXPECT_EQ(modifier(a + "-05-01", a + "-05-01"), "La date de fin doit être postérieure à la date de début.");
+    EXPECT_EQ(modifier(QString::number(annee() - 1) + "-12-01", a + "-12-31"),
+              "Cette période chevauche l'exercice « Exercice " + QString::number(annee() - 1) + " ».");
+    ligne(idExercice, a + "-03-10");
+    EXPECT_EQ(modifier(a + "-04-01", a + "-12-31"), "Des écritures de cet exercice sont datées hors de la nouvelle période.");
+    EXPECT_EQ(modifier(a + "-01-01", a + "-12-31", " Exercice courant "), "");
+    EXPECT_EQ(texte("SELECT libelle FROM exercices_comptables WHERE id = :i", {{"i", idExercice}}), "Exercice courant");
+    EXPECT_EQ(refus([&] { s.modifier(clos, "2000-01-01", "2000-12-31", "x", 7); }), "Impossible de modifier un exercice clôturé.");
+    EXPECT_EQ(refus([&] { s.modifier(999999, "2000-01-01", "2000-12-31", "x", 7); }), "Exercice introuvable.");
+}
+
+TEST_F(ServiceExercicesTest, Suppression)
+{
+    const qint64 ancien = creerExercice(annee() - 2);
+    ligne(ancien, QString::number(annee() - 2) + "-05-05", "P", "debit", 1, "530000", true);
+    EXPECT_EQ(refus([&] { s.supprimer(ancien, 7); }), "Impossible de supprimer : 1 écriture(s) comptable(s) rattachée(s).");
+    base().executer("DELETE FROM ecritures_comptables");
+    base().executer("INSERT INTO budgets (exercice_id) VALUES (:e), (:e)", {{"e", ancien}});
+    EXPECT_EQ(refus([&] { s.supprimer(ancien, 7); }), "Impossible de supprimer : 2 budget(s) lié(s).");
+    base().executer("DELETE FROM budgets");
+    // declarations_tva does not exist here: it counts 0.
+    EXPECT_EQ(refus([&] { s.supprimer(ancien, 7); }), "");
+    EXPECT_EQ(refus([&] { s.supprimer(idExercice, 7); }), "Impossible de supprimer l'exercice courant.");
+    base().executer("UPDATE exercices_comptables SET date_debut = '2001-01-01', date_fin = '2001-12-31'");
+    EXPECT_EQ(refus([&] { s.supprimer(idExercice, 7); }), "Impossible de supprimer le dernier exercice.");
+    // A count failing for another reason than a missing table stops the deletion.
+    base().executer("ALTER TABLE budgets CHANGE exercice_id exercice_ref BIGINT UNSIGNED");
+    creerExercice(2002);
+    const QString r = refus([&] {
+        try {
+            s.supprimer(idExercice, 7);
+        } catch (const ErreurBaseDonnees&) {
+            throw ErreurMetier("erreur base");
+        }
+    });
+    base().executer("ALTER TABLE budgets CHANGE exercice_ref exercice_id BIGINT UNSIGNED");
+    EXPECT_EQ(r, "erreur base");
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM exercices_comptables WHERE id = :i", {{"i", idExercice}}), "1");
+}
+
+TEST_F(ServiceExercicesTest, ReactivationEtCourant)
+{
+    const qint64 clos = creerExercice(annee() - 1, true);
+    EXPECT_EQ(refus([&] { s.reactiver(clos, "", std::nullopt, 7); }), "Le mot de passe est obligatoire.");
+    EXPECT_EQ(refus([&] { s.reactiver(clos, "faux", std::nullopt, 7); }), "Mot de passe incorrect.");
+    EXPECT_EQ(refus([&] { s.reactiver(clos, motDePasseTest, std::nullopt, 8); }), "Mot de passe incorrect.");
+    EXPECT_EQ(refus([&] { s.reactiver(idExercice, motDePasseTest, std::nullopt, 7); }), "Cet exercice est déjà ouvert.");
+    s.reactiver(clos, motDePasseTest, QString("   "), 7);
+    EXPECT_EQ(texte("SELECT motif FROM audit_logs WHERE action = 'exercice_reactive' ORDER BY id DESC LIMIT 1"), "Non spécifiée");
+    EXPECT_EQ(texte("SELECT is_cloture FROM exercices_comptables WHERE id = :i", {{"i", clos}}), "0");
+    // Making current a year that does not cover today: stored, but postings keep today's year.
+    EXPECT_EQ(s.definirCourant(clos, 7), "Exercice " + QString::number(annee() - 1));
+    EXPECT_EQ(texte("SELECT valeur FROM configurations_comptables WHERE cle = 'exercice_encours_id'"), QString::number(clos));
+    EXPECT_EQ(s.idExerciceCourant(), idExercice);
+    EXPECT_EQ(s.reinitialiserCourant(7), "Exercice " + QString::number(annee()));
+    base().executer("UPDATE exercices_comptables SET is_cloture = 1 WHERE id = :i", {{"i", idExercice}});
+    EXPECT_EQ(refus([&] { s.definirCourant(idExercice, 7); }), "Impossible de définir un exercice clôturé comme courant.");
+    EXPECT_EQ(s.reinitialiserCourant(7), std::nullopt);
+    const QList<ExerciceComptable> l = s.lister();
+    ASSERT_EQ(l.size(), 2);
+    EXPECT_EQ(l.first().id, idExercice) << "newest start first";
+}
+
+TEST_F(ServiceExercicesTest, Parametres)
+{
+    base().executer("INSERT INTO configurations_comptables (cle, valeur, type, categorie) VALUES ('t_date', '2025-01-01', 'date', "
+                    "'essai'), ('t_nombre', '5', 'nombre', 'essai'), ('t_texte', 'a', NULL, NULL) ON DUPLICATE KEY UPDATE "
+                    "valeur = VALUES(valeur)");
+    auto enregistrer = [&](const QList<std::pair<QString, QString>>& v) {
+        int n = -1;
+        const QString r = refus([&] { n = s.enregistrerParametres(v, 7); });
+        return r.isEmpty() ? QString::number(n) : r;
+    };
+    const qint64 audits = lireEntier(texte("SELECT COUNT(*) FROM audit_logs WHERE action = 'configuration_modifiee'"));
+    EXPECT_EQ(enregistrer({{"tva_taux_defaut", "18"}, {"t_texte", "a"}}), "0");
+    EXPECT_EQ(lireEntier(texte("SELECT COUNT(*) FROM audit_logs WHERE action = 'configuration_modifiee'")), audits);
+    EXPECT_EQ(enregistrer({{"tva_taux_defaut", "18,5"}, {"t_nombre", ""}, {"t_texte", "  b  "}, {"compta_auto_vente", "On"},
+                           {"cle_disparue", "x"}}),
+              "3");
+    EXPECT_EQ(texte("SELECT GROUP_CONCAT(valeur ORDER BY cle) FROM configurations_comptables WHERE cle IN ('tva_taux_defaut', "
+                    "'t_nombre', 't_texte', 'compta_auto_vente')"),
+              "1,0,b,18.5");
+    EXPECT_EQ(enregistrer({{"t_texte", "c"}, {"t_date", "2025-02-30"}}), "« t_date » doit être une date AAAA-MM-JJ.");
+    EXPECT_EQ(texte("SELECT valeur FROM configurations_comptables WHERE cle = 't_texte'"), "b") << "a refused save changes nothing";
+    EXPECT_EQ(enregistrer({{"t_date", "2025-02-28"}}), "1");
+    EXPECT_EQ(enregistrer({{"t_nombre", "douze"}}), "« t_nombre » doit être un nombre.");
+    EXPECT_EQ(enregistrer({{"compta_auto_vente", ""}}), "1");
+    EXPECT_EQ(texte("SELECT valeur FROM configurations_comptables WHERE cle = 'compta_auto_vente'"), "0");
+    bool vu = false;
+    for (const ParametreComptable& p : s.listerParametres())
+        if (p.cle == "t_texte") {
+            vu = true;
+            EXPECT_EQ(p.type, "texte");
+            EXPECT_EQ(p.categorie, "general");
+        }
+    EXPECT_TRUE(vu);
+    base().executer("DELETE FROM configurations_comptables WHERE cle LIKE 't\\_%'");
+}
+
+TEST_F(ServiceExercicesTest, FormatDesNombres)
+{
+    EXPECT_EQ(formaterNombreGroupe(1234567.891), "1 234 567,89");
+    EXPECT_EQ(formaterNombreGroupe(-1234.5), "-1 234,50");
+    EXPECT_EQ(formaterNombreGroupe(123), "123,00");
+    EXPECT_EQ(formaterNombreGroupe(-123456), "-123 456,00");
+}
+
+// Each fault planted in the ledger is found, and nothing else.
+TEST_F(ServiceExercicesTest, ControleDeCoherence)
+{
+    EXPECT_TRUE(messages().isEmpty());
+    const QString d = aujourdhui();
+    ligne(idExercice, d, "N1", "debit", 100);
+    ligne(idExercice, d, "N1-C", "credit", 100, "701000");
+    ligne(idExercice, d, "N2", "debit", 100.005);
+    ligne(idExercice, d, "N2", "credit", 100, "701000");
+    EXPECT_TRUE(messages().isEmpty()) << "a -C counterpart and half a cent are not faults";
+    ligne(idExercice, d, "N3", "debit", 100);
+    EXPECT_EQ(messages(), QStringList{"erreur: Écriture #N3 déséquilibrée : débit 100,00, crédit 0,00"});
+    base().executer("DELETE FROM ecritures_comptables WHERE numero_piece = 'N3'");
+
+    definirParametre("compte_ventes", "709000");
+    definirParametre("compte_stock", "0");
+    EXPECT_EQ(messages(), QStringList{"erreur: Le compte « Ventes » configuré (709000) n'existe pas dans le plan comptable."});
+    definirParametre("compte_ventes", "");
+
+    base().executer("UPDATE plans_comptables SET is_actif = 0 WHERE numero_compte = '701000'");
+    EXPECT_EQ(messages(),
+              QStringList{"avertissement: Le compte 701000 (Ventes de marchandises) est désactivé mais possède des écritures."});
+    base().executer("UPDATE plans_comptables SET is_actif = 1");
+
+    base().executer("INSERT INTO immobilisations (reference, designation, statut) VALUES ('IM1', 'Camion', 'en_service'), "
+                    "('IM2', 'Vendu', 'cede')");
+    const QString immo = "erreur: Immobilisation IM1 (Camion) sans compte d'amortissement, ni sur la fiche ni en configuration "
+                         "générale.";
+    EXPECT_EQ(messages(), QStringList{immo});
+    definirParametre("compte_amortissement", "281000");
+    EXPECT_EQ(messages(), QStringList{immo}) << "a configured account missing from the chart does not count";
+    definirParametre("compte_amortissement", "101000");
+    EXPECT_TRUE(messages().isEmpty());
+    definirParametre("compte_amortissement", "");
+    base().executer("DELETE FROM immobilisations");
+
+    // VAT: posted against the sales' own, a gap above 1 reported.
+    ligne(idExercice, d, "T1", "credit", 180, "445710");
+    ligne(idExercice, d, "T1", "debit", 180, "530000");
+    inserer("INSERT INTO ventes (totalVente, tva, statut, dateValidation) VALUES (1180, 179, 'valide', NOW())");
+    EXPECT_TRUE(messages().isEmpty()) << "a gap of exactly 1";
+    base().executer("UPDATE ventes SET tva = 178.99");
+    EXPECT_EQ(messages(), QStringList{"avertissement: Écart entre la TVA collectée dans les écritures (180,00) et la TVA brute "
+                                      "des ventes (178,99) sur l'exercice courant."});
+    base().executer("DELETE FROM exercices_comptables");
+    EXPECT_TRUE(messages().isEmpty()) << "no current year, no VAT step";
+}
+
+} // namespace
