@@ -413,6 +413,8 @@ void afficherMessage(QWidget* ecran, const QString& texte, bool erreur) { affich
 
 void afficherMessageLong(QWidget* ecran, const QString& texte, bool erreur) { afficherPendant(ecran, texte, erreur, 8000); }
 
+void afficherMessageEcranLong(QWidget* ecran, const QString& texte, bool erreur) { afficherPendant(ecran, texte, erreur, 7000); }
+
 void afficherErreursValidation(QWidget* ecran, const QString& message, const QStringList& details)
 {
     if (details.isEmpty())

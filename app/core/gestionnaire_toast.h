@@ -87,6 +87,7 @@ TypeToast typeToastDepuisCouleur(const std::optional<QColor>& fond, const QColor
 // The helpers of screens; nothing once the screen is gone.
 void afficherMessage(QWidget* ecran, const QString& texte, bool erreur = false);     // 6 s
 void afficherMessageLong(QWidget* ecran, const QString& texte, bool erreur = false); // 8 s
+void afficherMessageEcranLong(QWidget* ecran, const QString& texte, bool erreur = false); // 7 s
 // The message alone without details; with details, the message and one line per
 // detail in one error toast.
 void afficherErreursValidation(QWidget* ecran, const QString& message, const QStringList& details);

@@ -57,18 +57,29 @@ const QStringList& ServiceDocuments::extensionsInterdites()
 {
     static const QStringList liste{QStringLiteral(".php"), QStringLiteral(".exe"), QStringLiteral(".bat"), QStringLiteral(".cmd"),
                                    QStringLiteral(".ps1"), QStringLiteral(".js"),  QStringLiteral(".vbs"), QStringLiteral(".msi"),
-                                   QStringLiteral(".svg"), QStringLiteral(".html"), QStringLiteral(".htm")};
+                                   QStringLiteral(".svg"), QStringLiteral(".html"), QStringLiteral(".htm"),
+                                   // Other types Windows runs or scripts.
+                                   QStringLiteral(".scr"), QStringLiteral(".lnk"), QStringLiteral(".hta"), QStringLiteral(".cpl"),
+                                   QStringLiteral(".jse"), QStringLiteral(".wsf"), QStringLiteral(".pif"), QStringLiteral(".com"),
+                                   QStringLiteral(".reg"), QStringLiteral(".docm"), QStringLiteral(".dotm"), QStringLiteral(".xlsm"),
+                                   QStringLiteral(".xltm"), QStringLiteral(".xlam"), QStringLiteral(".pptm"), QStringLiteral(".potm"),
+                                   QStringLiteral(".ppsm"), QStringLiteral(".ppam")};
     return liste;
 }
 
-QString ServiceDocuments::cheminRelatifDocument(const QString& source)
+bool ServiceDocuments::extensionInterdite(const QString& fichier)
 {
-    return QStringLiteral("immobilier/documents/doc_") + nomFichierUnique() + extensionFichier(source);
+    return extensionsInterdites().contains(extensionFichier(fichier));
 }
 
-QString ServiceDocuments::copierDocument(const QString& source) const
+QString ServiceDocuments::cheminRelatifDocument(const QString& source, const QString& sousDossier)
 {
-    const QString relatif = cheminRelatifDocument(source);
+    return sousDossier + QStringLiteral("/doc_") + nomFichierUnique() + extensionFichier(source);
+}
+
+QString ServiceDocuments::copierDocument(const QString& source, const QString& sousDossier) const
+{
+    const QString relatif = cheminRelatifDocument(source, sousDossier);
     const QString cible = cheminAbsolu(relatif);
     creerDossierParent(cible);
     QFile fichier(source);

@@ -18,13 +18,16 @@ public:
 
     // From the last "." of the file name to the end, in lower case; "" without.
     static QString extensionFichier(const QString& source);
-    // ".php", ".exe", ".bat", … : never stored.
+    // ".php", ".exe", ".bat", … and the other types Windows runs: never
+    // stored, never opened.
     static const QStringList& extensionsInterdites();
-    // "immobilier/documents/doc_" + unique stem + the source's extension.
-    static QString cheminRelatifDocument(const QString& source);
+    static bool extensionInterdite(const QString& fichier);
+    // `sousDossier` + "/doc_" + unique stem + the source's extension.
+    static QString cheminRelatifDocument(const QString& source,
+                                         const QString& sousDossier = QStringLiteral("immobilier/documents"));
     // Copies the file under a new relative path (folders created on the way)
     // and returns that path.
-    QString copierDocument(const QString& source) const;
+    QString copierDocument(const QString& source, const QString& sousDossier = QStringLiteral("immobilier/documents")) const;
 
     // Stores a signature text ("data:image/png;base64,…") as
     // "immobilier/signatures/AAAAMMJJ_<unique>.png" and returns that path.

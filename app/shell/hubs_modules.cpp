@@ -17,6 +17,11 @@
 #include "core/etat_session.h"
 #include "core/texte_traduit.h"
 #include "core/traduction.h"
+#include "hr/ecrans_pilotage_rh.h"
+#include "hr/onglet_employes.h"
+#include "hr/onglet_structure.h"
+#include "hr/onglets_developpement_rh.h"
+#include "hr/onglets_elements_paie.h"
 #include "kit/dialogue_alerte.h"
 #include "kit/style_application.h"
 #include "settings/onglet_api_fne.h"
@@ -514,21 +519,23 @@ HubDeclarations::HubDeclarations(QWidget* parent) : PageOnglets(parent)
 
 HubDeveloppementRh::HubDeveloppementRh(QWidget* parent) : PageOnglets(parent)
 {
-    // EcranEvaluations; EcranSanctions; EcranPromotionsRh; EcranFormations; EcranEquipements.
-    construire(fixes("developpement_rh", {QStringLiteral("Évaluations"), QStringLiteral("Sanctions"),
-                                          QStringLiteral("Promotions"), QStringLiteral("Formations"),
-                                          QStringLiteral("Équipements")}),
+    construire({{QStringLiteral("Évaluations"), ecranSans<OngletEvaluations>()},
+                {QStringLiteral("Sanctions"), ecranSans<OngletSanctions>()},
+                {QStringLiteral("Promotions"), ecranSans<OngletPromotions>()},
+                {QStringLiteral("Formations"), ecranSans<OngletFormations>()},
+                {QStringLiteral("Équipements"), ecranSans<OngletEquipements>()}},
                {false, false, {}});
 }
 
 HubElementsPaie::HubElementsPaie(QWidget* parent) : PageOnglets(parent)
 {
-    // EcranHeuresSupplementaires; one EcranElementsPaie per entry of typesElementsPaie
-    // (prime, avantage, retenue); EcranPrets; EcranAvances.
-    construire(fixes("elements_paie", {QStringLiteral("Heures supplémentaires"), QStringLiteral("Primes"),
-                                       QStringLiteral("Avantages"), QStringLiteral("Retenues"), QStringLiteral("Prêts"),
-                                       QStringLiteral("Avances")}),
-               {false, false, {}});
+    // Then EcranPrets; EcranAvances.
+    QList<Onglet> onglets{{QStringLiteral("Heures supplémentaires"), ecranSans<EcranHeuresSup>()}};
+    const QStringList titres{QStringLiteral("Primes"), QStringLiteral("Avantages"), QStringLiteral("Retenues")};
+    for (int i = 0; i < titres.size(); ++i)
+        onglets.append({titres[i], [i](QWidget* parent) -> QWidget* { return new EcranElementsPaie(typesElementsPaie().at(i), parent); }});
+    onglets.append(fixes("elements_paie", {QStringLiteral("Prêts"), QStringLiteral("Avances")}));
+    construire(onglets, {false, false, {}});
 }
 
 HubNotesFrais::HubNotesFrais(QWidget* parent) : PageOnglets(parent)
@@ -559,16 +566,34 @@ HubPresences::HubPresences(QWidget* parent) : PageOnglets(parent)
 
 HubPilotageRh::HubPilotageRh(QWidget* parent) : PageOnglets(parent)
 {
-    // EcranTableauBordRh; EcranRapportsRh.
-    construire(fixes("rh_analyse", {QStringLiteral("Tableau de bord"), QStringLiteral("Rapports")}), {false, false, {}});
+    auto tableauBord = [](QWidget* parent) -> QWidget* {
+        auto* ecran = new EcranTableauBordRh(parent);
+        ecran->ajouterEnBas(new HubModule({{"Employés, structure, contrats", "groups", "rh"},
+                                           {"Congés", "beach_access", "conges"},
+                                           {"Présences", "schedule", "presences"},
+                                           {"Notes de frais", "request_quote", "notes_frais"},
+                                           {"Éléments de paie", "payments", "elements_paie"},
+                                           {"Bulletins de paie", "receipt_long", "bulletins"},
+                                           {"Paramétrage paie", "tune", "parametrage_paie"},
+                                           {"Développement RH", "school", "developpement_rh"},
+                                           {"Recrutement", "person_search", "recrutement"},
+                                           {"Déclarations sociales", "assured_workload", "declarations"},
+                                           {"Mon espace RH", "badge", "mon_espace"}}));
+        return ecran;
+    };
+    construire({{QStringLiteral("Tableau de bord"), tableauBord},
+                {QStringLiteral("Rapports"), ecranSans<EcranRapportMensuelRh>()}},
+               {false, false, {}});
 }
 
 HubRh::HubRh(QWidget* parent) : PageOnglets(parent)
 {
-    // EcranEmployes; EcranStructureRh; EcranAffectations; EcranContrats.
-    construire(fixes("rh", {QStringLiteral("Employés"), QStringLiteral("Structure"), QStringLiteral("Affectations"),
-                            QStringLiteral("Contrats")}),
-               {false, false, {}});
+    // Then EcranContrats.
+    QList<Onglet> onglets{{QStringLiteral("Employés"), ecranSans<OngletEmployes>()},
+                          {QStringLiteral("Structure"), ecranSans<OngletStructure>()},
+                          {QStringLiteral("Affectations"), ecranSans<EcranAffectations>()}};
+    onglets.append(fixes("rh", {QStringLiteral("Contrats")}));
+    construire(onglets, {false, false, {}});
 }
 
 HubTarification::HubTarification(QWidget* parent) : PageOnglets(parent)

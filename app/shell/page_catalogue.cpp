@@ -2,6 +2,7 @@
 
 #include "admin/ecran_sauvegardes.h"
 #include "core/base_donnees.h"
+#include "hr/ecran_recrutement.h"
 #include "shell/hubs_modules.h"
 #include "shell/page_en_preparation.h"
 
@@ -48,7 +49,7 @@ const QList<PageCatalogue>& lignes()
         {"notes_frais", "Notes de frais", "request_quote", true, "rh.notes_frais.view", creer<HubNotesFrais>},
         {"developpement_rh", "Développement RH", "school", true, "rh.evaluations.manage|rh.formations.manage",
          creer<HubDeveloppementRh>},
-        {"recrutement", "Recrutement", "person_search", true, "rh.recrutement.manage", nullptr},
+        {"recrutement", "Recrutement", "person_search", true, "rh.recrutement.manage", creer<EcranRecrutement>},
         {"declarations", "Déclarations sociales", "assured_workload", true, "rh.declarations.view", creer<HubDeclarations>},
         {"rh_analyse", "Pilotage RH", "insights", true, "rh.dashboard|rh.rapports.view", creer<HubPilotageRh>},
         {"mon_espace", "Mon espace RH", "badge", true, "rh.self.view", nullptr},

@@ -1,0 +1,157 @@
+#include "hr/formulaire_employe.h"
+
+#include "core/lecture_valeurs.h"
+#include "kit/style_application.h"
+#include "settings/onglet_parametres.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+struct Texte {
+    const char* libelle;
+    QString FicheEmploye::*membre;
+    int largeur;
+};
+
+QWidget* etiquete(const QString& libelle, QWidget* saisie, int largeur)
+{
+    auto* w = new QWidget();
+    auto* c = new QVBoxLayout(w);
+    c->setContentsMargins(0, 0, 0, 0);
+    c->setSpacing(2);
+    auto* l = new QLabel(libelle, w);
+    definirRoleTexte(l, "secondaire");
+    c->addWidget(l);
+    c->addWidget(saisie);
+    w->setFixedWidth(largeur);
+    return w;
+}
+
+} // namespace
+
+FormulaireEmploye::FormulaireEmploye(const FicheEmploye& fiche, const ListesFormulaireEmploye& listes, QWidget* parent)
+    : QDialog(parent), fiche_(fiche)
+{
+    setWindowTitle(fiche.id ? QStringLiteral("Modifier l'employé") : QStringLiteral("Nouvel employé"));
+    setModal(true);
+    auto* colonne = new QVBoxLayout(this);
+    auto* zone = new QScrollArea(this);
+    zone->setWidgetResizable(true);
+    zone->setFixedSize(700, 560);
+    auto* corps = new QWidget();
+    auto* grille = new QGridLayout(corps);
+    grille->setSpacing(10);
+    int rang = 0, col = 0;
+    auto placer = [&](QWidget* w, int span = 1) {
+        if (col + span > 3) {
+            ++rang;
+            col = 0;
+        }
+        grille->addWidget(w, rang, col, 1, span, Qt::AlignLeft | Qt::AlignTop);
+        col += span;
+    };
+    auto texte = [&](const QString& libelle, QString FicheEmploye::*membre, int largeur = 210, bool entier = false) {
+        auto* e = new QLineEdit(entier ? QString::number(fiche_.nombreEnfants) : fiche_.*membre);
+        textes_.insert(libelle, e);
+        placer(etiquete(libelle, e, largeur), largeur > 210 ? 2 : 1);
+    };
+    auto choixCles = [&](const QString& libelle, const QList<CleLibelleRh>& table, QString FicheEmploye::*membre, bool vide) {
+        auto* c = new QComboBox();
+        if (vide)
+            c->addItem(QStringLiteral("—"), QString());
+        for (const CleLibelleRh& k : table)
+            c->addItem(k.libelle, k.cle);
+        const int i = c->findData(fiche_.*membre);
+        c->setCurrentIndex(i >= 0 ? i : 0);
+        connect(c, &QComboBox::activated, this, [this, c, membre] { fiche_.*membre = c->currentData().toString(); });
+        choix_.insert(libelle, c);
+        placer(etiquete(libelle, c, 210));
+    };
+    auto choixIds = [&](const QString& libelle, const QList<PaireIdLibelle>& options, std::optional<qint64> FicheEmploye::*membre) {
+        auto* c = new QComboBox();
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->addItem(QStringLiteral("—"), QVariant());
+        for (const PaireIdLibelle& p : options)
+            c->addItem(fontMetrics().elidedText(p.libelle, Qt::ElideRight, 190), p.id);
+        // An id no longer offered shows "—" while the record keeps it.
+        const int i = (fiche_.*membre) ? c->findData(*(fiche_.*membre)) : 0;
+        c->setCurrentIndex(i >= 0 ? i : 0);
+        connect(c, &QComboBox::activated, this, [this, c, membre] {
+            const QVariant v = c->currentData();
+            fiche_.*membre = v.isValid() ? std::optional<qint64>(v.toLongLong()) : std::nullopt;
+        });
+        choix_.insert(libelle, c);
+        placer(etiquete(libelle, c, 210));
+    };
+    texte(QStringLiteral("Matricule (auto si vide)"), &FicheEmploye::matricule);
+    texte(QStringLiteral("N° CNPS"), &FicheEmploye::numeroCnps);
+    choixCles(QStringLiteral("Statut"), statutsEmploye(), &FicheEmploye::statut, false);
+    if (choix_.value(QStringLiteral("Statut"))->findData(fiche_.statut) < 0)
+        choix_.value(QStringLiteral("Statut"))->setCurrentIndex(0);
+    texte(QStringLiteral("Nom *"), &FicheEmploye::nom);
+    texte(QStringLiteral("Prénom *"), &FicheEmploye::prenom);
+    choixCles(QStringLiteral("Sexe"), sexesEmploye(), &FicheEmploye::sexe, true);
+    texte(QStringLiteral("Naissance (AAAA-MM-JJ)"), &FicheEmploye::dateNaissance);
+    texte(QStringLiteral("Lieu de naissance"), &FicheEmploye::lieuNaissance);
+    texte(QStringLiteral("Nationalité"), &FicheEmploye::nationalite);
+    choixCles(QStringLiteral("Situation matrimoniale"), situationsMatrimoniales(), &FicheEmploye::situationMatrimoniale, true);
+    texte(QStringLiteral("Nombre d'enfants"), nullptr, 210, true);
+    choixIds(QStringLiteral("Pays"), listes.pays, &FicheEmploye::paysId);
+    texte(QStringLiteral("Adresse"), &FicheEmploye::adresse, 430);
+    texte(QStringLiteral("Téléphone"), &FicheEmploye::telephone);
+    texte(QStringLiteral("E-mail"), &FicheEmploye::email, 300);
+    texte(QStringLiteral("Personne à prévenir"), &FicheEmploye::personneAPrevenir);
+    texte(QStringLiteral("Contact d'urgence"), &FicheEmploye::contactUrgence);
+    choixIds(QStringLiteral("Société"), listes.societes, &FicheEmploye::societeId);
+    choixIds(QStringLiteral("Magasin"), listes.magasins, &FicheEmploye::magasinId);
+    choixIds(QStringLiteral("Département"), listes.departements, &FicheEmploye::departementId);
+    choixIds(QStringLiteral("Service"), listes.services, &FicheEmploye::serviceId);
+    choixIds(QStringLiteral("Poste"), listes.postes, &FicheEmploye::posteId);
+    texte(QStringLiteral("Fonction"), &FicheEmploye::fonction);
+    choixIds(QStringLiteral("Responsable"), listes.responsables, &FicheEmploye::responsableId);
+    choixIds(QStringLiteral("Utilisateur Corvelle"), listes.utilisateurs, &FicheEmploye::userId);
+    texte(QStringLiteral("Embauche (AAAA-MM-JJ)"), &FicheEmploye::dateEmbauche);
+    texte(QStringLiteral("Départ (AAAA-MM-JJ)"), &FicheEmploye::dateDepart);
+    texte(QStringLiteral("Banque"), &FicheEmploye::banque);
+    texte(QStringLiteral("N° de compte"), &FicheEmploye::numeroCompte);
+    texte(QStringLiteral("Mobile money"), &FicheEmploye::mobileMoney);
+    choixIds(QStringLiteral("Devise de paie"), listes.devises, &FicheEmploye::deviseId);
+    grille->setRowStretch(rang + 1, 1);
+    zone->setWidget(corps);
+    colonne->addWidget(zone);
+    auto* boutons = new QHBoxLayout();
+    boutons->addStretch(1);
+    boutons->addWidget(bouton(QStringLiteral("Annuler"), RoleBouton::Texte, [this] { reject(); }));
+    boutons->addWidget(bouton(QStringLiteral("Enregistrer"), RoleBouton::Plein, [this] { enregistrer(); }));
+    colonne->addLayout(boutons);
+    textes_.value(QStringLiteral("Nom *"))->setFocus();
+}
+
+void FormulaireEmploye::enregistrer()
+{
+    static const QList<QPair<const char*, QString FicheEmploye::*>> champs{
+        {"Matricule (auto si vide)", &FicheEmploye::matricule}, {"N° CNPS", &FicheEmploye::numeroCnps},
+        {"Nom *", &FicheEmploye::nom}, {"Prénom *", &FicheEmploye::prenom},
+        {"Lieu de naissance", &FicheEmploye::lieuNaissance}, {"Nationalité", &FicheEmploye::nationalite},
+        {"Adresse", &FicheEmploye::adresse}, {"Téléphone", &FicheEmploye::telephone}, {"E-mail", &FicheEmploye::email},
+        {"Personne à prévenir", &FicheEmploye::personneAPrevenir}, {"Contact d'urgence", &FicheEmploye::contactUrgence},
+        {"Fonction", &FicheEmploye::fonction}, {"Banque", &FicheEmploye::banque}, {"N° de compte", &FicheEmploye::numeroCompte},
+        {"Mobile money", &FicheEmploye::mobileMoney}};
+    for (const auto& [libelle, membre] : champs)
+        fiche_.*membre = textes_.value(QString::fromUtf8(libelle))->text();
+    fiche_.dateNaissance = textes_.value(QStringLiteral("Naissance (AAAA-MM-JJ)"))->text().trimmed();
+    fiche_.dateEmbauche = textes_.value(QStringLiteral("Embauche (AAAA-MM-JJ)"))->text().trimmed();
+    fiche_.dateDepart = textes_.value(QStringLiteral("Départ (AAAA-MM-JJ)"))->text().trimmed();
+    // Not a whole number (an empty field included): -1, refused by the service.
+    const std::optional<qint64> n = entierSaisiOuNull(textes_.value(QStringLiteral("Nombre d'enfants"))->text());
+    fiche_.nombreEnfants = n.value_or(-1);
+    accept();
+}

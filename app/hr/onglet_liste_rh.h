@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/async.h"
+#include "core/formulaire.h"
+#include "settings/onglet_parametres.h"
+
+#include <QIcon>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QToolButton;
+
+// The HR list tab: a header of buttons at the right end over a card of rows;
+// loads on the first display, reloads after every action; a control whose
+// right is missing is shown disabled, never hidden.
+class OngletListeRh : public OngletParametres {
+    Q_OBJECT
+protected:
+    explicit OngletListeRh(QWidget* parent) : OngletParametres(parent) {}
+
+    // Whether the logged-in user holds `droit` ("|" alternatives), read at each display.
+    static bool droit(const QString& droit);
+
+    // The page: `entete` buttons at the right end, then the card of `nombre` rows.
+    QWidget* pageListe(const QList<QWidget*>& entete, int nombre, std::function<QWidget*(int)> ligne, const QString& vide);
+    static QPushButton* boutonEntete(const QString& texte, bool principal, bool actif, std::function<void()> action);
+    static QToolButton* boutonLigne(const QIcon& icone, const QString& libelle, bool actif, std::function<void()> action);
+    // Asks for confirmation first.
+    static QWidget* boutonConfirme(const QIcon& icone, const QString& libelle, bool actif, std::function<void()> action);
+
+    // Reads what a dialog needs on a worker thread, then `ouvrir` runs on the
+    // UI thread while the tab is shown; a failed read opens nothing.
+    template <class Lire, class Ouvrir> void avantDialogue(Lire lire, Ouvrir ouvrir)
+    {
+        executerAsync(this, std::move(lire), std::move(ouvrir), [](std::exception_ptr) {});
+    }
+    // The form dialog; `enregistrer` runs with the values while the tab is still shown.
+    void formulaire(const QString& titre, const QList<ChampFormulaire>& champs,
+                    std::function<void(const ValeursFormulaire&)> enregistrer);
+    // Runs the action, shows its message for 7 s (errors in the error colour), then reloads.
+    void executerEtRechargerLong(std::function<QString()> action);
+};
+
+// The text of a field as typed, "" when absent.
+QString texteChamp(const ValeursFormulaire& v, const QString& cle);
+// A chosen id, none for "—".
+std::optional<qint64> idChamp(const ValeursFormulaire& v, const QString& cle);
+// Today, AAAA-MM-JJ.
+QString aujourdhui();
+// A required field's label gets " *" from the form itself.
+ChampFormulaire champTexte(const QString& cle, const QString& libelle, const std::optional<QString>& initial = std::nullopt,
+                           bool requis = false, int lignes = 1);
+ChampFormulaire champChoix(const QString& cle, const QString& libelle, const QList<PaireIdLibelle>& options,
+                           std::optional<qint64> initial, bool requis = false);
+// Parts that are not empty joined by " • ".
+QString joindrePoints(const QStringList& parties);

@@ -1,0 +1,106 @@
+#include "hr/outils_rh.h"
+
+#include "core/erreur_metier.h"
+#include "core/etat_session.h"
+#include "core/lecture_valeurs.h"
+#include "core/outils_service.h"
+
+namespace rh {
+
+QVariant nulSiVide(const QString& texte)
+{
+    return parametre(texteOuNull(texte));
+}
+
+QVariant nulSiVide(const std::optional<QString>& texte)
+{
+    return parametre(texteOuNull(texte));
+}
+
+QString texteDecimal(double valeur)
+{
+    QString t = QString::number(valeur, 'g', 15);
+    if (!t.contains(u'.') && !t.contains(u'e'))
+        t += QStringLiteral(".0");
+    return t;
+}
+
+QString texteDecimalOuTiret(const std::optional<double>& valeur)
+{
+    return valeur ? texteDecimal(*valeur) : QStringLiteral("—");
+}
+
+void verrouillerEmployeActif(ConnexionTransaction& cx, qint64 id)
+{
+    if (cx.executer(QStringLiteral("SELECT id FROM rh_employes WHERE id = :i AND deleted_at IS NULL FOR UPDATE"), {{"i", id}})
+            .lignes.isEmpty())
+        throw ErreurMetier(employeIntrouvable);
+}
+
+void verrouillerLigne(ConnexionTransaction& cx, const QString& table, qint64 id, const QString& introuvable)
+{
+    if (cx.executer(QStringLiteral("SELECT id FROM ") + table + QStringLiteral(" WHERE id = :i FOR UPDATE"), {{"i", id}})
+            .lignes.isEmpty())
+        throw ErreurMetier(introuvable);
+}
+
+namespace {
+const QString sqlContrat = QStringLiteral("SELECT * FROM rh_contrats WHERE employe_id = :e AND statut = 'actif' "
+                                          "ORDER BY date_debut DESC, id DESC LIMIT 1");
+}
+
+std::optional<Ligne> contratCourant(ConnexionTransaction& cx, qint64 employeId)
+{
+    const Lignes l = cx.executer(sqlContrat + QStringLiteral(" FOR UPDATE"), {{"e", employeId}}).lignes;
+    if (l.isEmpty())
+        return std::nullopt;
+    return l.first();
+}
+
+std::optional<Ligne> contratCourant(BaseDonnees& base, qint64 employeId)
+{
+    const Lignes l = base.requete(sqlContrat, {{"e", employeId}});
+    if (l.isEmpty())
+        return std::nullopt;
+    return l.first();
+}
+
+} // namespace rh
+
+bool peutGererEmployes()
+{
+    return aLeDroit(EtatSession::instance().utilisateur(), QStringLiteral("rh.employes.manage"));
+}
+
+bool peutValiderPaie()
+{
+    return aLeDroit(EtatSession::instance().utilisateur(), QStringLiteral("rh.paie.manage|rh.paie.valider"));
+}
+
+bool peutSupprimerPaie()
+{
+    return aLeDroit(EtatSession::instance().utilisateur(), QStringLiteral("rh.paie.manage|rh.paie.supprimer"));
+}
+
+namespace {
+QList<PaireIdLibelle> paires(const Lignes& lignes)
+{
+    QList<PaireIdLibelle> r;
+    for (const Ligne& l : lignes)
+        r.append({lireEntier(l.valeur(u"id")), l.texte(u"l")});
+    return r;
+}
+} // namespace
+
+QList<PaireIdLibelle> listerEmployesPourChoix(BaseDonnees& base)
+{
+    exigerDroit(rh::droitChoixRh);
+    return paires(base.requete(QStringLiteral("SELECT id, CONCAT(nom, ' ', COALESCE(prenom, '')) AS l FROM rh_employes "
+                                              "WHERE deleted_at IS NULL ORDER BY nom")));
+}
+
+QList<PaireIdLibelle> listerPostesPourChoix(BaseDonnees& base)
+{
+    exigerDroit(rh::droitChoixRh);
+    return paires(base.requete(QStringLiteral("SELECT id, titre AS l FROM rh_postes ORDER BY titre")));
+}

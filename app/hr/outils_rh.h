@@ -1,0 +1,59 @@
+#pragma once
+
+// Rights, pick lists and small readers shared by the HR services and screens.
+
+#include "core/base_donnees.h"
+#include "core/option_choix.h"
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace rh {
+
+// Rights of the HR screens (keys joined by "|", as aLeDroit takes them).
+inline const QString droitLectureEmployes = QStringLiteral("rh.employes.view|rh.employes.manage");
+inline const QString droitGererEmployes = QStringLiteral("rh.employes.manage");
+inline const QString droitLectureDeveloppement =
+    QStringLiteral("rh.evaluations.manage|rh.evaluations.valider|rh.evaluations.supprimer|rh.formations.manage|"
+                   "rh.formations.supprimer");
+inline const QString droitLecturePaie = QStringLiteral("rh.paie.manage|rh.paie.valider|rh.paie.supprimer");
+inline const QString droitLectureRecrutement =
+    QStringLiteral("rh.recrutement.manage|rh.recrutement.valider|rh.recrutement.supprimer");
+// Whoever reaches one of the HR forms may read the names of its pick lists.
+inline const QString droitChoixRh = droitLectureEmployes + u'|' + droitLectureDeveloppement + u'|' + droitLecturePaie
+    + u'|' + droitLectureRecrutement;
+
+// "Employé introuvable." and the other shared refusals.
+inline const QString employeIntrouvable = QStringLiteral("Employé introuvable.");
+inline const QString employeRequis = QStringLiteral("L'employé est requis.");
+
+// The binding of optional texts: NULL when blank, else the trimmed text.
+QVariant nulSiVide(const QString& texte);
+QVariant nulSiVide(const std::optional<QString>& texte);
+
+// The shortest decimal text that keeps one decimal: 4 → "4.0", 3.75 → "3.75".
+QString texteDecimal(double valeur);
+QString texteDecimalOuTiret(const std::optional<double>& valeur);
+
+// Locks the employee row (not in the trash); "Employé introuvable." without it.
+void verrouillerEmployeActif(ConnexionTransaction& cx, qint64 id);
+// "SELECT id FROM <table> WHERE id = :i FOR UPDATE"; `introuvable` without a row.
+void verrouillerLigne(ConnexionTransaction& cx, const QString& table, qint64 id, const QString& introuvable);
+
+// The current contract: latest 'actif' start, then highest id; no row without one.
+std::optional<Ligne> contratCourant(ConnexionTransaction& cx, qint64 employeId);
+std::optional<Ligne> contratCourant(BaseDonnees& base, qint64 employeId);
+
+} // namespace rh
+
+// The logged-in user's rights tests of the HR screens.
+bool peutGererEmployes();
+bool peutValiderPaie();
+bool peutSupprimerPaie();
+
+// The employee pick list of every HR form: employees not in the trash, by name.
+QList<PaireIdLibelle> listerEmployesPourChoix(BaseDonnees& base);
+// Every position, by title.
+QList<PaireIdLibelle> listerPostesPourChoix(BaseDonnees& base);

@@ -1,0 +1,547 @@
+-- Organisation: departments, their services, positions (optionally in a service).
+CREATE TABLE `rh_departements` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `nom` VARCHAR(255) NOT NULL,
+  `description` TEXT NULL DEFAULT NULL,
+  `responsable_employe_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_departements_nom_index` (`nom`),
+  KEY `rh_departements_responsable_employe_id_index` (`responsable_employe_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_services` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `departement_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `nom` VARCHAR(255) NOT NULL,
+  `description` TEXT NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_services_departement_id_index` (`departement_id`),
+  KEY `rh_services_nom_index` (`nom`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_postes` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `service_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `titre` VARCHAR(255) NOT NULL,
+  `description` TEXT NULL DEFAULT NULL,
+  `missions` TEXT NULL DEFAULT NULL,
+  `competences_requises` TEXT NULL DEFAULT NULL,
+  `conditions_travail` TEXT NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_postes_service_id_index` (`service_id`),
+  KEY `rh_postes_titre_index` (`titre`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- The staff register; soft-deleted through deleted_at. Matricule, e-mail and
+-- linked user stay taken while an employee is in the trash.
+CREATE TABLE `rh_employes` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `matricule` VARCHAR(50) NOT NULL,
+  `numero_cnps` VARCHAR(50) NULL DEFAULT NULL,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'actif',
+  `nom` VARCHAR(255) NOT NULL,
+  `prenom` VARCHAR(255) NULL DEFAULT NULL,
+  `sexe` VARCHAR(1) NULL DEFAULT NULL,
+  `date_naissance` DATE NULL DEFAULT NULL,
+  `lieu_naissance` VARCHAR(255) NULL DEFAULT NULL,
+  `nationalite` VARCHAR(255) NULL DEFAULT NULL,
+  `situation_matrimoniale` VARCHAR(20) NULL DEFAULT NULL,
+  `nombre_enfants` INT NOT NULL DEFAULT 0,
+  `pays_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `adresse` TEXT NULL DEFAULT NULL,
+  `telephone` VARCHAR(255) NULL DEFAULT NULL,
+  `email` VARCHAR(255) NULL DEFAULT NULL,
+  `personne_a_prevenir` VARCHAR(255) NULL DEFAULT NULL,
+  `contact_urgence` VARCHAR(255) NULL DEFAULT NULL,
+  `societe_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `magasin_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `departement_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `service_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `poste_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `fonction` VARCHAR(255) NULL DEFAULT NULL,
+  `responsable_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `user_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `date_embauche` DATE NULL DEFAULT NULL,
+  `date_depart` DATE NULL DEFAULT NULL,
+  `banque` VARCHAR(255) NULL DEFAULT NULL,
+  `numero_compte` VARCHAR(255) NULL DEFAULT NULL,
+  `mobile_money` VARCHAR(255) NULL DEFAULT NULL,
+  `devise_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `deleted_at` TIMESTAMP NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `rh_employes_matricule_unique` (`matricule`),
+  UNIQUE KEY `rh_employes_email_unique` (`email`),
+  UNIQUE KEY `rh_employes_user_id_unique` (`user_id`),
+  KEY `rh_employes_deleted_at_nom_index` (`deleted_at`, `nom`),
+  KEY `rh_employes_prenom_index` (`prenom`),
+  KEY `rh_employes_statut_deleted_at_index` (`statut`, `deleted_at`),
+  KEY `rh_employes_departement_id_index` (`departement_id`),
+  KEY `rh_employes_service_id_index` (`service_id`),
+  KEY `rh_employes_poste_id_index` (`poste_id`),
+  KEY `rh_employes_responsable_id_index` (`responsable_id`),
+  KEY `rh_employes_date_depart_index` (`date_depart`),
+  KEY `rh_employes_date_embauche_index` (`date_embauche`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- The last automatic matricule number (one row, id 1), locked by each creation.
+CREATE TABLE `rh_compteur_matricule` (
+  `id` BIGINT UNSIGNED NOT NULL,
+  `dernier` BIGINT UNSIGNED NOT NULL DEFAULT 0,
+  PRIMARY KEY (`id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_affectations` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `employe_id` BIGINT UNSIGNED NOT NULL,
+  `departement_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `service_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `poste_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `type` VARCHAR(30) NOT NULL,
+  `date_effet` DATE NOT NULL,
+  `motif` VARCHAR(300) NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_affectations_employe_id_date_effet_index` (`employe_id`, `date_effet`),
+  KEY `rh_affectations_poste_id_index` (`poste_id`),
+  KEY `rh_affectations_date_effet_index` (`date_effet`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_promotions` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `employe_id` BIGINT UNSIGNED NOT NULL,
+  `ancien_poste_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `nouveau_poste_id` BIGINT UNSIGNED NOT NULL,
+  `ancien_salaire` DECIMAL(15,2) NULL DEFAULT NULL,
+  `nouveau_salaire` DECIMAL(15,2) NULL DEFAULT NULL,
+  `date_effet` DATE NOT NULL,
+  `commentaire` VARCHAR(255) NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_promotions_employe_id_index` (`employe_id`, `nouveau_poste_id`, `date_effet`),
+  KEY `rh_promotions_ancien_poste_id_index` (`ancien_poste_id`),
+  KEY `rh_promotions_nouveau_poste_id_index` (`nouveau_poste_id`),
+  KEY `rh_promotions_date_effet_index` (`date_effet`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_documents_employe` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `employe_id` BIGINT UNSIGNED NOT NULL,
+  `type` VARCHAR(50) NOT NULL,
+  `libelle` VARCHAR(255) NULL DEFAULT NULL,
+  `chemin_fichier` VARCHAR(500) NOT NULL,
+  `date_expiration` DATE NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_documents_employe_employe_id_index` (`employe_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Evaluations, sanctions, trainings.
+CREATE TABLE `rh_evaluations` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `employe_id` BIGINT UNSIGNED NOT NULL,
+  `evaluateur_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `periode` VARCHAR(50) NULL DEFAULT NULL,
+  `date_evaluation` DATE NOT NULL,
+  `note_discipline` DECIMAL(4,2) NULL DEFAULT NULL,
+  `note_ponctualite` DECIMAL(4,2) NULL DEFAULT NULL,
+  `note_performance` DECIMAL(4,2) NULL DEFAULT NULL,
+  `note_objectifs` DECIMAL(4,2) NULL DEFAULT NULL,
+  `note_comportement` DECIMAL(4,2) NULL DEFAULT NULL,
+  `note_globale` DECIMAL(4,2) NULL DEFAULT NULL,
+  `commentaire` TEXT NULL DEFAULT NULL,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'brouillon',
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_evaluations_employe_id_index` (`employe_id`),
+  KEY `rh_evaluations_date_evaluation_index` (`date_evaluation`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_parametres_evaluation` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `societe_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `note_discipline_defaut` DECIMAL(4,2) NULL DEFAULT NULL,
+  `note_ponctualite_defaut` DECIMAL(4,2) NULL DEFAULT NULL,
+  `note_performance_defaut` DECIMAL(4,2) NULL DEFAULT NULL,
+  `note_objectifs_defaut` DECIMAL(4,2) NULL DEFAULT NULL,
+  `note_comportement_defaut` DECIMAL(4,2) NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_parametres_evaluation_societe_id_index` (`societe_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_types_sanction` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `code` VARCHAR(50) NOT NULL,
+  `libelle` VARCHAR(255) NOT NULL,
+  `actif` TINYINT(1) NOT NULL DEFAULT 1,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `rh_types_sanction_code_unique` (`code`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_sanctions` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `employe_id` BIGINT UNSIGNED NOT NULL,
+  `type_sanction_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `motif` TEXT NULL DEFAULT NULL,
+  `date_sanction` DATE NOT NULL,
+  `duree_jours` INT NULL DEFAULT NULL,
+  `decide_par_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_sanctions_employe_id_index` (`employe_id`),
+  KEY `rh_sanctions_date_sanction_index` (`date_sanction`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_formations` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `titre` VARCHAR(255) NOT NULL,
+  `formateur` VARCHAR(255) NULL DEFAULT NULL,
+  `date_debut` DATE NULL DEFAULT NULL,
+  `date_fin` DATE NULL DEFAULT NULL,
+  `budget` DECIMAL(15,2) NULL DEFAULT NULL,
+  `lieu` VARCHAR(255) NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_formations_date_debut_index` (`date_debut`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_formation_participants` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `formation_id` BIGINT UNSIGNED NOT NULL,
+  `employe_id` BIGINT UNSIGNED NOT NULL,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'inscrit',
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `rh_formation_participants_formation_employe_unique` (`formation_id`, `employe_id`),
+  KEY `rh_formation_participants_employe_id_index` (`employe_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Overtime and pay elements: written 'en_attente', read by payroll once 'validee'.
+CREATE TABLE `rh_heures_supplementaires` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `employe_id` BIGINT UNSIGNED NOT NULL,
+  `date` DATE NOT NULL,
+  `nombre_heures` DECIMAL(8,2) NOT NULL,
+  `type` VARCHAR(20) NOT NULL,
+  `taux_majoration` DECIMAL(8,2) NULL DEFAULT NULL,
+  `montant` DECIMAL(15,2) NULL DEFAULT NULL,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'en_attente',
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_heures_supplementaires_statut_date_index` (`statut`, `date`),
+  KEY `rh_heures_supplementaires_employe_id_date_index` (`employe_id`, `date`),
+  KEY `rh_heures_supplementaires_date_index` (`date`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_types_prime` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `code` VARCHAR(50) NOT NULL,
+  `libelle` VARCHAR(255) NOT NULL,
+  `imposable` TINYINT(1) NOT NULL DEFAULT 1,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `rh_types_prime_code_unique` (`code`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_types_avantage` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `code` VARCHAR(50) NOT NULL,
+  `libelle` VARCHAR(255) NOT NULL,
+  `imposable` TINYINT(1) NOT NULL DEFAULT 1,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `rh_types_avantage_code_unique` (`code`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_types_retenue` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `code` VARCHAR(50) NOT NULL,
+  `libelle` VARCHAR(255) NOT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `rh_types_retenue_code_unique` (`code`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_primes_employe` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `employe_id` BIGINT UNSIGNED NOT NULL,
+  `type_prime_id` BIGINT UNSIGNED NOT NULL,
+  `montant` DECIMAL(15,2) NOT NULL DEFAULT 0,
+  `periode` VARCHAR(20) NULL DEFAULT NULL,
+  `recurrente` TINYINT(1) NOT NULL DEFAULT 0,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'en_attente',
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_primes_employe_employe_id_periode_index` (`employe_id`, `periode`),
+  KEY `rh_primes_employe_type_prime_id_index` (`type_prime_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_avantages_employe` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `employe_id` BIGINT UNSIGNED NOT NULL,
+  `type_avantage_id` BIGINT UNSIGNED NOT NULL,
+  `montant` DECIMAL(15,2) NOT NULL DEFAULT 0,
+  `periode` VARCHAR(20) NULL DEFAULT NULL,
+  `recurrente` TINYINT(1) NOT NULL DEFAULT 0,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'en_attente',
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_avantages_employe_employe_id_periode_index` (`employe_id`, `periode`),
+  KEY `rh_avantages_employe_type_avantage_id_index` (`type_avantage_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_retenues_employe` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `employe_id` BIGINT UNSIGNED NOT NULL,
+  `type_retenue_id` BIGINT UNSIGNED NOT NULL,
+  `montant` DECIMAL(15,2) NOT NULL DEFAULT 0,
+  `periode` VARCHAR(20) NULL DEFAULT NULL,
+  `reference` VARCHAR(100) NULL DEFAULT NULL,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'en_attente',
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_retenues_employe_employe_id_periode_index` (`employe_id`, `periode`),
+  KEY `rh_retenues_employe_type_retenue_id_index` (`type_retenue_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Equipment lent to employees.
+CREATE TABLE `rh_types_equipement` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `code` VARCHAR(50) NOT NULL,
+  `libelle` VARCHAR(255) NOT NULL,
+  `actif` TINYINT(1) NOT NULL DEFAULT 1,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `rh_types_equipement_code_unique` (`code`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_equipements` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `code` VARCHAR(100) NULL DEFAULT NULL,
+  `type_equipement_id` BIGINT UNSIGNED NOT NULL,
+  `libelle` VARCHAR(255) NOT NULL,
+  `numero_serie` VARCHAR(100) NULL DEFAULT NULL,
+  `date_achat` DATE NULL DEFAULT NULL,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'disponible',
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `rh_equipements_code_unique` (`code`),
+  KEY `rh_equipements_type_equipement_id_index` (`type_equipement_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_equipement_affectations` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `equipement_id` BIGINT UNSIGNED NOT NULL,
+  `employe_id` BIGINT UNSIGNED NOT NULL,
+  `date_remise` DATE NOT NULL,
+  `date_retour_prevue` DATE NULL DEFAULT NULL,
+  `date_retour_effective` DATE NULL DEFAULT NULL,
+  `etat_retour` VARCHAR(255) NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_equipement_affectations_equipement_id_index` (`equipement_id`, `date_retour_effective`),
+  KEY `rh_equipement_affectations_employe_id_index` (`employe_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Recruitment.
+CREATE TABLE `rh_offres_emploi` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `titre` VARCHAR(255) NOT NULL,
+  `poste_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `description` TEXT NULL DEFAULT NULL,
+  `nombre_postes` INT NOT NULL DEFAULT 1,
+  `date_publication` DATE NULL DEFAULT NULL,
+  `date_cloture` DATE NULL DEFAULT NULL,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'brouillon',
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_offres_emploi_poste_id_index` (`poste_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_candidats` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `nom` VARCHAR(255) NOT NULL,
+  `prenom` VARCHAR(255) NOT NULL,
+  `email` VARCHAR(255) NULL DEFAULT NULL,
+  `telephone` VARCHAR(50) NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_candidatures` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `offre_emploi_id` BIGINT UNSIGNED NOT NULL,
+  `candidat_id` BIGINT UNSIGNED NOT NULL,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'recu',
+  `notes` TEXT NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_candidatures_offre_emploi_id_index` (`offre_emploi_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_entretiens` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `candidature_id` BIGINT UNSIGNED NOT NULL,
+  `recruteur_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `date_entretien` VARCHAR(16) NULL DEFAULT NULL,
+  `note` DECIMAL(4,2) NULL DEFAULT NULL,
+  `commentaire` TEXT NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_entretiens_candidature_id_index` (`candidature_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Later HR tables read here: contracts, pay settings, overtime rates,
+-- clock-ins, absences, leave and payslips.
+CREATE TABLE `rh_types_contrat` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `code` VARCHAR(50) NOT NULL,
+  `libelle` VARCHAR(255) NOT NULL,
+  `actif` TINYINT(1) NOT NULL DEFAULT 1,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `rh_types_contrat_code_unique` (`code`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_contrats` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `employe_id` BIGINT UNSIGNED NOT NULL,
+  `regime_rattachement_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `poste_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `type_contrat_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `date_debut` DATE NOT NULL,
+  `date_fin` DATE NULL DEFAULT NULL,
+  `salaire` DECIMAL(15,2) NULL DEFAULT NULL,
+  `prime` DECIMAL(15,2) NULL DEFAULT NULL,
+  `sursalaire` DECIMAL(15,2) NULL DEFAULT NULL,
+  `prime_transport` DECIMAL(15,2) NULL DEFAULT NULL,
+  `type_saisie_salaire` VARCHAR(10) NOT NULL DEFAULT 'brut',
+  `salaire_net_saisi` DECIMAL(15,2) NULL DEFAULT NULL,
+  `horaires` VARCHAR(255) NULL DEFAULT NULL,
+  `periode_essai_mois` INT NULL DEFAULT NULL,
+  `temps_travail` VARCHAR(255) NULL DEFAULT NULL,
+  `renouvellement_auto` TINYINT(1) NOT NULL DEFAULT 0,
+  `alerte_jours_avant_expiration` INT NULL DEFAULT NULL,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'actif',
+  `clauses` LONGTEXT NULL DEFAULT NULL,
+  `modele_contrat_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `signature_electronique_statut` VARCHAR(20) NULL DEFAULT NULL,
+  `signature_electronique_date` DATETIME NULL DEFAULT NULL,
+  `signature_chemin` VARCHAR(500) NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_contrats_employe_id_statut_index` (`employe_id`, `statut`, `date_debut`),
+  KEY `rh_contrats_poste_id_index` (`poste_id`),
+  KEY `rh_contrats_statut_date_fin_index` (`statut`, `date_fin`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_parametres_paie` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `societe_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `salaire_horaire_defaut` DECIMAL(15,2) NULL DEFAULT NULL,
+  `salaire_journalier_defaut` DECIMAL(15,2) NULL DEFAULT NULL,
+  `jours_ouvres_mois` INT NULL DEFAULT NULL,
+  `heures_travail_jour` DECIMAL(5,2) NULL DEFAULT NULL,
+  `heure_arrivee_prevue` VARCHAR(5) NULL DEFAULT NULL,
+  `mode_arrondi` VARCHAR(20) NOT NULL DEFAULT 'aucun',
+  `unite_arrondi` DECIMAL(15,2) NULL DEFAULT 1,
+  `jour_paie` INT NULL DEFAULT NULL,
+  `regimes_rattachement_actifs` TINYINT(1) NOT NULL DEFAULT 0,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_parametres_paie_societe_id_index` (`societe_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_taux_majoration_heures_sup` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `pays_id` BIGINT UNSIGNED NOT NULL,
+  `type` VARCHAR(20) NOT NULL,
+  `taux` DECIMAL(8,2) NOT NULL,
+  `date_application` DATE NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_taux_majoration_heures_sup_pays_type_index` (`pays_id`, `type`, `date_application`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_pointages` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `employe_id` BIGINT UNSIGNED NOT NULL,
+  `date` DATE NOT NULL,
+  `heure_arrivee` VARCHAR(5) NULL DEFAULT NULL,
+  `heure_depart` VARCHAR(5) NULL DEFAULT NULL,
+  `methode` VARCHAR(20) NULL DEFAULT NULL,
+  `duree_pause_minutes` INT NOT NULL DEFAULT 0,
+  `retard_minutes` INT NOT NULL DEFAULT 0,
+  `temps_travaille_minutes` INT NULL DEFAULT NULL,
+  `heures_normales` DECIMAL(6,2) NULL DEFAULT NULL,
+  `heures_supplementaires` DECIMAL(6,2) NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `rh_pointages_employe_id_date_unique` (`employe_id`, `date`),
+  KEY `rh_pointages_date_index` (`date`, `retard_minutes`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_absences` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `employe_id` BIGINT UNSIGNED NOT NULL,
+  `type_absence_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `date_debut` DATE NOT NULL,
+  `date_fin` DATE NOT NULL,
+  `nombre_jours` INT NOT NULL DEFAULT 1,
+  `justifiee` TINYINT(1) NOT NULL DEFAULT 0,
+  `montant_deduction` DECIMAL(15,2) NULL DEFAULT NULL,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'en_attente',
+  `commentaire` TEXT NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_absences_statut_date_debut_index` (`statut`, `date_debut`, `date_fin`),
+  KEY `rh_absences_employe_id_index` (`employe_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_demandes_conge` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `employe_id` BIGINT UNSIGNED NOT NULL,
+  `type_conge_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `date_debut` DATE NOT NULL,
+  `date_fin` DATE NOT NULL,
+  `nombre_jours` DECIMAL(6,1) NOT NULL DEFAULT 0,
+  `motif` TEXT NULL DEFAULT NULL,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'en_attente',
+  `valide_par_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `date_validation` DATETIME NULL DEFAULT NULL,
+  `commentaire_validation` TEXT NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_demandes_conge_statut_date_debut_index` (`statut`, `date_debut`, `date_fin`),
+  KEY `rh_demandes_conge_employe_id_index` (`employe_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_bulletins_paie` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `employe_id` BIGINT UNSIGNED NOT NULL,
+  `contrat_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `periode` VARCHAR(7) NOT NULL,
+  `date_debut` DATE NULL DEFAULT NULL,
+  `date_fin` DATE NULL DEFAULT NULL,
+  `salaire_brut` DECIMAL(15,2) NOT NULL DEFAULT 0,
+  `total_primes` DECIMAL(15,2) NOT NULL DEFAULT 0,
+  `total_heures_sup` DECIMAL(15,2) NOT NULL DEFAULT 0,
+  `total_avantages` DECIMAL(15,2) NOT NULL DEFAULT 0,
+  `montant_its` DECIMAL(15,2) NOT NULL DEFAULT 0,
+  `montant_cnps_employe` DECIMAL(15,2) NOT NULL DEFAULT 0,
+  `montant_cnps_employeur` DECIMAL(15,2) NOT NULL DEFAULT 0,
+  `total_autres_retenues` DECIMAL(15,2) NOT NULL DEFAULT 0,
+  `net_a_payer` DECIMAL(15,2) NOT NULL DEFAULT 0,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'brouillon',
+  `signature_electronique_statut` VARCHAR(20) NULL DEFAULT NULL,
+  `signature_electronique_date` DATETIME NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `rh_bulletins_paie_employe_id_periode_unique` (`employe_id`, `periode`),
+  KEY `rh_bulletins_paie_periode_index` (`periode`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

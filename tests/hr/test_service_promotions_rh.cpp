@@ -1,0 +1,152 @@
+#include "hr/service_affectations.h"
+#include "hr/service_promotions_rh.h"
+
+#include "hr/outils_test_rh.h"
+
+namespace {
+
+class PromotionsTest : public TestAvecBase {
+protected:
+    void SetUp() override
+    {
+        TestAvecBase::SetUp();
+        viderTablesRh(base());
+        connecterAvec(droitsRh);
+        service1 = insererId(base(), QStringLiteral("INSERT INTO rh_services (nom) VALUES ('Caisse')"));
+        posteA = insererId(base(), QStringLiteral("INSERT INTO rh_postes (titre, service_id) VALUES ('Caissier', :s)"), {{"s", service1}});
+        posteB = insererId(base(), QStringLiteral("INSERT INTO rh_postes (titre) VALUES ('Chef')"));
+        employe = employeDirect(base(), QStringLiteral("Koffi"), QStringLiteral("Awa"), QStringLiteral("poste_id"), QString::number(posteA));
+    }
+    void TearDown() override { deconnecter(); }
+    qint64 contrat(const QString& type, double salaire, const QString& debut = QStringLiteral("2020-01-01"))
+    {
+        return insererId(base(), QStringLiteral("INSERT INTO rh_contrats (employe_id, date_debut, salaire, type_saisie_salaire, salaire_net_saisi, statut) "
+                                                "VALUES (:e, :d, :s, :t, :n, 'actif')"),
+                         {{"e", employe}, {"d", debut}, {"s", salaire}, {"t", type}, {"n", type == "net" ? QVariant(200000) : QVariant()}});
+    }
+    ServicePromotionsRh service{base()};
+    qint64 service1 = 0, posteA = 0, posteB = 0, employe = 0;
+};
+
+TEST_F(PromotionsTest, Controles)
+{
+    struct Cas { std::optional<qint64> poste; QString date; std::optional<double> salaire; std::optional<QString> c; QString attendu; };
+    const Cas cas[] = {{{}, "2025-01-01", {}, {}, "Le nouveau poste est requis."},
+                       {1, "2024-13-01", {}, {}, "La date d'effet est invalide (AAAA-MM-JJ)."},
+                       {1, "", {}, {}, "La date d'effet est invalide (AAAA-MM-JJ)."},
+                       {1, "2025-01-01", -1, {}, "Le nouveau salaire ne peut pas être négatif."},
+                       {1, "2025-01-01", {}, QString(256, u'c'), "Le commentaire est trop long (255 caractères maximum)."}};
+    for (const Cas& c : cas)
+        EXPECT_EQ(refus([&] { validerPromotion(c.poste, c.date, c.salaire, c.c); }), c.attendu);
+    EXPECT_TRUE(refus([&] { validerPromotion(1, QStringLiteral(" 2025-01-01 "), 0, QString(255, u'c')); }).isEmpty());
+    EXPECT_EQ(refus([&] { service.creer({}, QStringLiteral("2025-01-01"), {}, posteB, {}); }), QStringLiteral("L'employé est requis."));
+}
+
+TEST_F(PromotionsTest, MemePosteDoublonSansContratEtContratNet)
+{
+    EXPECT_EQ(refus([&] { service.creer({}, QStringLiteral("2025-01-01"), employe, posteA, {}); }), QStringLiteral("L'employé occupe déjà ce poste."));
+    // Without contract: no old salary, no contract change, the move still happens.
+    EXPECT_EQ(service.creer(QStringLiteral(" bravo "), QStringLiteral("2025-01-01"), employe, posteB, 300000), QStringLiteral("Promotion enregistrée."));
+    LignePromotionRh p = service.lister().first();
+    EXPECT_EQ(p.ancienSalaire, std::nullopt);
+    EXPECT_EQ(p.ancienPosteTitre, QStringLiteral("Caissier"));
+    EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT CONCAT(poste_id, '/', service_id IS NULL) FROM rh_employes WHERE id = :i"), {{"i", employe}}),
+              QString::number(posteB) + QStringLiteral("/1"));
+    EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT motif FROM rh_affectations WHERE type = 'promotion'")), "Promotion : bravo");
+    EXPECT_EQ(refus([&] { service.creer({}, QStringLiteral("2025-01-01"), employe, posteB, {}); }), QStringLiteral("L'employé occupe déjà ce poste."));
+    // Back to the first post with a net-entered contract: the raise becomes gross.
+    const qint64 c = contrat(QStringLiteral("net"), 250000);
+    EXPECT_EQ(service.creer({}, QStringLiteral("2025-06-01"), employe, posteA, 320000), QStringLiteral("Promotion enregistrée."));
+    EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT CONCAT(salaire, '/', type_saisie_salaire, '/', salaire_net_saisi IS NULL) FROM rh_contrats WHERE id = :i"),
+                        {{"i", c}}),
+              "320000.00/brut/1");
+    p = service.lister().first();
+    EXPECT_EQ(p.ancienSalaire, 250000.0);
+    EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT service_id FROM rh_employes WHERE id = :i"), {{"i", employe}}), QString::number(service1));
+    // A duplicate on the same post and date.
+    base().executer(QStringLiteral("UPDATE rh_employes SET poste_id = NULL WHERE id = :i"), {{"i", employe}});
+    EXPECT_EQ(refus([&] { service.creer({}, QStringLiteral("2025-06-01"), employe, posteA, {}); }),
+              QStringLiteral("Cette promotion existe déjà pour cet employé à cette date."));
+    EXPECT_EQ(service.modifier(p.id, {}, QStringLiteral("2025-06-02"), posteB, {}), QStringLiteral("Promotion modifiée."));
+    EXPECT_EQ(service.supprimer(p.id), QStringLiteral("Promotion supprimée."));
+    EXPECT_EQ(refus([&] { service.supprimer(p.id); }), QStringLiteral("Promotion introuvable."));
+    base().executer(QStringLiteral("UPDATE rh_employes SET deleted_at = NOW() WHERE id = :i"), {{"i", employe}});
+    EXPECT_EQ(refus([&] { service.creer({}, QStringLiteral("2025-07-01"), employe, posteB, {}); }), QStringLiteral("Employé introuvable."));
+}
+
+TEST_F(PromotionsTest, DeuxPromotionsSimultanees)
+{
+    const QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) {
+        return ServicePromotionsRh(b).creer({}, QStringLiteral("2025-01-01"), employe, posteB, {});
+    });
+    EXPECT_EQ(r.count(QString()), 1) << r.join(" | ").toStdString();
+    EXPECT_TRUE(r.contains(QStringLiteral("L'employé occupe déjà ce poste."))) << r.join(" | ").toStdString();
+    EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM rh_promotions")), "1");
+}
+
+TEST_F(PromotionsTest, Affectations)
+{
+    ServiceAffectations aff(base());
+    EXPECT_EQ(refus([&] { aff.creer(employe, QStringLiteral("Mutation"), QStringLiteral("2025-01-01"), {}, {}, {}, {}); }),
+              QStringLiteral("Le type d'affectation est invalide."));
+    EXPECT_EQ(refus([&] { aff.creer(employe, QStringLiteral("mutation"), QStringLiteral("2025-01-01"), 99999, {}, {}, {}); }),
+              QStringLiteral("Département introuvable."));
+    const qint64 dep = insererId(base(), QStringLiteral("INSERT INTO rh_departements (nom) VALUES ('D')"));
+    EXPECT_EQ(aff.creer(employe, QStringLiteral("mutation"), QStringLiteral("2025-01-01"), dep, {}, {}, {}), QStringLiteral("Affectation enregistrée."));
+    EXPECT_EQ(refus([&] { aff.creer(employe, QStringLiteral("mutation"), QStringLiteral("2025-01-01"), dep, {}, {}, {}); }),
+              QStringLiteral("Cette affectation existe déjà pour cet employé à cette date."));
+    EXPECT_EQ(aff.creer(employe, QStringLiteral("mutation"), QStringLiteral("2025-01-01"), dep, {}, posteB, {}), QStringLiteral("Affectation enregistrée."));
+    EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT CONCAT(departement_id, '/', poste_id, '/', service_id IS NULL) FROM rh_employes WHERE id = :i"), {{"i", employe}}),
+              QStringLiteral("%1/%2/1").arg(dep).arg(posteB));
+    const LigneAffectation l = aff.lister().first();
+    EXPECT_EQ(aff.modifier(l.id, employe, QStringLiteral("initiale"), QStringLiteral("2025-01-02"), {}, {}, posteA, {}), QStringLiteral("Affectation modifiée."));
+    EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT poste_id FROM rh_employes WHERE id = :i"), {{"i", employe}}), QString::number(posteB));
+    EXPECT_EQ(aff.supprimer(l.id), QStringLiteral("Affectation supprimée."));
+    EXPECT_EQ(refus([&] { aff.supprimer(l.id); }), QStringLiteral("Affectation introuvable."));
+}
+
+TEST_F(PromotionsTest, Equipements)
+{
+    EXPECT_EQ(refus([&] { service.creerTypeEquipement(QString(51, u'c'), QStringLiteral("L")); }),
+              QStringLiteral("Le code est trop long (50 caractères maximum)."));
+    EXPECT_EQ(service.creerTypeEquipement(QStringLiteral(" PC "), QStringLiteral("Ordinateur")), QStringLiteral("Type d'équipement créé."));
+    EXPECT_EQ(refus([&] { service.creerTypeEquipement(QStringLiteral("PC"), QStringLiteral("X")); }),
+              QStringLiteral("Ce code de type d'équipement existe déjà."));
+    const qint64 type = service.listerTypesEquipement().first().id;
+    EXPECT_EQ(refus([&] { service.enregistrerEquipement({}, QStringLiteral("Lap"), type, {}, {}, QStringLiteral("2023-02-29")); }),
+              QStringLiteral("La date d'achat est invalide (AAAA-MM-JJ)."));
+    EXPECT_EQ(service.enregistrerEquipement({}, QStringLiteral("Portable"), type, QStringLiteral("E1"), {}, {}), QStringLiteral("Équipement ajouté."));
+    EXPECT_EQ(service.enregistrerEquipement({}, QStringLiteral("Sans code"), type, {}, {}, {}), QStringLiteral("Équipement ajouté."));
+    EXPECT_EQ(service.enregistrerEquipement({}, QStringLiteral("Sans code 2"), type, QStringLiteral(" "), {}, {}), QStringLiteral("Équipement ajouté."));
+    EXPECT_EQ(refus([&] { service.enregistrerEquipement({}, QStringLiteral("Double"), type, QStringLiteral("E1"), {}, {}); }),
+              QStringLiteral("Ce code équipement existe déjà."));
+    EquipementRh q;
+    for (const EquipementRh& e : service.listerEquipements())
+        if (e.code == QStringLiteral("E1"))
+            q = e;
+    EXPECT_EQ(service.enregistrerEquipement(q.id, QStringLiteral("Portable"), type, QStringLiteral("E1"), QStringLiteral("SN"), {}),
+              QStringLiteral("Équipement modifié."));
+    // Two hand-overs of one item: one wins, the other finds it taken.
+    const qint64 autre = employeDirect(base(), QStringLiteral("Yao"));
+    const QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) {
+        return ServicePromotionsRh(b).remettreEquipement(q.id, autre, QStringLiteral("2030-01-01"));
+    });
+    EXPECT_EQ(r.count(QString()), 1) << r.join(" | ").toStdString();
+    EXPECT_TRUE(r.contains(QStringLiteral("Cet équipement n'est pas disponible (affecte).")));
+    for (const EquipementRh& e : service.listerEquipements())
+        if (e.id == q.id)
+            q = e;
+    EXPECT_EQ(q.statut, "affecte");
+    EXPECT_EQ(q.detenteur, QStringLiteral("Yao Awa"));
+    EXPECT_EQ(q.dateRetourPrevue, QStringLiteral("2030-01-01"));
+    EXPECT_EQ(service.enregistrerRetourEquipement(*q.affectationId, QStringLiteral("  ")), QStringLiteral("Équipement retourné."));
+    EXPECT_EQ(refus([&] { service.enregistrerRetourEquipement(*q.affectationId, {}); }), QStringLiteral("Cet équipement a déjà été retourné."));
+    EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT etat_retour IS NULL FROM rh_equipement_affectations")), "1");
+    base().executer(QStringLiteral("UPDATE rh_equipements SET statut = 'perdu' WHERE id = :i"), {{"i", q.id}});
+    EXPECT_EQ(refus([&] { service.remettreEquipement(q.id, autre, {}); }), QStringLiteral("Cet équipement n'est pas disponible (perdu)."));
+    EXPECT_EQ(service.supprimerEquipement(q.id), QStringLiteral("Équipement supprimé."));
+    EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM rh_equipement_affectations")), "0");
+    EXPECT_EQ(refus([&] { service.supprimerEquipement(q.id); }), QStringLiteral("Équipement introuvable."));
+}
+
+} // namespace
