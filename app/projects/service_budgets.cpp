@@ -133,19 +133,12 @@ const DescriptionCircuit& circuitBudgets()
 
 QString texteDecimalPoint(double v)
 {
-    QString t = QString::number(v, 'g', 17);
-    for (int p = 1; p <= 17; ++p) {
-        const QString essai = QString::number(v, 'g', p);
-        if (essai.toDouble() == v) {
-            t = essai;
-            break;
-        }
+    for (int p = 1; p <= 15; ++p) {
+        const QString t = QString::number(v, 'f', p);
+        if (t.toDouble() == v)
+            return t;
     }
-    if (t.contains(u'e'))
-        t = QString::number(v, 'f', 2);
-    if (!t.contains(u'.'))
-        t += QStringLiteral(".0");
-    return t;
+    return QString::number(v, 'f', 15);
 }
 
 // --- SaisieBudget
@@ -183,7 +176,7 @@ QVariantMap SaisieBudget::versParametres() const
         return periodicite == QLatin1String(p) ? opt(v) : QVariant();
     };
     return {{"l", libelle.trimmed()}, {"t", type}, {"pc", opt(planComptableId)}, {"mo", si("mensuel", mois)},
-            {"an", annee}, {"mp", montantPrevu}, {"n", texteOuNul(notes)}, {"cc", opt(centreCoutId)},
+            {"an", annee}, {"mp", montantPrevu}, {"n", texteOuNul(notes.trimmed())}, {"cc", opt(centreCoutId)},
             {"de", opt(departementId)}, {"pr", opt(projetId)}, {"pe", periodicite}, {"se", si("hebdomadaire", semaine)},
             {"tr", si("trimestriel", trimestre)}, {"sm", si("semestriel", semestre)}};
 }
@@ -504,7 +497,7 @@ QString ServiceBudgets::enregistrerVersion(qint64 id, const QString& commentaire
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         if (cx.executer(QStringLiteral("SELECT id FROM budgets WHERE id = :i AND deleted_at IS NULL"), {{"i", id}}).lignes.isEmpty())
             throw ErreurMetier(introuvable);
-        ajouterVersion(cx, id, texteOuNul(commentaire), u.id);
+        ajouterVersion(cx, id, texteOuNul(commentaire.trimmed()), u.id);
         journaliserAudit(cx, QStringLiteral("version_enregistree"), QStringLiteral("budgets"), u.id,
                          {.typeModele = typeBudget, .idModele = id, .apres = {{"commentaire", commentaire}}});
     });

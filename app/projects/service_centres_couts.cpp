@@ -76,7 +76,7 @@ QString ServiceCentresCouts::enregistrer(std::optional<qint64> id, const QString
     if (l.isEmpty() || longueur(l) > 255)
         throw ErreurMetier(QStringLiteral("Le libellé est obligatoire (255 caractères maximum)."));
     const QString doublon = QStringLiteral("Ce code existe déjà.");
-    QVariantMap p{{"c", c}, {"l", l}, {"d", texteOuNul(description)},
+    QVariantMap p{{"c", c}, {"l", l}, {"d", texteOuNul(description.trimmed())},
                   {"dep", departementId ? QVariant(*departementId) : QVariant()}};
     const QVariantMap apres{{"code", c}, {"libelle", l}, {"departement_id", p.value("dep")}};
     return refuserDoublon(doublon, [&] {

@@ -105,7 +105,7 @@ const DescriptionCircuit& circuitObjectifs()
 QVariantMap construireParametresObjectif(const SaisieObjectif& s)
 {
     return {{"lib", s.libelle.trimmed()}, {"type", s.type}, {"per", s.periode}, {"mois", opt(s.mois)}, {"an", opt(s.annee)},
-            {"mt", s.montantObjectif}, {"seuil", s.seuilAlerte.value_or(80)}, {"desc", texteOuNul(s.description)},
+            {"mt", s.montantObjectif}, {"seuil", s.seuilAlerte.value_or(80)}, {"desc", s.description ? texteOuNul(s.description->trimmed()) : QVariant()},
             {"dep", opt(s.departementId)}, {"prj", opt(s.projetId)}};
 }
 
