@@ -9,6 +9,7 @@
 #include "core/lecture_valeurs.h"
 #include "kit/confirmation.h"
 #include "kit/pages_etat.h"
+#include "projects/outils_ecrans_projets.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -23,20 +24,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace projets;
+
 namespace {
-
-bool droit(const QString& d) { return aLeDroit(EtatSession::instance().utilisateur(), d); }
-
-void vider(QLayout* l)
-{
-    while (QLayoutItem* i = l->takeAt(0)) {
-        if (QWidget* w = i->widget())
-            w->deleteLater();
-        if (QLayout* sous = i->layout())
-            vider(sous);
-        delete i;
-    }
-}
 
 QString couleurStatutBudget(const QString& s)
 {
@@ -49,26 +39,6 @@ QString couleurStatutBudget(const QString& s)
     if (s == QLatin1String("ajustement_demande"))
         return QStringLiteral("#9C27B0");
     return QStringLiteral("#9E9E9E");
-}
-
-QFrame* separateur(QWidget* parent)
-{
-    auto* f = new QFrame(parent);
-    f->setFrameShape(QFrame::HLine);
-    f->setFrameShadow(QFrame::Sunken);
-    return f;
-}
-
-QLabel* texte(const QString& t, QWidget* parent, bool gras = false)
-{
-    auto* l = new QLabel(t, parent);
-    l->setWordWrap(true);
-    if (gras) {
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-    }
-    return l;
 }
 
 // Whole numbers without decimals, others with what they have: 1234.5 stays 1234.5.
