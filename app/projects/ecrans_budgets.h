@@ -17,6 +17,7 @@ class EcranListeBudgets : public QWidget {
 public:
     explicit EcranListeBudgets(QWidget* parent = nullptr, BaseDonnees& base = BaseDonnees::instance());
     void charger();
+    bool enChargement() const { return chargement_; }
     void ouvrirDetail(qint64 id);
     void ouvrirFormulaire(std::optional<qint64> id);
     int page() const { return page_; }
@@ -50,6 +51,7 @@ class EcranBudgetsAValider : public QWidget {
 public:
     explicit EcranBudgetsAValider(QWidget* parent = nullptr, BaseDonnees& base = BaseDonnees::instance());
     void charger();
+    bool enChargement() const { return chargement_; }
     const QList<EtapeApprobation>& etapes() const { return etapes_; }
 
 private:
@@ -90,6 +92,7 @@ class DialogueDetailBudget : public QDialog {
 public:
     DialogueDetailBudget(qint64 id, ServiceBudgets& service, std::function<void()> modifier, QWidget* parent = nullptr);
     void charger();
+    bool charge() const { return detail_.has_value() || message_.has_value(); }
     QStringList actions() const; // the action buttons shown, in order
 
 private:

@@ -15,6 +15,7 @@ class EcranListeCentresCouts : public QWidget {
 public:
     explicit EcranListeCentresCouts(QWidget* parent = nullptr, BaseDonnees& base = BaseDonnees::instance());
     void charger();
+    bool enChargement() const { return chargement_; }
     void ouvrirFormulaire(const std::optional<CentreCout>& centre);
 
 private:
@@ -34,6 +35,7 @@ class EcranSuiviCentresCouts : public QWidget {
 public:
     explicit EcranSuiviCentresCouts(QWidget* parent = nullptr, BaseDonnees& base = BaseDonnees::instance());
     void charger();
+    bool enChargement() const { return chargement_; }
     void ouvrirEcritures(const SuiviCentreCout& ligne);
 
 private:

@@ -13,6 +13,7 @@ class EcranListeObjectifs : public QWidget {
 public:
     explicit EcranListeObjectifs(QWidget* parent = nullptr, BaseDonnees& base = BaseDonnees::instance());
     void charger();
+    bool enChargement() const { return chargement_; }
     void ouvrirFormulaire(const std::optional<Objectif>& objectif);
     void demanderAjustement(const Objectif& objectif);
     const QList<Objectif>& objectifs() const { return objectifs_; }
@@ -37,6 +38,7 @@ class EcranObjectifsAValider : public QWidget {
 public:
     explicit EcranObjectifsAValider(QWidget* parent = nullptr, BaseDonnees& base = BaseDonnees::instance());
     void charger();
+    bool enChargement() const { return chargement_; }
     void ouvrirDecision(const EtapeApprobation& etape, bool valider);
     const QList<EtapeApprobation>& etapes() const { return etapes_; }
 
