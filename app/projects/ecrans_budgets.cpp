@@ -201,6 +201,8 @@ void EcranListeBudgets::afficher()
             b->setObjectName(QStringLiteral("ecart"));
             a->setAlignment(Qt::AlignRight);
             b->setAlignment(Qt::AlignRight);
+            a->setWordWrap(false);
+            b->setWordWrap(false);
             droite->addWidget(a);
             droite->addWidget(b);
             h->addWidget(pastille);

@@ -169,6 +169,7 @@ EcranSuiviCentresCouts::EcranSuiviCentresCouts(QWidget* parent, BaseDonnees& bas
     au_->setFixedWidth(150);
     auto* afficherBouton = new QPushButton(QStringLiteral("Afficher"), this);
     totaux_ = texte(QString(), this, true);
+    totaux_->setWordWrap(false);
     haut->addWidget(du_);
     haut->addWidget(au_);
     haut->addWidget(afficherBouton);
@@ -235,9 +236,11 @@ void EcranSuiviCentresCouts::afficher()
                                + (taux ? QString::number(*taux, 'f', 1) + QStringLiteral(" %") : QStringLiteral("—")),
                            ligne));
         h->addLayout(v, 1);
-        h->addWidget(texte(QStringLiteral("Dépensé ") + formaterMontant(l.realise) + QStringLiteral(" / Budget ") + formaterMontant(l.budget)
-                               + QStringLiteral(" • Écart ") + formaterMontant(l.budget - l.realise),
-                           ligne));
+        QLabel* chiffres = texte(QStringLiteral("Dépensé ") + formaterMontant(l.realise) + QStringLiteral(" / Budget ")
+                                     + formaterMontant(l.budget) + QStringLiteral(" • Écart ") + formaterMontant(l.budget - l.realise),
+                                 ligne);
+        chiffres->setWordWrap(false);
+        h->addWidget(chiffres);
         connect(ligne, &QPushButton::clicked, this, [this, l] { ouvrirEcritures(l); });
         corps_->addWidget(ligne);
     }
