@@ -7,6 +7,7 @@
 #include "core/etat_session.h"
 #include "core/gestionnaire_toast.h"
 #include "core/lecture_valeurs.h"
+#include "kit/bouton_export.h"
 #include "kit/confirmation.h"
 #include "kit/pages_etat.h"
 #include "projects/outils_ecrans_projets.h"
@@ -89,6 +90,7 @@ EcranListeBudgets::EcranListeBudgets(QWidget* parent, BaseDonnees& base) : QWidg
     outils->addWidget(filtreStatut_);
     outils->addWidget(actualiser);
     outils->addStretch();
+    outils->addWidget(new BoutonExport([this] { return exporter(); }, formatsExport(), false, this));
     outils->addWidget(nouveau_);
     mise->addLayout(outils);
     erreur_ = new QLabel(this);
@@ -219,6 +221,15 @@ void EcranListeBudgets::afficher()
     pages_->setText(QString::number(page_ + 1) + QStringLiteral(" / ") + QString::number(nbPages));
     precedent_->setEnabled(page_ >= 1);
     suivant_->setEnabled(page_ + 1 < nbPages);
+}
+
+TableauExport EcranListeBudgets::exporter() const
+{
+    TableauExport t{QStringLiteral("Budgets"), {}, {"Libellé", "Type", "Période", "Compte", "Département", "Statut", "Prévu", "Réalisé"}, {}};
+    for (const LigneBudget& l : lignes_)
+        t.lignes.append({l.libelle, l.type, l.periode, l.numeroCompte.value_or(QString()), l.departement.value_or(QString()), l.statut,
+                         l.montantPrevu, l.montantRealise});
+    return t;
 }
 
 void EcranListeBudgets::executerEtRecharger(std::function<QString()> action)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/tableau_export.h"
 #include "projects/service_budgets.h"
 
 #include <QDialog>
@@ -20,6 +21,8 @@ public:
     bool enChargement() const { return chargement_; }
     void ouvrirDetail(qint64 id);
     void ouvrirFormulaire(std::optional<qint64> id);
+    // The lines on screen, as the export menu writes them.
+    TableauExport exporter() const;
     int page() const { return page_; }
     qint64 total() const { return total_; }
     const QList<LigneBudget>& lignes() const { return lignes_; }

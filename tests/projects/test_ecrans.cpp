@@ -63,6 +63,11 @@ TEST_F(EcransProjetsTest, ListeBudgetsPiedTauxEtDroits)
     const QStringList t = ecrans_test::textesVisibles(&e);
     EXPECT_TRUE(t.filter(QStringLiteral("(150 %)")).size() > 0) << t.join(" | ").toStdString(); // realised above planned
     EXPECT_TRUE(t.filter(QStringLiteral("+")).size() > 0);
+    const TableauExport x = e.exporter();
+    EXPECT_EQ(x.titre, "Budgets");
+    EXPECT_EQ(x.entetes.size(), 8);
+    ASSERT_EQ(x.lignes.size(), 20);
+    EXPECT_EQ(x.lignes.first().at(1).toString(), "ventes");
     ecrans_test::capturer(&e, QStringLiteral("budgets_liste"));
     ecrans_test::cliquer(bouton(&e, "›"));
     ASSERT_TRUE(charge(e));
