@@ -11,6 +11,7 @@
 #include "core/outils_service.h"
 #include "kit/verification_reference.h"
 
+#include <QHash>
 #include <cmath>
 
 namespace {
@@ -273,6 +274,7 @@ PageBudgets ServiceBudgets::lister(int page, const QString& recherche, const QSt
     PageBudgets r;
     r.total = lireEntier(base_.requete(QStringLiteral("SELECT COUNT(*) AS n") + depuis, p).first().valeur(u"n"));
     p.insert("o", qMax(0, page) * 20);
+    QHash<QString, double> memo;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT b.*, pc.numero_compte, d.nom AS dnom") + depuis
                                             + QStringLiteral(" ORDER BY b.annee DESC, b.mois, b.created_at DESC, b.id DESC LIMIT 20 OFFSET :o"),
                                         p)) {
@@ -285,7 +287,18 @@ PageBudgets ServiceBudgets::lister(int page, const QString& recherche, const QSt
         b.departement = l.valeur(u"dnom");
         b.statut = l.texte(u"statut");
         b.montantPrevu = lireDecimal(l.valeur(u"montant_prevu"));
-        b.montantRealise = calculerRealise(l);
+        // Budgets of one type and period without account share their sum.
+        const QString cle = l.estNul(u"plan_comptable_id")
+            ? l.texte(u"type") + u'|' + l.texte(u"periodicite") + u'|' + l.texte(u"annee") + u'|' + l.texte(u"mois") + u'|'
+                + l.texte(u"trimestre") + u'|' + l.texte(u"semestre") + u'|' + l.texte(u"semaine")
+            : QString();
+        if (cle.isEmpty() || !memo.contains(cle)) {
+            b.montantRealise = calculerRealise(l);
+            if (!cle.isEmpty())
+                memo.insert(cle, b.montantRealise);
+        } else {
+            b.montantRealise = memo.value(cle);
+        }
         r.lignes.append(b);
     }
     return r;
