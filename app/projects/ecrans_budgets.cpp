@@ -462,7 +462,7 @@ DialogueBudget::DialogueBudget(SaisieBudget& saisie, const QList<std::pair<QStri
     boutons->addButton(QStringLiteral("Enregistrer"), QDialogButtonBox::AcceptRole);
     mise->addWidget(boutons);
     connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(boutons, &QDialogButtonBox::accepted, this, [this] { lireChamps(); accept(); });
+    connect(boutons, &QDialogButtonBox::accepted, this, &DialogueBudget::enregistrer);
     connect(proposer, &QPushButton::clicked, this, &DialogueBudget::proposer);
     connect(simuler, &QPushButton::clicked, this, &DialogueBudget::simulerImpact);
     connect(periodicite_, &QComboBox::currentIndexChanged, this, &DialogueBudget::majNumero);
@@ -509,6 +509,27 @@ void DialogueBudget::lireChamps()
 
 QString DialogueBudget::message() const { return message_->text(); }
 
+void DialogueBudget::enregistrer()
+{
+    lireChamps();
+    const SaisieBudget s = saisie_;
+    executerAsync(
+        this, [this, s] { service_.verifierSaisie(s); }, [this] { accept(); },
+        [this](std::exception_ptr e) {
+            // A refused entry stays in the form, its message under the buttons and the field focused.
+            const QString t = texteErreur(e);
+            message_->setText(t);
+            message_->setStyleSheet(QStringLiteral("color: #F44336"));
+            QWidget* champ = t.contains(QLatin1String("libellé")) ? static_cast<QWidget*>(libelle_)
+                : t.contains(QLatin1String("type")) ? static_cast<QWidget*>(type_)
+                : t.contains(QLatin1String("année")) ? static_cast<QWidget*>(annee_)
+                : t.contains(QLatin1String("montant")) ? static_cast<QWidget*>(montant_)
+                : t.contains(QLatin1String("périodicité")) ? static_cast<QWidget*>(periodicite_)
+                : static_cast<QWidget*>(numero_);
+            champ->setFocus();
+        });
+}
+
 void DialogueBudget::proposer()
 {
     lireChamps();
@@ -524,6 +545,7 @@ void DialogueBudget::proposer()
         [this](const PropositionMontant& p) {
             if (p.montant > 0)
                 montant_->setText(montantSaisi(p.montant));
+            message_->setStyleSheet(QString());
             message_->setText(formaterMontant(p.montant) + QStringLiteral(" proposé. ") + p.explication);
         },
         [this](std::exception_ptr e) {
@@ -542,6 +564,7 @@ void DialogueBudget::simulerImpact()
         this, [this, s] { return service_.previsualiserImpact(s.annee, s.type, s.montantPrevu, s.id); },
         [this](const ImpactBudget& i) {
             auto m = [](const std::optional<double>& v) { return v ? formaterMontant(*v) : QStringLiteral("—"); };
+            message_->setStyleSheet(QString());
             message_->setText(QStringLiteral("Trésorerie ") + m(i.tresorerieAvant) + QStringLiteral(" → ") + m(i.tresorerieApres)
                               + QStringLiteral(" • Résultat ") + m(i.resultatAvant) + QStringLiteral(" → ") + m(i.resultatApres)
                               + QStringLiteral(" • Total prévu de l'année ") + m(i.totalPrevuAvant) + QStringLiteral(" → ")

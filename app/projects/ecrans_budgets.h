@@ -76,6 +76,8 @@ public:
                    ServiceBudgets& service, QWidget* parent = nullptr);
     // Unreadable amounts and numbers read as −1, refused at the save.
     void lireChamps();
+    // Checks the entry with the service: closes when it passes, else stays open on the refusal.
+    void enregistrer();
     QString message() const;
 
 private:

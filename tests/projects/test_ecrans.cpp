@@ -5,6 +5,7 @@
 #include "admin/outils_ecrans_test.h"
 #include "projects/outils_test_projets.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -131,9 +132,41 @@ TEST_F(EcransProjetsTest, FormulaireLitSansRienPerdre)
     montant->setText(QStringLiteral("abc"));
     d.lireChamps();
     EXPECT_DOUBLE_EQ(s.montantPrevu, -1);
+    d.findChildren<QLineEdit*>().at(0)->setText(QStringLiteral("Budget « spécial » 🧾"));
+    d.enregistrer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d.message().isEmpty(); }, 15000));
+    EXPECT_EQ(d.message(), "Le montant prévu ne peut pas être négatif.");
+    EXPECT_EQ(montant->text(), "abc"); // what was typed stays
+    EXPECT_NE(d.result(), QDialog::Accepted);
     montant->setText(QStringLiteral("1 000,50"));
     d.lireChamps();
     EXPECT_DOUBLE_EQ(s.montantPrevu, 1000.5);
+    d.enregistrer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.result() == QDialog::Accepted; }, 15000));
+    d.resize(620, 560);
+    ecrans_test::capturer(&d, QStringLiteral("budget_formulaire"));
+}
+
+TEST_F(EcransProjetsTest, ObjectifSousSonSeuilEnRouge)
+{
+    insererVente(QStringLiteral("especes"), 85000);
+    for (const double seuil : {80.0, 90.0}) {
+        base().executer(QStringLiteral("DELETE FROM objectifs"));
+        SaisieObjectif o;
+        o.libelle = QStringLiteral("CA");
+        o.type = QStringLiteral("vente");
+        o.periode = QStringLiteral("mensuel");
+        o.annee = QDate::currentDate().year();
+        o.montantObjectif = 100000;
+        o.seuilAlerte = seuil;
+        ServiceObjectifs(base()).creer(o);
+        EcranListeObjectifs e(nullptr, base());
+        ASSERT_TRUE(charge(e));
+        QLabel* chiffres = e.findChild<QLabel*>(QStringLiteral("chiffres"));
+        ASSERT_NE(chiffres, nullptr);
+        EXPECT_TRUE(chiffres->text().endsWith(QStringLiteral("85.0 %")));
+        EXPECT_EQ(chiffres->styleSheet().contains(QStringLiteral("#F44336")), seuil == 90.0);
+    }
 }
 
 TEST_F(EcransProjetsTest, CentresEtObjectifsSelonDroits)
