@@ -179,6 +179,9 @@ TEST_F(BudgetsTest, EditionSuppressionDuplicationVersions)
              [&] { service.soumettre(id); }, [&] { service.demanderAjustement(id, QStringLiteral("assez long")); }})
         EXPECT_EQ(refus(f), refusDroit);
     EXPECT_EQ(texte(QStringLiteral("SELECT COUNT(*) FROM budgets")), "2");
+    connecterAvec({"rh.dashboard"});
+    EXPECT_EQ(refus([&] { service.enregistrerVersion(id, {}); }), refusDroit);
+    EXPECT_EQ(texte(QStringLiteral("SELECT COUNT(*) FROM budget_versions")), "2");
 }
 
 TEST_F(BudgetsTest, Propositions)

@@ -186,7 +186,9 @@ TEST_F(ObjectifsTest, SaisieRefusee)
     EXPECT_EQ(refus([&] { service.modifier(id, saisie()); }), refusDroit);
     EXPECT_EQ(refus([&] { service.supprimer(id); }), refusDroit);
     EXPECT_EQ(refus([&] { service.soumettre(id); }), refusDroit);
+    EXPECT_EQ(refus([&] { service.demanderAjustement(id, QStringLiteral("assez long")); }), refusDroit);
     EXPECT_EQ(texte(QStringLiteral("SELECT libelle FROM objectifs")), s.libelle);
+    EXPECT_EQ(texte(QStringLiteral("SELECT statut_approbation FROM objectifs")), "brouillon");
 }
 
 TEST_F(ObjectifsTest, CircuitDeuxRoles)
