@@ -106,6 +106,8 @@ CREATE TABLE `ecritures_comptables` (
   KEY `ecritures_comptables_exercice_creation_index` (`exercice_id`, `deleted_at`, `created_at`, `id`),
   KEY `ecritures_comptables_reference_index` (`reference_type`, `reference_id`),
   KEY `ecritures_comptables_plan_comptable_id_index` (`plan_comptable_id`),
+  KEY `ecritures_comptables_compte_date_index` (`plan_comptable_id`, `date_ecriture`, `is_valide`, `deleted_at`, `centre_cout_id`, `sens`, `montant`),
+  KEY `ecritures_comptables_centre_date_index` (`centre_cout_id`, `date_ecriture`, `is_valide`, `deleted_at`, `sens`, `montant`),
   KEY `ecritures_comptables_journal_id_index` (`journal_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- Counter and lock rows of the posting engine: the last piece number of a

@@ -36,6 +36,9 @@
 #include "hr/ecrans/onglet_structure.h"
 #include "kit/dialogue_alerte.h"
 #include "kit/style_application.h"
+#include "projects/ecrans_budgets.h"
+#include "projects/ecrans_centres_couts.h"
+#include "projects/ecrans_objectifs.h"
 #include "settings/onglet_api_fne.h"
 #include "settings/onglet_devises.h"
 #include "settings/onglet_fichiers.h"
@@ -272,10 +275,10 @@ HubBudgets::HubBudgets(QWidget* parent) : PageOnglets(parent)
 {
     const Droits d{utilisateur()};
     construire(retenir({
-                   {QStringLiteral("Budgets"), true, aVenir("budgets", QStringLiteral("Budgets"))}, // EcranBudgets
+                   {QStringLiteral("Budgets"), true, ecranSans<EcranListeBudgets>()},
                    {QStringLiteral("À valider"),
                     d(QStringLiteral("budgets.approbations.responsable|budgets.approbations.gerer")),
-                    aVenir("budgets", QStringLiteral("À valider"))}, // EcranBudgetsAValider
+                    ecranSans<EcranBudgetsAValider>()},
                }),
                {false, false, {}});
 }
@@ -506,14 +509,16 @@ HubVentesImmo::HubVentesImmo(QWidget* parent) : PageOnglets(parent)
 
 HubCentresCouts::HubCentresCouts(QWidget* parent) : PageOnglets(parent)
 {
-    // EcranCentresCouts; EcranRapportCentresCouts.
-    construire(fixes("centres_couts", {QStringLiteral("Centres"), QStringLiteral("Rapport")}), {false, false, {}});
+    construire({{QStringLiteral("Centres"), ecranSans<EcranListeCentresCouts>()},
+                {QStringLiteral("Rapport"), ecranSans<EcranSuiviCentresCouts>()}},
+               {false, false, {}});
 }
 
 HubObjectifs::HubObjectifs(QWidget* parent) : PageOnglets(parent)
 {
-    // EcranObjectifs; EcranObjectifsAValider.
-    construire(fixes("objectifs", {QStringLiteral("Objectifs"), QStringLiteral("À valider")}), {false, false, {}});
+    construire({{QStringLiteral("Objectifs"), ecranSans<EcranListeObjectifs>()},
+                {QStringLiteral("À valider"), ecranSans<EcranObjectifsAValider>()}},
+               {false, false, {}});
 }
 
 HubProjets::HubProjets(QWidget* parent) : PageOnglets(parent)

@@ -1,0 +1,313 @@
+#include "projects/ecrans_objectifs.h"
+
+#include "core/async.h"
+#include "core/contexte_devises.h"
+#include "core/erreur_metier.h"
+#include "core/etat_session.h"
+#include "core/executer_action.h"
+#include "core/formulaire.h"
+#include "core/lecture_valeurs.h"
+#include "kit/boutons_confirmes.h"
+#include "kit/confirmation.h"
+#include "kit/icones_kit.h"
+#include "kit/pages_etat.h"
+#include "projects/outils_ecrans_projets.h"
+#include "projects/service_budgets.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace projets;
+
+namespace {
+
+QString cles(const QList<std::pair<QString, QString>>& t)
+{
+    QStringList r;
+    for (const auto& [c, l] : t)
+        r << c;
+    return r.join(QStringLiteral(" / "));
+}
+
+QList<OptionChoix> options(const QList<std::pair<qint64, QString>>& l)
+{
+    QList<OptionChoix> r;
+    for (const auto& [id, libelle] : l)
+        r.append({QString(), id, libelle});
+    return r;
+}
+
+QString nombre(double v) { return texteDecimalPoint(v).endsWith(QLatin1String(".0")) ? QString::number(qint64(v)) : texteDecimalPoint(v); }
+
+} // namespace
+
+EcranListeObjectifs::EcranListeObjectifs(QWidget* parent, BaseDonnees& base) : QWidget(parent), base_(base), service_(base)
+{
+    auto* mise = new QVBoxLayout(this);
+    auto* haut = new QHBoxLayout;
+    departement_ = new QComboBox(this);
+    departement_->setFixedWidth(210);
+    departement_->addItem(QStringLiteral("Tous"));
+    projet_ = new QComboBox(this);
+    projet_->setFixedWidth(210);
+    projet_->addItem(QStringLiteral("Tous"));
+    auto* nouveau = new QPushButton(iconeKit(IconeKit::Ajouter), QStringLiteral("Nouvel objectif"), this);
+    nouveau->setEnabled(droit(QStringLiteral("objectifs.create")));
+    haut->addWidget(new QLabel(QStringLiteral("Département"), this));
+    haut->addWidget(departement_);
+    haut->addWidget(new QLabel(QStringLiteral("Projet"), this));
+    haut->addWidget(projet_);
+    haut->addWidget(nouveau);
+    haut->addStretch();
+    mise->addLayout(haut);
+    corps_ = colonneDefilante(this, mise);
+    connect(departement_, &QComboBox::activated, this, &EcranListeObjectifs::charger);
+    connect(projet_, &QComboBox::activated, this, &EcranListeObjectifs::charger);
+    connect(nouveau, &QPushButton::clicked, this, [this] { ouvrirFormulaire(std::nullopt); });
+    afficher();
+    // The pick lists first (a failure leaves them empty), then the objectives.
+    executerAsync(
+        this,
+        [this] {
+            ServiceBudgets b(base_);
+            QList<std::pair<qint64, QString>> d, p;
+            for (const ChoixListe& c : b.listerDepartements())
+                d.append({c.id, c.libelle});
+            for (const ChoixListe& c : b.listerProjets())
+                p.append({c.id, c.libelle});
+            return std::pair{d, p};
+        },
+        [this](const std::pair<QList<std::pair<qint64, QString>>, QList<std::pair<qint64, QString>>>& r) {
+            departements_ = r.first;
+            projets_ = r.second;
+            for (const auto& [id, l] : departements_)
+                departement_->addItem(l, id);
+            for (const auto& [id, l] : projets_)
+                projet_->addItem(l, id);
+            charger();
+        },
+        [this](std::exception_ptr) { charger(); });
+}
+
+void EcranListeObjectifs::charger()
+{
+    const std::optional<qint64> d = departement_->currentIndex() > 0 ? std::optional<qint64>(departement_->currentData().toLongLong()) : std::nullopt;
+    const std::optional<qint64> p = projet_->currentIndex() > 0 ? std::optional<qint64>(projet_->currentData().toLongLong()) : std::nullopt;
+    executerAsync(
+        this, [this, d, p] { return service_.lister(d, p); },
+        [this](const QList<Objectif>& o) {
+            objectifs_ = o;
+            erreur_.reset();
+            chargement_ = false;
+            afficher();
+        },
+        [this](std::exception_ptr e) {
+            erreur_ = QStringLiteral("Lecture impossible : ") + texteBrutErreur(e);
+            chargement_ = false;
+            afficher();
+        });
+}
+
+void EcranListeObjectifs::afficher()
+{
+    vider(corps_);
+    QWidget* c = corps_->parentWidget();
+    if (chargement_) {
+        corps_->addWidget(creerPageAttente(c));
+        return;
+    }
+    if (erreur_) {
+        QLabel* l = creerTexteErreurCentre(c, QStringLiteral("erreur"));
+        l->setText(*erreur_);
+        corps_->addWidget(l);
+        return;
+    }
+    if (objectifs_.isEmpty()) {
+        corps_->addWidget(texte(QStringLiteral("Aucun objectif."), c));
+        return;
+    }
+    for (int i = 0; i < objectifs_.size(); ++i) {
+        const Objectif o = objectifs_.at(i);
+        if (i > 0)
+            corps_->addWidget(separateur(c));
+        auto* ligne = new QWidget(c);
+        ligne->setObjectName(QStringLiteral("objectif_%1").arg(o.id));
+        auto* h = new QHBoxLayout(ligne);
+        auto* v = new QVBoxLayout;
+        v->addWidget(texte(o.libelle + QStringLiteral("  (") + libelleDans(typesObjectif(), o.type) + QStringLiteral(" • ")
+                               + libelleDans(periodesObjectif(), o.periode) + u' '
+                               + (o.mois ? QString::number(*o.mois) + u'/' : QString()) + QString::number(o.annee) + u')',
+                           ligne, true));
+        QStringList sous{libelleDans(statutsApprobationObjectif(), o.statutApprobation), o.statut};
+        if (o.departement)
+            sous << *o.departement;
+        if (o.projet)
+            sous << *o.projet;
+        sous.removeAll(QString());
+        v->addWidget(texte(sous.join(QStringLiteral(" • ")), ligne));
+        h->addLayout(v, 1);
+        QLabel* chiffres = texte(formaterMontant(o.realise) + QStringLiteral(" / ") + formaterMontant(o.montantObjectif) + QStringLiteral(" — ")
+                                     + QString::number(o.taux, 'f', 1) + QStringLiteral(" %"),
+                                 ligne, true);
+        chiffres->setObjectName(QStringLiteral("chiffres"));
+        if (o.taux < o.seuilAlerte)
+            chiffres->setStyleSheet(QStringLiteral("color: #F44336"));
+        h->addWidget(chiffres);
+        if (o.statutApprobation == QLatin1String("brouillon") && droit(QStringLiteral("objectifs.submit"))) {
+            auto* b = new QPushButton(QStringLiteral("Soumettre"), ligne);
+            connect(b, &QPushButton::clicked, this, [this, id = o.id] { executerEtRecharger([this, id] { return service_.soumettre(id); }); });
+            h->addWidget(b);
+        }
+        if ((o.statutApprobation == QLatin1String("soumis") || o.statutApprobation == QLatin1String("en_etude"))
+            && droit(QStringLiteral("objectifs.ajustement|objectifs.approbations.responsable|objectifs.approbations.gerer"))) {
+            auto* b = new QPushButton(QStringLiteral("Demander un ajustement"), ligne);
+            connect(b, &QPushButton::clicked, this, [this, o] { demanderAjustement(o); });
+            h->addWidget(b);
+        }
+        auto* modifier = new QPushButton(iconeKit(IconeKit::Modifier), QString(), ligne);
+        modifier->setToolTip(QStringLiteral("Modifier"));
+        modifier->setEnabled(droit(QStringLiteral("objectifs.edit")));
+        connect(modifier, &QPushButton::clicked, this, [this, o] { ouvrirFormulaire(o); });
+        auto* supprimer = new BoutonIconeConfirme(iconeKit(IconeKit::Supprimer, QColor(0xF4, 0x43, 0x36)), QStringLiteral("Supprimer"),
+                                                  [this, id = o.id] { executerEtRecharger([this, id] { return service_.supprimer(id); }); }, ligne);
+        supprimer->setEnabled(droit(QStringLiteral("objectifs.delete")));
+        h->addWidget(modifier);
+        h->addWidget(supprimer);
+        corps_->addWidget(ligne);
+    }
+}
+
+void EcranListeObjectifs::executerEtRecharger(std::function<QString()> action)
+{
+    executerAction(this, std::move(action), [this](bool) { charger(); });
+}
+
+void EcranListeObjectifs::ouvrirFormulaire(const std::optional<Objectif>& o)
+{
+    QList<ChampFormulaire> champs{
+        {"lib", QStringLiteral("Libellé"), o ? o->libelle : QString(), {}, 1, true},
+        {"type", QStringLiteral("Type (") + cles(typesObjectif()) + u')', o ? o->type : QStringLiteral("vente"), {}, 1, true},
+        {"per", QStringLiteral("Période (") + cles(periodesObjectif()) + u')', o ? o->periode : QStringLiteral("mensuel"), {}, 1, true},
+        {"mois", QStringLiteral("Mois (1 à 12)"), o && o->mois ? QString::number(*o->mois) : QString()},
+        {"an", QStringLiteral("Année"), QString::number(o ? o->annee : QDate::currentDate().year()), {}, 1, true},
+        {"mt", QStringLiteral("Montant de l'objectif"), o ? nombre(o->montantObjectif) : QStringLiteral("0"), {}, 1, true},
+        {"seuil", QStringLiteral("Seuil d'alerte (%)"), o ? nombre(o->seuilAlerte) : QStringLiteral("80")},
+        {"dep", QStringLiteral("Département"), o && o->departementId ? QString::number(*o->departementId) : QString(), options(departements_)},
+        {"prj", QStringLiteral("Projet"), o && o->projetId ? QString::number(*o->projetId) : QString(), options(projets_)},
+    };
+    if (o)
+        champs.append({"st", QStringLiteral("Statut (actif / inactif)"), o->statut});
+    const std::optional<ValeursFormulaire> v =
+        ::ouvrirFormulaire(this, o ? QStringLiteral("Modifier l'objectif") : QStringLiteral("Nouvel objectif"), champs);
+    if (!v)
+        return;
+    auto lu = [&](const char* cle) { return v->value(QString::fromLatin1(cle)).value_or(QString()); };
+    SaisieObjectif s;
+    s.libelle = lu("lib");
+    s.type = lu("type").trimmed();
+    s.periode = lu("per").trimmed();
+    if (!lu("mois").trimmed().isEmpty())
+        s.mois = entierOuNull(lu("mois").trimmed()).value_or(0);
+    s.annee = entierOuNull(lu("an").trimmed());
+    s.montantObjectif = lireDecimalSaisi(lu("mt"));
+    s.seuilAlerte = decimalSaisiOuNull(lu("seuil"));
+    s.departementId = entierOuNull(lu("dep"));
+    s.projetId = entierOuNull(lu("prj"));
+    s.statut = texteOuNull(lu("st"));
+    if (o)
+        executerEtRecharger([this, id = o->id, s] { return service_.modifier(id, s); });
+    else
+        executerEtRecharger([this, s] {
+            service_.creer(s);
+            return QStringLiteral("Objectif créé.");
+        });
+}
+
+void EcranListeObjectifs::demanderAjustement(const Objectif& o)
+{
+    const std::optional<ValeursFormulaire> v = ::ouvrirFormulaire(
+        this, QStringLiteral("Demander un ajustement"), {{"c", QStringLiteral("Commentaire (5 caractères minimum)"), {}, {}, 3, true}});
+    if (!v)
+        return;
+    executerEtRecharger([this, id = o.id, c = v->value("c").value_or(QString())] { return service_.demanderAjustement(id, c); });
+}
+
+EcranObjectifsAValider::EcranObjectifsAValider(QWidget* parent, BaseDonnees& base) : QWidget(parent), service_(base)
+{
+    auto* mise = new QVBoxLayout(this);
+    corps_ = colonneDefilante(this, mise);
+    afficher();
+    charger();
+}
+
+void EcranObjectifsAValider::charger()
+{
+    executerAsync(
+        this, [this] { return service_.listerEtapesADecider(); },
+        [this](const QList<EtapeApprobation>& e) {
+            etapes_ = e;
+            erreur_.reset();
+            chargement_ = false;
+            afficher();
+        },
+        [this](std::exception_ptr e) {
+            erreur_ = QStringLiteral("Lecture impossible : ") + texteBrutErreur(e);
+            chargement_ = false;
+            afficher();
+        });
+}
+
+void EcranObjectifsAValider::afficher()
+{
+    vider(corps_);
+    QWidget* c = corps_->parentWidget();
+    if (chargement_) {
+        corps_->addWidget(creerPageAttente(c));
+        return;
+    }
+    if (erreur_) {
+        QLabel* l = creerTexteErreurCentre(c, QStringLiteral("erreur"));
+        l->setText(*erreur_);
+        corps_->addWidget(l);
+    }
+    if (etapes_.isEmpty()) {
+        corps_->addWidget(texte(QStringLiteral("Aucun objectif en attente de votre validation."), c));
+        return;
+    }
+    for (int i = 0; i < etapes_.size(); ++i) {
+        const EtapeApprobation e = etapes_.at(i);
+        if (i > 0)
+            corps_->addWidget(separateur(c));
+        auto* ligne = new QWidget(c);
+        auto* h = new QHBoxLayout(ligne);
+        auto* v = new QVBoxLayout;
+        v->addWidget(texte(e.libelle.value_or(QString()) + QStringLiteral(" — niveau ") + QString::number(e.niveau) + QStringLiteral(" (")
+                               + (e.roleAttendu && !e.roleAttendu->isEmpty() ? *e.roleAttendu : QStringLiteral("sans rôle")) + u')',
+                           ligne, true));
+        v->addWidget(texte(e.departement.value_or(QString()), ligne));
+        h->addLayout(v, 1);
+        auto* valider = new QPushButton(QStringLiteral("Valider"), ligne);
+        auto* refuser = new QPushButton(QStringLiteral("Refuser"), ligne);
+        connect(valider, &QPushButton::clicked, this, [this, e] { ouvrirDecision(e, true); });
+        connect(refuser, &QPushButton::clicked, this,
+                [this, refuser, e] { confirmerPuisExecuter(refuser, QStringLiteral("Refuser"), [this, e] { ouvrirDecision(e, false); }); });
+        h->addWidget(valider);
+        h->addWidget(refuser);
+        corps_->addWidget(ligne);
+    }
+}
+
+void EcranObjectifsAValider::ouvrirDecision(const EtapeApprobation& e, bool valider)
+{
+    const std::optional<ValeursFormulaire> v =
+        ouvrirFormulaire(this, valider ? QStringLiteral("Valider l'objectif") : QStringLiteral("Refuser l'objectif"),
+                         {{"c", QStringLiteral("Commentaire"), {}, {}, 2, false}});
+    if (!v)
+        return;
+    executerAction(
+        this, [this, id = e.id, valider, c = v->value("c").value_or(QString())] { return service_.deciderEtape(id, valider, c); },
+        [this](bool) { charger(); });
+}

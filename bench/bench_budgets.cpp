@@ -1,0 +1,188 @@
+// The budgets module's readings on a full year: 1,000,000 entry lines spread
+// over 50 cost centres, 10,000 budgets, 500 objectives and 2,000 pending
+// approval steps. Targets: a budgets page ≤ 250 ms, the objectives list
+// ≤ 1.5 s, a year's cost-centre follow-up ≤ 400 ms, the approvals inbox ≤ 250 ms.
+#include "admin/installation_base.h"
+#include "admin/service_schema.h"
+#include "core/etat_session.h"
+#include "core/lecture_valeurs.h"
+#include "projects/service_budgets.h"
+#include "projects/service_centres_couts.h"
+#include "projects/service_objectifs.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+ParametresConnexion compte()
+{
+    QFile f(qEnvironmentVariable("CORVELLE_TEST_CONNEXION"));
+    if (!f.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "CORVELLE_TEST_CONNEXION : fichier de connexion introuvable (lancez scripts/bench.sh)\n");
+        std::exit(1);
+    }
+    ParametresConnexion p = ParametresConnexion::depuisJson(QJsonDocument::fromJson(f.readAll()).object());
+    p.database = QStringLiteral("bench_budgets");
+    return p;
+}
+
+struct Fixture {
+    ParametresConnexion p = compte();
+    BaseDonnees base;
+
+    Fixture()
+    {
+        ParametresConnexion serveur = p;
+        serveur.database.clear();
+        {
+            ConnexionUnique c(serveur);
+            c.executer(QStringLiteral("DROP DATABASE IF EXISTS bench_budgets"));
+            c.executer(QStringLiteral("CREATE DATABASE bench_budgets CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
+        }
+        base.connecter(p);
+        ServiceSchema schema(base);
+        schema.appliquer(schema.comparer(), p);
+        for (const QString& s : lireDonneesInitiales())
+            base.executer(s);
+        // The tables of the sales, stock and treasury modules that budgets read.
+        for (const char* t : {
+                 "CREATE TABLE ventes (id BIGINT UNSIGNED AUTO_INCREMENT PRIMARY KEY, totalVente DECIMAL(18,2), dateValidation DATETIME, "
+                 "statut VARCHAR(20), deleted_at TIMESTAMP NULL, KEY (statut, dateValidation, deleted_at, totalVente))",
+                 "CREATE TABLE ventedetails (id BIGINT UNSIGNED AUTO_INCREMENT PRIMARY KEY, marge DECIMAL(18,2), statut VARCHAR(20), "
+                 "dateValidation DATETIME, KEY (statut, dateValidation, marge))",
+                 "CREATE TABLE bonlivraisons (id BIGINT UNSIGNED AUTO_INCREMENT PRIMARY KEY, montantTTC DECIMAL(18,2), created_at "
+                 "TIMESTAMP NULL, KEY (created_at, montantTTC))",
+                 "CREATE TABLE depenses (id BIGINT UNSIGNED AUTO_INCREMENT PRIMARY KEY, montant DECIMAL(18,2), dateDepense DATE, KEY (dateDepense, montant))",
+                 "CREATE TABLE paiements_clients (id BIGINT UNSIGNED AUTO_INCREMENT PRIMARY KEY, montant DECIMAL(18,2), statut VARCHAR(20), "
+                 "deleted_at TIMESTAMP NULL, date_paiement DATE, KEY (statut, date_paiement, deleted_at, montant))",
+                 "CREATE TABLE paiements_fournisseurs (id BIGINT UNSIGNED AUTO_INCREMENT PRIMARY KEY, montant DECIMAL(18,2), statut VARCHAR(20), "
+                 "deleted_at TIMESTAMP NULL, date_paiement DATE, KEY (statut, date_paiement, deleted_at, montant))"})
+            base.executer(QString::fromUtf8(t));
+        const int a = QDate::currentDate().year();
+        const qint64 exercice = base.transaction([&](ConnexionTransaction& cx) {
+            return cx.executer(QStringLiteral("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture, created_at, "
+                                              "updated_at) VALUES ('Exercice', :d, :f, 0, NOW(), NOW())"),
+                               {{"d", QStringLiteral("%1-01-01").arg(a)}, {"f", QStringLiteral("%1-12-31").arg(a)}})
+                .dernierIdInsere;
+        });
+        const QString e = QString::number(exercice);
+        base.executer(QStringLiteral("INSERT INTO ventes (totalVente, dateValidation, statut) SELECT 1000 + seq % 97, "
+                                     "MAKEDATE(YEAR(CURDATE()), 1 + seq % 360) + INTERVAL 10 HOUR, 'valide' FROM seq_0_to_199999"));
+        base.executer(QStringLiteral("INSERT INTO ventedetails (marge, statut, dateValidation) SELECT 100, 'valide', "
+                                     "MAKEDATE(YEAR(CURDATE()), 1 + seq % 360) FROM seq_0_to_199999"));
+        base.executer(QStringLiteral("INSERT INTO depenses (montant, dateDepense) SELECT 50, MAKEDATE(YEAR(CURDATE()), 1 + seq % 360) FROM seq_0_to_49999"));
+        base.executer(QStringLiteral("INSERT INTO centres_couts (code, libelle, actif, created_at) SELECT CONCAT('C', seq), "
+                                     "CONCAT('Centre ', seq), 1, NOW() FROM seq_1_to_50"));
+        for (int tranche = 0; tranche < 10; ++tranche)
+            base.executer(QStringLiteral("INSERT INTO ecritures_comptables (journal_id, numero_piece, date_ecriture, libelle, "
+                                         "plan_comptable_id, sens, montant, exercice_id, is_valide, centre_cout_id, created_at) "
+                                         "SELECT 1, CONCAT('OD-', seq), MAKEDATE(YEAR(CURDATE()), 1 + seq % 360), 'Ligne', 1 + seq % 20, "
+                                         "IF(seq % 2, 'credit', 'debit'), 100, %1, 1, IF(seq % 3 = 0, NULL, 1 + seq % 50), NOW() "
+                                         "FROM seq_%2_to_%3")
+                              .arg(e)
+                              .arg(tranche * 100000)
+                              .arg(tranche * 100000 + 99999));
+        base.executer(QStringLiteral("INSERT INTO budgets (exercice_id, libelle, type, periodicite, annee, mois, montant_prevu, "
+                                     "plan_comptable_id, centre_cout_id, statut, created_at) SELECT %1, CONCAT('Budget ', seq), "
+                                     "ELT(1 + seq % 5, 'ventes', 'achats', 'charges', 'investissement', 'tresorerie'), 'mensuel', "
+                                     "YEAR(CURDATE()), 1 + seq % 12, 1000, IF(seq % 4 = 0, 1 + seq % 20, NULL), 1 + seq % 50, "
+                                     "IF(seq < 2000, 'soumis', 'brouillon'), NOW() FROM seq_0_to_9999")
+                             .arg(e));
+        base.executer(QStringLiteral("INSERT INTO rh_approbations (approbable_type, approbable_id, niveau, role_attendu, statut, created_at) "
+                                     "SELECT 'App\\\\Models\\\\Budget', id, 1, NULL, 'en_attente', NOW() FROM budgets WHERE statut = 'soumis'"));
+        base.executer(QStringLiteral("INSERT INTO objectifs (libelle, type, periode, mois, annee, montant_objectif, seuil_alerte, statut, "
+                                     "statut_approbation, created_at) SELECT CONCAT('Objectif ', seq), ELT(1 + seq % 4, 'vente', "
+                                     "'depense', 'tresorerie', 'benefice'), ELT(1 + seq % 6, 'journalier', 'hebdomadaire', 'mensuel', "
+                                     "'trimestriel', 'semestriel', 'annuel'), 1 + seq % 12, YEAR(CURDATE()), 100000, 80, 'actif', "
+                                     "'brouillon', NOW() FROM seq_0_to_499"));
+        UtilisateurConnecte u;
+        u.id = 1;
+        u.droits = {QStringLiteral("budgets.approbations.gerer")};
+        EtatSession::instance().definirUtilisateur(u);
+    }
+    static Fixture& instance()
+    {
+        static Fixture f;
+        return f;
+    }
+};
+
+void BM_pageBudgets(benchmark::State& etat)
+{
+    ServiceBudgets s(Fixture::instance().base);
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(s.lister(0, {}, {}, {}));
+}
+
+void BM_listeObjectifs(benchmark::State& etat)
+{
+    ServiceObjectifs s(Fixture::instance().base);
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(s.lister());
+}
+
+void BM_suiviCentresAnnee(benchmark::State& etat)
+{
+    ServiceCentresCouts s(Fixture::instance().base);
+    const int a = QDate::currentDate().year();
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(s.chargerSuivi(QStringLiteral("%1-01-01").arg(a), QStringLiteral("%1-12-31").arg(a)));
+}
+
+void BM_boiteAValider(benchmark::State& etat)
+{
+    ServiceBudgets s(Fixture::instance().base);
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(s.listerEtapesADecider());
+}
+
+BENCHMARK(BM_pageBudgets)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_listeObjectifs)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_suiviCentresAnnee)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_boiteAValider)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// Prints each reading against its target after the runs.
+class Rapport : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            mesures_[r.run_name.function_name] = r.GetAdjustedRealTime();
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const std::pair<const char*, std::pair<const char*, double>> cibles[] = {
+            {"BM_pageBudgets", {"Page de budgets", 250}},
+            {"BM_listeObjectifs", {"Liste des objectifs", 1500}},
+            {"BM_suiviCentresAnnee", {"Suivi des centres sur un an", 400}},
+            {"BM_boiteAValider", {"Budgets à valider", 250}}};
+        for (const auto& [nom, cible] : cibles)
+            if (mesures_.count(nom))
+                std::printf("%s : %.1f ms (cible <= %.0f ms)\n", cible.first, mesures_[nom], cible.second);
+    }
+
+private:
+    std::map<std::string, double> mesures_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Rapport rapport;
+    benchmark::RunSpecifiedBenchmarks(&rapport);
+    benchmark::Shutdown();
+    return 0;
+}
