@@ -1,5 +1,6 @@
 #include "kit/resultat_rapport.h"
 
+#include "core/contexte_devises.h"
 #include "core/dates_iso.h"
 #include "core/erreur_metier.h"
 
@@ -63,3 +64,10 @@ double evaluerFormuleRubrique(const std::optional<QString>& formule, const QMap<
     }
     return total;
 }
+
+const std::function<QString(double)> formaterMontantSimple = [](double m) { return formaterMontant(m); };
+
+bool aPourIdentifiant(const Ligne& l, const QString& id) { return l.texte(u"id") == id; }
+bool estLigneDuCompte(const Ligne& l, const QString& idCompte) { return l.texte(u"cid") == idCompte; }
+bool comparerNumerosComptes(const QString& a, const QString& b) { return a < b; }
+std::pair<QString, QString> lireCompteDeLigne(const Ligne& l) { return {l.texte(u"clibelle"), l.texte(u"numero_compte")}; }

@@ -3,12 +3,15 @@
 // Results and catalogue entries of the reports, and the small helpers the
 // report builders share.
 
+#include "core/base_donnees.h"
+
 #include <QList>
 #include <QMap>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -55,5 +58,13 @@ std::pair<QString, QVariantMap> construireFiltreComptes(const QVariantMap& param
 std::optional<QString> lireDateOptionnelle(const QString& texte, const QString& libelle);
 // Two decimals, "." and no grouping; empty for exactly 0.
 QString formaterMontantOuVide(double montant);
+// formaterMontant with its default options, as a value.
+extern const std::function<QString(double)> formaterMontantSimple;
+// Row tests of the report builders: `id` written as text; the ledger's row of
+// an account (`cid`); account numbers compared as texts; (label, number) of a row.
+bool aPourIdentifiant(const Ligne& l, const QString& id);
+bool estLigneDuCompte(const Ligne& l, const QString& idCompte);
+bool comparerNumerosComptes(const QString& a, const QString& b);
+std::pair<QString, QString> lireCompteDeLigne(const Ligne& l);
 // The sum, over "([+-])\s*code" in "+" + formula, of sign × montants[code].
 double evaluerFormuleRubrique(const std::optional<QString>& formule, const QMap<QString, double>& montants);

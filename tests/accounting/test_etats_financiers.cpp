@@ -1,6 +1,7 @@
 #include "accounting/base_comptable_test.h"
 #include "accounting/services/service_etats_financiers.h"
 #include "accounting/services/service_indicateurs_comptables.h"
+#include "admin/installation_base.h"
 #include "core/contexte_devises.h"
 
 #include <stdexcept>
@@ -300,6 +301,18 @@ TEST_F(ModeleStandardTest, LignesDuModeleUn)
     EXPECT_EQ(r.tableaux[6].lignes.last(), (QStringList{"", "TOTAL", formaterMontant(2000)}));
     EXPECT_EQ(resume(r, "Bilan"), "Équilibré");
     EXPECT_EQ(resume(r, "Résultat"), formaterMontant(500));
+}
+
+TEST_F(ModeleStandardTest, DonneesInitialesRejouees)
+{
+    const QString sql = "SELECT CONCAT((SELECT COUNT(*) FROM etat_financier_rubriques), '/', (SELECT COUNT(*) FROM "
+                        "etat_financier_rubrique_comptes), '/', (SELECT COUNT(*) FROM etat_financier_notes), '/', (SELECT "
+                        "COUNT(*) FROM etat_financier_rubriques WHERE parent_id IS NOT NULL))";
+    const QString avant = texte(sql);
+    for (const QString& s : lireDonneesInitiales())
+        base().executer(s);
+    EXPECT_EQ(texte(sql), avant);
+    EXPECT_NE(avant.section('/', 3, 3), "0");
 }
 
 TEST_F(ModeleStandardTest, DossierExport)

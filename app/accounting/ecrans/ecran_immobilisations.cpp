@@ -256,22 +256,23 @@ DialogueSaisie* EcranImmobilisations::ouvrirFormulaire(std::optional<qint64> id,
     return d;
 }
 
-DialogueSaisie* EcranImmobilisations::ceder(const Immobilisation& a)
+DialogueSaisie* EcranImmobilisations::ceder(const Immobilisation& a, const std::optional<SaisieCession>& saisie)
 {
     auto* d = new DialogueSaisie(QStringLiteral("Céder ") + a.reference, 440, this, QStringLiteral("Confirmer la cession"));
     d->setObjectName(QStringLiteral("dialogueCession"));
     const QString aujourdhui = dateDuJourIso();
-    QDateEdit* date = champDate(aujourdhui < a.date_acquisition ? a.date_acquisition : aujourdhui,
+    QDateEdit* date = champDate(saisie ? saisie->date : aujourdhui < a.date_acquisition ? a.date_acquisition : aujourdhui,
                                 QDate::fromString(a.date_acquisition, Qt::ISODate));
     date->setObjectName(QStringLiteral("dateCession"));
     auto* valeurs = new QLabel();
     valeurs->setObjectName(QStringLiteral("valeursCession"));
-    auto* prix = champSaisie(traduire(QStringLiteral("Prix de cession *")), QStringLiteral("0"), {.numerique = true});
+    auto* prix = champSaisie(traduire(QStringLiteral("Prix de cession *")), saisie ? saisie->prix : QStringLiteral("0"),
+                             {.numerique = true});
     prix->setObjectName(QStringLiteral("prixCession"));
     auto* mode = new ChoixSaisie(traduire(QStringLiteral("Encaissé en")),
                                  {{QStringLiteral("banque"), QStringLiteral("Banque")},
                                   {QStringLiteral("espece"), QStringLiteral("Espèces (caisse)")}},
-                                 QStringLiteral("banque"));
+                                 saisie ? saisie->mode : QStringLiteral("banque"));
     mode->setObjectName(QStringLiteral("modeCession"));
     auto* resultat = new QLabel();
     resultat->setObjectName(QStringLiteral("resultatCession"));
@@ -296,14 +297,14 @@ DialogueSaisie* EcranImmobilisations::ceder(const Immobilisation& a)
     connect(prix->ligne(), &QLineEdit::textChanged, d, redessiner);
     for (QWidget* w : QList<QWidget*>{valeurs, ligneLibellee(QStringLiteral("Date de cession : "), date), prix, mode, resultat})
         d->ajouter(w);
-    d->ouvrir([this, id = a.id, date, prix, mode] {
+    d->ouvrir([this, a, date, prix, mode] {
         const QString jour = formaterDateIso(date->date());
         QString m = mode->liste()->currentData().toString();
         if (m.isEmpty())
             m = QStringLiteral("banque");
         executerAsync(
             this,
-            [service = service_, id, jour, m, p = prix->texte(), u = idUtilisateurCourant()]() mutable {
+            [service = service_, id = a.id, jour, m, p = prix->texte(), u = idUtilisateurCourant()]() mutable {
                 return service.ceder(id, jour, m, p, u);
             },
             [this](const ResultatCession& r) {
@@ -315,9 +316,15 @@ DialogueSaisie* EcranImmobilisations::ceder(const Immobilisation& a)
                 afficherMessage(this, texte, r.avertissement.has_value());
                 recharger();
             },
-            [this](std::exception_ptr e) {
+            [this, a, s = SaisieCession{jour, prix->texte(), m}](std::exception_ptr e) {
                 afficherMessage(this, texteErreur(e), true);
                 recharger();
+                try {
+                    std::rethrow_exception(e);
+                } catch (const ErreurMetier&) {
+                    ceder(a, s); // what was typed comes back
+                } catch (...) {
+                }
             });
     });
     return d;

@@ -21,7 +21,11 @@ public:
     // Loads the active accounts, then opens the form (for `id`, or a new asset).
     void editer(std::optional<qint64> id, const Saisie& saisie);
     DialogueSaisie* ouvrirFormulaire(std::optional<qint64> id, const Saisie& saisie, const QList<CompteActif>& comptes);
-    DialogueSaisie* ceder(const Immobilisation& a);
+    struct SaisieCession {
+        QString date, prix = QStringLiteral("0"), mode = QStringLiteral("banque");
+    };
+    // The disposal dialog; a refused disposal reopens it with `saisie`.
+    DialogueSaisie* ceder(const Immobilisation& a, const std::optional<SaisieCession>& saisie = std::nullopt);
     void comptabiliserTout();
     void choisirFiltre(const QString& filtre);
     void allerPage(int page);

@@ -166,12 +166,12 @@ ResultatRapport ServiceIndicateursComptables::grandLivre(const QVariantMap& para
     QList<std::pair<QString, Compte>> ordre;
     for (auto it = comptes.cbegin(); it != comptes.cend(); ++it)
         ordre.append({it.key(), it.value()});
-    std::sort(ordre.begin(), ordre.end(), [](const auto& a, const auto& b) { return a.second.numero < b.second.numero; });
+    std::sort(ordre.begin(), ordre.end(),
+              [](const auto& a, const auto& b) { return comparerNumerosComptes(a.second.numero, b.second.numero); });
 
     ResultatRapport r;
     r.titre = QStringLiteral("Grand livre — ") + exercice.texte(u"libelle");
     double totalD = 0.0, totalC = 0.0;
-    qsizetype i = 0; // lines come ordered by account number, as the tables
     QHash<QString, QList<const Ligne*>> parCompte;
     for (const Ligne& l : lignes)
         parCompte[l.texte(u"cid")].append(&l);
@@ -199,7 +199,6 @@ ResultatRapport ServiceIndicateursComptables::grandLivre(const QVariantMap& para
         totalD += d;
         totalC += c;
         r.tableaux.append(t);
-        ++i;
     }
     r.resume = {{QStringLiteral("Comptes"), QString::number(r.tableaux.size())},
                 {QStringLiteral("Total débit"), formaterMontant(totalD)},
