@@ -290,6 +290,15 @@ TEST_F(ModeleStandardTest, LignesDuModeleUn)
     EXPECT_EQ(codes(flux->lignes), (QStringList{"FA=500.00", "FB=-90.00", "FC=770.00", "ZB=1180.00", "FF=-2000.00", "ZC=-2000.00",
                                                 "FK=10000.00", "ZD=10000.00", "ZF=9180.00", "ZH=9180.00"}));
 
+    // A result heading receives the result in the liabilities only.
+    base().executer("INSERT INTO etat_financier_rubriques (modele_id, section, code_reference, libelle, ordre, est_resultat, "
+                    "signe) VALUES (1, 'bilan_actif', 'XR', 'Résultat à l''actif', 5, 1, 'positif'), (1, 'resultat_produits', "
+                    "'YR', 'Résultat aux produits', 5, 1, 'positif')");
+    const BilanCalcule b2 = etats.calculerBilan(m, soldes);
+    EXPECT_EQ(codes(b2.actif.lignes).first(), "AI=2000.00");
+    EXPECT_TRUE(b2.equilibre);
+    base().executer("DELETE FROM etat_financier_rubriques WHERE code_reference IN ('XR', 'YR')");
+
     const ResultatRapport r = etats.produire({{"modele", ""}, {"exercice", ""}});
     QStringList titres;
     for (const TableauRapport& t : r.tableaux)
