@@ -8,7 +8,7 @@ PAQUETS=(
   qt6-pdf-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libqt6opengl6-dev
   qtkeychain-qt6-dev libzint-dev libzip-dev libmariadb-dev libcrypt-dev
   mariadb-server mariadb-client
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev ledger
   fonts-roboto-unhinted
   g++-mingw-w64-x86-64 wine64
   qpdf poppler-utils xvfb xauth libxkbcommon-dev libxcb1-dev libgl-dev

@@ -108,7 +108,8 @@ CREATE TABLE `ecritures_comptables` (
   KEY `ecritures_comptables_plan_comptable_id_index` (`plan_comptable_id`),
   KEY `ecritures_comptables_compte_date_index` (`plan_comptable_id`, `date_ecriture`, `is_valide`, `deleted_at`, `centre_cout_id`, `sens`, `montant`),
   KEY `ecritures_comptables_centre_date_index` (`centre_cout_id`, `date_ecriture`, `is_valide`, `deleted_at`, `sens`, `montant`),
-  KEY `ecritures_comptables_journal_id_index` (`journal_id`)
+  KEY `ecritures_comptables_journal_id_index` (`journal_id`),
+  KEY `ecritures_comptables_exercice_compte_index` (`exercice_id`, `is_valide`, `deleted_at`, `plan_comptable_id`, `sens`, `montant`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- Counter and lock rows of the posting engine: the last piece number of a
 -- journal and year, and the row that serialises the pay-out of one business
@@ -172,4 +173,100 @@ CREATE TABLE `transactions_comptables` (
   `updated_at` TIMESTAMP NULL DEFAULT NULL,
   PRIMARY KEY (`id`),
   KEY `transactions_comptables_source_index` (`type_transaction`, `source_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Headings of the statement models (settings hold the models), the account
+-- prefixes of each heading and the notes.
+CREATE TABLE `etat_financier_rubriques` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `modele_id` BIGINT UNSIGNED NOT NULL,
+  `section` VARCHAR(100) NULL DEFAULT NULL,
+  `code_reference` VARCHAR(20) NULL DEFAULT NULL,
+  `libelle` VARCHAR(255) NOT NULL,
+  `ordre` INT NOT NULL DEFAULT 0,
+  `parent_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `est_sous_total` TINYINT(1) NOT NULL DEFAULT 0,
+  `est_resultat` TINYINT(1) NOT NULL DEFAULT 0,
+  `signe` VARCHAR(10) NOT NULL DEFAULT 'positif',
+  `type_calcul` VARCHAR(40) NULL DEFAULT NULL,
+  `formule` VARCHAR(255) NULL DEFAULT NULL,
+  `note_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `etat_financier_rubriques_modele_section_index` (`modele_id`, `section`, `ordre`),
+  KEY `etat_financier_rubriques_parent_id_index` (`parent_id`),
+  KEY `etat_financier_rubriques_note_id_index` (`note_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `etat_financier_rubrique_comptes` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `rubrique_id` BIGINT UNSIGNED NOT NULL,
+  `compte_prefixe` VARCHAR(50) NOT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `etat_financier_rubrique_comptes_rubrique_id_index` (`rubrique_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `etat_financier_notes` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `modele_id` BIGINT UNSIGNED NOT NULL,
+  `numero` VARCHAR(20) NULL DEFAULT NULL,
+  `titre` VARCHAR(255) NULL DEFAULT NULL,
+  `type` VARCHAR(20) NULL DEFAULT NULL,
+  `contenu` TEXT NULL DEFAULT NULL,
+  `ordre` INT NOT NULL DEFAULT 0,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `etat_financier_notes_modele_id_index` (`modele_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- VAT returns: draft, declared, paid.
+CREATE TABLE `declarations_tva` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `exercice_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `periode_debut` DATE NOT NULL,
+  `periode_fin` DATE NOT NULL,
+  `numero_declaration` VARCHAR(50) NOT NULL,
+  `tva_collectee` DECIMAL(18,2) NOT NULL DEFAULT 0.00,
+  `tva_deductible` DECIMAL(18,2) NOT NULL DEFAULT 0.00,
+  `tva_a_payer` DECIMAL(18,2) NOT NULL DEFAULT 0.00,
+  `credit_tva_anterieur` DECIMAL(18,2) NOT NULL DEFAULT 0.00,
+  `tva_nette` DECIMAL(18,2) NOT NULL DEFAULT 0.00,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'brouillon',
+  `date_declaration` DATE NULL DEFAULT NULL,
+  `date_paiement` DATE NULL DEFAULT NULL,
+  `mode_paiement` VARCHAR(20) NULL DEFAULT NULL,
+  `user_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `notes` TEXT NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `declarations_tva_numero_declaration_unique` (`numero_declaration`),
+  KEY `declarations_tva_statut_index` (`statut`, `created_at`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Fixed-asset register.
+CREATE TABLE `immobilisations` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `code_societe` VARCHAR(50) NULL DEFAULT NULL,
+  `reference` VARCHAR(100) NOT NULL,
+  `designation` VARCHAR(255) NOT NULL,
+  `description` TEXT NULL DEFAULT NULL,
+  `plan_comptable_id` BIGINT UNSIGNED NOT NULL,
+  `compte_amortissement_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `compte_dotation_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `date_acquisition` DATE NOT NULL,
+  `valeur_origine` DECIMAL(18,2) NOT NULL,
+  `valeur_residuelle` DECIMAL(18,2) NOT NULL DEFAULT 0.00,
+  `duree_amortissement` INT NOT NULL,
+  `methode` VARCHAR(20) NOT NULL DEFAULT 'lineaire',
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'en_service',
+  `user_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `date_cession` DATE NULL DEFAULT NULL,
+  `prix_cession` DECIMAL(18,2) NULL DEFAULT NULL,
+  `resultat_cession` DECIMAL(18,2) NULL DEFAULT NULL,
+  `numero_piece_cession` VARCHAR(50) NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `immobilisations_reference_unique` (`reference`),
+  KEY `immobilisations_statut_index` (`statut`, `date_acquisition`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

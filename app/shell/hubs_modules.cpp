@@ -4,8 +4,11 @@
 #include "accounting/ecrans/ecran_coherence.h"
 #include "accounting/ecrans/ecran_comptes_comptables.h"
 #include "accounting/ecrans/ecran_configuration_comptable.h"
+#include "accounting/ecrans/ecran_declarations_tva.h"
 #include "accounting/ecrans/ecran_ecritures.h"
 #include "accounting/ecrans/ecran_exercices.h"
+#include "accounting/ecrans/ecran_immobilisations.h"
+#include "accounting/ecrans/ecran_modeles_etats_financiers.h"
 #include "accounting/ecrans/ecran_plan_comptable.h"
 #include "accounting/ecrans/ecran_tableau_bord_comptable.h"
 #include "admin/ecran_groupes.h"
@@ -286,7 +289,6 @@ HubBudgets::HubBudgets(QWidget* parent) : PageOnglets(parent)
 HubComptabilite::HubComptabilite(QWidget* parent) : PageOnglets(parent)
 {
     const Droits d{utilisateur()};
-    // Still to come: EcranModelesEtatsFinanciers, EcranImmobilisations, EcranDeclarationsTva.
     auto accesRapide = [] {
         return new HubModule({
             {QStringLiteral("Plan comptable"), QStringLiteral("account_tree"), QStringLiteral("compta"),
@@ -313,10 +315,12 @@ HubComptabilite::HubComptabilite(QWidget* parent) : PageOnglets(parent)
         {"Plan comptable", "plan-comptable.view",
          ecran([](BaseDonnees& b, QWidget* p) -> QWidget* { return new EcranPlanComptable(b, p); })},
         {"Écritures", "ecritures.view", ecran([](BaseDonnees& b, QWidget* p) -> QWidget* { return new EcranEcritures(b, p); })},
-        {"États financiers", "etats-financiers.parametrage", aVenir("compta", QStringLiteral("États financiers"))},
+        {"États financiers", "etats-financiers.parametrage",
+         ecran([](BaseDonnees& b, QWidget* p) -> QWidget* { return new EcranModelesEtatsFinanciers(b, p); })},
         {"Clôtures", "clotures.view", ecran([](BaseDonnees& b, QWidget* p) -> QWidget* { return new EcranClotures(b, p); })},
-        {"Immobilisations", "immobilisations.view", aVenir("compta", QStringLiteral("Immobilisations"))},
-        {"TVA", "tva.view", aVenir("compta", QStringLiteral("TVA"))},
+        {"Immobilisations", "immobilisations.view",
+         ecran([](BaseDonnees& b, QWidget* p) -> QWidget* { return new EcranImmobilisations(b, p); })},
+        {"TVA", "tva.view", ecran([](BaseDonnees& b, QWidget* p) -> QWidget* { return new EcranDeclarationsTva(b, p); })},
         {"Exercices", "comptabilite.view", ecran([](BaseDonnees& b, QWidget* p) -> QWidget* { return new EcranExercices(b, p); })},
         {"Cohérence", "comptabilite.view", ecran([](BaseDonnees& b, QWidget* p) -> QWidget* { return new EcranCoherence(b, p); })},
         {"Comptes comptables", "comptabilite.config",

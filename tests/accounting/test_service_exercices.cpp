@@ -185,8 +185,10 @@ TEST_F(ServiceExercicesTest, ControleDeCoherence)
               QStringList{"avertissement: Le compte 701000 (Ventes de marchandises) est désactivé mais possède des écritures."});
     base().executer("UPDATE plans_comptables SET is_actif = 1");
 
-    base().executer("INSERT INTO immobilisations (reference, designation, statut) VALUES ('IM1', 'Camion', 'en_service'), "
-                    "('IM2', 'Vendu', 'cede')");
+    base().executer("INSERT INTO immobilisations (reference, designation, statut, plan_comptable_id, date_acquisition, "
+                    "valeur_origine, duree_amortissement) SELECT t.r, t.d, t.s, p.id, '2024-01-01', 100, 5 FROM (SELECT 'IM1' AS r, "
+                    "'Camion' AS d, 'en_service' AS s UNION ALL SELECT 'IM2', 'Vendu', 'cede') t JOIN plans_comptables p ON "
+                    "p.numero_compte = '601000'");
     const QString immo = "erreur: Immobilisation IM1 (Camion) sans compte d'amortissement, ni sur la fiche ni en configuration "
                          "générale.";
     EXPECT_EQ(messages(), QStringList{immo});

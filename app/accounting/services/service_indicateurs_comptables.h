@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base_donnees.h"
+#include "kit/resultat_rapport.h"
 
 #include <QList>
 #include <QString>
@@ -35,6 +36,21 @@ public:
     double achatsPeriode(const QString& d, const QString& f);
     // Margin in percent with one decimal, 0 when there is no revenue.
     static double marge(double ca, double resultat);
+
+    // The four accounting reports (right comptabilite.view).
+    static QList<DefinitionEtat> definitionsEtats();
+    ResultatRapport produireEtat(const QString& code, const QVariantMap& parametres);
+    ResultatRapport grandLivre(const QVariantMap& parametres);
+    ResultatRapport balanceComptes(const QVariantMap& parametres);
+    ResultatRapport bilanSimplifie();
+    ResultatRapport compteResultatSynthese();
+    // The fiscal year starting with the text or labelled so (latest first);
+    // empty text: the current one.
+    Ligne trouverExercice(const QString& texte);
+    // Valid, not deleted lines of the year on exactly that account, in its normal direction.
+    double soldeCompte(const QString& numeroCompte, qint64 exerciceId);
+    // The setting when present, not empty and not "0", else `defaut`.
+    QString compteConfigure(const QString& cle, const QString& defaut);
 
 private:
     BaseDonnees& base_;

@@ -1,0 +1,179 @@
+#include "accounting/services/service_declarations_tva.h"
+
+#include "accounting/services/contexte_comptable.h"
+#include "accounting/services/service_indicateurs_comptables.h"
+#include "core/arrondi.h"
+#include "core/dates_iso.h"
+#include "core/erreur_metier.h"
+#include "core/journal_audit.h"
+#include "core/lecture_valeurs.h"
+#include "core/outils_service.h"
+
+#include <QDate>
+#include <cmath>
+
+namespace {
+
+const QString typeAudit = QStringLiteral("declarations_tva");
+const QString moduleAudit = QStringLiteral("comptabilite");
+
+QString datePartie(const QString& t) { return t.section(u' ', 0, 0); }
+
+} // namespace
+
+double lireMontantTva(const QString& texte, const QString& libelle)
+{
+    QString t = texte.trimmed();
+    t.remove(u' ').remove(QChar(0x00A0)).remove(QChar(0x202F));
+    t.replace(u',', u'.');
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        throw ErreurMetier(libelle + QStringLiteral(" doit être un nombre."));
+    if (v < 0)
+        throw ErreurMetier(libelle + QStringLiteral(" ne peut pas être négatif."));
+    return arrondirCentimes(v);
+}
+
+std::pair<QList<LigneDeclarationTva>, qint64> ServiceDeclarationsTva::listerPage(const QString& statut, int page)
+{
+    const QString condition = statut.isEmpty() ? QString() : QStringLiteral("WHERE statut = :s");
+    const QVariantMap p = statut.isEmpty() ? QVariantMap() : QVariantMap{{"s", statut}};
+    const Lignes n = base_.requete(QStringLiteral("SELECT COUNT(*) AS n FROM declarations_tva ") + condition, p);
+    QList<LigneDeclarationTva> r;
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT * FROM declarations_tva ") + condition +
+                                            QStringLiteral(" ORDER BY created_at DESC, id DESC LIMIT %1 OFFSET %2")
+                                                .arg(taillePage)
+                                                .arg(qint64(std::max(page, 0)) * taillePage),
+                                        p))
+        r.append({lireEntier(l.valeur(u"id")), l.texte(u"numero_declaration"), datePartie(l.texte(u"periode_debut")),
+                  datePartie(l.texte(u"periode_fin")), lireDecimal(l.valeur(u"tva_collectee")),
+                  lireDecimal(l.valeur(u"tva_deductible")), lireDecimal(l.valeur(u"tva_nette")), l.texte(u"statut"),
+                  l.valeur(u"notes")});
+    return {r, n.isEmpty() ? 0 : lireEntier(n.first().valeur(u"n"))};
+}
+
+std::optional<SyntheseTvaExercice> ServiceDeclarationsTva::syntheseExercice()
+{
+    const auto s = ServiceIndicateursComptables(base_).syntheseExerciceCourant();
+    if (!s)
+        return std::nullopt;
+    return SyntheseTvaExercice{chiffre(s->second, QStringLiteral("tvaC")), chiffre(s->second, QStringLiteral("tvaD")), s->first};
+}
+
+std::pair<double, double> ServiceDeclarationsTva::calculerPeriode(const QString& debut, const QString& fin)
+{
+    if (!estDateIsoValide(debut.trimmed()) || !estDateIsoValide(fin.trimmed()))
+        throw ErreurMetier(QStringLiteral("Période invalide (AAAA-MM-JJ)."));
+    return ServiceIndicateursComptables(base_).tvaPeriode(debut.trimmed(), fin.trimmed());
+}
+
+QString ServiceDeclarationsTva::creerBrouillon(const QString& collecteeSaisie, const QString& deductibleSaisie,
+                                               const QString& creditSaisi, const QString& debutSaisi, const QString& finSaisie,
+                                               const QString& notes, qint64 userId)
+{
+    exigerDroit(QStringLiteral("tva.create"));
+    const QString debut = debutSaisi.trimmed(), fin = finSaisie.trimmed();
+    if (!estDateIsoValide(debut) || !estDateIsoValide(fin))
+        throw ErreurMetier(QStringLiteral("Période invalide (AAAA-MM-JJ)."));
+    if (fin <= debut)
+        throw ErreurMetier(QStringLiteral("La fin de période doit être postérieure au début."));
+    const double collectee = lireMontantTva(collecteeSaisie, QStringLiteral("La TVA collectée"));
+    const double deductible = lireMontantTva(deductibleSaisie, QStringLiteral("La TVA déductible"));
+    const double credit = lireMontantTva(creditSaisi.trimmed().isEmpty() ? QStringLiteral("0") : creditSaisi,
+                                         QStringLiteral("Le crédit de TVA antérieur"));
+    const double aPayer = arrondirCentimes(collectee - deductible);
+    const double nette = arrondirCentimes(collectee - deductible - credit);
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        const ContexteComptable ctx = chargerContexteComptable(cx);
+        // The numbering lock exists even before the first return.
+        cx.executer(QStringLiteral("INSERT INTO compteurs_comptables (portee, cle, valeur, created_at, updated_at) VALUES "
+                                   "('verrou', 'declarations_tva', NULL, NOW(), NOW()) ON DUPLICATE KEY UPDATE portee = portee"));
+        cx.executer(QStringLiteral("SELECT id FROM compteurs_comptables WHERE portee = 'verrou' AND cle = 'declarations_tva' FOR "
+                                   "UPDATE"));
+        const Lignes dernier = cx.executer(QStringLiteral("SELECT numero_declaration FROM declarations_tva ORDER BY id DESC LIMIT "
+                                                          "1 FOR UPDATE"))
+                                   .lignes;
+        qint64 compteur = 1;
+        if (!dernier.isEmpty()) {
+            const QString n = dernier.first().texte(u"numero_declaration");
+            compteur = lireEntier(n.mid(n.lastIndexOf(u'-') + 1)) + 1;
+        }
+        const QString numero = QStringLiteral("TVA-%1-%2").arg(QDate::currentDate().year()).arg(compteur, 4, 10, QChar(u'0'));
+        const QString notesPropres = notes.trimmed();
+        const qint64 id =
+            cx.executer(QStringLiteral("INSERT INTO declarations_tva (exercice_id, periode_debut, periode_fin, numero_declaration, "
+                                       "tva_collectee, tva_deductible, tva_a_payer, credit_tva_anterieur, tva_nette, statut, "
+                                       "user_id, notes, created_at, updated_at) VALUES (:e, :d, :f, :n, :c, :dd, :ap, :cr, :tn, "
+                                       "'brouillon', :u, :no, NOW(), NOW())"),
+                        {{"e", ctx.idExercice()}, {"d", debut}, {"f", fin}, {"n", numero}, {"c", collectee},
+                         {"dd", deductible}, {"ap", aPayer}, {"cr", credit}, {"tn", nette}, {"u", userId},
+                         {"no", texteOuNul(notesPropres)}})
+                .dernierIdInsere;
+        journaliserAudit(cx, QStringLiteral("tva_declaration_creee"), moduleAudit, userId,
+                         {typeAudit, id, {},
+                          {{"numero_declaration", numero}, {"periode_debut", debut}, {"periode_fin", fin},
+                           {"tva_collectee", collectee}, {"tva_deductible", deductible}, {"tva_nette", nette}}});
+        return numero;
+    });
+}
+
+void ServiceDeclarationsTva::declarer(qint64 id, qint64 userId)
+{
+    exigerDroit(QStringLiteral("tva.edit"));
+    base_.transaction([&](ConnexionTransaction& cx) {
+        const Lignes l = cx.executer(QStringLiteral("SELECT numero_declaration, tva_nette, statut FROM declarations_tva WHERE id = "
+                                                    ":i FOR UPDATE"),
+                                     {{"i", id}})
+                             .lignes;
+        if (l.isEmpty())
+            throw ErreurMetier(QStringLiteral("Déclaration introuvable."));
+        if (l.first().texte(u"statut") != u"brouillon")
+            throw ErreurMetier(QStringLiteral("Cette déclaration ne peut pas être déclarée."));
+        cx.executer(QStringLiteral("UPDATE declarations_tva SET statut = 'declare', date_declaration = CURDATE(), updated_at = "
+                                   "NOW() WHERE id = :i"),
+                    {{"i", id}});
+        journaliserAudit(cx, QStringLiteral("tva_declaree"), moduleAudit, userId,
+                         {typeAudit, id, {},
+                          {{"numero_declaration", l.first().texte(u"numero_declaration")},
+                           {"tva_nette", l.first().texte(u"tva_nette")}}});
+    });
+}
+
+QString ServiceDeclarationsTva::payer(qint64 id, const QString& mode, qint64 userId)
+{
+    exigerDroit(QStringLiteral("tva.edit"));
+    return base_.transaction([&](ConnexionTransaction& cx) {
+        const Lignes l = cx.executer(QStringLiteral("SELECT * FROM declarations_tva WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;
+        if (l.isEmpty())
+            throw ErreurMetier(QStringLiteral("Déclaration introuvable."));
+        const Ligne& d = l.first();
+        if (d.texte(u"statut") != u"declare")
+            throw ErreurMetier(QStringLiteral("Cette déclaration ne peut pas être marquée comme payée."));
+        const double nette = lireDecimal(d.valeur(u"tva_nette"));
+        if (nette <= 0)
+            throw ErreurMetier(QStringLiteral("La TVA nette est nulle ou négative (crédit de TVA) : il n'y a rien à payer."));
+        const ContexteComptable ctx = chargerContexteComptable(cx);
+        if (ctx.ecrituresExistent(cx, QStringLiteral("DeclarationTva"), id))
+            throw ErreurMetier(QStringLiteral("Cette déclaration TVA a déjà été comptabilisée."));
+        const bool especes = mode == u"especes" || mode == u"espece";
+        const QString journal = ctx.valeurOu(QStringLiteral("compta_journal_caisse"), QStringLiteral("CA"));
+        const QString piece = ctx.numeroPiece(cx, journal);
+        const QString numero = d.texte(u"numero_declaration");
+        const QString libelle = QStringLiteral("Paiement TVA ") + numero;
+        const QString date = dateDuJourIso();
+        const OptionsLigne options{QStringLiteral("DeclarationTva"), id};
+        ctx.ecrireLigne(cx, ctx.valeurOu(QStringLiteral("tva_compte_a_decaisser"), QStringLiteral("444000")), date, journal,
+                        libelle, nette, piece, QStringLiteral("debit"), userId, options);
+        ctx.ecrireLigne(cx,
+                        especes ? ctx.valeurOu(QStringLiteral("compte_caisse"), QStringLiteral("530000"))
+                                : ctx.valeurOu(QStringLiteral("compte_banque"), QStringLiteral("512000")),
+                        date, journal, libelle, nette, piece + QStringLiteral("-C"), QStringLiteral("credit"), userId, options);
+        cx.executer(QStringLiteral("UPDATE declarations_tva SET statut = 'paye', date_paiement = CURDATE(), mode_paiement = :m, "
+                                   "updated_at = NOW() WHERE id = :i"),
+                    {{"m", especes ? QStringLiteral("especes") : QStringLiteral("virement")}, {"i", id}});
+        journaliserAudit(cx, QStringLiteral("tva_payee"), moduleAudit, userId,
+                         {typeAudit, id, {}, {{"numero_declaration", numero}, {"tva_nette", nette}, {"piece", piece}}});
+        return piece;
+    });
+}

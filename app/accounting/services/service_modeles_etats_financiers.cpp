@@ -1,0 +1,363 @@
+#include "accounting/services/service_modeles_etats_financiers.h"
+
+#include "core/erreur_metier.h"
+#include "core/journal_audit.h"
+#include "core/lecture_valeurs.h"
+#include "core/outils_service.h"
+
+#include <QHash>
+
+namespace {
+
+const QString droitModeles = QStringLiteral("etats-financiers.parametrage");
+const QString moduleAudit = QStringLiteral("etats_financiers");
+const QString tableModeles = QStringLiteral("modeles_etats_financiers");
+const QString tableRubriques = QStringLiteral("etat_financier_rubriques");
+const QString tableComptes = QStringLiteral("etat_financier_rubrique_comptes");
+
+QVariantMap versCarte(const Ligne& l)
+{
+    QVariantMap m;
+    for (int i = 0; i < l.taille(); ++i) {
+        const std::optional<QString> v = l.valeurA(i);
+        m.insert(l.nomColonne(i), v ? QVariant(*v) : QVariant());
+    }
+    return m;
+}
+
+void verifierTextesModele(const QString& libelle, const QString& colonne)
+{
+    if (libelle.isEmpty())
+        throw ErreurMetier(QStringLiteral("Le libellé est obligatoire."));
+    verifierLongueur(libelle, 255, QStringLiteral("Le libellé ne peut pas dépasser 255 caractères."));
+    verifierLongueur(colonne, 30, QStringLiteral("Le libellé de colonne ne peut pas dépasser 30 caractères."));
+}
+
+QString colonneOuDefaut(const QString& c) { return c.isEmpty() ? QStringLiteral("Code") : c; }
+
+} // namespace
+
+const QList<ModeleStandard>& modelesStandard()
+{
+    static const QList<ModeleStandard> m{
+        {1, QStringLiteral("syscohada_normal"), QStringLiteral("SYSCOHADA Normal"), QStringLiteral("NO"), QStringLiteral("Code")},
+        {2, QStringLiteral("smt_dgi_ci"), QStringLiteral("Système Minimal de Trésorerie (DGI Côte d'Ivoire)"), QStringLiteral("MT"),
+         QStringLiteral("Réf.")}};
+    return m;
+}
+
+const QRegularExpression& motifCodeModele()
+{
+    static const QRegularExpression m(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    return m;
+}
+
+QList<ModeleEtatFinancier> ServiceModelesEtatsFinanciers::listerModeles()
+{
+    exigerDroit(droitModeles);
+    QList<ModeleEtatFinancier> r;
+    for (const Ligne& l : base_.requete(QStringLiteral(
+             "SELECT m.*, (SELECT COUNT(*) FROM etat_financier_rubriques r WHERE r.modele_id = m.id) AS nb FROM "
+             "modeles_etats_financiers m ORDER BY m.libelle")))
+        r.append({lireEntier(l.valeur(u"id")), l.texte(u"code"), l.texte(u"libelle"),
+                  l.estNul(u"libelle_colonne_reference") ? QStringLiteral("Code") : l.texte(u"libelle_colonne_reference"),
+                  l.valeur(u"description"), l.texte(u"actif") == u"1", lireEntier(l.valeur(u"nb"))});
+    return r;
+}
+
+QList<qint64> ServiceModelesEtatsFinanciers::listerModelesOrphelins()
+{
+    exigerDroit(droitModeles);
+    QList<qint64> r;
+    for (const Ligne& l : base_.requete(QStringLiteral(
+             "SELECT DISTINCT r.modele_id FROM etat_financier_rubriques r WHERE NOT EXISTS (SELECT 1 FROM "
+             "modeles_etats_financiers m WHERE m.id = r.modele_id) ORDER BY r.modele_id")))
+        r.append(lireEntier(l.valeur(u"modele_id")));
+    return r;
+}
+
+QList<RubriqueModele> ServiceModelesEtatsFinanciers::listerRubriques(qint64 modeleId)
+{
+    exigerDroit(droitModeles);
+    QList<RubriqueModele> r;
+    QHash<QString, qsizetype> indices;
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT * FROM etat_financier_rubriques WHERE modele_id = :m ORDER BY "
+                                                       "section, ordre, id"),
+                                        {{"m", modeleId}})) {
+        RubriqueModele h;
+        h.id = lireEntier(l.valeur(u"id"));
+        h.section = l.valeur(u"section");
+        h.codeReference = l.valeur(u"code_reference");
+        h.libelle = l.texte(u"libelle");
+        h.ordre = lireEntier(l.valeur(u"ordre"));
+        h.parentId = entierColonne(l, u"parent_id");
+        h.estSousTotal = l.texte(u"est_sous_total") == u"1";
+        h.estResultat = l.texte(u"est_resultat") == u"1";
+        h.signeNegatif = l.texte(u"signe") == u"negatif";
+        h.typeCalcul = l.estNul(u"type_calcul") ? QStringLiteral("comptes") : l.texte(u"type_calcul");
+        h.formule = l.valeur(u"formule");
+        h.noteId = entierColonne(l, u"note_id");
+        indices.insert(l.texte(u"id"), r.size());
+        r.append(h);
+    }
+    for (const Ligne& c : base_.requete(QStringLiteral("SELECT c.id, c.rubrique_id, c.compte_prefixe FROM "
+                                                       "etat_financier_rubrique_comptes c JOIN etat_financier_rubriques r ON r.id "
+                                                       "= c.rubrique_id WHERE r.modele_id = :m ORDER BY c.id"),
+                                        {{"m", modeleId}}))
+        if (const auto it = indices.constFind(c.texte(u"rubrique_id")); it != indices.cend())
+            r[*it].comptes.append({lireEntier(c.valeur(u"id")), c.texte(u"compte_prefixe")});
+    return r;
+}
+
+void ServiceModelesEtatsFinanciers::creerModele(const QString& codeSaisi, const QString& libelleSaisi, const QString& colonneSaisie,
+                                                const QString& descriptionSaisie, qint64 userId)
+{
+    exigerDroit(droitModeles);
+    const QString code = codeSaisi.trimmed(), libelle = libelleSaisi.trimmed(), colonne = colonneSaisie.trimmed();
+    const QString description = descriptionSaisie.trimmed();
+    if (code.isEmpty())
+        throw ErreurMetier(QStringLiteral("Le code est obligatoire."));
+    verifierLongueur(code, 100, QStringLiteral("Le code ne peut pas dépasser 100 caractères."));
+    if (!motifCodeModele().match(code).hasMatch())
+        throw ErreurMetier(QStringLiteral("Le code ne peut contenir que des lettres, chiffres, tirets et soulignés."));
+    verifierTextesModele(libelle, colonne);
+    const QString doublon = QStringLiteral("Ce code de modèle existe déjà.");
+    refuserDoublon(doublon, [&] {
+        base_.transaction([&](ConnexionTransaction& cx) {
+            if (!cx.executer(QStringLiteral("SELECT id FROM modeles_etats_financiers WHERE code = :c"), {{"c", code}}).lignes.isEmpty())
+                throw ErreurMetier(doublon);
+            const qint64 id = cx.executer(QStringLiteral("INSERT INTO modeles_etats_financiers (code, libelle, "
+                                                         "libelle_colonne_reference, description, actif, created_at, updated_at) "
+                                                         "VALUES (:c, :l, :k, :d, 1, NOW(), NOW())"),
+                                          {{"c", code}, {"l", libelle}, {"k", colonneOuDefaut(colonne)}, {"d", texteOuNul(description)}})
+                                  .dernierIdInsere;
+            journaliserAudit(cx, QStringLiteral("modele_cree"), moduleAudit, userId,
+                             {tableModeles, id, {}, {{"code", code}, {"libelle", libelle}}});
+        });
+    });
+}
+
+void ServiceModelesEtatsFinanciers::modifierModele(qint64 id, const QString& libelleSaisi, const QString& colonneSaisie,
+                                                   const QString& descriptionSaisie, bool actif, qint64 userId)
+{
+    exigerDroit(droitModeles);
+    const QString libelle = libelleSaisi.trimmed(), colonne = colonneSaisie.trimmed(), description = descriptionSaisie.trimmed();
+    verifierTextesModele(libelle, colonne);
+    base_.transaction([&](ConnexionTransaction& cx) {
+        const Lignes l = cx.executer(QStringLiteral("SELECT code, libelle, libelle_colonne_reference, description, actif FROM "
+                                                    "modeles_etats_financiers WHERE id = :i FOR UPDATE"),
+                                     {{"i", id}})
+                             .lignes;
+        if (l.isEmpty())
+            throw ErreurMetier(QStringLiteral("Modèle introuvable."));
+        cx.executer(QStringLiteral("UPDATE modeles_etats_financiers SET libelle = :l, libelle_colonne_reference = :k, description "
+                                   "= :d, actif = :a, updated_at = NOW() WHERE id = :i"),
+                    {{"l", libelle}, {"k", colonneOuDefaut(colonne)}, {"d", texteOuNul(description)}, {"a", actif}, {"i", id}});
+        journaliserAudit(cx, QStringLiteral("modele_modifie"), moduleAudit, userId,
+                         {tableModeles, id, versCarte(l.first()), {{"libelle", libelle}, {"actif", actif}}});
+    });
+}
+
+void ServiceModelesEtatsFinanciers::supprimerModele(qint64 id, qint64 userId)
+{
+    exigerDroit(droitModeles);
+    base_.transaction([&](ConnexionTransaction& cx) {
+        const Lignes l =
+            cx.executer(QStringLiteral("SELECT code, libelle FROM modeles_etats_financiers WHERE id = :i FOR UPDATE"), {{"i", id}})
+                .lignes;
+        if (l.isEmpty())
+            throw ErreurMetier(QStringLiteral("Modèle introuvable."));
+        if (lireEntier(cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM societes WHERE modele_etat_financier_id = :i"),
+                                   {{"i", id}})
+                           .lignes.first()
+                           .valeur(u"n")) > 0)
+            throw ErreurMetier(QStringLiteral("Ce modèle est utilisé par une société : changez le modèle de la société avant de le "
+                                              "supprimer."));
+        const QVariantMap p{{"i", id}};
+        cx.executer(QStringLiteral("DELETE c FROM etat_financier_rubrique_comptes c JOIN etat_financier_rubriques r ON r.id = "
+                                   "c.rubrique_id WHERE r.modele_id = :i"),
+                    p);
+        cx.executer(QStringLiteral("UPDATE etat_financier_rubriques SET parent_id = NULL WHERE modele_id = :i"), p);
+        cx.executer(QStringLiteral("DELETE FROM etat_financier_rubriques WHERE modele_id = :i"), p);
+        cx.executer(QStringLiteral("DELETE FROM etat_financier_notes WHERE modele_id = :i"), p);
+        cx.executer(QStringLiteral("DELETE FROM modeles_etats_financiers WHERE id = :i"), p);
+        journaliserAudit(cx, QStringLiteral("modele_supprime"), moduleAudit, userId, {tableModeles, id, versCarte(l.first()), {}});
+    });
+}
+
+RubriqueValidee ServiceModelesEtatsFinanciers::validerRubrique(qint64 modeleId, const QString& sectionSaisie,
+                                                               const QString& codeSaisi, const QString& libelleSaisi,
+                                                               const QString& ordreSaisi, std::optional<qint64> parentId,
+                                                               const QString& signe, std::optional<qint64> idPropre)
+{
+    RubriqueValidee v;
+    v.section = sectionSaisie.trimmed();
+    if (v.section.isEmpty())
+        throw ErreurMetier(QStringLiteral("La section est obligatoire."));
+    verifierLongueur(v.section, 100, QStringLiteral("La section ne peut pas dépasser 100 caractères."));
+    const QString code = codeSaisi.trimmed();
+    verifierLongueur(code, 20, QStringLiteral("Le code de référence ne peut pas dépasser 20 caractères."));
+    v.codeReference = texteOuNull(code);
+    v.libelle = libelleSaisi.trimmed();
+    if (v.libelle.isEmpty())
+        throw ErreurMetier(QStringLiteral("Le libellé est obligatoire."));
+    verifierLongueur(v.libelle, 255, QStringLiteral("Le libellé ne peut pas dépasser 255 caractères."));
+    const QString ordre = ordreSaisi.trimmed();
+    if (!ordre.isEmpty()) {
+        bool ok = false;
+        v.ordre = ordre.toLongLong(&ok);
+        if (!ok || v.ordre < 0 || v.ordre > 2147483647)
+            throw ErreurMetier(QStringLiteral("L'ordre doit être un entier positif ou nul."));
+    }
+    if (signe != u"positif" && signe != u"negatif")
+        throw ErreurMetier(QStringLiteral("Le signe est invalide."));
+    v.signe = signe;
+    if (parentId) {
+        if (idPropre && *parentId == *idPropre)
+            throw ErreurMetier(QStringLiteral("Une rubrique ne peut pas être son propre parent."));
+        if (base_.requete(QStringLiteral("SELECT id FROM etat_financier_rubriques WHERE id = :p AND modele_id = :m"),
+                          {{"p", *parentId}, {"m", modeleId}})
+                .isEmpty())
+            throw ErreurMetier(QStringLiteral("Le parent doit appartenir au même modèle."));
+    }
+    v.parentId = parentId;
+    return v;
+}
+
+void ServiceModelesEtatsFinanciers::creerRubrique(qint64 modeleId, const QString& section, const QString& code,
+                                                  const QString& libelle, const QString& ordre, std::optional<qint64> parentId,
+                                                  bool sousTotal, bool resultat, const QString& signe, qint64 userId)
+{
+    exigerDroit(droitModeles);
+    const RubriqueValidee v = validerRubrique(modeleId, section, code, libelle, ordre, parentId, signe, std::nullopt);
+    base_.transaction([&](ConnexionTransaction& cx) {
+        if (cx.executer(QStringLiteral("SELECT id FROM modeles_etats_financiers WHERE id = :m"), {{"m", modeleId}}).lignes.isEmpty())
+            throw ErreurMetier(QStringLiteral("Modèle introuvable."));
+        const qint64 id =
+            cx.executer(QStringLiteral("INSERT INTO etat_financier_rubriques (modele_id, section, code_reference, libelle, ordre, "
+                                       "parent_id, est_sous_total, est_resultat, signe, type_calcul, created_at, updated_at) "
+                                       "VALUES (:m, :s, :c, :l, :o, :p, :st, :r, :sg, 'comptes', NOW(), NOW())"),
+                        {{"m", modeleId}, {"s", v.section}, {"c", parametre(v.codeReference)}, {"l", v.libelle},
+                         {"o", v.ordre}, {"p", parametre(v.parentId)}, {"st", sousTotal}, {"r", resultat}, {"sg", v.signe}})
+                .dernierIdInsere;
+        journaliserAudit(cx, QStringLiteral("rubrique_creee"), moduleAudit, userId,
+                         {tableRubriques, id, {}, {{"modele_id", modeleId}, {"section", v.section}, {"libelle", v.libelle}}});
+    });
+}
+
+void ServiceModelesEtatsFinanciers::modifierRubrique(qint64 id, const QString& section, const QString& code,
+                                                     const QString& libelle, const QString& ordre,
+                                                     std::optional<qint64> parentId, bool sousTotal, bool resultat,
+                                                     const QString& signe, qint64 userId)
+{
+    exigerDroit(droitModeles);
+    const Lignes m = base_.requete(QStringLiteral("SELECT modele_id FROM etat_financier_rubriques WHERE id = :i"), {{"i", id}});
+    if (m.isEmpty())
+        throw ErreurMetier(QStringLiteral("Rubrique introuvable."));
+    const RubriqueValidee v =
+        validerRubrique(lireEntier(m.first().valeur(u"modele_id")), section, code, libelle, ordre, parentId, signe, id);
+    base_.transaction([&](ConnexionTransaction& cx) {
+        const Lignes l = cx.executer(QStringLiteral("SELECT section, code_reference, libelle, ordre, parent_id, est_sous_total, "
+                                                    "est_resultat, signe FROM etat_financier_rubriques WHERE id = :i FOR UPDATE"),
+                                     {{"i", id}})
+                             .lignes;
+        if (l.isEmpty())
+            throw ErreurMetier(QStringLiteral("Rubrique introuvable."));
+        cx.executer(QStringLiteral("UPDATE etat_financier_rubriques SET section = :s, code_reference = :c, libelle = :l, ordre = "
+                                   ":o, parent_id = :p, est_sous_total = :st, est_resultat = :r, signe = :sg, updated_at = NOW() "
+                                   "WHERE id = :i"),
+                    {{"s", v.section}, {"c", parametre(v.codeReference)}, {"l", v.libelle}, {"o", v.ordre},
+                     {"p", parametre(v.parentId)}, {"st", sousTotal}, {"r", resultat}, {"sg", v.signe}, {"i", id}});
+        journaliserAudit(cx, QStringLiteral("rubrique_modifiee"), moduleAudit, userId,
+                         {tableRubriques, id, versCarte(l.first()), {{"section", v.section}, {"libelle", v.libelle}}});
+    });
+}
+
+void ServiceModelesEtatsFinanciers::supprimerRubrique(qint64 id, qint64 userId)
+{
+    exigerDroit(droitModeles);
+    base_.transaction([&](ConnexionTransaction& cx) {
+        const Lignes l = cx.executer(QStringLiteral("SELECT modele_id, section, code_reference, libelle FROM "
+                                                    "etat_financier_rubriques WHERE id = :i FOR UPDATE"),
+                                     {{"i", id}})
+                             .lignes;
+        if (l.isEmpty())
+            throw ErreurMetier(QStringLiteral("Rubrique introuvable."));
+        if (!cx.executer(QStringLiteral("SELECT id FROM etat_financier_rubriques WHERE parent_id = :i LIMIT 1"), {{"i", id}})
+                 .lignes.isEmpty())
+            throw ErreurMetier(QStringLiteral("Cette rubrique a des sous-rubriques : supprimez-les ou rattachez-les ailleurs "
+                                              "d'abord."));
+        cx.executer(QStringLiteral("DELETE FROM etat_financier_rubrique_comptes WHERE rubrique_id = :i"), {{"i", id}});
+        cx.executer(QStringLiteral("DELETE FROM etat_financier_rubriques WHERE id = :i"), {{"i", id}});
+        journaliserAudit(cx, QStringLiteral("rubrique_supprimee"), moduleAudit, userId,
+                         {tableRubriques, id, versCarte(l.first()), {}});
+    });
+}
+
+void ServiceModelesEtatsFinanciers::ajouterCompteRubrique(qint64 rubriqueId, const QString& prefixeSaisi, qint64 userId)
+{
+    exigerDroit(droitModeles);
+    const QString prefixe = prefixeSaisi.trimmed();
+    if (prefixe.isEmpty())
+        throw ErreurMetier(QStringLiteral("Le préfixe de compte est obligatoire."));
+    verifierLongueur(prefixe, 50, QStringLiteral("Le préfixe ne peut pas dépasser 50 caractères."));
+    base_.transaction([&](ConnexionTransaction& cx) {
+        if (cx.executer(QStringLiteral("SELECT libelle FROM etat_financier_rubriques WHERE id = :i FOR UPDATE"), {{"i", rubriqueId}})
+                .lignes.isEmpty())
+            throw ErreurMetier(QStringLiteral("Rubrique introuvable."));
+        // Exact text: a binary comparison, so "52" and "52 " or case variants stay distinct.
+        if (!cx.executer(QStringLiteral("SELECT id FROM etat_financier_rubrique_comptes WHERE rubrique_id = :i AND "
+                                        "BINARY compte_prefixe = BINARY :p"),
+                         {{"i", rubriqueId}, {"p", prefixe}})
+                 .lignes.isEmpty())
+            throw ErreurMetier(QStringLiteral("Ce préfixe est déjà rattaché à cette rubrique."));
+        const qint64 id = cx.executer(QStringLiteral("INSERT INTO etat_financier_rubrique_comptes (rubrique_id, compte_prefixe, "
+                                                     "created_at, updated_at) VALUES (:i, :p, NOW(), NOW())"),
+                                      {{"i", rubriqueId}, {"p", prefixe}})
+                              .dernierIdInsere;
+        journaliserAudit(cx, QStringLiteral("compte_rubrique_ajoute"), moduleAudit, userId,
+                         {tableComptes, id, {}, {{"rubrique_id", rubriqueId}, {"compte_prefixe", prefixe}}});
+    });
+}
+
+void ServiceModelesEtatsFinanciers::retirerCompteRubrique(qint64 id, qint64 userId)
+{
+    exigerDroit(droitModeles);
+    base_.transaction([&](ConnexionTransaction& cx) {
+        const Lignes l = cx.executer(QStringLiteral("SELECT rubrique_id, compte_prefixe FROM etat_financier_rubrique_comptes WHERE "
+                                                    "id = :i FOR UPDATE"),
+                                     {{"i", id}})
+                             .lignes;
+        if (l.isEmpty())
+            throw ErreurMetier(QStringLiteral("Compte de rubrique introuvable."));
+        cx.executer(QStringLiteral("DELETE FROM etat_financier_rubrique_comptes WHERE id = :i"), {{"i", id}});
+        journaliserAudit(cx, QStringLiteral("compte_rubrique_supprime"), moduleAudit, userId,
+                         {tableComptes, id, versCarte(l.first()), {}});
+    });
+}
+
+QStringList ServiceModelesEtatsFinanciers::recreerModelesStandard(qint64 userId)
+{
+    exigerDroit(droitModeles);
+    const QList<qint64> orphelins = listerModelesOrphelins();
+    return base_.transaction([&](ConnexionTransaction& cx) {
+        QStringList recrees;
+        for (qint64 id : orphelins)
+            for (const ModeleStandard& m : modelesStandard()) {
+                if (m.id != id)
+                    continue;
+                if (!cx.executer(QStringLiteral("SELECT id FROM modeles_etats_financiers WHERE code = :c"), {{"c", m.code}})
+                         .lignes.isEmpty())
+                    continue;
+                cx.executer(QStringLiteral("INSERT INTO modeles_etats_financiers (id, code, code_dgi, libelle, "
+                                           "libelle_colonne_reference, actif, created_at, updated_at) VALUES (:i, :c, :g, :l, :k, "
+                                           "1, NOW(), NOW())"),
+                            {{"i", m.id}, {"c", m.code}, {"g", m.codeDgi}, {"l", m.libelle}, {"k", m.libelleColonneReference}});
+                recrees << m.libelle;
+            }
+        if (!recrees.isEmpty())
+            journaliserAudit(cx, QStringLiteral("modeles_standard_recrees"), moduleAudit, userId,
+                             {std::nullopt, std::nullopt, {}, {{"modeles", recrees}}});
+        return recrees;
+    });
+}

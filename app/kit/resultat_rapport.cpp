@@ -1,0 +1,73 @@
+#include "kit/resultat_rapport.h"
+
+#include "core/contexte_devises.h"
+#include "core/dates_iso.h"
+#include "core/erreur_metier.h"
+
+#include <QRegularExpression>
+
+QString parametreRapport(const QVariantMap& p, const QString& cle) { return p.value(cle).toString().trimmed(); }
+
+std::pair<QString, QVariantMap> construireFiltreComptes(const QVariantMap& parametres)
+{
+    QStringList conditions;
+    QVariantMap valeurs;
+    const QString debut = parametreRapport(parametres, QStringLiteral("compte_debut"));
+    const QString fin = parametreRapport(parametres, QStringLiteral("compte_fin"));
+    QString classe = parametreRapport(parametres, QStringLiteral("classe"));
+    if (!debut.isEmpty()) {
+        conditions << QStringLiteral("p.numero_compte >= :cd");
+        valeurs.insert(QStringLiteral("cd"), debut);
+    }
+    if (!fin.isEmpty()) {
+        conditions << QStringLiteral("p.numero_compte <= :cf");
+        valeurs.insert(QStringLiteral("cf"), fin);
+    }
+    if (!classe.isEmpty()) {
+        classe.remove(u'%').remove(u'_');
+        conditions << QStringLiteral("p.numero_compte LIKE :cl");
+        valeurs.insert(QStringLiteral("cl"), classe + u'%');
+    }
+    if (conditions.isEmpty())
+        return {QString(), valeurs};
+    return {QStringLiteral(" AND ") + conditions.join(QStringLiteral(" AND ")), valeurs};
+}
+
+std::optional<QString> lireDateOptionnelle(const QString& texte, const QString& libelle)
+{
+    const QString t = texte.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    if (!estDateIsoValide(t))
+        throw ErreurMetier(libelle + QStringLiteral(" : date invalide (AAAA-MM-JJ)."));
+    return t;
+}
+
+QString formaterMontantOuVide(double montant)
+{
+    if (montant == 0.0)
+        return QString();
+    return QString::number(montant, 'f', 2);
+}
+
+double evaluerFormuleRubrique(const std::optional<QString>& formule, const QMap<QString, double>& montants)
+{
+    if (!formule || formule->trimmed().isEmpty())
+        return 0.0;
+    static const QRegularExpression motif(QStringLiteral("([+-])\\s*([A-Za-z0-9_]+)"));
+    double total = 0.0;
+    auto it = motif.globalMatch(u'+' + formule->trimmed());
+    while (it.hasNext()) {
+        const auto m = it.next();
+        const double signe = m.captured(1) == u"-" ? -1.0 : 1.0;
+        total += signe * montants.value(m.captured(2), 0.0);
+    }
+    return total;
+}
+
+const std::function<QString(double)> formaterMontantSimple = [](double m) { return formaterMontant(m); };
+
+bool aPourIdentifiant(const Ligne& l, const QString& id) { return l.texte(u"id") == id; }
+bool estLigneDuCompte(const Ligne& l, const QString& idCompte) { return l.texte(u"cid") == idCompte; }
+bool comparerNumerosComptes(const QString& a, const QString& b) { return a < b; }
+std::pair<QString, QString> lireCompteDeLigne(const Ligne& l) { return {l.texte(u"clibelle"), l.texte(u"numero_compte")}; }

@@ -1,0 +1,232 @@
+// The trial balance and the model balance sheet over one fiscal year of
+// 1,000,000 entry lines, side by side with Debian's `ledger` computing
+// `balance` over the same postings exported to its journal format (one
+// transaction per piece, "P" and "P-C" joined). Both must agree on every
+// account total first; the three times and both ratios are printed.
+#include "accounting/services/service_etats_financiers.h"
+#include "accounting/services/service_indicateurs_comptables.h"
+#include "admin/installation_base.h"
+#include "admin/service_schema.h"
+#include "core/etat_session.h"
+#include "core/lecture_valeurs.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr int nombreLignes = 1000000;
+
+struct Fixture {
+    ParametresConnexion p;
+    BaseDonnees base;
+    qint64 exercice = 0;
+    QTemporaryDir dossier;
+    QString journal;
+    QString ledger;
+
+    Fixture()
+    {
+        QFile f(qEnvironmentVariable("CORVELLE_TEST_CONNEXION"));
+        if (!f.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "CORVELLE_TEST_CONNEXION : fichier de connexion introuvable (lancez scripts/bench.sh)\n");
+            std::exit(1);
+        }
+        ledger = QStandardPaths::findExecutable(QStringLiteral("ledger"));
+        if (ledger.isEmpty()) {
+            std::fprintf(stderr, "ledger introuvable (scripts/installer-dependances.sh l'installe)\n");
+            std::exit(1);
+        }
+        p = ParametresConnexion::depuisJson(QJsonDocument::fromJson(f.readAll()).object());
+        p.database = QStringLiteral("bench_etats_financiers");
+        ParametresConnexion serveur = p;
+        serveur.database.clear();
+        {
+            ConnexionUnique c(serveur);
+            c.executer(QStringLiteral("DROP DATABASE IF EXISTS bench_etats_financiers"));
+            c.executer(QStringLiteral("CREATE DATABASE bench_etats_financiers CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
+        }
+        base.connecter(p);
+        ServiceSchema schema(base);
+        schema.appliquer(schema.comparer(), p);
+        for (const QString& s : lireDonneesInitiales())
+            base.executer(s);
+        const int a = QDate::currentDate().year();
+        exercice = base.transaction([&](ConnexionTransaction& cx) {
+            return cx.executer(QStringLiteral("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture, "
+                                              "created_at, updated_at) VALUES (:l, :d, :f, 0, NOW(), NOW())"),
+                               {{"l", QStringLiteral("Exercice %1").arg(a)},
+                                {"d", QStringLiteral("%1-01-01").arg(a)},
+                                {"f", QStringLiteral("%1-12-31").arg(a)}})
+                .dernierIdInsere;
+        });
+        remplir();
+        exporter();
+        UtilisateurConnecte u;
+        u.id = 1;
+        u.droits.insert(QStringLiteral("comptabilite.view"));
+        EtatSession::instance().definirUtilisateur(u);
+    }
+
+    // Balanced pieces of two lines over the 20 seeded accounts; every tenth
+    // piece has its credit line under "P-C".
+    void remplir()
+    {
+        const QString e = QString::number(exercice);
+        for (int tranche = 0; tranche < 10; ++tranche)
+            base.executer(QStringLiteral(
+                              "INSERT INTO ecritures_comptables (code_societe, journal_id, numero_piece, date_ecriture, libelle, "
+                              "plan_comptable_id, sens, montant, exercice_id, is_valide, created_at, updated_at) SELECT 'SOC001', "
+                              "1, CONCAT('OD-B-', FLOOR(seq / 2), IF(seq % 2 = 1 AND FLOOR(seq / 2) % 10 = 0, '-C', '')), "
+                              "MAKEDATE(YEAR(CURDATE()), 1 + FLOOR(seq / 2) % 300), 'Ligne', (SELECT id FROM plans_comptables "
+                              "ORDER BY id LIMIT 1 OFFSET 0) + IF(seq % 2 = 0, FLOOR(seq / 2) % 20, (FLOOR(seq / 2) * 7 + 3) % "
+                              "20), IF(seq % 2, 'credit', 'debit'), 100 + FLOOR(seq / 2) % 997 + (FLOOR(seq / 2) % 100) / 100, "
+                              "%1, 1, NOW(), NOW() FROM seq_%2_to_%3")
+                              .arg(e)
+                              .arg(tranche * (nombreLignes / 10))
+                              .arg((tranche + 1) * (nombreLignes / 10) - 1));
+        base.requete(QStringLiteral("ANALYZE TABLE ecritures_comptables"));
+    }
+
+    // The journal of `ledger`: one transaction per piece, debits positive.
+    void exporter()
+    {
+        journal = dossier.filePath(QStringLiteral("exercice.ledger"));
+        QFile f(journal);
+        if (!f.open(QIODevice::WriteOnly))
+            std::exit(1);
+        QTextStream out(&f);
+        const Lignes l = base.requete(
+            QStringLiteral("SELECT e.numero_piece, e.date_ecriture, p.numero_compte, e.sens, e.montant FROM ecritures_comptables e "
+                           "JOIN plans_comptables p ON p.id = e.plan_comptable_id WHERE e.exercice_id = :e AND e.is_valide = 1 "
+                           "AND e.deleted_at IS NULL ORDER BY e.id"),
+            {{"e", exercice}});
+        QString courante;
+        for (const Ligne& r : l) {
+            QString piece = r.texte(u"numero_piece");
+            if (piece.endsWith(u"-C"))
+                piece.chop(2);
+            if (piece != courante) {
+                out << '\n' << r.texte(u"date_ecriture").replace(u'-', u'/') << " (" << piece << ") Piece\n";
+                courante = piece;
+            }
+            out << "    C" << r.texte(u"numero_compte") << "    " << (r.texte(u"sens") == u"debit" ? "" : "-")
+                << r.texte(u"montant") << '\n';
+        }
+    }
+
+    // Gross totals (debit − credit) by account number, as `ledger` prints them.
+    QHash<QString, qint64> totauxLedger(double* millisecondes = nullptr)
+    {
+        QElapsedTimer t;
+        t.start();
+        QProcess pr;
+        pr.start(ledger, {QStringLiteral("-f"), journal, QStringLiteral("balance"), QStringLiteral("--flat"),
+                          QStringLiteral("--no-total"), QStringLiteral("--balance-format"),
+                          QStringLiteral("%(account)\t%(quantity(display_total))\n")});
+        pr.waitForFinished(-1);
+        const QByteArray sortie = pr.readAllStandardOutput();
+        if (millisecondes)
+            *millisecondes = double(t.nsecsElapsed()) / 1e6;
+        QHash<QString, qint64> r;
+        for (const QByteArray& ligne : sortie.split('\n')) {
+            const QList<QByteArray> c = ligne.split('\t');
+            if (c.size() == 2)
+                r.insert(QString::fromUtf8(c[0]).mid(1), std::llround(c[1].trimmed().toDouble() * 100));
+        }
+        return r;
+    }
+
+    static Fixture& instance()
+    {
+        static Fixture f;
+        return f;
+    }
+};
+
+double tempsBalance = 0, tempsBilan = 0, tempsLedger = 0;
+
+void BM_balanceDesComptes(benchmark::State& etat)
+{
+    ServiceIndicateursComptables s(Fixture::instance().base);
+    for (auto _ : etat) {
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(s.balanceComptes({{"mode", "4"}}));
+        tempsBalance = double(t.nsecsElapsed()) / 1e6;
+    }
+}
+
+void BM_bilanDuModele(benchmark::State& etat)
+{
+    auto& f = Fixture::instance();
+    ServiceEtatsFinanciers s(f.base);
+    for (auto _ : etat) {
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(s.calculerBilan(1, s.soldesComptes(f.exercice)));
+        tempsBilan = double(t.nsecsElapsed()) / 1e6;
+    }
+}
+
+void BM_ledgerBalance(benchmark::State& etat)
+{
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(Fixture::instance().totauxLedger(&tempsLedger));
+}
+
+// Every account total of the trial balance equals ledger's.
+bool verifierAccord()
+{
+    auto& f = Fixture::instance();
+    const QHash<QString, qint64> attendu = f.totauxLedger();
+    const ResultatRapport r = ServiceIndicateursComptables(f.base).balanceComptes({{"mode", "4"}});
+    int comptes = 0;
+    for (const QStringList& l : r.tableaux.first().lignes) {
+        if (l.first().isEmpty())
+            continue;
+        const qint64 s = std::llround((lireDecimal(l.value(4)) - lireDecimal(l.value(5))) * 100);
+        if (s == 0 && !attendu.contains(l.first()))
+            continue;
+        ++comptes;
+        if (attendu.value(l.first(), -1) != s) {
+            std::fprintf(stderr, "Désaccord sur %s : balance %lld, ledger %lld\n", qPrintable(l.first()), s,
+                         attendu.value(l.first(), -1));
+            return false;
+        }
+    }
+    std::printf("Accord balance / ledger sur %d comptes (%lld comptes chez ledger).\n", comptes, qint64(attendu.size()));
+    return comptes == attendu.size();
+}
+
+} // namespace
+
+BENCHMARK(BM_balanceDesComptes)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_bilanDuModele)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ledgerBalance)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (!verifierAccord())
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    std::printf("Balance des comptes : %.1f ms ; bilan du modèle : %.1f ms ; ledger balance : %.1f ms\n", tempsBalance, tempsBilan,
+                tempsLedger);
+    std::printf("Rapport ledger / balance : %.1f× ; ledger / bilan : %.1f×\n", tempsLedger / tempsBalance, tempsLedger / tempsBilan);
+    benchmark::Shutdown();
+    return 0;
+}

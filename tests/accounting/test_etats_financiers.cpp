@@ -1,0 +1,377 @@
+#include "accounting/base_comptable_test.h"
+#include "accounting/services/service_etats_financiers.h"
+#include "accounting/services/service_indicateurs_comptables.h"
+#include "admin/installation_base.h"
+#include "core/contexte_devises.h"
+
+#include <stdexcept>
+
+namespace {
+
+class EtatsFinanciersTest : public BaseComptableTest {
+protected:
+    ServiceIndicateursComptables indicateurs{base()};
+    ServiceEtatsFinanciers etats{base()};
+
+    void SetUp() override
+    {
+        BaseComptableTest::SetUp();
+        connecterAvec({"comptabilite.view"});
+        base().executer("DELETE FROM societes");
+        for (const char* c : {"244000", "281000"})
+            base().executer("INSERT INTO plans_comptables (numero_compte, classe, libelle, nature, categorie, is_debit, is_actif, "
+                            "created_at, updated_at) SELECT :n, '2', :n, 'actif', 'immobilisations', :d, 1, NOW(), NOW() FROM DUAL "
+                            "WHERE NOT EXISTS (SELECT 1 FROM plans_comptables WHERE numero_compte = :n)",
+                            {{"n", QString::fromLatin1(c)}, {"d", c[1] == '4'}});
+    }
+
+    void ligne(const QString& compte, const QString& sens, double montant, const QString& date, const QString& piece = "P1",
+               const QString& journal = "OD", qint64 exercice = 0, bool valide = true, bool supprimee = false)
+    {
+        base().executer("INSERT INTO ecritures_comptables (journal_id, numero_piece, date_ecriture, plan_comptable_id, sens, "
+                        "montant, exercice_id, is_valide, deleted_at, libelle) SELECT (SELECT id FROM journaux WHERE code = :j), "
+                        ":p, :d, id, :s, :m, :e, :v, :x, 'L' FROM plans_comptables WHERE numero_compte = :c",
+                        {{"p", piece}, {"d", date}, {"s", sens}, {"m", montant}, {"e", exercice ? exercice : idExercice},
+                         {"c", compte}, {"j", journal}, {"v", valide}, {"x", supprimee ? QVariant("2020-01-01") : QVariant()}});
+    }
+    QString j(int mois, int jour) const
+    {
+        return QStringLiteral("%1-%2-%3").arg(annee()).arg(mois, 2, 10, QChar('0')).arg(jour, 2, 10, QChar('0'));
+    }
+    // The three entries of the trial-balance cases.
+    void petitExercice()
+    {
+        ligne("530000", "debit", 1000, j(1, 10), "P1", "CA");
+        ligne("701000", "credit", 1000, j(1, 10), "P1", "CA");
+        ligne("411000", "debit", 500, j(2, 5), "P2", "VE");
+        ligne("701000", "credit", 500, j(2, 5), "P2", "VE");
+        ligne("530000", "credit", 200, j(3, 1), "P3", "CA");
+        ligne("601000", "debit", 200, j(3, 1), "P3", "CA");
+        ligne("530000", "debit", 999, j(3, 2), "W1", "CA", 0, false); // not valid
+        ligne("530000", "debit", 777, j(3, 2), "D1", "CA", 0, true, true); // deleted
+    }
+    static QStringList ligneDe(const TableauRapport& t, const QString& compte)
+    {
+        for (const QStringList& l : t.lignes)
+            if (l.value(0) == compte)
+                return l;
+        return {};
+    }
+    static QString resume(const ResultatRapport& r, const QString& cle)
+    {
+        for (const auto& [k, v] : r.resume)
+            if (k == cle)
+                return v;
+        return "?";
+    }
+};
+
+TEST_F(EtatsFinanciersTest, BalanceDesComptes)
+{
+    petitExercice();
+    struct Cas {
+        QVariantMap p;
+        QString compte;
+        QStringList cellules;
+    };
+    const QString du = j(2, 1);
+    const QList<Cas> cas{
+        {{{"mode", "4"}}, "530000", {"530000", "Caisse (espèces)", "1000.00", "200.00", "800.00", ""}},
+        {{{"mode", "4"}}, "701000", {"701000", "Ventes de marchandises", "", "1500.00", "", "1500.00"}},
+        {{{"mode", "4"}}, "512000", {"512000", "Banque / paiements électroniques", "", "", "", ""}},
+        {{{"mode", "4"}}, "", {"", "TOTAUX", "1700.00", "1700.00", "1500.00", "1500.00"}},
+        {{{"mode", "6"}, {"du", du}}, "530000", {"530000", "Caisse (espèces)", "1000.00", "", "", "200.00", "800.00", ""}},
+        {{{"mode", "6"}, {"du", du}}, "701000", {"701000", "Ventes de marchandises", "", "1000.00", "", "500.00", "", "1500.00"}},
+        {{{"mode", "6"}, {"du", du}}, "", {"", "TOTAUX", "1000.00", "1000.00", "700.00", "700.00", "1500.00", "1500.00"}},
+        // Mode 4 with a start date: the closing balance still holds the opening one.
+        {{{"mode", "4"}, {"du", du}}, "530000", {"530000", "Caisse (espèces)", "", "200.00", "800.00", ""}},
+        {{{"mode", " 6"}, {"journal", "VE"}}, "411000", {"411000", "Clients", "500.00", "", "500.00", ""}},
+        {{{"mode", "4"}, {"classe", "6%"}}, "601000", {"601000", "Achats de marchandises", "200.00", "", "200.00", ""}},
+    };
+    for (const Cas& c : cas) {
+        const ResultatRapport r = indicateurs.produireEtat("compta_balance", c.p);
+        ASSERT_EQ(r.tableaux.size(), 1);
+        const TableauRapport& t = r.tableaux.first();
+        EXPECT_EQ(c.compte.isEmpty() ? t.lignes.last() : ligneDe(t, c.compte), c.cellules) << c.compte.toStdString();
+        EXPECT_EQ(t.entetes.size(), c.cellules.size());
+        EXPECT_EQ(r.note.has_value(), c.p.contains("du"));
+        EXPECT_EQ(resume(r, "Équilibre"), c.p.contains("classe") ? "Écart " + formaterMontant(200) : "Équilibrée");
+    }
+    const ResultatRapport classe = indicateurs.balanceComptes({{"classe", "6%"}});
+    for (const QStringList& l : classe.tableaux.first().lignes.mid(0, classe.tableaux.first().lignes.size() - 1))
+        EXPECT_TRUE(l.first().startsWith("6")) << l.first().toStdString();
+    EXPECT_EQ(indicateurs.balanceComptes({{"du", du}}).note,
+              "Les soldes initiaux cumulent les écritures validées de l'exercice avant le " + du + ".");
+    EXPECT_EQ(indicateurs.balanceComptes({}).titre, "Balance — Exercice " + QString::number(annee()));
+
+    // One-sided lines: a cent is within the tolerance, two cents are not.
+    ligne("512000", "debit", 0.01, j(4, 1), "X1");
+    EXPECT_EQ(resume(indicateurs.balanceComptes({}), "Équilibre"), "Équilibrée");
+    ligne("512000", "debit", 0.01, j(4, 1), "X2");
+    EXPECT_EQ(resume(indicateurs.balanceComptes({}), "Équilibre"), "Écart " + formaterMontant(0.02));
+}
+
+TEST_F(EtatsFinanciersTest, GrandLivre)
+{
+    petitExercice();
+    const QString du = j(2, 1);
+    const ResultatRapport r = indicateurs.grandLivre({{"classe", "5"}, {"du", du}});
+    ASSERT_EQ(r.tableaux.size(), 1);
+    const TableauRapport& t = r.tableaux.first();
+    EXPECT_EQ(t.titre, "530000 — Caisse (espèces)");
+    EXPECT_EQ(t.colonnesNumeriques, (QList<int>{4, 5, 6}));
+    ASSERT_EQ(t.lignes.size(), 3);
+    EXPECT_EQ(t.lignes[0], (QStringList{"", "", "", "Solde d'ouverture", "", "", formaterMontant(1000)}));
+    EXPECT_EQ(t.lignes[1], (QStringList{j(3, 1), "CA", "P3", "L", "", formaterMontant(200), formaterMontant(800)}));
+    EXPECT_EQ(t.lignes[2],
+              (QStringList{"", "", "", "Total / solde de clôture", formaterMontant(0), formaterMontant(200), formaterMontant(800)}));
+    EXPECT_EQ(r.note, "Le solde est en signe brut (débit − crédit).");
+
+    // An account with only an opening balance still gets its table.
+    const ResultatRapport ouverture = indicateurs.grandLivre({{"classe", "7%"}, {"du", j(3, 1)}});
+    ASSERT_EQ(ouverture.tableaux.size(), 1);
+    EXPECT_EQ(ouverture.tableaux.first().lignes.size(), 2);
+    EXPECT_EQ(ouverture.tableaux.first().lignes.last().value(6), formaterMontant(-1500));
+
+    // The piece filter keeps lines containing the text, never the openings.
+    const ResultatRapport piece = indicateurs.grandLivre({{"du", du}, {"piece", "3"}, {"compte_debut", "530000"},
+                                                          {"compte_fin", "530000"}});
+    ASSERT_EQ(piece.tableaux.size(), 1);
+    EXPECT_EQ(piece.tableaux.first().lignes.first().value(6), formaterMontant(1000));
+    EXPECT_EQ(piece.tableaux.first().lignes.size(), 3);
+
+    const ResultatRapport vide = indicateurs.grandLivre({{"journal", "BQ"}});
+    EXPECT_TRUE(vide.tableaux.isEmpty());
+    EXPECT_EQ(vide.note, "Aucune écriture validée pour ces critères.");
+    EXPECT_EQ(resume(indicateurs.grandLivre({}), "Total débit"), formaterMontant(1700));
+}
+
+TEST_F(EtatsFinanciersTest, ExerciceEtDatesDesRapports)
+{
+    creerExercice(annee() - 1);
+    EXPECT_EQ(indicateurs.trouverExercice(QString::number(annee() - 1)).texte(u"libelle"),
+              "Exercice " + QString::number(annee() - 1));
+    EXPECT_EQ(indicateurs.trouverExercice("Exercice " + QString::number(annee())).texte(u"id"), QString::number(idExercice));
+    EXPECT_EQ(refus([&] { indicateurs.grandLivre({{"exercice", "1990"}}); }), "Exercice introuvable : 1990");
+    EXPECT_EQ(refus([&] { indicateurs.grandLivre({{"du", "2024-02-30"}}); }), "Du : date invalide (AAAA-MM-JJ).");
+    EXPECT_EQ(refus([&] { indicateurs.balanceComptes({{"au", "demain"}}); }), "Au : date invalide (AAAA-MM-JJ).");
+    EXPECT_THROW(indicateurs.produireEtat("compta_inconnu", {}), std::logic_error);
+    base().executer("DELETE FROM exercices_comptables");
+    EXPECT_EQ(refus([&] { indicateurs.grandLivre({}); }), "Aucun exercice comptable ne couvre la date du jour.");
+    EXPECT_EQ(refus([&] { etats.produire({}); }), "Aucun exercice comptable ne couvre la date du jour.");
+    connecterAvec({"ecritures.view"});
+    EXPECT_EQ(refus([&] { indicateurs.balanceComptes({}); }), refusDroit);
+    EXPECT_EQ(refus([&] { etats.produire({}); }), refusDroit);
+}
+
+TEST_F(EtatsFinanciersTest, BilanEtResultatSimplifies)
+{
+    petitExercice();
+    definirParametre("compte_caisse", "0");
+    definirParametre("compte_capital", "");
+    const ResultatRapport b = indicateurs.produireEtat("compta_bilan", {});
+    ASSERT_EQ(b.tableaux.size(), 2);
+    EXPECT_EQ(b.tableaux[0].lignes[1], (QStringList{"Caisse", formaterMontant(800)}));
+    EXPECT_EQ(b.tableaux[0].lignes[3], (QStringList{"Clients", formaterMontant(500)}));
+    EXPECT_EQ(b.tableaux[0].lignes.last(), (QStringList{"TOTAL ACTIF", formaterMontant(1300)}));
+    EXPECT_EQ(b.tableaux[1].lignes.last(), (QStringList{"TOTAL PASSIF", formaterMontant(0)}));
+    EXPECT_EQ(resume(b, "Écart"), formaterMontant(1300));
+    const ResultatRapport r = indicateurs.produireEtat("compta_resultat", {});
+    EXPECT_EQ(resume(r, "Marge"), "0.0 %");
+    EXPECT_EQ(r.tableaux.first().lignes.size(), 10);
+    EXPECT_FALSE(r.note.has_value());
+}
+
+// Headings built in memory: the section rules without the database.
+RubriqueEtat rubrique(const QString& id, const char* code, const QStringList& prefixes, bool sousTotal = false,
+                      const char* parent = nullptr, bool negatif = false, bool resultat = false)
+{
+    RubriqueEtat r;
+    r.id = id;
+    if (code)
+        r.codeReference = QString::fromLatin1(code);
+    r.libelle = id;
+    r.ordre = id.toInt();
+    if (parent)
+        r.parentId = QString::fromLatin1(parent);
+    r.estSousTotal = sousTotal;
+    r.signeNegatif = negatif;
+    r.estResultat = resultat;
+    r.prefixes = prefixes;
+    return r;
+}
+
+TEST_F(EtatsFinanciersTest, RèglesDeSection)
+{
+    const SoldesComptes soldes{{"411000", 100}, {"412000", 5}, {"530000", -150}, {"531000", 150}, {"601000", 7.125}};
+    EXPECT_DOUBLE_EQ(etats.montantRubrique(rubrique("1", "A", {"41", "411"}), soldes), 205);
+    EXPECT_DOUBLE_EQ(etats.montantRubrique(rubrique("1", "A", {"530"}, false, nullptr, true), soldes), -150);
+    EXPECT_DOUBLE_EQ(etats.montantRubrique(rubrique("1", "A", {"531"}, false, nullptr, true), soldes), -150);
+    // "config:" prefixes: a missing key and an empty value count nothing.
+    EXPECT_DOUBLE_EQ(etats.montantRubrique(rubrique("1", "A", {"config:cle_absente"}), soldes), 0);
+    definirParametre("compte_banque", "");
+    EXPECT_DOUBLE_EQ(etats.montantRubrique(rubrique("1", "A", {"config:compte_banque"}), soldes), 0);
+    definirParametre("compte_banque", "411000");
+    EXPECT_DOUBLE_EQ(etats.montantRubrique(rubrique("1", "A", {"config:compte_banque"}), soldes), 100);
+
+    // Sub-totals: of coded children, of uncoded children (0), without children (section sum).
+    const QList<RubriqueEtat> section{rubrique("1", "A", {"411"}, false, "4"), rubrique("2", nullptr, {"412"}, false, "5"),
+                                      rubrique("3", "C", {"601"}), rubrique("4", "S1", {}, true),
+                                      rubrique("5", "S2", {}, true), rubrique("6", "S3", {}, true),
+                                      rubrique("7", "R", {"530"}, false, nullptr, false, true)};
+    const ResultatSection s = etats.calculerSection(section, soldes, true, 42.0);
+    QStringList vus;
+    for (const MontantRubrique& l : s.lignes)
+        vus << l.rubrique.id + "=" + QString::number(l.montant);
+    EXPECT_EQ(vus, (QStringList{"1=100", "2=5", "3=7.13", "4=100", "5=0", "6=154.13", "7=42"}));
+    EXPECT_DOUBLE_EQ(s.total, 154.13);
+    const ResultatSection sansResultat = etats.calculerSection(section, soldes, false, 42.0);
+    EXPECT_DOUBLE_EQ(sansResultat.lignes.last().montant, -150);
+
+    const QMap<QString, double> m{{"A", 10}, {"B", 3}};
+    EXPECT_DOUBLE_EQ(evaluerFormuleRubrique(QString("A - B"), m), 7);
+    EXPECT_DOUBLE_EQ(evaluerFormuleRubrique(QString("A B"), m), 10);
+    EXPECT_DOUBLE_EQ(evaluerFormuleRubrique(QString("-A + Z"), m), -10);
+    EXPECT_DOUBLE_EQ(evaluerFormuleRubrique(std::nullopt, m), 0);
+}
+
+// A small posted year under the seeded SYSCOHADA model, each heading worked by hand.
+class ModeleStandardTest : public EtatsFinanciersTest {
+protected:
+    void SetUp() override
+    {
+        EtatsFinanciersTest::SetUp();
+        const QString d = j(2, 1);
+        ligne("512000", "debit", 10000, d, "C1");
+        ligne("101000", "credit", 10000, d, "C1");
+        ligne("411000", "debit", 1180, d, "V1");
+        ligne("701000", "credit", 1000, d, "V1");
+        ligne("445710", "credit", 180, d, "V1");
+        ligne("601000", "debit", 500, d, "A1");
+        ligne("445660", "debit", 90, d, "A1");
+        ligne("401000", "credit", 590, d, "A1");
+        ligne("530000", "debit", 1180, d, "R1");
+        ligne("411000", "credit", 1180, d, "R1");
+        ligne("244000", "debit", 2000, d, "I1");
+        ligne("512000", "credit", 2000, d, "I1");
+        ligne("512000", "credit", 5000, d, "W1", "OD", 0, false); // not valid: never counted
+    }
+    static QStringList codes(const QList<MontantRubrique>& lignes)
+    {
+        QStringList r;
+        for (const MontantRubrique& l : lignes)
+            if (l.montant != 0)
+                r << l.rubrique.codeReference.value_or("-") + "=" + QString::number(l.montant, 'f', 2);
+        return r;
+    }
+};
+
+TEST_F(ModeleStandardTest, LignesDuModeleUn)
+{
+    const Ligne modele = etats.trouverModele(QString("inexistant"));
+    EXPECT_EQ(modele.texte(u"code"), "syscohada_normal");
+    const qint64 m = lireEntier(modele.valeur(u"id"));
+    const SoldesComptes soldes = etats.soldesComptes(idExercice);
+    const BilanCalcule b = etats.calculerBilan(m, soldes);
+    EXPECT_EQ(codes(b.actif.lignes), (QStringList{"AI=2000.00", "AZ=2000.00", "BJ=90.00", "BK=90.00", "BS=9180.00", "BT=9180.00",
+                                                  "BZ=11270.00"}));
+    EXPECT_EQ(codes(b.passif.lignes), (QStringList{"CA=10000.00", "CJ=500.00", "CP=10500.00", "DI=590.00", "DJ=180.00",
+                                                   "DP=770.00", "DZ=11270.00"}));
+    EXPECT_TRUE(b.equilibre);
+    EXPECT_DOUBLE_EQ(b.actif.total, 11270);
+    const CompteResultatCalcule cr = etats.calculerResultat(m, soldes);
+    EXPECT_EQ(codes(cr.charges.lignes), (QStringList{"RA=500.00", "RW=500.00"}));
+    EXPECT_EQ(codes(cr.produits.lignes), (QStringList{"TA=1000.00", "TW=1000.00"}));
+    EXPECT_DOUBLE_EQ(cr.resultat, 500);
+    // Without a previous year: variations are this year's amounts, the opening treasury 0.
+    const std::optional<TableauFluxCalcule> flux = etats.tableauFlux(m, etats.trouverExercice(QString()), soldes);
+    ASSERT_TRUE(flux);
+    EXPECT_FALSE(flux->exercicePrecedent);
+    EXPECT_EQ(codes(flux->lignes), (QStringList{"FA=500.00", "FB=-90.00", "FC=770.00", "ZB=1180.00", "FF=-2000.00", "ZC=-2000.00",
+                                                "FK=10000.00", "ZD=10000.00", "ZF=9180.00", "ZH=9180.00"}));
+
+    // A result heading receives the result in the liabilities only.
+    base().executer("INSERT INTO etat_financier_rubriques (modele_id, section, code_reference, libelle, ordre, est_resultat, "
+                    "signe) VALUES (1, 'bilan_actif', 'XR', 'Résultat à l''actif', 5, 1, 'positif'), (1, 'resultat_produits', "
+                    "'YR', 'Résultat aux produits', 5, 1, 'positif')");
+    const BilanCalcule b2 = etats.calculerBilan(m, soldes);
+    EXPECT_EQ(codes(b2.actif.lignes).first(), "AI=2000.00");
+    EXPECT_TRUE(b2.equilibre);
+    base().executer("DELETE FROM etat_financier_rubriques WHERE code_reference IN ('XR', 'YR')");
+
+    const ResultatRapport r = etats.produire({{"modele", ""}, {"exercice", ""}});
+    QStringList titres;
+    for (const TableauRapport& t : r.tableaux)
+        titres << t.titre;
+    EXPECT_EQ(titres, (QStringList{"Bilan — actif", "Bilan — passif", "Compte de résultat — charges",
+                                   "Compte de résultat — produits", "Tableau des flux de trésorerie (sans exercice précédent)",
+                                   "Note 1 — Règles et méthodes comptables", "Note 3A — Immobilisations brutes"}));
+    EXPECT_EQ(r.tableaux[0].lignes.last(), (QStringList{"", "TOTAL ACTIF", formaterMontant(11270)}));
+    EXPECT_EQ(r.tableaux[6].lignes.last(), (QStringList{"", "TOTAL", formaterMontant(2000)}));
+    EXPECT_EQ(resume(r, "Bilan"), "Équilibré");
+    EXPECT_EQ(resume(r, "Résultat"), formaterMontant(500));
+}
+
+TEST_F(ModeleStandardTest, DonneesInitialesRejouees)
+{
+    const QString sql = "SELECT CONCAT((SELECT COUNT(*) FROM etat_financier_rubriques), '/', (SELECT COUNT(*) FROM "
+                        "etat_financier_rubrique_comptes), '/', (SELECT COUNT(*) FROM etat_financier_notes), '/', (SELECT "
+                        "COUNT(*) FROM etat_financier_rubriques WHERE parent_id IS NOT NULL))";
+    const QString avant = texte(sql);
+    for (const QString& s : lireDonneesInitiales())
+        base().executer(s);
+    EXPECT_EQ(texte(sql), avant);
+    EXPECT_NE(avant.section('/', 3, 3), "0");
+}
+
+TEST_F(ModeleStandardTest, DossierExport)
+{
+    EXPECT_EQ(refus([&] { etats.preparerExport({}); }), "Aucune société configurée.");
+    base().executer("INSERT INTO societes (id, code, nom, numero_contribuable) VALUES (3, 'SOC9', 'Kora SARL', 'CI-123')");
+    // A text note with only blanks is left out of the package.
+    base().executer("INSERT INTO etat_financier_notes (modele_id, numero, titre, type, contenu, ordre) VALUES (1, NULL, 'Vide', "
+                    "'texte', '   ', 99)");
+    const DossierEtatsFinanciers d = etats.preparerExport({{"modele", "syscohada_normal"}, {"exercice", QString::number(annee())}});
+    EXPECT_EQ(d.societe.value("code"), "SOC9");
+    EXPECT_EQ(d.societe.value("numero_contribuable"), "CI-123");
+    EXPECT_TRUE(d.societe.contains("pays_nom"));
+    EXPECT_EQ(d.codeModele, "syscohada_normal");
+    EXPECT_EQ(d.libelleModele, "SYSCOHADA Normal");
+    EXPECT_EQ(d.codeDgi, "NO");
+    EXPECT_EQ(d.libelleColonneReference, "Code");
+    EXPECT_EQ(d.libelleExercice, "Exercice " + QString::number(annee()));
+    EXPECT_EQ(d.annee, QString::number(annee()));
+    EXPECT_EQ(d.dateDebut, j(1, 1));
+    EXPECT_EQ(d.dateFin, j(12, 31));
+    EXPECT_EQ(d.devise, ContexteDevises::instance().deviseAffichee().code);
+    EXPECT_DOUBLE_EQ(d.resultat, 500);
+    EXPECT_TRUE(d.equilibre);
+    EXPECT_DOUBLE_EQ(d.ecart, 0);
+    EXPECT_FALSE(d.libelleExercicePrecedent);
+    EXPECT_TRUE(d.comparatifs.isEmpty());
+    QStringList types;
+    for (const SectionEtatExport& s : d.sections)
+        types << s.type + ":" + s.titre;
+    EXPECT_EQ(types, (QStringList{"actif:Bilan - Actif", "passif:Bilan - Passif", "charges:Résultat - Charges",
+                                  "produits:Résultat - Produits", "tft:Flux de trésorerie",
+                                  "note:Note 1 - Règles et méthodes comptables", "note:Note 3A - Immobilisations brutes"}));
+    const SectionEtatExport& passif = d.sections[1];
+    ASSERT_EQ(passif.lignes.size(), 18);
+    EXPECT_EQ(passif.lignes[3], (LigneEtatExport{QString("CJ"), "Résultat net de l'exercice", 500, true}));
+    EXPECT_EQ(passif.lignes[6], (LigneEtatExport{QString("CP"), "TOTAL CAPITAUX PROPRES ET RESSOURCES ASSIMILÉES", 10500, true}));
+    EXPECT_EQ(passif.lignes[0], (LigneEtatExport{QString("CA"), "Capital", 10000, false}));
+    EXPECT_FALSE(d.sections[5].contenu.value_or("").isEmpty());
+    EXPECT_TRUE(d.sections[5].lignes.isEmpty());
+    EXPECT_EQ(d.sections[6].lignes.size(), 3);
+
+    // With a previous year, its lines come as comparatives.
+    const qint64 avant = creerExercice(annee() - 1);
+    ligne("530000", "debit", 50, QString::number(annee() - 1) + "-06-01", "Z1", "OD", avant);
+    ligne("101000", "credit", 50, QString::number(annee() - 1) + "-06-01", "Z1", "OD", avant);
+    const DossierEtatsFinanciers d2 = etats.preparerExport({});
+    EXPECT_EQ(d2.libelleExercicePrecedent, "Exercice " + QString::number(annee() - 1));
+    EXPECT_EQ(d2.comparatifs.keys(), (QStringList{"actif", "charges", "passif", "produits"}));
+    EXPECT_EQ(d2.comparatifs.value("passif").first(), (LigneEtatExport{QString("CA"), "Capital", 50, false}));
+}
+
+} // namespace
