@@ -58,13 +58,15 @@ QList<PaireIdLibelle> ServiceLocations::choixChauffeursDisponibles()
 
 QString ServiceLocations::genererNumeroLocation(ConnexionTransaction& cx)
 {
-    // On its first use of a day the counter continues after that day's leases.
-    cx.executer(QStringLiteral("INSERT INTO im_compteurs_locations (jour, dernier) SELECT CURDATE(), COUNT(*) FROM im_locations "
-                               "WHERE created_at >= CURDATE() AND created_at < CURDATE() + INTERVAL 1 DAY "
-                               "ON DUPLICATE KEY UPDATE dernier = dernier"));
-    const Ligne c = cx.executer(QStringLiteral("SELECT dernier, DATE_FORMAT(jour, '%Y%m%d') AS j FROM im_compteurs_locations "
-                                               "WHERE jour = CURDATE() FOR UPDATE"))
-                        .lignes.first();
+    const QString lire = QStringLiteral("SELECT dernier, DATE_FORMAT(jour, '%Y%m%d') AS j FROM im_compteurs_locations WHERE jour = "
+                                        "CURDATE() FOR UPDATE");
+    Lignes compteur = cx.executer(lire).lignes;
+    if (compteur.isEmpty()) {
+        // Written before the transaction by creerLocation; missing only when the day has just turned.
+        cx.executer(QStringLiteral("INSERT IGNORE INTO im_compteurs_locations (jour, dernier) VALUES (CURDATE(), 0)"));
+        compteur = cx.executer(lire).lignes;
+    }
+    const Ligne c = compteur.first();
     qint64 n = lireEntier(c[u"dernier"]) + 1;
     QString numero;
     for (;; ++n) {
@@ -146,6 +148,9 @@ QString ServiceLocations::creerLocation(const NouvelleLocation& n)
 
     const QString d = formaterDateIso(*debut);
     const QString f = fin100Ans(*debut, fin);
+    // The day's counter row exists before any transaction locks it: two
+    // transactions inserting it would deadlock on their shared locks.
+    base_.executer(QStringLiteral("INSERT IGNORE INTO im_compteurs_locations (jour, dernier) VALUES (CURDATE(), 0)"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         if (cx.executer(QStringLiteral("SELECT 1 FROM clients WHERE id = :i"), {{"i", *n.clientId}}).lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Client introuvable."));
