@@ -19,6 +19,8 @@
 #include "core/traduction.h"
 #include "kit/dialogue_alerte.h"
 #include "kit/style_application.h"
+#include "realestate/ecrans/ecran_biens_immo.h"
+#include "realestate/ecrans/ecrans_exploitation_immo.h"
 #include "settings/onglet_api_fne.h"
 #include "settings/onglet_devises.h"
 #include "settings/onglet_fichiers.h"
@@ -455,16 +457,18 @@ HubUtilisateurs::HubUtilisateurs(QWidget* parent) : PageOnglets(parent)
 
 HubBiensImmo::HubBiensImmo(QWidget* parent) : PageOnglets(parent)
 {
-    // EcranBiensImmo; EcranTarifsImmo.
-    construire(fixes("immo_biens", {QStringLiteral("Biens et chambres"), QStringLiteral("Tarifs")}), {false, false, {}});
+    construire({{QStringLiteral("Biens et chambres"), ecranSans<EcranBiens>()},
+                {QStringLiteral("Tarifs"), ecranSans<EcranTarifsImmo>()}},
+               {false, false, {}});
 }
 
 HubExploitationImmo::HubExploitationImmo(QWidget* parent) : PageOnglets(parent)
 {
-    // EcranChauffeurs; EcranDepensesImmo; EcranMaintenancesImmo; EcranVisitesImmo; EcranMarquesVehicule.
-    construire(fixes("immo_exploitation", {QStringLiteral("Chauffeurs"), QStringLiteral("Dépenses"),
-                                           QStringLiteral("Maintenance"), QStringLiteral("Visites"),
-                                           QStringLiteral("Marques")}),
+    construire({{QStringLiteral("Chauffeurs"), ecranSans<OngletChauffeurs>()},
+                {QStringLiteral("Dépenses"), ecranSans<OngletDepensesImmo>()},
+                {QStringLiteral("Maintenance"), ecranSans<OngletMaintenances>()},
+                {QStringLiteral("Visites"), ecranSans<OngletVisites>()},
+                {QStringLiteral("Marques"), ecranSans<OngletMarquesVehicule>()}},
                {false, false, {}});
 }
 

@@ -2,6 +2,7 @@
 
 #include "admin/ecran_sauvegardes.h"
 #include "core/base_donnees.h"
+#include "realestate/ecrans/ecran_locations.h"
 #include "shell/hubs_modules.h"
 #include "shell/page_en_preparation.h"
 
@@ -56,7 +57,7 @@ const QList<PageCatalogue>& lignes()
         {"immo_biens", "Immobilier — biens", "apartment", true, "immobilier.biens.view", creer<HubBiensImmo>},
         {"immo_reservations", "Immobilier — réservations", "event_available", true, "immobilier.reservations.view", nullptr},
         {"immo_factures", "Immobilier — factures", "receipt", true, "immobilier.factures.manage", nullptr},
-        {"immo_locations", "Immobilier — locations", "key", true, "immobilier.locations.view", nullptr},
+        {"immo_locations", "Immobilier — locations", "key", true, "immobilier.locations.view", creer<EcranLocations>},
         {"immo_proprietaires", "Immobilier — propriétaires", "real_estate_agent", true,
          "immobilier.proprietaires.view|immobilier.proprietaires.manage", nullptr},
         {"immo_exploitation", "Immobilier — exploitation", "build_circle", true,
