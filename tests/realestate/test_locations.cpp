@@ -234,12 +234,38 @@ TEST_F(LocationsTest, CoursesEntrePostes)
     });
     r.sort();
     EXPECT_EQ(r, (QStringList{"", "Ce bien n'est pas disponible (statut actuel : occupe)."}));
+    // A stay written on the property while the lease waits for its lock.
     const qint64 b2 = bien("Q2");
-    const QString resultat = refusApresEcritureConcurrente(
-        parametresBase(),
-        QStringLiteral("UPDATE im_biens SET updated_at = NOW() WHERE id = %1").arg(b2),
-        [&](BaseDonnees& b) { ServiceLocations(b).creerLocation(nouvelle(b2, c)); });
-    EXPECT_EQ(resultat, "");
+    {
+        BaseDonnees autre, poste;
+        autre.connecter(parametresBase());
+        poste.connecter(parametresBase());
+        QString resultat = "pas lancé";
+        std::optional<std::thread> t;
+        autre.transaction([&](ConnexionTransaction& cx) {
+            cx.executer("SELECT id FROM im_biens WHERE id = :b FOR UPDATE", {{"b", b2}});
+            cx.executer("INSERT INTO im_reservations (client_id, bien_id, date_arrivee_prevue, date_depart_prevue, statut) VALUES "
+                        "(:c, :b, '2025-02-01', '2025-02-05', 'en_attente')",
+                        {{"c", c}, {"b", b2}});
+            t.emplace([&] { resultat = refus([&] { ServiceLocations(poste).creerLocation(nouvelle(b2, c)); }); });
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        });
+        t->join();
+        EXPECT_EQ(resultat, "Ce bien est déjà loué ou réservé sur la période demandée.");
+    }
+    // One driver on two properties at once: one lease gets him.
+    const qint64 d = lireEntier(texte("SELECT id FROM im_chauffeurs LIMIT 1"));
+    const qint64 chauffeur = d ? d : inserer("INSERT INTO im_chauffeurs (nom, statut) VALUES ('Koné', 'disponible')");
+    const qint64 b3 = bien("Q3"), b4 = bien("Q4");
+    std::atomic<int> rang{0};
+    r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) {
+        NouvelleLocation n = nouvelle(rang++ == 0 ? b3 : b4, c);
+        n.chauffeurId = chauffeur;
+        ServiceLocations(b).creerLocation(n);
+        return QString();
+    });
+    r.sort();
+    EXPECT_EQ(r, (QStringList{"", "Ce chauffeur n'est pas disponible sur la période demandée."}));
 }
 
 TEST_F(LocationsTest, ListeEtExport)

@@ -152,9 +152,19 @@ QString ServiceLocations::creerLocation(const NouvelleLocation& n)
     // transactions inserting it would deadlock on their shared locks.
     base_.executer(QStringLiteral("INSERT IGNORE INTO im_compteurs_locations (jour, dernier) VALUES (CURDATE(), 0)"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        if (cx.executer(QStringLiteral("SELECT 1 FROM clients WHERE id = :i"), {{"i", *n.clientId}}).lignes.isEmpty())
+        // Only locking reads until the property and the driver are locked: the
+        // first plain read fixes the snapshot, which then holds what another
+        // workstation committed while this one waited for those locks.
+        if (cx.executer(QStringLiteral("SELECT 1 FROM clients WHERE id = :i LOCK IN SHARE MODE"), {{"i", *n.clientId}})
+                .lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Client introuvable."));
         const Lignes biens = cx.executer(QStringLiteral("SELECT * FROM im_biens WHERE id = :i FOR UPDATE"), {{"i", *n.bienId}}).lignes;
+        Lignes ch;
+        if (n.chauffeurId)
+            ch = cx.executer(QStringLiteral("SELECT statut, date_expiration_permis >= CURDATE() AS permis_ok, "
+                                            "date_expiration_permis IS NULL AS sans_permis FROM im_chauffeurs WHERE id = :i FOR UPDATE"),
+                             {{"i", *n.chauffeurId}})
+                     .lignes;
         if (biens.isEmpty())
             throw ErreurMetier(QStringLiteral("Bien introuvable."));
         const Ligne bien = biens.first();
@@ -170,17 +180,12 @@ QString ServiceLocations::creerLocation(const NouvelleLocation& n)
             || !cx.executer(QStringLiteral("SELECT 1 FROM im_reservations r LEFT JOIN im_chambres c ON c.id = r.chambre_id WHERE "
                                            "(r.bien_id = :b OR c.bien_id = :b) AND r.statut NOT IN ('annulee', 'no_show', "
                                            "'expiree', 'checkout') AND r.date_arrivee_prevue < :f AND r.date_depart_prevue > :d "
-                                           "LIMIT 1"),
+                                           "LIMIT 1 LOCK IN SHARE MODE"),
                             periode)
                     .lignes.isEmpty();
         if (occupe)
             throw ErreurMetier(QStringLiteral("Ce bien est déjà loué ou réservé sur la période demandée."));
         if (n.chauffeurId) {
-            const Lignes ch =
-                cx.executer(QStringLiteral("SELECT statut, date_expiration_permis >= CURDATE() AS permis_ok, "
-                                           "date_expiration_permis IS NULL AS sans_permis FROM im_chauffeurs WHERE id = :i FOR UPDATE"),
-                            {{"i", *n.chauffeurId}})
-                    .lignes;
             if (ch.isEmpty())
                 throw ErreurMetier(QStringLiteral("Chauffeur introuvable."));
             const QString statut = ch.first()[u"statut"];
