@@ -173,6 +173,12 @@ TEST_F(EcransImmoTest, TarifsEtOnglets)
     ASSERT_EQ(titres(t.get()).size(), 1);
     EXPECT_TRUE(titres(t.get()).first().startsWith("Nuit — "));
     EXPECT_TRUE(t->findChild<QPushButton*>("nouveauTarif")->isEnabled());
+    // The form reads "NON " as inactive and "12 500,50" as 12500.5.
+    const int n = t->chargementsTermines();
+    remplirFormulaire({{"type", "semaine"}, {"montant", "12 500,50"}, {"actif", "NON "}});
+    t->ouvrirFormulaireTarif(std::nullopt);
+    ASSERT_TRUE(attendreRecharge(*t, n));
+    EXPECT_EQ(texte("SELECT CONCAT(montant, '|', actif) FROM im_tarifs WHERE type_tarif = 'semaine'"), "12500.50|0");
 
     // Each operations tab enables its buttons by its own right.
     connecterAvec({"immobilier.chauffeurs.manage"});
