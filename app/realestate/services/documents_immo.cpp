@@ -123,6 +123,7 @@ QString ServiceDocumentsImmo::supprimerDocument(qint64 id, const RappelDroit& dr
 
 QString ServiceDocumentsImmo::signerContratLocation(qint64 locationId, const QString& signature, qint64 userId)
 {
+    exigerDroit(cibleDocument(QStringLiteral("location")).droit);
     if (base_.requete(QStringLiteral("SELECT id FROM im_contrats WHERE location_id = :l"), {{"l", locationId}}).isEmpty())
         throw ErreurMetier(QStringLiteral("Aucun contrat généré pour cette location."));
     // The file stays when the transaction fails.

@@ -35,6 +35,7 @@ public:
     QString ajouterDocument(const QString& cle, qint64 id, const QString& source, const std::optional<QString>& libelle,
                             const RappelDroit& droit, const QString& type, qint64 userId);
     QString supprimerDocument(qint64 id, const RappelDroit& droit);
+    // Needs the lease kind's right (immobilier.locations.manage).
     QString signerContratLocation(qint64 locationId, const QString& signature, qint64 userId);
 
     const ServiceDocuments& fichiers() const { return fichiers_; }
