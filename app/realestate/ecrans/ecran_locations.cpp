@@ -80,7 +80,7 @@ void EcranLocations::charger()
             Q_EMIT charge();
         },
         [this](std::exception_ptr e) {
-            erreur_ = traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e);
+            erreur_ = QStringLiteral("Lecture impossible : ") + texteBrutErreur(e);
             chargement_ = false;
             texteErreur_->setText(*erreur_);
             pile_->setCurrentIndex(1);
