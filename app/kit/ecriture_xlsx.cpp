@@ -187,5 +187,5 @@ QByteArray ecrireXlsx(const QString& nomFeuille, const QStringList& entetes, con
 
 void ecrireXlsxTableau(const TableauExport& tableau, QIODevice& sortie)
 {
-    ecrireXlsx(tableau.titre, tableau.entetes, tableau.lignes, sortie);
+    ecrireXlsx(tableau.nomFeuille.isEmpty() ? tableau.titre : tableau.nomFeuille, tableau.entetes, tableau.lignes, sortie);
 }

@@ -104,6 +104,14 @@ QString formaterDateFr(const std::optional<QString>& date, bool avecHeure)
     return date ? formaterDateFr(*date, avecHeure) : QString();
 }
 
+QString formaterDateJjMmAaaa(const QString& date)
+{
+    const QStringList parties = date.split(u'-');
+    if (parties.size() != 3)
+        return date;
+    return parties[2] + u'/' + parties[1] + u'/' + parties[0];
+}
+
 namespace {
 
 // Marks that reorder what is shown (a name "facture\u202Efdp.exe" shows as

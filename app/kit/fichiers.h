@@ -25,6 +25,9 @@ std::optional<QString> fichierImageLocal(const QString& relatif, const QString& 
 // fewer than 10 characters give "". Positions are taken as they stand.
 QString formaterDateFr(const QString& date, bool avecHeure = false);
 QString formaterDateFr(const std::optional<QString>& date, bool avecHeure = false);
+// "AAAA-MM-JJ" gives "JJ/MM/AAAA"; a text that does not split on "-" into
+// exactly three parts comes back unchanged.
+QString formaterDateJjMmAaaa(const QString& date);
 
 // A file name built from database values, safe on Windows: no separator,
 // reserved character, control or bidirectional control character, trailing

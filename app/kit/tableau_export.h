@@ -15,6 +15,7 @@ struct TableauExport {
     QString sousTitre;  // empty: no second line
     QStringList entetes;
     QList<QVariantList> lignes;
+    QString nomFeuille{}; // XLSX sheet; empty: the title
 };
 
 // In the order of the toolbar menu.

@@ -42,6 +42,8 @@
 #include "projects/ecrans_budgets.h"
 #include "projects/ecrans_centres_couts.h"
 #include "projects/ecrans_objectifs.h"
+#include "realestate/ecrans/ecran_biens_immo.h"
+#include "realestate/ecrans/ecrans_exploitation_immo.h"
 #include "settings/onglet_api_fne.h"
 #include "settings/onglet_devises.h"
 #include "settings/onglet_fichiers.h"
@@ -491,16 +493,18 @@ HubUtilisateurs::HubUtilisateurs(QWidget* parent) : PageOnglets(parent)
 
 HubBiensImmo::HubBiensImmo(QWidget* parent) : PageOnglets(parent)
 {
-    // EcranBiensImmo; EcranTarifsImmo.
-    construire(fixes("immo_biens", {QStringLiteral("Biens et chambres"), QStringLiteral("Tarifs")}), {false, false, {}});
+    construire({{QStringLiteral("Biens et chambres"), ecranSans<EcranBiens>()},
+                {QStringLiteral("Tarifs"), ecranSans<EcranTarifsImmo>()}},
+               {false, false, {}});
 }
 
 HubExploitationImmo::HubExploitationImmo(QWidget* parent) : PageOnglets(parent)
 {
-    // EcranChauffeurs; EcranDepensesImmo; EcranMaintenancesImmo; EcranVisitesImmo; EcranMarquesVehicule.
-    construire(fixes("immo_exploitation", {QStringLiteral("Chauffeurs"), QStringLiteral("Dépenses"),
-                                           QStringLiteral("Maintenance"), QStringLiteral("Visites"),
-                                           QStringLiteral("Marques")}),
+    construire({{QStringLiteral("Chauffeurs"), ecranSans<OngletChauffeurs>()},
+                {QStringLiteral("Dépenses"), ecranSans<OngletDepensesImmo>()},
+                {QStringLiteral("Maintenance"), ecranSans<OngletMaintenances>()},
+                {QStringLiteral("Visites"), ecranSans<OngletVisites>()},
+                {QStringLiteral("Marques"), ecranSans<OngletMarquesVehicule>()}},
                {false, false, {}});
 }
 

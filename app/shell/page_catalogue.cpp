@@ -7,6 +7,7 @@
 #include "catalogue/ecrans/ecran_promotions.h"
 #include "core/base_donnees.h"
 #include "hr/ecrans/ecran_recrutement.h"
+#include "realestate/ecrans/ecran_locations.h"
 #include "shell/hubs_modules.h"
 #include "shell/page_en_preparation.h"
 #include "till/ecran_versements.h"
@@ -63,7 +64,7 @@ const QList<PageCatalogue>& lignes()
         {"immo_biens", "Immobilier — biens", "apartment", true, "immobilier.biens.view", creer<HubBiensImmo>},
         {"immo_reservations", "Immobilier — réservations", "event_available", true, "immobilier.reservations.view", nullptr},
         {"immo_factures", "Immobilier — factures", "receipt", true, "immobilier.factures.manage", nullptr},
-        {"immo_locations", "Immobilier — locations", "key", true, "immobilier.locations.view", nullptr},
+        {"immo_locations", "Immobilier — locations", "key", true, "immobilier.locations.view", creer<EcranLocations>},
         {"immo_proprietaires", "Immobilier — propriétaires", "real_estate_agent", true,
          "immobilier.proprietaires.view|immobilier.proprietaires.manage", nullptr},
         {"immo_exploitation", "Immobilier — exploitation", "build_circle", true,

@@ -55,6 +55,14 @@ TEST(FormaterDateFr, Positions)
     EXPECT_EQ(formaterDateFr(u8("abcdefghij")), u8("ij/fg/abcd"));
 }
 
+TEST(FormaterDateJjMmAaaa, TroisPartiesSinonInchange)
+{
+    EXPECT_EQ(formaterDateJjMmAaaa(u8("2025-03-10")), u8("10/03/2025"));
+    EXPECT_EQ(formaterDateJjMmAaaa(u8("2025-03")), u8("2025-03"));
+    EXPECT_EQ(formaterDateJjMmAaaa(u8("2025-03-10-1")), u8("2025-03-10-1"));
+    EXPECT_EQ(formaterDateJjMmAaaa(QString()), QString());
+}
+
 TEST(CheminSousDossier, RefuseCeQuiSortDuDossier)
 {
     QTemporaryDir racine;

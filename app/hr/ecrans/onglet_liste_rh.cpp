@@ -93,17 +93,6 @@ QString aujourdhui()
     return dateDuJourIso();
 }
 
-ChampFormulaire champTexte(const QString& cle, const QString& libelle, const std::optional<QString>& initial, bool requis, int lignes)
-{
-    ChampFormulaire c;
-    c.cle = cle;
-    c.libelle = libelle;
-    c.initial = initial;
-    c.lignes = lignes;
-    c.requis = requis;
-    return c;
-}
-
 ChampFormulaire champChoix(const QString& cle, const QString& libelle, const QList<PaireIdLibelle>& options,
                            std::optional<qint64> initial, bool requis)
 {

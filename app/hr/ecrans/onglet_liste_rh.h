@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/champs_formulaire.h"
 #include "core/async.h"
 #include "core/formulaire.h"
 #include "settings/onglet_parametres.h"
@@ -69,9 +70,6 @@ QString texteChamp(const ValeursFormulaire& v, const QString& cle);
 std::optional<qint64> idChamp(const ValeursFormulaire& v, const QString& cle);
 // Today, AAAA-MM-JJ.
 QString aujourdhui();
-// A required field's label gets " *" from the form itself.
-ChampFormulaire champTexte(const QString& cle, const QString& libelle, const std::optional<QString>& initial = std::nullopt,
-                           bool requis = false, int lignes = 1);
 ChampFormulaire champChoix(const QString& cle, const QString& libelle, const QList<PaireIdLibelle>& options,
                            std::optional<qint64> initial, bool requis = false);
 // Yes/no answers typed in a text field, read trimmed and in lower case.

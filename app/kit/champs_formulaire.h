@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/formulaire.h"
+
+// A text field of the form dialog; a required field's label gets " *" from the form itself.
+inline ChampFormulaire champTexte(const QString& cle, const QString& libelle, const std::optional<QString>& initial = std::nullopt,
+                                  bool requis = false, int lignes = 1)
+{
+    ChampFormulaire c;
+    c.cle = cle;
+    c.libelle = libelle;
+    c.initial = initial;
+    c.lignes = lignes;
+    c.requis = requis;
+    return c;
+}

@@ -1,0 +1,197 @@
+#include "realestate/ecrans/ecran_locations.h"
+
+#include "core/contexte_devises.h"
+#include "core/etat_session.h"
+#include "core/executer_action.h"
+#include "core/traduction.h"
+#include "kit/barre_filtre.h"
+#include "kit/filtre_lignes.h"
+#include "kit/icones_kit.h"
+#include "kit/pages_etat.h"
+#include "realestate/ecrans/outils_ecrans_immo.h"
+#include "realestate/services/statuts_immo.h"
+#include "settings/onglet_parametres.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+const QStringList titresFiltre{"Numero_contrat", "Statut", "Client", "Bien"};
+
+} // namespace
+
+EcranLocations::EcranLocations(QWidget* parent, BaseDonnees& base) : QWidget(parent), service_(base)
+{
+    pile_ = new QStackedLayout(this);
+    pile_->addWidget(creerPageAttente(this));
+    texteErreur_ = creerTexteErreurCentre(this, QStringLiteral("erreurLocations"));
+    pile_->addWidget(texteErreur_);
+
+    auto* page = new QWidget(this);
+    auto* colonne = colonnePage(page, 12);
+    choixStatut_ = new QComboBox(page);
+    choixStatut_->setObjectName(QStringLiteral("filtreStatut"));
+    choixStatut_->addItem(traduire(QStringLiteral("Tous")), QString());
+    for (const auto& [v, l] : statutsLocation())
+        choixStatut_->addItem(traduire(l), v);
+    connect(choixStatut_, &QComboBox::activated, this, [this](int i) {
+        const QString v = choixStatut_->itemData(i).toString();
+        definirFiltreStatut(v.isEmpty() ? std::nullopt : std::optional<QString>(v));
+    });
+    auto* excel = bouton(QStringLiteral("Excel"), RoleBouton::Contour, [this] { exporter(); }, iconeKit(IconeKit::Telecharger));
+    excel->setObjectName(QStringLiteral("excel"));
+    auto* nouvelle = bouton(QStringLiteral("Nouvelle location"), RoleBouton::Plein, [this] { ouvrirNouvelleLocation(); },
+                            iconeKit(IconeKit::Ajouter, paletteCorvelle().surPrimaire));
+    nouvelle->setObjectName(QStringLiteral("nouvelleLocation"));
+    nouvelle->setEnabled(aLeDroitCourant(QStringLiteral("immobilier.locations.manage")));
+    auto* outils = new QHBoxLayout();
+    outils->addWidget(new QLabel(traduire(QStringLiteral("Statut")), page));
+    outils->addWidget(choixStatut_);
+    outils->addStretch();
+    outils->addWidget(excel);
+    outils->addWidget(nouvelle);
+    colonne->addLayout(outils);
+    filtre_ = new BarreFiltre(QStringLiteral("Filtrer… ex. tarvel  statut:actif  >1000  -annule"), page);
+    connect(filtre_, &BarreFiltre::changement, this, [this] { afficherListe(); });
+    colonne->addWidget(filtre_);
+    auto* hote = new QWidget(page);
+    zoneListe_ = new QVBoxLayout(hote);
+    zoneListe_->setContentsMargins(0, 0, 0, 0);
+    colonne->addWidget(hote, 1);
+    pile_->addWidget(page);
+    charger();
+}
+
+void EcranLocations::charger()
+{
+    executerAsync(
+        this, [s = service_, statut = statut_]() mutable { return s.listerLocations(statut); },
+        [this](const Lignes& l) {
+            lignes_ = l;
+            erreur_.reset();
+            chargement_ = false;
+            afficherListe();
+            pile_->setCurrentIndex(2);
+            Q_EMIT charge();
+        },
+        [this](std::exception_ptr e) {
+            erreur_ = QStringLiteral("Lecture impossible : ") + texteBrutErreur(e);
+            chargement_ = false;
+            texteErreur_->setText(*erreur_);
+            pile_->setCurrentIndex(1);
+            Q_EMIT charge();
+        });
+}
+
+void EcranLocations::definirFiltreStatut(const std::optional<QString>& statut)
+{
+    statut_ = statut;
+    choixStatut_->setCurrentIndex(qMax(0, choixStatut_->findData(statut.value_or(QString()))));
+    charger();
+}
+
+QStringList EcranLocations::cellulesFiltre(const Ligne& l)
+{
+    QStringList c{l[u"numero_contrat"], l[u"statut"], l[u"cnom"], l[u"bnom"]};
+    for (int i = 0; i < l.taille(); ++i)
+        c << l.valeurA(i).value_or(QString());
+    return c;
+}
+
+Lignes EcranLocations::lignesFiltrees() const
+{
+    return filtrerLignes(titresFiltre, [](const Ligne& l) { return cellulesFiltre(l); }, filtre_->texte(), lignes_);
+}
+
+void EcranLocations::afficherListe()
+{
+    while (QLayoutItem* item = zoneListe_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const Lignes lignes = lignesFiltrees();
+    filtre_->definirCompteurs(int(lignes.size()), int(lignes_.size()));
+    zoneListe_->addWidget(carteListe(int(lignes.size()),
+                                     [lignes](int i) -> QWidget* {
+                                         const Ligne& l = lignes.at(i);
+                                         const QString fin = l.estNul(u"date_fin") ? traduire(QStringLiteral("durée indéterminée"))
+                                                                                   : l[u"date_fin"];
+                                         auto* montant = new QLabel(
+                                             formaterMontant(lireDecimal(l[u"loyer_mensuel"]) + lireDecimal(l[u"charges_mensuelles"])));
+                                         QFont f = montant->font();
+                                         f.setBold(true);
+                                         montant->setFont(f);
+                                         return ligneReglage(nullptr,
+                                                             l[u"numero_contrat"] + QStringLiteral(" — ") + l[u"cnom"]
+                                                                 + QStringLiteral(" — ") + l[u"bnom"],
+                                                             l[u"date_debut"] + QStringLiteral(" → ") + fin + QStringLiteral(" • ")
+                                                                 + traduire(libelleValeur(statutsLocation(), l[u"statut"])),
+                                                             {montant});
+                                     },
+                                     traduire(QStringLiteral("Aucune location.")), 50),
+                          1);
+}
+
+void EcranLocations::exporter()
+{
+    const MessagerToast messager = MessagerToast::depuisContexte(this);
+    executerAsync(
+        this, [s = service_, statut = statut_]() mutable { return s.exporterLocations(statut); },
+        [messager](const QString& chemin) { messager.afficher({QStringLiteral("Export enregistré : ") + chemin, {}, 8000}); },
+        [messager](std::exception_ptr e) {
+            bool metier = false;
+            const QString texte = texteBrutErreur(e, &metier);
+            messager.afficher({metier ? texte : QStringLiteral("Export impossible : ") + texte, messager.couleurErreur()});
+        });
+}
+
+void EcranLocations::ouvrirNouvelleLocation()
+{
+    struct Listes {
+        QList<PaireIdLibelle> clients, biens, chauffeurs;
+    };
+    lirePuis(
+        this,
+        [s = service_]() mutable { return Listes{s.choixClients(), s.choixBiensDisponibles(), s.choixChauffeursDisponibles()}; },
+        [this](const Listes& l) {
+            const auto r = ouvrirFormulaire(
+                this, QStringLiteral("Nouvelle location"),
+                {champChoix("client", "Client", versOptions(l.clients), {}, true),
+                 champChoix("bien", "Bien (disponible)", versOptions(l.biens), {}, true),
+                 champChoix("chauffeur", "Chauffeur (disponible)", versOptions(l.chauffeurs)),
+                 champTexte("debut", "Début (AAAA-MM-JJ)", QString(), true),
+                 champTexte("fin", "Fin (AAAA-MM-JJ, vide = durée indéterminée)", QString()),
+                 champTexte("loyer", "Loyer mensuel", QString(), true), champTexte("charges", "Charges mensuelles", QStringLiteral("0")),
+                 champTexte("depot", "Dépôt de garantie", QStringLiteral("0")),
+                 champTexte("jour", "Jour d'échéance (1 à 28)", QStringLiteral("1"), true),
+                 champTexte("renouv", "Renouvellement automatique (oui / non)", QStringLiteral("non"))});
+            if (!r)
+                return;
+            auto montant = [&](const char* cle) {
+                const QString t = valeurTexte(*r, cle);
+                return t.trimmed().isEmpty() ? 0.0 : lireDecimalSaisi(t);
+            };
+            NouvelleLocation n;
+            n.clientId = valeurId(*r, "client");
+            n.bienId = valeurId(*r, "bien");
+            n.chauffeurId = valeurId(*r, "chauffeur");
+            n.dateDebut = valeurTexte(*r, "debut").trimmed();
+            n.dateFin = r->value("fin");
+            n.loyer = lireDecimalSaisi(valeurTexte(*r, "loyer"));
+            n.charges = montant("charges");
+            n.depot = montant("depot");
+            n.jourEcheance = entierOuNull(valeurTexte(*r, "jour").trimmed()).value_or(0);
+            n.renouvellementAuto = valeurTexte(*r, "renouv").trimmed().toLower() == QLatin1String("oui");
+            executerAction(
+                this,
+                [s = service_, n]() mutable {
+                    return QStringLiteral("Location %1 créée, échéancier et contrat générés.").arg(s.creerLocation(n));
+                },
+                [this](bool) { charger(); });
+        });
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+// Small pieces shared by the real-estate screens.
+
+#include "kit/champs_formulaire.h"
+#include "core/async.h"
+#include "core/erreur_metier.h"
+#include "core/formulaire.h"
+#include "core/gestionnaire_toast.h"
+#include "core/lecture_valeurs.h"
+
+#include <QStringList>
+#include <functional>
+
+// Reads on a worker thread (pick lists before a form), then `suite` on the UI
+// thread; a failure is shown as an error toast.
+template <class Lire, class Suite> void lirePuis(QWidget* ecran, Lire lire, Suite suite)
+{
+    const MessagerToast messager = MessagerToast::depuisContexte(ecran);
+    executerAsync(ecran, std::move(lire), std::move(suite), [messager](std::exception_ptr e) {
+        messager.afficher({texteErreur(e), messager.couleurErreur()});
+    });
+}
+
+// The options of a drop-down, with the row's current choice added when the
+// list does not offer it (so an edit never clears it).
+QList<OptionChoix> optionsAvecCourant(const QList<PaireIdLibelle>& paires, const std::optional<QString>& idCourant,
+                                      const QString& libelleCourant);
+
+// Subtitle parts: the empty ones dropped, the others joined by " • ".
+QString joindreParties(const QStringList& parties);
+
+ChampFormulaire champChoix(const QString& cle, const QString& libelle, const QList<OptionChoix>& options,
+                           const std::optional<QString>& initial = {}, bool requis = false);
+
+inline QString valeurTexte(const ValeursFormulaire& v, const QString& cle)
+{
+    return v.value(cle).value_or(QString());
+}
+inline std::optional<qint64> valeurId(const ValeursFormulaire& v, const QString& cle)
+{
+    return entierOuNull(v.value(cle));
+}

@@ -1,0 +1,367 @@
+-- Real estate: property register, operations registers, leases.
+CREATE TABLE `im_types_bien` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `code` VARCHAR(50) NOT NULL,
+  `libelle` VARCHAR(120) NOT NULL,
+  `actif` TINYINT(1) NOT NULL DEFAULT 1,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `im_types_bien_code_unique` (`code`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_categories_bien` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `libelle` VARCHAR(120) NOT NULL,
+  `actif` TINYINT(1) NOT NULL DEFAULT 1,
+  PRIMARY KEY (`id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_villes` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `pays_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `code` VARCHAR(20) NOT NULL,
+  `libelle` VARCHAR(120) NOT NULL,
+  `actif` TINYINT(1) NOT NULL DEFAULT 1,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `im_villes_libelle_index` (`libelle`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- A vehicle also owns one row (type 'vehicule').
+CREATE TABLE `im_biens` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `code` VARCHAR(100) NOT NULL,
+  `nom` VARCHAR(255) NOT NULL,
+  `type_bien_id` BIGINT UNSIGNED NOT NULL,
+  `categorie_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `adresse` TEXT NULL DEFAULT NULL,
+  `ville_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `pays_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `nombre_pieces` INT NULL DEFAULT NULL,
+  `surface_m2` DECIMAL(12,2) NULL DEFAULT NULL,
+  `etage` VARCHAR(20) NULL DEFAULT NULL,
+  `description` TEXT NULL DEFAULT NULL,
+  `statut` VARCHAR(30) NOT NULL DEFAULT 'disponible',
+  `proprietaire_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `actif` TINYINT(1) NOT NULL DEFAULT 1,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `im_biens_code_unique` (`code`),
+  KEY `im_biens_nom_index` (`nom`),
+  KEY `im_biens_statut_index` (`statut`),
+  KEY `im_biens_proprietaire_id_index` (`proprietaire_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_chambres` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `bien_id` BIGINT UNSIGNED NOT NULL,
+  `categorie_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `numero` VARCHAR(50) NOT NULL,
+  `etage` VARCHAR(20) NULL DEFAULT NULL,
+  `capacite` INT NOT NULL DEFAULT 1,
+  `prix_defaut` DECIMAL(18,2) NULL DEFAULT NULL,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'libre',
+  `actif` TINYINT(1) NOT NULL DEFAULT 1,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `im_chambres_bien_id_numero_index` (`bien_id`, `numero`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_tarifs` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `bien_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `chambre_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `categorie_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `type_tarif` VARCHAR(20) NOT NULL,
+  `libelle` VARCHAR(255) NULL DEFAULT NULL,
+  `montant` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `unites_incluses` INT NOT NULL DEFAULT 1,
+  `categorie_client` VARCHAR(100) NULL DEFAULT NULL,
+  `priorite` INT NOT NULL DEFAULT 0,
+  `date_debut` DATE NULL DEFAULT NULL,
+  `date_fin` DATE NULL DEFAULT NULL,
+  `actif` TINYINT(1) NOT NULL DEFAULT 1,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `im_tarifs_bien_id_index` (`bien_id`),
+  KEY `im_tarifs_chambre_id_index` (`chambre_id`),
+  KEY `im_tarifs_categorie_id_index` (`categorie_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_documents` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `documentable_type` VARCHAR(100) NOT NULL,
+  `documentable_id` BIGINT UNSIGNED NOT NULL,
+  `type` VARCHAR(30) NOT NULL,
+  `libelle` VARCHAR(255) NULL DEFAULT NULL,
+  `chemin_fichier` VARCHAR(500) NOT NULL,
+  `version` INT NOT NULL DEFAULT 1,
+  `depose_par_id` BIGINT UNSIGNED NOT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `im_documents_cible_index` (`documentable_type`, `documentable_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_chauffeurs` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `nom` VARCHAR(100) NOT NULL,
+  `prenom` VARCHAR(100) NULL DEFAULT NULL,
+  `telephone` VARCHAR(30) NULL DEFAULT NULL,
+  `email` VARCHAR(255) NULL DEFAULT NULL,
+  `date_naissance` DATE NULL DEFAULT NULL,
+  `type_piece_identite` VARCHAR(20) NULL DEFAULT NULL,
+  `numero_piece_identite` VARCHAR(100) NULL DEFAULT NULL,
+  `numero_permis` VARCHAR(100) NULL DEFAULT NULL,
+  `date_expiration_permis` DATE NULL DEFAULT NULL,
+  `adresse` TEXT NULL DEFAULT NULL,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'disponible',
+  `employe_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `notes` TEXT NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `im_chauffeurs_nom_index` (`nom`),
+  KEY `im_chauffeurs_statut_index` (`statut`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_depenses` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `bien_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `categorie` VARCHAR(30) NOT NULL,
+  `montant` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `date_depense` DATE NOT NULL,
+  `description` TEXT NULL DEFAULT NULL,
+  `mode_paiement` VARCHAR(20) NULL DEFAULT NULL,
+  `guichet_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `coffre_fort_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `cree_par_id` BIGINT UNSIGNED NOT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `im_depenses_date_depense_index` (`date_depense`, `id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_techniciens` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `nom` VARCHAR(150) NOT NULL,
+  `telephone` VARCHAR(30) NULL DEFAULT NULL,
+  `specialite` VARCHAR(120) NULL DEFAULT NULL,
+  `actif` TINYINT(1) NOT NULL DEFAULT 1,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_maintenances` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `bien_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `chambre_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `titre` VARCHAR(255) NOT NULL,
+  `description` TEXT NULL DEFAULT NULL,
+  `priorite` VARCHAR(20) NOT NULL DEFAULT 'normale',
+  `technicien_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'demande',
+  `date_demande` DATETIME NULL DEFAULT NULL,
+  `date_planifiee` DATETIME NULL DEFAULT NULL,
+  `date_intervention` DATETIME NULL DEFAULT NULL,
+  `cout` DECIMAL(18,2) NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `im_maintenances_statut_index` (`statut`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_visites` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `bien_id` BIGINT UNSIGNED NOT NULL,
+  `client_id` BIGINT UNSIGNED NOT NULL,
+  `agent_id` BIGINT UNSIGNED NOT NULL,
+  `objectif` VARCHAR(20) NOT NULL,
+  `date_visite` DATETIME NOT NULL,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'planifiee',
+  `resultat` VARCHAR(500) NULL DEFAULT NULL,
+  `commentaires` VARCHAR(500) NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `im_visites_bien_id_index` (`bien_id`),
+  KEY `im_visites_date_visite_index` (`date_visite`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_marques_vehicule` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `libelle` VARCHAR(100) NOT NULL,
+  `actif` TINYINT(1) NOT NULL DEFAULT 1,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `im_marques_vehicule_libelle_unique` (`libelle`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_locations` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `numero_contrat` VARCHAR(30) NOT NULL,
+  `client_id` BIGINT UNSIGNED NOT NULL,
+  `bien_id` BIGINT UNSIGNED NOT NULL,
+  `chauffeur_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `date_debut` DATE NOT NULL,
+  `date_fin` DATE NULL DEFAULT NULL,
+  `loyer_mensuel` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `charges_mensuelles` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `depot_garantie_montant` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `jour_echeance` TINYINT UNSIGNED NOT NULL DEFAULT 1,
+  `renouvellement_auto` TINYINT(1) NOT NULL DEFAULT 0,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'actif',
+  `date_resiliation` DATE NULL DEFAULT NULL,
+  `motif_resiliation` TEXT NULL DEFAULT NULL,
+  `depot_garantie_restitue` DECIMAL(18,2) NULL DEFAULT NULL,
+  `depot_garantie_retenue_motif` TEXT NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `im_locations_numero_contrat_unique` (`numero_contrat`),
+  KEY `im_locations_bien_id_statut_index` (`bien_id`, `statut`),
+  KEY `im_locations_chauffeur_id_index` (`chauffeur_id`),
+  KEY `im_locations_client_id_index` (`client_id`),
+  KEY `im_locations_statut_index` (`statut`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- One row per day: the last lease number drawn that day.
+CREATE TABLE `im_compteurs_locations` (
+  `jour` DATE NOT NULL,
+  `dernier` INT UNSIGNED NOT NULL DEFAULT 0,
+  PRIMARY KEY (`jour`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_echeances_loyer` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `location_id` BIGINT UNSIGNED NOT NULL,
+  `numero_echeance` INT NOT NULL,
+  `date_echeance` DATE NOT NULL,
+  `montant` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `montant_paye` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'a_venir',
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `im_echeances_loyer_location_id_index` (`location_id`, `numero_echeance`),
+  KEY `im_echeances_loyer_statut_date_index` (`statut`, `date_echeance`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_contrats` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `location_id` BIGINT UNSIGNED NOT NULL,
+  `reference` VARCHAR(40) NOT NULL,
+  `clauses` LONGTEXT NULL DEFAULT NULL,
+  `statut_signature` VARCHAR(20) NOT NULL DEFAULT 'genere',
+  `signe_le` DATETIME NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `im_contrats_location_id_unique` (`location_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Stays, vehicles, sales and inventories: the columns the register probes.
+CREATE TABLE `im_reservations` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `numero` VARCHAR(40) NULL DEFAULT NULL,
+  `client_id` BIGINT UNSIGNED NOT NULL,
+  `bien_id` BIGINT UNSIGNED NOT NULL,
+  `chambre_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `chauffeur_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `code_promo_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `canal` VARCHAR(30) NULL DEFAULT NULL,
+  `nombre_personnes` INT NOT NULL DEFAULT 1,
+  `date_arrivee_prevue` DATETIME NOT NULL,
+  `date_depart_prevue` DATETIME NOT NULL,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'en_attente',
+  `montant_sejour` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `montant_services` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `montant_total` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `depot_garantie_montant` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `depot_garantie_restitue` DECIMAL(18,2) NULL DEFAULT NULL,
+  `date_checkin_reel` DATETIME NULL DEFAULT NULL,
+  `date_checkout_reel` DATETIME NULL DEFAULT NULL,
+  `motif_annulation` TEXT NULL DEFAULT NULL,
+  `notes` TEXT NULL DEFAULT NULL,
+  `cree_par_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `im_reservations_bien_id_index` (`bien_id`, `statut`),
+  KEY `im_reservations_chambre_id_index` (`chambre_id`),
+  KEY `im_reservations_chauffeur_id_index` (`chauffeur_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_vehicules` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `bien_id` BIGINT UNSIGNED NOT NULL,
+  `chauffeur_attitre_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `immatriculation` VARCHAR(50) NOT NULL,
+  `marque` VARCHAR(100) NOT NULL,
+  `modele` VARCHAR(100) NULL DEFAULT NULL,
+  `annee` INT NULL DEFAULT NULL,
+  `couleur` VARCHAR(50) NULL DEFAULT NULL,
+  `numero_chassis` VARCHAR(100) NULL DEFAULT NULL,
+  `kilometrage` INT NOT NULL DEFAULT 0,
+  `carburant` VARCHAR(20) NULL DEFAULT NULL,
+  `transmission` VARCHAR(20) NULL DEFAULT NULL,
+  `nombre_places` INT NULL DEFAULT NULL,
+  `prix_vente_suggere` DECIMAL(18,2) NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `im_vehicules_bien_id_index` (`bien_id`),
+  KEY `im_vehicules_marque_index` (`marque`),
+  KEY `im_vehicules_chauffeur_attitre_id_index` (`chauffeur_attitre_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_ventes_biens` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `bien_id` BIGINT UNSIGNED NOT NULL,
+  `client_id` BIGINT UNSIGNED NOT NULL,
+  `prix_vente` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `date_vente` DATE NOT NULL,
+  `mode_paiement` VARCHAR(20) NOT NULL,
+  `statut` VARCHAR(30) NOT NULL,
+  `notes` TEXT NULL DEFAULT NULL,
+  `cree_par_id` BIGINT UNSIGNED NOT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `im_ventes_biens_bien_id_index` (`bien_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_etats_des_lieux` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `location_id` BIGINT UNSIGNED NOT NULL,
+  `type` VARCHAR(20) NOT NULL,
+  `date_etat` DATE NOT NULL,
+  `statut` VARCHAR(20) NOT NULL,
+  `notes_generales` VARCHAR(2000) NULL DEFAULT NULL,
+  `cree_par_id` BIGINT UNSIGNED NOT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `im_etats_des_lieux_location_id_index` (`location_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_incidents_vehicule` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `vehicule_id` BIGINT UNSIGNED NOT NULL,
+  `chauffeur_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `date_incident` DATETIME NOT NULL,
+  `lieu` VARCHAR(150) NULL DEFAULT NULL,
+  `description` TEXT NOT NULL,
+  `dommages` TEXT NULL DEFAULT NULL,
+  `cout_reparation` DECIMAL(18,2) NULL DEFAULT NULL,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'declare',
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `im_incidents_vehicule_vehicule_id_index` (`vehicule_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

@@ -1,0 +1,100 @@
+#include "realestate/services/statuts_immo.h"
+
+const TableValeurs& statutsBien()
+{
+    static const TableValeurs t{{"disponible", "Disponible"}, {"occupe", "Occupé"}, {"maintenance", "Maintenance"},
+                                {"hors_service", "Hors service"}, {"vendu", "Vendu"}};
+    return t;
+}
+
+const TableValeurs& statutsChambre()
+{
+    static const TableValeurs t{{"libre", "Libre"},         {"occupee", "Occupée"},         {"reservee", "Réservée"},
+                                {"nettoyage", "Nettoyage"}, {"maintenance", "Maintenance"}, {"hors_service", "Hors service"}};
+    return t;
+}
+
+const TableValeurs& typesTarif()
+{
+    static const TableValeurs t{{"heure", "Heure"},   {"jour", "Jour"},          {"nuit", "Nuit"},
+                                {"semaine", "Semaine"}, {"mois", "Mois"},         {"saison", "Saison"},
+                                {"weekend", "Week-end"}, {"jour_ferie", "Jour férié"}, {"entreprise", "Entreprise"},
+                                {"agence", "Agence"},   {"vip", "VIP"}};
+    return t;
+}
+
+const TableValeurs& statutsChauffeur()
+{
+    static const TableValeurs t{{"disponible", "Disponible"}, {"en_mission", "En mission"},
+                                {"indisponible", "Indisponible"}, {"inactif", "Inactif"}};
+    return t;
+}
+
+const TableValeurs& statutsMaintenance()
+{
+    static const TableValeurs t{{"demande", "Demande"}, {"planifiee", "Planifiée"}, {"en_cours", "En cours"},
+                                {"terminee", "Terminée"}, {"annulee", "Annulée"}};
+    return t;
+}
+
+const TableValeurs& prioritesMaintenance()
+{
+    static const TableValeurs t{{"basse", "Basse"}, {"normale", "Normale"}, {"haute", "Haute"}, {"urgente", "Urgente"}};
+    return t;
+}
+
+const TableValeurs& statutsVisite()
+{
+    static const TableValeurs t{{"planifiee", "Planifiée"}, {"confirmee", "Confirmée"}, {"effectuee", "Effectuée"},
+                                {"annulee", "Annulée"}, {"reportee", "Reportée"}};
+    return t;
+}
+
+const TableValeurs& statutsLocation()
+{
+    static const TableValeurs t{{"actif", "Active"}, {"termine", "Terminée"}, {"resilie", "Résiliée"},
+                                {"en_attente", "En attente"}};
+    return t;
+}
+
+const QStringList& categoriesDepense()
+{
+    static const QStringList t{"entretien", "reparation", "eau",       "electricite", "internet", "personnel",
+                               "fournitures", "securite", "assurance", "taxe",        "autre"};
+    return t;
+}
+
+QStringList valeurs(const TableValeurs& table)
+{
+    QStringList l;
+    for (const auto& [v, _] : table)
+        l << v;
+    return l;
+}
+
+bool contientValeur(const TableValeurs& table, const QString& valeur)
+{
+    for (const auto& [v, _] : table)
+        if (v == valeur)
+            return true;
+    return false;
+}
+
+QString libelleValeur(const TableValeurs& table, const QString& valeur)
+{
+    for (const auto& [v, l] : table)
+        if (v == valeur)
+            return l;
+    return valeur;
+}
+
+QVariant texteNettoyeOuNul(const QString& texte)
+{
+    const QString t = texte.trimmed();
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+QVariant texteNettoyeOuNul(const std::optional<QString>& texte)
+{
+    return texteNettoyeOuNul(texte.value_or(QString()));
+}

@@ -1,0 +1,234 @@
+// Lease creation from 8 workstations at once (13 instalments and the contract
+// each), against the same statements replayed raw through Connector/C on 8
+// connections; then the properties list over 5,000 properties and 20,000 rooms.
+#include "admin/installation_base.h"
+#include "admin/service_schema.h"
+#include "core/etat_session.h"
+#include "core/lecture_valeurs.h"
+#include "realestate/services/service_biens_immo.h"
+#include "realestate/services/service_locations.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <mysql.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int postes = 8;
+constexpr int locations = 5000;
+
+ParametresConnexion compte()
+{
+    QFile f(qEnvironmentVariable("CORVELLE_TEST_CONNEXION"));
+    if (!f.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "CORVELLE_TEST_CONNEXION : fichier de connexion introuvable (lancez scripts/bench.sh)\n");
+        std::exit(1);
+    }
+    ParametresConnexion p = ParametresConnexion::depuisJson(QJsonDocument::fromJson(f.readAll()).object());
+    p.database = QStringLiteral("bench_immo");
+    return p;
+}
+
+struct Fixture {
+    ParametresConnexion p = compte();
+    BaseDonnees base;
+    qint64 client = 0;
+    qint64 type = 0;
+
+    Fixture()
+    {
+        ParametresConnexion serveur = p;
+        serveur.database.clear();
+        {
+            ConnexionUnique c(serveur);
+            c.executer(QStringLiteral("DROP DATABASE IF EXISTS bench_immo"));
+            c.executer(QStringLiteral("CREATE DATABASE bench_immo CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
+        }
+        base.connecter(p);
+        ServiceSchema schema(base);
+        schema.appliquer(schema.comparer(), p);
+        for (const QString& s : lireDonneesInitiales())
+            base.executer(s);
+        client = base.executer(QStringLiteral("INSERT INTO clients (nom) VALUES ('Aya Koffi')"));
+        type = lireEntier(base.requete(QStringLiteral("SELECT id FROM im_types_bien WHERE code = 'appartement'")).first()[u"id"]);
+        UtilisateurConnecte u;
+        u.id = 1;
+        u.nom = QStringLiteral("bench");
+        u.droits.insert(QStringLiteral("immobilier.locations.manage"));
+        EtatSession::instance().definirUtilisateur(u);
+    }
+
+    // `n` free properties with codes from `prefixe`.
+    QList<qint64> biens(const QString& prefixe, int n)
+    {
+        QStringList valeurs;
+        for (int i = 0; i < n; ++i)
+            valeurs << QStringLiteral("('%1%2', 'Résidence %1%2', %3, 'disponible', 1, NOW(), NOW())").arg(prefixe).arg(i).arg(type);
+        base.executer(QStringLiteral("INSERT INTO im_biens (code, nom, type_bien_id, statut, actif, created_at, updated_at) VALUES ")
+                      + valeurs.join(u','));
+        QList<qint64> ids;
+        for (const Ligne& l : base.requete(QStringLiteral("SELECT id FROM im_biens WHERE code LIKE :p ORDER BY id"),
+                                           {{"p", prefixe + u'%'}}))
+            ids << lireEntier(l[u"id"]);
+        return ids;
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void executerBrut(MYSQL* c, const std::string& sql)
+{
+    if (mysql_query(c, sql.c_str()) != 0) {
+        std::fprintf(stderr, "%s\n", mysql_error(c));
+        std::exit(1);
+    }
+    if (MYSQL_RES* r = mysql_store_result(c))
+        mysql_free_result(r);
+}
+
+// The creation's statements with fixed values, on one raw connection.
+void locationBrute(MYSQL* c, qint64 client, qint64 bien, int rang)
+{
+    const std::string b = std::to_string(bien);
+    executerBrut(c, "START TRANSACTION");
+    executerBrut(c, "SELECT 1 FROM clients WHERE id = " + std::to_string(client));
+    executerBrut(c, "SELECT * FROM im_biens WHERE id = " + b + " FOR UPDATE");
+    executerBrut(c, "SELECT 1 FROM im_locations WHERE bien_id = " + b
+                        + " AND statut IN ('actif', 'en_attente') AND date_debut < '2125-01-01' AND (date_fin IS NULL OR "
+                          "date_fin > '2025-01-01') LIMIT 1");
+    executerBrut(c, "SELECT 1 FROM im_reservations r LEFT JOIN im_chambres c ON c.id = r.chambre_id WHERE (r.bien_id = " + b
+                        + " OR c.bien_id = " + b
+                        + ") AND r.statut NOT IN ('annulee', 'no_show', 'expiree', 'checkout') AND r.date_arrivee_prevue < "
+                          "'2125-01-01' AND r.date_depart_prevue > '2025-01-01' LIMIT 1");
+    executerBrut(c, "SELECT dernier FROM im_compteurs_locations WHERE jour = '2000-01-01' FOR UPDATE");
+    const std::string numero = "BRUT-" + std::to_string(rang);
+    executerBrut(c, "SELECT 1 FROM im_locations WHERE numero_contrat = '" + numero + "'");
+    executerBrut(c, "UPDATE im_compteurs_locations SET dernier = dernier + 1 WHERE jour = '2000-01-01'");
+    executerBrut(c, "INSERT INTO im_locations (numero_contrat, client_id, bien_id, date_debut, loyer_mensuel, charges_mensuelles, "
+                    "depot_garantie_montant, jour_echeance, renouvellement_auto, statut, created_at, updated_at) VALUES ('"
+                        + numero + "', " + std::to_string(client) + ", " + b
+                        + ", '2025-01-01', 150000, 10000, 300000, 5, 0, 'actif', NOW(), NOW())");
+    const std::string id = std::to_string(mysql_insert_id(c));
+    executerBrut(c, "UPDATE im_biens SET statut = 'occupe', updated_at = NOW() WHERE id = " + b);
+    std::string echeances = "INSERT INTO im_echeances_loyer (location_id, numero_echeance, date_echeance, montant, statut, "
+                            "created_at, updated_at) VALUES ";
+    for (int k = 1; k <= 13; ++k)
+        echeances += (k > 1 ? "," : "") + std::string("(") + id + ", " + std::to_string(k) + ", '2025-01-05', 160000, 'a_venir', NOW(), NOW())";
+    executerBrut(c, echeances);
+    executerBrut(c, "SELECT * FROM im_locations WHERE id = " + id);
+    executerBrut(c, "SELECT nom FROM clients WHERE id = " + std::to_string(client));
+    executerBrut(c, "INSERT INTO im_contrats (location_id, reference, clauses, statut_signature, created_at, updated_at) VALUES ("
+                        + id + ", 'CTR-" + numero + "', 'CONTRAT DE LOCATION', 'genere', NOW(), NOW())");
+    executerBrut(c, "COMMIT");
+}
+
+template <class F> double chronometrer(F&& f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+void BM_CreationLocations(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QList<qint64> service = f.biens(QStringLiteral("S%1-").arg(state.iterations()), locations);
+        const QList<qint64> brut = f.biens(QStringLiteral("R%1-").arg(state.iterations()), locations);
+        f.base.executer(QStringLiteral("INSERT IGNORE INTO im_compteurs_locations (jour, dernier) VALUES ('2000-01-01', 0)"));
+        state.ResumeTiming();
+        const double msService = chronometrer([&] {
+            std::vector<std::thread> t;
+            for (int p = 0; p < postes; ++p)
+                t.emplace_back([&, p] {
+                    BaseDonnees b;
+                    b.connecter(f.p);
+                    ServiceLocations s(b);
+                    for (int i = p; i < locations; i += postes) {
+                        NouvelleLocation n{.clientId = f.client, .bienId = service[i], .dateDebut = QStringLiteral("2025-01-01"),
+                                           .loyer = 150000, .charges = 10000, .depot = 300000, .jourEcheance = 5};
+                        s.creerLocation(n);
+                    }
+                });
+            for (auto& x : t)
+                x.join();
+        });
+        const double msBrut = chronometrer([&] {
+            std::vector<std::thread> t;
+            for (int p = 0; p < postes; ++p)
+                t.emplace_back([&, p] {
+                    mysql_thread_init();
+                    MYSQL* c = mysql_init(nullptr);
+                    mysql_options(c, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+                    if (!mysql_real_connect(c, f.p.host.toUtf8().constData(), f.p.user.toUtf8().constData(),
+                                            f.p.password.toUtf8().constData(), "bench_immo", unsigned(f.p.port), nullptr, 0)) {
+                        std::fprintf(stderr, "%s\n", mysql_error(c));
+                        std::exit(1);
+                    }
+                    for (int i = p; i < locations; i += postes)
+                        locationBrute(c, f.client, brut[i], i);
+                    mysql_close(c);
+                    mysql_thread_end();
+                });
+            for (auto& x : t)
+                x.join();
+        });
+        // Time per lease on one workstation: the wall time of its share.
+        const double parLocation = msService * postes / locations;
+        const double parLocationBrute = msBrut * postes / locations;
+        state.counters["ms_par_location"] = parLocation;
+        state.counters["ms_par_location_brute"] = parLocationBrute;
+        state.counters["rapport_au_brut"] = parLocation / parLocationBrute;
+        std::printf("%d locations sur %d postes : %.2f ms par location (brut %.2f ms, rapport %.2f ; cibles <= 15 ms, <= 3)\n",
+                    locations, postes, parLocation, parLocationBrute, parLocation / parLocationBrute);
+    }
+}
+BENCHMARK(BM_CreationLocations)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ListerBiens(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    static bool pret = false;
+    if (!pret) {
+        f.base.executer(QStringLiteral("DELETE FROM im_chambres"));
+        const qint64 total = lireEntier(f.base.requete(QStringLiteral("SELECT COUNT(*) AS n FROM im_biens")).first()[u"n"]);
+        if (total < 5000)
+            f.biens(QStringLiteral("L-"), int(5000 - total));
+        // 20,000 rooms: four on each of the first 5,000 properties.
+        f.base.executer(QStringLiteral("INSERT INTO im_chambres (bien_id, numero, capacite, statut, actif, created_at, updated_at) "
+                                       "SELECT b.id, n.n, 2, 'libre', 1, NOW(), NOW() FROM (SELECT id FROM im_biens ORDER BY id "
+                                       "LIMIT 5000) b CROSS JOIN (SELECT '1' AS n UNION ALL SELECT '2' UNION ALL SELECT '3' UNION "
+                                       "ALL SELECT '4') n"));
+        pret = true;
+    }
+    ServiceBiensImmo s(f.base);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.listerBiens(QString(), std::nullopt));
+    state.counters["biens"] = double(s.listerBiens(QString(), std::nullopt).size());
+}
+BENCHMARK(BM_ListerBiens)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,165 @@
+#include "realestate/base_immo_test.h"
+#include "realestate/services/service_biens_immo.h"
+
+namespace {
+
+class BiensTest : public BaseImmoTest {
+protected:
+    ServiceBiensImmo service{base()};
+    SaisieBien saisie(const QString& code)
+    {
+        SaisieBien s;
+        s.code = code;
+        s.nom = QStringLiteral("Résidence ") + code;
+        s.typeBienId = typeBien();
+        s.statut = QStringLiteral("disponible");
+        return s;
+    }
+};
+
+TEST_F(BiensTest, ControlesDuRegistre)
+{
+    struct Cas {
+        std::function<void(SaisieBien&)> changer;
+        QString message;
+    };
+    const QList<Cas> cas{
+        {[](SaisieBien& s) { s.code = QStringLiteral("   "); }, "Le code est requis."},
+        {[](SaisieBien& s) { s.code = QString(100, u'A') + u' '; }, "Le code est trop long (100 caractères maximum)."},
+        {[](SaisieBien& s) { s.nom = QString(256, u'n'); }, "Le nom est trop long (255 caractères maximum)."},
+        {[](SaisieBien& s) { s.typeBienId.reset(); }, "Le type de bien est requis."},
+        {[](SaisieBien& s) { s.statut = QStringLiteral("vente_en_attente"); }, "Le statut est invalide."},
+        {[](SaisieBien& s) { s.statut = QStringLiteral("Disponible"); }, "Le statut est invalide."},
+        {[](SaisieBien& s) { s.etage = QString(21, u'1'); }, "L'étage est trop long (20 caractères maximum)."},
+        {[](SaisieBien& s) { s.nombrePieces = -1; }, "Le nombre de pièces et la surface ne peuvent pas être négatifs."},
+        {[](SaisieBien& s) { s.surfaceM2 = -1; }, "Le nombre de pièces et la surface ne peuvent pas être négatifs."},
+        {[](SaisieBien& s) { s.typeBienId = 999999; }, "Type de bien introuvable."},
+        {[](SaisieBien& s) { s.villeId = 999999; }, "Ville introuvable."},
+        {[](SaisieBien& s) { s.proprietaireId = 999999; }, "Propriétaire introuvable."},
+    };
+    for (const Cas& c : cas) {
+        SaisieBien s = saisie(QStringLiteral("B1"));
+        c.changer(s);
+        EXPECT_EQ(refus([&] { service.creerBien(s); }), c.message);
+    }
+    EXPECT_EQ(compter("im_biens"), 0);
+
+    SaisieBien s = saisie(QStringLiteral("  B-100  "));
+    s.adresse = QStringLiteral("   ");
+    s.proprietaireId = client();
+    const qint64 id = service.creerBien(s);
+    EXPECT_EQ(texte("SELECT CONCAT(code, '|', COALESCE(adresse, 'NULL'), '|', actif) FROM im_biens WHERE id = :i", {{"i", id}}),
+              "B-100|NULL|1");
+    EXPECT_EQ(refus([&] { service.creerBien(saisie(QStringLiteral("B-100 "))); }), "Ce code de bien existe déjà.");
+    EXPECT_EQ(service.modifierBien(id, saisie(QStringLiteral("B-100"))), "Bien mis à jour.") << "its own code is not a duplicate";
+
+    // Hostile texts are stored exactly.
+    for (const QString& t : textesHostiles()) {
+        SaisieBien h = saisie(QStringLiteral("H") + QString::number(qHash(t)));
+        h.description = t;
+        const qint64 hid = service.creerBien(h);
+        EXPECT_EQ(texte("SELECT description FROM im_biens WHERE id = :i", {{"i", hid}}), t.trimmed());
+    }
+
+    deconnecter();
+    EXPECT_EQ(refus([&] { service.creerBien(saisie(QStringLiteral("X"))); }), refusDroit);
+}
+
+TEST_F(BiensTest, ListeEtChambres)
+{
+    const qint64 b1 = service.creerBien(saisie(QStringLiteral("ZA")));
+    SaisieBien occ = saisie(QStringLiteral("OC-1"));
+    occ.statut = QStringLiteral("occupe");
+    occ.nom = QStringLiteral("Atelier occupé");
+    service.creerBien(occ);
+    EXPECT_EQ(service.listerBiens(QStringLiteral("OC"), QStringLiteral("occupe")).size(), 1);
+    EXPECT_EQ(service.listerBiens(QStringLiteral("%"), std::nullopt).size(), 0) << "a % is searched as itself";
+
+    SaisieChambre c{.bienId = b1, .numero = QStringLiteral(" 101 "), .capacite = 0, .statut = QStringLiteral("libre")};
+    EXPECT_EQ(refus([&] { service.enregistrerChambre(c, std::nullopt); }), "La capacité doit être au moins 1.");
+    c.capacite = 2;
+    EXPECT_EQ(service.enregistrerChambre(c, std::nullopt), "Chambre créée.");
+    c.statut = QStringLiteral("nettoyage");
+    const qint64 ch = lireEntier(texte("SELECT id FROM im_chambres"));
+    EXPECT_EQ(service.enregistrerChambre(c, ch), "Chambre mise à jour.");
+    EXPECT_EQ(service.listerBiens(QStringLiteral("ZA"), std::nullopt).first()[u"nbch"], "1");
+    EXPECT_EQ(service.terminerNettoyage(ch), "Chambre remise disponible.");
+    EXPECT_EQ(refus([&] { service.terminerNettoyage(ch); }), "Cette chambre n'est pas en cours de nettoyage.");
+
+    // Deletion: refused with any stay or vehicle row, else rooms, tariffs and visits go along.
+    service.enregistrerTarif({.typeTarif = QStringLiteral("nuit"), .montant = 15000, .bienId = b1}, std::nullopt);
+    const qint64 resa = inserer("INSERT INTO im_reservations (client_id, bien_id, date_arrivee_prevue, date_depart_prevue, statut) "
+                                "VALUES (1, :b, '2025-01-01', '2025-01-03', 'annulee')",
+                                {{"b", b1}});
+    EXPECT_EQ(refus([&] { service.supprimerBien(b1); }), "Ce bien a des réservations, locations ou ventes et ne peut pas être supprimé.");
+    base().executer("DELETE FROM im_reservations WHERE id = :i", {{"i", resa}});
+    const qint64 v = inserer("INSERT INTO im_vehicules (bien_id, immatriculation, marque) VALUES (:b, 'AB-123', 'Tarvel')", {{"b", b1}});
+    EXPECT_EQ(refus([&] { service.supprimerBien(b1); }), "Ce bien est un véhicule : supprimez-le depuis le parc automobile.");
+    base().executer("DELETE FROM im_vehicules WHERE id = :i", {{"i", v}});
+    connecterAvec({"immobilier.biens.supprimer"});
+    EXPECT_EQ(refus([&] { service.terminerNettoyage(ch); }), refusDroit);
+    EXPECT_EQ(service.supprimerBien(b1), "Bien supprimé.");
+    EXPECT_EQ(compter("im_chambres") + compter("im_tarifs"), 0);
+}
+
+TEST_F(BiensTest, PaysVillesEtCourses)
+{
+    EXPECT_EQ(refus([&] { service.ajouterPays("CIV", "Côte d'Ivoire"); }), "Le code du pays doit contenir 2 caractères.");
+    EXPECT_EQ(service.ajouterPays(" zz ", "Zedland"), "Pays ajouté.");
+    EXPECT_EQ(texte("SELECT code FROM rh_pays WHERE nom = 'Zedland'"), "zz");
+    EXPECT_EQ(refus([&] { service.ajouterVille("ABJ", "Abidjan", 999999); }), "Pays introuvable.");
+    EXPECT_EQ(service.ajouterVille("ABJ", "Abidjan", std::nullopt), "Ville ajoutée.");
+
+    // Two workstations: one code, one country, one wins.
+    for (int i = 0; i < 3; ++i) {
+        const QString code = QStringLiteral("R%1").arg(i);
+        const QString pays = QStringLiteral("Q%1").arg(i);
+        QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) {
+            ServiceBiensImmo s(b);
+            s.creerBien(saisie(code));
+            s.ajouterPays(pays, "Pays de course");
+            return QString();
+        });
+        r.sort();
+        EXPECT_EQ(r.first(), "");
+        EXPECT_TRUE(r.last() == "Ce code de bien existe déjà." || r.last() == "Ce code de pays existe déjà.") << r.last().toStdString();
+    }
+}
+
+TEST_F(BiensTest, Tarifs)
+{
+    auto t = [](auto changer) {
+        SaisieTarif s{.typeTarif = QStringLiteral("nuit"), .montant = 100};
+        changer(s);
+        return s;
+    };
+    const QList<QPair<SaisieTarif, QString>> cas{
+        {t([](SaisieTarif& s) { s.typeTarif = "Nuit"; }), "Le type de tarif est invalide."},
+        {t([](SaisieTarif& s) { s.montant = -1; }), "Le montant ne peut pas être négatif."},
+        {t([](SaisieTarif& s) { s.unitesIncluses = -1; }), "Les unités incluses doivent être comprises entre 1 et 365."},
+        {t([](SaisieTarif& s) { s.unitesIncluses = 366; }), "Les unités incluses doivent être comprises entre 1 et 365."},
+        {t([](SaisieTarif& s) { s.priorite = -1; }), "La priorité ne peut pas être négative."},
+        {t([](SaisieTarif& s) { s.categorieClient = QString(101, u'c'); }), "Un des champs saisis est trop long."},
+        {t([](SaisieTarif& s) { s.dateDebut = "2025-02-30"; }), "Date invalide (AAAA-MM-JJ)."},
+        {t([](SaisieTarif& s) { s.dateDebut = "2025-03-02"; s.dateFin = "2025-03-01"; }),
+         "La date de fin doit être postérieure ou égale à la date de début."},
+        {t([](SaisieTarif& s) { s.chambreId = 999999; }), "Chambre introuvable."},
+    };
+    for (const auto& [s, m] : cas)
+        EXPECT_EQ(refus([&] { service.enregistrerTarif(s, std::nullopt); }), m);
+    EXPECT_EQ(service.enregistrerTarif(t([](SaisieTarif& s) {
+                  s.unitesIncluses = 365;
+                  s.dateDebut = s.dateFin = " 2025-03-01 ";
+                  s.actif = false;
+              }),
+                                       std::nullopt),
+              "Tarif créé.");
+    EXPECT_EQ(texte("SELECT CONCAT(date_debut, '|', actif, '|', unites_incluses) FROM im_tarifs"), "2025-03-01|0|365");
+    const qint64 id = lireEntier(texte("SELECT id FROM im_tarifs"));
+    EXPECT_EQ(service.enregistrerTarif(t([](SaisieTarif&) {}), id), "Tarif mis à jour.");
+    EXPECT_EQ(service.listerTarifs().size(), 1);
+    EXPECT_EQ(service.supprimerTarif(id), "Tarif supprimé.");
+    EXPECT_EQ(refus([&] { service.supprimerTarif(id); }), "Tarif introuvable.");
+}
+
+} // namespace
