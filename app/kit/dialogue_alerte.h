@@ -52,6 +52,11 @@ private:
     QElapsedTimer dernierDeclenchement_;
 };
 
+// A control that takes typed input or a choice (enabled, editable, reached by Tab).
+bool estChampSaisie(const QWidget* w);
+// The first such control inside `conteneur`, in focus order; null when none.
+QWidget* premierChampSaisie(QWidget* conteneur);
+
 // The default action among a dialog's actions: the first filled button decides
 // (a BoutonPleinConfirme asks its confirmation first; a disabled filled button
 // gives none); without one, a lone text or outlined button. Hidden buttons are

@@ -7,7 +7,7 @@
 #include "kit/boutons_confirmes.h"
 #include "kit/icones_kit.h"
 #include "settings/code_libelle.h"
-#include "settings/dialogue_saisie.h"
+#include "kit/dialogue_saisie.h"
 #include "settings/outils_reglages.h"
 
 #include <QCheckBox>
@@ -278,7 +278,7 @@ void OngletFidelite::ouvrirDialogue(const std::optional<PalierFidelite>& palier,
                        static_cast<QWidget*>(valeur), static_cast<QWidget*>(produit), static_cast<QWidget*>(actif)})
         dialogue->ajouter(w);
     afficher();
-    dialogue->ouvrir([this, palier, libelle, seuil, type, valeur, produitChoisi, actif] {
+    ouvrirSaisie(dialogue, [this, palier, libelle, seuil, type, valeur, produitChoisi, actif]() -> std::function<QString()> {
         const QString l = libelle->texte();
         const std::optional<qint64> s = entierOuNull(seuil->texte().trimmed());
         const QString t = *type;
@@ -288,12 +288,9 @@ void OngletFidelite::ouvrirDialogue(const std::optional<PalierFidelite>& palier,
         const std::optional<qint64> p = t == u"produit_offert" ? entierOuNull(*produitChoisi) : std::nullopt;
         const bool a = actif->isChecked();
         if (palier)
-            executerEtRecharger([service = service_, id = palier->id, l, s, t, v, p, a]() mutable {
+            return [service = service_, id = palier->id, l, s, t, v, p, a]() mutable {
                 return service.modifierPalier(id, l, s, t, v, p, a);
-            },
-                                false);
-        else
-            executerEtRecharger([service = service_, l, s, t, v, p, a]() mutable { return service.creerPalier(l, s, t, v, p, a); },
-                                false);
+            };
+        return [service = service_, l, s, t, v, p, a]() mutable { return service.creerPalier(l, s, t, v, p, a); };
     });
 }

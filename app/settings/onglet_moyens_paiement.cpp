@@ -6,7 +6,7 @@
 #include "kit/icones_kit.h"
 #include "kit/style_application.h"
 #include "settings/code_libelle.h"
-#include "settings/dialogue_saisie.h"
+#include "kit/dialogue_saisie.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -69,11 +69,13 @@ void OngletMoyensPaiement::editerMoyen(const std::optional<MoyenPaiement>& moyen
     auto* dialogue = new DialogueSaisie(moyen ? QStringLiteral("Modifier le moyen de paiement")
                                               : QStringLiteral("Nouveau moyen de paiement"),
                                         420, this);
-    auto* nom = champSaisie(traduire(QStringLiteral("Nom *")), moyen ? moyen->nom : QString(), {.focus = true});
+    auto* nom = champSaisie(traduire(QStringLiteral("Nom *")), moyen ? moyen->nom : QString(),
+                            {.focus = true, .colonne = QStringLiteral("moyens_paiement.nom")});
     auto* icone = champSaisie(traduire(QStringLiteral("Icône (classe Font Awesome)")),
-                              moyen ? moyen->icone.value_or(QString()) : QString());
+                              moyen ? moyen->icone.value_or(QString()) : QString(),
+                              {.colonne = QStringLiteral("moyens_paiement.icone")});
     auto* ordre = champSaisie(traduire(QStringLiteral("Ordre")), moyen ? QString::number(moyen->ordre) : QString(),
-                              {.numerique = true});
+                              {.numerique = true, .entier = true});
     QList<CodeLibelle> codes{{QString(), QStringLiteral("—")}};
     for (const QString& c : codesFne())
         codes.append({c, c});
@@ -82,15 +84,14 @@ void OngletMoyensPaiement::editerMoyen(const std::optional<MoyenPaiement>& moyen
     for (QWidget* w : {static_cast<QWidget*>(nom), static_cast<QWidget*>(icone), static_cast<QWidget*>(ordre),
                        static_cast<QWidget*>(codeFne)})
         dialogue->ajouter(w);
-    dialogue->ouvrir([this, moyen, nom, icone, ordre, codeFne] {
+    ouvrirSaisie(dialogue, [this, moyen, nom, icone, ordre, codeFne]() -> std::function<QString()> {
         const QString n = nom->texte(), ic = icone->texte();
         // Empty or not an integer: no order (the next one, or the current one).
         const std::optional<qint64> o = entierOuNull(ordre->texte().trimmed());
         const QString choisi = codeFne->liste()->currentData().toString();
         const std::optional<QString> f = choisi.isEmpty() ? std::nullopt : std::optional<QString>(choisi);
         if (moyen)
-            executerEtRecharger([service = service_, m = *moyen, f, ic, n, o]() mutable { return service.modifier(m, f, ic, n, o); });
-        else
-            executerEtRecharger([service = service_, f, ic, n, o]() mutable { return service.creer(f, ic, n, o); });
+            return [service = service_, m = *moyen, f, ic, n, o]() mutable { return service.modifier(m, f, ic, n, o); };
+        return [service = service_, f, ic, n, o]() mutable { return service.creer(f, ic, n, o); };
     });
 }

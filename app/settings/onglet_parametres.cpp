@@ -3,6 +3,7 @@
 #include "core/async.h"
 #include "core/erreur_metier.h"
 #include "core/executer_action.h"
+#include "kit/dialogue_saisie.h"
 #include "kit/pages_etat.h"
 #include "kit/liste_paginee.h"
 #include "settings/code_libelle.h"
@@ -10,6 +11,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QPointer>
+#include <QShowEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -76,12 +79,19 @@ ChampSaisie::ChampSaisie(const QString& libelle, const QString& texte, OptionsCh
         saisie = zone_;
     } else {
         ligne_ = new QLineEdit(texte, this);
-        if (options.numerique)
-            ligne_->setInputMethodHints(Qt::ImhFormattedNumbersOnly | Qt::ImhPreferNumbers);
         saisie = ligne_;
     }
     libelle_->setBuddy(saisie);
     colonne->addWidget(saisie);
+    message_ = messageRefus(this);
+    colonne->addWidget(message_);
+    const NatureChamp nature = !options.numerique ? NatureChamp::Texte
+        : options.entier                          ? NatureChamp::Entier
+                                                  : NatureChamp::Decimal;
+    declarerChamp(saisie,
+                  {.nom = nomDepuisLibelle(libelle), .requis = libelle.contains(QStringLiteral(" *")),
+                   .colonne = options.colonne, .nature = nature},
+                  message_);
     setFocusProxy(saisie);
     if (options.focus)
         new FocusInitial(saisie);
@@ -130,7 +140,18 @@ ChoixSaisie::ChoixSaisie(const QString& libelle, const QList<CodeLibelle>& eleme
     liste_->setCurrentIndex(index);
     l->setBuddy(liste_);
     colonne->addWidget(liste_);
+    message_ = messageRefus(this);
+    colonne->addWidget(message_);
+    libelle_ = libelle;
+    definirSiAucunChoix({});
     setFocusProxy(liste_);
+}
+
+void ChoixSaisie::definirSiAucunChoix(const QString& texte)
+{
+    declarerChamp(liste_,
+                  {.nom = nomDepuisLibelle(libelle_), .requis = libelle_.contains(QStringLiteral(" *")), .siAucunChoix = texte},
+                  message_);
 }
 
 void ChoixSaisie::siChoisi(std::function<void(const QString&)> action)
@@ -314,6 +335,22 @@ OngletParametres::OngletParametres(QWidget* parent) : QWidget(parent)
 }
 
 void OngletParametres::demarrer() { recharger(); }
+
+void OngletParametres::ouvrirSaisie(DialogueSaisie* dialogue, std::function<std::function<QString()>()> preparer)
+{
+    QPointer<OngletParametres> garde(this);
+    dialogue->ouvrirEnregistrement(std::move(preparer), [garde] {
+        if (garde)
+            garde->recharger();
+    });
+}
+
+void OngletParametres::showEvent(QShowEvent* evenement)
+{
+    QWidget::showEvent(evenement);
+    if (rechargerAffichage_ && termines_ > 0 && !evenement->spontaneous())
+        recharger();
+}
 
 void OngletParametres::recharger()
 {

@@ -4,7 +4,7 @@
 #include "kit/boutons_confirmes.h"
 #include "kit/icones_kit.h"
 #include "kit/style_application.h"
-#include "settings/dialogue_saisie.h"
+#include "kit/dialogue_saisie.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -125,7 +125,7 @@ void OngletTvaArsi::ajouterTaux(const QString& titre, std::function<QString(Serv
     auto* dialogue = new DialogueSaisie(titre, 320, this, QStringLiteral("Ajouter"));
     auto* champ = champSaisie(QStringLiteral("Taux (%) *"), QString(), {.numerique = true, .focus = true});
     dialogue->ajouter(champ);
-    dialogue->ouvrir([this, champ, ajout] {
-        executerEtRecharger([service = service_, ajout, texte = champ->texte()]() mutable { return ajout(service, texte); });
+    ouvrirSaisie(dialogue, [this, champ, ajout]() -> std::function<QString()> {
+        return [service = service_, ajout, texte = champ->texte()]() mutable { return ajout(service, texte); };
     });
 }

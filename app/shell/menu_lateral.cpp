@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
+#include <QKeyEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -49,6 +51,7 @@ QPushButton[role="ligneMenu"][niveau="entree"] { min-height: 34px; max-height: 3
 QPushButton[role="ligneMenu"]:hover { background: %4; }
 QPushButton[role="ligneMenu"]:focus { border: 1px solid %5; }
 QPushButton[role="ligneMenu"][courant="true"] { background: %6; }
+QPushButton[role="ligneMenu"][choisi="true"] { background: %6; border: 1px solid %5; }
 QLabel[role="ligneTexte"] { font-size: 14px; }
 QLabel[role="entreeTexte"] { font-size: 13px; color: %7; }
 QLabel[role="ligneTexte"][courant="true"], QLabel[role="entreeTexte"][courant="true"] { font-weight: 600; color: %2; }
@@ -191,6 +194,7 @@ void MenuLateral::construireDeplie()
     recherche_->setClearButtonEnabled(true);
     recherche_->addAction(iconeApplication(QStringLiteral("search"), blanc(0.8)), QLineEdit::LeadingPosition);
     connect(recherche_, &QLineEdit::textChanged, this, [this] { ecran_.reconstruire(); });
+    recherche_->installEventFilter(this);
     colonne->addWidget(recherche_);
 
     auto* defilement = new QScrollArea(deplie_);
@@ -336,11 +340,33 @@ void MenuLateral::actualiser()
     const bool anglais = estAnglais();
     const QList<GroupeMenu>& groupes = ecran_.groupesAffiches();
 
+    resultats_.clear();
+    choisi_ = -1;
     if (!replie) {
         vider(listeGroupes_);
         QWidget* courante = nullptr;
         const bool recherche = !ecran_.texteRecherche().trimmed().isEmpty();
-        for (const GroupeMenu& g : groupes) {
+        // Searching lists the matching pages themselves, each under its group's name.
+        for (const GroupeMenu& g : recherche ? groupes : QList<GroupeMenu>()) {
+            for (const EntreeMenu& e : g.entrees) {
+                const QString libelle = g.entrees.size() == 1 && e.libelleAffiche(anglais).isEmpty()
+                    ? g.libelleAffiche(anglais)
+                    : e.libelleAffiche(anglais);
+                QWidget* ligne = ligneGroupe(g.icone, libelle, ecran_.estEntreeCourante(e), false, false);
+                ligne->setObjectName(QStringLiteral("resultatMenu"));
+                ligne->setProperty("groupe", g.cle);
+                ligne->setProperty("cle", e.cle);
+                ligne->setProperty("onglet", e.onglet.value_or(QString()));
+                ligne->setToolTip(g.libelleAffiche(anglais) + QStringLiteral(" › ") + libelle);
+                connect(static_cast<QPushButton*>(ligne), &QPushButton::clicked, this,
+                        [this, e] { ecran_.naviguerVers(e.cle, e.onglet); });
+                listeGroupes_->addWidget(ligne);
+                resultats_.append(static_cast<QPushButton*>(ligne));
+            }
+        }
+        if (!resultats_.isEmpty())
+            choisirResultat(0);
+        for (const GroupeMenu& g : recherche ? QList<GroupeMenu>() : groupes) {
             const QString libelle = g.libelleAffiche(anglais);
             if (g.entrees.size() == 1) {
                 const EntreeMenu e = g.entrees.front();
@@ -400,6 +426,36 @@ void MenuLateral::actualiser()
             listeRail_->addWidget(b, 0, Qt::AlignHCenter);
         }
     }
+}
+
+void MenuLateral::choisirResultat(int index)
+{
+    if (resultats_.isEmpty())
+        return;
+    choisi_ = qBound(0, index, int(resultats_.size()) - 1);
+    for (int i = 0; i < resultats_.size(); ++i) {
+        QAbstractButton* b = resultats_.at(i);
+        b->setProperty("choisi", i == choisi_);
+        b->style()->unpolish(b);
+        b->style()->polish(b);
+    }
+    defilement_->ensureWidgetVisible(resultats_.at(choisi_), 0, 24);
+}
+
+bool MenuLateral::eventFilter(QObject* objet, QEvent* evenement)
+{
+    if (objet == recherche_ && evenement->type() == QEvent::KeyPress && !resultats_.isEmpty()) {
+        const int touche = static_cast<QKeyEvent*>(evenement)->key();
+        if (touche == Qt::Key_Down || touche == Qt::Key_Up) {
+            choisirResultat(choisi_ + (touche == Qt::Key_Down ? 1 : -1));
+            return true;
+        }
+        if ((touche == Qt::Key_Return || touche == Qt::Key_Enter) && choisi_ >= 0) {
+            resultats_.at(choisi_)->click();
+            return true;
+        }
+    }
+    return QFrame::eventFilter(objet, evenement);
 }
 
 void MenuLateral::choisirGroupeRail(const QString& cleGroupe, QWidget* bouton)
