@@ -116,16 +116,16 @@ QWidget* OngletFidelite::carteParametres()
     auto* colonne = new QVBoxLayout(corps);
     colonne->setContentsMargins(16, 10, 16, 10);
     colonne->setSpacing(10);
-    auto* titre = new QLabel(QStringLiteral("Paramètres du programme"), corps);
+    auto* titre = new QLabel(traduire(QStringLiteral("Paramètres du programme")), corps);
     definirRoleTexte(titre, "titre");
-    auto* ligne = new QLabel(QStringLiteral("Comment les clients gagnent-ils des points ?"), corps);
+    auto* ligne = new QLabel(traduire(QStringLiteral("Comment les clients gagnent-ils des points ?")), corps);
     definirRoleTexte(ligne, "secondaire");
     colonne->addWidget(titre);
     colonne->addWidget(ligne);
 
     auto* actif = interrupteur(traduire(QStringLiteral("Programme actif")), actif_, [this](bool c) { actif_ = c; });
     actif->setObjectName(QStringLiteral("actif"));
-    auto* aide = new QLabel(QStringLiteral("Si désactivé, aucun point n'est attribué sur les nouvelles ventes."), corps);
+    auto* aide = new QLabel(traduire(QStringLiteral("Si désactivé, aucun point n'est attribué sur les nouvelles ventes.")), corps);
     definirRoleTexte(aide, "petit");
     aide->setContentsMargins(26, 0, 0, 0);
     colonne->addWidget(actif);
@@ -175,7 +175,7 @@ QWidget* OngletFidelite::sectionPaliers()
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(8);
     auto* entete = new QHBoxLayout();
-    auto* titre = new QLabel(QStringLiteral("Paliers de fidélité"), section);
+    auto* titre = new QLabel(traduire(QStringLiteral("Paliers de fidélité")), section);
     definirRoleTexte(titre, "titre");
     entete->addWidget(titre, 1);
     if (droit("fidelite.paliers.create")) {
@@ -185,7 +185,7 @@ QWidget* OngletFidelite::sectionPaliers()
         entete->addWidget(nouveau);
     }
     colonne->addLayout(entete);
-    auto* ligne = new QLabel(QStringLiteral("Récompenses débloquées automatiquement selon les points cumulés"), section);
+    auto* ligne = new QLabel(traduire(QStringLiteral("Récompenses débloquées automatiquement selon les points cumulés")), section);
     definirRoleTexte(ligne, "secondaire");
     colonne->addWidget(ligne);
     const bool edition = droit("fidelite.paliers.edit");

@@ -57,7 +57,7 @@ QWidget* OngletMagasins::construireContenu()
     nouveau->setObjectName(QStringLiteral("nouveau"));
     nouveau->setEnabled(peutModifier_);
     colonne->addWidget(enteteListe(
-        QStringLiteral("Enregistrer un magasin rend sa devise active pour toute l'application (comme dans Corvelle)."), nouveau));
+        QStringLiteral("Enregistrer un magasin rend sa devise active pour toute l'application."), nouveau));
     colonne->addWidget(carteListe(int(magasins_.size()),
                                   [this](int i) -> QWidget* {
                                       const Magasin m = magasins_.at(i);

@@ -3,6 +3,7 @@
 #include "core/async.h"
 #include "core/erreur_metier.h"
 #include "core/executer_action.h"
+#include "core/traduction.h"
 #include "kit/dialogue_saisie.h"
 #include "kit/pages_etat.h"
 #include "kit/liste_paginee.h"
@@ -67,7 +68,7 @@ ChampSaisie::ChampSaisie(const QString& libelle, const QString& texte, OptionsCh
     auto* colonne = new QVBoxLayout(this);
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(4);
-    libelle_ = libelleChamp(libelle, this);
+    libelle_ = libelleChamp(traduire(libelle), this);
     colonne->addWidget(libelle_);
     QWidget* saisie = nullptr;
     if (options.lignes > 1) {
@@ -89,7 +90,7 @@ ChampSaisie::ChampSaisie(const QString& libelle, const QString& texte, OptionsCh
         : options.entier                          ? NatureChamp::Entier
                                                   : NatureChamp::Decimal;
     declarerChamp(saisie,
-                  {.nom = nomDepuisLibelle(libelle), .requis = libelle.contains(QStringLiteral(" *")),
+                  {.nom = nomDepuisLibelle(libelle_->text()), .requis = libelle.contains(QStringLiteral(" *")),
                    .colonne = options.colonne, .nature = nature},
                   message_);
     setFocusProxy(saisie);
@@ -109,7 +110,7 @@ void ChampSaisie::definirTexte(const QString& texte)
 
 QString ChampSaisie::libelle() const { return libelle_->text(); }
 
-void ChampSaisie::definirLibelle(const QString& libelle) { libelle_->setText(libelle); }
+void ChampSaisie::definirLibelle(const QString& libelle) { libelle_->setText(traduire(libelle)); }
 
 QWidget* ChampSaisie::saisie() const
 {
@@ -128,14 +129,14 @@ ChoixSaisie::ChoixSaisie(const QString& libelle, const QList<CodeLibelle>& eleme
     auto* colonne = new QVBoxLayout(this);
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(4);
-    auto* l = libelleChamp(libelle, this);
+    auto* l = libelleChamp(traduire(libelle), this);
     colonne->addWidget(l);
     liste_ = new QComboBox(this);
     int index = -1;
     for (const CodeLibelle& e : elements) {
         if (courant && e.code == *courant && index < 0)
             index = liste_->count();
-        liste_->addItem(e.libelle, e.code);
+        liste_->addItem(traduire(e.libelle), e.code);
     }
     liste_->setCurrentIndex(index);
     l->setBuddy(liste_);
@@ -150,7 +151,8 @@ ChoixSaisie::ChoixSaisie(const QString& libelle, const QList<CodeLibelle>& eleme
 void ChoixSaisie::definirSiAucunChoix(const QString& texte)
 {
     declarerChamp(liste_,
-                  {.nom = nomDepuisLibelle(libelle_), .requis = libelle_.contains(QStringLiteral(" *")), .siAucunChoix = texte},
+                  {.nom = nomDepuisLibelle(traduire(libelle_)), .requis = libelle_.contains(QStringLiteral(" *")),
+                   .siAucunChoix = texte},
                   message_);
 }
 
@@ -162,7 +164,7 @@ void ChoixSaisie::siChoisi(std::function<void(const QString&)> action)
 
 QCheckBox* interrupteur(const QString& libelle, bool coche, std::function<void(bool)> change)
 {
-    auto* c = new QCheckBox(libelle);
+    auto* c = new QCheckBox(traduire(libelle));
     c->setChecked(coche);
     if (change)
         QObject::connect(c, &QCheckBox::toggled, c, std::move(change));
@@ -182,7 +184,7 @@ QWidget* rangee(const QList<QWidget*>& elements, const QList<int>& parts)
 
 QPushButton* bouton(const QString& texte, RoleBouton role, std::function<void()> action, const QIcon& icone)
 {
-    auto* b = new QPushButton(icone, texte);
+    auto* b = new QPushButton(icone, traduire(texte));
     definirRoleBouton(b, role);
     b->setAutoDefault(false);
     if (action)
@@ -195,8 +197,8 @@ QToolButton* boutonIcone(const QIcon& icone, const QString& infoBulle, std::func
     auto* b = new QToolButton();
     b->setIcon(icone);
     b->setIconSize(QSize(20, 20));
-    b->setToolTip(infoBulle);
-    b->setAccessibleName(infoBulle);
+    b->setToolTip(traduire(infoBulle));
+    b->setAccessibleName(traduire(infoBulle));
     b->setAutoRaise(true);
     if (action)
         QObject::connect(b, &QToolButton::clicked, b, std::move(action));
@@ -209,7 +211,7 @@ QWidget* enteteListe(const QString& texte, QWidget* boutonDroite)
     auto* ligne = new QHBoxLayout(entete);
     ligne->setContentsMargins(0, 0, 0, 0);
     ligne->setSpacing(12);
-    auto* t = new QLabel(texte, entete);
+    auto* t = new QLabel(traduire(texte), entete);
     t->setWordWrap(true);
     definirRoleTexte(t, "secondaire");
     ligne->addWidget(t, 1);
@@ -311,7 +313,7 @@ QFrame* carteListe(int nombre, std::function<QWidget*(int)> ligne, const QString
 
 QLabel* texteCentre(const QString& texte)
 {
-    auto* l = new QLabel(texte);
+    auto* l = new QLabel(traduire(texte));
     l->setAlignment(Qt::AlignCenter);
     l->setWordWrap(true);
     l->setTextFormat(Qt::PlainText);

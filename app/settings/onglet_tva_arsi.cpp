@@ -80,7 +80,7 @@ QWidget* OngletTvaArsi::sectionTaux(const QString& titre, const QList<TauxTaxe>&
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(10);
     auto* entete = new QHBoxLayout();
-    auto* t = new QLabel(titre, section);
+    auto* t = new QLabel(traduire(titre), section);
     definirRoleTexte(t, "titre");
     entete->addWidget(t, 1);
     auto* ajout = bouton(QStringLiteral("Ajouter"), RoleBouton::Tonal, std::move(ajouter), iconeKit(IconeKit::Ajouter));

@@ -102,7 +102,7 @@ void PageOnglets::construire(QList<Onglet> onglets, const Options& options)
         auto* conteneur = new QWidget(onglets_);
         auto* mise = new QVBoxLayout(conteneur);
         mise->setContentsMargins(0, 0, 0, 0);
-        onglets_->addTab(conteneur, options.traduireTitres ? traduire(o.titre) : o.titre);
+        onglets_->addTab(conteneur, traduire(o.titre));
     }
     onglets_->setCurrentIndex(depart);
     montrer(depart);
@@ -562,7 +562,7 @@ TuileScannerDistant::TuileScannerDistant(QWidget* parent) : QWidget(parent)
     icone->setPixmap(iconeApplication(QStringLiteral("phone_android"), paletteCorvelle().primaire).pixmap(QSize(56, 56)));
     icone->setAlignment(Qt::AlignCenter);
     mise->addWidget(icone);
-    auto* texte = new TexteTraduit(QStringLiteral("Recevoir les codes-barres lus par un téléphone sur ce poste."), this);
+    auto* texte = new TexteTraduit(traduire(QStringLiteral("Recevoir les codes-barres lus par un téléphone sur ce poste.")), this);
     texte->setAlignment(Qt::AlignCenter);
     mise->addWidget(texte);
     auto* bouton = new QPushButton(iconeApplication(QStringLiteral("settings"), paletteCorvelle().surPrimaire),

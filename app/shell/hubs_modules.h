@@ -41,7 +41,7 @@ public:
 protected:
     struct Options {
         bool selonOngletPage = true; // first tab from the page scope, else always the first
-        bool traduireTitres = false;
+        bool traduireTitres = false; // unused: tab titles are always translated
         QString refus;               // shown when no tab is left
     };
     explicit PageOnglets(QWidget* parent);
