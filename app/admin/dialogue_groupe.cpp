@@ -35,10 +35,8 @@ public:
         textes->setSpacing(0);
         auto* libelle = new QLabel(traduire(droit.libelle), this);
         libelle->setWordWrap(true);
-        auto* cle = new QLabel(droit.cle, this);
-        definirRoleTexte(cle, "petit");
+        libelle->setToolTip(droit.cle);
         textes->addWidget(libelle);
-        textes->addWidget(cle);
         rang->addWidget(boite, 0, Qt::AlignTop);
         rang->addLayout(textes, 1);
         setCursor(Qt::PointingHandCursor);

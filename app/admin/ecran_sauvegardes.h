@@ -85,9 +85,9 @@ private:
     QLabel* vide_;
 };
 
-// "Dernière sauvegarde" and the dumps' dates: 2025-03-05 14:07:09.000.
+// "Dernière sauvegarde" and the dumps' dates: "05/03/2025 14:07".
 QString formaterDateSauvegarde(const QDateTime& moment);
-// Up to 1048576 bytes in Ko with one decimal, above in Mo: "1024.0 Ko", "1.0 Mo".
+// As formaterOctets: "32,8 Ko", "1,0 Mo".
 QString formaterTailleSauvegarde(qint64 octets);
 // The field's text as a whole number once trimmed, or none.
 std::optional<int> lireEntierChamp(const QString& texte);

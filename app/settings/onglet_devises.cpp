@@ -63,12 +63,15 @@ QWidget* OngletDevises::construireContenu()
                        if (d.actif)
                            titre += QStringLiteral("   (active)");
                        if (d.symbole == affichageDefaut)
-                           titre += QStringLiteral("   (affichage par défaut)");
-                       QString sousTitre = QStringLiteral("Taux ") + texteTauxDevise(d.taux);
+                           titre += QStringLiteral("   ") + traduire(QStringLiteral("(affichage par défaut)"));
+                       QString taux = texteTauxDevise(d.taux);
+                       if (!estAnglais())
+                           taux.replace(u'.', u',');
+                       QString sousTitre = traduire(QStringLiteral("Taux")) + u' ' + taux;
                        if (d.codeIso && !d.codeIso->isEmpty())
                            sousTitre += QStringLiteral("  •  ") + *d.codeIso;
                        sousTitre += QStringLiteral("  •  ")
-                           + (d.disponible ? QStringLiteral("dans le sélecteur") : QStringLiteral("hors sélecteur"));
+                           + traduire(d.disponible ? QStringLiteral("dans le sélecteur") : QStringLiteral("hors sélecteur"));
 
                        auto* modifier = boutonIcone(iconeKit(IconeKit::Modifier), traduire(QStringLiteral("Modifier")),
                                                     [this, d] { editerDevise(d); });

@@ -61,11 +61,15 @@ QWidget* OngletMagasins::construireContenu()
     colonne->addWidget(carteListe(int(magasins_.size()),
                                   [this](int i) -> QWidget* {
                                       const Magasin m = magasins_.at(i);
-                                      QString sousTitre = m.type + QStringLiteral("  •  ") + m.devise.value_or(QStringLiteral("—"))
-                                          + QStringLiteral("  •  stock ")
-                                          + (m.gestionStock ? QStringLiteral("géré") : QStringLiteral("non géré"));
+                                      QString type = m.type;
+                                      for (const CodeLibelle& t : typesMagasin())
+                                          if (t.code == m.type)
+                                              type = traduire(t.libelle);
+                                      QString sousTitre = type + QStringLiteral("  •  ") + m.devise.value_or(QStringLiteral("—"))
+                                          + QStringLiteral("  •  ")
+                                          + traduire(m.gestionStock ? QStringLiteral("stock géré") : QStringLiteral("stock non géré"));
                                       if (m.statut != QStringLiteral("ac"))
-                                          sousTitre += QStringLiteral("  •  inactif");
+                                          sousTitre += QStringLiteral("  •  ") + traduire(QStringLiteral("inactif"));
                                       auto* modifier = boutonIcone(iconeKit(IconeKit::Modifier), traduire(QStringLiteral("Modifier")),
                                                                    [this, m] { editerMagasin(m); });
                                       modifier->setEnabled(peutModifier_);

@@ -9,6 +9,7 @@
 #include "kit/dialogue_saisie.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -36,9 +37,9 @@ QWidget* OngletMoyensPaiement::construireContenu()
         carteListe(int(moyens_.size()),
                    [this](int i) -> QWidget* {
                        const MoyenPaiement m = moyens_.at(i);
-                       QString sousTitre = m.code + QStringLiteral("  •  ordre ") + QString::number(m.ordre);
+                       QString sousTitre = traduire(QStringLiteral("Ordre")) + u' ' + QString::number(m.ordre);
                        if (m.codeFne && !m.codeFne->isEmpty())
-                           sousTitre += QStringLiteral("  •  FNE : ") + *m.codeFne;
+                           sousTitre += QStringLiteral("  •  FNE : ") + libelleCodeFne(*m.codeFne);
                        auto* modifier = boutonIcone(iconeKit(IconeKit::Modifier), traduire(QStringLiteral("Modifier")),
                                                     [this, m] { editerMoyen(m); });
                        auto* bascule = boutonIcone(
@@ -64,6 +65,20 @@ QWidget* OngletMoyensPaiement::construireContenu()
     return page;
 }
 
+// The label of an e-invoicing payment mode.
+QString libelleCodeFne(const QString& code)
+{
+    static const QHash<QString, QString> libelles = {
+        {QStringLiteral("cash"), QStringLiteral("Espèces")},
+        {QStringLiteral("card"), QStringLiteral("Carte bancaire")},
+        {QStringLiteral("check"), QStringLiteral("Chèque")},
+        {QStringLiteral("mobile-money"), QStringLiteral("Mobile money")},
+        {QStringLiteral("transfer"), QStringLiteral("Virement")},
+        {QStringLiteral("deferred"), QStringLiteral("Paiement différé")},
+    };
+    return traduire(libelles.value(code, code));
+}
+
 void OngletMoyensPaiement::editerMoyen(const std::optional<MoyenPaiement>& moyen)
 {
     auto* dialogue = new DialogueSaisie(moyen ? QStringLiteral("Modifier le moyen de paiement")
@@ -78,7 +93,7 @@ void OngletMoyensPaiement::editerMoyen(const std::optional<MoyenPaiement>& moyen
                               {.numerique = true, .entier = true});
     QList<CodeLibelle> codes{{QString(), QStringLiteral("—")}};
     for (const QString& c : codesFne())
-        codes.append({c, c});
+        codes.append({c, libelleCodeFne(c)});
     const QString fne = moyen && moyen->codeFne && codesFne().contains(*moyen->codeFne) ? *moyen->codeFne : QString();
     auto* codeFne = new ChoixSaisie(traduire(QStringLiteral("Code FNE")), codes, fne);
     for (QWidget* w : {static_cast<QWidget*>(nom), static_cast<QWidget*>(icone), static_cast<QWidget*>(ordre),

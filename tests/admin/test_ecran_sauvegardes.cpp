@@ -72,11 +72,10 @@ protected:
 
 TEST(FormatsEcranSauvegardes, TaillesDatesEtEntiers)
 {
-    EXPECT_EQ(formaterTailleSauvegarde(0), "0.0 Ko");
-    EXPECT_EQ(formaterTailleSauvegarde(1536), "1.5 Ko");
-    EXPECT_EQ(formaterTailleSauvegarde(1048576), "1024.0 Ko");
-    EXPECT_EQ(formaterTailleSauvegarde(1048577), "1.0 Mo");
-    EXPECT_EQ(formaterDateSauvegarde(QDateTime(QDate(2025, 3, 5), QTime(14, 7, 9, 42))), "2025-03-05 14:07:09.042");
+    EXPECT_EQ(formaterTailleSauvegarde(0), "0 o");
+    EXPECT_EQ(formaterTailleSauvegarde(33587), "32,8 Ko");
+    EXPECT_EQ(formaterTailleSauvegarde(1048576), "1,0 Mo");
+    EXPECT_EQ(formaterDateSauvegarde(QDateTime(QDate(2025, 3, 5), QTime(14, 7, 9, 42))), "05/03/2025 14:07");
     EXPECT_EQ(lireEntierChamp(QStringLiteral(" 90 ")), 90);
     EXPECT_EQ(lireEntierChamp(QStringLiteral("abc")), std::nullopt);
     EXPECT_EQ(lireEntierChamp(QString()), std::nullopt);

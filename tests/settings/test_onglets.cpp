@@ -298,13 +298,13 @@ TEST_F(OngletsTest, LesSousTitresDisentEtatDeviseEtRecompense)
     auto* magasins = montrer(new OngletMagasins(true, nullptr, base()));
     ASSERT_TRUE(attendreChargements(*magasins, 1));
     EXPECT_EQ(textesLignes(magasins, "sousTitreLigne"),
-              (QStringList{"supermarche  •  FCFA  •  stock géré", "restaurant  •  FCFA  •  stock non géré  •  inactif"}));
+              (QStringList{"Supermarché  •  FCFA  •  stock géré", "Restaurant  •  FCFA  •  stock non géré  •  inactif"}));
 
     auto* devises = montrer(new OngletDevises(true, nullptr, base()));
     ASSERT_TRUE(attendreChargements(*devises, 1));
     EXPECT_EQ(textesLignes(devises, "sousTitreLigne"),
-              (QStringList{"Taux 1.0  •  XOF  •  dans le sélecteur", "Taux 655.957  •  EUR  •  dans le sélecteur",
-                           "Taux 600.0  •  USD  •  hors sélecteur"}));
+              (QStringList{"Taux 1,0  •  XOF  •  dans le sélecteur", "Taux 655,957  •  EUR  •  dans le sélecteur",
+                           "Taux 600,0  •  USD  •  hors sélecteur"}));
     // The active currency can be neither activated again nor deleted.
     EXPECT_FALSE(boutonInfo(devises, "Activer (devise du magasin)", 0)->isEnabled());
     EXPECT_TRUE(boutonInfo(devises, "Activer (devise du magasin)", 1)->isEnabled());
@@ -313,8 +313,7 @@ TEST_F(OngletsTest, LesSousTitresDisentEtatDeviseEtRecompense)
     auto* moyens = montrer(new OngletMoyensPaiement(true, nullptr, base()));
     ASSERT_TRUE(attendreChargements(*moyens, 1));
     EXPECT_EQ(textesLignes(moyens, "sousTitreLigne"),
-              (QStringList{"carte-bancaire  •  ordre 1  •  FNE : card", "mobile-money  •  ordre 2  •  FNE : mobile-money",
-                           "cheque  •  ordre 3"}));
+              (QStringList{"Ordre 1  •  FNE : Carte bancaire", "Ordre 2  •  FNE : Mobile money", "Ordre 3"}));
 
     auto* fidelite = montrer(new OngletFidelite(droits(tousLesDroits), nullptr, base()));
     ASSERT_TRUE(attendreChargements(*fidelite, 1));
@@ -501,7 +500,7 @@ TEST_F(OngletsTest, DeviseCreeeEtRefusee)
     ASSERT_TRUE(agirPuisAttendre(*o, [&] { QTest::mouseClick(d->boutonConfirmer(), Qt::LeftButton); }));
     EXPECT_EQ(messagesToasts(TypeToast::succes), QStringList{"Devise « GBP » ajoutée."});
     EXPECT_TRUE(textesLignes(o).contains("GBP"));
-    EXPECT_TRUE(textesLignes(o, "sousTitreLigne").contains("Taux 780.25  •  hors sélecteur"));
+    EXPECT_TRUE(textesLignes(o, "sousTitreLigne").contains("Taux 780,25  •  hors sélecteur"));
 
     QTest::mouseClick(o->findChild<QPushButton*>(QStringLiteral("nouveau")), Qt::LeftButton);
     d = dialogueOuvert(o);
