@@ -32,6 +32,8 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QListWidget>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 bool estGroupeSystemeExact(const UtilisateurConnecte& utilisateur)
@@ -107,7 +109,49 @@ void PageOnglets::construire(QList<Onglet> onglets, const Options& options)
     onglets_->setCurrentIndex(depart);
     montrer(depart);
     connect(onglets_, &QTabWidget::currentChanged, this, &PageOnglets::montrer);
-    layout()->addWidget(onglets_);
+
+    // Too many tabs for the width: a side list, every title whole and in reach.
+    cote_ = new QListWidget(this);
+    cote_->setObjectName(QStringLiteral("listeOnglets"));
+    cote_->setFrameShape(QFrame::NoFrame);
+    cote_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    cote_->setStyleSheet(QStringLiteral("QListWidget#listeOnglets { background: %1; border-right: 1px solid %2; padding: 6px 0; }"
+                                        "QListWidget#listeOnglets::item { padding: 8px 14px; }"
+                                        "QListWidget#listeOnglets::item:selected { background: %3; color: %4; }")
+                             .arg(p.surfaceBlanche.name(), p.contourVariante.name(), p.conteneurPrimaire.name(),
+                                  p.surConteneurPrimaire.name()));
+    int large = 0;
+    for (int i = 0; i < onglets_->count(); ++i) {
+        cote_->addItem(onglets_->tabText(i));
+        large = qMax(large, cote_->fontMetrics().horizontalAdvance(onglets_->tabText(i)));
+    }
+    cote_->setFixedWidth(qMin(260, large + 44));
+    cote_->setCurrentRow(depart);
+    cote_->hide();
+    connect(cote_, &QListWidget::currentRowChanged, onglets_, &QTabWidget::setCurrentIndex);
+    connect(onglets_, &QTabWidget::currentChanged, cote_, [this](int i) { cote_->setCurrentRow(i); });
+    auto* rangee = new QHBoxLayout();
+    rangee->setContentsMargins(0, 0, 0, 0);
+    rangee->setSpacing(0);
+    rangee->addWidget(cote_);
+    rangee->addWidget(onglets_, 1);
+    static_cast<QVBoxLayout*>(layout())->addLayout(rangee, 1);
+    adapterDisposition();
+}
+
+void PageOnglets::adapterDisposition()
+{
+    if (!onglets_ || !cote_)
+        return;
+    const bool lateral = onglets_->tabBar()->sizeHint().width() + 16 > width();
+    cote_->setVisible(lateral);
+    onglets_->tabBar()->setVisible(!lateral);
+}
+
+void PageOnglets::resizeEvent(QResizeEvent* evenement)
+{
+    QWidget::resizeEvent(evenement);
+    adapterDisposition();
 }
 
 void PageOnglets::montrer(int index)

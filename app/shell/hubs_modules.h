@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 
+class QListWidget;
 class QTabWidget;
 
 // The user's group name, trimmed and in upper case, is "SYSTEME" (stricter
@@ -35,6 +36,8 @@ public:
     // The screen of a tab; none until the tab has been shown.
     QWidget* ecran(int index) const;
     QTabWidget* barreOnglets() const { return onglets_; }
+    // The titles as a side list, shown instead of the strip when the tabs do not fit across.
+    QListWidget* listeLaterale() const { return cote_; }
     // Empty when tabs are shown.
     const QString& texteRefus() const { return refus_; }
 
@@ -56,7 +59,12 @@ private:
 
     QList<Onglet> liste_;
     QTabWidget* onglets_ = nullptr;
+    QListWidget* cote_ = nullptr;
     QString refus_;
+    void adapterDisposition();
+
+protected:
+    void resizeEvent(QResizeEvent* evenement) override;
 };
 
 // The 28 hubs, one per page key.
