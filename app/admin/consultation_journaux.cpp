@@ -90,7 +90,7 @@ QString messageLectureImpossible(std::exception_ptr erreur)
 
 const QStringList EtatJournalAudit::titresFiltre = {QStringLiteral("date"), QStringLiteral("module"), QStringLiteral("action"),
                                                     QStringLiteral("sujet"), QStringLiteral("utilisateur"), QStringLiteral("motif")};
-const QString EtatJournalAudit::indicationFiltre = QStringLiteral("Filtrer… ex. module:resto  annulation  utilisateur:tarvel");
+const QString EtatJournalAudit::indicationFiltre = QStringLiteral("Filtrer… ex. module:resto  annulation  utilisateur:kouassi");
 const QString EtatJournalAudit::texteVide = QStringLiteral("Aucune entrée dans le journal d'audit.");
 
 FiltresAudit EtatJournalAudit::filtres() const

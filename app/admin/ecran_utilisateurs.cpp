@@ -70,7 +70,7 @@ EcranUtilisateurs::EcranUtilisateurs(BaseDonnees& base, QWidget* parent, int cou
     for (qsizetype i = 0; i < titres.size(); ++i)
         colonnes.append({titres.at(i), largeurs[i]});
     liste_ = new ListeStandard(QStringLiteral("Utilisateurs"), colonnes,
-                               QStringLiteral("Filtrer… ex. tarvel  statut:actif  >1000  -annule"), this);
+                               QStringLiteral("Filtrer… ex. kouassi  statut:actif  -inactif"), this);
     liste_->setObjectName(QStringLiteral("listeUtilisateurs"));
     liste_->definirTaillePage(ServiceUtilisateurs::lignesParPage);
     liste_->definirTexteVide(QStringLiteral("Aucun utilisateur."));

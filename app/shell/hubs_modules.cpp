@@ -116,8 +116,9 @@ void PageOnglets::construire(QList<Onglet> onglets, const Options& options)
     cote_->setFrameShape(QFrame::NoFrame);
     cote_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     cote_->setStyleSheet(QStringLiteral("QListWidget#listeOnglets { background: %1; border-right: 1px solid %2; padding: 6px 0; }"
-                                        "QListWidget#listeOnglets::item { padding: 8px 14px; }"
-                                        "QListWidget#listeOnglets::item:selected { background: %3; color: %4; }")
+                                        "QListWidget#listeOnglets::item { padding: 8px 14px; border: none; margin: 0; }"
+                                        "QListWidget#listeOnglets::item:selected { padding: 8px 14px; border: none; margin: 0;"
+                                        " background: %3; color: %4; }")
                              .arg(p.surfaceBlanche.name(), p.contourVariante.name(), p.conteneurPrimaire.name(),
                                   p.surConteneurPrimaire.name()));
     int large = 0;

@@ -40,6 +40,7 @@ QString feuilleMenu()
     const PaletteCorvelle& p = paletteCorvelle();
     return QStringLiteral(R"(
 QFrame#menuLateral { background: %1; border: none; }
+QFrame#menuLateral QScrollArea, QFrame#menuLateral QScrollArea > QWidget, QFrame#menuLateral QScrollArea > QWidget > QWidget { background: transparent; }
 QFrame#menuLateral QLabel { color: %2; background: transparent; }
 QFrame#menuLateral QLabel[role="secondaire"] { color: %3; font-size: 12px; }
 QFrame#menuLateral QLabel#nomProduit { font-size: 17px; font-weight: bold; }

@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTest>
@@ -63,8 +64,9 @@ const QSet<QString>& textesAnglais()
 }
 
 // A text shown in English that is French: a French entry of the table shown
-// as is, or a text that reads French and is neither English nor stored data.
-bool estFrancais(const QString& brut)
+// as is, a text traduire met without an English form, or a text that reads
+// French; never an English text of the table nor stored data.
+bool estFrancais(const QString& brut, const QSet<QString>& manques)
 {
     QString t = brut.trimmed();
     if (t.isEmpty())
@@ -79,8 +81,12 @@ bool estFrancais(const QString& brut)
         if (i != tableTraduction().cend() && i.value() != cle)
             return true;
     }
-    if (textesAnglais().contains(t) || textesSemences().contains(t))
+    const QString sansMarque = QString(t).remove(QRegularExpression(QStringLiteral(R"(\s*\*$)")));
+    if (textesAnglais().contains(t) || textesAnglais().contains(sansMarque) || textesSemences().contains(t))
         return false;
+    static const QRegularExpression lettres(QStringLiteral("[A-Za-zÀ-ÿ]{2}"));
+    if ((manques.contains(brut) || manques.contains(t)) && lettres.match(t).hasMatch())
+        return true;
     static const QRegularExpression francais(
         QStringLiteral(R"([éèêàçùûôîœ«»]|\b(le|la|les|des|du|une|aucun|aucune|pour|avec|est|sur|dans|sont|pas)\b)"),
         QRegularExpression::CaseInsensitiveOption);
@@ -111,6 +117,10 @@ QStringList textesAffiches(QWidget* racine)
         if (visible(c))
             for (int i = 0; i < c->count(); ++i)
                 t << c->itemText(i);
+    for (QListWidget* l : racine->findChildren<QListWidget*>())
+        if (visible(l))
+            for (int i = 0; i < l->count(); ++i)
+                t << l->item(i)->text();
     for (QGroupBox* g : racine->findChildren<QGroupBox*>())
         if (visible(g))
             t << g->title();
@@ -243,13 +253,16 @@ protected:
 
 TEST_F(EcransAnglais, AucunTexteFrancaisAffiche)
 {
+    noterTextesSansTraduction(true);
     EcranPrincipal& e = ouvrir(QStringLiteral("en"), QSize(1280, 720));
     QStringList fautes;
     parcourir(e, QStringLiteral("en"), [&](QWidget* racine, const QString& nom) {
+        const QSet<QString> manques = textesSansTraduction();
         for (const QString& t : textesAffiches(racine))
-            if (estFrancais(t))
+            if (estFrancais(t, manques))
                 fautes << nom + QStringLiteral(" : ") + t;
     });
+    noterTextesSansTraduction(false);
     fautes.removeDuplicates();
     EXPECT_TRUE(fautes.isEmpty()) << fautes.size() << " French texts:\n" << fautes.join(u'\n').toStdString();
 }
