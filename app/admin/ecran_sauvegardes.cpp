@@ -348,10 +348,14 @@ void EcranSauvegardes::actualiserBoutons()
 
 void EcranSauvegardes::definirOccupe(bool occupe)
 {
+    if (occupe && !occupe_)
+        abriFocus_.abriter(this);
     occupe_ = occupe;
     if (!occupe)
         zoneProgression_->hide();
     actualiserBoutons();
+    if (!occupe)
+        abriFocus_.rendre(this);
 }
 
 void EcranSauvegardes::afficherProgression(const ProgressionSauvegarde& p)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/dialogue_alerte.h"
+
 #include "admin/service_sauvegardes.h"
 
 #include <QList>
@@ -60,6 +62,7 @@ private:
     bool peutModifier_ = false;
     bool chargement_ = true;
     bool occupe_ = false;
+    AbriFocus abriFocus_;
     bool automatique_ = false;
     std::optional<ParametresSauvegarde> parametres_;
     QList<FichierSauvegarde> fichiers_;

@@ -173,6 +173,28 @@ void DialogueAlerte::showEvent(QShowEvent* evenement)
     setFocus(Qt::OtherFocusReason);
 }
 
+void AbriFocus::abriter(QWidget* ecran)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !ecran->isAncestorOf(focus))
+        return;
+    avant_ = focus;
+    if (ecran->focusPolicy() == Qt::NoFocus)
+        ecran->setFocusPolicy(Qt::ClickFocus);
+    ecran->setFocus(Qt::OtherFocusReason);
+}
+
+void AbriFocus::rendre(QWidget* ecran)
+{
+    QWidget* focus = QApplication::focusWidget();
+    const bool surEcran = focus == ecran || !focus || (focus && ecran->isAncestorOf(focus) && focus != avant_.data());
+    if (avant_ && avant_->isEnabled() && avant_->isVisible() && surEcran)
+        avant_->setFocus(Qt::OtherFocusReason);
+    else if (surEcran && focus != ecran && ecran->isVisible())
+        ecran->setFocus(Qt::OtherFocusReason);
+    avant_.clear();
+}
+
 bool estChampSaisie(const QWidget* w)
 {
     if (!w || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QList>
+#include <QPointer>
 #include <functional>
 
 class QHBoxLayout;
@@ -56,6 +57,18 @@ private:
 bool estChampSaisie(const QWidget* w);
 // The first such control inside `conteneur`, in focus order; null when none.
 QWidget* premierChampSaisie(QWidget* conteneur);
+
+// While `ecran` works, its buttons are disabled: the keyboard focus waits on
+// `ecran` itself (Qt would pass it to the next button, "Restaurer" or
+// "Supprimer"), then goes back to where it was, or else to the screen.
+class AbriFocus {
+public:
+    void abriter(QWidget* ecran);
+    void rendre(QWidget* ecran);
+
+private:
+    QPointer<QWidget> avant_;
+};
 
 // The default action among a dialog's actions: the first filled button decides
 // (a BoutonPleinConfirme asks its confirmation first; a disabled filled button

@@ -213,6 +213,7 @@ TEST_F(EcranSauvegardesTest, ProgressionDUneLongueSauvegardeEtPageReactive)
     QTimer minuterie;
     QObject::connect(&minuterie, &QTimer::timeout, [&] { ++tics; });
     minuterie.start(20);
+    trouver<QPushButton>("sauvegarder")->setFocus();
     cliquer(trouver<QPushButton>("sauvegarder"));
     auto* texte = trouver<QLabel>("texteProgression");
     EXPECT_TRUE(QTest::qWaitFor([&] { return texte->text().contains(QStringLiteral(" Ko")); }, 5000)) << texte->text().toStdString();
@@ -224,6 +225,11 @@ TEST_F(EcranSauvegardesTest, ProgressionDUneLongueSauvegardeEtPageReactive)
     EXPECT_GT(tics, 40);
     ASSERT_TRUE(attendreLibre());
     EXPECT_FALSE(trouver<QWidget>("zoneProgression")->isVisible());
+    // The keyboard is back on "Sauvegarder", never on a "Restaurer" of the new list.
+    QTest::qWait(300);
+    QWidget* focus = ecran_->window()->focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->objectName(), QStringLiteral("sauvegarder"));
 }
 
 } // namespace
