@@ -19,6 +19,7 @@
 #include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -181,7 +182,8 @@ DialogueSaisie::DialogueSaisie(const QString& titre, int largeur, QWidget* paren
     champs_->setSpacing(12);
     champs_->addStretch(1);
     defilement_->setWidget(corps_);
-    defilement_->setMinimumWidth(largeur + 12);
+    // Room for the vertical bar, so that no field slides under it.
+    defilement_->setMinimumWidth(largeur + defilement_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 6);
 
     auto* contenu = new QWidget();
     auto* colonne = new QVBoxLayout(contenu);

@@ -8,6 +8,7 @@
 #include "core/table_traduction.h"
 #include "core/traduction.h"
 #include "kit/dialogue_alerte.h"
+#include "kit/style_application.h"
 #include "shell/ecran_principal.h"
 #include "shell/page_catalogue.h"
 #include "support/base_test.h"
@@ -164,6 +165,13 @@ void attendreChargements(QWidget* racine)
 }
 
 class EcransAnglais : public TestAvecBase {
+public:
+    static void SetUpTestSuite()
+    {
+        TestAvecBase::SetUpTestSuite();
+        appliquerStyleApplication(*qApp);
+    }
+
 protected:
     void SetUp() override
     {
