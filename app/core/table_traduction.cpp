@@ -2249,6 +2249,9 @@ constexpr PaireTraduction paires[] = {
     {u"Ventes directes", u"Direct sales"},
     {u"Visites", u"Visits"},
     {u"Identifiant *", u"Identifier *"},
+    {u"Du", u"From"},
+    {u"Au", u"To"},
+    {u"Devis", u"Quotes"},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.

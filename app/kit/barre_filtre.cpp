@@ -64,7 +64,7 @@ QString BarreFiltre::texteCompteur() const
 {
     if (!champ_->text().trimmed().isEmpty())
         return QStringLiteral("%1 / %2").arg(affichees_).arg(totales_);
-    return QStringLiteral("%1 ligne(s)").arg(totales_);
+    return selonLangue(QStringLiteral("%1 ligne(s)"), QStringLiteral("%1 row(s)")).arg(totales_);
 }
 
 void BarreFiltre::actualiserCompteur() { compteur_->setText(texteCompteur()); }

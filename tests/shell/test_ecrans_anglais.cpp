@@ -83,7 +83,8 @@ bool estFrancais(const QString& brut, const QSet<QString>& manques)
             return true;
     }
     const QString sansMarque = QString(t).remove(QRegularExpression(QStringLiteral(R"(\s*\*$)")));
-    if (textesAnglais().contains(t) || textesAnglais().contains(sansMarque) || textesSemences().contains(t))
+    const bool stocke = textesSemences().contains(u'\'' + t + u'\'') || textesSemences().contains(u'"' + t + u'"');
+    if (textesAnglais().contains(t) || textesAnglais().contains(sansMarque) || stocke)
         return false;
     static const QRegularExpression lettres(QStringLiteral("[A-Za-zÀ-ÿ]{2}"));
     if ((manques.contains(brut) || manques.contains(t)) && lettres.match(t).hasMatch())
