@@ -2,6 +2,9 @@
 // shown is French without an English entry. With CORVELLE_CAPTURES set, a
 // picture of every screen, tab and creation dialog, in French and English.
 #include "core/base_donnees.h"
+#include "core/ecran_connexion.h"
+#include "core/formulaire_connexion_base.h"
+#include "core/stockage_securise.h"
 #include "core/etat_session.h"
 #include "core/gestionnaire_toast.h"
 #include "core/langue_interface.h"
@@ -276,14 +279,37 @@ TEST_F(EcransAnglais, AucunTexteFrancaisAffiche)
     EXPECT_TRUE(fautes.isEmpty()) << fautes.size() << " French texts:\n" << fautes.join(u'\n').toStdString();
 }
 
-// Pictures of every screen in French too, and of the main window at 1024×600.
-TEST_F(EcransAnglais, CapturesEnFrancais)
+// Pictures of every screen in French too, of the login and connection forms,
+// and of the main window at 1024×600.
+TEST_F(EcransAnglais, Captures)
 {
     if (qEnvironmentVariable("CORVELLE_CAPTURES").isEmpty())
         GTEST_SKIP() << "CORVELLE_CAPTURES not set";
     EcranPrincipal& e = ouvrir(QStringLiteral("fr"), QSize(1280, 720));
     parcourir(e, QStringLiteral("fr"), [](QWidget*, const QString&) {});
     for (const char* langue : {"fr", "en"}) {
+        // The login screen and the connection form, before the shell.
+        LangueInterface::instance().definirCodeSansNotifier(QString::fromLatin1(langue));
+        EcranConnexion connexion(EtatSession::instance());
+        connexion.resize(1280, 720);
+        connexion.show();
+        attendreChargements(&connexion);
+        capturer(&connexion, QStringLiteral("%1_connexion").arg(QLatin1String(langue)));
+        StockageMemoire stockage;
+        FormulaireConnexionBase formulaire(stockage, BaseDonnees::instance(), {}, parametresBase(), std::nullopt);
+        formulaire.definirChangement([] {}, [] {});
+        formulaire.resize(1280, 720);
+        formulaire.show();
+        attendreChargements(&formulaire);
+        capturer(&formulaire, QStringLiteral("%1_formulaire_connexion").arg(QLatin1String(langue)));
+
+        if (QLatin1String(langue) == QLatin1String("fr")) {
+            // Emoji and symbols typed by users, drawn by the fallback font.
+            QLabel symboles(QStringLiteral("Maquis Chez Awa 🍗🥤 — café ☕ ✓ ★ → ₣"));
+            symboles.resize(420, 40);
+            symboles.show();
+            capturer(&symboles, QStringLiteral("fr_symboles"));
+        }
         EcranPrincipal& petit = ouvrir(QString::fromLatin1(langue), QSize(1024, 600));
         petit.naviguerVers(QStringLiteral("dashboard"));
         attendreChargements(&petit);
