@@ -551,6 +551,40 @@ TEST_F(OngletsTest, TauxSelonLesDroitsEtAjout)
     EXPECT_EQ(messagesToasts(TypeToast::succes), QStringList{"Taux de TVA activé."});
 }
 
+// The store dialog's currencies are those of now: one created meanwhile (on
+// the Devises tab) is offered once the tab is shown again; with none at all,
+// the refusal says where to create one.
+TEST_F(OngletsTest, ChoixDeDevisesActuels)
+{
+    base().executer(QStringLiteral("DELETE FROM magasins"));
+    base().executer(QStringLiteral("DELETE FROM devise_taux_historiques"));
+    base().executer(QStringLiteral("DELETE FROM devises"));
+    auto* o = montrer(new OngletMagasins(true, nullptr, base()));
+    ASSERT_TRUE(attendreChargements(*o, 1));
+    QTest::mouseClick(o->findChild<QPushButton*>(QStringLiteral("nouveau")), Qt::LeftButton);
+    DialogueSaisie* d = dialogueOuvert(o);
+    ASSERT_TRUE(d);
+    champ(d, "Code *")->definirTexte(QStringLiteral("MAG9"));
+    champ(d, "Nom *")->definirTexte(QStringLiteral("Boutique Yopougon"));
+    EXPECT_EQ(refusApres(d, [&] { QTest::mouseClick(d->boutonConfirmer(), Qt::LeftButton); }),
+              QStringLiteral("Créez d'abord une devise dans l'onglet Devises."));
+    d->reject();
+
+    base().executer(QStringLiteral("INSERT INTO devises (symbole, nom, tauxConversion, actif, disponible) "
+                                   "VALUES ('GHS', 'Cedi', 50, 0, 1)"));
+    const int avant = o->chargementsTermines();
+    o->hide();
+    o->show();
+    ASSERT_TRUE(attendreChargements(*o, avant + 1));
+    QTest::mouseClick(o->findChild<QPushButton*>(QStringLiteral("nouveau")), Qt::LeftButton);
+    d = dialogueOuvert(o);
+    ASSERT_TRUE(d);
+    auto* devise = d->findChild<QWidget*>(QStringLiteral("devise"))->findChild<QComboBox*>();
+    ASSERT_TRUE(devise);
+    EXPECT_NE(devise->findText(QStringLiteral("GHS")), -1);
+    d->reject();
+}
+
 TEST_F(OngletsTest, MoyenRefuseEtSuppressionConfirmee)
 {
     semer();
