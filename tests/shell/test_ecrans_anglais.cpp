@@ -1,6 +1,7 @@
 // Every screen of the page catalogue, opened in the shell in English: no text
 // shown is French without an English entry. With CORVELLE_CAPTURES set, a
 // picture of every screen, tab and creation dialog, in French and English.
+#include "admin/catalogue_droits.h"
 #include "core/base_donnees.h"
 #include "core/ecran_connexion.h"
 #include "core/formulaire_connexion_base.h"
@@ -277,6 +278,21 @@ TEST_F(EcransAnglais, AucunTexteFrancaisAffiche)
     noterTextesSansTraduction(false);
     fautes.removeDuplicates();
     EXPECT_TRUE(fautes.isEmpty()) << fautes.size() << " French texts:\n" << fautes.join(u'\n').toStdString();
+}
+
+// The rights editor shows every module and right of the catalogue: each has
+// its English form (a right added to the catalogue brings its own).
+TEST(DroitsAnglais, ModulesEtDroitsTraduits)
+{
+    QStringList manquants;
+    for (const ModuleDroits& m : chargerCatalogueDroits().modules) {
+        if (!tableTraduction().contains(m.nom))
+            manquants << m.nom;
+        for (const DroitCatalogue& d : m.droits)
+            if (!tableTraduction().contains(d.libelle))
+                manquants << d.libelle;
+    }
+    EXPECT_TRUE(manquants.isEmpty()) << manquants.join(u'\n').toStdString();
 }
 
 // Pictures of every screen in French too, of the login and connection forms,
