@@ -2,6 +2,7 @@
 
 #include "core/outils_service.h"
 #include "core/erreur_metier.h"
+#include "core/traduction.h"
 #include "kit/filtre_lignes.h"
 
 #include <algorithm>
@@ -83,7 +84,7 @@ QString ServiceConsultationJournaux::viderJournalSession()
 
 QString messageLectureImpossible(std::exception_ptr erreur)
 {
-    return QStringLiteral("Lecture impossible : ") + texteBrutErreur(erreur);
+    return traduire(QStringLiteral("Lecture impossible : ") + texteBrutErreur(erreur));
 }
 
 // ------------------------------------------------------------ audit-log viewer

@@ -274,7 +274,7 @@ void EcranSauvegardes::charger()
             Q_EMIT charge();
         },
         [this](std::exception_ptr e) {
-            const QString texte = QStringLiteral("Lecture impossible : ") + texteErreur(e);
+            const QString texte = traduire(QStringLiteral("Lecture impossible : ") + texteErreur(e));
             if (chargement_) {
                 if (auto* roue = pile_->widget(0)->findChild<IndicateurOccupation*>())
                     roue->hide();

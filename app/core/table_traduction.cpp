@@ -2684,6 +2684,7 @@ constexpr ModeleBrut modeles[] = {
     /* 118 */ {uR"re(^Ce budget n.est plus modifiable dans son statut actuel \((.+)\)\.$)re", u"This budget can no longer be changed in its current status ({1}).", false},
     /* 119 */ {uR"re(^Vous n'avez pas le rôle ou la permission requis pour traiter cette étape \((.+)\)\.$)re", u"You do not have the role or permission required to process this step ({1}).", false},
     /* 120 */ {uR"re(^Impossible de valider cette commande : (.+)$)re", u"Cannot validate this order: {1}", false},
+    /* 121 */ {uR"re(^Lecture impossible : (.+)$)re", u"Cannot read: {1}", true},
 };
 
 // Named UI keys of the shell and the tills.

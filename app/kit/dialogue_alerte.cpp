@@ -5,7 +5,6 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
-#include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QApplication>
@@ -206,7 +205,7 @@ bool estChampSaisie(const QWidget* w)
     if (const auto* t = qobject_cast<const QTextEdit*>(w))
         return !t->isReadOnly();
     return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
-        || qobject_cast<const QCheckBox*>(w) || qobject_cast<const QAbstractItemView*>(w);
+        || qobject_cast<const QAbstractItemView*>(w);
 }
 
 QWidget* premierChampSaisie(QWidget* conteneur)

@@ -53,7 +53,7 @@ private:
     QElapsedTimer dernierDeclenchement_;
 };
 
-// A control that takes typed input or a choice (enabled, editable, reached by Tab).
+// A control that takes typed input or a choice from a list (enabled, editable, reached by Tab).
 bool estChampSaisie(const QWidget* w);
 // The first such control inside `conteneur`, in focus order; null when none.
 QWidget* premierChampSaisie(QWidget* conteneur);

@@ -377,7 +377,7 @@ void OngletParametres::recharger()
             if (numero < applique_)
                 return;
             applique_ = numero;
-            erreur_ = QStringLiteral("Lecture impossible : ") + texteBrutErreur(e);
+            erreur_ = traduire(QStringLiteral("Lecture impossible : ") + texteBrutErreur(e));
             chargement_ = false;
             afficher();
             ++termines_;

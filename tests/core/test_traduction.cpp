@@ -121,7 +121,7 @@ TEST(Traduction, CoherenceDesTables)
     }
 
     const auto& modeles = modelesTraduction();
-    ASSERT_EQ(modeles.size(), 121);
+    ASSERT_EQ(modeles.size(), 122);
     static const QRegularExpression place(QStringLiteral("\\{(\\d)\\}"));
     for (const ModeleTraduction& m : modeles) {
         ASSERT_TRUE(m.motif.isValid()) << m.motif.pattern().toStdString();
