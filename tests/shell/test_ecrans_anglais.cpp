@@ -330,6 +330,10 @@ TEST_F(EcransAnglais, Captures)
         petit.naviguerVers(QStringLiteral("dashboard"));
         attendreChargements(&petit);
         capturer(&petit, QStringLiteral("%1_principal_1024x600").arg(QLatin1String(langue)));
+        petit.champRecherche()->setText(QStringLiteral("tresorerie"));
+        QTest::qWait(30);
+        capturer(&petit, QStringLiteral("%1_recherche_menu_1024x600").arg(QLatin1String(langue)));
+        petit.champRecherche()->clear();
         petit.naviguerVers(QStringLiteral("parametres"));
         attendreChargements(&petit);
         capturer(&petit, QStringLiteral("%1_parametres_1024x600").arg(QLatin1String(langue)));
