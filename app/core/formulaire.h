@@ -12,9 +12,10 @@ class BaseDonnees;
 // What a field accepts: numbers refuse other keys as they are typed.
 enum class NatureChamp { Texte, Entier, Decimal };
 
-// One field of the form dialog (ouvrirFormulaire, kit/dialogue_saisie.h). Without options it is a text field of
-// `lignes` lines; with options (even none) a drop-down whose first entry "—"
-// means no choice and whose initial choice is the id written in `initial`.
+// One field of the form dialog (ouvrirFormulaire, kit/dialogue_saisie.h).
+// Without options it is a text field of `lignes` lines; with options (even
+// none) a drop-down whose first entry "—" means no choice and whose initial
+// choice is the id written in `initial`.
 struct ChampFormulaire {
     QString cle{};
     QString libelle{}; // shown through traduire
