@@ -2252,6 +2252,7 @@ constexpr PaireTraduction paires[] = {
     {u"Du", u"From"},
     {u"Au", u"To"},
     {u"Devis", u"Quotes"},
+    {u"Aucune page ne correspond.", u"No page matches."},
     {u"Voir le tableau de bord et les notifications", u"View the dashboard and notifications"},
     {u"Voir les chiffres du jour et les indicateurs", u"View today's figures and indicators"},
     {u"Voir l'analyse commerciale", u"View the sales analysis"},

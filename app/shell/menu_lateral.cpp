@@ -350,23 +350,31 @@ void MenuLateral::actualiser()
         // Searching lists the matching pages themselves, each under its group's name.
         for (const GroupeMenu& g : recherche ? groupes : QList<GroupeMenu>()) {
             for (const EntreeMenu& e : g.entrees) {
-                const QString libelle = g.entrees.size() == 1 && e.libelleAffiche(anglais).isEmpty()
-                    ? g.libelleAffiche(anglais)
-                    : e.libelleAffiche(anglais);
+                // The page's name, and its group's when they differ ("Tableau de bord — Trésorerie").
+                const QString page = e.libelleAffiche(anglais).isEmpty() ? g.libelleAffiche(anglais) : e.libelleAffiche(anglais);
+                const QString libelle = page == g.libelleAffiche(anglais) ? page
+                                                                          : page + QStringLiteral(" — ") + g.libelleAffiche(anglais);
                 QWidget* ligne = ligneGroupe(g.icone, libelle, ecran_.estEntreeCourante(e), false, false);
                 ligne->setObjectName(QStringLiteral("resultatMenu"));
                 ligne->setProperty("groupe", g.cle);
                 ligne->setProperty("cle", e.cle);
                 ligne->setProperty("onglet", e.onglet.value_or(QString()));
-                ligne->setToolTip(g.libelleAffiche(anglais) + QStringLiteral(" › ") + libelle);
+                ligne->setToolTip(libelle);
                 connect(static_cast<QPushButton*>(ligne), &QPushButton::clicked, this,
                         [this, e] { ecran_.naviguerVers(e.cle, e.onglet); });
                 listeGroupes_->addWidget(ligne);
                 resultats_.append(static_cast<QPushButton*>(ligne));
             }
         }
-        if (!resultats_.isEmpty())
+        if (!resultats_.isEmpty()) {
             choisirResultat(0);
+        } else if (recherche) {
+            auto* aucun = new QLabel(traduire(QStringLiteral("Aucune page ne correspond.")), this);
+            aucun->setObjectName(QStringLiteral("aucunResultat"));
+            aucun->setProperty("role", QStringLiteral("secondaire"));
+            aucun->setContentsMargins(10, 8, 10, 8);
+            listeGroupes_->addWidget(aucun);
+        }
         for (const GroupeMenu& g : recherche ? QList<GroupeMenu>() : groupes) {
             const QString libelle = g.libelleAffiche(anglais);
             if (g.entrees.size() == 1) {

@@ -112,7 +112,7 @@ TEST(Traduction, TexteCle)
 TEST(Traduction, CoherenceDesTables)
 {
     const auto& table = tableTraduction();
-    EXPECT_EQ(table.size(), 2552);
+    EXPECT_EQ(table.size(), 2553);
     EXPECT_FALSE(table.contains(QString()));
     static const QRegularExpression typoFrancaise(QStringLiteral(" [?:!;]|[«»]|AAAA|JJ\\)"));
     for (auto it = table.begin(); it != table.end(); ++it) {
