@@ -6,8 +6,18 @@ set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
 build=${CORVELLE_BUILD:-$racine/build}
 donnees=${XDG_DATA_HOME:-$HOME/.local/share}/Corvelle/mariadb
-"$racine/scripts/construire.sh"
+# Only what runs is built: the program, the application library with its
+# assets and the set-up tool (not the tests nor the Windows cross-build).
+echo "Vérification des paquets nécessaires…"
+"$racine/scripts/installer-dependances.sh"
+if [ ! -f "$build/build.ninja" ]; then
+  echo "Configuration de la construction dans $build…"
+  cmake -S "$racine" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+fi
+echo "Construction du programme, de sa bibliothèque et de l'outil d'installation…"
+cmake --build "$build" -j "$(nproc)" --target corvelle_desktop app corvelle_setup
 
+echo "Démarrage du serveur MariaDB local ($donnees)…"
 "$racine/scripts/serveur-mariadb.sh" demarrer "$donnees" corvelle
 trap '"$racine/scripts/serveur-mariadb.sh" arreter "$donnees"' EXIT
 port=$(cat "$donnees/port")
@@ -16,9 +26,11 @@ options=(--host 127.0.0.1 --port "$port" --base corvelle_erp --utilisateur corve
          --fichier-mot-de-passe "$donnees/mot_de_passe" --enregistrer-poste)
 # The set-up tool asks for the first administrator's password only when
 # the database has none (from a terminal, or CORVELLE_ADMIN_PASSWORD).
+echo "Préparation de la base de données…"
 if ! "$build/corvelle_setup" "${options[@]}"; then
   echo "Sans terminal, donnez le mot de passe du premier administrateur (identifiant « admin ») dans CORVELLE_ADMIN_PASSWORD." >&2
   exit 1
 fi
 
+echo "Lancement de Corvelle."
 "$build/corvelle_desktop" "$@"

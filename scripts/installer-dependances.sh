@@ -10,6 +10,7 @@ PAQUETS=(
   mariadb-server mariadb-client
   libgtest-dev libgmock-dev libbenchmark-dev ledger
   fonts-roboto-unhinted
+  fonts-noto-color-emoji
   g++-mingw-w64-x86-64 wine64
   qpdf poppler-utils xvfb xauth libxkbcommon-dev libxcb1-dev libgl-dev
 )

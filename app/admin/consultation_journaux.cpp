@@ -2,6 +2,7 @@
 
 #include "core/outils_service.h"
 #include "core/erreur_metier.h"
+#include "core/traduction.h"
 #include "kit/filtre_lignes.h"
 
 #include <algorithm>
@@ -83,14 +84,14 @@ QString ServiceConsultationJournaux::viderJournalSession()
 
 QString messageLectureImpossible(std::exception_ptr erreur)
 {
-    return QStringLiteral("Lecture impossible : ") + texteBrutErreur(erreur);
+    return traduire(QStringLiteral("Lecture impossible : ") + texteBrutErreur(erreur));
 }
 
 // ------------------------------------------------------------ audit-log viewer
 
 const QStringList EtatJournalAudit::titresFiltre = {QStringLiteral("date"), QStringLiteral("module"), QStringLiteral("action"),
                                                     QStringLiteral("sujet"), QStringLiteral("utilisateur"), QStringLiteral("motif")};
-const QString EtatJournalAudit::indicationFiltre = QStringLiteral("Filtrer… ex. module:resto  annulation  utilisateur:tarvel");
+const QString EtatJournalAudit::indicationFiltre = QStringLiteral("Filtrer… ex. module:resto  annulation  utilisateur:kouassi");
 const QString EtatJournalAudit::texteVide = QStringLiteral("Aucune entrée dans le journal d'audit.");
 
 FiltresAudit EtatJournalAudit::filtres() const

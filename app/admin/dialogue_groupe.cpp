@@ -33,12 +33,10 @@ public:
         boite->setChecked(coche);
         auto* textes = new QVBoxLayout();
         textes->setSpacing(0);
-        auto* libelle = new QLabel(droit.libelle, this);
+        auto* libelle = new QLabel(traduire(droit.libelle), this);
         libelle->setWordWrap(true);
-        auto* cle = new QLabel(droit.cle, this);
-        definirRoleTexte(cle, "petit");
+        libelle->setToolTip(droit.cle);
         textes->addWidget(libelle);
-        textes->addWidget(cle);
         rang->addWidget(boite, 0, Qt::AlignTop);
         rang->addLayout(textes, 1);
         setCursor(Qt::PointingHandCursor);
@@ -226,7 +224,7 @@ QString DialogueGroupe::titreModule(int module) const
 {
     const ModuleDroits& m = catalogue_.modules.at(module);
     const auto choisis = std::count_if(m.droits.begin(), m.droits.end(), [this](const DroitCatalogue& d) { return choisis_.contains(d.cle); });
-    return QStringLiteral("%1  (%2/%3)").arg(m.nom).arg(choisis).arg(m.droits.size());
+    return QStringLiteral("%1  (%2/%3)").arg(traduire(m.nom)).arg(choisis).arg(m.droits.size());
 }
 
 QString DialogueGroupe::texteTotal() const

@@ -1,7 +1,8 @@
 #include "admin/dialogue_utilisateur.h"
 
-#include "kit/icones_kit.h"
+#include "admin/droits_administration.h"
 #include "core/traduction.h"
+#include "kit/confirmation.h"
 #include "kit/style_application.h"
 
 #include <QCheckBox>
@@ -9,52 +10,63 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 DialogueUtilisateur::DialogueUtilisateur(const std::optional<LigneUtilisateur>& ligne, const QList<PaireIdLibelle>& groupes,
                                          QWidget* parent)
-    : DialogueAlerte(parent), ligne_(ligne), groupes_(groupes)
+    : DialogueSaisie(ligne ? QStringLiteral("Modifier l'utilisateur") : QStringLiteral("Nouvel utilisateur"), 480, parent),
+      ligne_(ligne), groupes_(groupes)
 {
     setObjectName(QStringLiteral("dialogueUtilisateur"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    definirTitre(traduire(estCreation() ? QStringLiteral("Nouvel utilisateur") : QStringLiteral("Modifier l'utilisateur")));
+    boutonConfirmer()->setObjectName(QStringLiteral("enregistrer"));
 
     auto* contenu = new QWidget();
-    contenu->setMinimumWidth(460);
     auto* grille = new QGridLayout(contenu);
     grille->setContentsMargins(0, 0, 0, 0);
     grille->setHorizontalSpacing(12);
     grille->setVerticalSpacing(3);
     int rang = 0;
-    const auto champ = [&](const QString& libelle, const QString& nom, const QString& valeur, int colonne, int largeur) {
+    const auto placer = [&](const QString& libelle, QWidget* saisie, int colonne, const ReglesChamp& regles) {
         auto* l = new QLabel(traduire(libelle), contenu);
         definirRoleTexte(l, "petit");
+        l->setBuddy(saisie);
+        QLabel* message = messageRefus(contenu);
+        grille->addWidget(l, rang, colonne);
+        grille->addWidget(saisie, rang + 1, colonne);
+        grille->addWidget(message, rang + 2, colonne);
+        ReglesChamp r = regles;
+        r.nom = nomDepuisLibelle(traduire(libelle));
+        r.requis = libelle.contains(QStringLiteral(" *"));
+        declarerChamp(saisie, r, message);
+    };
+    const auto champ = [&](const QString& libelle, const QString& nom, const QString& valeur, int colonne,
+                           const QString& colonneBase) {
         auto* c = new QLineEdit(valeur, contenu);
         c->setObjectName(nom);
-        l->setBuddy(c);
-        grille->addWidget(l, rang, colonne, 1, largeur);
-        grille->addWidget(c, rang + 1, colonne, 1, largeur);
+        placer(libelle, c, colonne, {.colonne = colonneBase});
         return c;
     };
     const LigneUtilisateur vide;
     const LigneUtilisateur& l = ligne_ ? *ligne_ : vide;
-    nom_ = champ(QStringLiteral("Nom *"), QStringLiteral("nom"), l.name, 0, 1);
-    prenom_ = champ(QStringLiteral("Prénom *"), QStringLiteral("prenom"), l.prenom.value_or(QString()), 1, 1);
-    rang += 2;
-    identifiant_ = champ(QStringLiteral("Identifiant *"), QStringLiteral("identifiant"), l.username.value_or(QString()), 0, 1);
-    email_ = champ(QStringLiteral("E-mail *"), QStringLiteral("email"), l.email.value_or(QString()), 1, 1);
-    rang += 2;
-    telephone_ = champ(QStringLiteral("Téléphone"), QStringLiteral("telephone"), l.telephone.value_or(QString()), 0, 1);
+    nom_ = champ(QStringLiteral("Nom *"), QStringLiteral("nom"), l.name, 0, QStringLiteral("users.name"));
+    prenom_ = champ(QStringLiteral("Prénom *"), QStringLiteral("prenom"), l.prenom.value_or(QString()), 1,
+                    QStringLiteral("users.prenom"));
+    rang += 3;
+    identifiant_ = champ(QStringLiteral("Identifiant *"), QStringLiteral("identifiant"), l.username.value_or(QString()), 0,
+                         QStringLiteral("users.username"));
+    email_ = champ(QStringLiteral("E-mail *"), QStringLiteral("email"), l.email.value_or(QString()), 1,
+                   QStringLiteral("users.email"));
+    rang += 3;
+    telephone_ = champ(QStringLiteral("Téléphone"), QStringLiteral("telephone"), l.telephone.value_or(QString()), 0,
+                       QStringLiteral("users.telephone"));
     if (estCreation()) {
-        motDePasse_ = champ(QStringLiteral("Mot de passe * (4 min.)"), QStringLiteral("motDePasse"), QString(), 1, 1);
+        motDePasse_ = champ(QStringLiteral("Mot de passe * (4 min.)"), QStringLiteral("motDePasse"), QString(), 1, {});
         motDePasse_->setEchoMode(QLineEdit::Password);
     }
-    rang += 2;
-    auto* libelleGroupe = new QLabel(traduire(QStringLiteral("Groupe *")), contenu);
-    definirRoleTexte(libelleGroupe, "petit");
+    rang += 3;
     groupe_ = new QComboBox(contenu);
     groupe_->setObjectName(QStringLiteral("groupe"));
-    libelleGroupe->setBuddy(groupe_);
     groupe_->addItem(QStringLiteral("—"));
     int courant = 0;
     for (const PaireIdLibelle& g : groupes_) {
@@ -63,8 +75,8 @@ DialogueUtilisateur::DialogueUtilisateur(const std::optional<LigneUtilisateur>& 
             courant = groupe_->count() - 1;
     }
     groupe_->setCurrentIndex(courant);
-    grille->addWidget(libelleGroupe, rang, 0);
-    grille->addWidget(groupe_, rang + 1, 0);
+    groupeAccepte_ = courant;
+    placer(QStringLiteral("Groupe *"), groupe_, 0, {});
     if (!estCreation()) {
         actif_ = new QCheckBox(traduire(QStringLiteral("Actif")), contenu);
         actif_->setObjectName(QStringLiteral("actif"));
@@ -73,20 +85,30 @@ DialogueUtilisateur::DialogueUtilisateur(const std::optional<LigneUtilisateur>& 
     }
     grille->setColumnStretch(0, 1);
     grille->setColumnStretch(1, 1);
-    definirContenu(contenu);
+    ajouter(contenu);
+    connect(groupe_, &QComboBox::activated, this, &DialogueUtilisateur::groupeChange);
+}
 
-    auto* annuler = new QPushButton(traduire(QStringLiteral("Annuler")));
-    annuler->setObjectName(QStringLiteral("annuler"));
-    definirRoleBouton(annuler, RoleBouton::Contour);
-    enregistrer_ = new QPushButton(traduire(QStringLiteral("Enregistrer")));
-    enregistrer_->setObjectName(QStringLiteral("enregistrer"));
-    definirRoleBouton(enregistrer_, RoleBouton::Plein);
-    definirActions({annuler, enregistrer_});
-    connect(annuler, &QPushButton::clicked, this, &QDialog::reject);
-    connect(enregistrer_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(groupe_, &QComboBox::currentIndexChanged, this, &DialogueUtilisateur::actualiser);
-    actualiser();
-    nom_->setFocus();
+void DialogueUtilisateur::groupeChange(int index)
+{
+    const QString nom = index > 0 ? groupe_->itemText(index) : QString();
+    if (!estNomReserveSysteme(nom) || index == groupeAccepte_) {
+        groupeAccepte_ = index;
+        return;
+    }
+    // A system group makes a system administrator: said and asked first.
+    QPointer<DialogueUtilisateur> garde(this);
+    demanderConfirmation(this,
+                         QStringLiteral("Le groupe système donne tous les droits : tous les modules, les utilisateurs, "
+                                        "les groupes, les sauvegardes et le changement de base de données"),
+                         [garde, index](bool oui) {
+                             if (!garde)
+                                 return;
+                             if (oui)
+                                 garde->groupeAccepte_ = index;
+                             garde->groupe_->setCurrentIndex(garde->groupeAccepte_);
+                             garde->groupe_->setFocus(Qt::OtherFocusReason);
+                         });
 }
 
 std::optional<qint64> DialogueUtilisateur::groupeChoisi() const
@@ -95,15 +117,8 @@ std::optional<qint64> DialogueUtilisateur::groupeChoisi() const
     return i <= 0 ? std::nullopt : std::optional<qint64>(groupe_->itemData(i).toLongLong());
 }
 
-void DialogueUtilisateur::actualiser()
-{
-    enregistrer_->setEnabled(groupeChoisi().has_value());
-}
-
 SaisieUtilisateur DialogueUtilisateur::saisie() const
 {
-    if (!nom_)
-        return retenue_;
     SaisieUtilisateur s;
     s.username = identifiant_->text().trimmed();
     s.email = email_->text();
@@ -118,10 +133,8 @@ SaisieUtilisateur DialogueUtilisateur::saisie() const
 
 void DialogueUtilisateur::done(int resultat)
 {
-    // The typed values are taken once; the fields are emptied.
-    retenue_ = saisie();
-    for (QLineEdit* c : findChildren<QLineEdit*>())
-        c->clear();
-    nom_ = nullptr;
-    DialogueAlerte::done(resultat);
+    // The password typed does not outlive the dialog.
+    if (motDePasse_)
+        motDePasse_->clear();
+    DialogueSaisie::done(resultat);
 }

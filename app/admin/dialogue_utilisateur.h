@@ -1,7 +1,7 @@
 #pragma once
 
 #include "admin/service_utilisateurs.h"
-#include "kit/dialogue_alerte.h"
+#include "kit/dialogue_saisie.h"
 
 #include <QList>
 #include <optional>
@@ -12,9 +12,9 @@ class QLineEdit;
 class QPushButton;
 
 // The user form: creation when no row is given, else the edit of that row.
-// "Enregistrer" is enabled only while a group is chosen. The input is not
-// checked here: the service does it.
-class DialogueUtilisateur : public DialogueAlerte {
+// No group is chosen beforehand; choosing a system group asks first, saying
+// what it grants. Its save is the service's (ouvrirEnregistrement).
+class DialogueUtilisateur : public DialogueSaisie {
     Q_OBJECT
 public:
     DialogueUtilisateur(const std::optional<LigneUtilisateur>& ligne, const QList<PaireIdLibelle>& groupes,
@@ -30,7 +30,7 @@ protected:
     void done(int resultat) override;
 
 private:
-    void actualiser();
+    void groupeChange(int index);
 
     std::optional<LigneUtilisateur> ligne_;
     QList<PaireIdLibelle> groupes_;
@@ -42,6 +42,5 @@ private:
     QLineEdit* motDePasse_ = nullptr;
     QComboBox* groupe_;
     QCheckBox* actif_ = nullptr;
-    QPushButton* enregistrer_;
-    SaisieUtilisateur retenue_; // taken when the dialog closes
+    int groupeAccepte_ = 0; // the list's index last accepted
 };

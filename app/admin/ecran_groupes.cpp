@@ -87,7 +87,7 @@ void EcranGroupes::charger()
             Q_EMIT charge();
         },
         [this](std::exception_ptr e) {
-            erreur_ = QStringLiteral("Lecture impossible : ") + texteErreur(e);
+            erreur_ = traduire(QStringLiteral("Lecture impossible : ") + texteErreur(e));
             chargement_ = false;
             afficher();
             Q_EMIT charge();

@@ -1,6 +1,7 @@
 #include "admin/ecran_journal_audit.h"
 
 #include "admin/bouton_filtre_date.h"
+#include "core/formats_affichage.h"
 #include "kit/icones_kit.h"
 #include "core/traduction.h"
 #include "kit/barre_filtre.h"
@@ -173,7 +174,7 @@ void EcranJournalAudit::charger()
         lignes.reserve(r.entrees.size());
         for (qsizetype i = 0; i < r.entrees.size(); ++i) {
             const EntreeAudit& e = r.entrees.at(i);
-            lignes.append({int(i), {e.date, e.module, e.action, e.sujet, e.utilisateur, e.motif, surUneLigne(e.avant),
+            lignes.append({int(i), {formaterMoment(e.date), e.module, libelleActionAudit(e.action), e.sujet, e.utilisateur, e.motif, surUneLigne(e.avant),
                                     surUneLigne(e.apres)}});
         }
         QMutexLocker verrou(&choix->mutex);
@@ -222,7 +223,7 @@ void EcranJournalAudit::remplirListes()
     for (const QString& m : std::as_const(etat_.modules))
         modules.append({m, m});
     for (const QString& a : std::as_const(etat_.actions))
-        actions.append({a, a});
+        actions.append({libelleActionAudit(a), a});
     for (const PaireIdLibelle& u : std::as_const(etat_.utilisateurs))
         utilisateurs.append({u.libelle, u.id});
     remplir(module_, modules, etat_.module.isEmpty() ? QVariant() : QVariant(etat_.module));

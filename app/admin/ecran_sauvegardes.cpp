@@ -1,5 +1,7 @@
 #include "admin/ecran_sauvegardes.h"
 
+#include "core/formats_affichage.h"
+
 #include "kit/icones_kit.h"
 #include "core/async.h"
 #include "core/erreur_metier.h"
@@ -69,14 +71,12 @@ struct RelaisProgression {
 
 QString formaterDateSauvegarde(const QDateTime& moment)
 {
-    return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    return formaterMoment(moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
 
 QString formaterTailleSauvegarde(qint64 octets)
 {
-    if (octets <= 1048576)
-        return QString::number(double(octets) / 1024.0, 'f', 1) + QStringLiteral(" Ko");
-    return QString::number(double(octets) / 1048576.0, 'f', 1) + QStringLiteral(" Mo");
+    return formaterOctets(octets);
 }
 
 std::optional<int> lireEntierChamp(const QString& texte)
@@ -274,7 +274,7 @@ void EcranSauvegardes::charger()
             Q_EMIT charge();
         },
         [this](std::exception_ptr e) {
-            const QString texte = QStringLiteral("Lecture impossible : ") + texteErreur(e);
+            const QString texte = traduire(QStringLiteral("Lecture impossible : ") + texteErreur(e));
             if (chargement_) {
                 if (auto* roue = pile_->widget(0)->findChild<IndicateurOccupation*>())
                     roue->hide();
@@ -348,10 +348,14 @@ void EcranSauvegardes::actualiserBoutons()
 
 void EcranSauvegardes::definirOccupe(bool occupe)
 {
+    if (occupe && !occupe_)
+        abriFocus_.abriter(this);
     occupe_ = occupe;
     if (!occupe)
         zoneProgression_->hide();
     actualiserBoutons();
+    if (!occupe)
+        abriFocus_.rendre(this);
 }
 
 void EcranSauvegardes::afficherProgression(const ProgressionSauvegarde& p)
@@ -370,7 +374,7 @@ void EcranSauvegardes::afficherProgression(const ProgressionSauvegarde& p)
         texte = traduire(p.etape == Etape::sauvegardeSecurite ? QStringLiteral("Sauvegarde de sécurité de l'état actuel…")
                                                                 : QStringLiteral("Sauvegarde en cours…"));
         if (p.octets > 0)
-            texte += QStringLiteral(" ") + formaterTaille(p.octets);
+            texte += QStringLiteral(" ") + formaterOctets(p.octets);
     }
     texteProgression_->setText(texte);
     zoneProgression_->show();

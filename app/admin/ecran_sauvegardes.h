@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/dialogue_alerte.h"
+
 #include "admin/service_sauvegardes.h"
 
 #include <QList>
@@ -65,6 +67,7 @@ private:
     bool peutModifier_ = false;
     bool chargement_ = true;
     bool occupe_ = false;
+    AbriFocus abriFocus_;
     bool automatique_ = false;
     std::optional<ParametresSauvegarde> parametres_;
     QList<FichierSauvegarde> fichiers_;
@@ -90,9 +93,9 @@ private:
     QLabel* vide_;
 };
 
-// "Dernière sauvegarde" and the dumps' dates: 2025-03-05 14:07:09.000.
+// "Dernière sauvegarde" and the dumps' dates: "05/03/2025 14:07".
 QString formaterDateSauvegarde(const QDateTime& moment);
-// Up to 1048576 bytes in Ko with one decimal, above in Mo: "1024.0 Ko", "1.0 Mo".
+// As formaterOctets: "32,8 Ko", "1,0 Mo".
 QString formaterTailleSauvegarde(qint64 octets);
 // The field's text as a whole number once trimmed, or none.
 std::optional<int> lireEntierChamp(const QString& texte);

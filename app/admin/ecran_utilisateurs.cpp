@@ -70,7 +70,7 @@ EcranUtilisateurs::EcranUtilisateurs(BaseDonnees& base, QWidget* parent, int cou
     for (qsizetype i = 0; i < titres.size(); ++i)
         colonnes.append({titres.at(i), largeurs[i]});
     liste_ = new ListeStandard(QStringLiteral("Utilisateurs"), colonnes,
-                               QStringLiteral("Filtrer… ex. tarvel  statut:actif  >1000  -annule"), this);
+                               QStringLiteral("Filtrer… ex. kouassi  statut:actif  -inactif"), this);
     liste_->setObjectName(QStringLiteral("listeUtilisateurs"));
     liste_->definirTaillePage(ServiceUtilisateurs::lignesParPage);
     liste_->definirTexteVide(QStringLiteral("Aucun utilisateur."));
@@ -268,15 +268,17 @@ void EcranUtilisateurs::editerUtilisateur(const std::optional<LigneUtilisateur>&
         [this, ligne](const QList<PaireIdLibelle>& groupes) {
             auto* dialogue = new DialogueUtilisateur(ligne, groupes, window());
             QPointer<EcranUtilisateurs> garde(this);
-            connect(dialogue, &QDialog::finished, this, [garde, dialogue](int reponse) {
-                const SaisieUtilisateur s = dialogue->saisie();
-                if (!garde || reponse != QDialog::Accepted || s.groupId == 0)
-                    return;
-                ServiceUtilisateurs service = garde->service_;
-                const std::optional<LigneUtilisateur> l = dialogue->ligne();
-                garde->executerEtRecharger([service, s, l]() mutable { return l ? service.modifier(*l, s) : service.creer(s); });
-            });
-            dialogue->open();
+            ServiceUtilisateurs service = service_;
+            dialogue->ouvrirEnregistrement(
+                [dialogue, service]() -> std::function<QString()> {
+                    const SaisieUtilisateur s = dialogue->saisie();
+                    const std::optional<LigneUtilisateur> l = dialogue->ligne();
+                    return [service, s, l]() mutable { return l ? service.modifier(*l, s) : service.creer(s); };
+                },
+                [garde] {
+                    if (garde)
+                        garde->charger();
+                });
             Q_EMIT dialogueOuvert(dialogue);
         },
         [messager](std::exception_ptr e) { messager.afficher({texteErreur(e), messager.couleurErreur()}); });

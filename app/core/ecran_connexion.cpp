@@ -85,6 +85,32 @@ EcranConnexion::EcranConnexion(EtatSession& session, QWidget* parent) : QWidget(
     connect(bouton_, &QPushButton::clicked, this, &EcranConnexion::soumettre);
     connect(oeil_, &QAction::triggered, this, &EcranConnexion::basculerVisibilite);
     setFocusProxy(identifiant_);
+    decompte_ = new QTimer(this);
+    decompte_->setInterval(1000);
+    connect(decompte_, &QTimer::timeout, this, &EcranConnexion::decompter);
+}
+
+void EcranConnexion::verrouiller(int secondes)
+{
+    // Only shown: a login tried meanwhile is refused by the session, which gives the time left again.
+    reste_ = secondes;
+    decompte_->start();
+    definirErreur(selonLangue(QStringLiteral("Trop de tentatives : connexion bloquée. Réessayez dans %1 s."),
+                              QStringLiteral("Too many attempts: login blocked. Try again in %1 s."))
+                      .arg(reste_));
+}
+
+void EcranConnexion::decompter()
+{
+    if (--reste_ > 0) {
+        definirErreur(selonLangue(QStringLiteral("Trop de tentatives : connexion bloquée. Réessayez dans %1 s."),
+                                  QStringLiteral("Too many attempts: login blocked. Try again in %1 s."))
+                          .arg(reste_));
+        return;
+    }
+    reste_ = 0;
+    decompte_->stop();
+    definirErreur(QString());
 }
 
 void EcranConnexion::showEvent(QShowEvent* e)
@@ -119,10 +145,12 @@ void EcranConnexion::soumettre()
     const QString identifiant = identifiant_->text().trimmed();
     const QString motDePasse = motDePasse_->text();
     if (identifiant.isEmpty() || motDePasse.isEmpty()) {
-        definirErreur(QStringLiteral("Identifiant et mot de passe requis."));
+        definirErreur(traduire(QStringLiteral("Identifiant et mot de passe requis.")));
         return;
     }
     definirOccupe(true);
+    decompte_->stop();
+    reste_ = 0;
     definirErreur(QString());
     executerAsync(
         this, [&session = session_, identifiant, motDePasse] { session.connecter(identifiant, motDePasse); },
@@ -131,7 +159,20 @@ void EcranConnexion::soumettre()
             definirOccupe(false);
         },
         [this](std::exception_ptr e) {
-            definirErreur(texteErreur(e));
+            // The password is typed again after any failure.
+            motDePasse_->clear();
             definirOccupe(false);
+            std::optional<int> verrou;
+            try {
+                std::rethrow_exception(e);
+            } catch (const ErreurAuthentification& refus) {
+                verrou = refus.secondesVerrouillage();
+            } catch (...) {
+            }
+            if (verrou && *verrou > 0)
+                verrouiller(*verrou);
+            else
+                definirErreur(traduire(texteErreur(e)));
+            motDePasse_->setFocus(Qt::OtherFocusReason);
         });
 }

@@ -7,6 +7,7 @@ class EtatSession;
 class QAction;
 class QLabel;
 class QLineEdit;
+class QTimer;
 
 // The login screen: identifier (e-mail, user name or name) and password.
 class EcranConnexion : public QWidget {
@@ -16,6 +17,8 @@ public:
 
     // The button "Se connecter" and Enter in the password field.
     void soumettre();
+    // Seconds left before a new login may be tried (0: none).
+    int secondesVerrouillage() const { return reste_; }
 
 protected:
     void showEvent(QShowEvent* e) override;
@@ -24,6 +27,8 @@ private:
     void definirErreur(const QString& erreur);
     void definirOccupe(bool occupe);
     void basculerVisibilite();
+    void verrouiller(int secondes);
+    void decompter();
 
     EtatSession& session_;
     QLineEdit* identifiant_;
@@ -33,4 +38,6 @@ private:
     BoutonOccupe* bouton_;
     bool occupe_ = false;
     bool motDePasseVisible_ = false;
+    QTimer* decompte_;
+    int reste_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "core/indicateur_occupation.h"
 #include "core/langue_interface.h"
 #include "core/stockage_securise.h"
+#include "core/traduction.h"
 
 #include <QVBoxLayout>
 #include <utility>
@@ -77,7 +78,8 @@ void EcranDemarrage::verifierConnexionBase()
                 try {
                     base.connecter(*r.parametres);
                 } catch (...) {
-                    r.erreur = QStringLiteral("Connexion à MySQL impossible : ") + texteBrutErreur(std::current_exception());
+                    r.erreur = traduire(QStringLiteral("Connexion à MySQL impossible : "))
+                        + texteErreurConnexion(std::current_exception());
                 }
             }
             return r;
@@ -97,30 +99,27 @@ void EcranDemarrage::verifierConnexionBase()
 
 void EcranDemarrage::changerBaseDonnees()
 {
-    verificationEnCours_ = true;
-    reconstruire();
-    const auto suite = [this] {
-        session_.deconnecter(); // the journal row is already closed
-        parametres_.reset();
-        verifierConnexionBase();
-    };
     executerAsync(
-        this,
-        [&session = session_, &base = base_, &stockage = stockage_] {
-            session.fermerJournalEtAttendre();
-            base.deconnecter();
-            try {
-                stockage.supprimer(cleParametresConnexion);
-            } catch (...) {
-            }
+        this, [&stockage = stockage_] { return lireParametresConnexion(stockage); },
+        [this](std::optional<ParametresConnexion> p) {
+            parametres_ = std::move(p);
+            erreur_.reset();
+            changement_ = true;
+            reconstruire();
         },
-        suite, [suite](std::exception_ptr) { suite(); });
+        [this](std::exception_ptr) {
+            erreur_.reset();
+            changement_ = true;
+            reconstruire();
+        });
 }
 
 void EcranDemarrage::reconstruire()
 {
     Vue vue;
-    if (verificationEnCours_)
+    if (changement_)
+        vue = Vue::parametres;
+    else if (verificationEnCours_)
         vue = Vue::verification;
     else if (!base_.estConnectee())
         vue = Vue::parametres;
@@ -137,19 +136,51 @@ void EcranDemarrage::reconstruire()
         nouveau = creerPageVerification(this);
         break;
     case Vue::parametres:
-        nouveau = new FormulaireConnexionBase(stockage_, base_, [this] { verifierConnexionBase(); }, parametres_, erreur_, this);
+        if (changement_) {
+            auto* formulaire = new FormulaireConnexionBase(
+                stockage_, base_,
+                [this] {
+                    changement_ = false;
+                    if (principal_)
+                        principal_->deleteLater();
+                    session_.deconnecter(); // the journal row is already closed
+                    verifierConnexionBase();
+                },
+                parametres_, erreur_, this);
+            formulaire->definirChangement(
+                [this] {
+                    changement_ = false;
+                    reconstruire();
+                },
+                [&session = session_] { session.fermerJournalEtAttendre(); });
+            nouveau = formulaire;
+        } else {
+            nouveau = new FormulaireConnexionBase(stockage_, base_, [this] { verifierConnexionBase(); }, parametres_, erreur_, this);
+        }
         break;
     case Vue::connexion:
         nouveau = new EcranConnexion(session_, this);
         break;
     case Vue::principal:
-        nouveau = creerEcranPrincipal(ContexteEcranPrincipal{session_, [this] { changerBaseDonnees(); }}, this);
+        if (principal_) {
+            nouveau = principal_; // back from the change of database, as it was
+            principal_.clear();
+        } else {
+            nouveau = creerEcranPrincipal(ContexteEcranPrincipal{session_, [this] { changerBaseDonnees(); }}, this);
+        }
         break;
+    }
+    if (principal_ && vue != Vue::parametres) {
+        principal_->deleteLater();
+        principal_.clear();
     }
     if (courant_) {
         layout()->removeWidget(courant_);
         courant_->hide();
-        courant_->deleteLater(); // may be the sender of what led here
+        if (vue_ == Vue::principal && changement_)
+            principal_ = courant_; // kept for "Annuler"
+        else
+            courant_->deleteLater(); // may be the sender of what led here
     }
     vue_ = vue;
     courant_ = nouveau;

@@ -38,7 +38,10 @@ public:
 
     // Reads the saved settings and connects with them (on a worker thread).
     void verifierConnexionBase();
-    // Closes this login's journal row, the pool and the saved settings, logs out, then checks again.
+    // Shows the settings form with the current values over the page, which
+    // stays: "Annuler" goes back to it; once new settings work, this login's
+    // journal row is closed, the pool and the stored settings are replaced and
+    // the user is logged out.
     void changerBaseDonnees();
 
     Vue vue() const { return vue_; }
@@ -55,6 +58,8 @@ private:
     std::optional<ParametresConnexion> parametres_;
     Vue vue_ = Vue::verification;
     QPointer<QWidget> courant_;
+    bool changement_ = false;
+    QPointer<QWidget> principal_; // kept, hidden, while the database is being changed
 };
 
 // Start-up reads of the secure store; a failed read is not reported.

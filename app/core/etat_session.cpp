@@ -89,7 +89,7 @@ void EtatSession::connecter(const QString& identifiant, const QString& motDePass
         QMutexLocker l(&mutex_);
         if (verrouilleJusqua_ && *verrouilleJusqua_ > maintenant) {
             const qint64 secondes = (*verrouilleJusqua_ - maintenant + 999) / 1000;
-            throw ErreurAuthentification(QStringLiteral("Trop de tentatives. Réessayez dans %1 s.").arg(secondes));
+            throw ErreurAuthentification(QStringLiteral("Trop de tentatives. Réessayez dans %1 s.").arg(secondes), int(secondes));
         }
     }
 
@@ -114,6 +114,7 @@ void EtatSession::connecter(const QString& identifiant, const QString& motDePass
         if (++echecs_ >= echecsAvantVerrouillage) {
             verrouilleJusqua_ = maintenant + dureeVerrouillageMs;
             echecs_ = 0;
+            throw ErreurAuthentification(QStringLiteral("Identifiants invalides."), int(dureeVerrouillageMs / 1000));
         }
         l.unlock();
         noterEchecBase(cle);

@@ -16,7 +16,13 @@ class BaseDonnees;
 // The login's refusal; its French message is shown unchanged.
 class ErreurAuthentification : public ErreurMetier {
 public:
-    using ErreurMetier::ErreurMetier;
+    explicit ErreurAuthentification(const QString& message, std::optional<int> secondesVerrouillage = std::nullopt)
+        : ErreurMetier(message), secondesVerrouillage_(secondesVerrouillage) {}
+    // While logins are locked out: the seconds left.
+    std::optional<int> secondesVerrouillage() const { return secondesVerrouillage_; }
+
+private:
+    std::optional<int> secondesVerrouillage_;
 };
 
 // Who is logged in on this workstation, the failed-login count and the

@@ -8,6 +8,7 @@
 #include "core/indicateur_occupation.h"
 #include "core/lecture_valeurs.h"
 #include "core/stockage_securise.h"
+#include "core/traduction.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <limits>
@@ -85,7 +87,7 @@ namespace {
 
 QLineEdit* champ(QWidget* carte, QVBoxLayout* mise, const QString& libelle, const QString& nom, const QString& texte)
 {
-    auto* l = new QLabel(libelle, carte);
+    auto* l = new QLabel(traduire(libelle), carte);
     auto* saisie = new QLineEdit(texte, carte);
     saisie->setObjectName(nom);
     l->setBuddy(saisie);
@@ -112,22 +114,22 @@ FormulaireConnexionBase::FormulaireConnexionBase(StockageSecurise& stockage, Bas
     mise->setContentsMargins(28, 24, 28, 24);
     mise->setSpacing(4);
     mise->addWidget(creerLogo(carte, 64));
-    auto* titre = new QLabel(QStringLiteral("Connexion à la base Corvelle"), carte);
+    auto* titre = new QLabel(traduire(QStringLiteral("Connexion à la base Corvelle")), carte);
     titre->setProperty("role", QStringLiteral("titre"));
     titre->setAlignment(Qt::AlignCenter);
     titre->setWordWrap(true);
     mise->addWidget(titre);
-    auto* avis = new QLabel(QStringLiteral("Utilisez un compte MySQL dédié, aux droits limités à la base Corvelle (jamais « root »). "
-                                           "Les paramètres sont enregistrés chiffrés sur ce poste."),
+    auto* avis = new QLabel(traduire(QStringLiteral("Utilisez un compte MySQL dédié, aux droits limités à la base Corvelle (jamais « root »). "
+                                           "Les paramètres sont enregistrés chiffrés sur ce poste.")),
                             carte);
     avis->setProperty("role", QStringLiteral("secondaire"));
     avis->setWordWrap(true);
     mise->addWidget(avis);
     // Without a keyring the store falls back to a file of the user's own.
     if (stockage.enRepli()) {
-        auto* repli = new QLabel(QStringLiteral("Aucun trousseau sécurisé ne répond sur ce poste : les paramètres sont "
+        auto* repli = new QLabel(traduire(QStringLiteral("Aucun trousseau sécurisé ne répond sur ce poste : les paramètres sont "
                                                 "enregistrés dans un fichier de votre dossier de configuration, lisible "
-                                                "par vous seul."),
+                                                "par vous seul.")),
                                  carte);
         repli->setObjectName(QStringLiteral("avisRepli"));
         repli->setProperty("role", QStringLiteral("secondaire"));
@@ -142,7 +144,7 @@ FormulaireConnexionBase::FormulaireConnexionBase(StockageSecurise& stockage, Bas
     utilisateur_ = champ(carte, mise, QStringLiteral("Utilisateur MySQL"), QStringLiteral("utilisateur"), p.user);
     motDePasse_ = champ(carte, mise, QStringLiteral("Mot de passe"), QStringLiteral("motDePasse"), p.password);
     motDePasse_->setEchoMode(QLineEdit::Password);
-    secure_ = new QCheckBox(QStringLiteral("Connexion chiffrée (TLS)"), carte);
+    secure_ = new QCheckBox(traduire(QStringLiteral("Connexion chiffrée (TLS)")), carte);
     secure_->setObjectName(QStringLiteral("secure"));
     secure_->setChecked(p.secure);
     mise->addWidget(secure_);
@@ -161,17 +163,64 @@ FormulaireConnexionBase::FormulaireConnexionBase(StockageSecurise& stockage, Bas
 
     erreur_ = creerLigneErreur(carte);
     mise->addWidget(erreur_);
-    bouton_ = new BoutonOccupe(QStringLiteral("Tester et enregistrer"), carte);
+    bouton_ = new BoutonOccupe(traduire(QStringLiteral("Tester et enregistrer")), carte);
     bouton_->setObjectName(QStringLiteral("testerEtEnregistrer"));
     bouton_->setProperty("role", QStringLiteral("plein"));
     bouton_->setDefault(true);
     mise->addSpacing(6);
     mise->addWidget(bouton_);
+    annuler_ = new QPushButton(traduire(QStringLiteral("Annuler")), carte);
+    annuler_->setObjectName(QStringLiteral("annuler"));
+    annuler_->setProperty("role", QStringLiteral("texte"));
+    annuler_->hide();
+    mise->addWidget(annuler_);
     connect(bouton_, &QPushButton::clicked, this, &FormulaireConnexionBase::testerEtEnregistrerConnexion);
     for (QLineEdit* e : {serveur_, port_, baseDeDonnees_, utilisateur_, motDePasse_, fichierCa_, empreinte_})
         connect(e, &QLineEdit::returnPressed, this, &FormulaireConnexionBase::testerEtEnregistrerConnexion);
 
     definirErreur(erreur);
+    setFocusProxy(serveur_);
+}
+
+void FormulaireConnexionBase::definirChangement(std::function<void()> annuler, std::function<void()> avantRemplacement)
+{
+    avantRemplacement_ = std::move(avantRemplacement);
+    annuler_->setVisible(bool(annuler));
+    connect(annuler_, &QPushButton::clicked, this, [this, annuler = std::move(annuler)] {
+        if (!occupe_ && annuler)
+            annuler();
+    });
+}
+
+QString texteErreurConnexion(std::exception_ptr erreur)
+{
+    unsigned code = 0;
+    try {
+        std::rethrow_exception(erreur);
+    } catch (const ErreurBaseDonnees& e) {
+        code = e.code();
+    } catch (...) {
+    }
+    const QString detail = texteBrutErreur(erreur);
+    QString cause;
+    switch (code) {
+    case 1045: cause = QStringLiteral("Accès refusé pour cet utilisateur."); break;
+    case 1044: cause = QStringLiteral("Accès refusé à cette base pour cet utilisateur."); break;
+    case 1049: cause = QStringLiteral("Base de données inconnue."); break;
+    case 1130: cause = QStringLiteral("Ce poste n'est pas autorisé sur le serveur."); break;
+    case 2002:
+    case 2003: cause = QStringLiteral("Le serveur ne répond pas à cette adresse."); break;
+    case 2005: cause = QStringLiteral("Serveur introuvable."); break;
+    case 2006:
+    case 2013: cause = QStringLiteral("La connexion a été interrompue par le serveur."); break;
+    case 2026: cause = QStringLiteral("Échec de la connexion chiffrée."); break;
+    default: break;
+    }
+    if (cause.isEmpty() && detail.contains(QStringLiteral("TLS/SSL"), Qt::CaseInsensitive))
+        cause = QStringLiteral("Échec de la connexion chiffrée.");
+    if (cause.isEmpty())
+        return detail;
+    return traduire(cause) + QLatin1Char('\n') + traduire(QStringLiteral("Détail : ")) + detail;
 }
 
 void FormulaireConnexionBase::definirErreur(const std::optional<QString>& erreur)
@@ -193,7 +242,7 @@ void FormulaireConnexionBase::testerEtEnregistrerConnexion()
     const std::optional<qint64> port = entierOuNull(port_->text().trimmed());
     const QString utilisateur = utilisateur_->text().trimmed();
     if (!port || *port < std::numeric_limits<int>::min() || *port > std::numeric_limits<int>::max() || utilisateur.isEmpty()) {
-        definirErreur(QStringLiteral("Renseignez au minimum le port et l'utilisateur."));
+        definirErreur(traduire(QStringLiteral("Renseignez au minimum le port et l'utilisateur.")));
         return;
     }
     // The time-outs, which the form does not show, are kept.
@@ -219,7 +268,14 @@ void FormulaireConnexionBase::testerEtEnregistrerConnexion()
 
     executerAsync(
         this,
-        [&base = base_, &stockage = stockage_, p] {
+        [&base = base_, &stockage = stockage_, p, avant = avantRemplacement_] {
+            if (avant) {
+                // The connection in use stays until the new one is known to work.
+                BaseDonnees essai;
+                essai.connecter(p);
+                essai.deconnecter();
+                avant();
+            }
             base.connecter(p);
             enregistrerParametresConnexion(stockage, p);
         },
@@ -232,7 +288,7 @@ void FormulaireConnexionBase::testerEtEnregistrerConnexion()
                 definirOccupe(false);
         },
         [this](std::exception_ptr e) {
-            definirErreur(QStringLiteral("Connexion impossible : ") + texteBrutErreur(e));
+            definirErreur(traduire(QStringLiteral("Connexion impossible : ")) + texteErreurConnexion(e));
             definirOccupe(false);
         });
 }

@@ -12,6 +12,7 @@ class BoutonOccupe;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class StockageSecurise;
 
 // Where a workstation is pointed at the shared database: the typed settings
@@ -22,6 +23,11 @@ public:
     FormulaireConnexionBase(StockageSecurise& stockage, BaseDonnees& base, std::function<void()> apresEnregistrement,
                             const std::optional<ParametresConnexion>& parametres, const std::optional<QString>& erreur,
                             QWidget* parent = nullptr);
+
+    // The change of database: "Annuler" runs `annuler`; the typed settings are
+    // first tried on a connection of their own, then `avantRemplacement` runs
+    // (worker thread) before the pool and the stored settings are replaced.
+    void definirChangement(std::function<void()> annuler, std::function<void()> avantRemplacement);
 
     // The action of "Tester et enregistrer".
     void testerEtEnregistrerConnexion();
@@ -44,8 +50,14 @@ private:
     QLineEdit* empreinte_;
     QLabel* erreur_;
     BoutonOccupe* bouton_;
+    QPushButton* annuler_;
+    std::function<void()> avantRemplacement_;
     bool occupe_ = false;
 };
+
+// The failure of a connection in French: what went wrong, then the server's
+// own text as a detail.
+QString texteErreurConnexion(std::exception_ptr erreur);
 
 // A centred card of at most `largeurMax` on a page that scrolls on a small
 // window; returns the card, whose layout the caller fills.

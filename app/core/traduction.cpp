@@ -3,6 +3,9 @@
 #include "core/langue_interface.h"
 #include "core/table_traduction.h"
 
+#include <QMutex>
+#include <atomic>
+
 namespace {
 
 QString texteDe(std::u16string_view v)
@@ -165,6 +168,27 @@ std::optional<QString> traduireParModele(const QString& texte)
     return std::nullopt;
 }
 
+namespace {
+
+std::atomic<bool> noterManques{false};
+QMutex mutexManques;
+QSet<QString> manques;
+
+} // namespace
+
+void noterTextesSansTraduction(bool actif)
+{
+    QMutexLocker verrou(&mutexManques);
+    manques.clear();
+    noterManques = actif;
+}
+
+QSet<QString> textesSansTraduction()
+{
+    QMutexLocker verrou(&mutexManques);
+    return manques;
+}
+
 QString traduire(const QString& francais)
 {
     if (!estAnglais())
@@ -180,6 +204,10 @@ QString traduire(const QString& francais)
     }
     if (auto r = traduireParModele(francais))
         return *std::move(r);
+    if (noterManques) {
+        QMutexLocker verrou(&mutexManques);
+        manques.insert(francais);
+    }
     return francais;
 }
 

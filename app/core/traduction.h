@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QRegularExpression>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -23,6 +24,10 @@ QString texteCle(const QString& cle);
 QString selonLangue(const QString& francais, const QString& anglais);
 // True when the interface language is "en".
 bool estAnglais();
+// While on, the texts traduire met in English without an English form are
+// kept (the tests' walk over every screen); turning it on or off forgets them.
+void noterTextesSansTraduction(bool actif);
+QSet<QString> textesSansTraduction();
 
 // A message pattern: anchored expression and English template with "{1}"…"{4}".
 struct ModeleTraduction {

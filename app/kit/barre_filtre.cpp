@@ -64,17 +64,17 @@ QString BarreFiltre::texteCompteur() const
 {
     if (!champ_->text().trimmed().isEmpty())
         return QStringLiteral("%1 / %2").arg(affichees_).arg(totales_);
-    return QStringLiteral("%1 ligne(s)").arg(totales_);
+    return selonLangue(QStringLiteral("%1 ligne(s)"), QStringLiteral("%1 row(s)")).arg(totales_);
 }
 
 void BarreFiltre::actualiserCompteur() { compteur_->setText(texteCompteur()); }
 
 QString BarreFiltre::aideFiltre()
 {
-    return QStringLiteral(
+    return traduire(QStringLiteral(
         "Plusieurs mots : tous doivent être présents (sans accents, fautes légères tolérées).\n"
-        "colonne:valeur  → cherche dans une colonne\n"
+        "ville:Abidjan  → cherche dans la colonne « Ville »\n"
         ">1000  <=50  500..2000  → comparaisons sur les nombres\n"
-        "-mot ou !mot  → exclut les lignes contenant ce mot\n"
-        "\"deux mots\"  → expression exacte");
+        "-annulé ou !annulé  → exclut les lignes contenant ce mot\n"
+        "\"riz parfumé\"  → expression exacte"));
 }

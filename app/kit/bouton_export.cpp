@@ -55,7 +55,7 @@ BoutonExport::BoutonExport(Fournisseur fournirTableau, const QList<FormatExport>
     const QColor couleur = paletteCorvelle().surSurface;
     auto* icone = new QLabel(this);
     icone->setPixmap(iconeKit(IconeKit::Telecharger, couleur).pixmap(QSize(18, 18), devicePixelRatioF()));
-    auto* texte = new QLabel(QStringLiteral("Exporter"), this);
+    auto* texte = new QLabel(traduire(QStringLiteral("Exporter")), this);
     definirRoleTexte(texte, "gras");
     auto* fleche = new QLabel(this);
     fleche->setPixmap(iconeKit(IconeKit::FlecheBas, couleur).pixmap(QSize(16, 16), devicePixelRatioF()));

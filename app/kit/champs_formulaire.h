@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/formulaire.h"
+#include "kit/dialogue_saisie.h"
 
 // A text field of the form dialog; a required field's label gets " *" from the form itself.
 inline ChampFormulaire champTexte(const QString& cle, const QString& libelle, const std::optional<QString>& initial = std::nullopt,

@@ -3,7 +3,10 @@
 #include "kit/boutons_confirmes.h"
 #include "kit/style_application.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -156,7 +159,66 @@ void DialogueAlerte::keyPressEvent(QKeyEvent* evenement)
 void DialogueAlerte::showEvent(QShowEvent* evenement)
 {
     QDialog::showEvent(evenement);
+    // A field the dialog already chose keeps the focus; else its first field;
+    // else the dialog itself, never a button.
+    if (QWidget* choisi = focusWidget(); estChampSaisie(choisi) && contenu_ && contenu_->isAncestorOf(choisi)) {
+        choisi->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (QWidget* premier = premierChampSaisie(contenu_)) {
+        premier->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     setFocus(Qt::OtherFocusReason);
+}
+
+void AbriFocus::abriter(QWidget* ecran)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !ecran->isAncestorOf(focus))
+        return;
+    avant_ = focus;
+    if (ecran->focusPolicy() == Qt::NoFocus)
+        ecran->setFocusPolicy(Qt::ClickFocus);
+    ecran->setFocus(Qt::OtherFocusReason);
+}
+
+void AbriFocus::rendre(QWidget* ecran)
+{
+    QWidget* focus = QApplication::focusWidget();
+    const bool surEcran = focus == ecran || !focus || (focus && ecran->isAncestorOf(focus) && focus != avant_.data());
+    if (avant_ && avant_->isEnabled() && avant_->isVisible() && surEcran)
+        avant_->setFocus(Qt::OtherFocusReason);
+    else if (surEcran && focus != ecran && ecran->isVisible())
+        ecran->setFocus(Qt::OtherFocusReason);
+    avant_.clear();
+}
+
+bool estChampSaisie(const QWidget* w)
+{
+    if (!w || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+        return false;
+    if (const auto* l = qobject_cast<const QLineEdit*>(w))
+        return !l->isReadOnly();
+    if (const auto* z = qobject_cast<const QPlainTextEdit*>(w))
+        return !z->isReadOnly();
+    if (const auto* t = qobject_cast<const QTextEdit*>(w))
+        return !t->isReadOnly();
+    return qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+        || qobject_cast<const QAbstractItemView*>(w);
+}
+
+QWidget* premierChampSaisie(QWidget* conteneur)
+{
+    if (!conteneur)
+        return nullptr;
+    QWidget* fenetre = conteneur->window();
+    int reste = 100000;
+    for (QWidget* w = conteneur->nextInFocusChain(); w && w != conteneur && --reste > 0; w = w->nextInFocusChain()) {
+        if (conteneur->isAncestorOf(w) && w->isVisibleTo(fenetre) && estChampSaisie(w))
+            return w;
+    }
+    return nullptr;
 }
 
 std::function<void()> trouverActionParDefaut(const QList<QWidget*>& actions)

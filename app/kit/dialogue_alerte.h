@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QList>
+#include <QPointer>
 #include <functional>
 
 class QHBoxLayout;
@@ -50,6 +51,23 @@ private:
     QList<QWidget*> actions_;
     Qt::Alignment alignementActions_ = Qt::AlignRight;
     QElapsedTimer dernierDeclenchement_;
+};
+
+// A control that takes typed input or a choice from a list (enabled, editable, reached by Tab).
+bool estChampSaisie(const QWidget* w);
+// The first such control inside `conteneur`, in focus order; null when none.
+QWidget* premierChampSaisie(QWidget* conteneur);
+
+// While `ecran` works, its buttons are disabled: the keyboard focus waits on
+// `ecran` itself (Qt would pass it to the next button, "Restaurer" or
+// "Supprimer"), then goes back to where it was, or else to the screen.
+class AbriFocus {
+public:
+    void abriter(QWidget* ecran);
+    void rendre(QWidget* ecran);
+
+private:
+    QPointer<QWidget> avant_;
 };
 
 // The default action among a dialog's actions: the first filled button decides

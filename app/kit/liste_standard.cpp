@@ -271,6 +271,7 @@ void ListeStandard::reconstruire()
                                          filtre_->texte(), base)
                                    : QList<LigneListe>();
     filtre_->definirCompteurs(int(affichees_.size()), erreur_.isEmpty() ? int(base.size()) : 0);
+    calculerParts();
 
     actionsPage_.clear();
     // Before the first rows the page size is not taken yet: the screen may still set it.
@@ -308,6 +309,25 @@ QString ListeStandard::messageAffiche() const
     return pile_->currentWidget() == message_ ? message_->text() : QString();
 }
 
+void ListeStandard::calculerParts()
+{
+    // Widths by content: the widest text of the first rows (a long tail does
+    // not widen a column), never less than the title nor than the column's
+    // declared share; capped so that one long text does not take the row.
+    const QFontMetrics fm(font());
+    const QStringList titres = titresAffiches();
+    parts_.clear();
+    for (qsizetype c = 0; c < colonnes_.size(); ++c) {
+        int large = fm.horizontalAdvance(titres.value(c)) + 8;
+        for (qsizetype i = 0; i < affichees_.size() && i < 200; ++i)
+            large = std::max(large, fm.horizontalAdvance(affichees_.at(i).cellules.value(c)));
+        large = std::min(large, 360);
+        parts_.append(std::max(large, std::max(1, colonnes_.at(c).largeur) * 30));
+    }
+    for (qsizetype c = 0; c < parts_.size() && c < ligneEntete_->count(); ++c)
+        ligneEntete_->setStretch(int(c), parts_.at(c));
+}
+
 QWidget* ListeStandard::construireLigne(int index)
 {
     const LigneListe ligne = affichees_.value(index);
@@ -320,7 +340,7 @@ QWidget* ListeStandard::construireLigne(int index)
     for (qsizetype c = 0; c < colonnes_.size(); ++c) {
         const ColonneListe& colonne = colonnes_.at(c);
         disposition->addWidget(new CelluleTexte(ligne.cellules.value(c), colonne.alignement, cadre),
-                               std::max(1, colonne.largeur));
+                               parts_.value(c, std::max(1, colonne.largeur)));
     }
     if (actionsLigne_) {
         auto* actions = new QWidget(cadre);

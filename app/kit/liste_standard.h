@@ -108,6 +108,9 @@ private:
     int taillePage_ = 20;
     QList<LigneListe> lignes_;
     QList<LigneListe> affichees_;
+    // Each column's share of the row, from its title and the texts it shows.
+    QList<int> parts_;
+    void calculerParts();
     quint64 generation_ = 0;
     quint64 generationEnCours_ = 0;
     bool chargeeUneFois_ = false;

@@ -376,8 +376,12 @@ void appliquerStyleApplication(QApplication& application)
             famille = familles.first();
     }
     QFont police = application.font();
+    // Emoji and symbols typed by users come from the colour emoji font.
+    QStringList familles;
     if (!famille.isEmpty())
-        police.setFamily(famille);
+        familles << famille;
+    familles << QStringLiteral("Noto Color Emoji") << QStringLiteral("Segoe UI Emoji");
+    police.setFamilies(familles);
     police.setPixelSize(13);
     police.setHintingPreference(QFont::PreferNoHinting);
     application.setFont(police);

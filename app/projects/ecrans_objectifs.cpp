@@ -6,6 +6,7 @@
 #include "core/etat_session.h"
 #include "core/executer_action.h"
 #include "core/formulaire.h"
+#include "kit/dialogue_saisie.h"
 #include "core/lecture_valeurs.h"
 #include "kit/boutons_confirmes.h"
 #include "kit/confirmation.h"

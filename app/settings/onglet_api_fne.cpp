@@ -1,5 +1,6 @@
 #include "settings/onglet_api_fne.h"
 
+#include "core/traduction.h"
 #include "settings/code_libelle.h"
 #include "kit/icones_kit.h"
 
@@ -23,7 +24,7 @@ QWidget* OngletApiFne::construireContenu()
 {
     auto* page = new QWidget();
     auto* colonne = colonnePage(page, 12);
-    auto* titre = new QLabel(QStringLiteral("FNE — Facture Normalisée Électronique (DGI)"), page);
+    auto* titre = new QLabel(traduire(QStringLiteral("FNE — Facture Normalisée Électronique (DGI)")), page);
     definirRoleTexte(titre, "titre");
     auto* ligne = new QLabel(QStringLiteral("Ces réglages sont propres à ce poste et stockés chiffrés. Le NCC de la société "
                                             "est celui de la fiche société."),

@@ -5,7 +5,7 @@
 #include "core/traduction.h"
 #include "kit/boutons_confirmes.h"
 #include "kit/icones_kit.h"
-#include "settings/dialogue_saisie.h"
+#include "kit/dialogue_saisie.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -63,12 +63,15 @@ QWidget* OngletDevises::construireContenu()
                        if (d.actif)
                            titre += QStringLiteral("   (active)");
                        if (d.symbole == affichageDefaut)
-                           titre += QStringLiteral("   (affichage par défaut)");
-                       QString sousTitre = QStringLiteral("Taux ") + texteTauxDevise(d.taux);
+                           titre += QStringLiteral("   ") + traduire(QStringLiteral("(affichage par défaut)"));
+                       QString taux = texteTauxDevise(d.taux);
+                       if (!estAnglais())
+                           taux.replace(u'.', u',');
+                       QString sousTitre = traduire(QStringLiteral("Taux")) + u' ' + taux;
                        if (d.codeIso && !d.codeIso->isEmpty())
                            sousTitre += QStringLiteral("  •  ") + *d.codeIso;
                        sousTitre += QStringLiteral("  •  ")
-                           + (d.disponible ? QStringLiteral("dans le sélecteur") : QStringLiteral("hors sélecteur"));
+                           + traduire(d.disponible ? QStringLiteral("dans le sélecteur") : QStringLiteral("hors sélecteur"));
 
                        auto* modifier = boutonIcone(iconeKit(IconeKit::Modifier), traduire(QStringLiteral("Modifier")),
                                                     [this, d] { editerDevise(d); });
@@ -108,14 +111,17 @@ QWidget* OngletDevises::construireContenu()
 void OngletDevises::editerDevise(const std::optional<FicheDevise>& devise)
 {
     auto* dialogue = new DialogueSaisie(devise ? QStringLiteral("Modifier la devise") : QStringLiteral("Nouvelle devise"), 440, this);
-    auto* symbole = champSaisie(QStringLiteral("Symbole *"), devise ? devise->symbole : QString(), {.focus = true});
-    auto* nom = champSaisie(QStringLiteral("Nom"), devise ? devise->nom.value_or(QString()) : QString());
+    auto* symbole = champSaisie(QStringLiteral("Symbole *"), devise ? devise->symbole : QString(),
+                                {.focus = true, .colonne = QStringLiteral("devises.symbole")});
+    auto* nom = champSaisie(QStringLiteral("Nom"), devise ? devise->nom.value_or(QString()) : QString(),
+                             {.colonne = QStringLiteral("devises.nom")});
     auto* taux = champSaisie(QStringLiteral("Taux de conversion (1 unité = ? unités de référence)"),
                              devise ? texteTauxDevise(devise->taux) : QStringLiteral("1"), {.numerique = true});
-    auto* iso = champSaisie(QStringLiteral("Code ISO"), devise ? devise->codeIso.value_or(QString()) : QString());
+    auto* iso = champSaisie(QStringLiteral("Code ISO"), devise ? devise->codeIso.value_or(QString()) : QString(),
+                             {.colonne = QStringLiteral("devises.code_iso")});
     auto* decimales = champSaisie(QStringLiteral("Décimales (0-4)"),
                                   devise && devise->decimales ? QString::number(*devise->decimales) : QString(),
-                                  {.numerique = true});
+                                  {.numerique = true, .entier = true});
     auto* separateurDecimal = champSaisie(QStringLiteral("Séparateur décimal"),
                                           devise ? devise->separateurDecimal : QStringLiteral(","));
     auto* separateurMilliers = champSaisie(QStringLiteral("Séparateur milliers"),
@@ -130,7 +136,7 @@ void OngletDevises::editerDevise(const std::optional<FicheDevise>& devise)
     dialogue->ajouter(rangee({iso, decimales}));
     dialogue->ajouter(rangee({separateurDecimal, separateurMilliers}));
     dialogue->ajouter(selecteur);
-    dialogue->ouvrir([=, this] {
+    ouvrirSaisie(dialogue, [=, this]() -> std::function<QString()> {
         SaisieDevise s;
         s.symbole = symbole->texte();
         s.nom = nom->texte();
@@ -141,8 +147,7 @@ void OngletDevises::editerDevise(const std::optional<FicheDevise>& devise)
         s.separateurMilliers = separateurMilliers->texte();
         s.disponible = selecteur->isChecked();
         if (devise)
-            executer([d = *devise, s](ServiceSociete& service) { return service.modifierDevise(d, s); });
-        else
-            executer([s](ServiceSociete& service) { return service.creerDevise(s); });
+            return [service = service_, d = *devise, s]() mutable { return service.modifierDevise(d, s); };
+        return [service = service_, s]() mutable { return service.creerDevise(s); };
     });
 }

@@ -19,7 +19,7 @@ OngletFichiers::OngletFichiers(StockageSecurise& stockage, QWidget* parent) : QW
     auto* colonne = new QVBoxLayout(this);
     colonne->setContentsMargins(20, 20, 20, 20);
     colonne->setSpacing(12);
-    auto* titre = new QLabel(QStringLiteral("Dossier des fichiers de ce poste"), this);
+    auto* titre = new QLabel(traduire(QStringLiteral("Dossier des fichiers de ce poste")), this);
     definirRoleTexte(titre, "titre");
     auto* aide = new QLabel(
         QStringLiteral("Pour que tous les postes voient les mêmes documents, signatures et cachets, indiquez le même dossier "

@@ -7,7 +7,7 @@
 #include "kit/boutons_confirmes.h"
 #include "kit/icones_kit.h"
 #include "settings/code_libelle.h"
-#include "settings/dialogue_saisie.h"
+#include "kit/dialogue_saisie.h"
 #include "settings/outils_reglages.h"
 
 #include <QCheckBox>
@@ -116,16 +116,16 @@ QWidget* OngletFidelite::carteParametres()
     auto* colonne = new QVBoxLayout(corps);
     colonne->setContentsMargins(16, 10, 16, 10);
     colonne->setSpacing(10);
-    auto* titre = new QLabel(QStringLiteral("Paramètres du programme"), corps);
+    auto* titre = new QLabel(traduire(QStringLiteral("Paramètres du programme")), corps);
     definirRoleTexte(titre, "titre");
-    auto* ligne = new QLabel(QStringLiteral("Comment les clients gagnent-ils des points ?"), corps);
+    auto* ligne = new QLabel(traduire(QStringLiteral("Comment les clients gagnent-ils des points ?")), corps);
     definirRoleTexte(ligne, "secondaire");
     colonne->addWidget(titre);
     colonne->addWidget(ligne);
 
     auto* actif = interrupteur(traduire(QStringLiteral("Programme actif")), actif_, [this](bool c) { actif_ = c; });
     actif->setObjectName(QStringLiteral("actif"));
-    auto* aide = new QLabel(QStringLiteral("Si désactivé, aucun point n'est attribué sur les nouvelles ventes."), corps);
+    auto* aide = new QLabel(traduire(QStringLiteral("Si désactivé, aucun point n'est attribué sur les nouvelles ventes.")), corps);
     definirRoleTexte(aide, "petit");
     aide->setContentsMargins(26, 0, 0, 0);
     colonne->addWidget(actif);
@@ -175,7 +175,7 @@ QWidget* OngletFidelite::sectionPaliers()
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(8);
     auto* entete = new QHBoxLayout();
-    auto* titre = new QLabel(QStringLiteral("Paliers de fidélité"), section);
+    auto* titre = new QLabel(traduire(QStringLiteral("Paliers de fidélité")), section);
     definirRoleTexte(titre, "titre");
     entete->addWidget(titre, 1);
     if (droit("fidelite.paliers.create")) {
@@ -185,7 +185,7 @@ QWidget* OngletFidelite::sectionPaliers()
         entete->addWidget(nouveau);
     }
     colonne->addLayout(entete);
-    auto* ligne = new QLabel(QStringLiteral("Récompenses débloquées automatiquement selon les points cumulés"), section);
+    auto* ligne = new QLabel(traduire(QStringLiteral("Récompenses débloquées automatiquement selon les points cumulés")), section);
     definirRoleTexte(ligne, "secondaire");
     colonne->addWidget(ligne);
     const bool edition = droit("fidelite.paliers.edit");
@@ -278,7 +278,7 @@ void OngletFidelite::ouvrirDialogue(const std::optional<PalierFidelite>& palier,
                        static_cast<QWidget*>(valeur), static_cast<QWidget*>(produit), static_cast<QWidget*>(actif)})
         dialogue->ajouter(w);
     afficher();
-    dialogue->ouvrir([this, palier, libelle, seuil, type, valeur, produitChoisi, actif] {
+    ouvrirSaisie(dialogue, [this, palier, libelle, seuil, type, valeur, produitChoisi, actif]() -> std::function<QString()> {
         const QString l = libelle->texte();
         const std::optional<qint64> s = entierOuNull(seuil->texte().trimmed());
         const QString t = *type;
@@ -288,12 +288,9 @@ void OngletFidelite::ouvrirDialogue(const std::optional<PalierFidelite>& palier,
         const std::optional<qint64> p = t == u"produit_offert" ? entierOuNull(*produitChoisi) : std::nullopt;
         const bool a = actif->isChecked();
         if (palier)
-            executerEtRecharger([service = service_, id = palier->id, l, s, t, v, p, a]() mutable {
+            return [service = service_, id = palier->id, l, s, t, v, p, a]() mutable {
                 return service.modifierPalier(id, l, s, t, v, p, a);
-            },
-                                false);
-        else
-            executerEtRecharger([service = service_, l, s, t, v, p, a]() mutable { return service.creerPalier(l, s, t, v, p, a); },
-                                false);
+            };
+        return [service = service_, l, s, t, v, p, a]() mutable { return service.creerPalier(l, s, t, v, p, a); };
     });
 }

@@ -52,7 +52,7 @@ QWidget* OngletFonctionnalitesCaisse::construireContenu()
 {
     auto* page = new QWidget();
     auto* colonne = colonnePage(page, 8);
-    auto* titre = new QLabel(QStringLiteral("Éléments affichés en caisse"), page);
+    auto* titre = new QLabel(traduire(QStringLiteral("Éléments affichés en caisse")), page);
     definirRoleTexte(titre, "titre");
     colonne->addWidget(titre);
     colonne->addSpacing(4);

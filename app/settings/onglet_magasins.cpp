@@ -3,7 +3,7 @@
 #include "core/traduction.h"
 #include "kit/icones_kit.h"
 #include "settings/code_libelle.h"
-#include "settings/dialogue_saisie.h"
+#include "kit/dialogue_saisie.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,6 +42,7 @@ OngletMagasins::OngletMagasins(bool peutModifier, QWidget* parent, BaseDonnees& 
             magasins_ = std::move(d.magasins);
             devises_ = std::move(d.devises);
         });
+    rechargerAChaqueAffichage();
     demarrer();
 }
 
@@ -56,15 +57,19 @@ QWidget* OngletMagasins::construireContenu()
     nouveau->setObjectName(QStringLiteral("nouveau"));
     nouveau->setEnabled(peutModifier_);
     colonne->addWidget(enteteListe(
-        QStringLiteral("Enregistrer un magasin rend sa devise active pour toute l'application (comme dans Corvelle)."), nouveau));
+        QStringLiteral("Enregistrer un magasin rend sa devise active pour toute l'application."), nouveau));
     colonne->addWidget(carteListe(int(magasins_.size()),
                                   [this](int i) -> QWidget* {
                                       const Magasin m = magasins_.at(i);
-                                      QString sousTitre = m.type + QStringLiteral("  •  ") + m.devise.value_or(QStringLiteral("—"))
-                                          + QStringLiteral("  •  stock ")
-                                          + (m.gestionStock ? QStringLiteral("géré") : QStringLiteral("non géré"));
+                                      QString type = m.type;
+                                      for (const CodeLibelle& t : typesMagasin())
+                                          if (t.code == m.type)
+                                              type = traduire(t.libelle);
+                                      QString sousTitre = type + QStringLiteral("  •  ") + m.devise.value_or(QStringLiteral("—"))
+                                          + QStringLiteral("  •  ")
+                                          + traduire(m.gestionStock ? QStringLiteral("stock géré") : QStringLiteral("stock non géré"));
                                       if (m.statut != QStringLiteral("ac"))
-                                          sousTitre += QStringLiteral("  •  inactif");
+                                          sousTitre += QStringLiteral("  •  ") + traduire(QStringLiteral("inactif"));
                                       auto* modifier = boutonIcone(iconeKit(IconeKit::Modifier), traduire(QStringLiteral("Modifier")),
                                                                    [this, m] { editerMagasin(m); });
                                       modifier->setEnabled(peutModifier_);
@@ -98,10 +103,10 @@ void OngletMagasins::editerMagasin(const std::optional<Magasin>& magasin)
     auto texteOuVide = [&magasin](auto membre) { return magasin ? ((*magasin).*membre).value_or(QString()) : QString(); };
 
     auto* dialogue = new DialogueSaisie(magasin ? QStringLiteral("Modifier le magasin") : QStringLiteral("Nouveau magasin"), 520, this);
-    auto* code = champSaisie(QStringLiteral("Code *"), texte(&Magasin::code), {.focus = true});
-    auto* nom = champSaisie(QStringLiteral("Nom *"), texte(&Magasin::nom));
-    auto* email = champSaisie(QStringLiteral("E-mail"), texteOuVide(&Magasin::email));
-    auto* telephone = champSaisie(QStringLiteral("Téléphone"), texteOuVide(&Magasin::telephone));
+    auto* code = champSaisie(QStringLiteral("Code *"), texte(&Magasin::code), {.focus = true, .colonne = QStringLiteral("magasins.codeMagasin")});
+    auto* nom = champSaisie(QStringLiteral("Nom *"), texte(&Magasin::nom), {.colonne = QStringLiteral("magasins.NomMagasin")});
+    auto* email = champSaisie(QStringLiteral("E-mail"), texteOuVide(&Magasin::email), {.colonne = QStringLiteral("magasins.email")});
+    auto* telephone = champSaisie(QStringLiteral("Téléphone"), texteOuVide(&Magasin::telephone), {.colonne = QStringLiteral("magasins.telephone")});
     auto* adresse = champSaisie(QStringLiteral("Adresse"), texteOuVide(&Magasin::adresse));
     const bool typeConnu = std::any_of(typesMagasin().begin(), typesMagasin().end(),
                                        [&](const CodeLibelle& t) { return t.code == choix->type; });
@@ -112,14 +117,15 @@ void OngletMagasins::editerMagasin(const std::optional<Magasin>& magasin)
     for (const FicheDevise& d : devises_)
         symboles.append({d.symbole, d.symbole});
     auto* devise = new ChoixSaisie(traduire(QStringLiteral("Devise *")), symboles, choix->devise);
+    devise->definirSiAucunChoix(QStringLiteral("Créez d'abord une devise dans l'onglet Devises."));
     devise->siChoisi([choix](const QString& c) { choix->devise = c; });
     type->setObjectName(QStringLiteral("type"));
     devise->setObjectName(QStringLiteral("devise"));
     auto* stock = interrupteur(QStringLiteral("Gestion de stock"), choix->gestionStock,
                                [choix](bool coche) { choix->gestionStock = coche; });
-    auto* entete = champSaisie(QStringLiteral("Entête du ticket"), texteOuVide(&Magasin::entete), {.lignes = 2});
-    auto* pied = champSaisie(QStringLiteral("Pied de page du ticket"), texteOuVide(&Magasin::piedPage), {.lignes = 2});
-    auto* information = champSaisie(QStringLiteral("Informations"), texteOuVide(&Magasin::information), {.lignes = 2});
+    auto* entete = champSaisie(QStringLiteral("Entête du ticket"), texteOuVide(&Magasin::entete), {.lignes = 2, .colonne = QStringLiteral("magasins.entete")});
+    auto* pied = champSaisie(QStringLiteral("Pied de page du ticket"), texteOuVide(&Magasin::piedPage), {.lignes = 2, .colonne = QStringLiteral("magasins.piedPage")});
+    auto* information = champSaisie(QStringLiteral("Informations"), texteOuVide(&Magasin::information), {.lignes = 2, .colonne = QStringLiteral("magasins.information")});
 
     dialogue->ajouter(rangee({code, nom}, {1, 2}));
     dialogue->ajouter(rangee({email, telephone}));
@@ -129,7 +135,7 @@ void OngletMagasins::editerMagasin(const std::optional<Magasin>& magasin)
     dialogue->ajouter(entete);
     dialogue->ajouter(pied);
     dialogue->ajouter(information);
-    dialogue->ouvrir([=, this] {
+    ouvrirSaisie(dialogue, [=, this]() -> std::function<QString()> {
         SaisieMagasin s;
         s.code = code->texte();
         s.nom = nom->texte();
@@ -143,8 +149,7 @@ void OngletMagasins::editerMagasin(const std::optional<Magasin>& magasin)
         s.devise = choix->devise;
         s.gestionStock = choix->gestionStock;
         if (magasin)
-            executerEtRecharger([service = service_, m = *magasin, s]() mutable { return service.modifierMagasin(m, s); });
-        else
-            executerEtRecharger([service = service_, s]() mutable { return service.creerMagasin(s); });
+            return [service = service_, m = *magasin, s]() mutable { return service.modifierMagasin(m, s); };
+        return [service = service_, s]() mutable { return service.creerMagasin(s); };
     });
 }

@@ -6,9 +6,10 @@
 #include "kit/icones_kit.h"
 #include "kit/style_application.h"
 #include "settings/code_libelle.h"
-#include "settings/dialogue_saisie.h"
+#include "kit/dialogue_saisie.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -36,9 +37,9 @@ QWidget* OngletMoyensPaiement::construireContenu()
         carteListe(int(moyens_.size()),
                    [this](int i) -> QWidget* {
                        const MoyenPaiement m = moyens_.at(i);
-                       QString sousTitre = m.code + QStringLiteral("  •  ordre ") + QString::number(m.ordre);
+                       QString sousTitre = traduire(QStringLiteral("Ordre")) + u' ' + QString::number(m.ordre);
                        if (m.codeFne && !m.codeFne->isEmpty())
-                           sousTitre += QStringLiteral("  •  FNE : ") + *m.codeFne;
+                           sousTitre += QStringLiteral("  •  FNE : ") + libelleCodeFne(*m.codeFne);
                        auto* modifier = boutonIcone(iconeKit(IconeKit::Modifier), traduire(QStringLiteral("Modifier")),
                                                     [this, m] { editerMoyen(m); });
                        auto* bascule = boutonIcone(
@@ -64,33 +65,48 @@ QWidget* OngletMoyensPaiement::construireContenu()
     return page;
 }
 
+// The label of an e-invoicing payment mode.
+QString libelleCodeFne(const QString& code)
+{
+    static const QHash<QString, QString> libelles = {
+        {QStringLiteral("cash"), QStringLiteral("Espèces")},
+        {QStringLiteral("card"), QStringLiteral("Carte bancaire")},
+        {QStringLiteral("check"), QStringLiteral("Chèque")},
+        {QStringLiteral("mobile-money"), QStringLiteral("Mobile money")},
+        {QStringLiteral("transfer"), QStringLiteral("Virement")},
+        {QStringLiteral("deferred"), QStringLiteral("Paiement différé")},
+    };
+    return traduire(libelles.value(code, code));
+}
+
 void OngletMoyensPaiement::editerMoyen(const std::optional<MoyenPaiement>& moyen)
 {
     auto* dialogue = new DialogueSaisie(moyen ? QStringLiteral("Modifier le moyen de paiement")
                                               : QStringLiteral("Nouveau moyen de paiement"),
                                         420, this);
-    auto* nom = champSaisie(traduire(QStringLiteral("Nom *")), moyen ? moyen->nom : QString(), {.focus = true});
+    auto* nom = champSaisie(traduire(QStringLiteral("Nom *")), moyen ? moyen->nom : QString(),
+                            {.focus = true, .colonne = QStringLiteral("moyens_paiement.nom")});
     auto* icone = champSaisie(traduire(QStringLiteral("Icône (classe Font Awesome)")),
-                              moyen ? moyen->icone.value_or(QString()) : QString());
+                              moyen ? moyen->icone.value_or(QString()) : QString(),
+                              {.colonne = QStringLiteral("moyens_paiement.icone")});
     auto* ordre = champSaisie(traduire(QStringLiteral("Ordre")), moyen ? QString::number(moyen->ordre) : QString(),
-                              {.numerique = true});
+                              {.numerique = true, .entier = true});
     QList<CodeLibelle> codes{{QString(), QStringLiteral("—")}};
     for (const QString& c : codesFne())
-        codes.append({c, c});
+        codes.append({c, libelleCodeFne(c)});
     const QString fne = moyen && moyen->codeFne && codesFne().contains(*moyen->codeFne) ? *moyen->codeFne : QString();
     auto* codeFne = new ChoixSaisie(traduire(QStringLiteral("Code FNE")), codes, fne);
     for (QWidget* w : {static_cast<QWidget*>(nom), static_cast<QWidget*>(icone), static_cast<QWidget*>(ordre),
                        static_cast<QWidget*>(codeFne)})
         dialogue->ajouter(w);
-    dialogue->ouvrir([this, moyen, nom, icone, ordre, codeFne] {
+    ouvrirSaisie(dialogue, [this, moyen, nom, icone, ordre, codeFne]() -> std::function<QString()> {
         const QString n = nom->texte(), ic = icone->texte();
         // Empty or not an integer: no order (the next one, or the current one).
         const std::optional<qint64> o = entierOuNull(ordre->texte().trimmed());
         const QString choisi = codeFne->liste()->currentData().toString();
         const std::optional<QString> f = choisi.isEmpty() ? std::nullopt : std::optional<QString>(choisi);
         if (moyen)
-            executerEtRecharger([service = service_, m = *moyen, f, ic, n, o]() mutable { return service.modifier(m, f, ic, n, o); });
-        else
-            executerEtRecharger([service = service_, f, ic, n, o]() mutable { return service.creer(f, ic, n, o); });
+            return [service = service_, m = *moyen, f, ic, n, o]() mutable { return service.modifier(m, f, ic, n, o); };
+        return [service = service_, f, ic, n, o]() mutable { return service.creer(f, ic, n, o); };
     });
 }

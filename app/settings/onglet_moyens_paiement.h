@@ -26,3 +26,6 @@ private:
     ServiceMoyensPaiement service_;
     QList<MoyenPaiement> moyens_;
 };
+
+// The label of an e-invoicing payment mode code ("mobile-money" → "Mobile money").
+QString libelleCodeFne(const QString& code);

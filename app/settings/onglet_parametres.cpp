@@ -3,6 +3,8 @@
 #include "core/async.h"
 #include "core/erreur_metier.h"
 #include "core/executer_action.h"
+#include "core/traduction.h"
+#include "kit/dialogue_saisie.h"
 #include "kit/pages_etat.h"
 #include "kit/liste_paginee.h"
 #include "settings/code_libelle.h"
@@ -10,6 +12,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QPointer>
+#include <QShowEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,7 +68,7 @@ ChampSaisie::ChampSaisie(const QString& libelle, const QString& texte, OptionsCh
     auto* colonne = new QVBoxLayout(this);
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(4);
-    libelle_ = libelleChamp(libelle, this);
+    libelle_ = libelleChamp(traduire(libelle), this);
     colonne->addWidget(libelle_);
     QWidget* saisie = nullptr;
     if (options.lignes > 1) {
@@ -76,12 +80,19 @@ ChampSaisie::ChampSaisie(const QString& libelle, const QString& texte, OptionsCh
         saisie = zone_;
     } else {
         ligne_ = new QLineEdit(texte, this);
-        if (options.numerique)
-            ligne_->setInputMethodHints(Qt::ImhFormattedNumbersOnly | Qt::ImhPreferNumbers);
         saisie = ligne_;
     }
     libelle_->setBuddy(saisie);
     colonne->addWidget(saisie);
+    message_ = messageRefus(this);
+    colonne->addWidget(message_);
+    const NatureChamp nature = !options.numerique ? NatureChamp::Texte
+        : options.entier                          ? NatureChamp::Entier
+                                                  : NatureChamp::Decimal;
+    declarerChamp(saisie,
+                  {.nom = nomDepuisLibelle(libelle_->text()), .requis = libelle.contains(QStringLiteral(" *")),
+                   .colonne = options.colonne, .nature = nature},
+                  message_);
     setFocusProxy(saisie);
     if (options.focus)
         new FocusInitial(saisie);
@@ -99,7 +110,7 @@ void ChampSaisie::definirTexte(const QString& texte)
 
 QString ChampSaisie::libelle() const { return libelle_->text(); }
 
-void ChampSaisie::definirLibelle(const QString& libelle) { libelle_->setText(libelle); }
+void ChampSaisie::definirLibelle(const QString& libelle) { libelle_->setText(traduire(libelle)); }
 
 QWidget* ChampSaisie::saisie() const
 {
@@ -118,19 +129,31 @@ ChoixSaisie::ChoixSaisie(const QString& libelle, const QList<CodeLibelle>& eleme
     auto* colonne = new QVBoxLayout(this);
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(4);
-    auto* l = libelleChamp(libelle, this);
+    auto* l = libelleChamp(traduire(libelle), this);
     colonne->addWidget(l);
     liste_ = new QComboBox(this);
     int index = -1;
     for (const CodeLibelle& e : elements) {
         if (courant && e.code == *courant && index < 0)
             index = liste_->count();
-        liste_->addItem(e.libelle, e.code);
+        liste_->addItem(traduire(e.libelle), e.code);
     }
     liste_->setCurrentIndex(index);
     l->setBuddy(liste_);
     colonne->addWidget(liste_);
+    message_ = messageRefus(this);
+    colonne->addWidget(message_);
+    libelle_ = libelle;
+    definirSiAucunChoix({});
     setFocusProxy(liste_);
+}
+
+void ChoixSaisie::definirSiAucunChoix(const QString& texte)
+{
+    declarerChamp(liste_,
+                  {.nom = nomDepuisLibelle(traduire(libelle_)), .requis = libelle_.contains(QStringLiteral(" *")),
+                   .siAucunChoix = texte},
+                  message_);
 }
 
 void ChoixSaisie::siChoisi(std::function<void(const QString&)> action)
@@ -141,7 +164,7 @@ void ChoixSaisie::siChoisi(std::function<void(const QString&)> action)
 
 QCheckBox* interrupteur(const QString& libelle, bool coche, std::function<void(bool)> change)
 {
-    auto* c = new QCheckBox(libelle);
+    auto* c = new QCheckBox(traduire(libelle));
     c->setChecked(coche);
     if (change)
         QObject::connect(c, &QCheckBox::toggled, c, std::move(change));
@@ -161,7 +184,7 @@ QWidget* rangee(const QList<QWidget*>& elements, const QList<int>& parts)
 
 QPushButton* bouton(const QString& texte, RoleBouton role, std::function<void()> action, const QIcon& icone)
 {
-    auto* b = new QPushButton(icone, texte);
+    auto* b = new QPushButton(icone, traduire(texte));
     definirRoleBouton(b, role);
     b->setAutoDefault(false);
     if (action)
@@ -174,8 +197,8 @@ QToolButton* boutonIcone(const QIcon& icone, const QString& infoBulle, std::func
     auto* b = new QToolButton();
     b->setIcon(icone);
     b->setIconSize(QSize(20, 20));
-    b->setToolTip(infoBulle);
-    b->setAccessibleName(infoBulle);
+    b->setToolTip(traduire(infoBulle));
+    b->setAccessibleName(traduire(infoBulle));
     b->setAutoRaise(true);
     if (action)
         QObject::connect(b, &QToolButton::clicked, b, std::move(action));
@@ -188,7 +211,7 @@ QWidget* enteteListe(const QString& texte, QWidget* boutonDroite)
     auto* ligne = new QHBoxLayout(entete);
     ligne->setContentsMargins(0, 0, 0, 0);
     ligne->setSpacing(12);
-    auto* t = new QLabel(texte, entete);
+    auto* t = new QLabel(traduire(texte), entete);
     t->setWordWrap(true);
     definirRoleTexte(t, "secondaire");
     ligne->addWidget(t, 1);
@@ -290,7 +313,7 @@ QFrame* carteListe(int nombre, std::function<QWidget*(int)> ligne, const QString
 
 QLabel* texteCentre(const QString& texte)
 {
-    auto* l = new QLabel(texte);
+    auto* l = new QLabel(traduire(texte));
     l->setAlignment(Qt::AlignCenter);
     l->setWordWrap(true);
     l->setTextFormat(Qt::PlainText);
@@ -315,6 +338,22 @@ OngletParametres::OngletParametres(QWidget* parent) : QWidget(parent)
 
 void OngletParametres::demarrer() { recharger(); }
 
+void OngletParametres::ouvrirSaisie(DialogueSaisie* dialogue, std::function<std::function<QString()>()> preparer)
+{
+    QPointer<OngletParametres> garde(this);
+    dialogue->ouvrirEnregistrement(std::move(preparer), [garde] {
+        if (garde)
+            garde->recharger();
+    });
+}
+
+void OngletParametres::showEvent(QShowEvent* evenement)
+{
+    QWidget::showEvent(evenement);
+    if (rechargerAffichage_ && termines_ > 0 && !evenement->spontaneous())
+        recharger();
+}
+
 void OngletParametres::recharger()
 {
     if (!lecture_)
@@ -338,7 +377,7 @@ void OngletParametres::recharger()
             if (numero < applique_)
                 return;
             applique_ = numero;
-            erreur_ = QStringLiteral("Lecture impossible : ") + texteBrutErreur(e);
+            erreur_ = traduire(QStringLiteral("Lecture impossible : ") + texteBrutErreur(e));
             chargement_ = false;
             afficher();
             ++termines_;

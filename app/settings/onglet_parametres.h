@@ -24,16 +24,20 @@ class QPushButton;
 class QStackedLayout;
 class QToolButton;
 struct CodeLibelle;
+class DialogueSaisie;
 
 // Options of a form field.
 struct OptionsChamp {
-    bool numerique = false; // keyboard for numbers with a decimal mark
+    bool numerique = false; // a number with a decimal mark: other keys are refused as typed
+    bool entier = false;    // with numerique: a whole number
     int lignes = 1;         // visible lines; more than 1 gives a multi-line field
     bool focus = false;     // the cursor goes there when the field is first shown
+    QString colonne{};      // "table.colonne": the field takes that column's length
 };
 
-// The labelled, outlined text field of the settings forms. It never checks
-// what is typed: the service does when saving.
+// The labelled, outlined text field of the settings forms, a field of the
+// form dialog around it (declarerChamp): required when its label holds " *",
+// named by its label, its refusal shown under it.
 class ChampSaisie : public QWidget {
     Q_OBJECT
 public:
@@ -48,9 +52,11 @@ public:
     QLineEdit* ligne() const { return ligne_; }
     QPlainTextEdit* zone() const { return zone_; }
     QWidget* saisie() const;
+    QLabel* message() const { return message_; }
 
 private:
     QLabel* libelle_;
+    QLabel* message_;
     QLineEdit* ligne_ = nullptr;
     QPlainTextEdit* zone_ = nullptr;
 };
@@ -66,11 +72,16 @@ public:
     ChoixSaisie(const QString& libelle, const QList<CodeLibelle>& elements, const std::optional<QString>& courant,
                 QWidget* parent = nullptr);
     QComboBox* liste() const { return liste_; }
+    QLabel* message() const { return message_; }
+    // The refusal when the list is required and offers nothing.
+    void definirSiAucunChoix(const QString& texte);
     // Runs when the user picks an item, with its code.
     void siChoisi(std::function<void(const QString& code)> action);
 
 private:
     QComboBox* liste_;
+    QLabel* message_;
+    QString libelle_;
 };
 
 // A switch line of the forms (a check box showing its label).
@@ -148,6 +159,14 @@ protected:
     // any other failure) as an error toast, then reloads (after a failure only
     // when `rechargerApresEchec`).
     void executerEtRecharger(std::function<QString()> action, bool rechargerApresEchec = true);
+    // Opens the entry dialog whose save is the call given by `preparer`
+    // (DialogueSaisie::ouvrirEnregistrement); the tab reloads once it is saved.
+    void ouvrirSaisie(DialogueSaisie* dialogue, std::function<std::function<QString()>()> preparer);
+    // Loads again each time the tab is shown again, so that its lists and
+    // the choices of its dialogs show what other tabs created meanwhile.
+    void rechargerAChaqueAffichage() { rechargerAffichage_ = true; }
+
+    void showEvent(QShowEvent* evenement) override;
 
 private:
     void afficher();
@@ -158,6 +177,7 @@ private:
     int termines_ = 0;
     quint64 lance_ = 0;
     quint64 applique_ = 0;
+    bool rechargerAffichage_ = false;
     QStackedLayout* pile_;
     QWidget* attente_;
     QLabel* texteErreur_;

@@ -4,7 +4,7 @@
 #include "kit/boutons_confirmes.h"
 #include "kit/icones_kit.h"
 #include "kit/style_application.h"
-#include "settings/dialogue_saisie.h"
+#include "kit/dialogue_saisie.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -80,7 +80,7 @@ QWidget* OngletTvaArsi::sectionTaux(const QString& titre, const QList<TauxTaxe>&
     colonne->setContentsMargins(0, 0, 0, 0);
     colonne->setSpacing(10);
     auto* entete = new QHBoxLayout();
-    auto* t = new QLabel(titre, section);
+    auto* t = new QLabel(traduire(titre), section);
     definirRoleTexte(t, "titre");
     entete->addWidget(t, 1);
     auto* ajout = bouton(QStringLiteral("Ajouter"), RoleBouton::Tonal, std::move(ajouter), iconeKit(IconeKit::Ajouter));
@@ -125,7 +125,7 @@ void OngletTvaArsi::ajouterTaux(const QString& titre, std::function<QString(Serv
     auto* dialogue = new DialogueSaisie(titre, 320, this, QStringLiteral("Ajouter"));
     auto* champ = champSaisie(QStringLiteral("Taux (%) *"), QString(), {.numerique = true, .focus = true});
     dialogue->ajouter(champ);
-    dialogue->ouvrir([this, champ, ajout] {
-        executerEtRecharger([service = service_, ajout, texte = champ->texte()]() mutable { return ajout(service, texte); });
+    ouvrirSaisie(dialogue, [this, champ, ajout]() -> std::function<QString()> {
+        return [service = service_, ajout, texte = champ->texte()]() mutable { return ajout(service, texte); };
     });
 }

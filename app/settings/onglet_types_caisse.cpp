@@ -3,7 +3,7 @@
 #include "core/lecture_valeurs.h"
 #include "core/traduction.h"
 #include "kit/icones_kit.h"
-#include "settings/dialogue_saisie.h"
+#include "kit/dialogue_saisie.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -56,22 +56,24 @@ void OngletTypesCaisse::editerType(const std::optional<TypeCaisse>& type)
     auto* dialogue = new DialogueSaisie(type ? QStringLiteral("Modifier le type de caisse") : QStringLiteral("Nouveau type de caisse"),
                                         380, this);
     auto* code = champSaisie(traduire(QStringLiteral("Code * (lettres, chiffres, - et _)")), type ? type->code : QString(),
-                             {.focus = !type});
+                             {.focus = !type, .colonne = QStringLiteral("types_caisse.code")});
     code->ligne()->setReadOnly(bool(type));
     code->setEnabled(!type);
-    auto* libelle = champSaisie(traduire(QStringLiteral("Libellé *")), type ? type->libelle : QString(), {.focus = bool(type)});
-    auto* badge = champSaisie(traduire(QStringLiteral("Classe du badge (ex. bg-success)")), type ? type->badgeClass : QString());
-    auto* ordre = champSaisie(traduire(QStringLiteral("Ordre")), type ? QString::number(type->ordre) : QString(), {.numerique = true});
+    auto* libelle = champSaisie(traduire(QStringLiteral("Libellé *")), type ? type->libelle : QString(),
+                                {.focus = bool(type), .colonne = QStringLiteral("types_caisse.libelle")});
+    auto* badge = champSaisie(traduire(QStringLiteral("Classe du badge (ex. bg-success)")), type ? type->badgeClass : QString(),
+                              {.colonne = QStringLiteral("types_caisse.badge_class")});
+    auto* ordre = champSaisie(traduire(QStringLiteral("Ordre")), type ? QString::number(type->ordre) : QString(),
+                              {.numerique = true, .entier = true});
     for (QWidget* w : {static_cast<QWidget*>(code), static_cast<QWidget*>(libelle), static_cast<QWidget*>(badge),
                        static_cast<QWidget*>(ordre)})
         dialogue->ajouter(w);
-    dialogue->ouvrir([this, type, code, libelle, badge, ordre] {
+    ouvrirSaisie(dialogue, [this, type, code, libelle, badge, ordre]() -> std::function<QString()> {
         // Empty: none; not an integer: -1, refused as negative.
         const std::optional<qint64> o = entierSaisiOuNull(ordre->texte());
         const QString c = code->texte(), l = libelle->texte(), b = badge->texte();
         if (type)
-            executerEtRecharger([service = service_, t = *type, l, b, o]() mutable { return service.modifier(t, l, b, o); });
-        else
-            executerEtRecharger([service = service_, c, l, b, o]() mutable { return service.creer(c, l, b, o); });
+            return [service = service_, t = *type, l, b, o]() mutable { return service.modifier(t, l, b, o); };
+        return [service = service_, c, l, b, o]() mutable { return service.creer(c, l, b, o); };
     });
 }

@@ -168,12 +168,18 @@ BarreSuperieure::BarreSuperieure(EcranPrincipal& ecran, CanauxNatifs* canaux, QW
     quitter_ = boutonIcone(QStringLiteral("logout"), QStringLiteral("quitter"), this);
     connect(quitter_, &QToolButton::clicked, this, [this] { ecran_.deconnecter(); });
 
-    auto* outils = new BarreOutilsTableau({menu_, accueil_, actions_, BarreOutilsTableau::espaceur(), devise_, langue_,
-                                           aujourdhui_, cloche_, pleinEcran_, nom_, quitter_},
-                                          8, this);
+    // One row: too narrow, the labels give way to the icons (compacter).
     auto* mise = new QHBoxLayout(this);
     mise->setContentsMargins(12, 10, 16, 10);
-    mise->addWidget(outils);
+    mise->setSpacing(8);
+    for (QWidget* w : {static_cast<QWidget*>(menu_), static_cast<QWidget*>(accueil_), static_cast<QWidget*>(actions_)})
+        mise->addWidget(w);
+    mise->addStretch(1);
+    for (QWidget* w : {static_cast<QWidget*>(devise_), static_cast<QWidget*>(langue_), static_cast<QWidget*>(aujourdhui_),
+                       static_cast<QWidget*>(cloche_), static_cast<QWidget*>(pleinEcran_), static_cast<QWidget*>(nom_),
+                       static_cast<QWidget*>(quitter_)})
+        mise->addWidget(w);
+    nom_->setMaximumWidth(220);
 
     // Rights do not change while the shell lives: the user is fixed at login.
     const std::optional<UtilisateurConnecte> u = ecran_.utilisateur();
@@ -241,12 +247,40 @@ void BarreSuperieure::construirePanneauActions()
     ajouterWidget(menuActions_, panneau);
 }
 
+void BarreSuperieure::resizeEvent(QResizeEvent* evenement)
+{
+    QFrame::resizeEvent(evenement);
+    compacter();
+}
+
+void BarreSuperieure::compacter()
+{
+    const QList<QToolButton*> etiquetes{accueil_, actions_, devise_, langue_, aujourdhui_};
+    const auto besoin = [&] {
+        int l = 12 + 16;
+        for (QWidget* w : {static_cast<QWidget*>(menu_), static_cast<QWidget*>(accueil_), static_cast<QWidget*>(actions_),
+                           static_cast<QWidget*>(devise_), static_cast<QWidget*>(langue_), static_cast<QWidget*>(aujourdhui_),
+                           static_cast<QWidget*>(cloche_), static_cast<QWidget*>(pleinEcran_), static_cast<QWidget*>(nom_),
+                           static_cast<QWidget*>(quitter_)})
+            if (!w->isHidden())
+                l += w->sizeHint().width() + 8;
+        return l;
+    };
+    for (QToolButton* b : etiquetes)
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    compacte_ = besoin() > width();
+    for (QToolButton* b : etiquetes)
+        b->setToolButtonStyle(compacte_ ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+}
+
 void BarreSuperieure::actualiser()
 {
     const std::optional<UtilisateurConnecte> u = ecran_.utilisateur();
     menu_->setToolTip(texteCle(ecran_.menuReplie() ? QStringLiteral("expand_menu") : QStringLiteral("collapse_menu")));
     accueil_->setText(texteCle(QStringLiteral("home")));
+    accueil_->setToolTip(accueil_->text());
     actions_->setText(texteCle(QStringLiteral("actions")));
+    actions_->setToolTip(actions_->text());
     devise_->setText(ContexteDevises::instance().deviseAffichee().code);
     devise_->setToolTip(texteCle(QStringLiteral("currency")));
     langue_->setText(LangueInterface::instance().code().toUpper());
@@ -262,6 +296,7 @@ void BarreSuperieure::actualiser()
     badge_->setVisible(total > 0);
     badge_->setText(total > 99 ? QStringLiteral("99+") : QString::number(total));
     placerBadge();
+    compacter();
 }
 
 void BarreSuperieure::placerBadge()

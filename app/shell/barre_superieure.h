@@ -58,12 +58,21 @@ public:
     QWidget* colonneCreation() const { return colonneCreation_; }
     QWidget* colonneGestion() const { return colonneGestion_; }
 
+    // True while the labelled buttons show their icon alone, the bar being too narrow.
+    bool compacte() const { return compacte_; }
+
+protected:
+    void resizeEvent(QResizeEvent* evenement) override;
+
 private:
+    // Keeps the bar on one row: labels give way to icons (and tooltips) when it is too narrow.
+    void compacter();
     void construirePanneauActions();
     QWidget* colonneActions(const char* cleTitre, const QList<ActionRapide>& actions);
     void placerBadge();
 
     EcranPrincipal& ecran_;
+    bool compacte_ = false;
     QToolButton* menu_ = nullptr;
     QToolButton* accueil_ = nullptr;
     QToolButton* actions_ = nullptr;

@@ -1,5 +1,8 @@
 #include "shell/ecran_principal.h"
 
+#include "kit/confirmation.h"
+#include "kit/dialogue_alerte.h"
+
 #include "admin/planificateur_sauvegarde.h"
 #include "admin/service_sauvegardes.h"
 #include "core/async.h"
@@ -76,6 +79,7 @@ EcranPrincipal::EcranPrincipal(const ContexteEcranPrincipal& contexte, QWidget* 
     colonne->addWidget(barre_);
     zonePage_ = new QWidget(this);
     zonePage_->setObjectName(QStringLiteral("zonePage"));
+    zonePage_->setFocusPolicy(Qt::StrongFocus);
     auto* misePage = new QVBoxLayout(zonePage_);
     misePage->setContentsMargins(0, 0, 0, 0);
     misePage->setSpacing(0);
@@ -165,6 +169,11 @@ void EcranPrincipal::naviguerVers(const QString& cle, const std::optional<QStrin
     onglet_ = onglet;
     groupeOuvert_ = groupeOuvertPour(cle, onglet);
     reconstruire();
+    // The keyboard goes to the page picked: its first field, else the page's area.
+    if (page_) {
+        QWidget* cible = premierChampSaisie(page_);
+        (cible ? cible : zonePage_)->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void EcranPrincipal::basculerMenu()
@@ -190,8 +199,14 @@ void EcranPrincipal::deconnecter()
 void EcranPrincipal::changerBaseDonnees()
 {
     const std::optional<UtilisateurConnecte> u = utilisateur();
-    if (u && u->profil == profilSuperAdmin && contexte_.changerBaseDonnees)
-        contexte_.changerBaseDonnees();
+    if (!u || u->profil != profilSuperAdmin || !contexte_.changerBaseDonnees)
+        return;
+    // Leaving the session is asked first; "Annuler" keeps the user where they were.
+    QPointer<EcranPrincipal> garde(this);
+    demanderConfirmation(this, QStringLiteral("Fermer la session pour changer de base de données"), [garde](bool oui) {
+        if (oui && garde)
+            garde->contexte_.changerBaseDonnees();
+    });
 }
 
 void EcranPrincipal::reconstruire()

@@ -69,6 +69,8 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QListWidget>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 int indexRouteCourante(const QWidget* hub, const QStringList& titres)
@@ -134,12 +136,55 @@ void PageOnglets::construire(QList<Onglet> onglets, const Options& options)
         auto* conteneur = new QWidget(onglets_);
         auto* mise = new QVBoxLayout(conteneur);
         mise->setContentsMargins(0, 0, 0, 0);
-        onglets_->addTab(conteneur, options.traduireTitres ? traduire(o.titre) : o.titre);
+        onglets_->addTab(conteneur, traduire(o.titre));
     }
     onglets_->setCurrentIndex(depart);
     montrer(depart);
     connect(onglets_, &QTabWidget::currentChanged, this, &PageOnglets::montrer);
-    layout()->addWidget(onglets_);
+
+    // Too many tabs for the width: a side list, every title whole and in reach.
+    cote_ = new QListWidget(this);
+    cote_->setObjectName(QStringLiteral("listeOnglets"));
+    cote_->setFrameShape(QFrame::NoFrame);
+    cote_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    cote_->setStyleSheet(QStringLiteral("QListWidget#listeOnglets { background: %1; border-right: 1px solid %2; padding: 6px 0; }"
+                                        "QListWidget#listeOnglets::item { padding: 8px 14px; border: none; margin: 0; }"
+                                        "QListWidget#listeOnglets::item:selected { padding: 8px 14px; border: none; margin: 0;"
+                                        " background: %3; color: %4; }")
+                             .arg(p.surfaceBlanche.name(), p.contourVariante.name(), p.conteneurPrimaire.name(),
+                                  p.surConteneurPrimaire.name()));
+    int large = 0;
+    for (int i = 0; i < onglets_->count(); ++i) {
+        cote_->addItem(onglets_->tabText(i));
+        large = qMax(large, cote_->fontMetrics().horizontalAdvance(onglets_->tabText(i)));
+    }
+    cote_->setFixedWidth(qMin(260, large + 44));
+    cote_->setCurrentRow(depart);
+    cote_->hide();
+    connect(cote_, &QListWidget::currentRowChanged, onglets_, &QTabWidget::setCurrentIndex);
+    connect(onglets_, &QTabWidget::currentChanged, cote_, [this](int i) { cote_->setCurrentRow(i); });
+    auto* rangee = new QHBoxLayout();
+    rangee->setContentsMargins(0, 0, 0, 0);
+    rangee->setSpacing(0);
+    rangee->addWidget(cote_);
+    rangee->addWidget(onglets_, 1);
+    static_cast<QVBoxLayout*>(layout())->addLayout(rangee, 1);
+    adapterDisposition();
+}
+
+void PageOnglets::adapterDisposition()
+{
+    if (!onglets_ || !cote_)
+        return;
+    const bool lateral = onglets_->tabBar()->sizeHint().width() + 16 > width();
+    cote_->setVisible(lateral);
+    onglets_->tabBar()->setVisible(!lateral);
+}
+
+void PageOnglets::resizeEvent(QResizeEvent* evenement)
+{
+    QWidget::resizeEvent(evenement);
+    adapterDisposition();
 }
 
 void PageOnglets::montrer(int index)
@@ -647,7 +692,7 @@ TuileScannerDistant::TuileScannerDistant(QWidget* parent) : QWidget(parent)
     icone->setPixmap(iconeApplication(QStringLiteral("phone_android"), paletteCorvelle().primaire).pixmap(QSize(56, 56)));
     icone->setAlignment(Qt::AlignCenter);
     mise->addWidget(icone);
-    auto* texte = new TexteTraduit(QStringLiteral("Recevoir les codes-barres lus par un téléphone sur ce poste."), this);
+    auto* texte = new TexteTraduit(traduire(QStringLiteral("Recevoir les codes-barres lus par un téléphone sur ce poste.")), this);
     texte->setAlignment(Qt::AlignCenter);
     mise->addWidget(texte);
     auto* bouton = new QPushButton(iconeApplication(QStringLiteral("settings"), paletteCorvelle().surPrimaire),

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 
+class QListWidget;
 class QTabWidget;
 
 // Position in `titres` (French, in tab order) of the tab title of the nearest
@@ -31,13 +32,15 @@ public:
     // The screen of a tab; none until the tab has been shown.
     QWidget* ecran(int index) const;
     QTabWidget* barreOnglets() const { return onglets_; }
+    // The titles as a side list, shown instead of the strip when the tabs do not fit across.
+    QListWidget* listeLaterale() const { return cote_; }
     // Empty when tabs are shown.
     const QString& texteRefus() const { return refus_; }
 
 protected:
     struct Options {
         bool selonOngletPage = true; // first tab from the page scope, else always the first
-        bool traduireTitres = false;
+        bool traduireTitres = false; // unused: tab titles are always translated
         QString refus;               // shown when no tab is left
     };
     explicit PageOnglets(QWidget* parent);
@@ -52,7 +55,12 @@ private:
 
     QList<Onglet> liste_;
     QTabWidget* onglets_ = nullptr;
+    QListWidget* cote_ = nullptr;
     QString refus_;
+    void adapterDisposition();
+
+protected:
+    void resizeEvent(QResizeEvent* evenement) override;
 };
 
 // The 28 hubs, one per page key.

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
+#include <QKeyEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -38,6 +40,7 @@ QString feuilleMenu()
     const PaletteCorvelle& p = paletteCorvelle();
     return QStringLiteral(R"(
 QFrame#menuLateral { background: %1; border: none; }
+QFrame#menuLateral QScrollArea, QFrame#menuLateral QScrollArea > QWidget, QFrame#menuLateral QScrollArea > QWidget > QWidget { background: transparent; }
 QFrame#menuLateral QLabel { color: %2; background: transparent; }
 QFrame#menuLateral QLabel[role="secondaire"] { color: %3; font-size: 12px; }
 QFrame#menuLateral QLabel#nomProduit { font-size: 17px; font-weight: bold; }
@@ -49,6 +52,7 @@ QPushButton[role="ligneMenu"][niveau="entree"] { min-height: 34px; max-height: 3
 QPushButton[role="ligneMenu"]:hover { background: %4; }
 QPushButton[role="ligneMenu"]:focus { border: 1px solid %5; }
 QPushButton[role="ligneMenu"][courant="true"] { background: %6; }
+QPushButton[role="ligneMenu"][choisi="true"] { background: %6; border: 1px solid %5; }
 QLabel[role="ligneTexte"] { font-size: 14px; }
 QLabel[role="entreeTexte"] { font-size: 13px; color: %7; }
 QLabel[role="ligneTexte"][courant="true"], QLabel[role="entreeTexte"][courant="true"] { font-weight: 600; color: %2; }
@@ -191,6 +195,7 @@ void MenuLateral::construireDeplie()
     recherche_->setClearButtonEnabled(true);
     recherche_->addAction(iconeApplication(QStringLiteral("search"), blanc(0.8)), QLineEdit::LeadingPosition);
     connect(recherche_, &QLineEdit::textChanged, this, [this] { ecran_.reconstruire(); });
+    recherche_->installEventFilter(this);
     colonne->addWidget(recherche_);
 
     auto* defilement = new QScrollArea(deplie_);
@@ -336,11 +341,41 @@ void MenuLateral::actualiser()
     const bool anglais = estAnglais();
     const QList<GroupeMenu>& groupes = ecran_.groupesAffiches();
 
+    resultats_.clear();
+    choisi_ = -1;
     if (!replie) {
         vider(listeGroupes_);
         QWidget* courante = nullptr;
         const bool recherche = !ecran_.texteRecherche().trimmed().isEmpty();
-        for (const GroupeMenu& g : groupes) {
+        // Searching lists the matching pages themselves, each under its group's name.
+        for (const GroupeMenu& g : recherche ? groupes : QList<GroupeMenu>()) {
+            for (const EntreeMenu& e : g.entrees) {
+                // The page's name, and its group's when they differ ("Tableau de bord — Trésorerie").
+                const QString page = e.libelleAffiche(anglais).isEmpty() ? g.libelleAffiche(anglais) : e.libelleAffiche(anglais);
+                const QString libelle = page == g.libelleAffiche(anglais) ? page
+                                                                          : page + QStringLiteral(" — ") + g.libelleAffiche(anglais);
+                QWidget* ligne = ligneGroupe(g.icone, libelle, ecran_.estEntreeCourante(e), false, false);
+                ligne->setObjectName(QStringLiteral("resultatMenu"));
+                ligne->setProperty("groupe", g.cle);
+                ligne->setProperty("cle", e.cle);
+                ligne->setProperty("onglet", e.onglet.value_or(QString()));
+                ligne->setToolTip(libelle);
+                connect(static_cast<QPushButton*>(ligne), &QPushButton::clicked, this,
+                        [this, e] { ecran_.naviguerVers(e.cle, e.onglet); });
+                listeGroupes_->addWidget(ligne);
+                resultats_.append(static_cast<QPushButton*>(ligne));
+            }
+        }
+        if (!resultats_.isEmpty()) {
+            choisirResultat(0);
+        } else if (recherche) {
+            auto* aucun = new QLabel(traduire(QStringLiteral("Aucune page ne correspond.")), this);
+            aucun->setObjectName(QStringLiteral("aucunResultat"));
+            aucun->setProperty("role", QStringLiteral("secondaire"));
+            aucun->setContentsMargins(10, 8, 10, 8);
+            listeGroupes_->addWidget(aucun);
+        }
+        for (const GroupeMenu& g : recherche ? QList<GroupeMenu>() : groupes) {
             const QString libelle = g.libelleAffiche(anglais);
             if (g.entrees.size() == 1) {
                 const EntreeMenu e = g.entrees.front();
@@ -400,6 +435,36 @@ void MenuLateral::actualiser()
             listeRail_->addWidget(b, 0, Qt::AlignHCenter);
         }
     }
+}
+
+void MenuLateral::choisirResultat(int index)
+{
+    if (resultats_.isEmpty())
+        return;
+    choisi_ = qBound(0, index, int(resultats_.size()) - 1);
+    for (int i = 0; i < resultats_.size(); ++i) {
+        QAbstractButton* b = resultats_.at(i);
+        b->setProperty("choisi", i == choisi_);
+        b->style()->unpolish(b);
+        b->style()->polish(b);
+    }
+    defilement_->ensureWidgetVisible(resultats_.at(choisi_), 0, 24);
+}
+
+bool MenuLateral::eventFilter(QObject* objet, QEvent* evenement)
+{
+    if (objet == recherche_ && evenement->type() == QEvent::KeyPress && !resultats_.isEmpty()) {
+        const int touche = static_cast<QKeyEvent*>(evenement)->key();
+        if (touche == Qt::Key_Down || touche == Qt::Key_Up) {
+            choisirResultat(choisi_ + (touche == Qt::Key_Down ? 1 : -1));
+            return true;
+        }
+        if ((touche == Qt::Key_Return || touche == Qt::Key_Enter) && choisi_ >= 0) {
+            resultats_.at(choisi_)->click();
+            return true;
+        }
+    }
+    return QFrame::eventFilter(objet, evenement);
 }
 
 void MenuLateral::choisirGroupeRail(const QString& cleGroupe, QWidget* bouton)

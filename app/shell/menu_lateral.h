@@ -38,6 +38,13 @@ public:
     // What choosing a rail button does; the pop-up of a group of several entries.
     void choisirGroupeRail(const QString& cleGroupe, QWidget* bouton);
     QMenu* menuRail() const { return menuRail_; }
+    // While searching: the matching pages, one line each; the one that Enter
+    // opens is `resultatChoisi` (Down and Up in the search field move it).
+    QList<QAbstractButton*> resultats() const { return resultats_; }
+    int resultatChoisi() const { return choisi_; }
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
     void construireDeplie();
@@ -57,4 +64,7 @@ private:
     QAbstractButton* quitter_ = nullptr;
     QAbstractButton* changerBase_ = nullptr;
     QPointer<QMenu> menuRail_;
+    QList<QAbstractButton*> resultats_;
+    int choisi_ = -1;
+    void choisirResultat(int index);
 };

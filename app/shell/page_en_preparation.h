@@ -13,7 +13,7 @@ public:
 
     const PageCatalogue& ligne() const { return ligne_; }
 
-    static inline const QString texteAnnonce = QStringLiteral("Ce module sera porté dans une prochaine étape.");
+    static inline const QString texteAnnonce = QStringLiteral("Ce module n'est pas encore disponible.");
 
 private:
     PageCatalogue ligne_;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QScreen>
 
 int demarrerHote(int argc, char** argv)
 {
@@ -21,7 +22,13 @@ int demarrerHote(int argc, char** argv)
 
     SystemeFenetresQt systeme(QIcon(QStringLiteral(":/corvelle_desktop/icone.png")));
     auto fenetre = std::make_unique<FenetreHote>(systeme, *embarquement, greffonsNatifs(), projet);
-    if (!fenetre->creer("corvelle_desktop", PointFenetre{10, 10}, TailleFenetre{1280, 720}))
+    // Centred on the screen, at most 1280×720 of it.
+    QRect zone(0, 0, 1280, 720);
+    if (const QScreen* ecran = QGuiApplication::primaryScreen())
+        zone = ecran->availableGeometry();
+    const int largeur = qMin(1280, zone.width()), hauteur = qMin(720, zone.height());
+    const PointFenetre origine{zone.x() + (zone.width() - largeur) / 2, zone.y() + (zone.height() - hauteur) / 2};
+    if (!fenetre->creer("corvelle_desktop", origine, TailleFenetre{largeur, hauteur}))
         return 1;
     fenetre->definirQuitterALaFermeture(true);
 

@@ -1,5 +1,7 @@
 #include "qt/moteur_qt.h"
 
+#include <QTimer>
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -109,6 +111,11 @@ void MoteurQt::demarrer()
     }
     vue_->layout()->addWidget(racine);
     racine->show();
+    // Also without a window manager, the keyboard comes to the program's window.
+    QTimer::singleShot(0, racine, [racine] {
+        if (QWidget* fenetre = racine->window(); fenetre && fenetre->isVisible())
+            fenetre->activateWindow();
+    });
 #ifdef Q_OS_WIN
     vue_->show();
 #endif

@@ -9,7 +9,7 @@
 #include "accounting/ecrans/ecran_tableau_bord_comptable.h"
 #include "core/gestionnaire_toast.h"
 #include "kit/style_application.h"
-#include "settings/dialogue_saisie.h"
+#include "kit/dialogue_saisie.h"
 
 #include <QApplication>
 #include <QComboBox>

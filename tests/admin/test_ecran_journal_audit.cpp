@@ -87,7 +87,7 @@ TEST_F(EcranJournalAuditTest, EntreesFiltreEtDetail)
     ASSERT_TRUE(attendreLignes(3));
     EXPECT_EQ(modulesAffiches(), (QStringList{"backups", "budgets", "resto"})); // newest first
     const LigneListe premiere = ecran_->liste()->lignes().last();
-    EXPECT_EQ(premiere.cellules, (QStringList{"2025-03-01 10:00:00", "resto", "annulation", "Vente #41", "Tarvel", "Erreur de table",
+    EXPECT_EQ(premiere.cellules, (QStringList{"01/03/2025 10:00", "resto", "Annulation", "Vente #41", "Tarvel", "Erreur de table",
                                               "statut : valide ; montant : 1500", "statut : annule"}));
     // The choices of the drop-downs come with the load.
     auto* module = trouver<QComboBox>("module");

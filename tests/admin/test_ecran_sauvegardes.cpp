@@ -72,11 +72,10 @@ protected:
 
 TEST(FormatsEcranSauvegardes, TaillesDatesEtEntiers)
 {
-    EXPECT_EQ(formaterTailleSauvegarde(0), "0.0 Ko");
-    EXPECT_EQ(formaterTailleSauvegarde(1536), "1.5 Ko");
-    EXPECT_EQ(formaterTailleSauvegarde(1048576), "1024.0 Ko");
-    EXPECT_EQ(formaterTailleSauvegarde(1048577), "1.0 Mo");
-    EXPECT_EQ(formaterDateSauvegarde(QDateTime(QDate(2025, 3, 5), QTime(14, 7, 9, 42))), "2025-03-05 14:07:09.042");
+    EXPECT_EQ(formaterTailleSauvegarde(0), "0 o");
+    EXPECT_EQ(formaterTailleSauvegarde(33587), "32,8 Ko");
+    EXPECT_EQ(formaterTailleSauvegarde(1048576), "1,0 Mo");
+    EXPECT_EQ(formaterDateSauvegarde(QDateTime(QDate(2025, 3, 5), QTime(14, 7, 9, 42))), "05/03/2025 14:07");
     EXPECT_EQ(lireEntierChamp(QStringLiteral(" 90 ")), 90);
     EXPECT_EQ(lireEntierChamp(QStringLiteral("abc")), std::nullopt);
     EXPECT_EQ(lireEntierChamp(QString()), std::nullopt);
@@ -237,6 +236,7 @@ TEST_F(EcranSauvegardesTest, ProgressionDUneLongueSauvegardeEtPageReactive)
     QTimer minuterie;
     QObject::connect(&minuterie, &QTimer::timeout, [&] { ++tics; });
     minuterie.start(20);
+    trouver<QPushButton>("sauvegarder")->setFocus();
     cliquer(trouver<QPushButton>("sauvegarder"));
     auto* texte = trouver<QLabel>("texteProgression");
     EXPECT_TRUE(QTest::qWaitFor([&] { return texte->text().contains(QStringLiteral(" Ko")); }, 5000)) << texte->text().toStdString();
@@ -248,6 +248,11 @@ TEST_F(EcranSauvegardesTest, ProgressionDUneLongueSauvegardeEtPageReactive)
     EXPECT_GT(tics, 40);
     ASSERT_TRUE(attendreLibre());
     EXPECT_FALSE(trouver<QWidget>("zoneProgression")->isVisible());
+    // The keyboard is back on "Sauvegarder", never on a "Restaurer" of the new list.
+    QTest::qWait(300);
+    QWidget* focus = ecran_->window()->focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->objectName(), QStringLiteral("sauvegarder"));
 }
 
 } // namespace

@@ -102,6 +102,37 @@ TEST_F(EcranUtilisateursTest, LectureSeuleBoutonsInactifs)
     EXPECT_FALSE(trouver<QToolButton>("suivante")->isEnabled());
 }
 
+// On a fresh database the system group is the only one: it is not chosen
+// beforehand, and choosing it asks first, saying what it grants.
+TEST_F(EcranUtilisateursTest, GroupeSystemeJamaisPreselectionne)
+{
+    connecterAvec(tousLesDroits, QStringLiteral("SYSTEME"));
+    ouvrir();
+    ASSERT_TRUE(attendreChargement());
+    cliquer(trouver<QPushButton>("nouveau"));
+    auto* formulaire = attendreFormulaire<DialogueUtilisateur>();
+    ASSERT_NE(formulaire, nullptr);
+    auto* groupes = formulaire->findChild<QComboBox*>(QStringLiteral("groupe"));
+    ASSERT_EQ(groupes->count(), 2);
+    EXPECT_FALSE(formulaire->groupeChoisi());
+    const auto choisirSysteme = [&] {
+        groupes->setCurrentIndex(1);
+        Q_EMIT groupes->activated(1);
+        return attendreConfirmation();
+    };
+    QWidget* question = choisirSysteme();
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(textesVisibles(question).join(u' ').contains(QStringLiteral("tous les droits")));
+    cliquer(question->findChild<QPushButton*>(QStringLiteral("annuler")));
+    QTest::qWait(50);
+    EXPECT_FALSE(formulaire->groupeChoisi());
+    question = choisirSysteme();
+    ASSERT_NE(question, nullptr);
+    cliquer(question->findChild<QPushButton*>(QStringLiteral("confirmer")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return formulaire->groupeChoisi().has_value(); }, 2000));
+    formulaire->reject();
+}
+
 TEST_F(EcranUtilisateursTest, CreationModificationReinitialisationSuppression)
 {
     connecterAvec(tousLesDroits);
@@ -109,13 +140,16 @@ TEST_F(EcranUtilisateursTest, CreationModificationReinitialisationSuppression)
     ouvrir();
     ASSERT_TRUE(attendreChargement());
 
-    // Creation through the form; "Enregistrer" waits for a group.
+    // Creation through the form: it opens with the focus in its first field
+    // and no group chosen; without a group it is refused at that field.
     cliquer(trouver<QPushButton>("nouveau"));
     auto* formulaire = attendreFormulaire<DialogueUtilisateur>();
     ASSERT_NE(formulaire, nullptr);
     EXPECT_TRUE(formulaire->estCreation());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return formulaire->focusWidget() == formulaire->findChild<QLineEdit*>(QStringLiteral("nom")); }, 2000));
+    EXPECT_FALSE(formulaire->groupeChoisi());
     auto* enregistrer = formulaire->findChild<QPushButton*>(QStringLiteral("enregistrer"));
-    EXPECT_FALSE(enregistrer->isEnabled());
+    EXPECT_TRUE(enregistrer->isEnabled());
     QTest::keyClicks(formulaire->findChild<QLineEdit*>(QStringLiteral("nom")), QStringLiteral(" Yao "));
     QTest::keyClicks(formulaire->findChild<QLineEdit*>(QStringLiteral("prenom")), QStringLiteral("Koffi"));
     QTest::keyClicks(formulaire->findChild<QLineEdit*>(QStringLiteral("identifiant")), QStringLiteral("kyao"));
@@ -124,8 +158,12 @@ TEST_F(EcranUtilisateursTest, CreationModificationReinitialisationSuppression)
     EXPECT_EQ(secret->echoMode(), QLineEdit::Password);
     QTest::keyClicks(secret, QStringLiteral("abcd"));
     auto* groupes = formulaire->findChild<QComboBox*>(QStringLiteral("groupe"));
+    cliquer(enregistrer);
+    EXPECT_EQ(formulaire->refusAffiche(), QStringLiteral("« Groupe » est obligatoire."));
+    EXPECT_EQ(formulaire->focusWidget(), groupes);
+    EXPECT_EQ(formulaire->findChild<QLineEdit*>(QStringLiteral("identifiant"))->text(), QStringLiteral("kyao"));
     groupes->setCurrentIndex(groupes->findData(caisse));
-    EXPECT_TRUE(enregistrer->isEnabled());
+    Q_EMIT groupes->activated(groupes->currentIndex());
     capturer(formulaire, QStringLiteral("dialogue_utilisateur"));
     ASSERT_TRUE(attendreChargement([&] { cliquer(enregistrer); }));
     EXPECT_TRUE(attendreToast(QStringLiteral("Utilisateur ajouté avec succès.")));
@@ -133,7 +171,7 @@ TEST_F(EcranUtilisateursTest, CreationModificationReinitialisationSuppression)
     EXPECT_EQ(ecran_->lignes().first().name, "Yao");
     capturer(ecran_.get(), QStringLiteral("ecran_utilisateurs"));
 
-    // A refusal of the service shows as an error toast and reloads.
+    // A refusal of the service keeps the form open, the message at its field.
     cliquer(bouton(QStringLiteral("kyao"), "modifier"));
     formulaire = attendreFormulaire<DialogueUtilisateur>();
     ASSERT_NE(formulaire, nullptr);
@@ -141,10 +179,12 @@ TEST_F(EcranUtilisateursTest, CreationModificationReinitialisationSuppression)
     EXPECT_EQ(formulaire->findChild<QLineEdit*>(QStringLiteral("motDePasse")), nullptr);
     EXPECT_EQ(formulaire->groupeChoisi(), caisse);
     formulaire->findChild<QLineEdit*>(QStringLiteral("email"))->setText(QStringLiteral("pas-un-mail"));
-    ASSERT_TRUE(attendreChargement([&] { cliquer(formulaire->findChild<QPushButton*>(QStringLiteral("enregistrer"))); }));
-    const auto refus = attendreToast(QStringLiteral("L'adresse e-mail n'est pas valide."));
-    ASSERT_TRUE(refus);
-    EXPECT_EQ(refus->type, TypeToast::erreur);
+    cliquer(formulaire->findChild<QPushButton*>(QStringLiteral("enregistrer")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !formulaire->refusAffiche().isEmpty() && !formulaire->enregistrementEnCours(); }, 10000));
+    EXPECT_EQ(formulaire->refusAffiche(), QStringLiteral("L'adresse e-mail n'est pas valide."));
+    EXPECT_EQ(formulaire->focusWidget(), formulaire->findChild<QLineEdit*>(QStringLiteral("email")));
+    EXPECT_EQ(formulaire->findChild<QLineEdit*>(QStringLiteral("email"))->text(), QStringLiteral("pas-un-mail"));
+    formulaire->reject();
 
     // The temporary password: shown once, copied, then gone.
     GestionnaireToast::instance().toutFermer();

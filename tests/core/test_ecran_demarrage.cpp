@@ -175,9 +175,15 @@ TEST_F(EcranDemarrageTest, ConnexionVerrouillageAccueilEtDeconnexion)
 
     EXPECT_EQ(seConnecter(QStringLiteral("   "), QStringLiteral("x")), QStringLiteral("Identifiant et mot de passe requis."));
     EXPECT_EQ(seConnecter(QStringLiteral("caissier"), QString()), QStringLiteral("Identifiant et mot de passe requis."));
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 4; ++i)
         EXPECT_EQ(seConnecter(QStringLiteral("caissier"), QStringLiteral("mauvais")), QStringLiteral("Identifiants invalides.")) << i;
-    EXPECT_EQ(seConnecter(QStringLiteral("caissier"), QStringLiteral("bon mot")), QStringLiteral("Trop de tentatives. Réessayez dans 60 s."));
+    EXPECT_TRUE(trouver<QLineEdit>("motDePasse")->text().isEmpty()); // cleared after a failure
+    // The failure that locks says so and for how long; the seconds count down.
+    EXPECT_EQ(seConnecter(QStringLiteral("caissier"), QStringLiteral("mauvais")),
+              QStringLiteral("Trop de tentatives : connexion bloquée. Réessayez dans 60 s."));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return erreurAffichee().contains(QStringLiteral("59 s")); }, 2500));
+    EXPECT_EQ(seConnecter(QStringLiteral("caissier"), QStringLiteral("bon mot")),
+              QStringLiteral("Trop de tentatives : connexion bloquée. Réessayez dans 60 s."));
     maintenant += 60'000;
     // The count shared by the workstations runs on the server's clock.
     base().executer(QStringLiteral("UPDATE echecs_connexion SET verrouille_jusqua = NOW() - INTERVAL 1 SECOND"));
@@ -207,14 +213,46 @@ TEST_F(EcranDemarrageTest, ChangementDeBase)
     ASSERT_TRUE(attendreVue(Vue::principal));
     session->attendreJournal();
 
+    // The form opens with the current values over the page, which stays with the session.
+    QWidget* page = porte->ecranCourant();
+    const ParametresConnexion actuels = parametresBase();
     trouver<QPushButton>("changerBaseDonnees")->click();
     ASSERT_TRUE(attendreVue(Vue::parametres));
-    EXPECT_FALSE(poste.estConnectee());
-    EXPECT_FALSE(session->utilisateur());
-    EXPECT_FALSE(stockage.lire(cleParametresConnexion));
-    EXPECT_EQ(trouver<QLineEdit>("serveur")->text(), QStringLiteral("localhost"));
-    EXPECT_EQ(trouver<QLineEdit>("utilisateur")->text(), QString());
+    EXPECT_TRUE(poste.estConnectee());
+    EXPECT_TRUE(session->utilisateur());
+    EXPECT_EQ(lireParametresConnexion(stockage), std::optional<ParametresConnexion>(actuels));
+    EXPECT_EQ(trouver<QLineEdit>("serveur")->text(), actuels.host);
+    EXPECT_EQ(trouver<QLineEdit>("utilisateur")->text(), actuels.user);
     EXPECT_TRUE(erreurAffichee().isEmpty());
+    // "Annuler" goes back to where the user was.
+    auto* annuler = trouver<QPushButton>("annuler");
+    ASSERT_TRUE(annuler && annuler->isVisible());
+    annuler->click();
+    ASSERT_TRUE(attendreVue(Vue::principal));
+    EXPECT_EQ(porte->ecranCourant(), page);
+
+    // Settings that do not work replace nothing; the failure is said in French with the server's text.
+    trouver<QPushButton>("changerBaseDonnees")->click();
+    ASSERT_TRUE(attendreVue(Vue::parametres));
+    trouver<QLineEdit>("port")->setText(QStringLiteral("1"));
+    trouver<QLineEdit>("serveur")->setText(QStringLiteral("127.0.0.1"));
+    auto* tester = trouver<QPushButton>("testerEtEnregistrer");
+    tester->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !erreurAffichee().isEmpty() && tester->isEnabled(); }, 15000));
+    EXPECT_TRUE(erreurAffichee().startsWith(QStringLiteral("Connexion impossible : Le serveur ne répond pas à cette adresse.\nDétail : ")))
+        << erreurAffichee().toStdString();
+    EXPECT_TRUE(poste.estConnectee());
+    EXPECT_TRUE(session->utilisateur());
+    EXPECT_EQ(lireParametresConnexion(stockage), std::optional<ParametresConnexion>(actuels));
+
+    // Working settings: the journal row is closed, the settings stored, the user logged out.
+    trouver<QLineEdit>("port")->setText(QString::number(actuels.port));
+    trouver<QLineEdit>("serveur")->setText(actuels.host);
+    tester->click();
+    ASSERT_TRUE(attendreVue(Vue::connexion));
+    EXPECT_TRUE(poste.estConnectee());
+    EXPECT_FALSE(session->utilisateur());
+    EXPECT_EQ(lireParametresConnexion(stockage), std::optional<ParametresConnexion>(actuels));
     const Lignes j = base().requete(QStringLiteral("SELECT deconnecte_a FROM session_journaux"));
     ASSERT_EQ(j.size(), 1);
     EXPECT_FALSE(j.first().estNul(u"deconnecte_a"));

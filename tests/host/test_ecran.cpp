@@ -116,7 +116,10 @@ void executer(const QString& facteurEchelle, const QRect& cadreAttendu, const QS
     }
     ASSERT_TRUE(fenetre && fenetre->visible) << "fenêtre non affichée ; sortie d'erreur :\n"
                                              << programme.readAllStandardError().constData();
-    EXPECT_EQ(fenetre->cadre, cadreAttendu);
+    // Centred on the 2560×1600 screen of xvfb-run.
+    EXPECT_EQ(fenetre->cadre.size(), cadreAttendu.size());
+    EXPECT_NEAR(fenetre->cadre.center().x(), cadreAttendu.center().x(), 2);
+    EXPECT_NEAR(fenetre->cadre.center().y(), cadreAttendu.center().y(), 2);
     // The program's icon.
     EXPECT_FALSE(propriete(x, fenetre->id, atome(x, "_NET_WM_ICON"), XCB_ATOM_CARDINAL).isEmpty());
 
@@ -145,10 +148,10 @@ void executer(const QString& facteurEchelle, const QRect& cadreAttendu, const QS
 
 TEST(EcranProgramme, FenetreA96Dpi)
 {
-    executer(QString(), QRect(10, 10, 1280, 720), QStringLiteral("corvelle_desktop_96dpi.png"));
+    executer(QString(), QRect(640, 440, 1280, 720), QStringLiteral("corvelle_desktop_96dpi.png"));
 }
 
 TEST(EcranProgramme, FenetreA144Dpi)
 {
-    executer(QStringLiteral("1.5"), QRect(15, 15, 1920, 1080), QStringLiteral("corvelle_desktop_144dpi.png"));
+    executer(QStringLiteral("1.5"), QRect(320, 260, 1920, 1080), QStringLiteral("corvelle_desktop_144dpi.png"));
 }

@@ -143,7 +143,7 @@ TEST_F(DialoguesKit, EntreeLanceLActionParDefautUneFois)
                       bouton(QStringLiteral("Enregistrer"), RoleBouton::Plein, &enregistrements)});
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-    EXPECT_EQ(QApplication::focusWidget(), &d); // the dialog takes the focus when it opens
+    EXPECT_EQ(QApplication::focusWidget(), nom); // the dialog opens with the focus in its first field
 
     touche(&d);
     touche(&d);                                  // within 400 ms: passed on

@@ -2,7 +2,7 @@
 #include "core/dossier_fichiers.h"
 #include "kit/boutons_confirmes.h"
 #include "kit/style_application.h"
-#include "settings/dialogue_saisie.h"
+#include "kit/dialogue_saisie.h"
 #include "settings/enregistrement_dossier_fichiers.h"
 #include "settings/onglet_api_fne.h"
 #include "settings/onglet_devises.h"
@@ -122,6 +122,24 @@ bool agirPuisAttendre(OngletParametres& o, const std::function<void()>& action)
     const int avant = o.chargementsTermines();
     action();
     return attendreChargements(o, avant + 1) && !GestionnaireToast::instance().toasts().isEmpty();
+}
+
+// Runs `action` on the open dialog and waits for its refusal: the dialog stays
+// open, keeps what was typed and shows the message under the field named.
+QString refusApres(DialogueSaisie* d, const std::function<void()>& action)
+{
+    action();
+    (void)QTest::qWaitFor([&] { return !d->refusAffiche().isEmpty() && !d->enregistrementEnCours(); }, 15000);
+    return d->isVisible() ? d->refusAffiche() : QStringLiteral("(fermé)");
+}
+
+// The label of the field holding the focus in `d`.
+QString champFocalise(DialogueSaisie* d)
+{
+    for (ChampSaisie* c : d->findChildren<ChampSaisie*>())
+        if (c->saisie() == d->focusWidget())
+            return c->libelle();
+    return {};
 }
 
 class OngletsTest : public TestAvecBase {
@@ -280,13 +298,13 @@ TEST_F(OngletsTest, LesSousTitresDisentEtatDeviseEtRecompense)
     auto* magasins = montrer(new OngletMagasins(true, nullptr, base()));
     ASSERT_TRUE(attendreChargements(*magasins, 1));
     EXPECT_EQ(textesLignes(magasins, "sousTitreLigne"),
-              (QStringList{"supermarche  •  FCFA  •  stock géré", "restaurant  •  FCFA  •  stock non géré  •  inactif"}));
+              (QStringList{"Supermarché  •  FCFA  •  stock géré", "Restaurant  •  FCFA  •  stock non géré  •  inactif"}));
 
     auto* devises = montrer(new OngletDevises(true, nullptr, base()));
     ASSERT_TRUE(attendreChargements(*devises, 1));
     EXPECT_EQ(textesLignes(devises, "sousTitreLigne"),
-              (QStringList{"Taux 1.0  •  XOF  •  dans le sélecteur", "Taux 655.957  •  EUR  •  dans le sélecteur",
-                           "Taux 600.0  •  USD  •  hors sélecteur"}));
+              (QStringList{"Taux 1,0  •  XOF  •  dans le sélecteur", "Taux 655,957  •  EUR  •  dans le sélecteur",
+                           "Taux 600,0  •  USD  •  hors sélecteur"}));
     // The active currency can be neither activated again nor deleted.
     EXPECT_FALSE(boutonInfo(devises, "Activer (devise du magasin)", 0)->isEnabled());
     EXPECT_TRUE(boutonInfo(devises, "Activer (devise du magasin)", 1)->isEnabled());
@@ -295,8 +313,7 @@ TEST_F(OngletsTest, LesSousTitresDisentEtatDeviseEtRecompense)
     auto* moyens = montrer(new OngletMoyensPaiement(true, nullptr, base()));
     ASSERT_TRUE(attendreChargements(*moyens, 1));
     EXPECT_EQ(textesLignes(moyens, "sousTitreLigne"),
-              (QStringList{"carte-bancaire  •  ordre 1  •  FNE : card", "mobile-money  •  ordre 2  •  FNE : mobile-money",
-                           "cheque  •  ordre 3"}));
+              (QStringList{"Ordre 1  •  FNE : Carte bancaire", "Ordre 2  •  FNE : Mobile money", "Ordre 3"}));
 
     auto* fidelite = montrer(new OngletFidelite(droits(tousLesDroits), nullptr, base()));
     ASSERT_TRUE(attendreChargements(*fidelite, 1));
@@ -332,13 +349,29 @@ TEST_F(OngletsTest, TypesDeCaisseCycleComplet)
     EXPECT_EQ(textesLignes(o), QStringList{"Bar  (caisse_bar)"});
     EXPECT_EQ(textesLignes(o, "sousTitreLigne"), QStringList{"Ordre 4 • bg-secondary"});
 
-    // A refused entry: the dialog is closed, the message is an error toast, nothing changes.
+    // A refused entry stays open with what was typed, the message under the
+    // field and the focus there; nothing changes.
     QTest::mouseClick(o->findChild<QPushButton*>(QStringLiteral("nouveau")), Qt::LeftButton);
     d = dialogueOuvert(o);
     ASSERT_TRUE(d);
     QTest::keyClicks(champ(d, "Code * (lettres, chiffres, - et _)")->ligne(), QStringLiteral("vide"));
-    ASSERT_TRUE(agirPuisAttendre(*o, [&] { QTest::mouseClick(d->boutonConfirmer(), Qt::LeftButton); }));
-    EXPECT_EQ(messagesToasts(TypeToast::erreur), QStringList{"Le libellé est obligatoire."});
+    EXPECT_EQ(refusApres(d, [&] { QTest::mouseClick(d->boutonConfirmer(), Qt::LeftButton); }),
+              QStringLiteral("« Libellé » est obligatoire."));
+    EXPECT_TRUE(champ(d, "Libellé *")->message()->isVisibleTo(d));
+    EXPECT_EQ(champFocalise(d), QStringLiteral("Libellé *"));
+    EXPECT_EQ(champ(d, "Code * (lettres, chiffres, - et _)")->texte(), QStringLiteral("vide"));
+    // Numbers refuse letters as they are typed; the code field carries its column's length.
+    QTest::keyClicks(champ(d, "Ordre")->ligne(), QStringLiteral("a1b"));
+    EXPECT_EQ(champ(d, "Ordre")->texte(), QStringLiteral("1"));
+    EXPECT_EQ(champ(d, "Code * (lettres, chiffres, - et _)")->ligne()->maxLength(), 30);
+    // A refusal of the service names the field: it shows there too.
+    champ(d, "Libellé *")->definirTexte(QStringLiteral("Bar 2"));
+    champ(d, "Code * (lettres, chiffres, - et _)")->definirTexte(QStringLiteral("caisse_bar"));
+    const QString refus = refusApres(d, [&] { QTest::mouseClick(d->boutonConfirmer(), Qt::LeftButton); });
+    EXPECT_TRUE(refus.contains(QStringLiteral("code"), Qt::CaseInsensitive)) << refus.toStdString();
+    EXPECT_EQ(champFocalise(d), QStringLiteral("Code * (lettres, chiffres, - et _)"));
+    EXPECT_EQ(champ(d, "Libellé *")->texte(), QStringLiteral("Bar 2"));
+    d->reject();
     EXPECT_EQ(textesLignes(o), QStringList{"Bar  (caisse_bar)"});
 
     // "Annuler" runs nothing.
@@ -357,8 +390,13 @@ TEST_F(OngletsTest, TypesDeCaisseCycleComplet)
     EXPECT_FALSE(champ(d, "Code * (lettres, chiffres, - et _)")->isEnabled());
     EXPECT_EQ(champ(d, "Code * (lettres, chiffres, - et _)")->texte(), "caisse_bar");
     champ(d, "Ordre")->definirTexte(QStringLiteral("abc"));
-    ASSERT_TRUE(agirPuisAttendre(*o, [&] { QTest::mouseClick(d->boutonConfirmer(), Qt::LeftButton); }));
-    EXPECT_EQ(messagesToasts(TypeToast::erreur), QStringList{"L'ordre ne peut pas être négatif."});
+    EXPECT_EQ(refusApres(d, [&] { QTest::mouseClick(d->boutonConfirmer(), Qt::LeftButton); }),
+              QStringLiteral("« Ordre » doit être un nombre entier."));
+    champ(d, "Ordre")->definirTexte(QStringLiteral("-2"));
+    EXPECT_EQ(refusApres(d, [&] { QTest::mouseClick(d->boutonConfirmer(), Qt::LeftButton); }),
+              QStringLiteral("L'ordre ne peut pas être négatif."));
+    EXPECT_EQ(champFocalise(d), QStringLiteral("Ordre"));
+    d->reject();
 
     // The switch acts at once; the inactive type is struck through.
     auto* interrupteurActif = o->contenu()->findChild<QCheckBox*>();
@@ -462,15 +500,16 @@ TEST_F(OngletsTest, DeviseCreeeEtRefusee)
     ASSERT_TRUE(agirPuisAttendre(*o, [&] { QTest::mouseClick(d->boutonConfirmer(), Qt::LeftButton); }));
     EXPECT_EQ(messagesToasts(TypeToast::succes), QStringList{"Devise « GBP » ajoutée."});
     EXPECT_TRUE(textesLignes(o).contains("GBP"));
-    EXPECT_TRUE(textesLignes(o, "sousTitreLigne").contains("Taux 780.25  •  hors sélecteur"));
+    EXPECT_TRUE(textesLignes(o, "sousTitreLigne").contains("Taux 780,25  •  hors sélecteur"));
 
     QTest::mouseClick(o->findChild<QPushButton*>(QStringLiteral("nouveau")), Qt::LeftButton);
     d = dialogueOuvert(o);
     champ(d, "Symbole *")->definirTexte(QStringLiteral("XAF"));
     champ(d, "Taux de conversion (1 unité = ? unités de référence)")->definirTexte(QStringLiteral("0"));
-    ASSERT_TRUE(agirPuisAttendre(*o, [&] { QTest::mouseClick(d->boutonConfirmer(), Qt::LeftButton); }));
-    EXPECT_EQ(messagesToasts(TypeToast::erreur),
-              QStringList{"Le taux de conversion doit être supérieur ou égal à 0,000001."});
+    EXPECT_EQ(refusApres(d, [&] { QTest::mouseClick(d->boutonConfirmer(), Qt::LeftButton); }),
+              QStringLiteral("Le taux de conversion doit être supérieur ou égal à 0,000001."));
+    EXPECT_EQ(champFocalise(d), QStringLiteral("Taux de conversion (1 unité = ? unités de référence)"));
+    d->reject();
 
     // The active currency's switch is on and locked in its dialog.
     QTest::mouseClick(boutonInfo(o, "Modifier"), Qt::LeftButton);
@@ -504,11 +543,46 @@ TEST_F(OngletsTest, TauxSelonLesDroitsEtAjout)
     EXPECT_EQ(d->boutonConfirmer()->text(), "Ajouter");
     QTest::keyClicks(champ(d, "Taux (%) *")->ligne(), QStringLiteral("18"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return champ(d, "Taux (%) *")->ligne()->hasFocus(); }, 2000));
-    ASSERT_TRUE(agirPuisAttendre(*o, [&] { QTest::keyClick(champ(d, "Taux (%) *")->ligne(), Qt::Key_Enter); }))
-        << d->isVisible() << " " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "-");
-    EXPECT_EQ(messagesToasts(TypeToast::erreur), QStringList{"Ce taux de TVA existe déjà."});
+    EXPECT_EQ(refusApres(d, [&] { QTest::keyClick(champ(d, "Taux (%) *")->ligne(), Qt::Key_Enter); }),
+              QStringLiteral("Ce taux de TVA existe déjà."));
+    EXPECT_EQ(champ(d, "Taux (%) *")->texte(), QStringLiteral("18"));
+    d->reject();
     ASSERT_TRUE(agirPuisAttendre(*o, [&] { QTest::mouseClick(boutonInfo(o, "Activer"), Qt::LeftButton); }));
     EXPECT_EQ(messagesToasts(TypeToast::succes), QStringList{"Taux de TVA activé."});
+}
+
+// The store dialog's currencies are those of now: one created meanwhile (on
+// the Devises tab) is offered once the tab is shown again; with none at all,
+// the refusal says where to create one.
+TEST_F(OngletsTest, ChoixDeDevisesActuels)
+{
+    base().executer(QStringLiteral("DELETE FROM magasins"));
+    base().executer(QStringLiteral("DELETE FROM devise_taux_historiques"));
+    base().executer(QStringLiteral("DELETE FROM devises"));
+    auto* o = montrer(new OngletMagasins(true, nullptr, base()));
+    ASSERT_TRUE(attendreChargements(*o, 1));
+    QTest::mouseClick(o->findChild<QPushButton*>(QStringLiteral("nouveau")), Qt::LeftButton);
+    DialogueSaisie* d = dialogueOuvert(o);
+    ASSERT_TRUE(d);
+    champ(d, "Code *")->definirTexte(QStringLiteral("MAG9"));
+    champ(d, "Nom *")->definirTexte(QStringLiteral("Boutique Yopougon"));
+    EXPECT_EQ(refusApres(d, [&] { QTest::mouseClick(d->boutonConfirmer(), Qt::LeftButton); }),
+              QStringLiteral("Créez d'abord une devise dans l'onglet Devises."));
+    d->reject();
+
+    base().executer(QStringLiteral("INSERT INTO devises (symbole, nom, tauxConversion, actif, disponible) "
+                                   "VALUES ('GHS', 'Cedi', 50, 0, 1)"));
+    const int avant = o->chargementsTermines();
+    o->hide();
+    o->show();
+    ASSERT_TRUE(attendreChargements(*o, avant + 1));
+    QTest::mouseClick(o->findChild<QPushButton*>(QStringLiteral("nouveau")), Qt::LeftButton);
+    d = dialogueOuvert(o);
+    ASSERT_TRUE(d);
+    auto* devise = d->findChild<QWidget*>(QStringLiteral("devise"))->findChild<QComboBox*>();
+    ASSERT_TRUE(devise);
+    EXPECT_NE(devise->findText(QStringLiteral("GHS")), -1);
+    d->reject();
 }
 
 TEST_F(OngletsTest, MoyenRefuseEtSuppressionConfirmee)
@@ -520,8 +594,9 @@ TEST_F(OngletsTest, MoyenRefuseEtSuppressionConfirmee)
     DialogueSaisie* d = dialogueOuvert(o);
     ASSERT_TRUE(d);
     EXPECT_EQ(d->findChild<QComboBox*>()->currentText(), "—");
-    ASSERT_TRUE(agirPuisAttendre(*o, [&] { QTest::mouseClick(d->boutonConfirmer(), Qt::LeftButton); }));
-    EXPECT_EQ(messagesToasts(TypeToast::erreur), QStringList{"Le nom est obligatoire."});
+    EXPECT_EQ(refusApres(d, [&] { QTest::mouseClick(d->boutonConfirmer(), Qt::LeftButton); }),
+              QStringLiteral("« Nom » est obligatoire."));
+    d->reject();
     EXPECT_EQ(textesLignes(o).size(), 3);
 
     // Deleting asks first; confirmed, the row goes.

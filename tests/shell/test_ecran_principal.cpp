@@ -3,6 +3,7 @@
 #include "core/etat_session.h"
 #include "core/gestionnaire_toast.h"
 #include "core/langue_interface.h"
+#include "kit/dialogue_alerte.h"
 #include "shell/barre_superieure.h"
 #include "shell/ecran_principal.h"
 #include "shell/hubs_modules.h"
@@ -19,6 +20,7 @@
 #include <QPointer>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <QWidgetAction>
 #include <atomic>
@@ -186,15 +188,48 @@ TEST_F(Coquille, LeMenuCacheLesEntreesSansDroit)
 TEST_F(Coquille, RechercheDepliantTousLesGroupes)
 {
     EcranPrincipal& e = ouvrir(superAdmin());
+    // The matching pages themselves, not their group.
     e.champRecherche()->setText(QStringLiteral("caisse centrale"));
-    EXPECT_EQ(lignesMenu(), QStringList({"groupeSimple:tresorerie_gen:tresorerie_generale"}));
+    EXPECT_EQ(lignesMenu(), QStringList({"resultatMenu:tresorerie_gen:tresorerie_generale:Caisse centrale"}));
     e.champRecherche()->setText(QStringLiteral("tresorerie"));
-    EXPECT_TRUE(lignesMenu().contains(QStringLiteral("entreeMenu:tresorerie:tresorerie:Créances clients")));
-    EXPECT_TRUE(lignesMenu().contains(QStringLiteral("entreeMenu:tresorerie_gen:tresorerie_generale:Coffres")));
+    EXPECT_TRUE(lignesMenu().contains(QStringLiteral("resultatMenu:tresorerie:tresorerie:Créances clients")));
+    EXPECT_TRUE(lignesMenu().contains(QStringLiteral("resultatMenu:tresorerie_gen:tresorerie_generale:Coffres")));
     e.champRecherche()->setText(QStringLiteral("emplyes"));
-    EXPECT_EQ(lignesMenu(), QStringList({"groupeSimple:rh:rh"}));
+    EXPECT_EQ(lignesMenu(), QStringList({"resultatMenu:rh:rh"}));
     e.champRecherche()->clear();
     EXPECT_GT(lignesMenu().size(), 20);
+}
+
+TEST_F(Coquille, RechercheAuClavier)
+{
+    EcranPrincipal& e = ouvrir(superAdmin());
+    e.window()->activateWindow();
+    QLineEdit* champ = e.champRecherche();
+    champ->setFocus();
+    QTest::keyClicks(champ, QStringLiteral("tresorerie"));
+    const QList<QAbstractButton*> resultats = e.menuLateral()->resultats();
+    ASSERT_GE(resultats.size(), 3);
+    EXPECT_EQ(e.menuLateral()->resultatChoisi(), 0);
+    EXPECT_TRUE(resultats.at(0)->property("choisi").toBool());
+    QTest::keyClick(champ, Qt::Key_Down);
+    QTest::keyClick(champ, Qt::Key_Down);
+    QTest::keyClick(champ, Qt::Key_Up);
+    EXPECT_EQ(e.menuLateral()->resultatChoisi(), 1);
+    QTest::keyClick(champ, Qt::Key_Up);
+    QTest::keyClick(champ, Qt::Key_Up); // stays on the first
+    EXPECT_EQ(e.menuLateral()->resultatChoisi(), 0);
+    QTest::keyClick(champ, Qt::Key_Down);
+    const QString cle = e.menuLateral()->resultats().at(1)->property("cle").toString();
+    const QString onglet = e.menuLateral()->resultats().at(1)->property("onglet").toString();
+    QTest::keyClick(champ, Qt::Key_Return);
+    EXPECT_EQ(e.cleCourante(), cle);
+    EXPECT_EQ(e.ongletCourant().value_or(QString()), onglet);
+    // The keyboard is then on the page, not in the search field.
+    QWidget* focus = e.window()->focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_NE(focus, champ);
+    EXPECT_TRUE(focus == e.findChild<QWidget*>(QStringLiteral("zonePage"))
+                || e.findChild<QWidget*>(QStringLiteral("zonePage"))->isAncestorOf(focus));
 }
 
 TEST_F(Coquille, NavigationOuvreLeGroupeDeLaPage)
@@ -314,7 +349,29 @@ TEST_F(Coquille, BarreSuperieureSelonLesDroits)
     {
         EcranPrincipal& e = ouvrir(superAdmin());
         ASSERT_NE(e.menuLateral()->boutonChangerBase(), nullptr);
+        // Leaving the session is asked first; "Annuler" keeps it.
+        const auto question = [&e] {
+            DialogueAlerte* d = nullptr;
+            (void)QTest::qWaitFor([&] {
+                for (DialogueAlerte* x : e.window()->findChildren<DialogueAlerte*>())
+                    if (x->isVisible())
+                        d = x;
+                return d != nullptr;
+            }, 3000);
+            return d;
+        };
         e.menuLateral()->boutonChangerBase()->click();
+        DialogueAlerte* d = question();
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(d->titre()->text().contains(QStringLiteral("changer de base de données")));
+        d->reject();
+        QTest::qWait(50);
+        EXPECT_EQ(changementsBase_, 0);
+        e.menuLateral()->boutonChangerBase()->click();
+        d = question();
+        ASSERT_NE(d, nullptr);
+        d->accept();
+        QTest::qWait(50);
         EXPECT_EQ(changementsBase_, 1);
     }
 }

@@ -154,7 +154,7 @@ TEST_F(Hubs, PremierOngletSelonLaPortee)
     EXPECT_EQ(seul.indexCourant(), 0);
 }
 
-TEST_F(Hubs, TitresTraduitsSeulementDansQuatreHubs)
+TEST_F(Hubs, TitresTraduitsDansTousLesHubs)
 {
     LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("en"));
     const UtilisateurConnecte tout = utilisateurAvec({}, profilSuperAdmin);
@@ -162,7 +162,7 @@ TEST_F(Hubs, TitresTraduitsSeulementDansQuatreHubs)
     EXPECT_EQ(journal->indexCourant(), 1); // the French title still opens the tab
     EXPECT_NE(journal->barreOnglets()->tabText(0), QStringLiteral("Journal d'audit"));
     HubComptabilite* compta = construire<HubComptabilite>(tout);
-    EXPECT_EQ(compta->barreOnglets()->tabText(1), QStringLiteral("Plan comptable"));
+    EXPECT_EQ(compta->barreOnglets()->tabText(1), QStringLiteral("Chart of accounts"));
     HubBrouillard* refus = construire<HubBrouillard>(utilisateurAvec({}));
     EXPECT_EQ(refus->findChild<QLabel*>(QStringLiteral("refusHub"))->text(), QStringLiteral("No access with your permissions."));
 }

@@ -70,7 +70,7 @@ TEST(PageCatalogue, PageEnPreparationMontreLeTitreDeSaLigne)
     EXPECT_EQ(attente->ligne().cle, QStringLiteral("personnel"));
     EXPECT_EQ(attente->findChild<QLabel*>(QStringLiteral("titrePage"))->text(), QStringLiteral("Personnel & paie"));
     EXPECT_EQ(attente->findChild<QLabel*>(QStringLiteral("annonce"))->text(),
-              QStringLiteral("Ce module sera porté dans une prochaine étape."));
+              QStringLiteral("Ce module n'est pas encore disponible."));
 }
 
 TEST(TableMenu, VingtDeuxGroupesSurDesPagesDuCatalogue)

@@ -8,7 +8,7 @@
 #include "core/traduction.h"
 #include "kit/dialogue_alerte.h"
 #include "kit/icones_kit.h"
-#include "settings/dialogue_saisie.h"
+#include "kit/dialogue_saisie.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -11,7 +11,7 @@
 #include "kit/icones_kit.h"
 #include "kit/plage_dates.h"
 #include "settings/code_libelle.h"
-#include "settings/dialogue_saisie.h"
+#include "kit/dialogue_saisie.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -9,7 +9,7 @@
 #include "core/traduction.h"
 #include "kit/icones_kit.h"
 #include "settings/code_libelle.h"
-#include "settings/dialogue_saisie.h"
+#include "kit/dialogue_saisie.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -6,7 +6,7 @@
 #include "kit/boutons_confirmes.h"
 #include "kit/dialogue_alerte.h"
 #include "kit/icones_kit.h"
-#include "settings/dialogue_saisie.h"
+#include "kit/dialogue_saisie.h"
 
 #include <QDate>
 #include <QHBoxLayout>

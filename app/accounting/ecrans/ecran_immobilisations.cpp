@@ -13,7 +13,7 @@
 #include "kit/boutons_confirmes.h"
 #include "kit/icones_kit.h"
 #include "settings/code_libelle.h"
-#include "settings/dialogue_saisie.h"
+#include "kit/dialogue_saisie.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -10,7 +10,7 @@
 #include "kit/dialogue_alerte.h"
 #include "kit/icones_kit.h"
 #include "settings/code_libelle.h"
-#include "settings/dialogue_saisie.h"
+#include "kit/dialogue_saisie.h"
 
 #include <QCheckBox>
 #include <QComboBox>

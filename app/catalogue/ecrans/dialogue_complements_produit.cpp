@@ -9,7 +9,7 @@
 #include "kit/boutons_confirmes.h"
 #include "kit/icones_kit.h"
 #include "kit/style_application.h"
-#include "settings/dialogue_saisie.h"
+#include "kit/dialogue_saisie.h"
 #include "settings/onglet_parametres.h"
 
 #include <QCheckBox>

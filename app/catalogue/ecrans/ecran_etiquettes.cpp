@@ -11,7 +11,7 @@
 #include "core/traduction.h"
 #include "kit/icones_kit.h"
 #include "kit/style_application.h"
-#include "settings/dialogue_saisie.h"
+#include "kit/dialogue_saisie.h"
 #include "settings/onglet_parametres.h"
 
 #include <QBuffer>

@@ -4,7 +4,7 @@
 #include "catalogue/ecrans/saisie_champs.h"
 #include "core/gestionnaire_toast.h"
 #include "settings/code_libelle.h"
-#include "settings/dialogue_saisie.h"
+#include "kit/dialogue_saisie.h"
 
 #include <QComboBox>
 #include <QLabel>

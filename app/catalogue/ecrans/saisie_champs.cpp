@@ -1,7 +1,7 @@
 #include "catalogue/ecrans/saisie_champs.h"
 
 #include "core/traduction.h"
-#include "settings/dialogue_saisie.h"
+#include "kit/dialogue_saisie.h"
 #include "settings/onglet_parametres.h"
 
 void demanderSaisieChamps(QWidget* ecran, const QList<QPair<QString, QString>>& champs, const QString& titre,

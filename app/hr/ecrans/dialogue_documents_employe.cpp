@@ -5,6 +5,7 @@
 #include "core/erreur_metier.h"
 #include "core/executer_action.h"
 #include "core/formulaire.h"
+#include "kit/dialogue_saisie.h"
 #include "core/traduction.h"
 #include "hr/ecrans/onglet_liste_rh.h"
 #include "kit/boutons_confirmes.h"

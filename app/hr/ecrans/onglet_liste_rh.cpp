@@ -1,4 +1,5 @@
 #include "hr/ecrans/onglet_liste_rh.h"
+#include "kit/dialogue_saisie.h"
 
 #include "core/dates_iso.h"
 #include "core/erreur_metier.h"

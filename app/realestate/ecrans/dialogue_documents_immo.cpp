@@ -3,6 +3,7 @@
 #include "core/etat_session.h"
 #include "core/executer_action.h"
 #include "core/formulaire.h"
+#include "kit/dialogue_saisie.h"
 #include "core/traduction.h"
 #include "kit/boutons_confirmes.h"
 #include "kit/fichiers.h"

@@ -1,6 +1,7 @@
 #include "core/base_donnees.h"
 #include "core/executer_action.h"
 #include "core/formulaire.h"
+#include "kit/dialogue_saisie.h"
 #include "support/base_test.h"
 
 #include <QApplication>
@@ -70,11 +71,12 @@ TEST(Formulaire, ValeursRendues)
             libelles << l->text();
         for (const char* cle : {"type", "vide", "abc", "absent"})
             affiches << d->findChild<QComboBox*>(QString::fromLatin1(cle))->currentText();
+        d->findChild<QLineEdit*>(QStringLiteral("nom"))->setText(QStringLiteral("A"));
         d->findChild<QPushButton*>(QStringLiteral("enregistrer"))->click();
     });
     const auto r = ouvrirFormulaire(&parent, QStringLiteral("Nouvelle chambre"), champs());
     ASSERT_TRUE(r);
-    EXPECT_EQ(*r, attendu({{"nom", QString("")}, {"code", QStringLiteral("  12 ")}, {"note", QString("")}, {"type", QStringLiteral("2")},
+    EXPECT_EQ(*r, attendu({{"nom", QStringLiteral("A")}, {"code", QStringLiteral("  12 ")}, {"note", QString("")}, {"type", QStringLiteral("2")},
                            {"vide", QStringLiteral("7")}, {"abc", std::nullopt}, {"absent", QStringLiteral("99")}}));
     EXPECT_TRUE(libelles.contains(QStringLiteral("Nom *")));
     EXPECT_TRUE(libelles.contains(QStringLiteral("Code")));
@@ -117,6 +119,96 @@ TEST(Formulaire, AnnulerOuFermerNeRendRien)
     EXPECT_FALSE(ouvrirFormulaire(&parent, QStringLiteral("T"), champs()));
     quandOuvert([](QDialog* d) { d->close(); });
     EXPECT_FALSE(ouvrirFormulaire(&parent, QStringLiteral("T"), champs()));
+}
+
+// What a refused form shows: the message, the field holding it and the focus.
+struct Refus {
+    QString message;
+    QString champ; // object name of the field under which it shows, or "" for the foot
+    QString focus;
+};
+
+Refus refusDe(QDialog* d)
+{
+    Refus r;
+    for (QLabel* l : d->findChildren<QLabel*>(QStringLiteral("refus"))) {
+        if (l->isVisibleTo(d)) {
+            r.message = l->text();
+            const auto champs = l->parentWidget()->findChildren<QWidget*>();
+            for (QWidget* w : champs) {
+                if ((qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QComboBox*>(w))
+                    && !w->objectName().isEmpty())
+                    r.champ = w->objectName();
+            }
+        }
+    }
+    if (auto* pied = d->findChild<QLabel*>(QStringLiteral("refusPied")); pied && pied->isVisibleTo(d))
+        r.message = pied->text();
+    r.focus = d->focusWidget() ? d->focusWidget()->objectName() : QString();
+    return r;
+}
+
+TEST(Formulaire, RefusGardeLesSaisiesEtPlaceLeFocus)
+{
+    QWidget parent;
+    parent.show();
+    const QList<ChampFormulaire> liste{
+        {.cle = "nom", .libelle = "Nom", .requis = true},
+        {.cle = "code", .libelle = "Code", .colonne = QStringLiteral("magasins.codeMagasin")},
+        {.cle = "ordre", .libelle = "Ordre", .nature = NatureChamp::Entier},
+        {.cle = "taux", .libelle = "Taux", .nature = NatureChamp::Decimal},
+    };
+    QList<Refus> vus;
+    QString premierFocus, ordreSaisi, tauxSaisi;
+    int longueurCode = 0;
+    int appels = 0;
+    quandOuvert([&](QDialog* d) {
+        premierFocus = d->focusWidget() ? d->focusWidget()->objectName() : QString();
+        auto* ordre = d->findChild<QLineEdit*>(QStringLiteral("ordre"));
+        QTest::keyClicks(ordre, QStringLiteral("1a2b")); // letters refused as typed
+        ordreSaisi = ordre->text();
+        auto* taux = d->findChild<QLineEdit*>(QStringLiteral("taux"));
+        QTest::keyClicks(taux, QStringLiteral("2,5x"));
+        tauxSaisi = taux->text();
+        longueurCode = d->findChild<QLineEdit*>(QStringLiteral("code"))->maxLength();
+        auto* enregistrer = d->findChild<QPushButton*>(QStringLiteral("enregistrer"));
+        enregistrer->click(); // the required name is empty
+        vus << refusDe(d);
+        d->findChild<QLineEdit*>(QStringLiteral("nom"))->setText(QStringLiteral("Boutique"));
+        d->findChild<QLineEdit*>(QStringLiteral("code"))->setText(QStringLiteral("B1"));
+        enregistrer->click(); // refused by the service, naming the code
+        QTest::qWaitFor([&] { return appels == 1 && enregistrer->isEnabled(); }, 5000);
+        vus << refusDe(d);
+        enregistrer->click(); // refused with no field named: the foot
+        QTest::qWaitFor([&] { return appels == 2 && enregistrer->isEnabled(); }, 5000);
+        vus << refusDe(d);
+        enregistrer->click();
+    });
+    const auto r = ouvrirFormulaire(&parent, QStringLiteral("Magasin"), liste, [&](const ValeursFormulaire& v) -> QString {
+        ++appels;
+        if (appels == 1)
+            throw ErreurMetier(QStringLiteral("Le code ") + *v.value("code") + QStringLiteral(" existe déjà."));
+        if (appels == 2)
+            throw ErreurMetier(QStringLiteral("Enregistrement impossible pour l'instant."));
+        return QStringLiteral("Magasin enregistré.");
+    });
+    EXPECT_EQ(premierFocus, QStringLiteral("nom"));
+    EXPECT_EQ(ordreSaisi, QStringLiteral("12"));
+    EXPECT_EQ(tauxSaisi, QStringLiteral("2,5"));
+    EXPECT_EQ(longueurCode, 50);
+    ASSERT_EQ(vus.size(), 3);
+    EXPECT_EQ(vus[0].message, QStringLiteral("« Nom » est obligatoire."));
+    EXPECT_EQ(vus[0].champ, QStringLiteral("nom"));
+    EXPECT_EQ(vus[0].focus, QStringLiteral("nom"));
+    EXPECT_EQ(vus[1].message, QStringLiteral("Le code B1 existe déjà."));
+    EXPECT_EQ(vus[1].champ, QStringLiteral("code"));
+    EXPECT_EQ(vus[1].focus, QStringLiteral("code"));
+    EXPECT_EQ(vus[2].message, QStringLiteral("Enregistrement impossible pour l'instant."));
+    EXPECT_EQ(vus[2].champ, QString());
+    EXPECT_EQ(appels, 3);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->value("nom"), std::optional<QString>(QStringLiteral("Boutique")));
+    EXPECT_EQ(r->value("ordre"), std::optional<QString>(QStringLiteral("12")));
 }
 
 TEST(ExecuterAction, IssuesEnToasts)

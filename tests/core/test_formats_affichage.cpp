@@ -1,0 +1,50 @@
+#include "core/formats_affichage.h"
+#include "core/langue_interface.h"
+#include "support/base_test.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Langue {
+    explicit Langue(const char* code) { LangueInterface::instance().definirCodeSansNotifier(QString::fromLatin1(code)); }
+    ~Langue() { LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr")); }
+};
+
+TEST(FormatsAffichage, NombresEtTaillesSelonLaLangue)
+{
+    const QString e = QString(QChar(0x202F)); // narrow no-break space
+    struct Cas { double v; int d; QString fr; QString en; };
+    const Cas nombres[] = {
+        {0, 0, "0", "0"},
+        {1234.5, 1, "1" + e + "234,5", "1,234.5"},
+        {-1234567.891, 2, "-1" + e + "234" + e + "567,89", "-1,234,567.89"},
+        {999, 2, "999,00", "999.00"},
+        {-0.001, 2, "0,00", "0.00"},
+    };
+    for (const Cas& c : nombres) {
+        EXPECT_EQ(formaterNombre(c.v, c.d), c.fr) << c.v;
+        Langue en("en");
+        EXPECT_EQ(formaterNombre(c.v, c.d), c.en) << c.v;
+    }
+    struct Taille { qint64 o; const char* fr; const char* en; };
+    const Taille tailles[] = {{512, "512 o", "512 B"}, {33587, "32,8 Ko", "32.8 KB"}, {1048576, "1,0 Mo", "1.0 MB"},
+                              {5368709120, "5,0 Go", "5.0 GB"}};
+    for (const Taille& t : tailles) {
+        EXPECT_EQ(formaterOctets(t.o), QString::fromUtf8(t.fr));
+        Langue en("en");
+        EXPECT_EQ(formaterOctets(t.o), QString::fromUtf8(t.en));
+    }
+}
+
+TEST(FormatsAffichage, MomentsEtActions)
+{
+    EXPECT_EQ(formaterMoment(QStringLiteral("2026-12-26 17:04:05")), QStringLiteral("26/12/2026 17:04"));
+    EXPECT_EQ(formaterMoment(QStringLiteral("2026-12-26T17:04:05.123")), QStringLiteral("26/12/2026 17:04"));
+    EXPECT_EQ(formaterMoment(QStringLiteral("2026-12-26")), QStringLiteral("26/12/2026"));
+    EXPECT_EQ(formaterMoment(QStringLiteral("hier")), QStringLiteral("hier"));
+    EXPECT_EQ(libelleActionAudit(QStringLiteral("restauration_echouee")), QStringLiteral("Restauration échouée"));
+    EXPECT_EQ(libelleActionAudit(QStringLiteral("cloture_exercice")), QStringLiteral("Cloture exercice"));
+}
+
+} // namespace

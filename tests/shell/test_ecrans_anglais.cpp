@@ -1,0 +1,343 @@
+// Every screen of the page catalogue, opened in the shell in English: no text
+// shown is French without an English entry. With CORVELLE_CAPTURES set, a
+// picture of every screen, tab and creation dialog, in French and English.
+#include "admin/catalogue_droits.h"
+#include "core/base_donnees.h"
+#include "core/ecran_connexion.h"
+#include "core/formulaire_connexion_base.h"
+#include "core/stockage_securise.h"
+#include "core/etat_session.h"
+#include "core/gestionnaire_toast.h"
+#include "core/langue_interface.h"
+#include "core/table_traduction.h"
+#include "core/traduction.h"
+#include "kit/dialogue_alerte.h"
+#include "kit/style_application.h"
+#include "shell/ecran_principal.h"
+#include "shell/page_catalogue.h"
+#include "support/base_test.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTest>
+#include <QTextDocument>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+struct Notif {
+    Notifications operator()() const { return {}; }
+};
+
+// Texts of the seed data: database texts, shown as stored.
+const QString& textesSemences()
+{
+    static const QString textes = [] {
+        QString t;
+        const QDir app(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../app"));
+        for (const QString& module : app.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile f(app.filePath(module + QStringLiteral("/seed.sql")));
+            if (f.open(QIODevice::ReadOnly))
+                t += QString::fromUtf8(f.readAll());
+        }
+        return t;
+    }();
+    return textes;
+}
+
+const QSet<QString>& textesAnglais()
+{
+    static const QSet<QString> anglais = [] {
+        QSet<QString> s;
+        for (auto i = tableTraduction().cbegin(); i != tableTraduction().cend(); ++i)
+            s.insert(i.value());
+        return s;
+    }();
+    return anglais;
+}
+
+// A text shown in English that is French: a French entry of the table shown
+// as is, a text traduire met without an English form, or a text that reads
+// French; never an English text of the table nor stored data.
+bool estFrancais(const QString& brut, const QSet<QString>& manques)
+{
+    QString t = brut.trimmed();
+    if (t.isEmpty())
+        return false;
+    if (t.contains(u'<')) {
+        QTextDocument d;
+        d.setHtml(t);
+        t = d.toPlainText().trimmed();
+    }
+    for (QString cle : {t, QString(t).remove(QRegularExpression(QStringLiteral(R"(\s*\*$)"))), QString(t).remove(QRegularExpression(QStringLiteral(R"(\s*:$)")))}) {
+        const auto i = tableTraduction().constFind(cle);
+        if (i != tableTraduction().cend() && i.value() != cle)
+            return true;
+    }
+    const QString sansMarque = QString(t).remove(QRegularExpression(QStringLiteral(R"(\s*\*$)")));
+    const bool stocke = textesSemences().contains(u'\'' + t + u'\'') || textesSemences().contains(u'"' + t + u'"');
+    if (textesAnglais().contains(t) || textesAnglais().contains(sansMarque) || stocke)
+        return false;
+    static const QRegularExpression lettres(QStringLiteral("[A-Za-zÀ-ÿ]{2}"));
+    if ((manques.contains(brut) || manques.contains(t)) && lettres.match(t).hasMatch())
+        return true;
+    static const QRegularExpression francais(
+        QStringLiteral(R"([éèêàçùûôîœ«»]|\b(le|la|les|des|du|une|aucun|aucune|pour|avec|est|sur|dans|sont|pas)\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return francais.match(t).hasMatch();
+}
+
+// The texts a user sees in `racine`: labels, buttons, tabs, fields' hints,
+// lists' items and column heads, group titles.
+QStringList textesAffiches(QWidget* racine)
+{
+    QStringList t;
+    const QWidget* fenetre = racine->window();
+    auto visible = [fenetre](const QWidget* w) { return w->isVisibleTo(fenetre); };
+    for (QLabel* l : racine->findChildren<QLabel*>())
+        if (visible(l))
+            t << l->text();
+    for (QAbstractButton* b : racine->findChildren<QAbstractButton*>())
+        if (visible(b))
+            t << b->text();
+    for (QTabBar* b : racine->findChildren<QTabBar*>())
+        if (visible(b))
+            for (int i = 0; i < b->count(); ++i)
+                t << b->tabText(i);
+    for (QLineEdit* e : racine->findChildren<QLineEdit*>())
+        if (visible(e))
+            t << e->placeholderText();
+    for (QComboBox* c : racine->findChildren<QComboBox*>())
+        if (visible(c))
+            for (int i = 0; i < c->count(); ++i)
+                t << c->itemText(i);
+    for (QListWidget* l : racine->findChildren<QListWidget*>())
+        if (visible(l))
+            for (int i = 0; i < l->count(); ++i)
+                t << l->item(i)->text();
+    for (QGroupBox* g : racine->findChildren<QGroupBox*>())
+        if (visible(g))
+            t << g->title();
+    for (QAbstractItemView* v : racine->findChildren<QAbstractItemView*>()) {
+        if (!visible(v) || !v->model())
+            continue;
+        for (int c = 0; c < v->model()->columnCount(); ++c)
+            t << v->model()->headerData(c, Qt::Horizontal).toString();
+    }
+    if (racine->isWindow())
+        t << racine->windowTitle();
+    return t;
+}
+
+QString nomFichier(QString t)
+{
+    return t.replace(QRegularExpression(QStringLiteral(R"([^A-Za-z0-9_-]+)")), QStringLiteral("_"));
+}
+
+void capturer(QWidget* w, const QString& nom)
+{
+    const QString dossier = qEnvironmentVariable("CORVELLE_CAPTURES");
+    if (dossier.isEmpty())
+        return;
+    QDir().mkpath(dossier);
+    QApplication::processEvents();
+    w->grab().save(QDir(dossier).filePath(nomFichier(nom) + QStringLiteral(".png")));
+}
+
+// Waits until no progress page is left on screen (loads ended), within a bound.
+void attendreChargements(QWidget* racine)
+{
+    QTest::qWait(30);
+    (void)QTest::qWaitFor([racine] {
+        for (QWidget* w : racine->findChildren<QWidget*>(QStringLiteral("indicateurOccupation")))
+            if (w->isVisibleTo(racine->window()))
+                return false;
+        return true;
+    }, 3000);
+    QTest::qWait(20);
+}
+
+class EcransAnglais : public TestAvecBase {
+public:
+    static void SetUpTestSuite()
+    {
+        TestAvecBase::SetUpTestSuite();
+        appliquerStyleApplication(*qApp);
+    }
+
+protected:
+    void SetUp() override
+    {
+        TestAvecBase::SetUp();
+        BaseDonnees::instance().connecter(parametresBase());
+        UtilisateurConnecte u;
+        u.id = 1;
+        u.nom = QStringLiteral("Admin");
+        u.profil = profilSuperAdmin;
+        EtatSession::instance().definirUtilisateur(u);
+    }
+    void TearDown() override
+    {
+        ecran_.reset();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
+                d->reject();
+        QTest::qWait(50);
+        EtatSession::instance().definirUtilisateur(std::nullopt);
+        LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
+        GestionnaireToast::instance().toutFermer();
+        BaseDonnees::instance().deconnecter();
+        TestAvecBase::TearDown();
+    }
+
+    EcranPrincipal& ouvrir(const QString& langue, QSize taille)
+    {
+        LangueInterface::instance().definirCodeSansNotifier(langue);
+        ecran_ = std::make_unique<EcranPrincipal>(ContexteEcranPrincipal{EtatSession::instance(), [] {}}, nullptr,
+                                                  OptionsEcranPrincipal{nullptr, nullptr, Notif{}});
+        ecran_->resize(taille);
+        ecran_->show();
+        return *ecran_;
+    }
+
+    // The page `cle`, each tab in turn; `voir` receives what is on screen and its name.
+    void parcourir(EcranPrincipal& e, const QString& langue, const std::function<void(QWidget*, const QString&)>& voir)
+    {
+        for (const PageCatalogue& p : pagesCatalogue()) {
+            if (p.cle == QStringLiteral("caisse") || p.cle == QStringLiteral("resto"))
+                continue; // the tills fill the window and leave the shell
+            e.naviguerVers(p.cle);
+            attendreChargements(&e);
+            if (e.cleCourante() != p.cle)
+                continue;
+            QWidget* page = e.pageCourante();
+            const QList<QTabBar*> barres = page ? page->findChildren<QTabBar*>() : QList<QTabBar*>();
+            QTabBar* barre = barres.isEmpty() ? nullptr : barres.first();
+            const int onglets = barre ? barre->count() : 1;
+            for (int i = 0; i < onglets; ++i) {
+                if (barre) {
+                    barre->setCurrentIndex(i);
+                    attendreChargements(&e);
+                }
+                const QString nom = langue + u'_' + p.cle + (barre ? u'_' + QString::number(i) : QString());
+                voir(&e, nom);
+                capturer(&e, nom);
+                // The creation dialog of the screen, when it has one.
+                for (QAbstractButton* b : e.pageCourante()->findChildren<QAbstractButton*>(QStringLiteral("nouveau"))) {
+                    if (!b->isVisibleTo(&e) || !b->isEnabled())
+                        continue;
+                    b->click();
+                    QDialog* d = nullptr;
+                    (void)QTest::qWaitFor([&] {
+                        d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                        if (!d)
+                            for (QWidget* w : QApplication::topLevelWidgets())
+                                if (auto* x = qobject_cast<QDialog*>(w); x && x->isVisible())
+                                    d = x;
+                        return d != nullptr;
+                    }, 3000);
+                    if (d) {
+                        QTest::qWait(50);
+                        voir(d, nom + QStringLiteral("_dialogue"));
+                        capturer(d, nom + QStringLiteral("_dialogue"));
+                        d->reject();
+                        QTest::qWait(30);
+                    }
+                    break;
+                }
+            }
+        }
+    }
+
+    std::unique_ptr<EcranPrincipal> ecran_;
+};
+
+TEST_F(EcransAnglais, AucunTexteFrancaisAffiche)
+{
+    noterTextesSansTraduction(true);
+    EcranPrincipal& e = ouvrir(QStringLiteral("en"), QSize(1280, 720));
+    QStringList fautes;
+    parcourir(e, QStringLiteral("en"), [&](QWidget* racine, const QString& nom) {
+        const QSet<QString> manques = textesSansTraduction();
+        for (const QString& t : textesAffiches(racine))
+            if (estFrancais(t, manques))
+                fautes << nom + QStringLiteral(" : ") + t;
+    });
+    noterTextesSansTraduction(false);
+    fautes.removeDuplicates();
+    EXPECT_TRUE(fautes.isEmpty()) << fautes.size() << " French texts:\n" << fautes.join(u'\n').toStdString();
+}
+
+// The rights editor shows every module and right of the catalogue: each has
+// its English form (a right added to the catalogue brings its own).
+TEST(DroitsAnglais, ModulesEtDroitsTraduits)
+{
+    QStringList manquants;
+    for (const ModuleDroits& m : chargerCatalogueDroits().modules) {
+        if (!tableTraduction().contains(m.nom))
+            manquants << m.nom;
+        for (const DroitCatalogue& d : m.droits)
+            if (!tableTraduction().contains(d.libelle))
+                manquants << d.libelle;
+    }
+    EXPECT_TRUE(manquants.isEmpty()) << manquants.join(u'\n').toStdString();
+}
+
+// Pictures of every screen in French too, of the login and connection forms,
+// and of the main window at 1024×600.
+TEST_F(EcransAnglais, Captures)
+{
+    if (qEnvironmentVariable("CORVELLE_CAPTURES").isEmpty())
+        GTEST_SKIP() << "CORVELLE_CAPTURES not set";
+    EcranPrincipal& e = ouvrir(QStringLiteral("fr"), QSize(1280, 720));
+    parcourir(e, QStringLiteral("fr"), [](QWidget*, const QString&) {});
+    for (const char* langue : {"fr", "en"}) {
+        // The login screen and the connection form, before the shell.
+        LangueInterface::instance().definirCodeSansNotifier(QString::fromLatin1(langue));
+        EcranConnexion connexion(EtatSession::instance());
+        connexion.resize(1280, 720);
+        connexion.show();
+        attendreChargements(&connexion);
+        capturer(&connexion, QStringLiteral("%1_connexion").arg(QLatin1String(langue)));
+        StockageMemoire stockage;
+        FormulaireConnexionBase formulaire(stockage, BaseDonnees::instance(), {}, parametresBase(), std::nullopt);
+        formulaire.definirChangement([] {}, [] {});
+        formulaire.resize(1280, 720);
+        formulaire.show();
+        attendreChargements(&formulaire);
+        capturer(&formulaire, QStringLiteral("%1_formulaire_connexion").arg(QLatin1String(langue)));
+
+        if (QLatin1String(langue) == QLatin1String("fr")) {
+            // Emoji and symbols typed by users, drawn by the fallback font.
+            QLabel symboles(QStringLiteral("Maquis Chez Awa 🍗🥤 — café ☕ ✓ ★ → ₣"));
+            symboles.resize(420, 40);
+            symboles.show();
+            capturer(&symboles, QStringLiteral("fr_symboles"));
+        }
+        EcranPrincipal& petit = ouvrir(QString::fromLatin1(langue), QSize(1024, 600));
+        petit.naviguerVers(QStringLiteral("dashboard"));
+        attendreChargements(&petit);
+        capturer(&petit, QStringLiteral("%1_principal_1024x600").arg(QLatin1String(langue)));
+        petit.champRecherche()->setText(QStringLiteral("tresorerie"));
+        QTest::qWait(30);
+        capturer(&petit, QStringLiteral("%1_recherche_menu_1024x600").arg(QLatin1String(langue)));
+        petit.champRecherche()->clear();
+        petit.naviguerVers(QStringLiteral("parametres"));
+        attendreChargements(&petit);
+        capturer(&petit, QStringLiteral("%1_parametres_1024x600").arg(QLatin1String(langue)));
+    }
+}
+
+} // namespace
