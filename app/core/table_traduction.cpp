@@ -2033,6 +2033,7 @@ constexpr PaireTraduction paires[] = {
     {u"Enregistrement impossible de la configuration de ce poste.", u"This workstation's configuration could not be saved."},
     {u"Dossier de stockage inutilisable : indiquez son chemin complet.", u"Unusable storage folder: enter its full path."},
     {u"Compte(s) à corriger", u"Account(s) to fix"},    // Accounting
+    // Accounting
     {u"  (clôturé)", u"  (closed)"},
     {u"clôturé  •  CA ", u"closed  •  revenue "},
     {u"  •  résultat ", u"  •  result "},

@@ -545,3 +545,14 @@ CREATE TABLE `rh_bulletins_paie` (
   UNIQUE KEY `rh_bulletins_paie_employe_id_periode_unique` (`employe_id`, `periode`),
   KEY `rh_bulletins_paie_periode_index` (`periode`, `net_a_payer`, `montant_its`, `montant_cnps_employe`, `montant_cnps_employeur`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Approval circuits: the expected role of each level, per kind of request.
+CREATE TABLE `rh_workflows_approbation` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `type_workflow` VARCHAR(50) NOT NULL,
+  `niveau` INT NOT NULL DEFAULT 1,
+  `role_attendu` VARCHAR(100) NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_workflows_approbation_type_niveau_index` (`type_workflow`, `niveau`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
