@@ -551,8 +551,36 @@ CREATE TABLE `rh_workflows_approbation` (
   `type_workflow` VARCHAR(50) NOT NULL,
   `niveau` INT NOT NULL DEFAULT 1,
   `role_attendu` VARCHAR(100) NULL DEFAULT NULL,
+  `libelle_niveau` VARCHAR(100) NULL DEFAULT NULL,
   `created_at` TIMESTAMP NULL DEFAULT NULL,
   `updated_at` TIMESTAMP NULL DEFAULT NULL,
   PRIMARY KEY (`id`),
   KEY `rh_workflows_approbation_type_niveau_index` (`type_workflow`, `niveau`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Leave types; a NULL quota means none. Codes compare exactly ('AUTRE' is not 'autre').
+CREATE TABLE `rh_types_conge` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `code` VARCHAR(50) COLLATE utf8mb4_bin NOT NULL,
+  `libelle` VARCHAR(255) NOT NULL,
+  `nb_jours_par_an` INT NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `rh_types_conge_code_unique` (`code`),
+  KEY `rh_types_conge_libelle_index` (`libelle`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Yearly leave balances, one row per employee, type and year.
+CREATE TABLE `rh_soldes_conges` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `employe_id` BIGINT UNSIGNED NOT NULL,
+  `type_conge_id` BIGINT UNSIGNED NOT NULL,
+  `annee` INT NOT NULL,
+  `solde_initial` DECIMAL(8,1) NOT NULL DEFAULT 0,
+  `solde_pris` DECIMAL(8,1) NOT NULL DEFAULT 0,
+  `solde_restant` DECIMAL(8,1) NOT NULL DEFAULT 0,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `rh_soldes_conges_employe_type_annee_unique` (`employe_id`, `type_conge_id`, `annee`),
+  KEY `rh_soldes_conges_annee_index` (`annee`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
