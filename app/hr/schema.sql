@@ -584,3 +584,39 @@ CREATE TABLE `rh_soldes_conges` (
   UNIQUE KEY `rh_soldes_conges_employe_type_annee_unique` (`employe_id`, `type_conge_id`, `annee`),
   KEY `rh_soldes_conges_annee_index` (`annee`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Expense types, expense notes and their lines.
+CREATE TABLE `rh_types_note_frais` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `code` VARCHAR(50) COLLATE utf8mb4_bin NOT NULL,
+  `libelle` VARCHAR(255) NOT NULL,
+  `actif` TINYINT(1) NOT NULL DEFAULT 1,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `rh_types_note_frais_code_unique` (`code`),
+  KEY `rh_types_note_frais_actif_libelle_index` (`actif`, `libelle`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_notes_frais` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `employe_id` BIGINT UNSIGNED NOT NULL,
+  `titre` VARCHAR(255) NULL DEFAULT NULL,
+  `date_soumission` DATE NOT NULL,
+  `montant_total` DECIMAL(15,2) NOT NULL DEFAULT 0,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'en_validation',
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_notes_frais_employe_id_index` (`employe_id`),
+  KEY `rh_notes_frais_statut_index` (`statut`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_notes_frais_lignes` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `note_frais_id` BIGINT UNSIGNED NOT NULL,
+  `type_note_frais_id` BIGINT UNSIGNED NOT NULL,
+  `montant` DECIMAL(15,2) NOT NULL,
+  `date_depense` DATE NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_notes_frais_lignes_note_index` (`note_frais_id`, `id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
