@@ -620,3 +620,14 @@ CREATE TABLE `rh_notes_frais_lignes` (
   PRIMARY KEY (`id`),
   KEY `rh_notes_frais_lignes_note_index` (`note_frais_id`, `id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Absence types; absences of a deducting type carry a salary deduction.
+CREATE TABLE `rh_types_absence` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `code` VARCHAR(50) NOT NULL,
+  `libelle` VARCHAR(255) NOT NULL,
+  `deduction_salaire` TINYINT(1) NOT NULL DEFAULT 0,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `rh_types_absence_code_unique` (`code`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
