@@ -631,3 +631,17 @@ CREATE TABLE `rh_types_absence` (
   PRIMARY KEY (`id`),
   UNIQUE KEY `rh_types_absence_code_unique` (`code`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Attachment regimes by country (contracts and contribution exemptions).
+CREATE TABLE `rh_regimes_rattachement` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `pays_id` BIGINT UNSIGNED NOT NULL,
+  `code` VARCHAR(100) NOT NULL,
+  `libelle` VARCHAR(255) NOT NULL,
+  `description` VARCHAR(1000) NULL DEFAULT NULL,
+  `ordre` INT NOT NULL DEFAULT 0,
+  `actif` TINYINT(1) NOT NULL DEFAULT 1,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_regimes_rattachement_pays_ordre_index` (`pays_id`, `ordre`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
