@@ -29,6 +29,7 @@
 #include "hr/ecrans/onglet_promotions.h"
 #include "hr/ecrans/onglet_sanctions.h"
 #include "hr/ecrans/onglet_structure.h"
+#include "hr/ecrans/onglets_conges.h"
 #include "kit/dialogue_alerte.h"
 #include "kit/style_application.h"
 #include "settings/onglet_api_fne.h"
@@ -507,9 +508,10 @@ HubProjets::HubProjets(QWidget* parent) : PageOnglets(parent)
 
 HubConges::HubConges(QWidget* parent) : PageOnglets(parent)
 {
-    // EcranDemandesConge; EcranCongesAValider; EcranSoldesConge; EcranTypesConge.
-    construire(fixes("conges", {QStringLiteral("Demandes"), QStringLiteral("À valider"), QStringLiteral("Soldes"),
-                                QStringLiteral("Types")}),
+    construire({{QStringLiteral("Demandes"), ecranSans<OngletDemandesConge>()},
+                {QStringLiteral("À valider"), ecranSans<OngletValidationConges>()},
+                {QStringLiteral("Soldes"), ecranSans<OngletSoldesConges>()},
+                {QStringLiteral("Types"), ecranSans<OngletTypesConge>()}},
                {false, false, {}});
 }
 

@@ -46,6 +46,7 @@ struct EtapeCongeAValider {
 class ServiceConges {
 public:
     explicit ServiceConges(BaseDonnees& base) : base_(base) {}
+    BaseDonnees& base() const { return base_; }
 
     QList<TypeConge> listerTypes();
     QString creerType(const QString& code, const QString& libelle, std::optional<int> nbJoursParAn);

@@ -49,6 +49,7 @@ struct LigneContrat {
 class ServiceContrats {
 public:
     explicit ServiceContrats(BaseDonnees& base) : base_(base) {}
+    BaseDonnees& base() const { return base_; }
 
     QList<LigneContrat> lister();
     // Active contracts whose end is between `aujourdhui` and their alert delay ahead.

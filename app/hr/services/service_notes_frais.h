@@ -41,6 +41,7 @@ QString libelleStatutNoteFrais(const QString& statut);
 class ServiceNotesFrais {
 public:
     explicit ServiceNotesFrais(BaseDonnees& base) : base_(base) {}
+    BaseDonnees& base() const { return base_; }
 
     QList<NoteFrais> lister();
     QList<PaireIdLibelle> listerTypesActifs();

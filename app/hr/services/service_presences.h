@@ -66,6 +66,7 @@ double arrondiCentime(double valeur);
 class ServicePresences {
 public:
     explicit ServicePresences(BaseDonnees& base) : base_(base) {}
+    BaseDonnees& base() const { return base_; }
 
     QList<Pointage> listerPointages(const QString& date);
     QString enregistrerPointage(const QString& date, std::optional<qint64> employeId, const std::optional<QString>& arrivee,
