@@ -18,6 +18,7 @@
 #include "core/texte_traduit.h"
 #include "core/traduction.h"
 #include "hr/ecrans/ecran_affectations.h"
+#include "hr/ecrans/ecran_contrats.h"
 #include "hr/ecrans/ecran_elements_paie.h"
 #include "hr/ecrans/ecran_heures_sup.h"
 #include "hr/ecrans/ecran_rapport_mensuel_rh.h"
@@ -30,6 +31,7 @@
 #include "hr/ecrans/onglet_sanctions.h"
 #include "hr/ecrans/onglet_structure.h"
 #include "hr/ecrans/onglets_conges.h"
+#include "hr/ecrans/onglets_presences.h"
 #include "kit/dialogue_alerte.h"
 #include "kit/style_application.h"
 #include "settings/onglet_api_fne.h"
@@ -563,8 +565,9 @@ HubParametragePaie::HubParametragePaie(QWidget* parent) : PageOnglets(parent)
 
 HubPresences::HubPresences(QWidget* parent) : PageOnglets(parent)
 {
-    // EcranPointages; EcranAbsences; EcranTypesAbsence.
-    construire(fixes("presences", {QStringLiteral("Pointages"), QStringLiteral("Absences"), QStringLiteral("Types d'absence")}),
+    construire({{QStringLiteral("Pointages"), ecranSans<OngletPointages>()},
+                {QStringLiteral("Absences"), ecranSans<OngletAbsences>()},
+                {QStringLiteral("Types d'absence"), ecranSans<OngletTypesAbsence>()}},
                {false, false, {}});
 }
 
@@ -592,11 +595,10 @@ HubPilotageRh::HubPilotageRh(QWidget* parent) : PageOnglets(parent)
 
 HubRh::HubRh(QWidget* parent) : PageOnglets(parent)
 {
-    // Then EcranContrats.
     QList<Onglet> onglets{{QStringLiteral("Employés"), ecranSans<OngletEmployes>()},
                           {QStringLiteral("Structure"), ecranSans<OngletStructure>()},
-                          {QStringLiteral("Affectations"), ecranSans<EcranAffectations>()}};
-    onglets.append(fixes("rh", {QStringLiteral("Contrats")}));
+                          {QStringLiteral("Affectations"), ecranSans<EcranAffectations>()},
+                          {QStringLiteral("Contrats"), ecranSans<EcranContrats>()}};
     construire(onglets, {false, false, {}});
 }
 
