@@ -31,6 +31,7 @@
 #include "hr/ecrans/onglet_sanctions.h"
 #include "hr/ecrans/onglet_structure.h"
 #include "hr/ecrans/onglets_conges.h"
+#include "hr/ecrans/onglets_notes_frais.h"
 #include "hr/ecrans/onglets_presences.h"
 #include "kit/dialogue_alerte.h"
 #include "kit/style_application.h"
@@ -546,8 +547,9 @@ HubElementsPaie::HubElementsPaie(QWidget* parent) : PageOnglets(parent)
 
 HubNotesFrais::HubNotesFrais(QWidget* parent) : PageOnglets(parent)
 {
-    // EcranNotesFrais; EcranNotesFraisAValider; EcranTypesNoteFrais.
-    construire(fixes("notes_frais", {QStringLiteral("Notes de frais"), QStringLiteral("À valider"), QStringLiteral("Types")}),
+    construire({{QStringLiteral("Notes de frais"), ecranSans<OngletNotesFrais>()},
+                {QStringLiteral("À valider"), ecranSans<OngletValidationNotesFrais>()},
+                {QStringLiteral("Types"), ecranSans<OngletTypesNoteFrais>()}},
                {false, false, {}});
 }
 
