@@ -74,6 +74,7 @@ QWidget* EcranContrats::construireContenu()
         for (const LigneContrat& c : donnees_.echeances)
             entrees << c.employe + traduire(QStringLiteral(" (fin ")) + c.dateFin.value_or(QString()) + u')';
         auto* alerte = new QLabel(traduire(QStringLiteral("À surveiller : ")) + entrees.join(QStringLiteral(" • ")));
+        alerte->setTextFormat(Qt::PlainText);
         alerte->setWordWrap(true);
         alerte->setStyleSheet(QStringLiteral("font-weight: 700; color: %1;").arg(couleurErreur().name()));
         haut->addWidget(alerte, 1);
