@@ -154,7 +154,8 @@ QString ServicePresences::enregistrerPointage(const QString& date, std::optional
         throw ErreurMetier(QStringLiteral("La durée de pause dépasse une journée."));
     const auto enregistrer = [&] {
         return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-            const Lignes e = cx.executer(QStringLiteral("SELECT societe_id FROM rh_employes WHERE id = :i AND deleted_at IS NULL"),
+            // The employee row serialises the saves of his days (no gap locks to deadlock on).
+            const Lignes e = cx.executer(QStringLiteral("SELECT societe_id FROM rh_employes WHERE id = :i AND deleted_at IS NULL FOR UPDATE"),
                                          {{"i", *employeId}})
                                  .lignes;
             if (e.isEmpty())
