@@ -645,3 +645,25 @@ CREATE TABLE `rh_regimes_rattachement` (
   PRIMARY KEY (`id`),
   KEY `rh_regimes_rattachement_pays_ordre_index` (`pays_id`, `ordre`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Contract templates (sanitised HTML with {{TOKEN}} placeholders) and company-wide variables.
+CREATE TABLE `rh_modeles_contrat` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `nom` VARCHAR(255) NOT NULL,
+  `contenu` LONGTEXT NOT NULL,
+  `par_defaut` TINYINT(1) NOT NULL DEFAULT 0,
+  `actif` TINYINT(1) NOT NULL DEFAULT 1,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_modeles_contrat_actif_index` (`actif`, `par_defaut`, `nom`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_variables_contrat_personnalisees` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `jeton` VARCHAR(100) COLLATE utf8mb4_bin NOT NULL,
+  `description` VARCHAR(255) NULL DEFAULT NULL,
+  `valeur` VARCHAR(2000) NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `rh_variables_contrat_jeton_unique` (`jeton`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
