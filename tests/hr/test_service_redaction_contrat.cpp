@@ -2,6 +2,15 @@
 
 #include "hr/outils_test_rh.h"
 
+#include "kit/signature_png.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+
 namespace {
 
 TEST(NettoyerHtml, CasDuSanitiseur)
@@ -115,6 +124,138 @@ TEST_F(RedactionTest, ValeursDUnContrat)
     base().executer(QStringLiteral("INSERT INTO rh_modeles_contrat (id, nom, contenu) VALUES (77, 'M', 'x')"));
     EXPECT_EQ(refus([&] { service.supprimerPatron(77); }), QStringLiteral("Impossible de supprimer ce patron : il est utilisé par 1 contrat(s)."));
     EXPECT_EQ(refus([&] { service.chargerVariablesContrat(999999); }), QStringLiteral("Contrat introuvable."));
+}
+
+
+QString signatureDessinee()
+{
+    QImage i(largeurSignature, hauteurSignature, QImage::Format_ARGB32);
+    i.fill(Qt::white);
+    QPainter p(&i);
+    p.drawLine(10, 10, 200, 150);
+    p.end();
+    return exporterSignature(i);
+}
+
+class DocumentsContratTest : public RedactionTest {
+protected:
+    void SetUp() override
+    {
+        RedactionTest::SetUp();
+        ASSERT_TRUE(dossier.isValid());
+        e = employeDirect(base(), QStringLiteral("<b>x</b>"), QStringLiteral("Élodie 🧾"));
+        const qint64 t = insererId(base(), QStringLiteral("INSERT INTO rh_types_contrat (code, libelle) VALUES ('CDD', 'cdd')"));
+        contrat = insererId(base(), QStringLiteral("INSERT INTO rh_contrats (employe_id, type_contrat_id, date_debut, date_fin, salaire, prime, statut) "
+                                                   "VALUES (:e, :t, '2025-01-01', '2025-12-31', 1250000, 0, 'actif')"),
+                            {{"e", e}, {"t", t}});
+    }
+    QString colonne(const QString& c)
+    {
+        return valeurSql(base(), QStringLiteral("SELECT COALESCE(%1, 'NULL') FROM rh_contrats WHERE id = :i").arg(c), {{"i", contrat}});
+    }
+    QTemporaryDir dossier;
+    ServiceRedactionContrat redaction{base(), dossier.path()};
+    qint64 e = 0, contrat = 0;
+};
+
+TEST_F(DocumentsContratTest, GenerationStandardEtPatron)
+{
+    EXPECT_EQ(redaction.genererContrat(contrat, std::nullopt), QStringLiteral("Contrat généré."));
+    const QString clauses = colonne("clauses");
+    EXPECT_TRUE(clauses.startsWith(QStringLiteral("CONTRAT DE TRAVAIL - CDD\n\nEntre l'employeur et Élodie 🧾 <b>x</b>, ci-après")));
+    EXPECT_TRUE(clauses.contains(QStringLiteral("Date de fin : 31/12/2025")));
+    EXPECT_FALSE(clauses.contains(QStringLiteral("Prime :")));
+    EXPECT_FALSE(clauses.contains(QStringLiteral("Période d'essai")));
+    EXPECT_EQ(colonne("modele_contrat_id"), "NULL");
+    EXPECT_EQ(refus([&] { redaction.genererContrat(contrat, 999999); }), QStringLiteral("Patron introuvable."));
+    // A template: values escaped, unknown placeholders kept, a value holding a placeholder inserted as is.
+    service.creerVariable("CLAUSE", {}, QStringLiteral("{{SALAIRE}} <script>"));
+    service.creerPatron("P", "<p>{{EMPLOYE_NOM}} : {{SALAIRE}} / {{SALAIRE}} {{INCONNU}} {{ SALAIRE }} {{CLAUSE}}</p>", true);
+    redaction.genererContrat(contrat, std::nullopt);
+    const QString html = colonne("clauses");
+    EXPECT_TRUE(html.startsWith(QStringLiteral("<p>&lt;b&gt;x&lt;/b&gt; : 1,250,000.00 "))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("{{INCONNU}} {{ SALAIRE }} {{SALAIRE}} &lt;script&gt;</p>"))) << html.toStdString();
+    EXPECT_NE(colonne("modele_contrat_id"), "NULL");
+    EXPECT_EQ(htmlVersTexte(QStringLiteral("<p>a&nbsp;b</p>\n<p></p><p></p><br/>c &amp;lt;")), QStringLiteral("a b\n\nc &lt;"));
+}
+
+TEST_F(DocumentsContratTest, SignatureModificationEtEnvoi)
+{
+    EXPECT_EQ(refus([&] { redaction.marquerEnvoye(contrat); }), QStringLiteral("Aucun contrat généré."));
+    EXPECT_EQ(refus([&] { redaction.signerContrat(contrat, signatureDessinee(), QString()); }), QStringLiteral("Aucun contrat généré."));
+    redaction.genererContrat(contrat, std::nullopt);
+    const QString clauses = colonne("clauses");
+    EXPECT_EQ(refus([&] { redaction.signerContrat(contrat, QStringLiteral("data:image/jpeg;base64,xx"), clauses); }),
+              QStringLiteral("Signature invalide (format attendu : image PNG en base64)."));
+    EXPECT_EQ(refus([&] { redaction.signerContrat(contrat, signatureDessinee(), clauses + u'x'); }),
+              QStringLiteral("Le contrat a été modifié : relisez-le avant de signer."));
+    EXPECT_EQ(QDir(dossier.path() + QStringLiteral("/immobilier/signatures")).entryList(QDir::Files).size(), 0);
+    EXPECT_EQ(redaction.signerContrat(contrat, signatureDessinee(), clauses), QStringLiteral("Contrat signé électroniquement."));
+    const QString chemin = colonne("signature_chemin");
+    EXPECT_TRUE(chemin.startsWith(QStringLiteral("immobilier/signatures/")));
+    const QImage png(dossier.path() + u'/' + chemin);
+    EXPECT_EQ(png.size(), QSize(480, 200));
+    EXPECT_EQ(refus([&] { redaction.marquerEnvoye(contrat); }), QStringLiteral("Ce contrat est déjà signé."));
+    EXPECT_EQ(redaction.modifierClauses(contrat, QStringLiteral("<p onclick=\"x\">Nouveau</p>")),
+              QStringLiteral("Contrat modifié. La signature précédente a été invalidée : une nouvelle signature est requise."));
+    EXPECT_EQ(colonne("CONCAT(signature_electronique_statut, '/', COALESCE(signature_chemin, 'n'), '/', clauses)"), QStringLiteral("genere/n/<p>Nouveau</p>"));
+    EXPECT_TRUE(QFile::exists(dossier.path() + u'/' + chemin));  // the old evidence stays
+    EXPECT_EQ(redaction.marquerEnvoye(contrat), QStringLiteral("Contrat marqué comme envoyé."));
+    EXPECT_EQ(redaction.modifierClauses(contrat, QStringLiteral("Autre")), QStringLiteral("Contrat modifié."));
+    EXPECT_EQ(colonne("signature_electronique_statut"), QStringLiteral("envoye"));
+    // Regenerating a signed contract clears its signature.
+    redaction.signerContrat(contrat, signatureDessinee(), colonne("clauses"));
+    redaction.genererContrat(contrat, std::nullopt);
+    EXPECT_EQ(colonne("CONCAT(signature_electronique_statut, COALESCE(signature_electronique_date, 'n'))"), QStringLiteral("generen"));
+    EXPECT_EQ(refus([&] { redaction.modifierClauses(contrat, QStringLiteral("  ")); }), QStringLiteral("Le contenu est obligatoire."));
+}
+
+TEST_F(DocumentsContratTest, SignatureContreModification)
+{
+    redaction.genererContrat(contrat, std::nullopt);
+    const QString lues = colonne("clauses");
+    const QString sig = signatureDessinee();
+    const QString dir = dossier.path();
+    const QStringList r = coursePostes(parametresBase(), 2, [&](BaseDonnees& db, int i) {
+        ServiceRedactionContrat s(db, dir);
+        if (i == 0)
+            s.signerContrat(contrat, sig, lues);
+        else
+            s.modifierClauses(contrat, QStringLiteral("Texte changé"));
+    });
+    const QString etat = colonne("CONCAT(signature_electronique_statut, '/', clauses)");
+    // Either signed then invalidated by the edit, or the signature refused after the edit: never a signed changed text.
+    EXPECT_TRUE(etat == QStringLiteral("genere/Texte changé")) << etat.toStdString();
+    if (!r.at(0).isEmpty())
+        EXPECT_EQ(r.at(0), QStringLiteral("Le contrat a été modifié : relisez-le avant de signer."));
+}
+
+TEST_F(DocumentsContratTest, PdfDuContrat)
+{
+    redaction.genererContrat(contrat, std::nullopt);
+    QString texte = htmlVersTexte(colonne("clauses"));
+    for (int i = 0; i < 80; ++i)
+        texte += QStringLiteral("\nArticle %1 : clause accentuée é à ç.").arg(i);
+    const QByteArray pdf = genererPdfContrat(texte);
+    const QString chemin = dossier.path() + QStringLiteral("/contrat-1.pdf");
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(pdf);
+    f.close();
+    QProcess qpdf;
+    qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), chemin});
+    ASSERT_TRUE(qpdf.waitForFinished(30000));
+    EXPECT_EQ(qpdf.exitCode(), 0) << qpdf.readAllStandardOutput().toStdString();
+    QProcess texteBrut;
+    texteBrut.start(QStringLiteral("pdftotext"), {chemin, QStringLiteral("-")});
+    ASSERT_TRUE(texteBrut.waitForFinished(30000));
+    const QString sortie = QString::fromUtf8(texteBrut.readAllStandardOutput());
+    EXPECT_TRUE(sortie.contains(QStringLiteral("1,250,000.00"))) << sortie.left(400).toStdString();
+    EXPECT_TRUE(sortie.contains(QStringLiteral("Élodie")));
+    EXPECT_TRUE(sortie.contains(QStringLiteral("Article 79 : clause accentuée é à ç.")));
+    const QString copie = qEnvironmentVariable("CORVELLE_CAPTURES");
+    if (!copie.isEmpty())
+        QFile::copy(chemin, copie + QStringLiteral("/contrat-1.pdf"));
 }
 
 } // namespace

@@ -3,7 +3,17 @@
 #include "core/erreur_metier.h"
 #include "core/lecture_valeurs.h"
 #include "core/outils_service.h"
+#include "core/dossier_fichiers.h"
 #include "core/service_devise_magasin.h"
+#include "kit/service_documents.h"
+#include "kit/signature_png.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QAbstractTextDocumentLayout>
+#include <QTextDocument>
 
 #include <QRegularExpression>
 #include <QSet>
@@ -182,6 +192,90 @@ QString remplirPatron(const QString& contenu, const QMap<QString, QString>& vale
     return r;
 }
 
+QString remplacerVariables(const QString& texte, const QMap<QString, QString>& valeurs, bool echapper)
+{
+    if (valeurs.isEmpty())
+        return texte;
+    QStringList cles = valeurs.keys();
+    std::stable_sort(cles.begin(), cles.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    QStringList motifs;
+    for (const QString& c : cles)
+        motifs << QRegularExpression::escape(c);
+    const QRegularExpression alternance(motifs.join(u'|'));
+    QString r;
+    qsizetype pos = 0;
+    for (auto it = alternance.globalMatch(texte); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        r += texte.mid(pos, m.capturedStart() - pos);
+        const QString v = valeurs.value(m.captured(0));
+        r += echapper ? echapperHtml(v) : v;
+        pos = m.capturedEnd();
+    }
+    return r + texte.mid(pos);
+}
+
+QString htmlVersTexte(const QString& texte)
+{
+    static const QRegularExpression br(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression fin(QStringLiteral("</(p|div|li|h[1-6])>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression balise(QStringLiteral("<[^>]*>"));
+    static const QRegularExpression lignes(QStringLiteral("\n{3,}"));
+    QString t = texte;
+    t.replace(br, QStringLiteral("\n"));
+    t.replace(fin, QStringLiteral("\n"));
+    t.remove(balise);
+    t.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "));
+    t.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    t.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    t.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    t.replace(QStringLiteral("&#039;"), QStringLiteral("'"));
+    t.replace(QStringLiteral("&#39;"), QStringLiteral("'"));
+    t.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    t.replace(lignes, QStringLiteral("\n\n"));
+    return t.trimmed();
+}
+
+QByteArray genererPdfContrat(const QString& texte)
+{
+    QByteArray octets;
+    QBuffer tampon(&octets);
+    tampon.open(QIODevice::WriteOnly);
+    QPdfWriter pdf(&tampon);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageOrientation(QPageLayout::Portrait);
+    pdf.setPageMargins(QMarginsF(40, 40, 40, 40), QPageLayout::Point);
+    pdf.setResolution(300);
+    pdf.setTitle(QStringLiteral("Contrat de travail"));
+    QTextDocument doc;
+    QFont police(QStringLiteral("sans-serif"));
+    police.setStyleHint(QFont::SansSerif);
+    police.setPointSizeF(11);
+    doc.setDefaultFont(police);
+    QString html;
+    for (const QString& ligne : texte.split(u'\n'))
+        html += QStringLiteral("<p style=\"margin:0\">") + (ligne.isEmpty() ? QStringLiteral("&nbsp;") : ligne.toHtmlEscaped()) + QStringLiteral("</p>");
+    doc.setHtml(html);
+    QPainter peintre(&pdf);
+    doc.documentLayout()->setPaintDevice(&pdf);
+    doc.setPageSize(QSizeF(pdf.width(), pdf.height()));
+    const int pages = doc.pageCount();
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0)
+            pdf.newPage();
+        peintre.save();
+        peintre.translate(0, -i * pdf.height());
+        doc.drawContents(&peintre, QRectF(0, i * pdf.height(), pdf.width(), pdf.height()));
+        peintre.restore();
+    }
+    peintre.end();
+    return octets;
+}
+
+ServiceRedactionContrat::ServiceRedactionContrat(BaseDonnees& base, QString dossier)
+    : base_(base), dossier_(dossier.isEmpty() ? dossierFichiers() : std::move(dossier))
+{
+}
+
 Lignes ServiceRedactionContrat::listerPatrons()
 {
     exigerDroit(droitLecture);
@@ -348,4 +442,142 @@ QMap<QString, QString> ServiceRedactionContrat::chargerVariablesContrat(qint64 c
     for (const Ligne& v : base_.requete(QStringLiteral("SELECT jeton, valeur FROM rh_variables_contrat_personnalisees ORDER BY jeton")))
         r.insert(QStringLiteral("{{") + v.texte(u"jeton") + QStringLiteral("}}"), ouTiret(v.valeur(u"valeur")));
     return r;
+}
+
+std::optional<DocumentContrat> ServiceRedactionContrat::lireDocumentContrat(qint64 contratId)
+{
+    exigerDroit(QStringLiteral("rh.contrats.manage"));
+    const Lignes l = base_.requete(QStringLiteral("SELECT id, clauses, modele_contrat_id, signature_electronique_statut, "
+                                                  "signature_electronique_date, signature_chemin FROM rh_contrats WHERE id = :i"),
+                                   {{"i", contratId}});
+    if (l.isEmpty())
+        return std::nullopt;
+    DocumentContrat d;
+    d.id = contratId;
+    d.clauses = l.first().texte(u"clauses");
+    d.modeleId = entierColonne(l.first(), u"modele_contrat_id");
+    d.statut = l.first().valeur(u"signature_electronique_statut");
+    d.dateSignature = l.first().valeur(u"signature_electronique_date");
+    d.cheminSignature = l.first().valeur(u"signature_chemin");
+    return d;
+}
+
+QString ServiceRedactionContrat::clausesStandard(qint64 contratId)
+{
+    const QMap<QString, QString> v = chargerVariablesContrat(contratId);
+    const QString type = v.value("{{TYPE_CONTRAT}}");
+    QStringList l{QStringLiteral("CONTRAT DE TRAVAIL - ") + (type == u"-" ? QString() : type),
+                  QString(),
+                  QStringLiteral("Entre l'employeur et ") + v.value("{{EMPLOYE_NOM_COMPLET}}") + QStringLiteral(", ci-après désigné « le salarié »."),
+                  QString(),
+                  QStringLiteral("Poste : ") + v.value("{{POSTE}}"),
+                  QStringLiteral("Fonction : ") + v.value("{{EMPLOYE_FONCTION}}"),
+                  QString(),
+                  QStringLiteral("Date de début : ") + v.value("{{DATE_DEBUT}}"),
+                  v.value("{{DATE_FIN}}") == QStringLiteral("durée indéterminée") ? QStringLiteral("Durée indéterminée.")
+                                                                                 : QStringLiteral("Date de fin : ") + v.value("{{DATE_FIN}}"),
+                  QString(),
+                  QStringLiteral("Salaire : ") + v.value("{{SALAIRE}}")};
+    if (v.value("{{PRIME}}") != u"-")
+        l << QStringLiteral("Prime : ") + v.value("{{PRIME}}");
+    l << QStringLiteral("Horaires : ") + v.value("{{HORAIRES}}") << QStringLiteral("Temps de travail : ") + v.value("{{TEMPS_TRAVAIL}}");
+    if (v.value("{{PERIODE_ESSAI}}") != u"-")
+        l << QStringLiteral("Période d'essai : ") + v.value("{{PERIODE_ESSAI}}");
+    l << QString()
+      << QStringLiteral("Le salarié s'engage à exécuter les tâches liées à son poste avec diligence et à respecter le règlement "
+                        "intérieur de l'entreprise.");
+    return l.join(u'\n');
+}
+
+QString ServiceRedactionContrat::genererContrat(qint64 contratId, std::optional<qint64> modeleId)
+{
+    exigerDroit(QStringLiteral("rh.contrats.manage"));
+    if (base_.requete(QStringLiteral("SELECT id FROM rh_contrats WHERE id = :i"), {{"i", contratId}}).isEmpty())
+        throw ErreurMetier(QStringLiteral("Contrat introuvable."));
+    const Lignes m = modeleId
+        ? base_.requete(QStringLiteral("SELECT id, contenu FROM rh_modeles_contrat WHERE id = :i"), {{"i", *modeleId}})
+        : base_.requete(QStringLiteral("SELECT id, contenu FROM rh_modeles_contrat WHERE actif = 1 AND par_defaut = 1 ORDER BY id LIMIT 1"));
+    if (modeleId && m.isEmpty())
+        throw ErreurMetier(QStringLiteral("Patron introuvable."));
+    // Template values escaped, then the whole text sanitised again.
+    const QString texte = m.isEmpty() ? clausesStandard(contratId)
+                                      : nettoyerHtml(remplacerVariables(m.first().texte(u"contenu"), chargerVariablesContrat(contratId), true));
+    const QVariant modele = m.isEmpty() ? QVariant() : QVariant(lireEntier(m.first().valeur(u"id")));
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        if (cx.executer(QStringLiteral("SELECT id FROM rh_contrats WHERE id = :i FOR UPDATE"), {{"i", contratId}}).lignes.isEmpty())
+            throw ErreurMetier(QStringLiteral("Contrat introuvable."));
+        // A new text is not what was signed: the signature goes as with an edit.
+        cx.executer(QStringLiteral("UPDATE rh_contrats SET clauses = :c, modele_contrat_id = :m, signature_electronique_statut = 'genere', "
+                                   "signature_electronique_date = NULL, signature_chemin = NULL, updated_at = NOW() WHERE id = :i"),
+                    {{"c", texte}, {"m", modele}, {"i", contratId}});
+        return QStringLiteral("Contrat généré.");
+    });
+}
+
+QString ServiceRedactionContrat::modifierClauses(qint64 contratId, const QString& texte)
+{
+    exigerDroit(QStringLiteral("rh.contrats.manage"));
+    if (texte.trimmed().isEmpty())
+        throw ErreurMetier(QStringLiteral("Le contenu est obligatoire."));
+    if (texte.size() > 2'000'000)
+        throw ErreurMetier(QStringLiteral("Le contenu est trop long."));
+    const QString propre = nettoyerHtml(texte);
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        const Lignes l = cx.executer(QStringLiteral("SELECT signature_electronique_statut FROM rh_contrats WHERE id = :i FOR UPDATE"),
+                                     {{"i", contratId}})
+                             .lignes;
+        if (l.isEmpty())
+            throw ErreurMetier(QStringLiteral("Contrat introuvable."));
+        const bool signe = l.first().texte(u"signature_electronique_statut") == QLatin1String("signe");
+        cx.executer(signe ? QStringLiteral("UPDATE rh_contrats SET clauses = :c, signature_electronique_statut = 'genere', "
+                                           "signature_electronique_date = NULL, signature_chemin = NULL, updated_at = NOW() WHERE id = :i")
+                          : QStringLiteral("UPDATE rh_contrats SET clauses = :c, updated_at = NOW() WHERE id = :i"),
+                    {{"c", propre}, {"i", contratId}});
+        return signe ? QStringLiteral("Contrat modifié. La signature précédente a été invalidée : une nouvelle signature est requise.")
+                     : QStringLiteral("Contrat modifié.");
+    });
+}
+
+QString ServiceRedactionContrat::marquerEnvoye(qint64 contratId)
+{
+    exigerDroit(QStringLiteral("rh.contrats.manage"));
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        const Lignes l = cx.executer(QStringLiteral("SELECT clauses, signature_electronique_statut FROM rh_contrats WHERE id = :i FOR UPDATE"),
+                                     {{"i", contratId}})
+                             .lignes;
+        if (l.isEmpty() || l.first().texte(u"clauses").isEmpty())
+            throw ErreurMetier(QStringLiteral("Aucun contrat généré."));
+        if (l.first().texte(u"signature_electronique_statut") == QLatin1String("signe"))
+            throw ErreurMetier(QStringLiteral("Ce contrat est déjà signé."));
+        cx.executer(QStringLiteral("UPDATE rh_contrats SET signature_electronique_statut = 'envoye', updated_at = NOW() WHERE id = :i"),
+                    {{"i", contratId}});
+        return QStringLiteral("Contrat marqué comme envoyé.");
+    });
+}
+
+QString ServiceRedactionContrat::signerContrat(qint64 contratId, const QString& signature, const QString& clausesLues)
+{
+    exigerDroit(QStringLiteral("rh.contrats.manage"));
+    decoderSignature(signature);  // the format refusals before anything is read or written
+    const ServiceDocuments documents(dossier_);
+    QString chemin;
+    try {
+        return base_.transaction([&](ConnexionTransaction& cx) {
+            const Lignes l = cx.executer(QStringLiteral("SELECT clauses FROM rh_contrats WHERE id = :i FOR UPDATE"), {{"i", contratId}}).lignes;
+            if (l.isEmpty() || l.first().texte(u"clauses").isEmpty())
+                throw ErreurMetier(QStringLiteral("Aucun contrat généré."));
+            if (l.first().texte(u"clauses") != clausesLues)
+                throw ErreurMetier(QStringLiteral("Le contrat a été modifié : relisez-le avant de signer."));
+            chemin = documents.enregistrerSignature(signature);
+            cx.executer(QStringLiteral("UPDATE rh_contrats SET signature_electronique_statut = 'signe', signature_electronique_date = NOW(), "
+                                       "signature_chemin = :p, updated_at = NOW() WHERE id = :i"),
+                        {{"p", chemin}, {"i", contratId}});
+            return QStringLiteral("Contrat signé électroniquement.");
+        });
+    } catch (...) {
+        // The image of a signature that was not recorded names nothing: it goes.
+        if (!chemin.isEmpty())
+            QFile::remove(documents.cheminAbsolu(chemin));
+        throw;
+    }
 }

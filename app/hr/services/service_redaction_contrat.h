@@ -30,10 +30,26 @@ QString formaterMontantContrat(double montant);
 QString echapperHtml(const QString& texte);
 // The template with each placeholder replaced by its escaped value.
 QString remplirPatron(const QString& contenu, const QMap<QString, QString>& valeurs);
+// Every placeholder of the map replaced in one pass, longest keys first;
+// values are escaped for HTML when `echapper`, and never scanned again.
+QString remplacerVariables(const QString& texte, const QMap<QString, QString>& valeurs, bool echapper = false);
+// The plain-text form of a contract text, for display and printing.
+QString htmlVersTexte(const QString& texte);
+// A4 portrait, 40-point margins, one 11-point paragraph per line; fonts embedded.
+QByteArray genererPdfContrat(const QString& texte);
+
+// What the contract dialog shows of one contract.
+struct DocumentContrat {
+    qint64 id = 0;
+    QString clauses;
+    std::optional<qint64> modeleId;
+    std::optional<QString> statut, dateSignature, cheminSignature;
+};
 
 class ServiceRedactionContrat {
 public:
-    explicit ServiceRedactionContrat(BaseDonnees& base) : base_(base) {}
+    // `dossier`: the workstation's files folder (signature images).
+    explicit ServiceRedactionContrat(BaseDonnees& base, QString dossier = QString());
     BaseDonnees& base() const { return base_; }
 
     Lignes listerPatrons();
@@ -47,6 +63,15 @@ public:
     QString supprimerVariable(qint64 id);
     QMap<QString, QString> chargerVariablesContrat(qint64 contratId, const QDate& aujourdhui = QDate::currentDate());
 
+    std::optional<DocumentContrat> lireDocumentContrat(qint64 contratId);
+    QString clausesStandard(qint64 contratId);
+    QString genererContrat(qint64 contratId, std::optional<qint64> modeleId);
+    QString modifierClauses(qint64 contratId, const QString& texte);
+    QString marquerEnvoye(qint64 contratId);
+    // Signs the clauses the signer read (`clausesLues`); refused when they changed meanwhile.
+    QString signerContrat(qint64 contratId, const QString& signature, const QString& clausesLues);
+
 private:
     BaseDonnees& base_;
+    QString dossier_;
 };
