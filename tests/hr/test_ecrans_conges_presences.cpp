@@ -1,3 +1,4 @@
+#include "hr/ecrans/dialogue_contrat_travail.h"
 #include "hr/ecrans/dialogue_note_frais.h"
 #include "hr/ecrans/ecran_contrats.h"
 #include "hr/ecrans/onglets_conges.h"
@@ -8,6 +9,10 @@
 #include "hr/outils_test_rh.h"
 
 #include "core/gestionnaire_toast.h"
+#include "kit/pave_signature.h"
+
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -195,6 +200,39 @@ TEST_F(EcransCongesTest, DialogueNoteFraisLignes)
     EXPECT_EQ(d.titre(), QStringLiteral("Mission"));
     d.show();
     capturer(&d, QStringLiteral("rh_dialogue_note_frais"));
+}
+
+TEST_F(EcransCongesTest, TraitsDuPaveSignentLeContrat)
+{
+    QTemporaryDir dossier;
+    const qint64 contrat = lireEntier(valeurSql(base(), QStringLiteral("SELECT id FROM rh_contrats")));
+    DialogueContratTravail d(contrat, QStringLiteral("<b>x</b> Awa"), nullptr, base());
+    d.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.lectures() >= 1; }, 15000));
+    EXPECT_FALSE(d.document()->clauses.size());
+    d.generer(std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.lectures() >= 2; }, 15000));
+    ASSERT_TRUE(d.document() && d.document()->statut == QStringLiteral("genere"));
+    d.signer();
+    DialogueSignature* pave = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<DialogueSignature*>(w); p && p->isVisible())
+                pave = p;
+        return pave != nullptr;
+    }, 5000));
+    ZoneSignature* zone = pave->zone();
+    QTest::mousePress(zone, Qt::LeftButton, {}, QPoint(20, 20));
+    for (int x = 20; x < 300; x += 20)
+        QTest::mouseMove(zone, QPoint(x, 20 + x / 4));
+    QTest::mouseRelease(zone, Qt::LeftButton, {}, QPoint(300, 95));
+    ASSERT_TRUE(pave->boutonSigner()->isEnabled());
+    pave->boutonSigner()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.lectures() >= 3; }, 15000));
+    EXPECT_EQ(d.document()->statut, QStringLiteral("signe"));
+    ASSERT_TRUE(d.document()->cheminSignature);
+    EXPECT_TRUE(d.findChild<QPlainTextEdit*>()->toPlainText().contains(QStringLiteral("Entre l'employeur et Awa <b>x</b>,")));
+    capturer(&d, QStringLiteral("rh_contrat_travail"));
 }
 
 } // namespace

@@ -162,7 +162,8 @@ TEST_F(DocumentsContratTest, GenerationStandardEtPatron)
 {
     EXPECT_EQ(redaction.genererContrat(contrat, std::nullopt), QStringLiteral("Contrat généré."));
     const QString clauses = colonne("clauses");
-    EXPECT_TRUE(clauses.startsWith(QStringLiteral("CONTRAT DE TRAVAIL - CDD\n\nEntre l'employeur et Élodie 🧾 <b>x</b>, ci-après")));
+    EXPECT_TRUE(clauses.startsWith(QStringLiteral("CONTRAT DE TRAVAIL - CDD\n\nEntre l'employeur et Élodie 🧾 &lt;b&gt;x&lt;/b&gt;, ci-après")));
+    EXPECT_TRUE(htmlVersTexte(clauses).contains(QStringLiteral("Élodie 🧾 <b>x</b>, ci-après")));
     EXPECT_TRUE(clauses.contains(QStringLiteral("Date de fin : 31/12/2025")));
     EXPECT_FALSE(clauses.contains(QStringLiteral("Prime :")));
     EXPECT_FALSE(clauses.contains(QStringLiteral("Période d'essai")));
@@ -252,6 +253,7 @@ TEST_F(DocumentsContratTest, PdfDuContrat)
     const QString sortie = QString::fromUtf8(texteBrut.readAllStandardOutput());
     EXPECT_TRUE(sortie.contains(QStringLiteral("1,250,000.00"))) << sortie.left(400).toStdString();
     EXPECT_TRUE(sortie.contains(QStringLiteral("Élodie")));
+    EXPECT_TRUE(sortie.contains(QStringLiteral("<b>x</b>")));
     EXPECT_TRUE(sortie.contains(QStringLiteral("Article 79 : clause accentuée é à ç.")));
     const QString copie = qEnvironmentVariable("CORVELLE_CAPTURES");
     if (!copie.isEmpty())

@@ -5,6 +5,7 @@
 #include "core/lecture_valeurs.h"
 #include "core/outils_service.h"
 #include "core/traduction.h"
+#include "hr/ecrans/dialogue_contrat_travail.h"
 #include "hr/services/outils_rh.h"
 #include "kit/icones_kit.h"
 #include "kit/style_application.h"
@@ -96,7 +97,11 @@ QWidget* EcranContrats::construireContenu()
                                + traduire(libelleStatutContrat(c.statut));
                            if (c.salaire)
                                sous += traduire(QStringLiteral(" • salaire ")) + formaterMontant(*c.salaire);
-                           QList<QWidget*> actions;
+                           QList<QWidget*> actions{boutonLigne(iconeKit(IconeKit::Fichier), QStringLiteral("Contrat de travail"), true, [this, c] {
+                               auto* d = new DialogueContratTravail(c.id, c.employe, this, service_.base());
+                               d->setAttribute(Qt::WA_DeleteOnClose);
+                               d->open();
+                           })};
                            if (c.statut == QLatin1String("actif"))
                                actions << boutonLigne(iconeKit(IconeKit::Actualiser), QStringLiteral("Renouveler"), true,
                                                       [this, c] { ouvrirFormulaireRenouvellement(c); });

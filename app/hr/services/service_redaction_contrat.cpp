@@ -464,7 +464,10 @@ std::optional<DocumentContrat> ServiceRedactionContrat::lireDocumentContrat(qint
 
 QString ServiceRedactionContrat::clausesStandard(qint64 contratId)
 {
-    const QMap<QString, QString> v = chargerVariablesContrat(contratId);
+    // Values written as entities, so that a name holding "<" reads back as typed.
+    QMap<QString, QString> v = chargerVariablesContrat(contratId);
+    for (QString& valeur : v)
+        valeur = echapperHtml(valeur);
     const QString type = v.value("{{TYPE_CONTRAT}}");
     QStringList l{QStringLiteral("CONTRAT DE TRAVAIL - ") + (type == u"-" ? QString() : type),
                   QString(),
