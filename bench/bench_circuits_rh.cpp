@@ -91,6 +91,8 @@ struct Fixture {
                                   .arg(niveau)
                                   .arg(roles.at(niveau - 1), niveau < etape ? QStringLiteral("validee") : QStringLiteral("en_attente"));
                           });
+        // Fresh statistics, as the server keeps them for tables in use.
+        base.executer(QStringLiteral("ANALYZE TABLE rh_approbations, rh_demandes_conge, rh_notes_frais, rh_employes, rh_notes_frais_lignes"));
         std::printf("Données : %d demandes de congé et %d notes de frais en circuit à trois niveaux (%.1f s)\n", demandes, demandes,
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
     }
