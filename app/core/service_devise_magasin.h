@@ -4,6 +4,11 @@
 
 class BaseDonnees;
 
+// The store currency without the display-currency step (salaries are not
+// converted): the `devise` of the first active store that has one, else of
+// the first store that has one, else "FCFA". Database errors reach the caller.
+QString lireDeviseMagasin(BaseDonnees& base);
+
 // The currency text written after amounts by the tills, the web-orders screen
 // and the dashboards.
 class ServiceDeviseMagasin {

@@ -551,8 +551,119 @@ CREATE TABLE `rh_workflows_approbation` (
   `type_workflow` VARCHAR(50) NOT NULL,
   `niveau` INT NOT NULL DEFAULT 1,
   `role_attendu` VARCHAR(100) NULL DEFAULT NULL,
+  `libelle_niveau` VARCHAR(100) NULL DEFAULT NULL,
   `created_at` TIMESTAMP NULL DEFAULT NULL,
   `updated_at` TIMESTAMP NULL DEFAULT NULL,
   PRIMARY KEY (`id`),
   KEY `rh_workflows_approbation_type_niveau_index` (`type_workflow`, `niveau`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Leave types; a NULL quota means none. Codes compare exactly ('AUTRE' is not 'autre').
+CREATE TABLE `rh_types_conge` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `code` VARCHAR(50) COLLATE utf8mb4_bin NOT NULL,
+  `libelle` VARCHAR(255) NOT NULL,
+  `nb_jours_par_an` INT NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `rh_types_conge_code_unique` (`code`),
+  KEY `rh_types_conge_libelle_index` (`libelle`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Yearly leave balances, one row per employee, type and year.
+CREATE TABLE `rh_soldes_conges` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `employe_id` BIGINT UNSIGNED NOT NULL,
+  `type_conge_id` BIGINT UNSIGNED NOT NULL,
+  `annee` INT NOT NULL,
+  `solde_initial` DECIMAL(8,1) NOT NULL DEFAULT 0,
+  `solde_pris` DECIMAL(8,1) NOT NULL DEFAULT 0,
+  `solde_restant` DECIMAL(8,1) NOT NULL DEFAULT 0,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `rh_soldes_conges_employe_type_annee_unique` (`employe_id`, `type_conge_id`, `annee`),
+  KEY `rh_soldes_conges_annee_index` (`annee`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Expense types, expense notes and their lines.
+CREATE TABLE `rh_types_note_frais` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `code` VARCHAR(50) COLLATE utf8mb4_bin NOT NULL,
+  `libelle` VARCHAR(255) NOT NULL,
+  `actif` TINYINT(1) NOT NULL DEFAULT 1,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `rh_types_note_frais_code_unique` (`code`),
+  KEY `rh_types_note_frais_actif_libelle_index` (`actif`, `libelle`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_notes_frais` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `employe_id` BIGINT UNSIGNED NOT NULL,
+  `titre` VARCHAR(255) NULL DEFAULT NULL,
+  `date_soumission` DATE NOT NULL,
+  `montant_total` DECIMAL(15,2) NOT NULL DEFAULT 0,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'en_validation',
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_notes_frais_employe_id_index` (`employe_id`),
+  KEY `rh_notes_frais_statut_index` (`statut`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_notes_frais_lignes` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `note_frais_id` BIGINT UNSIGNED NOT NULL,
+  `type_note_frais_id` BIGINT UNSIGNED NOT NULL,
+  `montant` DECIMAL(15,2) NOT NULL,
+  `date_depense` DATE NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_notes_frais_lignes_note_index` (`note_frais_id`, `id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Absence types; absences of a deducting type carry a salary deduction.
+CREATE TABLE `rh_types_absence` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `code` VARCHAR(50) NOT NULL,
+  `libelle` VARCHAR(255) NOT NULL,
+  `deduction_salaire` TINYINT(1) NOT NULL DEFAULT 0,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `rh_types_absence_code_unique` (`code`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Attachment regimes by country (contracts and contribution exemptions).
+CREATE TABLE `rh_regimes_rattachement` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `pays_id` BIGINT UNSIGNED NOT NULL,
+  `code` VARCHAR(100) NOT NULL,
+  `libelle` VARCHAR(255) NOT NULL,
+  `description` VARCHAR(1000) NULL DEFAULT NULL,
+  `ordre` INT NOT NULL DEFAULT 0,
+  `actif` TINYINT(1) NOT NULL DEFAULT 1,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_regimes_rattachement_pays_ordre_index` (`pays_id`, `ordre`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Contract templates (sanitised HTML with {{TOKEN}} placeholders) and company-wide variables.
+CREATE TABLE `rh_modeles_contrat` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `nom` VARCHAR(255) NOT NULL,
+  `contenu` LONGTEXT NOT NULL,
+  `par_defaut` TINYINT(1) NOT NULL DEFAULT 0,
+  `actif` TINYINT(1) NOT NULL DEFAULT 1,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_modeles_contrat_actif_index` (`actif`, `par_defaut`, `nom`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_variables_contrat_personnalisees` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `jeton` VARCHAR(100) COLLATE utf8mb4_bin NOT NULL,
+  `description` VARCHAR(255) NULL DEFAULT NULL,
+  `valeur` VARCHAR(2000) NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `rh_variables_contrat_jeton_unique` (`jeton`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

@@ -1,5 +1,6 @@
 #include "projects/ecrans_budgets.h"
 
+#include "kit/dialogue_saisie.h"
 #include "core/arrondi.h"
 #include "core/async.h"
 #include "core/contexte_devises.h"

@@ -1,5 +1,6 @@
 #include "projects/ecrans_centres_couts.h"
 
+#include "kit/dialogue_saisie.h"
 #include "core/async.h"
 #include "core/contexte_devises.h"
 #include "core/erreur_metier.h"

@@ -26,6 +26,7 @@
 #include "core/texte_traduit.h"
 #include "core/traduction.h"
 #include "hr/ecrans/ecran_affectations.h"
+#include "hr/ecrans/ecran_contrats.h"
 #include "hr/ecrans/ecran_elements_paie.h"
 #include "hr/ecrans/ecran_heures_sup.h"
 #include "hr/ecrans/ecran_rapport_mensuel_rh.h"
@@ -37,6 +38,9 @@
 #include "hr/ecrans/onglet_promotions.h"
 #include "hr/ecrans/onglet_sanctions.h"
 #include "hr/ecrans/onglet_structure.h"
+#include "hr/ecrans/onglets_conges.h"
+#include "hr/ecrans/onglets_notes_frais.h"
+#include "hr/ecrans/onglets_presences.h"
 #include "kit/dialogue_alerte.h"
 #include "kit/style_application.h"
 #include "projects/ecrans_budgets.h"
@@ -582,9 +586,10 @@ HubProjets::HubProjets(QWidget* parent) : PageOnglets(parent)
 
 HubConges::HubConges(QWidget* parent) : PageOnglets(parent)
 {
-    // EcranDemandesConge; EcranCongesAValider; EcranSoldesConge; EcranTypesConge.
-    construire(fixes("conges", {QStringLiteral("Demandes"), QStringLiteral("À valider"), QStringLiteral("Soldes"),
-                                QStringLiteral("Types")}),
+    construire({{QStringLiteral("Demandes"), ecranSans<OngletDemandesConge>()},
+                {QStringLiteral("À valider"), ecranSans<OngletValidationConges>()},
+                {QStringLiteral("Soldes"), ecranSans<OngletSoldesConges>()},
+                {QStringLiteral("Types"), ecranSans<OngletTypesConge>()}},
                {false, false, {}});
 }
 
@@ -617,8 +622,9 @@ HubElementsPaie::HubElementsPaie(QWidget* parent) : PageOnglets(parent)
 
 HubNotesFrais::HubNotesFrais(QWidget* parent) : PageOnglets(parent)
 {
-    // EcranNotesFrais; EcranNotesFraisAValider; EcranTypesNoteFrais.
-    construire(fixes("notes_frais", {QStringLiteral("Notes de frais"), QStringLiteral("À valider"), QStringLiteral("Types")}),
+    construire({{QStringLiteral("Notes de frais"), ecranSans<OngletNotesFrais>()},
+                {QStringLiteral("À valider"), ecranSans<OngletValidationNotesFrais>()},
+                {QStringLiteral("Types"), ecranSans<OngletTypesNoteFrais>()}},
                {false, false, {}});
 }
 
@@ -636,8 +642,9 @@ HubParametragePaie::HubParametragePaie(QWidget* parent) : PageOnglets(parent)
 
 HubPresences::HubPresences(QWidget* parent) : PageOnglets(parent)
 {
-    // EcranPointages; EcranAbsences; EcranTypesAbsence.
-    construire(fixes("presences", {QStringLiteral("Pointages"), QStringLiteral("Absences"), QStringLiteral("Types d'absence")}),
+    construire({{QStringLiteral("Pointages"), ecranSans<OngletPointages>()},
+                {QStringLiteral("Absences"), ecranSans<OngletAbsences>()},
+                {QStringLiteral("Types d'absence"), ecranSans<OngletTypesAbsence>()}},
                {false, false, {}});
 }
 
@@ -665,11 +672,10 @@ HubPilotageRh::HubPilotageRh(QWidget* parent) : PageOnglets(parent)
 
 HubRh::HubRh(QWidget* parent) : PageOnglets(parent)
 {
-    // Then EcranContrats.
     QList<Onglet> onglets{{QStringLiteral("Employés"), ecranSans<OngletEmployes>()},
                           {QStringLiteral("Structure"), ecranSans<OngletStructure>()},
-                          {QStringLiteral("Affectations"), ecranSans<EcranAffectations>()}};
-    onglets.append(fixes("rh", {QStringLiteral("Contrats")}));
+                          {QStringLiteral("Affectations"), ecranSans<EcranAffectations>()},
+                          {QStringLiteral("Contrats"), ecranSans<EcranContrats>()}};
     construire(onglets, {false, false, {}});
 }
 

@@ -169,11 +169,11 @@ TEST_F(Hubs, TitresTraduitsDansTousLesHubs)
 
 TEST_F(Hubs, EcranDUnOngletConstruitALaPremiereVisite)
 {
-    HubConges* hub = construire<HubConges>(utilisateurAvec({}));
-    ASSERT_EQ(hub->titres().size(), 4);
+    HubParametragePaie* hub = construire<HubParametragePaie>(utilisateurAvec({}));
+    ASSERT_EQ(hub->titres().size(), 10);
     auto* premier = qobject_cast<PageEnPreparation*>(hub->ecran(0));
     ASSERT_NE(premier, nullptr);
-    EXPECT_EQ(premier->ligne().titre, QStringLiteral("Demandes"));
+    EXPECT_EQ(premier->ligne().titre, QStringLiteral("Général"));
     EXPECT_EQ(hub->ecran(2), nullptr);
     hub->barreOnglets()->setCurrentIndex(2);
     ASSERT_NE(hub->ecran(2), nullptr);

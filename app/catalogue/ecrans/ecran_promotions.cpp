@@ -2,6 +2,7 @@
 
 #include "catalogue/ecrans/dialogue_promotion.h"
 #include "catalogue/ecrans/outils_ecrans_catalogue.h"
+#include "kit/dialogue_saisie.h"
 #include "core/async.h"
 #include "core/contexte_devises.h"
 #include "core/erreur_metier.h"

@@ -1,5 +1,6 @@
 #include "hr/ecrans/onglet_sanctions.h"
 
+#include "kit/dialogue_saisie.h"
 #include "core/contexte_devises.h"
 #include "core/etat_session.h"
 #include "core/lecture_valeurs.h"

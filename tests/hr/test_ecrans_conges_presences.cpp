@@ -1,0 +1,238 @@
+#include "hr/ecrans/dialogue_contrat_travail.h"
+#include "hr/ecrans/dialogue_note_frais.h"
+#include "hr/ecrans/ecran_contrats.h"
+#include "hr/ecrans/onglets_conges.h"
+#include "hr/ecrans/onglets_notes_frais.h"
+#include "hr/ecrans/onglets_presences.h"
+
+#include "admin/outils_ecrans_test.h"
+#include "hr/outils_test_rh.h"
+
+#include "core/gestionnaire_toast.h"
+#include "kit/pave_signature.h"
+
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace ecrans_test;
+
+namespace {
+
+QAbstractButton* trouver(QWidget* racine, const QString& texte)
+{
+    for (QAbstractButton* b : racine->findChildren<QAbstractButton*>())
+        if (b->text() == texte || b->toolTip() == texte)
+            return b;
+    return nullptr;
+}
+
+bool attendre(const OngletParametres& o, int n = 1)
+{
+    return QTest::qWaitFor([&] { return o.chargementsTermines() >= n; }, 15000);
+}
+
+bool contientTexte(QWidget* racine, const QString& texte)
+{
+    for (QLabel* l : racine->findChildren<QLabel*>())
+        if (l->text().contains(texte))
+            return true;
+    return false;
+}
+
+const QStringList tousDroits{"rh.conges.manage",     "rh.approbations.rh",      "rh.presences.manage",     "rh.presences.valider",
+                             "rh.presences.supprimer", "rh.notes_frais.view",   "rh.notes_frais.manage",   "rh.notes_frais.valider",
+                             "rh.notes_frais.supprimer", "rh.contrats.manage",  "rh.employes.view"};
+
+class EcransCongesTest : public TestAvecBase {
+protected:
+    void SetUp() override
+    {
+        TestAvecBase::SetUp();
+        appliquerStyle();
+        viderTablesRh(base());
+        for (const char* t : {"rh_approbations", "rh_soldes_conges", "rh_types_conge", "rh_workflows_approbation", "rh_notes_frais_lignes",
+                              "rh_notes_frais", "rh_types_note_frais", "rh_types_absence"})
+            base().executer(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+        chef = employeDirect(base(), QStringLiteral("Chef"), QStringLiteral("Yao"), QStringLiteral("user_id"), QStringLiteral("1"));
+        employe = employeDirect(base(), QStringLiteral("<b>x</b>"), QStringLiteral("Awa"), QStringLiteral("responsable_id"), QString::number(chef));
+        connecter(tousDroits);
+        ServiceConges conges(base());
+        conges.creerType(QStringLiteral("CA"), QStringLiteral("Congé annuel"), 20);
+        const qint64 type = conges.listerTypes().first().id;
+        conges.creerDemande(employe, type, QStringLiteral("2026-03-02"), QStringLiteral("2026-03-04"), 2.5, QStringLiteral("<script>x</script>"));
+        ServicePresences presences(base());
+        presences.creerTypeAbsence(QStringLiteral("INJ"), true, QStringLiteral("Injustifiée"));
+        presences.declarerAbsence(employe, presences.listerTypesAbsence().first().id, "2026-03-01", "2026-03-03", false, "");
+        presences.enregistrerPointage(aujourdhui(), employe, QString("08:20"), QString("17:45"), "manuel", 60);
+        ServiceNotesFrais notes(base());
+        notes.creerType(QStringLiteral("TR"), QStringLiteral("Transport"));
+        const qint64 tn = notes.listerTypesActifs().first().id;
+        notes.soumettre(employe, {{tn, 1250000, "2026-03-01"}, {tn, 5000, ""}}, QStringLiteral("Mission"));
+        ServiceContrats contrats(base());
+        contrats.creerType(QStringLiteral("CDD"), QStringLiteral("Durée déterminée"));
+        ContratSaisi c;
+        c.employeId = employe;
+        c.typeContratId = contrats.listerTypesActifs().first().id;
+        c.dateDebut = QStringLiteral("2025-01-01");
+        c.dateFin = QDate::currentDate().addDays(10).toString(Qt::ISODate);
+        c.alerteJoursAvantExpiration = 30;
+        c.salaire = 1250000;
+        contrats.creer(c);
+    }
+    void TearDown() override
+    {
+        GestionnaireToast::instance().toutFermer();
+        TestAvecBase::TearDown();
+        ecrans_test::deconnecter();
+    }
+    qint64 chef = 0, employe = 0;
+};
+
+// Each tab with every right, then with the page's reading right only.
+TEST_F(EcransCongesTest, OngletsSelonLesDroits)
+{
+    struct Cas {
+        QString nom;
+        std::function<OngletParametres*()> creer;
+        QStringList controles;
+        QStringList lecture;
+    };
+    BaseDonnees& b = base();
+    const QList<Cas> cas{
+        {"demandes", [&] { return new OngletDemandesConge(nullptr, b); }, {"Nouvelle demande", "Annuler la demande"}, {}},
+        {"validation_conges", [&] { return new OngletValidationConges(nullptr, b); }, {}, {}},
+        {"soldes", [&] { return new OngletSoldesConges(nullptr, b); }, {}, {}},
+        {"types_conge", [&] { return new OngletTypesConge(nullptr, b); }, {"Nouveau type"}, {}},
+        {"pointages", [&] { return new OngletPointages(nullptr, b); }, {"Pointage", "Modifier", "Supprimer"}, {"rh.presences.valider"}},
+        {"absences", [&] { return new OngletAbsences(nullptr, b); }, {"Déclarer une absence", "Modifier", "Supprimer", "Valider", "Rejeter"}, {}},
+        {"types_absence", [&] { return new OngletTypesAbsence(nullptr, b); }, {"Nouveau type"}, {"rh.presences.valider"}},
+        {"notes_frais", [&] { return new OngletNotesFrais(nullptr, b); }, {"Nouvelle note", "Modifier", "Supprimer"}, {"rh.notes_frais.view"}},
+        {"types_note_frais", [&] { return new OngletTypesNoteFrais(nullptr, b); }, {"Nouveau type"}, {"rh.notes_frais.view"}},
+        {"contrats", [&] { return new EcranContrats(nullptr, b); }, {"Nouveau type", "Nouveau contrat", "Renouveler", "Modifier", "Supprimer"}, {}},
+    };
+    for (const Cas& c : cas) {
+        connecter(tousDroits);
+        {
+            std::unique_ptr<OngletParametres> o(c.creer());
+            o->resize(1100, 600);
+            o->show();
+            ASSERT_TRUE(attendre(*o)) << c.nom.toStdString();
+            EXPECT_FALSE(o->erreur()) << c.nom.toStdString() << " " << o->erreur().value_or(QString()).toStdString();
+            for (const QString& t : c.controles) {
+                QAbstractButton* bouton = trouver(o.get(), t);
+                ASSERT_NE(bouton, nullptr) << c.nom.toStdString() << " : " << t.toStdString();
+                EXPECT_TRUE(bouton->isEnabled()) << c.nom.toStdString() << " : " << t.toStdString();
+            }
+            capturer(o.get(), QStringLiteral("rh_") + c.nom);
+        }
+        if (c.lecture.isEmpty())
+            continue;
+        connecter(c.lecture);
+        std::unique_ptr<OngletParametres> o(c.creer());
+        o->show();
+        ASSERT_TRUE(attendre(*o)) << c.nom.toStdString();
+        for (const QString& t : c.controles) {
+            QAbstractButton* bouton = trouver(o.get(), t);
+            if (bouton)
+                EXPECT_FALSE(bouton->isEnabled()) << c.nom.toStdString() << " : " << t.toStdString();
+        }
+    }
+    // A hostile name in the expiry watch stays text.
+    {
+        EcranContrats e(nullptr, b);
+        ASSERT_TRUE(attendre(e));
+        bool trouve = false;
+        for (QLabel* l : e.findChildren<QLabel*>())
+            if (l->text().startsWith(QStringLiteral("À surveiller : <b>x</b> Awa (fin "))) {
+                trouve = true;
+                EXPECT_EQ(l->textFormat(), Qt::PlainText);
+            }
+        EXPECT_TRUE(trouve);
+    }
+    // Without the contracts right: the right's message, no list.
+    connecter({"rh.employes.view"});
+    EcranContrats sans(nullptr, b);
+    ASSERT_TRUE(attendre(sans));
+    EXPECT_TRUE(contientTexte(&sans, QStringLiteral("Droit « rh.contrats.manage » requis pour consulter les contrats.")));
+}
+
+TEST_F(EcransCongesTest, BoitesNeMontrentQueLesEtapesDecidables)
+{
+    // User 1 is the manager: the 'responsable' leave step and note step are his.
+    connecter({"rh.conges.manage"});
+    OngletValidationConges conges(nullptr, base());
+    ASSERT_TRUE(attendre(conges));
+    ASSERT_EQ(conges.etapes().size(), 1);
+    EXPECT_TRUE(contientTexte(&conges, QStringLiteral("<b>x</b> Awa — Congé annuel (2.5 j)")));
+    OngletValidationNotesFrais notes(nullptr, base());
+    ASSERT_TRUE(attendre(notes));
+    ASSERT_EQ(notes.etapes().size(), 1);
+    capturer(&notes, QStringLiteral("rh_validation_notes"));
+    // Another user holding the HR approval right sees neither (level 1 is the manager's).
+    connecter({"rh.approbations.rh", "rh.conges.manage"}, 2);
+    OngletValidationConges autre(nullptr, base());
+    ASSERT_TRUE(attendre(autre));
+    EXPECT_TRUE(autre.etapes().isEmpty());
+    EXPECT_TRUE(contientTexte(&autre, QStringLiteral("Aucune demande de congé en attente de votre validation.")));
+    OngletValidationNotesFrais autreNotes(nullptr, base());
+    ASSERT_TRUE(attendre(autreNotes));
+    EXPECT_TRUE(autreNotes.etapes().isEmpty());
+}
+
+TEST_F(EcransCongesTest, DialogueNoteFraisLignes)
+{
+    ServiceNotesFrais s(base());
+    const NoteFrais note = s.lister().first();
+    DialogueNoteFrais d(note, {}, s.listerTypesActifs());
+    EXPECT_EQ(d.nombreLignes(), 2);
+    d.ajouterLigne({std::nullopt, QStringLiteral("1 000,5"), QString()});
+    const QList<LigneNoteFrais> l = d.lignes();
+    ASSERT_EQ(l.size(), 3);
+    EXPECT_EQ(l.at(0).montant, 1250000.0);
+    EXPECT_EQ(l.at(2).montant, 1000.5);
+    EXPECT_FALSE(l.at(2).typeId);
+    EXPECT_EQ(d.titre(), QStringLiteral("Mission"));
+    d.show();
+    capturer(&d, QStringLiteral("rh_dialogue_note_frais"));
+}
+
+TEST_F(EcransCongesTest, TraitsDuPaveSignentLeContrat)
+{
+    QTemporaryDir dossier;
+    const qint64 contrat = lireEntier(valeurSql(base(), QStringLiteral("SELECT id FROM rh_contrats")));
+    DialogueContratTravail d(contrat, QStringLiteral("<b>x</b> Awa"), nullptr, base());
+    d.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.lectures() >= 1; }, 15000));
+    EXPECT_FALSE(d.document()->clauses.size());
+    d.generer(std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.lectures() >= 2; }, 15000));
+    ASSERT_TRUE(d.document() && d.document()->statut == QStringLiteral("genere"));
+    d.signer();
+    DialogueSignature* pave = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<DialogueSignature*>(w); p && p->isVisible())
+                pave = p;
+        return pave != nullptr;
+    }, 5000));
+    ZoneSignature* zone = pave->zone();
+    QTest::mousePress(zone, Qt::LeftButton, {}, QPoint(20, 20));
+    for (int x = 20; x < 300; x += 20)
+        QTest::mouseMove(zone, QPoint(x, 20 + x / 4));
+    QTest::mouseRelease(zone, Qt::LeftButton, {}, QPoint(300, 95));
+    ASSERT_TRUE(pave->boutonSigner()->isEnabled());
+    pave->boutonSigner()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.lectures() >= 3; }, 15000));
+    EXPECT_EQ(d.document()->statut, QStringLiteral("signe"));
+    ASSERT_TRUE(d.document()->cheminSignature);
+    EXPECT_TRUE(d.findChild<QPlainTextEdit*>()->toPlainText().contains(QStringLiteral("Entre l'employeur et Awa <b>x</b>,")));
+    capturer(&d, QStringLiteral("rh_contrat_travail"));
+}
+
+} // namespace
