@@ -136,6 +136,15 @@ public:
     QString ajouterDepense(const SaisieDepenseProjet& s);
     QString enregistrerCoutsRestants(qint64 projetId, double montant);
 
+    QString planifierReunion(qint64 projetId, const QString& dateHeure, const std::optional<QString>& lieu,
+                             const std::optional<QString>& ordreDuJour, const std::optional<QString>& participants,
+                             const QString& titre);
+    QString ajouterActionReunion(qint64 reunionId, const QString& description, std::optional<qint64> responsableId);
+    QString enregistrerCompteRendu(qint64 reunionId, const std::optional<QString>& compteRendu,
+                                   const std::optional<QString>& decisions);
+    // The new task's id.
+    qint64 convertirActionEnTache(qint64 actionId);
+
     RentabiliteProjet calculerRentabilite(qint64 id);
     double lireSeuil(const QString& cle, double defaut);
 
