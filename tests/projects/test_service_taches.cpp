@@ -1,4 +1,5 @@
 #include "projects/service_analyse_projet.h"
+#include "projects/service_referentiel_projet.h"
 #include "projects/service_taches.h"
 
 #include "projects/outils_test_projets.h"
@@ -158,6 +159,27 @@ TEST_F(TachesTest, CoursesSurLesDependances)
     EXPECT_EQ(r.count(QString()), 1);
     EXPECT_TRUE(r.contains("Cette dépendance créerait un cycle entre les tâches."));
     EXPECT_EQ(texte(QStringLiteral("SELECT COUNT(*) FROM tache_dependances")), "1");
+}
+
+TEST_F(TachesTest, ValeurSupprimeePendantQuUneTacheLaPrend)
+{
+    connecterUtilisateur(7, {"taches.manage", "taches.parametrage"});
+    for (int essai = 0; essai < 5; ++essai) {
+        const qint64 v = inserer(QStringLiteral("INSERT INTO tache_priorites (code, libelle, actif) VALUES (:c, 'Urgente', 1)"),
+                                 {{"c", QStringLiteral("urgente%1").arg(essai)}});
+        const QStringList r = coursePostes(parametresBase(), 2, [&](BaseDonnees& b, int i) {
+            if (i == 0) {
+                ServiceReferentielProjet(b).supprimerValeurReferentiel(QStringLiteral("tache-priorites"), v);
+                return;
+            }
+            SaisieTache s = saisie(QStringLiteral("Course"));
+            s.prioriteId = v;
+            ServiceTaches(b).creer(s);
+        });
+        // Never both: a task left pointing at a deleted value.
+        EXPECT_EQ(r.count(QString()), 1) << r.join(u'|').toStdString();
+        EXPECT_EQ(texte(QStringLiteral("SELECT COUNT(*) FROM taches t LEFT JOIN tache_priorites p ON p.id = t.priorite_id WHERE p.id IS NULL")), "0");
+    }
 }
 
 } // namespace
