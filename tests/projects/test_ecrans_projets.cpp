@@ -3,7 +3,11 @@
 #include "admin/outils_ecrans_test.h"
 #include "projects/outils_test_projets.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -13,6 +17,29 @@ QAbstractButton* bouton(QWidget* racine, const QString& texte)
         if (b->text() == texte)
             return b;
     return nullptr;
+}
+
+// Fills the next form dialog titled `titre` (field key to text), then saves it.
+void repondre(const QString& titre, const QMap<QString, QString>& valeurs, bool* vu = nullptr)
+{
+    auto essai = std::make_shared<std::function<void()>>();
+    *essai = [=] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == titre) {
+                for (auto i = valeurs.begin(); i != valeurs.end(); ++i) {
+                    if (auto* l = w->findChild<QLineEdit*>(i.key()))
+                        l->setText(i.value());
+                    else if (auto* t = w->findChild<QPlainTextEdit*>(i.key()))
+                        t->setPlainText(i.value());
+                }
+                if (vu)
+                    *vu = true;
+                w->findChild<QPushButton*>(QStringLiteral("enregistrer"))->click();
+                return;
+            }
+        QTimer::singleShot(20, *essai);
+    };
+    QTimer::singleShot(20, *essai);
 }
 
 template <class E> bool charge(const E& e) { return QTest::qWaitFor([&] { return !e.enChargement(); }, 15000); }
@@ -139,6 +166,39 @@ TEST_F(EcransProjetsTest, DuLancementALaTacheTerminee)
     dt.recharger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return dt.detail()->tache.texte(u"progression") == "100"; }, 15000));
     dt.grab().save(QStringLiteral("/tmp/h28_detail_tache.png"));
+}
+
+TEST_F(EcransProjetsTest, SaisiesRefuseesDansLesDialogues)
+{
+    EcranDetailProjet d(projet, nullptr, base());
+    ASSERT_TRUE(charge(d));
+    struct Cas {
+        QString titre;
+        QMap<QString, QString> valeurs;
+        QString message;
+        std::function<void()> ouvrir;
+    };
+    const QList<Cas> cas{
+        {"Nouvelle phase", {{"n", ""}}, "Le nom de la phase est requis.", [&] { d.ajouterPhase(); }},
+        {"Nouvelle phase", {{"n", QString(2001, u'n')}}, "Le nom de la phase est trop long (255 caractères maximum).", [&] { d.ajouterPhase(); }},
+        {"Nouvelle phase", {{"n", "Étude"}, {"deb", "2024-02-30"}}, "Date invalide (AAAA-MM-JJ).", [&] { d.ajouterPhase(); }},
+        {"Nouvelle phase", {{"n", "Étude"}, {"b", "abc"}}, "Le budget de la phase ne peut pas être négatif.", [&] { d.ajouterPhase(); }},
+        {"Nouvelle recette", {{"m", ""}}, "Le montant doit être supérieur ou égal à 0,01.", [&] { d.ajouterRecette(); }},
+        {"Nouvelle recette", {{"m", "5"}, {"ref", QString(2001, u'r')}}, "Un des champs saisis est trop long.", [&] { d.ajouterRecette(); }},
+        {"Planifier une réunion", {{"t", "l'a \\ :x 🧾"}, {"dh", "abc"}}, "La date de la réunion est invalide (AAAA-MM-JJ HH:MM).",
+         [&] { d.planifierReunion(); }},
+        {"Coûts restants estimés", {{"m", "abc"}}, "Les coûts restants estimés ne peuvent pas être négatifs.", [&] { d.saisirCoutsRestants(); }},
+    };
+    for (const Cas& c : cas) {
+        bool vu = false;
+        repondre(c.titre, c.valeurs, &vu);
+        c.ouvrir();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return vu; }, 15000)) << c.titre.toStdString();
+        EXPECT_TRUE(ecrans_test::attendreToast(c.message).has_value()) << c.message.toStdString();
+    }
+    for (const char* t : {"projet_phases", "projet_recettes", "projet_reunions"})
+        EXPECT_EQ(texte(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))), "0");
+    EXPECT_EQ(texte(QStringLiteral("SELECT COUNT(*) FROM projets WHERE couts_restants_estimes IS NOT NULL")), "0");
 }
 
 } // namespace
