@@ -100,7 +100,7 @@ QList<EtapeApprobation> listerEtapesADecider(BaseDonnees& base, const Descriptio
     // One read: the pending steps whose round's lower levels are all validated,
     // with the head of the object's department; the role rule then in memory.
     const QString sql = QStringLiteral(
-        "SELECT a.id, a.niveau, a.role_attendu, o.%1 AS libelle, d.nom AS dnom, d.responsable_employe_id AS chef "
+        "SELECT a.id, a.niveau, a.role_attendu, a.approbable_id, o.%1 AS libelle, d.nom AS dnom, d.responsable_employe_id AS chef "
         "FROM rh_approbations a JOIN %2 o ON o.id = a.approbable_id%3 "
         "LEFT JOIN rh_departements d ON d.id = o.departement_id "
         "WHERE a.approbable_type = :t AND a.statut = 'en_attente' AND NOT EXISTS ("
@@ -128,6 +128,7 @@ QList<EtapeApprobation> listerEtapesADecider(BaseDonnees& base, const Descriptio
             e.statut = QStringLiteral("en_attente");
             e.libelle = l.valeur(u"libelle");
             e.departement = l.valeur(u"dnom");
+            e.idObjet = lireEntier(l.valeur(u"approbable_id"));
             etapes.append(e);
         }
         return etapes;
@@ -229,4 +230,27 @@ void verifierCommentaireAjustement(const QString& commentaire)
 {
     if (longueur(commentaire.trimmed()) < 5 || longueur(commentaire) > 1000)
         throw ErreurMetier(QStringLiteral("Le commentaire doit contenir entre 5 et 1000 caractères."));
+}
+
+const DescriptionCircuit& circuitLancementsProjet()
+{
+    static const DescriptionCircuit d = [] {
+        DescriptionCircuit c;
+        c.typeWorkflow = QStringLiteral("projet");
+        c.typeApprobable = QStringLiteral("App\\Models\\Projet");
+        c.table = QStringLiteral("projets");
+        c.colonneStatut = QStringLiteral("statut_approbation");
+        c.colonneLibelle = QStringLiteral("nom");
+        c.suppressionLogique = true;
+        c.prefixeDroits = QStringLiteral("projets");
+        c.moduleAudit = QStringLiteral("projets");
+        c.motObjet = QStringLiteral("projet");
+        c.refusAutreType = QStringLiteral("Cette étape ne concerne pas un projet.");
+        c.introuvable = QStringLiteral("Projet introuvable.");
+        c.actionDecision = QStringLiteral("projet_lancement_etape_traitee");
+        c.libellesStatut = {{"brouillon", "Brouillon"}, {"soumis", "Soumis"}, {"en_etude", "En étude"},
+                            {"valide", "Validé"}, {"refuse", "Refusé"}};
+        return c;
+    }();
+    return d;
 }

@@ -23,6 +23,7 @@ struct EtapeApprobation {
     std::optional<QString> commentaire;
     std::optional<QString> libelle;     // inbox only
     std::optional<QString> departement; // inbox only
+    qint64 idObjet = 0;                 // inbox only
 };
 
 struct DescriptionCircuit {
@@ -87,3 +88,6 @@ DecisionEtape deciderEtape(BaseDonnees& base, const DescriptionCircuit& d, qint6
 
 // The submission and adjustment comment rule: 5 to 1000 characters.
 void verifierCommentaireAjustement(const QString& commentaire);
+
+// Project launches: projets.statut_approbation, circuit "projet".
+const DescriptionCircuit& circuitLancementsProjet();

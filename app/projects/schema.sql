@@ -130,7 +130,8 @@ CREATE TABLE `projets` (
   PRIMARY KEY (`id`),
   UNIQUE KEY `projets_code_unique` (`code`),
   KEY `projets_nom_index` (`nom`),
-  KEY `projets_departement_id_index` (`departement_id`)
+  KEY `projets_departement_id_index` (`departement_id`),
+  KEY `projets_statut_id_index` (`statut_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 CREATE TABLE `projet_depenses` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -153,5 +154,240 @@ CREATE TABLE `projet_depenses` (
   `updated_at` TIMESTAMP NULL DEFAULT NULL,
   PRIMARY KEY (`id`),
   KEY `projet_depenses_projet_id_index` (`projet_id`),
-  KEY `projet_depenses_centre_cout_id_index` (`centre_cout_id`)
+  KEY `projet_depenses_centre_cout_id_index` (`centre_cout_id`),
+  KEY `projet_depenses_statut_id_index` (`statut_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Reference lists of projects and tasks.
+
+CREATE TABLE `tache_priorites` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `code` VARCHAR(50) NOT NULL,
+  `libelle` VARCHAR(100) NOT NULL,
+  `couleur` VARCHAR(30) NULL DEFAULT NULL,
+  `ordre` INT NOT NULL DEFAULT 0,
+  `niveau` INT NULL DEFAULT NULL,
+  `actif` TINYINT(1) NOT NULL DEFAULT 1,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `tache_priorites_code_unique` (`code`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `tache_difficultes` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `code` VARCHAR(50) NOT NULL,
+  `libelle` VARCHAR(100) NOT NULL,
+  `couleur` VARCHAR(30) NULL DEFAULT NULL,
+  `ordre` INT NOT NULL DEFAULT 0,
+  `niveau` INT NULL DEFAULT NULL,
+  `coefficient` DECIMAL(18,2) NULL DEFAULT NULL,
+  `actif` TINYINT(1) NOT NULL DEFAULT 1,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `tache_difficultes_code_unique` (`code`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `tache_statuts` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `code` VARCHAR(50) NOT NULL,
+  `libelle` VARCHAR(100) NOT NULL,
+  `couleur` VARCHAR(30) NULL DEFAULT NULL,
+  `ordre` INT NOT NULL DEFAULT 0,
+  `est_final` TINYINT(1) NOT NULL DEFAULT 0,
+  `actif` TINYINT(1) NOT NULL DEFAULT 1,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `tache_statuts_code_unique` (`code`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `projet_statuts` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `code` VARCHAR(50) NOT NULL,
+  `libelle` VARCHAR(100) NOT NULL,
+  `couleur` VARCHAR(30) NULL DEFAULT NULL,
+  `ordre` INT NOT NULL DEFAULT 0,
+  `est_final` TINYINT(1) NOT NULL DEFAULT 0,
+  `actif` TINYINT(1) NOT NULL DEFAULT 1,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `projet_statuts_code_unique` (`code`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `projet_depense_statuts` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `code` VARCHAR(50) NOT NULL,
+  `libelle` VARCHAR(100) NOT NULL,
+  `couleur` VARCHAR(30) NULL DEFAULT NULL,
+  `ordre` INT NOT NULL DEFAULT 0,
+  `actif` TINYINT(1) NOT NULL DEFAULT 1,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `projet_depense_statuts_code_unique` (`code`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `projet_reunion_action_statuts` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `code` VARCHAR(50) NOT NULL,
+  `libelle` VARCHAR(100) NOT NULL,
+  `couleur` VARCHAR(30) NULL DEFAULT NULL,
+  `ordre` INT NOT NULL DEFAULT 0,
+  `actif` TINYINT(1) NOT NULL DEFAULT 1,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `projet_reunion_action_statuts_code_unique` (`code`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `projet_compteurs_codes` (
+  `jour` DATE NOT NULL,
+  `dernier` INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (`jour`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `projet_phases` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `projet_id` BIGINT UNSIGNED NOT NULL,
+  `nom` VARCHAR(255) NOT NULL,
+  `description` TEXT NULL DEFAULT NULL,
+  `ordre` INT NOT NULL DEFAULT 1,
+  `date_debut` DATE NULL DEFAULT NULL,
+  `date_fin_prevue` DATE NULL DEFAULT NULL,
+  `date_fin_reelle` DATE NULL DEFAULT NULL,
+  `statut_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `budget_prevu` DECIMAL(18,2) NOT NULL DEFAULT 0.00,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `projet_phases_projet_id_index` (`projet_id`, `ordre`),
+  KEY `projet_phases_statut_id_index` (`statut_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `projet_equipe` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `projet_id` BIGINT UNSIGNED NOT NULL,
+  `employe_id` BIGINT UNSIGNED NOT NULL,
+  `role` VARCHAR(100) NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `projet_equipe_projet_employe_unique` (`projet_id`, `employe_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `projet_recettes` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `projet_id` BIGINT UNSIGNED NOT NULL,
+  `client_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `montant` DECIMAL(18,2) NOT NULL DEFAULT 0.00,
+  `date_recette` DATE NOT NULL,
+  `compte_comptable` VARCHAR(20) NULL DEFAULT NULL,
+  `reference` VARCHAR(100) NULL DEFAULT NULL,
+  `cree_par_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `projet_recettes_projet_id_index` (`projet_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `projet_reunions` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `projet_id` BIGINT UNSIGNED NOT NULL,
+  `titre` VARCHAR(255) NOT NULL,
+  `date_heure` DATETIME NOT NULL,
+  `lieu` VARCHAR(255) NULL DEFAULT NULL,
+  `participants` TEXT NULL DEFAULT NULL,
+  `ordre_du_jour` TEXT NULL DEFAULT NULL,
+  `compte_rendu` MEDIUMTEXT NULL DEFAULT NULL,
+  `decisions` MEDIUMTEXT NULL DEFAULT NULL,
+  `cree_par_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `projet_reunions_projet_id_index` (`projet_id`, `date_heure`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `projet_reunion_actions` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `reunion_id` BIGINT UNSIGNED NOT NULL,
+  `description` VARCHAR(255) NOT NULL,
+  `responsable_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `statut_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `tache_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `projet_reunion_actions_reunion_id_index` (`reunion_id`),
+  KEY `projet_reunion_actions_statut_id_index` (`statut_id`),
+  UNIQUE KEY `projet_reunion_actions_tache_id_unique` (`tache_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `taches` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `titre` VARCHAR(255) NOT NULL,
+  `description` TEXT NULL DEFAULT NULL,
+  `projet_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `phase_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `departement_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `responsable_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `priorite_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `difficulte_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `statut_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `date_debut` DATE NULL DEFAULT NULL,
+  `date_echeance` DATE NULL DEFAULT NULL,
+  `duree_estimee_heures` DECIMAL(10,2) NULL DEFAULT NULL,
+  `duree_reelle_heures` DECIMAL(10,2) NULL DEFAULT NULL,
+  `progression` INT NOT NULL DEFAULT 0,
+  `cree_par_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  `deleted_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `taches_projet_id_index` (`projet_id`),
+  KEY `taches_statut_id_index` (`statut_id`),
+  KEY `taches_priorite_id_index` (`priorite_id`),
+  KEY `taches_difficulte_id_index` (`difficulte_id`),
+  KEY `taches_responsable_id_index` (`responsable_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `tache_participants` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `tache_id` BIGINT UNSIGNED NOT NULL,
+  `employe_id` BIGINT UNSIGNED NOT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `tache_participants_tache_id_index` (`tache_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `tache_commentaires` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `tache_id` BIGINT UNSIGNED NOT NULL,
+  `user_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `commentaire` TEXT NOT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `tache_commentaires_tache_id_index` (`tache_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `tache_dependances` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `tache_id` BIGINT UNSIGNED NOT NULL,
+  `depend_de_tache_id` BIGINT UNSIGNED NOT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `tache_dependances_paire_unique` (`tache_id`, `depend_de_tache_id`),
+  KEY `tache_dependances_depend_de_index` (`depend_de_tache_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- One row read FOR UPDATE by every prerequisite addition, so that two
+-- additions never close a cycle together.
+CREATE TABLE `tache_verrou_dependances` (
+  `id` TINYINT UNSIGNED NOT NULL,
+  PRIMARY KEY (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

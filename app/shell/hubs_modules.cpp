@@ -48,6 +48,7 @@
 #include "projects/ecrans_objectifs.h"
 #include "realestate/ecrans/ecran_biens_immo.h"
 #include "realestate/ecrans/ecrans_exploitation_immo.h"
+#include "projects/ecrans_projets.h"
 #include "settings/onglet_api_fne.h"
 #include "settings/onglet_devises.h"
 #include "settings/onglet_fichiers.h"
@@ -429,9 +430,8 @@ HubParametres::HubParametres(QWidget* parent) : PageOnglets(parent)
                    {QStringLiteral("Types de caisse"),
                     systemeOuSuperAdmin || d(QStringLiteral("parametres.types_caisse.manage")),
                     ecranSans<OngletTypesCaisse>()},
-                   // EcranReferentielsProjets (projects module)
                    {QStringLiteral("Projets et tâches"), d(QStringLiteral("taches.parametrage")),
-                    aVenir("parametres", QStringLiteral("Projets et tâches"))},
+                    ecranSans<EcranReferentielsProjet>()},
                    {QStringLiteral("Moyens de paiement"), d(QStringLiteral("comptabilite.config")),
                     [modifierCompta](QWidget* p) -> QWidget* { return new OngletMoyensPaiement(modifierCompta, p); }},
                    {QStringLiteral("API FNE"), systemeOuSuperAdmin,
@@ -580,8 +580,9 @@ HubObjectifs::HubObjectifs(QWidget* parent) : PageOnglets(parent)
 
 HubProjets::HubProjets(QWidget* parent) : PageOnglets(parent)
 {
-    // EcranProjets; EcranProjetsAValider.
-    construire(fixes("projets", {QStringLiteral("Projets"), QStringLiteral("À valider")}), {false, false, {}});
+    construire({{QStringLiteral("Projets"), ecranSans<EcranListeProjets>()},
+                {QStringLiteral("À valider"), ecranSans<EcranLancementsAValider>()}},
+               {false, false, {}});
 }
 
 HubConges::HubConges(QWidget* parent) : PageOnglets(parent)

@@ -8,6 +8,7 @@
 #include "core/base_donnees.h"
 #include "hr/ecrans/ecran_recrutement.h"
 #include "realestate/ecrans/ecran_locations.h"
+#include "projects/ecrans_projets.h"
 #include "shell/hubs_modules.h"
 #include "shell/page_en_preparation.h"
 #include "till/ecran_versements.h"
@@ -46,7 +47,7 @@ const QList<PageCatalogue>& lignes()
         {"decisionnel", "Tableau de bord décisionnel", "speed", true, "dashboard-decisionnel.view", nullptr},
         {"budgets", "Budgets", "savings", true, "budgets.view|budgets.approbations.responsable|budgets.approbations.gerer",
          creer<HubBudgets>},
-        {"taches", "Tâches", "checklist", true, "taches.view", nullptr},
+        {"taches", "Tâches", "checklist", true, "taches.view", creer<EcranListeTaches>},
         {"objectifs", "Objectifs", "flag", true, "objectifs.view", creer<HubObjectifs>},
         {"conges", "Congés", "beach_access", true, "rh.conges.manage", creer<HubConges>},
         {"presences", "Présences", "schedule", true, "rh.presences.manage", creer<HubPresences>},

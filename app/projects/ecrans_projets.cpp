@@ -1,0 +1,1062 @@
+#include "projects/ecrans_projets.h"
+
+#include "kit/dialogue_saisie.h"
+#include "core/async.h"
+#include "core/contexte_devises.h"
+#include "core/erreur_metier.h"
+#include "core/etat_session.h"
+#include "core/executer_action.h"
+#include "core/formulaire.h"
+#include "core/lecture_valeurs.h"
+#include "kit/boutons_confirmes.h"
+#include "kit/icones_kit.h"
+#include "kit/pages_etat.h"
+#include "projects/outils_ecrans_projets.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace projets;
+
+namespace {
+
+QList<OptionChoix> options(const QList<ChoixProjet>& c)
+{
+    QList<OptionChoix> r;
+    for (const ChoixProjet& x : c)
+        r.append({x.code, x.id, x.libelle});
+    return r;
+}
+
+QString valeur(const ValeursFormulaire& v, const QString& cle) { return v.value(cle).value_or(QString()); }
+std::optional<qint64> choix(const ValeursFormulaire& v, const QString& cle) { return entierOuNull(v.value(cle)); }
+QString aujourdhui() { return QDate::currentDate().toString(Qt::ISODate); }
+
+QPushButton* bouton(QWidget* parent, QLayout* mise, const QString& titre, bool actif, std::function<void()> f)
+{
+    auto* b = new QPushButton(titre, parent);
+    b->setEnabled(actif);
+    QObject::connect(b, &QPushButton::clicked, parent, std::move(f));
+    mise->addWidget(b);
+    return b;
+}
+
+// The loading page, the error or nothing: true when the caller has nothing else to show.
+bool afficherEtat(QLayout* corps, bool chargement, const std::optional<QString>& erreur)
+{
+    QWidget* c = corps->parentWidget();
+    if (chargement) {
+        corps->addWidget(creerPageAttente(c));
+        return true;
+    }
+    if (erreur) {
+        QLabel* l = creerTexteErreurCentre(c, QStringLiteral("erreur"));
+        l->setText(*erreur);
+        corps->addWidget(l);
+        return true;
+    }
+    return false;
+}
+
+QComboBox* filtre(QWidget* parent, const QString& tous)
+{
+    auto* c = new QComboBox(parent);
+    c->addItem(tous);
+    return c;
+}
+
+void remplir(QComboBox* c, const QList<ChoixProjet>& l)
+{
+    for (const ChoixProjet& x : l)
+        c->addItem(x.libelle, x.id);
+}
+
+std::optional<qint64> idChoisi(const QComboBox* c)
+{
+    return c->currentData().isValid() ? std::optional<qint64>(c->currentData().toLongLong()) : std::nullopt;
+}
+
+QString ouTiret(const std::optional<QString>& t) { return t && !t->isEmpty() ? *t : QStringLiteral("—"); }
+
+// The project form; the saved project's id.
+void ouvrirFormulaireProjet(QWidget* ecran, BaseDonnees& base, const std::optional<Ligne>& projet, std::function<void(qint64)> apres)
+{
+    struct Listes {
+        QList<ChoixProjet> statuts, departements, employes, clients;
+    };
+    executerAsync(
+        ecran,
+        [&base] {
+            ServiceAnalyseProjet s(base);
+            return Listes{s.listerStatuts(), s.listerDepartements(), s.listerEmployes(), s.listerClients()};
+        },
+        [ecran, &base, projet, apres](const Listes& l) {
+            auto ini = [&](const char* c) { return projet ? projet->valeur(QString::fromLatin1(c)) : std::nullopt; };
+            const QList<ChampFormulaire> champs{
+                {"nom", "Nom", ini("nom"), {}, 1, true},
+                {"description", "Description", ini("description"), {}, 2},
+                {"statut", "Statut", ini("statut_id"), options(l.statuts), 1, true},
+                {"debut", "Date de début (AAAA-MM-JJ)", ini("date_debut"), {}, 1, true},
+                {"fin", "Date de fin prévue (AAAA-MM-JJ)", ini("date_fin_prevue")},
+                {"client", "Client", ini("client_id"), options(l.clients)},
+                {"dep", "Département", ini("departement_id"), options(l.departements)},
+                {"resp", "Responsable", ini("responsable_id"), options(l.employes)},
+                {"sup", "Superviseur", ini("superviseur_id"), options(l.employes)},
+                {"budget", "Budget prévu", ini("budget_prevu").value_or(QStringLiteral("0"))},
+                {"revenu", "Revenu prévu", ini("revenu_prevu").value_or(QStringLiteral("0"))},
+                {"objectifs", "Objectifs", ini("objectifs"), {}, 2},
+                {"livrables", "Livrables", ini("livrables"), {}, 2},
+                {"risques", "Risques", ini("risques"), {}, 2},
+                {"contraintes", "Contraintes", ini("contraintes"), {}, 2},
+                {"strategie", "Stratégie", ini("strategie"), {}, 2}};
+            const auto v = ouvrirFormulaire(ecran, projet ? QStringLiteral("Modifier le projet") : QStringLiteral("Nouveau projet"), champs);
+            if (!v)
+                return;
+            SaisieProjet s;
+            s.nom = valeur(*v, "nom");
+            s.statutId = choix(*v, "statut");
+            s.dateDebut = valeur(*v, "debut").trimmed();
+            s.description = v->value("description");
+            s.clientId = choix(*v, "client");
+            s.departementId = choix(*v, "dep");
+            s.responsableId = choix(*v, "resp");
+            s.superviseurId = choix(*v, "sup");
+            s.dateFinPrevue = v->value("fin");
+            s.budgetPrevu = lireDecimalSaisi(valeur(*v, "budget"));
+            s.revenuPrevu = lireDecimalSaisi(valeur(*v, "revenu"));
+            s.objectifs = v->value("objectifs");
+            s.livrables = v->value("livrables");
+            s.risques = v->value("risques");
+            s.contraintes = v->value("contraintes");
+            s.strategie = v->value("strategie");
+            const std::optional<qint64> id = projet ? std::optional<qint64>(lireEntier(projet->valeur(u"id"))) : std::nullopt;
+            auto resultat = std::make_shared<qint64>(id.value_or(0));
+            executerAction(
+                ecran,
+                [&base, s, id, resultat] {
+                    ServiceAnalyseProjet service(base);
+                    if (id)
+                        return service.modifier(*id, s);
+                    *resultat = service.creer(s);
+                    return QStringLiteral("Projet créé.");
+                },
+                [apres, resultat](bool ok) {
+                    if (ok && apres)
+                        apres(*resultat);
+                });
+        },
+        [](std::exception_ptr) {});
+}
+
+} // namespace
+
+void ouvrirDetailProjet(QWidget* parent, qint64 id, std::function<void()> apres)
+{
+    auto* d = new EcranDetailProjet(id, parent);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    if (apres)
+        QObject::connect(d, &QDialog::finished, parent, [apres](int) { apres(); });
+    d->open();
+}
+
+// --- projects list
+
+EcranListeProjets::EcranListeProjets(QWidget* parent, BaseDonnees& base) : QWidget(parent), base_(base), service_(base)
+{
+    auto* mise = new QVBoxLayout(this);
+    auto* haut = new QHBoxLayout;
+    recherche_ = new QLineEdit(this);
+    recherche_->setPlaceholderText(QStringLiteral("Rechercher (nom, code)"));
+    statut_ = filtre(this, QStringLiteral("Tous"));
+    departement_ = filtre(this, QStringLiteral("Tous"));
+    haut->addWidget(recherche_, 1);
+    haut->addWidget(statut_);
+    haut->addWidget(departement_);
+    auto* nouveau = new QPushButton(iconeKit(IconeKit::Ajouter), QStringLiteral("Nouveau projet"), this);
+    nouveau->setObjectName(QStringLiteral("nouveauProjet"));
+    nouveau->setEnabled(droit(QStringLiteral("projets.manage")));
+    connect(nouveau, &QPushButton::clicked, this, [this] { nouveauProjet(); });
+    haut->addWidget(nouveau);
+    mise->addLayout(haut);
+    corps_ = colonneDefilante(this, mise);
+    connect(recherche_, &QLineEdit::returnPressed, this, [this] { recharger(); });
+    connect(statut_, &QComboBox::activated, this, [this] { recharger(); });
+    connect(departement_, &QComboBox::activated, this, [this] { recharger(); });
+    afficher();
+    struct Filtres {
+        QList<ChoixProjet> statuts, departements;
+    };
+    executerAsync(
+        this, [this] { return Filtres{service_.listerStatuts(), service_.listerDepartements()}; },
+        [this](const Filtres& f) {
+            remplir(statut_, f.statuts);
+            remplir(departement_, f.departements);
+            recharger();
+        },
+        [this](std::exception_ptr) { recharger(); });
+}
+
+void EcranListeProjets::recharger()
+{
+    const auto dep = idChoisi(departement_);
+    const auto st = idChoisi(statut_);
+    const QString q = recherche_->text();
+    executerAsync(
+        this, [this, dep, st, q] { return service_.lister(dep, q, st); },
+        [this](const QList<LigneProjet>& l) {
+            lignes_ = l;
+            erreur_.reset();
+            chargement_ = false;
+            afficher();
+        },
+        [this](std::exception_ptr e) {
+            erreur_ = QStringLiteral("Lecture impossible : ") + texteBrutErreur(e);
+            chargement_ = false;
+            afficher();
+        });
+}
+
+void EcranListeProjets::afficher()
+{
+    vider(corps_);
+    if (afficherEtat(corps_, chargement_, erreur_))
+        return;
+    QWidget* c = corps_->parentWidget();
+    if (lignes_.isEmpty()) {
+        corps_->addWidget(texte(QStringLiteral("Aucun projet."), c));
+        return;
+    }
+    for (const LigneProjet& p : lignes_) {
+        auto* b = new QPushButton(c);
+        b->setFlat(true);
+        b->setStyleSheet(QStringLiteral("text-align: left; padding: 6px;"));
+        b->setText(p.code + QStringLiteral("  ") + p.nom + QStringLiteral("\n") + ouTiret(p.statut) + QStringLiteral(" • ")
+                   + libelleStatutLancement(p.statutApprobation) + QStringLiteral(" • ") + ouTiret(p.departement)
+                   + QStringLiteral(" • ") + ouTiret(p.responsable) + QStringLiteral(" • ") + formaterMontant(p.budgetPrevu));
+        connect(b, &QPushButton::clicked, this, [this, id = p.id] { ouvrirDetail(id); });
+        corps_->addWidget(b);
+    }
+}
+
+void EcranListeProjets::ouvrirDetail(qint64 id)
+{
+    ouvrirDetailProjet(this, id, [this] { recharger(); });
+}
+
+void EcranListeProjets::nouveauProjet()
+{
+    ouvrirFormulaireProjet(this, base_, std::nullopt, [this](qint64 id) {
+        if (id)
+            ouvrirDetail(id);
+    });
+}
+
+// --- launch inbox
+
+EcranLancementsAValider::EcranLancementsAValider(QWidget* parent, BaseDonnees& base) : QWidget(parent), base_(base), service_(base)
+{
+    auto* mise = new QVBoxLayout(this);
+    corps_ = colonneDefilante(this, mise);
+    afficher();
+    recharger();
+}
+
+void EcranLancementsAValider::recharger()
+{
+    executerAsync(
+        this, [this] { return service_.listerEtapesEnAttente(); },
+        [this](const QList<EtapeApprobationProjet>& l) {
+            etapes_ = l;
+            erreur_.reset();
+            chargement_ = false;
+            afficher();
+        },
+        [this](std::exception_ptr e) {
+            // A failed load is shown: the inbox is not silently empty.
+            erreur_ = QStringLiteral("Lecture impossible : ") + texteBrutErreur(e);
+            chargement_ = false;
+            afficher();
+        });
+}
+
+void EcranLancementsAValider::afficher()
+{
+    vider(corps_);
+    if (afficherEtat(corps_, chargement_, erreur_))
+        return;
+    QWidget* c = corps_->parentWidget();
+    if (etapes_.isEmpty()) {
+        corps_->addWidget(texte(QStringLiteral("Aucun lancement de projet en attente de votre validation."), c));
+        return;
+    }
+    for (const EtapeApprobationProjet& e : etapes_) {
+        auto* ligne = new QWidget(c);
+        auto* h = new QHBoxLayout(ligne);
+        auto* v = new QVBoxLayout;
+        v->addWidget(texte(e.nom + QStringLiteral(" — niveau ") + QString::number(e.niveau) + QStringLiteral(" (")
+                               + (e.roleAttendu && !e.roleAttendu->isEmpty() ? *e.roleAttendu : QStringLiteral("sans rôle")) + u')',
+                           ligne, true));
+        v->addWidget(texte(e.departement.value_or(QString()), ligne));
+        h->addLayout(v, 1);
+        bouton(ligne, h, QStringLiteral("Voir"), true, [this, id = e.projetId] { ouvrirDetailProjet(this, id, [this] { recharger(); }); });
+        bouton(ligne, h, QStringLiteral("Valider"), true, [this, e] { decider(e, true); });
+        bouton(ligne, h, QStringLiteral("Refuser"), true, [this, e] { decider(e, false); });
+        corps_->addWidget(ligne);
+    }
+}
+
+void EcranLancementsAValider::decider(const EtapeApprobationProjet& etape, bool valider)
+{
+    const auto v = ouvrirFormulaire(this, valider ? QStringLiteral("Valider le lancement") : QStringLiteral("Refuser le lancement"),
+                                    {{"c", "Commentaire", {}, {}, 2}});
+    if (!v)
+        return;
+    const QString c = valeur(*v, "c");
+    executerAction(
+        this, [this, id = etape.id, valider, c] { return service_.deciderEtape(id, valider, c); }, [this](bool) { recharger(); });
+}
+
+// --- project detail
+
+EcranDetailProjet::EcranDetailProjet(qint64 id, QWidget* parent, BaseDonnees& base)
+    : QDialog(parent), id_(id), base_(base), service_(base)
+{
+    setWindowTitle(QStringLiteral("Projet"));
+    resize(860, 640);
+    auto* mise = new QVBoxLayout(this);
+    corps_ = colonneDefilante(this, mise);
+    auto* fermer = new QPushButton(QStringLiteral("Fermer"), this);
+    connect(fermer, &QPushButton::clicked, this, &QDialog::reject);
+    mise->addWidget(fermer, 0, Qt::AlignRight);
+    afficher();
+    recharger();
+}
+
+void EcranDetailProjet::recharger()
+{
+    executerAsync(
+        this, [this] { return service_.chargerDetail(id_); },
+        [this](const DetailProjet& d) {
+            detail_ = d;
+            erreur_.reset();
+            chargement_ = false;
+            afficher();
+        },
+        [this](std::exception_ptr e) {
+            bool metier = false;
+            const QString t = texteBrutErreur(e, &metier);
+            erreur_ = metier ? t : QStringLiteral("Lecture impossible : ") + t;
+            chargement_ = false;
+            afficher();
+        });
+}
+
+void EcranDetailProjet::executerEtRecharger(std::function<QString()> action)
+{
+    executerAction(this, std::move(action), [this](bool) { recharger(); });
+}
+
+void EcranDetailProjet::afficher()
+{
+    vider(corps_);
+    if (!detail_ && afficherEtat(corps_, chargement_, erreur_))
+        return;
+    QWidget* c = corps_->parentWidget();
+    if (erreur_)
+        corps_->addWidget(texte(*erreur_, c));
+    const DetailProjet& d = *detail_;
+    const Ligne& p = d.projet;
+    const QString statutLancement = p.texte(u"statut_approbation");
+    corps_->addWidget(texte(p.texte(u"code") + QStringLiteral("  ") + p.texte(u"nom"), c, true));
+    corps_->addWidget(texte(ouTiret(p.valeur(u"slib")) + QStringLiteral(" • ") + libelleStatutLancement(statutLancement)
+                                + QStringLiteral(" • ") + ouTiret(p.valeur(u"dnom")) + QStringLiteral(" • ") + ouTiret(p.valeur(u"rnom")),
+                            c));
+    const RentabiliteProjet& r = d.rentabilite;
+    corps_->addWidget(texte(QStringLiteral("Budget restant : ") + formaterMontant(r.budgetRestant) + QStringLiteral(" • Coûts engagés : ")
+                                + formaterMontant(r.coutsEngages) + QStringLiteral(" • Recettes : ") + formaterMontant(r.recettes)
+                                + QStringLiteral(" • Marge actuelle : ") + formaterMontant(r.margeActuelle),
+                            c));
+
+    auto* actions = new QWidget(c);
+    auto* h = new QHBoxLayout(actions);
+    bouton(actions, h, QStringLiteral("Modifier"), droit(QStringLiteral("projets.manage")), [this] { modifierProjet(); });
+    bouton(actions, h, QStringLiteral("Supprimer"), droit(QStringLiteral("projets.supprimer")), [this] {
+        QMessageBox q(QMessageBox::Question, QStringLiteral("Supprimer le projet ?"), QStringLiteral("Supprimer le projet ?"),
+                      QMessageBox::NoButton, this);
+        q.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
+        QPushButton* oui = q.addButton(QStringLiteral("Supprimer"), QMessageBox::AcceptRole);
+        q.exec();
+        if (q.clickedButton() != oui)
+            return;
+        executerAction(this, [this] { return service_.supprimer(id_); }, [this](bool ok) {
+            if (ok)
+                reject();
+        });
+    });
+    // Launch buttons are hidden without their right.
+    if (d.peutSoumettre && droit(QStringLiteral("projets.submit")))
+        bouton(actions, h, QStringLiteral("Soumettre le lancement"), true,
+               [this] { executerEtRecharger([this] { return service_.soumettreLancement(id_); }); })
+            ->setObjectName(QStringLiteral("soumettre"));
+    if ((statutLancement == QLatin1String("soumis") || statutLancement == QLatin1String("en_etude"))
+        && droit(QStringLiteral("projets.ajustement|projets.approbations.responsable|projets.approbations.gerer")))
+        bouton(actions, h, QStringLiteral("Demander un ajustement"), true, [this] { demanderAjustement(); });
+    h->addStretch();
+    corps_->addWidget(actions);
+
+    const bool finances = droit(QStringLiteral("projets.finances.manage"));
+    auto section = [&](const QString& titre, const QList<std::pair<QString, std::function<void()>>>& boutons, bool actif) {
+        auto* w = new QWidget(c);
+        auto* l = new QHBoxLayout(w);
+        l->addWidget(texte(titre, w, true), 1);
+        for (const auto& [t, f] : boutons)
+            bouton(w, l, t, actif, f);
+        corps_->addWidget(separateur(c));
+        corps_->addWidget(w);
+    };
+    section(QStringLiteral("Phases"), {{QStringLiteral("Ajouter"), [this] { ajouterPhase(); }}}, droit(QStringLiteral("projets.phases.manage")));
+    for (const Ligne& ph : d.phases) {
+        auto* w = new QWidget(c);
+        auto* l = new QHBoxLayout(w);
+        l->addWidget(texte(ph.texte(u"ordre") + QStringLiteral(". ") + ph.texte(u"nom") + QStringLiteral(" • ") + ouTiret(ph.valeur(u"slib")), w), 1);
+        bouton(w, l, QStringLiteral("Statut"), droit(QStringLiteral("projets.phases.manage")), [this, ph] {
+            executerAsync(
+                this, [this] { return service_.listerStatuts(); },
+                [this, ph](const QList<ChoixProjet>& s) {
+                    const auto v = ouvrirFormulaire(this, QStringLiteral("Statut de la phase"),
+                                                    {{"s", "Statut", ph.valeur(u"statut_id"), options(s), 1, true}});
+                    if (!v || !choix(*v, "s"))
+                        return;
+                    executerEtRecharger([this, id = lireEntier(ph.valeur(u"id")), st = choix(*v, "s")] { return service_.changerStatutPhase(id, st); });
+                },
+                [](std::exception_ptr) {});
+        });
+        corps_->addWidget(w);
+    }
+    section(QStringLiteral("Équipe"), {{QStringLiteral("Ajouter"), [this] { ajouterMembre(); }}}, droit(QStringLiteral("projets.manage")));
+    for (const Ligne& m : d.equipe) {
+        auto* w = new QWidget(c);
+        auto* l = new QHBoxLayout(w);
+        l->addWidget(texte(m.texte(u"nom") + (m.texte(u"role").isEmpty() ? QString() : QStringLiteral(" — ") + m.texte(u"role")), w), 1);
+        bouton(w, l, QStringLiteral("Retirer"), droit(QStringLiteral("projets.manage")),
+               [this, e = lireEntier(m.valeur(u"id"))] { executerEtRecharger([this, e] { return service_.retirerMembre(id_, e); }); });
+        corps_->addWidget(w);
+    }
+    section(QStringLiteral("Recettes"), {{QStringLiteral("Ajouter"), [this] { ajouterRecette(); }}}, finances);
+    for (const Ligne& x : d.recettes)
+        corps_->addWidget(texte(x.texte(u"date_recette") + QStringLiteral(" • ") + formaterMontant(lireDecimal(x.valeur(u"montant")))
+                                    + QStringLiteral(" • ") + ouTiret(x.valeur(u"cnom")),
+                                c));
+    section(QStringLiteral("Dépenses"),
+            {{QStringLiteral("Ajouter"), [this] { ajouterDepense(); }}, {QStringLiteral("Coûts restants"), [this] { saisirCoutsRestants(); }}},
+            finances);
+    for (const Ligne& x : d.depenses)
+        corps_->addWidget(texte(x.texte(u"date_depense") + QStringLiteral(" • ") + formaterMontant(lireDecimal(x.valeur(u"montant")))
+                                    + QStringLiteral(" • ") + ouTiret(x.valeur(u"categorie")) + QStringLiteral(" • ") + ouTiret(x.valeur(u"slib")),
+                                c));
+    const bool reunions = droit(QStringLiteral("projets.reunions.manage"));
+    section(QStringLiteral("Réunions"), {{QStringLiteral("Planifier"), [this] { planifierReunion(); }}}, reunions);
+    for (const Ligne& re : d.reunions) {
+        auto* w = new QWidget(c);
+        auto* l = new QHBoxLayout(w);
+        const qint64 rid = lireEntier(re.valeur(u"id"));
+        l->addWidget(texte(re.texte(u"date_heure").left(16) + QStringLiteral(" • ") + re.texte(u"titre"), w), 1);
+        bouton(w, l, QStringLiteral("Compte rendu"), reunions, [this, re, rid] {
+            const auto v = ouvrirFormulaire(this, QStringLiteral("Compte rendu"),
+                                            {{"c", "Compte rendu", re.valeur(u"compte_rendu"), {}, 4},
+                                             {"d", "Décisions", re.valeur(u"decisions"), {}, 3}});
+            if (v)
+                executerEtRecharger([this, rid, c = v->value("c"), dd = v->value("d")] { return service_.enregistrerCompteRendu(rid, c, dd); });
+        });
+        bouton(w, l, QStringLiteral("Action"), reunions, [this, rid] {
+            executerAsync(
+                this, [this] { return service_.listerEmployes(); },
+                [this, rid](const QList<ChoixProjet>& e) {
+                    const auto v = ouvrirFormulaire(this, QStringLiteral("Nouvelle action"),
+                                                    {{"d", "Description", {}, {}, 1, true}, {"r", "Responsable", {}, options(e)}});
+                    if (v)
+                        executerEtRecharger([this, rid, t = valeur(*v, "d"), r = choix(*v, "r")] { return service_.ajouterActionReunion(rid, t, r); });
+                },
+                [](std::exception_ptr) {});
+        });
+        corps_->addWidget(w);
+        for (const Ligne& a : d.actions) {
+            if (a.texte(u"reunion_id") != re.texte(u"id"))
+                continue;
+            auto* wa = new QWidget(c);
+            auto* la = new QHBoxLayout(wa);
+            la->addWidget(texte(QStringLiteral("    • ") + a.texte(u"description") + QStringLiteral(" (") + ouTiret(a.valeur(u"slib")) + u')', wa), 1);
+            if (a.estNul(u"tache_id"))
+                bouton(wa, la, QStringLiteral("Convertir en tâche"), reunions, [this, aid = lireEntier(a.valeur(u"id"))] {
+                    executerEtRecharger([this, aid] {
+                        return QStringLiteral("Tâche n°") + QString::number(service_.convertirActionEnTache(aid)) + QStringLiteral(" créée.");
+                    });
+                });
+            corps_->addWidget(wa);
+        }
+    }
+    section(QStringLiteral("Tâches"), {}, true);
+    for (const Ligne& t : d.taches)
+        corps_->addWidget(texte(t.texte(u"titre") + QStringLiteral(" • ") + ouTiret(t.valeur(u"slib")) + QStringLiteral(" • ")
+                                    + t.texte(u"progression") + QStringLiteral(" %"),
+                                c));
+}
+
+void EcranDetailProjet::modifierProjet()
+{
+    if (!detail_)
+        return;
+    ouvrirFormulaireProjet(this, base_, detail_->projet, [this](qint64) { recharger(); });
+}
+
+void EcranDetailProjet::demanderAjustement()
+{
+    const auto v = ouvrirFormulaire(this, QStringLiteral("Demander un ajustement"), {{"c", "Commentaire (5 caractères minimum)", {}, {}, 3, true}});
+    if (v)
+        executerEtRecharger([this, c = valeur(*v, "c")] { return service_.demanderAjustementLancement(id_, c); });
+}
+
+void EcranDetailProjet::ajouterPhase()
+{
+    const auto v = ouvrirFormulaire(this, QStringLiteral("Nouvelle phase"),
+                                    {{"n", "Nom", {}, {}, 1, true},
+                                     {"d", "Description", {}, {}, 2},
+                                     {"deb", "Début (AAAA-MM-JJ)"},
+                                     {"fin", "Fin prévue (AAAA-MM-JJ)"},
+                                     {"b", "Budget prévu", QStringLiteral("0")}});
+    if (v)
+        executerEtRecharger([this, v = *v] {
+            return service_.ajouterPhase(id_, valeur(v, "deb"), valeur(v, "fin"), valeur(v, "d"), valeur(v, "n"), lireDecimalSaisi(valeur(v, "b")));
+        });
+}
+
+void EcranDetailProjet::ajouterMembre()
+{
+    executerAsync(
+        this, [this] { return service_.listerEmployes(); },
+        [this](const QList<ChoixProjet>& e) {
+            const auto v = ouvrirFormulaire(this, QStringLiteral("Ajouter un membre"), {{"e", "Employé", {}, options(e), 1, true}, {"r", "Rôle"}});
+            if (!v)
+                return;
+            if (!choix(*v, "e")) {
+                executerAction(this, []() -> QString { throw ErreurMetier(QStringLiteral("Choisissez un employé.")); });
+                return;
+            }
+            executerEtRecharger([this, e = choix(*v, "e"), r = valeur(*v, "r")] { return service_.ajouterMembre(id_, e, r); });
+        },
+        [](std::exception_ptr) {});
+}
+
+void EcranDetailProjet::ajouterRecette()
+{
+    executerAsync(
+        this, [this] { return service_.listerClients(); },
+        [this](const QList<ChoixProjet>& clients) {
+            const auto v = ouvrirFormulaire(this, QStringLiteral("Nouvelle recette"),
+                                            {{"m", "Montant", {}, {}, 1, true},
+                                             {"d", "Date (AAAA-MM-JJ)", aujourdhui(), {}, 1, true},
+                                             {"c", "Client", {}, options(clients)},
+                                             {"cpt", "Compte comptable"},
+                                             {"ref", "Référence"}});
+            if (v)
+                executerEtRecharger([this, v = *v] {
+                    return service_.ajouterRecette(id_, choix(v, "c"), valeur(v, "cpt"), valeur(v, "d").trimmed(), valeur(v, "ref"),
+                                                   lireDecimalSaisi(valeur(v, "m")));
+                });
+        },
+        [](std::exception_ptr) {});
+}
+
+void EcranDetailProjet::ajouterDepense()
+{
+    struct Listes {
+        QList<ChoixProjet> statuts, fournisseurs, centres, guichets, coffres;
+    };
+    executerAsync(
+        this,
+        [this] {
+            return Listes{service_.listerStatutsDepense(), service_.listerFournisseurs(), service_.listerCentresCouts(), service_.listerGuichets(),
+                          service_.listerCoffres()};
+        },
+        [this](const Listes& l) {
+            if (!detail_)
+                return;
+            QList<OptionChoix> phases;
+            for (const Ligne& ph : detail_->phases)
+                phases.append({QString(), lireEntier(ph.valeur(u"id")), ph.texte(u"nom")});
+            QList<OptionChoix> modes;
+            for (int i = 0; i < modesPaiementDepense().size(); ++i)
+                modes.append({modesPaiementDepense().at(i).first, i + 1, modesPaiementDepense().at(i).second});
+            const auto v = ouvrirFormulaire(this, QStringLiteral("Nouvelle dépense"),
+                                            {{"cat", "Catégorie"},
+                                             {"m", "Montant", {}, {}, 1, true},
+                                             {"d", "Date (AAAA-MM-JJ)", aujourdhui(), {}, 1, true},
+                                             {"st", "Statut", {}, options(l.statuts), 1, true},
+                                             {"ph", "Phase", {}, phases},
+                                             {"f", "Fournisseur", {}, options(l.fournisseurs)},
+                                             {"cc", "Centre de coût", {}, options(l.centres)},
+                                             {"cpt", "Compte de charge (vide = compte par défaut)"},
+                                             {"j", "Justificatif"},
+                                             {"mp", "Mode de paiement", {}, modes},
+                                             {"g", "Guichet (espèces)", {}, options(l.guichets)},
+                                             {"cf", "Coffre-fort (espèces)", {}, options(l.coffres)}});
+            if (!v)
+                return;
+            SaisieDepenseProjet s;
+            s.projetId = id_;
+            s.phaseId = choix(*v, "ph");
+            s.fournisseurId = choix(*v, "f");
+            s.centreCoutId = choix(*v, "cc");
+            s.statutId = choix(*v, "st");
+            s.guichetId = choix(*v, "g");
+            s.coffreFortId = choix(*v, "cf");
+            s.montant = lireDecimalSaisi(valeur(*v, "m"));
+            s.date = valeur(*v, "d").trimmed();
+            s.categorie = valeur(*v, "cat");
+            s.justificatif = valeur(*v, "j");
+            s.compteComptable = valeur(*v, "cpt");
+            if (const auto mp = choix(*v, "mp"); mp && *mp >= 1 && *mp <= modesPaiementDepense().size())
+                s.modePaiement = modesPaiementDepense().at(int(*mp) - 1).first;
+            executerEtRecharger([this, s] { return service_.ajouterDepense(s); });
+        },
+        [](std::exception_ptr) {});
+}
+
+void EcranDetailProjet::saisirCoutsRestants()
+{
+    if (!detail_)
+        return;
+    const auto v = ouvrirFormulaire(this, QStringLiteral("Coûts restants estimés"),
+                                    {{"m", "Montant", detail_->projet.valeur(u"couts_restants_estimes").value_or(QStringLiteral("0"))}});
+    if (v)
+        executerEtRecharger([this, m = lireDecimalSaisi(valeur(*v, "m"))] { return service_.enregistrerCoutsRestants(id_, m); });
+}
+
+void EcranDetailProjet::planifierReunion()
+{
+    const auto v = ouvrirFormulaire(this, QStringLiteral("Planifier une réunion"),
+                                    {{"t", "Titre", {}, {}, 1, true},
+                                     {"dh", "Date et heure (AAAA-MM-JJ HH:MM)", {}, {}, 1, true},
+                                     {"l", "Lieu"},
+                                     {"p", "Participants", {}, {}, 2},
+                                     {"o", "Ordre du jour", {}, {}, 2}});
+    if (v)
+        executerEtRecharger([this, v = *v] {
+            return service_.planifierReunion(id_, valeur(v, "dh"), v.value("l"), v.value("o"), v.value("p"), valeur(v, "t"));
+        });
+}
+
+// --- tasks list
+
+EcranListeTaches::EcranListeTaches(QWidget* parent, BaseDonnees& base) : QWidget(parent), base_(base), service_(base)
+{
+    auto* mise = new QVBoxLayout(this);
+    auto* haut = new QHBoxLayout;
+    recherche_ = new QLineEdit(this);
+    recherche_->setPlaceholderText(QStringLiteral("Rechercher une tâche"));
+    haut->addWidget(recherche_, 1);
+    for (int i = 0; i < 4; ++i) {
+        filtres_.append(filtre(this, QStringLiteral("Tous")));
+        haut->addWidget(filtres_.last());
+        connect(filtres_.last(), &QComboBox::activated, this, [this] { recharger(); });
+    }
+    auto* nouvelle = new QPushButton(iconeKit(IconeKit::Ajouter), QStringLiteral("Nouvelle tâche"), this);
+    nouvelle->setObjectName(QStringLiteral("nouvelleTache"));
+    nouvelle->setEnabled(droit(QStringLiteral("taches.manage")));
+    connect(nouvelle, &QPushButton::clicked, this, [this] { nouvelleTache(); });
+    haut->addWidget(nouvelle);
+    mise->addLayout(haut);
+    corps_ = colonneDefilante(this, mise);
+    connect(recherche_, &QLineEdit::returnPressed, this, [this] { recharger(); });
+    afficher();
+    executerAsync(
+        this, [this] { return QList<QList<ChoixProjet>>{service_.listerStatuts(), service_.listerPriorites(), service_.listerProjets(), service_.listerEmployes()}; },
+        [this](const QList<QList<ChoixProjet>>& l) {
+            for (int i = 0; i < 4; ++i)
+                remplir(filtres_.at(i), l.at(i));
+            recharger();
+        },
+        [this](std::exception_ptr) { recharger(); });
+}
+
+void EcranListeTaches::recharger()
+{
+    const auto st = idChoisi(filtres_.at(0));
+    const auto pr = idChoisi(filtres_.at(1));
+    const auto pj = idChoisi(filtres_.at(2));
+    const auto re = idChoisi(filtres_.at(3));
+    const QString q = recherche_->text();
+    executerAsync(
+        this, [this, st, pr, pj, re, q] { return service_.lister(pr, pj, q, re, st); },
+        [this](const QList<LigneTache>& l) {
+            lignes_ = l;
+            erreur_.reset();
+            chargement_ = false;
+            afficher();
+        },
+        [this](std::exception_ptr e) {
+            erreur_ = QStringLiteral("Lecture impossible : ") + texteBrutErreur(e);
+            chargement_ = false;
+            afficher();
+        });
+}
+
+void EcranListeTaches::afficher()
+{
+    vider(corps_);
+    if (afficherEtat(corps_, chargement_, erreur_))
+        return;
+    QWidget* c = corps_->parentWidget();
+    if (lignes_.isEmpty()) {
+        corps_->addWidget(texte(QStringLiteral("Aucune tâche."), c));
+        return;
+    }
+    for (const LigneTache& t : lignes_) {
+        auto* b = new QPushButton(c);
+        b->setFlat(true);
+        b->setStyleSheet(QStringLiteral("text-align: left; padding: 6px;"));
+        b->setText(t.titre + QStringLiteral("\n") + ouTiret(t.statut) + QStringLiteral(" • ") + ouTiret(t.priorite) + QStringLiteral(" • ")
+                   + ouTiret(t.projet) + QStringLiteral(" • ") + ouTiret(t.responsable) + QStringLiteral(" • ") + ouTiret(t.echeance)
+                   + QStringLiteral(" • ") + QString::number(t.progression) + QStringLiteral(" %"));
+        connect(b, &QPushButton::clicked, this, [this, id = t.id] { ouvrirDetail(id); });
+        corps_->addWidget(b);
+    }
+}
+
+void EcranListeTaches::ouvrirDetail(qint64 id)
+{
+    auto* d = new EcranDetailTache(id, this, base_);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    connect(d, &QDialog::finished, this, [this] { recharger(); });
+    d->open();
+}
+
+namespace {
+
+void ouvrirFormulaireTache(QWidget* ecran, BaseDonnees& base, const std::optional<Ligne>& tache, std::function<void(qint64)> apres)
+{
+    executerAsync(
+        ecran,
+        [&base] {
+            ServiceTaches s(base);
+            return QList<QList<ChoixProjet>>{s.listerPriorites(), s.listerStatuts(), s.listerDifficultes(),
+                                             s.listerProjets(),   s.listerDepartements(), s.listerEmployes()};
+        },
+        [ecran, &base, tache, apres](const QList<QList<ChoixProjet>>& l) {
+            auto ini = [&](const char* c) { return tache ? tache->valeur(QString::fromLatin1(c)) : std::nullopt; };
+            std::optional<QString> statut = ini("statut_id");
+            if (!statut || statut->isEmpty())
+                for (const ChoixProjet& s : l.at(1))
+                    if (s.code == QLatin1String("a_faire")) {
+                        statut = QString::number(s.id);
+                        break;
+                    }
+            const auto v = ouvrirFormulaire(ecran, tache ? QStringLiteral("Modifier la tâche") : QStringLiteral("Nouvelle tâche"),
+                                            {{"titre", "Titre", ini("titre"), {}, 1, true},
+                                             {"description", "Description", ini("description"), {}, 2},
+                                             {"projet", "Projet", ini("projet_id"), options(l.at(3))},
+                                             {"phase", "Phase (identifiant, si projet)", ini("phase_id")},
+                                             {"dep", "Département", ini("departement_id"), options(l.at(4))},
+                                             {"resp", "Responsable", ini("responsable_id"), options(l.at(5))},
+                                             {"prio", "Priorité", ini("priorite_id"), options(l.at(0)), 1, true},
+                                             {"diff", "Difficulté", ini("difficulte_id"), options(l.at(2))},
+                                             {"st", "Statut", statut, options(l.at(1)), 1, true},
+                                             {"deb", "Début (AAAA-MM-JJ)", ini("date_debut")},
+                                             {"ech", "Échéance (AAAA-MM-JJ)", ini("date_echeance")},
+                                             {"duree", "Durée estimée (heures)", ini("duree_estimee_heures")}});
+            if (!v)
+                return;
+            const std::optional<qint64> id = tache ? std::optional<qint64>(lireEntier(tache->valeur(u"id"))) : std::nullopt;
+            auto resultat = std::make_shared<qint64>(id.value_or(0));
+            const ValeursFormulaire vals = *v;
+            executerAction(
+                ecran,
+                [&base, vals, id, resultat] {
+                    SaisieTache s;
+                    s.titre = valeur(vals, "titre");
+                    s.description = vals.value("description");
+                    s.projetId = choix(vals, "projet");
+                    s.phaseId = lirePhaseSaisie(valeur(vals, "phase"));
+                    s.departementId = choix(vals, "dep");
+                    s.responsableId = choix(vals, "resp");
+                    s.prioriteId = choix(vals, "prio");
+                    s.difficulteId = choix(vals, "diff");
+                    s.statutId = choix(vals, "st");
+                    s.dateDebut = vals.value("deb");
+                    s.dateEcheance = vals.value("ech");
+                    if (!valeur(vals, "duree").trimmed().isEmpty())
+                        s.dureeEstimeeHeures = lireDecimalSaisi(valeur(vals, "duree"));
+                    ServiceTaches service(base);
+                    if (id)
+                        return service.modifier(*id, s);
+                    *resultat = service.creer(s);
+                    return QStringLiteral("Tâche créée.");
+                },
+                [apres, resultat](bool ok) {
+                    if (ok && apres)
+                        apres(*resultat);
+                });
+        },
+        [](std::exception_ptr) {});
+}
+
+} // namespace
+
+void EcranListeTaches::nouvelleTache()
+{
+    ouvrirFormulaireTache(this, base_, std::nullopt, [this](qint64 id) {
+        if (id)
+            ouvrirDetail(id);
+    });
+}
+
+// --- task detail
+
+EcranDetailTache::EcranDetailTache(qint64 id, QWidget* parent, BaseDonnees& base) : QDialog(parent), id_(id), base_(base), service_(base)
+{
+    setWindowTitle(QStringLiteral("Tâche"));
+    resize(720, 560);
+    auto* mise = new QVBoxLayout(this);
+    corps_ = colonneDefilante(this, mise);
+    auto* fermer = new QPushButton(QStringLiteral("Fermer"), this);
+    connect(fermer, &QPushButton::clicked, this, &QDialog::reject);
+    mise->addWidget(fermer, 0, Qt::AlignRight);
+    afficher();
+    recharger();
+}
+
+void EcranDetailTache::recharger()
+{
+    executerAsync(
+        this, [this] { return service_.charger(id_); },
+        [this](const DetailTache& d) {
+            detail_ = d;
+            erreur_.reset();
+            chargement_ = false;
+            afficher();
+        },
+        [this](std::exception_ptr e) {
+            bool metier = false;
+            const QString t = texteBrutErreur(e, &metier);
+            erreur_ = metier ? t : QStringLiteral("Lecture impossible : ") + t;
+            chargement_ = false;
+            afficher();
+        });
+}
+
+void EcranDetailTache::executerEtRecharger(std::function<QString()> action)
+{
+    executerAction(this, std::move(action), [this](bool) { recharger(); });
+}
+
+void EcranDetailTache::afficher()
+{
+    vider(corps_);
+    if (!detail_ && afficherEtat(corps_, chargement_, erreur_))
+        return;
+    QWidget* c = corps_->parentWidget();
+    if (erreur_)
+        corps_->addWidget(texte(*erreur_, c));
+    const DetailTache& d = *detail_;
+    const Ligne& t = d.tache;
+    const bool gerer = droit(QStringLiteral("taches.manage"));
+    corps_->addWidget(texte(t.texte(u"titre"), c, true));
+    corps_->addWidget(texte(ouTiret(t.valeur(u"slib")) + QStringLiteral(" • ") + ouTiret(t.valeur(u"plib")) + QStringLiteral(" • ")
+                                + ouTiret(t.valeur(u"pjnom")) + QStringLiteral(" • ") + ouTiret(t.valeur(u"rnom")) + QStringLiteral(" • ")
+                                + t.texte(u"progression") + QStringLiteral(" %"),
+                            c));
+    if (d.bloquee)
+        corps_->addWidget(texte(QStringLiteral("Bloquée par une dépendance non terminée."), c));
+    auto* actions = new QWidget(c);
+    auto* h = new QHBoxLayout(actions);
+    bouton(actions, h, QStringLiteral("Modifier"), gerer,
+           [this] { ouvrirFormulaireTache(this, base_, detail_->tache, [this](qint64) { recharger(); }); });
+    bouton(actions, h, QStringLiteral("Statut"), gerer, [this] {
+        executerAsync(
+            this, [this] { return service_.listerStatuts(); },
+            [this](const QList<ChoixProjet>& s) {
+                const auto v = ouvrirFormulaire(this, QStringLiteral("Changer le statut"),
+                                                {{"s", "Statut", detail_->tache.valeur(u"statut_id"), options(s), 1, true}});
+                if (v && choix(*v, "s"))
+                    executerEtRecharger([this, st = choix(*v, "s")] { return service_.changerStatut(id_, st); });
+            },
+            [](std::exception_ptr) {});
+    });
+    bouton(actions, h, QStringLiteral("Progression"), gerer, [this] {
+        const auto v = ouvrirFormulaire(this, QStringLiteral("Progression (0 à 100)"),
+                                        {{"p", "Progression", detail_->tache.valeur(u"progression").value_or(QStringLiteral("0"))}});
+        if (!v)
+            return;
+        bool ok = false;
+        const int p = valeur(*v, "p").trimmed().toInt(&ok);
+        executerEtRecharger([this, p = ok ? p : -1] { return service_.changerProgression(id_, p); });
+    });
+    bouton(actions, h, QStringLiteral("Temps"), gerer, [this] {
+        const auto v = ouvrirFormulaire(this, QStringLiteral("Ajouter du temps"), {{"h", "Heures"}});
+        if (v)
+            executerEtRecharger([this, hh = lireDecimalSaisi(valeur(*v, "h"))] { return service_.ajouterTemps(id_, hh); });
+    });
+    bouton(actions, h, QStringLiteral("Dépendance"), gerer, [this] {
+        executerAsync(
+            this, [this] { return service_.listerTachesCandidates(id_); },
+            [this](const QList<ChoixProjet>& l) {
+                const auto v = ouvrirFormulaire(this, QStringLiteral("Ajouter une dépendance"), {{"d", "Dépend de la tâche", {}, options(l), 1, true}});
+                if (v && choix(*v, "d"))
+                    executerEtRecharger([this, dd = choix(*v, "d")] { return service_.ajouterDependance(id_, dd); });
+            },
+            [](std::exception_ptr) {});
+    });
+    bouton(actions, h, QStringLiteral("Commenter"), gerer, [this] {
+        const auto v = ouvrirFormulaire(this, QStringLiteral("Ajouter un commentaire"), {{"c", "Commentaire", {}, {}, 3, true}});
+        if (v)
+            executerEtRecharger([this, cc = valeur(*v, "c")] { return service_.ajouterCommentaire(id_, cc); });
+    });
+    bouton(actions, h, QStringLiteral("Supprimer"), droit(QStringLiteral("taches.manage|taches.supprimer")), [this] {
+        if (QMessageBox::question(this, QStringLiteral("Supprimer la tâche ?"), QStringLiteral("Supprimer la tâche ?")) != QMessageBox::Yes)
+            return;
+        executerAction(this, [this] { return service_.supprimer(id_); }, [this](bool ok) {
+            if (ok)
+                reject();
+        });
+    });
+    h->addStretch();
+    corps_->addWidget(actions);
+    corps_->addWidget(separateur(c));
+    corps_->addWidget(texte(QStringLiteral("Prérequis"), c, true));
+    for (const Ligne& p : d.prerequis) {
+        auto* w = new QWidget(c);
+        auto* l = new QHBoxLayout(w);
+        l->addWidget(texte(p.texte(u"titre") + QStringLiteral(" • ") + ouTiret(p.valeur(u"slib")), w), 1);
+        bouton(w, l, QStringLiteral("Retirer"), gerer,
+               [this, dep = lireEntier(p.valeur(u"dep_id"))] { executerEtRecharger([this, dep] { return service_.supprimerDependance(dep); }); });
+        corps_->addWidget(w);
+    }
+    corps_->addWidget(texte(QStringLiteral("Participants"), c, true));
+    for (const Ligne& p : d.participants)
+        corps_->addWidget(texte(p.texte(u"nom"), c));
+    corps_->addWidget(texte(QStringLiteral("Commentaires"), c, true));
+    for (const Ligne& m : d.commentaires)
+        corps_->addWidget(texte(m.texte(u"unom") + QStringLiteral(" : ") + m.texte(u"commentaire"), c));
+}
+
+// --- reference lists
+
+EcranReferentielsProjet::EcranReferentielsProjet(QWidget* parent, BaseDonnees& base) : QWidget(parent), service_(base)
+{
+    auto* mise = new QVBoxLayout(this);
+    auto* haut = new QHBoxLayout;
+    table_ = new QComboBox(this);
+    for (const ReferentielProjet& r : referentielsProjet())
+        table_->addItem(r.libelle, r.cle);
+    haut->addWidget(table_, 1);
+    auto* ajouter = new QPushButton(iconeKit(IconeKit::Ajouter), QStringLiteral("Ajouter"), this);
+    ajouter->setEnabled(droit(QStringLiteral("taches.parametrage")));
+    connect(ajouter, &QPushButton::clicked, this, [this] { ouvrirFormulaireValeurReferentiel(std::nullopt); });
+    haut->addWidget(ajouter);
+    mise->addLayout(haut);
+    corps_ = colonneDefilante(this, mise);
+    connect(table_, &QComboBox::currentIndexChanged, this, [this] { chargerValeursReferentiel(); });
+    afficher();
+    chargerValeursReferentiel();
+}
+
+const ReferentielProjet& EcranReferentielsProjet::selection() const
+{
+    return trouverReferentielProjet(table_->currentData().toString());
+}
+
+void EcranReferentielsProjet::chargerValeursReferentiel()
+{
+    chargement_ = true;
+    const QString cle = table_->currentData().toString();
+    executerAsync(
+        this, [this, cle] { return service_.listerValeursReferentiel(cle); },
+        [this](const QList<ValeurReferentiel>& v) {
+            valeurs_ = v;
+            erreur_.reset();
+            chargement_ = false;
+            afficher();
+        },
+        [this](std::exception_ptr e) {
+            erreur_ = QStringLiteral("Lecture impossible : ") + texteBrutErreur(e);
+            chargement_ = false;
+            afficher();
+        });
+}
+
+void EcranReferentielsProjet::executerActionReferentiel(std::function<QString()> action)
+{
+    executerAction(this, std::move(action), [this](bool) { chargerValeursReferentiel(); });
+}
+
+void EcranReferentielsProjet::afficher()
+{
+    vider(corps_);
+    if (afficherEtat(corps_, chargement_, erreur_))
+        return;
+    QWidget* c = corps_->parentWidget();
+    const bool gerer = droit(QStringLiteral("taches.parametrage"));
+    const QString cle = table_->currentData().toString();
+    for (const ValeurReferentiel& v : valeurs_) {
+        auto* w = new QWidget(c);
+        auto* l = new QHBoxLayout(w);
+        QLabel* t = texte(v.libelle + QStringLiteral("  (") + v.code + u')', w, true);
+        if (!v.actif) {
+            QFont f = t->font();
+            f.setStrikeOut(true);
+            t->setFont(f);
+        }
+        l->addWidget(t, 1);
+        bouton(w, l, QStringLiteral("Modifier"), gerer, [this, v] { ouvrirFormulaireValeurReferentiel(v); });
+        bouton(w, l, v.actif ? QStringLiteral("Désactiver") : QStringLiteral("Activer"), gerer,
+               [this, cle, id = v.id] { executerActionReferentiel([this, cle, id] { return service_.basculerActifReferentiel(cle, id); }); });
+        bouton(w, l, QStringLiteral("Supprimer"), gerer,
+               [this, cle, id = v.id] { executerActionReferentiel([this, cle, id] { return service_.supprimerValeurReferentiel(cle, id); }); });
+        corps_->addWidget(w);
+    }
+}
+
+void EcranReferentielsProjet::ouvrirFormulaireValeurReferentiel(const std::optional<ValeurReferentiel>& valeur_)
+{
+    const ReferentielProjet& r = selection();
+    QList<ChampFormulaire> champs{{"code", "Code", valeur_ ? std::optional<QString>(valeur_->code) : std::nullopt, {}, 1, true},
+                                  {"libelle", "Libellé", valeur_ ? std::optional<QString>(valeur_->libelle) : std::nullopt, {}, 1, true},
+                                  {"couleur", "Couleur", valeur_ ? valeur_->couleur : std::nullopt},
+                                  {"ordre", "Ordre", valeur_ ? QString::number(valeur_->ordre) : QStringLiteral("0")}};
+    if (r.aColonne("niveau"))
+        champs.append({"niveau", "Niveau", valeur_ && valeur_->niveau ? std::optional<QString>(QString::number(*valeur_->niveau)) : std::nullopt});
+    if (r.aColonne("coefficient"))
+        champs.append({"coefficient", "Coefficient",
+                       valeur_ && valeur_->coefficient ? std::optional<QString>(QString::number(*valeur_->coefficient)) : std::nullopt});
+    if (r.aColonne("est_final"))
+        champs.append({"final", "Statut final", valeur_ ? QString::number(valeur_->estFinal ? 1 : 0) : QStringLiteral("0"),
+                       QList<OptionChoix>{{QString(), 0, QStringLiteral("Non")}, {QString(), 1, QStringLiteral("Oui")}}});
+    const auto v = ouvrirFormulaire(this, valeur_ ? QStringLiteral("Modifier la valeur") : QStringLiteral("Nouvelle valeur"), champs);
+    if (!v)
+        return;
+    // A whole number or a number that does not read becomes -1, refused as negative.
+    auto entier = [&](const char* cle) -> std::optional<int> {
+        const QString t = valeur(*v, cle).trimmed();
+        if (t.isEmpty())
+            return std::nullopt;
+        bool ok = false;
+        const int n = t.toInt(&ok);
+        return ok ? n : -1;
+    };
+    std::optional<double> coefficient;
+    if (!valeur(*v, "coefficient").trimmed().isEmpty())
+        coefficient = lireDecimalSaisi(valeur(*v, "coefficient"));
+    const QString cle = r.cle;
+    const std::optional<qint64> id = valeur_ ? std::optional<qint64>(valeur_->id) : std::nullopt;
+    executerActionReferentiel([this, cle, code = valeur(*v, "code"), coefficient, couleur = valeur(*v, "couleur"),
+                               final_ = choix(*v, "final") == 1, id, libelle = valeur(*v, "libelle"), niveau = entier("niveau"),
+                               ordre = entier("ordre")] {
+        return service_.enregistrerValeurReferentiel(cle, code, coefficient, couleur, final_, id, libelle, niveau, ordre);
+    });
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/base_donnees.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// One of the six fixed reference tables of projects and tasks.
+struct ReferentielProjet {
+    QString cle, libelle, table;
+    QStringList colonnesOptionnelles; // among "niveau", "coefficient", "est_final"
+    QString tableUsage, colonneUsage;
+    bool aColonne(const QString& c) const { return colonnesOptionnelles.contains(c); }
+};
+
+struct ValeurReferentiel {
+    qint64 id = 0;
+    QString code, libelle;
+    std::optional<QString> couleur;
+    int ordre = 0;
+    bool actif = false;
+    std::optional<int> niveau;
+    std::optional<double> coefficient;
+    bool estFinal = false;
+};
+
+// In the editor's drop-down order.
+const QList<ReferentielProjet>& referentielsProjet();
+// Refuses an unknown key with "Référentiel inconnu.".
+const ReferentielProjet& trouverReferentielProjet(const QString& cle);
+
+// The editor of the six lists; writes need "taches.parametrage".
+class ServiceReferentielProjet {
+public:
+    explicit ServiceReferentielProjet(BaseDonnees& base) : base_(base) {}
+
+    QList<ValeurReferentiel> listerValeursReferentiel(const QString& cle);
+    QString enregistrerValeurReferentiel(const QString& cle, const QString& code, std::optional<double> coefficient,
+                                         const QString& couleur, bool estFinal, std::optional<qint64> id, const QString& libelle,
+                                         std::optional<int> niveau, std::optional<int> ordre);
+    QString supprimerValeurReferentiel(const QString& cle, qint64 id);
+    QString basculerActifReferentiel(const QString& cle, qint64 id);
+
+    static void verifierValeurReferentiel(ConnexionTransaction& cx, const ReferentielProjet& r, const QString& code,
+                                          std::optional<double> coefficient, const QString& couleur, std::optional<qint64> id,
+                                          const QString& libelle, std::optional<int> niveau, std::optional<int> ordre);
+
+private:
+    BaseDonnees& base_;
+};

@@ -1,0 +1,204 @@
+#include "projects/ecrans_projets.h"
+
+#include "admin/outils_ecrans_test.h"
+#include "projects/outils_test_projets.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+QAbstractButton* bouton(QWidget* racine, const QString& texte)
+{
+    for (QAbstractButton* b : racine->findChildren<QAbstractButton*>())
+        if (b->text() == texte)
+            return b;
+    return nullptr;
+}
+
+// Fills the next form dialog titled `titre` (field key to text), then saves it.
+void repondre(const QString& titre, const QMap<QString, QString>& valeurs, bool* vu = nullptr)
+{
+    auto essai = std::make_shared<std::function<void()>>();
+    *essai = [=] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->windowTitle() == titre) {
+                for (auto i = valeurs.begin(); i != valeurs.end(); ++i) {
+                    if (auto* l = w->findChild<QLineEdit*>(i.key()))
+                        l->setText(i.value());
+                    else if (auto* t = w->findChild<QPlainTextEdit*>(i.key()))
+                        t->setPlainText(i.value());
+                }
+                if (vu)
+                    *vu = true;
+                w->findChild<QPushButton*>(QStringLiteral("enregistrer"))->click();
+                return;
+            }
+        QTimer::singleShot(20, *essai);
+    };
+    QTimer::singleShot(20, *essai);
+}
+
+template <class E> bool charge(const E& e) { return QTest::qWaitFor([&] { return !e.enChargement(); }, 15000); }
+
+class EcransProjetsTest : public BaseProjetsTest {
+protected:
+    void SetUp() override
+    {
+        BaseProjetsTest::SetUp();
+        for (const char* t : {"projet_phases", "projet_equipe", "projet_recettes", "projet_reunions", "projet_reunion_actions", "taches"})
+            base().executer(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
+        connecterUtilisateur(7, tous);
+        SaisieProjet s;
+        s.nom = QStringLiteral("Forage Bouaké");
+        s.statutId = lireEntier(texte(QStringLiteral("SELECT id FROM projet_statuts WHERE code = 'planifie'")));
+        s.dateDebut = QStringLiteral("2025-01-05");
+        s.responsableId = employeUtilisateur(7);
+        s.budgetPrevu = 1000;
+        projet = ServiceAnalyseProjet(base()).creer(s);
+    }
+    const QStringList tous{"projets.view", "projets.manage", "projets.supprimer", "projets.submit", "projets.phases.manage",
+                           "projets.finances.manage", "projets.reunions.manage", "taches.view", "taches.manage", "taches.parametrage"};
+    qint64 projet = 0;
+};
+
+TEST_F(EcransProjetsTest, PagesAvecEtSansDroits)
+{
+    {
+        EcranListeProjets e(nullptr, base());
+        e.resize(1000, 600);
+        ASSERT_TRUE(charge(e));
+        ASSERT_EQ(e.lignes().size(), 1);
+        EXPECT_TRUE(bouton(&e, "Nouveau projet")->isEnabled());
+        e.grab().save(QStringLiteral("/tmp/h28_liste_projets.png"));
+    }
+    {
+        EcranDetailProjet d(projet, nullptr, base());
+        d.resize(900, 700);
+        ASSERT_TRUE(charge(d));
+        ASSERT_TRUE(d.detail());
+        EXPECT_NE(bouton(&d, "Soumettre le lancement"), nullptr);
+        EXPECT_TRUE(bouton(&d, "Coûts restants")->isEnabled());
+        d.grab().save(QStringLiteral("/tmp/h28_detail_projet.png"));
+    }
+    connecterUtilisateur(7, {"projets.view", "taches.view"});
+    {
+        EcranListeProjets e(nullptr, base());
+        ASSERT_TRUE(charge(e));
+        EXPECT_FALSE(bouton(&e, "Nouveau projet")->isEnabled());
+        EcranDetailProjet d(projet, nullptr, base());
+        ASSERT_TRUE(charge(d));
+        // Launch buttons hidden, the others disabled.
+        EXPECT_EQ(bouton(&d, "Soumettre le lancement"), nullptr);
+        EXPECT_FALSE(bouton(&d, "Coûts restants")->isEnabled());
+        EXPECT_FALSE(bouton(&d, "Modifier")->isEnabled());
+        EXPECT_FALSE(bouton(&d, "Planifier")->isEnabled());
+        EcranListeTaches t(nullptr, base());
+        ASSERT_TRUE(charge(t));
+        EXPECT_FALSE(bouton(&t, "Nouvelle tâche")->isEnabled());
+        EXPECT_TRUE(ecrans_test::textesVisibles(&t).contains("Aucune tâche."));
+        EcranReferentielsProjet r(nullptr, base());
+        ASSERT_TRUE(charge(r));
+        EXPECT_EQ(r.valeurs().size(), 3);
+        EXPECT_FALSE(bouton(&r, "Ajouter")->isEnabled());
+        EcranLancementsAValider a(nullptr, base());
+        ASSERT_TRUE(charge(a));
+        EXPECT_TRUE(ecrans_test::textesVisibles(&a).contains("Aucun lancement de projet en attente de votre validation."));
+    }
+}
+
+TEST_F(EcransProjetsTest, DuLancementALaTacheTerminee)
+{
+    const qint64 chef = lireEntier(texte(QStringLiteral("SELECT responsable_id FROM projets WHERE id = :i"), {{"i", projet}}));
+    const qint64 dep = departement(QStringLiteral("Travaux"), chef);
+    base().executer(QStringLiteral("UPDATE projets SET departement_id = :d WHERE id = :i"), {{"d", dep}, {"i", projet}});
+    {
+        EcranDetailProjet d(projet, nullptr, base());
+        ASSERT_TRUE(charge(d));
+        bouton(&d, "Soumettre le lancement")->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.detail() && d.detail()->projet.texte(u"statut_approbation") == "soumis"; }, 15000));
+    }
+    EcranLancementsAValider a(nullptr, base());
+    ASSERT_TRUE(charge(a));
+    ASSERT_EQ(a.etapes().size(), 1);
+    a.grab().save(QStringLiteral("/tmp/h28_a_valider.png"));
+    ServiceAnalyseProjet s(base());
+    s.deciderEtape(a.etapes().first().id, true, {});
+    const qint64 g = inserer(QStringLiteral("INSERT INTO guichets (nom, solde_actuel, statut) VALUES ('G1', 100, 'ouvert')"));
+    SaisieDepenseProjet dp;
+    dp.projetId = projet;
+    dp.montant = 30;
+    dp.date = aujourdhui();
+    dp.statutId = lireEntier(texte(QStringLiteral("SELECT id FROM projet_depense_statuts WHERE code = 'realisee'")));
+    dp.modePaiement = QStringLiteral("especes");
+    dp.guichetId = g;
+    s.ajouterDepense(dp);
+    s.planifierReunion(projet, QStringLiteral("2025-02-01 10:00"), {}, {}, {}, QStringLiteral("Démarrage"));
+    s.ajouterActionReunion(lireEntier(texte(QStringLiteral("SELECT id FROM projet_reunions"))), QStringLiteral("Commander le ciment"), {});
+    ServiceTaches taches(base());
+    SaisieTache pre;
+    pre.titre = QStringLiteral("Étude de sol");
+    pre.prioriteId = lireEntier(texte(QStringLiteral("SELECT id FROM tache_priorites WHERE code = 'moyenne'")));
+    pre.statutId = lireEntier(texte(QStringLiteral("SELECT id FROM tache_statuts WHERE code = 'a_faire'")));
+    const qint64 etude = taches.creer(pre);
+    {
+        EcranDetailProjet d(projet, nullptr, base());
+        d.resize(900, 800);
+        ASSERT_TRUE(charge(d));
+        EXPECT_EQ(d.detail()->projet.texte(u"statut_approbation"), "valide");
+        bouton(&d, "Convertir en tâche")->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.detail() && d.detail()->taches.size() == 1; }, 15000));
+        d.grab().save(QStringLiteral("/tmp/h28_detail_cycle.png"));
+    }
+    const qint64 t = lireEntier(texte(QStringLiteral("SELECT id FROM taches WHERE titre = 'Commander le ciment'")));
+    taches.ajouterDependance(t, etude);
+    const qint64 terminee = lireEntier(texte(QStringLiteral("SELECT id FROM tache_statuts WHERE code = 'terminee'")));
+    EXPECT_FALSE(refus([&] { taches.changerStatut(t, terminee); }).isEmpty());
+    taches.changerStatut(etude, terminee);
+    EcranDetailTache dt(t, nullptr, base());
+    dt.resize(800, 600);
+    ASSERT_TRUE(charge(dt));
+    EXPECT_FALSE(dt.detail()->bloquee);
+    taches.changerStatut(t, terminee);
+    dt.recharger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dt.detail()->tache.texte(u"progression") == "100"; }, 15000));
+    dt.grab().save(QStringLiteral("/tmp/h28_detail_tache.png"));
+}
+
+TEST_F(EcransProjetsTest, SaisiesRefuseesDansLesDialogues)
+{
+    EcranDetailProjet d(projet, nullptr, base());
+    ASSERT_TRUE(charge(d));
+    struct Cas {
+        QString titre;
+        QMap<QString, QString> valeurs;
+        QString message;
+        std::function<void()> ouvrir;
+    };
+    const QList<Cas> cas{
+        {"Nouvelle phase", {{"n", ""}}, "Le nom de la phase est requis.", [&] { d.ajouterPhase(); }},
+        {"Nouvelle phase", {{"n", QString(2001, u'n')}}, "Le nom de la phase est trop long (255 caractères maximum).", [&] { d.ajouterPhase(); }},
+        {"Nouvelle phase", {{"n", "Étude"}, {"deb", "2024-02-30"}}, "Date invalide (AAAA-MM-JJ).", [&] { d.ajouterPhase(); }},
+        {"Nouvelle phase", {{"n", "Étude"}, {"b", "abc"}}, "Le budget de la phase ne peut pas être négatif.", [&] { d.ajouterPhase(); }},
+        {"Nouvelle recette", {{"m", ""}}, "Le montant doit être supérieur ou égal à 0,01.", [&] { d.ajouterRecette(); }},
+        {"Nouvelle recette", {{"m", "5"}, {"ref", QString(2001, u'r')}}, "Un des champs saisis est trop long.", [&] { d.ajouterRecette(); }},
+        {"Planifier une réunion", {{"t", "l'a \\ :x 🧾"}, {"dh", "abc"}}, "La date de la réunion est invalide (AAAA-MM-JJ HH:MM).",
+         [&] { d.planifierReunion(); }},
+        {"Coûts restants estimés", {{"m", "abc"}}, "Les coûts restants estimés ne peuvent pas être négatifs.", [&] { d.saisirCoutsRestants(); }},
+    };
+    for (const Cas& c : cas) {
+        bool vu = false;
+        repondre(c.titre, c.valeurs, &vu);
+        c.ouvrir();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return vu; }, 15000)) << c.titre.toStdString();
+        EXPECT_TRUE(ecrans_test::attendreToast(c.message).has_value()) << c.message.toStdString();
+    }
+    for (const char* t : {"projet_phases", "projet_recettes", "projet_reunions"})
+        EXPECT_EQ(texte(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))), "0");
+    EXPECT_EQ(texte(QStringLiteral("SELECT COUNT(*) FROM projets WHERE couts_restants_estimes IS NOT NULL")), "0");
+}
+
+} // namespace
