@@ -2805,6 +2805,21 @@ constexpr PaireTraduction paires[] = {
     {u"Total / solde de clôture", u"Total / closing balance"},
     {u"Équilibrée", u"Balanced"},
     {u"Équilibré", u"Balanced"},
+    // Treasury screens
+    {u"Supprimer la sélection (", u"Delete selection ("},
+    {u" dépense(s)  •  page ", u" expense(s)  •  page "},
+    {u"(sans catégorie)", u"(no category)"},
+    {u"Supprimer cette dépense ?", u"Delete this expense?"},
+    {u"Écriture comptable contre-passée et caisse recréditée.", u"Accounting entry reversed and cash credited back."},
+    {u"Supprimer ", u"Delete "},
+    {u" dépense(s) ?", u" expense(s)?"},
+    {u"Les écritures comptables seront contre-passées et les caisses recréditées.", u"The accounting entries will be reversed and the cash credited back."},
+    {u"Montant (FCFA) *", u"Amount (FCFA) *"},
+    {u"Payée depuis *", u"Paid from *"},
+    {u"Catégories proposées à la saisie d'une dépense. Une catégorie déjà utilisée ne peut pas être supprimée.", u"Categories offered when recording an expense. A category already in use cannot be deleted."},
+    {u" dépense(s)", u" expense(s)"},
+    {u"Nouveau type de dépense", u"New expense type"},
+    {u"Modifier le type", u"Edit type"},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.

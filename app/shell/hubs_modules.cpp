@@ -62,6 +62,8 @@
 #include "till/ecran_journal_operations.h"
 #include "till/ecran_resume_journee.h"
 #include "till/ecran_sessions_caisse.h"
+#include "treasury/ecrans/ecran_depenses.h"
+#include "treasury/ecrans/ecran_types_depense.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -340,9 +342,9 @@ HubDepenses::HubDepenses(QWidget* parent) : PageOnglets(parent)
     const Droits d{utilisateur()};
     construire(retenir({
                    {QStringLiteral("Dépenses"), d(QStringLiteral("depenses.view")),
-                    aVenir("depenses", QStringLiteral("Dépenses"))}, // EcranDepenses
+                    ecranSans<EcranDepenses>()},
                    {QStringLiteral("Types de dépense"), d(QStringLiteral("depenses.categories")),
-                    aVenir("depenses", QStringLiteral("Types de dépense"))}, // EcranTypesDepense
+                    ecranSans<EcranTypesDepense>()},
                }),
                {false, false, refusAcces});
 }
