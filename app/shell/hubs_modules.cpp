@@ -62,7 +62,9 @@
 #include "till/ecran_journal_operations.h"
 #include "till/ecran_resume_journee.h"
 #include "till/ecran_sessions_caisse.h"
+#include "treasury/ecrans/ecran_creances_dettes.h"
 #include "treasury/ecrans/ecran_depenses.h"
+#include "treasury/ecrans/ecran_reglements.h"
 #include "treasury/ecrans/ecran_types_depense.h"
 
 #include <QLabel>
@@ -445,12 +447,20 @@ HubTresorerie::HubTresorerie(QWidget* parent) : PageOnglets(parent)
         refuser(refusAcces);
         return;
     }
-    // EcranTableauBordTresorerie; EcranEncoursTiers(coteClients true, peutRegler =
-    // ventes.encaisser_credit); EcranEncoursTiers(false, tresorerie.payer_dettes);
-    // EcranReglementsTiers(true, ventes.encaisser_credit); EcranReglementsTiers(false, tresorerie.payer_dettes).
-    construire(fixes("tresorerie", {QStringLiteral("Tableau de bord"), QStringLiteral("Créances clients"),
-                                    QStringLiteral("Dettes fournisseurs"), QStringLiteral("Règlements clients"),
-                                    QStringLiteral("Règlements fournisseurs")}),
+    const bool encaisser = d(QStringLiteral("ventes.encaisser_credit"));
+    const bool payer = d(QStringLiteral("tresorerie.payer_dettes"));
+    auto encours = [](bool client, bool regler) -> Fabrique {
+        return [client, regler](QWidget* p) -> QWidget* { return new EcranCreancesDettes(client, regler, p); };
+    };
+    auto reglements = [](bool client, bool regler) -> Fabrique {
+        return [client, regler](QWidget* p) -> QWidget* { return new EcranReglements(client, regler, p); };
+    };
+    // EcranTableauBordTresorerie.
+    construire({{QStringLiteral("Tableau de bord"), aVenir("tresorerie", QStringLiteral("Tableau de bord"))},
+                {QStringLiteral("Créances clients"), encours(true, encaisser)},
+                {QStringLiteral("Dettes fournisseurs"), encours(false, payer)},
+                {QStringLiteral("Règlements clients"), reglements(true, encaisser)},
+                {QStringLiteral("Règlements fournisseurs"), reglements(false, payer)}},
                {true, false, refusAcces});
 }
 
