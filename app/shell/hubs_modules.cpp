@@ -64,6 +64,7 @@
 #include "till/ecran_sessions_caisse.h"
 #include "treasury/ecrans/ecran_creances_dettes.h"
 #include "treasury/ecrans/ecran_depenses.h"
+#include "treasury/ecrans/ecran_mon_guichet.h"
 #include "treasury/ecrans/ecran_reglements.h"
 #include "treasury/ecrans/ecran_types_depense.h"
 
@@ -476,7 +477,7 @@ HubTresorerieGenerale::HubTresorerieGenerale(QWidget* parent) : PageOnglets(pare
     construire(retenir({
                    {QStringLiteral("Mon guichet"),
                     d(QStringLiteral("tresorerie_generale.operer|tresorerie_generale.view|tresorerie_generale.gerer")),
-                    tab(QStringLiteral("Mon guichet"))},                                          // EcranMonGuichet
+                    ecranSans<EcranMonGuichet>()},
                    {QStringLiteral("Coffres"), voir, tab(QStringLiteral("Coffres"))},                 // EcranCoffres
                    {QStringLiteral("Caisse centrale"), voir, tab(QStringLiteral("Caisse centrale"))}, // EcranCaisseCentrale
                    {QStringLiteral("Banques"), voir, tab(QStringLiteral("Banques"))},                 // EcranBanques
