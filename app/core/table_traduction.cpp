@@ -2878,6 +2878,11 @@ constexpr PaireTraduction paires[] = {
     {u"Vous n'êtes responsable d'aucun guichet.", u"You are not responsible for any counter."},
     {u"  •  point en attente de validation", u"  •  count awaiting approval"},
     {u"Soumettre pour validation", u"Submit for approval"},
+    {u"Motifs proposés lors des entrées et sorties d'espèces d'un guichet.", u"Reasons offered for cash entries and exits of a counter."},
+    {u" mouvement(s)", u" movement(s)"},
+    {u"Les deux", u"Both"},
+    {u"Active", u"Active"},
+    {u"Sens", u"Direction"},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.

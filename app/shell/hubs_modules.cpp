@@ -62,6 +62,7 @@
 #include "till/ecran_journal_operations.h"
 #include "till/ecran_resume_journee.h"
 #include "till/ecran_sessions_caisse.h"
+#include "treasury/ecrans/ecran_categories_mouvement.h"
 #include "treasury/ecrans/ecran_creances_dettes.h"
 #include "treasury/ecrans/ecran_depenses.h"
 #include "treasury/ecrans/ecran_mon_guichet.h"
@@ -483,7 +484,7 @@ HubTresorerieGenerale::HubTresorerieGenerale(QWidget* parent) : PageOnglets(pare
                    {QStringLiteral("Banques"), voir, tab(QStringLiteral("Banques"))},                 // EcranBanques
                    {QStringLiteral("Transferts"), voir, tab(QStringLiteral("Transferts"))}, // EcranTransfertsTresorerie
                    {QStringLiteral("Catégories"), d(QStringLiteral("tresorerie_generale.gerer")),
-                    tab(QStringLiteral("Catégories"))}, // EcranCategoriesMouvements
+                    ecranSans<EcranCategoriesMouvement>()},
                }),
                {true, false, refusAcces});
 }

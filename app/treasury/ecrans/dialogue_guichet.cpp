@@ -200,7 +200,7 @@ void DialogueGuichet::afficher()
             valider->setEnabled(!occupe_);
             auto* rejeter = bouton(traduire(QStringLiteral("Rejeter")), RoleBouton::Contour, [this, session] {
                 formulaire(traduire(QStringLiteral("Rejeter le point")), {{QStringLiteral("motif"), QStringLiteral("Motif *"), ChampTresorerie::Genre::Zone}},
-                           [session](ServiceTresorerie& s, const ValeursFormulaire& v) { return s.rejeterPointGuichet(session, v.value("motif")); });
+                           [session](ServiceTresorerie& s, const ValeursTresorerie& v) { return s.rejeterPointGuichet(session, v.value("motif")); });
             });
             rejeter->setObjectName(QStringLiteral("rejeterPoint"));
             rejeter->setEnabled(!occupe_);
@@ -253,7 +253,7 @@ void DialogueGuichet::afficher()
         if (gestion && m.statut == QStringLiteral("valide") && m.type != QStringLiteral("espece_annulee")) {
             auto* annuler = boutonIcone(iconeKit(IconeKit::Actualiser, couleurErreur()), traduire(QStringLiteral("Annuler ce mouvement")), [this, id = m.id] {
                 formulaire(traduire(QStringLiteral("Annuler le mouvement")), {{QStringLiteral("motif"), QStringLiteral("Motif *"), ChampTresorerie::Genre::Zone}},
-                           [id](ServiceTresorerie& s, const ValeursFormulaire& v) { return s.annulerMouvement(id, v.value("motif")); });
+                           [id](ServiceTresorerie& s, const ValeursTresorerie& v) { return s.annulerMouvement(id, v.value("motif")); });
             });
             annuler->setObjectName(QStringLiteral("annulerMouvement"));
             h->addWidget(annuler);
@@ -290,7 +290,7 @@ void DialogueGuichet::formulaire(const QString& titre, QList<ChampTresorerie> ch
                                  const QString& aide)
 {
     ouvrirFormulaireTresorerie(this, titre, champs,
-                               [this, titre, champs, action, confirmer, aide](const ValeursFormulaire& v) {
+                               [this, titre, champs, action, confirmer, aide](const ValeursTresorerie& v) {
                                    QList<ChampTresorerie> repris = champs;
                                    for (ChampTresorerie& c : repris)
                                        c.valeur = v.value(c.cle);
@@ -317,7 +317,7 @@ void DialogueGuichet::entreeOuSortie(const QString& sens)
                         cat,
                         {QStringLiteral("motif"), QStringLiteral("Motif * (5 caractères minimum)"), ChampTresorerie::Genre::Zone},
                         {QStringLiteral("piece"), QStringLiteral("Pièce justificative")}},
-                       [id = guichetId_, sens](ServiceTresorerie& s, const ValeursFormulaire& v) {
+                       [id = guichetId_, sens](ServiceTresorerie& s, const ValeursTresorerie& v) {
                            const QString c = v.value("cat");
                            return s.enregistrerOperationGuichet(id, c.isEmpty() ? std::nullopt : std::optional<qint64>(c.toLongLong()),
                                                                 v.value("montant"), v.value("motif"), v.value("piece"), sens);
@@ -331,7 +331,7 @@ void DialogueGuichet::retourAuCoffre()
     formulaire(traduire(QStringLiteral("Retour de fonds au coffre")),
                {{QStringLiteral("montant"), QStringLiteral("Montant *"), ChampTresorerie::Genre::Montant},
                 {QStringLiteral("motif"), QStringLiteral("Motif *"), ChampTresorerie::Genre::Zone}},
-               [id = guichetId_](ServiceTresorerie& s, const ValeursFormulaire& v) {
+               [id = guichetId_](ServiceTresorerie& s, const ValeursTresorerie& v) {
                    return s.retournerFondsAuCoffre(id, v.value("montant"), v.value("motif"));
                });
 }
@@ -341,7 +341,7 @@ void DialogueGuichet::ouvrirSession()
     formulaire(traduire(QStringLiteral("Ouvrir une session")),
                {{QStringLiteral("compte"), QStringLiteral("Montant physiquement compté *"), ChampTresorerie::Genre::Montant},
                 {QStringLiteral("motif"), QStringLiteral("Motif de l'écart éventuel"), ChampTresorerie::Genre::Zone}},
-               [id = guichetId_](ServiceTresorerie& s, const ValeursFormulaire& v) {
+               [id = guichetId_](ServiceTresorerie& s, const ValeursTresorerie& v) {
                    return s.ouvrirSessionGuichet(id, v.value("motif"), v.value("compte"));
                },
                QStringLiteral("Valider"), traduire(QStringLiteral("Solde théorique : ")) + montant(guichet_ ? guichet_->solde : 0));
@@ -352,7 +352,7 @@ void DialogueGuichet::fermerSession()
     ouvrirFormulaireTresorerie(
         this, traduire(QStringLiteral("Fermer la session (comptage)")),
         {{QStringLiteral("compte"), QStringLiteral("Montant physiquement compté *"), ChampTresorerie::Genre::Montant}},
-        [this](const ValeursFormulaire& v) {
+        [this](const ValeursTresorerie& v) {
             const QString compte = v.value("compte");
             executerAsync(
                 this, [s = service_, id = guichetId_, compte]() mutable { return s.calculerPointGuichet(id, compte); },
@@ -365,7 +365,7 @@ void DialogueGuichet::fermerSession()
                                {{QStringLiteral("retour"), QStringLiteral("Montant à retourner au coffre"), ChampTresorerie::Genre::Montant, {},
                                  QString::number(qint64(std::llround(p.montantRetour)))},
                                 {QStringLiteral("motif"), QStringLiteral("Motif de l'écart"), ChampTresorerie::Genre::Zone}},
-                               [id = guichetId_, compte](ServiceTresorerie& s, const ValeursFormulaire& v) {
+                               [id = guichetId_, compte](ServiceTresorerie& s, const ValeursTresorerie& v) {
                                    return s.soumettrePointGuichet(id, v.value("motif"), v.value("retour"), compte);
                                },
                                QStringLiteral("Soumettre pour validation"), aide);

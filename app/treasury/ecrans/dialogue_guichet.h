@@ -35,7 +35,7 @@ Q_SIGNALS:
     void formulaireAffiche();
 
 private:
-    using Action = std::function<QString(ServiceTresorerie&, const ValeursFormulaire&)>;
+    using Action = std::function<QString(ServiceTresorerie&, const ValeursTresorerie&)>;
     void afficher();
     void executer(std::function<QString(ServiceTresorerie&)> action, std::function<void()> siRefus = {});
     // A form whose refusal brings it back with what was typed.

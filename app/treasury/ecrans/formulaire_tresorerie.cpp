@@ -5,11 +5,12 @@
 #include "settings/dialogue_saisie.h"
 #include "settings/onglet_parametres.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 
 DialogueSaisie* ouvrirFormulaireTresorerie(QWidget* parent, const QString& titre, QList<ChampTresorerie> champs,
-                                           std::function<void(const ValeursFormulaire&)> valide, const QString& confirmer,
+                                           std::function<void(const ValeursTresorerie&)> valide, const QString& confirmer,
                                            const QString& aide)
 {
     auto* d = new DialogueSaisie(titre, 420, parent, confirmer);
@@ -23,7 +24,12 @@ DialogueSaisie* ouvrirFormulaireTresorerie(QWidget* parent, const QString& titre
     QList<std::function<QString()>> lecteurs;
     bool premier = true;
     for (const ChampTresorerie& c : champs) {
-        if (c.genre == ChampTresorerie::Genre::Choix) {
+        if (c.genre == ChampTresorerie::Genre::Interrupteur) {
+            QCheckBox* caseACocher = interrupteur(traduire(c.libelle), c.valeur == QStringLiteral("1"));
+            caseACocher->setObjectName(c.cle);
+            d->ajouter(caseACocher);
+            lecteurs.append([caseACocher] { return caseACocher->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); });
+        } else if (c.genre == ChampTresorerie::Genre::Choix) {
             QList<CodeLibelle> elements;
             for (const auto& [valeur, libelle] : c.choix)
                 elements.append({valeur, libelle});
@@ -44,7 +50,7 @@ DialogueSaisie* ouvrirFormulaireTresorerie(QWidget* parent, const QString& titre
         premier = false;
     }
     d->ouvrir([champs, lecteurs, valide] {
-        ValeursFormulaire v;
+        ValeursTresorerie v;
         for (int i = 0; i < champs.size(); ++i)
             v.insert(champs[i].cle, lecteurs[i]());
         valide(v);
