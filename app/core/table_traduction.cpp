@@ -2883,6 +2883,13 @@ constexpr PaireTraduction paires[] = {
     {u"Les deux", u"Both"},
     {u"Active", u"Active"},
     {u"Sens", u"Direction"},
+    {u"Annuler le transfert", u"Cancel the transfer"},
+    {u"Transfert validé et exécuté avec succès.", u"Transfer approved and carried out."},
+    {u"Demande de transfert refusée.", u"Transfer request refused."},
+    {u"Réception confirmée avec succès.", u"Reception confirmed."},
+    {u"Transfert annulé avec succès.", u"Transfer cancelled."},
+    {u"Réceptionné", u"Received"},
+    {u"Annulé", u"Cancelled"},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.

@@ -67,6 +67,7 @@
 #include "treasury/ecrans/ecran_depenses.h"
 #include "treasury/ecrans/ecran_mon_guichet.h"
 #include "treasury/ecrans/ecran_reglements.h"
+#include "treasury/ecrans/ecran_transferts_tresorerie.h"
 #include "treasury/ecrans/ecran_types_depense.h"
 
 #include <QLabel>
@@ -482,7 +483,7 @@ HubTresorerieGenerale::HubTresorerieGenerale(QWidget* parent) : PageOnglets(pare
                    {QStringLiteral("Coffres"), voir, tab(QStringLiteral("Coffres"))},                 // EcranCoffres
                    {QStringLiteral("Caisse centrale"), voir, tab(QStringLiteral("Caisse centrale"))}, // EcranCaisseCentrale
                    {QStringLiteral("Banques"), voir, tab(QStringLiteral("Banques"))},                 // EcranBanques
-                   {QStringLiteral("Transferts"), voir, tab(QStringLiteral("Transferts"))}, // EcranTransfertsTresorerie
+                   {QStringLiteral("Transferts"), voir, ecranSans<EcranTransfertsTresorerie>()},
                    {QStringLiteral("Catégories"), d(QStringLiteral("tresorerie_generale.gerer")),
                     ecranSans<EcranCategoriesMouvement>()},
                }),
