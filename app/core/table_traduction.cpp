@@ -2890,6 +2890,12 @@ constexpr PaireTraduction paires[] = {
     {u"Transfert annulé avec succès.", u"Transfer cancelled."},
     {u"Réceptionné", u"Received"},
     {u"Annulé", u"Cancelled"},
+    {u"Créances clients (on me doit)", u"Customer receivables (owed to me)"},
+    {u"Dettes fournisseurs (je dois)", u"Supplier payables (I owe)"},
+    {u"Encaissements du mois", u"Receipts this month"},
+    {u"Décaissements du mois", u"Payments this month"},
+    {u"Derniers règlements clients", u"Latest customer settlements"},
+    {u"Derniers règlements fournisseurs", u"Latest supplier settlements"},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.

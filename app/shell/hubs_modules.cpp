@@ -68,6 +68,7 @@
 #include "treasury/ecrans/ecran_mon_guichet.h"
 #include "treasury/ecrans/ecran_reglements.h"
 #include "treasury/ecrans/ecran_transferts_tresorerie.h"
+#include "treasury/ecrans/tableau_bord_tresorerie.h"
 #include "treasury/ecrans/ecran_types_depense.h"
 
 #include <QLabel>
@@ -458,8 +459,20 @@ HubTresorerie::HubTresorerie(QWidget* parent) : PageOnglets(parent)
     auto reglements = [](bool client, bool regler) -> Fabrique {
         return [client, regler](QWidget* p) -> QWidget* { return new EcranReglements(client, regler, p); };
     };
-    // EcranTableauBordTresorerie.
-    construire({{QStringLiteral("Tableau de bord"), aVenir("tresorerie", QStringLiteral("Tableau de bord"))},
+    auto tableau = [](QWidget* p) -> QWidget* {
+        auto* e = new TableauBordTresorerie(p);
+        const QString t = QStringLiteral("tresorerie");
+        e->definirPied(new HubModule({{QStringLiteral("Créances clients"), QStringLiteral("account_balance_wallet"), t, QStringLiteral("Créances clients")},
+                                      {QStringLiteral("Dettes fournisseurs"), QStringLiteral("payments"), t, QStringLiteral("Dettes fournisseurs")},
+                                      {QStringLiteral("Règlements clients"), QStringLiteral("receipt_long"), t, QStringLiteral("Règlements clients")},
+                                      {QStringLiteral("Règlements fournisseurs"), QStringLiteral("receipt_long"), t,
+                                       QStringLiteral("Règlements fournisseurs")},
+                                      {QStringLiteral("Dépenses"), QStringLiteral("payments"), QStringLiteral("depenses")},
+                                      {QStringLiteral("Trésorerie générale"), QStringLiteral("account_balance"), QStringLiteral("tresorerie_generale")},
+                                      {QStringLiteral("Brouillard de caisse"), QStringLiteral("fact_check"), QStringLiteral("brouillard")}}));
+        return e;
+    };
+    construire({{QStringLiteral("Tableau de bord"), tableau},
                 {QStringLiteral("Créances clients"), encours(true, encaisser)},
                 {QStringLiteral("Dettes fournisseurs"), encours(false, payer)},
                 {QStringLiteral("Règlements clients"), reglements(true, encaisser)},

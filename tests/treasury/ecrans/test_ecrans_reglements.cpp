@@ -4,6 +4,7 @@
 #include "treasury/ecrans/apercu_recu_reglement.h"
 #include "treasury/ecrans/ecran_creances_dettes.h"
 #include "treasury/ecrans/ecran_reglements.h"
+#include "treasury/ecrans/tableau_bord_tresorerie.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -193,6 +194,32 @@ TEST_F(EcransReglementsTest, RegleRecuPuisAnnule)
     ASSERT_EQ(lecteur.lignes().size(), 1);
     EXPECT_FALSE(lecteur.findChild<QToolButton*>("annuler")->isEnabled());
     EXPECT_TRUE(lecteur.findChild<QToolButton*>("recu")->isEnabled());
+}
+
+TEST_F(EcransReglementsTest, TableauDeBord)
+{
+    const qint64 b = bon(fournisseur(QStringLiteral("Sodeci")), 1200);
+    bon(fournisseur(QStringLiteral("Cie")), 800);
+    ServicePaiements(base()).payerBonLivraison(b, {aujourdhui(), "espece", "1200", std::nullopt});
+    TableauBordTresorerie ecran(nullptr, base());
+    auto* pied = new QLabel(QStringLiteral("Tuiles"));
+    ecran.definirPied(pied);
+    ecran.resize(1200, 800);
+    ecran.show();
+    ASSERT_TRUE(attendre([&] { return !ecran.chargement(); }));
+    ASSERT_TRUE(ecran.synthese());
+    EXPECT_DOUBLE_EQ(ecran.synthese()->dettes, 800);
+    EXPECT_DOUBLE_EQ(ecran.synthese()->decaissementsMois, 1200);
+    const QStringList textes = textesVisibles(&ecran);
+    EXPECT_TRUE(textes.contains("Aucun règlement."));
+    EXPECT_EQ(ecran.findChildren<QFrame*>("carteChiffre").size(), 4);
+    EXPECT_TRUE(pied->isVisible());
+    capturer(&ecran, "tableau_bord_tresorerie");
+    // "Actualiser" reloads and keeps the tiles.
+    QSignalSpy charges(&ecran, &TableauBordTresorerie::charge);
+    cliquer(ecran.findChild<QToolButton*>("actualiser"));
+    ASSERT_TRUE(charges.wait(10000));
+    EXPECT_TRUE(pied->isVisible());
 }
 
 } // namespace
