@@ -69,6 +69,14 @@
 #include "till/ecran_journal_operations.h"
 #include "till/ecran_resume_journee.h"
 #include "till/ecran_sessions_caisse.h"
+#include "treasury/ecrans/ecran_categories_mouvement.h"
+#include "treasury/ecrans/ecran_creances_dettes.h"
+#include "treasury/ecrans/ecran_depenses.h"
+#include "treasury/ecrans/ecran_mon_guichet.h"
+#include "treasury/ecrans/ecran_reglements.h"
+#include "treasury/ecrans/ecran_transferts_tresorerie.h"
+#include "treasury/ecrans/tableau_bord_tresorerie.h"
+#include "treasury/ecrans/ecran_types_depense.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -392,9 +400,9 @@ HubDepenses::HubDepenses(QWidget* parent) : PageOnglets(parent)
     const Droits d{utilisateur()};
     construire(retenir({
                    {QStringLiteral("Dépenses"), d(QStringLiteral("depenses.view")),
-                    aVenir("depenses", QStringLiteral("Dépenses"))}, // EcranDepenses
+                    ecranSans<EcranDepenses>()},
                    {QStringLiteral("Types de dépense"), d(QStringLiteral("depenses.categories")),
-                    aVenir("depenses", QStringLiteral("Types de dépense"))}, // EcranTypesDepense
+                    ecranSans<EcranTypesDepense>()},
                }),
                {false, false, refusAcces});
 }
@@ -494,12 +502,32 @@ HubTresorerie::HubTresorerie(QWidget* parent) : PageOnglets(parent)
         refuser(refusAcces);
         return;
     }
-    // EcranTableauBordTresorerie; EcranEncoursTiers(coteClients true, peutRegler =
-    // ventes.encaisser_credit); EcranEncoursTiers(false, tresorerie.payer_dettes);
-    // EcranReglementsTiers(true, ventes.encaisser_credit); EcranReglementsTiers(false, tresorerie.payer_dettes).
-    construire(fixes("tresorerie", {QStringLiteral("Tableau de bord"), QStringLiteral("Créances clients"),
-                                    QStringLiteral("Dettes fournisseurs"), QStringLiteral("Règlements clients"),
-                                    QStringLiteral("Règlements fournisseurs")}),
+    const bool encaisser = d(QStringLiteral("ventes.encaisser_credit"));
+    const bool payer = d(QStringLiteral("tresorerie.payer_dettes"));
+    auto encours = [](bool client, bool regler) -> Fabrique {
+        return [client, regler](QWidget* p) -> QWidget* { return new EcranCreancesDettes(client, regler, p); };
+    };
+    auto reglements = [](bool client, bool regler) -> Fabrique {
+        return [client, regler](QWidget* p) -> QWidget* { return new EcranReglements(client, regler, p); };
+    };
+    auto tableau = [](QWidget* p) -> QWidget* {
+        auto* e = new TableauBordTresorerie(p);
+        const QString t = QStringLiteral("tresorerie");
+        e->definirPied(new HubModule({{QStringLiteral("Créances clients"), QStringLiteral("account_balance_wallet"), t, QStringLiteral("Créances clients")},
+                                      {QStringLiteral("Dettes fournisseurs"), QStringLiteral("payments"), t, QStringLiteral("Dettes fournisseurs")},
+                                      {QStringLiteral("Règlements clients"), QStringLiteral("receipt_long"), t, QStringLiteral("Règlements clients")},
+                                      {QStringLiteral("Règlements fournisseurs"), QStringLiteral("receipt_long"), t,
+                                       QStringLiteral("Règlements fournisseurs")},
+                                      {QStringLiteral("Dépenses"), QStringLiteral("payments"), QStringLiteral("depenses")},
+                                      {QStringLiteral("Trésorerie générale"), QStringLiteral("account_balance"), QStringLiteral("tresorerie_generale")},
+                                      {QStringLiteral("Brouillard de caisse"), QStringLiteral("fact_check"), QStringLiteral("brouillard")}}));
+        return e;
+    };
+    construire({{QStringLiteral("Tableau de bord"), tableau},
+                {QStringLiteral("Créances clients"), encours(true, encaisser)},
+                {QStringLiteral("Dettes fournisseurs"), encours(false, payer)},
+                {QStringLiteral("Règlements clients"), reglements(true, encaisser)},
+                {QStringLiteral("Règlements fournisseurs"), reglements(false, payer)}},
                {true, false, refusAcces});
 }
 
@@ -515,13 +543,13 @@ HubTresorerieGenerale::HubTresorerieGenerale(QWidget* parent) : PageOnglets(pare
     construire(retenir({
                    {QStringLiteral("Mon guichet"),
                     d(QStringLiteral("tresorerie_generale.operer|tresorerie_generale.view|tresorerie_generale.gerer")),
-                    tab(QStringLiteral("Mon guichet"))},                                          // EcranMonGuichet
+                    ecranSans<EcranMonGuichet>()},
                    {QStringLiteral("Coffres"), voir, tab(QStringLiteral("Coffres"))},                 // EcranCoffres
                    {QStringLiteral("Caisse centrale"), voir, tab(QStringLiteral("Caisse centrale"))}, // EcranCaisseCentrale
                    {QStringLiteral("Banques"), voir, tab(QStringLiteral("Banques"))},                 // EcranBanques
-                   {QStringLiteral("Transferts"), voir, tab(QStringLiteral("Transferts"))}, // EcranTransfertsTresorerie
+                   {QStringLiteral("Transferts"), voir, ecranSans<EcranTransfertsTresorerie>()},
                    {QStringLiteral("Catégories"), d(QStringLiteral("tresorerie_generale.gerer")),
-                    tab(QStringLiteral("Catégories"))}, // EcranCategoriesMouvements
+                    ecranSans<EcranCategoriesMouvement>()},
                }),
                {true, false, refusAcces});
 }

@@ -1,0 +1,382 @@
+#include "treasury/ecrans/dialogue_guichet.h"
+
+#include "core/async.h"
+#include "core/contexte_devises.h"
+#include "core/erreur_metier.h"
+#include "core/etat_session.h"
+#include "core/gestionnaire_toast.h"
+#include "core/traduction.h"
+#include "kit/icones_kit.h"
+#include "kit/pages_etat.h"
+#include "kit/style_application.h"
+#include "settings/onglet_parametres.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+struct EtatGuichet {
+    Guichet guichet;
+    QList<LigneMouvementTresorerie> mouvements;
+    QList<SessionGuichet> sessions;
+    QList<TresorerieTransfert> receptions;
+    bool peutValider = false;
+};
+
+QString montant(double v)
+{
+    return formaterMontantAvecCode(v);
+}
+
+QLabel* titreSection(const QString& texte)
+{
+    auto* l = new QLabel(traduire(texte));
+    definirRoleTexte(l, "titre");
+    return l;
+}
+
+QLabel* secondaire(const QString& texte)
+{
+    auto* l = new QLabel(texte);
+    definirRoleTexte(l, "secondaire");
+    return l;
+}
+
+QFrame* carteCouleur(const QColor& couleur, QWidget* contenu)
+{
+    auto* c = new QFrame();
+    c->setStyleSheet(QStringLiteral("QFrame#carteAlerte { background: %1; border-radius: 8px; }").arg(couleur.lighter(170).name()));
+    c->setObjectName(QStringLiteral("carteAlerte"));
+    auto* v = new QVBoxLayout(c);
+    v->addWidget(contenu);
+    return c;
+}
+
+} // namespace
+
+DialogueGuichet::DialogueGuichet(BaseDonnees& base, qint64 guichetId, QWidget* parent)
+    : DialogueAlerte(parent), base_(base), service_(base), guichetId_(guichetId)
+{
+    setObjectName(QStringLiteral("dialogueGuichet"));
+    definirTitre(traduire(QStringLiteral("Guichet")));
+    auto* zone = new QScrollArea();
+    zone->setWidgetResizable(true);
+    zone->setFrameShape(QFrame::NoFrame);
+    zone->setFixedSize(860, 520);
+    corps_ = new QWidget();
+    colonne_ = new QVBoxLayout(corps_);
+    zone->setWidget(corps_);
+    definirContenu(zone);
+    definirActions({bouton(traduire(QStringLiteral("Fermer")), RoleBouton::Plein, [this] { accept(); })});
+    afficher();
+    charger();
+}
+
+bool DialogueGuichet::peutOperer() const
+{
+    return guichet_ && (peutGererTresorerie() || !guichet_->reserveAuResponsable || guichet_->responsableId == idUtilisateurCourant());
+}
+
+void DialogueGuichet::charger()
+{
+    chargement_ = true;
+    const quint64 n = ++demande_;
+    executerAsync(
+        this,
+        [s = service_, id = guichetId_]() mutable {
+            EtatGuichet e;
+            e.guichet = s.chargerGuichet(id);
+            e.mouvements = s.listerMouvementsPorteur({QStringLiteral("guichet"), id}).first;
+            e.sessions = s.listerSessionsGuichet(id);
+            e.receptions = s.listerTransferts(QStringLiteral("en_transit"), std::nullopt, id);
+            e.receptions.removeIf([](const TresorerieTransfert& t) { return t.type != QStringLiteral("coffre_vers_guichet"); });
+            e.peutValider = s.peutDeciderPoint(id);
+            return e;
+        },
+        [this, n](EtatGuichet e) {
+            if (n != demande_)
+                return;
+            guichet_ = std::move(e.guichet);
+            mouvements_ = std::move(e.mouvements);
+            sessions_ = std::move(e.sessions);
+            receptions_ = std::move(e.receptions);
+            peutValider_ = e.peutValider || peutGererTresorerie();
+            chargement_ = false;
+            afficher();
+            Q_EMIT charge();
+        },
+        [this, n](std::exception_ptr e) {
+            if (n != demande_)
+                return;
+            erreur_ = traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e);
+            chargement_ = false;
+            afficher();
+            Q_EMIT charge();
+        });
+}
+
+void DialogueGuichet::afficher()
+{
+    while (QLayoutItem* e = colonne_->takeAt(0)) {
+        if (e->widget())
+            e->widget()->deleteLater();
+        delete e;
+    }
+    if (guichet_)
+        definirTitre(guichet_->nom + QStringLiteral(" — ") + montant(guichet_->solde) + QStringLiteral(" (")
+                     + traduire(guichet_->statut == QStringLiteral("ouvert") ? QStringLiteral("ouvert") : QStringLiteral("fermé")) + u')');
+    if (erreur_) {
+        colonne_->addWidget(creerTexteErreurCentre(corps_, QStringLiteral("erreur")));
+        static_cast<QLabel*>(colonne_->itemAt(0)->widget())->setText(*erreur_);
+        return;
+    }
+    if (!guichet_) {
+        colonne_->addWidget(creerPageAttente(corps_));
+        return;
+    }
+    const Guichet& g = *guichet_;
+    const bool point = bool(g.pointEnAttenteId);
+    if (peutOperer()) {
+        auto* rang = new QWidget();
+        rang->setObjectName(QStringLiteral("actions"));
+        auto* h = new QHBoxLayout(rang);
+        h->setContentsMargins(0, 0, 0, 0);
+        auto ajouter = [&](const QString& nom, const QString& texte, RoleBouton role, std::function<void()> action, bool actif = true) {
+            auto* b = bouton(traduire(texte), role, std::move(action));
+            b->setObjectName(nom);
+            b->setEnabled(actif && !occupe_);
+            h->addWidget(b);
+        };
+        ajouter(QStringLiteral("entree"), QStringLiteral("Entrée"), RoleBouton::Plein, [this] { entreeOuSortie(QStringLiteral("entree")); }, !point);
+        ajouter(QStringLiteral("sortie"), QStringLiteral("Sortie"), RoleBouton::Contour, [this] { entreeOuSortie(QStringLiteral("sortie")); }, !point);
+        ajouter(QStringLiteral("retour"), QStringLiteral("Retour au coffre"), RoleBouton::Contour, [this] { retourAuCoffre(); }, !point);
+        if (!g.sessionOuverteId && !point)
+            ajouter(QStringLiteral("ouvrirSession"), QStringLiteral("Ouvrir une session"), RoleBouton::Contour, [this] { ouvrirSession(); });
+        if (g.sessionOuverteId)
+            ajouter(QStringLiteral("fermerPoint"), QStringLiteral("Fermer (point)"), RoleBouton::Contour, [this] { fermerSession(); });
+        if (g.statut == QStringLiteral("ouvert") && !g.sessionOuverteId && !point)
+            ajouter(QStringLiteral("fermerSansSession"), QStringLiteral("Fermer sans session"), RoleBouton::Texte, [this] {
+                executer([id = guichetId_](ServiceTresorerie& s) { return s.fermerGuichetSansSession(id); });
+            });
+        h->addStretch(1);
+        colonne_->addWidget(rang);
+    }
+    if (!receptions_.isEmpty() && peutReceptionnerTransferts()) {
+        for (const TresorerieTransfert& t : receptions_) {
+            auto* ligne = new QWidget();
+            auto* h = new QHBoxLayout(ligne);
+            h->addWidget(new QLabel(traduire(QStringLiteral("Réception à confirmer : ")) + montant(t.montant)
+                                    + traduire(QStringLiteral(" depuis ")) + t.libelleSource), 1);
+            auto* b = bouton(traduire(QStringLiteral("Confirmer")), RoleBouton::Plein, [this, id = t.id] {
+                executer([id](ServiceTresorerie& s) {
+                    s.receptionnerTransfert(id);
+                    return QStringLiteral("Réception confirmée avec succès.");
+                });
+            });
+            b->setObjectName(QStringLiteral("confirmerReception"));
+            b->setEnabled(!occupe_);
+            h->addWidget(b);
+            colonne_->addWidget(carteCouleur(couleurAvertissement(), ligne));
+        }
+    }
+    if (point) {
+        auto* ligne = new QWidget();
+        ligne->setObjectName(QStringLiteral("cartepoint"));
+        auto* h = new QHBoxLayout(ligne);
+        h->addWidget(new QLabel(traduire(QStringLiteral("Point en attente de validation hiérarchique"))), 1);
+        if (peutValider_) {
+            const qint64 session = *g.pointEnAttenteId;
+            auto* valider = bouton(traduire(QStringLiteral("Valider")), RoleBouton::Plein, [this, session] {
+                executer([session](ServiceTresorerie& s) { return s.validerPointGuichet(session); });
+            });
+            valider->setObjectName(QStringLiteral("validerPoint"));
+            valider->setEnabled(!occupe_);
+            auto* rejeter = bouton(traduire(QStringLiteral("Rejeter")), RoleBouton::Contour, [this, session] {
+                formulaire(traduire(QStringLiteral("Rejeter le point")), {{QStringLiteral("motif"), QStringLiteral("Motif *"), ChampTresorerie::Genre::Zone}},
+                           [session](ServiceTresorerie& s, const ValeursTresorerie& v) { return s.rejeterPointGuichet(session, v.value("motif")); });
+            });
+            rejeter->setObjectName(QStringLiteral("rejeterPoint"));
+            rejeter->setEnabled(!occupe_);
+            h->addWidget(valider);
+            h->addWidget(rejeter);
+        }
+        colonne_->addWidget(carteCouleur(QColor(0xF5, 0x7C, 0x00), ligne));
+    }
+    colonne_->addSpacing(10);
+    colonne_->addWidget(titreSection(QStringLiteral("Sessions")));
+    for (const SessionGuichet& s : sessions_) {
+        auto* l = new QWidget();
+        l->setObjectName(QStringLiteral("session"));
+        auto* v = new QVBoxLayout(l);
+        v->setContentsMargins(0, 2, 0, 2);
+        v->addWidget(new QLabel(s.ouverteLe + QStringLiteral("  •  ") + s.statut + traduire(QStringLiteral("  •  ouverture "))
+                                + montant(s.soldeOuverture)));
+        QString second;
+        if (s.soldeCompte)
+            second += traduire(QStringLiteral("compté ")) + montant(*s.soldeCompte) + QStringLiteral("  •  ");
+        if (s.ecart)
+            second += traduire(QStringLiteral("écart ")) + montant(*s.ecart) + QStringLiteral("  •  ");
+        second += s.motifRejet.value_or(s.ecartMotif.value_or(QString()));
+        v->addWidget(secondaire(second));
+        colonne_->addWidget(l);
+    }
+    auto* trait = new QFrame();
+    trait->setFrameShape(QFrame::HLine);
+    colonne_->addWidget(trait);
+    colonne_->addWidget(titreSection(QStringLiteral("Mouvements")));
+    const bool gestion = peutGererTresorerie();
+    for (const LigneMouvementTresorerie& m : mouvements_) {
+        const bool entree = m.sens == QStringLiteral("entree");
+        const bool annule = m.statut == QStringLiteral("annule");
+        auto* l = new QWidget();
+        l->setObjectName(QStringLiteral("mouvement"));
+        auto* h = new QHBoxLayout(l);
+        h->setContentsMargins(0, 2, 0, 2);
+        auto* fleche = new QLabel(entree ? QStringLiteral("↙") : QStringLiteral("↗"));
+        fleche->setStyleSheet(QStringLiteral("color: %1; font-size: 18px;")
+                                  .arg((annule ? QColor(Qt::gray) : entree ? couleurSucces() : couleurErreur()).name()));
+        h->addWidget(fleche);
+        auto* v = new QVBoxLayout();
+        v->addWidget(new QLabel(m.type + (m.categorie ? QStringLiteral(" — ") + *m.categorie : QString()) + QStringLiteral("  ")
+                                + (entree ? u'+' : u'-') + montant(m.montant) + (annule ? traduire(QStringLiteral("  (annulé)")) : QString())));
+        v->addWidget(secondaire(m.creeLe.value_or(QString()) + QStringLiteral("  •  ") + m.motif.value_or(QString())
+                                + traduire(QStringLiteral("  •  solde ")) + montant(m.soldeApres) + QStringLiteral("  •  ")
+                                + m.utilisateur.value_or(QString())));
+        h->addLayout(v, 1);
+        if (gestion && m.statut == QStringLiteral("valide") && m.type != QStringLiteral("espece_annulee")) {
+            auto* annuler = boutonIcone(iconeKit(IconeKit::Actualiser, couleurErreur()), traduire(QStringLiteral("Annuler ce mouvement")), [this, id = m.id] {
+                formulaire(traduire(QStringLiteral("Annuler le mouvement")), {{QStringLiteral("motif"), QStringLiteral("Motif *"), ChampTresorerie::Genre::Zone}},
+                           [id](ServiceTresorerie& s, const ValeursTresorerie& v) { return s.annulerMouvement(id, v.value("motif")); });
+            });
+            annuler->setObjectName(QStringLiteral("annulerMouvement"));
+            h->addWidget(annuler);
+        }
+        colonne_->addWidget(l);
+    }
+    colonne_->addStretch(1);
+}
+
+// Action buttons stay disabled while an operation runs, so a double click never files twice.
+void DialogueGuichet::executer(std::function<QString(ServiceTresorerie&)> action, std::function<void()> siRefus)
+{
+    occupe_ = true;
+    afficher();
+    executerAsync(
+        this, [s = service_, action]() mutable { return action(s); },
+        [this](const QString& message) {
+            occupe_ = false;
+            afficherMessage(this, traduire(message));
+            charger();
+        },
+        [this, siRefus](std::exception_ptr e) {
+            occupe_ = false;
+            bool metier = false;
+            texteBrutErreur(e, &metier);
+            afficherMessage(this, texteErreur(e), true);
+            charger();
+            if (metier && siRefus)
+                siRefus();
+        });
+}
+
+void DialogueGuichet::formulaire(const QString& titre, QList<ChampTresorerie> champs, Action action, const QString& confirmer,
+                                 const QString& aide)
+{
+    ouvrirFormulaireTresorerie(this, titre, champs,
+                               [this, titre, champs, action, confirmer, aide](const ValeursTresorerie& v) {
+                                   QList<ChampTresorerie> repris = champs;
+                                   for (ChampTresorerie& c : repris)
+                                       c.valeur = v.value(c.cle);
+                                   executer([action, v](ServiceTresorerie& s) { return action(s, v); },
+                                            [this, titre, repris, action, confirmer, aide] { formulaire(titre, repris, action, confirmer, aide); });
+                               },
+                               traduire(confirmer), aide);
+    Q_EMIT formulaireAffiche();
+}
+
+void DialogueGuichet::entreeOuSortie(const QString& sens)
+{
+    executerAsync(
+        this, [s = service_, sens]() mutable { return s.listerCategoriesPourSens(sens); },
+        [this, sens](const QList<CategorieMouvementTresorerie>& categories) {
+            ChampTresorerie cat{QStringLiteral("cat"), QStringLiteral("Catégorie"), ChampTresorerie::Genre::Choix};
+            cat.choix.append({QString(), QStringLiteral("—")});
+            for (const CategorieMouvementTresorerie& c : categories)
+                cat.choix.append({QString::number(c.id), c.libelle});
+            const bool gestion = peutGererTresorerie();
+            Q_UNUSED(gestion);
+            formulaire(traduire(sens == QStringLiteral("entree") ? QStringLiteral("Entrée d'espèces") : QStringLiteral("Sortie d'espèces")),
+                       {{QStringLiteral("montant"), QStringLiteral("Montant *"), ChampTresorerie::Genre::Montant},
+                        cat,
+                        {QStringLiteral("motif"), QStringLiteral("Motif * (5 caractères minimum)"), ChampTresorerie::Genre::Zone},
+                        {QStringLiteral("piece"), QStringLiteral("Pièce justificative")}},
+                       [id = guichetId_, sens](ServiceTresorerie& s, const ValeursTresorerie& v) {
+                           const QString c = v.value("cat");
+                           return s.enregistrerOperationGuichet(id, c.isEmpty() ? std::nullopt : std::optional<qint64>(c.toLongLong()),
+                                                                v.value("montant"), v.value("motif"), v.value("piece"), sens);
+                       });
+        },
+        [this](std::exception_ptr e) { afficherMessage(this, texteErreur(e), true); });
+}
+
+void DialogueGuichet::retourAuCoffre()
+{
+    formulaire(traduire(QStringLiteral("Retour de fonds au coffre")),
+               {{QStringLiteral("montant"), QStringLiteral("Montant *"), ChampTresorerie::Genre::Montant},
+                {QStringLiteral("motif"), QStringLiteral("Motif *"), ChampTresorerie::Genre::Zone}},
+               [id = guichetId_](ServiceTresorerie& s, const ValeursTresorerie& v) {
+                   return s.retournerFondsAuCoffre(id, v.value("montant"), v.value("motif"));
+               });
+}
+
+void DialogueGuichet::ouvrirSession()
+{
+    formulaire(traduire(QStringLiteral("Ouvrir une session")),
+               {{QStringLiteral("compte"), QStringLiteral("Montant physiquement compté *"), ChampTresorerie::Genre::Montant},
+                {QStringLiteral("motif"), QStringLiteral("Motif de l'écart éventuel"), ChampTresorerie::Genre::Zone}},
+               [id = guichetId_](ServiceTresorerie& s, const ValeursTresorerie& v) {
+                   return s.ouvrirSessionGuichet(id, v.value("motif"), v.value("compte"));
+               },
+               QStringLiteral("Valider"), traduire(QStringLiteral("Solde théorique : ")) + montant(guichet_ ? guichet_->solde : 0));
+}
+
+void DialogueGuichet::fermerSession()
+{
+    ouvrirFormulaireTresorerie(
+        this, traduire(QStringLiteral("Fermer la session (comptage)")),
+        {{QStringLiteral("compte"), QStringLiteral("Montant physiquement compté *"), ChampTresorerie::Genre::Montant}},
+        [this](const ValeursTresorerie& v) {
+            const QString compte = v.value("compte");
+            executerAsync(
+                this, [s = service_, id = guichetId_, compte]() mutable { return s.calculerPointGuichet(id, compte); },
+                [this, compte](const PointGuichet& p) {
+                    QString aide = traduire(QStringLiteral("Théorique : ")) + montant(p.theorique) + u'\n' + traduire(QStringLiteral("Compté : "))
+                                   + montant(p.compte) + u'\n' + traduire(QStringLiteral("Écart : ")) + montant(p.ecart);
+                    if (p.retourObligatoire)
+                        aide += u'\n' + traduire(QStringLiteral("Retour intégral obligatoire."));
+                    formulaire(traduire(QStringLiteral("Point du guichet")),
+                               {{QStringLiteral("retour"), QStringLiteral("Montant à retourner au coffre"), ChampTresorerie::Genre::Montant, {},
+                                 QString::number(qint64(std::llround(p.montantRetour)))},
+                                {QStringLiteral("motif"), QStringLiteral("Motif de l'écart"), ChampTresorerie::Genre::Zone}},
+                               [id = guichetId_, compte](ServiceTresorerie& s, const ValeursTresorerie& v) {
+                                   return s.soumettrePointGuichet(id, v.value("motif"), v.value("retour"), compte);
+                               },
+                               QStringLiteral("Soumettre pour validation"), aide);
+                },
+                [this](std::exception_ptr e) {
+                    bool metier = false;
+                    const QString t = texteBrutErreur(e, &metier);
+                    if (metier)
+                        afficherMessage(this, t, true);
+                });
+        },
+        traduire(QStringLiteral("Valider")));
+    Q_EMIT formulaireAffiche();
+}

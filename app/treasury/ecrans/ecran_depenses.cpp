@@ -1,0 +1,447 @@
+#include "treasury/ecrans/ecran_depenses.h"
+
+#include "core/async.h"
+#include "core/contexte_devises.h"
+#include "core/dates_iso.h"
+#include "core/erreur_metier.h"
+#include "core/etat_session.h"
+#include "core/gestionnaire_toast.h"
+#include "core/traduction.h"
+#include "kit/bouton_export.h"
+#include "kit/choix_jour.h"
+#include "kit/dialogue_alerte.h"
+#include "kit/icones_kit.h"
+#include "kit/pages_etat.h"
+#include "kit/style_application.h"
+#include "settings/onglet_parametres.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString libelleMode(const std::optional<QString>& mode)
+{
+    if (mode == QStringLiteral("especes"))
+        return traduire(QStringLiteral("Espèces"));
+    if (mode == QStringLiteral("banque"))
+        return traduire(QStringLiteral("Banque"));
+    if (mode == QStringLiteral("credit"))
+        return traduire(QStringLiteral("Crédit"));
+    return QStringLiteral("—");
+}
+
+QLabel* libelleChamp(const QString& francais)
+{
+    auto* l = new QLabel(traduire(francais));
+    definirRoleTexte(l, "secondaire");
+    return l;
+}
+
+struct Lectures {
+    QList<TypeDepense> types;
+    QList<CaisseDisponible> caisses;
+    std::optional<CaisseDisponible> payeuse;
+};
+
+} // namespace
+
+EcranDepenses::EcranDepenses(QWidget* parent, BaseDonnees& base) : QWidget(parent), service_(base)
+{
+    setObjectName(QStringLiteral("ecranDepenses"));
+    auto* colonne = new QVBoxLayout(this);
+    colonne->setContentsMargins(16, 16, 16, 16);
+    auto* barre = new QHBoxLayout();
+    recherche_ = new QLineEdit();
+    recherche_->setObjectName(QStringLiteral("recherche"));
+    recherche_->setFixedWidth(320);
+    recherche_->setPlaceholderText(traduire(QStringLiteral("Montant, catégorie, utilisateur")));
+    recherche_->addAction(iconeKit(IconeKit::Recherche), QLineEdit::LeadingPosition);
+    minuterieRecherche_ = new QTimer(this);
+    minuterieRecherche_->setSingleShot(true);
+    minuterieRecherche_->setInterval(350);
+    connect(recherche_, &QLineEdit::textChanged, minuterieRecherche_, qOverload<>(&QTimer::start));
+    connect(minuterieRecherche_, &QTimer::timeout, this, [this] {
+        page_ = 0;
+        charger();
+    });
+    barre->addWidget(recherche_);
+    barre->addStretch(1);
+    export_ = new BoutonExport([this] { return exporter(); });
+    barre->addWidget(export_);
+    supprimerSelection_ = bouton(QString(), RoleBouton::Plein, [this] { supprimerSelection(); },
+                                 iconeKit(IconeKit::Supprimer, paletteCorvelle().surPrimaire));
+    supprimerSelection_->setObjectName(QStringLiteral("supprimerSelection"));
+    definirDestructif(supprimerSelection_, true);
+    supprimerSelection_->hide();
+    barre->addWidget(supprimerSelection_);
+    nouvelle_ = bouton(traduire(QStringLiteral("Nouvelle dépense")), RoleBouton::Plein, [this] { ouvrirNouvelleDepense(); },
+                       iconeKit(IconeKit::Ajouter, paletteCorvelle().surPrimaire));
+    nouvelle_->setObjectName(QStringLiteral("nouvelle"));
+    nouvelle_->setEnabled(aLeDroitCourant(QStringLiteral("depenses.create")));
+    barre->addWidget(nouvelle_);
+    colonne->addLayout(barre);
+
+    pile_ = new QStackedWidget();
+    pile_->addWidget(creerPageAttente(pile_));
+    message_ = creerTexteErreurCentre(pile_, QStringLiteral("etat"));
+    pile_->addWidget(message_);
+    auto* zone = new QScrollArea();
+    zone->setWidgetResizable(true);
+    zone->setFrameShape(QFrame::NoFrame);
+    auto* lignes = new QWidget();
+    colonneLignes_ = new QVBoxLayout(lignes);
+    colonneLignes_->setContentsMargins(0, 0, 0, 0);
+    zone->setWidget(lignes);
+    pile_->addWidget(carte(zone));
+    colonne->addWidget(pile_, 1);
+
+    auto* bas = new QHBoxLayout();
+    bas->addStretch(1);
+    pied_ = new QLabel();
+    pied_->setObjectName(QStringLiteral("pied"));
+    precedent_ = new QToolButton();
+    precedent_->setObjectName(QStringLiteral("precedent"));
+    precedent_->setIcon(iconeKit(IconeKit::Precedent));
+    suivant_ = new QToolButton();
+    suivant_->setObjectName(QStringLiteral("suivant"));
+    suivant_->setIcon(iconeKit(IconeKit::Suivant));
+    connect(precedent_, &QToolButton::clicked, this, [this] {
+        --page_;
+        charger();
+    });
+    connect(suivant_, &QToolButton::clicked, this, [this] {
+        ++page_;
+        charger();
+    });
+    bas->addWidget(pied_);
+    bas->addWidget(precedent_);
+    bas->addWidget(suivant_);
+    colonne->addLayout(bas);
+    charger();
+}
+
+void EcranDepenses::charger()
+{
+    chargement_ = true;
+    const quint64 n = ++demande_;
+    afficher();
+    executerAsync(
+        this, [s = service_, p = page_, r = recherche_->text()]() mutable { return s.listerPage(p, r); },
+        [this, n](PageDepenses p) {
+            if (n != demande_)
+                return;
+            lignes_ = std::move(p.depenses);
+            total_ = p.total;
+            selection_.clear();
+            erreur_.reset();
+            chargement_ = false;
+            afficher();
+            Q_EMIT charge();
+        },
+        [this, n](std::exception_ptr e) {
+            if (n != demande_)
+                return;
+            erreur_ = traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e);
+            chargement_ = false;
+            afficher();
+            Q_EMIT charge();
+        });
+}
+
+QString EcranDepenses::textePied() const
+{
+    return pied_->text();
+}
+
+QString EcranDepenses::texteEtat() const
+{
+    return pile_->currentWidget() == message_ ? message_->text() : QString();
+}
+
+void EcranDepenses::basculerSelection(qint64 id, bool coche)
+{
+    selection_.removeAll(id);
+    if (coche)
+        selection_.append(id);
+    afficherSelection();
+}
+
+void EcranDepenses::afficherSelection()
+{
+    const bool voir = aLeDroitCourant(QStringLiteral("depenses.categories")) && !selection_.isEmpty();
+    supprimerSelection_->setText(traduire(QStringLiteral("Supprimer la sélection (")) + QString::number(selection_.size()) + u')');
+    supprimerSelection_->setVisible(voir);
+    supprimerSelection_->setEnabled(!occupe_);
+    nouvelle_->setEnabled(!occupe_ && aLeDroitCourant(QStringLiteral("depenses.create")));
+}
+
+void EcranDepenses::afficher()
+{
+    const qint64 pages = std::max<qint64>(1, (total_ + taillePage - 1) / taillePage);
+    pied_->setText(QString::number(total_) + traduire(QStringLiteral(" dépense(s)  •  page ")) + QString::number(page_ + 1) + u'/'
+                   + QString::number(pages));
+    precedent_->setEnabled(page_ > 0);
+    suivant_->setEnabled(page_ + 1 < pages);
+    afficherSelection();
+    if (chargement_) {
+        pile_->setCurrentIndex(0);
+        return;
+    }
+    if (erreur_ || lignes_.isEmpty()) {
+        message_->setText(erreur_.value_or(traduire(QStringLiteral("Aucune dépense."))));
+        pile_->setCurrentWidget(message_);
+        return;
+    }
+    while (QLayoutItem* e = colonneLignes_->takeAt(0)) {
+        if (e->widget())
+            e->widget()->deleteLater();
+        delete e;
+    }
+    const bool gestion = aLeDroitCourant(QStringLiteral("depenses.categories"));
+    const QString code = ContexteDevises::instance().deviseAffichee().code;
+    for (const Depense& d : lignes_) {
+        auto* ligne = new QWidget();
+        ligne->setObjectName(QStringLiteral("ligneDepense"));
+        auto* h = new QHBoxLayout(ligne);
+        if (gestion) {
+            auto* c = new QCheckBox();
+            c->setObjectName(QStringLiteral("selection"));
+            c->setChecked(selection_.contains(d.id));
+            connect(c, &QCheckBox::toggled, this, [this, id = d.id](bool coche) { basculerSelection(id, coche); });
+            h->addWidget(c);
+        }
+        auto* textes = new QVBoxLayout();
+        auto* titre = new QLabel(d.type.value_or(traduire(QStringLiteral("(sans catégorie)"))) + QStringLiteral("  —  ")
+                                 + formaterMontant(double(d.montant), d.date) + u' ' + code);
+        QFont f = titre->font();
+        f.setBold(true);
+        titre->setFont(f);
+        textes->addWidget(titre);
+        QStringList parts{d.numero.value_or(QString()), d.date, libelleMode(d.modePaiement)};
+        if (d.guichet)
+            parts << traduire(QStringLiteral("Guichet ")) + *d.guichet;
+        else if (d.coffre)
+            parts << traduire(QStringLiteral("Coffre ")) + *d.coffre;
+        parts << d.utilisateur.value_or(QString());
+        auto* sous = new QLabel(parts.join(QStringLiteral("  •  ")));
+        definirRoleTexte(sous, "secondaire");
+        textes->addWidget(sous);
+        h->addLayout(textes, 1);
+        if (gestion) {
+            auto* supprimer = boutonIcone(iconeKit(IconeKit::Supprimer, couleurErreur()), traduire(QStringLiteral("Supprimer")), [this, id = d.id] {
+                confirmer(QStringLiteral("Supprimer cette dépense ?"), QStringLiteral("Écriture comptable contre-passée et caisse recréditée."),
+                          [this, id] { executerEtRecharger([s = service_, id]() mutable { return s.supprimer(id); }); });
+            });
+            supprimer->setObjectName(QStringLiteral("supprimer"));
+            supprimer->setEnabled(!occupe_);
+            h->addWidget(supprimer);
+        }
+        colonneLignes_->addWidget(ligne);
+        auto* trait = new QFrame();
+        trait->setFrameShape(QFrame::HLine);
+        colonneLignes_->addWidget(trait);
+    }
+    colonneLignes_->addStretch(1);
+    pile_->setCurrentIndex(2);
+}
+
+void EcranDepenses::confirmer(const QString& question, const QString& message, std::function<void()> oui)
+{
+    auto* d = new DialogueAlerte(this);
+    d->setObjectName(QStringLiteral("confirmationDepense"));
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->definirTitre(traduire(question));
+    d->definirContenu(new QLabel(traduire(message)));
+    d->definirActions({bouton(traduire(QStringLiteral("Non")), RoleBouton::Texte, [d] { d->reject(); }),
+                       bouton(traduire(QStringLiteral("Supprimer")), RoleBouton::Plein, [d] { d->accept(); })});
+    connect(d, &QDialog::accepted, this, std::move(oui));
+    dialogue_ = d;
+    d->open();
+    Q_EMIT dialogueAffiche();
+}
+
+void EcranDepenses::supprimerSelection()
+{
+    if (selection_.isEmpty())
+        return;
+    const QList<qint64> ids = selection_;
+    confirmer(traduire(QStringLiteral("Supprimer ")) + QString::number(ids.size()) + traduire(QStringLiteral(" dépense(s) ?")),
+              QStringLiteral("Les écritures comptables seront contre-passées et les caisses recréditées."),
+              [this, ids] { executerEtRecharger([s = service_, ids]() mutable { return s.supprimerPlusieurs(ids); }); });
+}
+
+// The action buttons stay disabled while an action runs, so that a double
+// click never files twice.
+void EcranDepenses::executerEtRecharger(std::function<ResultatOperation()> action, std::function<void(bool)> refus)
+{
+    occupe_ = true;
+    afficher();
+    executerAsync(
+        this, std::move(action),
+        [this](const ResultatOperation& r) {
+            occupe_ = false;
+            afficherErreursValidation(this, r.message, r.details);
+            charger();
+        },
+        [this, refus](std::exception_ptr e) {
+            occupe_ = false;
+            afficherMessage(this, texteErreur(e), true);
+            charger();
+            bool metier = false;
+            texteBrutErreur(e, &metier);
+            if (refus)
+                refus(metier);
+        });
+}
+
+void EcranDepenses::ouvrirNouvelleDepense()
+{
+    executerAsync(
+        this,
+        [s = service_, u = idUtilisateurCourant()]() mutable {
+            Lectures l;
+            l.types = s.listerTypes();
+            l.caisses = s.listerGuichetsOuverts();
+            l.caisses += s.listerCoffresActifs();
+            l.payeuse = s.caissePayeuseUtilisateur(u);
+            return l;
+        },
+        [this](const Lectures& l) {
+            ValeursDialogueDepense v;
+            v.date = dateDuJourIso();
+            if (l.payeuse)
+                v.caisse = (l.payeuse->estCoffre ? QStringLiteral("c") : QStringLiteral("g")) + QString::number(l.payeuse->id);
+            montrerDialogue(v, l.types, l.caisses);
+        },
+        [this](std::exception_ptr e) {
+            afficherMessage(this, traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e), true);
+        });
+}
+
+void EcranDepenses::montrerDialogue(const ValeursDialogueDepense& depart, const QList<TypeDepense>& types,
+                                    const QList<CaisseDisponible>& caisses)
+{
+    auto valeurs = std::make_shared<ValeursDialogueDepense>(depart);
+    auto* d = new DialogueAlerte(this);
+    d->setObjectName(QStringLiteral("dialogueDepense"));
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setFixedWidth(460);
+    d->definirTitre(traduire(QStringLiteral("Nouvelle dépense")));
+    auto* corps = new QWidget();
+    auto* v = new QVBoxLayout(corps);
+    v->setContentsMargins(0, 0, 0, 0);
+
+    v->addWidget(libelleChamp(QStringLiteral("Catégorie *")));
+    auto* type = new QComboBox();
+    type->setObjectName(QStringLiteral("type"));
+    for (const TypeDepense& t : types)
+        type->addItem(t.libelle, t.id);
+    type->setCurrentIndex(valeurs->typeId ? type->findData(*valeurs->typeId) : -1);
+    connect(type, &QComboBox::activated, d, [type, valeurs] { valeurs->typeId = type->currentData().toLongLong(); });
+    v->addWidget(type);
+
+    auto* etiquetteMontant = new QLabel(traduire(QStringLiteral("Montant (FCFA) *"))
+                                            .replace(QStringLiteral("FCFA"), ContexteDevises::instance().deviseBase().code));
+    definirRoleTexte(etiquetteMontant, "secondaire");
+    v->addWidget(etiquetteMontant);
+    auto* montant = new QLineEdit(valeurs->montant);
+    montant->setObjectName(QStringLiteral("montant"));
+    montant->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    connect(montant, &QLineEdit::textChanged, d, [valeurs](const QString& t) { valeurs->montant = t; });
+    v->addWidget(montant);
+
+    auto* date = new QPushButton(iconeKit(IconeKit::Calendrier), traduire(QStringLiteral("Date : ")) + valeurs->date);
+    date->setObjectName(QStringLiteral("date"));
+    definirRoleBouton(date, RoleBouton::Texte);
+    connect(date, &QPushButton::clicked, d, [d, date, valeurs] {
+        QDate initial = QDate::fromString(valeurs->date, Qt::ISODate);
+        if (!initial.isValid())
+            initial = QDate::currentDate();
+        choisirJour(d, traduire(QStringLiteral("Date")), initial, [date, valeurs](const QDate& j) {
+            valeurs->date = j.toString(QStringLiteral("yyyy-MM-dd"));
+            date->setText(traduire(QStringLiteral("Date : ")) + valeurs->date);
+        });
+    });
+    v->addWidget(date, 0, Qt::AlignLeft);
+
+    v->addWidget(libelleChamp(QStringLiteral("Mode de paiement")));
+    auto* mode = new QComboBox();
+    mode->setObjectName(QStringLiteral("mode"));
+    mode->addItem(traduire(QStringLiteral("Non précisé (aucune écriture)")), QString());
+    mode->addItem(traduire(QStringLiteral("Espèces")), QStringLiteral("especes"));
+    mode->addItem(traduire(QStringLiteral("Banque")), QStringLiteral("banque"));
+    mode->addItem(traduire(QStringLiteral("Crédit (dette fournisseur)")), QStringLiteral("credit"));
+    mode->setCurrentIndex(std::max(0, mode->findData(valeurs->mode.value_or(QString()))));
+    v->addWidget(mode);
+
+    auto* blocCaisse = new QWidget();
+    auto* vc = new QVBoxLayout(blocCaisse);
+    vc->setContentsMargins(0, 0, 0, 0);
+    vc->addWidget(libelleChamp(QStringLiteral("Payée depuis *")));
+    auto* caisse = new QComboBox();
+    caisse->setObjectName(QStringLiteral("caisse"));
+    for (const CaisseDisponible& c : caisses)
+        caisse->addItem((c.estCoffre ? traduire(QStringLiteral("Coffre ")) : traduire(QStringLiteral("Guichet "))) + c.nom
+                            + QStringLiteral(" — ") + ContexteDevises::instance().formater(c.solde),
+                        (c.estCoffre ? QStringLiteral("c") : QStringLiteral("g")) + QString::number(c.id));
+    caisse->setCurrentIndex(valeurs->caisse ? caisse->findData(*valeurs->caisse) : -1);
+    connect(caisse, &QComboBox::activated, d, [caisse, valeurs] { valeurs->caisse = caisse->currentData().toString(); });
+    vc->addWidget(caisse);
+    v->addWidget(blocCaisse);
+    blocCaisse->setVisible(valeurs->mode == QStringLiteral("especes"));
+    connect(mode, &QComboBox::activated, d, [mode, blocCaisse, valeurs, d] {
+        const QString m = mode->currentData().toString();
+        valeurs->mode = m.isEmpty() ? std::nullopt : std::optional<QString>(m);
+        blocCaisse->setVisible(m == QStringLiteral("especes"));
+        d->adjustSize();
+    });
+    d->definirContenu(corps);
+    d->definirActions({bouton(traduire(QStringLiteral("Annuler")), RoleBouton::Texte, [d] { d->reject(); }),
+                       bouton(traduire(QStringLiteral("Enregistrer")), RoleBouton::Plein, [d] { d->accept(); })});
+    connect(d, &QDialog::accepted, this, [this, valeurs, types, caisses] {
+        SaisieDepense s;
+        s.typeId = valeurs->typeId;
+        s.montant = valeurs->montant;
+        s.date = valeurs->date;
+        s.mode = valeurs->mode;
+        const bool compte = valeurs->mode == QStringLiteral("especes") && valeurs->caisse;
+        if (compte && valeurs->caisse->startsWith(u'g'))
+            s.guichetId = valeurs->caisse->mid(1).toLongLong();
+        if (compte && valeurs->caisse->startsWith(u'c'))
+            s.coffreId = valeurs->caisse->mid(1).toLongLong();
+        const ValeursDialogueDepense garde = *valeurs;
+        // A refusal brings the form back with what was typed.
+        executerEtRecharger([srv = service_, s]() mutable { return srv.enregistrer(s); },
+                            [this, garde, types, caisses](bool metier) {
+                                if (metier)
+                                    montrerDialogue(garde, types, caisses);
+                            });
+    });
+    dialogue_ = d;
+    d->open();
+    Q_EMIT dialogueAffiche();
+}
+
+TableauExport EcranDepenses::exporter() const
+{
+    TableauExport t;
+    t.titre = QStringLiteral("Dépenses");
+    t.entetes = {QStringLiteral("N°"), QStringLiteral("Type"), QStringLiteral("Montant"), QStringLiteral("Date"),
+                 QStringLiteral("Mode"), QStringLiteral("Guichet"), QStringLiteral("Coffre"), QStringLiteral("Utilisateur")};
+    for (const Depense& d : lignes_)
+        t.lignes.append({d.numero.value_or(QString()), d.type.value_or(QString()), d.montant, d.date,
+                         d.modePaiement.value_or(QString()), d.guichet.value_or(QString()), d.coffre.value_or(QString()),
+                         d.utilisateur.value_or(QString())});
+    return t;
+}

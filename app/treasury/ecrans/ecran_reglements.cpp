@@ -1,0 +1,259 @@
+#include "treasury/ecrans/ecran_reglements.h"
+
+#include "core/async.h"
+#include "core/contexte_devises.h"
+#include "core/erreur_metier.h"
+#include "core/executer_action.h"
+#include "core/gestionnaire_toast.h"
+#include "core/traduction.h"
+#include "kit/bouton_export.h"
+#include "kit/boutons_confirmes.h"
+#include "kit/choix_jour.h"
+#include "kit/dialogue_alerte.h"
+#include "kit/icones_kit.h"
+#include "kit/pages_etat.h"
+#include "kit/plage_dates.h"
+#include "kit/style_application.h"
+#include "settings/onglet_parametres.h"
+#include "treasury/ecrans/apercu_recu_reglement.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+EcranReglements::EcranReglements(bool estClient, bool peutRegler, QWidget* parent, BaseDonnees& base)
+    : QWidget(parent), estClient_(estClient), peutRegler_(peutRegler), base_(base), service_(base)
+{
+    setObjectName(estClient ? QStringLiteral("ecranReglementsClients") : QStringLiteral("ecranReglementsFournisseurs"));
+    auto* colonne = new QVBoxLayout(this);
+    colonne->setContentsMargins(16, 16, 16, 16);
+    auto* barre = new QHBoxLayout();
+    mode_ = new QComboBox();
+    mode_->setObjectName(QStringLiteral("mode"));
+    mode_->setFixedWidth(220);
+    mode_->setToolTip(traduire(QStringLiteral("Mode de paiement")));
+    mode_->addItem(traduire(QStringLiteral("Tous les modes")), QVariant());
+    connect(mode_, &QComboBox::activated, this, [this] {
+        const QVariant v = mode_->currentData();
+        filtre_ = v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
+        page_ = 0;
+        charger();
+    });
+    barre->addWidget(mode_);
+    periode_ = bouton(traduire(QStringLiteral("Période")), RoleBouton::Contour, [this] {
+        choisirPlageDates(this, premierJourChoix, dernierJourChoix, QDate::currentDate(), QDate::currentDate(),
+                          [this](const QDate& debut, const QDate& fin) {
+                              du_ = debut.toString(QStringLiteral("yyyy-MM-dd"));
+                              au_ = fin.toString(QStringLiteral("yyyy-MM-dd"));
+                              page_ = 0;
+                              charger();
+                          });
+    }, iconeKit(IconeKit::Calendrier));
+    periode_->setObjectName(QStringLiteral("periode"));
+    barre->addWidget(periode_);
+    effacerPeriode_ = boutonIcone(iconeKit(IconeKit::Effacer), traduire(QStringLiteral("Effacer")), [this] {
+        du_.reset();
+        au_.reset();
+        page_ = 0;
+        charger();
+    });
+    effacerPeriode_->hide();
+    barre->addWidget(effacerPeriode_);
+    barre->addWidget(new BoutonExport([this] { return exporter(); }));
+    barre->addStretch(1);
+    total_ = new QLabel();
+    total_->setObjectName(QStringLiteral("total"));
+    QFont f = total_->font();
+    f.setBold(true);
+    total_->setFont(f);
+    barre->addWidget(total_);
+    colonne->addLayout(barre);
+
+    pile_ = new QStackedWidget();
+    pile_->addWidget(creerPageAttente(pile_));
+    message_ = creerTexteErreurCentre(pile_, QStringLiteral("etat"));
+    pile_->addWidget(message_);
+    auto* zone = new QScrollArea();
+    zone->setWidgetResizable(true);
+    zone->setFrameShape(QFrame::NoFrame);
+    auto* lignes = new QWidget();
+    colonneLignes_ = new QVBoxLayout(lignes);
+    colonneLignes_->setContentsMargins(0, 0, 0, 0);
+    zone->setWidget(lignes);
+    pile_->addWidget(carte(zone));
+    colonne->addWidget(pile_, 1);
+
+    auto* bas = new QHBoxLayout();
+    bas->addStretch(1);
+    pied_ = new QLabel();
+    precedent_ = new QToolButton();
+    precedent_->setObjectName(QStringLiteral("precedent"));
+    precedent_->setIcon(iconeKit(IconeKit::Precedent));
+    suivant_ = new QToolButton();
+    suivant_->setObjectName(QStringLiteral("suivant"));
+    suivant_->setIcon(iconeKit(IconeKit::Suivant));
+    connect(precedent_, &QToolButton::clicked, this, [this] {
+        --page_;
+        charger();
+    });
+    connect(suivant_, &QToolButton::clicked, this, [this] {
+        ++page_;
+        charger();
+    });
+    bas->addWidget(pied_);
+    bas->addWidget(precedent_);
+    bas->addWidget(suivant_);
+    colonne->addLayout(bas);
+
+    executerAsync(
+        this, [s = service_]() mutable { return s.listerModesPaiement(); },
+        [this](const QList<ModeReglement>& modes) {
+            for (const ModeReglement& m : modes)
+                mode_->addItem(m.nom, m.code);
+        },
+        [](std::exception_ptr) {});
+    charger();
+}
+
+void EcranReglements::charger()
+{
+    chargement_ = true;
+    const quint64 n = ++demande_;
+    afficher();
+    executerAsync(
+        this,
+        [s = service_, c = estClient_, du = du_, au = au_, m = filtre_, p = page_]() mutable {
+            return s.listerReglements(c, du, au, m, p, taillePage);
+        },
+        [this, n](const PageReglements& p) {
+            if (n != demande_)
+                return;
+            lignes_ = p.reglements;
+            somme_ = p.somme;
+            nombre_ = p.total;
+            erreur_.reset();
+            chargement_ = false;
+            afficher();
+            Q_EMIT charge();
+        },
+        [this, n](std::exception_ptr e) {
+            if (n != demande_)
+                return;
+            erreur_ = traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e);
+            chargement_ = false;
+            afficher();
+            Q_EMIT charge();
+        });
+}
+
+QString EcranReglements::textePied() const
+{
+    return pied_->text();
+}
+
+QString EcranReglements::texteEtat() const
+{
+    return pile_->currentWidget() == message_ ? message_->text() : QString();
+}
+
+void EcranReglements::afficher()
+{
+    total_->setText(traduire(QStringLiteral("Total : ")) + formaterMontantAvecCode(somme_));
+    periode_->setText(du_ ? *du_ + QStringLiteral(" → ") + au_.value_or(QString()) : traduire(QStringLiteral("Période")));
+    effacerPeriode_->setVisible(bool(du_));
+    const qint64 pages = std::max<qint64>(1, (nombre_ + taillePage - 1) / taillePage);
+    pied_->setText(QString::number(nombre_) + traduire(QStringLiteral(" règlement(s)  •  page ")) + QString::number(page_ + 1) + u'/'
+                   + QString::number(pages));
+    precedent_->setEnabled(page_ > 0);
+    suivant_->setEnabled(page_ + 1 < pages);
+    if (chargement_) {
+        pile_->setCurrentIndex(0);
+        return;
+    }
+    if (erreur_ || lignes_.isEmpty()) {
+        message_->setText(erreur_.value_or(traduire(QStringLiteral("Aucun règlement."))));
+        pile_->setCurrentWidget(message_);
+        return;
+    }
+    while (QLayoutItem* e = colonneLignes_->takeAt(0)) {
+        if (e->widget())
+            e->widget()->deleteLater();
+        delete e;
+    }
+    for (const LigneReglement& l : lignes_) {
+        auto* ligne = new QWidget();
+        ligne->setObjectName(QStringLiteral("ligneReglement"));
+        auto* h = new QHBoxLayout(ligne);
+        auto* textes = new QVBoxLayout();
+        auto* titre = new QLabel(l.tiers + QStringLiteral("  —  ") + formaterMontantAvecCode(l.montant));
+        QFont f = titre->font();
+        f.setBold(true);
+        titre->setFont(f);
+        textes->addWidget(titre);
+        QString sous = l.code + QStringLiteral("  •  ") + (estClient_ ? traduire(QStringLiteral("vente")) : QStringLiteral("BL")) + u' '
+                       + l.piece + QStringLiteral("  •  ") + l.datePaiement.value_or(QString()) + QStringLiteral("  •  ") + l.mode;
+        if (l.reference && !l.reference->isEmpty())
+            sous += QStringLiteral("  •  ") + *l.reference;
+        sous += QStringLiteral("  •  ") + l.utilisateur.value_or(QString());
+        auto* sousTitre = new QLabel(sous);
+        sousTitre->setObjectName(QStringLiteral("sousTitre"));
+        definirRoleTexte(sousTitre, "secondaire");
+        textes->addWidget(sousTitre);
+        h->addLayout(textes, 1);
+        auto* recu = boutonIcone(iconeKit(IconeKit::Fichier), traduire(QStringLiteral("Reçu")),
+                                 [this, id = l.id] { afficherRecuReglement(this, base_, estClient_, id); });
+        recu->setObjectName(QStringLiteral("recu"));
+        h->addWidget(recu);
+        auto* annuler = new BoutonIconeConfirme(iconeKit(IconeKit::Actualiser, couleurErreur()), traduire(QStringLiteral("Annuler")),
+                                                [this, l] { annulerReglement(l); });
+        annuler->setObjectName(QStringLiteral("annuler"));
+        annuler->setEnabled(peutRegler_);
+        h->addWidget(annuler);
+        colonneLignes_->addWidget(ligne);
+        auto* trait = new QFrame();
+        trait->setFrameShape(QFrame::HLine);
+        colonneLignes_->addWidget(trait);
+    }
+    colonneLignes_->addStretch(1);
+    pile_->setCurrentIndex(2);
+}
+
+void EcranReglements::annulerReglement(const LigneReglement& ligne)
+{
+    auto* d = new DialogueAlerte(this);
+    d->setObjectName(QStringLiteral("confirmationAnnulationReglement"));
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->definirTitre(traduire(QStringLiteral("Annuler ce règlement ?")));
+    auto* texte = new QLabel(ligne.code + QStringLiteral(" — ") + formaterMontantAvecCode(ligne.montant) + u'\n'
+                             + traduire(QStringLiteral("Le montant sera rendu à la pièce et l'écriture comptable contre-passée.")));
+    texte->setWordWrap(true);
+    d->definirContenu(texte);
+    d->definirActions({bouton(traduire(QStringLiteral("Non")), RoleBouton::Texte, [d] { d->reject(); }),
+                       bouton(traduire(QStringLiteral("Annuler le règlement")), RoleBouton::Plein, [d] { d->accept(); })});
+    connect(d, &QDialog::accepted, this, [this, id = ligne.id] {
+        executerAction(
+            this, [s = service_, id, c = estClient_]() mutable { return c ? s.annulerPaiementClient(id) : s.annulerPaiementFournisseur(id); },
+            [this](bool) { charger(); });
+    });
+    dialogue_ = d;
+    d->open();
+}
+
+TableauExport EcranReglements::exporter() const
+{
+    TableauExport t;
+    t.titre = estClient_ ? QStringLiteral("Règlements clients") : QStringLiteral("Règlements fournisseurs");
+    t.entetes = {QStringLiteral("Code"), estClient_ ? QStringLiteral("Client") : QStringLiteral("Fournisseur"),
+                 QStringLiteral("Pièce"), QStringLiteral("Mode"), QStringLiteral("Référence"), QStringLiteral("Montant"),
+                 QStringLiteral("Date"), QStringLiteral("Utilisateur")};
+    for (const LigneReglement& l : lignes_)
+        t.lignes.append({l.code, l.tiers, l.piece, l.mode, l.reference.value_or(QString()), l.montant,
+                         l.datePaiement.value_or(QString()), l.utilisateur.value_or(QString())});
+    return t;
+}
