@@ -11,7 +11,7 @@ PAQUETS=(
   libgtest-dev libgmock-dev libbenchmark-dev ledger
   fonts-roboto-unhinted
   g++-mingw-w64-x86-64 wine64
-  qpdf poppler-utils xvfb xauth libxkbcommon-dev libxcb1-dev libgl-dev
+  qpdf poppler-utils zbar-tools xvfb xauth libxkbcommon-dev libxcb1-dev libgl-dev
 )
 
 # --liste prints the packages, one a line (read by verifier-dependances.sh).
