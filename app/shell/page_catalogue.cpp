@@ -7,6 +7,7 @@
 #include "catalogue/ecrans/ecran_promotions.h"
 #include "core/base_donnees.h"
 #include "hr/ecrans/ecran_recrutement.h"
+#include "restaurant/ecrans/ecran_tables.h"
 #include "shell/hubs_modules.h"
 #include "shell/page_en_preparation.h"
 #include "till/ecran_versements.h"
@@ -38,7 +39,7 @@ const QList<PageCatalogue>& lignes()
         {"preparations", "Préparations", "soup_kitchen", true, "resto.preparation.view", nullptr},
         {"avoirs_resto", "Avoirs restaurant", "assignment_return", true, "resto.ventes.generer_avoir", nullptr},
         {"reservations", "Réservations", "event_seat", true, "resto_reservation.view", nullptr},
-        {"tables", "Tables", "table_restaurant", true, "tables.view", nullptr},
+        {"tables", "Tables", "table_restaurant", true, "tables.view", creer<EcranTables>},
         {"ventes_directes", "Ventes directes", "local_shipping", true, "ventedirecte.view", nullptr},
         {"devis", "Devis", "request_quote", true, "devis.view", nullptr},
         {"rh", "Ressources humaines", "groups", true, "rh.employes.view", creer<HubRh>},
