@@ -2851,6 +2851,13 @@ constexpr PaireTraduction paires[] = {
     {u"Cette table est actuellement fusionnée avec une autre. Séparez-la d'abord.", u"This table is currently merged with another. Split it first."},
     {u"Cette table est la table principale d'une fusion en cours. Séparez les tables fusionnées d'abord.", u"This table is the main table of an ongoing merge. Split the merged tables first."},
     {u"Génération du QR code impossible.", u"QR code generation failed."},
+    {u"Terminée", u"Completed"},
+    {u"Non présenté", u"No-show"},
+    {u"Le montant estimé est trop élevé.", u"The estimated amount is too high."},
+    {u"Table disponible.", u"Table available."},
+    {u"Numérotation occupée par un autre poste : réessayez.", u"Numbering busy on another workstation: try again."},
+    {u"Chèque", u"Cheque"},
+    {u"Virement", u"Transfer"},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.

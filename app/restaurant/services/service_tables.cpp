@@ -3,6 +3,7 @@
 #include "core/erreur_metier.h"
 #include "core/lecture_valeurs.h"
 #include "core/outils_service.h"
+#include "till/requetes_connexion.h"
 #include "till/statut_table.h"
 
 #include <QRandomGenerator>
@@ -15,12 +16,7 @@ const QString numeroUtilise = QStringLiteral("Ce numéro de table est déjà uti
 const QString statutInvalide = QStringLiteral("Statut de table invalide.");
 const QString tableService = QStringLiteral("\u201CTable Service\u201D");
 
-using Requete = std::function<Lignes(const QString&, const QVariantMap&)>;
-
-Requete surBase(BaseDonnees& base)
-{
-    return [&base](const QString& sql, const QVariantMap& p) { return base.requete(sql, p); };
-}
+using Requete = FonctionRequete;
 
 // Locking reads inside a transaction.
 Requete surConnexion(ConnexionTransaction& cx)
@@ -385,12 +381,12 @@ QList<ChangementStatutTable> ServiceTables::historiqueStatuts(qint64 id)
 VerificationSuppressionTable ServiceTables::verifierSuppression(qint64 id)
 {
     exigerDroit(QStringLiteral("tables.view"));
-    return verifier(surBase(base_), id);
+    return verifier(requeteViaBaseDonnees(base_), id);
 }
 
 QString ServiceTables::resumerDependances(qint64 id)
 {
-    return resumer(surBase(base_), id);
+    return resumer(requeteViaBaseDonnees(base_), id);
 }
 
 QString ServiceTables::desactiverTable(qint64 id)
