@@ -2858,6 +2858,14 @@ constexpr PaireTraduction paires[] = {
     {u"Numérotation occupée par un autre poste : réessayez.", u"Numbering busy on another workstation: try again."},
     {u"Chèque", u"Cheque"},
     {u"Virement", u"Transfer"},
+    {u"La quantité est trop élevée.", u"The quantity is too high."},
+    {u"Ce composant a déjà été ajouté à ce plat", u"This component has already been added to this dish"},
+    {u"Cet article a déjà été ajouté à ce menu", u"This item has already been added to this menu"},
+    {u"Ce produit n'est pas un ", u"This product is not a "},
+    {u"Composant invalide ou non disponible", u"Invalid or unavailable component"},
+    {u"Article invalide ou non disponible", u"Invalid or unavailable item"},
+    {u"Le prix de vente est trop élevé.", u"The sale price is too high."},
+    {u"Ce produit est actuellement dans le panier d'une vente en cours. Attendez la validation ou l'annulation de cette vente avant de modifier sa composition.", u"This product is currently in the cart of a sale in progress. Wait for that sale to be validated or cancelled before changing its composition."},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.

@@ -97,3 +97,17 @@ CREATE TABLE `reservation_paiements` (
   KEY `reservation_paiements_reservation_index` (`reservation_id`),
   CONSTRAINT `reservation_paiements_reservation_id_foreign` FOREIGN KEY (`reservation_id`) REFERENCES `reservations` (`id`) ON DELETE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Components of composed products (dishes and menus); one link per parent and component.
+CREATE TABLE `compositions` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `parent_id` BIGINT UNSIGNED NOT NULL,
+  `enfant_id` BIGINT UNSIGNED NOT NULL,
+  `quantite` DECIMAL(15,3) NOT NULL DEFAULT 1,
+  `unite_mesure` VARCHAR(20) NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `compositions_parent_enfant_unique` (`parent_id`, `enfant_id`),
+  KEY `compositions_enfant_id_index` (`enfant_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
