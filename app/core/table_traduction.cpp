@@ -2866,6 +2866,11 @@ constexpr PaireTraduction paires[] = {
     {u"Article invalide ou non disponible", u"Invalid or unavailable item"},
     {u"Le prix de vente est trop élevé.", u"The sale price is too high."},
     {u"Ce produit est actuellement dans le panier d'une vente en cours. Attendez la validation ou l'annulation de cette vente avant de modifier sa composition.", u"This product is currently in the cart of a sale in progress. Wait for that sale to be validated or cancelled before changing its composition."},
+    {u"Colonne « ", u"Column \""},
+    {u" » absente : utilisez le modèle d'import.", u"\" missing: use the import template."},
+    {u"Plats / menus introuvables : ", u"Dishes / menus not found: "},
+    {u"Composants introuvables : ", u"Components not found: "},
+    {u"Rapprochement approximatif : « ", u"Approximate match: \""},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.

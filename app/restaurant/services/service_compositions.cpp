@@ -4,6 +4,12 @@
 #include "core/etat_session.h"
 #include "core/lecture_valeurs.h"
 #include "core/outils_service.h"
+#include "kit/lecture_tableur.h"
+#include "kit/tableau_export.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <cmath>
 
 namespace {
 
@@ -18,7 +24,11 @@ void verifierTypeCompose(const QString& type)
 // The rights of the page of that type: plats.* or menus.*.
 void exigerDroitType(const QString& type, const QString& action)
 {
-    exigerDroit((type == QStringLiteral("Plat") ? QStringLiteral("plats.") : QStringLiteral("menus.")) + action);
+    const bool plat = type == QStringLiteral("Plat");
+    if (action == QStringLiteral("view"))
+        exigerDroit(plat ? QStringLiteral("plats.view") : QStringLiteral("menus.view"));
+    else
+        exigerDroit(plat ? QStringLiteral("plats.edit") : QStringLiteral("menus.edit"));
 }
 
 // The type of an existing product, for the rights of an action that does not name it.
@@ -251,4 +261,225 @@ double ServiceCompositions::recalculerCoutAchat(ConnexionTransaction& cx, qint64
     cx.executer(QStringLiteral("UPDATE produits SET prixachatht = :ht, prixachatttc = :ttc, tva = :t, updated_at = NOW() WHERE id = :p"),
                 {{"ht", totalHt}, {"ttc", (taux / 100 + 1) * totalHt}, {"t", taux}, {"p", parentId}});
     return totalHt;
+}
+
+QString normaliserCle(const std::optional<QString>& texte)
+{
+    if (!texte || texte->trimmed().isEmpty())
+        return QString();
+    QString t = texte->trimmed().toLower();
+    static const QList<std::pair<QString, QChar>> plis = {{QStringLiteral("àâä"), u'a'}, {QStringLiteral("éèêë"), u'e'},
+                                                          {QStringLiteral("îï"), u'i'},  {QStringLiteral("ôö"), u'o'},
+                                                          {QStringLiteral("ùûü"), u'u'}, {QStringLiteral("ç"), u'c'}};
+    QString r;
+    for (QChar c : t) {
+        for (const auto& [accents, base] : plis)
+            if (accents.contains(c))
+                c = base;
+        if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'))
+            r += c;
+    }
+    return r;
+}
+
+QStringList ResultatImportCompositions::lignesResultat() const
+{
+    QStringList l;
+    l << QStringLiteral("Import terminé : %1 liaison(s) (%2 créée(s), %3 mise(s) à jour), %4 ligne(s) ignorée(s).")
+             .arg(liaisons)
+             .arg(creees)
+             .arg(misesAJour)
+             .arg(ignorees);
+    l << QStringLiteral("%1 coût(s) d'achat recalculé(s).").arg(coutsRecalcules);
+    if (!parentsIntrouvables.isEmpty())
+        l << QStringLiteral("Plats / menus introuvables : ") + parentsIntrouvables.join(QStringLiteral(", "));
+    if (!composantsIntrouvables.isEmpty())
+        l << QStringLiteral("Composants introuvables : ") + composantsIntrouvables.join(QStringLiteral(", "));
+    for (const QString& r : rapprochements)
+        l << r;
+    for (const QString& a : anomalies)
+        l << QStringLiteral("• ") + a;
+    return l;
+}
+
+namespace {
+
+struct ProduitImport {
+    qint64 id = 0;
+    QString libelle;
+    QString type;
+    std::optional<QString> unite;
+};
+
+QString normaliserEnteteImport(const QString& h)
+{
+    static const QRegularExpression blancs(QStringLiteral("\\s+"));
+    QString t = h.trimmed().toLower();
+    t.remove(u'*');
+    t.replace(blancs, QStringLiteral("_"));
+    return t;
+}
+
+} // namespace
+
+ResultatImportCompositions ServiceCompositions::importerCompositions(const QString& texteCsv)
+{
+    exigerDroit(QStringLiteral("plats.import|menus.import"));
+    const QList<QStringList> lignes = analyserCsv(texteCsv);
+    if (lignes.isEmpty())
+        throw ErreurMetier(QStringLiteral("Le fichier est vide."));
+    QHash<QString, int> colonnes;
+    for (int i = 0; i < lignes.first().size(); ++i)
+        colonnes[normaliserEnteteImport(lignes.first().at(i))] = i; // the later of two wins
+    for (const auto& [nom, autre] : {std::pair{"parent_libelle", "plat_ou_menu"}, std::pair{"composant_libelle", "composant"},
+                                     std::pair{"quantite", "quantite"}})
+        if (!colonnes.contains(QString::fromLatin1(nom)) && !colonnes.contains(QString::fromLatin1(autre)))
+            throw ErreurMetier(QStringLiteral("Colonne « ") + QString::fromLatin1(nom) + QStringLiteral(" » absente : utilisez le modèle d'import."));
+    const bool droitPlats = aLeDroitCourant(QStringLiteral("plats.import"));
+    const bool droitMenus = aLeDroitCourant(QStringLiteral("menus.import"));
+
+    ResultatImportCompositions r;
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        r = ResultatImportCompositions{};
+        QHash<QString, ProduitImport> parCode;
+        QHash<QString, ProduitImport> parCle;
+        QStringList ordreCles;
+        for (const Ligne& l : cx.executer(QStringLiteral("SELECT id, libelle, codebarre, type_produit, unite FROM produits WHERE statut = 'ac' ORDER BY id")).lignes) {
+            const ProduitImport p{lireEntier(l.valeur(u"id")), l.texte(u"libelle"), l.texte(u"type_produit"), l.valeur(u"unite")};
+            const QString code = l.texte(u"codebarre");
+            if (!code.isEmpty())
+                parCode[code] = p;
+            const QString cle = normaliserCle(p.libelle);
+            if (!parCle.contains(cle))
+                ordreCles << cle;
+            parCle[cle] = p;
+        }
+        auto rechercher = [&](const QString& code, const QString& nom) -> std::optional<ProduitImport> {
+            if (!code.isEmpty() && parCode.contains(code))
+                return parCode.value(code);
+            const QString cle = normaliserCle(nom);
+            if (nom.isEmpty() || cle.isEmpty())
+                return std::nullopt;
+            if (parCle.contains(cle))
+                return parCle.value(cle);
+            for (const QString& k : ordreCles) {
+                if (!k.isEmpty() && (k.contains(cle) || cle.contains(k))) {
+                    const ProduitImport p = parCle.value(k);
+                    const QString note = QStringLiteral("Rapprochement approximatif : « ") + nom + QStringLiteral(" » → « ") + p.libelle
+                        + QStringLiteral(" »");
+                    if (!r.rapprochements.contains(note))
+                        r.rapprochements << note;
+                    return p;
+                }
+            }
+            return std::nullopt;
+        };
+        auto anomalie = [&](const QString& a) {
+            ++r.ignorees;
+            r.anomalies << a;
+        };
+        QList<qint64> touches;
+        for (int i = 1; i < lignes.size(); ++i) {
+            const QStringList& ligne = lignes.at(i);
+            auto valeur = [&](const char* nom) {
+                const int c = colonnes.value(QString::fromLatin1(nom), -1);
+                return c >= 0 && c < ligne.size() ? ligne.at(c).trimmed() : QString();
+            };
+            auto premiere = [&](const char* a, const char* b) {
+                const QString v = valeur(a);
+                return v.isEmpty() ? valeur(b) : v;
+            };
+            const QString codeParent = premiere("parent_codebarre", "code_barre_parent");
+            const QString nomParent = premiere("parent_libelle", "plat_ou_menu");
+            const QString codeComposant = premiere("composant_codebarre", "code_barre_composant");
+            const QString nomComposant = premiere("composant_libelle", "composant");
+            QString texteQuantite = valeur("quantite");
+            texteQuantite.remove(QRegularExpression(QStringLiteral("\\s")));
+            texteQuantite.replace(u',', u'.');
+            if (codeParent.isEmpty() && nomParent.isEmpty() && codeComposant.isEmpty() && nomComposant.isEmpty())
+                continue;
+            const auto parent = rechercher(codeParent, nomParent);
+            if (!parent) {
+                ++r.ignorees;
+                const QString n = codeParent.isEmpty() ? nomParent : codeParent;
+                if (!r.parentsIntrouvables.contains(n))
+                    r.parentsIntrouvables << n;
+                continue;
+            }
+            if (parent->type != QStringLiteral("Plat") && parent->type != QStringLiteral("Menu")) {
+                anomalie(QStringLiteral("« ") + parent->libelle + QStringLiteral(" » n'est ni un plat ni un menu."));
+                continue;
+            }
+            const bool plat = parent->type == QStringLiteral("Plat");
+            if (!(plat ? droitPlats : droitMenus)) {
+                anomalie(QStringLiteral("« ") + parent->libelle + QStringLiteral(" » : vous n'avez pas le droit d'importer ce type."));
+                continue;
+            }
+            const auto composant = rechercher(codeComposant, nomComposant);
+            if (!composant) {
+                ++r.ignorees;
+                const QString n = codeComposant.isEmpty() ? nomComposant : codeComposant;
+                if (!r.composantsIntrouvables.contains(n))
+                    r.composantsIntrouvables << n;
+                continue;
+            }
+            if (plat && composant->type != QStringLiteral("composant")) {
+                anomalie(QStringLiteral("« ") + composant->libelle + QStringLiteral(" » n'est pas un composant : il ne peut pas entrer dans le plat « ")
+                         + parent->libelle + QStringLiteral(" »."));
+                continue;
+            }
+            if (!plat && (composant->id == parent->id || composant->type.trimmed() == QStringLiteral("Menu"))) {
+                anomalie(QStringLiteral("Le menu « ") + parent->libelle + QStringLiteral(" » ne peut pas contenir « ") + composant->libelle
+                         + QStringLiteral(" » (un menu ne contient ni un menu ni lui-même)."));
+                continue;
+            }
+            bool ok = false;
+            const double q = texteQuantite.toDouble(&ok);
+            if (!ok || !std::isfinite(q) || q < 0.001 || q > 1e9) {
+                anomalie(QStringLiteral("Quantité invalide pour « ") + parent->libelle + QStringLiteral(" » / « ") + composant->libelle
+                         + QStringLiteral(" »."));
+                continue;
+            }
+            if (estDansVenteEnCours(cx, parent->id)) {
+                anomalie(QStringLiteral("« ") + parent->libelle + QStringLiteral(" » est dans une vente en cours : composition non modifiée."));
+                continue;
+            }
+            if (enregistrerLiaison(cx, parent->id, composant->id, composant->unite, q))
+                ++r.creees;
+            else
+                ++r.misesAJour;
+            ++r.liaisons;
+            if (!touches.contains(parent->id))
+                touches << parent->id;
+        }
+        for (qint64 p : touches)
+            recalculerCoutAchat(cx, p);
+        r.coutsRecalcules = touches.size();
+    });
+    if (r.anomalies.size() > 50)
+        r.anomalies = r.anomalies.mid(0, 50);
+    return r;
+}
+
+QString ServiceCompositions::genererModeleImport(bool preRempli)
+{
+    exigerDroit(QStringLiteral("plats.view|menus.view"));
+    QList<QStringList> lignes;
+    if (preRempli)
+        for (const Ligne& l : base_.requete(QStringLiteral("SELECT type_produit, codebarre, libelle FROM produits WHERE statut = 'ac' "
+                                                           "AND type_produit IN ('Plat', 'Menu') ORDER BY type_produit, libelle")))
+            lignes << QStringList{l.texte(u"type_produit"), l.texte(u"codebarre"), l.texte(u"libelle"), QString(), QString(), QString()};
+    if (lignes.isEmpty())
+        lignes = {{"Plat", "1234567890123", "Poulet Braisé", "9876543210987", "Poulet Fermier", "0.5"},
+                  {"Menu", "", "Menu Complet", "", "Poulet Braisé", "1"}};
+    lignes.prepend({"type_parent*", "parent_codebarre", "parent_libelle*", "composant_codebarre", "composant_libelle*", "quantite*"});
+    QString t = QStringLiteral("\uFEFF");
+    for (const QStringList& l : lignes) {
+        QStringList cellules;
+        // The kit's guard: a name starting like a formula is not run by a spreadsheet.
+        for (const QString& c : l)
+            cellules << celluleCsv(c);
+        t += cellules.join(u';') + u'\n';
+    }
+    return t;
 }

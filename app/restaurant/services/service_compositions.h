@@ -3,6 +3,7 @@
 #include "core/base_donnees.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <optional>
 
@@ -51,6 +52,24 @@ struct ComposantDisponible {
     std::optional<QString> unite;
 };
 
+struct ResultatImportCompositions {
+    qint64 liaisons = 0;
+    qint64 creees = 0;
+    qint64 misesAJour = 0;
+    qint64 ignorees = 0;
+    qint64 coutsRecalcules = 0;
+    QStringList parentsIntrouvables;
+    QStringList composantsIntrouvables;
+    QStringList anomalies; // the first 50
+    // Names linked by a partial match, so that a wrong link is seen.
+    QStringList rapprochements;
+    // The lines of the result dialog.
+    QStringList lignesResultat() const;
+};
+
+// The matching key of a product name: lower case, common accents folded, only a-z and 0-9.
+QString normaliserCle(const std::optional<QString>& texte);
+
 // Compositions of dishes ("Plat") and menus ("Menu"), and their purchase cost.
 class ServiceCompositions {
 public:
@@ -65,6 +84,10 @@ public:
     void viderComposition(qint64 parentId);
     double validerComposition(qint64 parentId);
     void definirPrixVente(qint64 produitId, double prix);
+
+    ResultatImportCompositions importerCompositions(const QString& texteCsv);
+    // The CSV template, with a byte-order mark; pre-filled with the active dishes and menus.
+    QString genererModeleImport(bool preRempli);
 
     static bool estDansVenteEnCours(ConnexionTransaction& cx, qint64 produitId);
     static void verifierHorsVenteEnCours(ConnexionTransaction& cx, qint64 produitId);
