@@ -2871,6 +2871,7 @@ constexpr PaireTraduction paires[] = {
     {u"Plats / menus introuvables : ", u"Dishes / menus not found: "},
     {u"Composants introuvables : ", u"Components not found: "},
     {u"Rapprochement approximatif : « ", u"Approximate match: \""},
+    {u"Le statut sélectionné est invalide.", u"The selected status is invalid."},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.

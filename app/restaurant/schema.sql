@@ -111,3 +111,35 @@ CREATE TABLE `compositions` (
   UNIQUE KEY `compositions_parent_enfant_unique` (`parent_id`, `enfant_id`),
   KEY `compositions_enfant_id_index` (`enfant_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Orders of the web storefront, written by its synchronisation; only the status changes here.
+CREATE TABLE `commandes_vitrine` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `numero` VARCHAR(50) NULL DEFAULT NULL,
+  `nom_client` VARCHAR(255) NULL DEFAULT NULL,
+  `telephone_client` VARCHAR(50) NULL DEFAULT NULL,
+  `magasin_nom` VARCHAR(255) NULL DEFAULT NULL,
+  `quartier_client` VARCHAR(255) NULL DEFAULT NULL,
+  `adresse_client` TEXT NULL DEFAULT NULL,
+  `total_estime` DECIMAL(15,2) NULL DEFAULT 0,
+  `statut` VARCHAR(30) NULL DEFAULT 'en_attente',
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `commandes_vitrine_statut_index` (`statut`),
+  KEY `commandes_vitrine_created_at_index` (`created_at`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `commande_vitrine_lignes` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `commande_vitrine_id` BIGINT UNSIGNED NOT NULL,
+  `produit_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `libelle` VARCHAR(255) NULL DEFAULT NULL,
+  `quantite` VARCHAR(20) NULL DEFAULT NULL,
+  `prix_unitaire` DECIMAL(15,2) NULL DEFAULT 0,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `commande_vitrine_lignes_commande_index` (`commande_vitrine_id`),
+  CONSTRAINT `commande_vitrine_lignes_commande_foreign` FOREIGN KEY (`commande_vitrine_id`) REFERENCES `commandes_vitrine` (`id`) ON DELETE CASCADE
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
