@@ -2872,6 +2872,9 @@ constexpr PaireTraduction paires[] = {
     {u"Composants introuvables : ", u"Components not found: "},
     {u"Rapprochement approximatif : « ", u"Approximate match: \""},
     {u"Le statut sélectionné est invalide.", u"The selected status is invalid."},
+    {u"Commandes passées sur la vitrine web : reçues par synchronisation, jamais créées ici. Vous ne pouvez que faire avancer leur statut.", u"Orders placed on the web storefront: received by synchronisation, never created here. You can only move their status forward."},
+    {u" article(s)", u" item(s)"},
+    {u"Livraison : ", u"Delivery: "},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.

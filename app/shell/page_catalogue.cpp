@@ -7,6 +7,7 @@
 #include "catalogue/ecrans/ecran_promotions.h"
 #include "core/base_donnees.h"
 #include "hr/ecrans/ecran_recrutement.h"
+#include "restaurant/ecrans/ecran_commandes_web.h"
 #include "restaurant/ecrans/ecran_tables.h"
 #include "shell/hubs_modules.h"
 #include "shell/page_en_preparation.h"
@@ -95,7 +96,7 @@ const QList<PageCatalogue>& lignes()
          creer<HubMandatsInventaire>},
         {"stock", "Inventaire", "warehouse", true, "inventaire.view", nullptr},
         {"achats", "Achats (BL)", "local_shipping", true, "livraisons.view", nullptr},
-        {"commandes_vitrine", "Commandes web", "language", true, std::nullopt, nullptr},
+        {"commandes_vitrine", "Commandes web", "language", true, std::nullopt, creer<EcranCommandesWeb>},
         {"commandes", "Commandes fournisseur", "assignment", true, "commandes.view", nullptr},
         {"depenses", "Dépenses", "payments", true, "depenses.view|depenses.categories", creer<HubDepenses>},
         {"tresorerie", "Trésorerie", "account_balance_wallet", true, "tresorerie.view", creer<HubTresorerie>},
