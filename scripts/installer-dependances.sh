@@ -12,7 +12,7 @@ PAQUETS=(
   fonts-roboto-unhinted
   fonts-noto-color-emoji
   g++-mingw-w64-x86-64 wine64
-  qpdf poppler-utils xvfb xauth libxkbcommon-dev libxcb1-dev libgl-dev
+  qpdf poppler-utils zbar-tools xvfb xauth libxkbcommon-dev libxcb1-dev libgl-dev
 )
 
 # --liste prints the packages, one a line (read by verifier-dependances.sh).

@@ -9,6 +9,8 @@
 #include "hr/ecrans/ecran_recrutement.h"
 #include "realestate/ecrans/ecran_locations.h"
 #include "projects/ecrans_projets.h"
+#include "restaurant/ecrans/ecran_commandes_web.h"
+#include "restaurant/ecrans/ecran_tables.h"
 #include "shell/hubs_modules.h"
 #include "shell/page_en_preparation.h"
 #include "till/ecran_versements.h"
@@ -40,7 +42,7 @@ const QList<PageCatalogue>& lignes()
         {"preparations", "Préparations", "soup_kitchen", true, "resto.preparation.view", nullptr},
         {"avoirs_resto", "Avoirs restaurant", "assignment_return", true, "resto.ventes.generer_avoir", nullptr},
         {"reservations", "Réservations", "event_seat", true, "resto_reservation.view", nullptr},
-        {"tables", "Tables", "table_restaurant", true, "tables.view", nullptr},
+        {"tables", "Tables", "table_restaurant", true, "tables.view", creer<EcranTables>},
         {"ventes_directes", "Ventes directes", "local_shipping", true, "ventedirecte.view", nullptr},
         {"devis", "Devis", "request_quote", true, "devis.view", nullptr},
         {"rh", "Ressources humaines", "groups", true, "rh.employes.view", creer<HubRh>},
@@ -96,7 +98,7 @@ const QList<PageCatalogue>& lignes()
          creer<HubMandatsInventaire>},
         {"stock", "Inventaire", "warehouse", true, "inventaire.view", nullptr},
         {"achats", "Achats (BL)", "local_shipping", true, "livraisons.view", nullptr},
-        {"commandes_vitrine", "Commandes web", "language", true, std::nullopt, nullptr},
+        {"commandes_vitrine", "Commandes web", "language", true, std::nullopt, creer<EcranCommandesWeb>},
         {"commandes", "Commandes fournisseur", "assignment", true, "commandes.view", nullptr},
         {"depenses", "Dépenses", "payments", true, "depenses.view|depenses.categories", creer<HubDepenses>},
         {"tresorerie", "Trésorerie", "account_balance_wallet", true, "tresorerie.view", creer<HubTresorerie>},

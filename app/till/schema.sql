@@ -86,6 +86,7 @@ CREATE TABLE `ventes` (
   `client_id` BIGINT UNSIGNED NULL DEFAULT NULL,
   `contexte_vente_id` BIGINT UNSIGNED NULL DEFAULT NULL,
   `serveur_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `table_id` BIGINT UNSIGNED NULL DEFAULT NULL,
   `totalVente` DECIMAL(15,2) NOT NULL DEFAULT 0,
   `montantHT` DECIMAL(15,2) NULL DEFAULT 0,
   `tva` DECIMAL(15,2) NULL DEFAULT 0,
@@ -107,7 +108,9 @@ CREATE TABLE `ventes` (
   KEY `ventes_session_statut_index` (`session_id`, `statut`),
   KEY `ventes_user_type_statut_index` (`user_id`, `type_caisse`, `statut`),
   KEY `ventes_journee_id_index` (`journee_id`),
-  KEY `ventes_created_at_index` (`created_at`)
+  KEY `ventes_created_at_index` (`created_at`),
+  KEY `ventes_table_id_index` (`table_id`),
+  CONSTRAINT `ventes_table_id_foreign` FOREIGN KEY (`table_id`) REFERENCES `table_restaurants` (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- The sold lines of validated sales.
 CREATE TABLE `ventedetails` (

@@ -285,7 +285,8 @@ DialogueAlerte* EcranEtiquettes::ouvrirImpressionEtiquettes(bool rouleau)
     return d;
 }
 
-ApercuEtiquettes::ApercuEtiquettes(QWidget* parent, const QString& titre, QByteArray pdf) : DialogueAlerte(parent), pdf_(std::move(pdf))
+ApercuEtiquettes::ApercuEtiquettes(QWidget* parent, const QString& titre, QByteArray pdf, const QString& nomDocument)
+    : DialogueAlerte(parent), pdf_(std::move(pdf)), nomDocument_(nomDocument)
 {
     setObjectName(QStringLiteral("apercuEtiquettes"));
     definirTitre(titre);
@@ -311,7 +312,7 @@ int ApercuEtiquettes::pages() const
 void ApercuEtiquettes::imprimer()
 {
     QPrinter imprimante(QPrinter::HighResolution);
-    imprimante.setDocName(QStringLiteral("etiquettes.pdf"));
+    imprimante.setDocName(nomDocument_);
     imprimante.setOutputFileName(QString());
     QPrintDialog choix(&imprimante, this);
     if (choix.exec() != QDialog::Accepted)

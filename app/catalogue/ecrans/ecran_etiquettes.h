@@ -60,13 +60,15 @@ private:
 class ApercuEtiquettes : public DialogueAlerte {
     Q_OBJECT
 public:
-    ApercuEtiquettes(QWidget* parent, const QString& titre, QByteArray pdf);
+    ApercuEtiquettes(QWidget* parent, const QString& titre, QByteArray pdf,
+                     const QString& nomDocument = QStringLiteral("etiquettes.pdf"));
     const QByteArray& pdf() const { return pdf_; }
     int pages() const;
 
 private:
     void imprimer();
     QByteArray pdf_;
+    QString nomDocument_;
     class QBuffer* tampon_;
     class QPdfDocument* document_;
 };

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "restaurant/services/service_commandes_web.h"
+#include "settings/onglet_parametres.h"
+
+#include <QPointer>
+#include <atomic>
+#include <memory>
+
+class BarreFiltre;
+
+// The page "commandes_vitrine": the web storefront's orders and their statuses.
+class EcranCommandesWeb : public OngletParametres {
+    Q_OBJECT
+public:
+    explicit EcranCommandesWeb(QWidget* parent = nullptr, BaseDonnees& base = BaseDonnees::instance());
+
+    void definirFiltreStatut(const std::optional<QString>& statut);
+    void definirRecherche(const QString& texte);
+    QList<CommandeWeb> commandesAffichees() const;
+    void changerStatutCommandeVitrine(const CommandeWeb& commande, const QString& statut);
+
+protected:
+    QWidget* construireContenu() override;
+
+private:
+    void remplirListe();
+
+    ServiceCommandesWeb service_;
+    ListeCommandesWeb donnees_;
+    // Read by the load on its worker thread.
+    std::shared_ptr<std::optional<QString>> filtreStatut_ = std::make_shared<std::optional<QString>>();
+    QString recherche_;
+    QPointer<QWidget> liste_;
+    QPointer<BarreFiltre> barre_;
+};

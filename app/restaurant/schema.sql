@@ -1,0 +1,145 @@
+-- Dining-room tables; the number stays reserved while the table is in the bin.
+CREATE TABLE `table_restaurants` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `numero_table` VARCHAR(50) NOT NULL,
+  `nom` VARCHAR(100) NULL DEFAULT NULL,
+  `capacite_table` INT NOT NULL DEFAULT 4,
+  `statut` VARCHAR(30) NULL DEFAULT 'libre',
+  `zone` VARCHAR(100) NULL DEFAULT NULL,
+  `ordre` INT NULL DEFAULT NULL,
+  `type` VARCHAR(20) NOT NULL DEFAULT 'standard',
+  `est_protegee` TINYINT(1) NOT NULL DEFAULT 0,
+  `fusionnee_avec_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `qr_token` VARCHAR(64) NULL DEFAULT NULL,
+  `tablette_device_id` VARCHAR(191) NULL DEFAULT NULL,
+  `tablette_label` VARCHAR(100) NULL DEFAULT NULL,
+  `tablette_configuree_le` TIMESTAMP NULL DEFAULT NULL,
+  `tablette_mac` VARCHAR(50) NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  `deleted_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `table_restaurants_numero_table_unique` (`numero_table`),
+  UNIQUE KEY `table_restaurants_qr_token_unique` (`qr_token`),
+  KEY `table_restaurants_fusionnee_avec_id_index` (`fusionnee_avec_id`),
+  KEY `table_restaurants_deleted_at_index` (`deleted_at`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Devices attached to a table (the waiters' devices of the service table), written by the web edition.
+CREATE TABLE `table_service_appareils` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `table_restaurant_id` BIGINT UNSIGNED NOT NULL,
+  `appareil_nom` VARCHAR(150) NULL DEFAULT NULL,
+  `appareil_id` VARCHAR(191) NULL DEFAULT NULL,
+  `configure_le` TIMESTAMP NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `table_service_appareils_table_index` (`table_restaurant_id`),
+  CONSTRAINT `table_service_appareils_table_foreign` FOREIGN KEY (`table_restaurant_id`) REFERENCES `table_restaurants` (`id`) ON DELETE CASCADE
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Status history of several models; a table's rows carry "App\Models\TableRestaurant".
+CREATE TABLE `historique_statuts` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `statutable_type` VARCHAR(191) NOT NULL,
+  `statutable_id` BIGINT UNSIGNED NOT NULL,
+  `ancien_statut` VARCHAR(30) NULL DEFAULT NULL,
+  `nouveau_statut` VARCHAR(30) NULL DEFAULT NULL,
+  `user_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `historique_statuts_statutable_index` (`statutable_id`, `statutable_type`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Table bookings; rows are deleted physically.
+CREATE TABLE `reservations` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `numero_reservation` VARCHAR(30) NOT NULL,
+  `client_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `nom_client` VARCHAR(150) NULL DEFAULT NULL,
+  `telephone_client` VARCHAR(30) NULL DEFAULT NULL,
+  `email_client` VARCHAR(191) NULL DEFAULT NULL,
+  `table_restaurant_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `date_reservation` VARCHAR(19) NOT NULL,
+  `heure_reservation` VARCHAR(8) NOT NULL,
+  `duree_minutes` INT NULL DEFAULT 90,
+  `nombre_personnes` INT NOT NULL DEFAULT 1,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'en_attente',
+  `montant_total` DECIMAL(15,2) NOT NULL DEFAULT 0,
+  `montant_paye` DECIMAL(15,2) NOT NULL DEFAULT 0,
+  `statut_paiement` VARCHAR(20) NOT NULL DEFAULT 'non_paye',
+  `notes` TEXT NULL DEFAULT NULL,
+  `user_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `reservations_numero_reservation_unique` (`numero_reservation`),
+  KEY `reservations_date_heure_index` (`date_reservation`, `heure_reservation`),
+  KEY `reservations_table_date_index` (`table_restaurant_id`, `date_reservation`),
+  KEY `reservations_statut_index` (`statut`),
+  CONSTRAINT `reservations_table_restaurant_id_foreign` FOREIGN KEY (`table_restaurant_id`) REFERENCES `table_restaurants` (`id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Deposits (positive) and refunds (negative) of a reservation; never changed.
+CREATE TABLE `reservation_paiements` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `reservation_id` BIGINT UNSIGNED NOT NULL,
+  `montant` DECIMAL(15,2) NOT NULL,
+  `mode_paiement` VARCHAR(50) NULL DEFAULT NULL,
+  `reference` VARCHAR(100) NULL DEFAULT NULL,
+  `date_paiement` TIMESTAMP NULL DEFAULT NULL,
+  `user_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `reservation_paiements_reservation_index` (`reservation_id`),
+  CONSTRAINT `reservation_paiements_reservation_id_foreign` FOREIGN KEY (`reservation_id`) REFERENCES `reservations` (`id`) ON DELETE CASCADE
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Components of composed products (dishes and menus); one link per parent and component.
+CREATE TABLE `compositions` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `parent_id` BIGINT UNSIGNED NOT NULL,
+  `enfant_id` BIGINT UNSIGNED NOT NULL,
+  `quantite` DECIMAL(15,3) NOT NULL DEFAULT 1,
+  `unite_mesure` VARCHAR(20) NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `compositions_parent_enfant_unique` (`parent_id`, `enfant_id`),
+  KEY `compositions_enfant_id_index` (`enfant_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Orders of the web storefront, written by its synchronisation; only the status changes here.
+CREATE TABLE `commandes_vitrine` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `numero` VARCHAR(50) NULL DEFAULT NULL,
+  `nom_client` VARCHAR(255) NULL DEFAULT NULL,
+  `telephone_client` VARCHAR(50) NULL DEFAULT NULL,
+  `magasin_nom` VARCHAR(255) NULL DEFAULT NULL,
+  `quartier_client` VARCHAR(255) NULL DEFAULT NULL,
+  `adresse_client` TEXT NULL DEFAULT NULL,
+  `total_estime` DECIMAL(15,2) NULL DEFAULT 0,
+  `statut` VARCHAR(30) NULL DEFAULT 'en_attente',
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `commandes_vitrine_statut_index` (`statut`),
+  KEY `commandes_vitrine_created_at_index` (`created_at`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `commande_vitrine_lignes` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `commande_vitrine_id` BIGINT UNSIGNED NOT NULL,
+  `produit_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `libelle` VARCHAR(255) NULL DEFAULT NULL,
+  `quantite` VARCHAR(20) NULL DEFAULT NULL,
+  `prix_unitaire` DECIMAL(15,2) NULL DEFAULT 0,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `commande_vitrine_lignes_commande_index` (`commande_vitrine_id`),
+  CONSTRAINT `commande_vitrine_lignes_commande_foreign` FOREIGN KEY (`commande_vitrine_id`) REFERENCES `commandes_vitrine` (`id`) ON DELETE CASCADE
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/base_donnees.h"
+
+#include <QStringList>
+#include <optional>
+
+// Sets a restaurant table's status on the transaction's connection (row locked,
+// bin included) and records the change in `historique_statuts`. Nothing happens
+// when the row is missing, when the status is unchanged, or when
+// `statutsAutorises` is given and does not hold the current status.
+void changerStatutTable(ConnexionTransaction& cx, qint64 tableId, const QString& nouveauStatut,
+                        std::optional<qint64> utilisateurId = std::nullopt,
+                        const std::optional<QStringList>& statutsAutorises = std::nullopt);

@@ -1,0 +1,227 @@
+#include "restaurant/outils_test_restaurant.h"
+#include "restaurant/services/service_reservations.h"
+#include "restaurant/services/service_tables.h"
+
+#include "core/lecture_valeurs.h"
+
+#include <QDate>
+#include <thread>
+
+using namespace resto_test;
+
+namespace {
+
+const QStringList droitsReservations{QStringLiteral("resto_reservation.view"), QStringLiteral("resto_reservation.create"),
+                                     QStringLiteral("resto_reservation.edit"), QStringLiteral("resto_reservation.delete"),
+                                     QStringLiteral("tables.create")};
+
+QString jour(int decalage)
+{
+    return QDate::currentDate().addDays(decalage).toString(Qt::ISODate);
+}
+
+class TestServiceReservations : public TestAvecBase {
+protected:
+    void SetUp() override
+    {
+        TestAvecBase::SetUp();
+        viderRestaurant(base());
+        connecterAvec(droitsReservations);
+        FicheTable f;
+        f.numero = QStringLiteral("T1");
+        table = ServiceTables(base()).creerTable(f);
+        f.numero = QStringLiteral("T0");
+        f.capacite = 1;
+        petite = ServiceTables(base()).creerTable(f);
+        base().executer(QStringLiteral("UPDATE table_restaurants SET capacite_table = 0 WHERE id = :i"), {{"i", petite}});
+    }
+    void TearDown() override
+    {
+        deconnecter();
+        TestAvecBase::TearDown();
+    }
+    SaisieReservation saisie(const QString& date, const QString& heure, int duree = 90)
+    {
+        SaisieReservation s = SaisieReservation::nouvelle();
+        s.nomClient = QStringLiteral("Awa");
+        s.tableId = table;
+        s.date = date;
+        s.heure = heure;
+        s.dureeMinutes = duree;
+        return s;
+    }
+    ServiceReservations s{base()};
+    qint64 table = 0, petite = 0;
+};
+
+TEST_F(TestServiceReservations, ChevauchementsSurUneTable)
+{
+    const QString d = jour(1), d2 = jour(2);
+    s.creerReservation(saisie(d, "19:00"), 7);
+    s.creerReservation(saisie(d, "23:00", 600), 7);
+    struct Cas {
+        QString date, heure;
+        int duree;
+        bool libre;
+    };
+    const QList<Cas> cas = {{d, "20:30", 60, true}, // touches 19:00 + 90; 23:00 + 600 blocks the next morning
+                            {d, "20:29", 30, false},
+                            {d, "17:30", 90, true},
+                            {d2, "08:00", 30, false},
+                            {d2, "09:00", 30, true}};
+    EXPECT_EQ(s.verifierDisponibiliteTable(table, d, "20:30", 30, std::nullopt), "Table disponible.");
+    for (const Cas& c : cas) {
+        const QString r = s.verifierDisponibiliteTable(table, c.date, c.heure, c.duree, std::nullopt);
+        EXPECT_EQ(r.startsWith("Table disponible."), c.libre) << c.date.toStdString() << " " << c.heure.toStdString() << " " << r.toStdString();
+    }
+    EXPECT_EQ(refus([&] { s.creerReservation(saisie(d, "20:29"), 7); }), "Table déjà réservée (réservation RES-"
+                                                                          + QString::number(QDate::currentDate().year()) + "-0001).");
+    // Cancelled, closed and no-show bookings never block; a stored duration of 0 reads as 90.
+    base().executer(QStringLiteral("UPDATE reservations SET statut = 'annulee' WHERE heure_reservation = '23:00'"));
+    EXPECT_EQ(s.verifierDisponibiliteTable(table, d2, "08:00", 30, std::nullopt), "Table disponible.");
+    base().executer(QStringLiteral("UPDATE reservations SET duree_minutes = 0 WHERE heure_reservation = '19:00'"));
+    EXPECT_TRUE(s.verifierDisponibiliteTable(table, d, "20:29", 30, std::nullopt).startsWith("Table déjà"));
+    EXPECT_EQ(s.verifierDisponibiliteTable(table, d, "20:30", 30, std::nullopt), "Table disponible.");
+    for (const char* st : {"terminee", "no_show"}) {
+        base().executer(QStringLiteral("UPDATE reservations SET statut = :s WHERE heure_reservation = '19:00'"), {{"s", st}});
+        EXPECT_EQ(s.verifierDisponibiliteTable(table, d, "19:00", 30, std::nullopt), "Table disponible.");
+    }
+    // Self excluded on modification.
+    base().executer(QStringLiteral("UPDATE reservations SET statut = 'confirmee'"));
+    const qint64 id = lireEntier(valeur(base(), "SELECT id FROM reservations WHERE heure_reservation = '19:00'"));
+    SaisieReservation m = s.chargerSaisieReservation(id);
+    EXPECT_EQ(m.dureeMinutes, 90);
+    m.heure = QStringLiteral("19:15");
+    s.modifierReservation(m);
+    // Yesterday: refused on creation, answered by the check.
+    EXPECT_EQ(refus([&] { s.creerReservation(saisie(jour(-1), "12:00"), 7); }), "La date de réservation ne peut pas être dans le passé.");
+    EXPECT_EQ(s.verifierDisponibiliteTable(table, jour(-1), "12:00", 30, std::nullopt), "Table disponible.");
+    SaisieReservation sansTable = saisie(d, "19:00");
+    sansTable.tableId.reset();
+    EXPECT_EQ(refus([&] { s.creerReservation(sansTable, 7); }), "");
+}
+
+TEST_F(TestServiceReservations, ControlesDeSaisie)
+{
+    struct Cas {
+        std::function<void(SaisieReservation&)> changer;
+        QString attendu;
+    };
+    const QList<Cas> cas = {
+        {[](SaisieReservation& r) { r.nomClient = "  "; }, "Le nom du client est requis pour une réservation sans compte client."},
+        {[](SaisieReservation& r) { r.nomClient = QString(151, u'a'); }, "Le nom du client est trop long (150 caractères maximum)."},
+        {[](SaisieReservation& r) { r.telephone = QString(31, u'1'); }, "Le téléphone est trop long (30 caractères maximum)."},
+        {[](SaisieReservation& r) { r.email = "a@b"; }, "L'adresse e-mail est invalide."},
+        {[](SaisieReservation& r) { r.email = "a b@c.d"; }, "L'adresse e-mail est invalide."},
+        {[](SaisieReservation& r) { r.notes = QString(1001, u'n'); }, "Les notes sont trop longues (1000 caractères maximum)."},
+        {[](SaisieReservation& r) { r.date = "2025-02-30"; }, "La date de réservation est invalide (AAAA-MM-JJ)."},
+        {[](SaisieReservation& r) { r.heure = "9:00"; }, "L'heure doit être au format HH:MM."},
+        {[](SaisieReservation& r) { r.dureeMinutes = 601; }, "La durée doit être comprise entre 15 et 600 minutes."},
+        {[](SaisieReservation& r) { r.nombrePersonnes = 0; }, "Le nombre de personnes doit être compris entre 1 et 100."},
+        {[](SaisieReservation& r) { r.montantEstime = -1; }, "Le montant estimé ne peut pas être négatif."},
+        {[](SaisieReservation& r) { r.clientId = 999999; }, "Ce client est introuvable."},
+        {[](SaisieReservation& r) { r.nombrePersonnes = 5; }, "Cette table ne peut accueillir que 4 personne(s) (demandé : 5)."},
+        {[this](SaisieReservation& r) { r.tableId = petite; r.nombrePersonnes = 100; }, ""},
+        {[](SaisieReservation& r) { r.email = "awa@exemple.ci"; r.notes = "l'apostrophe \\ :x 🍽"; }, ""},
+    };
+    int heure = 8;
+    for (const Cas& c : cas) {
+        SaisieReservation r = saisie(jour(3), QStringLiteral("%1:00").arg(heure++, 2, 10, QChar(u'0')));
+        c.changer(r);
+        EXPECT_EQ(refus([&] { s.creerReservation(r, 7); }), c.attendu) << c.attendu.toStdString();
+    }
+    EXPECT_EQ(valeur(base(), "SELECT notes FROM reservations WHERE email_client = 'awa@exemple.ci'"), "l'apostrophe \\ :x 🍽");
+}
+
+TEST_F(TestServiceReservations, AcomptesRemboursementsEtStatuts)
+{
+    SaisieReservation r = saisie(jour(1), "12:00");
+    const QString numero = s.creerReservation(r, 7);
+    const qint64 id = lireEntier(valeur(base(), "SELECT id FROM reservations WHERE numero_reservation = :n", {{"n", numero}}));
+    EXPECT_EQ(refus([&] { s.encaisserAcompte(id, 1000, "espece", "", 7); }),
+              "Renseignez d'abord un montant estimé avant d'encaisser un acompte.");
+    r = s.chargerSaisieReservation(id);
+    r.montantEstime = 10000;
+    s.modifierReservation(r);
+    EXPECT_EQ(refus([&] { s.encaisserAcompte(id, 0.5, "espece", "", 7); }), "Le montant doit être supérieur à 0.");
+    EXPECT_EQ(refus([&] { s.encaisserAcompte(id, 10, "bitcoin", "", 7); }), "Mode de paiement invalide.");
+    s.encaisserAcompte(id, 4000, "espece", " R1 ", 7);
+    EXPECT_EQ(s.chargerReservation(id).statutPaiement, "partiel");
+    r.montantEstime = 3999;
+    EXPECT_EQ(refus([&] { s.modifierReservation(r); }),
+              "Le montant estimé (3999.0) ne peut pas être inférieur au montant déjà encaissé (4000.0).");
+    s.encaisserAcompte(id, 6000, "cheque", "", 7);
+    EXPECT_EQ(s.chargerReservation(id).statutPaiement, "paye");
+    EXPECT_EQ(refus([&] { s.encaisserAcompte(id, 1, "espece", "", 7); }), "Le montant 1 dépasse le reste à payer (0).");
+    EXPECT_EQ(refus([&] { s.changerStatutReservation(id, "annulee"); }),
+              "Annulation impossible : un acompte de 10000 a été encaissé. Remboursez-le d'abord.");
+    EXPECT_EQ(refus([&] { s.supprimerReservation(id); }),
+              "Suppression impossible : des paiements existent (historique à conserver). Remboursez puis annulez plutôt.");
+    EXPECT_EQ(refus([&] { s.rembourserAcompte(id, 10001, "", "", 7); }), "Le remboursement (10001) dépasse l'acompte encaissé (10000).");
+    s.rembourserAcompte(id, 10000, "", "", 7);
+    const auto p = s.listerPaiementsReservation(id);
+    ASSERT_EQ(p.size(), 3);
+    EXPECT_EQ(p[0].reference.value_or(""), "R1");
+    EXPECT_EQ(p[2].mode, "remboursement");
+    EXPECT_EQ(p[2].montant, -10000);
+    EXPECT_EQ(p[2].utilisateur.value_or(""), "Kouassi");
+    EXPECT_EQ(s.chargerReservation(id).statutPaiement, "non_paye");
+    EXPECT_EQ(refus([&] { s.changerStatutReservation(id, "x"); }), "Statut inconnu.");
+    s.changerStatutReservation(id, "no_show");
+    s.changerStatutReservation(id, "annulee");
+    EXPECT_EQ(refus([&] { s.changerStatutReservation(id, "confirmee"); }), "Le statut d'une réservation annulée ne peut plus être modifié.");
+    EXPECT_EQ(refus([&] { s.modifierReservation(r); }), "Cette réservation ne peut plus être modifiée (Annulée).");
+    EXPECT_EQ(refus([&] { s.encaisserAcompte(id, 1, "espece", "", 7); }),
+              "Impossible d'enregistrer un paiement sur une réservation annulée.");
+    const CompteursReservations c = s.compterReservations();
+    EXPECT_EQ(c.enAttente, 0);
+    EXPECT_EQ(c.caAttendu, 0);
+    EXPECT_EQ(s.listerReservations(jour(1), 0, "", "").total, 1);
+    EXPECT_EQ(s.listerReservations("", 0, numero.right(4), "annulee").total, 1);
+    EXPECT_EQ(refus([&] { s.listerReservations("14/03/2025", 0, "", ""); }), "La date du filtre est invalide (AAAA-MM-JJ).");
+    s.supprimerReservation(id);
+    EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM reservation_paiements"), "0");
+}
+
+TEST_F(TestServiceReservations, DeuxReservationsChevauchantesEnMemeTemps)
+{
+    const QString d = jour(1);
+    const QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) {
+        ServiceReservations(b).creerReservation(saisie(d, "19:00"), 7);
+        return QString();
+    });
+    EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM reservations"), "1");
+    EXPECT_EQ(r.count(QString()), 1);
+}
+
+TEST_F(TestServiceReservations, HuitPremieresReservationsDeLAnnee)
+{
+    std::vector<std::thread> postes;
+    std::atomic<int> echecs{0};
+    const ParametresConnexion p = parametresBase();
+    for (int i = 0; i < 8; ++i)
+        postes.emplace_back([&, i] {
+            BaseDonnees b;
+            b.connecter(p);
+            SaisieReservation r = saisie(jour(1), QStringLiteral("%1:00").arg(10 + i));
+            r.tableId.reset();
+            try {
+                ServiceReservations(b).creerReservation(r, 7);
+            } catch (...) {
+                ++echecs;
+            }
+        });
+    for (auto& t : postes)
+        t.join();
+    EXPECT_EQ(echecs.load(), 0);
+    const QString annee = QString::number(QDate::currentDate().year());
+    QStringList numeros;
+    for (const Ligne& l : base().requete("SELECT numero_reservation FROM reservations ORDER BY numero_reservation"))
+        numeros << l.texte(u"numero_reservation");
+    QStringList attendus;
+    for (int i = 1; i <= 8; ++i)
+        attendus << QStringLiteral("RES-%1-%2").arg(annee).arg(i, 4, 10, QChar(u'0'));
+    EXPECT_EQ(numeros, attendus);
+}
+
+} // namespace
