@@ -112,3 +112,37 @@ CREATE TABLE `commande_details` (
   KEY `commande_details_commande_produit_index` (`commande_id`, `produit_id`),
   KEY `commande_details_produit_id_index` (`produit_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Write-offs, numbered "DEM" + 8 digits per store; never changed.
+CREATE TABLE `demarques` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `code_societe` VARCHAR(50) NULL DEFAULT NULL,
+  `code_magasin` VARCHAR(50) NULL DEFAULT NULL,
+  `numero` VARCHAR(30) NULL DEFAULT NULL,
+  `produit_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `quantiteDemarque` BIGINT NULL DEFAULT NULL,
+  `motif` VARCHAR(50) NULL DEFAULT NULL,
+  `user_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `demarques_code_magasin_numero_unique` (`code_magasin`, `numero`),
+  KEY `demarques_created_at_index` (`created_at`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- What each sale, write-off or inventory took from a batch (`achats` row),
+-- earliest expiry first; shared with the till's sale validation.
+CREATE TABLE `consommations_lots_peremption` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `achat_id` BIGINT UNSIGNED NOT NULL,
+  `produit_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `vente_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `vente_detail_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `mouvement_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `quantite` DECIMAL(15,3) NOT NULL DEFAULT 0,
+  `type` VARCHAR(30) NOT NULL DEFAULT 'consommation',
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `consommations_lots_achat_id_index` (`achat_id`),
+  KEY `consommations_lots_vente_id_index` (`vente_id`),
+  KEY `consommations_lots_mouvement_id_index` (`mouvement_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
