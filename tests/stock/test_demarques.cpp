@@ -132,3 +132,55 @@ TEST_F(DemarquesTest, JournalDesMouvements)
 }
 
 } // namespace
+
+namespace {
+
+class PeremptionsTest : public DemarquesTest {};
+
+TEST_F(PeremptionsTest, ListeEtRetraitDesLotsPerimes)
+{
+    const qint64 f = fournisseur();
+    const qint64 p = produit(4, 100, "Lait");
+    const qint64 bon = inserer("INSERT INTO bonlivraisons (codeBL, fournisseur_id, statut) VALUES ('BL0042', :f, 'valide')", {{"f", f}});
+    auto dans = [](int j) { return QDate::currentDate().addDays(j).toString(Qt::ISODate); };
+    const qint64 vieux = lot(p, 1, dans(-3));
+    const qint64 demain = lot(p, 10, dans(1));
+    base().executer("UPDATE achats SET bonlivraison_id = :b WHERE id = :a", {{"b", bon}, {"a", demain}});
+    lot(p, 2, dans(0));
+    lot(p, 2, dans(31));
+    auto ids = [&](const QString& filtre) {
+        QStringList r;
+        for (const LotPerime& l : demarques().listerLotsPerimes(filtre))
+            r << QString::number(l.id) + u' ' + texteEcheance(l.jours);
+        return r;
+    };
+    EXPECT_EQ(ids("tous").size(), 3);
+    EXPECT_EQ(ids("expire"), QStringList({QStringLiteral("%1 Périmé depuis 3 j").arg(vieux)}));
+    EXPECT_EQ(ids("bientot").size(), 2);
+    EXPECT_TRUE(ids("bientot").contains(QStringLiteral("%1 Dans 1 j").arg(demain)));
+    const LotPerime l = demarques().listerLotsPerimes("bientot").last();
+    EXPECT_EQ(l.codeBL + l.fournisseur, "BL0042Sodeci");
+
+    EXPECT_EQ(refus([&] { demarques().demarquerLotsPerimes({}, 7); }), "Sélectionnez au moins un produit.");
+    // 10 units selected, stock 4: written off for 4, the oldest batch consumed first.
+    EXPECT_EQ(demarques().demarquerLotsPerimes({demain}, 7), "1 produit a été démarqué et retiré du stock (motif : Périmé).");
+    EXPECT_EQ(stock(p), "0 @ 100");
+    EXPECT_EQ(restes(p), "0,0,9,2");
+    EXPECT_EQ(refus([&] { demarques().demarquerLotsPerimes({demain, 999999}, 7); }), "Aucune démarque n'a pu être enregistrée.");
+}
+
+TEST_F(PeremptionsTest, StockAZeroEtDeuxRetraitsDuMemeLot)
+{
+    const qint64 p = produit(0, 100);
+    const qint64 a = lot(p, 5, "2020-01-01");
+    EXPECT_EQ(refus([&] { demarques().demarquerLotsPerimes({a}, 7); }), "Aucune démarque n'a pu être enregistrée.");
+    base().executer("UPDATE produits SET quantitestock = 8 WHERE id = :p", {{"p", p}});
+    QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) { return ServiceDemarques(b).demarquerLotsPerimes({a}, 7); });
+    EXPECT_EQ(stock(p), "3 @ 100");
+    EXPECT_EQ(restes(p), "0");
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM demarques"), "1");
+    r.sort();
+    EXPECT_TRUE(r.first().isEmpty());
+}
+
+} // namespace

@@ -140,3 +140,99 @@ std::optional<QString> ServiceDemarques::comptabiliserDemarque(qint64 demarqueId
         return QString::fromUtf8(e.what());
     }
 }
+
+QString texteEcheance(qint64 jours)
+{
+    if (jours < 0)
+        return QStringLiteral("Périmé depuis %1 j").arg(-jours);
+    if (jours == 0)
+        return QStringLiteral("Périme aujourd'hui");
+    return QStringLiteral("Dans %1 j").arg(jours);
+}
+
+QList<LotPerime> ServiceDemarques::listerLotsPerimes(const QString& filtre)
+{
+    QString sql = QStringLiteral("SELECT a.id, p.libelle, b.codeBL, f.nom, a.quantiteReste, a.datePeremption, DATEDIFF(a.datePeremption, "
+                                 "CURDATE()) AS jours FROM achats a JOIN produits p ON p.id = a.produit_id LEFT JOIN bonlivraisons b ON "
+                                 "b.id = a.bonlivraison_id LEFT JOIN fournisseurs f ON f.idFour = b.fournisseur_id WHERE a.statut = "
+                                 "'valide' AND a.datePeremption IS NOT NULL AND a.quantiteReste > 0 AND a.datePeremption <= "
+                                 "DATE_ADD(CURDATE(), INTERVAL 30 DAY)");
+    if (filtre == u"expire")
+        sql += QStringLiteral(" AND a.datePeremption < CURDATE()");
+    else if (filtre == u"bientot")
+        sql += QStringLiteral(" AND a.datePeremption >= CURDATE()");
+    sql += QStringLiteral(" ORDER BY a.datePeremption");
+    QList<LotPerime> r;
+    for (const Ligne& l : base_.requete(sql))
+        r.append({lireEntier(l.valeur(u"id")), l.texte(u"libelle"), l.texte(u"codeBL"), l.texte(u"nom"),
+                  qint64(arrondir(lireDecimal(l.valeur(u"quantiteReste")), 0)), l.texte(u"datePeremption").left(10),
+                  lireEntier(l.valeur(u"jours"))});
+    return r;
+}
+
+QString ServiceDemarques::demarquerLotsPerimes(const QList<qint64>& lots, qint64 userId)
+{
+    exigerDroit(QStringLiteral("demarque.create"));
+    if (lots.isEmpty())
+        throw ErreurMetier(QStringLiteral("Sélectionnez au moins un produit."));
+    QStringList noms;
+    QVariantMap p;
+    for (int i = 0; i < lots.size(); ++i) {
+        noms << QStringLiteral(":a%1").arg(i);
+        p.insert(QStringLiteral("a%1").arg(i), lots[i]);
+    }
+    const Lignes lignes = base_.requete(QStringLiteral("SELECT id, produit_id FROM achats WHERE id IN (%1) AND statut = 'valide' AND "
+                                                       "quantiteReste > 0")
+                                            .arg(noms.join(u',')),
+                                        p);
+    if (lignes.isEmpty())
+        throw ErreurMetier(QStringLiteral("Aucun des lots sélectionnés n'est plus démarquable (déjà traité entre-temps)."));
+    QList<qint64> faites;
+    int ignores = 0;
+    for (const Ligne& l : lignes) {
+        const qint64 produit = lireEntier(l.valeur(u"produit_id"));
+        try {
+            const std::optional<qint64> id = transactionRejouable(base_, [&](ConnexionTransaction& cx) -> std::optional<qint64> {
+                verifierSessionNonVerrouillee(cx, userId);
+                const Lignes pr = cx.executer(QStringLiteral("SELECT quantitestock FROM produits WHERE id = :p FOR UPDATE"),
+                                              {{"p", produit}})
+                                      .lignes;
+                if (pr.isEmpty())
+                    return std::nullopt;
+                // The batch re-read under lock: another workstation may have taken it meanwhile.
+                const Lignes lot = cx.executer(QStringLiteral("SELECT quantiteReste FROM achats WHERE id = :a AND statut = 'valide' "
+                                                              "FOR UPDATE"),
+                                               {{"a", l.valeur(u"id").value()}})
+                                       .lignes;
+                if (lot.isEmpty())
+                    return std::nullopt;
+                const double q =
+                    std::min(lireDecimal(lot.first().valeur(u"quantiteReste")), lireDecimal(pr.first().valeur(u"quantitestock")));
+                if (q <= 0)
+                    return std::nullopt;
+                return demarquerDansTransaction(cx, QStringLiteral("Perime"), produit, userId, q);
+            });
+            if (id)
+                faites.append(*id);
+            else
+                ++ignores;
+        } catch (const std::exception&) {
+            ++ignores;
+        }
+    }
+    if (faites.isEmpty())
+        throw ErreurMetier(QStringLiteral("Aucune démarque n'a pu être enregistrée."));
+    int nonPostees = 0;
+    for (qint64 id : faites)
+        if (comptabiliserDemarque(id, userId))
+            ++nonPostees;
+    QString texte = faites.size() == 1
+        ? QStringLiteral("1 produit a été démarqué et retiré du stock (motif : Périmé).")
+        : QStringLiteral("%1 produits ont été démarqués et retirés du stock (motif : Périmé).").arg(faites.size());
+    if (ignores > 0)
+        texte += QStringLiteral(" %1 lot(s) ignoré(s) (déjà traité ou stock à 0).").arg(ignores);
+    // Nothing posts them later: the user is told.
+    if (nonPostees > 0)
+        texte += QStringLiteral(" Écriture comptable non générée pour %1 démarque(s).").arg(nonPostees);
+    return texte;
+}

@@ -31,6 +31,19 @@ struct ResultatDemarque {
     std::optional<QString> erreurComptable;
 };
 
+struct LotPerime {
+    qint64 id = 0;
+    QString libelle;
+    QString codeBL;
+    QString fournisseur;
+    qint64 quantiteReste = 0;
+    QString datePeremption;
+    qint64 jours = 0;
+};
+
+// "Périmé depuis n j", "Périme aujourd'hui" or "Dans n j".
+QString texteEcheance(qint64 jours);
+
 // Stock write-offs, posted at the average cost after their own transaction.
 class ServiceDemarques {
 public:
@@ -43,6 +56,10 @@ public:
     // batches); returns its id. Never commits.
     static qint64 demarquerDansTransaction(ConnexionTransaction& cx, const QString& motif, qint64 produitId, qint64 userId,
                                            double quantite);
+    // Batches expired or expiring within 30 days; filtre "tous", "expire" or "bientot".
+    QList<LotPerime> listerLotsPerimes(const QString& filtre);
+    // Writes off each batch (reason "Perime"), one transaction per batch.
+    QString demarquerLotsPerimes(const QList<qint64>& lots, qint64 userId);
     // Null when posted or nothing to post, else why it was not; never throws.
     std::optional<QString> comptabiliserDemarque(qint64 demarqueId, qint64 userId);
 
