@@ -146,3 +146,47 @@ CREATE TABLE `consommations_lots_peremption` (
   KEY `consommations_lots_vente_id_index` (`vente_id`),
   KEY `consommations_lots_mouvement_id_index` (`mouvement_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Stock counts, numbered "INV" + 8 digits per store; by category or imported
+-- (`categorie_id` NULL), or taken under a mandate of the counting devices.
+CREATE TABLE `inventaires` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `code_societe` VARCHAR(50) NULL DEFAULT NULL,
+  `code_magasin` VARCHAR(50) NULL DEFAULT NULL,
+  `numero` VARCHAR(30) NULL DEFAULT NULL,
+  `designation` VARCHAR(255) NULL DEFAULT NULL,
+  `createur` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'encours',
+  `dateInventaire` DATE NULL DEFAULT NULL,
+  `categorie_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `mandat_inventaire_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `validateur` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `dateValidation` DATETIME NULL DEFAULT NULL,
+  `valeurStock` DECIMAL(20,4) NULL DEFAULT NULL,
+  `valeurEcartPositif` DECIMAL(20,4) NULL DEFAULT NULL,
+  `valeurEcartNegatif` DECIMAL(20,4) NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `inventaires_code_magasin_numero_unique` (`code_magasin`, `numero`),
+  KEY `inventaires_statut_index` (`statut`, `created_at`),
+  KEY `inventaires_mandat_index` (`mandat_inventaire_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `inventaire_details` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `inventaire_id` BIGINT UNSIGNED NOT NULL,
+  `produit_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `quantiteStock` DECIMAL(15,3) NULL DEFAULT NULL,
+  `cmup` DECIMAL(18,4) NULL DEFAULT NULL,
+  `quantiteInventaire` DECIMAL(15,3) NULL DEFAULT NULL,
+  `EcartPositif` DECIMAL(20,4) NULL DEFAULT NULL,
+  `EcartNegatif` DECIMAL(20,4) NULL DEFAULT NULL,
+  `montant` DECIMAL(20,4) NULL DEFAULT NULL,
+  `valeurStock` DECIMAL(20,4) NULL DEFAULT NULL,
+  `commentaire` TEXT NULL DEFAULT NULL,
+  `createur` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'encours',
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `inventaire_details_inventaire_id_index` (`inventaire_id`, `produit_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
