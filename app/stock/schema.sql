@@ -190,3 +190,23 @@ CREATE TABLE `inventaire_details` (
   PRIMARY KEY (`id`),
   KEY `inventaire_details_inventaire_id_index` (`inventaire_id`, `produit_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Inventory mandates: requests written by the counting devices, decided here.
+CREATE TABLE `mandats_inventaire` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `code` VARCHAR(50) NULL DEFAULT NULL,
+  `date` DATETIME NULL DEFAULT NULL,
+  `appareil_nom` VARCHAR(255) NULL DEFAULT NULL,
+  `appareil_identifiant` VARCHAR(255) NULL DEFAULT NULL,
+  `demandeur_user_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `valideur_user_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'en_attente',
+  `date_validation` DATETIME NULL DEFAULT NULL,
+  `date_fin` DATETIME NULL DEFAULT NULL,
+  `valeur_stock` DECIMAL(20,4) NULL DEFAULT NULL,
+  `ecart_positif` DECIMAL(20,4) NULL DEFAULT NULL,
+  `ecart_negatif` DECIMAL(20,4) NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `mandats_inventaire_statut_index` (`statut`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
