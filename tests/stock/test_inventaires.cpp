@@ -1,4 +1,5 @@
 #include "stock/base_stock_test.h"
+#include "catalogue/services/service_import.h"
 #include "stock/services/service_inventaires.h"
 
 namespace {
@@ -80,6 +81,35 @@ TEST_F(InventairesTest, EcartNulOuMinimeNePostePas)
     EXPECT_EQ(inventaires().supprimerInventaire(autre), "Inventaire supprimé.");
     EXPECT_EQ(inventaires().listerInventaires(true).size(), 1);
     EXPECT_TRUE(inventaires().listerInventaires(false).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InventairesTest, ImportDesComptages)
+{
+    base().executer("INSERT INTO produits (libelle, statut, codebarre, numproduit, quantitestock, cmup) VALUES ('A', 'ac', '111', 'P1', 4, "
+                    "10), ('B', 'ac', '222', 'P2', 1, 10), ('C', 'ac', '333', 'PX', 0, 1)");
+    QString csv = "codebarre*;numproduit;quantite_inventaire*\n111;;6\n999;P2;2,5\n;PZ;1\n111;;1\n222;;\n";
+    for (int i = 0; i < 50; ++i)
+        csv += QStringLiteral("X%1;;1\n").arg(i);
+    const ResultatImportInventaire r = ServiceImport(base()).importerInventaire(csv.toUtf8(), "comptes.csv", 7);
+    ASSERT_TRUE(r.inventaireId.has_value());
+    EXPECT_EQ(r.lignesAjoutees, 2);
+    EXPECT_EQ(r.lignesIgnorees, 51);
+    EXPECT_EQ(r.codesInconnus.size(), 20);
+    EXPECT_EQ(r.codesInconnus.first(), "PZ");
+    // 111 twice adds up; 222 by number then by code without count (its stock).
+    EXPECT_EQ(texte("SELECT GROUP_CONCAT(CONCAT(p.libelle, quantiteInventaire + 0, '/', EcartPositif + 0) ORDER BY p.libelle) FROM "
+                    "inventaire_details d JOIN produits p ON p.id = d.produit_id"),
+              "A7.000/30.0000,B3.500/25.0000");
+    const ResultatImportInventaire vide = ServiceImport(base()).importerInventaire(QByteArray("libelle\nx\n"), "v.csv", 7);
+    EXPECT_FALSE(vide.inventaireId.has_value());
+    EXPECT_EQ(vide.lignesIgnorees, 0);
+    EXPECT_EQ(refus([&] { ServiceImport(base()).importerInventaire(QByteArray("codebarre\n"), "v.csv", 7); }),
+              "Le fichier ne contient aucune ligne de données.");
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM inventaires"), "1");
 }
 
 } // namespace
