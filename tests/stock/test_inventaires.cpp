@@ -61,6 +61,8 @@ TEST_F(InventairesTest, ComptageValidationEtEcart)
     EXPECT_EQ(texte("SELECT GROUP_CONCAT(CONCAT(quantiteAvant + 0, '>', quantiteApres + 0) ORDER BY produit_id) FROM mouvements WHERE "
                     "typeMouvement = 'Inventaire'"),
               "10.000>7.500,5.000>6.000");
+    EXPECT_EQ(texte("SELECT GROUP_CONCAT(numero ORDER BY numero) FROM mouvements WHERE typeMouvement = 'Inventaire'"),
+              "MVT00000001,MVT00000002");
     // 2.5 units fewer: 3 taken from the batch.
     EXPECT_EQ(texte("SELECT ROUND(quantiteReste) FROM achats"), "7");
     EXPECT_EQ(lignesDocument("Inventaire", inv), QStringList({"603000 debit 210.00", "310000 credit 210.00"}));

@@ -9,6 +9,7 @@
 #include "core/verrou_session.h"
 #include "stock/services/lots_peremption.h"
 
+#include <QSet>
 #include <cmath>
 
 namespace {
@@ -169,10 +170,56 @@ ResultatValidationInventaire ServiceInventaires::validerInventaire(qint64 invent
                      {"i", inventaireId}});
         const CodesSocieteMagasin codes = lireCodesSocieteMagasin(cx);
         // Products locked in ascending id order, as every stock writer does.
+        const QVariantMap pi{{"i", inventaireId}};
+        const Lignes verrous = cx.executer(QStringLiteral("SELECT p.id FROM produits p JOIN inventaire_details d ON d.produit_id = p.id "
+                                                          "WHERE d.inventaire_id = :i ORDER BY p.id FOR UPDATE"),
+                                           pi)
+                                   .lignes;
+        const qint64 n = verrous.size();
+        QSet<QString> distincts;
+        for (const Ligne& v : verrous)
+            distincts.insert(v.texte(u"id"));
+        if (n == 0)
+            return lireDecimal(s.valeur(u"ep")) + lireDecimal(s.valeur(u"en"));
+        if (distincts.size() == n) {
+            // One line per product: one range of numbers, one INSERT … SELECT, one UPDATE … JOIN.
+            const qint64 premier = reserverNumerosDocument(cx, codes.codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements"), n);
+            cx.executer(QStringLiteral("INSERT INTO mouvements (code_societe, code_magasin, numero, typeMouvement, produit_id, identifiantObjet, "
+                                       "user_id, quantiteAvant, quantiteMouv, quantiteApres, cmup, created_at, updated_at) SELECT :cs, :cm, "
+                                       "CONCAT('MVT', LPAD(x.rang, GREATEST(8, LENGTH(x.rang)), '0')), 'Inventaire', x.pid, :o, :u, x.avant, "
+                                       "x.compte - x.avant, x.compte, x.cmup, NOW(), NOW() FROM (SELECT p.id AS pid, COALESCE(p.quantitestock, 0) "
+                                       "AS avant, COALESCE(d.quantiteInventaire, 0) AS compte, ROUND(COALESCE(p.cmup, 0)) AS cmup, "
+                                       "CAST(:premier + ROW_NUMBER() OVER (ORDER BY p.id) - 1 AS CHAR) AS rang FROM inventaire_details d "
+                                       "JOIN produits p ON p.id = d.produit_id WHERE d.inventaire_id = :i) x ORDER BY x.rang + 0"),
+                        {{"cs", codes.codeSociete},
+                         {"cm", codes.codeMagasin},
+                         {"o", QString::number(inventaireId)},
+                         {"u", userId},
+                         {"premier", premier},
+                         {"i", inventaireId}});
+            cx.executer(QStringLiteral("UPDATE produits p JOIN inventaire_details d ON d.produit_id = p.id SET p.quantitestock = "
+                                       "COALESCE(d.quantiteInventaire, 0), p.updated_at = NOW() WHERE d.inventaire_id = :i"),
+                        pi);
+            // Batches only for the decreased products that have some.
+            for (const Ligne& m : cx.executer(QStringLiteral("SELECT m.id, m.produit_id, m.quantiteAvant, m.quantiteApres FROM mouvements m "
+                                                             "WHERE m.code_magasin = :cm AND m.numero >= :de AND m.numero <= :a AND "
+                                                             "m.typeMouvement = 'Inventaire' AND m.quantiteApres < m.quantiteAvant AND "
+                                                             "EXISTS (SELECT 1 FROM achats a WHERE a.produit_id = m.produit_id AND "
+                                                             "a.statut = 'valide' AND a.datePeremption IS NOT NULL AND a.quantiteReste > 0) "
+                                                             "ORDER BY m.produit_id"),
+                                             {{"cm", codes.codeMagasin},
+                                              {"de", QStringLiteral("MVT") + QString::number(premier).rightJustified(8, u'0')},
+                                              {"a", QStringLiteral("MVT") + QString::number(premier + n - 1).rightJustified(8, u'0')}})
+                                     .lignes)
+                consommerLotsAjustement(cx, lireEntier(m.valeur(u"id")), lireEntier(m.valeur(u"produit_id")), QStringLiteral("Inventaire"),
+                                        lireDecimal(m.valeur(u"quantiteApres")), lireDecimal(m.valeur(u"quantiteAvant")));
+            return lireDecimal(s.valeur(u"ep")) + lireDecimal(s.valeur(u"en"));
+        }
+        // A product on several lines (an older import): line by line, each setting the stock to its count.
         const Lignes lignes = cx.executer(QStringLiteral("SELECT d.produit_id, d.quantiteInventaire, p.quantitestock, p.cmup FROM "
                                                          "inventaire_details d JOIN produits p ON p.id = d.produit_id WHERE "
-                                                         "d.inventaire_id = :i ORDER BY d.produit_id, d.id FOR UPDATE"),
-                                          {{"i", inventaireId}})
+                                                         "d.inventaire_id = :i ORDER BY d.produit_id, d.id"),
+                                          pi)
                                   .lignes;
         QHash<qint64, double> stocks;
         for (const Ligne& l : lignes) {
