@@ -46,7 +46,8 @@ CREATE TABLE `compteurs_catalogue` (
   `valeur` BIGINT UNSIGNED NOT NULL DEFAULT 0,
   PRIMARY KEY (`cle`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
--- Stock movements: the catalogue writes the 'stock initial' row of a new product.
+-- Stock movements: the catalogue writes the 'stock initial' row of a new
+-- product; delivery notes, write-offs, inventories and sales write the others.
 CREATE TABLE `mouvements` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `code_societe` VARCHAR(50) NULL DEFAULT NULL,
@@ -55,17 +56,21 @@ CREATE TABLE `mouvements` (
   `typeMouvement` VARCHAR(50) NULL DEFAULT NULL,
   `produit_id` BIGINT UNSIGNED NULL DEFAULT NULL,
   `identifiantObjet` VARCHAR(100) NULL DEFAULT NULL,
+  `reference` VARCHAR(100) NULL DEFAULT NULL,
   `user_id` BIGINT UNSIGNED NULL DEFAULT NULL,
   `quantiteAvant` DECIMAL(15,3) NULL DEFAULT NULL,
   `quantiteMouv` DECIMAL(15,3) NULL DEFAULT NULL,
   `quantiteApres` DECIMAL(15,3) NULL DEFAULT NULL,
   `cmup` DECIMAL(15,2) NULL DEFAULT NULL,
+  `journee_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `session_id` BIGINT UNSIGNED NULL DEFAULT NULL,
   `created_at` TIMESTAMP NULL DEFAULT NULL,
   `updated_at` TIMESTAMP NULL DEFAULT NULL,
   `deleted_at` TIMESTAMP NULL DEFAULT NULL,
   PRIMARY KEY (`id`),
   UNIQUE KEY `mouvements_code_magasin_numero_unique` (`code_magasin`, `numero`),
-  KEY `mouvements_produit_id_index` (`produit_id`)
+  KEY `mouvements_produit_id_index` (`produit_id`, `created_at`),
+  KEY `mouvements_created_at_index` (`created_at`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 CREATE TABLE `familles` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,

@@ -64,3 +64,14 @@ QString numeroDocument(ConnexionTransaction& cx, const QString& codeMagasin, con
                 {{"v", n}, {"t", table}, {"c", cle}});
     return prefixe + QString::number(n).rightJustified(8, u'0');
 }
+
+qint64 reserverNumerosDocument(ConnexionTransaction& cx, const QString& codeMagasin, const QString& prefixe,
+                               const QString& table, qint64 n)
+{
+    const qint64 premier = lireEntier(numeroDocument(cx, codeMagasin, prefixe, table).mid(prefixe.size()));
+    if (n > 1)
+        cx.executer(QStringLiteral("UPDATE compteurs_documents SET valeur = valeur + :n, updated_at = NOW() "
+                                   "WHERE table_numerotee = :t AND cle = :c"),
+                    {{"n", n - 1}, {"t", table}, {"c", codeMagasin + u'|' + prefixe}});
+    return premier;
+}

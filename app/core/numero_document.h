@@ -22,3 +22,9 @@ bool estTableNumerotee(const QString& table);
 // number already in the table. Any table outside estTableNumerotee is refused.
 QString numeroDocument(ConnexionTransaction& cx, const QString& codeMagasin, const QString& prefixe,
                        const QString& table);
+
+// Reserves `n` (at least 1) consecutive numbers of `table` for the store, as
+// n calls of numeroDocument would; returns the counter value of the first
+// (the numbers are `prefixe` + that value and the next ones on 8 digits).
+qint64 reserverNumerosDocument(ConnexionTransaction& cx, const QString& codeMagasin, const QString& prefixe,
+                               const QString& table, qint64 n);

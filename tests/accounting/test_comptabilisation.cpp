@@ -12,6 +12,8 @@ protected:
     static void posterBl(qint64 bl) { ServiceBonsLivraison(base()).comptabiliserAchat(bl, 7); }
     static qint64 insererBl(const QVariant& ttc, const QVariant& ht, const QVariant& facturePaie, const QString& code = "BL-7")
     {
+        // Codes are unique: the earlier note of the same code goes first.
+        base().executer(QStringLiteral("DELETE FROM bonlivraisons WHERE codeBL = :c"), {{"c", code}});
         return inserer(QStringLiteral("INSERT INTO bonlivraisons (numbl, codeBL, statut, dateValidation, dateBL, montantTTC, "
                                       "montantHT, facturePaie) VALUES ('NB-9', :c, 'valide', NOW(), CURDATE(), :t, :h, :f)"),
                        {{"c", code}, {"t", ttc}, {"h", ht}, {"f", facturePaie}});

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <chrono>
 #include <functional>
+#include <optional>
 
 struct BilanImportProduits {
     int importes = 0;
@@ -22,6 +23,13 @@ struct BilanImportProduits {
     QStringList details() const;
 };
 
+struct ResultatImportInventaire {
+    std::optional<qint64> inventaireId;
+    int lignesAjoutees = 0;
+    int lignesIgnorees = 0;
+    QStringList codesInconnus; // the first 20
+};
+
 // The template "modele_produits" with its example row.
 TableauExport modeleImportProduits();
 
@@ -36,6 +44,10 @@ public:
     // One product per new barcode, with its 'stock initial' movement, in one
     // transaction; a row that fails leaves nothing of itself behind.
     BilanImportProduits importerProduits(const QByteArray& octets, const QString& nomFichier, qint64 idUtilisateur);
+    // An inventory in progress from a file of counts (matched by barcode, then
+    // by unambiguous product number); defined by the stock module
+    // (stock/services/import_inventaire.cpp).
+    ResultatImportInventaire importerInventaire(const QByteArray& octets, const QString& nomFichier, qint64 idUtilisateur);
 
 private:
     BaseDonnees& base_;

@@ -1,0 +1,115 @@
+#include "catalogue/services/service_import.h"
+
+#include "core/erreur_metier.h"
+#include "core/lecture_valeurs.h"
+#include "core/numero_document.h"
+#include "core/outils_service.h"
+#include "core/verrou_session.h"
+#include "kit/lecture_tableur.h"
+
+#include <QDateTime>
+#include <QHash>
+
+namespace {
+struct ProduitCompte {
+    qint64 id = 0;
+    double stock = 0;
+    double cmup = 0;
+};
+} // namespace
+
+ResultatImportInventaire ServiceImport::importerInventaire(const QByteArray& octets, const QString& nomFichier, qint64 idUtilisateur)
+{
+    exigerDroit(QStringLiteral("inventaire.create"));
+    const QList<EnregistrementImport> lignes = lireFichierImport(octets, nomFichier);
+    if (lignes.isEmpty())
+        throw ErreurMetier(QStringLiteral("Le fichier ne contient aucune ligne de données."));
+    QHash<QString, ProduitCompte> parCode;
+    QHash<QString, ProduitCompte> parNumero;
+    QSet<QString> numerosAmbigus;
+    for (const Ligne& l :
+         base_.requete(QStringLiteral("SELECT id, codebarre, numproduit, quantitestock, cmup FROM produits WHERE statut = 'ac' ORDER BY id"))) {
+        const ProduitCompte p{lireEntier(l.valeur(u"id")), lireDecimal(l.valeur(u"quantitestock")), lireDecimal(l.valeur(u"cmup"))};
+        parCode.insert(l.texte(u"codebarre"), p);
+        const QString n = l.texte(u"numproduit");
+        if (n.isEmpty())
+            continue;
+        if (parNumero.contains(n))
+            numerosAmbigus.insert(n);
+        parNumero.insert(n, p);
+    }
+    for (const QString& n : numerosAmbigus)
+        parNumero.remove(n);
+
+    ResultatImportInventaire r;
+    // One line per product: the rows of one product add up.
+    QList<qint64> ordre;
+    QHash<qint64, std::pair<ProduitCompte, double>> comptes;
+    for (const EnregistrementImport& e : lignes) {
+        const QString code = e.value(QStringLiteral("codebarre")).trimmed();
+        const QString numero = e.value(QStringLiteral("numproduit")).trimmed();
+        std::optional<ProduitCompte> p;
+        if (!code.isEmpty() && parCode.contains(code))
+            p = parCode.value(code);
+        else if (!numero.isEmpty() && parNumero.contains(numero))
+            p = parNumero.value(numero);
+        if (!p) {
+            if (code.isEmpty() && numero.isEmpty())
+                continue;
+            ++r.lignesIgnorees;
+            if (r.codesInconnus.size() < 20)
+                r.codesInconnus << (code.isEmpty() ? numero : code);
+            continue;
+        }
+        const std::optional<double> q = decimalOuNull(e.value(QStringLiteral("quantite_inventaire")).replace(u',', u'.'));
+        const double compte = q.value_or(p->stock);
+        if (!comptes.contains(p->id)) {
+            ordre.append(p->id);
+            comptes.insert(p->id, {*p, 0.0});
+        }
+        comptes[p->id].second += compte;
+    }
+    if (ordre.isEmpty())
+        return r;
+    r.inventaireId = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        verifierSessionNonVerrouillee(cx, idUtilisateur);
+        const CodesSocieteMagasin codes = lireCodesSocieteMagasin(cx);
+        const QDateTime maintenant = QDateTime::currentDateTime();
+        const qint64 id =
+            cx.executer(QStringLiteral("INSERT INTO inventaires (code_societe, code_magasin, numero, designation, createur, statut, "
+                                       "dateInventaire, categorie_id, created_at, updated_at) VALUES (:cs, :cm, :n, :d, :u, 'encours', "
+                                       ":date, NULL, NOW(), NOW())"),
+                        {{"cs", codes.codeSociete},
+                         {"cm", codes.codeMagasin},
+                         {"n", numeroDocument(cx, codes.codeMagasin, QStringLiteral("INV"), QStringLiteral("inventaires"))},
+                         {"d", QStringLiteral("Inventaire importé du ") + maintenant.toString(QStringLiteral("dd/MM/yyyy HH:mm"))},
+                         {"u", idUtilisateur},
+                         {"date", maintenant.date().toString(Qt::ISODate)}})
+                .dernierIdInsere;
+        for (qsizetype debut = 0; debut < ordre.size(); debut += 1000) {
+            QStringList valeurs;
+            QVariantMap p{{"i", id}, {"u", idUtilisateur}};
+            for (qsizetype k = debut; k < std::min<qsizetype>(ordre.size(), debut + 1000); ++k) {
+                const auto& [produit, compte] = comptes.value(ordre[k]);
+                const double ecart = compte - produit.stock;
+                valeurs << QStringLiteral("(:i, %1, :s%2, :q%2, :c%2, :ep%2, :en%2, :m%2, :m%2, :u, 'encours', NOW(), NOW())")
+                               .arg(produit.id)
+                               .arg(k);
+                p.insert(QStringLiteral("s%1").arg(k), produit.stock);
+                p.insert(QStringLiteral("q%1").arg(k), compte);
+                p.insert(QStringLiteral("c%1").arg(k), produit.cmup);
+                p.insert(QStringLiteral("ep%1").arg(k), ecart > 0 ? ecart * produit.cmup : 0.0);
+                p.insert(QStringLiteral("en%1").arg(k), ecart < 0 ? ecart * produit.cmup : 0.0);
+                p.insert(QStringLiteral("m%1").arg(k), compte * produit.cmup);
+            }
+            cx.executer(QStringLiteral("INSERT INTO inventaire_details (inventaire_id, produit_id, quantiteStock, quantiteInventaire, cmup, "
+                                       "EcartPositif, EcartNegatif, montant, valeurStock, createur, statut, created_at, updated_at) "
+                                       "VALUES ") +
+                            valeurs.join(QStringLiteral(", ")),
+                        p);
+        }
+        return id;
+    });
+    r.lignesAjoutees = int(ordre.size());
+    return r;
+}

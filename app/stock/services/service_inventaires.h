@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/base_donnees.h"
+
+#include <QList>
+#include <optional>
+
+struct Inventaire {
+    qint64 id = 0;
+    std::optional<QString> numero;
+    QString designation;
+    QString dateInventaire;
+    QString statut;
+    std::optional<QString> libelleCategorie;
+    double valeurStock = 0;
+    double valeurEcartPositif = 0;
+    double valeurEcartNegatif = 0;
+    std::optional<QString> dateValidation;
+    static Inventaire depuisLigne(const Ligne& l);
+};
+
+struct LigneInventaire {
+    qint64 id = 0;
+    QString libelle;
+    std::optional<QString> codebarre;
+    double quantiteStock = 0;
+    std::optional<double> quantiteInventaire;
+    std::optional<QString> commentaire;
+    static LigneInventaire depuisLigne(const Ligne& l);
+};
+
+struct ComptageLigne {
+    qint64 ligneId = 0;
+    std::optional<double> quantite; // none: the field left empty
+    QString commentaire;
+};
+
+struct ResultatValidationInventaire {
+    QString message;
+    std::optional<QString> avertissement;
+};
+
+// Stock counts: lines, counts, validation with the variance posting.
+class ServiceInventaires {
+public:
+    explicit ServiceInventaires(BaseDonnees& base) : base_(base) {}
+
+    QList<Inventaire> listerInventaires(bool valides);
+    QString creerInventaire(qint64 categorieId, const QString& date, const QString& designation, qint64 userId);
+    QList<LigneInventaire> listerLignes(qint64 inventaireId);
+    QString enregistrerComptages(const QList<ComptageLigne>& comptages, qint64 userId);
+    ResultatValidationInventaire validerInventaire(qint64 inventaireId, qint64 userId);
+    void comptabiliserEcartInventaire(qint64 inventaireId, qint64 userId, double valeurNette);
+    QString supprimerInventaire(qint64 inventaireId);
+
+private:
+    BaseDonnees& base_;
+};

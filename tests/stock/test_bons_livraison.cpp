@@ -1,0 +1,240 @@
+#include "stock/base_stock_test.h"
+
+#include <thread>
+
+namespace {
+
+class BonsLivraisonTest : public BaseStockTest {};
+
+TEST_F(BonsLivraisonTest, CodesSuiventLePlusGrandNumeroEtNeReviennentJamais)
+{
+    const qint64 f = fournisseur();
+    const QList<QPair<QString, QString>> cas{{"", "BL0001"}, {"BL0099", "BL0100"}, {"BL9999", "BL10000"}, {"XX", "BL0001"}};
+    for (const auto& [dernier, attendu] : cas) {
+        base().executer("DELETE FROM bonlivraisons");
+        base().executer("DELETE FROM compteurs_achats");
+        if (!dernier.isEmpty())
+            inserer("INSERT INTO bonlivraisons (numbl, codeBL, fournisseur_id, statut) VALUES ('ancien', :c, :f, 'valide')",
+                    {{"c", dernier}, {"f", f}});
+        EXPECT_EQ(bons().creer(std::nullopt, {}, aujourdhui(), f, "  N-1  ", 7), "Facture (BL) créée.");
+        EXPECT_EQ(texte("SELECT codeBL FROM bonlivraisons WHERE numbl = 'N-1'"), attendu) << dernier.toStdString();
+    }
+    // A deleted note's code is not given again.
+    const qint64 dernier = lireEntier(texte("SELECT id FROM bonlivraisons WHERE numbl = 'N-1'"));
+    bons().supprimer(dernier, 7);
+    bons().creer(std::nullopt, {}, aujourdhui(), f, "N-2", 7);
+    EXPECT_EQ(texte("SELECT codeBL FROM bonlivraisons WHERE numbl = 'N-2'"), "BL0002");
+
+    // Eight workstations at once: eight distinct codes.
+    std::vector<std::thread> postes;
+    std::atomic<int> echecs{0};
+    for (int i = 0; i < 8; ++i)
+        postes.emplace_back([&, i] {
+            BaseDonnees b;
+            b.connecter(parametresBase());
+            try {
+                ServiceBonsLivraison(b).creer(std::nullopt, {}, aujourdhui(), f, QStringLiteral("P-%1").arg(i), 7);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+                ++echecs;
+            }
+        });
+    for (auto& t : postes)
+        t.join();
+    EXPECT_EQ(echecs.load(), 0);
+    EXPECT_EQ(texte("SELECT COUNT(DISTINCT codeBL) FROM bonlivraisons WHERE numbl LIKE 'P-%'"), "8");
+}
+
+TEST_F(BonsLivraisonTest, CreationRefuseLesSaisiesInvalidesEtLesDoublons)
+{
+    const qint64 f = fournisseur();
+    const QList<QPair<std::function<void()>, QString>> cas{
+        {[&] { bons().creer(std::nullopt, {}, aujourdhui(), f, "   ", 7); }, "Le numéro de BL est obligatoire."},
+        {[&] { bons().creer(std::nullopt, {}, aujourdhui(), f, QString(101, u'x'), 7); }, "Le numéro de BL est trop long."},
+        {[&] { bons().creer(std::nullopt, {}, "", f, "A", 7); }, "La date du BL est obligatoire."},
+        {[&] { bons().creer(std::nullopt, {}, "2024-02-30", f, "A", 7); }, "La date du BL n'est pas valide."},
+        {[&] { bons().creer(std::nullopt, QString(1001, u'c'), aujourdhui(), f, "A", 7); }, "Le commentaire est trop long."},
+        {[&] { bons().creer(std::nullopt, {}, aujourdhui(), 999999, "A", 7); }, "Fournisseur introuvable."},
+        {[&] { bons().creer(999999, {}, aujourdhui(), f, "A", 7); }, "Commande introuvable."},
+    };
+    for (const auto& [action, message] : cas)
+        EXPECT_EQ(refus(action), message);
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM bonlivraisons"), "0");
+
+    for (const QString& hostile : textesHostiles().mid(0, 4))
+        bons().creer(0, hostile, aujourdhui(), f, hostile, 7);
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM bonlivraisons WHERE numbl = commentaire"), "4");
+    EXPECT_EQ(refus([&] { bons().creer(std::nullopt, {}, aujourdhui(), f, textesHostiles().first(), 7); }),
+              "Ce numéro de BL existe déjà pour ce fournisseur.");
+    EXPECT_EQ(refus([&] { bons().creer(std::nullopt, {}, aujourdhui(), fournisseur("Autre"), textesHostiles().first(), 7); }), "");
+    bons().creer(std::nullopt, {}, QStringLiteral("%1-06-01").arg(annee() - 1), f, "ANCIEN", 7);
+    EXPECT_EQ(refus([&] { bons().creer(std::nullopt, {}, aujourdhui(), f, "ANCIEN", 7); }), "");
+
+    deconnecter();
+    EXPECT_EQ(refus([&] { bons().creer(std::nullopt, {}, aujourdhui(), f, "Z", 7); }), refusDroit);
+}
+
+TEST_F(BonsLivraisonTest, ValidationEtAnnulationSuiventLeCoutMoyen)
+{
+    const qint64 f = fournisseur();
+    const qint64 p = produit(0, 0);
+    const qint64 b1 = bonValide(f, {{p, 10, 500}});
+    EXPECT_EQ(stock(p), "10 @ 500");
+    const qint64 b2 = bonValide(f, {{p, 10, 600}});
+    EXPECT_EQ(stock(p), "20 @ 550");
+    EXPECT_EQ(texte("SELECT GROUP_CONCAT(CONCAT(ROUND(quantiteAvant), '>', ROUND(quantiteApres), '@', ROUND(cmup)) ORDER BY id) "
+                    "FROM mouvements WHERE produit_id = :p AND typeMouvement = 'ES_bl/facture'",
+                    {{"p", p}}),
+              "0>10@500,10>20@550");
+    EXPECT_EQ(bons().annuler(b2, 7).message, QStringLiteral("Bon de livraison %1 annulé avec succès")
+                                                 .arg(texte("SELECT numbl FROM bonlivraisons WHERE id = :b", {{"b", b2}})));
+    EXPECT_EQ(stock(p), "10 @ 500");
+    EXPECT_EQ(texte("SELECT CONCAT(ROUND(quantiteMouv), '/', ROUND(quantiteApres)) FROM mouvements WHERE typeMouvement = "
+                    "'Annulation BL'"),
+              "-10/10");
+    bons().annuler(b1, 7);
+    EXPECT_EQ(stock(p), "0 @ 0");
+    EXPECT_EQ(refus([&] { bons().annuler(b1, 7); }), "Ce bon de livraison est déjà annulé");
+    EXPECT_EQ(refus([&] { bons().valider(b1, 7); }), "Ce bon de livraison est annulé.");
+    EXPECT_EQ(refus([&] { bons().ajouterLigne(b1, "2030-01-01", p, 1, 7); }), "Ce bon de livraison est annulé.");
+
+    // A negative stock grows without moving the cost.
+    const qint64 n = produit(-5, 400, "Huile");
+    bonValide(f, {{n, 3, 600}});
+    EXPECT_EQ(stock(n), "-2 @ 400");
+
+    // A zero-quantity line becomes an empty batch, without movement.
+    const qint64 z = produit(4, 100, "Sel");
+    const qint64 bz = bonValide(f, {{z, 0, 100}});
+    EXPECT_EQ(stock(z), "4 @ 100");
+    EXPECT_EQ(texte("SELECT CONCAT(statut, ROUND(quantiteReste)) FROM achats WHERE bonlivraison_id = :b", {{"b", bz}}), "valide0");
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM mouvements WHERE produit_id = :p", {{"p", z}}), "0");
+}
+
+TEST_F(BonsLivraisonTest, LignesTotauxEtEcritureAchat)
+{
+    const qint64 f = fournisseur();
+    const qint64 a = produit(0, 0, "A", 1000, 0, 18);
+    const qint64 b = produit(0, 0, "B", 0, 0, 0);
+    const qint64 bon = bonEnCours(f, {});
+    EXPECT_EQ(bons().ajouterLigne(bon, "2030-01-01", a, 2, 7), "Article ajouté au BL.");
+    EXPECT_EQ(texte("SELECT CONCAT(ROUND(puAchatTTC), '/', ROUND(valeurTVA), '/', ROUND(totalTTC)) FROM achats WHERE produit_id = :p",
+                    {{"p", a}}),
+              "1180/360/2360");
+    EXPECT_EQ(bons().ajouterLigne(bon, "2031-05-05", a, 1, 7), "Quantité mise à jour pour ce produit.");
+    EXPECT_EQ(texte("SELECT CONCAT(ROUND(quantiteLivree), '/', datePeremption, '/', ROUND(valeurTVA)) FROM achats WHERE produit_id = :p",
+                    {{"p", a}}),
+              "3/2030-01-01/540");
+    bons().ajouterLigne(bon, "2030-01-01", b, 1, 7);
+    const QList<LigneBonLivraison> lignes = bons().listerLignes(bon);
+    ASSERT_EQ(lignes.size(), 2);
+    const QList<QPair<QList<SaisieLigneBonLivraison>, QString>> refus_{
+        {{}, "Aucune donnée valide à mettre à jour."},
+        {{{lignes[0].id, -1, 10, {}, "2030-01-01"}}, "La quantité ne peut pas être négative."},
+        {{{lignes[0].id, 1, -10, {}, "2030-01-01"}}, "Le prix d'achat ne peut pas être négatif."},
+        {{{lignes[0].id, 1, 10, {}, ""}}, "Date de péremption invalide."},
+        {{{lignes[0].id, 1, 10, {}, "2030-02-30"}}, "Date de péremption invalide."},
+    };
+    for (const auto& [saisies, message] : refus_)
+        EXPECT_EQ(refus([&] { bons().enregistrerLignes(bon, saisies, 7); }), message);
+    const qint64 autre = bonEnCours(f, {{b, 1, 1}});
+    EXPECT_EQ(refus([&] { bons().enregistrerLignes(autre, {{lignes[0].id, 1, 10, {}, "2030-01-01"}}, 7); }),
+              QStringLiteral("L'article %1 n'appartient pas à ce BL.").arg(lignes[0].id));
+
+    // 1000 × 1.18 + 54.5: the note's TTC 1234.5 is written 1235; the VAT follows the totals.
+    bons().enregistrerLignes(bon, {{lignes[0].id, 1, 1000, {}, "2030-01-01"}, {lignes[1].id, 1, 54.5, {}, "2030-01-01 08:00"}}, 7);
+    EXPECT_EQ(texte("SELECT ROUND(SUM(valeurTVA)) FROM achats WHERE bonlivraison_id = :b", {{"b", bon}}), "180");
+    const ResultatBonLivraison r = bons().valider(bon, 7);
+    EXPECT_EQ(r.message, "BL validé avec succès.");
+    EXPECT_FALSE(r.avertissement.has_value());
+    EXPECT_EQ(texte("SELECT CONCAT(statut, ' ', ROUND(montantHT), ' ', ROUND(montantTTC)) FROM bonlivraisons WHERE id = :b",
+                    {{"b", bon}}),
+              "valide 1055 1235");
+    EXPECT_FALSE(lignesDocument("Achat", bon).isEmpty());
+    EXPECT_EQ(refus([&] { bons().valider(bon, 7); }), "Ce BL est déjà validé.");
+    EXPECT_EQ(refus([&] { bons().supprimerLigne(lignes[0].id, 7); }), "Impossible de supprimer un article d'un BL validé.");
+    EXPECT_EQ(refus([&] { bons().supprimer(bon, 7); }), "Impossible de supprimer un BL validé.");
+
+    // The cancellation reverses the entry.
+    bons().annuler(bon, 7);
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM ecritures_comptables WHERE libelle LIKE 'Annulation BL %'"),
+              QString::number(lignesDocument("Achat", bon).size() / 2));
+}
+
+TEST_F(BonsLivraisonTest, AnnulationRefuseeSansRienEcrire)
+{
+    const qint64 f = fournisseur();
+    struct Cas {
+        const char* nom;
+        std::function<void(qint64 bon, qint64 p)> preparer;
+        QString debutMessage;
+    };
+    const QList<Cas> cas{
+        {"vendu", [](qint64, qint64 p) {
+             inserer("INSERT INTO mouvements (produit_id, typeMouvement, quantiteMouv, created_at) VALUES (:p, 'vente', -1, "
+                     "NOW() + INTERVAL 1 MINUTE)",
+                     {{"p", p}});
+         },
+         "Impossible d'annuler le bon de livraison F-"},
+        {"stock court", [](qint64, qint64 p) { base().executer("UPDATE produits SET quantitestock = 4 WHERE id = :p", {{"p", p}}); },
+         "Stock insuffisant pour annuler : Riz 5 kg (stock: 4, à retirer: 10); "},
+        {"historique", [](qint64, qint64 p) {
+             inserer("INSERT INTO mouvements (produit_id, typeMouvement, quantiteMouv, created_at) VALUES (:p, 'demarque', -8, "
+                     "NOW() + INTERVAL 1 MINUTE), (:p, 'ES_bl/facture', 10, NOW() + INTERVAL 2 MINUTE)",
+                     {{"p", p}});
+             base().executer("UPDATE produits SET quantitestock = 12 WHERE id = :p", {{"p", p}});
+         },
+         "Impossible d'annuler le BL : le stock du produit \"Riz 5 kg\" serait devenu négatif le "},
+        {"réglé", [](qint64 b, qint64) { base().executer("UPDATE bonlivraisons SET montant_paye = 100 WHERE id = :b", {{"b", b}}); },
+         "Impossible d'annuler un BL déjà réglé : annulez d'abord ses règlements."},
+    };
+    for (const Cas& c : cas) {
+        base().executer("DELETE FROM mouvements");
+        const qint64 p = produit();
+        const qint64 b = bonValide(f, {{p, 10, 500}});
+        c.preparer(b, p);
+        const QString avant = stock(p) + texte("SELECT COUNT(*) FROM mouvements");
+        EXPECT_TRUE(refus([&] { bons().annuler(b, 7); }).startsWith(c.debutMessage)) << c.nom;
+        EXPECT_EQ(stock(p) + texte("SELECT COUNT(*) FROM mouvements"), avant) << c.nom;
+        EXPECT_EQ(texte("SELECT statut FROM bonlivraisons WHERE id = :b", {{"b", b}}), "valide") << c.nom;
+    }
+}
+
+TEST_F(BonsLivraisonTest, DeuxPostesValidentUnBonUneSeuleFoisEtNumerotentLesMouvementsALaSuite)
+{
+    const qint64 f = fournisseur();
+    const qint64 p = produit(5, 100);
+    const qint64 b = bonEnCours(f, {{p, 10, 100}});
+    QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& bd) {
+        ServiceBonsLivraison(bd).valider(b, 7);
+        return QString();
+    });
+    r.sort();
+    EXPECT_EQ(r, QStringList({"", "Ce BL est déjà validé."}));
+    EXPECT_EQ(stock(p), "15 @ 100");
+
+    // A till writer on the same product between: each movement starts where the previous one ended.
+    const qint64 b2 = bonEnCours(f, {{p, 3, 100}});
+    std::thread vente([&] {
+        BaseDonnees bd;
+        bd.connecter(parametresBase());
+        bd.transaction([&](ConnexionTransaction& cx) {
+            const double s =
+                lireDecimal(cx.executer("SELECT quantitestock FROM produits WHERE id = :p FOR UPDATE", {{"p", p}}).lignes.first().valeur(u"quantitestock"));
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            cx.executer("UPDATE produits SET quantitestock = :n WHERE id = :p", {{"n", s - 2}, {"p", p}});
+            cx.executer("INSERT INTO mouvements (produit_id, typeMouvement, quantiteAvant, quantiteMouv, quantiteApres, created_at) "
+                        "VALUES (:p, 'vente', :a, -2, :n, NOW())",
+                        {{"p", p}, {"a", s}, {"n", s - 2}});
+        });
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    bons().valider(b2, 7);
+    vente.join();
+    const Lignes m = base().requete("SELECT quantiteAvant, quantiteApres FROM mouvements WHERE produit_id = :p ORDER BY id", {{"p", p}});
+    for (int i = 1; i < m.size(); ++i)
+        EXPECT_EQ(lireDecimal(m[i].valeur(u"quantiteAvant")), lireDecimal(m[i - 1].valeur(u"quantiteApres")));
+    EXPECT_EQ(stock(p), "16 @ 100");
+}
+
+} // namespace

@@ -1,0 +1,117 @@
+#include "stock/base_stock_test.h"
+#include "catalogue/services/service_import.h"
+#include "stock/services/service_inventaires.h"
+
+namespace {
+
+class InventairesTest : public BaseStockTest {
+protected:
+    void SetUp() override
+    {
+        BaseStockTest::SetUp();
+        connecterAvec(droitsStock + QStringList{"inventaire.view", "inventaire.create", "inventaire.ajuster", "inventaire.valider",
+                                                "inventaire.supprimer"});
+        for (const char* t : {"inventaires", "inventaire_details", "consommations_lots_peremption", "categories"})
+            base().executer(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
+        definirParametre("compta_auto_stock", "1");
+        categorie = inserer("INSERT INTO categories (codeCategorie, libelleCategorie, statut) VALUES ('C1', 'Laitiers', 'ac')");
+    }
+    static ServiceInventaires inventaires() { return ServiceInventaires(base()); }
+    qint64 produitCategorie(double stock, double cmup, const QString& libelle)
+    {
+        const qint64 p = produit(stock, cmup, libelle);
+        base().executer("UPDATE produits SET categorie_id = :c WHERE id = :p", {{"c", categorie}, {"p", p}});
+        return p;
+    }
+    qint64 nouvel(const QString& designation = "Fin d'année")
+    {
+        inventaires().creerInventaire(categorie, aujourdhui(), designation, 7);
+        return lireEntier(texte("SELECT MAX(id) FROM inventaires"));
+    }
+    qint64 categorie = 0;
+};
+
+TEST_F(InventairesTest, ComptageValidationEtEcart)
+{
+    const qint64 a = produitCategorie(10, 100, "A");
+    const qint64 b = produitCategorie(5, 40, "B");
+    inserer("INSERT INTO achats (produit_id, statut, datePeremption, quantiteReste) VALUES (:p, 'valide', '2030-01-01', 10)", {{"p", a}});
+    EXPECT_EQ(refus([&] { inventaires().creerInventaire(categorie, aujourdhui(), "  ", 7); }), "La désignation est obligatoire.");
+    const qint64 inv = nouvel(textesHostiles().first());
+    EXPECT_EQ(texte("SELECT CONCAT(numero, designation) FROM inventaires"), "INV00000001" + textesHostiles().first());
+    const QList<LigneInventaire> lignes = inventaires().listerLignes(inv);
+    ASSERT_EQ(lignes.size(), 2);
+    EXPECT_EQ(refus([&] { inventaires().enregistrerComptages({{lignes[0].id, -1, ""}}, 7); }),
+              "La quantité comptée ne peut pas être négative.");
+    // An empty count stays uncounted, so the validation waits for it.
+    inventaires().enregistrerComptages({{lignes[0].id, 7.5, "abîmés"}, {lignes[1].id, std::nullopt, ""}}, 7);
+    EXPECT_FALSE(inventaires().listerLignes(inv)[1].quantiteInventaire.has_value());
+    EXPECT_EQ(refus([&] { inventaires().validerInventaire(inv, 7); }),
+              "Toutes les lignes doivent être comptées avant de valider l'inventaire.");
+    inventaires().enregistrerComptages({{lignes[1].id, 6, ""}}, 7);
+    EXPECT_EQ(inventaires().listerLignes(inv)[0].quantiteInventaire, 7.5);
+
+    QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& bd) { return ServiceInventaires(bd).validerInventaire(inv, 7).message; });
+    r.sort();
+    EXPECT_EQ(r, QStringList({"", "Cet inventaire est déjà validé."}));
+    EXPECT_EQ(texte("SELECT CONCAT(ROUND(valeurEcartPositif), '/', ROUND(valeurEcartNegatif), '/', ROUND(valeurStock)) FROM inventaires"),
+              "40/-250/990");
+    EXPECT_EQ(stock(a), "7.5 @ 100");
+    EXPECT_EQ(stock(b), "6 @ 40");
+    EXPECT_EQ(texte("SELECT GROUP_CONCAT(CONCAT(quantiteAvant + 0, '>', quantiteApres + 0) ORDER BY produit_id) FROM mouvements WHERE "
+                    "typeMouvement = 'Inventaire'"),
+              "10.000>7.500,5.000>6.000");
+    EXPECT_EQ(texte("SELECT GROUP_CONCAT(numero ORDER BY numero) FROM mouvements WHERE typeMouvement = 'Inventaire'"),
+              "MVT00000001,MVT00000002");
+    // 2.5 units fewer: 3 taken from the batch.
+    EXPECT_EQ(texte("SELECT ROUND(quantiteReste) FROM achats"), "7");
+    EXPECT_EQ(lignesDocument("Inventaire", inv), QStringList({"603000 debit 210.00", "310000 credit 210.00"}));
+    EXPECT_EQ(refus([&] { inventaires().enregistrerComptages({{lignes[0].id, 1, ""}}, 7); }), "Cet inventaire est déjà validé.");
+    EXPECT_EQ(refus([&] { inventaires().supprimerInventaire(inv); }), "Impossible de supprimer un inventaire validé.");
+}
+
+TEST_F(InventairesTest, EcartNulOuMinimeNePostePas)
+{
+    const qint64 vide = nouvel();
+    EXPECT_EQ(inventaires().validerInventaire(vide, 7).message, "Inventaire validé avec succès.");
+    EXPECT_TRUE(lignesDocument("Inventaire", vide).isEmpty());
+    inventaires().comptabiliserEcartInventaire(vide, 7, 0.004);
+    EXPECT_TRUE(lignesDocument("Inventaire", vide).isEmpty());
+    inventaires().comptabiliserEcartInventaire(vide, 7, 12.5);
+    EXPECT_EQ(lignesDocument("Inventaire", vide), QStringList({"310000 debit 12.50", "603000 credit 12.50"}));
+    const qint64 autre = nouvel();
+    EXPECT_EQ(inventaires().supprimerInventaire(autre), "Inventaire supprimé.");
+    EXPECT_EQ(inventaires().listerInventaires(true).size(), 1);
+    EXPECT_TRUE(inventaires().listerInventaires(false).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InventairesTest, ImportDesComptages)
+{
+    base().executer("INSERT INTO produits (libelle, statut, codebarre, numproduit, quantitestock, cmup) VALUES ('A', 'ac', '111', 'P1', 4, "
+                    "10), ('B', 'ac', '222', 'P2', 1, 10), ('C', 'ac', '333', 'PX', 0, 1)");
+    QString csv = "codebarre*;numproduit;quantite_inventaire*\n111;;6\n999;P2;2,5\n;PZ;1\n111;;1\n222;;\n";
+    for (int i = 0; i < 50; ++i)
+        csv += QStringLiteral("X%1;;1\n").arg(i);
+    const ResultatImportInventaire r = ServiceImport(base()).importerInventaire(csv.toUtf8(), "comptes.csv", 7);
+    ASSERT_TRUE(r.inventaireId.has_value());
+    EXPECT_EQ(r.lignesAjoutees, 2);
+    EXPECT_EQ(r.lignesIgnorees, 51);
+    EXPECT_EQ(r.codesInconnus.size(), 20);
+    EXPECT_EQ(r.codesInconnus.first(), "PZ");
+    // 111 twice adds up; 222 by number then by code without count (its stock).
+    EXPECT_EQ(texte("SELECT GROUP_CONCAT(CONCAT(p.libelle, quantiteInventaire + 0, '/', EcartPositif + 0) ORDER BY p.libelle) FROM "
+                    "inventaire_details d JOIN produits p ON p.id = d.produit_id"),
+              "A7.000/30.0000,B3.500/25.0000");
+    const ResultatImportInventaire vide = ServiceImport(base()).importerInventaire(QByteArray("libelle\nx\n"), "v.csv", 7);
+    EXPECT_FALSE(vide.inventaireId.has_value());
+    EXPECT_EQ(vide.lignesIgnorees, 0);
+    EXPECT_EQ(refus([&] { ServiceImport(base()).importerInventaire(QByteArray("codebarre\n"), "v.csv", 7); }),
+              "Le fichier ne contient aucune ligne de données.");
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM inventaires"), "1");
+}
+
+} // namespace
