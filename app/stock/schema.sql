@@ -29,3 +29,34 @@ CREATE TABLE `bonlivraisons` (
   KEY `bonlivraisons_fournisseur_statut_index` (`fournisseur_id`, `statut`),
   KEY `bonlivraisons_date_validation_index` (`dateValidation`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Delivery-note lines; those with an expiry date are the lots sold first-expiry-first.
+CREATE TABLE `achats` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `bonlivraison_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `produit_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'encours',
+  `quantite` DECIMAL(15,3) NULL DEFAULT NULL,
+  `datePeremption` DATE NULL DEFAULT NULL,
+  `quantiteReste` INT NOT NULL DEFAULT 0,
+  `valeurTVA` DECIMAL(15,2) NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `achats_produit_peremption_index` (`produit_id`, `statut`, `datePeremption`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- What each sale or stock adjustment took from each expiry lot.
+CREATE TABLE `consommations_lots_peremption` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `achat_id` BIGINT UNSIGNED NOT NULL,
+  `produit_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `vente_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `vente_detail_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `mouvement_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `quantite` INT NOT NULL DEFAULT 0,
+  `type` VARCHAR(50) NOT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `consommations_lots_peremption_vente_index` (`vente_id`, `type`),
+  KEY `consommations_lots_peremption_achat_index` (`achat_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
