@@ -110,9 +110,10 @@ CREATE TABLE `ventes` (
   `devise_paiement_id` BIGINT UNSIGNED NULL DEFAULT NULL,
   `montant_devise_paiement` DECIMAL(15,2) NULL DEFAULT NULL,
   `taux_devise_paiement` DECIMAL(18,6) NULL DEFAULT NULL,
+  `numero_caisse` VARCHAR(30) AS (IF(`numvente` REGEXP '^V[CRD][0-9]{8,}$', `numvente`, NULL)) PERSISTENT,
   `encours_cle` VARCHAR(60) AS (IF(`statut` = 'encours' AND `deleted_at` IS NULL AND `user_id` IS NOT NULL, CONCAT(`user_id`, '_', `type_caisse`), NULL)) PERSISTENT,
   PRIMARY KEY (`id`),
-  UNIQUE KEY `ventes_numvente_unique` (`numvente`),
+  UNIQUE KEY `ventes_numero_caisse_unique` (`numero_caisse`),
   UNIQUE KEY `ventes_encours_cle_unique` (`encours_cle`),
   KEY `ventes_session_statut_index` (`session_id`, `statut`),
   KEY `ventes_user_type_statut_index` (`user_id`, `type_caisse`, `statut`),
@@ -300,7 +301,7 @@ CREATE TABLE `ventedetailtemp_complements` (
 -- Complements of the sold lines; stock_traite once their linked stock moved.
 CREATE TABLE `vente_detail_complements` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
-  `vente_detail_id` BIGINT UNSIGNED NOT NULL,
+  `vente_detail_id` BIGINT UNSIGNED NULL DEFAULT NULL,
   `complement_id` BIGINT UNSIGNED NULL DEFAULT NULL,
   `libelle_fige` VARCHAR(255) NULL DEFAULT NULL,
   `prix_fige` DECIMAL(15,2) NOT NULL DEFAULT 0,

@@ -153,13 +153,16 @@ void ServicePanierCaisse::enregistrerResolutionLigne(ConnexionTransaction& cx, q
 
 QString ServicePanierCaisse::numeroVente(ConnexionTransaction& cx, const QString& prefixe)
 {
-    cx.executer(QStringLiteral("INSERT INTO compteurs_documents (table_numerotee, cle, valeur, created_at, updated_at) "
-                               "VALUES ('ventes', :c, 0, NOW(), NOW()) ON DUPLICATE KEY UPDATE cle = cle"),
-                {{"c", prefixe}});
-    const Lignes compteur = cx.executer(QStringLiteral("SELECT valeur FROM compteurs_documents "
-                                                       "WHERE table_numerotee = 'ventes' AND cle = :c FOR UPDATE"),
-                                        {{"c", prefixe}})
-                                .lignes;
+    const QString lecture = QStringLiteral("SELECT valeur FROM compteurs_documents "
+                                           "WHERE table_numerotee = 'ventes' AND cle = :c FOR UPDATE");
+    Lignes compteur = cx.executer(lecture, {{"c", prefixe}}).lignes;
+    if (compteur.isEmpty()) {
+        // Inserted only on first use: an upsert on every sale would take gap locks beside the other counters.
+        cx.executer(QStringLiteral("INSERT IGNORE INTO compteurs_documents (table_numerotee, cle, valeur, created_at, "
+                                   "updated_at) VALUES ('ventes', :c, 0, NOW(), NOW())"),
+                    {{"c", prefixe}});
+        compteur = cx.executer(lecture, {{"c", prefixe}}).lignes;
+    }
     qint64 n = compteur.isEmpty() ? 0 : lireEntier(compteur.first().texte(u"valeur"));
     if (n == 0) {
         // First use: continue after the highest number ever given, deleted sales included.
@@ -195,8 +198,11 @@ QString ServicePanierCaisse::ajouterProduit(std::optional<qint64> clientId, cons
     const QString c = code.trimmed();
     if (c.isEmpty())
         throw ErreurMetier(QStringLiteral("Le champ code-barres est requis."));
-    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        return ajouterParCodeBarre(cx, clientId, c, complements, contexteVenteId, serveurId, uniteVenteId, userId);
+    // Creating a sale takes gap locks on the sales index, so busy tills replay a few more times.
+    return reessayerSiInterblocage([&] {
+        return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+            return ajouterParCodeBarre(cx, clientId, c, complements, contexteVenteId, serveurId, uniteVenteId, userId);
+        });
     });
 }
 

@@ -231,7 +231,7 @@ ResultatValidation ServiceValidationVenteCaisse::validerVente(std::optional<qint
 
     try {
         return reessayerSiInterblocage([&] {
-            return base_.transaction([&](ConnexionTransaction& cx) { return enregistrerValidationVente(cx, c); });
+            return transactionRejouable(base_, [&](ConnexionTransaction& cx) { return enregistrerValidationVente(cx, c); });
         });
     } catch (const ErreurMetier&) {
         throw;
