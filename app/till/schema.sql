@@ -312,3 +312,18 @@ CREATE TABLE `vente_detail_complements` (
   PRIMARY KEY (`id`),
   KEY `vente_detail_complements_ligne_index` (`vente_detail_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Promotions the engine applied to a sale at its last run.
+CREATE TABLE `promotion_applications` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `promotion_id` BIGINT UNSIGNED NOT NULL,
+  `vente_id` BIGINT UNSIGNED NOT NULL,
+  `user_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `montant_reduction` DECIMAL(15,2) NOT NULL DEFAULT 0,
+  `code_promo_utilise` VARCHAR(50) NULL DEFAULT NULL,
+  `details` TEXT NULL DEFAULT NULL,
+  `applied_at` DATETIME NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `promotion_applications_vente_index` (`vente_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

@@ -4,6 +4,7 @@
 #include "core/outils_service.h"
 #include "core/verrou_session.h"
 #include "settings/formater_quantite.h"
+#include "till/services/moteur_promotions.h"
 #include "till/services/stock_caisse.h"
 
 namespace {
@@ -331,6 +332,7 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
                         {{"s", somme}, {"i", ligneId}});
     }
     recalculerTotauxVente(cx, *venteId);
+    MoteurPromotions(cx, userId).appliquer(*venteId);
     return QStringLiteral("Produit '%1' ajouté avec succès !").arg(libelle);
 }
 
@@ -367,6 +369,7 @@ QString ServicePanierCaisse::modifierQuantite(qint64 ligneId, double quantite, q
                     {{"q", quantite}, {"pu", p}, {"ht", h}, {"tot", quantite * p + supplementComplements(cx, ligneId)},
                      {"tva", (p - h) * quantite}, {"id", ligneId}});
         recalculerTotauxVente(cx, lireEntier(ligne.texte(u"vente_id")));
+        MoteurPromotions(cx, userId).appliquer(lireEntier(ligne.texte(u"vente_id")));
         return QStringLiteral("Quantité mise à jour avec succès");
     });
 }
@@ -383,15 +386,19 @@ bool ServicePanierCaisse::supprimerLigne(qint64 ligneId, qint64 userId)
             throw ErreurMetier(QStringLiteral("Article introuvable."));
         const qint64 venteId = lireEntier(l.first().texte(u"vente_id"));
         cx.executer(QStringLiteral("DELETE FROM ventedetailtemps WHERE id = :id"), {{"id", ligneId}});
+        // Promotion lines alone do not keep a sale open.
         const Lignes n = cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM ventedetailtemps WHERE vente_id = :v "
-                                                    "AND statut = 'encours'"),
+                                                    "AND statut = 'encours' AND promotion_reduction = 0 AND promotion_offerte = 0"),
                                      {{"v", venteId}})
                              .lignes;
         if (lireEntier(n.first().texte(u"n")) < 1) {
+            cx.executer(QStringLiteral("DELETE FROM ventedetailtemps WHERE vente_id = :v"), {{"v", venteId}});
+            cx.executer(QStringLiteral("DELETE FROM promotion_applications WHERE vente_id = :v"), {{"v", venteId}});
             cx.executer(QStringLiteral("DELETE FROM ventes WHERE id = :v AND statut = 'encours'"), {{"v", venteId}});
             return true;
         }
         recalculerTotauxVente(cx, venteId);
+        MoteurPromotions(cx, userId).appliquer(venteId);
         return false;
     });
 }
