@@ -221,6 +221,50 @@ TEST_F(PanierCaisseTest, StockLotsEtPointsALaValidation)
     EXPECT_EQ(n("SELECT statut FROM ventes ORDER BY id DESC LIMIT 1"), "encours");
 }
 
+// A validation whose connection is killed while it waits on a product lock leaves the sale untouched.
+TEST_F(PanierCaisseTest, ConnexionCoupeeEnPleineValidation)
+{
+    insererProduit(base(), {QStringLiteral("K"), 100, 10});
+    ajouter(QStringLiteral("K"));
+    BaseDonnees bloqueur;
+    bloqueur.connecter(parametresBase());
+    std::atomic<bool> fini{false};
+    QString erreur;
+    std::thread caisse;
+    bloqueur.transaction([&](ConnexionTransaction& cx) {
+        cx.executer(QStringLiteral("SELECT id FROM produits WHERE codebarre = 'K' FOR UPDATE"));
+        caisse = std::thread([&] {
+            BaseDonnees b;
+            b.connecter(parametresBase());
+            try {
+                ServiceValidationVenteCaisse(b).validerVente(std::nullopt, QStringLiteral("100"), QStringLiteral("Espece"), {}, 7);
+            } catch (const std::exception& e) {
+                erreur = QString::fromUtf8(e.what());
+            }
+            fini = true;
+        });
+        // The validation has written its sold line and waits on the product.
+        QString id;
+        for (int i = 0; i < 200 && id.isEmpty(); ++i) {
+            QThread::msleep(20);
+            const Lignes l = base().requete(QStringLiteral("SELECT id FROM information_schema.processlist WHERE info LIKE "
+                                                           "'SELECT * FROM produits WHERE id IN%'"));
+            if (!l.isEmpty())
+                id = l.first().texte(u"id");
+        }
+        ASSERT_FALSE(id.isEmpty());
+        base().executer(QStringLiteral("KILL ") + QString::number(lireEntier(id)));
+        caisse.join();
+    });
+    bloqueur.deconnecter();
+    EXPECT_TRUE(fini);
+    EXPECT_FALSE(erreur.isEmpty());
+    EXPECT_EQ(n("SELECT statut FROM ventes"), "encours");
+    EXPECT_EQ(n("SELECT COUNT(*) FROM ventedetails"), "0");
+    EXPECT_EQ(n("SELECT COUNT(*) FROM ventedetailtemps"), "1");
+    EXPECT_EQ(n("SELECT quantitestock + 0e0 FROM produits"), "10");
+}
+
 // Eight tills validate sales of shared products at once.
 TEST_F(PanierCaisseTest, HuitCaissesEnParallele)
 {
