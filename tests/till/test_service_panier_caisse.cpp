@@ -276,6 +276,10 @@ TEST_F(PanierCaisseTest, HuitCaissesEnParallele)
     for (int u = 0; u < caisses; ++u)
         base().executer(QStringLiteral("INSERT INTO users (id, name, username, statut) VALUES (:i, 'V', :n, 'ac')"),
                         {{"i", 101 + u}, {"n", QStringLiteral("v%1").arg(u)}});
+    base().executer(QStringLiteral("DELETE FROM exercices_comptables"));
+    base().executer(QStringLiteral("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture, created_at) "
+                                   "VALUES ('Exercice', MAKEDATE(YEAR(CURDATE()), 1), LAST_DAY(MAKEDATE(YEAR(CURDATE()), 360)), 0, "
+                                   "NOW())"));
     // The store's first sale creates its counters, as in a real store.
     ajouter(QStringLiteral("S0"));
     valider(QStringLiteral("100"));
@@ -283,6 +287,7 @@ TEST_F(PanierCaisseTest, HuitCaissesEnParallele)
     base().executer(QStringLiteral("DELETE FROM ventedetails"));
     base().executer(QStringLiteral("DELETE FROM mouvements"));
     base().executer(QStringLiteral("DELETE FROM ventes"));
+    base().executer(QStringLiteral("DELETE FROM ecritures_comptables"));
     std::atomic<int> validees{0};
     std::atomic<int> refusees{0};
     std::mutex mutexErreurs;
@@ -331,6 +336,14 @@ TEST_F(PanierCaisseTest, HuitCaissesEnParallele)
     // Stock taken = quantities sold, and one movement per sold line.
     EXPECT_EQ(n("SELECT SUM(400 - quantitestock) = (SELECT SUM(quantiteVendue) FROM ventedetails) FROM produits"), "1");
     EXPECT_EQ(n("SELECT (SELECT COUNT(*) FROM mouvements) = (SELECT COUNT(*) FROM ventedetails)"), "1");
+    // Every sale posted once, each piece balanced.
+    EXPECT_EQ(n("SELECT COUNT(*) FROM ventes WHERE commentaire LIKE '[COMPTA_ERREUR]%'"), "0")
+        << n("SELECT commentaire FROM ventes WHERE commentaire IS NOT NULL LIMIT 1").toStdString();
+    EXPECT_EQ(n("SELECT COUNT(DISTINCT reference_id) FROM ecritures_comptables WHERE reference_type = 'Vente'"),
+              QString::number(validees.load()));
+    EXPECT_EQ(n("SELECT COUNT(*) FROM (SELECT numero_piece FROM ecritures_comptables GROUP BY numero_piece "
+                "HAVING ROUND(SUM(IF(sens = 'debit', montant, -montant)), 2) <> 0) x"),
+              "0");
     EXPECT_EQ(n("SELECT COUNT(*) FROM ventes v WHERE v.statut = 'valide' AND v.totalVente <> "
                 "(SELECT SUM(totalGeneral) FROM ventedetails d WHERE d.vente_id = v.id)"),
               "0");
