@@ -2815,6 +2815,8 @@ constexpr PaireTraduction paires[] = {
     {u"Vente reprise.", u"Sale resumed."},
     {u"Vente supprimée.", u"Sale deleted."},
     {u"Quantité mise à jour avec succès", u"Quantity updated successfully"},
+    {u"Société", u"Company"},
+    {u"Magasin", u"Store"},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.

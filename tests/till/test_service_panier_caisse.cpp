@@ -350,3 +350,42 @@ TEST_F(PanierCaisseTest, HuitCaissesEnParallele)
 }
 
 } // namespace
+
+#include "till/services/service_recu.h"
+
+namespace {
+
+TEST_F(PanierCaisseTest, DonneesDuRecu)
+{
+    const qint64 p = insererProduit(base(), {QStringLiteral("B"), 2000, 10});
+    const qint64 g = inserer(base(), QStringLiteral("INSERT INTO groupes_complements (produit_id, libelle) VALUES (:p, 'G')"),
+                             {{"p", p}});
+    const qint64 sauce = inserer(base(), QStringLiteral("INSERT INTO complements (groupe_complement_id, libelle, prix_supplement) "
+                                                        "VALUES (:g, 'Sauce', 0)"),
+                                 {{"g", g}});
+    const qint64 frites = inserer(base(), QStringLiteral("INSERT INTO complements (groupe_complement_id, libelle, prix_supplement) "
+                                                         "VALUES (:g, 'Frites', 150.5)"),
+                                  {{"g", g}});
+    ajouter(QStringLiteral("B"), 7, std::nullopt, {sauce, frites});
+    ServiceRecu recu(base());
+    const qint64 id = panier.chargerVenteOuverte(7).id;
+    DonneesRecu d = recu.chargerDonnees(id, QStringLiteral("Kouassi"), false);
+    EXPECT_TRUE(d.apercu);
+    EXPECT_EQ(d.heure, QStringLiteral("00:00"));
+    EXPECT_DOUBLE_EQ(d.nombreArticles, 0);
+    ASSERT_EQ(d.lignes.size(), 1);
+    EXPECT_EQ(d.lignes.first().libelle, QStringLiteral("Article B + Sauce, Frites (+151)"));
+    valider(QStringLiteral("3000"), QStringLiteral("Electronique"), {{QStringLiteral("Carte"), 2150.5}});
+    d = recu.chargerDonnees(id, QStringLiteral("Kouassi"), true);
+    EXPECT_FALSE(d.apercu);
+    EXPECT_FALSE(d.duplicata);
+    EXPECT_EQ(d.nomMagasin, QStringLiteral("Principal"));
+    EXPECT_EQ(d.lignes.first().libelle, QStringLiteral("Article B + Sauce, Frites (+151)"));
+    ASSERT_EQ(d.paiements.size(), 1);
+    EXPECT_EQ(d.paiements.first().moyen, QStringLiteral("Carte"));
+    EXPECT_DOUBLE_EQ(d.nombreArticles, 1);
+    EXPECT_EQ(d.date.size(), 10);
+    EXPECT_EQ(refus([&] { recu.chargerDonnees(999999, QString(), true); }), QStringLiteral("Vente introuvable."));
+}
+
+} // namespace
