@@ -295,3 +295,18 @@ CREATE TABLE `promotion_conditions` (
   PRIMARY KEY (`id`),
   KEY `promotion_conditions_promotion_index` (`promotion_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Sale units of a product; coefficient_vers_stock is stock units per sale unit.
+CREATE TABLE `unites_vente` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `produit_id` BIGINT UNSIGNED NOT NULL,
+  `libelle` VARCHAR(100) NOT NULL,
+  `coefficient_vers_stock` DECIMAL(15,6) NOT NULL DEFAULT 1,
+  `precision_decimale` INT NOT NULL DEFAULT 0,
+  `mode_arrondi` VARCHAR(20) NULL DEFAULT NULL,
+  `est_defaut` TINYINT(1) NOT NULL DEFAULT 0,
+  `actif` TINYINT(1) NOT NULL DEFAULT 1,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `unites_vente_produit_actif_index` (`produit_id`, `actif`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

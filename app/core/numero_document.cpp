@@ -38,13 +38,16 @@ QString numeroDocument(ConnexionTransaction& cx, const QString& codeMagasin, con
     if (!estTableNumerotee(table))
         throw std::invalid_argument("table non numérotée : " + table.toStdString());
     const QString cle = codeMagasin + u'|' + prefixe;
-    cx.executer(QStringLiteral("INSERT INTO compteurs_documents (table_numerotee, cle, valeur, created_at, updated_at) "
-                               "VALUES (:t, :c, 0, NOW(), NOW()) ON DUPLICATE KEY UPDATE cle = cle"),
-                {{"t", table}, {"c", cle}});
-    const Lignes compteur = cx.executer(QStringLiteral("SELECT valeur FROM compteurs_documents "
-                                                       "WHERE table_numerotee = :t AND cle = :c FOR UPDATE"),
-                                        {{"t", table}, {"c", cle}})
-                                .lignes;
+    const QString lecture = QStringLiteral("SELECT valeur FROM compteurs_documents "
+                                           "WHERE table_numerotee = :t AND cle = :c FOR UPDATE");
+    Lignes compteur = cx.executer(lecture, {{"t", table}, {"c", cle}}).lignes;
+    if (compteur.isEmpty()) {
+        // Only on first use: an upsert on every call takes gap locks that deadlock with the other counters.
+        cx.executer(QStringLiteral("INSERT INTO compteurs_documents (table_numerotee, cle, valeur, created_at, updated_at) "
+                                   "VALUES (:t, :c, 0, NOW(), NOW()) ON DUPLICATE KEY UPDATE cle = cle"),
+                    {{"t", table}, {"c", cle}});
+        compteur = cx.executer(lecture, {{"t", table}, {"c", cle}}).lignes;
+    }
     qint64 n = compteur.isEmpty() ? 0 : lireEntier(compteur.first().valeur(u"valeur"));
     if (n == 0) {
         // First use: continue after the highest number already in the table

@@ -3972,6 +3972,18 @@ constexpr PaireTraduction paires[] = {
     {u"Sélectionnez au moins un mandat.", u"Select at least one mandate."},
     {u"Veuillez sélectionner un motif.", u"Please select a reason."},
     {u"Périme aujourd'hui", u"Expires today"},
+    // Till services
+    {u"Une autre opération sur cette vente est en cours, réessayez.", u"Another operation on this sale is in progress, try again."},
+    {u"Complément indisponible pour ce produit.", u"Complement not available for this product."},
+    {u"Cette vente n'est plus en attente.", u"This sale is no longer on hold."},
+    {u"Terminez ou mettez en attente la vente en cours avant d'en reprendre une autre.", u"Finish or hold the current sale before resuming another one."},
+    {u"Cette vente ne peut plus être supprimée.", u"This sale can no longer be deleted."},
+    {u"Vente mise en attente.", u"Sale put on hold."},
+    {u"Vente reprise.", u"Sale resumed."},
+    {u"Vente supprimée.", u"Sale deleted."},
+    {u"Quantité mise à jour avec succès", u"Quantity updated successfully"},
+    {u"Société", u"Company"},
+    {u"Magasin", u"Store"},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.

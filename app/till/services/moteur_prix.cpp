@@ -1,0 +1,199 @@
+#include "till/services/moteur_prix.h"
+
+#include "core/arrondi.h"
+#include "core/lecture_valeurs.h"
+#include "core/outils_service.h"
+
+#include <QCryptographicHash>
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+FonctionRequete requeteSurConnexion(ConnexionTransaction& cx)
+{
+    return [&cx](const QString& sql, const QVariantMap& p) { return cx.executer(sql, p).lignes; };
+}
+
+FonctionRequete requeteViaBaseDonnees(BaseDonnees& base)
+{
+    return [&base](const QString& sql, const QVariantMap& p) { return base.requete(sql, p); };
+}
+
+namespace {
+
+QVariant param(std::optional<qint64> v) { return v ? QVariant(*v) : QVariant(); }
+
+QString texteId(std::optional<qint64> v) { return v ? QString::number(*v) : QString(); }
+
+QString textePrix(double prix)
+{
+    if (std::isfinite(prix) && prix == std::floor(prix) && std::fabs(prix) < 1e15)
+        return QString::number(static_cast<qint64>(prix));
+    return QString::number(prix, 'g', QLocale::FloatingPointShortest);
+}
+
+// Text read as a decimal; empty or unreadable reads 0.
+double decimal(const Ligne& l, QStringView colonne)
+{
+    bool ok = false;
+    const double v = l.texte(colonne).trimmed().toDouble(&ok);
+    return ok ? v : 0;
+}
+
+} // namespace
+
+QString calculerHashResolution(qint64 produitId, std::optional<qint64> uniteVenteId, std::optional<qint64> contexteVenteId,
+                               std::optional<qint64> reglePrixId, std::optional<qint64> surchargeContexteId, double prix,
+                               std::optional<qint64> magasinId, std::optional<qint64> categorieTarifaireClientId)
+{
+    const QStringList champs{QString::number(produitId), texteId(uniteVenteId), texteId(contexteVenteId),
+                             texteId(reglePrixId),       texteId(surchargeContexteId), textePrix(prix),
+                             texteId(magasinId),         texteId(categorieTarifaireClientId), QString()};
+    return QString::fromLatin1(
+        QCryptographicHash::hash(champs.join(u'|').toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+std::optional<Ligne> MoteurPrix::uniteVente(qint64 produitId, std::optional<qint64> uniteVenteId) const
+{
+    const Lignes l = uniteVenteId
+                         ? requete(QStringLiteral("SELECT * FROM unites_vente WHERE id = :u AND produit_id = :p AND actif = 1"),
+                                   {{"u", *uniteVenteId}, {"p", produitId}})
+                         : requete(QStringLiteral("SELECT * FROM unites_vente WHERE produit_id = :p AND actif = 1 "
+                                                  "AND est_defaut = 1 ORDER BY id LIMIT 1"),
+                                   {{"p", produitId}});
+    if (l.isEmpty())
+        return std::nullopt;
+    return l.first();
+}
+
+std::optional<Ligne> MoteurPrix::regleApplicable(qint64 produitId, std::optional<qint64> uniteVenteId,
+                                                 std::optional<qint64> contexteVenteId, std::optional<qint64> magasinId,
+                                                 std::optional<qint64> categorieTarifaireClientId, double quantite) const
+{
+    const Lignes candidats = requete(
+        QStringLiteral("SELECT * FROM regles_prix WHERE produit_id = :p AND actif = 1 "
+                       "AND (date_debut IS NULL OR date_debut <= CURDATE()) AND (date_fin IS NULL OR date_fin >= CURDATE()) "
+                       "AND (quantite_min IS NULL OR quantite_min <= :q)"),
+        {{"p", produitId}, {"q", quantite}});
+    static const char16_t* const dimensions[] = {u"unite_vente_id", u"contexte_vente_id", u"magasin_id",
+                                                 u"categorie_tarifaire_client_id"};
+    const qint64 entrees[] = {uniteVenteId.value_or(0), contexteVenteId.value_or(0), magasinId.value_or(0),
+                              categorieTarifaireClientId.value_or(0)};
+    struct Candidat {
+        Ligne ligne;
+        int dimensions;
+        qint64 priorite;
+        double quantiteMin;
+        QString creation;
+        qint64 id;
+    };
+    QList<Candidat> retenus;
+    for (const Ligne& r : candidats) {
+        int n = 0;
+        bool garde = true;
+        for (int i = 0; i < 4 && garde; ++i) {
+            if (r.estNul(dimensions[i]))
+                continue;
+            ++n;
+            garde = lireEntier(r.texte(dimensions[i])) == entrees[i];
+        }
+        if (garde)
+            retenus.append({r, n, lireEntier(r.texte(u"priorite")),
+                            r.estNul(u"quantite_min") ? -1.0 : decimal(r, u"quantite_min"), r.texte(u"created_at"),
+                            lireEntier(r.texte(u"id"))});
+    }
+    if (retenus.isEmpty())
+        return std::nullopt;
+    const auto meilleur = std::min_element(retenus.begin(), retenus.end(), [](const Candidat& a, const Candidat& b) {
+        if (a.dimensions != b.dimensions)
+            return a.dimensions > b.dimensions;
+        if (a.priorite != b.priorite)
+            return a.priorite > b.priorite;
+        if (a.quantiteMin != b.quantiteMin)
+            return a.quantiteMin > b.quantiteMin;
+        if (a.creation != b.creation)
+            return a.creation > b.creation;
+        return a.id > b.id;
+    });
+    return meilleur->ligne;
+}
+
+std::optional<Ligne> MoteurPrix::surchargeContexte(qint64 produitId, std::optional<qint64> categorieId,
+                                                   std::optional<qint64> contexteVenteId) const
+{
+    if (!contexteVenteId)
+        return std::nullopt;
+    const Lignes l = requete(
+        QStringLiteral("SELECT * FROM surcharges_contexte_vente s WHERE s.contexte_vente_id = :c AND s.actif = 1 "
+                       "AND (s.type_cible = 'tous' OR (s.type_cible = 'categorie' AND s.categorie_id <=> :cat) "
+                       "OR (s.type_cible = 'produits' AND EXISTS (SELECT 1 FROM surcharge_contexte_vente_produit sp "
+                       "WHERE sp.surcharge_contexte_vente_id = s.id AND sp.produit_id = :p)))"),
+        {{"c", *contexteVenteId}, {"cat", param(categorieId)}, {"p", produitId}});
+    for (const char* cible : {"produits", "categorie", "tous"})
+        for (const Ligne& s : l)
+            if (s.texte(u"type_cible") == QLatin1String(cible))
+                return s;
+    return std::nullopt;
+}
+
+ResolutionPrix MoteurPrix::resoudre(qint64 produitId, std::optional<qint64> categorieTarifaireClientId,
+                                    std::optional<qint64> contexteVenteId, std::optional<qint64> magasinId,
+                                    std::optional<qint64> uniteVenteId, double quantite) const
+{
+    const Lignes p = requete(QStringLiteral("SELECT id, prixdeventettc, categorie_id FROM produits WHERE id = :i"),
+                             {{"i", produitId}});
+    if (p.isEmpty())
+        throw std::runtime_error(("Produit introuvable : " + QString::number(produitId)).toStdString());
+    ResolutionPrix r;
+    r.contexteVenteId = contexteVenteId;
+    r.categorieTarifaireClientId = categorieTarifaireClientId;
+    if (const auto unite = uniteVente(produitId, uniteVenteId)) {
+        r.uniteVenteId = lireEntier(unite->texte(u"id"));
+        r.coefficient = decimal(*unite, u"coefficient_vers_stock");
+    }
+    const auto regle =
+        regleApplicable(produitId, r.uniteVenteId, contexteVenteId, magasinId, categorieTarifaireClientId, quantite);
+    if (regle) {
+        r.reglePrixId = lireEntier(regle->texte(u"id"));
+        r.prix = decimal(*regle, u"prix");
+    } else {
+        r.prix = decimal(p.first(), u"prixdeventettc");
+        const auto surcharge = surchargeContexte(produitId, entierColonne(p.first(), u"categorie_id"), contexteVenteId);
+        if (surcharge) {
+            r.surchargeContexteId = lireEntier(surcharge->texte(u"id"));
+            const double valeur = decimal(*surcharge, u"valeur");
+            r.prix = arrondirCentimes(surcharge->texte(u"type_valeur") == QLatin1String("pourcentage")
+                                          ? r.prix * (1 + valeur / 100)
+                                          : r.prix + valeur);
+        }
+    }
+    r.hashResolution = calculerHashResolution(produitId, r.uniteVenteId, contexteVenteId, r.reglePrixId,
+                                              r.surchargeContexteId, r.prix, magasinId, categorieTarifaireClientId);
+    return r;
+}
+
+bool MoteurPrix::compterParametres(qint64 produitId, std::optional<qint64> contexteVenteId) const
+{
+    const Lignes l = requete(
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM regles_prix WHERE produit_id = :p AND actif = 1) AS r, "
+                       "(SELECT COUNT(*) FROM unites_vente WHERE produit_id = :p AND actif = 1) AS u, "
+                       "(SELECT COUNT(*) FROM surcharges_contexte_vente WHERE contexte_vente_id <=> :c AND actif = 1 "
+                       "AND :c IS NOT NULL) AS s"),
+        {{"p", produitId}, {"c", param(contexteVenteId)}});
+    if (l.isEmpty())
+        return false;
+    return lireEntier(l.first().texte(u"r")) > 0 || lireEntier(l.first().texte(u"u")) > 0
+           || lireEntier(l.first().texte(u"s")) > 0;
+}
+
+std::optional<ResolutionPrix> MoteurPrix::resoudreSiParametre(qint64 produitId,
+                                                              std::optional<qint64> categorieTarifaireClientId,
+                                                              std::optional<qint64> contexteVenteId,
+                                                              std::optional<qint64> magasinId,
+                                                              std::optional<qint64> uniteVenteId, double quantite) const
+{
+    if (!compterParametres(produitId, contexteVenteId))
+        return std::nullopt;
+    return resoudre(produitId, categorieTarifaireClientId, contexteVenteId, magasinId, uniteVenteId, quantite);
+}

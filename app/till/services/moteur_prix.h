@@ -1,0 +1,56 @@
+#pragma once
+
+// Unit price of a product in one sale situation: sale unit, price rules and
+// sale-context surcharges over the catalogue price.
+
+#include "core/base_donnees.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+using FonctionRequete = std::function<Lignes(const QString&, const QVariantMap&)>;
+
+// Reads on the transaction's own connection (its uncommitted rows included).
+FonctionRequete requeteSurConnexion(ConnexionTransaction& cx);
+// Reads through the pool, outside any transaction.
+FonctionRequete requeteViaBaseDonnees(BaseDonnees& base);
+
+struct ResolutionPrix {
+    std::optional<qint64> uniteVenteId;
+    double coefficient = 1;
+    std::optional<qint64> contexteVenteId;
+    std::optional<qint64> categorieTarifaireClientId;
+    std::optional<qint64> reglePrixId;
+    std::optional<qint64> surchargeContexteId;
+    double prix = 0;
+    QString hashResolution;
+};
+
+QString calculerHashResolution(qint64 produitId, std::optional<qint64> uniteVenteId, std::optional<qint64> contexteVenteId,
+                               std::optional<qint64> reglePrixId, std::optional<qint64> surchargeContexteId, double prix,
+                               std::optional<qint64> magasinId, std::optional<qint64> categorieTarifaireClientId);
+
+// Reads only; never writes nor locks. One engine per transaction or checkout.
+class MoteurPrix {
+public:
+    explicit MoteurPrix(FonctionRequete requete) : requete(std::move(requete)) {}
+
+    ResolutionPrix resoudre(qint64 produitId, std::optional<qint64> categorieTarifaireClientId,
+                            std::optional<qint64> contexteVenteId, std::optional<qint64> magasinId,
+                            std::optional<qint64> uniteVenteId, double quantite) const;
+    // Null when the product has no rule, no active unit and the context no surcharge.
+    std::optional<ResolutionPrix> resoudreSiParametre(qint64 produitId, std::optional<qint64> categorieTarifaireClientId,
+                                                      std::optional<qint64> contexteVenteId,
+                                                      std::optional<qint64> magasinId,
+                                                      std::optional<qint64> uniteVenteId, double quantite) const;
+    bool compterParametres(qint64 produitId, std::optional<qint64> contexteVenteId) const;
+    std::optional<Ligne> uniteVente(qint64 produitId, std::optional<qint64> uniteVenteId) const;
+    std::optional<Ligne> regleApplicable(qint64 produitId, std::optional<qint64> uniteVenteId,
+                                         std::optional<qint64> contexteVenteId, std::optional<qint64> magasinId,
+                                         std::optional<qint64> categorieTarifaireClientId, double quantite) const;
+    std::optional<Ligne> surchargeContexte(qint64 produitId, std::optional<qint64> categorieId,
+                                           std::optional<qint64> contexteVenteId) const;
+
+    FonctionRequete requete;
+};

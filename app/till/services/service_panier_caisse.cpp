@@ -1,0 +1,458 @@
+#include "till/services/service_panier_caisse.h"
+
+#include "core/lecture_valeurs.h"
+#include "core/outils_service.h"
+#include "core/verrou_session.h"
+#include "settings/formater_quantite.h"
+#include "till/services/moteur_promotions.h"
+#include "till/services/stock_caisse.h"
+
+namespace {
+
+QVariant param(std::optional<qint64> v) { return v ? QVariant(*v) : QVariant(); }
+
+double decimal(const QString& t)
+{
+    bool ok = false;
+    const double v = t.trimmed().toDouble(&ok);
+    return ok ? v : 0;
+}
+
+// The line-table names joined into SQL come from this list only.
+QString tableLignesAutorisee(const QString& t)
+{
+    if (t == QLatin1String("ventedetailtemps") || t == QLatin1String("caisse_resto_temps"))
+        return t;
+    throw std::invalid_argument("table de lignes inconnue : " + t.toStdString());
+}
+
+std::optional<qint64> venteEncoursVerrouillee(ConnexionTransaction& cx, qint64 userId)
+{
+    const Lignes l = cx.executer(QStringLiteral("SELECT id FROM ventes WHERE user_id = :u AND type_caisse = 'caisse' "
+                                                "AND statut = 'encours' AND deleted_at IS NULL LIMIT 1 FOR UPDATE"),
+                                 {{"u", userId}})
+                         .lignes;
+    if (l.isEmpty())
+        return std::nullopt;
+    return lireEntier(l.first().texte(u"id"));
+}
+
+std::optional<qint64> idOuvert(ConnexionTransaction& cx, const QString& sql, const QVariantMap& p = {})
+{
+    const Lignes l = cx.executer(sql, p).lignes;
+    if (l.isEmpty())
+        return std::nullopt;
+    return lireEntier(l.first().valeurA(0));
+}
+
+} // namespace
+
+VenteOuverte ServicePanierCaisse::chargerVenteOuverte(qint64 userId)
+{
+    const Lignes v = base_.requete(QStringLiteral("SELECT id, numvente, totalVente FROM ventes WHERE statut = 'encours' "
+                                                  "AND type_caisse = :t AND user_id = :u AND deleted_at IS NULL "
+                                                  "ORDER BY id LIMIT 1"),
+                                   {{"t", QStringLiteral("caisse")}, {"u", userId}});
+    if (v.isEmpty())
+        return venteOuverteVide;
+    VenteOuverte o;
+    o.id = lireEntier(v.first().texte(u"id"));
+    const Lignes l = base_.requete(
+        QStringLiteral("SELECT d.id, d.produit_id, d.quantiteVendue, d.prixUnitaire, d.totalGeneral, d.est_negocie, "
+                       "d.prix_original, d.promotion_offerte, d.promotion_reduction, d.promotion_prix_fixe, p.libelle, "
+                       "p.codebarre FROM ventedetailtemps d LEFT JOIN produits p ON p.id = d.produit_id "
+                       "WHERE d.user_id = :u AND d.vente_id = :v ORDER BY d.created_at DESC, d.id DESC"),
+        {{"u", userId}, {"v", o.id}});
+    for (const Ligne& r : l) {
+        LignePanier p;
+        p.estNegocie = r.texte(u"est_negocie") == QLatin1String("1");
+        p.enPromotion = r.texte(u"promotion_offerte") == QLatin1String("1")
+                        || r.texte(u"promotion_reduction") == QLatin1String("1")
+                        || r.texte(u"promotion_prix_fixe") == QLatin1String("1");
+        if (!r.estNul(u"prix_original"))
+            p.prixOriginal = decimal(r.texte(u"prix_original"));
+        p.id = lireEntier(r.texte(u"id"));
+        p.codeBarre = r.texte(u"codebarre");
+        p.libelle = r.texte(u"libelle");
+        p.quantite = decimal(r.texte(u"quantiteVendue"));
+        p.prixUnitaire = decimal(r.texte(u"prixUnitaire"));
+        p.total = decimal(r.texte(u"totalGeneral"));
+        o.total += p.total;
+        o.lignes.append(p);
+    }
+    return o;
+}
+
+void ServicePanierCaisse::recalculerTotauxVente(ConnexionTransaction& cx, qint64 venteId)
+{
+    const Lignes l = cx.executer(QStringLiteral("SELECT SUM(totalGeneral) AS ttc, SUM(prixVenteHT * quantiteVendue) AS ht, "
+                                                "SUM(valeurTVA) AS tva FROM ventedetailtemps WHERE vente_id = :v "
+                                                "AND statut = 'encours'"),
+                                 {{"v", venteId}})
+                         .lignes;
+    const Ligne& s = l.first();
+    cx.executer(QStringLiteral("UPDATE ventes SET totalVente = :ttc, montantHT = :ht, tva = :tva, updated_at = NOW() "
+                               "WHERE id = :id"),
+                {{"ttc", decimal(s.texte(u"ttc"))}, {"ht", decimal(s.texte(u"ht"))}, {"tva", decimal(s.texte(u"tva"))},
+                 {"id", venteId}});
+}
+
+double ServicePanierCaisse::supplementComplements(ConnexionTransaction& cx, qint64 ligneId)
+{
+    const Lignes l = cx.executer(QStringLiteral("SELECT COALESCE(SUM(prix_fige * quantite), 0) AS m FROM "
+                                                "ventedetailtemp_complements WHERE ventedetailtemp_id = :i"),
+                                 {{"i", ligneId}})
+                         .lignes;
+    return l.isEmpty() ? 0 : decimal(l.first().texte(u"m"));
+}
+
+double ServicePanierCaisse::tauxTvaProduit(ConnexionTransaction& cx, const Ligne& produit)
+{
+    const double tva = decimal(produit.texte(u"tva"));
+    if (tva > 0)
+        return tva;
+    const Lignes l = cx.executer(QStringLiteral("SELECT valeur FROM configurations_comptables WHERE cle = 'tva_taux_defaut' "
+                                                "LIMIT 1"))
+                         .lignes;
+    if (l.isEmpty())
+        return 18;
+    bool ok = false;
+    const double v = l.first().texte(u"valeur").trimmed().toDouble(&ok);
+    return ok ? v : 18;
+}
+
+std::optional<qint64> ServicePanierCaisse::lireMagasinParDefaut(ConnexionTransaction& cx)
+{
+    return idOuvert(cx, QStringLiteral("SELECT id FROM magasins ORDER BY id LIMIT 1"));
+}
+
+std::optional<qint64> ServicePanierCaisse::lireCategorieTarifaireClient(ConnexionTransaction& cx,
+                                                                        std::optional<qint64> clientId)
+{
+    if (!clientId)
+        return std::nullopt;
+    const Lignes l = cx.executer(QStringLiteral("SELECT categorie_tarifaire_client_id FROM clients WHERE id = :i"),
+                                 {{"i", *clientId}})
+                         .lignes;
+    if (l.isEmpty())
+        return std::nullopt;
+    return entierColonne(l.first(), u"categorie_tarifaire_client_id");
+}
+
+void ServicePanierCaisse::enregistrerResolutionLigne(ConnexionTransaction& cx, qint64 ligneId, const ResolutionPrix& r,
+                                                     const QString& tableLignes)
+{
+    cx.executer(QStringLiteral("UPDATE `%1` SET unite_vente_id = :u, regle_prix_appliquee_id = :r, "
+                               "surcharge_contexte_appliquee_id = :s, coefficient_conversion_applique = :c, "
+                               "contexte_vente_id = :ctx, categorie_tarifaire_client_id = :cat, hash_resolution = :h, "
+                               "updated_at = NOW() WHERE id = :id")
+                    .arg(tableLignesAutorisee(tableLignes)),
+                {{"u", param(r.uniteVenteId)}, {"r", param(r.reglePrixId)}, {"s", param(r.surchargeContexteId)},
+                 {"c", r.coefficient}, {"ctx", param(r.contexteVenteId)}, {"cat", param(r.categorieTarifaireClientId)},
+                 {"h", r.hashResolution}, {"id", ligneId}});
+}
+
+QString ServicePanierCaisse::numeroVente(ConnexionTransaction& cx, const QString& prefixe)
+{
+    const QString lecture = QStringLiteral("SELECT valeur FROM compteurs_documents "
+                                           "WHERE table_numerotee = 'ventes' AND cle = :c FOR UPDATE");
+    Lignes compteur = cx.executer(lecture, {{"c", prefixe}}).lignes;
+    if (compteur.isEmpty()) {
+        // Inserted only on first use: an upsert on every sale would take gap locks beside the other counters.
+        cx.executer(QStringLiteral("INSERT IGNORE INTO compteurs_documents (table_numerotee, cle, valeur, created_at, "
+                                   "updated_at) VALUES ('ventes', :c, 0, NOW(), NOW())"),
+                    {{"c", prefixe}});
+        compteur = cx.executer(lecture, {{"c", prefixe}}).lignes;
+    }
+    qint64 n = compteur.isEmpty() ? 0 : lireEntier(compteur.first().texte(u"valeur"));
+    if (n == 0) {
+        // First use: continue after the highest number ever given, deleted sales included.
+        const Lignes l = cx.executer(QStringLiteral("SELECT numvente FROM ventes WHERE numvente LIKE :p "
+                                                    "ORDER BY CAST(SUBSTRING(numvente, :d) AS UNSIGNED) DESC LIMIT 1"),
+                                     {{"p", motifContient(prefixe).mid(1)}, {"d", prefixe.size() + 1}})
+                             .lignes;
+        if (!l.isEmpty())
+            n = lireEntier(l.first().texte(u"numvente").mid(prefixe.size()));
+    }
+    ++n;
+    cx.executer(QStringLiteral("UPDATE compteurs_documents SET valeur = :v, updated_at = NOW() "
+                               "WHERE table_numerotee = 'ventes' AND cle = :c"),
+                {{"v", n}, {"c", prefixe}});
+    return prefixe + QString::number(n).rightJustified(8, u'0');
+}
+
+void ServicePanierCaisse::verrouillerVenteUtilisateur(ConnexionTransaction& cx, qint64 userId, const QString& typeCaisse)
+{
+    const Lignes l = cx.executer(QStringLiteral("SELECT GET_LOCK(:n, 10) AS v"),
+                                 {{"n", QStringLiteral("corvelle_vente_encours_%1_%2").arg(userId).arg(typeCaisse)}})
+                         .lignes;
+    if (l.isEmpty() || l.first().texte(u"v") != QLatin1String("1"))
+        throw ErreurMetier(QStringLiteral("Une autre opération sur cette vente est en cours, réessayez."));
+}
+
+QString ServicePanierCaisse::ajouterProduit(std::optional<qint64> clientId, const QString& code,
+                                            const QList<qint64>& complements, std::optional<qint64> contexteVenteId,
+                                            std::optional<qint64> serveurId, std::optional<qint64> uniteVenteId,
+                                            qint64 userId)
+{
+    exigerDroit(QStringLiteral("caisse.operation"));
+    const QString c = code.trimmed();
+    if (c.isEmpty())
+        throw ErreurMetier(QStringLiteral("Le champ code-barres est requis."));
+    // Creating a sale takes gap locks on the sales index, so busy tills replay a few more times.
+    return reessayerSiInterblocage([&] {
+        return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+            return ajouterParCodeBarre(cx, clientId, c, complements, contexteVenteId, serveurId, uniteVenteId, userId);
+        });
+    });
+}
+
+QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::optional<qint64> clientId,
+                                                 const QString& code, const QList<qint64>& complements,
+                                                 std::optional<qint64> contexteVenteId, std::optional<qint64> serveurId,
+                                                 std::optional<qint64> uniteVenteId, qint64 userId)
+{
+    verifierSessionNonVerrouillee(cx, userId);
+    const Lignes pr = cx.executer(QStringLiteral("SELECT * FROM produits WHERE codebarre = :c LIMIT 1"), {{"c", code}}).lignes;
+    if (pr.isEmpty())
+        throw ErreurMetier(QStringLiteral("Produit inexistant !"));
+    const Ligne& produit = pr.first();
+    const qint64 produitId = lireEntier(produit.texte(u"id"));
+    const QString libelle = produit.texte(u"libelle");
+    const bool gestion = gestionStockEffective(produit, lireGestionStockMagasin(cx));
+    const double stock = decimal(produit.texte(u"quantitestock"));
+    const auto insuffisant = [&] {
+        return ErreurMetier(QStringLiteral("Stock insuffisant pour '%1' ! (Disponible : %2)").arg(libelle, formaterQuantite(stock)));
+    };
+    if (stock <= 0 && gestion)
+        throw insuffisant();
+    const double taux = tauxTvaProduit(cx, produit);
+
+    const MoteurPrix moteur(requeteSurConnexion(cx));
+    const auto resolution =
+        moteur.resoudreSiParametre(produitId, lireCategorieTarifaireClient(cx, clientId), contexteVenteId,
+                                   lireMagasinParDefaut(cx), uniteVenteId, 1);
+    const double coefficient = resolution ? resolution->coefficient : 1;
+    if (coefficient != 1 && gestion && stock < coefficient)
+        throw insuffisant();
+    const double prix = resolution ? resolution->prix : decimal(produit.texte(u"prixdeventettc"));
+    const double achat = decimal(produit.texte(u"prixachatttc"));
+    const double tauxMarge = achat > 0 ? (prix - achat) / achat * 100 : 0;
+
+    const auto sessionId = idOuvert(cx, QStringLiteral("SELECT id FROM sessionventes WHERE vendeur = :v AND type_caisse = "
+                                                       "'caisse' AND statut = 'Ouvert' LIMIT 1"),
+                                    {{"v", QString::number(userId)}});
+    const auto journeeId = idOuvert(cx, QStringLiteral("SELECT id FROM journees WHERE statut = 'Ouvert' LIMIT 1"));
+
+    // The named lock and the unique key on the open sale keep one 'encours' sale per seller and till.
+    verrouillerVenteUtilisateur(cx, userId, QStringLiteral("caisse"));
+    std::optional<qint64> venteId = venteEncoursVerrouillee(cx, userId);
+    QString numvente;
+    if (venteId) {
+        numvente = cx.executer(QStringLiteral("SELECT numvente FROM ventes WHERE id = :id"), {{"id", *venteId}})
+                       .lignes.first()
+                       .texte(u"numvente");
+    } else {
+        numvente = numeroVente(cx, QStringLiteral("VC"));
+        const Lignes codes = cx.executer(QStringLiteral("SELECT (SELECT code FROM societes LIMIT 1) AS s, "
+                                                        "(SELECT codeMagasin FROM magasins LIMIT 1) AS m, "
+                                                        "(SELECT name FROM users WHERE id = :u) AS n"),
+                                         {{"u", userId}})
+                                 .lignes;
+        venteId = cx.executer(QStringLiteral("INSERT INTO ventes (numvente, user_id, vendeur, type_caisse, statut, "
+                                             "code_societe, code_magasin, session_id, journee_id, serveur_id, totalVente, "
+                                             "montantHT, tva, dateCreation, created_at, updated_at) VALUES (:n, :u, :vd, "
+                                             "'caisse', 'encours', :cs, :cm, :s, :j, :srv, 0, 0, 0, NOW(), NOW(), NOW())"),
+                              {{"n", numvente}, {"u", userId}, {"vd", codes.first().valeur(u"n").value_or(QString())},
+                               {"cs", texteOuNul(codes.first().texte(u"s"))}, {"cm", texteOuNul(codes.first().texte(u"m"))},
+                               {"s", param(sessionId)}, {"j", param(journeeId)}, {"srv", param(serveurId)}})
+                      .dernierIdInsere;
+    }
+    cx.executer(QStringLiteral("UPDATE ventes SET contexte_vente_id = :c, updated_at = NOW() WHERE id = :id "
+                               "AND NOT (contexte_vente_id <=> :c)"),
+                {{"c", param(contexteVenteId)}, {"id", *venteId}});
+    cx.executer(QStringLiteral("UPDATE ventes SET serveur_id = :c, updated_at = NOW() WHERE id = :id "
+                               "AND NOT (serveur_id <=> :c)"),
+                {{"c", param(serveurId)}, {"id", *venteId}});
+
+    const double ht = prix / (1 + taux / 100);
+    const Lignes existante = cx.executer(QStringLiteral("SELECT id, quantiteVendue FROM ventedetailtemps WHERE produit_id = :p "
+                                                        "AND user_id = :u AND vente_id = :v AND statut = 'encours' LIMIT 1"),
+                                         {{"p", produitId}, {"u", userId}, {"v", *venteId}})
+                                 .lignes;
+    if (!existante.isEmpty()) {
+        const qint64 ligneId = lireEntier(existante.first().texte(u"id"));
+        const double q = decimal(existante.first().texte(u"quantiteVendue")) + 1;
+        if (gestion && stock < q * coefficient)
+            throw ErreurMetier(
+                QStringLiteral("Limite de stock atteinte pour '%1' ! (Max: %2)").arg(libelle, formaterQuantite(stock)));
+        const double k = supplementComplements(cx, ligneId);
+        cx.executer(QStringLiteral("UPDATE ventedetailtemps SET quantiteVendue = :q, totalGeneral = :tot, prixVenteTTC = :ttc, "
+                                   "prixVenteHT = :ht, valeurTVA = :tva, marge = :m, tauxMarge = :tm, updated_at = NOW() "
+                                   "WHERE id = :id"),
+                    {{"q", q}, {"tot", q * prix + k}, {"ttc", prix}, {"ht", ht}, {"tva", (prix - ht) * q},
+                     {"m", (prix - achat) * q}, {"tm", tauxMarge}, {"id", ligneId}});
+        if (resolution)
+            enregistrerResolutionLigne(cx, ligneId, *resolution);
+    } else {
+        const qint64 ligneId =
+            cx.executer(QStringLiteral("INSERT INTO ventedetailtemps (vente_id, user_id, numvente, produit_id, type_produit, "
+                                       "categorie_id, quantiteVendue, prixUnitaire, prixVenteTTC, prixVenteHT, valeurTVA, "
+                                       "totalGeneral, statut, session_id, journee_id, marge, tauxMarge, cmup, created_at, "
+                                       "updated_at) VALUES (:v, :u, :n, :p, :tp, :cat, 1, :pu, :pu, :ht, :tva, :pu, "
+                                       "'encours', :s, :j, :m, :tm, :cmup, NOW(6), NOW())"),
+                        {{"v", *venteId}, {"u", userId}, {"n", texteOuNul(numvente)}, {"p", produitId},
+                         {"tp", texteOuNul(produit.texte(u"type_produit"))}, {"cat", parametre(entierColonne(produit, u"categorie_id"))},
+                         {"pu", prix}, {"ht", ht}, {"tva", prix - ht}, {"s", param(sessionId)}, {"j", param(journeeId)},
+                         {"m", prix - achat}, {"tm", tauxMarge}, {"cmup", decimal(produit.texte(u"cmup"))}})
+                .dernierIdInsere;
+        if (resolution)
+            enregistrerResolutionLigne(cx, ligneId, *resolution);
+        QList<qint64> ids = complements;
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        double somme = 0;
+        for (const qint64 id : ids) {
+            const Lignes cp = cx.executer(QStringLiteral("SELECT c.libelle, c.prix_supplement FROM complements c JOIN "
+                                                         "groupes_complements g ON g.id = c.groupe_complement_id WHERE c.id = :c "
+                                                         "AND c.actif = 1 AND g.actif = 1 AND g.produit_id = :p"),
+                                          {{"c", id}, {"p", produitId}})
+                                  .lignes;
+            if (cp.isEmpty())
+                throw ErreurMetier(QStringLiteral("Complément indisponible pour ce produit."));
+            cx.executer(QStringLiteral("INSERT INTO ventedetailtemp_complements (ventedetailtemp_id, complement_id, "
+                                       "libelle_fige, prix_fige, quantite, created_at, updated_at) VALUES (:l, :c, :n, :p, 1, "
+                                       "NOW(), NOW())"),
+                        {{"l", ligneId}, {"c", id}, {"n", cp.first().texte(u"libelle")},
+                         {"p", decimal(cp.first().texte(u"prix_supplement"))}});
+            somme += decimal(cp.first().texte(u"prix_supplement"));
+        }
+        if (somme > 0)
+            cx.executer(QStringLiteral("UPDATE ventedetailtemps SET totalGeneral = totalGeneral + :s WHERE id = :i"),
+                        {{"s", somme}, {"i", ligneId}});
+    }
+    recalculerTotauxVente(cx, *venteId);
+    MoteurPromotions(cx, userId).appliquer(*venteId);
+    return QStringLiteral("Produit '%1' ajouté avec succès !").arg(libelle);
+}
+
+QString ServicePanierCaisse::modifierQuantite(qint64 ligneId, double quantite, qint64 userId)
+{
+    exigerDroit(QStringLiteral("caisse.operation"));
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        verifierSessionNonVerrouillee(cx, userId);
+        const auto venteId = venteEncoursVerrouillee(cx, userId);
+        if (!venteId)
+            throw ErreurMetier(QStringLiteral("Vente non trouvée !"));
+        const Lignes l = cx.executer(QStringLiteral("SELECT * FROM ventedetailtemps WHERE id = :id AND user_id = :u"),
+                                     {{"id", ligneId}, {"u", userId}})
+                             .lignes;
+        if (l.isEmpty())
+            throw ErreurMetier(QStringLiteral("Article introuvable."));
+        const Ligne& ligne = l.first();
+        const Lignes pr = cx.executer(QStringLiteral("SELECT * FROM produits WHERE id = :id"),
+                                      {{"id", lireEntier(ligne.texte(u"produit_id"))}})
+                              .lignes;
+        if (pr.isEmpty())
+            throw ErreurMetier(QStringLiteral("Produit non trouvé !"));
+        if (quantite <= 0)
+            throw ErreurMetier(QStringLiteral("La quantité doit être supérieure à 0 !"));
+        const double stock = decimal(pr.first().texte(u"quantitestock"));
+        if (quantite > stock && gestionStockEffective(pr.first(), lireGestionStockMagasin(cx)))
+            throw ErreurMetier(QStringLiteral("Stock insuffisant ! Disponible: ") + formaterQuantite(stock));
+        if (ligne.texte(u"promotion_offerte") == QLatin1String("1") || ligne.texte(u"promotion_reduction") == QLatin1String("1"))
+            throw ErreurMetier(QStringLiteral("Impossible de modifier un produit offert ou une réduction."));
+        const double p = decimal(ligne.texte(u"prixUnitaire"));
+        const double h = p / (1 + tauxTvaProduit(cx, pr.first()) / 100);
+        cx.executer(QStringLiteral("UPDATE ventedetailtemps SET quantiteVendue = :q, prixUnitaire = :pu, prixVenteTTC = :pu, "
+                                   "prixVenteHT = :ht, totalGeneral = :tot, valeurTVA = :tva, updated_at = NOW() WHERE id = :id"),
+                    {{"q", quantite}, {"pu", p}, {"ht", h}, {"tot", quantite * p + supplementComplements(cx, ligneId)},
+                     {"tva", (p - h) * quantite}, {"id", ligneId}});
+        recalculerTotauxVente(cx, lireEntier(ligne.texte(u"vente_id")));
+        MoteurPromotions(cx, userId).appliquer(lireEntier(ligne.texte(u"vente_id")));
+        return QStringLiteral("Quantité mise à jour avec succès");
+    });
+}
+
+bool ServicePanierCaisse::supprimerLigne(qint64 ligneId, qint64 userId)
+{
+    exigerDroit(QStringLiteral("ventes.supprimer_ligne"));
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        verifierSessionNonVerrouillee(cx, userId);
+        const Lignes l = cx.executer(QStringLiteral("SELECT vente_id FROM ventedetailtemps WHERE id = :id AND user_id = :u"),
+                                     {{"id", ligneId}, {"u", userId}})
+                             .lignes;
+        if (l.isEmpty())
+            throw ErreurMetier(QStringLiteral("Article introuvable."));
+        const qint64 venteId = lireEntier(l.first().texte(u"vente_id"));
+        cx.executer(QStringLiteral("DELETE FROM ventedetailtemps WHERE id = :id"), {{"id", ligneId}});
+        // Promotion lines alone do not keep a sale open.
+        const Lignes n = cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM ventedetailtemps WHERE vente_id = :v "
+                                                    "AND statut = 'encours' AND promotion_reduction = 0 AND promotion_offerte = 0"),
+                                     {{"v", venteId}})
+                             .lignes;
+        if (lireEntier(n.first().texte(u"n")) < 1) {
+            cx.executer(QStringLiteral("DELETE FROM ventedetailtemps WHERE vente_id = :v"), {{"v", venteId}});
+            cx.executer(QStringLiteral("DELETE FROM promotion_applications WHERE vente_id = :v"), {{"v", venteId}});
+            cx.executer(QStringLiteral("DELETE FROM ventes WHERE id = :v AND statut = 'encours'"), {{"v", venteId}});
+            return true;
+        }
+        recalculerTotauxVente(cx, venteId);
+        MoteurPromotions(cx, userId).appliquer(venteId);
+        return false;
+    });
+}
+
+QString ServicePanierCaisse::mettreEnAttente(qint64 userId)
+{
+    exigerDroit(QStringLiteral("ventes.attente"));
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        verifierSessionNonVerrouillee(cx, userId);
+        const auto venteId = venteEncoursVerrouillee(cx, userId);
+        if (!venteId)
+            throw ErreurMetier(QStringLiteral("Aucune vente en cours trouvée !"));
+        cx.executer(QStringLiteral("UPDATE ventes SET statut = 'attente', updated_at = NOW() WHERE id = :v"), {{"v", *venteId}});
+        cx.executer(QStringLiteral("UPDATE ventedetailtemps SET statut = 'attente', updated_at = NOW() WHERE vente_id = :v"),
+                    {{"v", *venteId}});
+        return QStringLiteral("Vente mise en attente.");
+    });
+}
+
+QString ServicePanierCaisse::reprendreVente(qint64 venteId, qint64 userId)
+{
+    exigerDroit(QStringLiteral("ventes.reprendre"));
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        verifierSessionNonVerrouillee(cx, userId);
+        verrouillerVenteUtilisateur(cx, userId, QStringLiteral("caisse"));
+        // Checked under lock: a stale list never reopens a validated or deleted sale.
+        const Lignes v = cx.executer(QStringLiteral("SELECT id FROM ventes WHERE id = :v AND user_id = :u AND type_caisse = "
+                                                    "'caisse' AND statut = 'attente' AND deleted_at IS NULL FOR UPDATE"),
+                                     {{"v", venteId}, {"u", userId}})
+                             .lignes;
+        if (v.isEmpty())
+            throw ErreurMetier(QStringLiteral("Cette vente n'est plus en attente."));
+        if (venteEncoursVerrouillee(cx, userId))
+            throw ErreurMetier(QStringLiteral("Terminez ou mettez en attente la vente en cours avant d'en reprendre une autre."));
+        cx.executer(QStringLiteral("UPDATE ventes SET statut = 'encours', updated_at = NOW() WHERE id = :v"), {{"v", venteId}});
+        cx.executer(QStringLiteral("UPDATE ventedetailtemps SET statut = 'encours', updated_at = NOW() WHERE vente_id = :v"),
+                    {{"v", venteId}});
+        return QStringLiteral("Vente reprise.");
+    });
+}
+
+QString ServicePanierCaisse::supprimerVenteEnAttente(qint64 venteId, qint64 userId)
+{
+    exigerDroit(QStringLiteral("ventes.supprimer"));
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        verifierSessionNonVerrouillee(cx, userId);
+        const Lignes v = cx.executer(QStringLiteral("SELECT id FROM ventes WHERE id = :v AND user_id = :u AND statut IN "
+                                                    "('encours', 'attente') AND deleted_at IS NULL FOR UPDATE"),
+                                     {{"v", venteId}, {"u", userId}})
+                             .lignes;
+        if (v.isEmpty())
+            throw ErreurMetier(QStringLiteral("Cette vente ne peut plus être supprimée."));
+        cx.executer(QStringLiteral("DELETE FROM ventedetailtemps WHERE vente_id = :v"), {{"v", venteId}});
+        cx.executer(QStringLiteral("UPDATE ventes SET deleted_at = NOW(), updated_at = NOW() WHERE id = :v"), {{"v", venteId}});
+        return QStringLiteral("Vente supprimée.");
+    });
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+// What a till receipt prints: read only, from the sale or its open cart.
+
+#include "core/base_donnees.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+struct LigneRecu {
+    QString libelle;
+    double quantite = 0;
+    double prixUnitaire = 0;
+    double total = 0;
+    bool offert = false;
+    bool reduction = false;
+};
+
+struct PaiementRecu {
+    QString moyen;
+    double montant = 0;
+};
+
+struct DonneesRecu {
+    QString nomSociete;
+    QString nomMagasin;
+    QString entete;
+    QString caissier;
+    QString date;
+    QString heure;
+    QString numTicket;
+    QList<LigneRecu> lignes;
+    double nombreArticles = 0;
+    double totalVente = 0;
+    std::optional<QString> modePaiement;
+    QList<PaiementRecu> paiements;
+    double espece = 0;
+    double monnaie = 0;
+    QString adresse;
+    QString telephone;
+    QString information;
+    QString piedPage;
+    bool apercu = false;
+    bool duplicata = false;
+    std::optional<QString> jetonFne;
+    std::optional<QString> referenceFne;
+};
+
+class ServiceRecu {
+public:
+    explicit ServiceRecu(BaseDonnees& base) : base_(base) {}
+    DonneesRecu chargerDonnees(qint64 venteId, const QString& caissier, bool original);
+
+private:
+    BaseDonnees& base_;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+// Stock switches and the sale-side stock decrement, on the caller's transaction.
+
+#include "core/base_donnees.h"
+
+#include <QString>
+#include <optional>
+#include <utility>
+
+// The stock switch of the first active store, else of the first store; on when none says.
+bool lireGestionStockMagasin(ConnexionTransaction& cx);
+// Off when the product's gestion_stock is "0", else the store switch.
+bool gestionStockEffective(const Ligne& produit, bool gestionMagasin);
+
+struct ContexteMouvementStock {
+    QString codeSociete;
+    QString codeMagasin;
+    QString identifiantObjet;
+    qint64 userId = 0;
+    std::optional<double> cmup;
+    std::optional<qint64> journeeId;
+    std::optional<qint64> sessionId;
+    QString reference;
+};
+
+// Re-reads the product's stock under lock and adds `delta`; returns (before, after).
+// With plancherZero a negative result is stored as 0.
+std::pair<double, double> ajusterStockProduit(ConnexionTransaction& cx, const Ligne& produit, bool plancherZero,
+                                              double delta);
+void enregistrerMouvementStock(ConnexionTransaction& cx, const QString& type, qint64 produitId,
+                               const ContexteMouvementStock& contexte, double avant, double apres, double quantite);
+// Takes quantite × coefficient (1 when null or 0) out of the product's stock and writes a 'vente' movement.
+// The caller has checked that the stock covers it; nothing goes below zero.
+void deduireStockLigne(ConnexionTransaction& cx, const Ligne& produit, std::optional<double> coefficient,
+                       const ContexteMouvementStock& contexte, bool gestionMagasin, double quantite);
+// Moves the stock of the products linked to the sold line's complements, once per complement row.
+void deduireStockComplements(ConnexionTransaction& cx, qint64 venteDetailId, const ContexteMouvementStock& contexte);

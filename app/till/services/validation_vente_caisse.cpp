@@ -1,0 +1,609 @@
+#include "till/services/validation_vente_caisse.h"
+
+#include "accounting/services/service_validation_vente.h"
+#include "core/arrondi.h"
+#include "core/contexte_devises.h"
+#include "core/journal_audit.h"
+#include "core/lecture_valeurs.h"
+#include "core/numero_document.h"
+#include "core/outils_service.h"
+#include "core/verrou_session.h"
+#include "settings/formater_quantite.h"
+#include "till/services/moteur_prix.h"
+#include "till/services/stock_caisse.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+
+QVariant param(std::optional<qint64> v) { return v ? QVariant(*v) : QVariant(); }
+
+double decimal(const QString& t)
+{
+    bool ok = false;
+    const double v = t.trimmed().toDouble(&ok);
+    return ok ? v : 0;
+}
+
+std::optional<qint64> idOuNul(const Ligne& l, QStringView c)
+{
+    if (l.estNul(c) || lireEntier(l.texte(c)) == 0)
+        return std::nullopt;
+    return lireEntier(l.texte(c));
+}
+
+std::optional<qint64> premierId(ConnexionTransaction& cx, const QString& sql, const QVariantMap& p = {})
+{
+    const Lignes l = cx.executer(sql, p).lignes;
+    if (l.isEmpty() || l.first().estNul(l.first().nomColonne(0)))
+        return std::nullopt;
+    return lireEntier(l.first().valeurA(0));
+}
+
+bool estNombre(const QString& t)
+{
+    bool ok = false;
+    t.toDouble(&ok);
+    return ok;
+}
+
+bool estAutrePaiement(const LignePaiement& p)
+{
+    return p.moyen != QStringLiteral("Espèce") && p.moyen != QStringLiteral("Espèce (reste)");
+}
+
+// Payment checks of one mode; fills cash, change and amount paid.
+void verifierPaiement(ContexteValidation& c)
+{
+    const QString& texte = c.montantTexte;
+    c.montantEspece = estNombre(texte) ? texte.toDouble() : 0;
+    c.monnaie = c.montantEspece - c.totalNet;
+    double autres = 0;
+    for (const LignePaiement& p : c.paiements)
+        if (estAutrePaiement(p))
+            autres += p.montant;
+    c.montantPaye = c.montantEspece + autres;
+    if (c.mode == QLatin1String("Espece")) {
+        if (!estNombre(texte))
+            throw ErreurMetier(QStringLiteral("Montant invalide !"));
+        if (c.montantEspece < 0)
+            throw ErreurMetier(QStringLiteral("Le montant ne peut pas être négatif !"));
+        if (c.montantEspece > 1000000000.0)
+            throw ErreurMetier(QStringLiteral("Montant trop élevé !"));
+        static const QRegularExpression format(QStringLiteral("^\\d+(\\.\\d{1,2})?$"));
+        if (!format.match(texte).hasMatch())
+            throw ErreurMetier(QStringLiteral("Format invalide (2 décimales max)"));
+        if (c.montantEspece < c.totalNet)
+            throw ErreurMetier(QStringLiteral("Le montant saisi est inférieur au total !"));
+    } else if (c.mode.contains(QLatin1String("Electronique"))) {
+        const double reste = c.totalNet - autres;
+        if (reste > 0) {
+            if (c.montantEspece < reste)
+                throw ErreurMetier(QStringLiteral("L'espèce saisie (%1 %2) est insuffisante. Reste à payer : %3 %2 !")
+                                       .arg(formaterMontant(c.montantEspece), c.symbole, formaterMontant(reste)));
+            c.monnaie = c.montantEspece - reste;
+        } else {
+            c.montantEspece = 0;
+            c.monnaie = 0;
+        }
+    } else if (c.mode == QLatin1String("Credit")) {
+        c.montantEspece = 0;
+        c.monnaie = 0;
+    }
+}
+
+void fixerRemise(ContexteValidation& c, double total, double remise)
+{
+    double r = remise < 0 ? 0 : (remise > total ? total : arrondirCentimes(remise));
+    c.remise = r;
+    c.totalNet = arrondirCentimes(total - r);
+}
+
+} // namespace
+
+ErreurPrixModifies::ErreurPrixModifies(QList<PrixModifie> l)
+    : std::runtime_error(QStringLiteral("Le tarif de %1 article(s) a changé depuis leur ajout au panier.")
+                             .arg(l.size())
+                             .toStdString()),
+      lignes(std::move(l))
+{
+}
+
+QString ErreurPrixModifies::message() const { return QString::fromStdString(what()); }
+
+double ServiceValidationVenteCaisse::lireTauxTvaDefaut(ConnexionTransaction& cx)
+{
+    const Lignes l = cx.executer(QStringLiteral("SELECT valeur FROM configurations_comptables WHERE cle = 'tva_taux_defaut' "
+                                                "LIMIT 1"))
+                         .lignes;
+    if (l.isEmpty() || !estNombre(l.first().texte(u"valeur").trimmed()))
+        return 18;
+    return l.first().texte(u"valeur").trimmed().toDouble();
+}
+
+QString ServiceValidationVenteCaisse::detailsPaiement(const QList<LignePaiement>& paiements)
+{
+    if (paiements.isEmpty())
+        return {};
+    QStringList objets;
+    for (const LignePaiement& p : paiements) {
+        QString montant = QString::number(p.montant, 'g', QLocale::FloatingPointShortest);
+        if (!montant.contains(u'.') && !montant.contains(u'e'))
+            montant += QStringLiteral(".0");
+        objets << QStringLiteral("{\"moyen\":%1,\"montant\":%2}")
+                      .arg(QString::fromUtf8(QJsonDocument(QJsonArray{p.moyen}).toJson(QJsonDocument::Compact)).mid(1).chopped(1),
+                           montant);
+    }
+    return QStringLiteral("{\"paiements\":[") + objets.join(u',') + QStringLiteral("]}");
+}
+
+ResultatValidation ServiceValidationVenteCaisse::validerVente(std::optional<qint64> clientId, const QString& montantSaisi,
+                                                              const QString& mode, const QList<LignePaiement>& paiements,
+                                                              qint64 userId, const OptionsValidation& options)
+{
+    exigerDroit(QStringLiteral("caisse.operation"));
+    ContexteValidation c;
+    c.clientId = clientId;
+    c.mode = mode;
+    c.paiements = paiements;
+    c.userId = userId;
+    c.typeCaisse = options.typeCaisse == QLatin1String("resto") ? QStringLiteral("resto") : QStringLiteral("caisse");
+    c.tableLignes = options.tableLignes == QLatin1String("caisse_resto_temps") ? QStringLiteral("caisse_resto_temps")
+                                                                               : QStringLiteral("ventedetailtemps");
+    const bool resto = c.typeCaisse == QLatin1String("resto");
+    c.tableComplements = resto ? QStringLiteral("caisse_resto_temp_complements") : QStringLiteral("ventedetailtemp_complements");
+    c.colonneLien = resto ? QStringLiteral("caisse_resto_temps_id") : QStringLiteral("ventedetailtemp_id");
+    c.montantTexte = QString(montantSaisi).replace(u',', u'.').trimmed();
+    if (c.montantTexte.isEmpty())
+        c.montantTexte = QStringLiteral("0");
+
+    ServiceValidationVente compta(base_);
+    const auto devise = compta.lireDeviseActive();
+    c.deviseId = devise ? std::optional(devise->id) : std::nullopt;
+    c.symbole = devise ? devise->symbole : QStringLiteral("FCFA");
+
+    const Lignes v = base_.requete(QStringLiteral("SELECT id, totalVente FROM ventes WHERE user_id = :u AND type_caisse = :t "
+                                                  "AND statut = 'encours' AND deleted_at IS NULL LIMIT 1"),
+                                   {{"u", userId}, {"t", c.typeCaisse}});
+    if (v.isEmpty())
+        throw ErreurMetier(QStringLiteral("Aucune vente en cours trouvée !"));
+    c.venteId = lireEntier(v.first().texte(u"id"));
+    fixerRemise(c, decimal(v.first().texte(u"totalVente")), options.remise);
+
+    const Lignes pricees = base_.requete(
+        QStringLiteral("SELECT d.id, d.produit_id, d.unite_vente_id, d.contexte_vente_id, d.categorie_tarifaire_client_id, "
+                       "d.hash_resolution, d.prixUnitaire, p.libelle FROM `%1` d JOIN produits p ON p.id = d.produit_id "
+                       "WHERE d.vente_id = :v AND d.statut = 'encours' AND d.hash_resolution IS NOT NULL")
+            .arg(c.tableLignes),
+        {{"v", c.venteId}});
+    if (!pricees.isEmpty()) {
+        if (options.conserverPrix) {
+            base_.transaction([&](ConnexionTransaction& cx) {
+                for (const Ligne& l : pricees) {
+                    OptionsAudit o;
+                    o.typeModele = c.tableLignes;
+                    o.idModele = lireEntier(l.texte(u"id"));
+                    o.avant = {{"prixUnitaire", l.texte(u"prixUnitaire")}};
+                    o.motif = QStringLiteral("Caissier a choisi de conserver le prix affiché au client malgré un changement "
+                                             "de tarif détecté à la validation");
+                    journaliserAudit(cx, QStringLiteral("prix_conserve_malgre_changement_tarif"), QStringLiteral("moteur_prix"),
+                                     userId, o);
+                }
+            });
+        } else {
+            const Lignes m = base_.requete(QStringLiteral("SELECT id FROM magasins ORDER BY id LIMIT 1"));
+            const std::optional<qint64> magasin =
+                m.isEmpty() ? std::nullopt : std::optional(lireEntier(m.first().texte(u"id")));
+            const MoteurPrix moteur(requeteViaBaseDonnees(base_));
+            QList<PrixModifie> changes;
+            for (const Ligne& l : pricees) {
+                const ResolutionPrix r =
+                    moteur.resoudre(lireEntier(l.texte(u"produit_id")), idOuNul(l, u"categorie_tarifaire_client_id"),
+                                    idOuNul(l, u"contexte_vente_id"), magasin, idOuNul(l, u"unite_vente_id"), 1);
+                if (r.hashResolution != l.texte(u"hash_resolution"))
+                    changes.append({l.texte(u"libelle"), decimal(l.texte(u"prixUnitaire")), r.prix});
+            }
+            if (!changes.isEmpty())
+                throw ErreurPrixModifies(changes);
+        }
+    }
+
+    const Lignes desactive = base_.requete(
+        QStringLiteral("SELECT x.libelle_fige FROM `%1` x JOIN complements c ON c.id = x.complement_id JOIN `%2` d "
+                       "ON d.id = x.`%3` WHERE d.vente_id = :v AND d.statut = 'encours' AND c.actif = 0 LIMIT 1")
+            .arg(c.tableComplements, c.tableLignes, c.colonneLien),
+        {{"v", c.venteId}});
+    if (!desactive.isEmpty())
+        throw ErreurMetier(QStringLiteral("Le complément « %1 » a été désactivé pendant que la vente était en cours : "
+                                          "retirez-le du panier puis réessayez.")
+                               .arg(desactive.first().texte(u"libelle_fige")));
+
+    verifierPaiement(c);
+
+    const QList<QString> manques =
+        base_.transaction([&](ConnexionTransaction& cx) { return verifierStockAvantValidation(cx, c); });
+    if (!manques.isEmpty())
+        throw ErreurMetier(QStringLiteral("Impossible de valider la vente :\n") + manques.join(u'\n'));
+
+    try {
+        return reessayerSiInterblocage([&] {
+            return transactionRejouable(base_, [&](ConnexionTransaction& cx) { return enregistrerValidationVente(cx, c); });
+        });
+    } catch (const ErreurMetier&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw ErreurMetier(QStringLiteral("Erreur lors de la validation de la vente : aucune donnée n'a été modifiée. (%1)")
+                               .arg(QString::fromUtf8(e.what())));
+    }
+}
+
+QList<QString> ServiceValidationVenteCaisse::verifierStockAvantValidation(ConnexionTransaction& cx,
+                                                                          const ContexteValidation& c)
+{
+    const Lignes l = cx.executer(QStringLiteral("SELECT d.quantiteVendue, d.coefficient_conversion_applique AS coef_ligne, p.* "
+                                                "FROM `%1` d JOIN produits p ON p.id = d.produit_id WHERE d.vente_id = :v "
+                                                "AND d.statut = 'encours' AND d.promotion_reduction = 0 AND d.produit_id IS NOT NULL")
+                                     .arg(c.tableLignes),
+                                 {{"v", c.venteId}})
+                         .lignes;
+    const bool magasin = lireGestionStockMagasin(cx);
+    QList<QString> messages;
+    for (const Ligne& r : l) {
+        if (!gestionStockEffective(r, magasin))
+            continue;
+        double coef = decimal(r.texte(u"coef_ligne"));
+        if (coef == 0)
+            coef = 1;
+        const double q = decimal(r.texte(u"quantiteVendue")) * coef;
+        const double stock = decimal(r.texte(u"quantitestock"));
+        if (q > stock)
+            messages << QStringLiteral("Stock insuffisant : %1 (Disponible: %2, Demandé: %3)")
+                            .arg(r.texte(u"libelle"), formaterQuantite(stock), formaterQuantite(q));
+    }
+    return messages;
+}
+
+ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(ConnexionTransaction& cx,
+                                                                            const ContexteValidation& c0)
+{
+    ContexteValidation c = c0;
+    verifierSessionNonVerrouillee(cx, c.userId);
+    const Lignes codes = cx.executer(QStringLiteral("SELECT (SELECT code FROM societes LIMIT 1) AS s, "
+                                                    "(SELECT codeMagasin FROM magasins LIMIT 1) AS m"))
+                             .lignes;
+    const QString codeSociete = codes.first().estNul(u"s") ? QStringLiteral("DEFAULT") : codes.first().texte(u"s");
+    const QString codeMagasin = codes.first().estNul(u"m") ? QStringLiteral("DEFAULT") : codes.first().texte(u"m");
+    const auto sessionId = premierId(cx, QStringLiteral("SELECT id FROM sessionventes WHERE vendeur = :v AND type_caisse = :t "
+                                                        "AND statut = 'Ouvert' LIMIT 1"),
+                                     {{"v", QString::number(c.userId)}, {"t", c.typeCaisse}});
+    const auto journeeId = premierId(cx, QStringLiteral("SELECT id FROM journees WHERE statut = 'Ouvert' LIMIT 1"));
+
+    // The sale is locked, its total re-read and the payment checked again on it.
+    const Lignes v = cx.executer(QStringLiteral("SELECT id, totalVente FROM ventes WHERE id = :v AND statut = 'encours' "
+                                                "AND deleted_at IS NULL FOR UPDATE"),
+                                 {{"v", c.venteId}})
+                         .lignes;
+    if (v.isEmpty())
+        throw ErreurMetier(QStringLiteral("Aucune vente en cours trouvée !"));
+    fixerRemise(c, decimal(v.first().texte(u"totalVente")), c0.remise);
+    verifierPaiement(c);
+
+    const double tauxDefaut = lireTauxTvaDefaut(cx);
+    double htComplements = 0;
+    double tvaComplements = 0;
+    const Lignes lignes = cx.executer(QStringLiteral("SELECT * FROM `%1` WHERE vente_id = :v AND statut = 'encours' ORDER BY id")
+                                          .arg(c.tableLignes),
+                                      {{"v", c.venteId}})
+                              .lignes;
+    for (const Ligne& d : lignes) {
+        const QString numero = numeroDocument(cx, codeMagasin, QStringLiteral("VTD"), QStringLiteral("ventedetails"));
+        const Lignes comps = cx.executer(QStringLiteral("SELECT * FROM `%1` WHERE `%2` = :i ORDER BY id")
+                                             .arg(c.tableComplements, c.colonneLien),
+                                         {{"i", lireEntier(d.texte(u"id"))}})
+                                 .lignes;
+        double montantComp = 0;
+        for (const Ligne& x : comps)
+            montantComp += decimal(x.texte(u"prix_fige")) * decimal(x.texte(u"quantite"));
+        double taux = tauxDefaut;
+        if (!d.estNul(u"produit_id")) {
+            const Lignes p = cx.executer(QStringLiteral("SELECT tva FROM produits WHERE id = :i"),
+                                         {{"i", lireEntier(d.texte(u"produit_id"))}})
+                                 .lignes;
+            if (!p.isEmpty() && !p.first().estNul(u"tva"))
+                taux = decimal(p.first().texte(u"tva"));
+        }
+        if (montantComp > 0) {
+            double tauxComp = tauxDefaut;
+            if (!d.estNul(u"produit_id")) {
+                const Lignes p = cx.executer(QStringLiteral("SELECT tva FROM produits WHERE id = :i"),
+                                             {{"i", lireEntier(d.texte(u"produit_id"))}})
+                                     .lignes;
+                if (!p.isEmpty() && decimal(p.first().texte(u"tva")) > 0)
+                    tauxComp = decimal(p.first().texte(u"tva"));
+            }
+            const double ht = tauxComp > 0 ? montantComp / (1 + tauxComp / 100) : montantComp;
+            htComplements += ht;
+            tvaComplements += montantComp - ht;
+        }
+        const double q = decimal(d.texte(u"quantiteVendue"));
+        const double pu = d.estNul(u"prixVenteTTC") ? decimal(d.texte(u"prixUnitaire")) : decimal(d.texte(u"prixVenteTTC"));
+        const double ht = d.estNul(u"prixVenteHT") ? (taux > 0 ? pu / (1 + taux / 100) : pu) : decimal(d.texte(u"prixVenteHT"));
+        const double tva = d.estNul(u"valeurTVA") ? pu - ht : decimal(d.texte(u"valeurTVA"));
+        QVariantMap p{{"n", numero}, {"v", c.venteId}, {"q", q}, {"pu", pu}, {"ht", ht}, {"tva", tva},
+                      {"tot", q * pu + montantComp}, {"cs", codeSociete}, {"cm", codeMagasin},
+                      {"mc", montantComp > 0 ? QVariant(montantComp) : QVariant()}, {"u", c.userId}};
+        for (const char* col : {"produit_id", "categorie_id", "session_id", "journee_id", "magasin_id", "marge", "numvente",
+                                "promotion_id", "prix_original", "remise_negociee", "type_negociation", "contexte_vente_id",
+                                "unite_vente_id", "coefficient_conversion_applique", "regle_prix_appliquee_id",
+                                "surcharge_contexte_appliquee_id", "categorie_tarifaire_client_id", "type_produit"}) {
+            const QString nom = QString::fromLatin1(col);
+            p.insert(nom, d.estNul(nom) ? QVariant() : QVariant(d.texte(nom)));
+        }
+        for (const char* col : {"tauxMarge", "cmup", "promotion_offerte", "promotion_reduction", "promotion_prix_fixe",
+                                "est_negocie"}) {
+            const QString nom = QString::fromLatin1(col);
+            p.insert(nom, d.estNul(nom) ? QVariant(0) : QVariant(d.texte(nom)));
+        }
+        const qint64 vdId =
+            cx.executer(QStringLiteral(
+                            "INSERT INTO ventedetails (numero, vente_id, user_id, quantiteVendue, prixUnitaire, prixVenteTTC, "
+                            "prixVenteHT, valeurTVA, totalGeneral, code_societe, code_magasin, montant_complements, statut, "
+                            "produit_id, categorie_id, session_id, journee_id, magasin_id, marge, numvente, promotion_id, "
+                            "prix_original, remise_negociee, type_negociation, contexte_vente_id, unite_vente_id, "
+                            "coefficient_conversion_applique, regle_prix_appliquee_id, surcharge_contexte_appliquee_id, "
+                            "categorie_tarifaire_client_id, type_produit, tauxMarge, cmup, promotion_offerte, "
+                            "promotion_reduction, promotion_prix_fixe, est_negocie, dateValidation, dateCreation, created_at, "
+                            "updated_at) VALUES (:n, :v, :u, :q, :pu, :pu, :ht, :tva, :tot, :cs, :cm, :mc, 'valide', "
+                            ":produit_id, :categorie_id, :session_id, :journee_id, :magasin_id, :marge, :numvente, "
+                            ":promotion_id, :prix_original, :remise_negociee, :type_negociation, :contexte_vente_id, "
+                            ":unite_vente_id, :coefficient_conversion_applique, :regle_prix_appliquee_id, "
+                            ":surcharge_contexte_appliquee_id, :categorie_tarifaire_client_id, :type_produit, :tauxMarge, "
+                            ":cmup, :promotion_offerte, :promotion_reduction, :promotion_prix_fixe, :est_negocie, NOW(), "
+                            "NOW(), NOW(), NOW())"),
+                        p)
+                .dernierIdInsere;
+        for (const Ligne& x : comps)
+            cx.executer(QStringLiteral("INSERT INTO vente_detail_complements (vente_detail_id, complement_id, libelle_fige, "
+                                       "prix_fige, quantite, stock_traite, created_at, updated_at) VALUES (:d, :c, :l, :p, :q, "
+                                       "0, NOW(), NOW())"),
+                        {{"d", vdId}, {"c", x.estNul(u"complement_id") ? QVariant() : QVariant(x.texte(u"complement_id"))},
+                         {"l", x.texte(u"libelle_fige")}, {"p", decimal(x.texte(u"prix_fige"))},
+                         {"q", decimal(x.texte(u"quantite"))}});
+    }
+    cx.executer(QStringLiteral("DELETE FROM `%1` WHERE `%2` IN (SELECT id FROM `%3` WHERE vente_id = :v)")
+                    .arg(c.tableComplements, c.colonneLien, c.tableLignes),
+                {{"v", c.venteId}});
+    cx.executer(QStringLiteral("DELETE FROM `%1` WHERE vente_id = :v").arg(c.tableLignes), {{"v", c.venteId}});
+
+    const Ligne t = cx.executer(QStringLiteral("SELECT COUNT(*) AS n, SUM(totalGeneral) AS ttc, "
+                                               "SUM(prixVenteHT * quantiteVendue) AS ht, SUM(valeurTVA) AS tva "
+                                               "FROM ventedetails WHERE vente_id = :v"),
+                                {{"v", c.venteId}})
+                        .lignes.first();
+    const bool resto = c.typeCaisse == QLatin1String("resto");
+    const double total = resto || lireEntier(t.texte(u"n")) == 0 ? c.totalNet : decimal(t.texte(u"ttc"));
+    const QString date = cx.executer(QStringLiteral("SELECT DATE_FORMAT(NOW(), '%d%m%Y') AS d")).lignes.first().texte(u"d");
+    const QString ticket = (resto ? QStringLiteral("R") : QString()) + date + u'/' + QString::number(c.venteId);
+    QVariant codeClient;
+    if (c.clientId) {
+        const Lignes cl = cx.executer(QStringLiteral("SELECT codeClient FROM clients WHERE id = :id"), {{"id", *c.clientId}}).lignes;
+        if (!cl.isEmpty() && !cl.first().texte(u"codeClient").isEmpty())
+            codeClient = cl.first().texte(u"codeClient");
+    }
+    auto magasinId = premierId(cx, QStringLiteral("SELECT id FROM magasins WHERE statut = 'ac' ORDER BY id LIMIT 1"));
+    if (!magasinId)
+        magasinId = premierId(cx, QStringLiteral("SELECT id FROM magasins ORDER BY id LIMIT 1"));
+    const QString details = detailsPaiement(c.paiements);
+    cx.executer(QStringLiteral("UPDATE ventes SET espece = :e, monnaie = :mo, client_id = :cl, codeClient = :cc, nom_client = NULL, "
+                               "typeVente = IF(:resto, COALESCE(typeVente, 'emporter'), 'nor'), "
+                               "remise = IF(:resto, :remise, remise), journee_id = :j, session_id = :s, numTicket = :tk, "
+                               "modePaiement = :mode, statut = 'valide', dateValidation = NOW(), dateCreation = NOW(), "
+                               "updated_at = NOW(), magasin_id = :mag, montant_paye = :mp, statut_paiement = :sp, "
+                               "devise_paiement_id = NULL, montant_devise_paiement = NULL, taux_devise_paiement = NULL, "
+                               "details_paiement = :dp, totalVente = :ttc, montantHT = :ht, tva = :tva WHERE id = :id"),
+                {{"e", c.montantEspece}, {"mo", c.monnaie}, {"cl", param(c.clientId)}, {"cc", codeClient}, {"resto", resto},
+                 {"remise", c.remise}, {"j", param(journeeId)}, {"s", param(sessionId)}, {"tk", ticket}, {"mode", c.mode},
+                 {"mag", param(magasinId)}, {"mp", c.montantPaye},
+                 {"sp", c.montantPaye >= c.totalNet ? QStringLiteral("paye") : QStringLiteral("partiel")},
+                 {"dp", details.isEmpty() ? QVariant() : QVariant(details)}, {"ttc", total},
+                 {"ht", decimal(t.texte(u"ht")) + htComplements}, {"tva", decimal(t.texte(u"tva")) + tvaComplements},
+                 {"id", c.venteId}});
+
+    dansPointSauvegarde(cx, "fefo_lots", [&] { consommerLotsFefoVente(cx, c.venteId); });
+    dansPointSauvegarde(cx, "fidelite_points", [&] { crediterPointsFideliteVente(cx, c.venteId); });
+
+    ResultatValidation resultat{c.venteId, std::nullopt};
+    cx.executer(QStringLiteral("SAVEPOINT compta_vente"));
+    try {
+        ServiceValidationVente::comptabiliserDansTransaction(cx, c.venteId, c.userId, c.deviseId);
+        cx.executer(QStringLiteral("RELEASE SAVEPOINT compta_vente"));
+    } catch (const ErreurBaseDonnees& e) {
+        if (e.transactionTerminee())
+            throw;
+        resultat.erreurComptable = QString::fromUtf8(e.what());
+    } catch (const ErreurMetier& e) {
+        resultat.erreurComptable = e.message();
+    } catch (const std::exception& e) {
+        resultat.erreurComptable = QString::fromUtf8(e.what());
+    }
+    if (resultat.erreurComptable) {
+        cx.executer(QStringLiteral("ROLLBACK TO SAVEPOINT compta_vente"));
+        cx.executer(QStringLiteral("UPDATE ventes SET commentaire = CONCAT(IF(commentaire IS NULL OR commentaire = '', '', "
+                                   "CONCAT(commentaire, ' | ')), :m) WHERE id = :id"),
+                    {{"m", QStringLiteral("[COMPTA_ERREUR] ") + *resultat.erreurComptable}, {"id", c.venteId}});
+    }
+
+    // Stock: every sold product locked at once, in id order, then re-checked; an oversell is refused.
+    const Lignes vendues = cx.executer(QStringLiteral("SELECT * FROM ventedetails WHERE vente_id = :v AND promotion_reduction = 0 "
+                                                      "AND produit_id IS NOT NULL ORDER BY id"),
+                                       {{"v", c.venteId}})
+                               .lignes;
+    if (!vendues.isEmpty()) {
+        QStringList places;
+        QVariantMap ids;
+        QSet<qint64> vus;
+        for (const Ligne& d : vendues) {
+            const qint64 id = lireEntier(d.texte(u"produit_id"));
+            if (vus.contains(id))
+                continue;
+            vus.insert(id);
+            const QString nom = QStringLiteral("p%1").arg(ids.size());
+            places << u':' + nom;
+            ids.insert(nom, id);
+        }
+        QHash<qint64, Ligne> produits;
+        for (const Ligne& p : cx.executer(QStringLiteral("SELECT * FROM produits WHERE id IN (%1) ORDER BY id FOR UPDATE")
+                                              .arg(places.join(u',')),
+                                          ids)
+                                  .lignes)
+            produits.insert(lireEntier(p.texte(u"id")), p);
+        const bool magasin = lireGestionStockMagasin(cx);
+        QHash<qint64, double> besoin;
+        for (const Ligne& d : vendues) {
+            const qint64 id = lireEntier(d.texte(u"produit_id"));
+            double coef = decimal(d.texte(u"coefficient_conversion_applique"));
+            besoin[id] += decimal(d.texte(u"quantiteVendue")) * (coef == 0 ? 1 : coef);
+        }
+        QStringList manques;
+        for (auto it = besoin.cbegin(); it != besoin.cend(); ++it) {
+            if (!produits.contains(it.key()) || !gestionStockEffective(produits[it.key()], magasin))
+                continue;
+            const double stock = decimal(produits[it.key()].texte(u"quantitestock"));
+            if (it.value() > stock + 1e-9)
+                manques << QStringLiteral("Stock insuffisant : %1 (Disponible: %2, Demandé: %3)")
+                               .arg(produits[it.key()].texte(u"libelle"), formaterQuantite(stock), formaterQuantite(it.value()));
+        }
+        if (!manques.isEmpty())
+            throw ErreurMetier(QStringLiteral("Impossible de valider la vente :\n") + manques.join(u'\n'));
+        for (const Ligne& d : vendues) {
+            const qint64 id = lireEntier(d.texte(u"produit_id"));
+            if (!produits.contains(id))
+                continue;
+            ContexteMouvementStock m{codeSociete, codeMagasin, ticket, c.userId, std::nullopt, journeeId, sessionId, {}};
+            const double coef = decimal(d.texte(u"coefficient_conversion_applique"));
+            deduireStockLigne(cx, produits[id], coef == 0 ? std::nullopt : std::optional(coef), m, magasin,
+                              decimal(d.texte(u"quantiteVendue")));
+            deduireStockComplements(cx, lireEntier(d.texte(u"id")), m);
+        }
+    }
+    return resultat;
+}
+
+void dansPointSauvegarde(ConnexionTransaction& cx, const char* nom, const std::function<void()>& f)
+{
+    const QString n = QString::fromLatin1(nom);
+    cx.executer(QStringLiteral("SAVEPOINT ") + n);
+    try {
+        f();
+        cx.executer(QStringLiteral("RELEASE SAVEPOINT ") + n);
+    } catch (const ErreurBaseDonnees& e) {
+        if (e.transactionTerminee())
+            throw;
+        cx.executer(QStringLiteral("ROLLBACK TO SAVEPOINT ") + n);
+    } catch (const std::exception&) {
+        cx.executer(QStringLiteral("ROLLBACK TO SAVEPOINT ") + n);
+    }
+}
+
+void consommerLotsFefo(ConnexionTransaction& cx, qint64 produitId, qint64 quantite, std::optional<qint64> mouvementId,
+                       const QString& type, std::optional<qint64> venteDetailId, std::optional<qint64> venteId)
+{
+    const Lignes lots = cx.executer(QStringLiteral("SELECT id, quantiteReste FROM achats WHERE produit_id = :p AND statut = 'valide' "
+                                                   "AND datePeremption IS NOT NULL AND quantiteReste > 0 "
+                                                   "ORDER BY datePeremption, id FOR UPDATE"),
+                                    {{"p", produitId}})
+                            .lignes;
+    qint64 reste = quantite;
+    for (const Ligne& lot : lots) {
+        if (reste < 1)
+            break;
+        const qint64 q = std::min(lireEntier(lot.texte(u"quantiteReste")), reste);
+        if (q < 1)
+            continue;
+        cx.executer(QStringLiteral("UPDATE achats SET quantiteReste = quantiteReste - :q, updated_at = NOW() WHERE id = :i"),
+                    {{"q", q}, {"i", lireEntier(lot.texte(u"id"))}});
+        cx.executer(QStringLiteral("INSERT INTO consommations_lots_peremption (achat_id, produit_id, vente_id, vente_detail_id, "
+                                   "mouvement_id, quantite, type, created_at, updated_at) VALUES (:a, :p, :v, :d, :m, :q, :t, "
+                                   "NOW(), NOW())"),
+                    {{"a", lireEntier(lot.texte(u"id"))}, {"p", produitId}, {"v", param(venteId)}, {"d", param(venteDetailId)},
+                     {"m", param(mouvementId)}, {"q", q}, {"t", type}});
+        reste -= q;
+    }
+}
+
+void consommerLotsFefoVente(ConnexionTransaction& cx, qint64 venteId)
+{
+    if (!cx.executer(QStringLiteral("SELECT 1 FROM consommations_lots_peremption WHERE vente_id = :v AND type = 'consommation' "
+                                    "LIMIT 1"),
+                     {{"v", venteId}})
+             .lignes.isEmpty())
+        return;
+    const Lignes l = cx.executer(QStringLiteral("SELECT id, produit_id, quantiteVendue, coefficient_conversion_applique "
+                                                "FROM ventedetails WHERE vente_id = :v ORDER BY id"),
+                                 {{"v", venteId}})
+                         .lignes;
+    for (const Ligne& d : l) {
+        const qint64 produit = lireEntier(d.texte(u"produit_id"));
+        if (produit <= 0)
+            continue;
+        // Lots are counted in stock units, like the stock decrement.
+        double coef = decimal(d.texte(u"coefficient_conversion_applique"));
+        const auto q = static_cast<qint64>(std::floor(decimal(d.texte(u"quantiteVendue")) * (coef == 0 ? 1 : coef) + 1e-9));
+        if (q < 1)
+            continue;
+        consommerLotsFefo(cx, produit, q, std::nullopt, QStringLiteral("consommation"), lireEntier(d.texte(u"id")), venteId);
+    }
+}
+
+int calculerPointsFidelite(const QString& mode, qint64 pointsFixes, double montantParPoint, double totalVente)
+{
+    if (mode == QLatin1String("proportionnel"))
+        return montantParPoint > 0 ? static_cast<int>(std::floor(totalVente / montantParPoint)) : 0;
+    return static_cast<int>(pointsFixes);
+}
+
+void crediterPointsFideliteVente(ConnexionTransaction& cx, qint64 venteId)
+{
+    const Lignes s = cx.executer(QStringLiteral("SELECT actif, mode_gain, points_fixe_par_vente, montant_par_point FROM "
+                                                "parametres_fidelite ORDER BY id LIMIT 1"))
+                         .lignes;
+    if (s.isEmpty() || s.first().texte(u"actif") != QLatin1String("1"))
+        return;
+    const Lignes v = cx.executer(QStringLiteral("SELECT client_id, totalVente FROM ventes WHERE id = :v"), {{"v", venteId}}).lignes;
+    if (v.isEmpty() || v.first().estNul(u"client_id"))
+        return;
+    if (!cx.executer(QStringLiteral("SELECT 1 FROM mouvements_points_fidelite WHERE vente_id = :v AND type = 'gain' LIMIT 1"),
+                     {{"v", venteId}})
+             .lignes.isEmpty())
+        return;
+    const QString mode = s.first().estNul(u"mode_gain") ? QStringLiteral("fixe") : s.first().texte(u"mode_gain");
+    const int points = calculerPointsFidelite(mode, lireEntier(s.first().texte(u"points_fixe_par_vente")),
+                                              decimal(s.first().texte(u"montant_par_point")),
+                                              decimal(v.first().texte(u"totalVente")));
+    if (points <= 0)
+        return;
+    const qint64 clientId = lireEntier(v.first().texte(u"client_id"));
+    const Lignes c = cx.executer(QStringLiteral("SELECT id, points_fidelite FROM clients WHERE id = :i FOR UPDATE"),
+                                 {{"i", clientId}})
+                         .lignes;
+    if (c.isEmpty())
+        return;
+    const qint64 avant = static_cast<qint64>(decimal(c.first().texte(u"points_fidelite")));
+    const qint64 apres = avant + points;
+    cx.executer(QStringLiteral("UPDATE clients SET points_fidelite = :p, updated_at = NOW() WHERE id = :i"),
+                {{"p", apres}, {"i", clientId}});
+    cx.executer(QStringLiteral("INSERT INTO mouvements_points_fidelite (client_id, vente_id, points, points_avant, points_apres, "
+                               "type, created_at, updated_at) VALUES (:c, :v, :p, :a, :ap, 'gain', NOW(), NOW())"),
+                {{"c", clientId}, {"v", venteId}, {"p", points}, {"a", avant}, {"ap", apres}});
+    for (const Ligne& palier : cx.executer(QStringLiteral("SELECT id FROM paliers_fidelite WHERE statut = 'ac' "
+                                                          "AND seuil_points <= :p ORDER BY id"),
+                                           {{"p", apres}})
+                                   .lignes)
+        cx.executer(QStringLiteral("INSERT IGNORE INTO client_recompenses (client_id, palier_id, statut, date_obtention, "
+                                   "created_at, updated_at) VALUES (:c, :p, 'disponible', NOW(), NOW(), NOW())"),
+                    {{"c", clientId}, {"p", lireEntier(palier.texte(u"id"))}});
+}

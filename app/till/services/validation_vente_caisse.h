@@ -1,0 +1,91 @@
+#pragma once
+
+// Checkout of the seller's open sale: price and payment checks, then one
+// transaction that writes the sold lines, the payment, lots, points, posting and stock.
+
+#include "core/base_donnees.h"
+
+#include <QList>
+#include <functional>
+#include <QString>
+#include <optional>
+#include <stdexcept>
+
+struct LignePaiement {
+    QString moyen;
+    double montant = 0;
+};
+
+struct PrixModifie {
+    QString libelle;
+    double prixAffiche = 0;
+    double nouveauPrix = 0;
+};
+
+// Some line's tariff changed since it went into the cart.
+class ErreurPrixModifies : public std::runtime_error {
+public:
+    explicit ErreurPrixModifies(QList<PrixModifie> lignes);
+    QString message() const;
+    QList<PrixModifie> lignes;
+};
+
+struct ResultatValidation {
+    qint64 venteId = 0;
+    std::optional<QString> erreurComptable;
+};
+
+struct OptionsValidation {
+    QString typeCaisse = QStringLiteral("caisse");
+    bool conserverPrix = false;
+    double remise = 0;
+    QString tableLignes = QStringLiteral("ventedetailtemps");
+};
+
+// What one call works out and hands to its transactions.
+struct ContexteValidation {
+    qint64 venteId = 0;
+    std::optional<qint64> clientId;
+    QString mode;
+    QList<LignePaiement> paiements;
+    qint64 userId = 0;
+    QString typeCaisse;
+    QString tableLignes;
+    QString tableComplements;
+    QString colonneLien;
+    double remise = 0;
+    double totalNet = 0;
+    double montantEspece = 0;
+    double monnaie = 0;
+    double montantPaye = 0;
+    QString montantTexte;
+    std::optional<qint64> deviseId;
+    QString symbole;
+};
+
+class ServiceValidationVenteCaisse {
+public:
+    explicit ServiceValidationVenteCaisse(BaseDonnees& base) : base_(base) {}
+
+    ResultatValidation validerVente(std::optional<qint64> clientId, const QString& montantSaisi, const QString& mode,
+                                    const QList<LignePaiement>& paiements, qint64 userId,
+                                    const OptionsValidation& options = {});
+
+    static QList<QString> verifierStockAvantValidation(ConnexionTransaction& cx, const ContexteValidation& c);
+    static ResultatValidation enregistrerValidationVente(ConnexionTransaction& cx, const ContexteValidation& c);
+    static double lireTauxTvaDefaut(ConnexionTransaction& cx);
+    // The JSON of ventes.details_paiement; empty for no payment line.
+    static QString detailsPaiement(const QList<LignePaiement>& paiements);
+
+private:
+    BaseDonnees& base_;
+};
+
+// Savepoint runners of the side effects that never stop a sale: a failure is undone and dropped.
+void dansPointSauvegarde(ConnexionTransaction& cx, const char* nom, const std::function<void()>& f);
+// First-expiry-first consumption of a product's lots.
+void consommerLotsFefo(ConnexionTransaction& cx, qint64 produitId, qint64 quantite, std::optional<qint64> mouvementId,
+                       const QString& type, std::optional<qint64> venteDetailId, std::optional<qint64> venteId);
+void consommerLotsFefoVente(ConnexionTransaction& cx, qint64 venteId);
+int calculerPointsFidelite(const QString& mode, qint64 pointsFixes, double montantParPoint, double totalVente);
+void crediterPointsFideliteVente(ConnexionTransaction& cx, qint64 venteId);

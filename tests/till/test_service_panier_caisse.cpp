@@ -1,0 +1,391 @@
+#include "till/services/service_panier_caisse.h"
+#include "till/services/validation_vente_caisse.h"
+
+#include "core/lecture_valeurs.h"
+#include "till/outils_test_vente.h"
+
+#include <QThread>
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+using namespace caisse_test;
+
+namespace {
+
+class PanierCaisseTest : public TestAvecBase {
+protected:
+    void SetUp() override
+    {
+        TestAvecBase::SetUp();
+        viderVentes(base());
+        connecterAvec(droitsVente);
+    }
+    void TearDown() override { deconnecter(); }
+    QString ajouter(const QString& code, qint64 user = 7, std::optional<qint64> unite = std::nullopt,
+                    const QList<qint64>& complements = {}, std::optional<qint64> ctx = std::nullopt)
+    {
+        return panier.ajouterProduit(std::nullopt, code, complements, ctx, std::nullopt, unite, user);
+    }
+    QString n(const QString& sql) { return valeur(base(), sql); }
+    ResultatValidation valider(const QString& montant, const QString& mode = QStringLiteral("Espece"),
+                               const QList<LignePaiement>& p = {}, std::optional<qint64> client = std::nullopt)
+    {
+        return validation.validerVente(client, montant, mode, p, 7);
+    }
+
+    ServicePanierCaisse panier{base()};
+    ServiceValidationVenteCaisse validation{base()};
+};
+
+TEST_F(PanierCaisseTest, AjoutParCodeBarreQuantitesEtStock)
+{
+    insererProduit(base(), {QStringLiteral("A"), 1180, 2});
+    insererProduit(base(), {QStringLiteral("Z"), 500, 0, 0, 0});
+    EXPECT_EQ(refus([&] { ajouter(QStringLiteral("  ")); }), QStringLiteral("Le champ code-barres est requis."));
+    EXPECT_EQ(refus([&] { ajouter(QStringLiteral("X")); }), QStringLiteral("Produit inexistant !"));
+    EXPECT_EQ(n("SELECT COUNT(*) FROM ventes"), "0");
+
+    EXPECT_EQ(ajouter(QStringLiteral(" A ")), QStringLiteral("Produit 'Article A' ajouté avec succès !"));
+    EXPECT_EQ(n("SELECT CONCAT(numvente, '|', statut, '|', totalVente) FROM ventes"), "VC00000001|encours|1180.00");
+    ajouter(QStringLiteral("A"));
+    EXPECT_EQ(refus([&] { ajouter(QStringLiteral("A")); }), QStringLiteral("Limite de stock atteinte pour 'Article A' ! (Max: 2)"));
+    EXPECT_EQ(n("SELECT CONCAT(quantiteVendue + 0e0, '|', ROUND(prixVenteHT, 2), '|', ROUND(valeurTVA, 2)) FROM ventedetailtemps"),
+              "2|1000.00|360.00");
+    // Stock not managed for Z (gestion_stock 0) and the default VAT rate for its rate 0.
+    ajouter(QStringLiteral("Z"));
+    ajouter(QStringLiteral("Z"));
+    EXPECT_EQ(n("SELECT ROUND(prixVenteHT, 2) FROM ventedetailtemps WHERE quantiteVendue = 2 AND prixUnitaire = 500"), "423.73");
+    const VenteOuverte v = panier.chargerVenteOuverte(7);
+    ASSERT_EQ(v.lignes.size(), 2);
+    EXPECT_EQ(v.lignes.first().codeBarre, QStringLiteral("Z")); // newest first
+    EXPECT_DOUBLE_EQ(v.total, 3360);
+    EXPECT_EQ(n("SELECT totalVente FROM ventes"), "3360.00");
+    EXPECT_EQ(panier.chargerVenteOuverte(8).id, 0);
+
+    // Quantity edits and removal.
+    const qint64 ligneA = v.lignes.last().id;
+    EXPECT_EQ(refus([&] { panier.modifierQuantite(ligneA, 3, 7); }), QStringLiteral("Stock insuffisant ! Disponible: 2"));
+    EXPECT_EQ(refus([&] { panier.modifierQuantite(ligneA, 0, 7); }), QStringLiteral("La quantité doit être supérieure à 0 !"));
+    EXPECT_EQ(refus([&] { panier.modifierQuantite(ligneA, 1, 8); }), QStringLiteral("Vente non trouvée !"));
+    EXPECT_EQ(panier.modifierQuantite(ligneA, 0.5, 7), QStringLiteral("Quantité mise à jour avec succès"));
+    EXPECT_EQ(n("SELECT totalVente FROM ventes"), "1590.00");
+    EXPECT_FALSE(panier.supprimerLigne(ligneA, 7));
+    EXPECT_TRUE(panier.supprimerLigne(v.lignes.first().id, 7));
+    EXPECT_EQ(n("SELECT COUNT(*) FROM ventes"), "0");
+    // The removed sale's number is never given again.
+    ajouter(QStringLiteral("A"));
+    EXPECT_EQ(n("SELECT numvente FROM ventes"), "VC00000002");
+}
+
+TEST_F(PanierCaisseTest, UnitesEtComplements)
+{
+    const qint64 p = insererProduit(base(), {QStringLiteral("C"), 1000, 10});
+    const qint64 carton = insererUnite(base(), p, 12, false);
+    EXPECT_EQ(refus([&] { ajouter(QStringLiteral("C"), 7, carton); }),
+              QStringLiteral("Stock insuffisant pour 'Article C' ! (Disponible : 10)"));
+    const qint64 g = inserer(base(), QStringLiteral("INSERT INTO groupes_complements (produit_id, libelle) VALUES (:p, 'Sauces')"),
+                             {{"p", p}});
+    const qint64 c = inserer(base(), QStringLiteral("INSERT INTO complements (groupe_complement_id, libelle, prix_supplement) "
+                                                    "VALUES (:g, 'Piment', 150)"),
+                             {{"g", g}});
+    ajouter(QStringLiteral("C"), 7, std::nullopt, {c});
+    ajouter(QStringLiteral("C"));
+    ajouter(QStringLiteral("C"));
+    // Complements counted once on the line, whatever its quantity.
+    EXPECT_EQ(n("SELECT CONCAT(quantiteVendue + 0e0, '|', totalGeneral + 0e0) FROM ventedetailtemps"), "3|3150");
+    EXPECT_EQ(n("SELECT totalVente FROM ventes"), "3150.00");
+    // The label and price are frozen when chosen.
+    base().executer(QStringLiteral("UPDATE complements SET prix_supplement = 999, libelle = 'Autre'"));
+    EXPECT_EQ(n("SELECT CONCAT(libelle_fige, '|', prix_fige) FROM ventedetailtemp_complements"), "Piment|150.00");
+    // A complement switched off meanwhile stops the checkout.
+    base().executer(QStringLiteral("UPDATE complements SET actif = 0"));
+    EXPECT_EQ(refus([&] { valider(QStringLiteral("5000")); }),
+              QStringLiteral("Le complément « Piment » a été désactivé pendant que la vente était en cours : retirez-le du "
+                             "panier puis réessayez."));
+    base().executer(QStringLiteral("UPDATE complements SET actif = 1"));
+    valider(QStringLiteral("5000"));
+    EXPECT_EQ(n("SELECT CONCAT(COUNT(*), '|', SUM(stock_traite)) FROM vente_detail_complements"), "1|1");
+    EXPECT_EQ(n("SELECT COUNT(*) FROM ventedetailtemp_complements"), "0");
+    EXPECT_EQ(n("SELECT CONCAT(totalVente, '|', montant_complements) FROM ventes, ventedetails"), "3150.00|150.00");
+}
+
+TEST_F(PanierCaisseTest, AttenteRepriseEtSuppression)
+{
+    insererProduit(base(), {QStringLiteral("A"), 100, 50});
+    ajouter(QStringLiteral("A"));
+    const qint64 premiere = panier.chargerVenteOuverte(7).id;
+    EXPECT_EQ(panier.mettreEnAttente(7), QStringLiteral("Vente mise en attente."));
+    EXPECT_EQ(n("SELECT GROUP_CONCAT(DISTINCT statut) FROM ventedetailtemps"), "attente");
+    ajouter(QStringLiteral("A"));
+    EXPECT_EQ(refus([&] { panier.reprendreVente(premiere, 7); }),
+              QStringLiteral("Terminez ou mettez en attente la vente en cours avant d'en reprendre une autre."));
+    valider(QStringLiteral("100"));
+    EXPECT_EQ(panier.reprendreVente(premiere, 7), QStringLiteral("Vente reprise."));
+    EXPECT_EQ(refus([&] { panier.reprendreVente(premiere, 7); }), QStringLiteral("Cette vente n'est plus en attente."));
+    // A validated sale can be neither resumed nor deleted from a stale list.
+    const qint64 validee = lireEntier(n("SELECT id FROM ventes WHERE statut = 'valide'"));
+    EXPECT_EQ(refus([&] { panier.reprendreVente(validee, 7); }), QStringLiteral("Cette vente n'est plus en attente."));
+    EXPECT_EQ(refus([&] { panier.supprimerVenteEnAttente(validee, 7); }),
+              QStringLiteral("Cette vente ne peut plus être supprimée."));
+    EXPECT_EQ(panier.supprimerVenteEnAttente(premiere, 7), QStringLiteral("Vente supprimée."));
+    EXPECT_EQ(panier.chargerVenteOuverte(7).id, 0);
+}
+
+TEST_F(PanierCaisseTest, ControlesDuPaiementParMode)
+{
+    insererProduit(base(), {QStringLiteral("A"), 1000, 50});
+    EXPECT_EQ(refus([&] { valider(QStringLiteral("1000")); }), QStringLiteral("Aucune vente en cours trouvée !"));
+    ajouter(QStringLiteral("A"));
+    const struct {
+        const char* montant;
+        const char* message;
+    } cas[] = {{"1 500,50", "Montant invalide !"},
+               {"-5", "Le montant ne peut pas être négatif !"},
+               {"1000000001", "Montant trop élevé !"},
+               {"1200.345", "Format invalide (2 décimales max)"},
+               {"", "Le montant saisi est inférieur au total !"},
+               {"999,99", "Le montant saisi est inférieur au total !"}};
+    for (const auto& c : cas)
+        EXPECT_EQ(refus([&] { valider(QString::fromUtf8(c.montant)); }), QString::fromUtf8(c.message)) << c.montant;
+    EXPECT_EQ(refus([&] {
+                  valider(QStringLiteral("100"), QStringLiteral("Electronique"), {{QStringLiteral("Carte"), 500}});
+              }).left(17),
+              QStringLiteral("L'espèce saisie ("));
+    EXPECT_EQ(n("SELECT statut FROM ventes"), "encours");
+
+    const ResultatValidation r = valider(QStringLiteral("1500,50"));
+    EXPECT_EQ(n("SELECT CONCAT(statut, '|', espece, '|', monnaie, '|', montant_paye, '|', statut_paiement, '|', modePaiement, "
+                "'|', typeVente, '|', numTicket = CONCAT(DATE_FORMAT(NOW(), '%d%m%Y'), '/', id)) FROM ventes"),
+              "valide|1500.50|500.50|1500.50|paye|Espece|nor|1");
+    EXPECT_EQ(n("SELECT CONCAT(numero, '|', quantiteVendue + 0e0) FROM ventedetails"), "VTD00000001|1");
+    EXPECT_EQ(n("SELECT COUNT(*) FROM ventedetailtemps"), "0");
+    EXPECT_EQ(r.venteId, lireEntier(n("SELECT id FROM ventes")));
+
+    // Electronic payment covering the whole total: no cash nor change, the typed cash still counted as paid.
+    ajouter(QStringLiteral("A"));
+    valider(QStringLiteral("200"), QStringLiteral("Electronique"),
+            {{QStringLiteral("Carte"), 1000}, {QStringLiteral("Espèce"), 200}});
+    EXPECT_EQ(n("SELECT CONCAT(espece, '|', monnaie, '|', montant_paye, '|', details_paiement) FROM ventes WHERE id > "
+                + QString::number(r.venteId)),
+              "0.00|0.00|1200.00|{\"paiements\":[{\"moyen\":\"Carte\",\"montant\":1000.0},{\"moyen\":\"Espèce\","
+              "\"montant\":200.0}]}");
+    // Credit: nothing in cash, partial payment.
+    base().executer(QStringLiteral("INSERT INTO clients (id, nom, codeClient) VALUES (3, 'Awa', 'CLI3')"));
+    ajouter(QStringLiteral("A"));
+    valider(QString(), QStringLiteral("Credit"), {}, 3);
+    EXPECT_EQ(n("SELECT CONCAT(espece, '|', montant_paye, '|', statut_paiement, '|', codeClient) FROM ventes "
+                "WHERE modePaiement = 'Credit'"),
+              "0.00|0.00|partiel|CLI3");
+    EXPECT_EQ(n("SELECT CONCAT(COUNT(*), '|', MIN(numero), '|', MAX(numero)) FROM ventedetails"), "3|VTD00000001|VTD00000003");
+}
+
+TEST_F(PanierCaisseTest, StockLotsEtPointsALaValidation)
+{
+    const qint64 p = insererProduit(base(), {QStringLiteral("L"), 1000, 30});
+    const qint64 carton = insererUnite(base(), p, 12, false);
+    ajouter(QStringLiteral("L"), 7, carton);
+    ajouter(QStringLiteral("L"), 7, carton);
+    // Lots: the one expiring first is used first, in stock units.
+    const qint64 tard = inserer(base(), QStringLiteral("INSERT INTO achats (produit_id, statut, datePeremption, quantiteReste) "
+                                                       "VALUES (:p, 'valide', CURDATE() + INTERVAL 60 DAY, 30)"),
+                                {{"p", p}});
+    const qint64 tot = inserer(base(), QStringLiteral("INSERT INTO achats (produit_id, statut, datePeremption, quantiteReste) "
+                                                      "VALUES (:p, 'valide', CURDATE() + INTERVAL 5 DAY, 20)"),
+                               {{"p", p}});
+    base().executer(QStringLiteral("INSERT INTO parametres_fidelite (actif, mode_gain, montant_par_point) "
+                                   "VALUES (1, 'proportionnel', 300)"));
+    base().executer(QStringLiteral("INSERT INTO paliers_fidelite (libelle, seuil_points, type_recompense) "
+                                   "VALUES ('Bronze', 5, 'remise'), ('Or', 500, 'remise')"));
+    base().executer(QStringLiteral("INSERT INTO clients (id, nom, points_fidelite) VALUES (4, 'Yao', 2)"));
+    validation.validerVente(4, QString(), QStringLiteral("Credit"), {}, 7);
+    EXPECT_EQ(n("SELECT quantitestock + 0e0 FROM produits"), "6");
+    EXPECT_EQ(n("SELECT CONCAT(typeMouvement, '|', quantiteAvant + 0e0, '|', quantiteMouv + 0e0, '|', quantiteApres + 0e0, '|', "
+                "numero) FROM mouvements"),
+              "vente|30|24|6|MVT00000001");
+    EXPECT_EQ(n(QStringLiteral("SELECT CONCAT(quantiteReste, '/', (SELECT quantiteReste FROM achats WHERE id = %1)) FROM "
+                               "achats WHERE id = %2")
+                    .arg(tard)
+                    .arg(tot)),
+              "0/26");
+    EXPECT_EQ(n("SELECT SUM(quantite) FROM consommations_lots_peremption"), "24");
+    EXPECT_EQ(n("SELECT CONCAT(points_fidelite + 0e0) FROM clients"), "8");
+    EXPECT_EQ(n("SELECT CONCAT(points, '|', points_avant, '|', points_apres) FROM mouvements_points_fidelite"), "6|2|8");
+    EXPECT_EQ(n("SELECT COUNT(*) FROM client_recompenses"), "1");
+
+    // An oversell found under the product lock is refused, never clamped at zero.
+    ajouter(QStringLiteral("L"));
+    base().executer(QStringLiteral("UPDATE produits SET quantitestock = 0.5"));
+    EXPECT_EQ(refus([&] { valider(QStringLiteral("1000")); }),
+              QStringLiteral("Impossible de valider la vente :\nStock insuffisant : Article L (Disponible: 0.5, Demandé: 1)"));
+    EXPECT_EQ(n("SELECT statut FROM ventes ORDER BY id DESC LIMIT 1"), "encours");
+}
+
+// A validation whose connection is killed while it waits on a product lock leaves the sale untouched.
+TEST_F(PanierCaisseTest, ConnexionCoupeeEnPleineValidation)
+{
+    insererProduit(base(), {QStringLiteral("K"), 100, 10});
+    ajouter(QStringLiteral("K"));
+    BaseDonnees bloqueur;
+    bloqueur.connecter(parametresBase());
+    std::atomic<bool> fini{false};
+    QString erreur;
+    std::thread caisse;
+    bloqueur.transaction([&](ConnexionTransaction& cx) {
+        cx.executer(QStringLiteral("SELECT id FROM produits WHERE codebarre = 'K' FOR UPDATE"));
+        caisse = std::thread([&] {
+            BaseDonnees b;
+            b.connecter(parametresBase());
+            try {
+                ServiceValidationVenteCaisse(b).validerVente(std::nullopt, QStringLiteral("100"), QStringLiteral("Espece"), {}, 7);
+            } catch (const std::exception& e) {
+                erreur = QString::fromUtf8(e.what());
+            }
+            fini = true;
+        });
+        // The validation has written its sold line and waits on the product.
+        QString id;
+        for (int i = 0; i < 200 && id.isEmpty(); ++i) {
+            QThread::msleep(20);
+            const Lignes l = base().requete(QStringLiteral("SELECT id FROM information_schema.processlist WHERE info LIKE "
+                                                           "'SELECT * FROM produits WHERE id IN%'"));
+            if (!l.isEmpty())
+                id = l.first().texte(u"id");
+        }
+        ASSERT_FALSE(id.isEmpty());
+        base().executer(QStringLiteral("KILL ") + QString::number(lireEntier(id)));
+        caisse.join();
+    });
+    bloqueur.deconnecter();
+    EXPECT_TRUE(fini);
+    EXPECT_FALSE(erreur.isEmpty());
+    EXPECT_EQ(n("SELECT statut FROM ventes"), "encours");
+    EXPECT_EQ(n("SELECT COUNT(*) FROM ventedetails"), "0");
+    EXPECT_EQ(n("SELECT COUNT(*) FROM ventedetailtemps"), "1");
+    EXPECT_EQ(n("SELECT quantitestock + 0e0 FROM produits"), "10");
+}
+
+// Eight tills validate sales of shared products at once.
+TEST_F(PanierCaisseTest, HuitCaissesEnParallele)
+{
+    constexpr int caisses = 8;
+    constexpr int ventesParCaisse = 125;
+    QList<qint64> produits;
+    for (int i = 0; i < 5; ++i)
+        produits << insererProduit(base(), {QStringLiteral("S%1").arg(i), 100, 400});
+    for (int u = 0; u < caisses; ++u)
+        base().executer(QStringLiteral("INSERT INTO users (id, name, username, statut) VALUES (:i, 'V', :n, 'ac')"),
+                        {{"i", 101 + u}, {"n", QStringLiteral("v%1").arg(u)}});
+    base().executer(QStringLiteral("DELETE FROM exercices_comptables"));
+    base().executer(QStringLiteral("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture, created_at) "
+                                   "VALUES ('Exercice', MAKEDATE(YEAR(CURDATE()), 1), LAST_DAY(MAKEDATE(YEAR(CURDATE()), 360)), 0, "
+                                   "NOW())"));
+    // The store's first sale creates its counters, as in a real store.
+    ajouter(QStringLiteral("S0"));
+    valider(QStringLiteral("100"));
+    base().executer(QStringLiteral("UPDATE produits SET quantitestock = 400"));
+    base().executer(QStringLiteral("DELETE FROM ventedetails"));
+    base().executer(QStringLiteral("DELETE FROM mouvements"));
+    base().executer(QStringLiteral("DELETE FROM ventes"));
+    base().executer(QStringLiteral("DELETE FROM ecritures_comptables"));
+    std::atomic<int> validees{0};
+    std::atomic<int> refusees{0};
+    std::mutex mutexErreurs;
+    QStringList erreurs;
+    std::vector<std::thread> fils;
+    for (int u = 0; u < caisses; ++u)
+        fils.emplace_back([&, u] {
+            BaseDonnees b;
+            b.connecter(parametresBase());
+            ServicePanierCaisse pc(b);
+            ServiceValidationVenteCaisse vc(b);
+            for (int k = 0; k < ventesParCaisse; ++k) {
+                try {
+                    pc.ajouterProduit(std::nullopt, QStringLiteral("S%1").arg((k + u) % 5), {}, std::nullopt, std::nullopt,
+                                      std::nullopt, 101 + u);
+                    pc.ajouterProduit(std::nullopt, QStringLiteral("S%1").arg((k + u + 1) % 5), {}, std::nullopt,
+                                      std::nullopt, std::nullopt, 101 + u);
+                    vc.validerVente(std::nullopt, QStringLiteral("1000"), QStringLiteral("Espece"), {}, 101 + u);
+                    ++validees;
+                } catch (const std::exception& e) {
+                    ++refusees;
+                    {
+                        std::lock_guard verrou(mutexErreurs);
+                        erreurs << QString::fromUtf8(e.what());
+                    }
+                    try {
+                        const VenteOuverte v = pc.chargerVenteOuverte(101 + u);
+                        if (v.id)
+                            pc.supprimerVenteEnAttente(v.id, 101 + u);
+                    } catch (...) {
+                    }
+                }
+            }
+            b.deconnecter();
+        });
+    for (auto& f : fils)
+        f.join();
+    // 2000 units of stock, 2 per sale: every sale fits.
+    EXPECT_EQ(validees.load(), caisses * ventesParCaisse) << erreurs.mid(0, 5).join(u'\n').toStdString();
+    EXPECT_EQ(n("SELECT COUNT(*) FROM ventes WHERE statut = 'valide'"), QString::number(validees.load()));
+    EXPECT_EQ(n("SELECT COUNT(DISTINCT numvente) = COUNT(*) AND COUNT(DISTINCT numTicket) = COUNT(*) FROM ventes "
+                "WHERE statut = 'valide'"),
+              "1");
+    EXPECT_EQ(n("SELECT COUNT(DISTINCT numero) = COUNT(*) FROM ventedetails"), "1");
+    EXPECT_EQ(n("SELECT MIN(quantitestock) >= 0 FROM produits"), "1");
+    // Stock taken = quantities sold, and one movement per sold line.
+    EXPECT_EQ(n("SELECT SUM(400 - quantitestock) = (SELECT SUM(quantiteVendue) FROM ventedetails) FROM produits"), "1");
+    EXPECT_EQ(n("SELECT (SELECT COUNT(*) FROM mouvements) = (SELECT COUNT(*) FROM ventedetails)"), "1");
+    // Every sale posted once, each piece balanced.
+    EXPECT_EQ(n("SELECT COUNT(*) FROM ventes WHERE commentaire LIKE '[COMPTA_ERREUR]%'"), "0")
+        << n("SELECT commentaire FROM ventes WHERE commentaire IS NOT NULL LIMIT 1").toStdString();
+    EXPECT_EQ(n("SELECT COUNT(DISTINCT reference_id) FROM ecritures_comptables WHERE reference_type = 'Vente'"),
+              QString::number(validees.load()));
+    EXPECT_EQ(n("SELECT COUNT(*) FROM (SELECT numero_piece FROM ecritures_comptables GROUP BY numero_piece "
+                "HAVING ROUND(SUM(IF(sens = 'debit', montant, -montant)), 2) <> 0) x"),
+              "0");
+    EXPECT_EQ(n("SELECT COUNT(*) FROM ventes v WHERE v.statut = 'valide' AND v.totalVente <> "
+                "(SELECT SUM(totalGeneral) FROM ventedetails d WHERE d.vente_id = v.id)"),
+              "0");
+}
+
+} // namespace
+
+#include "till/services/service_recu.h"
+
+namespace {
+
+TEST_F(PanierCaisseTest, DonneesDuRecu)
+{
+    const qint64 p = insererProduit(base(), {QStringLiteral("B"), 2000, 10});
+    const qint64 g = inserer(base(), QStringLiteral("INSERT INTO groupes_complements (produit_id, libelle) VALUES (:p, 'G')"),
+                             {{"p", p}});
+    const qint64 sauce = inserer(base(), QStringLiteral("INSERT INTO complements (groupe_complement_id, libelle, prix_supplement) "
+                                                        "VALUES (:g, 'Sauce', 0)"),
+                                 {{"g", g}});
+    const qint64 frites = inserer(base(), QStringLiteral("INSERT INTO complements (groupe_complement_id, libelle, prix_supplement) "
+                                                         "VALUES (:g, 'Frites', 150.5)"),
+                                  {{"g", g}});
+    ajouter(QStringLiteral("B"), 7, std::nullopt, {sauce, frites});
+    ServiceRecu recu(base());
+    const qint64 id = panier.chargerVenteOuverte(7).id;
+    DonneesRecu d = recu.chargerDonnees(id, QStringLiteral("Kouassi"), false);
+    EXPECT_TRUE(d.apercu);
+    EXPECT_EQ(d.heure, QStringLiteral("00:00"));
+    EXPECT_DOUBLE_EQ(d.nombreArticles, 0);
+    ASSERT_EQ(d.lignes.size(), 1);
+    EXPECT_EQ(d.lignes.first().libelle, QStringLiteral("Article B + Sauce, Frites (+151)"));
+    valider(QStringLiteral("3000"), QStringLiteral("Electronique"), {{QStringLiteral("Carte"), 2150.5}});
+    d = recu.chargerDonnees(id, QStringLiteral("Kouassi"), true);
+    EXPECT_FALSE(d.apercu);
+    EXPECT_FALSE(d.duplicata);
+    EXPECT_EQ(d.nomMagasin, QStringLiteral("Principal"));
+    EXPECT_EQ(d.lignes.first().libelle, QStringLiteral("Article B + Sauce, Frites (+151)"));
+    ASSERT_EQ(d.paiements.size(), 1);
+    EXPECT_EQ(d.paiements.first().moyen, QStringLiteral("Carte"));
+    EXPECT_DOUBLE_EQ(d.nombreArticles, 1);
+    EXPECT_EQ(d.date.size(), 10);
+    EXPECT_EQ(refus([&] { recu.chargerDonnees(999999, QString(), true); }), QStringLiteral("Vente introuvable."));
+}
+
+} // namespace
