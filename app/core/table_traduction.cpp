@@ -3492,6 +3492,7 @@ constexpr PaireTraduction paires[] = {
     {u"Simple", u"Simple"},
     {u"Plat", u"Dish"},
     {u"Menu", u"Menu"},
+    {u" • compte ", u" • account "},
     {u"Aucun écart de caisse non justifié sur cette période.", u"No unexplained cash variance over this period."},
 };
 
@@ -3674,6 +3675,7 @@ constexpr ModeleBrut modeles[] = {
     {uR"re(^([0-9]+) employé\(s\)$)re", u"{1} employee(s)", false},
     {uR"re(^([0-9]+) employé\(s\) • ([0-9]+) service\(s\)$)re", u"{1} employee(s) • {2} service(s)", false},
     {uR"re(^([0-9]+) famille\(s\)$)re", u"{1} family(ies)", false},
+    {uR"re(^Prévu (.+) • Réalisé (.+)$)re", u"Planned {1} • Actual {2}", false},
     {uR"re(^([0-9]+) rubrique\(s\)$)re", u"{1} line item(s)", false},
     {uR"re(^Dépensé (.+) • Budget (.+) • Écart (.+)$)re", u"Spent {1} • Budget {2} • Gap {3}", false},
     {uR"re(^Dépensé (.+) / Budget (.+) • Écart (.+)$)re", u"Spent {1} / Budget {2} • Gap {3}", false},

@@ -188,15 +188,15 @@ void EcranListeBudgets::afficher()
             if (l.departement)
                 sous += QStringLiteral(" • ") + *l.departement;
             if (l.numeroCompte)
-                sous += QStringLiteral(" • compte ") + *l.numeroCompte;
+                sous += traduire(QStringLiteral(" • compte ")) + *l.numeroCompte;
             auto* gauche = new QVBoxLayout;
             gauche->addWidget(texte(l.libelle + QStringLiteral("  •  ") + typeLibelle + QStringLiteral("  •  ") + l.periode, ligne, true));
             gauche->addWidget(texte(sous, ligne));
             const double ecart = l.montantRealise - l.montantPrevu;
             const double taux = l.montantPrevu > 0 ? arrondir(l.montantRealise / l.montantPrevu * 100, 0) : 0;
             auto* droite = new QVBoxLayout;
-            auto* a = texte(QStringLiteral("Prévu ") + formaterMontant(l.montantPrevu) + QStringLiteral(" • Réalisé ")
-                                + formaterMontant(l.montantRealise),
+            auto* a = texte(traduire(QStringLiteral("Prévu ") + formaterMontant(l.montantPrevu) + QStringLiteral(" • Réalisé ")
+                                     + formaterMontant(l.montantRealise)),
                             ligne);
             auto* b = texte(traduire(QStringLiteral("Écart ")) + (ecart > 0 ? QStringLiteral("+") : QString()) + formaterMontant(ecart)
                                 + QStringLiteral(" (") + QString::number(taux, 'f', 0) + QStringLiteral(" %)"),
