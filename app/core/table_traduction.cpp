@@ -3493,7 +3493,7 @@ constexpr PaireTraduction paires[] = {
     {u"Plat", u"Dish"},
     {u"Menu", u"Menu"},
     {u" • compte ", u" • account "},
-    {u"Aucun écart de caisse non justifié sur cette période.", u"No unexplained cash variance over this period."},
+    {u"Aucun écart de caisse non justifié sur cette période.", u"No unjustified cash gap over this period."},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.
@@ -3687,7 +3687,7 @@ constexpr ModeleBrut modeles[] = {
     {uR"re(^Chiffre d'affaires de (.+) réalisé sur ([0-9]+) ticket\(s\)\.$)re", u"Turnover of {1} over {2} ticket(s).", false},
     {uR"re(^Panier moyen : (.+)\.$)re", u"Average basket: {1}.", false},
     {uR"re(^Meilleur caissier de la période : (.+) \((.+) de CA\)\.$)re", u"Best cashier of the period: {1} ({2} of turnover).", false},
-    {uR"re(^([0-9]+) session\(s\) présentent un écart de caisse non encore justifié\.$)re", u"{1} session(s) show a cash variance not yet explained.", false},
+    {uR"re(^([0-9]+) session\(s\) présentent un écart de caisse non encore justifié\.$)re", u"{1} session(s) show a cash gap not yet justified.", false},
     {uR"re(^([0-9]+) vente\(s\) annulée\(s\) sur cette période\.$)re", u"{1} sale(s) cancelled over this period.", false},
     {uR"re(^([0-9]+) anomalie\(s\) détectée\(s\) — voir le détail ci-dessous\.$)re", u"{1} anomaly(ies) detected — see the details below.", false},
     /* 121 */ {uR"re(^Lecture impossible : (.+)$)re", u"Cannot read: {1}", true},
