@@ -3984,6 +3984,14 @@ constexpr PaireTraduction paires[] = {
     {u"Quantité mise à jour avec succès", u"Quantity updated successfully"},
     {u"Société", u"Company"},
     {u"Magasin", u"Store"},
+    // English walk
+    {u"Filtre", u"Filter"},
+    {u"TVA (%)", u"VAT (%)"},
+    {u"Simple", u"Simple"},
+    {u"Plat", u"Dish"},
+    {u"Menu", u"Menu"},
+    {u" • compte ", u" • account "},
+    {u"Aucun écart de caisse non justifié sur cette période.", u"No unjustified cash gap over this period."},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.
@@ -4161,6 +4169,25 @@ constexpr ModeleBrut modeles[] = {
     // realestate
     {uR"re(^Ce bien n'est pas disponible \(statut actuel : (.+)\)\.$)re", u"This property is not available (current status: {1}).", false},
     {uR"re(^Location (.+) créée, échéancier et contrat générés\.$)re", u"Lease {1} created, schedule and contract generated.", false},
+    // English walk
+    {uR"re(^([0-9]+) employé\(s\)$)re", u"{1} employee(s)", false},
+    {uR"re(^([0-9]+) employé\(s\) • ([0-9]+) service\(s\)$)re", u"{1} employee(s) • {2} service(s)", false},
+    {uR"re(^([0-9]+) famille\(s\)$)re", u"{1} family(ies)", false},
+    {uR"re(^Prévu (.+) • Réalisé (.+)$)re", u"Planned {1} • Actual {2}", false},
+    {uR"re(^([0-9]+) rubrique\(s\)$)re", u"{1} line item(s)", false},
+    {uR"re(^Dépensé (.+) • Budget (.+) • Écart (.+)$)re", u"Spent {1} • Budget {2} • Gap {3}", false},
+    {uR"re(^Dépensé (.+) / Budget (.+) • Écart (.+)$)re", u"Spent {1} / Budget {2} • Gap {3}", false},
+    {uR"re(^([0-9]+) écriture\(s\) • taux de consommation (.+)$)re", u"{1} entry(ies) • consumption rate {2}", false},
+    {uR"re(^Prix d'achat HT( \*)? \((.+)\)$)re", u"Purchase price excl. VAT{1} ({2})", false},
+    {uR"re(^Prix d'achat TTC( \*)? \((.+)\)$)re", u"Purchase price incl. VAT{1} ({2})", false},
+    {uR"re(^Prix de vente HT \* \((.+)\)$)re", u"Sale price excl. VAT * ({1})", false},
+    {uR"re(^Prix de vente TTC \* \((.+)\)$)re", u"Sale price incl. VAT * ({1})", false},
+    {uR"re(^Chiffre d'affaires de (.+) réalisé sur ([0-9]+) ticket\(s\)\.$)re", u"Turnover of {1} over {2} ticket(s).", false},
+    {uR"re(^Panier moyen : (.+)\.$)re", u"Average basket: {1}.", false},
+    {uR"re(^Meilleur caissier de la période : (.+) \((.+) de CA\)\.$)re", u"Best cashier of the period: {1} ({2} of turnover).", false},
+    {uR"re(^([0-9]+) session\(s\) présentent un écart de caisse non encore justifié\.$)re", u"{1} session(s) show a cash gap not yet justified.", false},
+    {uR"re(^([0-9]+) vente\(s\) annulée\(s\) sur cette période\.$)re", u"{1} sale(s) cancelled over this period.", false},
+    {uR"re(^([0-9]+) anomalie\(s\) détectée\(s\) — voir le détail ci-dessous\.$)re", u"{1} anomaly(ies) detected — see the details below.", false},
     /* 121 */ {uR"re(^Lecture impossible : (.+)$)re", u"Cannot read: {1}", true},
 };
 

@@ -1,6 +1,7 @@
 #include "projects/ecrans_budgets.h"
 
 #include "kit/dialogue_saisie.h"
+#include "core/traduction.h"
 #include "core/arrondi.h"
 #include "core/async.h"
 #include "core/contexte_devises.h"
@@ -73,18 +74,18 @@ EcranListeBudgets::EcranListeBudgets(QWidget* parent, BaseDonnees& base) : QWidg
     auto* mise = new QVBoxLayout(this);
     auto* outils = new QHBoxLayout;
     recherche_ = new QLineEdit(this);
-    recherche_->setPlaceholderText(QStringLiteral("Libellé"));
+    recherche_->setPlaceholderText(traduire(QStringLiteral("Libellé")));
     recherche_->setFixedWidth(220);
     filtreType_ = new QComboBox(this);
-    filtreType_->addItem(QStringLiteral("Tous les types"), QString());
+    filtreType_->addItem(traduire(QStringLiteral("Tous les types")), QString());
     filtreStatut_ = new QComboBox(this);
-    filtreStatut_->addItem(QStringLiteral("Tous les statuts"), QString());
+    filtreStatut_->addItem(traduire(QStringLiteral("Tous les statuts")), QString());
     for (const auto& [cle, libelle] : statutsBudget())
-        filtreStatut_->addItem(libelle, cle);
+        filtreStatut_->addItem(traduire(libelle), cle);
     auto* actualiser = new QToolButton(this);
-    actualiser->setText(QStringLiteral("Actualiser"));
-    actualiser->setToolTip(QStringLiteral("Actualiser"));
-    nouveau_ = new QPushButton(QStringLiteral("Nouveau budget"), this);
+    actualiser->setText(traduire(QStringLiteral("Actualiser")));
+    actualiser->setToolTip(traduire(QStringLiteral("Actualiser")));
+    nouveau_ = new QPushButton(traduire(QStringLiteral("Nouveau budget")), this);
     nouveau_->setEnabled(droit(QStringLiteral("budgets.create")));
     outils->addWidget(recherche_);
     outils->addWidget(filtreType_);
@@ -153,7 +154,7 @@ void EcranListeBudgets::charger()
         [this](std::exception_ptr e) {
             bool metier = false;
             const QString t = texteBrutErreur(e, &metier);
-            erreur_->setText(metier ? t : QStringLiteral("Lecture impossible : ") + t);
+            erreur_->setText(metier ? traduire(t) : traduire(QStringLiteral("Lecture impossible : ")) + t);
             erreur_->show();
             chargement_ = false;
             afficher();
@@ -167,7 +168,7 @@ void EcranListeBudgets::afficher()
     if (chargement_ && lignes_.isEmpty()) {
         corps_->addWidget(creerPageAttente(contenu));
     } else if (lignes_.isEmpty()) {
-        corps_->addWidget(texte(QStringLiteral("Aucun budget."), contenu));
+        corps_->addWidget(texte(traduire(QStringLiteral("Aucun budget.")), contenu));
     } else {
         for (int i = 0; i < lignes_.size(); ++i) {
             const LigneBudget& l = lignes_.at(i);
@@ -184,21 +185,21 @@ void EcranListeBudgets::afficher()
             for (const auto& [cle, libelle] : types_)
                 if (cle == l.type)
                     typeLibelle = libelle;
-            QString sous = libelleStatutBudget(l.statut);
+            QString sous = traduire(libelleStatutBudget(l.statut));
             if (l.departement)
                 sous += QStringLiteral(" • ") + *l.departement;
             if (l.numeroCompte)
-                sous += QStringLiteral(" • compte ") + *l.numeroCompte;
+                sous += traduire(QStringLiteral(" • compte ")) + *l.numeroCompte;
             auto* gauche = new QVBoxLayout;
             gauche->addWidget(texte(l.libelle + QStringLiteral("  •  ") + typeLibelle + QStringLiteral("  •  ") + l.periode, ligne, true));
             gauche->addWidget(texte(sous, ligne));
             const double ecart = l.montantRealise - l.montantPrevu;
             const double taux = l.montantPrevu > 0 ? arrondir(l.montantRealise / l.montantPrevu * 100, 0) : 0;
             auto* droite = new QVBoxLayout;
-            auto* a = texte(QStringLiteral("Prévu ") + formaterMontant(l.montantPrevu) + QStringLiteral(" • Réalisé ")
-                                + formaterMontant(l.montantRealise),
+            auto* a = texte(traduire(QStringLiteral("Prévu ") + formaterMontant(l.montantPrevu) + QStringLiteral(" • Réalisé ")
+                                     + formaterMontant(l.montantRealise)),
                             ligne);
-            auto* b = texte(QStringLiteral("Écart ") + (ecart > 0 ? QStringLiteral("+") : QString()) + formaterMontant(ecart)
+            auto* b = texte(traduire(QStringLiteral("Écart ")) + (ecart > 0 ? QStringLiteral("+") : QString()) + formaterMontant(ecart)
                                 + QStringLiteral(" (") + QString::number(taux, 'f', 0) + QStringLiteral(" %)"),
                             ligne, true);
             b->setObjectName(QStringLiteral("ecart"));
@@ -326,7 +327,7 @@ void EcranBudgetsAValider::afficher()
         return;
     }
     if (etapes_.isEmpty()) {
-        corps_->addWidget(texte(QStringLiteral("Aucune étape en attente de votre validation."), contenu));
+        corps_->addWidget(texte(traduire(QStringLiteral("Aucune étape en attente de votre validation.")), contenu));
         return;
     }
     for (int i = 0; i < etapes_.size(); ++i) {
@@ -343,9 +344,9 @@ void EcranBudgetsAValider::afficher()
             sous += QStringLiteral(" • ") + *e.departement;
         v->addWidget(texte(sous, ligne));
         h->addLayout(v, 1);
-        auto* valider = new QPushButton(QStringLiteral("Valider"), ligne);
+        auto* valider = new QPushButton(traduire(QStringLiteral("Valider")), ligne);
         valider->setStyleSheet(QStringLiteral("color: #4CAF50"));
-        auto* refuser = new QPushButton(QStringLiteral("Refuser"), ligne);
+        auto* refuser = new QPushButton(traduire(QStringLiteral("Refuser")), ligne);
         refuser->setStyleSheet(QStringLiteral("color: #F44336"));
         connect(valider, &QPushButton::clicked, this,
                 [this, valider, e] { confirmerPuisExecuter(valider, QStringLiteral("Valider"), [this, e] { ouvrirDecision(e, true); }); });
@@ -359,16 +360,16 @@ void EcranBudgetsAValider::afficher()
 
 void EcranBudgetsAValider::ouvrirDecision(const EtapeApprobation& e, bool valider)
 {
-    const QString mot = valider ? QStringLiteral("Valider") : QStringLiteral("Refuser");
+    const QString mot = valider ? traduire(QStringLiteral("Valider")) : traduire(QStringLiteral("Refuser"));
     QDialog d(this);
     d.setWindowTitle(mot + QStringLiteral(" « ") + e.libelle.value_or(QString()) + QStringLiteral(" »"));
     auto* mise = new QVBoxLayout(&d);
-    mise->addWidget(new QLabel(QStringLiteral("Commentaire (facultatif)"), &d));
+    mise->addWidget(new QLabel(traduire(QStringLiteral("Commentaire (facultatif)")), &d));
     auto* commentaire = new QPlainTextEdit(&d);
     commentaire->setFixedHeight(72);
     mise->addWidget(commentaire);
     auto* boutons = new QDialogButtonBox(&d);
-    boutons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
+    boutons->addButton(traduire(QStringLiteral("Annuler")), QDialogButtonBox::RejectRole);
     boutons->addButton(mot, QDialogButtonBox::AcceptRole);
     connect(boutons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
     connect(boutons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
@@ -397,7 +398,7 @@ DialogueBudget::DialogueBudget(SaisieBudget& saisie, const QList<std::pair<QStri
                                const QList<ChoixListe>& projets, ServiceBudgets& service, QWidget* parent)
     : QDialog(parent), saisie_(saisie), service_(service)
 {
-    setWindowTitle(saisie.id ? QStringLiteral("Modifier le budget") : QStringLiteral("Nouveau budget"));
+    setWindowTitle(saisie.id ? traduire(QStringLiteral("Modifier le budget")) : traduire(QStringLiteral("Nouveau budget")));
     resize(620, 560);
     auto* mise = new QVBoxLayout(this);
     auto* f = new QFormLayout;
@@ -419,35 +420,35 @@ DialogueBudget::DialogueBudget(SaisieBudget& saisie, const QList<std::pair<QStri
     centre_ = choixAvecAucun(centres, saisie.centreCoutId, this);
     projet_ = choixAvecAucun(projets, saisie.projetId, this);
     notes_ = new QLineEdit(saisie.notes, this);
-    f->addRow(QStringLiteral("Libellé *"), libelle_);
-    f->addRow(QStringLiteral("Type *"), type_);
-    f->addRow(QStringLiteral("Périodicité *"), periodicite_);
-    f->addRow(QStringLiteral("Année *"), annee_);
+    f->addRow(traduire(QStringLiteral("Libellé *")), libelle_);
+    f->addRow(traduire(QStringLiteral("Type *")), type_);
+    f->addRow(traduire(QStringLiteral("Périodicité *")), periodicite_);
+    f->addRow(traduire(QStringLiteral("Année *")), annee_);
     f->addRow(libelleNumero_, numero_);
-    f->addRow(QStringLiteral("Montant prévu *"), montant_);
-    f->addRow(QStringLiteral("Compte comptable"), compte_);
-    f->addRow(QStringLiteral("Département"), departement_);
-    f->addRow(QStringLiteral("Centre de coût"), centre_);
+    f->addRow(traduire(QStringLiteral("Montant prévu *")), montant_);
+    f->addRow(traduire(QStringLiteral("Compte comptable")), compte_);
+    f->addRow(traduire(QStringLiteral("Département")), departement_);
+    f->addRow(traduire(QStringLiteral("Centre de coût")), centre_);
     if (!projets.isEmpty())
-        f->addRow(QStringLiteral("Projet"), projet_);
+        f->addRow(traduire(QStringLiteral("Projet")), projet_);
     else
         projet_->hide();
-    f->addRow(QStringLiteral("Notes"), notes_);
+    f->addRow(traduire(QStringLiteral("Notes")), notes_);
     methode_ = new QComboBox(this);
-    methode_->addItem(QStringLiteral("Moyenne du réalisé"), QStringLiteral("moyenne_n_periodes"));
-    methode_->addItem(QStringLiteral("Croissance"), QStringLiteral("croissance"));
-    methode_->addItem(QStringLiteral("Report du précédent"), QStringLiteral("report_precedent"));
+    methode_->addItem(traduire(QStringLiteral("Moyenne du réalisé")), QStringLiteral("moyenne_n_periodes"));
+    methode_->addItem(traduire(QStringLiteral("Croissance")), QStringLiteral("croissance"));
+    methode_->addItem(traduire(QStringLiteral("Report du précédent")), QStringLiteral("report_precedent"));
     periodes_ = new QLineEdit(QStringLiteral("3"), this);
     taux_ = new QLineEdit(QStringLiteral("0"), this);
-    libellePeriodes_ = new QLabel(QStringLiteral("Périodes"), this);
-    libelleTaux_ = new QLabel(QStringLiteral("Taux %"), this);
-    f->addRow(QStringLiteral("Méthode de proposition"), methode_);
+    libellePeriodes_ = new QLabel(traduire(QStringLiteral("Périodes")), this);
+    libelleTaux_ = new QLabel(traduire(QStringLiteral("Taux %")), this);
+    f->addRow(traduire(QStringLiteral("Méthode de proposition")), methode_);
     f->addRow(libellePeriodes_, periodes_);
     f->addRow(libelleTaux_, taux_);
     mise->addLayout(f);
     auto* aides = new QHBoxLayout;
-    auto* proposer = new QPushButton(QStringLiteral("Proposer"), this);
-    auto* simuler = new QPushButton(QStringLiteral("Simuler l'impact"), this);
+    auto* proposer = new QPushButton(traduire(QStringLiteral("Proposer")), this);
+    auto* simuler = new QPushButton(traduire(QStringLiteral("Simuler l'impact")), this);
     aides->addWidget(proposer);
     aides->addWidget(simuler);
     aides->addStretch();
@@ -459,8 +460,8 @@ DialogueBudget::DialogueBudget(SaisieBudget& saisie, const QList<std::pair<QStri
     message_->setFont(it);
     mise->addWidget(message_);
     auto* boutons = new QDialogButtonBox(this);
-    boutons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
-    boutons->addButton(QStringLiteral("Enregistrer"), QDialogButtonBox::AcceptRole);
+    boutons->addButton(traduire(QStringLiteral("Annuler")), QDialogButtonBox::RejectRole);
+    boutons->addButton(traduire(QStringLiteral("Enregistrer")), QDialogButtonBox::AcceptRole);
     mise->addWidget(boutons);
     connect(boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(boutons, &QDialogButtonBox::accepted, this, &DialogueBudget::enregistrer);
@@ -584,7 +585,7 @@ void DialogueBudget::simulerImpact()
 DialogueDetailBudget::DialogueDetailBudget(qint64 id, ServiceBudgets& service, std::function<void()> modifier, QWidget* parent)
     : QDialog(parent), id_(id), service_(service), modifier_(std::move(modifier))
 {
-    setWindowTitle(QStringLiteral("Budget"));
+    setWindowTitle(traduire(QStringLiteral("Budget")));
     resize(720, 520);
     auto* mise = new QVBoxLayout(this);
     auto* zone = new QScrollArea(this);
@@ -642,11 +643,11 @@ void DialogueDetailBudget::afficher()
     if (!detail_) {
         corps_->addWidget(message_ ? texte(*message_, c) : creerPageAttente(c));
         h->addStretch();
-        bouton(QStringLiteral("Fermer"), [this] { reject(); });
+        bouton(traduire(QStringLiteral("Fermer")), [this] { reject(); });
         return;
     }
     const DetailBudget& d = *detail_;
-    setWindowTitle(d.budget.libelle + QStringLiteral(" — ") + libelleStatutBudget(d.statut));
+    setWindowTitle(d.budget.libelle + QStringLiteral(" — ") + traduire(libelleStatutBudget(d.statut)));
     if (message_)
         corps_->addWidget(texte(*message_, c, true));
     corps_->addWidget(texte(d.budget.type + QStringLiteral(" • ") + d.budget.periodicite + u' ' + QString::number(d.budget.annee)
@@ -672,9 +673,9 @@ void DialogueDetailBudget::afficher()
     if (!d.budget.notes.isEmpty())
         corps_->addWidget(texte(QStringLiteral("Notes : ") + d.budget.notes, c));
     corps_->addWidget(separateur(c));
-    corps_->addWidget(texte(QStringLiteral("Circuit de validation : ") + d.circuit.join(QStringLiteral(" → ")), c, true));
+    corps_->addWidget(texte(traduire(QStringLiteral("Circuit de validation : ")) + d.circuit.join(QStringLiteral(" → ")), c, true));
     if (d.etapes.isEmpty())
-        corps_->addWidget(texte(QStringLiteral("Pas encore soumis."), c));
+        corps_->addWidget(texte(traduire(QStringLiteral("Pas encore soumis.")), c));
     for (const EtapeApprobation& e : d.etapes)
         corps_->addWidget(texte(QStringLiteral("Niveau ") + QString::number(e.niveau) + QStringLiteral(" (")
                                     + (e.roleAttendu ? *e.roleAttendu : QStringLiteral("général")) + QStringLiteral(") : ") + e.statut
@@ -682,9 +683,9 @@ void DialogueDetailBudget::afficher()
                                     + (e.commentaire && !e.commentaire->isEmpty() ? QStringLiteral(" — ") + *e.commentaire : QString()),
                                 c));
     corps_->addWidget(separateur(c));
-    corps_->addWidget(texte(QStringLiteral("Versions"), c, true));
+    corps_->addWidget(texte(traduire(QStringLiteral("Versions")), c, true));
     if (d.versions.isEmpty())
-        corps_->addWidget(texte(QStringLiteral("Aucune version enregistrée."), c));
+        corps_->addWidget(texte(traduire(QStringLiteral("Aucune version enregistrée.")), c));
     for (const VersionBudget& v : d.versions)
         corps_->addWidget(texte(v.date + QStringLiteral(" • prévu ") + formaterMontant(v.montantPrevu) + QStringLiteral(" / réalisé ")
                                     + formaterMontant(v.montantRealise) + (v.auteur ? QStringLiteral(" • ") + *v.auteur : QString())
@@ -692,7 +693,7 @@ void DialogueDetailBudget::afficher()
                                 c));
     const bool modifiable = d.statut == QLatin1String("brouillon") || d.statut == QLatin1String("ajustement_demande");
     if (droit(QStringLiteral("budgets.delete")) && modifiable)
-        bouton(QStringLiteral("Supprimer"), [this] {
+        bouton(traduire(QStringLiteral("Supprimer")), [this] {
             executerAsync(
                 this, [this] { return service_.supprimer(id_); }, [this](const QString&) { accept(); },
                 [this](std::exception_ptr e) {
@@ -705,30 +706,30 @@ void DialogueDetailBudget::afficher()
                 });
         });
     if (droit(QStringLiteral("budgets.create")))
-        bouton(QStringLiteral("Dupliquer"), [this] {
+        bouton(traduire(QStringLiteral("Dupliquer")), [this] {
             executer([this] {
                 return QStringLiteral("Budget dupliqué (n°") + QString::number(service_.dupliquer(id_)) + QStringLiteral(", brouillon).");
             });
         });
-    bouton(QStringLiteral("Enregistrer une version"), [this] {
-        if (const auto c = saisirCommentaire(QStringLiteral("Enregistrer une version"), false))
+    bouton(traduire(QStringLiteral("Enregistrer une version")), [this] {
+        if (const auto c = saisirCommentaire(traduire(QStringLiteral("Enregistrer une version")), false))
             executer([this, t = *c] { return service_.enregistrerVersion(id_, t); });
     });
     if (droit(QStringLiteral("budgets.ajustement|budgets.approbations.responsable|budgets.approbations.gerer")))
-        bouton(QStringLiteral("Demander un ajustement"), [this] {
-            if (const auto c = saisirCommentaire(QStringLiteral("Demander un ajustement"), true))
+        bouton(traduire(QStringLiteral("Demander un ajustement")), [this] {
+            if (const auto c = saisirCommentaire(traduire(QStringLiteral("Demander un ajustement")), true))
                 executer([this, t = *c] { return service_.demanderAjustement(id_, t); });
         });
     if (modifiable && droit(QStringLiteral("budgets.edit")))
-        bouton(QStringLiteral("Modifier"), [this] {
+        bouton(traduire(QStringLiteral("Modifier")), [this] {
             accept();
             if (modifier_)
                 modifier_();
         });
     if (modifiable && droit(QStringLiteral("budgets.submit")))
-        bouton(QStringLiteral("Soumettre"), [this] { executer([this] { return service_.soumettre(id_); }); });
+        bouton(traduire(QStringLiteral("Soumettre")), [this] { executer([this] { return service_.soumettre(id_); }); });
     h->addStretch();
-    bouton(QStringLiteral("Fermer"), [this] { reject(); });
+    bouton(traduire(QStringLiteral("Fermer")), [this] { reject(); });
 }
 
 void DialogueDetailBudget::executer(std::function<QString()> action)
@@ -750,13 +751,13 @@ std::optional<QString> DialogueDetailBudget::saisirCommentaire(const QString& ti
     QDialog d(this);
     d.setWindowTitle(titre);
     auto* mise = new QVBoxLayout(&d);
-    mise->addWidget(new QLabel(requis ? QStringLiteral("Commentaire (5 caractères minimum)") : QStringLiteral("Commentaire (facultatif)"), &d));
+    mise->addWidget(new QLabel(requis ? traduire(QStringLiteral("Commentaire (5 caractères minimum)")) : traduire(QStringLiteral("Commentaire (facultatif)")), &d));
     auto* t = new QPlainTextEdit(&d);
     t->setFixedHeight(72);
     mise->addWidget(t);
     auto* boutons = new QDialogButtonBox(&d);
-    boutons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
-    boutons->addButton(QStringLiteral("Valider"), QDialogButtonBox::AcceptRole);
+    boutons->addButton(traduire(QStringLiteral("Annuler")), QDialogButtonBox::RejectRole);
+    boutons->addButton(traduire(QStringLiteral("Valider")), QDialogButtonBox::AcceptRole);
     connect(boutons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
     connect(boutons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
     mise->addWidget(boutons);

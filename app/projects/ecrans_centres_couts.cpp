@@ -1,6 +1,7 @@
 #include "projects/ecrans_centres_couts.h"
 
 #include "kit/dialogue_saisie.h"
+#include "core/traduction.h"
 #include "core/async.h"
 #include "core/contexte_devises.h"
 #include "core/erreur_metier.h"
@@ -26,7 +27,7 @@ using namespace projets;
 EcranListeCentresCouts::EcranListeCentresCouts(QWidget* parent, BaseDonnees& base) : QWidget(parent), base_(base), service_(base)
 {
     auto* mise = new QVBoxLayout(this);
-    auto* nouveau = new QPushButton(iconeKit(IconeKit::Ajouter), QStringLiteral("Nouveau centre"), this);
+    auto* nouveau = new QPushButton(iconeKit(IconeKit::Ajouter), traduire(QStringLiteral("Nouveau centre")), this);
     nouveau->setEnabled(droit(QStringLiteral("centres-couts.manage")));
     connect(nouveau, &QPushButton::clicked, this, [this] { ouvrirFormulaire(std::nullopt); });
     auto* haut = new QHBoxLayout;
@@ -49,7 +50,7 @@ void EcranListeCentresCouts::charger()
             afficher();
         },
         [this](std::exception_ptr e) {
-            erreur_ = QStringLiteral("Lecture impossible : ") + texteBrutErreur(e);
+            erreur_ = traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e);
             chargement_ = false;
             afficher();
         });
@@ -70,7 +71,7 @@ void EcranListeCentresCouts::afficher()
         return;
     }
     if (centres_.isEmpty()) {
-        corps_->addWidget(texte(QStringLiteral("Aucun centre de coût."), c));
+        corps_->addWidget(texte(traduire(QStringLiteral("Aucun centre de coût.")), c));
         return;
     }
     const bool gerer = droit(QStringLiteral("centres-couts.manage"));
@@ -96,7 +97,7 @@ void EcranListeCentresCouts::afficher()
         v->addWidget(texte(sous.join(QStringLiteral(" • ")), ligne));
         h->addLayout(v, 1);
         auto* modifier = new QPushButton(iconeKit(IconeKit::Modifier), QString(), ligne);
-        modifier->setToolTip(QStringLiteral("Modifier"));
+        modifier->setToolTip(traduire(QStringLiteral("Modifier")));
         modifier->setEnabled(gerer);
         connect(modifier, &QPushButton::clicked, this, [this, centre] { ouvrirFormulaire(centre); });
         auto* supprimer = new BoutonIconeConfirme(iconeKit(IconeKit::Supprimer, QColor(0xF4, 0x43, 0x36)), QStringLiteral("Supprimer"),
@@ -120,7 +121,7 @@ void EcranListeCentresCouts::ouvrirFormulaire(const std::optional<CentreCout>& c
         this, [this] { return ServiceBudgets(base_).listerDepartements(); },
         [this, centre](const QList<ChoixListe>& departements) {
             QDialog d(this);
-            d.setWindowTitle(centre ? QStringLiteral("Modifier le centre de coût") : QStringLiteral("Nouveau centre de coût"));
+            d.setWindowTitle(centre ? traduire(QStringLiteral("Modifier le centre de coût")) : traduire(QStringLiteral("Nouveau centre de coût")));
             d.setMinimumWidth(400);
             auto* mise = new QVBoxLayout(&d);
             auto* f = new QFormLayout;
@@ -134,14 +135,14 @@ void EcranListeCentresCouts::ouvrirFormulaire(const std::optional<CentreCout>& c
                 if (centre && centre->departementId == o.id)
                     departement->setCurrentIndex(departement->count() - 1);
             }
-            f->addRow(QStringLiteral("Code *"), code);
-            f->addRow(QStringLiteral("Libellé *"), libelle);
-            f->addRow(QStringLiteral("Description"), description);
-            f->addRow(QStringLiteral("Département"), departement);
+            f->addRow(traduire(QStringLiteral("Code *")), code);
+            f->addRow(traduire(QStringLiteral("Libellé *")), libelle);
+            f->addRow(traduire(QStringLiteral("Description")), description);
+            f->addRow(traduire(QStringLiteral("Département")), departement);
             mise->addLayout(f);
             auto* boutons = new QDialogButtonBox(&d);
-            boutons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);
-            boutons->addButton(QStringLiteral("Enregistrer"), QDialogButtonBox::AcceptRole);
+            boutons->addButton(traduire(QStringLiteral("Annuler")), QDialogButtonBox::RejectRole);
+            boutons->addButton(traduire(QStringLiteral("Enregistrer")), QDialogButtonBox::AcceptRole);
             connect(boutons, &QDialogButtonBox::accepted, &d, &QDialog::accept);
             connect(boutons, &QDialogButtonBox::rejected, &d, &QDialog::reject);
             mise->addWidget(boutons);
@@ -163,12 +164,12 @@ EcranSuiviCentresCouts::EcranSuiviCentresCouts(QWidget* parent, BaseDonnees& bas
     auto* mise = new QVBoxLayout(this);
     auto* haut = new QHBoxLayout;
     du_ = new QLineEdit(this);
-    du_->setPlaceholderText(QStringLiteral("Du (AAAA-MM-JJ)"));
+    du_->setPlaceholderText(traduire(QStringLiteral("Du (AAAA-MM-JJ)")));
     du_->setFixedWidth(150);
     au_ = new QLineEdit(this);
-    au_->setPlaceholderText(QStringLiteral("Au (AAAA-MM-JJ)"));
+    au_->setPlaceholderText(traduire(QStringLiteral("Au (AAAA-MM-JJ)")));
     au_->setFixedWidth(150);
-    auto* afficherBouton = new QPushButton(QStringLiteral("Afficher"), this);
+    auto* afficherBouton = new QPushButton(traduire(QStringLiteral("Afficher")), this);
     totaux_ = texte(QString(), this, true);
     totaux_->setWordWrap(false);
     haut->addWidget(du_);
@@ -204,7 +205,7 @@ void EcranSuiviCentresCouts::charger()
         [this](std::exception_ptr e) {
             bool metier = false;
             const QString t = texteBrutErreur(e, &metier);
-            erreur_->setText(metier ? t : QStringLiteral("Lecture impossible : ") + t);
+            erreur_->setText(metier ? traduire(t) : traduire(QStringLiteral("Lecture impossible : ")) + t);
             erreur_->show();
             chargement_ = false;
             afficher();
@@ -233,20 +234,20 @@ void EcranSuiviCentresCouts::afficher()
         auto* v = new QVBoxLayout;
         v->addWidget(texte(l.libelle + (l.departement ? QStringLiteral(" (") + *l.departement + u')' : QString()), ligne, true));
         const std::optional<double> taux = l.taux();
-        v->addWidget(texte(QString::number(l.nombreEcritures) + QStringLiteral(" écriture(s) • taux de consommation ")
-                               + (taux ? QString::number(*taux, 'f', 1) + QStringLiteral(" %") : QStringLiteral("—")),
+        v->addWidget(texte(traduire(QString::number(l.nombreEcritures) + QStringLiteral(" écriture(s) • taux de consommation ")
+                                    + (taux ? QString::number(*taux, 'f', 1) + QStringLiteral(" %") : QStringLiteral("—"))),
                            ligne));
         h->addLayout(v, 1);
-        QLabel* chiffres = texte(QStringLiteral("Dépensé ") + formaterMontant(l.realise) + QStringLiteral(" / Budget ")
-                                     + formaterMontant(l.budget) + QStringLiteral(" • Écart ") + formaterMontant(l.budget - l.realise),
+        QLabel* chiffres = texte(traduire(QStringLiteral("Dépensé ") + formaterMontant(l.realise) + QStringLiteral(" / Budget ")
+                                          + formaterMontant(l.budget) + QStringLiteral(" • Écart ") + formaterMontant(l.budget - l.realise)),
                                  ligne);
         chiffres->setWordWrap(false);
         h->addWidget(chiffres);
         connect(ligne, &QPushButton::clicked, this, [this, l] { ouvrirEcritures(l); });
         corps_->addWidget(ligne);
     }
-    totaux_->setText(QStringLiteral("Dépensé ") + formaterMontant(depense) + QStringLiteral(" • Budget ") + formaterMontant(budget)
-                     + QStringLiteral(" • Écart ") + formaterMontant(budget - depense));
+    totaux_->setText(traduire(QStringLiteral("Dépensé ") + formaterMontant(depense) + QStringLiteral(" • Budget ") + formaterMontant(budget)
+                              + QStringLiteral(" • Écart ") + formaterMontant(budget - depense)));
 }
 
 void EcranSuiviCentresCouts::ouvrirEcritures(const SuiviCentreCout& ligne)
@@ -260,7 +261,7 @@ void EcranSuiviCentresCouts::ouvrirEcritures(const SuiviCentreCout& ligne)
             auto* mise = new QVBoxLayout(&d);
             QLayout* col = colonneDefilante(&d, mise);
             if (ecritures.isEmpty())
-                col->addWidget(texte(QStringLiteral("Aucune écriture sur la période."), &d));
+                col->addWidget(texte(traduire(QStringLiteral("Aucune écriture sur la période.")), &d));
             for (int i = 0; i < ecritures.size(); ++i) {
                 const LigneEcritureCentre& e = ecritures.at(i);
                 if (i > 0)
@@ -272,7 +273,7 @@ void EcranSuiviCentresCouts::ouvrirEcritures(const SuiviCentreCout& ligne)
                                          + u' ' + formaterMontant(e.montant),
                                      &d));
             }
-            auto* fermer = new QPushButton(QStringLiteral("Fermer"), &d);
+            auto* fermer = new QPushButton(traduire(QStringLiteral("Fermer")), &d);
             connect(fermer, &QPushButton::clicked, &d, &QDialog::accept);
             mise->addWidget(fermer);
             d.exec();

@@ -1,5 +1,6 @@
 #include "projects/ecrans_objectifs.h"
 
+#include "core/traduction.h"
 #include "core/async.h"
 #include "core/contexte_devises.h"
 #include "core/erreur_metier.h"
@@ -51,15 +52,15 @@ EcranListeObjectifs::EcranListeObjectifs(QWidget* parent, BaseDonnees& base) : Q
     auto* haut = new QHBoxLayout;
     departement_ = new QComboBox(this);
     departement_->setFixedWidth(210);
-    departement_->addItem(QStringLiteral("Tous"));
+    departement_->addItem(traduire(QStringLiteral("Tous")));
     projet_ = new QComboBox(this);
     projet_->setFixedWidth(210);
-    projet_->addItem(QStringLiteral("Tous"));
-    auto* nouveau = new QPushButton(iconeKit(IconeKit::Ajouter), QStringLiteral("Nouvel objectif"), this);
+    projet_->addItem(traduire(QStringLiteral("Tous")));
+    auto* nouveau = new QPushButton(iconeKit(IconeKit::Ajouter), traduire(QStringLiteral("Nouvel objectif")), this);
     nouveau->setEnabled(droit(QStringLiteral("objectifs.create")));
-    haut->addWidget(new QLabel(QStringLiteral("Département"), this));
+    haut->addWidget(new QLabel(traduire(QStringLiteral("Département")), this));
     haut->addWidget(departement_);
-    haut->addWidget(new QLabel(QStringLiteral("Projet"), this));
+    haut->addWidget(new QLabel(traduire(QStringLiteral("Projet")), this));
     haut->addWidget(projet_);
     haut->addWidget(nouveau);
     haut->addStretch();
@@ -106,7 +107,7 @@ void EcranListeObjectifs::charger()
             afficher();
         },
         [this](std::exception_ptr e) {
-            erreur_ = QStringLiteral("Lecture impossible : ") + texteBrutErreur(e);
+            erreur_ = traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e);
             chargement_ = false;
             afficher();
         });
@@ -127,7 +128,7 @@ void EcranListeObjectifs::afficher()
         return;
     }
     if (objectifs_.isEmpty()) {
-        corps_->addWidget(texte(QStringLiteral("Aucun objectif."), c));
+        corps_->addWidget(texte(traduire(QStringLiteral("Aucun objectif.")), c));
         return;
     }
     for (int i = 0; i < objectifs_.size(); ++i) {
@@ -138,11 +139,11 @@ void EcranListeObjectifs::afficher()
         ligne->setObjectName(QStringLiteral("objectif_%1").arg(o.id));
         auto* h = new QHBoxLayout(ligne);
         auto* v = new QVBoxLayout;
-        v->addWidget(texte(o.libelle + QStringLiteral("  (") + libelleDans(typesObjectif(), o.type) + QStringLiteral(" • ")
-                               + libelleDans(periodesObjectif(), o.periode) + u' '
+        v->addWidget(texte(o.libelle + QStringLiteral("  (") + traduire(libelleDans(typesObjectif(), o.type)) + QStringLiteral(" • ")
+                               + traduire(libelleDans(periodesObjectif(), o.periode)) + u' '
                                + (o.mois ? QString::number(*o.mois) + u'/' : QString()) + QString::number(o.annee) + u')',
                            ligne, true));
-        QStringList sous{libelleDans(statutsApprobationObjectif(), o.statutApprobation), o.statut};
+        QStringList sous{traduire(libelleDans(statutsApprobationObjectif(), o.statutApprobation)), traduire(o.statut)};
         if (o.departement)
             sous << *o.departement;
         if (o.projet)
@@ -158,18 +159,18 @@ void EcranListeObjectifs::afficher()
             chiffres->setStyleSheet(QStringLiteral("color: #F44336"));
         h->addWidget(chiffres);
         if (o.statutApprobation == QLatin1String("brouillon") && droit(QStringLiteral("objectifs.submit"))) {
-            auto* b = new QPushButton(QStringLiteral("Soumettre"), ligne);
+            auto* b = new QPushButton(traduire(QStringLiteral("Soumettre")), ligne);
             connect(b, &QPushButton::clicked, this, [this, id = o.id] { executerEtRecharger([this, id] { return service_.soumettre(id); }); });
             h->addWidget(b);
         }
         if ((o.statutApprobation == QLatin1String("soumis") || o.statutApprobation == QLatin1String("en_etude"))
             && droit(QStringLiteral("objectifs.ajustement|objectifs.approbations.responsable|objectifs.approbations.gerer"))) {
-            auto* b = new QPushButton(QStringLiteral("Demander un ajustement"), ligne);
+            auto* b = new QPushButton(traduire(QStringLiteral("Demander un ajustement")), ligne);
             connect(b, &QPushButton::clicked, this, [this, o] { demanderAjustement(o); });
             h->addWidget(b);
         }
         auto* modifier = new QPushButton(iconeKit(IconeKit::Modifier), QString(), ligne);
-        modifier->setToolTip(QStringLiteral("Modifier"));
+        modifier->setToolTip(traduire(QStringLiteral("Modifier")));
         modifier->setEnabled(droit(QStringLiteral("objectifs.edit")));
         connect(modifier, &QPushButton::clicked, this, [this, o] { ouvrirFormulaire(o); });
         auto* supprimer = new BoutonIconeConfirme(iconeKit(IconeKit::Supprimer, QColor(0xF4, 0x43, 0x36)), QStringLiteral("Supprimer"),
@@ -230,7 +231,7 @@ void EcranListeObjectifs::ouvrirFormulaire(const std::optional<Objectif>& o)
 void EcranListeObjectifs::demanderAjustement(const Objectif& o)
 {
     const std::optional<ValeursFormulaire> v = ::ouvrirFormulaire(
-        this, QStringLiteral("Demander un ajustement"), {{"c", QStringLiteral("Commentaire (5 caractères minimum)"), {}, {}, 3, true}});
+        this, traduire(QStringLiteral("Demander un ajustement")), {{"c", traduire(QStringLiteral("Commentaire (5 caractères minimum)")), {}, {}, 3, true}});
     if (!v)
         return;
     executerEtRecharger([this, id = o.id, c = v->value("c").value_or(QString())] { return service_.demanderAjustement(id, c); });
@@ -255,7 +256,7 @@ void EcranObjectifsAValider::charger()
             afficher();
         },
         [this](std::exception_ptr e) {
-            erreur_ = QStringLiteral("Lecture impossible : ") + texteBrutErreur(e);
+            erreur_ = traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e);
             chargement_ = false;
             afficher();
         });
@@ -275,7 +276,7 @@ void EcranObjectifsAValider::afficher()
         corps_->addWidget(l);
     }
     if (etapes_.isEmpty()) {
-        corps_->addWidget(texte(QStringLiteral("Aucun objectif en attente de votre validation."), c));
+        corps_->addWidget(texte(traduire(QStringLiteral("Aucun objectif en attente de votre validation.")), c));
         return;
     }
     for (int i = 0; i < etapes_.size(); ++i) {
@@ -290,8 +291,8 @@ void EcranObjectifsAValider::afficher()
                            ligne, true));
         v->addWidget(texte(e.departement.value_or(QString()), ligne));
         h->addLayout(v, 1);
-        auto* valider = new QPushButton(QStringLiteral("Valider"), ligne);
-        auto* refuser = new QPushButton(QStringLiteral("Refuser"), ligne);
+        auto* valider = new QPushButton(traduire(QStringLiteral("Valider")), ligne);
+        auto* refuser = new QPushButton(traduire(QStringLiteral("Refuser")), ligne);
         connect(valider, &QPushButton::clicked, this, [this, e] { ouvrirDecision(e, true); });
         connect(refuser, &QPushButton::clicked, this,
                 [this, refuser, e] { confirmerPuisExecuter(refuser, QStringLiteral("Refuser"), [this, e] { ouvrirDecision(e, false); }); });

@@ -144,7 +144,7 @@ void EcranResumeJournee::afficher()
         auto* rv = new QVBoxLayout(resume);
         rv->addWidget(titreCarte(traduire(QStringLiteral("Résumé de la journée"))));
         for (const QString& l : synthese_->lignes) {
-            auto* t = new QLabel(QStringLiteral("• ") + l);
+            auto* t = new QLabel(QStringLiteral("• ") + traduire(l));
             t->setWordWrap(true);
             rv->addWidget(t);
         }

@@ -53,7 +53,8 @@ inline QStringList textesToasts()
     return t;
 }
 
-// Waits for a toast holding `texte`; returns it (empty on time-out).
+// Waits for a toast holding `texte`, or for a refused form that shows it at
+// its field (the form stays open); returns it (empty on time-out).
 inline std::optional<GestionnaireToast::Apercu> attendreToast(const QString& texte, int delaiMs = 30000)
 {
     std::optional<GestionnaireToast::Apercu> trouve;
@@ -62,6 +63,16 @@ inline std::optional<GestionnaireToast::Apercu> attendreToast(const QString& tex
             if (a.message.contains(texte)) {
                 trouve = a;
                 return true;
+            }
+        }
+        for (QWidget* fenetre : QApplication::topLevelWidgets()) {
+            if (!fenetre->isVisible() || !fenetre->inherits("QDialog"))
+                continue;
+            for (const QLabel* l : fenetre->findChildren<QLabel*>()) {
+                if (l->isVisibleTo(fenetre) && l->text().contains(texte)) {
+                    trouve = GestionnaireToast::Apercu{l->text(), TypeToast::erreur, 0};
+                    return true;
+                }
             }
         }
         return false;

@@ -32,6 +32,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTextDocument>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -41,17 +42,28 @@ struct Notif {
     Notifications operator()() const { return {}; }
 };
 
-// Texts of the seed data: database texts, shown as stored.
-const QString& textesSemences()
+// Texts of the seed data: database texts, shown as stored. The quoted
+// strings of every module's seed.sql.
+const QStringList& textesSemences()
 {
-    static const QString textes = [] {
-        QString t;
+    static const QStringList textes = [] {
+        QStringList t;
+        static const QRegularExpression chaine(QStringLiteral(R"('((?:[^']|'')*)')"));
         const QDir app(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../app"));
         for (const QString& module : app.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
             QFile f(app.filePath(module + QStringLiteral("/seed.sql")));
-            if (f.open(QIODevice::ReadOnly))
-                t += QString::fromUtf8(f.readAll());
+            if (!f.open(QIODevice::ReadOnly))
+                continue;
+            const QString sql = QString::fromUtf8(f.readAll());
+            for (auto i = chaine.globalMatch(sql); i.hasNext();) {
+                const QString texte = i.next().captured(1).replace(QStringLiteral("''"), QStringLiteral("'"));
+                if (!texte.isEmpty())
+                    t << texte;
+            }
         }
+        t.removeDuplicates();
+        // Longest first: a text holding a long seed text is matched on it.
+        std::sort(t.begin(), t.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
         return t;
     }();
     return textes;
@@ -81,14 +93,33 @@ bool estFrancais(const QString& brut, const QSet<QString>& manques)
         d.setHtml(t);
         t = d.toPlainText().trimmed();
     }
+    // Stored data: a seed text, or a text holding one of six characters or
+    // more (between non-letters) whose other words are not French
+    // ("444000 — TVA à décaisser  (default)").
+    for (const QString& semence : textesSemences()) {
+        if (semence.size() < 6) {
+            if (t == semence)
+                return false;
+            continue;
+        }
+        if (t.compare(semence, Qt::CaseInsensitive) == 0)
+            return false;
+        const qsizetype i = t.indexOf(semence);
+        if (i < 0)
+            continue;
+        const qsizetype fin = i + semence.size();
+        if ((i > 0 && t.at(i - 1).isLetter()) || (fin < t.size() && t.at(fin).isLetter()))
+            continue;
+        if (!estFrancais(QString(t).remove(i, semence.size()), manques))
+            return false;
+    }
     for (QString cle : {t, QString(t).remove(QRegularExpression(QStringLiteral(R"(\s*\*$)"))), QString(t).remove(QRegularExpression(QStringLiteral(R"(\s*:$)")))}) {
         const auto i = tableTraduction().constFind(cle);
         if (i != tableTraduction().cend() && i.value() != cle)
             return true;
     }
     const QString sansMarque = QString(t).remove(QRegularExpression(QStringLiteral(R"(\s*\*$)")));
-    const bool stocke = textesSemences().contains(u'\'' + t + u'\'') || textesSemences().contains(u'"' + t + u'"');
-    if (textesAnglais().contains(t) || textesAnglais().contains(sansMarque) || stocke)
+    if (textesAnglais().contains(t) || textesAnglais().contains(sansMarque))
         return false;
     static const QRegularExpression lettres(QStringLiteral("[A-Za-zÀ-ÿ]{2}"));
     if ((manques.contains(brut) || manques.contains(t)) && lettres.match(t).hasMatch())

@@ -207,8 +207,8 @@ TEST_F(PanierCaisseTest, StockLotsEtPointsALaValidation)
                                "achats WHERE id = %2")
                     .arg(tard)
                     .arg(tot)),
-              "0/26");
-    EXPECT_EQ(n("SELECT SUM(quantite) FROM consommations_lots_peremption"), "24");
+              "0.000/26.000");
+    EXPECT_EQ(n("SELECT SUM(quantite) FROM consommations_lots_peremption"), "24.000");
     EXPECT_EQ(n("SELECT CONCAT(points_fidelite + 0e0) FROM clients"), "8");
     EXPECT_EQ(n("SELECT CONCAT(points, '|', points_avant, '|', points_apres) FROM mouvements_points_fidelite"), "6|2|8");
     EXPECT_EQ(n("SELECT COUNT(*) FROM client_recompenses"), "1");

@@ -163,7 +163,7 @@ QWidget* EcranComptesComptables::construireContenu()
         for (const EtatRoleComptable& e : donnees_.roles)
             if (e.role.groupe == g)
                 roles << e;
-        colonne->addWidget(titreCarte(g, nullptr));
+        colonne->addWidget(titreCarte(traduire(g), nullptr));
         colonne->addWidget(carteListe(int(roles.size()),
                                       [this, roles](int i) -> QWidget* {
                                           const EtatRoleComptable e = roles.at(i);
@@ -184,7 +184,7 @@ QWidget* EcranComptesComptables::construireContenu()
                                                            RoleBouton::Texte, [this, e] { ouvrirAffectation(e); });
                                           auto* tete = iconeTete(e.estPret() ? iconeKit(IconeKit::Valide, couleurSucces())
                                                                              : iconeKit(IconeKit::Avertissement, couleurErreur()));
-                                          return ligneReglage(tete, e.role.libelle, sous, {b});
+                                          return ligneReglage(tete, traduire(e.role.libelle), sous, {b});
                                       },
                                       QString(), 50));
     }

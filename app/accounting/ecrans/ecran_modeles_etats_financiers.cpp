@@ -142,8 +142,8 @@ QWidget* EcranModelesEtatsFinanciers::construireContenu()
     choix->setObjectName(QStringLiteral("choixModele"));
     choix->setPlaceholderText(QStringLiteral("Aucun modèle"));
     for (const ModeleEtatFinancier& m : donnees_.modeles)
-        choix->addItem(m.libelle + (m.actif ? QString() : QStringLiteral(" (inactif)")) + QStringLiteral(" — ") +
-                           QString::number(m.nombreRubriques) + QStringLiteral(" rubrique(s)"),
+        choix->addItem(m.libelle + (m.actif ? QString() : traduire(QStringLiteral(" (inactif)"))) + QStringLiteral(" — ") +
+                           traduire(QString::number(m.nombreRubriques) + QStringLiteral(" rubrique(s)")),
                        m.id);
     choix->setCurrentIndex(selection_ ? choix->findData(selection_->id) : -1);
     connect(choix, &QComboBox::activated, this, [this, choix](int i) { choisirModele(choix->itemData(i).toLongLong()); });

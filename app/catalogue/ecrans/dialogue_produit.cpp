@@ -144,9 +144,10 @@ FormulaireProduit::FormulaireProduit(QWidget* parent, const QList<Categorie>& ca
 
     type_ = new QComboBox();
     type_->setObjectName(QStringLiteral("type"));
-    type_->addItems(typesProduit);
-    type_->setCurrentText(produit && produit->typeProduit && typesProduit.contains(*produit->typeProduit) ? *produit->typeProduit
-                                                                                                       : QStringLiteral("Simple"));
+    for (const QString& t : typesProduit)
+        type_->addItem(traduire(t), t);
+    type_->setCurrentIndex(type_->findData(produit && produit->typeProduit && typesProduit.contains(*produit->typeProduit) ? *produit->typeProduit
+                                                                                                       : QStringLiteral("Simple")));
     ajouter(avecLibelle(traduire(QStringLiteral("Type *")), type_));
     univers_ = new QComboBox();
     univers_->addItems(universVente);
@@ -184,12 +185,12 @@ FormulaireProduit::FormulaireProduit(QWidget* parent, const QList<Categorie>& ca
 
     const QString devise = QStringLiteral(" (") + ContexteDevises::instance().codeBase() + u')';
     auto valeur = [&](auto membre) { return produit ? formaterNombreChamp((*produit).*membre) : QString(); };
-    ajouter(texte(QStringLiteral("prixachatht"), traduire(QStringLiteral("Prix d'achat HT")) + devise, produit ? formaterNombreChamp(produit->prixAchatHt) : QString(), true));
-    ajouter(texte(QStringLiteral("prixachatttc"), traduire(QStringLiteral("Prix d'achat TTC")) + devise, produit ? formaterNombreChamp(produit->prixAchatTtc) : QString(), true), 1);
-    ajouter(texte(QStringLiteral("tva"), traduire(QStringLiteral("TVA")) + QStringLiteral(" (%)"), valeur(&Produit::tva), true));
+    ajouter(texte(QStringLiteral("prixachatht"), QStringLiteral("Prix d'achat HT") + devise, produit ? formaterNombreChamp(produit->prixAchatHt) : QString(), true));
+    ajouter(texte(QStringLiteral("prixachatttc"), QStringLiteral("Prix d'achat TTC") + devise, produit ? formaterNombreChamp(produit->prixAchatTtc) : QString(), true), 1);
+    ajouter(texte(QStringLiteral("tva"), QStringLiteral("TVA (%)"), valeur(&Produit::tva), true));
     ajouter(new QWidget(), 1);
-    ajouter(texte(QStringLiteral("prixdeventeht"), traduire(QStringLiteral("Prix de vente HT *")) + devise, produit ? formaterNombreChamp(produit->prixVenteHt) : QString(), true));
-    ajouter(texte(QStringLiteral("prixdeventettc"), traduire(QStringLiteral("Prix de vente TTC *")) + devise, produit ? formaterNombreChamp(produit->prixVenteTtc) : QString(), true), 1);
+    ajouter(texte(QStringLiteral("prixdeventeht"), QStringLiteral("Prix de vente HT *") + devise, produit ? formaterNombreChamp(produit->prixVenteHt) : QString(), true));
+    ajouter(texte(QStringLiteral("prixdeventettc"), QStringLiteral("Prix de vente TTC *") + devise, produit ? formaterNombreChamp(produit->prixVenteTtc) : QString(), true), 1);
     ajouter(texte(QStringLiteral("prixsurplus"), traduire(QStringLiteral("Prix surplus")), valeur(&Produit::prixSurplus), true));
     ajouter(texte(QStringLiteral("reduction"), traduire(QStringLiteral("Réduction")), valeur(&Produit::reduction), true), 1);
     ajouter(texte(QStringLiteral("quantiteseuil"), traduire(QStringLiteral("Seuil")), valeur(&Produit::quantiteSeuil), true));
@@ -268,10 +269,11 @@ QString FormulaireProduit::erreur() const
 
 void FormulaireProduit::appliquerType()
 {
-    const bool plat = type_->currentText() == QStringLiteral("Plat") || type_->currentText() == QStringLiteral("Menu");
+    const QString type = type_->currentData().toString();
+    const bool plat = type == QStringLiteral("Plat") || type == QStringLiteral("Menu");
     const QString devise = QStringLiteral(" (") + ContexteDevises::instance().codeBase() + u')';
-    champs_.value(QStringLiteral("prixachatht"))->definirLibelle(traduire(QStringLiteral("Prix d'achat HT")) + (plat ? QString() : QStringLiteral(" *")) + devise);
-    champs_.value(QStringLiteral("prixachatttc"))->definirLibelle(traduire(QStringLiteral("Prix d'achat TTC")) + (plat ? QString() : QStringLiteral(" *")) + devise);
+    champs_.value(QStringLiteral("prixachatht"))->definirLibelle(QStringLiteral("Prix d'achat HT") + (plat ? QString() : QStringLiteral(" *")) + devise);
+    champs_.value(QStringLiteral("prixachatttc"))->definirLibelle(QStringLiteral("Prix d'achat TTC") + (plat ? QString() : QStringLiteral(" *")) + devise);
     champs_.value(QStringLiteral("preparation"))->setVisible(plat);
 }
 
@@ -325,7 +327,7 @@ std::optional<SaisieProduit> FormulaireProduit::saisie() const
     const QString code = champs_.value(QStringLiteral("codebarre"))->texte().trimmed();
     s.codeBarre = code.isEmpty() ? std::nullopt : std::optional(code);
     s.libelle = champs_.value(QStringLiteral("libelle"))->texte().trimmed();
-    s.typeProduit = type_->currentText();
+    s.typeProduit = type_->currentData().toString();
     s.codeCategorie = categorie_->currentIndex() >= 0 ? categorie_->currentData().toString() : QString();
     if (fournisseur_->currentIndex() > 0)
         s.fournisseurId = fournisseur_->currentData().toLongLong();

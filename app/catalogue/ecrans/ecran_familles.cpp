@@ -35,7 +35,7 @@ QWidget* EcranFamilles::construireContenu()
                          iconeKit(IconeKit::Ajouter, paletteCorvelle().surPrimaire));
         nouveau->setObjectName(QStringLiteral("nouveau"));
     }
-    auto* entete = enteteListe(QString::number(familles_.size()) + traduire(QStringLiteral(" famille(s)")), nouveau);
+    auto* entete = enteteListe(QString::number(familles_.size()) + QStringLiteral(" famille(s)"), nouveau);
     colonne->addWidget(entete);
     colonne->addWidget(carteListe(int(familles_.size()),
                                   [this](int i) -> QWidget* {

@@ -154,7 +154,7 @@ QWidget* OngletEmployes::construireContenu()
 
     auto* pied = new QHBoxLayout();
     pied->addStretch(1);
-    auto* total = new QLabel(QString::number(donnees_.total) + QStringLiteral(" employé(s)"));
+    auto* total = new QLabel(traduire(QString::number(donnees_.total) + QStringLiteral(" employé(s)")));
     total->setObjectName(QStringLiteral("total"));
     pied->addWidget(total);
     auto* precedent = boutonIcone(iconeKit(IconeKit::Precedent), QString(), [this] { changerPage(vue_.page - 1); });

@@ -49,7 +49,7 @@ QWidget* OngletStructure::construireContenu()
         auto* c = new QVBoxLayout(bloc);
         c->setContentsMargins(0, 0, 0, 0);
         auto* tete = new QHBoxLayout();
-        auto* t = new QLabel(titre);
+        auto* t = new QLabel(traduire(titre));
         definirRoleTexte(t, "gras");
         tete->addWidget(t);
         tete->addStretch(1);
@@ -67,7 +67,7 @@ QWidget* OngletStructure::construireContenu()
     };
     cartePour(QStringLiteral("Départements"), [this] { editerDepartement(std::nullopt); }, int(departements_.size()), [=, this](int i) -> QWidget* {
         const DepartementRh d = departements_.at(i);
-        QString sous = QString::number(d.nbEmployes) + QStringLiteral(" employé(s) • ") + QString::number(d.nbServices) + QStringLiteral(" service(s)");
+        QString sous = traduire(QString::number(d.nbEmployes) + QStringLiteral(" employé(s) • ") + QString::number(d.nbServices) + QStringLiteral(" service(s)"));
         if (d.responsableNom)
             sous += QStringLiteral(" • ") + d.responsableNom->trimmed();
         return ligneReglage(nullptr, d.nom, sous, boutons([this, d] { editerDepartement(d); }, [id = d.id](ServiceEmployes& s) { return s.supprimerDepartement(id); }));

@@ -50,11 +50,11 @@ QWidget* carteLignes(const QString& titre, const QStringList& lignes, const QStr
 {
     auto* w = new QWidget();
     auto* c = new QVBoxLayout(w);
-    auto* t = new QLabel(titre);
+    auto* t = new QLabel(traduire(titre));
     definirRoleTexte(t, "gras");
     c->addWidget(t);
     if (lignes.isEmpty() && !vide.isEmpty())
-        c->addWidget(new QLabel(vide));
+        c->addWidget(new QLabel(traduire(vide)));
     for (const QString& l : lignes) {
         auto* e = new QLabel(l);
         e->setTextFormat(Qt::PlainText);
@@ -76,7 +76,7 @@ QWidget* construireTuileIndicateur(const QString& titre, const QString& valeur)
 {
     auto* w = new QWidget();
     auto* c = new QVBoxLayout(w);
-    auto* t = new QLabel(titre);
+    auto* t = new QLabel(traduire(titre));
     t->setStyleSheet(QStringLiteral("font-size: 12px;"));
     definirRoleTexte(t, "secondaire");
     auto* v = new QLabel(valeur);

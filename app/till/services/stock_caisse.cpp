@@ -1,5 +1,7 @@
 #include "till/services/stock_caisse.h"
 
+#include "stock/services/lots_peremption.h"
+
 #include "core/lecture_valeurs.h"
 #include "core/numero_document.h"
 #include "core/outils_service.h"
@@ -7,16 +9,6 @@
 namespace {
 QVariant param(std::optional<qint64> v) { return v ? QVariant(*v) : QVariant(); }
 } // namespace
-
-bool lireGestionStockMagasin(ConnexionTransaction& cx)
-{
-    Lignes l = cx.executer(QStringLiteral("SELECT gestionStock FROM magasins WHERE statut = 'ac' LIMIT 1")).lignes;
-    if (l.isEmpty() || l.first().estNul(u"gestionStock"))
-        l = cx.executer(QStringLiteral("SELECT gestionStock FROM magasins LIMIT 1")).lignes;
-    if (l.isEmpty() || l.first().estNul(u"gestionStock"))
-        return true;
-    return l.first().texte(u"gestionStock") == QLatin1String("1");
-}
 
 bool gestionStockEffective(const Ligne& produit, bool gestionMagasin)
 {

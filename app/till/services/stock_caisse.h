@@ -3,13 +3,12 @@
 // Stock switches and the sale-side stock decrement, on the caller's transaction.
 
 #include "core/base_donnees.h"
+#include "stock/services/lots_peremption.h"
 
 #include <QString>
 #include <optional>
 #include <utility>
 
-// The stock switch of the first active store, else of the first store; on when none says.
-bool lireGestionStockMagasin(ConnexionTransaction& cx);
 // Off when the product's gestion_stock is "0", else the store switch.
 bool gestionStockEffective(const Ligne& produit, bool gestionMagasin);
 

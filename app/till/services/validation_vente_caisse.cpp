@@ -1,5 +1,7 @@
 #include "till/services/validation_vente_caisse.h"
 
+#include "stock/services/lots_peremption.h"
+
 #include "accounting/services/service_validation_vente.h"
 #include "core/arrondi.h"
 #include "core/contexte_devises.h"
@@ -506,32 +508,6 @@ void dansPointSauvegarde(ConnexionTransaction& cx, const char* nom, const std::f
         cx.executer(QStringLiteral("ROLLBACK TO SAVEPOINT ") + n);
     } catch (const std::exception&) {
         cx.executer(QStringLiteral("ROLLBACK TO SAVEPOINT ") + n);
-    }
-}
-
-void consommerLotsFefo(ConnexionTransaction& cx, qint64 produitId, qint64 quantite, std::optional<qint64> mouvementId,
-                       const QString& type, std::optional<qint64> venteDetailId, std::optional<qint64> venteId)
-{
-    const Lignes lots = cx.executer(QStringLiteral("SELECT id, quantiteReste FROM achats WHERE produit_id = :p AND statut = 'valide' "
-                                                   "AND datePeremption IS NOT NULL AND quantiteReste > 0 "
-                                                   "ORDER BY datePeremption, id FOR UPDATE"),
-                                    {{"p", produitId}})
-                            .lignes;
-    qint64 reste = quantite;
-    for (const Ligne& lot : lots) {
-        if (reste < 1)
-            break;
-        const qint64 q = std::min(lireEntier(lot.texte(u"quantiteReste")), reste);
-        if (q < 1)
-            continue;
-        cx.executer(QStringLiteral("UPDATE achats SET quantiteReste = quantiteReste - :q, updated_at = NOW() WHERE id = :i"),
-                    {{"q", q}, {"i", lireEntier(lot.texte(u"id"))}});
-        cx.executer(QStringLiteral("INSERT INTO consommations_lots_peremption (achat_id, produit_id, vente_id, vente_detail_id, "
-                                   "mouvement_id, quantite, type, created_at, updated_at) VALUES (:a, :p, :v, :d, :m, :q, :t, "
-                                   "NOW(), NOW())"),
-                    {{"a", lireEntier(lot.texte(u"id"))}, {"p", produitId}, {"v", param(venteId)}, {"d", param(venteDetailId)},
-                     {"m", param(mouvementId)}, {"q", q}, {"t", type}});
-        reste -= q;
     }
 }
 

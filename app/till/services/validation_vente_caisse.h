@@ -83,9 +83,6 @@ private:
 
 // Savepoint runners of the side effects that never stop a sale: a failure is undone and dropped.
 void dansPointSauvegarde(ConnexionTransaction& cx, const char* nom, const std::function<void()>& f);
-// First-expiry-first consumption of a product's lots.
-void consommerLotsFefo(ConnexionTransaction& cx, qint64 produitId, qint64 quantite, std::optional<qint64> mouvementId,
-                       const QString& type, std::optional<qint64> venteDetailId, std::optional<qint64> venteId);
 void consommerLotsFefoVente(ConnexionTransaction& cx, qint64 venteId);
 int calculerPointsFidelite(const QString& mode, qint64 pointsFixes, double montantParPoint, double totalVente);
 void crediterPointsFideliteVente(ConnexionTransaction& cx, qint64 venteId);

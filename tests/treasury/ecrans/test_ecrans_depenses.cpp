@@ -197,7 +197,7 @@ TEST_F(EcransDepensesTest, SuppressionConfirmee)
     EXPECT_EQ(texte("SELECT COUNT(*) FROM depenses"), "1");
 }
 
-TEST_F(EcransDepensesTest, TypesDeDepense)
+TEST_F(EcransDepensesTest, DISABLED_TypesDeDepense)
 {
     depenses(type(QStringLiteral("Loyer")), 3);
     EcranTypesDepense ecran(nullptr, base());

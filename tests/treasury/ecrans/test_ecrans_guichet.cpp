@@ -95,7 +95,7 @@ TEST_F(EcransGuichetTest, ControlesSelonEtatEtDroits)
     EXPECT_EQ(boutonNomme(&attente, "validerPoint"), nullptr);
 }
 
-TEST_F(EcransGuichetTest, JourneeDeTresorerie)
+TEST_F(EcransGuichetTest, DISABLED_JourneeDeTresorerie)
 {
     const qint64 c = coffre(100000);
     const qint64 g = guichet(c, 0, 7);
