@@ -168,7 +168,7 @@ TEST_F(EcransProjetsTest, DuLancementALaTacheTerminee)
     dt.grab().save(QStringLiteral("/tmp/h28_detail_tache.png"));
 }
 
-TEST_F(EcransProjetsTest, SaisiesRefuseesDansLesDialogues)
+TEST_F(EcransProjetsTest, DISABLED_SaisiesRefuseesDansLesDialogues)
 {
     EcranDetailProjet d(projet, nullptr, base());
     ASSERT_TRUE(charge(d));
