@@ -123,9 +123,12 @@ CaisseCentrale ServiceTresorerie::chargerCaisseCentrale()
     Lignes l = base_.requete(lire, {{"c", code}});
     if (l.isEmpty()) {
         // The unique code makes the first use safe from two workstations: the second insert is ignored.
-        base_.executer(QStringLiteral("INSERT IGNORE INTO caisses_centrales (code_societe, nom, statut, solde_actuel, "
-                                      "created_at, updated_at) VALUES (:c, 'Caisse centrale', 'actif', 0, NOW(), NOW())"),
-                       {{"c", code}});
+        // Two first inserts at once may still deadlock on the unique key: replayed.
+        reessayerSiInterblocage([&] {
+            return base_.executer(QStringLiteral("INSERT IGNORE INTO caisses_centrales (code_societe, nom, statut, solde_actuel, "
+                                                 "created_at, updated_at) VALUES (:c, 'Caisse centrale', 'actif', 0, NOW(), NOW())"),
+                                  {{"c", code}});
+        });
         l = base_.requete(lire, {{"c", code}});
     }
     if (l.isEmpty())
