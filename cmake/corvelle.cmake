@@ -12,7 +12,9 @@ endfunction()
 
 # Every tests/<module>/test_*.cpp is one test program, linked with its
 # module. Suites that use TestAvecBase get their own database on the shared
-# server, which ctest starts once per run.
+# server, which ctest starts once per run. The programs are many and each
+# links whole modules, so their debug info is left out unless asked for.
+option(CORVELLE_TESTS_DEBOGAGE "Keep debug info in the test programs" OFF)
 function(corvelle_tests_module m)
   file(GLOB_RECURSE fichiers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${m}/test_*.cpp")
   foreach(f ${fichiers})
@@ -22,6 +24,9 @@ function(corvelle_tests_module m)
     add_executable(${cible} "${f}")
     set_target_properties(${cible} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
     target_link_libraries(${cible} PRIVATE module_${m} corvelle_test_main GTest::gtest GTest::gmock)
+    if(NOT CORVELLE_TESTS_DEBOGAGE AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+      target_link_options(${cible} PRIVATE -Wl,--strip-debug)
+    endif()
     add_test(NAME ${cible} COMMAND ${cible})
     set_tests_properties(${cible} PROPERTIES
       ENVIRONMENT "CORVELLE_DATA_DIR=${CORVELLE_DATA};QT_QPA_PLATFORM=offscreen;CORVELLE_TEST_CONNEXION=${CORVELLE_TEST_CONNEXION}"
