@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -20,7 +21,8 @@ QAbstractButton* bouton(QWidget* racine, const QString& texte)
 }
 
 // Fills the next form dialog titled `titre` (field key to text), then saves it.
-void repondre(const QString& titre, const QMap<QString, QString>& valeurs, bool* vu = nullptr)
+// With `refus`, a form that stays open gives its visible texts there and is closed.
+void repondre(const QString& titre, const QMap<QString, QString>& valeurs, bool* vu = nullptr, QString* refus = nullptr)
 {
     auto essai = std::make_shared<std::function<void()>>();
     *essai = [=] {
@@ -35,6 +37,16 @@ void repondre(const QString& titre, const QMap<QString, QString>& valeurs, bool*
                 if (vu)
                     *vu = true;
                 w->findChild<QPushButton*>(QStringLiteral("enregistrer"))->click();
+                if (refus)
+                    QTimer::singleShot(200, [w = QPointer<QWidget>(w), refus] {
+                        if (!w || !w->isVisible())
+                            return;
+                        for (const QLabel* l : w->findChildren<QLabel*>())
+                            if (l->isVisibleTo(w))
+                                *refus += l->text() + u'\n';
+                        if (auto* d = qobject_cast<QDialog*>(w.data()))
+                            d->reject();
+                    });
                 return;
             }
         QTimer::singleShot(20, *essai);
@@ -168,7 +180,7 @@ TEST_F(EcransProjetsTest, DuLancementALaTacheTerminee)
     dt.grab().save(QStringLiteral("/tmp/h28_detail_tache.png"));
 }
 
-TEST_F(EcransProjetsTest, DISABLED_SaisiesRefuseesDansLesDialogues)
+TEST_F(EcransProjetsTest, SaisiesRefuseesDansLesDialogues)
 {
     EcranDetailProjet d(projet, nullptr, base());
     ASSERT_TRUE(charge(d));
@@ -179,22 +191,25 @@ TEST_F(EcransProjetsTest, DISABLED_SaisiesRefuseesDansLesDialogues)
         std::function<void()> ouvrir;
     };
     const QList<Cas> cas{
-        {"Nouvelle phase", {{"n", ""}}, "Le nom de la phase est requis.", [&] { d.ajouterPhase(); }},
+        {"Nouvelle phase", {{"n", ""}}, "« Nom » est obligatoire.", [&] { d.ajouterPhase(); }},
         {"Nouvelle phase", {{"n", QString(2001, u'n')}}, "Le nom de la phase est trop long (255 caractères maximum).", [&] { d.ajouterPhase(); }},
         {"Nouvelle phase", {{"n", "Étude"}, {"deb", "2024-02-30"}}, "Date invalide (AAAA-MM-JJ).", [&] { d.ajouterPhase(); }},
         {"Nouvelle phase", {{"n", "Étude"}, {"b", "abc"}}, "Le budget de la phase ne peut pas être négatif.", [&] { d.ajouterPhase(); }},
-        {"Nouvelle recette", {{"m", ""}}, "Le montant doit être supérieur ou égal à 0,01.", [&] { d.ajouterRecette(); }},
+        {"Nouvelle recette", {{"m", ""}}, "« Montant » est obligatoire.", [&] { d.ajouterRecette(); }},
         {"Nouvelle recette", {{"m", "5"}, {"ref", QString(2001, u'r')}}, "Un des champs saisis est trop long.", [&] { d.ajouterRecette(); }},
         {"Planifier une réunion", {{"t", "l'a \\ :x 🧾"}, {"dh", "abc"}}, "La date de la réunion est invalide (AAAA-MM-JJ HH:MM).",
          [&] { d.planifierReunion(); }},
         {"Coûts restants estimés", {{"m", "abc"}}, "Les coûts restants estimés ne peuvent pas être négatifs.", [&] { d.saisirCoutsRestants(); }},
     };
+    // Each refusal is shown at the open form, or as a toast once the service refused.
     for (const Cas& c : cas) {
         bool vu = false;
-        repondre(c.titre, c.valeurs, &vu);
+        QString refus;
+        repondre(c.titre, c.valeurs, &vu, &refus);
         c.ouvrir();
         ASSERT_TRUE(QTest::qWaitFor([&] { return vu; }, 15000)) << c.titre.toStdString();
-        EXPECT_TRUE(ecrans_test::attendreToast(c.message).has_value()) << c.message.toStdString();
+        EXPECT_TRUE(refus.contains(c.message) || ecrans_test::attendreToast(c.message, 5000).has_value())
+            << c.message.toStdString() << " / " << refus.toStdString();
     }
     for (const char* t : {"projet_phases", "projet_recettes", "projet_reunions"})
         EXPECT_EQ(texte(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))), "0");

@@ -204,7 +204,7 @@ TEST_F(EcransImmoTest, TarifsEtOnglets)
     EXPECT_EQ(titres(chauffeurs.get()), QStringList{"Traoré Issa"});
 }
 
-TEST_F(EcransImmoTest, DISABLED_NouvelleLocationEtListe)
+TEST_F(EcransImmoTest, NouvelleLocationEtListe)
 {
     const qint64 b = bien("L1");
     client("Aya Koffi");
@@ -233,35 +233,35 @@ TEST_F(EcransImmoTest, DISABLED_NouvelleLocationEtListe)
     EXPECT_TRUE(titres(e.get()).first().endsWith(" — Aya Koffi — Villa L1"));
     capturer(e.get(), "immo_locations");
 
-    // A refused form stays open with the French message; nothing written.
+    // A refused form stays open at its field with the French message; nothing written.
     QStringList affiches;
+    bool vu = false;
     QTimer refus;
     refus.setInterval(50);
     QObject::connect(&refus, &QTimer::timeout, [&] {
         auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!d || d->objectName() != QLatin1String("dialogueFormulaire"))
             return;
+        affiches.clear();
         for (const QLabel* l : d->findChildren<QLabel*>())
             if (l->isVisibleTo(d) && !l->text().isEmpty())
                 affiches << l->text();
-        if (affiches.join(u' ').contains(QStringLiteral("requis")) || toastsErreur().contains("Le bien est requis.")) {
+        if (affiches.join(u' ').contains(QStringLiteral("« Bien (disponible) » est obligatoire."))) {
+            vu = true;
             refus.stop();
             d->reject();
         }
     });
     remplirFormulaire({{"client", "Aya Koffi"}, {"debut", "2025-02-29"}, {"loyer", "abc"}});
-    QTimer::singleShot(200, &refus, qOverload<>(&QTimer::start));
-    QTimer::singleShot(15000, [&] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            d->reject();
-    });
+    refus.start();
     e->ouvrirNouvelleLocation();
-    EXPECT_TRUE(affiches.join(u' ').contains(QStringLiteral("requis")) || toastsErreur().contains("Le bien est requis."))
-        << affiches.join(u'|').toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return vu; }, 15000)) << affiches.join(u'|').toStdString();
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+        d->reject();
     EXPECT_EQ(texte("SELECT COUNT(*) FROM im_locations"), "1");
 }
 
-TEST_F(EcransImmoTest, DISABLED_DialogueDocuments)
+TEST_F(EcransImmoTest, DialogueDocuments)
 {
     const qint64 l = inserer("INSERT INTO im_locations (numero_contrat, client_id, bien_id, date_debut, statut) VALUES ('LOC-D', 1, "
                              "1, '2025-01-01', 'actif')");

@@ -84,7 +84,7 @@ TEST_F(TestEcranTables, BoutonsSelonDroitsMenuStatutsEtCorbeille)
     EXPECT_TRUE(lecteur.findChildren<QPushButton*>("historique").first()->isEnabled());
 }
 
-TEST_F(TestEcranTables, DISABLED_FormulaireRefuseRouvertAvecLaSaisie)
+TEST_F(TestEcranTables, FormulaireRefuseRouvertAvecLaSaisie)
 {
     EcranTables ecran(nullptr, base());
     ecran.show();
@@ -96,7 +96,7 @@ TEST_F(TestEcranTables, DISABLED_FormulaireRefuseRouvertAvecLaSaisie)
     EXPECT_FALSE(d->findChild<QCheckBox*>("service")->isEnabled());
     d->findChild<ChampSaisie*>("numero")->definirTexte("1");
     d->findChild<ChampSaisie*>("nom")->definirTexte("Bar");
-    d->findChild<ChampSaisie*>("ordre")->definirTexte("abc");
+    d->findChild<ChampSaisie*>("ordre")->definirTexte("-1");
     ecrans_test::cliquer(d->boutonConfirmer());
     ASSERT_TRUE(ecrans_test::attendreToast("L'ordre ne peut pas être négatif."));
     DialogueSaisie* encore = nullptr;

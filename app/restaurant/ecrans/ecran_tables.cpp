@@ -49,7 +49,11 @@ QLabel* badgeStatut(const TableRestaurant& t)
     b->setFixedSize(36, 36);
     b->setAlignment(Qt::AlignCenter);
     QFont f = b->font();
-    f.setPointSizeF(f.pointSizeF() * 0.8);
+    // The application font may be sized in pixels, where pointSizeF() is -1.
+    if (f.pixelSize() > 0)
+        f.setPixelSize(qMax(1, qRound(f.pixelSize() * 0.8)));
+    else
+        f.setPointSizeF(f.pointSizeF() * 0.8);
     f.setBold(true);
     b->setFont(f);
     b->setText(QFontMetrics(f).elidedText(t.numero, Qt::ElideRight, 32));

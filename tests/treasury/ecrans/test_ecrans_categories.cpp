@@ -22,7 +22,7 @@ protected:
     static bool attendre(const std::function<bool()>& f) { return QTest::qWaitFor(f, 20000); }
 };
 
-TEST_F(EcransCategoriesTest, DISABLED_CreationRefusModificationSuppression)
+TEST_F(EcransCategoriesTest, CreationRefusModificationSuppression)
 {
     EcranCategoriesMouvement ecran(nullptr, base());
     ecran.resize(800, 500);
@@ -30,8 +30,8 @@ TEST_F(EcransCategoriesTest, DISABLED_CreationRefusModificationSuppression)
     ASSERT_TRUE(attendre([&] { return !ecran.chargement(); }));
     EXPECT_TRUE(ecran.categories().isEmpty());
 
-    // Bad labels: the service's message, the form back as typed, nothing written.
-    for (const auto& [libelle, refus] : QList<QPair<QString, QString>>{{"   ", "Le libellé est obligatoire."},
+    // Bad labels: refused at the field or by the service, the form still shows what was typed, nothing written.
+    for (const auto& [libelle, refus] : QList<QPair<QString, QString>>{{"   ", "« Libellé » est obligatoire."},
                                                                        {QString(256, u'x'), "Le libellé est trop long."}}) {
         DialogueSaisie* d = ecran.ouvrirFormulaire(std::nullopt);
         EXPECT_EQ(d->findChild<ChoixSaisie*>("sens")->liste()->currentData().toString(), "les_deux");

@@ -197,7 +197,7 @@ TEST_F(EcransDepensesTest, SuppressionConfirmee)
     EXPECT_EQ(texte("SELECT COUNT(*) FROM depenses"), "1");
 }
 
-TEST_F(EcransDepensesTest, DISABLED_TypesDeDepense)
+TEST_F(EcransDepensesTest, TypesDeDepense)
 {
     depenses(type(QStringLiteral("Loyer")), 3);
     EcranTypesDepense ecran(nullptr, base());
@@ -208,11 +208,11 @@ TEST_F(EcransDepensesTest, DISABLED_TypesDeDepense)
     EXPECT_TRUE(textesVisibles(&ecran).contains("3 dépense(s)"));
     capturer(&ecran, "types_depense");
 
-    // A blank label is refused and the dialog comes back with it.
+    // A blank label is refused at its field; the dialog keeps it.
     DialogueSaisie* d = ecran.ouvrirDialogue(std::nullopt);
     d->findChild<ChampSaisie*>("libelle")->definirTexte(QStringLiteral("   "));
     cliquer(d->boutonConfirmer());
-    ASSERT_TRUE(attendreToast("Le libellé est obligatoire."));
+    ASSERT_TRUE(attendreToast("« Libellé » est obligatoire."));
     d = attendreDialogue<DialogueSaisie>("dialogueTypeDepense");
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->findChild<ChampSaisie*>("libelle")->texte(), "   ");

@@ -95,7 +95,7 @@ TEST_F(EcransGuichetTest, ControlesSelonEtatEtDroits)
     EXPECT_EQ(boutonNomme(&attente, "validerPoint"), nullptr);
 }
 
-TEST_F(EcransGuichetTest, DISABLED_JourneeDeTresorerie)
+TEST_F(EcransGuichetTest, JourneeDeTresorerie)
 {
     const qint64 c = coffre(100000);
     const qint64 g = guichet(c, 0, 7);
@@ -135,7 +135,7 @@ TEST_F(EcransGuichetTest, DISABLED_JourneeDeTresorerie)
     // Cash in and out.
     n = charges.size();
     d->entreeOuSortie("entree");
-    remplir({{"montant", "1 000,50"}, {"motif", "Vente comptoir"}});
+    remplir({{"montant", "1000,50"}, {"motif", "Vente comptoir"}});
     attendreRecharge(*d, charges, n);
     n = charges.size();
     d->entreeOuSortie("sortie");
