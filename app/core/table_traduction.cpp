@@ -3992,6 +3992,8 @@ constexpr PaireTraduction paires[] = {
     {u"Menu", u"Menu"},
     {u" • compte ", u" • account "},
     {u"Aucun écart de caisse non justifié sur cette période.", u"No unjustified cash gap over this period."},
+    // Projects, lead
+    {u"Budget restant : ", u"Remaining budget: "},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.

@@ -8,6 +8,7 @@
 #include "core/executer_action.h"
 #include "core/formulaire.h"
 #include "core/lecture_valeurs.h"
+#include "core/traduction.h"
 #include "kit/boutons_confirmes.h"
 #include "kit/icones_kit.h"
 #include "kit/pages_etat.h"
@@ -172,13 +173,13 @@ EcranListeProjets::EcranListeProjets(QWidget* parent, BaseDonnees& base) : QWidg
     auto* mise = new QVBoxLayout(this);
     auto* haut = new QHBoxLayout;
     recherche_ = new QLineEdit(this);
-    recherche_->setPlaceholderText(QStringLiteral("Rechercher (nom, code)"));
-    statut_ = filtre(this, QStringLiteral("Tous"));
-    departement_ = filtre(this, QStringLiteral("Tous"));
+    recherche_->setPlaceholderText(traduire(QStringLiteral("Rechercher (nom, code)")));
+    statut_ = filtre(this, traduire(QStringLiteral("Tous")));
+    departement_ = filtre(this, traduire(QStringLiteral("Tous")));
     haut->addWidget(recherche_, 1);
     haut->addWidget(statut_);
     haut->addWidget(departement_);
-    auto* nouveau = new QPushButton(iconeKit(IconeKit::Ajouter), QStringLiteral("Nouveau projet"), this);
+    auto* nouveau = new QPushButton(iconeKit(IconeKit::Ajouter), traduire(QStringLiteral("Nouveau projet")), this);
     nouveau->setObjectName(QStringLiteral("nouveauProjet"));
     nouveau->setEnabled(droit(QStringLiteral("projets.manage")));
     connect(nouveau, &QPushButton::clicked, this, [this] { nouveauProjet(); });
@@ -229,7 +230,7 @@ void EcranListeProjets::afficher()
         return;
     QWidget* c = corps_->parentWidget();
     if (lignes_.isEmpty()) {
-        corps_->addWidget(texte(QStringLiteral("Aucun projet."), c));
+        corps_->addWidget(texte(traduire(QStringLiteral("Aucun projet.")), c));
         return;
     }
     for (const LigneProjet& p : lignes_) {
@@ -292,7 +293,7 @@ void EcranLancementsAValider::afficher()
         return;
     QWidget* c = corps_->parentWidget();
     if (etapes_.isEmpty()) {
-        corps_->addWidget(texte(QStringLiteral("Aucun lancement de projet en attente de votre validation."), c));
+        corps_->addWidget(texte(traduire(QStringLiteral("Aucun lancement de projet en attente de votre validation.")), c));
         return;
     }
     for (const EtapeApprobationProjet& e : etapes_) {
@@ -304,9 +305,9 @@ void EcranLancementsAValider::afficher()
                            ligne, true));
         v->addWidget(texte(e.departement.value_or(QString()), ligne));
         h->addLayout(v, 1);
-        bouton(ligne, h, QStringLiteral("Voir"), true, [this, id = e.projetId] { ouvrirDetailProjet(this, id, [this] { recharger(); }); });
-        bouton(ligne, h, QStringLiteral("Valider"), true, [this, e] { decider(e, true); });
-        bouton(ligne, h, QStringLiteral("Refuser"), true, [this, e] { decider(e, false); });
+        bouton(ligne, h, traduire(QStringLiteral("Voir")), true, [this, id = e.projetId] { ouvrirDetailProjet(this, id, [this] { recharger(); }); });
+        bouton(ligne, h, traduire(QStringLiteral("Valider")), true, [this, e] { decider(e, true); });
+        bouton(ligne, h, traduire(QStringLiteral("Refuser")), true, [this, e] { decider(e, false); });
         corps_->addWidget(ligne);
     }
 }
@@ -327,11 +328,11 @@ void EcranLancementsAValider::decider(const EtapeApprobationProjet& etape, bool 
 EcranDetailProjet::EcranDetailProjet(qint64 id, QWidget* parent, BaseDonnees& base)
     : QDialog(parent), id_(id), base_(base), service_(base)
 {
-    setWindowTitle(QStringLiteral("Projet"));
+    setWindowTitle(traduire(QStringLiteral("Projet")));
     resize(860, 640);
     auto* mise = new QVBoxLayout(this);
     corps_ = colonneDefilante(this, mise);
-    auto* fermer = new QPushButton(QStringLiteral("Fermer"), this);
+    auto* fermer = new QPushButton(traduire(QStringLiteral("Fermer")), this);
     connect(fermer, &QPushButton::clicked, this, &QDialog::reject);
     mise->addWidget(fermer, 0, Qt::AlignRight);
     afficher();
@@ -378,15 +379,15 @@ void EcranDetailProjet::afficher()
                                 + QStringLiteral(" • ") + ouTiret(p.valeur(u"dnom")) + QStringLiteral(" • ") + ouTiret(p.valeur(u"rnom")),
                             c));
     const RentabiliteProjet& r = d.rentabilite;
-    corps_->addWidget(texte(QStringLiteral("Budget restant : ") + formaterMontant(r.budgetRestant) + QStringLiteral(" • Coûts engagés : ")
+    corps_->addWidget(texte(traduire(QStringLiteral("Budget restant : ")) + formaterMontant(r.budgetRestant) + QStringLiteral(" • Coûts engagés : ")
                                 + formaterMontant(r.coutsEngages) + QStringLiteral(" • Recettes : ") + formaterMontant(r.recettes)
                                 + QStringLiteral(" • Marge actuelle : ") + formaterMontant(r.margeActuelle),
                             c));
 
     auto* actions = new QWidget(c);
     auto* h = new QHBoxLayout(actions);
-    bouton(actions, h, QStringLiteral("Modifier"), droit(QStringLiteral("projets.manage")), [this] { modifierProjet(); });
-    bouton(actions, h, QStringLiteral("Supprimer"), droit(QStringLiteral("projets.supprimer")), [this] {
+    bouton(actions, h, traduire(QStringLiteral("Modifier")), droit(QStringLiteral("projets.manage")), [this] { modifierProjet(); });
+    bouton(actions, h, traduire(QStringLiteral("Supprimer")), droit(QStringLiteral("projets.supprimer")), [this] {
         QMessageBox q(QMessageBox::Question, QStringLiteral("Supprimer le projet ?"), QStringLiteral("Supprimer le projet ?"),
                       QMessageBox::NoButton, this);
         q.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
@@ -401,12 +402,12 @@ void EcranDetailProjet::afficher()
     });
     // Launch buttons are hidden without their right.
     if (d.peutSoumettre && droit(QStringLiteral("projets.submit")))
-        bouton(actions, h, QStringLiteral("Soumettre le lancement"), true,
+        bouton(actions, h, traduire(QStringLiteral("Soumettre le lancement")), true,
                [this] { executerEtRecharger([this] { return service_.soumettreLancement(id_); }); })
             ->setObjectName(QStringLiteral("soumettre"));
     if ((statutLancement == QLatin1String("soumis") || statutLancement == QLatin1String("en_etude"))
         && droit(QStringLiteral("projets.ajustement|projets.approbations.responsable|projets.approbations.gerer")))
-        bouton(actions, h, QStringLiteral("Demander un ajustement"), true, [this] { demanderAjustement(); });
+        bouton(actions, h, traduire(QStringLiteral("Demander un ajustement")), true, [this] { demanderAjustement(); });
     h->addStretch();
     corps_->addWidget(actions);
 
@@ -425,7 +426,7 @@ void EcranDetailProjet::afficher()
         auto* w = new QWidget(c);
         auto* l = new QHBoxLayout(w);
         l->addWidget(texte(ph.texte(u"ordre") + QStringLiteral(". ") + ph.texte(u"nom") + QStringLiteral(" • ") + ouTiret(ph.valeur(u"slib")), w), 1);
-        bouton(w, l, QStringLiteral("Statut"), droit(QStringLiteral("projets.phases.manage")), [this, ph] {
+        bouton(w, l, traduire(QStringLiteral("Statut")), droit(QStringLiteral("projets.phases.manage")), [this, ph] {
             executerAsync(
                 this, [this] { return service_.listerStatuts(); },
                 [this, ph](const QList<ChoixProjet>& s) {
@@ -444,7 +445,7 @@ void EcranDetailProjet::afficher()
         auto* w = new QWidget(c);
         auto* l = new QHBoxLayout(w);
         l->addWidget(texte(m.texte(u"nom") + (m.texte(u"role").isEmpty() ? QString() : QStringLiteral(" — ") + m.texte(u"role")), w), 1);
-        bouton(w, l, QStringLiteral("Retirer"), droit(QStringLiteral("projets.manage")),
+        bouton(w, l, traduire(QStringLiteral("Retirer")), droit(QStringLiteral("projets.manage")),
                [this, e = lireEntier(m.valeur(u"id"))] { executerEtRecharger([this, e] { return service_.retirerMembre(id_, e); }); });
         corps_->addWidget(w);
     }
@@ -467,14 +468,14 @@ void EcranDetailProjet::afficher()
         auto* l = new QHBoxLayout(w);
         const qint64 rid = lireEntier(re.valeur(u"id"));
         l->addWidget(texte(re.texte(u"date_heure").left(16) + QStringLiteral(" • ") + re.texte(u"titre"), w), 1);
-        bouton(w, l, QStringLiteral("Compte rendu"), reunions, [this, re, rid] {
+        bouton(w, l, traduire(QStringLiteral("Compte rendu")), reunions, [this, re, rid] {
             const auto v = ouvrirFormulaire(this, QStringLiteral("Compte rendu"),
                                             {{"c", "Compte rendu", re.valeur(u"compte_rendu"), {}, 4},
                                              {"d", "Décisions", re.valeur(u"decisions"), {}, 3}});
             if (v)
                 executerEtRecharger([this, rid, c = v->value("c"), dd = v->value("d")] { return service_.enregistrerCompteRendu(rid, c, dd); });
         });
-        bouton(w, l, QStringLiteral("Action"), reunions, [this, rid] {
+        bouton(w, l, traduire(QStringLiteral("Action")), reunions, [this, rid] {
             executerAsync(
                 this, [this] { return service_.listerEmployes(); },
                 [this, rid](const QList<ChoixProjet>& e) {
@@ -491,9 +492,9 @@ void EcranDetailProjet::afficher()
                 continue;
             auto* wa = new QWidget(c);
             auto* la = new QHBoxLayout(wa);
-            la->addWidget(texte(QStringLiteral("    • ") + a.texte(u"description") + QStringLiteral(" (") + ouTiret(a.valeur(u"slib")) + u')', wa), 1);
+            la->addWidget(texte(traduire(QStringLiteral("    • ")) + a.texte(u"description") + QStringLiteral(" (") + ouTiret(a.valeur(u"slib")) + u')', wa), 1);
             if (a.estNul(u"tache_id"))
-                bouton(wa, la, QStringLiteral("Convertir en tâche"), reunions, [this, aid = lireEntier(a.valeur(u"id"))] {
+                bouton(wa, la, traduire(QStringLiteral("Convertir en tâche")), reunions, [this, aid = lireEntier(a.valeur(u"id"))] {
                     executerEtRecharger([this, aid] {
                         return QStringLiteral("Tâche n°") + QString::number(service_.convertirActionEnTache(aid)) + QStringLiteral(" créée.");
                     });
@@ -659,14 +660,14 @@ EcranListeTaches::EcranListeTaches(QWidget* parent, BaseDonnees& base) : QWidget
     auto* mise = new QVBoxLayout(this);
     auto* haut = new QHBoxLayout;
     recherche_ = new QLineEdit(this);
-    recherche_->setPlaceholderText(QStringLiteral("Rechercher une tâche"));
+    recherche_->setPlaceholderText(traduire(QStringLiteral("Rechercher une tâche")));
     haut->addWidget(recherche_, 1);
     for (int i = 0; i < 4; ++i) {
-        filtres_.append(filtre(this, QStringLiteral("Tous")));
+        filtres_.append(filtre(this, traduire(QStringLiteral("Tous"))));
         haut->addWidget(filtres_.last());
         connect(filtres_.last(), &QComboBox::activated, this, [this] { recharger(); });
     }
-    auto* nouvelle = new QPushButton(iconeKit(IconeKit::Ajouter), QStringLiteral("Nouvelle tâche"), this);
+    auto* nouvelle = new QPushButton(iconeKit(IconeKit::Ajouter), traduire(QStringLiteral("Nouvelle tâche")), this);
     nouvelle->setObjectName(QStringLiteral("nouvelleTache"));
     nouvelle->setEnabled(droit(QStringLiteral("taches.manage")));
     connect(nouvelle, &QPushButton::clicked, this, [this] { nouvelleTache(); });
@@ -714,7 +715,7 @@ void EcranListeTaches::afficher()
         return;
     QWidget* c = corps_->parentWidget();
     if (lignes_.isEmpty()) {
-        corps_->addWidget(texte(QStringLiteral("Aucune tâche."), c));
+        corps_->addWidget(texte(traduire(QStringLiteral("Aucune tâche.")), c));
         return;
     }
     for (const LigneTache& t : lignes_) {
@@ -820,11 +821,11 @@ void EcranListeTaches::nouvelleTache()
 
 EcranDetailTache::EcranDetailTache(qint64 id, QWidget* parent, BaseDonnees& base) : QDialog(parent), id_(id), base_(base), service_(base)
 {
-    setWindowTitle(QStringLiteral("Tâche"));
+    setWindowTitle(traduire(QStringLiteral("Tâche")));
     resize(720, 560);
     auto* mise = new QVBoxLayout(this);
     corps_ = colonneDefilante(this, mise);
-    auto* fermer = new QPushButton(QStringLiteral("Fermer"), this);
+    auto* fermer = new QPushButton(traduire(QStringLiteral("Fermer")), this);
     connect(fermer, &QPushButton::clicked, this, &QDialog::reject);
     mise->addWidget(fermer, 0, Qt::AlignRight);
     afficher();
@@ -872,12 +873,12 @@ void EcranDetailTache::afficher()
                                 + t.texte(u"progression") + QStringLiteral(" %"),
                             c));
     if (d.bloquee)
-        corps_->addWidget(texte(QStringLiteral("Bloquée par une dépendance non terminée."), c));
+        corps_->addWidget(texte(traduire(QStringLiteral("Bloquée par une dépendance non terminée.")), c));
     auto* actions = new QWidget(c);
     auto* h = new QHBoxLayout(actions);
-    bouton(actions, h, QStringLiteral("Modifier"), gerer,
+    bouton(actions, h, traduire(QStringLiteral("Modifier")), gerer,
            [this] { ouvrirFormulaireTache(this, base_, detail_->tache, [this](qint64) { recharger(); }); });
-    bouton(actions, h, QStringLiteral("Statut"), gerer, [this] {
+    bouton(actions, h, traduire(QStringLiteral("Statut")), gerer, [this] {
         executerAsync(
             this, [this] { return service_.listerStatuts(); },
             [this](const QList<ChoixProjet>& s) {
@@ -888,7 +889,7 @@ void EcranDetailTache::afficher()
             },
             [](std::exception_ptr) {});
     });
-    bouton(actions, h, QStringLiteral("Progression"), gerer, [this] {
+    bouton(actions, h, traduire(QStringLiteral("Progression")), gerer, [this] {
         const auto v = ouvrirFormulaire(this, QStringLiteral("Progression (0 à 100)"),
                                         {{"p", "Progression", detail_->tache.valeur(u"progression").value_or(QStringLiteral("0"))}});
         if (!v)
@@ -897,12 +898,12 @@ void EcranDetailTache::afficher()
         const int p = valeur(*v, "p").trimmed().toInt(&ok);
         executerEtRecharger([this, p = ok ? p : -1] { return service_.changerProgression(id_, p); });
     });
-    bouton(actions, h, QStringLiteral("Temps"), gerer, [this] {
+    bouton(actions, h, traduire(QStringLiteral("Temps")), gerer, [this] {
         const auto v = ouvrirFormulaire(this, QStringLiteral("Ajouter du temps"), {{"h", "Heures"}});
         if (v)
             executerEtRecharger([this, hh = lireDecimalSaisi(valeur(*v, "h"))] { return service_.ajouterTemps(id_, hh); });
     });
-    bouton(actions, h, QStringLiteral("Dépendance"), gerer, [this] {
+    bouton(actions, h, traduire(QStringLiteral("Dépendance")), gerer, [this] {
         executerAsync(
             this, [this] { return service_.listerTachesCandidates(id_); },
             [this](const QList<ChoixProjet>& l) {
@@ -912,12 +913,12 @@ void EcranDetailTache::afficher()
             },
             [](std::exception_ptr) {});
     });
-    bouton(actions, h, QStringLiteral("Commenter"), gerer, [this] {
+    bouton(actions, h, traduire(QStringLiteral("Commenter")), gerer, [this] {
         const auto v = ouvrirFormulaire(this, QStringLiteral("Ajouter un commentaire"), {{"c", "Commentaire", {}, {}, 3, true}});
         if (v)
             executerEtRecharger([this, cc = valeur(*v, "c")] { return service_.ajouterCommentaire(id_, cc); });
     });
-    bouton(actions, h, QStringLiteral("Supprimer"), droit(QStringLiteral("taches.manage|taches.supprimer")), [this] {
+    bouton(actions, h, traduire(QStringLiteral("Supprimer")), droit(QStringLiteral("taches.manage|taches.supprimer")), [this] {
         if (QMessageBox::question(this, QStringLiteral("Supprimer la tâche ?"), QStringLiteral("Supprimer la tâche ?")) != QMessageBox::Yes)
             return;
         executerAction(this, [this] { return service_.supprimer(id_); }, [this](bool ok) {
@@ -928,19 +929,19 @@ void EcranDetailTache::afficher()
     h->addStretch();
     corps_->addWidget(actions);
     corps_->addWidget(separateur(c));
-    corps_->addWidget(texte(QStringLiteral("Prérequis"), c, true));
+    corps_->addWidget(texte(traduire(QStringLiteral("Prérequis")), c, true));
     for (const Ligne& p : d.prerequis) {
         auto* w = new QWidget(c);
         auto* l = new QHBoxLayout(w);
         l->addWidget(texte(p.texte(u"titre") + QStringLiteral(" • ") + ouTiret(p.valeur(u"slib")), w), 1);
-        bouton(w, l, QStringLiteral("Retirer"), gerer,
+        bouton(w, l, traduire(QStringLiteral("Retirer")), gerer,
                [this, dep = lireEntier(p.valeur(u"dep_id"))] { executerEtRecharger([this, dep] { return service_.supprimerDependance(dep); }); });
         corps_->addWidget(w);
     }
-    corps_->addWidget(texte(QStringLiteral("Participants"), c, true));
+    corps_->addWidget(texte(traduire(QStringLiteral("Participants")), c, true));
     for (const Ligne& p : d.participants)
         corps_->addWidget(texte(p.texte(u"nom"), c));
-    corps_->addWidget(texte(QStringLiteral("Commentaires"), c, true));
+    corps_->addWidget(texte(traduire(QStringLiteral("Commentaires")), c, true));
     for (const Ligne& m : d.commentaires)
         corps_->addWidget(texte(m.texte(u"unom") + QStringLiteral(" : ") + m.texte(u"commentaire"), c));
 }
@@ -953,9 +954,9 @@ EcranReferentielsProjet::EcranReferentielsProjet(QWidget* parent, BaseDonnees& b
     auto* haut = new QHBoxLayout;
     table_ = new QComboBox(this);
     for (const ReferentielProjet& r : referentielsProjet())
-        table_->addItem(r.libelle, r.cle);
+        table_->addItem(traduire(r.libelle), r.cle);
     haut->addWidget(table_, 1);
-    auto* ajouter = new QPushButton(iconeKit(IconeKit::Ajouter), QStringLiteral("Ajouter"), this);
+    auto* ajouter = new QPushButton(iconeKit(IconeKit::Ajouter), traduire(QStringLiteral("Ajouter")), this);
     ajouter->setEnabled(droit(QStringLiteral("taches.parametrage")));
     connect(ajouter, &QPushButton::clicked, this, [this] { ouvrirFormulaireValeurReferentiel(std::nullopt); });
     haut->addWidget(ajouter);
@@ -1013,10 +1014,10 @@ void EcranReferentielsProjet::afficher()
             t->setFont(f);
         }
         l->addWidget(t, 1);
-        bouton(w, l, QStringLiteral("Modifier"), gerer, [this, v] { ouvrirFormulaireValeurReferentiel(v); });
-        bouton(w, l, v.actif ? QStringLiteral("Désactiver") : QStringLiteral("Activer"), gerer,
+        bouton(w, l, traduire(QStringLiteral("Modifier")), gerer, [this, v] { ouvrirFormulaireValeurReferentiel(v); });
+        bouton(w, l, traduire(v.actif ? QStringLiteral("Désactiver") : QStringLiteral("Activer")), gerer,
                [this, cle, id = v.id] { executerActionReferentiel([this, cle, id] { return service_.basculerActifReferentiel(cle, id); }); });
-        bouton(w, l, QStringLiteral("Supprimer"), gerer,
+        bouton(w, l, traduire(QStringLiteral("Supprimer")), gerer,
                [this, cle, id = v.id] { executerActionReferentiel([this, cle, id] { return service_.supprimerValeurReferentiel(cle, id); }); });
         corps_->addWidget(w);
     }

@@ -301,23 +301,15 @@ TEST_F(EcransAnglais, AucunTexteFrancaisAffiche)
 {
     noterTextesSansTraduction(true);
     EcranPrincipal& e = ouvrir(QStringLiteral("en"), QSize(1280, 720));
-    // Pages whose English is not finished yet: their French texts are listed, not failed.
-    static const QStringList aTraduire{QStringLiteral("en_tables"), QStringLiteral("en_taches"), QStringLiteral("en_projets"),
-                                       QStringLiteral("en_commandes_vitrine"), QStringLiteral("en_tresorerie"),
-                                       QStringLiteral("en_parametres_7")};
-    QStringList fautes, connues;
+    QStringList fautes;
     parcourir(e, QStringLiteral("en"), [&](QWidget* racine, const QString& nom) {
         const QSet<QString> manques = textesSansTraduction();
-        const bool connue = std::any_of(aTraduire.begin(), aTraduire.end(), [&](const QString& p) { return nom.startsWith(p); });
         for (const QString& t : textesAffiches(racine))
             if (estFrancais(t, manques))
-                (connue ? connues : fautes) << nom + QStringLiteral(" : ") + t;
+                fautes << nom + QStringLiteral(" : ") + t;
     });
     noterTextesSansTraduction(false);
     fautes.removeDuplicates();
-    connues.removeDuplicates();
-    if (!connues.isEmpty())
-        std::cout << connues.size() << " French texts left on pages still to translate:\n" << connues.join(u'\n').toStdString() << '\n';
     EXPECT_TRUE(fautes.isEmpty()) << fautes.size() << " French texts:\n" << fautes.join(u'\n').toStdString();
 }
 

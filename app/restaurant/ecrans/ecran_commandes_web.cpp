@@ -79,7 +79,8 @@ QWidget* EcranCommandesWeb::construireContenu()
         total += n;
     auto puce = [&](const QString& texte, const std::optional<QString>& statut) {
         const bool choisie = *filtreStatut_ == statut;
-        auto* b = bouton(texte, choisie ? RoleBouton::Tonal : RoleBouton::Contour, [this, statut] { definirFiltreStatut(statut); });
+        auto* b = bouton(QString(), choisie ? RoleBouton::Tonal : RoleBouton::Contour, [this, statut] { definirFiltreStatut(statut); });
+        b->setText(texte);
         b->setObjectName(QStringLiteral("puce_") + statut.value_or(QStringLiteral("toutes")));
         b->setCheckable(true);
         b->setChecked(choisie);

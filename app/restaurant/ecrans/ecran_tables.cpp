@@ -201,9 +201,9 @@ QWidget* EcranTables::construireContenu()
     }
     const bool edition = aLeDroitCourant(QStringLiteral("tables.edit"));
     if (!corbeille_) {
-        auto* limite = bouton(traduire(QStringLiteral("Tablettes service : "))
-                                  + (limiteTablettes_ ? QString::number(*limiteTablettes_) : traduire(QStringLiteral("illimité"))),
-                              RoleBouton::Contour, [this] { modifierLimiteTablettes(); });
+        auto* limite = bouton(QString(), RoleBouton::Contour, [this] { modifierLimiteTablettes(); });
+        limite->setText(traduire(QStringLiteral("Tablettes service : "))
+                        + (limiteTablettes_ ? QString::number(*limiteTablettes_) : traduire(QStringLiteral("illimité"))));
         limite->setObjectName(QStringLiteral("limiteTablettes"));
         limite->setEnabled(edition);
         barre->addWidget(limite);

@@ -344,7 +344,7 @@ void EcranCreancesDettes::saisirReglement(const QString& titre, double reste, co
         auto* mode = new QComboBox();
         mode->setObjectName(QStringLiteral("mode"));
         for (const ModeReglement& m : modes_)
-            mode->addItem(m.nom, m.code);
+            mode->addItem(traduire(m.nom), m.code);
         mode->setCurrentIndex(mode->findData(valeurs->mode));
         connect(mode, &QComboBox::activated, d, [mode, valeurs] { valeurs->mode = mode->currentData().toString(); });
         v->addWidget(mode);

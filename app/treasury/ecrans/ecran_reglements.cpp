@@ -115,7 +115,7 @@ EcranReglements::EcranReglements(bool estClient, bool peutRegler, QWidget* paren
         this, [s = service_]() mutable { return s.listerModesPaiement(); },
         [this](const QList<ModeReglement>& modes) {
             for (const ModeReglement& m : modes)
-                mode_->addItem(m.nom, m.code);
+                mode_->addItem(traduire(m.nom), m.code);
         },
         [](std::exception_ptr) {});
     charger();
