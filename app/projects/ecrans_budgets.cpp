@@ -137,8 +137,8 @@ void EcranListeBudgets::charger()
     const QString type = filtreType_->currentData().toString();
     executerAsync(
         this,
-        [this, page, recherche, statut, type] {
-            return std::pair{service_.listerTypes(), service_.lister(page, recherche, statut, type)};
+        [srv = service_, page, recherche, statut, type]() mutable {
+            return std::pair{srv.listerTypes(), srv.lister(page, recherche, statut, type)};
         },
         [this](const std::pair<QList<std::pair<QString, QString>>, PageBudgets>& r) {
             types_ = r.first;
@@ -265,11 +265,11 @@ void EcranListeBudgets::ouvrirFormulaire(std::optional<qint64> id)
     const QList<std::pair<QString, QString>> types = types_;
     executerAsync(
         this,
-        [this, id, types] {
-            Options o{id ? service_.charger(*id).budget : SaisieBudget::nouvelle(), service_.listerComptes(),
-                      service_.listerDepartements(), service_.listerCentresCouts(), {}};
+        [srv = service_, id, types]() mutable {
+            Options o{id ? srv.charger(*id).budget : SaisieBudget::nouvelle(), srv.listerComptes(),
+                      srv.listerDepartements(), srv.listerCentresCouts(), {}};
             try {
-                o.projets = service_.listerProjets();
+                o.projets = srv.listerProjets();
             } catch (const std::exception&) {
             }
             if (o.saisie.type.isEmpty() && !types.isEmpty())
@@ -281,7 +281,7 @@ void EcranListeBudgets::ouvrirFormulaire(std::optional<qint64> id)
             DialogueBudget d(*saisie, types, o.comptes, o.departements, o.centres, o.projets, service_, this);
             if (d.exec() != QDialog::Accepted)
                 return;
-            executerEtRecharger([this, saisie, id] { return id ? service_.modifier(*saisie) : service_.creer(*saisie); });
+            executerEtRecharger([srv = service_, saisie, id]() mutable { return id ? srv.modifier(*saisie) : srv.creer(*saisie); });
         },
         [this](std::exception_ptr e) { afficherMessageEcranLong(this, texteErreur(e), true); });
 }
@@ -305,7 +305,7 @@ EcranBudgetsAValider::EcranBudgetsAValider(QWidget* parent, BaseDonnees& base) :
 void EcranBudgetsAValider::charger()
 {
     executerAsync(
-        this, [this] { return service_.listerEtapesADecider(); },
+        this, [srv = service_]() mutable { return srv.listerEtapesADecider(); },
         [this](const QList<EtapeApprobation>& e) {
             etapes_ = e;
             chargement_ = false;
@@ -380,7 +380,7 @@ void EcranBudgetsAValider::ouvrirDecision(const EtapeApprobation& e, bool valide
     const QString c = commentaire->toPlainText();
     const qint64 id = e.id;
     executerAsync(
-        this, [this, id, valider, c] { return service_.deciderEtape(id, valider, c); },
+        this, [srv = service_, id, valider, c]() mutable { return srv.deciderEtape(id, valider, c); },
         [this](const QString& t) {
             afficherMessageEcranLong(this, t);
             charger();
@@ -516,7 +516,7 @@ void DialogueBudget::enregistrer()
     lireChamps();
     const SaisieBudget s = saisie_;
     executerAsync(
-        this, [this, s] { service_.verifierSaisie(s); }, [this] { accept(); },
+        this, [srv = service_, s]() mutable { srv.verifierSaisie(s); }, [this] { accept(); },
         [this](std::exception_ptr e) {
             // A refused entry stays in the form, its message under the buttons and the field focused.
             const QString t = texteErreur(e);
@@ -541,8 +541,8 @@ void DialogueBudget::proposer()
     const double taux = decimalOuNull(taux_->text().trimmed().replace(u',', u'.')).value_or(0);
     executerAsync(
         this,
-        [this, s, methode, periodes, taux] {
-            return service_.proposerMontant(methode, periodes, taux, s.type, s.planComptableId, s.departementId, s.projetId, s.centreCoutId);
+        [srv = service_, s, methode, periodes, taux]() mutable {
+            return srv.proposerMontant(methode, periodes, taux, s.type, s.planComptableId, s.departementId, s.projetId, s.centreCoutId);
         },
         [this](const PropositionMontant& p) {
             if (p.montant > 0)
@@ -563,7 +563,7 @@ void DialogueBudget::simulerImpact()
     lireChamps();
     const SaisieBudget s = saisie_;
     executerAsync(
-        this, [this, s] { return service_.previsualiserImpact(s.annee, s.type, s.montantPrevu, s.id); },
+        this, [srv = service_, s]() mutable { return srv.previsualiserImpact(s.annee, s.type, s.montantPrevu, s.id); },
         [this](const ImpactBudget& i) {
             auto m = [](const std::optional<double>& v) { return v ? formaterMontant(*v) : QStringLiteral("—"); };
             message_->setStyleSheet(QString());
@@ -605,7 +605,7 @@ DialogueDetailBudget::DialogueDetailBudget(qint64 id, ServiceBudgets& service, s
 void DialogueDetailBudget::charger()
 {
     executerAsync(
-        this, [this] { return service_.charger(id_); },
+        this, [srv = service_, id_ = id_]() mutable { return srv.charger(id_); },
         [this](const DetailBudget& d) {
             detail_ = d;
             afficher();
@@ -695,7 +695,7 @@ void DialogueDetailBudget::afficher()
     if (droit(QStringLiteral("budgets.delete")) && modifiable)
         bouton(traduire(QStringLiteral("Supprimer")), [this] {
             executerAsync(
-                this, [this] { return service_.supprimer(id_); }, [this](const QString&) { accept(); },
+                this, [srv = service_, id_ = id_]() mutable { return srv.supprimer(id_); }, [this](const QString&) { accept(); },
                 [this](std::exception_ptr e) {
                     bool metier = false;
                     const QString t = texteBrutErreur(e, &metier);
@@ -707,18 +707,18 @@ void DialogueDetailBudget::afficher()
         });
     if (droit(QStringLiteral("budgets.create")))
         bouton(traduire(QStringLiteral("Dupliquer")), [this] {
-            executer([this] {
-                return QStringLiteral("Budget dupliqué (n°") + QString::number(service_.dupliquer(id_)) + QStringLiteral(", brouillon).");
+            executer([srv = service_, id_ = id_]() mutable {
+                return QStringLiteral("Budget dupliqué (n°") + QString::number(srv.dupliquer(id_)) + QStringLiteral(", brouillon).");
             });
         });
     bouton(traduire(QStringLiteral("Enregistrer une version")), [this] {
         if (const auto c = saisirCommentaire(traduire(QStringLiteral("Enregistrer une version")), false))
-            executer([this, t = *c] { return service_.enregistrerVersion(id_, t); });
+            executer([srv = service_, id_ = id_, t = *c]() mutable { return srv.enregistrerVersion(id_, t); });
     });
     if (droit(QStringLiteral("budgets.ajustement|budgets.approbations.responsable|budgets.approbations.gerer")))
         bouton(traduire(QStringLiteral("Demander un ajustement")), [this] {
             if (const auto c = saisirCommentaire(traduire(QStringLiteral("Demander un ajustement")), true))
-                executer([this, t = *c] { return service_.demanderAjustement(id_, t); });
+                executer([srv = service_, id_ = id_, t = *c]() mutable { return srv.demanderAjustement(id_, t); });
         });
     if (modifiable && droit(QStringLiteral("budgets.edit")))
         bouton(traduire(QStringLiteral("Modifier")), [this] {
@@ -727,7 +727,7 @@ void DialogueDetailBudget::afficher()
                 modifier_();
         });
     if (modifiable && droit(QStringLiteral("budgets.submit")))
-        bouton(traduire(QStringLiteral("Soumettre")), [this] { executer([this] { return service_.soumettre(id_); }); });
+        bouton(traduire(QStringLiteral("Soumettre")), [this] { executer([srv = service_, id_ = id_]() mutable { return srv.soumettre(id_); }); });
     h->addStretch();
     bouton(traduire(QStringLiteral("Fermer")), [this] { reject(); });
 }

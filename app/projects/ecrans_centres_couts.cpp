@@ -42,7 +42,7 @@ EcranListeCentresCouts::EcranListeCentresCouts(QWidget* parent, BaseDonnees& bas
 void EcranListeCentresCouts::charger()
 {
     executerAsync(
-        this, [this] { return service_.lister(); },
+        this, [srv = service_]() mutable { return srv.lister(); },
         [this](const QList<CentreCout>& c) {
             centres_ = c;
             erreur_.reset();
@@ -101,7 +101,7 @@ void EcranListeCentresCouts::afficher()
         modifier->setEnabled(gerer);
         connect(modifier, &QPushButton::clicked, this, [this, centre] { ouvrirFormulaire(centre); });
         auto* supprimer = new BoutonIconeConfirme(iconeKit(IconeKit::Supprimer, QColor(0xF4, 0x43, 0x36)), QStringLiteral("Supprimer"),
-                                                  [this, id = centre.id] { executerEtRecharger([this, id] { return service_.supprimer(id); }); },
+                                                  [this, id = centre.id] { executerEtRecharger([srv = service_, id]() mutable { return srv.supprimer(id); }); },
                                                   ligne);
         supprimer->setEnabled(gerer);
         h->addWidget(modifier);
@@ -118,7 +118,7 @@ void EcranListeCentresCouts::executerEtRecharger(std::function<QString()> action
 void EcranListeCentresCouts::ouvrirFormulaire(const std::optional<CentreCout>& centre)
 {
     executerAsync(
-        this, [this] { return ServiceBudgets(base_).listerDepartements(); },
+        this, [&base = base_] { return ServiceBudgets(base).listerDepartements(); },
         [this, centre](const QList<ChoixListe>& departements) {
             QDialog d(this);
             d.setWindowTitle(centre ? traduire(QStringLiteral("Modifier le centre de coût")) : traduire(QStringLiteral("Nouveau centre de coût")));
@@ -152,8 +152,8 @@ void EcranListeCentresCouts::ouvrirFormulaire(const std::optional<CentreCout>& c
             const std::optional<qint64> id = centre ? std::optional<qint64>(centre->id) : std::nullopt;
             const std::optional<qint64> dep =
                 departement->currentIndex() > 0 ? std::optional<qint64>(departement->currentData().toLongLong()) : std::nullopt;
-            executerEtRecharger([this, id, c = code->text(), l = libelle->text(), ds = description->text(), dep] {
-                return service_.enregistrer(id, c, l, ds, dep);
+            executerEtRecharger([srv = service_, id, c = code->text(), l = libelle->text(), ds = description->text(), dep]() mutable {
+                return srv.enregistrer(id, c, l, ds, dep);
             });
         },
         [](std::exception_ptr) {});
@@ -193,7 +193,7 @@ void EcranSuiviCentresCouts::charger()
     chargement_ = true;
     afficher();
     executerAsync(
-        this, [this, du = du_->text().trimmed(), au = au_->text().trimmed()] { return service_.chargerSuivi(du, au); },
+        this, [srv = service_, du = du_->text().trimmed(), au = au_->text().trimmed()]() mutable { return srv.chargerSuivi(du, au); },
         [this](const ResultatSuiviCentresCouts& r) {
             lignes_ = r.lignes;
             du_->setText(r.debut);
@@ -253,7 +253,7 @@ void EcranSuiviCentresCouts::afficher()
 void EcranSuiviCentresCouts::ouvrirEcritures(const SuiviCentreCout& ligne)
 {
     executerAsync(
-        this, [this, id = ligne.id, du = du_->text().trimmed(), au = au_->text().trimmed()] { return service_.listerEcritures(id, du, au); },
+        this, [srv = service_, id = ligne.id, du = du_->text().trimmed(), au = au_->text().trimmed()]() mutable { return srv.listerEcritures(id, du, au); },
         [this, titre = ligne.libelle](const QList<LigneEcritureCentre>& ecritures) {
             QDialog d(this);
             d.setWindowTitle(QStringLiteral("Écritures — ") + titre);

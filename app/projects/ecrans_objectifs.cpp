@@ -73,8 +73,8 @@ EcranListeObjectifs::EcranListeObjectifs(QWidget* parent, BaseDonnees& base) : Q
     // The pick lists first (a failure leaves them empty), then the objectives.
     executerAsync(
         this,
-        [this] {
-            ServiceBudgets b(base_);
+        [&base = base_] {
+            ServiceBudgets b(base);
             QList<std::pair<qint64, QString>> d, p;
             for (const ChoixListe& c : b.listerDepartements())
                 d.append({c.id, c.libelle});
@@ -99,7 +99,7 @@ void EcranListeObjectifs::charger()
     const std::optional<qint64> d = departement_->currentIndex() > 0 ? std::optional<qint64>(departement_->currentData().toLongLong()) : std::nullopt;
     const std::optional<qint64> p = projet_->currentIndex() > 0 ? std::optional<qint64>(projet_->currentData().toLongLong()) : std::nullopt;
     executerAsync(
-        this, [this, d, p] { return service_.lister(d, p); },
+        this, [srv = service_, d, p]() mutable { return srv.lister(d, p); },
         [this](const QList<Objectif>& o) {
             objectifs_ = o;
             erreur_.reset();
@@ -160,7 +160,7 @@ void EcranListeObjectifs::afficher()
         h->addWidget(chiffres);
         if (o.statutApprobation == QLatin1String("brouillon") && droit(QStringLiteral("objectifs.submit"))) {
             auto* b = new QPushButton(traduire(QStringLiteral("Soumettre")), ligne);
-            connect(b, &QPushButton::clicked, this, [this, id = o.id] { executerEtRecharger([this, id] { return service_.soumettre(id); }); });
+            connect(b, &QPushButton::clicked, this, [this, id = o.id] { executerEtRecharger([srv = service_, id]() mutable { return srv.soumettre(id); }); });
             h->addWidget(b);
         }
         if ((o.statutApprobation == QLatin1String("soumis") || o.statutApprobation == QLatin1String("en_etude"))
@@ -174,7 +174,7 @@ void EcranListeObjectifs::afficher()
         modifier->setEnabled(droit(QStringLiteral("objectifs.edit")));
         connect(modifier, &QPushButton::clicked, this, [this, o] { ouvrirFormulaire(o); });
         auto* supprimer = new BoutonIconeConfirme(iconeKit(IconeKit::Supprimer, QColor(0xF4, 0x43, 0x36)), QStringLiteral("Supprimer"),
-                                                  [this, id = o.id] { executerEtRecharger([this, id] { return service_.supprimer(id); }); }, ligne);
+                                                  [this, id = o.id] { executerEtRecharger([srv = service_, id]() mutable { return srv.supprimer(id); }); }, ligne);
         supprimer->setEnabled(droit(QStringLiteral("objectifs.delete")));
         h->addWidget(modifier);
         h->addWidget(supprimer);
@@ -220,10 +220,10 @@ void EcranListeObjectifs::ouvrirFormulaire(const std::optional<Objectif>& o)
     s.projetId = entierOuNull(lu("prj"));
     s.statut = texteOuNull(lu("st"));
     if (o)
-        executerEtRecharger([this, id = o->id, s] { return service_.modifier(id, s); });
+        executerEtRecharger([srv = service_, id = o->id, s]() mutable { return srv.modifier(id, s); });
     else
-        executerEtRecharger([this, s] {
-            service_.creer(s);
+        executerEtRecharger([srv = service_, s]() mutable {
+            srv.creer(s);
             return QStringLiteral("Objectif créé.");
         });
 }
@@ -234,7 +234,7 @@ void EcranListeObjectifs::demanderAjustement(const Objectif& o)
         this, traduire(QStringLiteral("Demander un ajustement")), {{"c", traduire(QStringLiteral("Commentaire (5 caractères minimum)")), {}, {}, 3, true}});
     if (!v)
         return;
-    executerEtRecharger([this, id = o.id, c = v->value("c").value_or(QString())] { return service_.demanderAjustement(id, c); });
+    executerEtRecharger([srv = service_, id = o.id, c = v->value("c").value_or(QString())]() mutable { return srv.demanderAjustement(id, c); });
 }
 
 EcranObjectifsAValider::EcranObjectifsAValider(QWidget* parent, BaseDonnees& base) : QWidget(parent), service_(base)
@@ -248,7 +248,7 @@ EcranObjectifsAValider::EcranObjectifsAValider(QWidget* parent, BaseDonnees& bas
 void EcranObjectifsAValider::charger()
 {
     executerAsync(
-        this, [this] { return service_.listerEtapesADecider(); },
+        this, [srv = service_]() mutable { return srv.listerEtapesADecider(); },
         [this](const QList<EtapeApprobation>& e) {
             etapes_ = e;
             erreur_.reset();
@@ -310,6 +310,6 @@ void EcranObjectifsAValider::ouvrirDecision(const EtapeApprobation& e, bool vali
     if (!v)
         return;
     executerAction(
-        this, [this, id = e.id, valider, c = v->value("c").value_or(QString())] { return service_.deciderEtape(id, valider, c); },
+        this, [srv = service_, id = e.id, valider, c = v->value("c").value_or(QString())]() mutable { return srv.deciderEtape(id, valider, c); },
         [this](bool) { charger(); });
 }

@@ -155,6 +155,41 @@ void ouvrirFormulaireProjet(QWidget* ecran, BaseDonnees& base, const std::option
         [](std::exception_ptr) {});
 }
 
+// A detail dialog: its title and size, a scrolling body and "Fermer"; gives the body.
+QLayout* preparerDialogueDetail(QDialog* d, const QString& titre, QSize taille)
+{
+    d->setWindowTitle(traduire(titre));
+    d->resize(taille);
+    auto* mise = new QVBoxLayout(d);
+    QLayout* corps = colonneDefilante(d, mise);
+    auto* fermer = new QPushButton(traduire(QStringLiteral("Fermer")), d);
+    QObject::connect(fermer, &QPushButton::clicked, d, &QDialog::reject);
+    mise->addWidget(fermer, 0, Qt::AlignRight);
+    return corps;
+}
+
+// Reads a dialog's detail off the UI thread into its state, then redraws it.
+template <class Detail, class Lire>
+void lireDetail(QWidget* ecran, Lire lire, std::optional<Detail>& detail, std::optional<QString>& erreur, bool& chargement,
+                std::function<void()> afficher)
+{
+    executerAsync(
+        ecran, std::move(lire),
+        [&detail, &erreur, &chargement, afficher](const Detail& d) {
+            detail = d;
+            erreur.reset();
+            chargement = false;
+            afficher();
+        },
+        [&erreur, &chargement, afficher](std::exception_ptr e) {
+            bool metier = false;
+            const QString t = texteBrutErreur(e, &metier);
+            erreur = metier ? t : QStringLiteral("Lecture impossible : ") + t;
+            chargement = false;
+            afficher();
+        });
+}
+
 } // namespace
 
 void ouvrirDetailProjet(QWidget* parent, qint64 id, std::function<void()> apres)
@@ -194,7 +229,7 @@ EcranListeProjets::EcranListeProjets(QWidget* parent, BaseDonnees& base) : QWidg
         QList<ChoixProjet> statuts, departements;
     };
     executerAsync(
-        this, [this] { return Filtres{service_.listerStatuts(), service_.listerDepartements()}; },
+        this, [srv = service_]() mutable { return Filtres{srv.listerStatuts(), srv.listerDepartements()}; },
         [this](const Filtres& f) {
             remplir(statut_, f.statuts);
             remplir(departement_, f.departements);
@@ -209,7 +244,7 @@ void EcranListeProjets::recharger()
     const auto st = idChoisi(statut_);
     const QString q = recherche_->text();
     executerAsync(
-        this, [this, dep, st, q] { return service_.lister(dep, q, st); },
+        this, [srv = service_, dep, st, q]() mutable { return srv.lister(dep, q, st); },
         [this](const QList<LigneProjet>& l) {
             lignes_ = l;
             erreur_.reset();
@@ -271,7 +306,7 @@ EcranLancementsAValider::EcranLancementsAValider(QWidget* parent, BaseDonnees& b
 void EcranLancementsAValider::recharger()
 {
     executerAsync(
-        this, [this] { return service_.listerEtapesEnAttente(); },
+        this, [srv = service_]() mutable { return srv.listerEtapesEnAttente(); },
         [this](const QList<EtapeApprobationProjet>& l) {
             etapes_ = l;
             erreur_.reset();
@@ -320,7 +355,7 @@ void EcranLancementsAValider::decider(const EtapeApprobationProjet& etape, bool 
         return;
     const QString c = valeur(*v, "c");
     executerAction(
-        this, [this, id = etape.id, valider, c] { return service_.deciderEtape(id, valider, c); }, [this](bool) { recharger(); });
+        this, [srv = service_, id = etape.id, valider, c]() mutable { return srv.deciderEtape(id, valider, c); }, [this](bool) { recharger(); });
 }
 
 // --- project detail
@@ -328,34 +363,15 @@ void EcranLancementsAValider::decider(const EtapeApprobationProjet& etape, bool 
 EcranDetailProjet::EcranDetailProjet(qint64 id, QWidget* parent, BaseDonnees& base)
     : QDialog(parent), id_(id), base_(base), service_(base)
 {
-    setWindowTitle(traduire(QStringLiteral("Projet")));
-    resize(860, 640);
-    auto* mise = new QVBoxLayout(this);
-    corps_ = colonneDefilante(this, mise);
-    auto* fermer = new QPushButton(traduire(QStringLiteral("Fermer")), this);
-    connect(fermer, &QPushButton::clicked, this, &QDialog::reject);
-    mise->addWidget(fermer, 0, Qt::AlignRight);
+    corps_ = preparerDialogueDetail(this, QStringLiteral("Projet"), QSize(860, 640));
     afficher();
     recharger();
 }
 
 void EcranDetailProjet::recharger()
 {
-    executerAsync(
-        this, [this] { return service_.chargerDetail(id_); },
-        [this](const DetailProjet& d) {
-            detail_ = d;
-            erreur_.reset();
-            chargement_ = false;
-            afficher();
-        },
-        [this](std::exception_ptr e) {
-            bool metier = false;
-            const QString t = texteBrutErreur(e, &metier);
-            erreur_ = metier ? t : QStringLiteral("Lecture impossible : ") + t;
-            chargement_ = false;
-            afficher();
-        });
+    lireDetail<DetailProjet>(
+        this, [srv = service_, id = id_]() mutable { return srv.chargerDetail(id); }, detail_, erreur_, chargement_, [this] { afficher(); });
 }
 
 void EcranDetailProjet::executerEtRecharger(std::function<QString()> action)
@@ -395,7 +411,7 @@ void EcranDetailProjet::afficher()
         q.exec();
         if (q.clickedButton() != oui)
             return;
-        executerAction(this, [this] { return service_.supprimer(id_); }, [this](bool ok) {
+        executerAction(this, [srv = service_, id_ = id_]() mutable { return srv.supprimer(id_); }, [this](bool ok) {
             if (ok)
                 reject();
         });
@@ -403,7 +419,7 @@ void EcranDetailProjet::afficher()
     // Launch buttons are hidden without their right.
     if (d.peutSoumettre && droit(QStringLiteral("projets.submit")))
         bouton(actions, h, traduire(QStringLiteral("Soumettre le lancement")), true,
-               [this] { executerEtRecharger([this] { return service_.soumettreLancement(id_); }); })
+               [this] { executerEtRecharger([srv = service_, id_ = id_]() mutable { return srv.soumettreLancement(id_); }); })
             ->setObjectName(QStringLiteral("soumettre"));
     if ((statutLancement == QLatin1String("soumis") || statutLancement == QLatin1String("en_etude"))
         && droit(QStringLiteral("projets.ajustement|projets.approbations.responsable|projets.approbations.gerer")))
@@ -428,13 +444,13 @@ void EcranDetailProjet::afficher()
         l->addWidget(texte(ph.texte(u"ordre") + QStringLiteral(". ") + ph.texte(u"nom") + QStringLiteral(" • ") + ouTiret(ph.valeur(u"slib")), w), 1);
         bouton(w, l, traduire(QStringLiteral("Statut")), droit(QStringLiteral("projets.phases.manage")), [this, ph] {
             executerAsync(
-                this, [this] { return service_.listerStatuts(); },
+                this, [srv = service_]() mutable { return srv.listerStatuts(); },
                 [this, ph](const QList<ChoixProjet>& s) {
                     const auto v = ouvrirFormulaire(this, QStringLiteral("Statut de la phase"),
                                                     {{"s", "Statut", ph.valeur(u"statut_id"), options(s), 1, true}});
                     if (!v || !choix(*v, "s"))
                         return;
-                    executerEtRecharger([this, id = lireEntier(ph.valeur(u"id")), st = choix(*v, "s")] { return service_.changerStatutPhase(id, st); });
+                    executerEtRecharger([srv = service_, id = lireEntier(ph.valeur(u"id")), st = choix(*v, "s")]() mutable { return srv.changerStatutPhase(id, st); });
                 },
                 [](std::exception_ptr) {});
         });
@@ -446,7 +462,7 @@ void EcranDetailProjet::afficher()
         auto* l = new QHBoxLayout(w);
         l->addWidget(texte(m.texte(u"nom") + (m.texte(u"role").isEmpty() ? QString() : QStringLiteral(" — ") + m.texte(u"role")), w), 1);
         bouton(w, l, traduire(QStringLiteral("Retirer")), droit(QStringLiteral("projets.manage")),
-               [this, e = lireEntier(m.valeur(u"id"))] { executerEtRecharger([this, e] { return service_.retirerMembre(id_, e); }); });
+               [this, e = lireEntier(m.valeur(u"id"))] { executerEtRecharger([srv = service_, id_ = id_, e]() mutable { return srv.retirerMembre(id_, e); }); });
         corps_->addWidget(w);
     }
     section(QStringLiteral("Recettes"), {{QStringLiteral("Ajouter"), [this] { ajouterRecette(); }}}, finances);
@@ -473,16 +489,16 @@ void EcranDetailProjet::afficher()
                                             {{"c", "Compte rendu", re.valeur(u"compte_rendu"), {}, 4},
                                              {"d", "Décisions", re.valeur(u"decisions"), {}, 3}});
             if (v)
-                executerEtRecharger([this, rid, c = v->value("c"), dd = v->value("d")] { return service_.enregistrerCompteRendu(rid, c, dd); });
+                executerEtRecharger([srv = service_, rid, c = v->value("c"), dd = v->value("d")]() mutable { return srv.enregistrerCompteRendu(rid, c, dd); });
         });
         bouton(w, l, traduire(QStringLiteral("Action")), reunions, [this, rid] {
             executerAsync(
-                this, [this] { return service_.listerEmployes(); },
+                this, [srv = service_]() mutable { return srv.listerEmployes(); },
                 [this, rid](const QList<ChoixProjet>& e) {
                     const auto v = ouvrirFormulaire(this, QStringLiteral("Nouvelle action"),
                                                     {{"d", "Description", {}, {}, 1, true}, {"r", "Responsable", {}, options(e)}});
                     if (v)
-                        executerEtRecharger([this, rid, t = valeur(*v, "d"), r = choix(*v, "r")] { return service_.ajouterActionReunion(rid, t, r); });
+                        executerEtRecharger([srv = service_, rid, t = valeur(*v, "d"), r = choix(*v, "r")]() mutable { return srv.ajouterActionReunion(rid, t, r); });
                 },
                 [](std::exception_ptr) {});
         });
@@ -495,8 +511,8 @@ void EcranDetailProjet::afficher()
             la->addWidget(texte(traduire(QStringLiteral("    • ")) + a.texte(u"description") + QStringLiteral(" (") + ouTiret(a.valeur(u"slib")) + u')', wa), 1);
             if (a.estNul(u"tache_id"))
                 bouton(wa, la, traduire(QStringLiteral("Convertir en tâche")), reunions, [this, aid = lireEntier(a.valeur(u"id"))] {
-                    executerEtRecharger([this, aid] {
-                        return QStringLiteral("Tâche n°") + QString::number(service_.convertirActionEnTache(aid)) + QStringLiteral(" créée.");
+                    executerEtRecharger([srv = service_, aid]() mutable {
+                        return QStringLiteral("Tâche n°") + QString::number(srv.convertirActionEnTache(aid)) + QStringLiteral(" créée.");
                     });
                 });
             corps_->addWidget(wa);
@@ -520,7 +536,7 @@ void EcranDetailProjet::demanderAjustement()
 {
     const auto v = ouvrirFormulaire(this, QStringLiteral("Demander un ajustement"), {{"c", "Commentaire (5 caractères minimum)", {}, {}, 3, true}});
     if (v)
-        executerEtRecharger([this, c = valeur(*v, "c")] { return service_.demanderAjustementLancement(id_, c); });
+        executerEtRecharger([srv = service_, id_ = id_, c = valeur(*v, "c")]() mutable { return srv.demanderAjustementLancement(id_, c); });
 }
 
 void EcranDetailProjet::ajouterPhase()
@@ -532,15 +548,15 @@ void EcranDetailProjet::ajouterPhase()
                                      {"fin", "Fin prévue (AAAA-MM-JJ)"},
                                      {"b", "Budget prévu", QStringLiteral("0")}});
     if (v)
-        executerEtRecharger([this, v = *v] {
-            return service_.ajouterPhase(id_, valeur(v, "deb"), valeur(v, "fin"), valeur(v, "d"), valeur(v, "n"), lireDecimalSaisi(valeur(v, "b")));
+        executerEtRecharger([srv = service_, id_ = id_, v = *v]() mutable {
+            return srv.ajouterPhase(id_, valeur(v, "deb"), valeur(v, "fin"), valeur(v, "d"), valeur(v, "n"), lireDecimalSaisi(valeur(v, "b")));
         });
 }
 
 void EcranDetailProjet::ajouterMembre()
 {
     executerAsync(
-        this, [this] { return service_.listerEmployes(); },
+        this, [srv = service_]() mutable { return srv.listerEmployes(); },
         [this](const QList<ChoixProjet>& e) {
             const auto v = ouvrirFormulaire(this, QStringLiteral("Ajouter un membre"), {{"e", "Employé", {}, options(e), 1, true}, {"r", "Rôle"}});
             if (!v)
@@ -549,7 +565,7 @@ void EcranDetailProjet::ajouterMembre()
                 executerAction(this, []() -> QString { throw ErreurMetier(QStringLiteral("Choisissez un employé.")); });
                 return;
             }
-            executerEtRecharger([this, e = choix(*v, "e"), r = valeur(*v, "r")] { return service_.ajouterMembre(id_, e, r); });
+            executerEtRecharger([srv = service_, id_ = id_, e = choix(*v, "e"), r = valeur(*v, "r")]() mutable { return srv.ajouterMembre(id_, e, r); });
         },
         [](std::exception_ptr) {});
 }
@@ -557,7 +573,7 @@ void EcranDetailProjet::ajouterMembre()
 void EcranDetailProjet::ajouterRecette()
 {
     executerAsync(
-        this, [this] { return service_.listerClients(); },
+        this, [srv = service_]() mutable { return srv.listerClients(); },
         [this](const QList<ChoixProjet>& clients) {
             const auto v = ouvrirFormulaire(this, QStringLiteral("Nouvelle recette"),
                                             {{"m", "Montant", {}, {}, 1, true},
@@ -566,8 +582,8 @@ void EcranDetailProjet::ajouterRecette()
                                              {"cpt", "Compte comptable"},
                                              {"ref", "Référence"}});
             if (v)
-                executerEtRecharger([this, v = *v] {
-                    return service_.ajouterRecette(id_, choix(v, "c"), valeur(v, "cpt"), valeur(v, "d").trimmed(), valeur(v, "ref"),
+                executerEtRecharger([srv = service_, id_ = id_, v = *v]() mutable {
+                    return srv.ajouterRecette(id_, choix(v, "c"), valeur(v, "cpt"), valeur(v, "d").trimmed(), valeur(v, "ref"),
                                                    lireDecimalSaisi(valeur(v, "m")));
                 });
         },
@@ -581,9 +597,9 @@ void EcranDetailProjet::ajouterDepense()
     };
     executerAsync(
         this,
-        [this] {
-            return Listes{service_.listerStatutsDepense(), service_.listerFournisseurs(), service_.listerCentresCouts(), service_.listerGuichets(),
-                          service_.listerCoffres()};
+        [srv = service_]() mutable {
+            return Listes{srv.listerStatutsDepense(), srv.listerFournisseurs(), srv.listerCentresCouts(), srv.listerGuichets(),
+                          srv.listerCoffres()};
         },
         [this](const Listes& l) {
             if (!detail_)
@@ -624,7 +640,7 @@ void EcranDetailProjet::ajouterDepense()
             s.compteComptable = valeur(*v, "cpt");
             if (const auto mp = choix(*v, "mp"); mp && *mp >= 1 && *mp <= modesPaiementDepense().size())
                 s.modePaiement = modesPaiementDepense().at(int(*mp) - 1).first;
-            executerEtRecharger([this, s] { return service_.ajouterDepense(s); });
+            executerEtRecharger([srv = service_, s]() mutable { return srv.ajouterDepense(s); });
         },
         [](std::exception_ptr) {});
 }
@@ -636,7 +652,7 @@ void EcranDetailProjet::saisirCoutsRestants()
     const auto v = ouvrirFormulaire(this, QStringLiteral("Coûts restants estimés"),
                                     {{"m", "Montant", detail_->projet.valeur(u"couts_restants_estimes").value_or(QStringLiteral("0"))}});
     if (v)
-        executerEtRecharger([this, m = lireDecimalSaisi(valeur(*v, "m"))] { return service_.enregistrerCoutsRestants(id_, m); });
+        executerEtRecharger([srv = service_, id_ = id_, m = lireDecimalSaisi(valeur(*v, "m"))]() mutable { return srv.enregistrerCoutsRestants(id_, m); });
 }
 
 void EcranDetailProjet::planifierReunion()
@@ -648,8 +664,8 @@ void EcranDetailProjet::planifierReunion()
                                      {"p", "Participants", {}, {}, 2},
                                      {"o", "Ordre du jour", {}, {}, 2}});
     if (v)
-        executerEtRecharger([this, v = *v] {
-            return service_.planifierReunion(id_, valeur(v, "dh"), v.value("l"), v.value("o"), v.value("p"), valeur(v, "t"));
+        executerEtRecharger([srv = service_, id_ = id_, v = *v]() mutable {
+            return srv.planifierReunion(id_, valeur(v, "dh"), v.value("l"), v.value("o"), v.value("p"), valeur(v, "t"));
         });
 }
 
@@ -677,7 +693,7 @@ EcranListeTaches::EcranListeTaches(QWidget* parent, BaseDonnees& base) : QWidget
     connect(recherche_, &QLineEdit::returnPressed, this, [this] { recharger(); });
     afficher();
     executerAsync(
-        this, [this] { return QList<QList<ChoixProjet>>{service_.listerStatuts(), service_.listerPriorites(), service_.listerProjets(), service_.listerEmployes()}; },
+        this, [srv = service_]() mutable { return QList<QList<ChoixProjet>>{srv.listerStatuts(), srv.listerPriorites(), srv.listerProjets(), srv.listerEmployes()}; },
         [this](const QList<QList<ChoixProjet>>& l) {
             for (int i = 0; i < 4; ++i)
                 remplir(filtres_.at(i), l.at(i));
@@ -694,7 +710,7 @@ void EcranListeTaches::recharger()
     const auto re = idChoisi(filtres_.at(3));
     const QString q = recherche_->text();
     executerAsync(
-        this, [this, st, pr, pj, re, q] { return service_.lister(pr, pj, q, re, st); },
+        this, [srv = service_, st, pr, pj, re, q]() mutable { return srv.lister(pr, pj, q, re, st); },
         [this](const QList<LigneTache>& l) {
             lignes_ = l;
             erreur_.reset();
@@ -821,34 +837,15 @@ void EcranListeTaches::nouvelleTache()
 
 EcranDetailTache::EcranDetailTache(qint64 id, QWidget* parent, BaseDonnees& base) : QDialog(parent), id_(id), base_(base), service_(base)
 {
-    setWindowTitle(traduire(QStringLiteral("Tâche")));
-    resize(720, 560);
-    auto* mise = new QVBoxLayout(this);
-    corps_ = colonneDefilante(this, mise);
-    auto* fermer = new QPushButton(traduire(QStringLiteral("Fermer")), this);
-    connect(fermer, &QPushButton::clicked, this, &QDialog::reject);
-    mise->addWidget(fermer, 0, Qt::AlignRight);
+    corps_ = preparerDialogueDetail(this, QStringLiteral("Tâche"), QSize(720, 560));
     afficher();
     recharger();
 }
 
 void EcranDetailTache::recharger()
 {
-    executerAsync(
-        this, [this] { return service_.charger(id_); },
-        [this](const DetailTache& d) {
-            detail_ = d;
-            erreur_.reset();
-            chargement_ = false;
-            afficher();
-        },
-        [this](std::exception_ptr e) {
-            bool metier = false;
-            const QString t = texteBrutErreur(e, &metier);
-            erreur_ = metier ? t : QStringLiteral("Lecture impossible : ") + t;
-            chargement_ = false;
-            afficher();
-        });
+    lireDetail<DetailTache>(
+        this, [srv = service_, id = id_]() mutable { return srv.charger(id); }, detail_, erreur_, chargement_, [this] { afficher(); });
 }
 
 void EcranDetailTache::executerEtRecharger(std::function<QString()> action)
@@ -880,12 +877,12 @@ void EcranDetailTache::afficher()
            [this] { ouvrirFormulaireTache(this, base_, detail_->tache, [this](qint64) { recharger(); }); });
     bouton(actions, h, traduire(QStringLiteral("Statut")), gerer, [this] {
         executerAsync(
-            this, [this] { return service_.listerStatuts(); },
+            this, [srv = service_]() mutable { return srv.listerStatuts(); },
             [this](const QList<ChoixProjet>& s) {
                 const auto v = ouvrirFormulaire(this, QStringLiteral("Changer le statut"),
                                                 {{"s", "Statut", detail_->tache.valeur(u"statut_id"), options(s), 1, true}});
                 if (v && choix(*v, "s"))
-                    executerEtRecharger([this, st = choix(*v, "s")] { return service_.changerStatut(id_, st); });
+                    executerEtRecharger([srv = service_, id_ = id_, st = choix(*v, "s")]() mutable { return srv.changerStatut(id_, st); });
             },
             [](std::exception_ptr) {});
     });
@@ -896,32 +893,32 @@ void EcranDetailTache::afficher()
             return;
         bool ok = false;
         const int p = valeur(*v, "p").trimmed().toInt(&ok);
-        executerEtRecharger([this, p = ok ? p : -1] { return service_.changerProgression(id_, p); });
+        executerEtRecharger([srv = service_, id_ = id_, p = ok ? p : -1]() mutable { return srv.changerProgression(id_, p); });
     });
     bouton(actions, h, traduire(QStringLiteral("Temps")), gerer, [this] {
         const auto v = ouvrirFormulaire(this, QStringLiteral("Ajouter du temps"), {{"h", "Heures"}});
         if (v)
-            executerEtRecharger([this, hh = lireDecimalSaisi(valeur(*v, "h"))] { return service_.ajouterTemps(id_, hh); });
+            executerEtRecharger([srv = service_, id_ = id_, hh = lireDecimalSaisi(valeur(*v, "h"))]() mutable { return srv.ajouterTemps(id_, hh); });
     });
     bouton(actions, h, traduire(QStringLiteral("Dépendance")), gerer, [this] {
         executerAsync(
-            this, [this] { return service_.listerTachesCandidates(id_); },
+            this, [srv = service_, id_ = id_]() mutable { return srv.listerTachesCandidates(id_); },
             [this](const QList<ChoixProjet>& l) {
                 const auto v = ouvrirFormulaire(this, QStringLiteral("Ajouter une dépendance"), {{"d", "Dépend de la tâche", {}, options(l), 1, true}});
                 if (v && choix(*v, "d"))
-                    executerEtRecharger([this, dd = choix(*v, "d")] { return service_.ajouterDependance(id_, dd); });
+                    executerEtRecharger([srv = service_, id_ = id_, dd = choix(*v, "d")]() mutable { return srv.ajouterDependance(id_, dd); });
             },
             [](std::exception_ptr) {});
     });
     bouton(actions, h, traduire(QStringLiteral("Commenter")), gerer, [this] {
         const auto v = ouvrirFormulaire(this, QStringLiteral("Ajouter un commentaire"), {{"c", "Commentaire", {}, {}, 3, true}});
         if (v)
-            executerEtRecharger([this, cc = valeur(*v, "c")] { return service_.ajouterCommentaire(id_, cc); });
+            executerEtRecharger([srv = service_, id_ = id_, cc = valeur(*v, "c")]() mutable { return srv.ajouterCommentaire(id_, cc); });
     });
     bouton(actions, h, traduire(QStringLiteral("Supprimer")), droit(QStringLiteral("taches.manage|taches.supprimer")), [this] {
         if (QMessageBox::question(this, QStringLiteral("Supprimer la tâche ?"), QStringLiteral("Supprimer la tâche ?")) != QMessageBox::Yes)
             return;
-        executerAction(this, [this] { return service_.supprimer(id_); }, [this](bool ok) {
+        executerAction(this, [srv = service_, id_ = id_]() mutable { return srv.supprimer(id_); }, [this](bool ok) {
             if (ok)
                 reject();
         });
@@ -935,7 +932,7 @@ void EcranDetailTache::afficher()
         auto* l = new QHBoxLayout(w);
         l->addWidget(texte(p.texte(u"titre") + QStringLiteral(" • ") + ouTiret(p.valeur(u"slib")), w), 1);
         bouton(w, l, traduire(QStringLiteral("Retirer")), gerer,
-               [this, dep = lireEntier(p.valeur(u"dep_id"))] { executerEtRecharger([this, dep] { return service_.supprimerDependance(dep); }); });
+               [this, dep = lireEntier(p.valeur(u"dep_id"))] { executerEtRecharger([srv = service_, dep]() mutable { return srv.supprimerDependance(dep); }); });
         corps_->addWidget(w);
     }
     corps_->addWidget(texte(traduire(QStringLiteral("Participants")), c, true));
@@ -977,7 +974,7 @@ void EcranReferentielsProjet::chargerValeursReferentiel()
     chargement_ = true;
     const QString cle = table_->currentData().toString();
     executerAsync(
-        this, [this, cle] { return service_.listerValeursReferentiel(cle); },
+        this, [srv = service_, cle]() mutable { return srv.listerValeursReferentiel(cle); },
         [this](const QList<ValeurReferentiel>& v) {
             valeurs_ = v;
             erreur_.reset();
@@ -1016,9 +1013,9 @@ void EcranReferentielsProjet::afficher()
         l->addWidget(t, 1);
         bouton(w, l, traduire(QStringLiteral("Modifier")), gerer, [this, v] { ouvrirFormulaireValeurReferentiel(v); });
         bouton(w, l, traduire(v.actif ? QStringLiteral("Désactiver") : QStringLiteral("Activer")), gerer,
-               [this, cle, id = v.id] { executerActionReferentiel([this, cle, id] { return service_.basculerActifReferentiel(cle, id); }); });
+               [this, cle, id = v.id] { executerActionReferentiel([srv = service_, cle, id]() mutable { return srv.basculerActifReferentiel(cle, id); }); });
         bouton(w, l, traduire(QStringLiteral("Supprimer")), gerer,
-               [this, cle, id = v.id] { executerActionReferentiel([this, cle, id] { return service_.supprimerValeurReferentiel(cle, id); }); });
+               [this, cle, id = v.id] { executerActionReferentiel([srv = service_, cle, id]() mutable { return srv.supprimerValeurReferentiel(cle, id); }); });
         corps_->addWidget(w);
     }
 }
@@ -1055,9 +1052,9 @@ void EcranReferentielsProjet::ouvrirFormulaireValeurReferentiel(const std::optio
         coefficient = lireDecimalSaisi(valeur(*v, "coefficient"));
     const QString cle = r.cle;
     const std::optional<qint64> id = valeur_ ? std::optional<qint64>(valeur_->id) : std::nullopt;
-    executerActionReferentiel([this, cle, code = valeur(*v, "code"), coefficient, couleur = valeur(*v, "couleur"),
+    executerActionReferentiel([srv = service_, cle, code = valeur(*v, "code"), coefficient, couleur = valeur(*v, "couleur"),
                                final_ = choix(*v, "final") == 1, id, libelle = valeur(*v, "libelle"), niveau = entier("niveau"),
-                               ordre = entier("ordre")] {
-        return service_.enregistrerValeurReferentiel(cle, code, coefficient, couleur, final_, id, libelle, niveau, ordre);
+                               ordre = entier("ordre")]() mutable {
+        return srv.enregistrerValeurReferentiel(cle, code, coefficient, couleur, final_, id, libelle, niveau, ordre);
     });
 }
