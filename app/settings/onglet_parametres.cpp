@@ -5,10 +5,12 @@
 #include "core/executer_action.h"
 #include "core/traduction.h"
 #include "kit/dialogue_saisie.h"
+#include "kit/icones_kit.h"
 #include "kit/pages_etat.h"
 #include "kit/liste_paginee.h"
 #include "settings/code_libelle.h"
 
+#include <QStackedWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -293,6 +295,36 @@ QFrame* carte(QWidget* contenu)
     colonne->setContentsMargins(1, 6, 1, 6);
     colonne->addWidget(contenu);
     return c;
+}
+
+QVBoxLayout* carteLignesDefilante(QStackedWidget* pile)
+{
+    auto* zone = new QScrollArea();
+    zone->setWidgetResizable(true);
+    zone->setFrameShape(QFrame::NoFrame);
+    auto* lignes = new QWidget();
+    auto* colonne = new QVBoxLayout(lignes);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    zone->setWidget(lignes);
+    pile->addWidget(carte(zone));
+    return colonne;
+}
+
+BarrePages barrePages(QObject* contexte, std::function<void(int)> changerPage)
+{
+    BarrePages b{new QHBoxLayout(), new QLabel(), new QToolButton(), new QToolButton()};
+    b.ligne->addStretch(1);
+    b.pied->setObjectName(QStringLiteral("pied"));
+    b.precedent->setObjectName(QStringLiteral("precedent"));
+    b.precedent->setIcon(iconeKit(IconeKit::Precedent));
+    b.suivant->setObjectName(QStringLiteral("suivant"));
+    b.suivant->setIcon(iconeKit(IconeKit::Suivant));
+    QObject::connect(b.precedent, &QToolButton::clicked, contexte, [changerPage] { changerPage(-1); });
+    QObject::connect(b.suivant, &QToolButton::clicked, contexte, [changerPage] { changerPage(1); });
+    b.ligne->addWidget(b.pied);
+    b.ligne->addWidget(b.precedent);
+    b.ligne->addWidget(b.suivant);
+    return b;
 }
 
 QFrame* carteListe(int nombre, std::function<QWidget*(int)> ligne, const QString& vide, int taillePage)

@@ -13,6 +13,12 @@
 #include <type_traits>
 #include <utility>
 
+class QHBoxLayout;
+class QLabel;
+class QStackedWidget;
+class QToolButton;
+class QVBoxLayout;
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -109,6 +115,17 @@ QWidget* iconeTete(const QIcon& icone);
 QFrame* carteListe(int nombre, std::function<QWidget*(int)> ligne, const QString& vide, int taillePage = 20);
 // A card around `contenu`.
 QFrame* carte(QWidget* contenu);
+// A card scrolling the rows of a list, added to `pile`; gives the rows' column.
+QVBoxLayout* carteLignesDefilante(QStackedWidget* pile);
+// The pager under a list: its text, then "previous" and "next", which call
+// `changerPage` with -1 or +1.
+struct BarrePages {
+    QHBoxLayout* ligne;
+    QLabel* pied;
+    QToolButton* precedent;
+    QToolButton* suivant;
+};
+BarrePages barrePages(QObject* contexte, std::function<void(int)> changerPage);
 // The column of a tab's page: margins 20, `espacement` between rows.
 QVBoxLayout* colonnePage(QWidget* page, int espacement);
 // The filled page in a frameless area scrolling vertically.

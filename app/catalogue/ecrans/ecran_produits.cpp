@@ -142,39 +142,19 @@ EcranProduits::EcranProduits(QWidget* parent, BaseDonnees& base) : QWidget(paren
     message_->setAlignment(Qt::AlignCenter);
     message_->setWordWrap(true);
     pile_->addWidget(message_);
-    auto* defilement = new QScrollArea();
-    defilement->setWidgetResizable(true);
-    defilement->setFrameShape(QFrame::NoFrame);
-    lignes_ = new QWidget();
-    colonneLignes_ = new QVBoxLayout(lignes_);
-    colonneLignes_->setContentsMargins(0, 0, 0, 0);
+    colonneLignes_ = carteLignesDefilante(pile_);
     colonneLignes_->setSpacing(0);
-    defilement->setWidget(lignes_);
-    pile_->addWidget(carte(defilement));
+    lignes_ = colonneLignes_->parentWidget();
     colonne->addWidget(pile_, 1);
 
-    auto* piedLigne = new QHBoxLayout();
-    piedLigne->addStretch(1);
-    pied_ = new QLabel();
-    pied_->setObjectName(QStringLiteral("pied"));
-    precedent_ = new QToolButton();
-    precedent_->setObjectName(QStringLiteral("precedent"));
-    precedent_->setIcon(iconeKit(IconeKit::Precedent));
-    suivant_ = new QToolButton();
-    suivant_->setObjectName(QStringLiteral("suivant"));
-    suivant_->setIcon(iconeKit(IconeKit::Suivant));
-    connect(precedent_, &QToolButton::clicked, this, [this] {
-        --pageIndex_;
+    const BarrePages pages = barrePages(this, [this](int sens) {
+        pageIndex_ += sens;
         chargerPageProduits();
     });
-    connect(suivant_, &QToolButton::clicked, this, [this] {
-        ++pageIndex_;
-        chargerPageProduits();
-    });
-    piedLigne->addWidget(pied_);
-    piedLigne->addWidget(precedent_);
-    piedLigne->addWidget(suivant_);
-    colonne->addLayout(piedLigne);
+    pied_ = pages.pied;
+    precedent_ = pages.precedent;
+    suivant_ = pages.suivant;
+    colonne->addLayout(pages.ligne);
 
     afficher();
     chargerFiltresProduits();

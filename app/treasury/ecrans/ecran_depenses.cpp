@@ -96,38 +96,17 @@ EcranDepenses::EcranDepenses(QWidget* parent, BaseDonnees& base) : QWidget(paren
     pile_->addWidget(creerPageAttente(pile_));
     message_ = creerTexteErreurCentre(pile_, QStringLiteral("etat"));
     pile_->addWidget(message_);
-    auto* zone = new QScrollArea();
-    zone->setWidgetResizable(true);
-    zone->setFrameShape(QFrame::NoFrame);
-    auto* lignes = new QWidget();
-    colonneLignes_ = new QVBoxLayout(lignes);
-    colonneLignes_->setContentsMargins(0, 0, 0, 0);
-    zone->setWidget(lignes);
-    pile_->addWidget(carte(zone));
+    colonneLignes_ = carteLignesDefilante(pile_);
     colonne->addWidget(pile_, 1);
 
-    auto* bas = new QHBoxLayout();
-    bas->addStretch(1);
-    pied_ = new QLabel();
-    pied_->setObjectName(QStringLiteral("pied"));
-    precedent_ = new QToolButton();
-    precedent_->setObjectName(QStringLiteral("precedent"));
-    precedent_->setIcon(iconeKit(IconeKit::Precedent));
-    suivant_ = new QToolButton();
-    suivant_->setObjectName(QStringLiteral("suivant"));
-    suivant_->setIcon(iconeKit(IconeKit::Suivant));
-    connect(precedent_, &QToolButton::clicked, this, [this] {
-        --page_;
+    const BarrePages pages = barrePages(this, [this](int sens) {
+        page_ += sens;
         charger();
     });
-    connect(suivant_, &QToolButton::clicked, this, [this] {
-        ++page_;
-        charger();
-    });
-    bas->addWidget(pied_);
-    bas->addWidget(precedent_);
-    bas->addWidget(suivant_);
-    colonne->addLayout(bas);
+    pied_ = pages.pied;
+    precedent_ = pages.precedent;
+    suivant_ = pages.suivant;
+    colonne->addLayout(pages.ligne);
     charger();
 }
 
