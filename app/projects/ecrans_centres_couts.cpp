@@ -41,19 +41,8 @@ EcranListeCentresCouts::EcranListeCentresCouts(QWidget* parent, BaseDonnees& bas
 
 void EcranListeCentresCouts::charger()
 {
-    executerAsync(
-        this, [srv = service_]() mutable { return srv.lister(); },
-        [this](const QList<CentreCout>& c) {
-            centres_ = c;
-            erreur_.reset();
-            chargement_ = false;
-            afficher();
-        },
-        [this](std::exception_ptr e) {
-            erreur_ = traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e);
-            chargement_ = false;
-            afficher();
-        });
+    lireDans<QList<CentreCout>>(
+        this, [srv = service_]() mutable { return srv.lister(); }, centres_, erreur_, chargement_, [this] { afficher(); }, true);
 }
 
 void EcranListeCentresCouts::afficher()

@@ -98,19 +98,8 @@ void EcranListeObjectifs::charger()
 {
     const std::optional<qint64> d = departement_->currentIndex() > 0 ? std::optional<qint64>(departement_->currentData().toLongLong()) : std::nullopt;
     const std::optional<qint64> p = projet_->currentIndex() > 0 ? std::optional<qint64>(projet_->currentData().toLongLong()) : std::nullopt;
-    executerAsync(
-        this, [srv = service_, d, p]() mutable { return srv.lister(d, p); },
-        [this](const QList<Objectif>& o) {
-            objectifs_ = o;
-            erreur_.reset();
-            chargement_ = false;
-            afficher();
-        },
-        [this](std::exception_ptr e) {
-            erreur_ = traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e);
-            chargement_ = false;
-            afficher();
-        });
+    lireDans<QList<Objectif>>(
+        this, [srv = service_, d, p]() mutable { return srv.lister(d, p); }, objectifs_, erreur_, chargement_, [this] { afficher(); }, true);
 }
 
 void EcranListeObjectifs::afficher()
@@ -247,19 +236,8 @@ EcranObjectifsAValider::EcranObjectifsAValider(QWidget* parent, BaseDonnees& bas
 
 void EcranObjectifsAValider::charger()
 {
-    executerAsync(
-        this, [srv = service_]() mutable { return srv.listerEtapesADecider(); },
-        [this](const QList<EtapeApprobation>& e) {
-            etapes_ = e;
-            erreur_.reset();
-            chargement_ = false;
-            afficher();
-        },
-        [this](std::exception_ptr e) {
-            erreur_ = traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e);
-            chargement_ = false;
-            afficher();
-        });
+    lireDans<QList<EtapeApprobation>>(
+        this, [srv = service_]() mutable { return srv.listerEtapesADecider(); }, etapes_, erreur_, chargement_, [this] { afficher(); }, true);
 }
 
 void EcranObjectifsAValider::afficher()

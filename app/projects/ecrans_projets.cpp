@@ -168,27 +168,6 @@ QLayout* preparerDialogueDetail(QDialog* d, const QString& titre, QSize taille)
     return corps;
 }
 
-// Reads a dialog's detail off the UI thread into its state, then redraws it.
-template <class Detail, class Lire>
-void lireDetail(QWidget* ecran, Lire lire, std::optional<Detail>& detail, std::optional<QString>& erreur, bool& chargement,
-                std::function<void()> afficher)
-{
-    executerAsync(
-        ecran, std::move(lire),
-        [&detail, &erreur, &chargement, afficher](const Detail& d) {
-            detail = d;
-            erreur.reset();
-            chargement = false;
-            afficher();
-        },
-        [&erreur, &chargement, afficher](std::exception_ptr e) {
-            bool metier = false;
-            const QString t = texteBrutErreur(e, &metier);
-            erreur = metier ? t : QStringLiteral("Lecture impossible : ") + t;
-            chargement = false;
-            afficher();
-        });
-}
 
 } // namespace
 
@@ -243,19 +222,8 @@ void EcranListeProjets::recharger()
     const auto dep = idChoisi(departement_);
     const auto st = idChoisi(statut_);
     const QString q = recherche_->text();
-    executerAsync(
-        this, [srv = service_, dep, st, q]() mutable { return srv.lister(dep, q, st); },
-        [this](const QList<LigneProjet>& l) {
-            lignes_ = l;
-            erreur_.reset();
-            chargement_ = false;
-            afficher();
-        },
-        [this](std::exception_ptr e) {
-            erreur_ = QStringLiteral("Lecture impossible : ") + texteBrutErreur(e);
-            chargement_ = false;
-            afficher();
-        });
+    lireDans<QList<LigneProjet>>(
+        this, [srv = service_, dep, st, q]() mutable { return srv.lister(dep, q, st); }, lignes_, erreur_, chargement_, [this] { afficher(); }, true);
 }
 
 void EcranListeProjets::afficher()
@@ -305,20 +273,8 @@ EcranLancementsAValider::EcranLancementsAValider(QWidget* parent, BaseDonnees& b
 
 void EcranLancementsAValider::recharger()
 {
-    executerAsync(
-        this, [srv = service_]() mutable { return srv.listerEtapesEnAttente(); },
-        [this](const QList<EtapeApprobationProjet>& l) {
-            etapes_ = l;
-            erreur_.reset();
-            chargement_ = false;
-            afficher();
-        },
-        [this](std::exception_ptr e) {
-            // A failed load is shown: the inbox is not silently empty.
-            erreur_ = QStringLiteral("Lecture impossible : ") + texteBrutErreur(e);
-            chargement_ = false;
-            afficher();
-        });
+    lireDans<QList<EtapeApprobationProjet>>(
+        this, [srv = service_]() mutable { return srv.listerEtapesEnAttente(); }, etapes_, erreur_, chargement_, [this] { afficher(); }, true);
 }
 
 void EcranLancementsAValider::afficher()
@@ -370,7 +326,7 @@ EcranDetailProjet::EcranDetailProjet(qint64 id, QWidget* parent, BaseDonnees& ba
 
 void EcranDetailProjet::recharger()
 {
-    lireDetail<DetailProjet>(
+    lireDans<DetailProjet>(
         this, [srv = service_, id = id_]() mutable { return srv.chargerDetail(id); }, detail_, erreur_, chargement_, [this] { afficher(); });
 }
 
@@ -709,19 +665,8 @@ void EcranListeTaches::recharger()
     const auto pj = idChoisi(filtres_.at(2));
     const auto re = idChoisi(filtres_.at(3));
     const QString q = recherche_->text();
-    executerAsync(
-        this, [srv = service_, st, pr, pj, re, q]() mutable { return srv.lister(pr, pj, q, re, st); },
-        [this](const QList<LigneTache>& l) {
-            lignes_ = l;
-            erreur_.reset();
-            chargement_ = false;
-            afficher();
-        },
-        [this](std::exception_ptr e) {
-            erreur_ = QStringLiteral("Lecture impossible : ") + texteBrutErreur(e);
-            chargement_ = false;
-            afficher();
-        });
+    lireDans<QList<LigneTache>>(
+        this, [srv = service_, st, pr, pj, re, q]() mutable { return srv.lister(pr, pj, q, re, st); }, lignes_, erreur_, chargement_, [this] { afficher(); }, true);
 }
 
 void EcranListeTaches::afficher()
@@ -844,7 +789,7 @@ EcranDetailTache::EcranDetailTache(qint64 id, QWidget* parent, BaseDonnees& base
 
 void EcranDetailTache::recharger()
 {
-    lireDetail<DetailTache>(
+    lireDans<DetailTache>(
         this, [srv = service_, id = id_]() mutable { return srv.charger(id); }, detail_, erreur_, chargement_, [this] { afficher(); });
 }
 
@@ -973,19 +918,8 @@ void EcranReferentielsProjet::chargerValeursReferentiel()
 {
     chargement_ = true;
     const QString cle = table_->currentData().toString();
-    executerAsync(
-        this, [srv = service_, cle]() mutable { return srv.listerValeursReferentiel(cle); },
-        [this](const QList<ValeurReferentiel>& v) {
-            valeurs_ = v;
-            erreur_.reset();
-            chargement_ = false;
-            afficher();
-        },
-        [this](std::exception_ptr e) {
-            erreur_ = QStringLiteral("Lecture impossible : ") + texteBrutErreur(e);
-            chargement_ = false;
-            afficher();
-        });
+    lireDans<QList<ValeurReferentiel>>(
+        this, [srv = service_, cle]() mutable { return srv.listerValeursReferentiel(cle); }, valeurs_, erreur_, chargement_, [this] { afficher(); }, true);
 }
 
 void EcranReferentielsProjet::executerActionReferentiel(std::function<QString()> action)

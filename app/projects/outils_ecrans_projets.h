@@ -2,7 +2,15 @@
 
 // Small pieces shared by the budgets, cost-centre and objectives screens.
 
+#include "core/async.h"
+#include "core/erreur_metier.h"
+#include "core/traduction.h"
+
 #include <QString>
+#include <QWidget>
+#include <exception>
+#include <functional>
+#include <optional>
 
 class QFrame;
 class QLabel;
@@ -18,4 +26,26 @@ QFrame* separateur(QWidget* parent);
 QLabel* texte(const QString& t, QWidget* parent, bool gras = false);
 // A scrolling area in `parent`'s layout; returns the column its rows go in.
 QLayout* colonneDefilante(QWidget* parent, QLayout* mise);
+// Reads a screen's data off the UI thread into its state, then redraws it.
+// A refusal of the service shows as it is unless `prefixerRefus`.
+template <class Donnees, class Lire, class Cible>
+void lireDans(QWidget* ecran, Lire lire, Cible& detail, std::optional<QString>& erreur, bool& chargement,
+              std::function<void()> afficher, bool prefixerRefus = false)
+{
+    executerAsync(
+        ecran, std::move(lire),
+        [&detail, &erreur, &chargement, afficher](const Donnees& d) {
+            detail = d;
+            erreur.reset();
+            chargement = false;
+            afficher();
+        },
+        [&erreur, &chargement, afficher, prefixerRefus](std::exception_ptr e) {
+            bool metier = false;
+            const QString t = texteBrutErreur(e, &metier);
+            erreur = metier && !prefixerRefus ? t : traduire(QStringLiteral("Lecture impossible : ")) + t;
+            chargement = false;
+            afficher();
+        });
+}
 } // namespace projets
