@@ -3994,6 +3994,7 @@ constexpr PaireTraduction paires[] = {
     {u"Aucun écart de caisse non justifié sur cette période.", u"No unjustified cash gap over this period."},
     // Projects, lead
     {u"Budget restant : ", u"Remaining budget: "},
+    {u"Participants mis à jour.", u"Participants updated."},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.

@@ -14,6 +14,7 @@
 #include "kit/pages_etat.h"
 #include "projects/outils_ecrans_projets.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QHBoxLayout>
@@ -21,6 +22,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QSet>
 #include <QVBoxLayout>
 
 using namespace projets;
@@ -880,12 +883,95 @@ void EcranDetailTache::afficher()
                [this, dep = lireEntier(p.valeur(u"dep_id"))] { executerEtRecharger([srv = service_, dep]() mutable { return srv.supprimerDependance(dep); }); });
         corps_->addWidget(w);
     }
-    corps_->addWidget(texte(traduire(QStringLiteral("Participants")), c, true));
+    auto* enteteParticipants = new QWidget(c);
+    auto* hp = new QHBoxLayout(enteteParticipants);
+    hp->setContentsMargins(0, 0, 0, 0);
+    hp->addWidget(texte(traduire(QStringLiteral("Participants")), c, true), 1);
+    bouton(enteteParticipants, hp, traduire(QStringLiteral("Modifier")), gerer, [this] { modifierParticipants(); })
+        ->setObjectName(QStringLiteral("modifierParticipants"));
+    corps_->addWidget(enteteParticipants);
     for (const Ligne& p : d.participants)
         corps_->addWidget(texte(p.texte(u"nom"), c));
     corps_->addWidget(texte(traduire(QStringLiteral("Commentaires")), c, true));
     for (const Ligne& m : d.commentaires)
         corps_->addWidget(texte(m.texte(u"unom") + QStringLiteral(" : ") + m.texte(u"commentaire"), c));
+}
+
+void EcranDetailTache::modifierParticipants()
+{
+    if (!detail_)
+        return;
+    executerAsync(
+        this, [srv = service_]() mutable { return srv.listerEmployes(); },
+        [this](const QList<ChoixProjet>& employes) {
+            if (!detail_)
+                return;
+            QSet<qint64> selection;
+            for (const Ligne& p : detail_->participants)
+                selection.insert(lireEntier(p.valeur(u"id")));
+            QDialog d(this);
+            d.setObjectName(QStringLiteral("dialogueParticipants"));
+            d.setWindowTitle(traduire(QStringLiteral("Participants")));
+            auto* mise = new QVBoxLayout(&d);
+            auto* zone = new QScrollArea(&d);
+            zone->setWidgetResizable(true);
+            zone->setFixedSize(360, 360);
+            auto* liste = new QWidget(zone);
+            auto* colonne = new QVBoxLayout(liste);
+            colonne->setAlignment(Qt::AlignTop);
+            for (const ChoixProjet& e : employes) {
+                auto* caseEmploye = new QCheckBox(e.libelle, liste);
+                caseEmploye->setProperty("employe", e.id);
+                caseEmploye->setChecked(selection.contains(e.id));
+                QObject::connect(caseEmploye, &QCheckBox::toggled, &d, [&selection, id = e.id](bool coche) {
+                    if (coche)
+                        selection.insert(id);
+                    else
+                        selection.remove(id);
+                });
+                colonne->addWidget(caseEmploye);
+            }
+            zone->setWidget(liste);
+            mise->addWidget(zone);
+            auto* boutons = new QHBoxLayout();
+            boutons->addStretch(1);
+            auto* annuler = new QPushButton(traduire(QStringLiteral("Annuler")), &d);
+            auto* enregistrer = new QPushButton(traduire(QStringLiteral("Enregistrer")), &d);
+            enregistrer->setObjectName(QStringLiteral("enregistrer"));
+            QObject::connect(annuler, &QPushButton::clicked, &d, &QDialog::reject);
+            QObject::connect(enregistrer, &QPushButton::clicked, &d, &QDialog::accept);
+            boutons->addWidget(annuler);
+            boutons->addWidget(enregistrer);
+            mise->addLayout(boutons);
+            if (d.exec() != QDialog::Accepted || !detail_)
+                return;
+            // The task is written back whole with the new participants, so its values are checked again.
+            const Ligne& t = detail_->tache;
+            SaisieTache s;
+            s.titre = t.texte(u"titre");
+            s.description = t.valeur(u"description");
+            s.projetId = entierOuNull(t.valeur(u"projet_id"));
+            s.phaseId = entierOuNull(t.valeur(u"phase_id"));
+            s.departementId = entierOuNull(t.valeur(u"departement_id"));
+            s.responsableId = entierOuNull(t.valeur(u"responsable_id"));
+            s.prioriteId = entierOuNull(t.valeur(u"priorite_id"));
+            s.difficulteId = entierOuNull(t.valeur(u"difficulte_id"));
+            s.statutId = entierOuNull(t.valeur(u"statut_id"));
+            s.dateDebut = t.valeur(u"date_debut");
+            s.dateEcheance = t.valeur(u"date_echeance");
+            if (const auto h = t.valeur(u"duree_estimee_heures"); h && !h->trimmed().isEmpty())
+                s.dureeEstimeeHeures = lireDecimalSaisi(*h);
+            QList<qint64> ids;
+            for (const ChoixProjet& e : employes)
+                if (selection.contains(e.id))
+                    ids.append(e.id);
+            s.participants = ids;
+            executerEtRecharger([srv = service_, id = id_, s]() mutable {
+                srv.modifier(id, s);
+                return QStringLiteral("Participants mis à jour.");
+            });
+        },
+        [this](std::exception_ptr e) { afficherMessage(this, texteErreur(e), true); });
 }
 
 // --- reference lists

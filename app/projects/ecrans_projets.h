@@ -117,6 +117,8 @@ public:
     void executerEtRecharger(std::function<QString()> action);
     const std::optional<DetailTache>& detail() const { return detail_; }
     bool enChargement() const { return chargement_; }
+    // Ticks the task's participants among the active employees, then saves them.
+    void modifierParticipants();
 
 private:
     void afficher();

@@ -4,6 +4,8 @@
 #include "projects/outils_test_projets.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -214,6 +216,45 @@ TEST_F(EcransProjetsTest, SaisiesRefuseesDansLesDialogues)
     for (const char* t : {"projet_phases", "projet_recettes", "projet_reunions"})
         EXPECT_EQ(texte(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))), "0");
     EXPECT_EQ(texte(QStringLiteral("SELECT COUNT(*) FROM projets WHERE couts_restants_estimes IS NOT NULL")), "0");
+}
+
+} // namespace
+
+namespace {
+
+// The participants dialog ticks employees and saves the task whole with them.
+TEST_F(EcransProjetsTest, ParticipantsDeLaTache)
+{
+    const qint64 a = employeUtilisateur(41);
+    const qint64 b = employeUtilisateur(42);
+    ServiceTaches taches(base());
+    SaisieTache s;
+    s.titre = QStringLiteral("Pose des tuyaux");
+    s.prioriteId = lireEntier(texte(QStringLiteral("SELECT id FROM tache_priorites WHERE code = 'moyenne'")));
+    s.statutId = lireEntier(texte(QStringLiteral("SELECT id FROM tache_statuts WHERE code = 'a_faire'")));
+    s.participants = QList<qint64>{a};
+    s.dureeEstimeeHeures = 2.5;
+    const qint64 t = taches.creer(s);
+    EcranDetailTache d(t, nullptr, base());
+    ASSERT_TRUE(charge(d));
+    ASSERT_EQ(d.detail()->participants.size(), 1);
+
+    // Untick the first, tick the second, save.
+    QTimer::singleShot(50, [&] {
+        auto* dialogue = d.findChild<QDialog*>(QStringLiteral("dialogueParticipants"));
+        ASSERT_NE(dialogue, nullptr);
+        for (QCheckBox* c : dialogue->findChildren<QCheckBox*>())
+            c->setChecked(c->property("employe").toLongLong() == b);
+        dialogue->findChild<QPushButton*>(QStringLiteral("enregistrer"))->click();
+    });
+    d.modifierParticipants();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return !d.enChargement() && d.detail() && d.detail()->participants.size() == 1
+               && lireEntier(d.detail()->participants.first().valeur(u"id")) == b;
+    }, 15000));
+    EXPECT_TRUE(ecrans_test::attendreToast("Participants mis à jour.").has_value());
+    EXPECT_EQ(texte(QStringLiteral("SELECT titre FROM taches WHERE id = :t"), {{"t", t}}), "Pose des tuyaux");
+    EXPECT_EQ(texte(QStringLiteral("SELECT duree_estimee_heures FROM taches WHERE id = :t"), {{"t", t}}), "2.50");
 }
 
 } // namespace
