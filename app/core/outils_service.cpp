@@ -3,7 +3,10 @@
 #include "core/etat_session.h"
 #include "core/lecture_valeurs.h"
 
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QThread>
+#include <atomic>
 
 void refuserDroit()
 {
@@ -107,3 +110,16 @@ Lignes lignesSiTableExiste(BaseDonnees& base, const QString& sql, const QVariant
 {
     return siTableAbsente(Lignes(), [&] { return base.requete(sql, parametres); });
 }
+
+namespace {
+std::atomic<qint64> rejeux{0};
+} // namespace
+
+void attendreAvantRejeu(int essai)
+{
+    ++rejeux;
+    const int plafond = 10 << qMin(essai, 5);
+    QThread::msleep(2 + QRandomGenerator::global()->bounded(plafond));
+}
+
+qint64 nombreTransactionsRejouees() { return rejeux.load(); }

@@ -73,17 +73,26 @@ template <class T, class F> T siTableAbsente(T absente, F&& f)
 // table does not exist.
 Lignes lignesSiTableExiste(BaseDonnees& base, const QString& sql, const QVariantMap& parametres = {});
 
-// Runs f, a whole transaction, again (up to 3 times in all) when the server
-// chose it as the victim of a deadlock with another workstation.
+// Before a replay: a short random pause (a few to some tens of
+// milliseconds, growing with the attempt), counted for the statistics.
+void attendreAvantRejeu(int essai);
+// Transactions replayed since the program started.
+qint64 nombreTransactionsRejouees();
+
+// Runs f, a whole transaction, again (up to 8 times in all) when the server
+// chose it as the victim of a deadlock with another workstation, or when a
+// cluster refused its COMMIT for a conflict with another node (both 1213).
+// f must have no effect outside the database before its COMMIT.
 template <class F> decltype(auto) reessayerSiInterblocage(F&& f)
 {
     for (int essai = 1;; ++essai) {
         try {
             return f();
         } catch (const ErreurBaseDonnees& e) {
-            if (e.code() != 1213 || essai == 3)
+            if (e.code() != 1213 || essai == 8)
                 throw;
         }
+        attendreAvantRejeu(essai);
     }
 }
 

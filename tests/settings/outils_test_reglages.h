@@ -54,11 +54,12 @@ inline const QString refusDroit = QStringLiteral("Vous n'avez pas le droit d'eff
 
 // Two workstations (own pools on the suite's database) run `action` at the
 // same moment; returns the refusal texts, "" for each success.
-inline QStringList courseDeuxPostes(const ParametresConnexion& p, const std::function<QString(BaseDonnees&)>& action)
+inline QStringList courseDeuxPostes(const ParametresConnexion& p1, const ParametresConnexion& p2,
+                                    const std::function<QString(BaseDonnees&)>& action)
 {
     BaseDonnees a, b;
-    a.connecter(p);
-    b.connecter(p);
+    a.connecter(p1);
+    b.connecter(p2);
     std::atomic<int> prets{0};
     QString r1, r2;
     auto lancer = [&](BaseDonnees& bd, QString& resultat) {
@@ -78,6 +79,10 @@ inline QStringList courseDeuxPostes(const ParametresConnexion& p, const std::fun
     t1.join();
     t2.join();
     return {r1, r2};
+}
+inline QStringList courseDeuxPostes(const ParametresConnexion& p, const std::function<QString(BaseDonnees&)>& action)
+{
+    return courseDeuxPostes(p, p, action);
 }
 
 // Another workstation has run `instruction` without committing yet when

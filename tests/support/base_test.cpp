@@ -98,3 +98,27 @@ void TestAvecBase::SetUp()
 
 BaseDonnees& TestAvecBase::base() { return *base_; }
 ParametresConnexion TestAvecBase::parametresBase() { return parametres_; }
+
+namespace {
+
+QStringList fichiersNoeuds()
+{
+    return qEnvironmentVariable("CORVELLE_TEST_NOEUDS").split(u':', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+int TestAvecBase::nombreNoeuds() { return qMax(1, int(fichiersNoeuds().size())); }
+
+ParametresConnexion TestAvecBase::parametresNoeud(int i)
+{
+    const QStringList noeuds = fichiersNoeuds();
+    if (noeuds.isEmpty())
+        return parametres_;
+    QFile f(noeuds.at(i % noeuds.size()));
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("Noeud du cluster introuvable : " + f.fileName().toStdString());
+    ParametresConnexion p = ParametresConnexion::depuisJson(QJsonDocument::fromJson(f.readAll()).object());
+    p.database = parametres_.database;
+    return p;
+}

@@ -29,6 +29,11 @@ protected:
     static BaseDonnees& base();
     // Settings of the suite's database (e.g. for a second, independent service).
     static ParametresConnexion parametresBase();
+    // The same database through node `i` (modulo their number) of a cluster
+    // when CORVELLE_TEST_NOEUDS lists the nodes' account files (separated by
+    // ':'); the suite's own server otherwise.
+    static ParametresConnexion parametresNoeud(int i);
+    static int nombreNoeuds();
 
 private:
     static std::unique_ptr<BaseDonnees> base_;

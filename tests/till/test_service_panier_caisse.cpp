@@ -1,11 +1,17 @@
 #include "till/services/service_panier_caisse.h"
 #include "till/services/validation_vente_caisse.h"
 
+#include "core/outils_service.h"
+
 #include "core/lecture_valeurs.h"
 #include "till/outils_test_vente.h"
 
+#include <QDir>
+#include <QFile>
 #include <QThread>
 #include <atomic>
+#include <csignal>
+#include <iostream>
 #include <mutex>
 #include <thread>
 
@@ -22,6 +28,7 @@ protected:
         connecterAvec(droitsVente);
     }
     void TearDown() override { deconnecter(); }
+    void courseDeCaisses(bool panne);
     QString ajouter(const QString& code, qint64 user = 7, std::optional<qint64> unite = std::nullopt,
                     const QList<qint64>& complements = {}, std::optional<qint64> ctx = std::nullopt)
     {
@@ -265,8 +272,10 @@ TEST_F(PanierCaisseTest, ConnexionCoupeeEnPleineValidation)
     EXPECT_EQ(n("SELECT quantitestock + 0e0 FROM produits"), "10");
 }
 
-// Eight tills validate sales of shared products at once.
-TEST_F(PanierCaisseTest, HuitCaissesEnParallele)
+// Tills on every node validate sales of shared products at once; with
+// `panne`, the last node is killed after a sixth of the sales and its tills
+// move to the first node.
+void PanierCaisseTest::courseDeCaisses(bool panne)
 {
     constexpr int caisses = 8;
     constexpr int ventesParCaisse = 125;
@@ -288,18 +297,28 @@ TEST_F(PanierCaisseTest, HuitCaissesEnParallele)
     base().executer(QStringLiteral("DELETE FROM mouvements"));
     base().executer(QStringLiteral("DELETE FROM ventes"));
     base().executer(QStringLiteral("DELETE FROM ecritures_comptables"));
+    const int noeuds = nombreNoeuds();
+    const QString dossierCluster = qEnvironmentVariable("CORVELLE_TEST_GALERA");
     std::atomic<int> validees{0};
     std::atomic<int> refusees{0};
+    std::atomic<int> faites{0};
+    std::atomic<bool> tue{false};
     std::mutex mutexErreurs;
-    QStringList erreurs;
+    QStringList erreurs, erreursPanne;
     std::vector<std::thread> fils;
     for (int u = 0; u < caisses; ++u)
         fils.emplace_back([&, u] {
+            int noeud = u % noeuds;
             BaseDonnees b;
-            b.connecter(parametresBase());
+            b.connecter(parametresNoeud(noeud));
             ServicePanierCaisse pc(b);
             ServiceValidationVenteCaisse vc(b);
             for (int k = 0; k < ventesParCaisse; ++k) {
+                if (panne && ++faites == caisses * ventesParCaisse / 6 && !tue.exchange(true)) {
+                    QFile pid(QDir(dossierCluster).filePath(QStringLiteral("noeud%1/mysqld.pid").arg(noeuds)));
+                    if (pid.open(QIODevice::ReadOnly))
+                        ::kill(pid_t(pid.readAll().trimmed().toLongLong()), SIGKILL);
+                }
                 try {
                     pc.ajouterProduit(std::nullopt, QStringLiteral("S%1").arg((k + u) % 5), {}, std::nullopt, std::nullopt,
                                       std::nullopt, 101 + u);
@@ -309,7 +328,16 @@ TEST_F(PanierCaisseTest, HuitCaissesEnParallele)
                     ++validees;
                 } catch (const std::exception& e) {
                     ++refusees;
-                    {
+                    if (tue && noeud == noeuds - 1) {
+                        // The till's node is gone: a clear error, then the till moves to a live node.
+                        {
+                            std::lock_guard verrou(mutexErreurs);
+                            erreursPanne << QString::fromUtf8(e.what());
+                        }
+                        b.deconnecter();
+                        noeud = 0;
+                        b.connecter(parametresNoeud(noeud));
+                    } else {
                         std::lock_guard verrou(mutexErreurs);
                         erreurs << QString::fromUtf8(e.what());
                     }
@@ -325,8 +353,19 @@ TEST_F(PanierCaisseTest, HuitCaissesEnParallele)
         });
     for (auto& f : fils)
         f.join();
-    // 2000 units of stock, 2 per sale: every sale fits.
-    EXPECT_EQ(validees.load(), caisses * ventesParCaisse) << erreurs.mid(0, 5).join(u'\n').toStdString();
+    std::cout << "Transactions rejouées : " << nombreTransactionsRejouees() << " (" << noeuds << " noeud(s))\n";
+    if (panne) {
+        // The killed node's tills failed and said so; elsewhere a sale refused
+        // while the cluster reshapes left nothing behind.
+        for (const QString& e : erreurs)
+            EXPECT_TRUE(e.contains(QStringLiteral("aucune donnée n'a été modifiée"))) << e.toStdString();
+        EXPECT_LE(erreurs.size(), caisses) << erreurs.mid(0, 5).join(u'\n').toStdString();
+        EXPECT_FALSE(erreursPanne.isEmpty());
+        EXPECT_GE(validees.load(), caisses * ventesParCaisse - 3 * caisses);
+        std::cout << "Erreur d'une caisse du noeud arrêté : " << erreursPanne.value(0).toStdString() << '\n';
+    } else {
+        EXPECT_EQ(validees.load(), caisses * ventesParCaisse) << erreurs.mid(0, 5).join(u'\n').toStdString();
+    }
     EXPECT_EQ(n("SELECT COUNT(*) FROM ventes WHERE statut = 'valide'"), QString::number(validees.load()));
     EXPECT_EQ(n("SELECT COUNT(DISTINCT numvente) = COUNT(*) AND COUNT(DISTINCT numTicket) = COUNT(*) FROM ventes "
                 "WHERE statut = 'valide'"),
@@ -347,6 +386,16 @@ TEST_F(PanierCaisseTest, HuitCaissesEnParallele)
     EXPECT_EQ(n("SELECT COUNT(*) FROM ventes v WHERE v.statut = 'valide' AND v.totalVente <> "
                 "(SELECT SUM(totalGeneral) FROM ventedetails d WHERE d.vente_id = v.id)"),
               "0");
+}
+
+TEST_F(PanierCaisseTest, HuitCaissesEnParallele) { courseDeCaisses(false); }
+
+// Only on a cluster of three nodes or more started by serveur-galera.sh.
+TEST_F(PanierCaisseTest, NoeudPerduEnPleineVente)
+{
+    if (nombreNoeuds() < 3 || qEnvironmentVariable("CORVELLE_TEST_GALERA").isEmpty())
+        GTEST_SKIP() << "pas de cluster (CORVELLE_TEST_GALERA)";
+    courseDeCaisses(true);
 }
 
 } // namespace

@@ -132,32 +132,45 @@ TEST_F(SessionsCaisseTest, OuvertureSessionCreeLaJourneeOuSeRattache)
 
 TEST_F(SessionsCaisseTest, DeuxPostesOuvrentEnMemeTemps)
 {
+    // On a cluster the two workstations write to different nodes: the named
+    // locks do not reach across, so the loser's refusal may come from the
+    // unique keys instead; the invariants are the same.
+    const bool cluster = nombreNoeuds() > 1;
+    auto perdant = [&](QStringList r, const QString& attendu) {
+        r.sort();
+        ASSERT_EQ(r.size(), 2);
+        EXPECT_EQ(r.first(), QString()) << r.join(u'|').toStdString();
+        if (cluster)
+            EXPECT_FALSE(r.last().isEmpty());
+        else
+            EXPECT_EQ(r.last(), attendu);
+    };
+
     // The day: one opens it, the other finds it open.
-    QStringList r = courseDeuxPostes(parametresBase(), [](BaseDonnees& b) {
-        ServiceJournees j(b);
-        const QString m = j.ouvrirJournee(QStringLiteral("K"));
-        if (m != QStringLiteral("Journée ouverte avec succès."))
-            throw ErreurMetier(m); // the race helper reports refusals only
-        return QString();
-    });
-    r.sort();
-    EXPECT_EQ(r, (QStringList{QString(), QStringLiteral("Une journée est déjà ouverte.")}));
+    perdant(courseDeuxPostes(parametresNoeud(0), parametresNoeud(1), [](BaseDonnees& b) {
+                ServiceJournees j(b);
+                const QString m = j.ouvrirJournee(QStringLiteral("K"));
+                if (m != QStringLiteral("Journée ouverte avec succès."))
+                    throw ErreurMetier(m); // the race helper reports refusals only
+                return QString();
+            }),
+            QStringLiteral("Une journée est déjà ouverte."));
     EXPECT_EQ(n("SELECT COUNT(*) FROM journees"), "1");
 
     // One seller on two workstations: one session, the loser gets the refusal.
-    r = courseDeuxPostes(parametresBase(), [](BaseDonnees& b) {
-        ServiceJournees j(b);
-        ServiceSessionsCaisse s(b, j);
-        s.ouvrirSession(0, QStringLiteral("K"), 7);
-        return QString();
-    });
-    r.sort();
-    EXPECT_EQ(r, (QStringList{QString(), QStringLiteral("Ouverture de session déjà en cours.")}));
+    perdant(courseDeuxPostes(parametresNoeud(0), parametresNoeud(1), [](BaseDonnees& b) {
+                ServiceJournees j(b);
+                ServiceSessionsCaisse s(b, j);
+                s.ouvrirSession(0, QStringLiteral("K"), 7);
+                return QString();
+            }),
+            QStringLiteral("Ouverture de session déjà en cours."));
+    EXPECT_EQ(n("SELECT COUNT(*) FROM sessionventes WHERE ouverte_cle IS NOT NULL"), "1");
 
     // Two sellers, no day yet: one day, a session each, distinct numbers.
     viderCaisse(base());
     std::atomic<qint64> vendeur{7};
-    r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) {
+    const QStringList r = courseDeuxPostes(parametresNoeud(0), parametresNoeud(1), [&](BaseDonnees& b) {
         ServiceJournees j(b);
         ServiceSessionsCaisse s(b, j);
         s.ouvrirSession(0, QStringLiteral("K"), vendeur++);

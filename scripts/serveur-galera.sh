@@ -1,0 +1,150 @@
+#!/usr/bin/env bash
+# A MariaDB Galera cluster of N nodes on loopback, in a folder of its own.
+#   serveur-galera.sh demarrer <dossier> [N] [compte]   start (set up on first use), N = 3 by default
+#   serveur-galera.sh arreter  <dossier>                stop every node
+# Node i lives in <dossier>/noeud<i>; once the cluster has N members, each
+# <dossier>/noeud<i>/connexion.json (owner only) holds host, port, user and
+# password of the account <compte> (default corvelle), the same on every node.
+# As root the servers run as the mysql user, so the state transfer (rsync)
+# can write the joining nodes' folders.
+set -euo pipefail
+
+action=${1:?action}
+dossier=$(mkdir -p "${2:?dossier}" && cd "$2" && pwd)
+noeuds=${3:-3}
+compte=${4:-corvelle}
+
+trouver() { command -v "$1" 2>/dev/null || ls /usr/sbin/"$1" /usr/bin/"$1" 2>/dev/null | head -n1; }
+MARIADBD=$(trouver mariadbd); [ -n "$MARIADBD" ] || MARIADBD=$(trouver mysqld)
+CLIENT=$(trouver mariadb); [ -n "$CLIENT" ] || CLIENT=$(trouver mysql)
+ADMIN=$(trouver mariadb-admin); [ -n "$ADMIN" ] || ADMIN=$(trouver mysqladmin)
+INSTALL=$(trouver mariadb-install-db); [ -n "$INSTALL" ] || INSTALL=$(trouver mysql_install_db)
+FOURNISSEUR=""
+for f in /usr/lib/galera/libgalera_smm.so /usr/lib/libgalera_smm.so /usr/lib/galera-4/libgalera_smm.so; do
+  [ -f "$f" ] && { FOURNISSEUR=$f; break; }
+done
+
+moi=$(id -un)
+if [ "$(id -u)" = 0 ]; then utilisateur=mysql; else utilisateur=$moi; fi
+
+socket() { echo "$dossier/noeud$1/mysqld.sock"; }
+sql() { local n=$1; shift; "$CLIENT" --no-defaults -S "$(socket "$n")" -u"$moi" "$@"; }
+vivant() { "$ADMIN" --no-defaults -S "$(socket "$1")" -u"$moi" ping >/dev/null 2>&1; }
+taille() { sql "$1" -N -e "SHOW STATUS LIKE 'wsrep_cluster_size'" 2>/dev/null | awk '{print $2}'; }
+
+port_libre() {
+  local p
+  for _ in $(seq 1 50); do
+    p=$(( 20000 + RANDOM % 12000 ))  # below the ephemeral range
+    if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then echo "$p"; return 0; fi
+  done
+  return 1
+}
+
+# Four ports per node: SQL, group communication, incremental and full state transfer.
+ports() {
+  local n=$1 f="$dossier/noeud$1/ports"
+  if [ ! -s "$f" ]; then
+    echo "$(port_libre) $(port_libre) $(port_libre) $(port_libre)" > "$f"
+  fi
+  cat "$f"
+}
+
+demarrer_noeud() {
+  local n=$1 nouveau=$2 adresse=$3
+  local rep="$dossier/noeud$n"
+  vivant "$n" && return 0
+  read -r sqlp grp ist sst < <(ports "$n")
+  if [ ! -d "$rep/data/mysql" ] && [ "$nouveau" = 1 ]; then
+    rm -rf "$rep/data"
+    "$INSTALL" --no-defaults --datadir="$rep/data" --user="$utilisateur" \
+      --auth-root-authentication-method=socket --skip-test-db >"$rep/installation.log" 2>&1 \
+      || { cat "$rep/installation.log" >&2; echo "Initialisation de MariaDB impossible (noeud $n)." >&2; exit 1; }
+  fi
+  mkdir -p "$rep/data" "$rep/tmp"
+  [ "$utilisateur" = "$(id -un)" ] || chown -R "$utilisateur" "$rep"
+  rm -f "$(socket "$n")"
+  local amorce=()
+  [ "$nouveau" = 1 ] && amorce=(--wsrep-new-cluster)
+  "$MARIADBD" --no-defaults --datadir="$rep/data" --tmpdir="$rep/tmp" --socket="$(socket "$n")" --port="$sqlp" \
+    --bind-address=127.0.0.1 --pid-file="$rep/mysqld.pid" --log-error="$rep/erreurs.log" \
+    --user="$utilisateur" --skip-name-resolve --max-connections=400 \
+    --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
+    --innodb-buffer-pool-size=128M --innodb-flush-log-at-trx-commit=2 --innodb-doublewrite=0 \
+    --binlog-format=ROW --default-storage-engine=InnoDB --innodb-autoinc-lock-mode=2 \
+    --wsrep-on=ON --wsrep-provider="$FOURNISSEUR" --wsrep-cluster-name=corvelle \
+    --wsrep-cluster-address="gcomm://$adresse" --wsrep-node-address="127.0.0.1:$grp" \
+    --wsrep-node-name="noeud$n" --wsrep-sst-method=rsync --wsrep-sst-receive-address="127.0.0.1:$sst" \
+    --wsrep-provider-options="gmcast.listen_addr=tcp://127.0.0.1:$grp;ist.recv_addr=127.0.0.1:$ist" \
+    "${amorce[@]}" >/dev/null 2>&1 &
+  for _ in $(seq 1 240); do
+    vivant "$n" && break
+    sleep 0.25
+  done
+  vivant "$n" || { tail -n 30 "$rep/erreurs.log" >&2; echo "Le noeud $n ne démarre pas." >&2; exit 1; }
+}
+
+demarrer() {
+  [ -n "$FOURNISSEUR" ] || { echo "Galera n'est pas installé (paquet galera-4)." >&2; exit 1; }
+  command -v rsync >/dev/null || { echo "rsync manque (paquet rsync)." >&2; exit 1; }
+  local i adresse=""
+  for i in $(seq 1 "$noeuds"); do
+    mkdir -p "$dossier/noeud$i"
+    read -r _ grp _ _ < <(ports "$i")
+    adresse="${adresse:+$adresse,}127.0.0.1:$grp"
+  done
+  # The first node starts a new cluster unless one of its members still runs.
+  local amorcer=1
+  for i in $(seq 1 "$noeuds"); do vivant "$i" && amorcer=0; done
+  demarrer_noeud 1 "$amorcer" "$adresse"
+  for i in $(seq 2 "$noeuds"); do demarrer_noeud "$i" 0 "$adresse"; done
+  for _ in $(seq 1 240); do
+    [ "$(taille 1)" = "$noeuds" ] && break
+    sleep 0.5
+  done
+  [ "$(taille 1)" = "$noeuds" ] || { echo "Le cluster n'a que $(taille 1) noeud(s) sur $noeuds." >&2; exit 1; }
+
+  if [ ! -s "$dossier/mot_de_passe" ]; then
+    (umask 077; head -c 24 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 24 > "$dossier/mot_de_passe")
+  fi
+  local mdp; mdp=$(cat "$dossier/mot_de_passe")
+  # Accounts replicate to every node; the statement goes through standard input.
+  sql 1 <<SQL
+CREATE USER IF NOT EXISTS '$compte'@'127.0.0.1' IDENTIFIED BY '$mdp';
+ALTER USER '$compte'@'127.0.0.1' IDENTIFIED BY '$mdp';
+GRANT ALL PRIVILEGES ON *.* TO '$compte'@'127.0.0.1' WITH GRANT OPTION;
+SQL
+  for i in $(seq 1 "$noeuds"); do
+    read -r sqlp _ _ _ < <(ports "$i")
+    (umask 077
+     printf '{"host":"127.0.0.1","port":%s,"user":"%s","password":"%s","secure":false}\n' \
+       "$sqlp" "$compte" "$mdp" > "$dossier/noeud$i/connexion.json.tmp")
+    mv "$dossier/noeud$i/connexion.json.tmp" "$dossier/noeud$i/connexion.json"
+  done
+}
+
+arreter_noeud() {
+  local n=$1 rep="$dossier/noeud$1"
+  if vivant "$n"; then
+    "$ADMIN" --no-defaults -S "$(socket "$n")" -u"$moi" shutdown >/dev/null 2>&1 || true
+  fi
+  if [ -s "$rep/mysqld.pid" ]; then
+    local pid; pid=$(cat "$rep/mysqld.pid")
+    for _ in $(seq 1 120); do kill -0 "$pid" 2>/dev/null || break; sleep 0.25; done
+    kill -9 "$pid" 2>/dev/null || true
+  fi
+}
+
+arreter() {
+  local i n
+  n=$(ls -d "$dossier"/noeud* 2>/dev/null | wc -l)
+  # The last node down keeps the cluster's latest state.
+  for i in $(seq "$n" -1 1); do arreter_noeud "$i"; done
+}
+
+case "$action" in
+  demarrer) demarrer ;;
+  arreter) arreter ;;
+  arreter-noeud) arreter_noeud "${3:?noeud}" ;;
+  *) echo "action inconnue : $action" >&2; exit 2 ;;
+esac

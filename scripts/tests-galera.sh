@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# The cluster suite: a three-node Galera cluster on loopback, the tills'
+# concurrency tests with their workstations spread over the nodes (one node
+# killed in the middle of the sales), then the cluster stopped.
+#   tests-galera.sh <dossier de construction>
+set -euo pipefail
+racine=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:?dossier de construction}" && pwd)
+cluster="$build/tests/galera"
+"$racine/scripts/serveur-galera.sh" arreter "$cluster" >/dev/null 2>&1 || true
+rm -rf "$cluster"
+trap '"$racine/scripts/serveur-galera.sh" arreter "$cluster" >/dev/null 2>&1 || true' EXIT
+"$racine/scripts/serveur-galera.sh" demarrer "$cluster" 3
+noeuds="$cluster/noeud1/connexion.json:$cluster/noeud2/connexion.json:$cluster/noeud3/connexion.json"
+export QT_QPA_PLATFORM=offscreen CORVELLE_DATA_DIR="$build/data"
+export CORVELLE_TEST_CONNEXION="$cluster/noeud1/connexion.json" CORVELLE_TEST_NOEUDS="$noeuds" CORVELLE_TEST_GALERA="$cluster"
+"$build/tests/test_till_service_sessions_caisse" --gtest_filter='*DeuxPostes*'
+# One program each: every run works on a database of its own.
+"$build/tests/test_till_service_panier_caisse" --gtest_filter='*HuitCaisses*'
+"$build/tests/test_till_service_panier_caisse" --gtest_filter='*NoeudPerdu*'
