@@ -4,6 +4,7 @@
 
 #include "core/base_donnees.h"
 #include "till/services/moteur_prix.h"
+#include "till/services/precommandes_caisse.h"
 
 #include <QList>
 #include <QString>
@@ -76,6 +77,13 @@ public:
     QString changerServeur(std::optional<bool> epingle, std::optional<qint64> serveurId, qint64 userId);
     // Re-prices the open sale's lines for the context, then re-applies the promotions.
     QString changerContexteVente(std::optional<qint64> contexteId, std::optional<bool> epingle, qint64 userId);
+
+    // The open sale becomes a pending pre-order and leaves the till: (code, whole total).
+    std::pair<QString, qint64> creerPrecommande(qint64 userId);
+    // The articles of the standard till's pending pre-order with that code, or none.
+    std::optional<QList<ArticlePrecommande>> articlesPrecommande(const QString& code);
+    // The pending pre-order becomes the user's open sale; the new sale's id.
+    qint64 recupererPrecommande(qint64 userId, const QString& code);
 
     static void recalculerTotauxVente(ConnexionTransaction& cx, qint64 venteId);
     static double supplementComplements(ConnexionTransaction& cx, qint64 ligneId);
