@@ -628,7 +628,7 @@ double MoteurPromotions::ajouterLigneOfferte(const Promotion& p, qint64 venteId,
         gestionMagasin_ = lireGestionStockMagasin(cx_);
     // Free units leave stock like sold ones: limited by stock when the product manages it.
     if (gestionStockEffective(produit, *gestionMagasin_))
-        n = std::min(n, lireDecimal(produit.texte(u"quantitestock")) - deja);
+        n = std::min(n, stockDisponibleProduit(cx_, produit) - deja);
     if (n <= 0)
         return 0;
     if (e != lignesOffertes_.end()) {
