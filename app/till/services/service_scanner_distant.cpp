@@ -1,5 +1,7 @@
 #include "till/services/service_scanner_distant.h"
 
+#include "core/etat_session.h"
+
 #include <QAbstractHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
@@ -90,8 +92,15 @@ ServiceScannerDistant::~ServiceScannerDistant()
 
 ServiceScannerDistant& ServiceScannerDistant::instance(StockageSecurise& stockage)
 {
-    if (!instanceGlobale())
-        instanceGlobale() = new ServiceScannerDistant(stockage);
+    if (!instanceGlobale()) {
+        auto* s = new ServiceScannerDistant(stockage);
+        // The listener stops at logout; its stored switch restarts it at the next till.
+        QObject::connect(&EtatSession::instance(), &EtatSession::changee, s, [s] {
+            if (!EtatSession::instance().utilisateur())
+                s->arreter(false);
+        });
+        instanceGlobale() = s;
+    }
     return *instanceGlobale();
 }
 
