@@ -400,7 +400,10 @@ DialogueCalculatrice::DialogueCalculatrice(QWidget* parent) : DialogueAlerte(par
     resultat_->setObjectName(QStringLiteral("resultatCalculatrice"));
     resultat_->setAlignment(Qt::AlignRight);
     QFont f = resultat_->font();
-    f.setPointSizeF(f.pointSizeF() * 1.8);
+    if (f.pointSizeF() > 0)
+        f.setPointSizeF(f.pointSizeF() * 1.8);
+    else
+        f.setPixelSize(int(f.pixelSize() * 1.8));
     f.setBold(true);
     resultat_->setFont(f);
     l->addWidget(champ_);

@@ -76,6 +76,17 @@ struct ResultatEncaissement {
     QString erreurRecu;
 };
 
+// The font enlarged by `facteur`, whether it is sized in points or pixels.
+QFont agrandie(QFont f, double facteur, bool gras = true)
+{
+    if (f.pointSizeF() > 0)
+        f.setPointSizeF(f.pointSizeF() * facteur);
+    else if (f.pixelSize() > 0)
+        f.setPixelSize(int(f.pixelSize() * facteur));
+    f.setBold(gras);
+    return f;
+}
+
 QString montant(double v)
 {
     return ContexteDevises::instance().formaterBase(v);
@@ -91,10 +102,7 @@ QLabel* tuile(QWidget* parent, QVBoxLayout* colonne, const QString& cle, const c
     auto* titre = new QLabel(texteCle(cle), cadre);
     auto* valeur = new QLabel(cadre);
     valeur->setObjectName(QString::fromLatin1(nom));
-    QFont f = valeur->font();
-    f.setPointSizeF(f.pointSizeF() * 1.6);
-    f.setBold(true);
-    valeur->setFont(f);
+    valeur->setFont(agrandie(valeur->font(), 1.6));
     l->addWidget(titre);
     l->addWidget(valeur);
     colonne->addWidget(cadre);
@@ -232,6 +240,7 @@ void EcranCaisse::construire()
 QWidget* EcranCaisse::construireVueCaisse()
 {
     auto* vue = new QWidget(this);
+    vueCaisse_ = vue;
     vue->setObjectName(QStringLiteral("vueCaisse"));
     auto* colonne = new QVBoxLayout(vue);
     colonne->setContentsMargins(8, 8, 8, 8);
@@ -243,9 +252,7 @@ QWidget* EcranCaisse::construireVueCaisse()
                                .arg(paletteCorvelle().primaire.name(), paletteCorvelle().surPrimaire.name()));
     auto* lb = new QHBoxLayout(bandeau);
     auto* titre = new QLabel(texteCle(QStringLiteral("till")).toUpper(), bandeau);
-    QFont ft = titre->font();
-    ft.setBold(true);
-    ft.setPointSizeF(ft.pointSizeF() * 1.3);
+    const QFont ft = agrandie(titre->font(), 1.3);
     titre->setFont(ft);
     dateHeure_ = new QLabel(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy  HH:mm:ss")), bandeau);
     nomCaissier_ = new QLabel(bandeau);
@@ -519,7 +526,7 @@ void EcranCaisse::remplirPanier()
     for (const LignePanier& l : vente_.lignes) {
         const int r = tablePanier_->rowCount();
         tablePanier_->insertRow(r);
-        QString libelle = l.libelle;
+        QString libelle = l.libelle.isEmpty() && l.codeBarre.isEmpty() ? traduire(QStringLiteral("Remise")) : l.libelle;
         if (l.enPromotion)
             libelle += QStringLiteral("  [promo]");
         auto* article = new QTableWidgetItem(libelle);
