@@ -352,6 +352,7 @@ CREATE TABLE `fne_certifications` (
   `updated_at` TIMESTAMP NULL DEFAULT NULL,
   PRIMARY KEY (`id`),
   KEY `fne_certifications_vente_statut_index` (`vente_id`, `statut`, `invoice_type`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- Carts put aside under a numeric code; a code is unique among a store's pending pre-orders.
 CREATE TABLE `precommandes` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
