@@ -74,6 +74,8 @@ protected:
         ecran = std::make_unique<EcranCaisse>(base(), o);
         ecran->resize(1280, 800);
         ecran->show();
+        ecran->activateWindow();
+        (void)QTest::qWaitForWindowActive(ecran.get(), 3000);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !ecran->chargement(); }, 20000));
         attendreLibre();
     }
