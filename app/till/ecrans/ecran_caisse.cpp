@@ -89,6 +89,8 @@ struct ResultatEncaissement {
     ResultatValidation validation;
     std::optional<CertificationFne> certification;
     QByteArray recu;
+    QString nomRecu;
+    QString numTicket;
     QString erreurRecu;
 };
 
@@ -1090,7 +1092,10 @@ void EcranCaisse::encaisser(bool conserverPrix)
                 try {
                     FormatRecu f;
                     f.codeDevise = devise;
-                    r.recu = genererPdfRecu(ServiceRecu(*base).chargerDonnees(r.validation.venteId, caissier, true), f);
+                    const DonneesRecu donnees = ServiceRecu(*base).chargerDonnees(r.validation.venteId, caissier, true);
+                    r.recu = genererPdfRecu(donnees, f);
+                    r.nomRecu = nomFichierRecu(donnees);
+                    r.numTicket = donnees.numTicket;
                 } catch (...) {
                     r.erreurRecu = texteBrutErreur(std::current_exception());
                 }
@@ -1134,7 +1139,7 @@ void EcranCaisse::encaisser(bool conserverPrix)
                     dernierRecu_ = r.recu;
                     Q_EMIT recuPret(r.recu);
                     if (options_.apercuRecu)
-                        (new ApercuPdf(this, traduire(QStringLiteral("Ticket")), QStringLiteral("ticket.pdf"), r.recu))->open();
+                        (new ApercuPdf(this, traduire(QStringLiteral("Ticket ")) + r.numTicket, r.nomRecu, r.recu))->open();
                 }
             } else if (s.prix) {
                 auto* d = new DialoguePrixModifies(s.prix->lignes, codeDevise_, this);
