@@ -852,7 +852,7 @@ void EcranCaisse::appliquerCodePromo()
 {
     if (occupe_ || !exigerVenteEnCours())
         return;
-    auto* d = new DialogueCodePromo(this);
+    auto* d = new DialogueCodePromo(this, &base_);
     connect(d, &DialogueCodePromo::codeSaisi, this, [this](const QString& code) {
         ServicePanierCaisse* panier = &panier_;
         const qint64 uid = utilisateurId();
