@@ -11,6 +11,7 @@
 #include "kit/pages_etat.h"
 #include "kit/style_application.h"
 #include "settings/onglet_parametres.h"
+#include "catalogue/ecrans/dialogue_produit.h"
 #include "stock/ecrans/outils_ecrans_stock.h"
 
 #include <QComboBox>
@@ -228,7 +229,7 @@ void DialogueBonLivraison::afficher()
         }
         h->addLayout(textes, 1);
         auto* livre = champLigne(QString::number(l.quantiteLivree), QStringLiteral("livre"), 70, droits_.modifiable);
-        auto* pu = champLigne(texteNombreSaisie(l.puAchatHT), QStringLiteral("pu"), 100, droits_.modifiable);
+        auto* pu = champLigne(formaterNombreChamp(l.puAchatHT), QStringLiteral("pu"), 100, droits_.modifiable);
         auto* peremption = champLigne(l.datePeremption, QStringLiteral("peremption"), 110, droits_.modifiable);
         peremption->setPlaceholderText(QStringLiteral("AAAA-MM-JJ"));
         livres_.insert(l.id, livre);
@@ -264,7 +265,7 @@ QList<SaisieLigneBonLivraison> DialogueBonLivraison::lireSaisies() const
         SaisieLigneBonLivraison s;
         s.id = l.id;
         s.quantite = lireEntierSaisi(livres_.value(l.id) ? livres_.value(l.id)->text() : QString());
-        s.puAchatHT = lireDecimalSaisi(prix_.value(l.id) ? prix_.value(l.id)->text() : QString()).value_or(0);
+        s.puAchatHT = lireNombreChamp(prix_.value(l.id) ? prix_.value(l.id)->text() : QString()).value_or(0);
         s.arsi = l.arsi;
         s.datePeremption = peremptions_.value(l.id) ? peremptions_.value(l.id)->text().trimmed() : QString();
         r << s;

@@ -11,6 +11,7 @@
 #include "kit/liste_standard.h"
 #include "kit/style_application.h"
 #include "settings/onglet_parametres.h"
+#include "catalogue/ecrans/dialogue_produit.h"
 #include "stock/ecrans/outils_ecrans_stock.h"
 
 #include <QAbstractItemView>
@@ -178,7 +179,7 @@ void EcranDemarques::actualiserSuggestions()
 {
     modele_->clear();
     for (const ProduitDemarquable& p : suggestions(champProduit_->text())) {
-        auto* e = new QStandardItem(texteProduit(p) + u'\n' + traduire(QStringLiteral("Stock : ")) + texteNombreSaisie(p.quantitestock));
+        auto* e = new QStandardItem(texteProduit(p) + u'\n' + traduire(QStringLiteral("Stock : ")) + formaterNombreChamp(p.quantitestock));
         e->setData(p.id, Qt::UserRole);
         modele_->appendRow(e);
     }
@@ -207,7 +208,7 @@ void EcranDemarques::choisirProduit(const std::optional<ProduitDemarquable>& pro
     if (!champProduit_)
         return;
     champProduit_->setText(produit ? texteProduit(*produit) : QString());
-    stock_->setText(produit ? texteNombreSaisie(produit->quantitestock) : QStringLiteral("0"));
+    stock_->setText(produit ? formaterNombreChamp(produit->quantitestock) : QStringLiteral("0"));
 }
 
 void EcranDemarques::enregistrer()

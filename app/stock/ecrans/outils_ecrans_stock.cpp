@@ -82,25 +82,6 @@ qint64 lireEntierSaisi(const QString& texte)
     return ok ? n : 0;
 }
 
-std::optional<double> lireDecimalSaisi(const QString& texte)
-{
-    const QString t = texte.trimmed().replace(u',', u'.');
-    if (t.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
-}
-
-QString texteNombreSaisie(double valeur)
-{
-    if (valeur == std::floor(valeur) && std::abs(valeur) < 1e15)
-        return QString::number(qint64(valeur));
-    return QString::number(valeur, 'g', 15);
-}
-
 QString texteDecimalUnChiffre(double valeur)
 {
     QString t = QString::number(valeur, 'g', 15);

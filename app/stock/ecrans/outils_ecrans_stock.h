@@ -38,10 +38,6 @@ private:
 
 // A typed whole number, trimmed; 0 when it does not read.
 qint64 lireEntierSaisi(const QString& texte);
-// A typed decimal, trimmed, "," read as "."; none when empty or not a number.
-std::optional<double> lireDecimalSaisi(const QString& texte);
-// Whole numbers without decimals, else the plain decimal text ("12", "12.5").
-QString texteNombreSaisie(double valeur);
 // The shortest decimal text with at least one decimal ("3.0", "2.5").
 QString texteDecimalUnChiffre(double valeur);
 // The joined non-empty parts.
