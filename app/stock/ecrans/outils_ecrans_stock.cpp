@@ -24,6 +24,12 @@ QWidget* selecteurSegments(const QStringList& libelles, int courant, std::functi
         b->setObjectName(QStringLiteral("segment_") + QString::number(i));
         b->setCheckable(true);
         b->setChecked(i == courant);
+        definirRoleBouton(b, i == courant ? RoleBouton::Tonal : RoleBouton::Contour);
+        // The chosen segment is filled.
+        QObject::connect(b, &QPushButton::toggled, b, [b](bool coche) {
+            definirRoleBouton(b, coche ? RoleBouton::Tonal : RoleBouton::Contour);
+            repolir(b);
+        });
         g->addButton(b, i);
         ligne->addWidget(b);
     }
