@@ -134,7 +134,7 @@ void EcranFournisseurs::executerEtRecharger(std::function<QString()> action)
 void EcranFournisseurs::confirmerSuppression(const Fournisseur& f)
 {
     auto* d = construireQuestionSuppression(window(), QStringLiteral("Supprimer le fournisseur"),
-                                            traduire(QStringLiteral("Supprimer « ")) + f.nom + QStringLiteral(" » ?"));
+                                            selonLangue(QStringLiteral("Supprimer « %1 » ?"), QStringLiteral("Delete “%1”?")).arg(f.nom));
     d->setObjectName(QStringLiteral("questionSuppression"));
     connect(d, &QDialog::accepted, this, [this, id = f.idFour] {
         executerEtRecharger([s = service_, id]() mutable { return s.supprimerFournisseur(id); });

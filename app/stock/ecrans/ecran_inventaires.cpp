@@ -382,8 +382,9 @@ DialogueAlerte* EcranInventaires::valider(const Inventaire& inventaire)
 DialogueAlerte* EcranInventaires::supprimer(const Inventaire& inventaire)
 {
     auto* d = construireQuestionSuppression(window(), QStringLiteral("Supprimer l'inventaire"),
-                                            traduire(QStringLiteral("Supprimer « ")) + inventaire.designation
-                                                + traduire(QStringLiteral(" » et toutes ses lignes ?")));
+                                            selonLangue(QStringLiteral("Supprimer « %1 » et toutes ses lignes ?"),
+                                                        QStringLiteral("Delete “%1” and all its lines?"))
+                                                .arg(inventaire.designation));
     d->setObjectName(QStringLiteral("questionSuppression"));
     connect(d, &QDialog::accepted, this, [this, id = inventaire.id] {
         lancerAction([s = service_, id]() mutable { return s.supprimerInventaire(id); });

@@ -147,8 +147,8 @@ void EcranMouvementsStock::charger()
 
 void EcranMouvementsStock::actualiser()
 {
-    boutonDebut_->setText(QStringLiteral("Du ") + formaterDate(debut_));
-    boutonFin_->setText(QStringLiteral("Au ") + formaterDate(fin_));
+    boutonDebut_->setText(traduire(QStringLiteral("Du ")) + formaterDate(debut_));
+    boutonFin_->setText(traduire(QStringLiteral("Au ")) + formaterDate(fin_));
     if (!pageLue_) {
         pied_->definir(QString(), page_, 1);
         return;
