@@ -71,7 +71,7 @@ struct Fixture {
         // A thousand batches expire within the month; the others years later.
         for (int debut = 0; debut < nombreAchats; debut += 250000)
             base.executer(QStringLiteral("INSERT INTO achats (produit_id, statut, quantiteLivree, quantiteReste, datePeremption) SELECT "
-                                         "1 + seq % %3, 'valide', 10, 5, IF(seq % 1000 = 0, CURDATE() + INTERVAL (seq % 40) - 10 DAY, "
+                                         "1 + seq % %3, 'valide', 10, 5, IF(seq % 1000 = 0, CURDATE() + INTERVAL (CAST(seq % 40 AS SIGNED) - 10) DAY, "
                                          "CURDATE() + INTERVAL 400 + seq % 700 DAY) FROM seq_%1_to_%2")
                               .arg(debut + 1)
                               .arg(debut + 250000)

@@ -113,10 +113,10 @@ TEST_F(EcransStockTest, JournalPeriodeProduitEtQuantites)
     ASSERT_EQ(xlsx.size(), 2);
     EXPECT_EQ(xlsx.front().value("produit"), "Thé vert");
     EXPECT_EQ(xlsx.front().value("mouvement"), "2.5");
-    const QByteArray csv = genererCsvTableau(t);
-    EXPECT_TRUE(csv.contains("Date;Produit;Type;Quantité avant;Mouvement;Quantité après;Utilisateur;Référence;Objet")
-                || csv.contains("Date,Produit,Type,Quantité avant,Mouvement,Quantité après,Utilisateur,Référence,Objet"))
-        << csv.toStdString();
+    const QByteArray attendu = "\xEF\xBB\xBF" "Date;Produit;Type;Quantité avant;Mouvement;Quantité après;Utilisateur;Référence;Objet\r\n"
+                               + (jour(0) + " 23:59:59;Thé vert;Demarque;12;2.5;14.5;;;\r\n").toUtf8()
+                               + (jour(0) + " 08:00:00;Café;Demarque;0;-0.125;-0.125;;;\r\n").toUtf8();
+    EXPECT_EQ(genererCsvTableau(t), attendu);
 }
 
 TEST_F(EcransStockTest, DemarqueAuScannerEtRefus)
@@ -325,6 +325,61 @@ TEST_F(EcransStockTest, MandatsCodeCopieEtSuppressionGroupee)
     ASSERT_TRUE(finH.wait(10000));
     EXPECT_TRUE(attendreToast("2 mandat(s) supprimé(s), 1 ignoré(s) (en attente ou actif)."));
     EXPECT_EQ(texte("SELECT COUNT(*) FROM mandats_inventaire WHERE id IN (:a, :b)", {{"a", clos}, {"b", rejete}}), "0");
+}
+
+TEST_F(EcransStockTest, DroitsDesEcransStock)
+{
+    const qint64 cat = inserer("INSERT INTO categories (codeCategorie, libelleCategorie, statut) VALUES ('C1', 'Laitiers', 'ac')");
+    base().executer("UPDATE produits SET categorie_id = :c", {{"c", cat}});
+    produit(3, 10, "Beurre");
+    base().executer("UPDATE produits SET categorie_id = :c", {{"c", cat}});
+    ServiceInventaires(base()).creerInventaire(cat, jour(0), "Mensuel", 1);
+    inserer("INSERT INTO mandats_inventaire (code, statut, created_at, updated_at) VALUES ('Z', 'cloture', NOW(), NOW())");
+    struct Cas {
+        QStringList droits;
+        bool valider, supprimer, reactiver, selection;
+    };
+    for (const Cas& k : QList<Cas>{{{"inventaire.view"}, false, false, false, false},
+                                   {{"inventaire.view", "inventaire.valider", "inventaire.supprimer"}, true, true, false, false},
+                                   {{"inventaire.voir_mandat", "inventaire.reactiver_mandat"}, false, false, true, false},
+                                   {{"inventaire.voir_mandat", "inventaire.supprimer_mandat"}, false, false, false, true}}) {
+        connecter(k.droits);
+        EcranInventaires inventaires(nullptr, base());
+        inventaires.show();
+        ASSERT_TRUE(attendre([&] { return !inventaires.liste()->chargementEnCours() && !inventaires.inventaires().isEmpty(); }));
+        ASSERT_NE(inventaires.findChild<QPushButton*>("valider"), nullptr);
+        EXPECT_EQ(inventaires.findChild<QPushButton*>("valider")->isEnabled(), k.valider);
+        EXPECT_EQ(inventaires.findChild<QToolButton*>("supprimer")->isEnabled(), k.supprimer);
+        // Counting asks inventaire.ajuster: without it the fields are read-only.
+        auto* c = inventaires.compter(inventaires.inventaires().front());
+        ASSERT_TRUE(attendre([&] { return !c->chargement(); }));
+        EXPECT_EQ(c->boutonEnregistrer(), nullptr);
+        EXPECT_FALSE(c->champCompte(c->lignes().front().id)->isEnabled());
+        c->close();
+        EcranHistoriqueMandats historique(nullptr, base());
+        historique.show();
+        ASSERT_TRUE(attendre([&] { return historique.mandats().size() == 1; }));
+        EXPECT_EQ(historique.findChild<QPushButton*>("reactiver") != nullptr, k.reactiver);
+        EXPECT_EQ(historique.boutonSupprimerSelection() != nullptr, k.selection);
+        EXPECT_EQ(historique.findChild<QCheckBox*>("selection") != nullptr, k.selection);
+    }
+}
+
+TEST_F(EcransStockTest, LignesIllisiblesDansLeDialogue)
+{
+    const qint64 cat = inserer("INSERT INTO categories (codeCategorie, libelleCategorie, statut) VALUES ('C1', 'Laitiers', 'ac')");
+    ServiceInventaires(base()).creerInventaire(cat, jour(0), "Mensuel", 1);
+    const Inventaire inv = ServiceInventaires(base()).listerInventaires(false).front();
+    base().executer("RENAME TABLE inventaire_details TO inventaire_details_cache");
+    DialogueComptageInventaire d(ServiceInventaires(base()), inv, 1, true, nullptr);
+    d.show();
+    const bool lu = attendre([&] { return !d.chargement(); });
+    base().executer("RENAME TABLE inventaire_details_cache TO inventaire_details");
+    ASSERT_TRUE(lu);
+    EXPECT_TRUE(d.texteEtat().startsWith("Lecture impossible : ")) << d.texteEtat().toStdString();
+    EXPECT_FALSE(d.boutonEnregistrer()->isEnabled());
+    cliquer(d.findChild<QPushButton*>("fermer"));
+    EXPECT_FALSE(d.isVisible());
 }
 
 } // namespace
