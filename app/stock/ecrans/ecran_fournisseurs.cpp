@@ -143,27 +143,40 @@ void EcranFournisseurs::confirmerSuppression(const Fournisseur& f)
     Q_EMIT dialogueOuvert(d);
 }
 
-DialogueSaisie* EcranFournisseurs::ouvrirDialogue(const std::optional<Fournisseur>& fournisseur)
+DialogueFournisseur::DialogueFournisseur(const std::optional<Fournisseur>& fournisseur, QWidget* parent)
+    : DialogueSaisie(fournisseur ? QStringLiteral("Modifier le fournisseur") : QStringLiteral("Nouveau fournisseur"), 560, parent),
+      fournisseur_(fournisseur)
 {
-    auto* d = new DialogueSaisie(fournisseur ? QStringLiteral("Modifier le fournisseur") : QStringLiteral("Nouveau fournisseur"), 560,
-                                 window());
-    d->setObjectName(QStringLiteral("dialogueFournisseur"));
-    auto* nom = champSaisie(traduire(QStringLiteral("Nom *")), fournisseur ? fournisseur->nom : QString(), {.focus = true});
-    nom->setObjectName(QStringLiteral("nom"));
-    auto* commune = champSaisie(traduire(QStringLiteral("Commune")), fournisseur ? fournisseur->commune.value_or(QString()) : QString());
-    commune->setObjectName(QStringLiteral("commune"));
-    auto* contact = champSaisie(traduire(QStringLiteral("Contact")), fournisseur ? fournisseur->contact.value_or(QString()) : QString());
-    contact->setObjectName(QStringLiteral("contact"));
-    auto* email = champSaisie(traduire(QStringLiteral("E-mail")), fournisseur ? fournisseur->email.value_or(QString()) : QString());
-    email->setObjectName(QStringLiteral("email"));
-    d->ajouter(rangee({nom, commune}));
-    d->ajouter(rangee({contact, email}));
-    const std::optional<qint64> id = fournisseur ? std::optional<qint64>(fournisseur->idFour) : std::nullopt;
+    setObjectName(QStringLiteral("dialogueFournisseur"));
+    auto valeur = [&](const std::optional<QString> Fournisseur::*champ) {
+        return fournisseur ? ((*fournisseur).*champ).value_or(QString()) : QString();
+    };
+    nom_ = champSaisie(traduire(QStringLiteral("Nom *")), fournisseur ? fournisseur->nom : QString(), {.focus = true});
+    nom_->setObjectName(QStringLiteral("nom"));
+    commune_ = champSaisie(traduire(QStringLiteral("Commune")), valeur(&Fournisseur::commune));
+    commune_->setObjectName(QStringLiteral("commune"));
+    contact_ = champSaisie(traduire(QStringLiteral("Contact")), valeur(&Fournisseur::contact));
+    contact_->setObjectName(QStringLiteral("contact"));
+    email_ = champSaisie(traduire(QStringLiteral("E-mail")), valeur(&Fournisseur::email));
+    email_->setObjectName(QStringLiteral("email"));
+    ajouter(rangee({nom_, commune_}));
+    ajouter(rangee({contact_, email_}));
+}
+
+SaisieFournisseur DialogueFournisseur::saisie() const
+{
+    return {nom_->texte().trimmed(), commune_->texte(), contact_->texte(), email_->texte()};
+}
+
+DialogueFournisseur* EcranFournisseurs::ouvrirDialogue(const std::optional<Fournisseur>& fournisseur)
+{
+    auto* d = new DialogueFournisseur(fournisseur, window());
     QPointer<EcranFournisseurs> garde(this);
     // A refusal keeps the form open with what was typed.
     d->ouvrirEnregistrement(
-        [=, s = service_]() -> std::function<QString()> {
-            const SaisieFournisseur saisie{nom->texte().trimmed(), commune->texte(), contact->texte(), email->texte()};
+        [d, s = service_]() -> std::function<QString()> {
+            const SaisieFournisseur saisie = d->saisie();
+            const std::optional<qint64> id = d->fournisseur() ? std::optional<qint64>(d->fournisseur()->idFour) : std::nullopt;
             const qint64 u = idUtilisateurCourant();
             return [s, id, saisie, u]() mutable { return id ? s.modifierFournisseur(*id, saisie, u) : s.creerFournisseur(saisie, u); };
         },

@@ -1,15 +1,32 @@
 #pragma once
 
+#include "kit/dialogue_saisie.h"
 #include "kit/tableau_export.h"
 #include "stock/services/service_fournisseurs.h"
 
 #include <QWidget>
 
-class DialogueSaisie;
+class ChampSaisie;
 class ListeStandard;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+
+// The supplier form: name, town, contact and e-mail side by side.
+class DialogueFournisseur : public DialogueSaisie {
+    Q_OBJECT
+public:
+    DialogueFournisseur(const std::optional<Fournisseur>& fournisseur, QWidget* parent);
+    const std::optional<Fournisseur>& fournisseur() const { return fournisseur_; }
+    SaisieFournisseur saisie() const;
+
+private:
+    std::optional<Fournisseur> fournisseur_;
+    ChampSaisie* nom_;
+    ChampSaisie* commune_;
+    ChampSaisie* contact_;
+    ChampSaisie* email_;
+};
 
 // The page "Fournisseurs": the register searched in the database (active or
 // deactivated), filtered in memory, created, edited, switched and deleted.
@@ -23,7 +40,7 @@ public:
     void charger();
     void choisirDesactives(bool desactives);
     // The form, empty or filled with the supplier's values (returned, shown).
-    DialogueSaisie* ouvrirDialogue(const std::optional<Fournisseur>& fournisseur);
+    DialogueFournisseur* ouvrirDialogue(const std::optional<Fournisseur>& fournisseur);
     TableauExport exporter() const;
 
     const QList<Fournisseur>& fournisseurs() const { return fournisseurs_; }

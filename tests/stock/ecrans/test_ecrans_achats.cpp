@@ -310,7 +310,7 @@ TEST_F(EcransAchatsTest, FournisseursRechercheEtSaisieHostile)
 
     // Hostile input: stored as typed, or the service's refusal with the form still open.
     const QString hostile = QStringLiteral("O'Neil \\ :x 😀 \"quote\"");
-    DialogueSaisie* d = ecran.ouvrirDialogue(std::nullopt);
+    DialogueFournisseur* d = ecran.ouvrirDialogue(std::nullopt);
     saisir(d, "nom", QString(2001, u'n'));
     cliquer(d->boutonConfirmer());
     EXPECT_TRUE(attendreToast("Le nom est trop long."));
