@@ -58,6 +58,7 @@ void viderColonne(QVBoxLayout* colonne, QWidget*& contenu)
 {
     if (contenu) {
         colonne->removeWidget(contenu);
+        contenu->hide();
         contenu->deleteLater();
     }
     contenu = new QWidget();
