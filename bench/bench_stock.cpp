@@ -2,6 +2,7 @@
 // products, inventory creation ≤ 2 s, count save of 100,000 lines ≤ 10 s,
 // validation ≤ 15 s; a journal page and its count over 5,000,000 movements
 // ≤ 200 ms; the expiring batches over 1,000,000 purchase lines ≤ 200 ms.
+// Every product holds batches, so each decreased count also consumes them.
 #include "admin/installation_base.h"
 #include "admin/service_schema.h"
 #include "catalogue/services/service_produits.h"
@@ -16,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -100,9 +102,14 @@ void BM_comptage100000Lignes(benchmark::State& etat)
 {
     auto& f = Fixture::instance();
     ServiceInventaires service(f.base);
+    // A shop's count: one line in 40 short by one, one in 40 over by two, the rest as expected.
     QList<ComptageLigne> comptages;
-    for (const LigneInventaire& l : service.listerLignes(f.inventaire))
-        comptages.append({l.id, double(qint64(l.quantiteStock) % 7 + 1), QString()});
+    int i = 0;
+    for (const LigneInventaire& l : service.listerLignes(f.inventaire)) {
+        const int k = i++ % 40;
+        const double compte = k == 0 ? std::max(0.0, l.quantiteStock - 1) : k == 1 ? l.quantiteStock + 2 : l.quantiteStock;
+        comptages.append({l.id, compte, QString()});
+    }
     if (comptages.size() != nombreProduits)
         etat.SkipWithError("lignes manquantes");
     for (auto _ : etat)
