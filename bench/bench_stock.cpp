@@ -1,7 +1,8 @@
 // Stock figures on the bench data set. Targets: over a category of 100,000
 // products, inventory creation ≤ 2 s, count save of 100,000 lines ≤ 10 s,
 // validation ≤ 15 s; a journal page and its count over 5,000,000 movements
-// ≤ 200 ms; the expiring batches over 1,000,000 purchase lines ≤ 200 ms.
+// ≤ 200 ms (two years of movements, the screen's month about 216,000 of them);
+// the expiring batches over 1,000,000 purchase lines ≤ 200 ms.
 // Every product holds batches, so each decreased count also consumes them.
 #include "admin/installation_base.h"
 #include "admin/service_schema.h"
@@ -65,7 +66,7 @@ struct Fixture {
         for (int debut = 0; debut < nombreMouvements; debut += 500000)
             base.executer(QStringLiteral("INSERT INTO mouvements (code_magasin, numero, typeMouvement, produit_id, user_id, quantiteAvant, "
                                          "quantiteMouv, quantiteApres, cmup, created_at) SELECT 'BENCH', CONCAT('B', LPAD(seq, 9, '0')), "
-                                         "'vente', 1 + seq % %3, 1, 10, 1, 9, 500, NOW() - INTERVAL (seq % 63072000) SECOND "
+                                         "'vente', 1 + seq % %3, 1, 10, 1, 9, 500, NOW() - INTERVAL (seq * 12) SECOND "
                                          "FROM seq_%1_to_%2")
                               .arg(debut + 1)
                               .arg(debut + 500000)
