@@ -73,7 +73,8 @@ void BoutonExport::exporter(FormatExport format)
         return;
     TableauExport tableau;
     try {
-        tableau = fournirTableau_ ? fournirTableau_() : TableauExport();
+        if (!lecture_)
+            tableau = fournirTableau_ ? fournirTableau_() : TableauExport();
     } catch (...) {
         echouer(texteEchecExport(std::current_exception()));
         return;
@@ -81,7 +82,7 @@ void BoutonExport::exporter(FormatExport format)
     enCours_ = true;
     setEnabled(false);
     executerAsync(
-        this, [tableau, format] { return exporterTableau(tableau, format); },
+        this, [tableau, format, lecture = lecture_] { return exporterTableau(lecture ? lecture() : tableau, format); },
         [this, format](const QString& chemin) {
             enCours_ = false;
             setEnabled(true);

@@ -21,6 +21,8 @@ public:
     explicit BoutonExport(Fournisseur fournirTableau, const QList<FormatExport>& formats = formatsExport(),
                           bool compact = false, QWidget* parent = nullptr);
 
+    // A table too large to copy on the UI thread: read on the worker thread instead.
+    void definirLecture(std::function<TableauExport()> lecture) { lecture_ = std::move(lecture); }
     QMenu* menuExport() const { return menu_; }
     bool exportEnCours() const { return enCours_; }
     void exporter(FormatExport format);
@@ -33,6 +35,7 @@ private:
     void echouer(const QString& message);
 
     Fournisseur fournirTableau_;
+    std::function<TableauExport()> lecture_;
     QMenu* menu_;
     bool enCours_ = false;
 };

@@ -66,6 +66,8 @@
 #include "shell/page_catalogue.h"
 #include "shell/page_en_preparation.h"
 #include "shell/portees.h"
+#include "stock/ecrans/ecran_demarques.h"
+#include "stock/ecrans/ecran_mandats_inventaire.h"
 #include "till/ecran_journal_operations.h"
 #include "till/ecran_resume_journee.h"
 #include "till/ecran_sessions_caisse.h"
@@ -477,9 +479,9 @@ HubDemarques::HubDemarques(QWidget* parent) : PageOnglets(parent)
     const Droits d{utilisateur()};
     construire(retenir({
                    {QStringLiteral("Démarques"), d(QStringLiteral("demarque.view")),
-                    aVenir("demarques", QStringLiteral("Démarques"))}, // EcranDemarques
+                    ecranSans<EcranDemarques>()},
                    {QStringLiteral("Péremptions"), d(QStringLiteral("livraisons.view")),
-                    aVenir("demarques", QStringLiteral("Péremptions"))}, // EcranPeremptions
+                    ecranSans<EcranPeremptions>()},
                }),
                {true, true, refusModule});
 }
@@ -491,8 +493,8 @@ HubMandatsInventaire::HubMandatsInventaire(QWidget* parent) : PageOnglets(parent
         refuser(refusModule);
         return;
     }
-    // EcranMandatsInventaire; EcranHistoriqueMandats.
-    construire(fixes("mandats_inventaire", {QStringLiteral("Mandats"), QStringLiteral("Historique des mandats")}),
+    construire({{QStringLiteral("Mandats"), ecranSans<EcranMandatsInventaire>()},
+                {QStringLiteral("Historique des mandats"), ecranSans<EcranHistoriqueMandats>()}},
                {true, true, refusModule});
 }
 

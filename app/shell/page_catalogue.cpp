@@ -15,6 +15,11 @@
 #include "shell/hubs_modules.h"
 #include "shell/portees.h"
 #include "shell/page_en_preparation.h"
+#include "stock/ecrans/ecran_bons_livraison.h"
+#include "stock/ecrans/ecran_commandes.h"
+#include "stock/ecrans/ecran_fournisseurs.h"
+#include "stock/ecrans/ecran_inventaires.h"
+#include "stock/ecrans/ecran_mouvements_stock.h"
 #include "till/ecran_versements.h"
 #include "till/ecrans/ecran_caisse.h"
 #include "till/panneau_journee_session.h"
@@ -109,22 +114,22 @@ const QList<PageCatalogue>& lignes()
         {"etiquettes", "Étiquettes prix", "label_outline", true, "etiquettes.view", creer<EcranEtiquettes>},
         {"promotions", "Promotions", "local_offer", true, "promotions.view", creer<EcranPromotions>},
         {"tarification", "Contextes et prix", "price_change", true, "products.categories", creer<HubTarification>},
-        {"mouvements", "Mouvements de stock", "swap_vert", true, "stocks.mouvements", nullptr},
+        {"mouvements", "Mouvements de stock", "swap_vert", true, "stocks.mouvements", creer<EcranMouvementsStock>},
         {"demarques", "Démarques et péremptions", "remove_circle_outline", true, "demarque.view|livraisons.view",
          creer<HubDemarques>},
         {"mandats_inventaire", "Mandats d'inventaire", "assignment_ind", true, "inventaire.voir_mandat",
          creer<HubMandatsInventaire>},
-        {"stock", "Inventaire", "warehouse", true, "inventaire.view", nullptr},
-        {"achats", "Achats (BL)", "local_shipping", true, "livraisons.view", nullptr},
+        {"stock", "Inventaire", "warehouse", true, "inventaire.view", creer<EcranInventaires>},
+        {"achats", "Achats (BL)", "local_shipping", true, "livraisons.view", creer<EcranBonsLivraison>},
         {"commandes_vitrine", "Commandes web", "language", true, std::nullopt, creer<EcranCommandesWeb>},
-        {"commandes", "Commandes fournisseur", "assignment", true, "commandes.view", nullptr},
+        {"commandes", "Commandes fournisseur", "assignment", true, "commandes.view", creer<EcranCommandes>},
         {"depenses", "Dépenses", "payments", true, "depenses.view|depenses.categories", creer<HubDepenses>},
         {"tresorerie", "Trésorerie", "account_balance_wallet", true, "tresorerie.view", creer<HubTresorerie>},
         {"tresorerie_generale", "Trésorerie générale", "account_balance", true,
          "tresorerie_generale.view|tresorerie_generale.gerer|tresorerie_generale.operer", creer<HubTresorerieGenerale>},
         {"brouillard", "Brouillard de caisse", "fact_check", true, "caisse.brouillard.view", creer<HubBrouillard>},
         {"versements", "Versements", "savings", true, "versements.view", creer<EcranVersements>},
-        {"fournisseurs", "Fournisseurs", "store_mall_directory", true, "fournisseurs.view", nullptr},
+        {"fournisseurs", "Fournisseurs", "store_mall_directory", true, "fournisseurs.view", creer<EcranFournisseurs>},
         {"clients", "Clients", "people_outline", true, "clients.view", nullptr},
         {"compta", "Comptabilité", "account_balance", true,
          "plan-comptable.view|ecritures.view|comptabilite.view|comptabilite.config|tva.view|immobilisations.view|"

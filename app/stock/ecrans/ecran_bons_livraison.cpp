@@ -1,0 +1,248 @@
+#include "stock/ecrans/ecran_bons_livraison.h"
+
+#include "core/async.h"
+#include "core/contexte_devises.h"
+#include "core/dates_iso.h"
+#include "core/erreur_metier.h"
+#include "core/etat_session.h"
+#include "core/gestionnaire_toast.h"
+#include "core/traduction.h"
+#include "kit/bouton_export.h"
+#include "kit/choix_jour.h"
+#include "kit/dialogue_saisie.h"
+#include "kit/icones_kit.h"
+#include "kit/liste_standard.h"
+#include "kit/style_application.h"
+#include "settings/onglet_parametres.h"
+#include "stock/ecrans/dialogue_bon_livraison.h"
+#include "stock/ecrans/outils_ecrans_stock.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+Q_DECLARE_METATYPE(BonLivraison)
+
+namespace {
+
+const QStringList statuts{QStringLiteral("encours"), QStringLiteral("valide"), QStringLiteral("annuler")};
+
+struct LecturesNouveau {
+    QList<Fournisseur> fournisseurs;
+    QList<CommandeDisponible> commandes;
+};
+
+} // namespace
+
+EcranBonsLivraison::EcranBonsLivraison(QWidget* parent, BaseDonnees& base)
+    : QWidget(parent), base_(base), service_(base), fournisseurs_(base), delai_(new QTimer(this))
+{
+    setObjectName(QStringLiteral("ecranBonsLivraison"));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 8);
+    liste_ = new ListeStandard(QStringLiteral("Bons de livraison"),
+                               {{QStringLiteral("BL"), 2}, {QStringLiteral("Code"), 1}, {QStringLiteral("Fournisseur"), 3},
+                                {QStringLiteral("Date"), 2}, {QStringLiteral("Statut"), 1},
+                                {QStringLiteral("Montant"), 2, Qt::AlignRight, true}},
+                               QStringLiteral("Filtrer… ex. tarvel  statut:actif  >1000  -annule"), this);
+    liste_->setObjectName(QStringLiteral("listeBons"));
+    liste_->definirTaillePage(ServiceBonsLivraison::taillePage);
+    liste_->definirTexteVide(QStringLiteral("Aucun bon de livraison."));
+    col->addWidget(liste_, 1);
+
+    liste_->ajouterFiltre(selecteurSegments({QStringLiteral("En cours"), QStringLiteral("Validés"), QStringLiteral("Annulés")}, 0,
+                                            [this](int i) { choisirStatut(statuts.at(i)); }));
+    recherche_ = new QLineEdit();
+    recherche_->setObjectName(QStringLiteral("recherche"));
+    recherche_->setPlaceholderText(traduire(QStringLiteral("N° de BL, fournisseur, commande")));
+    recherche_->addAction(iconeKit(IconeKit::Recherche), QLineEdit::LeadingPosition);
+    recherche_->setClearButtonEnabled(true);
+    liste_->ajouterFiltre(recherche_);
+    delai_->setSingleShot(true);
+    delai_->setInterval(delaiRechercheMs);
+    connect(recherche_, &QLineEdit::textChanged, delai_, qOverload<>(&QTimer::start));
+    connect(delai_, &QTimer::timeout, this, [this] { allerPage(0); });
+
+    // The export takes the page's rows, whatever the filter bar hides.
+    liste_->boutonExport()->hide();
+    auto* exporter = new BoutonExport([this] { return this->exporter(); });
+    exporter->setObjectName(QStringLiteral("exporter"));
+    liste_->ajouterAction(exporter);
+    nouveau_ = bouton(traduire(QStringLiteral("Nouveau BL")), RoleBouton::Plein, [this] { creerBonLivraison(); },
+                      iconeKit(IconeKit::Ajouter, paletteCorvelle().surPrimaire));
+    nouveau_->setObjectName(QStringLiteral("nouveau"));
+    nouveau_->setEnabled(aLeDroitCourant(QStringLiteral("livraisons.create")));
+    liste_->ajouterAction(nouveau_);
+
+    const bool voir = aLeDroitCourant(QStringLiteral("livraisons.view"));
+    liste_->definirActionsLigne([this, voir](const LigneListe& l) {
+        const BonLivraison b = l.cle.value<BonLivraison>();
+        auto* ouvrir = bouton(traduire(b.statut == QLatin1String("encours") ? QStringLiteral("Ouvrir") : QStringLiteral("Détails")),
+                              RoleBouton::Texte, [this, b] { ouvrirDetail(b); });
+        ouvrir->setObjectName(QStringLiteral("ouvrir"));
+        ouvrir->setEnabled(voir);
+        return QList<QWidget*>{ouvrir};
+    });
+    connect(liste_, &ListeStandard::echecChargement, this, [this] { Q_EMIT charge(); });
+
+    pied_ = new PiedPagination([this](int p) { allerPage(p); }, this);
+    col->addWidget(pied_);
+    actualiserPied();
+    charger();
+}
+
+void EcranBonsLivraison::choisirStatut(const QString& statut)
+{
+    statut_ = statut;
+    allerPage(0);
+}
+
+void EcranBonsLivraison::allerPage(int page)
+{
+    page_ = std::max(0, page);
+    charger();
+}
+
+void EcranBonsLivraison::charger()
+{
+    const quint64 n = ++demande_;
+    auto page = std::make_shared<PageBonsLivraison>();
+    liste_->definirChargeur([s = service_, p = page_, r = recherche_->text(), st = statut_, page]() mutable {
+        *page = s.lister(p, r, st);
+        QList<LigneListe> lignes;
+        for (const BonLivraison& b : std::as_const(page->bons))
+            lignes.append({QVariant::fromValue(b),
+                           {b.numbl, b.codeBL, b.fournisseur.value_or(QString()), b.date, b.statut, QString::number(b.montantTTC, 'f', 2)}});
+        return lignes;
+    });
+    // The page read travels with the rows: only the latest load applies it.
+    disconnect(liste_, &ListeStandard::chargee, this, nullptr);
+    connect(liste_, &ListeStandard::chargee, this, [this, n, page] {
+        if (n != demande_)
+            return;
+        bons_ = page->bons;
+        total_ = page->total;
+        actualiserPied();
+        Q_EMIT charge();
+    });
+    liste_->recharger();
+}
+
+void EcranBonsLivraison::actualiserPied()
+{
+    const int pages = PiedPagination::nombrePages(total_, ServiceBonsLivraison::taillePage);
+    pied_->definir(QString::number(total_) + traduire(QStringLiteral(" BL — page ")) + QString::number(page_ + 1) + QStringLiteral(" / ")
+                       + QString::number(pages),
+                   page_, pages);
+}
+
+TableauExport EcranBonsLivraison::exporter() const
+{
+    TableauExport t;
+    t.titre = QStringLiteral("Bons de livraison");
+    t.entetes = {QStringLiteral("N° BL"), QStringLiteral("Code"), QStringLiteral("Fournisseur"), QStringLiteral("Date"),
+                 QStringLiteral("Statut"), QStringLiteral("Montant HT"), QStringLiteral("Montant TTC")};
+    for (const BonLivraison& b : bons_)
+        t.lignes.append({b.numbl, b.codeBL, b.fournisseur.value_or(QString()), b.date.size() >= 10 ? b.date.left(10) : QString(),
+                         b.statut, b.montantHT, b.montantTTC});
+    return t;
+}
+
+void EcranBonsLivraison::creerBonLivraison()
+{
+    executerAsync(
+        this,
+        [s = service_, f = fournisseurs_]() mutable {
+            LecturesNouveau l;
+            l.fournisseurs = f.listerFournisseurs();
+            l.commandes = s.listerCommandesValidees();
+            return l;
+        },
+        [this](const LecturesNouveau& l) { montrerNouveau(l.fournisseurs, l.commandes); },
+        [this](std::exception_ptr e) { afficherMessageEcran(this, texteErreur(e), true); });
+}
+
+void EcranBonsLivraison::montrerNouveau(const QList<Fournisseur>& fournisseurs, const QList<CommandeDisponible>& commandes)
+{
+    auto* d = new DialogueSaisie(QStringLiteral("Nouveau bon de livraison"), 460, window(), QStringLiteral("Créer"));
+    d->setObjectName(QStringLiteral("dialogueNouveauBL"));
+    auto* numero = champSaisie(traduire(QStringLiteral("N° du BL / facture *")), {}, {.focus = true});
+    numero->setObjectName(QStringLiteral("numbl"));
+    d->ajouter(numero);
+    auto* etiquetteFournisseur = new QLabel(traduire(QStringLiteral("Fournisseur *")));
+    definirRoleTexte(etiquetteFournisseur, "secondaire");
+    d->ajouter(etiquetteFournisseur);
+    auto* fournisseur = new QComboBox();
+    fournisseur->setObjectName(QStringLiteral("fournisseur"));
+    for (const Fournisseur& f : fournisseurs)
+        fournisseur->addItem(f.nom, f.idFour);
+    fournisseur->setCurrentIndex(-1);
+    d->ajouter(fournisseur);
+    auto* etiquetteCommande = new QLabel(traduire(QStringLiteral("Commande liée (facultatif)")));
+    definirRoleTexte(etiquetteCommande, "secondaire");
+    d->ajouter(etiquetteCommande);
+    auto* commande = new QComboBox();
+    commande->setObjectName(QStringLiteral("commande"));
+    commande->addItem(traduire(QStringLiteral("Aucune")));
+    for (const CommandeDisponible& c : commandes)
+        commande->addItem(c.noCommande + QStringLiteral(" — ") + c.fournisseur, c.id);
+    d->ajouter(commande);
+    auto date = std::make_shared<QString>(dateDuJourIso());
+    auto* choixDate = new QPushButton(iconeKit(IconeKit::Calendrier), traduire(QStringLiteral("Date du BL : ")) + *date);
+    choixDate->setObjectName(QStringLiteral("date"));
+    definirRoleBouton(choixDate, RoleBouton::Contour);
+    connect(choixDate, &QPushButton::clicked, d, [d, choixDate, date] {
+        QDate initial = QDate::fromString(*date, Qt::ISODate);
+        if (!initial.isValid())
+            initial = QDate::currentDate();
+        choisirJour(d, traduire(QStringLiteral("Date du BL")), initial, [choixDate, date](const QDate& j) {
+            *date = j.toString(QStringLiteral("yyyy-MM-dd"));
+            choixDate->setText(traduire(QStringLiteral("Date du BL : ")) + *date);
+        });
+    });
+    d->ajouter(choixDate);
+    auto* commentaire = champSaisie(traduire(QStringLiteral("Commentaire")));
+    commentaire->setObjectName(QStringLiteral("commentaire"));
+    d->ajouter(commentaire);
+    d->boutonConfirmer()->setEnabled(false);
+    connect(fournisseur, &QComboBox::currentIndexChanged, d, [d](int i) { d->boutonConfirmer()->setEnabled(i >= 0); });
+    QPointer<EcranBonsLivraison> garde(this);
+    d->ouvrirEnregistrement(
+        [=, s = service_]() -> std::function<QString()> {
+            if (fournisseur->currentIndex() < 0) {
+                d->refuser(traduire(QStringLiteral("Le fournisseur est obligatoire.")));
+                return {};
+            }
+            const qint64 idFour = fournisseur->currentData().toLongLong();
+            const std::optional<qint64> idCommande =
+                commande->currentIndex() > 0 ? std::optional<qint64>(commande->currentData().toLongLong()) : std::nullopt;
+            const QString c = commentaire->texte();
+            const QString n = numero->texte().trimmed();
+            const QString jour = *date;
+            const qint64 u = idUtilisateurCourant();
+            return [s, idCommande, c, jour, idFour, n, u]() mutable { return s.creer(idCommande, c, jour, idFour, n, u); };
+        },
+        [garde] {
+            if (garde)
+                garde->charger();
+        });
+    Q_EMIT dialogueOuvert(d);
+}
+
+void EcranBonsLivraison::ouvrirDetail(const BonLivraison& bon)
+{
+    executerAsync(
+        this, [b = &base_] { return listerProduitsActifs(*b); },
+        [this, bon](const QList<QPair<qint64, QString>>& produits) {
+            auto* d = new DialogueBonLivraison(service_, bon, produits, idUtilisateurCourant(), DroitsBonLivraison::pour(bon), window());
+            d->setAttribute(Qt::WA_DeleteOnClose);
+            connect(d, &QDialog::finished, this, [this] { charger(); });
+            d->open();
+            Q_EMIT dialogueOuvert(d);
+        },
+        [this](std::exception_ptr e) { afficherMessageEcran(this, texteErreur(e), true); });
+}

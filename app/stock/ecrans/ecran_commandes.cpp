@@ -1,0 +1,352 @@
+#include "stock/ecrans/ecran_commandes.h"
+
+#include "core/async.h"
+#include "core/contexte_devises.h"
+#include "core/dates_iso.h"
+#include "core/erreur_metier.h"
+#include "core/etat_session.h"
+#include "core/gestionnaire_toast.h"
+#include "core/traduction.h"
+#include "kit/bouton_export.h"
+#include "kit/choix_jour.h"
+#include "kit/dialogue_saisie.h"
+#include "kit/icones_kit.h"
+#include "kit/liste_standard.h"
+#include "kit/style_application.h"
+#include "settings/onglet_parametres.h"
+#include "stock/ecrans/dialogue_commande.h"
+#include "stock/ecrans/outils_ecrans_stock.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+Q_DECLARE_METATYPE(Commande)
+
+QString libelleStatutCommande(const QString& statut)
+{
+    if (statut == u"encours")
+        return QStringLiteral("En préparation");
+    if (statut == u"valide")
+        return QStringLiteral("Validée");
+    if (statut == u"encoursbl")
+        return QStringLiteral("BL en cours");
+    if (statut == u"livree")
+        return QStringLiteral("Livrée");
+    return statut;
+}
+
+namespace {
+
+struct LecturesCritique {
+    QList<Fournisseur> fournisseurs;
+    QList<ProduitCommandable> produits;
+};
+
+QComboBox* choixFournisseur(const QList<Fournisseur>& fournisseurs)
+{
+    auto* c = new QComboBox();
+    c->setObjectName(QStringLiteral("fournisseur"));
+    for (const Fournisseur& f : fournisseurs)
+        c->addItem(f.nom, f.idFour);
+    c->setCurrentIndex(-1);
+    return c;
+}
+
+QLabel* etiquette(const QString& francais)
+{
+    auto* l = new QLabel(traduire(francais));
+    definirRoleTexte(l, "secondaire");
+    return l;
+}
+
+} // namespace
+
+EcranCommandes::EcranCommandes(QWidget* parent, BaseDonnees& base)
+    : QWidget(parent), service_(base), fournisseurs_(base), delai_(new QTimer(this))
+{
+    setObjectName(QStringLiteral("ecranCommandes"));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 8);
+    liste_ = new ListeStandard(QStringLiteral("Commandes fournisseurs"),
+                               {{QStringLiteral("N°"), 1}, {QStringLiteral("Date"), 1}, {QStringLiteral("Fournisseur"), 3},
+                                {QStringLiteral("Utilisateur"), 2}, {QStringLiteral("Statut"), 2},
+                                {QStringLiteral("Total TTC"), 2, Qt::AlignRight, true}},
+                               QStringLiteral("Filtrer… ex. tarvel  statut:actif  >1000  -annule"), this);
+    liste_->setObjectName(QStringLiteral("listeCommandes"));
+    liste_->definirTaillePage(ServiceCommandes::taillePage);
+    liste_->definirTexteVide(QStringLiteral("Aucune commande."));
+    col->addWidget(liste_, 1);
+    liste_->ajouterFiltre(selecteurSegments({QStringLiteral("En préparation"), QStringLiteral("Validées / livraison")}, 0,
+                                            [this](int i) { choisirGroupe(i == 0); }));
+    recherche_ = new QLineEdit();
+    recherche_->setObjectName(QStringLiteral("recherche"));
+    recherche_->setFixedWidth(280);
+    recherche_->setPlaceholderText(traduire(QStringLiteral("N° de commande, fournisseur, utilisateur")));
+    recherche_->addAction(iconeKit(IconeKit::Recherche), QLineEdit::LeadingPosition);
+    recherche_->setClearButtonEnabled(true);
+    liste_->ajouterFiltre(recherche_);
+    delai_->setSingleShot(true);
+    delai_->setInterval(delaiRechercheMs);
+    connect(recherche_, &QLineEdit::textChanged, delai_, qOverload<>(&QTimer::start));
+    connect(delai_, &QTimer::timeout, this, [this] { allerPage(0); });
+
+    liste_->boutonExport()->hide();
+    auto* exporter = new BoutonExport([this] { return this->exporter(); });
+    exporter->setObjectName(QStringLiteral("exporter"));
+    liste_->ajouterAction(exporter);
+    const bool creer = aLeDroitCourant(QStringLiteral("commandes.create"));
+    critique_ = bouton(traduire(QStringLiteral("Stock critique")), RoleBouton::Contour, [this] { commanderStockCritique(); },
+                       iconeKit(IconeKit::Avertissement));
+    critique_->setObjectName(QStringLiteral("stockCritique"));
+    critique_->setEnabled(creer);
+    liste_->ajouterAction(critique_);
+    nouvelle_ = bouton(traduire(QStringLiteral("Nouvelle commande")), RoleBouton::Plein, [this] { nouvelleCommande(); },
+                       iconeKit(IconeKit::Ajouter, paletteCorvelle().surPrimaire));
+    nouvelle_->setObjectName(QStringLiteral("nouvelle"));
+    nouvelle_->setEnabled(creer);
+    liste_->ajouterAction(nouvelle_);
+
+    liste_->definirActionsLigne([this](const LigneListe& l) {
+        const Commande c = l.cle.value<Commande>();
+        auto* ouvrir = bouton(traduire(QStringLiteral("Ouvrir")), RoleBouton::Texte, [this, c] { ouvrirCommande(c); });
+        ouvrir->setObjectName(QStringLiteral("ouvrir"));
+        return QList<QWidget*>{ouvrir};
+    });
+    liste_->definirActivation([this](const LigneListe& l) { ouvrirCommande(l.cle.value<Commande>()); });
+    connect(liste_, &ListeStandard::echecChargement, this, [this] { Q_EMIT charge(); });
+    pied_ = new PiedPagination([this](int p) { allerPage(p); }, this);
+    col->addWidget(pied_);
+    actualiserPied();
+    charger();
+}
+
+void EcranCommandes::choisirGroupe(bool enPreparation)
+{
+    enPreparation_ = enPreparation;
+    allerPage(0);
+}
+
+void EcranCommandes::allerPage(int page)
+{
+    page_ = std::max(0, page);
+    charger();
+}
+
+void EcranCommandes::charger()
+{
+    const quint64 n = ++demande_;
+    auto page = std::make_shared<PageCommandes>();
+    liste_->definirChargeur([s = service_, g = enPreparation_, p = page_, r = recherche_->text(), page]() mutable {
+        *page = s.listerCommandes(g, p, r);
+        QList<LigneListe> lignes;
+        for (const Commande& c : std::as_const(page->commandes))
+            lignes.append({QVariant::fromValue(c),
+                           {c.noCommande, c.dateCommande.value_or(QString()), c.fournisseur.value_or(QStringLiteral("—")),
+                            c.utilisateur.value_or(QString()), libelleStatutCommande(c.statut),
+                            c.statut == QLatin1String("encours") ? QString() : formaterMontant(double(c.totalTTC)) + QStringLiteral(" TTC")}});
+        return lignes;
+    });
+    disconnect(liste_, &ListeStandard::chargee, this, nullptr);
+    connect(liste_, &ListeStandard::chargee, this, [this, n, page] {
+        if (n != demande_)
+            return;
+        commandes_ = page->commandes;
+        total_ = page->total;
+        actualiserPied();
+        Q_EMIT charge();
+    });
+    liste_->recharger();
+}
+
+void EcranCommandes::actualiserPied()
+{
+    const int pages = PiedPagination::nombrePages(total_, ServiceCommandes::taillePage);
+    pied_->definir(QString::number(total_) + traduire(QStringLiteral(" commande(s)  •  page ")) + QString::number(page_ + 1) + u'/'
+                       + QString::number(pages),
+                   page_, pages);
+}
+
+TableauExport EcranCommandes::exporter() const
+{
+    TableauExport t;
+    t.titre = QStringLiteral("Commandes fournisseurs");
+    t.entetes = {QStringLiteral("N°"), QStringLiteral("Date"), QStringLiteral("Fournisseur"), QStringLiteral("Utilisateur"),
+                 QStringLiteral("Total HT"), QStringLiteral("Total TTC"), QStringLiteral("Statut")};
+    for (const Commande& c : commandes_)
+        t.lignes.append({c.noCommande, c.dateCommande.value_or(QString()), c.fournisseur.value_or(QString()),
+                         c.utilisateur.value_or(QString()), c.totalHT, c.totalTTC, c.statut});
+    return t;
+}
+
+void EcranCommandes::ouvrirCommande(const Commande& commande)
+{
+    executerAsync(
+        this, [s = service_]() mutable { return s.listerProduitsCommandables(false); },
+        [this, commande](const QList<ProduitCommandable>& produits) {
+            auto* d = new DialogueCommande(service_, commande, produits, idUtilisateurCourant(), DroitsCommande::pour(commande), window());
+            d->setAttribute(Qt::WA_DeleteOnClose);
+            connect(d, &QDialog::finished, this, [this] { charger(); });
+            d->open();
+            Q_EMIT dialogueOuvert(d);
+        },
+        [](std::exception_ptr) {});
+}
+
+void EcranCommandes::nouvelleCommande()
+{
+    executerAsync(
+        this, [f = fournisseurs_]() mutable { return f.listerFournisseurs(); },
+        [this](const QList<Fournisseur>& fournisseurs) { montrerNouvelle(fournisseurs); }, [](std::exception_ptr) {});
+}
+
+void EcranCommandes::montrerNouvelle(const QList<Fournisseur>& fournisseurs)
+{
+    auto* d = new DialogueSaisie(QStringLiteral("Nouvelle commande fournisseur"), 440, window(), QStringLiteral("Créer"));
+    d->setObjectName(QStringLiteral("dialogueNouvelleCommande"));
+    d->ajouter(etiquette(QStringLiteral("Fournisseur *")));
+    auto* fournisseur = choixFournisseur(fournisseurs);
+    d->ajouter(fournisseur);
+    auto date = std::make_shared<QString>(dateDuJourIso());
+    auto* choixDate = new QPushButton(iconeKit(IconeKit::Calendrier), traduire(QStringLiteral("Date de la commande : ")) + *date);
+    choixDate->setObjectName(QStringLiteral("date"));
+    definirRoleBouton(choixDate, RoleBouton::Contour);
+    connect(choixDate, &QPushButton::clicked, d, [d, choixDate, date] {
+        QDate initial = QDate::fromString(*date, Qt::ISODate);
+        if (!initial.isValid())
+            initial = QDate::currentDate();
+        choisirJour(d, traduire(QStringLiteral("Date de la commande")), initial, [choixDate, date](const QDate& j) {
+            *date = j.toString(QStringLiteral("yyyy-MM-dd"));
+            choixDate->setText(traduire(QStringLiteral("Date de la commande : ")) + *date);
+        });
+    });
+    d->ajouter(choixDate);
+    auto* commentaire = champSaisie(traduire(QStringLiteral("Commentaire")), {}, {.lignes = 2});
+    commentaire->setObjectName(QStringLiteral("commentaire"));
+    d->ajouter(commentaire);
+    d->boutonConfirmer()->setEnabled(false);
+    connect(fournisseur, &QComboBox::currentIndexChanged, d, [d](int i) { d->boutonConfirmer()->setEnabled(i >= 0); });
+    QPointer<EcranCommandes> garde(this);
+    auto creee = std::make_shared<qint64>(0);
+    d->ouvrirEnregistrement(
+        [=, s = service_]() -> std::function<QString()> {
+            const std::optional<qint64> idFour =
+                fournisseur->currentIndex() >= 0 ? std::optional<qint64>(fournisseur->currentData().toLongLong()) : std::nullopt;
+            const QString c = commentaire->texte();
+            const QString jour = *date;
+            const qint64 u = idUtilisateurCourant();
+            return [s, c, jour, idFour, u, creee]() mutable {
+                const auto [id, message] = s.creerCommande(c, jour, idFour, u);
+                *creee = id;
+                return message;
+            };
+        },
+        [garde, creee] {
+            if (!garde)
+                return;
+            garde->charger();
+            // The new order opens at once.
+            executerAsync(
+                garde.data(), [s = garde->service_, id = *creee]() mutable { return s.chargerCommande(id); },
+                [garde](const std::optional<Commande>& c) {
+                    if (garde && c)
+                        garde->ouvrirCommande(*c);
+                },
+                [](std::exception_ptr) {});
+        });
+    Q_EMIT dialogueOuvert(d);
+}
+
+void EcranCommandes::commanderStockCritique()
+{
+    executerAsync(
+        this,
+        [s = service_, f = fournisseurs_]() mutable {
+            LecturesCritique l;
+            l.fournisseurs = f.listerFournisseurs();
+            l.produits = s.listerProduitsCommandables(true);
+            return l;
+        },
+        [this](const LecturesCritique& l) {
+            if (l.produits.isEmpty()) {
+                afficherMessageEcran(this, QStringLiteral("Aucun produit actif n'est en stock critique."));
+                return;
+            }
+            montrerStockCritique(l.fournisseurs, l.produits);
+        },
+        [](std::exception_ptr) {});
+}
+
+void EcranCommandes::montrerStockCritique(const QList<Fournisseur>& fournisseurs, const QList<ProduitCommandable>& produits)
+{
+    auto* d = new DialogueSaisie(QStringLiteral("Commander les produits en stock critique"), 560, window(),
+                                 QStringLiteral("Créer la commande"));
+    d->setObjectName(QStringLiteral("dialogueStockCritique"));
+    d->setMinimumHeight(460);
+    d->ajouter(etiquette(QStringLiteral("Fournisseur *")));
+    auto* fournisseur = choixFournisseur(fournisseurs);
+    d->ajouter(fournisseur);
+    auto* zone = new QScrollArea();
+    zone->setWidgetResizable(true);
+    zone->setMinimumHeight(260);
+    auto* contenu = new QWidget();
+    auto* v = new QVBoxLayout(contenu);
+    QList<QCheckBox*> coches;
+    for (const ProduitCommandable& p : produits) {
+        auto* rang = new QWidget();
+        auto* rv = new QVBoxLayout(rang);
+        rv->setContentsMargins(0, 0, 0, 0);
+        auto* c = new QCheckBox(p.libelle);
+        c->setObjectName(QStringLiteral("produit"));
+        c->setChecked(true);
+        c->setProperty("idProduit", p.id);
+        rv->addWidget(c);
+        const qint64 aCommander = quantiteACommander(QString::number(p.quantiteStock, 'g', 15), QString::number(p.quantiteAlerte, 'g', 15));
+        auto* sous = new QLabel(traduire(QStringLiteral("Stock ")) + texteDecimalUnChiffre(p.quantiteStock) + traduire(QStringLiteral(" • seuil "))
+                                + texteDecimalUnChiffre(p.quantiteAlerte) + traduire(QStringLiteral(" • à commander "))
+                                + QString::number(aCommander));
+        sous->setObjectName(QStringLiteral("sousTitre"));
+        definirRoleTexte(sous, "secondaire");
+        rv->addWidget(sous);
+        v->addWidget(rang);
+        coches << c;
+    }
+    v->addStretch(1);
+    zone->setWidget(contenu);
+    d->ajouter(zone);
+    auto etat = [d, fournisseur, coches] {
+        bool une = false;
+        for (QCheckBox* c : coches)
+            une = une || c->isChecked();
+        d->boutonConfirmer()->setEnabled(fournisseur->currentIndex() >= 0 && une);
+    };
+    for (QCheckBox* c : coches)
+        connect(c, &QCheckBox::toggled, d, etat);
+    connect(fournisseur, &QComboBox::currentIndexChanged, d, etat);
+    etat();
+    QPointer<EcranCommandes> garde(this);
+    d->ouvrirEnregistrement(
+        [=, s = service_]() -> std::function<QString()> {
+            QList<qint64> ids;
+            for (QCheckBox* c : coches) {
+                if (c->isChecked())
+                    ids << c->property("idProduit").toLongLong();
+            }
+            const std::optional<qint64> idFour =
+                fournisseur->currentIndex() >= 0 ? std::optional<qint64>(fournisseur->currentData().toLongLong()) : std::nullopt;
+            const qint64 u = idUtilisateurCourant();
+            return [s, idFour, ids, u]() mutable { return s.creerCommandeStockCritique(idFour, ids, u).second; };
+        },
+        [garde] {
+            if (garde)
+                garde->charger();
+        });
+    Q_EMIT dialogueOuvert(d);
+}
