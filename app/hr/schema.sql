@@ -827,3 +827,18 @@ CREATE TABLE `rh_declarations_sociales` (
   UNIQUE KEY `rh_declarations_sociales_type_periode_unique` (`type`, `periode`),
   KEY `rh_declarations_sociales_date_index` (`date_declaration`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Legacy CNPS rates: edited in the payroll settings, read by no computation.
+CREATE TABLE `rh_parametres_cnps` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `pays_id` BIGINT UNSIGNED NOT NULL,
+  `plafond` DECIMAL(15,2) NULL DEFAULT NULL,
+  `taux_employeur` DECIMAL(8,4) NOT NULL DEFAULT 0,
+  `taux_employe` DECIMAL(8,4) NOT NULL DEFAULT 0,
+  `taux_assurance` DECIMAL(8,4) NULL DEFAULT NULL,
+  `taux_accident_travail` DECIMAL(8,4) NULL DEFAULT NULL,
+  `date_application` DATE NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_parametres_cnps_pays_index` (`pays_id`, `date_application`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
