@@ -526,8 +526,8 @@ QList<ResumeBulletin> ServiceBulletins::listerPeriode(const QString& periode)
     verifierPeriodePaie(periode);
     QList<ResumeBulletin> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT b.*, CONCAT(COALESCE(e.nom, ''), ' ', COALESCE(e.prenom, '')) AS employe "
-                                                       "FROM rh_bulletins_paie b LEFT JOIN rh_employes e ON e.id = b.employe_id "
-                                                       "WHERE b.periode = :p ORDER BY e.nom, e.prenom, b.id"), {{"p", periode}}))
+                                                       "FROM rh_bulletins_paie b JOIN rh_employes e ON e.id = b.employe_id "
+                                                       "WHERE b.periode = :p ORDER BY b.employe_id, b.id"), {{"p", periode}}))
         r.append(lireResumeBulletin(l));
     return r;
 }
@@ -548,6 +548,10 @@ DetailBulletin ServiceBulletins::chargerDetail(qint64 id)
     DetailBulletin d;
     d.resume = lireResumeBulletin(b.first());
     d.lignes = base_.requete(QStringLiteral("SELECT * FROM rh_bulletin_paie_lignes WHERE bulletin_paie_id = :b ORDER BY id"), {{"b", id}});
-    d.paiements = base_.requete(QStringLiteral("SELECT * FROM rh_paiements_salaire WHERE bulletin_paie_id = :b ORDER BY id"), {{"b", id}});
+    try {
+        d.paiements = base_.requete(QStringLiteral("SELECT * FROM rh_paiements_salaire WHERE bulletin_paie_id = :b ORDER BY id"), {{"b", id}});
+    } catch (const ErreurBaseDonnees&) {
+        // The payslip is still shown without its payments.
+    }
     return d;
 }
