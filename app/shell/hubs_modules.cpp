@@ -28,6 +28,8 @@
 #include "hr/ecrans/ecran_affectations.h"
 #include "hr/ecrans/ecran_contrats.h"
 #include "hr/ecrans/ecran_elements_paie.h"
+#include "hr/paie/ecrans/ecrans_declarations.h"
+#include "hr/paie/ecrans/ecrans_prets_avances.h"
 #include "hr/ecrans/ecran_heures_sup.h"
 #include "hr/ecrans/ecran_rapport_mensuel_rh.h"
 #include "hr/ecrans/ecran_tableau_bord_rh.h"
@@ -624,8 +626,9 @@ HubConges::HubConges(QWidget* parent) : PageOnglets(parent)
 
 HubDeclarations::HubDeclarations(QWidget* parent) : PageOnglets(parent)
 {
-    // EcranEtatsMensuels; EcranHistoriqueDeclarations.
-    construire(fixes("declarations", {QStringLiteral("États du mois"), QStringLiteral("Historique")}), {false, false, {}});
+    construire({{QStringLiteral("États du mois"), ecranSans<EcranDeclarationsMois>()},
+                {QStringLiteral("Historique"), ecranSans<EcranHistoriqueDeclarations>()}},
+               {false, false, {}});
 }
 
 HubDeveloppementRh::HubDeveloppementRh(QWidget* parent) : PageOnglets(parent)
@@ -640,12 +643,12 @@ HubDeveloppementRh::HubDeveloppementRh(QWidget* parent) : PageOnglets(parent)
 
 HubElementsPaie::HubElementsPaie(QWidget* parent) : PageOnglets(parent)
 {
-    // Then EcranPrets; EcranAvances.
     QList<Onglet> onglets{{QStringLiteral("Heures supplémentaires"), ecranSans<EcranHeuresSup>()}};
     const QStringList titres{QStringLiteral("Primes"), QStringLiteral("Avantages"), QStringLiteral("Retenues")};
     for (int i = 0; i < titres.size(); ++i)
         onglets.append({titres[i], [i](QWidget* parent) -> QWidget* { return new EcranElementsPaie(typesElementsPaie().at(i), parent); }});
-    onglets.append(fixes("elements_paie", {QStringLiteral("Prêts"), QStringLiteral("Avances")}));
+    onglets.append({QStringLiteral("Prêts"), ecranSans<EcranPrets>()});
+    onglets.append({QStringLiteral("Avances"), ecranSans<EcranAvances>()});
     construire(onglets, {false, false, {}});
 }
 

@@ -7,6 +7,7 @@
 #include "catalogue/ecrans/ecran_promotions.h"
 #include "core/base_donnees.h"
 #include "hr/ecrans/ecran_recrutement.h"
+#include "hr/paie/ecrans/ecran_bulletins.h"
 #include "realestate/ecrans/ecran_locations.h"
 #include "projects/ecrans_projets.h"
 #include "restaurant/ecrans/ecran_commandes_web.h"
@@ -54,7 +55,7 @@ const QList<PageCatalogue>& lignes()
         {"conges", "Congés", "beach_access", true, "rh.conges.manage", creer<HubConges>},
         {"presences", "Présences", "schedule", true, "rh.presences.manage", creer<HubPresences>},
         {"elements_paie", "Éléments de paie", "payments", true, "rh.paie.manage", creer<HubElementsPaie>},
-        {"bulletins", "Bulletins de paie", "receipt_long", true, "rh.bulletins.manage", nullptr},
+        {"bulletins", "Bulletins de paie", "receipt_long", true, "rh.bulletins.manage|rh.bulletins.valider", creer<EcranBulletins>},
         {"parametrage_paie", "Paramétrage paie", "tune", true, "rh.paie.parametrage", creer<HubParametragePaie>},
         {"notes_frais", "Notes de frais", "request_quote", true, "rh.notes_frais.view", creer<HubNotesFrais>},
         {"developpement_rh", "Développement RH", "school", true, "rh.evaluations.manage|rh.formations.manage",
