@@ -29,6 +29,7 @@
 #include "hr/ecrans/ecran_contrats.h"
 #include "hr/ecrans/ecran_elements_paie.h"
 #include "hr/paie/ecrans/ecrans_declarations.h"
+#include "hr/paie/ecrans/ecrans_parametrage_paie.h"
 #include "hr/paie/ecrans/ecrans_prets_avances.h"
 #include "hr/ecrans/ecran_heures_sup.h"
 #include "hr/ecrans/ecran_rapport_mensuel_rh.h"
@@ -662,14 +663,10 @@ HubNotesFrais::HubNotesFrais(QWidget* parent) : PageOnglets(parent)
 
 HubParametragePaie::HubParametragePaie(QWidget* parent) : PageOnglets(parent)
 {
-    // EcranParametresPaie; then one EcranReferentielPaie per entry of referentielsPaie, titled with its title.
-    construire(fixes("parametrage_paie",
-                     {QStringLiteral("Général"), QStringLiteral("Pays"), QStringLiteral("Barèmes ITS"),
-                      QStringLiteral("Cotisations sociales"), QStringLiteral("Quotients familiaux"),
-                      QStringLiteral("Crédits d'impôt famille"), QStringLiteral("CNPS (hérité)"),
-                      QStringLiteral("Majorations heures sup"), QStringLiteral("Circuits d'approbation"),
-                      QStringLiteral("Régimes de rattachement")}),
-               {false, false, {}});
+    QList<Onglet> onglets{{QStringLiteral("Général"), ecranSans<EcranParametresPaie>()}};
+    for (const DescripteurTable& t : tablesReferentielPaie())
+        onglets.append({t.titre, [&t](QWidget* parent) -> QWidget* { return new EcranTableReferentielPaie(t, parent); }});
+    construire(onglets, {false, false, {}});
 }
 
 HubPresences::HubPresences(QWidget* parent) : PageOnglets(parent)
