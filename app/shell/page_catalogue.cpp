@@ -8,6 +8,7 @@
 #include "core/base_donnees.h"
 #include "hr/ecrans/ecran_recrutement.h"
 #include "hr/paie/ecrans/ecran_bulletins.h"
+#include "hr/paie/ecrans/ecran_mon_espace.h"
 #include "realestate/ecrans/ecran_locations.h"
 #include "projects/ecrans_projets.h"
 #include "restaurant/ecrans/ecran_commandes_web.h"
@@ -63,7 +64,7 @@ const QList<PageCatalogue>& lignes()
         {"recrutement", "Recrutement", "person_search", true, "rh.recrutement.manage", creer<EcranRecrutement>},
         {"declarations", "Déclarations sociales", "assured_workload", true, "rh.declarations.view", creer<HubDeclarations>},
         {"rh_analyse", "Pilotage RH", "insights", true, "rh.dashboard|rh.rapports.view", creer<HubPilotageRh>},
-        {"mon_espace", "Mon espace RH", "badge", true, "rh.self.view", nullptr},
+        {"mon_espace", "Mon espace RH", "badge", true, "rh.self.view", creer<EcranMonEspace>},
         {"immo_dashboard", "Immobilier — tableau de bord", "dashboard", true, "immobilier.dashboard", nullptr},
         {"immo_biens", "Immobilier — biens", "apartment", true, "immobilier.biens.view", creer<HubBiensImmo>},
         {"immo_reservations", "Immobilier — réservations", "event_available", true, "immobilier.reservations.view", nullptr},
