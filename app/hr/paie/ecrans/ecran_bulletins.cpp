@@ -194,6 +194,7 @@ QWidget* EcranBulletins::construireContenu()
     outils->addWidget(new QLabel(traduire(QStringLiteral("Période (AAAA-MM)"))));
     auto* champ = new QLineEdit(periode_->lire());
     champ->setObjectName(QStringLiteral("periode"));
+    champ->setMinimumWidth(90);
     connect(champ, &QLineEdit::textChanged, this, [p = periode_](const QString& t) { p->definir(t); });
     connect(champ, &QLineEdit::returnPressed, this, [this] { recharger(); });
     outils->addWidget(champ);

@@ -107,6 +107,7 @@ QWidget* EcranDeclarationsMois::construireContenu()
     ligne->addWidget(new QLabel(traduire(QStringLiteral("Période (AAAA-MM)"))));
     auto* champ = new QLineEdit(periode_->lire());
     champ->setObjectName(QStringLiteral("periode"));
+    champ->setMinimumWidth(90);
     connect(champ, &QLineEdit::textChanged, this, [p = periode_](const QString& t) { p->definir(t); });
     connect(champ, &QLineEdit::returnPressed, this, [this] { recharger(); });
     ligne->addWidget(champ);
