@@ -3993,6 +3993,7 @@ constexpr PaireTraduction paires[] = {
     {u" • compte ", u" • account "},
     {u"Aucun écart de caisse non justifié sur cette période.", u"No unjustified cash gap over this period."},
     // hr: payroll
+    {u"CNPS", u"CNPS"},
     {u"Date d'application (AAAA-MM-JJ)", u"Effective date (YYYY-MM-DD)"},
     {u"Salaire horaire par défaut", u"Default hourly wage"},
     {u"Salaire journalier par défaut", u"Default daily wage"},
