@@ -491,7 +491,7 @@ CREATE TABLE `rh_absences` (
   `type_absence_id` BIGINT UNSIGNED NULL DEFAULT NULL,
   `date_debut` DATE NOT NULL,
   `date_fin` DATE NOT NULL,
-  `nombre_jours` INT NOT NULL DEFAULT 1,
+  `nombre_jours` DECIMAL(6,1) NOT NULL DEFAULT 1,
   `justifiee` TINYINT(1) NOT NULL DEFAULT 0,
   `montant_deduction` DECIMAL(15,2) NULL DEFAULT NULL,
   `statut` VARCHAR(20) NOT NULL DEFAULT 'en_attente',
@@ -666,4 +666,179 @@ CREATE TABLE `rh_variables_contrat_personnalisees` (
   `updated_at` TIMESTAMP NULL DEFAULT NULL,
   PRIMARY KEY (`id`),
   UNIQUE KEY `rh_variables_contrat_jeton_unique` (`jeton`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Payroll: payslip lines, salary payments, reference scales, loans, advances, declarations.
+CREATE TABLE `rh_bulletin_paie_lignes` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `bulletin_paie_id` BIGINT UNSIGNED NOT NULL,
+  `type` VARCHAR(30) NOT NULL,
+  `libelle` VARCHAR(255) NOT NULL,
+  `montant` DECIMAL(15,2) NOT NULL DEFAULT 0,
+  `sens` VARCHAR(10) NOT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_bulletin_paie_lignes_bulletin_index` (`bulletin_paie_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_paiements_salaire` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `bulletin_paie_id` BIGINT UNSIGNED NOT NULL,
+  `mode` VARCHAR(100) NOT NULL,
+  `montant` DECIMAL(15,2) NOT NULL,
+  `date_paiement` DATE NOT NULL,
+  `reference` VARCHAR(100) NULL DEFAULT NULL,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'effectue',
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_paiements_salaire_bulletin_index` (`bulletin_paie_id`, `statut`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_baremes_its` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `pays_id` BIGINT UNSIGNED NOT NULL,
+  `libelle` VARCHAR(255) NULL DEFAULT NULL,
+  `tranche_min` DECIMAL(15,2) NOT NULL DEFAULT 0,
+  `tranche_max` DECIMAL(15,2) NULL DEFAULT NULL,
+  `taux` DECIMAL(8,4) NOT NULL DEFAULT 0,
+  `part_deductible` DECIMAL(15,2) NULL DEFAULT 0,
+  `ordre` INT NOT NULL DEFAULT 0,
+  `date_application` DATE NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_baremes_its_pays_ordre_index` (`pays_id`, `ordre`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_cotisations_sociales` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `pays_id` BIGINT UNSIGNED NOT NULL,
+  `code` VARCHAR(100) NOT NULL,
+  `libelle` VARCHAR(255) NOT NULL,
+  `taux_employeur` DECIMAL(8,4) NULL DEFAULT NULL,
+  `taux_employe` DECIMAL(8,4) NULL DEFAULT NULL,
+  `plafond` DECIMAL(15,2) NULL DEFAULT NULL,
+  `abattement_pourcentage` DECIMAL(8,4) NULL DEFAULT 100,
+  `base_retenue` VARCHAR(20) NOT NULL DEFAULT 'brut',
+  `montant_fixe_employeur` DECIMAL(15,2) NULL DEFAULT NULL,
+  `montant_fixe_employe` DECIMAL(15,2) NULL DEFAULT NULL,
+  `montant_fixe_par_enfant_employeur` DECIMAL(15,2) NULL DEFAULT NULL,
+  `montant_fixe_par_enfant_employe` DECIMAL(15,2) NULL DEFAULT NULL,
+  `actif` TINYINT(1) NOT NULL DEFAULT 1,
+  `ordre` INT NOT NULL DEFAULT 0,
+  `date_application` DATE NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_cotisations_sociales_pays_ordre_index` (`pays_id`, `actif`, `ordre`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_cotisation_regime_exemptions` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `cotisation_sociale_id` BIGINT UNSIGNED NOT NULL,
+  `regime_rattachement_id` BIGINT UNSIGNED NOT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `rh_cotisation_regime_exemptions_unique` (`cotisation_sociale_id`, `regime_rattachement_id`),
+  KEY `rh_cotisation_regime_exemptions_regime_index` (`regime_rattachement_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_quotients_familiaux` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `pays_id` BIGINT UNSIGNED NOT NULL,
+  `situation_matrimoniale` VARCHAR(50) NOT NULL,
+  `nombre_enfants` INT NOT NULL DEFAULT 0,
+  `nombre_parts` DECIMAL(6,2) NOT NULL,
+  `date_application` DATE NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_quotients_familiaux_pays_index` (`pays_id`, `situation_matrimoniale`, `nombre_enfants`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_credits_impot_famille` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `pays_id` BIGINT UNSIGNED NOT NULL,
+  `nombre_parts` DECIMAL(6,2) NOT NULL,
+  `montant_credit` DECIMAL(15,2) NOT NULL DEFAULT 0,
+  `date_application` DATE NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_credits_impot_famille_pays_index` (`pays_id`, `nombre_parts`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_prets` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `employe_id` BIGINT UNSIGNED NOT NULL,
+  `montant` DECIMAL(15,2) NOT NULL,
+  `duree_mois` INT NOT NULL,
+  `taux_interet` DECIMAL(8,4) NULL DEFAULT NULL,
+  `date_demande` DATE NOT NULL,
+  `date_validation` DATE NULL DEFAULT NULL,
+  `valide_par_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'en_attente',
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_prets_employe_statut_index` (`employe_id`, `statut`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- An instalment or advance remembers the payslip that took it, so a regenerated draft puts it back first.
+CREATE TABLE `rh_echeances_pret` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `pret_id` BIGINT UNSIGNED NOT NULL,
+  `numero_echeance` INT NOT NULL,
+  `date_echeance` DATE NOT NULL,
+  `montant` DECIMAL(15,2) NOT NULL,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'a_venir',
+  `bulletin_paie_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `rh_echeances_pret_pret_numero_unique` (`pret_id`, `numero_echeance`),
+  KEY `rh_echeances_pret_statut_date_index` (`statut`, `date_echeance`),
+  KEY `rh_echeances_pret_bulletin_index` (`bulletin_paie_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_avances` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `employe_id` BIGINT UNSIGNED NOT NULL,
+  `montant` DECIMAL(15,2) NOT NULL,
+  `date_demande` DATE NOT NULL,
+  `date_validation` DATE NULL DEFAULT NULL,
+  `valide_par_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'en_attente',
+  `bulletin_paie_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_avances_employe_statut_index` (`employe_id`, `statut`),
+  KEY `rh_avances_bulletin_index` (`bulletin_paie_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+CREATE TABLE `rh_declarations_sociales` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `type` VARCHAR(10) NOT NULL,
+  `periode` VARCHAR(7) NOT NULL,
+  `nombre_bulletins` INT NOT NULL DEFAULT 0,
+  `montant_salarial` DECIMAL(15,2) NOT NULL DEFAULT 0,
+  `montant_patronal` DECIMAL(15,2) NOT NULL DEFAULT 0,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'declare',
+  `date_declaration` DATETIME NULL DEFAULT NULL,
+  `date_paiement` DATETIME NULL DEFAULT NULL,
+  `reference_paiement` VARCHAR(255) NULL DEFAULT NULL,
+  `user_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `rh_declarations_sociales_type_periode_unique` (`type`, `periode`),
+  KEY `rh_declarations_sociales_date_index` (`date_declaration`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Legacy CNPS rates: edited in the payroll settings, read by no computation.
+CREATE TABLE `rh_parametres_cnps` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `pays_id` BIGINT UNSIGNED NOT NULL,
+  `plafond` DECIMAL(15,2) NULL DEFAULT NULL,
+  `taux_employeur` DECIMAL(8,4) NOT NULL DEFAULT 0,
+  `taux_employe` DECIMAL(8,4) NOT NULL DEFAULT 0,
+  `taux_assurance` DECIMAL(8,4) NULL DEFAULT NULL,
+  `taux_accident_travail` DECIMAL(8,4) NULL DEFAULT NULL,
+  `date_application` DATE NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_parametres_cnps_pays_index` (`pays_id`, `date_application`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

@@ -269,6 +269,44 @@ QString nomFichierHorodate(const QString& titre, FormatExport format, const QDat
         + extensionFormatExport(format);
 }
 
+namespace {
+
+// Renames the finished temporary file to `nom` in `rep`, or "_2", "_3"… when taken.
+QString placerSansRemplacer(QTemporaryFile& temporaire, const QDir& rep, const QString& nom)
+{
+    const int point = nom.lastIndexOf(u'.');
+    const QString extension = point > 0 ? nom.mid(point) : QString();
+    const QString souche = nom.left(nom.size() - extension.size());
+    for (int rang = 1; rang <= 1000; ++rang) {
+        const QString chemin = rep.filePath(rang == 1 ? nom : souche + u'_' + QString::number(rang) + extension);
+        if (QFile::exists(chemin))
+            continue;
+        if (temporaire.rename(chemin)) {
+            temporaire.setAutoRemove(false);
+            return chemin;
+        }
+        if (!QFile::exists(chemin))
+            throw std::runtime_error(QStringLiteral("Écriture impossible de %1 : %2")
+                                         .arg(QDir::toNativeSeparators(chemin), temporaire.errorString()).toStdString());
+    }
+    throw std::runtime_error(QStringLiteral("Trop de fichiers nommés %1 dans %2").arg(nom, QDir::toNativeSeparators(rep.path())).toStdString());
+}
+
+} // namespace
+
+QString enregistrerDansTelechargements(const QString& nomFichier, const QByteArray& octets)
+{
+    const QString cible = dossierTelechargements();
+    if (!QDir().mkpath(cible))
+        throw std::runtime_error(QStringLiteral("Création du dossier impossible : %1").arg(QDir::toNativeSeparators(cible)).toStdString());
+    const QDir rep(cible);
+    QTemporaryFile temporaire(rep.filePath(QStringLiteral(".export-XXXXXX.tmp")));
+    if (!temporaire.open() || temporaire.write(octets) != octets.size() || !temporaire.flush())
+        throw std::runtime_error(QStringLiteral("Écriture impossible dans %1 : %2")
+                                     .arg(QDir::toNativeSeparators(cible), temporaire.errorString()).toStdString());
+    return placerSansRemplacer(temporaire, rep, nomFichier);
+}
+
 QString enregistrerExport(const TableauExport& tableau, FormatExport format, const QString& dossier)
 {
     const QDateTime moment = QDateTime::currentDateTime();
@@ -286,22 +324,7 @@ QString enregistrerExport(const TableauExport& tableau, FormatExport format, con
     if (!temporaire.flush())
         throw std::runtime_error(QStringLiteral("Écriture impossible : %1").arg(temporaire.errorString()).toStdString());
 
-    const QString nom = nomFichierHorodate(tableau.titre, format, moment);
-    const QString extension = u'.' + extensionFormatExport(format);
-    const QString souche = nom.left(nom.size() - extension.size());
-    for (int rang = 1; rang <= 1000; ++rang) {
-        const QString chemin = rep.filePath(rang == 1 ? nom : souche + u'_' + QString::number(rang) + extension);
-        if (QFile::exists(chemin))
-            continue;
-        if (temporaire.rename(chemin)) {
-            temporaire.setAutoRemove(false);
-            return chemin;
-        }
-        if (!QFile::exists(chemin))
-            throw std::runtime_error(QStringLiteral("Écriture impossible de %1 : %2")
-                                         .arg(QDir::toNativeSeparators(chemin), temporaire.errorString()).toStdString());
-    }
-    throw std::runtime_error(QStringLiteral("Trop de fichiers nommés %1 dans %2").arg(nom, QDir::toNativeSeparators(cible)).toStdString());
+    return placerSansRemplacer(temporaire, rep, nomFichierHorodate(tableau.titre, format, moment));
 }
 
 QString exporterTableau(const TableauExport& tableau, FormatExport format, const QString& dossier)

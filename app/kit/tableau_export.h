@@ -94,6 +94,10 @@ QString nomFichierHorodate(const QString& titre, FormatExport format, const QDat
 // Throws on any failure.
 QString enregistrerExport(const TableauExport& tableau, FormatExport format, const QString& dossier = {});
 
+// Writes a document into the Downloads folder under `nomFichier` (sanitised by
+// the caller), "_2", "_3"… when that name is taken; returns the full path.
+QString enregistrerDansTelechargements(const QString& nomFichier, const QByteArray& octets);
+
 // The toolbar's export: refuses a table without rows ("Aucune donnée à
 // exporter."), then saves it like enregistrerExport and returns the path.
 QString exporterTableau(const TableauExport& tableau, FormatExport format, const QString& dossier = {});

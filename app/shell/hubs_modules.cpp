@@ -28,6 +28,9 @@
 #include "hr/ecrans/ecran_affectations.h"
 #include "hr/ecrans/ecran_contrats.h"
 #include "hr/ecrans/ecran_elements_paie.h"
+#include "hr/paie/ecrans/ecrans_declarations.h"
+#include "hr/paie/ecrans/ecrans_parametrage_paie.h"
+#include "hr/paie/ecrans/ecrans_prets_avances.h"
 #include "hr/ecrans/ecran_heures_sup.h"
 #include "hr/ecrans/ecran_rapport_mensuel_rh.h"
 #include "hr/ecrans/ecran_tableau_bord_rh.h"
@@ -627,8 +630,9 @@ HubConges::HubConges(QWidget* parent) : PageOnglets(parent)
 
 HubDeclarations::HubDeclarations(QWidget* parent) : PageOnglets(parent)
 {
-    // EcranEtatsMensuels; EcranHistoriqueDeclarations.
-    construire(fixes("declarations", {QStringLiteral("États du mois"), QStringLiteral("Historique")}), {false, false, {}});
+    construire({{QStringLiteral("États du mois"), ecranSans<EcranDeclarationsMois>()},
+                {QStringLiteral("Historique"), ecranSans<EcranHistoriqueDeclarations>()}},
+               {false, false, {}});
 }
 
 HubDeveloppementRh::HubDeveloppementRh(QWidget* parent) : PageOnglets(parent)
@@ -643,12 +647,12 @@ HubDeveloppementRh::HubDeveloppementRh(QWidget* parent) : PageOnglets(parent)
 
 HubElementsPaie::HubElementsPaie(QWidget* parent) : PageOnglets(parent)
 {
-    // Then EcranPrets; EcranAvances.
     QList<Onglet> onglets{{QStringLiteral("Heures supplémentaires"), ecranSans<EcranHeuresSup>()}};
     const QStringList titres{QStringLiteral("Primes"), QStringLiteral("Avantages"), QStringLiteral("Retenues")};
     for (int i = 0; i < titres.size(); ++i)
         onglets.append({titres[i], [i](QWidget* parent) -> QWidget* { return new EcranElementsPaie(typesElementsPaie().at(i), parent); }});
-    onglets.append(fixes("elements_paie", {QStringLiteral("Prêts"), QStringLiteral("Avances")}));
+    onglets.append({QStringLiteral("Prêts"), ecranSans<EcranPrets>()});
+    onglets.append({QStringLiteral("Avances"), ecranSans<EcranAvances>()});
     construire(onglets, {false, false, {}});
 }
 
@@ -662,14 +666,10 @@ HubNotesFrais::HubNotesFrais(QWidget* parent) : PageOnglets(parent)
 
 HubParametragePaie::HubParametragePaie(QWidget* parent) : PageOnglets(parent)
 {
-    // EcranParametresPaie; then one EcranReferentielPaie per entry of referentielsPaie, titled with its title.
-    construire(fixes("parametrage_paie",
-                     {QStringLiteral("Général"), QStringLiteral("Pays"), QStringLiteral("Barèmes ITS"),
-                      QStringLiteral("Cotisations sociales"), QStringLiteral("Quotients familiaux"),
-                      QStringLiteral("Crédits d'impôt famille"), QStringLiteral("CNPS (hérité)"),
-                      QStringLiteral("Majorations heures sup"), QStringLiteral("Circuits d'approbation"),
-                      QStringLiteral("Régimes de rattachement")}),
-               {false, false, {}});
+    QList<Onglet> onglets{{QStringLiteral("Général"), ecranSans<EcranParametresPaie>()}};
+    for (const DescripteurTable& t : tablesReferentielPaie())
+        onglets.append({t.titre, [&t](QWidget* parent) -> QWidget* { return new EcranTableReferentielPaie(t, parent); }});
+    construire(onglets, {false, false, {}});
 }
 
 HubPresences::HubPresences(QWidget* parent) : PageOnglets(parent)

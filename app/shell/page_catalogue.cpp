@@ -7,6 +7,8 @@
 #include "catalogue/ecrans/ecran_promotions.h"
 #include "core/base_donnees.h"
 #include "hr/ecrans/ecran_recrutement.h"
+#include "hr/paie/ecrans/ecran_bulletins.h"
+#include "hr/paie/ecrans/ecran_mon_espace.h"
 #include "realestate/ecrans/ecran_locations.h"
 #include "projects/ecrans_projets.h"
 #include "restaurant/ecrans/ecran_commandes_web.h"
@@ -77,7 +79,7 @@ const QList<PageCatalogue>& lignes()
         {"conges", "Congés", "beach_access", true, "rh.conges.manage", creer<HubConges>},
         {"presences", "Présences", "schedule", true, "rh.presences.manage", creer<HubPresences>},
         {"elements_paie", "Éléments de paie", "payments", true, "rh.paie.manage", creer<HubElementsPaie>},
-        {"bulletins", "Bulletins de paie", "receipt_long", true, "rh.bulletins.manage", nullptr},
+        {"bulletins", "Bulletins de paie", "receipt_long", true, "rh.bulletins.manage|rh.bulletins.valider", creer<EcranBulletins>},
         {"parametrage_paie", "Paramétrage paie", "tune", true, "rh.paie.parametrage", creer<HubParametragePaie>},
         {"notes_frais", "Notes de frais", "request_quote", true, "rh.notes_frais.view", creer<HubNotesFrais>},
         {"developpement_rh", "Développement RH", "school", true, "rh.evaluations.manage|rh.formations.manage",
@@ -85,7 +87,7 @@ const QList<PageCatalogue>& lignes()
         {"recrutement", "Recrutement", "person_search", true, "rh.recrutement.manage", creer<EcranRecrutement>},
         {"declarations", "Déclarations sociales", "assured_workload", true, "rh.declarations.view", creer<HubDeclarations>},
         {"rh_analyse", "Pilotage RH", "insights", true, "rh.dashboard|rh.rapports.view", creer<HubPilotageRh>},
-        {"mon_espace", "Mon espace RH", "badge", true, "rh.self.view", nullptr},
+        {"mon_espace", "Mon espace RH", "badge", true, "rh.self.view", creer<EcranMonEspace>},
         {"immo_dashboard", "Immobilier — tableau de bord", "dashboard", true, "immobilier.dashboard", nullptr},
         {"immo_biens", "Immobilier — biens", "apartment", true, "immobilier.biens.view", creer<HubBiensImmo>},
         {"immo_reservations", "Immobilier — réservations", "event_available", true, "immobilier.reservations.view", nullptr},

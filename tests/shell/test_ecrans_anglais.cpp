@@ -95,11 +95,11 @@ bool estFrancais(const QString& brut, const QSet<QString>& manques)
         d.setHtml(t);
         t = d.toPlainText().trimmed();
     }
-    // Stored data: a seed text, or a text holding one of six characters or
+    // Stored data: a seed text, or a text holding one of five characters or
     // more (between non-letters) whose other words are not French
     // ("444000 — TVA à décaisser  (default)").
     for (const QString& semence : textesSemences()) {
-        if (semence.size() < 6) {
+        if (semence.size() < 5) {
             if (t == semence)
                 return false;
             continue;

@@ -1,3 +1,4 @@
+#include "hr/paie/ecrans/ecrans_parametrage_paie.h"
 #include "core/etat_session.h"
 #include "core/langue_interface.h"
 #include "shell/hub_module.h"
@@ -171,9 +172,8 @@ TEST_F(Hubs, EcranDUnOngletConstruitALaPremiereVisite)
 {
     HubParametragePaie* hub = construire<HubParametragePaie>(utilisateurAvec({}));
     ASSERT_EQ(hub->titres().size(), 10);
-    auto* premier = qobject_cast<PageEnPreparation*>(hub->ecran(0));
-    ASSERT_NE(premier, nullptr);
-    EXPECT_EQ(premier->ligne().titre, QStringLiteral("Général"));
+    ASSERT_NE(qobject_cast<EcranParametresPaie*>(hub->ecran(0)), nullptr);
+    EXPECT_EQ(hub->titres().first(), QStringLiteral("Général"));
     EXPECT_EQ(hub->ecran(2), nullptr);
     hub->barreOnglets()->setCurrentIndex(2);
     ASSERT_NE(hub->ecran(2), nullptr);

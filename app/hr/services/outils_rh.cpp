@@ -104,3 +104,14 @@ QList<PaireIdLibelle> listerPostesPourChoix(BaseDonnees& base)
     exigerDroit(rh::droitChoixRh);
     return paires(base.requete(QStringLiteral("SELECT id, titre AS l FROM rh_postes ORDER BY titre")));
 }
+
+void rh::exigerDroitOuSoiMeme(BaseDonnees& base, const QString& droit, std::optional<qint64> employeId)
+{
+    const std::optional<UtilisateurConnecte> u = EtatSession::instance().utilisateur();
+    if (aLeDroit(u, droit))
+        return;
+    const UtilisateurConnecte soi = exigerDroit(droitEspaceEmploye);
+    if (!employeId || base.requete(QStringLiteral("SELECT id FROM rh_employes WHERE id = :e AND user_id = :u AND deleted_at IS NULL"),
+                                   {{"e", *employeId}, {"u", soi.id}}).isEmpty())
+        refuserDroit();
+}

@@ -46,6 +46,10 @@ void verrouillerLigne(ConnexionTransaction& cx, const QString& table, qint64 id,
 std::optional<Ligne> contratCourant(ConnexionTransaction& cx, qint64 employeId);
 std::optional<Ligne> contratCourant(BaseDonnees& base, qint64 employeId);
 
+// `droit`, or the self-service right when `employeId` is the logged-in user's own file.
+void exigerDroitOuSoiMeme(BaseDonnees& base, const QString& droit, std::optional<qint64> employeId);
+inline const QString droitEspaceEmploye = QStringLiteral("rh.self.view");
+
 } // namespace rh
 
 // The logged-in user's rights tests of the HR screens.

@@ -4,7 +4,10 @@
 #include "kit/service_documents.h"
 
 #include <QString>
+#include <QByteArray>
+#include <QSet>
 #include <QStringList>
+#include <optional>
 
 struct DocumentEmploye {
     qint64 id = 0;
@@ -12,6 +15,13 @@ struct DocumentEmploye {
     std::optional<QString> libelle;
     QString chemin;
     std::optional<QString> dateExpiration;
+};
+
+// The company's stamp, signature image and signatory name (the first company row).
+struct ImagesSignature {
+    std::optional<QByteArray> cachet;
+    std::optional<QString> nomResponsable;
+    std::optional<QByteArray> signature;
 };
 
 // Employee documents: copies under "rh/documents/" of the files folder, one
@@ -31,6 +41,16 @@ public:
     // The absolute path of a stored document to open; refused for a path that
     // leaves the files folder or a type Windows would run.
     QString cheminAOuvrir(const QString& relatif) const;
+
+    // Stamp and signatory, under "uploads/societe/" of the files folder.
+    static constexpr qint64 tailleMaxImage = 2097152;
+    QString cheminAbsolu(const QString& relatif) const { return documents_.cheminAbsolu(relatif); }
+    std::optional<Ligne> lireParametres();
+    QString enregistrerCachetSignature(const std::optional<QString>& cachet, const std::optional<QString>& signature,
+                                       const std::optional<QString>& nom);
+    QString supprimerImage(const QString& colonne);
+    ImagesSignature chargerImages();
+    QSet<qint64> listerBulletinsSignes(const QList<qint64>& ids);
 
 private:
     BaseDonnees& base_;

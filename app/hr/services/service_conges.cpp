@@ -48,7 +48,7 @@ void imputerSolde(ConnexionTransaction& cx, qint64 demandeId)
 
 QList<TypeConge> ServiceConges::listerTypes()
 {
-    exigerDroit(droitConges);
+    exigerDroit(droitConges + QStringLiteral("|rh.self.view"));
     QList<TypeConge> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT * FROM rh_types_conge ORDER BY libelle, id"))) {
         TypeConge t;
@@ -145,7 +145,7 @@ Ligne ServiceConges::lireOuCreerSolde(ConnexionTransaction& cx, qint64 employeId
 qint64 ServiceConges::creerDemande(std::optional<qint64> employeId, std::optional<qint64> typeId, const QString& dateDebut,
                                    const QString& dateFin, double nombreJours, const std::optional<QString>& motif)
 {
-    exigerDroit(droitConges);
+    rh::exigerDroitOuSoiMeme(base_, droitConges, employeId);
     const QString debut = dateDebut.trimmed();
     const QString fin = dateFin.trimmed();
     if (!employeId)

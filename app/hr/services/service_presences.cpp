@@ -276,7 +276,7 @@ QList<Absence> ServicePresences::listerAbsences()
 QString ServicePresences::declarerAbsence(std::optional<qint64> employeId, std::optional<qint64> typeId, const QString& debut,
                                           const QString& fin, bool justifiee, const QString& commentaire)
 {
-    exigerDroit(droitGerer);
+    rh::exigerDroitOuSoiMeme(base_, droitGerer, employeId);
     if (!employeId)
         throw ErreurMetier(employeRequis);
     if (!typeId)
@@ -347,7 +347,7 @@ QString ServicePresences::supprimerAbsence(qint64 id)
 
 QList<TypeAbsence> ServicePresences::listerTypesAbsence()
 {
-    exigerDroit(droitLecture);
+    exigerDroit(droitLecture + QStringLiteral("|rh.self.view"));
     QList<TypeAbsence> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT * FROM rh_types_absence ORDER BY libelle, id")))
         r.append({lireEntier(l.valeur(u"id")), l.texte(u"code"), l.texte(u"libelle"), l.texte(u"deduction_salaire") == QLatin1String("1")});

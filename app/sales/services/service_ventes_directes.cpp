@@ -1,0 +1,731 @@
+#include "sales/services/service_ventes_directes.h"
+
+#include "accounting/services/contexte_comptable.h"
+#include "accounting/services/service_validation_vente.h"
+#include "core/arrondi.h"
+#include "core/dates_iso.h"
+#include "core/erreur_metier.h"
+#include "core/lecture_valeurs.h"
+#include "core/numero_document.h"
+#include "core/outils_service.h"
+#include "sales/services/codes_clients.h"
+#include "sales/services/restitutions_vente.h"
+#include "settings/formater_quantite.h"
+#include "settings/service_precommandes.h"
+#include "stock/services/lots_peremption.h"
+#include "till/services/service_panier_caisse.h"
+#include "till/services/stock_caisse.h"
+
+#include <QRandomGenerator>
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+const QString introuvable = QStringLiteral("Vente directe introuvable");
+
+QVariant param(std::optional<qint64> v) { return v ? QVariant(*v) : QVariant(); }
+
+QString partieDate(const Ligne& l, std::initializer_list<const char16_t*> colonnes)
+{
+    for (const char16_t* c : colonnes) {
+        const std::optional<QString> v = l.valeur(c);
+        if (v && !v->isEmpty())
+            return v->section(u' ', 0, 0);
+    }
+    return QString();
+}
+
+// Prices, costs and discounts of this module are whole numbers.
+double entier(const QString& texte) { return std::trunc(lireDecimal(texte)); }
+
+double coutProduit(const Ligne& p, const QString& secours = QString())
+{
+    for (const char16_t* c : {u"prixachatht", u"cmup"}) {
+        const double v = entier(p.texte(c));
+        if (!p.estNul(c) && v > 0)
+            return v;
+    }
+    return entier(secours);
+}
+
+QString montantBrut(double v) { return QString::number(arrondir(v, 0), 'f', 0); }
+
+Ligne premiere(const Lignes& l) { return l.isEmpty() ? Ligne() : l.first(); }
+
+} // namespace
+
+const QList<std::pair<QString, QString>>& statutsVenteDirecte()
+{
+    static const QList<std::pair<QString, QString>> statuts{{QStringLiteral("en attente"), QStringLiteral("Non validée")},
+                                                            {QStringLiteral("valide"), QStringLiteral("Validée")},
+                                                            {QStringLiteral("annuler"), QStringLiteral("Annulée")}};
+    return statuts;
+}
+
+MontantsLigne ServiceVentesDirectes::calculerLigne(double c, double h, double t, double q, double r)
+{
+    const double k = 1 - r / 100;
+    MontantsLigne m;
+    m.totalHt = arrondir(h * k * q, 0);
+    m.totalTtc = arrondir(t * k * q, 0);
+    m.tva = arrondir((t * k - h * k) * q, 0);
+    m.marge = m.totalHt - c * q;
+    m.tauxMarge = c < 1 ? 0 : m.marge / (c * q) * 100;
+    return m;
+}
+
+void ServiceVentesDirectes::verifierQuantiteRemise(double quantite, double remise)
+{
+    if (quantite < 1)
+        throw ErreurMetier(QStringLiteral("La quantité doit être d'au moins 1."));
+    if (remise < 0 || remise > 100)
+        throw ErreurMetier(QStringLiteral("La remise doit être comprise entre 0 et 100 %."));
+}
+
+ContexteVenteDirecte ServiceVentesDirectes::lireContexteVente(ConnexionTransaction& cx, qint64 userId)
+{
+    const Ligne l = premiere(
+        cx.executer(QStringLiteral("SELECT (SELECT id FROM magasins WHERE statut = 'ac' ORDER BY id LIMIT 1) AS m, "
+                                   "(SELECT id FROM sessionventes WHERE vendeur = :u AND statut = 'Ouvert' ORDER BY id LIMIT 1) AS s, "
+                                   "(SELECT id FROM journees WHERE statut = 'Ouvert' ORDER BY id LIMIT 1) AS j"),
+                    {{"u", QString::number(userId)}})
+            .lignes);
+    ContexteVenteDirecte c;
+    c.magasinId = entierColonne(l, u"m");
+    c.sessionId = entierColonne(l, u"s");
+    c.journeeId = lireEntier(l.texte(u"j"));
+    return c;
+}
+
+Ligne ServiceVentesDirectes::verrouillerVenteEnAttente(ConnexionTransaction& cx, qint64 venteId, const QString& message)
+{
+    const Lignes l = cx.executer(QStringLiteral("SELECT * FROM ventes WHERE id = :id AND typeVente = 'directe' "
+                                                "AND deleted_at IS NULL FOR UPDATE"),
+                                 {{"id", venteId}})
+                         .lignes;
+    if (l.isEmpty())
+        throw ErreurMetier(introuvable);
+    if (l.first().texte(u"statut") != QLatin1String("en attente") || !l.first().estNul(u"dateValidation"))
+        throw ErreurMetier(message);
+    return l.first();
+}
+
+void ServiceVentesDirectes::recalculerTotaux(ConnexionTransaction& cx, qint64 venteId)
+{
+    cx.executer(QStringLiteral("UPDATE ventes v, (SELECT COALESCE(SUM(prixVenteTTC), 0) AS ttc, COALESCE(SUM(totalGeneral), 0) AS ht, "
+                               "COALESCE(SUM(valeurTVA), 0) AS tva FROM ventedetails WHERE vente_id = :id) s "
+                               "SET v.totalVente = s.ttc, v.montantHT = s.ht, v.tva = s.tva, v.updated_at = NOW() WHERE v.id = :id"),
+                {{"id", venteId}});
+}
+
+PageVentesDirectes ServiceVentesDirectes::listerVentesDirectes(int page, const QString& recherche, const QString& statut)
+{
+    exigerDroit(QStringLiteral("ventedirecte.view"));
+    QString conditions = QStringLiteral("v.typeVente = 'directe' AND v.deleted_at IS NULL");
+    QVariantMap p;
+    for (const auto& s : statutsVenteDirecte())
+        if (s.first == statut) {
+            conditions += QStringLiteral(" AND v.statut = :st");
+            p.insert(QStringLiteral("st"), statut);
+        }
+    const QString t = recherche.trimmed();
+    if (!t.isEmpty()) {
+        conditions += QStringLiteral(" AND (v.numvente LIKE :q OR c.nom LIKE :q OR u.name LIKE :q)");
+        p.insert(QStringLiteral("q"), QStringLiteral("%") + t + QStringLiteral("%"));
+    }
+    const QString jointures = QStringLiteral(" FROM ventes v LEFT JOIN clients c ON c.id = v.client_id "
+                                             "LEFT JOIN users u ON u.id = v.user_id WHERE ");
+    PageVentesDirectes r;
+    r.total = lireEntier(premiere(base_.requete(QStringLiteral("SELECT COUNT(*) AS n") + jointures + conditions, p)).texte(u"n"));
+    p.insert(QStringLiteral("o"), qMax(0, page) * 20);
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT v.id, v.numvente, v.statut, v.totalVente, v.modePaiement, "
+                                                       "v.code_precommande, v.dateCreation, v.dateValidation, v.created_at, "
+                                                       "c.nom AS client, u.name AS vendeur") +
+                                            jointures + conditions +
+                                            QStringLiteral(" ORDER BY v.created_at DESC, v.id DESC LIMIT 20 OFFSET :o"),
+                                        p)) {
+        ResumeVenteDirecte s;
+        s.id = lireEntier(l.texte(u"id"));
+        s.numvente = l.texte(u"numvente");
+        s.client = texteOuNull(l.texte(u"client"));
+        s.vendeur = l.valeur(u"vendeur");
+        s.date = partieDate(l, {u"dateValidation", u"dateCreation", u"created_at"});
+        s.total = lireDecimal(l.texte(u"totalVente"));
+        s.statut = l.texte(u"statut");
+        s.modePaiement = l.valeur(u"modePaiement");
+        s.codePrecommande = l.valeur(u"code_precommande");
+        r.lignes << s;
+    }
+    return r;
+}
+
+QList<ChoixClient> ServiceVentesDirectes::listerClientsActifs()
+{
+    exigerDroit(QStringLiteral("ventedirecte.view"));
+    QList<ChoixClient> r;
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, nom FROM clients WHERE statut = 'ac' AND deleted_at IS NULL "
+                                                       "ORDER BY nom")))
+        r << ChoixClient{lireEntier(l.texte(u"id")), l.texte(u"nom")};
+    return r;
+}
+
+qint64 ServiceVentesDirectes::creerVenteDirecte(std::optional<qint64> clientId, const QString& nouveauClient,
+                                                const QString& commentaire, const QString& date, qint64 userId)
+{
+    exigerDroit(QStringLiteral("ventedirecte.create"));
+    const QString jour = date.trimmed();
+    if (!estDateIsoValide(jour))
+        throw ErreurMetier(QStringLiteral("La date de la vente est invalide (AAAA-MM-JJ)."));
+    const QString nom = nouveauClient.trimmed();
+    verifierLongueur(nom, 255, QStringLiteral("Le nom du client est trop long (255 caractères maximum)."));
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        std::optional<qint64> client = clientId;
+        if (client) {
+            if (cx.executer(QStringLiteral("SELECT id FROM clients WHERE id = :c LOCK IN SHARE MODE"), {{"c", *client}})
+                    .lignes.isEmpty())
+                throw ErreurMetier(QStringLiteral("Ce client est introuvable."));
+        } else if (!nom.isEmpty()) {
+            const QString lecture = QStringLiteral("SELECT id FROM clients WHERE nom = :n ORDER BY id LIMIT 1 LOCK IN SHARE MODE");
+            client = entierColonne(premiere(cx.executer(lecture, {{"n", nom}}).lignes), u"id");
+            if (!client) {
+                cx.executer(QStringLiteral("SAVEPOINT client_rapide"));
+                try {
+                    client = insererClientAvecCode(cx,
+                                                   QStringLiteral("INSERT INTO clients (nom, codeClient, typeClient, statut, "
+                                                                  "created_at, updated_at) VALUES (:n, :code, 'particulier', "
+                                                                  "'ac', NOW(), NOW())"),
+                                                   {{"n", nom}});
+                    cx.executer(QStringLiteral("RELEASE SAVEPOINT client_rapide"));
+                } catch (const ErreurBaseDonnees& e) {
+                    // Another workstation created that name meanwhile: use its row.
+                    if (e.transactionTerminee() || indexEnDouble(e) != QLatin1String("clients_nom_unique"))
+                        throw;
+                    cx.executer(QStringLiteral("ROLLBACK TO SAVEPOINT client_rapide"));
+                    client = entierColonne(premiere(cx.executer(lecture, {{"n", nom}}).lignes), u"id");
+                }
+            }
+        }
+        const QString numero = ServicePanierCaisse::numeroVente(cx, QStringLiteral("VD"));
+        const Ligne codes = premiere(cx.executer(QStringLiteral("SELECT (SELECT code FROM societes ORDER BY id LIMIT 1) AS s, "
+                                                                "(SELECT codeMagasin FROM magasins ORDER BY id LIMIT 1) AS m, "
+                                                                "(SELECT name FROM users WHERE id = :u) AS n"),
+                                                 {{"u", userId}})
+                                         .lignes);
+        const ContexteVenteDirecte ctx = lireContexteVente(cx, userId);
+        return cx.executer(QStringLiteral("INSERT INTO ventes (numvente, typeVente, type_caisse, dateCreation, statut, user_id, "
+                                          "vendeur, client_id, magasin_id, session_id, journee_id, commentaire, code_societe, "
+                                          "code_magasin, totalVente, montantHT, created_at, updated_at) VALUES (:num, 'directe', "
+                                          "'directe', :d, 'en attente', :u, :vd, :c, :m, :s, :j, :com, :cs, :cm, 0, 0, NOW(), NOW())"),
+                           {{"num", numero}, {"d", jour}, {"u", userId}, {"vd", codes.valeur(u"n") ? QVariant(codes.texte(u"n")) : QVariant()},
+                            {"c", param(client)}, {"m", param(ctx.magasinId)}, {"s", param(ctx.sessionId)}, {"j", ctx.journeeId},
+                            {"com", texteOuNul(commentaire.trimmed())},
+                            {"cs", codes.valeur(u"s").value_or(QStringLiteral("DEFAULT"))},
+                            {"cm", codes.valeur(u"m").value_or(QStringLiteral("DEFAULT"))}})
+            .dernierIdInsere;
+    });
+}
+
+VenteDirecte ServiceVentesDirectes::charger(const Ligne& l)
+{
+    VenteDirecte v;
+    v.id = lireEntier(l.texte(u"id"));
+    v.numvente = l.texte(u"numvente");
+    v.client = texteOuNull(l.texte(u"client"));
+    v.vendeur = l.valeur(u"nom_vendeur").value_or(l.texte(u"vendeur"));
+    v.date = partieDate(l, {u"dateValidation", u"dateCreation"});
+    v.statut = l.texte(u"statut");
+    v.totalVente = lireDecimal(l.texte(u"totalVente"));
+    v.montantHT = lireDecimal(l.texte(u"montantHT"));
+    v.tva = lireDecimal(l.texte(u"tva"));
+    v.modePaiement = l.valeur(u"modePaiement");
+    v.codePrecommande = l.valeur(u"code_precommande");
+    for (const Ligne& d : base_.requete(QStringLiteral("SELECT d.id, d.produit_id, d.quantiteVendue, d.prixUnitaire, d.remise, "
+                                                       "d.prixVenteTTC, d.promotion_reduction, p.libelle FROM ventedetails d "
+                                                       "LEFT JOIN produits p ON p.id = d.produit_id WHERE d.vente_id = :v ORDER BY d.id"),
+                                        {{"v", v.id}})) {
+        LigneVenteDirecte ld;
+        ld.id = lireEntier(d.texte(u"id"));
+        ld.produitId = entierColonne(d, u"produit_id");
+        ld.libelle = d.valeur(u"libelle").value_or(d.texte(u"promotion_reduction") == QLatin1String("1") ? QStringLiteral("Réduction")
+                                                                                                        : QStringLiteral("Article"));
+        ld.quantite = lireDecimal(d.texte(u"quantiteVendue"));
+        ld.prixUnitaire = lireDecimal(d.texte(u"prixUnitaire"));
+        ld.remise = lireDecimal(d.texte(u"remise"));
+        ld.totalTtc = lireDecimal(d.texte(u"prixVenteTTC"));
+        v.lignes << ld;
+    }
+    return v;
+}
+
+namespace {
+const QString selectionVente = QStringLiteral("SELECT v.*, c.nom AS client, u.name AS nom_vendeur FROM ventes v "
+                                              "LEFT JOIN clients c ON c.id = v.client_id LEFT JOIN users u ON u.id = v.user_id "
+                                              "WHERE v.typeVente = 'directe' AND v.deleted_at IS NULL ");
+}
+
+VenteDirecte ServiceVentesDirectes::chargerVenteDirecte(qint64 venteId)
+{
+    exigerDroit(QStringLiteral("ventedirecte.view"));
+    const Lignes l = base_.requete(selectionVente + QStringLiteral("AND v.id = :id"), {{"id", venteId}});
+    if (l.isEmpty())
+        throw ErreurMetier(introuvable);
+    return charger(l.first());
+}
+
+QList<ProduitVenteDirecte> ServiceVentesDirectes::rechercherProduits(const QString& texte)
+{
+    exigerDroit(QStringLiteral("ventedirecte.view"));
+    QString sql = QStringLiteral("SELECT id, libelle, prixdeventettc, quantitestock FROM produits WHERE statut = 'ac'");
+    QVariantMap p;
+    const QString t = texte.trimmed();
+    if (!t.isEmpty()) {
+        sql += QStringLiteral(" AND (libelle LIKE :q OR codebarre LIKE :q)");
+        p.insert(QStringLiteral("q"), QStringLiteral("%") + t + QStringLiteral("%"));
+    }
+    QList<ProduitVenteDirecte> r;
+    for (const Ligne& l : base_.requete(sql + QStringLiteral(" ORDER BY libelle LIMIT 60"), p))
+        r << ProduitVenteDirecte{lireEntier(l.texte(u"id")), l.texte(u"libelle"), lireDecimal(l.texte(u"prixdeventettc")),
+                                 lireDecimal(l.texte(u"quantitestock"))};
+    return r;
+}
+
+ResultatAjoutProduit ServiceVentesDirectes::ajouterProduit(qint64 venteId, qint64 produitId, qint64 userId)
+{
+    exigerDroit(QStringLiteral("ventedirecte.edit"));
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        const Ligne vente = verrouillerVenteEnAttente(cx, venteId,
+                                                      QStringLiteral("Impossible d'ajouter des produits à une vente déjà validée."));
+        const Lignes produits = cx.executer(QStringLiteral("SELECT * FROM produits WHERE id = :p LOCK IN SHARE MODE"),
+                                            {{"p", produitId}})
+                                    .lignes;
+        if (produits.isEmpty())
+            throw ErreurMetier(QStringLiteral("Produit introuvable"));
+        const Ligne& p = produits.first();
+        const QString libelle = p.texte(u"libelle");
+        const Lignes existante = cx.executer(QStringLiteral("SELECT * FROM ventedetails WHERE vente_id = :v AND produit_id = :p "
+                                                            "ORDER BY id LIMIT 1 FOR UPDATE"),
+                                             {{"v", venteId}, {"p", produitId}})
+                                     .lignes;
+        const double deja = existante.isEmpty() ? 0 : lireDecimal(existante.first().texte(u"quantiteVendue"));
+        const double stock = lireDecimal(p.texte(u"quantitestock"));
+        if (stock < deja + 1)
+            throw ErreurMetier(QStringLiteral("Stock insuffisant pour '%1' (disponible : %2, demandé : %3).")
+                                   .arg(libelle, formaterQuantite(stock), formaterQuantite(deja + 1)));
+        ResultatAjoutProduit r;
+        const double seuil = p.estNul(u"quantitealerte") ? 5 : lireDecimal(p.texte(u"quantitealerte"));
+        const double reste = stock - (deja + 1);
+        if (reste >= 0 && reste <= seuil)
+            r.avertissement = QStringLiteral("Stock faible pour '%1' : il restera %2.").arg(libelle, formaterQuantite(reste));
+        const double t = entier(p.texte(u"prixdeventettc"));
+        const double h = entier(p.texte(u"prixdeventeht"));
+        const double remise = entier(p.texte(u"reduction"));
+        const double c = coutProduit(p);
+        verifierQuantiteRemise(1, remise);
+        const MontantsLigne u = calculerLigne(c, h, t, 1, remise);
+        if (!existante.isEmpty()) {
+            const Ligne& e = existante.first();
+            const double q = deja + 1;
+            const double marge = lireDecimal(e.texte(u"marge")) + u.marge;
+            cx.executer(QStringLiteral("UPDATE ventedetails SET quantiteVendue = :q, prixUnitaire = :t, prixVenteHT = :h, remise = :r, "
+                                       "prixVenteTTC = prixVenteTTC + :ttc, totalGeneral = totalGeneral + :ht, "
+                                       "valeurTVA = valeurTVA + :tva, marge = :m, tauxMarge = :tm, user_id = :u, updated_at = NOW() "
+                                       "WHERE id = :id"),
+                        {{"q", q}, {"t", t}, {"h", h}, {"r", remise}, {"ttc", u.totalTtc}, {"ht", u.totalHt}, {"tva", u.tva},
+                         {"m", marge}, {"tm", c < 1 ? 0.0 : marge / (c * q) * 100}, {"u", userId}, {"id", e.texte(u"id")}});
+            r.message = QStringLiteral("Quantité de '%1' mise à jour : %2.").arg(libelle, formaterQuantite(q));
+        } else {
+            const QString codeMagasin = vente.valeur(u"code_magasin").value_or(QStringLiteral("DEFAULT"));
+            const QString numero = numeroDocument(cx, codeMagasin, QStringLiteral("VTD"), QStringLiteral("ventedetails"));
+            cx.executer(QStringLiteral("INSERT INTO ventedetails (numero, numvente, vente_id, produit_id, categorie_id, magasin_id, "
+                                       "prixUnitaire, prixVenteHT, quantiteVendue, remise, prixVenteTTC, totalGeneral, valeurTVA, cmup, "
+                                       "marge, tauxMarge, user_id, statut, session_id, journee_id, code_societe, code_magasin, "
+                                       "promotion_offerte, promotion_reduction, promotion_prix_fixe, dateCreation, created_at, updated_at) "
+                                       "VALUES (:n, :nv, :v, :p, :cat, :m, :t, :h, 1, :r, :ttc, :ht, :tva, :c, :mg, :tm, :u, 'en cours', "
+                                       ":s, :j, :cs, :cm, 0, 0, 0, NOW(), NOW(), NOW())"),
+                        {{"n", numero}, {"nv", vente.texte(u"numvente")}, {"v", venteId}, {"p", produitId},
+                         {"cat", entierColonne(p, u"categorie_id") ? QVariant(*entierColonne(p, u"categorie_id")) : QVariant()},
+                         {"m", entierColonne(vente, u"magasin_id") ? QVariant(*entierColonne(vente, u"magasin_id")) : QVariant()},
+                         {"t", t}, {"h", h}, {"r", remise}, {"ttc", u.totalTtc}, {"ht", u.totalHt}, {"tva", u.tva}, {"c", c},
+                         {"mg", u.marge}, {"tm", u.tauxMarge}, {"u", userId},
+                         {"s", vente.valeur(u"session_id").value_or(QStringLiteral("0"))},
+                         {"j", vente.valeur(u"journee_id").value_or(QStringLiteral("0"))},
+                         {"cs", vente.texte(u"code_societe")}, {"cm", codeMagasin}});
+            r.message = QStringLiteral("'%1' ajouté à la vente.").arg(libelle);
+        }
+        recalculerTotaux(cx, venteId);
+        return r;
+    });
+}
+
+void ServiceVentesDirectes::modifierLignes(qint64 venteId, const QList<std::pair<qint64, ModificationLigneVente>>& lignes,
+                                           qint64 userId)
+{
+    exigerDroit(QStringLiteral("ventedirecte.edit"));
+    if (lignes.isEmpty())
+        throw ErreurMetier(QStringLiteral("Aucune donnée reçue pour la mise à jour."));
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        verrouillerVenteEnAttente(cx, venteId, QStringLiteral("Impossible de modifier une vente déjà validée."));
+        QStringList manques;
+        QList<std::pair<Ligne, ModificationLigneVente>> lues;
+        for (const auto& [id, m] : lignes) {
+            const Lignes l = cx.executer(QStringLiteral("SELECT d.*, p.libelle, p.quantitestock, p.prixachatht, p.cmup AS cmup_produit, "
+                                                        "p.id AS produit_existant FROM ventedetails d LEFT JOIN produits p ON p.id = d.produit_id "
+                                                        "WHERE d.id = :id AND d.vente_id = :v FOR UPDATE"),
+                                         {{"id", id}, {"v", venteId}})
+                             .lignes;
+            if (l.isEmpty())
+                throw ErreurMetier(QStringLiteral("Article introuvable dans cette vente."));
+            verifierQuantiteRemise(static_cast<double>(m.quantite), static_cast<double>(m.remise));
+            if (m.prix < 0)
+                throw ErreurMetier(QStringLiteral("Le prix ne peut pas être négatif."));
+            const double stock = lireDecimal(l.first().texte(u"quantitestock"));
+            if (stock < static_cast<double>(m.quantite))
+                manques << QStringLiteral("Stock insuffisant pour '%1' (disponible : %2, demandé : %3).")
+                               .arg(l.first().texte(u"libelle"), formaterQuantite(stock), QString::number(m.quantite));
+            lues.append({l.first(), m});
+        }
+        if (!manques.isEmpty())
+            throw ErreurMetier(manques.join(u'\n'));
+        for (const auto& [l, m] : lues) {
+            const double c = [&] {
+                for (const char16_t* col : {u"prixachatht", u"cmup_produit"}) {
+                    const double v = entier(l.texte(col));
+                    if (!l.estNul(col) && v > 0)
+                        return v;
+                }
+                return entier(l.texte(u"cmup"));
+            }();
+            const MontantsLigne a = calculerLigne(c, entier(l.texte(u"prixVenteHT")), static_cast<double>(m.prix),
+                                                  static_cast<double>(m.quantite), static_cast<double>(m.remise));
+            cx.executer(QStringLiteral("UPDATE ventedetails SET quantiteVendue = :q, prixUnitaire = :t, remise = :r, prixVenteTTC = :ttc, "
+                                       "totalGeneral = :ht, valeurTVA = :tva, marge = :m, tauxMarge = :tm, user_id = :u, "
+                                       "updated_at = NOW() WHERE id = :id"),
+                        {{"q", m.quantite}, {"t", m.prix}, {"r", m.remise}, {"ttc", a.totalTtc}, {"ht", a.totalHt}, {"tva", a.tva},
+                         {"m", a.marge}, {"tm", a.tauxMarge}, {"u", userId}, {"id", l.texte(u"id")}});
+        }
+        recalculerTotaux(cx, venteId);
+    });
+}
+
+QString ServiceVentesDirectes::retirerLigne(qint64 ligneId)
+{
+    exigerDroit(QStringLiteral("ventedirecte.delete"));
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        const Lignes l = cx.executer(QStringLiteral("SELECT d.vente_id, p.libelle FROM ventedetails d LEFT JOIN produits p "
+                                                    "ON p.id = d.produit_id WHERE d.id = :id"),
+                                     {{"id", ligneId}})
+                             .lignes;
+        if (l.isEmpty())
+            throw ErreurMetier(QStringLiteral("Article introuvable"));
+        const qint64 venteId = lireEntier(l.first().texte(u"vente_id"));
+        verrouillerVenteEnAttente(cx, venteId, QStringLiteral("Impossible de supprimer un article d'une vente validée."));
+        if (cx.executer(QStringLiteral("DELETE FROM ventedetails WHERE id = :id AND vente_id = :v"), {{"id", ligneId}, {"v", venteId}})
+                .lignesAffectees == 0)
+            throw ErreurMetier(QStringLiteral("Article introuvable"));
+        recalculerTotaux(cx, venteId);
+        return QStringLiteral("'%1' retiré de la vente.").arg(l.first().valeur(u"libelle").value_or(QStringLiteral("Article")));
+    });
+}
+
+QString ServiceVentesDirectes::attribuerCodePrecommande(qint64 venteId)
+{
+    exigerDroit(QStringLiteral("caisse.precommande.gerer"));
+    const ParametresPrecommande reglages = ServicePrecommandes(base_).chargerParametres();
+    if (!reglages.estActivePour(QStringLiteral("directe")))
+        throw ErreurMetier(QStringLiteral("Les précommandes sont désactivées pour la vente directe."));
+    const int longueurCode = qBound(1, reglages.longueurCode, 9);
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) -> QString {
+        const Lignes l = cx.executer(QStringLiteral("SELECT code_precommande FROM ventes WHERE id = :id AND typeVente = 'directe' "
+                                                    "AND deleted_at IS NULL AND statut = 'en attente' FOR UPDATE"),
+                                     {{"id", venteId}})
+                             .lignes;
+        if (l.isEmpty())
+            throw ErreurMetier(QStringLiteral("Cette vente est déjà validée ou introuvable."));
+        if (cx.executer(QStringLiteral("SELECT id FROM ventedetails WHERE vente_id = :id LIMIT 1"), {{"id", venteId}}).lignes.isEmpty())
+            throw ErreurMetier(QStringLiteral("Impossible de créer une précommande vide"));
+        if (!l.first().texte(u"code_precommande").isEmpty())
+            return l.first().texte(u"code_precommande");
+        const qint64 borne = static_cast<qint64>(std::pow(10, longueurCode));
+        for (int essai = 0; essai < 50; ++essai) {
+            const QString code = QString::number(QRandomGenerator::global()->bounded(qint64(1), borne))
+                                     .rightJustified(longueurCode, u'0');
+            if (!cx.executer(QStringLiteral("SELECT id FROM ventes WHERE code_precommande = :c LIMIT 1 LOCK IN SHARE MODE"),
+                             {{"c", code}})
+                     .lignes.isEmpty())
+                continue;
+            cx.executer(QStringLiteral("SAVEPOINT code_precommande"));
+            try {
+                cx.executer(QStringLiteral("UPDATE ventes SET code_precommande = :c, updated_at = NOW() WHERE id = :id"),
+                            {{"c", code}, {"id", venteId}});
+                cx.executer(QStringLiteral("RELEASE SAVEPOINT code_precommande"));
+                return code;
+            } catch (const ErreurBaseDonnees& e) {
+                if (e.transactionTerminee() || !estDoublon(e))
+                    throw;
+                cx.executer(QStringLiteral("ROLLBACK TO SAVEPOINT code_precommande"));
+            }
+        }
+        throw ErreurMetier(QStringLiteral("Impossible de générer un code de précommande unique."));
+    });
+}
+
+VenteDirecte ServiceVentesDirectes::trouverParCodePrecommande(const QString& code)
+{
+    exigerDroit(QStringLiteral("caisse.precommande.gerer"));
+    const QString c = code.trimmed();
+    if (c.isEmpty())
+        throw ErreurMetier(QStringLiteral("Le code de précommande est requis."));
+    const Lignes l = base_.requete(selectionVente + QStringLiteral("AND v.statut = 'en attente' AND v.code_precommande = :c"),
+                                   {{"c", c}});
+    if (l.isEmpty())
+        throw ErreurMetier(QStringLiteral("Précommande introuvable"));
+    return charger(l.first());
+}
+
+qint64 ServiceVentesDirectes::recupererPrecommande(const QString& code)
+{
+    const VenteDirecte v = trouverParCodePrecommande(code);
+    base_.executer(QStringLiteral("UPDATE ventes SET code_precommande = NULL, updated_at = NOW() WHERE id = :id"), {{"id", v.id}});
+    return v.id;
+}
+
+void ServiceVentesDirectes::supprimerVenteDirecte(qint64 venteId)
+{
+    exigerDroit(QStringLiteral("ventedirecte.delete"));
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        verrouillerVenteEnAttente(cx, venteId, QStringLiteral("Impossible de supprimer une vente validée."));
+        cx.executer(QStringLiteral("DELETE FROM ventedetails WHERE vente_id = :id"), {{"id", venteId}});
+        cx.executer(QStringLiteral("UPDATE ventes SET deleted_at = NOW(), updated_at = NOW() WHERE id = :id"), {{"id", venteId}});
+    });
+}
+
+namespace {
+
+// The distinct products of the lines, locked in ascending id order.
+std::map<qint64, Ligne> verrouillerProduits(ConnexionTransaction& cx, const Lignes& lignes)
+{
+    QList<qint64> ids;
+    for (const Ligne& l : lignes)
+        if (const auto p = entierColonne(l, u"produit_id"); p && !ids.contains(*p))
+            ids << *p;
+    std::sort(ids.begin(), ids.end());
+    std::map<qint64, Ligne> produits;
+    for (qint64 id : ids) {
+        const Lignes p = cx.executer(QStringLiteral("SELECT * FROM produits WHERE id = :id FOR UPDATE"), {{"id", id}}).lignes;
+        if (!p.isEmpty())
+            produits.emplace(id, p.first());
+    }
+    return produits;
+}
+
+QString referenceOfferte(ConnexionTransaction& cx, const Ligne& ligne)
+{
+    if (ligne.texte(u"promotion_offerte") != QLatin1String("1"))
+        return QString();
+    const std::optional<qint64> promo = entierColonne(ligne, u"promotion_id");
+    if (!promo)
+        return QStringLiteral("Article offert (promotion)");
+    const Lignes p = cx.executer(QStringLiteral("SELECT titre, code_promo FROM promotions WHERE id = :id"), {{"id", *promo}}).lignes;
+    if (p.isEmpty())
+        return QStringLiteral("Article offert - Promotion #%1").arg(*promo);
+    for (const char16_t* c : {u"titre", u"code_promo"})
+        if (!p.first().texte(c).isEmpty())
+            return QStringLiteral("Article offert - ") + p.first().texte(c);
+    return QStringLiteral("Article offert - #%1").arg(*promo);
+}
+
+} // namespace
+
+ResultatValidationDirecte ServiceVentesDirectes::validerVenteDirecte(qint64 venteId, qint64 userId, bool credit,
+                                                                     const QString& modePaiement,
+                                                                     const QList<LignePaiement>& paiementsElectroniques,
+                                                                     double especeRecue)
+{
+    exigerDroit(QStringLiteral("ventedirecte.valider"));
+    if (especeRecue < 0 || !std::isfinite(especeRecue))
+        throw ErreurMetier(QStringLiteral("Le montant ne peut pas être négatif."));
+    ServiceValidationVente comptabilite(base_);
+    const std::optional<DeviseActive> devise = comptabilite.lireDeviseActive();
+    const QString symbole = devise && !devise->symbole.isEmpty() ? devise->symbole : QStringLiteral("FCFA");
+    double electronique = 0;
+    for (const LignePaiement& p : paiementsElectroniques) {
+        if (p.montant < 0 || !std::isfinite(p.montant))
+            throw ErreurMetier(QStringLiteral("Le montant ne peut pas être négatif."));
+        if (!p.moyen.toLower().contains(QStringLiteral("esp")))
+            electronique += p.montant;
+    }
+    const double recu = credit ? 0 : especeRecue;
+
+    ResultatValidationDirecte resultat;
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        resultat.avertissements.clear();
+        const Ligne vente = verrouillerVenteEnAttente(cx, venteId, QStringLiteral("Cette vente est déjà validée."));
+        const Lignes lignes =
+            cx.executer(QStringLiteral("SELECT * FROM ventedetails WHERE vente_id = :v ORDER BY id"), {{"v", venteId}}).lignes;
+        if (lignes.isEmpty())
+            throw ErreurMetier(QStringLiteral("Impossible de valider une vente sans article."));
+        const bool gestion = lireGestionStockMagasin(cx);
+        std::map<qint64, Ligne> produits = verrouillerProduits(cx, lignes);
+
+        // Each product's whole quantity against its stock: line by line would oversell.
+        std::map<qint64, double> demandes;
+        QList<qint64> ordre;
+        for (const Ligne& l : lignes)
+            if (const auto p = entierColonne(l, u"produit_id"); p && produits.count(*p)) {
+                if (!demandes.count(*p))
+                    ordre << *p;
+                demandes[*p] += lireDecimal(l.texte(u"quantiteVendue"));
+            }
+        QStringList manques;
+        for (qint64 id : ordre) {
+            const Ligne& p = produits.at(id);
+            const double stock = lireDecimal(p.texte(u"quantitestock"));
+            const double q = demandes.at(id);
+            if (gestion && stock < q)
+                manques << QStringLiteral("Stock insuffisant pour '%1' (disponible : %2, demandé : %3).")
+                               .arg(p.texte(u"libelle"), formaterQuantite(stock), formaterQuantite(q));
+            const double seuil = p.estNul(u"quantitealerte") ? 5 : lireDecimal(p.texte(u"quantitealerte"));
+            const double reste = stock - q;
+            if (reste >= 0 && reste <= seuil)
+                resultat.avertissements << QStringLiteral("Stock faible pour '%1' : il reste %2 (seuil %3).")
+                                               .arg(p.texte(u"libelle"), formaterQuantite(reste), formaterQuantite(seuil));
+        }
+        if (!manques.isEmpty())
+            throw ErreurMetier(manques.join(u'\n'));
+
+        double ttc = 0, ht = 0, tva = 0;
+        for (const Ligne& l : lignes) {
+            ttc += lireDecimal(l.texte(u"prixVenteTTC"));
+            ht += lireDecimal(l.texte(u"totalGeneral"));
+            tva += lireDecimal(l.texte(u"valeurTVA"));
+        }
+        const double paye = electronique + recu;
+        if (!credit && ttc > paye + 0.001)
+            throw ErreurMetier(QStringLiteral("Paiement insuffisant : %1 %2 reçus pour un total de %3 %2.")
+                                   .arg(montantBrut(paye), symbole, montantBrut(ttc)));
+
+        const ContexteVenteDirecte ctx = lireContexteVente(cx, userId);
+        const CodesSocieteMagasin codes = lireCodesSocieteMagasin(cx);
+        for (const Ligne& l : lignes) {
+            const auto pid = entierColonne(l, u"produit_id");
+            if (!pid || !produits.count(*pid))
+                continue;
+            Ligne& p = produits.at(*pid);
+            const double q = lireDecimal(l.texte(u"quantiteVendue"));
+            const auto [avant, apres] = ajusterStockProduit(cx, p, false, -q);
+            ContexteMouvementStock m;
+            m.codeSociete = codes.codeSociete;
+            m.codeMagasin = codes.codeMagasin;
+            m.identifiantObjet = vente.texte(u"numvente");
+            m.userId = userId;
+            m.cmup = arrondir(lireDecimal(p.texte(u"cmup")), 0);
+            m.journeeId = ctx.journeeId;
+            m.sessionId = ctx.sessionId;
+            m.reference = referenceOfferte(cx, l);
+            enregistrerMouvementStock(cx, QStringLiteral("Vente directe"), *pid, m, avant, apres, -q);
+        }
+        const QString statutPaiement = credit ? QStringLiteral("credit") : (paye >= ttc ? QStringLiteral("paye") : QStringLiteral("partiel"));
+        const QString details = ServiceValidationVenteCaisse::detailsPaiement(paiementsElectroniques);
+        cx.executer(QStringLiteral("UPDATE ventes SET statut = 'valide', dateValidation = NOW(), modePaiement = :mode, totalVente = :ttc, "
+                                   "montantHT = :ht, tva = :tva, montant_paye = :paye, statut_paiement = :sp, details_paiement = :dp, "
+                                   "devise_paiement_id = NULL, montant_devise_paiement = NULL, taux_devise_paiement = NULL, "
+                                   "updated_at = NOW() WHERE id = :id"),
+                    {{"mode", modePaiement}, {"ttc", ttc}, {"ht", ht}, {"tva", tva}, {"paye", credit ? 0.0 : paye},
+                     {"sp", statutPaiement}, {"dp", texteOuNul(details)}, {"id", venteId}});
+        dansPointSauvegarde(cx, "fefo_lots", [&] { consommerLotsFefoVente(cx, venteId); });
+        dansPointSauvegarde(cx, "fidelite_points", [&] { crediterPointsFideliteVente(cx, venteId); });
+    });
+
+    try {
+        comptabilite.comptabiliser(venteId, userId);
+    } catch (const ErreurMetier& e) {
+        resultat.erreurComptable = e.message();
+    } catch (const std::exception& e) {
+        resultat.erreurComptable = QString::fromUtf8(e.what());
+    }
+    if (resultat.erreurComptable)
+        base_.executer(QStringLiteral("UPDATE ventes SET commentaire = CONCAT(IF(COALESCE(commentaire, '') = '', '', "
+                                      "CONCAT(commentaire, ' | ')), '[COMPTA_ERREUR] ', :m), updated_at = NOW() WHERE id = :id"),
+                       {{"m", *resultat.erreurComptable}, {"id", venteId}});
+    return resultat;
+}
+
+QString ServiceVentesDirectes::annulerVenteDirecte(qint64 venteId, qint64 userId)
+{
+    exigerDroit(QStringLiteral("ventedirecte.annuler"));
+    const QString numero = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        const Lignes ventes = cx.executer(QStringLiteral("SELECT * FROM ventes WHERE id = :id AND typeVente = 'directe' "
+                                                         "AND deleted_at IS NULL FOR UPDATE"),
+                                          {{"id", venteId}})
+                                  .lignes;
+        if (ventes.isEmpty())
+            throw ErreurMetier(introuvable);
+        const Ligne& vente = ventes.first();
+        if (vente.texte(u"statut") == QLatin1String("annuler"))
+            throw ErreurMetier(QStringLiteral("Cette vente est déjà annulée."));
+        if (vente.texte(u"statut") != QLatin1String("valide"))
+            throw ErreurMetier(QStringLiteral("Seule une vente validée peut être annulée ; supprimez plutôt une vente non validée."));
+        const Lignes lignes = cx.executer(QStringLiteral("SELECT * FROM ventedetails WHERE vente_id = :v AND "
+                                                         "(statut IS NULL OR statut <> 'annuler') ORDER BY id"),
+                                          {{"v", venteId}})
+                                  .lignes;
+        const ContexteVenteDirecte ctx = lireContexteVente(cx, userId);
+        const CodesSocieteMagasin codes = lireCodesSocieteMagasin(cx);
+        std::map<qint64, Ligne> produits = verrouillerProduits(cx, lignes);
+        for (const Ligne& l : lignes)
+            if (const auto p = entierColonne(l, u"produit_id"); p && !produits.count(*p))
+                throw ErreurMetier(QStringLiteral("Produit #%1 introuvable lors de l'annulation de la vente directe.").arg(*p));
+        std::map<qint64, double> cmups;
+        for (const auto& [id, p] : produits)
+            cmups[id] = lireDecimal(p.texte(u"cmup"));
+        for (const Ligne& l : lignes) {
+            const auto pid = entierColonne(l, u"produit_id");
+            if (!pid)
+                continue;
+            const double q = lireDecimal(l.texte(u"quantiteVendue"));
+            const double coutRendu = l.estNul(u"cmup") ? lireDecimal(l.texte(u"prixUnitaire")) : lireDecimal(l.texte(u"cmup"));
+            const Lignes s = cx.executer(QStringLiteral("SELECT quantitestock FROM produits WHERE id = :id FOR UPDATE"),
+                                         {{"id", *pid}})
+                                 .lignes;
+            const double stock = lireDecimal(s.first().texte(u"quantitestock"));
+            const double nouveau = stock + q;
+            double cmup = nouveau > 0 ? (cmups[*pid] * stock + coutRendu * q) / nouveau : 0;
+            if (cmup < 0)
+                cmup = 0;
+            cmups[*pid] = cmup;
+            cx.executer(QStringLiteral("UPDATE produits SET quantitestock = :q, cmup = :c, updated_at = NOW() WHERE id = :id"),
+                        {{"q", nouveau}, {"c", cmup}, {"id", *pid}});
+            ContexteMouvementStock m;
+            m.codeSociete = codes.codeSociete;
+            m.codeMagasin = codes.codeMagasin;
+            m.identifiantObjet = vente.texte(u"numvente");
+            m.userId = userId;
+            m.cmup = arrondir(cmup, 0);
+            m.journeeId = ctx.journeeId;
+            m.sessionId = ctx.sessionId.value_or(0);
+            enregistrerMouvementStock(cx, QStringLiteral("Annulation vente directe"), *pid, m, stock, nouveau, q);
+        }
+        cx.executer(QStringLiteral("UPDATE ventedetails SET statut = 'annuler', dateValidation = NULL, updated_at = NOW() "
+                                   "WHERE vente_id = :v AND (statut IS NULL OR statut <> 'annuler')"),
+                    {{"v", venteId}});
+        cx.executer(QStringLiteral("UPDATE ventes SET statut = 'annuler', dateValidation = NULL, updated_at = NOW() WHERE id = :id"),
+                    {{"id", venteId}});
+        // Lots and points go back too, as a history cancellation gives them back.
+        dansPointSauvegarde(cx, "fefo_lots", [&] { restituerLotsPeremption(cx, venteId); });
+        dansPointSauvegarde(cx, "fidelite_points", [&] { reprendrePointsFidelite(cx, venteId); });
+        return vente.texte(u"numvente").isEmpty() ? QString::number(venteId) : vente.texte(u"numvente");
+    });
+    try {
+        transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+            contrePasserEcritures(cx, QStringLiteral("Annulation vente directe ") + numero, venteId, QStringLiteral("Vente"), userId);
+        });
+    } catch (const ErreurMetier& e) {
+        return QStringLiteral("Vente %1 annulée, mais la contre-passation comptable a échoué : %2").arg(numero, e.message());
+    } catch (const std::exception& e) {
+        return QStringLiteral("Vente %1 annulée, mais la contre-passation comptable a échoué : %2").arg(numero, QString::fromUtf8(e.what()));
+    }
+    return QStringLiteral("Vente %1 annulée : stock remis et écritures contre-passées.").arg(numero);
+}

@@ -1,0 +1,183 @@
+#include "hr/paie/ecrans/ecran_bulletins.h"
+#include "hr/paie/ecrans/ecran_mon_espace.h"
+#include "hr/paie/ecrans/ecrans_declarations.h"
+#include "hr/paie/ecrans/ecrans_parametrage_paie.h"
+#include "hr/paie/ecrans/ecrans_prets_avances.h"
+
+#include "admin/outils_ecrans_test.h"
+#include "hr/paie/outils_test_paie.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+QAbstractButton* trouver(QWidget* racine, const QString& texte)
+{
+    for (QAbstractButton* b : racine->findChildren<QAbstractButton*>())
+        if (b->text() == texte || b->toolTip() == texte)
+            return b;
+    return nullptr;
+}
+
+bool contientTexte(QWidget* racine, const QString& texte)
+{
+    for (QLabel* l : racine->findChildren<QLabel*>())
+        if (l->text().contains(texte))
+            return true;
+    return false;
+}
+
+bool attendre(const OngletParametres& o, int n = 1)
+{
+    return QTest::qWaitFor([&] { return o.chargementsTermines() >= n; }, 15000);
+}
+
+class EcransPaieTest : public TestAvecBase {
+protected:
+    void SetUp() override
+    {
+        TestAvecBase::SetUp();
+        viderTablesPaie(base());
+        connecterAvec(droitsPaie);
+        employe = employeDirect(base(), QStringLiteral("Koffi"));
+        contratDirect(base(), employe, 150000);
+        const auto [d, f] = bornesPeriode(QStringLiteral("2024-02"));
+        brouillon = ServiceBulletins(base()).genererBulletin(employe, QStringLiteral("2024-02"), d, f);
+        const auto [d2, f2] = bornesPeriode(QStringLiteral("2024-01"));
+        valide = ServiceBulletins(base()).genererBulletin(employe, QStringLiteral("2024-01"), d2, f2);
+        ServiceBulletins(base()).validerBulletin(valide);
+    }
+    void TearDown() override
+    {
+        deconnecter();
+        TestAvecBase::TearDown();
+    }
+    qint64 employe = 0, brouillon = 0, valide = 0;
+};
+
+TEST_F(EcransPaieTest, BulletinsSelonLesDroits)
+{
+    struct Cas { QStringList droits; bool liste, generer, valider; };
+    for (const Cas& c : {Cas{{"rh.bulletins.manage"}, true, true, true}, Cas{{"rh.bulletins.valider"}, true, false, true}, Cas{{"rh.employes.view"}, false, false, false}}) {
+        connecterAvec(c.droits);
+        EcranBulletins e(nullptr, base());
+        e.definirPeriode(QStringLiteral("2024-02"));
+        e.resize(1200, 700);
+        e.show();
+        ASSERT_TRUE(attendre(e));
+        if (c.liste) {
+            trouver(&e, QStringLiteral("Afficher"))->click();
+            ASSERT_TRUE(attendre(e, 2));
+        }
+        if (!c.liste) {
+            EXPECT_TRUE(contientTexte(&e, QStringLiteral("Droit « rh.bulletins.manage » requis."))) << c.droits.join(u',').toStdString();
+            continue;
+        }
+        QAbstractButton* generer = trouver(&e, QStringLiteral("Générer le mois"));
+        ASSERT_TRUE(generer);
+        EXPECT_EQ(generer->isEnabled(), c.generer);
+        QAbstractButton* valider = trouver(&e, QStringLiteral("Valider"));
+        ASSERT_TRUE(valider);
+        EXPECT_EQ(valider->isEnabled(), c.valider);
+    }
+}
+
+TEST_F(EcransPaieTest, PeriodeInvalideGardeLaListe)
+{
+    EcranBulletins e(nullptr, base());
+    e.definirPeriode(QStringLiteral("2024-02"));
+    e.show();
+    ASSERT_TRUE(attendre(e));
+    const int n = e.chargementsTermines();
+    // The initial load ran on the current month; show February.
+    trouver(&e, QStringLiteral("Afficher"))->click();
+    ASSERT_TRUE(attendre(e, n + 1));
+    ASSERT_EQ(e.bulletins().size(), 1);
+    e.basculerSelection(brouillon, true);
+    EXPECT_TRUE(trouver(&e, QStringLiteral("Valider la sélection"))->isEnabled());
+    e.definirPeriode(QStringLiteral("2024-13"));
+    trouver(&e, QStringLiteral("Afficher"))->click();
+    ASSERT_TRUE(attendre(e, n + 2));
+    EXPECT_EQ(e.erreurPeriode(), QStringLiteral("La période doit être au format AAAA-MM."));
+    EXPECT_EQ(e.bulletins().size(), 1);
+    EXPECT_EQ(e.exporterBulletinsPeriode().lignes.size(), 1);
+    e.grab().save(QStringLiteral("/tmp/h31_ecran_bulletins.png"));
+}
+
+TEST_F(EcransPaieTest, MonEspace)
+{
+    // Unlinked: the link button only with rh.employes.manage.
+    connecterAvec({"rh.self.view"});
+    {
+        EcranMonEspace e(nullptr, base());
+        e.show();
+        ASSERT_TRUE(attendre(e));
+        EXPECT_TRUE(contientTexte(&e, QStringLiteral("Aucune fiche employé n'est rattachée à votre compte.")));
+        EXPECT_TRUE(contientTexte(&e, QStringLiteral("Contactez les ressources humaines.")));
+        EXPECT_FALSE(trouver(&e, QStringLiteral("Lier mon compte à une fiche")));
+    }
+    connecterAvec({"rh.self.view", "rh.employes.manage"});
+    {
+        EcranMonEspace e(nullptr, base());
+        e.show();
+        ASSERT_TRUE(attendre(e));
+        EXPECT_TRUE(trouver(&e, QStringLiteral("Lier mon compte à une fiche")));
+    }
+    // Linked: the draft payslip cannot be opened, the validated one can.
+    base().executer(QStringLiteral("UPDATE rh_employes SET user_id = 7 WHERE id = :e"), {{"e", employe}});
+    connecterAvec({"rh.self.view"});
+    EcranMonEspace e(nullptr, base());
+    e.resize(900, 900);
+    e.show();
+    ASSERT_TRUE(attendre(e));
+    ASSERT_TRUE(e.donnees());
+    EXPECT_EQ(e.donnees()->bulletins.size(), 2);
+    auto* voirBrouillon = e.findChild<QAbstractButton*>(QStringLiteral("voir-2024-02"));
+    auto* voirValide = e.findChild<QAbstractButton*>(QStringLiteral("voir-2024-01"));
+    ASSERT_TRUE(voirBrouillon && voirValide);
+    EXPECT_FALSE(voirBrouillon->isEnabled());
+    EXPECT_TRUE(voirValide->isEnabled());
+    e.grab().save(QStringLiteral("/tmp/h31_mon_espace.png"));
+    // Another's payslip: refused, even validated.
+    const qint64 autre = employeDirect(base(), QStringLiteral("Autre"));
+    contratDirect(base(), autre, 100000);
+    connecterAvec(droitsPaie);
+    const auto [d, f] = bornesPeriode(QStringLiteral("2024-01"));
+    const qint64 b = ServiceBulletins(base()).genererBulletin(autre, QStringLiteral("2024-01"), d, f);
+    ServiceBulletins(base()).validerBulletin(b);
+    connecterAvec({"rh.self.view"});
+    EXPECT_EQ(refus([&] { ServiceBulletins(base()).chargerDetail(b); }), refusDroit);
+    EXPECT_EQ(ServiceBulletins(base()).chargerDetail(valide).resume.id, valide);
+    EXPECT_EQ(refus([&] { ServiceBulletins(base()).chargerDetail(brouillon); }), refusDroit);
+}
+
+TEST_F(EcransPaieTest, AutresOnglets)
+{
+    ServicePretsAvances(base()).creerPret(employe, 90000, 3, std::nullopt);
+    EcranPrets prets(nullptr, base());
+    prets.show();
+    ASSERT_TRUE(attendre(prets));
+    EXPECT_EQ(prets.prets().size(), 1);
+    EXPECT_TRUE(trouver(&prets, QStringLiteral("Demande de prêt"))->isEnabled());
+    EcranAvances avances(nullptr, base());
+    avances.show();
+    ASSERT_TRUE(attendre(avances));
+    EcranDeclarationsMois mois(nullptr, base());
+    mois.show();
+    ASSERT_TRUE(attendre(mois));
+    EXPECT_TRUE(mois.donnees().cnps);
+    EcranHistoriqueDeclarations historique(nullptr, base());
+    historique.show();
+    ASSERT_TRUE(attendre(historique));
+    EcranParametresPaie general(nullptr, base());
+    general.show();
+    ASSERT_TRUE(attendre(general));
+    EXPECT_EQ(EcranParametresPaie::texteInitial(champsParametresPaie().last(), std::nullopt), QStringLiteral("oui"));
+    EcranTableReferentielPaie cotisations(tablesReferentielPaie().at(2), nullptr, base());
+    cotisations.show();
+    ASSERT_TRUE(attendre(cotisations));
+}
+
+} // namespace

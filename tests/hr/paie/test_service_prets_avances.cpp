@@ -1,0 +1,117 @@
+#include "hr/paie/service_prets_avances.h"
+
+#include "core/lecture_valeurs.h"
+#include "hr/paie/outils_test_paie.h"
+
+namespace {
+
+class PretsAvancesTest : public TestAvecBase {
+protected:
+    void SetUp() override
+    {
+        TestAvecBase::SetUp();
+        viderTablesPaie(base());
+        connecterAvec(droitsPaie);
+        employe = employeDirect(base(), QStringLiteral("Diallo"));
+    }
+    void TearDown() override { deconnecter(); }
+    qint64 dernier(const char* table) { return lireEntier(valeurSql(base(), QStringLiteral("SELECT MAX(id) FROM ") + QString::fromLatin1(table))); }
+    qint64 pret(double montant, qint64 duree, std::optional<double> taux = std::nullopt)
+    {
+        service.creerPret(employe, montant, duree, taux);
+        return dernier("rh_prets");
+    }
+    QStringList echeancier(qint64 id)
+    {
+        QStringList r;
+        for (const Ligne& l : base().requete(QStringLiteral("SELECT date_echeance, montant FROM rh_echeances_pret WHERE pret_id = :p ORDER BY numero_echeance"), {{"p", id}}))
+            r << l[u"date_echeance"] + u' ' + l[u"montant"];
+        return r;
+    }
+    ServicePretsAvances service{base()};
+    qint64 employe = 0;
+};
+
+TEST_F(PretsAvancesTest, Echeanciers)
+{
+    const qint64 a = pret(100000, 3, 10);
+    EXPECT_EQ(service.validerPret(a, QDate(2024, 1, 31)), QStringLiteral("Prêt validé, échéancier généré."));
+    EXPECT_EQ(echeancier(a), (QStringList{"2024-02-29 36666.67", "2024-03-31 36666.67", "2024-04-30 36666.67"}));
+    const qint64 b = pret(90000, 3);
+    service.validerPret(b, QDate(2024, 11, 30));
+    EXPECT_EQ(echeancier(b), (QStringList{"2024-12-30 30000.00", "2025-01-30 30000.00", "2025-02-28 30000.00"}));
+    const qint64 c = pret(1, 8);
+    service.validerPret(c, QDate(2024, 5, 10));
+    EXPECT_EQ(echeancier(c).size(), 8);
+    EXPECT_EQ(echeancier(c).first(), QStringLiteral("2024-06-10 0.13"));
+    const qint64 d = pret(250000, 12, 0);
+    service.validerPret(d, QDate(2024, 5, 10));
+    EXPECT_EQ(echeancier(d).last(), QStringLiteral("2025-05-10 20833.33"));
+    EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT taux_interet FROM rh_prets WHERE id = :i"), {{"i", b}}), QStringLiteral("NULL"));
+    const QList<LignePret> liste = service.listerPrets();
+    ASSERT_EQ(liste.size(), 4);
+    EXPECT_EQ(liste.first().id, d);
+    EXPECT_EQ(liste.last().echeances.size(), 3);
+    EXPECT_EQ(liste.last().statut, QStringLiteral("valide"));
+    EXPECT_EQ(libelleStatutPret(liste.last().statut), QStringLiteral("Validé"));
+}
+
+TEST_F(PretsAvancesTest, SaisiesEtCycle)
+{
+    struct Cas { std::optional<qint64> e; double m; qint64 d; std::optional<double> t; QString refus; };
+    const Cas cas[] = {{std::nullopt, 1000, 2, {}, "L'employé est requis."},
+                       {employe, 0.5, 2, {}, "Le montant doit être supérieur ou égal à 1."},
+                       {employe, -1, 2, {}, "Le montant doit être supérieur ou égal à 1."},
+                       {employe, 1000, 0, {}, "La durée doit être d'au moins 1 mois."},
+                       {employe, 1000, -1, {}, "La durée doit être d'au moins 1 mois."},
+                       {employe, 1000, 2, -1, "Le taux d'intérêt ne peut pas être négatif."},
+                       {987654, 1000, 2, {}, "Employé introuvable."}};
+    for (const Cas& c : cas)
+        EXPECT_EQ(refus([&] { service.creerPret(c.e, c.m, c.d, c.t); }), c.refus);
+    EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM rh_prets")), "0");
+
+    const qint64 p = pret(1000, 2);
+    EXPECT_EQ(service.modifierPret(p, 2000, 4, 5), QStringLiteral("Demande de prêt modifiée."));
+    EXPECT_EQ(service.refuserPret(p), QStringLiteral("Prêt refusé."));
+    EXPECT_EQ(refus([&] { service.validerPret(p); }), QStringLiteral("Ce prêt a déjà été traité."));
+    EXPECT_EQ(refus([&] { service.refuserPret(p); }), QStringLiteral("Ce prêt a déjà été traité."));
+    EXPECT_EQ(refus([&] { service.modifierPret(p, 2000, 4, 5); }), QStringLiteral("Seule une demande en attente peut être modifiée."));
+    EXPECT_EQ(refus([&] { service.supprimerPret(p); }), QStringLiteral("Seule une demande en attente peut être supprimée."));
+    EXPECT_EQ(refus([&] { service.validerPret(987654); }), QStringLiteral("Prêt introuvable."));
+    const qint64 q = pret(1000, 2);
+    EXPECT_EQ(service.supprimerPret(q), QStringLiteral("Demande de prêt supprimée."));
+
+    // Advances: a deducted one is neither changed nor deleted.
+    EXPECT_EQ(service.creerAvance(employe, 5000), QStringLiteral("Avance demandée."));
+    const qint64 a = dernier("rh_avances");
+    EXPECT_EQ(service.deciderAvance(a, true), QStringLiteral("Avance validée."));
+    EXPECT_EQ(refus([&] { service.deciderAvance(a, false); }), QStringLiteral("Cette avance a déjà été traitée."));
+    EXPECT_EQ(service.modifierAvance(a, 6000), QStringLiteral("Avance modifiée."));
+    base().executer(QStringLiteral("UPDATE rh_avances SET statut = 'deduite' WHERE id = :i"), {{"i", a}});
+    EXPECT_EQ(refus([&] { service.modifierAvance(a, 7000); }), QStringLiteral("Cette avance a déjà été déduite sur un bulletin."));
+    EXPECT_EQ(refus([&] { service.supprimerAvance(a); }), QStringLiteral("Cette avance a déjà été déduite sur un bulletin."));
+    EXPECT_EQ(refus([&] { service.modifierAvance(a, 0.5); }), QStringLiteral("Le montant doit être supérieur ou égal à 1."));
+    EXPECT_EQ(refus([&] { service.supprimerAvance(987654); }), QStringLiteral("Avance introuvable."));
+    service.creerAvance(employe, 100);
+    EXPECT_EQ(service.deciderAvance(dernier("rh_avances"), false), QStringLiteral("Avance refusée."));
+    EXPECT_EQ(service.supprimerAvance(dernier("rh_avances")), QStringLiteral("Avance supprimée."));
+    ASSERT_EQ(service.listerAvances().size(), 1);
+    EXPECT_EQ(libelleStatutAvance(service.listerAvances().first().statut), QStringLiteral("Déduite"));
+}
+
+TEST_F(PretsAvancesTest, DroitsEtCourse)
+{
+    const qint64 p = pret(3000, 3);
+    connecterAvec({"rh.paie.valider"});
+    EXPECT_EQ(refus([&] { service.creerPret(employe, 1000, 2, {}); }), refusDroit);
+    EXPECT_EQ(refus([&] { service.supprimerPret(p); }), refusDroit);
+    connecterAvec({"rh.paie.supprimer"});
+    EXPECT_EQ(refus([&] { service.validerPret(p); }), refusDroit);
+    connecterAvec(droitsPaie);
+    const QStringList r = coursePostes(parametresBase(), 2, [&](BaseDonnees& b, int) { ServicePretsAvances(b).validerPret(p); });
+    EXPECT_EQ(r.count(QString()), 1);
+    EXPECT_EQ(r.count(QStringLiteral("Ce prêt a déjà été traité.")), 1);
+    EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM rh_echeances_pret WHERE pret_id = :p"), {{"p", p}}), "3");
+}
+
+} // namespace

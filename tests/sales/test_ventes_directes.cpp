@@ -1,0 +1,287 @@
+#include "sales/services/service_ventes_directes.h"
+
+#include "sales/outils_test_ventes.h"
+
+#include <gtest/gtest.h>
+
+using namespace ventes_test;
+
+namespace {
+
+class VentesDirectesTest : public TestAvecBase {
+protected:
+    void SetUp() override
+    {
+        TestAvecBase::SetUp();
+        vider(base());
+    }
+    ServiceVentesDirectes service{base()};
+    qint64 vente(const QString& client = QString()) { return service.creerVenteDirecte({}, client, {}, "2026-03-05", 7); }
+    void ajouter(qint64 v, qint64 p, int fois = 1)
+    {
+        for (int i = 0; i < fois; ++i)
+            service.ajouterProduit(v, p, 7);
+    }
+    QString statut(qint64 v) { return valeur(base(), "SELECT statut FROM ventes WHERE id = :v", {{"v", v}}); }
+};
+
+TEST_F(VentesDirectesTest, CreationNumerosClientRapideEtDate)
+{
+    EXPECT_EQ(refus([&] { service.creerVenteDirecte({}, {}, {}, "2024-02-30", 7); }),
+              "La date de la vente est invalide (AAAA-MM-JJ).");
+    EXPECT_EQ(refus([&] { service.creerVenteDirecte({}, QString(256, u'a'), {}, "2024-02-03", 7); }),
+              "Le nom du client est trop long (255 caractères maximum).");
+    EXPECT_EQ(refus([&] { service.creerVenteDirecte(999, {}, {}, "2024-02-03", 7); }), "Ce client est introuvable.");
+    const qint64 a = vente("Awa Koné");
+    EXPECT_EQ(valeur(base(), "SELECT numvente FROM ventes WHERE id = :v", {{"v", a}}), "VD00000001");
+    EXPECT_EQ(valeur(base(), "SELECT CONCAT(typeClient, ' ', statut, ' ', codeClient REGEXP '^CLT-[A-Z0-9]{4}$') FROM clients"),
+              "particulier ac 1");
+    const qint64 b = vente("  AWA KONÉ ");
+    EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM clients"), "1");
+    EXPECT_EQ(valeur(base(), "SELECT client_id FROM ventes WHERE id = :v", {{"v", b}}),
+              valeur(base(), "SELECT client_id FROM ventes WHERE id = :v", {{"v", a}}));
+    const qint64 c = vente("   ");
+    EXPECT_EQ(valeur(base(), "SELECT client_id FROM ventes WHERE id = :v", {{"v", c}}), "<null>");
+    // A deleted sale's number is never given again.
+    base().executer("UPDATE ventes SET numvente = 'VD00000041', deleted_at = NOW() WHERE id = :v", {{"v", c}});
+    base().executer("UPDATE compteurs_documents SET valeur = 0 WHERE cle = 'VD'");
+    EXPECT_EQ(valeur(base(), "SELECT numvente FROM ventes WHERE id = :v", {{"v", vente()}}), "VD00000042");
+    EXPECT_EQ(valeur(base(), "SELECT CONCAT(statut, '|', journee_id, '|', COALESCE(session_id, 'null'), '|', magasin_id) FROM ventes "
+                             "WHERE id = :v", {{"v", a}}),
+              "en attente|0|null|1");
+}
+
+TEST_F(VentesDirectesTest, MontantsDeLigne)
+{
+    struct Cas {
+        double c, h, t, q, r, ht, ttc, tva, marge, taux;
+    };
+    for (const Cas& k : {Cas{500, 847, 1000, 3, 10, 2287, 2700, 413, 787, 787.0 / 1500 * 100},
+                         Cas{0, 847, 1000, 1, 0, 847, 1000, 153, 847, 0}, Cas{100, 5, 5, 1, 50, 3, 3, 0, -97, -97}}) {
+        const MontantsLigne m = ServiceVentesDirectes::calculerLigne(k.c, k.h, k.t, k.q, k.r);
+        EXPECT_DOUBLE_EQ(m.totalHt, k.ht);
+        EXPECT_DOUBLE_EQ(m.totalTtc, k.ttc);
+        EXPECT_DOUBLE_EQ(m.tva, k.tva);
+        EXPECT_DOUBLE_EQ(m.marge, k.marge);
+        EXPECT_NEAR(m.tauxMarge, k.taux, 1e-9);
+    }
+}
+
+TEST_F(VentesDirectesTest, AjoutsStockEtAvertissement)
+{
+    const qint64 v = vente();
+    const qint64 riz = produit(base(), "Riz", 1000, 847, 10, 500);
+    ajouter(v, riz, 3);
+    EXPECT_EQ(valeur(base(), "SELECT CONCAT(COUNT(*), '|', SUM(quantiteVendue), '|', SUM(prixVenteTTC), '|', SUM(totalGeneral), '|', "
+                             "SUM(valeurTVA)) FROM ventedetails WHERE vente_id = :v", {{"v", v}}),
+              "1|3.000|3000.0000|2541.00|459.0000");
+    EXPECT_EQ(valeur(base(), "SELECT CONCAT(totalVente, '|', montantHT, '|', tva) FROM ventes WHERE id = :v", {{"v", v}}),
+              "3000.00|2541.00|459.00");
+
+    const qint64 huile = produit(base(), "Huile", 2000, 1700, 2);
+    ajouter(v, huile, 2);
+    EXPECT_EQ(refus([&] { service.ajouterProduit(v, huile, 7); }), "Stock insuffisant pour 'Huile' (disponible : 2, demandé : 3).");
+    const qint64 sel = produit(base(), "Sel", 100, 85, 4);
+    EXPECT_EQ(service.ajouterProduit(v, sel, 7).avertissement.value_or(""), "Stock faible pour 'Sel' : il restera 3.");
+    EXPECT_EQ(service.ajouterProduit(v, sel, 7).message, "Quantité de 'Sel' mise à jour : 2.");
+    const qint64 remiseFausse = inserer(base(), "INSERT INTO produits (libelle, prixdeventettc, quantitestock, reduction, statut) "
+                                                "VALUES ('Bizarre', 10, 10, 150, 'ac')");
+    EXPECT_EQ(refus([&] { service.ajouterProduit(v, remiseFausse, 7); }), "La remise doit être comprise entre 0 et 100 %.");
+    EXPECT_EQ(refus([&] { service.ajouterProduit(v, 99999, 7); }), "Produit introuvable");
+}
+
+TEST_F(VentesDirectesTest, ModificationsRefuseesEnBloc)
+{
+    const qint64 v = vente();
+    const qint64 a = produit(base(), "A", 1000, 847, 2);
+    const qint64 b = produit(base(), "B", 1000, 847, 1);
+    ajouter(v, a);
+    ajouter(v, b);
+    const QList<qint64> lignes{lireEntier(valeur(base(), "SELECT id FROM ventedetails WHERE produit_id = :p", {{"p", a}})),
+                               lireEntier(valeur(base(), "SELECT id FROM ventedetails WHERE produit_id = :p", {{"p", b}}))};
+    EXPECT_EQ(refus([&] { service.modifierLignes(v, {}, 7); }), "Aucune donnée reçue pour la mise à jour.");
+    EXPECT_EQ(refus([&] { service.modifierLignes(v, {{lignes[0], {0, 1000, 0}}}, 7); }), "La quantité doit être d'au moins 1.");
+    EXPECT_EQ(refus([&] { service.modifierLignes(v, {{lignes[0], {1, 1000, 101}}}, 7); }),
+              "La remise doit être comprise entre 0 et 100 %.");
+    EXPECT_EQ(refus([&] { service.modifierLignes(v, {{lignes[0], {1, -1, 0}}}, 7); }), "Le prix ne peut pas être négatif.");
+    EXPECT_EQ(refus([&] { service.modifierLignes(v, {{lignes[0], {5, 1000, 0}}, {lignes[1], {4, 1000, 0}}}, 7); }),
+              "Stock insuffisant pour 'A' (disponible : 2, demandé : 5).\nStock insuffisant pour 'B' (disponible : 1, demandé : 4).");
+    const qint64 autre = vente();
+    EXPECT_EQ(refus([&] { service.modifierLignes(autre, {{lignes[0], {1, 1000, 0}}}, 7); }), "Article introuvable dans cette vente.");
+    EXPECT_EQ(valeur(base(), "SELECT SUM(quantiteVendue) FROM ventedetails WHERE vente_id = :v", {{"v", v}}), "2.000");
+    // A new price moves the VAT, not the amount excluding tax.
+    service.modifierLignes(v, {{lignes[0], {2, 1200, 10}}}, 7);
+    EXPECT_EQ(valeur(base(), "SELECT CONCAT(prixVenteTTC, '|', totalGeneral, '|', valeurTVA) FROM ventedetails WHERE id = :l",
+                     {{"l", lignes[0]}}),
+              "2160.0000|1525.00|635.0000");
+    EXPECT_EQ(service.retirerLigne(lignes[1]), "'B' retiré de la vente.");
+    EXPECT_EQ(service.retirerLigne(lignes[0]), "'A' retiré de la vente.");
+    EXPECT_EQ(valeur(base(), "SELECT CONCAT(totalVente, '|', montantHT, '|', tva) FROM ventes WHERE id = :v", {{"v", v}}), "0.00|0.00|0.00");
+    EXPECT_EQ(refus([&] { service.validerVenteDirecte(v, 7, false, "Espece", {}, 0); }),
+              "Impossible de valider une vente sans article.");
+}
+
+TEST_F(VentesDirectesTest, StatutsDePaiement)
+{
+    struct Cas {
+        bool credit;
+        QList<LignePaiement> electronique;
+        double espece;
+        QString attendu; // statut_paiement|montant_paye, or the refusal
+    };
+    const QList<Cas> cas{
+        {false, {{"Carte", 4000}}, 6000, "paye|10000.00"},
+        {false, {}, 9999.9995, "partiel|10000.00"},
+        {false, {}, 9000, "Paiement insuffisant : 9000 FCFA reçus pour un total de 10000 FCFA."},
+        {false, {{"Espèces", 5000}}, 5000, "Paiement insuffisant : 5000 FCFA reçus pour un total de 10000 FCFA."},
+        {true, {}, 0, "credit|0.00"},
+        {false, {}, -1, "Le montant ne peut pas être négatif."},
+    };
+    const qint64 p = produit(base(), "Pagne", 10000, 8475, 100, 6000);
+    for (const Cas& k : cas) {
+        const qint64 v = vente();
+        ajouter(v, p);
+        const QString r = refus([&] {
+            service.validerVenteDirecte(v, 7, k.credit, k.credit ? "Credit" : "Espece", k.electronique, k.espece);
+        });
+        EXPECT_EQ(r.isEmpty() ? valeur(base(), "SELECT CONCAT(statut_paiement, '|', montant_paye) FROM ventes WHERE id = :v", {{"v", v}})
+                              : r,
+                  k.attendu);
+        EXPECT_EQ(statut(v), r.isEmpty() ? "valide" : "en attente");
+    }
+    EXPECT_EQ(valeur(base(), "SELECT details_paiement FROM ventes WHERE statut_paiement = 'paye'"),
+              R"({"paiements":[{"moyen":"Carte","montant":4000.0}]})");
+}
+
+TEST_F(VentesDirectesTest, StockAValidationSelonLeSwitch)
+{
+    for (const bool gestion : {true, false}) {
+        vider(base());
+        base().executer("UPDATE magasins SET gestionStock = :g", {{"g", gestion ? 1 : 0}});
+        const qint64 p = produit(base(), "Savon", 500, 420, 5, 300);
+        const qint64 v = vente();
+        ajouter(v, p, 3);
+        // A second line of the same product (e.g. an offered item): their sum counts.
+        base().executer("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue, prixUnitaire, prixVenteTTC, totalGeneral, "
+                        "valeurTVA, promotion_offerte) VALUES (:v, :p, 3, 0, 0, 0, 0, 1)",
+                        {{"v", v}, {"p", p}});
+        const QString r = refus([&] { service.validerVenteDirecte(v, 7, true, "Credit", {}, 0); });
+        if (gestion) {
+            EXPECT_EQ(r, "Stock insuffisant pour 'Savon' (disponible : 5, demandé : 6).");
+            EXPECT_EQ(valeur(base(), "SELECT quantitestock FROM produits WHERE id = :p", {{"p", p}}), "5.000");
+        } else {
+            EXPECT_EQ(r, "");
+            EXPECT_EQ(valeur(base(), "SELECT quantitestock FROM produits WHERE id = :p", {{"p", p}}), "-1.000");
+            EXPECT_EQ(valeur(base(), "SELECT GROUP_CONCAT(CONCAT(quantiteAvant, '>', quantiteApres, ':', COALESCE(reference, '-')) "
+                                     "ORDER BY id) FROM mouvements WHERE typeMouvement = 'Vente directe'"),
+                      "5.000>2.000:-,2.000>-1.000:Article offert (promotion)");
+        }
+    }
+}
+
+TEST_F(VentesDirectesTest, AvertissementsEtCompta)
+{
+    const qint64 p = produit(base(), "Lait", 1000, 847, 7, 500);
+    const qint64 v = service.creerVenteDirecte({}, {}, "Livraison", "2026-03-05", 7);
+    ajouter(v, p, 2);
+    base().executer("UPDATE configurations_comptables SET valeur = '1' WHERE cle = 'compta_auto_vente'");
+    base().executer("UPDATE configurations_comptables SET valeur = '999' WHERE cle = 'compte_caisse'");
+    const ResultatValidationDirecte r = service.validerVenteDirecte(v, 7, false, "Espece", {}, 2000);
+    EXPECT_EQ(r.avertissements, QStringList{"Stock faible pour 'Lait' : il reste 5 (seuil 5)."});
+    EXPECT_EQ(statut(v), "valide");
+    if (r.erreurComptable)
+        EXPECT_EQ(valeur(base(), "SELECT commentaire FROM ventes WHERE id = :v", {{"v", v}}),
+                  "Livraison | [COMPTA_ERREUR] " + *r.erreurComptable);
+}
+
+TEST_F(VentesDirectesTest, AnnulationRemetStockAuCoutMoyen)
+{
+    const qint64 p = produit(base(), "Tissu", 1000, 847, 10, 600);
+    base().executer("UPDATE produits SET cmup = 500 WHERE id = :p", {{"p", p}});
+    const qint64 v = vente();
+    ajouter(v, p, 2);
+    EXPECT_EQ(refus([&] { service.annulerVenteDirecte(v, 7); }),
+              "Seule une vente validée peut être annulée ; supprimez plutôt une vente non validée.");
+    service.validerVenteDirecte(v, 7, false, "Espece", {}, 2000);
+    EXPECT_EQ(valeur(base(), "SELECT quantitestock FROM produits WHERE id = :p", {{"p", p}}), "8.000");
+    EXPECT_EQ(refus([&] { service.ajouterProduit(v, p, 7); }), "Impossible d'ajouter des produits à une vente déjà validée.");
+    EXPECT_EQ(refus([&] { service.supprimerVenteDirecte(v); }), "Impossible de supprimer une vente validée.");
+    const QString r = service.annulerVenteDirecte(v, 7);
+    EXPECT_TRUE(r.startsWith("Vente VD00000001 annulée")) << r.toStdString();
+    EXPECT_EQ(valeur(base(), "SELECT CONCAT(quantitestock, '|', ROUND(cmup, 2)) FROM produits WHERE id = :p", {{"p", p}}), "10.000|520.00");
+    EXPECT_EQ(valeur(base(), "SELECT CONCAT(statut, '|', COALESCE(dateValidation, 'null')) FROM ventes WHERE id = :v", {{"v", v}}),
+              "annuler|null");
+    EXPECT_EQ(valeur(base(), "SELECT GROUP_CONCAT(DISTINCT statut) FROM ventedetails WHERE vente_id = :v", {{"v", v}}), "annuler");
+    EXPECT_EQ(valeur(base(), "SELECT CONCAT(quantiteMouv, '|', cmup) FROM mouvements WHERE typeMouvement = 'Annulation vente directe'"),
+              "2.000|520.00");
+    EXPECT_EQ(refus([&] { service.annulerVenteDirecte(v, 7); }), "Cette vente est déjà annulée.");
+}
+
+TEST_F(VentesDirectesTest, PrecommandeEtSuppression)
+{
+    const qint64 v = vente();
+    EXPECT_EQ(refus([&] { service.attribuerCodePrecommande(v); }), "Les précommandes sont désactivées pour la vente directe.");
+    base().executer("INSERT INTO magasin_parametres_precommande (magasin_id, activee, longueur_code, caisses_concernees) "
+                    "VALUES (1, 1, 3, '[\"directe\"]')");
+    EXPECT_EQ(refus([&] { service.attribuerCodePrecommande(v); }), "Impossible de créer une précommande vide");
+    ajouter(v, produit(base(), "Café", 500, 420, 50));
+    const QString code = service.attribuerCodePrecommande(v);
+    EXPECT_TRUE(QRegularExpression("^[0-9]{3}$").match(code).hasMatch()) << code.toStdString();
+    EXPECT_NE(code, "000");
+    EXPECT_EQ(service.attribuerCodePrecommande(v), code);
+    EXPECT_EQ(refus([&] { service.recupererPrecommande("  "); }), "Le code de précommande est requis.");
+    EXPECT_EQ(refus([&] { service.recupererPrecommande("x'1"); }), "Précommande introuvable");
+    EXPECT_EQ(service.trouverParCodePrecommande(" " + code + " ").id, v);
+    EXPECT_EQ(service.recupererPrecommande(code), v);
+    EXPECT_EQ(refus([&] { service.trouverParCodePrecommande(code); }), "Précommande introuvable");
+    service.supprimerVenteDirecte(v);
+    EXPECT_EQ(refus([&] { service.chargerVenteDirecte(v); }), "Vente directe introuvable");
+    EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM ventedetails WHERE vente_id = :v", {{"v", v}}), "0");
+}
+
+TEST_F(VentesDirectesTest, ListeEtDroits)
+{
+    for (int i = 0; i < 23; ++i)
+        vente(i % 2 ? "Yao" : QString());
+    PageVentesDirectes page = service.listerVentesDirectes(1, "yao", "en attente");
+    EXPECT_EQ(page.total, 11);
+    EXPECT_EQ(page.lignes.size(), 0);
+    page = service.listerVentesDirectes(0, "", "tout");
+    EXPECT_EQ(page.total, 23);
+    EXPECT_EQ(page.lignes.size(), 20);
+    EXPECT_EQ(page.lignes.first().date, "2026-03-05");
+    EXPECT_EQ(service.listerVentesDirectes(0, "%", "valide").total, 0);
+    connecterAvec({"ventedirecte.view"});
+    EXPECT_EQ(refus([&] { vente(); }), refusDroit);
+    EXPECT_EQ(refus([&] { service.validerVenteDirecte(page.lignes.first().id, 7, true, "Credit", {}, 0); }), refusDroit);
+    EXPECT_EQ(refus([&] { service.attribuerCodePrecommande(page.lignes.first().id); }), refusDroit);
+}
+
+TEST_F(VentesDirectesTest, TextesHostilesStockesTels)
+{
+    for (const QString& t : textesHostiles()) {
+        const QString nom = t.left(255);
+        const qint64 v = service.creerVenteDirecte({}, nom, t, "2026-03-05", 7);
+        EXPECT_EQ(valeur(base(), "SELECT commentaire FROM ventes WHERE id = :v", {{"v", v}}), t.trimmed());
+        EXPECT_EQ(valeur(base(), "SELECT c.nom FROM ventes v JOIN clients c ON c.id = v.client_id WHERE v.id = :v", {{"v", v}}), nom);
+    }
+}
+
+TEST_F(VentesDirectesTest, DeuxPostesValidentPuisAnnulentLaMemeVente)
+{
+    const qint64 p = produit(base(), "Sucre", 1000, 847, 10, 500);
+    const qint64 v = vente();
+    ajouter(v, p, 2);
+    QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) {
+        return ServiceVentesDirectes(b).validerVenteDirecte(v, 7, false, "Espece", {}, 2000), QString();
+    });
+    r.sort();
+    EXPECT_EQ(r, (QStringList{"", "Cette vente est déjà validée."}));
+    r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) { return ServiceVentesDirectes(b).annulerVenteDirecte(v, 7); });
+    r.sort();
+    EXPECT_EQ(r, (QStringList{"", "Cette vente est déjà annulée."}));
+    EXPECT_EQ(valeur(base(), "SELECT quantitestock FROM produits WHERE id = :p", {{"p", p}}), "10.000");
+    EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM mouvements"), "2");
+}
+
+} // namespace
