@@ -6,6 +6,9 @@
 #include "till/outils_test_vente.h"
 
 #include <QRegularExpression>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include <QStringList>
 

@@ -188,7 +188,7 @@ qint64 ServiceVentesDirectes::creerVenteDirecte(std::optional<qint64> clientId, 
                     .lignes.isEmpty())
                 throw ErreurMetier(QStringLiteral("Ce client est introuvable."));
         } else if (!nom.isEmpty()) {
-            const QString lecture = QStringLiteral("SELECT id FROM clients WHERE nom = :n ORDER BY id LIMIT 1 LOCK IN SHARE MODE");
+            const QString lecture = QStringLiteral("SELECT id FROM clients WHERE nom = :n ORDER BY id LIMIT 1");
             client = entierColonne(premiere(cx.executer(lecture, {{"n", nom}}).lignes), u"id");
             if (!client) {
                 cx.executer(QStringLiteral("SAVEPOINT client_rapide"));
@@ -204,7 +204,8 @@ qint64 ServiceVentesDirectes::creerVenteDirecte(std::optional<qint64> clientId, 
                     if (e.transactionTerminee() || indexEnDouble(e) != QLatin1String("clients_nom_unique"))
                         throw;
                     cx.executer(QStringLiteral("ROLLBACK TO SAVEPOINT client_rapide"));
-                    client = entierColonne(premiere(cx.executer(lecture, {{"n", nom}}).lignes), u"id");
+                    client = entierColonne(
+                        premiere(cx.executer(lecture + QStringLiteral(" LOCK IN SHARE MODE"), {{"n", nom}}).lignes), u"id");
                 }
             }
         }
