@@ -58,6 +58,9 @@ public:
     void definirPredicat(std::function<bool(const LigneListe&)> predicat);
     // Subtitle of the exported documents (period, store…).
     void definirSousTitreExport(const QString& sousTitre);
+    // The filter bar's text is a server search: the loader reads it, a change
+    // reloads after `pauseMs` of quiet, and the rows are not filtered again in memory.
+    void definirRechercheServeur(int pauseMs = 300);
     // Shown, translated, when there are no rows at all (default "Aucune donnée.").
     void definirTexteVide(const QString& francais);
 
@@ -114,6 +117,7 @@ private:
     quint64 generation_ = 0;
     quint64 generationEnCours_ = 0;
     bool chargeeUneFois_ = false;
+    bool rechercheServeur_ = false;
     QString erreur_;
 
     BarreFiltre* filtre_;

@@ -11,6 +11,7 @@
 #include "projects/ecrans_projets.h"
 #include "restaurant/ecrans/ecran_commandes_web.h"
 #include "restaurant/ecrans/ecran_tables.h"
+#include "sales/ecrans/ecran_clients.h"
 #include "shell/hubs_modules.h"
 #include "shell/page_en_preparation.h"
 #include "till/ecran_versements.h"
@@ -107,7 +108,7 @@ const QList<PageCatalogue>& lignes()
         {"brouillard", "Brouillard de caisse", "fact_check", true, "caisse.brouillard.view", creer<HubBrouillard>},
         {"versements", "Versements", "savings", true, "versements.view", creer<EcranVersements>},
         {"fournisseurs", "Fournisseurs", "store_mall_directory", true, "fournisseurs.view", nullptr},
-        {"clients", "Clients", "people_outline", true, "clients.view", nullptr},
+        {"clients", "Clients", "people_outline", true, "clients.view", creer<EcranClients>},
         {"compta", "Comptabilité", "account_balance", true,
          "plan-comptable.view|ecritures.view|comptabilite.view|comptabilite.config|tva.view|immobilisations.view|"
          "clotures.view|etats-financiers.parametrage",
