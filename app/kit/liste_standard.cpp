@@ -221,7 +221,7 @@ void ListeStandard::definirRechercheServeur(int pauseMs)
     auto* pause = new QTimer(this);
     pause->setSingleShot(true);
     pause->setInterval(pauseMs);
-    connect(pause, &QTimer::timeout, this, &ListeStandard::recharger);
+    connect(pause, &QTimer::timeout, this, &ListeStandard::rechercheDemandee);
     connect(filtre_, &BarreFiltre::changement, pause, qOverload<>(&QTimer::start));
 }
 

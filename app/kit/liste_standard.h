@@ -58,8 +58,9 @@ public:
     void definirPredicat(std::function<bool(const LigneListe&)> predicat);
     // Subtitle of the exported documents (period, store…).
     void definirSousTitreExport(const QString& sousTitre);
-    // The filter bar's text is a server search: the loader reads it, a change
-    // reloads after `pauseMs` of quiet, and the rows are not filtered again in memory.
+    // The filter bar's text is a server search: the rows are not filtered
+    // again in memory, and rechercheDemandee follows a change after `pauseMs`
+    // of quiet (the screen then sets its loader with the text and reloads).
     void definirRechercheServeur(int pauseMs = 300);
     // Shown, translated, when there are no rows at all (default "Aucune donnée.").
     void definirTexteVide(const QString& francais);
@@ -91,6 +92,7 @@ public:
 Q_SIGNALS:
     void chargee();
     void echecChargement(const QString& message);
+    void rechercheDemandee();
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;

@@ -12,6 +12,7 @@
 #include "restaurant/ecrans/ecran_commandes_web.h"
 #include "restaurant/ecrans/ecran_tables.h"
 #include "sales/ecrans/ecran_clients.h"
+#include "sales/ecrans/ecran_ventes.h"
 #include "shell/hubs_modules.h"
 #include "shell/page_en_preparation.h"
 #include "till/ecran_versements.h"
@@ -82,7 +83,7 @@ const QList<PageCatalogue>& lignes()
         {"journal", "Journal", "history_edu", true, "audit.view", creer<HubJournal>},
         {"projets", "Projets", "assignment", true, "projets.view", creer<HubProjets>},
         {"centres_couts", "Centres de coûts", "account_tree", true, "centres-couts.view", creer<HubCentresCouts>},
-        {"ventes", "Ventes", "receipt_long", true, "reports.ventes|annuler.vente", nullptr},
+        {"ventes", "Ventes", "receipt_long", true, "reports.ventes|annuler.vente", creer<EcranVentes>},
         {"plats", "Plats composés", "ramen_dining", true, "plats.view", nullptr},
         {"menus", "Menus composés", "menu_book", true, "menus.view", nullptr},
         {"produits", "Produits", "inventory_2", true, "products.view", creer<EcranProduits>},

@@ -42,6 +42,7 @@ EcranClients::EcranClients(BaseDonnees& base, QWidget* parent) : QWidget(parent)
     liste_->ajouterAction(nouveau_);
 
     connect(liste_->barreFiltre(), &BarreFiltre::changement, pied_, &PiedPages::revenirAuDebut);
+    connect(liste_, &ListeStandard::rechercheDemandee, this, &EcranClients::charger);
     connect(pied_, &PiedPages::pageChangee, this, &EcranClients::charger);
     connect(liste_, &ListeStandard::chargee, this, &EcranClients::charge);
     connect(liste_, &ListeStandard::echecChargement, this, &EcranClients::charge);
