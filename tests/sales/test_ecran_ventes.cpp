@@ -128,6 +128,7 @@ TEST_F(EcranVentesTest, CertificationALaMain)
     EXPECT_EQ(envois, 1);
     EXPECT_EQ(valeur(base(), "SELECT CONCAT(COUNT(*), statut) FROM fne_certifications WHERE vente_id = :v", {{"v", v}}), "1succes");
     EXPECT_TRUE(ecrans_test::attendreToast("Vente certifiée (réf. REF-1).").has_value());
+    QTest::qWait(100);
     dialogue_->grab().save("/tmp/h20_certification.png");
     dialogue_->close();
 

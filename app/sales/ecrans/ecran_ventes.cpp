@@ -303,7 +303,7 @@ void EcranVentes::ouvrirCertification(const VenteHistorique& v)
         ServiceFne fne = service_fne();
         executerAsync(
             garde.data(), [fne, id = v.id]() mutable { return fne.listerCertifications(id); },
-            [colLignes, certifier, incertaine](const QList<CertificationFne>& tentatives) {
+            [garde, colLignes, certifier, incertaine](const QList<CertificationFne>& tentatives) {
                 while (QLayoutItem* i = colLignes->takeAt(0)) {
                     delete i->widget();
                     delete i;
@@ -334,6 +334,9 @@ void EcranVentes::ouvrirCertification(const VenteHistorique& v)
                                                         : traduire(QStringLiteral("Réessayer la certification")));
                 certifier->setVisible(!certifiee);
                 certifier->setEnabled(true);
+                colLignes->parentWidget()->adjustSize();
+                garde->contenu()->adjustSize();
+                garde->adjustSize();
             },
             [this](std::exception_ptr e) { afficherMessageEcran(this, texteErreur(e), true); });
     };
