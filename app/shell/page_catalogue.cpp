@@ -12,6 +12,7 @@
 #include "restaurant/ecrans/ecran_commandes_web.h"
 #include "restaurant/ecrans/ecran_tables.h"
 #include "sales/ecrans/ecran_clients.h"
+#include "sales/ecrans/ecran_devis.h"
 #include "sales/ecrans/ecran_ventes.h"
 #include "shell/hubs_modules.h"
 #include "shell/page_en_preparation.h"
@@ -46,7 +47,7 @@ const QList<PageCatalogue>& lignes()
         {"reservations", "Réservations", "event_seat", true, "resto_reservation.view", nullptr},
         {"tables", "Tables", "table_restaurant", true, "tables.view", creer<EcranTables>},
         {"ventes_directes", "Ventes directes", "local_shipping", true, "ventedirecte.view", nullptr},
-        {"devis", "Devis", "request_quote", true, "devis.view", nullptr},
+        {"devis", "Devis", "request_quote", true, "devis.view", creer<EcranDevis>},
         {"rh", "Ressources humaines", "groups", true, "rh.employes.view", creer<HubRh>},
         {"decisionnel", "Tableau de bord décisionnel", "speed", true, "dashboard-decisionnel.view", nullptr},
         {"budgets", "Budgets", "savings", true, "budgets.view|budgets.approbations.responsable|budgets.approbations.gerer",
