@@ -14,6 +14,7 @@
 #include "sales/ecrans/ecran_clients.h"
 #include "sales/ecrans/ecran_devis.h"
 #include "sales/ecrans/ecran_ventes.h"
+#include "sales/ecrans/ecran_ventes_directes.h"
 #include "shell/hubs_modules.h"
 #include "shell/page_en_preparation.h"
 #include "till/ecran_versements.h"
@@ -46,7 +47,7 @@ const QList<PageCatalogue>& lignes()
         {"avoirs_resto", "Avoirs restaurant", "assignment_return", true, "resto.ventes.generer_avoir", nullptr},
         {"reservations", "Réservations", "event_seat", true, "resto_reservation.view", nullptr},
         {"tables", "Tables", "table_restaurant", true, "tables.view", creer<EcranTables>},
-        {"ventes_directes", "Ventes directes", "local_shipping", true, "ventedirecte.view", nullptr},
+        {"ventes_directes", "Ventes directes", "local_shipping", true, "ventedirecte.view", creer<EcranVentesDirectes>},
         {"devis", "Devis", "request_quote", true, "devis.view", creer<EcranDevis>},
         {"rh", "Ressources humaines", "groups", true, "rh.employes.view", creer<HubRh>},
         {"decisionnel", "Tableau de bord décisionnel", "speed", true, "dashboard-decisionnel.view", nullptr},

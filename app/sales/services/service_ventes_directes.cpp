@@ -730,3 +730,12 @@ QString ServiceVentesDirectes::annulerVenteDirecte(qint64 venteId, qint64 userId
     }
     return QStringLiteral("Vente %1 annulée : stock remis et écritures contre-passées.").arg(numero);
 }
+
+QStringList ServiceVentesDirectes::listerMoyensPaiement()
+{
+    exigerDroit(QStringLiteral("ventedirecte.valider"));
+    QStringList r;
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT nom FROM moyens_paiement WHERE actif = 1 ORDER BY ordre, nom")))
+        r << l.texte(u"nom");
+    return r;
+}
