@@ -8,6 +8,7 @@
 #include "core/gestionnaire_toast.h"
 #include "core/lecture_valeurs.h"
 #include "core/traduction.h"
+#include "kit/apercu_pdf.h"
 #include "kit/barre_filtre.h"
 #include "kit/boutons_confirmes.h"
 #include "kit/confirmation.h"
@@ -16,6 +17,7 @@
 #include "kit/liste_standard.h"
 #include "kit/style_application.h"
 #include "sales/ecrans/pied_pages.h"
+#include "sales/services/document_devis.h"
 #include "settings/formater_quantite.h"
 
 #include <QComboBox>
@@ -171,16 +173,20 @@ DialogueDevis::DialogueDevis(BaseDonnees& base, qint64 devisId, QWidget* parent)
     entete_->setObjectName(QStringLiteral("entete"));
     enregistrer_ = new QPushButton(traduire(QStringLiteral("Enregistrer les lignes")));
     enregistrer_->setObjectName(QStringLiteral("enregistrerLignes"));
+    imprimer_ = new QPushButton(traduire(QStringLiteral("Imprimer")));
+    imprimer_->setObjectName(QStringLiteral("imprimer"));
     auto* fermer = new QPushButton(traduire(QStringLiteral("Fermer")));
     fermer->setObjectName(QStringLiteral("fermer"));
     boutons->addWidget(supprimer_);
     boutons->addStretch();
     boutons->addWidget(entete_);
     boutons->addWidget(enregistrer_);
+    boutons->addWidget(imprimer_);
     boutons->addWidget(fermer);
     col->addLayout(boutons);
-    for (QPushButton* b : {supprimer_, entete_, enregistrer_})
+    for (QPushButton* b : {supprimer_, entete_, enregistrer_, imprimer_})
         b->hide();
+    connect(imprimer_, &QPushButton::clicked, this, &DialogueDevis::imprimer);
     connect(fermer, &QPushButton::clicked, this, &QDialog::accept);
     connect(enregistrer_, &QPushButton::clicked, this, &DialogueDevis::enregistrerLignes);
     connect(supprimer_, &QPushButton::clicked, this, [this] {
@@ -260,6 +266,7 @@ void DialogueDevis::construire()
     supprimer_->setVisible(aLeDroitCourant(QStringLiteral("devis.delete")));
     entete_->setVisible(edition);
     enregistrer_->setVisible(edition);
+    imprimer_->setVisible(true);
     auto* h = new QHBoxLayout(contenu_);
     auto* gauche = new QVBoxLayout();
     auto* zone = new QScrollArea();
@@ -331,6 +338,26 @@ void DialogueDevis::construire()
         connect(recherche, &QLineEdit::textChanged, this, &DialogueDevis::rechercherProduits);
         rechercherProduits(QString());
     }
+}
+
+void DialogueDevis::imprimer()
+{
+    if (!detail_)
+        return;
+    const DetailDevis d = *detail_;
+    executerAsync(
+        this,
+        [base = &base_, d] {
+            const EnteteSociete s = ServiceDevis(*base).chargerEnteteSociete();
+            return construirePdfDevis(d, s);
+        },
+        [this, d](const QByteArray& pdf) {
+            auto* apercu = new ApercuPdf(this, QStringLiteral("Devis ") + d.numero, nomFichierDevis(d), pdf);
+            apercu->setAttribute(Qt::WA_DeleteOnClose);
+            Q_EMIT apercuOuvert(apercu);
+            apercu->open();
+        },
+        [this](std::exception_ptr e) { message_->setText(texteErreur(e)); });
 }
 
 void DialogueDevis::rechercherProduits(const QString& texte)

@@ -34,6 +34,7 @@ public:
     void enregistrerLignes();
     void ajouterProduit(const ProduitDevis& produit);
     void rechercherProduits(const QString& texte);
+    void imprimer();
     QString message() const;
     const std::optional<DetailDevis>& detail() const { return detail_; }
     QList<QLineEdit*> champsQuantite() const;
@@ -43,6 +44,7 @@ public:
 Q_SIGNALS:
     void charge();
     void actionTerminee();
+    void apercuOuvert(QDialog* apercu);
 
 private:
     void construire();
@@ -60,6 +62,7 @@ private:
     QPushButton* supprimer_;
     QPushButton* entete_;
     QPushButton* enregistrer_;
+    QPushButton* imprimer_;
     quint64 recherche_ = 0;
 };
 
