@@ -4053,6 +4053,8 @@ constexpr PaireTraduction paires[] = {
     {u"Vente directe créée.", u"Direct sale created."},
     {u"Vente validée.", u"Sale validated."},
     {u"Annuler la vente ", u"Cancel the sale "},
+    {u"Carte de fidélité — ", u"Loyalty card — "},
+    {u"Cartes de fidélité (", u"Loyalty cards ("},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.

@@ -69,7 +69,6 @@ TEST(DocumentDevis, LuParDeVraisLecteurs)
     EXPECT_EQ(code, 0);
     EXPECT_GT(outil("pdfinfo", {long_}).section("Pages:", 1).trimmed().section('\n', 0, 0).toInt(), 1);
     EXPECT_EQ(outil("pdftotext", {long_, "-"}).count(QString::fromUtf8("Désignation")), 1);
-    QFile::copy(court, "/tmp/h20_devis.pdf");
     EXPECT_EQ(nomFichierDevis(devis(0)), "devis-DEV-000007.pdf");
 }
 

@@ -67,7 +67,6 @@ TEST_F(EcranClientsTest, PagesRechercheEtSuppressionDeLaDerniereLigne)
     EXPECT_EQ(e.liste()->lignes().at(1).cellules.last(), "");
     QTest::qWait(100);
     ecrans_test::capturer(&e, "ecran_clients");
-    e.grab().save("/tmp/h20_ecran_clients.png");
 
     // Fast typing loads once, 300 ms after the last key, on the first page.
     EXPECT_TRUE(attendreChargement([&] { ecrans_test::cliquer(e.pied()->suivant()); }));
@@ -161,7 +160,8 @@ TEST_F(EcranClientsTest, DialogueFideliteEtSesFiltres)
     EXPECT_EQ(d->barreFiltre()->texteCompteur(), "1 / 3");
     d->filtreType()->setCurrentIndex(0);
     d->barreFiltre()->definirTexte("");
-    d->grab().save("/tmp/h20_fidelite.png");
+    QTest::qWait(100);
+    ecrans_test::capturer(d, "fidelite");
     delete d;
 
     auto* absent = new DialogueFideliteClient(base(), 99999);

@@ -56,7 +56,7 @@ TEST_F(EcranDevisTest, EditeurSaisiesEtSuppressionAilleurs)
     EXPECT_EQ(editeur.message(), "Modifications enregistrées.");
     EXPECT_EQ(valeur(base(), "SELECT CONCAT(quantite, '|', prixUnitaire, '|', totalLigne) FROM devis_details"), "1.500|1000.00|1500.00");
     QTest::qWait(100);
-    editeur.grab().save("/tmp/h20_editeur_devis.png");
+    ecrans_test::capturer(&editeur, "editeur_devis");
 
     // Deleted on another workstation: the next save says so on the message line.
     base().executer("DELETE FROM devis_details");
@@ -79,7 +79,7 @@ TEST_F(EcranDevisTest, EnteteMasqueLesChampsOccasionnels)
         d->findChild<QComboBox*>("client")->setCurrentIndex(1);
         masques = !nom->isVisibleTo(d);
         nom->setText("ignoré");
-        d->grab().save("/tmp/h20_entete_devis.png");
+        ecrans_test::capturer(d, "entete_devis");
         ecrans_test::cliquer(d->findChild<QPushButton*>("enregistrer"));
     });
     ASSERT_TRUE(ouvrirEnteteDevis(nullptr, "Nouveau devis", e, {{awa, "Awa"}}, {}));
@@ -104,7 +104,7 @@ TEST_F(EcranDevisTest, ListeEtDroits)
         EXPECT_EQ(e.findChild<QPushButton*>("nouveauDevis")->isEnabled(), creer);
         if (creer) {
             QTest::qWait(100);
-            e.grab().save("/tmp/h20_ecran_devis.png");
+            ecrans_test::capturer(&e, "ecran_devis");
         }
     }
     // Without the edit right the editor shows its lines as text only.

@@ -77,12 +77,12 @@ TEST_F(EcranVentesTest, ListeAnnuleesEtAnnulation)
     EXPECT_TRUE(attendre([&] { e.inclureAnnulees()->setChecked(true); }));
     EXPECT_EQ(e.pied()->texte(), "4 vente(s) — page 1 / 1");
     QTest::qWait(100);
-    e.grab().save("/tmp/h20_ecran_ventes.png");
+    ecrans_test::capturer(&e, "ecran_ventes");
 
     const VenteHistorique v = e.ventes().last();
     e.confirmerAnnulation(v);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogue_.isNull(); }, 5000));
-    dialogue_->grab().save("/tmp/h20_annulation.png");
+    ecrans_test::capturer(dialogue_.data(), "annulation");
     EXPECT_TRUE(attendre([&] { dialogue_->findChild<QPushButton*>("oui")->click(); }));
     EXPECT_EQ(valeur(base(), "SELECT statut FROM ventes WHERE id = :v", {{"v", v.id}}), "vente annulée");
     EXPECT_TRUE(ecrans_test::attendreToast("annulée, stock restitué.").has_value());
@@ -129,7 +129,7 @@ TEST_F(EcranVentesTest, CertificationALaMain)
     EXPECT_EQ(valeur(base(), "SELECT CONCAT(COUNT(*), statut) FROM fne_certifications WHERE vente_id = :v", {{"v", v}}), "1succes");
     EXPECT_TRUE(ecrans_test::attendreToast("Vente certifiée (réf. REF-1).").has_value());
     QTest::qWait(100);
-    dialogue_->grab().save("/tmp/h20_certification.png");
+    ecrans_test::capturer(dialogue_.data(), "certification");
     dialogue_->close();
 
     // Its cancellation now warns that no credit note goes to the service.

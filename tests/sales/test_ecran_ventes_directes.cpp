@@ -52,7 +52,7 @@ TEST_F(EcranVentesDirectesTest, UneVenteEntiere)
     ASSERT_TRUE(attendre(&d, &DialogueVenteDirecte::actionTerminee, [&] { d.enregistrerLignes(); }));
     EXPECT_EQ(d.message(), "La quantité doit être d'au moins 1.");
     QTest::qWait(100);
-    d.grab().save("/tmp/h20_vente_directe.png");
+    ecrans_test::capturer(&d, "vente_directe");
 
     ASSERT_TRUE(attendre(&d, &DialogueVenteDirecte::charge, [&] { d.valider({false, "Espece", {}, 2000}); }));
     EXPECT_TRUE(d.message().startsWith("Vente validée.")) << d.message().toStdString();
@@ -91,7 +91,7 @@ TEST_F(EcranVentesDirectesTest, DroitsDuDialogueEtDeLaListe)
     EXPECT_EQ(e.pied()->texte(), "0 vente(s) — page 1 / 1");
     ASSERT_TRUE(attendre(&e, &EcranVentesDirectes::charge, [&] { e.filtreStatut()->setCurrentIndex(1); }));
     QTest::qWait(100);
-    e.grab().save("/tmp/h20_ecran_ventes_directes.png");
+    ecrans_test::capturer(&e, "ecran_ventes_directes");
 }
 
 } // namespace

@@ -3,6 +3,11 @@
 #include "core/etat_session.h"
 #include "core/executer_action.h"
 #include "core/traduction.h"
+#include "core/async.h"
+#include "core/erreur_metier.h"
+#include "core/gestionnaire_toast.h"
+#include "core/langue_interface.h"
+#include "kit/apercu_pdf.h"
 #include "kit/barre_filtre.h"
 #include "kit/boutons_confirmes.h"
 #include "kit/dialogue_saisie.h"
@@ -10,6 +15,7 @@
 #include "kit/liste_standard.h"
 #include "sales/ecrans/dialogue_fidelite_client.h"
 #include "sales/ecrans/pied_pages.h"
+#include "sales/services/cartes_fidelite.h"
 
 #include <QMutex>
 #include <QPushButton>
@@ -39,6 +45,18 @@ EcranClients::EcranClients(BaseDonnees& base, QWidget* parent) : QWidget(parent)
     nouveau_->setObjectName(QStringLiteral("nouveauClient"));
     nouveau_->setEnabled(aLeDroitCourant(QStringLiteral("clients.create")));
     connect(nouveau_, &QPushButton::clicked, this, [this] { ouvrirFiche(std::nullopt); });
+    if (aLeDroitCourant(QStringLiteral("fidelite.carte.imprimer"))) {
+        cartes_ = new QPushButton(iconeKit(IconeKit::Fichier), traduire(QStringLiteral("Cartes de fidélité")));
+        cartes_->setObjectName(QStringLiteral("cartesFidelite"));
+        cartes_->setEnabled(false);
+        connect(cartes_, &QPushButton::clicked, this, [this] {
+            QList<qint64> ids;
+            for (const Client& c : clients_)
+                ids << c.id;
+            imprimerCartes(ids);
+        });
+        liste_->ajouterAction(cartes_);
+    }
     liste_->ajouterAction(nouveau_);
 
     connect(liste_->barreFiltre(), &BarreFiltre::changement, pied_, &PiedPages::revenirAuDebut);
@@ -61,6 +79,15 @@ EcranClients::EcranClients(BaseDonnees& base, QWidget* parent) : QWidget(parent)
             f->setToolTip(traduire(QStringLiteral("Programme de fidélité")));
             connect(f, &QToolButton::clicked, this, [this, id = c.id] { (new DialogueFideliteClient(base_, id, this))->open(); });
             boutons << f;
+        }
+        if (aLeDroitCourant(QStringLiteral("fidelite.carte.imprimer"))) {
+            auto* carte = new QToolButton();
+            carte->setObjectName(QStringLiteral("carte"));
+            carte->setIcon(iconeKit(IconeKit::Fichier));
+            carte->setAutoRaise(true);
+            carte->setToolTip(traduire(QStringLiteral("Imprimer la carte de fidélité")));
+            connect(carte, &QToolButton::clicked, this, [this, id = c.id] { imprimerCartes({id}); });
+            boutons << carte;
         }
         auto* m = new QToolButton();
         m->setObjectName(QStringLiteral("modifier"));
@@ -111,6 +138,8 @@ void EcranClients::charger()
     connect(liste_, &ListeStandard::chargee, this, [this, resultat] {
         clients_ = resultat->lignes;
         pied_->definirTotal(resultat->total);
+        if (cartes_)
+            cartes_->setEnabled(!clients_.isEmpty());
         liste_->reconstruire();
         Q_EMIT charge();
     });
@@ -150,4 +179,27 @@ void EcranClients::ouvrirFiche(const std::optional<Client>& c)
         });
     if (v)
         charger();
+}
+
+void EcranClients::imprimerCartes(const QList<qint64>& ids)
+{
+    if (ids.isEmpty())
+        return;
+    const bool anglais = LangueInterface::instance().code() == QLatin1String("en");
+    executerAsync(
+        this,
+        [base = &base_, ids, anglais] {
+            const CartesFidelite c = lireCartesFidelite(*base, ids);
+            return std::pair{c.cartes, c.cartes.isEmpty() ? QByteArray() : genererPdfCartesFidelite(c.cartes, c.societe, true, anglais)};
+        },
+        [this](const std::pair<QList<CarteFideliteClient>, QByteArray>& r) {
+            if (r.first.isEmpty())
+                return;
+            const QString titre = r.first.size() == 1 ? traduire(QStringLiteral("Carte de fidélité — ")) + r.first.first().nom
+                                                      : traduire(QStringLiteral("Cartes de fidélité (")) + QString::number(r.first.size()) + u')';
+            auto* apercu = new ApercuPdf(this, titre, QStringLiteral("cartes-fidelite.pdf"), r.second);
+            apercu->setAttribute(Qt::WA_DeleteOnClose);
+            apercu->open();
+        },
+        [](std::exception_ptr) {});
 }

@@ -18,6 +18,8 @@ public:
 
     void charger();
     void ouvrirFiche(const std::optional<Client>& client);
+    // The loyalty cards of these customers in the print preview, with their backs.
+    void imprimerCartes(const QList<qint64>& ids);
     ListeStandard* liste() const { return liste_; }
     PiedPages* pied() const { return pied_; }
 
@@ -31,4 +33,5 @@ private:
     ListeStandard* liste_;
     PiedPages* pied_;
     QPushButton* nouveau_;
+    QPushButton* cartes_ = nullptr;
 };
