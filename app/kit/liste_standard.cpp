@@ -21,6 +21,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -213,6 +214,17 @@ QStringList ListeStandard::titresAffiches() const
     return t;
 }
 
+void ListeStandard::definirRechercheServeur(int pauseMs)
+{
+    rechercheServeur_ = true;
+    disconnect(filtre_, &BarreFiltre::changement, this, &ListeStandard::reconstruire);
+    auto* pause = new QTimer(this);
+    pause->setSingleShot(true);
+    pause->setInterval(pauseMs);
+    connect(pause, &QTimer::timeout, this, &ListeStandard::rechercheDemandee);
+    connect(filtre_, &BarreFiltre::changement, pause, qOverload<>(&QTimer::start));
+}
+
 void ListeStandard::recharger()
 {
     if (!chargeur_)
@@ -268,7 +280,7 @@ void ListeStandard::reconstruire()
     affichees_ = erreur_.isEmpty() ? filtrerLignes(
                                          titresAffiches(),
                                          [](const LigneListe& l) -> const QStringList& { return l.cellules; },
-                                         filtre_->texte(), base)
+                                         rechercheServeur_ ? QString() : filtre_->texte(), base)
                                    : QList<LigneListe>();
     filtre_->definirCompteurs(int(affichees_.size()), erreur_.isEmpty() ? int(base.size()) : 0);
     calculerParts();

@@ -58,6 +58,10 @@ public:
     void definirPredicat(std::function<bool(const LigneListe&)> predicat);
     // Subtitle of the exported documents (period, store…).
     void definirSousTitreExport(const QString& sousTitre);
+    // The filter bar's text is a server search: the rows are not filtered
+    // again in memory, and rechercheDemandee follows a change after `pauseMs`
+    // of quiet (the screen then sets its loader with the text and reloads).
+    void definirRechercheServeur(int pauseMs = 300);
     // Shown, translated, when there are no rows at all (default "Aucune donnée.").
     void definirTexteVide(const QString& francais);
 
@@ -88,6 +92,7 @@ public:
 Q_SIGNALS:
     void chargee();
     void echecChargement(const QString& message);
+    void rechercheDemandee();
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
@@ -114,6 +119,7 @@ private:
     quint64 generation_ = 0;
     quint64 generationEnCours_ = 0;
     bool chargeeUneFois_ = false;
+    bool rechercheServeur_ = false;
     QString erreur_;
 
     BarreFiltre* filtre_;

@@ -44,6 +44,7 @@ CREATE TABLE `client_recompenses` (
   `palier_id` BIGINT UNSIGNED NOT NULL,
   `statut` VARCHAR(20) NOT NULL DEFAULT 'disponible',
   `date_obtention` DATETIME NULL DEFAULT NULL,
+  `date_utilisation` DATETIME NULL DEFAULT NULL,
   `created_at` TIMESTAMP NULL DEFAULT NULL,
   `updated_at` TIMESTAMP NULL DEFAULT NULL,
   PRIMARY KEY (`id`),

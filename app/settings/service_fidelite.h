@@ -33,6 +33,36 @@ const QList<CodeLibelle>& libellesRecompenses();
 // The reward as listed: "Réduction de 5 %", "Produit offert : …", …
 QString decrireRecompense(const PalierFidelite& palier);
 
+struct MouvementPointsFidelite {
+    QString date; // "AAAA-MM-JJ HH:MM"
+    QString ticket;
+    QString type; // 'gain' or 'reprise_annulation'
+    qint64 points = 0;
+    qint64 pointsApres = 0;
+};
+
+struct RecompenseClient {
+    QString libelle;
+    QString typeRecompense;
+    std::optional<double> valeur;
+    bool disponible = false;
+    QString dateObtention;
+    std::optional<QString> dateUtilisation;
+};
+
+struct FideliteClient {
+    QString nom;
+    QString codeClient;
+    qint64 solde = 0;
+    QList<MouvementPointsFidelite> mouvements;
+    QList<RecompenseClient> recompenses;
+};
+
+// A tier's value as shown on a reward: "" when none, "10" when whole, else "12.50".
+QString formaterValeurRecompense(std::optional<double> valeur);
+// "Remise — réduction de 10 %", "Tombola — éligibilité tombola", …
+QString libelleRecompense(const RecompenseClient& r);
+
 // The loyalty programme's settings and reward tiers. Changes need the rights
 // fidelite.parametres (settings) and fidelite.paliers.create / .edit / .delete (tiers).
 class ServiceFidelite {
@@ -54,6 +84,8 @@ public:
                            std::optional<double> valeur, std::optional<qint64> produitId, bool actif);
     // → "Palier supprimé."
     QString supprimerPalier(qint64 id);
+    // A customer's balance, points history (newest first) and rewards; needs fidelite.view.
+    FideliteClient chargerFideliteClient(qint64 clientId);
     static void verifierPalier(const QString& libelle, std::optional<qint64> seuil, const QString& type,
                                std::optional<double> valeur);
 

@@ -14,6 +14,10 @@
 #include "restaurant/ecrans/ecran_commandes_web.h"
 #include "restaurant/ecrans/ecran_tables.h"
 #include "shell/ecran_principal.h"
+#include "sales/ecrans/ecran_clients.h"
+#include "sales/ecrans/ecran_devis.h"
+#include "sales/ecrans/ecran_ventes.h"
+#include "sales/ecrans/ecran_ventes_directes.h"
 #include "shell/hubs_modules.h"
 #include "shell/portees.h"
 #include "shell/page_en_preparation.h"
@@ -68,8 +72,8 @@ const QList<PageCatalogue>& lignes()
         {"avoirs_resto", "Avoirs restaurant", "assignment_return", true, "resto.ventes.generer_avoir", nullptr},
         {"reservations", "Réservations", "event_seat", true, "resto_reservation.view", nullptr},
         {"tables", "Tables", "table_restaurant", true, "tables.view", creer<EcranTables>},
-        {"ventes_directes", "Ventes directes", "local_shipping", true, "ventedirecte.view", nullptr},
-        {"devis", "Devis", "request_quote", true, "devis.view", nullptr},
+        {"ventes_directes", "Ventes directes", "local_shipping", true, "ventedirecte.view", creer<EcranVentesDirectes>},
+        {"devis", "Devis", "request_quote", true, "devis.view", creer<EcranDevis>},
         {"rh", "Ressources humaines", "groups", true, "rh.employes.view", creer<HubRh>},
         {"decisionnel", "Tableau de bord décisionnel", "speed", true, "dashboard-decisionnel.view", nullptr},
         {"budgets", "Budgets", "savings", true, "budgets.view|budgets.approbations.responsable|budgets.approbations.gerer",
@@ -106,7 +110,7 @@ const QList<PageCatalogue>& lignes()
         {"journal", "Journal", "history_edu", true, "audit.view", creer<HubJournal>},
         {"projets", "Projets", "assignment", true, "projets.view", creer<HubProjets>},
         {"centres_couts", "Centres de coûts", "account_tree", true, "centres-couts.view", creer<HubCentresCouts>},
-        {"ventes", "Ventes", "receipt_long", true, "reports.ventes|annuler.vente", nullptr},
+        {"ventes", "Ventes", "receipt_long", true, "reports.ventes|annuler.vente", creer<EcranVentes>},
         {"plats", "Plats composés", "ramen_dining", true, "plats.view", nullptr},
         {"menus", "Menus composés", "menu_book", true, "menus.view", nullptr},
         {"produits", "Produits", "inventory_2", true, "products.view", creer<EcranProduits>},
@@ -132,7 +136,7 @@ const QList<PageCatalogue>& lignes()
         {"brouillard", "Brouillard de caisse", "fact_check", true, "caisse.brouillard.view", creer<HubBrouillard>},
         {"versements", "Versements", "savings", true, "versements.view", creer<EcranVersements>},
         {"fournisseurs", "Fournisseurs", "store_mall_directory", true, "fournisseurs.view", creer<EcranFournisseurs>},
-        {"clients", "Clients", "people_outline", true, "clients.view", nullptr},
+        {"clients", "Clients", "people_outline", true, "clients.view", creer<EcranClients>},
         {"compta", "Comptabilité", "account_balance", true,
          "plan-comptable.view|ecritures.view|comptabilite.view|comptabilite.config|tva.view|immobilisations.view|"
          "clotures.view|etats-financiers.parametrage",

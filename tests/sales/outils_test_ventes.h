@@ -6,6 +6,9 @@
 #include "till/outils_test_vente.h"
 
 #include <QRegularExpression>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include <QStringList>
 
@@ -19,7 +22,7 @@ inline const QStringList droitsVentes{
     QStringLiteral("ventedirecte.delete"), QStringLiteral("ventedirecte.valider"), QStringLiteral("ventedirecte.annuler"),
     QStringLiteral("caisse.precommande.gerer"), QStringLiteral("annuler.vente"), QStringLiteral("reports.ventes"),
     QStringLiteral("clients.view"), QStringLiteral("clients.create"), QStringLiteral("clients.edit"),
-    QStringLiteral("clients.delete"), QStringLiteral("fidelite.view"), QStringLiteral("devis.view"),
+    QStringLiteral("clients.delete"), QStringLiteral("fidelite.view"), QStringLiteral("fidelite.carte.imprimer"), QStringLiteral("devis.view"),
     QStringLiteral("devis.create"), QStringLiteral("devis.edit"), QStringLiteral("devis.delete")};
 
 inline void vider(BaseDonnees& b)

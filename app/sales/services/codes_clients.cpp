@@ -19,7 +19,7 @@ qint64 insererClientAvecCode(ConnexionTransaction& cx, const QString& sql, QVari
 {
     for (int essai = 0; essai < 20; ++essai) {
         const QString code = tirerCodeClient();
-        if (!cx.executer(QStringLiteral("SELECT id FROM clients WHERE codeClient = :c LIMIT 1 LOCK IN SHARE MODE"),
+        if (!cx.executer(QStringLiteral("SELECT id FROM clients WHERE codeClient = :c LIMIT 1"),
                          {{"c", code}})
                  .lignes.isEmpty())
             continue;

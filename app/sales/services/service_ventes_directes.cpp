@@ -188,7 +188,7 @@ qint64 ServiceVentesDirectes::creerVenteDirecte(std::optional<qint64> clientId, 
                     .lignes.isEmpty())
                 throw ErreurMetier(QStringLiteral("Ce client est introuvable."));
         } else if (!nom.isEmpty()) {
-            const QString lecture = QStringLiteral("SELECT id FROM clients WHERE nom = :n ORDER BY id LIMIT 1 LOCK IN SHARE MODE");
+            const QString lecture = QStringLiteral("SELECT id FROM clients WHERE nom = :n ORDER BY id LIMIT 1");
             client = entierColonne(premiere(cx.executer(lecture, {{"n", nom}}).lignes), u"id");
             if (!client) {
                 cx.executer(QStringLiteral("SAVEPOINT client_rapide"));
@@ -204,7 +204,8 @@ qint64 ServiceVentesDirectes::creerVenteDirecte(std::optional<qint64> clientId, 
                     if (e.transactionTerminee() || indexEnDouble(e) != QLatin1String("clients_nom_unique"))
                         throw;
                     cx.executer(QStringLiteral("ROLLBACK TO SAVEPOINT client_rapide"));
-                    client = entierColonne(premiere(cx.executer(lecture, {{"n", nom}}).lignes), u"id");
+                    client = entierColonne(
+                        premiere(cx.executer(lecture + QStringLiteral(" LOCK IN SHARE MODE"), {{"n", nom}}).lignes), u"id");
                 }
             }
         }
@@ -728,4 +729,13 @@ QString ServiceVentesDirectes::annulerVenteDirecte(qint64 venteId, qint64 userId
         return QStringLiteral("Vente %1 annulée, mais la contre-passation comptable a échoué : %2").arg(numero, QString::fromUtf8(e.what()));
     }
     return QStringLiteral("Vente %1 annulée : stock remis et écritures contre-passées.").arg(numero);
+}
+
+QStringList ServiceVentesDirectes::listerMoyensPaiement()
+{
+    exigerDroit(QStringLiteral("ventedirecte.valider"));
+    QStringList r;
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT nom FROM moyens_paiement WHERE actif = 1 ORDER BY ordre, nom")))
+        r << l.texte(u"nom");
+    return r;
 }

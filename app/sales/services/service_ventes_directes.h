@@ -121,6 +121,8 @@ public:
     ResultatValidationDirecte validerVenteDirecte(qint64 venteId, qint64 userId, bool credit, const QString& modePaiement,
                                                   const QList<LignePaiement>& paiementsElectroniques, double especeRecue);
     QString annulerVenteDirecte(qint64 venteId, qint64 userId);
+    // The active payment means' names (ordre, then name), for the payment dialog.
+    QStringList listerMoyensPaiement();
 
     // Whole-number amounts of a line: cost c, unit prices h (excl.) and t (incl.), quantity q, discount r %.
     static MontantsLigne calculerLigne(double c, double h, double t, double q, double r);

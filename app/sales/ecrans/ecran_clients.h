@@ -1,0 +1,37 @@
+#pragma once
+
+#include "sales/services/service_clients.h"
+
+#include <QWidget>
+#include <optional>
+
+class ListeStandard;
+class PiedPages;
+class QPushButton;
+
+// The customer file, 20 customers a page, newest first, searched on the server.
+class EcranClients : public QWidget {
+    Q_OBJECT
+public:
+    explicit EcranClients(QWidget* parent = nullptr);
+    EcranClients(BaseDonnees& base, QWidget* parent = nullptr);
+
+    void charger();
+    void ouvrirFiche(const std::optional<Client>& client);
+    // The loyalty cards of these customers in the print preview, with their backs.
+    void imprimerCartes(const QList<qint64>& ids);
+    ListeStandard* liste() const { return liste_; }
+    PiedPages* pied() const { return pied_; }
+
+Q_SIGNALS:
+    void charge();
+
+private:
+    BaseDonnees& base_;
+    ServiceClients service_;
+    QList<Client> clients_;
+    ListeStandard* liste_;
+    PiedPages* pied_;
+    QPushButton* nouveau_;
+    QPushButton* cartes_ = nullptr;
+};

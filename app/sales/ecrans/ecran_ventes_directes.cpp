@@ -1,0 +1,475 @@
+#include "sales/ecrans/ecran_ventes_directes.h"
+
+#include "core/async.h"
+#include "core/contexte_devises.h"
+#include "core/dates_iso.h"
+#include "core/erreur_metier.h"
+#include "core/etat_session.h"
+#include "core/gestionnaire_toast.h"
+#include "core/lecture_valeurs.h"
+#include "core/traduction.h"
+#include "kit/barre_filtre.h"
+#include "kit/boutons_confirmes.h"
+#include "kit/confirmation.h"
+#include "kit/dialogue_saisie.h"
+#include "kit/icones_kit.h"
+#include "kit/liste_standard.h"
+#include "sales/ecrans/pied_pages.h"
+#include "settings/formater_quantite.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+qint64 utilisateurId()
+{
+    const auto u = EtatSession::instance().utilisateur();
+    return u ? u->id : 0;
+}
+
+// Whole numbers as typed: "2,7" → 2, "1 000" → 1000, letters → 0.
+qint64 lireEntierSaisi(const QString& texte)
+{
+    QString t = texte.trimmed();
+    t.remove(u' ');
+    t.replace(u',', u'.');
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok && std::isfinite(v) && std::abs(v) < 1e15 ? static_cast<qint64>(std::trunc(v)) : 0;
+}
+
+double lireMontantSaisi(const QString& texte)
+{
+    QString t = texte.trimmed();
+    t.remove(u' ');
+    t.replace(u',', u'.');
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0;
+}
+
+QString libelleStatut(const QString& statut)
+{
+    for (const auto& [v, l] : statutsVenteDirecte())
+        if (v == statut)
+            return l;
+    return statut;
+}
+
+} // namespace
+
+DialogueVenteDirecte::DialogueVenteDirecte(BaseDonnees& base, qint64 venteId, QWidget* parent)
+    : QDialog(parent), base_(base), venteId_(venteId)
+{
+    setObjectName(QStringLiteral("dialogueVenteDirecte"));
+    setWindowTitle(traduire(QStringLiteral("Vente directe")));
+    resize(1000, 620);
+    auto* col = new QVBoxLayout(this);
+    corps_ = new QVBoxLayout();
+    col->addLayout(corps_, 1);
+    message_ = new QLabel();
+    message_->setObjectName(QStringLiteral("message"));
+    message_->setWordWrap(true);
+    col->addWidget(message_);
+    auto* boutons = new QHBoxLayout();
+    const std::pair<const char*, const char*> definitions[] = {
+        {"supprimerVente", "Supprimer la vente"}, {"precommande", "Précommande"}, {"enregistrerLignes", "Enregistrer les lignes"},
+        {"valider", "Valider"},                  {"annulerVente", "Annuler la vente"}};
+    for (const auto& [nom, texte] : definitions) {
+        auto* b = new QPushButton(traduire(QString::fromUtf8(texte)));
+        b->setObjectName(QLatin1String(nom));
+        b->hide();
+        boutons->addWidget(b);
+    }
+    boutons->addStretch();
+    auto* fermer = new QPushButton(traduire(QStringLiteral("Fermer")));
+    fermer->setObjectName(QStringLiteral("fermer"));
+    boutons->addWidget(fermer);
+    col->addLayout(boutons);
+    connect(fermer, &QPushButton::clicked, this, &QDialog::accept);
+    BaseDonnees* b = &base_;
+    const qint64 id = venteId_;
+    connect(bouton("supprimerVente"), &QPushButton::clicked, this, [this, b, id] {
+        executerAction([b, id] {
+            ServiceVentesDirectes(*b).supprimerVenteDirecte(id);
+            return QStringLiteral("Vente supprimée.");
+        }, true);
+    });
+    connect(bouton("precommande"), &QPushButton::clicked, this, [this, b, id] {
+        executerAction([b, id] { return QStringLiteral("Code de précommande : ") + ServiceVentesDirectes(*b).attribuerCodePrecommande(id); });
+    });
+    connect(bouton("enregistrerLignes"), &QPushButton::clicked, this, &DialogueVenteDirecte::enregistrerLignes);
+    connect(bouton("valider"), &QPushButton::clicked, this, &DialogueVenteDirecte::demanderPaiement);
+    connect(bouton("annulerVente"), &QPushButton::clicked, this, [this, b, id] {
+        demanderConfirmation(this, QStringLiteral("Annuler la vente"), [this, b, id](bool oui) {
+            if (oui)
+                executerAction([b, id] { return ServiceVentesDirectes(*b).annulerVenteDirecte(id, utilisateurId()); });
+        });
+    });
+    charger();
+}
+
+QPushButton* DialogueVenteDirecte::bouton(const char* nom) const { return findChild<QPushButton*>(QLatin1String(nom)); }
+
+QString DialogueVenteDirecte::message() const { return message_->text(); }
+
+QList<QList<QLineEdit*>> DialogueVenteDirecte::champsLignes() const
+{
+    QList<QList<QLineEdit*>> r;
+    for (const auto& c : champs_)
+        r << c.second;
+    return r;
+}
+
+void DialogueVenteDirecte::charger()
+{
+    BaseDonnees* base = &base_;
+    executerAsync(
+        this, [base, id = venteId_] { return ServiceVentesDirectes(*base).chargerVenteDirecte(id); },
+        [this](const VenteDirecte& v) {
+            vente_ = v;
+            setWindowTitle(v.numvente + QStringLiteral(" — ") + traduire(libelleStatut(v.statut)));
+            construire();
+            Q_EMIT charge();
+        },
+        [this](std::exception_ptr e) {
+            message_->setText(texteBrutErreur(e));
+            Q_EMIT charge();
+        });
+}
+
+void DialogueVenteDirecte::construire()
+{
+    delete contenu_;
+    champs_.clear();
+    listeProduits_ = nullptr;
+    contenu_ = new QWidget();
+    corps_->addWidget(contenu_);
+    const bool ouverte = vente_->statut == QLatin1String("en attente");
+    const bool edition = ouverte && aLeDroitCourant(QStringLiteral("ventedirecte.edit"));
+    bouton("supprimerVente")->setVisible(ouverte && aLeDroitCourant(QStringLiteral("ventedirecte.delete")));
+    bouton("precommande")->setVisible(ouverte && aLeDroitCourant(QStringLiteral("caisse.precommande.gerer")));
+    bouton("enregistrerLignes")->setVisible(edition);
+    bouton("valider")->setVisible(ouverte && !vente_->lignes.isEmpty() && aLeDroitCourant(QStringLiteral("ventedirecte.valider")));
+    bouton("annulerVente")->setVisible(vente_->statut == QLatin1String("valide") && aLeDroitCourant(QStringLiteral("ventedirecte.annuler")));
+
+    auto* h = new QHBoxLayout(contenu_);
+    auto* gauche = new QVBoxLayout();
+    gauche->addWidget(new QLabel(traduire(QStringLiteral("Client")) + QStringLiteral(" : ") +
+                                 vente_->client.value_or(traduire(QStringLiteral("Sans client"))) + QStringLiteral("  •  ") + vente_->date));
+    auto* zone = new QScrollArea();
+    zone->setWidgetResizable(true);
+    zone->setFrameShape(QFrame::NoFrame);
+    auto* lignes = new QWidget();
+    auto* colLignes = new QVBoxLayout(lignes);
+    for (const LigneVenteDirecte& l : vente_->lignes) {
+        auto* w = new QWidget();
+        w->setObjectName(QStringLiteral("ligneVente"));
+        auto* r = new QHBoxLayout(w);
+        auto* libelle = new QLabel(l.libelle);
+        libelle->setWordWrap(true);
+        r->addWidget(libelle, 1);
+        if (ouverte && l.produitId) {
+            QList<QLineEdit*> champs;
+            for (const auto& [valeur, indication, largeur] :
+                 {std::tuple{l.quantite, "Qté", 60}, std::tuple{l.prixUnitaire, "Prix TTC", 90}, std::tuple{l.remise, "% rem.", 60}}) {
+                auto* e = new QLineEdit(formaterQuantite(valeur));
+                e->setPlaceholderText(traduire(QString::fromUtf8(indication)));
+                e->setToolTip(traduire(QString::fromUtf8(indication)));
+                e->setFixedWidth(largeur);
+                r->addWidget(e);
+                champs << e;
+            }
+            champs_.append({l.id, champs});
+        } else {
+            r->addWidget(new QLabel(formaterQuantite(l.quantite) + QStringLiteral(" × ") + ContexteDevises::instance().formater(l.prixUnitaire) +
+                                    (l.remise > 0 ? QStringLiteral(" (−") + formaterQuantite(l.remise) + QStringLiteral(" %)") : QString())));
+        }
+        r->addWidget(new QLabel(ContexteDevises::instance().formater(l.totalTtc)));
+        if (ouverte && aLeDroitCourant(QStringLiteral("ventedirecte.delete"))) {
+            auto* retirer = new BoutonIconeConfirme(iconeKit(IconeKit::Effacer), QStringLiteral("Retirer"), [this, id = l.id] {
+                executerAction([base = &base_, id] { return ServiceVentesDirectes(*base).retirerLigne(id); });
+            });
+            retirer->setObjectName(QStringLiteral("retirer"));
+            r->addWidget(retirer);
+        }
+        colLignes->addWidget(w);
+    }
+    colLignes->addStretch();
+    zone->setWidget(lignes);
+    gauche->addWidget(zone, 1);
+    auto* totaux = new QLabel(QStringLiteral("HT ") + formaterMontant(vente_->montantHT) + QStringLiteral(" • TVA ") + formaterMontant(vente_->tva) +
+                              QStringLiteral(" • Total TTC ") + formaterMontant(vente_->totalVente) + u' ' +
+                              ContexteDevises::instance().deviseAffichee().code);
+    totaux->setObjectName(QStringLiteral("totaux"));
+    totaux->setAlignment(Qt::AlignRight);
+    totaux->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    gauche->addWidget(totaux);
+    h->addLayout(gauche, 3);
+    if (edition) {
+        auto* droite = new QVBoxLayout();
+        auto* recherche = new QLineEdit();
+        recherche->setObjectName(QStringLiteral("rechercheProduit"));
+        recherche->setPlaceholderText(traduire(QStringLiteral("Ajouter un produit")));
+        droite->addWidget(recherche);
+        auto* zoneP = new QScrollArea();
+        zoneP->setWidgetResizable(true);
+        zoneP->setFrameShape(QFrame::NoFrame);
+        auto* produits = new QWidget();
+        listeProduits_ = new QVBoxLayout(produits);
+        zoneP->setWidget(produits);
+        droite->addWidget(zoneP, 1);
+        h->addLayout(droite, 2);
+        auto chercher = [this](const QString& texte) {
+            const quint64 numero = ++recherche_;
+            executerAsync(
+                this, [base = &base_, texte] { return ServiceVentesDirectes(*base).rechercherProduits(texte); },
+                [this, numero](const QList<ProduitVenteDirecte>& trouves) {
+                    if (numero != recherche_ || !listeProduits_)
+                        return;
+                    while (QLayoutItem* i = listeProduits_->takeAt(0)) {
+                        delete i->widget();
+                        delete i;
+                    }
+                    for (const ProduitVenteDirecte& p : trouves) {
+                        auto* b = new QPushButton(p.libelle + QStringLiteral("  —  ") + ContexteDevises::instance().formater(p.prixTtc) +
+                                                  traduire(QStringLiteral(" • stock ")) + formaterQuantite(p.stock));
+                        b->setObjectName(QStringLiteral("produit"));
+                        b->setFlat(true);
+                        connect(b, &QPushButton::clicked, this, [this, id = p.id] { ajouterProduit(id); });
+                        listeProduits_->addWidget(b);
+                    }
+                    listeProduits_->addStretch();
+                },
+                [](std::exception_ptr) {});
+        };
+        connect(recherche, &QLineEdit::textChanged, this, chercher);
+        chercher(QString());
+    }
+}
+
+void DialogueVenteDirecte::ajouterProduit(qint64 produitId)
+{
+    executerAction([base = &base_, id = venteId_, produitId] {
+        const ResultatAjoutProduit r = ServiceVentesDirectes(*base).ajouterProduit(id, produitId, utilisateurId());
+        return r.avertissement ? r.message + u'\n' + *r.avertissement : r.message;
+    });
+}
+
+void DialogueVenteDirecte::enregistrerLignes()
+{
+    QList<std::pair<qint64, ModificationLigneVente>> lignes;
+    for (const auto& [id, c] : champs_)
+        lignes.append({id, {lireEntierSaisi(c.at(0)->text()), lireEntierSaisi(c.at(1)->text()), lireEntierSaisi(c.at(2)->text())}});
+    executerAction([base = &base_, id = venteId_, lignes] {
+        ServiceVentesDirectes(*base).modifierLignes(id, lignes, utilisateurId());
+        return QStringLiteral("Articles mis à jour.");
+    });
+}
+
+void DialogueVenteDirecte::valider(const PaiementDirect& p)
+{
+    executerAction([base = &base_, id = venteId_, p] {
+        const ResultatValidationDirecte r =
+            ServiceVentesDirectes(*base).validerVenteDirecte(id, utilisateurId(), p.credit, p.mode, p.electroniques, p.espece);
+        QStringList textes{QStringLiteral("Vente validée.")};
+        textes << r.avertissements;
+        if (r.erreurComptable)
+            textes << QStringLiteral("Comptabilisation impossible : ") + *r.erreurComptable;
+        return textes.join(u'\n');
+    });
+}
+
+void DialogueVenteDirecte::demanderPaiement()
+{
+    BaseDonnees* base = &base_;
+    executerAsync(
+        this, [base] { return ServiceVentesDirectes(*base).listerMoyensPaiement(); },
+        [this](const QStringList& moyens) {
+            const QList<OptionChoix> modes{{QStringLiteral("Espece"), 1, traduire(QStringLiteral("Espèces"))},
+                                           {QStringLiteral("Electronique"), 2, traduire(QStringLiteral("Électronique"))},
+                                           {QStringLiteral("Credit"), 3, traduire(QStringLiteral("Crédit"))}};
+            QList<OptionChoix> options;
+            for (qsizetype i = 0; i < moyens.size(); ++i)
+                options.append({moyens.at(i), i + 1, moyens.at(i)});
+            const QList<ChampFormulaire> champs{
+                {"mode", QStringLiteral("Mode de paiement"), QStringLiteral("1"), modes, 1, true},
+                {"moyen", QStringLiteral("Moyen électronique"), QString(), options},
+                {"electronique", QStringLiteral("Montant électronique"), QString()},
+                {"espece", QStringLiteral("Espèces reçues"), formaterQuantite(vente_ ? vente_->totalVente : 0)},
+            };
+            const std::optional<ValeursFormulaire> v = ouvrirFormulaire(this, QStringLiteral("Valider la vente"), champs);
+            if (!v)
+                return;
+            auto lu = [&](const char* cle) { return v->value(QString::fromLatin1(cle)).value_or(QString()); };
+            PaiementDirect p;
+            const qint64 mode = lireEntier(lu("mode"));
+            p.mode = mode == 2 ? QStringLiteral("Electronique") : mode == 3 ? QStringLiteral("Credit") : QStringLiteral("Espece");
+            p.credit = mode == 3;
+            const qint64 moyen = lireEntier(lu("moyen"));
+            const double montant = lireMontantSaisi(lu("electronique"));
+            if (moyen >= 1 && moyen <= moyens.size() && montant > 0)
+                p.electroniques.append({moyens.at(moyen - 1), montant});
+            p.espece = p.credit ? 0 : lireMontantSaisi(lu("espece"));
+            valider(p);
+        },
+        [this](std::exception_ptr e) { message_->setText(texteErreur(e)); });
+}
+
+void DialogueVenteDirecte::executerAction(std::function<QString()> action, bool fermerEnsuite)
+{
+    executerAsync(
+        this, std::move(action),
+        [this, fermerEnsuite](const QString& m) {
+            message_->setText(m);
+            Q_EMIT actionTerminee();
+            if (fermerEnsuite)
+                accept();
+            else
+                charger();
+        },
+        [this](std::exception_ptr e) {
+            message_->setText(texteErreur(e));
+            Q_EMIT actionTerminee();
+        });
+}
+
+EcranVentesDirectes::EcranVentesDirectes(QWidget* parent) : EcranVentesDirectes(BaseDonnees::instance(), parent) {}
+
+EcranVentesDirectes::EcranVentesDirectes(BaseDonnees& base, QWidget* parent) : QWidget(parent), base_(base)
+{
+    setObjectName(QStringLiteral("ecranVentesDirectes"));
+    auto* col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    liste_ = new ListeStandard(QStringLiteral("Ventes directes"),
+                               {{QStringLiteral("N° vente"), 2}, {QStringLiteral("Date"), 2}, {QStringLiteral("Client"), 3},
+                                {QStringLiteral("Vendeur"), 2}, {QStringLiteral("Total"), 2, Qt::AlignRight, true},
+                                {QStringLiteral("Statut"), 2}, {QStringLiteral("Paiement"), 2}, {QStringLiteral("Précommande"), 1}},
+                               QStringLiteral("N° de vente, client, vendeur"), this);
+    liste_->setObjectName(QStringLiteral("listeVentesDirectes"));
+    liste_->definirRechercheServeur(300);
+    liste_->definirTexteVide(QStringLiteral("Aucune vente directe."));
+    col->addWidget(liste_);
+    pied_ = new PiedPages(QStringLiteral(" vente(s)"), this);
+    col->addWidget(pied_);
+    statut_ = new QComboBox();
+    statut_->setObjectName(QStringLiteral("filtreStatut"));
+    statut_->addItem(traduire(QStringLiteral("Tous les statuts")), QString());
+    for (const auto& [v, l] : statutsVenteDirecte())
+        statut_->addItem(traduire(l), v);
+    liste_->ajouterFiltre(statut_);
+    auto* recuperer = new QPushButton(traduire(QStringLiteral("Récupérer une précommande")));
+    recuperer->setObjectName(QStringLiteral("recupererPrecommande"));
+    recuperer->setEnabled(aLeDroitCourant(QStringLiteral("caisse.precommande.gerer")));
+    auto* nouvelle = new QPushButton(iconeKit(IconeKit::Ajouter), traduire(QStringLiteral("Nouvelle vente directe")));
+    nouvelle->setObjectName(QStringLiteral("nouvelleVente"));
+    nouvelle->setEnabled(aLeDroitCourant(QStringLiteral("ventedirecte.create")));
+    liste_->ajouterAction(recuperer);
+    liste_->ajouterAction(nouvelle);
+    connect(recuperer, &QPushButton::clicked, this, &EcranVentesDirectes::recupererPrecommande);
+    connect(nouvelle, &QPushButton::clicked, this, &EcranVentesDirectes::nouvelleVente);
+    connect(statut_, &QComboBox::currentIndexChanged, this, [this] {
+        pied_->revenirAuDebut();
+        charger();
+    });
+    connect(liste_->barreFiltre(), &BarreFiltre::changement, pied_, &PiedPages::revenirAuDebut);
+    connect(liste_, &ListeStandard::rechercheDemandee, this, &EcranVentesDirectes::charger);
+    connect(pied_, &PiedPages::pageChangee, this, &EcranVentesDirectes::charger);
+    connect(liste_, &ListeStandard::echecChargement, this, &EcranVentesDirectes::charge);
+    liste_->definirActionsLigne([this](const LigneListe& l) {
+        auto* b = new QToolButton();
+        b->setObjectName(QStringLiteral("ouvrir"));
+        b->setIcon(iconeKit(IconeKit::Suivant));
+        b->setAutoRaise(true);
+        b->setToolTip(traduire(QStringLiteral("Ouvrir")));
+        connect(b, &QToolButton::clicked, this, [this, id = l.cle.toLongLong()] { ouvrirVente(id); });
+        return QList<QWidget*>{b};
+    });
+    liste_->definirActivation([this](const LigneListe& l) { ouvrirVente(l.cle.toLongLong()); });
+    charger();
+}
+
+void EcranVentesDirectes::charger()
+{
+    const QString recherche = liste_->barreFiltre()->texte();
+    const QString statut = statut_->currentData().toString();
+    const int page = pied_->page();
+    auto total = std::make_shared<qint64>(0);
+    liste_->definirChargeur([base = &base_, recherche, statut, page, total] {
+        const PageVentesDirectes p = ServiceVentesDirectes(*base).listerVentesDirectes(page, recherche, statut);
+        *total = p.total;
+        QList<LigneListe> lignes;
+        for (const ResumeVenteDirecte& v : p.lignes)
+            lignes.append({v.id, {v.numvente, v.date, v.client.value_or(QString()), v.vendeur.value_or(QString()),
+                                  QString::number(v.total, 'f', 2), libelleStatut(v.statut), v.modePaiement.value_or(QString()),
+                                  v.codePrecommande.value_or(QString())}});
+        return lignes;
+    });
+    disconnect(liste_, &ListeStandard::chargee, this, nullptr);
+    connect(liste_, &ListeStandard::chargee, this, [this, total] {
+        pied_->definirTotal(*total);
+        Q_EMIT charge();
+    });
+    liste_->recharger();
+}
+
+void EcranVentesDirectes::nouvelleVente()
+{
+    executerAsync(
+        this, [base = &base_] { return ServiceVentesDirectes(*base).listerClientsActifs(); },
+        [this](const QList<ChoixClient>& clients) {
+            QList<OptionChoix> options;
+            for (const ChoixClient& c : clients)
+                options.append({QString(), c.id, c.nom});
+            const QList<ChampFormulaire> champs{
+                {"client", QStringLiteral("Client"), QString(), options},
+                {"nouveau", QStringLiteral("Nouveau client (nom)"), QString()},
+                {"date", QStringLiteral("Date (AAAA-MM-JJ)"), dateDuJourIso()},
+                {"commentaire", QStringLiteral("Commentaire"), QString(), std::nullopt, 2},
+            };
+            auto id = std::make_shared<qint64>(0);
+            const std::optional<ValeursFormulaire> v = ouvrirFormulaire(
+                this, QStringLiteral("Nouvelle vente directe"), champs, [base = &base_, id](const ValeursFormulaire& v) {
+                    auto lu = [&](const char* cle) { return v.value(QString::fromLatin1(cle)).value_or(QString()); };
+                    *id = ServiceVentesDirectes(*base).creerVenteDirecte(entierOuNull(lu("client")), lu("nouveau"), lu("commentaire"),
+                                                                         lu("date"), utilisateurId());
+                    return QStringLiteral("Vente directe créée.");
+                });
+            if (v && *id)
+                ouvrirVente(*id);
+            charger();
+        },
+        [this](std::exception_ptr e) { afficherMessageEcran(this, texteErreur(e), true); });
+}
+
+void EcranVentesDirectes::recupererPrecommande()
+{
+    auto id = std::make_shared<qint64>(0);
+    const std::optional<ValeursFormulaire> v = ouvrirFormulaire(
+        this, QStringLiteral("Récupérer une précommande"), {{"code", QStringLiteral("Code de la précommande"), QString()}},
+        [base = &base_, id](const ValeursFormulaire& v) {
+            *id = ServiceVentesDirectes(*base).recupererPrecommande(v.value(QStringLiteral("code")).value_or(QString()));
+            return QStringLiteral("Précommande récupérée.");
+        });
+    if (v && *id) {
+        ouvrirVente(*id);
+        charger();
+    }
+}
+
+void EcranVentesDirectes::ouvrirVente(qint64 id)
+{
+    auto* d = new DialogueVenteDirecte(base_, id, this);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    connect(d, &QDialog::finished, this, &EcranVentesDirectes::charger);
+    Q_EMIT venteOuverte(d);
+    d->open();
+}

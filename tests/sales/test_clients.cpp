@@ -1,0 +1,178 @@
+#include "sales/services/service_clients.h"
+#include "settings/service_fidelite.h"
+
+#include "sales/outils_test_ventes.h"
+
+#include <gtest/gtest.h>
+
+using namespace ventes_test;
+
+namespace {
+
+class ClientsTest : public TestAvecBase {
+protected:
+    void SetUp() override
+    {
+        TestAvecBase::SetUp();
+        vider(base());
+    }
+    ServiceClients service{base()};
+    SaisieClient saisie(const QString& nom, const QString& email = QString())
+    {
+        SaisieClient s;
+        s.nom = nom;
+        s.email = email;
+        return s;
+    }
+};
+
+TEST_F(ClientsTest, VerificationsDeSaisie)
+{
+    struct Cas {
+        SaisieClient s;
+        const char* refus;
+    };
+    auto avec = [](std::function<void(SaisieClient&)> f) {
+        SaisieClient s;
+        s.nom = QStringLiteral("Awa");
+        f(s);
+        return s;
+    };
+    const QList<Cas> cas{
+        {avec([](SaisieClient& s) { s.nom = "   "; }), "Le nom est obligatoire."},
+        {avec([](SaisieClient& s) { s.nom = QString(150, u'n'); }), ""},
+        {avec([](SaisieClient& s) { s.nom = QString(151, u'n'); }), "Le nom est trop long (150 caractères maximum)."},
+        {avec([](SaisieClient& s) { s.email = "a@b"; }), "L'adresse e-mail n'est pas valide."},
+        {avec([](SaisieClient& s) { s.email = " a@b.ci "; }), ""},
+        {avec([](SaisieClient& s) { s.email = QString(148, u'a') + "@b.ci"; }), "L'adresse e-mail est trop longue."},
+        {avec([](SaisieClient& s) { s.telephone = QString(30, u' '); }), ""},
+        {avec([](SaisieClient& s) { s.telephone = QString(31, u' '); }), "Le téléphone est trop long (30 caractères maximum)."},
+        {avec([](SaisieClient& s) { s.numeroCompte = QString(51, u'1'); }),
+         "Le numéro de compte est trop long (50 caractères maximum)."},
+        {avec([](SaisieClient& s) { s.typeClient = QString(51, u't'); }), "Le type de client est trop long (50 caractères maximum)."},
+    };
+    for (const Cas& k : cas)
+        EXPECT_EQ(refus([&] { ServiceClients::verifierSaisie(k.s); }), QString::fromUtf8(k.refus)) << k.s.nom.size();
+}
+
+TEST_F(ClientsTest, CreationUniciteEtModification)
+{
+    base().executer("DELETE FROM magasins");
+    base().executer("DELETE FROM societes");
+    SaisieClient s = saisie("Awa Koné", "   ");
+    s.telephone = " 0102 ";
+    EXPECT_EQ(service.creerClient(s, 7), "Client créé avec succès.");
+    EXPECT_EQ(valeur(base(), "SELECT CONCAT(code_societe, '|', statut, '|', telephone, '|', COALESCE(email, 'null'), '|', "
+                             "codeClient REGEXP '^CLT-[A-Z0-9]{4}$') FROM clients"),
+              "SOC001|ac|0102|null|1");
+    EXPECT_EQ(service.creerClient(saisie("Yao", "   "), 7), "Client créé avec succès.");
+    EXPECT_EQ(refus([&] { service.creerClient(saisie("awa koné"), 7); }), "Un client porte déjà ce nom.");
+    service.creerClient(saisie("Ali", "ali@x.ci"), 7);
+    EXPECT_EQ(refus([&] { service.creerClient(saisie("Ali 2", "ALI@x.ci"), 7); }), "Cet e-mail est déjà utilisé par un autre client.");
+    const qint64 ali = lireEntier(valeur(base(), "SELECT id FROM clients WHERE nom = 'Ali'"));
+    SaisieClient m = saisie("Ali", "ali@x.ci");
+    m.statut = "inactif";
+    EXPECT_EQ(service.modifierClient(ali, m, 7), "Client mis à jour.");
+    EXPECT_EQ(refus([&] { service.modifierClient(ali, saisie("Yao"), 7); }), "Un client porte déjà ce nom.");
+    EXPECT_EQ(refus([&] { service.modifierClient(99999, saisie("Zed"), 7); }), "Client introuvable.");
+    EXPECT_EQ(valeur(base(), "SELECT statut FROM clients WHERE id = :id", {{"id", ali}}), "inactif");
+    for (const QString& t : textesHostiles()) {
+        SaisieClient h = saisie(t.left(150));
+        h.adresse = t;
+        EXPECT_EQ(refus([&] { service.creerClient(h, 7); }), "");
+        EXPECT_EQ(valeur(base(), "SELECT adresse FROM clients WHERE nom = :n", {{"n", h.nom}}), t.trimmed());
+    }
+}
+
+TEST_F(ClientsTest, ListeRechercheEtPages)
+{
+    for (int i = 0; i < 41; ++i)
+        base().executer("INSERT INTO clients (nom, codeClient, telephone, numeroCompte, created_at) VALUES (:n, :c, :t, :a, "
+                        "NOW() - INTERVAL :i MINUTE)",
+                        {{"n", QStringLiteral("Client %1").arg(i)}, {"c", QStringLiteral("CLT-%1").arg(i, 4, 10, QChar(u'0'))},
+                         {"t", QStringLiteral("07%1").arg(i)}, {"a", QStringLiteral("CPT_%1").arg(i)}, {"i", i}});
+    PageClients p = service.listerClients(20, 2, "   ");
+    EXPECT_EQ(p.total, 41);
+    ASSERT_EQ(p.lignes.size(), 1);
+    EXPECT_EQ(p.lignes.first().nom, "Client 40");
+    EXPECT_EQ(service.listerClients(20, 0, "0012").total, 1);
+    EXPECT_EQ(service.listerClients(20, 0, "0740").total, 1);
+    EXPECT_EQ(service.listerClients(20, 0, "CPT_3").total, 11); // CPT_3 and CPT_30 … CPT_39
+}
+
+TEST_F(ClientsTest, SuppressionGardeeParVentesEtPaiements)
+{
+    service.creerClient(saisie("Awa"), 7);
+    service.creerClient(saisie("Yao"), 7);
+    const qint64 awa = lireEntier(valeur(base(), "SELECT id FROM clients WHERE nom = 'Awa'"));
+    const qint64 yao = lireEntier(valeur(base(), "SELECT id FROM clients WHERE nom = 'Yao'"));
+    base().executer("INSERT INTO ventes (client_id, deleted_at) VALUES (:c, NOW())", {{"c", awa}});
+    EXPECT_EQ(service.supprimerClient(awa), "Client « Awa » supprimé.");
+    base().executer("INSERT INTO ventes (client_id) VALUES (:c)", {{"c", yao}});
+    EXPECT_EQ(refus([&] { service.supprimerClient(yao); }), "Impossible de supprimer « Yao » : 1 vente(s) et 0 paiement(s) y sont liés.");
+    EXPECT_EQ(refus([&] { service.supprimerClient(awa); }), "Client introuvable.");
+    connecterAvec({"clients.view"});
+    EXPECT_EQ(refus([&] { service.creerClient(saisie("Zoé"), 7); }), refusDroit);
+    EXPECT_EQ(refus([&] { service.supprimerClient(yao); }), refusDroit);
+}
+
+TEST_F(ClientsTest, HuitCreationsDuMemeNom)
+{
+    std::atomic<int> succes{0}, doublons{0};
+    std::vector<std::thread> postes;
+    for (int i = 0; i < 8; ++i)
+        postes.emplace_back([&] {
+            BaseDonnees b;
+            b.connecter(parametresBase());
+            QString r;
+            try {
+                r = refus([&] { ServiceClients(b).creerClient(saisie("Même nom"), 7); });
+            } catch (const std::exception& e) {
+                r = QString::fromUtf8(e.what());
+            }
+            (r.isEmpty() ? succes : doublons)++;
+            EXPECT_TRUE(r.isEmpty() || r == "Un client porte déjà ce nom.") << r.toStdString();
+        });
+    for (auto& t : postes)
+        t.join();
+    EXPECT_EQ(succes.load(), 1);
+    EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM clients"), "1");
+}
+
+TEST_F(ClientsTest, DetailFidelite)
+{
+    const qint64 c = inserer(base(), "INSERT INTO clients (nom, codeClient, points_fidelite) VALUES ('Aya', 'CLT-AYA1', 28)");
+    const qint64 v = inserer(base(), "INSERT INTO ventes (numTicket) VALUES ('TK-9')");
+    base().executer("INSERT INTO mouvements_points_fidelite (client_id, vente_id, points, points_apres, type, created_at) VALUES "
+                    "(:c, :v, 40, 40, 'gain', '2024-05-01 14:03:27'), (:c, :v, -12, 28, 'reprise_annulation', '2024-05-02 09:00:00'), "
+                    "(:c, NULL, 5, 45, 'gain', '2024-04-01 08:00:00')",
+                    {{"c", c}, {"v", v}});
+    const qint64 p1 = inserer(base(), "INSERT INTO paliers_fidelite (libelle, seuil_points, type_recompense, valeur, statut) "
+                                      "VALUES ('Bronze', 10, 'reduction_pourcentage', 2.5, 'ac')");
+    const qint64 p2 = inserer(base(), "INSERT INTO paliers_fidelite (libelle, seuil_points, type_recompense, valeur, statut) "
+                                      "VALUES ('Argent', 20, 'tombola', NULL, 'ac')");
+    base().executer("INSERT INTO client_recompenses (client_id, palier_id, statut, date_obtention) VALUES "
+                    "(:c, :a, 'disponible', '2024-05-01 14:03:27'), (:c, :b, 'utilisee', '2024-04-01 10:00:00')",
+                    {{"c", c}, {"a", p1}, {"b", p2}});
+    ServiceFidelite fidelite(base());
+    const FideliteClient f = fidelite.chargerFideliteClient(c);
+    EXPECT_EQ(f.solde, 28);
+    ASSERT_EQ(f.mouvements.size(), 3);
+    EXPECT_EQ(f.mouvements[0].type, "reprise_annulation");
+    EXPECT_EQ(f.mouvements[0].points, -12);
+    EXPECT_EQ(f.mouvements[1].date, "2024-05-01 14:03");
+    EXPECT_EQ(f.mouvements[1].ticket, "TK-9");
+    EXPECT_EQ(f.mouvements[2].ticket, "");
+    ASSERT_EQ(f.recompenses.size(), 2);
+    EXPECT_EQ(libelleRecompense(f.recompenses[0]), "Bronze — réduction de 2.50 %");
+    EXPECT_TRUE(f.recompenses[0].disponible);
+    EXPECT_FALSE(f.recompenses[1].disponible);
+    EXPECT_FALSE(f.recompenses[1].dateUtilisation);
+    EXPECT_EQ(libelleRecompense(f.recompenses[1]), "Argent — éligibilité tombola");
+    EXPECT_EQ(formaterValeurRecompense(10.0), "10");
+    EXPECT_EQ(refus([&] { fidelite.chargerFideliteClient(99999); }), "Client introuvable.");
+    connecterAvec({"clients.view"});
+    EXPECT_EQ(refus([&] { fidelite.chargerFideliteClient(c); }), refusDroit);
+}
+
+} // namespace

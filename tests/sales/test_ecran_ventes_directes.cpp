@@ -1,0 +1,97 @@
+#include "sales/ecrans/ecran_ventes_directes.h"
+#include "sales/ecrans/pied_pages.h"
+
+#include "admin/outils_ecrans_test.h"
+#include "kit/liste_standard.h"
+#include "sales/outils_test_ventes.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace ventes_test;
+
+namespace {
+
+class EcranVentesDirectesTest : public TestAvecBase {
+protected:
+    void SetUp() override
+    {
+        TestAvecBase::SetUp();
+        ecrans_test::appliquerStyle();
+        vider(base());
+    }
+    template <class W, class S> bool attendre(W* w, S signal, const std::function<void()>& action)
+    {
+        bool fini = false;
+        auto c = QObject::connect(w, signal, [&] { fini = true; });
+        action();
+        const bool ok = QTest::qWaitFor([&] { return fini; }, 15000);
+        QObject::disconnect(c);
+        return ok;
+    }
+};
+
+TEST_F(EcranVentesDirectesTest, UneVenteEntiere)
+{
+    const qint64 p = produit(base(), "Riz 25 kg", 1000, 847, 6, 500);
+    const qint64 v = ServiceVentesDirectes(base()).creerVenteDirecte({}, "Awa", {}, "2026-03-05", 7);
+    DialogueVenteDirecte d(base(), v);
+    ASSERT_TRUE(attendre(&d, &DialogueVenteDirecte::charge, [&] { d.show(); }));
+    QPushButton* produitTrouve = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (produitTrouve = d.findChild<QPushButton*>("produit")) != nullptr; }, 5000));
+    ASSERT_TRUE(attendre(&d, &DialogueVenteDirecte::charge, [&] { produitTrouve->click(); }));
+    EXPECT_EQ(d.message(), "'Riz 25 kg' ajouté à la vente.\nStock faible pour 'Riz 25 kg' : il restera 5.");
+    ASSERT_EQ(d.champsLignes().size(), 1);
+    d.champsLignes().first().at(0)->setText("2,7");
+    ASSERT_TRUE(attendre(&d, &DialogueVenteDirecte::charge, [&] { d.enregistrerLignes(); }));
+    EXPECT_EQ(d.message(), "Articles mis à jour.");
+    EXPECT_EQ(valeur(base(), "SELECT quantiteVendue FROM ventedetails WHERE vente_id = :v", {{"v", v}}), "2.000");
+    d.champsLignes().first().at(0)->setText("abc");
+    ASSERT_TRUE(attendre(&d, &DialogueVenteDirecte::actionTerminee, [&] { d.enregistrerLignes(); }));
+    EXPECT_EQ(d.message(), "La quantité doit être d'au moins 1.");
+    QTest::qWait(100);
+    ecrans_test::capturer(&d, "vente_directe");
+
+    ASSERT_TRUE(attendre(&d, &DialogueVenteDirecte::charge, [&] { d.valider({false, "Espece", {}, 2000}); }));
+    EXPECT_TRUE(d.message().startsWith("Vente validée.")) << d.message().toStdString();
+    EXPECT_EQ(valeur(base(), "SELECT CONCAT(statut, '|', statut_paiement) FROM ventes WHERE id = :v", {{"v", v}}), "valide|paye");
+    EXPECT_TRUE(d.bouton("annulerVente")->isVisible());
+    EXPECT_FALSE(d.bouton("valider")->isVisible());
+    EXPECT_TRUE(d.champsLignes().isEmpty());
+    EXPECT_EQ(valeur(base(), "SELECT quantitestock FROM produits WHERE id = :p", {{"p", p}}), "4.000");
+}
+
+TEST_F(EcranVentesDirectesTest, DroitsDuDialogueEtDeLaListe)
+{
+    const qint64 v = ServiceVentesDirectes(base()).creerVenteDirecte({}, {}, {}, "2026-03-05", 7);
+    ServiceVentesDirectes(base()).ajouterProduit(v, produit(base(), "Sel", 100, 85, 50), 7);
+    struct Cas {
+        QStringList droits;
+        bool supprimer, precommande, enregistrer, valider;
+    };
+    for (const Cas& k : {Cas{{"ventedirecte.view"}, false, false, false, false},
+                         Cas{{"ventedirecte.view", "ventedirecte.valider"}, false, false, false, true},
+                         Cas{droitsVentes, true, true, true, true}}) {
+        connecterAvec(k.droits);
+        DialogueVenteDirecte d(base(), v);
+        ASSERT_TRUE(attendre(&d, &DialogueVenteDirecte::charge, [&] { d.show(); }));
+        EXPECT_EQ(d.bouton("supprimerVente")->isVisible(), k.supprimer);
+        EXPECT_EQ(d.bouton("precommande")->isVisible(), k.precommande);
+        EXPECT_EQ(d.bouton("enregistrerLignes")->isVisible(), k.enregistrer);
+        EXPECT_EQ(d.bouton("valider")->isVisible(), k.valider);
+        EXPECT_EQ(d.findChild<QLineEdit*>("rechercheProduit") != nullptr, k.enregistrer);
+    }
+    EcranVentesDirectes e(base());
+    e.resize(1200, 600);
+    ASSERT_TRUE(attendre(&e, &EcranVentesDirectes::charge, [&] { e.show(); }));
+    EXPECT_EQ(e.pied()->texte(), "1 vente(s) — page 1 / 1");
+    ASSERT_TRUE(attendre(&e, &EcranVentesDirectes::charge, [&] { e.filtreStatut()->setCurrentIndex(2); }));
+    EXPECT_EQ(e.pied()->texte(), "0 vente(s) — page 1 / 1");
+    ASSERT_TRUE(attendre(&e, &EcranVentesDirectes::charge, [&] { e.filtreStatut()->setCurrentIndex(1); }));
+    QTest::qWait(100);
+    ecrans_test::capturer(&e, "ecran_ventes_directes");
+}
+
+} // namespace
