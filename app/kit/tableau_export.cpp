@@ -149,7 +149,7 @@ QString nomBaliseXml(const QString& entete)
     return nom;
 }
 
-QString celluleCsv(const QVariant& valeur)
+QString celluleCsv(const QVariant& valeur, StyleCsv style)
 {
     QString texte = texteCellule(valeur);
     if (!estNombreCellule(valeur) && !texte.isEmpty()) {
@@ -161,7 +161,7 @@ QString celluleCsv(const QVariant& valeur)
     // Quoted when it holds what any reader may take for a field separator
     // (";" "," TAB), so that nothing after one starts a cell of its own.
     static const QRegularExpression aProteger(QStringLiteral("[;,\t\"\r\n]"));
-    if (texte.contains(aProteger)) {
+    if (style == StyleCsv::rapport || texte.contains(aProteger)) {
         texte.replace(QLatin1String("\""), QLatin1String("\"\""));
         texte = u'"' + texte + u'"';
     }
@@ -269,25 +269,23 @@ QString nomFichierHorodate(const QString& titre, FormatExport format, const QDat
         + extensionFormatExport(format);
 }
 
-QString enregistrerExport(const TableauExport& tableau, FormatExport format, const QString& dossier)
+QString enregistrerFichierNeuf(const QString& dossier, const QString& nom, const std::function<void(QIODevice&)>& ecrire)
 {
-    const QDateTime moment = QDateTime::currentDateTime();
-    const QString cible = dossier.isEmpty() ? dossierTelechargements() : dossier;
-    const QDir rep(cible);
-    if (!QDir().mkpath(cible))
-        throw std::runtime_error(QStringLiteral("Création du dossier impossible : %1").arg(QDir::toNativeSeparators(cible)).toStdString());
+    const QDir rep(dossier);
+    if (!QDir().mkpath(dossier))
+        throw std::runtime_error(QStringLiteral("Création du dossier impossible : %1").arg(QDir::toNativeSeparators(dossier)).toStdString());
 
     // Written aside first, then renamed without replacing anything.
     QTemporaryFile temporaire(rep.filePath(QStringLiteral(".export-XXXXXX.tmp")));
     if (!temporaire.open())
         throw std::runtime_error(QStringLiteral("Écriture impossible dans %1 : %2")
-                                     .arg(QDir::toNativeSeparators(cible), temporaire.errorString()).toStdString());
-    ecrireExport(tableau, format, temporaire);
+                                     .arg(QDir::toNativeSeparators(dossier), temporaire.errorString()).toStdString());
+    ecrire(temporaire);
     if (!temporaire.flush())
         throw std::runtime_error(QStringLiteral("Écriture impossible : %1").arg(temporaire.errorString()).toStdString());
 
-    const QString nom = nomFichierHorodate(tableau.titre, format, moment);
-    const QString extension = u'.' + extensionFormatExport(format);
+    const qsizetype point = nom.lastIndexOf(u'.');
+    const QString extension = point > 0 ? nom.mid(point) : QString();
     const QString souche = nom.left(nom.size() - extension.size());
     for (int rang = 1; rang <= 1000; ++rang) {
         const QString chemin = rep.filePath(rang == 1 ? nom : souche + u'_' + QString::number(rang) + extension);
@@ -301,7 +299,15 @@ QString enregistrerExport(const TableauExport& tableau, FormatExport format, con
             throw std::runtime_error(QStringLiteral("Écriture impossible de %1 : %2")
                                          .arg(QDir::toNativeSeparators(chemin), temporaire.errorString()).toStdString());
     }
-    throw std::runtime_error(QStringLiteral("Trop de fichiers nommés %1 dans %2").arg(nom, QDir::toNativeSeparators(cible)).toStdString());
+    throw std::runtime_error(QStringLiteral("Trop de fichiers nommés %1 dans %2").arg(nom, QDir::toNativeSeparators(dossier)).toStdString());
+}
+
+QString enregistrerExport(const TableauExport& tableau, FormatExport format, const QString& dossier)
+{
+    const QDateTime moment = QDateTime::currentDateTime();
+    const QString cible = dossier.isEmpty() ? dossierTelechargements() : dossier;
+    return enregistrerFichierNeuf(cible, nomFichierHorodate(tableau.titre, format, moment),
+                                  [&](QIODevice& sortie) { ecrireExport(tableau, format, sortie); });
 }
 
 QString exporterTableau(const TableauExport& tableau, FormatExport format, const QString& dossier)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 class QIODevice;
 
@@ -45,8 +46,11 @@ QString echapperXml(const QString& texte);
 QString nomFichierExport(const QString& titre);
 // XML element name of a header: "2e trimestre" gives "c_2e_trimestre".
 QString nomBaliseXml(const QString& entete);
+// The two CSV styles: tables (CRLF, quoted only when needed) and reports
+// (LF, every field quoted). Both carry the same guard against formulas.
+enum class StyleCsv { tableau, rapport };
 // One CSV cell, with the guard against formulas and the quoting.
-QString celluleCsv(const QVariant& valeur);
+QString celluleCsv(const QVariant& valeur, StyleCsv style = StyleCsv::tableau);
 
 // Writers. Each writes the whole file to `sortie`, row after row; the
 // generer… forms return the bytes.
@@ -94,6 +98,10 @@ QString nomFichierHorodate(const QString& titre, FormatExport format, const QDat
 // Throws on any failure.
 QString enregistrerExport(const TableauExport& tableau, FormatExport format, const QString& dossier = {});
 
+// Writes a file named `nom` into `dossier` (created when missing) through
+// `ecrire`, and returns its full path: the file appears complete or not at
+// all, and never replaces one already there (the new one gets "_2", "_3"…).
+QString enregistrerFichierNeuf(const QString& dossier, const QString& nom, const std::function<void(QIODevice&)>& ecrire);
 // The toolbar's export: refuses a table without rows ("Aucune donnée à
 // exporter."), then saves it like enregistrerExport and returns the path.
 QString exporterTableau(const TableauExport& tableau, FormatExport format, const QString& dossier = {});
