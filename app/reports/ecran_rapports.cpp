@@ -645,6 +645,7 @@ QWidget* EcranRapports::carteTableau(const TableauRapport& tableau, int index, Q
         QMetaObject::invokeMethod(this, [this] { reconstruireTableaux(); }, Qt::QueuedConnection);
     });
     table->resizeColumnsToContents();
+    table->horizontalHeader()->setStretchLastSection(true);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     int hauteur = table->horizontalHeader()->sizeHint().height() + 4 + table->horizontalScrollBar()->sizeHint().height();
