@@ -9,6 +9,7 @@
 #include "admin/service_schema.h"
 #include "core/etat_session.h"
 #include "core/lecture_valeurs.h"
+#include "reports/service_rapports.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -156,7 +157,7 @@ struct Fixture {
     }
 };
 
-double tempsBalance = 0, tempsBilan = 0, tempsLedger = 0;
+double tempsBalance = 0, tempsBilan = 0, tempsLedger = 0, tempsCentre = 0;
 
 void BM_balanceDesComptes(benchmark::State& etat)
 {
@@ -178,6 +179,18 @@ void BM_bilanDuModele(benchmark::State& etat)
         t.start();
         benchmark::DoNotOptimize(s.calculerBilan(1, s.soldesComptes(f.exercice)));
         tempsBilan = double(t.nsecsElapsed()) / 1e6;
+    }
+}
+
+// The same balance as the report centre asks for it (right, resolution, routing).
+void BM_balanceParLeCentre(benchmark::State& etat)
+{
+    ServiceRapports s(Fixture::instance().base);
+    for (auto _ : etat) {
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(s.produireRapport(QStringLiteral("compta_balance"), {}));
+        tempsCentre = double(t.nsecsElapsed()) / 1e6;
     }
 }
 
@@ -215,6 +228,7 @@ bool verifierAccord()
 
 BENCHMARK(BM_balanceDesComptes)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_bilanDuModele)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_balanceParLeCentre)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ledgerBalance)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
@@ -227,6 +241,7 @@ int main(int argc, char** argv)
     std::printf("Balance des comptes : %.1f ms ; bilan du modèle : %.1f ms ; ledger balance : %.1f ms\n", tempsBalance, tempsBilan,
                 tempsLedger);
     std::printf("Rapport ledger / balance : %.1f× ; ledger / bilan : %.1f×\n", tempsLedger / tempsBalance, tempsLedger / tempsBilan);
+    std::printf("Balance par le centre des rapports : %.1f ms ; ledger / centre : %.1f×\n", tempsCentre, tempsLedger / tempsCentre);
     benchmark::Shutdown();
     return 0;
 }

@@ -214,7 +214,6 @@ QDate lireDateParametre(const std::optional<QString>& texte, const QDate& defaut
     return QDate::fromString(jour, Qt::ISODate);
 }
 
-QString formaterDateCourte(const QDate& date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
 QString debutJournee(const QDate& date) { return formaterDateIso(date) + QStringLiteral(" 00:00:00"); }
 QString finJournee(const QDate& date) { return formaterDateIso(date) + QStringLiteral(" 23:59:59"); }
 

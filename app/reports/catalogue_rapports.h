@@ -5,6 +5,7 @@
 // builders and the report centre share.
 
 #include "kit/resultat_rapport.h"
+#include "till/filtre_periode.h" // formaterDateCourte
 
 #include <QDate>
 #include <QList>
@@ -34,7 +35,6 @@ ValeursRapport resoudreValeursParametres(const DefinitionEtat& definition, const
 int lireEntierParametre(const std::optional<QString>& texte, int defaut);
 QDate lireDateParametre(const std::optional<QString>& texte, const QDate& defaut);
 
-QString formaterDateCourte(const QDate& date);
 QString debutJournee(const QDate& date);
 QString finJournee(const QDate& date);
 // x rounded to one decimal, then " %": 12.25 → "12.3 %", 12 → "12 %".
