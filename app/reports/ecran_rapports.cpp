@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -118,6 +119,7 @@ EcranRapports::EcranRapports(QWidget* parent) : QWidget(parent), service_(BaseDo
     defilementListe_ = new QScrollArea(gauche);
     defilementListe_->setWidgetResizable(true);
     defilementListe_->setFrameShape(QFrame::NoFrame);
+    defilementListe_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     dg->addWidget(defilementListe_, 1);
     principal->addWidget(gauche);
 
@@ -191,10 +193,13 @@ void EcranRapports::reconstruireListe()
         b->setCheckable(true);
         b->setChecked(selection_ && selection_->code == def.code);
         b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 4px 8px; } QPushButton:checked { background: #dbeafe; }"));
-        QString texte = traduire(def.titre);
+        // Long titles are elided to the panel's width; the tooltip holds them whole.
+        const QFontMetrics m(b->font());
+        QString texte = m.elidedText(traduire(def.titre), Qt::ElideRight, 230);
         if (avecCategorie)
             texte += u'\n' + traduire(def.categorie);
         b->setText(texte);
+        b->setToolTip(traduire(def.titre));
         if (recent)
             b->setIcon(iconeKit(IconeKit::Actualiser));
         connect(b, &QPushButton::clicked, this, [this, def] { choisirRapport(def); });
@@ -399,18 +404,26 @@ void EcranRapports::reconstruireFormulaire()
     titre->setWordWrap(true);
     d->addWidget(titre);
 
+    // Two controls a line, then the buttons.
     auto* rangee = new QWidget(formulaire_);
-    auto* flux = new DispositionFlux(rangee, 12, 8, Qt::AlignLeft);
-    for (const ParametreEtat& p : selection_->parametres)
-        flux->addWidget(champParametre(p, rangee));
+    auto* grille = new QGridLayout(rangee);
+    grille->setContentsMargins(0, 0, 0, 0);
+    grille->setHorizontalSpacing(12);
+    grille->setVerticalSpacing(8);
+    for (int i = 0; i < selection_->parametres.size(); ++i)
+        grille->addWidget(champParametre(selection_->parametres.at(i), rangee), i / 2, i % 2, Qt::AlignLeft);
+    auto* boutons = new QHBoxLayout;
+    boutons->setSpacing(12);
+    grille->addLayout(boutons, int((selection_->parametres.size() + 1) / 2), 0, 1, 3, Qt::AlignLeft);
+    grille->setColumnStretch(2, 1);
     boutonGenerer_ = new QPushButton(traduire(QStringLiteral("Générer")), rangee);
     boutonGenerer_->setObjectName(QStringLiteral("boutonGenerer"));
     connect(boutonGenerer_, &QPushButton::clicked, this, [this] { genererRapport(); });
-    flux->addWidget(boutonGenerer_);
+    boutons->addWidget(boutonGenerer_);
     boutonCsv_ = new QPushButton(iconeKit(IconeKit::Telecharger), traduire(QStringLiteral("Exporter en CSV")), rangee);
     boutonCsv_->setObjectName(QStringLiteral("boutonCsv"));
     connect(boutonCsv_, &QPushButton::clicked, this, [this] { exporterCsv(); });
-    flux->addWidget(boutonCsv_);
+    boutons->addWidget(boutonCsv_);
     if (estEtatFinancier(selection_->code)) {
         const bool permis = droit(QStringLiteral("comptabilite.view"));
         const QList<std::pair<QString, QString>> formats{{"Excel", "xlsx"}, {"Word", "docx"}, {"XML DGI", "xml"}};
@@ -419,7 +432,7 @@ void EcranRapports::reconstruireFormulaire()
             b->setObjectName(QStringLiteral("boutonEtats_") + format);
             b->setEnabled(permis);
             connect(b, &QPushButton::clicked, this, [this, format] { exporterEtats(format); });
-            flux->addWidget(b);
+            boutons->addWidget(b);
         }
     }
     d->addWidget(rangee);
@@ -728,7 +741,7 @@ void EcranRapports::exporterEtats(const QString& format)
     executerAsync(
         this, [base, format, modele, exercice] { return exporterEtatsFinanciers(*base, format, modele, exercice); },
         [this, messager](const QString& chemin) {
-            messager.afficher({traduire(QStringLiteral("États financiers exportés : ")) + chemin, std::nullopt, 8000});
+            messager.afficher({traduire(QStringLiteral("État financier exporté : ")) + chemin, std::nullopt, 8000});
             Q_EMIT exportTermine();
         },
         [this, messager](std::exception_ptr e) {

@@ -38,7 +38,8 @@ protected:
             return;
         QDir().mkpath(dossier);
         w->resize(1200, 800);
-        QApplication::processEvents();
+        w->show();
+        QTest::qWait(200);
         w->grab().save(QDir(dossier).filePath(nom + QStringLiteral(".png")));
     }
     static void ventesDuJour(int n)
@@ -125,6 +126,14 @@ TEST_F(EcranRapportsTest, ProductionFormulaireEtBoutons)
     }
     ASSERT_TRUE(attendre(e, spy, 5));
     capturer(&e, "rapports_etats");
+
+    // Without comptabilite.view the buttons stay disabled and the service refuses.
+    connecter({"reports.ventes"});
+    e.choisirRapport(*trouverDefinitionEtat("compta_etat_financier"));
+    ASSERT_TRUE(attendre(e, spy, 6));
+    EXPECT_FALSE(e.findChild<QPushButton*>("boutonEtats_docx")->isEnabled());
+    ASSERT_TRUE(e.erreur());
+    EXPECT_EQ(*e.erreur(), "Rapport impossible : Vous n'avez pas le droit d'effectuer cette action.");
 }
 
 TEST_F(EcranRapportsTest, FiltreTriPagesEtExport)
