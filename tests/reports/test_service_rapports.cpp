@@ -161,6 +161,43 @@ TEST_F(Rapports, MargesPaiementsAnnulationsClients)
     EXPECT_EQ(cl.resume.at(0), (std::pair<QString, QString>{"Clients", "1"}));
 }
 
+TEST_F(Rapports, LesTotauxSAccordent)
+{
+    ventes();
+    auto montant = [](const QString& t) { return QString(t).remove(u' ').toDouble(); };
+    double mois = 0;
+    for (int m = 1; m <= 12; ++m)
+        mois += montant(produire("ventes_mois", {{"mois", QString::number(m)}, {"annee", "2024"}}).resume.at(0).second);
+    const ResultatRapport ca = produire("ca_annuel", {{"annee", "2024"}});
+    EXPECT_EQ(mois, montant(ca.resume.at(0).second));
+    EXPECT_EQ(mois, montant(produire("ventes_annee", {{"annee", "2024"}}).resume.at(0).second));
+    const ValeursRapport annee{{"du", "2024-01-01"}, {"au", "2024-12-31"}};
+    const double periode = montant(produire("ventes_periode", annee).resume.at(0).second);
+    EXPECT_EQ(periode, mois);
+    EXPECT_EQ(montant(produire("repartition_paiements", annee).resume.at(0).second), periode);
+    EXPECT_EQ(montant(produire("historique_paiements", annee).resume.at(0).second), periode);
+    EXPECT_EQ(montant(produire("modes_reglement", {{"annee", "2024"}}).resume.at(0).second), periode);
+    EXPECT_EQ(montant(produire("benefices", {{"annee", "2024"}}).resume.at(0).second),
+              montant(produire("marge_vente", annee).resume.at(1).second));
+    // The week's days add up to the week.
+    const ResultatRapport s = produire("ventes_semaine", {{"annee", "2024"}, {"semaine", "10"}});
+    double jours = 0;
+    for (const QStringList& l : s.tableaux.at(0).lignes)
+        jours += montant(l.at(3));
+    EXPECT_EQ(jours, montant(s.resume.at(0).second));
+}
+
+TEST_F(Rapports, ListesBorneesTotauxComplets)
+{
+    base().executer("INSERT INTO ventes (numvente, statut, totalVente, dateValidation) SELECT CONCAT('M', seq), 'valide', 2, "
+                    "'2024-03-02 10:00:00' FROM seq_1_to_2500");
+    base().executer("INSERT INTO ventedetails (vente_id, totalGeneral, marge) SELECT id, 2, 1 FROM ventes");
+    const ResultatRapport r = produire("marge_vente", {{"du", "2024-03-01"}, {"au", "2024-03-31"}});
+    EXPECT_EQ(r.tableaux.at(0).lignes.size(), 2000);
+    EXPECT_EQ(r.resume, (Resume{{"CA", "5 000"}, {"Marge totale", "2 500"}, {"Taux de marge global", "50 %"}}));
+    EXPECT_EQ(produire("ventes_periode", {{"du", "2024-03-01"}, {"au", "2024-03-31"}}).resume.at(1).second, "2500");
+}
+
 TEST_F(Rapports, MeilleurTauxAuSeuilDeDixMille)
 {
     auto vente = [&](const char* date, double total, double marge) {
