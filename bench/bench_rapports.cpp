@@ -59,7 +59,7 @@ struct Fixture {
         base.executer(QStringLiteral("INSERT INTO clients (nom, codeClient, statut, created_at) SELECT CONCAT('Client ', seq), CONCAT('C', seq), "
                                      "'ac', NOW() FROM seq_1_to_3000"));
         base.executer(QStringLiteral("INSERT INTO produits (libelle, codebarre, quantitestock, quantitealerte, prixachatttc, prixdeventettc, statut) "
-                                     "SELECT CONCAT('Produit ', seq), CONCAT('B', seq), seq % 50 - 5, 10, 100 + seq % 300, 150 + seq % 400, 'ac' "
+                                     "SELECT CONCAT('Produit ', seq), CONCAT('B', seq), CAST(seq % 50 AS SIGNED) - 5, 10, 100 + seq % 300, 150 + seq % 400, 'ac' "
                                      "FROM seq_1_to_2000"));
         const QString debut = QStringLiteral("'%1-01-01'").arg(a - 1);
         for (int tranche = 0; tranche < 10; ++tranche) {
