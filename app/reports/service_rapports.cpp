@@ -104,10 +104,10 @@ ResultatRapport ServiceRapports::produireRapport(const QString& code, const Vale
     const QDate du = lireDateParametre(valeur("du"), QDate(aujourdhui.year(), aujourdhui.month(), 1));
     const QDate au = lireDateParametre(valeur("au"), aujourdhui);
     const int annee = lireEntierParametre(valeur("annee"), aujourdhui.year());
-    const QString texte = [&](const QString& cle, const QString& d) { return r.contains(cle) ? r.value(cle) : d; }(
-        code == u"top_ventes" ? "periode" : code == u"inventaire" ? "type" : code == u"commandes" ? "statut"
-        : code == u"clients_credits" ? "statut_paiement" : "recherche",
-        code == u"top_ventes" ? "mois" : code == u"inventaire" ? "tous" : "");
+    auto texte = [&r](const char* cle, const char* defaut) {
+        const QString c = QString::fromLatin1(cle);
+        return r.contains(c) ? r.value(c) : QString::fromLatin1(defaut);
+    };
 
     if (code == u"ventes_jour")
         return produireVentesJour(lireDateParametre(valeur("date"), aujourdhui));
@@ -117,18 +117,18 @@ ResultatRapport ServiceRapports::produireRapport(const QString& code, const Vale
         return produireVentesMois(annee, std::clamp(lireEntierParametre(valeur("mois"), aujourdhui.month()), 1, 12));
     if (code == u"ventes_annee") return produireVentesAnnee(annee);
     if (code == u"ventes_periode") return produireVentesPeriode(du, au);
-    if (code == u"top_ventes") return produireMeilleursProduits(texte, aujourdhui);
+    if (code == u"top_ventes") return produireMeilleursProduits(texte("periode", "mois"), aujourdhui);
     if (code == u"ventes_encours") return produireVentesEnCours();
     if (code == u"ca_annuel") return produireChiffreAffairesAnnuel(annee);
     if (code == u"marge_vente") return produireMargeParVente(du, au);
     if (code == u"marge_produit") return produireMargeParProduit(du, au);
     if (code == u"benefices") return produireBenefices(annee);
     if (code == u"meilleurs_mois") return produireMeilleursMois(aujourdhui);
-    if (code == u"stock_actuel") return produireStockActuel(texte);
+    if (code == u"stock_actuel") return produireStockActuel(texte("recherche", ""));
     if (code == u"stock_alerte") return produireStockAlerte();
     if (code == u"mouvements_stock") return produireMouvementsStock(du, au);
     if (code == u"produits_familles") return produireProduitsParCategorie();
-    if (code == u"inventaire") return produireInventaire(texte);
+    if (code == u"inventaire") return produireInventaire(texte("type", "tous"));
     if (code == u"performance_vendeurs") return produirePerformanceVendeurs(du, au);
     if (code == u"sessions_caisse") return produireSessionsCaisse();
     if (code == u"journees") return produireJournees(du, au);
@@ -139,12 +139,12 @@ ResultatRapport ServiceRapports::produireRapport(const QString& code, const Vale
     if (code == u"annulations_stats") return produireStatistiquesAnnulations(annee);
     if (code == u"achats_fournisseur") return produireAchatsFournisseur(du, au);
     if (code == u"achats_detail") return produireDetailAchats(du, au);
-    if (code == u"commandes") return produireCommandesFournisseur(texte);
+    if (code == u"commandes") return produireCommandesFournisseur(texte("statut", ""));
     if (code == u"depenses_liste") return produireListeDepenses(du, au);
     if (code == u"depenses_categorie") return produireDepensesCategorie(annee);
     if (code == u"depenses_periode") return produireDepensesParJour(du, au);
-    if (code == u"clients_liste") return produireListeClients(texte, aujourdhui);
-    if (code == u"clients_credits") return produireVentesCredit(texte);
+    if (code == u"clients_liste") return produireListeClients(texte("recherche", ""), aujourdhui);
+    if (code == u"clients_credits") return produireVentesCredit(texte("statut_paiement", ""));
     if (code == u"clients_fideles") return produireClientsFideles();
     if (code == u"versements_liste") return produireListeVersements(du, au);
     if (code == u"versements_vendeurs") return produireVersementsVendeurs(du, au);
