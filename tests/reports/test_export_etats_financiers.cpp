@@ -2,7 +2,9 @@
 #include "reports/export_etats_financiers.h"
 
 #include "core/arrondi.h"
+#include "core/contexte_devises.h"
 #include "core/erreur_metier.h"
+#include "core/lecture_valeurs.h"
 #include "kit/archive_zip.h"
 
 #include <QDir>
@@ -308,6 +310,18 @@ TEST_F(ExportEtatsFichiers, TroisFormatsDepuisLaBase)
     base().executer("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture, created_at, updated_at) "
                     "VALUES ('Exercice 2024', '2024-01-01', '2024-12-31', 0, NOW(), NOW())");
     base().executer("UPDATE modeles_etats_financiers SET code_dgi = NULL WHERE code = 'syscohada_normal'");
+    base().executer("DELETE FROM ecritures_comptables");
+    const qint64 exercice = lireEntier(base().requete("SELECT id FROM exercices_comptables").first().texte(u"id"));
+    auto ecriture = [&](const char* compte, const char* sens, double montant) {
+        base().executer("INSERT INTO ecritures_comptables (journal_id, numero_piece, date_ecriture, plan_comptable_id, sens, montant, "
+                        "exercice_id, is_valide, libelle) SELECT (SELECT id FROM journaux WHERE code = 'CA'), 'P1', '2024-03-01', id, :s, :m, :e, "
+                        "1, 'L' FROM plans_comptables WHERE numero_compte = :c",
+                        {{"c", compte}, {"s", sens}, {"m", montant}, {"e", exercice}});
+    };
+    ecriture("530000", "debit", 1000);
+    ecriture("701000", "credit", 1000);
+    ecriture("601000", "debit", 200);
+    ecriture("530000", "credit", 200);
     QTemporaryDir dossier;
     connecter({"comptabilite.view"});
     try {
@@ -335,4 +349,26 @@ TEST_F(ExportEtatsFichiers, TroisFormatsDepuisLaBase)
     const QList<Paragraphe> p = paragraphes(d.readAll());
     ASSERT_FALSE(p.isEmpty());
     EXPECT_EQ(p.at(0).texte, "Kora SARL");
+
+    // The package's lines are those of the report for the same model and year.
+    const ResultatRapport r = ServiceRapports(base()).produireRapport("compta_etat_financier", {{"exercice", "2024"}});
+    const DossierEtatsFinanciers paquet = ServiceEtatsFinanciers(base()).preparerExport({{"modele", ""}, {"exercice", "2024"}});
+    for (int i = 0; i < 4; ++i) {
+        const TableauRapport& t = r.tableaux.at(i);
+        const QList<LigneEtatExport>& lignes = paquet.sections.at(i).lignes;
+        ASSERT_EQ(t.lignes.size(), lignes.size() + 1) << i;
+        for (int k = 0; k < lignes.size(); ++k) {
+            EXPECT_EQ(t.lignes.at(k).at(0), lignes.at(k).code.value_or(QString()));
+            EXPECT_EQ(t.lignes.at(k).at(1), lignes.at(k).libelle);
+            EXPECT_EQ(t.lignes.at(k).at(2), formaterMontant(lignes.at(k).montant));
+        }
+    }
+    EXPECT_EQ(paquet.resultat, 800);
+    const QString edi = genererXmlEdiDgi(paquet);
+    EXPECT_TRUE(edi.contains("<code>SN_RESULTAT_TA_1</code>\n      <valeur>1000</valeur>"));
+    EXPECT_TRUE(edi.contains("<code>SN_RESULTAT_RA_1</code>\n      <valeur>200</valeur>"));
+    QStringList textes;
+    for (const Paragraphe& x : paragraphes(genererDocx(paquet)))
+        textes << x.texte;
+    EXPECT_TRUE(textes.contains(QStringLiteral("Bénéfice de l'exercice : 800 ") + paquet.devise));
 }
