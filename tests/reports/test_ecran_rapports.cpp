@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -197,6 +198,37 @@ TEST_F(EcranRapportsTest, FiltreTriPagesEtExport)
     QTest::mouseClick(e.findChild<QPushButton*>("boutonCsv"), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return exports.count() == 2; }, 10000));
     EXPECT_EQ(QDir(dossier.path()).entryList({"rapport_ventes_jour_*.csv"}).size(), 2);
+    qunsetenv("CORVELLE_DOSSIER_TELECHARGEMENTS");
+}
+
+TEST_F(EcranRapportsTest, EtatsDuModeleEtDeLExerciceProduits)
+{
+    base().executer("DELETE FROM societes");
+    base().executer("INSERT INTO societes (id, code, nom) VALUES (1, 'SOC1', 'Kora SARL')");
+    base().executer("DELETE FROM exercices_comptables");
+    base().executer("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture, created_at, updated_at) "
+                    "VALUES ('Exercice 2024', '2024-01-01', '2024-12-31', 0, NOW(), NOW())");
+    base().executer("UPDATE modeles_etats_financiers SET code_dgi = 'SN' WHERE code = 'syscohada_normal'");
+    connecter({"comptabilite.view"});
+    QTemporaryDir dossier;
+    qputenv("CORVELLE_DOSSIER_TELECHARGEMENTS", dossier.path().toUtf8());
+    EcranRapports e;
+    QSignalSpy spy(&e, &EcranRapports::productionTerminee);
+    QSignalSpy exports(&e, &EcranRapports::exportTermine);
+    e.choisirRapport(*trouverDefinitionEtat("compta_etat_financier"));
+    ASSERT_TRUE(attendre(e, spy, 1));
+    auto* exercice = e.findChild<QLineEdit*>("champ_exercice");
+    exercice->setText("2024");
+    QTest::keyClick(exercice, Qt::Key_Return);
+    ASSERT_TRUE(attendre(e, spy, 2));
+    EXPECT_FALSE(e.erreur()) << e.erreur().value_or(QString()).toStdString();
+    // Typed after the production: not taken.
+    exercice->setText("2099");
+    QTest::mouseClick(e.findChild<QPushButton*>("boutonEtats_xml"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return exports.count() == 1; }, 10000));
+    const QStringList fichiers = QDir(dossier.path()).entryList(QDir::Files);
+    ASSERT_EQ(fichiers.size(), 1);
+    EXPECT_TRUE(fichiers.first().startsWith("SN-2024-sans-ncc-")) << fichiers.first().toStdString();
     qunsetenv("CORVELLE_DOSSIER_TELECHARGEMENTS");
 }
 
