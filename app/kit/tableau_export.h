@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QPair>
+#include <QSet>
 #include <QVariant>
 #include <functional>
 
@@ -80,6 +82,28 @@ void ecrireXlsx(const QString& nomFeuille, const QStringList& entetes, const QLi
 QByteArray ecrireXlsx(const QString& nomFeuille, const QStringList& entetes, const QList<QVariantList>& lignes);
 // Column letters of a 1-based column number: 1 "A", 26 "Z", 27 "AA".
 QString lettresColonne(int numero);
+
+// The workbook of several sheets. A cell is a text (inline string) or a
+// number (a double, written by texteNombreExact), with one of five styles:
+// 0 text, 1 header (bold white on dark teal), 2 bold text, 3 amount
+// (thousands separators), 4 bold amount.
+struct CelluleXlsx {
+    QVariant valeur;
+    int style = 0;
+};
+struct FeuilleXlsx {
+    QString titre;          // the sheet's name comes from it (nomFeuilleUnique)
+    QList<int> largeurs;    // column widths, from column A
+    QList<QList<CelluleXlsx>> lignes;
+};
+// Sheet name from a title: []:*?/\ as blanks, at most 31 characters, made
+// unique (case folded) among `utilises` with " 2", " 3"…, then added to it.
+QString nomFeuilleUnique(const QString& titre, QSet<QString>& utilises);
+// The package parts of the workbook, in order; each sheet is numbered from 1.
+QList<QPair<QString, QString>> partiesClasseurXlsx(const QList<FeuilleXlsx>& feuilles);
+// The shortest text that reads back as the same double, never with an
+// exponent; minus zero (and what is not finite) gives "0".
+QString texteNombreExact(double x);
 
 // Dispatch on the format to the five writers.
 void ecrireExport(const TableauExport& tableau, FormatExport format, QIODevice& sortie);

@@ -9,7 +9,6 @@
 
 #include <QHash>
 #include <QIODevice>
-#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
@@ -107,15 +106,6 @@ void ecrireTableauFixe(QString& xml, const QString& codeDgi, const QString& nom,
 }
 
 } // namespace
-
-QString texteNombreExact(double x)
-{
-    if (x == 0.0 || !std::isfinite(x))
-        return QStringLiteral("0");
-    char tampon[400];
-    const auto r = std::to_chars(tampon, tampon + sizeof tampon, x, std::chars_format::fixed);
-    return QString::fromLatin1(tampon, r.ptr - tampon);
-}
 
 QString segmentNomFichier(const QString& texte)
 {
@@ -255,103 +245,19 @@ QByteArray genererDocx(const DossierEtatsFinanciers& d, const QDateTime& moment)
          {QStringLiteral("word/document.xml"), documentDocx(d, moment)}});
 }
 
-QString nomFeuilleUnique(const QString& titre, QSet<QString>& utilises)
-{
-    QString base = titre;
-    for (QChar& c : base)
-        if (QStringView(u"[]:*?/\\").contains(c))
-            c = u' ';
-    base.truncate(31);
-    QString candidat = base;
-    for (int n = 2; utilises.contains(candidat.toLower()); ++n) {
-        const QString suffixe = u' ' + QString::number(n);
-        candidat = base.size() + suffixe.size() <= 31 ? base + suffixe : base.left(std::max<qsizetype>(0, 31 - suffixe.size())) + suffixe;
-    }
-    utilises.insert(candidat.toLower());
-    return candidat;
-}
-
 QList<QPair<QString, QString>> partiesXlsx(const DossierEtatsFinanciers& d)
 {
-    QList<const SectionEtatExport*> feuilles;
-    for (const SectionEtatExport& s : d.sections)
-        if (!(s.type == u"note" && s.lignes.isEmpty()))
-            feuilles.append(&s);
-    const int n = int(feuilles.size());
-    QSet<QString> utilises;
-    QString types = declarationOffice
-                    + QStringLiteral("<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                                     "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                                     "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                                     "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
-                                     "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>");
-    QString classeur = declarationOffice
-                       + QStringLiteral("<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                                        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>");
-    QString liens = declarationOffice + QStringLiteral("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">");
-    QList<QPair<QString, QString>> feuillesXml;
-    for (int i = 1; i <= n; ++i) {
-        const SectionEtatExport& s = *feuilles.at(i - 1);
-        types += QStringLiteral("<Override PartName=\"/xl/worksheets/sheet%1.xml\" "
-                                "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>")
-                     .arg(i);
-        classeur += QStringLiteral("<sheet name=\"%1\" sheetId=\"%2\" r:id=\"rId%2\"/>").arg(echapperXml(nomFeuilleUnique(s.titre, utilises))).arg(i);
-        liens += QStringLiteral("<Relationship Id=\"rId%1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
-                                "Target=\"worksheets/sheet%1.xml\"/>")
-                     .arg(i);
-        auto texte = [](const QString& ref, const QString& t, int style) {
-            return QStringLiteral("<c r=\"%1\" t=\"inlineStr\" s=\"%2\"><is><t xml:space=\"preserve\">").arg(ref).arg(style) + echapperXml(t)
-                   + QStringLiteral("</t></is></c>");
-        };
-        QString f = declarationOffice
-                    + QStringLiteral("<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><cols>"
-                                     "<col min=\"1\" max=\"1\" width=\"14\" customWidth=\"1\"/><col min=\"2\" max=\"2\" width=\"60\" customWidth=\"1\"/>"
-                                     "<col min=\"3\" max=\"3\" width=\"20\" customWidth=\"1\"/></cols><sheetData><row r=\"1\">")
-                    + texte("A1", d.libelleColonneReference, 1) + texte("B1", QStringLiteral("Libellé"), 1)
-                    + texte("C1", QStringLiteral("Montant (") + d.devise + u')', 1) + QStringLiteral("</row>");
-        int r = 2;
-        for (const LigneEtatExport& l : s.lignes) {
-            const QString nr = QString::number(r++);
-            f += QStringLiteral("<row r=\"%1\">").arg(nr) + texte(u'A' + nr, l.code.value_or(QString()), l.enGras ? 2 : 0)
-                 + texte(u'B' + nr, l.libelle, l.enGras ? 2 : 0)
-                 + QStringLiteral("<c r=\"C%1\" s=\"%2\"><v>%3</v></c></row>").arg(nr).arg(l.enGras ? 4 : 3).arg(texteNombreExact(l.montant));
-        }
-        f += QStringLiteral("</sheetData></worksheet>");
-        feuillesXml.append({QStringLiteral("xl/worksheets/sheet%1.xml").arg(i), f});
+    QList<FeuilleXlsx> feuilles;
+    for (const SectionEtatExport& s : d.sections) {
+        if (s.type == u"note" && s.lignes.isEmpty())
+            continue;
+        FeuilleXlsx f{s.titre, {14, 60, 20}, {}};
+        f.lignes.append({{d.libelleColonneReference, 1}, {QStringLiteral("Libellé"), 1}, {QStringLiteral("Montant (") + d.devise + u')', 1}});
+        for (const LigneEtatExport& l : s.lignes)
+            f.lignes.append({{l.code.value_or(QString()), l.enGras ? 2 : 0}, {l.libelle, l.enGras ? 2 : 0}, {l.montant, l.enGras ? 4 : 3}});
+        feuilles.append(std::move(f));
     }
-    types += QStringLiteral("</Types>");
-    classeur += QStringLiteral("</sheets></workbook>");
-    liens += QStringLiteral("<Relationship Id=\"rId%1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
-                            "Target=\"styles.xml\"/></Relationships>")
-                 .arg(n + 1);
-    const QString styles = declarationOffice + QStringLiteral(
-        "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-        "<fonts count=\"3\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font>"
-        "<font><b/><sz val=\"11\"/><color rgb=\"FFFFFFFF\"/><name val=\"Calibri\"/></font>"
-        "<font><b/><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
-        "<fills count=\"3\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill>"
-        "<fill><patternFill patternType=\"solid\"><fgColor rgb=\"FF2B5D62\"/><bgColor indexed=\"64\"/></patternFill></fill></fills>"
-        "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
-        "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
-        "<cellXfs count=\"5\">"
-        "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
-        "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"2\" borderId=\"0\" xfId=\"0\" applyFont=\"1\" applyFill=\"1\"/>"
-        "<xf numFmtId=\"0\" fontId=\"2\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\"/>"
-        "<xf numFmtId=\"3\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
-        "<xf numFmtId=\"3\" fontId=\"2\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\" applyFont=\"1\"/>"
-        "</cellXfs></styleSheet>");
-    QList<QPair<QString, QString>> parties{
-        {QStringLiteral("[Content_Types].xml"), types},
-        {QStringLiteral("_rels/.rels"),
-         declarationOffice
-             + QStringLiteral("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                              "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
-                              "Target=\"xl/workbook.xml\"/></Relationships>")},
-        {QStringLiteral("xl/workbook.xml"), classeur},
-        {QStringLiteral("xl/_rels/workbook.xml.rels"), liens},
-        {QStringLiteral("xl/styles.xml"), styles}};
-    parties << feuillesXml;
-    return parties;
+    return partiesClasseurXlsx(feuilles);
 }
 
 QByteArray genererXlsx(const DossierEtatsFinanciers& d) { return empaqueterOffice(partiesXlsx(d)); }

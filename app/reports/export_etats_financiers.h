@@ -5,6 +5,7 @@
 
 #include "accounting/services/service_etats_financiers.h"
 #include "core/base_donnees.h"
+#include "kit/tableau_export.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -13,9 +14,6 @@
 #include <QSet>
 #include <QString>
 
-// The shortest text that reads back as the same double, never with an
-// exponent; minus zero gives "0".
-QString texteNombreExact(double x);
 // A database value made safe inside a file name: letters, digits, ".", "_"
 // and "-" kept, anything else and two dots in a row become "_".
 QString segmentNomFichier(const QString& texte);
@@ -28,8 +26,6 @@ QString paragrapheDocx(const QString& texte, bool garderAvecSuivant = false, int
                        const QString& couleur = {}, bool italique = false, bool aDroite = false);
 QString documentDocx(const DossierEtatsFinanciers& dossier, const QDateTime& moment);
 QByteArray genererDocx(const DossierEtatsFinanciers& dossier, const QDateTime& moment = QDateTime::currentDateTime());
-// Sheet name from a title, unique (case folded) among `utilises`, which it joins.
-QString nomFeuilleUnique(const QString& titre, QSet<QString>& utilises);
 QList<QPair<QString, QString>> partiesXlsx(const DossierEtatsFinanciers& dossier);
 QByteArray genererXlsx(const DossierEtatsFinanciers& dossier);
 // Refused without a code_dgi.
