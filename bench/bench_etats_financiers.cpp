@@ -9,6 +9,8 @@
 #include "admin/service_schema.h"
 #include "core/etat_session.h"
 #include "core/lecture_valeurs.h"
+#include "reports/export_etats_financiers.h"
+#include "reports/service_rapports.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -156,7 +158,31 @@ struct Fixture {
     }
 };
 
-double tempsBalance = 0, tempsBilan = 0, tempsLedger = 0;
+double tempsBalance = 0, tempsBilan = 0, tempsLedger = 0, tempsCentre = 0;
+double tempsPaquet = 0, tempsDocx = 0, tempsXlsx = 0, tempsXml = 0;
+
+// The statements export: the package of the year, then each writer on it.
+void BM_exportEtats(benchmark::State& etat)
+{
+    auto& f = Fixture::instance();
+    f.base.executer(QStringLiteral("UPDATE modeles_etats_financiers SET code_dgi = 'SN' WHERE code = 'syscohada_normal'"));
+    f.base.executer(QStringLiteral("INSERT IGNORE INTO societes (id, code, nom) VALUES (1, 'SOC1', 'Banc')"));
+    for (auto _ : etat) {
+        QElapsedTimer t;
+        t.start();
+        const DossierEtatsFinanciers d = ServiceEtatsFinanciers(f.base).preparerExport({{"modele", ""}, {"exercice", ""}});
+        tempsPaquet = double(t.nsecsElapsed()) / 1e6;
+        t.restart();
+        benchmark::DoNotOptimize(genererDocx(d));
+        tempsDocx = double(t.nsecsElapsed()) / 1e6;
+        t.restart();
+        benchmark::DoNotOptimize(genererXlsx(d));
+        tempsXlsx = double(t.nsecsElapsed()) / 1e6;
+        t.restart();
+        benchmark::DoNotOptimize(genererXmlEdiDgi(d));
+        tempsXml = double(t.nsecsElapsed()) / 1e6;
+    }
+}
 
 void BM_balanceDesComptes(benchmark::State& etat)
 {
@@ -178,6 +204,18 @@ void BM_bilanDuModele(benchmark::State& etat)
         t.start();
         benchmark::DoNotOptimize(s.calculerBilan(1, s.soldesComptes(f.exercice)));
         tempsBilan = double(t.nsecsElapsed()) / 1e6;
+    }
+}
+
+// The same balance as the report centre asks for it (right, resolution, routing).
+void BM_balanceParLeCentre(benchmark::State& etat)
+{
+    ServiceRapports s(Fixture::instance().base);
+    for (auto _ : etat) {
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(s.produireRapport(QStringLiteral("compta_balance"), {}));
+        tempsCentre = double(t.nsecsElapsed()) / 1e6;
     }
 }
 
@@ -215,6 +253,8 @@ bool verifierAccord()
 
 BENCHMARK(BM_balanceDesComptes)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_bilanDuModele)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_balanceParLeCentre)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_exportEtats)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ledgerBalance)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char** argv)
@@ -227,6 +267,9 @@ int main(int argc, char** argv)
     std::printf("Balance des comptes : %.1f ms ; bilan du modèle : %.1f ms ; ledger balance : %.1f ms\n", tempsBalance, tempsBilan,
                 tempsLedger);
     std::printf("Rapport ledger / balance : %.1f× ; ledger / bilan : %.1f×\n", tempsLedger / tempsBalance, tempsLedger / tempsBilan);
+    std::printf("Balance par le centre des rapports : %.1f ms ; ledger / centre : %.1f×\n", tempsCentre, tempsLedger / tempsCentre);
+    std::printf("Export des états : paquet %.1f ms ; Word %.1f ms ; classeur %.1f ms ; XML DGI %.1f ms\n", tempsPaquet, tempsDocx, tempsXlsx,
+                tempsXml);
     benchmark::Shutdown();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QLocale>
 #include <QTemporaryFile>
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
@@ -189,3 +190,114 @@ void ecrireXlsxTableau(const TableauExport& tableau, QIODevice& sortie)
 {
     ecrireXlsx(tableau.nomFeuille.isEmpty() ? tableau.titre : tableau.nomFeuille, tableau.entetes, tableau.lignes, sortie);
 }
+
+QString nomFeuilleUnique(const QString& titre, QSet<QString>& utilises)
+{
+    QString base = titre;
+    for (QChar& c : base)
+        if (QStringView(u"[]:*?/\\").contains(c))
+            c = u' ';
+    base.truncate(31);
+    QString candidat = base;
+    for (int n = 2; utilises.contains(candidat.toLower()); ++n) {
+        const QString suffixe = u' ' + QString::number(n);
+        candidat = base.size() + suffixe.size() <= 31 ? base + suffixe : base.left(std::max<qsizetype>(0, 31 - suffixe.size())) + suffixe;
+    }
+    utilises.insert(candidat.toLower());
+    return candidat;
+}
+
+QString texteNombreExact(double x)
+{
+    if (x == 0.0 || !std::isfinite(x))
+        return QStringLiteral("0");
+    char tampon[400];
+    const auto r = std::to_chars(tampon, tampon + sizeof tampon, x, std::chars_format::fixed);
+    return QString::fromLatin1(tampon, r.ptr - tampon);
+}
+
+QList<QPair<QString, QString>> partiesClasseurXlsx(const QList<FeuilleXlsx>& feuilles)
+{
+    const QString dec = QString::fromLatin1(declaration);
+    const int n = int(feuilles.size());
+    QSet<QString> utilises;
+    QString types = dec
+                    + QStringLiteral("<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                                     "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                                     "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                                     "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+                                     "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>");
+    QString classeur = dec
+                       + QStringLiteral("<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                                        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>");
+    QString liens = dec + QStringLiteral("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">");
+    QList<QPair<QString, QString>> parties;
+    for (int i = 1; i <= n; ++i) {
+        const FeuilleXlsx& feuille = feuilles.at(i - 1);
+        types += QStringLiteral("<Override PartName=\"/xl/worksheets/sheet%1.xml\" "
+                                "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>")
+                     .arg(i);
+        classeur += QStringLiteral("<sheet name=\"%1\" sheetId=\"%2\" r:id=\"rId%2\"/>").arg(echapperXml(nomFeuilleUnique(feuille.titre, utilises))).arg(i);
+        liens += QStringLiteral("<Relationship Id=\"rId%1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+                                "Target=\"worksheets/sheet%1.xml\"/>")
+                     .arg(i);
+        QString f = dec + QStringLiteral("<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">");
+        if (!feuille.largeurs.isEmpty()) {
+            f += QStringLiteral("<cols>");
+            for (int c = 0; c < feuille.largeurs.size(); ++c)
+                f += QStringLiteral("<col min=\"%1\" max=\"%1\" width=\"%2\" customWidth=\"1\"/>").arg(c + 1).arg(feuille.largeurs.at(c));
+            f += QStringLiteral("</cols>");
+        }
+        f += QStringLiteral("<sheetData>");
+        for (int r = 0; r < feuille.lignes.size(); ++r) {
+            const QString nr = QString::number(r + 1);
+            f += QStringLiteral("<row r=\"%1\">").arg(nr);
+            const QList<CelluleXlsx>& cellules = feuille.lignes.at(r);
+            for (int c = 0; c < cellules.size(); ++c) {
+                const CelluleXlsx& x = cellules.at(c);
+                const QString ref = lettresColonne(c + 1) + nr;
+                if (estDecimalCellule(x.valeur) || estEntierCellule(x.valeur))
+                    f += QStringLiteral("<c r=\"%1\" s=\"%2\"><v>%3</v></c>").arg(ref).arg(x.style).arg(texteNombreExact(x.valeur.toDouble()));
+                else
+                    f += QStringLiteral("<c r=\"%1\" t=\"inlineStr\" s=\"%2\"><is><t xml:space=\"preserve\">").arg(ref).arg(x.style)
+                         + echapperXml(x.valeur.toString()) + QStringLiteral("</t></is></c>");
+            }
+            f += QStringLiteral("</row>");
+        }
+        f += QStringLiteral("</sheetData></worksheet>");
+        parties.append({QStringLiteral("xl/worksheets/sheet%1.xml").arg(i), f});
+    }
+    types += QStringLiteral("</Types>");
+    classeur += QStringLiteral("</sheets></workbook>");
+    liens += QStringLiteral("<Relationship Id=\"rId%1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+                            "Target=\"styles.xml\"/></Relationships>")
+                 .arg(n + 1);
+    const QString styles = dec + QStringLiteral(
+        "<styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<fonts count=\"3\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font>"
+        "<font><b/><sz val=\"11\"/><color rgb=\"FFFFFFFF\"/><name val=\"Calibri\"/></font>"
+        "<font><b/><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
+        "<fills count=\"3\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill>"
+        "<fill><patternFill patternType=\"solid\"><fgColor rgb=\"FF2B5D62\"/><bgColor indexed=\"64\"/></patternFill></fill></fills>"
+        "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
+        "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
+        "<cellXfs count=\"5\">"
+        "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
+        "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"2\" borderId=\"0\" xfId=\"0\" applyFont=\"1\" applyFill=\"1\"/>"
+        "<xf numFmtId=\"0\" fontId=\"2\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\"/>"
+        "<xf numFmtId=\"3\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
+        "<xf numFmtId=\"3\" fontId=\"2\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\" applyFont=\"1\"/>"
+        "</cellXfs></styleSheet>");
+    QList<QPair<QString, QString>> tout{
+        {QStringLiteral("[Content_Types].xml"), types},
+        {QStringLiteral("_rels/.rels"),
+         dec + QStringLiteral("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                              "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+                              "Target=\"xl/workbook.xml\"/></Relationships>")},
+        {QStringLiteral("xl/workbook.xml"), classeur},
+        {QStringLiteral("xl/_rels/workbook.xml.rels"), liens},
+        {QStringLiteral("xl/styles.xml"), styles}};
+    tout << parties;
+    return tout;
+}
+

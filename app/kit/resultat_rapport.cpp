@@ -3,8 +3,10 @@
 #include "core/contexte_devises.h"
 #include "core/dates_iso.h"
 #include "core/erreur_metier.h"
+#include "kit/tableau_export.h"
 
 #include <QRegularExpression>
+#include <cmath>
 
 QString parametreRapport(const QVariantMap& p, const QString& cle) { return p.value(cle).toString().trimmed(); }
 
@@ -71,3 +73,55 @@ bool aPourIdentifiant(const Ligne& l, const QString& id) { return l.texte(u"id")
 bool estLigneDuCompte(const Ligne& l, const QString& idCompte) { return l.texte(u"cid") == idCompte; }
 bool comparerNumerosComptes(const QString& a, const QString& b) { return a < b; }
 std::pair<QString, QString> lireCompteDeLigne(const Ligne& l) { return {l.texte(u"clibelle"), l.texte(u"numero_compte")}; }
+
+QString ResultatRapport::entreGuillemets(const QString& texte) { return celluleCsv(texte, StyleCsv::rapport); }
+
+QString ResultatRapport::genererCsv() const
+{
+    QString csv;
+    auto ligne = [&csv](const QStringList& champs) {
+        for (qsizetype i = 0; i < champs.size(); ++i) {
+            if (i > 0)
+                csv += u';';
+            csv += entreGuillemets(champs.at(i));
+        }
+        csv += u'\n';
+    };
+    csv += QChar(0xFEFF);
+    ligne({titre});
+    for (const auto& [libelle, valeur] : resume)
+        ligne({libelle, valeur});
+    for (const TableauRapport& t : tableaux) {
+        csv += u'\n';
+        if (!t.titre.isEmpty())
+            ligne({t.titre});
+        ligne(t.entetes);
+        for (const QStringList& l : t.lignes)
+            ligne(l);
+    }
+    return csv;
+}
+
+QString formaterQuantiteAffichee(double quantite)
+{
+    if (!std::isfinite(quantite))
+        return QString::number(quantite);
+    const Devise d = ContexteDevises::instance().deviseAffichee();
+    const double arrondi = std::round(quantite * 1e6) / 1e6;
+    QString texte = QString::number(std::fabs(arrondi), 'f', 6);
+    while (texte.endsWith(u'0'))
+        texte.chop(1);
+    if (texte.endsWith(u'.'))
+        texte.chop(1);
+    QString entiere = texte.section(u'.', 0, 0);
+    const QString decimales = texte.section(u'.', 1, 1);
+    if (!d.separateurMilliers.isEmpty())
+        for (qsizetype i = entiere.size() - 3; i > 0; i -= 3)
+            entiere.insert(i, d.separateurMilliers);
+    QString resultat = entiere;
+    if (!decimales.isEmpty())
+        resultat += d.separateurDecimal + decimales;
+    if (arrondi < 0)
+        resultat.prepend(u'-');
+    return resultat;
+}

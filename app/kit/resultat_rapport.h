@@ -4,6 +4,7 @@
 // report builders share.
 
 #include "core/base_donnees.h"
+#include "core/enumerations.h"
 
 #include <QList>
 #include <QMap>
@@ -27,9 +28,13 @@ struct ResultatRapport {
     QList<std::pair<QString, QString>> resume;
     QList<TableauRapport> tableaux;
     std::optional<QString> note;
-};
 
-enum class TypeParam { texte, choix, date, entier, decimal };
+    // The whole CSV document of the report style (BOM, LF, every field
+    // quoted); the note is not written. Rows keep the cells they have.
+    QString genererCsv() const;
+    // One field: the formula guard, then between double quotes.
+    static QString entreGuillemets(const QString& texte);
+};
 
 struct ParametreEtat {
     QString cle;
@@ -56,6 +61,9 @@ std::pair<QString, QVariantMap> construireFiltreComptes(const QVariantMap& param
 // Null for an empty text; the trimmed date when valid; else refused with
 // `libelle` + " : date invalide (AAAA-MM-JJ).".
 std::optional<QString> lireDateOptionnelle(const QString& texte, const QString& libelle);
+// A quantity (stock, moved, sold, delivered) with the display currency's
+// separators and its own decimals (shortest text, at most 6), never converted.
+QString formaterQuantiteAffichee(double quantite);
 // Two decimals, "." and no grouping; empty for exactly 0.
 QString formaterMontantOuVide(double montant);
 // formaterMontant with its default options, as a value.

@@ -149,7 +149,7 @@ QString nomBaliseXml(const QString& entete)
     return nom;
 }
 
-QString celluleCsv(const QVariant& valeur)
+QString celluleCsv(const QVariant& valeur, StyleCsv style)
 {
     QString texte = texteCellule(valeur);
     if (!estNombreCellule(valeur) && !texte.isEmpty()) {
@@ -161,7 +161,7 @@ QString celluleCsv(const QVariant& valeur)
     // Quoted when it holds what any reader may take for a field separator
     // (";" "," TAB), so that nothing after one starts a cell of its own.
     static const QRegularExpression aProteger(QStringLiteral("[;,\t\"\r\n]"));
-    if (texte.contains(aProteger)) {
+    if (style == StyleCsv::rapport || texte.contains(aProteger)) {
         texte.replace(QLatin1String("\""), QLatin1String("\"\""));
         texte = u'"' + texte + u'"';
     }
@@ -269,12 +269,22 @@ QString nomFichierHorodate(const QString& titre, FormatExport format, const QDat
         + extensionFormatExport(format);
 }
 
-namespace {
-
-// Renames the finished temporary file to `nom` in `rep`, or "_2", "_3"… when taken.
-QString placerSansRemplacer(QTemporaryFile& temporaire, const QDir& rep, const QString& nom)
+QString enregistrerFichierNeuf(const QString& dossier, const QString& nom, const std::function<void(QIODevice&)>& ecrire)
 {
-    const int point = nom.lastIndexOf(u'.');
+    const QDir rep(dossier);
+    if (!QDir().mkpath(dossier))
+        throw std::runtime_error(QStringLiteral("Création du dossier impossible : %1").arg(QDir::toNativeSeparators(dossier)).toStdString());
+
+    // Written aside first, then renamed without replacing anything.
+    QTemporaryFile temporaire(rep.filePath(QStringLiteral(".export-XXXXXX.tmp")));
+    if (!temporaire.open())
+        throw std::runtime_error(QStringLiteral("Écriture impossible dans %1 : %2")
+                                     .arg(QDir::toNativeSeparators(dossier), temporaire.errorString()).toStdString());
+    ecrire(temporaire);
+    if (!temporaire.flush())
+        throw std::runtime_error(QStringLiteral("Écriture impossible : %1").arg(temporaire.errorString()).toStdString());
+
+    const qsizetype point = nom.lastIndexOf(u'.');
     const QString extension = point > 0 ? nom.mid(point) : QString();
     const QString souche = nom.left(nom.size() - extension.size());
     for (int rang = 1; rang <= 1000; ++rang) {
@@ -289,42 +299,23 @@ QString placerSansRemplacer(QTemporaryFile& temporaire, const QDir& rep, const Q
             throw std::runtime_error(QStringLiteral("Écriture impossible de %1 : %2")
                                          .arg(QDir::toNativeSeparators(chemin), temporaire.errorString()).toStdString());
     }
-    throw std::runtime_error(QStringLiteral("Trop de fichiers nommés %1 dans %2").arg(nom, QDir::toNativeSeparators(rep.path())).toStdString());
-}
-
-} // namespace
-
-QString enregistrerDansTelechargements(const QString& nomFichier, const QByteArray& octets)
-{
-    const QString cible = dossierTelechargements();
-    if (!QDir().mkpath(cible))
-        throw std::runtime_error(QStringLiteral("Création du dossier impossible : %1").arg(QDir::toNativeSeparators(cible)).toStdString());
-    const QDir rep(cible);
-    QTemporaryFile temporaire(rep.filePath(QStringLiteral(".export-XXXXXX.tmp")));
-    if (!temporaire.open() || temporaire.write(octets) != octets.size() || !temporaire.flush())
-        throw std::runtime_error(QStringLiteral("Écriture impossible dans %1 : %2")
-                                     .arg(QDir::toNativeSeparators(cible), temporaire.errorString()).toStdString());
-    return placerSansRemplacer(temporaire, rep, nomFichier);
+    throw std::runtime_error(QStringLiteral("Trop de fichiers nommés %1 dans %2").arg(nom, QDir::toNativeSeparators(dossier)).toStdString());
 }
 
 QString enregistrerExport(const TableauExport& tableau, FormatExport format, const QString& dossier)
 {
     const QDateTime moment = QDateTime::currentDateTime();
     const QString cible = dossier.isEmpty() ? dossierTelechargements() : dossier;
-    const QDir rep(cible);
-    if (!QDir().mkpath(cible))
-        throw std::runtime_error(QStringLiteral("Création du dossier impossible : %1").arg(QDir::toNativeSeparators(cible)).toStdString());
+    return enregistrerFichierNeuf(cible, nomFichierHorodate(tableau.titre, format, moment),
+                                  [&](QIODevice& sortie) { ecrireExport(tableau, format, sortie); });
+}
 
-    // Written aside first, then renamed without replacing anything.
-    QTemporaryFile temporaire(rep.filePath(QStringLiteral(".export-XXXXXX.tmp")));
-    if (!temporaire.open())
-        throw std::runtime_error(QStringLiteral("Écriture impossible dans %1 : %2")
-                                     .arg(QDir::toNativeSeparators(cible), temporaire.errorString()).toStdString());
-    ecrireExport(tableau, format, temporaire);
-    if (!temporaire.flush())
-        throw std::runtime_error(QStringLiteral("Écriture impossible : %1").arg(temporaire.errorString()).toStdString());
-
-    return placerSansRemplacer(temporaire, rep, nomFichierHorodate(tableau.titre, format, moment));
+QString enregistrerDansTelechargements(const QString& nomFichier, const QByteArray& octets)
+{
+    return enregistrerFichierNeuf(dossierTelechargements(), nomFichier, [&](QIODevice& sortie) {
+        if (sortie.write(octets) != octets.size())
+            throw std::runtime_error(QStringLiteral("Écriture impossible : %1").arg(sortie.errorString()).toStdString());
+    });
 }
 
 QString exporterTableau(const TableauExport& tableau, FormatExport format, const QString& dossier)

@@ -4,7 +4,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QPair>
+#include <QSet>
 #include <QVariant>
+#include <functional>
 
 class QIODevice;
 
@@ -45,8 +48,11 @@ QString echapperXml(const QString& texte);
 QString nomFichierExport(const QString& titre);
 // XML element name of a header: "2e trimestre" gives "c_2e_trimestre".
 QString nomBaliseXml(const QString& entete);
+// The two CSV styles: tables (CRLF, quoted only when needed) and reports
+// (LF, every field quoted). Both carry the same guard against formulas.
+enum class StyleCsv { tableau, rapport };
 // One CSV cell, with the guard against formulas and the quoting.
-QString celluleCsv(const QVariant& valeur);
+QString celluleCsv(const QVariant& valeur, StyleCsv style = StyleCsv::tableau);
 
 // Writers. Each writes the whole file to `sortie`, row after row; the
 // generer… forms return the bytes.
@@ -77,6 +83,28 @@ QByteArray ecrireXlsx(const QString& nomFeuille, const QStringList& entetes, con
 // Column letters of a 1-based column number: 1 "A", 26 "Z", 27 "AA".
 QString lettresColonne(int numero);
 
+// The workbook of several sheets. A cell is a text (inline string) or a
+// number (a double, written by texteNombreExact), with one of five styles:
+// 0 text, 1 header (bold white on dark teal), 2 bold text, 3 amount
+// (thousands separators), 4 bold amount.
+struct CelluleXlsx {
+    QVariant valeur;
+    int style = 0;
+};
+struct FeuilleXlsx {
+    QString titre;          // the sheet's name comes from it (nomFeuilleUnique)
+    QList<int> largeurs;    // column widths, from column A
+    QList<QList<CelluleXlsx>> lignes;
+};
+// Sheet name from a title: []:*?/\ as blanks, at most 31 characters, made
+// unique (case folded) among `utilises` with " 2", " 3"…, then added to it.
+QString nomFeuilleUnique(const QString& titre, QSet<QString>& utilises);
+// The package parts of the workbook, in order; each sheet is numbered from 1.
+QList<QPair<QString, QString>> partiesClasseurXlsx(const QList<FeuilleXlsx>& feuilles);
+// The shortest text that reads back as the same double, never with an
+// exponent; minus zero (and what is not finite) gives "0".
+QString texteNombreExact(double x);
+
 // Dispatch on the format to the five writers.
 void ecrireExport(const TableauExport& tableau, FormatExport format, QIODevice& sortie);
 QByteArray genererOctetsExport(const TableauExport& tableau, FormatExport format);
@@ -98,6 +126,10 @@ QString enregistrerExport(const TableauExport& tableau, FormatExport format, con
 // the caller), "_2", "_3"… when that name is taken; returns the full path.
 QString enregistrerDansTelechargements(const QString& nomFichier, const QByteArray& octets);
 
+// Writes a file named `nom` into `dossier` (created when missing) through
+// `ecrire`, and returns its full path: the file appears complete or not at
+// all, and never replaces one already there (the new one gets "_2", "_3"…).
+QString enregistrerFichierNeuf(const QString& dossier, const QString& nom, const std::function<void(QIODevice&)>& ecrire);
 // The toolbar's export: refuses a table without rows ("Aucune donnée à
 // exporter."), then saves it like enregistrerExport and returns the path.
 QString exporterTableau(const TableauExport& tableau, FormatExport format, const QString& dossier = {});

@@ -10,6 +10,7 @@
 #include "hr/paie/ecrans/ecran_bulletins.h"
 #include "hr/paie/ecrans/ecran_mon_espace.h"
 #include "realestate/ecrans/ecran_locations.h"
+#include "reports/ecran_rapports.h"
 #include "projects/ecrans_projets.h"
 #include "restaurant/ecrans/ecran_commandes_web.h"
 #include "restaurant/ecrans/ecran_tables.h"
@@ -145,7 +146,7 @@ const QList<PageCatalogue>& lignes()
         {"rapports", "Rapports", "bar_chart", true,
          "reports.view|reports.ventes|reports.ca_boutique|stocks.view|stocks.mouvements|reports.achats|depenses.view|"
          "versements.view|comptabilite.view",
-         nullptr},
+         creer<EcranRapports>},
         {"utilisateurs", "Utilisateurs & groupes", "admin_panel_settings", true, "users.view|groups.view",
          creer<HubUtilisateurs>},
         {"sauvegardes", "Sauvegardes", "backup", true, "settings.view|system.sync",

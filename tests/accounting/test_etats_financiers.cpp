@@ -343,7 +343,7 @@ TEST_F(ModeleStandardTest, DossierExport)
     EXPECT_EQ(d.annee, QString::number(annee()));
     EXPECT_EQ(d.dateDebut, j(1, 1));
     EXPECT_EQ(d.dateFin, j(12, 31));
-    EXPECT_EQ(d.devise, ContexteDevises::instance().deviseAffichee().code);
+    EXPECT_EQ(d.devise, ContexteDevises::instance().codeBase());
     EXPECT_DOUBLE_EQ(d.resultat, 500);
     EXPECT_TRUE(d.equilibre);
     EXPECT_DOUBLE_EQ(d.ecart, 0);

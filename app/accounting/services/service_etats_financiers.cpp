@@ -419,7 +419,8 @@ DossierEtatsFinanciers ServiceEtatsFinanciers::preparerExport(const QVariantMap&
                                                                          : exercice.texte(u"date_debut").left(4);
     d.dateDebut = datePartie(exercice.texte(u"date_debut"));
     d.dateFin = datePartie(exercice.texte(u"date_fin"));
-    d.devise = ContexteDevises::instance().deviseAffichee().code;
+    // The amounts are in the base currency, so is their label.
+    d.devise = ContexteDevises::instance().codeBase();
     d.resultat = cr.resultat;
     d.equilibre = bilan.equilibre;
     d.ecart = std::abs(bilan.actif.total - bilan.passif.total);

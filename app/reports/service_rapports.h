@@ -1,0 +1,98 @@
+#pragma once
+
+// The report centre's one entry: the 38 report builders over the shared
+// database, and the routing of the accounting reports and the statements to
+// their own services. Builders only read.
+
+#include "core/base_donnees.h"
+#include "kit/resultat_rapport.h"
+#include "reports/catalogue_rapports.h"
+
+#include <QDate>
+#include <QMap>
+#include <QString>
+#include <QVariantMap>
+
+struct TotauxVentes {
+    double chiffreAffaires = 0.0;
+    qint64 nombre = 0;
+};
+
+struct AgregatMois {
+    double chiffreAffaires = 0.0;
+    double marge = 0.0;
+    qint64 nombre = 0;
+};
+
+struct ComparaisonAnnuelle {
+    double courant = 0.0;
+    double precedent = 0.0;
+    double evolution = 0.0;
+};
+
+// Fixed fragments joined into the builders' statements.
+extern const QString conditionVenteValide;
+extern const QString expressionNomUtilisateur;
+
+class ServiceRapports {
+public:
+    explicit ServiceRapports(BaseDonnees& base) : base_(base) {}
+
+    // Checks the entry's right for the logged-in user before anything is
+    // read; "Rapport inconnu : " + code for a code outside the catalogue.
+    // `aujourdhui`: the workstation's date unless a test sets it.
+    ResultatRapport produireRapport(const QString& code, const ValeursRapport& valeurs,
+                                    const QDate& aujourdhui = QDate::currentDate());
+
+    Lignes requete(const QString& sql, const QVariantMap& parametres = {});
+    double lireTotal(const QString& sql, const QVariantMap& parametres = {});
+    TotauxVentes calculerTotauxVentes(const QString& condition, const QVariantMap& parametres);
+    TableauRapport construireTableauVentes(const QString& condition, const QVariantMap& parametres,
+                                           const QString& titre = QStringLiteral("Ventes"));
+    TableauRapport construireTableauMeilleursProduits(const QString& condition, const QVariantMap& parametres,
+                                                      bool avecNombreVentes = false, int limite = 10);
+    QMap<int, AgregatMois> chargerAgregatsMois(int annee);
+    ComparaisonAnnuelle comparerAnneePrecedente(int annee);
+
+    ResultatRapport produireVentesJour(const QDate& date);
+    ResultatRapport produireVentesSemaine(int annee, int semaine);
+    ResultatRapport produireVentesMois(int annee, int mois);
+    ResultatRapport produireVentesAnnee(int annee);
+    ResultatRapport produireVentesPeriode(const QDate& du, const QDate& au);
+    ResultatRapport produireMeilleursProduits(const QString& periode, const QDate& aujourdhui);
+    ResultatRapport produireVentesEnCours();
+    ResultatRapport produireChiffreAffairesAnnuel(int annee);
+    ResultatRapport produireMargeParVente(const QDate& du, const QDate& au);
+    ResultatRapport produireMargeParProduit(const QDate& du, const QDate& au);
+    ResultatRapport produireBenefices(int annee);
+    ResultatRapport produireMeilleursMois(const QDate& aujourdhui);
+    ResultatRapport produireStockActuel(const QString& recherche);
+    ResultatRapport produireStockAlerte();
+    ResultatRapport produireMouvementsStock(const QDate& du, const QDate& au);
+    ResultatRapport produireProduitsParCategorie();
+    ResultatRapport produireInventaire(const QString& type);
+    ResultatRapport produirePerformanceVendeurs(const QDate& du, const QDate& au);
+    ResultatRapport produireSessionsCaisse();
+    ResultatRapport produireJournees(const QDate& du, const QDate& au);
+    ResultatRapport produireRepartitionPaiements(const QDate& du, const QDate& au);
+    ResultatRapport produireHistoriquePaiements(const QDate& du, const QDate& au);
+    ResultatRapport produireModesReglement(int annee);
+    ResultatRapport produireAnnulations(const QDate& du, const QDate& au);
+    ResultatRapport produireStatistiquesAnnulations(int annee);
+    ResultatRapport produireAchatsFournisseur(const QDate& du, const QDate& au);
+    ResultatRapport produireDetailAchats(const QDate& du, const QDate& au);
+    ResultatRapport produireCommandesFournisseur(const QString& statut);
+    ResultatRapport produireListeDepenses(const QDate& du, const QDate& au);
+    ResultatRapport produireDepensesCategorie(int annee);
+    ResultatRapport produireDepensesParJour(const QDate& du, const QDate& au);
+    ResultatRapport produireListeClients(const QString& recherche, const QDate& aujourdhui);
+    ResultatRapport produireVentesCredit(const QString& statutPaiement);
+    ResultatRapport produireClientsFideles();
+    ResultatRapport produireListeVersements(const QDate& du, const QDate& au);
+    ResultatRapport produireVersementsVendeurs(const QDate& du, const QDate& au);
+    ResultatRapport produireVersementsParJour(const QDate& du, const QDate& au);
+    ResultatRapport produireFournisseursActifs();
+
+private:
+    BaseDonnees& base_;
+};

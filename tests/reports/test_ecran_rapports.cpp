@@ -1,0 +1,258 @@
+#include "reports/base_rapports_test.h"
+#include "reports/ecran_rapports.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class EcranRapportsTest : public BaseRapportsTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        BaseRapportsTest::SetUpTestSuite();
+        BaseDonnees::instance().connecter(parametresBase());
+    }
+    static void TearDownTestSuite()
+    {
+        BaseDonnees::instance().deconnecter();
+        BaseRapportsTest::TearDownTestSuite();
+    }
+    static bool attendre(EcranRapports& e, QSignalSpy& spy, int n)
+    {
+        return QTest::qWaitFor([&] { return spy.count() >= n && !e.enChargement(); }, 15000);
+    }
+    static void capturer(QWidget* w, const QString& nom)
+    {
+        const QString dossier = qEnvironmentVariable("CORVELLE_CAPTURES");
+        if (dossier.isEmpty())
+            return;
+        QDir().mkpath(dossier);
+        w->resize(1200, 800);
+        w->show();
+        QTest::qWait(200);
+        w->grab().save(QDir(dossier).filePath(nom + QStringLiteral(".png")));
+    }
+    static void ventesDuJour(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            inserer("ventes", {{"numvente", QStringLiteral("V%1").arg(i, 3, 10, QChar(u'0'))}, {"dateValidation", QDate::currentDate().toString(Qt::ISODate) + " 10:00:00"},
+                               {"totalVente", 100 * i}, {"statut", "valide"}});
+    }
+};
+
+QStringList textesCategories(EcranRapports& e)
+{
+    QStringList r;
+    for (QLabel* l : e.findChildren<QLabel*>("categorie"))
+        r << l->text();
+    return r;
+}
+
+TEST_F(EcranRapportsTest, ListeSelonLesDroits)
+{
+    connecter({"stocks.view"});
+    EcranRapports e;
+    EXPECT_EQ(textesCategories(e), QStringList{"STOCKS"});
+    EXPECT_TRUE(e.findChild<QPushButton*>("entree_stock_actuel"));
+    EXPECT_TRUE(e.findChild<QPushButton*>("entree_stock_alerte"));
+    EXPECT_FALSE(e.findChild<QPushButton*>("entree_mouvements_stock"));
+
+    connecter({});
+    EcranRapports vide;
+    EXPECT_TRUE(vide.findChild<QLabel*>("aucunRapport"));
+
+    connecter({"system.all"});
+    EcranRapports tous;
+    auto* recherche = tous.findChild<QLineEdit*>("rechercheRapport");
+    recherche->setText("ca mois");
+    EXPECT_EQ(tous.findChild<QLabel*>("enteteResultats")->text(), QString::fromUtf8("1 RÉSULTAT(S)"));
+    recherche->setText("stock");
+    const QList<DefinitionEtat> c = tous.classerRapports(tous.rapportsAccessibles());
+    ASSERT_GE(c.size(), 4);
+    EXPECT_EQ(c.at(3).code, "inventaire");
+    recherche->setText("xyz");
+    EXPECT_TRUE(tous.findChild<QLabel*>("aucunResultat"));
+}
+
+TEST_F(EcranRapportsTest, ProductionFormulaireEtBoutons)
+{
+    connecter({"reports.ventes", "comptabilite.view"});
+    EcranRapports e;
+    QSignalSpy spy(&e, &EcranRapports::productionTerminee);
+    auto csv = [&] { return e.findChild<QPushButton*>("boutonCsv"); };
+    e.choisirRapport(*trouverDefinitionEtat("ventes_mois"));
+    EXPECT_FALSE(csv()->isEnabled());
+    ASSERT_TRUE(attendre(e, spy, 1));
+    ASSERT_TRUE(e.resultat());
+    EXPECT_FALSE(csv()->isEnabled()); // no reports.export
+    EXPECT_FALSE(e.findChild<QPushButton*>("boutonEtats_xml"));
+    auto* mois = e.findChild<QComboBox*>("choix_mois");
+    ASSERT_TRUE(mois);
+    EXPECT_EQ(mois->currentData().toString(), QString::number(QDate::currentDate().month()));
+    auto* annee = e.findChild<QLineEdit*>("champ_annee");
+    EXPECT_EQ(annee->text(), QString::number(QDate::currentDate().year()));
+
+    mois->setCurrentIndex(0);
+    Q_EMIT mois->activated(0);
+    QTest::qWait(100);
+    EXPECT_EQ(spy.count(), 1);
+    annee->setText("2023");
+    QTest::keyClick(annee, Qt::Key_Return);
+    ASSERT_TRUE(attendre(e, spy, 2));
+    EXPECT_EQ(e.resultat()->titre, "Ventes de Janvier 2023");
+
+    // Two quick productions: the latest one stays.
+    annee->setText("2021");
+    e.genererRapport();
+    annee->setText("2022");
+    e.genererRapport();
+    ASSERT_TRUE(attendre(e, spy, 4));
+    EXPECT_EQ(e.resultat()->titre, "Ventes de Janvier 2022");
+
+    e.choisirRapport(*trouverDefinitionEtat("compta_etat_financier"));
+    for (const char* f : {"boutonEtats_xlsx", "boutonEtats_docx", "boutonEtats_xml"}) {
+        ASSERT_TRUE(e.findChild<QPushButton*>(f)) << f;
+        EXPECT_TRUE(e.findChild<QPushButton*>(f)->isEnabled());
+    }
+    ASSERT_TRUE(attendre(e, spy, 5));
+    capturer(&e, "rapports_etats");
+
+    // Without comptabilite.view the buttons stay disabled and the service refuses.
+    connecter({"reports.ventes"});
+    e.choisirRapport(*trouverDefinitionEtat("compta_etat_financier"));
+    ASSERT_TRUE(attendre(e, spy, 6));
+    EXPECT_FALSE(e.findChild<QPushButton*>("boutonEtats_docx")->isEnabled());
+    ASSERT_TRUE(e.erreur());
+    EXPECT_EQ(*e.erreur(), "Rapport impossible : Vous n'avez pas le droit d'effectuer cette action.");
+}
+
+TEST_F(EcranRapportsTest, FiltreTriPagesEtExport)
+{
+    ventesDuJour(120);
+    connecter({"reports.ventes", "reports.export"});
+    QTemporaryDir dossier;
+    qputenv("CORVELLE_DOSSIER_TELECHARGEMENTS", dossier.path().toUtf8());
+    EcranRapports e;
+    e.resize(1200, 800);
+    QSignalSpy spy(&e, &EcranRapports::productionTerminee);
+    e.choisirRapport(*trouverDefinitionEtat("ventes_jour"));
+    ASSERT_TRUE(attendre(e, spy, 1));
+    EXPECT_TRUE(e.findChild<QPushButton*>("boutonCsv")->isEnabled());
+    QList<QWidget*> cartes = e.findChildren<QWidget*>("carteTableau");
+    ASSERT_EQ(cartes.size(), 2);
+    QWidget* ventes = cartes.at(1);
+    EXPECT_EQ(ventes->findChild<QLabel*>("numeroPage")->text(), "1 / 3");
+    QTest::mouseClick(ventes->findChild<QToolButton*>("dernierePage"), Qt::LeftButton);
+    QTest::qWait(50);
+    ventes = e.findChildren<QWidget*>("carteTableau").at(1);
+    EXPECT_EQ(ventes->findChild<QLabel*>("numeroPage")->text(), "3 / 3");
+    EXPECT_EQ(ventes->findChild<QTableWidget*>("tableRapport")->rowCount(), 20);
+    EXPECT_FALSE(ventes->findChild<QToolButton*>("dernierePage")->isEnabled());
+    capturer(&e, "rapports_ventes_jour");
+
+    // The chip of "N° vente", then a numeric filter.
+    QToolButton* puce = nullptr;
+    for (QToolButton* p : e.findChildren<QToolButton*>("puce"))
+        if (p->text() == QString::fromUtf8("N° vente:"))
+            puce = p;
+    ASSERT_TRUE(puce);
+    QTest::mouseClick(puce, Qt::LeftButton);
+    auto* filtre = e.findChild<QLineEdit*>("filtreResultat");
+    EXPECT_EQ(filtre->text(), QString::fromUtf8("n°vente:"));
+    filtre->clear();
+    QTest::keyClicks(filtre, "total:>10000");
+    QTest::qWait(50);
+    EXPECT_EQ(e.findChild<QLabel*>("compteFiltre")->text(), "19 / 120 ligne(s)");
+    EXPECT_EQ(e.findChildren<QWidget*>("carteTableau").at(0)->findChild<QLabel*>("tableauVide") != nullptr, true);
+    ventes = e.findChildren<QWidget*>("carteTableau").at(1);
+    EXPECT_EQ(ventes->findChild<QLabel*>("titreTableau")->text(), "Ventes (19 / 120)");
+
+    // Sorted ascending on "Total", then exported: filtered and sorted rows of every page.
+    auto* table = ventes->findChild<QTableWidget*>("tableRapport");
+    Q_EMIT table->horizontalHeader()->sectionClicked(5);
+    QTest::qWait(50);
+    QSignalSpy exports(&e, &EcranRapports::exportTermine);
+    QTest::mouseClick(e.findChild<QPushButton*>("boutonCsv"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return exports.count() == 1; }, 10000));
+    const QStringList fichiers = QDir(dossier.path()).entryList({"rapport_ventes_jour_*.csv"});
+    ASSERT_EQ(fichiers.size(), 1);
+    QFile f(QDir(dossier.path()).filePath(fichiers.first()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lignes = QString::fromUtf8(f.readAll()).split(u'\n');
+    const int entete = int(lignes.indexOf(QString::fromUtf8("\"N° vente\";\"Date\";\"Vendeur\";\"Client\";\"Mode\";\"Total\"")));
+    ASSERT_GT(entete, 0);
+    EXPECT_TRUE(lignes.at(entete + 1).startsWith("\"V101\"")) << lignes.at(entete + 1).toStdString();
+    EXPECT_TRUE(lignes.at(entete + 19).startsWith("\"V119\""));
+    // A second export never replaces the first.
+    QTest::mouseClick(e.findChild<QPushButton*>("boutonCsv"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return exports.count() == 2; }, 10000));
+    EXPECT_EQ(QDir(dossier.path()).entryList({"rapport_ventes_jour_*.csv"}).size(), 2);
+    qunsetenv("CORVELLE_DOSSIER_TELECHARGEMENTS");
+}
+
+TEST_F(EcranRapportsTest, EtatsDuModeleEtDeLExerciceProduits)
+{
+    base().executer("DELETE FROM societes");
+    base().executer("INSERT INTO societes (id, code, nom) VALUES (1, 'SOC1', 'Kora SARL')");
+    base().executer("DELETE FROM exercices_comptables");
+    base().executer("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture, created_at, updated_at) "
+                    "VALUES ('Exercice 2024', '2024-01-01', '2024-12-31', 0, NOW(), NOW())");
+    base().executer("UPDATE modeles_etats_financiers SET code_dgi = 'SN' WHERE code = 'syscohada_normal'");
+    connecter({"comptabilite.view"});
+    QTemporaryDir dossier;
+    qputenv("CORVELLE_DOSSIER_TELECHARGEMENTS", dossier.path().toUtf8());
+    EcranRapports e;
+    QSignalSpy spy(&e, &EcranRapports::productionTerminee);
+    QSignalSpy exports(&e, &EcranRapports::exportTermine);
+    e.choisirRapport(*trouverDefinitionEtat("compta_etat_financier"));
+    ASSERT_TRUE(attendre(e, spy, 1));
+    auto* exercice = e.findChild<QLineEdit*>("champ_exercice");
+    exercice->setText("2024");
+    QTest::keyClick(exercice, Qt::Key_Return);
+    ASSERT_TRUE(attendre(e, spy, 2));
+    EXPECT_FALSE(e.erreur()) << e.erreur().value_or(QString()).toStdString();
+    // Typed after the production: not taken.
+    exercice->setText("2099");
+    QTest::mouseClick(e.findChild<QPushButton*>("boutonEtats_xml"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return exports.count() == 1; }, 10000));
+    const QStringList fichiers = QDir(dossier.path()).entryList(QDir::Files);
+    ASSERT_EQ(fichiers.size(), 1);
+    EXPECT_TRUE(fichiers.first().startsWith("SN-2024-sans-ncc-")) << fichiers.first().toStdString();
+    qunsetenv("CORVELLE_DOSSIER_TELECHARGEMENTS");
+}
+
+TEST_F(EcranRapportsTest, TailleDePageCommune)
+{
+    ventesDuJour(120);
+    connecter({"reports.ventes"});
+    EcranRapports e;
+    QSignalSpy spy(&e, &EcranRapports::productionTerminee);
+    e.choisirRapport(*trouverDefinitionEtat("ventes_annee"));
+    ASSERT_TRUE(attendre(e, spy, 1));
+    QList<QWidget*> cartes = e.findChildren<QWidget*>("carteTableau");
+    ASSERT_EQ(cartes.size(), 2);
+    EXPECT_FALSE(cartes.at(0)->findChild<QWidget*>("pager"));
+    auto* tailles = cartes.at(1)->findChild<QComboBox*>("taillePage");
+    tailles->setCurrentIndex(tailles->findData(100));
+    Q_EMIT tailles->activated(tailles->currentIndex());
+    QTest::qWait(50);
+    EXPECT_EQ(e.taillePage(), 100);
+    QWidget* mois = e.findChildren<QWidget*>("carteTableau").at(0);
+    ASSERT_TRUE(mois->findChild<QWidget*>("pager"));
+    EXPECT_EQ(mois->findChild<QLabel*>("numeroPage")->text(), "1 / 1");
+    EXPECT_FALSE(mois->findChild<QToolButton*>("pageSuivante")->isEnabled());
+    EXPECT_FALSE(mois->findChild<QToolButton*>("premierePage")->isEnabled());
+}
+
+} // namespace
