@@ -9,6 +9,7 @@
 #include "realestate/services/comptabilisation_immo.h"
 #include "realestate/services/service_factures_immo.h"
 #include "realestate/services/service_locations.h"
+#include "realestate/services/statuts_immo.h"
 
 #include <algorithm>
 #include <tuple>
@@ -68,7 +69,7 @@ std::pair<QString, qint64> ServiceLocations::enregistrerPaiement(ConnexionTransa
                      {"t", type},
                      {"m", mode.trimmed()},
                      {"montant", arrondirCentimes(montant)},
-                     {"r", texteOuNul(reference)},
+                     {"r", texteNettoyeOuNul(reference)},
                      {"u", userId}})
             .dernierIdInsere;
     const QString date = cx.executer(QStringLiteral("SELECT DATE(date_paiement) AS d FROM im_paiements WHERE id = :i"), {{"i", id}})
@@ -272,7 +273,7 @@ QString ServiceLocations::affecterAvance(qint64 locationId, qint64 avanceId, std
             throw ErreurMetier(QStringLiteral("Le montant affecté dépasse le solde disponible de l'avance."));
         cx.executer(QStringLiteral("INSERT INTO im_avance_utilisations (paiement_id, echeance_id, montant, date_utilisation, notes, "
                                    "cree_par_id, created_at, updated_at) VALUES (:p, :e, :m, NOW(), :n, :u, NOW(), NOW())"),
-                    {{"p", avanceId}, {"e", *echeanceId}, {"m", m}, {"n", texteOuNul(notes)}, {"u", userId}});
+                    {{"p", avanceId}, {"e", *echeanceId}, {"m", m}, {"n", texteNettoyeOuNul(notes)}, {"u", userId}});
         ajouterAEcheance(cx, echeance, m);
         actualiserStatutFacturesLiees(cx, QStringLiteral("location"), locationId);
     });

@@ -29,7 +29,8 @@ public:
         QFont f;
         if (!famille_.isEmpty())
             f.setFamily(famille_);
-        f.setPointSizeF(taille);
+        // The painter counts in points already.
+        f.setPointSizeF(taille * 72.0 / pdf_.resolution());
         f.setBold(gras);
         return f;
     }

@@ -157,7 +157,7 @@ QString ServiceProprietaires::effectuerReversement(qint64 reversementId, const Q
             throw ErreurMetier(QStringLiteral("Ce reversement a déjà été effectué."));
         cx.executer(QStringLiteral("UPDATE im_reversements_proprietaires SET statut = 'effectue', date_reversement = NOW(), mode = :m, "
                                    "reference = :r, updated_at = NOW() WHERE id = :i"),
-                    {{"m", mode}, {"r", texteOuNul(reference)}, {"i", reversementId}});
+                    {{"m", mode}, {"r", texteNettoyeOuNul(reference)}, {"i", reversementId}});
         Fait f;
         f.date = cx.executer(QStringLiteral("SELECT DATE(date_reversement) AS d FROM im_reversements_proprietaires WHERE id = :i"),
                              {{"i", reversementId}})

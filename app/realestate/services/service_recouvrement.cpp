@@ -10,6 +10,7 @@
 #include "realestate/services/comptabilisation_immo.h"
 #include "realestate/services/service_factures_immo.h"
 #include "realestate/services/service_locations.h"
+#include "realestate/services/statuts_immo.h"
 
 #include <QDate>
 #include <tuple>
@@ -129,7 +130,7 @@ QString ServiceRecouvrement::enregistrerRelance(qint64 echeanceId, const QString
             throw ErreurMetier(QStringLiteral("Échéance introuvable."));
         cx.executer(QStringLiteral("INSERT INTO im_relances (echeance_id, location_id, canal, date_envoi, contenu, statut, created_at, "
                                    "updated_at) VALUES (:e, :l, :c, NOW(), :t, 'envoyee', NOW(), NOW())"),
-                    {{"e", echeanceId}, {"l", e.first()[u"location_id"]}, {"c", canal}, {"t", texteOuNul(contenu)}});
+                    {{"e", echeanceId}, {"l", e.first()[u"location_id"]}, {"c", canal}, {"t", texteNettoyeOuNul(contenu)}});
     });
     return QStringLiteral("Relance enregistrée.");
 }
@@ -153,7 +154,7 @@ QString ServiceRecouvrement::enregistrerPromesse(qint64 echeanceId, const std::o
             throw ErreurMetier(QStringLiteral("Échéance introuvable."));
         cx.executer(QStringLiteral("INSERT INTO im_promesses_paiement (echeance_id, montant_promis, date_promise, commentaire, statut, "
                                    "cree_par_id, created_at, updated_at) VALUES (:e, :m, :d, :c, 'en_attente', :u, NOW(), NOW())"),
-                    {{"e", echeanceId}, {"m", arrondirCentimes(montant)}, {"d", jour}, {"c", texteOuNul(commentaire)}, {"u", userId}});
+                    {{"e", echeanceId}, {"m", arrondirCentimes(montant)}, {"d", jour}, {"c", texteNettoyeOuNul(commentaire)}, {"u", userId}});
     });
     return QStringLiteral("Promesse de paiement enregistrée.");
 }
@@ -184,7 +185,7 @@ QString ServiceRecouvrement::creerPlanPaiement(qint64 echeanceId, const QString&
         const qint64 plan = cx.executer(QStringLiteral("INSERT INTO im_plans_paiement (echeance_id, montant_total, motif, statut, "
                                                        "cree_par_id, created_at, updated_at) VALUES (:e, :m, :mo, 'actif', :u, NOW(), "
                                                        "NOW())"),
-                                        {{"e", echeanceId}, {"m", static_cast<double>(reste) / 100}, {"mo", texteOuNul(motif)}, {"u", userId}})
+                                        {{"e", echeanceId}, {"m", static_cast<double>(reste) / 100}, {"mo", texteNettoyeOuNul(motif)}, {"u", userId}})
                                 .dernierIdInsere;
         const qint64 part = centimes(static_cast<double>(reste) / 100 / lignes);
         QStringList valeurs;

@@ -10,6 +10,7 @@
 #include "realestate/services/comptabilisation_immo.h"
 #include "realestate/services/service_factures_immo.h"
 #include "realestate/services/service_locations.h"
+#include "realestate/services/statuts_immo.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ QString ServiceLocations::changerCategorieTarifaire(qint64 id, const std::option
         cx.executer(QStringLiteral("INSERT INTO im_clients_profils (client_id, categorie_tarifaire, created_at, updated_at) VALUES (:c, "
                                    ":t, NOW(), NOW()) ON DUPLICATE KEY UPDATE categorie_tarifaire = VALUES(categorie_tarifaire), "
                                    "updated_at = NOW()"),
-                    {{"c", l.first()[u"client_id"]}, {"t", texteOuNul(categorie)}});
+                    {{"c", l.first()[u"client_id"]}, {"t", texteNettoyeOuNul(categorie)}});
     });
     return QStringLiteral("Catégorie tarifaire du client mise à jour.");
 }
@@ -186,7 +187,7 @@ qint64 ServiceLocations::creerEtatDesLieux(qint64 locationId, const QString& typ
         return cx.executer(QStringLiteral("INSERT INTO im_etats_des_lieux (location_id, type, date_etat, statut, notes_generales, "
                                           "cree_par_id, created_at, updated_at) VALUES (:l, :t, COALESCE(:d, CURDATE()), 'brouillon', "
                                           ":n, :u, NOW(), NOW())"),
-                           {{"l", locationId}, {"t", type}, {"d", parametre(jour)}, {"n", texteOuNul(notes)}, {"u", userId}})
+                           {{"l", locationId}, {"t", type}, {"d", parametre(jour)}, {"n", texteNettoyeOuNul(notes)}, {"u", userId}})
             .dernierIdInsere;
     });
 }
@@ -218,7 +219,7 @@ QString ServiceLocations::ajouterLigneEtatDesLieux(qint64 id, const QString& ele
             throw ErreurMetier(QStringLiteral("Un état des lieux validé ne peut plus être modifié."));
         cx.executer(QStringLiteral("INSERT INTO im_etat_des_lieux_lignes (etat_des_lieux_id, piece, element, etat, observations, "
                                    "created_at, updated_at) VALUES (:e, :p, :el, :s, :o, NOW(), NOW())"),
-                    {{"e", id}, {"p", piece.trimmed()}, {"el", element.trimmed()}, {"s", etat}, {"o", texteOuNul(observations)}});
+                    {{"e", id}, {"p", piece.trimmed()}, {"el", element.trimmed()}, {"s", etat}, {"o", texteNettoyeOuNul(observations)}});
     });
     return QStringLiteral("Ligne ajoutée.");
 }
