@@ -2,6 +2,7 @@
 #include "core/lecture_valeurs.h"
 #include "kit/tableau_export.h"
 #include "realestate/services/service_factures_immo.h"
+#include "realestate/services/statuts_immo.h"
 
 #include <QBuffer>
 #include <QPageLayout>
@@ -90,8 +91,7 @@ QByteArray construirePdfFactureImmo(const Ligne& f, const Lignes& lignes, const 
         const double finGauche = pg.y;
         pg.y = debut;
         const QString type = f[u"type"];
-        const QString titre = libelleTypeFactureImmo(type) == type && type != u"facture" ? QStringLiteral("FACTURE")
-                                                                                          : libelleTypeFactureImmo(type).toUpper();
+        const QString titre = contientValeur(typesFactureImmo(), type) ? libelleTypeFactureImmo(type).toUpper() : QStringLiteral("FACTURE");
         pg.y += pg.texte(titre, x0 + L * 0.45, L * 0.55, pg.police(18, true), accent, Qt::AlignRight);
         pg.y += pg.texte(QStringLiteral("N° ") + f[u"numero"], x0 + L * 0.45, L * 0.55, pg.police(10, true), Qt::black, Qt::AlignRight);
         pg.y += pg.texte(QStringLiteral("Émis le ") + f[u"date_emission"], x0 + L * 0.45, L * 0.55, pg.police(9, false), gris,

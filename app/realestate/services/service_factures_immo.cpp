@@ -5,19 +5,16 @@
 #include "core/erreur_metier.h"
 #include "core/lecture_valeurs.h"
 #include "core/outils_service.h"
+#include "realestate/services/statuts_immo.h"
 
 QString libelleTypeFactureImmo(const QString& type)
 {
-    static const QHash<QString, QString> libelles{{"devis", "Devis"}, {"facture", "Facture"},         {"recu", "Reçu"},
-                                                  {"avoir", "Avoir"}, {"note_debit", "Note de débit"}, {"quittance", "Quittance"}};
-    return libelles.value(type, type);
+    return libelleValeur(typesFactureImmo(), type);
 }
 
 QString libelleStatutFactureImmo(const QString& statut)
 {
-    static const QHash<QString, QString> libelles{
-        {"brouillon", "Brouillon"}, {"emise", "Émise"}, {"payee", "Payée"}, {"annulee", "Annulée"}};
-    return libelles.value(statut, statut);
+    return libelleValeur(statutsFactureImmo(), statut);
 }
 
 double ServiceFacturesImmo::tauxTva(ConnexionTransaction& cx)
