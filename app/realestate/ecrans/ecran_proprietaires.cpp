@@ -75,10 +75,16 @@ EcranProprietaires::EcranProprietaires(QWidget* parent, BaseDonnees& base) : QWi
     generer_->setObjectName(QStringLiteral("generer"));
     auto* outils = new QHBoxLayout();
     outils->addWidget(new QLabel(traduire(QStringLiteral("Propriétaire")), page));
-    for (QWidget* w : QList<QWidget*>{choix_, du_, au_, afficher_, taux_, generer_})
+    // Two rows, so the toolbar fits a narrow window.
+    for (QWidget* w : QList<QWidget*>{choix_, du_, au_})
         outils->addWidget(w);
     outils->addStretch();
     colonne->addLayout(outils);
+    auto* actions = new QHBoxLayout();
+    for (QWidget* w : QList<QWidget*>{afficher_, taux_, generer_})
+        actions->addWidget(w);
+    actions->addStretch();
+    colonne->addLayout(actions);
     texteErreur_ = new QLabel(page);
     texteErreur_->setObjectName(QStringLiteral("erreurProprietaires"));
     texteErreur_->setStyleSheet(QStringLiteral("color: %1;").arg(couleurErreur().name()));
