@@ -575,3 +575,20 @@ CREATE TABLE `im_plan_paiement_echeances` (
   PRIMARY KEY (`id`),
   KEY `im_plan_paiement_echeances_plan_id_index` (`plan_id`, `numero`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Stays: promo codes (read and counted, never edited here).
+CREATE TABLE `im_codes_promo` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `code` VARCHAR(50) NOT NULL,
+  `actif` TINYINT(1) NOT NULL DEFAULT 1,
+  `type_reduction` VARCHAR(20) NOT NULL DEFAULT 'pourcentage',
+  `valeur` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `date_debut` DATE NULL DEFAULT NULL,
+  `date_fin` DATE NULL DEFAULT NULL,
+  `usage_max` INT NULL DEFAULT NULL,
+  `usage_actuel` INT NOT NULL DEFAULT 0,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `im_codes_promo_code_unique` (`code`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

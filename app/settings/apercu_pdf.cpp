@@ -43,6 +43,15 @@ ApercuPdf::ApercuPdf(QWidget* parent, const QString& titre, const QString& nomFi
                     bouton(traduire(QStringLiteral("Imprimer")), RoleBouton::Plein, [this] { imprimer(); })});
 }
 
+ApercuPdf::~ApercuPdf()
+{
+    // The view renders on a thread of its own from the document, which reads
+    // the bytes: all gone before the bytes are, not after (children die last).
+    delete contenu();
+    delete document_;
+    delete tampon_;
+}
+
 QString ApercuPdf::nomFichier() const
 {
     return assainirNomFichier(nomFichier_);

@@ -15,6 +15,7 @@ class ApercuPdf : public DialogueAlerte {
     Q_OBJECT
 public:
     ApercuPdf(QWidget* parent, const QString& titre, const QString& nomFichier, QByteArray pdf, QSize vue);
+    ~ApercuPdf() override;
     const QByteArray& pdf() const { return pdf_; }
     // The sanitised file name.
     QString nomFichier() const;
