@@ -4060,6 +4060,8 @@ constexpr PaireTraduction paires[] = {
     {u"Promesse de paiement enregistrée.", u"Payment promise recorded."},
     {u"Plan de paiement créé.", u"Payment plan created."},
     {u"Paiement du plan enregistré.", u"Plan payment recorded."},
+    // Real estate: stays.
+    {u"Ce code promo n'est plus utilisable.", u"This promo code can no longer be used."},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.

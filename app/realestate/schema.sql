@@ -292,6 +292,7 @@ CREATE TABLE `im_reservations` (
   `created_at` TIMESTAMP NULL DEFAULT NULL,
   `updated_at` TIMESTAMP NULL DEFAULT NULL,
   PRIMARY KEY (`id`),
+  UNIQUE KEY `im_reservations_numero_unique` (`numero`),
   KEY `im_reservations_bien_id_index` (`bien_id`, `statut`),
   KEY `im_reservations_chambre_id_index` (`chambre_id`),
   KEY `im_reservations_chauffeur_id_index` (`chauffeur_id`)
@@ -591,4 +592,11 @@ CREATE TABLE `im_codes_promo` (
   `updated_at` TIMESTAMP NULL DEFAULT NULL,
   PRIMARY KEY (`id`),
   UNIQUE KEY `im_codes_promo_code_unique` (`code`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- One row per day: the last reservation number drawn that day.
+CREATE TABLE `im_compteurs_reservations` (
+  `jour` DATE NOT NULL,
+  `dernier` INT UNSIGNED NOT NULL DEFAULT 0,
+  PRIMARY KEY (`jour`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
