@@ -4062,6 +4062,13 @@ constexpr PaireTraduction paires[] = {
     {u"Paiement du plan enregistré.", u"Plan payment recorded."},
     // Real estate: stays.
     {u"Ce code promo n'est plus utilisable.", u"This promo code can no longer be used."},
+    // Real estate: stay life cycle.
+    {u"Réservation confirmée.", u"Reservation confirmed."},
+    {u"Check-in effectué.", u"Checked in."},
+    {u"Check-out effectué.", u"Checked out."},
+    {u"Service ajouté.", u"Service added."},
+    {u"Réservation annulée.", u"Reservation cancelled."},
+    {u"Paiement enregistré.", u"Payment recorded."},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.

@@ -600,3 +600,28 @@ CREATE TABLE `im_compteurs_reservations` (
   `dernier` INT UNSIGNED NOT NULL DEFAULT 0,
   PRIMARY KEY (`jour`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_services_additionnels` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `libelle` VARCHAR(150) NOT NULL,
+  `prix_defaut` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `actif` TINYINT(1) NOT NULL DEFAULT 1,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `im_services_additionnels_libelle_unique` (`libelle`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_reservation_services` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `reservation_id` BIGINT UNSIGNED NOT NULL,
+  `service_id` BIGINT UNSIGNED NOT NULL,
+  `quantite` DECIMAL(12,2) NOT NULL DEFAULT 1,
+  `prix_unitaire` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `montant` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `consomme_le` DATETIME NOT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `im_reservation_services_reservation_id_index` (`reservation_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

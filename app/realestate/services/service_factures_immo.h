@@ -42,6 +42,11 @@ public:
     // The counter rows of today, written before a transaction draws numbers.
     void preparerCompteurs(const QStringList& types);
 
+    // A reservation's payment or refund; (message, receipt id or 0).
+    std::pair<QString, qint64> encaisserReservation(qint64 reservationId, const QString& mode, const std::optional<QString>& reference,
+                                                    const QString& type, qint64 userId, double montant);
+    qint64 facturerReservation(qint64 reservationId);
+
     // The document with cnom, ctel, cmail and rnum, and its lines.
     std::pair<Ligne, Lignes> chargerFacture(qint64 id);
     Lignes listerFactures(const std::optional<QString>& statut, const std::optional<QString>& type);

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <optional>
+#include <tuple>
 
 struct SaisieReservation {
     std::optional<qint64> clientId{};
@@ -38,6 +39,16 @@ public:
                                    const QDateTime& depart, bool bienEntierSeulement = false);
     // The day's counter row, locked until the caller's transaction ends.
     static QString prochainNumero(ConnexionTransaction& cx);
+
+    // Life cycle; each locks the reservation row first.
+    static Ligne verrouiller(ConnexionTransaction& cx, qint64 id);
+    QString confirmer(qint64 id);
+    QString faireCheckin(qint64 id);
+    QString faireCheckout(qint64 id, std::optional<double> depotRestitue);
+    // (id, label, default price) of the offered services.
+    QList<std::tuple<qint64, QString, double>> listerServicesAdditionnels();
+    QString ajouterService(qint64 id, std::optional<qint64> serviceId, double quantite);
+    QString annuler(qint64 id, const std::optional<QString>& motif, qint64 userId, double penalite);
 
     QList<PaireIdLibelle> optionsClients();
     QList<PaireIdLibelle> optionsBiens();
