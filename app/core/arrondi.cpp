@@ -103,3 +103,13 @@ QString formaterEntierGroupe(double valeur)
     }
     return (!nul && valeur < 0 ? QStringLiteral("-") : QString()) + r;
 }
+
+QString texteDecimalPoint(double v)
+{
+    for (int p = 1; p <= 15; ++p) {
+        const QString t = QString::number(v, 'f', p);
+        if (t.toDouble() == v)
+            return t;
+    }
+    return QString::number(v, 'f', 15);
+}

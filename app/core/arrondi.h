@@ -17,3 +17,7 @@ QString texteAbsoluArrondi(double valeur, int decimales, bool* nul = nullptr);
 // The value rounded to an integer (halves away from zero), a space before each
 // group of three digits from the right: 12500.6 gives "12 501", -1234 "-1 234".
 QString formaterEntierGroupe(double valeur);
+
+// The shortest decimal text that reads back the same, with at least one
+// digit after the point: 1500.0, 10.5.
+QString texteDecimalPoint(double v);

@@ -132,16 +132,6 @@ const DescriptionCircuit& circuitBudgets()
     return d;
 }
 
-QString texteDecimalPoint(double v)
-{
-    for (int p = 1; p <= 15; ++p) {
-        const QString t = QString::number(v, 'f', p);
-        if (t.toDouble() == v)
-            return t;
-    }
-    return QString::number(v, 'f', 15);
-}
-
 // --- SaisieBudget
 
 SaisieBudget SaisieBudget::nouvelle(std::optional<qint64> id)

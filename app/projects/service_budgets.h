@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/arrondi.h"
 #include "core/base_donnees.h"
 #include "kit/circuit_approbation.h"
 
@@ -138,7 +139,3 @@ private:
     void verifierReferences(ConnexionTransaction& cx, const SaisieBudget& s);
     BaseDonnees& base_;
 };
-
-// The shortest decimal text that reads back the same, with at least one
-// digit after the point: 1500.0, 10.5.
-QString texteDecimalPoint(double v);

@@ -292,6 +292,7 @@ CREATE TABLE `im_reservations` (
   `created_at` TIMESTAMP NULL DEFAULT NULL,
   `updated_at` TIMESTAMP NULL DEFAULT NULL,
   PRIMARY KEY (`id`),
+  UNIQUE KEY `im_reservations_numero_unique` (`numero`),
   KEY `im_reservations_bien_id_index` (`bien_id`, `statut`),
   KEY `im_reservations_chambre_id_index` (`chambre_id`),
   KEY `im_reservations_chauffeur_id_index` (`chauffeur_id`)
@@ -364,4 +365,263 @@ CREATE TABLE `im_incidents_vehicule` (
   `updated_at` TIMESTAMP NULL DEFAULT NULL,
   PRIMARY KEY (`id`),
   KEY `im_incidents_vehicule_vehicule_id_index` (`vehicule_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Rent collection: profiles, inventories, payments, documents, owners, arrears.
+CREATE TABLE `im_clients_profils` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `client_id` BIGINT UNSIGNED NOT NULL,
+  `categorie_tarifaire` VARCHAR(100) NULL DEFAULT NULL,
+  `score_solvabilite` INT NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `im_clients_profils_client_id_unique` (`client_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_etat_des_lieux_lignes` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `etat_des_lieux_id` BIGINT UNSIGNED NOT NULL,
+  `piece` VARCHAR(100) NOT NULL,
+  `element` VARCHAR(150) NOT NULL,
+  `etat` VARCHAR(20) NOT NULL,
+  `observations` VARCHAR(500) NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `im_etat_des_lieux_lignes_etat_index` (`etat_des_lieux_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_paiements` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `payable_type` VARCHAR(100) NOT NULL,
+  `payable_id` BIGINT UNSIGNED NOT NULL,
+  `echeance_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `type` VARCHAR(20) NOT NULL,
+  `mode` VARCHAR(20) NOT NULL,
+  `montant` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `reference` VARCHAR(100) NULL DEFAULT NULL,
+  `date_paiement` DATETIME NOT NULL,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'valide',
+  `encaisse_par_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `im_paiements_payable_index` (`payable_type`, `payable_id`, `type`),
+  KEY `im_paiements_echeance_id_index` (`echeance_id`),
+  KEY `im_paiements_date_paiement_index` (`date_paiement`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_commissions` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `location_id` BIGINT UNSIGNED NOT NULL,
+  `paiement_id` BIGINT UNSIGNED NOT NULL,
+  `proprietaire_id` BIGINT UNSIGNED NOT NULL,
+  `montant_loyer` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `taux_commission` DECIMAL(7,3) NOT NULL DEFAULT 0,
+  `montant_commission` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `montant_net` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'calculee',
+  `reversement_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `im_commissions_paiement_id_unique` (`paiement_id`),
+  KEY `im_commissions_proprietaire_index` (`proprietaire_id`, `statut`),
+  KEY `im_commissions_reversement_id_index` (`reversement_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_avance_utilisations` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `paiement_id` BIGINT UNSIGNED NOT NULL,
+  `echeance_id` BIGINT UNSIGNED NOT NULL,
+  `montant` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `date_utilisation` DATETIME NOT NULL,
+  `notes` VARCHAR(255) NULL DEFAULT NULL,
+  `cree_par_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `im_avance_utilisations_paiement_id_index` (`paiement_id`),
+  KEY `im_avance_utilisations_echeance_id_index` (`echeance_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_factures` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `numero` VARCHAR(40) NOT NULL,
+  `type` VARCHAR(20) NOT NULL,
+  `client_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `reservation_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `location_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `echeance_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `vente_vehicule_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `vente_bien_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `montant_ht` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `montant_tva` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `montant_ttc` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'emise',
+  `date_emission` DATE NOT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `im_factures_numero_unique` (`numero`),
+  KEY `im_factures_location_id_index` (`location_id`, `type`),
+  KEY `im_factures_reservation_id_index` (`reservation_id`, `type`),
+  KEY `im_factures_type_created_at_index` (`type`, `created_at`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_facture_lignes` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `facture_id` BIGINT UNSIGNED NOT NULL,
+  `libelle` VARCHAR(255) NOT NULL,
+  `quantite` DECIMAL(12,2) NOT NULL DEFAULT 1,
+  `prix_unitaire` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `montant` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `im_facture_lignes_facture_id_index` (`facture_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- One row per document type and day: the last number drawn.
+CREATE TABLE `im_compteurs_factures` (
+  `type` VARCHAR(20) NOT NULL,
+  `jour` DATE NOT NULL,
+  `dernier` INT UNSIGNED NOT NULL DEFAULT 0,
+  PRIMARY KEY (`type`, `jour`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_proprietaires_profils` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `client_id` BIGINT UNSIGNED NOT NULL,
+  `taux_commission_defaut` DECIMAL(7,3) NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `im_proprietaires_profils_client_id_unique` (`client_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_reversements_proprietaires` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `proprietaire_id` BIGINT UNSIGNED NOT NULL,
+  `periode_debut` DATE NOT NULL,
+  `periode_fin` DATE NOT NULL,
+  `montant_loyers` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `montant_commissions` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `montant_frais` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `montant_net` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'brouillon',
+  `date_reversement` DATETIME NULL DEFAULT NULL,
+  `mode` VARCHAR(20) NULL DEFAULT NULL,
+  `reference` VARCHAR(100) NULL DEFAULT NULL,
+  `cree_par_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `im_reversements_proprietaires_proprietaire_id_index` (`proprietaire_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_relances` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `echeance_id` BIGINT UNSIGNED NOT NULL,
+  `location_id` BIGINT UNSIGNED NOT NULL,
+  `canal` VARCHAR(20) NOT NULL,
+  `date_envoi` DATETIME NOT NULL,
+  `contenu` TEXT NULL DEFAULT NULL,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'envoyee',
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `im_relances_echeance_id_index` (`echeance_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_promesses_paiement` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `echeance_id` BIGINT UNSIGNED NOT NULL,
+  `montant_promis` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `date_promise` DATE NOT NULL,
+  `commentaire` VARCHAR(255) NULL DEFAULT NULL,
+  `statut` VARCHAR(30) NOT NULL DEFAULT 'en_attente',
+  `cree_par_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `im_promesses_paiement_echeance_id_index` (`echeance_id`),
+  KEY `im_promesses_paiement_statut_date_index` (`statut`, `date_promise`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_plans_paiement` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `echeance_id` BIGINT UNSIGNED NOT NULL,
+  `montant_total` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `motif` VARCHAR(255) NULL DEFAULT NULL,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'actif',
+  `cree_par_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `im_plans_paiement_echeance_id_index` (`echeance_id`, `statut`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_plan_paiement_echeances` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `plan_id` BIGINT UNSIGNED NOT NULL,
+  `numero` INT NOT NULL,
+  `date_prevue` DATE NOT NULL,
+  `montant_prevu` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `montant_paye` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'a_venir',
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `im_plan_paiement_echeances_plan_id_index` (`plan_id`, `numero`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Stays: promo codes (read and counted, never edited here).
+CREATE TABLE `im_codes_promo` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `code` VARCHAR(50) NOT NULL,
+  `actif` TINYINT(1) NOT NULL DEFAULT 1,
+  `type_reduction` VARCHAR(20) NOT NULL DEFAULT 'pourcentage',
+  `valeur` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `date_debut` DATE NULL DEFAULT NULL,
+  `date_fin` DATE NULL DEFAULT NULL,
+  `usage_max` INT NULL DEFAULT NULL,
+  `usage_actuel` INT NOT NULL DEFAULT 0,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `im_codes_promo_code_unique` (`code`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- One row per day: the last reservation number drawn that day.
+CREATE TABLE `im_compteurs_reservations` (
+  `jour` DATE NOT NULL,
+  `dernier` INT UNSIGNED NOT NULL DEFAULT 0,
+  PRIMARY KEY (`jour`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_services_additionnels` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `libelle` VARCHAR(150) NOT NULL,
+  `prix_defaut` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `actif` TINYINT(1) NOT NULL DEFAULT 1,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `im_services_additionnels_libelle_unique` (`libelle`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_reservation_services` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `reservation_id` BIGINT UNSIGNED NOT NULL,
+  `service_id` BIGINT UNSIGNED NOT NULL,
+  `quantite` DECIMAL(12,2) NOT NULL DEFAULT 1,
+  `prix_unitaire` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `montant` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `consomme_le` DATETIME NOT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `im_reservation_services_reservation_id_index` (`reservation_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

@@ -11,6 +11,9 @@
 #include "hr/paie/ecrans/ecran_mon_espace.h"
 #include "realestate/ecrans/ecran_locations.h"
 #include "reports/ecran_rapports.h"
+#include "realestate/ecrans/ecran_factures_immo.h"
+#include "realestate/ecrans/ecran_proprietaires.h"
+#include "realestate/ecrans/ecran_recouvrement.h"
 #include "projects/ecrans_projets.h"
 #include "restaurant/ecrans/ecran_commandes_web.h"
 #include "restaurant/ecrans/ecran_tables.h"
@@ -96,10 +99,10 @@ const QList<PageCatalogue>& lignes()
         {"immo_dashboard", "Immobilier — tableau de bord", "dashboard", true, "immobilier.dashboard", nullptr},
         {"immo_biens", "Immobilier — biens", "apartment", true, "immobilier.biens.view", creer<HubBiensImmo>},
         {"immo_reservations", "Immobilier — réservations", "event_available", true, "immobilier.reservations.view", nullptr},
-        {"immo_factures", "Immobilier — factures", "receipt", true, "immobilier.factures.manage", nullptr},
+        {"immo_factures", "Immobilier — factures", "receipt", true, "immobilier.factures.manage", creer<EcranFacturesImmo>},
         {"immo_locations", "Immobilier — locations", "key", true, "immobilier.locations.view", creer<EcranLocations>},
         {"immo_proprietaires", "Immobilier — propriétaires", "real_estate_agent", true,
-         "immobilier.proprietaires.view|immobilier.proprietaires.manage", nullptr},
+         "immobilier.proprietaires.view|immobilier.proprietaires.manage", creer<EcranProprietaires>},
         {"immo_exploitation", "Immobilier — exploitation", "build_circle", true,
          "immobilier.chauffeurs.view|immobilier.depenses.manage|immobilier.maintenance.manage|immobilier.visites.view|"
          "immobilier.visites.manage|immobilier.vehicules.manage",
@@ -107,7 +110,7 @@ const QList<PageCatalogue>& lignes()
         {"immo_vehicules", "Immobilier — véhicules", "directions_car", true, "immobilier.vehicules.view", nullptr},
         {"immo_ventes", "Immobilier — ventes", "sell", true, "immobilier.biens.view|immobilier.vehicules.view",
          creer<HubVentesImmo>},
-        {"immo_recouvrement", "Immobilier — recouvrement", "gavel", true, "immobilier.recouvrement.manage", nullptr},
+        {"immo_recouvrement", "Immobilier — recouvrement", "gavel", true, "immobilier.recouvrement.manage", creer<EcranRecouvrement>},
         {"journal", "Journal", "history_edu", true, "audit.view", creer<HubJournal>},
         {"projets", "Projets", "assignment", true, "projets.view", creer<HubProjets>},
         {"centres_couts", "Centres de coûts", "account_tree", true, "centres-couts.view", creer<HubCentresCouts>},

@@ -1,4 +1,5 @@
 #include "realestate/base_immo_test.h"
+#include "realestate/outils_ecrans_test.h"
 #include "realestate/ecrans/dialogue_documents_immo.h"
 #include "realestate/ecrans/ecran_biens_immo.h"
 #include "realestate/ecrans/ecran_locations.h"
@@ -23,66 +24,6 @@
 #include <QToolButton>
 
 namespace {
-
-void capturer(QWidget* w, const QString& nom)
-{
-    const QString dossier = qEnvironmentVariable("CORVELLE_CAPTURES");
-    if (dossier.isEmpty())
-        return;
-    QDir().mkpath(dossier);
-    QApplication::processEvents();
-    w->grab().save(QDir(dossier).filePath(nom + QStringLiteral(".png")));
-}
-
-QStringList titres(QWidget* racine)
-{
-    QStringList r;
-    for (QLabel* l : racine->findChildren<QLabel*>(QStringLiteral("titreLigne")))
-        r << l->text();
-    return r;
-}
-
-// Fills the next form dialog (keys to texts, or to a drop-down's label) and saves it.
-void remplirFormulaire(const QMap<QString, QString>& valeurs)
-{
-    QTimer* t = new QTimer();
-    t->setInterval(20);
-    QObject::connect(t, &QTimer::timeout, [t, valeurs] {
-        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d || d->objectName() != QLatin1String("dialogueFormulaire"))
-            return;
-        t->stop();
-        t->deleteLater();
-        for (auto it = valeurs.begin(); it != valeurs.end(); ++it) {
-            if (auto* l = d->findChild<QLineEdit*>(it.key()))
-                l->setText(it.value());
-            else if (auto* z = d->findChild<QPlainTextEdit*>(it.key()))
-                z->setPlainText(it.value());
-            else if (auto* c = d->findChild<QComboBox*>(it.key())) {
-                c->setCurrentIndex(c->findText(it.value()));
-                Q_EMIT c->activated(c->currentIndex());
-                if (c->currentIndex() <= 0) {
-                    QStringList items;
-                    for (int i = 0; i < c->count(); ++i)
-                        items << c->itemText(i);
-                    ADD_FAILURE() << it.key().toStdString() << " has no " << it.value().toStdString() << ": "
-                                  << items.join(" | ").toStdString();
-                }
-            }
-        }
-        d->findChild<QPushButton*>(QStringLiteral("enregistrer"))->click();
-    });
-    t->start();
-}
-
-QStringList toastsErreur()
-{
-    QStringList r;
-    for (const GestionnaireToast::Apercu& a : GestionnaireToast::instance().toasts())
-        if (a.type == TypeToast::erreur)
-            r << a.message;
-    return r;
-}
 
 class EcransImmoTest : public BaseImmoTest {
 public:

@@ -8,6 +8,7 @@
 #include "kit/filtre_lignes.h"
 #include "kit/icones_kit.h"
 #include "kit/pages_etat.h"
+#include "realestate/ecrans/dialogue_location.h"
 #include "realestate/ecrans/outils_ecrans_immo.h"
 #include "realestate/services/statuts_immo.h"
 #include "settings/onglet_parametres.h"
@@ -117,7 +118,7 @@ void EcranLocations::afficherListe()
     const Lignes lignes = lignesFiltrees();
     filtre_->definirCompteurs(int(lignes.size()), int(lignes_.size()));
     zoneListe_->addWidget(carteListe(int(lignes.size()),
-                                     [lignes](int i) -> QWidget* {
+                                     [this, lignes](int i) -> QWidget* {
                                          const Ligne& l = lignes.at(i);
                                          const QString fin = l.estNul(u"date_fin") ? traduire(QStringLiteral("durée indéterminée"))
                                                                                    : l[u"date_fin"];
@@ -126,15 +127,25 @@ void EcranLocations::afficherListe()
                                          QFont f = montant->font();
                                          f.setBold(true);
                                          montant->setFont(f);
+                                         const qint64 id = lireEntier(l[u"id"]);
+                                         auto* detail = bouton(QStringLiteral("Ouvrir"), RoleBouton::Texte, [this, id] { ouvrirDetail(id); });
+                                         detail->setObjectName(QStringLiteral("ouvrirLocation"));
                                          return ligneReglage(nullptr,
                                                              l[u"numero_contrat"] + QStringLiteral(" — ") + l[u"cnom"]
                                                                  + QStringLiteral(" — ") + l[u"bnom"],
                                                              l[u"date_debut"] + QStringLiteral(" → ") + fin + QStringLiteral(" • ")
                                                                  + traduire(libelleValeur(statutsLocation(), l[u"statut"])),
-                                                             {montant});
+                                                             {montant, detail});
                                      },
                                      traduire(QStringLiteral("Aucune location.")), 50),
                           1);
+}
+
+void EcranLocations::ouvrirDetail(qint64 id)
+{
+    DialogueLocation d(id, this);
+    d.exec();
+    charger();
 }
 
 void EcranLocations::exporter()

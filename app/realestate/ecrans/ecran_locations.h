@@ -23,6 +23,8 @@ public:
     void definirFiltreStatut(const std::optional<QString>& statut);
     void ouvrirNouvelleLocation();
     void exporter();
+    // The lease detail, modal; the list reloads once it closes.
+    void ouvrirDetail(qint64 id);
     // The rows the filter text keeps; its titled columns are the first cells.
     Lignes lignesFiltrees() const;
     static QStringList cellulesFiltre(const Ligne& l);

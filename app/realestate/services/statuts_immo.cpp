@@ -98,3 +98,23 @@ QVariant texteNettoyeOuNul(const std::optional<QString>& texte)
 {
     return texteNettoyeOuNul(texte.value_or(QString()));
 }
+
+const TableValeurs& statutsEcheance()
+{
+    static const TableValeurs t{{"a_venir", "À venir"}, {"payee", "Payée"}, {"partielle", "Partielle"}, {"impayee", "Impayée"},
+                                {"en_retard", "En retard"}};
+    return t;
+}
+
+const TableValeurs& typesFactureImmo()
+{
+    static const TableValeurs t{{"devis", "Devis"}, {"facture", "Facture"}, {"recu", "Reçu"},
+                                {"avoir", "Avoir"}, {"note_debit", "Note de débit"}, {"quittance", "Quittance"}};
+    return t;
+}
+
+const TableValeurs& statutsFactureImmo()
+{
+    static const TableValeurs t{{"brouillon", "Brouillon"}, {"emise", "Émise"}, {"payee", "Payée"}, {"annulee", "Annulée"}};
+    return t;
+}

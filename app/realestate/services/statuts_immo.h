@@ -29,3 +29,7 @@ QString libelleValeur(const TableValeurs& table, const QString& valeur);
 // The trimmed text as a parameter, NULL when it is empty.
 QVariant texteNettoyeOuNul(const QString& texte);
 QVariant texteNettoyeOuNul(const std::optional<QString>& texte);
+
+const TableValeurs& statutsEcheance();
+const TableValeurs& typesFactureImmo();
+const TableValeurs& statutsFactureImmo();

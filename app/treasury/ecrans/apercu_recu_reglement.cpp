@@ -22,69 +22,10 @@
 #include <QSaveFile>
 
 ApercuRecuReglement::ApercuRecuReglement(QWidget* parent, const QString& code, QByteArray pdf)
-    : DialogueAlerte(parent), code_(code), pdf_(std::move(pdf))
+    : ApercuPdf(parent, traduire(QStringLiteral("Règlement ")) + code, QStringLiteral("reglement-") + code + QStringLiteral(".pdf"),
+                std::move(pdf), QSize(420, 600))
 {
     setObjectName(QStringLiteral("apercuRecuReglement"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    definirTitre(traduire(QStringLiteral("Règlement ")) + code);
-    tampon_ = new QBuffer(&pdf_, this);
-    tampon_->open(QIODevice::ReadOnly);
-    document_ = new QPdfDocument(this);
-    document_->load(tampon_);
-    auto* vue = new QPdfView();
-    vue->setDocument(document_);
-    vue->setPageMode(QPdfView::PageMode::MultiPage);
-    vue->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    vue->setFixedSize(420, 600);
-    definirContenu(vue);
-    definirActions({bouton(traduire(QStringLiteral("Fermer")), RoleBouton::Texte, [this] { reject(); }),
-                    bouton(traduire(QStringLiteral("Partager")), RoleBouton::Contour,
-                           [this] {
-                               const QString chemin = partager();
-                               if (chemin.isEmpty())
-                                   afficherMessage(parentWidget(), traduire(QStringLiteral("Enregistrement impossible.")), true);
-                               else
-                                   afficherMessage(parentWidget(), traduire(QStringLiteral("Reçu enregistré : ")) + chemin);
-                           }),
-                    bouton(traduire(QStringLiteral("Imprimer")), RoleBouton::Plein, [this] { imprimer(); })});
-}
-
-QString ApercuRecuReglement::nomFichier() const
-{
-    return assainirNomFichier(QStringLiteral("reglement-") + code_ + QStringLiteral(".pdf"));
-}
-
-int ApercuRecuReglement::pages() const
-{
-    return document_->pageCount();
-}
-
-QString ApercuRecuReglement::partager()
-{
-    const QString dossier = dossierTelechargements();
-    QDir().mkpath(dossier);
-    const QString chemin = QDir(dossier).filePath(nomFichier());
-    QSaveFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly) || f.write(pdf_) != pdf_.size() || !f.commit())
-        return {};
-    return chemin;
-}
-
-void ApercuRecuReglement::imprimer()
-{
-    QPrinter imprimante(QPrinter::HighResolution);
-    imprimante.setDocName(nomFichier());
-    imprimante.setOutputFileName(QString());
-    QPrintDialog choix(&imprimante, this);
-    if (choix.exec() != QDialog::Accepted)
-        return;
-    QPainter p(&imprimante);
-    for (int i = 0; i < document_->pageCount(); ++i) {
-        if (i > 0)
-            imprimante.newPage();
-        const QRect cible = p.viewport();
-        p.drawImage(cible, document_->render(i, cible.size()));
-    }
 }
 
 void afficherRecuReglement(QWidget* ecran, BaseDonnees& base, bool estClient, qint64 paiementId,

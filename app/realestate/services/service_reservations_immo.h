@@ -1,0 +1,61 @@
+#pragma once
+
+// Stays: the booking of a whole property, a room or a vehicle (with a
+// driver), priced by the pricing engine; availability and numbering.
+
+#include "core/base_donnees.h"
+#include "core/option_choix.h"
+
+#include <QDateTime>
+#include <optional>
+#include <tuple>
+
+struct SaisieReservation {
+    std::optional<qint64> clientId{};
+    std::optional<qint64> bienId{};
+    QString arrivee{};
+    QString depart{};
+    std::optional<qint64> chambreId{};
+    std::optional<qint64> chauffeurId{};
+    std::optional<qint64> codePromoId{};
+    QString canal{};
+    qint64 personnes = 0;
+    double depot = 0;
+    std::optional<QString> notes{};
+};
+
+// "AAAA-MM-JJ", "AAAA-MM-JJ HH:MM" or with a "T": a wall-clock date-time of the company's zone, else nothing.
+std::optional<QDateTime> lireDateHeureSaisie(const QString& texte);
+QString formaterDateHeureSql(const QDateTime& moment);
+
+class ServiceReservationsImmo {
+public:
+    explicit ServiceReservationsImmo(BaseDonnees& base = BaseDonnees::instance()) : base_(base) {}
+
+    // Needs immobilier.reservations.manage; returns the number.
+    QString creer(const SaisieReservation& s, qint64 userId);
+    // No blocking stay of `colonne` (bien_id, chambre_id or chauffeur_id) overlaps the period.
+    static bool estLibreSurPeriode(ConnexionTransaction& cx, const QString& colonne, qint64 id, const QDateTime& arrivee,
+                                   const QDateTime& depart, bool bienEntierSeulement = false);
+    // The day's counter row, locked until the caller's transaction ends.
+    static QString prochainNumero(ConnexionTransaction& cx);
+
+    // Life cycle; each locks the reservation row first.
+    static Ligne verrouiller(ConnexionTransaction& cx, qint64 id);
+    QString confirmer(qint64 id);
+    QString faireCheckin(qint64 id);
+    QString faireCheckout(qint64 id, std::optional<double> depotRestitue);
+    // (id, label, default price) of the offered services.
+    QList<std::tuple<qint64, QString, double>> listerServicesAdditionnels();
+    QString ajouterService(qint64 id, std::optional<qint64> serviceId, double quantite);
+    QString annuler(qint64 id, const std::optional<QString>& motif, qint64 userId, double penalite);
+
+    QList<PaireIdLibelle> optionsClients();
+    QList<PaireIdLibelle> optionsBiens();
+    QList<PaireIdLibelle> optionsChambresLibres();
+    QList<PaireIdLibelle> optionsChauffeursDisponibles();
+    QList<PaireIdLibelle> optionsCodesPromo();
+
+private:
+    BaseDonnees& base_;
+};

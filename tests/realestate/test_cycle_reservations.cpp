@@ -1,0 +1,130 @@
+#include "realestate/base_loyers_test.h"
+#include "realestate/services/service_factures_immo.h"
+#include "realestate/services/service_reservations_immo.h"
+
+namespace {
+
+class CycleReservationsTest : public BaseLoyersTest {
+protected:
+    void SetUp() override
+    {
+        BaseLoyersTest::SetUp();
+        connecterAvec(droitsLoyers + QStringList{"immobilier.reservations.manage"});
+        base().executer("DELETE FROM im_reservation_services");
+        c = client("Séjour Client");
+        b = bien("S1");
+        inserer("INSERT INTO im_tarifs (bien_id, type_tarif, montant, unites_incluses, actif) VALUES (:b, 'nuit', 25000, 1, 1)", {{"b", b}});
+        chambre = inserer("INSERT INTO im_chambres (bien_id, numero, statut) VALUES (:b, '7', 'libre')", {{"b", b}});
+        chauffeur = inserer("INSERT INTO im_chauffeurs (nom, statut) VALUES ('Koné', 'disponible')");
+    }
+    qint64 reserver(bool avecChambre, const QString& arrivee = "2025-05-01 12:00")
+    {
+        SaisieReservation s{.clientId = c, .bienId = b, .arrivee = arrivee, .depart = arrivee.left(8) + "03 12:00",
+                            .chambreId = avecChambre ? std::optional<qint64>(chambre) : std::nullopt,
+                            .chauffeurId = avecChambre ? std::nullopt : std::optional<qint64>(chauffeur), .canal = "interne", .personnes = 2,
+                            .depot = 10000};
+        const QString numero = reservations.creer(s, 7);
+        return lireEntier(texte("SELECT id FROM im_reservations WHERE numero = :n", {{"n", numero}}));
+    }
+    QString etats(qint64 r)
+    {
+        return texte("SELECT CONCAT(r.statut, ' ', b.statut, ' ', ch.statut, ' ', d.statut) FROM im_reservations r JOIN im_biens b ON "
+                     "b.id = r.bien_id JOIN im_chambres ch ON ch.bien_id = b.id JOIN im_chauffeurs d WHERE r.id = :r",
+                     {{"r", r}});
+    }
+    ServiceReservationsImmo reservations{base()};
+    ServiceFacturesImmo factures{base()};
+    qint64 c = 0, b = 0, chambre = 0, chauffeur = 0;
+};
+
+TEST_F(CycleReservationsTest, Transitions)
+{
+    const qint64 r = reserver(true);
+    EXPECT_EQ(etats(r), "en_attente disponible reservee disponible");
+    EXPECT_EQ(reservations.faireCheckin(r), "Check-in effectué.");
+    EXPECT_EQ(etats(r), "checkin disponible occupee disponible");
+    EXPECT_EQ(refus([&] { reservations.faireCheckin(r); }), "Cette réservation ne peut pas faire l'objet d'un check-in.");
+    EXPECT_EQ(refus([&] { reservations.confirmer(r); }), "Seule une réservation en attente peut être confirmée.");
+    EXPECT_EQ(refus([&] { reservations.faireCheckout(r, -1); }), "Le dépôt restitué ne peut pas être négatif.");
+    EXPECT_EQ(reservations.faireCheckout(r, std::nullopt), "Check-out effectué.");
+    EXPECT_EQ(etats(r) + " " + texte("SELECT depot_garantie_restitue FROM im_reservations WHERE id = :r", {{"r", r}}),
+              "checkout disponible nettoyage disponible 10000.00");
+    EXPECT_EQ(refus([&] { reservations.faireCheckout(r, 0); }), "Cette réservation n'est pas en cours de séjour.");
+    EXPECT_EQ(refus([&] { reservations.annuler(r, std::nullopt, 7, 0); }), "Cette réservation ne peut plus être annulée.");
+
+    // The whole property with a driver: occupied, then freed at check-out; cancelling a stay in progress frees them too.
+    const qint64 entier = reserver(false, "2025-06-01 12:00");
+    EXPECT_EQ(reservations.confirmer(entier), "Réservation confirmée.");
+    reservations.faireCheckin(entier);
+    EXPECT_EQ(etats(entier), "checkin occupe nettoyage en_mission");
+    EXPECT_EQ(reservations.annuler(entier, "Départ anticipé", 7, 0), "Réservation annulée.");
+    EXPECT_EQ(etats(entier), "annulee disponible nettoyage disponible");
+
+    // Services: 2.5 × 4 000.
+    base().executer("UPDATE im_chambres SET statut = 'libre'");
+    const qint64 s = reserver(true, "2025-07-01 12:00");
+    EXPECT_EQ(texte("SELECT statut FROM im_chambres WHERE id = :c", {{"c", chambre}}), "reservee");
+    const qint64 service = inserer("INSERT INTO im_services_additionnels (libelle, prix_defaut, actif) VALUES ('Navette test', 4000, 1)");
+    EXPECT_EQ(refus([&] { reservations.ajouterService(s, std::nullopt, 1); }), "Le service est requis.");
+    EXPECT_EQ(refus([&] { reservations.ajouterService(s, service, 0); }), "La quantité doit être supérieure ou égale à 0,01.");
+    EXPECT_EQ(reservations.ajouterService(s, service, 2.5), "Service ajouté.");
+    EXPECT_EQ(texte("SELECT CONCAT(montant_services, ' ', montant_total) FROM im_reservations WHERE id = :r", {{"r", s}}), "10000.00 60000.00");
+    const qint64 f = factures.facturerReservation(s);
+    EXPECT_EQ(texte("SELECT GROUP_CONCAT(CONCAT(libelle, ' ', montant) ORDER BY id) FROM im_facture_lignes WHERE facture_id = :f", {{"f", f}}),
+              "Séjour 50000.00,Services additionnels 10000.00");
+    EXPECT_NE(factures.facturerReservation(s), f);
+    EXPECT_EQ(reservations.annuler(s, std::nullopt, 7, 0), "Réservation annulée.");
+    EXPECT_EQ(texte("SELECT statut FROM im_chambres WHERE id = :c", {{"c", chambre}}), "libre");
+}
+
+TEST_F(CycleReservationsTest, PaiementsEtAnnulations)
+{
+    const qint64 r = reserver(true);
+    EXPECT_EQ(refus([&] { factures.encaisserReservation(r, "Espèces", std::nullopt, "paiement", 7, 10); }), "Mode de paiement invalide.");
+    EXPECT_EQ(refus([&] { factures.encaisserReservation(r, "especes", std::nullopt, "caution", 7, 10); }), "Type de paiement invalide.");
+    const auto [m1, recu] = factures.encaisserReservation(r, "especes", std::nullopt, "acompte", 7, 40000);
+    EXPECT_EQ(m1, "Paiement encaissé, reçu généré.");
+    EXPECT_EQ(texte("SELECT l.libelle FROM im_facture_lignes l WHERE l.facture_id = :f", {{"f", recu}}),
+              "Paiement réservation " + texte("SELECT numero FROM im_reservations WHERE id = :r", {{"r", r}}));
+    inserer("INSERT INTO im_paiements (payable_type, payable_id, type, mode, montant, date_paiement, statut) VALUES (:t, :r, 'caution', "
+            "'especes', 10000, NOW(), 'valide')",
+            {{"t", typeReservationImmo}, {"r", r}});
+    EXPECT_EQ(refus([&] { reservations.annuler(r, std::nullopt, 7, 50000.01); }),
+              "La pénalité ne peut pas dépasser le montant déjà encaissé (50000.0).");
+    // 50 000 collected (10 000 deposit), 45 000 kept: 5 000 back, all of it as the deposit part.
+    EXPECT_EQ(reservations.annuler(r, "  ", 7, 45000), "Réservation annulée.");
+    const qint64 rb = lireEntier(texte("SELECT id FROM im_paiements WHERE type = 'remboursement'"));
+    EXPECT_EQ(texte("SELECT CONCAT(montant, ' | ', reference) FROM im_paiements WHERE id = :i", {{"i", rb}}),
+              "5000.00 | Remboursement suite annulation (pénalité de 45000.0 retenue)");
+    EXPECT_EQ(lignes("ImPaiement", rb), (QStringList{"165000 debit 5000.00", "530000 credit 5000.00"}));
+    EXPECT_EQ(texte("SELECT CONCAT(depot_garantie_restitue, ' ', COALESCE(motif_annulation, 'NULL')) FROM im_reservations WHERE id = :r",
+                    {{"r", r}}),
+              "5000.00 NULL");
+
+    // An earlier refund is deducted: nothing is refunded twice.
+    const qint64 r2 = reserver(true, "2025-08-01 12:00");
+    factures.encaisserReservation(r2, "carte", "CB-1", "paiement", 7, 30000);
+    EXPECT_EQ(factures.encaisserReservation(r2, "carte", std::nullopt, "remboursement", 7, 30000).first, "Paiement enregistré.");
+    EXPECT_EQ(reservations.annuler(r2, std::nullopt, 7, 0), "Réservation annulée.");
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM im_paiements WHERE payable_id = :r AND type = 'remboursement'", {{"r", r2}}), "1");
+    // Nothing collected, penalty 0: no refund, 0 recorded.
+    const qint64 r3 = reserver(true, "2025-09-01 12:00");
+    reservations.annuler(r3, std::nullopt, 7, 0);
+    EXPECT_EQ(texte("SELECT depot_garantie_restitue FROM im_reservations WHERE id = :r", {{"r", r3}}), "0.00");
+
+    // Check-in against cancellation from two workstations: one wins.
+    const qint64 r4 = reserver(true, "2025-10-01 12:00");
+    std::atomic<int> rang{0};
+    QStringList course = courseDeuxPostes(parametresBase(), [&](BaseDonnees& bd) {
+        if (rang++ == 0)
+            ServiceReservationsImmo(bd).faireCheckin(r4);
+        else
+            ServiceReservationsImmo(bd).annuler(r4, std::nullopt, 7, 0);
+        return QString();
+    });
+    const QString statut = texte("SELECT statut FROM im_reservations WHERE id = :r", {{"r", r4}});
+    EXPECT_TRUE(statut == "annulee" || statut == "checkin");
+    EXPECT_TRUE(course.contains("")) << course.join(" / ").toStdString();
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+#include "realestate/base_immo_test.h"
+#include "realestate/services/service_reservations_immo.h"
+
+namespace {
+
+class ReservationsTest : public BaseImmoTest {
+protected:
+    void SetUp() override
+    {
+        BaseImmoTest::SetUp();
+        connecterAvec(droitsImmo + QStringList{"immobilier.reservations.manage"});
+        for (const char* t : {"im_codes_promo", "im_compteurs_reservations", "im_clients_profils"})
+            base().executer(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
+        c = client();
+        b = bien("H1");
+        inserer("INSERT INTO im_tarifs (bien_id, type_tarif, montant, unites_incluses, actif) VALUES (:b, 'nuit', 10000, 1, 1)", {{"b", b}});
+        chambre = inserer("INSERT INTO im_chambres (bien_id, numero, statut) VALUES (:b, '101', 'libre')", {{"b", b}});
+    }
+    SaisieReservation saisie(const QString& arrivee = "2025-05-01 12:00", const QString& depart = "2025-05-03 12:00",
+                             std::optional<qint64> ch = std::nullopt)
+    {
+        return SaisieReservation{.clientId = c, .bienId = b, .arrivee = arrivee, .depart = depart, .chambreId = ch,
+                                 .canal = "interne", .personnes = 1};
+    }
+    ServiceReservationsImmo service{base()};
+    qint64 c = 0, b = 0, chambre = 0;
+};
+
+TEST_F(ReservationsTest, DatesEtControles)
+{
+    for (const auto& [texte, attendu] : QList<QPair<QString, QString>>{{"2025-05-01", "2025-05-01 00:00:00"},
+                                                                      {"2025-05-01T10:30", "2025-05-01 10:30:00"},
+                                                                      {" 2025-05-01 10:30 ", "2025-05-01 10:30:00"},
+                                                                      {"2025-02-30 10:00", ""},
+                                                                      {"2025-05-01 24:00", ""},
+                                                                      {"01/05/2025", ""}}) {
+        const auto m = lireDateHeureSaisie(texte);
+        EXPECT_EQ(m ? formaterDateHeureSql(*m) : QString(), attendu) << texte.toStdString();
+    }
+    auto avec = [&](auto change) {
+        SaisieReservation s = saisie();
+        change(s);
+        return refus([&] { service.creer(s, 7); });
+    };
+    EXPECT_EQ(avec([](auto& s) { s.clientId.reset(); }), "Le client est requis.");
+    EXPECT_EQ(avec([](auto& s) { s.canal = "Interne"; }), "Le canal est invalide.");
+    EXPECT_EQ(avec([](auto& s) { s.personnes = 0; }), "Le nombre de personnes doit être au moins 1.");
+    EXPECT_EQ(avec([](auto& s) { s.depot = -1; }), "Le dépôt de garantie ne peut pas être négatif.");
+    EXPECT_EQ(avec([](auto& s) { s.depart = s.arrivee; }), "La date de départ doit être postérieure à la date d'arrivée.");
+    EXPECT_EQ(avec([&](auto& s) { s.bienId = b + 999; }), "Bien introuvable.");
+    base().executer("UPDATE im_biens SET statut = 'vendu' WHERE id = :b", {{"b", b}});
+    EXPECT_EQ(avec([](auto&) {}), "Ce bien n'est plus disponible (statut : vendu).");
+    base().executer("UPDATE im_biens SET statut = 'disponible' WHERE id = :b", {{"b", b}});
+    const qint64 expire = inserer("INSERT INTO im_chauffeurs (nom, statut, date_expiration_permis) VALUES ('K', 'disponible', CURDATE() - "
+                                  "INTERVAL 1 DAY)");
+    const qint64 valide = inserer("INSERT INTO im_chauffeurs (nom, statut, date_expiration_permis) VALUES ('L', 'en_mission', CURDATE())");
+    EXPECT_EQ(avec([&](auto& s) { s.chauffeurId = expire; }), "Ce chauffeur n'est pas assignable (statut indisponible/inactif ou permis expiré).");
+    EXPECT_EQ(avec([&](auto& s) { s.chauffeurId = valide; }), "");
+    EXPECT_EQ(compter("im_reservations"), 1);
+    connecterAvec({"immobilier.reservations.view"});
+    EXPECT_EQ(avec([](auto&) {}), refusDroit);
+}
+
+TEST_F(ReservationsTest, DisponibiliteNumerosEtCodes)
+{
+    const QString jour = texte("SELECT DATE_FORMAT(CURDATE(), '%Y%m%d')");
+    EXPECT_EQ(service.creer(saisie("2025-05-01 12:00", "2025-05-03 12:00", chambre), 7), "RES-" + jour + "-0001");
+    EXPECT_EQ(texte("SELECT CONCAT(statut, ' ', montant_total) FROM im_reservations"), "en_attente 20000.00");
+    EXPECT_EQ(texte("SELECT statut FROM im_chambres WHERE id = :c", {{"c", chambre}}), "reservee");
+    // 12:00 to 12:00 is free; an overlap is not.
+    EXPECT_EQ(refus([&] { service.creer(saisie("2025-05-02 12:00", "2025-05-04 12:00", chambre), 7); }),
+              "Cette chambre n'est pas disponible sur la période demandée.");
+    service.creer(saisie("2025-05-03 12:00", "2025-05-04 12:00", chambre), 7);
+    // The whole property and its rooms exclude each other, both ways.
+    EXPECT_EQ(refus([&] { service.creer(saisie("2025-05-02 00:00", "2025-05-02 10:00"), 7); }),
+              "Ce bien (véhicule) n'est pas disponible sur la période demandée.");
+    service.creer(saisie("2025-06-01 12:00", "2025-06-02 12:00"), 7);
+    EXPECT_EQ(refus([&] { service.creer(saisie("2025-06-01 18:00", "2025-06-03 12:00", chambre), 7); }),
+              "Cette chambre n'est pas disponible sur la période demandée.");
+    // Statuses that free the period, and one that does not.
+    for (const char* s : {"annulee", "no_show", "expiree", "checkout"}) {
+        base().executer("UPDATE im_reservations SET statut = :s WHERE date_arrivee_prevue = '2025-06-01 12:00:00'", {{"s", s}});
+        EXPECT_TRUE(base().transaction([&](ConnexionTransaction& cx) {
+            return ServiceReservationsImmo::estLibreSurPeriode(cx, "bien_id", b, *lireDateHeureSaisie("2025-06-01"), *lireDateHeureSaisie("2025-06-05"));
+        })) << s;
+    }
+    base().executer("UPDATE im_reservations SET statut = 'liste_attente' WHERE date_arrivee_prevue = '2025-06-01 12:00:00'");
+    EXPECT_FALSE(base().transaction([&](ConnexionTransaction& cx) {
+        return ServiceReservationsImmo::estLibreSurPeriode(cx, "bien_id", b, *lireDateHeureSaisie("2025-06-01"), *lireDateHeureSaisie("2025-06-05"));
+    }));
+    // A leased property takes no stay.
+    inserer("INSERT INTO im_locations (numero_contrat, client_id, bien_id, date_debut, date_fin, statut) VALUES ('L-1', :c, :b, "
+            "'2025-07-01', '2025-07-31', 'actif')",
+            {{"c", c}, {"b", b}});
+    EXPECT_EQ(refus([&] { service.creer(saisie("2025-07-10 12:00", "2025-07-12 12:00"), 7); }),
+              "Ce bien (véhicule) n'est pas disponible sur la période demandée.");
+    // Counter: after three today, 0004; 0005 when 0004 is taken.
+    base().executer("DELETE FROM im_compteurs_reservations");
+    base().executer("UPDATE im_reservations SET numero = :n WHERE numero = :o", {{"n", "RES-" + jour + "-0009"}, {"o", "RES-" + jour + "-0003"}});
+    inserer("INSERT INTO im_reservations (numero, client_id, bien_id, date_arrivee_prevue, date_depart_prevue, statut, created_at) VALUES "
+            "(:n, :c, :b, '2020-01-01', '2020-01-02', 'annulee', NOW() - INTERVAL 2 DAY)",
+            {{"n", "RES-" + jour + "-0004"}, {"c", c}, {"b", b}});
+    EXPECT_EQ(service.creer(saisie("2025-08-01 12:00", "2025-08-02 12:00"), 7), "RES-" + jour + "-0005");
+
+    // Promo codes: 10 % applied and counted; a used-up code neither reduces nor counts.
+    const qint64 dix = inserer("INSERT INTO im_codes_promo (code, actif, type_reduction, valeur, usage_max, usage_actuel) VALUES ('DIX', 1, "
+                               "'pourcentage', 10, 2, 1)");
+    SaisieReservation s = saisie("2025-09-01 12:00", "2025-09-03 12:00");
+    s.codePromoId = dix;
+    service.creer(s, 7);
+    EXPECT_EQ(texte("SELECT montant_total FROM im_reservations WHERE code_promo_id = :p", {{"p", dix}}), "18000.00");
+    s.arrivee = "2025-09-05 12:00";
+    s.depart = "2025-09-06 12:00";
+    service.creer(s, 7);
+    EXPECT_EQ(texte("SELECT GROUP_CONCAT(montant_total ORDER BY id) FROM im_reservations WHERE code_promo_id = :p", {{"p", dix}}),
+              "18000.00,10000.00");
+    EXPECT_EQ(texte("SELECT usage_actuel FROM im_codes_promo"), "2");
+}
+
+TEST_F(ReservationsTest, Courses)
+{
+    // One room from two workstations; then the last use of a code.
+    QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& bd) {
+        ServiceReservationsImmo(bd).creer(saisie("2025-05-01 12:00", "2025-05-03 12:00", chambre), 7);
+        return QString();
+    });
+    r.sort();
+    EXPECT_EQ(r, (QStringList{"", "Cette chambre n'est pas disponible sur la période demandée."}));
+    const qint64 code = inserer("INSERT INTO im_codes_promo (code, actif, type_reduction, valeur, usage_max, usage_actuel) VALUES ('UN', 1, "
+                                "'montant', 1000, 1, 0)");
+    const qint64 b2 = bien("H2"), b3 = bien("H3");
+    std::atomic<int> rang{0};
+    r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& bd) {
+        SaisieReservation s = saisie("2025-05-01 12:00", "2025-05-02 12:00");
+        s.bienId = rang++ == 0 ? b3 : b2;
+        s.codePromoId = code;
+        ServiceReservationsImmo(bd).creer(s, 7);
+        return QString();
+    });
+    r.sort();
+    EXPECT_EQ(r, (QStringList{"", "Ce code promo n'est plus utilisable."}));
+    EXPECT_EQ(texte("SELECT usage_actuel FROM im_codes_promo WHERE id = :i", {{"i", code}}), "1");
+}
+
+} // namespace
