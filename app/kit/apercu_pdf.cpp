@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 
-ApercuPdf::ApercuPdf(QWidget* parent, const QString& titre, const QString& nomFichier, QByteArray pdf)
+ApercuPdf::ApercuPdf(QWidget* parent, const QString& titre, const QString& nomFichier, QByteArray pdf, QSize taille)
     : DialogueAlerte(parent), nomFichier_(assainirNomFichier(nomFichier)), pdf_(std::move(pdf))
 {
     setObjectName(QStringLiteral("apercuPdf"));
@@ -31,7 +31,7 @@ ApercuPdf::ApercuPdf(QWidget* parent, const QString& titre, const QString& nomFi
     vue->setDocument(document_);
     vue->setPageMode(QPdfView::PageMode::MultiPage);
     vue->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    vue->setFixedSize(420, 560);
+    vue->setFixedSize(taille);
     definirContenu(vue);
     auto bouton = [this](const QString& texte, RoleBouton role, auto action) {
         auto* b = new QPushButton(texte, this);
@@ -51,6 +51,15 @@ ApercuPdf::ApercuPdf(QWidget* parent, const QString& titre, const QString& nomFi
                     bouton(traduire(QStringLiteral("Imprimer")), RoleBouton::Plein, [this] { imprimer(); })});
 }
 
+ApercuPdf::~ApercuPdf()
+{
+    // The view renders on a thread of its own from the document, which reads
+    // the bytes: all gone before the bytes are, not after (children die last).
+    delete contenu();
+    delete document_;
+    delete tampon_;
+}
+
 int ApercuPdf::pages() const
 {
     return document_->pageCount();
@@ -58,22 +67,18 @@ int ApercuPdf::pages() const
 
 QString ApercuPdf::partager()
 {
-    const QDir dossier(dossierTelechargements());
-    QDir().mkpath(dossier.path());
-    const QFileInfo nom(nomFichier_);
-    QString chemin = dossier.filePath(nomFichier_);
-    for (int n = 2; QFileInfo::exists(chemin); ++n)
-        chemin = dossier.filePath(nom.completeBaseName() + u'_' + QString::number(n) + u'.' + nom.suffix());
-    QSaveFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly) || f.write(pdf_) != pdf_.size() || !f.commit())
+    try {
+        return enregistrerDansTelechargements(nomFichier_, pdf_);
+    } catch (const std::exception&) {
         return {};
-    return chemin;
+    }
 }
 
 void ApercuPdf::imprimer()
 {
     QPrinter imprimante(QPrinter::HighResolution);
     imprimante.setDocName(nomFichier_);
+    imprimante.setOutputFileName(QString());
     QPrintDialog choix(&imprimante, this);
     if (choix.exec() != QDialog::Accepted)
         return;
@@ -81,7 +86,10 @@ void ApercuPdf::imprimer()
     for (int i = 0; i < document_->pageCount(); ++i) {
         if (i > 0)
             imprimante.newPage();
-        const QRect cible = p.viewport();
-        p.drawImage(cible, document_->render(i, cible.size()));
+        // Fitted whole to the paper (A4 on Letter too), proportions kept.
+        const QSizeF page = document_->pagePointSize(i);
+        const QRect zone = p.viewport();
+        const QSize cible = page.scaled(zone.size(), Qt::KeepAspectRatio).toSize();
+        p.drawImage(QRect(zone.topLeft(), cible), document_->render(i, cible));
     }
 }

@@ -3,16 +3,19 @@
 #include "kit/dialogue_alerte.h"
 
 #include <QByteArray>
+#include <QSize>
 
 class QBuffer;
 class QPdfDocument;
 
-// The print preview of a generated PDF: shown with QtPdf, printed through the
-// print dialog, shared into the Downloads folder under `nomFichier`.
+// The print preview of a generated PDF: shown with QtPdf in a view of `vue`,
+// printed through the print dialog (each page fitted to the paper), shared
+// into the Downloads folder under `nomFichier`.
 class ApercuPdf : public DialogueAlerte {
     Q_OBJECT
 public:
-    ApercuPdf(QWidget* parent, const QString& titre, const QString& nomFichier, QByteArray pdf);
+    ApercuPdf(QWidget* parent, const QString& titre, const QString& nomFichier, QByteArray pdf, QSize vue = QSize(420, 560));
+    ~ApercuPdf() override;
     const QByteArray& pdf() const { return pdf_; }
     const QString& nomFichier() const { return nomFichier_; }
     int pages() const;
