@@ -241,3 +241,18 @@ CREATE TABLE `envois_cuisine` (
   PRIMARY KEY (`id`),
   UNIQUE KEY `envois_cuisine_vente_lot_unique` (`vente_id`, `numero_lot`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Credit notes on paid restaurant sales; they post nothing.
+CREATE TABLE `avoirs_resto` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `vente_id` BIGINT UNSIGNED NOT NULL,
+  `caisse_resto_temps_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `montant` DECIMAL(15,2) NOT NULL DEFAULT 0,
+  `motif_annulation_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `detail` VARCHAR(255) NULL DEFAULT NULL,
+  `user_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `avoirs_resto_vente_id_index` (`vente_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
