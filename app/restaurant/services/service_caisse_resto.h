@@ -5,6 +5,7 @@
 
 #include "core/base_donnees.h"
 #include "till/services/moteur_prix.h"
+#include "till/services/precommandes_vente.h"
 
 #include <QList>
 #include <QPair>
@@ -131,6 +132,11 @@ public:
     void transfererCommande(qint64 venteId, qint64 nouveauProprietaire, qint64 userId);
     QString mettreEnAttente(qint64 userId, qint64 venteId);
     void supprimerCommande(qint64 userId);
+
+    // Pre-orders: the code and the whole-number amount.
+    QPair<QString, qint64> creerPrecommande(qint64 userId);
+    std::optional<QList<ArticlePrecommande>> articlesPrecommande(const QString& code);
+    qint64 recupererPrecommande(qint64 userId, const QString& code);
 
     static void verifierTableDisponible(ConnexionTransaction& cx, qint64 tableId, qint64 userId, bool refuserOccupee = false);
     static void verifierReservationTable(ConnexionTransaction& cx, qint64 tableId);
