@@ -31,7 +31,8 @@ QString trouverProgramme(const QString& nom, const QString& cheminConfigure)
     return trouve;
 }
 
-ResultatProcessus executerProcessus(const QString& programme, const QStringList& arguments, int delaiMs)
+ResultatProcessus executerProcessus(const QString& programme, const QStringList& arguments, int delaiMs,
+                                    const QByteArray& entree)
 {
     const bool chemin = programme.contains(u'/') || programme.contains(u'\\');
     const QString executable = chemin ? trouverProgramme(programme, programme) : trouverProgramme(programme);
@@ -39,9 +40,13 @@ ResultatProcessus executerProcessus(const QString& programme, const QStringList&
     QProcess processus;
     processus.setProgram(executable);
     processus.setArguments(arguments);
-    processus.start(QIODevice::ReadOnly);
+    processus.start(entree.isEmpty() ? QIODevice::ReadOnly : QIODevice::ReadWrite);
     if (!processus.waitForStarted())
         throw ErreurMetier(QStringLiteral("Impossible de lancer %1 : %2").arg(programme, processus.errorString()));
+    if (!entree.isEmpty()) {
+        processus.write(entree);
+        processus.closeWriteChannel();
+    }
     if (!processus.waitForFinished(delaiMs) && processus.state() != QProcess::NotRunning) {
         processus.kill();
         processus.waitForFinished(5000);

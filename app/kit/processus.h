@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -19,5 +20,7 @@ QString trouverProgramme(const QString& nom, const QString& cheminConfigure = {}
 // for it to end; `programme` is a name found on the PATH or an executable
 // file. Blocks: screens call it through executerAsync. A program that cannot
 // be started, or outlives `delaiMs` (when not negative), gives ErreurMetier;
-// one that fails gives its code and error output.
-ResultatProcessus executerProcessus(const QString& programme, const QStringList& arguments, int delaiMs = -1);
+// one that fails gives its code and error output. `entree`, when not empty,
+// is written to the program's standard input, which is then closed.
+ResultatProcessus executerProcessus(const QString& programme, const QStringList& arguments, int delaiMs = -1,
+                                    const QByteArray& entree = {});

@@ -55,7 +55,7 @@ bool actionAutorisee(const ActionRapide& action, const std::optional<Utilisateur
 }
 
 EcranPrincipal::EcranPrincipal(const ContexteEcranPrincipal& contexte, QWidget* parent, OptionsEcranPrincipal options)
-    : QWidget(parent), contexte_(contexte), chargeur_(std::move(options.chargeur)), stockage_(options.stockage)
+    : QWidget(parent), contexte_(contexte), chargeur_(std::move(options.chargeur)), stockage_(options.stockage), canaux_(options.canaux)
 {
     setObjectName(QStringLiteral("ecranPrincipal"));
     if (!chargeur_) {

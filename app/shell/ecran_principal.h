@@ -64,6 +64,7 @@ public:
     // The shell above `widget`, none outside it.
     static EcranPrincipal* de(const QWidget* widget);
     StockageSecurise* stockage() const { return stockage_; }
+    CanauxNatifs* canaux() const { return canaux_; }
 
     // The one navigation: sets the page and tab, unfolds the page's group, rebuilds.
     void naviguerVers(const QString& cle, const std::optional<QString>& onglet = std::nullopt);
@@ -118,6 +119,7 @@ private:
     const ContexteEcranPrincipal contexte_;
     ChargeurNotifications chargeur_;
     StockageSecurise* stockage_ = nullptr;
+    CanauxNatifs* canaux_ = nullptr;
     PlanificateurSauvegarde* planificateur_ = nullptr;
     QString cle_ = QStringLiteral("dashboard");
     std::optional<QString> onglet_;

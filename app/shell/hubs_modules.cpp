@@ -69,6 +69,7 @@
 #include "till/ecran_journal_operations.h"
 #include "till/ecran_resume_journee.h"
 #include "till/ecran_sessions_caisse.h"
+#include "till/ecrans/ecran_scanner_distant.h"
 #include "treasury/ecrans/ecran_categories_mouvement.h"
 #include "treasury/ecrans/ecran_creances_dettes.h"
 #include "treasury/ecrans/ecran_depenses.h"
@@ -745,16 +746,8 @@ TuileScannerDistant::TuileScannerDistant(QWidget* parent) : QWidget(parent)
 
 void TuileScannerDistant::ouvrirReglages()
 {
-    // EcranScannerDistant (till module) takes this dialog's place once it exists.
-    auto* dialogue = new DialogueAlerte(this);
-    dialogue->setAttribute(Qt::WA_DeleteOnClose);
-    dialogue->definirTitre(traduire(QStringLiteral("Scanner à distance")));
-    PageCatalogue ligne = PageCatalogue::trouver(QStringLiteral("parametres"));
-    ligne.titre = QStringLiteral("Scanner à distance");
-    ligne.icone = QStringLiteral("phone_android");
-    dialogue->definirContenu(new PageEnPreparation(ligne));
-    auto* fermer = new QPushButton(traduire(QStringLiteral("Fermer")));
-    connect(fermer, &QPushButton::clicked, dialogue, &QDialog::accept);
-    dialogue->definirActions({fermer});
-    dialogue->open();
+    const EcranPrincipal* coquille = EcranPrincipal::de(this);
+    if (!coquille || !coquille->stockage())
+        return;
+    (new EcranScannerDistant(*coquille->stockage(), this))->open();
 }

@@ -11,12 +11,16 @@
 #include "projects/ecrans_projets.h"
 #include "restaurant/ecrans/ecran_commandes_web.h"
 #include "restaurant/ecrans/ecran_tables.h"
+#include "shell/ecran_principal.h"
 #include "shell/hubs_modules.h"
+#include "shell/portees.h"
 #include "shell/page_en_preparation.h"
 #include "till/ecran_versements.h"
+#include "till/ecrans/ecran_caisse.h"
 #include "till/panneau_journee_session.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
 
 namespace {
@@ -31,12 +35,26 @@ template <class T> QWidget* creer(const PageCatalogue&, QWidget* parent)
 // PageEnPreparation until its module's screen is plugged in here, for example
 // `creer<EcranProduits>` on the row "produits", or for the composed products
 // `[](const PageCatalogue&, QWidget* p) -> QWidget* { return new EcranCompositions(QStringLiteral("Plat"), p); }`.
+// The till takes the workstation's store and channels, and navigates through the shell.
+QWidget* creerCaisse(const PageCatalogue&, QWidget* parent)
+{
+    OptionsEcranCaisse o;
+    if (const EcranPrincipal* coquille = EcranPrincipal::de(parent)) {
+        o.stockage = coquille->stockage();
+        o.impression.canaux = coquille->canaux();
+    }
+    auto* ecran = new EcranCaisse(BaseDonnees::instance(), o, parent);
+    QPointer<EcranCaisse> garde(ecran);
+    ecran->definirNavigation([garde](const QString& cle) { return garde && naviguerDepuis(garde, cle); });
+    return ecran;
+}
+
 const QList<PageCatalogue>& lignes()
 {
     static const QList<PageCatalogue> l = {
         {"dashboard", "Tableau de bord", "dashboard", true, std::nullopt, nullptr},
         {"journees", "Journée & session", "event_available", true, "journee.view|session.view", creer<PanneauJourneeSession>},
-        {"caisse", "Caisse", "point_of_sale", true, "caisse.view", nullptr},
+        {"caisse", "Caisse", "point_of_sale", true, "caisse.view", creerCaisse},
         {"resto", "Caisse Resto", "restaurant", true, "restaurants.caisse", nullptr},
         {"commandes_clients", "Commandes clients", "qr_code_2", true, "restaurants.caisse", nullptr},
         {"preparations", "Préparations", "soup_kitchen", true, "resto.preparation.view", nullptr},

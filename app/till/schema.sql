@@ -358,3 +358,26 @@ CREATE TABLE `precommandes` (
   KEY `precommandes_magasin_code_index` (`magasin_id`, `code`),
   KEY `precommandes_statut_expire_index` (`statut`, `expire_a`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- One row per e-invoice certification attempt of a sale, never updated.
+CREATE TABLE `fne_certifications` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `vente_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `certification_origine_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `invoice_type` VARCHAR(20) NOT NULL DEFAULT 'sale',
+  `environnement` VARCHAR(20) NULL DEFAULT NULL,
+  `fne_invoice_id` VARCHAR(255) NULL DEFAULT NULL,
+  `reference` TEXT NULL DEFAULT NULL,
+  `token` TEXT NULL DEFAULT NULL,
+  `warning` TINYINT(1) NOT NULL DEFAULT 0,
+  `balance_sticker` BIGINT NULL DEFAULT NULL,
+  `statut` VARCHAR(20) NOT NULL,
+  `code_erreur` TEXT NULL DEFAULT NULL,
+  `message_erreur` TEXT NULL DEFAULT NULL,
+  `requete_json` LONGTEXT NULL DEFAULT NULL,
+  `reponse_json` LONGTEXT NULL DEFAULT NULL,
+  `user_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `fne_certifications_vente_statut_index` (`vente_id`, `statut`, `invoice_type`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

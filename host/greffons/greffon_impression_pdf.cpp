@@ -2,6 +2,9 @@
 
 #include "greffons/greffons_natifs.h"
 #include "qt/registraire_greffon.h"
+#ifdef Q_OS_WIN
+#include "plateforme/impression_brute_win.h"
+#endif
 
 #include <QDir>
 #include <QFileDialog>
@@ -158,6 +161,18 @@ void enregistrerGreffonImpressionPdf(RegistraireGreffon* registraire)
             throw ErreurCanal(QStringLiteral("ecriture_impossible"), QStringLiteral("Écriture impossible : %1").arg(chemin));
         return chemin;
     });
+
+#ifdef Q_OS_WIN
+    // Raw bytes (the cash drawer's pulse) to a named printer through the spooler.
+    methodes.insert(QStringLiteral("imprimer_brut"), [](const QVariantMap& a) -> QVariant {
+        const QString nom = argumentTexteOptionnel(a, QStringLiteral("imprimante"));
+        const QByteArray octets = argumentOctets(a, QStringLiteral("octets"));
+        const int delai = a.value(QStringLiteral("delai_ms"), 10000).toInt();
+        std::wstring erreur;
+        const bool ok = envoyerImpressionBruteWin32(nom.toStdWString(), octets.toStdString(), DWORD(std::max(1, delai)), erreur);
+        return QVariantMap{{QStringLiteral("ok"), ok}, {QStringLiteral("erreur"), QString::fromStdWString(erreur)}};
+    });
+#endif
 
     CanalMethodes::installer(registraire->canaux, canalImpressionPdf, std::move(methodes));
 }

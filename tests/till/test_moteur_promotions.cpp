@@ -2,7 +2,10 @@
 #include "till/services/service_panier_caisse.h"
 
 #include "core/lecture_valeurs.h"
+#include "core/outils_service.h"
 #include "till/outils_test_vente.h"
+
+#include <functional>
 
 using namespace caisse_test;
 
@@ -39,8 +42,281 @@ protected:
     QString total() { return valeur(base(), QStringLiteral("SELECT totalVente FROM ventes")); }
     QString n(const QString& sql) { return valeur(base(), sql); }
 
+    qint64 ligne(const QString& code)
+    {
+        return lireEntier(n(QStringLiteral("SELECT d.id FROM ventedetailtemps d JOIN produits p ON p.id = d.produit_id WHERE "
+                                           "p.codebarre = '%1' AND d.promotion_offerte = 0")
+                                .arg(code)));
+    }
+    void quantite(const QString& code, double q)
+    {
+        if (ligne(code) == 0)
+            scanner(code);
+        panier.modifierQuantite(ligne(code), q, 7);
+    }
+    void entree(qint64 promotion, const QString& code, int requise, const QString& prix = QStringLiteral("NULL"),
+                const QString& role = QStringLiteral("principal"))
+    {
+        base().executer(QStringLiteral("INSERT INTO promotion_produits (promotion_id, produit_id, quantite_requise, prix_special, "
+                                       "type_produit) SELECT :p, id, :q, %1, :r FROM produits WHERE codebarre = :c")
+                            .arg(prix),
+                        {{"p", promotion}, {"q", requise}, {"r", role}, {"c", code}});
+    }
+    void condition(qint64 promotion, const QString& type, double valeur, const QString& produit = {}, double q = 0)
+    {
+        base().executer(QStringLiteral("INSERT INTO promotion_conditions (promotion_id, condition_type, condition_value, produit_id, "
+                                       "quantite) VALUES (:p, :t, :v, (SELECT id FROM produits WHERE codebarre = :c), :q)"),
+                        {{"p", promotion}, {"t", type}, {"v", valeur}, {"c", produit}, {"q", q}});
+    }
+    void repartir()
+    {
+        base().executer(QStringLiteral("DELETE FROM promotion_produits"));
+        base().executer(QStringLiteral("DELETE FROM promotion_conditions"));
+        base().executer(QStringLiteral("DELETE FROM promotions"));
+        base().executer(QStringLiteral("DELETE FROM promotion_applications"));
+        base().executer(QStringLiteral("DELETE FROM ventedetailtemps"));
+        base().executer(QStringLiteral("DELETE FROM ventes"));
+    }
+    QString offert() { const QString o = n("SELECT CONCAT(p.codebarre, 'x', d.quantiteVendue + 0e0) FROM ventedetailtemps d JOIN produits p "
+                                "ON p.id = d.produit_id WHERE d.promotion_offerte = 1"); return o == QLatin1String("<aucune>") ? QString() : o; }
+
     ServicePanierCaisse panier{base()};
 };
+
+// Each kind on its own, on a fresh cart: A costs 1000 (category 5), B 500 (category 6), both at 18 % VAT.
+TEST_F(MoteurPromotionsTest, ChaqueSorteDePromotion)
+{
+    struct Cas {
+        const char* nom;
+        std::function<void()> preparer;
+        QList<std::pair<QString, double>> panier;
+        QString total;
+        QString offert;
+    };
+    const auto lot = [&](const char* type) {
+        return [this, type] { entree(promotion(QString::fromLatin1(type)), QStringLiteral("A"), 3, QStringLiteral("2500")); };
+    };
+    const QList<Cas> cas{
+        // 2 lots of 3 at 2500 and 1 at 1000.
+        {"quantite_prix_fixe", lot("quantite_prix_fixe"), {{"A", 7}}, "6000.00", {}},
+        {"quantite_prix_fixe sous le lot", lot("quantite_prix_fixe"), {{"A", 2}}, "2000.00", {}},
+        {"lot_prix_fixe sous le lot", lot("lot_prix_fixe"), {{"A", 2}}, "2000.00", {}},
+        {"quantite_prix_special",
+         [&] { promotion(QStringLiteral("quantite_prix_special"), QStringLiteral("quantite_cible, prix_special_cible"), QStringLiteral("2, 1500")); },
+         {{"A", 5}, {"B", 1}}, "4500.00", {}},
+        {"categorie_montant jamais negatif",
+         [&] { promotion(QStringLiteral("categorie_montant"), QStringLiteral("categorie_id, valeur_reduction"), QStringLiteral("5, 3000")); },
+         {{"A", 2}, {"B", 1}}, "500.00", {}},
+        {"categorie avec produits ignore la categorie",
+         [&] {
+             entree(promotion(QStringLiteral("categorie_pourcentage"), QStringLiteral("categorie_id, valeur_reduction"), QStringLiteral("5, 10")),
+                    QStringLiteral("B"), 1);
+         },
+         {{"A", 1}, {"B", 2}}, "1900.00", {}},
+        {"achat_x_offert_y",
+         [&] {
+             promotion(QStringLiteral("achat_x_offert_y"), QStringLiteral("quantite_requise, quantite_offerte, produit_offert_id"),
+                       QStringLiteral("2, 1, (SELECT id FROM produits WHERE codebarre = 'B')"));
+         },
+         {{"A", 5}}, "5000.00", "Bx2"},
+        {"produit_achete_offert",
+         [&] {
+             const qint64 p = promotion(QStringLiteral("produit_achete_offert"));
+             entree(p, QStringLiteral("A"), 3);
+             entree(p, QStringLiteral("B"), 1, QStringLiteral("NULL"), QStringLiteral("offert"));
+         },
+         {{"A", 7}}, "7000.00", "Bx2"},
+        {"seuil_montant_reduction plafonnee",
+         [&] {
+             promotion(QStringLiteral("seuil_montant_reduction"), QStringLiteral("seuil_montant, type_reduction, valeur_reduction, valeur_reduction_max"),
+                       QStringLiteral("20000, 'pourcentage', 10, 1500"));
+         },
+         {{"A", 25}}, "23500.00", {}},
+        {"seuil_montant_reduction sous le seuil",
+         [&] {
+             promotion(QStringLiteral("seuil_montant_reduction"), QStringLiteral("seuil_montant, type_reduction, valeur_reduction"),
+                       QStringLiteral("20000, 'pourcentage', 10"));
+         },
+         {{"A", 19.999}}, "19999.00", {}},
+        {"montant_atteint_reduction toujours un montant",
+         [&] {
+             promotion(QStringLiteral("montant_atteint_reduction"), QStringLiteral("seuil_montant, type_reduction, valeur_reduction"),
+                       QStringLiteral("1000, 'pourcentage', 10"));
+         },
+         {{"A", 2}}, "1990.00", {}},
+        {"seuil_quantite_reduction",
+         [&] {
+             promotion(QStringLiteral("seuil_quantite_reduction"), QStringLiteral("seuil_quantite, type_reduction, valeur_reduction"),
+                       QStringLiteral("5, 'pourcentage', 10"));
+         },
+         {{"A", 2}, {"B", 3}}, "3150.00", {}},
+        {"seuil_quantite_reduction sous le seuil",
+         [&] {
+             promotion(QStringLiteral("seuil_quantite_reduction"), QStringLiteral("seuil_quantite, type_reduction, valeur_reduction"),
+                       QStringLiteral("5, 'pourcentage', 10"));
+         },
+         {{"A", 2}, {"B", 2}}, "3000.00", {}},
+        {"client_fidele sans client",
+         [&] { promotion(QStringLiteral("client_fidele"), QStringLiteral("type_reduction, valeur_reduction"), QStringLiteral("'fixe', 100")); },
+         {{"A", 1}}, "1000.00", {}},
+        {"combinaison_articles atteinte",
+         [&] {
+             const qint64 p = promotion(QStringLiteral("combinaison_articles"), QStringLiteral("type_reduction, valeur_reduction"),
+                                        QStringLiteral("'fixe', 300"));
+             condition(p, QStringLiteral("combinaison"), 0, QStringLiteral("A"), 2);
+             condition(p, QStringLiteral("combinaison"), 0, QStringLiteral("B"), 1);
+         },
+         {{"A", 2}, {"B", 1}}, "2200.00", {}},
+        {"combinaison_articles manquante",
+         [&] {
+             const qint64 p = promotion(QStringLiteral("combinaison_articles"), QStringLiteral("type_reduction, valeur_reduction"),
+                                        QStringLiteral("'fixe', 300"));
+             condition(p, QStringLiteral("combinaison"), 0, QStringLiteral("A"), 2);
+             condition(p, QStringLiteral("combinaison"), 0, QStringLiteral("B"), 1);
+         },
+         {{"A", 1}, {"B", 1}}, "1500.00", {}},
+        {"sorte inconnue", [&] { promotion(QStringLiteral("inconnue"), QStringLiteral("valeur_reduction"), QStringLiteral("10")); },
+         {{"A", 1}}, "1000.00", {}},
+    };
+    for (const Cas& c : cas) {
+        repartir();
+        c.preparer();
+        for (const auto& [code, q] : c.panier)
+            quantite(code, q);
+        EXPECT_EQ(total(), c.total) << c.nom;
+        EXPECT_EQ(offert(), c.offert) << c.nom;
+        EXPECT_EQ(n("SELECT ROUND(SUM(totalGeneral), 2) FROM ventedetailtemps"), c.total) << c.nom;
+    }
+}
+
+TEST_F(MoteurPromotionsTest, LotsDetailsOffertsLimitesEtPartTva)
+{
+    // The lot line: its unit price is the lot total over the quantity; details keep their order.
+    entree(promotion(QStringLiteral("quantite_prix_fixe")), QStringLiteral("A"), 3, QStringLiteral("2500"));
+    quantite(QStringLiteral("A"), 7);
+    EXPECT_EQ(n("SELECT CONCAT(ROUND(prixUnitaire, 4), '|', promotion_prix_fixe) FROM ventedetailtemps"), "857.1429|1");
+    EXPECT_EQ(n("SELECT details FROM promotion_applications"),
+              "{\"modifications\":[{\"produit\":\"Article A\",\"produit_id\":" + n("SELECT id FROM produits WHERE codebarre = 'A'")
+                  + ",\"quantite_totale\":7.0,\"quantite_requise\":3,\"nombre_lots\":2,\"reste\":1,"
+                    "\"prix_normal_unitaire\":1000.0,\"prix_special_lot\":2500.0,\"prix_effectif_unitaire\":857.142857142857,"
+                    "\"reduction_totale\":1000.0}]}");
+    EXPECT_EQ(n("SELECT montant_reduction + 0e0 FROM promotion_applications"), "1000");
+    // Back under the lot size: normal price, marks gone.
+    quantite(QStringLiteral("A"), 2);
+    EXPECT_EQ(n("SELECT CONCAT(prixUnitaire + 0e0, '|', promotion_prix_fixe, '|', promotion_id IS NULL) FROM ventedetailtemps"),
+              "1000|0|1");
+
+    // Free units are limited by the stock of the given product, counting those already given.
+    repartir();
+    base().executer(QStringLiteral("UPDATE produits SET quantitestock = 3 WHERE codebarre = 'B'"));
+    promotion(QStringLiteral("achat_x_offert_y"), QStringLiteral("quantite_requise, quantite_offerte, produit_offert_id"),
+              QStringLiteral("2, 1, (SELECT id FROM produits WHERE codebarre = 'B')"));
+    promotion(QStringLiteral("achat_x_offert_y"), QStringLiteral("quantite_requise, quantite_offerte, produit_offert_id"),
+              QStringLiteral("1, 1, (SELECT id FROM produits WHERE codebarre = 'B')"));
+    quantite(QStringLiteral("A"), 4);
+    EXPECT_EQ(offert(), "Bx3");
+    EXPECT_EQ(n("SELECT COUNT(*) FROM promotion_applications"), "2");
+
+    // A reduction carries the average VAT share of the ordinary lines.
+    repartir();
+    promotion(QStringLiteral("montant_atteint_reduction"), QStringLiteral("seuil_montant, valeur_reduction"), QStringLiteral("100, 1180"));
+    quantite(QStringLiteral("A"), 11.8);
+    EXPECT_EQ(n("SELECT CONCAT(ROUND(totalGeneral, 2), '|', ROUND(prixVenteHT, 2), '|', ROUND(valeurTVA, 2)) FROM ventedetailtemps "
+                "WHERE promotion_reduction = 1"),
+              "-1180.00|-1000.00|-180.00");
+    EXPECT_EQ(n("SELECT CONCAT(ROUND(totalVente, 2), '|', ROUND(montantHT, 2), '|', ROUND(tva, 2)) FROM ventes"),
+              "10620.00|9000.00|1620.00");
+}
+
+TEST_F(MoteurPromotionsTest, ComplementsGardesEtFideliteParPalier)
+{
+    // A re-priced line keeps its complements' supplement in its total.
+    const qint64 g = inserer(base(), QStringLiteral("INSERT INTO groupes_complements (produit_id, libelle) SELECT id, 'Sauces' FROM "
+                                                    "produits WHERE codebarre = 'A'"));
+    const qint64 c = inserer(base(), QStringLiteral("INSERT INTO complements (groupe_complement_id, libelle, prix_supplement) VALUES "
+                                                    "(:g, 'Piment', 150)"),
+                             {{"g", g}});
+    promotion(QStringLiteral("categorie_pourcentage"), QStringLiteral("categorie_id, valeur_reduction"), QStringLiteral("5, 10"));
+    panier.ajouterProduit(std::nullopt, QStringLiteral("A"), {c}, std::nullopt, std::nullopt, std::nullopt, 7);
+    EXPECT_EQ(total(), "1050.00");
+    panier.modifierQuantite(ligne(QStringLiteral("A")), 2, 7);
+    EXPECT_EQ(total(), "1950.00");
+
+    // Every third purchase of the customer in the period gets the reduction.
+    repartir();
+    base().executer(QStringLiteral("INSERT INTO clients (id, nom) VALUES (9, 'Awa')"));
+    promotion(QStringLiteral("client_atteint_reduction"),
+              QStringLiteral("client_fidele_achats_min, mode_fidelite, periode_fidelite, type_reduction, valeur_reduction"),
+              QStringLiteral("3, 'palier', 'mois', 'fixe', 100"));
+    for (const auto& [anterieures, applique] : {std::pair{2, true}, {3, false}, {5, true}}) {
+        base().executer(QStringLiteral("DELETE FROM ventes WHERE statut = 'valide'"));
+        for (int i = 0; i < anterieures; ++i)
+            base().executer(QStringLiteral("INSERT INTO ventes (numvente, user_id, type_caisse, statut, client_id, created_at) VALUES "
+                                           "(CONCAT('VCX', :i), 7, 'caisse', 'valide', 9, NOW())"),
+                            {{"i", i}});
+        base().executer(QStringLiteral("DELETE FROM ventedetailtemps"));
+        base().executer(QStringLiteral("DELETE FROM ventes WHERE statut = 'encours'"));
+        scanner(QStringLiteral("A"));
+        // The customer chosen at the till is on the sale when the next pass runs.
+        base().executer(QStringLiteral("UPDATE ventes SET client_id = 9 WHERE statut = 'encours'"));
+        panier.modifierQuantite(ligne(QStringLiteral("A")), 1, 7);
+        EXPECT_EQ(n("SELECT totalVente FROM ventes WHERE statut = 'encours'"), applique ? "900.00" : "1000.00") << anterieures;
+    }
+}
+
+TEST_F(MoteurPromotionsTest, CodePromo)
+{
+    const qint64 code = promotion(QStringLiteral("montant_atteint_reduction"), QStringLiteral("code_promo, seuil_montant, valeur_reduction"),
+                                  QStringLiteral("'NOEL25', 100, 5000"));
+    promotion(QStringLiteral("categorie_pourcentage"), QStringLiteral("categorie_id, valeur_reduction"), QStringLiteral("6, 10"));
+    promotion(QStringLiteral("montant_atteint_reduction"), QStringLiteral("code_promo, seuil_montant, valeur_reduction, statut"),
+              QStringLiteral("'VIEUX', 100, 10, 'inactif'"));
+    EXPECT_THROW(
+        {
+            try {
+                panier.appliquerCodePromo(QStringLiteral("NOEL25"), 7);
+            } catch (const ErreurMetier& e) {
+                EXPECT_EQ(e.message(), "Aucune vente en cours");
+                throw;
+            }
+        },
+        ErreurMetier);
+    quantite(QStringLiteral("A"), 2);
+    quantite(QStringLiteral("B"), 2);
+    // Automatic pass: the coded promotion applies too, capped with the category reduction at 0.
+    EXPECT_EQ(n("SELECT COUNT(*) FROM promotion_applications"), "2");
+    EXPECT_EQ(total(), "0.00");
+    const auto refuse = [&](const QString& c, const QString& message) {
+        const QString avant = n("SELECT CONCAT(COUNT(*), '|', (SELECT totalVente FROM ventes)) FROM promotion_applications");
+        try {
+            panier.appliquerCodePromo(c, 7);
+            ADD_FAILURE() << c.toStdString();
+        } catch (const ErreurMetier& e) {
+            EXPECT_EQ(e.message(), message) << c.toStdString();
+        }
+        EXPECT_EQ(n("SELECT CONCAT(COUNT(*), '|', (SELECT totalVente FROM ventes)) FROM promotion_applications"), avant)
+            << c.toStdString();
+    };
+    refuse(QStringLiteral("  "), QStringLiteral("Veuillez saisir un code promo"));
+    refuse(QStringLiteral("VIEUX"), QStringLiteral("Code promo invalide ou expiré"));
+    refuse(QStringLiteral("RIEN"), QStringLiteral("Code promo invalide ou expiré"));
+
+    // Typed in lower case with blanks: the coded promotion alone, capped so the sale is 0.
+    EXPECT_EQ(panier.appliquerCodePromo(QStringLiteral(" noel25 "), 7), "Promotion 'Promo' appliquée avec succès !");
+    EXPECT_EQ(n("SELECT GROUP_CONCAT(promotion_id) FROM promotion_applications"), QString::number(code));
+    EXPECT_EQ(n("SELECT COUNT(*) FROM ventedetailtemps WHERE promotion_prix_fixe = 1"), "0");
+    EXPECT_EQ(total(), "0.00");
+    EXPECT_EQ(n("SELECT code_promo_utilise FROM promotion_applications"), "NOEL25");
+
+    // Not eligible on this cart: refused, the cart as it was.
+    base().executer(QStringLiteral("UPDATE promotions SET seuil_montant = 99999 WHERE id = :i"), {{"i", code}});
+    refuse(QStringLiteral("noel25"), QStringLiteral("Cette promotion ne peut pas être appliquée à ce panier"));
+    EXPECT_EQ(n("SELECT GROUP_CONCAT(promotion_id) FROM promotion_applications"), QString::number(code));
+    // The next cart change brings the automatic promotions back.
+    quantite(QStringLiteral("B"), 3);
+    EXPECT_EQ(total(), "3350.00");
+}
+
 
 TEST_F(MoteurPromotionsTest, CategorieEtSeuilsSeCumulentEtSontPlafonnes)
 {
@@ -93,7 +369,7 @@ TEST_F(MoteurPromotionsTest, JoursHeuresEtCategorieClient)
         {QStringLiteral("heure_debut, heure_fin"), QStringLiteral("'00:00', '23:59:59'"), true},
         {QStringLiteral("heure_debut, heure_fin"), QStringLiteral("'00:00', '00:00:00'"), false},
         {QStringLiteral("categorie_client_id"), QStringLiteral("3"), false},
-        {QStringLiteral("est_permanente, date_debut, date_fin"), QStringLiteral("0, CURDATE(), CURDATE()"), true},
+        {QStringLiteral("est_permanente, date_debut, date_fin"), QStringLiteral("0, NOW() - INTERVAL 1 HOUR, NOW() + INTERVAL 1 HOUR"), true},
         {QStringLiteral("est_permanente, date_fin"), QStringLiteral("0, CURDATE() - INTERVAL 1 DAY"), false},
         {QStringLiteral("statut"), QStringLiteral("'inactif'"), false},
     };

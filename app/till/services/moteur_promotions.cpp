@@ -2,33 +2,155 @@
 
 #include "core/arrondi.h"
 #include "core/lecture_valeurs.h"
+#include "core/outils_service.h"
+#include "till/services/stock_caisse.h"
 
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
+#include <QStringList>
 #include <cmath>
 
 namespace {
 
-double decimal(const QString& t)
+using LignePromo = MoteurPromotions::LignePromo;
+using Promotion = MoteurPromotions::Promotion;
+using Resultat = MoteurPromotions::Resultat;
+
+bool vrai(const Ligne& l, QStringView c) { return l.texte(c) == QLatin1String("1"); }
+
+// Filter of the active promotions, on the database's clock.
+const QString filtreActives = QStringLiteral(
+    "deleted_at IS NULL AND statut = 'actif' AND (est_permanente = 1 OR ((date_debut IS NULL OR date_debut <= NOW()) "
+    "AND (date_fin IS NULL OR date_fin >= NOW())))");
+
+// Details written as JSON with their keys in a fixed order.
+namespace json {
+QString texte(const QString& t)
 {
+    const QByteArray a = QJsonDocument(QJsonArray{t}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(a.mid(1, a.size() - 2));
+}
+QString texte(const std::optional<QString>& t) { return t ? texte(*t) : QStringLiteral("null"); }
+QString decimal(double v)
+{
+    if (!std::isfinite(v))
+        return QStringLiteral("0.0");
+    if (v == std::floor(v) && std::fabs(v) < 1e15)
+        return QString::number(static_cast<qint64>(v)) + QStringLiteral(".0");
+    return QString::number(v, 'g', 15);
+}
+QString entier(qint64 v) { return QString::number(v); }
+QString entier(std::optional<qint64> v) { return v ? entier(*v) : QStringLiteral("null"); }
+QString objet(std::initializer_list<std::pair<const char*, QString>> champs)
+{
+    QStringList l;
+    for (const auto& [k, v] : champs)
+        l << texte(QString::fromLatin1(k)) + u':' + v;
+    return u'{' + l.join(u',') + u'}';
+}
+QString liste(const QStringList& elements) { return u'[' + elements.join(u',') + u']'; }
+} // namespace json
+
+struct Lot {
+    qint64 lots = 0;
+    qint64 reste = 0;
+    double total = 0;
+};
+
+// Whole lots at the lot price, the rest at the normal price.
+Lot calculerLot(double q, qint64 n, double prixLot, double prixNormal)
+{
+    Lot r;
+    r.lots = static_cast<qint64>(std::floor(q / static_cast<double>(n)));
+    r.reste = std::llround(q) % n;
+    if (r.reste < 0)
+        r.reste += n;
+    r.total = static_cast<double>(r.lots) * prixLot + static_cast<double>(r.reste) * prixNormal;
+    return r;
+}
+
+double totalLignesOrdinaires(const QList<LignePromo>& lignes)
+{
+    double t = 0;
+    for (const LignePromo& l : lignes)
+        if (l.estOrdinaire())
+            t += l.totalGeneral;
+    return t;
+}
+
+std::pair<double, double> repartirHtTva(const QList<LignePromo>& lignes, double montant)
+{
+    double t = 0;
+    double h = 0;
+    for (const LignePromo& l : lignes)
+        if (l.estOrdinaire()) {
+            t += l.totalGeneral;
+            h += l.prixVenteHT * l.quantite;
+        }
+    if (t <= 0)
+        return {montant, 0};
+    const double ht = h / t * montant;
+    return {ht, montant - ht};
+}
+
+double montantReduction(const Promotion& p, double base)
+{
+    const double v = lireDecimal(p.ligne.texte(u"valeur_reduction"));
+    return p.ligne.texte(u"type_reduction") == QLatin1String("pourcentage") ? base * v / 100 : v;
+}
+
+double plafonnerReduction(const Promotion& p, double montant)
+{
+    const auto max = decimalOuNull(p.ligne.valeur(u"valeur_reduction_max"));
+    return max && *max > 0 && montant > *max ? *max : montant;
+}
+
+LignePromo versLigne(const Ligne& r)
+{
+    LignePromo l;
+    l.id = lireEntier(r.texte(u"id"));
+    l.produitId = entierOuNull(r.valeur(u"produit_id"));
+    l.categorieId = entierOuNull(r.valeur(u"categorie_id"));
+    l.quantite = lireDecimal(r.texte(u"quantiteVendue"));
+    l.prixUnitaire = lireDecimal(r.texte(u"prixUnitaire"));
+    l.prixVenteHT = lireDecimal(r.texte(u"prixVenteHT"));
+    l.totalGeneral = lireDecimal(r.texte(u"totalGeneral"));
+    l.supplement = lireDecimal(r.texte(u"supplement_complements"));
+    l.estNegocie = vrai(r, u"est_negocie");
+    l.offerte = vrai(r, u"promotion_offerte");
+    l.reduction = vrai(r, u"promotion_reduction");
+    l.prixFixe = vrai(r, u"promotion_prix_fixe");
+    l.regleId = entierOuNull(r.valeur(u"regle_prix_appliquee_id"));
+    l.surchargeId = entierOuNull(r.valeur(u"surcharge_contexte_appliquee_id"));
+    l.promotionId = entierOuNull(r.valeur(u"promotion_id"));
+    return l;
+}
+
+// A promotion date as "yyyy-MM-dd HH:mm:ss"; a date alone is midnight.
+QString instant(const QString& t)
+{
+    const QString s = t.trimmed();
+    QDateTime d = QDateTime::fromString(s.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!d.isValid())
+        d = QDateTime::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid())
+        throw ErreurMetier(QStringLiteral("Date de promotion illisible : ") + t);
+    return d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString heure(const QString& t) { return t.size() == 5 ? t + QStringLiteral(":00") : t; }
+
+// Whole-number setting; "all", empty and null mean no restriction.
+std::optional<int> restriction(const Ligne& p, QStringView c)
+{
+    const QString v = p.texte(c).trimmed();
+    if (v.isEmpty() || v == QLatin1String("all"))
+        return std::nullopt;
     bool ok = false;
-    const double v = t.trimmed().toDouble(&ok);
-    return ok ? v : 0;
-}
-
-bool marque(const Ligne& l, QStringView c) { return l.texte(c) == QLatin1String("1"); }
-
-// Neither free, nor a reduction, nor re-priced by a promotion.
-bool estOrdinaire(const Ligne& l)
-{
-    return !marque(l, u"promotion_offerte") && !marque(l, u"promotion_reduction") && !marque(l, u"promotion_prix_fixe");
-}
-
-double tauxProduit(ConnexionTransaction& cx, const QString& produitId)
-{
-    if (produitId.isEmpty())
-        return 0;
-    const Lignes p = cx.executer(QStringLiteral("SELECT tva FROM produits WHERE id = :i"), {{"i", lireEntier(produitId)}}).lignes;
-    return p.isEmpty() ? 0 : decimal(p.first().texte(u"tva"));
+    const int n = v.toInt(&ok);
+    return ok ? n : -1;
 }
 
 } // namespace
@@ -40,11 +162,56 @@ MoteurPromotions::MoteurPromotions(ConnexionTransaction& cx, qint64 utilisateurI
 {
 }
 
-Lignes MoteurPromotions::lignes(qint64 venteId)
+QList<Ligne> MoteurPromotions::executer(const QString& sql, const QVariantMap& p) { return cx_.executer(sql, p).lignes; }
+
+QList<LignePromo> MoteurPromotions::chargerLignes(qint64 venteId)
 {
-    return cx_.executer(QStringLiteral("SELECT * FROM `%1` WHERE vente_id = :v AND statut = 'encours' ORDER BY id").arg(table_),
-                        {{"v", venteId}})
-        .lignes;
+    // Complement supplements are part of a line's total; the engine keeps them when it re-prices.
+    const QString supplement =
+        table_ == QLatin1String("ventedetailtemps")
+            ? QStringLiteral("(SELECT COALESCE(SUM(c.prix_fige * c.quantite), 0) FROM ventedetailtemp_complements c "
+                             "WHERE c.ventedetailtemp_id = t.id)")
+            : QStringLiteral("0");
+    QList<LignePromo> r;
+    for (const Ligne& l : executer(QStringLiteral("SELECT t.*, %1 AS supplement_complements FROM `%2` t WHERE t.vente_id = :v "
+                                                  "AND t.statut = 'encours' ORDER BY t.id")
+                                       .arg(supplement, table_),
+                                   {{"v", venteId}}))
+        r << versLigne(l);
+    return r;
+}
+
+QList<Promotion> MoteurPromotions::chargerPromotionsActives()
+{
+    QList<Promotion> r;
+    QHash<qint64, int> indices;
+    for (const Ligne& l : executer(QStringLiteral("SELECT * FROM promotions WHERE ") + filtreActives + QStringLiteral(" ORDER BY id"))) {
+        indices.insert(lireEntier(l.texte(u"id")), r.size());
+        r << Promotion{l, {}, {}};
+    }
+    if (r.isEmpty())
+        return r;
+    const QString actives = QStringLiteral("(SELECT id FROM promotions WHERE ") + filtreActives + u')';
+    for (const Ligne& l : executer(QStringLiteral("SELECT * FROM promotion_produits WHERE promotion_id IN ") + actives
+                                   + QStringLiteral(" ORDER BY promotion_id, id"))) {
+        const auto i = indices.constFind(lireEntier(l.texte(u"promotion_id")));
+        if (i == indices.cend())
+            continue;
+        Entree e;
+        e.produitId = lireEntier(l.texte(u"produit_id"));
+        e.quantiteRequise = entierOuNull(l.valeur(u"quantite_requise")).value_or(1);
+        if (!l.estNul(u"prix_special"))
+            e.prixSpecial = lireDecimal(l.texte(u"prix_special"));
+        e.role = l.estNul(u"type_produit") ? QStringLiteral("principal") : l.texte(u"type_produit");
+        r[*i].produits << e;
+    }
+    for (const Ligne& l : executer(QStringLiteral("SELECT * FROM promotion_conditions WHERE promotion_id IN ") + actives
+                                   + QStringLiteral(" ORDER BY promotion_id, id"))) {
+        const auto i = indices.constFind(lireEntier(l.texte(u"promotion_id")));
+        if (i != indices.cend())
+            r[*i].conditions << l;
+    }
+    return r;
 }
 
 int MoteurPromotions::appliquer(qint64 venteId)
@@ -66,63 +233,186 @@ int MoteurPromotions::appliquer(qint64 venteId)
 
 int MoteurPromotions::appliquerToutes(qint64 venteId)
 {
-    if (lignes(venteId).isEmpty())
+    if (chargerLignes(venteId).isEmpty())
         return 0;
     retirerPromotions(venteId);
+    QList<LignePromo> lignes = chargerLignes(venteId);
     cx_.executer(QStringLiteral("DELETE FROM promotion_applications WHERE vente_id = :v"), {{"v", venteId}});
-    // The database's clock decides the date window.
-    const Lignes promotions = cx_.executer(QStringLiteral(
-        "SELECT * FROM promotions WHERE deleted_at IS NULL AND statut = 'actif' AND (est_permanente = 1 OR "
-        "((date_debut IS NULL OR date_debut <= CURDATE()) AND (date_fin IS NULL OR date_fin >= CURDATE()))) ORDER BY id")).lignes;
     int n = 0;
-    for (const Ligne& p : promotions) {
-        double ordinaire = 0;
-        for (const Ligne& l : lignes(venteId))
-            if (estOrdinaire(l))
-                ordinaire += decimal(l.texte(u"totalGeneral"));
-        if (!estEligible(p, venteId, ordinaire))
+    for (const Promotion& p : chargerPromotionsActives()) {
+        const auto r = appliquerPromotion(p, venteId, lignes);
+        if (!r)
             continue;
-        const QString type = p.texte(u"type_promotion");
-        std::optional<double> montant;
-        if (type == QLatin1String("categorie_pourcentage") || type == QLatin1String("categorie_montant"))
-            montant = appliquerCategorie(p, venteId, type == QLatin1String("categorie_pourcentage"));
-        else if (type == QLatin1String("seuil_montant_reduction") || type == QLatin1String("montant_atteint_reduction")) {
-            const bool fixe = type == QLatin1String("montant_atteint_reduction");
-            double seuil = decimal(p.texte(u"seuil_montant"));
-            if (fixe) {
-                const Lignes c = cx_.executer(QStringLiteral("SELECT condition_value FROM promotion_conditions WHERE "
-                                                             "promotion_id = :p AND condition_type = 'seuil_montant' ORDER BY id LIMIT 1"),
-                                              {{"p", lireEntier(p.texte(u"id"))}})
-                                     .lignes;
-                if (!c.isEmpty())
-                    seuil = decimal(c.first().texte(u"condition_value"));
-            }
-            if (seuil <= 0 || ordinaire < seuil)
-                continue;
-            double r = decimal(p.texte(u"valeur_reduction"));
-            if (!fixe) {
-                if (p.texte(u"type_reduction") == QLatin1String("pourcentage"))
-                    r = ordinaire * r / 100;
-                const double max = decimal(p.texte(u"valeur_reduction_max"));
-                if (max > 0 && r > max)
-                    r = max;
-            }
-            if (r <= 0)
-                continue;
-            montant = appliquerReductionGlobale(p, venteId, seuil, r);
-        }
-        if (!montant)
-            continue;
-        cx_.executer(QStringLiteral("INSERT INTO promotion_applications (promotion_id, vente_id, user_id, montant_reduction, "
-                                    "code_promo_utilise, details, applied_at, created_at, updated_at) VALUES (:p, :v, :u, :m, "
-                                    ":c, NULL, NOW(), NOW(), NOW())"),
-                     {{"p", lireEntier(p.texte(u"id"))}, {"v", venteId}, {"u", utilisateurId_}, {"m", *montant},
-                      {"c", p.estNul(u"code_promo") ? QVariant() : QVariant(p.texte(u"code_promo"))}});
+        enregistrerApplication(p, venteId, *r);
         ++n;
     }
     plafonnerReductions(venteId);
     recalculerTotauxVente(venteId);
     return n;
+}
+
+ResultatCodePromo MoteurPromotions::appliquerCode(qint64 venteId, const QString& code)
+{
+    const QString c = code.trimmed();
+    if (c.isEmpty())
+        return {QStringLiteral("Veuillez saisir un code promo"), false, 0};
+    if (chargerLignes(venteId).isEmpty())
+        return {QStringLiteral("Le panier est vide"), false, 0};
+    const QList<Promotion> promotions = chargerPromotionsActives();
+    const Promotion* choisie = nullptr;
+    for (const Promotion& p : promotions)
+        if (p.ligne.texte(u"code_promo").compare(c, Qt::CaseInsensitive) == 0) {
+            choisie = &p;
+            break;
+        }
+    if (!choisie)
+        return {QStringLiteral("Code promo invalide ou expiré"), false, 0};
+    retirerPromotions(venteId);
+    QList<LignePromo> lignes = chargerLignes(venteId);
+    const auto r = appliquerPromotion(*choisie, venteId, lignes);
+    if (!r) {
+        appliquerToutes(venteId);
+        return {QStringLiteral("Cette promotion ne peut pas être appliquée à ce panier"), false, 0};
+    }
+    cx_.executer(QStringLiteral("DELETE FROM promotion_applications WHERE vente_id = :v"), {{"v", venteId}});
+    enregistrerApplication(*choisie, venteId, *r);
+    plafonnerReductions(venteId);
+    recalculerTotauxVente(venteId);
+    return {QStringLiteral("Promotion '%1' appliquée avec succès !").arg(choisie->ligne.texte(u"titre")), true, r->montant};
+}
+
+void MoteurPromotions::enregistrerApplication(const Promotion& p, qint64 venteId, const Resultat& r)
+{
+    cx_.executer(QStringLiteral("INSERT INTO promotion_applications (promotion_id, vente_id, user_id, montant_reduction, "
+                                "code_promo_utilise, details, applied_at, created_at, updated_at) VALUES (:p, :v, :u, :m, "
+                                ":c, :d, NOW(), NOW(), NOW())"),
+                 {{"p", lireEntier(p.ligne.texte(u"id"))}, {"v", venteId}, {"u", utilisateurId_}, {"m", r.montant},
+                  {"c", p.ligne.estNul(u"code_promo") ? QVariant() : QVariant(p.ligne.texte(u"code_promo"))},
+                  {"d", r.details}});
+}
+
+std::optional<Resultat> MoteurPromotions::appliquerPromotion(const Promotion& p, qint64 venteId, QList<LignePromo>& lignes)
+{
+    if (!estEligible(p, venteId, lignes))
+        return std::nullopt;
+    const QString t = p.ligne.texte(u"type_promotion");
+    if (t == QLatin1String("quantite_prix_fixe") || t == QLatin1String("lot_prix_fixe"))
+        return appliquerPrixLot(p, lignes, t == QLatin1String("quantite_prix_fixe"));
+    if (t == QLatin1String("quantite_prix_special"))
+        return appliquerQuantitePrixSpecial(p, lignes);
+    if (t == QLatin1String("categorie_pourcentage") || t == QLatin1String("categorie_montant"))
+        return appliquerCategorie(p, lignes, t == QLatin1String("categorie_pourcentage"));
+    if (t == QLatin1String("produit_achete_offert"))
+        return appliquerProduitAcheteOffert(p, venteId, lignes);
+    if (t == QLatin1String("achat_x_offert_y"))
+        return appliquerAchatXOffertY(p, venteId, lignes);
+    static const QSet<QString> reductions{QStringLiteral("montant_atteint_reduction"), QStringLiteral("seuil_montant_reduction"),
+                                          QStringLiteral("seuil_quantite_reduction"),  QStringLiteral("client_fidele"),
+                                          QStringLiteral("client_atteint_reduction"),  QStringLiteral("combinaison_articles")};
+    if (reductions.contains(t))
+        return appliquerReductionGlobale(p, venteId, lignes);
+    return std::nullopt;
+}
+
+bool MoteurPromotions::estEligible(const Promotion& promotion, qint64 venteId, const QList<LignePromo>& lignes)
+{
+    const Ligne& p = promotion.ligne;
+    // One clock, the database's, read once per run with the sale's customer.
+    if (!horloge_)
+        horloge_ = executer(QStringLiteral("SELECT DATE_FORMAT(NOW(), '%Y-%m-%d %H:%i:%s') AS n, DAYOFWEEK(NOW()) - 1 AS j, "
+                                           "MONTH(NOW()) AS m, DATE_FORMAT(NOW(), '%H:%i:%s') AS t, v.client_id AS c, "
+                                           "cl.categorie_tarifaire_client_id AS cat FROM (SELECT 1) x LEFT JOIN ventes v "
+                                           "ON v.id = :v LEFT JOIN clients cl ON cl.id = v.client_id"),
+                           {{"v", venteId}})
+                       .first();
+    const Ligne& h = *horloge_;
+    if (!vrai(p, u"est_permanente")) {
+        const QString now = h.texte(u"n");
+        if (!p.estNul(u"date_debut") && now < instant(p.texte(u"date_debut")))
+            return false;
+        if (!p.estNul(u"date_fin") && now > instant(p.texte(u"date_fin")))
+            return false;
+    }
+    // Weekday 0 is Sunday; 7 is read as Sunday too.
+    if (auto j = restriction(p, u"jour_semaine")) {
+        if (*j == 7)
+            j = 0;
+        if (*j != lireEntier(h.texte(u"j")))
+            return false;
+    }
+    if (const auto m = restriction(p, u"mois_annee"); m && *m != lireEntier(h.texte(u"m")))
+        return false;
+    if (!p.estNul(u"heure_debut") && !p.estNul(u"heure_fin")) {
+        const QString t = h.texte(u"t");
+        if (t < heure(p.texte(u"heure_debut")) || t > heure(p.texte(u"heure_fin")))
+            return false;
+    }
+    const auto client = entierOuNull(h.valeur(u"c"));
+    // The customer's own category; an anonymous sale is not in any.
+    if (const auto cat = entierOuNull(p.valeur(u"categorie_client_id")); cat && *cat > 0)
+        if (!client || entierOuNull(h.valeur(u"cat")) != cat)
+            return false;
+    if (const auto x = entierOuNull(p.valeur(u"client_fidele_achats_min")); x && *x > 0 && client) {
+        const QString periode = p.texte(u"periode_fidelite");
+        QString filtre;
+        if (periode == QLatin1String("jour"))
+            filtre = QStringLiteral(" AND DATE(created_at) = CURDATE()");
+        else if (periode == QLatin1String("semaine"))
+            filtre = QStringLiteral(" AND YEARWEEK(created_at, 1) = YEARWEEK(CURDATE(), 1)");
+        else if (periode == QLatin1String("mois"))
+            filtre = QStringLiteral(" AND MONTH(created_at) = MONTH(CURDATE()) AND YEAR(created_at) = YEAR(CURDATE())");
+        else if (periode == QLatin1String("annee"))
+            filtre = QStringLiteral(" AND YEAR(created_at) = YEAR(CURDATE())");
+        const qint64 n = lireEntier(executer(QStringLiteral("SELECT COUNT(*) AS n FROM ventes WHERE client_id = :c AND "
+                                                            "statut = 'valide' AND deleted_at IS NULL")
+                                                 + filtre,
+                                             {{"c", *client}})
+                                        .first()
+                                        .texte(u"n"));
+        const bool ok = p.texte(u"mode_fidelite") == QLatin1String("palier") ? (n + 1) % *x == 0 : n >= *x;
+        if (!ok)
+            return false;
+    }
+    // Paying lines: every line but free and reduction lines, as the pass left them.
+    double montant = 0;
+    double quantite = 0;
+    QHash<qint64, double> parProduit;
+    for (const LignePromo& l : lignes) {
+        if (l.offerte || l.reduction)
+            continue;
+        montant += l.totalGeneral;
+        quantite += l.quantite;
+        if (l.produitId)
+            parProduit[*l.produitId] += l.quantite;
+    }
+    if (const auto s = decimalOuNull(p.valeur(u"seuil_montant")); s && *s != 0 && montant < *s)
+        return false;
+    if (const auto s = entierOuNull(p.valeur(u"seuil_quantite")); s && *s != 0 && quantite < static_cast<double>(*s))
+        return false;
+    for (const Ligne& c : promotion.conditions) {
+        const QString type = c.texte(u"condition_type");
+        const double v = lireDecimal(c.texte(u"condition_value"));
+        if (type == QLatin1String("seuil_client")) {
+            if (v > 1)
+                return false;
+        } else if (type == QLatin1String("seuil_montant")) {
+            if (montant < v)
+                return false;
+        } else if (type == QLatin1String("seuil_quantite")) {
+            if (quantite < v)
+                return false;
+        } else if (type == QLatin1String("combinaison")) {
+            const auto pid = entierOuNull(c.valeur(u"produit_id"));
+            if (pid && parProduit.value(*pid) < lireDecimal(c.texte(u"quantite")))
+                return false;
+        } else if (type == QLatin1String("categorie")) {
+            const auto pid = entierOuNull(c.valeur(u"produit_id"));
+            const Ligne* produit = pid ? lireProduit(pid) : nullptr;
+            if (produit && entierOuNull(produit->valeur(u"categorie_id")) != std::optional<qint64>(static_cast<qint64>(v)))
+                return false;
+        }
+    }
+    return true;
 }
 
 void MoteurPromotions::retirerPromotions(qint64 venteId)
@@ -131,155 +421,449 @@ void MoteurPromotions::retirerPromotions(qint64 venteId)
                                 "OR promotion_offerte = 1)")
                      .arg(table_),
                  {{"v", venteId}});
-    for (const Ligne& l : lignes(venteId)) {
-        if (!marque(l, u"promotion_prix_fixe") || marque(l, u"est_negocie") || l.estNul(u"prix_original"))
+    QList<LignePromo> lignes = chargerLignes(venteId);
+    prechargerProduits(lignes);
+    for (LignePromo& l : lignes) {
+        const Ligne* produit = lireProduit(l.produitId);
+        if (!produit)
             continue;
-        // Back to the price the cart gave the line before the promotion.
-        const double p = decimal(l.texte(u"prix_original"));
-        const double q = decimal(l.texte(u"quantiteVendue"));
-        const double taux = tauxProduit(cx_, l.texte(u"produit_id"));
-        const double ht = taux > 0 ? p / (1 + taux / 100) : p;
-        const Lignes k = cx_.executer(QStringLiteral("SELECT COALESCE(SUM(prix_fige * quantite), 0) AS m FROM %1 WHERE %2 = :i")
-                                          .arg(table_ == QLatin1String("ventedetailtemps")
-                                                   ? QStringLiteral("ventedetailtemp_complements")
-                                                   : QStringLiteral("caisse_resto_temp_complements"),
-                                               table_ == QLatin1String("ventedetailtemps") ? QStringLiteral("ventedetailtemp_id")
-                                                                                           : QStringLiteral("caisse_resto_temps_id")),
-                                      {{"i", lireEntier(l.texte(u"id"))}})
-                              .lignes;
-        cx_.executer(QStringLiteral("UPDATE `%1` SET prixUnitaire = :pu, prixVenteTTC = :pu, prixVenteHT = :ht, valeurTVA = :tva, "
-                                    "totalGeneral = :tot, promotion_prix_fixe = 0, promotion_id = NULL WHERE id = :id")
-                         .arg(table_),
-                     {{"pu", p}, {"ht", ht}, {"tva", (p - ht) * q}, {"tot", q * p + decimal(k.first().texte(u"m"))},
-                      {"id", lireEntier(l.texte(u"id"))}});
+        if (l.estNegocie) {
+            if (l.prixFixe || l.promotionId)
+                appliquerPrixLigne(l, produit, l.prixUnitaire, l.totalGeneral - l.supplement);
+            continue;
+        }
+        // Back to the price the cart resolved: rule, else context surcharge, else catalogue.
+        double prix = 0;
+        const double catalogue = lireDecimal(produit->texte(u"prixdeventettc"));
+        if (l.regleId) {
+            const Lignes r = executer(QStringLiteral("SELECT prix FROM regles_prix WHERE id = :i"), {{"i", *l.regleId}});
+            if (r.isEmpty())
+                continue;
+            prix = lireDecimal(r.first().texte(u"prix"));
+        } else if (l.surchargeId) {
+            const Lignes s = executer(QStringLiteral("SELECT type_valeur, valeur FROM surcharges_contexte_vente WHERE id = :i"),
+                                      {{"i", *l.surchargeId}});
+            if (s.isEmpty())
+                continue;
+            const double v = lireDecimal(s.first().texte(u"valeur"));
+            prix = arrondirCentimes(s.first().texte(u"type_valeur") == QLatin1String("pourcentage") ? catalogue * (1 + v / 100)
+                                                                                                   : catalogue + v);
+        } else {
+            prix = catalogue;
+        }
+        if (prix <= 0 || (!l.prixFixe && !l.promotionId && std::fabs(l.prixUnitaire - prix) < 0.00005))
+            continue;
+        appliquerPrixLigne(l, produit, prix, l.quantite * prix);
     }
 }
 
-bool MoteurPromotions::estEligible(const Ligne& p, qint64 venteId, double montantOrdinaire)
+void MoteurPromotions::prechargerProduits(const QList<LignePromo>& lignes)
 {
-    // One clock, the database's: weekday with Sunday 0 (7 also means Sunday), time as HH:MM:SS.
-    const Ligne h = cx_.executer(QStringLiteral("SELECT DAYOFWEEK(NOW()) - 1 AS j, MONTH(NOW()) AS m, "
-                                                "DATE_FORMAT(NOW(), '%H:%i:%s') AS t"))
-                        .lignes.first();
-    const QString jour = p.texte(u"jour_semaine").trimmed();
-    if (!jour.isEmpty() && jour != QLatin1String("all")) {
-        bool ok = false;
-        int j = jour.toInt(&ok);
-        if (ok && j == 7)
-            j = 0;
-        if (!ok || j != lireEntier(h.texte(u"j")))
-            return false;
-    }
-    const QString mois = p.texte(u"mois_annee").trimmed();
-    if (!mois.isEmpty() && mois != QLatin1String("all") && mois.toInt() != lireEntier(h.texte(u"m")))
-        return false;
-    if (!p.estNul(u"heure_debut") && !p.estNul(u"heure_fin")) {
-        const auto normal = [](QString t) { return t.size() == 5 ? t + QStringLiteral(":00") : t; };
-        const QString t = h.texte(u"t");
-        if (t < normal(p.texte(u"heure_debut")) || t > normal(p.texte(u"heure_fin")))
-            return false;
-    }
-    if (!p.estNul(u"categorie_client_id") && lireEntier(p.texte(u"categorie_client_id")) > 0) {
-        // The customer's own price category, not the promotion's field compared with itself.
-        const Lignes c = cx_.executer(QStringLiteral("SELECT c.categorie_tarifaire_client_id AS cat FROM ventes v JOIN clients c "
-                                                     "ON c.id = v.client_id WHERE v.id = :v"),
-                                      {{"v", venteId}})
-                             .lignes;
-        if (c.isEmpty() || lireEntier(c.first().texte(u"cat")) != lireEntier(p.texte(u"categorie_client_id")))
-            return false;
-    }
-    const double seuil = decimal(p.texte(u"seuil_montant"));
-    if (seuil > 0 && montantOrdinaire < seuil)
-        return false;
-    return true;
+    QStringList ids;
+    for (const LignePromo& l : lignes)
+        if (l.produitId && !cacheProduits_.contains(*l.produitId))
+            ids << QString::number(*l.produitId);
+    if (ids.isEmpty())
+        return;
+    ids.removeDuplicates();
+    for (const Ligne& p : executer(QStringLiteral("SELECT * FROM produits WHERE id IN (%1)").arg(ids.join(u','))))
+        cacheProduits_.insert(lireEntier(p.texte(u"id")), p);
 }
 
-double MoteurPromotions::appliquerCategorie(const Ligne& promotion, qint64 venteId, bool enPourcentage)
+const Ligne* MoteurPromotions::lireProduit(std::optional<qint64> id)
+{
+    if (!id)
+        return nullptr;
+    auto i = cacheProduits_.constFind(*id);
+    if (i == cacheProduits_.cend()) {
+        const Lignes p = executer(QStringLiteral("SELECT * FROM produits WHERE id = :i"), {{"i", *id}});
+        if (p.isEmpty())
+            return nullptr;
+        i = cacheProduits_.insert(*id, p.first());
+    }
+    return &i.value();
+}
+
+double MoteurPromotions::tauxTva(const Ligne* produit)
+{
+    // The cart's rule: the product's rate, else the company's default rate.
+    const double t = produit ? lireDecimal(produit->texte(u"tva")) : 0;
+    if (t > 0 || !produit)
+        return t;
+    if (!tauxDefaut_) {
+        const Lignes l = executer(QStringLiteral("SELECT valeur FROM configurations_comptables WHERE cle = 'tva_taux_defaut' LIMIT 1"));
+        tauxDefaut_ = l.isEmpty() ? 18 : decimalOuNull(l.first().valeur(u"valeur")).value_or(18);
+    }
+    return *tauxDefaut_;
+}
+
+void MoteurPromotions::appliquerPrixLigne(LignePromo& l, const Ligne* produit, double prixUnitaire, double totalSansSupplement,
+                                          std::optional<double> prixAvant, bool prixFixe, std::optional<qint64> promotionId)
+{
+    l.prixUnitaire = prixUnitaire;
+    l.prixVenteHT = prixHorsTaxe(produit, prixUnitaire);
+    l.totalGeneral = totalSansSupplement + l.supplement;
+    l.prixFixe = prixFixe;
+    l.promotionId = promotionId;
+    QVariantMap v{{"q", l.quantite},
+                  {"pu", l.prixUnitaire},
+                  {"ht", l.prixVenteHT},
+                  {"tva", (l.prixUnitaire - l.prixVenteHT) * l.quantite},
+                  {"tot", l.totalGeneral},
+                  {"pf", prixFixe ? 1 : 0},
+                  {"pi", promotionId ? QVariant(*promotionId) : QVariant()},
+                  {"id", l.id}};
+    if (prixAvant)
+        v.insert(QStringLiteral("po"), *prixAvant);
+    cx_.executer(QStringLiteral("UPDATE `%1` SET quantiteVendue = :q, prixUnitaire = :pu, prixVenteTTC = :pu, prixVenteHT = :ht, "
+                                "valeurTVA = :tva, totalGeneral = :tot, promotion_prix_fixe = :pf, promotion_id = :pi%2 WHERE id = :id")
+                     .arg(table_, prixAvant ? QStringLiteral(", prix_original = :po") : QString()),
+                 v);
+}
+
+void MoteurPromotions::ecrireLigneReduction(const Promotion& p, qint64 venteId, const QList<LignePromo>& lignes, double montant)
+{
+    const auto [ht, tva] = repartirHtTva(lignes, montant);
+    const qint64 pid = lireEntier(p.ligne.texte(u"id"));
+    const QVariantMap v{{"v", venteId}, {"m", -montant}, {"ht", -ht}, {"tva", -tva}, {"u", utilisateurId_}, {"p", pid}};
+    const Lignes e = executer(QStringLiteral("SELECT id FROM `%1` WHERE vente_id = :v AND promotion_reduction = 1 AND "
+                                             "promotion_id = :p AND statut = 'encours' LIMIT 1")
+                                  .arg(table_),
+                              {{"v", venteId}, {"p", pid}});
+    if (e.isEmpty()) {
+        cx_.executer(QStringLiteral("INSERT INTO `%1` (vente_id, produit_id, quantiteVendue, prixUnitaire, prixVenteTTC, "
+                                    "prixVenteHT, valeurTVA, totalGeneral, statut, user_id, promotion_reduction, promotion_id, "
+                                    "created_at, updated_at) VALUES (:v, NULL, 1, :m, :m, :ht, :tva, :m, 'encours', :u, 1, :p, "
+                                    "NOW(), NOW())")
+                         .arg(table_),
+                     v);
+    } else {
+        QVariantMap w = v;
+        w.insert(QStringLiteral("id"), lireEntier(e.first().texte(u"id")));
+        w.remove(QStringLiteral("v"));
+        w.remove(QStringLiteral("p"));
+        cx_.executer(QStringLiteral("UPDATE `%1` SET quantiteVendue = 1, prixUnitaire = :m, prixVenteTTC = :m, prixVenteHT = :ht, "
+                                    "valeurTVA = :tva, totalGeneral = :m, user_id = :u WHERE id = :id")
+                         .arg(table_),
+                     w);
+    }
+}
+
+double MoteurPromotions::ajouterLigneOfferte(const Promotion& p, qint64 venteId, const Ligne& produit, double quantite)
+{
+    const qint64 produitId = lireEntier(produit.texte(u"id"));
+    const Lignes e = executer(QStringLiteral("SELECT id, quantiteVendue FROM `%1` WHERE vente_id = :v AND produit_id = :p AND "
+                                             "promotion_offerte = 1 AND statut = 'encours' LIMIT 1")
+                                  .arg(table_),
+                              {{"v", venteId}, {"p", produitId}});
+    const double deja = e.isEmpty() ? 0 : lireDecimal(e.first().texte(u"quantiteVendue"));
+    double n = quantite;
+    // Free units leave stock like sold ones: limited by stock when the product manages it.
+    if (gestionStockEffective(produit, lireGestionStockMagasin(cx_)))
+        n = std::min(n, lireDecimal(produit.texte(u"quantitestock")) - deja);
+    if (n <= 0)
+        return 0;
+    if (!e.isEmpty())
+        cx_.executer(QStringLiteral("UPDATE `%1` SET quantiteVendue = quantiteVendue + :n, totalGeneral = 0 WHERE id = :id").arg(table_),
+                     {{"n", n}, {"id", lireEntier(e.first().texte(u"id"))}});
+    else
+        cx_.executer(QStringLiteral("INSERT INTO `%1` (vente_id, produit_id, categorie_id, quantiteVendue, prixUnitaire, "
+                                    "prixVenteTTC, prixVenteHT, valeurTVA, totalGeneral, statut, user_id, promotion_offerte, "
+                                    "promotion_id, created_at, updated_at) VALUES (:v, :p, :cat, :n, 0, 0, 0, 0, 0, 'encours', :u, "
+                                    "1, :pi, NOW(), NOW())")
+                         .arg(table_),
+                     {{"v", venteId}, {"p", produitId}, {"cat", parametre(entierOuNull(produit.valeur(u"categorie_id")))},
+                      {"n", n}, {"u", utilisateurId_}, {"pi", lireEntier(p.ligne.texte(u"id"))}});
+    return n;
+}
+
+std::optional<Resultat> MoteurPromotions::appliquerPrixLot(const Promotion& p, QList<LignePromo>& lignes, bool reinitialiser)
+{
+    const qint64 pid = lireEntier(p.ligne.texte(u"id"));
+    QStringList modifications;
+    double montant = 0;
+    for (const Entree& e : p.produits) {
+        auto l = std::find_if(lignes.begin(), lignes.end(), [&](const LignePromo& x) {
+            return !x.offerte && !x.reduction && x.produitId == e.produitId;
+        });
+        if (l == lignes.end() || l->estNegocie)
+            continue;
+        const Ligne* produit = lireProduit(e.produitId);
+        if (!produit || e.quantiteRequise < 1)
+            continue;
+        const double q = l->quantite;
+        const qint64 n = e.quantiteRequise;
+        const double u = !l->regleId && !produit->estNul(u"prixdeventettc") ? lireDecimal(produit->texte(u"prixdeventettc"))
+                                                                           : l->prixUnitaire;
+        const double prixLot = e.prixSpecial.value_or(u);
+        if (q >= static_cast<double>(n)) {
+            const Lot lot = calculerLot(q, n, prixLot, u);
+            appliquerPrixLigne(*l, produit, lot.total / q, lot.total, std::nullopt, true, pid);
+            const double reduction = q * u - lot.total;
+            modifications << json::objet({{"produit", json::texte(produit->valeur(u"libelle"))},
+                                          {"produit_id", json::entier(e.produitId)},
+                                          {"quantite_totale", json::decimal(q)},
+                                          {"quantite_requise", json::entier(n)},
+                                          {"nombre_lots", json::entier(lot.lots)},
+                                          {"reste", json::entier(lot.reste)},
+                                          {"prix_normal_unitaire", json::decimal(u)},
+                                          {"prix_special_lot", json::decimal(prixLot)},
+                                          {"prix_effectif_unitaire", json::decimal(lot.total / q)},
+                                          {"reduction_totale", json::decimal(reduction)}});
+            montant += reduction;
+        } else if (reinitialiser) {
+            appliquerPrixLigne(*l, produit, u, q * u);
+        }
+    }
+    if (modifications.isEmpty())
+        return std::nullopt;
+    return Resultat{montant, json::objet({{"modifications", json::liste(modifications)}})};
+}
+
+std::optional<Resultat> MoteurPromotions::appliquerQuantitePrixSpecial(const Promotion& p, QList<LignePromo>& lignes)
+{
+    const qint64 n = entierOuNull(p.ligne.valeur(u"quantite_cible")).value_or(1);
+    const double prix = lireDecimal(p.ligne.texte(u"prix_special_cible"));
+    if (n <= 0)
+        return std::nullopt;
+    const qint64 pid = lireEntier(p.ligne.texte(u"id"));
+    QStringList modifications;
+    double montant = 0;
+    for (LignePromo& l : lignes) {
+        if (!l.estOrdinaire() || l.estNegocie || l.quantite < static_cast<double>(n) || l.quantite <= 0)
+            continue;
+        const double u = l.prixUnitaire;
+        const double q = l.quantite;
+        const Ligne* produit = lireProduit(l.produitId);
+        const Lot lot = calculerLot(q, n, prix, u);
+        appliquerPrixLigne(l, produit, lot.total / q, lot.total, std::nullopt, true, pid);
+        const double reduction = q * u - lot.total;
+        modifications << json::objet({{"produit_id", json::entier(l.produitId)},
+                                      {"libelle", json::texte(produit ? produit->valeur(u"libelle") : std::nullopt)},
+                                      {"quantite_totale", json::decimal(q)},
+                                      {"quantite_cible", json::entier(n)},
+                                      {"prix_special_cible", json::decimal(prix)},
+                                      {"nombre_lots", json::entier(lot.lots)},
+                                      {"reste", json::entier(lot.reste)},
+                                      {"prix_normal_unitaire", json::decimal(u)},
+                                      {"prix_effectif_unitaire", json::decimal(lot.total / q)},
+                                      {"reduction_totale", json::decimal(reduction)}});
+        montant += reduction;
+    }
+    if (modifications.isEmpty())
+        return std::nullopt;
+    return Resultat{montant, json::objet({{"modifications", json::liste(modifications)}})};
+}
+
+std::optional<Resultat> MoteurPromotions::appliquerCategorie(const Promotion& p, QList<LignePromo>& lignes, bool enPourcentage)
 {
     QSet<qint64> produits;
-    for (const Ligne& e : cx_.executer(QStringLiteral("SELECT produit_id FROM promotion_produits WHERE promotion_id = :p"),
-                                       {{"p", lireEntier(promotion.texte(u"id"))}})
-                              .lignes)
-        produits.insert(lireEntier(e.texte(u"produit_id")));
-    const double valeur = decimal(promotion.texte(u"valeur_reduction"));
+    for (const Entree& e : p.produits)
+        produits.insert(e.produitId);
+    const auto categorie = entierOuNull(p.ligne.valeur(u"categorie_id"));
+    const double valeur = lireDecimal(p.ligne.texte(u"valeur_reduction"));
+    const qint64 pid = lireEntier(p.ligne.texte(u"id"));
+    QStringList modifications;
     double montant = 0;
-    for (const Ligne& l : lignes(venteId)) {
-        if (!estOrdinaire(l) || marque(l, u"est_negocie"))
+    bool cible = false;
+    for (LignePromo& l : lignes) {
+        if (!l.estOrdinaire() || l.estNegocie)
             continue;
-        const bool cible = produits.isEmpty() ? lireEntier(l.texte(u"categorie_id")) == lireEntier(promotion.texte(u"categorie_id"))
-                                              : produits.contains(lireEntier(l.texte(u"produit_id")));
-        if (!cible)
+        if (produits.isEmpty() ? l.categorieId != categorie : !(l.produitId && produits.contains(*l.produitId)))
             continue;
-        const double a = decimal(l.texte(u"prixUnitaire"));
-        const double q = decimal(l.texte(u"quantiteVendue"));
+        cible = true;
+        const double a = l.prixUnitaire;
+        const double q = l.quantite;
         const double e = std::max(0.0, a - (enPourcentage ? valeur * a / 100 : valeur));
-        const double taux = tauxProduit(cx_, l.texte(u"produit_id"));
-        const double ht = taux > 0 ? e / (1 + taux / 100) : e;
-        cx_.executer(QStringLiteral("UPDATE `%1` SET prixUnitaire = :pu, prixVenteTTC = :pu, prixVenteHT = :ht, valeurTVA = :tva, "
-                                    "totalGeneral = totalGeneral - :d, promotion_prix_fixe = 1, promotion_id = :p, "
-                                    "prix_original = :a WHERE id = :id")
-                         .arg(table_),
-                     {{"pu", e}, {"ht", ht}, {"tva", (e - ht) * q}, {"d", (a - e) * q},
-                      {"p", lireEntier(promotion.texte(u"id"))}, {"a", a}, {"id", lireEntier(l.texte(u"id"))}});
+        const Ligne* produit = lireProduit(l.produitId);
+        appliquerPrixLigne(l, produit, e, q * e, a, true, pid);
+        modifications << json::objet({{"produit_id", json::entier(l.produitId)},
+                                      {"libelle", json::texte(produit ? produit->valeur(u"libelle") : std::nullopt)},
+                                      {"quantite", json::decimal(q)},
+                                      {"prix_normal", json::decimal(a)},
+                                      {"prix_promo", json::decimal(e)},
+                                      {"reduction", json::decimal((a - e) * q)}});
         montant += (a - e) * q;
     }
-    return montant;
+    if (!cible)
+        return std::nullopt;
+    return Resultat{montant, json::objet({{"modifications", json::liste(modifications)}})};
 }
 
-double MoteurPromotions::appliquerReductionGlobale(const Ligne& promotion, qint64 venteId, double, double montant)
+namespace {
+QString entreeOfferte(const std::optional<QString>& achete, std::optional<qint64> acheteId, const Ligne& offert, double quantiteAchetee,
+                      qint64 requise, double donnee, double reduction)
 {
-    double t = 0;
-    double h = 0;
-    for (const Ligne& l : lignes(venteId))
-        if (estOrdinaire(l)) {
-            t += decimal(l.texte(u"totalGeneral"));
-            h += decimal(l.texte(u"prixVenteHT")) * decimal(l.texte(u"quantiteVendue"));
-        }
-    const double ht = t <= 0 ? montant : h / t * montant;
-    cx_.executer(QStringLiteral("INSERT INTO `%1` (vente_id, produit_id, quantiteVendue, prixUnitaire, prixVenteTTC, prixVenteHT, "
-                                "valeurTVA, totalGeneral, statut, user_id, promotion_reduction, promotion_id, created_at, "
-                                "updated_at) VALUES (:v, NULL, 1, :m, :m, :ht, :tva, :m, 'encours', :u, 1, :p, NOW(6), NOW())")
-                     .arg(table_),
-                 {{"v", venteId}, {"m", -montant}, {"ht", -ht}, {"tva", -(montant - ht)}, {"u", utilisateurId_},
-                  {"p", lireEntier(promotion.texte(u"id"))}});
-    return montant;
+    return json::objet({{"produit_achete", json::texte(achete)},
+                        {"produit_achete_id", json::entier(acheteId)},
+                        {"produit_offert", json::texte(offert.valeur(u"libelle"))},
+                        {"produit_offert_id", json::entier(lireEntier(offert.texte(u"id")))},
+                        {"quantite_achetee", json::decimal(quantiteAchetee)},
+                        {"quantite_requise", json::entier(requise)},
+                        {"quantite_offerte", json::decimal(donnee)},
+                        {"reduction", json::decimal(reduction)}});
+}
+} // namespace
+
+std::optional<Resultat> MoteurPromotions::appliquerProduitAcheteOffert(const Promotion& p, qint64 venteId, QList<LignePromo>& lignes)
+{
+    QStringList offerts;
+    double montant = 0;
+    const auto offert = std::find_if(p.produits.cbegin(), p.produits.cend(),
+                                     [](const Entree& e) { return e.role == QLatin1String("offert"); });
+    for (const Entree& e : p.produits) {
+        if (e.role != QLatin1String("principal") || e.quantiteRequise < 1)
+            continue;
+        const auto l = std::find_if(lignes.cbegin(), lignes.cend(), [&](const LignePromo& x) {
+            return !x.offerte && !x.reduction && x.produitId == e.produitId;
+        });
+        if (l == lignes.cend())
+            continue;
+        const double k = std::floor(l->quantite / static_cast<double>(e.quantiteRequise));
+        if (k <= 0 || offert == p.produits.cend())
+            continue;
+        const Ligne* produit = lireProduit(offert->produitId);
+        if (!produit)
+            continue;
+        const Ligne donne = *produit;
+        const double n = ajouterLigneOfferte(p, venteId, donne, k);
+        if (n <= 0)
+            continue;
+        const double v = lireDecimal(donne.texte(u"prixdeventettc"));
+        const Ligne* achete = lireProduit(e.produitId);
+        offerts << entreeOfferte(achete ? achete->valeur(u"libelle") : std::nullopt, e.produitId, donne, l->quantite,
+                                 e.quantiteRequise, n, n * v);
+        montant += n * v;
+    }
+    if (offerts.isEmpty())
+        return std::nullopt;
+    return Resultat{montant, json::objet({{"produits_offerts", json::liste(offerts)}})};
+}
+
+std::optional<Resultat> MoteurPromotions::appliquerAchatXOffertY(const Promotion& p, qint64 venteId, QList<LignePromo>& lignes)
+{
+    const qint64 x = entierOuNull(p.ligne.valeur(u"quantite_requise")).value_or(1);
+    const qint64 y = entierOuNull(p.ligne.valeur(u"quantite_offerte")).value_or(1);
+    if (x < 1)
+        return std::nullopt;
+    QSet<qint64> produits;
+    for (const Entree& e : p.produits)
+        produits.insert(e.produitId);
+    const Ligne* offert = lireProduit(entierOuNull(p.ligne.valeur(u"produit_offert_id")));
+    if (!offert)
+        return std::nullopt;
+    const Ligne donne = *offert;
+    QStringList offerts;
+    double montant = 0;
+    for (const LignePromo& l : lignes) {
+        if (!l.estOrdinaire() || (!produits.isEmpty() && !(l.produitId && produits.contains(*l.produitId))))
+            continue;
+        const double k = static_cast<double>(y) * std::floor(l.quantite / static_cast<double>(x));
+        if (k <= 0)
+            continue;
+        const double n = ajouterLigneOfferte(p, venteId, donne, k);
+        if (n <= 0)
+            continue;
+        const double v = lireDecimal(donne.texte(u"prixdeventettc"));
+        const Ligne* achete = lireProduit(l.produitId);
+        offerts << entreeOfferte(achete ? achete->valeur(u"libelle") : std::nullopt, l.produitId, donne, l.quantite, x, n, n * v);
+        montant += n * v;
+    }
+    if (offerts.isEmpty())
+        return std::nullopt;
+    return Resultat{montant, json::objet({{"produits_offerts", json::liste(offerts)}})};
+}
+
+std::optional<Resultat> MoteurPromotions::appliquerReductionGlobale(const Promotion& p, qint64 venteId, QList<LignePromo>& lignes)
+{
+    const Ligne& l = p.ligne;
+    const QString type = l.texte(u"type_promotion");
+    const double base = totalLignesOrdinaires(lignes);
+    double r = 0;
+    QString details;
+    if (type == QLatin1String("seuil_montant_reduction") || type == QLatin1String("montant_atteint_reduction")) {
+        std::optional<double> seuil = decimalOuNull(l.valeur(u"seuil_montant"));
+        const bool fixe = type == QLatin1String("montant_atteint_reduction");
+        if (fixe)
+            for (const Ligne& c : p.conditions)
+                if (c.texte(u"condition_type") == QLatin1String("seuil_montant")) {
+                    seuil = lireDecimal(c.texte(u"condition_value"));
+                    break;
+                }
+        if (!seuil || *seuil == 0 || base < *seuil)
+            return std::nullopt;
+        // The "amount reached" kind always takes its value as an amount.
+        r = fixe ? lireDecimal(l.texte(u"valeur_reduction")) : plafonnerReduction(p, montantReduction(p, base));
+        details = json::objet({{"reduction", json::decimal(r)}, {"seuil", json::decimal(*seuil)}, {"total_panier", json::decimal(base)}});
+    } else if (type == QLatin1String("seuil_quantite_reduction")) {
+        double q = 0;
+        for (const LignePromo& x : lignes)
+            if (x.estOrdinaire())
+                q += x.quantite;
+        const auto seuil = entierOuNull(l.valeur(u"seuil_quantite"));
+        if (!seuil || *seuil == 0 || q < static_cast<double>(*seuil))
+            return std::nullopt;
+        r = plafonnerReduction(p, montantReduction(p, base));
+        details = json::objet({{"reduction", json::decimal(r)}, {"seuil", json::entier(*seuil)}, {"quantite_total", json::decimal(q)}});
+    } else if (type == QLatin1String("client_fidele") || type == QLatin1String("client_atteint_reduction")) {
+        const Lignes c = executer(QStringLiteral("SELECT client_id FROM ventes WHERE id = :v"), {{"v", venteId}});
+        if (c.isEmpty() || c.first().estNul(u"client_id") || base <= 0)
+            return std::nullopt;
+        r = plafonnerReduction(p, montantReduction(p, base));
+        details = json::objet({{"reduction", json::decimal(r)},
+                               {"total_panier", json::decimal(base)},
+                               {"type", json::texte(QStringLiteral("client_fidele"))},
+                               {"achats_min", json::entier(entierOuNull(l.valeur(u"client_fidele_achats_min")))}});
+    } else {
+        r = plafonnerReduction(p, montantReduction(p, base));
+        details = json::objet({{"type", json::texte(QStringLiteral("combinaison_articles"))},
+                               {"reduction", json::decimal(r)},
+                               {"total_panier", json::decimal(base)}});
+    }
+    if (r <= 0)
+        return std::nullopt;
+    ecrireLigneReduction(p, venteId, lignes, r);
+    return Resultat{r, details};
 }
 
 void MoteurPromotions::plafonnerReductions(qint64 venteId)
 {
     double d = 0;
-    double e = 0;
-    Lignes reductions;
-    for (const Ligne& l : lignes(venteId)) {
-        if (marque(l, u"promotion_reduction")) {
-            reductions << l;
-            e += std::fabs(decimal(l.texte(u"totalGeneral")));
-        } else {
-            d += decimal(l.texte(u"totalGeneral"));
-        }
-    }
+    for (const Ligne& l : executer(QStringLiteral("SELECT totalGeneral FROM `%1` WHERE vente_id = :v AND statut = 'encours' "
+                                                  "AND promotion_reduction = 0")
+                                       .arg(table_),
+                                   {{"v", venteId}}))
+        d += lireDecimal(l.texte(u"totalGeneral"));
     d = std::max(d, 0.0);
+    const Lignes reductions = executer(QStringLiteral("SELECT * FROM `%1` WHERE vente_id = :v AND statut = 'encours' AND "
+                                                      "promotion_reduction = 1")
+                                           .arg(table_),
+                                       {{"v", venteId}});
+    double e = 0;
+    for (const Ligne& l : reductions)
+        e += std::fabs(lireDecimal(l.texte(u"totalGeneral")));
     if (reductions.isEmpty() || e <= d || e <= 0)
         return;
+    // The reductions share the cut in proportion: the sale never goes below zero.
+    const double f = d / e;
     for (const Ligne& l : reductions) {
-        const double f = d / e;
-        const double m = -arrondirCentimes(f * std::fabs(decimal(l.texte(u"totalGeneral"))));
+        const double m = -arrondirCentimes(f * std::fabs(lireDecimal(l.texte(u"totalGeneral"))));
         cx_.executer(QStringLiteral("UPDATE `%1` SET prixUnitaire = :m, prixVenteTTC = :m, prixVenteHT = :ht, valeurTVA = :tva, "
                                     "totalGeneral = :m WHERE id = :id")
                          .arg(table_),
-                     {{"m", m}, {"ht", arrondirCentimes(f * decimal(l.texte(u"prixVenteHT")))},
-                      {"tva", arrondirCentimes(f * decimal(l.texte(u"valeurTVA")))}, {"id", lireEntier(l.texte(u"id"))}});
+                     {{"m", m}, {"ht", arrondirCentimes(f * lireDecimal(l.texte(u"prixVenteHT")))},
+                      {"tva", arrondirCentimes(f * lireDecimal(l.texte(u"valeurTVA")))}, {"id", lireEntier(l.texte(u"id"))}});
     }
 }
 
 void MoteurPromotions::recalculerTotauxVente(qint64 venteId)
 {
-    const Ligne s = cx_.executer(QStringLiteral("SELECT SUM(totalGeneral) AS ttc, SUM(prixVenteHT * quantiteVendue) AS ht, "
-                                                "SUM(valeurTVA) AS tva FROM `%1` WHERE vente_id = :v AND statut = 'encours'")
-                                     .arg(table_),
-                                 {{"v", venteId}})
-                        .lignes.first();
+    const Ligne s = executer(QStringLiteral("SELECT SUM(totalGeneral) AS ttc, SUM(prixVenteHT * quantiteVendue) AS ht, "
+                                            "SUM(valeurTVA) AS tva FROM `%1` WHERE vente_id = :v AND statut = 'encours'")
+                                 .arg(table_),
+                             {{"v", venteId}})
+                        .first();
     cx_.executer(QStringLiteral("UPDATE ventes SET totalVente = :ttc, montantHT = :ht, tva = :tva, updated_at = NOW() WHERE id = :id"),
-                 {{"ttc", decimal(s.texte(u"ttc"))}, {"ht", decimal(s.texte(u"ht"))}, {"tva", decimal(s.texte(u"tva"))},
+                 {{"ttc", lireDecimal(s.texte(u"ttc"))}, {"ht", lireDecimal(s.texte(u"ht"))}, {"tva", lireDecimal(s.texte(u"tva"))},
                   {"id", venteId}});
 }

@@ -4,7 +4,16 @@
 
 #include "core/base_donnees.h"
 
+#include <QHash>
+#include <QList>
 #include <QString>
+#include <optional>
+
+struct ResultatCodePromo {
+    QString message;
+    bool succes = false;
+    double montant = 0;
+};
 
 class MoteurPromotions {
 public:
@@ -15,18 +24,77 @@ public:
     // The number of promotions applied. Runs under a savepoint: any failure is
     // undone there and the caller's cart change goes on.
     int appliquer(qint64 venteId);
+    // Makes the promotion of that code the only one of the sale; errors go to the caller,
+    // whose transaction is to roll back when succes is false.
+    ResultatCodePromo appliquerCode(qint64 venteId, const QString& code);
+
+    struct Entree {
+        qint64 produitId = 0;
+        qint64 quantiteRequise = 1;
+        std::optional<double> prixSpecial;
+        QString role;
+    };
+    struct Promotion {
+        Ligne ligne;
+        QList<Entree> produits;
+        Lignes conditions;
+    };
+    struct LignePromo {
+        qint64 id = 0;
+        std::optional<qint64> produitId;
+        std::optional<qint64> categorieId;
+        double quantite = 0;
+        double prixUnitaire = 0;
+        double prixVenteHT = 0;
+        double totalGeneral = 0;
+        double supplement = 0; // complements, counted in totalGeneral
+        bool estNegocie = false;
+        bool offerte = false;
+        bool reduction = false;
+        bool prixFixe = false;
+        std::optional<qint64> regleId;
+        std::optional<qint64> surchargeId;
+        std::optional<qint64> promotionId;
+        bool estOrdinaire() const { return !offerte && !reduction && !prixFixe; }
+    };
+    struct Resultat {
+        double montant = 0;
+        QString details; // JSON
+    };
 
 private:
     int appliquerToutes(qint64 venteId);
+    QList<LignePromo> chargerLignes(qint64 venteId);
+    QList<Promotion> chargerPromotionsActives();
+    std::optional<Resultat> appliquerPromotion(const Promotion& p, qint64 venteId, QList<LignePromo>& lignes);
+    bool estEligible(const Promotion& p, qint64 venteId, const QList<LignePromo>& lignes);
     void retirerPromotions(qint64 venteId);
-    bool estEligible(const Ligne& promotion, qint64 venteId, double montantOrdinaire);
-    double appliquerCategorie(const Ligne& promotion, qint64 venteId, bool enPourcentage);
-    double appliquerReductionGlobale(const Ligne& promotion, qint64 venteId, double seuil, double montant);
     void plafonnerReductions(qint64 venteId);
     void recalculerTotauxVente(qint64 venteId);
-    Lignes lignes(qint64 venteId);
+    void enregistrerApplication(const Promotion& p, qint64 venteId, const Resultat& r);
+
+    std::optional<Resultat> appliquerPrixLot(const Promotion& p, QList<LignePromo>& lignes, bool reinitialiser);
+    std::optional<Resultat> appliquerQuantitePrixSpecial(const Promotion& p, QList<LignePromo>& lignes);
+    std::optional<Resultat> appliquerCategorie(const Promotion& p, QList<LignePromo>& lignes, bool enPourcentage);
+    std::optional<Resultat> appliquerProduitAcheteOffert(const Promotion& p, qint64 venteId, QList<LignePromo>& lignes);
+    std::optional<Resultat> appliquerAchatXOffertY(const Promotion& p, qint64 venteId, QList<LignePromo>& lignes);
+    std::optional<Resultat> appliquerReductionGlobale(const Promotion& p, qint64 venteId, QList<LignePromo>& lignes);
+
+    const Ligne* lireProduit(std::optional<qint64> id);
+    void prechargerProduits(const QList<LignePromo>& lignes);
+    double tauxTva(const Ligne* produit);
+    double prixHorsTaxe(const Ligne* produit, double prix) { const double t = tauxTva(produit); return t > 0 ? prix / (1 + t / 100) : prix; }
+    void appliquerPrixLigne(LignePromo& l, const Ligne* produit, double prixUnitaire, double totalSansSupplement,
+                            std::optional<double> prixAvant = std::nullopt, bool prixFixe = false,
+                            std::optional<qint64> promotionId = std::nullopt);
+    void ecrireLigneReduction(const Promotion& p, qint64 venteId, const QList<LignePromo>& lignes, double montant);
+    double ajouterLigneOfferte(const Promotion& p, qint64 venteId, const Ligne& produit, double quantite);
+    QList<Ligne> executer(const QString& sql, const QVariantMap& p = {});
 
     ConnexionTransaction& cx_;
     qint64 utilisateurId_;
     QString table_;
+    QHash<qint64, Ligne> cacheProduits_;
+    std::optional<double> tauxDefaut_;
+    std::optional<Ligne> horloge_;
 };

@@ -456,3 +456,19 @@ QString ServicePanierCaisse::supprimerVenteEnAttente(qint64 venteId, qint64 user
         return QStringLiteral("Vente supprimée.");
     });
 }
+
+QString ServicePanierCaisse::appliquerCodePromo(const QString& code, qint64 userId)
+{
+    exigerDroit(QStringLiteral("ventes.promotions"));
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        verifierSessionNonVerrouillee(cx, userId);
+        const auto venteId = venteEncoursVerrouillee(cx, userId);
+        if (!venteId)
+            throw ErreurMetier(QStringLiteral("Aucune vente en cours"));
+        const ResultatCodePromo r = MoteurPromotions(cx, userId).appliquerCode(*venteId, code);
+        // A refused code rolls the transaction back: the cart stays as it was.
+        if (!r.succes)
+            throw ErreurMetier(r.message);
+        return r.message;
+    });
+}

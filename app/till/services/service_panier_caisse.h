@@ -44,6 +44,8 @@ public:
     QString mettreEnAttente(qint64 userId);
     QString reprendreVente(qint64 venteId, qint64 userId);
     QString supprimerVenteEnAttente(qint64 venteId, qint64 userId);
+    // The promotion of that code becomes the only one of the open sale; the success message.
+    QString appliquerCodePromo(const QString& code, qint64 userId);
 
     static void recalculerTotauxVente(ConnexionTransaction& cx, qint64 venteId);
     static double supplementComplements(ConnexionTransaction& cx, qint64 ligneId);

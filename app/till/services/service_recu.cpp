@@ -15,7 +15,8 @@ DonneesRecu ServiceRecu::chargerDonnees(qint64 venteId, const QString& caissier,
     if (v.isEmpty())
         throw ErreurMetier(QStringLiteral("Vente introuvable."));
     const Ligne& vente = v.first();
-    const bool validee = vente.estNul(u"statut") || vente.texte(u"statut") == QLatin1String("valide");
+    // Only a validated sale prints as a receipt; any other status, null included, is a preview.
+    const bool validee = vente.texte(u"statut") == QLatin1String("valide") && !vente.estNul(u"statut");
     DonneesRecu d;
     d.caissier = caissier;
     d.apercu = !validee;

@@ -1,0 +1,87 @@
+#include "kit/apercu_pdf.h"
+
+#include "core/gestionnaire_toast.h"
+#include "core/traduction.h"
+#include "kit/fichiers.h"
+#include "kit/style_application.h"
+#include "kit/tableau_export.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSaveFile>
+
+ApercuPdf::ApercuPdf(QWidget* parent, const QString& titre, const QString& nomFichier, QByteArray pdf)
+    : DialogueAlerte(parent), nomFichier_(assainirNomFichier(nomFichier)), pdf_(std::move(pdf))
+{
+    setObjectName(QStringLiteral("apercuPdf"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    definirTitre(titre);
+    tampon_ = new QBuffer(&pdf_, this);
+    tampon_->open(QIODevice::ReadOnly);
+    document_ = new QPdfDocument(this);
+    document_->load(tampon_);
+    auto* vue = new QPdfView();
+    vue->setDocument(document_);
+    vue->setPageMode(QPdfView::PageMode::MultiPage);
+    vue->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    vue->setFixedSize(420, 560);
+    definirContenu(vue);
+    auto bouton = [this](const QString& texte, RoleBouton role, auto action) {
+        auto* b = new QPushButton(texte, this);
+        definirRoleBouton(b, role);
+        connect(b, &QPushButton::clicked, this, action);
+        return b;
+    };
+    definirActions({bouton(traduire(QStringLiteral("Fermer")), RoleBouton::Texte, [this] { reject(); }),
+                    bouton(traduire(QStringLiteral("Partager")), RoleBouton::Contour,
+                           [this] {
+                               const QString chemin = partager();
+                               if (chemin.isEmpty())
+                                   afficherMessage(parentWidget(), traduire(QStringLiteral("Enregistrement impossible.")), true);
+                               else
+                                   afficherMessage(parentWidget(), traduire(QStringLiteral("Document enregistré : ")) + chemin);
+                           }),
+                    bouton(traduire(QStringLiteral("Imprimer")), RoleBouton::Plein, [this] { imprimer(); })});
+}
+
+int ApercuPdf::pages() const
+{
+    return document_->pageCount();
+}
+
+QString ApercuPdf::partager()
+{
+    const QDir dossier(dossierTelechargements());
+    QDir().mkpath(dossier.path());
+    const QFileInfo nom(nomFichier_);
+    QString chemin = dossier.filePath(nomFichier_);
+    for (int n = 2; QFileInfo::exists(chemin); ++n)
+        chemin = dossier.filePath(nom.completeBaseName() + u'_' + QString::number(n) + u'.' + nom.suffix());
+    QSaveFile f(chemin);
+    if (!f.open(QIODevice::WriteOnly) || f.write(pdf_) != pdf_.size() || !f.commit())
+        return {};
+    return chemin;
+}
+
+void ApercuPdf::imprimer()
+{
+    QPrinter imprimante(QPrinter::HighResolution);
+    imprimante.setDocName(nomFichier_);
+    QPrintDialog choix(&imprimante, this);
+    if (choix.exec() != QDialog::Accepted)
+        return;
+    QPainter p(&imprimante);
+    for (int i = 0; i < document_->pageCount(); ++i) {
+        if (i > 0)
+            imprimante.newPage();
+        const QRect cible = p.viewport();
+        p.drawImage(cible, document_->render(i, cible.size()));
+    }
+}

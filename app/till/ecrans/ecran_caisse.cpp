@@ -1,0 +1,1236 @@
+#include "till/ecrans/ecran_caisse.h"
+
+#include "core/async.h"
+#include "core/contexte_devises.h"
+#include "core/erreur_metier.h"
+#include "core/etat_session.h"
+#include "core/executer_action.h"
+#include "core/gestionnaire_toast.h"
+#include "core/service_devise_magasin.h"
+#include "core/stockage_securise.h"
+#include "core/traduction.h"
+#include "kit/apercu_pdf.h"
+#include "kit/confirmation.h"
+#include "kit/dialogue_alerte.h"
+#include "kit/dialogue_saisie.h"
+#include "kit/style_application.h"
+#include "settings/parametres_api.h"
+#include "till/ecrans/dialogues_caisse.h"
+#include "till/fne/service_fne.h"
+#include "till/service_journees.h"
+#include "till/services/document_recu.h"
+#include "till/services/service_recu.h"
+#include "till/services/service_scanner_distant.h"
+#include "till/services/service_verrouillage_caisse.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// What one reload reads, in one round off the UI thread.
+struct DonneesCaisse {
+    std::optional<SessionCaisse> session;
+    VenteOuverte vente;
+    FonctionnalitesCaisse fonctionnalites;
+    int enAttente = 0;
+};
+
+DonneesCaisse lireCaisse(BaseDonnees& base, qint64 userId)
+{
+    DonneesCaisse d;
+    ServiceJournees journees(base);
+    d.session = ServiceSessionsCaisse(base, journees).sessionOuverte(userId);
+    if (d.session) {
+        d.vente = ServicePanierCaisse(base).chargerVenteOuverte(userId);
+        d.enAttente = int(listerVentesEnAttente(base, userId).size());
+    }
+    d.fonctionnalites = ServiceParametresCaisse(base).chargerFonctionnalites(false);
+    return d;
+}
+
+struct ResultatAction {
+    std::optional<QString> message;
+    std::exception_ptr erreur;
+    DonneesCaisse donnees;
+};
+
+struct ResultatEncaissement {
+    ResultatValidation validation;
+    std::optional<CertificationFne> certification;
+    QByteArray recu;
+    QString erreurRecu;
+};
+
+QString montant(double v)
+{
+    return ContexteDevises::instance().formaterBase(v);
+}
+
+QLabel* tuile(QWidget* parent, QVBoxLayout* colonne, const QString& cle, const char* nom)
+{
+    auto* cadre = new QFrame(parent);
+    cadre->setObjectName(QStringLiteral("tuileCaisse"));
+    cadre->setFrameShape(QFrame::StyledPanel);
+    auto* l = new QVBoxLayout(cadre);
+    l->setContentsMargins(10, 6, 10, 6);
+    auto* titre = new QLabel(texteCle(cle), cadre);
+    auto* valeur = new QLabel(cadre);
+    valeur->setObjectName(QString::fromLatin1(nom));
+    QFont f = valeur->font();
+    f.setPointSizeF(f.pointSizeF() * 1.6);
+    f.setBold(true);
+    valeur->setFont(f);
+    l->addWidget(titre);
+    l->addWidget(valeur);
+    colonne->addWidget(cadre);
+    return valeur;
+}
+
+} // namespace
+
+EcranCaisse::EcranCaisse(BaseDonnees& base, OptionsEcranCaisse options, QWidget* parent)
+    : QWidget(parent), base_(base), options_(std::move(options)), panier_(base)
+{
+    setObjectName(QStringLiteral("ecranCaisse"));
+    derniereActivite_ = QDateTime::currentDateTimeUtc();
+    construire();
+    qApp->installEventFilter(this);
+    QTimer::singleShot(0, this, [this] {
+        initialiserVerrou();
+        demarrerScannerDistant();
+    });
+}
+
+EcranCaisse::~EcranCaisse()
+{
+    qApp->removeEventFilter(this);
+    disconnect(abonnementScanner_);
+}
+
+qint64 EcranCaisse::utilisateurId() const
+{
+    const auto u = EtatSession::instance().utilisateur();
+    return u ? u->id : 0;
+}
+
+bool EcranCaisse::aLeDroit(const QString& droit) const
+{
+    return ::aLeDroit(EtatSession::instance().utilisateur(), droit);
+}
+
+bool EcranCaisse::exigerDroit(const QString& droit)
+{
+    if (aLeDroit(droit))
+        return true;
+    message(traduire(QStringLiteral("Permission refusée : ")) + droit, true);
+    return false;
+}
+
+bool EcranCaisse::exigerVenteEnCours()
+{
+    if (vente_.id != 0)
+        return true;
+    message(traduire(QStringLiteral("Aucune vente en cours trouvée !")), true);
+    return false;
+}
+
+void EcranCaisse::message(const QString& texte, bool erreur)
+{
+    afficherMessageEcran(this, texte, erreur);
+}
+
+double EcranCaisse::montantRecu() const
+{
+    if (!champEspeces_)
+        return 0;
+    bool ok = false;
+    const double v = champEspeces_->text().replace(u',', u'.').trimmed().toDouble(&ok);
+    return ok ? v : 0;
+}
+
+double EcranCaisse::remiseTotale() const
+{
+    double r = 0;
+    for (const LignePanier& l : vente_.lignes)
+        if (l.prixOriginal && *l.prixOriginal > l.prixUnitaire)
+            r += (*l.prixOriginal - l.prixUnitaire) * l.quantite;
+    return r;
+}
+
+bool EcranCaisse::eventFilter(QObject* objet, QEvent* e)
+{
+    const QEvent::Type t = e->type();
+    if (t == QEvent::KeyPress || t == QEvent::MouseButtonPress
+        || (t == QEvent::MouseMove && static_cast<QMouseEvent*>(e)->buttons() != Qt::NoButton)) {
+        auto* w = qobject_cast<QWidget*>(objet);
+        if (w && (w == this || isAncestorOf(w)))
+            noterActivite();
+    }
+    return QWidget::eventFilter(objet, e);
+}
+
+// --- Layout ---
+
+void EcranCaisse::construire()
+{
+    auto* racine = new QVBoxLayout(this);
+    racine->setContentsMargins(0, 0, 0, 0);
+    pile_ = new QStackedWidget(this);
+    racine->addWidget(pile_);
+
+    auto* attente = new QLabel(traduire(QStringLiteral("Chargement…")), this);
+    attente->setAlignment(Qt::AlignCenter);
+    pile_->addWidget(attente);
+
+    auto* sansSession = new QWidget(this);
+    sansSession->setObjectName(QStringLiteral("vueSansSession"));
+    auto* colonne = new QVBoxLayout(sansSession);
+    colonne->addStretch(1);
+    for (const char* t : {"Aucune session de caisse ouverte pour vous.", "Ouvrez-la dans « Journée & session » avant de vendre."}) {
+        auto* l = new QLabel(traduire(QString::fromUtf8(t)), sansSession);
+        l->setAlignment(Qt::AlignCenter);
+        colonne->addWidget(l);
+    }
+    auto* actualiser = new QPushButton(traduire(QStringLiteral("Actualiser")), sansSession);
+    actualiser->setObjectName(QStringLiteral("actualiserSession"));
+    connect(actualiser, &QPushButton::clicked, this, [this] { recharger(); });
+    auto* ligne = new QHBoxLayout();
+    ligne->addStretch(1);
+    ligne->addWidget(actualiser);
+    ligne->addStretch(1);
+    colonne->addLayout(ligne);
+    colonne->addStretch(1);
+    pile_->addWidget(sansSession);
+
+    vueCaisse_ = construireVueCaisse();
+    pile_->addWidget(vueCaisse_);
+    pile_->setCurrentIndex(0);
+
+    horloge_ = new QTimer(this);
+    horloge_->setInterval(1000);
+    connect(horloge_, &QTimer::timeout, this, [this] {
+        dateHeure_->setText(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy  HH:mm:ss")));
+    });
+    horloge_->start();
+}
+
+QWidget* EcranCaisse::construireVueCaisse()
+{
+    auto* vue = new QWidget(this);
+    vue->setObjectName(QStringLiteral("vueCaisse"));
+    auto* colonne = new QVBoxLayout(vue);
+    colonne->setContentsMargins(8, 8, 8, 8);
+
+    // Header band.
+    auto* bandeau = new QFrame(vue);
+    bandeau->setObjectName(QStringLiteral("bandeauCaisse"));
+    bandeau->setStyleSheet(QStringLiteral("#bandeauCaisse { background: %1; border-radius: 8px; } #bandeauCaisse QLabel { color: %2; }")
+                               .arg(paletteCorvelle().primaire.name(), paletteCorvelle().surPrimaire.name()));
+    auto* lb = new QHBoxLayout(bandeau);
+    auto* titre = new QLabel(texteCle(QStringLiteral("till")).toUpper(), bandeau);
+    QFont ft = titre->font();
+    ft.setBold(true);
+    ft.setPointSizeF(ft.pointSizeF() * 1.3);
+    titre->setFont(ft);
+    dateHeure_ = new QLabel(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy  HH:mm:ss")), bandeau);
+    nomCaissier_ = new QLabel(bandeau);
+    nomCaissier_->setObjectName(QStringLiteral("nomCaissier"));
+    lb->addWidget(titre);
+    lb->addStretch(1);
+    lb->addWidget(dateHeure_);
+    lb->addSpacing(24);
+    lb->addWidget(nomCaissier_);
+    colonne->addWidget(bandeau);
+
+    auto* panneaux = new QHBoxLayout();
+    panneaux->setSpacing(8);
+    colonne->addLayout(panneaux, 1);
+
+    // Panel "Caisse": payment, keypad, toolbar.
+    auto* caisse = new QFrame(vue);
+    caisse->setFrameShape(QFrame::StyledPanel);
+    auto* lc = new QVBoxLayout(caisse);
+    auto* titreCaisse = new QLabel(texteCle(QStringLiteral("till")).toUpper(), caisse);
+    titreCaisse->setFont(ft);
+    lc->addWidget(titreCaisse);
+    auto* tuiles = new QHBoxLayout();
+    auto* t1 = new QVBoxLayout();
+    auto* t2 = new QVBoxLayout();
+    auto* t3 = new QVBoxLayout();
+    netAPayer_ = tuile(caisse, t1, QStringLiteral("net_to_pay"), "netAPayer");
+    monnaie_ = tuile(caisse, t2, QStringLiteral("change"), "monnaie");
+    remise_ = tuile(caisse, t3, QStringLiteral("total_discount"), "remiseTotale");
+    tuiles->addLayout(t1);
+    tuiles->addLayout(t2);
+    tuiles->addLayout(t3);
+    lc->addLayout(tuiles);
+
+    auto* modes = new QHBoxLayout();
+    const QList<std::pair<QString, QString>> listeModes{{QStringLiteral("espece"), QStringLiteral("cash")},
+                                                        {QStringLiteral("electronique"), QStringLiteral("other_payment")},
+                                                        {QStringLiteral("credit"), QStringLiteral("choose_client")}};
+    for (const auto& [mode, cle] : listeModes) {
+        auto* b = new QPushButton(texteCle(cle), caisse);
+        b->setObjectName(QStringLiteral("mode_") + mode);
+        b->setCheckable(true);
+        connect(b, &QPushButton::clicked, this, [this, m = mode] { choisirMode(m); });
+        modes->addWidget(b);
+        boutonsModes_ << b;
+        controlesAction_ << b;
+    }
+    lc->addLayout(modes);
+    resumePaiement_ = new QLabel(caisse);
+    resumePaiement_->setObjectName(QStringLiteral("resumePaiement"));
+    resumePaiement_->setWordWrap(true);
+    lc->addWidget(resumePaiement_);
+
+    auto* ligneEspeces = new QHBoxLayout();
+    champEspeces_ = new QLineEdit(caisse);
+    champEspeces_->setObjectName(QStringLiteral("champEspeces"));
+    champEspeces_->setPlaceholderText(texteCle(QStringLiteral("cash_received")));
+    connect(champEspeces_, &QLineEdit::textChanged, this, [this] { majPaiement(); });
+    connect(champEspeces_, &QLineEdit::returnPressed, this, [this] { encaisser(); });
+    champEspeces_->installEventFilter(this);
+    boutonValider_ = new QPushButton(texteCle(QStringLiteral("validate_sale")).toUpper(), caisse);
+    boutonValider_->setObjectName(QStringLiteral("validerVente"));
+    definirRoleBouton(boutonValider_, RoleBouton::Plein);
+    boutonValider_->setToolTip(QStringLiteral("Ctrl+Entrée"));
+    connect(boutonValider_, &QPushButton::clicked, this, [this] { encaisser(); });
+    ligneEspeces->addWidget(champEspeces_, 1);
+    ligneEspeces->addWidget(boutonValider_);
+    lc->addLayout(ligneEspeces);
+    controlesAction_ << champEspeces_ << boutonValider_;
+
+    // Keypad: writes into the field that last had the focus.
+    auto* clavier = new QGridLayout();
+    const QStringList touches{QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("keypad_back"),
+                              QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("keypad_clear"),
+                              QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("keypad_validate"),
+                              QStringLiteral("0"), QStringLiteral("00"), QStringLiteral("."), QStringLiteral("keypad_barcode")};
+    for (int i = 0; i < touches.size(); ++i) {
+        const QString t = touches[i];
+        auto* b = new QPushButton(t.startsWith(u"keypad") ? texteCle(t) : t, caisse);
+        b->setObjectName(QStringLiteral("touche_") + t);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, this, [this, t] { touche(t); });
+        clavier->addWidget(b, i / 4, i % 4);
+        controlesAction_ << b;
+    }
+    lc->addLayout(clavier);
+    grilleOutils_ = new QGridLayout();
+    lc->addLayout(grilleOutils_);
+    lc->addStretch(1);
+    panneaux->addWidget(caisse, 45);
+
+    // Panel "Panier".
+    auto* panneauPanier = new QFrame(vue);
+    panneauPanier->setFrameShape(QFrame::StyledPanel);
+    auto* lp = new QVBoxLayout(panneauPanier);
+    auto* titrePanier = new QLabel(texteCle(QStringLiteral("cart")).toUpper(), panneauPanier);
+    titrePanier->setFont(ft);
+    lp->addWidget(titrePanier);
+    auto* ligneCode = new QHBoxLayout();
+    champCode_ = new QLineEdit(panneauPanier);
+    champCode_->setObjectName(QStringLiteral("champCode"));
+    champCode_->setPlaceholderText(texteCle(QStringLiteral("barcode")));
+    champCode_->installEventFilter(this);
+    connect(champCode_, &QLineEdit::returnPressed, this, [this] {
+        const QString code = champCode_->text();
+        champCode_->clear();
+        scannerCode(code);
+    });
+    auto* parNom = new QPushButton(texteCle(QStringLiteral("by_product_name")), panneauPanier);
+    parNom->setObjectName(QStringLiteral("parNomProduit"));
+    parNom->setToolTip(QStringLiteral("Ctrl+F"));
+    connect(parNom, &QPushButton::clicked, this, [this] { rechercherProduit(); });
+    ligneCode->addWidget(champCode_, 1);
+    ligneCode->addWidget(parNom);
+    lp->addLayout(ligneCode);
+    controlesAction_ << champCode_ << parNom;
+    champActif_ = champCode_;
+
+    tablePanier_ = new QTableWidget(0, 5, panneauPanier);
+    tablePanier_->setObjectName(QStringLiteral("tablePanier"));
+    tablePanier_->setHorizontalHeaderLabels({texteCle(QStringLiteral("product")), texteCle(QStringLiteral("qty")),
+                                             traduire(QStringLiteral("P.U")), traduire(QStringLiteral("Total")), QString()});
+    tablePanier_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    tablePanier_->verticalHeader()->hide();
+    tablePanier_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                  | QAbstractItemView::AnyKeyPressed);
+    connect(tablePanier_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (remplissage_ || item->column() != 1)
+            return;
+        modifierQuantite(item->data(Qt::UserRole).toLongLong(), item->text());
+    });
+    lp->addWidget(tablePanier_, 1);
+    panneaux->addWidget(panneauPanier, 55);
+
+    construireBarreOutils();
+
+    auto raccourci = [this](const QKeySequence& k, auto f) {
+        auto* s = new QShortcut(k, this);
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(s, &QShortcut::activated, this, f);
+    };
+    raccourci(QKeySequence(QStringLiteral("Ctrl+F")), [this] { rechercherProduit(); });
+    raccourci(QKeySequence(QStringLiteral("Ctrl+Return")), [this] { encaisser(); });
+    raccourci(QKeySequence(QStringLiteral("Ctrl+E")), [this] { champEspeces_->setFocus(); champActif_ = champEspeces_; });
+    raccourci(QKeySequence(QStringLiteral("Ctrl+B")), [this] { champCode_->setFocus(); champActif_ = champCode_; });
+    return vue;
+}
+
+namespace {
+struct Outil {
+    const char* nom;
+    const char* cle;
+    const char* raccourci;
+};
+const Outil outils[] = {
+    {"retour", "back", "Alt+Home"},           {"apercu", "print_preview", "F9"},
+    {"attente", "put_on_hold", "F3"},         {"ventesAttente", "held_sales", "F4"},
+    {"supprimerVente", "delete_sale", "F8"},  {"promotions", "promo_code", "F6"},
+    {"fermerSession", "close_session", "Ctrl+F4"}, {"verrouiller", "lock", "F12"},
+    {"reservation", "reservation", "Ctrl+R"}, {"tiroir", "open_drawer", "F11"},
+    {"calculatrice", "calculator", "F10"},
+};
+} // namespace
+
+void EcranCaisse::construireBarreOutils()
+{
+    for (const Outil& o : outils) {
+        auto* b = new QPushButton(texteCle(QString::fromLatin1(o.cle)).toUpper(), vueCaisse_);
+        b->setObjectName(QStringLiteral("outil_") + QString::fromLatin1(o.nom));
+        b->setShortcut(QKeySequence(QString::fromLatin1(o.raccourci)));
+        b->setToolTip(QString::fromLatin1(o.raccourci));
+        b->setFocusPolicy(Qt::NoFocus);
+        const QString nom = QString::fromLatin1(o.nom);
+        connect(b, &QPushButton::clicked, this, [this, nom] {
+            if (nom == u"retour")
+                naviguer(QStringLiteral("dashboard"));
+            else if (nom == u"apercu")
+                apercuVenteEnCours();
+            else if (nom == u"attente")
+                mettreEnAttente();
+            else if (nom == u"ventesAttente")
+                ouvrirVentesEnAttente();
+            else if (nom == u"supprimerVente")
+                annulerVenteEnCours();
+            else if (nom == u"promotions")
+                appliquerCodePromo();
+            else if (nom == u"fermerSession")
+                naviguer(QStringLiteral("journees"));
+            else if (nom == u"verrouiller")
+                verrouillerManuellement();
+            else if (nom == u"reservation")
+                naviguer(QStringLiteral("reservations"));
+            else if (nom == u"tiroir")
+                ouvrirTiroir();
+            else if (nom == u"calculatrice")
+                ouvrirCalculatrice();
+        });
+        b->hide();
+    }
+}
+
+void EcranCaisse::appliquer()
+{
+    const auto u = EtatSession::instance().utilisateur();
+    nomCaissier_->setText(u ? u->nomComplet() : QString());
+    pile_->setCurrentIndex(chargement_ ? 0 : !session_ ? 1 : 2);
+    remplirPanier();
+    majPaiement();
+
+    // Toolbar: only the buttons whose condition holds take a place, three per row.
+    const FonctionnalitesCaisse& f = fonctionnalites_;
+    const bool dansCoquille = bool(options_.naviguer);
+    struct Etat {
+        bool montre;
+        bool actif;
+    };
+    auto etat = [&](const QString& nom) -> Etat {
+        if (nom == u"retour" || nom == u"fermerSession")
+            return {true, dansCoquille};
+        if (nom == u"apercu")
+            return {aLeDroit(QStringLiteral("ventes.derniers_tickets")), !occupe_};
+        if (nom == u"attente")
+            return {f.miseAttente, aLeDroit(QStringLiteral("ventes.attente")) && !occupe_};
+        if (nom == u"ventesAttente")
+            return {f.venteAttente, aLeDroit(QStringLiteral("ventes.reprendre")) && !occupe_};
+        if (nom == u"supprimerVente")
+            return {f.supprimeVente, aLeDroit(QStringLiteral("ventes.supprimer")) && !occupe_};
+        if (nom == u"promotions")
+            return {aLeDroit(QStringLiteral("ventes.promotions")), !occupe_};
+        if (nom == u"verrouiller")
+            return {true, !occupe_};
+        if (nom == u"reservation")
+            return {f.reservation && aLeDroit(QStringLiteral("ventes.reservation")), dansCoquille};
+        if (nom == u"tiroir")
+            return {aLeDroit(QStringLiteral("ventes.tiroir")), !occupe_};
+        return {true, true};
+    };
+    while (QLayoutItem* item = grilleOutils_->takeAt(0))
+        delete item;
+    int n = 0;
+    for (const Outil& o : outils) {
+        const QString nom = QString::fromLatin1(o.nom);
+        auto* b = vueCaisse_->findChild<QPushButton*>(QStringLiteral("outil_") + nom);
+        const Etat e = etat(nom);
+        b->setVisible(e.montre);
+        b->setEnabled(e.actif);
+        if (nom == u"ventesAttente")
+            b->setText(texteCle(QStringLiteral("held_sales")).toUpper()
+                       + (enAttente_ > 0 ? QStringLiteral(" (%1)").arg(enAttente_) : QString()));
+        if (e.montre) {
+            grilleOutils_->addWidget(b, n / 3, n % 3);
+            ++n;
+        }
+    }
+    for (QWidget* w : controlesAction_)
+        w->setEnabled(!occupe_);
+    for (QPushButton* b : boutonsModes_)
+        b->setChecked(b->objectName() == QStringLiteral("mode_") + modePaiement_);
+}
+
+void EcranCaisse::remplirPanier()
+{
+    remplissage_ = true;
+    tablePanier_->setRowCount(0);
+    if (vente_.lignes.isEmpty()) {
+        tablePanier_->setRowCount(1);
+        auto* vide = new QTableWidgetItem(texteCle(QStringLiteral("no_product")));
+        vide->setFlags(Qt::ItemIsEnabled);
+        tablePanier_->setItem(0, 0, vide);
+    }
+    for (const LignePanier& l : vente_.lignes) {
+        const int r = tablePanier_->rowCount();
+        tablePanier_->insertRow(r);
+        QString libelle = l.libelle;
+        if (l.enPromotion)
+            libelle += QStringLiteral("  [promo]");
+        auto* article = new QTableWidgetItem(libelle);
+        article->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        article->setToolTip(l.codeBarre);
+        auto* qte = new QTableWidgetItem(QString::number(l.quantite, 'g', 10));
+        qte->setData(Qt::UserRole, l.id);
+        auto* pu = new QTableWidgetItem(montant(l.prixUnitaire));
+        pu->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        auto* total = new QTableWidgetItem(montant(l.total));
+        total->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        pu->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        total->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        tablePanier_->setItem(r, 0, article);
+        tablePanier_->setItem(r, 1, qte);
+        tablePanier_->setItem(r, 2, pu);
+        tablePanier_->setItem(r, 3, total);
+        auto* supprimer = new QPushButton(QStringLiteral("✕"), tablePanier_);
+        supprimer->setObjectName(QStringLiteral("supprimerLigne_") + QString::number(l.id));
+        supprimer->setToolTip(traduire(QStringLiteral("Supprimer la ligne")));
+        supprimer->setFocusPolicy(Qt::NoFocus);
+        supprimer->setEnabled(!occupe_ && aLeDroit(QStringLiteral("ventes.supprimer_ligne")));
+        connect(supprimer, &QPushButton::clicked, this, [this, id = l.id] { supprimerLigne(id); });
+        tablePanier_->setCellWidget(r, 4, supprimer);
+    }
+    tablePanier_->setEnabled(!occupe_);
+    remplissage_ = false;
+}
+
+void EcranCaisse::majPaiement()
+{
+    double electronique = 0;
+    QStringList resume;
+    for (const LignePaiement& p : paiementsElectroniques_) {
+        electronique += p.montant;
+        resume << p.moyen + QStringLiteral(": ") + formaterMontant(p.montant);
+    }
+    const double total = vente_.total;
+    const double resteEspeces = std::max(0.0, total - electronique);
+    const double rendu = modePaiement_ == u"credit" ? 0 : std::max(0.0, montantRecu() - resteEspeces);
+    netAPayer_->setText(montant(total) + u' ' + codeDevise_);
+    monnaie_->setText(montant(rendu) + u' ' + codeDevise_);
+    const double r = remiseTotale();
+    remise_->parentWidget()->setVisible(r > 0);
+    remise_->setText(montant(r) + u' ' + codeDevise_);
+    if (modePaiement_ == u"electronique")
+        resumePaiement_->setText(resume.join(QStringLiteral(" | ")));
+    else if (modePaiement_ == u"credit")
+        resumePaiement_->setText(texteCle(QStringLiteral("credit_sale_client")) + u' '
+                                 + (clientCredit_ ? clientCredit_->nom : QStringLiteral("—")));
+    else
+        resumePaiement_->clear();
+    resumePaiement_->setVisible(!resumePaiement_->text().isEmpty());
+    champEspeces_->setEnabled(!occupe_ && modePaiement_ != u"credit");
+    boutonValider_->setEnabled(!occupe_ && vente_.id != 0);
+}
+
+// --- Reload and the action runner ---
+
+void EcranCaisse::recharger()
+{
+    const qint64 uid = utilisateurId();
+    BaseDonnees* base = &base_;
+    executerAsync(
+        this, [base, uid] { return lireCaisse(*base, uid); },
+        [this](const DonneesCaisse& d) {
+            session_ = d.session;
+            vente_ = d.vente;
+            fonctionnalites_ = d.fonctionnalites;
+            enAttente_ = d.enAttente;
+            chargement_ = false;
+            appliquer();
+            if (champCode_->isVisible() && champCode_->isEnabled() && !QApplication::activeModalWidget())
+                champCode_->setFocus();
+            Q_EMIT recharge();
+            viderFileTelephone();
+        },
+        [this](std::exception_ptr e) {
+            chargement_ = false;
+            appliquer();
+            message(traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e), true);
+            Q_EMIT recharge();
+        });
+}
+
+void EcranCaisse::executerEtRecharger(Action action, std::function<void()> apres)
+{
+    if (occupe_)
+        return;
+    occupe_ = true;
+    appliquer();
+    const qint64 uid = utilisateurId();
+    BaseDonnees* base = &base_;
+    // The action and the reload's reads run in one round on the worker.
+    executerAsync(
+        this,
+        [base, uid, action] {
+            ResultatAction r;
+            try {
+                r.message = action();
+            } catch (...) {
+                r.erreur = std::current_exception();
+            }
+            r.donnees = lireCaisse(*base, uid);
+            return r;
+        },
+        [this, apres](const ResultatAction& r) {
+            occupe_ = false;
+            if (r.erreur)
+                message(texteErreur(r.erreur), true);
+            else if (r.message)
+                message(*r.message);
+            session_ = r.donnees.session;
+            vente_ = r.donnees.vente;
+            fonctionnalites_ = r.donnees.fonctionnalites;
+            enAttente_ = r.donnees.enAttente;
+            chargement_ = false;
+            appliquer();
+            champCode_->setFocus();
+            champActif_ = champCode_;
+            if (apres)
+                apres();
+            Q_EMIT recharge();
+            viderFileTelephone();
+        },
+        [this](std::exception_ptr e) {
+            occupe_ = false;
+            appliquer();
+            message(traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e), true);
+            champCode_->setFocus();
+            Q_EMIT recharge();
+            viderFileTelephone();
+        });
+}
+
+// --- Cart actions ---
+
+void EcranCaisse::scannerCode(const QString& saisi)
+{
+    const QString code = saisi.trimmed();
+    if (code.isEmpty())
+        return;
+    if (!exigerDroit(QStringLiteral("caisse.operation")))
+        return;
+    ServicePanierCaisse* panier = &panier_;
+    const qint64 uid = utilisateurId();
+    const std::optional<qint64> client =
+        modePaiement_ == u"credit" && clientCredit_ ? std::optional<qint64>(clientCredit_->id) : std::nullopt;
+    executerEtRecharger([panier, uid, code, client]() -> std::optional<QString> {
+        return panier->ajouterProduit(client, code, {}, std::nullopt, std::nullopt, std::nullopt, uid);
+    });
+}
+
+void EcranCaisse::modifierQuantite(qint64 ligneId, const QString& texte)
+{
+    bool ok = false;
+    const double q = QString(texte).replace(u',', u'.').trimmed().toDouble(&ok);
+    if (!ok || q <= 0) {
+        message(traduire(QStringLiteral("Quantité invalide.")), true);
+        remplirPanier();
+        return;
+    }
+    ServicePanierCaisse* panier = &panier_;
+    const qint64 uid = utilisateurId();
+    executerEtRecharger([panier, uid, ligneId, q]() -> std::optional<QString> {
+        return panier->modifierQuantite(ligneId, q, uid);
+    });
+}
+
+void EcranCaisse::supprimerLigne(qint64 ligneId)
+{
+    ServicePanierCaisse* panier = &panier_;
+    const qint64 uid = utilisateurId();
+    executerEtRecharger([panier, uid, ligneId]() -> std::optional<QString> {
+        panier->supprimerLigne(ligneId, uid);
+        return std::nullopt;
+    });
+}
+
+void EcranCaisse::touche(const QString& t)
+{
+    QLineEdit* champ = champActif_ && champActif_->isEnabled() ? champActif_ : champCode_;
+    if (t == u"keypad_back") {
+        champ->backspace();
+    } else if (t == u"keypad_clear") {
+        champ->clear();
+    } else if (t == u"keypad_validate") {
+        if (champ == champCode_ && !champCode_->text().trimmed().isEmpty()) {
+            const QString code = champCode_->text();
+            champCode_->clear();
+            scannerCode(code);
+        }
+    } else if (t == u"keypad_barcode") {
+        champActif_ = champCode_;
+    } else {
+        champ->insert(t);
+    }
+    champActif_->setFocus();
+}
+
+void EcranCaisse::rechercherProduit()
+{
+    if (occupe_ || !exigerDroit(QStringLiteral("caisse.operation")))
+        return;
+    auto* d = new DialogueRechercheProduit(base_, this);
+    connect(d, &DialogueRechercheProduit::produitChoisi, this, [this](const QString& code) { scannerCode(code); });
+    d->open();
+}
+
+void EcranCaisse::appliquerCodePromo()
+{
+    if (occupe_ || !exigerVenteEnCours())
+        return;
+    auto* d = new DialogueCodePromo(this);
+    connect(d, &DialogueCodePromo::codeSaisi, this, [this](const QString& code) {
+        ServicePanierCaisse* panier = &panier_;
+        const qint64 uid = utilisateurId();
+        executerEtRecharger([panier, uid, code]() -> std::optional<QString> {
+            return panier->appliquerCodePromo(code, uid);
+        });
+    });
+    d->open();
+}
+
+void EcranCaisse::mettreEnAttente()
+{
+    if (!exigerVenteEnCours())
+        return;
+    ServicePanierCaisse* panier = &panier_;
+    const qint64 uid = utilisateurId();
+    executerEtRecharger([panier, uid]() -> std::optional<QString> { return panier->mettreEnAttente(uid); });
+}
+
+void EcranCaisse::ouvrirVentesEnAttente()
+{
+    if (occupe_ || !exigerDroit(QStringLiteral("ventes.reprendre")))
+        return;
+    auto* d = new DialogueVentesEnAttente(base_, utilisateurId(), aLeDroit(QStringLiteral("ventes.reprendre")),
+                                          aLeDroit(QStringLiteral("ventes.supprimer")), this);
+    connect(d, &DialogueVentesEnAttente::reprendre, this, [this](qint64 id) {
+        ServicePanierCaisse* panier = &panier_;
+        const qint64 uid = utilisateurId();
+        executerEtRecharger([panier, uid, id]() -> std::optional<QString> { return panier->reprendreVente(id, uid); });
+    });
+    connect(d, &DialogueVentesEnAttente::supprimer, this, [this](qint64 id) {
+        ServicePanierCaisse* panier = &panier_;
+        const qint64 uid = utilisateurId();
+        executerEtRecharger([panier, uid, id]() -> std::optional<QString> {
+            return panier->supprimerVenteEnAttente(id, uid);
+        });
+    });
+    connect(d, &QDialog::finished, this, [this] { champCode_->setFocus(); });
+    d->open();
+}
+
+void EcranCaisse::annulerVenteEnCours()
+{
+    if (occupe_ || !exigerVenteEnCours())
+        return;
+    const qint64 id = vente_.id;
+    demanderConfirmation(this, QStringLiteral("Supprimer la vente en cours ?"), [this, id](bool oui) {
+        if (!oui)
+            return;
+        ServicePanierCaisse* panier = &panier_;
+        const qint64 uid = utilisateurId();
+        executerEtRecharger([panier, uid, id]() -> std::optional<QString> {
+            return panier->supprimerVenteEnAttente(id, uid);
+        });
+    });
+}
+
+// --- Payment and checkout ---
+
+void EcranCaisse::choisirMode(const QString& mode)
+{
+    if (mode == u"electronique") {
+        ouvrirPaiementElectronique();
+        return;
+    }
+    if (mode == u"credit") {
+        choisirClient();
+        return;
+    }
+    modePaiement_ = mode;
+    paiementsElectroniques_.clear();
+    appliquer();
+    champEspeces_->setFocus();
+    champActif_ = champEspeces_;
+}
+
+void EcranCaisse::ouvrirPaiementElectronique()
+{
+    if (fonctionnalites_.paiementMixVente && !aLeDroit(QStringLiteral("ventes.paiement_multiple"))) {
+        // Without the right, a single electronic payment of the whole amount.
+    }
+    auto* d = new DialoguePaiementElectronique(base_, vente_.total, this);
+    connect(d, &DialoguePaiementElectronique::paiementsChoisis, this, [this](const QList<LignePaiement>& p) {
+        modePaiement_ = QStringLiteral("electronique");
+        paiementsElectroniques_ = p;
+        appliquer();
+        champEspeces_->setFocus();
+        champActif_ = champEspeces_;
+    });
+    d->open();
+}
+
+void EcranCaisse::choisirClient()
+{
+    auto* d = new DialogueChoixClient(base_, this);
+    connect(d, &DialogueChoixClient::clientChoisi, this, [this](const ClientCaisse& c) {
+        modePaiement_ = QStringLiteral("credit");
+        clientCredit_ = c;
+        paiementsElectroniques_.clear();
+        appliquer();
+    });
+    d->open();
+}
+
+void EcranCaisse::reinitialiserPaiement()
+{
+    modePaiement_ = QStringLiteral("espece");
+    paiementsElectroniques_.clear();
+    clientCredit_.reset();
+    champEspeces_->clear();
+}
+
+void EcranCaisse::encaisser(bool conserverPrix)
+{
+    if (!exigerDroit(QStringLiteral("caisse.operation")))
+        return;
+    if (!exigerVenteEnCours() || occupe_)
+        return;
+    if (modePaiement_ == u"credit" && !clientCredit_) {
+        message(traduire(QStringLiteral("Sélectionnez un client pour une vente à crédit.")), true);
+        return;
+    }
+    occupe_ = true;
+    appliquer();
+
+    QString mode = QStringLiteral("Espece");
+    QList<LignePaiement> paiements;
+    std::optional<qint64> client;
+    if (modePaiement_ == u"electronique") {
+        mode = QStringLiteral("Electronique");
+        paiements = paiementsElectroniques_;
+        if (montantRecu() > 0)
+            paiements.append({QStringLiteral("Espèce"), montantRecu()});
+    } else if (modePaiement_ == u"credit") {
+        mode = QStringLiteral("Credit");
+        client = clientCredit_->id;
+    }
+    const QString montantTexte = champEspeces_->text();
+    const qint64 uid = utilisateurId();
+    const auto u = EtatSession::instance().utilisateur();
+    const QString caissier = u ? u->nom : QString();
+    BaseDonnees* base = &base_;
+    StockageSecurise* stockage = options_.stockage;
+    const DelaisFne delais = options_.delaisFne;
+    const QString devise = codeDevise_;
+    struct Sortie {
+        std::optional<ResultatEncaissement> succes;
+        std::optional<ErreurPrixModifies> prix;
+        std::exception_ptr erreur;
+        DonneesCaisse donnees;
+    };
+    executerAsync(
+        this,
+        [=]() {
+            Sortie s;
+            try {
+                ResultatEncaissement r;
+                OptionsValidation o;
+                o.conserverPrix = conserverPrix;
+                r.validation = ServiceValidationVenteCaisse(*base).validerVente(client, montantTexte, mode, paiements, uid, o);
+                // The sale is committed: nothing below may undo it.
+                StockageMemoire sansPoste;
+                const ParametresApi parametres = DepotParametresApi(stockage ? *stockage : sansPoste).charger();
+                r.certification = ServiceFne(*base, parametres, envoiJsonFne(delais)).certifierSiAuto(r.validation.venteId, uid);
+                try {
+                    FormatRecu f;
+                    f.codeDevise = devise;
+                    r.recu = genererPdfRecu(ServiceRecu(*base).chargerDonnees(r.validation.venteId, caissier, true), f);
+                } catch (...) {
+                    r.erreurRecu = texteBrutErreur(std::current_exception());
+                }
+                s.succes = std::move(r);
+            } catch (const ErreurPrixModifies& e) {
+                s.prix = e;
+            } catch (...) {
+                s.erreur = std::current_exception();
+            }
+            try {
+                s.donnees = lireCaisse(*base, uid);
+            } catch (...) {
+                if (!s.erreur && !s.succes)
+                    s.erreur = std::current_exception();
+            }
+            return s;
+        },
+        [this](const Sortie& s) {
+            occupe_ = false;
+            session_ = s.donnees.session;
+            vente_ = s.donnees.vente;
+            fonctionnalites_ = s.donnees.fonctionnalites;
+            enAttente_ = s.donnees.enAttente;
+            if (s.succes) {
+                reinitialiserPaiement();
+                const ResultatEncaissement& r = *s.succes;
+                message(traduire(QStringLiteral("Vente validée.")));
+                if (r.certification && r.certification->statut != u"succes"
+                    && !r.certification->messageErreur.value_or(QString()).contains(u"pas configurée"))
+                    message(traduire(QStringLiteral("Vente validée, mais la certification FNE a échoué : "))
+                                + r.certification->messageErreur.value_or(
+                                    r.certification->codeErreur.value_or(QStringLiteral("erreur inconnue")))
+                                + traduire(QStringLiteral(". Réessayez depuis « Ventes ».")),
+                            true);
+                if (r.validation.erreurComptable)
+                    message(traduire(QStringLiteral("Vente validée, mais la comptabilisation a échoué : "))
+                                + *r.validation.erreurComptable
+                                + traduire(QStringLiteral(". Corrigez-le dans Comptabilité → Comptes comptables, puis "
+                                                          "cliquez sur « Recomptabiliser ».")),
+                            true);
+                if (!r.erreurRecu.isEmpty())
+                    message(traduire(QStringLiteral("Reçu indisponible : ")) + r.erreurRecu, true);
+                if (!r.recu.isEmpty()) {
+                    dernierRecu_ = r.recu;
+                    Q_EMIT recuPret(r.recu);
+                    if (options_.apercuRecu)
+                        (new ApercuPdf(this, traduire(QStringLiteral("Ticket")), QStringLiteral("ticket.pdf"), r.recu))->open();
+                }
+            } else if (s.prix) {
+                auto* d = new DialoguePrixModifies(s.prix->lignes, codeDevise_, this);
+                connect(d, &DialoguePrixModifies::conserver, this, [this] { encaisser(true); });
+                d->open();
+            } else if (s.erreur) {
+                message(texteErreur(s.erreur), true);
+            }
+            chargement_ = false;
+            appliquer();
+            champCode_->setFocus();
+            champActif_ = champCode_;
+            Q_EMIT recharge();
+            viderFileTelephone();
+        },
+        [this](std::exception_ptr e) {
+            occupe_ = false;
+            message(texteErreur(e), true);
+            appliquer();
+            Q_EMIT recharge();
+        });
+}
+
+// --- Receipt ---
+
+void EcranCaisse::apercuVenteEnCours()
+{
+    if (occupe_ || !exigerVenteEnCours())
+        return;
+    afficherRecu(vente_.id, true);
+}
+
+void EcranCaisse::afficherRecu(qint64 venteId, bool original)
+{
+    BaseDonnees* base = &base_;
+    const auto u = EtatSession::instance().utilisateur();
+    const QString caissier = u ? u->nom : QString();
+    const QString devise = codeDevise_;
+    executerAsync(
+        this,
+        [=] {
+            const DonneesRecu d = ServiceRecu(*base).chargerDonnees(venteId, caissier, original);
+            FormatRecu f;
+            f.codeDevise = devise;
+            return std::make_pair(d, genererPdfRecu(d, f));
+        },
+        [this](const std::pair<DonneesRecu, QByteArray>& r) {
+            dernierRecu_ = r.second;
+            Q_EMIT recuPret(r.second);
+            if (options_.apercuRecu)
+                (new ApercuPdf(this, traduire(QStringLiteral("Ticket ")) + r.first.numTicket, nomFichierRecu(r.first), r.second))
+                    ->open();
+        },
+        [this](std::exception_ptr e) { message(traduire(QStringLiteral("Reçu indisponible : ")) + texteBrutErreur(e), true); });
+}
+
+// --- Drawer, calculator, navigation ---
+
+void EcranCaisse::ouvrirTiroir()
+{
+    if (occupe_ || !exigerDroit(QStringLiteral("ventes.tiroir")))
+        return;
+    if (!options_.stockage) {
+        message(traduire(QStringLiteral("Aucune imprimante de tiroir-caisse n'est configurée sur ce poste.")), true);
+        return;
+    }
+    auto service = std::make_shared<ServiceTiroirCaisse>(base_, *options_.stockage, options_.impression);
+    if (!service->lireImprimante()) {
+        const auto valeurs = ouvrirFormulaire(
+            this, traduire(QStringLiteral("Imprimante du tiroir-caisse")),
+            {ChampFormulaire{.cle = QStringLiteral("n"),
+                             .libelle = QStringLiteral("Nom de l'imprimante (celle qui commande le tiroir)"),
+                             .requis = true}});
+        if (!valeurs)
+            return;
+        try {
+            service->enregistrerImprimante(valeurs->value(QStringLiteral("n")).value_or(QString()));
+        } catch (const ErreurMetier& e) {
+            message(e.message(), true);
+            return;
+        }
+    }
+    auto* d = new DialogueAlerte(this);
+    d->setObjectName(QStringLiteral("confirmationTiroir"));
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->definirTitre(traduire(QStringLiteral("Ouvrir le tiroir-caisse ?")));
+    d->definirContenu(new QLabel(traduire(QStringLiteral("L'ouverture sans vente est tracée dans le journal d'audit."))));
+    auto* annuler = new QPushButton(traduire(QStringLiteral("Annuler")));
+    auto* ouvrir = new QPushButton(traduire(QStringLiteral("Ouvrir")));
+    ouvrir->setObjectName(QStringLiteral("ouvrirTiroir"));
+    definirRoleBouton(ouvrir, RoleBouton::Plein);
+    connect(annuler, &QPushButton::clicked, d, &QDialog::reject);
+    connect(ouvrir, &QPushButton::clicked, d, &QDialog::accept);
+    d->definirActions({annuler, ouvrir});
+    const qint64 uid = utilisateurId();
+    connect(d, &QDialog::accepted, this, [this, service, uid] {
+        executerAction(this, [service, uid] { return service->ouvrir(uid); });
+    });
+    d->open();
+}
+
+void EcranCaisse::ouvrirCalculatrice()
+{
+    (new DialogueCalculatrice(this))->open();
+}
+
+void EcranCaisse::definirNavigation(std::function<bool(const QString&)> naviguer)
+{
+    options_.naviguer = std::move(naviguer);
+    if (!chargement_)
+        appliquer();
+}
+
+void EcranCaisse::naviguer(const QString& cle)
+{
+    if (options_.naviguer)
+        options_.naviguer(cle);
+}
+
+// --- Lock ---
+
+void EcranCaisse::initialiserVerrou()
+{
+    // Opening the till never lifts a lock: a locked session asks for the password.
+    BaseDonnees* base = &base_;
+    const bool delaiImpose = options_.delaiInactiviteMs.has_value();
+    executerAsync(
+        this,
+        [base, delaiImpose] {
+            std::pair<int, QString> r{30, QStringLiteral("FCFA")};
+            try {
+                if (!delaiImpose)
+                    r.first = ServiceVerrouillageCaisse(*base).lireDelaiInactivite();
+                r.second = lireDeviseMagasin(*base);
+            } catch (...) {
+            }
+            return r;
+        },
+        [this](const std::pair<int, QString>& r) {
+            delaiInactiviteMs_ = options_.delaiInactiviteMs.value_or(r.first * 60000);
+            if (!r.second.isEmpty())
+                codeDevise_ = r.second;
+            connect(this, &EcranCaisse::recharge, this, [this] {
+                if (minuterieVerrou_)
+                    return;
+                rafraichirVerrou();
+                minuterieVerrou_ = new QTimer(this);
+                connect(minuterieVerrou_, &QTimer::timeout, this, [this] { rafraichirVerrou(); });
+                minuterieVerrou_->start(options_.intervalleVerrouMs);
+                minuterieInactivite_ = new QTimer(this);
+                connect(minuterieInactivite_, &QTimer::timeout, this, [this] { verifierInactivite(); });
+                minuterieInactivite_->start(options_.intervalleInactiviteMs);
+            }, Qt::SingleShotConnection);
+            recharger();
+        },
+        [](std::exception_ptr) {});
+}
+
+void EcranCaisse::rafraichirVerrou()
+{
+    BaseDonnees* base = &base_;
+    const qint64 uid = utilisateurId();
+    executerAsync(
+        this, [base, uid] { return ServiceVerrouillageCaisse(*base).estVerrouillee(uid); },
+        [this](bool verrou) {
+            if (verrou != verrouillee_) {
+                verrouillee_ = verrou;
+                appliquer();
+            }
+            if (verrou && !dialogueVerrou_)
+                afficherDialogueDeverrouillage();
+            else if (!verrou && dialogueVerrou_) {
+                dialogueVerrou_->setProperty("libre", true);
+                dialogueVerrou_->accept();
+            }
+        },
+        [](std::exception_ptr) {});
+}
+
+void EcranCaisse::verifierInactivite()
+{
+    if (verrouillee_ || !session_)
+        return;
+    if (derniereActivite_.msecsTo(QDateTime::currentDateTimeUtc()) < delaiInactiviteMs_)
+        return;
+    BaseDonnees* base = &base_;
+    const qint64 uid = utilisateurId();
+    executerAsync(
+        this, [base, uid] { ServiceVerrouillageCaisse(*base).verrouiller(uid, std::nullopt, true); },
+        [this] { rafraichirVerrou(); }, [](std::exception_ptr) {});
+}
+
+void EcranCaisse::verrouillerManuellement()
+{
+    if (occupe_)
+        return;
+    auto* d = new DialogueMotDePasse(traduire(QStringLiteral("Verrouiller la session")), traduire(QStringLiteral("Verrouiller")),
+                                     false, this);
+    d->setObjectName(QStringLiteral("dialogueVerrouiller"));
+    connect(d, &DialogueMotDePasse::valide, this, [this, d](const QString& mot) {
+        d->accept();
+        BaseDonnees* base = &base_;
+        const qint64 uid = utilisateurId();
+        executerAsync(
+            this, [base, uid, mot] { ServiceVerrouillageCaisse(*base).verrouiller(uid, mot); },
+            [this] { rafraichirVerrou(); },
+            [this](std::exception_ptr e) {
+                bool metier = false;
+                const QString t = texteBrutErreur(e, &metier);
+                if (metier)
+                    message(t, true);
+            });
+    });
+    d->open();
+}
+
+void EcranCaisse::afficherDialogueDeverrouillage()
+{
+    const auto u = EtatSession::instance().utilisateur();
+    auto* d = new DialogueMotDePasse(traduire(QStringLiteral("Caisse verrouillée")), traduire(QStringLiteral("Déverrouiller")),
+                                     true, this);
+    d->setObjectName(QStringLiteral("dialogueDeverrouillage"));
+    d->definirTexte(traduire(QStringLiteral("Session de ")) + (u ? u->nomComplet() : QString())
+                    + traduire(QStringLiteral(". Saisissez votre mot de passe pour continuer.")));
+    dialogueVerrou_ = d;
+    connect(d, &DialogueMotDePasse::valide, this, [this, d](const QString& mot) {
+        if (d->occupe())
+            return;
+        d->definirOccupe(true);
+        BaseDonnees* base = &base_;
+        const qint64 uid = utilisateurId();
+        QPointer<DialogueMotDePasse> garde(d);
+        executerAsync(
+            this, [base, uid, mot] { ServiceVerrouillageCaisse(*base).deverrouiller(uid, mot); },
+            [garde] {
+                if (garde) {
+                    garde->setProperty("libre", true);
+                    garde->accept();
+                }
+            },
+            [garde](std::exception_ptr e) {
+                if (!garde)
+                    return;
+                garde->definirOccupe(false);
+                garde->definirErreur(texteErreur(e));
+            });
+    });
+    connect(d, &QDialog::finished, this, [this] {
+        noterActivite();
+        verrouillee_ = false;
+        appliquer();
+        recharger();
+    });
+    d->open();
+}
+
+// --- Phone scanner ---
+
+void EcranCaisse::demarrerScannerDistant()
+{
+    if (!aLeDroit(QStringLiteral("scanner.distant")) || !options_.stockage)
+        return;
+    ServiceScannerDistant& s = ServiceScannerDistant::instance(*options_.stockage);
+    try {
+        if (!s.portEcoute() && s.activationEnregistree())
+            s.demarrer();
+    } catch (...) {
+    }
+    abonnementScanner_ = connect(&s, &ServiceScannerDistant::codeRecu, this, &EcranCaisse::codeTelephone);
+    fileTelephone_ << s.prendreCodesRecents();
+    viderFileTelephone();
+}
+
+void EcranCaisse::codeTelephone(const QString& code)
+{
+    fileTelephone_.append(code);
+    viderFileTelephone();
+}
+
+void EcranCaisse::viderFileTelephone()
+{
+    // A phone code is answered as accepted at once: it waits here until the till is free.
+    while (!occupe_ && !chargement_ && !fileTelephone_.isEmpty())
+        scannerCode(fileTelephone_.takeFirst());
+}

@@ -1,0 +1,167 @@
+#pragma once
+
+// The standard till: the cashier sells from the keyboard, a scanner or a
+// phone, takes payment, prints the receipt, holds sales and locks the till.
+
+#include "core/base_donnees.h"
+#include "settings/fonctionnalites_caisse.h"
+#include "till/fne/envoi_json_fne.h"
+#include "till/service_sessions_caisse.h"
+#include "till/services/lectures_caisse.h"
+#include "till/services/service_panier_caisse.h"
+#include "till/services/service_tiroir_caisse.h"
+#include "till/services/validation_vente_caisse.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QTableWidget;
+class QTimer;
+class QGridLayout;
+class StockageSecurise;
+class DialogueAlerte;
+
+struct OptionsEcranCaisse {
+    // The workstation's store: e-invoicing settings, drawer printer, phone scanner.
+    StockageSecurise* stockage = nullptr;
+    OptionsImpressionBrute impression;
+    // The shell's navigation to a page key; none outside the shell.
+    std::function<bool(const QString&)> naviguer;
+    DelaisFne delaisFne;
+    int intervalleVerrouMs = 5000;
+    int intervalleInactiviteMs = 15000;
+    // Replaces the company's inactivity delay (tests).
+    std::optional<int> delaiInactiviteMs;
+    // Opens the receipt preview after checkout.
+    bool apercuRecu = true;
+};
+
+class EcranCaisse : public QWidget {
+    Q_OBJECT
+public:
+    EcranCaisse(BaseDonnees& base, OptionsEcranCaisse options = {}, QWidget* parent = nullptr);
+    ~EcranCaisse() override;
+
+    bool chargement() const { return chargement_; }
+    bool occupe() const { return occupe_; }
+    bool verrouillee() const { return verrouillee_; }
+    const VenteOuverte& venteEnCours() const { return vente_; }
+    const std::optional<SessionCaisse>& session() const { return session_; }
+    double montantRecu() const;
+    double remiseTotale() const;
+    int nombreVentesEnAttente() const { return enAttente_; }
+    // The last receipt made on this screen (checkout, preview or reprint).
+    const QByteArray& dernierRecu() const { return dernierRecu_; }
+
+    // A code from the code field, the keypad, the picker or a phone.
+    void scannerCode(const QString& code);
+    void encaisser(bool conserverPrix = false);
+    void recharger();
+    // The shell's navigation to a page key; the navigation buttons are disabled without it.
+    void definirNavigation(std::function<bool(const QString&)> naviguer);
+    void noterActivite() { derniereActivite_ = QDateTime::currentDateTimeUtc(); }
+
+Q_SIGNALS:
+    void recharge();
+    void recuPret(const QByteArray& pdf);
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+    using Action = std::function<std::optional<QString>()>;
+    void executerEtRecharger(Action action, std::function<void()> apres = {});
+    bool aLeDroit(const QString& droit) const;
+    bool exigerDroit(const QString& droit);
+    bool exigerVenteEnCours();
+    void message(const QString& texte, bool erreur = false);
+    qint64 utilisateurId() const;
+
+    void construire();
+    QWidget* construireVueCaisse();
+    void appliquer();
+    void construireBarreOutils();
+    void remplirPanier();
+    void majPaiement();
+
+    void choisirMode(const QString& mode);
+    void ouvrirPaiementElectronique();
+    void choisirClient();
+    void reinitialiserPaiement();
+    void touche(const QString& t);
+    void modifierQuantite(qint64 ligneId, const QString& texte);
+    void supprimerLigne(qint64 ligneId);
+    void rechercherProduit();
+    void appliquerCodePromo();
+    void mettreEnAttente();
+    void ouvrirVentesEnAttente();
+    void annulerVenteEnCours();
+    void apercuVenteEnCours();
+    void afficherRecu(qint64 venteId, bool original);
+    void ouvrirTiroir();
+    void ouvrirCalculatrice();
+    void naviguer(const QString& cle);
+
+    void initialiserVerrou();
+    void rafraichirVerrou();
+    void verifierInactivite();
+    void verrouillerManuellement();
+    void afficherDialogueDeverrouillage();
+
+    void demarrerScannerDistant();
+    void codeTelephone(const QString& code);
+    void viderFileTelephone();
+
+    BaseDonnees& base_;
+    OptionsEcranCaisse options_;
+    ServicePanierCaisse panier_;
+
+    bool chargement_ = true;
+    bool occupe_ = false;
+    bool rechargeEnCours_ = false;
+    std::optional<SessionCaisse> session_;
+    VenteOuverte vente_;
+    FonctionnalitesCaisse fonctionnalites_;
+    int enAttente_ = 0;
+    QString codeDevise_ = QStringLiteral("FCFA");
+    QString modePaiement_ = QStringLiteral("espece");
+    QList<LignePaiement> paiementsElectroniques_;
+    std::optional<ClientCaisse> clientCredit_;
+    QByteArray dernierRecu_;
+
+    QDateTime derniereActivite_;
+    int delaiInactiviteMs_ = 30 * 60000;
+    bool verrouillee_ = false;
+    QPointer<DialogueAlerte> dialogueVerrou_;
+    QTimer* minuterieVerrou_ = nullptr;
+    QTimer* minuterieInactivite_ = nullptr;
+    QTimer* horloge_ = nullptr;
+    QStringList fileTelephone_; // phone codes that came while busy, added once free
+    QMetaObject::Connection abonnementScanner_;
+
+    QStackedWidget* pile_ = nullptr;
+    QWidget* vueCaisse_ = nullptr;
+    QLineEdit* champCode_ = nullptr;
+    QLineEdit* champEspeces_ = nullptr;
+    QLineEdit* champActif_ = nullptr;
+    QTableWidget* tablePanier_ = nullptr;
+    QLabel* netAPayer_ = nullptr;
+    QLabel* monnaie_ = nullptr;
+    QLabel* remise_ = nullptr;
+    QLabel* resumePaiement_ = nullptr;
+    QLabel* dateHeure_ = nullptr;
+    QLabel* nomCaissier_ = nullptr;
+    QPushButton* boutonValider_ = nullptr;
+    QList<QPushButton*> boutonsModes_;
+    QGridLayout* grilleOutils_ = nullptr;
+    QList<QWidget*> controlesAction_;
+    bool remplissage_ = false;
+};

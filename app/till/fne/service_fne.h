@@ -1,0 +1,83 @@
+#pragma once
+
+// Certification of validated sales by the tax authority's e-invoice service (FNE).
+
+#include "core/base_donnees.h"
+#include "core/json_ordonne.h"
+#include "settings/parametres_api.h"
+#include "till/fne/envoi_json_fne.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+// One stored attempt, as the tills and the certification dialog read it.
+struct CertificationFne {
+    QString invoiceType;
+    QString environnement;
+    std::optional<QString> reference;
+    QString statut; // "succes" or "erreur"
+    std::optional<QString> codeErreur;
+    std::optional<QString> messageErreur;
+    QString createdAt;
+
+    static CertificationFne depuisLigne(const Ligne& l);
+};
+
+struct ResultatCertificationFne {
+    CertificationFne certification;
+    bool reussie = false;
+};
+
+// Details of an attempt to store.
+struct DetailsCertificationFne {
+    std::optional<QString> fneInvoiceId;
+    std::optional<QString> reference;
+    std::optional<QString> token;
+    bool warning = false;
+    std::optional<qint64> balanceSticker;
+    std::optional<QString> codeErreur;
+    std::optional<QString> messageErreur;
+    std::optional<ValeurJson> requete;
+    std::optional<ValeurJson> reponse;
+};
+
+inline const QString messageFneNonConfiguree =
+    QStringLiteral("L'API FNE n'est pas configurée (URL ou clé API manquante).");
+inline const QString messageFneProductionHttps = QStringLiteral("L'adresse FNE de production doit être en https.");
+inline const QString messageFneEnCours = QStringLiteral("Une certification de cette vente est déjà en cours.");
+inline const QString suffixeFneIncertaine = QStringLiteral(" : la facture a pu être certifiée, vérifiez avant de réessayer.");
+inline const QString cheminFneSignature = QStringLiteral("/external/invoices/sign");
+
+// Built fresh for each use with the settings just loaded. Every attempt is
+// one row of fne_certifications, never updated; one attempt per sale at a
+// time, under a named lock, and a certified sale is never sent again.
+class ServiceFne {
+public:
+    ServiceFne(BaseDonnees& base, ParametresApi parametres, EnvoiJsonFne envoi = envoiJsonFne());
+
+    // After a checkout: certifies when the trigger mode is "auto" and the sale
+    // has no success yet; none otherwise or on any failure. Never throws.
+    std::optional<CertificationFne> certifierSiAuto(qint64 venteId, qint64 utilisateurId);
+    // Certifies whatever the trigger mode; an existing success is returned, not sent again.
+    // Throws ErreurMetier "Vente introuvable." or messageFneEnCours; database failures pass.
+    ResultatCertificationFne certifierVente(qint64 venteId, qint64 utilisateurId);
+
+    ValeurJson construireFacture(qint64 venteId);
+    QString codePaiementFne(const std::optional<QString>& modePaiement);
+    CertificationFne enregistrerCertification(const QString& statut, qint64 utilisateurId, qint64 venteId,
+                                              const DetailsCertificationFne& details = {});
+    std::optional<CertificationFne> lireCertification(qint64 id);
+    std::optional<CertificationFne> derniereCertificationReussie(qint64 venteId);
+    QList<CertificationFne> listerCertifications(qint64 venteId);
+
+    // Name of the lock that serialises the attempts of one sale.
+    static QString nomVerrouCertification(qint64 venteId);
+
+private:
+    ResultatCertificationFne certifierSousVerrou(qint64 venteId, qint64 utilisateurId);
+
+    BaseDonnees& base_;
+    ParametresApi parametres_;
+    EnvoiJsonFne envoi_;
+};

@@ -1,0 +1,53 @@
+#include "till/services/lectures_caisse.h"
+
+#include "core/lecture_valeurs.h"
+#include "core/outils_service.h"
+
+QList<VenteEnAttente> listerVentesEnAttente(BaseDonnees& base, qint64 userId)
+{
+    QList<VenteEnAttente> r;
+    for (const Ligne& l : base.requete(
+             QStringLiteral("SELECT v.id, v.numvente, v.totalVente, v.updated_at, (SELECT COUNT(*) FROM ventedetailtemps d "
+                            "WHERE d.vente_id = v.id) AS n FROM ventes v WHERE v.user_id = :u AND v.type_caisse = 'caisse' "
+                            "AND v.statut = 'attente' AND v.deleted_at IS NULL ORDER BY v.id DESC"),
+             {{"u", userId}}))
+        r.append({lireEntier(l.texte(u"id")), l.texte(u"numvente"), lireDecimal(l.texte(u"totalVente")),
+                  l.texte(u"updated_at"), int(lireEntier(l.texte(u"n")))});
+    return r;
+}
+
+QList<ProduitTrouve> rechercherProduitsCaisse(BaseDonnees& base, const QString& texte)
+{
+    QList<ProduitTrouve> r;
+    const QString t = texte.trimmed();
+    if (t.isEmpty())
+        return r;
+    for (const Ligne& l : base.requete(
+             QStringLiteral("SELECT codebarre, libelle, prixdeventettc, quantitestock FROM produits WHERE deleted_at IS NULL "
+                            "AND (statut IS NULL OR statut = 'ac') AND codebarre IS NOT NULL AND codebarre <> '' "
+                            "AND (libelle LIKE :m OR codebarre LIKE :m) ORDER BY libelle LIMIT 50"),
+             {{"m", QStringLiteral("%") + motifContient(t) + QStringLiteral("%")}}))
+        r.append({l.texte(u"codebarre"), l.texte(u"libelle"), lireDecimal(l.texte(u"prixdeventettc")),
+                  lireDecimal(l.texte(u"quantitestock"))});
+    return r;
+}
+
+QList<ClientCaisse> listerClientsCaisse(BaseDonnees& base, const QString& texte)
+{
+    QList<ClientCaisse> r;
+    for (const Ligne& l : base.requete(
+             QStringLiteral("SELECT id, nom, codeClient FROM clients WHERE statut = 'ac' AND deleted_at IS NULL "
+                            "AND (:t = '' OR nom LIKE :m OR codeClient LIKE :m) ORDER BY nom LIMIT 50"),
+             {{"t", texte.trimmed()}, {"m", QStringLiteral("%") + motifContient(texte.trimmed()) + QStringLiteral("%")}}))
+        r.append({lireEntier(l.texte(u"id")), l.texte(u"nom"), l.texte(u"codeClient")});
+    return r;
+}
+
+QList<MoyenPaiementCaisse> listerMoyensElectroniques(BaseDonnees& base)
+{
+    QList<MoyenPaiementCaisse> r;
+    for (const Ligne& l : base.requete(QStringLiteral("SELECT nom, code FROM moyens_paiement WHERE actif = 1 ORDER BY ordre, id")))
+        if (!l.texte(u"nom").startsWith(QStringLiteral("Esp"), Qt::CaseInsensitive))
+            r.append({l.texte(u"nom"), l.texte(u"code")});
+    return r;
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+// Reads of the till screen that no cart operation owns: held sales, the
+// product picker, customers and payment means.
+
+#include "core/base_donnees.h"
+
+#include <QList>
+#include <QString>
+
+struct VenteEnAttente {
+    qint64 id = 0;
+    QString numero;
+    double total = 0;
+    QString date;
+    int lignes = 0;
+};
+
+struct ProduitTrouve {
+    QString codeBarre;
+    QString libelle;
+    double prix = 0;
+    double stock = 0;
+};
+
+struct ClientCaisse {
+    qint64 id = 0;
+    QString nom;
+    QString codeClient;
+};
+
+struct MoyenPaiementCaisse {
+    QString nom;
+    QString code;
+};
+
+// The seller's held sales of the standard till, newest first.
+QList<VenteEnAttente> listerVentesEnAttente(BaseDonnees& base, qint64 userId);
+// Active products whose label or barcode holds the text, at most 50.
+QList<ProduitTrouve> rechercherProduitsCaisse(BaseDonnees& base, const QString& texte);
+QList<ClientCaisse> listerClientsCaisse(BaseDonnees& base, const QString& texte);
+// Active payment means other than cash, in their order.
+QList<MoyenPaiementCaisse> listerMoyensElectroniques(BaseDonnees& base);

@@ -1,0 +1,89 @@
+#include "till/services/service_verrouillage_caisse.h"
+
+#include "core/erreur_metier.h"
+#include "core/mot_de_passe.h"
+#include "core/outils_service.h"
+
+namespace {
+const QString sqlSessionOuverte = QStringLiteral(
+    "SELECT id, statut_verrouillage FROM sessionventes WHERE vendeur = :u AND type_caisse = 'caisse' "
+    "AND statut = 'Ouvert' AND statutMontantTrouveCaisse = 'confirmer' LIMIT 1");
+}
+
+std::optional<Ligne> ServiceVerrouillageCaisse::sessionOuverte(qint64 userId)
+{
+    const Lignes l = base_.requete(sqlSessionOuverte, {{"u", QString::number(userId)}});
+    if (l.isEmpty())
+        return std::nullopt;
+    return l.first();
+}
+
+bool ServiceVerrouillageCaisse::estVerrouillee(qint64 userId)
+{
+    const Lignes u = base_.requete(QStringLiteral("SELECT verrouillage_actif FROM users WHERE id = :u"), {{"u", userId}});
+    if (!u.isEmpty() && u.first().texte(u"verrouillage_actif") == u"1")
+        return true;
+    const auto s = sessionOuverte(userId);
+    return s && s->texte(u"statut_verrouillage") == u"verrouille";
+}
+
+void ServiceVerrouillageCaisse::verifierMotDePasse(qint64 userId, const QString& motDePasse)
+{
+    const Lignes u = base_.requete(QStringLiteral("SELECT password FROM users WHERE id = :u"), {{"u", userId}});
+    const QString hache = u.isEmpty() ? QString() : u.first().texte(u"password");
+    bool ok = false;
+    try {
+        ok = !hache.isEmpty() && ::verifierMotDePasse(motDePasse, hache);
+    } catch (...) {
+        ok = false;
+    }
+    if (!ok)
+        throw ErreurMetier(QStringLiteral("Mot de passe incorrect"));
+}
+
+void ServiceVerrouillageCaisse::verrouiller(qint64 userId, const std::optional<QString>& motDePasse, bool automatique)
+{
+    const auto s = sessionOuverte(userId);
+    if (!s)
+        throw ErreurMetier(QStringLiteral("Aucune session active"));
+    if (!automatique) {
+        if (!motDePasse)
+            throw ErreurMetier(QStringLiteral("Mot de passe incorrect"));
+        verifierMotDePasse(userId, *motDePasse);
+    }
+    base_.executer(QStringLiteral("UPDATE sessionventes SET statut_verrouillage = 'verrouille', updated_at = NOW() WHERE id = :id"),
+                   {{"id", s->texte(u"id")}});
+}
+
+void ServiceVerrouillageCaisse::deverrouiller(qint64 userId, const QString& motDePasse)
+{
+    const Lignes u = base_.requete(QStringLiteral("SELECT verrouillage_actif FROM users WHERE id = :u"), {{"u", userId}});
+    const bool verrouUtilisateur = !u.isEmpty() && u.first().texte(u"verrouillage_actif") == u"1";
+    const auto s = sessionOuverte(userId);
+    if (!s && !verrouUtilisateur)
+        throw ErreurMetier(QStringLiteral("Aucune session active"));
+    const bool sessionVerrouillee = s && s->texte(u"statut_verrouillage") == u"verrouille";
+    if (!sessionVerrouillee && !verrouUtilisateur)
+        throw ErreurMetier(QStringLiteral("La session n'est pas verrouillée"));
+    verifierMotDePasse(userId, motDePasse);
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        if (sessionVerrouillee)
+            cx.executer(QStringLiteral("UPDATE sessionventes SET statut_verrouillage = 'deverrouille', updated_at = NOW() "
+                                       "WHERE id = :id"),
+                        {{"id", s->texte(u"id")}});
+        if (verrouUtilisateur)
+            cx.executer(QStringLiteral("UPDATE users SET verrouillage_actif = 0, updated_at = NOW() WHERE id = :u"),
+                        {{"u", userId}});
+    });
+}
+
+int ServiceVerrouillageCaisse::lireDelaiInactivite()
+{
+    const Lignes l =
+        base_.requete(QStringLiteral("SELECT delai_inactivite_caisse_minutes AS d FROM societes ORDER BY id LIMIT 1"));
+    if (l.isEmpty())
+        return 30;
+    bool ok = false;
+    const int d = l.first().texte(u"d").toInt(&ok);
+    return ok && d >= 1 ? d : 30;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+// The lock of a seller's till session, kept in the database so that every
+// workstation refuses his till work while it is on.
+
+#include "core/base_donnees.h"
+
+#include <QString>
+#include <optional>
+
+class ServiceVerrouillageCaisse {
+public:
+    explicit ServiceVerrouillageCaisse(BaseDonnees& base) : base_(base) {}
+
+    // The user lock is on, or the user's open till session is locked.
+    bool estVerrouillee(qint64 userId);
+    // Locks the open till session; without `automatique` the password must match.
+    void verrouiller(qint64 userId, const std::optional<QString>& motDePasse, bool automatique = false);
+    // Lifts the session lock and the user lock, with the password.
+    void deverrouiller(qint64 userId, const QString& motDePasse);
+    void verifierMotDePasse(qint64 userId, const QString& motDePasse);
+    // Minutes without activity before the till locks itself; 30 when unset or below 1.
+    int lireDelaiInactivite();
+
+private:
+    std::optional<Ligne> sessionOuverte(qint64 userId);
+    BaseDonnees& base_;
+};
