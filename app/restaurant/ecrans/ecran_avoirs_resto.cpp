@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -63,7 +64,7 @@ QWidget* EcranAvoirsResto::construireContenu()
             sous += QStringLiteral(" • ") + traduire(QStringLiteral("Avoirs : ")) + formaterMontant(v.avoirs);
         auto* ouvrir = boutonIcone(iconeKit(IconeKit::Suivant), traduire(QStringLiteral("Ouvrir")), [this, v] { ouvrirVenteFacturee(v); });
         ouvrir->setObjectName(QStringLiteral("ouvrirVente"));
-        return ligneReglage(iconeTete(iconeKit(IconeKit::Document)), v.numTicket + QStringLiteral(" — ") + montant(v.totalVente), sous,
+        return ligneReglage(iconeTete(iconeKit(IconeKit::Fichier)), v.numTicket + QStringLiteral(" — ") + montant(v.totalVente), sous,
                             {ouvrir});
     }, traduire(QStringLiteral("Aucune vente facturée."))), 1);
     onglets->addTab(pageVentes, traduire(QStringLiteral("Ventes facturées")));
@@ -72,7 +73,7 @@ QWidget* EcranAvoirsResto::construireContenu()
     auto* c2 = colonnePage(pageAvoirs, 10);
     c2->addWidget(carteListe(int(avoirs_.size()), [this](int i) -> QWidget* {
         const AvoirResto a = avoirs_.at(i);
-        return ligneReglage(iconeTete(iconeKit(IconeKit::Document)),
+        return ligneReglage(iconeTete(iconeKit(IconeKit::Fichier)),
                             traduire(QStringLiteral("Vente ")) + a.numTicket.value_or(QString::number(a.venteId)) + QStringLiteral(" — ")
                                 + montant(a.montant),
                             a.date + QStringLiteral(" • ") + a.motif + QStringLiteral(" • ") + a.auteur.value_or(QString()), {});

@@ -1,5 +1,6 @@
 #include "restaurant/services/service_caisse_resto.h"
 
+#include "core/arrondi.h"
 #include "core/erreur_metier.h"
 #include "core/etat_session.h"
 #include "core/journal_audit.h"
@@ -265,6 +266,49 @@ void ServiceCaisseResto::ecrireStatutCuisine(ConnexionTransaction& cx, qint64 ve
 }
 
 // ---- current order and additions -----------------------------------------
+
+std::optional<SessionResto> ServiceCaisseResto::sessionOuverte(qint64 userId)
+{
+    const Lignes l = base_.requete(QStringLiteral("SELECT id, numero, statut_verrouillage FROM sessionventes WHERE vendeur = :v AND "
+                                                  "type_caisse = 'resto' AND statut = 'Ouvert' AND statutMontantTrouveCaisse = "
+                                                  "'confirmer' ORDER BY id LIMIT 1"),
+                                   {{"v", QString::number(userId)}});
+    if (l.isEmpty())
+        return std::nullopt;
+    return SessionResto{lireEntier(l.first().texte(u"id")), l.first().texte(u"numero"),
+                        l.first().texte(u"statut_verrouillage") == QLatin1String("verrouille")};
+}
+
+QList<ProduitResto> ServiceCaisseResto::listerProduits(const QString& recherche)
+{
+    QString sql = QStringLiteral("SELECT p.id, p.libelle, p.prixdeventettc, p.type_produit, c.libelleCategorie FROM produits p LEFT "
+                                 "JOIN categories c ON c.id = p.categorie_id WHERE p.statut = 'ac' AND p.type_produit IN ('Simple', "
+                                 "'Plat', 'Menu') AND (p.univers_vente IN ('restaurant', 'mixte') OR p.type_produit IN ('Plat', "
+                                 "'Menu'))");
+    QVariantMap p;
+    if (!recherche.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND (p.libelle LIKE :q OR p.codebarre LIKE :q)");
+        p.insert(QStringLiteral("q"), motifContient(recherche.trimmed()));
+    }
+    sql += QStringLiteral(" ORDER BY p.libelle LIMIT 300");
+    QList<ProduitResto> l;
+    for (const Ligne& r : base_.requete(sql, p))
+        l.append({lireEntier(r.texte(u"id")), r.texte(u"libelle"), lireDecimal(r.texte(u"prixdeventettc")), r.texte(u"type_produit"),
+                  r.texte(u"libelleCategorie")});
+    return l;
+}
+
+QPair<double, double> ServiceCaisseResto::sousTotaux(qint64 venteId, qint64 userId)
+{
+    const Lignes l = base_.requete(QStringLiteral("SELECT COALESCE(SUM(c.totalGeneral), 0) AS ttc, COALESCE(SUM(c.totalGeneral / (1 + "
+                                                  "COALESCE(p.tva, 0) / 100)), 0) AS ht FROM caisse_resto_temps c LEFT JOIN produits "
+                                                  "p ON p.id = c.produit_id WHERE c.vente_id = :v AND c.user_id = :u AND c.statut = "
+                                                  "'encours'"),
+                                   {{"v", venteId}, {"u", userId}});
+    const double ttc = lireDecimal(l.first().texte(u"ttc"));
+    const double ht = arrondir(lireDecimal(l.first().texte(u"ht")), 2);
+    return {ht, arrondir(ttc - ht, 2)};
+}
 
 CommandeResto ServiceCaisseResto::commandeCourante(qint64 userId)
 {

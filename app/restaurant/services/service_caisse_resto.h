@@ -89,6 +89,20 @@ struct CommandeEnAttenteResto {
     QString heure;
 };
 
+struct ProduitResto {
+    qint64 id = 0;
+    QString libelle;
+    double prix = 0;
+    QString typeProduit;
+    QString categorie;
+};
+
+struct SessionResto {
+    qint64 id = 0;
+    QString numero;
+    bool verrouillee = false;
+};
+
 struct ResultatAnnulationLigne {
     bool dejaEnCuisine = false;
     bool panierVide = false;
@@ -101,6 +115,11 @@ class ServiceCaisseResto {
 public:
     explicit ServiceCaisseResto(BaseDonnees& base) : base_(base) {}
 
+    // The user's open, confirmed 'resto' session.
+    std::optional<SessionResto> sessionOuverte(qint64 userId);
+    QList<ProduitResto> listerProduits(const QString& recherche = {});
+    // (amount before tax, tax) of the order's open lines, each rounded to 2 decimals.
+    QPair<double, double> sousTotaux(qint64 venteId, qint64 userId);
     CommandeResto commandeCourante(qint64 userId);
     QString ajouterProduit(qint64 produitId, std::optional<qint64> tableId, qint64 userId, const OptionsAjoutResto& options = {});
     QString changerQuantiteLigne(qint64 ligneId, qint64 userId, double quantite);
