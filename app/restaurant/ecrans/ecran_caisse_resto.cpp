@@ -242,6 +242,7 @@ QWidget* EcranCaisseResto::construireGrille()
         auto* b = new QPushButton(p.libelle + u'\n' + montant(p.prix));
         b->setObjectName(QStringLiteral("produit_%1").arg(p.id));
         b->setMinimumSize(130, 70);
+        b->setMaximumWidth(220);
         b->setProperty("recherche", p.libelle + u' ' + p.categorie);
         b->setEnabled(!donnees_.session->verrouillee);
         connect(b, &QPushButton::clicked, this, [this, p] { ajouterDepuisGrille(p); });
@@ -251,6 +252,7 @@ QWidget* EcranCaisseResto::construireGrille()
     if (n == 0)
         g->addWidget(new QLabel(texteCle(QStringLiteral("no_product"))), 0, 0);
     g->setRowStretch(n / 4 + 1, 1);
+    g->setColumnStretch(4, 1);
     zone->setWidget(grille);
     l->addWidget(zone, 1);
     connect(recherche, &QLineEdit::textChanged, grille, [this, grille](const QString& t) {
