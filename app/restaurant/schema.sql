@@ -256,3 +256,36 @@ CREATE TABLE `avoirs_resto` (
   PRIMARY KEY (`id`),
   KEY `avoirs_resto_vente_id_index` (`vente_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Orders that customers place from their phones at a table, written by the web edition.
+CREATE TABLE `commande_client_tables` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `table_restaurant_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `nom_client` VARCHAR(255) NULL DEFAULT NULL,
+  `notes` TEXT NULL DEFAULT NULL,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'en_attente',
+  `temps_estime_minutes` INT NULL DEFAULT NULL,
+  `acceptee_par` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `acceptee_at` TIMESTAMP NULL DEFAULT NULL,
+  `recuperee_par` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `recuperee_at` TIMESTAMP NULL DEFAULT NULL,
+  `motif_annulation_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `motif_annulation` VARCHAR(255) NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `commande_client_tables_statut_index` (`statut`),
+  KEY `commande_client_tables_table_index` (`table_restaurant_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `commande_client_details` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `commande_client_table_id` BIGINT UNSIGNED NOT NULL,
+  `produit_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `quantite` INT NOT NULL DEFAULT 1,
+  `prix_unitaire_indicatif` DECIMAL(15,2) NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `commande_client_details_commande_index` (`commande_client_table_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

@@ -11,6 +11,7 @@
 #include "projects/ecrans_projets.h"
 #include "restaurant/ecrans/ecran_avoirs_resto.h"
 #include "restaurant/ecrans/ecran_caisse_resto.h"
+#include "restaurant/ecrans/ecran_commandes_clients.h"
 #include "restaurant/ecrans/ecran_commandes_web.h"
 #include "restaurant/ecrans/ecran_tables.h"
 #include "shell/ecran_principal.h"
@@ -67,7 +68,7 @@ const QList<PageCatalogue>& lignes()
         {"journees", "Journée & session", "event_available", true, "journee.view|session.view", creer<PanneauJourneeSession>},
         {"caisse", "Caisse", "point_of_sale", true, "caisse.view", creerCaisse},
         {"resto", "Caisse Resto", "restaurant", true, "restaurants.caisse", creerCaisseResto},
-        {"commandes_clients", "Commandes clients", "qr_code_2", true, "restaurants.caisse", nullptr},
+        {"commandes_clients", "Commandes clients", "qr_code_2", true, "restaurants.caisse", creer<EcranCommandesClients>},
         {"preparations", "Préparations", "soup_kitchen", true, "resto.preparation.view", nullptr},
         {"avoirs_resto", "Avoirs restaurant", "assignment_return", true, "resto.ventes.generer_avoir", creer<EcranAvoirsResto>},
         {"reservations", "Réservations", "event_seat", true, "resto_reservation.view", nullptr},

@@ -148,8 +148,10 @@ ResultatValidation ServiceValidationVenteCaisse::validerVente(std::optional<qint
                                                               const QString& mode, const QList<LignePaiement>& paiements,
                                                               qint64 userId, const OptionsValidation& options)
 {
-    exigerDroit(options.typeCaisse == QLatin1String("resto") ? QStringLiteral("restaurants.caisse")
-                                                             : QStringLiteral("caisse.operation"));
+    if (options.typeCaisse == QLatin1String("resto"))
+        exigerDroit(QStringLiteral("restaurants.caisse"));
+    else
+        exigerDroit(QStringLiteral("caisse.operation"));
     ContexteValidation c;
     c.clientId = clientId;
     c.mode = mode;
