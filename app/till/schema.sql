@@ -335,29 +335,6 @@ CREATE TABLE `promotion_applications` (
   PRIMARY KEY (`id`),
   KEY `promotion_applications_vente_index` (`vente_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
--- Pre-orders: a numeric code handed to the customer, its articles as JSON, retrieved into a sale later.
-CREATE TABLE `precommandes` (
-  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
-  `code` VARCHAR(20) NOT NULL,
-  `magasin_id` BIGINT UNSIGNED NULL DEFAULT NULL,
-  `journee_id` BIGINT UNSIGNED NULL DEFAULT NULL,
-  `type_caisse` VARCHAR(20) NULL DEFAULT NULL,
-  `statut` VARCHAR(20) NOT NULL DEFAULT 'en_attente',
-  `user_id_creation` BIGINT UNSIGNED NULL DEFAULT NULL,
-  `user_id_recuperation` BIGINT UNSIGNED NULL DEFAULT NULL,
-  `donnees_articles` LONGTEXT NULL DEFAULT NULL,
-  `montant_total` DECIMAL(15,2) NOT NULL DEFAULT 0,
-  `expire_a` DATETIME NULL DEFAULT NULL,
-  `recuperee_a` DATETIME NULL DEFAULT NULL,
-  `vente_id` BIGINT UNSIGNED NULL DEFAULT NULL,
-  `code_en_attente` VARCHAR(60) AS (IF(`statut` = 'en_attente', CONCAT(COALESCE(`magasin_id`, 0), '_', `code`), NULL)) PERSISTENT,
-  `created_at` TIMESTAMP NULL DEFAULT NULL,
-  `updated_at` TIMESTAMP NULL DEFAULT NULL,
-  PRIMARY KEY (`id`),
-  UNIQUE KEY `precommandes_code_en_attente_unique` (`code_en_attente`),
-  KEY `precommandes_magasin_code_index` (`magasin_id`, `code`),
-  KEY `precommandes_statut_expire_index` (`statut`, `expire_a`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- One row per e-invoice certification attempt of a sale, never updated.
 CREATE TABLE `fne_certifications` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
@@ -380,4 +357,26 @@ CREATE TABLE `fne_certifications` (
   `updated_at` TIMESTAMP NULL DEFAULT NULL,
   PRIMARY KEY (`id`),
   KEY `fne_certifications_vente_statut_index` (`vente_id`, `statut`, `invoice_type`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Carts put aside under a numeric code; a code is unique among a store's pending pre-orders.
+CREATE TABLE `precommandes` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `code` VARCHAR(10) NOT NULL,
+  `magasin_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `journee_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `type_caisse` VARCHAR(20) NULL DEFAULT NULL,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'en_attente',
+  `user_id_creation` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `donnees_articles` LONGTEXT NULL DEFAULT NULL,
+  `montant_total` BIGINT NOT NULL DEFAULT 0,
+  `expire_a` DATETIME NULL DEFAULT NULL,
+  `user_id_recuperation` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `recuperee_a` DATETIME NULL DEFAULT NULL,
+  `vente_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `code_en_attente` VARCHAR(10) AS (IF(`statut` = 'en_attente', `code`, NULL)) PERSISTENT,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `precommandes_magasin_code_en_attente_unique` (`magasin_id`, `code_en_attente`),
+  KEY `precommandes_statut_expire_index` (`statut`, `expire_a`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

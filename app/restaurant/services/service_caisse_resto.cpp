@@ -10,6 +10,7 @@
 #include "restaurant/services/service_tables.h"
 #include "settings/formater_quantite.h"
 #include "stock/services/lots_peremption.h"
+#include "till/services/complements_caisse.h"
 #include "till/services/moteur_promotions.h"
 #include "till/services/service_panier_caisse.h"
 #include "till/services/stock_caisse.h"

@@ -5,7 +5,7 @@
 
 #include "core/base_donnees.h"
 #include "till/services/moteur_prix.h"
-#include "till/services/precommandes_vente.h"
+#include "till/services/precommandes_caisse.h"
 
 #include <QList>
 #include <QPair>

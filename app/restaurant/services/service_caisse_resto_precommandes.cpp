@@ -54,7 +54,7 @@ QPair<QString, qint64> ServiceCaisseResto::creerPrecommande(qint64 userId)
             a.prixTotal = lireDecimal(l.texte(u"totalGeneral"));
             articles.append(a);
         }
-        const Precommande p = ::creerPrecommande(cx, journeeOuverte(cx), articles, QStringLiteral("resto"), userId);
+        const Precommande p = ServicePrecommandesCaisse::creer(cx, journeeOuverte(cx), articles, QStringLiteral("resto"), userId);
         if (const auto t = entierOuNull(v.first().valeur(u"table_id")))
             changerStatutTable(cx, *t, QStringLiteral("libre"), userId);
         abandonnerLignes(cx, venteId);
@@ -66,7 +66,7 @@ QPair<QString, qint64> ServiceCaisseResto::creerPrecommande(qint64 userId)
 std::optional<QList<ArticlePrecommande>> ServiceCaisseResto::articlesPrecommande(const QString& code)
 {
     exigerDroit(droitPrecommande);
-    const auto p = trouverPrecommandeParCode(base_, code, QStringLiteral("resto"));
+    const auto p = ServicePrecommandesCaisse(base_).trouverParCode(code, QStringLiteral("resto"));
     if (!p)
         return std::nullopt;
     return p->articles;
@@ -87,7 +87,7 @@ qint64 ServiceCaisseResto::recupererPrecommande(qint64 userId, const QString& co
                  .lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Vous avez déjà une vente non validée"));
         // Looked up on this transaction, so that the row locked below is the one found.
-        const auto p = trouverPrecommandeParCode(cx, c, QStringLiteral("resto"));
+        const auto p = ServicePrecommandesCaisse::trouverParCodeSurConnexion(cx, c, QStringLiteral("resto"));
         if (!p)
             throw ErreurMetier(QStringLiteral("Précommande introuvable"));
         const QString numero = numeroVente(cx);
@@ -106,7 +106,7 @@ qint64 ServiceCaisseResto::recupererPrecommande(qint64 userId, const QString& co
                          {"cs", info.texte(u"s").isEmpty() ? QStringLiteral("DEFAULT") : info.texte(u"s")},
                          {"cm", info.texte(u"m").isEmpty() ? QStringLiteral("DEFAULT") : info.texte(u"m")}})
                 .dernierIdInsere;
-        const QList<ArticlePrecommande> articles = marquerPrecommandeRecuperee(cx, p->id, venteId, userId);
+        const QList<ArticlePrecommande> articles = ServicePrecommandesCaisse::marquerRecuperee(cx, p->id, venteId, userId);
         const auto journee = journeeOuverte(cx);
         const auto tvaDefaut = decimalOuNull(info.valeur(u"tva"));
         for (const ArticlePrecommande& a : articles) {

@@ -5,6 +5,7 @@
 #include "core/erreur_metier.h"
 #include "core/traduction.h"
 #include "kit/style_application.h"
+#include "till/services/service_recu.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -309,11 +310,91 @@ DialoguePrixModifies::DialoguePrixModifies(const QList<PrixModifie>& lignes, con
     auto* annuler = bouton(this, traduire(QStringLiteral("Annuler")), RoleBouton::Texte);
     auto* garder = bouton(this, traduire(QStringLiteral("Conserver l'ancien prix")), RoleBouton::Plein, "conserverPrix");
     connect(annuler, &QPushButton::clicked, this, &QDialog::reject);
+    auto* actualiser = bouton(this, traduire(QStringLiteral("Actualiser")), RoleBouton::Plein, "actualiserPrix");
+    definirRoleBouton(garder, RoleBouton::Contour);
     connect(garder, &QPushButton::clicked, this, [this] {
         accept();
         Q_EMIT conserver();
     });
-    definirActions({annuler, garder});
+    connect(actualiser, &QPushButton::clicked, this, [this] {
+        accept();
+        Q_EMIT this->actualiser();
+    });
+    definirActions({annuler, garder, actualiser});
+}
+
+// --- Negotiation ---
+
+DialogueNegociation::DialogueNegociation(bool unitaire, bool total, QWidget* parent) : DialogueAlerte(parent)
+{
+    preparer(this, "dialogueNegociation", texteCle(QStringLiteral("negotiate")));
+    auto* corps = new QWidget(this);
+    auto* l = new QVBoxLayout(corps);
+    auto* mode = new QComboBox(corps);
+    mode->setObjectName(QStringLiteral("modeNegociation"));
+    if (unitaire)
+        mode->addItem(traduire(QStringLiteral("Prix unitaire")), QStringLiteral("unitaire"));
+    if (total)
+        mode->addItem(traduire(QStringLiteral("Total de la ligne")), QStringLiteral("total"));
+    auto* prix = new QLineEdit(corps);
+    prix->setObjectName(QStringLiteral("prixNegocie"));
+    l->addWidget(mode);
+    l->addWidget(prix);
+    corps->setMinimumWidth(320);
+    definirContenu(corps);
+    auto* annuler = bouton(this, traduire(QStringLiteral("Annuler")), RoleBouton::Texte);
+    auto* valider = bouton(this, traduire(QStringLiteral("Valider")), RoleBouton::Plein, "validerNegociation");
+    connect(annuler, &QPushButton::clicked, this, &QDialog::reject);
+    auto choisir = [this, mode, prix] {
+        bool ok = false;
+        const double v = QString(prix->text()).replace(u',', u'.').remove(u' ').trimmed().toDouble(&ok);
+        if (!ok || mode->currentIndex() < 0)
+            return;
+        Q_EMIT prixChoisi(mode->currentData().toString(), v);
+        accept();
+    };
+    connect(valider, &QPushButton::clicked, this, choisir);
+    connect(prix, &QLineEdit::returnPressed, this, choisir);
+    definirActions({annuler, valider});
+    prix->setFocus();
+}
+
+// --- Last sales ---
+
+DialogueDernieresVentes::DialogueDernieresVentes(BaseDonnees& base, qint64 userId, QWidget* parent) : DialogueAlerte(parent)
+{
+    preparer(this, "dialogueDernieresVentes", texteCle(QStringLiteral("last_sales")));
+    liste_ = new QListWidget(this);
+    liste_->setMinimumSize(460, 280);
+    definirContenu(liste_);
+    auto* fermer = bouton(this, traduire(QStringLiteral("Fermer")), RoleBouton::Texte);
+    auto* imprimer = bouton(this, traduire(QStringLiteral("Réimprimer")), RoleBouton::Plein, "reimprimerVente");
+    connect(fermer, &QPushButton::clicked, this, &QDialog::reject);
+    connect(imprimer, &QPushButton::clicked, this, [this] {
+        if (const QListWidgetItem* i = liste_->currentItem(); i && i->data(Qt::UserRole).toLongLong()) {
+            Q_EMIT reimprimer(i->data(Qt::UserRole).toLongLong());
+            accept();
+        }
+    });
+    connect(liste_, &QListWidget::itemActivated, imprimer, &QPushButton::click);
+    definirActions({fermer, imprimer});
+    BaseDonnees* b = &base;
+    executerAsync(
+        this, [b, userId] { return ServiceRecu(*b).listerDernieresVentes(userId); },
+        [this](const QList<VenteRecente>& ventes) {
+            for (const VenteRecente& v : ventes) {
+                auto* i = new QListWidgetItem(v.numeroTicket + QStringLiteral("  —  ")
+                                              + ContexteDevises::instance().formaterBase(v.total) + QStringLiteral("  —  ")
+                                              + v.modePaiement.value_or(QString()) + QStringLiteral("  —  ") + v.dateValidation);
+                i->setData(Qt::UserRole, v.id);
+                liste_->addItem(i);
+            }
+            if (ventes.isEmpty())
+                liste_->addItem(traduire(QStringLiteral("Aucune vente.")));
+            else
+                liste_->setCurrentRow(0);
+        },
+        [this](std::exception_ptr e) { liste_->addItem(texteErreur(e)); });
 }
 
 // --- Calculator ---
@@ -400,7 +481,10 @@ DialogueCalculatrice::DialogueCalculatrice(QWidget* parent) : DialogueAlerte(par
     resultat_->setObjectName(QStringLiteral("resultatCalculatrice"));
     resultat_->setAlignment(Qt::AlignRight);
     QFont f = resultat_->font();
-    f.setPointSizeF(f.pointSizeF() * 1.8);
+    if (f.pointSizeF() > 0)
+        f.setPointSizeF(f.pointSizeF() * 1.8);
+    else
+        f.setPixelSize(int(f.pixelSize() * 1.8));
     f.setBold(true);
     resultat_->setFont(f);
     l->addWidget(champ_);

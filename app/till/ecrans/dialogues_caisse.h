@@ -89,6 +89,29 @@ public:
     DialoguePrixModifies(const QList<PrixModifie>& lignes, const QString& codeDevise, QWidget* parent);
 Q_SIGNALS:
     void conserver();
+    void actualiser();
+};
+
+// A cart line's new unit price ("unitaire") or new line total ("total").
+class DialogueNegociation : public DialogueAlerte {
+    Q_OBJECT
+public:
+    DialogueNegociation(bool unitaire, bool total, QWidget* parent);
+Q_SIGNALS:
+    void prixChoisi(const QString& mode, double prix);
+};
+
+// The seller's last sales of the open session, each reprinted as a duplicate.
+class DialogueDernieresVentes : public DialogueAlerte {
+    Q_OBJECT
+public:
+    DialogueDernieresVentes(BaseDonnees& base, qint64 userId, QWidget* parent);
+    QListWidget* liste() const { return liste_; }
+Q_SIGNALS:
+    void reimprimer(qint64 venteId);
+
+private:
+    QListWidget* liste_;
 };
 
 class DialogueCalculatrice : public DialogueAlerte {

@@ -19,11 +19,14 @@
 #include "till/fne/service_fne.h"
 #include "till/service_journees.h"
 #include "till/services/document_recu.h"
+#include "settings/service_precommandes.h"
 #include "till/services/service_recu.h"
 #include "till/services/service_scanner_distant.h"
 #include "till/services/service_verrouillage_caisse.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QInputDialog>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -40,19 +43,24 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
 // What one reload reads, in one round off the UI thread.
-struct DonneesCaisse {
+struct DonneesEcranCaisse {
     std::optional<SessionCaisse> session;
     VenteOuverte vente;
     FonctionnalitesCaisse fonctionnalites;
     int enAttente = 0;
+    QList<ChoixIdLibelle> contextes;
+    QList<ChoixIdLibelle> serveurs;
+    DefautsCaisseUtilisateur defauts;
+    std::optional<qint64> contexteVente;
+    std::optional<qint64> serveurVente;
 };
 
-DonneesCaisse lireCaisse(BaseDonnees& base, qint64 userId)
+namespace {
+
+DonneesEcranCaisse lireCaisse(BaseDonnees& base, qint64 userId)
 {
-    DonneesCaisse d;
+    DonneesEcranCaisse d;
     ServiceJournees journees(base);
     d.session = ServiceSessionsCaisse(base, journees).sessionOuverte(userId);
     if (d.session) {
@@ -60,13 +68,21 @@ DonneesCaisse lireCaisse(BaseDonnees& base, qint64 userId)
         d.enAttente = int(listerVentesEnAttente(base, userId).size());
     }
     d.fonctionnalites = ServiceParametresCaisse(base).chargerFonctionnalites(false);
+    ServicePanierCaisse panier(base);
+    d.contextes = panier.listerContextesVente();
+    if (d.session) {
+        d.contexteVente = panier.lireContexteVente(userId);
+        d.serveurVente = panier.lireServeurVente(userId);
+    }
+    d.serveurs = panier.listerUtilisateursActifs();
+    d.defauts = panier.lireDefautsCaisse(userId);
     return d;
 }
 
 struct ResultatAction {
     std::optional<QString> message;
     std::exception_ptr erreur;
-    DonneesCaisse donnees;
+    DonneesEcranCaisse donnees;
 };
 
 struct ResultatEncaissement {
@@ -75,6 +91,17 @@ struct ResultatEncaissement {
     QByteArray recu;
     QString erreurRecu;
 };
+
+// The font enlarged by `facteur`, whether it is sized in points or pixels.
+QFont agrandie(QFont f, double facteur, bool gras = true)
+{
+    if (f.pointSizeF() > 0)
+        f.setPointSizeF(f.pointSizeF() * facteur);
+    else if (f.pixelSize() > 0)
+        f.setPixelSize(int(f.pixelSize() * facteur));
+    f.setBold(gras);
+    return f;
+}
 
 QString montant(double v)
 {
@@ -91,10 +118,7 @@ QLabel* tuile(QWidget* parent, QVBoxLayout* colonne, const QString& cle, const c
     auto* titre = new QLabel(texteCle(cle), cadre);
     auto* valeur = new QLabel(cadre);
     valeur->setObjectName(QString::fromLatin1(nom));
-    QFont f = valeur->font();
-    f.setPointSizeF(f.pointSizeF() * 1.6);
-    f.setBold(true);
-    valeur->setFont(f);
+    valeur->setFont(agrandie(valeur->font(), 1.6));
     l->addWidget(titre);
     l->addWidget(valeur);
     colonne->addWidget(cadre);
@@ -232,6 +256,7 @@ void EcranCaisse::construire()
 QWidget* EcranCaisse::construireVueCaisse()
 {
     auto* vue = new QWidget(this);
+    vueCaisse_ = vue;
     vue->setObjectName(QStringLiteral("vueCaisse"));
     auto* colonne = new QVBoxLayout(vue);
     colonne->setContentsMargins(8, 8, 8, 8);
@@ -243,14 +268,24 @@ QWidget* EcranCaisse::construireVueCaisse()
                                .arg(paletteCorvelle().primaire.name(), paletteCorvelle().surPrimaire.name()));
     auto* lb = new QHBoxLayout(bandeau);
     auto* titre = new QLabel(texteCle(QStringLiteral("till")).toUpper(), bandeau);
-    QFont ft = titre->font();
-    ft.setBold(true);
-    ft.setPointSizeF(ft.pointSizeF() * 1.3);
+    const QFont ft = agrandie(titre->font(), 1.3);
     titre->setFont(ft);
     dateHeure_ = new QLabel(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy  HH:mm:ss")), bandeau);
     nomCaissier_ = new QLabel(bandeau);
     nomCaissier_->setObjectName(QStringLiteral("nomCaissier"));
     lb->addWidget(titre);
+    lb->addSpacing(16);
+    choixContexte_ = new QComboBox(bandeau);
+    choixContexte_->setObjectName(QStringLiteral("choixContexte"));
+    choixContexte_->setMinimumWidth(200);
+    connect(choixContexte_, &QComboBox::activated, this, &EcranCaisse::changerContexte);
+    choixServeur_ = new QComboBox(bandeau);
+    choixServeur_->setObjectName(QStringLiteral("choixServeur"));
+    choixServeur_->setMinimumWidth(180);
+    connect(choixServeur_, &QComboBox::activated, this, &EcranCaisse::changerServeur);
+    lb->addWidget(choixContexte_);
+    lb->addWidget(choixServeur_);
+    controlesAction_ << choixContexte_ << choixServeur_;
     lb->addStretch(1);
     lb->addWidget(dateHeure_);
     lb->addSpacing(24);
@@ -358,10 +393,15 @@ QWidget* EcranCaisse::construireVueCaisse()
     parNom->setObjectName(QStringLiteral("parNomProduit"));
     parNom->setToolTip(QStringLiteral("Ctrl+F"));
     connect(parNom, &QPushButton::clicked, this, [this] { rechercherProduit(); });
+    actualiserTarifs_ = new QPushButton(texteCle(QStringLiteral("update_prices")), panneauPanier);
+    actualiserTarifs_->setObjectName(QStringLiteral("actualiserTarifs"));
+    actualiserTarifs_->setFocusPolicy(Qt::NoFocus);
+    connect(actualiserTarifs_, &QPushButton::clicked, this, [this] { actualiserTarifs(); });
     ligneCode->addWidget(champCode_, 1);
     ligneCode->addWidget(parNom);
+    ligneCode->addWidget(actualiserTarifs_);
     lp->addLayout(ligneCode);
-    controlesAction_ << champCode_ << parNom;
+    controlesAction_ << champCode_ << parNom << actualiserTarifs_;
     champActif_ = champCode_;
 
     tablePanier_ = new QTableWidget(0, 5, panneauPanier);
@@ -403,8 +443,10 @@ struct Outil {
 const Outil outils[] = {
     {"retour", "back", "Alt+Home"},           {"apercu", "print_preview", "F9"},
     {"attente", "put_on_hold", "F3"},         {"ventesAttente", "held_sales", "F4"},
-    {"supprimerVente", "delete_sale", "F8"},  {"promotions", "promo_code", "F6"},
+    {"supprimerVente", "delete_sale", "F8"},  {"precommande", "preorder", "Ctrl+P"},
+    {"recupererPrecommande", "retrieve_preorder", "Ctrl+Shift+P"}, {"promotions", "promo_code", "F6"},
     {"fermerSession", "close_session", "Ctrl+F4"}, {"verrouiller", "lock", "F12"},
+    {"dernieresVentes", "last_sales", "F7"},
     {"reservation", "reservation", "Ctrl+R"}, {"tiroir", "open_drawer", "F11"},
     {"calculatrice", "calculator", "F10"},
 };
@@ -432,6 +474,12 @@ void EcranCaisse::construireBarreOutils()
                 annulerVenteEnCours();
             else if (nom == u"promotions")
                 appliquerCodePromo();
+            else if (nom == u"precommande")
+                creerPrecommande();
+            else if (nom == u"recupererPrecommande")
+                recupererPrecommande();
+            else if (nom == u"dernieresVentes")
+                afficherDernieresVentes();
             else if (nom == u"fermerSession")
                 naviguer(QStringLiteral("journees"));
             else if (nom == u"verrouiller")
@@ -475,6 +523,10 @@ void EcranCaisse::appliquer()
             return {f.supprimeVente, aLeDroit(QStringLiteral("ventes.supprimer")) && !occupe_};
         if (nom == u"promotions")
             return {aLeDroit(QStringLiteral("ventes.promotions")), !occupe_};
+        if (nom == u"precommande" || nom == u"recupererPrecommande")
+            return {precommandeActive_, aLeDroit(QStringLiteral("caisse.precommande.gerer")) && !occupe_};
+        if (nom == u"dernieresVentes")
+            return {f.mesDerVente, aLeDroit(QStringLiteral("ventes.derniers_tickets")) && !occupe_};
         if (nom == u"verrouiller")
             return {true, !occupe_};
         if (nom == u"reservation")
@@ -502,6 +554,19 @@ void EcranCaisse::appliquer()
     }
     for (QWidget* w : controlesAction_)
         w->setEnabled(!occupe_);
+    const auto remplir = [](QComboBox* c, const QString& aucun, const QList<ChoixIdLibelle>& choix, std::optional<qint64> id) {
+        const QSignalBlocker b(c);
+        c->clear();
+        c->addItem(aucun);
+        for (const ChoixIdLibelle& x : choix)
+            c->addItem(x.libelle, x.id);
+        const int i = id ? c->findData(*id) : 0;
+        c->setCurrentIndex(i < 0 ? 0 : i);
+    };
+    remplir(choixContexte_, traduire(QStringLiteral("Aucun contexte spécifique")), contextes_, contexteVenteId_);
+    remplir(choixServeur_, traduire(QStringLiteral("Aucun serveur")), serveurs_, serveurId_);
+    choixContexte_->setVisible(f.afficherSelecteurContexte && !contextes_.isEmpty());
+    choixServeur_->setVisible(f.afficherServeurStandard);
     for (QPushButton* b : boutonsModes_)
         b->setChecked(b->objectName() == QStringLiteral("mode_") + modePaiement_);
 }
@@ -519,7 +584,7 @@ void EcranCaisse::remplirPanier()
     for (const LignePanier& l : vente_.lignes) {
         const int r = tablePanier_->rowCount();
         tablePanier_->insertRow(r);
-        QString libelle = l.libelle;
+        QString libelle = l.libelle.isEmpty() && l.codeBarre.isEmpty() ? traduire(QStringLiteral("Remise")) : l.libelle;
         if (l.enPromotion)
             libelle += QStringLiteral("  [promo]");
         auto* article = new QTableWidgetItem(libelle);
@@ -537,13 +602,28 @@ void EcranCaisse::remplirPanier()
         tablePanier_->setItem(r, 1, qte);
         tablePanier_->setItem(r, 2, pu);
         tablePanier_->setItem(r, 3, total);
-        auto* supprimer = new QPushButton(QStringLiteral("✕"), tablePanier_);
+        auto* actions = new QWidget(tablePanier_);
+        auto* la = new QHBoxLayout(actions);
+        la->setContentsMargins(2, 0, 2, 0);
+        auto* negocier = new QPushButton(QStringLiteral("✎"), actions);
+        negocier->setObjectName(QStringLiteral("negocierLigne_") + QString::number(l.id));
+        negocier->setToolTip(texteCle(QStringLiteral("negotiate")));
+        negocier->setFocusPolicy(Qt::NoFocus);
+        const bool peutNegocier =
+            (fonctionnalites_.venteComptoirUnitaire && aLeDroit(QStringLiteral("ventes.negociation_unitaire")))
+            || (fonctionnalites_.venteComptoirTotal && aLeDroit(QStringLiteral("ventes.negociation_total")));
+        negocier->setVisible(peutNegocier && !l.codeBarre.isEmpty());
+        negocier->setEnabled(!occupe_);
+        connect(negocier, &QPushButton::clicked, this, [this, id = l.id] { this->negocier(id); });
+        la->addWidget(negocier);
+        auto* supprimer = new QPushButton(QStringLiteral("✕"), actions);
         supprimer->setObjectName(QStringLiteral("supprimerLigne_") + QString::number(l.id));
         supprimer->setToolTip(traduire(QStringLiteral("Supprimer la ligne")));
         supprimer->setFocusPolicy(Qt::NoFocus);
         supprimer->setEnabled(!occupe_ && aLeDroit(QStringLiteral("ventes.supprimer_ligne")));
         connect(supprimer, &QPushButton::clicked, this, [this, id = l.id] { supprimerLigne(id); });
-        tablePanier_->setCellWidget(r, 4, supprimer);
+        la->addWidget(supprimer);
+        tablePanier_->setCellWidget(r, 4, actions);
     }
     tablePanier_->setEnabled(!occupe_);
     remplissage_ = false;
@@ -579,18 +659,35 @@ void EcranCaisse::majPaiement()
 
 // --- Reload and the action runner ---
 
+void EcranCaisse::prendre(const DonneesEcranCaisse& d)
+{
+    session_ = d.session;
+    vente_ = d.vente;
+    fonctionnalites_ = d.fonctionnalites;
+    enAttente_ = d.enAttente;
+    contextes_ = d.contextes;
+    serveurs_ = d.serveurs;
+    // A sale keeps its own context and server; without one, the pinned defaults.
+    if (vente_.id != 0) {
+        contexteVenteId_ = d.contexteVente;
+        serveurId_ = d.serveurVente;
+    } else {
+        if (d.defauts.contexteEpingle)
+            contexteVenteId_ = d.defauts.contexteVenteId;
+        if (d.defauts.serveurEpingle)
+            serveurId_ = d.defauts.serveurId;
+    }
+    chargement_ = false;
+}
+
 void EcranCaisse::recharger()
 {
     const qint64 uid = utilisateurId();
     BaseDonnees* base = &base_;
     executerAsync(
         this, [base, uid] { return lireCaisse(*base, uid); },
-        [this](const DonneesCaisse& d) {
-            session_ = d.session;
-            vente_ = d.vente;
-            fonctionnalites_ = d.fonctionnalites;
-            enAttente_ = d.enAttente;
-            chargement_ = false;
+        [this](const DonneesEcranCaisse& d) {
+            prendre(d);
             appliquer();
             if (champCode_->isVisible() && champCode_->isEnabled() && !QApplication::activeModalWidget())
                 champCode_->setFocus();
@@ -632,11 +729,7 @@ void EcranCaisse::executerEtRecharger(Action action, std::function<void()> apres
                 message(texteErreur(r.erreur), true);
             else if (r.message)
                 message(*r.message);
-            session_ = r.donnees.session;
-            vente_ = r.donnees.vente;
-            fonctionnalites_ = r.donnees.fonctionnalites;
-            enAttente_ = r.donnees.enAttente;
-            chargement_ = false;
+            prendre(r.donnees);
             appliquer();
             champCode_->setFocus();
             champActif_ = champCode_;
@@ -668,8 +761,10 @@ void EcranCaisse::scannerCode(const QString& saisi)
     const qint64 uid = utilisateurId();
     const std::optional<qint64> client =
         modePaiement_ == u"credit" && clientCredit_ ? std::optional<qint64>(clientCredit_->id) : std::nullopt;
-    executerEtRecharger([panier, uid, code, client]() -> std::optional<QString> {
-        return panier->ajouterProduit(client, code, {}, std::nullopt, std::nullopt, std::nullopt, uid);
+    const std::optional<qint64> contexte = contexteVenteId_;
+    const std::optional<qint64> serveur = serveurId_;
+    executerEtRecharger([panier, uid, code, client, contexte, serveur]() -> std::optional<QString> {
+        return panier->ajouterProduit(client, code, {}, contexte, serveur, std::nullopt, uid);
     });
 }
 
@@ -791,6 +886,99 @@ void EcranCaisse::annulerVenteEnCours()
     });
 }
 
+void EcranCaisse::negocier(qint64 ligneId)
+{
+    if (occupe_)
+        return;
+    const bool unitaire = fonctionnalites_.venteComptoirUnitaire && aLeDroit(QStringLiteral("ventes.negociation_unitaire"));
+    const bool total = fonctionnalites_.venteComptoirTotal && aLeDroit(QStringLiteral("ventes.negociation_total"));
+    auto* d = new DialogueNegociation(unitaire, total, this);
+    connect(d, &DialogueNegociation::prixChoisi, this, [this, ligneId](const QString& mode, double prix) {
+        ServicePanierCaisse* panier = &panier_;
+        const qint64 uid = utilisateurId();
+        executerEtRecharger([panier, uid, ligneId, mode, prix]() -> std::optional<QString> {
+            return panier->negocierPrix(ligneId, mode, uid, prix);
+        });
+    });
+    d->open();
+}
+
+void EcranCaisse::actualiserTarifs()
+{
+    if (!exigerVenteEnCours())
+        return;
+    ServicePanierCaisse* panier = &panier_;
+    const qint64 uid = utilisateurId();
+    executerEtRecharger([panier, uid]() -> std::optional<QString> {
+        return QString::number(panier->actualiserTarifs(uid)) + traduire(QStringLiteral(" article(s) actualisé(s) au tarif en vigueur."));
+    });
+}
+
+void EcranCaisse::changerContexte(int index)
+{
+    const std::optional<qint64> id =
+        index > 0 ? std::optional<qint64>(choixContexte_->itemData(index).toLongLong()) : std::nullopt;
+    contexteVenteId_ = id;
+    if (!session_)
+        return;
+    ServicePanierCaisse* panier = &panier_;
+    const qint64 uid = utilisateurId();
+    executerEtRecharger([panier, uid, id]() -> std::optional<QString> {
+        return panier->changerContexteVente(id, std::nullopt, uid);
+    });
+}
+
+void EcranCaisse::changerServeur(int index)
+{
+    const std::optional<qint64> id = index > 0 ? std::optional<qint64>(choixServeur_->itemData(index).toLongLong()) : std::nullopt;
+    serveurId_ = id;
+    if (!session_)
+        return;
+    ServicePanierCaisse* panier = &panier_;
+    const qint64 uid = utilisateurId();
+    executerEtRecharger([panier, uid, id]() -> std::optional<QString> { return panier->changerServeur(std::nullopt, id, uid); });
+}
+
+void EcranCaisse::creerPrecommande()
+{
+    if (occupe_ || !exigerVenteEnCours())
+        return;
+    ServicePanierCaisse* panier = &panier_;
+    const qint64 uid = utilisateurId();
+    executerEtRecharger([panier, uid]() -> std::optional<QString> {
+        const auto [code, total] = panier->creerPrecommande(uid);
+        return traduire(QStringLiteral("Précommande enregistrée : code ")) + code + QStringLiteral(" (")
+               + ContexteDevises::instance().formaterBase(double(total)) + QStringLiteral(").");
+    });
+}
+
+void EcranCaisse::recupererPrecommande()
+{
+    if (occupe_)
+        return;
+    auto* d = new DialogueCodePromo(this);
+    d->setObjectName(QStringLiteral("dialoguePrecommande"));
+    d->definirTitre(texteCle(QStringLiteral("retrieve_preorder")));
+    connect(d, &DialogueCodePromo::codeSaisi, this, [this](const QString& code) {
+        ServicePanierCaisse* panier = &panier_;
+        const qint64 uid = utilisateurId();
+        executerEtRecharger([panier, uid, code]() -> std::optional<QString> {
+            panier->recupererPrecommande(uid, code);
+            return traduire(QStringLiteral("Précommande récupérée."));
+        });
+    });
+    d->open();
+}
+
+void EcranCaisse::afficherDernieresVentes()
+{
+    if (occupe_ || !exigerDroit(QStringLiteral("ventes.derniers_tickets")))
+        return;
+    auto* d = new DialogueDernieresVentes(base_, utilisateurId(), this);
+    connect(d, &DialogueDernieresVentes::reimprimer, this, [this](qint64 id) { afficherRecu(id, false); });
+    d->open();
+}
+
 // --- Payment and checkout ---
 
 void EcranCaisse::choisirMode(const QString& mode)
@@ -883,7 +1071,7 @@ void EcranCaisse::encaisser(bool conserverPrix)
         std::optional<ResultatEncaissement> succes;
         std::optional<ErreurPrixModifies> prix;
         std::exception_ptr erreur;
-        DonneesCaisse donnees;
+        DonneesEcranCaisse donnees;
     };
     executerAsync(
         this,
@@ -921,10 +1109,7 @@ void EcranCaisse::encaisser(bool conserverPrix)
         },
         [this](const Sortie& s) {
             occupe_ = false;
-            session_ = s.donnees.session;
-            vente_ = s.donnees.vente;
-            fonctionnalites_ = s.donnees.fonctionnalites;
-            enAttente_ = s.donnees.enAttente;
+            prendre(s.donnees);
             if (s.succes) {
                 reinitialiserPaiement();
                 const ResultatEncaissement& r = *s.succes;
@@ -953,6 +1138,7 @@ void EcranCaisse::encaisser(bool conserverPrix)
             } else if (s.prix) {
                 auto* d = new DialoguePrixModifies(s.prix->lignes, codeDevise_, this);
                 connect(d, &DialoguePrixModifies::conserver, this, [this] { encaisser(true); });
+                connect(d, &DialoguePrixModifies::actualiser, this, [this] { actualiserTarifs(); });
                 d->open();
             } else if (s.erreur) {
                 message(texteErreur(s.erreur), true);
@@ -1078,19 +1264,24 @@ void EcranCaisse::initialiserVerrou()
     executerAsync(
         this,
         [base, delaiImpose] {
-            std::pair<int, QString> r{30, QStringLiteral("FCFA")};
+            std::tuple<int, QString, bool> r{30, QStringLiteral("FCFA"), false};
             try {
                 if (!delaiImpose)
-                    r.first = ServiceVerrouillageCaisse(*base).lireDelaiInactivite();
-                r.second = lireDeviseMagasin(*base);
+                    std::get<0>(r) = ServiceVerrouillageCaisse(*base).lireDelaiInactivite();
+            } catch (...) {
+            }
+            try {
+                std::get<1>(r) = lireDeviseMagasin(*base);
+                std::get<2>(r) = ServicePrecommandes(*base).estActivePour(QStringLiteral("standard"));
             } catch (...) {
             }
             return r;
         },
-        [this](const std::pair<int, QString>& r) {
-            delaiInactiviteMs_ = options_.delaiInactiviteMs.value_or(r.first * 60000);
-            if (!r.second.isEmpty())
-                codeDevise_ = r.second;
+        [this](const std::tuple<int, QString, bool>& r) {
+            delaiInactiviteMs_ = options_.delaiInactiviteMs.value_or(std::get<0>(r) * 60000);
+            if (!std::get<1>(r).isEmpty())
+                codeDevise_ = std::get<1>(r);
+            precommandeActive_ = std::get<2>(r);
             connect(this, &EcranCaisse::recharge, this, [this] {
                 if (minuterieVerrou_)
                     return;

@@ -28,6 +28,8 @@ class QTimer;
 class QGridLayout;
 class StockageSecurise;
 class DialogueAlerte;
+class QComboBox;
+struct DonneesEcranCaisse;
 
 struct OptionsEcranCaisse {
     // The workstation's store: e-invoicing settings, drawer printer, phone scanner.
@@ -85,6 +87,7 @@ private:
     void message(const QString& texte, bool erreur = false);
     qint64 utilisateurId() const;
 
+    void prendre(const DonneesEcranCaisse& d);
     void construire();
     QWidget* construireVueCaisse();
     void appliquer();
@@ -102,6 +105,13 @@ private:
     void rechercherProduit();
     void appliquerCodePromo();
     void mettreEnAttente();
+    void negocier(qint64 ligneId);
+    void actualiserTarifs();
+    void changerContexte(int index);
+    void changerServeur(int index);
+    void creerPrecommande();
+    void recupererPrecommande();
+    void afficherDernieresVentes();
     void ouvrirVentesEnAttente();
     void annulerVenteEnCours();
     void apercuVenteEnCours();
@@ -135,6 +145,14 @@ private:
     QString modePaiement_ = QStringLiteral("espece");
     QList<LignePaiement> paiementsElectroniques_;
     std::optional<ClientCaisse> clientCredit_;
+    QList<ChoixIdLibelle> contextes_;
+    QList<ChoixIdLibelle> serveurs_;
+    std::optional<qint64> contexteVenteId_;
+    std::optional<qint64> serveurId_;
+    bool precommandeActive_ = false;
+    QComboBox* choixContexte_ = nullptr;
+    QComboBox* choixServeur_ = nullptr;
+    QPushButton* actualiserTarifs_ = nullptr;
     QByteArray dernierRecu_;
 
     QDateTime derniereActivite_;

@@ -54,7 +54,8 @@ EcranScannerDistant::EcranScannerDistant(StockageSecurise& stockage, QWidget* pa
                             corps);
     note->setWordWrap(true);
     QFont petit = note->font();
-    petit.setPointSizeF(petit.pointSizeF() * 0.85);
+    if (petit.pointSizeF() > 0)
+        petit.setPointSizeF(petit.pointSizeF() * 0.85);
     note->setFont(petit);
     for (QWidget* w : std::initializer_list<QWidget*>{interrupteur_, etat_, texteErreur_, titre, adresse_})
         l->addWidget(w);

@@ -4,6 +4,7 @@
 #include "core/outils_service.h"
 #include "core/verrou_session.h"
 #include "settings/formater_quantite.h"
+#include "till/services/complements_caisse.h"
 #include "till/services/moteur_promotions.h"
 #include "till/services/stock_caisse.h"
 
@@ -308,24 +309,13 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
                 .dernierIdInsere;
         if (resolution)
             enregistrerResolutionLigne(cx, ligneId, *resolution);
-        QList<qint64> ids = complements;
-        std::sort(ids.begin(), ids.end());
-        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
         double somme = 0;
-        for (const qint64 id : ids) {
-            const Lignes cp = cx.executer(QStringLiteral("SELECT c.libelle, c.prix_supplement FROM complements c JOIN "
-                                                         "groupes_complements g ON g.id = c.groupe_complement_id WHERE c.id = :c "
-                                                         "AND c.actif = 1 AND g.actif = 1 AND g.produit_id = :p"),
-                                          {{"c", id}, {"p", produitId}})
-                                  .lignes;
-            if (cp.isEmpty())
-                throw ErreurMetier(QStringLiteral("Complément indisponible pour ce produit."));
+        for (const ComplementChoisi& cp : validerChoixComplements(cx, produitId, complements)) {
             cx.executer(QStringLiteral("INSERT INTO ventedetailtemp_complements (ventedetailtemp_id, complement_id, "
                                        "libelle_fige, prix_fige, quantite, created_at, updated_at) VALUES (:l, :c, :n, :p, 1, "
                                        "NOW(), NOW())"),
-                        {{"l", ligneId}, {"c", id}, {"n", cp.first().texte(u"libelle")},
-                         {"p", decimal(cp.first().texte(u"prix_supplement"))}});
-            somme += decimal(cp.first().texte(u"prix_supplement"));
+                        {{"l", ligneId}, {"c", cp.id}, {"n", cp.libelle}, {"p", cp.prixSupplement}});
+            somme += cp.prixSupplement;
         }
         if (somme > 0)
             cx.executer(QStringLiteral("UPDATE ventedetailtemps SET totalGeneral = totalGeneral + :s WHERE id = :i"),

@@ -4,6 +4,7 @@
 
 #include "core/base_donnees.h"
 #include "till/services/moteur_prix.h"
+#include "till/services/precommandes_caisse.h"
 
 #include <QList>
 #include <QString>
@@ -29,6 +30,18 @@ struct VenteOuverte {
 
 inline const VenteOuverte venteOuverteVide{};
 
+struct DefautsCaisseUtilisateur {
+    bool contexteEpingle = false;
+    std::optional<qint64> contexteVenteId;
+    bool serveurEpingle = false;
+    std::optional<qint64> serveurId;
+};
+
+struct ChoixIdLibelle {
+    qint64 id = 0;
+    QString libelle;
+};
+
 class ServicePanierCaisse {
 public:
     explicit ServicePanierCaisse(BaseDonnees& base) : base_(base) {}
@@ -46,6 +59,31 @@ public:
     QString supprimerVenteEnAttente(qint64 venteId, qint64 userId);
     // The promotion of that code becomes the only one of the open sale; the success message.
     QString appliquerCodePromo(const QString& code, qint64 userId);
+
+    // mode: "unitaire" (new unit price) or "total" (new line total, complements included).
+    QString negocierPrix(qint64 ligneId, const QString& mode, qint64 userId, double prix);
+    // Re-prices the lines priced by the price engine whose resolution changed; the number re-priced.
+    int actualiserTarifs(qint64 userId);
+
+    QList<ChoixIdLibelle> listerContextesVente();
+    QList<ChoixIdLibelle> listerUtilisateursActifs();
+    DefautsCaisseUtilisateur lireDefautsCaisse(qint64 userId);
+    std::optional<qint64> lireContexteVente(qint64 userId);
+    std::optional<qint64> lireServeurVente(qint64 userId);
+    // kind: "contexte" or "serveur"; no pin: nothing stored; pin off keeps the stored id.
+    static void enregistrerDefautCaisse(ConnexionTransaction& cx, qint64 userId, const QString& kind,
+                                        std::optional<qint64> valeur, std::optional<bool> epingle);
+    void garderDefautCaisse(bool epingle, bool estContexte, qint64 userId, std::optional<qint64> valeur);
+    QString changerServeur(std::optional<bool> epingle, std::optional<qint64> serveurId, qint64 userId);
+    // Re-prices the open sale's lines for the context, then re-applies the promotions.
+    QString changerContexteVente(std::optional<qint64> contexteId, std::optional<bool> epingle, qint64 userId);
+
+    // The open sale becomes a pending pre-order and leaves the till: (code, whole total).
+    std::pair<QString, qint64> creerPrecommande(qint64 userId);
+    // The articles of the standard till's pending pre-order with that code, or none.
+    std::optional<QList<ArticlePrecommande>> articlesPrecommande(const QString& code);
+    // The pending pre-order becomes the user's open sale; the new sale's id.
+    qint64 recupererPrecommande(qint64 userId, const QString& code);
 
     static void recalculerTotauxVente(ConnexionTransaction& cx, qint64 venteId);
     static double supplementComplements(ConnexionTransaction& cx, qint64 ligneId);

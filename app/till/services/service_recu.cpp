@@ -107,3 +107,17 @@ DonneesRecu ServiceRecu::chargerDonnees(qint64 venteId, const QString& caissier,
     }
     return d;
 }
+
+QList<VenteRecente> ServiceRecu::listerDernieresVentes(qint64 userId, const QString& typeCaisse)
+{
+    exigerDroit(QStringLiteral("ventes.derniers_tickets"));
+    QList<VenteRecente> r;
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT v.id, v.numTicket, v.totalVente, v.dateValidation, v.modePaiement FROM ventes v "
+                                                       "WHERE v.statut = 'valide' AND v.user_id = :u AND v.deleted_at IS NULL AND "
+                                                       "v.session_id IN (SELECT id FROM sessionventes WHERE vendeur = :v AND type_caisse = "
+                                                       ":tc AND statut = 'Ouvert') ORDER BY v.created_at DESC, v.id DESC LIMIT 5"),
+                                        {{"u", userId}, {"v", QString::number(userId)}, {"tc", typeCaisse}}))
+        r.append({lireEntier(l.texte(u"id")), l.texte(u"numTicket"), lireDecimal(l.texte(u"totalVente")), l.texte(u"dateValidation"),
+                  l.valeur(u"modePaiement")});
+    return r;
+}

@@ -47,10 +47,20 @@ struct DonneesRecu {
     std::optional<QString> referenceFne;
 };
 
+struct VenteRecente {
+    qint64 id = 0;
+    QString numeroTicket;
+    double total = 0;
+    QString dateValidation;
+    std::optional<QString> modePaiement;
+};
+
 class ServiceRecu {
 public:
     explicit ServiceRecu(BaseDonnees& base) : base_(base) {}
     DonneesRecu chargerDonnees(qint64 venteId, const QString& caissier, bool original);
+    // The seller's five newest validated sales of the open sessions of that till type ("caisse", "resto").
+    QList<VenteRecente> listerDernieresVentes(qint64 userId, const QString& typeCaisse = QStringLiteral("caisse"));
 
 private:
     BaseDonnees& base_;

@@ -169,7 +169,7 @@ void ServiceScannerDistant::demarrer(std::optional<int> port, std::optional<QLis
         return;
     lireJeton();
     const int p = port.value_or(lirePort());
-    if (p < 1 || p > 65535)
+    if (p < 0 || p > 65535) // 0: a free port, chosen by the system
         throw std::invalid_argument("Le port doit être compris entre 1024 et 65535.");
     const QList<QHostAddress> cibles = adresses.value_or(adressesReseauLocal());
     if (cibles.isEmpty())

@@ -5,6 +5,9 @@
 #include "core/lecture_valeurs.h"
 #include "core/numero_document.h"
 #include "core/outils_service.h"
+#include "settings/formater_quantite.h"
+
+#include <QStringList>
 
 namespace {
 QVariant param(std::optional<qint64> v) { return v ? QVariant(*v) : QVariant(); }
@@ -13,6 +16,76 @@ QVariant param(std::optional<qint64> v) { return v ? QVariant(*v) : QVariant(); 
 bool gestionStockEffective(const Ligne& produit, bool gestionMagasin)
 {
     return produit.texte(u"gestion_stock") != QLatin1String("0") && gestionMagasin;
+}
+
+bool estPanier(const Ligne& produit) { return produit.texte(u"type_produit").trimmed() == QLatin1String("panier"); }
+
+bool estPlatOuMenu(const Ligne& produit)
+{
+    const QString t = produit.texte(u"type_produit").trimmed();
+    return t == QLatin1String("Plat") || t == QLatin1String("Menu");
+}
+
+double stockDisponibleProduit(ConnexionTransaction& cx, const Ligne& produit)
+{
+    if (!estPanier(produit))
+        return lireDecimal(produit.texte(u"quantitestock"));
+    // Baskets keep their stock in their own table, which only the restaurant module creates.
+    const Lignes t = cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM information_schema.tables WHERE table_schema = DATABASE() "
+                                                "AND table_name = 'paniers'"))
+                         .lignes;
+    if (lireEntier(t.first().texte(u"n")) == 0)
+        return 0;
+    const Lignes l = cx.executer(QStringLiteral("SELECT quantite_stock FROM paniers WHERE codebarre = :c"),
+                                 {{"c", produit.texte(u"codebarre")}})
+                         .lignes;
+    return l.isEmpty() ? 0 : lireDecimal(l.first().texte(u"quantite_stock"));
+}
+
+QList<ComposantProduit> listerComposants(ConnexionTransaction& cx, const QString& parentId)
+{
+    QList<ComposantProduit> r;
+    for (const Ligne& c : cx.executer(QStringLiteral("SELECT quantite, enfant_id FROM compositions WHERE parent_id = :p ORDER BY id"),
+                                      {{"p", parentId}})
+                              .lignes) {
+        ComposantProduit k;
+        k.enfantId = c.texte(u"enfant_id");
+        k.quantite = lireDecimal(c.texte(u"quantite"));
+        const Lignes p = cx.executer(QStringLiteral("SELECT * FROM produits WHERE id = :id"), {{"id", k.enfantId}}).lignes;
+        if (!p.isEmpty())
+            k.produit = p.first();
+        r << k;
+    }
+    return r;
+}
+
+DisponibiliteComposition verifierDisponibiliteComposition(ConnexionTransaction& cx, const Ligne& produit, bool gestionMagasin,
+                                                          double quantite)
+{
+    if (!gestionMagasin)
+        return {true, QStringLiteral("Stock non vérifié (gestion de stock désactivée)")};
+    if (lireDecimal(produit.texte(u"stock_prepare")) >= quantite)
+        return {true, QStringLiteral("Disponible depuis le stock préparé à l'avance")};
+    const QList<ComposantProduit> composants = listerComposants(cx, produit.texte(u"id"));
+    if (composants.isEmpty())
+        return {false, QStringLiteral("Le %1 '%2' n'a pas de composition définie !").arg(produit.texte(u"type_produit"), produit.texte(u"libelle"))};
+    QStringList messages;
+    for (const ComposantProduit& c : composants) {
+        if (!c.produit) {
+            messages << QStringLiteral("Un composant n'existe plus dans la base de données !");
+            continue;
+        }
+        if (c.produit->texte(u"gestion_stock") == QLatin1String("0"))
+            continue;
+        const double besoin = c.quantite * quantite;
+        const double dispo = stockDisponibleProduit(cx, *c.produit);
+        if (besoin > dispo)
+            messages << QStringLiteral("Stock insuffisant pour '%1'. Requis: %2, Disponible: %3")
+                            .arg(c.produit->texte(u"libelle"), formaterQuantite(besoin), formaterQuantite(dispo));
+    }
+    if (!messages.isEmpty())
+        return {false, messages.join(QStringLiteral(" | "))};
+    return {true, QStringLiteral("Stock suffisant pour ") + produit.texte(u"libelle")};
 }
 
 std::pair<double, double> ajusterStockProduit(ConnexionTransaction& cx, const Ligne& produit, bool plancherZero,

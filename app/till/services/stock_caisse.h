@@ -5,12 +5,33 @@
 #include "core/base_donnees.h"
 #include "stock/services/lots_peremption.h"
 
+#include <QList>
 #include <QString>
 #include <optional>
 #include <utility>
 
 // Off when the product's gestion_stock is "0", else the store switch.
 bool gestionStockEffective(const Ligne& produit, bool gestionMagasin);
+
+// type_produit, trimmed: "panier"; "Plat" or "Menu".
+bool estPanier(const Ligne& produit);
+bool estPlatOuMenu(const Ligne& produit);
+// A basket's stock is its `paniers` row's; any other product's is its quantitestock.
+double stockDisponibleProduit(ConnexionTransaction& cx, const Ligne& produit);
+
+struct DisponibiliteComposition {
+    bool disponible = false;
+    QString message;
+};
+struct ComposantProduit {
+    std::optional<Ligne> produit; // none when the component no longer exists
+    QString enfantId;
+    double quantite = 0;
+};
+QList<ComposantProduit> listerComposants(ConnexionTransaction& cx, const QString& parentId);
+// A dish or menu: from its prepared stock, else through its components' stock.
+DisponibiliteComposition verifierDisponibiliteComposition(ConnexionTransaction& cx, const Ligne& produit, bool gestionMagasin,
+                                                          double quantite);
 
 struct ContexteMouvementStock {
     QString codeSociete;

@@ -1,0 +1,32 @@
+#pragma once
+
+// The till's side of complements: lookup by barcode, the group rules of a choice,
+// and the check of the chosen ids inside the add's transaction.
+
+#include "catalogue/services/service_complements.h"
+#include "core/base_donnees.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+struct ComplementsProduit {
+    std::optional<qint64> produitId;
+    QString libelle;
+    QList<GroupeComplements> groupes; // active, with at least one active complement
+};
+
+struct ComplementChoisi {
+    qint64 id = 0;
+    QString libelle;
+    double prixSupplement = 0;
+};
+
+ComplementsProduit trouverComplementsParCodeBarre(BaseDonnees& base, const QString& code);
+
+// The dialog's message for a selection: that of the last failing rule of the last failing group; empty when all hold.
+QString messageReglesComplements(const QList<GroupeComplements>& groupes, const QList<qint64>& selection);
+
+// Keeps the ids that may be taken with the product and checks every active group's rules;
+// ErreurMetier on the first broken rule. The accepted complements come back in ascending id.
+QList<ComplementChoisi> validerChoixComplements(ConnexionTransaction& cx, qint64 produitId, const QList<qint64>& ids);

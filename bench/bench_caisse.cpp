@@ -1,0 +1,302 @@
+// The till on 100,000 generated products and 1,000,000 past sales: a barcode
+// scan up to its cart line with the promotion pass, and the validation of a
+// 10-line cash sale. Each is set against the very statements it sent,
+// captured from the server's general log and replayed raw through Connector/C
+// on one connection. Targets: ≤ 15 ms and ≤ 60 ms on loopback, each ≤ 3× raw.
+#include "admin/installation_base.h"
+#include "admin/service_schema.h"
+#include "core/etat_session.h"
+#include "core/lecture_valeurs.h"
+#include "generateur_caisse.h"
+#include "till/services/service_panier_caisse.h"
+#include "till/services/validation_vente_caisse.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <mysql.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr qint64 vendeurScan = 901;
+constexpr qint64 vendeurVente = 902;
+
+// Ten products that meet the generated promotions: category reductions, lots, free units, a rule, a carton.
+const int produitsVente[] = {7, 8, 101, 111, 1001, 2000, 11, 12, 20, 33};
+
+struct Fixture {
+    ParametresConnexion p;
+    BaseDonnees base;
+    MYSQL* brut = nullptr;
+
+    Fixture()
+    {
+        QFile f(qEnvironmentVariable("CORVELLE_TEST_CONNEXION"));
+        if (!f.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "CORVELLE_TEST_CONNEXION : fichier de connexion introuvable (lancez scripts/bench.sh)\n");
+            std::exit(1);
+        }
+        p = ParametresConnexion::depuisJson(QJsonDocument::fromJson(f.readAll()).object());
+        p.database = QStringLiteral("bench_caisse");
+        ParametresConnexion serveur = p;
+        serveur.database.clear();
+        {
+            ConnexionUnique c(serveur);
+            c.executer(QStringLiteral("DROP DATABASE IF EXISTS bench_caisse"));
+            c.executer(QStringLiteral("CREATE DATABASE bench_caisse CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
+        }
+        base.connecter(p);
+        ServiceSchema schema(base);
+        schema.appliquer(schema.comparer(), p);
+        for (const QString& s : lireDonneesInitiales())
+            base.executer(s);
+        UtilisateurConnecte u;
+        u.id = vendeurScan;
+        u.profil = profilSuperAdmin;
+        EtatSession::instance().definirUtilisateur(u);
+        std::fprintf(stderr, "Génération des données de caisse…\n");
+        genererDonneesCaisse(base);
+        for (const qint64 v : {vendeurScan, vendeurVente})
+            base.executer(QStringLiteral("INSERT INTO users (id, name, username, statut) VALUES (%1, 'Vendeur %1', 'v%1', 'ac')").arg(v));
+        base.executer(QStringLiteral("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture, created_at) VALUES "
+                                     "('Exercice', MAKEDATE(YEAR(CURDATE()), 1), LAST_DAY(MAKEDATE(YEAR(CURDATE()), 360)), 0, NOW())"));
+        base.executer(QStringLiteral("INSERT INTO journees (numero, code_magasin, dateJournee, statut, createur, created_at) VALUES "
+                                     "('JBENCH', 'MAG001', CURDATE(), 'Ouvert', 'Bench', NOW())"));
+        for (const qint64 v : {vendeurScan, vendeurVente})
+            base.executer(QStringLiteral("INSERT INTO sessionventes (numero, vendeur, type_caisse, statut, statutMontantTrouveCaisse, "
+                                         "journee_id) VALUES ('S%1', '%1', 'caisse', 'Ouvert', 'confirmer', (SELECT id FROM journees "
+                                         "LIMIT 1))")
+                              .arg(v));
+        brut = mysql_init(nullptr);
+        mysql_options(brut, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+        if (!mysql_real_connect(brut, p.host.toUtf8().constData(), p.user.toUtf8().constData(), p.password.toUtf8().constData(),
+                                "bench_caisse", unsigned(p.port), nullptr, 0)) {
+            std::fprintf(stderr, "%s\n", mysql_error(brut));
+            std::exit(1);
+        }
+        brutExecuter("SET time_zone = '+00:00'");
+    }
+    void brutExecuter(const std::string& sql)
+    {
+        if (mysql_real_query(brut, sql.data(), static_cast<unsigned long>(sql.size())) != 0) {
+            std::fprintf(stderr, "%s\n  dans : %.300s\n", mysql_error(brut), sql.c_str());
+            std::exit(1);
+        }
+        do {
+            if (MYSQL_RES* r = mysql_store_result(brut)) {
+                while (MYSQL_ROW row = mysql_fetch_row(r))
+                    benchmark::DoNotOptimize(row);
+                mysql_free_result(r);
+            }
+        } while (mysql_next_result(brut) == 0);
+    }
+    // The statements `f` sends, in order, read back from the general log.
+    template <class F> std::vector<std::string> capturer(F&& f)
+    {
+        ParametresConnexion serveur = p;
+        ConnexionUnique c(serveur);
+        const QString moi = c.executer(QStringLiteral("SELECT CONNECTION_ID() AS i")).lignes.first().texte(u"i");
+        c.executer(QStringLiteral("SET GLOBAL log_output = 'TABLE'"));
+        c.executer(QStringLiteral("TRUNCATE TABLE mysql.general_log"));
+        c.executer(QStringLiteral("SET GLOBAL general_log = 1"));
+        f();
+        c.executer(QStringLiteral("SET GLOBAL general_log = 0"));
+        std::vector<std::string> r;
+        for (const Ligne& l : c.executer(QStringLiteral("SELECT thread_id, CONVERT(argument USING utf8mb4) AS a FROM mysql.general_log "
+                                                        "WHERE command_type = 'Query'"))
+                                  .lignes)
+            if (l.texte(u"thread_id") != moi)
+                r.push_back(l.texte(u"a").toStdString());
+        return r;
+    }
+    void ajouter(qint64 vendeur, int produit)
+    {
+        ServicePanierCaisse(base).ajouterProduit(std::nullopt, codeBarreGenere(produit), {}, std::nullopt, std::nullopt, std::nullopt,
+                                                 vendeur);
+    }
+    // A fresh open sale of ten lines for the validation.
+    QString preparerVente()
+    {
+        for (const int id : produitsVente)
+            ajouter(vendeurVente, id);
+        return base.requete(QStringLiteral("SELECT CAST(CEIL(totalVente) AS UNSIGNED) AS t FROM ventes WHERE user_id = %1 AND "
+                                           "statut = 'encours'")
+                                .arg(vendeurVente))
+            .first()
+            .texte(u"t");
+    }
+    static Fixture& instance()
+    {
+        static Fixture f;
+        return f;
+    }
+};
+
+// Puts back what a validation changed: rows added since are deleted, copied rows restored.
+class Instantane {
+public:
+    Instantane(BaseDonnees& base, const QList<std::pair<QString, QString>>& copies) : base_(base)
+    {
+        for (const Ligne& t : base_.requete(QStringLiteral("SELECT c.table_name AS t FROM information_schema.columns c JOIN "
+                                                           "information_schema.tables b ON b.table_schema = c.table_schema AND "
+                                                           "b.table_name = c.table_name WHERE c.table_schema = DATABASE() AND "
+                                                           "c.column_name = 'id' AND b.table_type = 'BASE TABLE'")))
+            maxIds_.insert(t.texte(u"t"), lireEntier(base_.requete(QStringLiteral("SELECT COALESCE(MAX(id), 0) AS m FROM `%1`")
+                                                                       .arg(t.texte(u"t")))
+                                                          .first()
+                                                          .texte(u"m")));
+        for (const auto& [table, filtre] : copies) {
+            base_.executer(QStringLiteral("DROP TABLE IF EXISTS `instantane_%1`").arg(table));
+            base_.executer(QStringLiteral("CREATE TABLE `instantane_%1` AS SELECT * FROM `%1` WHERE %2").arg(table, filtre));
+            copies_ << table;
+        }
+    }
+    void restaurer()
+    {
+        for (auto i = maxIds_.cbegin(); i != maxIds_.cend(); ++i)
+            base_.executer(QStringLiteral("DELETE FROM `%1` WHERE id > %2").arg(i.key()).arg(i.value()));
+        for (const QString& t : copies_) {
+            QStringList colonnes;
+            for (const Ligne& c : base_.requete(QStringLiteral("SELECT column_name AS c FROM information_schema.columns WHERE "
+                                                               "table_schema = DATABASE() AND table_name = :t AND "
+                                                               "(generation_expression IS NULL OR generation_expression = '') "
+                                                               "AND extra NOT LIKE '%%GENERATED%%' AND extra NOT IN ('VIRTUAL', "
+                                                               "'PERSISTENT', 'STORED') ORDER BY ordinal_position")
+                                                    .replace(QStringLiteral("%%"), QStringLiteral("%")),
+                                                {{"t", t}}))
+                colonnes << u'`' + c.texte(u"c") + u'`';
+            if (maxIds_.contains(t)) {
+                QStringList affectations;
+                for (const QString& c : colonnes)
+                    affectations << QStringLiteral("x.%1 = s.%1").arg(c);
+                base_.executer(QStringLiteral("UPDATE `%1` x JOIN `instantane_%1` s ON s.id = x.id SET %2").arg(t, affectations.join(u',')));
+                base_.executer(QStringLiteral("INSERT INTO `%1` (%2) SELECT %2 FROM `instantane_%1` s WHERE s.id NOT IN (SELECT id FROM `%1`)")
+                                   .arg(t, colonnes.join(u',')));
+            } else {
+                base_.executer(QStringLiteral("DELETE FROM `%1`").arg(t));
+                base_.executer(QStringLiteral("INSERT INTO `%1` (%2) SELECT %2 FROM `instantane_%1`").arg(t, colonnes.join(u',')));
+            }
+        }
+    }
+
+private:
+    BaseDonnees& base_;
+    QHash<QString, qint64> maxIds_;
+    QStringList copies_;
+};
+
+void BM_scanCodeBarre(benchmark::State& etat)
+{
+    auto& f = Fixture::instance();
+    for (const int id : produitsVente)
+        f.ajouter(vendeurScan, id);
+    int i = 0;
+    for (auto _ : etat)
+        f.ajouter(vendeurScan, produitsVente[i++ % 10]);
+    etat.counters["lignes"] = 10;
+}
+BENCHMARK(BM_scanCodeBarre)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The statements of one scan, replayed as sent.
+void BM_scanCodeBarreConnectorC(benchmark::State& etat)
+{
+    auto& f = Fixture::instance();
+    const std::vector<std::string> sql = f.capturer([&] { f.ajouter(vendeurScan, produitsVente[3]); });
+    for (auto _ : etat)
+        for (const std::string& s : sql)
+            f.brutExecuter(s);
+    etat.counters["requetes"] = double(sql.size());
+}
+BENCHMARK(BM_scanCodeBarreConnectorC)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_validationVente10Lignes(benchmark::State& etat)
+{
+    auto& f = Fixture::instance();
+    ServiceValidationVenteCaisse validation(f.base);
+    for (auto _ : etat) {
+        etat.PauseTiming();
+        const QString montant = f.preparerVente();
+        etat.ResumeTiming();
+        validation.validerVente(std::nullopt, montant, QStringLiteral("Espece"), {}, vendeurVente);
+    }
+}
+BENCHMARK(BM_validationVente10Lignes)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The statements of one validation on the same open sale each time: the capture's
+// effects are undone once, then each replay ends in ROLLBACK instead of COMMIT.
+void BM_validationVente10LignesConnectorC(benchmark::State& etat)
+{
+    auto& f = Fixture::instance();
+    const QString montant = f.preparerVente();
+    const QString vente = f.base.requete(QStringLiteral("SELECT id FROM ventes WHERE user_id = %1 AND statut = 'encours'").arg(vendeurVente))
+                              .first()
+                              .texte(u"id");
+    QList<std::pair<QString, QString>> copies{
+        {QStringLiteral("ventes"), QStringLiteral("id = ") + vente},
+        {QStringLiteral("ventedetailtemps"), QStringLiteral("vente_id = ") + vente},
+        {QStringLiteral("produits"), QStringLiteral("id IN (SELECT produit_id FROM ventedetailtemps WHERE vente_id = %1)").arg(vente)}};
+    // Every small table goes back whole (counters, sessions, settings).
+    for (const Ligne& t : f.base.requete(QStringLiteral("SELECT table_name AS t FROM information_schema.tables WHERE table_schema = "
+                                                        "DATABASE() AND table_type = 'BASE TABLE' AND table_rows < 5000 AND table_name "
+                                                        "NOT LIKE 'instantane_%' AND table_name NOT IN ('ventes', 'ventedetailtemps', "
+                                                        "'produits')")))
+        copies.append({t.texte(u"t"), QStringLiteral("1")});
+    Instantane avant(f.base, copies);
+    ServiceValidationVenteCaisse validation(f.base);
+    std::vector<std::string> sql =
+        f.capturer([&] { validation.validerVente(std::nullopt, montant, QStringLiteral("Espece"), {}, vendeurVente); });
+    avant.restaurer();
+    for (auto i = sql.rbegin(); i != sql.rend(); ++i)
+        if (*i == "COMMIT") {
+            *i = "ROLLBACK";
+            break;
+        }
+    for (auto _ : etat)
+        for (const std::string& s : sql)
+            f.brutExecuter(s);
+    etat.counters["requetes"] = double(sql.size());
+}
+BENCHMARK(BM_validationVente10LignesConnectorC)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// Prints each figure with its ratio to the raw replay of its statements.
+class Rapport : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            std::string nom = r.benchmark_name();
+            nom = nom.substr(0, nom.find('/'));
+            temps_[nom] = r.GetAdjustedRealTime();
+            const auto i = nom.find("ConnectorC");
+            if (i == std::string::npos || !temps_.count(nom.substr(0, i)))
+                continue;
+            const double service = temps_[nom.substr(0, i)];
+            std::printf("%s : %.2f ms, relu brut %.2f ms, rapport %.2f\n", nom.substr(0, i).c_str(), service, temps_[nom],
+                        service / temps_[nom]);
+        }
+    }
+
+private:
+    std::map<std::string, double> temps_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Rapport rapport;
+    benchmark::RunSpecifiedBenchmarks(&rapport);
+    benchmark::Shutdown();
+    return 0;
+}

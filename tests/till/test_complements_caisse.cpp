@@ -1,0 +1,101 @@
+#include "till/services/complements_caisse.h"
+#include "till/services/service_panier_caisse.h"
+
+#include "core/lecture_valeurs.h"
+#include "till/outils_test_vente.h"
+
+using namespace caisse_test;
+
+namespace {
+
+class ComplementsCaisseTest : public TestAvecBase {
+protected:
+    void SetUp() override
+    {
+        TestAvecBase::SetUp();
+        viderVentes(base());
+        connecterAvec(droitsVente);
+        produit = insererProduit(base(), {QStringLiteral("A"), 1000, 100});
+    }
+    void TearDown() override { deconnecter(); }
+    qint64 groupe(const QString& libelle, const QString& regles, qint64 pour = 0)
+    {
+        return inserer(base(),
+                       QStringLiteral("INSERT INTO groupes_complements (produit_id, libelle, min_selection, max_selection, obligatoire, "
+                                      "choix_unique, ordre) VALUES (:p, :l, %1)")
+                           .arg(regles),
+                       {{"p", pour ? pour : produit}, {"l", libelle}});
+    }
+    qint64 complement(qint64 g, const QString& libelle, double prix = 100, bool actif = true)
+    {
+        return inserer(base(), QStringLiteral("INSERT INTO complements (groupe_complement_id, libelle, prix_supplement, actif) VALUES "
+                                              "(:g, :l, :p, :a)"),
+                       {{"g", g}, {"l", libelle}, {"p", prix}, {"a", actif}});
+    }
+    QString verifier(const QList<qint64>& ids, QList<ComplementChoisi>* r = nullptr)
+    {
+        try {
+            const auto c = base().transaction([&](ConnexionTransaction& cx) { return validerChoixComplements(cx, produit, ids); });
+            if (r)
+                *r = c;
+            return {};
+        } catch (const ErreurMetier& e) {
+            return e.message();
+        }
+    }
+    qint64 produit = 0;
+};
+
+TEST_F(ComplementsCaisseTest, ReglesDesGroupes)
+{
+    // A mandatory group whose complements are all off is skipped.
+    complement(groupe(QStringLiteral("Vide"), QStringLiteral("0, NULL, 1, 0, 0")), QStringLiteral("Off"), 0, false);
+    const qint64 sauces = groupe(QStringLiteral("Sauces"), QStringLiteral("0, NULL, 1, 1, 1"));
+    const qint64 piment = complement(sauces, QStringLiteral("Piment"));
+    const qint64 mayo = complement(sauces, QStringLiteral("Mayo"), 0);
+    const qint64 garnitures = groupe(QStringLiteral("Garnitures"), QStringLiteral("2, 3, 0, 0, 2"));
+    QList<qint64> g;
+    for (const char* l : {"Riz", "Frites", "Alloco", "Attiéké"})
+        g << complement(garnitures, QString::fromUtf8(l));
+    const qint64 autre = complement(groupe(QStringLiteral("Autre"), QStringLiteral("0, NULL, 0, 0, 0"),
+                                           insererProduit(base(), {QStringLiteral("B")})),
+                                    QStringLiteral("Ailleurs"));
+
+    const struct {
+        QList<qint64> ids;
+        QString message;
+    } cas[] = {
+        {{}, "Le groupe « Sauces » est obligatoire : choisissez au moins un complément."},
+        {{piment, mayo, g[0], g[1]}, "Le groupe « Sauces » n'accepte qu'un seul choix."},
+        {{piment, g[0]}, "Le groupe « Garnitures » demande au moins 2 choix."},
+        {{piment, g[0], g[1], g[2], g[3]}, "Le groupe « Garnitures » accepte au plus 3 choix."},
+        // Another product's complement is dropped, a repeated id counts once.
+        {{piment, g[0], g[0], autre}, "Le groupe « Garnitures » demande au moins 2 choix."},
+        {{g[1], piment, g[0], piment}, {}},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(verifier(c.ids), c.message) << c.message.toStdString();
+    QList<ComplementChoisi> r;
+    verifier({g[1], piment, g[0]}, &r);
+    ASSERT_EQ(r.size(), 3);
+    EXPECT_EQ(r[0].libelle, "Piment");
+    EXPECT_EQ(r[2].libelle, "Frites");
+
+    // The dialog's message: the last failing rule of the last failing group.
+    const ComplementsProduit cp = trouverComplementsParCodeBarre(base(), QStringLiteral(" A "));
+    EXPECT_EQ(cp.produitId, produit);
+    ASSERT_EQ(cp.groupes.size(), 2);
+    EXPECT_EQ(messageReglesComplements(cp.groupes, {}), "Le groupe « Garnitures » demande au moins 2 choix.");
+    EXPECT_EQ(messageReglesComplements(cp.groupes, {g[0], g[1]}), "Le groupe « Sauces » est obligatoire.");
+    EXPECT_EQ(messageReglesComplements(cp.groupes, {piment, g[0], g[1]}), QString());
+
+    // The add refuses a choice that breaks a rule and keeps nothing of it.
+    ServicePanierCaisse panier(base());
+    EXPECT_THROW(panier.ajouterProduit(std::nullopt, QStringLiteral("A"), {g[0]}, std::nullopt, std::nullopt, std::nullopt, 7),
+                 ErreurMetier);
+    EXPECT_EQ(valeur(base(), QStringLiteral("SELECT COUNT(*) FROM ventedetailtemps")), "0");
+    panier.ajouterProduit(std::nullopt, QStringLiteral("A"), {piment, g[0], g[1]}, std::nullopt, std::nullopt, std::nullopt, 7);
+    EXPECT_EQ(valeur(base(), QStringLiteral("SELECT totalGeneral + 0e0 FROM ventedetailtemps")), "1300");
+}
+
+} // namespace

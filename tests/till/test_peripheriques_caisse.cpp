@@ -1,0 +1,234 @@
+#include "till/services/document_recu.h"
+#include "till/services/service_scanner_distant.h"
+#include "till/services/service_tiroir_caisse.h"
+#include "till/services/service_verrouillage_caisse.h"
+
+#include "core/erreur_metier.h"
+#include "core/mot_de_passe.h"
+#include "support/base_test.h"
+#include "till/outils_test_vente.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace caisse_test;
+
+namespace {
+
+class TiroirTest : public TestAvecBase {
+protected:
+    void SetUp() override
+    {
+        TestAvecBase::SetUp();
+        viderCaisse(base());
+        ASSERT_TRUE(dossier.isValid());
+    }
+    // A stand-in for lp: writes its arguments and its standard input, then ends with `code` after `pause`.
+    QString standIn(int code, int pause = 0)
+    {
+        const QString chemin = dossier.filePath(QStringLiteral("lp-%1-%2").arg(code).arg(pause));
+        QFile f(chemin);
+        f.open(QIODevice::WriteOnly);
+        f.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1/arguments'\ncat > '%1/octets'\nsleep %2\nexit %3\n")
+                    .arg(dossier.path())
+                    .arg(pause)
+                    .arg(code)
+                    .toUtf8());
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return chemin;
+    }
+    QByteArray lu(const char* nom)
+    {
+        QFile f(dossier.filePath(QString::fromLatin1(nom)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<absent>");
+    }
+    QString audits() { return valeur(base(), QStringLiteral("SELECT COUNT(*) FROM audit_logs WHERE action = 'ouverture_tiroir_sans_vente'")); }
+
+    QTemporaryDir dossier;
+    StockageMemoire stockage;
+};
+
+TEST_F(TiroirTest, LImpulsionPartEnOctetsBrutsApresLaTrace)
+{
+    ServiceTiroirCaisse service(base(), stockage, {nullptr, standIn(0), 5000});
+    EXPECT_THROW(service.ouvrir(7), ErreurMetier);
+    EXPECT_EQ(audits(), u"0");
+    EXPECT_THROW(service.enregistrerImprimante(QString(201, u'x')), ErreurMetier);
+    service.enregistrerImprimante(QString(200, u'x'));
+    EXPECT_EQ(service.lireImprimante()->size(), 200);
+    // Quotes, "$" and ";" reach the printer unchanged: they are one argument.
+    service.enregistrerImprimante(QStringLiteral("  Epson \"TM\" $HOME; rm  "));
+    EXPECT_EQ(service.ouvrir(7), u"Tiroir-caisse ouvert.");
+    EXPECT_EQ(lu("arguments"), QByteArray("-o\nraw\n-d\nEpson \"TM\" $HOME; rm\n"));
+    EXPECT_EQ(lu("octets"), QByteArray("\x1b\x70\x00\x19\xfa", 5));
+    EXPECT_EQ(audits(), u"1");
+    EXPECT_EQ(valeur(base(), QStringLiteral("SELECT CONCAT(module, '|', user_id, '|', donnees_apres LIKE '%poste%') FROM audit_logs")),
+              u"caisse|7|1");
+    service.enregistrerImprimante(QStringLiteral("   "));
+    EXPECT_FALSE(service.lireImprimante());
+}
+
+TEST_F(TiroirTest, UnRefusOuUnDelaiDepasseLaissentLaTrace)
+{
+    stockage.ecrire(cleImprimanteTiroir, QStringLiteral("Tiroir"));
+    struct Cas {
+        QString programme;
+        int delaiMs;
+        QString debut;
+    };
+    const QList<Cas> cas{
+        {standIn(1), 5000, QStringLiteral("Le tiroir-caisse n'a pas pu être ouvert (imprimante « Tiroir » injoignable). L'ouverture a été tracée.")},
+        {standIn(0, 3), 300, QStringLiteral("lp-0-3 ne répond pas")},
+        {dossier.filePath(QStringLiteral("absent")), 300, QString()},
+    };
+    int n = 0;
+    for (const Cas& c : cas) {
+        ServiceTiroirCaisse service(base(), stockage, {nullptr, c.programme, c.delaiMs});
+        try {
+            service.ouvrir(7);
+            ADD_FAILURE() << c.programme.toStdString();
+        } catch (const ErreurMetier& e) {
+            EXPECT_TRUE(e.message().contains(c.debut)) << e.message().toStdString();
+        }
+        EXPECT_EQ(audits(), QString::number(++n));
+    }
+}
+
+TEST(RecuCaisse, ApercuOffertEtQrCode)
+{
+    DonneesRecu r;
+    r.nomSociete = QStringLiteral("Société");
+    r.nomMagasin = QStringLiteral("Plateau");
+    r.numTicket = QStringLiteral("26122026/12");
+    r.lignes = {{QStringLiteral("Café"), 0.5, 1000, 500, false, false}, {QStringLiteral("Thé"), 1, 800, 0, true, false}};
+    r.apercu = true;
+    r.jetonFne = QStringLiteral("https://fne.exemple/v/abc");
+    r.referenceFne = QStringLiteral("REF-9");
+    FormatRecu f;
+    f.montant = [](double v) { return QString::number(v, 'f', 0); };
+    const QByteArray pdf = genererPdfRecu(r, f);
+    EXPECT_EQ(nomFichierRecu(r), u"ticket-26122026-12.pdf");
+    QTemporaryDir d;
+    QFile sortie(d.filePath(QStringLiteral("r.pdf")));
+    ASSERT_TRUE(sortie.open(QIODevice::WriteOnly));
+    sortie.write(pdf);
+    sortie.close();
+    QProcess texte;
+    texte.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), sortie.fileName(), QStringLiteral("-")});
+    texte.waitForFinished();
+    const QString t = QString::fromUtf8(texte.readAllStandardOutput());
+    for (const char* attendu : {"APERÇU", "CAFÉ", "OFFERT", "Nombre d'articles :", "1.5", "FACTURE NORMALISÉE (FNE)", "Réf. REF-9",
+                                "*** APERÇU - VENTE NON VALIDÉE ***", "Merci de votre visite !"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(attendu))) << attendu << "\n" << t.toStdString();
+    // The QR code reads back as the token.
+    QProcess image;
+    image.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("200"),
+                                             sortie.fileName(), d.filePath(QStringLiteral("p"))});
+    image.waitForFinished(20000);
+    QProcess qr;
+    qr.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), d.filePath(QStringLiteral("p-1.png"))});
+    qr.waitForFinished(20000);
+    EXPECT_EQ(QString::fromUtf8(qr.readAllStandardOutput()).trimmed(), *r.jetonFne);
+}
+
+TEST(ScannerDistant, ProtocoleEtLimites)
+{
+    StockageMemoire stockage;
+    QDateTime maintenant = QDateTime::currentDateTimeUtc();
+    ServiceScannerDistant s(stockage, [&] { return maintenant; });
+    EXPECT_EQ(s.lirePort(), 8765);
+    EXPECT_THROW(s.definirPort(1023), std::invalid_argument);
+    const QString jeton = s.lireJeton();
+    EXPECT_EQ(jeton.size(), 43);
+    EXPECT_EQ(s.lireJeton(), jeton);
+    const QByteArray bon = "Bearer " + jeton.toUtf8();
+    const QString chemin = cheminScannerDistant;
+    auto statut = [&](const QString& client, const QByteArray& methode, const QString& p, const QByteArray& a, const QByteArray& corps) {
+        return s.traiterRequete(client, methode, p, a, corps).statut;
+    };
+    EXPECT_EQ(statut("a", "GET", chemin, bon, "{}"), 404);
+    EXPECT_EQ(statut("a", "POST", QStringLiteral("/autre"), bon, "{}"), 404);
+    EXPECT_EQ(statut("a", "POST", chemin, "bearer " + jeton.toUtf8(), R"({"codebarre":"X"})"), 401);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(statut("a", "POST", chemin, "Bearer x", R"({"codebarre":"X"})"), 401);
+    // A right token after four failures clears the count.
+    EXPECT_EQ(statut("a", "POST", chemin, bon, R"({"codebarre":" X "})"), 200);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(statut("a", "POST", chemin, "Bearer x", "{}"), 401);
+    EXPECT_EQ(statut("a", "POST", chemin, bon, R"({"codebarre":"X"})"), 429);
+    EXPECT_EQ(statut("b", "POST", chemin, bon, R"({"codebarre":"Y"})"), 200);
+    maintenant = maintenant.addSecs(301);
+    EXPECT_EQ(statut("a", "POST", chemin, bon, R"({"codebarre":"Z"})"), 200);
+    EXPECT_EQ(statut("a", "POST", chemin, bon, QByteArray(R"({"codebarre":")") + QByteArray(100, 'c') + "\"}"), 200);
+    EXPECT_EQ(statut("a", "POST", chemin, bon, R"({"codebarre":12})"), 422);
+    EXPECT_EQ(statut("a", "POST", chemin, bon, "{\"codebarre\":\"\xff\"}"), 422);
+    EXPECT_EQ(statut("a", "POST", chemin, bon, QByteArray(4097, ' ')), 413);
+    // No till listened: the codes wait, the 20 newest of the last 120 s, handed over once.
+    EXPECT_EQ(s.prendreCodesRecents(), (QStringList{"Z", QString(100, u'c')}));
+    for (int i = 0; i < 25; ++i)
+        s.traiterRequete("a", "POST", chemin, bon, QStringLiteral(R"({"codebarre":"%1"})").arg(i).toUtf8());
+    const QStringList codes = s.prendreCodesRecents();
+    ASSERT_EQ(codes.size(), 20);
+    EXPECT_EQ(codes.first(), u"5");
+    EXPECT_TRUE(s.prendreCodesRecents().isEmpty());
+    s.traiterRequete("a", "POST", chemin, bon, R"({"codebarre":"vieux"})");
+    maintenant = maintenant.addSecs(121);
+    EXPECT_TRUE(s.prendreCodesRecents().isEmpty());
+    // A new token takes effect at once.
+    s.creerJeton();
+    EXPECT_EQ(statut("c", "POST", chemin, bon, R"({"codebarre":"X"})"), 401);
+    // Never the any-address.
+    EXPECT_THROW(s.demarrer(0, QList<QHostAddress>{QHostAddress::AnyIPv4}), std::runtime_error);
+    EXPECT_FALSE(s.portEcoute());
+}
+
+class VerrouillageTest : public TestAvecBase {
+protected:
+    void SetUp() override
+    {
+        TestAvecBase::SetUp();
+        viderCaisse(base());
+        base().executer(QStringLiteral("UPDATE users SET password = :p WHERE id = 7"),
+                        {{"p", hacherMotDePasse(QStringLiteral("secret"), 4).replace(0, 4, QStringLiteral("$2y$"))}});
+    }
+    ServiceVerrouillageCaisse service{base()};
+};
+
+TEST_F(VerrouillageTest, MotDePasseSessionEtVerrouUtilisateur)
+{
+    const auto refus = [&](auto&& f) {
+        try {
+            f();
+        } catch (const ErreurMetier& e) {
+            return e.message();
+        }
+        return QStringLiteral("<accepté>");
+    };
+    EXPECT_EQ(refus([&] { service.verrouiller(7, QStringLiteral("secret")); }), u"Aucune session active");
+    EXPECT_FALSE(service.estVerrouillee(7));
+    const qint64 j = insererJournee(base(), 0);
+    base().executer(QStringLiteral("INSERT INTO sessionventes (numero, vendeur, type_caisse, statut, statutMontantTrouveCaisse, "
+                                   "journee_id) VALUES ('S', '7', 'caisse', 'Ouvert', 'confirmer', :j)"),
+                    {{"j", j}});
+    EXPECT_EQ(refus([&] { service.verrouiller(7, QStringLiteral("faux")); }), u"Mot de passe incorrect");
+    EXPECT_EQ(refus([&] { service.deverrouiller(7, QStringLiteral("secret")); }), u"La session n'est pas verrouillée");
+    service.verrouiller(7, QStringLiteral("secret"));
+    EXPECT_TRUE(service.estVerrouillee(7));
+    EXPECT_EQ(refus([&] { service.deverrouiller(7, QString()); }), u"Mot de passe incorrect");
+    service.deverrouiller(7, QStringLiteral("secret"));
+    EXPECT_FALSE(service.estVerrouillee(7));
+    base().executer(QStringLiteral("UPDATE users SET verrouillage_actif = 1 WHERE id = 7"));
+    EXPECT_TRUE(service.estVerrouillee(7));
+    service.deverrouiller(7, QStringLiteral("secret"));
+    EXPECT_EQ(valeur(base(), QStringLiteral("SELECT verrouillage_actif FROM users WHERE id = 7")), u"0");
+    for (const char* d : {"NULL", "0", "-5"}) {
+        base().executer(QStringLiteral("UPDATE societes SET delai_inactivite_caisse_minutes = ") + QString::fromLatin1(d));
+        EXPECT_EQ(service.lireDelaiInactivite(), 30) << d;
+    }
+    base().executer(QStringLiteral("UPDATE societes SET delai_inactivite_caisse_minutes = 1"));
+    EXPECT_EQ(valeur(base(), QStringLiteral("SELECT COUNT(*) FROM societes")) == u"0" ? 30 : 1, service.lireDelaiInactivite());
+}
+
+} // namespace
