@@ -1,7 +1,10 @@
 #include "admin/outils_ecrans_test.h"
 #include "restaurant/ecrans/ecran_avoirs_resto.h"
 #include "restaurant/ecrans/ecran_caisse_resto.h"
+#include "core/mot_de_passe.h"
 #include "restaurant/outils_test_caisse_resto.h"
+#include "till/ecrans/dialogues_caisse.h"
+#include "till/services/service_verrouillage_caisse.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -110,6 +113,35 @@ TEST_F(TestEcranCaisseResto, DeLaSessionAuPaiement)
     attendre([&] { return !ecran.donnees().session.has_value(); });
     EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(statut, '|', montantDeclare) FROM sessionventes WHERE type_caisse = 'resto'")),
               "Fermer|13.00");
+}
+
+TEST_F(TestEcranCaisseResto, VerrouParInactiviteEtLeveeAilleurs)
+{
+    base().executer(QStringLiteral("UPDATE users SET password = :p WHERE id = 7"), {{"p", hacherMotDePasse(QStringLiteral("secret"), 4)}});
+    ouvrirSession(base(), 7);
+    OptionsEcranCaisseResto o;
+    o.apercus = false;
+    o.intervalleVerrouMs = 100;
+    o.intervalleInactiviteMs = 100;
+    o.delaiInactiviteMs = 300;
+    EcranCaisseResto ecran(base(), o);
+    ecran.show();
+    attendre([&] { return ecran.donnees().session.has_value(); });
+    auto* d = ecrans_test::attendreDialogue<DialogueMotDePasse>(QStringLiteral("dialogueDeverrouillage"), 10000);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(v(QStringLiteral("SELECT statut_verrouillage FROM sessionventes")), "verrouille");
+    // The standard till's guard sees the restaurant lock too.
+    EXPECT_TRUE(ServiceVerrouillageCaisse(base()).estVerrouillee(7));
+    QTest::keyClick(d, Qt::Key_Escape);
+    EXPECT_TRUE(d->isVisible());
+    d->champ()->setText(QStringLiteral("faux"));
+    QTest::keyClick(d->champ(), Qt::Key_Return);
+    attendre([&] { return d->erreur()->text().contains(QStringLiteral("Mot de passe incorrect")); });
+    QPointer<DialogueMotDePasse> garde(d);
+    // Another workstation unlocks with the password: the dialog closes here.
+    ServiceVerrouillageCaisse(base(), QStringLiteral("caisse")).deverrouiller(7, QStringLiteral("secret"));
+    attendre([&] { return !garde || !garde->isVisible(); });
+    EXPECT_EQ(v(QStringLiteral("SELECT statut_verrouillage FROM sessionventes")), "deverrouille");
 }
 
 TEST_F(TestEcranCaisseResto, AvoirDesactiveSansLeDroit)

@@ -22,9 +22,11 @@
 #include "till/service_sessions_caisse.h"
 #include "till/services/document_recu.h"
 #include "till/services/service_recu.h"
+#include "till/services/service_verrouillage_caisse.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -120,7 +122,117 @@ EcranCaisseResto::EcranCaisseResto(BaseDonnees& base, OptionsEcranCaisseResto op
             recharger();
     });
     rafraichissement_->start();
+    qApp->installEventFilter(this);
+    // The lock guard starts with the screen; opening the till never lifts a lock.
+    BaseDonnees* b = &base_;
+    executerAsync(
+        this, [b] { return ServiceVerrouillageCaisse(*b, QStringLiteral("resto")).lireDelaiInactivite(); },
+        [this](int minutes) { delaiInactiviteMs_ = options_.delaiInactiviteMs.value_or(minutes * 60000); },
+        [this](std::exception_ptr) { delaiInactiviteMs_ = options_.delaiInactiviteMs.value_or(30 * 60000); });
+    auto* verrou = new QTimer(this);
+    connect(verrou, &QTimer::timeout, this, [this] { rafraichirVerrou(); });
+    verrou->start(options_.intervalleVerrouMs);
+    auto* inactivite = new QTimer(this);
+    connect(inactivite, &QTimer::timeout, this, [this] { verifierInactivite(); });
+    inactivite->start(options_.intervalleInactiviteMs);
     demarrer();
+}
+
+bool EcranCaisseResto::eventFilter(QObject* objet, QEvent* evenement)
+{
+    switch (evenement->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+        derniereActivite_ = QDateTime::currentDateTimeUtc();
+        break;
+    default:
+        break;
+    }
+    return OngletParametres::eventFilter(objet, evenement);
+}
+
+void EcranCaisseResto::rafraichirVerrou()
+{
+    BaseDonnees* b = &base_;
+    executerAsync(
+        this, [b, u = utilisateur()] { return ServiceVerrouillageCaisse(*b, QStringLiteral("resto")).estVerrouillee(u); },
+        [this](bool verrou) {
+            verrouillee_ = verrou;
+            if (verrou && !dialogueVerrou_)
+                afficherDialogueDeverrouillage();
+            else if (!verrou && dialogueVerrou_) {
+                dialogueVerrou_->setProperty("libre", true);
+                dialogueVerrou_->accept();
+            }
+        },
+        [](std::exception_ptr) {});
+}
+
+void EcranCaisseResto::verifierInactivite()
+{
+    if (verrouillee_ || !donnees_.session)
+        return;
+    if (derniereActivite_.msecsTo(QDateTime::currentDateTimeUtc()) < delaiInactiviteMs_)
+        return;
+    BaseDonnees* b = &base_;
+    executerAsync(
+        this, [b, u = utilisateur()] { ServiceVerrouillageCaisse(*b, QStringLiteral("resto")).verrouiller(u, std::nullopt, true); },
+        [this] { rafraichirVerrou(); }, [](std::exception_ptr) {});
+}
+
+void EcranCaisseResto::verrouillerManuellement()
+{
+    auto* d = new DialogueMotDePasse(traduire(QStringLiteral("Verrouiller la session")), traduire(QStringLiteral("Verrouiller")), false,
+                                     this);
+    d->setObjectName(QStringLiteral("dialogueVerrouiller"));
+    connect(d, &DialogueMotDePasse::valide, this, [this, d](const QString& mot) {
+        d->accept();
+        BaseDonnees* b = &base_;
+        executerAsync(
+            this, [b, u = utilisateur(), mot] { ServiceVerrouillageCaisse(*b, QStringLiteral("resto")).verrouiller(u, mot); },
+            [this] { rafraichirVerrou(); }, [this](std::exception_ptr e) { afficherMessage(this, texteErreur(e), true); });
+    });
+    d->open();
+}
+
+void EcranCaisseResto::afficherDialogueDeverrouillage()
+{
+    const auto u = EtatSession::instance().utilisateur();
+    auto* d = new DialogueMotDePasse(traduire(QStringLiteral("Caisse verrouillée")), traduire(QStringLiteral("Déverrouiller")), true, this);
+    d->setObjectName(QStringLiteral("dialogueDeverrouillage"));
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->definirTexte(traduire(QStringLiteral("Session de ")) + (u ? u->nomComplet() : QString())
+                    + traduire(QStringLiteral(". Saisissez votre mot de passe pour continuer.")));
+    dialogueVerrou_ = d;
+    connect(d, &DialogueMotDePasse::valide, this, [this, d](const QString& mot) {
+        if (d->occupe())
+            return;
+        d->definirOccupe(true);
+        BaseDonnees* b = &base_;
+        QPointer<DialogueMotDePasse> garde(d);
+        executerAsync(
+            this, [b, u = utilisateur(), mot] { ServiceVerrouillageCaisse(*b, QStringLiteral("resto")).deverrouiller(u, mot); },
+            [garde] {
+                if (garde) {
+                    garde->setProperty("libre", true);
+                    garde->accept();
+                }
+            },
+            [garde](std::exception_ptr e) {
+                if (!garde)
+                    return;
+                garde->definirOccupe(false);
+                garde->definirErreur(texteErreur(e));
+            });
+    });
+    connect(d, &QDialog::finished, this, [this] {
+        derniereActivite_ = QDateTime::currentDateTimeUtc();
+        verrouillee_ = false;
+        recharger();
+    });
+    d->open();
 }
 
 qint64 EcranCaisseResto::utilisateur() const
@@ -169,6 +281,9 @@ QWidget* EcranCaisseResto::construireContenu()
                            RoleBouton::Contour, [this] { ouvrirCommandesEnAttente(); });
     attente->setObjectName(QStringLiteral("boutonEnAttente"));
     barre->addWidget(attente);
+    auto* verrouiller = bouton(texteCle(QStringLiteral("lock")), RoleBouton::Contour, [this] { verrouillerManuellement(); });
+    verrouiller->setObjectName(QStringLiteral("boutonVerrouiller"));
+    barre->addWidget(verrouiller);
     auto* fermer = bouton(texteCle(QStringLiteral("close_session")), RoleBouton::Texte, [this] {
         auto* d = new DialogueAlerte(this);
         d->setObjectName(QStringLiteral("dialogueFermetureSession"));

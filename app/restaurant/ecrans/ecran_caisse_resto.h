@@ -5,6 +5,8 @@
 #include "settings/onglet_parametres.h"
 #include "till/fne/service_fne.h"
 
+#include <QDateTime>
+#include <QDialog>
 #include <QPointer>
 
 class DialogueAlerte;
@@ -21,6 +23,10 @@ struct OptionsEcranCaisseResto {
     // Opens the receipt and kitchen-ticket previews.
     bool apercus = true;
     int intervalleRafraichissementMs = 15000;
+    int intervalleVerrouMs = 5000;
+    int intervalleInactiviteMs = 15000;
+    // Replaces the company's inactivity delay (tests).
+    std::optional<int> delaiInactiviteMs;
 };
 
 // The page "resto": the waiter's till by table, from his session to the payment.
@@ -61,6 +67,9 @@ public:
     void ouvrirCommandesEnAttente();
     void ouvrirPaiement();
     void demanderAnnulation(const LigneCommandeResto& ligne);
+    void verrouillerManuellement();
+    void rafraichirVerrou();
+    bool verrouillee() const { return verrouillee_; }
 
 Q_SIGNALS:
     void ticketCuisinePret(const QByteArray& pdf);
@@ -68,6 +77,7 @@ Q_SIGNALS:
 
 protected:
     QWidget* construireContenu() override;
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
     QWidget* construirePorte();
@@ -86,4 +96,11 @@ private:
     bool occupe_ = false;
     QTimer* rafraichissement_ = nullptr;
     QPointer<QWidget> grille_;
+    // Lock guard.
+    void afficherDialogueDeverrouillage();
+    void verifierInactivite();
+    bool verrouillee_ = false;
+    QPointer<QDialog> dialogueVerrou_;
+    QDateTime derniereActivite_ = QDateTime::currentDateTimeUtc();
+    int delaiInactiviteMs_ = 30 * 60000;
 };
