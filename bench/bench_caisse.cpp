@@ -48,6 +48,23 @@ struct Fixture {
         p.database = QStringLiteral("bench_caisse");
         ParametresConnexion serveur = p;
         serveur.database.clear();
+        // CORVELLE_BENCH_GARDER=1 keeps the data of a previous run (the generation takes minutes).
+        const bool garder = qEnvironmentVariable("CORVELLE_BENCH_GARDER") == QLatin1String("1")
+                            && !ConnexionUnique(serveur).executer(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE "
+                                                                                 "table_schema = 'bench_caisse' AND table_name = "
+                                                                                 "'instantane_ventes'"))
+                                    .lignes.isEmpty();
+        if (garder) {
+            base.connecter(p);
+            UtilisateurConnecte u;
+            u.id = vendeurScan;
+            u.profil = profilSuperAdmin;
+            EtatSession::instance().definirUtilisateur(u);
+            base.executer(QStringLiteral("DELETE d FROM ventedetailtemps d JOIN ventes v ON v.id = d.vente_id WHERE v.statut = 'encours'"));
+            base.executer(QStringLiteral("DELETE FROM ventes WHERE statut = 'encours'"));
+            connecterBrut();
+            return;
+        }
         {
             ConnexionUnique c(serveur);
             c.executer(QStringLiteral("DROP DATABASE IF EXISTS bench_caisse"));
@@ -75,6 +92,10 @@ struct Fixture {
                                          "journee_id) VALUES ('S%1', '%1', 'caisse', 'Ouvert', 'confirmer', (SELECT id FROM journees "
                                          "LIMIT 1))")
                               .arg(v));
+        connecterBrut();
+    }
+    void connecterBrut()
+    {
         brut = mysql_init(nullptr);
         mysql_options(brut, MYSQL_SET_CHARSET_NAME, "utf8mb4");
         if (!mysql_real_connect(brut, p.host.toUtf8().constData(), p.user.toUtf8().constData(), p.password.toUtf8().constData(),
@@ -115,6 +136,15 @@ struct Fixture {
                                   .lignes)
             if (l.texte(u"thread_id") != moi)
                 r.push_back(l.texte(u"a").toStdString());
+        // CORVELLE_BENCH_REQUETES=file writes the statements out, to see where the time goes.
+        if (const QString fichier = qEnvironmentVariable("CORVELLE_BENCH_REQUETES"); !fichier.isEmpty()) {
+            QFile out(fichier);
+            if (out.open(QIODevice::Append)) {
+                for (const std::string& s : r)
+                    out.write((s + "\n").c_str());
+                out.write("----\n");
+            }
+        }
         return r;
     }
     void ajouter(qint64 vendeur, int produit)

@@ -4029,6 +4029,19 @@ constexpr PaireTraduction paires[] = {
     {u"Impossible d'écouter sur le port ", u"Cannot listen on port "},
     {u"). Un autre programme l'utilise peut-être, ou le pare-feu bloque.", u"). Another program may be using it, or the firewall blocks it."},
     {u"Le port doit être compris entre 1024 et 65535.", u"The port must be between 1024 and 65535."},
+    // Till services
+    {u"Veuillez saisir un code promo", u"Please enter a promo code"},
+    {u"Le panier est vide", u"The cart is empty"},
+    {u"Code promo invalide ou expiré", u"Invalid or expired promo code"},
+    {u"Cette promotion ne peut pas être appliquée à ce panier", u"This promotion cannot be applied to this cart"},
+    {u"Prix unitaire négocié avec succès", u"Unit price negotiated successfully"},
+    {u"Prix total négocié avec succès", u"Line total negotiated successfully"},
+    {u"Serveur de la vente modifié.", u"Sale server changed."},
+    {u"Contexte de vente modifié.", u"Sales context changed."},
+    {u"Article offert", u"Free item"},
+    {u"Stock non vérifié (gestion de stock désactivée)", u"Stock not checked (stock management off)"},
+    {u"Disponible depuis le stock préparé à l'avance", u"Available from the stock prepared in advance"},
+    {u"Un composant n'existe plus dans la base de données !", u"A component no longer exists in the database!"},
     // restaurant till
     {u"Caisse Resto", u"Restaurant till"},
     {u"Montant compté", u"Counted amount"},
@@ -4251,6 +4264,13 @@ constexpr ModeleBrut modeles[] = {
     {uR"re(^([0-9]+) vente\(s\) annulée\(s\) sur cette période\.$)re", u"{1} sale(s) cancelled over this period.", false},
     {uR"re(^([0-9]+) anomalie\(s\) détectée\(s\) — voir le détail ci-dessous\.$)re", u"{1} anomaly(ies) detected — see the details below.", false},
     /* 121 */ {uR"re(^Lecture impossible : (.+)$)re", u"Cannot read: {1}", true},
+    // Till services
+    {uR"re(^Promotion '(.*)' appliquée avec succès !$)re", u"Promotion '{1}' applied successfully!", false},
+    {uR"re(^Le groupe « (.+) » est obligatoire\.$)re", u"The group « {1} » is required.", false},
+    {uR"re(^Stock insuffisant pour '(.+)'\. Requis: (.+), Disponible: (.+)$)re", u"Insufficient stock for '{1}'. Required: {2}, Available: {3}", false},
+    {uR"re(^Le (.+) '(.+)' n'a pas de composition définie !$)re", u"The {1} '{2}' has no composition defined!", false},
+    {uR"re(^Stock suffisant pour (.+)$)re", u"Enough stock for {1}", false},
+    {uR"re(^Date de promotion illisible : (.+)$)re", u"Unreadable promotion date: {1}", false},
 };
 
 // Named UI keys of the shell and the tills.

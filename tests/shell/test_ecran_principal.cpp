@@ -292,8 +292,8 @@ TEST_F(Coquille, LesCaissesOccupentToutLEcran)
     EXPECT_FALSE(e.barreSuperieure()->isVisible());
     EXPECT_TRUE(ContexteDevises::instance().forcerBase());
     EXPECT_TRUE(e.pageCourante()->isVisible());
-    // The placeholder of a till offers the way back.
-    auto* retour = e.pageCourante()->findChild<QAbstractButton*>(QStringLiteral("retour"));
+    // The till offers the way back.
+    auto* retour = e.pageCourante()->findChild<QAbstractButton*>(QStringLiteral("outil_retour"));
     ASSERT_NE(retour, nullptr);
     retour->click();
     EXPECT_EQ(e.cleCourante(), QStringLiteral("dashboard"));

@@ -74,6 +74,8 @@ protected:
         ecran = std::make_unique<EcranCaisse>(base(), o);
         ecran->resize(1280, 800);
         ecran->show();
+        ecran->activateWindow();
+        (void)QTest::qWaitForWindowActive(ecran.get(), 3000);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !ecran->chargement(); }, 20000));
         attendreLibre();
     }
@@ -173,6 +175,8 @@ TEST_F(EcranCaisseTest, UneVenteEntiereAuClavierJusquAuRecu)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(ecran->dernierRecu());
     f.close();
+    QFile::remove(QStringLiteral("captures/recu_caisse.pdf"));
+    QFile::copy(pdf, QStringLiteral("captures/recu_caisse.pdf"));
     EXPECT_FALSE(executer(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf}).contains(u"[code"));
     const QString texte = executer(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
     for (const char* attendu : {"ARTICLE A", "ARTICLE B", "TOTAL", "5 000", "Reçu :", "10 000", "Monnaie :", "*** REÇU DE CAISSE ***"})

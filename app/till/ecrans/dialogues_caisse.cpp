@@ -193,7 +193,7 @@ DialogueVentesEnAttente::DialogueVentesEnAttente(BaseDonnees& base, qint64 userI
 
 // --- Electronic payment ---
 
-DialoguePaiementElectronique::DialoguePaiementElectronique(BaseDonnees& base, double total, QWidget* parent)
+DialoguePaiementElectronique::DialoguePaiementElectronique(BaseDonnees& base, double total, bool multiple, QWidget* parent)
     : DialogueAlerte(parent)
 {
     preparer(this, "dialoguePaiementElectronique", traduire(QStringLiteral("Paiement électronique")));
@@ -217,9 +217,10 @@ DialoguePaiementElectronique::DialoguePaiementElectronique(BaseDonnees& base, do
     auto* annuler = bouton(this, traduire(QStringLiteral("Annuler")), RoleBouton::Texte);
     auto* valider = bouton(this, traduire(QStringLiteral("Valider")), RoleBouton::Plein, "validerPaiements");
     connect(annuler, &QPushButton::clicked, this, &QDialog::reject);
-    auto ajout = [this, moyens, montant, liste] {
+    ajouter->setVisible(multiple);
+    auto ajout = [this, moyens, montant, liste, multiple] {
         const double m = lireMontant(montant->text());
-        if (moyens->currentText().isEmpty() || m <= 0)
+        if (moyens->currentText().isEmpty() || m <= 0 || (!multiple && !paiements_.isEmpty()))
             return;
         paiements_.append({moyens->currentText(), m});
         QStringList t;
@@ -229,7 +230,8 @@ DialoguePaiementElectronique::DialoguePaiementElectronique(BaseDonnees& base, do
         montant->clear();
     };
     connect(ajouter, &QPushButton::clicked, this, ajout);
-    connect(montant, &QLineEdit::returnPressed, this, ajout);
+    if (multiple)
+        connect(montant, &QLineEdit::returnPressed, this, ajout);
     connect(valider, &QPushButton::clicked, this, [this, ajout, montant] {
         if (paiements_.isEmpty() && !montant->text().trimmed().isEmpty())
             ajout();

@@ -64,7 +64,7 @@ private:
 class DialoguePaiementElectronique : public DialogueAlerte {
     Q_OBJECT
 public:
-    DialoguePaiementElectronique(BaseDonnees& base, double total, QWidget* parent);
+    DialoguePaiementElectronique(BaseDonnees& base, double total, bool multiple, QWidget* parent);
 Q_SIGNALS:
     void paiementsChoisis(const QList<LignePaiement>& paiements);
 

@@ -323,6 +323,8 @@ QWidget* EcranCaisse::construireVueCaisse()
         auto* b = new QPushButton(texteCle(cle), caisse);
         b->setObjectName(QStringLiteral("mode_") + mode);
         b->setCheckable(true);
+        b->setShortcut(QKeySequence(QStringLiteral("Ctrl+%1").arg(boutonsModes_.size() + 1)));
+        b->setToolTip(b->shortcut().toString());
         connect(b, &QPushButton::clicked, this, [this, m = mode] { choisirMode(m); });
         modes->addWidget(b);
         boutonsModes_ << b;
@@ -1000,10 +1002,9 @@ void EcranCaisse::choisirMode(const QString& mode)
 
 void EcranCaisse::ouvrirPaiementElectronique()
 {
-    if (fonctionnalites_.paiementMixVente && !aLeDroit(QStringLiteral("ventes.paiement_multiple"))) {
-        // Without the right, a single electronic payment of the whole amount.
-    }
-    auto* d = new DialoguePaiementElectronique(base_, vente_.total, this);
+    // Several means on one sale take the switch and the right; otherwise one means.
+    const bool multiple = fonctionnalites_.paiementMixVente && aLeDroit(QStringLiteral("ventes.paiement_multiple"));
+    auto* d = new DialoguePaiementElectronique(base_, vente_.total, multiple, this);
     connect(d, &DialoguePaiementElectronique::paiementsChoisis, this, [this](const QList<LignePaiement>& p) {
         modePaiement_ = QStringLiteral("electronique");
         paiementsElectroniques_ = p;

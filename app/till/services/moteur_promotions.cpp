@@ -125,6 +125,13 @@ LignePromo versLigne(const Ligne& r)
     l.regleId = entierOuNull(r.valeur(u"regle_prix_appliquee_id"));
     l.surchargeId = entierOuNull(r.valeur(u"surcharge_contexte_appliquee_id"));
     l.promotionId = entierOuNull(r.valeur(u"promotion_id"));
+    l.prixOriginal = decimalOuNull(r.valeur(u"prix_original"));
+    l.prixUnitaireLu = l.prixUnitaire;
+    l.prixVenteHTLu = l.prixVenteHT;
+    l.totalGeneralLu = l.totalGeneral;
+    l.prixFixeLu = l.prixFixe;
+    l.promotionIdLu = l.promotionId;
+    l.prixOriginalLu = l.prixOriginal;
     return l;
 }
 
@@ -233,20 +240,23 @@ int MoteurPromotions::appliquer(qint64 venteId)
 
 int MoteurPromotions::appliquerToutes(qint64 venteId)
 {
-    if (chargerLignes(venteId).isEmpty())
+    const QList<Promotion> promotions = chargerPromotionsActives();
+    auto retirees = retirerPromotions(venteId, promotions);
+    if (!retirees)
         return 0;
-    retirerPromotions(venteId);
-    QList<LignePromo> lignes = chargerLignes(venteId);
+    QList<LignePromo> lignes = *retirees;
     cx_.executer(QStringLiteral("DELETE FROM promotion_applications WHERE vente_id = :v"), {{"v", venteId}});
     int n = 0;
-    for (const Promotion& p : chargerPromotionsActives()) {
+    for (const Promotion& p : promotions) {
         const auto r = appliquerPromotion(p, venteId, lignes);
         if (!r)
             continue;
         enregistrerApplication(p, venteId, *r);
         ++n;
     }
-    plafonnerReductions(venteId);
+    ecrireLignes(lignes);
+    ecrireApplications(venteId);
+    plafonnerReductions(venteId, lignes);
     recalculerTotauxVente(venteId);
     return n;
 }
@@ -267,8 +277,7 @@ ResultatCodePromo MoteurPromotions::appliquerCode(qint64 venteId, const QString&
         }
     if (!choisie)
         return {QStringLiteral("Code promo invalide ou expiré"), false, 0};
-    retirerPromotions(venteId);
-    QList<LignePromo> lignes = chargerLignes(venteId);
+    QList<LignePromo> lignes = retirerPromotions(venteId, promotions).value_or(QList<LignePromo>());
     const auto r = appliquerPromotion(*choisie, venteId, lignes);
     if (!r) {
         appliquerToutes(venteId);
@@ -276,19 +285,38 @@ ResultatCodePromo MoteurPromotions::appliquerCode(qint64 venteId, const QString&
     }
     cx_.executer(QStringLiteral("DELETE FROM promotion_applications WHERE vente_id = :v"), {{"v", venteId}});
     enregistrerApplication(*choisie, venteId, *r);
-    plafonnerReductions(venteId);
+    ecrireLignes(lignes);
+    ecrireApplications(venteId);
+    plafonnerReductions(venteId, lignes);
     recalculerTotauxVente(venteId);
     return {QStringLiteral("Promotion '%1' appliquée avec succès !").arg(choisie->ligne.texte(u"titre")), true, r->montant};
 }
 
-void MoteurPromotions::enregistrerApplication(const Promotion& p, qint64 venteId, const Resultat& r)
+void MoteurPromotions::enregistrerApplication(const Promotion& p, qint64, const Resultat& r)
 {
+    applications_.append({lireEntier(p.ligne.texte(u"id")),
+                          p.ligne.estNul(u"code_promo") ? QVariant() : QVariant(p.ligne.texte(u"code_promo")), r});
+}
+
+// The run's application rows in one statement.
+void MoteurPromotions::ecrireApplications(qint64 venteId)
+{
+    if (applications_.isEmpty())
+        return;
+    QStringList valeurs;
+    QVariantMap p{{"v", venteId}, {"u", utilisateurId_}};
+    for (int i = 0; i < applications_.size(); ++i) {
+        valeurs << QStringLiteral("(:p%1, :v, :u, :m%1, :c%1, :d%1, NOW(), NOW(), NOW())").arg(i);
+        p.insert(QStringLiteral("p%1").arg(i), applications_[i].promotionId);
+        p.insert(QStringLiteral("m%1").arg(i), applications_[i].resultat.montant);
+        p.insert(QStringLiteral("c%1").arg(i), applications_[i].code);
+        p.insert(QStringLiteral("d%1").arg(i), applications_[i].resultat.details);
+    }
     cx_.executer(QStringLiteral("INSERT INTO promotion_applications (promotion_id, vente_id, user_id, montant_reduction, "
-                                "code_promo_utilise, details, applied_at, created_at, updated_at) VALUES (:p, :v, :u, :m, "
-                                ":c, :d, NOW(), NOW(), NOW())"),
-                 {{"p", lireEntier(p.ligne.texte(u"id"))}, {"v", venteId}, {"u", utilisateurId_}, {"m", r.montant},
-                  {"c", p.ligne.estNul(u"code_promo") ? QVariant() : QVariant(p.ligne.texte(u"code_promo"))},
-                  {"d", r.details}});
+                                "code_promo_utilise, details, applied_at, created_at, updated_at) VALUES ")
+                     + valeurs.join(u','),
+                 p);
+    applications_.clear();
 }
 
 std::optional<Resultat> MoteurPromotions::appliquerPromotion(const Promotion& p, qint64 venteId, QList<LignePromo>& lignes)
@@ -415,14 +443,33 @@ bool MoteurPromotions::estEligible(const Promotion& promotion, qint64 venteId, c
     return true;
 }
 
-void MoteurPromotions::retirerPromotions(qint64 venteId)
+std::optional<QList<LignePromo>> MoteurPromotions::retirerPromotions(qint64 venteId, const QList<Promotion>& promotions)
 {
-    cx_.executer(QStringLiteral("DELETE FROM `%1` WHERE vente_id = :v AND statut = 'encours' AND (promotion_reduction = 1 "
-                                "OR promotion_offerte = 1)")
-                     .arg(table_),
-                 {{"v", venteId}});
-    QList<LignePromo> lignes = chargerLignes(venteId);
-    prechargerProduits(lignes);
+    QList<LignePromo> toutes = chargerLignes(venteId);
+    if (toutes.isEmpty())
+        return std::nullopt;
+    lignesOffertes_.clear();
+    reductions_.clear();
+    applications_.clear();
+    QList<LignePromo> lignes;
+    for (const LignePromo& l : toutes)
+        if (!l.offerte && !l.reduction)
+            lignes << l;
+    if (lignes.size() != toutes.size())
+        cx_.executer(QStringLiteral("DELETE FROM `%1` WHERE vente_id = :v AND statut = 'encours' AND (promotion_reduction = 1 "
+                                    "OR promotion_offerte = 1)")
+                         .arg(table_),
+                     {{"v", venteId}});
+    // The products of the lines and those the promotions give, in one read.
+    QList<LignePromo> aLire = lignes;
+    for (const Promotion& p : promotions) {
+        if (const auto o = entierOuNull(p.ligne.valeur(u"produit_offert_id")))
+            aLire.append(LignePromo{.produitId = *o});
+        for (const Entree& e : p.produits)
+            if (e.role == QLatin1String("offert"))
+                aLire.append(LignePromo{.produitId = e.produitId});
+    }
+    prechargerProduits(aLire);
     for (LignePromo& l : lignes) {
         const Ligne* produit = lireProduit(l.produitId);
         if (!produit)
@@ -454,6 +501,42 @@ void MoteurPromotions::retirerPromotions(qint64 venteId)
         if (prix <= 0 || (!l.prixFixe && !l.promotionId && std::fabs(l.prixUnitaire - prix) < 0.00005))
             continue;
         appliquerPrixLigne(l, produit, prix, l.quantite * prix);
+    }
+    return lignes;
+}
+
+namespace {
+bool differe(double a, double b) { return std::fabs(a - b) >= 0.00005; }
+bool differe(std::optional<double> a, std::optional<double> b) { return a.has_value() != b.has_value() || (a && differe(*a, *b)); }
+} // namespace
+
+// Only the lines whose price or marks the run changed are written.
+void MoteurPromotions::ecrireLignes(QList<LignePromo>& lignes)
+{
+    for (LignePromo& l : lignes) {
+        if (!differe(l.prixUnitaire, l.prixUnitaireLu) && !differe(l.prixVenteHT, l.prixVenteHTLu)
+            && !differe(l.totalGeneral, l.totalGeneralLu) && l.prixFixe == l.prixFixeLu && l.promotionId == l.promotionIdLu
+            && !differe(l.prixOriginal, l.prixOriginalLu))
+            continue;
+        QVariantMap v{{"pu", l.prixUnitaire},
+                      {"ht", l.prixVenteHT},
+                      {"tva", (l.prixUnitaire - l.prixVenteHT) * l.quantite},
+                      {"tot", l.totalGeneral},
+                      {"pf", l.prixFixe ? 1 : 0},
+                      {"pi", l.promotionId ? QVariant(*l.promotionId) : QVariant()},
+                      {"id", l.id}};
+        if (l.prixOriginal)
+            v.insert(QStringLiteral("po"), *l.prixOriginal);
+        cx_.executer(QStringLiteral("UPDATE `%1` SET prixUnitaire = :pu, prixVenteTTC = :pu, prixVenteHT = :ht, valeurTVA = :tva, "
+                                    "totalGeneral = :tot, promotion_prix_fixe = :pf, promotion_id = :pi%2 WHERE id = :id")
+                         .arg(table_, l.prixOriginal ? QStringLiteral(", prix_original = :po") : QString()),
+                     v);
+        l.prixUnitaireLu = l.prixUnitaire;
+        l.prixVenteHTLu = l.prixVenteHT;
+        l.totalGeneralLu = l.totalGeneral;
+        l.prixFixeLu = l.prixFixe;
+        l.promotionIdLu = l.promotionId;
+        l.prixOriginalLu = l.prixOriginal;
     }
 }
 
@@ -505,75 +588,65 @@ void MoteurPromotions::appliquerPrixLigne(LignePromo& l, const Ligne* produit, d
     l.totalGeneral = totalSansSupplement + l.supplement;
     l.prixFixe = prixFixe;
     l.promotionId = promotionId;
-    QVariantMap v{{"q", l.quantite},
-                  {"pu", l.prixUnitaire},
-                  {"ht", l.prixVenteHT},
-                  {"tva", (l.prixUnitaire - l.prixVenteHT) * l.quantite},
-                  {"tot", l.totalGeneral},
-                  {"pf", prixFixe ? 1 : 0},
-                  {"pi", promotionId ? QVariant(*promotionId) : QVariant()},
-                  {"id", l.id}};
     if (prixAvant)
-        v.insert(QStringLiteral("po"), *prixAvant);
-    cx_.executer(QStringLiteral("UPDATE `%1` SET quantiteVendue = :q, prixUnitaire = :pu, prixVenteTTC = :pu, prixVenteHT = :ht, "
-                                "valeurTVA = :tva, totalGeneral = :tot, promotion_prix_fixe = :pf, promotion_id = :pi%2 WHERE id = :id")
-                     .arg(table_, prixAvant ? QStringLiteral(", prix_original = :po") : QString()),
-                 v);
+        l.prixOriginal = prixAvant;
 }
 
 void MoteurPromotions::ecrireLigneReduction(const Promotion& p, qint64 venteId, const QList<LignePromo>& lignes, double montant)
 {
     const auto [ht, tva] = repartirHtTva(lignes, montant);
     const qint64 pid = lireEntier(p.ligne.texte(u"id"));
-    const QVariantMap v{{"v", venteId}, {"m", -montant}, {"ht", -ht}, {"tva", -tva}, {"u", utilisateurId_}, {"p", pid}};
-    const Lignes e = executer(QStringLiteral("SELECT id FROM `%1` WHERE vente_id = :v AND promotion_reduction = 1 AND "
-                                             "promotion_id = :p AND statut = 'encours' LIMIT 1")
-                                  .arg(table_),
-                              {{"v", venteId}, {"p", pid}});
-    if (e.isEmpty()) {
-        cx_.executer(QStringLiteral("INSERT INTO `%1` (vente_id, produit_id, quantiteVendue, prixUnitaire, prixVenteTTC, "
-                                    "prixVenteHT, valeurTVA, totalGeneral, statut, user_id, promotion_reduction, promotion_id, "
-                                    "created_at, updated_at) VALUES (:v, NULL, 1, :m, :m, :ht, :tva, :m, 'encours', :u, 1, :p, "
-                                    "NOW(), NOW())")
-                         .arg(table_),
-                     v);
+    // The run started by removing every reduction line: only those it wrote itself exist.
+    const auto e = reductions_.find(pid);
+    if (e == reductions_.end()) {
+        const qint64 id =
+            cx_.executer(QStringLiteral("INSERT INTO `%1` (vente_id, produit_id, quantiteVendue, prixUnitaire, prixVenteTTC, "
+                                        "prixVenteHT, valeurTVA, totalGeneral, statut, user_id, promotion_reduction, promotion_id, "
+                                        "created_at, updated_at) VALUES (:v, NULL, 1, :m, :m, :ht, :tva, :m, 'encours', :u, 1, :p, "
+                                        "NOW(), NOW())")
+                             .arg(table_),
+                         {{"v", venteId}, {"m", -montant}, {"ht", -ht}, {"tva", -tva}, {"u", utilisateurId_}, {"p", pid}})
+                .dernierIdInsere;
+        reductions_.insert(pid, {id, montant, ht, tva});
     } else {
-        QVariantMap w = v;
-        w.insert(QStringLiteral("id"), lireEntier(e.first().texte(u"id")));
-        w.remove(QStringLiteral("v"));
-        w.remove(QStringLiteral("p"));
         cx_.executer(QStringLiteral("UPDATE `%1` SET quantiteVendue = 1, prixUnitaire = :m, prixVenteTTC = :m, prixVenteHT = :ht, "
                                     "valeurTVA = :tva, totalGeneral = :m, user_id = :u WHERE id = :id")
                          .arg(table_),
-                     w);
+                     {{"m", -montant}, {"ht", -ht}, {"tva", -tva}, {"u", utilisateurId_}, {"id", e->id}});
+        *e = {e->id, montant, ht, tva};
     }
 }
 
 double MoteurPromotions::ajouterLigneOfferte(const Promotion& p, qint64 venteId, const Ligne& produit, double quantite)
 {
     const qint64 produitId = lireEntier(produit.texte(u"id"));
-    const Lignes e = executer(QStringLiteral("SELECT id, quantiteVendue FROM `%1` WHERE vente_id = :v AND produit_id = :p AND "
-                                             "promotion_offerte = 1 AND statut = 'encours' LIMIT 1")
-                                  .arg(table_),
-                              {{"v", venteId}, {"p", produitId}});
-    const double deja = e.isEmpty() ? 0 : lireDecimal(e.first().texte(u"quantiteVendue"));
+    // One free line per product, shared by the promotions that give it; only this run's exist.
+    const auto e = lignesOffertes_.find(produitId);
+    const double deja = e == lignesOffertes_.end() ? 0 : e->second;
     double n = quantite;
+    if (!gestionMagasin_)
+        gestionMagasin_ = lireGestionStockMagasin(cx_);
     // Free units leave stock like sold ones: limited by stock when the product manages it.
-    if (gestionStockEffective(produit, lireGestionStockMagasin(cx_)))
+    if (gestionStockEffective(produit, *gestionMagasin_))
         n = std::min(n, lireDecimal(produit.texte(u"quantitestock")) - deja);
     if (n <= 0)
         return 0;
-    if (!e.isEmpty())
+    if (e != lignesOffertes_.end()) {
         cx_.executer(QStringLiteral("UPDATE `%1` SET quantiteVendue = quantiteVendue + :n, totalGeneral = 0 WHERE id = :id").arg(table_),
-                     {{"n", n}, {"id", lireEntier(e.first().texte(u"id"))}});
-    else
-        cx_.executer(QStringLiteral("INSERT INTO `%1` (vente_id, produit_id, categorie_id, quantiteVendue, prixUnitaire, "
-                                    "prixVenteTTC, prixVenteHT, valeurTVA, totalGeneral, statut, user_id, promotion_offerte, "
-                                    "promotion_id, created_at, updated_at) VALUES (:v, :p, :cat, :n, 0, 0, 0, 0, 0, 'encours', :u, "
-                                    "1, :pi, NOW(), NOW())")
-                         .arg(table_),
-                     {{"v", venteId}, {"p", produitId}, {"cat", parametre(entierOuNull(produit.valeur(u"categorie_id")))},
-                      {"n", n}, {"u", utilisateurId_}, {"pi", lireEntier(p.ligne.texte(u"id"))}});
+                     {{"n", n}, {"id", e->first}});
+        e->second += n;
+    } else {
+        const qint64 id =
+            cx_.executer(QStringLiteral("INSERT INTO `%1` (vente_id, produit_id, categorie_id, quantiteVendue, prixUnitaire, "
+                                        "prixVenteTTC, prixVenteHT, valeurTVA, totalGeneral, statut, user_id, promotion_offerte, "
+                                        "promotion_id, created_at, updated_at) VALUES (:v, :p, :cat, :n, 0, 0, 0, 0, 0, 'encours', :u, "
+                                        "1, :pi, NOW(), NOW())")
+                             .arg(table_),
+                         {{"v", venteId}, {"p", produitId}, {"cat", parametre(entierOuNull(produit.valeur(u"categorie_id")))},
+                          {"n", n}, {"u", utilisateurId_}, {"pi", lireEntier(p.ligne.texte(u"id"))}})
+                .dernierIdInsere;
+        lignesOffertes_.insert(produitId, {id, n});
+    }
     return n;
 }
 
@@ -806,8 +879,8 @@ std::optional<Resultat> MoteurPromotions::appliquerReductionGlobale(const Promot
         r = plafonnerReduction(p, montantReduction(p, base));
         details = json::objet({{"reduction", json::decimal(r)}, {"seuil", json::entier(*seuil)}, {"quantite_total", json::decimal(q)}});
     } else if (type == QLatin1String("client_fidele") || type == QLatin1String("client_atteint_reduction")) {
-        const Lignes c = executer(QStringLiteral("SELECT client_id FROM ventes WHERE id = :v"), {{"v", venteId}});
-        if (c.isEmpty() || c.first().estNul(u"client_id") || base <= 0)
+        // The sale's customer, read with the clock by the eligibility test.
+        if (!horloge_ || !entierOuNull(horloge_->valeur(u"c")) || base <= 0)
             return std::nullopt;
         r = plafonnerReduction(p, montantReduction(p, base));
         details = json::objet({{"reduction", json::decimal(r)},
@@ -826,33 +899,26 @@ std::optional<Resultat> MoteurPromotions::appliquerReductionGlobale(const Promot
     return Resultat{r, details};
 }
 
-void MoteurPromotions::plafonnerReductions(qint64 venteId)
+void MoteurPromotions::plafonnerReductions(qint64, const QList<LignePromo>& lignes)
 {
+    // Product lines as written, free lines at 0, and this run's reductions.
     double d = 0;
-    for (const Ligne& l : executer(QStringLiteral("SELECT totalGeneral FROM `%1` WHERE vente_id = :v AND statut = 'encours' "
-                                                  "AND promotion_reduction = 0")
-                                       .arg(table_),
-                                   {{"v", venteId}}))
-        d += lireDecimal(l.texte(u"totalGeneral"));
+    for (const LignePromo& l : lignes)
+        d += l.totalGeneral;
     d = std::max(d, 0.0);
-    const Lignes reductions = executer(QStringLiteral("SELECT * FROM `%1` WHERE vente_id = :v AND statut = 'encours' AND "
-                                                      "promotion_reduction = 1")
-                                           .arg(table_),
-                                       {{"v", venteId}});
     double e = 0;
-    for (const Ligne& l : reductions)
-        e += std::fabs(lireDecimal(l.texte(u"totalGeneral")));
-    if (reductions.isEmpty() || e <= d || e <= 0)
+    for (const Reduction& r : std::as_const(reductions_))
+        e += std::fabs(r.montant);
+    if (reductions_.isEmpty() || e <= d || e <= 0)
         return;
     // The reductions share the cut in proportion: the sale never goes below zero.
     const double f = d / e;
-    for (const Ligne& l : reductions) {
-        const double m = -arrondirCentimes(f * std::fabs(lireDecimal(l.texte(u"totalGeneral"))));
+    for (const Reduction& r : std::as_const(reductions_)) {
+        const double m = -arrondirCentimes(f * std::fabs(r.montant));
         cx_.executer(QStringLiteral("UPDATE `%1` SET prixUnitaire = :m, prixVenteTTC = :m, prixVenteHT = :ht, valeurTVA = :tva, "
                                     "totalGeneral = :m WHERE id = :id")
                          .arg(table_),
-                     {{"m", m}, {"ht", arrondirCentimes(f * lireDecimal(l.texte(u"prixVenteHT")))},
-                      {"tva", arrondirCentimes(f * lireDecimal(l.texte(u"valeurTVA")))}, {"id", lireEntier(l.texte(u"id"))}});
+                     {{"m", m}, {"ht", arrondirCentimes(-f * r.ht)}, {"tva", arrondirCentimes(-f * r.tva)}, {"id", r.id}});
     }
 }
 

@@ -48,6 +48,14 @@ public:
         double prixVenteHT = 0;
         double totalGeneral = 0;
         double supplement = 0; // complements, counted in totalGeneral
+        std::optional<double> prixOriginal;
+        // As stored: written back at the end of the run only when it changed.
+        double prixUnitaireLu = 0;
+        double prixVenteHTLu = 0;
+        double totalGeneralLu = 0;
+        bool prixFixeLu = false;
+        std::optional<qint64> promotionIdLu;
+        std::optional<double> prixOriginalLu;
         bool estNegocie = false;
         bool offerte = false;
         bool reduction = false;
@@ -68,10 +76,13 @@ private:
     QList<Promotion> chargerPromotionsActives();
     std::optional<Resultat> appliquerPromotion(const Promotion& p, qint64 venteId, QList<LignePromo>& lignes);
     bool estEligible(const Promotion& p, qint64 venteId, const QList<LignePromo>& lignes);
-    void retirerPromotions(qint64 venteId);
-    void plafonnerReductions(qint64 venteId);
+    // None when the sale has no line at all; else its product lines, back at their resolved price (in memory).
+    std::optional<QList<LignePromo>> retirerPromotions(qint64 venteId, const QList<Promotion>& promotions = {});
+    void ecrireLignes(QList<LignePromo>& lignes);
+    void plafonnerReductions(qint64 venteId, const QList<LignePromo>& lignes);
     void recalculerTotauxVente(qint64 venteId);
     void enregistrerApplication(const Promotion& p, qint64 venteId, const Resultat& r);
+    void ecrireApplications(qint64 venteId);
 
     std::optional<Resultat> appliquerPrixLot(const Promotion& p, QList<LignePromo>& lignes, bool reinitialiser);
     std::optional<Resultat> appliquerQuantitePrixSpecial(const Promotion& p, QList<LignePromo>& lignes);
@@ -97,4 +108,20 @@ private:
     QHash<qint64, Ligne> cacheProduits_;
     std::optional<double> tauxDefaut_;
     std::optional<Ligne> horloge_;
+    std::optional<bool> gestionMagasin_;
+    // Lines this run inserted: free units per product (id, quantity), reductions (id, amount, HT, VAT).
+    QHash<qint64, std::pair<qint64, double>> lignesOffertes_;
+    struct Reduction {
+        qint64 id = 0;
+        double montant = 0;
+        double ht = 0;
+        double tva = 0;
+    };
+    QHash<qint64, Reduction> reductions_;
+    struct Application {
+        qint64 promotionId = 0;
+        QVariant code;
+        Resultat resultat;
+    };
+    QList<Application> applications_;
 };

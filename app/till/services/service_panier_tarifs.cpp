@@ -40,8 +40,9 @@ QString ServicePanierCaisse::negocierPrix(qint64 ligneId, const QString& mode, q
 {
     if (mode != QLatin1String("unitaire") && mode != QLatin1String("total"))
         throw ErreurMetier(QStringLiteral("Type de négociation inconnu."));
-    exigerDroit(mode == QLatin1String("unitaire") ? QStringLiteral("ventes.negociation_unitaire")
-                                                  : QStringLiteral("ventes.negociation_total"));
+    const QString droit =
+        mode == QLatin1String("total") ? QStringLiteral("ventes.negociation_total") : QStringLiteral("ventes.negociation_unitaire");
+    exigerDroit(droit);
     constexpr double plafond = 99999999.99;
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, userId);
