@@ -4067,6 +4067,7 @@ constexpr PaireTraduction paires[] = {
     {u"Avoir sur « ", u"Credit note on “"},
     {u" — reste avoirable : ", u" — remaining creditable: "},
     {u"Avoir généré pour cet article.", u"Credit note issued for this item."},
+    {u"Fusionner avec ", u"Merge with "},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.

@@ -850,16 +850,9 @@ void EcranCaisseResto::ouvrirTables()
                     s.separerTables(id, u);
                     return QStringLiteral("Tables séparées.");
                 });
-            else if (mode == u"fusionner") {
-                QList<qint64> libres;
-                for (const TableResto& x : donnees_.tables)
-                    if (x.statut == u"libre" && x.id != t.id)
-                        libres << x.id;
-                executer([s = service_, u, id = t.id, libres]() mutable {
-                    s.fusionnerTables(id, libres, u);
-                    return QStringLiteral("Tables fusionnées.");
-                });
-            } else if (donnees_.commande.id && donnees_.commande.tableId && donnees_.commande.tableId != t.id)
+            else if (mode == u"fusionner")
+                demanderFusion(t);
+            else if (donnees_.commande.id && donnees_.commande.tableId && donnees_.commande.tableId != t.id)
                 executer([s = service_, u, id = t.id]() mutable { return s.changerTable(u, id, QStringLiteral("changer")); });
             else
                 choisirTable(t);
@@ -869,6 +862,38 @@ void EcranCaisseResto::ouvrirTables()
     }
     d->definirContenu(corps);
     d->definirActions({bouton(texteCle(QStringLiteral("close")), RoleBouton::Texte, [d] { d->reject(); })});
+    d->open();
+}
+
+void EcranCaisseResto::demanderFusion(const TableResto& principale)
+{
+    auto* d = new DialogueAlerte(this);
+    d->setObjectName(QStringLiteral("dialogueFusion"));
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->definirTitre(traduire(QStringLiteral("Fusionner avec ")) + principale.numeroTable);
+    auto* corps = new QWidget();
+    auto* l = new QVBoxLayout(corps);
+    QList<QPair<QCheckBox*, qint64>> cases;
+    for (const TableResto& x : donnees_.tables)
+        if (x.statut == u"libre" && x.id != principale.id) {
+            auto* b = new QCheckBox(traduire(QStringLiteral("Table ")) + x.numeroTable);
+            b->setObjectName(QStringLiteral("fusion_") + x.numeroTable);
+            l->addWidget(b);
+            cases << qMakePair(b, x.id);
+        }
+    d->definirContenu(corps);
+    d->definirActions({bouton(traduire(QStringLiteral("Annuler")), RoleBouton::Texte, [d] { d->reject(); }),
+                       bouton(traduire(QStringLiteral("Fusionner")), RoleBouton::Plein, [this, d, cases, id = principale.id] {
+                           QList<qint64> ids;
+                           for (const auto& [b, t] : cases)
+                               if (b->isChecked())
+                                   ids << t;
+                           d->accept();
+                           executer([s = service_, u = utilisateur(), id, ids]() mutable {
+                               s.fusionnerTables(id, ids, u);
+                               return QStringLiteral("Tables fusionnées.");
+                           });
+                       })});
     d->open();
 }
 
@@ -975,7 +1000,7 @@ void EcranCaisseResto::ouvrirPaiement()
             saisie->mode = choix;
             maj();
         } else if (choix == u"Electronique") {
-            auto* e = new DialoguePaiementElectronique(base_, saisie->net(), d);
+            auto* e = new DialoguePaiementElectronique(base_, saisie->net(), true, d);
             e->setAttribute(Qt::WA_DeleteOnClose);
             connect(e, &DialoguePaiementElectronique::paiementsChoisis, d, [=](const QList<LignePaiement>& p) {
                 saisie->paiementsElectroniques = p;

@@ -65,6 +65,7 @@ public:
     // Dialogs, public for the tests.
     void ouvrirTables();
     void ouvrirCommandesEnAttente();
+    void demanderFusion(const TableResto& principale);
     void ouvrirPaiement();
     void demanderAnnulation(const LigneCommandeResto& ligne);
     void verrouillerManuellement();
