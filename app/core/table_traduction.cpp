@@ -4068,6 +4068,8 @@ constexpr PaireTraduction paires[] = {
     {u" — reste avoirable : ", u" — remaining creditable: "},
     {u"Avoir généré pour cet article.", u"Credit note issued for this item."},
     {u"Fusionner avec ", u"Merge with "},
+    {u"Acceptée", u"Accepted"},
+    {u"Récupérée", u"Retrieved"},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.
@@ -4265,6 +4267,11 @@ constexpr ModeleBrut modeles[] = {
     {uR"re(^([0-9]+) vente\(s\) annulée\(s\) sur cette période\.$)re", u"{1} sale(s) cancelled over this period.", false},
     {uR"re(^([0-9]+) anomalie\(s\) détectée\(s\) — voir le détail ci-dessous\.$)re", u"{1} anomaly(ies) detected — see the details below.", false},
     /* 121 */ {uR"re(^Lecture impossible : (.+)$)re", u"Cannot read: {1}", true},
+    // restaurant till: customer order chips
+    {uR"re(^En attente \(([0-9]+)\)$)re", u"Pending ({1})", false},
+    {uR"re(^Acceptée \(([0-9]+)\)$)re", u"Accepted ({1})", false},
+    {uR"re(^Récupérée \(([0-9]+)\)$)re", u"Retrieved ({1})", false},
+    {uR"re(^Annulée \(([0-9]+)\)$)re", u"Cancelled ({1})", false},
     // Till services
     {uR"re(^Promotion '(.*)' appliquée avec succès !$)re", u"Promotion '{1}' applied successfully!", false},
     {uR"re(^Le groupe « (.+) » est obligatoire\.$)re", u"The group « {1} » is required.", false},

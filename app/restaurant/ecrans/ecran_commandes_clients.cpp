@@ -54,7 +54,7 @@ QWidget* EcranCommandesClients::construireContenu()
     const Filtres f = *filtres_;
     auto* puces = new QHBoxLayout();
     for (const auto& [code, libelle] : statutsCommandeClient()) {
-        auto* b = bouton(traduire(libelle) + QStringLiteral(" (%1)").arg(donnees_.comptes.value(code)),
+        auto* b = bouton(libelle + QStringLiteral(" (%1)").arg(donnees_.comptes.value(code)),
                          f.statut == code ? RoleBouton::Tonal : RoleBouton::Contour, [this, code] {
                              Filtres n = *filtres_;
                              n.statut = code;
