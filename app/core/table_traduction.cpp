@@ -4070,6 +4070,8 @@ constexpr PaireTraduction paires[] = {
     {u"Fusionner avec ", u"Merge with "},
     {u"Acceptée", u"Accepted"},
     {u"Récupérée", u"Retrieved"},
+    {u"Vers la table ", u"To table "},
+    {u"Commande transférée.", u"Order transferred."},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.

@@ -1,6 +1,7 @@
 #include "admin/outils_ecrans_test.h"
 #include "restaurant/ecrans/ecran_avoirs_resto.h"
 #include "restaurant/ecrans/ecran_caisse_resto.h"
+#include "core/lecture_valeurs.h"
 #include "core/mot_de_passe.h"
 #include "restaurant/outils_test_caisse_resto.h"
 #include "till/ecrans/dialogues_caisse.h"
@@ -142,6 +143,44 @@ TEST_F(TestEcranCaisseResto, VerrouParInactiviteEtLeveeAilleurs)
     ServiceVerrouillageCaisse(base(), QStringLiteral("caisse")).deverrouiller(7, QStringLiteral("secret"));
     attendre([&] { return !garde || !garde->isVisible(); });
     EXPECT_EQ(v(QStringLiteral("SELECT statut_verrouillage FROM sessionventes")), "deverrouille");
+}
+
+TEST_F(TestEcranCaisseResto, ChangementDeTableEtTransfert)
+{
+    ouvrirSession(base(), 7);
+    ouvrirSession(base(), 8);
+    table(base(), QStringLiteral("6"));
+    ServiceCaisseResto s(base());
+    s.ajouterProduit(garba, lireEntier(v(QStringLiteral("SELECT id FROM table_restaurants WHERE numero_table = '5'"))), 7,
+                     [this] {
+                         OptionsAjoutResto o;
+                         o.complementIds = {piment};
+                         return o;
+                     }());
+    OptionsEcranCaisseResto o;
+    o.apercus = false;
+    EcranCaisseResto ecran(base(), o);
+    ecran.show();
+    attendre([&] { return ecran.donnees().commande.id != 0; });
+    ecran.ouvrirTables();
+    auto* tables = ecrans_test::attendreDialogue(QStringLiteral("dialogueTables"));
+    ASSERT_TRUE(tables);
+    ecrans_test::cliquer(tables->findChild<QPushButton*>(QStringLiteral("table_6")));
+    auto* mode = ecrans_test::attendreDialogue(QStringLiteral("dialogueModeTable"));
+    ASSERT_TRUE(mode);
+    ecrans_test::cliquer(mode->findChild<QPushButton*>(QStringLiteral("mode_nouvelle_commande")));
+    attendre([&] { return ecran.donnees().commande.numeroTable == QStringLiteral("6"); });
+    EXPECT_EQ(ecran.donnees().enAttente.size(), 1);
+
+    EXPECT_TRUE(ecran.menuActions()->findChild<QAction*>(QStringLiteral("transferer"))->isEnabled());
+    ecran.executerMenu(QStringLiteral("transferer"));
+    auto* transfert = ecrans_test::attendreDialogue(QStringLiteral("dialogueTransfert"));
+    ASSERT_TRUE(transfert);
+    EXPECT_FALSE(transfert->findChild<QPushButton*>(QStringLiteral("serveur_7")));
+    ecrans_test::cliquer(transfert->findChild<QPushButton*>(QStringLiteral("serveur_8")));
+    ASSERT_TRUE(ecrans_test::attendreToast(QStringLiteral("Commande transférée.")));
+    attendre([&] { return ecran.donnees().commande.id == 0; });
+    EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM ventes WHERE user_id = 8 AND statut = 'encours'")), "1");
 }
 
 TEST_F(TestEcranCaisseResto, AvoirDesactiveSansLeDroit)

@@ -21,6 +21,7 @@
 #include "till/service_journees.h"
 #include "till/service_sessions_caisse.h"
 #include "till/services/document_recu.h"
+#include "till/services/service_panier_caisse.h"
 #include "till/services/service_recu.h"
 #include "till/services/service_verrouillage_caisse.h"
 
@@ -501,6 +502,7 @@ QMenu* EcranCaisseResto::menuActions()
     entree(QStringLiteral("liberer"), texteCle(QStringLiteral("free_table")), true);
     entree(QStringLiteral("fusionner"), texteCle(QStringLiteral("merge_tables")), true);
     entree(QStringLiteral("separer"), texteCle(QStringLiteral("split_tables")), true);
+    entree(QStringLiteral("transferer"), texteCle(QStringLiteral("transfer_waiter")), c.id != 0);
     entree(QStringLiteral("attente"), texteCle(QStringLiteral("put_on_hold")), c.id != 0);
     entree(QStringLiteral("supprimer"), traduire(QStringLiteral("Supprimer la commande")), c.id != 0);
     entree(QStringLiteral("historique"), texteCle(QStringLiteral("order_history")), c.id != 0);
@@ -747,6 +749,8 @@ void EcranCaisseResto::executerMenu(const QString& cle)
             QMetaObject::invokeMethod(this, [this] { tableChoisie_.reset(); });
             return QStringLiteral("Nouvelle commande à emporter créée");
         });
+    else if (cle == u"transferer")
+        demanderTransfert();
     else if (cle == u"attente")
         executer([s = service_, u, id = c.id]() mutable { return s.mettreEnAttente(u, id); });
     else if (cle == u"supprimer")
@@ -853,7 +857,7 @@ void EcranCaisseResto::ouvrirTables()
             else if (mode == u"fusionner")
                 demanderFusion(t);
             else if (donnees_.commande.id && donnees_.commande.tableId && donnees_.commande.tableId != t.id)
-                executer([s = service_, u, id = t.id]() mutable { return s.changerTable(u, id, QStringLiteral("changer")); });
+                demanderModeChangementTable(t);
             else
                 choisirTable(t);
         });
@@ -895,6 +899,63 @@ void EcranCaisseResto::demanderFusion(const TableResto& principale)
                            });
                        })});
     d->open();
+}
+
+void EcranCaisseResto::demanderModeChangementTable(const TableResto& table)
+{
+    auto* d = new DialogueAlerte(this);
+    d->setObjectName(QStringLiteral("dialogueModeTable"));
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->definirTitre(traduire(QStringLiteral("Vers la table ")) + table.numeroTable);
+    auto* corps = new QWidget();
+    auto* l = new QVBoxLayout(corps);
+    for (const auto& [mode, texte] : {qMakePair(QStringLiteral("changer"), QStringLiteral("Déplacer cette commande")),
+                                      qMakePair(QStringLiteral("nouvelle_commande"),
+                                                QStringLiteral("Mettre celle-ci en attente et ouvrir une nouvelle commande"))}) {
+        auto* b = bouton(texte, RoleBouton::Tonal, [this, d, mode, id = table.id] {
+            d->accept();
+            executer([s = service_, u = utilisateur(), id, mode]() mutable { return s.changerTable(u, id, mode); });
+        });
+        b->setObjectName(QStringLiteral("mode_") + mode);
+        l->addWidget(b);
+    }
+    d->definirContenu(corps);
+    d->open();
+}
+
+void EcranCaisseResto::demanderTransfert()
+{
+    const qint64 venteId = donnees_.commande.id;
+    if (!venteId)
+        return;
+    BaseDonnees* b = &base_;
+    executerAsync(
+        this, [b] { return ServicePanierCaisse(*b).listerUtilisateursActifs(); },
+        [this, venteId](const QList<ChoixIdLibelle>& utilisateurs) {
+            auto* d = new DialogueAlerte(this);
+            d->setObjectName(QStringLiteral("dialogueTransfert"));
+            d->setAttribute(Qt::WA_DeleteOnClose);
+            d->definirTitre(traduire(QStringLiteral("Transférer la commande à…")));
+            auto* corps = new QWidget();
+            auto* l = new QVBoxLayout(corps);
+            for (const ChoixIdLibelle& c : utilisateurs) {
+                if (c.id == utilisateur())
+                    continue;
+                auto* bt = new QPushButton(c.libelle);
+                connect(bt, &QPushButton::clicked, d, [this, d, venteId, id = c.id] {
+                    d->accept();
+                    executer([s = service_, u = utilisateur(), venteId, id]() mutable {
+                        s.transfererCommande(venteId, id, u);
+                        return QStringLiteral("Commande transférée.");
+                    });
+                });
+                bt->setObjectName(QStringLiteral("serveur_%1").arg(c.id));
+                l->addWidget(bt);
+            }
+            d->definirContenu(corps);
+            d->open();
+        },
+        [this](std::exception_ptr e) { afficherMessage(this, texteErreur(e), true); });
 }
 
 void EcranCaisseResto::ouvrirCommandesEnAttente()

@@ -66,6 +66,8 @@ public:
     void ouvrirTables();
     void ouvrirCommandesEnAttente();
     void demanderFusion(const TableResto& principale);
+    void demanderModeChangementTable(const TableResto& table);
+    void demanderTransfert();
     void ouvrirPaiement();
     void demanderAnnulation(const LigneCommandeResto& ligne);
     void verrouillerManuellement();
