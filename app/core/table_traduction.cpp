@@ -4029,6 +4029,7 @@ constexpr PaireTraduction paires[] = {
     {u"Impossible d'écouter sur le port ", u"Cannot listen on port "},
     {u"). Un autre programme l'utilise peut-être, ou le pare-feu bloque.", u"). Another program may be using it, or the firewall blocks it."},
     {u"Le port doit être compris entre 1024 et 65535.", u"The port must be between 1024 and 65535."},
+    {u"Garder pour les ventes suivantes", u"Keep for the next sales"},
     // Till services
     {u"Veuillez saisir un code promo", u"Please enter a promo code"},
     {u"Le panier est vide", u"The cart is empty"},

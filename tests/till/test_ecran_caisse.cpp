@@ -349,3 +349,28 @@ TEST_F(EcranCaisseTest, LeTelephoneAjouteDesArticlesSansJamaisEnPerdre)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EcranCaisseTest, RechercheParNomEtCalculatrice)
+{
+    ouvrir();
+    cliquer(w(QStringLiteral("parNomProduit")));
+    auto* d = attendreDialogue<DialogueRechercheProduit>(QStringLiteral("dialogueRechercheProduit"));
+    ASSERT_NE(d, nullptr);
+    d->champ()->setText(QStringLiteral("ticle b"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d->liste()->count() == 1 && d->liste()->item(0)->data(Qt::UserRole).isValid(); }, 10000))
+        << (d->liste()->count() ? d->liste()->item(0)->text().toStdString() : std::string("vide"));
+    QTest::keyClick(d->champ(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ecran->venteEnCours().lignes.size() == 1; }, 15000));
+    attendreLibre();
+    EXPECT_EQ(ecran->venteEnCours().lignes.first().codeBarre, u"B");
+
+    const QList<std::pair<const char*, std::optional<double>>> cas{
+        {"2+3*4", 14}, {"(2+3)*4", 20}, {"10/4", 2.5}, {"1,5 × 2", 3}, {"-3+1", -2}, {"5/0", std::nullopt}, {"2+", std::nullopt},
+        {"abc", std::nullopt}};
+    for (const auto& [expression, attendu] : cas)
+        EXPECT_EQ(DialogueCalculatrice::evaluer(QString::fromUtf8(expression)), attendu) << expression;
+}
+
+} // namespace

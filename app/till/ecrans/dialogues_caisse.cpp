@@ -4,6 +4,7 @@
 #include "core/contexte_devises.h"
 #include "core/erreur_metier.h"
 #include "core/traduction.h"
+#include "catalogue/services/service_promotions.h"
 #include "kit/style_application.h"
 #include "till/services/service_recu.h"
 
@@ -114,13 +115,35 @@ void DialogueRechercheProduit::choisir()
 
 // --- Promo code ---
 
-DialogueCodePromo::DialogueCodePromo(QWidget* parent) : DialogueAlerte(parent)
+DialogueCodePromo::DialogueCodePromo(QWidget* parent, BaseDonnees* base) : DialogueAlerte(parent)
 {
     preparer(this, "dialogueCodePromo", texteCle(QStringLiteral("promo_code")));
-    champ_ = new QLineEdit(this);
+    auto* corps = new QWidget(this);
+    auto* l = new QVBoxLayout(corps);
+    l->setContentsMargins(0, 0, 0, 0);
+    champ_ = new QLineEdit(corps);
     champ_->setObjectName(QStringLiteral("codePromo"));
-    champ_->setMinimumWidth(320);
-    definirContenu(champ_);
+    champ_->setMinimumWidth(420);
+    l->addWidget(champ_);
+    if (base) {
+        l->addWidget(new QLabel(texteCle(QStringLiteral("active_promotions")), corps));
+        auto* liste = new QListWidget(corps);
+        liste->setObjectName(QStringLiteral("promotionsActives"));
+        liste->setMinimumHeight(200);
+        liste->setFocusPolicy(Qt::NoFocus);
+        l->addWidget(liste);
+        executerAsync(
+            this, [base] { return ServicePromotions(*base).listerPage(QStringLiteral("actif"), 100).lignes; },
+            [liste](const QList<LignePromotion>& promotions) {
+                for (const LignePromotion& p : promotions)
+                    liste->addItem(p.titre + QStringLiteral("  —  ") + p.reduction
+                                   + (p.codePromo ? QStringLiteral("  [") + *p.codePromo + u']' : QString()));
+                if (promotions.isEmpty())
+                    liste->addItem(texteCle(QStringLiteral("no_active_promotion")));
+            },
+            [liste](std::exception_ptr e) { liste->addItem(texteErreur(e)); });
+    }
+    definirContenu(corps);
     auto* annuler = bouton(this, traduire(QStringLiteral("Annuler")), RoleBouton::Texte);
     auto* appliquer = bouton(this, texteCle(QStringLiteral("apply")), RoleBouton::Plein, "appliquerCode");
     connect(annuler, &QPushButton::clicked, this, &QDialog::reject);

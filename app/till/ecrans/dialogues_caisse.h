@@ -33,10 +33,11 @@ private:
     QListWidget* liste_;
 };
 
+// The promo code, above the list of active promotions when `base` is given.
 class DialogueCodePromo : public DialogueAlerte {
     Q_OBJECT
 public:
-    explicit DialogueCodePromo(QWidget* parent);
+    explicit DialogueCodePromo(QWidget* parent, BaseDonnees* base = nullptr);
     QLineEdit* champ() const { return champ_; }
 Q_SIGNALS:
     void codeSaisi(const QString& code);

@@ -89,6 +89,8 @@ struct ResultatEncaissement {
     ResultatValidation validation;
     std::optional<CertificationFne> certification;
     QByteArray recu;
+    QString nomRecu;
+    QString numTicket;
     QString erreurRecu;
 };
 
@@ -283,9 +285,23 @@ QWidget* EcranCaisse::construireVueCaisse()
     choixServeur_->setObjectName(QStringLiteral("choixServeur"));
     choixServeur_->setMinimumWidth(180);
     connect(choixServeur_, &QComboBox::activated, this, &EcranCaisse::changerServeur);
+    // The pins keep the choice for the next sales.
+    auto epingle = [this, bandeau](const char* nom, bool estContexte) {
+        auto* b = new QPushButton(QStringLiteral("📌"), bandeau);
+        b->setObjectName(QString::fromLatin1(nom));
+        b->setCheckable(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setToolTip(traduire(QStringLiteral("Garder pour les ventes suivantes")));
+        connect(b, &QPushButton::clicked, this, [this, estContexte](bool actif) { epingler(estContexte, actif); });
+        return b;
+    };
+    epingleContexte_ = epingle("epingleContexte", true);
+    epingleServeur_ = epingle("epingleServeur", false);
     lb->addWidget(choixContexte_);
+    lb->addWidget(epingleContexte_);
     lb->addWidget(choixServeur_);
-    controlesAction_ << choixContexte_ << choixServeur_;
+    lb->addWidget(epingleServeur_);
+    controlesAction_ << choixContexte_ << choixServeur_ << epingleContexte_ << epingleServeur_;
     lb->addStretch(1);
     lb->addWidget(dateHeure_);
     lb->addSpacing(24);
@@ -569,6 +585,10 @@ void EcranCaisse::appliquer()
     remplir(choixServeur_, traduire(QStringLiteral("Aucun serveur")), serveurs_, serveurId_);
     choixContexte_->setVisible(f.afficherSelecteurContexte && !contextes_.isEmpty());
     choixServeur_->setVisible(f.afficherServeurStandard);
+    epingleContexte_->setVisible(choixContexte_->isVisibleTo(vueCaisse_));
+    epingleServeur_->setVisible(choixServeur_->isVisibleTo(vueCaisse_));
+    epingleContexte_->setChecked(contexteEpingle_);
+    epingleServeur_->setChecked(serveurEpingle_);
     for (QPushButton* b : boutonsModes_)
         b->setChecked(b->objectName() == QStringLiteral("mode_") + modePaiement_);
 }
@@ -669,6 +689,8 @@ void EcranCaisse::prendre(const DonneesEcranCaisse& d)
     enAttente_ = d.enAttente;
     contextes_ = d.contextes;
     serveurs_ = d.serveurs;
+    contexteEpingle_ = d.defauts.contexteEpingle;
+    serveurEpingle_ = d.defauts.serveurEpingle;
     // A sale keeps its own context and server; without one, the pinned defaults.
     if (vente_.id != 0) {
         contexteVenteId_ = d.contexteVente;
@@ -830,7 +852,7 @@ void EcranCaisse::appliquerCodePromo()
 {
     if (occupe_ || !exigerVenteEnCours())
         return;
-    auto* d = new DialogueCodePromo(this);
+    auto* d = new DialogueCodePromo(this, &base_);
     connect(d, &DialogueCodePromo::codeSaisi, this, [this](const QString& code) {
         ServicePanierCaisse* panier = &panier_;
         const qint64 uid = utilisateurId();
@@ -939,6 +961,17 @@ void EcranCaisse::changerServeur(int index)
     ServicePanierCaisse* panier = &panier_;
     const qint64 uid = utilisateurId();
     executerEtRecharger([panier, uid, id]() -> std::optional<QString> { return panier->changerServeur(std::nullopt, id, uid); });
+}
+
+void EcranCaisse::epingler(bool estContexte, bool epingle)
+{
+    ServicePanierCaisse* panier = &panier_;
+    const qint64 uid = utilisateurId();
+    const std::optional<qint64> valeur = estContexte ? contexteVenteId_ : serveurId_;
+    executerEtRecharger([panier, uid, estContexte, epingle, valeur]() -> std::optional<QString> {
+        panier->garderDefautCaisse(epingle, estContexte, uid, valeur);
+        return std::nullopt;
+    });
 }
 
 void EcranCaisse::creerPrecommande()
@@ -1090,7 +1123,10 @@ void EcranCaisse::encaisser(bool conserverPrix)
                 try {
                     FormatRecu f;
                     f.codeDevise = devise;
-                    r.recu = genererPdfRecu(ServiceRecu(*base).chargerDonnees(r.validation.venteId, caissier, true), f);
+                    const DonneesRecu donnees = ServiceRecu(*base).chargerDonnees(r.validation.venteId, caissier, true);
+                    r.recu = genererPdfRecu(donnees, f);
+                    r.nomRecu = nomFichierRecu(donnees);
+                    r.numTicket = donnees.numTicket;
                 } catch (...) {
                     r.erreurRecu = texteBrutErreur(std::current_exception());
                 }
@@ -1134,7 +1170,7 @@ void EcranCaisse::encaisser(bool conserverPrix)
                     dernierRecu_ = r.recu;
                     Q_EMIT recuPret(r.recu);
                     if (options_.apercuRecu)
-                        (new ApercuPdf(this, traduire(QStringLiteral("Ticket")), QStringLiteral("ticket.pdf"), r.recu))->open();
+                        (new ApercuPdf(this, traduire(QStringLiteral("Ticket ")) + r.numTicket, r.nomRecu, r.recu))->open();
                 }
             } else if (s.prix) {
                 auto* d = new DialoguePrixModifies(s.prix->lignes, codeDevise_, this);

@@ -109,6 +109,7 @@ private:
     void actualiserTarifs();
     void changerContexte(int index);
     void changerServeur(int index);
+    void epingler(bool estContexte, bool epingle);
     void creerPrecommande();
     void recupererPrecommande();
     void afficherDernieresVentes();
@@ -152,6 +153,10 @@ private:
     bool precommandeActive_ = false;
     QComboBox* choixContexte_ = nullptr;
     QComboBox* choixServeur_ = nullptr;
+    QPushButton* epingleContexte_ = nullptr;
+    QPushButton* epingleServeur_ = nullptr;
+    bool contexteEpingle_ = false;
+    bool serveurEpingle_ = false;
     QPushButton* actualiserTarifs_ = nullptr;
     QByteArray dernierRecu_;
 

@@ -23,10 +23,10 @@ QList<ProduitTrouve> rechercherProduitsCaisse(BaseDonnees& base, const QString& 
     if (t.isEmpty())
         return r;
     for (const Ligne& l : base.requete(
-             QStringLiteral("SELECT codebarre, libelle, prixdeventettc, quantitestock FROM produits WHERE deleted_at IS NULL "
+             QStringLiteral("SELECT codebarre, libelle, prixdeventettc, quantitestock FROM produits WHERE TRUE "
                             "AND (statut IS NULL OR statut = 'ac') AND codebarre IS NOT NULL AND codebarre <> '' "
                             "AND (libelle LIKE :m OR codebarre LIKE :m) ORDER BY libelle LIMIT 50"),
-             {{"m", QStringLiteral("%") + motifContient(t) + QStringLiteral("%")}}))
+             {{"m", motifContient(t)}}))
         r.append({l.texte(u"codebarre"), l.texte(u"libelle"), lireDecimal(l.texte(u"prixdeventettc")),
                   lireDecimal(l.texte(u"quantitestock"))});
     return r;
@@ -38,7 +38,7 @@ QList<ClientCaisse> listerClientsCaisse(BaseDonnees& base, const QString& texte)
     for (const Ligne& l : base.requete(
              QStringLiteral("SELECT id, nom, codeClient FROM clients WHERE statut = 'ac' AND deleted_at IS NULL "
                             "AND (:t = '' OR nom LIKE :m OR codeClient LIKE :m) ORDER BY nom LIMIT 50"),
-             {{"t", texte.trimmed()}, {"m", QStringLiteral("%") + motifContient(texte.trimmed()) + QStringLiteral("%")}}))
+             {{"t", texte.trimmed()}, {"m", motifContient(texte.trimmed())}}))
         r.append({lireEntier(l.texte(u"id")), l.texte(u"nom"), l.texte(u"codeClient")});
     return r;
 }
