@@ -143,3 +143,149 @@ CREATE TABLE `commande_vitrine_lignes` (
   KEY `commande_vitrine_lignes_commande_index` (`commande_vitrine_id`),
   CONSTRAINT `commande_vitrine_lignes_commande_foreign` FOREIGN KEY (`commande_vitrine_id`) REFERENCES `commandes_vitrine` (`id`) ON DELETE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Lines of the restaurant till's open and held orders ('encours', 'attente', 'annulee').
+-- No key to `ventes`: a deleted order keeps its cancelled kitchen lines.
+CREATE TABLE `caisse_resto_temps` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `vente_id` BIGINT UNSIGNED NOT NULL,
+  `numvente` VARCHAR(30) NULL DEFAULT NULL,
+  `produit_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `user_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `categorie_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `type_produit` VARCHAR(20) NULL DEFAULT NULL,
+  `quantiteVendue` DECIMAL(15,3) NOT NULL DEFAULT 1,
+  `prixUnitaire` DECIMAL(15,4) NULL DEFAULT NULL,
+  `prixVenteTTC` DECIMAL(15,4) NULL DEFAULT NULL,
+  `prixVenteHT` DECIMAL(15,4) NULL DEFAULT NULL,
+  `valeurTVA` DECIMAL(15,4) NULL DEFAULT NULL,
+  `totalGeneral` DECIMAL(15,4) NOT NULL DEFAULT 0,
+  `marge` DECIMAL(15,4) NULL DEFAULT NULL,
+  `tauxMarge` DECIMAL(15,4) NULL DEFAULT NULL,
+  `cmup` DECIMAL(15,4) NULL DEFAULT NULL,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'encours',
+  `session_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `journee_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `magasin_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `envoye_cuisine_at` DATETIME NULL DEFAULT NULL,
+  `envoi_cuisine_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `servie_at` DATETIME NULL DEFAULT NULL,
+  `annulee_le` DATETIME NULL DEFAULT NULL,
+  `annulee_par` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `motif_annulation_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `annulation_detail` VARCHAR(255) NULL DEFAULT NULL,
+  `est_negocie` TINYINT(1) NOT NULL DEFAULT 0,
+  `prix_original` DECIMAL(15,4) NULL DEFAULT NULL,
+  `remise_negociee` DECIMAL(15,2) NULL DEFAULT NULL,
+  `type_negociation` VARCHAR(20) NULL DEFAULT NULL,
+  `promotion_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `promotion_offerte` TINYINT(1) NOT NULL DEFAULT 0,
+  `promotion_reduction` TINYINT(1) NOT NULL DEFAULT 0,
+  `promotion_prix_fixe` TINYINT(1) NOT NULL DEFAULT 0,
+  `contexte_vente_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `unite_vente_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `coefficient_conversion_applique` DECIMAL(15,6) NULL DEFAULT NULL,
+  `regle_prix_appliquee_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `surcharge_contexte_appliquee_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `categorie_tarifaire_client_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `hash_resolution` CHAR(64) NULL DEFAULT NULL,
+  `created_at` TIMESTAMP(6) NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `caisse_resto_temps_vente_statut_index` (`vente_id`, `statut`),
+  KEY `caisse_resto_temps_user_produit_index` (`user_id`, `produit_id`),
+  KEY `caisse_resto_temps_envoi_index` (`envoi_cuisine_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Complements chosen for a restaurant line, label and price frozen when chosen.
+CREATE TABLE `caisse_resto_temp_complements` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `caisse_resto_temps_id` BIGINT UNSIGNED NOT NULL,
+  `complement_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `libelle_fige` VARCHAR(255) NULL DEFAULT NULL,
+  `prix_fige` DECIMAL(15,2) NOT NULL DEFAULT 0,
+  `quantite` DECIMAL(15,3) NOT NULL DEFAULT 1,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `caisse_resto_temp_complements_ligne_index` (`caisse_resto_temps_id`),
+  CONSTRAINT `caisse_resto_temp_complements_ligne_foreign` FOREIGN KEY (`caisse_resto_temps_id`) REFERENCES `caisse_resto_temps` (`id`) ON DELETE CASCADE
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- One occupation of a table, shared by the orders placed on it until payment.
+CREATE TABLE `table_sessions` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `code` VARCHAR(80) NOT NULL,
+  `table_restaurant_id` BIGINT UNSIGNED NOT NULL,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'ouverte',
+  `ouverte_le` DATETIME NULL DEFAULT NULL,
+  `ouverte_par` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `fermee_le` DATETIME NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `table_sessions_code_unique` (`code`),
+  KEY `table_sessions_table_statut_index` (`table_restaurant_id`, `statut`),
+  KEY `table_sessions_created_at_index` (`created_at`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Kitchen batches of a restaurant order, numbered 1, 2, … per order.
+CREATE TABLE `envois_cuisine` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `vente_id` BIGINT UNSIGNED NOT NULL,
+  `numero_lot` INT NOT NULL,
+  `table_restaurant_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `user_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `envois_cuisine_vente_lot_unique` (`vente_id`, `numero_lot`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Credit notes on paid restaurant sales; they post nothing.
+CREATE TABLE `avoirs_resto` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `vente_id` BIGINT UNSIGNED NOT NULL,
+  `caisse_resto_temps_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `montant` DECIMAL(15,2) NOT NULL DEFAULT 0,
+  `motif_annulation_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `detail` VARCHAR(255) NULL DEFAULT NULL,
+  `user_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `avoirs_resto_vente_id_index` (`vente_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Orders that customers place from their phones at a table, written by the web edition.
+CREATE TABLE `commande_client_tables` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `table_restaurant_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `nom_client` VARCHAR(255) NULL DEFAULT NULL,
+  `notes` TEXT NULL DEFAULT NULL,
+  `statut` VARCHAR(20) NOT NULL DEFAULT 'en_attente',
+  `temps_estime_minutes` INT NULL DEFAULT NULL,
+  `acceptee_par` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `acceptee_at` TIMESTAMP NULL DEFAULT NULL,
+  `recuperee_par` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `recuperee_at` TIMESTAMP NULL DEFAULT NULL,
+  `motif_annulation_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `motif_annulation` VARCHAR(255) NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `commande_client_tables_statut_index` (`statut`),
+  KEY `commande_client_tables_table_index` (`table_restaurant_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `commande_client_details` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `commande_client_table_id` BIGINT UNSIGNED NOT NULL,
+  `produit_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `quantite` INT NOT NULL DEFAULT 1,
+  `prix_unitaire_indicatif` DECIMAL(15,2) NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `commande_client_details_commande_index` (`commande_client_table_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

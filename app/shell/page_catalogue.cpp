@@ -15,6 +15,9 @@
 #include "realestate/ecrans/ecran_proprietaires.h"
 #include "realestate/ecrans/ecran_recouvrement.h"
 #include "projects/ecrans_projets.h"
+#include "restaurant/ecrans/ecran_avoirs_resto.h"
+#include "restaurant/ecrans/ecran_caisse_resto.h"
+#include "restaurant/ecrans/ecran_commandes_clients.h"
 #include "restaurant/ecrans/ecran_commandes_web.h"
 #include "restaurant/ecrans/ecran_tables.h"
 #include "shell/ecran_principal.h"
@@ -64,16 +67,25 @@ QWidget* creerCaisse(const PageCatalogue&, QWidget* parent)
     return ecran;
 }
 
+// The restaurant till takes the workstation's store for the e-invoicing settings.
+QWidget* creerCaisseResto(const PageCatalogue&, QWidget* parent)
+{
+    OptionsEcranCaisseResto o;
+    if (const EcranPrincipal* coquille = EcranPrincipal::de(parent))
+        o.stockage = coquille->stockage();
+    return new EcranCaisseResto(BaseDonnees::instance(), o, parent);
+}
+
 const QList<PageCatalogue>& lignes()
 {
     static const QList<PageCatalogue> l = {
         {"dashboard", "Tableau de bord", "dashboard", true, std::nullopt, nullptr},
         {"journees", "Journée & session", "event_available", true, "journee.view|session.view", creer<PanneauJourneeSession>},
         {"caisse", "Caisse", "point_of_sale", true, "caisse.view", creerCaisse},
-        {"resto", "Caisse Resto", "restaurant", true, "restaurants.caisse", nullptr},
-        {"commandes_clients", "Commandes clients", "qr_code_2", true, "restaurants.caisse", nullptr},
+        {"resto", "Caisse Resto", "restaurant", true, "restaurants.caisse", creerCaisseResto},
+        {"commandes_clients", "Commandes clients", "qr_code_2", true, "restaurants.caisse", creer<EcranCommandesClients>},
         {"preparations", "Préparations", "soup_kitchen", true, "resto.preparation.view", nullptr},
-        {"avoirs_resto", "Avoirs restaurant", "assignment_return", true, "resto.ventes.generer_avoir", nullptr},
+        {"avoirs_resto", "Avoirs restaurant", "assignment_return", true, "resto.ventes.generer_avoir", creer<EcranAvoirsResto>},
         {"reservations", "Réservations", "event_seat", true, "resto_reservation.view", nullptr},
         {"tables", "Tables", "table_restaurant", true, "tables.view", creer<EcranTables>},
         {"ventes_directes", "Ventes directes", "local_shipping", true, "ventedirecte.view", creer<EcranVentesDirectes>},

@@ -116,9 +116,16 @@ const QList<QPair<QString, QString>>& libellesStatutsTable()
 
 QString libelleStatutTable(const QString& statut)
 {
-    for (const auto& [cle, libelle] : libellesStatutsTable())
-        if (cle == statut)
-            return libelle;
+    // The statuses the till and the kitchen set, beside those a table form offers.
+    static const QList<QPair<QString, QString>> service = {{"en_preparation", "En préparation"},
+                                                           {"prete", "Prête"},
+                                                           {"servie", "Servie"},
+                                                           {"partiellement_servie", "Partiellement servie"},
+                                                           {"a_encaisser", "À encaisser"}};
+    for (const auto* liste : {&libellesStatutsTable(), &service})
+        for (const auto& [cle, libelle] : *liste)
+            if (cle == statut)
+                return libelle;
     return statut;
 }
 

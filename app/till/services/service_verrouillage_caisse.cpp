@@ -6,13 +6,17 @@
 
 namespace {
 const QString sqlSessionOuverte = QStringLiteral(
-    "SELECT id, statut_verrouillage FROM sessionventes WHERE vendeur = :u AND type_caisse = 'caisse' "
+    "SELECT id, statut_verrouillage FROM sessionventes WHERE vendeur = :u AND type_caisse = :t "
     "AND statut = 'Ouvert' AND statutMontantTrouveCaisse = 'confirmer' LIMIT 1");
+// Locked open sessions of either till: each till shows the other's lock.
+const QString sqlSessionsVerrouillees = QStringLiteral(
+    "SELECT id FROM sessionventes WHERE vendeur = :u AND statut = 'Ouvert' AND statutMontantTrouveCaisse = 'confirmer' "
+    "AND statut_verrouillage = 'verrouille'");
 }
 
 std::optional<Ligne> ServiceVerrouillageCaisse::sessionOuverte(qint64 userId)
 {
-    const Lignes l = base_.requete(sqlSessionOuverte, {{"u", QString::number(userId)}});
+    const Lignes l = base_.requete(sqlSessionOuverte, {{"u", QString::number(userId)}, {"t", typeCaisse_}});
     if (l.isEmpty())
         return std::nullopt;
     return l.first();
@@ -23,8 +27,7 @@ bool ServiceVerrouillageCaisse::estVerrouillee(qint64 userId)
     const Lignes u = base_.requete(QStringLiteral("SELECT verrouillage_actif FROM users WHERE id = :u"), {{"u", userId}});
     if (!u.isEmpty() && u.first().texte(u"verrouillage_actif") == u"1")
         return true;
-    const auto s = sessionOuverte(userId);
-    return s && s->texte(u"statut_verrouillage") == u"verrouille";
+    return !base_.requete(sqlSessionsVerrouillees, {{"u", QString::number(userId)}}).isEmpty();
 }
 
 void ServiceVerrouillageCaisse::verifierMotDePasse(qint64 userId, const QString& motDePasse)
@@ -59,18 +62,20 @@ void ServiceVerrouillageCaisse::deverrouiller(qint64 userId, const QString& motD
 {
     const Lignes u = base_.requete(QStringLiteral("SELECT verrouillage_actif FROM users WHERE id = :u"), {{"u", userId}});
     const bool verrouUtilisateur = !u.isEmpty() && u.first().texte(u"verrouillage_actif") == u"1";
-    const auto s = sessionOuverte(userId);
-    if (!s && !verrouUtilisateur)
+    const Lignes ouvertes = base_.requete(QStringLiteral("SELECT id FROM sessionventes WHERE vendeur = :u AND statut = 'Ouvert' "
+                                                         "AND statutMontantTrouveCaisse = 'confirmer' LIMIT 1"),
+                                          {{"u", QString::number(userId)}});
+    if (ouvertes.isEmpty() && !verrouUtilisateur)
         throw ErreurMetier(QStringLiteral("Aucune session active"));
-    const bool sessionVerrouillee = s && s->texte(u"statut_verrouillage") == u"verrouille";
-    if (!sessionVerrouillee && !verrouUtilisateur)
+    const Lignes verrouillees = base_.requete(sqlSessionsVerrouillees, {{"u", QString::number(userId)}});
+    if (verrouillees.isEmpty() && !verrouUtilisateur)
         throw ErreurMetier(QStringLiteral("La session n'est pas verrouillée"));
     verifierMotDePasse(userId, motDePasse);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        if (sessionVerrouillee)
-            cx.executer(QStringLiteral("UPDATE sessionventes SET statut_verrouillage = 'deverrouille', updated_at = NOW() "
-                                       "WHERE id = :id"),
-                        {{"id", s->texte(u"id")}});
+        cx.executer(QStringLiteral("UPDATE sessionventes SET statut_verrouillage = 'deverrouille', updated_at = NOW() WHERE vendeur = "
+                                   ":u AND statut = 'Ouvert' AND statutMontantTrouveCaisse = 'confirmer' AND statut_verrouillage = "
+                                   "'verrouille'"),
+                    {{"u", QString::number(userId)}});
         if (verrouUtilisateur)
             cx.executer(QStringLiteral("UPDATE users SET verrouillage_actif = 0, updated_at = NOW() WHERE id = :u"),
                         {{"u", userId}});

@@ -10,13 +10,17 @@
 
 class ServiceVerrouillageCaisse {
 public:
-    explicit ServiceVerrouillageCaisse(BaseDonnees& base) : base_(base) {}
+    // typeCaisse: the till whose session a lock sets ('caisse' or 'resto').
+    explicit ServiceVerrouillageCaisse(BaseDonnees& base, QString typeCaisse = QStringLiteral("caisse"))
+        : base_(base), typeCaisse_(std::move(typeCaisse))
+    {
+    }
 
-    // The user lock is on, or the user's open till session is locked.
+    // The user lock is on, or one of the user's open till sessions (either till) is locked.
     bool estVerrouillee(qint64 userId);
     // Locks the open till session; without `automatique` the password must match.
     void verrouiller(qint64 userId, const std::optional<QString>& motDePasse, bool automatique = false);
-    // Lifts the session lock and the user lock, with the password.
+    // Lifts the locks of all the user's open sessions and the user lock, with the password.
     void deverrouiller(qint64 userId, const QString& motDePasse);
     void verifierMotDePasse(qint64 userId, const QString& motDePasse);
     // Minutes without activity before the till locks itself; 30 when unset or below 1.
@@ -25,4 +29,5 @@ public:
 private:
     std::optional<Ligne> sessionOuverte(qint64 userId);
     BaseDonnees& base_;
+    QString typeCaisse_;
 };

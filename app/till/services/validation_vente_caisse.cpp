@@ -13,6 +13,7 @@
 #include "settings/formater_quantite.h"
 #include "till/services/moteur_prix.h"
 #include "till/services/stock_caisse.h"
+#include "till/statut_table.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -147,7 +148,10 @@ ResultatValidation ServiceValidationVenteCaisse::validerVente(std::optional<qint
                                                               const QString& mode, const QList<LignePaiement>& paiements,
                                                               qint64 userId, const OptionsValidation& options)
 {
-    exigerDroit(QStringLiteral("caisse.operation"));
+    if (options.typeCaisse == QLatin1String("resto"))
+        exigerDroit(QStringLiteral("restaurants.caisse"));
+    else
+        exigerDroit(QStringLiteral("caisse.operation"));
     ContexteValidation c;
     c.clientId = clientId;
     c.mode = mode;
@@ -414,6 +418,21 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                  {"dp", details.isEmpty() ? QVariant() : QVariant(details)}, {"ttc", total},
                  {"ht", decimal(t.texte(u"ht")) + htComplements}, {"tva", decimal(t.texte(u"tva")) + tvaComplements},
                  {"id", c.venteId}});
+
+    if (resto) {
+        // A paid order frees its table, its edit lock and its table's occupation.
+        const Ligne r = cx.executer(QStringLiteral("SELECT table_id, table_session_id FROM ventes WHERE id = :id"),
+                                    {{"id", c.venteId}})
+                            .lignes.first();
+        if (!r.estNul(u"table_id"))
+            changerStatutTable(cx, lireEntier(r.texte(u"table_id")), QStringLiteral("libre"), c.userId);
+        cx.executer(QStringLiteral("UPDATE ventes SET verrouille_par = NULL, verrouille_le = NULL WHERE id = :id"),
+                    {{"id", c.venteId}});
+        if (!r.estNul(u"table_session_id"))
+            cx.executer(QStringLiteral("UPDATE table_sessions SET statut = 'fermee', fermee_le = NOW(), updated_at = NOW() "
+                                       "WHERE id = :t AND statut = 'ouverte'"),
+                        {{"t", r.texte(u"table_session_id")}});
+    }
 
     dansPointSauvegarde(cx, "fefo_lots", [&] { consommerLotsFefoVente(cx, c.venteId); });
     dansPointSauvegarde(cx, "fidelite_points", [&] { crediterPointsFideliteVente(cx, c.venteId); });

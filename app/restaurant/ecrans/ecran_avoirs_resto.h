@@ -1,0 +1,35 @@
+#pragma once
+
+#include "restaurant/services/service_avoirs_resto.h"
+#include "settings/onglet_parametres.h"
+
+#include <QPointer>
+
+class QLineEdit;
+
+// The page "avoirs_resto": paid restaurant sales and the credit notes issued on them.
+class EcranAvoirsResto : public OngletParametres {
+    Q_OBJECT
+public:
+    explicit EcranAvoirsResto(QWidget* parent = nullptr, BaseDonnees& base = BaseDonnees::instance());
+
+    const QList<VenteFacturee>& ventes() const { return ventes_; }
+    const QList<AvoirResto>& avoirs() const { return avoirs_; }
+    void rechercher(const QString& texte);
+    void ouvrirVenteFacturee(const VenteFacturee& vente);
+    void demanderAvoir(const VenteFacturee& vente, const ArticleVendu& article);
+
+protected:
+    QWidget* construireContenu() override;
+
+private:
+    struct Donnees {
+        QList<VenteFacturee> ventes;
+        QList<AvoirResto> avoirs;
+    };
+    ServiceAvoirsResto service_;
+    std::shared_ptr<QString> recherche_ = std::make_shared<QString>();
+    QList<VenteFacturee> ventes_;
+    QList<AvoirResto> avoirs_;
+    int onglet_ = 0;
+};

@@ -1,0 +1,1139 @@
+#include "restaurant/ecrans/ecran_caisse_resto.h"
+
+#include "catalogue/services/service_complements.h"
+#include "core/async.h"
+#include "core/contexte_devises.h"
+#include "core/erreur_metier.h"
+#include "core/etat_session.h"
+#include "core/gestionnaire_toast.h"
+#include "core/lecture_valeurs.h"
+#include "core/stockage_securise.h"
+#include "core/traduction.h"
+#include "kit/apercu_pdf.h"
+#include "kit/dialogue_alerte.h"
+#include "kit/icones_kit.h"
+#include "restaurant/services/service_avoirs_resto.h"
+#include "restaurant/services/service_tables.h"
+#include "restaurant/services/ticket_cuisine_pdf.h"
+#include "settings/formater_quantite.h"
+#include "settings/parametres_api.h"
+#include "till/ecrans/dialogues_caisse.h"
+#include "till/service_journees.h"
+#include "till/service_sessions_caisse.h"
+#include "till/services/document_recu.h"
+#include "till/services/service_panier_caisse.h"
+#include "till/services/service_recu.h"
+#include "till/services/service_verrouillage_caisse.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString montant(double v)
+{
+    return formaterMontant(v) + u' ' + ContexteDevises::instance().codeBase();
+}
+
+QColor couleurStatutTable(const QString& s)
+{
+    if (s == u"libre")
+        return QColor(0x4C, 0xAF, 0x50);
+    if (s == u"occupee")
+        return QColor(0xFF, 0x98, 0x00);
+    if (s == u"en_preparation")
+        return QColor(0xFF, 0x57, 0x22);
+    if (s == u"prete")
+        return QColor(0x21, 0x96, 0xF3);
+    if (s == u"servie" || s == u"partiellement_servie")
+        return QColor(0x00, 0x96, 0x88);
+    if (s == u"a_encaisser")
+        return QColor(0x9C, 0x27, 0xB0);
+    if (s == u"inactive" || s == u"fusionnee")
+        return QColor(0x9E, 0x9E, 0x9E);
+    return QColor(0x60, 0x7D, 0x8B);
+}
+
+QString refusDroitTexte()
+{
+    return traduire(QStringLiteral("Vous n'avez pas le droit d'effectuer cette action."));
+}
+
+OptionsChamp numerique(bool focus = false)
+{
+    OptionsChamp o;
+    o.numerique = true;
+    o.focus = focus;
+    return o;
+}
+
+QString nomTable(const TableResto& t)
+{
+    return t.nom && !t.nom->isEmpty() ? *t.nom : traduire(QStringLiteral("Table ")) + t.numeroTable;
+}
+
+// What one payment brings back to the screen.
+struct SortiePaiement {
+    ResultatValidation validation;
+    std::optional<CertificationFne> certification;
+    QByteArray recu;
+    QString erreurRecu;
+};
+
+} // namespace
+
+EcranCaisseResto::EcranCaisseResto(BaseDonnees& base, OptionsEcranCaisseResto options, QWidget* parent)
+    : OngletParametres(parent), base_(base), options_(options), service_(base)
+{
+    setObjectName(QStringLiteral("ecranCaisseResto"));
+    definirLecture(
+        [s = service_, u = utilisateur()]() mutable {
+            Donnees d;
+            d.session = s.sessionOuverte(u);
+            if (!d.session)
+                return d;
+            d.commande = s.commandeCourante(u);
+            if (d.commande.id)
+                d.sousTotaux = s.sousTotaux(d.commande.id, u);
+            d.tables = s.listerTables();
+            d.produits = s.listerProduits();
+            d.enAttente = s.listerCommandesEnAttente(u);
+            return d;
+        },
+        [this](Donnees d) {
+            donnees_ = std::move(d);
+            occupe_ = false;
+        });
+    rafraichissement_ = new QTimer(this);
+    rafraichissement_->setInterval(options_.intervalleRafraichissementMs);
+    connect(rafraichissement_, &QTimer::timeout, this, [this] {
+        if (!occupe_ && isVisible())
+            recharger();
+    });
+    rafraichissement_->start();
+    qApp->installEventFilter(this);
+    // The lock guard starts with the screen; opening the till never lifts a lock.
+    BaseDonnees* b = &base_;
+    executerAsync(
+        this, [b] { return ServiceVerrouillageCaisse(*b, QStringLiteral("resto")).lireDelaiInactivite(); },
+        [this](int minutes) { delaiInactiviteMs_ = options_.delaiInactiviteMs.value_or(minutes * 60000); },
+        [this](std::exception_ptr) { delaiInactiviteMs_ = options_.delaiInactiviteMs.value_or(30 * 60000); });
+    auto* verrou = new QTimer(this);
+    connect(verrou, &QTimer::timeout, this, [this] { rafraichirVerrou(); });
+    verrou->start(options_.intervalleVerrouMs);
+    auto* inactivite = new QTimer(this);
+    connect(inactivite, &QTimer::timeout, this, [this] { verifierInactivite(); });
+    inactivite->start(options_.intervalleInactiviteMs);
+    demarrer();
+}
+
+bool EcranCaisseResto::eventFilter(QObject* objet, QEvent* evenement)
+{
+    switch (evenement->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+        derniereActivite_ = QDateTime::currentDateTimeUtc();
+        break;
+    default:
+        break;
+    }
+    return OngletParametres::eventFilter(objet, evenement);
+}
+
+void EcranCaisseResto::rafraichirVerrou()
+{
+    BaseDonnees* b = &base_;
+    executerAsync(
+        this, [b, u = utilisateur()] { return ServiceVerrouillageCaisse(*b, QStringLiteral("resto")).estVerrouillee(u); },
+        [this](bool verrou) {
+            verrouillee_ = verrou;
+            if (verrou && !dialogueVerrou_)
+                afficherDialogueDeverrouillage();
+            else if (!verrou && dialogueVerrou_) {
+                dialogueVerrou_->setProperty("libre", true);
+                dialogueVerrou_->accept();
+            }
+        },
+        [](std::exception_ptr) {});
+}
+
+void EcranCaisseResto::verifierInactivite()
+{
+    if (verrouillee_ || !donnees_.session)
+        return;
+    if (derniereActivite_.msecsTo(QDateTime::currentDateTimeUtc()) < delaiInactiviteMs_)
+        return;
+    BaseDonnees* b = &base_;
+    executerAsync(
+        this, [b, u = utilisateur()] { ServiceVerrouillageCaisse(*b, QStringLiteral("resto")).verrouiller(u, std::nullopt, true); },
+        [this] { rafraichirVerrou(); }, [](std::exception_ptr) {});
+}
+
+void EcranCaisseResto::verrouillerManuellement()
+{
+    auto* d = new DialogueMotDePasse(traduire(QStringLiteral("Verrouiller la session")), traduire(QStringLiteral("Verrouiller")), false,
+                                     this);
+    d->setObjectName(QStringLiteral("dialogueVerrouiller"));
+    connect(d, &DialogueMotDePasse::valide, this, [this, d](const QString& mot) {
+        d->accept();
+        BaseDonnees* b = &base_;
+        executerAsync(
+            this, [b, u = utilisateur(), mot] { ServiceVerrouillageCaisse(*b, QStringLiteral("resto")).verrouiller(u, mot); },
+            [this] { rafraichirVerrou(); }, [this](std::exception_ptr e) { afficherMessage(this, texteErreur(e), true); });
+    });
+    d->open();
+}
+
+void EcranCaisseResto::afficherDialogueDeverrouillage()
+{
+    const auto u = EtatSession::instance().utilisateur();
+    auto* d = new DialogueMotDePasse(traduire(QStringLiteral("Caisse verrouillée")), traduire(QStringLiteral("Déverrouiller")), true, this);
+    d->setObjectName(QStringLiteral("dialogueDeverrouillage"));
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->definirTexte(traduire(QStringLiteral("Session de ")) + (u ? u->nomComplet() : QString())
+                    + traduire(QStringLiteral(". Saisissez votre mot de passe pour continuer.")));
+    dialogueVerrou_ = d;
+    connect(d, &DialogueMotDePasse::valide, this, [this, d](const QString& mot) {
+        if (d->occupe())
+            return;
+        d->definirOccupe(true);
+        BaseDonnees* b = &base_;
+        QPointer<DialogueMotDePasse> garde(d);
+        executerAsync(
+            this, [b, u = utilisateur(), mot] { ServiceVerrouillageCaisse(*b, QStringLiteral("resto")).deverrouiller(u, mot); },
+            [garde] {
+                if (garde) {
+                    garde->setProperty("libre", true);
+                    garde->accept();
+                }
+            },
+            [garde](std::exception_ptr e) {
+                if (!garde)
+                    return;
+                garde->definirOccupe(false);
+                garde->definirErreur(texteErreur(e));
+            });
+    });
+    connect(d, &QDialog::finished, this, [this] {
+        derniereActivite_ = QDateTime::currentDateTimeUtc();
+        verrouillee_ = false;
+        recharger();
+    });
+    d->open();
+}
+
+qint64 EcranCaisseResto::utilisateur() const
+{
+    return utilisateurCourant().id;
+}
+
+void EcranCaisseResto::executer(std::function<QString()> action)
+{
+    occupe_ = true;
+    executerAsync(
+        this, std::move(action),
+        [this](const QString& message) {
+            if (!message.isEmpty())
+                afficherMessage(this, message);
+            recharger();
+        },
+        [this](std::exception_ptr e) {
+            afficherMessage(this, texteErreur(e), true);
+            recharger();
+        });
+}
+
+QWidget* EcranCaisseResto::construireContenu()
+{
+    if (!donnees_.session)
+        return construirePorte();
+    auto* page = new QWidget();
+    auto* colonne = colonnePage(page, 8);
+    // Top bar.
+    auto* barre = new QHBoxLayout();
+    QString titre = traduire(QStringLiteral("Caisse Resto"));
+    if (donnees_.session->verrouillee)
+        titre += QStringLiteral(" — ") + traduire(QStringLiteral("Session verrouillée"));
+    auto* titreLabel = new QLabel(titre);
+    QFont f = titreLabel->font();
+    f.setPointSize(16);
+    f.setBold(true);
+    titreLabel->setFont(f);
+    barre->addWidget(titreLabel);
+    barre->addStretch(1);
+    auto* tables = bouton(texteCle(QStringLiteral("tables_title")), RoleBouton::Tonal, [this] { ouvrirTables(); });
+    tables->setObjectName(QStringLiteral("boutonTables"));
+    barre->addWidget(tables);
+    auto* attente = bouton(texteCle(QStringLiteral("held_orders")) + QStringLiteral(" (%1)").arg(donnees_.enAttente.size()),
+                           RoleBouton::Contour, [this] { ouvrirCommandesEnAttente(); });
+    attente->setObjectName(QStringLiteral("boutonEnAttente"));
+    barre->addWidget(attente);
+    auto* verrouiller = bouton(texteCle(QStringLiteral("lock")), RoleBouton::Contour, [this] { verrouillerManuellement(); });
+    verrouiller->setObjectName(QStringLiteral("boutonVerrouiller"));
+    barre->addWidget(verrouiller);
+    auto* fermer = bouton(texteCle(QStringLiteral("close_session")), RoleBouton::Texte, [this] {
+        auto* d = new DialogueAlerte(this);
+        d->setObjectName(QStringLiteral("dialogueFermetureSession"));
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        d->definirTitre(traduire(QStringLiteral("Fermer la session")));
+        auto* champ = champSaisie(traduire(QStringLiteral("Montant compté")), {}, numerique(true));
+        champ->setObjectName(QStringLiteral("montantCompte"));
+        d->definirContenu(champ);
+        d->definirActions({bouton(traduire(QStringLiteral("Annuler")), RoleBouton::Texte, [d] { d->reject(); }),
+                           bouton(traduire(QStringLiteral("Fermer")), RoleBouton::Plein, [this, d, champ] {
+                               const QString m = champ->texte();
+                               d->accept();
+                               fermerSession(m);
+                           })});
+        d->open();
+    });
+    fermer->setObjectName(QStringLiteral("boutonFermerSession"));
+    barre->addWidget(fermer);
+    colonne->addLayout(barre);
+
+    auto* corps = new QHBoxLayout();
+    corps->addWidget(construireGrille(), 3);
+    corps->addWidget(construirePanneau(), 2);
+    colonne->addLayout(corps, 1);
+    return page;
+}
+
+QWidget* EcranCaisseResto::construirePorte()
+{
+    auto* page = new QWidget();
+    auto* colonne = colonnePage(page, 12);
+    colonne->addStretch(1);
+    auto* titre = new QLabel(traduire(QStringLiteral("Ouvrir une session restaurant")));
+    QFont f = titre->font();
+    f.setPointSize(16);
+    f.setBold(true);
+    titre->setFont(f);
+    titre->setAlignment(Qt::AlignCenter);
+    colonne->addWidget(titre);
+    auto* fond = champSaisie(traduire(QStringLiteral("Fond de caisse")), QStringLiteral("0"),
+                             numerique(true));
+    fond->setObjectName(QStringLiteral("fondCaisse"));
+    fond->setMaximumWidth(320);
+    colonne->addWidget(fond, 0, Qt::AlignHCenter);
+    auto* ouvrir = bouton(traduire(QStringLiteral("Ouvrir la session")), RoleBouton::Plein, [this, fond] { ouvrirSession(fond->texte()); });
+    ouvrir->setObjectName(QStringLiteral("boutonOuvrirSession"));
+    colonne->addWidget(ouvrir, 0, Qt::AlignHCenter);
+    colonne->addStretch(2);
+    return page;
+}
+
+QWidget* EcranCaisseResto::construireGrille()
+{
+    auto* cadre = new QWidget();
+    auto* l = new QVBoxLayout(cadre);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* recherche = new QLineEdit(recherche_);
+    recherche->setObjectName(QStringLiteral("rechercheProduit"));
+    recherche->setPlaceholderText(texteCle(QStringLiteral("search_dish")));
+    recherche->setClearButtonEnabled(true);
+    l->addWidget(recherche);
+    auto* zone = new QScrollArea();
+    zone->setWidgetResizable(true);
+    zone->setFrameShape(QFrame::NoFrame);
+    auto* grille = new QWidget();
+    grille->setObjectName(QStringLiteral("grilleProduits"));
+    auto* g = new QGridLayout(grille);
+    g->setSpacing(8);
+    int n = 0;
+    for (const ProduitResto& p : donnees_.produits) {
+        auto* b = new QPushButton(p.libelle + u'\n' + montant(p.prix));
+        b->setObjectName(QStringLiteral("produit_%1").arg(p.id));
+        b->setMinimumSize(130, 70);
+        b->setMaximumWidth(220);
+        b->setProperty("recherche", p.libelle + u' ' + p.categorie);
+        b->setEnabled(!donnees_.session->verrouillee);
+        connect(b, &QPushButton::clicked, this, [this, p] { ajouterDepuisGrille(p); });
+        g->addWidget(b, n / 4, n % 4);
+        ++n;
+    }
+    if (n == 0)
+        g->addWidget(new QLabel(texteCle(QStringLiteral("no_product"))), 0, 0);
+    g->setRowStretch(n / 4 + 1, 1);
+    g->setColumnStretch(4, 1);
+    zone->setWidget(grille);
+    l->addWidget(zone, 1);
+    connect(recherche, &QLineEdit::textChanged, grille, [this, grille](const QString& t) {
+        recherche_ = t;
+        for (auto* b : grille->findChildren<QPushButton*>())
+            b->setVisible(t.trimmed().isEmpty() || b->property("recherche").toString().contains(t.trimmed(), Qt::CaseInsensitive));
+    });
+    if (!recherche_.isEmpty())
+        Q_EMIT recherche->textChanged(recherche_);
+    grille_ = grille;
+    return cadre;
+}
+
+QWidget* EcranCaisseResto::construirePanneau()
+{
+    const CommandeResto& c = donnees_.commande;
+    auto* panneau = new QWidget();
+    panneau->setObjectName(QStringLiteral("panneauCommande"));
+    auto* l = new QVBoxLayout(panneau);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* titre = new QLabel(texteCle(QStringLiteral("current_order")));
+    QFont f = titre->font();
+    f.setBold(true);
+    f.setPointSize(14);
+    titre->setFont(f);
+    l->addWidget(titre);
+    QString table = c.numeroTable ? traduire(QStringLiteral("Table ")) + *c.numeroTable : traduire(QStringLiteral("À emporter"));
+    if (!c.id && tableChoisie_) {
+        for (const TableResto& t : donnees_.tables)
+            if (t.id == *tableChoisie_)
+                table = traduire(QStringLiteral("Table ")) + t.numeroTable;
+    }
+    QString entete = c.id ? c.numvente + QStringLiteral(" — ") + table : table;
+    if (c.statutCuisine)
+        entete += QStringLiteral(" • ") + libelleStatutTable(*c.statutCuisine);
+    auto* sous = new QLabel(entete);
+    sous->setObjectName(QStringLiteral("enteteCommande"));
+    l->addWidget(sous);
+
+    if (c.lignes.isEmpty()) {
+        auto* vide = new QLabel(texteCle(QStringLiteral("empty_cart")) + u'\n' + texteCle(QStringLiteral("select_dishes")));
+        vide->setObjectName(QStringLiteral("panierVide"));
+        vide->setAlignment(Qt::AlignCenter);
+        l->addWidget(vide, 1);
+    } else {
+        auto* zone = new QScrollArea();
+        zone->setWidgetResizable(true);
+        zone->setFrameShape(QFrame::NoFrame);
+        auto* lignes = new QWidget();
+        auto* ll = new QVBoxLayout(lignes);
+        for (const LigneCommandeResto& x : c.lignes) {
+            QList<QWidget*> actions;
+            if (!x.envoyeeCuisine) {
+                auto* moins = bouton(QStringLiteral("−"), RoleBouton::Texte, [this, x] { changerQuantite(x, -1); });
+                moins->setObjectName(QStringLiteral("moins"));
+                moins->setEnabled(x.quantite > 1);
+                auto* plus = bouton(QStringLiteral("+"), RoleBouton::Texte, [this, x] { changerQuantite(x, 1); });
+                plus->setObjectName(QStringLiteral("plus"));
+                actions << moins << plus;
+            } else if (!x.servie) {
+                auto* servi = boutonIcone(iconeKit(IconeKit::Valide), texteCle(QStringLiteral("mark_served")),
+                                          [this, x] { marquerLigneServie(x); });
+                servi->setObjectName(QStringLiteral("marquerServi"));
+                actions << servi;
+            }
+            auto* annuler = boutonIcone(iconeKit(IconeKit::Supprimer), texteCle(QStringLiteral("cancel")), [this, x] { demanderAnnulation(x); });
+            annuler->setObjectName(QStringLiteral("annulerLigne"));
+            actions << annuler;
+            for (QWidget* a : actions)
+                a->setEnabled(a->isEnabled() && !occupe_);
+            QString etat = formaterQuantite(x.quantite) + QStringLiteral(" × ") + montant(x.prixUnitaire);
+            if (x.servie)
+                etat += QStringLiteral(" • ") + texteCle(QStringLiteral("served"));
+            else if (x.envoyeeCuisine)
+                etat += QStringLiteral(" • ") + texteCle(QStringLiteral("in_kitchen"));
+            auto* ligne = ligneReglage(nullptr, x.libelle + QStringLiteral("  ") + montant(x.total), etat, actions);
+            ligne->setObjectName(QStringLiteral("ligneCommande"));
+            ll->addWidget(ligne);
+        }
+        ll->addStretch(1);
+        zone->setWidget(lignes);
+        l->addWidget(zone, 1);
+    }
+    const bool sousTotal = c.id && (donnees_.sousTotaux.first != 0 || donnees_.sousTotaux.second != 0);
+    l->addWidget(new QLabel(texteCle(QStringLiteral("subtotal_ht")) + QStringLiteral(" : ")
+                            + montant(sousTotal ? donnees_.sousTotaux.first : c.total)));
+    l->addWidget(new QLabel(texteCle(QStringLiteral("vat")) + QStringLiteral(" : ") + montant(sousTotal ? donnees_.sousTotaux.second : 0)));
+    auto* total = new QLabel(texteCle(QStringLiteral("total_ttc_caps")) + QStringLiteral(" : ") + montant(c.total));
+    total->setObjectName(QStringLiteral("totalCommande"));
+    QFont ft = total->font();
+    ft.setBold(true);
+    ft.setPointSize(14);
+    total->setFont(ft);
+    l->addWidget(total);
+
+    auto* rangeeBoutons = new QHBoxLayout();
+    auto* cuisine = bouton(texteCle(QStringLiteral("send_kitchen")), RoleBouton::Tonal, [this] { envoyerEnCuisine(); });
+    cuisine->setObjectName(QStringLiteral("boutonCuisine"));
+    cuisine->setEnabled(!occupe_ && c.id);
+    rangeeBoutons->addWidget(cuisine);
+    auto* actions = bouton(texteCle(QStringLiteral("actions")), RoleBouton::Contour, {});
+    actions->setObjectName(QStringLiteral("boutonActions"));
+    actions->setMenu(menuActions());
+    actions->setEnabled(!occupe_);
+    rangeeBoutons->addWidget(actions);
+    l->addLayout(rangeeBoutons);
+    auto* payer = bouton(texteCle(QStringLiteral("proceed_payment")).toUpper(), RoleBouton::Plein, [this] { ouvrirPaiement(); });
+    payer->setObjectName(QStringLiteral("boutonPaiement"));
+    payer->setEnabled(!occupe_ && c.id && !c.lignes.isEmpty());
+    l->addWidget(payer);
+    return panneau;
+}
+
+QMenu* EcranCaisseResto::menuActions()
+{
+    const CommandeResto& c = donnees_.commande;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("menuActions"));
+    const QString s = c.statutCuisine.value_or(QString());
+    auto entree = [&](const QString& cle, const QString& texte, bool actif) {
+        QAction* a = menu->addAction(texte, this, [this, cle] { executerMenu(cle); });
+        a->setObjectName(cle);
+        a->setEnabled(actif);
+    };
+    entree(QStringLiteral("cuisine"), texteCle(QStringLiteral("send_kitchen")), c.id != 0);
+    entree(QStringLiteral("pret"), texteCle(QStringLiteral("ready")), c.id && s == u"en_preparation");
+    entree(QStringLiteral("servi"), texteCle(QStringLiteral("served")), c.id && (s == u"en_preparation" || s == u"prete"));
+    entree(QStringLiteral("encaisser"), texteCle(QStringLiteral("to_collect")), c.id && s == u"servie");
+    menu->addSeparator();
+    entree(QStringLiteral("emporter"), texteCle(QStringLiteral("new_takeaway")), true);
+    entree(QStringLiteral("liberer"), texteCle(QStringLiteral("free_table")), true);
+    entree(QStringLiteral("fusionner"), texteCle(QStringLiteral("merge_tables")), true);
+    entree(QStringLiteral("separer"), texteCle(QStringLiteral("split_tables")), true);
+    entree(QStringLiteral("transferer"), texteCle(QStringLiteral("transfer_waiter")), c.id != 0);
+    entree(QStringLiteral("attente"), texteCle(QStringLiteral("put_on_hold")), c.id != 0);
+    entree(QStringLiteral("supprimer"), traduire(QStringLiteral("Supprimer la commande")), c.id != 0);
+    entree(QStringLiteral("historique"), texteCle(QStringLiteral("order_history")), c.id != 0);
+    menu->addSeparator();
+    entree(QStringLiteral("precommande"), texteCle(QStringLiteral("to_preorder")),
+           c.id != 0 && aLeDroitCourant(QStringLiteral("caisse.precommande.gerer")));
+    entree(QStringLiteral("recuperer"), texteCle(QStringLiteral("retrieve_preorder")),
+           aLeDroitCourant(QStringLiteral("caisse.precommande.gerer")));
+    return menu;
+}
+
+// ---- actions ------------------------------------------------------------
+
+void EcranCaisseResto::ouvrirSession(const QString& fond)
+{
+    const qint64 montantFond = lireEntier(fond.trimmed());
+    BaseDonnees* base = &base_;
+    executer([base, montantFond, u = utilisateurCourant()] {
+        ServiceJournees journees(*base);
+        return ServiceSessionsCaisse(*base, journees).ouvrirSession(montantFond, u.nom, u.id, QStringLiteral("resto")).message;
+    });
+}
+
+void EcranCaisseResto::fermerSession(const QString& montant)
+{
+    if (!donnees_.session)
+        return;
+    const double compte = lireDecimalSaisi(montant);
+    if (compte < 0) {
+        afficherMessage(this, traduire(QStringLiteral("Montant invalide !")), true);
+        return;
+    }
+    BaseDonnees* base = &base_;
+    executer([base, compte, id = donnees_.session->id, u = utilisateurCourant()] {
+        ServiceJournees journees(*base);
+        return ServiceSessionsCaisse(*base, journees).fermerSession(u.nom, id, compte).message;
+    });
+}
+
+void EcranCaisseResto::choisirTable(const TableResto& table)
+{
+    if (!aLeDroitCourant(QStringLiteral("restaurants.caisse"))) {
+        afficherMessage(this, refusDroitTexte(), true);
+        return;
+    }
+    tableChoisie_ = table.id;
+    executer([s = service_, u = utilisateur(), table]() mutable {
+        s.selectionnerTable(u, table.id);
+        return traduire(QStringLiteral("Table ")) + table.numeroTable + traduire(QStringLiteral(" sélectionnée."));
+    });
+}
+
+void EcranCaisseResto::ajouterProduit(qint64 produitId, const QList<qint64>& complements)
+{
+    const CommandeResto& c = donnees_.commande;
+    OptionsAjoutResto o;
+    o.complementIds = complements;
+    const auto table = c.id ? (c.tableId ? c.tableId : std::nullopt) : tableChoisie_;
+    executer([s = service_, u = utilisateur(), produitId, table, o]() mutable { return s.ajouterProduit(produitId, table, u, o); });
+}
+
+void EcranCaisseResto::ajouterDepuisGrille(const ProduitResto& produit)
+{
+    if (!aLeDroitCourant(QStringLiteral("restaurants.caisse"))) {
+        afficherMessage(this, refusDroitTexte(), true);
+        return;
+    }
+    for (const LigneCommandeResto& l : donnees_.commande.lignes)
+        if (l.produitId == produit.id && !l.envoyeeCuisine) {
+            ajouterProduit(produit.id);
+            return;
+        }
+    BaseDonnees* base = &base_;
+    executerAsync(
+        this, [base, id = produit.id] { return ServiceComplements(*base).listerGroupes(id, true); },
+        [this, produit](const QList<GroupeComplements>& tous) {
+            QList<GroupeComplements> groupes;
+            for (const GroupeComplements& g : tous)
+                if (!g.complements.isEmpty())
+                    groupes << g;
+            if (groupes.isEmpty()) {
+                ajouterProduit(produit.id);
+                return;
+            }
+            auto* d = new DialogueAlerte(this);
+            d->setObjectName(QStringLiteral("dialogueComplements"));
+            d->setAttribute(Qt::WA_DeleteOnClose);
+            d->definirTitre(traduire(QStringLiteral("Compléments — ")) + produit.libelle);
+            auto* corps = new QWidget();
+            auto* l = new QVBoxLayout(corps);
+            QList<QPair<QCheckBox*, qint64>> cases;
+            for (const GroupeComplements& g : groupes) {
+                auto* t = new QLabel(g.libelle + (g.obligatoire ? QStringLiteral(" *") : QString()));
+                QFont f = t->font();
+                f.setBold(true);
+                t->setFont(f);
+                l->addWidget(t);
+                for (const Complement& c : g.complements) {
+                    auto* b = new QCheckBox(c.libelle + (c.prixSupplement > 0 ? QStringLiteral(" (+") + montant(c.prixSupplement) + u')'
+                                                                              : QString()));
+                    b->setObjectName(QStringLiteral("complement_%1").arg(c.id));
+                    l->addWidget(b);
+                    cases << qMakePair(b, c.id);
+                }
+            }
+            d->definirContenu(corps);
+            d->definirActions({bouton(traduire(QStringLiteral("Annuler")), RoleBouton::Texte, [d] { d->reject(); }),
+                               bouton(texteCle(QStringLiteral("add")), RoleBouton::Plein, [this, d, cases, produit] {
+                                   QList<qint64> ids;
+                                   for (const auto& [b, id] : cases)
+                                       if (b->isChecked())
+                                           ids << id;
+                                   d->accept();
+                                   ajouterProduit(produit.id, ids);
+                               })});
+            d->open();
+        },
+        [this, produit](std::exception_ptr) { ajouterProduit(produit.id); });
+}
+
+void EcranCaisseResto::changerQuantite(const LigneCommandeResto& ligne, int sens)
+{
+    const double q = ligne.quantite + sens;
+    executer([s = service_, u = utilisateur(), id = ligne.id, q]() mutable { return s.changerQuantiteLigne(id, u, q); });
+}
+
+void EcranCaisseResto::demanderAnnulation(const LigneCommandeResto& ligne)
+{
+    executerAsync(
+        this, [base = &base_] { return listerMotifsAnnulation(*base); },
+        [this, ligne](const QList<MotifAnnulation>& motifs) {
+            auto* d = new DialogueAlerte(this);
+            d->setObjectName(QStringLiteral("dialogueAnnulationLigne"));
+            d->setAttribute(Qt::WA_DeleteOnClose);
+            d->definirTitre(traduire(QStringLiteral("Annuler « ")) + ligne.libelle + QStringLiteral(" »"));
+            auto* corps = new QWidget();
+            auto* l = new QVBoxLayout(corps);
+            if (ligne.envoyeeCuisine)
+                l->addWidget(new QLabel(traduire(QStringLiteral("Cet article est déjà en cuisine."))));
+            auto* liste = new QComboBox();
+            liste->setObjectName(QStringLiteral("motif"));
+            for (const MotifAnnulation& m : motifs)
+                liste->addItem(m.libelle, m.id);
+            liste->setCurrentIndex(-1);
+            l->addWidget(new QLabel(traduire(QStringLiteral("Motif *"))));
+            l->addWidget(liste);
+            auto* detail = champSaisie(traduire(QStringLiteral("Précisez le motif")));
+            detail->setObjectName(QStringLiteral("detail"));
+            l->addWidget(detail);
+            d->definirContenu(corps);
+            d->definirActions({bouton(traduire(QStringLiteral("Fermer")), RoleBouton::Texte, [d] { d->reject(); }),
+                               bouton(traduire(QStringLiteral("Confirmer")), RoleBouton::Plein, [this, d, liste, detail, ligne] {
+                                   if (liste->currentIndex() < 0)
+                                       return;
+                                   const qint64 motif = liste->currentData().toLongLong();
+                                   const QString texte = detail->texte();
+                                   d->accept();
+                                   annulerLigne(ligne, motif, texte);
+                               })});
+            d->open();
+        },
+        [this](std::exception_ptr e) { afficherMessage(this, texteErreur(e), true); });
+}
+
+void EcranCaisseResto::annulerLigne(const LigneCommandeResto& ligne, qint64 motifId, const QString& detail)
+{
+    QPointer<EcranCaisseResto> garde(this);
+    executer([s = service_, u = utilisateur(), ligne, motifId, detail, garde]() mutable {
+        std::optional<TicketCuisine> ticket;
+        if (ligne.envoyeeCuisine)
+            ticket = s.ticketAnnulationLigne(ligne.id);
+        const ResultatAnnulationLigne r = s.annulerLigne(detail, ligne.id, motifId, u);
+        if (ticket)
+            QMetaObject::invokeMethod(qApp, [garde, t = *ticket] { if (garde) garde->montrerTicket(t); }, Qt::QueuedConnection);
+        return r.panierVide ? QStringLiteral("Commande annulée, panier vide.") : QStringLiteral("Article retiré.");
+    });
+}
+
+void EcranCaisseResto::marquerLigneServie(const LigneCommandeResto& ligne)
+{
+    executer([s = service_, id = ligne.id]() mutable {
+        s.marquerLigneServie(id);
+        return QString();
+    });
+}
+
+void EcranCaisseResto::envoyerEnCuisine()
+{
+    QPointer<EcranCaisseResto> garde(this);
+    executer([s = service_, u = utilisateur(), garde]() mutable {
+        const ResultatEnvoiCuisine r = s.envoyerEnCuisine(u);
+        if (!r.numeroLot)
+            return QStringLiteral("Rien de nouveau à envoyer en cuisine.");
+        if (r.ticket)
+            QMetaObject::invokeMethod(qApp, [garde, t = *r.ticket] { if (garde) garde->montrerTicket(t); }, Qt::QueuedConnection);
+        QStringList articles;
+        for (const auto& [libelle, quantite] : r.articles)
+            articles << formaterQuantite(quantite) + QStringLiteral(" × ") + libelle;
+        QString m = QStringLiteral("Envoyé en cuisine");
+        if (r.ajout)
+            m += QStringLiteral(" (ajout, lot n°%1)").arg(*r.numeroLot);
+        return m + QStringLiteral(" : ") + articles.join(QStringLiteral(", "));
+    });
+}
+
+void EcranCaisseResto::montrerTicket(const TicketCuisine& ticket)
+{
+    const QByteArray pdf = genererTicketCuisinePdf(ticket);
+    Q_EMIT ticketCuisinePret(pdf);
+    if (options_.apercus)
+        (new ApercuPdf(this, ticket.annulation ? traduire(QStringLiteral("Ticket annulation cuisine")) : traduire(QStringLiteral("Ticket cuisine")),
+                       nomFichierTicketCuisine(ticket), pdf))
+            ->open();
+}
+
+void EcranCaisseResto::changerStatutCuisine(const QString& cle)
+{
+    const qint64 id = donnees_.commande.id;
+    executer([s = service_, id, cle]() mutable {
+        if (cle == u"pret") {
+            s.marquerPrete(id);
+            return QStringLiteral("Commande marquée prête.");
+        }
+        if (cle == u"servi") {
+            s.marquerServie(id);
+            return QStringLiteral("Commande marquée servie.");
+        }
+        s.marquerAEncaisser(id);
+        return QStringLiteral("Table marquée à encaisser.");
+    });
+}
+
+void EcranCaisseResto::executerMenu(const QString& cle)
+{
+    const CommandeResto c = donnees_.commande;
+    const qint64 u = utilisateur();
+    if (cle == u"cuisine")
+        envoyerEnCuisine();
+    else if (cle == u"pret" || cle == u"servi" || cle == u"encaisser")
+        changerStatutCuisine(cle);
+    else if (cle == u"emporter")
+        executer([this, s = service_, u]() mutable {
+            s.nouvelleCommandeAEmporter(u);
+            QMetaObject::invokeMethod(this, [this] { tableChoisie_.reset(); });
+            return QStringLiteral("Nouvelle commande à emporter créée");
+        });
+    else if (cle == u"transferer")
+        demanderTransfert();
+    else if (cle == u"attente")
+        executer([s = service_, u, id = c.id]() mutable { return s.mettreEnAttente(u, id); });
+    else if (cle == u"supprimer")
+        executer([this, s = service_, u]() mutable {
+            s.supprimerCommande(u);
+            QMetaObject::invokeMethod(this, [this] { tableChoisie_.reset(); });
+            return QStringLiteral("Commande supprimée.");
+        });
+    else if (cle == u"liberer" || cle == u"separer") {
+        ouvrirTables();
+        if (auto* d = findChild<DialogueAlerte*>(QStringLiteral("dialogueTables")))
+            d->setProperty("mode", cle);
+    } else if (cle == u"fusionner") {
+        ouvrirTables();
+        if (auto* d = findChild<DialogueAlerte*>(QStringLiteral("dialogueTables")))
+            d->setProperty("mode", cle);
+    } else if (cle == u"historique") {
+        executerAsync(
+            this, [s = service_, id = c.id]() mutable { return s.historiqueCommande(id); },
+            [this, c](const QList<EvenementCommande>& h) {
+                auto* d = new DialogueAlerte(this);
+                d->setObjectName(QStringLiteral("dialogueHistorique"));
+                d->setAttribute(Qt::WA_DeleteOnClose);
+                d->definirTitre(traduire(QStringLiteral("Historique de ")) + c.numvente);
+                auto* corps = new QWidget();
+                auto* l = new QVBoxLayout(corps);
+                if (h.isEmpty())
+                    l->addWidget(new QLabel(traduire(QStringLiteral("Aucun événement."))));
+                for (const EvenementCommande& e : h)
+                    l->addWidget(ligneReglage(new QLabel(QStringLiteral("V%1").arg(e.rang)), e.libelle,
+                                              e.date + (e.utilisateur ? QStringLiteral("  •  ") + *e.utilisateur : QString()), {}));
+                d->definirContenu(corps);
+                d->definirActions({bouton(traduire(QStringLiteral("Fermer")), RoleBouton::Texte, [d] { d->reject(); })});
+                d->open();
+            },
+            [](std::exception_ptr) {});
+    } else if (cle == u"precommande") {
+        executer([this, s = service_, u]() mutable {
+            const auto [code, total] = s.creerPrecommande(u);
+            QMetaObject::invokeMethod(this, [this] { tableChoisie_.reset(); });
+            return QStringLiteral("Précommande créée : code %1 (%2). Remettez ce code au client.").arg(code, montant(double(total)));
+        });
+    } else if (cle == u"recuperer") {
+        auto* d = new DialogueAlerte(this);
+        d->setObjectName(QStringLiteral("dialogueCodePrecommande"));
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        d->definirTitre(traduire(QStringLiteral("Récupérer une précommande")));
+        auto* champ = champSaisie(traduire(QStringLiteral("Code de la précommande")), {}, [] { OptionsChamp o; o.focus = true; return o; }());
+        champ->setObjectName(QStringLiteral("codePrecommande"));
+        d->definirContenu(champ);
+        d->definirActions({bouton(traduire(QStringLiteral("Annuler")), RoleBouton::Texte, [d] { d->reject(); }),
+                           bouton(traduire(QStringLiteral("Rechercher")), RoleBouton::Plein, [this, d, champ, u] {
+                               const QString code = champ->texte().trimmed();
+                               d->accept();
+                               if (code.isEmpty())
+                                   return;
+                               executer([this, s = service_, u, code]() mutable {
+                                   s.recupererPrecommande(u, code);
+                                   QMetaObject::invokeMethod(this, [this] { tableChoisie_.reset(); });
+                                   return QStringLiteral("Précommande récupérée : la commande à emporter est prête à être encaissée.");
+                               });
+                           })});
+        d->open();
+    }
+}
+
+// ---- dialogs ------------------------------------------------------------
+
+void EcranCaisseResto::ouvrirTables()
+{
+    auto* d = new DialogueAlerte(this);
+    d->setObjectName(QStringLiteral("dialogueTables"));
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->definirTitre(texteCle(QStringLiteral("tables_title")));
+    auto* corps = new QWidget();
+    corps->setMinimumSize(620, 420);
+    auto* g = new QGridLayout(corps);
+    int n = 0;
+    for (const TableResto& t : donnees_.tables) {
+        if (t.statut == u"inactive")
+            continue;
+        auto* b = new QPushButton(nomTable(t) + u'\n' + libelleStatutTable(t.statut));
+        b->setObjectName(QStringLiteral("table_%1").arg(t.numeroTable));
+        b->setMinimumSize(130, 70);
+        QColor fond = couleurStatutTable(t.statut);
+        const QColor bord = fond;
+        fond.setAlphaF(0.12);
+        const bool courante = donnees_.commande.tableId == t.id;
+        b->setStyleSheet(QStringLiteral("QPushButton{background:%1;border:%2px solid %3;border-radius:10px;}")
+                             .arg(fond.name(QColor::HexArgb))
+                             .arg(courante ? 3 : 1)
+                             .arg(courante ? QStringLiteral("#E67E22") : bord.name()));
+        connect(b, &QPushButton::clicked, this, [this, d, t] {
+            const QString mode = d->property("mode").toString();
+            d->accept();
+            const qint64 u = utilisateur();
+            if (mode == u"liberer")
+                executer([s = service_, u, id = t.id]() mutable { return s.libererTable(u, id); });
+            else if (mode == u"separer")
+                executer([s = service_, u, id = t.id]() mutable {
+                    s.separerTables(id, u);
+                    return QStringLiteral("Tables séparées.");
+                });
+            else if (mode == u"fusionner")
+                demanderFusion(t);
+            else if (donnees_.commande.id && donnees_.commande.tableId && donnees_.commande.tableId != t.id)
+                demanderModeChangementTable(t);
+            else
+                choisirTable(t);
+        });
+        g->addWidget(b, n / 4, n % 4);
+        ++n;
+    }
+    d->definirContenu(corps);
+    d->definirActions({bouton(texteCle(QStringLiteral("close")), RoleBouton::Texte, [d] { d->reject(); })});
+    d->open();
+}
+
+void EcranCaisseResto::demanderFusion(const TableResto& principale)
+{
+    auto* d = new DialogueAlerte(this);
+    d->setObjectName(QStringLiteral("dialogueFusion"));
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->definirTitre(traduire(QStringLiteral("Fusionner avec ")) + principale.numeroTable);
+    auto* corps = new QWidget();
+    auto* l = new QVBoxLayout(corps);
+    QList<QPair<QCheckBox*, qint64>> cases;
+    for (const TableResto& x : donnees_.tables)
+        if (x.statut == u"libre" && x.id != principale.id) {
+            auto* b = new QCheckBox(traduire(QStringLiteral("Table ")) + x.numeroTable);
+            b->setObjectName(QStringLiteral("fusion_") + x.numeroTable);
+            l->addWidget(b);
+            cases << qMakePair(b, x.id);
+        }
+    d->definirContenu(corps);
+    d->definirActions({bouton(traduire(QStringLiteral("Annuler")), RoleBouton::Texte, [d] { d->reject(); }),
+                       bouton(traduire(QStringLiteral("Fusionner")), RoleBouton::Plein, [this, d, cases, id = principale.id] {
+                           QList<qint64> ids;
+                           for (const auto& [b, t] : cases)
+                               if (b->isChecked())
+                                   ids << t;
+                           d->accept();
+                           executer([s = service_, u = utilisateur(), id, ids]() mutable {
+                               s.fusionnerTables(id, ids, u);
+                               return QStringLiteral("Tables fusionnées.");
+                           });
+                       })});
+    d->open();
+}
+
+void EcranCaisseResto::demanderModeChangementTable(const TableResto& table)
+{
+    auto* d = new DialogueAlerte(this);
+    d->setObjectName(QStringLiteral("dialogueModeTable"));
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->definirTitre(traduire(QStringLiteral("Vers la table ")) + table.numeroTable);
+    auto* corps = new QWidget();
+    auto* l = new QVBoxLayout(corps);
+    for (const auto& [mode, texte] : {qMakePair(QStringLiteral("changer"), QStringLiteral("Déplacer cette commande")),
+                                      qMakePair(QStringLiteral("nouvelle_commande"),
+                                                QStringLiteral("Mettre celle-ci en attente et ouvrir une nouvelle commande"))}) {
+        auto* b = bouton(texte, RoleBouton::Tonal, [this, d, mode, id = table.id] {
+            d->accept();
+            executer([s = service_, u = utilisateur(), id, mode]() mutable { return s.changerTable(u, id, mode); });
+        });
+        b->setObjectName(QStringLiteral("mode_") + mode);
+        l->addWidget(b);
+    }
+    d->definirContenu(corps);
+    d->open();
+}
+
+void EcranCaisseResto::demanderTransfert()
+{
+    const qint64 venteId = donnees_.commande.id;
+    if (!venteId)
+        return;
+    BaseDonnees* b = &base_;
+    executerAsync(
+        this, [b] { return ServicePanierCaisse(*b).listerUtilisateursActifs(); },
+        [this, venteId](const QList<ChoixIdLibelle>& utilisateurs) {
+            auto* d = new DialogueAlerte(this);
+            d->setObjectName(QStringLiteral("dialogueTransfert"));
+            d->setAttribute(Qt::WA_DeleteOnClose);
+            d->definirTitre(traduire(QStringLiteral("Transférer la commande à…")));
+            auto* corps = new QWidget();
+            auto* l = new QVBoxLayout(corps);
+            for (const ChoixIdLibelle& c : utilisateurs) {
+                if (c.id == utilisateur())
+                    continue;
+                auto* bt = new QPushButton(c.libelle);
+                connect(bt, &QPushButton::clicked, d, [this, d, venteId, id = c.id] {
+                    d->accept();
+                    executer([s = service_, u = utilisateur(), venteId, id]() mutable {
+                        s.transfererCommande(venteId, id, u);
+                        return QStringLiteral("Commande transférée.");
+                    });
+                });
+                bt->setObjectName(QStringLiteral("serveur_%1").arg(c.id));
+                l->addWidget(bt);
+            }
+            d->definirContenu(corps);
+            d->open();
+        },
+        [this](std::exception_ptr e) { afficherMessage(this, texteErreur(e), true); });
+}
+
+void EcranCaisseResto::ouvrirCommandesEnAttente()
+{
+    auto* d = new DialogueAlerte(this);
+    d->setObjectName(QStringLiteral("dialogueEnAttente"));
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->definirTitre(texteCle(QStringLiteral("held_orders")) + QStringLiteral(" (%1)").arg(donnees_.enAttente.size()));
+    auto* corps = new QWidget();
+    corps->setMinimumSize(520, 380);
+    auto* l = new QVBoxLayout(corps);
+    if (donnees_.enAttente.isEmpty())
+        l->addWidget(texteCentre(texteCle(QStringLiteral("no_held_order"))));
+    for (const CommandeEnAttenteResto& c : donnees_.enAttente) {
+        auto* reprendre = bouton(traduire(QStringLiteral("Reprendre")), RoleBouton::Tonal, [this, d, id = c.id] {
+            d->accept();
+            executer([s = service_, u = utilisateur(), id]() mutable { return s.reprendreCommande(u, id); });
+        });
+        reprendre->setObjectName(QStringLiteral("reprendre"));
+        auto* supprimer = boutonIcone(iconeKit(IconeKit::Supprimer), texteCle(QStringLiteral("delete")), [this, d, id = c.id] {
+            d->accept();
+            executer([s = service_, u = utilisateur(), id]() mutable { return s.supprimerCommandeEnAttente(u, id); });
+        });
+        supprimer->setObjectName(QStringLiteral("supprimerEnAttente"));
+        l->addWidget(ligneReglage(nullptr,
+                                  (c.numeroTable ? traduire(QStringLiteral("Table ")) + *c.numeroTable : traduire(QStringLiteral("À emporter")))
+                                      + QStringLiteral(" — ") + montant(c.total),
+                                  QStringLiteral("%1 ").arg(c.nombreArticles) + traduire(QStringLiteral("article(s)")) + QStringLiteral(" • ")
+                                      + c.heure,
+                                  {reprendre, supprimer}));
+    }
+    l->addStretch(1);
+    d->definirContenu(corps);
+    d->definirActions({bouton(texteCle(QStringLiteral("close")), RoleBouton::Texte, [d] { d->reject(); })});
+    d->open();
+}
+
+void EcranCaisseResto::ouvrirPaiement()
+{
+    if (!aLeDroitCourant(QStringLiteral("restaurants.caisse"))) {
+        afficherMessage(this, refusDroitTexte(), true);
+        return;
+    }
+    if (!donnees_.commande.id)
+        return;
+    auto saisie = std::make_shared<SaisieEncaissementResto>();
+    saisie->total = donnees_.commande.total;
+    auto* d = new DialogueAlerte(this);
+    d->setObjectName(QStringLiteral("dialoguePaiement"));
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    auto* corps = new QWidget();
+    corps->setMinimumWidth(440);
+    auto* l = new QVBoxLayout(corps);
+    l->addWidget(new QLabel(traduire(QStringLiteral("Total ")) + montant(saisie->total)));
+    auto* remise = champSaisie(traduire(QStringLiteral("Remise")), QStringLiteral("0"), numerique());
+    remise->setObjectName(QStringLiteral("remise"));
+    l->addWidget(remise);
+    auto* mode = new QComboBox();
+    mode->setObjectName(QStringLiteral("modePaiement"));
+    mode->addItem(traduire(QStringLiteral("Espèce")), QStringLiteral("Espece"));
+    mode->addItem(traduire(QStringLiteral("Autre")), QStringLiteral("Electronique"));
+    mode->addItem(traduire(QStringLiteral("Client")), QStringLiteral("Credit"));
+    l->addWidget(mode);
+    auto* detail = new QLabel();
+    detail->setObjectName(QStringLiteral("detailPaiement"));
+    detail->setWordWrap(true);
+    l->addWidget(detail);
+    auto* especes = champSaisie(traduire(QStringLiteral("Espèces reçues")), {}, numerique(true));
+    especes->setObjectName(QStringLiteral("especes"));
+    l->addWidget(especes);
+    auto* monnaie = new QLabel();
+    monnaie->setObjectName(QStringLiteral("monnaie"));
+    l->addWidget(monnaie);
+    auto maj = [=] {
+        saisie->remiseSaisie = remise->texte();
+        saisie->especesSaisies = especes->texte();
+        d->definirTitre(traduire(QStringLiteral("Encaisser — ")) + montant(saisie->net()));
+        QString t;
+        if (saisie->mode == u"Electronique") {
+            QStringList p;
+            for (const LignePaiement& x : saisie->paiementsElectroniques)
+                p << x.moyen + QStringLiteral(": ") + formaterMontant(x.montant);
+            t = p.join(QStringLiteral(" | ")) + u'\n' + traduire(QStringLiteral("Reste en espèces : "))
+                + montant(std::max(saisie->net() - saisie->sommeElectronique(), 0.0));
+        } else if (saisie->mode == u"Credit") {
+            t = traduire(QStringLiteral("Vente à crédit — client : ")) + saisie->nomClient;
+        }
+        detail->setText(t);
+        detail->setVisible(!t.isEmpty());
+        especes->setVisible(saisie->mode != u"Credit");
+        const double m = saisie->monnaie();
+        monnaie->setText(traduire(QStringLiteral("Monnaie : ")) + (m < 0 ? QStringLiteral("- ") : QString()) + montant(std::abs(m)));
+        monnaie->setVisible(saisie->mode != u"Credit");
+        mode->blockSignals(true);
+        mode->setCurrentIndex(mode->findData(saisie->mode));
+        mode->blockSignals(false);
+    };
+    connect(remise->ligne(), &QLineEdit::textChanged, d, maj);
+    connect(especes->ligne(), &QLineEdit::textChanged, d, maj);
+    connect(mode, &QComboBox::currentIndexChanged, d, [=, this](int i) {
+        const QString choix = mode->itemData(i).toString();
+        if (choix == u"Espece") {
+            saisie->mode = choix;
+            maj();
+        } else if (choix == u"Electronique") {
+            auto* e = new DialoguePaiementElectronique(base_, saisie->net(), true, d);
+            e->setAttribute(Qt::WA_DeleteOnClose);
+            connect(e, &DialoguePaiementElectronique::paiementsChoisis, d, [=](const QList<LignePaiement>& p) {
+                saisie->paiementsElectroniques = p;
+                saisie->mode = p.isEmpty() ? QStringLiteral("Espece") : QStringLiteral("Electronique");
+                maj();
+            });
+            connect(e, &QDialog::rejected, d, maj);
+            e->open();
+        } else {
+            auto* c = new DialogueChoixClient(base_, d);
+            c->setAttribute(Qt::WA_DeleteOnClose);
+            connect(c, &DialogueChoixClient::clientChoisi, d, [=](const ClientCaisse& client) {
+                saisie->clientId = client.id;
+                saisie->nomClient = client.nom;
+                saisie->mode = QStringLiteral("Credit");
+                maj();
+            });
+            connect(c, &QDialog::rejected, d, maj);
+            c->open();
+        }
+    });
+    maj();
+    d->definirContenu(corps);
+    d->definirActions({bouton(traduire(QStringLiteral("Annuler")), RoleBouton::Texte, [d] { d->reject(); }),
+                       bouton(traduire(QStringLiteral("Valider le paiement")), RoleBouton::Plein, [=, this] {
+                           saisie->remiseSaisie = remise->texte();
+                           saisie->especesSaisies = especes->texte();
+                           d->accept();
+                           encaisser(*saisie);
+                       })});
+    d->open();
+}
+
+void EcranCaisseResto::encaisser(const SaisieEncaissementResto& saisie)
+{
+    BaseDonnees* base = &base_;
+    StockageSecurise* stockage = options_.stockage;
+    const DelaisFne delais = options_.delaisFne;
+    const auto u = utilisateurCourant();
+    QPointer<EcranCaisseResto> garde(this);
+    tableChoisie_.reset();
+    executer([=]() {
+        SortiePaiement s;
+        s.validation = ServiceEncaissementResto(*base).encaisser(saisie, u.id);
+        // The sale is committed: nothing below may undo it.
+        StockageMemoire sansPoste;
+        const ParametresApi parametres = DepotParametresApi(stockage ? *stockage : sansPoste).charger();
+        s.certification = ServiceFne(*base, parametres, envoiJsonFne(delais)).certifierSiAuto(s.validation.venteId, u.id);
+        try {
+            FormatRecu f;
+            f.codeDevise = ContexteDevises::instance().codeBase();
+            s.recu = genererPdfRecu(ServiceRecu(*base).chargerDonnees(s.validation.venteId, u.nom, true), f);
+        } catch (const std::exception& e) {
+            s.erreurRecu = QString::fromUtf8(e.what());
+        }
+        QMetaObject::invokeMethod(qApp, [garde, s] {
+            if (!garde)
+                return;
+            if (s.certification)
+                if (const auto a = avertissementCertification(s.certification->statut, s.certification->messageErreur.value_or(QString()),
+                                                              s.certification->codeErreur.value_or(QString())))
+                    afficherMessage(garde, traduire(*a), true);
+            if (s.validation.erreurComptable)
+                afficherMessage(garde, avertissementComptable(*s.validation.erreurComptable), true);
+            if (!s.erreurRecu.isEmpty())
+                afficherMessageEcran(garde, traduire(QStringLiteral("Reçu indisponible : ")) + s.erreurRecu, true);
+            if (!s.recu.isEmpty()) {
+                Q_EMIT garde->recuPret(s.recu);
+                if (garde->options_.apercus)
+                    (new ApercuPdf(garde, traduire(QStringLiteral("Ticket")), QStringLiteral("ticket.pdf"), s.recu))->open();
+            }
+        }, Qt::QueuedConnection);
+        return QString();
+    });
+}

@@ -1,0 +1,188 @@
+#pragma once
+
+// The restaurant till: each waiter's current order on a table or to take away,
+// its lines, the kitchen batches and statuses.
+
+#include "core/base_donnees.h"
+#include "till/services/moteur_prix.h"
+#include "till/services/precommandes_caisse.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <optional>
+
+struct LigneCommandeResto {
+    qint64 id = 0;
+    std::optional<qint64> produitId;
+    QString libelle;
+    double quantite = 0;
+    double prixUnitaire = 0;
+    double total = 0;
+    bool envoyeeCuisine = false;
+    bool servie = false;
+};
+
+struct CommandeResto {
+    qint64 id = 0;
+    QString numvente;
+    double total = 0;
+    std::optional<qint64> tableId;
+    std::optional<QString> numeroTable;
+    std::optional<qint64> serveurId;
+    std::optional<QString> statutCuisine;
+    std::optional<qint64> couverts;
+    QList<LigneCommandeResto> lignes; // newest first
+};
+
+struct LigneTicketCuisine {
+    QString libelle;
+    qint64 quantite = 0;
+};
+
+// What the kitchen ticket prints.
+struct TicketCuisine {
+    QString numero;
+    QString heure;
+    QList<LigneTicketCuisine> lignes;
+    bool annulation = false;
+    std::optional<qint64> numeroLot;
+    std::optional<QString> numeroTable;
+    std::optional<QString> nomTable;
+    std::optional<QString> client;
+    std::optional<QString> note;
+};
+
+struct ResultatEnvoiCuisine {
+    std::optional<qint64> numeroLot;
+    bool ajout = false;
+    QList<QPair<QString, double>> articles;
+    std::optional<TicketCuisine> ticket;
+};
+
+struct EvenementCommande {
+    QString date;
+    QString libelle;
+    std::optional<QString> utilisateur;
+    int rang = 0;
+};
+
+struct OptionsAjoutResto {
+    QList<qint64> complementIds;
+    bool appliquerServeur = false;
+    std::optional<qint64> serveurId;
+    int quantite = 1;
+};
+
+struct TableResto {
+    qint64 id = 0;
+    QString numeroTable;
+    std::optional<QString> nom;
+    QString statut;
+};
+
+struct CommandeEnAttenteResto {
+    qint64 id = 0;
+    std::optional<QString> numeroTable;
+    double total = 0;
+    qint64 nombreArticles = 0;
+    QString heure;
+};
+
+struct ProduitResto {
+    qint64 id = 0;
+    QString libelle;
+    double prix = 0;
+    QString typeProduit;
+    QString categorie;
+};
+
+struct SessionResto {
+    qint64 id = 0;
+    QString numero;
+    bool verrouillee = false;
+};
+
+struct ResultatAnnulationLigne {
+    bool dejaEnCuisine = false;
+    bool panierVide = false;
+};
+
+// "HH:MM" now.
+QString heureCourante();
+
+class ServiceCaisseResto {
+public:
+    explicit ServiceCaisseResto(BaseDonnees& base) : base_(base) {}
+
+    // The user's open, confirmed 'resto' session.
+    std::optional<SessionResto> sessionOuverte(qint64 userId);
+    QList<ProduitResto> listerProduits(const QString& recherche = {});
+    // (amount before tax, tax) of the order's open lines, each rounded to 2 decimals.
+    QPair<double, double> sousTotaux(qint64 venteId, qint64 userId);
+    CommandeResto commandeCourante(qint64 userId);
+    QString ajouterProduit(qint64 produitId, std::optional<qint64> tableId, qint64 userId, const OptionsAjoutResto& options = {});
+    QString changerQuantiteLigne(qint64 ligneId, qint64 userId, double quantite);
+    QString reprendreCommande(qint64 userId, qint64 venteId);
+    QString supprimerCommandeEnAttente(qint64 userId, qint64 venteId);
+    QPair<bool, std::optional<qint64>> lireServeurParDefaut(qint64 userId);
+    void definirServeur(qint64 userId, std::optional<qint64> serveurId, std::optional<bool> garder);
+
+    ResultatAnnulationLigne annulerLigne(const QString& detail, qint64 ligneId, qint64 motifId, qint64 userId);
+    TicketCuisine ticketAnnulationLigne(qint64 ligneId);
+    void marquerLigneServie(qint64 ligneId);
+
+    ResultatEnvoiCuisine envoyerEnCuisine(qint64 userId);
+    void marquerPrete(qint64 venteId);
+    void marquerServie(qint64 venteId);
+    void marquerAEncaisser(qint64 venteId);
+    QList<EvenementCommande> historiqueCommande(qint64 venteId);
+
+    QList<TableResto> listerTables();
+    QList<CommandeEnAttenteResto> listerCommandesEnAttente(qint64 userId);
+    qint64 selectionnerTable(qint64 userId, qint64 tableId);
+    // mode 'changer' or 'nouvelle_commande'.
+    QString changerTable(qint64 userId, qint64 tableId, const QString& mode);
+    QString passerSurPlace(qint64 userId, qint64 tableId);
+    void nouvelleCommandeAEmporter(qint64 userId);
+    QString libererTable(qint64 userId, qint64 tableId);
+    void fusionnerTables(qint64 principaleId, const QList<qint64>& ids, qint64 userId);
+    void separerTables(qint64 principaleId, qint64 userId);
+    void transfererCommande(qint64 venteId, qint64 nouveauProprietaire, qint64 userId);
+    QString mettreEnAttente(qint64 userId, qint64 venteId);
+    void supprimerCommande(qint64 userId);
+
+    // Pre-orders: the code and the whole-number amount.
+    QPair<QString, qint64> creerPrecommande(qint64 userId);
+    std::optional<QList<ArticlePrecommande>> articlesPrecommande(const QString& code);
+    qint64 recupererPrecommande(qint64 userId, const QString& code);
+
+    static void verifierTableDisponible(ConnexionTransaction& cx, qint64 tableId, qint64 userId, bool refuserOccupee = false);
+    static void verifierReservationTable(ConnexionTransaction& cx, qint64 tableId);
+
+    // Helpers of every restaurant-till transaction, on its connection.
+    static qint64 exigerSession(ConnexionTransaction& cx, qint64 userId);
+    static void verrouillerVente(ConnexionTransaction& cx, qint64 venteId, qint64 userId);
+    static qint64 ouvrirSessionTable(ConnexionTransaction& cx, qint64 tableId, qint64 userId);
+    static QString numeroVente(ConnexionTransaction& cx);
+    static void purgerVentesVides(ConnexionTransaction& cx, qint64 userId);
+    static void abandonnerLignes(ConnexionTransaction& cx, qint64 venteId);
+    static void recalculerTotal(ConnexionTransaction& cx, qint64 venteId);
+    static void appliquerPromotions(ConnexionTransaction& cx, qint64 venteId, qint64 userId);
+    static double sommeComplements(ConnexionTransaction& cx, qint64 ligneId);
+    static void enregistrerResolution(ConnexionTransaction& cx, qint64 ligneId, const std::optional<ResolutionPrix>& r);
+    static std::optional<qint64> contexteVente(ConnexionTransaction& cx, bool surPlace);
+    static std::optional<qint64> premierMagasin(ConnexionTransaction& cx);
+    // Locks the table and refuses it when another waiter has an order on it.
+    static void reserverTable(ConnexionTransaction& cx, qint64 tableId, qint64 userId);
+    // The order row (id, table_id, statut_cuisine), locked; "Vente introuvable." otherwise.
+    static Ligne verrouillerVenteResto(ConnexionTransaction& cx, qint64 venteId);
+    static void ecrireStatutCuisine(ConnexionTransaction& cx, qint64 venteId, const QString& statut);
+
+private:
+    static qint64 creerCommande(ConnexionTransaction& cx, qint64 userId, qint64 sessionId, std::optional<qint64> tableId,
+                                std::optional<qint64> tableSessionId);
+    QString ajouterDansTransaction(ConnexionTransaction& cx, qint64 produitId, std::optional<qint64> tableId, qint64 userId,
+                                   const OptionsAjoutResto& options);
+    BaseDonnees& base_;
+};

@@ -1,0 +1,434 @@
+// Table operations of the restaurant till: seating, moves, merges, transfer, hold.
+
+#include "restaurant/services/service_caisse_resto.h"
+
+#include "core/erreur_metier.h"
+#include "core/journal_audit.h"
+#include "core/lecture_valeurs.h"
+#include "core/outils_service.h"
+#include "till/services/service_panier_caisse.h"
+#include "till/statut_table.h"
+
+#include <QSet>
+#include <QStringList>
+
+namespace {
+
+const QString droitCaisse = QStringLiteral("restaurants.caisse");
+
+QVariant param(std::optional<qint64> v) { return v ? QVariant(*v) : QVariant(); }
+
+std::optional<Ligne> venteCouranteVerrouillee(ConnexionTransaction& cx, qint64 userId, qint64 sessionId)
+{
+    const Lignes l = cx.executer(QStringLiteral("SELECT id, table_id FROM ventes WHERE user_id = :u AND type_caisse = 'resto' AND "
+                                                "session_id = :s AND statut = 'encours' AND deleted_at IS NULL LIMIT 1 FOR UPDATE"),
+                                 {{"u", userId}, {"s", sessionId}})
+                         .lignes;
+    if (l.isEmpty())
+        return std::nullopt;
+    return l.first();
+}
+
+qint64 compter(ConnexionTransaction& cx, const QString& sql, const QVariantMap& p)
+{
+    const Lignes l = cx.executer(sql, p).lignes;
+    return l.isEmpty() ? 0 : lireEntier(l.first().valeurA(0));
+}
+
+void supprimerVente(ConnexionTransaction& cx, const Ligne& vente, std::optional<qint64> userId)
+{
+    const qint64 id = lireEntier(vente.texte(u"id"));
+    if (const auto t = entierOuNull(vente.valeur(u"table_id")))
+        changerStatutTable(cx, *t, QStringLiteral("libre"), userId);
+    ServiceCaisseResto::abandonnerLignes(cx, id);
+    cx.executer(QStringLiteral("DELETE FROM ventes WHERE id = :v"), {{"v", id}});
+}
+
+void tenirEnAttente(ConnexionTransaction& cx, qint64 venteId, bool horodater)
+{
+    cx.executer(QStringLiteral("UPDATE caisse_resto_temps SET statut = 'attente' WHERE vente_id = :v AND statut = 'encours'"),
+                {{"v", venteId}});
+    cx.executer(horodater ? QStringLiteral("UPDATE ventes SET statut = 'attente', updated_at = NOW() WHERE id = :v")
+                          : QStringLiteral("UPDATE ventes SET statut = 'attente' WHERE id = :v"),
+                {{"v", venteId}});
+}
+
+QVariantList numerosTables(const Lignes& tables)
+{
+    QVariantList l;
+    for (const Ligne& t : tables)
+        l << t.texte(u"numero_table");
+    return l;
+}
+
+} // namespace
+
+qint64 ServiceCaisseResto::creerCommande(ConnexionTransaction& cx, qint64 userId, qint64 sessionId, std::optional<qint64> tableId,
+                                         std::optional<qint64> tableSessionId)
+{
+    const QString numero = numeroVente(cx);
+    const Lignes n = cx.executer(QStringLiteral("SELECT name FROM users WHERE id = :u"), {{"u", userId}}).lignes;
+    return cx.executer(QStringLiteral("INSERT INTO ventes (user_id, vendeur, session_id, numvente, totalVente, statut, type_caisse, "
+                                      "table_id, couverts, typeVente, table_session_id, created_at, updated_at) VALUES (:u, :n, "
+                                      ":s, :num, 0, 'encours', 'resto', :t, :c, :tv, :ts, NOW(), NOW())"),
+                       {{"u", userId}, {"n", n.isEmpty() ? QVariant() : texteOuNul(n.first().valeur(u"name"))}, {"s", sessionId},
+                        {"num", numero}, {"t", param(tableId)}, {"c", tableId ? QVariant(2) : QVariant()},
+                        {"tv", tableId ? QStringLiteral("sur_place") : QStringLiteral("emporter")}, {"ts", param(tableSessionId)}})
+        .dernierIdInsere;
+}
+
+QList<TableResto> ServiceCaisseResto::listerTables()
+{
+    QList<TableResto> l;
+    for (const Ligne& r : base_.requete(QStringLiteral("SELECT * FROM table_restaurants WHERE deleted_at IS NULL ORDER BY zone, "
+                                                       "ordre, id")))
+        l.append({lireEntier(r.texte(u"id")), r.texte(u"numero_table"), r.valeur(u"nom"),
+                  r.estNul(u"statut") ? QStringLiteral("libre") : r.texte(u"statut")});
+    return l;
+}
+
+QList<CommandeEnAttenteResto> ServiceCaisseResto::listerCommandesEnAttente(qint64 userId)
+{
+    QList<CommandeEnAttenteResto> l;
+    for (const Ligne& r : base_.requete(QStringLiteral("SELECT v.id, v.totalVente, v.created_at, t.numero_table, (SELECT COUNT(*) "
+                                                       "FROM caisse_resto_temps c WHERE c.vente_id = v.id) AS n FROM ventes v LEFT "
+                                                       "JOIN table_restaurants t ON t.id = v.table_id WHERE v.user_id = :u AND "
+                                                       "v.type_caisse = 'resto' AND v.statut = 'attente' AND v.deleted_at IS NULL "
+                                                       "ORDER BY v.created_at DESC"),
+                                        {{"u", userId}})) {
+        const QString cree = r.texte(u"created_at");
+        l.append({lireEntier(r.texte(u"id")), r.valeur(u"numero_table"), lireDecimal(r.texte(u"totalVente")),
+                  lireEntier(r.texte(u"n")), cree.size() >= 16 ? cree.mid(11, 5) : QString()});
+    }
+    return l;
+}
+
+void ServiceCaisseResto::verifierReservationTable(ConnexionTransaction& cx, qint64 tableId)
+{
+    const Lignes r = cx.executer(QStringLiteral("SELECT r.date_reservation, r.heure_reservation, COALESCE(c.nom, r.nom_client) AS qui "
+                                                "FROM reservations r LEFT JOIN clients c ON c.id = r.client_id WHERE "
+                                                "r.table_restaurant_id = :t AND r.statut IN ('en_attente', 'confirmee') AND "
+                                                "r.date_reservation >= CURDATE() ORDER BY r.date_reservation, "
+                                                "r.heure_reservation LIMIT 1"),
+                                 {{"t", tableId}})
+                         .lignes;
+    if (r.isEmpty())
+        return;
+    const Ligne& l = r.first();
+    const QString qui = l.estNul(u"qui") ? QStringLiteral("un client") : l.texte(u"qui");
+    const QString date = l.texte(u"date_reservation").section(u' ', 0, 0);
+    QString heure = l.texte(u"heure_reservation");
+    if (heure.size() >= 5)
+        heure = heure.left(5);
+    throw ErreurMetier(QStringLiteral("Cette table est réservée pour %1 le %2 à %3. Gérez-la depuis le module Réservations.")
+                           .arg(qui, date, heure));
+}
+
+void ServiceCaisseResto::verifierTableDisponible(ConnexionTransaction& cx, qint64 tableId, qint64 userId, bool refuserOccupee)
+{
+    const Lignes t = cx.executer(QStringLiteral("SELECT statut FROM table_restaurants WHERE id = :t AND deleted_at IS NULL FOR UPDATE"),
+                                 {{"t", tableId}})
+                         .lignes;
+    if (t.isEmpty())
+        throw ErreurMetier(QStringLiteral("Table introuvable"));
+    if (refuserOccupee && t.first().texte(u"statut") == QLatin1String("occupee"))
+        throw ErreurMetier(QStringLiteral("Cette table est déjà occupée"));
+    verifierReservationTable(cx, tableId);
+    reserverTable(cx, tableId, userId);
+}
+
+qint64 ServiceCaisseResto::selectionnerTable(qint64 userId, qint64 tableId)
+{
+    exigerDroit(droitCaisse);
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        const qint64 session = exigerSession(cx, userId);
+        const Lignes t = cx.executer(QStringLiteral("SELECT id FROM table_restaurants WHERE id = :t AND deleted_at IS NULL"),
+                                     {{"t", tableId}})
+                             .lignes;
+        if (t.isEmpty())
+            throw ErreurMetier(QStringLiteral("Table introuvable"));
+        reserverTable(cx, tableId, userId);
+        verifierReservationTable(cx, tableId);
+        ServicePanierCaisse::verrouillerVenteUtilisateur(cx, userId, QStringLiteral("resto"));
+        purgerVentesVides(cx, userId);
+        if (const auto v = venteCouranteVerrouillee(cx, userId, session)) {
+            const qint64 id = lireEntier(v->texte(u"id"));
+            const auto ancienne = entierOuNull(v->valeur(u"table_id"));
+            if (ancienne && *ancienne != tableId)
+                changerStatutTable(cx, *ancienne, QStringLiteral("libre"), userId);
+            cx.executer(QStringLiteral("UPDATE ventes SET table_id = :t, typeVente = 'sur_place', updated_at = NOW() WHERE id = :i"),
+                        {{"t", tableId}, {"i", id}});
+            changerStatutTable(cx, tableId, QStringLiteral("occupee"), userId);
+            return id;
+        }
+        const qint64 id = creerCommande(cx, userId, session, tableId, std::nullopt);
+        changerStatutTable(cx, tableId, QStringLiteral("occupee"), userId);
+        return id;
+    });
+}
+
+QString ServiceCaisseResto::changerTable(qint64 userId, qint64 tableId, const QString& mode)
+{
+    exigerDroit(droitCaisse);
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        const qint64 session = exigerSession(cx, userId);
+        ServicePanierCaisse::verrouillerVenteUtilisateur(cx, userId, QStringLiteral("resto"));
+        const auto v = venteCouranteVerrouillee(cx, userId, session);
+        if (!v)
+            throw ErreurMetier(QStringLiteral("Aucune vente en cours"));
+        const qint64 venteId = lireEntier(v->texte(u"id"));
+        const auto ancienne = entierOuNull(v->valeur(u"table_id"));
+        if (mode == QLatin1String("changer")) {
+            verifierTableDisponible(cx, tableId, userId);
+            if (ancienne && *ancienne != tableId)
+                changerStatutTable(cx, *ancienne, QStringLiteral("libre"), userId);
+            changerStatutTable(cx, tableId, QStringLiteral("occupee"), userId);
+            cx.executer(QStringLiteral("UPDATE ventes SET table_id = :t, typeVente = 'sur_place', updated_at = NOW() WHERE id = :i"),
+                        {{"t", tableId}, {"i", venteId}});
+            OptionsAudit o;
+            o.typeModele = QStringLiteral("ventes");
+            o.idModele = venteId;
+            o.avant = {{"table_id", ancienne ? QVariant(*ancienne) : QVariant()}};
+            o.apres = {{"table_id", tableId}};
+            journaliserAudit(cx, QStringLiteral("changement_table"), QStringLiteral("resto"), userId, o);
+            return QStringLiteral("Table changée avec succès");
+        }
+        if (mode != QLatin1String("nouvelle_commande"))
+            throw ErreurMetier(QStringLiteral("Option invalide"));
+        // The new order is seated too: the chosen table must not hold another waiter's order.
+        reserverTable(cx, tableId, userId);
+        tenirEnAttente(cx, venteId, true);
+        const qint64 ts = ouvrirSessionTable(cx, tableId, userId);
+        const qint64 nouvelle = creerCommande(cx, userId, session, tableId, ts);
+        changerStatutTable(cx, tableId, QStringLiteral("occupee"), userId);
+        OptionsAudit o;
+        o.typeModele = QStringLiteral("ventes");
+        o.idModele = nouvelle;
+        o.avant = {{"ancienne_vente_id", venteId}, {"table_id", ancienne ? QVariant(*ancienne) : QVariant()}};
+        o.apres = {{"table_id", tableId}};
+        journaliserAudit(cx, QStringLiteral("nouvelle_commande_meme_table"), QStringLiteral("resto"), userId, o);
+        return QStringLiteral("Nouvelle commande créée");
+    });
+}
+
+QString ServiceCaisseResto::passerSurPlace(qint64 userId, qint64 tableId)
+{
+    exigerDroit(droitCaisse);
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        const qint64 session = exigerSession(cx, userId);
+        verifierTableDisponible(cx, tableId, userId, true);
+        ServicePanierCaisse::verrouillerVenteUtilisateur(cx, userId, QStringLiteral("resto"));
+        purgerVentesVides(cx, userId);
+        if (const auto v = venteCouranteVerrouillee(cx, userId, session))
+            cx.executer(QStringLiteral("UPDATE ventes SET table_id = :t, typeVente = 'sur_place', updated_at = NOW() WHERE id = :i"),
+                        {{"t", tableId}, {"i", v->texte(u"id")}});
+        else
+            creerCommande(cx, userId, session, tableId, std::nullopt);
+        changerStatutTable(cx, tableId, QStringLiteral("occupee"), userId);
+        return QStringLiteral("Mode sur place activé");
+    });
+}
+
+void ServiceCaisseResto::nouvelleCommandeAEmporter(qint64 userId)
+{
+    exigerDroit(droitCaisse);
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        const qint64 session = exigerSession(cx, userId);
+        ServicePanierCaisse::verrouillerVenteUtilisateur(cx, userId, QStringLiteral("resto"));
+        purgerVentesVides(cx, userId);
+        if (const auto v = venteCouranteVerrouillee(cx, userId, session)) {
+            const qint64 id = lireEntier(v->texte(u"id"));
+            if (compter(cx, QStringLiteral("SELECT COUNT(*) FROM caisse_resto_temps WHERE vente_id = :v AND statut = 'encours'"),
+                        {{"v", id}})
+                < 1)
+                supprimerVente(cx, *v, userId);
+            else
+                tenirEnAttente(cx, id, false);
+        }
+        creerCommande(cx, userId, session, std::nullopt, std::nullopt);
+    });
+}
+
+QString ServiceCaisseResto::libererTable(qint64 userId, qint64 tableId)
+{
+    exigerDroit(droitCaisse);
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        const qint64 session = exigerSession(cx, userId);
+        if (cx.executer(QStringLiteral("SELECT id FROM table_restaurants WHERE id = :t AND deleted_at IS NULL FOR UPDATE"),
+                        {{"t", tableId}})
+                .lignes.isEmpty())
+            throw ErreurMetier(QStringLiteral("Table introuvable"));
+        const Lignes propre = cx.executer(QStringLiteral("SELECT id FROM ventes WHERE table_id = :t AND statut = 'encours' AND "
+                                                         "user_id = :u AND session_id = :s AND deleted_at IS NULL LIMIT 1 FOR UPDATE"),
+                                          {{"t", tableId}, {"u", userId}, {"s", session}})
+                                  .lignes;
+        if (propre.isEmpty()) {
+            if (compter(cx, QStringLiteral("SELECT COUNT(*) FROM ventes WHERE table_id = :t AND statut = 'encours' AND "
+                                           "deleted_at IS NULL LOCK IN SHARE MODE"),
+                        {{"t", tableId}})
+                > 0)
+                throw ErreurMetier(QStringLiteral("Cette table a une vente en cours (autre vendeur) - encaissez-la ou annulez-la "
+                                                  "avant de la libérer."));
+            const qint64 clients = siTableAbsente<qint64>(0, [&] {
+                return compter(cx, QStringLiteral("SELECT COUNT(*) FROM commande_client_tables WHERE table_restaurant_id = :t "
+                                                  "AND statut = 'en_attente'"),
+                               {{"t", tableId}});
+            });
+            if (clients > 0)
+                throw ErreurMetier(QStringLiteral("Cette table a une commande client (tablette) en attente - validez-la ou "
+                                                  "annulez-la avant de la libérer."));
+        }
+        changerStatutTable(cx, tableId, QStringLiteral("libre"), userId);
+        if (!propre.isEmpty())
+            cx.executer(QStringLiteral("UPDATE ventes SET table_id = NULL WHERE id = :i"), {{"i", propre.first().texte(u"id")}});
+        return QStringLiteral("Table libérée avec succès");
+    });
+}
+
+void ServiceCaisseResto::fusionnerTables(qint64 principaleId, const QList<qint64>& ids, qint64 userId)
+{
+    exigerDroit(droitCaisse);
+    QList<qint64> autres;
+    for (const qint64 id : ids)
+        if (id != principaleId && !autres.contains(id))
+            autres.append(id);
+    if (autres.isEmpty())
+        throw ErreurMetier(QStringLiteral("Sélectionnez au moins une autre table à fusionner."));
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        QStringList places;
+        QVariantMap p;
+        for (const qint64 id : autres) {
+            const QString nom = QStringLiteral("t%1").arg(p.size());
+            places << u':' + nom;
+            p.insert(nom, id);
+        }
+        const Lignes tables = cx.executer(QStringLiteral("SELECT id, numero_table, statut FROM table_restaurants WHERE id IN (%1) "
+                                                         "AND deleted_at IS NULL ORDER BY id FOR UPDATE")
+                                              .arg(places.join(u',')),
+                                          p)
+                                  .lignes;
+        if (tables.size() < autres.size())
+            throw ErreurMetier(QStringLiteral("Une des tables sélectionnées est introuvable."));
+        for (const Ligne& t : tables)
+            if (t.texte(u"statut") != QLatin1String("libre"))
+                throw ErreurMetier(QStringLiteral("La table %1 n'est pas libre et ne peut pas être fusionnée.")
+                                       .arg(t.texte(u"numero_table")));
+        for (const Ligne& t : tables) {
+            changerStatutTable(cx, lireEntier(t.texte(u"id")), QStringLiteral("fusionnee"), userId);
+            cx.executer(QStringLiteral("UPDATE table_restaurants SET fusionnee_avec_id = :p WHERE id = :t"),
+                        {{"p", principaleId}, {"t", t.texte(u"id")}});
+        }
+        OptionsAudit o;
+        o.typeModele = QStringLiteral("table_restaurants");
+        o.idModele = principaleId;
+        o.apres = {{"tables_secondaires", numerosTables(tables)}};
+        journaliserAudit(cx, QStringLiteral("fusion_tables"), QStringLiteral("resto"), userId, o);
+    });
+}
+
+void ServiceCaisseResto::separerTables(qint64 principaleId, qint64 userId)
+{
+    exigerDroit(droitCaisse);
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        const Lignes tables = cx.executer(QStringLiteral("SELECT id, numero_table FROM table_restaurants WHERE fusionnee_avec_id = :p "
+                                                         "AND deleted_at IS NULL ORDER BY id FOR UPDATE"),
+                                          {{"p", principaleId}})
+                                  .lignes;
+        if (tables.isEmpty())
+            throw ErreurMetier(QStringLiteral("Cette table n'a aucune table fusionnée."));
+        for (const Ligne& t : tables) {
+            changerStatutTable(cx, lireEntier(t.texte(u"id")), QStringLiteral("libre"), userId);
+            cx.executer(QStringLiteral("UPDATE table_restaurants SET fusionnee_avec_id = NULL WHERE id = :t"), {{"t", t.texte(u"id")}});
+        }
+        OptionsAudit o;
+        o.typeModele = QStringLiteral("table_restaurants");
+        o.idModele = principaleId;
+        o.avant = {{"tables_secondaires", numerosTables(tables)}};
+        journaliserAudit(cx, QStringLiteral("separation_tables"), QStringLiteral("resto"), userId, o);
+    });
+}
+
+void ServiceCaisseResto::transfererCommande(qint64 venteId, qint64 nouveauProprietaire, qint64 userId)
+{
+    exigerDroit(droitCaisse);
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        exigerSession(cx, userId);
+        const Lignes v = cx.executer(QStringLiteral("SELECT user_id, statut FROM ventes WHERE id = :i AND type_caisse = 'resto' AND "
+                                                    "deleted_at IS NULL FOR UPDATE"),
+                                     {{"i", venteId}})
+                             .lignes;
+        if (v.isEmpty())
+            throw ErreurMetier(QStringLiteral("Vente introuvable."));
+        if (v.first().texte(u"statut") != QLatin1String("encours"))
+            throw ErreurMetier(QStringLiteral("Seule une commande en cours peut être transférée."));
+        const qint64 ancien = lireEntier(v.first().texte(u"user_id"));
+        if (ancien != userId)
+            throw ErreurMetier(QStringLiteral("Action non autorisée"));
+        const Lignes u = cx.executer(QStringLiteral("SELECT name FROM users WHERE id = :u"), {{"u", nouveauProprietaire}}).lignes;
+        if (u.isEmpty())
+            throw ErreurMetier(QStringLiteral("Utilisateur introuvable."));
+        // The order joins the new owner's open session, held when he already has a current order.
+        const Lignes s = cx.executer(QStringLiteral("SELECT id FROM sessionventes WHERE vendeur = :v AND type_caisse = 'resto' AND "
+                                                    "statut = 'Ouvert' AND statutMontantTrouveCaisse = 'confirmer' ORDER BY id "
+                                                    "LIMIT 1"),
+                                     {{"v", QString::number(nouveauProprietaire)}})
+                             .lignes;
+        if (s.isEmpty())
+            throw ErreurMetier(QStringLiteral("Ce serveur n'a pas de session ouverte sur la caisse restaurant."));
+        ServicePanierCaisse::verrouillerVenteUtilisateur(cx, nouveauProprietaire, QStringLiteral("resto"));
+        const bool occupe = compter(cx, QStringLiteral("SELECT COUNT(*) FROM ventes WHERE user_id = :u AND type_caisse = 'resto' "
+                                                       "AND statut = 'encours' AND deleted_at IS NULL FOR UPDATE"),
+                                    {{"u", nouveauProprietaire}})
+                            > 0;
+        if (occupe)
+            tenirEnAttente(cx, venteId, true);
+        cx.executer(QStringLiteral("UPDATE ventes SET user_id = :u, vendeur = :n, session_id = :s, verrouille_par = NULL, "
+                                   "verrouille_le = NULL WHERE id = :i"),
+                    {{"u", nouveauProprietaire}, {"n", texteOuNul(u.first().valeur(u"name"))}, {"s", s.first().texte(u"id")},
+                     {"i", venteId}});
+        cx.executer(QStringLiteral("UPDATE caisse_resto_temps SET user_id = :u, session_id = :s WHERE vente_id = :v"),
+                    {{"u", nouveauProprietaire}, {"s", s.first().texte(u"id")}, {"v", venteId}});
+        OptionsAudit o;
+        o.typeModele = QStringLiteral("ventes");
+        o.idModele = venteId;
+        o.avant = {{"user_id", ancien}};
+        o.apres = {{"user_id", nouveauProprietaire}};
+        journaliserAudit(cx, QStringLiteral("transfert_serveur"), QStringLiteral("resto"), userId, o);
+    });
+}
+
+QString ServiceCaisseResto::mettreEnAttente(qint64 userId, qint64 venteId)
+{
+    exigerDroit(droitCaisse);
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        exigerSession(cx, userId);
+        const Lignes v = cx.executer(QStringLiteral("SELECT id, user_id, table_id, statut FROM ventes WHERE id = :i AND "
+                                                    "type_caisse = 'resto' AND deleted_at IS NULL FOR UPDATE"),
+                                     {{"i", venteId}})
+                             .lignes;
+        if (v.isEmpty() || v.first().texte(u"statut") != QLatin1String("encours"))
+            throw ErreurMetier(QStringLiteral("Vente non trouvée"));
+        if (lireEntier(v.first().texte(u"user_id")) != userId)
+            throw ErreurMetier(QStringLiteral("Action non autorisée"));
+        if (compter(cx, QStringLiteral("SELECT COUNT(*) FROM caisse_resto_temps WHERE vente_id = :v AND statut = 'encours'"),
+                    {{"v", venteId}})
+            > 0) {
+            tenirEnAttente(cx, venteId, true);
+            return QStringLiteral("Commande mise en attente");
+        }
+        supprimerVente(cx, v.first(), std::nullopt);
+        return QStringLiteral("Vente supprimée (aucun article)");
+    });
+}
+
+void ServiceCaisseResto::supprimerCommande(qint64 userId)
+{
+    exigerDroit(droitCaisse);
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        const qint64 session = exigerSession(cx, userId);
+        const auto v = venteCouranteVerrouillee(cx, userId, session);
+        if (!v)
+            throw ErreurMetier(QStringLiteral("Aucune vente en cours"));
+        supprimerVente(cx, *v, std::nullopt);
+    });
+}

@@ -1,0 +1,550 @@
+#include "core/lecture_valeurs.h"
+#include "restaurant/outils_test_caisse_resto.h"
+
+#include <QDate>
+#include <QSet>
+#include <mutex>
+#include <thread>
+
+using namespace resto_test;
+
+namespace {
+
+OptionsAjoutResto quantite(int n)
+{
+    OptionsAjoutResto o;
+    o.quantite = n;
+    return o;
+}
+
+OptionsAjoutResto complements(const QList<qint64>& ids)
+{
+    OptionsAjoutResto o;
+    o.complementIds = ids;
+    return o;
+}
+
+class TestServiceCaisseResto : public TestAvecBase {
+protected:
+    void SetUp() override
+    {
+        TestAvecBase::SetUp();
+        preparerCaisseResto(base());
+        session7 = ouvrirSession(base(), 7);
+        session8 = ouvrirSession(base(), 8);
+        connecterAvec(droitsCaisseResto);
+        coca = produit(base(), QStringLiteral("Coca"), 500);
+        table7 = table(base(), QStringLiteral("7"));
+    }
+    void TearDown() override
+    {
+        deconnecter();
+        TestAvecBase::TearDown();
+    }
+    QString v(const QString& sql, const QVariantMap& p = {}) { return valeur(base(), sql, p); }
+    qint64 venteCourante(qint64 user = 7)
+    {
+        return lireEntier(v(QStringLiteral("SELECT id FROM ventes WHERE user_id = :u AND statut = 'encours' AND deleted_at IS NULL"),
+                            {{"u", user}}));
+    }
+    void envoyer(qint64 user = 7) { s.envoyerEnCuisine(user); }
+    ServiceCaisseResto s{base()};
+    qint64 session7 = 0, session8 = 0, coca = 0, table7 = 0;
+};
+
+TEST_F(TestServiceCaisseResto, GardeDeSessionSurChaqueOperation)
+{
+    s.ajouterProduit(coca, std::nullopt, 7);
+    const qint64 ligne = s.commandeCourante(7).lignes.first().id;
+    struct Cas {
+        QString preparation;
+        QString attendu;
+    };
+    const QList<Cas> cas = {
+        {QStringLiteral("UPDATE sessionventes SET statut = 'Fermer' WHERE id = %1"), QStringLiteral("Aucune session ouverte")},
+        {QStringLiteral("UPDATE sessionventes SET statutMontantTrouveCaisse = 'encours' WHERE id = %1"),
+         QStringLiteral("Aucune session ouverte")},
+        {QStringLiteral("UPDATE sessionventes SET statut_verrouillage = 'verrouille' WHERE id = %1"),
+         QStringLiteral("Session verrouillée")},
+        {QStringLiteral("UPDATE users SET verrouillage_actif = 1 WHERE id = 7 AND %1 > 0"), QStringLiteral("Session verrouillée")},
+    };
+    for (const Cas& c : cas) {
+        base().executer(QStringLiteral("UPDATE sessionventes SET statut = 'Ouvert', statutMontantTrouveCaisse = 'confirmer', "
+                                       "statut_verrouillage = 'deverrouille' WHERE id = :i"),
+                        {{"i", session7}});
+        base().executer(QStringLiteral("UPDATE users SET verrouillage_actif = 0 WHERE id = 7"));
+        base().executer(c.preparation.arg(session7));
+        EXPECT_EQ(refus([&] { s.ajouterProduit(coca, std::nullopt, 7); }), c.attendu) << c.preparation.toStdString();
+        EXPECT_EQ(refus([&] { s.changerQuantiteLigne(ligne, 7, 3); }), c.attendu);
+        EXPECT_EQ(refus([&] { s.reprendreCommande(7, 1); }), c.attendu);
+        EXPECT_EQ(refus([&] { s.envoyerEnCuisine(7); }), c.attendu);
+    }
+    EXPECT_EQ(v(QStringLiteral("SELECT quantiteVendue FROM caisse_resto_temps")), "1.000");
+    EXPECT_EQ(refus([&] { s.ajouterProduit(coca, std::nullopt, 7, quantite(0)); }), "Quantité invalide.");
+    connecterAvec({});
+    EXPECT_EQ(refus([&] { s.ajouterProduit(coca, std::nullopt, 7); }), refusDroit);
+}
+
+TEST_F(TestServiceCaisseResto, PremiereCommandeSurTableEtAEmporter)
+{
+    const CommandeResto vide = s.commandeCourante(7);
+    EXPECT_EQ(vide.id, 0);
+    EXPECT_TRUE(vide.numvente.isEmpty());
+    EXPECT_TRUE(vide.lignes.isEmpty());
+
+    EXPECT_EQ(s.ajouterProduit(coca, table7, 7), "'Coca' ajouté avec succès !");
+    s.ajouterProduit(coca, table7, 7);
+    const CommandeResto c = s.commandeCourante(7);
+    EXPECT_EQ(c.numvente, "VR00000001");
+    EXPECT_EQ(c.tableId, table7);
+    EXPECT_EQ(c.numeroTable, "7");
+    EXPECT_EQ(c.couverts, 2);
+    ASSERT_EQ(c.lignes.size(), 1);
+    EXPECT_EQ(c.lignes.first().quantite, 2);
+    EXPECT_EQ(c.total, 1000);
+    const QString jour = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+    EXPECT_EQ(v(QStringLiteral("SELECT GROUP_CONCAT(code) FROM table_sessions")), "T7-" + jour + "-00001");
+    EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(typeVente, ' ', totalVente) FROM ventes")), "sur_place 1000.00");
+    EXPECT_EQ(v(QStringLiteral("SELECT statut FROM table_restaurants")), "occupee");
+
+    // Waiter 8 to take away; numbering goes on after the highest number, deleted rows included.
+    base().executer(QStringLiteral("INSERT INTO ventes (numvente, statut, deleted_at) VALUES ('VR00000041', 'valide', NOW())"));
+    base().executer(QStringLiteral("DELETE FROM compteurs_documents WHERE cle = 'VR'"));
+    s.ajouterProduit(coca, std::nullopt, 8);
+    EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(numvente, ' ', typeVente, ' ', COALESCE(table_session_id, '-')) FROM ventes "
+                               "WHERE user_id = 8")),
+              "VR00000042 emporter -");
+}
+
+TEST_F(TestServiceCaisseResto, AjoutsFusionnesAvantLaCuisineEtStock)
+{
+    s.ajouterProduit(coca, std::nullopt, 7);
+    s.ajouterProduit(coca, std::nullopt, 7);
+    envoyer();
+    s.ajouterProduit(coca, std::nullopt, 7);
+    EXPECT_EQ(v(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(quantiteVendue, IF(envoye_cuisine_at IS NULL, '', '*')) ORDER BY id) "
+                               "FROM caisse_resto_temps")),
+              "2.000*,1.000");
+
+    // Every open line of the product counts against the stock.
+    const qint64 rare = produit(base(), QStringLiteral("Jus"), 700, 3);
+    s.ajouterProduit(rare, std::nullopt, 7, quantite(2));
+    envoyer();
+    EXPECT_EQ(refus([&] { s.ajouterProduit(rare, std::nullopt, 7, quantite(2)); }),
+              "Stock insuffisant pour 'Jus' ! (Disponible : 3)");
+    EXPECT_EQ(refus([&] { s.ajouterProduit(rare, std::nullopt, 7); }), "");
+    const qint64 ligne = lireEntier(v(QStringLiteral("SELECT id FROM caisse_resto_temps WHERE produit_id = :p AND envoye_cuisine_at "
+                                                     "IS NULL"),
+                                      {{"p", rare}}));
+    EXPECT_EQ(refus([&] { s.changerQuantiteLigne(ligne, 7, 2); }), "Stock insuffisant ! (Disponible: 3)");
+    base().executer(QStringLiteral("UPDATE produits SET gestion_stock = 0 WHERE id = :p"), {{"p", rare}});
+    EXPECT_EQ(refus([&] { s.ajouterProduit(rare, std::nullopt, 7, quantite(5)); }), "");
+    base().executer(QStringLiteral("UPDATE produits SET gestion_stock = 1 WHERE id = :p"), {{"p", rare}});
+    base().executer(QStringLiteral("UPDATE magasins SET gestionStock = 0"));
+    EXPECT_EQ(refus([&] { s.ajouterProduit(rare, std::nullopt, 7, quantite(5)); }), "");
+    EXPECT_EQ(v(QStringLiteral("SELECT totalVente FROM ventes")),
+              v(QStringLiteral("SELECT SUM(totalGeneral) FROM caisse_resto_temps WHERE statut = 'encours'")).chopped(2));
+}
+
+TEST_F(TestServiceCaisseResto, PlatAuPrixDeSesComposantsEtComplements)
+{
+    const qint64 plat = produit(base(), QStringLiteral("Garba"), 0, 0, QStringLiteral("Plat"));
+    const qint64 attieke = produit(base(), QStringLiteral("Attiéké"), 400, 50);
+    const qint64 thon = produit(base(), QStringLiteral("Thon"), 300, 50);
+    base().executer(QStringLiteral("INSERT INTO compositions (parent_id, enfant_id, quantite) VALUES (:p, :a, 2), (:p, :t, 1)"),
+                    {{"p", plat}, {"a", attieke}, {"t", thon}});
+    const qint64 g = inserer(base(), QStringLiteral("INSERT INTO groupes_complements (produit_id, libelle, obligatoire) VALUES (:p, "
+                                                    "'Piment', 1)"),
+                             {{"p", plat}});
+    const qint64 fort = inserer(base(), QStringLiteral("INSERT INTO complements (groupe_complement_id, libelle, prix_supplement) "
+                                                       "VALUES (:g, 'Fort', 150)"),
+                                {{"g", g}});
+    EXPECT_EQ(refus([&] { s.ajouterProduit(plat, std::nullopt, 7); }),
+              "Le groupe « Piment » est obligatoire : choisissez au moins un complément.");
+    EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM ventes")), "0");
+    s.ajouterProduit(plat, std::nullopt, 7, complements({fort, fort}));
+    EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(prixUnitaire, ' ', totalGeneral) FROM caisse_resto_temps")), "1100.0000 1250.0000");
+    EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM caisse_resto_temp_complements")), "1");
+    const qint64 ligne = s.commandeCourante(7).lignes.first().id;
+    s.changerQuantiteLigne(ligne, 7, 2);
+    EXPECT_EQ(v(QStringLiteral("SELECT totalGeneral FROM caisse_resto_temps")), "2350.0000");
+    base().executer(QStringLiteral("UPDATE produits SET quantitestock = 3 WHERE id = :t"), {{"t", thon}});
+    EXPECT_EQ(refus([&] { s.changerQuantiteLigne(ligne, 7, 4); }), "Stock insuffisant pour 'Garba' !");
+    base().executer(QStringLiteral("DELETE FROM compositions"));
+    EXPECT_EQ(refus([&] { s.ajouterProduit(plat, std::nullopt, 8, complements({fort})); }),
+              "Le Plat 'Garba' n'a pas de composition définie !");
+}
+
+TEST_F(TestServiceCaisseResto, VerrouDEditionEntreServeurs)
+{
+    s.ajouterProduit(coca, std::nullopt, 7);
+    const qint64 vente = venteCourante();
+    struct Cas {
+        QVariant delai; // null: no setting row
+        int age;
+        bool locker8;
+        QString attendu;
+    };
+    const QString refus8 = QStringLiteral("Commande verrouillée par Traoré, réessayez dans quelques instants.");
+    const QList<Cas> cas = {
+        {QVariant(), 30, true, refus8},
+        {QVariant(), 130, true, ""},
+        {QStringLiteral("2"), 30, true, refus8},
+        {QStringLiteral("0"), 30, true, ""},
+        {QStringLiteral("x"), 30, true, refus8},
+        {QStringLiteral("5"), 200, true, refus8},
+        {QVariant(), 30, false, "Commande verrouillée par un collègue, réessayez dans quelques instants."},
+    };
+    for (const Cas& c : cas) {
+        base().executer(QStringLiteral("DELETE FROM configurations_comptables WHERE cle = 'resto_verrouillage_commande_minutes'"));
+        if (!c.delai.isNull())
+            base().executer(QStringLiteral("INSERT INTO configurations_comptables (cle, valeur) VALUES "
+                                           "('resto_verrouillage_commande_minutes', :v)"),
+                            {{"v", c.delai}});
+        base().executer(QStringLiteral("UPDATE ventes SET verrouille_par = :u, verrouille_le = NOW() - INTERVAL :a SECOND WHERE id = :v"),
+                        {{"u", c.locker8 ? 8 : 99}, {"a", c.age}, {"v", vente}});
+        EXPECT_EQ(refus([&] { s.ajouterProduit(coca, std::nullopt, 7); }), c.attendu) << c.delai.toString().toStdString() << c.age;
+        if (c.attendu.isEmpty()) {
+            EXPECT_EQ(v(QStringLiteral("SELECT verrouille_par FROM ventes WHERE id = :v"), {{"v", vente}}), "7");
+        }
+    }
+}
+
+TEST_F(TestServiceCaisseResto, BalayageDesCommandesVides)
+{
+    s.selectionnerTable(7, table7);
+    const qint64 premiere = venteCourante();
+    base().executer(QStringLiteral("UPDATE ventes SET created_at = NOW() - INTERVAL 5 SECOND"));
+    s.ajouterProduit(coca, table7, 7);
+    EXPECT_EQ(venteCourante(), premiere);
+
+    s.supprimerCommande(7);
+    s.selectionnerTable(7, table7);
+    const qint64 vide = venteCourante();
+    base().executer(QStringLiteral("UPDATE ventes SET created_at = NOW() - INTERVAL 11 SECOND WHERE id = :v"), {{"v", vide}});
+    s.ajouterProduit(coca, table7, 7);
+    EXPECT_NE(venteCourante(), vide);
+    EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM ventes WHERE id = :v"), {{"v", vide}}), "0");
+    EXPECT_EQ(v(QStringLiteral("SELECT statut FROM table_restaurants")), "occupee");
+    EXPECT_EQ(v(QStringLiteral("SELECT GROUP_CONCAT(nouveau_statut ORDER BY id) FROM historique_statuts WHERE statutable_id = :t"),
+                {{"t", table7}}),
+              "occupee,libre,occupee,libre,occupee");
+}
+
+TEST_F(TestServiceCaisseResto, LignesAppartenantAuServeur)
+{
+    s.ajouterProduit(coca, std::nullopt, 7);
+    const qint64 ligne = s.commandeCourante(7).lignes.first().id;
+    EXPECT_EQ(refus([&] { s.changerQuantiteLigne(ligne, 7, 0); }), "Pour retirer un article, utilisez l'annulation avec motif.");
+    EXPECT_EQ(refus([&] { s.changerQuantiteLigne(ligne, 8, 2); }), "Action non autorisée");
+    EXPECT_EQ(refus([&] { s.changerQuantiteLigne(999999, 7, 2); }), "Article introuvable.");
+    const qint64 motif = inserer(base(), QStringLiteral("INSERT INTO motifs_annulation (code, libelle) VALUES ('autre', 'Autre')"));
+    EXPECT_EQ(refus([&] { s.annulerLigne(QStringLiteral("x"), ligne, motif, 8); }), "Action non autorisée");
+    EXPECT_EQ(refus([&] { s.mettreEnAttente(8, venteCourante()); }), "Action non autorisée");
+    envoyer();
+    EXPECT_EQ(refus([&] { s.changerQuantiteLigne(ligne, 7, 2); }),
+              "Cet article a déjà été envoyé en cuisine : impossible de modifier la quantité. Annulez-le si besoin.");
+    // A deleted order's lines are out of reach.
+    base().executer(QStringLiteral("UPDATE ventes SET deleted_at = NOW()"));
+    EXPECT_EQ(refus([&] { s.marquerLigneServie(ligne); }), "Article introuvable.");
+}
+
+TEST_F(TestServiceCaisseResto, AnnulationDeLigneAvantEtApresLaCuisine)
+{
+    const qint64 autre = inserer(base(), QStringLiteral("INSERT INTO motifs_annulation (code, libelle) VALUES ('autre', 'Autre')"));
+    const qint64 erreur = inserer(base(), QStringLiteral("INSERT INTO motifs_annulation (code, libelle) VALUES ('erreur', 'Erreur')"));
+    const qint64 jus = produit(base(), QStringLiteral("Jus"), 700);
+    s.ajouterProduit(coca, table7, 7);
+    envoyer();
+    s.ajouterProduit(jus, table7, 7);
+    const qint64 envoyee = lireEntier(v(QStringLiteral("SELECT id FROM caisse_resto_temps WHERE produit_id = :p"), {{"p", coca}}));
+    const qint64 nouvelle = lireEntier(v(QStringLiteral("SELECT id FROM caisse_resto_temps WHERE produit_id = :p"), {{"p", jus}}));
+
+    EXPECT_EQ(refus([&] { s.annulerLigne(QStringLiteral("  "), nouvelle, autre, 7); }),
+              "Merci de préciser le motif (\"Autre\" sélectionné).");
+    EXPECT_EQ(refus([&] { s.annulerLigne(QString(256, u'é'), nouvelle, autre, 7); }),
+              "Le détail du motif est trop long (255 caractères maximum).");
+    EXPECT_EQ(refus([&] { s.annulerLigne({}, nouvelle, 999999, 7); }), "Le motif d'annulation est introuvable.");
+    connecterAvec({QStringLiteral("restaurants.caisse")});
+    EXPECT_EQ(refus([&] { s.annulerLigne({}, envoyee, erreur, 7); }),
+              "Cet article est déjà en préparation : seul un responsable peut l'annuler.");
+    const ResultatAnnulationLigne avant = s.annulerLigne({}, nouvelle, erreur, 7);
+    EXPECT_FALSE(avant.dejaEnCuisine);
+    EXPECT_FALSE(avant.panierVide);
+    connecterAvec(droitsCaisseResto);
+    const QString hostile = QStringLiteral("l'apostrophe \\ :x 🧾");
+    const ResultatAnnulationLigne apres = s.annulerLigne(hostile, envoyee, autre, 7);
+    EXPECT_TRUE(apres.dejaEnCuisine);
+    EXPECT_TRUE(apres.panierVide);
+    EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(statut, '|', annulee_par, '|', annulation_detail) FROM caisse_resto_temps")),
+              "annulee|7|" + hostile);
+    EXPECT_EQ(v(QStringLiteral("SELECT GROUP_CONCAT(action ORDER BY id) FROM audit_logs WHERE action LIKE 'annulation%'")),
+              "annulation_ligne_avant_preparation,annulation_ligne_apres_preparation");
+    EXPECT_EQ(v(QStringLiteral("SELECT statut FROM table_restaurants")), "libre");
+    // The order keeps its cancelled kitchen line.
+    EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM ventes")), "1");
+    const TicketCuisine t = s.ticketAnnulationLigne(envoyee);
+    EXPECT_TRUE(t.annulation);
+    EXPECT_EQ(t.lignes.first().libelle, "Coca");
+}
+
+TEST_F(TestServiceCaisseResto, EnvoisEnCuisineEtStatuts)
+{
+    EXPECT_EQ(refus([&] { envoyer(); }), "Aucune vente en cours.");
+    const qint64 t5 = table(base(), QStringLiteral("5"), QStringLiteral("libre"), QStringLiteral("Terrasse"));
+    const qint64 cafe = produit(base(), QStringLiteral("Café"), 300);
+    s.ajouterProduit(coca, t5, 7, quantite(1));
+    s.changerQuantiteLigne(s.commandeCourante(7).lignes.first().id, 7, 1.5);
+    // A line that waiter 8 added to the order leaves with the batch.
+    const qint64 vente = venteCourante();
+    base().executer(QStringLiteral("INSERT INTO caisse_resto_temps (vente_id, produit_id, user_id, quantiteVendue, totalGeneral, "
+                                   "statut, created_at) VALUES (:v, :p, 8, 1, 300, 'encours', NOW(6))"),
+                    {{"v", vente}, {"p", cafe}});
+    const ResultatEnvoiCuisine un = s.envoyerEnCuisine(7);
+    EXPECT_EQ(un.numeroLot, 1);
+    EXPECT_FALSE(un.ajout);
+    ASSERT_EQ(un.articles.size(), 2);
+    EXPECT_EQ(un.articles.first().second, 1.5);
+    ASSERT_TRUE(un.ticket);
+    EXPECT_EQ(un.ticket->lignes.first().quantite, 1);
+    EXPECT_FALSE(un.ticket->numeroLot);
+    EXPECT_EQ(un.ticket->nomTable, "Terrasse");
+    EXPECT_EQ(un.ticket->numero, "VR00000001");
+    const ResultatEnvoiCuisine rien = s.envoyerEnCuisine(7);
+    EXPECT_FALSE(rien.numeroLot);
+    EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM audit_logs WHERE action = 'envoi_cuisine'")), "1");
+
+    EXPECT_EQ(refus([&] { s.marquerAEncaisser(vente); }), "Cette commande n'est pas encore servie.");
+    s.marquerPrete(vente);
+    EXPECT_EQ(refus([&] { s.marquerPrete(vente); }), "Cette commande n'est pas en préparation.");
+    EXPECT_EQ(refus([&] { s.marquerAEncaisser(vente); }), "Cette commande n'est pas encore servie.");
+    s.ajouterProduit(cafe, t5, 7);
+    const ResultatEnvoiCuisine deux = s.envoyerEnCuisine(7);
+    EXPECT_EQ(deux.numeroLot, 2);
+    EXPECT_TRUE(deux.ajout);
+    EXPECT_EQ(deux.ticket->numeroLot, 2);
+    // A later batch keeps the order's kitchen status and the table's.
+    EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(v.statut_cuisine, ' ', t.statut) FROM ventes v JOIN table_restaurants t ON "
+                               "t.id = v.table_id")),
+              "prete prete");
+    s.ajouterProduit(coca, t5, 7);
+    s.marquerServie(vente);
+    EXPECT_EQ(v(QStringLiteral("SELECT GROUP_CONCAT(IF(servie_at IS NULL, 'n', 's') ORDER BY id) FROM caisse_resto_temps")),
+              "s,s,s,n");
+    EXPECT_EQ(refus([&] { s.marquerServie(vente); }), "Cette commande n'est pas prête à être marquée servie.");
+    s.marquerAEncaisser(vente);
+    EXPECT_EQ(v(QStringLiteral("SELECT statut FROM table_restaurants WHERE id = :t"), {{"t", t5}}), "a_encaisser");
+    EXPECT_EQ(v(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(COALESCE(ancien_statut, '-'), '>', nouveau_statut) ORDER BY id) FROM "
+                               "historique_statuts WHERE statutable_type = 'App\\\\Models\\\\Vente'")),
+              "->en_preparation,en_preparation>prete,prete>servie");
+    EXPECT_EQ(refus([&] { s.marquerPrete(999999); }), "Vente introuvable.");
+    const QList<EvenementCommande> h = s.historiqueCommande(vente);
+    ASSERT_FALSE(h.isEmpty());
+    QStringList libelles;
+    for (const EvenementCommande& e : h)
+        libelles << e.libelle;
+    EXPECT_TRUE(libelles.contains("Envoi en cuisine (lot n°2)")) << libelles.join(u';').toStdString();
+    EXPECT_TRUE(libelles.contains("Statut cuisine : — → en_preparation"));
+    EXPECT_TRUE(libelles.contains("Envoi cuisine"));
+    EXPECT_EQ(h.last().rang, h.size());
+}
+
+TEST_F(TestServiceCaisseResto, ServiceLigneParLigne)
+{
+    const qint64 jus = produit(base(), QStringLiteral("Jus"), 700);
+    s.ajouterProduit(coca, table7, 7);
+    s.ajouterProduit(jus, table7, 7);
+    const qint64 vente = venteCourante();
+    envoyer();
+    const QList<LigneCommandeResto> l = s.commandeCourante(7).lignes;
+    s.ajouterProduit(produit(base(), QStringLiteral("Eau"), 200), table7, 7);
+    EXPECT_EQ(refus([&] { s.marquerLigneServie(s.commandeCourante(7).lignes.first().id); }),
+              "Cet article n'a pas encore été envoyé en cuisine.");
+    s.marquerLigneServie(l[0].id);
+    EXPECT_EQ(v(QStringLiteral("SELECT statut FROM table_restaurants")), "partiellement_servie");
+    s.marquerLigneServie(l[1].id);
+    EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(v.statut_cuisine, ' ', t.statut) FROM ventes v JOIN table_restaurants t ON "
+                               "t.id = v.table_id WHERE v.id = :v"),
+                {{"v", vente}}),
+              "servie servie");
+}
+
+TEST_F(TestServiceCaisseResto, AttenteRepriseEtSuppression)
+{
+    const qint64 motif = inserer(base(), QStringLiteral("INSERT INTO motifs_annulation (code, libelle) VALUES ('autre', 'Autre')"));
+    s.ajouterProduit(coca, table7, 7);
+    envoyer();
+    const qint64 tenue = venteCourante();
+    EXPECT_EQ(s.mettreEnAttente(7, tenue), "Commande mise en attente");
+    EXPECT_EQ(s.listerCommandesEnAttente(7).size(), 1);
+    s.ajouterProduit(coca, std::nullopt, 7);
+    EXPECT_EQ(refus([&] { s.reprendreCommande(7, tenue); }),
+              "Vous avez déjà une commande en cours avec des articles. Terminez-la ou videz le panier avant de reprendre une "
+              "commande.");
+    EXPECT_EQ(refus([&] { s.reprendreCommande(8, tenue); }), "Vous n'êtes pas autorisé à reprendre cette commande");
+    s.supprimerCommande(7);
+    // An empty current order gives way to the resumed one.
+    s.nouvelleCommandeAEmporter(7);
+    EXPECT_EQ(s.reprendreCommande(7, tenue), "Commande reprise avec succès");
+    EXPECT_EQ(venteCourante(), tenue);
+    EXPECT_EQ(s.mettreEnAttente(7, tenue), "Commande mise en attente");
+    EXPECT_EQ(refus([&] { s.supprimerCommandeEnAttente(8, tenue); }), "Vente non trouvée");
+    EXPECT_EQ(s.supprimerCommandeEnAttente(7, tenue), "Vente en attente supprimée");
+    EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(statut, ' ', motif_annulation_id, ' ', annulation_detail) FROM caisse_resto_temps")),
+              QStringLiteral("annulee %1 Abandon du panier").arg(motif));
+    EXPECT_EQ(v(QStringLiteral("SELECT statut FROM table_restaurants")), "libre");
+    // Without an 'autre' reason kitchen lines are deleted too.
+    base().executer(QStringLiteral("DELETE FROM motifs_annulation"));
+    base().executer(QStringLiteral("DELETE FROM caisse_resto_temps"));
+    s.ajouterProduit(coca, std::nullopt, 7);
+    envoyer();
+    s.supprimerCommande(7);
+    EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM caisse_resto_temps")), "0");
+    EXPECT_EQ(refus([&] { s.supprimerCommande(7); }), "Aucune vente en cours");
+}
+
+TEST_F(TestServiceCaisseResto, OperationsDeTables)
+{
+    const qint64 t2 = table(base(), QStringLiteral("2"));
+    const qint64 t3 = table(base(), QStringLiteral("3"));
+    const qint64 reservee = table(base(), QStringLiteral("9"));
+    insererReservation(base(), reservee, 7, QStringLiteral("19:30:00"));
+    EXPECT_EQ(refus([&] { s.passerSurPlace(7, reservee); }),
+              "Cette table est réservée pour Awa le " + QDate::currentDate().addDays(7).toString(Qt::ISODate)
+                  + " à 19:30. Gérez-la depuis le module Réservations.");
+    EXPECT_EQ(refus([&] { s.selectionnerTable(7, reservee); }).left(29), "Cette table est réservée pour");
+
+    s.ajouterProduit(coca, table7, 7);
+    EXPECT_EQ(s.changerTable(7, t2, QStringLiteral("changer")), "Table changée avec succès");
+    EXPECT_EQ(v(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(numero_table, statut) ORDER BY id) FROM table_restaurants")),
+              "7libre,2occupee,3libre,9libre");
+    EXPECT_EQ(refus([&] { s.changerTable(7, t3, QStringLiteral("x")); }), "Option invalide");
+    EXPECT_EQ(s.changerTable(7, t3, QStringLiteral("nouvelle_commande")), "Nouvelle commande créée");
+    EXPECT_EQ(v(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(statut, '@', table_id, IF(table_session_id IS NULL, '', '+')) ORDER BY "
+                               "id) FROM ventes")),
+              QStringLiteral("attente@%1+,encours@%2+").arg(t2).arg(t3));
+    // Another waiter cannot seat on a table holding waiter 7's current order.
+    EXPECT_EQ(refus([&] { s.ajouterProduit(coca, t3, 8); }), "Cette table est déjà occupée par un autre caissier");
+    EXPECT_EQ(refus([&] { s.libererTable(8, t3); }),
+              "Cette table a une vente en cours (autre vendeur) - encaissez-la ou annulez-la avant de la libérer.");
+    EXPECT_EQ(s.libererTable(7, t3), "Table libérée avec succès");
+    EXPECT_EQ(v(QStringLiteral("SELECT COALESCE(table_id, 'aucune') FROM ventes WHERE statut = 'encours'")), "aucune");
+
+    EXPECT_EQ(refus([&] { s.fusionnerTables(t3, {t3}, 7); }), "Sélectionnez au moins une autre table à fusionner.");
+    EXPECT_EQ(refus([&] { s.fusionnerTables(t3, {t2}, 7); }), "La table 2 n'est pas libre et ne peut pas être fusionnée.");
+    EXPECT_EQ(refus([&] { s.fusionnerTables(t3, {999999}, 7); }), "Une des tables sélectionnées est introuvable.");
+    s.fusionnerTables(t3, {t3, table7, reservee}, 7);
+    EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM table_restaurants WHERE fusionnee_avec_id = :p AND statut = 'fusionnee'"),
+                {{"p", t3}}),
+              "2");
+    EXPECT_EQ(refus([&] { s.separerTables(t2, 7); }), "Cette table n'a aucune table fusionnée.");
+    s.separerTables(t3, 7);
+    EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM table_restaurants WHERE statut = 'libre'")), "3");
+    EXPECT_EQ(v(QStringLiteral("SELECT donnees_apres FROM audit_logs WHERE action = 'fusion_tables'")),
+              "{\"tables_secondaires\":[\"7\",\"9\"]}");
+}
+
+TEST_F(TestServiceCaisseResto, TransfertVersLaSessionDuNouveauServeur)
+{
+    s.ajouterProduit(coca, table7, 7);
+    const qint64 vente = venteCourante();
+    base().executer(QStringLiteral("INSERT INTO users (id, name, username, statut) VALUES (9, 'Yao', 'yao', 'ac')"));
+    EXPECT_EQ(refus([&] { s.transfererCommande(vente, 9, 7); }),
+              "Ce serveur n'a pas de session ouverte sur la caisse restaurant.");
+    EXPECT_EQ(refus([&] { s.transfererCommande(vente, 8, 8); }), "Action non autorisée");
+    EXPECT_EQ(refus([&] { s.transfererCommande(vente, 404, 7); }), "Utilisateur introuvable.");
+    s.ajouterProduit(coca, std::nullopt, 8);
+    s.transfererCommande(vente, 8, 7);
+    EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(user_id, ' ', session_id, ' ', statut, ' ', COALESCE(verrouille_par, '-')) FROM ventes "
+                               "WHERE id = :v"),
+                {{"v", vente}}),
+              QStringLiteral("8 %1 attente -").arg(session8));
+    EXPECT_EQ(v(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT user_id) FROM caisse_resto_temps WHERE vente_id = :v"), {{"v", vente}}), "8");
+    EXPECT_EQ(refus([&] { s.transfererCommande(vente, 7, 8); }), "Seule une commande en cours peut être transférée.");
+    EXPECT_EQ(s.listerCommandesEnAttente(8).size(), 1);
+}
+
+TEST_F(TestServiceCaisseResto, ServeurParDefaut)
+{
+    EXPECT_EQ(s.lireServeurParDefaut(7), qMakePair(false, std::optional<qint64>()));
+    s.ajouterProduit(coca, std::nullopt, 7);
+    s.definirServeur(7, 8, true);
+    EXPECT_EQ(s.lireServeurParDefaut(7), qMakePair(true, std::optional<qint64>(8)));
+    EXPECT_EQ(s.commandeCourante(7).serveurId, 8);
+    s.definirServeur(7, std::nullopt, false);
+    EXPECT_EQ(s.lireServeurParDefaut(7), qMakePair(false, std::optional<qint64>(8)));
+    EXPECT_EQ(s.commandeCourante(7).serveurId, std::nullopt);
+}
+
+// ---- races between workstations -------------------------------------------
+
+TEST_F(TestServiceCaisseResto, UneTableLibreAssiseDeuxFois)
+{
+    const QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) {
+        static std::atomic<int> n{0};
+        const qint64 user = ++n % 2 ? 7 : 8;
+        ServiceCaisseResto(b).ajouterProduit(coca, table7, user);
+        return QString();
+    });
+    EXPECT_EQ(QSet<QString>(r.begin(), r.end()),
+              (QSet<QString>{QString(), QStringLiteral("Cette table est déjà occupée par un autre caissier")}))
+        << r.join(u'|').toStdString();
+    EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM ventes WHERE table_id = :t"), {{"t", table7}}), "1");
+}
+
+TEST_F(TestServiceCaisseResto, HuitPostesOuvrentDesCommandes)
+{
+    QList<qint64> tables;
+    for (int i = 0; i < 8; ++i) {
+        const qint64 u = 11 + i;
+        base().executer(QStringLiteral("INSERT INTO users (id, name, username, statut) VALUES (:u, CONCAT('S', :u), CONCAT('s', :u), "
+                                       "'ac')"),
+                        {{"u", u}});
+        ouvrirSession(base(), u);
+        tables << table(base(), QStringLiteral("T%1").arg(i));
+    }
+    std::atomic<int> prets{0};
+    QStringList erreurs;
+    std::mutex m;
+    std::vector<std::thread> fils;
+    for (int i = 0; i < 8; ++i)
+        fils.emplace_back([&, i] {
+            BaseDonnees b;
+            b.connecter(parametresBase());
+            ++prets;
+            while (prets.load() < 8)
+                std::this_thread::yield();
+            try {
+                ServiceCaisseResto(b).ajouterProduit(coca, tables[i], 11 + i);
+            } catch (const std::exception& e) {
+                const std::lock_guard g(m);
+                erreurs << QString::fromUtf8(e.what());
+            }
+        });
+    for (auto& f : fils)
+        f.join();
+    EXPECT_TRUE(erreurs.isEmpty()) << erreurs.join(u'|').toStdString();
+    EXPECT_EQ(v(QStringLiteral("SELECT COUNT(DISTINCT numvente) FROM ventes WHERE numvente LIKE 'VR%'")), "8");
+    EXPECT_EQ(v(QStringLiteral("SELECT COUNT(DISTINCT SUBSTRING_INDEX(code, '-', -1)) FROM table_sessions")), "8");
+}
+
+TEST_F(TestServiceCaisseResto, DeuxEnvoisSimultanes)
+{
+    s.ajouterProduit(coca, table7, 7);
+    const qint64 jus = produit(base(), QStringLiteral("Jus"), 700);
+    envoyer();
+    s.ajouterProduit(jus, table7, 7);
+    const qint64 vente = venteCourante();
+    base().executer(QStringLiteral("INSERT INTO caisse_resto_temps (vente_id, produit_id, user_id, quantiteVendue, totalGeneral, "
+                                   "statut, created_at) VALUES (:v, :p, 7, 1, 700, 'encours', NOW(6))"),
+                    {{"v", vente}, {"p", jus}});
+    const QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) {
+        ServiceCaisseResto(b).envoyerEnCuisine(7);
+        return QString();
+    });
+    EXPECT_EQ(r, (QStringList{QString(), QString()}));
+    EXPECT_EQ(v(QStringLiteral("SELECT GROUP_CONCAT(numero_lot ORDER BY numero_lot) FROM envois_cuisine")), "1,2");
+    EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM caisse_resto_temps WHERE envoye_cuisine_at IS NULL")), "0");
+}
+
+} // namespace

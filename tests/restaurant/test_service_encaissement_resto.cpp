@@ -1,0 +1,123 @@
+#include "core/lecture_valeurs.h"
+#include "restaurant/outils_test_caisse_resto.h"
+#include "restaurant/services/service_encaissement_resto.h"
+
+using namespace resto_test;
+
+namespace {
+
+class TestEncaissementResto : public TestAvecBase {
+protected:
+    void SetUp() override
+    {
+        TestAvecBase::SetUp();
+        preparerCaisseResto(base());
+        base().executer(QStringLiteral("DELETE FROM clients"));
+        base().executer(QStringLiteral("INSERT INTO clients (id, nom, statut) VALUES (4, 'Yao', 'ac')"));
+        ouvrirSession(base(), 7);
+        connecterAvec(droitsCaisseResto);
+        coca = produit(base(), QStringLiteral("Coca"), 500, 10);
+        t5 = table(base(), QStringLiteral("5"));
+        caisse.ajouterProduit(coca, t5, 7);
+        caisse.ajouterProduit(coca, t5, 7);
+        caisse.envoyerEnCuisine(7);
+    }
+    void TearDown() override
+    {
+        deconnecter();
+        TestAvecBase::TearDown();
+    }
+    QString v(const QString& sql) { return valeur(base(), sql); }
+    SaisieEncaissementResto saisie(const QString& mode, const QString& especes)
+    {
+        SaisieEncaissementResto s;
+        s.total = 1000;
+        s.mode = mode;
+        s.especesSaisies = especes;
+        return s;
+    }
+    ServiceCaisseResto caisse{base()};
+    ServiceEncaissementResto encaissement{base()};
+    qint64 coca = 0, t5 = 0;
+};
+
+TEST_F(TestEncaissementResto, ValeursAfficheesDuDialogue)
+{
+    struct Cas {
+        QString remise;
+        QString especes;
+        double net;
+        double monnaie;
+    };
+    const QList<Cas> cas = {{"1,5", "1000", 998.5, 1.5}, {"abc", "800", 1000, -200}, {"-50", "1000", 1000, 0},
+                            {"5000", "300", 0, 300}};
+    for (const Cas& c : cas) {
+        SaisieEncaissementResto s = saisie(QStringLiteral("Espece"), c.especes);
+        s.remiseSaisie = c.remise;
+        EXPECT_DOUBLE_EQ(s.net(), c.net) << c.remise.toStdString();
+        EXPECT_DOUBLE_EQ(s.monnaie(), c.monnaie) << c.remise.toStdString();
+    }
+    SaisieEncaissementResto e = saisie(QStringLiteral("Electronique"), QStringLiteral("500"));
+    e.paiementsElectroniques = {{QStringLiteral("Orange Money"), 700}};
+    EXPECT_DOUBLE_EQ(e.monnaie(), 200);
+    EXPECT_EQ(e.paiements().size(), 2);
+    e.especesSaisies = QStringLiteral("0");
+    EXPECT_EQ(e.paiements().size(), 1);
+    EXPECT_TRUE(saisie(QStringLiteral("Credit"), QStringLiteral("50")).paiements().isEmpty());
+
+    EXPECT_EQ(avertissementCertification(QStringLiteral("erreur"), QStringLiteral("L'API FNE n'est pas configurée (URL ou clé API "
+                                                                                  "manquante)."),
+                                         QString()),
+              std::nullopt);
+    EXPECT_EQ(avertissementCertification(QStringLiteral("erreur"), QString(), QStringLiteral("HTTP_500")),
+              "Vente validée, mais la certification FNE a échoué : HTTP_500.");
+    EXPECT_EQ(avertissementCertification(QStringLiteral("succes"), QString(), QString()), std::nullopt);
+}
+
+TEST_F(TestEncaissementResto, EspecesAvecMonnaieLibereLaTable)
+{
+    EXPECT_EQ(refus([&] { encaissement.encaisser(saisie(QStringLiteral("Espece"), QStringLiteral("900")), 7); }),
+              "Le montant saisi est inférieur au total !");
+    SaisieEncaissementResto s = saisie(QStringLiteral("Espece"), QStringLiteral("1500"));
+    s.remiseSaisie = QStringLiteral("1,5");
+    const ResultatValidation r = encaissement.encaisser(s, 7);
+    EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(statut, '|', totalVente, '|', remise, '|', monnaie, '|', typeVente, '|', "
+                               "COALESCE(verrouille_par, '-'), '|', LEFT(numTicket, 1)) FROM ventes WHERE id = %1")
+                    .arg(r.venteId)),
+              "valide|998.50|1.50|501.50|sur_place|-|R");
+    EXPECT_EQ(v(QStringLiteral("SELECT statut FROM table_restaurants")), "libre");
+    EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(statut, IF(fermee_le IS NULL, '', '+')) FROM table_sessions")), "fermee+");
+    EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM caisse_resto_temps")), "0");
+    EXPECT_EQ(v(QStringLiteral("SELECT quantitestock + 0e0 FROM produits")), "8");
+    EXPECT_EQ(caisse.commandeCourante(7).id, 0);
+}
+
+TEST_F(TestEncaissementResto, ElectroniqueCreditEtPrixModifie)
+{
+    SaisieEncaissementResto e = saisie(QStringLiteral("Electronique"), QStringLiteral("400"));
+    e.paiementsElectroniques = {{QStringLiteral("Orange Money"), 600}};
+    const ResultatValidation r = encaissement.encaisser(e, 7);
+    EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(modePaiement, '|', details_paiement) FROM ventes WHERE id = %1").arg(r.venteId)),
+              "Electronique|{\"paiements\":[{\"moyen\":\"Orange Money\",\"montant\":600.0},{\"moyen\":\"Espèce\",\"montant\":400.0}]}");
+
+    caisse.ajouterProduit(coca, std::nullopt, 7);
+    SaisieEncaissementResto c = saisie(QStringLiteral("Credit"), QString());
+    EXPECT_EQ(refus([&] { encaissement.encaisser(c, 7); }), "Sélectionnez un client pour une vente à crédit.");
+    base().executer(QStringLiteral("UPDATE caisse_resto_temps SET hash_resolution = 'x'"));
+    c.clientId = 4;
+    try {
+        encaissement.encaisser(c, 7);
+        ADD_FAILURE() << "prix modifié accepté";
+    } catch (const ErreurPrixModifies& e) {
+        EXPECT_EQ(e.message(), "Le tarif de 1 article(s) a changé depuis leur ajout au panier.");
+    }
+    base().executer(QStringLiteral("UPDATE caisse_resto_temps SET hash_resolution = NULL"));
+    const ResultatValidation credit = encaissement.encaisser(c, 7);
+    EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(modePaiement, '|', client_id, '|', typeVente) FROM ventes WHERE id = %1")
+                    .arg(credit.venteId)),
+              "Credit|4|emporter");
+    connecterAvec({});
+    EXPECT_EQ(refus([&] { encaissement.encaisser(c, 7); }), refusDroit);
+}
+
+} // namespace
