@@ -65,7 +65,7 @@
 #include "shell/icones_application.h"
 #include "shell/page_catalogue.h"
 #include "shell/page_en_preparation.h"
-#include "shell/portees.h"
+#include "kit/portees.h"
 #include "till/ecran_journal_operations.h"
 #include "till/ecran_resume_journee.h"
 #include "till/ecran_sessions_caisse.h"
