@@ -85,14 +85,6 @@ QString formaterQuantiteMessage(double x)
 
 QString formaterEntierMessage(double x) { return formaterEntierGroupe(x); }
 
-QString texteDecimalPoint(double x)
-{
-    QString t = QString::number(x, 'g', 15);
-    if (!t.contains(QLatin1Char('.')) && !t.contains(QLatin1Char('e')))
-        t += QStringLiteral(".0");
-    return t;
-}
-
 double evolutionPourcent(double total, double precedent)
 {
     if (precedent > 0)

@@ -3,6 +3,9 @@
 #include <QList>
 #include <QString>
 
+// texteDecimalPoint: the budgets module's shortest text with a point (50 "50.0").
+#include "projects/service_budgets.h"
+
 // Upper bound of the value axis of the sales charts: 100 when every value is
 // at most 0, else the next multiple of half the leading power of ten, plus one
 // step (1234 gives 2000, 48 500 gives 55 000, 0.3 gives 1).
@@ -15,8 +18,6 @@ QString formaterPourcentageVariation(double x);
 QString formaterQuantiteMessage(double x);
 // Rounded integer with grouped digits: -6250.4 "-6 250".
 QString formaterEntierMessage(double x);
-// Shortest decimal text with a point and at least one decimal: 50 "50.0", 45.5 "45.5", 33.33 "33.33".
-QString texteDecimalPoint(double x);
 // Change in percent of `total` against `precedent`, two decimals; 100 when
 // there was nothing before and something now, 0 when both are nothing.
 double evolutionPourcent(double total, double precedent);
