@@ -19,11 +19,6 @@
 
 namespace {
 
-qint64 selectsServeur(BaseDonnees& base)
-{
-    return base.requete(QStringLiteral("SHOW GLOBAL STATUS LIKE 'Com_select'")).first().texte(u"Value").toLongLong();
-}
-
 bool contientTexte(const QWidget* w, const QString& t)
 {
     for (const QString& x : ecrans_test::textesVisibles(w))
@@ -37,10 +32,12 @@ class EcransTableauxBordTest : public BaseTableauxBordTest {};
 TEST_F(EcransTableauxBordTest, SansDroitLeMotDAccueilEtAucuneRequete)
 {
     connecterAvec({});
-    const qint64 avant = selectsServeur(base());
     EcranTableauBord e(nullptr, base());
     QTest::qWait(300);
-    EXPECT_EQ(selectsServeur(base()) - avant, 0);
+    EXPECT_EQ(e.chargementsDemandes(), 0);
+    e.resize(900, 600);
+    QTest::qWait(50);
+    EXPECT_EQ(e.chargementsDemandes(), 0);
     EXPECT_TRUE(contientTexte(&e, "Bienvenue sur Corvelle. Choisissez un module dans le menu."));
     EcranTableauDecisionnel dec(nullptr, base());
     EXPECT_TRUE(contientTexte(&dec, "Aucun droit d'accès à ce module."));

@@ -8,6 +8,17 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+QFont policeAgrandie(QFont f, double facteur, bool gras)
+{
+    // The application style may size fonts in pixels.
+    if (f.pointSizeF() > 0)
+        f.setPointSizeF(f.pointSizeF() * facteur);
+    else if (f.pixelSize() > 0)
+        f.setPixelSize(int(f.pixelSize() * facteur + 0.5));
+    f.setBold(gras);
+    return f;
+}
+
 QColor couleurNiveau(const QString& niveau)
 {
     if (niveau == QLatin1String("danger"))
@@ -42,10 +53,7 @@ CarteIndicateur::CarteIndicateur(const QColor& couleur, const QString& titre, co
     titre_ = new QLabel(titre, this);
     auto* v = new QLabel(valeur, this);
     v->setObjectName(QStringLiteral("valeur"));
-    QFont f = v->font();
-    f.setPointSizeF(f.pointSizeF() * 1.5);
-    f.setBold(true);
-    v->setFont(f);
+    v->setFont(policeAgrandie(v->font(), 1.5, true));
     QString bas = sousTitre;
     QColor couleurBas = palette().color(QPalette::PlaceholderText);
     if (variation) {

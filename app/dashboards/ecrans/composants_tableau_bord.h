@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QFrame>
 #include <QString>
 #include <functional>
@@ -9,6 +10,9 @@
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
+
+// `f` scaled by `facteur`, whether it is sized in points or in pixels.
+QFont policeAgrandie(QFont f, double facteur, bool gras = false);
 
 // Level colours: "danger" red, "warning" amber, "success" green, any other blue.
 QColor couleurNiveau(const QString& niveau);

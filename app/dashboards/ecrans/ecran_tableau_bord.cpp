@@ -77,6 +77,7 @@ EcranTableauBord::EcranTableauBord(QWidget* parent, BaseDonnees& base) : QWidget
     colonne_ = new QVBoxLayout(this);
     colonne_->setContentsMargins(0, 0, 0, 0);
     if (aLeDroitCourant(QStringLiteral("dashboard.view"))) {
+        deviseDemandee_ = true;
         executerAsync(
             this, [&base] { return ServiceDeviseMagasin(base).lireDeviseMagasin(); },
             [this](QString d) {
@@ -158,6 +159,9 @@ void EcranTableauBord::reconstruire()
     // A rebuild only redraws what is loaded: it starts nothing.
     if (page_) {
         colonne_->removeWidget(page_);
+        // Out of the tree at once; deleted once the event that may come from it is over.
+        page_->hide();
+        page_->setParent(nullptr);
         page_->deleteLater();
     }
     if (!aLeDroitCourant(QStringLiteral("dashboard.view")))

@@ -27,6 +27,8 @@ public:
     const std::optional<DonneesTableauBord>& donnees() const { return donnees_; }
     const std::optional<QString>& erreur() const { return erreur_; }
     const QString& devise() const { return devise_; }
+    // Loads started since the screen was built (none without `dashboard.view`).
+    int chargementsDemandes() const { return generation_ + (deviseDemandee_ ? 1 : 0); }
 
     // Amount and the currency code.
     QString formaterMontantDevise(double montant) const;
@@ -45,6 +47,7 @@ private:
     BaseDonnees& base_;
     ServiceTableauBord service_;
     int generation_ = 0;
+    bool deviseDemandee_ = false;
     bool enCours_ = false;
     std::optional<DonneesTableauBord> donnees_;
     std::optional<QString> erreur_;

@@ -6,6 +6,7 @@
 #include "core/etat_session.h"
 #include "core/service_devise_magasin.h"
 #include "core/traduction.h"
+#include "dashboards/ecrans/composants_tableau_bord.h"
 #include "dashboards/services/formats_tableau_bord.h"
 #include "kit/bouton_export.h"
 #include "kit/pages_etat.h"
@@ -46,10 +47,7 @@ QWidget* tuile(const Tuile& t, QWidget* parent)
     auto* v = new QLabel(t.valeur, w);
     v->setObjectName(QStringLiteral("valeur"));
     v->setProperty("libelle", t.libelle);
-    QFont f = v->font();
-    f.setPointSizeF(f.pointSizeF() * 1.4);
-    f.setBold(true);
-    v->setFont(f);
+    v->setFont(policeAgrandie(v->font(), 1.4, true));
     if (!t.couleur.isEmpty())
         v->setStyleSheet(QStringLiteral("color: %1").arg(t.couleur));
     col->addWidget(v);
@@ -129,6 +127,9 @@ void EcranTableauDecisionnel::reconstruire()
 {
     if (page_) {
         colonne_->removeWidget(page_);
+        // Out of the tree at once; deleted once the event that may come from it is over.
+        page_->hide();
+        page_->setParent(nullptr);
         page_->deleteLater();
         page_ = nullptr;
     }

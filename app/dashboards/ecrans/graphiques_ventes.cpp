@@ -1,5 +1,7 @@
 #include "dashboards/ecrans/graphiques_ventes.h"
 
+#include "dashboards/ecrans/composants_tableau_bord.h"
+
 #include "core/contexte_devises.h"
 #include "core/traduction.h"
 #include "dashboards/services/formats_tableau_bord.h"
@@ -80,6 +82,7 @@ void axeMois(QChart* chart, QAbstractSeries* serie, const QStringList& libelles,
     axe->setGridLineVisible(false);
     axe->setLineVisible(false);
     axe->setLabelsVisible(visible);
+    axe->setLabelsFont(policeAgrandie(axe->labelsFont(), 0.8));
     chart->addAxis(axe, Qt::AlignBottom);
     serie->attachAxis(axe);
 }

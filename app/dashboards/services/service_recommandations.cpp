@@ -4,6 +4,7 @@
 #include "core/lecture_valeurs.h"
 #include "core/outils_service.h"
 #include "core/service_devise_magasin.h"
+#include "core/traduction.h"
 #include "dashboards/services/formats_tableau_bord.h"
 
 #include <algorithm>
@@ -11,8 +12,6 @@
 #include <optional>
 
 namespace {
-
-const QString guillemets = QStringLiteral("« %1 »");
 
 void trierParPriorite(QList<Recommandation>& l)
 {
@@ -72,18 +71,18 @@ QList<Recommandation> ServiceRecommandations::recommanderReapprovisionnement()
         const double vendu = lireDecimal(l.valeur(u"qte"));
         if (stock > vendu)
             continue;
-        Recommandation r{QStringLiteral("reapprovisionnement"), {}, QStringLiteral("Pensez à réapprovisionner ") + guillemets.arg(l.texte(u"libelle")), {}, 0};
+        Recommandation r{QStringLiteral("reapprovisionnement"), {}, selonLangue("Pensez à réapprovisionner « %1 »", "Restock “%1”").arg(l.texte(u"libelle")), {}, 0};
         if (stock > 0) {
             r.niveau = QStringLiteral("warning");
             r.priorite = 80;
-            r.message = QStringLiteral("Vendu ") + formaterQuantiteMessage(vendu) + QStringLiteral(" unité(s) cette semaine, il ne reste que ")
-                + formaterQuantiteMessage(stock) + QStringLiteral(" en stock.");
+            r.message = selonLangue("Vendu %1 unité(s) cette semaine, il ne reste que %2 en stock.", "%1 unit(s) sold this week, only %2 left in stock.")
+                            .arg(formaterQuantiteMessage(vendu), formaterQuantiteMessage(stock));
             warning.append(r);
         } else {
             r.niveau = QStringLiteral("danger");
             r.priorite = 100;
-            r.message = QStringLiteral("Vendu ") + formaterQuantiteMessage(vendu)
-                + QStringLiteral(" unité(s) cette semaine et le stock est désormais épuisé.");
+            r.message = selonLangue("Vendu %1 unité(s) cette semaine et le stock est désormais épuisé.", "%1 unit(s) sold this week and the stock is now exhausted.")
+                            .arg(formaterQuantiteMessage(vendu));
             danger.append(r);
         }
     }
@@ -105,9 +104,10 @@ QList<Recommandation> ServiceRecommandations::recommanderProduitsWeekend()
         const double total = we + lireDecimal(l.valeur(u"sem"));
         if (total < 6 || we / total < 0.5)
             continue;
-        r.append({QStringLiteral("weekend"), QStringLiteral("info"), guillemets.arg(l.texte(u"libelle")) + QStringLiteral(" se vend surtout le week-end"),
+        r.append({QStringLiteral("weekend"), QStringLiteral("info"), selonLangue("« %1 » se vend surtout le week-end", "“%1” sells mostly at the weekend").arg(l.texte(u"libelle")),
                   QString::number(qint64(arrondir(we / total * 100, 0)))
-                      + QStringLiteral("% des ventes des 4 dernières semaines ont eu lieu le week-end. Pensez à renforcer le stock avant le week-end."),
+                      + selonLangue("% des ventes des 4 dernières semaines ont eu lieu le week-end. Pensez à renforcer le stock avant le week-end.",
+                                    "% of the last 4 weeks' sales took place at the weekend. Stock up before the weekend."),
                   55});
         if (r.size() == 5)
             break;
@@ -132,17 +132,17 @@ QList<Recommandation> ServiceRecommandations::recommanderEcartsVendeurs()
         const double total = lireDecimal(l.valeur(u"total_ecart"));
         const qint64 sessions = lireEntier(l.valeur(u"nb_sessions"));
         const qint64 negatifs = lireEntier(l.valeur(u"nb_negatifs"));
-        const QString nom = l.estNul(u"nom") ? QStringLiteral("Utilisateur #") + l.texte(u"vendeur") : l.texte(u"nom");
+        const QString nom = l.estNul(u"nom") ? selonLangue("Utilisateur #", "User #") + l.texte(u"vendeur") : l.texte(u"nom");
         if (total < -5000 || negatifs >= 3)
-            r.append({QStringLiteral("ecart_negatif"), QStringLiteral("danger"), QStringLiteral("Écarts de caisse à surveiller : ") + nom,
-                      QStringLiteral("Cumul d'écart de %1 %2 sur %3 session(s) fermée(s) ces 30 derniers jours (%4 en manque).")
+            r.append({QStringLiteral("ecart_negatif"), QStringLiteral("danger"), selonLangue("Écarts de caisse à surveiller : ", "Cash gaps to watch: ") + nom,
+                      selonLangue("Cumul d'écart de %1 %2 sur %3 session(s) fermée(s) ces 30 derniers jours (%4 en manque).", "Total gap of %1 %2 over %3 closed session(s) in the last 30 days (%4 short).")
                           .arg(formaterEntierMessage(total), devise)
                           .arg(sessions)
                           .arg(negatifs),
                       90});
         else if (total > 2000 && negatifs == 0 && sessions >= 3)
-            r.append({QStringLiteral("ecart_positif"), QStringLiteral("success"), nom + QStringLiteral(" travaille bien"),
-                      QStringLiteral("Aucun écart négatif sur %1 sessions clôturées ces 30 derniers jours (cumul de %2 %3). Pensez à le/la valoriser.")
+            r.append({QStringLiteral("ecart_positif"), QStringLiteral("success"), nom + selonLangue(" travaille bien", " is doing well"),
+                      selonLangue("Aucun écart négatif sur %1 sessions clôturées ces 30 derniers jours (cumul de %2 %3). Pensez à le/la valoriser.", "No negative gap over %1 sessions closed in the last 30 days (total %2 %3). Consider recognising it.")
                           .arg(sessions)
                           .arg(formaterEntierMessage(total), devise),
                       35});
@@ -156,13 +156,13 @@ QList<Recommandation> ServiceRecommandations::recommanderInventaireAncien()
     const Lignes l = base_.requete(QStringLiteral("SELECT DATEDIFF(NOW(), dateValidation) AS jours FROM inventaires WHERE statut = 'valide' "
                                                   "AND dateValidation IS NOT NULL ORDER BY dateValidation DESC LIMIT 1"));
     if (l.isEmpty())
-        return {{QStringLiteral("inventaire"), QStringLiteral("warning"), QStringLiteral("Aucun inventaire enregistré"),
-                 QStringLiteral("Aucun inventaire validé n'a été trouvé. Il est recommandé d'en réaliser un régulièrement pour fiabiliser le stock."), 70}};
+        return {{QStringLiteral("inventaire"), QStringLiteral("warning"), selonLangue("Aucun inventaire enregistré", "No stock count recorded"),
+                 selonLangue("Aucun inventaire validé n'a été trouvé. Il est recommandé d'en réaliser un régulièrement pour fiabiliser le stock.", "No validated stock count was found. Count regularly to keep the stock reliable."), 70}};
     const qint64 jours = lireEntier(l.first().valeur(u"jours"));
     if (jours < 45)
         return {};
-    return {{QStringLiteral("inventaire"), QStringLiteral("warning"), QStringLiteral("Un inventaire est à prévoir"),
-             QStringLiteral("Le dernier inventaire validé date de %1 jours. Pensez à en planifier un nouveau.").arg(jours), 65}};
+    return {{QStringLiteral("inventaire"), QStringLiteral("warning"), selonLangue("Un inventaire est à prévoir", "A stock count is due"),
+             selonLangue("Le dernier inventaire validé date de %1 jours. Pensez à en planifier un nouveau.", "The last validated stock count is %1 days old. Plan a new one.").arg(jours), 65}};
 }
 
 QList<Recommandation> ServiceRecommandations::recommanderProduitsInactifs()
@@ -177,9 +177,9 @@ QList<Recommandation> ServiceRecommandations::recommanderProduitsInactifs()
     for (const Ligne& l : lignes) {
         const std::optional<qint64> jours = entierOuRien(l.valeur(u"jours"));
         const QString stock = formaterQuantiteMessage(lireDecimal(l.valeur(u"quantitestock")));
-        r.append({QStringLiteral("produit_inactif"), QStringLiteral("info"), guillemets.arg(l.texte(u"libelle")) + QStringLiteral(" ne se vend plus"),
-                  jours ? QStringLiteral("Aucune vente depuis %1 jours, alors qu'il reste %2 en stock.").arg(*jours).arg(stock)
-                        : QStringLiteral("Aucune vente enregistrée pour ce produit, alors qu'il reste %1 en stock.").arg(stock),
+        r.append({QStringLiteral("produit_inactif"), QStringLiteral("info"), selonLangue("« %1 » ne se vend plus", "“%1” no longer sells").arg(l.texte(u"libelle")),
+                  jours ? selonLangue("Aucune vente depuis %1 jours, alors qu'il reste %2 en stock.", "No sale for %1 days, with %2 still in stock.").arg(*jours).arg(stock)
+                        : selonLangue("Aucune vente enregistrée pour ce produit, alors qu'il reste %1 en stock.", "No sale recorded for this product, with %1 still in stock.").arg(stock),
                   jours ? int(std::min<qint64>(50, 30 + *jours / 10)) : 45});
     }
     trierParPriorite(r);
@@ -199,5 +199,5 @@ QList<Recommandation> ServiceRecommandations::recommanderTopProduitsSemaine()
     QStringList noms;
     for (const Ligne& l : lignes)
         noms.append(l.texte(u"libelle"));
-    return {{QStringLiteral("top_produit"), QStringLiteral("success"), QStringLiteral("Top produit(s) cette semaine"), noms.join(QStringLiteral(", ")), 20}};
+    return {{QStringLiteral("top_produit"), QStringLiteral("success"), selonLangue("Top produit(s) cette semaine", "Top product(s) this week"), noms.join(QStringLiteral(", ")), 20}};
 }
