@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -162,6 +163,69 @@ TEST_F(EcransTableauxBordTest, DecisionnelTuilesExportEtLiens)
     EXPECT_EQ(niveauAbsenteisme(10.0), "red");
     EXPECT_EQ(textePourcentDecisionnel(5), "5.0%");
     EXPECT_EQ(textePourcentDecisionnel(12.25), "12.25%");
+}
+
+} // namespace
+
+namespace {
+
+TEST(SanteBusiness, ScoresEtNiveaux)
+{
+    struct Cas {
+        double objectif, taux;
+        qint64 critiques, credits;
+        double aujourdhui, hier;
+        int score;
+        QString libelle;
+    };
+    const QList<Cas> cas{
+        {0, 0, 0, 0, 10, 5, 90, "Bonne santé"},        // no objective set
+        {1000, 50, 3, 2, 5, 10, 25, "Santé fragile"},  // the lowest score
+        {1000, 100, 0, 0, 10, 10, 100, "Bonne santé"},
+        {1000, 79.9, 0, 0, 10, 10, 70, "Santé moyenne"},
+        {1000, 90, 1, 0, 10, 10, 80, "Bonne santé"},
+        {0, 0, 1, 0, 0, 10, 60, "Santé moyenne"},
+        {1000, 95, 0, 1, 10, 10, 85, "Bonne santé"},
+        {0, 0, 0, 1, 0, 10, 65, "Santé moyenne"},
+        {0, 0, 1, 1, 10, 10, 55, "Santé moyenne"},
+        {1000, 85, 1, 1, 0, 10, 55, "Santé moyenne"},
+        {0, 0, 1, 1, 0, 0, 55, "Santé moyenne"},
+        {1000, 70, 1, 0, 10, 10, 50, "Santé fragile"},
+    };
+    for (const Cas& c : cas) {
+        DonneesTableauBord d;
+        d.objectifMensuel = c.objectif;
+        d.tauxObjectif = c.taux;
+        d.produitsStockCritique = c.critiques;
+        d.ventesCreditNonSoldees = c.credits;
+        d.periodes.append({QStringLiteral("Aujourd'hui"), c.aujourdhui, c.hier, 0});
+        EXPECT_EQ(scoreSanteBusiness(d), c.score) << c.objectif << " " << c.taux;
+        EXPECT_EQ(niveauSanteBusiness(c.score).libelle, c.libelle) << c.score;
+    }
+    DonneesTableauBord calme;
+    calme.periodes.append({QStringLiteral("Aujourd'hui"), 5, 10, 0});
+    EXPECT_EQ(suggestionsRapides(calme).size(), 1);
+    EXPECT_EQ(suggestionsRapides(calme, true).size(), 2);
+    EXPECT_EQ(suggestionsRapides(calme, true).last().second, "success");
+}
+
+TEST_F(EcransTableauxBordTest, BandeauSanteFermeResteFerme)
+{
+    connecterAvec({"dashboard.view"});
+    {
+        EcranTableauBord e(nullptr, base());
+        QSignalSpy spy(&e, &EcranTableauBord::charge);
+        ASSERT_TRUE(spy.wait(15000));
+        auto* fermer = e.findChild<QToolButton*>(QStringLiteral("fermerSante"));
+        ASSERT_NE(fermer, nullptr);
+        ecrans_test::cliquer(fermer);
+        EXPECT_EQ(e.findChild<QFrame*>(QStringLiteral("bandeauSante")), nullptr);
+    }
+    EcranTableauBord e(nullptr, base());
+    QSignalSpy spy(&e, &EcranTableauBord::charge);
+    ASSERT_TRUE(spy.wait(15000));
+    EXPECT_EQ(e.findChild<QFrame*>(QStringLiteral("bandeauSante")), nullptr);
+    santeMasquee() = false;
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "kit/pages_etat.h"
 #include "kit/portees.h"
 
+#include <QFrame>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -53,6 +54,66 @@ QTableWidget* tableau(const QStringList& entetes, const QList<QStringList>& lign
 QString signe(double x) { return (x > 0 ? QStringLiteral("+") : QString()) + formaterPourcentageVariation(x); }
 
 } // namespace
+
+int scoreSanteBusiness(const DonneesTableauBord& d)
+{
+    int score = d.objectifMensuel > 0 && d.tauxObjectif < 80 ? 70 : 100;
+    if (d.produitsStockCritique > 0)
+        score -= 20;
+    if (d.ventesCreditNonSoldees > 0)
+        score -= 15;
+    if (!d.periodes.isEmpty() && d.periodes.at(0).montant < d.periodes.at(0).montantPrecedent)
+        score -= 10;
+    if (d.objectifMensuel <= 0)
+        score -= 10;
+    return std::clamp(score, 0, 100);
+}
+
+NiveauSante niveauSanteBusiness(int score)
+{
+    if (score >= 80)
+        return {selonLangue("Bonne santé", "Good health"),
+                selonLangue("Votre activité est globalement saine. Les ventes progressent correctement et les signaux critiques restent maîtrisés.",
+                            "Your business is generally healthy. Sales are progressing well and critical signals remain under control."),
+                couleurNiveau(QStringLiteral("success"))};
+    if (score >= 55)
+        return {selonLangue("Santé moyenne", "Average health"),
+                selonLangue("Votre activité est stable, mais certains points demandent une attention : objectif, stock, crédit ou évolution du CA.",
+                            "Your business is stable, but some points need attention: target, stock, credit or revenue trend."),
+                couleurNiveau(QStringLiteral("warning"))};
+    return {selonLangue("Santé fragile", "Fragile health"),
+            selonLangue("Votre business présente des signaux de risque. Priorité aux ventes, relances clients et réapprovisionnement.",
+                        "Your business shows risk signals. Prioritize sales, customer follow-up and restocking."),
+            couleurNiveau(QStringLiteral("danger"))};
+}
+
+QList<std::pair<QString, QString>> suggestionsRapides(const DonneesTableauBord& d, bool resume)
+{
+    QList<std::pair<QString, QString>> r;
+    if (d.objectifMensuel > 0 && d.tauxObjectif < 80)
+        r.append({selonLangue("Renforcer les actions commerciales pour rattraper le retard sur l'objectif mensuel.",
+                              "Strengthen sales actions to catch up on the monthly target."),
+                  QStringLiteral("warning")});
+    if (d.produitsStockCritique > 0)
+        r.append({selonLangue("Planifier un réapprovisionnement des produits critiques.", "Plan a restock of critical products."), QStringLiteral("danger")});
+    if (d.ventesCreditNonSoldees > 0)
+        r.append({selonLangue("Mettre en place un suivi actif des ventes à crédit.", "Set up active follow-up of credit sales."), QStringLiteral("info")});
+    const bool aucuneAvant = r.isEmpty();
+    if (!d.periodes.isEmpty() && d.periodes.at(0).montant < d.periodes.at(0).montantPrecedent)
+        r.append({selonLangue("Analyser la baisse journalière du CA et identifier les causes.", "Analyze the daily revenue drop and identify the causes."),
+                  QStringLiteral("warning")});
+    if (resume ? aucuneAvant : r.isEmpty())
+        r.append({selonLangue("Maintenir la cadence commerciale actuelle et surveiller les indicateurs clés.",
+                              "Maintain the current sales pace and watch the key indicators."),
+                  QStringLiteral("success")});
+    return r;
+}
+
+bool& santeMasquee()
+{
+    static bool masquee = false;
+    return masquee;
+}
 
 TableauExport exportProduitsCritiques(const AlertesStock& a)
 {
@@ -211,6 +272,49 @@ QWidget* EcranTableauBord::construirePage()
     entete->addWidget(actualiserBouton);
     col->addLayout(entete);
     col->addSpacing(14);
+
+    if (!santeMasquee()) {
+        const int score = scoreSanteBusiness(d);
+        const NiveauSante n = niveauSanteBusiness(score);
+        auto* bandeau = new QFrame(contenu);
+        bandeau->setObjectName(QStringLiteral("bandeauSante"));
+        bandeau->setStyleSheet(QStringLiteral("#bandeauSante { background: rgba(%1,%2,%3,23); border: 1px solid rgba(%1,%2,%3,89); border-radius: 14px; }")
+                                   .arg(n.couleur.red()).arg(n.couleur.green()).arg(n.couleur.blue()));
+        auto* ligne = new QHBoxLayout(bandeau);
+        ligne->setContentsMargins(16, 16, 16, 16);
+        auto* textes = new QVBoxLayout;
+        auto* t = new QLabel(QStringLiteral("<b style='color:%1'>%2 : %3 — %4/100</b>")
+                                 .arg(n.couleur.name(), selonLangue("État de santé du business", "Business health").toHtmlEscaped(), n.libelle.toHtmlEscaped())
+                                 .arg(score),
+                             bandeau);
+        t->setObjectName(QStringLiteral("titreSante"));
+        textes->addWidget(t);
+        auto* desc = new QLabel(n.description, bandeau);
+        desc->setWordWrap(true);
+        textes->addWidget(desc);
+        auto* barre = new QProgressBar(bandeau);
+        barre->setRange(0, 100);
+        barre->setValue(score);
+        barre->setTextVisible(false);
+        barre->setMaximumHeight(8);
+        barre->setStyleSheet(QStringLiteral("QProgressBar { background: rgba(%1,%2,%3,38); border: none; border-radius: 4px; } "
+                                            "QProgressBar::chunk { background: %4; border-radius: 4px; }")
+                                 .arg(n.couleur.red()).arg(n.couleur.green()).arg(n.couleur.blue()).arg(n.couleur.name()));
+        textes->addWidget(barre);
+        ligne->addLayout(textes, 1);
+        auto* fermer = new QToolButton(bandeau);
+        fermer->setObjectName(QStringLiteral("fermerSante"));
+        fermer->setText(QStringLiteral("✕"));
+        fermer->setToolTip(selonLangue("Fermer", "Close"));
+        fermer->setAutoRaise(true);
+        connect(fermer, &QToolButton::clicked, this, [this] {
+            santeMasquee() = true;
+            reconstruire();
+        });
+        ligne->addWidget(fermer, 0, Qt::AlignTop);
+        col->addWidget(bandeau);
+        col->addSpacing(14);
+    }
 
     // Alert banners.
     for (const AlerteTableauBord& a : d.alertes) {
@@ -407,11 +511,20 @@ QWidget* EcranTableauBord::blocRecommandations()
 {
     auto* corps = new QWidget;
     auto* col = new QVBoxLayout(corps);
-    if (!recommandations_) {
+    for (const auto& [texte, niveau] : suggestionsRapides(*donnees_)) {
+        auto* l = new QLabel(QStringLiteral("<span style='color:%1'>💡</span> %2").arg(couleurNiveau(niveau).name(), texte.toHtmlEscaped()), corps);
+        l->setObjectName(QStringLiteral("suggestion"));
+        l->setWordWrap(true);
+        col->addWidget(l);
+    }
+    if (!aLeDroitCourant(QStringLiteral("dashboard.recommandations"))) {
+        // Reached through dashboard.objectifs: the suggestions only.
+    } else if (!recommandations_) {
         col->addWidget(creerPageAttente(corps, 20));
-    } else if (recommandations_->isEmpty()) {
-        col->addWidget(new QLabel(selonLangue("Aucune recommandation pour le moment.", "No recommendation for now."), corps));
-    } else {
+    } else if (!recommandations_->isEmpty()) {
+        auto* trait = new QFrame(corps);
+        trait->setFrameShape(QFrame::HLine);
+        col->addWidget(trait);
         for (const Recommandation& r : *recommandations_) {
             auto* l = new QLabel(QStringLiteral("<span style='color:%1'>●</span> <b>%2</b><br>%3")
                                      .arg(couleurNiveau(r.niveau).name(), r.titre.toHtmlEscaped(), r.message.toHtmlEscaped()),
@@ -422,7 +535,7 @@ QWidget* EcranTableauBord::blocRecommandations()
         }
     }
     return new CarteTableauBord(QColor(0x7C, 0x3A, 0xED), selonLangue("Recommandations", "Recommendations"),
-                                selonLangue("Conseils tirés de l'activité récente", "Advice from recent activity"), nullptr, corps, true, true);
+                                selonLangue("Actions suggérées d'après vos indicateurs", "Suggested actions based on your indicators"), nullptr, corps, true, true);
 }
 
 void EcranTableauBord::allerVers(const QString& cle, const std::optional<QString>& onglet) { naviguerDepuis(this, cle, onglet); }

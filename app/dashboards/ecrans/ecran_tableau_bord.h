@@ -6,6 +6,7 @@
 
 #include "kit/tableau_export.h"
 
+#include <QColor>
 #include <QWidget>
 #include <optional>
 
@@ -58,6 +59,18 @@ private:
     QVBoxLayout* colonne_ = nullptr;
     QWidget* page_ = nullptr;
 };
+
+// The business health score out of 100 and its level.
+int scoreSanteBusiness(const DonneesTableauBord& d);
+struct NiveauSante {
+    QString libelle, description;
+    QColor couleur;
+};
+NiveauSante niveauSanteBusiness(int score);
+// Quick suggestions (text, level) from the figures; `resume`: the smart summary's variant.
+QList<std::pair<QString, QString>> suggestionsRapides(const DonneesTableauBord& d, bool resume = false);
+// Whether the user closed the health banner during this run.
+bool& santeMasquee();
 
 // The export tables of the critical products and of the batches to watch.
 TableauExport exportProduitsCritiques(const AlertesStock& a);
