@@ -75,8 +75,9 @@ void axeMois(QChart* chart, QAbstractSeries* serie, const QStringList& libelles,
     for (int i = 0; i < libelles.size(); ++i) {
         QString t = libelles.at(i);
         const qsizetype blanc = t.indexOf(QLatin1Char(' '));
+        // Axis labels are rich text: the label cut at its first space onto two lines.
         if (blanc > 0)
-            t[blanc] = QLatin1Char('\n');
+            t = t.left(blanc).toHtmlEscaped() + QStringLiteral("<br>") + t.mid(blanc + 1).toHtmlEscaped();
         axe->append(visible ? t : QString(i + 1, QChar(0x200B)), i);
     }
     axe->setGridLineVisible(false);
@@ -93,7 +94,7 @@ QChart* graphiqueNu()
     c->legend()->hide();
     c->setBackgroundVisible(false);
     c->setPlotAreaBackgroundVisible(false);
-    c->setMargins(QMargins(0, 0, 0, 0));
+    c->setMargins(QMargins(0, 0, 14, 0));
     return c;
 }
 
