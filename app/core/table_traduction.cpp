@@ -4480,6 +4480,27 @@ constexpr PaireTraduction paires[] = {
     {u"Récupérée", u"Retrieved"},
     {u"Vers la table ", u"To table "},
     {u"Commande transférée.", u"Order transferred."},
+    // Dashboards
+    {u" tâche(s) en retard", u" overdue task(s)"},
+    {u"CNPS + ITS à payer", u"CNPS + ITS due"},
+    {u"Chiffre d'affaires de l'exercice", u"Revenue of the fiscal year"},
+    {u"Domaine", u"Area"},
+    {u"Indicateur", u"Indicator"},
+    {u"Marge globale actuelle", u"Current overall margin"},
+    {u"Productivité (heures)", u"Productivity (hours)"},
+    {u"Productivité (heures, %)", u"Productivity (hours, %)"},
+    {u"Présents aujourd'hui", u"Present today"},
+    {u"Prévu", u"Planned"},
+    {u"Réalisé", u"Actual"},
+    {u"Taux d'absentéisme (%)", u"Absenteeism rate (%)"},
+    {u"Taux d'achèvement des tâches", u"Task completion rate"},
+    {u"Taux d'achèvement des tâches (%)", u"Task completion rate (%)"},
+    {u"Taux de consommation", u"Consumption rate"},
+    {u"Taux de consommation (%)", u"Consumption rate (%)"},
+    {u"Taux de marge globale", u"Overall margin rate"},
+    {u"Taux de marge globale (%)", u"Overall margin rate (%)"},
+    {u"Tâches en retard", u"Overdue tasks"},
+    {u"tâches", u"tasks"},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.

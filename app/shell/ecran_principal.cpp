@@ -14,7 +14,7 @@
 #include "core/observateur_affichage.h"
 #include "shell/barre_superieure.h"
 #include "shell/menu_lateral.h"
-#include "shell/portees.h"
+#include "kit/portees.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

@@ -7,7 +7,7 @@
 #include "kit/style_application.h"
 #include "shell/icones_application.h"
 #include "shell/page_catalogue.h"
-#include "shell/portees.h"
+#include "kit/portees.h"
 
 #include <QEvent>
 #include <QFrame>

@@ -6,6 +6,8 @@
 #include "catalogue/ecrans/ecran_produits.h"
 #include "catalogue/ecrans/ecran_promotions.h"
 #include "core/base_donnees.h"
+#include "dashboards/ecrans/ecran_tableau_bord.h"
+#include "dashboards/ecrans/ecran_tableau_decisionnel.h"
 #include "hr/ecrans/ecran_recrutement.h"
 #include "hr/paie/ecrans/ecran_bulletins.h"
 #include "hr/paie/ecrans/ecran_mon_espace.h"
@@ -79,7 +81,7 @@ QWidget* creerCaisseResto(const PageCatalogue&, QWidget* parent)
 const QList<PageCatalogue>& lignes()
 {
     static const QList<PageCatalogue> l = {
-        {"dashboard", "Tableau de bord", "dashboard", true, std::nullopt, nullptr},
+        {"dashboard", "Tableau de bord", "dashboard", true, std::nullopt, creer<EcranTableauBord>},
         {"journees", "Journée & session", "event_available", true, "journee.view|session.view", creer<PanneauJourneeSession>},
         {"caisse", "Caisse", "point_of_sale", true, "caisse.view", creerCaisse},
         {"resto", "Caisse Resto", "restaurant", true, "restaurants.caisse", creerCaisseResto},
@@ -91,7 +93,7 @@ const QList<PageCatalogue>& lignes()
         {"ventes_directes", "Ventes directes", "local_shipping", true, "ventedirecte.view", creer<EcranVentesDirectes>},
         {"devis", "Devis", "request_quote", true, "devis.view", creer<EcranDevis>},
         {"rh", "Ressources humaines", "groups", true, "rh.employes.view", creer<HubRh>},
-        {"decisionnel", "Tableau de bord décisionnel", "speed", true, "dashboard-decisionnel.view", nullptr},
+        {"decisionnel", "Tableau de bord décisionnel", "speed", true, "dashboard-decisionnel.view", creer<EcranTableauDecisionnel>},
         {"budgets", "Budgets", "savings", true, "budgets.view|budgets.approbations.responsable|budgets.approbations.gerer",
          creer<HubBudgets>},
         {"taches", "Tâches", "checklist", true, "taches.view", creer<EcranListeTaches>},

@@ -5,7 +5,7 @@
 #include "shell/icones_application.h"
 
 #include "core/traduction.h"
-#include "shell/portees.h"
+#include "kit/portees.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

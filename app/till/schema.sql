@@ -128,6 +128,7 @@ CREATE TABLE `ventes` (
   KEY `ventes_journee_id_index` (`journee_id`),
   KEY `ventes_created_at_index` (`created_at`),
   KEY `ventes_statut_liste_index` (`statut`, `deleted_at`, `created_at`),
+  KEY `ventes_statut_validation_index` (`statut`, `dateValidation`, `deleted_at`, `totalVente`),
   KEY `ventes_table_id_index` (`table_id`),
   CONSTRAINT `ventes_table_id_foreign` FOREIGN KEY (`table_id`) REFERENCES `table_restaurants` (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

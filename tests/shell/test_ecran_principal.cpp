@@ -9,7 +9,7 @@
 #include "shell/hubs_modules.h"
 #include "shell/menu_lateral.h"
 #include "shell/page_en_preparation.h"
-#include "shell/portees.h"
+#include "kit/portees.h"
 #include "support/base_test.h"
 
 #include <QAbstractButton>

@@ -4,7 +4,7 @@
 #include "shell/hub_module.h"
 #include "shell/hubs_modules.h"
 #include "shell/page_en_preparation.h"
-#include "shell/portees.h"
+#include "kit/portees.h"
 #include "support/base_test.h"
 
 #include <QLabel>

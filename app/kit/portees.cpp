@@ -1,4 +1,4 @@
-#include "shell/portees.h"
+#include "kit/portees.h"
 
 #include <QVBoxLayout>
 

@@ -1,0 +1,203 @@
+#include "dashboards/services/service_recommandations.h"
+
+#include "core/arrondi.h"
+#include "core/lecture_valeurs.h"
+#include "core/outils_service.h"
+#include "core/service_devise_magasin.h"
+#include "core/traduction.h"
+#include "dashboards/services/formats_tableau_bord.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+namespace {
+
+void trierParPriorite(QList<Recommandation>& l)
+{
+    std::stable_sort(l.begin(), l.end(), [](const Recommandation& a, const Recommandation& b) { return a.priorite > b.priorite; });
+}
+
+QList<Recommandation> premiers(QList<Recommandation> l, qsizetype n)
+{
+    if (l.size() > n)
+        l.resize(n);
+    return l;
+}
+
+std::optional<qint64> entierOuRien(const std::optional<QString>& t)
+{
+    if (!t)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 v = t->trimmed().toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+} // namespace
+
+QList<Recommandation> ServiceRecommandations::genererRecommandations()
+{
+    exigerDroit(QStringLiteral("dashboard.recommandations"));
+    const QList<std::function<QList<Recommandation>()>> generateurs{
+        [this] { return recommanderReapprovisionnement(); }, [this] { return recommanderProduitsWeekend(); },
+        [this] { return recommanderEcartsVendeurs(); },      [this] { return recommanderInventaireAncien(); },
+        [this] { return recommanderProduitsInactifs(); },    [this] { return recommanderTopProduitsSemaine(); }};
+    QList<Recommandation> toutes;
+    for (const auto& g : generateurs) {
+        try {
+            toutes += g();
+        } catch (...) {
+            // A failing generator only leaves its own advice out.
+        }
+    }
+    trierParPriorite(toutes);
+    return toutes;
+}
+
+QList<Recommandation> ServiceRecommandations::recommanderReapprovisionnement()
+{
+    const Lignes lignes = base_.requete(QStringLiteral(
+        "SELECT d.produit_id, SUM(d.quantiteVendue) AS qte, p.libelle, p.quantitestock FROM ventedetails d "
+        "JOIN ventes v ON v.id = d.vente_id JOIN produits p ON p.id = d.produit_id "
+        "WHERE v.statut = 'valide' AND v.deleted_at IS NULL AND v.dateValidation >= DATE_SUB(NOW(), INTERVAL 7 DAY) "
+        "AND d.produit_id IS NOT NULL AND p.statut = 'ac' AND p.type_produit IN ('Simple', 'Plat', 'Menu') "
+        "GROUP BY d.produit_id, p.libelle, p.quantitestock HAVING SUM(d.quantiteVendue) >= 3 ORDER BY p.libelle, d.produit_id"));
+    QList<Recommandation> danger, warning;
+    for (const Ligne& l : lignes) {
+        const double stock = lireDecimal(l.valeur(u"quantitestock"));
+        const double vendu = lireDecimal(l.valeur(u"qte"));
+        if (stock > vendu)
+            continue;
+        Recommandation r{QStringLiteral("reapprovisionnement"), {}, selonLangue("Pensez à réapprovisionner « %1 »", "Restock “%1”").arg(l.texte(u"libelle")), {}, 0};
+        if (stock > 0) {
+            r.niveau = QStringLiteral("warning");
+            r.priorite = 80;
+            r.message = selonLangue("Vendu %1 unité(s) cette semaine, il ne reste que %2 en stock.", "%1 unit(s) sold this week, only %2 left in stock.")
+                            .arg(formaterQuantiteMessage(vendu), formaterQuantiteMessage(stock));
+            warning.append(r);
+        } else {
+            r.niveau = QStringLiteral("danger");
+            r.priorite = 100;
+            r.message = selonLangue("Vendu %1 unité(s) cette semaine et le stock est désormais épuisé.", "%1 unit(s) sold this week and the stock is now exhausted.")
+                            .arg(formaterQuantiteMessage(vendu));
+            danger.append(r);
+        }
+    }
+    return premiers(danger + warning, 5);
+}
+
+QList<Recommandation> ServiceRecommandations::recommanderProduitsWeekend()
+{
+    const Lignes lignes = base_.requete(QStringLiteral(
+        "SELECT d.produit_id, p.libelle, SUM(CASE WHEN WEEKDAY(v.dateValidation) >= 5 THEN d.quantiteVendue ELSE 0 END) AS we, "
+        "SUM(CASE WHEN WEEKDAY(v.dateValidation) < 5 THEN d.quantiteVendue ELSE 0 END) AS sem FROM ventedetails d "
+        "JOIN ventes v ON v.id = d.vente_id JOIN produits p ON p.id = d.produit_id "
+        "WHERE p.statut = 'ac' AND v.statut = 'valide' AND v.deleted_at IS NULL "
+        "AND v.dateValidation >= DATE_SUB(NOW(), INTERVAL 28 DAY) AND d.produit_id IS NOT NULL "
+        "GROUP BY d.produit_id, p.libelle ORDER BY p.libelle, d.produit_id"));
+    QList<Recommandation> r;
+    for (const Ligne& l : lignes) {
+        const double we = lireDecimal(l.valeur(u"we"));
+        const double total = we + lireDecimal(l.valeur(u"sem"));
+        if (total < 6 || we / total < 0.5)
+            continue;
+        r.append({QStringLiteral("weekend"), QStringLiteral("info"), selonLangue("« %1 » se vend surtout le week-end", "“%1” sells mostly at the weekend").arg(l.texte(u"libelle")),
+                  QString::number(qint64(arrondir(we / total * 100, 0)))
+                      + selonLangue("% des ventes des 4 dernières semaines ont eu lieu le week-end. Pensez à renforcer le stock avant le week-end.",
+                                    "% of the last 4 weeks' sales took place at the weekend. Stock up before the weekend."),
+                  55});
+        if (r.size() == 5)
+            break;
+    }
+    return r;
+}
+
+QList<Recommandation> ServiceRecommandations::recommanderEcartsVendeurs()
+{
+    const Lignes lignes = base_.requete(QStringLiteral(
+        "SELECT s.vendeur, SUM(s.ecart) AS total_ecart, COUNT(*) AS nb_sessions, SUM(CASE WHEN s.ecart < 0 THEN 1 ELSE 0 END) AS nb_negatifs, "
+        "COALESCE(NULLIF(u.username, ''), u.name) AS nom FROM sessionventes s JOIN users u ON u.id = s.vendeur "
+        "WHERE s.statut IN ('Fermer', 'Ferme') AND s.vendeur IS NOT NULL AND s.ecart IS NOT NULL "
+        "AND s.dateHeureFermeture >= DATE_SUB(NOW(), INTERVAL 30 DAY) "
+        "GROUP BY s.vendeur, u.username, u.name HAVING COUNT(*) >= 2 ORDER BY s.vendeur"));
+    if (lignes.isEmpty())
+        return {};
+    // The cash gaps are not converted: the store's own code.
+    const QString devise = lireDeviseMagasin(base_);
+    QList<Recommandation> r;
+    for (const Ligne& l : lignes) {
+        const double total = lireDecimal(l.valeur(u"total_ecart"));
+        const qint64 sessions = lireEntier(l.valeur(u"nb_sessions"));
+        const qint64 negatifs = lireEntier(l.valeur(u"nb_negatifs"));
+        const QString nom = l.estNul(u"nom") ? selonLangue("Utilisateur #", "User #") + l.texte(u"vendeur") : l.texte(u"nom");
+        if (total < -5000 || negatifs >= 3)
+            r.append({QStringLiteral("ecart_negatif"), QStringLiteral("danger"), selonLangue("Écarts de caisse à surveiller : ", "Cash gaps to watch: ") + nom,
+                      selonLangue("Cumul d'écart de %1 %2 sur %3 session(s) fermée(s) ces 30 derniers jours (%4 en manque).", "Total gap of %1 %2 over %3 closed session(s) in the last 30 days (%4 short).")
+                          .arg(formaterEntierMessage(total), devise)
+                          .arg(sessions)
+                          .arg(negatifs),
+                      90});
+        else if (total > 2000 && negatifs == 0 && sessions >= 3)
+            r.append({QStringLiteral("ecart_positif"), QStringLiteral("success"), nom + selonLangue(" travaille bien", " is doing well"),
+                      selonLangue("Aucun écart négatif sur %1 sessions clôturées ces 30 derniers jours (cumul de %2 %3). Pensez à le/la valoriser.", "No negative gap over %1 sessions closed in the last 30 days (total %2 %3). Consider recognising it.")
+                          .arg(sessions)
+                          .arg(formaterEntierMessage(total), devise),
+                      35});
+    }
+    trierParPriorite(r);
+    return premiers(r, 5);
+}
+
+QList<Recommandation> ServiceRecommandations::recommanderInventaireAncien()
+{
+    const Lignes l = base_.requete(QStringLiteral("SELECT DATEDIFF(NOW(), dateValidation) AS jours FROM inventaires WHERE statut = 'valide' "
+                                                  "AND dateValidation IS NOT NULL ORDER BY dateValidation DESC LIMIT 1"));
+    if (l.isEmpty())
+        return {{QStringLiteral("inventaire"), QStringLiteral("warning"), selonLangue("Aucun inventaire enregistré", "No stock count recorded"),
+                 selonLangue("Aucun inventaire validé n'a été trouvé. Il est recommandé d'en réaliser un régulièrement pour fiabiliser le stock.", "No validated stock count was found. Count regularly to keep the stock reliable."), 70}};
+    const qint64 jours = lireEntier(l.first().valeur(u"jours"));
+    if (jours < 45)
+        return {};
+    return {{QStringLiteral("inventaire"), QStringLiteral("warning"), selonLangue("Un inventaire est à prévoir", "A stock count is due"),
+             selonLangue("Le dernier inventaire validé date de %1 jours. Pensez à en planifier un nouveau.", "The last validated stock count is %1 days old. Plan a new one.").arg(jours), 65}};
+}
+
+QList<Recommandation> ServiceRecommandations::recommanderProduitsInactifs()
+{
+    const Lignes lignes = base_.requete(QStringLiteral(
+        "SELECT p.libelle, p.quantitestock, DATEDIFF(NOW(), l.derniere) AS jours FROM produits p "
+        "LEFT JOIN (SELECT d.produit_id, MAX(v.dateValidation) AS derniere FROM ventedetails d JOIN ventes v ON v.id = d.vente_id "
+        "WHERE v.statut = 'valide' AND v.deleted_at IS NULL AND d.produit_id IS NOT NULL GROUP BY d.produit_id) l ON l.produit_id = p.id "
+        "WHERE p.statut = 'ac' AND p.quantitestock > 0 AND p.type_produit IN ('Simple', 'Plat', 'Menu') "
+        "AND (l.derniere IS NULL OR DATEDIFF(NOW(), l.derniere) >= 30) ORDER BY p.libelle, p.id"));
+    QList<Recommandation> r;
+    for (const Ligne& l : lignes) {
+        const std::optional<qint64> jours = entierOuRien(l.valeur(u"jours"));
+        const QString stock = formaterQuantiteMessage(lireDecimal(l.valeur(u"quantitestock")));
+        r.append({QStringLiteral("produit_inactif"), QStringLiteral("info"), selonLangue("« %1 » ne se vend plus", "“%1” no longer sells").arg(l.texte(u"libelle")),
+                  jours ? selonLangue("Aucune vente depuis %1 jours, alors qu'il reste %2 en stock.", "No sale for %1 days, with %2 still in stock.").arg(*jours).arg(stock)
+                        : selonLangue("Aucune vente enregistrée pour ce produit, alors qu'il reste %1 en stock.", "No sale recorded for this product, with %1 still in stock.").arg(stock),
+                  jours ? int(std::min<qint64>(50, 30 + *jours / 10)) : 45});
+    }
+    trierParPriorite(r);
+    return premiers(r, 5);
+}
+
+QList<Recommandation> ServiceRecommandations::recommanderTopProduitsSemaine()
+{
+    const Lignes lignes = base_.requete(QStringLiteral(
+        "SELECT p.libelle, SUM(d.quantiteVendue) AS q FROM ventedetails d JOIN ventes v ON v.id = d.vente_id "
+        "JOIN produits p ON p.id = d.produit_id WHERE v.statut = 'valide' AND v.deleted_at IS NULL AND d.produit_id IS NOT NULL "
+        "AND v.dateValidation >= DATE_SUB(CURDATE(), INTERVAL WEEKDAY(CURDATE()) DAY) "
+        "AND v.dateValidation < DATE_ADD(DATE_SUB(CURDATE(), INTERVAL WEEKDAY(CURDATE()) DAY), INTERVAL 7 DAY) "
+        "GROUP BY d.produit_id, p.libelle ORDER BY q DESC, p.libelle, d.produit_id LIMIT 3"));
+    if (lignes.isEmpty())
+        return {};
+    QStringList noms;
+    for (const Ligne& l : lignes)
+        noms.append(l.texte(u"libelle"));
+    return {{QStringLiteral("top_produit"), QStringLiteral("success"), selonLangue("Top produit(s) cette semaine", "Top product(s) this week"), noms.join(QStringLiteral(", ")), 20}};
+}

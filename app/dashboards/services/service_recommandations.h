@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/base_donnees.h"
+
+#include <QList>
+#include <QString>
+
+struct Recommandation {
+    QString type;
+    QString niveau; // "success", "info", "warning" or "danger"
+    QString titre;
+    QString message;
+    int priorite = 0;
+};
+
+// Short advice from the recent sales, stock, inventories and till sessions;
+// reads only.
+class ServiceRecommandations {
+public:
+    explicit ServiceRecommandations(BaseDonnees& base) : base_(base) {}
+
+    // Every generator in turn, a failing one dropped; highest priority first.
+    QList<Recommandation> genererRecommandations();
+
+    QList<Recommandation> recommanderReapprovisionnement();
+    QList<Recommandation> recommanderProduitsWeekend();
+    QList<Recommandation> recommanderEcartsVendeurs();
+    QList<Recommandation> recommanderInventaireAncien();
+    QList<Recommandation> recommanderProduitsInactifs();
+    QList<Recommandation> recommanderTopProduitsSemaine();
+
+private:
+    BaseDonnees& base_;
+};

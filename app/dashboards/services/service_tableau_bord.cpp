@@ -1,0 +1,239 @@
+#include "dashboards/services/service_tableau_bord.h"
+
+#include "core/arrondi.h"
+#include "core/dates_iso.h"
+#include "core/lecture_valeurs.h"
+#include "core/outils_service.h"
+#include "dashboards/services/formats_tableau_bord.h"
+
+#include <QHash>
+
+namespace {
+
+const QString conditionVente = QStringLiteral("statut = 'valide' AND deleted_at IS NULL");
+const QString conditionCritique = QStringLiteral(
+    "(quantitestock IS NULL OR quantitestock <= 0 OR quantitestock <= quantitealerte)");
+// The types under which a month's sales objective or budget is stored.
+const QString typeVentes = QStringLiteral("type IN ('ventes', 'vente')");
+
+QDate jourDuMois(int annee, int mois, int jour)
+{
+    // Month 0 or 13 and day 0 roll into the neighbouring month.
+    const QDate premier = QDate(annee, 1, 1).addMonths(mois - 1);
+    return premier.addDays(jour - 1);
+}
+
+QVariantMap bornes(const QDate& debut, const QDate& fin)
+{
+    return {{"d", formaterDateIso(debut) + QStringLiteral(" 00:00:00")}, {"f", formaterDateIso(fin) + QStringLiteral(" 23:59:59")}};
+}
+
+} // namespace
+
+QList<BornesPeriode> bornesPeriodes(const QDate& j)
+{
+    const int y = j.year(), m = j.month();
+    const QDate lundi = j.addDays(-(j.dayOfWeek() - 1));
+    const int q = ((m - 1) / 3) * 3 + 1;
+    const bool second = m > 6;
+    return {
+        {QStringLiteral("Aujourd'hui"), j, j, j.addDays(-1), j.addDays(-1)},
+        {QStringLiteral("Cette semaine"), lundi, lundi.addDays(6), lundi.addDays(-7), lundi.addDays(-1)},
+        {QStringLiteral("Ce mois"), jourDuMois(y, m, 1), jourDuMois(y, m + 1, 0), jourDuMois(y, m - 1, 1), jourDuMois(y, m, 0)},
+        {QStringLiteral("7 derniers jours"), j.addDays(-6), j, j.addDays(-13), j.addDays(-7)},
+        {QStringLiteral("30 derniers jours"), j.addDays(-29), j, j.addDays(-59), j.addDays(-30)},
+        {QStringLiteral("Ce trimestre"), jourDuMois(y, q, 1), jourDuMois(y, q + 3, 0), jourDuMois(y, q - 3, 1), jourDuMois(y, q, 0)},
+        {QStringLiteral("Ce semestre"), second ? QDate(y, 7, 1) : QDate(y, 1, 1), second ? QDate(y, 12, 31) : QDate(y, 6, 30),
+         second ? QDate(y, 1, 1) : QDate(y - 1, 7, 1), second ? QDate(y, 6, 30) : QDate(y - 1, 12, 31)},
+        {QStringLiteral("Cette année"), QDate(y, 1, 1), QDate(y, 12, 31), QDate(y - 1, 1, 1), QDate(y - 1, 12, 31)},
+    };
+}
+
+QString libelleJour(const QDate& jour)
+{
+    static const QStringList noms{"Lun", "Mar", "Mer", "Jeu", "Ven", "Sam", "Dim"};
+    return noms.at(jour.dayOfWeek() - 1) + QStringLiteral(" %1/%2").arg(jour.day(), 2, 10, QLatin1Char('0')).arg(jour.month(), 2, 10, QLatin1Char('0'));
+}
+
+QString libelleMois(const QDate& premier)
+{
+    static const QStringList noms{"Janv.", "Févr.", "Mars", "Avr.", "Mai", "Juin", "Juil.", "Août", "Sept.", "Oct.", "Nov.", "Déc."};
+    return noms.at(premier.month() - 1) + QLatin1Char(' ') + QString::number(premier.year());
+}
+
+QDate ServiceTableauBord::dateServeur()
+{
+    const Lignes l = base_.requete(QStringLiteral("SELECT CURDATE() AS d"));
+    return QDate::fromString(l.first().texte(u"d"), Qt::ISODate);
+}
+
+double ServiceTableauBord::totalVentes(const QDate& debut, const QDate& fin)
+{
+    const Lignes l = base_.requete(QStringLiteral("SELECT COALESCE(SUM(totalVente), 0) AS t FROM ventes WHERE ") + conditionVente
+                                       + QStringLiteral(" AND dateValidation >= :d AND dateValidation <= :f"),
+                                   bornes(debut, fin));
+    return lireDecimal(l.first().valeur(u"t"));
+}
+
+ChiffresPeriode ServiceTableauBord::chiffresPeriode(const BornesPeriode& p)
+{
+    ChiffresPeriode c;
+    c.libelle = p.libelle;
+    c.montant = totalVentes(p.debut, p.fin);
+    c.montantPrecedent = totalVentes(p.debutPrecedent, p.finPrecedent);
+    c.evolution = evolutionPourcent(c.montant, c.montantPrecedent);
+    return c;
+}
+
+QHash<QString, double> ServiceTableauBord::ventesParJour(const QDate& debut, const QDate& fin)
+{
+    QHash<QString, double> r;
+    const Lignes l = base_.requete(QStringLiteral("SELECT DATE(dateValidation) AS j, SUM(totalVente) AS t FROM ventes WHERE ") + conditionVente
+                                       + QStringLiteral(" AND dateValidation >= :d AND dateValidation <= :f GROUP BY DATE(dateValidation)"),
+                                   bornes(debut, fin));
+    for (const Ligne& x : l)
+        r.insert(x.texte(u"j"), lireDecimal(x.valeur(u"t")));
+    return r;
+}
+
+QHash<QString, double> ServiceTableauBord::ventesParMois(const QDate& debut, const QDate& fin)
+{
+    QHash<QString, double> r;
+    const Lignes l = base_.requete(QStringLiteral("SELECT DATE_FORMAT(dateValidation, '%Y-%m') AS m, SUM(totalVente) AS t FROM ventes WHERE ")
+                                       + conditionVente
+                                       + QStringLiteral(" AND dateValidation >= :d AND dateValidation <= :f "
+                                                        "GROUP BY DATE_FORMAT(dateValidation, '%Y-%m')"),
+                                   bornes(debut, fin));
+    for (const Ligne& x : l)
+        r.insert(x.texte(u"m"), lireDecimal(x.valeur(u"t")));
+    return r;
+}
+
+DonneesTableauBord ServiceTableauBord::chargerDonnees(std::optional<QDate> aujourdhui)
+{
+    exigerDroit(QStringLiteral("dashboard.view"));
+    const QDate j = aujourdhui.value_or(dateServeur());
+    DonneesTableauBord d;
+
+    for (const BornesPeriode& p : bornesPeriodes(j))
+        d.periodes.append(chiffresPeriode(p));
+
+    {
+        const Ligne l = base_.requete(QStringLiteral("SELECT COUNT(*) AS n, COALESCE(SUM(COALESCE(quantitestock, 0) * COALESCE(cmup, 0)), 0) AS v "
+                                                     "FROM produits WHERE statut = 'ac'")).first();
+        d.nombreProduitsActifs = lireEntier(l.valeur(u"n"));
+        d.valeurStock = lireDecimal(l.valeur(u"v"));
+    }
+    d.reservationsEnAttente =
+        lireEntier(base_.requete(QStringLiteral("SELECT COUNT(*) AS n FROM reservations WHERE statut = 'en_attente'")).first().valeur(u"n"));
+    // The sales behind the treasury's receivables.
+    d.ventesCreditNonSoldees = lireEntier(
+        base_.requete(QStringLiteral("SELECT COUNT(*) AS n FROM ventes WHERE deleted_at IS NULL AND statut = 'valide' AND "
+                                     "modePaiement IN ('Credit', 'Crédit', 'credit') AND (montant_paye IS NULL OR montant_paye < totalVente)"))
+            .first()
+            .valeur(u"n"));
+    {
+        const Lignes l = base_.requete(QStringLiteral("SELECT dateJournee FROM journees WHERE statut = 'Ouvert' ORDER BY id LIMIT 1"));
+        if (!l.isEmpty() && !l.first().estNul(u"dateJournee"))
+            d.journeeOuverte = l.first().texte(u"dateJournee").section(QLatin1Char(' '), 0, 0);
+    }
+    d.caSessionsOuvertes = lireDecimal(
+        base_.requete(QStringLiteral("SELECT COALESCE(SUM(totalVente), 0) AS t FROM ventes WHERE deleted_at IS NULL AND statut = 'valide' "
+                                     "AND session_id IN (SELECT id FROM sessionventes WHERE statut = 'Ouvert')"))
+            .first()
+            .valeur(u"t"));
+    d.produitsStockCritique =
+        lireEntier(base_.requete(QStringLiteral("SELECT COUNT(*) AS n FROM produits WHERE ") + conditionCritique).first().valeur(u"n"));
+    d.produitsPeremptionProche = lireEntier(
+        base_.requete(QStringLiteral("SELECT COUNT(DISTINCT produit_id) AS n FROM achats WHERE statut = 'valide' AND datePeremption IS NOT NULL "
+                                     "AND datePeremption <= :l AND quantiteReste IS NOT NULL AND quantiteReste > 0"),
+                      {{"l", formaterDateIso(j.addDays(30))}})
+            .first()
+            .valeur(u"n"));
+
+    // Objective and budget of each of the 13 months (the current one last); first row by id.
+    const QDate moisCourant(j.year(), j.month(), 1);
+    const QDate premierMois = moisCourant.addMonths(-12);
+    QHash<QString, Ligne> objectifs;
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT annee, mois, montant_objectif, seuil_alerte FROM objectifs WHERE statut = 'actif' "
+                                                       "AND type = 'vente' AND periode = 'mensuel' AND (annee * 12 + mois) BETWEEN :a AND :b "
+                                                       "ORDER BY id"),
+                                        {{"a", premierMois.year() * 12 + premierMois.month()}, {"b", j.year() * 12 + j.month()}})) {
+        const QString cle = l.texte(u"annee") + QLatin1Char('-') + l.texte(u"mois");
+        if (!objectifs.contains(cle))
+            objectifs.insert(cle, l);
+    }
+    QHash<QString, double> budgets;
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT annee, mois, montant_prevu FROM budgets WHERE ") + typeVentes
+                                            + QStringLiteral(" AND deleted_at IS NULL AND (annee * 12 + mois) BETWEEN :a AND :b ORDER BY id"),
+                                        {{"a", premierMois.year() * 12 + premierMois.month()}, {"b", j.year() * 12 + j.month()}})) {
+        const QString cle = l.texte(u"annee") + QLatin1Char('-') + l.texte(u"mois");
+        if (!budgets.contains(cle))
+            budgets.insert(cle, lireDecimal(l.valeur(u"montant_prevu")));
+    }
+    const auto cleMois = [](const QDate& m) { return QString::number(m.year()) + QLatin1Char('-') + QString::number(m.month()); };
+
+    const double ventesMoisCourant = d.periodes.at(2).montant;
+    if (const auto it = objectifs.constFind(cleMois(moisCourant)); it != objectifs.constEnd()) {
+        d.objectifMensuel = lireDecimal(it->valeur(u"montant_objectif"));
+        bool ok = false;
+        const double s = it->texte(u"seuil_alerte").trimmed().toDouble(&ok);
+        d.seuilAlerteObjectif = ok ? s : 80;
+    }
+    d.budgetMensuel = budgets.value(cleMois(moisCourant), 0);
+    d.tauxObjectif = d.objectifMensuel > 0 ? arrondir(ventesMoisCourant / d.objectifMensuel * 100, 2) : 0;
+    d.tauxBudget = d.budgetMensuel > 0 ? arrondir(ventesMoisCourant / d.budgetMensuel * 100, 2) : 0;
+
+    if (d.produitsStockCritique > 0)
+        d.alertes.append({QStringLiteral("danger"), QStringLiteral("Stock critique"),
+                          QString::number(d.produitsStockCritique) + QStringLiteral(" produit(s) ont atteint le seuil d'alerte.")});
+    if (d.objectifMensuel > 0 && d.tauxObjectif < d.seuilAlerteObjectif)
+        d.alertes.append({QStringLiteral("warning"), QStringLiteral("Objectif mensuel en retard"),
+                          QStringLiteral("Le CA mensuel est à ") + texteDecimalPoint(d.tauxObjectif) + QStringLiteral("% de l'objectif.")});
+    if (d.periodes.at(0).montant < d.periodes.at(0).montantPrecedent)
+        d.alertes.append({QStringLiteral("warning"), QStringLiteral("Baisse du CA journalier"), QStringLiteral("Le CA du jour est inférieur à celui d'hier.")});
+    if (d.ventesCreditNonSoldees > 0)
+        d.alertes.append({QStringLiteral("info"), QStringLiteral("Ventes à crédit"),
+                          QString::number(d.ventesCreditNonSoldees) + QStringLiteral(" vente(s) à crédit nécessitent un suivi.")});
+
+    // Each point of a grouped series is the totalVentes of its day or month.
+    const QHash<QString, double> jours = ventesParJour(j.addDays(-14), j);
+    for (int i = 7; i >= 0; --i) {
+        const QDate jour = j.addDays(-i);
+        d.libellesJours.append(libelleJour(jour));
+        d.ventesJours.append(jours.value(formaterDateIso(jour), 0));
+        d.ventesJoursSemainePrecedente.append(jours.value(formaterDateIso(jour.addDays(-7)), 0));
+    }
+    const QHash<QString, double> mois = ventesParMois(premierMois.addMonths(-12), moisCourant.addMonths(1).addDays(-1));
+    for (int i = 0; i <= 12; ++i) {
+        const QDate m = premierMois.addMonths(i);
+        d.libellesMois.append(libelleMois(m));
+        d.ventesMois.append(mois.value(m.toString(QStringLiteral("yyyy-MM")), 0));
+        d.ventesMoisAnneePrecedente.append(mois.value(m.addYears(-1).toString(QStringLiteral("yyyy-MM")), 0));
+        const auto it = objectifs.constFind(cleMois(m));
+        d.objectifsMois.append(it == objectifs.constEnd() ? 0 : lireDecimal(it->valeur(u"montant_objectif")));
+        d.budgetsMois.append(budgets.value(cleMois(m), 0));
+    }
+    d.evolutionAnneePrecedente = evolutionPourcent(ventesMoisCourant, d.ventesMoisAnneePrecedente.last());
+    return d;
+}
+
+AlertesStock ServiceTableauBord::chargerAlertesStock(std::optional<QDate> aujourdhui)
+{
+    exigerDroit(QStringLiteral("dashboard.produits_reappro"));
+    const QDate j = aujourdhui.value_or(dateServeur());
+    AlertesStock a;
+    a.produitsCritiques = base_.requete(
+        QStringLiteral("SELECT libelle, COALESCE(quantitestock, 0) AS quantitestock, COALESCE(quantitealerte, 0) AS quantitealerte, "
+                       "COALESCE(quantitestock, 0) * COALESCE(cmup, 0) AS valeur FROM produits WHERE ")
+        + conditionCritique + QStringLiteral(" ORDER BY COALESCE(quantitestock, 0), libelle, id LIMIT 100"));
+    a.nombreCritiques =
+        lireEntier(base_.requete(QStringLiteral("SELECT COUNT(*) AS n FROM produits WHERE ") + conditionCritique).first().valeur(u"n"));
+    a.lotsPeremption = base_.requete(
+        QStringLiteral("SELECT p.libelle AS produit, b.codeBL, a.quantiteReste, a.datePeremption, DATEDIFF(a.datePeremption, :j) AS jours "
+                       "FROM achats a JOIN produits p ON p.id = a.produit_id LEFT JOIN bonlivraisons b ON b.id = a.bonlivraison_id "
+                       "WHERE a.statut = 'valide' AND a.datePeremption IS NOT NULL AND a.datePeremption <= :l "
+                       "AND a.quantiteReste IS NOT NULL AND a.quantiteReste > 0 ORDER BY a.datePeremption, a.id LIMIT 200"),
+        {{"j", formaterDateIso(j)}, {"l", formaterDateIso(j.addDays(30))}});
+    return a;
+}

@@ -1,0 +1,74 @@
+#include "dashboards/outils_test_tableaux_bord.h"
+#include "dashboards/services/service_tableau_decisionnel.h"
+
+namespace {
+
+class ServiceTableauDecisionnelTest : public BaseTableauxBordTest {
+protected:
+    void SetUp() override
+    {
+        BaseTableauxBordTest::SetUp();
+        base().executer(QStringLiteral("DELETE FROM taches"));
+    }
+};
+
+TEST(SyntheseBudgets, TauxEtEcart)
+{
+    struct Cas {
+        double prevu, realise, taux, ecart;
+    };
+    for (const Cas& c : {Cas{1000, 850, 85.0, -150}, Cas{1000, 1200, 120.0, 200}, Cas{0, 0, 0, 0}, Cas{3, 1, 33.3, -2}}) {
+        const SyntheseBudgets s{2025, c.prevu, c.realise};
+        EXPECT_DOUBLE_EQ(tauxConsommation(s), c.taux) << c.realise;
+        EXPECT_DOUBLE_EQ(ecartBudget(s), c.ecart) << c.realise;
+    }
+}
+
+TEST_F(ServiceTableauDecisionnelTest, BudgetsDeLAnneeAvecLeurRealise)
+{
+    EXPECT_DOUBLE_EQ(ServiceTableauDecisionnel(base()).syntheseBudgetsAnnee(2025).prevu, 0);
+    inserer(QStringLiteral("INSERT INTO budgets (libelle, type, periodicite, annee, montant_prevu) VALUES ('Ventes', 'ventes', 'annuel', 2025, 1000)"));
+    inserer(QStringLiteral("INSERT INTO budgets (libelle, type, periodicite, annee, montant_prevu, deleted_at) "
+                           "VALUES ('Supprimé', 'ventes', 'annuel', 2025, 5000, NOW())"));
+    vente(800, QStringLiteral("2025-04-02 10:00:00"));
+    vente(50, QStringLiteral("2025-12-31 23:59:59"));
+    vente(900, QStringLiteral("2025-04-02 10:00:00"), QStringLiteral("annulee"));
+    vente(900, QStringLiteral("2024-12-31 10:00:00"));
+    const SyntheseBudgets s = ServiceTableauDecisionnel(base()).syntheseBudgetsAnnee(2025);
+    EXPECT_EQ(s.anneeCourante, 2025);
+    EXPECT_DOUBLE_EQ(s.prevu, 1000);
+    EXPECT_DOUBLE_EQ(s.realise, 850);
+    EXPECT_DOUBLE_EQ(tauxConsommation(s), 85.0);
+}
+
+TEST_F(ServiceTableauDecisionnelTest, TachesEnRetardLesPlusAnciennesDabord)
+{
+    const qint64 statut = inserer(QStringLiteral("INSERT INTO tache_statuts (code, libelle, est_final) VALUES ('essai_ouvert', 'Ouvert', 0)"));
+    const qint64 fini = inserer(QStringLiteral("INSERT INTO tache_statuts (code, libelle, est_final) VALUES ('essai_fini', 'Fini', 1)"));
+    for (int i = 1; i <= 12; ++i)
+        inserer(QStringLiteral("INSERT INTO taches (titre, statut_id, date_echeance, projet_id) VALUES (:t, :s, CURDATE() - INTERVAL :j DAY, 999999)"),
+                {{"t", QStringLiteral("T%1").arg(i)}, {"s", statut}, {"j", i}});
+    inserer(QStringLiteral("INSERT INTO taches (titre, statut_id, date_echeance) VALUES ('Finie', :s, CURDATE() - INTERVAL 30 DAY)"), {{"s", fini}});
+    inserer(QStringLiteral("INSERT INTO taches (titre, statut_id, date_echeance) VALUES ('Aujourd''hui', :s, CURDATE())"), {{"s", statut}});
+    const SyntheseProjets s = ServiceTableauDecisionnel(base()).syntheseProjets();
+    EXPECT_EQ(s.nbTachesEnRetard, 12);
+    ASSERT_EQ(s.tachesEnRetard.size(), 10);
+    EXPECT_EQ(s.tachesEnRetard.first().titre, "T12");
+    EXPECT_EQ(s.tachesEnRetard.last().titre, "T3");
+    EXPECT_EQ(s.tachesEnRetard.first().projet, "-");
+    EXPECT_EQ(s.tachesEnRetard.first().responsable, "-");
+    EXPECT_EQ(s.tachesEnRetard.first().echeance.size(), 10);
+    base().executer(QStringLiteral("DELETE FROM taches"));
+    base().executer(QStringLiteral("DELETE FROM tache_statuts WHERE code LIKE 'essai_%'"));
+}
+
+TEST_F(ServiceTableauDecisionnelTest, RefuseSansDroit)
+{
+    connecterAvec({"dashboard.view"});
+    EXPECT_THROW(ServiceTableauDecisionnel(base()).charger(), ErreurMetier);
+    connecterAvec({"dashboard-decisionnel.view"});
+    const DonneesTableauDecisionnel d = ServiceTableauDecisionnel(base()).charger();
+    EXPECT_EQ(d.budgetsAnnee.anneeCourante, QDate::currentDate().year());
+}
+
+} // namespace
