@@ -310,6 +310,8 @@ TEST_F(EcransCongesTest, ApercuDuContrat)
     ApercuPdf* long_ = relu.imprimer();
     ASSERT_TRUE(long_);
     EXPECT_GE(long_->pages(), 2);
+    long_->resize(long_->minimumSizeHint());
+    QTest::qWait(300);
     capturer(long_, QStringLiteral("rh_apercu_contrat"));
 }
 
@@ -346,6 +348,7 @@ TEST_F(EcransCongesTest, PatronsDeContrat)
                              QStringLiteral("Durée du préavis"), QStringLiteral("{{CLAUSE_2}} — -"),
                              QStringLiteral("{{EMPLOYE_NOM}} — Nom de famille du salarié"), QStringLiteral("{{DATE_AUJOURDHUI}} — Date du jour (date d'édition du contrat)")})
         EXPECT_TRUE(textes.contains(t)) << t.toStdString();
+    d.resize(d.minimumSizeHint());
     capturer(&d, QStringLiteral("rh_patrons_contrat"));
 
     // A template in use stays, with the count; an unused variable goes at once.
@@ -387,7 +390,6 @@ TEST_F(EcransCongesTest, PatronsDeContrat)
     ASSERT_TRUE(QTest::qWaitFor([&] { return textesVisibles(&d).contains(QStringLiteral("{{PREAVIS}} — <b>2 mois</b>")); }, 15000));
     EXPECT_EQ(boutonDeLigne(&d, QStringLiteral("{{PREAVIS}} — <b>2 mois</b>"), QStringLiteral("Modifier"))->parentWidget()
                   ->findChild<QLabel*>(QStringLiteral("titreLigne"))->textFormat(), Qt::PlainText);
-    d.grab().save(QStringLiteral("/tmp/h30rh_patrons.png"));
 }
 
 } // namespace
