@@ -11,6 +11,8 @@
 
 #include "core/gestionnaire_toast.h"
 #include "kit/apercu_pdf.h"
+#include "kit/archive_zip.h"
+#include "kit/lecture_tableur.h"
 #include "kit/dialogue_saisie.h"
 #include "kit/pave_signature.h"
 
@@ -22,7 +24,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QProcess>
 #include <QTimer>
+#include <QXmlStreamReader>
 
 using namespace ecrans_test;
 
@@ -390,6 +394,72 @@ TEST_F(EcransCongesTest, PatronsDeContrat)
     ASSERT_TRUE(QTest::qWaitFor([&] { return textesVisibles(&d).contains(QStringLiteral("{{PREAVIS}} — <b>2 mois</b>")); }, 15000));
     EXPECT_EQ(boutonDeLigne(&d, QStringLiteral("{{PREAVIS}} — <b>2 mois</b>"), QStringLiteral("Modifier"))->parentWidget()
                   ->findChild<QLabel*>(QStringLiteral("titreLigne"))->textFormat(), Qt::PlainText);
+}
+
+// The requests export opens in each of its five formats with the texts as typed.
+TEST_F(EcransCongesTest, ExportDesDemandesCinqFormats)
+{
+    OngletDemandesConge o(nullptr, base());
+    o.show();
+    ASSERT_TRUE(attendre(o));
+    const TableauExport t = o.tableauExport();
+    ASSERT_EQ(t.lignes.size(), 1);
+    const QString employe = t.lignes.at(0).at(0).toString();
+    ASSERT_TRUE(employe.contains(QStringLiteral("<b>x</b>")));
+    const QString statut = t.lignes.at(0).at(6).toString();
+    // The text of an XML document, its markup read (fails on malformed XML).
+    const auto texteXml = [](const QByteArray& octets) {
+        QXmlStreamReader xml(octets);
+        QString texte;
+        while (!xml.atEnd())
+            if (xml.readNext() == QXmlStreamReader::Characters)
+                texte += xml.text().toString() + u'\n';
+        return xml.hasError() ? QStringLiteral("(XML invalide : ") + xml.errorString() + u')' : texte;
+    };
+    QTemporaryDir dossier;
+    for (const FormatExport f : formatsExport()) {
+        const QByteArray octets = genererOctetsExport(t, f);
+        const std::string nom = extensionFormatExport(f).toStdString();
+        switch (f) {
+        case FormatExport::pdf: {
+            const QString chemin = dossier.filePath(QStringLiteral("demandes.pdf"));
+            QFile fichier(chemin);
+            ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+            fichier.write(octets);
+            fichier.close();
+            QProcess verif;
+            verif.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), chemin});
+            ASSERT_TRUE(verif.waitForFinished(30000));
+            EXPECT_EQ(verif.exitCode(), 0) << verif.readAllStandardOutput().toStdString();
+            QProcess texte;
+            texte.start(QStringLiteral("pdftotext"), {chemin, QStringLiteral("-")});
+            ASSERT_TRUE(texte.waitForFinished(30000));
+            const QString contenu = QString::fromUtf8(texte.readAllStandardOutput());
+            EXPECT_TRUE(contenu.contains(QStringLiteral("Congé annuel")) && contenu.contains(QStringLiteral("<b>x</b>"))) << contenu.toStdString();
+            break;
+        }
+        case FormatExport::excel:
+        case FormatExport::csv: {
+            const QList<EnregistrementImport> r = lireFichierImport(octets, QStringLiteral("demandes.") + extensionFormatExport(f));
+            ASSERT_EQ(r.size(), 1) << nom;
+            EXPECT_EQ(r.first().value(QStringLiteral("employe")), employe) << nom;
+            EXPECT_EQ(r.first().value(QStringLiteral("motif")), QStringLiteral("<script>x</script>")) << nom;
+            EXPECT_EQ(r.first().value(QStringLiteral("statut")), statut) << nom;
+            break;
+        }
+        case FormatExport::word: {
+            LectureZip zip(octets, QStringLiteral("illisible"));
+            const QString texte = texteXml(zip.lire(QStringLiteral("word/document.xml"), 1 << 26, QStringLiteral("trop")));
+            EXPECT_TRUE(texte.contains(employe) && texte.contains(QStringLiteral("<script>x</script>"))) << texte.toStdString();
+            break;
+        }
+        case FormatExport::xml: {
+            const QString texte = texteXml(octets);
+            EXPECT_TRUE(texte.contains(employe) && texte.contains(QStringLiteral("<script>x</script>"))) << texte.toStdString();
+            break;
+        }
+        }
+    }
 }
 
 } // namespace
