@@ -182,6 +182,9 @@ TEST_F(EcransPaieTest, ImpressionDansLApercu)
     EXPECT_EQ(apercu->nomFichier(), QStringLiteral("bulletins.pdf"));
     EXPECT_EQ(apercu->pages(), 2);
     EXPECT_EQ(apercu->windowTitle(), QStringLiteral("Impression groupée (2 bulletin(s))"));
+    apercu->resize(apercu->minimumSizeHint());
+    QTest::qWait(300);
+    ecrans_test::capturer(apercu, QStringLiteral("paie_apercu_bulletins"));
     delete apercu;
     // A row's own print: one payslip, its file name.
     QAbstractButton* imprimer = trouver(&e, QStringLiteral("Imprimer"));
