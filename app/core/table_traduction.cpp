@@ -4501,6 +4501,17 @@ constexpr PaireTraduction paires[] = {
     {u"Taux de marge globale (%)", u"Overall margin rate (%)"},
     {u"Tâches en retard", u"Overdue tasks"},
     {u"tâches", u"tasks"},
+    // hr: contract templates
+    {u" (par défaut)", u" (default)"},
+    {u" — inactif", u" — inactive"},
+    {u"Aucun patron.", u"No templates."},
+    {u"Aucune variable personnalisée.", u"No custom variables."},
+    {u"Modifier le patron", u"Edit template"},
+    {u"Par défaut (1 = oui, 0 = non)", u"Default (1 = yes, 0 = no)"},
+    {u"Actif (1 = oui, 0 = non)", u"Active (1 = yes, 0 = no)"},
+    {u"Jeton (MAJUSCULES, ex. PREAVIS)", u"Token (CAPITALS, e.g. PREAVIS)"},
+    {u"Contenu (variables : {{EMPLOYE_NOM}} {{EMPLOYE_PRENOM}} {{EMPLOYE_NOM_COMPLET}} {{EMPLOYE_MATRICULE}} {{EMPLOYE_DATE_NAISSANCE}} {{EMPLOYE_FONCTION}} {{POSTE}} {{DEPARTEMENT}} {{SERVICE}} {{TYPE_CONTRAT}} {{DATE_DEBUT}} {{DATE_FIN}} {{SALAIRE}} {{PRIME}} {{HORAIRES}} {{TEMPS_TRAVAIL}} {{PERIODE_ESSAI}} {{SOCIETE_NOM}} {{DATE_AUJOURDHUI}})",
+     u"Content (variables: {{EMPLOYE_NOM}} {{EMPLOYE_PRENOM}} {{EMPLOYE_NOM_COMPLET}} {{EMPLOYE_MATRICULE}} {{EMPLOYE_DATE_NAISSANCE}} {{EMPLOYE_FONCTION}} {{POSTE}} {{DEPARTEMENT}} {{SERVICE}} {{TYPE_CONTRAT}} {{DATE_DEBUT}} {{DATE_FIN}} {{SALAIRE}} {{PRIME}} {{HORAIRES}} {{TEMPS_TRAVAIL}} {{PERIODE_ESSAI}} {{SOCIETE_NOM}} {{DATE_AUJOURDHUI}})"},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.

@@ -1,5 +1,6 @@
 #include "hr/ecrans/dialogue_contrat_travail.h"
 #include "hr/ecrans/dialogue_note_frais.h"
+#include "hr/ecrans/dialogue_patrons_contrat.h"
 #include "hr/ecrans/ecran_contrats.h"
 #include "hr/ecrans/onglets_conges.h"
 #include "hr/ecrans/onglets_notes_frais.h"
@@ -9,16 +10,23 @@
 #include "hr/outils_test_rh.h"
 
 #include "core/gestionnaire_toast.h"
+#include "kit/apercu_pdf.h"
+#include "kit/archive_zip.h"
+#include "kit/lecture_tableur.h"
+#include "kit/dialogue_saisie.h"
 #include "kit/pave_signature.h"
 
 #include <QPlainTextEdit>
+#include <QToolButton>
 #include <QTemporaryDir>
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QProcess>
 #include <QTimer>
+#include <QXmlStreamReader>
 
 using namespace ecrans_test;
 
@@ -43,6 +51,50 @@ bool contientTexte(QWidget* racine, const QString& texte)
         if (l->text().contains(texte))
             return true;
     return false;
+}
+
+// The button `infoBulle` of the list row titled `titre`.
+QAbstractButton* boutonDeLigne(QWidget* racine, const QString& titre, const QString& infoBulle)
+{
+    for (QLabel* l : racine->findChildren<QLabel*>(QStringLiteral("titreLigne")))
+        if (l->text() == titre)
+            for (QToolButton* b : l->parentWidget()->findChildren<QToolButton*>())
+                if (b->toolTip() == infoBulle)
+                    return b;
+    return nullptr;
+}
+
+// Fills the form dialog that `ouvrir` opens (field key to text), saves it and
+// gives the refusal it shows, empty when it saved; a refused form is cancelled.
+QString remplirFormulaire(const QMap<QString, QString>& valeurs, const std::function<void()>& ouvrir)
+{
+    QString refus;
+    auto* minuterie = new QTimer();
+    minuterie->setInterval(20);
+    QObject::connect(minuterie, &QTimer::timeout, minuterie, [&, minuterie] {
+        auto* d = ecrans_test::dialogueOuvert<DialogueSaisie>(QStringLiteral("dialogueFormulaire"));
+        if (!d)
+            return;
+        minuterie->stop();
+        minuterie->deleteLater();
+        for (auto it = valeurs.begin(); it != valeurs.end(); ++it) {
+            if (auto* l = d->findChild<QLineEdit*>(it.key()))
+                l->setText(it.value());
+            else if (auto* z = d->findChild<QPlainTextEdit*>(it.key()))
+                z->setPlainText(it.value());
+        }
+        QPointer<DialogueSaisie> garde(d);
+        d->boutonConfirmer()->click();
+        (void)QTest::qWaitFor([&] { return !garde || !garde->isVisible() || (!garde->refusAffiche().isEmpty() && !garde->enregistrementEnCours()); },
+                              15000);
+        if (garde && garde->isVisible()) {
+            refus = garde->refusAffiche();
+            garde->reject();
+        }
+    });
+    minuterie->start();
+    ouvrir();
+    return refus;
 }
 
 const QStringList tousDroits{"rh.conges.manage",     "rh.approbations.rh",      "rh.presences.manage",     "rh.presences.valider",
@@ -233,6 +285,181 @@ TEST_F(EcransCongesTest, TraitsDuPaveSignentLeContrat)
     ASSERT_TRUE(d.document()->cheminSignature);
     EXPECT_TRUE(d.findChild<QPlainTextEdit*>()->toPlainText().contains(QStringLiteral("Entre l'employeur et Awa <b>x</b>,")));
     capturer(&d, QStringLiteral("rh_contrat_travail"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EcransCongesTest, ApercuDuContrat)
+{
+    const qint64 contrat = lireEntier(valeurSql(base(), QStringLiteral("SELECT id FROM rh_contrats")));
+    DialogueContratTravail d(contrat, QStringLiteral("Awa"), nullptr, base());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.lectures() >= 1; }, 15000));
+    EXPECT_EQ(d.imprimer(), nullptr);
+    d.generer(std::nullopt);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.lectures() >= 2; }, 15000));
+    ApercuPdf* apercu = d.imprimer();
+    ASSERT_TRUE(apercu);
+    EXPECT_TRUE(apercu->isVisible());
+    EXPECT_EQ(apercu->nomFichier(), QStringLiteral("contrat-") + QString::number(contrat) + QStringLiteral(".pdf"));
+    EXPECT_EQ(apercu->pages(), 1);
+    // A long text flows over the pages the preview shows.
+    QStringList lignes;
+    for (int i = 0; i < 150; ++i)
+        lignes << QStringLiteral("Article %1 : clause é.").arg(i);
+    ServiceRedactionContrat(base()).modifierClauses(contrat, lignes.join(u'\n'));
+    DialogueContratTravail relu(contrat, QStringLiteral("Awa"), nullptr, base());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return relu.lectures() >= 1; }, 15000));
+    ApercuPdf* long_ = relu.imprimer();
+    ASSERT_TRUE(long_);
+    EXPECT_GE(long_->pages(), 2);
+    long_->resize(long_->minimumSizeHint());
+    QTest::qWait(300);
+    capturer(long_, QStringLiteral("rh_apercu_contrat"));
+}
+
+TEST_F(EcransCongesTest, PatronsDeContrat)
+{
+    // The button only with the templates right.
+    for (const bool modeles : {false, true}) {
+        QStringList droits = tousDroits;
+        if (modeles)
+            droits << QStringLiteral("rh.contrats.modeles");
+        connecter(droits);
+        EcranContrats e(nullptr, base());
+        e.show();
+        ASSERT_TRUE(attendre(e));
+        EXPECT_EQ(trouver(&e, QStringLiteral("Patrons de contrat")) != nullptr, modeles);
+    }
+    ServiceRedactionContrat s(base());
+    s.creerPatron(QStringLiteral("<b>x</b> CDI"), QStringLiteral("<p onclick=\"f()\">{{EMPLOYE_NOM}}</p>"), true);
+    s.creerPatron(QStringLiteral("Ancien"), QStringLiteral("<p>a</p>"), false);
+    const auto idPatron = [&](const QString& nom) {
+        return lireEntier(valeurSql(base(), QStringLiteral("SELECT id FROM rh_modeles_contrat WHERE nom = :n"), {{"n", nom}}));
+    };
+    const qint64 utilise = idPatron(QStringLiteral("<b>x</b> CDI"));
+    s.modifierPatron(idPatron(QStringLiteral("Ancien")), QStringLiteral("Ancien"), QStringLiteral("<p>a</p>"), false, false);
+    s.creerVariable(QStringLiteral("PREAVIS"), QStringLiteral("Durée du préavis"), QStringLiteral("1 mois"));
+    s.creerVariable(QStringLiteral("CLAUSE_2"), std::nullopt, std::nullopt);
+    s.genererContrat(lireEntier(valeurSql(base(), QStringLiteral("SELECT id FROM rh_contrats"))), utilise);
+
+    DialoguePatronsContrat d(nullptr, base());
+    d.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.lectures() >= 1; }, 15000));
+    const QStringList textes = textesVisibles(&d);
+    for (const QString& t : {QStringLiteral("<b>x</b> CDI (par défaut)"), QStringLiteral("Ancien — inactif"), QStringLiteral("{{PREAVIS}} — 1 mois"),
+                             QStringLiteral("Durée du préavis"), QStringLiteral("{{CLAUSE_2}} — -"),
+                             QStringLiteral("{{EMPLOYE_NOM}} — Nom de famille du salarié"), QStringLiteral("{{DATE_AUJOURDHUI}} — Date du jour (date d'édition du contrat)")})
+        EXPECT_TRUE(textes.contains(t)) << t.toStdString();
+    d.resize(d.minimumSizeHint());
+    capturer(&d, QStringLiteral("rh_patrons_contrat"));
+
+    // A template in use stays, with the count; an unused variable goes at once.
+    const auto agir = [&](QAbstractButton* b) {
+        const int avant = d.lectures();
+        ASSERT_TRUE(b);
+        b->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d.lectures() > avant; }, 15000));
+    };
+    agir(boutonDeLigne(&d, QStringLiteral("<b>x</b> CDI (par défaut)"), QStringLiteral("Supprimer")));
+    EXPECT_TRUE(textesToasts().contains(QStringLiteral("Impossible de supprimer ce patron : il est utilisé par 1 contrat(s).")));
+    EXPECT_EQ(d.patrons().size(), 2);
+    agir(boutonDeLigne(&d, QStringLiteral("{{CLAUSE_2}} — -"), QStringLiteral("Supprimer")));
+    ASSERT_EQ(d.variables().size(), 1);
+
+    // A new default template: sanitised, the only default; the flag is read trimmed.
+    EXPECT_EQ(remplirFormulaire({{"n", "Nouveau"}, {"c", "<script>x</script><p style=\"color:#F00\">y</p>"}, {"d", " 1 "}},
+                                [&] { d.ouvrirFormulairePatron(std::nullopt); }),
+              QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d.patrons().size() == 3; }, 15000));
+    EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT GROUP_CONCAT(nom) FROM rh_modeles_contrat WHERE par_defaut = 1")), QStringLiteral("Nouveau"));
+    EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT contenu FROM rh_modeles_contrat WHERE nom = 'Nouveau'")),
+              QStringLiteral("x<p style=\"color: #F00\">y</p>"));
+    EXPECT_EQ(d.patrons().first().texte(u"nom"), QStringLiteral("Nouveau"));
+
+    // Editing: "oui" is not "1", so the template turns inactive and not default.
+    EXPECT_EQ(remplirFormulaire({{"d", "oui"}, {"a", "0"}}, [&] { d.ouvrirFormulairePatron(d.patrons().first()); }), QString());
+    EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT CONCAT(par_defaut, actif) FROM rh_modeles_contrat WHERE nom = 'Nouveau'")), QStringLiteral("00"));
+
+    // Variables: a refused token keeps the form open with the message; an edit keeps the token.
+    EXPECT_EQ(remplirFormulaire({{"j", "preavis"}}, [&] { d.ouvrirFormulaireVariable(std::nullopt); }),
+              QStringLiteral("Le jeton doit commencer par une lettre majuscule et ne contenir que des lettres majuscules, chiffres et underscores (ex. PREAVIS, CLAUSE_2)."));
+    EXPECT_EQ(remplirFormulaire({{"j", "SALAIRE"}}, [&] { d.ouvrirFormulaireVariable(std::nullopt); }),
+              QStringLiteral("Ce nom de variable est déjà utilisé par une variable du catalogue standard."));
+    EXPECT_EQ(remplirFormulaire({{"d", ""}, {"v", "<b>2 mois</b>"}}, [&] { d.ouvrirFormulaireVariable(d.variables().first()); }), QString());
+    EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT CONCAT(jeton, '|', IFNULL(description, 'NULL'), '|', valeur) FROM rh_variables_contrat_personnalisees")),
+              QStringLiteral("PREAVIS|NULL|<b>2 mois</b>"));
+    // Shown as text once reloaded.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textesVisibles(&d).contains(QStringLiteral("{{PREAVIS}} — <b>2 mois</b>")); }, 15000));
+    EXPECT_EQ(boutonDeLigne(&d, QStringLiteral("{{PREAVIS}} — <b>2 mois</b>"), QStringLiteral("Modifier"))->parentWidget()
+                  ->findChild<QLabel*>(QStringLiteral("titreLigne"))->textFormat(), Qt::PlainText);
+}
+
+// The requests export opens in each of its five formats with the texts as typed.
+TEST_F(EcransCongesTest, ExportDesDemandesCinqFormats)
+{
+    OngletDemandesConge o(nullptr, base());
+    o.show();
+    ASSERT_TRUE(attendre(o));
+    const TableauExport t = o.tableauExport();
+    ASSERT_EQ(t.lignes.size(), 1);
+    const QString employe = t.lignes.at(0).at(0).toString();
+    ASSERT_TRUE(employe.contains(QStringLiteral("<b>x</b>")));
+    const QString statut = t.lignes.at(0).at(6).toString();
+    // The text of an XML document, its markup read (fails on malformed XML).
+    const auto texteXml = [](const QByteArray& octets) {
+        QXmlStreamReader xml(octets);
+        QString texte;
+        while (!xml.atEnd())
+            if (xml.readNext() == QXmlStreamReader::Characters)
+                texte += xml.text().toString() + u'\n';
+        return xml.hasError() ? QStringLiteral("(XML invalide : ") + xml.errorString() + u')' : texte;
+    };
+    QTemporaryDir dossier;
+    for (const FormatExport f : formatsExport()) {
+        const QByteArray octets = genererOctetsExport(t, f);
+        const std::string nom = extensionFormatExport(f).toStdString();
+        switch (f) {
+        case FormatExport::pdf: {
+            const QString chemin = dossier.filePath(QStringLiteral("demandes.pdf"));
+            QFile fichier(chemin);
+            ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+            fichier.write(octets);
+            fichier.close();
+            QProcess verif;
+            verif.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), chemin});
+            ASSERT_TRUE(verif.waitForFinished(30000));
+            EXPECT_EQ(verif.exitCode(), 0) << verif.readAllStandardOutput().toStdString();
+            QProcess texte;
+            texte.start(QStringLiteral("pdftotext"), {chemin, QStringLiteral("-")});
+            ASSERT_TRUE(texte.waitForFinished(30000));
+            const QString contenu = QString::fromUtf8(texte.readAllStandardOutput());
+            EXPECT_TRUE(contenu.contains(QStringLiteral("Congé annuel")) && contenu.contains(QStringLiteral("<b>x</b>"))) << contenu.toStdString();
+            break;
+        }
+        case FormatExport::excel:
+        case FormatExport::csv: {
+            const QList<EnregistrementImport> r = lireFichierImport(octets, QStringLiteral("demandes.") + extensionFormatExport(f));
+            ASSERT_EQ(r.size(), 1) << nom;
+            EXPECT_EQ(r.first().value(QStringLiteral("employe")), employe) << nom;
+            EXPECT_EQ(r.first().value(QStringLiteral("motif")), QStringLiteral("<script>x</script>")) << nom;
+            EXPECT_EQ(r.first().value(QStringLiteral("statut")), statut) << nom;
+            break;
+        }
+        case FormatExport::word: {
+            LectureZip zip(octets, QStringLiteral("illisible"));
+            const QString texte = texteXml(zip.lire(QStringLiteral("word/document.xml"), 1 << 26, QStringLiteral("trop")));
+            EXPECT_TRUE(texte.contains(employe) && texte.contains(QStringLiteral("<script>x</script>"))) << texte.toStdString();
+            break;
+        }
+        case FormatExport::xml: {
+            const QString texte = texteXml(octets);
+            EXPECT_TRUE(texte.contains(employe) && texte.contains(QStringLiteral("<script>x</script>"))) << texte.toStdString();
+            break;
+        }
+        }
+    }
 }
 
 } // namespace

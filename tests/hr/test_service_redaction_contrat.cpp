@@ -89,6 +89,11 @@ TEST_F(RedactionTest, PatronsEtVariables)
     EXPECT_EQ(refus([&] { service.creerVariable("CLAUSE", QString(256, u'd'), {}); }), QStringLiteral("La description est trop long."));
     EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT description IS NULL FROM rh_variables_contrat_personnalisees")), "1");
     EXPECT_EQ(refus([&] { service.modifierVariable(999999, {}, {}); }), QStringLiteral("Variable introuvable."));
+    // The value's bound counts characters: 2,001 refused, 2,000 ending in an emoji kept whole.
+    EXPECT_EQ(refus([&] { service.creerVariable("LONGUE", {}, QString(2001, u'v')); }), QStringLiteral("La valeur est trop long."));
+    const QString emoji = QString(1999, u'v') + QString::fromUtf8("\xF0\x9F\x98\x80");
+    EXPECT_EQ(service.creerVariable("LONGUE", {}, emoji), QStringLiteral("Variable créée."));
+    EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT valeur FROM rh_variables_contrat_personnalisees WHERE jeton = 'LONGUE'")), emoji);
     deconnecter();
     connecterAvec({"rh.contrats.manage"});
     EXPECT_EQ(refus([&] { service.creerPatron("C", "x", false); }), refusDroit);

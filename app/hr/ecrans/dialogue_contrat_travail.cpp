@@ -7,16 +7,14 @@
 #include "core/formulaire.h"
 #include "core/gestionnaire_toast.h"
 #include "core/traduction.h"
+#include "kit/apercu_pdf.h"
 #include "kit/pave_signature.h"
 
-#include <QDir>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 DialogueContratTravail::DialogueContratTravail(qint64 contratId, const QString& employe, QWidget* parent, BaseDonnees& base)
@@ -168,21 +166,12 @@ void DialogueContratTravail::signer()
     });
 }
 
-QString DialogueContratTravail::imprimer()
+ApercuPdf* DialogueContratTravail::imprimer()
 {
-    if (!document_)
-        return QString();
-    QString dossier = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    if (dossier.isEmpty())
-        dossier = QDir::homePath();
-    QDir().mkpath(dossier);
-    const QString chemin = dossier + QStringLiteral("/contrat-") + QString::number(contratId_) + QStringLiteral(".pdf");
-    QFile f(chemin);
-    if (!f.open(QIODevice::WriteOnly) || f.write(genererPdfContrat(htmlVersTexte(document_->clauses))) < 0) {
-        afficherMessageEcranLong(this, traduire(QStringLiteral("Écriture impossible : ")) + chemin, true);
-        return QString();
-    }
-    f.close();
-    afficherMessageEcranLong(this, traduire(QStringLiteral("Contrat enregistré : ")) + chemin);
-    return chemin;
+    if (!document_ || document_->clauses.isEmpty())
+        return nullptr;
+    auto* apercu = new ApercuPdf(this, windowTitle(), QStringLiteral("contrat-") + QString::number(contratId_) + QStringLiteral(".pdf"),
+                                 genererPdfContrat(htmlVersTexte(document_->clauses)), QSize(720, 540));
+    apercu->open();
+    return apercu;
 }

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <optional>
 
+class ApercuPdf;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -25,8 +26,8 @@ public:
     // Runs the signature of the text shown with a pad's result.
     void signerAvec(const QString& signature);
     void signer();
-    // Writes "contrat-<id>.pdf" into the Downloads folder and reports the path.
-    QString imprimer();
+    // The print preview of the text shown, as "contrat-<id>.pdf"; none before a text exists.
+    ApercuPdf* imprimer();
 
 Q_SIGNALS:
     void lu();

@@ -6,6 +6,7 @@
 #include "core/outils_service.h"
 #include "core/traduction.h"
 #include "hr/ecrans/dialogue_contrat_travail.h"
+#include "hr/ecrans/dialogue_patrons_contrat.h"
 #include "hr/services/outils_rh.h"
 #include "kit/icones_kit.h"
 #include "kit/style_application.h"
@@ -81,6 +82,12 @@ QWidget* EcranContrats::construireContenu()
         haut->addWidget(alerte, 1);
     } else
         haut->addStretch(1);
+    if (droit(QStringLiteral("rh.contrats.modeles")))
+        haut->addWidget(boutonEntete(QStringLiteral("Patrons de contrat"), false, true, [this] {
+            auto* d = new DialoguePatronsContrat(this, service_.base());
+            d->setAttribute(Qt::WA_DeleteOnClose);
+            d->open();
+        }));
     haut->addWidget(boutonEntete(QStringLiteral("Nouveau type"), false, true, [this] { ouvrirFormulaireTypeContrat(); }));
     haut->addWidget(boutonEntete(QStringLiteral("Nouveau contrat"), true, true, [this] { ouvrirFormulaireContrat(std::nullopt); }));
     col->addLayout(haut);

@@ -6,6 +6,7 @@
 
 #include "admin/outils_ecrans_test.h"
 #include "hr/paie/outils_test_paie.h"
+#include "kit/apercu_pdf.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -140,6 +141,14 @@ TEST_F(EcransPaieTest, MonEspace)
     EXPECT_FALSE(voirBrouillon->isEnabled());
     EXPECT_TRUE(voirValide->isEnabled());
     e.grab().save(QStringLiteral("/tmp/h31_mon_espace.png"));
+    // The validated payslip opens in the print preview.
+    voirValide->click();
+    ApercuPdf* apercu = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (apercu = e.findChild<ApercuPdf*>()) != nullptr; }, 15000));
+    EXPECT_TRUE(apercu->isVisible());
+    EXPECT_EQ(apercu->nomFichier(), QStringLiteral("bulletin-2024-01.pdf"));
+    EXPECT_EQ(apercu->pages(), 1);
+    apercu->close();
     // Another's payslip: refused, even validated.
     const qint64 autre = employeDirect(base(), QStringLiteral("Autre"));
     contratDirect(base(), autre, 100000);
@@ -151,6 +160,39 @@ TEST_F(EcransPaieTest, MonEspace)
     EXPECT_EQ(refus([&] { ServiceBulletins(base()).chargerDetail(b); }), refusDroit);
     EXPECT_EQ(ServiceBulletins(base()).chargerDetail(valide).resume.id, valide);
     EXPECT_EQ(refus([&] { ServiceBulletins(base()).chargerDetail(brouillon); }), refusDroit);
+}
+
+// One page per payslip in the group print, each payslip starting its own page.
+TEST_F(EcransPaieTest, ImpressionDansLApercu)
+{
+    const qint64 autre = employeDirect(base(), QStringLiteral("Autre"));
+    contratDirect(base(), autre, 100000);
+    const auto [d, f] = bornesPeriode(QStringLiteral("2024-02"));
+    ServiceBulletins(base()).genererBulletin(autre, QStringLiteral("2024-02"), d, f);
+    EcranBulletins e(nullptr, base());
+    e.definirPeriode(QStringLiteral("2024-02"));
+    e.show();
+    ASSERT_TRUE(attendre(e));
+    trouver(&e, QStringLiteral("Afficher"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return e.bulletins().size() == 2; }, 15000));
+    e.imprimerBulletins(e.bulletins(), QStringLiteral("Impression groupée (2 bulletin(s))"), QStringLiteral("bulletins.pdf"));
+    ApercuPdf* apercu = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (apercu = e.findChild<ApercuPdf*>()) != nullptr; }, 15000));
+    EXPECT_TRUE(apercu->isVisible());
+    EXPECT_EQ(apercu->nomFichier(), QStringLiteral("bulletins.pdf"));
+    EXPECT_EQ(apercu->pages(), 2);
+    EXPECT_EQ(apercu->windowTitle(), QStringLiteral("Impression groupée (2 bulletin(s))"));
+    apercu->resize(apercu->minimumSizeHint());
+    QTest::qWait(300);
+    ecrans_test::capturer(apercu, QStringLiteral("paie_apercu_bulletins"));
+    delete apercu;
+    // A row's own print: one payslip, its file name.
+    QAbstractButton* imprimer = trouver(&e, QStringLiteral("Imprimer"));
+    ASSERT_TRUE(imprimer);
+    imprimer->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (apercu = e.findChild<ApercuPdf*>()) != nullptr; }, 15000));
+    EXPECT_EQ(apercu->pages(), 1);
+    EXPECT_TRUE(apercu->nomFichier().startsWith(QStringLiteral("bulletin-")) && apercu->nomFichier().endsWith(QStringLiteral("-2024-02.pdf")));
 }
 
 TEST_F(EcransPaieTest, AutresOnglets)

@@ -10,6 +10,7 @@
 #include "core/traduction.h"
 #include "hr/paie/pdf_bulletins.h"
 #include "hr/services/service_cachet_signature.h"
+#include "kit/apercu_pdf.h"
 #include "kit/bouton_export.h"
 #include "kit/dialogue_alerte.h"
 #include "kit/dialogue_saisie.h"
@@ -145,10 +146,9 @@ void EcranBulletins::afficherDetailBulletin(qint64 id)
 
 void EcranBulletins::imprimerBulletins(const QList<ResumeBulletin>& bulletins, const QString& titre, const QString& nomFichier)
 {
-    QPointer<EcranBulletins> garde(this);
     executerAsync(
         this,
-        [base = &base_, service = service_, bulletins, nomFichier]() mutable {
+        [base = &base_, service = service_, bulletins]() mutable {
             ServiceCachetSignature cachet(*base, ServiceDocuments(dossierFichiers()));
             const EnteteSociete entete = chargerEnteteSociete(*base);
             const ImagesSignature images = cachet.chargerImages();
@@ -159,13 +159,10 @@ void EcranBulletins::imprimerBulletins(const QList<ResumeBulletin>& bulletins, c
             QList<BulletinAImprimer> aImprimer;
             for (const ResumeBulletin& b : bulletins)
                 aImprimer.append({b, service.chargerDetail(b.id).lignes, signes.contains(b.id)});
-            return enregistrerDansTelechargements(nomFichier, genererPdfBulletins(aImprimer, entete, images.cachet, images.nomResponsable, images.signature));
+            return genererPdfBulletins(aImprimer, entete, images.cachet, images.nomResponsable, images.signature);
         },
-        [this, titre](QString chemin) {
-            afficherMessageEcranLong(this, titre + QStringLiteral(" : ") + chemin);
-            ouvrirDocument(chemin);
-        },
-        [](std::exception_ptr) {});
+        [this, titre, nomFichier](QByteArray pdf) { (new ApercuPdf(this, titre, nomFichier, std::move(pdf), QSize(680, 680)))->open(); },
+        [this](std::exception_ptr e) { afficherMessageEcranLong(this, texteErreur(e), true); });
 }
 
 TableauExport EcranBulletins::exporterBulletinsPeriode() const

@@ -24,7 +24,7 @@ public:
     void lancerGenerationMois();
     void ouvrirPaiementSalaire(const ResumeBulletin& b);
     void afficherDetailBulletin(qint64 id);
-    // Writes the payslips' PDF into the Downloads folder and opens it.
+    // Shows the payslips' PDF in the print preview under `nomFichier`.
     void imprimerBulletins(const QList<ResumeBulletin>& bulletins, const QString& titre, const QString& nomFichier);
     TableauExport exporterBulletinsPeriode() const;
 

@@ -2,6 +2,7 @@
 
 #include "core/async.h"
 #include "core/contexte_devises.h"
+#include "core/erreur_metier.h"
 #include "core/gestionnaire_toast.h"
 #include "core/lecture_valeurs.h"
 #include "core/traduction.h"
@@ -9,6 +10,7 @@
 #include "hr/paie/service_bulletins.h"
 #include "hr/services/service_conges.h"
 #include "hr/services/service_presences.h"
+#include "kit/apercu_pdf.h"
 #include "kit/dialogue_alerte.h"
 #include "kit/fichiers.h"
 #include "kit/icones_kit.h"
@@ -138,13 +140,14 @@ void EcranMonEspace::ouvrirBulletin(qint64 id, const QString& periode)
         [base = &base_, id, periode] {
             const DetailBulletin d = ServiceBulletins(*base).chargerDetail(id);
             const QByteArray pdf = genererPdfBulletins({{d.resume, d.lignes, false}}, chargerEnteteSociete(*base), std::nullopt, std::nullopt, std::nullopt);
-            return enregistrerDansTelechargements(QStringLiteral("bulletin-") + periode + QStringLiteral(".pdf"), pdf);
+            return pdf;
         },
-        [this, periode](QString chemin) {
-            afficherMessageEcranLong(this, traduire(QStringLiteral("Bulletin ")) + periode + QStringLiteral(" : ") + chemin);
-            ouvrirDocument(chemin);
+        [this, periode](QByteArray pdf) {
+            (new ApercuPdf(this, traduire(QStringLiteral("Bulletin ")) + periode, QStringLiteral("bulletin-") + periode + QStringLiteral(".pdf"),
+                           std::move(pdf), QSize(680, 680)))
+                ->open();
         },
-        [](std::exception_ptr) {});
+        [this](std::exception_ptr e) { afficherMessageEcranLong(this, texteErreur(e), true); });
 }
 
 void EcranMonEspace::demanderConge()

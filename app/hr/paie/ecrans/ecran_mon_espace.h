@@ -10,7 +10,7 @@ class EcranMonEspace : public OngletListeRh {
 public:
     explicit EcranMonEspace(QWidget* parent = nullptr, BaseDonnees& base = BaseDonnees::instance());
     const std::optional<DonneesEspaceEmploye>& donnees() const { return donnees_; }
-    // Writes the payslip's PDF (no stamp, no signature) into the Downloads folder and opens it.
+    // Shows the payslip's PDF (no stamp, no signature) in the print preview.
     void ouvrirBulletin(qint64 id, const QString& periode);
     void demanderConge();
     void declarerAbsence();
