@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 
-ApercuPdf::ApercuPdf(QWidget* parent, const QString& titre, const QString& nomFichier, QByteArray pdf)
+ApercuPdf::ApercuPdf(QWidget* parent, const QString& titre, const QString& nomFichier, QByteArray pdf, QSize taille)
     : DialogueAlerte(parent), nomFichier_(assainirNomFichier(nomFichier)), pdf_(std::move(pdf))
 {
     setObjectName(QStringLiteral("apercuPdf"));
@@ -31,7 +31,7 @@ ApercuPdf::ApercuPdf(QWidget* parent, const QString& titre, const QString& nomFi
     vue->setDocument(document_);
     vue->setPageMode(QPdfView::PageMode::MultiPage);
     vue->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    vue->setFixedSize(420, 560);
+    vue->setFixedSize(taille);
     definirContenu(vue);
     auto bouton = [this](const QString& texte, RoleBouton role, auto action) {
         auto* b = new QPushButton(texte, this);
@@ -49,6 +49,15 @@ ApercuPdf::ApercuPdf(QWidget* parent, const QString& titre, const QString& nomFi
                                    afficherMessage(parentWidget(), traduire(QStringLiteral("Document enregistré : ")) + chemin);
                            }),
                     bouton(traduire(QStringLiteral("Imprimer")), RoleBouton::Plein, [this] { imprimer(); })});
+}
+
+ApercuPdf::~ApercuPdf()
+{
+    // The view renders on a thread of its own from the document, which reads
+    // the bytes: all gone before the bytes are, not after (children die last).
+    delete contenu();
+    delete document_;
+    delete tampon_;
 }
 
 int ApercuPdf::pages() const

@@ -3,6 +3,7 @@
 #include "kit/dialogue_alerte.h"
 
 #include <QByteArray>
+#include <QSize>
 
 class QBuffer;
 class QPdfDocument;
@@ -12,7 +13,8 @@ class QPdfDocument;
 class ApercuPdf : public DialogueAlerte {
     Q_OBJECT
 public:
-    ApercuPdf(QWidget* parent, const QString& titre, const QString& nomFichier, QByteArray pdf);
+    ApercuPdf(QWidget* parent, const QString& titre, const QString& nomFichier, QByteArray pdf, QSize vue = QSize(420, 560));
+    ~ApercuPdf() override;
     const QByteArray& pdf() const { return pdf_; }
     const QString& nomFichier() const { return nomFichier_; }
     int pages() const;

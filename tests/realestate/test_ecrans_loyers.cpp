@@ -8,7 +8,7 @@
 #include "realestate/services/service_proprietaires.h"
 
 #include "kit/boutons_confirmes.h"
-#include "settings/apercu_pdf.h"
+#include "kit/apercu_pdf.h"
 #include "kit/style_application.h"
 
 #include <QTest>

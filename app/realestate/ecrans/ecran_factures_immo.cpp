@@ -10,7 +10,7 @@
 #include "kit/filtre_lignes.h"
 #include "kit/pages_etat.h"
 #include "realestate/services/statuts_immo.h"
-#include "settings/apercu_pdf.h"
+#include "kit/apercu_pdf.h"
 #include "settings/onglet_parametres.h"
 
 #include <QComboBox>

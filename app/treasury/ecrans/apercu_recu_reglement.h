@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/apercu_pdf.h"
+#include "kit/apercu_pdf.h"
 #include "treasury/services/service_paiements.h"
 
 #include <QByteArray>
