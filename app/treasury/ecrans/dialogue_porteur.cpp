@@ -17,6 +17,8 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <atomic>
+#include <memory>
 
 QString montantTresorerie(double v)
 {
@@ -82,12 +84,23 @@ void DialoguePorteur::executer(std::function<QString(ServiceTresorerie&)> action
 {
     occupe_ = true;
     afficher();
+    // A request recorded but not executed is not typed again: its form does not come back.
+    auto enregistree = std::make_shared<std::atomic_bool>(false);
     executerAction(
-        this, [s = service_, action]() mutable { return traduire(action(s)); },
-        [this, siRefus](bool ok) {
+        this,
+        [s = service_, action, enregistree]() mutable {
+            try {
+                return traduire(action(s));
+            } catch (const ErreurMetier& e) {
+                if (e.message().startsWith(QStringLiteral("Demande enregistrée")))
+                    *enregistree = true;
+                throw;
+            }
+        },
+        [this, siRefus, enregistree](bool ok) {
             occupe_ = false;
             charger();
-            if (!ok && siRefus)
+            if (!ok && siRefus && !*enregistree)
                 siRefus();
         });
 }
