@@ -95,7 +95,7 @@ void DialogueCoffre::afficher()
     const CoffreFort& c = *coffre_;
     const bool gestion = peutGererTresorerie();
     if (gestion) {
-        QHBoxLayout* h = ajouterRangActions();
+        QLayout* h = ajouterRangActions();
         ajouterBouton(h, QStringLiteral("initialiser"), QStringLiteral("Initialiser"), RoleBouton::Contour, [this] {
             demanderMontant(traduire(QStringLiteral("Initialiser le coffre (fixe le solde)")), [id = coffreId_](ServiceTresorerie& s, const ValeursTresorerie& v) {
                 return s.initialiserSolde({QStringLiteral("coffre"), id}, v.value("montant"), v.value("motif"));
@@ -118,7 +118,6 @@ void DialogueCoffre::afficher()
                       [this] { executer([id = coffreId_](ServiceTresorerie& s) { return s.basculerStatutCoffre(id); }); });
         ajouterBouton(h, QStringLiteral("supprimer"), QStringLiteral("Supprimer"), RoleBouton::Texte, [this] { supprimer(); })
             ->setStyleSheet(QStringLiteral("color: %1;").arg(couleurErreur().name()));
-        h->addStretch(1);
     }
     if (peutReceptionnerTransferts())
         for (const TresorerieTransfert& t : receptions_)
@@ -147,7 +146,7 @@ void DialogueCoffre::afficher()
                            });
             });
         }
-        ajouterCarte(QColor(0x19, 0x76, 0xD2), ligne);
+        ajouterCarte(QColor(0x90, 0xCA, 0xF9), ligne);
     }
     for (const SessionGuichet& p : points_) {
         auto* ligne = new QWidget();
@@ -174,14 +173,16 @@ void DialogueCoffre::afficher()
         ajouterCarte(QColor(0xF5, 0x7C, 0x00), ligne);
     }
     colonne_->addSpacing(8);
-    auto* tete = new QHBoxLayout();
+    auto* enTete = new QWidget();
+    auto* tete = new QHBoxLayout(enTete);
+    tete->setContentsMargins(0, 0, 0, 0);
     auto* titre = new QLabel(traduire(QStringLiteral("Guichets")));
     definirRoleTexte(titre, "titre");
     tete->addWidget(titre, 1);
     if (gestion || aLeDroitCourant(QStringLiteral("tresorerie_generale.guichets.creer")))
         ajouterBouton(tete, QStringLiteral("nouveauGuichet"), QStringLiteral("Guichet"), RoleBouton::Contour, [this] { nouveauGuichet(); })
             ->setIcon(iconeKit(IconeKit::Ajouter));
-    colonne_->addLayout(tete);
+    colonne_->addWidget(enTete);
     for (const Guichet& g : guichets_) {
         auto* ligne = new QWidget();
         ligne->setObjectName(QStringLiteral("guichet"));

@@ -90,7 +90,7 @@ void DialogueCompteBancaire::afficher()
     const bool modifier = gestion || aLeDroitCourant(QStringLiteral("tresorerie_generale.banques.modifier"));
     const bool supprimer = gestion || aLeDroitCourant(QStringLiteral("tresorerie_generale.banques.supprimer"));
     if (gestion || modifier || supprimer) {
-        QHBoxLayout* h = ajouterRangActions();
+        QLayout* h = ajouterRangActions();
         if (gestion) {
             ajouterBouton(h, QStringLiteral("initialiser"), QStringLiteral("Initialiser"), RoleBouton::Contour, [this] { initialiser(); });
             ajouterBouton(h, QStringLiteral("versement"), QStringLiteral("Versement"), RoleBouton::Plein, [this] { operation(QStringLiteral("entree")); });
@@ -112,7 +112,6 @@ void DialogueCompteBancaire::afficher()
                           [this] { executer([id = compteId_](ServiceTresorerie& s) { return s.supprimerCompteBancaire(id); }); })
                 ->setStyleSheet(QStringLiteral("color: %1;").arg(couleurErreur().name()));
         }
-        h->addStretch(1);
     }
     if (peutReceptionnerTransferts())
         for (const TresorerieTransfert& t : receptions_)
@@ -131,7 +130,7 @@ void DialogueCompteBancaire::afficher()
                     return QStringLiteral("Transfert validé et exécuté avec succès.");
                 });
             });
-        ajouterCarte(QColor(0x19, 0x76, 0xD2), ligne);
+        ajouterCarte(QColor(0x90, 0xCA, 0xF9), ligne);
     }
     ajouterMouvements(mouvements_, gestion);
     colonne_->addStretch(1);

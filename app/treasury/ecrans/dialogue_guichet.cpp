@@ -88,7 +88,7 @@ void DialogueGuichet::afficher()
     const Guichet& g = *guichet_;
     const bool point = bool(g.pointEnAttenteId);
     if (peutOperer()) {
-        QHBoxLayout* h = ajouterRangActions();
+        QLayout* h = ajouterRangActions();
         auto ajouter = [&](const QString& nom, const QString& texte, RoleBouton role, std::function<void()> action, bool actif = true) {
             ajouterBouton(h, nom, texte, role, std::move(action), actif);
         };
@@ -103,7 +103,6 @@ void DialogueGuichet::afficher()
             ajouter(QStringLiteral("fermerSansSession"), QStringLiteral("Fermer sans session"), RoleBouton::Texte, [this] {
                 executer([id = guichetId_](ServiceTresorerie& s) { return s.fermerGuichetSansSession(id); });
             });
-        h->addStretch(1);
     }
     if (peutReceptionnerTransferts())
         for (const TresorerieTransfert& t : receptions_)

@@ -5,6 +5,7 @@
 #include "core/executer_action.h"
 #include "core/gestionnaire_toast.h"
 #include "core/traduction.h"
+#include "kit/barre_outils_tableau.h"
 #include "kit/icones_kit.h"
 #include "kit/pages_etat.h"
 #include "settings/onglet_parametres.h"
@@ -136,17 +137,17 @@ void DialoguePorteur::formulaire(const QString& titre, QList<ChampTresorerie> ch
     Q_EMIT formulaireAffiche();
 }
 
-QHBoxLayout* DialoguePorteur::ajouterRangActions()
+QLayout* DialoguePorteur::ajouterRangActions()
 {
     auto* rang = new QWidget();
     rang->setObjectName(QStringLiteral("actions"));
-    auto* h = new QHBoxLayout(rang);
+    auto* h = new DispositionFlux(rang, 8, 8, Qt::AlignLeft);
     h->setContentsMargins(0, 0, 0, 0);
     colonne_->addWidget(rang);
     return h;
 }
 
-QPushButton* DialoguePorteur::ajouterBouton(QHBoxLayout* rang, const QString& nom, const QString& texte, RoleBouton role,
+QPushButton* DialoguePorteur::ajouterBouton(QLayout* rang, const QString& nom, const QString& texte, RoleBouton role,
                                             std::function<void()> action, bool actif)
 {
     auto* b = bouton(traduire(texte), role, std::move(action));

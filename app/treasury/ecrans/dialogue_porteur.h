@@ -9,6 +9,7 @@
 
 class QFrame;
 class QHBoxLayout;
+class QLayout;
 class QPushButton;
 class QVBoxLayout;
 
@@ -44,9 +45,10 @@ protected:
     // A form whose refusal brings it back with what was typed.
     void formulaire(const QString& titre, QList<ChampTresorerie> champs, Action action,
                     const QString& confirmer = QStringLiteral("Valider"), const QString& aide = {});
-    QPushButton* ajouterBouton(QHBoxLayout* rang, const QString& nom, const QString& texte, RoleBouton role,
+    QPushButton* ajouterBouton(QLayout* rang, const QString& nom, const QString& texte, RoleBouton role,
                                std::function<void()> action, bool actif = true);
-    QHBoxLayout* ajouterRangActions();
+    // A row of action buttons that wraps.
+    QLayout* ajouterRangActions();
     void ajouterCarte(const QColor& couleur, QWidget* contenu);
     // The amber card "Réception à confirmer" with its "Confirmer".
     void ajouterReception(const TresorerieTransfert& t);

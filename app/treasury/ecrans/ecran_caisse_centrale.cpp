@@ -90,8 +90,7 @@ void EcranCaisseCentrale::afficher()
         return;
     }
     if (!caisse_) {
-        message_->setText(erreur_ ? traduire(QStringLiteral("Lecture impossible : ")) + *erreur_
-                                  : traduire(QStringLiteral("Caisse centrale indisponible.")));
+        message_->setText(erreur_.value_or(traduire(QStringLiteral("Caisse centrale indisponible."))));
         pile_->setCurrentWidget(message_);
         return;
     }
