@@ -63,9 +63,10 @@ protected:
     {
         return lireEntier(texte(QStringLiteral("SELECT id FROM im_types_bien WHERE code = :c"), {{"c", code}}));
     }
+    // Client names are unique: the same name gives the same client.
     static qint64 client(const QString& nom = QStringLiteral("Aya Koffi"))
     {
-        return inserer(QStringLiteral("INSERT INTO clients (nom) VALUES (:n)"), {{"n", nom}});
+        return inserer(QStringLiteral("INSERT INTO clients (nom) VALUES (:n) ON DUPLICATE KEY UPDATE id = LAST_INSERT_ID(id)"), {{"n", nom}});
     }
     static qint64 bien(const QString& code, const QString& statut = QStringLiteral("disponible"))
     {
