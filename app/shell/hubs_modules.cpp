@@ -78,6 +78,9 @@
 #include "treasury/ecrans/ecran_categories_mouvement.h"
 #include "treasury/ecrans/ecran_creances_dettes.h"
 #include "treasury/ecrans/ecran_depenses.h"
+#include "treasury/ecrans/ecran_caisse_centrale.h"
+#include "treasury/ecrans/ecran_coffres.h"
+#include "treasury/ecrans/ecran_comptes_bancaires.h"
 #include "treasury/ecrans/ecran_mon_guichet.h"
 #include "treasury/ecrans/ecran_reglements.h"
 #include "treasury/ecrans/ecran_transferts_tresorerie.h"
@@ -545,14 +548,13 @@ HubTresorerieGenerale::HubTresorerieGenerale(QWidget* parent) : PageOnglets(pare
         return;
     }
     const bool voir = d(QStringLiteral("tresorerie_generale.view|tresorerie_generale.gerer"));
-    auto tab = [](const QString& t) { return aVenir("tresorerie_generale", t); };
     construire(retenir({
                    {QStringLiteral("Mon guichet"),
                     d(QStringLiteral("tresorerie_generale.operer|tresorerie_generale.view|tresorerie_generale.gerer")),
                     ecranSans<EcranMonGuichet>()},
-                   {QStringLiteral("Coffres"), voir, tab(QStringLiteral("Coffres"))},                 // EcranCoffres
-                   {QStringLiteral("Caisse centrale"), voir, tab(QStringLiteral("Caisse centrale"))}, // EcranCaisseCentrale
-                   {QStringLiteral("Banques"), voir, tab(QStringLiteral("Banques"))},                 // EcranBanques
+                   {QStringLiteral("Coffres"), voir, ecranSans<EcranCoffres>()},
+                   {QStringLiteral("Caisse centrale"), voir, ecranSans<EcranCaisseCentrale>()},
+                   {QStringLiteral("Banques"), voir, ecranSans<EcranComptesBancaires>()},
                    {QStringLiteral("Transferts"), voir, ecranSans<EcranTransfertsTresorerie>()},
                    {QStringLiteral("Catégories"), d(QStringLiteral("tresorerie_generale.gerer")),
                     ecranSans<EcranCategoriesMouvement>()},

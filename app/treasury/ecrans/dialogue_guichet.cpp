@@ -32,14 +32,7 @@ struct EtatGuichet {
 
 QString montant(double v)
 {
-    return formaterMontantAvecCode(v);
-}
-
-QLabel* titreSection(const QString& texte)
-{
-    auto* l = new QLabel(traduire(texte));
-    definirRoleTexte(l, "titre");
-    return l;
+    return montantTresorerie(v);
 }
 
 QLabel* secondaire(const QString& texte)
@@ -49,32 +42,11 @@ QLabel* secondaire(const QString& texte)
     return l;
 }
 
-QFrame* carteCouleur(const QColor& couleur, QWidget* contenu)
-{
-    auto* c = new QFrame();
-    c->setStyleSheet(QStringLiteral("QFrame#carteAlerte { background: %1; border-radius: 8px; }").arg(couleur.lighter(170).name()));
-    c->setObjectName(QStringLiteral("carteAlerte"));
-    auto* v = new QVBoxLayout(c);
-    v->addWidget(contenu);
-    return c;
-}
-
 } // namespace
 
 DialogueGuichet::DialogueGuichet(BaseDonnees& base, qint64 guichetId, QWidget* parent)
-    : DialogueAlerte(parent), base_(base), service_(base), guichetId_(guichetId)
+    : DialoguePorteur(base, QStringLiteral("dialogueGuichet"), QStringLiteral("Guichet"), QSize(860, 520), parent), guichetId_(guichetId)
 {
-    setObjectName(QStringLiteral("dialogueGuichet"));
-    definirTitre(traduire(QStringLiteral("Guichet")));
-    auto* zone = new QScrollArea();
-    zone->setWidgetResizable(true);
-    zone->setFrameShape(QFrame::NoFrame);
-    zone->setFixedSize(860, 520);
-    corps_ = new QWidget();
-    colonne_ = new QVBoxLayout(corps_);
-    zone->setWidget(corps_);
-    definirContenu(zone);
-    definirActions({bouton(traduire(QStringLiteral("Fermer")), RoleBouton::Plein, [this] { accept(); })});
     afficher();
     charger();
 }
@@ -86,11 +58,8 @@ bool DialogueGuichet::peutOperer() const
 
 void DialogueGuichet::charger()
 {
-    chargement_ = true;
-    const quint64 n = ++demande_;
-    executerAsync(
-        this,
-        [s = service_, id = guichetId_]() mutable {
+    lire<EtatGuichet>(
+        [id = guichetId_](ServiceTresorerie& s) {
             EtatGuichet e;
             e.guichet = s.chargerGuichet(id);
             e.mouvements = s.listerMouvementsPorteur({QStringLiteral("guichet"), id}).first;
@@ -100,59 +69,28 @@ void DialogueGuichet::charger()
             e.peutValider = s.peutDeciderPoint(id);
             return e;
         },
-        [this, n](EtatGuichet e) {
-            if (n != demande_)
-                return;
+        [this](EtatGuichet e) {
             guichet_ = std::move(e.guichet);
             mouvements_ = std::move(e.mouvements);
             sessions_ = std::move(e.sessions);
             receptions_ = std::move(e.receptions);
             peutValider_ = e.peutValider || peutGererTresorerie();
-            chargement_ = false;
-            afficher();
-            Q_EMIT charge();
-        },
-        [this, n](std::exception_ptr e) {
-            if (n != demande_)
-                return;
-            erreur_ = traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e);
-            chargement_ = false;
-            afficher();
-            Q_EMIT charge();
         });
 }
 
 void DialogueGuichet::afficher()
 {
-    while (QLayoutItem* e = colonne_->takeAt(0)) {
-        if (e->widget())
-            e->widget()->deleteLater();
-        delete e;
-    }
     if (guichet_)
         definirTitre(guichet_->nom + QStringLiteral(" — ") + montant(guichet_->solde) + QStringLiteral(" (")
                      + traduire(guichet_->statut == QStringLiteral("ouvert") ? QStringLiteral("ouvert") : QStringLiteral("fermé")) + u')');
-    if (erreur_) {
-        colonne_->addWidget(creerTexteErreurCentre(corps_, QStringLiteral("erreur")));
-        static_cast<QLabel*>(colonne_->itemAt(0)->widget())->setText(*erreur_);
+    if (!preparerCorps(bool(guichet_)))
         return;
-    }
-    if (!guichet_) {
-        colonne_->addWidget(creerPageAttente(corps_));
-        return;
-    }
     const Guichet& g = *guichet_;
     const bool point = bool(g.pointEnAttenteId);
     if (peutOperer()) {
-        auto* rang = new QWidget();
-        rang->setObjectName(QStringLiteral("actions"));
-        auto* h = new QHBoxLayout(rang);
-        h->setContentsMargins(0, 0, 0, 0);
+        QLayout* h = ajouterRangActions();
         auto ajouter = [&](const QString& nom, const QString& texte, RoleBouton role, std::function<void()> action, bool actif = true) {
-            auto* b = bouton(traduire(texte), role, std::move(action));
-            b->setObjectName(nom);
-            b->setEnabled(actif && !occupe_);
-            h->addWidget(b);
+            ajouterBouton(h, nom, texte, role, std::move(action), actif);
         };
         ajouter(QStringLiteral("entree"), QStringLiteral("Entrée"), RoleBouton::Plein, [this] { entreeOuSortie(QStringLiteral("entree")); }, !point);
         ajouter(QStringLiteral("sortie"), QStringLiteral("Sortie"), RoleBouton::Contour, [this] { entreeOuSortie(QStringLiteral("sortie")); }, !point);
@@ -165,27 +103,10 @@ void DialogueGuichet::afficher()
             ajouter(QStringLiteral("fermerSansSession"), QStringLiteral("Fermer sans session"), RoleBouton::Texte, [this] {
                 executer([id = guichetId_](ServiceTresorerie& s) { return s.fermerGuichetSansSession(id); });
             });
-        h->addStretch(1);
-        colonne_->addWidget(rang);
     }
-    if (!receptions_.isEmpty() && peutReceptionnerTransferts()) {
-        for (const TresorerieTransfert& t : receptions_) {
-            auto* ligne = new QWidget();
-            auto* h = new QHBoxLayout(ligne);
-            h->addWidget(new QLabel(traduire(QStringLiteral("Réception à confirmer : ")) + montant(t.montant)
-                                    + traduire(QStringLiteral(" depuis ")) + t.libelleSource), 1);
-            auto* b = bouton(traduire(QStringLiteral("Confirmer")), RoleBouton::Plein, [this, id = t.id] {
-                executer([id](ServiceTresorerie& s) {
-                    s.receptionnerTransfert(id);
-                    return QStringLiteral("Réception confirmée avec succès.");
-                });
-            });
-            b->setObjectName(QStringLiteral("confirmerReception"));
-            b->setEnabled(!occupe_);
-            h->addWidget(b);
-            colonne_->addWidget(carteCouleur(couleurAvertissement(), ligne));
-        }
-    }
+    if (peutReceptionnerTransferts())
+        for (const TresorerieTransfert& t : receptions_)
+            ajouterReception(t);
     if (point) {
         auto* ligne = new QWidget();
         ligne->setObjectName(QStringLiteral("cartepoint"));
@@ -207,10 +128,10 @@ void DialogueGuichet::afficher()
             h->addWidget(valider);
             h->addWidget(rejeter);
         }
-        colonne_->addWidget(carteCouleur(QColor(0xF5, 0x7C, 0x00), ligne));
+        ajouterCarte(QColor(0xF5, 0x7C, 0x00), ligne);
     }
     colonne_->addSpacing(10);
-    colonne_->addWidget(titreSection(QStringLiteral("Sessions")));
+    ajouterTitreSection(QStringLiteral("Sessions"));
     for (const SessionGuichet& s : sessions_) {
         auto* l = new QWidget();
         l->setObjectName(QStringLiteral("session"));
@@ -227,78 +148,8 @@ void DialogueGuichet::afficher()
         v->addWidget(secondaire(second));
         colonne_->addWidget(l);
     }
-    auto* trait = new QFrame();
-    trait->setFrameShape(QFrame::HLine);
-    colonne_->addWidget(trait);
-    colonne_->addWidget(titreSection(QStringLiteral("Mouvements")));
-    const bool gestion = peutGererTresorerie();
-    for (const LigneMouvementTresorerie& m : mouvements_) {
-        const bool entree = m.sens == QStringLiteral("entree");
-        const bool annule = m.statut == QStringLiteral("annule");
-        auto* l = new QWidget();
-        l->setObjectName(QStringLiteral("mouvement"));
-        auto* h = new QHBoxLayout(l);
-        h->setContentsMargins(0, 2, 0, 2);
-        auto* fleche = new QLabel(entree ? QStringLiteral("↙") : QStringLiteral("↗"));
-        fleche->setStyleSheet(QStringLiteral("color: %1; font-size: 18px;")
-                                  .arg((annule ? QColor(Qt::gray) : entree ? couleurSucces() : couleurErreur()).name()));
-        h->addWidget(fleche);
-        auto* v = new QVBoxLayout();
-        v->addWidget(new QLabel(m.type + (m.categorie ? QStringLiteral(" — ") + *m.categorie : QString()) + QStringLiteral("  ")
-                                + (entree ? u'+' : u'-') + montant(m.montant) + (annule ? traduire(QStringLiteral("  (annulé)")) : QString())));
-        v->addWidget(secondaire(m.creeLe.value_or(QString()) + QStringLiteral("  •  ") + m.motif.value_or(QString())
-                                + traduire(QStringLiteral("  •  solde ")) + montant(m.soldeApres) + QStringLiteral("  •  ")
-                                + m.utilisateur.value_or(QString())));
-        h->addLayout(v, 1);
-        if (gestion && m.statut == QStringLiteral("valide") && m.type != QStringLiteral("espece_annulee")) {
-            auto* annuler = boutonIcone(iconeKit(IconeKit::Actualiser, couleurErreur()), traduire(QStringLiteral("Annuler ce mouvement")), [this, id = m.id] {
-                formulaire(traduire(QStringLiteral("Annuler le mouvement")), {{QStringLiteral("motif"), QStringLiteral("Motif *"), ChampTresorerie::Genre::Zone}},
-                           [id](ServiceTresorerie& s, const ValeursTresorerie& v) { return s.annulerMouvement(id, v.value("motif")); });
-            });
-            annuler->setObjectName(QStringLiteral("annulerMouvement"));
-            h->addWidget(annuler);
-        }
-        colonne_->addWidget(l);
-    }
+    ajouterMouvements(mouvements_, peutGererTresorerie());
     colonne_->addStretch(1);
-}
-
-// Action buttons stay disabled while an operation runs, so a double click never files twice.
-void DialogueGuichet::executer(std::function<QString(ServiceTresorerie&)> action, std::function<void()> siRefus)
-{
-    occupe_ = true;
-    afficher();
-    executerAsync(
-        this, [s = service_, action]() mutable { return action(s); },
-        [this](const QString& message) {
-            occupe_ = false;
-            afficherMessage(this, traduire(message));
-            charger();
-        },
-        [this, siRefus](std::exception_ptr e) {
-            occupe_ = false;
-            bool metier = false;
-            texteBrutErreur(e, &metier);
-            afficherMessage(this, texteErreur(e), true);
-            charger();
-            if (metier && siRefus)
-                siRefus();
-        });
-}
-
-void DialogueGuichet::formulaire(const QString& titre, QList<ChampTresorerie> champs, Action action, const QString& confirmer,
-                                 const QString& aide)
-{
-    ouvrirFormulaireTresorerie(this, titre, champs,
-                               [this, titre, champs, action, confirmer, aide](const ValeursTresorerie& v) {
-                                   QList<ChampTresorerie> repris = champs;
-                                   for (ChampTresorerie& c : repris)
-                                       c.valeur = v.value(c.cle);
-                                   executer([action, v](ServiceTresorerie& s) { return action(s, v); },
-                                            [this, titre, repris, action, confirmer, aide] { formulaire(titre, repris, action, confirmer, aide); });
-                               },
-                               traduire(confirmer), aide);
-    Q_EMIT formulaireAffiche();
 }
 
 void DialogueGuichet::entreeOuSortie(const QString& sens)

@@ -506,3 +506,13 @@ QString ServiceTresorerie::supprimerCategorie(qint64 categorieId)
     });
     return QStringLiteral("Catégorie supprimée avec succès.");
 }
+
+QList<QPair<QString, QString>> ServiceTresorerie::listerChoixUtilisateurs()
+{
+    QList<QPair<QString, QString>> choix{{QString(), QStringLiteral("—")}};
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, name FROM users ORDER BY name, id"))) {
+        const QString nom = l.texte(u"name");
+        choix.append({l.texte(u"id"), nom.isEmpty() ? u'#' + l.texte(u"id") : nom});
+    }
+    return choix;
+}

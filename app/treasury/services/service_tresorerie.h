@@ -84,6 +84,8 @@ public:
                          std::optional<qint64> responsableId, bool reserve);
     QString supprimerCoffre(qint64 coffreId);
     QString basculerStatutCoffre(qint64 coffreId);
+    // The users for a drop-down: the empty value "—", then (id, name or "#" + id) by name.
+    QList<QPair<QString, QString>> listerChoixUtilisateurs();
     QString modifierCaisseCentrale(qint64 caisseId, const QString& nom, std::optional<qint64> responsableId);
 
     // Transfers.

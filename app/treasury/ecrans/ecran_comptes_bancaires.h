@@ -1,0 +1,44 @@
+#pragma once
+
+#include "treasury/services/service_tresorerie.h"
+
+#include <QWidget>
+
+class DialogueCompteBancaire;
+class ListePaginee;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+
+// The tab "Banques": the bank accounts, 20 a page, each opening its detail.
+class EcranComptesBancaires : public QWidget {
+    Q_OBJECT
+public:
+    explicit EcranComptesBancaires(QWidget* parent = nullptr, BaseDonnees& base = BaseDonnees::instance());
+
+    void charger();
+    void nouveauCompte();
+    DialogueCompteBancaire* ouvrirCompte(qint64 compteId);
+    const QList<CompteBancaire>& comptes() const { return comptes_; }
+    bool chargement() const { return chargement_; }
+    ListePaginee* liste() const { return liste_; }
+    QString texteEtat() const;
+
+Q_SIGNALS:
+    void charge();
+
+private:
+    void afficher();
+
+    BaseDonnees& base_;
+    ServiceTresorerie service_;
+    QList<CompteBancaire> comptes_;
+    bool chargement_ = true;
+    std::optional<QString> erreur_;
+    QStackedWidget* pile_;
+    QLabel* message_;
+    QLabel* vide_;
+    QPushButton* nouveau_;
+    QWidget* carte_;
+    ListePaginee* liste_;
+};
