@@ -19,6 +19,7 @@
 #include "restaurant/ecrans/ecran_caisse_resto.h"
 #include "restaurant/ecrans/ecran_commandes_clients.h"
 #include "restaurant/ecrans/ecran_commandes_web.h"
+#include "restaurant/ecrans/ecran_preparations.h"
 #include "restaurant/ecrans/ecran_tables.h"
 #include "shell/ecran_principal.h"
 #include "sales/ecrans/ecran_clients.h"
@@ -84,7 +85,7 @@ const QList<PageCatalogue>& lignes()
         {"caisse", "Caisse", "point_of_sale", true, "caisse.view", creerCaisse},
         {"resto", "Caisse Resto", "restaurant", true, "restaurants.caisse", creerCaisseResto},
         {"commandes_clients", "Commandes clients", "qr_code_2", true, "restaurants.caisse", creer<EcranCommandesClients>},
-        {"preparations", "Préparations", "soup_kitchen", true, "resto.preparation.view", nullptr},
+        {"preparations", "Préparations", "soup_kitchen", true, "resto.preparation.view", creer<EcranPreparations>},
         {"avoirs_resto", "Avoirs restaurant", "assignment_return", true, "resto.ventes.generer_avoir", creer<EcranAvoirsResto>},
         {"reservations", "Réservations", "event_seat", true, "resto_reservation.view", nullptr},
         {"tables", "Tables", "table_restaurant", true, "tables.view", creer<EcranTables>},
