@@ -20,6 +20,7 @@
 #include "restaurant/ecrans/ecran_commandes_clients.h"
 #include "restaurant/ecrans/ecran_commandes_web.h"
 #include "restaurant/ecrans/ecran_preparations.h"
+#include "restaurant/ecrans/ecran_reservations.h"
 #include "restaurant/ecrans/ecran_tables.h"
 #include "shell/ecran_principal.h"
 #include "sales/ecrans/ecran_clients.h"
@@ -87,7 +88,7 @@ const QList<PageCatalogue>& lignes()
         {"commandes_clients", "Commandes clients", "qr_code_2", true, "restaurants.caisse", creer<EcranCommandesClients>},
         {"preparations", "Préparations", "soup_kitchen", true, "resto.preparation.view", creer<EcranPreparations>},
         {"avoirs_resto", "Avoirs restaurant", "assignment_return", true, "resto.ventes.generer_avoir", creer<EcranAvoirsResto>},
-        {"reservations", "Réservations", "event_seat", true, "resto_reservation.view", nullptr},
+        {"reservations", "Réservations", "event_seat", true, "resto_reservation.view", creer<EcranReservations>},
         {"tables", "Tables", "table_restaurant", true, "tables.view", creer<EcranTables>},
         {"ventes_directes", "Ventes directes", "local_shipping", true, "ventedirecte.view", creer<EcranVentesDirectes>},
         {"devis", "Devis", "request_quote", true, "devis.view", creer<EcranDevis>},
