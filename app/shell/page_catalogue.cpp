@@ -19,6 +19,7 @@
 #include "restaurant/ecrans/ecran_caisse_resto.h"
 #include "restaurant/ecrans/ecran_commandes_clients.h"
 #include "restaurant/ecrans/ecran_commandes_web.h"
+#include "restaurant/ecrans/ecran_compositions.h"
 #include "restaurant/ecrans/ecran_preparations.h"
 #include "restaurant/ecrans/ecran_reservations.h"
 #include "restaurant/ecrans/ecran_tables.h"
@@ -129,8 +130,8 @@ const QList<PageCatalogue>& lignes()
         {"projets", "Projets", "assignment", true, "projets.view", creer<HubProjets>},
         {"centres_couts", "Centres de coûts", "account_tree", true, "centres-couts.view", creer<HubCentresCouts>},
         {"ventes", "Ventes", "receipt_long", true, "reports.ventes|annuler.vente", creer<EcranVentes>},
-        {"plats", "Plats composés", "ramen_dining", true, "plats.view", nullptr},
-        {"menus", "Menus composés", "menu_book", true, "menus.view", nullptr},
+        {"plats", "Plats composés", "ramen_dining", true, "plats.view", creer<EcranPlatsComposes>},
+        {"menus", "Menus composés", "menu_book", true, "menus.view", creer<EcranMenusComposes>},
         {"produits", "Produits", "inventory_2", true, "products.view", creer<EcranProduits>},
         {"categories", "Catégories", "category", true, "products.categories", creer<EcranCategories>},
         {"referentiels_produit", "Familles et unités", "rule_folder", true,
