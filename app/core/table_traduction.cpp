@@ -4544,6 +4544,11 @@ constexpr PaireTraduction paires[] = {
     {u"Réservation modifiée.", u"Reservation updated."},
     {u"Remboursement enregistré.", u"Refund recorded."},
     // Restaurant: compositions screens
+    {u"Modèle enregistré : ", u"Template saved: "},
+    {u"Fichier introuvable : ", u"File not found: "},
+    {u"Lancer l'import du fichier « ", u"Start importing the file “"},
+    {u" » ?", u"”?"},
+    {u"Import impossible : ", u"Import impossible: "},
     {u"Composition", u"Composition"},
     {u"Coût d'achat calculé : ", u"Calculated purchase cost: "},
     {u" • enregistré : ", u" • recorded: "},

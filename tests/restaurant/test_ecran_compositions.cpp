@@ -2,7 +2,10 @@
 #include "restaurant/ecrans/ecran_compositions.h"
 #include "restaurant/outils_test_restaurant.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -98,6 +101,11 @@ TEST_F(TestEcranCompositions, LectureSeuleAvecLaVueSeule)
     EcranCompositions ecran(QStringLiteral("Plat"), nullptr, base());
     ecran.show();
     attendre([&] { return ecran.chargementsTermines() > 0; });
+    EXPECT_EQ(ecran.findChild<QToolButton*>("modeles"), nullptr);
+    connecterAvec({"plats.view", "menus.import"});
+    EcranCompositions avecImport(QStringLiteral("Plat"), nullptr, base());
+    EXPECT_NE(avecImport.findChild<QToolButton*>("modeles"), nullptr); // either import right, on both pages
+    connecterAvec({"plats.view"});
     EXPECT_FALSE(ecran.findChild<QPushButton*>("composer")->isEnabled());
     DialogueComposition* d = ecran.ouvrirComposition(garba);
     attendre([&] { return d->fiche().has_value(); });
@@ -109,6 +117,44 @@ TEST_F(TestEcranCompositions, LectureSeuleAvecLaVueSeule)
     EXPECT_EQ(d->findChild<QPushButton*>("valider"), nullptr);
     EXPECT_EQ(d->findChild<QLineEdit*>("chercher"), nullptr);
     d->close();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TestEcranCompositions, ModeleEtImportDepuisLaPage)
+{
+    connecterAvec({"plats.view", "plats.import"});
+    QTemporaryDir dossier;
+    qputenv("CORVELLE_DOSSIER_TELECHARGEMENTS", dossier.path().toUtf8());
+    EcranCompositions ecran(QStringLiteral("Plat"), nullptr, base());
+    ecran.show();
+    attendre([&] { return ecran.chargementsTermines() > 0; });
+    ASSERT_NE(ecran.findChild<QToolButton*>("modeles"), nullptr);
+    QString chemin;
+    QObject::connect(&ecran, &EcranCompositions::modeleEcrit, [&](const QString& c) { chemin = c; });
+    ecran.exporterModele(true);
+    attendre([&] { return !chemin.isEmpty(); });
+    EXPECT_TRUE(QFileInfo(chemin).fileName().startsWith("modele_compositions_existantes_"));
+
+    const QString fichier = dossier.filePath("import.csv");
+    QFile f(fichier);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("type_parent;parent_libelle;composant_libelle;quantite\nPlat;Alloco;Thon;0,5\n");
+    f.close();
+    QDialog* resultat = nullptr;
+    QObject::connect(&ecran, &EcranCompositions::resultatImport, [&](QDialog* d) { resultat = d; });
+    ecran.importerFichier(fichier);
+    QPushButton* confirmer = nullptr;
+    attendre([&] { return (confirmer = ecran.findChild<QPushButton*>("confirmerImport")) != nullptr; });
+    ecrans_test::cliquer(confirmer);
+    attendre([&] { return resultat != nullptr; });
+    EXPECT_TRUE(resultat->findChild<QLabel*>("lignes")->text().startsWith("Import terminé : 1 liaison(s)"))
+        << resultat->findChild<QLabel*>("lignes")->text().toStdString();
+    EXPECT_EQ(valeur(base(), "SELECT quantite FROM compositions WHERE parent_id = :p", {{"p", nouveau}}), "0.500");
+    resultat->accept();
+    qunsetenv("CORVELLE_DOSSIER_TELECHARGEMENTS");
 }
 
 } // namespace

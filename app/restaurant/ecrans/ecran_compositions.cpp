@@ -10,10 +10,18 @@
 #include "kit/boutons_confirmes.h"
 #include "kit/dialogue_alerte.h"
 #include "kit/icones_kit.h"
+#include "kit/lecture_tableur.h"
+#include "kit/tableau_export.h"
 #include "settings/formater_quantite.h"
 #include "settings/onglet_parametres.h"
 
+#include <QDate>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,7 +90,8 @@ DialogueComposition::DialogueComposition(qint64 produitId, const QString& type, 
 {
     setObjectName(QStringLiteral("dialogueComposition"));
     setAttribute(Qt::WA_DeleteOnClose);
-    edition_ = aLeDroitCourant(type == u"Plat" ? QStringLiteral("plats.edit") : QStringLiteral("menus.edit"));
+    const bool plat = type == u"Plat";
+    edition_ = aLeDroitCourant(plat ? QStringLiteral("plats.edit") : QStringLiteral("menus.edit"));
     setWindowTitle(traduire(QStringLiteral("Composition")));
     resize(900, 600);
     auto* l = new QVBoxLayout(this);
@@ -335,6 +344,27 @@ EcranCompositions::EcranCompositions(const QString& type, QWidget* parent, BaseD
     auto* actualiser = boutonIcone(iconeKit(IconeKit::Actualiser), QStringLiteral("Actualiser"), [this] { recharger(); });
     actualiser->setObjectName(QStringLiteral("actualiser"));
     outils->addWidget(actualiser);
+    if (aLeDroitCourant(QStringLiteral("plats.import")) || aLeDroitCourant(QStringLiteral("menus.import"))) {
+        auto* modeles = new QToolButton();
+        modeles->setObjectName(QStringLiteral("modeles"));
+        modeles->setText(traduire(QStringLiteral("Modèles d'import")));
+        modeles->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        modeles->setPopupMode(QToolButton::InstantPopup);
+        auto* menu = new QMenu(modeles);
+        menu->addAction(traduire(QStringLiteral("Modèle vierge (CSV)")), this, [this] { exporterModele(false); });
+        menu->addAction(traduire(QStringLiteral("Modèle pré-rempli (CSV)")), this, [this] { exporterModele(true); });
+        modeles->setMenu(menu);
+        outils->addWidget(modeles);
+        auto* importer = new QPushButton(traduire(QStringLiteral("Importer")));
+        importer->setObjectName(QStringLiteral("importer"));
+        connect(importer, &QPushButton::clicked, this, [this] {
+            const QString chemin = QFileDialog::getOpenFileName(this, traduire(QStringLiteral("Importer")), QString(),
+                                                                QStringLiteral("Tableur (*.xlsx *.csv *.txt)"));
+            if (!chemin.isEmpty())
+                importerFichier(chemin);
+        });
+        outils->addWidget(importer);
+    }
     auto* composerBouton = new QPushButton(iconeKit(IconeKit::Ajouter),
                                            traduire(estPlat() ? QStringLiteral("Composer un plat") : QStringLiteral("Composer un menu")));
     composerBouton->setObjectName(QStringLiteral("composer"));
@@ -490,4 +520,90 @@ void EcranCompositions::composer()
             Q_EMIT choixOuvert(d);
         },
         [](std::exception_ptr) {});
+}
+
+void EcranCompositions::exporterModele(bool preRempli)
+{
+    executerAsync(
+        this,
+        [s = service_, preRempli]() mutable {
+            const QString texte = s.genererModeleImport(preRempli);
+            const QDir dossier(dossierTelechargements());
+            QDir().mkpath(dossier.path());
+            const QString chemin = dossier.filePath(QStringLiteral("modele_compositions") + (preRempli ? QStringLiteral("_existantes") : QString())
+                                                    + u'_' + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".csv"));
+            QFile f(chemin);
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(texte.toUtf8()) < 0)
+                throw ErreurMetier(QStringLiteral("Écriture impossible : ") + chemin);
+            return chemin;
+        },
+        [this](const QString& chemin) {
+            afficherMessageEcran(this, traduire(QStringLiteral("Modèle enregistré : ")) + QDir::toNativeSeparators(chemin));
+            Q_EMIT modeleEcrit(chemin);
+        },
+        [this](std::exception_ptr e) { afficherMessageLong(this, texteErreur(e), true); });
+}
+
+void EcranCompositions::importerFichier(const QString& chemin)
+{
+    const QFileInfo info(chemin);
+    if (!info.exists()) {
+        afficherMessageLong(this, traduire(QStringLiteral("Fichier introuvable : ")) + chemin, true);
+        return;
+    }
+    if (info.size() > 20971520) {
+        afficherMessageLong(this, traduire(QStringLiteral("Le fichier dépasse 20 Mo.")), true);
+        return;
+    }
+    auto* q = new DialogueAlerte(this);
+    q->setObjectName(QStringLiteral("confirmationImport"));
+    q->setAttribute(Qt::WA_DeleteOnClose);
+    q->definirTitre(traduire(QStringLiteral("Lancer l'import du fichier « ")) + info.fileName() + traduire(QStringLiteral(" » ?")));
+    auto* explication = new QLabel(traduire(QStringLiteral(
+        "Colonnes : type_parent, parent_codebarre, parent_libelle, composant_codebarre, composant_libelle, quantite. Les composants "
+        "sont liés aux plats / menus et le coût d'achat des parents est recalculé.")));
+    explication->setWordWrap(true);
+    q->definirContenu(explication);
+    auto* annuler = new QPushButton(traduire(QStringLiteral("Annuler")));
+    auto* importer = new QPushButton(traduire(QStringLiteral("Importer")));
+    importer->setObjectName(QStringLiteral("confirmerImport"));
+    definirRoleBouton(importer, RoleBouton::Plein);
+    connect(annuler, &QPushButton::clicked, q, &QDialog::reject);
+    connect(importer, &QPushButton::clicked, q, &QDialog::accept);
+    q->definirActions({annuler, importer});
+    connect(q, &QDialog::accepted, this, [this, chemin, nom = info.fileName()] {
+        executerAsync(
+            this,
+            [s = service_, chemin, nom]() mutable {
+                QFile f(chemin);
+                if (!f.open(QIODevice::ReadOnly))
+                    throw ErreurMetier(QStringLiteral("Fichier introuvable : ") + chemin);
+                // Every type through the kit's readers and their limits.
+                const QString csv = ecrireCsv(lireLignesTableur(f.readAll(), nom));
+                return s.importerCompositions(csv).lignesResultat();
+            },
+            [this](const QStringList& lignes) {
+                auto* d = new DialogueAlerte(this);
+                d->setObjectName(QStringLiteral("resultatImport"));
+                d->setAttribute(Qt::WA_DeleteOnClose);
+                d->definirTitre(traduire(QStringLiteral("Import terminé")));
+                auto* t = new QLabel(lignes.join(u'\n'));
+                t->setTextFormat(Qt::PlainText);
+                t->setWordWrap(true);
+                t->setObjectName(QStringLiteral("lignes"));
+                d->definirContenu(t);
+                auto* fermer = new QPushButton(traduire(QStringLiteral("Fermer")));
+                connect(fermer, &QPushButton::clicked, d, &QDialog::accept);
+                d->definirActions({fermer});
+                connect(d, &QDialog::finished, this, [this] { recharger(); });
+                d->open();
+                Q_EMIT resultatImport(d);
+            },
+            [this](std::exception_ptr e) {
+                bool metier = false;
+                const QString t = texteBrutErreur(e, &metier);
+                afficherMessageLong(this, metier ? traduire(t) : traduire(QStringLiteral("Import impossible : ")) + t, true);
+            });
+    });
+    q->open();
 }

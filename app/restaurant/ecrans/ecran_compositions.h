@@ -56,6 +56,10 @@ public:
     void composer();
     DialogueComposition* ouvrirComposition(qint64 produitId);
     void changerPage(int delta);
+    // Writes the CSV template into the Downloads folder.
+    void exporterModele(bool preRempli);
+    // Asks, then imports the XLSX or CSV file and shows the result.
+    void importerFichier(const QString& chemin);
     const QList<ProduitCompose>& lignes() const { return lignes_; }
     bool chargement() const { return chargement_; }
     int chargementsTermines() const { return charges_; }
@@ -63,6 +67,8 @@ public:
 
 Q_SIGNALS:
     void choixOuvert(QDialog* dialogue);
+    void modeleEcrit(const QString& chemin);
+    void resultatImport(QDialog* dialogue);
 
 protected:
     void showEvent(QShowEvent* e) override;
