@@ -289,3 +289,46 @@ CREATE TABLE `commande_client_details` (
   PRIMARY KEY (`id`),
   KEY `commande_client_details_commande_index` (`commande_client_table_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Kitchen batches of a dish or menu; validation moves component and prepared stock.
+CREATE TABLE `preparations` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `produit_id` BIGINT UNSIGNED NOT NULL,
+  `designation` VARCHAR(255) NULL DEFAULT NULL,
+  `quantite_a_preparer` INT NOT NULL DEFAULT 1,
+  `temps_preparation_minutes` INT NULL DEFAULT NULL,
+  `statut` VARCHAR(20) NULL DEFAULT 'encours',
+  `commentaire` TEXT NULL DEFAULT NULL,
+  `createur` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `validateur` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `date_validation` TIMESTAMP NULL DEFAULT NULL,
+  `cout_total` DECIMAL(15,2) NULL DEFAULT NULL,
+  `quantite_vendue` INT NULL DEFAULT NULL,
+  `quantite_non_vendue` INT NULL DEFAULT NULL,
+  `date_cloture` TIMESTAMP NULL DEFAULT NULL,
+  `annulateur` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `date_annulation` TIMESTAMP NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `preparations_produit_id_index` (`produit_id`),
+  KEY `preparations_statut_index` (`statut`),
+  KEY `preparations_created_at_index` (`created_at`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Components of a batch, per portion; totals and stocks are set by validation.
+CREATE TABLE `preparation_details` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `preparation_id` BIGINT UNSIGNED NOT NULL,
+  `produit_id` BIGINT UNSIGNED NOT NULL,
+  `quantite_unitaire` DECIMAL(15,3) NOT NULL,
+  `quantite_totale` DECIMAL(15,3) NULL DEFAULT NULL,
+  `stock_avant` DECIMAL(15,3) NULL DEFAULT NULL,
+  `stock_apres` DECIMAL(15,3) NULL DEFAULT NULL,
+  `cmup` DECIMAL(15,2) NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `preparation_details_preparation_id_index` (`preparation_id`),
+  CONSTRAINT `preparation_details_preparation_id_foreign` FOREIGN KEY (`preparation_id`) REFERENCES `preparations` (`id`) ON DELETE CASCADE
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

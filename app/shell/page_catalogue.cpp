@@ -21,6 +21,9 @@
 #include "restaurant/ecrans/ecran_caisse_resto.h"
 #include "restaurant/ecrans/ecran_commandes_clients.h"
 #include "restaurant/ecrans/ecran_commandes_web.h"
+#include "restaurant/ecrans/ecran_compositions.h"
+#include "restaurant/ecrans/ecran_preparations.h"
+#include "restaurant/ecrans/ecran_reservations.h"
 #include "restaurant/ecrans/ecran_tables.h"
 #include "shell/ecran_principal.h"
 #include "sales/ecrans/ecran_clients.h"
@@ -86,9 +89,9 @@ const QList<PageCatalogue>& lignes()
         {"caisse", "Caisse", "point_of_sale", true, "caisse.view", creerCaisse},
         {"resto", "Caisse Resto", "restaurant", true, "restaurants.caisse", creerCaisseResto},
         {"commandes_clients", "Commandes clients", "qr_code_2", true, "restaurants.caisse", creer<EcranCommandesClients>},
-        {"preparations", "Préparations", "soup_kitchen", true, "resto.preparation.view", nullptr},
+        {"preparations", "Préparations", "soup_kitchen", true, "resto.preparation.view", creer<EcranPreparations>},
         {"avoirs_resto", "Avoirs restaurant", "assignment_return", true, "resto.ventes.generer_avoir", creer<EcranAvoirsResto>},
-        {"reservations", "Réservations", "event_seat", true, "resto_reservation.view", nullptr},
+        {"reservations", "Réservations", "event_seat", true, "resto_reservation.view", creer<EcranReservations>},
         {"tables", "Tables", "table_restaurant", true, "tables.view", creer<EcranTables>},
         {"ventes_directes", "Ventes directes", "local_shipping", true, "ventedirecte.view", creer<EcranVentesDirectes>},
         {"devis", "Devis", "request_quote", true, "devis.view", creer<EcranDevis>},
@@ -129,8 +132,8 @@ const QList<PageCatalogue>& lignes()
         {"projets", "Projets", "assignment", true, "projets.view", creer<HubProjets>},
         {"centres_couts", "Centres de coûts", "account_tree", true, "centres-couts.view", creer<HubCentresCouts>},
         {"ventes", "Ventes", "receipt_long", true, "reports.ventes|annuler.vente", creer<EcranVentes>},
-        {"plats", "Plats composés", "ramen_dining", true, "plats.view", nullptr},
-        {"menus", "Menus composés", "menu_book", true, "menus.view", nullptr},
+        {"plats", "Plats composés", "ramen_dining", true, "plats.view", creer<EcranPlatsComposes>},
+        {"menus", "Menus composés", "menu_book", true, "menus.view", creer<EcranMenusComposes>},
         {"produits", "Produits", "inventory_2", true, "products.view", creer<EcranProduits>},
         {"categories", "Catégories", "category", true, "products.categories", creer<EcranCategories>},
         {"referentiels_produit", "Familles et unités", "rule_folder", true,

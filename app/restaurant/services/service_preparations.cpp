@@ -1,0 +1,444 @@
+#include "restaurant/services/service_preparations.h"
+
+#include "core/erreur_metier.h"
+#include "core/etat_session.h"
+#include "core/lecture_valeurs.h"
+#include "core/numero_document.h"
+#include "core/outils_service.h"
+#include "core/verrou_session.h"
+#include "stock/services/lots_peremption.h"
+
+#include <QDateTime>
+#include <cmath>
+
+namespace {
+
+const QString droitVoir = QStringLiteral("resto.preparation.view");
+const QString droitCreer = QStringLiteral("resto.preparation.create");
+
+const QString requetePreparations = QStringLiteral(
+    "SELECT p.id, p.designation, p.quantite_a_preparer, p.statut, p.created_at, p.quantite_vendue, p.quantite_non_vendue, "
+    "p.cout_total, p.commentaire, p.temps_preparation_minutes, pr.libelle AS plat, uc.name AS createur_nom, "
+    "uv.name AS validateur_nom FROM preparations p JOIN produits pr ON pr.id = p.produit_id LEFT JOIN users uc ON "
+    "uc.id = p.createur LEFT JOIN users uv ON uv.id = p.validateur");
+
+const QString introuvable = QStringLiteral("Préparation introuvable.");
+
+std::optional<double> decimalColonne(const Ligne& l, QStringView c)
+{
+    if (l.estNul(c))
+        return std::nullopt;
+    return lireDecimal(l.texte(c));
+}
+
+// The batch row, locked; refused when missing.
+Ligne verrouillerPreparation(ConnexionTransaction& cx, qint64 id)
+{
+    const Lignes l = cx.executer(QStringLiteral("SELECT id, produit_id, statut, quantite_a_preparer FROM preparations WHERE id = "
+                                                ":id FOR UPDATE"),
+                                 {{"id", id}})
+                         .lignes;
+    if (l.isEmpty())
+        throw ErreurMetier(introuvable);
+    return l.first();
+}
+
+std::optional<Ligne> verrouillerProduit(ConnexionTransaction& cx, qint64 id)
+{
+    const Lignes l = cx.executer(QStringLiteral("SELECT id, libelle, quantitestock, stock_prepare, cmup FROM produits WHERE id = "
+                                                ":id FOR UPDATE"),
+                                 {{"id", id}})
+                         .lignes;
+    if (l.isEmpty())
+        return std::nullopt;
+    return l.first();
+}
+
+void ecrirePrepare(ConnexionTransaction& cx, qint64 produitId, double valeur)
+{
+    cx.executer(QStringLiteral("UPDATE produits SET stock_prepare = :v, updated_at = NOW() WHERE id = :id"),
+                {{"v", valeur}, {"id", produitId}});
+}
+
+void ecrireStock(ConnexionTransaction& cx, qint64 produitId, double valeur)
+{
+    cx.executer(QStringLiteral("UPDATE produits SET quantitestock = :v, updated_at = NOW() WHERE id = :id"),
+                {{"v", valeur}, {"id", produitId}});
+}
+
+} // namespace
+
+QString libelleStatutPreparation(const QString& statut)
+{
+    if (statut == u"encours")
+        return QStringLiteral("En cours");
+    if (statut == u"validee")
+        return QStringLiteral("Validée");
+    if (statut == u"cloturee")
+        return QStringLiteral("Clôturée");
+    if (statut == u"annulee")
+        return QStringLiteral("Annulée");
+    return statut;
+}
+
+QString decimalCourt(double v)
+{
+    QString s = QString::number(v, 'g', QLocale::FloatingPointShortest);
+    if (!s.contains(u'.') && !s.contains(u'e'))
+        s += QStringLiteral(".0");
+    return s;
+}
+
+Preparation Preparation::depuisLigne(const Ligne& l)
+{
+    Preparation p;
+    p.id = lireEntier(l.texte(u"id"));
+    p.plat = l.texte(u"plat");
+    p.designation = l.texte(u"designation");
+    p.quantiteAPreparer = lireEntier(l.texte(u"quantite_a_preparer"));
+    p.statut = l.estNul(u"statut") ? QStringLiteral("encours") : l.texte(u"statut");
+    p.date = l.texte(u"created_at").left(16);
+    p.createurNom = l.texte(u"createur_nom");
+    p.quantiteVendue = entierColonne(l, u"quantite_vendue");
+    p.quantiteNonVendue = entierColonne(l, u"quantite_non_vendue");
+    p.coutTotal = decimalColonne(l, u"cout_total");
+    p.commentaire = l.valeur(u"commentaire");
+    p.tempsPreparationMinutes = entierColonne(l, u"temps_preparation_minutes");
+    p.validateurNom = l.valeur(u"validateur_nom");
+    return p;
+}
+
+ListePreparations ServicePreparations::listerPreparations(std::optional<qint64> produitId, const std::optional<QString>& statut)
+{
+    exigerDroit(droitVoir);
+    QStringList conditions;
+    QVariantMap p;
+    if (statut && !statut->isEmpty()) {
+        conditions << QStringLiteral("p.statut = :s");
+        p.insert(QStringLiteral("s"), *statut);
+    }
+    if (produitId) {
+        conditions << QStringLiteral("p.produit_id = :pr");
+        p.insert(QStringLiteral("pr"), *produitId);
+    }
+    QString sql = requetePreparations;
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY p.created_at DESC, p.id DESC LIMIT 2000");
+    ListePreparations r;
+    for (const Ligne& l : base_.requete(sql, p))
+        r.preparations.append(Preparation::depuisLigne(l));
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT statut, COUNT(*) AS n FROM preparations GROUP BY statut")))
+        r.comptesParStatut[l.texte(u"statut")] += lireEntier(l.texte(u"n"));
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, libelle FROM produits WHERE id IN (SELECT produit_id FROM "
+                                                       "preparations) ORDER BY libelle")))
+        r.produits.append({lireEntier(l.texte(u"id")), l.texte(u"libelle")});
+    return r;
+}
+
+QList<PlatPreparable> ServicePreparations::listerPlatsEtMenus()
+{
+    exigerDroit(droitCreer);
+    QList<PlatPreparable> r;
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, libelle, temps_preparation_minutes, type_produit FROM produits "
+                                                       "WHERE type_produit IN ('Plat', 'Menu') AND statut = 'ac' ORDER BY libelle")))
+        r.append({lireEntier(l.texte(u"id")), l.texte(u"libelle"), entierColonne(l, u"temps_preparation_minutes"),
+                  l.texte(u"type_produit")});
+    return r;
+}
+
+QList<ProduitComposant> ServicePreparations::listerComposantsDisponibles()
+{
+    exigerDroit(droitCreer);
+    QList<ProduitComposant> r;
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, libelle, quantitestock FROM produits WHERE statut = 'ac' AND "
+                                                       "COALESCE(type_produit, '') NOT IN ('Plat', 'Menu') ORDER BY libelle")))
+        r.append({lireEntier(l.texte(u"id")), l.texte(u"libelle"), lireDecimal(l.texte(u"quantitestock"))});
+    return r;
+}
+
+QList<ComposantPreparation> ServicePreparations::chargerComposition(qint64 produitId)
+{
+    exigerDroit(droitCreer);
+    QList<ComposantPreparation> r;
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT c.enfant_id, c.quantite, p.libelle, p.quantitestock FROM "
+                                                       "compositions c LEFT JOIN produits p ON p.id = c.enfant_id WHERE "
+                                                       "c.parent_id = :p"),
+                                        {{"p", produitId}})) {
+        ComposantPreparation c;
+        c.produitId = lireEntier(l.texte(u"enfant_id"));
+        c.libelle = l.estNul(u"libelle") ? QStringLiteral("Produit #%1").arg(c.produitId) : l.texte(u"libelle");
+        c.quantiteUnitaire = lireDecimal(l.texte(u"quantite"));
+        c.stock = lireDecimal(l.texte(u"quantitestock"));
+        r.append(c);
+    }
+    return r;
+}
+
+qint64 ServicePreparations::creerPreparation(qint64 produitId, qint64 quantite, std::optional<qint64> tempsMinutes,
+                                             const QString& commentaire, const QList<QuantiteComposant>& composants, qint64 userId)
+{
+    exigerDroit(droitCreer);
+    if (quantite < 1)
+        throw ErreurMetier(QStringLiteral("La quantité à préparer doit être au moins 1."));
+    if (tempsMinutes && *tempsMinutes < 1)
+        throw ErreurMetier(QStringLiteral("Le temps de préparation doit être au moins 1 minute."));
+    verifierLongueur(commentaire, 1000, QStringLiteral("Le commentaire est trop long (1000 caractères maximum)."));
+    if (composants.isEmpty())
+        throw ErreurMetier(QStringLiteral("Ajoutez au moins un composant."));
+    for (const QuantiteComposant& c : composants)
+        if (!(c.quantiteUnitaire >= 0.001 - 1e-9))
+            throw ErreurMetier(QStringLiteral("La quantité unitaire de chaque composant doit être au moins 0,001."));
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        verifierSessionNonVerrouillee(cx, userId);
+        const Lignes pr = cx.executer(QStringLiteral("SELECT libelle, type_produit FROM produits WHERE id = :id"), {{"id", produitId}})
+                              .lignes;
+        if (pr.isEmpty())
+            throw ErreurMetier(QStringLiteral("Produit introuvable."));
+        const QString type = pr.first().texte(u"type_produit");
+        if (type != u"Plat" && type != u"Menu")
+            throw ErreurMetier(QStringLiteral("Seul un Plat ou un Menu peut faire l'objet d'une préparation."));
+        for (const QuantiteComposant& c : composants)
+            if (cx.executer(QStringLiteral("SELECT id FROM produits WHERE id = :id"), {{"id", c.produitId}}).lignes.isEmpty())
+                throw ErreurMetier(QStringLiteral("Composant introuvable."));
+        const QString designation = pr.first().texte(u"libelle") + QStringLiteral(" - ")
+                                    + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+        const qint64 id = static_cast<qint64>(
+            cx.executer(QStringLiteral("INSERT INTO preparations (produit_id, designation, quantite_a_preparer, "
+                                       "temps_preparation_minutes, statut, commentaire, createur, created_at, updated_at) VALUES "
+                                       "(:p, :d, :q, :t, 'encours', :c, :u, NOW(), NOW())"),
+                        {{"p", produitId}, {"d", designation}, {"q", quantite}, {"t", parametre(tempsMinutes)},
+                         {"c", texteOuNul(commentaire)}, {"u", userId}})
+                .dernierIdInsere);
+        for (const QuantiteComposant& c : composants)
+            cx.executer(QStringLiteral("INSERT INTO preparation_details (preparation_id, produit_id, quantite_unitaire, created_at, "
+                                       "updated_at) VALUES (:p, :pr, :q, NOW(), NOW())"),
+                        {{"p", id}, {"pr", c.produitId}, {"q", c.quantiteUnitaire}});
+        return id;
+    });
+}
+
+FichePreparation ServicePreparations::chargerPreparation(qint64 id)
+{
+    exigerDroit(droitVoir);
+    const Lignes l = base_.requete(requetePreparations + QStringLiteral(" WHERE p.id = :id"), {{"id", id}});
+    if (l.isEmpty())
+        throw ErreurMetier(introuvable);
+    FichePreparation f;
+    f.preparation = Preparation::depuisLigne(l.first());
+    for (const Ligne& d : base_.requete(QStringLiteral("SELECT d.produit_id, d.quantite_unitaire, d.quantite_totale, d.stock_avant, "
+                                                       "d.stock_apres, p.libelle FROM preparation_details d LEFT JOIN produits p ON "
+                                                       "p.id = d.produit_id WHERE d.preparation_id = :id ORDER BY d.id"),
+                                        {{"id", id}})) {
+        ComposantPreparation c;
+        c.produitId = lireEntier(d.texte(u"produit_id"));
+        c.libelle = d.estNul(u"libelle") ? QStringLiteral("Produit #%1").arg(c.produitId) : d.texte(u"libelle");
+        c.quantiteUnitaire = lireDecimal(d.texte(u"quantite_unitaire"));
+        c.quantiteTotale = decimalColonne(d, u"quantite_totale");
+        c.stockAvant = decimalColonne(d, u"stock_avant");
+        c.stockApres = decimalColonne(d, u"stock_apres");
+        f.composants.append(c);
+    }
+    return f;
+}
+
+void ServicePreparations::enregistrerMouvementPreparation(ConnexionTransaction& cx, const QString& codeMagasin,
+                                                          const QString& codeSociete, const QString& cmup, qint64 preparationId,
+                                                          qint64 produitId, double apres, double avant, double mouv,
+                                                          const QString& type, qint64 userId)
+{
+    const QString numero = numeroDocument(cx, codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements"));
+    cx.executer(QStringLiteral("INSERT INTO mouvements (code_societe, code_magasin, numero, typeMouvement, produit_id, "
+                               "identifiantObjet, user_id, quantiteAvant, quantiteMouv, quantiteApres, cmup, created_at, updated_at) "
+                               "VALUES (:cs, :cm, :n, :t, :p, :o, :u, :av, :mv, :ap, :c, NOW(), NOW())"),
+                {{"cs", codeSociete}, {"cm", codeMagasin}, {"n", numero}, {"t", type}, {"p", produitId},
+                 {"o", QString::number(preparationId)}, {"u", userId}, {"av", avant}, {"mv", std::abs(mouv)}, {"ap", apres},
+                 {"c", static_cast<qint64>(std::llround(lireDecimal(cmup)))}});
+}
+
+QString ServicePreparations::validerPreparation(qint64 id, qint64 userId)
+{
+    exigerDroit(QStringLiteral("resto.preparation.valider"));
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        verifierSessionNonVerrouillee(cx, userId);
+        const Ligne prep = verrouillerPreparation(cx, id);
+        if (prep.texte(u"statut") != u"encours")
+            throw ErreurMetier(QStringLiteral("Cette préparation a déjà été validée ou traitée."));
+        const qint64 n = lireEntier(prep.texte(u"quantite_a_preparer"));
+        const qint64 platId = lireEntier(prep.texte(u"produit_id"));
+        const Lignes details = cx.executer(QStringLiteral("SELECT id, produit_id, quantite_unitaire FROM preparation_details WHERE "
+                                                          "preparation_id = :id ORDER BY id"),
+                                           {{"id", id}})
+                                   .lignes;
+        QMap<qint64, Ligne> produits;
+        if (!details.isEmpty()) {
+            QList<qint64> ids;
+            for (const Ligne& d : details) {
+                const qint64 p = lireEntier(d.texte(u"produit_id"));
+                if (!ids.contains(p))
+                    ids.append(p);
+            }
+            QStringList noms;
+            QVariantMap par;
+            for (int i = 0; i < ids.size(); ++i) {
+                noms << QStringLiteral(":p%1").arg(i);
+                par.insert(QStringLiteral("p%1").arg(i), ids[i]);
+            }
+            for (const Ligne& l : cx.executer(QStringLiteral("SELECT id, libelle, quantitestock, cmup FROM produits WHERE id IN (")
+                                                  + noms.join(QStringLiteral(", ")) + QStringLiteral(") FOR UPDATE"),
+                                              par)
+                                      .lignes)
+                produits.insert(lireEntier(l.texte(u"id")), l);
+        }
+        if (lireGestionStockMagasin(cx)) {
+            QStringList manques;
+            for (const Ligne& d : details) {
+                const auto it = produits.constFind(lireEntier(d.texte(u"produit_id")));
+                if (it == produits.constEnd())
+                    continue;
+                const double requis = lireDecimal(d.texte(u"quantite_unitaire")) * static_cast<double>(n);
+                if (requis > lireDecimal(it->texte(u"quantitestock")) + 1e-9)
+                    manques << QStringLiteral("Stock insuffisant : %1 (disponible : %2, requis : %3)")
+                                   .arg(it->texte(u"libelle"), it->texte(u"quantitestock"), decimalCourt(requis));
+            }
+            if (!manques.isEmpty())
+                throw ErreurMetier(QStringLiteral("Stock insuffisant pour valider la préparation.\n") + manques.join(u'\n'));
+        }
+        const CodesSocieteMagasin codes = lireCodesSocieteMagasin(cx);
+        double cout = 0;
+        QMap<qint64, double> stocks; // a product listed twice starts from its stock after the first line
+        for (auto it = produits.cbegin(); it != produits.cend(); ++it)
+            stocks.insert(it.key(), lireDecimal(it->texte(u"quantitestock")));
+        for (const Ligne& d : details) {
+            const qint64 pid = lireEntier(d.texte(u"produit_id"));
+            const auto it = produits.find(pid);
+            if (it == produits.end())
+                continue;
+            const double total = lireDecimal(d.texte(u"quantite_unitaire")) * static_cast<double>(n);
+            const double avant = stocks.value(pid);
+            const double apres = std::max(0.0, avant - total);
+            ecrireStock(cx, pid, apres);
+            stocks[pid] = apres;
+            cx.executer(QStringLiteral("UPDATE preparation_details SET quantite_totale = :t, stock_avant = :av, stock_apres = :ap, "
+                                       "cmup = :c, updated_at = NOW() WHERE id = :id"),
+                        {{"t", total}, {"av", avant}, {"ap", apres}, {"c", texteOuNul(it->texte(u"cmup"))},
+                         {"id", lireEntier(d.texte(u"id"))}});
+            enregistrerMouvementPreparation(cx, codes.codeMagasin, codes.codeSociete, it->texte(u"cmup"), id, pid, apres, avant,
+                                            total, QStringLiteral("preparation_composant"), userId);
+            cout += lireDecimal(it->texte(u"cmup")) * total;
+        }
+        const std::optional<Ligne> plat = verrouillerProduit(cx, platId);
+        if (plat) {
+            const double p = lireDecimal(plat->texte(u"stock_prepare"));
+            ecrirePrepare(cx, platId, p + static_cast<double>(n));
+            enregistrerMouvementPreparation(cx, codes.codeMagasin, codes.codeSociete, plat->texte(u"cmup"), id, platId,
+                                            p + static_cast<double>(n), p, static_cast<double>(n),
+                                            QStringLiteral("preparation_plat"), userId);
+        }
+        cx.executer(QStringLiteral("UPDATE preparations SET statut = 'validee', validateur = :u, date_validation = NOW(), cout_total "
+                                   "= :c, updated_at = NOW() WHERE id = :id"),
+                    {{"u", userId}, {"c", cout}, {"id", id}});
+        return QStringLiteral("Préparation validée : stock des composants déduit, plat crédité.");
+    });
+}
+
+QString ServicePreparations::cloturerPreparation(qint64 id, std::optional<qint64> vendue, std::optional<qint64> nonVendue,
+                                                 qint64 userId)
+{
+    exigerDroit(QStringLiteral("resto.preparation.cloturer"));
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        verifierSessionNonVerrouillee(cx, userId);
+        const Ligne prep = verrouillerPreparation(cx, id);
+        if (prep.texte(u"statut") != u"validee")
+            throw ErreurMetier(QStringLiteral("Seule une préparation validée peut être clôturée."));
+        const qint64 n = lireEntier(prep.texte(u"quantite_a_preparer"));
+        for (const auto& q : {vendue, nonVendue})
+            if (q && (*q < 0 || *q > n))
+                throw ErreurMetier(QStringLiteral("Les quantités doivent être comprises entre 0 et %1.").arg(n));
+        if (!vendue && !nonVendue)
+            throw ErreurMetier(QStringLiteral("Saisissez la quantité vendue ou non vendue."));
+        const qint64 v = vendue ? *vendue : std::max<qint64>(0, n - *nonVendue);
+        const qint64 nv = vendue ? std::max<qint64>(0, n - *vendue) : *nonVendue;
+        const qint64 platId = lireEntier(prep.texte(u"produit_id"));
+        if (const std::optional<Ligne> plat = verrouillerProduit(cx, platId)) {
+            const double p = lireDecimal(plat->texte(u"stock_prepare"));
+            if (p > 0) {
+                ecrirePrepare(cx, platId, 0);
+                const CodesSocieteMagasin codes = lireCodesSocieteMagasin(cx);
+                enregistrerMouvementPreparation(cx, codes.codeMagasin, codes.codeSociete, plat->texte(u"cmup"), id, platId, 0, p, p,
+                                                QStringLiteral("preparation_cloture"), userId);
+            }
+        }
+        cx.executer(QStringLiteral("UPDATE preparations SET quantite_vendue = :v, quantite_non_vendue = :nv, statut = 'cloturee', "
+                                   "date_cloture = NOW(), updated_at = NOW() WHERE id = :id"),
+                    {{"v", v}, {"nv", nv}, {"id", id}});
+        return QStringLiteral("Préparation clôturée.");
+    });
+}
+
+QString ServicePreparations::annulerPreparation(qint64 id, qint64 userId)
+{
+    exigerDroit(QStringLiteral("resto.preparation.annuler|resto.preparation.annuler_cloturee"));
+    const bool peutAnnulerCloturee = aLeDroitCourant(QStringLiteral("resto.preparation.annuler_cloturee"));
+    const bool peutAnnulerValidee = aLeDroitCourant(QStringLiteral("resto.preparation.annuler"));
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        verifierSessionNonVerrouillee(cx, userId);
+        const Ligne prep = verrouillerPreparation(cx, id);
+        const QString statut = prep.texte(u"statut");
+        if (statut != u"validee" && statut != u"cloturee")
+            throw ErreurMetier(QStringLiteral("Seule une préparation validée ou clôturée peut être annulée."));
+        if (statut == u"cloturee" && !peutAnnulerCloturee)
+            throw ErreurMetier(QStringLiteral("Vous n'êtes pas autorisé à annuler une préparation déjà clôturée."));
+        if (statut == u"validee" && !peutAnnulerValidee)
+            refuserDroit();
+        const qint64 n = lireEntier(prep.texte(u"quantite_a_preparer"));
+        const qint64 platId = lireEntier(prep.texte(u"produit_id"));
+        const std::optional<Ligne> plat = verrouillerProduit(cx, platId);
+        const double p = plat ? lireDecimal(plat->texte(u"stock_prepare")) : 0;
+        if (statut == u"validee" && p + 1e-9 < static_cast<double>(n))
+            throw ErreurMetier(QStringLiteral("Annulation impossible : une partie de ce lot a déjà été vendue. Clôturez la "
+                                              "préparation à la place."));
+        const Lignes details = cx.executer(QStringLiteral("SELECT produit_id, quantite_unitaire, quantite_totale FROM "
+                                                          "preparation_details WHERE preparation_id = :id ORDER BY id"),
+                                           {{"id", id}})
+                                   .lignes;
+        const CodesSocieteMagasin codes = lireCodesSocieteMagasin(cx);
+        for (const Ligne& d : details) {
+            const qint64 pid = lireEntier(d.texte(u"produit_id"));
+            const std::optional<Ligne> c = verrouillerProduit(cx, pid);
+            if (!c)
+                continue;
+            const double rendu = d.estNul(u"quantite_totale")
+                                     ? lireDecimal(d.texte(u"quantite_unitaire")) * static_cast<double>(n)
+                                     : lireDecimal(d.texte(u"quantite_totale"));
+            const double avant = lireDecimal(c->texte(u"quantitestock"));
+            ecrireStock(cx, pid, avant + rendu);
+            enregistrerMouvementPreparation(cx, codes.codeMagasin, codes.codeSociete, c->texte(u"cmup"), id, pid, avant + rendu,
+                                            avant, rendu, QStringLiteral("preparation_annulation_composant"), userId);
+        }
+        if (statut == u"validee" && plat) {
+            const double apres = std::max(0.0, p - static_cast<double>(n));
+            ecrirePrepare(cx, platId, apres);
+            enregistrerMouvementPreparation(cx, codes.codeMagasin, codes.codeSociete, plat->texte(u"cmup"), id, platId, apres, p,
+                                            static_cast<double>(n), QStringLiteral("preparation_annulation_plat"), userId);
+        }
+        cx.executer(QStringLiteral("UPDATE preparations SET statut = 'annulee', annulateur = :u, date_annulation = NOW(), updated_at "
+                                   "= NOW() WHERE id = :id"),
+                    {{"u", userId}, {"id", id}});
+        return QStringLiteral("Préparation annulée : stock des composants restitué.");
+    });
+}
+
+QString ServicePreparations::supprimerPreparation(qint64 id)
+{
+    exigerDroit(droitCreer);
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        const Lignes l = cx.executer(QStringLiteral("SELECT statut FROM preparations WHERE id = :id FOR UPDATE"), {{"id", id}}).lignes;
+        if (l.isEmpty())
+            throw ErreurMetier(introuvable);
+        if (l.first().texte(u"statut") != u"encours")
+            throw ErreurMetier(QStringLiteral("Seule une préparation en cours peut être supprimée."));
+        cx.executer(QStringLiteral("DELETE FROM preparations WHERE id = :id"), {{"id", id}});
+        return QStringLiteral("Préparation supprimée.");
+    });
+}
