@@ -2,6 +2,7 @@
 // over 50 cost centres, 10,000 budgets, 500 objectives and 2,000 pending
 // approval steps. Targets: a budgets page ≤ 250 ms, the objectives list
 // ≤ 1.5 s, a year's cost-centre follow-up ≤ 400 ms, the approvals inbox ≤ 250 ms.
+#include "base_bench.h"
 #include "admin/installation_base.h"
 #include "admin/service_schema.h"
 #include "core/etat_session.h"
@@ -22,36 +23,13 @@
 
 namespace {
 
-ParametresConnexion compte()
-{
-    QFile f(qEnvironmentVariable("CORVELLE_TEST_CONNEXION"));
-    if (!f.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "CORVELLE_TEST_CONNEXION : fichier de connexion introuvable (lancez scripts/bench.sh)\n");
-        std::exit(1);
-    }
-    ParametresConnexion p = ParametresConnexion::depuisJson(QJsonDocument::fromJson(f.readAll()).object());
-    p.database = QStringLiteral("bench_budgets");
-    return p;
-}
-
 struct Fixture {
-    ParametresConnexion p = compte();
+    ParametresConnexion p = compteBench(QStringLiteral("bench_budgets"));
     BaseDonnees base;
 
     Fixture()
     {
-        ParametresConnexion serveur = p;
-        serveur.database.clear();
-        {
-            ConnexionUnique c(serveur);
-            c.executer(QStringLiteral("DROP DATABASE IF EXISTS bench_budgets"));
-            c.executer(QStringLiteral("CREATE DATABASE bench_budgets CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
-        }
-        base.connecter(p);
-        ServiceSchema schema(base);
-        schema.appliquer(schema.comparer(), p);
-        for (const QString& s : lireDonneesInitiales())
-            base.executer(s);
+        recreerBaseBench(base, p);
         // The tables of the sales, stock and treasury modules that budgets read.
         for (const char* t : {
                  "CREATE TABLE ventes (id BIGINT UNSIGNED AUTO_INCREMENT PRIMARY KEY, totalVente DECIMAL(18,2), dateValidation DATETIME, "

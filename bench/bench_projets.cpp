@@ -1,6 +1,7 @@
 // The projects module's readings: 5,000 projects and 100,000 tasks, one
 // project holding 1,000 expenses and 500 tasks. Targets: the projects list
 // <= 300 ms, a filtered tasks list <= 100 ms, that project's detail <= 150 ms.
+#include "base_bench.h"
 #include "admin/installation_base.h"
 #include "admin/service_schema.h"
 #include "core/etat_session.h"
@@ -18,38 +19,15 @@
 
 namespace {
 
-ParametresConnexion compte()
-{
-    QFile f(qEnvironmentVariable("CORVELLE_TEST_CONNEXION"));
-    if (!f.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "CORVELLE_TEST_CONNEXION : fichier de connexion introuvable (lancez scripts/bench.sh)\n");
-        std::exit(1);
-    }
-    ParametresConnexion p = ParametresConnexion::depuisJson(QJsonDocument::fromJson(f.readAll()).object());
-    p.database = QStringLiteral("bench_projets");
-    return p;
-}
-
 struct Fixture {
-    ParametresConnexion p = compte();
+    ParametresConnexion p = compteBench(QStringLiteral("bench_projets"));
     BaseDonnees base;
     qint64 lourd = 0;
     qint64 statut = 0;
 
     Fixture()
     {
-        ParametresConnexion serveur = p;
-        serveur.database.clear();
-        {
-            ConnexionUnique c(serveur);
-            c.executer(QStringLiteral("DROP DATABASE IF EXISTS bench_projets"));
-            c.executer(QStringLiteral("CREATE DATABASE bench_projets CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
-        }
-        base.connecter(p);
-        ServiceSchema schema(base);
-        schema.appliquer(schema.comparer(), p);
-        for (const QString& s : lireDonneesInitiales())
-            base.executer(s);
+        recreerBaseBench(base, p);
         base.executer(QStringLiteral("INSERT INTO rh_departements (nom, created_at) SELECT CONCAT('Département ', seq), NOW() FROM seq_1_to_20"));
         base.executer(QStringLiteral("INSERT INTO rh_employes (matricule, nom, prenom, statut, created_at) SELECT CONCAT('M', seq), "
                                      "CONCAT('Nom', seq), 'Awa', 'actif', NOW() FROM seq_1_to_200"));
