@@ -194,22 +194,7 @@ void EcranJournalOperations::afficher()
                    + u'/' + QString::number(pages));
     precedente_->setEnabled(page_ >= 1);
     suivante_->setEnabled(page_ + 1 < pages);
-    if (lecture_.enCours) {
-        pile_->setCurrentIndex(0);
-        return;
-    }
-    if (liste_) {
-        pile_->removeWidget(liste_);
-        liste_->deleteLater();
-    }
-    if (lecture_.erreur) {
-        auto* l = creerTexteErreurCentre(pile_, QStringLiteral("erreur"));
-        l->setText(*lecture_.erreur);
-        liste_ = l;
-    } else if (operations_.isEmpty()) {
-        liste_ = texteCentre(traduire(QStringLiteral("Aucun mouvement.")));
-        liste_->setObjectName(QStringLiteral("vide"));
-    } else {
+    afficherListeLue(pile_, liste_, lecture_, operations_.isEmpty(), traduire(QStringLiteral("Aucun mouvement.")), [&] {
         auto* contenu = new QWidget;
         contenu->setObjectName(QStringLiteral("lignes"));
         auto* lv = new QVBoxLayout(contenu);
@@ -244,12 +229,6 @@ void EcranJournalOperations::afficher()
             lv->addWidget(ligne);
         }
         lv->addStretch(1);
-        auto* defile = new QScrollArea;
-        defile->setWidgetResizable(true);
-        defile->setFrameShape(QFrame::NoFrame);
-        defile->setWidget(contenu);
-        liste_ = defile;
-    }
-    pile_->addWidget(liste_);
-    pile_->setCurrentWidget(liste_);
+        return contenu;
+    });
 }

@@ -169,21 +169,7 @@ void EcranSessionsCaisse::afficher()
                    + QString::number(pages));
     precedente_->setEnabled(page_ >= 1);
     suivante_->setEnabled(page_ + 1 < pages);
-    if (lecture_.enCours) {
-        pile_->setCurrentIndex(0);
-        return;
-    }
-    if (liste_) {
-        pile_->removeWidget(liste_);
-        liste_->deleteLater();
-    }
-    if (lecture_.erreur) {
-        liste_ = creerTexteErreurCentre(pile_, QStringLiteral("erreur"));
-        static_cast<QLabel*>(liste_)->setText(*lecture_.erreur);
-    } else if (sessions_.isEmpty()) {
-        liste_ = texteCentre(traduire(QStringLiteral("Aucune session sur cette période.")));
-        liste_->setObjectName(QStringLiteral("vide"));
-    } else {
+    afficherListeLue(pile_, liste_, lecture_, sessions_.isEmpty(), traduire(QStringLiteral("Aucune session sur cette période.")), [&] {
         auto* contenu = new QWidget;
         contenu->setObjectName(QStringLiteral("lignes"));
         auto* lv = new QVBoxLayout(contenu);
@@ -228,14 +214,8 @@ void EcranSessionsCaisse::afficher()
             lv->addWidget(ligne);
         }
         lv->addStretch(1);
-        auto* defile = new QScrollArea;
-        defile->setWidgetResizable(true);
-        defile->setFrameShape(QFrame::NoFrame);
-        defile->setWidget(contenu);
-        liste_ = defile;
-    }
-    pile_->addWidget(liste_);
-    pile_->setCurrentWidget(liste_);
+        return contenu;
+    });
 }
 
 void EcranSessionsCaisse::ouvrirDetail(qint64 sessionId)

@@ -142,22 +142,7 @@ void EcranVersements::afficher()
                    + QString::number(pages));
     precedente_->setEnabled(page_ >= 1);
     suivante_->setEnabled(page_ + 1 < pages);
-    if (lecture_.enCours) {
-        pile_->setCurrentIndex(0);
-        return;
-    }
-    if (liste_) {
-        pile_->removeWidget(liste_);
-        liste_->deleteLater();
-    }
-    if (lecture_.erreur) {
-        auto* l = creerTexteErreurCentre(pile_, QStringLiteral("erreur"));
-        l->setText(*lecture_.erreur);
-        liste_ = l;
-    } else if (lignes_.isEmpty()) {
-        liste_ = texteCentre(traduire(QStringLiteral("Aucun versement.")));
-        liste_->setObjectName(QStringLiteral("vide"));
-    } else {
+    afficherListeLue(pile_, liste_, lecture_, lignes_.isEmpty(), traduire(QStringLiteral("Aucun versement.")), [&] {
         auto* contenu = new QWidget;
         auto* lv = new QVBoxLayout(contenu);
         lv->setSpacing(0);
@@ -209,14 +194,8 @@ void EcranVersements::afficher()
             lv->addWidget(ligne);
         }
         lv->addStretch(1);
-        auto* defile = new QScrollArea;
-        defile->setWidgetResizable(true);
-        defile->setFrameShape(QFrame::NoFrame);
-        defile->setWidget(contenu);
-        liste_ = defile;
-    }
-    pile_->addWidget(liste_);
-    pile_->setCurrentWidget(liste_);
+        return contenu;
+    });
 }
 
 TableauExport EcranVersements::exporterVersements() const

@@ -5,8 +5,12 @@
 
 #include <QString>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <utility>
+
+class QStackedWidget;
+class QWidget;
 
 // Where a till screen's reading stands.
 struct EtatLecture {
@@ -41,3 +45,9 @@ void lireEnArrierePlan(QObject* ecran, EtatLecture& etat, Travail travail, Appli
             afficher();
         });
 }
+
+// Puts in `pile` (its page 0 waits) the page of the reading's state in place of
+// `liste`: the wait, the error, `texteVide` when `vide`, else the rows that
+// `lignes` builds, scrolled.
+void afficherListeLue(QStackedWidget* pile, QWidget*& liste, const EtatLecture& etat, bool vide, const QString& texteVide,
+                      const std::function<QWidget*()>& lignes);
