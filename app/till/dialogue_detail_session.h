@@ -1,6 +1,6 @@
 #pragma once
 
-#include "till/lecture_ecran.h"
+#include "core/lecture_async.h"
 #include "till/service_brouillard_caisse.h"
 
 #include <QDialog>
