@@ -4,9 +4,6 @@
 #include "core/base_donnees.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>

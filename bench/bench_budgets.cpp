@@ -3,8 +3,6 @@
 // approval steps. Targets: a budgets page ≤ 250 ms, the objectives list
 // ≤ 1.5 s, a year's cost-centre follow-up ≤ 400 ms, the approvals inbox ≤ 250 ms.
 #include "base_bench.h"
-#include "admin/installation_base.h"
-#include "admin/service_schema.h"
 #include "core/etat_session.h"
 #include "core/lecture_valeurs.h"
 #include "projects/service_budgets.h"
@@ -13,9 +11,6 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>

@@ -4,8 +4,6 @@
 // captured from the server's general log and replayed raw through Connector/C
 // on one connection. Targets: ≤ 15 ms and ≤ 60 ms on loopback, each ≤ 3× raw.
 #include "base_bench.h"
-#include "admin/installation_base.h"
-#include "admin/service_schema.h"
 #include "core/etat_session.h"
 #include "core/lecture_valeurs.h"
 #include "generateur_caisse.h"
@@ -15,8 +13,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QStringList>
 #include <benchmark/benchmark.h>
 #include <cstdio>

@@ -1,17 +1,12 @@
 // The products list's first page with a search term over 100,000 products,
 // and the import of a 10,000-row file. Targets: page ≤ 100 ms, import ≤ 10 s.
 #include "base_bench.h"
-#include "admin/installation_base.h"
-#include "admin/service_schema.h"
 #include "catalogue/services/service_import.h"
 #include "catalogue/services/service_produits.h"
 #include "core/etat_session.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QStringList>
 #include <benchmark/benchmark.h>
 #include <cstdio>

@@ -6,15 +6,10 @@
 #include "accounting/services/service_tableau_bord_comptable.h"
 #include "accounting/services/service_validation_vente.h"
 #include "base_bench.h"
-#include "admin/installation_base.h"
-#include "admin/service_schema.h"
 #include "core/lecture_valeurs.h"
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <mysql.h>

@@ -6,8 +6,6 @@
 #include "accounting/services/service_etats_financiers.h"
 #include "accounting/services/service_indicateurs_comptables.h"
 #include "base_bench.h"
-#include "admin/installation_base.h"
-#include "admin/service_schema.h"
 #include "core/etat_session.h"
 #include "core/lecture_valeurs.h"
 #include "reports/export_etats_financiers.h"
@@ -18,8 +16,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>

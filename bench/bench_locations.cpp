@@ -2,8 +2,6 @@
 // each), against the same statements replayed raw through Connector/C on 8
 // connections; then the properties list over 5,000 properties and 20,000 rooms.
 #include "base_bench.h"
-#include "admin/installation_base.h"
-#include "admin/service_schema.h"
 #include "core/etat_session.h"
 #include "core/lecture_valeurs.h"
 #include "realestate/services/service_biens_immo.h"
@@ -11,9 +9,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <mysql.h>

@@ -3,7 +3,6 @@
 // four contributions): the month run (target 20 s), validating and posting
 // them by selection (20 s) and the PDF of 500 payslips (10 s).
 #include "base_bench.h"
-#include "admin/service_schema.h"
 #include "core/etat_session.h"
 #include "core/lecture_valeurs.h"
 #include "generateur_rh.h"
@@ -11,9 +10,6 @@
 #include "hr/paie/service_bulletins.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>

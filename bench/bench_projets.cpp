@@ -2,16 +2,11 @@
 // project holding 1,000 expenses and 500 tasks. Targets: the projects list
 // <= 300 ms, a filtered tasks list <= 100 ms, that project's detail <= 150 ms.
 #include "base_bench.h"
-#include "admin/installation_base.h"
-#include "admin/service_schema.h"
 #include "core/etat_session.h"
 #include "projects/service_analyse_projet.h"
 #include "projects/service_taches.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>

@@ -3,16 +3,11 @@
 // deposits, customers and payments), each with its presets and over the
 // whole current year; every time is printed, then the heaviest one.
 #include "base_bench.h"
-#include "admin/installation_base.h"
-#include "admin/service_schema.h"
 #include "core/etat_session.h"
 #include "reports/service_rapports.h"
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>

@@ -3,8 +3,6 @@
 // carrying promises; its reload with nothing to sweep; one rent collection
 // with receipt, rent receipt, commission and both postings.
 #include "base_bench.h"
-#include "admin/installation_base.h"
-#include "admin/service_schema.h"
 #include "core/etat_session.h"
 #include "core/lecture_valeurs.h"
 #include "realestate/services/service_locations.h"
@@ -12,9 +10,6 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 

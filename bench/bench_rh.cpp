@@ -2,16 +2,12 @@
 // absences, leave, overtime and payslips: the employee page with a search,
 // the monthly report and the month indicators (targets 50 ms, 500 ms, 500 ms).
 #include "base_bench.h"
-#include "admin/service_schema.h"
 #include "core/etat_session.h"
 #include "generateur_rh.h"
 #include "hr/services/service_employes.h"
 #include "hr/services/service_indicateurs_rh.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>

@@ -5,8 +5,6 @@
 // the expiring batches over 1,000,000 purchase lines ≤ 200 ms.
 // Every product holds batches, so each decreased count also consumes them.
 #include "base_bench.h"
-#include "admin/installation_base.h"
-#include "admin/service_schema.h"
 #include "catalogue/services/service_produits.h"
 #include "core/etat_session.h"
 #include "stock/services/service_demarques.h"
@@ -15,9 +13,6 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdio>

@@ -143,7 +143,8 @@ void EcranCommandes::allerPage(int page)
 void EcranCommandes::charger()
 {
     chargerPageListe<PageCommandes>(
-        this, liste_, demande_, [s = service_, g = enPreparation_, p = page_, r = recherche_->text()]() mutable { return s.listerCommandes(g, p, r); },
+        this, liste_, demande_,
+        [s = service_, g = enPreparation_, p = page_, r = recherche_->text()]() mutable { return s.listerCommandes(g, p, r); },
         [](const PageCommandes& page) {
             QList<LigneListe> lignes;
             for (const Commande& c : std::as_const(page.commandes))

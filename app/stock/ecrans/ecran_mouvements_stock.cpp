@@ -126,7 +126,8 @@ void EcranMouvementsStock::charger()
 {
     actualiser();
     chargerPageListe<PageMouvements>(
-        this, liste_, demande_, [s = service_, d = debut_, f = fin_, p = page_, pid = produitId_]() mutable { return s.listerMouvements(d, f, p, pid, taillePage); },
+        this, liste_, demande_,
+        [s = service_, d = debut_, f = fin_, p = page_, pid = produitId_]() mutable { return s.listerMouvements(d, f, p, pid, taillePage); },
         [](const PageMouvements& page) {
             QList<LigneListe> lignes;
             for (const MouvementStock& m : std::as_const(page.mouvements))
