@@ -51,3 +51,18 @@ void connecterSuperAdmin(qint64 id)
     u.profil = profilSuperAdmin;
     EtatSession::instance().definirUtilisateur(u);
 }
+
+void RapportCibles::ReportRuns(const std::vector<Run>& runs)
+{
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs)
+        mesures_[r.run_name.function_name] = r.GetAdjustedRealTime();
+}
+
+void RapportCibles::Finalize()
+{
+    ConsoleReporter::Finalize();
+    for (const CibleBench& c : cibles_)
+        if (mesures_.count(c.fonction))
+            std::printf("%s : %.1f ms (cible <= %.0f ms)\n", c.libelle, mesures_[c.fonction], c.ms);
+}

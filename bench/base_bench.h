@@ -4,6 +4,10 @@
 #include "core/base_donnees.h"
 
 #include <QString>
+#include <benchmark/benchmark.h>
+#include <map>
+#include <string>
+#include <vector>
 
 // The test server's account (the file named by CORVELLE_TEST_CONNEXION, written
 // by scripts/bench.sh) on the database `nom`; exits when the file is missing.
@@ -17,3 +21,21 @@ void recreerBaseBench(BaseDonnees& base, const ParametresConnexion& p, DonneesIn
 
 // Logs in user `id` with the super administrator's profile.
 void connecterSuperAdmin(qint64 id = 1);
+
+struct CibleBench {
+    const char* fonction; // the benchmark's function name
+    const char* libelle;
+    double ms;
+};
+
+// The console report, then each reading that ran against its target.
+class RapportCibles : public benchmark::ConsoleReporter {
+public:
+    explicit RapportCibles(std::vector<CibleBench> cibles) : cibles_(std::move(cibles)) {}
+    void ReportRuns(const std::vector<Run>& runs) override;
+    void Finalize() override;
+
+private:
+    std::vector<CibleBench> cibles_;
+    std::map<std::string, double> mesures_;
+};

@@ -12,9 +12,6 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <map>
-#include <string>
 
 namespace {
 
@@ -122,39 +119,18 @@ BENCHMARK(BM_listeObjectifs)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_suiviCentresAnnee)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_boiteAValider)->Iterations(10)->Unit(benchmark::kMillisecond);
 
-// Prints each reading against its target after the runs.
-class Rapport : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            mesures_[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const std::pair<const char*, std::pair<const char*, double>> cibles[] = {
-            {"BM_pageBudgets", {"Page de budgets", 250}},
-            {"BM_listeObjectifs", {"Liste des objectifs", 1500}},
-            {"BM_suiviCentresAnnee", {"Suivi des centres sur un an", 400}},
-            {"BM_boiteAValider", {"Budgets à valider", 250}}};
-        for (const auto& [nom, cible] : cibles)
-            if (mesures_.count(nom))
-                std::printf("%s : %.1f ms (cible <= %.0f ms)\n", cible.first, mesures_[nom], cible.second);
-    }
-
-private:
-    std::map<std::string, double> mesures_;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    Rapport rapport;
+    // Each reading against its target after the runs.
+    RapportCibles rapport({
+        {"BM_pageBudgets", "Page de budgets", 250},
+        {"BM_listeObjectifs", "Liste des objectifs", 1500},
+        {"BM_suiviCentresAnnee", "Suivi des centres sur un an", 400},
+        {"BM_boiteAValider", "Budgets à valider", 250}});
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
     return 0;

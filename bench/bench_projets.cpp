@@ -8,9 +8,6 @@
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <map>
-#include <string>
 
 namespace {
 
@@ -76,38 +73,17 @@ BENCHMARK(BM_listeProjets)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_listeTachesFiltree)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_detailProjetLourd)->Iterations(10)->Unit(benchmark::kMillisecond);
 
-// Prints each reading against its target after the runs.
-class Rapport : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            mesures_[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const std::pair<const char*, std::pair<const char*, double>> cibles[] = {
-            {"BM_listeProjets", {"Liste des projets", 300}},
-            {"BM_listeTachesFiltree", {"Liste des tâches filtrée", 100}},
-            {"BM_detailProjetLourd", {"Détail d'un projet (1 000 dépenses, 500 tâches)", 150}}};
-        for (const auto& [nom, cible] : cibles)
-            if (mesures_.count(nom))
-                std::printf("%s : %.1f ms (cible <= %.0f ms)\n", cible.first, mesures_[nom], cible.second);
-    }
-
-private:
-    std::map<std::string, double> mesures_;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    Rapport rapport;
+    // Each reading against its target after the runs.
+    RapportCibles rapport({
+        {"BM_listeProjets", "Liste des projets", 300},
+        {"BM_listeTachesFiltree", "Liste des tâches filtrée", 100},
+        {"BM_detailProjetLourd", "Détail d'un projet (1 000 dépenses, 500 tâches)", 150}});
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
     return 0;
