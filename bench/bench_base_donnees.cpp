@@ -1,11 +1,9 @@
 // One BaseDonnees::requete of a one-row SELECT by id over loopback, against
 // the same query sent with raw Connector/C on one connection.
+#include "base_bench.h"
 #include "core/base_donnees.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -13,20 +11,8 @@
 
 namespace {
 
-ParametresConnexion compte()
-{
-    QFile f(qEnvironmentVariable("CORVELLE_TEST_CONNEXION"));
-    if (!f.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "CORVELLE_TEST_CONNEXION : fichier de connexion introuvable (lancez scripts/bench.sh)\n");
-        std::exit(1);
-    }
-    ParametresConnexion p = ParametresConnexion::depuisJson(QJsonDocument::fromJson(f.readAll()).object());
-    p.database = QStringLiteral("bench_corvelle");
-    return p;
-}
-
 struct Fixture {
-    ParametresConnexion p = compte();
+    ParametresConnexion p = compteBench(QStringLiteral("bench_corvelle"));
     BaseDonnees base;
     MYSQL* brut = nullptr;
 

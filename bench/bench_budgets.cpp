@@ -2,8 +2,7 @@
 // over 50 cost centres, 10,000 budgets, 500 objectives and 2,000 pending
 // approval steps. Targets: a budgets page ≤ 250 ms, the objectives list
 // ≤ 1.5 s, a year's cost-centre follow-up ≤ 400 ms, the approvals inbox ≤ 250 ms.
-#include "admin/installation_base.h"
-#include "admin/service_schema.h"
+#include "base_bench.h"
 #include "core/etat_session.h"
 #include "core/lecture_valeurs.h"
 #include "projects/service_budgets.h"
@@ -12,46 +11,17 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <map>
-#include <string>
 
 namespace {
 
-ParametresConnexion compte()
-{
-    QFile f(qEnvironmentVariable("CORVELLE_TEST_CONNEXION"));
-    if (!f.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "CORVELLE_TEST_CONNEXION : fichier de connexion introuvable (lancez scripts/bench.sh)\n");
-        std::exit(1);
-    }
-    ParametresConnexion p = ParametresConnexion::depuisJson(QJsonDocument::fromJson(f.readAll()).object());
-    p.database = QStringLiteral("bench_budgets");
-    return p;
-}
-
 struct Fixture {
-    ParametresConnexion p = compte();
+    ParametresConnexion p = compteBench(QStringLiteral("bench_budgets"));
     BaseDonnees base;
 
     Fixture()
     {
-        ParametresConnexion serveur = p;
-        serveur.database.clear();
-        {
-            ConnexionUnique c(serveur);
-            c.executer(QStringLiteral("DROP DATABASE IF EXISTS bench_budgets"));
-            c.executer(QStringLiteral("CREATE DATABASE bench_budgets CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
-        }
-        base.connecter(p);
-        ServiceSchema schema(base);
-        schema.appliquer(schema.comparer(), p);
-        for (const QString& s : lireDonneesInitiales())
-            base.executer(s);
+        recreerBaseBench(base, p);
         // The tables of the sales, stock and treasury modules that budgets read.
         for (const char* t : {
                  "CREATE TABLE ventes (id BIGINT UNSIGNED AUTO_INCREMENT PRIMARY KEY, totalVente DECIMAL(18,2), dateValidation DATETIME, "
@@ -149,39 +119,18 @@ BENCHMARK(BM_listeObjectifs)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_suiviCentresAnnee)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_boiteAValider)->Iterations(10)->Unit(benchmark::kMillisecond);
 
-// Prints each reading against its target after the runs.
-class Rapport : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            mesures_[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const std::pair<const char*, std::pair<const char*, double>> cibles[] = {
-            {"BM_pageBudgets", {"Page de budgets", 250}},
-            {"BM_listeObjectifs", {"Liste des objectifs", 1500}},
-            {"BM_suiviCentresAnnee", {"Suivi des centres sur un an", 400}},
-            {"BM_boiteAValider", {"Budgets à valider", 250}}};
-        for (const auto& [nom, cible] : cibles)
-            if (mesures_.count(nom))
-                std::printf("%s : %.1f ms (cible <= %.0f ms)\n", cible.first, mesures_[nom], cible.second);
-    }
-
-private:
-    std::map<std::string, double> mesures_;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    Rapport rapport;
+    // Each reading against its target after the runs.
+    RapportCibles rapport({
+        {"BM_pageBudgets", "Page de budgets", 250},
+        {"BM_listeObjectifs", "Liste des objectifs", 1500},
+        {"BM_suiviCentresAnnee", "Suivi des centres sur un an", 400},
+        {"BM_boiteAValider", "Budgets à valider", 250}});
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
     return 0;

@@ -3,8 +3,7 @@
 // 10-line cash sale. Each is set against the very statements it sent,
 // captured from the server's general log and replayed raw through Connector/C
 // on one connection. Targets: ≤ 15 ms and ≤ 60 ms on loopback, each ≤ 3× raw.
-#include "admin/installation_base.h"
-#include "admin/service_schema.h"
+#include "base_bench.h"
 #include "core/etat_session.h"
 #include "core/lecture_valeurs.h"
 #include "generateur_caisse.h"
@@ -14,8 +13,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QStringList>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -39,13 +36,7 @@ struct Fixture {
 
     Fixture()
     {
-        QFile f(qEnvironmentVariable("CORVELLE_TEST_CONNEXION"));
-        if (!f.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "CORVELLE_TEST_CONNEXION : fichier de connexion introuvable (lancez scripts/bench.sh)\n");
-            std::exit(1);
-        }
-        p = ParametresConnexion::depuisJson(QJsonDocument::fromJson(f.readAll()).object());
-        p.database = QStringLiteral("bench_caisse");
+        p = compteBench(QStringLiteral("bench_caisse"));
         ParametresConnexion serveur = p;
         serveur.database.clear();
         // CORVELLE_BENCH_GARDER=1 keeps the data of a previous run (the generation takes minutes).
@@ -56,29 +47,14 @@ struct Fixture {
                                     .lignes.isEmpty();
         if (garder) {
             base.connecter(p);
-            UtilisateurConnecte u;
-            u.id = vendeurScan;
-            u.profil = profilSuperAdmin;
-            EtatSession::instance().definirUtilisateur(u);
+            connecterSuperAdmin(vendeurScan);
             base.executer(QStringLiteral("DELETE d FROM ventedetailtemps d JOIN ventes v ON v.id = d.vente_id WHERE v.statut = 'encours'"));
             base.executer(QStringLiteral("DELETE FROM ventes WHERE statut = 'encours'"));
             connecterBrut();
             return;
         }
-        {
-            ConnexionUnique c(serveur);
-            c.executer(QStringLiteral("DROP DATABASE IF EXISTS bench_caisse"));
-            c.executer(QStringLiteral("CREATE DATABASE bench_caisse CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
-        }
-        base.connecter(p);
-        ServiceSchema schema(base);
-        schema.appliquer(schema.comparer(), p);
-        for (const QString& s : lireDonneesInitiales())
-            base.executer(s);
-        UtilisateurConnecte u;
-        u.id = vendeurScan;
-        u.profil = profilSuperAdmin;
-        EtatSession::instance().definirUtilisateur(u);
+        recreerBaseBench(base, p);
+        connecterSuperAdmin(vendeurScan);
         std::fprintf(stderr, "Génération des données de caisse…\n");
         genererDonneesCaisse(base);
         for (const qint64 v : {vendeurScan, vendeurVente})

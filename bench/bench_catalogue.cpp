@@ -1,16 +1,12 @@
 // The products list's first page with a search term over 100,000 products,
 // and the import of a 10,000-row file. Targets: page ≤ 100 ms, import ≤ 10 s.
-#include "admin/installation_base.h"
-#include "admin/service_schema.h"
+#include "base_bench.h"
 #include "catalogue/services/service_import.h"
 #include "catalogue/services/service_produits.h"
 #include "core/etat_session.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QStringList>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -23,26 +19,9 @@ struct Fixture {
 
     Fixture()
     {
-        QFile f(qEnvironmentVariable("CORVELLE_TEST_CONNEXION"));
-        if (!f.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "CORVELLE_TEST_CONNEXION : fichier de connexion introuvable (lancez scripts/bench.sh)\n");
-            std::exit(1);
-        }
-        p = ParametresConnexion::depuisJson(QJsonDocument::fromJson(f.readAll()).object());
-        p.database = QStringLiteral("bench_catalogue");
-        ParametresConnexion serveur = p;
-        serveur.database.clear();
-        ConnexionUnique(serveur).executer(QStringLiteral("DROP DATABASE IF EXISTS bench_catalogue"));
-        ConnexionUnique(serveur).executer(QStringLiteral("CREATE DATABASE bench_catalogue CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
-        base.connecter(p);
-        ServiceSchema schema(base);
-        schema.appliquer(schema.comparer(), p);
-        for (const QString& s : lireDonneesInitiales())
-            base.executer(s);
-        UtilisateurConnecte u;
-        u.id = 1;
-        u.profil = profilSuperAdmin;
-        EtatSession::instance().definirUtilisateur(u);
+        p = compteBench(QStringLiteral("bench_catalogue"));
+        recreerBaseBench(base, p);
+        connecterSuperAdmin();
         ServiceProduits(base).ajouterCategorie(QStringLiteral("Épicerie"), std::nullopt, 1);
         // 100,000 products in batches of 1,000 rows.
         for (int lot = 0; lot < 100; ++lot) {

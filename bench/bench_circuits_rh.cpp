@@ -2,15 +2,12 @@
 // notes in three-level circuits (manager, HR, direction), for each kind of
 // approver (target 300 ms each), and the expense notes list of 200 notes of
 // 5 lines (target 200 ms).
-#include "admin/service_schema.h"
+#include "base_bench.h"
 #include "core/etat_session.h"
 #include "hr/services/service_conges.h"
 #include "hr/services/service_notes_frais.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QStringList>
 #include <benchmark/benchmark.h>
 #include <algorithm>
@@ -46,25 +43,7 @@ struct Fixture {
     BaseDonnees base;
     Fixture()
     {
-        QFile f(qEnvironmentVariable("CORVELLE_TEST_CONNEXION"));
-        if (!f.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "CORVELLE_TEST_CONNEXION : fichier de connexion introuvable (lancez scripts/bench.sh)\n");
-            std::exit(1);
-        }
-        ParametresConnexion p = ParametresConnexion::depuisJson(QJsonDocument::fromJson(f.readAll()).object());
-        ParametresConnexion serveur = p;
-        serveur.database.clear();
-        p.database = QStringLiteral("bench_corvelle_circuits");
-        ConnexionUnique racine(serveur);
-        racine.executer(QStringLiteral("DROP DATABASE IF EXISTS bench_corvelle_circuits"));
-        racine.executer(QStringLiteral("CREATE DATABASE bench_corvelle_circuits"));
-        base.connecter(p);
-        ServiceSchema schema(base);
-        const ResultatSynchronisation r = schema.appliquer(schema.comparer(), p);
-        if (!r.erreurs.isEmpty()) {
-            std::fprintf(stderr, "%s\n", r.erreurs.join(u'\n').toUtf8().constData());
-            std::exit(1);
-        }
+        recreerBaseBench(base, compteBench(QStringLiteral("bench_corvelle_circuits")), DonneesInitiales::sans);
         const auto t0 = std::chrono::steady_clock::now();
         // 100 managers (users 1000..1099), 10,000 employees under them.
         insererEnBloc(base, QStringLiteral("INSERT INTO rh_employes (id, matricule, nom, prenom, statut, user_id) VALUES "), 100,

@@ -5,15 +5,11 @@
 #include "accounting/services/service_exercices.h"
 #include "accounting/services/service_tableau_bord_comptable.h"
 #include "accounting/services/service_validation_vente.h"
-#include "admin/installation_base.h"
-#include "admin/service_schema.h"
+#include "base_bench.h"
 #include "core/lecture_valeurs.h"
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <mysql.h>
@@ -22,38 +18,15 @@
 
 namespace {
 
-ParametresConnexion compte()
-{
-    QFile f(qEnvironmentVariable("CORVELLE_TEST_CONNEXION"));
-    if (!f.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "CORVELLE_TEST_CONNEXION : fichier de connexion introuvable (lancez scripts/bench.sh)\n");
-        std::exit(1);
-    }
-    ParametresConnexion p = ParametresConnexion::depuisJson(QJsonDocument::fromJson(f.readAll()).object());
-    p.database = QStringLiteral("bench_comptabilite");
-    return p;
-}
-
 struct Fixture {
-    ParametresConnexion p = compte();
+    ParametresConnexion p = compteBench(QStringLiteral("bench_comptabilite"));
     BaseDonnees base;
     MYSQL* brut = nullptr;
     qint64 exercice = 0;
 
     Fixture()
     {
-        ParametresConnexion serveur = p;
-        serveur.database.clear();
-        {
-            ConnexionUnique c(serveur);
-            c.executer(QStringLiteral("DROP DATABASE IF EXISTS bench_comptabilite"));
-            c.executer(QStringLiteral("CREATE DATABASE bench_comptabilite CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
-        }
-        base.connecter(p);
-        ServiceSchema schema(base);
-        schema.appliquer(schema.comparer(), p);
-        for (const QString& s : lireDonneesInitiales())
-            base.executer(s);
+        recreerBaseBench(base, p);
         base.executer(QStringLiteral("CREATE TABLE ventes (id BIGINT UNSIGNED AUTO_INCREMENT PRIMARY KEY, numvente VARCHAR(50), "
                                      "numTicket VARCHAR(50), modePaiement VARCHAR(50), totalVente DECIMAL(18,2), montantHT "
                                      "DECIMAL(18,2) NULL, tva DECIMAL(18,2) NULL, montant_paye DECIMAL(18,2) NULL, "

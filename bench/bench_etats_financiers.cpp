@@ -5,8 +5,7 @@
 // account total first; the three times and both ratios are printed.
 #include "accounting/services/service_etats_financiers.h"
 #include "accounting/services/service_indicateurs_comptables.h"
-#include "admin/installation_base.h"
-#include "admin/service_schema.h"
+#include "base_bench.h"
 #include "core/etat_session.h"
 #include "core/lecture_valeurs.h"
 #include "reports/export_etats_financiers.h"
@@ -17,8 +16,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -41,30 +38,13 @@ struct Fixture {
 
     Fixture()
     {
-        QFile f(qEnvironmentVariable("CORVELLE_TEST_CONNEXION"));
-        if (!f.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "CORVELLE_TEST_CONNEXION : fichier de connexion introuvable (lancez scripts/bench.sh)\n");
-            std::exit(1);
-        }
+        p = compteBench(QStringLiteral("bench_etats_financiers"));
         ledger = QStandardPaths::findExecutable(QStringLiteral("ledger"));
         if (ledger.isEmpty()) {
             std::fprintf(stderr, "ledger introuvable (scripts/installer-dependances.sh l'installe)\n");
             std::exit(1);
         }
-        p = ParametresConnexion::depuisJson(QJsonDocument::fromJson(f.readAll()).object());
-        p.database = QStringLiteral("bench_etats_financiers");
-        ParametresConnexion serveur = p;
-        serveur.database.clear();
-        {
-            ConnexionUnique c(serveur);
-            c.executer(QStringLiteral("DROP DATABASE IF EXISTS bench_etats_financiers"));
-            c.executer(QStringLiteral("CREATE DATABASE bench_etats_financiers CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
-        }
-        base.connecter(p);
-        ServiceSchema schema(base);
-        schema.appliquer(schema.comparer(), p);
-        for (const QString& s : lireDonneesInitiales())
-            base.executer(s);
+        recreerBaseBench(base, p);
         const int a = QDate::currentDate().year();
         exercice = base.transaction([&](ConnexionTransaction& cx) {
             return cx.executer(QStringLiteral("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture, "

@@ -1,8 +1,7 @@
 // Lease creation from 8 workstations at once (13 instalments and the contract
 // each), against the same statements replayed raw through Connector/C on 8
 // connections; then the properties list over 5,000 properties and 20,000 rooms.
-#include "admin/installation_base.h"
-#include "admin/service_schema.h"
+#include "base_bench.h"
 #include "core/etat_session.h"
 #include "core/lecture_valeurs.h"
 #include "realestate/services/service_biens_immo.h"
@@ -10,9 +9,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <mysql.h>
@@ -25,38 +21,15 @@ namespace {
 constexpr int postes = 8;
 constexpr int locations = 5000;
 
-ParametresConnexion compte()
-{
-    QFile f(qEnvironmentVariable("CORVELLE_TEST_CONNEXION"));
-    if (!f.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "CORVELLE_TEST_CONNEXION : fichier de connexion introuvable (lancez scripts/bench.sh)\n");
-        std::exit(1);
-    }
-    ParametresConnexion p = ParametresConnexion::depuisJson(QJsonDocument::fromJson(f.readAll()).object());
-    p.database = QStringLiteral("bench_immo");
-    return p;
-}
-
 struct Fixture {
-    ParametresConnexion p = compte();
+    ParametresConnexion p = compteBench(QStringLiteral("bench_immo"));
     BaseDonnees base;
     qint64 client = 0;
     qint64 type = 0;
 
     Fixture()
     {
-        ParametresConnexion serveur = p;
-        serveur.database.clear();
-        {
-            ConnexionUnique c(serveur);
-            c.executer(QStringLiteral("DROP DATABASE IF EXISTS bench_immo"));
-            c.executer(QStringLiteral("CREATE DATABASE bench_immo CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
-        }
-        base.connecter(p);
-        ServiceSchema schema(base);
-        schema.appliquer(schema.comparer(), p);
-        for (const QString& s : lireDonneesInitiales())
-            base.executer(s);
+        recreerBaseBench(base, p);
         client = base.executer(QStringLiteral("INSERT INTO clients (nom) VALUES ('Aya Koffi')"));
         type = lireEntier(base.requete(QStringLiteral("SELECT id FROM im_types_bien WHERE code = 'appartement'")).first()[u"id"]);
         UtilisateurConnecte u;

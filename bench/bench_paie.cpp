@@ -2,7 +2,7 @@
 // elements, overtime, an instalment and an absence each; five brackets and
 // four contributions): the month run (target 20 s), validating and posting
 // them by selection (20 s) and the PDF of 500 payslips (10 s).
-#include "admin/service_schema.h"
+#include "base_bench.h"
 #include "core/etat_session.h"
 #include "core/lecture_valeurs.h"
 #include "generateur_rh.h"
@@ -10,9 +10,6 @@
 #include "hr/paie/service_bulletins.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -25,29 +22,8 @@ struct Fixture {
     BaseDonnees base;
     Fixture()
     {
-        QFile f(qEnvironmentVariable("CORVELLE_TEST_CONNEXION"));
-        if (!f.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "CORVELLE_TEST_CONNEXION : fichier de connexion introuvable (lancez scripts/bench.sh)\n");
-            std::exit(1);
-        }
-        ParametresConnexion p = ParametresConnexion::depuisJson(QJsonDocument::fromJson(f.readAll()).object());
-        ParametresConnexion serveur = p;
-        serveur.database.clear();
-        p.database = QStringLiteral("bench_corvelle_paie");
-        ConnexionUnique racine(serveur);
-        racine.executer(QStringLiteral("DROP DATABASE IF EXISTS bench_corvelle_paie"));
-        racine.executer(QStringLiteral("CREATE DATABASE bench_corvelle_paie"));
-        base.connecter(p);
-        ServiceSchema schema(base);
-        const ResultatSynchronisation r = schema.appliquer(schema.comparer(), p);
-        if (!r.erreurs.isEmpty()) {
-            std::fprintf(stderr, "%s\n", r.erreurs.join(u'\n').toUtf8().constData());
-            std::exit(1);
-        }
-        UtilisateurConnecte u;
-        u.id = 1;
-        u.profil = profilSuperAdmin;
-        EtatSession::instance().definirUtilisateur(u);
+        recreerBaseBench(base, compteBench(QStringLiteral("bench_corvelle_paie")), DonneesInitiales::sans);
+        connecterSuperAdmin();
         ParametresGenerateurRh g;
         g.employes = 2000;
         genererDonneesRh(base, g);

@@ -1,55 +1,25 @@
 // The projects module's readings: 5,000 projects and 100,000 tasks, one
 // project holding 1,000 expenses and 500 tasks. Targets: the projects list
 // <= 300 ms, a filtered tasks list <= 100 ms, that project's detail <= 150 ms.
-#include "admin/installation_base.h"
-#include "admin/service_schema.h"
+#include "base_bench.h"
 #include "core/etat_session.h"
 #include "projects/service_analyse_projet.h"
 #include "projects/service_taches.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <map>
-#include <string>
 
 namespace {
 
-ParametresConnexion compte()
-{
-    QFile f(qEnvironmentVariable("CORVELLE_TEST_CONNEXION"));
-    if (!f.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "CORVELLE_TEST_CONNEXION : fichier de connexion introuvable (lancez scripts/bench.sh)\n");
-        std::exit(1);
-    }
-    ParametresConnexion p = ParametresConnexion::depuisJson(QJsonDocument::fromJson(f.readAll()).object());
-    p.database = QStringLiteral("bench_projets");
-    return p;
-}
-
 struct Fixture {
-    ParametresConnexion p = compte();
+    ParametresConnexion p = compteBench(QStringLiteral("bench_projets"));
     BaseDonnees base;
     qint64 lourd = 0;
     qint64 statut = 0;
 
     Fixture()
     {
-        ParametresConnexion serveur = p;
-        serveur.database.clear();
-        {
-            ConnexionUnique c(serveur);
-            c.executer(QStringLiteral("DROP DATABASE IF EXISTS bench_projets"));
-            c.executer(QStringLiteral("CREATE DATABASE bench_projets CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
-        }
-        base.connecter(p);
-        ServiceSchema schema(base);
-        schema.appliquer(schema.comparer(), p);
-        for (const QString& s : lireDonneesInitiales())
-            base.executer(s);
+        recreerBaseBench(base, p);
         base.executer(QStringLiteral("INSERT INTO rh_departements (nom, created_at) SELECT CONCAT('Département ', seq), NOW() FROM seq_1_to_20"));
         base.executer(QStringLiteral("INSERT INTO rh_employes (matricule, nom, prenom, statut, created_at) SELECT CONCAT('M', seq), "
                                      "CONCAT('Nom', seq), 'Awa', 'actif', NOW() FROM seq_1_to_200"));
@@ -103,38 +73,17 @@ BENCHMARK(BM_listeProjets)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_listeTachesFiltree)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_detailProjetLourd)->Iterations(10)->Unit(benchmark::kMillisecond);
 
-// Prints each reading against its target after the runs.
-class Rapport : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            mesures_[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const std::pair<const char*, std::pair<const char*, double>> cibles[] = {
-            {"BM_listeProjets", {"Liste des projets", 300}},
-            {"BM_listeTachesFiltree", {"Liste des tâches filtrée", 100}},
-            {"BM_detailProjetLourd", {"Détail d'un projet (1 000 dépenses, 500 tâches)", 150}}};
-        for (const auto& [nom, cible] : cibles)
-            if (mesures_.count(nom))
-                std::printf("%s : %.1f ms (cible <= %.0f ms)\n", cible.first, mesures_[nom], cible.second);
-    }
-
-private:
-    std::map<std::string, double> mesures_;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    Rapport rapport;
+    // Each reading against its target after the runs.
+    RapportCibles rapport({
+        {"BM_listeProjets", "Liste des projets", 300},
+        {"BM_listeTachesFiltree", "Liste des tâches filtrée", 100},
+        {"BM_detailProjetLourd", "Détail d'un projet (1 000 dépenses, 500 tâches)", 150}});
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
     return 0;

@@ -1,16 +1,13 @@
 // The HR register and figures on 20,000 employees with a year of clock-ins,
 // absences, leave, overtime and payslips: the employee page with a search,
 // the monthly report and the month indicators (targets 50 ms, 500 ms, 500 ms).
-#include "admin/service_schema.h"
+#include "base_bench.h"
 #include "core/etat_session.h"
 #include "generateur_rh.h"
 #include "hr/services/service_employes.h"
 #include "hr/services/service_indicateurs_rh.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <chrono>
@@ -22,29 +19,8 @@ struct Fixture {
     BaseDonnees base;
     Fixture()
     {
-        QFile f(qEnvironmentVariable("CORVELLE_TEST_CONNEXION"));
-        if (!f.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "CORVELLE_TEST_CONNEXION : fichier de connexion introuvable (lancez scripts/bench.sh)\n");
-            std::exit(1);
-        }
-        ParametresConnexion p = ParametresConnexion::depuisJson(QJsonDocument::fromJson(f.readAll()).object());
-        ParametresConnexion serveur = p;
-        serveur.database.clear();
-        p.database = QStringLiteral("bench_corvelle_rh");
-        ConnexionUnique racine(serveur);
-        racine.executer(QStringLiteral("DROP DATABASE IF EXISTS bench_corvelle_rh"));
-        racine.executer(QStringLiteral("CREATE DATABASE bench_corvelle_rh"));
-        base.connecter(p);
-        ServiceSchema schema(base);
-        const ResultatSynchronisation r = schema.appliquer(schema.comparer(), p);
-        if (!r.erreurs.isEmpty()) {
-            std::fprintf(stderr, "%s\n", r.erreurs.join(u'\n').toUtf8().constData());
-            std::exit(1);
-        }
-        UtilisateurConnecte u;
-        u.id = 1;
-        u.profil = profilSuperAdmin;
-        EtatSession::instance().definirUtilisateur(u);
+        recreerBaseBench(base, compteBench(QStringLiteral("bench_corvelle_rh")), DonneesInitiales::sans);
+        connecterSuperAdmin();
         const auto t0 = std::chrono::steady_clock::now();
         const qint64 pointages = genererDonneesRh(base);
         std::printf("Données : 20 000 employés, %lld pointages (%.1f s)\n", static_cast<long long>(pointages),

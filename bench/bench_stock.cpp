@@ -4,8 +4,7 @@
 // ≤ 200 ms (two years of movements, the screen's month about 216,000 of them);
 // the expiring batches over 1,000,000 purchase lines ≤ 200 ms.
 // Every product holds batches, so each decreased count also consumes them.
-#include "admin/installation_base.h"
-#include "admin/service_schema.h"
+#include "base_bench.h"
 #include "catalogue/services/service_produits.h"
 #include "core/etat_session.h"
 #include "stock/services/service_demarques.h"
@@ -14,9 +13,6 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdio>
@@ -35,26 +31,9 @@ struct Fixture {
 
     Fixture()
     {
-        QFile f(qEnvironmentVariable("CORVELLE_TEST_CONNEXION"));
-        if (!f.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "CORVELLE_TEST_CONNEXION : fichier de connexion introuvable (lancez scripts/bench.sh)\n");
-            std::exit(1);
-        }
-        p = ParametresConnexion::depuisJson(QJsonDocument::fromJson(f.readAll()).object());
-        p.database = QStringLiteral("bench_stock");
-        ParametresConnexion serveur = p;
-        serveur.database.clear();
-        ConnexionUnique(serveur).executer(QStringLiteral("DROP DATABASE IF EXISTS bench_stock"));
-        ConnexionUnique(serveur).executer(QStringLiteral("CREATE DATABASE bench_stock CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
-        base.connecter(p);
-        ServiceSchema schema(base);
-        schema.appliquer(schema.comparer(), p);
-        for (const QString& s : lireDonneesInitiales())
-            base.executer(s);
-        UtilisateurConnecte u;
-        u.id = 1;
-        u.profil = profilSuperAdmin;
-        EtatSession::instance().definirUtilisateur(u);
+        p = compteBench(QStringLiteral("bench_stock"));
+        recreerBaseBench(base, p);
+        connecterSuperAdmin();
         ServiceProduits(base).ajouterCategorie(QStringLiteral("Épicerie"), std::nullopt, 1);
         categorie = base.requete(QStringLiteral("SELECT MAX(id) AS id FROM categories")).front().texte(u"id").toLongLong();
         // The sequence engine gives the rows without a round trip each.

@@ -1,17 +1,13 @@
 // The sales desk's lists on the bench data set: 100,000 products, 1,000,000
 // sales, 100,000 customers. Targets: history page and count ≤ 300 ms, ≤ 1 s
 // with a search; customer search page ≤ 150 ms; direct-sale product search ≤ 50 ms.
-#include "admin/installation_base.h"
-#include "admin/service_schema.h"
+#include "base_bench.h"
 #include "core/etat_session.h"
 #include "sales/services/service_clients.h"
 #include "sales/services/service_historique_ventes.h"
 #include "sales/services/service_ventes_directes.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -23,26 +19,9 @@ struct Fixture {
 
     Fixture()
     {
-        QFile f(qEnvironmentVariable("CORVELLE_TEST_CONNEXION"));
-        if (!f.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "CORVELLE_TEST_CONNEXION : fichier de connexion introuvable (lancez scripts/bench.sh)\n");
-            std::exit(1);
-        }
-        p = ParametresConnexion::depuisJson(QJsonDocument::fromJson(f.readAll()).object());
-        p.database = QStringLiteral("bench_ventes");
-        ParametresConnexion serveur = p;
-        serveur.database.clear();
-        ConnexionUnique(serveur).executer(QStringLiteral("DROP DATABASE IF EXISTS bench_ventes"));
-        ConnexionUnique(serveur).executer(QStringLiteral("CREATE DATABASE bench_ventes CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
-        base.connecter(p);
-        ServiceSchema schema(base);
-        schema.appliquer(schema.comparer(), p);
-        for (const QString& s : lireDonneesInitiales())
-            base.executer(s);
-        UtilisateurConnecte u;
-        u.id = 1;
-        u.profil = profilSuperAdmin;
-        EtatSession::instance().definirUtilisateur(u);
+        p = compteBench(QStringLiteral("bench_ventes"));
+        recreerBaseBench(base, p);
+        connecterSuperAdmin();
         // Generated server-side from the sequence engine: 100,000 products and
         // customers, 1,000,000 sales (one in ten cancelled).
         base.executer(QStringLiteral("INSERT INTO produits (codebarre, libelle, statut, prixdeventettc, quantitestock) "

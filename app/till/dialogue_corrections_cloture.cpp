@@ -80,11 +80,11 @@ DialogueCorrectionsCloture::DialogueCorrectionsCloture(BaseDonnees& base, qint64
 
 void DialogueCorrectionsCloture::charger()
 {
-    chargement_ = true;
+    lecture_.enCours = true;
     auto service = service_;
     const qint64 id = sessionId_;
-    executerAsync(
-        this,
+    lireEnArrierePlan(
+        this, lecture_,
         [service, id] {
             Donnees d;
             d.historique = service->lireHistorique(id);
@@ -100,15 +100,8 @@ void DialogueCorrectionsCloture::charger()
                 date[blanc] = u'T';
             const QDateTime f = QDateTime::fromString(date, Qt::ISODate);
             fermeture_ = f.isValid() ? std::optional(f) : std::nullopt;
-            erreur_.reset();
-            chargement_ = false;
-            afficher();
         },
-        [this](std::exception_ptr e) {
-            erreur_ = texteBrutErreur(e);
-            chargement_ = false;
-            afficher();
-        });
+        [this] { afficher(); });
 }
 
 QString DialogueCorrectionsCloture::apercu() const
@@ -133,9 +126,9 @@ void DialogueCorrectionsCloture::afficher()
         contenu_->deleteLater();
         contenu_ = nullptr;
     }
-    if (erreur_) {
+    if (lecture_.erreur) {
         auto* l = creerTexteErreurCentre(pile_, QStringLiteral("erreur"));
-        l->setText(*erreur_);
+        l->setText(*lecture_.erreur);
         contenu_ = l;
         pile_->addWidget(contenu_);
         pile_->setCurrentWidget(contenu_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lecture_async.h"
 #include "till/service_regularisations_cloture.h"
 
 #include <QDialog>
@@ -18,7 +19,7 @@ public:
     DialogueCorrectionsCloture(BaseDonnees& base, qint64 sessionId, QWidget* parent = nullptr);
 
     void charger();
-    bool chargement() const { return chargement_; }
+    bool chargement() const { return lecture_.enCours; }
     // The amount field as the service takes it: "," read as ".", -1 when not a number.
     static double montantSaisi(const QString& texte);
 
@@ -38,8 +39,7 @@ private:
     qint64 sessionId_;
     Donnees donnees_;
     std::optional<QDateTime> fermeture_;
-    std::optional<QString> erreur_;
-    bool chargement_ = false;
+    EtatLecture lecture_{.enCours = false};
     bool charge_ = false;
     QLineEdit* montant_;
     QLineEdit* motif_;

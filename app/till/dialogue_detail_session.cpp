@@ -84,11 +84,11 @@ DialogueDetailSession::DialogueDetailSession(std::shared_ptr<ServiceBrouillardCa
 
 void DialogueDetailSession::chargerDetailSession()
 {
-    chargement_ = true;
+    lecture_.enCours = true;
     auto service = service_;
     const qint64 id = sessionId_;
-    executerAsync(
-        this,
+    lireEnArrierePlan(
+        this, lecture_,
         [service, id] {
             Detail d;
             d.session = service->lireSession(id);
@@ -100,15 +100,8 @@ void DialogueDetailSession::chargerDetailSession()
             session_ = std::move(d.session);
             mouvements_ = std::move(d.mouvements);
             repartition_ = std::move(d.repartition);
-            erreur_.reset();
-            chargement_ = false;
-            afficher();
         },
-        [this](std::exception_ptr e) {
-            erreur_ = texteBrutErreur(e);
-            chargement_ = false;
-            afficher();
-        });
+        [this] { afficher(); });
 }
 
 void DialogueDetailSession::afficher()
@@ -118,9 +111,9 @@ void DialogueDetailSession::afficher()
         contenu_->deleteLater();
         contenu_ = nullptr;
     }
-    if (erreur_) {
+    if (lecture_.erreur) {
         auto* l = creerTexteErreurCentre(pile_, QStringLiteral("erreur"));
-        l->setText(*erreur_);
+        l->setText(*lecture_.erreur);
         contenu_ = l;
         pile_->addWidget(contenu_);
         pile_->setCurrentWidget(contenu_);

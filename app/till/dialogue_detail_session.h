@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lecture_async.h"
 #include "till/service_brouillard_caisse.h"
 
 #include <QDialog>
@@ -19,7 +20,7 @@ public:
     void demanderJustificationEcart();
     void ouvrirCorrections();
     const std::optional<SessionBrouillard>& session() const { return session_; }
-    bool chargement() const { return chargement_; }
+    bool chargement() const { return lecture_.enCours; }
 
 private:
     void afficher();
@@ -30,8 +31,7 @@ private:
     std::optional<SessionBrouillard> session_;
     QList<MouvementCaisse> mouvements_;
     QList<RepartitionMode> repartition_;
-    std::optional<QString> erreur_;
-    bool chargement_ = false;
+    EtatLecture lecture_{.enCours = false};
     QStackedWidget* pile_ = nullptr;
     QWidget* contenu_ = nullptr;
 };

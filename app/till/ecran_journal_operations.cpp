@@ -165,7 +165,7 @@ void EcranJournalOperations::allerPage(int page)
 
 void EcranJournalOperations::chargerOperations()
 {
-    chargement_ = true;
+    lecture_.enCours = true;
     afficher();
     auto service = service_;
     const QDate d = debut_, f = fin_;
@@ -178,24 +178,12 @@ void EcranJournalOperations::chargerOperations()
     const auto op = choix(operation_);
     const QVariant u = utilisateur_->currentData();
     const std::optional<qint64> utilisateur = u.isValid() ? std::optional(u.toLongLong()) : std::nullopt;
-    const quint64 generation = ++generation_;
-    executerAsync(
-        this, [=] { return service->rechercherOperations(d, f, mode, ref, tiers, type, op, utilisateur); },
-        [this, generation](QList<MouvementCaisse> r) {
-            if (generation != generation_)
-                return;
+    lireEnArrierePlan(
+        this, lecture_, [=] { return service->rechercherOperations(d, f, mode, ref, tiers, type, op, utilisateur); },
+        [this](QList<MouvementCaisse> r) {
             operations_ = std::move(r);
-            erreur_.reset();
-            chargement_ = false;
-            afficher();
         },
-        [this, generation](std::exception_ptr e) {
-            if (generation != generation_)
-                return;
-            erreur_ = traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e);
-            chargement_ = false;
-            afficher();
-        });
+        [this] { afficher(); }, traduire(QStringLiteral("Lecture impossible : ")));
 }
 
 void EcranJournalOperations::afficher()
@@ -206,22 +194,7 @@ void EcranJournalOperations::afficher()
                    + u'/' + QString::number(pages));
     precedente_->setEnabled(page_ >= 1);
     suivante_->setEnabled(page_ + 1 < pages);
-    if (chargement_) {
-        pile_->setCurrentIndex(0);
-        return;
-    }
-    if (liste_) {
-        pile_->removeWidget(liste_);
-        liste_->deleteLater();
-    }
-    if (erreur_) {
-        auto* l = creerTexteErreurCentre(pile_, QStringLiteral("erreur"));
-        l->setText(*erreur_);
-        liste_ = l;
-    } else if (operations_.isEmpty()) {
-        liste_ = texteCentre(traduire(QStringLiteral("Aucun mouvement.")));
-        liste_->setObjectName(QStringLiteral("vide"));
-    } else {
+    afficherListeLue(pile_, liste_, lecture_, operations_.isEmpty(), traduire(QStringLiteral("Aucun mouvement.")), [&] {
         auto* contenu = new QWidget;
         contenu->setObjectName(QStringLiteral("lignes"));
         auto* lv = new QVBoxLayout(contenu);
@@ -256,12 +229,6 @@ void EcranJournalOperations::afficher()
             lv->addWidget(ligne);
         }
         lv->addStretch(1);
-        auto* defile = new QScrollArea;
-        defile->setWidgetResizable(true);
-        defile->setFrameShape(QFrame::NoFrame);
-        defile->setWidget(contenu);
-        liste_ = defile;
-    }
-    pile_->addWidget(liste_);
-    pile_->setCurrentWidget(liste_);
+        return contenu;
+    });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "till/lecture_ecran.h"
 #include "till/service_brouillard_caisse.h"
 
 #include <QDate>
@@ -26,7 +27,7 @@ public:
     void chargerOperations();
     void definirPeriode(const QDate& debut, const QDate& fin);
     void allerPage(int page);
-    bool chargement() const { return chargement_; }
+    bool chargement() const { return lecture_.enCours; }
     const QList<MouvementCaisse>& operations() const { return operations_; }
     int page() const { return page_; }
 
@@ -39,9 +40,7 @@ private:
     QDate fin_;
     QList<MouvementCaisse> operations_;
     int page_ = 0;
-    bool chargement_ = true;
-    quint64 generation_ = 0;
-    std::optional<QString> erreur_;
+    EtatLecture lecture_;
     QPushButton* periode_;
     QComboBox* operation_;
     QLineEdit* reference_;

@@ -1,6 +1,5 @@
 #include "till/ecran_resume_journee.h"
 
-#include "core/async.h"
 #include "core/contexte_devises.h"
 #include "core/erreur_metier.h"
 #include "core/traduction.h"
@@ -80,36 +79,24 @@ void EcranResumeJournee::showEvent(QShowEvent* e)
 
 void EcranResumeJournee::chargerResumeJournee()
 {
-    chargement_ = true;
+    lecture_.enCours = true;
     afficher();
     const auto [debut, fin] = filtre_.bornes();
     const auto type = filtre_.typeCaisse;
     auto service = service_;
-    const quint64 generation = ++generation_;
-    executerAsync(
-        this,
+    lireEnArrierePlan(
+        this, lecture_,
         [service, debut, fin, type] {
             Resume r;
             r.indicateurs = service->indicateursPeriode(debut, fin, type);
             r.synthese = service->syntheseControle(debut, fin);
             return r;
         },
-        [this, generation](Resume r) {
-            if (generation != generation_)
-                return;
+        [this](Resume r) {
             indicateurs_ = std::move(r.indicateurs);
             synthese_ = std::move(r.synthese);
-            erreur_.reset();
-            chargement_ = false;
-            afficher();
         },
-        [this, generation](std::exception_ptr e) {
-            if (generation != generation_)
-                return;
-            erreur_ = traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e);
-            chargement_ = false;
-            afficher();
-        });
+        [this] { afficher(); }, traduire(QStringLiteral("Lecture impossible : ")));
 }
 
 void EcranResumeJournee::definirPied(QWidget* pied)
@@ -130,14 +117,14 @@ void EcranResumeJournee::afficher()
     auto* v = new QVBoxLayout(page);
     v->setContentsMargins(0, 0, 0, 0);
     v->setSpacing(12);
-    if (chargement_)
+    if (lecture_.enCours)
         v->addWidget(creerPageAttente(page));
-    if (erreur_) {
+    if (lecture_.erreur) {
         auto* l = creerTexteErreurCentre(page, QStringLiteral("erreur"));
-        l->setText(*erreur_);
+        l->setText(*lecture_.erreur);
         v->addWidget(l);
     }
-    if (!chargement_ && indicateurs_ && synthese_) {
+    if (!lecture_.enCours && indicateurs_ && synthese_) {
         const IndicateursPeriode& i = *indicateurs_;
         auto* resume = new QWidget;
         resume->setObjectName(QStringLiteral("resume"));
@@ -243,29 +230,17 @@ void EcranCaissiers::showEvent(QShowEvent* e)
 
 void EcranCaissiers::chargerCaissiers()
 {
-    chargement_ = true;
+    lecture_.enCours = true;
     afficher();
     const auto [debut, fin] = filtre_.bornes();
     const auto type = filtre_.typeCaisse;
     auto service = service_;
-    const quint64 generation = ++generation_;
-    executerAsync(
-        this, [service, debut, fin, type] { return service->chiffresCaissiers(debut, fin, type); },
-        [this, generation](QList<ChiffresCaissier> c) {
-            if (generation != generation_)
-                return;
+    lireEnArrierePlan(
+        this, lecture_, [service, debut, fin, type] { return service->chiffresCaissiers(debut, fin, type); },
+        [this](QList<ChiffresCaissier> c) {
             caissiers_ = std::move(c);
-            erreur_.reset();
-            chargement_ = false;
-            afficher();
         },
-        [this, generation](std::exception_ptr e) {
-            if (generation != generation_)
-                return;
-            erreur_ = traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e);
-            chargement_ = false;
-            afficher();
-        });
+        [this] { afficher(); }, traduire(QStringLiteral("Lecture impossible : ")));
 }
 
 void EcranCaissiers::afficher()
@@ -275,11 +250,11 @@ void EcranCaissiers::afficher()
         contenu_->deleteLater();
     }
     QWidget* w = nullptr;
-    if (chargement_) {
+    if (lecture_.enCours) {
         w = creerPageAttente(this);
-    } else if (erreur_) {
+    } else if (lecture_.erreur) {
         auto* l = creerTexteErreurCentre(this, QStringLiteral("erreur"));
-        l->setText(*erreur_);
+        l->setText(*lecture_.erreur);
         w = l;
     } else if (caissiers_.isEmpty()) {
         w = texteCentre(traduire(QStringLiteral("Aucune activité sur cette période.")));

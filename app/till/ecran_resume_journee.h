@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lecture_async.h"
 #include "till/filtre_periode.h"
 #include "till/service_brouillard_caisse.h"
 
@@ -18,7 +19,7 @@ public:
     EcranResumeJournee(BaseDonnees& base, QWidget* parent = nullptr);
 
     void chargerResumeJournee();
-    bool chargement() const { return chargement_; }
+    bool chargement() const { return lecture_.enCours; }
     FiltrePeriode& filtre() { return filtre_; }
     // Shown last, under the content, whatever the state (the shell's quick-access tiles).
     void definirPied(QWidget* pied);
@@ -34,10 +35,8 @@ private:
     QWidget* pied_ = nullptr;
     std::optional<IndicateursPeriode> indicateurs_;
     std::optional<SyntheseControle> synthese_;
-    bool chargement_ = true;
+    EtatLecture lecture_;
     bool charge_ = false;
-    quint64 generation_ = 0;
-    std::optional<QString> erreur_;
     QVBoxLayout* corps_ = nullptr;
     QWidget* contenu_ = nullptr;
 };
@@ -50,7 +49,7 @@ public:
     EcranCaissiers(BaseDonnees& base, QWidget* parent = nullptr);
 
     void chargerCaissiers();
-    bool chargement() const { return chargement_; }
+    bool chargement() const { return lecture_.enCours; }
     FiltrePeriode& filtre() { return filtre_; }
 
 protected:
@@ -62,10 +61,8 @@ private:
     std::shared_ptr<ServiceBrouillardCaisse> service_;
     FiltrePeriode filtre_;
     QList<ChiffresCaissier> caissiers_;
-    bool chargement_ = true;
+    EtatLecture lecture_;
     bool charge_ = false;
-    quint64 generation_ = 0;
-    std::optional<QString> erreur_;
     QVBoxLayout* corps_ = nullptr;
     QWidget* contenu_ = nullptr;
 };

@@ -1,6 +1,5 @@
 #include "till/ecran_sessions_caisse.h"
 
-#include "core/async.h"
 #include "core/contexte_devises.h"
 #include "core/erreur_metier.h"
 #include "core/traduction.h"
@@ -130,33 +129,21 @@ void EcranSessionsCaisse::allerPage(int page)
 
 void EcranSessionsCaisse::chargerSessions()
 {
-    chargement_ = true;
+    lecture_.enCours = true;
     afficher();
     const auto [debut, fin] = filtre_.bornes();
     auto service = service_;
     const int page = page_;
     const auto statut = statut_;
     const auto type = filtre_.typeCaisse;
-    const quint64 generation = ++generation_;
-    executerAsync(
-        this, [service, debut, fin, page, statut, type] { return service->listerSessions(debut, fin, page, statut, type); },
-        [this, generation](PageSessions r) {
-            if (generation != generation_)
-                return;
+    lireEnArrierePlan(
+        this, lecture_, [service, debut, fin, page, statut, type] { return service->listerSessions(debut, fin, page, statut, type); },
+        [this](PageSessions r) {
             sessions_ = std::move(r.sessions);
             total_ = r.total;
             totaux_ = r.totaux;
-            erreur_.reset();
-            chargement_ = false;
-            afficher();
         },
-        [this, generation](std::exception_ptr e) {
-            if (generation != generation_)
-                return;
-            erreur_ = traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e);
-            chargement_ = false;
-            afficher();
-        });
+        [this] { afficher(); }, traduire(QStringLiteral("Lecture impossible : ")));
 }
 
 void EcranSessionsCaisse::afficher()
@@ -182,21 +169,7 @@ void EcranSessionsCaisse::afficher()
                    + QString::number(pages));
     precedente_->setEnabled(page_ >= 1);
     suivante_->setEnabled(page_ + 1 < pages);
-    if (chargement_) {
-        pile_->setCurrentIndex(0);
-        return;
-    }
-    if (liste_) {
-        pile_->removeWidget(liste_);
-        liste_->deleteLater();
-    }
-    if (erreur_) {
-        liste_ = creerTexteErreurCentre(pile_, QStringLiteral("erreur"));
-        static_cast<QLabel*>(liste_)->setText(*erreur_);
-    } else if (sessions_.isEmpty()) {
-        liste_ = texteCentre(traduire(QStringLiteral("Aucune session sur cette période.")));
-        liste_->setObjectName(QStringLiteral("vide"));
-    } else {
+    afficherListeLue(pile_, liste_, lecture_, sessions_.isEmpty(), traduire(QStringLiteral("Aucune session sur cette période.")), [&] {
         auto* contenu = new QWidget;
         contenu->setObjectName(QStringLiteral("lignes"));
         auto* lv = new QVBoxLayout(contenu);
@@ -241,14 +214,8 @@ void EcranSessionsCaisse::afficher()
             lv->addWidget(ligne);
         }
         lv->addStretch(1);
-        auto* defile = new QScrollArea;
-        defile->setWidgetResizable(true);
-        defile->setFrameShape(QFrame::NoFrame);
-        defile->setWidget(contenu);
-        liste_ = defile;
-    }
-    pile_->addWidget(liste_);
-    pile_->setCurrentWidget(liste_);
+        return contenu;
+    });
 }
 
 void EcranSessionsCaisse::ouvrirDetail(qint64 sessionId)

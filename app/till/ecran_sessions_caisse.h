@@ -1,5 +1,6 @@
 #pragma once
 
+#include "till/lecture_ecran.h"
 #include "till/filtre_periode.h"
 #include "till/service_brouillard_caisse.h"
 
@@ -20,7 +21,7 @@ public:
     EcranSessionsCaisse(BaseDonnees& base, bool peutGerer, QWidget* parent = nullptr);
 
     void chargerSessions();
-    bool chargement() const { return chargement_; }
+    bool chargement() const { return lecture_.enCours; }
     FiltrePeriode& filtre() { return filtre_; }
     const QList<SessionBrouillard>& sessions() const { return sessions_; }
     int page() const { return page_; }
@@ -41,10 +42,8 @@ private:
     std::optional<TotauxSessions> totaux_;
     qint64 total_ = 0;
     int page_ = 0;
-    bool chargement_ = true;
+    EtatLecture lecture_;
     bool charge_ = false;
-    quint64 generation_ = 0; // a load made stale by a newer one is dropped
-    std::optional<QString> erreur_;
     QWidget* puces_ = nullptr;
     QStackedWidget* pile_ = nullptr;
     QWidget* liste_ = nullptr;

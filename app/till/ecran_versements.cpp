@@ -119,30 +119,18 @@ void EcranVersements::allerPage(int page)
 
 void EcranVersements::charger()
 {
-    chargement_ = true;
+    lecture_.enCours = true;
     afficher();
     auto service = service_;
     const QString du = du_, au = au_;
     const int page = page_;
-    const quint64 generation = ++generation_;
-    executerAsync(
-        this, [service, du, au, page] { return service->lister(du, au, page); },
-        [this, generation](PageVersements r) {
-            if (generation != generation_)
-                return;
+    lireEnArrierePlan(
+        this, lecture_, [service, du, au, page] { return service->lister(du, au, page); },
+        [this](PageVersements r) {
             lignes_ = std::move(r.lignes);
             total_ = r.total;
-            erreur_.reset();
-            chargement_ = false;
-            afficher();
         },
-        [this, generation](std::exception_ptr e) {
-            if (generation != generation_)
-                return;
-            erreur_ = traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e);
-            chargement_ = false;
-            afficher();
-        });
+        [this] { afficher(); }, traduire(QStringLiteral("Lecture impossible : ")));
 }
 
 void EcranVersements::afficher()
@@ -154,22 +142,7 @@ void EcranVersements::afficher()
                    + QString::number(pages));
     precedente_->setEnabled(page_ >= 1);
     suivante_->setEnabled(page_ + 1 < pages);
-    if (chargement_) {
-        pile_->setCurrentIndex(0);
-        return;
-    }
-    if (liste_) {
-        pile_->removeWidget(liste_);
-        liste_->deleteLater();
-    }
-    if (erreur_) {
-        auto* l = creerTexteErreurCentre(pile_, QStringLiteral("erreur"));
-        l->setText(*erreur_);
-        liste_ = l;
-    } else if (lignes_.isEmpty()) {
-        liste_ = texteCentre(traduire(QStringLiteral("Aucun versement.")));
-        liste_->setObjectName(QStringLiteral("vide"));
-    } else {
+    afficherListeLue(pile_, liste_, lecture_, lignes_.isEmpty(), traduire(QStringLiteral("Aucun versement.")), [&] {
         auto* contenu = new QWidget;
         auto* lv = new QVBoxLayout(contenu);
         lv->setSpacing(0);
@@ -221,14 +194,8 @@ void EcranVersements::afficher()
             lv->addWidget(ligne);
         }
         lv->addStretch(1);
-        auto* defile = new QScrollArea;
-        defile->setWidgetResizable(true);
-        defile->setFrameShape(QFrame::NoFrame);
-        defile->setWidget(contenu);
-        liste_ = defile;
-    }
-    pile_->addWidget(liste_);
-    pile_->setCurrentWidget(liste_);
+        return contenu;
+    });
 }
 
 TableauExport EcranVersements::exporterVersements() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "till/lecture_ecran.h"
 #include "kit/tableau_export.h"
 #include "till/service_versements.h"
 
@@ -23,7 +24,7 @@ public:
     void definirPeriode(const QString& du, const QString& au);
     void allerPage(int page);
     void nouveauVersement();
-    bool chargement() const { return chargement_; }
+    bool chargement() const { return lecture_.enCours; }
     const QList<VersementResume>& lignes() const { return lignes_; }
     TableauExport exporterVersements() const;
 
@@ -47,10 +48,8 @@ private:
     qint64 total_ = 0;
     int page_ = 0;
     QString du_, au_;
-    bool chargement_ = true;
+    EtatLecture lecture_;
     bool charge_ = false;
-    quint64 generation_ = 0;
-    std::optional<QString> erreur_;
     QPushButton* periode_;
     QPushButton* retirer_;
     QStackedWidget* pile_;

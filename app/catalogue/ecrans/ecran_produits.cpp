@@ -187,31 +187,21 @@ void EcranProduits::chargerFiltresProduits()
 
 void EcranProduits::chargerPageProduits()
 {
-    chargement_ = true;
-    const quint64 demande = ++demande_;
+    lecture_.enCours = true;
     afficher();
-    executerAsync(
-        this,
+    lireEnArrierePlan(
+        this, lecture_,
         [service = service_, c = categorie_, i = pageIndex_, r = recherche_->text(), s = statut_]() mutable {
             return service.pageProduits(c, i, r, s, taillePage);
         },
-        [this, demande](PageProduits p) {
-            if (demande != demande_)
-                return;
+        [this](PageProduits p) {
             page_ = std::move(p);
-            erreur_.reset();
-            chargement_ = false;
+        },
+        [this] {
             afficher();
             Q_EMIT pageChargee();
         },
-        [this, demande](std::exception_ptr e) {
-            if (demande != demande_)
-                return;
-            erreur_ = traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e);
-            chargement_ = false;
-            afficher();
-            Q_EMIT pageChargee();
-        });
+        traduire(QStringLiteral("Lecture impossible : ")));
 }
 
 QString EcranProduits::texteEtat() const
@@ -236,14 +226,14 @@ void EcranProduits::afficher()
                          : QString());
     precedent_->setEnabled(pageIndex_ >= 1);
     suivant_->setEnabled(page_ && pageIndex_ + 1 < pages);
-    if (chargement_ && !page_) {
+    if (lecture_.enCours && !page_) {
         pile_->setCurrentIndex(0);
         return;
     }
-    if (chargement_)
+    if (lecture_.enCours)
         return; // the rows stay until the new page arrives
-    if (erreur_) {
-        message_->setText(*erreur_);
+    if (lecture_.erreur) {
+        message_->setText(*lecture_.erreur);
         pile_->setCurrentWidget(message_);
         return;
     }

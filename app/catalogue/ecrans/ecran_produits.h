@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lecture_async.h"
 #include "catalogue/services/service_produits.h"
 #include "kit/tableau_export.h"
 
@@ -29,7 +30,7 @@ public:
     void chargerPageProduits();
     const std::optional<PageProduits>& page() const { return page_; }
     int pageIndex() const { return pageIndex_; }
-    bool chargement() const { return chargement_; }
+    bool chargement() const { return lecture_.enCours; }
     QString texteEtat() const;
     QString textePied() const;
     QLineEdit* champRecherche() const { return recherche_; }
@@ -62,9 +63,7 @@ private:
     std::optional<PageProduits> page_;
     QList<Categorie> listeCategories_;
     QList<ChoixFournisseur> fournisseurs_;
-    bool chargement_ = true;
-    std::optional<QString> erreur_;
-    quint64 demande_ = 0;
+    EtatLecture lecture_;
     TableauExport tableauPret_;
 
     QLineEdit* recherche_;

@@ -131,32 +131,22 @@ EcranPromotions::EcranPromotions(QWidget* parent, BaseDonnees& base) : QWidget(p
 
 void EcranPromotions::charger()
 {
-    chargement_ = true;
-    const quint64 n = ++demande_;
+    lecture_.enCours = true;
     afficher();
-    executerAsync(
-        this,
+    lireEnArrierePlan(
+        this, lecture_,
         [s = service_, st = statut_->currentData().toString(), p = page_, r = recherche_->text(), t = type_->currentData().toString()]() mutable {
             return s.listerPage(st, taillePage, p, r, t);
         },
-        [this, n](PagePromotions p) {
-            if (n != demande_)
-                return;
+        [this](PagePromotions p) {
             lignes_ = std::move(p.lignes);
             total_ = p.total;
-            erreur_.reset();
-            chargement_ = false;
+        },
+        [this] {
             afficher();
             Q_EMIT charge();
         },
-        [this, n](std::exception_ptr e) {
-            if (n != demande_)
-                return;
-            erreur_ = traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e);
-            chargement_ = false;
-            afficher();
-            Q_EMIT charge();
-        });
+        traduire(QStringLiteral("Lecture impossible : ")));
 }
 
 QString EcranPromotions::textePied() const
@@ -176,12 +166,12 @@ void EcranPromotions::afficher()
                    + QString::number(pages));
     precedent_->setEnabled(page_ > 0);
     suivant_->setEnabled(page_ + 1 < pages);
-    if (chargement_) {
+    if (lecture_.enCours) {
         pile_->setCurrentIndex(0);
         return;
     }
-    if (erreur_ || lignes_.isEmpty()) {
-        message_->setText(erreur_.value_or(traduire(QStringLiteral("Aucune promotion."))));
+    if (lecture_.erreur || lignes_.isEmpty()) {
+        message_->setText(lecture_.erreur.value_or(traduire(QStringLiteral("Aucune promotion."))));
         pile_->setCurrentWidget(message_);
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lecture_async.h"
 #include "catalogue/services/service_promotions.h"
 
 #include <QWidget>
@@ -25,7 +26,7 @@ public:
     const QList<LignePromotion>& lignes() const { return lignes_; }
     qint64 total() const { return total_; }
     int page() const { return page_; }
-    bool chargement() const { return chargement_; }
+    bool chargement() const { return lecture_.enCours; }
     QString textePied() const;
     QString texteEtat() const;
     QLineEdit* champRecherche() const { return recherche_; }
@@ -45,9 +46,7 @@ private:
     QList<LignePromotion> lignes_;
     qint64 total_ = 0;
     int page_ = 0;
-    bool chargement_ = true;
-    std::optional<QString> erreur_;
-    quint64 demande_ = 0;
+    EtatLecture lecture_;
 
     QLineEdit* recherche_;
     QComboBox* type_;

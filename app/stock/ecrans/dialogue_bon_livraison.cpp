@@ -161,22 +161,15 @@ QString DialogueBonLivraison::texteEtat() const
 
 void DialogueBonLivraison::chargerLignes()
 {
-    executerAsync(
-        this, [s = service_, id = bon_.id]() mutable { return s.listerLignes(id); },
-        [this](const QList<LigneBonLivraison>& lignes) {
-            lignes_ = lignes;
-            erreur_.clear();
-            chargement_ = false;
+    // Without its lines the dialog says why; "Fermer" still closes it.
+    lireEnArrierePlan(
+        this, lecture_, [s = service_, id = bon_.id]() mutable { return s.listerLignes(id); },
+        [this](const QList<LigneBonLivraison>& lignes) { lignes_ = lignes; },
+        [this] {
             afficher();
             Q_EMIT lignesChargees();
         },
-        [this](std::exception_ptr e) {
-            // Without its lines the dialog says why; "Fermer" still closes it.
-            erreur_ = traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e);
-            chargement_ = false;
-            afficher();
-            Q_EMIT lignesChargees();
-        });
+        traduire(QStringLiteral("Lecture impossible : ")));
 }
 
 void DialogueBonLivraison::afficher()
@@ -187,14 +180,14 @@ void DialogueBonLivraison::afficher()
         boutonAjouter_->setEnabled(!occupe_ && ajoutProduit_->currentIndex() >= 0);
     for (QWidget* r : std::as_const(retirer_))
         r->setEnabled(droits_.modifiable && !occupe_);
-    if (chargement_) {
+    if (lecture_.enCours) {
         pile_->setCurrentIndex(0);
         return;
     }
-    if (!erreur_.isEmpty() || lignes_.isEmpty()) {
-        etat_->setText(erreur_.isEmpty() ? traduire(QStringLiteral("Aucun article.")) : erreur_);
+    if (lecture_.erreur || lignes_.isEmpty()) {
+        etat_->setText(lecture_.erreur.value_or(traduire(QStringLiteral("Aucun article."))));
         pile_->setCurrentWidget(etat_);
-        if (!erreur_.isEmpty())
+        if (lecture_.erreur)
             return;
     }
     // Rows are rebuilt only when the lines change, so typed values survive a busy toggle.
@@ -293,7 +286,7 @@ void DialogueBonLivraison::executer(std::function<QString()> action, bool fermer
                 return;
             }
             lignes_.clear();
-            chargement_ = true;
+            lecture_.enCours = true;
             afficher();
             chargerLignes();
             Q_EMIT actionTerminee(true);

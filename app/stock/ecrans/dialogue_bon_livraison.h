@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lecture_async.h"
 #include "kit/dialogue_alerte.h"
 #include "stock/services/bons_livraison.h"
 
@@ -42,7 +43,7 @@ public:
     DialogueAlerte* annuler();
 
     const QList<LigneBonLivraison>& lignes() const { return lignes_; }
-    bool chargement() const { return chargement_; }
+    bool chargement() const { return lecture_.enCours; }
     bool occupe() const { return occupe_; }
     QString texteEtat() const;
     QLineEdit* champ(qint64 ligneId, const QString& quoi) const; // "livre", "pu", "peremption"
@@ -67,9 +68,8 @@ private:
     qint64 userId_;
     DroitsBonLivraison droits_;
     QList<LigneBonLivraison> lignes_;
-    bool chargement_ = true;
+    EtatLecture lecture_;
     bool occupe_ = false;
-    QString erreur_;
     QHash<qint64, QLineEdit*> livres_;
     QHash<qint64, QLineEdit*> prix_;
     QHash<qint64, QLineEdit*> peremptions_;

@@ -139,21 +139,14 @@ QString DialogueCommande::texteTotaux() const
 
 void DialogueCommande::chargerLignes()
 {
-    executerAsync(
-        this, [s = service_, id = commande_.id]() mutable { return s.listerLignes(id); },
-        [this](const QList<LigneCommande>& lignes) {
-            lignes_ = lignes;
-            erreur_.clear();
-            chargement_ = false;
+    lireEnArrierePlan(
+        this, lecture_, [s = service_, id = commande_.id]() mutable { return s.listerLignes(id); },
+        [this](const QList<LigneCommande>& lignes) { lignes_ = lignes; },
+        [this] {
             afficher();
             Q_EMIT lignesChargees();
         },
-        [this](std::exception_ptr e) {
-            erreur_ = traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e);
-            chargement_ = false;
-            afficher();
-            Q_EMIT lignesChargees();
-        });
+        traduire(QStringLiteral("Lecture impossible : ")));
 }
 
 void DialogueCommande::afficher()
@@ -170,12 +163,12 @@ void DialogueCommande::afficher()
     }
     totaux_->setText(traduire(QStringLiteral("Total HT ")) + formaterMontant(double(ht)) + traduire(QStringLiteral("   •   Total TTC "))
                      + formaterMontant(double(ttc)));
-    if (chargement_) {
+    if (lecture_.enCours) {
         pile_->setCurrentIndex(0);
         return;
     }
-    if (!erreur_.isEmpty() || lignes_.isEmpty()) {
-        etat_->setText(erreur_.isEmpty() ? traduire(QStringLiteral("Aucun article.")) : erreur_);
+    if (lecture_.erreur || lignes_.isEmpty()) {
+        etat_->setText(lecture_.erreur.value_or(traduire(QStringLiteral("Aucun article."))));
         pile_->setCurrentWidget(etat_);
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lecture_async.h"
 #include "kit/dialogue_alerte.h"
 #include "stock/services/service_commandes.h"
 
@@ -35,7 +36,7 @@ public:
     DialogueAlerte* supprimer();
 
     const QList<LigneCommande>& lignes() const { return lignes_; }
-    bool chargement() const { return chargement_; }
+    bool chargement() const { return lecture_.enCours; }
     bool occupe() const { return occupe_; }
     QString texteEtat() const;
     QString texteTotaux() const;
@@ -56,9 +57,8 @@ private:
     qint64 userId_;
     DroitsCommande droits_;
     QList<LigneCommande> lignes_;
-    bool chargement_ = true;
+    EtatLecture lecture_;
     bool occupe_ = false;
-    QString erreur_;
 
     QStackedWidget* pile_;
     QLabel* etat_;

@@ -109,27 +109,21 @@ void EcranBonsLivraison::allerPage(int page)
 
 void EcranBonsLivraison::charger()
 {
-    const quint64 n = ++demande_;
-    auto page = std::make_shared<PageBonsLivraison>();
-    liste_->definirChargeur([s = service_, p = page_, r = recherche_->text(), st = statut_, page]() mutable {
-        *page = s.lister(p, r, st);
-        QList<LigneListe> lignes;
-        for (const BonLivraison& b : std::as_const(page->bons))
-            lignes.append({QVariant::fromValue(b),
-                           {b.numbl, b.codeBL, b.fournisseur.value_or(QString()), b.date, b.statut, QString::number(b.montantTTC, 'f', 2)}});
-        return lignes;
-    });
-    // The page read travels with the rows: only the latest load applies it.
-    disconnect(liste_, &ListeStandard::chargee, this, nullptr);
-    connect(liste_, &ListeStandard::chargee, this, [this, n, page] {
-        if (n != demande_)
-            return;
-        bons_ = page->bons;
-        total_ = page->total;
-        actualiserPied();
-        Q_EMIT charge();
-    });
-    liste_->recharger();
+    chargerPageListe<PageBonsLivraison>(
+        this, liste_, demande_, [s = service_, p = page_, r = recherche_->text(), st = statut_]() mutable { return s.lister(p, r, st); },
+        [](const PageBonsLivraison& page) {
+            QList<LigneListe> lignes;
+            for (const BonLivraison& b : std::as_const(page.bons))
+                lignes.append({QVariant::fromValue(b),
+                               {b.numbl, b.codeBL, b.fournisseur.value_or(QString()), b.date, b.statut, QString::number(b.montantTTC, 'f', 2)}});
+            return lignes;
+        },
+        [this](const PageBonsLivraison& page) {
+            bons_ = page.bons;
+            total_ = page.total;
+            actualiserPied();
+            Q_EMIT charge();
+        });
 }
 
 void EcranBonsLivraison::actualiserPied()

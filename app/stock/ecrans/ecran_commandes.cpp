@@ -142,28 +142,24 @@ void EcranCommandes::allerPage(int page)
 
 void EcranCommandes::charger()
 {
-    const quint64 n = ++demande_;
-    auto page = std::make_shared<PageCommandes>();
-    liste_->definirChargeur([s = service_, g = enPreparation_, p = page_, r = recherche_->text(), page]() mutable {
-        *page = s.listerCommandes(g, p, r);
-        QList<LigneListe> lignes;
-        for (const Commande& c : std::as_const(page->commandes))
-            lignes.append({QVariant::fromValue(c),
-                           {c.noCommande, c.dateCommande.value_or(QString()), c.fournisseur.value_or(QStringLiteral("—")),
-                            c.utilisateur.value_or(QString()), libelleStatutCommande(c.statut),
-                            c.statut == QLatin1String("encours") ? QString() : formaterMontant(double(c.totalTTC)) + QStringLiteral(" TTC")}});
-        return lignes;
-    });
-    disconnect(liste_, &ListeStandard::chargee, this, nullptr);
-    connect(liste_, &ListeStandard::chargee, this, [this, n, page] {
-        if (n != demande_)
-            return;
-        commandes_ = page->commandes;
-        total_ = page->total;
-        actualiserPied();
-        Q_EMIT charge();
-    });
-    liste_->recharger();
+    chargerPageListe<PageCommandes>(
+        this, liste_, demande_,
+        [s = service_, g = enPreparation_, p = page_, r = recherche_->text()]() mutable { return s.listerCommandes(g, p, r); },
+        [](const PageCommandes& page) {
+            QList<LigneListe> lignes;
+            for (const Commande& c : std::as_const(page.commandes))
+                lignes.append({QVariant::fromValue(c),
+                               {c.noCommande, c.dateCommande.value_or(QString()), c.fournisseur.value_or(QStringLiteral("—")),
+                                c.utilisateur.value_or(QString()), libelleStatutCommande(c.statut),
+                                c.statut == QLatin1String("encours") ? QString() : formaterMontant(double(c.totalTTC)) + QStringLiteral(" TTC")}});
+            return lignes;
+        },
+        [this](const PageCommandes& page) {
+            commandes_ = page.commandes;
+            total_ = page.total;
+            actualiserPied();
+            Q_EMIT charge();
+        });
 }
 
 void EcranCommandes::actualiserPied()

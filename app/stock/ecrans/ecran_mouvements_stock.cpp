@@ -125,24 +125,20 @@ void EcranMouvementsStock::choisirDate(bool debut)
 void EcranMouvementsStock::charger()
 {
     actualiser();
-    const quint64 n = ++demande_;
-    auto page = std::make_shared<PageMouvements>();
-    liste_->definirChargeur([s = service_, d = debut_, f = fin_, p = page_, pid = produitId_, page]() mutable {
-        *page = s.listerMouvements(d, f, p, pid, taillePage);
-        QList<LigneListe> lignes;
-        for (const MouvementStock& m : std::as_const(page->mouvements))
-            lignes.append({QVariant(), cellules(m)});
-        return lignes;
-    });
-    disconnect(liste_, &ListeStandard::chargee, this, nullptr);
-    connect(liste_, &ListeStandard::chargee, this, [this, n, page] {
-        if (n != demande_)
-            return;
-        pageLue_ = *page;
-        actualiser();
-        Q_EMIT charge();
-    });
-    liste_->recharger();
+    chargerPageListe<PageMouvements>(
+        this, liste_, demande_,
+        [s = service_, d = debut_, f = fin_, p = page_, pid = produitId_]() mutable { return s.listerMouvements(d, f, p, pid, taillePage); },
+        [](const PageMouvements& page) {
+            QList<LigneListe> lignes;
+            for (const MouvementStock& m : std::as_const(page.mouvements))
+                lignes.append({QVariant(), cellules(m)});
+            return lignes;
+        },
+        [this](const PageMouvements& page) {
+            pageLue_ = page;
+            actualiser();
+            Q_EMIT charge();
+        });
 }
 
 void EcranMouvementsStock::actualiser()
