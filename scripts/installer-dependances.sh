@@ -13,7 +13,7 @@ PAQUETS=(
   fonts-noto-color-emoji
   g++-mingw-w64-x86-64 wine64
   qpdf poppler-utils zbar-tools xvfb xauth libxkbcommon-dev libxcb1-dev libgl-dev
-  libxml2-utils
+  libxml2-utils galera-4 rsync iproute2
 )
 
 # --liste prints the packages, one a line (read by verifier-dependances.sh).

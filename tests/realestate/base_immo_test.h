@@ -63,9 +63,11 @@ protected:
     {
         return lireEntier(texte(QStringLiteral("SELECT id FROM im_types_bien WHERE code = :c"), {{"c", code}}));
     }
+    // Customer names are unique: the one of that name, made when missing.
     static qint64 client(const QString& nom = QStringLiteral("Aya Koffi"))
     {
-        return inserer(QStringLiteral("INSERT INTO clients (nom) VALUES (:n)"), {{"n", nom}});
+        const QString id = texte(QStringLiteral("SELECT id FROM clients WHERE nom = :n"), {{"n", nom}});
+        return id.isEmpty() ? inserer(QStringLiteral("INSERT INTO clients (nom) VALUES (:n)"), {{"n", nom}}) : lireEntier(id);
     }
     static qint64 bien(const QString& code, const QString& statut = QStringLiteral("disponible"))
     {

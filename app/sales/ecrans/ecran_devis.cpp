@@ -1,5 +1,7 @@
 #include "sales/ecrans/ecran_devis.h"
 
+#include "sales/ecrans/colonne_produits.h"
+
 #include "core/async.h"
 #include "core/contexte_devises.h"
 #include "core/erreur_metier.h"
@@ -313,31 +315,12 @@ void DialogueDevis::construire()
     colLignes->addStretch();
     zone->setWidget(lignes);
     gauche->addWidget(zone, 1);
-    auto* totaux = new QLabel(QStringLiteral("HT ") + formaterMontant(detail_->montantHt) + QStringLiteral(" • TVA ") +
+    gauche->addWidget(ligneTotaux(QStringLiteral("HT ") + formaterMontant(detail_->montantHt) + QStringLiteral(" • TVA ") +
                               formaterMontant(detail_->valeurTva) + QStringLiteral(" • TTC ") + formaterMontant(detail_->montantTtc) + u' ' +
-                              detail_->devise);
-    totaux->setObjectName(QStringLiteral("totaux"));
-    totaux->setAlignment(Qt::AlignRight);
-    totaux->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    gauche->addWidget(totaux);
+                              detail_->devise));
     h->addLayout(gauche, 3);
-    if (edition) {
-        auto* droite = new QVBoxLayout();
-        auto* recherche = new QLineEdit();
-        recherche->setObjectName(QStringLiteral("rechercheProduit"));
-        recherche->setPlaceholderText(traduire(QStringLiteral("Ajouter un produit")));
-        droite->addWidget(recherche);
-        auto* zoneP = new QScrollArea();
-        zoneP->setWidgetResizable(true);
-        zoneP->setFrameShape(QFrame::NoFrame);
-        auto* produits = new QWidget();
-        listeProduits_ = new QVBoxLayout(produits);
-        zoneP->setWidget(produits);
-        droite->addWidget(zoneP, 1);
-        h->addLayout(droite, 2);
-        connect(recherche, &QLineEdit::textChanged, this, &DialogueDevis::rechercherProduits);
-        rechercherProduits(QString());
-    }
+    if (edition)
+        listeProduits_ = ajouterChercheurProduits(h, this, [this](const QString& t) { rechercherProduits(t); });
 }
 
 void DialogueDevis::imprimer()

@@ -1,5 +1,7 @@
 #include "sales/ecrans/ecran_ventes_directes.h"
 
+#include "sales/ecrans/colonne_produits.h"
+
 #include "core/async.h"
 #include "core/contexte_devises.h"
 #include "core/dates_iso.h"
@@ -206,28 +208,11 @@ void DialogueVenteDirecte::construire()
     colLignes->addStretch();
     zone->setWidget(lignes);
     gauche->addWidget(zone, 1);
-    auto* totaux = new QLabel(QStringLiteral("HT ") + formaterMontant(vente_->montantHT) + QStringLiteral(" • TVA ") + formaterMontant(vente_->tva) +
+    gauche->addWidget(ligneTotaux(QStringLiteral("HT ") + formaterMontant(vente_->montantHT) + QStringLiteral(" • TVA ") + formaterMontant(vente_->tva) +
                               QStringLiteral(" • Total TTC ") + formaterMontant(vente_->totalVente) + u' ' +
-                              ContexteDevises::instance().deviseAffichee().code);
-    totaux->setObjectName(QStringLiteral("totaux"));
-    totaux->setAlignment(Qt::AlignRight);
-    totaux->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    gauche->addWidget(totaux);
+                              ContexteDevises::instance().deviseAffichee().code));
     h->addLayout(gauche, 3);
     if (edition) {
-        auto* droite = new QVBoxLayout();
-        auto* recherche = new QLineEdit();
-        recherche->setObjectName(QStringLiteral("rechercheProduit"));
-        recherche->setPlaceholderText(traduire(QStringLiteral("Ajouter un produit")));
-        droite->addWidget(recherche);
-        auto* zoneP = new QScrollArea();
-        zoneP->setWidgetResizable(true);
-        zoneP->setFrameShape(QFrame::NoFrame);
-        auto* produits = new QWidget();
-        listeProduits_ = new QVBoxLayout(produits);
-        zoneP->setWidget(produits);
-        droite->addWidget(zoneP, 1);
-        h->addLayout(droite, 2);
         auto chercher = [this](const QString& texte) {
             const quint64 numero = ++recherche_;
             executerAsync(
@@ -251,8 +236,7 @@ void DialogueVenteDirecte::construire()
                 },
                 [](std::exception_ptr) {});
         };
-        connect(recherche, &QLineEdit::textChanged, this, chercher);
-        chercher(QString());
+        listeProduits_ = ajouterChercheurProduits(h, this, chercher);
     }
 }
 
