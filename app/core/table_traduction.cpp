@@ -4511,6 +4511,20 @@ constexpr PaireTraduction paires[] = {
     {u"Dépôt de garantie : ", u"Deposit: "},
     {u" (restitué ", u" (returned "},
     {u")   Encaissé : ", u")   Collected: "},
+    // realestate: vehicle fleet
+    {u"Modifier le véhicule", u"Edit vehicle"},
+    {u"Véhicule ajouté au parc.", u"Vehicle added to the fleet."},
+    {u"Véhicule mis à jour.", u"Vehicle updated."},
+    {u"Véhicule supprimé.", u"Vehicle deleted."},
+    {u"Immatriculation", u"Registration"},
+    {u"Modèle", u"Model"},
+    {u"N° de châssis", u"Chassis no."},
+    {u"Kilométrage", u"Mileage"},
+    {u"Nombre de places", u"Number of seats"},
+    {u"Prix de vente suggéré", u"Suggested sale price"},
+    {u"Chauffeur attitré", u"Assigned driver"},
+    {u"Le type de bien \"Véhicule\" n'existe pas (données de référence manquantes).",
+     u"The property type \"Vehicle\" does not exist (reference data missing)."},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.

@@ -15,6 +15,7 @@
 #include "realestate/ecrans/ecran_proprietaires.h"
 #include "realestate/ecrans/ecran_recouvrement.h"
 #include "realestate/ecrans/ecran_reservations_immo.h"
+#include "realestate/ecrans/ecran_vehicules.h"
 #include "projects/ecrans_projets.h"
 #include "restaurant/ecrans/ecran_avoirs_resto.h"
 #include "restaurant/ecrans/ecran_caisse_resto.h"
@@ -120,7 +121,7 @@ const QList<PageCatalogue>& lignes()
          "immobilier.chauffeurs.view|immobilier.depenses.manage|immobilier.maintenance.manage|immobilier.visites.view|"
          "immobilier.visites.manage|immobilier.vehicules.manage",
          creer<HubExploitationImmo>},
-        {"immo_vehicules", "Immobilier — véhicules", "directions_car", true, "immobilier.vehicules.view", nullptr},
+        {"immo_vehicules", "Immobilier — véhicules", "directions_car", true, "immobilier.vehicules.view", creer<EcranVehicules>},
         {"immo_ventes", "Immobilier — ventes", "sell", true, "immobilier.biens.view|immobilier.vehicules.view",
          creer<HubVentesImmo>},
         {"immo_recouvrement", "Immobilier — recouvrement", "gavel", true, "immobilier.recouvrement.manage", creer<EcranRecouvrement>},
