@@ -4523,8 +4523,6 @@ constexpr PaireTraduction paires[] = {
     {u"Nombre de places", u"Number of seats"},
     {u"Prix de vente suggéré", u"Suggested sale price"},
     {u"Chauffeur attitré", u"Assigned driver"},
-    {u"Le type de bien \"Véhicule\" n'existe pas (données de référence manquantes).",
-     u"The property type \"Vehicle\" does not exist (reference data missing)."},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.
