@@ -316,7 +316,8 @@ CREATE TABLE `im_vehicules` (
   `created_at` TIMESTAMP NULL DEFAULT NULL,
   `updated_at` TIMESTAMP NULL DEFAULT NULL,
   PRIMARY KEY (`id`),
-  KEY `im_vehicules_bien_id_index` (`bien_id`),
+  UNIQUE KEY `im_vehicules_bien_id_unique` (`bien_id`),
+  UNIQUE KEY `im_vehicules_immatriculation_unique` (`immatriculation`),
   KEY `im_vehicules_marque_index` (`marque`),
   KEY `im_vehicules_chauffeur_attitre_id_index` (`chauffeur_attitre_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

@@ -16,6 +16,8 @@
 #include "realestate/ecrans/ecran_factures_immo.h"
 #include "realestate/ecrans/ecran_proprietaires.h"
 #include "realestate/ecrans/ecran_recouvrement.h"
+#include "realestate/ecrans/ecran_reservations_immo.h"
+#include "realestate/ecrans/ecran_vehicules.h"
 #include "projects/ecrans_projets.h"
 #include "restaurant/ecrans/ecran_avoirs_resto.h"
 #include "restaurant/ecrans/ecran_caisse_resto.h"
@@ -115,7 +117,7 @@ const QList<PageCatalogue>& lignes()
         {"mon_espace", "Mon espace RH", "badge", true, "rh.self.view", creer<EcranMonEspace>},
         {"immo_dashboard", "Immobilier — tableau de bord", "dashboard", true, "immobilier.dashboard", nullptr},
         {"immo_biens", "Immobilier — biens", "apartment", true, "immobilier.biens.view", creer<HubBiensImmo>},
-        {"immo_reservations", "Immobilier — réservations", "event_available", true, "immobilier.reservations.view", nullptr},
+        {"immo_reservations", "Immobilier — réservations", "event_available", true, "immobilier.reservations.view", creer<EcranReservationsImmo>},
         {"immo_factures", "Immobilier — factures", "receipt", true, "immobilier.factures.manage", creer<EcranFacturesImmo>},
         {"immo_locations", "Immobilier — locations", "key", true, "immobilier.locations.view", creer<EcranLocations>},
         {"immo_proprietaires", "Immobilier — propriétaires", "real_estate_agent", true,
@@ -124,7 +126,7 @@ const QList<PageCatalogue>& lignes()
          "immobilier.chauffeurs.view|immobilier.depenses.manage|immobilier.maintenance.manage|immobilier.visites.view|"
          "immobilier.visites.manage|immobilier.vehicules.manage",
          creer<HubExploitationImmo>},
-        {"immo_vehicules", "Immobilier — véhicules", "directions_car", true, "immobilier.vehicules.view", nullptr},
+        {"immo_vehicules", "Immobilier — véhicules", "directions_car", true, "immobilier.vehicules.view", creer<EcranVehicules>},
         {"immo_ventes", "Immobilier — ventes", "sell", true, "immobilier.biens.view|immobilier.vehicules.view",
          creer<HubVentesImmo>},
         {"immo_recouvrement", "Immobilier — recouvrement", "gavel", true, "immobilier.recouvrement.manage", creer<EcranRecouvrement>},

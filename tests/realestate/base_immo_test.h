@@ -40,7 +40,7 @@ protected:
         TestAvecBase::SetUp();
         connecterAvec(droitsImmo);
         for (const char* t : {"im_documents", "im_contrats", "im_echeances_loyer", "im_locations", "im_compteurs_locations",
-                              "im_reservations", "im_vehicules", "im_ventes_biens", "im_visites", "im_tarifs", "im_chambres",
+                              "im_reservation_services", "im_reservations", "im_vehicules", "im_ventes_biens", "im_visites", "im_tarifs", "im_chambres",
                               "im_depenses", "im_maintenances", "im_techniciens", "im_marques_vehicule", "im_chauffeurs",
                               "im_biens", "im_villes", "mouvements_tresorerie", "coffres_forts", "guichets", "clients"})
             base().executer(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));

@@ -2,6 +2,11 @@
 #include "realestate/services/service_factures_immo.h"
 #include "realestate/services/service_reservations_immo.h"
 
+#include "kit/lecture_tableur.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
 namespace {
 
 class CycleReservationsTest : public BaseLoyersTest {
@@ -125,6 +130,59 @@ TEST_F(CycleReservationsTest, PaiementsEtAnnulations)
     const QString statut = texte("SELECT statut FROM im_reservations WHERE id = :r", {{"r", r4}});
     EXPECT_TRUE(statut == "annulee" || statut == "checkin");
     EXPECT_TRUE(course.contains("")) << course.join(" / ").toStdString();
+}
+
+TEST_F(CycleReservationsTest, ListeDetailEtExport)
+{
+    const qint64 avecChambre = reserver(true);
+    const qint64 entier = reserver(false, "2025-06-01 12:00");
+    reservations.annuler(entier, "Client <b>absent</b> ' ; DROP", 7, 0);
+    inserer("UPDATE im_chauffeurs SET prenom = 'Awa' WHERE id = :d", {{"d", chauffeur}});
+
+    const Lignes toutes = reservations.lister(std::nullopt);
+    ASSERT_EQ(toutes.size(), 2);
+    EXPECT_EQ(toutes[0][u"id"], QString::number(entier)) << "newest first";
+    EXPECT_EQ(toutes[0][u"dnom"], "Koné Awa");
+    EXPECT_EQ(toutes[1][u"chnum"], "7");
+    EXPECT_EQ(reservations.lister(QStringLiteral("annulee")).size(), 1);
+    EXPECT_EQ(reservations.lister(QString()).size(), 2) << "an empty status lists all";
+    EXPECT_EQ(reservations.lister(std::nullopt, 1).size(), 1);
+
+    // Collected: valid paiement, acompte and caution only; refunds and cancelled rows left out.
+    factures.encaisserReservation(avecChambre, "especes", std::nullopt, "acompte", 7, 20000);
+    factures.encaisserReservation(avecChambre, "carte", "CB-9", "paiement", 7, 5000.5);
+    factures.encaisserReservation(avecChambre, "especes", std::nullopt, "remboursement", 7, 3000);
+    inserer("INSERT INTO im_paiements (payable_type, payable_id, type, mode, montant, date_paiement, statut) VALUES (:t, :r, 'paiement', "
+            "'especes', 99999, NOW(), 'annule')",
+            {{"t", typeReservationImmo}, {"r", avecChambre}});
+    const qint64 service = inserer("INSERT INTO im_services_additionnels (libelle, prix_defaut, actif) VALUES ('Repas du soir', 2000, 1)");
+    reservations.ajouterService(avecChambre, service, 2);
+    const DetailReservation d = reservations.chargerDetail(avecChambre);
+    EXPECT_DOUBLE_EQ(d.encaisse, 25000.5);
+    EXPECT_EQ(d.paiements.size(), 4);
+    ASSERT_EQ(d.services.size(), 1);
+    EXPECT_EQ(d.services[0][u"libelle"], "Repas du soir");
+    EXPECT_EQ(d.reservation[u"chnum"], "7");
+    EXPECT_EQ(reservations.chargerDetail(entier).reservation[u"motif_annulation"], "Client <b>absent</b> ' ; DROP");
+    EXPECT_EQ(refus([&] { reservations.chargerDetail(999999); }), "Réservation introuvable.");
+
+    QTemporaryDir dossier;
+    qputenv("CORVELLE_DOSSIER_TELECHARGEMENTS", dossier.path().toUtf8());
+    const QString chemin = reservations.exporter(std::nullopt);
+    qunsetenv("CORVELLE_DOSSIER_TELECHARGEMENTS");
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QStringList> l = lireLignesTableur(f.readAll(), chemin);
+    ASSERT_EQ(l.size(), 3);
+    EXPECT_EQ(l[0], (QStringList{"N° Réservation", "Client", "Bien", "Chambre", "Chauffeur", "Arrivée prévue", "Départ prévu", "Statut",
+                                 "Montant total"}));
+    EXPECT_EQ(l[1].mid(1, 7), (QStringList{"Séjour Client", texte("SELECT nom FROM im_biens WHERE id = :b", {{"b", b}}), "", "Koné Awa",
+                                           "01/06/2025 12:00", "03/06/2025 12:00", "Annulee"}));
+    EXPECT_EQ(l[2][3], "7");
+    EXPECT_EQ(l[2][7], "En attente");
+
+    connecterAvec({"immobilier.biens.view"});
+    EXPECT_FALSE(refus([&] { reservations.lister(std::nullopt); }).isEmpty());
 }
 
 } // namespace

@@ -3,12 +3,15 @@
 #include "realestate/ecrans/ecran_factures_immo.h"
 #include "realestate/ecrans/ecran_proprietaires.h"
 #include "realestate/ecrans/ecran_recouvrement.h"
+#include "realestate/ecrans/ecran_reservations_immo.h"
 #include "realestate/outils_ecrans_test.h"
 #include "realestate/services/service_factures_immo.h"
 #include "realestate/services/service_proprietaires.h"
+#include "realestate/services/service_reservations_immo.h"
 
 #include "kit/boutons_confirmes.h"
 #include "kit/apercu_pdf.h"
+#include "kit/barre_filtre.h"
 #include "kit/style_application.h"
 
 #include <QTest>
@@ -233,6 +236,120 @@ TEST_F(EcransLoyersTest, ProprietairesEtRecouvrement)
     ASSERT_TRUE(attendre(r, n));
     EXPECT_EQ(toastsErreur().last(), "Le montant promis doit être positif.");
     EXPECT_EQ(compter("im_promesses_paiement"), 1);
+}
+
+TEST_F(EcransLoyersTest, ReservationsListeEtBoutonsParStatutEtDroits)
+{
+    connecterAvec(droitsLoyers + QStringList{"immobilier.reservations.manage"});
+    base().executer("DELETE FROM im_reservation_services");
+    base().executer("DELETE FROM im_reservations");
+    const qint64 c = client("Séjour Écran");
+    const qint64 b = bien("RES-1");
+    inserer("INSERT INTO im_tarifs (bien_id, type_tarif, montant, unites_incluses, actif) VALUES (:b, 'nuit', 25000, 1, 1)", {{"b", b}});
+    const qint64 ch = inserer("INSERT INTO im_chambres (bien_id, numero, statut) VALUES (:b, '12', 'libre')", {{"b", b}});
+    inserer("INSERT INTO im_chauffeurs (nom, prenom, statut) VALUES ('Traoré', 'Ali', 'disponible')");
+    ServiceReservationsImmo service(base());
+    const auto reserver = [&](const QString& jour, bool chambre) {
+        const QString n = service.creer({.clientId = c, .bienId = b, .arrivee = jour + " 12:00", .depart = jour.left(8) + "28 12:00",
+                                         .chambreId = chambre ? std::optional<qint64>(ch) : std::nullopt, .canal = "interne", .personnes = 2},
+                                        7);
+        return lireEntier(texte("SELECT id FROM im_reservations WHERE numero = :n", {{"n", n}}));
+    };
+    const qint64 r = reserver("2025-05-26", true);
+    const qint64 autre = reserver("2025-07-26", false);
+    service.annuler(autre, "Vol <annulé> 'AF'", 7, 0);
+
+    EcranReservationsImmo e(nullptr, base());
+    int chargements = 0;
+    QObject::connect(&e, &EcranReservationsImmo::charge, [&] { ++chargements; });
+    e.resize(1100, 600);
+    e.show();
+    ASSERT_TRUE(attendre(e, chargements));
+    ASSERT_FALSE(e.erreur()) << e.erreur()->toStdString();
+    EXPECT_EQ(titres(&e).size(), 2);
+    EXPECT_TRUE(titres(&e).last().endsWith("Séjour Écran — " + texte("SELECT nom FROM im_biens WHERE id = :b", {{"b", b}}) + " / 12"));
+    EXPECT_TRUE(sousTitres(&e).last().startsWith("2025-05-26 12:00:00 → 2025-05-28 12:00:00 • En attente"));
+    capturer(&e, "immo_reservations");
+    e.barreFiltre()->definirTexte("annulee");
+    EXPECT_EQ(e.lignesFiltrees().size(), 1) << "any value of a row matches";
+    e.definirFiltreStatut(QStringLiteral("annulee"));
+    ASSERT_TRUE(attendre(e, chargements));
+    EXPECT_EQ(e.lignes().size(), 1);
+    e.definirFiltreStatut(std::nullopt);
+    ASSERT_TRUE(attendre(e, chargements));
+    EXPECT_EQ(e.lignes().size(), 2);
+
+    const QStringList tous{"Confirmer", "Check-in", "Check-out", "Ajouter un service", "Encaisser", "Facturer", "Annuler la réservation",
+                           "Documents", "Fermer"};
+    struct Cas {
+        QString statut;
+        QStringList droits;
+        QStringList offerts, actifs;
+    };
+    const QStringList vue{"immobilier.reservations.view"};
+    const QStringList ouverts{"Ajouter un service", "Encaisser", "Facturer", "Annuler la réservation", "Documents", "Fermer"};
+    const QList<Cas> cas{
+        {"en_attente", vue + QStringList{"immobilier.reservations.manage"}, QStringList{"Confirmer", "Check-in"} + ouverts,
+         {"Confirmer", "Check-in", "Ajouter un service", "Annuler la réservation", "Documents", "Fermer"}},
+        {"en_attente", vue + QStringList{"immobilier.reservations.valider"}, QStringList{"Confirmer", "Check-in"} + ouverts,
+         {"Confirmer", "Check-in", "Documents", "Fermer"}},
+        {"confirmee", vue + QStringList{"immobilier.reservations.annuler"}, QStringList{"Check-in"} + ouverts,
+         {"Annuler la réservation", "Documents", "Fermer"}},
+        {"checkin", vue + QStringList{"immobilier.paiements.manage"}, QStringList{"Check-out"} + ouverts, {"Encaisser", "Documents", "Fermer"}},
+        {"checkout", vue + QStringList{"immobilier.factures.manage"}, {"Encaisser", "Facturer", "Documents", "Fermer"},
+         {"Facturer", "Documents", "Fermer"}},
+        {"annulee", vue, {"Encaisser", "Facturer", "Documents", "Fermer"}, {"Documents", "Fermer"}},
+        {"liste_attente", vue, ouverts, {"Documents", "Fermer"}},
+        {"no_show", vue, ouverts, {"Documents", "Fermer"}},
+    };
+    for (const Cas& k : cas) {
+        base().executer("UPDATE im_reservations SET statut = :s, motif_annulation = :m WHERE id = :r",
+                        {{"s", k.statut}, {"m", k.statut == "annulee" ? QVariant("Pluie <i>forte</i>") : QVariant()}, {"r", r}});
+        connecterAvec(k.droits);
+        DialogueReservationImmo d(r, nullptr, base());
+        int n = 0;
+        QObject::connect(&d, &DialogueReservationImmo::charge, [&] { ++n; });
+        d.show();
+        ASSERT_TRUE(attendre(d, n));
+        QStringList offerts, actifs;
+        for (const QString& libelle : tous)
+            if (QPushButton* p = d.boutonAction(libelle)) {
+                offerts << libelle;
+                if (p->isEnabled())
+                    actifs << libelle;
+            }
+        EXPECT_EQ(offerts, k.offerts) << k.statut.toStdString();
+        EXPECT_EQ(actifs, k.actifs) << k.statut.toStdString() << " " << k.droits.join(",").toStdString();
+        QStringList t;
+        for (QLabel* q : d.findChildren<QLabel*>())
+            t << q->text();
+        EXPECT_EQ(t.contains("Motif d'annulation : Pluie <i>forte</i>"), k.statut == "annulee") << t.join('\n').toStdString();
+        EXPECT_TRUE(d.windowTitle().startsWith("Réservation RES-")) << d.windowTitle().toStdString();
+    }
+
+    // An action from the dialog: the detail reloads and follows the new status.
+    base().executer("UPDATE im_reservations SET statut = 'en_attente' WHERE id = :r", {{"r", r}});
+    connecterAvec(droitsLoyers + QStringList{"immobilier.reservations.manage"});
+    ServiceFacturesImmo(base()).encaisserReservation(r, "especes", "Réf <x>", "acompte", 7, 15000);
+    DialogueReservationImmo d(r, nullptr, base());
+    int n = 0;
+    QObject::connect(&d, &DialogueReservationImmo::charge, [&] { ++n; });
+    d.show();
+    ASSERT_TRUE(attendre(d, n));
+    capturer(&d, "immo_reservation_detail");
+    d.boutonAction("Confirmer")->click();
+    ASSERT_TRUE(attendre(d, n));
+    EXPECT_TRUE(d.windowTitle().endsWith("Confirmée"));
+    EXPECT_FALSE(d.boutonAction("Confirmer"));
+    EXPECT_TRUE(d.boutonAction("Check-in"));
+
+    // Deleted meanwhile: the error and "Fermer" only.
+    base().executer("DELETE FROM im_paiements WHERE payable_id = :r", {{"r", r}});
+    base().executer("DELETE FROM im_reservations WHERE id = :r", {{"r", r}});
+    d.charger();
+    ASSERT_TRUE(attendre(d, n));
+    EXPECT_FALSE(d.boutonAction("Encaisser"));
+    EXPECT_TRUE(d.boutonAction("Fermer"));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/journal_audit.h"
 #include "core/lecture_valeurs.h"
 #include "core/outils_service.h"
+#include "kit/fichiers.h"
 #include "realestate/services/comptabilisation_immo.h"
 #include "realestate/services/service_factures_immo.h"
 #include "realestate/services/service_locations.h"
@@ -283,4 +284,76 @@ qint64 ServiceFacturesImmo::facturerReservation(qint64 reservationId)
         return creerFacture(cx, entierColonne(r, u"client_id"), lignes, QStringLiteral("facture"), lireDecimal(r[u"montant_total"]),
                             {.reservationId = reservationId});
     });
+}
+
+namespace {
+
+const QString selectionReservations = QStringLiteral(
+    "SELECT r.*, c.nom AS cnom, b.nom AS bnom, ch.numero AS chnum, CONCAT(d.nom, ' ', COALESCE(d.prenom, '')) AS dnom FROM "
+    "im_reservations r LEFT JOIN clients c ON c.id = r.client_id LEFT JOIN im_biens b ON b.id = r.bien_id LEFT JOIN im_chambres ch ON "
+    "ch.id = r.chambre_id LEFT JOIN im_chauffeurs d ON d.id = r.chauffeur_id");
+const QString droitLecture = QStringLiteral("immobilier.reservations.view|immobilier.reservations.manage");
+
+} // namespace
+
+Lignes ServiceReservationsImmo::lister(const std::optional<QString>& statut, int limite)
+{
+    exigerDroit(droitLecture);
+    QString sql = selectionReservations;
+    QVariantMap p;
+    if (statut && !statut->isEmpty()) {
+        sql += QStringLiteral(" WHERE r.statut = :s");
+        p.insert("s", *statut);
+    }
+    sql += QStringLiteral(" ORDER BY r.id DESC LIMIT %1").arg(qMax(0, limite));
+    return base_.requete(sql, p);
+}
+
+DetailReservation ServiceReservationsImmo::chargerDetail(qint64 id)
+{
+    exigerDroit(droitLecture);
+    const Lignes r = base_.requete(
+        QString(selectionReservations)
+            .replace(QStringLiteral(" FROM im_reservations r"), QStringLiteral(", cp.code AS code_promo FROM im_reservations r"))
+            + QStringLiteral(" LEFT JOIN im_codes_promo cp ON cp.id = r.code_promo_id WHERE r.id = :i"),
+        {{"i", id}});
+    if (r.isEmpty())
+        throw ErreurMetier(QStringLiteral("Réservation introuvable."));
+    DetailReservation d;
+    d.reservation = r.first();
+    d.paiements = base_.requete(QStringLiteral("SELECT * FROM im_paiements WHERE payable_type = :t AND payable_id = :i ORDER BY id"),
+                                {{"t", typeReservationImmo}, {"i", id}});
+    d.services = base_.requete(QStringLiteral("SELECT rs.*, s.libelle FROM im_reservation_services rs JOIN im_services_additionnels s ON "
+                                              "s.id = rs.service_id WHERE rs.reservation_id = :i ORDER BY rs.id"),
+                               {{"i", id}});
+    qint64 encaisse = 0;
+    for (const Ligne& p : d.paiements)
+        if (p[u"statut"] == u"valide" && (p[u"type"] == u"paiement" || p[u"type"] == u"acompte" || p[u"type"] == u"caution"))
+            encaisse += centimes(lireDecimal(p[u"montant"]));
+    d.encaisse = double(encaisse) / 100.0;
+    return d;
+}
+
+TableauExport ServiceReservationsImmo::construireClasseur(const Lignes& lignes)
+{
+    TableauExport t;
+    t.titre = QStringLiteral("reservations");
+    t.nomFeuille = QStringLiteral("Feuille1");
+    t.entetes = {"N° Réservation", "Client", "Bien", "Chambre", "Chauffeur", "Arrivée prévue", "Départ prévu", "Statut", "Montant total"};
+    t.lignes.reserve(lignes.size());
+    for (const Ligne& l : lignes) {
+        QString statut = l[u"statut"];
+        statut.replace(u'_', u' ');
+        if (!statut.isEmpty())
+            statut[0] = statut[0].toUpper();
+        t.lignes.append(QVariantList{l[u"numero"], l[u"cnom"], l[u"bnom"], l[u"chnum"], l[u"dnom"].trimmed(),
+                                     formaterDateFr(l.valeur(u"date_arrivee_prevue"), true),
+                                     formaterDateFr(l.valeur(u"date_depart_prevue"), true), statut, lireDecimal(l[u"montant_total"])});
+    }
+    return t;
+}
+
+QString ServiceReservationsImmo::exporter(const std::optional<QString>& statut)
+{
+    return enregistrerExport(construireClasseur(lister(statut, 1000000)), FormatExport::excel);
 }

@@ -5,6 +5,9 @@
 
 #include "core/base_donnees.h"
 #include "core/option_choix.h"
+#include "kit/tableau_export.h"
+
+#include "realestate/services/statuts_immo.h"
 
 #include <QDateTime>
 #include <optional>
@@ -22,6 +25,15 @@ struct SaisieReservation {
     qint64 personnes = 0;
     double depot = 0;
     std::optional<QString> notes{};
+};
+
+// A reservation with its joined names (cnom, bnom, chnum, dnom, code_promo),
+// payments, services (with `libelle`) and the collected amount.
+struct DetailReservation {
+    Ligne reservation;
+    Lignes paiements;
+    Lignes services;
+    double encaisse = 0;
 };
 
 // "AAAA-MM-JJ", "AAAA-MM-JJ HH:MM" or with a "T": a wall-clock date-time of the company's zone, else nothing.
@@ -49,6 +61,13 @@ public:
     QList<std::tuple<qint64, QString, double>> listerServicesAdditionnels();
     QString ajouterService(qint64 id, std::optional<qint64> serviceId, double quantite);
     QString annuler(qint64 id, const std::optional<QString>& motif, qint64 userId, double penalite);
+
+    // Newest first, with cnom, bnom, chnum and dnom; an empty status lists all.
+    Lignes lister(const std::optional<QString>& statut, int limite = 300);
+    DetailReservation chargerDetail(qint64 id);
+    static TableauExport construireClasseur(const Lignes& lignes);
+    // Every reservation of the status, written to the Downloads folder; the path.
+    QString exporter(const std::optional<QString>& statut);
 
     QList<PaireIdLibelle> optionsClients();
     QList<PaireIdLibelle> optionsBiens();

@@ -57,6 +57,14 @@ const TableValeurs& statutsLocation()
     return t;
 }
 
+const TableValeurs& statutsReservation()
+{
+    static const TableValeurs t{{"en_attente", "En attente"}, {"confirmee", "Confirmée"}, {"liste_attente", "Liste d'attente"},
+                                {"checkin", "En séjour"},     {"checkout", "Terminée"},   {"annulee", "Annulée"},
+                                {"no_show", "No-show"},       {"expiree", "Expirée"}};
+    return t;
+}
+
 const QStringList& categoriesDepense()
 {
     static const QStringList t{"entretien", "reparation", "eau",       "electricite", "internet", "personnel",

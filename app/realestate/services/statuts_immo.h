@@ -17,6 +17,7 @@ const TableValeurs& statutsMaintenance();
 const TableValeurs& prioritesMaintenance();
 const TableValeurs& statutsVisite();
 const TableValeurs& statutsLocation();
+const TableValeurs& statutsReservation();
 const QStringList& categoriesDepense();
 
 QStringList valeurs(const TableValeurs& table);

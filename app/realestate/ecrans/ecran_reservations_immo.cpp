@@ -1,0 +1,485 @@
+#include "realestate/ecrans/ecran_reservations_immo.h"
+
+#include "core/contexte_devises.h"
+#include "core/etat_session.h"
+#include "core/executer_action.h"
+#include "core/traduction.h"
+#include "kit/barre_filtre.h"
+#include "kit/filtre_lignes.h"
+#include "kit/icones_kit.h"
+#include "kit/pages_etat.h"
+#include "realestate/ecrans/dialogue_documents_immo.h"
+#include "realestate/ecrans/ecran_factures_immo.h"
+#include "realestate/ecrans/outils_ecrans_immo.h"
+#include "realestate/services/service_factures_immo.h"
+#include "realestate/services/service_locations.h"
+#include "settings/onglet_parametres.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString droitGestion = QStringLiteral("immobilier.reservations.manage");
+const QStringList titresFiltre{"Numero", "Statut", "Client", "Bien"};
+
+QLabel* texteLigne(const QString& t, bool gras = false)
+{
+    auto* l = new QLabel(t);
+    l->setWordWrap(true);
+    l->setTextFormat(Qt::PlainText);
+    if (gras) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    return l;
+}
+
+QFrame* separateur()
+{
+    auto* s = new QFrame();
+    s->setFrameShape(QFrame::HLine);
+    s->setFrameShadow(QFrame::Sunken);
+    return s;
+}
+
+// "numero", "statut", then every column of the query, in order.
+QStringList cellulesFiltre(const Ligne& l)
+{
+    QStringList c{l[u"numero"], l[u"statut"], l[u"cnom"], l[u"bnom"]};
+    for (int i = 0; i < l.taille(); ++i)
+        c << l.valeurA(i).value_or(QString());
+    return c;
+}
+
+double montantOuZero(const Ligne& l, QStringView colonne)
+{
+    return l[colonne].trimmed().isEmpty() ? 0.0 : lireDecimal(l[colonne]);
+}
+
+} // namespace
+
+EcranReservationsImmo::EcranReservationsImmo(QWidget* parent, BaseDonnees& base) : QWidget(parent), base_(base), service_(base)
+{
+    pile_ = new QStackedLayout(this);
+    pile_->addWidget(creerPageAttente(this));
+    texteErreur_ = creerTexteErreurCentre(this, QStringLiteral("erreurReservations"));
+    pile_->addWidget(texteErreur_);
+
+    auto* page = new QWidget(this);
+    auto* colonne = colonnePage(page, 12);
+    choixStatut_ = new QComboBox(page);
+    choixStatut_->setObjectName(QStringLiteral("filtreStatut"));
+    choixStatut_->setFixedWidth(200);
+    choixStatut_->addItem(traduire(QStringLiteral("Tous")), QString());
+    for (const auto& [v, l] : statutsReservation())
+        choixStatut_->addItem(traduire(l), v);
+    connect(choixStatut_, &QComboBox::activated, this, [this](int i) {
+        const QString v = choixStatut_->itemData(i).toString();
+        definirFiltreStatut(v.isEmpty() ? std::nullopt : std::optional<QString>(v));
+    });
+    auto* excel = bouton(QStringLiteral("Excel"), RoleBouton::Contour, [this] { exporter(); }, iconeKit(IconeKit::Telecharger));
+    excel->setObjectName(QStringLiteral("excel"));
+    auto* nouvelle = bouton(QStringLiteral("Nouvelle réservation"), RoleBouton::Plein, [this] { ouvrirNouvelleReservation(); },
+                            iconeKit(IconeKit::Ajouter, paletteCorvelle().surPrimaire));
+    nouvelle->setObjectName(QStringLiteral("nouvelleReservation"));
+    nouvelle->setEnabled(aLeDroitCourant(droitGestion));
+    auto* outils = new QHBoxLayout();
+    outils->addWidget(new QLabel(traduire(QStringLiteral("Statut")), page));
+    outils->addWidget(choixStatut_);
+    outils->addStretch();
+    outils->addWidget(excel);
+    outils->addWidget(nouvelle);
+    colonne->addLayout(outils);
+    filtre_ = new BarreFiltre(QStringLiteral("Filtrer… ex. tarvel  statut:actif  >1000  -annule"), page);
+    connect(filtre_, &BarreFiltre::changement, this, [this] { afficherListe(); });
+    colonne->addWidget(filtre_);
+    auto* hote = new QWidget(page);
+    zoneListe_ = new QVBoxLayout(hote);
+    zoneListe_->setContentsMargins(0, 0, 0, 0);
+    colonne->addWidget(hote, 1);
+    pile_->addWidget(page);
+    charger();
+}
+
+void EcranReservationsImmo::charger()
+{
+    executerAsync(
+        this, [s = service_, statut = statut_]() mutable { return s.lister(statut); },
+        [this](const Lignes& l) {
+            lignes_ = l;
+            erreur_.reset();
+            chargement_ = false;
+            afficherListe();
+            pile_->setCurrentIndex(2);
+            Q_EMIT charge();
+        },
+        [this](std::exception_ptr e) {
+            erreur_ = QStringLiteral("Lecture impossible : ") + texteBrutErreur(e);
+            chargement_ = false;
+            texteErreur_->setText(*erreur_);
+            pile_->setCurrentIndex(1);
+            Q_EMIT charge();
+        });
+}
+
+void EcranReservationsImmo::definirFiltreStatut(const std::optional<QString>& statut)
+{
+    statut_ = statut;
+    choixStatut_->setCurrentIndex(qMax(0, choixStatut_->findData(statut.value_or(QString()))));
+    charger();
+}
+
+Lignes EcranReservationsImmo::lignesFiltrees() const
+{
+    return filtrerLignes(titresFiltre, [](const Ligne& l) { return cellulesFiltre(l); }, filtre_->texte(), lignes_);
+}
+
+void EcranReservationsImmo::afficherListe()
+{
+    while (QLayoutItem* item = zoneListe_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const Lignes lignes = lignesFiltrees();
+    filtre_->definirCompteurs(int(lignes.size()), int(lignes_.size()));
+    zoneListe_->addWidget(
+        carteListe(int(lignes.size()),
+                   [this, lignes](int i) -> QWidget* {
+                       const Ligne& l = lignes.at(i);
+                       QString titre = l[u"numero"] + QStringLiteral(" — ") + l[u"cnom"] + QStringLiteral(" — ") + l[u"bnom"];
+                       if (!l.estNul(u"chambre_id"))
+                           titre += QStringLiteral(" / ") + l[u"chnum"];
+                       QString sousTitre = l[u"date_arrivee_prevue"] + QStringLiteral(" → ") + l[u"date_depart_prevue"] + QStringLiteral(" • ")
+                           + traduire(libelleValeur(statutsReservation(), l[u"statut"]));
+                       if (!l[u"dnom"].trimmed().isEmpty())
+                           sousTitre += QStringLiteral(" • chauffeur ") + l[u"dnom"].trimmed();
+                       auto* montant = new QLabel(formaterMontant(montantOuZero(l, u"montant_total")));
+                       QFont f = montant->font();
+                       f.setBold(true);
+                       montant->setFont(f);
+                       const qint64 id = lireEntier(l[u"id"]);
+                       auto* detail = bouton(QStringLiteral("Ouvrir"), RoleBouton::Texte, [this, id] { ouvrirDetail(id); });
+                       detail->setObjectName(QStringLiteral("ouvrirReservation"));
+                       return ligneReglage(nullptr, titre, sousTitre, {montant, detail});
+                   },
+                   traduire(QStringLiteral("Aucune réservation.")), 50),
+        1);
+}
+
+void EcranReservationsImmo::ouvrirDetail(qint64 id)
+{
+    DialogueReservationImmo d(id, this, base_);
+    d.exec();
+    charger();
+}
+
+void EcranReservationsImmo::exporter()
+{
+    const MessagerToast messager = MessagerToast::depuisContexte(this);
+    executerAsync(
+        this, [s = service_, statut = statut_]() mutable { return s.exporter(statut); },
+        [messager](const QString& chemin) { messager.afficher({QStringLiteral("Export enregistré : ") + chemin, {}, 8000}); },
+        [messager](std::exception_ptr e) {
+            bool metier = false;
+            const QString texte = texteBrutErreur(e, &metier);
+            messager.afficher({metier ? texte : QStringLiteral("Export impossible : ") + texte, messager.couleurErreur()});
+        });
+}
+
+void EcranReservationsImmo::ouvrirNouvelleReservation()
+{
+    struct Listes {
+        QList<PaireIdLibelle> clients, biens, chambres, chauffeurs, codes;
+    };
+    lirePuis(
+        this,
+        [s = service_]() mutable {
+            Listes l;
+            l.clients = s.optionsClients();
+            l.biens = s.optionsBiens();
+            l.chambres = s.optionsChambresLibres();
+            l.chauffeurs = s.optionsChauffeursDisponibles();
+            l.codes = s.optionsCodesPromo();
+            return l;
+        },
+        [this](const Listes& l) {
+            const auto r = ouvrirFormulaire(
+                this, QStringLiteral("Nouvelle réservation"),
+                {champChoix("client", "Client", versOptions(l.clients), {}, true),
+                 champChoix("bien", "Bien", versOptions(l.biens), {}, true),
+                 champChoix("chambre", "Chambre (libre)", versOptions(l.chambres)),
+                 champChoix("chauffeur", "Chauffeur (disponible)", versOptions(l.chauffeurs)),
+                 champChoix("code", "Code promo", versOptions(l.codes)),
+                 champTexte("arrivee", "Arrivée (AAAA-MM-JJ HH:MM)", QString(), true),
+                 champTexte("depart", "Départ (AAAA-MM-JJ HH:MM)", QString(), true),
+                 champTexte("personnes", "Nombre de personnes", QStringLiteral("1"), true),
+                 champTexte("canal", "Canal (interne / en_ligne)", QStringLiteral("interne"), true),
+                 champTexte("depot", "Dépôt de garantie", QStringLiteral("0")), champTexte("notes", "Notes", QString(), false, 2)});
+            if (!r)
+                return;
+            SaisieReservation s;
+            s.clientId = valeurId(*r, "client");
+            s.bienId = valeurId(*r, "bien");
+            s.chambreId = valeurId(*r, "chambre");
+            s.chauffeurId = valeurId(*r, "chauffeur");
+            s.codePromoId = valeurId(*r, "code");
+            s.arrivee = valeurTexte(*r, "arrivee");
+            s.depart = valeurTexte(*r, "depart");
+            s.personnes = entierOuNull(valeurTexte(*r, "personnes").trimmed()).value_or(0);
+            s.canal = valeurTexte(*r, "canal").trimmed();
+            const QString depot = valeurTexte(*r, "depot");
+            s.depot = depot.trimmed().isEmpty() ? 0.0 : lireDecimalSaisi(depot);
+            s.notes = r->value("notes");
+            executerAction(
+                this,
+                [sv = service_, s, u = utilisateurCourant().id]() mutable {
+                    return QStringLiteral("Réservation %1 créée.").arg(sv.creer(s, u));
+                },
+                [this](bool) { charger(); });
+        });
+}
+
+DialogueReservationImmo::DialogueReservationImmo(qint64 reservationId, QWidget* parent, BaseDonnees& base)
+    : QDialog(parent), base_(base), id_(reservationId), service_(base), utilisateur_(utilisateurCourant().id),
+      peutValider_(aLeDroitCourant(droitGestion + QStringLiteral("|immobilier.reservations.valider"))),
+      peutAnnuler_(aLeDroitCourant(droitGestion + QStringLiteral("|immobilier.reservations.annuler"))),
+      peutGerer_(aLeDroitCourant(droitGestion)), peutEncaisser_(aLeDroitCourant(QStringLiteral("immobilier.paiements.manage"))),
+      peutFacturer_(aLeDroitCourant(QStringLiteral("immobilier.factures.manage")))
+{
+    setObjectName(QStringLiteral("dialogueReservation"));
+    setModal(true);
+    auto* colonne = new QVBoxLayout(this);
+    auto* corps = new QWidget(this);
+    corps->setMinimumSize(620, 380);
+    pile_ = new QStackedLayout(corps);
+    pile_->addWidget(creerPageAttente(corps));
+    auto* contenu = new QWidget();
+    zone_ = new QVBoxLayout(contenu);
+    auto* defilement = new QScrollArea(corps);
+    defilement->setWidgetResizable(true);
+    defilement->setFrameShape(QFrame::NoFrame);
+    defilement->setWidget(contenu);
+    pile_->addWidget(defilement);
+    colonne->addWidget(corps, 1);
+    actions_ = new QWidget(this);
+    new QHBoxLayout(actions_);
+    colonne->addWidget(actions_);
+    charger();
+}
+
+void DialogueReservationImmo::charger()
+{
+    executerAsync(
+        this, [s = service_, id = id_]() mutable { return s.chargerDetail(id); },
+        [this](const DetailReservation& d) {
+            detail_ = d;
+            afficher();
+            Q_EMIT charge();
+        },
+        [this](std::exception_ptr e) {
+            // Deleted meanwhile or unreadable: the error in place of the body, only "Fermer" left.
+            detail_.reset();
+            while (QLayoutItem* item = zone_->takeAt(0)) {
+                delete item->widget();
+                delete item;
+            }
+            zone_->addWidget(texteLigne(QStringLiteral("Lecture impossible : ") + texteBrutErreur(e)));
+            zone_->addStretch();
+            pile_->setCurrentIndex(1);
+            delete actions_->layout();
+            qDeleteAll(actions_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+            auto* barre = new QHBoxLayout(actions_);
+            barre->addStretch();
+            auto* fermer = bouton(QStringLiteral("Fermer"), RoleBouton::Texte, [this] { accept(); });
+            fermer->setParent(actions_);
+            barre->addWidget(fermer);
+            Q_EMIT charge();
+        });
+}
+
+QPushButton* DialogueReservationImmo::boutonAction(const QString& libelle) const
+{
+    for (QPushButton* b : actions_->findChildren<QPushButton*>())
+        if (b->text() == libelle)
+            return b;
+    return nullptr;
+}
+
+void DialogueReservationImmo::executerEtRecharger(std::function<QString()> action, std::function<void()> apres)
+{
+    executerAction(this, [action] { return action(); },
+                   [this, apres](bool ok) {
+                       charger();
+                       if (ok && apres)
+                           apres();
+                   });
+}
+
+void DialogueReservationImmo::afficher()
+{
+    const DetailReservation& d = *detail_;
+    const Ligne& r = d.reservation;
+    const QString statut = r[u"statut"];
+    setWindowTitle(QStringLiteral("Réservation ") + r[u"numero"] + QStringLiteral(" — ") + libelleValeur(statutsReservation(), statut));
+    while (QLayoutItem* item = zone_->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    QString tete = r[u"cnom"] + QStringLiteral(" • ") + r[u"bnom"];
+    if (!r.estNul(u"chambre_id"))
+        tete += QStringLiteral(" / chambre ") + r[u"chnum"];
+    if (!r[u"dnom"].trimmed().isEmpty())
+        tete += QStringLiteral(" • chauffeur ") + r[u"dnom"].trimmed();
+    zone_->addWidget(texteLigne(tete));
+    QString periode = r[u"date_arrivee_prevue"] + QStringLiteral(" → ") + r[u"date_depart_prevue"] + QStringLiteral(" • ")
+        + r[u"nombre_personnes"] + QStringLiteral(" personne(s) • canal ") + r[u"canal"];
+    if (!r[u"code_promo"].isEmpty())
+        periode += QStringLiteral(" • code promo ") + r[u"code_promo"];
+    zone_->addWidget(texteLigne(periode));
+    zone_->addWidget(separateur());
+    auto* totaux = texteLigne(QStringLiteral("Séjour : ") + formaterMontant(montantOuZero(r, u"montant_sejour")) + QStringLiteral("   Services : ")
+                                  + formaterMontant(montantOuZero(r, u"montant_services")) + QStringLiteral("   Total : ")
+                                  + formaterMontant(montantOuZero(r, u"montant_total")),
+                              true);
+    totaux->setObjectName(QStringLiteral("totauxReservation"));
+    zone_->addWidget(totaux);
+    zone_->addWidget(texteLigne(QStringLiteral("Dépôt de garantie : ") + formaterMontant(montantOuZero(r, u"depot_garantie_montant"))
+                                + QStringLiteral(" (restitué ") + formaterMontant(montantOuZero(r, u"depot_garantie_restitue"))
+                                + QStringLiteral(")   Encaissé : ") + formaterMontant(d.encaisse)));
+    if (!r[u"motif_annulation"].trimmed().isEmpty())
+        zone_->addWidget(texteLigne(QStringLiteral("Motif d'annulation : ") + r[u"motif_annulation"]));
+    if (!d.services.isEmpty()) {
+        zone_->addWidget(separateur());
+        zone_->addWidget(texteLigne(QStringLiteral("Services"), true));
+        for (const Ligne& s : d.services)
+            zone_->addWidget(texteLigne(s[u"libelle"] + QStringLiteral(" × ") + s[u"quantite"] + QStringLiteral(" — ")
+                                        + formaterMontant(lireDecimal(s[u"montant"]))));
+    }
+    if (!d.paiements.isEmpty()) {
+        zone_->addWidget(separateur());
+        zone_->addWidget(texteLigne(QStringLiteral("Paiements"), true));
+        for (const Ligne& p : d.paiements) {
+            QString t = p[u"date_paiement"] + QStringLiteral(" — ") + p[u"type"] + QStringLiteral(" (") + p[u"mode"] + QStringLiteral(") — ")
+                + formaterMontant(lireDecimal(p[u"montant"]));
+            if (!p[u"reference"].isEmpty())
+                t += QStringLiteral(" — ") + p[u"reference"];
+            zone_->addWidget(texteLigne(t));
+        }
+    }
+    zone_->addStretch();
+    pile_->setCurrentIndex(1);
+
+    // Offered by status, enabled by the rights held when the dialog opened.
+    delete actions_->layout();
+    qDeleteAll(actions_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    auto* barre = new QHBoxLayout(actions_);
+    barre->setContentsMargins(0, 0, 0, 0);
+    auto ajouter = [&](const QString& libelle, std::function<void()> action, bool actif) {
+        auto* b = bouton(libelle, RoleBouton::Texte, std::move(action));
+        b->setParent(actions_);
+        b->setEnabled(actif);
+        barre->addWidget(b);
+    };
+    const bool ouverte = statut != u"checkout" && statut != u"annulee";
+    if (statut == u"en_attente")
+        ajouter(QStringLiteral("Confirmer"), [this] { executerEtRecharger([s = service_, id = id_]() mutable { return s.confirmer(id); }); },
+                peutValider_);
+    if (statut == u"en_attente" || statut == u"confirmee")
+        ajouter(QStringLiteral("Check-in"), [this] { executerEtRecharger([s = service_, id = id_]() mutable { return s.faireCheckin(id); }); },
+                peutValider_);
+    if (statut == u"checkin")
+        ajouter(QStringLiteral("Check-out"), [this] { faireCheckout(); }, peutValider_);
+    if (ouverte)
+        ajouter(QStringLiteral("Ajouter un service"), [this] { ajouterService(); }, peutGerer_);
+    ajouter(QStringLiteral("Encaisser"), [this] { encaisser(); }, peutEncaisser_);
+    ajouter(QStringLiteral("Facturer"), [this] { facturer(); }, peutFacturer_);
+    if (ouverte)
+        ajouter(QStringLiteral("Annuler la réservation"), [this] { annuler(); }, peutAnnuler_);
+    ajouter(QStringLiteral("Documents"),
+            [this] { ouvrirDocumentsImmo(this, QStringLiteral("reservation"), QStringLiteral("réservation %1").arg(id_), id_); }, true);
+    barre->addStretch();
+    ajouter(QStringLiteral("Fermer"), [this] { accept(); }, true);
+}
+
+void DialogueReservationImmo::faireCheckout()
+{
+    const auto r = ouvrirFormulaire(this, QStringLiteral("Check-out"),
+                                    {champTexte("depot", "Dépôt de garantie restitué (vide = en totalité)")});
+    if (!r)
+        return;
+    const QString t = valeurTexte(*r, "depot");
+    const std::optional<double> depot = t.trimmed().isEmpty() ? std::nullopt : std::optional<double>(lireDecimalSaisi(t));
+    executerEtRecharger([s = service_, id = id_, depot]() mutable { return s.faireCheckout(id, depot); });
+}
+
+void DialogueReservationImmo::ajouterService()
+{
+    lirePuis(
+        this, [s = service_]() mutable { return s.listerServicesAdditionnels(); },
+        [this](const QList<std::tuple<qint64, QString, double>>& services) {
+            QList<PaireIdLibelle> paires;
+            for (const auto& [id, libelle, prix] : services)
+                paires.append({id, libelle + QStringLiteral(" (") + formaterMontant(prix) + u')'});
+            const auto r = ouvrirFormulaire(this, QStringLiteral("Ajouter un service"),
+                                            {champChoix("service", "Service", versOptions(paires), {}, true),
+                                             champTexte("quantite", "Quantité", QStringLiteral("1"), true)});
+            if (!r)
+                return;
+            executerEtRecharger([s = service_, id = id_, service = valeurId(*r, "service"),
+                                 q = lireDecimalSaisi(valeurTexte(*r, "quantite"))]() mutable { return s.ajouterService(id, service, q); });
+        });
+}
+
+void DialogueReservationImmo::encaisser()
+{
+    const auto r = ouvrirFormulaire(this, QStringLiteral("Encaisser / rembourser"),
+                                    {champTexte("mode", QStringLiteral("Mode (") + modesPaiementImmo.join(QStringLiteral(" / ")) + u')',
+                                                QStringLiteral("especes"), true),
+                                     champTexte("montant", "Montant", QString(), true),
+                                     champTexte("type", "Type (paiement / acompte / remboursement / avoir)", QStringLiteral("paiement"), true),
+                                     champTexte("ref", "Référence")});
+    if (!r)
+        return;
+    auto recu = std::make_shared<qint64>(0);
+    executerEtRecharger(
+        [f = ServiceFacturesImmo(base_), id = id_, mode = valeurTexte(*r, "mode").trimmed(), m = lireDecimalSaisi(valeurTexte(*r, "montant")),
+         type = valeurTexte(*r, "type").trimmed(), ref = r->value("ref"), u = utilisateur_, recu]() mutable {
+            const auto [message, document] = f.encaisserReservation(id, mode, ref, type, u, m);
+            *recu = document;
+            return message;
+        },
+        [this, recu] {
+            if (*recu > 0)
+                imprimerFactureImmo(this, *recu, base_);
+        });
+}
+
+void DialogueReservationImmo::facturer()
+{
+    auto facture = std::make_shared<qint64>(0);
+    executerEtRecharger(
+        [f = ServiceFacturesImmo(base_), id = id_, facture]() mutable {
+            *facture = f.facturerReservation(id);
+            return QStringLiteral("Facture générée.");
+        },
+        [this, facture] { imprimerFactureImmo(this, *facture, base_); });
+}
+
+void DialogueReservationImmo::annuler()
+{
+    const auto r = ouvrirFormulaire(this, QStringLiteral("Annuler la réservation"),
+                                    {champTexte("motif", "Motif", QString(), false, 2),
+                                     champTexte("penalite", "Pénalité retenue", QStringLiteral("0"))});
+    if (!r)
+        return;
+    const QString p = valeurTexte(*r, "penalite");
+    executerEtRecharger([s = service_, id = id_, motif = r->value("motif"), u = utilisateur_,
+                         penalite = p.trimmed().isEmpty() ? 0.0 : lireDecimalSaisi(p)]() mutable { return s.annuler(id, motif, u, penalite); });
+}
