@@ -14,7 +14,6 @@ namespace {
 
 const QString sessionEnCours = QStringLiteral("Ouverture de session déjà en cours.");
 const QString dejaFermee = QStringLiteral("Cette session est déjà fermée.");
-const QString verrouillee = QStringLiteral("Session verrouillée : action bloquée. Déverrouillez-la d'abord.");
 
 QString droitSession(const QString& typeCaisse, bool ouverture)
 {
@@ -245,15 +244,3 @@ std::optional<SessionCaisse> ServiceSessionsCaisse::sessionOuverte(qint64 userId
     return SessionCaisse::depuisLigne(l.first());
 }
 
-void verifierSessionNonVerrouillee(ConnexionTransaction& connexion, qint64 userId)
-{
-    const Lignes u = connexion.executer(QStringLiteral("SELECT verrouillage_actif FROM users WHERE id = :id"), {{"id", userId}}).lignes;
-    if (!u.isEmpty() && u.first().valeur(u"verrouillage_actif") == QStringLiteral("1"))
-        throw ErreurMetier(verrouillee);
-    const Lignes n = connexion.executer(QStringLiteral(
-        "SELECT COUNT(*) AS n FROM sessionventes WHERE vendeur = :v AND type_caisse = 'caisse' AND statut = 'Ouvert' "
-        "AND statutMontantTrouveCaisse = 'confirmer' AND statut_verrouillage = 'verrouille'"),
-        {{"v", QString::number(userId)}}).lignes;
-    if (!n.isEmpty() && lireEntier(n.first().valeur(u"n")) >= 1)
-        throw ErreurMetier(verrouillee);
-}

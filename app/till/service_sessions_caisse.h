@@ -73,6 +73,5 @@ private:
     ServiceJournees& journees_;
 };
 
-// Run first by the till's transactions: refuses while the user, or his open
-// standard-till session, is locked. Reads on the caller's connection.
-void verifierSessionNonVerrouillee(ConnexionTransaction& connexion, qint64 userId);
+// Run first by the till's transactions (the core's check).
+#include "core/verrou_session.h"

@@ -24,7 +24,7 @@ protected:
     }
     qint64 reserver(bool avecChambre, const QString& arrivee = "2025-05-01 12:00")
     {
-        SaisieReservation s{.clientId = c, .bienId = b, .arrivee = arrivee, .depart = arrivee.left(8) + "03 12:00",
+        SaisieReservationImmo s{.clientId = c, .bienId = b, .arrivee = arrivee, .depart = arrivee.left(8) + "03 12:00",
                             .chambreId = avecChambre ? std::optional<qint64>(chambre) : std::nullopt,
                             .chauffeurId = avecChambre ? std::nullopt : std::optional<qint64>(chauffeur), .canal = "interne", .personnes = 2,
                             .depot = 10000};
@@ -157,7 +157,7 @@ TEST_F(CycleReservationsTest, ListeDetailEtExport)
             {{"t", typeReservationImmo}, {"r", avecChambre}});
     const qint64 service = inserer("INSERT INTO im_services_additionnels (libelle, prix_defaut, actif) VALUES ('Repas du soir', 2000, 1)");
     reservations.ajouterService(avecChambre, service, 2);
-    const DetailReservation d = reservations.chargerDetail(avecChambre);
+    const DetailReservationImmo d = reservations.chargerDetail(avecChambre);
     EXPECT_DOUBLE_EQ(d.encaisse, 25000.5);
     EXPECT_EQ(d.paiements.size(), 4);
     ASSERT_EQ(d.services.size(), 1);

@@ -16,10 +16,10 @@ protected:
         inserer("INSERT INTO im_tarifs (bien_id, type_tarif, montant, unites_incluses, actif) VALUES (:b, 'nuit', 10000, 1, 1)", {{"b", b}});
         chambre = inserer("INSERT INTO im_chambres (bien_id, numero, statut) VALUES (:b, '101', 'libre')", {{"b", b}});
     }
-    SaisieReservation saisie(const QString& arrivee = "2025-05-01 12:00", const QString& depart = "2025-05-03 12:00",
+    SaisieReservationImmo saisie(const QString& arrivee = "2025-05-01 12:00", const QString& depart = "2025-05-03 12:00",
                              std::optional<qint64> ch = std::nullopt)
     {
-        return SaisieReservation{.clientId = c, .bienId = b, .arrivee = arrivee, .depart = depart, .chambreId = ch,
+        return SaisieReservationImmo{.clientId = c, .bienId = b, .arrivee = arrivee, .depart = depart, .chambreId = ch,
                                  .canal = "interne", .personnes = 1};
     }
     ServiceReservationsImmo service{base()};
@@ -38,7 +38,7 @@ TEST_F(ReservationsTest, DatesEtControles)
         EXPECT_EQ(m ? formaterDateHeureSql(*m) : QString(), attendu) << texte.toStdString();
     }
     auto avec = [&](auto change) {
-        SaisieReservation s = saisie();
+        SaisieReservationImmo s = saisie();
         change(s);
         return refus([&] { service.creer(s, 7); });
     };
@@ -105,7 +105,7 @@ TEST_F(ReservationsTest, DisponibiliteNumerosEtCodes)
     // Promo codes: 10 % applied and counted; a used-up code neither reduces nor counts.
     const qint64 dix = inserer("INSERT INTO im_codes_promo (code, actif, type_reduction, valeur, usage_max, usage_actuel) VALUES ('DIX', 1, "
                                "'pourcentage', 10, 2, 1)");
-    SaisieReservation s = saisie("2025-09-01 12:00", "2025-09-03 12:00");
+    SaisieReservationImmo s = saisie("2025-09-01 12:00", "2025-09-03 12:00");
     s.codePromoId = dix;
     service.creer(s, 7);
     EXPECT_EQ(texte("SELECT montant_total FROM im_reservations WHERE code_promo_id = :p", {{"p", dix}}), "18000.00");
@@ -131,7 +131,7 @@ TEST_F(ReservationsTest, Courses)
     const qint64 b2 = bien("H2"), b3 = bien("H3");
     std::atomic<int> rang{0};
     r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& bd) {
-        SaisieReservation s = saisie("2025-05-01 12:00", "2025-05-02 12:00");
+        SaisieReservationImmo s = saisie("2025-05-01 12:00", "2025-05-02 12:00");
         s.bienId = rang++ == 0 ? b3 : b2;
         s.codePromoId = code;
         ServiceReservationsImmo(bd).creer(s, 7);

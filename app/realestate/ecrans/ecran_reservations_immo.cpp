@@ -224,7 +224,7 @@ void EcranReservationsImmo::ouvrirNouvelleReservation()
                  champTexte("depot", "Dépôt de garantie", QStringLiteral("0")), champTexte("notes", "Notes", QString(), false, 2)});
             if (!r)
                 return;
-            SaisieReservation s;
+            SaisieReservationImmo s;
             s.clientId = valeurId(*r, "client");
             s.bienId = valeurId(*r, "bien");
             s.chambreId = valeurId(*r, "chambre");
@@ -278,7 +278,7 @@ void DialogueReservationImmo::charger()
 {
     executerAsync(
         this, [s = service_, id = id_]() mutable { return s.chargerDetail(id); },
-        [this](const DetailReservation& d) {
+        [this](const DetailReservationImmo& d) {
             detail_ = d;
             afficher();
             Q_EMIT charge();
@@ -324,7 +324,7 @@ void DialogueReservationImmo::executerEtRecharger(std::function<QString()> actio
 
 void DialogueReservationImmo::afficher()
 {
-    const DetailReservation& d = *detail_;
+    const DetailReservationImmo& d = *detail_;
     const Ligne& r = d.reservation;
     const QString statut = r[u"statut"];
     setWindowTitle(QStringLiteral("Réservation ") + r[u"numero"] + QStringLiteral(" — ") + libelleValeur(statutsReservation(), statut));

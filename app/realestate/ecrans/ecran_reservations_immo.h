@@ -66,7 +66,7 @@ public:
     void facturer();
     void annuler();
 
-    const std::optional<DetailReservation>& detail() const { return detail_; }
+    const std::optional<DetailReservationImmo>& detail() const { return detail_; }
     // The action button of that label, or null when it is not offered.
     QPushButton* boutonAction(const QString& libelle) const;
 
@@ -82,7 +82,7 @@ private:
     ServiceReservationsImmo service_;
     qint64 utilisateur_;
     bool peutValider_, peutAnnuler_, peutGerer_, peutEncaisser_, peutFacturer_;
-    std::optional<DetailReservation> detail_;
+    std::optional<DetailReservationImmo> detail_;
     QStackedLayout* pile_ = nullptr;
     QVBoxLayout* zone_ = nullptr;
     QWidget* actions_ = nullptr;

@@ -309,7 +309,7 @@ Lignes ServiceReservationsImmo::lister(const std::optional<QString>& statut, int
     return base_.requete(sql, p);
 }
 
-DetailReservation ServiceReservationsImmo::chargerDetail(qint64 id)
+DetailReservationImmo ServiceReservationsImmo::chargerDetail(qint64 id)
 {
     exigerDroit(droitLecture);
     const Lignes r = base_.requete(
@@ -319,7 +319,7 @@ DetailReservation ServiceReservationsImmo::chargerDetail(qint64 id)
         {{"i", id}});
     if (r.isEmpty())
         throw ErreurMetier(QStringLiteral("Réservation introuvable."));
-    DetailReservation d;
+    DetailReservationImmo d;
     d.reservation = r.first();
     d.paiements = base_.requete(QStringLiteral("SELECT * FROM im_paiements WHERE payable_type = :t AND payable_id = :i ORDER BY id"),
                                 {{"t", typeReservationImmo}, {"i", id}});

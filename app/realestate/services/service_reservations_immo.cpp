@@ -71,7 +71,7 @@ QString ServiceReservationsImmo::prochainNumero(ConnexionTransaction& cx)
     return numero;
 }
 
-QString ServiceReservationsImmo::creer(const SaisieReservation& s, qint64 userId)
+QString ServiceReservationsImmo::creer(const SaisieReservationImmo& s, qint64 userId)
 {
     exigerDroit(QStringLiteral("immobilier.reservations.manage"));
     if (!s.clientId)

@@ -13,7 +13,7 @@
 #include <optional>
 #include <tuple>
 
-struct SaisieReservation {
+struct SaisieReservationImmo {
     std::optional<qint64> clientId{};
     std::optional<qint64> bienId{};
     QString arrivee{};
@@ -29,7 +29,7 @@ struct SaisieReservation {
 
 // A reservation with its joined names (cnom, bnom, chnum, dnom, code_promo),
 // payments, services (with `libelle`) and the collected amount.
-struct DetailReservation {
+struct DetailReservationImmo {
     Ligne reservation;
     Lignes paiements;
     Lignes services;
@@ -45,7 +45,7 @@ public:
     explicit ServiceReservationsImmo(BaseDonnees& base = BaseDonnees::instance()) : base_(base) {}
 
     // Needs immobilier.reservations.manage; returns the number.
-    QString creer(const SaisieReservation& s, qint64 userId);
+    QString creer(const SaisieReservationImmo& s, qint64 userId);
     // No blocking stay of `colonne` (bien_id, chambre_id or chauffeur_id) overlaps the period.
     static bool estLibreSurPeriode(ConnexionTransaction& cx, const QString& colonne, qint64 id, const QDateTime& arrivee,
                                    const QDateTime& depart, bool bienEntierSeulement = false);
@@ -64,7 +64,7 @@ public:
 
     // Newest first, with cnom, bnom, chnum and dnom; an empty status lists all.
     Lignes lister(const std::optional<QString>& statut, int limite = 300);
-    DetailReservation chargerDetail(qint64 id);
+    DetailReservationImmo chargerDetail(qint64 id);
     static TableauExport construireClasseur(const Lignes& lignes);
     // Every reservation of the status, written to the Downloads folder; the path.
     QString exporter(const std::optional<QString>& statut);

@@ -119,7 +119,7 @@ void EcranAvoirsResto::demanderAvoir(const VenteFacturee& vente, const ArticleVe
 {
     executerAsync(
         this, [s = service_]() mutable { return s.listerMotifsAnnulation(); },
-        [this, vente, article](const QList<MotifAnnulation>& motifs) {
+        [this, vente, article](const QList<MotifAnnulationResto>& motifs) {
             if (motifs.isEmpty())
                 return;
             auto* d = new DialogueAlerte(this);
@@ -134,7 +134,7 @@ void EcranAvoirsResto::demanderAvoir(const VenteFacturee& vente, const ArticleVe
                                     + montant(std::max(vente.totalVente - vente.avoirs, 0.0))));
             auto* liste = new QComboBox();
             liste->setObjectName(QStringLiteral("motif"));
-            for (const MotifAnnulation& m : motifs)
+            for (const MotifAnnulationResto& m : motifs)
                 liste->addItem(m.libelle, m.id);
             l->addWidget(new QLabel(traduire(QStringLiteral("Motif *"))));
             l->addWidget(liste);

@@ -633,7 +633,7 @@ void EcranCaisseResto::demanderAnnulation(const LigneCommandeResto& ligne)
 {
     executerAsync(
         this, [base = &base_] { return listerMotifsAnnulation(*base); },
-        [this, ligne](const QList<MotifAnnulation>& motifs) {
+        [this, ligne](const QList<MotifAnnulationResto>& motifs) {
             auto* d = new DialogueAlerte(this);
             d->setObjectName(QStringLiteral("dialogueAnnulationLigne"));
             d->setAttribute(Qt::WA_DeleteOnClose);
@@ -644,7 +644,7 @@ void EcranCaisseResto::demanderAnnulation(const LigneCommandeResto& ligne)
                 l->addWidget(new QLabel(traduire(QStringLiteral("Cet article est déjà en cuisine."))));
             auto* liste = new QComboBox();
             liste->setObjectName(QStringLiteral("motif"));
-            for (const MotifAnnulation& m : motifs)
+            for (const MotifAnnulationResto& m : motifs)
                 liste->addItem(m.libelle, m.id);
             liste->setCurrentIndex(-1);
             l->addWidget(new QLabel(traduire(QStringLiteral("Motif *"))));

@@ -216,7 +216,7 @@ void EcranCommandesClients::annuler(const CommandeClient& c)
 {
     executerAsync(
         this, [s = service_]() mutable { return s.listerMotifsAnnulation(); },
-        [this, c](const QList<MotifAnnulation>& motifs) {
+        [this, c](const QList<MotifAnnulationResto>& motifs) {
             if (motifs.isEmpty())
                 return;
             auto* d = new DialogueAlerte(this);
@@ -229,7 +229,7 @@ void EcranCommandesClients::annuler(const CommandeClient& c)
             l->addWidget(new QLabel(traduire(QStringLiteral("Motif d'annulation"))));
             auto* liste = new QComboBox();
             liste->setObjectName(QStringLiteral("motif"));
-            for (const MotifAnnulation& m : motifs)
+            for (const MotifAnnulationResto& m : motifs)
                 liste->addItem(m.libelle, m.id);
             l->addWidget(liste);
             auto* detail = champSaisie(traduire(QStringLiteral("Précisez le motif")));

@@ -18,9 +18,9 @@ QString avantPoint(const QString& s)
 
 } // namespace
 
-QList<MotifAnnulation> listerMotifsAnnulation(BaseDonnees& base)
+QList<MotifAnnulationResto> listerMotifsAnnulation(BaseDonnees& base)
 {
-    QList<MotifAnnulation> l;
+    QList<MotifAnnulationResto> l;
     for (const Ligne& r : base.requete(QStringLiteral("SELECT id, libelle, code FROM motifs_annulation WHERE actif = 1 "
                                                       "ORDER BY ordre, id")))
         l.append({lireEntier(r.texte(u"id")), r.texte(u"libelle"), r.texte(u"code") == QLatin1String("autre")});
@@ -71,7 +71,7 @@ QList<ArticleVendu> ServiceAvoirsResto::listerArticles(qint64 venteId)
     return l;
 }
 
-QList<MotifAnnulation> ServiceAvoirsResto::listerMotifsAnnulation()
+QList<MotifAnnulationResto> ServiceAvoirsResto::listerMotifsAnnulation()
 {
     return ::listerMotifsAnnulation(base_);
 }

@@ -32,13 +32,13 @@ struct AvoirResto {
     QString date;
 };
 
-struct MotifAnnulation {
+struct MotifAnnulationResto {
     qint64 id = 0;
     QString libelle;
     bool estAutre = false;
 };
 
-QList<MotifAnnulation> listerMotifsAnnulation(BaseDonnees& base);
+QList<MotifAnnulationResto> listerMotifsAnnulation(BaseDonnees& base);
 
 class ServiceAvoirsResto {
 public:
@@ -47,7 +47,7 @@ public:
     QList<VenteFacturee> listerVentesFacturees(const QString& recherche);
     QList<AvoirResto> listerAvoirs();
     QList<ArticleVendu> listerArticles(qint64 venteId);
-    QList<MotifAnnulation> listerMotifsAnnulation();
+    QList<MotifAnnulationResto> listerMotifsAnnulation();
     qint64 genererAvoir(const QString& detail, qint64 motifId, qint64 userId, qint64 venteId, double montant);
 
 private:

@@ -185,7 +185,7 @@ QList<ChangementStatutCommande> ServiceCommandesClients::lireHistoriqueStatuts(q
     return l;
 }
 
-QList<MotifAnnulation> ServiceCommandesClients::listerMotifsAnnulation()
+QList<MotifAnnulationResto> ServiceCommandesClients::listerMotifsAnnulation()
 {
     return ::listerMotifsAnnulation(base_);
 }

@@ -65,7 +65,7 @@ public:
                                          const QString& statut, std::optional<qint64> tableId);
     CommandeClient lireCommande(qint64 id);
     QList<ChangementStatutCommande> lireHistoriqueStatuts(qint64 id);
-    QList<MotifAnnulation> listerMotifsAnnulation();
+    QList<MotifAnnulationResto> listerMotifsAnnulation();
     void accepter(qint64 id, qint64 userId);
     QString ajouterAuPanier(qint64 id, ServiceCaisseResto& caisse, qint64 userId);
     void annuler(qint64 id, const QString& texteLibre, qint64 motifId, qint64 userId);

@@ -86,9 +86,9 @@ void DialogueRechercheProduit::chercher()
     const QString t = champ_->text();
     executerAsync(
         this, [base, t] { return rechercherProduitsCaisse(*base, t); },
-        [this](const QList<ProduitTrouve>& produits) {
+        [this](const QList<ProduitTrouveCaisse>& produits) {
             liste_->clear();
-            for (const ProduitTrouve& p : produits) {
+            for (const ProduitTrouveCaisse& p : produits) {
                 auto* item = new QListWidgetItem(p.libelle + QStringLiteral("  —  ") + ContexteDevises::instance().formaterBase(p.prix)
                                                  + QStringLiteral("  (") + traduire(QStringLiteral("stock")) + u' '
                                                  + QString::number(p.stock, 'g', 10) + u')');

@@ -16,9 +16,9 @@ QList<VenteEnAttente> listerVentesEnAttente(BaseDonnees& base, qint64 userId)
     return r;
 }
 
-QList<ProduitTrouve> rechercherProduitsCaisse(BaseDonnees& base, const QString& texte)
+QList<ProduitTrouveCaisse> rechercherProduitsCaisse(BaseDonnees& base, const QString& texte)
 {
-    QList<ProduitTrouve> r;
+    QList<ProduitTrouveCaisse> r;
     const QString t = texte.trimmed();
     if (t.isEmpty())
         return r;

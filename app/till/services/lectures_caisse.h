@@ -16,7 +16,7 @@ struct VenteEnAttente {
     int lignes = 0;
 };
 
-struct ProduitTrouve {
+struct ProduitTrouveCaisse {
     QString codeBarre;
     QString libelle;
     double prix = 0;
@@ -37,7 +37,7 @@ struct MoyenPaiementCaisse {
 // The seller's held sales of the standard till, newest first.
 QList<VenteEnAttente> listerVentesEnAttente(BaseDonnees& base, qint64 userId);
 // Active products whose label or barcode holds the text, at most 50.
-QList<ProduitTrouve> rechercherProduitsCaisse(BaseDonnees& base, const QString& texte);
+QList<ProduitTrouveCaisse> rechercherProduitsCaisse(BaseDonnees& base, const QString& texte);
 QList<ClientCaisse> listerClientsCaisse(BaseDonnees& base, const QString& texte);
 // Active payment means other than cash, in their order.
 QList<MoyenPaiementCaisse> listerMoyensElectroniques(BaseDonnees& base);
