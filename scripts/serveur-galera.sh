@@ -36,6 +36,8 @@ port_libre() {
   local p
   for _ in $(seq 1 50); do
     p=$(( 20000 + RANDOM % 12000 ))  # below the ephemeral range
+    # Neither listened on nor already given to another node.
+    if cat "$dossier"/noeud*/ports "$dossier"/noeud*/ports.tmp 2>/dev/null | tr ' ' '\n' | grep -qx "$p"; then continue; fi
     if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then echo "$p"; return 0; fi
   done
   return 1
@@ -45,7 +47,16 @@ port_libre() {
 ports() {
   local n=$1 f="$dossier/noeud$1/ports"
   if [ ! -s "$f" ]; then
-    echo "$(port_libre) $(port_libre) $(port_libre) $(port_libre)" > "$f"
+    # One at a time, so that each pick sees the ones before it.
+    local i p
+    : > "$f.tmp"
+    for i in 1 2 3 4; do
+      p=$(port_libre) || return 1
+      printf '%s ' "$p" >> "$f.tmp"
+      cp "$f.tmp" "$f"
+    done
+    echo >> "$f.tmp"
+    mv "$f.tmp" "$f"
   fi
   cat "$f"
 }

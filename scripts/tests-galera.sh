@@ -10,7 +10,13 @@ cluster="$build/tests/galera"
 "$racine/scripts/serveur-galera.sh" arreter "$cluster" >/dev/null 2>&1 || true
 rm -rf "$cluster"
 trap '"$racine/scripts/serveur-galera.sh" arreter "$cluster" >/dev/null 2>&1 || true' EXIT
-"$racine/scripts/serveur-galera.sh" demarrer "$cluster" 3
+# A port taken meanwhile by another program: start again on new ports.
+for essai in 1 2 3; do
+  if "$racine/scripts/serveur-galera.sh" demarrer "$cluster" 3; then break; fi
+  "$racine/scripts/serveur-galera.sh" arreter "$cluster" >/dev/null 2>&1 || true
+  rm -rf "$cluster"
+  [ "$essai" = 3 ] && exit 1
+done
 noeuds="$cluster/noeud1/connexion.json:$cluster/noeud2/connexion.json:$cluster/noeud3/connexion.json"
 export QT_QPA_PLATFORM=offscreen CORVELLE_DATA_DIR="$build/data"
 export CORVELLE_TEST_CONNEXION="$cluster/noeud1/connexion.json" CORVELLE_TEST_NOEUDS="$noeuds" CORVELLE_TEST_GALERA="$cluster"
