@@ -280,6 +280,12 @@ qint64 idUtilisateurCourant()
     return utilisateurCourant().id;
 }
 
+qint64 idUtilisateurOuZero()
+{
+    const std::optional<UtilisateurConnecte> u = EtatSession::instance().utilisateur();
+    return u ? u->id : 0;
+}
+
 bool aLeDroitCourant(const QString& droit)
 {
     return aLeDroit(EtatSession::instance().utilisateur(), droit);

@@ -96,5 +96,7 @@ private:
 // programming error for screens that exist only after login: it throws ErreurMetier.
 UtilisateurConnecte utilisateurCourant();
 qint64 idUtilisateurCourant();
+// The logged-in user's id, 0 when nobody is logged in.
+qint64 idUtilisateurOuZero();
 // aLeDroit for the logged-in user; false when nobody is logged in.
 bool aLeDroitCourant(const QString& droit);

@@ -24,12 +24,6 @@
 
 namespace {
 
-qint64 utilisateurId()
-{
-    const auto u = EtatSession::instance().utilisateur();
-    return u ? u->id : 0;
-}
-
 QString libelle(const QString& statut)
 {
     const QString l = libelleStatutReservation(statut);
@@ -287,7 +281,7 @@ DialogueSaisie* DetailReservation::ouvrirDialogueAcompte(bool remboursement)
         const double m = montantSaisi(montant->texte());
         const QString code = mode->currentData().toString();
         const QString ref = reference->texte();
-        executerAvecMessage([s = service_, id = id_, m, code, ref, remboursement, u = utilisateurId()]() mutable {
+        executerAvecMessage([s = service_, id = id_, m, code, ref, remboursement, u = idUtilisateurOuZero()]() mutable {
             if (remboursement) {
                 s.rembourserAcompte(id, m, code, ref, u);
                 return QStringLiteral("Remboursement enregistré.");
@@ -617,7 +611,7 @@ void EcranReservations::ouvrirFormulaire(std::optional<qint64> id)
             d->ouvrirEnregistrement(
                 [=, this]() -> std::function<QString()> {
                     copier();
-                    return [s = service_, v = *saisie, u = utilisateurId()]() mutable {
+                    return [s = service_, v = *saisie, u = idUtilisateurOuZero()]() mutable {
                         if (!v.id)
                             return QStringLiteral("Réservation ") + s.creerReservation(v, u) + QStringLiteral(" créée.");
                         s.modifierReservation(v);

@@ -37,12 +37,6 @@
 
 namespace {
 
-qint64 utilisateurId()
-{
-    const auto u = EtatSession::instance().utilisateur();
-    return u ? u->id : 0;
-}
-
 // "12 500,50" → 12500.5, "1 000" → 1000, letters → 0.
 double lireMontantSaisi(const QString& texte)
 {
@@ -479,7 +473,7 @@ void EcranDevis::nouveauDevis()
             auto nouvelId = std::make_shared<qint64>(0);
             const bool ok = ouvrirEnteteDevis(this, QStringLiteral("Nouveau devis"), e, listes.first, listes.second,
                                               [base = &base_, nouvelId](const EnteteDevis& saisi) {
-                                                  *nouvelId = ServiceDevis(*base).creerDevis(saisi, utilisateurId());
+                                                  *nouvelId = ServiceDevis(*base).creerDevis(saisi, idUtilisateurOuZero());
                                                   return QStringLiteral("Devis créé.");
                                               });
             if (ok && *nouvelId)

@@ -43,12 +43,6 @@ QString montantVente(double montant, const VenteHistorique& v)
     return formaterMontant(montant, v.dateValidation.value_or(QString()).left(10)) + u' ' + ContexteDevises::instance().deviseAffichee().code;
 }
 
-qint64 utilisateurId()
-{
-    const auto u = EtatSession::instance().utilisateur();
-    return u ? u->id : 0;
-}
-
 QToolButton* boutonIcone(const QIcon& icone, const QString& libelle, const char* nom)
 {
     auto* b = new QToolButton();
@@ -218,7 +212,7 @@ void EcranVentes::confirmerAnnulation(const VenteHistorique& v)
         [note](bool certifiee) { note->setVisible(certifiee); }, [](std::exception_ptr) {});
     connect(d, &QDialog::accepted, this, [this, id] {
         BaseDonnees* base = &base_;
-        const qint64 user = utilisateurId();
+        const qint64 user = idUtilisateurOuZero();
         executerAsync(
             this, [base, id, user] { return ServiceHistoriqueVentes(*base).annulerVente(id, user); },
             [this](const ResultatAnnulationVente& r) {
@@ -365,7 +359,7 @@ void EcranVentes::certifierManuellement(const VenteHistorique& v, DialogueAlerte
     if (auto* b = d->findChild<QPushButton*>(QStringLiteral("certifier")))
         b->setEnabled(false);
     ServiceFne fne = service_fne();
-    const qint64 user = utilisateurId();
+    const qint64 user = idUtilisateurOuZero();
     // The attempt runs to its end even when the dialog closes; only its display is dropped.
     executerAsync(
         this, [fne, id = v.id, user]() mutable { return fne.certifierVente(id, user); },

@@ -31,12 +31,6 @@
 
 namespace {
 
-qint64 utilisateurId()
-{
-    const auto u = EtatSession::instance().utilisateur();
-    return u ? u->id : 0;
-}
-
 // Whole numbers as typed: "2,7" → 2, "1 000" → 1000, letters → 0.
 qint64 lireEntierSaisi(const QString& texte)
 {
@@ -113,7 +107,7 @@ DialogueVenteDirecte::DialogueVenteDirecte(BaseDonnees& base, qint64 venteId, QW
     connect(bouton("annulerVente"), &QPushButton::clicked, this, [this, b, id] {
         demanderConfirmation(this, QStringLiteral("Annuler la vente"), [this, b, id](bool oui) {
             if (oui)
-                executerAction([b, id] { return ServiceVentesDirectes(*b).annulerVenteDirecte(id, utilisateurId()); });
+                executerAction([b, id] { return ServiceVentesDirectes(*b).annulerVenteDirecte(id, idUtilisateurOuZero()); });
         });
     });
     charger();
@@ -243,7 +237,7 @@ void DialogueVenteDirecte::construire()
 void DialogueVenteDirecte::ajouterProduit(qint64 produitId)
 {
     executerAction([base = &base_, id = venteId_, produitId] {
-        const ResultatAjoutProduit r = ServiceVentesDirectes(*base).ajouterProduit(id, produitId, utilisateurId());
+        const ResultatAjoutProduit r = ServiceVentesDirectes(*base).ajouterProduit(id, produitId, idUtilisateurOuZero());
         return r.avertissement ? r.message + u'\n' + *r.avertissement : r.message;
     });
 }
@@ -254,7 +248,7 @@ void DialogueVenteDirecte::enregistrerLignes()
     for (const auto& [id, c] : champs_)
         lignes.append({id, {lireEntierSaisi(c.at(0)->text()), lireEntierSaisi(c.at(1)->text()), lireEntierSaisi(c.at(2)->text())}});
     executerAction([base = &base_, id = venteId_, lignes] {
-        ServiceVentesDirectes(*base).modifierLignes(id, lignes, utilisateurId());
+        ServiceVentesDirectes(*base).modifierLignes(id, lignes, idUtilisateurOuZero());
         return QStringLiteral("Articles mis à jour.");
     });
 }
@@ -263,7 +257,7 @@ void DialogueVenteDirecte::valider(const PaiementDirect& p)
 {
     executerAction([base = &base_, id = venteId_, p] {
         const ResultatValidationDirecte r =
-            ServiceVentesDirectes(*base).validerVenteDirecte(id, utilisateurId(), p.credit, p.mode, p.electroniques, p.espece);
+            ServiceVentesDirectes(*base).validerVenteDirecte(id, idUtilisateurOuZero(), p.credit, p.mode, p.electroniques, p.espece);
         QStringList textes{QStringLiteral("Vente validée.")};
         textes << r.avertissements;
         if (r.erreurComptable)
@@ -424,7 +418,7 @@ void EcranVentesDirectes::nouvelleVente()
                 this, QStringLiteral("Nouvelle vente directe"), champs, [base = &base_, id](const ValeursFormulaire& v) {
                     auto lu = [&](const char* cle) { return v.value(QString::fromLatin1(cle)).value_or(QString()); };
                     *id = ServiceVentesDirectes(*base).creerVenteDirecte(entierOuNull(lu("client")), lu("nouveau"), lu("commentaire"),
-                                                                         lu("date"), utilisateurId());
+                                                                         lu("date"), idUtilisateurOuZero());
                     return QStringLiteral("Vente directe créée.");
                 });
             if (v && *id)
