@@ -2,6 +2,7 @@
 
 #include "core/contexte_devises.h"
 #include "core/langue_interface.h"
+#include "kit/menu_langue.h"
 #include "core/traduction.h"
 #include "kit/barre_outils_tableau.h"
 #include "kit/bouton_plein_ecran.h"
@@ -132,8 +133,7 @@ BarreSuperieure::BarreSuperieure(EcranPrincipal& ecran, CanauxNatifs* canaux, QW
     connect(menuDevise_, &QMenu::aboutToShow, this, &BarreSuperieure::remplirMenuDevise);
     devise_ = boutonDeroulant(QStringLiteral("payments"), QStringLiteral("devise"), "pilule", menuDevise_, this);
 
-    menuLangue_ = new QMenu(this);
-    connect(menuLangue_, &QMenu::aboutToShow, this, &BarreSuperieure::remplirMenuLangue);
+    menuLangue_ = creerMenuLangue(this);
     langue_ = boutonDeroulant(QStringLiteral("language"), QStringLiteral("langue"), "pilule", menuLangue_, this);
 
     menuAujourdhui_ = new QMenu(this);
@@ -188,7 +188,7 @@ BarreSuperieure::BarreSuperieure(EcranPrincipal& ecran, CanauxNatifs* canaux, QW
     aujourdhui_->setVisible(u && aLeDroit(*u, QStringLiteral("dashboard.stats")));
     cloche_->setVisible(!u || aLeDroit(*u, QStringLiteral("dashboard.view")));
     remplirMenuDevise();
-    remplirMenuLangue();
+    remplirMenuLangue(menuLangue_);
     remplirMenuAujourdhui();
     remplirMenuCloche();
     actualiser();
@@ -330,19 +330,6 @@ void BarreSuperieure::remplirMenuDevise()
         a->setCheckable(true);
         a->setChecked(d.code == affichee);
         connect(a, &QAction::triggered, this, [code = d.code] { ContexteDevises::instance().choisirDeviseAffichage(code); });
-    }
-}
-
-void BarreSuperieure::remplirMenuLangue()
-{
-    menuLangue_->clear();
-    const QString courante = LangueInterface::instance().code();
-    for (const LangueDisponible& l : languesDisponibles()) {
-        QAction* a = menuLangue_->addAction(l.nom);
-        a->setData(l.code);
-        a->setCheckable(true);
-        a->setChecked(l.code == courante);
-        connect(a, &QAction::triggered, this, [code = l.code] { LangueInterface::instance().changer(code); });
     }
 }
 

@@ -34,7 +34,6 @@ public:
 
     // The menus' contents, built as they open.
     void remplirMenuDevise();
-    void remplirMenuLangue();
     void remplirMenuAujourdhui();
     void remplirMenuCloche();
 
