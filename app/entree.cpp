@@ -1,14 +1,14 @@
 #include "entree.h"
 
-#include "core/base_donnees.h"
-#include "core/canaux_natifs.h"
-#include "core/contexte_devises.h"
-#include "core/ecran_demarrage.h"
-#include "core/etat_session.h"
-#include "core/langue_interface.h"
-#include "core/stockage_canal.h"
-#include "core/stockage_securise.h"
-#include "kit/style_application.h"
+#include "core/donnees/base_donnees.h"
+#include "core/session/canaux_natifs.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/ecrans/ecran_demarrage.h"
+#include "core/session/etat_session.h"
+#include "core/langue/langue_interface.h"
+#include "core/session/stockage_canal.h"
+#include "core/session/stockage_securise.h"
+#include "kit/composants/style_application.h"
 #include "shell/ecran_principal.h"
 
 #include <QApplication>

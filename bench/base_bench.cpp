@@ -1,8 +1,8 @@
 #include "base_bench.h"
 
-#include "admin/installation_base.h"
-#include "admin/service_schema.h"
-#include "core/etat_session.h"
+#include "admin/services/installation_base.h"
+#include "admin/services/service_schema.h"
+#include "core/session/etat_session.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #pragma once
 // The fixture most benchmarks open with: a fresh database on the test server,
 // the schema, the seed data and a logged-in super administrator.
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 #include <QString>
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // One BaseDonnees::requete of a one-row SELECT by id over loopback, against
 // the same query sent with raw Connector/C on one connection.
 #include "base_bench.h"
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

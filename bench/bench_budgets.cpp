@@ -3,8 +3,8 @@
 // approval steps. Targets: a budgets page ≤ 250 ms, the objectives list
 // ≤ 1.5 s, a year's cost-centre follow-up ≤ 400 ms, the approvals inbox ≤ 250 ms.
 #include "base_bench.h"
-#include "core/etat_session.h"
-#include "core/lecture_valeurs.h"
+#include "core/session/etat_session.h"
+#include "core/donnees/lecture_valeurs.h"
 #include "projects/service_budgets.h"
 #include "projects/service_centres_couts.h"
 #include "projects/service_objectifs.h"

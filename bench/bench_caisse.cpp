@@ -4,8 +4,8 @@
 // captured from the server's general log and replayed raw through Connector/C
 // on one connection. Targets: ≤ 15 ms and ≤ 60 ms on loopback, each ≤ 3× raw.
 #include "base_bench.h"
-#include "core/etat_session.h"
-#include "core/lecture_valeurs.h"
+#include "core/session/etat_session.h"
+#include "core/donnees/lecture_valeurs.h"
 #include "generateur_caisse.h"
 #include "till/services/service_panier_caisse.h"
 #include "till/services/validation_vente_caisse.h"

@@ -3,7 +3,7 @@
 #include "base_bench.h"
 #include "catalogue/services/service_import.h"
 #include "catalogue/services/service_produits.h"
-#include "core/etat_session.h"
+#include "core/session/etat_session.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 // approver (target 300 ms each), and the expense notes list of 200 notes of
 // 5 lines (target 200 ms).
 #include "base_bench.h"
-#include "core/etat_session.h"
+#include "core/session/etat_session.h"
 #include "hr/services/service_conges.h"
 #include "hr/services/service_notes_frais.h"
 

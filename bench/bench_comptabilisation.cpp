@@ -6,7 +6,7 @@
 #include "accounting/services/service_tableau_bord_comptable.h"
 #include "accounting/services/service_validation_vente.h"
 #include "base_bench.h"
-#include "core/lecture_valeurs.h"
+#include "core/donnees/lecture_valeurs.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -6,8 +6,8 @@
 #include "accounting/services/service_etats_financiers.h"
 #include "accounting/services/service_indicateurs_comptables.h"
 #include "base_bench.h"
-#include "core/etat_session.h"
-#include "core/lecture_valeurs.h"
+#include "core/session/etat_session.h"
+#include "core/donnees/lecture_valeurs.h"
 #include "reports/export_etats_financiers.h"
 #include "reports/service_rapports.h"
 

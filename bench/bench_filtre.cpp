@@ -1,6 +1,6 @@
 // Cost of filtrerLignes: list screens filter the rows they hold at every
 // keystroke. Target: 10,000 rows of 8 columns under 50 ms.
-#include "kit/filtre_lignes.h"
+#include "kit/composants/filtre_lignes.h"
 
 #include <benchmark/benchmark.h>
 

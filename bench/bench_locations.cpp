@@ -2,8 +2,8 @@
 // each), against the same statements replayed raw through Connector/C on 8
 // connections; then the properties list over 5,000 properties and 20,000 rooms.
 #include "base_bench.h"
-#include "core/etat_session.h"
-#include "core/lecture_valeurs.h"
+#include "core/session/etat_session.h"
+#include "core/donnees/lecture_valeurs.h"
 #include "realestate/services/service_biens_immo.h"
 #include "realestate/services/service_locations.h"
 

@@ -1,6 +1,6 @@
 // Cost of formatting amounts: every amount cell of every list goes through it.
-#include "core/arrondi.h"
-#include "core/contexte_devises.h"
+#include "core/valeurs/arrondi.h"
+#include "core/valeurs/contexte_devises.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // four contributions): the month run (target 20 s), validating and posting
 // them by selection (20 s) and the PDF of 500 payslips (10 s).
 #include "base_bench.h"
-#include "core/etat_session.h"
-#include "core/lecture_valeurs.h"
+#include "core/session/etat_session.h"
+#include "core/donnees/lecture_valeurs.h"
 #include "generateur_rh.h"
 #include "hr/paie/pdf_bulletins.h"
 #include "hr/paie/service_bulletins.h"

@@ -2,7 +2,7 @@
 // project holding 1,000 expenses and 500 tasks. Targets: the projects list
 // <= 300 ms, a filtered tasks list <= 100 ms, that project's detail <= 150 ms.
 #include "base_bench.h"
-#include "core/etat_session.h"
+#include "core/session/etat_session.h"
 #include "projects/service_analyse_projet.h"
 #include "projects/service_taches.h"
 

@@ -3,7 +3,7 @@
 // deposits, customers and payments), each with its presets and over the
 // whole current year; every time is printed, then the heaviest one.
 #include "base_bench.h"
-#include "core/etat_session.h"
+#include "core/session/etat_session.h"
 #include "reports/service_rapports.h"
 
 #include <QCoreApplication>

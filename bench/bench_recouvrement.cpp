@@ -3,8 +3,8 @@
 // carrying promises; its reload with nothing to sweep; one rent collection
 // with receipt, rent receipt, commission and both postings.
 #include "base_bench.h"
-#include "core/etat_session.h"
-#include "core/lecture_valeurs.h"
+#include "core/session/etat_session.h"
+#include "core/donnees/lecture_valeurs.h"
 #include "realestate/services/service_locations.h"
 #include "realestate/services/service_recouvrement.h"
 

@@ -2,7 +2,7 @@
 // absences, leave, overtime and payslips: the employee page with a search,
 // the monthly report and the month indicators (targets 50 ms, 500 ms, 500 ms).
 #include "base_bench.h"
-#include "core/etat_session.h"
+#include "core/session/etat_session.h"
 #include "generateur_rh.h"
 #include "hr/services/service_employes.h"
 #include "hr/services/service_indicateurs_rh.h"

@@ -6,7 +6,7 @@
 // Every product holds batches, so each decreased count also consumes them.
 #include "base_bench.h"
 #include "catalogue/services/service_produits.h"
-#include "core/etat_session.h"
+#include "core/session/etat_session.h"
 #include "stock/services/service_demarques.h"
 #include "stock/services/service_inventaires.h"
 #include "stock/services/service_mouvements_stock.h"

@@ -1,9 +1,9 @@
 // The dashboards on a till-sized data set: 100,000 products and 1,000,000
 // valid sales over two years, one detail line each. Target: the home
 // dashboard's three loads started together, to the last result, <= 300 ms.
-#include "admin/service_schema.h"
-#include "admin/installation_base.h"
-#include "core/etat_session.h"
+#include "admin/services/service_schema.h"
+#include "admin/services/installation_base.h"
+#include "core/session/etat_session.h"
 #include "dashboards/services/service_recommandations.h"
 #include "dashboards/services/service_tableau_bord.h"
 #include "dashboards/services/service_tableau_decisionnel.h"

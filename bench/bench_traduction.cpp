@@ -1,6 +1,6 @@
 // Cost of traduire: every label passes through it at each build.
-#include "core/langue_interface.h"
-#include "core/traduction.h"
+#include "core/langue/langue_interface.h"
+#include "core/langue/traduction.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // sales, 100,000 customers. Targets: history page and count ≤ 300 ms, ≤ 1 s
 // with a search; customer search page ≤ 150 ms; direct-sale product search ≤ 50 ms.
 #include "base_bench.h"
-#include "core/etat_session.h"
+#include "core/session/etat_session.h"
 #include "sales/services/service_clients.h"
 #include "sales/services/service_historique_ventes.h"
 #include "sales/services/service_ventes_directes.h"

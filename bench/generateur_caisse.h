@@ -3,7 +3,7 @@
 // The deterministic till data of the benchmarks: products with barcodes, sale
 // units, price rules, sales contexts and promotions of every kind, and a long
 // history of validated sales. The same parameters always give the same rows.
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 struct ParametresGenerateurCaisse {
     int produits = 100000;

@@ -1,6 +1,6 @@
 #include "generateur_rh.h"
 
-#include "core/lecture_valeurs.h"
+#include "core/donnees/lecture_valeurs.h"
 
 #include <QStringList>
 

@@ -3,7 +3,7 @@
 // The deterministic HR data of the benchmarks: employees in departments,
 // services and positions, with a year of clock-ins, absences, leave,
 // overtime, contracts and payslips. The same seed always gives the same rows.
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "admin/fichier_options_mysql.h"
 
-#include "core/base_donnees.h"
-#include "core/erreur_metier.h"
+#include "core/donnees/base_donnees.h"
+#include "core/donnees/erreur_metier.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/parametres_connexion.h"
+#include "core/donnees/parametres_connexion.h"
 
 #include <QDir>
 #include <QString>

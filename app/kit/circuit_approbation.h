@@ -4,8 +4,8 @@
 // one rh_approbations step per role, decided level by level. Each kind of
 // object (budget, objective, project launch, ...) gives its descriptor.
 
-#include "core/base_donnees.h"
-#include "core/utilisateur_connecte.h"
+#include "core/donnees/base_donnees.h"
+#include "core/session/utilisateur_connecte.h"
 
 #include <QMap>
 #include <QString>

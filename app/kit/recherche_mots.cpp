@@ -1,6 +1,6 @@
 #include "kit/recherche_mots.h"
 
-#include "kit/filtre_lignes.h"
+#include "kit/composants/filtre_lignes.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/tableau_export.h"
+#include "kit/documents/tableau_export.h"
 #include "projects/service_budgets.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "projects/outils_ecrans_projets.h"
 
-#include "core/etat_session.h"
+#include "core/session/etat_session.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -2,9 +2,9 @@
 
 // Small pieces shared by the budgets, cost-centre and objectives screens.
 
-#include "core/async.h"
-#include "core/erreur_metier.h"
-#include "core/traduction.h"
+#include "core/donnees/async.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/langue/traduction.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/arrondi.h"
-#include "core/base_donnees.h"
+#include "core/valeurs/arrondi.h"
+#include "core/donnees/base_donnees.h"
 #include "kit/circuit_approbation.h"
 
 #include <QDate>

@@ -1,8 +1,8 @@
 #include "projects/service_referentiel_projet.h"
 
-#include "core/erreur_metier.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 
 namespace {
 const QString valeurIntrouvable = QStringLiteral("Valeur introuvable.");

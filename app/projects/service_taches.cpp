@@ -1,10 +1,10 @@
 #include "projects/service_taches.h"
 
-#include "core/dates_iso.h"
-#include "core/erreur_metier.h"
-#include "core/journal_audit.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
+#include "core/valeurs/dates_iso.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/journal_audit.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 
 #include <QSet>
 

@@ -2,9 +2,9 @@
 
 #include "accounting/services/service_etats_financiers.h"
 #include "accounting/services/service_indicateurs_comptables.h"
-#include "core/arrondi.h"
-#include "core/dates_iso.h"
-#include "kit/filtre_lignes.h"
+#include "core/valeurs/arrondi.h"
+#include "core/valeurs/dates_iso.h"
+#include "kit/composants/filtre_lignes.h"
 #include "settings/formater_quantite.h"
 
 #include <QDateTime>

@@ -4,7 +4,7 @@
 // values a report receives, and the small date and text helpers the report
 // builders and the report centre share.
 
-#include "kit/resultat_rapport.h"
+#include "kit/documents/resultat_rapport.h"
 #include "till/filtre_periode.h" // formaterDateCourte
 
 #include <QDate>

@@ -1,11 +1,11 @@
 #include "reports/export_etats_financiers.h"
 
-#include "core/arrondi.h"
-#include "core/erreur_metier.h"
-#include "core/outils_service.h"
-#include "kit/archive_zip.h"
-#include "kit/fichiers.h"
-#include "kit/tableau_export.h"
+#include "core/valeurs/arrondi.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/outils_service.h"
+#include "kit/documents/archive_zip.h"
+#include "kit/documents/fichiers.h"
+#include "kit/documents/tableau_export.h"
 
 #include <QHash>
 #include <QIODevice>

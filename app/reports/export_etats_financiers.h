@@ -4,8 +4,8 @@
 // with one sheet per section and the tax authority's EDI XML.
 
 #include "accounting/services/service_etats_financiers.h"
-#include "core/base_donnees.h"
-#include "kit/tableau_export.h"
+#include "core/donnees/base_donnees.h"
+#include "kit/documents/tableau_export.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,9 +1,9 @@
 #include "reports/export_rapport_csv.h"
 
-#include "core/outils_service.h"
-#include "kit/fichiers.h"
-#include "kit/filtre_lignes.h"
-#include "kit/tableau_export.h"
+#include "core/donnees/outils_service.h"
+#include "kit/documents/fichiers.h"
+#include "kit/composants/filtre_lignes.h"
+#include "kit/documents/tableau_export.h"
 #include "reports/catalogue_rapports.h"
 
 #include <QIODevice>

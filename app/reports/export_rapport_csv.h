@@ -2,7 +2,7 @@
 
 // The rows of a report as the viewer shows them, and the report's CSV export.
 
-#include "kit/resultat_rapport.h"
+#include "kit/documents/resultat_rapport.h"
 
 #include <QDateTime>
 #include <QList>

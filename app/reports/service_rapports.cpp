@@ -2,12 +2,12 @@
 
 #include "accounting/services/service_etats_financiers.h"
 #include "accounting/services/service_indicateurs_comptables.h"
-#include "core/arrondi.h"
-#include "core/contexte_devises.h"
-#include "core/dates_iso.h"
-#include "core/erreur_metier.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
+#include "core/valeurs/arrondi.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/valeurs/dates_iso.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 
 #include <QHash>
 #include <algorithm>

@@ -4,8 +4,8 @@
 // database, and the routing of the accounting reports and the statements to
 // their own services. Builders only read.
 
-#include "core/base_donnees.h"
-#include "kit/resultat_rapport.h"
+#include "core/donnees/base_donnees.h"
+#include "kit/documents/resultat_rapport.h"
 #include "reports/catalogue_rapports.h"
 
 #include <QDate>

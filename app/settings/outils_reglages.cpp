@@ -1,7 +1,7 @@
 #include "settings/outils_reglages.h"
 
-#include "core/etat_session.h"
-#include "core/lecture_valeurs.h"
+#include "core/session/etat_session.h"
+#include "core/donnees/lecture_valeurs.h"
 
 namespace reglages {
 

@@ -3,8 +3,8 @@
 // Checks and readers of the settings services (module-internal); the shared
 // ones are in core/outils_service.h.
 
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 
 #include <QString>
 #include <optional>

@@ -1,12 +1,12 @@
 #include "shell/barre_superieure.h"
 
-#include "core/contexte_devises.h"
-#include "core/langue_interface.h"
-#include "kit/menu_langue.h"
-#include "core/traduction.h"
-#include "kit/barre_outils_tableau.h"
-#include "kit/bouton_plein_ecran.h"
-#include "kit/style_application.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/langue/langue_interface.h"
+#include "kit/composants/menu_langue.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/barre_outils_tableau.h"
+#include "kit/composants/bouton_plein_ecran.h"
+#include "kit/composants/style_application.h"
 #include "shell/icones_application.h"
 
 #include <QHBoxLayout>

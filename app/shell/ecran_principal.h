@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ecran_demarrage.h"
+#include "core/ecrans/ecran_demarrage.h"
 #include "shell/groupe_menu.h"
 #include "shell/page_catalogue.h"
 #include "shell/service_indicateurs.h"

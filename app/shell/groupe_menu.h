@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/utilisateur_connecte.h"
+#include "core/session/utilisateur_connecte.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "shell/icones_application.h"
 
-#include "kit/icones_kit.h"
-#include "kit/style_application.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/composants/style_application.h"
 
 #include <QHash>
 #include <QIconEngine>

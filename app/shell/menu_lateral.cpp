@@ -1,8 +1,8 @@
 #include "shell/menu_lateral.h"
 
-#include "core/assets.h"
-#include "core/traduction.h"
-#include "kit/style_application.h"
+#include "core/ecrans/assets.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/style_application.h"
 #include "shell/ecran_principal.h"
 #include "shell/icones_application.h"
 

@@ -1,11 +1,11 @@
 #include "shell/page_catalogue.h"
 
-#include "admin/ecran_sauvegardes.h"
+#include "admin/ecrans/ecran_sauvegardes.h"
 #include "catalogue/ecrans/ecran_categories.h"
 #include "catalogue/ecrans/ecran_etiquettes.h"
 #include "catalogue/ecrans/ecran_produits.h"
 #include "catalogue/ecrans/ecran_promotions.h"
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 #include "dashboards/ecrans/ecran_tableau_bord.h"
 #include "dashboards/ecrans/ecran_tableau_decisionnel.h"
 #include "hr/ecrans/ecran_recrutement.h"

@@ -1,10 +1,10 @@
 #include "shell/page_en_preparation.h"
 
-#include "core/texte_traduit.h"
-#include "kit/style_application.h"
+#include "core/langue/texte_traduit.h"
+#include "kit/composants/style_application.h"
 #include "shell/icones_application.h"
 
-#include "core/traduction.h"
+#include "core/langue/traduction.h"
 #include "kit/portees.h"
 
 #include <QHBoxLayout>

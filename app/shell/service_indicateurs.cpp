@@ -1,8 +1,8 @@
 #include "shell/service_indicateurs.h"
 
-#include "core/base_donnees.h"
-#include "core/erreur_metier.h"
-#include "core/traduction.h"
+#include "core/donnees/base_donnees.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/langue/traduction.h"
 
 #include <QStringList>
 #include <algorithm>

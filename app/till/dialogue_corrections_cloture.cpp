@@ -1,15 +1,15 @@
 #include "till/dialogue_corrections_cloture.h"
 
-#include "core/async.h"
-#include "core/contexte_devises.h"
-#include "core/erreur_metier.h"
-#include "core/etat_session.h"
-#include "core/gestionnaire_toast.h"
-#include "core/lecture_valeurs.h"
-#include "core/traduction.h"
-#include "kit/dialogue_alerte.h"
-#include "kit/pages_etat.h"
-#include "kit/style_application.h"
+#include "core/donnees/async.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/session/etat_session.h"
+#include "core/ecrans/gestionnaire_toast.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/dialogue_alerte.h"
+#include "kit/composants/pages_etat.h"
+#include "kit/composants/style_application.h"
 
 #include <QApplication>
 #include <QClipboard>

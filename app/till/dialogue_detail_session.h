@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/lecture_async.h"
+#include "core/donnees/lecture_async.h"
 #include "till/service_brouillard_caisse.h"
 
 #include <QDialog>

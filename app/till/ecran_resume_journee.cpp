@@ -1,12 +1,12 @@
 #include "till/ecran_resume_journee.h"
 
-#include "core/contexte_devises.h"
-#include "core/erreur_metier.h"
-#include "core/traduction.h"
-#include "kit/icones_kit.h"
-#include "kit/pages_etat.h"
-#include "kit/style_application.h"
-#include "settings/onglet_parametres.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/composants/pages_etat.h"
+#include "kit/composants/style_application.h"
+#include "settings/ecrans/onglet_parametres.h"
 
 #include <QGridLayout>
 #include <QHeaderView>

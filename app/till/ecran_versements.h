@@ -1,7 +1,7 @@
 #pragma once
 
 #include "till/lecture_ecran.h"
-#include "kit/tableau_export.h"
+#include "kit/documents/tableau_export.h"
 #include "till/service_versements.h"
 
 #include <QWidget>

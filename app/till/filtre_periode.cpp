@@ -1,9 +1,9 @@
 #include "till/filtre_periode.h"
 
-#include "core/traduction.h"
-#include "kit/choix_jour.h"
-#include "kit/icones_kit.h"
-#include "kit/style_application.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/choix_jour.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/composants/style_application.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "till/lecture_ecran.h"
 
-#include "kit/pages_etat.h"
-#include "settings/onglet_parametres.h"
+#include "kit/composants/pages_etat.h"
+#include "settings/ecrans/onglet_parametres.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "till/service_brouillard_caisse.h"
 
-#include "core/arrondi.h"
-#include "core/erreur_metier.h"
-#include "core/journal_audit.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
+#include "core/valeurs/arrondi.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/journal_audit.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 #include "till/filtre_periode.h"
 #include "till/service_regularisations_cloture.h"
 

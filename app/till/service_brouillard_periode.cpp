@@ -2,9 +2,9 @@
 
 #include "till/service_brouillard_caisse.h"
 
-#include "core/arrondi.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
+#include "core/valeurs/arrondi.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 #include "till/filtre_periode.h"
 
 #include <QDateTime>

@@ -1,10 +1,10 @@
 #include "till/service_sessions_caisse.h"
 
-#include "core/arrondi.h"
-#include "core/erreur_metier.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
-#include "core/numero_document.h"
+#include "core/valeurs/arrondi.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
+#include "core/donnees/numero_document.h"
 #include "till/service_journees.h"
 #include "till/verrous_nommes.h"
 

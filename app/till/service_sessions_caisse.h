@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 #include <QList>
 #include <QPair>
@@ -74,4 +74,4 @@ private:
 };
 
 // Run first by the till's transactions (the core's check).
-#include "core/verrou_session.h"
+#include "core/session/verrou_session.h"

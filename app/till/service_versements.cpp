@@ -1,12 +1,12 @@
 #include "till/service_versements.h"
 
 #include "accounting/services/mouvements_tresorerie.h"
-#include "core/arrondi.h"
-#include "core/erreur_metier.h"
-#include "core/journal_audit.h"
-#include "core/lecture_valeurs.h"
-#include "core/numero_document.h"
-#include "core/outils_service.h"
+#include "core/valeurs/arrondi.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/journal_audit.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/numero_document.h"
+#include "core/donnees/outils_service.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 #include "treasury/services/service_depenses.h"
 
 #include <QList>

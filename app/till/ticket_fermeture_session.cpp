@@ -1,9 +1,9 @@
 #include "till/ticket_fermeture_session.h"
 
-#include "core/arrondi.h"
-#include "core/contexte_devises.h"
-#include "core/traduction.h"
-#include "kit/style_application.h"
+#include "core/valeurs/arrondi.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/style_application.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>

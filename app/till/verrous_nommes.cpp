@@ -1,6 +1,6 @@
 #include "till/verrous_nommes.h"
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 QString nomVerrouSession(qint64 idUtilisateur, const QString& typeCaisse)
 {

@@ -1,6 +1,6 @@
 #include "canaux/codec_messages.h"
 
-#include "core/canaux_natifs.h"
+#include "core/session/canaux_natifs.h"
 
 #include <QDataStream>
 #include <QIODevice>

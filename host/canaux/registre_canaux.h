@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/canaux_natifs.h"
+#include "core/session/canaux_natifs.h"
 
 #include <QHash>
 #include <QMutex>

@@ -1,6 +1,6 @@
 #include "greffons/greffon_stockage_securise.h"
 
-#include "core/stockage_securise.h"
+#include "core/session/stockage_securise.h"
 #include "greffons/greffons_natifs.h"
 #include "qt/registraire_greffon.h"
 

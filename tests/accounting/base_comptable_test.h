@@ -5,8 +5,8 @@
 // with the columns the postings use, and helpers to write their rows.
 
 #include "accounting/services/contexte_comptable.h"
-#include "core/lecture_valeurs.h"
-#include "core/mot_de_passe.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/session/mot_de_passe.h"
 #include "settings/outils_test_reglages.h"
 
 #include <QDate>

@@ -7,9 +7,9 @@
 #include "accounting/ecrans/ecran_exercices.h"
 #include "accounting/ecrans/ecran_plan_comptable.h"
 #include "accounting/ecrans/ecran_tableau_bord_comptable.h"
-#include "core/gestionnaire_toast.h"
-#include "kit/style_application.h"
-#include "kit/dialogue_saisie.h"
+#include "core/ecrans/gestionnaire_toast.h"
+#include "kit/composants/style_application.h"
+#include "kit/composants/dialogue_saisie.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,10 +3,10 @@
 #include "accounting/ecrans/ecran_immobilisations.h"
 #include "accounting/ecrans/ecran_modeles_etats_financiers.h"
 #include "accounting/services/service_declarations_tva.h"
-#include "core/contexte_devises.h"
-#include "core/gestionnaire_toast.h"
-#include "kit/style_application.h"
-#include "kit/dialogue_saisie.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/ecrans/gestionnaire_toast.h"
+#include "kit/composants/style_application.h"
+#include "kit/composants/dialogue_saisie.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "accounting/base_comptable_test.h"
 #include "accounting/services/service_etats_financiers.h"
 #include "accounting/services/service_indicateurs_comptables.h"
-#include "admin/installation_base.h"
-#include "core/contexte_devises.h"
+#include "admin/services/installation_base.h"
+#include "core/valeurs/contexte_devises.h"
 
 #include <stdexcept>
 

@@ -1,8 +1,8 @@
 #include "accounting/base_comptable_test.h"
-#include "core/numero_document.h"
+#include "core/donnees/numero_document.h"
 #include "accounting/services/mouvements_tresorerie.h"
 
-#include "core/outils_service.h"
+#include "core/donnees/outils_service.h"
 
 #include <QRegularExpression>
 #include <thread>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/erreur_metier.h"
-#include "core/etat_session.h"
-#include "core/mot_de_passe.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/session/etat_session.h"
+#include "core/session/mot_de_passe.h"
 #include "support/base_test.h"
 
 #include <QSet>

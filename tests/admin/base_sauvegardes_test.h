@@ -2,9 +2,9 @@
 
 #include <QThreadPool>
 
-#include "admin/service_sauvegardes.h"
-#include "admin/service_schema.h"
-#include "core/etat_session.h"
+#include "admin/services/service_sauvegardes.h"
+#include "admin/services/service_schema.h"
+#include "core/session/etat_session.h"
 #include "support/base_test.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/etat_session.h"
-#include "core/gestionnaire_toast.h"
-#include "kit/style_application.h"
+#include "core/session/etat_session.h"
+#include "core/ecrans/gestionnaire_toast.h"
+#include "kit/composants/style_application.h"
 #include "support/base_test.h"
 
 #include <QAbstractButton>

@@ -1,5 +1,5 @@
-#include "admin/catalogue_droits.h"
-#include "core/assets.h"
+#include "admin/services/catalogue_droits.h"
+#include "core/ecrans/assets.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "admin/consultation_journaux.h"
+#include "admin/services/consultation_journaux.h"
 #include "base_administration_test.h"
-#include "kit/tableau_export.h"
+#include "kit/documents/tableau_export.h"
 
 namespace {
 

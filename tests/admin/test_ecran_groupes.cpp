@@ -1,5 +1,5 @@
-#include "admin/dialogue_groupe.h"
-#include "admin/ecran_groupes.h"
+#include "admin/ecrans/dialogue_groupe.h"
+#include "admin/ecrans/ecran_groupes.h"
 #include "base_administration_test.h"
 #include "outils_ecrans_test.h"
 

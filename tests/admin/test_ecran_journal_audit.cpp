@@ -1,8 +1,8 @@
-#include "admin/bouton_filtre_date.h"
-#include "admin/ecran_journal_audit.h"
-#include "kit/barre_filtre.h"
-#include "kit/dialogue_alerte.h"
-#include "kit/liste_standard.h"
+#include "admin/ecrans/bouton_filtre_date.h"
+#include "admin/ecrans/ecran_journal_audit.h"
+#include "kit/composants/barre_filtre.h"
+#include "kit/composants/dialogue_alerte.h"
+#include "kit/composants/liste_standard.h"
 #include "outils_ecrans_test.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
-#include "admin/bouton_filtre_date.h"
-#include "admin/ecran_journal_session.h"
-#include "kit/bouton_export.h"
-#include "kit/liste_paginee.h"
+#include "admin/ecrans/bouton_filtre_date.h"
+#include "admin/ecrans/ecran_journal_session.h"
+#include "kit/composants/bouton_export.h"
+#include "kit/composants/liste_paginee.h"
 #include "outils_ecrans_test.h"
 
 #include <QCheckBox>

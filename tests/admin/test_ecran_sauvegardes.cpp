@@ -1,5 +1,5 @@
-#include "admin/ecran_sauvegardes.h"
-#include "kit/liste_paginee.h"
+#include "admin/ecrans/ecran_sauvegardes.h"
+#include "kit/composants/liste_paginee.h"
 #include "outils_ecrans_test.h"
 
 #include <QCheckBox>

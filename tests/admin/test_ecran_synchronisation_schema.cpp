@@ -1,5 +1,5 @@
-#include "admin/ecran_synchronisation_schema.h"
-#include "kit/dialogue_alerte.h"
+#include "admin/ecrans/ecran_synchronisation_schema.h"
+#include "kit/composants/dialogue_alerte.h"
 #include "outils_ecrans_test.h"
 
 #include <QLineEdit>

@@ -1,9 +1,9 @@
-#include "admin/dialogue_mot_de_passe_temporaire.h"
-#include "admin/dialogue_utilisateur.h"
-#include "admin/ecran_utilisateurs.h"
+#include "admin/ecrans/dialogue_mot_de_passe_temporaire.h"
+#include "admin/ecrans/dialogue_utilisateur.h"
+#include "admin/ecrans/ecran_utilisateurs.h"
 #include "base_administration_test.h"
-#include "kit/barre_filtre.h"
-#include "kit/liste_standard.h"
+#include "kit/composants/barre_filtre.h"
+#include "kit/composants/liste_standard.h"
 #include "outils_ecrans_test.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
-#include "admin/installation_base.h"
-#include "core/erreur_metier.h"
-#include "core/mot_de_passe.h"
+#include "admin/services/installation_base.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/session/mot_de_passe.h"
 #include "support/base_test.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "admin/planificateur_sauvegarde.h"
+#include "admin/services/planificateur_sauvegarde.h"
 #include "base_sauvegardes_test.h"
 
 #include <QSemaphore>

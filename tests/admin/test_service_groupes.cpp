@@ -1,5 +1,5 @@
-#include "admin/droits_administration.h"
-#include "admin/service_groupes.h"
+#include "admin/services/droits_administration.h"
+#include "admin/services/service_groupes.h"
 #include "base_administration_test.h"
 
 #include <atomic>

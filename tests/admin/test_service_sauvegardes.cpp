@@ -1,7 +1,7 @@
 #include "admin/fichier_options_mysql.h"
-#include "admin/service_sauvegardes.h"
+#include "admin/services/service_sauvegardes.h"
 #include "base_sauvegardes_test.h"
-#include "core/erreur_metier.h"
+#include "core/donnees/erreur_metier.h"
 
 #include <QThread>
 #include <functional>

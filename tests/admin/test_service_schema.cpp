@@ -1,5 +1,5 @@
-#include "admin/service_schema.h"
-#include "core/erreur_metier.h"
+#include "admin/services/service_schema.h"
+#include "core/donnees/erreur_metier.h"
 #include "support/base_test.h"
 
 #include <QJsonDocument>

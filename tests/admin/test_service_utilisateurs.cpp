@@ -1,5 +1,5 @@
-#include "admin/service_utilisateurs.h"
-#include "admin/droits_administration.h"
+#include "admin/services/service_utilisateurs.h"
+#include "admin/services/droits_administration.h"
 #include "base_administration_test.h"
 
 #include <QRegularExpression>

@@ -3,7 +3,7 @@
 // Helpers of the catalogue tests: a clean catalogue, a category and a product.
 
 #include "catalogue/services/service_produits.h"
-#include "core/lecture_valeurs.h"
+#include "core/donnees/lecture_valeurs.h"
 #include "settings/outils_test_reglages.h"
 
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "core/arrondi.h"
+#include "core/valeurs/arrondi.h"
 
 #include "support/base_test.h"
 

@@ -1,5 +1,5 @@
-#include "core/base_donnees.h"
-#include "core/erreur_metier.h"
+#include "core/donnees/base_donnees.h"
+#include "core/donnees/erreur_metier.h"
 #include "support/base_test.h"
 
 #include <QCryptographicHash>

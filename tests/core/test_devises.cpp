@@ -1,7 +1,7 @@
-#include "core/contexte_devises.h"
-#include "core/devise.h"
-#include "core/service_devise_magasin.h"
-#include "core/stockage_securise.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/valeurs/devise.h"
+#include "core/valeurs/service_devise_magasin.h"
+#include "core/session/stockage_securise.h"
 
 #include "support/base_test.h"
 

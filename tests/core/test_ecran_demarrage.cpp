@@ -1,10 +1,10 @@
-#include "core/base_donnees.h"
-#include "core/dossier_fichiers.h"
-#include "core/langue_interface.h"
-#include "core/ecran_demarrage.h"
-#include "core/etat_session.h"
-#include "core/mot_de_passe.h"
-#include "core/stockage_securise.h"
+#include "core/donnees/base_donnees.h"
+#include "core/donnees/dossier_fichiers.h"
+#include "core/langue/langue_interface.h"
+#include "core/ecrans/ecran_demarrage.h"
+#include "core/session/etat_session.h"
+#include "core/session/mot_de_passe.h"
+#include "core/session/stockage_securise.h"
 #include "support/base_test.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "core/etat_session.h"
-#include "core/mot_de_passe.h"
-#include "core/base_donnees.h"
+#include "core/session/etat_session.h"
+#include "core/session/mot_de_passe.h"
+#include "core/donnees/base_donnees.h"
 #include "support/base_test.h"
 
 #include <QSignalSpy>

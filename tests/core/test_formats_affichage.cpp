@@ -1,5 +1,5 @@
-#include "core/formats_affichage.h"
-#include "core/langue_interface.h"
+#include "core/valeurs/formats_affichage.h"
+#include "core/langue/langue_interface.h"
 #include "support/base_test.h"
 
 #include <gtest/gtest.h>

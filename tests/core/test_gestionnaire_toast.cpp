@@ -1,4 +1,4 @@
-#include "core/gestionnaire_toast.h"
+#include "core/ecrans/gestionnaire_toast.h"
 #include "support/base_test.h"
 
 #include <QEnterEvent>

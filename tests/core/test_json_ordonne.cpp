@@ -1,4 +1,4 @@
-#include "core/json_ordonne.h"
+#include "core/donnees/json_ordonne.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,9 +1,9 @@
-#include "core/contexte_devises.h"
-#include "core/langue_interface.h"
-#include "core/observateur_affichage.h"
-#include "core/stockage_securise.h"
-#include "core/texte_traduit.h"
-#include "core/traduction.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/langue/langue_interface.h"
+#include "core/ecrans/observateur_affichage.h"
+#include "core/session/stockage_securise.h"
+#include "core/langue/texte_traduit.h"
+#include "core/langue/traduction.h"
 
 #include "support/base_test.h"
 

@@ -1,10 +1,10 @@
-#include "core/dates_iso.h"
-#include "core/decodage.h"
-#include "core/dossier_fichiers.h"
-#include "core/enumerations.h"
-#include "core/lecture_valeurs.h"
-#include "core/option_choix.h"
-#include "core/reference_mouvement.h"
+#include "core/valeurs/dates_iso.h"
+#include "core/valeurs/decodage.h"
+#include "core/donnees/dossier_fichiers.h"
+#include "core/donnees/enumerations.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/option_choix.h"
+#include "core/donnees/reference_mouvement.h"
 
 #include "support/base_test.h"
 

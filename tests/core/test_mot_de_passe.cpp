@@ -1,5 +1,5 @@
-#include "core/mot_de_passe.h"
-#include "core/erreur_metier.h"
+#include "core/session/mot_de_passe.h"
+#include "core/donnees/erreur_metier.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/numero_document.h"
-#include "core/outils_service.h"
+#include "core/donnees/numero_document.h"
+#include "core/donnees/outils_service.h"
 #include "support/base_test.h"
 
 #include <QSet>

@@ -1,5 +1,5 @@
-#include "core/parametres_connexion.h"
-#include "core/stockage_securise.h"
+#include "core/donnees/parametres_connexion.h"
+#include "core/session/stockage_securise.h"
 
 #include <gtest/gtest.h>
 

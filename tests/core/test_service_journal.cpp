@@ -1,8 +1,8 @@
-#include "core/base_donnees.h"
-#include "core/erreur_metier.h"
-#include "core/etat_session.h"
-#include "core/journal_audit.h"
-#include "core/service_journal.h"
+#include "core/donnees/base_donnees.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/session/etat_session.h"
+#include "core/donnees/journal_audit.h"
+#include "core/donnees/service_journal.h"
 #include "support/base_test.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "core/stockage_securise.h"
+#include "core/session/stockage_securise.h"
 
 #include "support/base_test.h"
 

@@ -1,6 +1,6 @@
-#include "core/langue_interface.h"
-#include "core/traduction.h"
-#include "core/table_traduction.h"
+#include "core/langue/langue_interface.h"
+#include "core/langue/traduction.h"
+#include "core/langue/table_traduction.h"
 
 #include "support/base_test.h"
 

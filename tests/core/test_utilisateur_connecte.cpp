@@ -1,4 +1,4 @@
-#include "core/utilisateur_connecte.h"
+#include "core/session/utilisateur_connecte.h"
 #include "support/base_test.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // The dashboards suites: empty sales, stock and till tables, the dashboards'
 // rights, and rows written directly.
 
-#include "core/outils_service.h"
+#include "core/donnees/outils_service.h"
 #include "settings/outils_test_reglages.h"
 #include "support/base_test.h"
 

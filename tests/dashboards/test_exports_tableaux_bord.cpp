@@ -2,8 +2,8 @@
 #include "dashboards/ecrans/ecran_tableau_decisionnel.h"
 
 #include "dashboards/outils_test_tableaux_bord.h"
-#include "kit/archive_zip.h"
-#include "kit/lecture_tableur.h"
+#include "kit/documents/archive_zip.h"
+#include "kit/documents/lecture_tableur.h"
 
 #include <QProcess>
 #include <QSignalSpy>

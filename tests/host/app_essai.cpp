@@ -1,6 +1,6 @@
 // An application library for the engine's tests: its entry notes what it
 // receives on the QApplication and calls a channel of the test's plugin.
-#include "core/canaux_natifs.h"
+#include "core/session/canaux_natifs.h"
 #include "entree.h"
 
 #include <QApplication>

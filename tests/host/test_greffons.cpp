@@ -1,8 +1,8 @@
 // The four native plugins, reached through the channels as the application
 // reaches them.
 #include "canaux/registre_canaux.h"
-#include "core/stockage_canal.h"
-#include "core/stockage_securise.h"
+#include "core/session/stockage_canal.h"
+#include "core/session/stockage_securise.h"
 #include "greffons/greffon_impression_pdf.h"
 #include "greffons/greffon_stockage_securise.h"
 #include "greffons/greffons_natifs.h"

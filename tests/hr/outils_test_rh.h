@@ -3,7 +3,7 @@
 // Helpers of the HR tests: the HR rights, employees written directly and a
 // race of several workstations.
 
-#include "core/lecture_valeurs.h"
+#include "core/donnees/lecture_valeurs.h"
 #include "settings/outils_test_reglages.h"
 
 #include <QStringList>

@@ -2,19 +2,19 @@
 #include "hr/ecrans/dialogue_note_frais.h"
 #include "hr/ecrans/dialogue_patrons_contrat.h"
 #include "hr/ecrans/ecran_contrats.h"
-#include "hr/ecrans/onglets_conges.h"
-#include "hr/ecrans/onglets_notes_frais.h"
-#include "hr/ecrans/onglets_presences.h"
+#include "hr/ecrans/onglets/onglets_conges.h"
+#include "hr/ecrans/onglets/onglets_notes_frais.h"
+#include "hr/ecrans/onglets/onglets_presences.h"
 
 #include "admin/outils_ecrans_test.h"
 #include "hr/outils_test_rh.h"
 
-#include "core/gestionnaire_toast.h"
-#include "kit/apercu_pdf.h"
-#include "kit/archive_zip.h"
-#include "kit/lecture_tableur.h"
-#include "kit/dialogue_saisie.h"
-#include "kit/pave_signature.h"
+#include "core/ecrans/gestionnaire_toast.h"
+#include "kit/documents/apercu_pdf.h"
+#include "kit/documents/archive_zip.h"
+#include "kit/documents/lecture_tableur.h"
+#include "kit/composants/dialogue_saisie.h"
+#include "kit/composants/pave_signature.h"
 
 #include <QPlainTextEdit>
 #include <QToolButton>

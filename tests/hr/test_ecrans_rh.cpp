@@ -6,18 +6,18 @@
 #include "hr/ecrans/ecran_recrutement.h"
 #include "hr/ecrans/ecran_tableau_bord_rh.h"
 #include "hr/ecrans/formulaire_employe.h"
-#include "hr/ecrans/onglet_employes.h"
-#include "hr/ecrans/onglet_equipements.h"
-#include "hr/ecrans/onglet_evaluations.h"
-#include "hr/ecrans/onglet_formations.h"
-#include "hr/ecrans/onglet_promotions.h"
-#include "hr/ecrans/onglet_sanctions.h"
-#include "hr/ecrans/onglet_structure.h"
+#include "hr/ecrans/onglets/onglet_employes.h"
+#include "hr/ecrans/onglets/onglet_equipements.h"
+#include "hr/ecrans/onglets/onglet_evaluations.h"
+#include "hr/ecrans/onglets/onglet_formations.h"
+#include "hr/ecrans/onglets/onglet_promotions.h"
+#include "hr/ecrans/onglets/onglet_sanctions.h"
+#include "hr/ecrans/onglets/onglet_structure.h"
 
 #include "admin/outils_ecrans_test.h"
 #include "hr/outils_test_rh.h"
 
-#include "core/dossier_fichiers.h"
+#include "core/donnees/dossier_fichiers.h"
 
 #include <QFile>
 #include <QSignalSpy>

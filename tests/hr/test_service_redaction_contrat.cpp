@@ -2,7 +2,7 @@
 
 #include "hr/outils_test_rh.h"
 
-#include "kit/signature_png.h"
+#include "kit/documents/signature_png.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "kit/barre_filtre.h"
-#include "kit/barre_outils_tableau.h"
-#include "kit/bouton_export.h"
+#include "kit/composants/barre_filtre.h"
+#include "kit/composants/barre_outils_tableau.h"
+#include "kit/composants/bouton_export.h"
 
-#include "core/langue_interface.h"
+#include "core/langue/langue_interface.h"
 #include "support/base_test.h"
 
 #include <QDir>

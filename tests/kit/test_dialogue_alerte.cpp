@@ -1,10 +1,10 @@
-#include "kit/boutons_confirmes.h"
-#include "kit/confirmation.h"
-#include "kit/dialogue_alerte.h"
-#include "kit/icones_kit.h"
-#include "kit/style_application.h"
+#include "kit/composants/boutons_confirmes.h"
+#include "kit/composants/confirmation.h"
+#include "kit/composants/dialogue_alerte.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/composants/style_application.h"
 
-#include "core/langue_interface.h"
+#include "core/langue/langue_interface.h"
 #include "support/base_test.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "kit/classeur_xlsx.h"
-#include "kit/dialogue_import.h"
-#include "kit/lecture_tableur.h"
+#include "kit/documents/classeur_xlsx.h"
+#include "kit/composants/dialogue_import.h"
+#include "kit/documents/lecture_tableur.h"
 
-#include "core/erreur_metier.h"
+#include "core/donnees/erreur_metier.h"
 #include "support/base_test.h"
 
 #include <QApplication>

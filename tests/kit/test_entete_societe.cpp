@@ -1,4 +1,4 @@
-#include "kit/entete_societe.h"
+#include "kit/documents/entete_societe.h"
 
 #include "support/base_test.h"
 

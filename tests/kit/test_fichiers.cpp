@@ -1,10 +1,10 @@
-#include "kit/fichiers.h"
-#include "kit/image_stockee.h"
-#include "kit/processus.h"
-#include "kit/service_documents.h"
-#include "kit/signature_png.h"
+#include "kit/documents/fichiers.h"
+#include "kit/documents/image_stockee.h"
+#include "kit/documents/processus.h"
+#include "kit/documents/service_documents.h"
+#include "kit/documents/signature_png.h"
 
-#include "core/erreur_metier.h"
+#include "core/donnees/erreur_metier.h"
 #include "support/base_test.h"
 
 #include <QDate>

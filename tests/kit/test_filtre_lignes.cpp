@@ -1,4 +1,4 @@
-#include "kit/filtre_lignes.h"
+#include "kit/composants/filtre_lignes.h"
 #include "kit/recherche_mots.h"
 
 #include "support/base_test.h"

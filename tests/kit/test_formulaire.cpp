@@ -1,7 +1,7 @@
-#include "core/base_donnees.h"
-#include "core/executer_action.h"
-#include "core/formulaire.h"
-#include "kit/dialogue_saisie.h"
+#include "core/donnees/base_donnees.h"
+#include "core/donnees/executer_action.h"
+#include "core/ecrans/formulaire.h"
+#include "kit/composants/dialogue_saisie.h"
 #include "support/base_test.h"
 
 #include <QApplication>

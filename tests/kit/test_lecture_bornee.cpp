@@ -1,11 +1,11 @@
 // What an import reader builds stays bounded: each case runs in a child
 // process (its own peak memory) capped at 2 Go, and must be refused with its
 // message before that child's resident memory passes 400 Mo.
-#include "kit/archive_zip.h"
-#include "kit/classeur_xlsx.h"
-#include "kit/lecture_tableur.h"
+#include "kit/documents/archive_zip.h"
+#include "kit/documents/classeur_xlsx.h"
+#include "kit/documents/lecture_tableur.h"
 
-#include "core/erreur_metier.h"
+#include "core/donnees/erreur_metier.h"
 #include "support/base_test.h"
 
 #include <gtest/gtest.h>

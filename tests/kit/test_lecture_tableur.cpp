@@ -1,9 +1,9 @@
-#include "kit/archive_zip.h"
-#include "kit/classeur_xlsx.h"
-#include "kit/lecture_tableur.h"
-#include "kit/tableau_export.h"
+#include "kit/documents/archive_zip.h"
+#include "kit/documents/classeur_xlsx.h"
+#include "kit/documents/lecture_tableur.h"
+#include "kit/documents/tableau_export.h"
 
-#include "core/erreur_metier.h"
+#include "core/donnees/erreur_metier.h"
 #include "support/base_test.h"
 
 #include <QDir>

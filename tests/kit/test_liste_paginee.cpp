@@ -1,8 +1,8 @@
-#include "kit/bouton_plein_ecran.h"
-#include "kit/liste_paginee.h"
+#include "kit/composants/bouton_plein_ecran.h"
+#include "kit/composants/liste_paginee.h"
 
-#include "core/canaux_natifs.h"
-#include "core/langue_interface.h"
+#include "core/session/canaux_natifs.h"
+#include "core/langue/langue_interface.h"
 #include "support/base_test.h"
 
 #include <QApplication>

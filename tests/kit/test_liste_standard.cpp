@@ -1,13 +1,13 @@
-#include "kit/barre_filtre.h"
-#include "kit/boutons_confirmes.h"
-#include "kit/bouton_export.h"
-#include "kit/dialogue_alerte.h"
-#include "kit/icones_kit.h"
-#include "kit/liste_paginee.h"
-#include "kit/liste_standard.h"
-#include "kit/style_application.h"
+#include "kit/composants/barre_filtre.h"
+#include "kit/composants/boutons_confirmes.h"
+#include "kit/composants/bouton_export.h"
+#include "kit/composants/dialogue_alerte.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/composants/liste_paginee.h"
+#include "kit/composants/liste_standard.h"
+#include "kit/composants/style_application.h"
 
-#include "core/erreur_metier.h"
+#include "core/donnees/erreur_metier.h"
 #include "support/base_test.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "kit/pave_signature.h"
+#include "kit/composants/pave_signature.h"
 
 #include "support/base_test.h"
 

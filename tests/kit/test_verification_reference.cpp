@@ -1,6 +1,6 @@
-#include "kit/verification_reference.h"
+#include "kit/documents/verification_reference.h"
 
-#include "core/erreur_metier.h"
+#include "core/donnees/erreur_metier.h"
 #include "support/base_test.h"
 
 namespace {

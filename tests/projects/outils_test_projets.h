@@ -4,7 +4,7 @@
 // the neighbouring tables), the budgets rights and rows written directly.
 
 #include "accounting/base_comptable_test.h"
-#include "core/outils_service.h"
+#include "core/donnees/outils_service.h"
 #include "hr/outils_test_rh.h"
 
 inline const QStringList droitsBudgets{

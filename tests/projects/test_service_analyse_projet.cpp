@@ -1,7 +1,7 @@
 #include "projects/service_analyse_projet.h"
 #include "projects/service_referentiel_projet.h"
 
-#include "core/etat_session.h"
+#include "core/session/etat_session.h"
 #include "projects/outils_test_projets.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // The real-estate suites: the money holders of the treasury (not built yet
 // here) with the columns the registers read, a logged-in manager and helpers.
 
-#include "core/lecture_valeurs.h"
-#include "core/mot_de_passe.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/session/mot_de_passe.h"
 #include "settings/outils_test_reglages.h"
 
 inline const QStringList droitsImmo{"immobilier.biens.view",        "immobilier.biens.manage",      "immobilier.chauffeurs.view",

@@ -2,7 +2,7 @@
 
 // Screen-test helpers of the real-estate suites: captures, form filling, toasts.
 
-#include "core/gestionnaire_toast.h"
+#include "core/ecrans/gestionnaire_toast.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 #include "realestate/services/service_factures_immo.h"
 #include "realestate/services/service_reservations_immo.h"
 
-#include "kit/lecture_tableur.h"
+#include "kit/documents/lecture_tableur.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -5,10 +5,10 @@
 #include "realestate/ecrans/ecran_locations.h"
 #include "realestate/ecrans/ecrans_exploitation_immo.h"
 
-#include "core/gestionnaire_toast.h"
-#include "kit/barre_filtre.h"
-#include "kit/boutons_confirmes.h"
-#include "kit/style_application.h"
+#include "core/ecrans/gestionnaire_toast.h"
+#include "kit/composants/barre_filtre.h"
+#include "kit/composants/boutons_confirmes.h"
+#include "kit/composants/style_application.h"
 
 #include <QApplication>
 #include <QComboBox>

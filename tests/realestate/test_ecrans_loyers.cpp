@@ -9,10 +9,10 @@
 #include "realestate/services/service_proprietaires.h"
 #include "realestate/services/service_reservations_immo.h"
 
-#include "kit/boutons_confirmes.h"
-#include "kit/apercu_pdf.h"
-#include "kit/barre_filtre.h"
-#include "kit/style_application.h"
+#include "kit/composants/boutons_confirmes.h"
+#include "kit/documents/apercu_pdf.h"
+#include "kit/composants/barre_filtre.h"
+#include "kit/composants/style_application.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "realestate/base_immo_test.h"
 #include "realestate/services/service_locations.h"
 
-#include "kit/lecture_tableur.h"
+#include "kit/documents/lecture_tableur.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "kit/fichiers.h"
-#include "kit/lecture_tableur.h"
+#include "kit/documents/fichiers.h"
+#include "kit/documents/lecture_tableur.h"
 #include "realestate/base_loyers_test.h"
 #include "realestate/services/service_recouvrement.h"
 

@@ -3,9 +3,9 @@
 #include "realestate/ecrans/ecran_vehicules.h"
 #include "realestate/services/service_alertes_vehicules.h"
 
-#include "core/traduction.h"
-#include "kit/boutons_confirmes.h"
-#include "kit/style_application.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/boutons_confirmes.h"
+#include "kit/composants/style_application.h"
 
 #include <QLineEdit>
 #include <QTest>

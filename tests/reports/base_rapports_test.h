@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/etat_session.h"
-#include "core/utilisateur_connecte.h"
+#include "core/session/etat_session.h"
+#include "core/session/utilisateur_connecte.h"
 #include "reports/service_rapports.h"
 #include "support/base_test.h"
 

@@ -1,5 +1,5 @@
-#include "kit/filtre_lignes.h"
-#include "kit/resultat_rapport.h"
+#include "kit/composants/filtre_lignes.h"
+#include "kit/documents/resultat_rapport.h"
 #include "reports/catalogue_rapports.h"
 #include "reports/export_rapport_csv.h"
 #include "support/base_test.h"

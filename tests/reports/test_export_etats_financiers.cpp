@@ -1,11 +1,11 @@
 #include "reports/base_rapports_test.h"
 #include "reports/export_etats_financiers.h"
 
-#include "core/arrondi.h"
-#include "core/contexte_devises.h"
-#include "core/erreur_metier.h"
-#include "core/lecture_valeurs.h"
-#include "kit/archive_zip.h"
+#include "core/valeurs/arrondi.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "kit/documents/archive_zip.h"
 
 #include <QDir>
 #include <QFile>

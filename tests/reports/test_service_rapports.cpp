@@ -1,6 +1,6 @@
 #include "reports/base_rapports_test.h"
 
-#include "core/erreur_metier.h"
+#include "core/donnees/erreur_metier.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "admin/outils_ecrans_test.h"
-#include "kit/dialogue_saisie.h"
+#include "kit/composants/dialogue_saisie.h"
 #include "restaurant/ecrans/ecran_preparations.h"
 #include "restaurant/outils_test_restaurant.h"
 

@@ -1,9 +1,9 @@
 #include "admin/outils_ecrans_test.h"
-#include "kit/dialogue_saisie.h"
+#include "kit/composants/dialogue_saisie.h"
 #include "restaurant/ecrans/ecran_reservations.h"
 #include "restaurant/outils_test_restaurant.h"
 #include "restaurant/services/service_tables.h"
-#include "settings/onglet_parametres.h"
+#include "settings/ecrans/onglet_parametres.h"
 
 #include <QComboBox>
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "admin/outils_ecrans_test.h"
 #include "restaurant/ecrans/ecran_tables.h"
 #include "restaurant/outils_test_restaurant.h"
-#include "kit/dialogue_saisie.h"
+#include "kit/composants/dialogue_saisie.h"
 
 #include <QCheckBox>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "core/lecture_valeurs.h"
+#include "core/donnees/lecture_valeurs.h"
 #include "restaurant/outils_test_caisse_resto.h"
 
 using namespace resto_test;

@@ -1,8 +1,8 @@
-#include "core/lecture_valeurs.h"
+#include "core/donnees/lecture_valeurs.h"
 #include "restaurant/outils_test_restaurant.h"
 #include "restaurant/services/service_compositions.h"
-#include "kit/lecture_tableur.h"
-#include "kit/tableau_export.h"
+#include "kit/documents/lecture_tableur.h"
+#include "kit/documents/tableau_export.h"
 
 #include <QBuffer>
 

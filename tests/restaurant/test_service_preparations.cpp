@@ -1,4 +1,4 @@
-#include "core/lecture_valeurs.h"
+#include "core/donnees/lecture_valeurs.h"
 #include "restaurant/outils_test_restaurant.h"
 #include "restaurant/services/service_preparations.h"
 

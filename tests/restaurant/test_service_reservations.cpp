@@ -2,7 +2,7 @@
 #include "restaurant/services/service_reservations.h"
 #include "restaurant/services/service_tables.h"
 
-#include "core/lecture_valeurs.h"
+#include "core/donnees/lecture_valeurs.h"
 
 #include <QDate>
 #include <thread>

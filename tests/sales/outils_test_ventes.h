@@ -2,7 +2,7 @@
 
 // Helpers of the sales desk tests: rights, products and direct sales.
 
-#include "core/lecture_valeurs.h"
+#include "core/donnees/lecture_valeurs.h"
 #include "till/outils_test_vente.h"
 
 #include <QRegularExpression>

@@ -1,5 +1,5 @@
 #include "sales/services/service_clients.h"
-#include "settings/service_fidelite.h"
+#include "settings/services/service_fidelite.h"
 
 #include "sales/outils_test_ventes.h"
 

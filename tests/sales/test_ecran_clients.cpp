@@ -3,8 +3,8 @@
 #include "sales/ecrans/pied_pages.h"
 
 #include "admin/outils_ecrans_test.h"
-#include "kit/barre_filtre.h"
-#include "kit/liste_standard.h"
+#include "kit/composants/barre_filtre.h"
+#include "kit/composants/liste_standard.h"
 #include "sales/outils_test_ventes.h"
 
 #include <QComboBox>

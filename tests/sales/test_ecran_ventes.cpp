@@ -2,12 +2,12 @@
 #include "sales/ecrans/pied_pages.h"
 
 #include "admin/outils_ecrans_test.h"
-#include "core/stockage_securise.h"
-#include "kit/barre_filtre.h"
-#include "kit/dialogue_alerte.h"
-#include "kit/liste_standard.h"
+#include "core/session/stockage_securise.h"
+#include "kit/composants/barre_filtre.h"
+#include "kit/composants/dialogue_alerte.h"
+#include "kit/composants/liste_standard.h"
 #include "sales/outils_test_ventes.h"
-#include "settings/parametres_api.h"
+#include "settings/services/parametres_api.h"
 
 #include <QCheckBox>
 #include <QLabel>

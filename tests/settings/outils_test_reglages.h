@@ -3,8 +3,8 @@
 // Helpers of the settings tests: the logged-in user, hostile texts, refusals
 // and two workstations racing on one database.
 
-#include "core/erreur_metier.h"
-#include "core/etat_session.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/session/etat_session.h"
 #include "support/base_test.h"
 
 #include <QStringList>

@@ -1,5 +1,5 @@
-#include "settings/service_societe.h"
-#include "core/contexte_devises.h"
+#include "settings/services/service_societe.h"
+#include "core/valeurs/contexte_devises.h"
 
 #include "settings/outils_test_reglages.h"
 

@@ -1,6 +1,6 @@
-#include "settings/enregistrement_dossier_fichiers.h"
+#include "settings/ecrans/enregistrement_dossier_fichiers.h"
 
-#include "core/dossier_fichiers.h"
+#include "core/donnees/dossier_fichiers.h"
 #include "settings/outils_test_reglages.h"
 
 #include <QDir>

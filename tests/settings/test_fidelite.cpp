@@ -1,4 +1,4 @@
-#include "settings/service_fidelite.h"
+#include "settings/services/service_fidelite.h"
 
 #include "settings/outils_test_reglages.h"
 

@@ -1,4 +1,4 @@
-#include "settings/fonctionnalites_caisse.h"
+#include "settings/services/fonctionnalites_caisse.h"
 
 #include "settings/outils_test_reglages.h"
 

@@ -1,4 +1,4 @@
-#include "settings/service_moyens_paiement.h"
+#include "settings/services/service_moyens_paiement.h"
 
 #include "settings/outils_test_reglages.h"
 

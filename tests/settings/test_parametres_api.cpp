@@ -1,4 +1,4 @@
-#include "settings/parametres_api.h"
+#include "settings/services/parametres_api.h"
 
 #include "settings/outils_test_reglages.h"
 

@@ -1,4 +1,4 @@
-#include "settings/service_precommandes.h"
+#include "settings/services/service_precommandes.h"
 
 #include "settings/outils_test_reglages.h"
 

@@ -1,4 +1,4 @@
-#include "settings/service_societe.h"
+#include "settings/services/service_societe.h"
 
 #include "settings/outils_test_reglages.h"
 

@@ -1,5 +1,5 @@
-#include "settings/service_fidelite.h"
-#include "settings/service_societe.h"
+#include "settings/services/service_fidelite.h"
+#include "settings/services/service_societe.h"
 
 #include "settings/outils_test_reglages.h"
 

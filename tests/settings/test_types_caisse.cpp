@@ -1,4 +1,4 @@
-#include "settings/service_types_caisse.h"
+#include "settings/services/service_types_caisse.h"
 
 #include "settings/outils_test_reglages.h"
 

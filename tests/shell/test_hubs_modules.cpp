@@ -1,6 +1,6 @@
 #include "hr/paie/ecrans/ecrans_parametrage_paie.h"
-#include "core/etat_session.h"
-#include "core/langue_interface.h"
+#include "core/session/etat_session.h"
+#include "core/langue/langue_interface.h"
 #include "shell/hub_module.h"
 #include "shell/hubs_modules.h"
 #include "shell/page_en_preparation.h"

@@ -1,5 +1,5 @@
-#include "core/erreur_metier.h"
-#include "core/langue_interface.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/langue/langue_interface.h"
 #include "shell/service_indicateurs.h"
 #include "support/base_test.h"
 

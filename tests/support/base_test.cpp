@@ -1,7 +1,7 @@
 #include "support/base_test.h"
 
-#include "admin/service_schema.h"
-#include "admin/installation_base.h"
+#include "admin/services/service_schema.h"
+#include "admin/services/installation_base.h"
 
 #include <QCoreApplication>
 #include <QFile>

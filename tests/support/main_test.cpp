@@ -12,6 +12,10 @@ int main(int argc, char** argv)
     // Workstation-local settings of a test run never touch the user's own.
     QTemporaryDir reglages;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, reglages.path());
+    // Nor do the documents a test files: they go to a folder of the run, not the current one.
+    QTemporaryDir documents;
+    if (!qEnvironmentVariableIsSet("APPDATA"))
+        qputenv("APPDATA", documents.path().toLocal8Bit());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,7 +1,7 @@
 #include "till/services/complements_caisse.h"
 #include "till/services/service_panier_caisse.h"
 
-#include "core/lecture_valeurs.h"
+#include "core/donnees/lecture_valeurs.h"
 #include "till/outils_test_vente.h"
 
 using namespace caisse_test;

@@ -2,9 +2,9 @@
 #include "till/ecrans/dialogues_caisse.h"
 
 #include "admin/outils_ecrans_test.h"
-#include "core/mot_de_passe.h"
-#include "core/stockage_securise.h"
-#include "settings/parametres_api.h"
+#include "core/session/mot_de_passe.h"
+#include "core/session/stockage_securise.h"
+#include "settings/services/parametres_api.h"
 #include "till/outils_test_vente.h"
 #include "till/serveur_http_essai.h"
 #include "till/services/service_scanner_distant.h"

@@ -3,7 +3,7 @@
 #include "till/ecran_sessions_caisse.h"
 
 #include "admin/outils_ecrans_test.h"
-#include "core/lecture_valeurs.h"
+#include "core/donnees/lecture_valeurs.h"
 #include "till/outils_test_caisse.h"
 
 #include <QApplication>

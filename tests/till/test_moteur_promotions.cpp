@@ -1,8 +1,8 @@
 #include "till/services/moteur_promotions.h"
 #include "till/services/service_panier_caisse.h"
 
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 #include "till/outils_test_vente.h"
 
 #include <functional>

@@ -2,9 +2,9 @@
 #include "till/ticket_fermeture_session.h"
 
 #include "admin/outils_ecrans_test.h"
-#include "core/contexte_devises.h"
-#include "core/lecture_valeurs.h"
-#include "kit/style_application.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "kit/composants/style_application.h"
 #include "till/outils_test_caisse.h"
 
 #include <QLineEdit>

@@ -3,8 +3,8 @@
 #include "till/services/service_tiroir_caisse.h"
 #include "till/services/service_verrouillage_caisse.h"
 
-#include "core/erreur_metier.h"
-#include "core/mot_de_passe.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/session/mot_de_passe.h"
 #include "support/base_test.h"
 #include "till/outils_test_vente.h"
 

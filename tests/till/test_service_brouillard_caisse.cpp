@@ -1,6 +1,6 @@
 #include "till/service_brouillard_caisse.h"
 
-#include "core/lecture_valeurs.h"
+#include "core/donnees/lecture_valeurs.h"
 #include "till/outils_test_caisse.h"
 
 using namespace caisse_test;

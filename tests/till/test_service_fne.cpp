@@ -1,6 +1,6 @@
 #include "till/fne/service_fne.h"
 
-#include "core/erreur_metier.h"
+#include "core/donnees/erreur_metier.h"
 #include "support/base_test.h"
 #include "till/outils_test_vente.h"
 #include "till/serveur_http_essai.h"

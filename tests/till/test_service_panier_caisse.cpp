@@ -1,9 +1,9 @@
 #include "till/services/service_panier_caisse.h"
 #include "till/services/validation_vente_caisse.h"
 
-#include "core/outils_service.h"
+#include "core/donnees/outils_service.h"
 
-#include "core/lecture_valeurs.h"
+#include "core/donnees/lecture_valeurs.h"
 #include "till/outils_test_vente.h"
 
 #include <QDir>

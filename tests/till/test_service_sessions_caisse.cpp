@@ -1,8 +1,8 @@
 #include "till/service_journees.h"
 #include "till/service_sessions_caisse.h"
 
-#include "core/contexte_devises.h"
-#include "core/lecture_valeurs.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/donnees/lecture_valeurs.h"
 #include "till/outils_test_caisse.h"
 
 #include <QDate>

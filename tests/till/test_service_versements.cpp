@@ -2,7 +2,7 @@
 #include "till/service_versements.h"
 
 #include "admin/outils_ecrans_test.h"
-#include "core/lecture_valeurs.h"
+#include "core/donnees/lecture_valeurs.h"
 #include "till/outils_test_caisse.h"
 
 #include <QDialog>

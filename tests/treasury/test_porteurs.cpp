@@ -1,6 +1,6 @@
 #include "treasury/base_tresorerie_test.h"
 
-#include "core/outils_service.h"
+#include "core/donnees/outils_service.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // corvelle_setup: sets up the suite's database on a MariaDB/MySQL server.
 // Passwords come from the environment, a file or a prompt, never from the command line.
-#include "admin/installation_base.h"
-#include "core/base_donnees.h"
-#include "core/erreur_metier.h"
-#include "core/stockage_securise.h"
+#include "admin/services/installation_base.h"
+#include "core/donnees/base_donnees.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/session/stockage_securise.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,14 +1,14 @@
 #include "accounting/ecrans/ecran_clotures.h"
 
 #include "accounting/ecrans/outils_ecrans_comptables.h"
-#include "core/async.h"
-#include "core/contexte_devises.h"
-#include "core/etat_session.h"
-#include "core/gestionnaire_toast.h"
-#include "core/traduction.h"
-#include "kit/dialogue_alerte.h"
-#include "kit/icones_kit.h"
-#include "kit/dialogue_saisie.h"
+#include "core/donnees/async.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/session/etat_session.h"
+#include "core/ecrans/gestionnaire_toast.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/dialogue_alerte.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/composants/dialogue_saisie.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "accounting/ecrans/ecran_coherence.h"
 
-#include "core/erreur_metier.h"
-#include "core/traduction.h"
-#include "kit/icones_kit.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/icones_kit.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,14 +2,14 @@
 
 #include "accounting/ecrans/outils_ecrans_comptables.h"
 #include "accounting/services/service_comptabilite.h"
-#include "core/async.h"
-#include "core/erreur_metier.h"
-#include "core/etat_session.h"
-#include "core/gestionnaire_toast.h"
-#include "core/traduction.h"
-#include "kit/icones_kit.h"
+#include "core/donnees/async.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/session/etat_session.h"
+#include "core/ecrans/gestionnaire_toast.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/icones_kit.h"
 #include "settings/code_libelle.h"
-#include "kit/dialogue_saisie.h"
+#include "kit/composants/dialogue_saisie.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "accounting/ecrans/ecran_configuration_comptable.h"
 
-#include "core/etat_session.h"
-#include "core/traduction.h"
-#include "kit/icones_kit.h"
+#include "core/session/etat_session.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/icones_kit.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

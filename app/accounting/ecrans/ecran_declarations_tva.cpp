@@ -1,17 +1,17 @@
 #include "accounting/ecrans/ecran_declarations_tva.h"
 
 #include "accounting/ecrans/outils_ecrans_comptables.h"
-#include "core/async.h"
-#include "core/contexte_devises.h"
-#include "core/dates_iso.h"
-#include "core/erreur_metier.h"
-#include "core/etat_session.h"
-#include "core/gestionnaire_toast.h"
-#include "core/traduction.h"
-#include "kit/icones_kit.h"
-#include "kit/plage_dates.h"
+#include "core/donnees/async.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/valeurs/dates_iso.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/session/etat_session.h"
+#include "core/ecrans/gestionnaire_toast.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/composants/plage_dates.h"
 #include "settings/code_libelle.h"
-#include "kit/dialogue_saisie.h"
+#include "kit/composants/dialogue_saisie.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

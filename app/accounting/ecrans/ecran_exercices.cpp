@@ -1,12 +1,12 @@
 #include "accounting/ecrans/ecran_exercices.h"
 
 #include "accounting/ecrans/outils_ecrans_comptables.h"
-#include "core/etat_session.h"
-#include "core/traduction.h"
-#include "kit/boutons_confirmes.h"
-#include "kit/dialogue_alerte.h"
-#include "kit/icones_kit.h"
-#include "kit/dialogue_saisie.h"
+#include "core/session/etat_session.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/boutons_confirmes.h"
+#include "kit/composants/dialogue_alerte.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/composants/dialogue_saisie.h"
 
 #include <QDate>
 #include <QHBoxLayout>

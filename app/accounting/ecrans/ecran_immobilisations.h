@@ -2,7 +2,7 @@
 
 #include "accounting/services/service_comptabilite.h"
 #include "accounting/services/service_immobilisations.h"
-#include "settings/onglet_parametres.h"
+#include "settings/ecrans/onglet_parametres.h"
 
 class DialogueSaisie;
 

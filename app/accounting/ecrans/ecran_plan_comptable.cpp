@@ -1,16 +1,16 @@
 #include "accounting/ecrans/ecran_plan_comptable.h"
 
 #include "accounting/ecrans/outils_ecrans_comptables.h"
-#include "core/async.h"
-#include "core/etat_session.h"
-#include "core/gestionnaire_toast.h"
-#include "core/traduction.h"
-#include "kit/boutons_confirmes.h"
-#include "kit/confirmation.h"
-#include "kit/dialogue_alerte.h"
-#include "kit/icones_kit.h"
+#include "core/donnees/async.h"
+#include "core/session/etat_session.h"
+#include "core/ecrans/gestionnaire_toast.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/boutons_confirmes.h"
+#include "kit/composants/confirmation.h"
+#include "kit/composants/dialogue_alerte.h"
+#include "kit/composants/icones_kit.h"
 #include "settings/code_libelle.h"
-#include "kit/dialogue_saisie.h"
+#include "kit/composants/dialogue_saisie.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "accounting/ecrans/ecran_tableau_bord_comptable.h"
 
 #include "accounting/ecrans/outils_ecrans_comptables.h"
-#include "core/contexte_devises.h"
-#include "core/lecture_valeurs.h"
-#include "core/traduction.h"
-#include "kit/bouton_export.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/bouton_export.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "accounting/services/service_tableau_bord_comptable.h"
-#include "kit/icones_kit.h"
-#include "kit/tableau_export.h"
-#include "settings/onglet_parametres.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/documents/tableau_export.h"
+#include "settings/ecrans/onglet_parametres.h"
 
 #include <functional>
 

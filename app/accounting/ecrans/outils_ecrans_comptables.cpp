@@ -1,9 +1,9 @@
 #include "accounting/ecrans/outils_ecrans_comptables.h"
 
-#include "core/etat_session.h"
-#include "core/traduction.h"
-#include "kit/icones_kit.h"
-#include "settings/onglet_parametres.h"
+#include "core/session/etat_session.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/icones_kit.h"
+#include "settings/ecrans/onglet_parametres.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

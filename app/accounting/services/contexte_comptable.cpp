@@ -1,8 +1,8 @@
 #include "accounting/services/contexte_comptable.h"
 
-#include "core/arrondi.h"
-#include "core/erreur_metier.h"
-#include "core/lecture_valeurs.h"
+#include "core/valeurs/arrondi.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/lecture_valeurs.h"
 
 #include <QDateTime>
 #include <QTime>

@@ -4,7 +4,7 @@
 // inside its own transaction, on the connection handed to its callback,
 // through a fresh ContexteComptable. Nothing here commits or rolls back.
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 #include <QHash>
 #include <QString>

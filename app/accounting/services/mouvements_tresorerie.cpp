@@ -1,11 +1,11 @@
 #include "accounting/services/mouvements_tresorerie.h"
 
 #include "accounting/services/contexte_comptable.h"
-#include "core/erreur_metier.h"
-#include "core/journal_audit.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
-#include "core/reference_mouvement.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/journal_audit.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
+#include "core/donnees/reference_mouvement.h"
 
 namespace {
 

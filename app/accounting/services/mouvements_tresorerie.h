@@ -4,7 +4,7 @@
 // movements, on the caller's transaction connection. Nothing here commits or
 // rolls back.
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 #include <QString>
 #include <optional>

@@ -2,10 +2,10 @@
 
 #include "accounting/services/contexte_comptable.h"
 #include "accounting/services/service_validation_vente.h"
-#include "core/arrondi.h"
-#include "core/erreur_metier.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
+#include "core/valeurs/arrondi.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 
 void ServiceBonsLivraison::comptabiliserAchatDansTransaction(ConnexionTransaction& cx, qint64 bonLivraisonId, qint64 userId)
 {

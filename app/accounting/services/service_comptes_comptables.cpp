@@ -4,10 +4,10 @@
 #include "accounting/services/service_bons_livraison.h"
 #include "accounting/services/service_comptabilite.h"
 #include "accounting/services/service_validation_vente.h"
-#include "core/erreur_metier.h"
-#include "core/journal_audit.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/journal_audit.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounting/services/role_comptable.h"
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 #include <QList>
 #include <QString>

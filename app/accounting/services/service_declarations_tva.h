@@ -2,7 +2,7 @@
 
 // VAT returns: created as drafts, declared, then paid and posted.
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 #include <QList>
 #include <QString>

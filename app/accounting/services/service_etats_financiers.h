@@ -4,8 +4,8 @@
 // and note tables of one fiscal year through a statement model, the report
 // compta_etat_financier and its export package.
 
-#include "core/base_donnees.h"
-#include "kit/resultat_rapport.h"
+#include "core/donnees/base_donnees.h"
+#include "kit/documents/resultat_rapport.h"
 
 #include <QHash>
 #include <QList>

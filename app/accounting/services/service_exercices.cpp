@@ -1,13 +1,13 @@
 #include "accounting/services/service_exercices.h"
 
 #include "accounting/services/contexte_comptable.h"
-#include "core/dates_iso.h"
-#include "core/erreur_metier.h"
-#include "core/etat_session.h"
-#include "core/journal_audit.h"
-#include "core/lecture_valeurs.h"
-#include "core/mot_de_passe.h"
-#include "core/outils_service.h"
+#include "core/valeurs/dates_iso.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/session/etat_session.h"
+#include "core/donnees/journal_audit.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/session/mot_de_passe.h"
+#include "core/donnees/outils_service.h"
 
 #include <QDate>
 #include <QHash>

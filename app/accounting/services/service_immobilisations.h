@@ -3,7 +3,7 @@
 // The fixed-asset register: straight-line depreciation by whole months,
 // catch-up postings and disposals.
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 #include <QDate>
 #include <QList>

@@ -1,9 +1,9 @@
 #include "accounting/services/service_indicateurs_comptables.h"
 
 #include "accounting/services/service_exercices.h"
-#include "core/arrondi.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
+#include "core/valeurs/arrondi.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 
 #include <QDate>
 

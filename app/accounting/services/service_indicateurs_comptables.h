@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/base_donnees.h"
-#include "kit/resultat_rapport.h"
+#include "core/donnees/base_donnees.h"
+#include "kit/documents/resultat_rapport.h"
 
 #include <QList>
 #include <QString>

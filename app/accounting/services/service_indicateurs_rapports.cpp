@@ -2,10 +2,10 @@
 
 #include "accounting/services/service_exercices.h"
 #include "accounting/services/service_indicateurs_comptables.h"
-#include "core/contexte_devises.h"
-#include "core/erreur_metier.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 
 #include <QHash>
 #include <QMap>

@@ -3,7 +3,7 @@
 // Statement models, their headings and the account prefixes of each heading
 // (right etats-financiers.parametrage for every operation).
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 #include <QList>
 #include <QRegularExpression>

@@ -2,8 +2,8 @@
 
 #include "accounting/services/service_exercices.h"
 #include "accounting/services/service_indicateurs_comptables.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 
 #include <QDate>
 #include <tuple>

@@ -1,9 +1,9 @@
 #include "accounting/services/service_validation_vente.h"
 
 #include "accounting/services/contexte_comptable.h"
-#include "core/arrondi.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
+#include "core/valeurs/arrondi.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 
 void enregistrerTransactionComptable(ConnexionTransaction& cx, const QString& type, const QString& numeroPiece,
                                      const QString& referenceSource, qint64 sourceId, double montant,

@@ -1,16 +1,16 @@
 #include "catalogue/ecrans/dialogue_complements_produit.h"
 
 #include "catalogue/ecrans/outils_ecrans_catalogue.h"
-#include "core/async.h"
-#include "core/contexte_devises.h"
-#include "core/erreur_metier.h"
-#include "core/lecture_valeurs.h"
-#include "core/traduction.h"
-#include "kit/boutons_confirmes.h"
-#include "kit/icones_kit.h"
-#include "kit/style_application.h"
-#include "kit/dialogue_saisie.h"
-#include "settings/onglet_parametres.h"
+#include "core/donnees/async.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/boutons_confirmes.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/composants/style_application.h"
+#include "kit/composants/dialogue_saisie.h"
+#include "settings/ecrans/onglet_parametres.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalogue/services/service_complements.h"
-#include "kit/dialogue_alerte.h"
+#include "kit/composants/dialogue_alerte.h"
 
 class QLabel;
 class QStackedWidget;

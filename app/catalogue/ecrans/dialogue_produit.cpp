@@ -1,14 +1,14 @@
 #include "catalogue/ecrans/dialogue_produit.h"
 
-#include "core/async.h"
-#include "core/contexte_devises.h"
-#include "core/dossier_fichiers.h"
-#include "core/erreur_metier.h"
-#include "core/traduction.h"
-#include "kit/icones_kit.h"
-#include "kit/image_stockee.h"
-#include "kit/style_application.h"
-#include "settings/onglet_parametres.h"
+#include "core/donnees/async.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/donnees/dossier_fichiers.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/documents/image_stockee.h"
+#include "kit/composants/style_application.h"
+#include "settings/ecrans/onglet_parametres.h"
 
 #include <QCheckBox>
 #include <QComboBox>

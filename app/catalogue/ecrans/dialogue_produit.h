@@ -2,7 +2,7 @@
 
 #include "catalogue/services/service_produits.h"
 #include "catalogue/services/service_referentiels_produit.h"
-#include "kit/dialogue_alerte.h"
+#include "kit/composants/dialogue_alerte.h"
 
 #include <functional>
 #include <optional>

@@ -1,12 +1,12 @@
 #include "catalogue/ecrans/dialogue_promotion.h"
 
-#include "core/async.h"
-#include "core/erreur_metier.h"
-#include "core/traduction.h"
-#include "kit/icones_kit.h"
-#include "kit/style_application.h"
+#include "core/donnees/async.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/composants/style_application.h"
 #include "settings/code_libelle.h"
-#include "settings/onglet_parametres.h"
+#include "settings/ecrans/onglet_parametres.h"
 
 #include <QCheckBox>
 #include <QComboBox>

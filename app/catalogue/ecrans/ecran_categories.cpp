@@ -1,11 +1,11 @@
 #include "catalogue/ecrans/ecran_categories.h"
 
-#include "core/etat_session.h"
-#include "core/traduction.h"
-#include "kit/boutons_confirmes.h"
-#include "kit/icones_kit.h"
+#include "core/session/etat_session.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/boutons_confirmes.h"
+#include "kit/composants/icones_kit.h"
 #include "settings/code_libelle.h"
-#include "kit/dialogue_saisie.h"
+#include "kit/composants/dialogue_saisie.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -2,17 +2,17 @@
 
 #include "catalogue/ecrans/dialogue_produit.h"
 #include "catalogue/services/etiquettes_pdf.h"
-#include "core/async.h"
-#include "core/erreur_metier.h"
-#include "core/etat_session.h"
-#include "core/gestionnaire_toast.h"
-#include "core/lecture_valeurs.h"
-#include "core/service_devise_magasin.h"
-#include "core/traduction.h"
-#include "kit/icones_kit.h"
-#include "kit/style_application.h"
-#include "kit/dialogue_saisie.h"
-#include "settings/onglet_parametres.h"
+#include "core/donnees/async.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/session/etat_session.h"
+#include "core/ecrans/gestionnaire_toast.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/valeurs/service_devise_magasin.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/composants/style_application.h"
+#include "kit/composants/dialogue_saisie.h"
+#include "settings/ecrans/onglet_parametres.h"
 
 #include <QBuffer>
 #include <QCheckBox>

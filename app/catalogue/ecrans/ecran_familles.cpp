@@ -2,9 +2,9 @@
 
 #include "catalogue/ecrans/outils_ecrans_catalogue.h"
 #include "catalogue/ecrans/saisie_champs.h"
-#include "core/gestionnaire_toast.h"
+#include "core/ecrans/gestionnaire_toast.h"
 #include "settings/code_libelle.h"
-#include "kit/dialogue_saisie.h"
+#include "kit/composants/dialogue_saisie.h"
 
 #include <QComboBox>
 #include <QLabel>

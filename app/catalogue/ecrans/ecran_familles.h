@@ -1,8 +1,8 @@
 #pragma once
 
 #include "catalogue/services/service_referentiels_produit.h"
-#include "core/utilisateur_connecte.h"
-#include "settings/onglet_parametres.h"
+#include "core/session/utilisateur_connecte.h"
+#include "settings/ecrans/onglet_parametres.h"
 
 // The "Familles" tab of the product reference lists.
 class EcranFamilles : public OngletParametres {

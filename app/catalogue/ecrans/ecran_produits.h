@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/lecture_async.h"
+#include "core/donnees/lecture_async.h"
 #include "catalogue/services/service_produits.h"
-#include "kit/tableau_export.h"
+#include "kit/documents/tableau_export.h"
 
 #include <QWidget>
 #include <optional>

@@ -2,17 +2,17 @@
 
 #include "catalogue/ecrans/dialogue_promotion.h"
 #include "catalogue/ecrans/outils_ecrans_catalogue.h"
-#include "kit/dialogue_saisie.h"
-#include "core/async.h"
-#include "core/contexte_devises.h"
-#include "core/erreur_metier.h"
-#include "core/etat_session.h"
-#include "core/gestionnaire_toast.h"
-#include "core/traduction.h"
-#include "kit/boutons_confirmes.h"
-#include "kit/icones_kit.h"
-#include "kit/style_application.h"
-#include "settings/onglet_parametres.h"
+#include "kit/composants/dialogue_saisie.h"
+#include "core/donnees/async.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/session/etat_session.h"
+#include "core/ecrans/gestionnaire_toast.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/boutons_confirmes.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/composants/style_application.h"
+#include "settings/ecrans/onglet_parametres.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -2,11 +2,11 @@
 
 // Small pieces shared by the catalogue screens.
 
-#include "core/contexte_devises.h"
-#include "core/traduction.h"
-#include "kit/boutons_confirmes.h"
-#include "kit/icones_kit.h"
-#include "kit/style_application.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/boutons_confirmes.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/composants/style_application.h"
 
 #include <QRegularExpression>
 #include <functional>

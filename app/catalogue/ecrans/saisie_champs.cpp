@@ -1,8 +1,8 @@
 #include "catalogue/ecrans/saisie_champs.h"
 
-#include "core/traduction.h"
-#include "kit/dialogue_saisie.h"
-#include "settings/onglet_parametres.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/dialogue_saisie.h"
+#include "settings/ecrans/onglet_parametres.h"
 
 void demanderSaisieChamps(QWidget* ecran, const QList<QPair<QString, QString>>& champs, const QString& titre,
                           std::function<void(const QStringList& saisis)> saisis)

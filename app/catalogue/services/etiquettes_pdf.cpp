@@ -1,7 +1,7 @@
 #include "catalogue/services/etiquettes_pdf.h"
 
-#include "core/arrondi.h"
-#include "kit/tableau_export.h"
+#include "core/valeurs/arrondi.h"
+#include "kit/documents/tableau_export.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>

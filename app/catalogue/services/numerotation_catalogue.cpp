@@ -1,7 +1,7 @@
 #include "catalogue/services/numerotation_catalogue.h"
 
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 
 #include <algorithm>
 

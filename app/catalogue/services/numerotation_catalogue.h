@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 // Next value of the catalogue counter `cle` ('produit', 'categorie',
 // 'promotion'): the counter row is read FOR UPDATE, so two workstations wait

@@ -2,11 +2,11 @@
 
 #include "catalogue/services/numerotation_catalogue.h"
 #include "catalogue/services/service_produits.h"
-#include "core/erreur_metier.h"
-#include "core/lecture_valeurs.h"
-#include "core/numero_document.h"
-#include "core/outils_service.h"
-#include "kit/lecture_tableur.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/numero_document.h"
+#include "core/donnees/outils_service.h"
+#include "kit/documents/lecture_tableur.h"
 
 #include <QElapsedTimer>
 #include <QSet>

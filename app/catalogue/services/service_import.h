@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/base_donnees.h"
-#include "kit/tableau_export.h"
+#include "core/donnees/base_donnees.h"
+#include "kit/documents/tableau_export.h"
 
 #include <QStringList>
 #include <chrono>

@@ -1,13 +1,13 @@
 #include "catalogue/services/service_produits.h"
 
 #include "catalogue/services/numerotation_catalogue.h"
-#include "core/arrondi.h"
-#include "core/dossier_fichiers.h"
-#include "core/erreur_metier.h"
-#include "core/lecture_valeurs.h"
-#include "core/numero_document.h"
-#include "core/outils_service.h"
-#include "core/verrou_session.h"
+#include "core/valeurs/arrondi.h"
+#include "core/donnees/dossier_fichiers.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/numero_document.h"
+#include "core/donnees/outils_service.h"
+#include "core/session/verrou_session.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/base_donnees.h"
-#include "core/numero_document.h"
+#include "core/donnees/base_donnees.h"
+#include "core/donnees/numero_document.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "catalogue/services/service_referentiels_produit.h"
 
-#include "core/erreur_metier.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 
 #include <QRegularExpression>
 #include <limits>

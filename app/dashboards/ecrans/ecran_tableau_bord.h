@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 #include "dashboards/services/service_recommandations.h"
 #include "dashboards/services/service_tableau_bord.h"
 
-#include "kit/tableau_export.h"
+#include "kit/documents/tableau_export.h"
 
 #include <QColor>
 #include <QWidget>

@@ -1,15 +1,15 @@
 #include "dashboards/ecrans/ecran_tableau_decisionnel.h"
 
-#include "core/async.h"
-#include "core/contexte_devises.h"
-#include "core/erreur_metier.h"
-#include "core/etat_session.h"
-#include "core/service_devise_magasin.h"
-#include "core/traduction.h"
+#include "core/donnees/async.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/session/etat_session.h"
+#include "core/valeurs/service_devise_magasin.h"
+#include "core/langue/traduction.h"
 #include "dashboards/ecrans/composants_tableau_bord.h"
 #include "dashboards/services/formats_tableau_bord.h"
-#include "kit/bouton_export.h"
-#include "kit/pages_etat.h"
+#include "kit/composants/bouton_export.h"
+#include "kit/composants/pages_etat.h"
 #include "kit/portees.h"
 
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 #include "dashboards/services/service_tableau_decisionnel.h"
-#include "kit/tableau_export.h"
+#include "kit/documents/tableau_export.h"
 
 #include <QWidget>
 #include <optional>

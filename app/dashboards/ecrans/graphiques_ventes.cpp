@@ -2,8 +2,8 @@
 
 #include "dashboards/ecrans/composants_tableau_bord.h"
 
-#include "core/contexte_devises.h"
-#include "core/traduction.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/langue/traduction.h"
 #include "dashboards/services/formats_tableau_bord.h"
 
 #include <QAreaSeries>

@@ -1,6 +1,6 @@
 #include "dashboards/services/formats_tableau_bord.h"
 
-#include "core/arrondi.h"
+#include "core/valeurs/arrondi.h"
 
 #include <cmath>
 

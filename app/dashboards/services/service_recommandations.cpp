@@ -1,10 +1,10 @@
 #include "dashboards/services/service_recommandations.h"
 
-#include "core/arrondi.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
-#include "core/service_devise_magasin.h"
-#include "core/traduction.h"
+#include "core/valeurs/arrondi.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
+#include "core/valeurs/service_devise_magasin.h"
+#include "core/langue/traduction.h"
 #include "dashboards/services/formats_tableau_bord.h"
 
 #include <algorithm>

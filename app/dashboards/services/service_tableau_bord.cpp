@@ -1,9 +1,9 @@
 #include "dashboards/services/service_tableau_bord.h"
 
-#include "core/arrondi.h"
-#include "core/dates_iso.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
+#include "core/valeurs/arrondi.h"
+#include "core/valeurs/dates_iso.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 #include "dashboards/services/formats_tableau_bord.h"
 
 #include <QHash>

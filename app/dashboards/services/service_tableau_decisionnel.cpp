@@ -1,9 +1,9 @@
 #include "dashboards/services/service_tableau_decisionnel.h"
 
-#include "core/arrondi.h"
-#include "core/erreur_metier.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
+#include "core/valeurs/arrondi.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 #include "projects/service_analyse_projet.h"
 #include "projects/service_budgets.h"
 

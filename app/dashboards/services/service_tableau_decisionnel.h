@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounting/services/service_tableau_bord_comptable.h"
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 #include "hr/services/service_indicateurs_rh.h"
 
 #include <QList>

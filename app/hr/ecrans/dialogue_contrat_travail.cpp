@@ -1,14 +1,14 @@
 #include "hr/ecrans/dialogue_contrat_travail.h"
 
-#include "kit/dialogue_saisie.h"
-#include "core/async.h"
-#include "core/erreur_metier.h"
-#include "core/etat_session.h"
-#include "core/formulaire.h"
-#include "core/gestionnaire_toast.h"
-#include "core/traduction.h"
-#include "kit/apercu_pdf.h"
-#include "kit/pave_signature.h"
+#include "kit/composants/dialogue_saisie.h"
+#include "core/donnees/async.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/session/etat_session.h"
+#include "core/ecrans/formulaire.h"
+#include "core/ecrans/gestionnaire_toast.h"
+#include "core/langue/traduction.h"
+#include "kit/documents/apercu_pdf.h"
+#include "kit/composants/pave_signature.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "hr/ecrans/dialogue_note_frais.h"
 
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
-#include "core/traduction.h"
-#include "kit/icones_kit.h"
-#include "kit/style_application.h"
-#include "settings/onglet_parametres.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/composants/style_application.h"
+#include "settings/ecrans/onglet_parametres.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 #include "hr/services/service_redaction_contrat.h"
-#include "kit/dialogue_alerte.h"
+#include "kit/composants/dialogue_alerte.h"
 
 class QScrollArea;
 

@@ -1,11 +1,11 @@
 #include "hr/ecrans/ecran_affectations.h"
 
-#include "core/traduction.h"
+#include "core/langue/traduction.h"
 #include "hr/services/outils_rh.h"
 #include "hr/services/service_employes.h"
 #include "hr/services/service_affectations.h"
-#include "kit/icones_kit.h"
-#include "kit/style_application.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/composants/style_application.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -1,15 +1,15 @@
 #include "hr/ecrans/ecran_contrats.h"
 
-#include "core/contexte_devises.h"
-#include "core/etat_session.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
-#include "core/traduction.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/session/etat_session.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
+#include "core/langue/traduction.h"
 #include "hr/ecrans/dialogue_contrat_travail.h"
 #include "hr/ecrans/dialogue_patrons_contrat.h"
 #include "hr/services/outils_rh.h"
-#include "kit/icones_kit.h"
-#include "kit/style_application.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/composants/style_application.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "hr/ecrans/ecran_heures_sup.h"
 
-#include "core/contexte_devises.h"
-#include "core/lecture_valeurs.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/donnees/lecture_valeurs.h"
 #include "hr/services/outils_rh.h"
-#include "kit/icones_kit.h"
-#include "kit/style_application.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/composants/style_application.h"
 
 #include <QPushButton>
 #include <QToolButton>

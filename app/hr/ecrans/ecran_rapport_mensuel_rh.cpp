@@ -1,16 +1,16 @@
 #include "hr/ecrans/ecran_rapport_mensuel_rh.h"
 #include "hr/ecrans/tuile_indicateur.h"
 
-#include "core/arrondi.h"
-#include "core/async.h"
-#include "core/contexte_devises.h"
-#include "core/erreur_metier.h"
-#include "core/etat_session.h"
-#include "core/traduction.h"
+#include "core/valeurs/arrondi.h"
+#include "core/donnees/async.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/session/etat_session.h"
+#include "core/langue/traduction.h"
 #include "hr/services/outils_rh.h"
-#include "kit/pages_etat.h"
-#include "kit/style_application.h"
-#include "settings/onglet_parametres.h"
+#include "kit/composants/pages_etat.h"
+#include "kit/composants/style_application.h"
+#include "settings/ecrans/onglet_parametres.h"
 
 #include <QDate>
 #include <QFrame>

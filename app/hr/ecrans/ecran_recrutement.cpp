@@ -1,9 +1,9 @@
 #include "hr/ecrans/ecran_recrutement.h"
 
-#include "core/lecture_valeurs.h"
+#include "core/donnees/lecture_valeurs.h"
 #include "hr/services/outils_rh.h"
-#include "kit/icones_kit.h"
-#include "kit/style_application.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/composants/style_application.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

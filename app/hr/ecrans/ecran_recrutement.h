@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/base_donnees.h"
-#include "hr/ecrans/onglet_liste_rh.h"
+#include "core/donnees/base_donnees.h"
+#include "hr/ecrans/onglets/onglet_liste_rh.h"
 #include "hr/services/service_recrutement.h"
 
 // Job offers; tapping one shows its applications and interviews.

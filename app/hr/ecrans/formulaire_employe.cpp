@@ -1,8 +1,8 @@
 #include "hr/ecrans/formulaire_employe.h"
 
-#include "core/lecture_valeurs.h"
-#include "kit/style_application.h"
-#include "settings/onglet_parametres.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "kit/composants/style_application.h"
+#include "settings/ecrans/onglet_parametres.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/option_choix.h"
+#include "core/donnees/option_choix.h"
 #include "hr/services/service_employes.h"
 
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "hr/paie/baremes_paie.h"
 
-#include "core/arrondi.h"
-#include "core/lecture_valeurs.h"
+#include "core/valeurs/arrondi.h"
+#include "core/donnees/lecture_valeurs.h"
 
 #include <algorithm>
 #include <QSet>

@@ -4,7 +4,7 @@
 // applied to them (ITS with family credit, social contributions, family parts,
 // base salary from a net).
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "hr/paie/pdf_bulletins.h"
 
-#include "core/lecture_valeurs.h"
-#include "kit/tableau_export.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "kit/documents/tableau_export.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "hr/paie/service_bulletins.h"
-#include "kit/entete_societe.h"
+#include "kit/documents/entete_societe.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,12 +1,12 @@
 #include "hr/paie/service_bulletins.h"
 
 #include "accounting/services/contexte_comptable.h"
-#include "core/arrondi.h"
-#include "core/dates_iso.h"
-#include "core/etat_session.h"
-#include "core/journal_audit.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
+#include "core/valeurs/arrondi.h"
+#include "core/valeurs/dates_iso.h"
+#include "core/session/etat_session.h"
+#include "core/donnees/journal_audit.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 #include "hr/paie/baremes_paie.h"
 #include "hr/services/outils_rh.h"
 

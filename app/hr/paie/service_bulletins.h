@@ -3,7 +3,7 @@
 // Payslips: the month's generation, validation with its posting, electronic
 // signing, salary payments and reading.
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 #include <QList>
 #include <QPair>

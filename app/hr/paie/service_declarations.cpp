@@ -1,9 +1,9 @@
 #include "hr/paie/service_declarations.h"
 
-#include "core/arrondi.h"
-#include "core/etat_session.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
+#include "core/valeurs/arrondi.h"
+#include "core/session/etat_session.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 #include "hr/paie/service_bulletins.h"
 #include "hr/services/outils_rh.h"
 

@@ -2,7 +2,7 @@
 
 // The month's CNPS and ITS declarations drawn from validated and paid payslips.
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "hr/paie/service_espace_employe.h"
 
-#include "core/etat_session.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
+#include "core/session/etat_session.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 
 namespace {
 const QString droitEspace = QStringLiteral("rh.self.view");

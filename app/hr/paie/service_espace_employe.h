@@ -2,8 +2,8 @@
 
 // The employee's own space: his file as tied to the logged-in account.
 
-#include "core/base_donnees.h"
-#include "core/option_choix.h"
+#include "core/donnees/base_donnees.h"
+#include "core/donnees/option_choix.h"
 
 #include <QList>
 #include <optional>

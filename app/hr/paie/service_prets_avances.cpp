@@ -1,10 +1,10 @@
 #include "hr/paie/service_prets_avances.h"
 
-#include "core/arrondi.h"
-#include "core/dates_iso.h"
-#include "core/etat_session.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
+#include "core/valeurs/arrondi.h"
+#include "core/valeurs/dates_iso.h"
+#include "core/session/etat_session.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 #include "hr/services/outils_rh.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 // Staff loans repaid by monthly instalments and salary advances withheld once.
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 #include <QDate>
 #include <QList>

@@ -1,8 +1,8 @@
 #include "hr/paie/service_referentiel_paie.h"
 
-#include "core/dates_iso.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
+#include "core/valeurs/dates_iso.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 
 #include <QRegularExpression>
 #include <QSet>

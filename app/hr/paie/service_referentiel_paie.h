@@ -3,9 +3,9 @@
 // The payroll settings row and the payroll reference tables, edited through
 // typed field descriptors.
 
-#include "core/base_donnees.h"
-#include "core/enumerations.h"
-#include "core/option_choix.h"
+#include "core/donnees/base_donnees.h"
+#include "core/donnees/enumerations.h"
+#include "core/donnees/option_choix.h"
 
 #include <QList>
 #include <QString>

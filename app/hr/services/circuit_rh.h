@@ -4,8 +4,8 @@
 // Levels and steps are the kit's (rh_workflows_approbation, rh_approbations);
 // the 'responsable' of a step is the user linked to the requester's manager.
 
-#include "core/base_donnees.h"
-#include "core/utilisateur_connecte.h"
+#include "core/donnees/base_donnees.h"
+#include "core/session/utilisateur_connecte.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "hr/services/outils_rh.h"
 
-#include "core/erreur_metier.h"
-#include "core/etat_session.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/session/etat_session.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 
 namespace rh {
 

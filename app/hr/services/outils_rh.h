@@ -2,8 +2,8 @@
 
 // Rights, pick lists and small readers shared by the HR services and screens.
 
-#include "core/base_donnees.h"
-#include "core/option_choix.h"
+#include "core/donnees/base_donnees.h"
+#include "core/donnees/option_choix.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/base_donnees.h"
-#include "kit/service_documents.h"
+#include "core/donnees/base_donnees.h"
+#include "kit/documents/service_documents.h"
 
 #include <QString>
 #include <QByteArray>

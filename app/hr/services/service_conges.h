@@ -2,7 +2,7 @@
 
 // Leave types, leave requests with their approval circuit, yearly balances.
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 #include <QList>
 #include <QString>

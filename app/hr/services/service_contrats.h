@@ -2,8 +2,8 @@
 
 // Employment contracts (create, edit, renew, delete, expiry watch) and contract types.
 
-#include "core/base_donnees.h"
-#include "core/option_choix.h"
+#include "core/donnees/base_donnees.h"
+#include "core/donnees/option_choix.h"
 
 #include <QDate>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/base_donnees.h"
-#include "core/option_choix.h"
+#include "core/donnees/base_donnees.h"
+#include "core/donnees/option_choix.h"
 
 #include <QList>
 #include <QString>

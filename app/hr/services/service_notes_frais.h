@@ -2,8 +2,8 @@
 
 // Expense notes with their lines and approval circuit; expense types.
 
-#include "core/base_donnees.h"
-#include "core/option_choix.h"
+#include "core/donnees/base_donnees.h"
+#include "core/donnees/option_choix.h"
 
 #include <QList>
 #include <QString>

@@ -2,8 +2,8 @@
 
 // Daily clock-ins with their computed hours, absences and absence types.
 
-#include "core/base_donnees.h"
-#include "core/option_choix.h"
+#include "core/donnees/base_donnees.h"
+#include "core/donnees/option_choix.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "hr/services/service_promotions_rh.h"
 
-#include "core/dates_iso.h"
-#include "core/erreur_metier.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
+#include "core/valeurs/dates_iso.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 #include "hr/services/outils_rh.h"
 
 using namespace rh;

@@ -1,12 +1,12 @@
 #include "hr/services/service_redaction_contrat.h"
 
-#include "core/erreur_metier.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
-#include "core/dossier_fichiers.h"
-#include "core/service_devise_magasin.h"
-#include "kit/service_documents.h"
-#include "kit/signature_png.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
+#include "core/donnees/dossier_fichiers.h"
+#include "core/valeurs/service_devise_magasin.h"
+#include "kit/documents/service_documents.h"
+#include "kit/documents/signature_png.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -3,7 +3,7 @@
 // Contract templates, custom variables, the values of the placeholders of one
 // contract and the HTML sanitiser of every stored contract text.
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 #include <QDate>
 #include <QList>

@@ -1,17 +1,17 @@
 #include "realestate/ecrans/dialogue_documents_immo.h"
 
-#include "core/etat_session.h"
-#include "core/executer_action.h"
-#include "core/formulaire.h"
-#include "kit/dialogue_saisie.h"
-#include "core/traduction.h"
-#include "kit/boutons_confirmes.h"
-#include "kit/fichiers.h"
-#include "kit/icones_kit.h"
-#include "kit/lecture_tableur.h"
-#include "kit/pages_etat.h"
+#include "core/session/etat_session.h"
+#include "core/donnees/executer_action.h"
+#include "core/ecrans/formulaire.h"
+#include "kit/composants/dialogue_saisie.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/boutons_confirmes.h"
+#include "kit/documents/fichiers.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/documents/lecture_tableur.h"
+#include "kit/composants/pages_etat.h"
 #include "realestate/ecrans/outils_ecrans_immo.h"
-#include "settings/onglet_parametres.h"
+#include "settings/ecrans/onglet_parametres.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>

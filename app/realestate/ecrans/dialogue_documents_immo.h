@@ -2,7 +2,7 @@
 
 // The attached documents of one real-estate record.
 
-#include "core/utilisateur_connecte.h"
+#include "core/session/utilisateur_connecte.h"
 #include "realestate/services/documents_immo.h"
 
 #include <QDialog>

@@ -1,17 +1,17 @@
 #include "realestate/ecrans/ecran_factures_immo.h"
 
-#include "core/async.h"
-#include "core/contexte_devises.h"
-#include "core/erreur_metier.h"
-#include "core/gestionnaire_toast.h"
-#include "core/lecture_valeurs.h"
-#include "core/traduction.h"
-#include "kit/barre_filtre.h"
-#include "kit/filtre_lignes.h"
-#include "kit/pages_etat.h"
+#include "core/donnees/async.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/ecrans/gestionnaire_toast.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/barre_filtre.h"
+#include "kit/composants/filtre_lignes.h"
+#include "kit/composants/pages_etat.h"
 #include "realestate/services/statuts_immo.h"
-#include "kit/apercu_pdf.h"
-#include "settings/onglet_parametres.h"
+#include "kit/documents/apercu_pdf.h"
+#include "settings/ecrans/onglet_parametres.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

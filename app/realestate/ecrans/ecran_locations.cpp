@@ -1,17 +1,17 @@
 #include "realestate/ecrans/ecran_locations.h"
 
-#include "core/contexte_devises.h"
-#include "core/etat_session.h"
-#include "core/executer_action.h"
-#include "core/traduction.h"
-#include "kit/barre_filtre.h"
-#include "kit/filtre_lignes.h"
-#include "kit/icones_kit.h"
-#include "kit/pages_etat.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/session/etat_session.h"
+#include "core/donnees/executer_action.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/barre_filtre.h"
+#include "kit/composants/filtre_lignes.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/composants/pages_etat.h"
 #include "realestate/ecrans/dialogue_location.h"
 #include "realestate/ecrans/outils_ecrans_immo.h"
 #include "realestate/services/statuts_immo.h"
-#include "settings/onglet_parametres.h"
+#include "settings/ecrans/onglet_parametres.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,17 +1,17 @@
 #include "realestate/ecrans/ecran_recouvrement.h"
 
-#include "core/arrondi.h"
-#include "core/contexte_devises.h"
-#include "core/etat_session.h"
-#include "core/executer_action.h"
-#include "core/traduction.h"
-#include "kit/dialogue_alerte.h"
-#include "kit/dialogue_saisie.h"
-#include "kit/icones_kit.h"
-#include "kit/pages_etat.h"
+#include "core/valeurs/arrondi.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/session/etat_session.h"
+#include "core/donnees/executer_action.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/dialogue_alerte.h"
+#include "kit/composants/dialogue_saisie.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/composants/pages_etat.h"
 #include "realestate/ecrans/outils_ecrans_immo.h"
 #include "realestate/services/service_locations.h"
-#include "settings/onglet_parametres.h"
+#include "settings/ecrans/onglet_parametres.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

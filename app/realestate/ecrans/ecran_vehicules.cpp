@@ -1,14 +1,14 @@
 #include "realestate/ecrans/ecran_vehicules.h"
 
-#include "core/etat_session.h"
-#include "core/executer_action.h"
-#include "core/traduction.h"
-#include "kit/boutons_confirmes.h"
-#include "kit/icones_kit.h"
-#include "kit/pages_etat.h"
-#include "kit/style_application.h"
+#include "core/session/etat_session.h"
+#include "core/donnees/executer_action.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/boutons_confirmes.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/composants/pages_etat.h"
+#include "kit/composants/style_application.h"
 #include "realestate/ecrans/outils_ecrans_immo.h"
-#include "settings/onglet_parametres.h"
+#include "settings/ecrans/onglet_parametres.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,12 +2,12 @@
 
 // Small pieces shared by the real-estate screens.
 
-#include "kit/champs_formulaire.h"
-#include "core/async.h"
-#include "core/erreur_metier.h"
-#include "core/formulaire.h"
-#include "core/gestionnaire_toast.h"
-#include "core/lecture_valeurs.h"
+#include "kit/composants/champs_formulaire.h"
+#include "core/donnees/async.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/ecrans/formulaire.h"
+#include "core/ecrans/gestionnaire_toast.h"
+#include "core/donnees/lecture_valeurs.h"
 
 #include <QStringList>
 #include <functional>

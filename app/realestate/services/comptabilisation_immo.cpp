@@ -1,8 +1,8 @@
 #include "realestate/services/comptabilisation_immo.h"
 
-#include "core/arrondi.h"
-#include "core/erreur_metier.h"
-#include "core/outils_service.h"
+#include "core/valeurs/arrondi.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/outils_service.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // services, cancellation with its refund; payments and invoices of a stay.
 
 #include "accounting/services/contexte_comptable.h"
-#include "core/arrondi.h"
+#include "core/valeurs/arrondi.h"
 #include <algorithm>
-#include "core/journal_audit.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
-#include "kit/fichiers.h"
+#include "core/donnees/journal_audit.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
+#include "kit/documents/fichiers.h"
 #include "realestate/services/comptabilisation_immo.h"
 #include "realestate/services/service_factures_immo.h"
 #include "realestate/services/service_locations.h"

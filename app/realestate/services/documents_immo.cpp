@@ -1,9 +1,9 @@
 #include "realestate/services/documents_immo.h"
 
-#include "core/dossier_fichiers.h"
-#include "core/erreur_metier.h"
-#include "core/outils_service.h"
-#include "kit/fichiers.h"
+#include "core/donnees/dossier_fichiers.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/outils_service.h"
+#include "kit/documents/fichiers.h"
 #include "realestate/services/statuts_immo.h"
 
 #include <QFileInfo>

@@ -3,9 +3,9 @@
 // Documents attached to real-estate records, on the kit's ServiceDocuments
 // (paths, copy, signature files) and the table im_documents.
 
-#include "core/base_donnees.h"
-#include "core/utilisateur_connecte.h"
-#include "kit/service_documents.h"
+#include "core/donnees/base_donnees.h"
+#include "core/session/utilisateur_connecte.h"
+#include "kit/documents/service_documents.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,11 +1,11 @@
 // Lease payments: deposit, advances, rent collection, advance assignment,
 // invoicing and the client's solvency score.
 
-#include "core/arrondi.h"
-#include "core/journal_audit.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
-#include "kit/fichiers.h"
+#include "core/valeurs/arrondi.h"
+#include "core/donnees/journal_audit.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
+#include "kit/documents/fichiers.h"
 #include "realestate/services/comptabilisation_immo.h"
 #include "realestate/services/service_factures_immo.h"
 #include "realestate/services/service_locations.h"

@@ -1,6 +1,6 @@
-#include "core/arrondi.h"
-#include "core/lecture_valeurs.h"
-#include "kit/tableau_export.h"
+#include "core/valeurs/arrondi.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "kit/documents/tableau_export.h"
 #include "realestate/services/service_factures_immo.h"
 #include "realestate/services/statuts_immo.h"
 

@@ -3,9 +3,9 @@
 // The vehicle fleet: each vehicle is a property row of type "vehicule" plus
 // its im_vehicules row (registration, brand, model, mileage, driver).
 
-#include "core/base_donnees.h"
-#include "core/formulaire.h"
-#include "core/option_choix.h"
+#include "core/donnees/base_donnees.h"
+#include "core/ecrans/formulaire.h"
+#include "core/donnees/option_choix.h"
 
 #include <optional>
 

@@ -1,9 +1,9 @@
 #include "realestate/services/service_biens_immo.h"
 
-#include "core/dates_iso.h"
-#include "core/formulaire.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
+#include "core/valeurs/dates_iso.h"
+#include "core/ecrans/formulaire.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 #include "realestate/services/statuts_immo.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 // Property register: properties, rooms, cities, countries and stay tariffs.
 
-#include "core/base_donnees.h"
-#include "core/option_choix.h"
+#include "core/donnees/base_donnees.h"
+#include "core/donnees/option_choix.h"
 
 #include <QString>
 #include <optional>

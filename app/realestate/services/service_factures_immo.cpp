@@ -1,10 +1,10 @@
 #include "realestate/services/service_factures_immo.h"
 
 #include "accounting/services/contexte_comptable.h"
-#include "core/arrondi.h"
-#include "core/erreur_metier.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
+#include "core/valeurs/arrondi.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 #include "realestate/services/statuts_immo.h"
 
 QString libelleTypeFactureImmo(const QString& type)

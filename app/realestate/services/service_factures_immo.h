@@ -3,8 +3,8 @@
 // Real-estate documents (invoices, receipts, rent receipts): numbering, VAT
 // split, paid status, reading and the A4 print.
 
-#include "core/base_donnees.h"
-#include "kit/entete_societe.h"
+#include "core/donnees/base_donnees.h"
+#include "kit/documents/entete_societe.h"
 
 #include <QByteArray>
 #include <optional>

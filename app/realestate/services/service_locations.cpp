@@ -1,11 +1,11 @@
 #include "realestate/services/service_locations.h"
 
-#include "core/arrondi.h"
-#include "core/dates_iso.h"
-#include "core/formulaire.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
-#include "kit/fichiers.h"
+#include "core/valeurs/arrondi.h"
+#include "core/valeurs/dates_iso.h"
+#include "core/ecrans/formulaire.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
+#include "kit/documents/fichiers.h"
 #include "realestate/services/statuts_immo.h"
 
 namespace {

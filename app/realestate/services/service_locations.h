@@ -2,9 +2,9 @@
 
 // Leases: creation with the rent schedule and the contract, list and export.
 
-#include "core/base_donnees.h"
-#include "core/option_choix.h"
-#include "kit/tableau_export.h"
+#include "core/donnees/base_donnees.h"
+#include "core/donnees/option_choix.h"
+#include "kit/documents/tableau_export.h"
 
 #include <QDate>
 #include <QString>

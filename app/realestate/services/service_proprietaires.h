@@ -2,8 +2,8 @@
 
 // Owners: their commissions, default rate and payouts.
 
-#include "core/base_donnees.h"
-#include "core/option_choix.h"
+#include "core/donnees/base_donnees.h"
+#include "core/donnees/option_choix.h"
 
 #include <optional>
 

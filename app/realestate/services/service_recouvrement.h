@@ -3,8 +3,8 @@
 // Arrears: the overdue sweep, the aged balance, the unpaid list, reminders,
 // promises and payment plans.
 
-#include "core/base_donnees.h"
-#include "kit/tableau_export.h"
+#include "core/donnees/base_donnees.h"
+#include "kit/documents/tableau_export.h"
 
 #include <QMap>
 #include <optional>

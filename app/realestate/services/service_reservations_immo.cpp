@@ -1,9 +1,9 @@
 #include "realestate/services/service_reservations_immo.h"
 
-#include "core/arrondi.h"
-#include "core/formulaire.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
+#include "core/valeurs/arrondi.h"
+#include "core/ecrans/formulaire.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 #include "realestate/services/service_tarification_immo.h"
 #include "realestate/services/statuts_immo.h"
 

@@ -3,9 +3,9 @@
 // Stays: the booking of a whole property, a room or a vehicle (with a
 // driver), priced by the pricing engine; availability and numbering.
 
-#include "core/base_donnees.h"
-#include "core/option_choix.h"
-#include "kit/tableau_export.h"
+#include "core/donnees/base_donnees.h"
+#include "core/donnees/option_choix.h"
+#include "kit/documents/tableau_export.h"
 
 #include "realestate/services/statuts_immo.h"
 

@@ -1,9 +1,9 @@
 #include "realestate/services/service_tarification_immo.h"
 
-#include "core/arrondi.h"
-#include "core/dates_iso.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
+#include "core/valeurs/arrondi.h"
+#include "core/valeurs/dates_iso.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 
 #include <algorithm>
 #include <cmath>

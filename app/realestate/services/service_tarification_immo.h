@@ -3,7 +3,7 @@
 // The price of a stay from the tariff rows, day by day (or by the hour and
 // the day for a vehicle), then its promo code. Reads only.
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 #include <QDate>
 #include <QDateTime>

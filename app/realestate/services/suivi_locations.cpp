@@ -2,11 +2,11 @@
 // inventories of fixtures.
 
 #include "accounting/services/contexte_comptable.h"
-#include "core/arrondi.h"
-#include "core/dates_iso.h"
-#include "core/journal_audit.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
+#include "core/valeurs/arrondi.h"
+#include "core/valeurs/dates_iso.h"
+#include "core/donnees/journal_audit.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 #include "realestate/services/comptabilisation_immo.h"
 #include "realestate/services/service_factures_immo.h"
 #include "realestate/services/service_locations.h"

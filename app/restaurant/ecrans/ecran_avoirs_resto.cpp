@@ -1,13 +1,13 @@
 #include "restaurant/ecrans/ecran_avoirs_resto.h"
 
-#include "core/async.h"
-#include "core/contexte_devises.h"
-#include "core/erreur_metier.h"
-#include "core/etat_session.h"
-#include "core/gestionnaire_toast.h"
-#include "core/traduction.h"
-#include "kit/dialogue_alerte.h"
-#include "kit/icones_kit.h"
+#include "core/donnees/async.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/session/etat_session.h"
+#include "core/ecrans/gestionnaire_toast.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/dialogue_alerte.h"
+#include "kit/composants/icones_kit.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "restaurant/services/service_avoirs_resto.h"
-#include "settings/onglet_parametres.h"
+#include "settings/ecrans/onglet_parametres.h"
 
 #include <QPointer>
 

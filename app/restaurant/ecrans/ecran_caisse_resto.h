@@ -2,7 +2,7 @@
 
 #include "restaurant/services/service_caisse_resto.h"
 #include "restaurant/services/service_encaissement_resto.h"
-#include "settings/onglet_parametres.h"
+#include "settings/ecrans/onglet_parametres.h"
 #include "till/fne/service_fne.h"
 
 #include <QDateTime>

@@ -1,14 +1,14 @@
 #include "restaurant/ecrans/ecran_commandes_clients.h"
 
-#include "core/async.h"
-#include "core/contexte_devises.h"
-#include "core/erreur_metier.h"
-#include "core/etat_session.h"
-#include "core/gestionnaire_toast.h"
-#include "core/traduction.h"
-#include "kit/apercu_pdf.h"
-#include "kit/dialogue_alerte.h"
-#include "kit/icones_kit.h"
+#include "core/donnees/async.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/session/etat_session.h"
+#include "core/ecrans/gestionnaire_toast.h"
+#include "core/langue/traduction.h"
+#include "kit/documents/apercu_pdf.h"
+#include "kit/composants/dialogue_alerte.h"
+#include "kit/composants/icones_kit.h"
 #include "restaurant/services/ticket_cuisine_pdf.h"
 
 #include <QComboBox>

@@ -1,14 +1,14 @@
 #include "restaurant/ecrans/ecran_commandes_web.h"
 
-#include "core/async.h"
-#include "core/contexte_devises.h"
-#include "core/erreur_metier.h"
-#include "core/gestionnaire_toast.h"
-#include "core/traduction.h"
-#include "kit/barre_filtre.h"
-#include "kit/filtre_lignes.h"
-#include "kit/icones_kit.h"
-#include "kit/style_application.h"
+#include "core/donnees/async.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/ecrans/gestionnaire_toast.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/barre_filtre.h"
+#include "kit/composants/filtre_lignes.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/composants/style_application.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "kit/tableau_export.h"
+#include "kit/documents/tableau_export.h"
 #include "restaurant/services/service_preparations.h"
-#include "settings/onglet_parametres.h"
+#include "settings/ecrans/onglet_parametres.h"
 
 #include <QDialog>
 #include <QPointer>

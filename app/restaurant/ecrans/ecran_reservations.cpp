@@ -1,15 +1,15 @@
 #include "restaurant/ecrans/ecran_reservations.h"
 
-#include "core/async.h"
-#include "core/contexte_devises.h"
-#include "core/erreur_metier.h"
-#include "core/etat_session.h"
-#include "core/gestionnaire_toast.h"
-#include "core/lecture_valeurs.h"
-#include "core/traduction.h"
-#include "kit/dialogue_saisie.h"
-#include "kit/icones_kit.h"
-#include "settings/onglet_parametres.h"
+#include "core/donnees/async.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/session/etat_session.h"
+#include "core/ecrans/gestionnaire_toast.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/dialogue_saisie.h"
+#include "kit/composants/icones_kit.h"
+#include "settings/ecrans/onglet_parametres.h"
 
 #include <QComboBox>
 #include <QEvent>

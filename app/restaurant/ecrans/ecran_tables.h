@@ -1,7 +1,7 @@
 #pragma once
 
 #include "restaurant/services/service_tables.h"
-#include "settings/onglet_parametres.h"
+#include "settings/ecrans/onglet_parametres.h"
 
 #include <QPointer>
 #include <atomic>

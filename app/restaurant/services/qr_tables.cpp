@@ -1,7 +1,7 @@
 #include "restaurant/services/qr_tables.h"
 
-#include "kit/dessin_qr.h"
-#include "kit/tableau_export.h"
+#include "kit/documents/dessin_qr.h"
+#include "kit/documents/tableau_export.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #include "restaurant/services/regles_caisse_resto.h"
 
-#include "core/lecture_valeurs.h"
+#include "core/donnees/lecture_valeurs.h"
 
 double calculerPrixComposition(ConnexionTransaction& cx, const Ligne& produit)
 {

@@ -2,7 +2,7 @@
 
 // Credit notes on paid restaurant sales: a record and an audit row, nothing posted.
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 #include <QList>
 #include <QString>

@@ -3,7 +3,7 @@
 // The restaurant till: each waiter's current order on a table or to take away,
 // its lines, the kitchen batches and statuses.
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 #include "till/services/moteur_prix.h"
 #include "till/services/precommandes_caisse.h"
 

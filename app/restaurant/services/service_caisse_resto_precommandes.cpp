@@ -2,9 +2,9 @@
 
 #include "restaurant/services/service_caisse_resto.h"
 
-#include "core/erreur_metier.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 #include "till/services/service_panier_caisse.h"
 #include "till/statut_table.h"
 

@@ -1,7 +1,7 @@
 #include "restaurant/services/service_commandes_web.h"
 
-#include "core/erreur_metier.h"
-#include "core/lecture_valeurs.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/lecture_valeurs.h"
 
 #include <QHash>
 

@@ -1,11 +1,11 @@
 #include "restaurant/services/service_compositions.h"
 
-#include "core/erreur_metier.h"
-#include "core/etat_session.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
-#include "kit/lecture_tableur.h"
-#include "kit/tableau_export.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/session/etat_session.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
+#include "kit/documents/lecture_tableur.h"
+#include "kit/documents/tableau_export.h"
 
 #include <QHash>
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "restaurant/services/service_encaissement_resto.h"
 
-#include "core/erreur_metier.h"
-#include "core/outils_service.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/outils_service.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 // Payment of the waiter's open restaurant order through the till's sale validation.
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 #include "till/services/validation_vente_caisse.h"
 
 #include <QList>

@@ -1,11 +1,11 @@
 #include "restaurant/services/service_preparations.h"
 
-#include "core/erreur_metier.h"
-#include "core/etat_session.h"
-#include "core/lecture_valeurs.h"
-#include "core/numero_document.h"
-#include "core/outils_service.h"
-#include "core/verrou_session.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/session/etat_session.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/numero_document.h"
+#include "core/donnees/outils_service.h"
+#include "core/session/verrou_session.h"
 #include "stock/services/lots_peremption.h"
 
 #include <QDateTime>

@@ -3,7 +3,7 @@
 // Kitchen batches of a dish or menu: creation, validation (components out,
 // prepared stock in), closing (prepared stock written off) and cancellation.
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 #include <QList>
 #include <QMap>

@@ -1,10 +1,10 @@
 #include "restaurant/services/service_reservations.h"
 
-#include "core/arrondi.h"
-#include "core/dates_iso.h"
-#include "core/erreur_metier.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
+#include "core/valeurs/arrondi.h"
+#include "core/valeurs/dates_iso.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 #include "till/requetes_connexion.h"
 #include "till/verrous_nommes.h"
 

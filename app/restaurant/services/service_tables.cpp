@@ -1,8 +1,8 @@
 #include "restaurant/services/service_tables.h"
 
-#include "core/erreur_metier.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 #include "till/requetes_connexion.h"
 #include "till/statut_table.h"
 

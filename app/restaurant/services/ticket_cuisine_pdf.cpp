@@ -1,6 +1,6 @@
 #include "restaurant/services/ticket_cuisine_pdf.h"
 
-#include "kit/tableau_export.h"
+#include "kit/documents/tableau_export.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
 #include "sales/ecrans/colonne_produits.h"
 
-#include "core/traduction.h"
+#include "core/langue/traduction.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,12 +1,12 @@
 #include "sales/ecrans/dialogue_fidelite_client.h"
 
-#include "core/async.h"
-#include "core/erreur_metier.h"
-#include "core/traduction.h"
-#include "kit/barre_filtre.h"
-#include "kit/filtre_lignes.h"
-#include "kit/icones_kit.h"
-#include "kit/style_application.h"
+#include "core/donnees/async.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/barre_filtre.h"
+#include "kit/composants/filtre_lignes.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/composants/style_application.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/service_fidelite.h"
+#include "settings/services/service_fidelite.h"
 
 #include <QDialog>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "sales/ecrans/pied_pages.h"
 
-#include "core/traduction.h"
-#include "kit/icones_kit.h"
-#include "kit/style_application.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/composants/style_application.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #include "sales/services/cartes_fidelite.h"
 
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
-#include "core/traduction.h"
-#include "kit/dessin_qr.h"
-#include "kit/tableau_export.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
+#include "core/langue/traduction.h"
+#include "kit/documents/dessin_qr.h"
+#include "kit/documents/tableau_export.h"
 
 #include <QBuffer>
 #include <QPageLayout>

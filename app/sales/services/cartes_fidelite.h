@@ -3,7 +3,7 @@
 // Loyalty cards of ID-1 size (85.6 × 54 mm), fronts and optional backs,
 // flowing two a line and five lines an A4 page.
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,8 +1,8 @@
 #include "sales/services/codes_clients.h"
 
-#include "core/base_donnees.h"
-#include "core/erreur_metier.h"
-#include "core/outils_service.h"
+#include "core/donnees/base_donnees.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/outils_service.h"
 
 #include <QRandomGenerator>
 

@@ -1,7 +1,7 @@
 #include "sales/services/document_devis.h"
 
-#include "kit/fichiers.h"
-#include "kit/tableau_export.h"
+#include "kit/documents/fichiers.h"
+#include "kit/documents/tableau_export.h"
 #include "settings/formater_quantite.h"
 
 #include <QBuffer>

@@ -3,7 +3,7 @@
 // The quote as an A4 PDF: company header, customer and comment boxes, the
 // table of lines flowing over pages, the stored totals.
 
-#include "kit/entete_societe.h"
+#include "kit/documents/entete_societe.h"
 #include "sales/services/service_devis.h"
 
 #include <QByteArray>

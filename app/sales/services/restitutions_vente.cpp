@@ -1,7 +1,7 @@
 #include "sales/services/restitutions_vente.h"
 
-#include "core/base_donnees.h"
-#include "core/lecture_valeurs.h"
+#include "core/donnees/base_donnees.h"
+#include "core/donnees/lecture_valeurs.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "sales/services/service_clients.h"
 
-#include "core/erreur_metier.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
-#include "core/verrou_session.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
+#include "core/session/verrou_session.h"
 #include "sales/services/codes_clients.h"
 
 #include <QRegularExpression>

@@ -3,7 +3,7 @@
 // The customer file: paged search, form checks, creation with a generated
 // code, update and a deletion guarded by the customer's sales and payments.
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 #include <QList>
 #include <QString>

@@ -3,8 +3,8 @@
 // Quotes "DEV-000001": priced offers to a customer or a walk-in, lines with
 // tax-included prices. They touch no stock, entry or sale.
 
-#include "core/base_donnees.h"
-#include "kit/entete_societe.h"
+#include "core/donnees/base_donnees.h"
+#include "kit/documents/entete_societe.h"
 #include "sales/services/service_ventes_directes.h"
 
 #include <QList>

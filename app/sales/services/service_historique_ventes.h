@@ -3,7 +3,7 @@
 // The validated sales of every till, and the cancellation that gives back
 // their stock, lots, points and entries.
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 #include <QList>
 #include <QString>

@@ -3,7 +3,7 @@
 // Sales entered at a desk ('directe'): built line by line, validated with
 // stock, lots, points and posting, cancelled with their stock given back.
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 #include "till/services/validation_vente_caisse.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/lecture_async.h"
-#include "kit/dialogue_alerte.h"
+#include "core/donnees/lecture_async.h"
+#include "kit/composants/dialogue_alerte.h"
 #include "stock/services/service_commandes.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/tableau_export.h"
+#include "kit/documents/tableau_export.h"
 #include "stock/services/bons_livraison.h"
 #include "stock/services/service_fournisseurs.h"
 

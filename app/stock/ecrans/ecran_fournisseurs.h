@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/dialogue_saisie.h"
-#include "kit/tableau_export.h"
+#include "kit/composants/dialogue_saisie.h"
+#include "kit/documents/tableau_export.h"
 #include "stock/services/service_fournisseurs.h"
 
 #include <QWidget>

@@ -2,9 +2,9 @@
 
 #include "catalogue/services/service_import.h"
 #include "catalogue/services/service_produits.h"
-#include "kit/dialogue_alerte.h"
-#include "kit/dialogue_import.h"
-#include "kit/tableau_export.h"
+#include "kit/composants/dialogue_alerte.h"
+#include "kit/composants/dialogue_import.h"
+#include "kit/documents/tableau_export.h"
 #include "stock/services/service_inventaires.h"
 
 #include <QHash>

@@ -1,15 +1,15 @@
 #include "stock/ecrans/ecran_mandats_inventaire.h"
 
-#include "core/async.h"
-#include "core/erreur_metier.h"
-#include "core/etat_session.h"
-#include "core/gestionnaire_toast.h"
-#include "core/traduction.h"
-#include "kit/boutons_confirmes.h"
-#include "kit/icones_kit.h"
-#include "kit/pages_etat.h"
-#include "kit/style_application.h"
-#include "settings/onglet_parametres.h"
+#include "core/donnees/async.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/session/etat_session.h"
+#include "core/ecrans/gestionnaire_toast.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/boutons_confirmes.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/composants/pages_etat.h"
+#include "kit/composants/style_application.h"
+#include "settings/ecrans/onglet_parametres.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/liste_standard.h"
+#include "kit/composants/liste_standard.h"
 
 #include <QString>
 #include <QStringList>

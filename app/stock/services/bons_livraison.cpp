@@ -1,12 +1,12 @@
 #include "stock/services/bons_livraison.h"
 
 #include "accounting/services/contexte_comptable.h"
-#include "core/arrondi.h"
-#include "core/dates_iso.h"
-#include "core/lecture_valeurs.h"
-#include "core/numero_document.h"
-#include "core/outils_service.h"
-#include "core/verrou_session.h"
+#include "core/valeurs/arrondi.h"
+#include "core/valeurs/dates_iso.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/numero_document.h"
+#include "core/donnees/outils_service.h"
+#include "core/session/verrou_session.h"
 #include "stock/services/compteurs_achats.h"
 
 #include <QDateTime>

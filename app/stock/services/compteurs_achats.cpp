@@ -1,6 +1,6 @@
 #include "stock/services/compteurs_achats.h"
 
-#include "core/lecture_valeurs.h"
+#include "core/donnees/lecture_valeurs.h"
 
 qint64 verrouillerCompteurAchats(ConnexionTransaction& cx, const QString& cle)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 // Locks the `compteurs_achats` row `cle` (made at 0 on first use) until the
 // transaction ends and returns its value.

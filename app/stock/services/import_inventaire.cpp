@@ -1,11 +1,11 @@
 #include "catalogue/services/service_import.h"
 
-#include "core/erreur_metier.h"
-#include "core/lecture_valeurs.h"
-#include "core/numero_document.h"
-#include "core/outils_service.h"
-#include "core/verrou_session.h"
-#include "kit/lecture_tableur.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/numero_document.h"
+#include "core/donnees/outils_service.h"
+#include "core/session/verrou_session.h"
+#include "kit/documents/lecture_tableur.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -3,7 +3,7 @@
 // Expiry-dated batches: validated `achats` rows with a `datePeremption` and a
 // `quantiteReste` above 0, consumed earliest expiry first.
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 #include <functional>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "stock/services/service_fournisseurs.h"
 
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
-#include "core/verrou_session.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
+#include "core/session/verrou_session.h"
 #include "stock/services/compteurs_achats.h"
 
 #include <QRegularExpression>

@@ -1,7 +1,7 @@
 #include "stock/services/service_mandats_inventaire.h"
 
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 
 namespace {
 const QString dejaTraitee = QStringLiteral("Cette demande a déjà été traitée.");

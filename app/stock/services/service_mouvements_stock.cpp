@@ -1,7 +1,7 @@
 #include "stock/services/service_mouvements_stock.h"
 
-#include "core/dates_iso.h"
-#include "core/lecture_valeurs.h"
+#include "core/valeurs/dates_iso.h"
+#include "core/donnees/lecture_valeurs.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "till/ecrans/dialogues_caisse.h"
 
-#include "core/async.h"
-#include "core/contexte_devises.h"
-#include "core/erreur_metier.h"
-#include "core/traduction.h"
+#include "core/donnees/async.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/langue/traduction.h"
 #include "catalogue/services/service_promotions.h"
-#include "kit/style_application.h"
+#include "kit/composants/style_application.h"
 #include "till/services/service_recu.h"
 
 #include <QCloseEvent>

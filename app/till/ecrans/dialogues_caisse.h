@@ -3,7 +3,7 @@
 // The till's small dialogs. Each deletes itself when closed; lists load off
 // the UI thread.
 
-#include "kit/dialogue_alerte.h"
+#include "kit/composants/dialogue_alerte.h"
 #include "till/services/lectures_caisse.h"
 #include "till/services/validation_vente_caisse.h"
 

@@ -3,8 +3,8 @@
 // The standard till: the cashier sells from the keyboard, a scanner or a
 // phone, takes payment, prints the receipt, holds sales and locks the till.
 
-#include "core/base_donnees.h"
-#include "settings/fonctionnalites_caisse.h"
+#include "core/donnees/base_donnees.h"
+#include "settings/services/fonctionnalites_caisse.h"
 #include "till/fne/envoi_json_fne.h"
 #include "till/service_sessions_caisse.h"
 #include "till/services/lectures_caisse.h"

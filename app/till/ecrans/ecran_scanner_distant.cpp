@@ -1,8 +1,8 @@
 #include "till/ecrans/ecran_scanner_distant.h"
 
-#include "core/traduction.h"
-#include "kit/confirmation.h"
-#include "kit/style_application.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/confirmation.h"
+#include "kit/composants/style_application.h"
 #include "till/services/service_scanner_distant.h"
 
 #include <QApplication>

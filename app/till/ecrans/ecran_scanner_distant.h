@@ -2,7 +2,7 @@
 
 // Settings of the phone scanner of this workstation: switch, addresses, token.
 
-#include "kit/dialogue_alerte.h"
+#include "kit/composants/dialogue_alerte.h"
 
 class QCheckBox;
 class QLabel;

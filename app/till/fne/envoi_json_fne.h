@@ -2,7 +2,7 @@
 
 // The HTTP exchange with the e-invoice certification service (FNE).
 
-#include "core/json_ordonne.h"
+#include "core/donnees/json_ordonne.h"
 
 #include <QString>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "till/fne/service_fne.h"
 
-#include "core/erreur_metier.h"
-#include "core/outils_service.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/outils_service.h"
 #include "till/verrous_nommes.h"
 
 #include <QUrl>

@@ -2,9 +2,9 @@
 
 // Certification of validated sales by the tax authority's e-invoice service (FNE).
 
-#include "core/base_donnees.h"
-#include "core/json_ordonne.h"
-#include "settings/parametres_api.h"
+#include "core/donnees/base_donnees.h"
+#include "core/donnees/json_ordonne.h"
+#include "settings/services/parametres_api.h"
 #include "till/fne/envoi_json_fne.h"
 
 #include <QList>

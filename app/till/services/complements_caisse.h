@@ -4,7 +4,7 @@
 // and the check of the chosen ids inside the add's transaction.
 
 #include "catalogue/services/service_complements.h"
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 #include <QList>
 #include <QString>

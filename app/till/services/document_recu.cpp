@@ -1,7 +1,7 @@
 #include "till/services/document_recu.h"
 
-#include "core/contexte_devises.h"
-#include "kit/tableau_export.h"
+#include "core/valeurs/contexte_devises.h"
+#include "kit/documents/tableau_export.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>

@@ -1,7 +1,7 @@
 #include "till/services/lectures_caisse.h"
 
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 
 QList<VenteEnAttente> listerVentesEnAttente(BaseDonnees& base, qint64 userId)
 {

@@ -3,7 +3,7 @@
 // Reads of the till screen that no cart operation owns: held sales, the
 // product picker, customers and payment means.
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "till/services/moteur_prix.h"
 
-#include "core/arrondi.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
+#include "core/valeurs/arrondi.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 
 #include <QCryptographicHash>
 #include <QLocale>

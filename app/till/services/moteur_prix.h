@@ -3,7 +3,7 @@
 // Unit price of a product in one sale situation: sale unit, price rules and
 // sale-context surcharges over the catalogue price.
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 #include <QString>
 #include <functional>

@@ -2,7 +2,7 @@
 
 // Re-applies the active promotions to a sale's open lines, on the caller's transaction.
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 #include <QHash>
 #include <QList>

@@ -3,8 +3,8 @@
 // Pre-orders: a cart put aside under a code, brought back later as an open sale.
 // The per-store settings are read through the settings module's reader.
 
-#include "core/base_donnees.h"
-#include "settings/service_precommandes.h"
+#include "core/donnees/base_donnees.h"
+#include "settings/services/service_precommandes.h"
 
 #include <QList>
 #include <QString>

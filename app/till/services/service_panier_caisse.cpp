@@ -1,8 +1,8 @@
 #include "till/services/service_panier_caisse.h"
 
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
-#include "core/verrou_session.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
+#include "core/session/verrou_session.h"
 #include "settings/formater_quantite.h"
 #include "till/services/complements_caisse.h"
 #include "till/services/moteur_promotions.h"

@@ -2,7 +2,7 @@
 
 // The till's open sale and its cart lines, kept in the database.
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 #include "till/services/moteur_prix.h"
 #include "till/services/precommandes_caisse.h"
 

@@ -1,8 +1,8 @@
 // The till's open sale turned into a pre-order and back.
 
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
-#include "core/verrou_session.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
+#include "core/session/verrou_session.h"
 #include "till/services/service_panier_caisse.h"
 
 namespace {

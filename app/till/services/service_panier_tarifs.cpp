@@ -1,10 +1,10 @@
 // Negotiated prices, price refresh, sales context and server of the till's open sale.
 
-#include "core/arrondi.h"
-#include "core/journal_audit.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
-#include "core/verrou_session.h"
+#include "core/valeurs/arrondi.h"
+#include "core/donnees/journal_audit.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
+#include "core/session/verrou_session.h"
 #include "till/services/moteur_promotions.h"
 #include "till/services/service_panier_caisse.h"
 #include "till/services/stock_caisse.h"

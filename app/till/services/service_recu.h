@@ -2,7 +2,7 @@
 
 // What a till receipt prints: read only, from the sale or its open cart.
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 #include <QList>
 #include <QString>

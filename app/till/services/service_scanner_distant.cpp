@@ -1,6 +1,6 @@
 #include "till/services/service_scanner_distant.h"
 
-#include "core/etat_session.h"
+#include "core/session/etat_session.h"
 
 #include <QAbstractHttpServer>
 #include <QHttpServerRequest>

@@ -3,7 +3,7 @@
 // The phone scanner listener: phones on the shop's network post barcodes to
 // the till of this workstation. One per program.
 
-#include "core/stockage_securise.h"
+#include "core/session/stockage_securise.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,9 +1,9 @@
 #include "till/services/service_tiroir_caisse.h"
 
-#include "core/canaux_natifs.h"
-#include "core/erreur_metier.h"
-#include "core/journal_audit.h"
-#include "kit/processus.h"
+#include "core/session/canaux_natifs.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/journal_audit.h"
+#include "kit/documents/processus.h"
 
 #include <QSysInfo>
 

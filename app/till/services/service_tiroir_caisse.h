@@ -3,8 +3,8 @@
 // The cash drawer hung on a receipt printer: opened on demand, each opening
 // without a sale recorded in the audit journal before the pulse.
 
-#include "core/base_donnees.h"
-#include "core/stockage_securise.h"
+#include "core/donnees/base_donnees.h"
+#include "core/session/stockage_securise.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "till/services/service_verrouillage_caisse.h"
 
-#include "core/erreur_metier.h"
-#include "core/mot_de_passe.h"
-#include "core/outils_service.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/session/mot_de_passe.h"
+#include "core/donnees/outils_service.h"
 
 namespace {
 const QString sqlSessionOuverte = QStringLiteral(

@@ -3,7 +3,7 @@
 // The lock of a seller's till session, kept in the database so that every
 // workstation refuses his till work while it is on.
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 #include <QString>
 #include <optional>

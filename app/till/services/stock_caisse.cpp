@@ -2,9 +2,9 @@
 
 #include "stock/services/lots_peremption.h"
 
-#include "core/lecture_valeurs.h"
-#include "core/numero_document.h"
-#include "core/outils_service.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/numero_document.h"
+#include "core/donnees/outils_service.h"
 #include "settings/formater_quantite.h"
 
 #include <QStringList>

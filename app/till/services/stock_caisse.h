@@ -2,7 +2,7 @@
 
 // Stock switches and the sale-side stock decrement, on the caller's transaction.
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 #include "stock/services/lots_peremption.h"
 
 #include <QList>

@@ -3,7 +3,7 @@
 // Checkout of the seller's open sale: price and payment checks, then one
 // transaction that writes the sold lines, the payment, lots, points, posting and stock.
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 #include <QList>
 #include <functional>

@@ -1,13 +1,13 @@
 #include "treasury/ecrans/apercu_recu_reglement.h"
 
-#include "core/async.h"
-#include "core/erreur_metier.h"
-#include "core/gestionnaire_toast.h"
-#include "core/traduction.h"
-#include "kit/fichiers.h"
-#include "kit/icones_kit.h"
-#include "kit/tableau_export.h"
-#include "settings/onglet_parametres.h"
+#include "core/donnees/async.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/ecrans/gestionnaire_toast.h"
+#include "core/langue/traduction.h"
+#include "kit/documents/fichiers.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/documents/tableau_export.h"
+#include "settings/ecrans/onglet_parametres.h"
 
 #include <QBuffer>
 #include <QDir>

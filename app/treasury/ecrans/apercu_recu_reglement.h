@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/apercu_pdf.h"
+#include "kit/documents/apercu_pdf.h"
 #include "treasury/services/service_paiements.h"
 
 #include <QByteArray>

@@ -1,12 +1,12 @@
 #include "treasury/ecrans/dialogue_coffre.h"
 
-#include "core/erreur_metier.h"
-#include "core/etat_session.h"
-#include "core/gestionnaire_toast.h"
-#include "core/traduction.h"
-#include "kit/boutons_confirmes.h"
-#include "kit/icones_kit.h"
-#include "settings/onglet_parametres.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/session/etat_session.h"
+#include "core/ecrans/gestionnaire_toast.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/boutons_confirmes.h"
+#include "kit/composants/icones_kit.h"
+#include "settings/ecrans/onglet_parametres.h"
 #include "treasury/ecrans/dialogue_guichet.h"
 
 #include <QHBoxLayout>

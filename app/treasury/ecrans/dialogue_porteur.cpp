@@ -1,14 +1,14 @@
 #include "treasury/ecrans/dialogue_porteur.h"
 
-#include "core/contexte_devises.h"
-#include "core/erreur_metier.h"
-#include "core/executer_action.h"
-#include "core/gestionnaire_toast.h"
-#include "core/traduction.h"
-#include "kit/barre_outils_tableau.h"
-#include "kit/icones_kit.h"
-#include "kit/pages_etat.h"
-#include "settings/onglet_parametres.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/executer_action.h"
+#include "core/ecrans/gestionnaire_toast.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/barre_outils_tableau.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/composants/pages_etat.h"
+#include "settings/ecrans/onglet_parametres.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kit/dialogue_alerte.h"
-#include "kit/style_application.h"
+#include "kit/composants/dialogue_alerte.h"
+#include "kit/composants/style_application.h"
 #include "treasury/ecrans/formulaire_tresorerie.h"
 #include "treasury/services/service_tresorerie.h"
 
@@ -84,7 +84,7 @@ ChampTresorerie champMontant(const QString& libelle = QStringLiteral("Montant *"
 QWidget* creerLigneMouvement(const LigneMouvementTresorerie& m, bool complet);
 ChampTresorerie champMotif(const QString& libelle = QStringLiteral("Motif *"));
 
-#include "core/async.h"
+#include "core/donnees/async.h"
 
 template <class E> void DialoguePorteur::lire(std::function<E(ServiceTresorerie&)> lecture, std::function<void(E)> stocker)
 {

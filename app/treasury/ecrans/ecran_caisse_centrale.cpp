@@ -1,14 +1,14 @@
 #include "treasury/ecrans/ecran_caisse_centrale.h"
 
-#include "core/async.h"
-#include "core/erreur_metier.h"
-#include "core/executer_action.h"
-#include "core/gestionnaire_toast.h"
-#include "core/traduction.h"
-#include "kit/icones_kit.h"
-#include "kit/pages_etat.h"
-#include "kit/style_application.h"
-#include "settings/onglet_parametres.h"
+#include "core/donnees/async.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/executer_action.h"
+#include "core/ecrans/gestionnaire_toast.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/composants/pages_etat.h"
+#include "kit/composants/style_application.h"
+#include "settings/ecrans/onglet_parametres.h"
 #include "treasury/ecrans/dialogue_porteur.h"
 
 #include <QFrame>

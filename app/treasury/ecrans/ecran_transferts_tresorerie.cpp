@@ -1,14 +1,14 @@
 #include "treasury/ecrans/ecran_transferts_tresorerie.h"
 
-#include "core/async.h"
-#include "core/contexte_devises.h"
-#include "core/erreur_metier.h"
-#include "core/etat_session.h"
-#include "core/gestionnaire_toast.h"
-#include "core/traduction.h"
-#include "kit/icones_kit.h"
-#include "kit/pages_etat.h"
-#include "settings/onglet_parametres.h"
+#include "core/donnees/async.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/session/etat_session.h"
+#include "core/ecrans/gestionnaire_toast.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/composants/pages_etat.h"
+#include "settings/ecrans/onglet_parametres.h"
 #include "treasury/ecrans/formulaire_tresorerie.h"
 
 #include <QComboBox>

@@ -1,11 +1,11 @@
 #include "treasury/ecrans/ecran_types_depense.h"
 
-#include "core/etat_session.h"
-#include "core/executer_action.h"
-#include "core/traduction.h"
-#include "kit/boutons_confirmes.h"
-#include "kit/icones_kit.h"
-#include "kit/dialogue_saisie.h"
+#include "core/session/etat_session.h"
+#include "core/donnees/executer_action.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/boutons_confirmes.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/composants/dialogue_saisie.h"
 
 #include <QLabel>
 #include <QPushButton>

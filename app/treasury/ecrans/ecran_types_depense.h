@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/onglet_parametres.h"
+#include "settings/ecrans/onglet_parametres.h"
 #include "treasury/services/service_depenses.h"
 
 #include <QList>

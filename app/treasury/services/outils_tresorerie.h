@@ -2,7 +2,7 @@
 
 // Input rules and row records shared by the treasury services.
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 #include <QString>
 #include <optional>

@@ -2,11 +2,11 @@
 
 #include "treasury/services/service_tresorerie.h"
 
-#include "core/erreur_metier.h"
-#include "core/etat_session.h"
-#include "core/journal_audit.h"
-#include "core/lecture_valeurs.h"
-#include "core/outils_service.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/session/etat_session.h"
+#include "core/donnees/journal_audit.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 
 namespace {
 

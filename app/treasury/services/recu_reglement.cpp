@@ -2,9 +2,9 @@
 
 #include "treasury/services/service_paiements.h"
 
-#include "core/contexte_devises.h"
-#include "kit/tableau_export.h"
-#include "settings/service_societe.h"
+#include "core/valeurs/contexte_devises.h"
+#include "kit/documents/tableau_export.h"
+#include "settings/services/service_societe.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>

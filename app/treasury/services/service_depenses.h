@@ -3,7 +3,7 @@
 // Expenses and their types. A cash expense leaves its safe or counter in the
 // transaction that records it; its posting follows in a transaction of its own.
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 #include <QList>
 #include <QString>

@@ -4,7 +4,7 @@
 // (one document or spread over a party), the list, cancellation, the open
 // debts, the dashboard's figures and the receipt.
 
-#include "core/base_donnees.h"
+#include "core/donnees/base_donnees.h"
 
 #include <QByteArray>
 #include <QList>

@@ -7,7 +7,7 @@
 #include "catalogue/ecrans/ecran_unites_mesure.h"
 #include "catalogue/ecrans/ecran_produits.h"
 #include "catalogue/ecrans/ecran_etiquettes.h"
-#include "kit/dialogue_saisie.h"
+#include "kit/composants/dialogue_saisie.h"
 #include "catalogue/ecrans/ecran_promotions.h"
 #include "catalogue/ecrans/dialogue_promotion.h"
 #include "catalogue/ecrans/ecran_contextes_surcharges.h"

@@ -1,7 +1,7 @@
 #include "catalogue/services/etiquettes_pdf.h"
 
 #include "catalogue/outils_test_catalogue.h"
-#include "core/arrondi.h"
+#include "core/valeurs/arrondi.h"
 
 #include <QDir>
 #include <QFile>

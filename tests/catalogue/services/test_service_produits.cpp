@@ -1,7 +1,7 @@
 #include "catalogue/services/service_produits.h"
 
 #include "catalogue/outils_test_catalogue.h"
-#include "core/dossier_fichiers.h"
+#include "core/donnees/dossier_fichiers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "hr/paie/baremes_paie.h"
 
-#include "core/arrondi.h"
+#include "core/valeurs/arrondi.h"
 #include "hr/paie/outils_test_paie.h"
 
 namespace {

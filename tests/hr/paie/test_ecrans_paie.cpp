@@ -6,7 +6,7 @@
 
 #include "admin/outils_ecrans_test.h"
 #include "hr/paie/outils_test_paie.h"
-#include "kit/apercu_pdf.h"
+#include "kit/documents/apercu_pdf.h"
 
 #include <QAbstractButton>
 #include <QLabel>

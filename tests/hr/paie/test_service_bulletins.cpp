@@ -1,7 +1,7 @@
 #include "hr/paie/service_bulletins.h"
 
 #include "accounting/services/contexte_comptable.h"
-#include "core/lecture_valeurs.h"
+#include "core/donnees/lecture_valeurs.h"
 #include "hr/paie/outils_test_paie.h"
 #include "hr/paie/service_prets_avances.h"
 

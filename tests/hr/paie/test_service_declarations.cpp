@@ -1,6 +1,6 @@
 #include "hr/paie/service_declarations.h"
 
-#include "core/lecture_valeurs.h"
+#include "core/donnees/lecture_valeurs.h"
 #include "hr/paie/outils_test_paie.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "admin/outils_ecrans_test.h"
-#include "kit/dialogue_alerte.h"
+#include "kit/composants/dialogue_alerte.h"
 #include "treasury/base_tresorerie_test.h"
 #include "treasury/ecrans/apercu_recu_reglement.h"
 #include "treasury/ecrans/ecran_creances_dettes.h"

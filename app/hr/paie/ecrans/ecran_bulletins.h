@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/base_donnees.h"
-#include "hr/ecrans/onglet_liste_rh.h"
+#include "core/donnees/base_donnees.h"
+#include "hr/ecrans/onglets/onglet_liste_rh.h"
 #include "hr/paie/service_bulletins.h"
-#include "kit/tableau_export.h"
+#include "kit/documents/tableau_export.h"
 
 #include <QPointer>
 #include <QPushButton>

@@ -1,9 +1,9 @@
 #include "hr/paie/ecrans/ecrans_declarations.h"
 
-#include "core/contexte_devises.h"
-#include "core/erreur_metier.h"
-#include "core/traduction.h"
-#include "kit/style_application.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/style_application.h"
 
 #include <QComboBox>
 #include <QDate>

@@ -1,12 +1,12 @@
 #include "hr/paie/ecrans/ecrans_parametrage_paie.h"
 
-#include "core/dossier_fichiers.h"
-#include "core/executer_action.h"
-#include "core/lecture_valeurs.h"
-#include "core/traduction.h"
+#include "core/donnees/dossier_fichiers.h"
+#include "core/donnees/executer_action.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/langue/traduction.h"
 #include "hr/services/service_cachet_signature.h"
-#include "kit/dialogue_alerte.h"
-#include "kit/icones_kit.h"
+#include "kit/composants/dialogue_alerte.h"
+#include "kit/composants/icones_kit.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>

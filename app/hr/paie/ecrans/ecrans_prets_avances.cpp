@@ -1,10 +1,10 @@
 #include "hr/paie/ecrans/ecrans_prets_avances.h"
 
-#include "core/contexte_devises.h"
-#include "core/lecture_valeurs.h"
-#include "core/traduction.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/langue/traduction.h"
 #include "hr/services/outils_rh.h"
-#include "kit/icones_kit.h"
+#include "kit/composants/icones_kit.h"
 
 #include <QPushButton>
 #include <QToolButton>

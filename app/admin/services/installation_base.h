@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/donnees/parametres_connexion.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// Sets up a database for the suite: creates it when missing, brings its
+// structure to the reference, applies the seed data and creates the first
+// administrator. Running it again changes nothing.
+struct OptionsInstallation {
+    ParametresConnexion compte;      // an account allowed to create the database and its tables
+    QString motDePasseAdministrateur; // required only when no administrator exists yet
+    QString identifiantAdministrateur = QStringLiteral("admin");
+    QString nomAdministrateur = QStringLiteral("Administrateur");
+    QString emailAdministrateur;
+    int coutBcrypt = 12;
+};
+
+struct BilanInstallation {
+    bool baseCreee = false;
+    int modificationsSchema = 0;
+    int donneesInitiales = 0;        // seed statements that changed rows
+    bool administrateurCree = false;
+    QStringList messages;
+};
+
+// Throws ErreurMetier with a French message; nothing is changed when the
+// server cannot be reached or the database holds tables of another program.
+BilanInstallation installerBase(const OptionsInstallation& options,
+                                const std::function<void(const QString&)>& progression = {});
+
+// True when an administrator (profile "SupperAdmin") already exists in the database.
+bool administrateurExiste(const ParametresConnexion& compte);
+
+// True when the account holds rights over the whole server (ALL PRIVILEGES,
+// SUPER, CREATE USER or GRANT OPTION on *.*): an account to set a server up,
+// not one for a workstation's everyday work.
+bool compteToutPuissant(const ParametresConnexion& compte);
+
+// A secret read from a file: its first line only (line end removed), and a
+// warning when others than its owner may read the file.
+struct SecretLu {
+    QString valeur;
+    QString avertissement;  // empty when the file is kept to its owner
+};
+// Throws ErreurMetier when the file cannot be read.
+SecretLu lireFichierSecret(const QString& chemin);
+
+// The seed statements of assets/donnees_initiales.sql.
+QStringList lireDonneesInitiales();
+QStringList decouperInstructions(const QString& texte);

@@ -1,0 +1,171 @@
+#pragma once
+
+#include "core/donnees/base_donnees.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+// The row id 1 of backup_settings as read.
+struct ParametresSauvegarde {
+    std::optional<QString> cheminStockage;
+    std::optional<QString> cheminMysqldump;
+    bool automatique = false;
+    int intervalleMinutes = 0;
+    QString heureDebut = QStringLiteral("08:00:00");
+    QString fuseauHoraire = QStringLiteral("UTC");
+    int retentionJours = 30;
+    std::optional<QDateTime> dernierExport; // local date-time of the last successful dump
+};
+
+// Outcome of a dump or a restore; `message` is shown to the user unchanged.
+struct ResultatSauvegarde {
+    bool succes = false;
+    QString message;
+    std::optional<QString> fichier;            // name (no folder) of the dump written
+    std::optional<QString> sauvegardeSecurite; // name of the safety dump taken before a restore
+    // A restore refused because the dump does not match the fingerprint
+    // taken with it (or has none): the SHA-256 of the file as it is now, to
+    // hand back to restaurer once the user confirmed.
+    std::optional<QString> empreinteAConfirmer;
+    QStringList tablesSupprimees; // tables and views of the database that the restored dump did not hold
+    QStringList tablesConservees; // tables the dump does not name, kept because they could be its own
+};
+
+// What this workstation alone decides about its backups: the dump program it
+// trusts and the folder its dumps go to. Kept on the workstation (never in the
+// shared database), written when the backup settings are saved here.
+struct ConfigurationPosteSauvegarde {
+    QString programme;
+    QString dossier;
+};
+std::optional<ConfigurationPosteSauvegarde> lireConfigurationPoste();
+void ecrireConfigurationPoste(const ConfigurationPosteSauvegarde& configuration);
+void effacerConfigurationPoste();
+
+// One dump of the storage folder.
+struct FichierSauvegarde {
+    QString nom;
+    qint64 taille = 0;
+    QDateTime modifieLe;
+};
+
+// Progress of a long run, reported on the thread doing the work.
+struct ProgressionSauvegarde {
+    enum class Etape {
+        sauvegarde,         // dump being written
+        sauvegardeSecurite, // dump of the current state before a restore
+        restauration,       // dump being sent to the client
+    };
+    Etape etape = Etape::sauvegarde;
+    qint64 octets = 0;  // bytes written to the dump file, or sent to the client
+    qint64 total = -1;  // size of the file being restored; -1 while dumping
+};
+using SuiviSauvegarde = std::function<void(const ProgressionSauvegarde&)>;
+
+// Database dumps and restores through mysqldump / mysql (or mariadb-dump /
+// mariadb) of this workstation, and the company-wide backup settings. Calls
+// block: screens run them through executerAsync. Dumps and restores never
+// throw: their outcome is a ResultatSauvegarde.
+//
+// The program run and the folder written are this workstation's own
+// (lireConfigurationPoste, else the program found on its PATH and the default
+// folder): a program path or folder read from the shared database that is not
+// that one is refused, never run nor written. Dumps are owner-only files in an
+// owner-only folder, each with a "<nom>.sha256" fingerprint beside it.
+// Rights of the logged-in user: settings.view or system.sync to read,
+// system.sync for everything else; the scheduler's run asks none.
+class ServiceSauvegardes {
+public:
+    static constexpr qint64 espaceLibreMinimum = 524288000;
+
+    explicit ServiceSauvegardes(BaseDonnees& base) : base_(base) {}
+    BaseDonnees& base() const { return base_; }
+
+    // Right settings.view or system.sync. None when the settings row does not
+    // exist; database errors propagate.
+    std::optional<ParametresSauvegarde> lireParametres() const;
+
+    // Writes a dump into the storage folder. `suivi` receives the size of the
+    // file as it grows.
+    ResultatSauvegarde sauvegarder(const SuiviSauvegarde& suivi = {}) const;
+
+    // Checks and saves the settings, and makes the program and the folder
+    // this workstation's own; returns "Configuration des sauvegardes
+    // enregistrée.". Refusals throw ErreurMetier.
+    QString enregistrerParametres(bool automatique, const QString& cheminMysqldump, const QString& cheminStockage,
+                                  const QString& heureDebut, int intervalleMinutes,
+                                  std::optional<int> retentionJours, const QString& fuseauHoraire,
+                                  qint64 utilisateurId) const;
+
+    // Full path of mysqldump (or mariadb-dump) found on this workstation, or none.
+    static std::optional<QString> localiserMysqldump();
+
+    // Right settings.view or system.sync. Dumps of the storage folder, newest first.
+    QList<FichierSauvegarde> listerSauvegardes() const;
+
+    // Deletes the dumps older than the retention, always keeping the three
+    // newest non-empty ones; returns the names deleted, in order.
+    QStringList purgerAnciennes() const;
+
+    // Replaces the database content with the dump `nomFichier` of the storage
+    // folder, after a safety dump of the current state. The dump must match
+    // the fingerprint taken with it; otherwise nothing is done and the result
+    // carries empreinteAConfirmer, which the caller hands back as
+    // `empreinteConfirmee` once the user accepted that very content. Tables
+    // the dump does not hold are dropped and named. The client runs in its
+    // binary mode (no client command is read from the dump) and, when it
+    // knows it, its sandbox mode. Only errors reading the settings or testing
+    // the files propagate.
+    ResultatSauvegarde restaurer(const QString& nomFichier, qint64 utilisateurId, const SuiviSauvegarde& suivi = {},
+                                 const QString& empreinteConfirmee = {}) const;
+
+    // The scheduler's tick, whoever is logged in: on a workstation whose
+    // backups were configured here, when `due` says so from the settings, a
+    // dump (`dump` in tests, else the real one) then the retention purge.
+    // None when nothing was due or all went well, else the message to show.
+    std::optional<QString> sauvegardeAutomatique(const std::function<bool(const ParametresSauvegarde&)>& due,
+                                                 const std::function<ResultatSauvegarde()>& dump = {}) const;
+
+private:
+    std::optional<ParametresSauvegarde> lire() const;
+    ResultatSauvegarde executerSauvegarde(ProgressionSauvegarde::Etape etape, const SuiviSauvegarde& suivi) const;
+    QStringList purger() const;
+
+    BaseDonnees& base_;
+};
+
+// Install paths tried first by localiserMysqldump (Windows only; empty elsewhere).
+QStringList cheminsMysqldumpConnus();
+
+// The storage folder used when none is set: "C:\BackupCorvelle" on Windows,
+// BackupCorvelle in the home folder elsewhere.
+QString dossierSauvegardeParDefaut();
+
+enum class OutilMysql { dump, client };
+// Empty when `chemin` names an existing executable file of the tool
+// (mysqldump or mariadb-dump; mysql or mariadb; with or without ".exe");
+// otherwise the French refusal.
+QString verifierOutilMysql(const QString& chemin, OutilMysql outil);
+// The client beside the dump program (mysql or mariadb in the same folder);
+// the first candidate's path when none exists.
+QString cheminClientMysql(const QString& cheminDump);
+
+// SHA-256 of a file, in lower-case hex; empty when it cannot be read.
+QString empreinteFichier(const QString& chemin);
+// Whether the client program knows --sandbox (asked once per program).
+bool clientConnaitSandbox(const QString& client);
+
+// "backup_2025-03-05_14-07-09.sql" for a dump started at that local time.
+QString nomFichierSauvegarde(const QDateTime& debut);
+
+// Free bytes of the volume holding `dossier`, or none when unreadable.
+std::optional<qint64> lireEspaceLibre(const QString& dossier);
+// The refusal when `libres` is known and below the minimum; else empty.
+QString messageEspaceInsuffisant(const QString& dossier, std::optional<qint64> libres);
+
+// 1536 → "1.5 Ko", 524288000 → "500.0 Mo", 1023 → "1023.0 o".
+QString formaterTaille(qint64 octets);

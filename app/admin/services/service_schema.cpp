@@ -1,0 +1,183 @@
+#include "admin/services/service_schema.h"
+
+#include "core/ecrans/assets.h"
+#include "core/donnees/erreur_metier.h"
+
+#include <QFile>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+#include <algorithm>
+#include <stdexcept>
+
+int PlanSchema::nombreTables() const
+{
+    return int(std::count_if(modifications.begin(), modifications.end(),
+                             [](const ModificationSchema& m) { return m.type == QLatin1String("table"); }));
+}
+
+int PlanSchema::nombreColonnes() const
+{
+    return int(std::count_if(modifications.begin(), modifications.end(),
+                             [](const ModificationSchema& m) { return m.type == QLatin1String("colonne"); }));
+}
+
+QJsonObject lireSchemaReference()
+{
+    QFile f(cheminAsset(QStringLiteral("assets/schema_reference.json")));
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("Schéma de référence introuvable : " + f.fileName().toStdString());
+    QJsonParseError err;
+    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject())
+        throw std::runtime_error("Schéma de référence illisible : " + err.errorString().toStdString());
+    return doc.object();
+}
+
+namespace {
+
+using Ensembles = QHash<QString, QSet<QString>>;
+
+Ensembles lireEnsembles(BaseDonnees& base, const QString& sql, const char* colonne)
+{
+    Ensembles e;
+    for (const Ligne& l : base.requete(sql))
+        e[l.texte(u"t").toLower()].insert(l.texte(QString::fromLatin1(colonne)).toLower());
+    return e;
+}
+
+QString texteRequis(const QJsonObject& o, const char* cle, const QString& table)
+{
+    const QJsonValue v = o.value(QLatin1String(cle));
+    if (!v.isString())
+        throw std::runtime_error(QStringLiteral("Schéma de référence : « %1 » manquant pour %2")
+                                     .arg(QLatin1String(cle), table).toStdString());
+    return v.toString();
+}
+
+QString versTexte(const QJsonValue& v)
+{
+    if (v.isString())
+        return v.toString();
+    if (v.isDouble())
+        return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    if (v.isBool())
+        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    if (v.isNull() || v.isUndefined())
+        return QStringLiteral("null");
+    return QString::fromUtf8(v.isArray() ? QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact)
+                                         : QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
+}
+
+QString enAccents(const QString& nom) { return u'`' + nom + u'`'; }
+
+} // namespace
+
+PlanSchema ServiceSchema::comparer() { return comparer(lireSchemaReference()); }
+
+PlanSchema ServiceSchema::comparer(const QJsonObject& reference)
+{
+    const QJsonValue tablesValeur = reference.value(QLatin1String("tables"));
+    if (!tablesValeur.isObject())
+        throw std::runtime_error("Schéma de référence : « tables » doit être un objet");
+    const QJsonObject tables = tablesValeur.toObject();
+
+    QHash<QString, QString> tablesVivantes; // lower case -> name as the server spells it
+    for (const Ligne& l : base_.requete(QStringLiteral(
+             "SELECT TABLE_NAME AS t FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_TYPE = 'BASE TABLE'")))
+        tablesVivantes.insert(l.texte(u"t").toLower(), l.texte(u"t"));
+    const Ensembles colonnes = lireEnsembles(base_, QStringLiteral(
+        "SELECT TABLE_NAME AS t, COLUMN_NAME AS c FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()"), "c");
+    const Ensembles index = lireEnsembles(base_, QStringLiteral(
+        "SELECT DISTINCT TABLE_NAME AS t, INDEX_NAME AS i FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE()"), "i");
+    const Ensembles cles = lireEnsembles(base_, QStringLiteral(
+        "SELECT TABLE_NAME AS t, CONSTRAINT_NAME AS c FROM information_schema.TABLE_CONSTRAINTS "
+        "WHERE TABLE_SCHEMA = DATABASE() AND CONSTRAINT_TYPE = 'FOREIGN KEY'"), "c");
+
+    QStringList noms = tables.keys();
+    noms.removeAll(QStringLiteral("migrations"));
+    std::sort(noms.begin(), noms.end()); // code-unit order, case included
+
+    QList<ModificationSchema> listeTables, listeColonnes, listeIndex, listeCles;
+    // `nomSql`: the name the statements use; on a server with case-sensitive
+    // names an existing table must be named as it is spelt there.
+    auto ajouterCles = [&](const QString& t, const QString& nomSql, const QJsonObject& def, const QSet<QString>* existantes) {
+        for (const QJsonValue& v : def.value(QLatin1String("cles")).toArray()) {
+            const QJsonObject c = v.toObject();
+            const QString nom = texteRequis(c, "nom", t);
+            if (existantes && existantes->contains(nom.toLower()))
+                continue;
+            listeCles.append({QStringLiteral("cle_etrangere"), QStringLiteral("Clé étrangère ") + nom + QStringLiteral(" sur ") + t,
+                              QStringLiteral("ALTER TABLE ") + enAccents(nomSql) + QStringLiteral(" ADD ") + texteRequis(c, "ddl", t), true});
+        }
+    };
+
+    for (const QString& t : noms) {
+        const QJsonObject def = tables.value(t).toObject();
+        const QString bas = t.toLower();
+        if (!tablesVivantes.contains(bas)) {
+            listeTables.append({QStringLiteral("table"), QStringLiteral("Créer la table ") + t, texteRequis(def, "create", t), false});
+            ajouterCles(t, t, def, nullptr);
+            continue;
+        }
+        const QString vivant = tablesVivantes.value(bas);
+        const QJsonValue colonnesRef = def.value(QLatin1String("colonnes"));
+        if (!colonnesRef.isArray())
+            throw std::runtime_error(("Schéma de référence : « colonnes » manquant pour " + t).toStdString());
+        const QSet<QString> vivantes = colonnes.value(bas);
+        for (const QJsonValue& v : colonnesRef.toArray()) {
+            const QJsonObject c = v.toObject();
+            const QString nom = texteRequis(c, "nom", t);
+            if (vivantes.contains(nom.toLower()))
+                continue;
+            QString sql = QStringLiteral("ALTER TABLE ") + enAccents(vivant) + QStringLiteral(" ADD COLUMN ") + texteRequis(c, "ddl", t);
+            const QJsonValue apres = c.value(QLatin1String("apres"));
+            if (apres.isString() && vivantes.contains(apres.toString().toLower()))
+                sql += QStringLiteral(" AFTER ") + enAccents(apres.toString());
+            listeColonnes.append({QStringLiteral("colonne"), QStringLiteral("Ajouter la colonne ") + t + u'.' + nom, sql, false});
+        }
+        const QSet<QString> indexVivants = index.value(bas);
+        for (const QJsonValue& v : def.value(QLatin1String("index")).toArray()) {
+            const QJsonObject ix = v.toObject();
+            const QString nom = texteRequis(ix, "nom", t);
+            if (indexVivants.contains(nom.toLower()))
+                continue;
+            listeIndex.append({QStringLiteral("index"), QStringLiteral("Ajouter l'index ") + nom + QStringLiteral(" sur ") + t,
+                               QStringLiteral("ALTER TABLE ") + enAccents(vivant) + QStringLiteral(" ADD ") + texteRequis(ix, "ddl", t), true});
+        }
+        const QSet<QString> clesVivantes = cles.value(bas);
+        ajouterCles(t, vivant, def, &clesVivantes);
+    }
+
+    PlanSchema plan;
+    plan.version = versTexte(reference.value(QLatin1String("version")));
+    plan.modifications << listeTables << listeColonnes << listeIndex << listeCles;
+    return plan;
+}
+
+ResultatSynchronisation ServiceSchema::appliquer(const PlanSchema& plan, const ParametresConnexion& compte)
+{
+    ParametresConnexion p = compte;
+    if (const auto ouverts = base_.parametres())
+        p.database = ouverts->database;
+    std::unique_ptr<ConnexionUnique> connexion;
+    try {
+        connexion = std::make_unique<ConnexionUnique>(p);
+    } catch (const std::exception& e) {
+        throw ErreurMetier(QStringLiteral("Connexion impossible avec ce compte d'administration : ") + QString::fromUtf8(e.what()));
+    }
+    ResultatSynchronisation r;
+    for (const ModificationSchema& m : plan.modifications) {
+        try {
+            connexion->executer(m.sql);
+            ++r.appliquees;
+        } catch (const ErreurBaseDonnees& e) {
+            if (m.facultative)
+                continue;
+            r.erreurs << m.libelle + QStringLiteral(" : ") + QString::fromUtf8(e.what());
+            break;
+        }
+    }
+    return r;
+}

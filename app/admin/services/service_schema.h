@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/donnees/base_donnees.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct ModificationSchema {
+    QString type; // "table", "colonne", "index" or "cle_etrangere"
+    QString libelle;
+    QString sql;
+    bool facultative = false;
+};
+
+struct PlanSchema {
+    QString version;
+    QList<ModificationSchema> modifications;
+
+    bool estAJour() const { return modifications.isEmpty(); }
+    int nombreTables() const;
+    int nombreColonnes() const;
+};
+
+struct ResultatSynchronisation {
+    int appliquees = 0;
+    QStringList erreurs;
+};
+
+// The asset assets/schema_reference.json as a JSON object.
+QJsonObject lireSchemaReference();
+
+// Brings the database structure up to the reference; never drops or alters.
+class ServiceSchema {
+public:
+    explicit ServiceSchema(BaseDonnees& base) : base_(base) {}
+
+    PlanSchema comparer();
+    PlanSchema comparer(const QJsonObject& reference);
+    ResultatSynchronisation appliquer(const PlanSchema& plan, const ParametresConnexion& compte);
+
+private:
+    BaseDonnees& base_;
+};

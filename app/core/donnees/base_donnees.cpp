@@ -1,0 +1,875 @@
+#include "core/donnees/base_donnees.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QWaitCondition>
+#include <cmath>
+#include <limits>
+#include <mutex>
+#include <mysql.h>
+#include <errmsg.h>
+
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
+#include <poll.h>
+#endif
+
+// ---------------------------------------------------------------- Ligne
+
+struct Ligne::Colonnes {
+    QStringList noms;
+    QHash<QString, int> indices; // a repeated name keeps its last position
+};
+
+Ligne::Ligne(std::shared_ptr<const Colonnes> colonnes, QList<QString> valeurs, QList<bool> nuls,
+             QList<QByteArray> binaires)
+    : colonnes_(std::move(colonnes)), valeurs_(std::move(valeurs)), nuls_(std::move(nuls)),
+      binaires_(std::move(binaires))
+{
+}
+
+int Ligne::indice(QStringView colonne) const
+{
+    if (!colonnes_)
+        return -1;
+    // Small rows: a linear scan from the end beats hashing and keeps "later wins".
+    const QStringList& noms = colonnes_->noms;
+    if (noms.size() <= 12) {
+        for (int i = noms.size() - 1; i >= 0; --i)
+            if (noms[i] == colonne)
+                return i;
+        return -1;
+    }
+    return colonnes_->indices.value(colonne.toString(), -1);
+}
+
+QString Ligne::texte(QStringView colonne) const
+{
+    const int i = indice(colonne);
+    return i < 0 || nuls_[i] ? QString() : valeurs_[i];
+}
+
+std::optional<QString> Ligne::valeur(QStringView colonne) const
+{
+    const int i = indice(colonne);
+    if (i < 0 || nuls_[i])
+        return std::nullopt;
+    return valeurs_[i];
+}
+
+QByteArray Ligne::octets(QStringView colonne) const
+{
+    const int i = indice(colonne);
+    if (i < 0 || nuls_[i])
+        return {};
+    if (i < binaires_.size() && !binaires_[i].isNull())
+        return binaires_[i];
+    return valeurs_[i].toUtf8();
+}
+
+bool Ligne::contient(QStringView colonne) const { return indice(colonne) >= 0; }
+
+bool Ligne::estNul(QStringView colonne) const
+{
+    const int i = indice(colonne);
+    return i < 0 || nuls_[i];
+}
+
+QString Ligne::nomColonne(int i) const { return colonnes_ ? colonnes_->noms.value(i) : QString(); }
+
+std::optional<QString> Ligne::valeurA(int i) const
+{
+    if (i < 0 || i >= valeurs_.size() || nuls_[i])
+        return std::nullopt;
+    return valeurs_[i];
+}
+
+QStringList Ligne::nomsColonnes() const { return colonnes_ ? colonnes_->noms : QStringList(); }
+
+// ---------------------------------------------------------------- errors
+
+bool ErreurBaseDonnees::transactionTerminee() const noexcept
+{
+    // Deadlock, lock-wait time-out (rolled back by the server or not, the
+    // caller's transaction can no longer be trusted) and lost connections.
+    return code_ == 1213 || code_ == 1205 || connexionPerdue();
+}
+
+bool ErreurBaseDonnees::connexionPerdue() const noexcept
+{
+    // Every client-side failure (gone, lost, timed out, out of sync, TLS) leaves
+    // the connection unusable; so do the server's shutdown, kill and network errors.
+    if (code_ >= CR_MIN_ERROR && code_ <= CR_MAX_ERROR)
+        return true;
+    switch (code_) {
+    case 1053: // server shutdown in progress
+    case 1152: // aborted connection
+    case 1153: // packet bigger than max_allowed_packet: the server closes the connection
+    case 1154: case 1155: case 1156: case 1157: case 1158: case 1159: case 1160: case 1161:
+    case 1184: // aborted new connection
+    case 1927: // connection killed
+    case 4031: // disconnected by the server for inactivity
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- parameters
+
+namespace {
+
+bool estCaractereNom(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+[[noreturn]] void refuser(const QString& nom, const char* raison)
+{
+    throw std::invalid_argument("Paramètre :" + nom.toStdString() + " : " + raison);
+}
+
+QByteArray texteCite(const QByteArray& s, const std::function<QByteArray(const QByteArray&)>& echapper)
+{
+    return '\'' + echapper(s) + '\'';
+}
+
+QByteArray litteral(const QVariant& v, const std::function<QByteArray(const QByteArray&)>& echapper,
+                    const QString& nom)
+{
+    if (!v.isValid() || v.isNull())
+        return QByteArrayLiteral("NULL");
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? QByteArrayLiteral("TRUE") : QByteArrayLiteral("FALSE");
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::SChar:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        return QByteArray::number(v.toLongLong());
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return QByteArray::number(v.toULongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = v.toDouble();
+        if (!std::isfinite(d))
+            refuser(nom, "nombre non fini");
+        return QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+    }
+    case QMetaType::QDate: {
+        const QDate d = v.toDate();
+        return d.isValid() ? '\'' + d.toString(Qt::ISODate).toLatin1() + '\'' : QByteArrayLiteral("NULL");
+    }
+    case QMetaType::QDateTime: {
+        // The session works in UTC (see the connection's first statement).
+        const QDateTime d = v.toDateTime();
+        if (!d.isValid())
+            return QByteArrayLiteral("NULL");
+        return '\'' + d.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1() + '\'';
+    }
+    case QMetaType::QString:
+        return texteCite(v.toString().toUtf8(), echapper);
+    case QMetaType::QByteArray: {
+        // Bytes as a hexadecimal literal: exact whatever the connection's character set.
+        const QByteArray octets = v.toByteArray();
+        return "X'" + octets.toHex() + '\'';
+    }
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList:
+    case QMetaType::QByteArrayList:
+    case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash:
+    case QMetaType::QVariantPair:
+    case QMetaType::QJsonArray:
+    case QMetaType::QJsonObject:
+    case QMetaType::QJsonDocument:
+        refuser(nom, "une liste ou une table n'a pas de valeur SQL");
+    default: {
+        QVariant texte = v;
+        if (!texte.convert(QMetaType::fromType<QString>()))
+            refuser(nom, "type non pris en charge");
+        return texteCite(texte.toString().toUtf8(), echapper);
+    }
+    }
+}
+
+} // namespace
+
+QByteArray substituerParametres(const QString& sql, const QVariantMap& parametres,
+                                const std::function<QByteArray(const QByteArray&)>& echapper,
+                                ModeCitation mode)
+{
+    if (parametres.isEmpty()) // no map: the text goes as written
+        return sql.toUtf8();
+    QByteArray sortie;
+    sortie.reserve(sql.size() + 32 * parametres.size());
+    const qsizetype n = sql.size();
+    qsizetype debut = 0; // start of the text not yet copied
+    qsizetype i = 0;
+    auto copier = [&](qsizetype jusqua) {
+        if (jusqua > debut)
+            sortie += QStringView(sql).mid(debut, jusqua - debut).toUtf8();
+    };
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"' || c == u'`') {
+            // Quoted text or name, up to the closing quote as the server reads it:
+            // a doubled quote never closes it; a backslash escapes the next
+            // character only inside texts, and not under NO_BACKSLASH_ESCAPES.
+            const bool nom = c == u'`' || (c == u'"' && mode.guillemetsNoms);
+            const bool antislash = !nom && !mode.antislashOrdinaire;
+            ++i;
+            while (i < n) {
+                if (antislash && sql[i] == u'\\') {
+                    i += 2;
+                    continue;
+                }
+                if (sql[i] == c) {
+                    if (i + 1 < n && sql[i + 1] == c) {
+                        i += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++i;
+            }
+            ++i;
+        } else if (c == u'#' || (c == u'-' && i + 2 < n && sql[i + 1] == u'-' && sql[i + 2].isSpace())
+                   || (c == u'-' && i + 2 == n && sql[i + 1] == u'-')) {
+            while (i < n && sql[i] != u'\n')
+                ++i;
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const qsizetype fin = sql.indexOf(QStringLiteral("*/"), i + 2);
+            i = fin < 0 ? n : fin + 2;
+        } else if (c == u':' && i + 1 < n && estCaractereNom(sql[i + 1])
+                   && !(i > 0 && (sql[i - 1] == u':' || estCaractereNom(sql[i - 1])))) {
+            qsizetype j = i + 1;
+            while (j < n && estCaractereNom(sql[j]))
+                ++j;
+            const QString nom = sql.mid(i + 1, j - i - 1);
+            auto it = parametres.constFind(nom);
+            if (it == parametres.constEnd())
+                throw std::invalid_argument("Paramètre manquant : :" + nom.toStdString());
+            copier(i);
+            sortie += litteral(*it, echapper, nom);
+            debut = i = j;
+        } else {
+            ++i;
+        }
+    }
+    copier(n);
+    return sortie;
+}
+
+// ---------------------------------------------------------------- connections
+
+namespace {
+
+// The session's settings, sent on connection and again after each reset. With
+// the tracking on, the server flags every change of session state and reports sql_mode.
+const char sessionDeBase[] = "SET NAMES utf8mb4 COLLATE utf8mb4_general_ci, time_zone = '+00:00'";
+const char suiviSession[] = ", session_track_state_change = ON, session_track_system_variables = 'sql_mode'";
+constexpr unsigned variableInconnue = 1193;
+
+bool colonneBinaire(const MYSQL_FIELD& f)
+{
+    if (f.charsetnr != 63)
+        return false;
+    switch (f.type) {
+    case MYSQL_TYPE_TINY_BLOB:
+    case MYSQL_TYPE_MEDIUM_BLOB:
+    case MYSQL_TYPE_LONG_BLOB:
+    case MYSQL_TYPE_BLOB:
+    case MYSQL_TYPE_VAR_STRING:
+    case MYSQL_TYPE_VARCHAR:
+    case MYSQL_TYPE_STRING:
+    case MYSQL_TYPE_BIT:
+    case MYSQL_TYPE_GEOMETRY:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Something arrived on an idle connection: the server closed it or sent an error.
+bool donneesEnAttente(MYSQL* m)
+{
+    const my_socket s = mysql_get_socket(m);
+#ifdef Q_OS_WIN
+    WSAPOLLFD p{};
+    p.fd = s;
+    p.events = POLLRDNORM;
+    return WSAPoll(&p, 1, 0) != 0;
+#else
+    pollfd p{};
+    p.fd = int(s);
+    p.events = POLLIN;
+    return ::poll(&p, 1, 0) != 0;
+#endif
+}
+
+// What the server's state tracking does not report: user variables set by a
+// SELECT, named locks and table locks.
+bool changeLaSessionSansLeDire(const QString& sql)
+{
+    return sql.contains(u'@') || sql.contains(QLatin1String("GET_LOCK"), Qt::CaseInsensitive)
+        || sql.contains(QLatin1String("LOCK TABLE"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+struct ConnexionMysql {
+    MYSQL* mysql = nullptr;
+    QString hote;
+    int port = 0;
+    QByteArray base; // the settings' database, again after a reset
+    int delaiLectureS = 0;
+    QElapsedTimer inactive;      // since it went back to the pool
+    bool guillemetsNoms = false; // ANSI_QUOTES in the session's sql_mode
+    bool suiviEtat = false;      // the server reports changes of session state
+    bool etatModifie = false;    // the session may differ from its settings
+    bool rienEnvoye = false;     // the last statement failed before reaching the server
+
+    ~ConnexionMysql()
+    {
+        if (mysql)
+            mysql_close(mysql);
+    }
+
+    QString message(unsigned code, const QString& brut, qint64 dureeMs) const
+    {
+        switch (code) {
+        case CR_SERVER_LOST:
+        case CR_SERVER_GONE_ERROR:
+            if (dureeMs >= 0 && dureeMs >= delaiLectureS * 1000LL - 250)
+                return QStringLiteral("Le serveur MySQL n'a pas répondu en %1 s : opération abandonnée (%2).")
+                    .arg(delaiLectureS).arg(brut);
+            return QStringLiteral("La connexion au serveur MySQL a été perdue (%1).").arg(brut);
+        case CR_CONNECTION_ERROR:
+        case CR_CONN_HOST_ERROR:
+            return QStringLiteral("Serveur MySQL injoignable sur %1:%2 (%3).").arg(hote).arg(port).arg(brut);
+        case CR_UNKNOWN_HOST:
+            return QStringLiteral("Serveur MySQL inconnu : %1 (%2).").arg(hote, brut);
+        case CR_SSL_CONNECTION_ERROR:
+            if (brut.contains(QLatin1String("Fingerprint")))
+                return QStringLiteral("Le certificat du serveur MySQL ne correspond pas à l'empreinte des paramètres "
+                                      "de connexion : connexion refusée (%1).").arg(brut);
+            if (brut.contains(QLatin1String("does not support")))
+                return QStringLiteral("Le serveur MySQL n'accepte pas les connexions chiffrées (TLS) : "
+                                      "connexion refusée (%1).").arg(brut);
+            if (brut.contains(QLatin1String("Validation of SSL server certificate failed")))
+                return QStringLiteral("Le certificat du serveur MySQL n'est pas établi au nom de « %1 » : "
+                                      "connexion refusée (%2).").arg(hote, brut);
+            return QStringLiteral("Le certificat du serveur MySQL n'a pas pu être vérifié (certificat auto-signé, "
+                                  "expiré ou d'une autorité inconnue) : connexion refusée. Indiquez le fichier de "
+                                  "l'autorité de certification ou l'empreinte du certificat dans les paramètres de "
+                                  "connexion (%1).").arg(brut);
+        default:
+            return brut;
+        }
+    }
+
+    [[noreturn]] void echec(qint64 dureeMs = -1)
+    {
+        const unsigned code = mysql_errno(mysql);
+        throw ErreurBaseDonnees(code, message(code, QString::fromUtf8(mysql_error(mysql)), dureeMs));
+    }
+
+    ModeCitation mode() const
+    {
+        return {(mysql->server_status & SERVER_STATUS_NO_BACKSLASH_ESCAPES) != 0, guillemetsNoms};
+    }
+
+    // Reads the server's report of a session change (sql_mode comes as a name, value pair).
+    void noterEtat()
+    {
+        if (!(mysql->server_status & SERVER_SESSION_STATE_CHANGED))
+            return;
+        etatModifie = true;
+        const char* d = nullptr;
+        size_t l = 0;
+        if (mysql_session_track_get_first(mysql, SESSION_TRACK_SYSTEM_VARIABLES, &d, &l) != 0)
+            return;
+        do {
+            const QByteArray variable(d, qsizetype(l));
+            if (mysql_session_track_get_next(mysql, SESSION_TRACK_SYSTEM_VARIABLES, &d, &l) != 0)
+                break;
+            if (variable.compare("sql_mode", Qt::CaseInsensitive) == 0)
+                guillemetsNoms = QByteArray(d, qsizetype(l)).toUpper().split(',').contains("ANSI_QUOTES");
+        } while (mysql_session_track_get_next(mysql, SESSION_TRACK_SYSTEM_VARIABLES, &d, &l) == 0);
+    }
+
+    QByteArray echapper(const QByteArray& s)
+    {
+        QByteArray r(s.size() * 2 + 1, Qt::Uninitialized);
+        const unsigned long n = mysql_real_escape_string(mysql, r.data(), s.constData(), s.size());
+        r.truncate(static_cast<qsizetype>(n));
+        return r;
+    }
+
+    ResultatRequete executer(const QString& sql, const QVariantMap& parametres)
+    {
+        rienEnvoye = false;
+        const QByteArray texte = substituerParametres(
+            sql, parametres, [this](const QByteArray& s) { return echapper(s); }, mode());
+        if (!suiviEtat || changeLaSessionSansLeDire(sql))
+            etatModifie = true;
+        QElapsedTimer duree;
+        duree.start();
+        if (mysql_send_query(mysql, texte.constData(), static_cast<unsigned long>(texte.size())) != 0) {
+            rienEnvoye = true;
+            echec();
+        }
+        if (mysql_read_query_result(mysql) != 0)
+            echec(duree.elapsed());
+        noterEtat();
+        ResultatRequete r;
+        MYSQL_RES* res = mysql_store_result(mysql);
+        if (res) {
+            const unsigned nb = mysql_num_fields(res);
+            auto colonnes = std::make_shared<Ligne::Colonnes>();
+            MYSQL_FIELD* champs = mysql_fetch_fields(res);
+            QList<bool> binaire(nb, false);
+            bool auMoinsUnBinaire = false;
+            for (unsigned k = 0; k < nb; ++k) {
+                colonnes->noms << QString::fromUtf8(champs[k].name, champs[k].name_length);
+                colonnes->indices.insert(colonnes->noms.last(), int(k));
+                binaire[k] = colonneBinaire(champs[k]);
+                auMoinsUnBinaire = auMoinsUnBinaire || binaire[k];
+            }
+            std::shared_ptr<const Ligne::Colonnes> partage = colonnes;
+            r.lignes.reserve(static_cast<qsizetype>(mysql_num_rows(res)));
+            while (MYSQL_ROW row = mysql_fetch_row(res)) {
+                const unsigned long* longueurs = mysql_fetch_lengths(res);
+                QList<QString> valeurs(nb);
+                QList<bool> nuls(nb, false);
+                QList<QByteArray> binaires;
+                if (auMoinsUnBinaire)
+                    binaires.resize(nb);
+                for (unsigned k = 0; k < nb; ++k) {
+                    if (!row[k]) {
+                        nuls[k] = true;
+                        continue;
+                    }
+                    valeurs[k] = QString::fromUtf8(row[k], qsizetype(longueurs[k]));
+                    if (binaire[k])
+                        binaires[k] = QByteArray(row[k], qsizetype(longueurs[k]));
+                }
+                r.lignes.append(Ligne(partage, std::move(valeurs), std::move(nuls), std::move(binaires)));
+            }
+            mysql_free_result(res);
+        } else if (mysql_field_count(mysql) != 0) {
+            echec(duree.elapsed());
+        } else {
+            const my_ulonglong n = mysql_affected_rows(mysql);
+            r.lignesAffectees = n == static_cast<my_ulonglong>(-1) ? 0
+                : n > static_cast<my_ulonglong>(std::numeric_limits<qint64>::max())
+                ? std::numeric_limits<qint64>::max()
+                : static_cast<qint64>(n);
+            const my_ulonglong id = mysql_insert_id(mysql);
+            r.dernierIdInsere = id > static_cast<my_ulonglong>(std::numeric_limits<qint64>::max())
+                ? std::numeric_limits<qint64>::max()
+                : static_cast<qint64>(id);
+        }
+        // Further result sets (procedures) are read and dropped.
+        while (mysql_more_results(mysql)) {
+            if (mysql_next_result(mysql) > 0)
+                echec(duree.elapsed());
+            noterEtat();
+            if (MYSQL_RES* autre = mysql_store_result(mysql))
+                mysql_free_result(autre);
+        }
+        return r;
+    }
+
+    // Sets the session up: character set, UTC, tracking of its changes, quoting mode.
+    void preparerSession()
+    {
+        try {
+            executer(QString::fromLatin1(sessionDeBase) + QLatin1String(suiviSession), {});
+            suiviEtat = true;
+        } catch (const ErreurBaseDonnees& e) {
+            if (e.code() != variableInconnue) // a server without session tracking
+                throw;
+            executer(QString::fromLatin1(sessionDeBase), {});
+            suiviEtat = false;
+        }
+        const Lignes mode = executer(QStringLiteral("SELECT @@SESSION.sql_mode AS m"), {}).lignes;
+        guillemetsNoms = !mode.isEmpty() && mode.first().texte(u"m").toUpper().split(u',').contains(QLatin1String("ANSI_QUOTES"));
+        etatModifie = false;
+    }
+
+    // Before it is lent again: alive, or it is dropped.
+    bool saine()
+    {
+        const bool douteuse = donneesEnAttente(mysql)
+            || (inactive.isValid() && inactive.elapsed() >= BaseDonnees::delaiVerificationInactiveMs);
+        return !douteuse || mysql_ping(mysql) == 0;
+    }
+
+    // Back to the session's settings when a caller may have changed them
+    // (variables, sql_mode, temporary tables, locks, an open transaction).
+    bool remettreEnEtat()
+    {
+        if (!etatModifie && !(mysql->server_status & SERVER_STATUS_IN_TRANS))
+            return true;
+        try {
+            if (mysql_reset_connection(mysql) != 0)
+                return false;
+            // A reset keeps the database chosen by USE.
+            if (!base.isEmpty() && mysql_select_db(mysql, base.constData()) != 0)
+                return false;
+            preparerSession();
+            return true;
+        } catch (...) {
+            return false;
+        }
+    }
+};
+
+namespace {
+
+std::once_flag initialisationClient;
+
+[[noreturn]] void refuserTls(const QString& message)
+{
+    throw ErreurBaseDonnees(CR_SSL_CONNECTION_ERROR, message);
+}
+
+// TLS required means TLS verified: a pinned fingerprint, else the chain
+// (the CA file, or the system's store) and the server's name.
+void configurerTls(ConnexionMysql& c, const ParametresConnexion& p)
+{
+    QByteArray empreinte;
+    try {
+        empreinte = p.empreinteNormalisee();
+    } catch (const std::invalid_argument& e) {
+        refuserTls(QString::fromUtf8(e.what()));
+    }
+    const my_bool oui = 1;
+    my_bool verifier = 1;
+    mysql_options(c.mysql, MYSQL_OPT_SSL_ENFORCE, &oui);
+    if (!empreinte.isEmpty()) {
+        // The pinned certificate stands for the authority and the name.
+        verifier = 0;
+        mysql_options(c.mysql, MARIADB_OPT_TLS_PEER_FP, empreinte.constData());
+    } else if (!p.fichierCa.isEmpty()) {
+        const QFileInfo ca(p.fichierCa);
+        if (!ca.isFile() || !ca.isReadable())
+            refuserTls(QStringLiteral("Fichier de l'autorité de certification introuvable ou illisible : %1").arg(p.fichierCa));
+        mysql_options(c.mysql, MYSQL_OPT_SSL_CA, QFile::encodeName(ca.absoluteFilePath()).constData());
+    }
+    mysql_options(c.mysql, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &verifier);
+}
+
+std::unique_ptr<ConnexionMysql> ouvrirConnexion(const ParametresConnexion& p)
+{
+    std::call_once(initialisationClient, [] { mysql_library_init(0, nullptr, nullptr); });
+    auto c = std::make_unique<ConnexionMysql>();
+    c->hote = p.host;
+    c->port = p.port;
+    c->delaiLectureS = p.delaiLectureS;
+    c->base = p.database.toUtf8();
+    c->mysql = mysql_init(nullptr);
+    if (!c->mysql)
+        throw ErreurBaseDonnees(CR_OUT_OF_MEMORY, QStringLiteral("Mémoire insuffisante"));
+    const unsigned delai = BaseDonnees::delaiConnexionMs / 1000;
+    const unsigned lecture = unsigned(std::max(1, p.delaiLectureS)), ecriture = unsigned(std::max(1, p.delaiEcritureS));
+    mysql_options(c->mysql, MYSQL_OPT_CONNECT_TIMEOUT, &delai);
+    mysql_options(c->mysql, MYSQL_OPT_READ_TIMEOUT, &lecture);
+    mysql_options(c->mysql, MYSQL_OPT_WRITE_TIMEOUT, &ecriture);
+    mysql_options(c->mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    if (p.secure)
+        configurerTls(*c, p);
+    const QByteArray hote = p.host.toUtf8(), utilisateur = p.user.toUtf8(),
+                     motDePasse = p.password.toUtf8(), base = p.database.toUtf8();
+    if (!mysql_real_connect(c->mysql, hote.isEmpty() ? nullptr : hote.constData(),
+                            utilisateur.constData(), motDePasse.constData(),
+                            base.isEmpty() ? nullptr : base.constData(),
+                            static_cast<unsigned>(p.port), nullptr, 0))
+        c->echec();
+    // This client library does not refuse a server without TLS by itself.
+    if (p.secure && !mysql_get_ssl_cipher(c->mysql))
+        refuserTls(c->message(CR_SSL_CONNECTION_ERROR,
+                                  QStringLiteral("TLS/SSL error: SSL is required, but the server does not support it"), -1));
+    c->preparerSession();
+    return c;
+}
+
+} // namespace
+
+
+// ---------------------------------------------------------------- pool
+
+class Pool {
+public:
+    explicit Pool(ParametresConnexion p) : parametres_(std::move(p)) {}
+    ~Pool() { fermer(); }
+
+    const ParametresConnexion& parametres() const { return parametres_; }
+
+    std::unique_ptr<ConnexionMysql> emprunter()
+    {
+        const QDeadlineTimer limite(std::max(1, parametres_.delaiAttentePoolS) * 1000LL);
+        QMutexLocker l(&mutex_);
+        for (;;) {
+            if (ferme_)
+                throw ErreurBaseNonConnectee();
+            if (!libres_.empty()) {
+                auto c = std::move(libres_.back());
+                libres_.pop_back();
+                l.unlock();
+                if (c->saine())
+                    return c;
+                c.reset(); // dropped by the server: never lent again
+                l.relock();
+                --ouvertes_;
+                continue;
+            }
+            if (ouvertes_ < BaseDonnees::tailleMaxPool) {
+                ++ouvertes_;
+                l.unlock();
+                try {
+                    return ouvrirConnexion(parametres_);
+                } catch (...) {
+                    l.relock();
+                    --ouvertes_;
+                    libre_.wakeOne();
+                    throw;
+                }
+            }
+            if (!libre_.wait(&mutex_, limite) && !ferme_ && libres_.empty()
+                && ouvertes_ >= BaseDonnees::tailleMaxPool)
+                throw ErreurBaseDonnees(
+                    ErreurBaseDonnees::attenteConnexionDepassee,
+                    QStringLiteral("Les %1 connexions à la base sont occupées depuis %2 s : réessayez dans un instant.")
+                        .arg(BaseDonnees::tailleMaxPool)
+                        .arg(parametres_.delaiAttentePoolS));
+        }
+    }
+
+    void rendre(std::unique_ptr<ConnexionMysql> c, bool garder)
+    {
+        if (garder)
+            garder = c->remettreEnEtat();
+        QMutexLocker l(&mutex_);
+        if (ferme_ || !garder) {
+            --ouvertes_;
+            libre_.wakeOne();
+            l.unlock();
+            c.reset();
+            return;
+        }
+        c->inactive.start();
+        libres_.push_back(std::move(c));
+        libre_.wakeOne();
+    }
+
+    void fermer()
+    {
+        std::vector<std::unique_ptr<ConnexionMysql>> aFermer;
+        {
+            QMutexLocker l(&mutex_);
+            ferme_ = true;
+            ouvertes_ -= int(libres_.size());
+            aFermer.swap(libres_);
+            libre_.wakeAll();
+        }
+    }
+
+private:
+    ParametresConnexion parametres_;
+    QMutex mutex_;
+    QWaitCondition libre_;
+    std::vector<std::unique_ptr<ConnexionMysql>> libres_;
+    int ouvertes_ = 0;
+    bool ferme_ = false;
+};
+
+namespace {
+
+// Borrows a connection for one scope and always gives it back.
+class Emprunt {
+public:
+    explicit Emprunt(std::shared_ptr<Pool> pool) : pool_(std::move(pool)), c_(pool_->emprunter()) {}
+    ~Emprunt()
+    {
+        if (c_)
+            pool_->rendre(std::move(c_), garder_);
+    }
+    ConnexionMysql& operator*() { return *c_; }
+    bool active() const { return bool(c_); }
+    void jeter() { garder_ = false; }
+
+    // A lost connection is dropped at once; a statement that never reached the
+    // server is tried once more on another connection when `rejouable`.
+    template <class F> auto executer(F&& f, bool rejouable = true)
+    {
+        for (int essai = 0;; ++essai) {
+            try {
+                return f(*c_);
+            } catch (const ErreurBaseDonnees& e) {
+                if (!e.connexionPerdue())
+                    throw;
+                const bool rejouer = rejouable && essai == 0 && c_->rienEnvoye;
+                pool_->rendre(std::move(c_), false);
+                if (!rejouer)
+                    throw;
+                c_ = pool_->emprunter();
+            }
+        }
+    }
+
+private:
+    std::shared_ptr<Pool> pool_;
+    std::unique_ptr<ConnexionMysql> c_;
+    bool garder_ = true;
+};
+
+bool connexionPerdue(std::exception_ptr e)
+{
+    try {
+        std::rethrow_exception(e);
+    } catch (const ErreurBaseDonnees& x) {
+        return x.connexionPerdue();
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- BaseDonnees
+
+struct BaseDonnees::Etat {
+    mutable QMutex mutex;
+    std::shared_ptr<Pool> pool;
+};
+
+BaseDonnees::BaseDonnees() : d_(std::make_unique<Etat>()) {}
+BaseDonnees::~BaseDonnees() { deconnecter(); }
+
+BaseDonnees& BaseDonnees::instance()
+{
+    static BaseDonnees* unique = new BaseDonnees(); // never freed, as the process's service
+    return *unique;
+}
+
+std::shared_ptr<Pool> BaseDonnees::poolOuvert() const
+{
+    QMutexLocker l(&d_->mutex);
+    if (!d_->pool)
+        throw ErreurBaseNonConnectee();
+    return d_->pool;
+}
+
+bool BaseDonnees::estConnectee() const
+{
+    QMutexLocker l(&d_->mutex);
+    return bool(d_->pool);
+}
+
+std::optional<ParametresConnexion> BaseDonnees::parametres() const
+{
+    QMutexLocker l(&d_->mutex);
+    if (!d_->pool)
+        return std::nullopt;
+    return d_->pool->parametres();
+}
+
+void BaseDonnees::connecter(const ParametresConnexion& p)
+{
+    deconnecter();
+    auto pool = std::make_shared<Pool>(p);
+    {
+        Emprunt e(pool); // closes the new pool on failure through its destructor
+        e.executer([](ConnexionMysql& c) { return c.executer(QStringLiteral("SELECT 1"), {}); });
+    }
+    QMutexLocker l(&d_->mutex);
+    d_->pool = std::move(pool);
+}
+
+void BaseDonnees::deconnecter()
+{
+    std::shared_ptr<Pool> pris;
+    {
+        QMutexLocker l(&d_->mutex);
+        pris.swap(d_->pool);
+    }
+    if (pris)
+        pris->fermer();
+}
+
+Lignes BaseDonnees::requete(const QString& sql, const QVariantMap& parametres)
+{
+    Emprunt e(poolOuvert());
+    return e.executer([&](ConnexionMysql& c) { return c.executer(sql, parametres).lignes; });
+}
+
+qint64 BaseDonnees::executer(const QString& sql, const QVariantMap& parametres)
+{
+    Emprunt e(poolOuvert());
+    return e.executer([&](ConnexionMysql& c) { return c.executer(sql, parametres).lignesAffectees; });
+}
+
+ResultatRequete ConnexionTransaction::executer(const QString& sql, const QVariantMap& parametres)
+{
+    if (!verrousNommes_ && sql.contains(QLatin1String("GET_LOCK"), Qt::CaseInsensitive))
+        verrousNommes_ = true;
+    return c_.executer(sql, parametres);
+}
+
+void BaseDonnees::executerTransaction(const std::function<void(ConnexionTransaction&)>& f)
+{
+    std::exception_ptr erreur;
+    {
+        Emprunt e(poolOuvert());
+        e.executer([](ConnexionMysql& c) { return c.executer(QStringLiteral("START TRANSACTION"), {}); });
+        ConnexionTransaction tx(*e);
+        try {
+            f(tx);
+            // A COMMIT is never sent twice.
+            e.executer([](ConnexionMysql& c) { return c.executer(QStringLiteral("COMMIT"), {}); }, false);
+        } catch (...) {
+            erreur = std::current_exception();
+            if (!e.active() || connexionPerdue(erreur)) {
+                e.jeter(); // the server rolls back what a lost connection left
+            } else {
+                try {
+                    (*e).executer(QStringLiteral("ROLLBACK"), {});
+                } catch (...) {
+                    e.jeter(); // a connection that cannot roll back is not reused
+                }
+            }
+        }
+        if (tx.verrousNommes_ && e.active()) {
+            try {
+                (*e).executer(QStringLiteral("SELECT RELEASE_ALL_LOCKS()"), {});
+            } catch (...) {
+                e.jeter();
+            }
+        }
+    } // the connection is back in the pool before the error is passed on
+    if (erreur)
+        std::rethrow_exception(erreur);
+}
+
+ConnexionUnique::ConnexionUnique(const ParametresConnexion& p) : c_(ouvrirConnexion(p)) {}
+ConnexionUnique::~ConnexionUnique() = default;
+
+ResultatRequete ConnexionUnique::executer(const QString& sql, const QVariantMap& parametres)
+{
+    return c_->executer(sql, parametres);
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "core/donnees/parametres_connexion.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+// One row: column name to text or null, in select-list order. When two
+// columns share a name, the later one wins.
+class Ligne {
+public:
+    struct Colonnes;
+    Ligne() = default;
+    Ligne(std::shared_ptr<const Colonnes> colonnes, QList<QString> valeurs, QList<bool> nuls,
+          QList<QByteArray> binaires = {});
+
+    // The text of a column; empty for null or an unknown column.
+    QString operator[](QStringView colonne) const { return texte(colonne); }
+    QString texte(QStringView colonne) const;
+    std::optional<QString> valeur(QStringView colonne) const;
+    // The bytes as the server sent them: exact for binary columns, UTF-8 for the others.
+    QByteArray octets(QStringView colonne) const;
+    bool contient(QStringView colonne) const;
+    bool estNul(QStringView colonne) const;
+
+    int taille() const { return valeurs_.size(); }
+    QString nomColonne(int i) const;
+    std::optional<QString> valeurA(int i) const;
+    QStringList nomsColonnes() const;
+
+private:
+    int indice(QStringView colonne) const;
+    std::shared_ptr<const Colonnes> colonnes_;
+    QList<QString> valeurs_;
+    QList<bool> nuls_;
+    QList<QByteArray> binaires_; // per column, filled only for binary columns
+};
+using Lignes = QList<Ligne>;
+
+struct ResultatRequete {
+    Lignes lignes;
+    qint64 lignesAffectees = 0;
+    qint64 dernierIdInsere = 0;
+};
+
+// A failure reported by the server or the client library.
+class ErreurBaseDonnees : public std::runtime_error {
+public:
+    // No pooled connection came free in time.
+    static constexpr unsigned attenteConnexionDepassee = 5900;
+
+    ErreurBaseDonnees(unsigned code, const QString& message)
+        : std::runtime_error(message.toStdString()), code_(code) {}
+    unsigned code() const noexcept { return code_; }
+    // Errors after which the server has already ended the transaction or the connection.
+    bool transactionTerminee() const noexcept;
+    // The connection can no longer be trusted: lost, killed, timed out, or any client-side failure.
+    bool connexionPerdue() const noexcept;
+
+private:
+    unsigned code_;
+};
+
+// Operation refused because no pool is open.
+class ErreurBaseNonConnectee : public std::logic_error {
+public:
+    ErreurBaseNonConnectee() : std::logic_error("Base de données non connectée.") {}
+};
+
+// How the session reads quotes (its sql_mode).
+struct ModeCitation {
+    bool antislashOrdinaire = false; // NO_BACKSLASH_ESCAPES
+    bool guillemetsNoms = false;     // ANSI_QUOTES: "..." is a name
+};
+
+// Writes the named parameters (":nom") of `sql` as literals, in one pass that
+// skips quoted texts, quoted names and comments as the session reads them.
+// `echapper` escapes a text. Date-times are written in UTC, the session's zone.
+// Throws std::invalid_argument when a name has no value or a value has no literal (a list, a map).
+QByteArray substituerParametres(const QString& sql, const QVariantMap& parametres,
+                                const std::function<QByteArray(const QByteArray&)>& echapper,
+                                ModeCitation mode = {});
+
+struct ConnexionMysql;
+class Pool;
+
+// The pooled connection handed to a transaction's callback.
+class ConnexionTransaction {
+public:
+    ResultatRequete executer(const QString& sql, const QVariantMap& parametres = {});
+
+private:
+    friend class BaseDonnees;
+    explicit ConnexionTransaction(ConnexionMysql& c) : c_(c) {}
+    ConnexionMysql& c_;
+    bool verrousNommes_ = false;
+};
+
+// One connection outside the pool (structure changes with another account).
+class ConnexionUnique {
+public:
+    explicit ConnexionUnique(const ParametresConnexion& p);
+    ~ConnexionUnique();
+    ResultatRequete executer(const QString& sql, const QVariantMap& parametres = {});
+
+private:
+    std::unique_ptr<ConnexionMysql> c_;
+};
+
+class BaseDonnees {
+public:
+    static constexpr int tailleMaxPool = 6;
+    static constexpr int delaiConnexionMs = 8000;
+    // Before it is lent, a pooled connection is checked for a close by the
+    // server, and pinged when it has been idle this long.
+    static constexpr int delaiVerificationInactiveMs = 10000;
+
+    BaseDonnees();
+    ~BaseDonnees();
+    BaseDonnees(const BaseDonnees&) = delete;
+    BaseDonnees& operator=(const BaseDonnees&) = delete;
+
+    // The process-wide service of the application.
+    static BaseDonnees& instance();
+
+    void connecter(const ParametresConnexion& p);
+    void deconnecter();
+    bool estConnectee() const;
+    std::optional<ParametresConnexion> parametres() const;
+
+    Lignes requete(const QString& sql, const QVariantMap& parametres = {});
+    qint64 executer(const QString& sql, const QVariantMap& parametres = {});
+
+    // Runs `f` on one connection between START TRANSACTION and COMMIT; any
+    // error rolls back and is rethrown unchanged once the connection is back.
+    template <class F> auto transaction(F&& f) -> std::invoke_result_t<F, ConnexionTransaction&>
+    {
+        using R = std::invoke_result_t<F, ConnexionTransaction&>;
+        if constexpr (std::is_void_v<R>) {
+            executerTransaction([&](ConnexionTransaction& c) { f(c); });
+        } else {
+            std::optional<R> valeur;
+            executerTransaction([&](ConnexionTransaction& c) { valeur.emplace(f(c)); });
+            return std::move(*valeur);
+        }
+    }
+
+private:
+    void executerTransaction(const std::function<void(ConnexionTransaction&)>& f);
+    std::shared_ptr<Pool> poolOuvert() const;
+
+    struct Etat;
+    std::unique_ptr<Etat> d_;
+};

@@ -1,0 +1,80 @@
+#include "core/donnees/numero_document.h"
+
+#include "core/donnees/base_donnees.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
+
+#include <QStringList>
+#include <stdexcept>
+
+CodesSocieteMagasin lireCodesSocieteMagasin(ConnexionTransaction& cx)
+{
+    CodesSocieteMagasin c;
+    const Lignes l = cx.executer(QStringLiteral("SELECT s.code AS code_societe, m.codeMagasin AS code_magasin "
+                                                "FROM magasins m JOIN societes s ON s.id = m.societe_id "
+                                                "ORDER BY m.id LIMIT 1"))
+                         .lignes;
+    if (l.isEmpty())
+        return c;
+    if (const auto s = l.first().valeur(u"code_societe"); s && !s->isEmpty())
+        c.codeSociete = *s;
+    if (const auto m = l.first().valeur(u"code_magasin"); m && !m->isEmpty())
+        c.codeMagasin = *m;
+    return c;
+}
+
+bool estTableNumerotee(const QString& table)
+{
+    static const QStringList tables{QStringLiteral("sessionventes"), QStringLiteral("journees"),
+                                    QStringLiteral("depenses"),      QStringLiteral("mouvements"),
+                                    QStringLiteral("ventedetails"),  QStringLiteral("versements"),
+                                    QStringLiteral("demarques"),     QStringLiteral("inventaires")};
+    return tables.contains(table);
+}
+
+QString numeroDocument(ConnexionTransaction& cx, const QString& codeMagasin, const QString& prefixe,
+                       const QString& table)
+{
+    if (!estTableNumerotee(table))
+        throw std::invalid_argument("table non numérotée : " + table.toStdString());
+    const QString cle = codeMagasin + u'|' + prefixe;
+    const QString lecture = QStringLiteral("SELECT valeur FROM compteurs_documents "
+                                           "WHERE table_numerotee = :t AND cle = :c FOR UPDATE");
+    Lignes compteur = cx.executer(lecture, {{"t", table}, {"c", cle}}).lignes;
+    if (compteur.isEmpty()) {
+        // Only on first use: an upsert on every call takes gap locks that deadlock with the other counters.
+        cx.executer(QStringLiteral("INSERT INTO compteurs_documents (table_numerotee, cle, valeur, created_at, updated_at) "
+                                   "VALUES (:t, :c, 0, NOW(), NOW()) ON DUPLICATE KEY UPDATE cle = cle"),
+                    {{"t", table}, {"c", cle}});
+        compteur = cx.executer(lecture, {{"t", table}, {"c", cle}}).lignes;
+    }
+    qint64 n = compteur.isEmpty() ? 0 : lireEntier(compteur.first().valeur(u"valeur"));
+    if (n == 0) {
+        // First use: continue after the highest number already in the table
+        // (numeric order: XX99999999 < XX100000000). The table name comes from the fixed list above.
+        const Lignes l =
+            cx.executer(QStringLiteral("SELECT numero FROM `%1` WHERE code_magasin = :m AND numero LIKE :p "
+                                       "ORDER BY CAST(SUBSTRING(numero, :d) AS UNSIGNED) DESC LIMIT 1")
+                            .arg(table),
+                        {{"m", codeMagasin}, {"p", motifContient(prefixe).mid(1)}, {"d", prefixe.size() + 1}})
+                .lignes;
+        if (!l.isEmpty())
+            n = lireEntier(l.first().texte(u"numero").mid(prefixe.size()));
+    }
+    ++n;
+    cx.executer(QStringLiteral("UPDATE compteurs_documents SET valeur = :v, updated_at = NOW() "
+                               "WHERE table_numerotee = :t AND cle = :c"),
+                {{"v", n}, {"t", table}, {"c", cle}});
+    return prefixe + QString::number(n).rightJustified(8, u'0');
+}
+
+qint64 reserverNumerosDocument(ConnexionTransaction& cx, const QString& codeMagasin, const QString& prefixe,
+                               const QString& table, qint64 n)
+{
+    const qint64 premier = lireEntier(numeroDocument(cx, codeMagasin, prefixe, table).mid(prefixe.size()));
+    if (n > 1)
+        cx.executer(QStringLiteral("UPDATE compteurs_documents SET valeur = valeur + :n, updated_at = NOW() "
+                                   "WHERE table_numerotee = :t AND cle = :c"),
+                    {{"n", n - 1}, {"t", table}, {"c", codeMagasin + u'|' + prefixe}});
+    return premier;
+}

@@ -1,0 +1,125 @@
+#include "core/donnees/outils_service.h"
+
+#include "core/session/etat_session.h"
+#include "core/donnees/lecture_valeurs.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QThread>
+#include <atomic>
+
+void refuserDroit()
+{
+    throw ErreurMetier(QStringLiteral("Vous n'avez pas le droit d'effectuer cette action."));
+}
+
+UtilisateurConnecte exigerDroit(const QString& droit)
+{
+    std::optional<UtilisateurConnecte> u = EtatSession::instance().utilisateur();
+    if (!u || !aLeDroit(*u, droit))
+        refuserDroit();
+    return std::move(*u);
+}
+
+qsizetype longueur(const QString& texte)
+{
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        if (texte.at(i).isHighSurrogate() && i + 1 < texte.size() && texte.at(i + 1).isLowSurrogate())
+            ++i;
+        ++n;
+    }
+    return n;
+}
+
+void verifierLongueur(const QString& texte, qsizetype max, const QString& message)
+{
+    if (longueur(texte) > max)
+        throw ErreurMetier(message);
+}
+
+std::optional<qint64> entierColonne(const Ligne& l, QStringView colonne)
+{
+    const auto v = l.valeur(colonne);
+    if (!v)
+        return std::nullopt;
+    return lireEntier(*v);
+}
+
+QVariant parametre(const std::optional<QString>& v)
+{
+    return v ? QVariant(*v) : QVariant();
+}
+
+QVariant parametre(const std::optional<qint64>& v)
+{
+    return v ? QVariant::fromValue(*v) : QVariant();
+}
+
+QVariant texteOuNul(const QString& texte)
+{
+    return texte.isEmpty() ? QVariant() : QVariant(texte);
+}
+
+QVariant texteOuNul(const std::optional<QString>& texte)
+{
+    return texte ? texteOuNul(*texte) : QVariant();
+}
+
+QString motifContient(const QString& texte)
+{
+    QString r;
+    r.reserve(texte.size() + 4);
+    r += u'%';
+    for (const QChar c : texte) {
+        if (c == u'\\' || c == u'%' || c == u'_')
+            r += u'\\';
+        r += c;
+    }
+    r += u'%';
+    return r;
+}
+
+bool estDoublon(const ErreurBaseDonnees& e)
+{
+    return e.code() == 1062;
+}
+
+QString indexEnDouble(const ErreurBaseDonnees& e)
+{
+    if (!estDoublon(e))
+        return QString();
+    // "Duplicate entry '…' for key 'nom'" (MySQL 8 writes 'table.nom'); the
+    // entry may hold any text, so only the end of the message is read.
+    static const QRegularExpression cle(QStringLiteral("for key '(?:[^'.]*\\.)?([^'.]*)'\\s*$"));
+    const QRegularExpressionMatch m = cle.match(QString::fromUtf8(e.what()));
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+bool estParentAbsent(const ErreurBaseDonnees& e)
+{
+    return e.code() == 1452;
+}
+
+bool estTableAbsente(const ErreurBaseDonnees& e)
+{
+    return e.code() == 1146;
+}
+
+Lignes lignesSiTableExiste(BaseDonnees& base, const QString& sql, const QVariantMap& parametres)
+{
+    return siTableAbsente(Lignes(), [&] { return base.requete(sql, parametres); });
+}
+
+namespace {
+std::atomic<qint64> rejeux{0};
+} // namespace
+
+void attendreAvantRejeu(int essai)
+{
+    ++rejeux;
+    const int plafond = 10 << qMin(essai, 5);
+    QThread::msleep(2 + QRandomGenerator::global()->bounded(plafond));
+}
+
+qint64 nombreTransactionsRejouees() { return rejeux.load(); }

@@ -1,0 +1,103 @@
+#pragma once
+
+// Checks and small readers shared by the services.
+
+#include "core/donnees/base_donnees.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/session/utilisateur_connecte.h"
+
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+// Refuses with "Vous n'avez pas le droit d'effectuer cette action.".
+[[noreturn]] void refuserDroit();
+// The logged-in user, when he holds `droit` (keys joined by "|": any one);
+// otherwise refuserDroit().
+UtilisateurConnecte exigerDroit(const QString& droit);
+
+// Length in characters (code points), as the database counts them.
+qsizetype longueur(const QString& texte);
+// Refuses with `message` when the text is longer than `max` characters.
+void verifierLongueur(const QString& texte, qsizetype max, const QString& message);
+
+// Null when the column is NULL, else its lireEntier (0 when it does not read).
+std::optional<qint64> entierColonne(const Ligne& l, QStringView colonne);
+
+// Parameters: NULL when absent.
+QVariant parametre(const std::optional<QString>& v);
+QVariant parametre(const std::optional<qint64>& v);
+// Text parameter, NULL when empty.
+QVariant texteOuNul(const QString& texte);
+QVariant texteOuNul(const std::optional<QString>& texte);
+
+// The escaped text between "%…%" for a LIKE search: the search finds the text
+// itself, "%", "_" and "\" included.
+QString motifContient(const QString& texte);
+
+// Duplicate key on a unique index (error 1062).
+bool estDoublon(const ErreurBaseDonnees& e);
+// The unique index named by a duplicate-key failure, or empty for any other failure.
+QString indexEnDouble(const ErreurBaseDonnees& e);
+// A child row pointing at a parent that no longer exists (error 1452).
+bool estParentAbsent(const ErreurBaseDonnees& e);
+// A table that does not exist (error 1146).
+bool estTableAbsente(const ErreurBaseDonnees& e);
+
+// Runs f; a duplicate-key failure becomes the refusal `message`.
+template <class F> decltype(auto) refuserDoublon(const QString& message, F&& f)
+{
+    try {
+        return f();
+    } catch (const ErreurBaseDonnees& e) {
+        if (estDoublon(e))
+            throw ErreurMetier(message);
+        throw;
+    }
+}
+
+// Runs f, which reads a table another module creates; while that table does
+// not exist, the value `absente` (no such rows) instead of a failure.
+template <class T, class F> T siTableAbsente(T absente, F&& f)
+{
+    try {
+        return f();
+    } catch (const ErreurBaseDonnees& e) {
+        if (!estTableAbsente(e))
+            throw;
+        return absente;
+    }
+}
+
+// BaseDonnees::requete on a table another module creates: no rows while that
+// table does not exist.
+Lignes lignesSiTableExiste(BaseDonnees& base, const QString& sql, const QVariantMap& parametres = {});
+
+// Before a replay: a short random pause (a few to some tens of
+// milliseconds, growing with the attempt), counted for the statistics.
+void attendreAvantRejeu(int essai);
+// Transactions replayed since the program started.
+qint64 nombreTransactionsRejouees();
+
+// Runs f, a whole transaction, again (up to 8 times in all) when the server
+// chose it as the victim of a deadlock with another workstation, or when a
+// cluster refused its COMMIT for a conflict with another node (both 1213).
+// f must have no effect outside the database before its COMMIT.
+template <class F> decltype(auto) reessayerSiInterblocage(F&& f)
+{
+    for (int essai = 1;; ++essai) {
+        try {
+            return f();
+        } catch (const ErreurBaseDonnees& e) {
+            if (e.code() != 1213 || essai == 8)
+                throw;
+        }
+        attendreAvantRejeu(essai);
+    }
+}
+
+// BaseDonnees::transaction, replayed when chosen as a deadlock victim.
+template <class F> decltype(auto) transactionRejouable(BaseDonnees& base, F&& f)
+{
+    return reessayerSiInterblocage([&]() -> decltype(auto) { return base.transaction(f); });
+}

@@ -1,0 +1,428 @@
+#include "core/ecrans/gestionnaire_toast.h"
+
+#include "core/langue/traduction.h"
+
+#include <QApplication>
+#include <QEasingCurve>
+#include <QEnterEvent>
+#include <QEvent>
+#include <QHash>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QThread>
+#include <QTimer>
+#include <QVariantAnimation>
+#include <QWidget>
+
+QColor couleurTypeToast(TypeToast type)
+{
+    switch (type) {
+    case TypeToast::succes: return QColor(0x1A, 0x7F, 0x4B);
+    case TypeToast::erreur: return QColor(0xC0, 0x39, 0x2B);
+    case TypeToast::avertissement: return QColor(0xD4, 0xA0, 0x17);
+    case TypeToast::info: return QColor(0x2A, 0x52, 0x98);
+    }
+    return QColor(0x2A, 0x52, 0x98);
+}
+
+int dureeParDefautMs(TypeToast type)
+{
+    switch (type) {
+    case TypeToast::erreur: return 8000;
+    case TypeToast::avertissement: return 6000;
+    case TypeToast::succes:
+    case TypeToast::info: break;
+    }
+    return 4000;
+}
+
+QColor couleurErreurTheme()
+{
+    if (qApp) {
+        const QVariant v = qApp->property("couleurErreur");
+        if (v.canConvert<QColor>() && v.value<QColor>().isValid())
+            return v.value<QColor>();
+    }
+    return QColor(0xBA, 0x1A, 0x1A);
+}
+
+struct GestionnaireToast::Entree {
+    QString message;
+    TypeToast type = TypeToast::succes;
+    int duree = 4000;
+    QTimer* minuterie = nullptr;
+    bool survole = false;
+};
+
+namespace {
+
+constexpr int largeurPile = 380;
+constexpr int margePile = 16;
+constexpr int ecartToasts = 8;
+constexpr int ombre = 6; // room around the card for its shadow
+constexpr int dureeEntreeMs = 220;
+
+QFont policeMessage(const QFont& base)
+{
+    QFont f = base;
+    f.setPointSizeF(13.5 * 72.0 / 96.0);
+    return f;
+}
+
+} // namespace
+
+// One toast: a white card with the kind's left edge, icon, message and a
+// close cross; a click anywhere closes it.
+class VueToast : public QWidget {
+public:
+    VueToast(std::shared_ptr<GestionnaireToast::Entree> entree, QWidget* parent)
+        : QWidget(parent), entree_(std::move(entree))
+    {
+        setObjectName(QStringLiteral("vueToast"));
+        setAttribute(Qt::WA_Hover);
+        setCursor(Qt::PointingHandCursor);
+        setFont(policeMessage(font()));
+        animation_ = new QVariantAnimation(this);
+        animation_->setStartValue(0.0);
+        animation_->setEndValue(1.0);
+        animation_->setDuration(dureeEntreeMs);
+        connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            progression_ = v.toDouble();
+            update();
+        });
+        animation_->start();
+    }
+
+    GestionnaireToast::Entree* entree() const { return entree_.get(); }
+    QString message() const { return entree_->message; }
+
+    int hauteurPour(int largeur) const
+    {
+        const int largeurTexte = largeur - 2 * ombre - (5 + 12 + 22 + 10 + 10 + 16 + 12);
+        const QRect r = QFontMetrics(font()).boundingRect(QRect(0, 0, qMax(40, largeurTexte), 10000),
+                                                          Qt::TextWordWrap, entree_->message);
+        return qMax(22, r.height()) + 2 * 14 + 2 * ombre;
+    }
+
+protected:
+    void enterEvent(QEnterEvent*) override { entree_->survole = true; }
+    void leaveEvent(QEvent*) override { entree_->survole = false; }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        e->accept();
+        GestionnaireToast::instance().retirer(entree_.get());
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double t = progression_;
+        p.setOpacity(t);
+        const double glissement = (1.0 - QEasingCurve(QEasingCurve::OutCubic).valueForProgress(t)) * width() / 4.0;
+        p.translate(glissement, 0);
+
+        const QRectF carte = QRectF(rect()).adjusted(ombre, ombre - 2, -ombre, -ombre - 2);
+        for (int i = ombre; i > 0; --i) { // soft shadow
+            QPainterPath ombrage;
+            ombrage.addRoundedRect(carte.adjusted(-i, -i + 2, i, i + 2), 10 + i, 10 + i);
+            p.fillPath(ombrage, QColor(0, 0, 0, 4));
+        }
+        QPainterPath fond;
+        fond.addRoundedRect(carte, 10, 10);
+        p.fillPath(fond, Qt::white);
+        const QColor couleur = couleurTypeToast(entree_->type);
+        p.save();
+        p.setClipPath(fond);
+        p.fillRect(QRectF(carte.left(), carte.top(), 5, carte.height()), couleur);
+        p.restore();
+
+        const QRectF icone(carte.left() + 5 + 12, carte.top() + 14, 22, 22);
+        dessinerIcone(p, icone, couleur);
+
+        const QRectF croix(carte.right() - 12 - 16, carte.top() + 14, 16, 16);
+        p.setPen(QPen(QColor(0, 0, 0, 97), 1.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(croix.topLeft() + QPointF(4, 4), croix.bottomRight() - QPointF(4, 4));
+        p.drawLine(croix.topRight() + QPointF(-4, 4), croix.bottomLeft() + QPointF(4, -4));
+
+        const QRectF texte(icone.right() + 10, carte.top() + 14, croix.left() - 10 - icone.right() - 10,
+                           carte.height() - 28);
+        p.setPen(QColor(0x2C, 0x3E, 0x50));
+        p.setFont(font());
+        p.drawText(texte, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, entree_->message);
+    }
+
+private:
+    void dessinerIcone(QPainter& p, const QRectF& r, const QColor& c) const
+    {
+        p.save();
+        QPen trait(c, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        const QPointF m = r.center();
+        switch (entree_->type) {
+        case TypeToast::succes:
+            p.setPen(trait);
+            p.drawEllipse(r.adjusted(1, 1, -1, -1));
+            p.drawPolyline(QPolygonF{m + QPointF(-5, 0), m + QPointF(-1.5, 3.5), m + QPointF(5, -3.5)});
+            break;
+        case TypeToast::erreur:
+            p.setPen(Qt::NoPen);
+            p.setBrush(c);
+            p.drawEllipse(r.adjusted(1, 1, -1, -1));
+            p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(m + QPointF(0, -5), m + QPointF(0, 1.5));
+            p.drawPoint(m + QPointF(0, 5));
+            break;
+        case TypeToast::avertissement: {
+            p.setPen(Qt::NoPen);
+            p.setBrush(c);
+            p.drawPolygon(QPolygonF{QPointF(m.x(), r.top() + 1.5), r.bottomRight() + QPointF(-1, -2.5),
+                                    r.bottomLeft() + QPointF(1, -2.5)});
+            p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(m + QPointF(0, -3), m + QPointF(0, 2.5));
+            p.drawPoint(m + QPointF(0, 6));
+            break;
+        }
+        case TypeToast::info:
+            p.setPen(Qt::NoPen);
+            p.setBrush(c);
+            p.drawEllipse(r.adjusted(1, 1, -1, -1));
+            p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap));
+            p.drawPoint(m + QPointF(0, -5));
+            p.drawLine(m + QPointF(0, -1), m + QPointF(0, 5));
+            break;
+        }
+        p.restore();
+    }
+
+    std::shared_ptr<GestionnaireToast::Entree> entree_;
+    QVariantAnimation* animation_ = nullptr;
+    double progression_ = 0.0;
+};
+
+// The column of toasts in the top right corner of its window, oldest on top.
+class PileToasts : public QWidget {
+public:
+    explicit PileToasts(QWidget* overlay) : QWidget(overlay)
+    {
+        setObjectName(QStringLiteral("pileToasts"));
+        overlay->installEventFilter(this);
+    }
+
+    void synchroniser(const QList<std::shared_ptr<GestionnaireToast::Entree>>& entrees)
+    {
+        QHash<GestionnaireToast::Entree*, VueToast*> restantes;
+        for (VueToast* v : std::as_const(vues_)) {
+            const bool garde = std::any_of(entrees.begin(), entrees.end(), [v](const auto& e) { return e.get() == v->entree(); });
+            if (garde) {
+                restantes.insert(v->entree(), v);
+            } else {
+                v->hide(); // may be inside its own click handler
+                v->deleteLater();
+            }
+        }
+        vues_.clear();
+        for (const auto& e : entrees) {
+            VueToast* v = restantes.value(e.get());
+            if (!v) {
+                v = new VueToast(e, this);
+                v->show();
+            }
+            vues_ << v;
+        }
+        placer();
+        setVisible(!vues_.isEmpty());
+        raise();
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == parent() && e->type() == QEvent::Resize)
+            placer();
+        return QWidget::eventFilter(o, e);
+    }
+
+private:
+    void placer()
+    {
+        auto* overlay = parentWidget();
+        if (!overlay)
+            return;
+        const int largeur = largeurPile + 2 * ombre;
+        int y = 0;
+        for (VueToast* v : std::as_const(vues_)) {
+            const int h = v->hauteurPour(largeur);
+            v->setGeometry(0, y, largeur, h);
+            y += h + ecartToasts - 2 * ombre;
+        }
+        const int hauteur = qMax(0, y - ecartToasts + 2 * ombre);
+        setGeometry(overlay->width() - margePile - largeurPile - ombre, margePile - ombre, largeur, hauteur);
+    }
+
+    QList<VueToast*> vues_;
+};
+
+// ---------------------------------------------------------------- GestionnaireToast
+
+GestionnaireToast& GestionnaireToast::instance()
+{
+    static GestionnaireToast* unique = [] {
+        auto* g = new GestionnaireToast(); // kept for the life of the process
+        if (qApp && g->thread() != qApp->thread())
+            g->moveToThread(qApp->thread());
+        return g;
+    }();
+    return *unique;
+}
+
+void GestionnaireToast::afficher(QWidget* overlay, const QString& texte, TypeToast type, std::optional<int> dureeMs)
+{
+    if (QThread::currentThread() != thread()) {
+        QPointer<QWidget> garde(overlay);
+        QMetaObject::invokeMethod(this, [this, garde, texte, type, dureeMs] {
+            if (garde)
+                afficher(garde, texte, type, dureeMs);
+        }, Qt::QueuedConnection);
+        return;
+    }
+    const QString message = texte.trimmed();
+    if (message.isEmpty() || !overlay)
+        return;
+    for (const auto& e : std::as_const(toasts_)) {
+        if (e->message == message && e->type == type) {
+            e->minuterie->start(e->duree);
+            return;
+        }
+    }
+    auto entree = std::make_shared<Entree>();
+    entree->message = message;
+    entree->type = type;
+    entree->duree = dureeMs.value_or(dureeParDefautMs(type));
+    toasts_.append(entree);
+    while (toasts_.size() > maxToasts) {
+        const auto ancienne = toasts_.takeFirst();
+        ancienne->minuterie->stop();
+        ancienne->minuterie->deleteLater();
+        ancienne->minuterie = nullptr;
+    }
+    entree->minuterie = new QTimer(this);
+    entree->minuterie->setSingleShot(true);
+    Entree* brute = entree.get();
+    connect(entree->minuterie, &QTimer::timeout, this, [this, brute] {
+        if (brute->survole)
+            brute->minuterie->start(delaiSurvolMs);
+        else
+            retirer(brute);
+    });
+    entree->minuterie->start(entree->duree);
+    redessiner(overlay->window());
+}
+
+void GestionnaireToast::retirer(Entree* entree)
+{
+    for (qsizetype i = 0; i < toasts_.size(); ++i) {
+        if (toasts_[i].get() == entree) {
+            const auto e = toasts_.takeAt(i);
+            e->minuterie->stop();
+            e->minuterie->deleteLater();
+            e->minuterie = nullptr;
+            redessiner(nullptr);
+            return;
+        }
+    }
+}
+
+void GestionnaireToast::toutFermer()
+{
+    for (const auto& e : std::as_const(toasts_)) {
+        e->minuterie->stop();
+        e->minuterie->deleteLater();
+        e->minuterie = nullptr;
+    }
+    toasts_.clear();
+    redessiner(nullptr);
+}
+
+void GestionnaireToast::redessiner(QWidget* overlay)
+{
+    // A new toast moves the stack to the window that showed it.
+    if (overlay && (!pile_ || pile_->parentWidget() != overlay)) {
+        if (pile_) {
+            pile_->hide();
+            pile_->deleteLater();
+        }
+        pile_ = new PileToasts(overlay);
+    }
+    if (pile_)
+        pile_->synchroniser(toasts_);
+}
+
+QList<GestionnaireToast::Apercu> GestionnaireToast::toasts() const
+{
+    QList<Apercu> r;
+    for (const auto& e : toasts_)
+        r << Apercu{e->message, e->type, e->duree};
+    return r;
+}
+
+// ---------------------------------------------------------------- MessagerToast
+
+TypeToast typeToastDepuisCouleur(const std::optional<QColor>& fond, const QColor& couleurErreur)
+{
+    if (!fond)
+        return TypeToast::succes;
+    if (fond->rgba() == couleurErreur.rgba())
+        return TypeToast::erreur;
+    if (fond->redF() > 0.6 && fond->greenF() < 0.35 && fond->blueF() < 0.35)
+        return TypeToast::erreur;
+    return TypeToast::avertissement;
+}
+
+MessagerToast MessagerToast::depuisContexte(QWidget* ecran)
+{
+    MessagerToast m;
+    m.overlay_ = ecran ? ecran->window() : nullptr;
+    m.erreur_ = couleurErreurTheme();
+    return m;
+}
+
+void MessagerToast::afficher(const DescriptionMessage& d) const
+{
+    if (!overlay_)
+        return;
+    std::optional<int> duree;
+    if (d.dureeMs != DescriptionMessage::dureeStandardMs)
+        duree = qMin(d.dureeMs, 10000);
+    GestionnaireToast::instance().afficher(overlay_, traduire(d.texte), typeToastDepuisCouleur(d.fond, erreur_), duree);
+}
+
+namespace {
+
+void afficherPendant(QWidget* ecran, const QString& texte, bool erreur, int dureeMs)
+{
+    if (!ecran)
+        return;
+    const MessagerToast m = MessagerToast::depuisContexte(ecran);
+    m.afficher({texte, erreur ? std::optional<QColor>(m.couleurErreur()) : std::nullopt, dureeMs});
+}
+
+} // namespace
+
+void afficherMessage(QWidget* ecran, const QString& texte, bool erreur) { afficherPendant(ecran, texte, erreur, 6000); }
+
+void afficherMessageLong(QWidget* ecran, const QString& texte, bool erreur) { afficherPendant(ecran, texte, erreur, 8000); }
+
+void afficherMessageEcranLong(QWidget* ecran, const QString& texte, bool erreur) { afficherPendant(ecran, texte, erreur, 7000); }
+void afficherMessageEcran(QWidget* ecran, const QString& texte, bool erreur)
+{
+    afficherPendant(ecran, texte, erreur, DescriptionMessage::dureeStandardMs);
+}
+
+void afficherErreursValidation(QWidget* ecran, const QString& message, const QStringList& details)
+{
+    if (details.isEmpty())
+        afficherMessage(ecran, message);
+    else
+        afficherMessage(ecran, message + u'\n' + details.join(u'\n'), true);
+}

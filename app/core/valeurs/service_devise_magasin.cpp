@@ -1,0 +1,24 @@
+#include "core/valeurs/service_devise_magasin.h"
+
+#include "core/donnees/base_donnees.h"
+#include "core/valeurs/contexte_devises.h"
+
+QString lireDeviseMagasin(BaseDonnees& base)
+{
+    for (const char* sql : {"SELECT devise FROM magasins WHERE statut = 'ac' AND devise IS NOT NULL AND devise <> '' "
+                            "ORDER BY id LIMIT 1",
+                            "SELECT devise FROM magasins WHERE devise IS NOT NULL AND devise <> '' ORDER BY id LIMIT 1"}) {
+        const Lignes l = base.requete(QString::fromLatin1(sql));
+        if (!l.isEmpty())
+            return l.first().texte(u"devise");
+    }
+    return QStringLiteral("FCFA");
+}
+
+QString ServiceDeviseMagasin::lireDeviseMagasin()
+{
+    ContexteDevises& c = ContexteDevises::instance();
+    if (c.charge())
+        return c.deviseAffichee().code;
+    return ::lireDeviseMagasin(base_);
+}

@@ -1,0 +1,363 @@
+#include "kit/composants/filtre_lignes.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdlib>
+#include <charconv>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Latin-1 lower-case letters (U+00E0 to U+00FF) to their letter without accent; 0 = none.
+struct TableAccents {
+    std::array<char16_t, 32> lettres{};
+    TableAccents()
+    {
+        const char16_t accents[] = u"àáâãäåçèéêëìíîïñòóôõöùúûüýÿ";
+        const char sans[] = "aaaaaaceeeeiiiinooooouuuuyy";
+        for (int i = 0; accents[i]; ++i)
+            lettres[accents[i] - 0xE0] = char16_t(sans[i]);
+    }
+};
+
+char16_t lettreRepliee(char32_t c)
+{
+    static const TableAccents table;
+    if (c < 0x80) {
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+            return char16_t(c);
+        return 0;
+    }
+    if (c >= 0xE0 && c <= 0xFF)
+        return table.lettres[c - 0xE0];
+    if (c == 0x153) // œ
+        return u'o';
+    return 0;
+}
+
+bool estChiffreAscii(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// A cell folded on first use, once per row for all the terms.
+struct Cellule {
+    explicit Cellule(const QString& c) : brute(c) {}
+    const QString& brute;
+    QString repliee;
+    bool faite = false;
+
+    const QString& texte()
+    {
+        if (!faite) {
+            repliee = replierTexte(brute);
+            faite = true;
+        }
+        return repliee;
+    }
+};
+
+bool correspondTexte(const TermeFiltre& terme, Cellule& cellule)
+{
+    const QString& texte = cellule.texte();
+    if (texte.contains(terme.texte))
+        return true;
+    if (terme.exclu)
+        return false;
+    const qsizetype n = terme.texte.size();
+    if (n < 5 || terme.texte.contains(QLatin1Char(' ')))
+        return false;
+    const int tolerance = n < 8 ? 1 : 2;
+    const QStringView vue(texte);
+    qsizetype debut = 0;
+    while (debut <= vue.size()) {
+        qsizetype fin = vue.indexOf(QLatin1Char(' '), debut);
+        if (fin < 0)
+            fin = vue.size();
+        if (distanceEdition(terme.texte, vue.mid(debut, fin - debut), tolerance) <= tolerance)
+            return true;
+        debut = fin + 1;
+    }
+    return false;
+}
+
+bool correspondNombre(const TermeFiltre& terme, const QString& cellule)
+{
+    const std::optional<double> v = lireNombreCellule(cellule);
+    if (!v)
+        return false;
+    const double x = *v;
+    if (terme.operateur == QLatin1String(">"))
+        return x > terme.valeur;
+    if (terme.operateur == QLatin1String(">="))
+        return x >= terme.valeur;
+    if (terme.operateur == QLatin1String("<"))
+        return x < terme.valeur;
+    if (terme.operateur == QLatin1String("<="))
+        return x <= terme.valeur;
+    if (terme.operateur == QLatin1String("="))
+        return x == terme.valeur;
+    if (terme.operateur == QLatin1String(".."))
+        return terme.valeur <= x && x <= terme.valeurMax;
+    return false;
+}
+
+bool correspond(const TermeFiltre& terme, Cellule& cellule)
+{
+    return terme.estNumerique() ? correspondNombre(terme, cellule.brute) : correspondTexte(terme, cellule);
+}
+
+double lireDecimal(QString texte)
+{
+    return texte.replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+}
+
+QStringList decouperJetons(const QString& requete)
+{
+    QStringList jetons;
+    const qsizetype n = requete.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (requete[i].isSpace()) {
+            ++i;
+            continue;
+        }
+        if (requete[i] == QLatin1Char('"')) {
+            const qsizetype fin = requete.indexOf(QLatin1Char('"'), i + 1);
+            if (fin > 0) {
+                jetons.append(requete.mid(i, fin - i + 1));
+                i = fin + 1;
+                continue;
+            }
+        }
+        qsizetype j = i;
+        while (j < n && !requete[j].isSpace())
+            ++j;
+        jetons.append(requete.mid(i, j - i));
+        i = j;
+    }
+    return jetons;
+}
+
+} // namespace
+
+QString replierTexte(QStringView texte)
+{
+    // Folding never lengthens the text: write in place, then cut.
+    QString resultat(texte.size(), Qt::Uninitialized);
+    char16_t* sortie = reinterpret_cast<char16_t*>(resultat.data());
+    qsizetype taille = 0;
+    bool blanc = false;
+    const qsizetype n = texte.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = texte[i].unicode();
+        char16_t lettre;
+        if (c < 0x80) {
+            if (c >= 'A' && c <= 'Z')
+                c += 'a' - 'A';
+            lettre = lettreRepliee(c);
+        } else {
+            if (QChar::isHighSurrogate(c) && i + 1 < n && texte[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(char16_t(c), texte[i + 1].unicode());
+                ++i;
+            }
+            lettre = lettreRepliee(QChar::toLower(c));
+        }
+        if (!lettre) {
+            blanc = true;
+            continue;
+        }
+        if (blanc && taille > 0)
+            sortie[taille++] = u' ';
+        blanc = false;
+        sortie[taille++] = lettre;
+    }
+    resultat.truncate(taille);
+    return resultat;
+}
+
+std::optional<double> lireNombreCellule(QStringView texte)
+{
+    // Cells are short: work in a buffer on the stack.
+    std::array<char16_t, 64> pile{};
+    std::vector<char16_t> tas;
+    char16_t* sansPourcent = pile.data();
+    if (texte.size() > qsizetype(pile.size())) {
+        tas.resize(size_t(texte.size()));
+        sansPourcent = tas.data();
+    }
+    qsizetype longueur = 0;
+    for (QChar c : texte) {
+        if (c != QLatin1Char('%'))
+            sansPourcent[longueur++] = c.unicode();
+    }
+    // Then "FCFA" and white space go; "," reads as the decimal point.
+    std::string ascii;
+    ascii.reserve(size_t(longueur));
+    const char16_t fcfa[] = u"FCFA";
+    for (qsizetype i = 0; i < longueur; ++i) {
+        const char16_t c = sansPourcent[i];
+        if (c == u'F' && i + 3 < longueur && std::equal(fcfa, fcfa + 4, sansPourcent + i)) {
+            i += 3;
+            continue;
+        }
+        if (QChar::isSpace(c))
+            continue;
+        if (c >= 0x80)
+            return std::nullopt;
+        ascii.push_back(c == u',' ? '.' : char(c));
+    }
+    // Optional sign, digits, optional decimal part, optional exponent.
+    size_t i = 0;
+    const size_t n = ascii.size();
+    if (i < n && (ascii[i] == '+' || ascii[i] == '-'))
+        ++i;
+    const size_t debutNombre = i;
+    size_t chiffres = 0;
+    while (i < n && std::isdigit(static_cast<unsigned char>(ascii[i]))) {
+        ++i;
+        ++chiffres;
+    }
+    if (i < n && ascii[i] == '.') {
+        ++i;
+        while (i < n && std::isdigit(static_cast<unsigned char>(ascii[i]))) {
+            ++i;
+            ++chiffres;
+        }
+    }
+    if (chiffres == 0)
+        return std::nullopt;
+    if (i < n && (ascii[i] == 'e' || ascii[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < n && (ascii[j] == '+' || ascii[j] == '-'))
+            ++j;
+        const size_t debutExposant = j;
+        while (j < n && std::isdigit(static_cast<unsigned char>(ascii[j])))
+            ++j;
+        if (j == debutExposant)
+            return std::nullopt;
+        i = j;
+    }
+    if (i != n)
+        return std::nullopt;
+    double valeur = 0;
+    const char* debut = ascii.data() + debutNombre;
+    const auto [fin, erreur] = std::from_chars(debut, ascii.data() + n, valeur);
+    if (erreur == std::errc::result_out_of_range) {
+        // Overflow or underflow: the nearest representable value.
+        valeur = QByteArray(debut, qsizetype(n - debutNombre)).toDouble();
+    } else if (erreur != std::errc() || fin != ascii.data() + n) {
+        return std::nullopt;
+    }
+    return ascii[0] == '-' ? -valeur : valeur;
+}
+
+int distanceEdition(QStringView a, QStringView b, int max)
+{
+    const qsizetype la = a.size(), lb = b.size();
+    if (std::abs(la - lb) > max)
+        return max + 1;
+    std::array<int, 64> pile{};
+    std::vector<int> tas;
+    int* ligne = pile.data();
+    if (lb + 1 > qsizetype(pile.size())) {
+        tas.resize(size_t(lb + 1));
+        ligne = tas.data();
+    }
+    for (qsizetype j = 0; j <= lb; ++j)
+        ligne[j] = int(j);
+    for (qsizetype i = 1; i <= la; ++i) {
+        int diagonale = ligne[0];
+        ligne[0] = int(i);
+        int minimum = ligne[0];
+        for (qsizetype j = 1; j <= lb; ++j) {
+            const int dessus = ligne[j];
+            const int cout = a[i - 1] == b[j - 1] ? 0 : 1;
+            ligne[j] = std::min({dessus + 1, ligne[j - 1] + 1, diagonale + cout});
+            diagonale = dessus;
+            minimum = std::min(minimum, ligne[j]);
+        }
+        if (minimum > max)
+            return max + 1;
+    }
+    return ligne[lb];
+}
+
+RequeteFiltre analyserRequeteFiltre(const QString& requete, const QStringList& titres)
+{
+    static const QRegularExpression intervalle(QStringLiteral(R"(^(-?\d+(?:[.,]\d+)?)\.\.(-?\d+(?:[.,]\d+)?)$)"));
+    static const QRegularExpression comparaison(QStringLiteral(R"(^(>=|<=|>|<|=)\s*(-?\d+(?:[.,]\d+)?)$)"));
+
+    QStringList titresReplies;
+    titresReplies.reserve(titres.size());
+    for (const QString& t : titres)
+        titresReplies.append(replierTexte(t).remove(QLatin1Char(' ')));
+
+    RequeteFiltre resultat;
+    for (QString jeton : decouperJetons(requete)) {
+        TermeFiltre terme;
+        const QChar premier = jeton.at(0);
+        if ((premier == QLatin1Char('-') || premier == QLatin1Char('!')) && jeton.size() >= 2
+            && !(premier == QLatin1Char('-') && estChiffreAscii(jeton.at(1)))) {
+            terme.exclu = true;
+            jeton.remove(0, 1);
+        }
+        const qsizetype deuxPoints = jeton.indexOf(QLatin1Char(':'));
+        if (deuxPoints > 0) {
+            const QString nom = replierTexte(QStringView(jeton).left(deuxPoints)).remove(QLatin1Char(' '));
+            for (qsizetype i = 0; i < titresReplies.size(); ++i) {
+                if (titresReplies[i] == nom || (nom.size() >= 3 && titresReplies[i].contains(nom))) {
+                    terme.colonne = int(i);
+                    jeton = jeton.mid(deuxPoints + 1);
+                    break;
+                }
+            }
+        }
+        jeton.remove(QLatin1Char('"'));
+        if (jeton.isEmpty())
+            continue;
+        if (const auto m = intervalle.match(jeton); m.hasMatch()) {
+            terme.operateur = QStringLiteral("..");
+            terme.valeur = lireDecimal(m.captured(1));
+            terme.valeurMax = lireDecimal(m.captured(2));
+        } else if (const auto c = comparaison.match(jeton); c.hasMatch()) {
+            terme.operateur = c.captured(1);
+            terme.valeur = lireDecimal(c.captured(2));
+        } else {
+            terme.texte = replierTexte(jeton);
+        }
+        resultat.termes.append(std::move(terme));
+    }
+    return resultat;
+}
+
+bool correspondTerme(const TermeFiltre& terme, const QString& cellule)
+{
+    Cellule c(cellule);
+    return correspond(terme, c);
+}
+
+bool correspondRequete(const RequeteFiltre& requete, const QStringList& cellules)
+{
+    std::vector<Cellule> repliees;
+    repliees.reserve(size_t(cellules.size()));
+    for (const QString& c : cellules)
+        repliees.emplace_back(c);
+    for (const TermeFiltre& terme : requete.termes) {
+        bool ok = false;
+        if (terme.colonne) {
+            const int i = *terme.colonne;
+            ok = i < int(repliees.size()) && correspond(terme, repliees[size_t(i)]);
+        } else {
+            for (Cellule& c : repliees) {
+                if (correspond(terme, c)) {
+                    ok = true;
+                    break;
+                }
+            }
+        }
+        if (ok == terme.exclu)
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "kit/documents/tableau_export.h"
+
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+
+class BarreFiltre;
+class BarreOutilsTableau;
+class BoutonExport;
+class ListePaginee;
+class QFrame;
+class QHBoxLayout;
+class QLabel;
+class QProgressBar;
+class QStackedWidget;
+class QToolButton;
+
+// A column of a standard list.
+struct ColonneListe {
+    QString titre;                             // French; shown translated
+    int largeur = 1;                           // share of the row's width
+    Qt::Alignment alignement = Qt::AlignLeft;  // Qt::AlignRight for amounts
+    bool numerique = false;                    // exported as a number when the cell reads as one
+};
+
+// A row: the record's key for the actions, and the texts shown, filtered and exported.
+struct LigneListe {
+    QVariant cle;
+    QStringList cellules;
+};
+
+// The list screen pattern: toolbar (filter bar, the screen's filters, export
+// menu, refresh, the screen's actions), then the columns' header and the
+// paged rows. Rows are loaded off the UI thread by the screen's loader and
+// filtered in memory with filtrerLignes at every rebuild.
+class ListeStandard : public QWidget {
+    Q_OBJECT
+public:
+    // Runs on a worker thread: database calls only, no widget.
+    using Chargeur = std::function<QList<LigneListe>()>;
+    // The buttons at the end of one row (often confirming icon buttons).
+    using ActionsLigne = std::function<QList<QWidget*>(const LigneListe&)>;
+
+    ListeStandard(const QString& titre, const QList<ColonneListe>& colonnes, const QString& indicationFiltre,
+                  QWidget* parent = nullptr);
+
+    void definirChargeur(Chargeur chargeur);
+    void definirTaillePage(int taille);
+    void definirActionsLigne(ActionsLigne actions);
+    // Double click on a row.
+    void definirActivation(std::function<void(const LigneListe&)> activation);
+    // A screen's own narrowing (status chips…), applied before the filter bar's query.
+    void definirPredicat(std::function<bool(const LigneListe&)> predicat);
+    // Subtitle of the exported documents (period, store…).
+    void definirSousTitreExport(const QString& sousTitre);
+    // The filter bar's text is a server search: the rows are not filtered
+    // again in memory, and rechercheDemandee follows a change after `pauseMs`
+    // of quiet (the screen then sets its loader with the text and reloads).
+    void definirRechercheServeur(int pauseMs = 300);
+    // Shown, translated, when there are no rows at all (default "Aucune donnée.").
+    void definirTexteVide(const QString& francais);
+
+    // Left group, after the filter bar.
+    void ajouterFiltre(QWidget* element);
+    // Right group, after the export menu and the refresh button.
+    void ajouterAction(QWidget* element);
+
+    // Loads again (the rows on screen stay until the new ones arrive).
+    void recharger();
+    // Filters and shows the rows held.
+    void reconstruire();
+    // Rows given directly, without a loader.
+    void definirLignes(const QList<LigneListe>& lignes);
+
+    const QList<LigneListe>& lignes() const { return lignes_; }
+    const QList<LigneListe>& lignesAffichees() const { return affichees_; }
+    bool chargementEnCours() const { return generationEnCours_ != 0; }
+    QString messageAffiche() const;
+    QStringList titresAffiches() const;
+    TableauExport tableauExport() const;
+
+    BarreFiltre* barreFiltre() const { return filtre_; }
+    BarreOutilsTableau* barreOutils() const { return barre_; }
+    ListePaginee* liste() const { return liste_; }
+    BoutonExport* boutonExport() const { return export_; }
+
+Q_SIGNALS:
+    void chargee();
+    void echecChargement(const QString& message);
+    void rechercheDemandee();
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+
+private:
+    QWidget* construireLigne(int index);
+    void ajusterColonneActions();
+    void afficherMessage(const QString& message, bool erreur);
+
+    QString titre_;
+    QString sousTitre_;
+    QString texteVide_ = QStringLiteral("Aucune donnée.");
+    QList<ColonneListe> colonnes_;
+    Chargeur chargeur_;
+    ActionsLigne actionsLigne_;
+    std::function<void(const LigneListe&)> activation_;
+    std::function<bool(const LigneListe&)> predicat_;
+    int taillePage_ = 20;
+    QList<LigneListe> lignes_;
+    QList<LigneListe> affichees_;
+    // Each column's share of the row, from its title and the texts it shows.
+    QList<int> parts_;
+    void calculerParts();
+    quint64 generation_ = 0;
+    quint64 generationEnCours_ = 0;
+    bool chargeeUneFois_ = false;
+    bool rechercheServeur_ = false;
+    QString erreur_;
+
+    BarreFiltre* filtre_;
+    BarreOutilsTableau* barre_;
+    BoutonExport* export_;
+    QToolButton* actualiser_;
+    QProgressBar* progression_;
+    QFrame* entete_;
+    QHBoxLayout* ligneEntete_;
+    QWidget* placeActionsEntete_;
+    QStackedWidget* pile_;
+    ListePaginee* liste_;
+    QLabel* message_;
+    QList<QPointer<QWidget>> actionsPage_;
+};
