@@ -3,7 +3,7 @@
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/valeurs/dates_iso.h"
-#include "core/donnees/erreur_metier.h"
+#include "core/donnees/lecture_async.h"
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/langue/traduction.h"
 #include "kit/composants/choix_jour.h"
@@ -135,33 +135,23 @@ EcranCreancesDettes::EcranCreancesDettes(bool estClient, bool peutRegler, QWidge
 
 void EcranCreancesDettes::charger()
 {
-    chargement_ = true;
-    const quint64 n = ++demande_;
+    lecture_.enCours = true;
     afficher();
     FiltreImpayes f{du_, au_, tiersId_, page_, recherche_->text()};
-    executerAsync(
-        this,
+    lireEnArrierePlan(
+        this, lecture_,
         [s = service_, f, c = estClient_]() mutable { return c ? s.listerCreancesClients(f) : s.listerDettesFournisseurs(f); },
-        [this, n](const PageImpayes& p) {
-            if (n != demande_)
-                return;
+        [this](const PageImpayes& p) {
             groupes_ = p.groupes;
             resteTotal_ = p.resteTotal;
             nombreDocuments_ = p.nombreDocuments;
             nombreGroupes_ = p.nombreGroupes;
-            erreur_.reset();
-            chargement_ = false;
+        },
+        [this] {
             afficher();
             Q_EMIT charge();
         },
-        [this, n](std::exception_ptr e) {
-            if (n != demande_)
-                return;
-            erreur_ = traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e);
-            chargement_ = false;
-            afficher();
-            Q_EMIT charge();
-        });
+        traduire(QStringLiteral("Lecture impossible : ")));
 }
 
 QString EcranCreancesDettes::textePied() const
@@ -203,12 +193,12 @@ void EcranCreancesDettes::afficher()
                    + traduire(QStringLiteral("  •  page ")) + QString::number(page_ + 1) + u'/' + QString::number(pages));
     precedent_->setEnabled(page_ > 0);
     suivant_->setEnabled(page_ + 1 < pages);
-    if (chargement_) {
+    if (lecture_.enCours) {
         pile_->setCurrentIndex(0);
         return;
     }
-    if (erreur_ || groupes_.isEmpty()) {
-        message_->setText(erreur_.value_or(traduire(estClient_ ? QStringLiteral("Aucune créance en cours.")
+    if (lecture_.erreur || groupes_.isEmpty()) {
+        message_->setText(lecture_.erreur.value_or(traduire(estClient_ ? QStringLiteral("Aucune créance en cours.")
                                                                : QStringLiteral("Aucune dette en cours."))));
         pile_->setCurrentWidget(message_);
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/donnees/lecture_async.h"
+
 #include "treasury/services/service_paiements.h"
 
 #include <QWidget>
@@ -37,7 +39,7 @@ public:
     void reglerGlobal(const GroupeImpayes& groupe);
 
     const QList<GroupeImpayes>& groupes() const { return groupes_; }
-    bool chargement() const { return chargement_; }
+    bool chargement() const { return lecture_.enCours; }
     bool occupe() const { return occupe_; }
     int page() const { return page_; }
     QString textePied() const;
@@ -70,10 +72,8 @@ private:
     qint64 nombreDocuments_ = 0;
     qint64 nombreGroupes_ = 0;
     int page_ = 0;
-    bool chargement_ = true;
     bool occupe_ = false;
-    std::optional<QString> erreur_;
-    quint64 demande_ = 0;
+    EtatLecture lecture_;
 
     QLineEdit* recherche_;
     QTimer* minuterie_;

@@ -3,7 +3,7 @@
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/valeurs/dates_iso.h"
-#include "core/donnees/erreur_metier.h"
+#include "core/donnees/lecture_async.h"
 #include "core/session/etat_session.h"
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/langue/traduction.h"
@@ -112,30 +112,20 @@ EcranDepenses::EcranDepenses(QWidget* parent, BaseDonnees& base) : QWidget(paren
 
 void EcranDepenses::charger()
 {
-    chargement_ = true;
-    const quint64 n = ++demande_;
+    lecture_.enCours = true;
     afficher();
-    executerAsync(
-        this, [s = service_, p = page_, r = recherche_->text()]() mutable { return s.listerPage(p, r); },
-        [this, n](PageDepenses p) {
-            if (n != demande_)
-                return;
+    lireEnArrierePlan(
+        this, lecture_, [s = service_, p = page_, r = recherche_->text()]() mutable { return s.listerPage(p, r); },
+        [this](PageDepenses p) {
             lignes_ = std::move(p.depenses);
             total_ = p.total;
             selection_.clear();
-            erreur_.reset();
-            chargement_ = false;
+        },
+        [this] {
             afficher();
             Q_EMIT charge();
         },
-        [this, n](std::exception_ptr e) {
-            if (n != demande_)
-                return;
-            erreur_ = traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e);
-            chargement_ = false;
-            afficher();
-            Q_EMIT charge();
-        });
+        traduire(QStringLiteral("Lecture impossible : ")));
 }
 
 QString EcranDepenses::textePied() const
@@ -173,12 +163,12 @@ void EcranDepenses::afficher()
     precedent_->setEnabled(page_ > 0);
     suivant_->setEnabled(page_ + 1 < pages);
     afficherSelection();
-    if (chargement_) {
+    if (lecture_.enCours) {
         pile_->setCurrentIndex(0);
         return;
     }
-    if (erreur_ || lignes_.isEmpty()) {
-        message_->setText(erreur_.value_or(traduire(QStringLiteral("Aucune dépense."))));
+    if (lecture_.erreur || lignes_.isEmpty()) {
+        message_->setText(lecture_.erreur.value_or(traduire(QStringLiteral("Aucune dépense."))));
         pile_->setCurrentWidget(message_);
         return;
     }

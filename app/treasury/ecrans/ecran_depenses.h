@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/donnees/lecture_async.h"
+
 #include "kit/documents/tableau_export.h"
 #include "treasury/services/service_depenses.h"
 
@@ -44,7 +46,7 @@ public:
     void basculerSelection(qint64 id, bool coche);
     qint64 total() const { return total_; }
     int page() const { return page_; }
-    bool chargement() const { return chargement_; }
+    bool chargement() const { return lecture_.enCours; }
     bool occupe() const { return occupe_; }
     QString textePied() const;
     QString texteEtat() const;
@@ -70,10 +72,8 @@ private:
     QList<qint64> selection_;
     qint64 total_ = 0;
     int page_ = 0;
-    bool chargement_ = true;
     bool occupe_ = false;
-    std::optional<QString> erreur_;
-    quint64 demande_ = 0;
+    EtatLecture lecture_;
 
     QLineEdit* recherche_;
     QTimer* minuterieRecherche_;

@@ -2,7 +2,7 @@
 
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
-#include "core/donnees/erreur_metier.h"
+#include "core/donnees/lecture_async.h"
 #include "core/donnees/executer_action.h"
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/langue/traduction.h"
@@ -103,33 +103,23 @@ EcranReglements::EcranReglements(bool estClient, bool peutRegler, QWidget* paren
 
 void EcranReglements::charger()
 {
-    chargement_ = true;
-    const quint64 n = ++demande_;
+    lecture_.enCours = true;
     afficher();
-    executerAsync(
-        this,
+    lireEnArrierePlan(
+        this, lecture_,
         [s = service_, c = estClient_, du = du_, au = au_, m = filtre_, p = page_]() mutable {
             return s.listerReglements(c, du, au, m, p, taillePage);
         },
-        [this, n](const PageReglements& p) {
-            if (n != demande_)
-                return;
+        [this](const PageReglements& p) {
             lignes_ = p.reglements;
             somme_ = p.somme;
             nombre_ = p.total;
-            erreur_.reset();
-            chargement_ = false;
+        },
+        [this] {
             afficher();
             Q_EMIT charge();
         },
-        [this, n](std::exception_ptr e) {
-            if (n != demande_)
-                return;
-            erreur_ = traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e);
-            chargement_ = false;
-            afficher();
-            Q_EMIT charge();
-        });
+        traduire(QStringLiteral("Lecture impossible : ")));
 }
 
 QString EcranReglements::textePied() const
@@ -152,12 +142,12 @@ void EcranReglements::afficher()
                    + QString::number(pages));
     precedent_->setEnabled(page_ > 0);
     suivant_->setEnabled(page_ + 1 < pages);
-    if (chargement_) {
+    if (lecture_.enCours) {
         pile_->setCurrentIndex(0);
         return;
     }
-    if (erreur_ || lignes_.isEmpty()) {
-        message_->setText(erreur_.value_or(traduire(QStringLiteral("Aucun règlement."))));
+    if (lecture_.erreur || lignes_.isEmpty()) {
+        message_->setText(lecture_.erreur.value_or(traduire(QStringLiteral("Aucun règlement."))));
         pile_->setCurrentWidget(message_);
         return;
     }

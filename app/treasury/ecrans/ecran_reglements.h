@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/donnees/lecture_async.h"
+
 #include "kit/documents/tableau_export.h"
 #include "treasury/services/service_paiements.h"
 
@@ -28,7 +30,7 @@ public:
     TableauExport exporter() const;
 
     const QList<LigneReglement>& lignes() const { return lignes_; }
-    bool chargement() const { return chargement_; }
+    bool chargement() const { return lecture_.enCours; }
     int page() const { return page_; }
     QString textePied() const;
     QString texteEtat() const;
@@ -50,9 +52,7 @@ private:
     double somme_ = 0;
     qint64 nombre_ = 0;
     int page_ = 0;
-    bool chargement_ = true;
-    std::optional<QString> erreur_;
-    quint64 demande_ = 0;
+    EtatLecture lecture_;
 
     QComboBox* mode_;
     QPushButton* periode_;

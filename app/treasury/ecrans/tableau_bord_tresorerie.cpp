@@ -2,7 +2,7 @@
 
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
-#include "core/donnees/erreur_metier.h"
+#include "core/donnees/lecture_async.h"
 #include "core/langue/traduction.h"
 #include "kit/composants/barre_outils_tableau.h"
 #include "kit/composants/icones_kit.h"
@@ -94,27 +94,18 @@ void TableauBordTresorerie::definirPied(QWidget* pied)
 
 void TableauBordTresorerie::charger()
 {
-    chargement_ = true;
-    const quint64 n = ++demande_;
+    lecture_.enCours = true;
     afficher();
-    executerAsync(
-        this, [s = service_]() mutable { return s.chargerSynthese(); },
-        [this, n](const SyntheseCreancesDettes& r) {
-            if (n != demande_)
-                return;
+    lireEnArrierePlan(
+        this, lecture_, [s = service_]() mutable { return s.chargerSynthese(); },
+        [this](const SyntheseCreancesDettes& r) {
             synthese_ = r;
-            chargement_ = false;
+        },
+        [this] {
             afficher();
             Q_EMIT charge();
         },
-        [this, n](std::exception_ptr e) {
-            if (n != demande_)
-                return;
-            erreur_ = traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e);
-            chargement_ = false;
-            afficher();
-            Q_EMIT charge();
-        });
+        traduire(QStringLiteral("Lecture impossible : ")));
 }
 
 QString TableauBordTresorerie::texteEtat() const
@@ -124,12 +115,12 @@ QString TableauBordTresorerie::texteEtat() const
 
 void TableauBordTresorerie::afficher()
 {
-    if (chargement_) {
+    if (lecture_.enCours) {
         pile_->setCurrentIndex(0);
         return;
     }
-    if (erreur_ || !synthese_) {
-        static_cast<QLabel*>(pile_->widget(1))->setText(erreur_.value_or(QString()));
+    if (lecture_.erreur || !synthese_) {
+        static_cast<QLabel*>(pile_->widget(1))->setText(lecture_.erreur.value_or(QString()));
         pile_->setCurrentIndex(1);
         return;
     }

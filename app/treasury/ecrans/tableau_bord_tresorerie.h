@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/donnees/lecture_async.h"
+
 #include "treasury/services/service_paiements.h"
 
 #include <QPointer>
@@ -18,7 +20,7 @@ public:
     void charger();
     // The quick-access tiles, given by the shell; kept across reloads.
     void definirPied(QWidget* pied);
-    bool chargement() const { return chargement_; }
+    bool chargement() const { return lecture_.enCours; }
     const std::optional<SyntheseCreancesDettes>& synthese() const { return synthese_; }
     QString texteEtat() const;
 
@@ -30,9 +32,7 @@ private:
 
     ServicePaiements service_;
     std::optional<SyntheseCreancesDettes> synthese_;
-    std::optional<QString> erreur_;
-    bool chargement_ = true;
-    quint64 demande_ = 0;
+    EtatLecture lecture_;
     QPointer<QWidget> pied_;
     QStackedWidget* pile_;
     QWidget* contenu_ = nullptr;
