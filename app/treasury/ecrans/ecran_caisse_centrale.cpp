@@ -1,7 +1,7 @@
 #include "treasury/ecrans/ecran_caisse_centrale.h"
 
 #include "core/donnees/async.h"
-#include "core/donnees/erreur_metier.h"
+#include "core/donnees/lecture_async.h"
 #include "core/donnees/executer_action.h"
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/langue/traduction.h"
@@ -57,8 +57,8 @@ QString EcranCaisseCentrale::texteEtat() const
 
 void EcranCaisseCentrale::charger()
 {
-    executerAsync(
-        this,
+    lireEnArrierePlan(
+        this, lecture_,
         [s = service_]() mutable {
             EtatCaisse e;
             e.caisse = s.chargerCaisseCentrale();
@@ -71,13 +71,8 @@ void EcranCaisseCentrale::charger()
             caisse_ = std::move(e.caisse);
             mouvements_ = std::move(e.mouvements);
             receptions_ = std::move(e.receptions);
-            chargement_ = false;
-            afficher();
-            Q_EMIT charge();
         },
-        [this](std::exception_ptr e) {
-            erreur_ = texteBrutErreur(e);
-            chargement_ = false;
+        [this] {
             afficher();
             Q_EMIT charge();
         });
@@ -85,12 +80,12 @@ void EcranCaisseCentrale::charger()
 
 void EcranCaisseCentrale::afficher()
 {
-    if (chargement_) {
+    if (lecture_.enCours) {
         pile_->setCurrentIndex(0);
         return;
     }
     if (!caisse_) {
-        message_->setText(erreur_.value_or(traduire(QStringLiteral("Caisse centrale indisponible."))));
+        message_->setText(lecture_.erreur.value_or(traduire(QStringLiteral("Caisse centrale indisponible."))));
         pile_->setCurrentWidget(message_);
         return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/donnees/lecture_async.h"
+
 #include "treasury/ecrans/formulaire_tresorerie.h"
 #include "treasury/services/service_tresorerie.h"
 
@@ -23,7 +25,7 @@ public:
     const std::optional<CaisseCentrale>& caisse() const { return caisse_; }
     const QList<LigneMouvementTresorerie>& mouvements() const { return mouvements_; }
     const QList<TresorerieTransfert>& receptions() const { return receptions_; }
-    bool chargement() const { return chargement_; }
+    bool chargement() const { return lecture_.enCours; }
     bool occupe() const { return occupe_; }
     QString texteEtat() const;
 
@@ -38,10 +40,9 @@ private:
     std::optional<CaisseCentrale> caisse_;
     QList<LigneMouvementTresorerie> mouvements_;
     QList<TresorerieTransfert> receptions_;
-    bool chargement_ = true;
     bool occupe_ = false;
-    std::optional<QString> erreur_;
     QStackedWidget* pile_;
     QLabel* message_;
     QVBoxLayout* colonne_;
+    EtatLecture lecture_;
 };

@@ -1,7 +1,7 @@
 #include "treasury/ecrans/ecran_coffres.h"
 
 #include "core/donnees/async.h"
-#include "core/donnees/erreur_metier.h"
+#include "core/donnees/lecture_async.h"
 #include "core/donnees/executer_action.h"
 #include "core/langue/traduction.h"
 #include "kit/composants/icones_kit.h"
@@ -81,31 +81,26 @@ QString EcranCoffres::texteEtat() const
 
 void EcranCoffres::charger()
 {
-    executerAsync(
-        this, [s = service_]() mutable { return s.listerCoffres(); },
+    lireEnArrierePlan(
+        this, lecture_, [s = service_]() mutable { return s.listerCoffres(); },
         [this](QList<CoffreFort> c) {
             coffres_ = std::move(c);
-            erreur_.reset();
-            chargement_ = false;
+        },
+        [this] {
             afficher();
             Q_EMIT charge();
         },
-        [this](std::exception_ptr e) {
-            erreur_ = traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e);
-            chargement_ = false;
-            afficher();
-            Q_EMIT charge();
-        });
+        traduire(QStringLiteral("Lecture impossible : ")));
 }
 
 void EcranCoffres::afficher()
 {
-    if (chargement_) {
+    if (lecture_.enCours) {
         pile_->setCurrentIndex(0);
         return;
     }
-    if (erreur_ && coffres_.isEmpty()) {
-        message_->setText(*erreur_);
+    if (lecture_.erreur && coffres_.isEmpty()) {
+        message_->setText(*lecture_.erreur);
         pile_->setCurrentWidget(message_);
         return;
     }

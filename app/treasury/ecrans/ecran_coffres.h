@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/donnees/lecture_async.h"
+
 #include "treasury/services/service_tresorerie.h"
 
 #include <QWidget>
@@ -22,7 +24,7 @@ public:
     void nouveauCoffre();
     DialogueCoffre* ouvrirCoffre(qint64 coffreId);
     const QList<CoffreFort>& coffres() const { return coffres_; }
-    bool chargement() const { return chargement_; }
+    bool chargement() const { return lecture_.enCours; }
     QString texteEtat() const;
 
 Q_SIGNALS:
@@ -34,10 +36,9 @@ private:
     BaseDonnees& base_;
     ServiceTresorerie service_;
     QList<CoffreFort> coffres_;
-    bool chargement_ = true;
-    std::optional<QString> erreur_;
     QStackedWidget* pile_;
     QLabel* message_;
     QPushButton* nouveau_;
     QVBoxLayout* liste_;
+    EtatLecture lecture_;
 };

@@ -1,7 +1,7 @@
 #include "treasury/ecrans/ecran_comptes_bancaires.h"
 
 #include "core/donnees/async.h"
-#include "core/donnees/erreur_metier.h"
+#include "core/donnees/lecture_async.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/executer_action.h"
 #include "core/langue/traduction.h"
@@ -76,31 +76,26 @@ QString EcranComptesBancaires::texteEtat() const
 
 void EcranComptesBancaires::charger()
 {
-    executerAsync(
-        this, [s = service_]() mutable { return s.listerComptesBancaires(); },
+    lireEnArrierePlan(
+        this, lecture_, [s = service_]() mutable { return s.listerComptesBancaires(); },
         [this](QList<CompteBancaire> c) {
             comptes_ = std::move(c);
-            erreur_.reset();
-            chargement_ = false;
+        },
+        [this] {
             afficher();
             Q_EMIT charge();
         },
-        [this](std::exception_ptr e) {
-            erreur_ = traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e);
-            chargement_ = false;
-            afficher();
-            Q_EMIT charge();
-        });
+        traduire(QStringLiteral("Lecture impossible : ")));
 }
 
 void EcranComptesBancaires::afficher()
 {
-    if (chargement_) {
+    if (lecture_.enCours) {
         pile_->setCurrentIndex(0);
         return;
     }
-    if (erreur_ && comptes_.isEmpty()) {
-        message_->setText(*erreur_);
+    if (lecture_.erreur && comptes_.isEmpty()) {
+        message_->setText(*lecture_.erreur);
         pile_->setCurrentWidget(message_);
         return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/donnees/lecture_async.h"
+
 #include "treasury/services/service_tresorerie.h"
 
 #include <QWidget>
@@ -20,7 +22,7 @@ public:
     void nouveauCompte();
     DialogueCompteBancaire* ouvrirCompte(qint64 compteId);
     const QList<CompteBancaire>& comptes() const { return comptes_; }
-    bool chargement() const { return chargement_; }
+    bool chargement() const { return lecture_.enCours; }
     ListePaginee* liste() const { return liste_; }
     QString texteEtat() const;
 
@@ -33,12 +35,11 @@ private:
     BaseDonnees& base_;
     ServiceTresorerie service_;
     QList<CompteBancaire> comptes_;
-    bool chargement_ = true;
-    std::optional<QString> erreur_;
     QStackedWidget* pile_;
     QLabel* message_;
     QLabel* vide_;
     QPushButton* nouveau_;
     QWidget* carte_;
     ListePaginee* liste_;
+    EtatLecture lecture_;
 };

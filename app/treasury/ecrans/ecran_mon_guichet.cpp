@@ -2,7 +2,7 @@
 
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
-#include "core/donnees/erreur_metier.h"
+#include "core/donnees/lecture_async.h"
 #include "core/langue/traduction.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/pages_etat.h"
@@ -59,21 +59,16 @@ EcranMonGuichet::EcranMonGuichet(QWidget* parent, BaseDonnees& base) : QWidget(p
 
 void EcranMonGuichet::charger()
 {
-    executerAsync(
-        this, [s = service_]() mutable { return s.chargerMesGuichets(); },
+    lireEnArrierePlan(
+        this, lecture_, [s = service_]() mutable { return s.chargerMesGuichets(); },
         [this](QList<Guichet> g) {
             guichets_ = std::move(g);
-            erreur_.reset();
-            chargement_ = false;
+        },
+        [this] {
             afficher();
             Q_EMIT charge();
         },
-        [this](std::exception_ptr e) {
-            erreur_ = traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e);
-            chargement_ = false;
-            afficher();
-            Q_EMIT charge();
-        });
+        traduire(QStringLiteral("Lecture impossible : ")));
 }
 
 QString EcranMonGuichet::texteEtat() const
@@ -83,12 +78,12 @@ QString EcranMonGuichet::texteEtat() const
 
 void EcranMonGuichet::afficher()
 {
-    if (chargement_) {
+    if (lecture_.enCours) {
         pile_->setCurrentIndex(0);
         return;
     }
-    if (erreur_ || guichets_.isEmpty()) {
-        message_->setText(erreur_.value_or(traduire(QStringLiteral("Vous n'êtes responsable d'aucun guichet."))));
+    if (lecture_.erreur || guichets_.isEmpty()) {
+        message_->setText(lecture_.erreur.value_or(traduire(QStringLiteral("Vous n'êtes responsable d'aucun guichet."))));
         pile_->setCurrentWidget(message_);
         return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/donnees/lecture_async.h"
+
 #include "treasury/services/service_tresorerie.h"
 
 #include <QWidget>
@@ -19,7 +21,7 @@ public:
     void charger();
     DialogueGuichet* ouvrirGuichet(qint64 guichetId);
     const QList<Guichet>& guichets() const { return guichets_; }
-    bool chargement() const { return chargement_; }
+    bool chargement() const { return lecture_.enCours; }
     QString texteEtat() const;
 
 Q_SIGNALS:
@@ -31,9 +33,8 @@ private:
     BaseDonnees& base_;
     ServiceTresorerie service_;
     QList<Guichet> guichets_;
-    bool chargement_ = true;
-    std::optional<QString> erreur_;
     QStackedWidget* pile_;
     QLabel* message_;
     QVBoxLayout* colonne_;
+    EtatLecture lecture_;
 };
