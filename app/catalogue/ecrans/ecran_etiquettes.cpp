@@ -3,7 +3,7 @@
 #include "catalogue/ecrans/dialogue_produit.h"
 #include "catalogue/services/etiquettes_pdf.h"
 #include "core/donnees/async.h"
-#include "core/donnees/erreur_metier.h"
+#include "core/donnees/lecture_async.h"
 #include "core/session/etat_session.h"
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -49,7 +49,7 @@ EcranEtiquettes::EcranEtiquettes(QWidget* parent, BaseDonnees& base) : QWidget(p
     colonne->setContentsMargins(20, 20, 20, 20);
     if (!aLeDroitCourant(QStringLiteral("etiquettes.view"))) {
         colonne->addWidget(texteCentre(traduire(QStringLiteral("Aucun droit d'accès à ce module."))));
-        chargement_ = false;
+        lecture_.enCours = false;
         return;
     }
     configurer_ = aLeDroitCourant(QStringLiteral("etiquettes.configurer"));
@@ -108,8 +108,8 @@ void EcranEtiquettes::chargerEtiquettesProduits()
 {
     if (!recherche_)
         return;
-    executerAsync(
-        this,
+    lireEnArrierePlan(
+        this, lecture_,
         [s = service_, r = recherche_->text(), &base = base_]() mutable {
             QList<ProduitEtiquette> l = s.listerProduits(r);
             std::optional<QString> devise;
@@ -124,17 +124,12 @@ void EcranEtiquettes::chargerEtiquettesProduits()
             produits_ = std::move(r.first);
             if (r.second)
                 devise_ = *r.second;
-            erreur_.reset();
-            chargement_ = false;
+        },
+        [this] {
             afficher();
             Q_EMIT charge();
         },
-        [this](std::exception_ptr e) {
-            erreur_ = traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e);
-            chargement_ = false;
-            afficher();
-            Q_EMIT charge();
-        });
+        traduire(QStringLiteral("Lecture impossible : ")));
 }
 
 void EcranEtiquettes::basculerSelection(qint64 id, bool coche)
@@ -167,12 +162,12 @@ void EcranEtiquettes::afficher()
         a4_->setEnabled(!selection_.isEmpty());
         thermique_->setEnabled(!selection_.isEmpty());
     }
-    if (chargement_) {
+    if (lecture_.enCours) {
         pile_->setCurrentIndex(0);
         return;
     }
-    if (erreur_ || produits_.isEmpty()) {
-        message_->setText(erreur_.value_or(traduire(QStringLiteral("Aucun produit."))));
+    if (lecture_.erreur || produits_.isEmpty()) {
+        message_->setText(lecture_.erreur.value_or(traduire(QStringLiteral("Aucun produit."))));
         pile_->setCurrentWidget(message_);
         return;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/donnees/lecture_async.h"
+
 #include "catalogue/services/service_etiquettes.h"
 #include "kit/composants/dialogue_alerte.h"
 
@@ -24,7 +26,7 @@ public:
     const QSet<qint64>& selection() const { return selection_; }
     void basculerSelection(qint64 id, bool coche);
     void toutSelectionner(bool coche);
-    bool chargement() const { return chargement_; }
+    bool chargement() const { return lecture_.enCours; }
     QLineEdit* champRecherche() const { return recherche_; }
     // The preview of the ticked products, or nothing (with the refusal shown) when none is ticked.
     DialogueAlerte* ouvrirImpressionEtiquettes(bool rouleau);
@@ -42,8 +44,7 @@ private:
     QList<ProduitEtiquette> produits_;
     QSet<qint64> selection_;
     QString devise_ = QStringLiteral("FCFA");
-    bool chargement_ = true;
-    std::optional<QString> erreur_;
+    EtatLecture lecture_;
     bool configurer_ = false;
     bool imprimer_ = false;
 
