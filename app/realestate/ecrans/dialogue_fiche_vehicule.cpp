@@ -106,7 +106,9 @@ void DialogueFicheVehicule::charger()
                 delete item->widget();
                 delete item;
             }
-            auto* texte = texteLigneImmo(QStringLiteral("Lecture impossible : ") + texteBrutErreur(e));
+            bool metier = false;
+            const QString raison = texteBrutErreur(e, &metier);
+            auto* texte = texteLigneImmo(traduire(QStringLiteral("Lecture impossible : ")) + (metier ? traduire(raison) : raison));
             texte->setObjectName(QStringLiteral("erreurFiche"));
             zone_->addWidget(texte);
             zone_->addStretch();
