@@ -108,6 +108,18 @@ TEST_F(FichesVehiculesTest, PleinsEtKilometrage)
     EXPECT_EQ(refus([&] { service.enregistrerPlein(vehicule + 1000, std::nullopt, "2025-03-01", 1, 1, 1, ""); }), "Véhicule introuvable.");
 }
 
+TEST_F(FichesVehiculesTest, PleinPendantUneAutreMiseAJourDuKilometrage)
+{
+    // Another workstation raises the mileage to 13 000 while this one records a
+    // fill-up at 12 000: the fill-up reads the committed mileage and keeps it.
+    const QString r = refusApresEcritureConcurrente(
+        parametresBase(), QStringLiteral("UPDATE im_vehicules SET kilometrage = 13000 WHERE id = %1").arg(vehicule),
+        [&](BaseDonnees& bd) { ServiceAlertesVehicules(bd).enregistrerPlein(vehicule, std::nullopt, "2025-03-01", 12000, 30, 1, ""); });
+    EXPECT_EQ(r, "");
+    EXPECT_EQ(kilometrage(), 13000);
+    EXPECT_EQ(compter("im_pleins_carburant"), 1);
+}
+
 TEST_F(FichesVehiculesTest, AchatsAssurancesVisites)
 {
     const auto achat = [&](double prix, const QString& date, const QString& facture) {
