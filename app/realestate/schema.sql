@@ -626,3 +626,86 @@ CREATE TABLE `im_reservation_services` (
   PRIMARY KEY (`id`),
   KEY `im_reservation_services_reservation_id_index` (`reservation_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Vehicle records: purchases, insurances, inspections, fill-ups, test drives.
+CREATE TABLE `im_achats_vehicules` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `vehicule_id` BIGINT UNSIGNED NOT NULL,
+  `fournisseur_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `prix_achat` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `date_achat` DATE NOT NULL,
+  `numero_facture_fournisseur` VARCHAR(100) NULL DEFAULT NULL,
+  `notes` TEXT NULL DEFAULT NULL,
+  `cree_par_id` BIGINT UNSIGNED NOT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `im_achats_vehicules_vehicule_id_index` (`vehicule_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_assurances_vehicule` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `vehicule_id` BIGINT UNSIGNED NOT NULL,
+  `compagnie` VARCHAR(150) NOT NULL,
+  `numero_police` VARCHAR(100) NOT NULL,
+  `date_debut` DATE NOT NULL,
+  `date_fin` DATE NOT NULL,
+  `montant` DECIMAL(18,2) NULL DEFAULT NULL,
+  `type_couverture` TEXT NULL DEFAULT NULL,
+  `franchise` DECIMAL(18,2) NULL DEFAULT NULL,
+  `notes` TEXT NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `im_assurances_vehicule_vehicule_id_index` (`vehicule_id`),
+  KEY `im_assurances_vehicule_date_fin_index` (`date_fin`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_visites_techniques` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `vehicule_id` BIGINT UNSIGNED NOT NULL,
+  `date_visite` DATE NOT NULL,
+  `date_expiration` DATE NOT NULL,
+  `centre` TEXT NULL DEFAULT NULL,
+  `resultat` VARCHAR(20) NOT NULL,
+  `cout` DECIMAL(18,2) NULL DEFAULT NULL,
+  `observations` TEXT NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `im_visites_techniques_vehicule_id_index` (`vehicule_id`),
+  KEY `im_visites_techniques_date_expiration_index` (`date_expiration`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_pleins_carburant` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `vehicule_id` BIGINT UNSIGNED NOT NULL,
+  `chauffeur_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `date_plein` DATE NOT NULL,
+  `kilometrage` INT NOT NULL,
+  `quantite_litres` DECIMAL(10,2) NOT NULL,
+  `prix` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `station` TEXT NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `im_pleins_carburant_vehicule_km_index` (`vehicule_id`, `kilometrage`),
+  KEY `im_pleins_carburant_chauffeur_id_index` (`chauffeur_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_essais_vehicule` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `vehicule_id` BIGINT UNSIGNED NOT NULL,
+  `client_id` BIGINT UNSIGNED NOT NULL,
+  `chauffeur_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `date_essai` DATETIME NOT NULL,
+  `km_depart` INT NULL DEFAULT NULL,
+  `km_retour` INT NULL DEFAULT NULL,
+  `resultat` VARCHAR(20) NOT NULL DEFAULT 'en_cours',
+  `observations` TEXT NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `im_essais_vehicule_vehicule_id_index` (`vehicule_id`),
+  KEY `im_essais_vehicule_client_id_index` (`client_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

@@ -9,6 +9,7 @@
 #include "kit/composants/barre_filtre.h"
 #include "kit/composants/filtre_lignes.h"
 #include "kit/composants/pages_etat.h"
+#include "realestate/ecrans/outils_ecrans_immo.h"
 #include "realestate/services/statuts_immo.h"
 #include "kit/documents/apercu_pdf.h"
 #include "settings/ecrans/onglet_parametres.h"
@@ -16,7 +17,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -35,28 +35,6 @@ QComboBox* filtreChoix(QWidget* parent, const QString& nom, const TableValeurs& 
         c->addItem(traduire(l), v);
     return c;
 }
-
-// A list row that opens its document when clicked.
-class LigneCliquable : public QWidget {
-public:
-    LigneCliquable(QWidget* contenu, std::function<void()> action) : action_(std::move(action))
-    {
-        auto* l = new QVBoxLayout(this);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(contenu);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (e->button() == Qt::LeftButton && rect().contains(e->pos()))
-            action_();
-    }
-
-private:
-    std::function<void()> action_;
-};
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
+#include "realestate/ecrans/dialogue_fiche_vehicule.h"
 #include "realestate/ecrans/outils_ecrans_immo.h"
 #include "settings/ecrans/onglet_parametres.h"
 
@@ -97,14 +98,23 @@ void EcranVehicules::afficherListe()
                                                                        suppression ? std::function<void()>([this, id] { supprimer(id); })
                                                                                    : std::function<void()>());
                        supprimerBouton->setObjectName(QStringLiteral("supprimerVehicule"));
-                       return ligneReglage(nullptr, l[u"immatriculation"] + QStringLiteral(" — ") + l[u"marque"] + u' ' + l[u"modele"],
-                                           joindreParties({l[u"bstatut"], l[u"kilometrage"] + QStringLiteral(" km"), l[u"carburant"],
-                                                           l[u"cnom"].trimmed().isEmpty() ? QString()
-                                                                                          : QStringLiteral("chauffeur ") + l[u"cnom"].trimmed()}),
-                                           {modifier, supprimerBouton});
+                       auto* ligne = ligneReglage(nullptr, l[u"immatriculation"] + QStringLiteral(" — ") + l[u"marque"] + u' ' + l[u"modele"],
+                                                  joindreParties({l[u"bstatut"], l[u"kilometrage"] + QStringLiteral(" km"), l[u"carburant"],
+                                                                  l[u"cnom"].trimmed().isEmpty()
+                                                                      ? QString()
+                                                                      : QStringLiteral("chauffeur ") + l[u"cnom"].trimmed()}),
+                                                  {modifier, supprimerBouton});
+                       return new LigneCliquable(ligne, [this, id] { ouvrirFiche(id); });
                    },
                    traduire(QStringLiteral("Aucun véhicule.")), 50),
         1);
+}
+
+void EcranVehicules::ouvrirFiche(qint64 id)
+{
+    DialogueFicheVehicule d(id, service_, utilisateurCourant(), this);
+    d.exec();
+    charger();
 }
 
 void EcranVehicules::supprimer(qint64 id)

@@ -1,6 +1,7 @@
 #pragma once
 
-// Page "Véhicules": the fleet list with its search, the vehicle form and deletion.
+// Page "Véhicules": the fleet list with its search, the vehicle form, deletion
+// and, on a tap, the vehicle's detail.
 
 #include "realestate/services/service_alertes_vehicules.h"
 
@@ -21,6 +22,8 @@ public:
     // Null: a new vehicle.
     void ouvrirFormulaireVehicule(const std::optional<Ligne>& ligne);
     void supprimer(qint64 id);
+    // The detail dialog of that vehicle; the list reloads when it closes.
+    void ouvrirFiche(qint64 id);
 
     const Lignes& lignes() const { return lignes_; }
     bool chargement() const { return chargement_; }

@@ -1,5 +1,8 @@
 #include "realestate/ecrans/outils_ecrans_immo.h"
 
+#include <QFrame>
+#include <QLabel>
+
 QList<OptionChoix> optionsAvecCourant(const QList<PaireIdLibelle>& paires, const std::optional<QString>& idCourant,
                                       const QString& libelleCourant)
 {
@@ -29,4 +32,25 @@ ChampFormulaire champChoix(const QString& cle, const QString& libelle, const QLi
     ChampFormulaire c = champTexte(cle, libelle, initial, requis);
     c.options = options;
     return c;
+}
+
+QLabel* texteLigneImmo(const QString& texte, bool gras)
+{
+    auto* l = new QLabel(texte);
+    l->setWordWrap(true);
+    l->setTextFormat(Qt::PlainText);
+    if (gras) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    return l;
+}
+
+QFrame* separateurImmo()
+{
+    auto* s = new QFrame();
+    s->setFrameShape(QFrame::HLine);
+    s->setFrameShadow(QFrame::Sunken);
+    return s;
 }

@@ -9,8 +9,14 @@
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/donnees/lecture_valeurs.h"
 
+#include <QMouseEvent>
 #include <QStringList>
+#include <QVBoxLayout>
+#include <QWidget>
 #include <functional>
+
+class QFrame;
+class QLabel;
 
 // Reads on a worker thread (pick lists before a form), then `suite` on the UI
 // thread; a failure is shown as an error toast.
@@ -41,3 +47,30 @@ inline std::optional<qint64> valeurId(const ValeursFormulaire& v, const QString&
 {
     return entierOuNull(v.value(cle));
 }
+
+// A plain, wrapped text line of a detail; bold for a section title.
+QLabel* texteLigneImmo(const QString& texte, bool gras = false);
+// The thin line between the sections of a detail.
+QFrame* separateurImmo();
+
+// A list row that runs its action when clicked.
+class LigneCliquable : public QWidget {
+public:
+    LigneCliquable(QWidget* contenu, std::function<void()> action) : action_(std::move(action))
+    {
+        auto* l = new QVBoxLayout(this);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(contenu);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton && rect().contains(e->pos()))
+            action_();
+    }
+
+private:
+    std::function<void()> action_;
+};

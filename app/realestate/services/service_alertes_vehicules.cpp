@@ -39,11 +39,16 @@ QString nomVehicule(const ValeursFormulaire& v)
 
 } // namespace
 
+QString ServiceAlertesVehicules::selectionVehicules()
+{
+    return QStringLiteral("SELECT v.*, b.statut AS bstatut, CONCAT(c.nom, ' ', COALESCE(c.prenom, '')) AS cnom FROM im_vehicules v "
+                          "JOIN im_biens b ON b.id = v.bien_id LEFT JOIN im_chauffeurs c ON c.id = v.chauffeur_attitre_id");
+}
+
 Lignes ServiceAlertesVehicules::listerVehicules(const QString& recherche)
 {
     exigerDroit(QStringLiteral("immobilier.vehicules.view|immobilier.vehicules.manage"));
-    QString sql = QStringLiteral("SELECT v.*, b.statut AS bstatut, CONCAT(c.nom, ' ', COALESCE(c.prenom, '')) AS cnom FROM im_vehicules v "
-                                 "JOIN im_biens b ON b.id = v.bien_id LEFT JOIN im_chauffeurs c ON c.id = v.chauffeur_attitre_id");
+    QString sql = selectionVehicules();
     QVariantMap p;
     if (!recherche.trimmed().isEmpty()) {
         sql += QStringLiteral(" WHERE (v.immatriculation LIKE :q OR v.marque LIKE :q OR v.modele LIKE :q)");
@@ -204,7 +209,9 @@ QString ServiceAlertesVehicules::supprimerVehicule(qint64 id)
             || !cx.executer(QStringLiteral("SELECT 1 FROM im_locations WHERE bien_id = :b LIMIT 1"), p).lignes.isEmpty();
         if (historique)
             throw ErreurMetier(QStringLiteral("Ce véhicule a un historique de vente, réservation ou location et ne peut pas être supprimé."));
-        cx.executer(QStringLiteral("DELETE FROM im_incidents_vehicule WHERE vehicule_id = :i"), p);
+        for (const char* t : {"im_achats_vehicules", "im_assurances_vehicule", "im_visites_techniques", "im_pleins_carburant",
+                              "im_incidents_vehicule", "im_essais_vehicule"})
+            cx.executer(QStringLiteral("DELETE FROM %1 WHERE vehicule_id = :i").arg(QString::fromLatin1(t)), p);
         cx.executer(QStringLiteral("DELETE FROM im_vehicules WHERE id = :i"), p);
         cx.executer(QStringLiteral("DELETE FROM im_biens WHERE id = :b"), p);
         return QStringLiteral("Véhicule supprimé.");
