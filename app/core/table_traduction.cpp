@@ -4682,6 +4682,11 @@ constexpr PaireTraduction paires[] = {
     {u"Nombre de places", u"Number of seats"},
     {u"Prix de vente suggéré", u"Suggested sale price"},
     {u"Chauffeur attitré", u"Assigned driver"},
+    // restaurant till
+    {u"Composition indisponible : ", u"Composition unavailable: "},
+    {u"Aucune table", u"No table"},
+    {u"Garder ce serveur actif pour les prochaines commandes", u"Keep this waiter for the next orders"},
+    {u"Serveur gardé actif pour les prochaines commandes (cliquer pour désactiver)", u"Waiter kept for the next orders (click to turn off)"},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.
