@@ -130,28 +130,7 @@ EcranCaisseResto::EcranCaisseResto(BaseDonnees& base, OptionsEcranCaisseResto op
     : OngletParametres(parent), base_(base), options_(options), service_(base)
 {
     setObjectName(QStringLiteral("ecranCaisseResto"));
-    definirLecture(
-        [s = service_, b = &base_, u = utilisateur()]() mutable {
-            Donnees d;
-            d.session = s.sessionOuverte(u);
-            if (!d.session)
-                return d;
-            d.commande = s.commandeCourante(u);
-            if (d.commande.id)
-                d.sousTotaux = s.sousTotaux(d.commande.id, u);
-            d.tables = s.listerTables();
-            d.produits = s.listerProduits();
-            d.enAttente = s.listerCommandesEnAttente(u);
-            d.serveurs = ServicePanierCaisse(*b).listerUtilisateursActifs();
-            d.serveurGarde = s.lireServeurParDefaut(u);
-            d.fonctionnalites = ServiceParametresCaisse(*b).chargerFonctionnalites(true);
-            // The bell only: a failed count leaves it at 0.
-            try {
-                d.commandesClientsEnAttente = ServiceCommandesClients(*b).compterParStatut().value(QStringLiteral("en_attente"));
-            } catch (const std::exception&) {
-            }
-            return d;
-        },
+    definirLecture([b = &base_, u = utilisateur()] { return lire(*b, u); },
         [this](Donnees d) {
             donnees_ = std::move(d);
             garderServeur_ = donnees_.serveurGarde.first;
@@ -184,6 +163,30 @@ EcranCaisseResto::EcranCaisseResto(BaseDonnees& base, OptionsEcranCaisseResto op
     connect(inactivite, &QTimer::timeout, this, [this] { verifierInactivite(); });
     inactivite->start(options_.intervalleInactiviteMs);
     demarrer();
+}
+
+EcranCaisseResto::Donnees EcranCaisseResto::lire(BaseDonnees& base, qint64 u)
+{
+    ServiceCaisseResto s(base);
+    Donnees d;
+    d.session = s.sessionOuverte(u);
+    if (!d.session)
+        return d;
+    d.commande = s.commandeCourante(u);
+    if (d.commande.id)
+        d.sousTotaux = s.sousTotaux(d.commande.id, u);
+    d.tables = s.listerTables();
+    d.produits = s.listerProduits();
+    d.enAttente = s.listerCommandesEnAttente(u);
+    d.serveurs = ServicePanierCaisse(base).listerUtilisateursActifs();
+    d.serveurGarde = s.lireServeurParDefaut(u);
+    d.fonctionnalites = ServiceParametresCaisse(base).chargerFonctionnalites(true);
+    // The bell only: a failed count leaves it at 0.
+    try {
+        d.commandesClientsEnAttente = ServiceCommandesClients(base).compterParStatut().value(QStringLiteral("en_attente"));
+    } catch (const std::exception&) {
+    }
+    return d;
 }
 
 bool EcranCaisseResto::eventFilter(QObject* objet, QEvent* evenement)

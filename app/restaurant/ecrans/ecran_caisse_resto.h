@@ -52,6 +52,8 @@ public:
         // Customer table orders waiting ('en_attente'), over all tables.
         qint64 commandesClientsEnAttente = 0;
     };
+    // Everything one reload reads (worker thread; also what the benchmark times).
+    static Donnees lire(BaseDonnees& base, qint64 userId);
     const Donnees& donnees() const { return donnees_; }
     std::optional<qint64> tableChoisie() const { return tableChoisie_; }
     std::optional<qint64> serveurChoisi() const { return serveurChoisi_; }
