@@ -298,6 +298,14 @@ TEST_F(TestEcranCaisseResto, ServeurChoisiEtGarde)
     ecran->basculerServeurActif();
     attendre([&] { return !ecran->donnees().serveurGarde.first; });
     EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(caisse_serveur_defaut_id, '|', caisse_serveur_defaut_actif) FROM users WHERE id = 7")), "8|0");
+
+    // The company switch hides the picker.
+    base().executer(QStringLiteral("INSERT INTO societes (nom) SELECT 'Test resto' FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM societes)"));
+    base().executer(QStringLiteral("UPDATE societes SET caisse_afficher_serveur_resto = 0"));
+    ecran = ouvrirEcran();
+    EXPECT_FALSE(ecran->findChild<QWidget*>(QStringLiteral("rangeeServeur")));
+    base().executer(QStringLiteral("UPDATE societes SET caisse_afficher_serveur_resto = 1"));
+    base().executer(QStringLiteral("DELETE FROM societes WHERE nom = 'Test resto'"));
 }
 
 TEST_F(TestEcranCaisseResto, CinqDernieresVentesDeLaSessionResto)
