@@ -423,6 +423,7 @@ TEST_F(TestEcranCaisseResto, LaLangueReetiquetteLaCaisse)
     attendre([&] { return texte() == QStringLiteral("Last 5"); });
     EXPECT_EQ(ecran->findChild<QToolButton*>(QStringLiteral("PuceLangueResto"))->text(), QStringLiteral("EN"));
     EXPECT_EQ(ecran->findChild<QPushButton*>(QStringLiteral("boutonFermerSession"))->text(), QStringLiteral("Close session"));
+    ecrans_test::capturer(ecran.get(), QStringLiteral("caisse_resto_anglais"));
     LangueInterface::instance().changer(QStringLiteral("fr"));
     attendre([&] { return texte() == QStringLiteral("5 dernières"); });
 }

@@ -442,6 +442,8 @@ QWidget* EcranCaisseResto::construireGrille()
         b->setObjectName(QStringLiteral("produit_%1").arg(p.id));
         b->setMinimumSize(130, 70);
         b->setMaximumWidth(220);
+        // Room for the name and the price under the information button.
+        b->setStyleSheet(QStringLiteral("QPushButton{min-height:80px;border-radius:12px;}"));
         b->setProperty("recherche", p.libelle + u' ' + p.categorie);
         b->setEnabled(!donnees_.session->verrouillee);
         connect(b, &QPushButton::clicked, this, [this, p] { ajouterDepuisGrille(p); });
