@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <cstdio>
 #include <cstdlib>
+#include <mysql.h>
 
 ParametresConnexion compteBench(const QString& nom)
 {
@@ -65,4 +66,79 @@ void RapportCibles::Finalize()
     for (const CibleBench& c : cibles_)
         if (mesures_.count(c.fonction))
             std::printf("%s : %.1f ms (cible <= %.0f ms)\n", c.libelle, mesures_[c.fonction], c.ms);
+}
+
+RejeuBrut::RejeuBrut(const ParametresConnexion& p) : p_(p)
+{
+    brut_ = mysql_init(nullptr);
+    mysql_options(brut_, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    if (!mysql_real_connect(brut_, p.host.toUtf8().constData(), p.user.toUtf8().constData(), p.password.toUtf8().constData(),
+                            p.database.toUtf8().constData(), unsigned(p.port), nullptr, 0)) {
+        std::fprintf(stderr, "%s\n", mysql_error(brut_));
+        std::exit(1);
+    }
+    executer("SET time_zone = '+00:00'");
+}
+
+RejeuBrut::~RejeuBrut()
+{
+    mysql_close(brut_);
+}
+
+void RejeuBrut::executer(const std::string& sql)
+{
+    if (mysql_real_query(brut_, sql.data(), static_cast<unsigned long>(sql.size())) != 0) {
+        std::fprintf(stderr, "%s\n  dans : %.300s\n", mysql_error(brut_), sql.c_str());
+        std::exit(1);
+    }
+    do {
+        if (MYSQL_RES* r = mysql_store_result(brut_)) {
+            while (MYSQL_ROW row = mysql_fetch_row(r))
+                benchmark::DoNotOptimize(row);
+            mysql_free_result(r);
+        }
+    } while (mysql_next_result(brut_) == 0);
+}
+
+std::vector<std::string> RejeuBrut::capturer(const std::function<void()>& f)
+{
+    ConnexionUnique c(p_);
+    const QString moi = c.executer(QStringLiteral("SELECT CONNECTION_ID() AS i")).lignes.first().texte(u"i");
+    const QString rejeu = QString::number(mysql_thread_id(brut_));
+    c.executer(QStringLiteral("SET GLOBAL log_output = 'TABLE'"));
+    c.executer(QStringLiteral("TRUNCATE TABLE mysql.general_log"));
+    c.executer(QStringLiteral("SET GLOBAL general_log = 1"));
+    f();
+    c.executer(QStringLiteral("SET GLOBAL general_log = 0"));
+    std::vector<std::string> r;
+    for (const Ligne& l : c.executer(QStringLiteral("SELECT thread_id, CONVERT(argument USING utf8mb4) AS a FROM mysql.general_log "
+                                                    "WHERE command_type = 'Query'"))
+                              .lignes)
+        if (l.texte(u"thread_id") != moi && l.texte(u"thread_id") != rejeu)
+            r.push_back(l.texte(u"a").toStdString());
+    if (const QString fichier = qEnvironmentVariable("CORVELLE_BENCH_REQUETES"); !fichier.isEmpty()) {
+        QFile out(fichier);
+        if (out.open(QIODevice::Append)) {
+            for (const std::string& s : r)
+                out.write((s + "\n").c_str());
+            out.write("----\n");
+        }
+    }
+    return r;
+}
+
+void RapportRejeu::ReportRuns(const std::vector<Run>& runs)
+{
+    RapportCibles::ReportRuns(runs);
+    for (const Run& r : runs) {
+        std::string nom = r.benchmark_name();
+        nom = nom.substr(0, nom.find('/'));
+        temps_[nom] = r.GetAdjustedRealTime();
+        const auto i = nom.find("ConnectorC");
+        if (i == std::string::npos || !temps_.count(nom.substr(0, i)))
+            continue;
+        const double service = temps_[nom.substr(0, i)];
+        std::printf("%s : %.2f ms, relu brut %.2f ms, rapport %.2f\n", nom.substr(0, i).c_str(), service, temps_[nom],
+                    service / temps_[nom]);
+    }
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +23,27 @@ void recreerBaseBench(BaseDonnees& base, const ParametresConnexion& p, DonneesIn
 // Logs in user `id` with the super administrator's profile.
 void connecterSuperAdmin(qint64 id = 1);
 
+typedef struct st_mysql MYSQL;
+
+// One raw Connector/C connection on the benchmark's database: the statements a
+// service sent, read back from the server's general log, replayed as sent.
+class RejeuBrut {
+public:
+    explicit RejeuBrut(const ParametresConnexion& p);
+    ~RejeuBrut();
+    RejeuBrut(const RejeuBrut&) = delete;
+    RejeuBrut& operator=(const RejeuBrut&) = delete;
+    // Runs one statement and reads its results; exits on an error.
+    void executer(const std::string& sql);
+    // The statements `f` sends from the other connections, in order.
+    // CORVELLE_BENCH_REQUETES=file appends them there, to see where the time goes.
+    std::vector<std::string> capturer(const std::function<void()>& f);
+
+private:
+    ParametresConnexion p_;
+    MYSQL* brut_ = nullptr;
+};
+
 struct CibleBench {
     const char* fonction; // the benchmark's function name
     const char* libelle;
@@ -38,4 +60,14 @@ public:
 private:
     std::vector<CibleBench> cibles_;
     std::map<std::string, double> mesures_;
+};
+
+// Also prints each figure "X" beside its raw replay "XConnectorC", with their ratio.
+class RapportRejeu : public RapportCibles {
+public:
+    explicit RapportRejeu(std::vector<CibleBench> cibles = {}) : RapportCibles(std::move(cibles)) {}
+    void ReportRuns(const std::vector<Run>& runs) override;
+
+private:
+    std::map<std::string, double> temps_;
 };

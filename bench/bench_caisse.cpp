@@ -11,13 +11,12 @@
 #include "till/services/validation_vente_caisse.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QHash>
 #include <QStringList>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
-#include <mysql.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,7 +31,7 @@ const int produitsVente[] = {7, 8, 101, 111, 1001, 2000, 11, 12, 20, 33};
 struct Fixture {
     ParametresConnexion p;
     BaseDonnees base;
-    MYSQL* brut = nullptr;
+    std::unique_ptr<RejeuBrut> brut;
 
     Fixture()
     {
@@ -70,59 +69,7 @@ struct Fixture {
                               .arg(v));
         connecterBrut();
     }
-    void connecterBrut()
-    {
-        brut = mysql_init(nullptr);
-        mysql_options(brut, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-        if (!mysql_real_connect(brut, p.host.toUtf8().constData(), p.user.toUtf8().constData(), p.password.toUtf8().constData(),
-                                "bench_caisse", unsigned(p.port), nullptr, 0)) {
-            std::fprintf(stderr, "%s\n", mysql_error(brut));
-            std::exit(1);
-        }
-        brutExecuter("SET time_zone = '+00:00'");
-    }
-    void brutExecuter(const std::string& sql)
-    {
-        if (mysql_real_query(brut, sql.data(), static_cast<unsigned long>(sql.size())) != 0) {
-            std::fprintf(stderr, "%s\n  dans : %.300s\n", mysql_error(brut), sql.c_str());
-            std::exit(1);
-        }
-        do {
-            if (MYSQL_RES* r = mysql_store_result(brut)) {
-                while (MYSQL_ROW row = mysql_fetch_row(r))
-                    benchmark::DoNotOptimize(row);
-                mysql_free_result(r);
-            }
-        } while (mysql_next_result(brut) == 0);
-    }
-    // The statements `f` sends, in order, read back from the general log.
-    template <class F> std::vector<std::string> capturer(F&& f)
-    {
-        ParametresConnexion serveur = p;
-        ConnexionUnique c(serveur);
-        const QString moi = c.executer(QStringLiteral("SELECT CONNECTION_ID() AS i")).lignes.first().texte(u"i");
-        c.executer(QStringLiteral("SET GLOBAL log_output = 'TABLE'"));
-        c.executer(QStringLiteral("TRUNCATE TABLE mysql.general_log"));
-        c.executer(QStringLiteral("SET GLOBAL general_log = 1"));
-        f();
-        c.executer(QStringLiteral("SET GLOBAL general_log = 0"));
-        std::vector<std::string> r;
-        for (const Ligne& l : c.executer(QStringLiteral("SELECT thread_id, CONVERT(argument USING utf8mb4) AS a FROM mysql.general_log "
-                                                        "WHERE command_type = 'Query'"))
-                                  .lignes)
-            if (l.texte(u"thread_id") != moi)
-                r.push_back(l.texte(u"a").toStdString());
-        // CORVELLE_BENCH_REQUETES=file writes the statements out, to see where the time goes.
-        if (const QString fichier = qEnvironmentVariable("CORVELLE_BENCH_REQUETES"); !fichier.isEmpty()) {
-            QFile out(fichier);
-            if (out.open(QIODevice::Append)) {
-                for (const std::string& s : r)
-                    out.write((s + "\n").c_str());
-                out.write("----\n");
-            }
-        }
-        return r;
-    }
+    void connecterBrut() { brut = std::make_unique<RejeuBrut>(p); }
     void ajouter(qint64 vendeur, int produit)
     {
         ServicePanierCaisse(base).ajouterProduit(std::nullopt, codeBarreGenere(produit), {}, std::nullopt, std::nullopt, std::nullopt,
@@ -215,10 +162,10 @@ BENCHMARK(BM_scanCodeBarre)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 void BM_scanCodeBarreConnectorC(benchmark::State& etat)
 {
     auto& f = Fixture::instance();
-    const std::vector<std::string> sql = f.capturer([&] { f.ajouter(vendeurScan, produitsVente[3]); });
+    const std::vector<std::string> sql = f.brut->capturer([&] { f.ajouter(vendeurScan, produitsVente[3]); });
     for (auto _ : etat)
         for (const std::string& s : sql)
-            f.brutExecuter(s);
+            f.brut->executer(s);
     etat.counters["requetes"] = double(sql.size());
 }
 BENCHMARK(BM_scanCodeBarreConnectorC)->Unit(benchmark::kMillisecond)->MinTime(3.0);
@@ -258,7 +205,7 @@ void BM_validationVente10LignesConnectorC(benchmark::State& etat)
     Instantane avant(f.base, copies);
     ServiceValidationVenteCaisse validation(f.base);
     std::vector<std::string> sql =
-        f.capturer([&] { validation.validerVente(std::nullopt, montant, QStringLiteral("Espece"), {}, vendeurVente); });
+        f.brut->capturer([&] { validation.validerVente(std::nullopt, montant, QStringLiteral("Espece"), {}, vendeurVente); });
     avant.restaurer();
     for (auto i = sql.rbegin(); i != sql.rend(); ++i)
         if (*i == "COMMIT") {
@@ -267,33 +214,10 @@ void BM_validationVente10LignesConnectorC(benchmark::State& etat)
         }
     for (auto _ : etat)
         for (const std::string& s : sql)
-            f.brutExecuter(s);
+            f.brut->executer(s);
     etat.counters["requetes"] = double(sql.size());
 }
 BENCHMARK(BM_validationVente10LignesConnectorC)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-
-// Prints each figure with its ratio to the raw replay of its statements.
-class Rapport : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            std::string nom = r.benchmark_name();
-            nom = nom.substr(0, nom.find('/'));
-            temps_[nom] = r.GetAdjustedRealTime();
-            const auto i = nom.find("ConnectorC");
-            if (i == std::string::npos || !temps_.count(nom.substr(0, i)))
-                continue;
-            const double service = temps_[nom.substr(0, i)];
-            std::printf("%s : %.2f ms, relu brut %.2f ms, rapport %.2f\n", nom.substr(0, i).c_str(), service, temps_[nom],
-                        service / temps_[nom]);
-        }
-    }
-
-private:
-    std::map<std::string, double> temps_;
-};
 
 } // namespace
 
@@ -301,7 +225,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    Rapport rapport;
+    RapportRejeu rapport;
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
     return 0;

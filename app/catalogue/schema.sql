@@ -38,7 +38,9 @@ CREATE TABLE `produits` (
   KEY `produits_libelle_index` (`libelle`),
   KEY `produits_categorie_id_index` (`categorie_id`),
   KEY `produits_statut_index` (`statut`),
-  KEY `produits_fournisseur_id_index` (`fournisseur_id`)
+  KEY `produits_fournisseur_id_index` (`fournisseur_id`),
+  KEY `produits_univers_vente_index` (`univers_vente`),
+  KEY `produits_type_produit_index` (`type_produit`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- Last number given per kind of catalogue record ('produit', 'categorie', 'promotion'), read FOR UPDATE.
 CREATE TABLE `compteurs_catalogue` (

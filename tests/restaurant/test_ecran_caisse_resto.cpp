@@ -3,6 +3,9 @@
 #include "restaurant/ecrans/ecran_caisse_resto.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/session/mot_de_passe.h"
+#include "core/langue/langue_interface.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/session/mot_de_passe.h"
 #include "restaurant/outils_test_caisse_resto.h"
 #include "till/ecrans/dialogues_caisse.h"
 #include "till/services/service_verrouillage_caisse.h"
@@ -10,6 +13,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QToolButton>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -43,6 +48,24 @@ protected:
         TestAvecBase::TearDown();
     }
     template <class F> static void attendre(F f) { ASSERT_TRUE(QTest::qWaitFor(f, 20000)); }
+    // The till on screen, its first load done.
+    std::unique_ptr<EcranCaisseResto> ouvrirEcran()
+    {
+        OptionsEcranCaisseResto o;
+        o.apercus = false;
+        auto e = std::make_unique<EcranCaisseResto>(base(), o);
+        e->resize(1280, 760);
+        e->show();
+        [&] { attendre([&] { return !e->chargement(); }); }();
+        return e;
+    }
+    static QString texteDialogue(QWidget* d)
+    {
+        QStringList t;
+        for (const QLabel* l : d->findChildren<QLabel*>())
+            t << l->text();
+        return t.join(u'\n');
+    }
     QString v(const QString& sql) { return valeur(base(), sql); }
     qint64 garba = 0, piment = 0;
 };
@@ -204,6 +227,207 @@ TEST_F(TestEcranCaisseResto, AvoirDesactiveSansLeDroit)
             ecrans_test::capturer(&ecran, QStringLiteral("ecran_avoirs_resto"));
         d->close();
     }
+}
+
+TEST_F(TestEcranCaisseResto, ClocheDesCommandesClientsEnAttente)
+{
+    ouvrirSession(base(), 7);
+    base().executer(QStringLiteral("DELETE FROM commande_client_tables"));
+    auto ecran = ouvrirEcran();
+    auto* cloche = ecran->findChild<QToolButton*>(QStringLiteral("boutonCommandesClients"));
+    ASSERT_TRUE(cloche);
+    EXPECT_FALSE(cloche->isEnabled());
+    EXPECT_FALSE(cloche->findChild<QLabel*>(QStringLiteral("badgeCommandesClients"))->isVisibleTo(cloche));
+
+    // Only the waiting ones count, over every table.
+    const QString t = v(QStringLiteral("SELECT id FROM table_restaurants LIMIT 1"));
+    for (const char* statut : {"en_attente", "en_attente", "acceptee", "annulee"})
+        base().executer(QStringLiteral("INSERT INTO commande_client_tables (table_restaurant_id, statut, created_at) VALUES (:t, :s, NOW())"),
+                        {{"t", t}, {"s", QString::fromLatin1(statut)}});
+    ecran = ouvrirEcran();
+    EXPECT_EQ(ecran->donnees().commandesClientsEnAttente, 2);
+    cloche = ecran->findChild<QToolButton*>(QStringLiteral("boutonCommandesClients"));
+    ASSERT_TRUE(cloche->isEnabled());
+    auto* badge = cloche->findChild<QLabel*>(QStringLiteral("badgeCommandesClients"));
+    EXPECT_TRUE(badge->isVisibleTo(cloche));
+    EXPECT_EQ(badge->text(), QStringLiteral("2"));
+    ecrans_test::capturer(ecran.get(), QStringLiteral("caisse_resto_barre"));
+
+    ecrans_test::cliquer(cloche);
+    auto* d = ecrans_test::attendreDialogue(QStringLiteral("dialogueCommandesClients"));
+    ASSERT_TRUE(d);
+    QTest::qWait(300);
+    ecrans_test::capturer(d, QStringLiteral("caisse_resto_commandes_clients"));
+    const int ouverts = ecran->chargementsTermines();
+    d->close();
+    attendre([&] { return ecran->chargementsTermines() > ouverts; });
+}
+
+TEST_F(TestEcranCaisseResto, ServeurChoisiEtGarde)
+{
+    ouvrirSession(base(), 7);
+    ServiceCaisseResto(base()).nouvelleCommandeAEmporter(7);
+    auto ecran = ouvrirEcran();
+    ASSERT_NE(ecran->donnees().commande.id, 0);
+    auto* liste = ecran->findChild<QComboBox*>(QStringLiteral("choixServeur"));
+    ASSERT_TRUE(liste);
+    EXPECT_EQ(liste->itemText(0), QStringLiteral("—"));
+    const int traore = liste->findData(8);
+    ASSERT_GT(traore, 0);
+    liste->setCurrentIndex(traore);
+    Q_EMIT liste->activated(traore);
+    attendre([&] { return ecran->donnees().commande.serveurId == 8; });
+    EXPECT_EQ(ecran->serveurChoisi(), 8);
+    // Without the pin the choice is not remembered.
+    EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(COALESCE(caisse_serveur_defaut_id, '-'), '|', COALESCE(caisse_serveur_defaut_actif, 0)) FROM users WHERE id = 7")),
+              "-|0");
+
+    ecrans_test::cliquer(ecran->findChild<QToolButton*>(QStringLiteral("epingleServeur")));
+    attendre([&] { return ecran->garderServeur() && ecran->donnees().serveurGarde.first; });
+    EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(caisse_serveur_defaut_id, '|', caisse_serveur_defaut_actif) FROM users WHERE id = 7")), "8|1");
+    EXPECT_TRUE(ecran->findChild<QToolButton*>(QStringLiteral("epingleServeur"))->isChecked());
+
+    // Kept waiter: the next order, opened from the grid, is his.
+    ServiceCaisseResto(base()).supprimerCommande(7);
+    ecran = ouvrirEcran();
+    ASSERT_EQ(ecran->donnees().commande.id, 0);
+    EXPECT_EQ(ecran->serveurChoisi(), 8);
+    ecran->ajouterProduit(garba, {piment});
+    attendre([&] { return ecran->donnees().commande.id != 0; });
+    EXPECT_EQ(v(QStringLiteral("SELECT serveur_id FROM ventes WHERE statut = 'encours' AND deleted_at IS NULL")), "8");
+
+    // Pin off: the flag goes, the remembered waiter stays.
+    ecran->basculerServeurActif();
+    attendre([&] { return !ecran->donnees().serveurGarde.first; });
+    EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(caisse_serveur_defaut_id, '|', caisse_serveur_defaut_actif) FROM users WHERE id = 7")), "8|0");
+
+    // The company switch hides the picker.
+    base().executer(QStringLiteral("INSERT INTO societes (nom) SELECT 'Test resto' FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM societes)"));
+    base().executer(QStringLiteral("UPDATE societes SET caisse_afficher_serveur_resto = 0"));
+    ecran = ouvrirEcran();
+    EXPECT_FALSE(ecran->findChild<QWidget*>(QStringLiteral("rangeeServeur")));
+    base().executer(QStringLiteral("UPDATE societes SET caisse_afficher_serveur_resto = 1"));
+    base().executer(QStringLiteral("DELETE FROM societes WHERE nom = 'Test resto'"));
+}
+
+TEST_F(TestEcranCaisseResto, CinqDernieresVentesDeLaSessionResto)
+{
+    ecrans_test::connecter({QStringLiteral("restaurants.caisse"), QStringLiteral("ventes.derniers_tickets")}, 7);
+    const qint64 resto = ouvrirSession(base(), 7);
+    const qint64 caisse = inserer(base(), QStringLiteral("INSERT INTO sessionventes (vendeur, user_id, type_caisse, statut, "
+                                                         "statutMontantTrouveCaisse, created_at) VALUES ('7', 7, 'caisse', 'Ouvert', "
+                                                         "'confirmer', NOW())"));
+    for (int i = 1; i <= 6; ++i)
+        inserer(base(), QStringLiteral("INSERT INTO ventes (numvente, numTicket, user_id, session_id, type_caisse, statut, totalVente, "
+                                       "modePaiement, dateValidation, created_at) VALUES (:n, :t, 7, :s, 'resto', 'valide', 1500, "
+                                       "'Espece', NOW(), NOW() + INTERVAL :i SECOND)"),
+                {{"n", QStringLiteral("VR0000000%1").arg(i)}, {"t", QStringLiteral("R/%1").arg(i)}, {"s", resto}, {"i", i}});
+    inserer(base(), QStringLiteral("INSERT INTO ventes (numvente, numTicket, user_id, session_id, type_caisse, statut, totalVente, "
+                                   "dateValidation, created_at) VALUES ('VC1', 'C/1', 7, :s, 'caisse', 'valide', 900, NOW(), NOW() + "
+                                   "INTERVAL 1 HOUR)"),
+            {{"s", caisse}});
+    const QString derniere = v(QStringLiteral("SELECT id FROM ventes WHERE numTicket = 'R/6'"));
+    base().executer(QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue, prixUnitaire, totalGeneral) VALUES "
+                                   "(:v, :p, 1, 1500, 1500)"),
+                    {{"v", derniere}, {"p", garba}});
+    auto ecran = ouvrirEcran();
+    ecrans_test::cliquer(ecran->findChild<QPushButton*>(QStringLiteral("boutonDernieresVentes")));
+    auto* d = ecrans_test::attendreDialogue(QStringLiteral("dialogueDernieresVentes"));
+    ASSERT_TRUE(d);
+    auto* liste = d->findChild<QListWidget*>(QStringLiteral("listeDernieresVentes"));
+    attendre([&] { return liste->count() > 0; });
+    QStringList tickets;
+    for (int i = 0; i < liste->count(); ++i)
+        tickets << liste->item(i)->text().section(QStringLiteral("  —  "), 0, 0);
+    // The standard till's sale stays out; the newest first.
+    EXPECT_EQ(tickets, (QStringList{"R/6", "R/5", "R/4", "R/3", "R/2"}));
+    ecrans_test::capturer(d, QStringLiteral("caisse_resto_dernieres_ventes"));
+    QSignalSpy recu(ecran.get(), &EcranCaisseResto::recuPret);
+    ecrans_test::cliquer(d->findChild<QPushButton*>(QStringLiteral("reimprimerVente")));
+    attendre([&] { return recu.count() == 1; });
+    EXPECT_TRUE(recu.first().first().toByteArray().startsWith("%PDF"));
+}
+
+TEST_F(TestEcranCaisseResto, FicheDeComposition)
+{
+    ouvrirSession(base(), 7);
+    const qint64 vide = produit(base(), QStringLiteral("Alloco"), 800, 0, QStringLiteral("Plat"));
+    const qint64 plat = produit(base(), QStringLiteral("Kedjenou"), 3000, 5, QStringLiteral("Plat"));
+    const qint64 poulet = produit(base(), QStringLiteral("Poulet"), 0, 3, QStringLiteral("composant"));
+    const qint64 riz = produit(base(), QStringLiteral("Riz"), 0, 0.2, QStringLiteral("composant"));
+    base().executer(QStringLiteral("INSERT INTO compositions (parent_id, enfant_id, quantite, unite_mesure) VALUES (:p, :a, 1, 'kg'), "
+                                   "(:p, :b, 0.25, 'kg')"),
+                    {{"p", plat}, {"a", poulet}, {"b", riz}});
+    auto ecran = ouvrirEcran();
+    struct Cas {
+        qint64 produit;
+        QStringList attendus;
+        int manquants;
+    };
+    for (const Cas& c : {Cas{vide, {"Aucune composition enregistrée.", "Stock : 0", "Stock insuffisant"}, 0},
+                         Cas{plat, {"Composition", "Poulet — 1 kg", "Stock : 3", "Riz — 0.25 kg", "Stock : 0.20 — insuffisant",
+                                    "Attention : le stock de certains composants est insuffisant pour préparer ce produit."},
+                             1}}) {
+        auto* info = ecran->findChild<QToolButton*>(QStringLiteral("composition_%1").arg(c.produit));
+        ASSERT_TRUE(info);
+        ecrans_test::cliquer(info);
+        auto* d = ecrans_test::attendreDialogue(QStringLiteral("dialogueComposition"));
+        ASSERT_TRUE(d);
+        const QString texte = texteDialogue(d);
+        for (const QString& a : c.attendus)
+            EXPECT_TRUE(texte.contains(a)) << a.toStdString() << " dans " << texte.toStdString();
+        EXPECT_EQ(d->findChildren<QWidget*>(QStringLiteral("composantManquant")).size(), c.manquants);
+        if (c.manquants)
+            ecrans_test::capturer(d, QStringLiteral("caisse_resto_composition"));
+        d->close();
+        QTest::qWait(50);
+    }
+}
+
+TEST_F(TestEcranCaisseResto, ParametresDesPrecommandesSelonLeDroit)
+{
+    ouvrirSession(base(), 7);
+    base().executer(QStringLiteral("DELETE FROM magasin_parametres_precommande"));
+    auto ecran = ouvrirEcran();
+    EXPECT_TRUE(ecran->menuActions()->findChild<QAction*>(QStringLiteral("precommande_params"))->isEnabled());
+    ecran->executerMenu(QStringLiteral("precommande_params"));
+    ASSERT_TRUE(ecrans_test::attendreToast(QStringLiteral("Vous n'avez pas le droit d'effectuer cette action.")));
+    EXPECT_FALSE(ecran->findChild<QWidget*>(QStringLiteral("dialogueParametresPrecommande")));
+
+    ecrans_test::connecter({QStringLiteral("restaurants.caisse"), QStringLiteral("societe.edit")}, 7);
+    ecran->executerMenu(QStringLiteral("precommande_params"));
+    auto* d = ecrans_test::attendreDialogue(QStringLiteral("dialogueParametresPrecommande"));
+    ASSERT_TRUE(d);
+    ChampSaisie* longueur = nullptr;
+    attendre([&] { return (longueur = d->findChild<ChampSaisie*>(QStringLiteral("longueurCode"))) != nullptr; });
+    ecrans_test::capturer(d, QStringLiteral("caisse_resto_parametres_precommande"));
+    longueur->definirTexte(QStringLiteral("6"));
+    ecrans_test::cliquer(d->findChild<QPushButton*>(QStringLiteral("enregistrer")));
+    ASSERT_TRUE(ecrans_test::attendreToast(QStringLiteral("Paramètres de précommande enregistrés.")));
+    EXPECT_EQ(v(QStringLiteral("SELECT longueur_code FROM magasin_parametres_precommande")), "6");
+}
+
+TEST_F(TestEcranCaisseResto, LaLangueReetiquetteLaCaisse)
+{
+    ouvrirSession(base(), 7);
+    auto ecran = ouvrirEcran();
+    auto texte = [&] { return ecran->findChild<QPushButton*>(QStringLiteral("boutonDernieresVentes"))->text(); };
+    EXPECT_EQ(texte(), QStringLiteral("5 dernières"));
+    auto* puce = ecran->findChild<QToolButton*>(QStringLiteral("PuceLangueResto"));
+    ASSERT_TRUE(puce && puce->menu());
+    EXPECT_EQ(puce->text(), QStringLiteral("FR"));
+    QAction* anglais = nullptr;
+    for (QAction* a : puce->menu()->actions())
+        if (a->data().toString() == u"en")
+            anglais = a;
+    ASSERT_TRUE(anglais);
+    anglais->trigger();
+    attendre([&] { return texte() == QStringLiteral("Last 5"); });
+    EXPECT_EQ(ecran->findChild<QToolButton*>(QStringLiteral("PuceLangueResto"))->text(), QStringLiteral("EN"));
+    EXPECT_EQ(ecran->findChild<QPushButton*>(QStringLiteral("boutonFermerSession"))->text(), QStringLiteral("Close session"));
+    ecrans_test::capturer(ecran.get(), QStringLiteral("caisse_resto_anglais"));
+    LangueInterface::instance().changer(QStringLiteral("fr"));
+    attendre([&] { return texte() == QStringLiteral("5 dernières"); });
 }
 
 } // namespace

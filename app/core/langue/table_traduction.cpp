@@ -4726,6 +4726,11 @@ constexpr PaireTraduction paires[] = {
     {u"Essai clôturé.", u"Test drive closed."},
     {u"La date de visite est invalide (AAAA-MM-JJ).", u"The inspection date is invalid (YYYY-MM-DD)."},
     {u"La date du plein est invalide (AAAA-MM-JJ).", u"The fill-up date is invalid (YYYY-MM-DD)."},
+    // restaurant till
+    {u"Composition indisponible : ", u"Composition unavailable: "},
+    {u"Aucune table", u"No table"},
+    {u"Garder ce serveur actif pour les prochaines commandes", u"Keep this waiter for the next orders"},
+    {u"Serveur gardé actif pour les prochaines commandes (cliquer pour désactiver)", u"Waiter kept for the next orders (click to turn off)"},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.

@@ -12,10 +12,28 @@
 #include "kit/documents/apercu_pdf.h"
 #include "kit/composants/dialogue_alerte.h"
 #include "kit/composants/icones_kit.h"
+#include "core/donnees/async.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/session/etat_session.h"
+#include "core/ecrans/gestionnaire_toast.h"
+#include "core/langue/langue_interface.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/session/stockage_securise.h"
+#include "core/langue/traduction.h"
+#include "kit/documents/apercu_pdf.h"
+#include "kit/composants/dialogue_alerte.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/composants/menu_langue.h"
+#include "restaurant/ecrans/ecran_commandes_clients.h"
 #include "restaurant/services/service_avoirs_resto.h"
+#include "restaurant/services/service_commandes_clients.h"
+#include "restaurant/services/service_compositions.h"
 #include "restaurant/services/service_tables.h"
 #include "restaurant/services/ticket_cuisine_pdf.h"
 #include "settings/formater_quantite.h"
+#include "settings/services/parametres_api.h"
+#include "settings/ecrans/onglet_precommandes.h"
 #include "settings/services/parametres_api.h"
 #include "till/ecrans/dialogues_caisse.h"
 #include "till/service_journees.h"
@@ -33,6 +51,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
@@ -84,6 +103,31 @@ QString nomTable(const TableResto& t)
     return t.nom && !t.nom->isEmpty() ? *t.nom : traduire(QStringLiteral("Table ")) + t.numeroTable;
 }
 
+QIcon iconeCloche(const QColor& c)
+{
+    return iconeTraces(R"(<path d="M6 16V11a6 6 0 0 1 12 0v5l2 2H4z"/><path d="M10 20a2 2 0 0 0 4 0"/>)", c);
+}
+
+QIcon iconeEpingle(const QColor& c)
+{
+    return iconeTraces(R"(<path d="M9 3h6l-1 6 3 3v2H7v-2l3-3z"/><path d="M12 14v7"/>)", c);
+}
+
+// Whole numbers without decimals, others with two.
+QString nombreFiche(double v)
+{
+    return std::fmod(v, 1.0) == 0 ? QString::number(qint64(v)) : QString::number(v, 'f', 2);
+}
+
+QLabel* texteFiche(const QString& texte, bool erreur = false)
+{
+    auto* l = new QLabel(texte);
+    l->setWordWrap(true);
+    if (erreur)
+        l->setStyleSheet(QStringLiteral("color:%1;").arg(paletteCorvelle().erreur.name()));
+    return l;
+}
+
 // What one payment brings back to the screen.
 struct SortiePaiement {
     ResultatValidation validation;
@@ -98,24 +142,18 @@ EcranCaisseResto::EcranCaisseResto(BaseDonnees& base, OptionsEcranCaisseResto op
     : OngletParametres(parent), base_(base), options_(options), service_(base)
 {
     setObjectName(QStringLiteral("ecranCaisseResto"));
-    definirLecture(
-        [s = service_, u = utilisateur()]() mutable {
-            Donnees d;
-            d.session = s.sessionOuverte(u);
-            if (!d.session)
-                return d;
-            d.commande = s.commandeCourante(u);
-            if (d.commande.id)
-                d.sousTotaux = s.sousTotaux(d.commande.id, u);
-            d.tables = s.listerTables();
-            d.produits = s.listerProduits();
-            d.enAttente = s.listerCommandesEnAttente(u);
-            return d;
-        },
+    definirLecture([b = &base_, u = utilisateur()] { return lire(*b, u); },
         [this](Donnees d) {
             donnees_ = std::move(d);
+            garderServeur_ = donnees_.serveurGarde.first;
+            if (donnees_.commande.id)
+                serveurChoisi_ = donnees_.commande.serveurId;
+            else if (garderServeur_)
+                serveurChoisi_ = donnees_.serveurGarde.second;
             occupe_ = false;
         });
+    // Every text of the till follows the interface language.
+    connect(&LangueInterface::instance(), &LangueInterface::changee, this, [this] { recharger(); });
     rafraichissement_ = new QTimer(this);
     rafraichissement_->setInterval(options_.intervalleRafraichissementMs);
     connect(rafraichissement_, &QTimer::timeout, this, [this] {
@@ -137,6 +175,30 @@ EcranCaisseResto::EcranCaisseResto(BaseDonnees& base, OptionsEcranCaisseResto op
     connect(inactivite, &QTimer::timeout, this, [this] { verifierInactivite(); });
     inactivite->start(options_.intervalleInactiviteMs);
     demarrer();
+}
+
+EcranCaisseResto::Donnees EcranCaisseResto::lire(BaseDonnees& base, qint64 u)
+{
+    ServiceCaisseResto s(base);
+    Donnees d;
+    d.session = s.sessionOuverte(u);
+    if (!d.session)
+        return d;
+    d.commande = s.commandeCourante(u);
+    if (d.commande.id)
+        d.sousTotaux = s.sousTotaux(d.commande.id, u);
+    d.tables = s.listerTables();
+    d.produits = s.listerProduits();
+    d.enAttente = s.listerCommandesEnAttente(u);
+    d.serveurs = ServicePanierCaisse(base).listerUtilisateursActifs();
+    d.serveurGarde = s.lireServeurParDefaut(u);
+    d.fonctionnalites = ServiceParametresCaisse(base).chargerFonctionnalites(true);
+    // The bell only: a failed count leaves it at 0.
+    try {
+        d.commandesClientsEnAttente = ServiceCommandesClients(base).compterParStatut().value(QStringLiteral("en_attente"));
+    } catch (const std::exception&) {
+    }
+    return d;
 }
 
 bool EcranCaisseResto::eventFilter(QObject* objet, QEvent* evenement)
@@ -275,6 +337,18 @@ QWidget* EcranCaisseResto::construireContenu()
     titreLabel->setFont(f);
     barre->addWidget(titreLabel);
     barre->addStretch(1);
+    auto* dernieres = bouton(texteCle(QStringLiteral("last_five")), RoleBouton::Contour, [this] { afficherDernieresVentes(); });
+    dernieres->setObjectName(QStringLiteral("boutonDernieresVentes"));
+    dernieres->setEnabled(!occupe_);
+    barre->addWidget(dernieres);
+    auto* langue = new QToolButton();
+    langue->setObjectName(QStringLiteral("PuceLangueResto"));
+    langue->setText(LangueInterface::instance().code().toUpper());
+    langue->setToolTip(texteCle(QStringLiteral("language")));
+    langue->setMinimumHeight(32);
+    langue->setPopupMode(QToolButton::InstantPopup);
+    langue->setMenu(creerMenuLangue(langue));
+    barre->addWidget(langue);
     auto* tables = bouton(texteCle(QStringLiteral("tables_title")), RoleBouton::Tonal, [this] { ouvrirTables(); });
     tables->setObjectName(QStringLiteral("boutonTables"));
     barre->addWidget(tables);
@@ -303,6 +377,27 @@ QWidget* EcranCaisseResto::construireContenu()
     });
     fermer->setObjectName(QStringLiteral("boutonFermerSession"));
     barre->addWidget(fermer);
+    // The bell: customer table orders waiting, with their count.
+    const qint64 attenteClients = donnees_.commandesClientsEnAttente;
+    auto* cloche = new QToolButton();
+    cloche->setObjectName(QStringLiteral("boutonCommandesClients"));
+    cloche->setIcon(iconeCloche(attenteClients > 0 ? paletteCorvelle().erreur : QColor()));
+    cloche->setIconSize(QSize(22, 22));
+    cloche->setFixedSize(40, 36);
+    cloche->setToolTip(traduire(QStringLiteral("Commandes clients")));
+    cloche->setEnabled(attenteClients > 0);
+    connect(cloche, &QToolButton::clicked, this, [this] { ouvrirCommandesClients(); });
+    auto* badge = new QLabel(QString::number(attenteClients), cloche);
+    badge->setObjectName(QStringLiteral("badgeCommandesClients"));
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    badge->setStyleSheet(QStringLiteral("QLabel{background:%1;color:white;border-radius:8px;font-size:10px;font-weight:bold;padding:0 4px;}")
+                             .arg(paletteCorvelle().erreur.name()));
+    badge->adjustSize();
+    badge->setFixedSize(std::max(16, badge->sizeHint().width()), 16);
+    badge->move(cloche->width() - badge->width(), 0);
+    badge->setVisible(attenteClients > 0);
+    barre->addWidget(cloche);
     colonne->addLayout(barre);
 
     auto* corps = new QHBoxLayout();
@@ -359,9 +454,25 @@ QWidget* EcranCaisseResto::construireGrille()
         b->setObjectName(QStringLiteral("produit_%1").arg(p.id));
         b->setMinimumSize(130, 70);
         b->setMaximumWidth(220);
+        // Room for the name and the price under the information button.
+        b->setStyleSheet(QStringLiteral("QPushButton{min-height:80px;border-radius:12px;}"));
         b->setProperty("recherche", p.libelle + u' ' + p.categorie);
         b->setEnabled(!donnees_.session->verrouillee);
         connect(b, &QPushButton::clicked, this, [this, p] { ajouterDepuisGrille(p); });
+        auto* info = new QToolButton(b);
+        info->setObjectName(QStringLiteral("composition_%1").arg(p.id));
+        info->setText(QStringLiteral("i"));
+        info->setToolTip(texteCle(QStringLiteral("composition")));
+        info->setFixedSize(26, 26);
+        info->setCursor(Qt::PointingHandCursor);
+        info->setStyleSheet(QStringLiteral("QToolButton{background:#795548;color:white;border:none;border-radius:13px;font-weight:bold;}"));
+        connect(info, &QToolButton::clicked, this, [this, p] { afficherComposition(p.id, p.libelle); });
+        auto* coin = new QHBoxLayout(b);
+        coin->setSizeConstraint(QLayout::SetNoConstraint);
+        coin->setContentsMargins(0, 3, 3, 0);
+        coin->addStretch(1);
+        coin->addWidget(info, 0, Qt::AlignTop);
+        b->setMinimumSize(130, 70);
         g->addWidget(b, n / 4, n % 4);
         ++n;
     }
@@ -395,7 +506,9 @@ QWidget* EcranCaisseResto::construirePanneau()
     f.setPointSize(14);
     titre->setFont(f);
     l->addWidget(titre);
-    QString table = c.numeroTable ? traduire(QStringLiteral("Table ")) + *c.numeroTable : traduire(QStringLiteral("À emporter"));
+    QString table = !c.id            ? traduire(QStringLiteral("Aucune table"))
+                    : c.numeroTable ? traduire(QStringLiteral("Table ")) + *c.numeroTable
+                                    : traduire(QStringLiteral("À emporter"));
     if (!c.id && tableChoisie_) {
         for (const TableResto& t : donnees_.tables)
             if (t.id == *tableChoisie_)
@@ -407,6 +520,8 @@ QWidget* EcranCaisseResto::construirePanneau()
     auto* sous = new QLabel(entete);
     sous->setObjectName(QStringLiteral("enteteCommande"));
     l->addWidget(sous);
+    if (donnees_.fonctionnalites.afficherServeurResto)
+        l->addWidget(construireRangeeServeur());
 
     if (c.lignes.isEmpty()) {
         auto* vide = new QLabel(texteCle(QStringLiteral("empty_cart")) + u'\n' + texteCle(QStringLiteral("select_dishes")));
@@ -511,6 +626,7 @@ QMenu* EcranCaisseResto::menuActions()
            c.id != 0 && aLeDroitCourant(QStringLiteral("caisse.precommande.gerer")));
     entree(QStringLiteral("recuperer"), texteCle(QStringLiteral("retrieve_preorder")),
            aLeDroitCourant(QStringLiteral("caisse.precommande.gerer")));
+    entree(QStringLiteral("precommande_params"), texteCle(QStringLiteral("preorder_settings")), !occupe_);
     return menu;
 }
 
@@ -560,6 +676,8 @@ void EcranCaisseResto::ajouterProduit(qint64 produitId, const QList<qint64>& com
     const CommandeResto& c = donnees_.commande;
     OptionsAjoutResto o;
     o.complementIds = complements;
+    o.appliquerServeur = !c.id && serveurChoisi_.has_value();
+    o.serveurId = c.id ? c.serveurId : serveurChoisi_;
     const auto table = c.id ? (c.tableId ? c.tableId : std::nullopt) : tableChoisie_;
     executer([s = service_, u = utilisateur(), produitId, table, o]() mutable { return s.ajouterProduit(produitId, table, u, o); });
 }
@@ -793,6 +911,8 @@ void EcranCaisseResto::executerMenu(const QString& cle)
             QMetaObject::invokeMethod(this, [this] { tableChoisie_.reset(); });
             return QStringLiteral("Précommande créée : code %1 (%2). Remettez ce code au client.").arg(code, montant(double(total)));
         });
+    } else if (cle == u"precommande_params") {
+        ouvrirParametresPrecommande();
     } else if (cle == u"recuperer") {
         auto* d = new DialogueAlerte(this);
         d->setObjectName(QStringLiteral("dialogueCodePrecommande"));
@@ -1136,4 +1256,216 @@ void EcranCaisseResto::encaisser(const SaisieEncaissementResto& saisie)
         }, Qt::QueuedConnection);
         return QString();
     });
+}
+
+// ---- waiter, composition, customer orders, last sales, pre-order settings ----
+
+QWidget* EcranCaisseResto::construireRangeeServeur()
+{
+    auto* rangee = new QWidget();
+    rangee->setObjectName(QStringLiteral("rangeeServeur"));
+    auto* h = new QHBoxLayout(rangee);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(new QLabel(texteCle(QStringLiteral("waiter"))));
+    auto* liste = new QComboBox();
+    liste->setObjectName(QStringLiteral("choixServeur"));
+    liste->addItem(QStringLiteral("—"));
+    const QFontMetrics mesure(liste->font());
+    for (const ChoixIdLibelle& s : donnees_.serveurs) {
+        liste->addItem(mesure.elidedText(s.libelle, Qt::ElideRight, 220), s.id);
+        if (serveurChoisi_ == s.id)
+            liste->setCurrentIndex(liste->count() - 1);
+    }
+    liste->setEnabled(!occupe_);
+    connect(liste, &QComboBox::activated, this, [this, liste](int i) {
+        const QVariant id = liste->itemData(i);
+        choisirServeur(id.isValid() ? std::optional<qint64>(id.toLongLong()) : std::nullopt);
+    });
+    h->addWidget(liste, 1);
+    auto* epingle = new QToolButton();
+    epingle->setObjectName(QStringLiteral("epingleServeur"));
+    epingle->setIcon(iconeEpingle(garderServeur_ ? paletteCorvelle().primaire : QColor()));
+    epingle->setCheckable(true);
+    epingle->setChecked(garderServeur_);
+    epingle->setToolTip(garderServeur_ ? traduire(QStringLiteral("Serveur gardé actif pour les prochaines commandes (cliquer pour désactiver)"))
+                                       : traduire(QStringLiteral("Garder ce serveur actif pour les prochaines commandes")));
+    epingle->setEnabled(!occupe_);
+    connect(epingle, &QToolButton::clicked, this, [this] { basculerServeurActif(); });
+    h->addWidget(epingle);
+    return rangee;
+}
+
+void EcranCaisseResto::choisirServeur(std::optional<qint64> serveurId)
+{
+    serveurChoisi_ = serveurId;
+    enregistrerServeur(garderServeur_ ? std::optional<bool>(true) : std::nullopt);
+}
+
+void EcranCaisseResto::basculerServeurActif()
+{
+    garderServeur_ = !garderServeur_;
+    enregistrerServeur(garderServeur_);
+}
+
+void EcranCaisseResto::enregistrerServeur(std::optional<bool> garder)
+{
+    // Outside the action runner: no busy state, failures not shown.
+    executerAsync(
+        this, [s = service_, u = utilisateur(), id = serveurChoisi_, garder]() mutable { s.definirServeur(u, id, garder); },
+        [this] { recharger(); }, [this](std::exception_ptr) { recharger(); });
+}
+
+void EcranCaisseResto::afficherComposition(qint64 produitId, const QString& nom)
+{
+    BaseDonnees* b = &base_;
+    executerAsync(
+        this, [b, produitId] { return ServiceCompositions(*b).chargerFiche(produitId); },
+        [this, nom](const FicheComposition& fiche) {
+            auto* d = new DialogueAlerte(this);
+            d->setObjectName(QStringLiteral("dialogueComposition"));
+            d->setAttribute(Qt::WA_DeleteOnClose);
+            d->definirTitre(nom);
+            auto* corps = new QWidget();
+            corps->setFixedWidth(380);
+            auto* l = new QVBoxLayout(corps);
+            const QString stock = traduire(QStringLiteral("Stock")) + QStringLiteral(" : ");
+            if (fiche.composants.isEmpty()) {
+                l->addWidget(texteFiche(texteCle(QStringLiteral("no_composition"))));
+                const bool rupture = fiche.quantiteStock <= 0;
+                l->addWidget(texteFiche(stock + nombreFiche(fiche.quantiteStock), rupture));
+                if (rupture)
+                    l->addWidget(texteFiche(traduire(QStringLiteral("Stock insuffisant")), true));
+            } else {
+                auto* titre = texteFiche(texteCle(QStringLiteral("composition")));
+                QFont f = titre->font();
+                f.setBold(true);
+                titre->setFont(f);
+                l->addWidget(titre);
+                bool manque = false;
+                for (const ComposantComposition& c : fiche.composants) {
+                    const bool suffit = c.quantiteStock >= c.quantite;
+                    manque = manque || !suffit;
+                    QString etat = stock + nombreFiche(c.quantiteStock);
+                    if (!suffit)
+                        etat += QStringLiteral(" — ")
+                                + (c.quantiteStock > 0 ? traduire(QStringLiteral("insuffisant")) : traduire(QStringLiteral("Rupture")));
+                    auto* icone = new QLabel();
+                    icone->setPixmap((suffit ? iconeKit(IconeKit::Valide, paletteCorvelle().succes)
+                                             : iconeKit(IconeKit::Avertissement, paletteCorvelle().erreur))
+                                         .pixmap(18, 18));
+                    auto* ligne = ligneReglage(icone, c.libelle + QStringLiteral(" — ") + nombreFiche(c.quantite) + u' ' + c.uniteMesure.value_or(QString()),
+                                               etat, {});
+                    ligne->setObjectName(suffit ? QStringLiteral("composantDisponible") : QStringLiteral("composantManquant"));
+                    l->addWidget(ligne);
+                }
+                if (manque)
+                    l->addWidget(texteFiche(
+                        traduire(QStringLiteral("Attention : le stock de certains composants est insuffisant pour préparer ce produit.")), true));
+            }
+            d->definirContenu(corps);
+            d->definirActions({bouton(texteCle(QStringLiteral("close")), RoleBouton::Texte, [d] { d->reject(); })});
+            d->open();
+        },
+        [this](std::exception_ptr e) {
+            afficherMessage(this, traduire(QStringLiteral("Composition indisponible : ")) + texteBrutErreur(e), true);
+        });
+}
+
+void EcranCaisseResto::ouvrirCommandesClients()
+{
+    auto* d = new DialogueAlerte(this);
+    d->setObjectName(QStringLiteral("dialogueCommandesClients"));
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->definirIcone(iconeCloche(paletteCorvelle().primaire));
+    d->definirTitre(traduire(QStringLiteral("Commandes clients")));
+    auto* ecran = new EcranCommandesClients(nullptr, base_);
+    d->definirContenu(ecran);
+    d->resize(1040, 700);
+    d->definirActions({bouton(texteCle(QStringLiteral("close")), RoleBouton::Texte, [d] { d->reject(); })});
+    connect(d, &QDialog::finished, this, [this] { recharger(); });
+    d->open();
+}
+
+void EcranCaisseResto::afficherDernieresVentes()
+{
+    if (occupe_)
+        return;
+    auto* d = new DialogueAlerte(this);
+    d->setObjectName(QStringLiteral("dialogueDernieresVentes"));
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->definirTitre(texteCle(QStringLiteral("last_sales")));
+    auto* liste = new QListWidget();
+    liste->setObjectName(QStringLiteral("listeDernieresVentes"));
+    liste->setMinimumSize(460, 260);
+    d->definirContenu(liste);
+    auto* imprimer = bouton(traduire(QStringLiteral("Réimprimer")), RoleBouton::Plein, [this, d, liste] {
+        const QListWidgetItem* i = liste->currentItem();
+        if (!i || !i->data(Qt::UserRole).toLongLong())
+            return;
+        const qint64 id = i->data(Qt::UserRole).toLongLong();
+        d->accept();
+        reimprimer(id);
+    });
+    imprimer->setObjectName(QStringLiteral("reimprimerVente"));
+    connect(liste, &QListWidget::itemActivated, imprimer, &QPushButton::click);
+    d->definirActions({bouton(traduire(QStringLiteral("Fermer")), RoleBouton::Texte, [d] { d->reject(); }), imprimer});
+    BaseDonnees* b = &base_;
+    QPointer<QListWidget> garde(liste);
+    executerAsync(
+        d, [b, u = utilisateur()] { return ServiceRecu(*b).listerDernieresVentes(u, QStringLiteral("resto")); },
+        [garde](const QList<VenteRecente>& ventes) {
+            if (!garde)
+                return;
+            for (const VenteRecente& v : ventes) {
+                auto* i = new QListWidgetItem(v.numeroTicket + QStringLiteral("  —  ") + montant(v.total) + QStringLiteral("  —  ")
+                                              + v.modePaiement.value_or(QString()) + QStringLiteral("  —  ") + v.dateValidation);
+                i->setData(Qt::UserRole, v.id);
+                garde->addItem(i);
+            }
+            if (ventes.isEmpty())
+                garde->addItem(traduire(QStringLiteral("Aucune vente.")));
+            else
+                garde->setCurrentRow(0);
+        },
+        [garde](std::exception_ptr e) {
+            if (garde)
+                garde->addItem(texteErreur(e));
+        });
+    d->open();
+}
+
+void EcranCaisseResto::reimprimer(qint64 venteId)
+{
+    BaseDonnees* b = &base_;
+    executerAsync(
+        this,
+        [b, venteId, nom = utilisateurCourant().nom] {
+            FormatRecu f;
+            f.codeDevise = ContexteDevises::instance().codeBase();
+            return genererPdfRecu(ServiceRecu(*b).chargerDonnees(venteId, nom, false), f);
+        },
+        [this](const QByteArray& pdf) {
+            Q_EMIT recuPret(pdf);
+            if (options_.apercus)
+                (new ApercuPdf(this, traduire(QStringLiteral("Ticket")), QStringLiteral("ticket.pdf"), pdf))->open();
+        },
+        [this](std::exception_ptr e) { afficherMessage(this, texteErreur(e), true); });
+}
+
+void EcranCaisseResto::ouvrirParametresPrecommande()
+{
+    if (!aLeDroitCourant(QStringLiteral("societe.edit"))) {
+        afficherMessage(this, refusDroitTexte(), true);
+        return;
+    }
+    auto* d = new DialogueAlerte(this);
+    d->setObjectName(QStringLiteral("dialogueParametresPrecommande"));
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->definirTitre(traduire(QStringLiteral("Précommandes")));
+    // The settings module's own form; saving checks the right again.
+    auto* formulaire = new OngletPrecommandes(true, nullptr, base_);
+    formulaire->setMinimumSize(440, 460);
+    d->definirContenu(formulaire);
+    d->definirActions({bouton(texteCle(QStringLiteral("close")), RoleBouton::Texte, [d] { d->reject(); })});
+    d->open();
 }

@@ -3,7 +3,10 @@
 #include "restaurant/services/service_caisse_resto.h"
 #include "restaurant/services/service_encaissement_resto.h"
 #include "settings/ecrans/onglet_parametres.h"
+#include "settings/services/fonctionnalites_caisse.h"
+#include "settings/ecrans/onglet_parametres.h"
 #include "till/fne/service_fne.h"
+#include "till/services/service_panier_caisse.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -43,9 +46,19 @@ public:
         QList<TableResto> tables;
         QList<ProduitResto> produits;
         QList<CommandeEnAttenteResto> enAttente;
+        QList<ChoixIdLibelle> serveurs;
+        // The user's kept waiter: (flag, waiter id).
+        QPair<bool, std::optional<qint64>> serveurGarde;
+        FonctionnalitesCaisse fonctionnalites;
+        // Customer table orders waiting ('en_attente'), over all tables.
+        qint64 commandesClientsEnAttente = 0;
     };
+    // Everything one reload reads (worker thread; also what the benchmark times).
+    static Donnees lire(BaseDonnees& base, qint64 userId);
     const Donnees& donnees() const { return donnees_; }
     std::optional<qint64> tableChoisie() const { return tableChoisie_; }
+    std::optional<qint64> serveurChoisi() const { return serveurChoisi_; }
+    bool garderServeur() const { return garderServeur_; }
 
     // The actions of the screen, each run through the action runner.
     void ouvrirSession(const QString& fond);
@@ -61,6 +74,9 @@ public:
     void encaisser(const SaisieEncaissementResto& saisie);
     void executerMenu(const QString& cle);
     QMenu* menuActions();
+    // Waiter picker: neither goes through the action runner.
+    void choisirServeur(std::optional<qint64> serveurId);
+    void basculerServeurActif();
 
     // Dialogs, public for the tests.
     void ouvrirTables();
@@ -70,6 +86,10 @@ public:
     void demanderTransfert();
     void ouvrirPaiement();
     void demanderAnnulation(const LigneCommandeResto& ligne);
+    void afficherComposition(qint64 produitId, const QString& nom);
+    void ouvrirCommandesClients();
+    void afficherDernieresVentes();
+    void ouvrirParametresPrecommande();
     void verrouillerManuellement();
     void rafraichirVerrou();
     bool verrouillee() const { return verrouillee_; }
@@ -86,6 +106,9 @@ private:
     QWidget* construirePorte();
     QWidget* construireGrille();
     QWidget* construirePanneau();
+    QWidget* construireRangeeServeur();
+    void enregistrerServeur(std::optional<bool> garder);
+    void reimprimer(qint64 venteId);
     void executer(std::function<QString()> action);
     void montrerTicket(const TicketCuisine& ticket);
     qint64 utilisateur() const;
@@ -95,6 +118,8 @@ private:
     ServiceCaisseResto service_;
     Donnees donnees_;
     std::optional<qint64> tableChoisie_;
+    std::optional<qint64> serveurChoisi_;
+    bool garderServeur_ = false;
     QString recherche_;
     bool occupe_ = false;
     QTimer* rafraichissement_ = nullptr;

@@ -1,0 +1,167 @@
+// The restaurant till on the till data set (100,000 products, 1,000,000 past
+// sales) plus 200 tables, 40 of them held by other waiters: the screen's full
+// reload, and one addition from the grid into an order of ten lines. Each is
+// set against the very statements it sent, replayed raw through Connector/C.
+// Targets: < 60 ms and < 20 ms on loopback, each ≤ 3× raw.
+#include "base_bench.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "generateur_caisse.h"
+#include "restaurant/ecrans/ecran_caisse_resto.h"
+#include "restaurant/services/service_caisse_resto.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr qint64 serveur = 903;
+constexpr int serveursVoisins = 7;
+// Ten grid products of the waiter's order; each addition raises one unsent line.
+const int produitsCommande[] = {3, 17, 42, 58, 77, 101, 150, 222, 301, 480};
+
+struct Fixture {
+    ParametresConnexion p;
+    BaseDonnees base;
+    std::unique_ptr<RejeuBrut> brut;
+    qint64 table = 0;
+
+    Fixture()
+    {
+        p = compteBench(QStringLiteral("bench_caisse_resto"));
+        ParametresConnexion serveurSql = p;
+        serveurSql.database.clear();
+        // CORVELLE_BENCH_GARDER=1 keeps the data of a previous run (the generation takes minutes).
+        const bool garder = qEnvironmentVariable("CORVELLE_BENCH_GARDER") == QLatin1String("1")
+                            && !ConnexionUnique(serveurSql)
+                                    .executer(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = "
+                                                             "'bench_caisse_resto' AND table_name = 'produits' AND table_rows > 50000"))
+                                    .lignes.isEmpty();
+        if (garder) {
+            base.connecter(p);
+        } else {
+            recreerBaseBench(base, p);
+            connecterSuperAdmin(serveur);
+            std::fprintf(stderr, "Génération des données de caisse…\n");
+            genererDonneesCaisse(base);
+            preparerRestaurant();
+        }
+        connecterSuperAdmin(serveur);
+        table = lireEntier(base.requete(QStringLiteral("SELECT id FROM table_restaurants WHERE numero_table = '1'")).first().texte(u"id"));
+        remettreCommande();
+        brut = std::make_unique<RejeuBrut>(p);
+    }
+    void preparerRestaurant()
+    {
+        // The first 600 products sell at the restaurant: more than the grid's 300.
+        base.executer(QStringLiteral("UPDATE produits SET univers_vente = 'restaurant' WHERE id <= 600"));
+        base.executer(QStringLiteral("INSERT INTO table_restaurants (numero_table, nom, statut, created_at) SELECT seq, CONCAT('Salle ', "
+                                     "1 + seq % 4), 'libre', NOW() FROM seq_1_to_200"));
+        base.executer(QStringLiteral("INSERT INTO journees (numero, code_magasin, dateJournee, statut, createur, created_at) VALUES "
+                                     "('JBENCH', 'MAG001', CURDATE(), 'Ouvert', 'Bench', NOW())"));
+        for (qint64 u = serveur; u <= serveur + serveursVoisins; ++u) {
+            base.executer(QStringLiteral("INSERT INTO users (id, name, username, statut) VALUES (%1, 'Serveur %1', 's%1', 'ac')").arg(u));
+            base.executer(QStringLiteral("INSERT INTO sessionventes (numero, vendeur, user_id, type_caisse, statut, "
+                                         "statutMontantTrouveCaisse, statut_verrouillage, journee_id, created_at) VALUES ('SR%1', "
+                                         "'%1', %1, 'resto', 'Ouvert', 'confirmer', 'deverrouille', (SELECT id FROM journees LIMIT 1), "
+                                         "NOW())")
+                              .arg(u));
+        }
+        // Forty tables held by the other waiters (one current order each, the rest on hold), three lines apiece.
+        ServiceCaisseResto s(base);
+        for (int t = 2; t <= 41; ++t) {
+            const qint64 u = serveur + 1 + (t % serveursVoisins);
+            const qint64 id =
+                lireEntier(base.requete(QStringLiteral("SELECT id FROM table_restaurants WHERE numero_table = '%1'").arg(t)).first().texte(u"id"));
+            ajouterEnTantQue(u, [&] {
+                for (const int produit : {t, t + 100, t + 200})
+                    s.ajouterProduit(produit, id, u);
+                s.mettreEnAttente(u, s.commandeCourante(u).id);
+            });
+        }
+    }
+    template <class F> void ajouterEnTantQue(qint64 u, F f)
+    {
+        connecterSuperAdmin(u);
+        f();
+        connecterSuperAdmin(serveur);
+    }
+    // The waiter's order on table 1: ten unsent lines, quantity 1.
+    void remettreCommande()
+    {
+        ServiceCaisseResto s(base);
+        if (s.commandeCourante(serveur).id)
+            s.supprimerCommande(serveur);
+        for (const int produit : produitsCommande)
+            s.ajouterProduit(produit, table, serveur);
+    }
+    static Fixture& instance()
+    {
+        static Fixture f;
+        return f;
+    }
+};
+
+void BM_rechargementCaisseResto(benchmark::State& etat)
+{
+    auto& f = Fixture::instance();
+    for (auto _ : etat) {
+        const EcranCaisseResto::Donnees d = EcranCaisseResto::lire(f.base, serveur);
+        benchmark::DoNotOptimize(d.produits.size());
+    }
+    const EcranCaisseResto::Donnees d = EcranCaisseResto::lire(f.base, serveur);
+    etat.counters["tables"] = double(d.tables.size());
+    etat.counters["produits"] = double(d.produits.size());
+    etat.counters["lignes"] = double(d.commande.lignes.size());
+}
+BENCHMARK(BM_rechargementCaisseResto)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_rechargementCaisseRestoConnectorC(benchmark::State& etat)
+{
+    auto& f = Fixture::instance();
+    const std::vector<std::string> sql = f.brut->capturer([&] { EcranCaisseResto::lire(f.base, serveur); });
+    for (auto _ : etat)
+        for (const std::string& s : sql)
+            f.brut->executer(s);
+    etat.counters["requetes"] = double(sql.size());
+}
+BENCHMARK(BM_rechargementCaisseRestoConnectorC)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_ajouterProduitResto(benchmark::State& etat)
+{
+    auto& f = Fixture::instance();
+    ServiceCaisseResto s(f.base);
+    int i = 0;
+    for (auto _ : etat)
+        s.ajouterProduit(produitsCommande[i++ % 10], f.table, serveur);
+    f.remettreCommande();
+}
+BENCHMARK(BM_ajouterProduitResto)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The statements of one addition, replayed as sent (each replay raises the same line again).
+void BM_ajouterProduitRestoConnectorC(benchmark::State& etat)
+{
+    auto& f = Fixture::instance();
+    ServiceCaisseResto s(f.base);
+    const std::vector<std::string> sql = f.brut->capturer([&] { s.ajouterProduit(produitsCommande[4], f.table, serveur); });
+    for (auto _ : etat)
+        for (const std::string& q : sql)
+            f.brut->executer(q);
+    etat.counters["requetes"] = double(sql.size());
+    f.remettreCommande();
+}
+BENCHMARK(BM_ajouterProduitRestoConnectorC)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RapportRejeu rapport({{"BM_rechargementCaisseResto", "Rechargement de la caisse restaurant", 60},
+                          {"BM_ajouterProduitResto", "Ajout d'un produit (caisse restaurant)", 20}});
+    benchmark::RunSpecifiedBenchmarks(&rapport);
+    benchmark::Shutdown();
+    return 0;
+}
