@@ -200,11 +200,16 @@ QString ServiceAlertesVehicules::supprimerVehicule(qint64 id)
         if (v.isEmpty())
             throw ErreurMetier(QStringLiteral("Véhicule introuvable."));
         const QVariantMap p{{"i", id}, {"b", v.first()[u"bien_id"]}};
-        const bool historique = !cx.executer(QStringLiteral("SELECT 1 FROM im_reservations WHERE bien_id = :b LIMIT 1"), p).lignes.isEmpty()
+        // The property row too: a sale being recorded on it commits first or finds it gone.
+        cx.executer(QStringLiteral("SELECT id FROM im_biens WHERE id = :b FOR UPDATE"), p);
+        const bool historique =
+            !cx.executer(QStringLiteral("SELECT 1 FROM im_ventes_vehicules WHERE vehicule_id = :i AND statut = 'validee' LIMIT 1"), p).lignes.isEmpty()
+            || !cx.executer(QStringLiteral("SELECT 1 FROM im_reservations WHERE bien_id = :b LIMIT 1"), p).lignes.isEmpty()
             || !cx.executer(QStringLiteral("SELECT 1 FROM im_locations WHERE bien_id = :b LIMIT 1"), p).lignes.isEmpty();
         if (historique)
             throw ErreurMetier(QStringLiteral("Ce véhicule a un historique de vente, réservation ou location et ne peut pas être supprimé."));
         cx.executer(QStringLiteral("DELETE FROM im_incidents_vehicule WHERE vehicule_id = :i"), p);
+        cx.executer(QStringLiteral("DELETE FROM im_ventes_vehicules WHERE vehicule_id = :i"), p);
         cx.executer(QStringLiteral("DELETE FROM im_vehicules WHERE id = :i"), p);
         cx.executer(QStringLiteral("DELETE FROM im_biens WHERE id = :b"), p);
         return QStringLiteral("Véhicule supprimé.");
