@@ -385,6 +385,8 @@ TEST_F(VentesTest, FacturePdf)
         fichier.write(construirePdfFactureImmo(f, lignesF, chargerEnteteSociete(base())));
         fichier.close();
         EXPECT_EQ(QProcess::execute("qpdf", {"--check", chemin}), 0);
+        if (const QString captures = qEnvironmentVariable("CORVELLE_CAPTURES"); !captures.isEmpty())
+            QFile::copy(chemin, QDir(captures).filePath(QStringLiteral("immo_vente_%1.pdf").arg(id)));
         QProcess p;
         p.start("pdftotext", {"-layout", chemin, "-"});
         p.waitForFinished();
