@@ -195,7 +195,7 @@ QString ServiceAlertesVehicules::modifierVehicule(qint64 id, const ValeursFormul
 QString ServiceAlertesVehicules::supprimerVehicule(qint64 id)
 {
     exigerDroit(droitGestion + QStringLiteral("|immobilier.vehicules.supprimer"));
-    return base_.transaction([&](ConnexionTransaction& cx) {
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes v = cx.executer(QStringLiteral("SELECT bien_id FROM im_vehicules WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;
         if (v.isEmpty())
             throw ErreurMetier(QStringLiteral("Véhicule introuvable."));

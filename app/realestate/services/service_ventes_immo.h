@@ -23,10 +23,9 @@ struct NatureVente {
     QString typeWorkflow;
     QString cleSeuil;
     double seuilParDefaut = 0;
-    QString prefixeDroits;   // "immobilier.ventes-biens"
     QString droitGestion;    // creation
     QString droitAnnulation; // cancellation
-    DescriptionCircuit circuit;
+    DescriptionCircuit circuit; // the kind's approval circuit and its rights prefix
 };
 
 const NatureVente& natureVenteBien();
