@@ -282,6 +282,11 @@ TEST_F(VentesTest, PrixNulEtCredit)
     EXPECT_TRUE(r.message.startsWith("Vente enregistrée, reçu généré. (comptabilisation non effectuée : ")) << r.message.toStdString();
     EXPECT_TRUE(r.message.endsWith(u')'));
     EXPECT_EQ(statutVente(biens, r.venteId), "validee");
+    // Cancelled before any posting: nothing to reverse, and a late posting writes nothing.
+    EXPECT_EQ(ventes.annulerVente(biens, r.venteId, "erreur de saisie"), "Vente annulée.");
+    base().executer("UPDATE exercices_comptables SET is_cloture = 0");
+    EXPECT_EQ(ventes.tenterComptabilisation(biens, r.venteId, 7), "");
+    EXPECT_TRUE(lignes(biens.typeModele, r.venteId).isEmpty());
 }
 
 TEST_F(VentesTest, AnnulationNetteLesComptes)
