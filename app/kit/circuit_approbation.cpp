@@ -60,7 +60,7 @@ bool niveauxPrecedentsValides(ConnexionTransaction& cx, const Ligne& etape)
     return l.isEmpty();
 }
 
-QStringList listerRolesCircuit(BaseDonnees& base, const QString& typeWorkflow)
+QStringList listerRolesCircuit(BaseDonnees& base, const QString& typeWorkflow, const QString& roleParDefaut)
 {
     QStringList roles;
     for (const Ligne& l : base.requete(QStringLiteral("SELECT role_attendu FROM rh_workflows_approbation "
@@ -69,7 +69,7 @@ QStringList listerRolesCircuit(BaseDonnees& base, const QString& typeWorkflow)
         if (!l.estNul(u"role_attendu"))
             roles.append(l.texte(u"role_attendu"));
     if (roles.isEmpty())
-        roles.append(roleResponsable);
+        roles.append(roleParDefaut);
     return roles;
 }
 
@@ -79,7 +79,7 @@ bool peutDeciderEtape(ConnexionTransaction& cx, const DescriptionCircuit& d, con
     if (!niveauxPrecedentsValides(cx, etape))
         return false;
     const std::optional<QString> role = etape.valeur(u"role_attendu");
-    if (role != roleResponsable)
+    if (role != roleResponsable || d.responsableParDroit)
         return droitPourRole(d, role, droit);
     const Lignes employe = cx.executer(QStringLiteral("SELECT id FROM rh_employes WHERE user_id = :u AND deleted_at IS NULL LIMIT 1"),
                                        {{"u", userId}})
@@ -119,7 +119,7 @@ QList<EtapeApprobation> listerEtapesADecider(BaseDonnees& base, const Descriptio
         QList<EtapeApprobation> etapes;
         for (const Ligne& l : cx.executer(sql, {{"t", d.typeApprobable}}).lignes) {
             const std::optional<QString> role = l.valeur(u"role_attendu");
-            const bool permis = role == roleResponsable
+            const bool permis = role == roleResponsable && !d.responsableParDroit
                 ? (idEmploye && !l.estNul(u"chef") && lireEntier(l.valeur(u"chef")) == *idEmploye)
                 : droitPourRole(d, role, droit);
             if (!permis)
@@ -217,9 +217,10 @@ DecisionEtape deciderEtape(BaseDonnees& base, const DescriptionCircuit& d, qint6
         else
             cx.executer(QStringLiteral("UPDATE %1 SET %2 = :s, updated_at = NOW() WHERE id = :i").arg(d.table, d.colonneStatut),
                         {{"s", r.issue}, {"i", r.idObjet}});
-        journaliserAudit(cx, d.actionDecision, d.moduleAudit, u.id,
-                         {.typeModele = d.typeApprobable, .idModele = r.idObjet,
-                          .apres = {{d.colonneStatut, r.issue}, {"commentaire", r.commentaire}}});
+        if (!d.actionDecision.isEmpty())
+            journaliserAudit(cx, d.actionDecision, d.moduleAudit, u.id,
+                             {.typeModele = d.typeApprobable, .idModele = r.idObjet,
+                              .apres = {{d.colonneStatut, r.issue}, {"commentaire", r.commentaire}}});
         r.resultat = QStringLiteral("Étape ") + (valider ? QStringLiteral("validée") : QStringLiteral("refusée"))
             + QStringLiteral(" : ") + d.motObjet + u' ' + d.libellesStatut.value(r.issue, r.issue).toLower() + u'.';
         return r;

@@ -38,7 +38,8 @@ struct DescriptionCircuit {
     QString motObjet;          // "budget" in "Étape validée : budget en étude."
     QString refusAutreType;    // "Cette étape ne concerne pas un budget."
     QString introuvable;       // "Budget introuvable."
-    QString actionDecision;    // audit action of a decision, "budget_etape_traitee"
+    QString actionDecision;    // audit action of a decision, "budget_etape_traitee"; none when empty
+    bool responsableParDroit = false; // "responsable" steps take prefixeDroits + ".approbations.responsable"
     QMap<QString, QString> libellesStatut;
 };
 
@@ -50,8 +51,9 @@ bool estValidee(const QString& statut);
 // Reads only approbable_type, approbable_id and niveau of the row.
 bool niveauxPrecedentsValides(ConnexionTransaction& cx, const Ligne& etape);
 
-// The roles of the circuit in level order; "responsable" alone when none.
-QStringList listerRolesCircuit(BaseDonnees& base, const QString& typeWorkflow);
+// The roles of the circuit in level order; `roleParDefaut` alone when none.
+QStringList listerRolesCircuit(BaseDonnees& base, const QString& typeWorkflow,
+                               const QString& roleParDefaut = QStringLiteral("responsable"));
 
 // The role rule for one step row of the descriptor's kind.
 bool peutDeciderEtape(ConnexionTransaction& cx, const DescriptionCircuit& d, const Ligne& etape, qint64 userId,

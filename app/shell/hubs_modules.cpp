@@ -51,6 +51,7 @@
 #include "projects/ecrans_objectifs.h"
 #include "realestate/ecrans/ecran_biens_immo.h"
 #include "realestate/ecrans/ecrans_exploitation_immo.h"
+#include "realestate/ecrans/ecran_ventes_immo.h"
 #include "projects/ecrans_projets.h"
 #include "settings/ecrans/onglet_api_fne.h"
 #include "settings/ecrans/onglet_devises.h"
@@ -278,15 +279,6 @@ QList<Onglet> retenir(const QList<Candidat>& candidats)
         if (c.visible)
             r.append({c.titre, c.fabrique});
     }
-    return r;
-}
-
-// A fixed hub: constant tabs, each a screen of its module (placeholders until then).
-QList<Onglet> fixes(const char* cleHub, const QStringList& titres)
-{
-    QList<Onglet> r;
-    for (const QString& t : titres)
-        r.append({t, aVenir(cleHub, t)});
     return r;
 }
 
@@ -595,8 +587,10 @@ HubExploitationImmo::HubExploitationImmo(QWidget* parent) : PageOnglets(parent)
 
 HubVentesImmo::HubVentesImmo(QWidget* parent) : PageOnglets(parent)
 {
-    // EcranVentesImmo with the sale kinds "bien" and "vehicule".
-    construire(fixes("immo_ventes", {QStringLiteral("Ventes de biens"), QStringLiteral("Ventes de véhicules")}),
+    construire({{QStringLiteral("Ventes de biens"),
+                 [](QWidget* p) -> QWidget* { return new EcranVentesImmo(natureVenteBien(), p); }},
+                {QStringLiteral("Ventes de véhicules"),
+                 [](QWidget* p) -> QWidget* { return new EcranVentesImmo(natureVenteVehicule(), p); }}},
                {false, false, {}});
 }
 

@@ -4731,6 +4731,32 @@ constexpr PaireTraduction paires[] = {
     {u"Aucune table", u"No table"},
     {u"Garder ce serveur actif pour les prochaines commandes", u"Keep this waiter for the next orders"},
     {u"Serveur gardé actif pour les prochaines commandes (cliquer pour désactiver)", u"Waiter kept for the next orders (click to turn off)"},
+    // realestate sales
+    {u"niveau", u"level"},
+    {u"En attente d'approbation", u"Awaiting approval"},
+    {u"Véhicule", u"Vehicle"},
+    {u"Prix de vente", u"Sale price"},
+    {u"Mode (especes / carte / mobile_money / virement / cheque / credit)", u"Mode (especes / carte / mobile_money / virement / cheque / credit)"},
+    {u"Nouvelle vente de ", u"New sale of "},
+    {u"bien", u"property"},
+    {u"véhicule", u"vehicle"},
+    {u" (approbation dès ", u" (approval from "},
+    {u"Refuser la vente", u"Refuse the sale"},
+    {u"Vente n°", u"Sale no. "},
+    {u"Motif d'annulation", u"Cancellation reason"},
+    {u"Le véhicule est requis.", u"The vehicle is required."},
+    {u"Les notes sont trop longues.", u"The notes are too long."},
+    {u"Ce véhicule n'est pas disponible à la vente (loué, en maintenance ou déjà vendu).", u"This vehicle is not available for sale (rented, under maintenance or already sold)."},
+    {u"Ce bien n'est pas disponible à la vente (occupé, en maintenance ou déjà vendu).", u"This property is not available for sale (occupied, under maintenance or already sold)."},
+    {u"Cette étape ne concerne pas une vente de bien.", u"This step does not belong to a property sale."},
+    {u"Cette étape ne concerne pas une vente de véhicule.", u"This step does not belong to a vehicle sale."},
+    {u"Le motif d'annulation est trop long.", u"The cancellation reason is too long."},
+    {u"Vente enregistrée (paiement à crédit — pas de reçu immédiat).", u"Sale recorded (paid on credit — no receipt yet)."},
+    {u"Vente enregistrée, reçu généré.", u"Sale recorded, receipt issued."},
+    {u"Vente refusée.", u"Sale refused."},
+    {u"Vente validée, facture générée.", u"Sale approved, invoice issued."},
+    {u"Vente annulée.", u"Sale cancelled."},
+    {u"Immobilier — ventes", u"Real estate — sales"},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.
@@ -4981,6 +5007,12 @@ constexpr ModeleBrut modeles[] = {
     {uR"re(^([0-9]+) produits ont été démarqués et retirés du stock \(motif : Périmé\)\. ([0-9]+) lot\(s\) ignoré\(s\) \(déjà traité ou stock à 0\)\. Écriture comptable non générée pour ([0-9]+) démarque\(s\)\.$)re", u"{1} products were written off and removed from stock (reason: Expired). {2} batch(es) ignored (already processed or stock at 0). Accounting entry not generated for {3} write-off(s).", false},
     {uR"re(^([0-9]+) mandat\(s\) supprimé\(s\)\.$)re", u"{1} mandate(s) deleted.", false},
     {uR"re(^([0-9]+) mandat\(s\) supprimé\(s\), ([0-9]+) ignoré\(s\) \(en attente ou actif\)\.$)re", u"{1} mandate(s) deleted, {2} ignored (pending or active).", false},
+    // realestate sales
+    {uR"re(^Vente soumise pour approbation \(montant ≥ seuil de ([0-9]+)\) — en attente de validation\.$)re", u"Sale submitted for approval (amount ≥ threshold of {1}) — awaiting approval.", false},
+    {uR"re(^Vente enregistrée, reçu généré\. \(comptabilisation non effectuée : (.+)\)$)re", u"Sale recorded, receipt issued. (not posted to accounting: {1})", true},
+    {uR"re(^Vente enregistrée \(paiement à crédit — pas de reçu immédiat\)\. \(comptabilisation non effectuée : (.+)\)$)re", u"Sale recorded (paid on credit — no receipt yet). (not posted to accounting: {1})", true},
+    {uR"re(^Vente validée, facture générée\. \(comptabilisation non effectuée : (.+)\)$)re", u"Sale approved, invoice issued. (not posted to accounting: {1})", true},
+    {uR"re(^Vente annulée\. \(comptabilisation non effectuée : (.+)\)$)re", u"Sale cancelled. (not posted to accounting: {1})", true},
 };
 
 // Named UI keys of the shell and the tills.

@@ -200,18 +200,23 @@ QString ServiceAlertesVehicules::modifierVehicule(qint64 id, const ValeursFormul
 QString ServiceAlertesVehicules::supprimerVehicule(qint64 id)
 {
     exigerDroit(droitGestion + QStringLiteral("|immobilier.vehicules.supprimer"));
-    return base_.transaction([&](ConnexionTransaction& cx) {
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes v = cx.executer(QStringLiteral("SELECT bien_id FROM im_vehicules WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;
         if (v.isEmpty())
             throw ErreurMetier(QStringLiteral("Véhicule introuvable."));
         const QVariantMap p{{"i", id}, {"b", v.first()[u"bien_id"]}};
-        const bool historique = !cx.executer(QStringLiteral("SELECT 1 FROM im_reservations WHERE bien_id = :b LIMIT 1"), p).lignes.isEmpty()
+        // The property row too: a sale being recorded on it commits first or finds it gone.
+        cx.executer(QStringLiteral("SELECT id FROM im_biens WHERE id = :b FOR UPDATE"), p);
+        const bool historique =
+            !cx.executer(QStringLiteral("SELECT 1 FROM im_ventes_vehicules WHERE vehicule_id = :i AND statut = 'validee' LIMIT 1"), p).lignes.isEmpty()
+            || !cx.executer(QStringLiteral("SELECT 1 FROM im_reservations WHERE bien_id = :b LIMIT 1"), p).lignes.isEmpty()
             || !cx.executer(QStringLiteral("SELECT 1 FROM im_locations WHERE bien_id = :b LIMIT 1"), p).lignes.isEmpty();
         if (historique)
             throw ErreurMetier(QStringLiteral("Ce véhicule a un historique de vente, réservation ou location et ne peut pas être supprimé."));
         for (const char* t : {"im_achats_vehicules", "im_assurances_vehicule", "im_visites_techniques", "im_pleins_carburant",
                               "im_incidents_vehicule", "im_essais_vehicule"})
             cx.executer(QStringLiteral("DELETE FROM %1 WHERE vehicule_id = :i").arg(QString::fromLatin1(t)), p);
+        cx.executer(QStringLiteral("DELETE FROM im_ventes_vehicules WHERE vehicule_id = :i"), p);
         cx.executer(QStringLiteral("DELETE FROM im_vehicules WHERE id = :i"), p);
         cx.executer(QStringLiteral("DELETE FROM im_biens WHERE id = :b"), p);
         return QStringLiteral("Véhicule supprimé.");

@@ -34,7 +34,7 @@ public:
     // Needs immobilier.vehicules.manage.
     qint64 creerVehicule(const ValeursFormulaire& valeurs);
     QString modifierVehicule(qint64 id, const ValeursFormulaire& valeurs);
-    // Needs immobilier.vehicules.manage or .supprimer; refused once leased or reserved.
+    // Needs immobilier.vehicules.manage or .supprimer; refused once leased, reserved or sold.
     QString supprimerVehicule(qint64 id);
 
     // Records of a vehicle. Reading needs immobilier.vehicules.view or .manage,
