@@ -1,6 +1,6 @@
 #include "core/erreur_metier.h"
 #include "core/langue_interface.h"
-#include "shell/service_indicateurs.h"
+#include "kit/service_indicateurs.h"
 #include "support/base_test.h"
 
 #include <QCoreApplication>
