@@ -626,3 +626,21 @@ CREATE TABLE `im_reservation_services` (
   PRIMARY KEY (`id`),
   KEY `im_reservation_services_reservation_id_index` (`reservation_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE `im_ventes_vehicules` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `vehicule_id` BIGINT UNSIGNED NOT NULL,
+  `client_id` BIGINT UNSIGNED NOT NULL,
+  `chauffeur_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `prix_vente` DECIMAL(18,2) NOT NULL DEFAULT 0,
+  `date_vente` DATE NOT NULL,
+  `mode_paiement` VARCHAR(20) NOT NULL,
+  `statut` VARCHAR(30) NOT NULL,
+  `notes` TEXT NULL DEFAULT NULL,
+  `cree_par_id` BIGINT UNSIGNED NOT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `im_ventes_vehicules_vehicule_id_index` (`vehicule_id`),
+  KEY `im_ventes_vehicules_chauffeur_id_date_vente_index` (`chauffeur_id`, `date_vente`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
