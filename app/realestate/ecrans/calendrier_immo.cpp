@@ -37,10 +37,8 @@ public:
         setObjectName(QStringLiteral("evenement_") + e.type);
         setTextFormat(Qt::PlainText);
         setWordWrap(true);
-        QFont f = font();
-        f.setPointSizeF(f.pointSizeF() * 0.82);
-        setFont(f);
-        setStyleSheet(QStringLiteral("color: %1;").arg(couleurEvenement(e.type).name()));
+        setStyleSheet(QStringLiteral("color: %1; font-size: 11px;").arg(couleurEvenement(e.type).name()));
+        ensurePolished();
         setToolTip(texte_);
         setMaximumHeight(fontMetrics().lineSpacing() * 2 + 2);
         setMinimumWidth(10);
@@ -259,6 +257,7 @@ void CalendrierImmo::afficher()
     auto* zone = new QScrollArea(this);
     zone->setFrameShape(QFrame::NoFrame);
     zone->setWidgetResizable(true);
+    zone->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     zone->setWidget(page);
     contenu_ = zone;
     colonne_->addWidget(contenu_, 1);
