@@ -62,7 +62,8 @@ struct Fixture {
             "CURDATE() - INTERVAL 500 DAY + INTERVAL ((s.seq DIV 2000) * 7) DAY + INTERVAL 14 HOUR, "
             "CURDATE() - INTERVAL 497 DAY + INTERVAL ((s.seq DIV 2000) * 7) DAY + INTERVAL 11 HOUR, "
             "ELT(1 + s.seq % 7, 'confirmee', 'checkout', 'annulee', 'en_attente', 'checkin', 'no_show', 'checkout'), "
-            "75000, 75000, NOW() FROM seq_0_to_199999 s").arg(client).arg(chauffeur));
+            "75000, 75000, LEAST(NOW() - INTERVAL 1 DAY, CURDATE() - INTERVAL 510 DAY + INTERVAL ((s.seq DIV 2000) * 7) DAY) "
+            "FROM seq_0_to_199999 s").arg(client).arg(chauffeur));
         // 5,000 leases of 13 instalments each: 65,000.
         executer(QStringLiteral("INSERT INTO im_locations (numero_contrat, client_id, bien_id, chauffeur_id, date_debut, loyer_mensuel, "
                                 "statut) SELECT CONCAT('LOC-', b.id), %1 + b.id % 1000, b.id, IF(b.id % 50 = 0, %2 + b.id % 200, NULL), "
@@ -138,7 +139,7 @@ void BM_Reservation(benchmark::State& state)
                                      .arrivee = a.toString(Qt::ISODate) + QStringLiteral(" 14:00"),
                                      .depart = a.addDays(2).toString(Qt::ISODate) + QStringLiteral(" 12:00"),
                                      .chauffeurId = f.chauffeur,
-                                     .canal = QStringLiteral("direct"),
+                                     .canal = QStringLiteral("interne"),
                                      .personnes = 2};
         benchmark::DoNotOptimize(s.creer(saisie, 1));
     }
