@@ -4713,6 +4713,18 @@ constexpr PaireTraduction paires[] = {
     {u"Exploitation", u"Operations"},
     {u"Véhicules", u"Vehicles"},
     {u"Date illisible : ", u"Unreadable date: "},
+    {u"janvier", u"January"},
+    {u"février", u"February"},
+    {u"mars", u"March"},
+    {u"avril", u"April"},
+    {u"mai", u"May"},
+    {u"juin", u"June"},
+    {u"juillet", u"July"},
+    {u"août", u"August"},
+    {u"septembre", u"September"},
+    {u"octobre", u"October"},
+    {u"novembre", u"November"},
+    {u"décembre", u"December"},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.

@@ -86,7 +86,7 @@ QString titreMoisFr(const QDate& mois)
 {
     static const QStringList noms{"janvier", "février", "mars",      "avril",   "mai",      "juin",
                                   "juillet", "août",    "septembre", "octobre", "novembre", "décembre"};
-    QString t = noms.at(mois.month() - 1) + u' ' + QString::number(mois.year());
+    QString t = traduire(noms.at(mois.month() - 1)) + u' ' + QString::number(mois.year());
     t[0] = t[0].toUpper();
     return t;
 }

@@ -56,5 +56,5 @@ private:
     QWidget* contenu_ = nullptr;
 };
 
-// "Février 2027".
+// "Février 2027" ("February 2027" in English).
 QString titreMoisFr(const QDate& mois);
