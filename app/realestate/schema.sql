@@ -88,7 +88,8 @@ CREATE TABLE `im_tarifs` (
   PRIMARY KEY (`id`),
   KEY `im_tarifs_bien_id_index` (`bien_id`),
   KEY `im_tarifs_chambre_id_index` (`chambre_id`),
-  KEY `im_tarifs_categorie_id_index` (`categorie_id`)
+  KEY `im_tarifs_categorie_id_index` (`categorie_id`),
+  KEY `im_tarifs_type_tarif_bien_id_index` (`type_tarif`, `bien_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE `im_documents` (
@@ -295,7 +296,11 @@ CREATE TABLE `im_reservations` (
   UNIQUE KEY `im_reservations_numero_unique` (`numero`),
   KEY `im_reservations_bien_id_index` (`bien_id`, `statut`),
   KEY `im_reservations_chambre_id_index` (`chambre_id`),
-  KEY `im_reservations_chauffeur_id_index` (`chauffeur_id`)
+  KEY `im_reservations_chauffeur_id_index` (`chauffeur_id`),
+  KEY `im_reservations_statut_index` (`statut`),
+  KEY `im_reservations_date_arrivee_prevue_index` (`date_arrivee_prevue`),
+  KEY `im_reservations_date_depart_prevue_index` (`date_depart_prevue`),
+  KEY `im_reservations_created_at_index` (`created_at`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE `im_vehicules` (

@@ -3,7 +3,7 @@
 #include "core/ecrans/ecran_demarrage.h"
 #include "shell/groupe_menu.h"
 #include "shell/page_catalogue.h"
-#include "shell/service_indicateurs.h"
+#include "kit/service_indicateurs.h"
 
 #include <QPointer>
 #include <QString>

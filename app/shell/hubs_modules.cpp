@@ -52,6 +52,7 @@
 #include "realestate/ecrans/ecran_biens_immo.h"
 #include "realestate/ecrans/ecrans_exploitation_immo.h"
 #include "realestate/ecrans/ecran_ventes_immo.h"
+#include "realestate/ecrans/ecran_tableau_bord_immo.h"
 #include "projects/ecrans_projets.h"
 #include "settings/ecrans/onglet_api_fne.h"
 #include "settings/ecrans/onglet_devises.h"
@@ -592,6 +593,21 @@ HubVentesImmo::HubVentesImmo(QWidget* parent) : PageOnglets(parent)
                 {QStringLiteral("Ventes de véhicules"),
                  [](QWidget* p) -> QWidget* { return new EcranVentesImmo(natureVenteVehicule(), p); }}},
                {false, false, {}});
+}
+
+QWidget* creerTableauBordImmo(QWidget* parent)
+{
+    auto* ecran = new EcranTableauBordImmo(parent);
+    ecran->tableauBord()->ajouterEnBas(new HubModule({{"Biens", "apartment", "immo_biens"},
+                                                      {"Réservations", "event_available", "immo_reservations"},
+                                                      {"Locations", "key", "immo_locations"},
+                                                      {"Factures", "receipt", "immo_factures"},
+                                                      {"Recouvrement", "gavel", "immo_recouvrement"},
+                                                      {"Propriétaires", "real_estate_agent", "immo_proprietaires"},
+                                                      {"Exploitation", "build_circle", "immo_exploitation"},
+                                                      {"Véhicules", "directions_car", "immo_vehicules"},
+                                                      {"Ventes", "sell", "immo_ventes"}}));
+    return ecran;
 }
 
 HubCentresCouts::HubCentresCouts(QWidget* parent) : PageOnglets(parent)

@@ -101,6 +101,9 @@ CORVELLE_HUB(HubUtilisateurs)
 
 #undef CORVELLE_HUB
 
+// Page immo_dashboard: the real-estate dashboard with the module's tiles under its figures.
+QWidget* creerTableauBordImmo(QWidget* parent);
+
 // The settings tab "Scanner à distance": opens the remote-scanner settings dialog.
 class TuileScannerDistant : public QWidget {
     Q_OBJECT

@@ -223,4 +223,24 @@ TEST_F(Hubs, TuilesSelonDroits)
     EXPECT_EQ(place->tuilesAffichees().size(), 1);
 }
 
+// The real-estate dashboard's nine module tiles, under its figures.
+TEST_F(Hubs, TuilesDuTableauBordImmo)
+{
+    EtatSession::instance().definirUtilisateur(utilisateurAvec({"immobilier.biens.view", "immobilier.vehicules.view"}));
+    racines_.push_back(std::make_unique<PorteeNavigation>([](const QString&, const std::optional<QString>&) {}));
+    QWidget* page = creerTableauBordImmo(new PorteePage(std::nullopt, racine()));
+    auto* bloc = page->findChild<HubModule*>();
+    ASSERT_NE(bloc, nullptr);
+    QStringList routes, affichees;
+    for (const TuileHub& t : bloc->tuiles()) {
+        routes.append(t.route);
+        EXPECT_FALSE(t.droit || t.onglet) << t.route.toStdString();
+    }
+    for (const TuileHub& t : bloc->tuilesAffichees())
+        affichees.append(t.route);
+    EXPECT_EQ(routes, QStringList({"immo_biens", "immo_reservations", "immo_locations", "immo_factures", "immo_recouvrement",
+                                   "immo_proprietaires", "immo_exploitation", "immo_vehicules", "immo_ventes"}));
+    EXPECT_EQ(affichees, QStringList({"immo_biens", "immo_vehicules", "immo_ventes"}));
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "core/ecrans/formulaire.h"
 #include "core/donnees/option_choix.h"
 
+#include <QDate>
 #include <optional>
 
 inline const QStringList carburantsVehicule{"essence", "diesel", "hybride", "electrique", "gpl"};
@@ -24,6 +25,11 @@ struct FicheVehicule {
 class ServiceAlertesVehicules {
 public:
     explicit ServiceAlertesVehicules(BaseDonnees& base = BaseDonnees::instance()) : base_(base) {}
+
+    // The dashboard's alerts: each vehicle's latest policy (or inspection) that
+    // ends from `jour` to `jour` + 30 days, soonest first, with `immatriculation`.
+    Lignes assurancesExpirant(const QDate& jour);
+    Lignes visitesTechniquesExpirant(const QDate& jour);
 
     // The 500 newest, with the property status `bstatut` and the driver's name `cnom`.
     Lignes listerVehicules(const QString& recherche);

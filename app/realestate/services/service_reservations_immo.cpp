@@ -57,8 +57,8 @@ QString ServiceReservationsImmo::prochainNumero(ConnexionTransaction& cx)
         compteur = cx.executer(lire).lignes;
     }
     const Ligne c = compteur.first();
-    const qint64 crees = lireEntier(cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM im_reservations WHERE DATE(created_at) = "
-                                                               "CURDATE()"))
+    const qint64 crees = lireEntier(cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM im_reservations WHERE created_at >= "
+                                                               "CURDATE() AND created_at < CURDATE() + INTERVAL 1 DAY"))
                                         .lignes.first()[u"n"]);
     qint64 n = qMax(lireEntier(c[u"dernier"]), crees) + 1;
     QString numero;

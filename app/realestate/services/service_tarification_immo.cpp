@@ -35,10 +35,31 @@ std::optional<QString> ServiceTarificationImmo::categorieClient(const std::optio
 
 Lignes ServiceTarificationImmo::chercherTarifs(const QString& type, const PorteeTarif& portee, const QDate& jour)
 {
+    return chercherTarifsPeriode({type}, portee, jour, jour);
+}
+
+Lignes ServiceTarificationImmo::tarifsDuJour(const Lignes& tarifs, const QDate& jour)
+{
+    const QString j = formaterDateIso(jour);
+    Lignes r;
+    for (const Ligne& t : tarifs)
+        if ((t.estNul(u"date_debut") || t[u"date_debut"].left(10) <= j) && (t.estNul(u"date_fin") || t[u"date_fin"].left(10) >= j))
+            r.append(t);
+    return r;
+}
+
+Lignes ServiceTarificationImmo::chercherTarifsPeriode(const QStringList& types, const PorteeTarif& portee, const QDate& debut,
+                                                      const QDate& fin)
+{
     const std::optional<QString> categorie = categorieClient(portee.clientId);
     QString portees = QStringLiteral("(chambre_id IS NULL AND bien_id = :b) OR (chambre_id IS NULL AND bien_id IS NULL AND %1)")
                           .arg(portee.categorieId ? QStringLiteral("categorie_id = :cat") : QStringLiteral("categorie_id IS NULL"));
-    QVariantMap p{{"t", type}, {"j", formaterDateIso(jour)}, {"b", portee.bienId}};
+    QVariantMap p{{"debut", formaterDateIso(debut)}, {"fin", formaterDateIso(fin)}, {"b", portee.bienId}};
+    QStringList noms;
+    for (int i = 0; i < types.size(); ++i) {
+        noms << QStringLiteral(":t%1").arg(i);
+        p.insert(QStringLiteral("t%1").arg(i), types[i]);
+    }
     if (portee.chambreId) {
         portees = QStringLiteral("chambre_id = :ch OR ") + portees;
         p.insert("ch", *portee.chambreId);
@@ -50,12 +71,20 @@ Lignes ServiceTarificationImmo::chercherTarifs(const QString& type, const Portee
         client = QStringLiteral("(categorie_client IS NULL OR categorie_client = :cc)");
         p.insert("cc", *categorie);
     }
-    return base_.requete(QStringLiteral("SELECT * FROM im_tarifs WHERE type_tarif = :t AND actif = 1 AND (date_debut IS NULL OR "
-                                        "DATE(date_debut) <= :j) AND (date_fin IS NULL OR DATE(date_fin) >= :j) AND (%1) AND %2 ORDER "
+    const Lignes lues = base_.requete(QStringLiteral("SELECT * FROM im_tarifs WHERE type_tarif IN (%3) AND actif = 1 AND (date_debut IS NULL OR "
+                                        "DATE(date_debut) <= :fin) AND (date_fin IS NULL OR DATE(date_fin) >= :debut) AND (%1) AND %2 ORDER "
                                         "BY unites_incluses DESC, priorite DESC, chambre_id IS NULL, bien_id IS NULL, "
                                         "categorie_client IS NULL, id")
-                             .arg(portees, client),
-                         p);
+                                          .arg(portees, client, noms.join(QStringLiteral(", "))),
+                                      p);
+    if (types.size() == 1)
+        return lues;
+    Lignes r;
+    for (const QString& type : types)
+        for (const Ligne& t : lues)
+            if (t[u"type_tarif"] == type)
+                r.append(t);
+    return r;
 }
 
 double ServiceTarificationImmo::decomposerForfaits(const Lignes& tarifs, double reste, double prixUnitaire)
@@ -101,14 +130,18 @@ double ServiceTarificationImmo::prixSejour(const QDateTime& arrivee, const QDate
     }
     double total = 0;
     int restants = 0;
+    // One read per day class for the whole stay, then day by day in memory.
+    const Lignes feries = chercherTarifsPeriode({QStringLiteral("jour_ferie")}, portee, a.date(), d.date());
+    const Lignes saisons = chercherTarifsPeriode({QStringLiteral("saison")}, portee, a.date(), d.date());
+    const Lignes weekends = chercherTarifsPeriode({QStringLiteral("weekend")}, portee, a.date(), d.date());
     for (QDateTime jour = a; jour < d; jour = jour.addSecs(86400)) {
         const QDate j = jour.date();
-        if (const Lignes f = chercherTarifs(QStringLiteral("jour_ferie"), portee, j); !f.isEmpty()) {
+        if (const Lignes f = tarifsDuJour(feries, j); !f.isEmpty()) {
             total += lireDecimal(f.first()[u"montant"]);
-        } else if (const Lignes s = chercherTarifs(QStringLiteral("saison"), portee, j); !s.isEmpty()) {
+        } else if (const Lignes s = tarifsDuJour(saisons, j); !s.isEmpty()) {
             total += lireDecimal(s.first()[u"montant"]);
         } else if (j.dayOfWeek() >= 6) {
-            const Lignes w = chercherTarifs(QStringLiteral("weekend"), portee, j);
+            const Lignes w = tarifsDuJour(weekends, j);
             if (w.isEmpty())
                 ++restants;
             else
@@ -118,9 +151,8 @@ double ServiceTarificationImmo::prixSejour(const QDateTime& arrivee, const QDate
         }
     }
     if (restants > 0) {
-        Lignes forfaits;
-        for (const char* type : {"mois", "semaine", "nuit"})
-            forfaits += chercherTarifs(QString::fromLatin1(type), portee, a.date());
+        Lignes forfaits = chercherTarifsPeriode({QStringLiteral("mois"), QStringLiteral("semaine"), QStringLiteral("nuit")}, portee,
+                                                a.date(), a.date());
         std::stable_sort(forfaits.begin(), forfaits.end(), [](const Ligne& x, const Ligne& y) { return unites(x) > unites(y); });
         total += decomposerForfaits(forfaits, restants, prixNuitDefaut.value_or(0));
     }

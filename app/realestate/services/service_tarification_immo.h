@@ -25,6 +25,11 @@ public:
     double prixSejour(const QDateTime& arrivee, const QDateTime& depart, const PorteeTarif& portee,
                       std::optional<double> prixNuitDefaut, bool horaire);
     Lignes chercherTarifs(const QString& type, const PorteeTarif& portee, const QDate& jour);
+    // The tariffs of `types` valid on any day from `debut` to `fin`: those of the first type in the
+    // order chercherTarifs gives, then those of the next one.
+    Lignes chercherTarifsPeriode(const QStringList& types, const PorteeTarif& portee, const QDate& debut, const QDate& fin);
+    // The rows of `tarifs` valid on `jour`, in their order.
+    static Lignes tarifsDuJour(const Lignes& tarifs, const QDate& jour);
     static double decomposerForfaits(const Lignes& tarifs, double unites, double prixUnitaire);
     double prixParUnites(const QString& type, const PorteeTarif& portee, double unites, const QDate& jour);
     double appliquerCodePromo(const std::optional<Ligne>& code, double montant);

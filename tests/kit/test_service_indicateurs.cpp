@@ -1,6 +1,8 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/langue/langue_interface.h"
-#include "shell/service_indicateurs.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/langue/langue_interface.h"
+#include "kit/service_indicateurs.h"
 #include "support/base_test.h"
 
 #include <QCoreApplication>

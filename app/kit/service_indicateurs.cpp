@@ -1,4 +1,4 @@
-#include "shell/service_indicateurs.h"
+#include "kit/service_indicateurs.h"
 
 #include "core/donnees/base_donnees.h"
 #include "core/donnees/erreur_metier.h"
@@ -13,10 +13,10 @@ namespace {
 // ER_NO_SUCH_TABLE: the module that owns the table is not installed on this database yet.
 constexpr unsigned tableInconnue = 1146;
 
-Lignes lire(BaseDonnees& base, const QString& sql)
+Lignes lire(BaseDonnees& base, const QString& sql, const QVariantMap& parametres = {})
 {
     try {
-        return base.requete(sql);
+        return base.requete(sql, parametres);
     } catch (const ErreurBaseDonnees& e) {
         if (e.code() == tableInconnue)
             return {};
@@ -37,9 +37,9 @@ int entier(const Ligne& l, QStringView colonne)
 
 } // namespace
 
-int ServiceIndicateurs::compter(const QString& sql) const
+int ServiceIndicateurs::compter(const QString& sql, const QVariantMap& parametres) const
 {
-    const Lignes lignes = lire(base_, sql);
+    const Lignes lignes = lire(base_, sql, parametres);
     return lignes.isEmpty() ? 0 : entier(lignes.front(), u"n");
 }
 

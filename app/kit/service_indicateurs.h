@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
 
 class BaseDonnees;
 
@@ -24,14 +25,15 @@ struct ChiffresDuJour {
     double chiffreAffaires = 0; // base currency
 };
 
-// One-number queries of the shell. Blocking: run it off the UI thread.
+// One-number queries of the dashboards (the shell's bell and day, and the
+// modules' own subclasses). Blocking: run it off the UI thread.
 // A count over a table that this database does not have yet gives 0.
 class ServiceIndicateurs {
 public:
     explicit ServiceIndicateurs(BaseDonnees& base) : base_(base) {}
 
     // Column `n` of the first row, read as a whole number; null (or no row) gives 0.
-    int compter(const QString& sql) const;
+    int compter(const QString& sql, const QVariantMap& parametres = {}) const;
     CompteursAlertes compterAlertes() const;
     ChiffresDuJour chiffresDuJour() const;
 
