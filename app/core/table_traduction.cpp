@@ -4682,6 +4682,10 @@ constexpr PaireTraduction paires[] = {
     {u"Nombre de places", u"Number of seats"},
     {u"Prix de vente suggéré", u"Suggested sale price"},
     {u"Chauffeur attitré", u"Assigned driver"},
+    // till screen
+    {u"  (par défaut)", u"  (default)"},
+    {u" (un seul choix)", u" (single choice)"},
+    {u"Aucun moyen de paiement électronique n'est configuré.", u"No electronic payment method is configured."},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.

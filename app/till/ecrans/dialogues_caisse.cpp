@@ -853,7 +853,7 @@ void DialogueComplements::basculer(const GroupeComplements& groupe, qint64 id, b
         }
     }
     const QString m = message();
-    message_->setText(m);
+    message_->setText(traduire(m));
     message_->setVisible(!m.isEmpty());
     ajouter_->setEnabled(m.isEmpty());
 }
