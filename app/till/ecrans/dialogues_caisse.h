@@ -75,7 +75,7 @@ class DialoguePaiementElectronique : public DialogueAlerte {
 public:
     DialoguePaiementElectronique(const QList<MoyenPaiementCaisse>& moyens, double total,
                                  const QList<LignePaiement>& paiementsActuels, QWidget* parent);
-    // Reads the active means itself, with no current payment.
+    // Reads the active means itself, with no current payment; every means has its field, so the flag is not used.
     DialoguePaiementElectronique(BaseDonnees& base, double total, bool multiple, QWidget* parent);
 
     // Blanks removed and "," read as "."; unreadable counts 0.
