@@ -2,6 +2,7 @@
 #include "till/ecrans/dialogues_caisse.h"
 
 #include "admin/outils_ecrans_test.h"
+#include "core/langue_interface.h"
 #include "core/mot_de_passe.h"
 #include "core/stockage_securise.h"
 #include "settings/parametres_api.h"
@@ -69,6 +70,7 @@ protected:
     void TearDown() override
     {
         ecran.reset();
+        LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
         ecrans_test::deconnecter();
         TestAvecBase::TearDown();
     }
