@@ -64,16 +64,20 @@ bool envoyerImpressionBruteWin32(const std::wstring& imprimante, const std::stri
     auto travail = std::make_shared<Travail>();
     travail->imprimante = imprimante;
     travail->octets = octets;
-    auto fin = std::make_shared<HANDLE>(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    // The event is closed by whichever of the two lets go of it last.
+    std::shared_ptr<void> fin(CreateEventW(nullptr, TRUE, FALSE, nullptr), CloseHandle);
+    if (!fin.get()) {
+        erreur = messageSysteme(GetLastError());
+        return false;
+    }
     std::thread([travail, fin] {
         envoyer(*travail);
-        SetEvent(*fin);
+        SetEvent(fin.get());
     }).detach();
-    if (WaitForSingleObject(*fin, delaiMs) != WAIT_OBJECT_0) {
+    if (WaitForSingleObject(fin.get(), delaiMs) != WAIT_OBJECT_0) {
         erreur = L"délai dépassé";
         return false;
     }
-    CloseHandle(*fin);
     erreur = travail->erreur;
     return travail->ok;
 }

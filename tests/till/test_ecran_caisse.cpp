@@ -5,6 +5,10 @@
 #include "core/session/mot_de_passe.h"
 #include "core/session/stockage_securise.h"
 #include "settings/services/parametres_api.h"
+#include "core/langue/langue_interface.h"
+#include "core/session/mot_de_passe.h"
+#include "core/session/stockage_securise.h"
+#include "settings/services/parametres_api.h"
 #include "till/outils_test_vente.h"
 #include "till/serveur_http_essai.h"
 #include "till/services/service_scanner_distant.h"
@@ -12,6 +16,11 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QCheckBox>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QToolButton>
+#include "core/valeurs/contexte_devises.h"
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
@@ -64,6 +73,7 @@ protected:
     void TearDown() override
     {
         ecran.reset();
+        LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
         ecrans_test::deconnecter();
         TestAvecBase::TearDown();
     }
@@ -89,6 +99,14 @@ protected:
         QTest::keyClick(champ, Qt::Key_Return);
         attendreLibre();
     }
+    // Typed and sent, without waiting: a dialog may come first.
+    void envoyer(const QString& code)
+    {
+        auto* champ = w<QLineEdit>(QStringLiteral("champCode"));
+        QTest::keyClicks(champ, code);
+        QTest::keyClick(champ, Qt::Key_Return);
+    }
+    bool focusCode() { return QTest::qWaitFor([&] { return ecran->focusWidget() == w<QLineEdit>(QStringLiteral("champCode")); }, 3000); }
     void encaisser(const QString& especes)
     {
         auto* champ = w<QLineEdit>(QStringLiteral("champEspeces"));
@@ -352,7 +370,7 @@ TEST_F(EcranCaisseTest, LeTelephoneAjouteDesArticlesSansJamaisEnPerdre)
 
 namespace {
 
-TEST_F(EcranCaisseTest, RechercheParNomEtCalculatrice)
+TEST_F(EcranCaisseTest, RechercheParNom)
 {
     ouvrir();
     cliquer(w(QStringLiteral("parNomProduit")));
@@ -365,12 +383,315 @@ TEST_F(EcranCaisseTest, RechercheParNomEtCalculatrice)
     ASSERT_TRUE(QTest::qWaitFor([&] { return ecran->venteEnCours().lignes.size() == 1; }, 15000));
     attendreLibre();
     EXPECT_EQ(ecran->venteEnCours().lignes.first().codeBarre, u"B");
+}
 
-    const QList<std::pair<const char*, std::optional<double>>> cas{
-        {"2+3*4", 14}, {"(2+3)*4", 20}, {"10/4", 2.5}, {"1,5 × 2", 3}, {"-3+1", -2}, {"5/0", std::nullopt}, {"2+", std::nullopt},
-        {"abc", std::nullopt}};
-    for (const auto& [expression, attendu] : cas)
-        EXPECT_EQ(DialogueCalculatrice::evaluer(QString::fromUtf8(expression)), attendu) << expression;
+// Keys as typed (blank-separated), the display, the line above it.
+TEST(CalculatriceCaisse, ToucheParTouche)
+{
+    const struct {
+        const char* touches;
+        const char* affichage;
+        const char* expression;
+    } cas[] = {
+        {"7 ÷ 0 =", "Erreur", "7 ÷ 0 ="},
+        {"7 ÷ 0 = + =", "Erreur", "7 ÷ 0 ="},
+        {"7 ÷ 0 = 4", "4", "7 ÷ 0 ="},
+        {"7 ÷ 0 = C", "0", ""},
+        {"1 ÷ 3 =", "0.3333333333", "1 ÷ 3 ="},
+        {"2 + 3 × 4 =", "20", "5 × 4 ="},
+        {"5 + + 2 =", "7", "5 + 2 ="},
+        {"5 + =", "10", "5 + 5 ="},
+        {"9 + 1 = ⌫", "10", "9 + 1 ="},
+        {"9 + 1 = 3", "3", "9 + 1 ="},
+        {". 5 .", "0.5", ""},
+        {"0 0 00 0", "0", ""},
+        {"1 2 ⌫ ⌫", "0", ""},
+        {". 1 + . 2 =", "0.3", "0.1 + 0.2 ="},
+        {"8 ÷ 0 +", "Erreur", "Erreur +"},
+        {"8 ÷ 0 + 1 =", "Erreur", "Erreur + 1 ="},
+        {"8 ÷ 0 + 1 = 6", "6", "Erreur + 1 ="},
+        {"3 - 5 =", "-2", "3 - 5 ="},
+        {"2 . 5 × 4 =", "10", "2.5 × 4 ="},
+        {"1 0 ÷ 4 =", "2.5", "10 ÷ 4 ="},
+    };
+    for (const auto& c : cas) {
+        CalculatriceCaisse calc;
+        for (const QString& t : QString::fromUtf8(c.touches).split(u' '))
+            calc.appuyer(t);
+        EXPECT_EQ(calc.affichage(), QString::fromUtf8(c.affichage)) << c.touches;
+        EXPECT_EQ(calc.expression(), QString::fromUtf8(c.expression)) << c.touches;
+    }
+}
+
+TEST_F(EcranCaisseTest, CalculatriceAuClavierMemeOccupee)
+{
+    ouvrir();
+    auto* outil = w(QStringLiteral("outil_calculatrice"));
+    ASSERT_NE(outil, nullptr);
+    QTest::keyClick(ecran.get(), Qt::Key_F10);
+    auto* d = attendreDialogue<DialogueCalculatrice>(QStringLiteral("dialogueCalculatrice"));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^calc_"))).size(), 19);
+    for (const char* k : {"2", "+", "3", "*", "4"})
+        QTest::keyClicks(d, QString::fromLatin1(k));
+    QTest::keyClick(d, Qt::Key_Return);
+    EXPECT_EQ(d->etat().affichage(), u"20");
+    EXPECT_EQ(d->findChild<QLabel*>(QStringLiteral("expressionCalculatrice"))->text(), u"5 × 4 =");
+    capturer(d, QStringLiteral("caisse_calculatrice"));
+    QTest::keyClick(d, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogueOuvert<DialogueCalculatrice>(QStringLiteral("dialogueCalculatrice")); }, 5000));
+    EXPECT_TRUE(focusCode());
+}
+
+TEST_F(EcranCaisseTest, UniteDeVenteDemandeeQuandPlusieurs)
+{
+    const qint64 a = valeur(base(), QStringLiteral("SELECT id FROM produits WHERE codebarre = 'A'")).toLongLong();
+    const auto unite = [&](const char* libelle, bool defaut) {
+        return inserer(base(), QStringLiteral("INSERT INTO unites_vente (produit_id, libelle, coefficient_vers_stock, est_defaut, actif) "
+                                              "VALUES (:p, :l, 1, :d, 1)"),
+                       {{"p", a}, {"l", QString::fromUtf8(libelle)}, {"d", defaut}});
+    };
+    const qint64 carton = unite("Carton", false);
+    unite("Pièce", true);
+    ouvrir();
+
+    // Dismissed: nothing added, the till is free again with the focus in the code field.
+    envoyer(QStringLiteral("A"));
+    auto* d = attendreDialogue<DialogueChoixUnite>(QStringLiteral("dialogueChoixUnite"));
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(d->liste()->count(), 2);
+    EXPECT_EQ(d->liste()->item(0)->text(), QStringLiteral("Pièce  (par défaut)"));
+    EXPECT_EQ(d->liste()->item(1)->text(), u"Carton");
+    QTest::keyClick(d->liste(), Qt::Key_Escape);
+    attendreLibre();
+    EXPECT_EQ(ecran->venteEnCours().id, 0);
+    EXPECT_TRUE(focusCode());
+
+    // Chosen from the keyboard: the line carries that unit.
+    envoyer(QStringLiteral("A"));
+    d = attendreDialogue<DialogueChoixUnite>(QStringLiteral("dialogueChoixUnite"));
+    ASSERT_NE(d, nullptr);
+    QTest::keyClick(d->liste(), Qt::Key_Down);
+    QTest::keyClick(d->liste(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ecran->venteEnCours().lignes.size() == 1 && !ecran->occupe(); }, 15000));
+    EXPECT_EQ(n(QStringLiteral("SELECT unite_vente_id FROM ventedetailtemps")).toLongLong(), carton);
+    EXPECT_TRUE(focusCode());
+
+    // One active unit only: nothing is asked.
+    base().executer(QStringLiteral("UPDATE unites_vente SET actif = 0 WHERE id = :c"), {{"c", carton}});
+    taper(QStringLiteral("A"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return n(QStringLiteral("SELECT quantiteVendue FROM ventedetailtemps")) == u"2.000"; }, 15000));
+    EXPECT_EQ(dialogueOuvert<DialogueChoixUnite>(QStringLiteral("dialogueChoixUnite")), nullptr);
+}
+
+TEST_F(EcranCaisseTest, ComplementsChoisisSelonLesReglesDesGroupes)
+{
+    const qint64 b = valeur(base(), QStringLiteral("SELECT id FROM produits WHERE codebarre = 'B'")).toLongLong();
+    const auto groupe = [&](const char* libelle, const QString& regles, int ordre) {
+        return inserer(base(), QStringLiteral("INSERT INTO groupes_complements (produit_id, libelle, min_selection, max_selection, "
+                                              "obligatoire, choix_unique, ordre, actif) VALUES (:p, :l, %1, :o, 1)")
+                                   .arg(regles),
+                       {{"p", b}, {"l", QString::fromUtf8(libelle)}, {"o", ordre}});
+    };
+    const auto complement = [&](qint64 g, const char* libelle, double prix) {
+        return inserer(base(), QStringLiteral("INSERT INTO complements (groupe_complement_id, libelle, prix_supplement, actif) "
+                                              "VALUES (:g, :l, :p, 1)"),
+                       {{"g", g}, {"l", QString::fromUtf8(libelle)}, {"p", prix}});
+    };
+    const qint64 sauces = groupe("Sauces", QStringLiteral("0, NULL, 1, 1"), 1);
+    const qint64 piment = complement(sauces, "Piment", 150);
+    const qint64 mayo = complement(sauces, "Mayo", 0);
+    const qint64 garnitures = groupe("Garnitures", QStringLiteral("0, 2, 0, 0"), 2);
+    const qint64 riz = complement(garnitures, "Riz", 200);
+    const qint64 frites = complement(garnitures, "Frites", 300);
+    const qint64 alloco = complement(garnitures, "Alloco", 250);
+    ouvrir();
+
+    envoyer(QStringLiteral("B"));
+    auto* d = attendreDialogue<DialogueComplements>(QStringLiteral("dialogueComplements"));
+    ASSERT_NE(d, nullptr);
+    const QStringList textes = textesVisibles(d);
+    EXPECT_TRUE(textes.contains(QStringLiteral("Sauces * (un seul choix)"))) << textes.join(u'|').toStdString();
+    EXPECT_TRUE(textes.contains(u"Garnitures"));
+    EXPECT_TRUE(d->caseComplement(piment)->text().startsWith(QStringLiteral("Piment\n+ ")));
+    EXPECT_EQ(d->caseComplement(mayo)->text(), u"Mayo"); // no price line at 0
+    // The mandatory group left empty: "Ajouter" stays off, Enter does nothing.
+    EXPECT_EQ(d->message(), QStringLiteral("Le groupe « Sauces » est obligatoire."));
+    EXPECT_FALSE(d->boutonAjouter()->isEnabled());
+    QTest::keyClick(d, Qt::Key_Return);
+    EXPECT_TRUE(d->isVisible());
+
+    // Single choice: ticking another sauce drops the first.
+    d->caseComplement(piment)->click();
+    d->caseComplement(mayo)->click();
+    EXPECT_EQ(d->selection(), (QList<qint64>{mayo}));
+    EXPECT_FALSE(d->caseComplement(piment)->isChecked());
+    d->caseComplement(piment)->click();
+    // At most two sides.
+    for (qint64 id : {riz, frites, alloco})
+        d->caseComplement(id)->click();
+    EXPECT_EQ(d->message(), QStringLiteral("Le groupe « Garnitures » accepte au plus 2 choix."));
+    EXPECT_FALSE(d->boutonAjouter()->isEnabled());
+    capturer(d, QStringLiteral("caisse_complements"));
+    d->caseComplement(riz)->click();
+    EXPECT_EQ(d->selection(), (QList<qint64>{piment, frites, alloco}));
+    ASSERT_TRUE(d->boutonAjouter()->isEnabled());
+    cliquer(d->boutonAjouter());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ecran->venteEnCours().lignes.size() == 1 && !ecran->occupe(); }, 15000));
+    EXPECT_EQ(n(QStringLiteral("SELECT GROUP_CONCAT(libelle_fige ORDER BY complement_id) FROM ventedetailtemp_complements")),
+              u"Piment,Frites,Alloco");
+    EXPECT_EQ(n(QStringLiteral("SELECT totalGeneral FROM ventedetailtemps")).toDouble(), 2500 + 150 + 300 + 250);
+    EXPECT_TRUE(focusCode());
+
+    // Already in the cart: no dialog, one more on the line.
+    taper(QStringLiteral("B"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return n(QStringLiteral("SELECT quantiteVendue FROM ventedetailtemps")) == u"2.000"; }, 15000));
+    EXPECT_EQ(dialogueOuvert<DialogueComplements>(QStringLiteral("dialogueComplements")), nullptr);
+
+    // A dismissed choice adds nothing and frees the till.
+    base().executer(QStringLiteral("DELETE FROM ventedetailtemp_complements"));
+    base().executer(QStringLiteral("DELETE FROM ventedetailtemps"));
+    ecran->recharger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ecran->venteEnCours().lignes.isEmpty(); }, 10000));
+    envoyer(QStringLiteral("B"));
+    d = attendreDialogue<DialogueComplements>(QStringLiteral("dialogueComplements"));
+    ASSERT_NE(d, nullptr);
+    QTest::keyClick(d, Qt::Key_Escape);
+    attendreLibre();
+    EXPECT_TRUE(ecran->venteEnCours().lignes.isEmpty());
+    EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) FROM ventedetailtemps")), u"0");
+}
+
+TEST_F(EcranCaisseTest, LangueChangeeDepuisLeBandeau)
+{
+    ouvrir();
+    taper(QStringLiteral("A"));
+    auto* pilule = w<QToolButton>(QStringLiteral("langueCaisse"));
+    ASSERT_NE(pilule, nullptr);
+    EXPECT_EQ(pilule->text(), QStringLiteral("FR ▾"));
+    EXPECT_EQ(pilule->toolTip().left(6), u"Langue");
+    capturer(ecran.get(), QStringLiteral("caisse_bandeau_fr"));
+    QMenu* menu = ecran->menuLangue();
+    ASSERT_NE(menu, nullptr);
+    QStringList noms;
+    for (QAction* a : menu->actions())
+        noms << a->text() + (a->isChecked() ? QStringLiteral("*") : QString());
+    EXPECT_EQ(noms, (QStringList{QStringLiteral("Français*"), QStringLiteral("English")}));
+    menu->actions().at(1)->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        auto* p = w<QToolButton>(QStringLiteral("langueCaisse"));
+        return p && p->text() == QStringLiteral("EN ▾");
+    }, 5000));
+    // Rebuilt in English with the sale still there, the focus in the code field.
+    EXPECT_EQ(w(QStringLiteral("outil_calculatrice"))->text(), u"CALCULATOR");
+    EXPECT_EQ(w(QStringLiteral("mode_espece"))->text(), u"Cash");
+    EXPECT_EQ(ecran->venteEnCours().lignes.size(), 1);
+    EXPECT_EQ(w<QTableWidget>(QStringLiteral("tablePanier"))->rowCount(), 1);
+    EXPECT_TRUE(focusCode());
+    capturer(ecran.get(), QStringLiteral("caisse_bandeau_en"));
+    ecran->choisirLangue(QStringLiteral("fr"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w(QStringLiteral("outil_calculatrice"))->text() == u"CALCULATRICE"; }, 5000));
+    taper(QStringLiteral("A"));
+    EXPECT_EQ(n(QStringLiteral("SELECT quantiteVendue FROM ventedetailtemps")), u"2.000");
+}
+
+// Blank-stripped, comma read as a point, unreadable as 0.
+TEST(PaiementElectronique, LectureDesMontants)
+{
+    const QList<std::pair<const char*, double>> cas{{"1 500,50", 1500.5}, {"6000", 6000}, {"", 0}, {"abc", 0},
+                                                    {"-200", -200},       {" 12 000 ", 12000}, {"1.5.2", 0}};
+    for (const auto& [texte, attendu] : cas)
+        EXPECT_EQ(DialoguePaiementElectronique::lireMontant(QString::fromUtf8(texte)), attendu) << texte;
+}
+
+TEST(PaiementElectronique, TotauxEtLignesRendues)
+{
+    const QList<MoyenPaiementCaisse> moyens{{QStringLiteral("Orange Money"), QStringLiteral("om")},
+                                            {QStringLiteral("Wave"), QStringLiteral("wave")}};
+    // Re-opened: a previous payment shows rounded to a whole number.
+    DialoguePaiementElectronique d(moyens, 10000, {{QStringLiteral("Wave"), 2500.6}}, nullptr);
+    EXPECT_EQ(d.champMontant(QStringLiteral("Wave"))->text(), u"2501");
+    EXPECT_TRUE(d.champMontant(QStringLiteral("Orange Money"))->text().isEmpty());
+    const auto texte = [&](const char* nom) { return d.findChild<QLabel*>(QString::fromLatin1(nom))->text(); };
+    const struct {
+        const char* orange;
+        const char* wave;
+        double paye;
+        double reste;
+        int lignes;
+    } cas[] = {
+        {"6 000", "", 6000, 4000, 1},
+        {"6000", "6000", 12000, 0, 2},
+        {"", "", 0, 10000, 0},
+        {"-500", "3000", 2500, 7500, 1},
+        {"1 500,50", "x", 1500.5, 8499.5, 1},
+    };
+    for (const auto& c : cas) {
+        d.champMontant(QStringLiteral("Orange Money"))->setText(QString::fromUtf8(c.orange));
+        d.champMontant(QStringLiteral("Wave"))->setText(QString::fromUtf8(c.wave));
+        EXPECT_EQ(d.totalElectronique(), c.paye) << c.orange << "/" << c.wave;
+        EXPECT_EQ(d.resteEspeces(), c.reste) << c.orange << "/" << c.wave;
+        EXPECT_EQ(texte("resteEspeces"), formaterMontant(c.reste) + QStringLiteral(" FCFA"));
+        EXPECT_EQ(d.paiements().size(), c.lignes) << c.orange << "/" << c.wave;
+    }
+    d.champMontant(QStringLiteral("Orange Money"))->setText(QStringLiteral("6 000"));
+    d.champMontant(QStringLiteral("Wave"))->clear();
+    EXPECT_EQ(texte("totalElectronique"), formaterMontant(6000) + QStringLiteral(" FCFA"));
+    ASSERT_EQ(d.paiements().size(), 1);
+    EXPECT_EQ(d.paiements().first().moyen, u"Orange Money");
+    EXPECT_EQ(d.paiements().first().montant, 6000);
+
+    DialoguePaiementElectronique vide({}, 10000, {}, nullptr);
+    EXPECT_TRUE(textesVisibles(&vide).contains(QStringLiteral("Aucun moyen de paiement électronique n'est configuré.")));
+    EXPECT_FALSE(vide.findChild<QPushButton*>(QStringLiteral("validerPaiements"))->isEnabled());
+}
+
+TEST_F(EcranCaisseTest, PaiementElectroniqueDepuisLaCaisse)
+{
+    base().executer(QStringLiteral("DELETE FROM moyens_paiement"));
+    base().executer(QStringLiteral("INSERT INTO moyens_paiement (nom, code, actif, ordre) VALUES ('Wave', 'wave', 1, 2), "
+                                   "('Orange Money', 'om', 1, 1), ('Ancien', 'old', 0, 0)"));
+    ouvrir();
+    // No sale yet, then no right.
+    cliquer(w(QStringLiteral("mode_electronique")));
+    EXPECT_TRUE(textesToasts().join(u'|').contains(QStringLiteral("Aucune vente en cours trouvée !")));
+    taper(QStringLiteral("B"));
+    cliquer(w(QStringLiteral("mode_electronique")));
+    EXPECT_TRUE(textesToasts().join(u'|').contains(QStringLiteral("Permission refusée : ventes.paiement_multiple")));
+    EXPECT_EQ(dialogueOuvert<DialoguePaiementElectronique>(QStringLiteral("dialoguePaiementElectronique")), nullptr);
+
+    ecrans_test::connecter(droitsCaissier + QStringList{QStringLiteral("ventes.paiement_multiple")}, 7);
+    QTest::keyClick(ecran.get(), Qt::Key_2, Qt::ControlModifier);
+    auto* d = attendreDialogue<DialoguePaiementElectronique>(QStringLiteral("dialoguePaiementElectronique"));
+    ASSERT_NE(d, nullptr);
+    ASSERT_NE(d->champMontant(QStringLiteral("Orange Money")), nullptr);
+    EXPECT_EQ(d->champMontant(QStringLiteral("Ancien")), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), d->champMontant(QStringLiteral("Orange Money")));
+    QTest::keyClicks(d->champMontant(QStringLiteral("Orange Money")), QStringLiteral("1 500"));
+    capturer(d, QStringLiteral("caisse_paiement_electronique"));
+    QTest::keyClick(d->champMontant(QStringLiteral("Orange Money")), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d->isVisible(); }, 5000));
+    EXPECT_TRUE(w(QStringLiteral("mode_electronique"))->isChecked());
+    EXPECT_EQ(w<QLabel>(QStringLiteral("resumePaiement"))->text(), QStringLiteral("Orange Money: ") + formaterMontant(1500));
+
+    // Re-opened and cancelled: the payments stay as they were.
+    ecran->activateWindow();
+    (void)QTest::qWaitForWindowActive(ecran.get(), 3000);
+    QTest::keyClick(ecran.get(), Qt::Key_2, Qt::ControlModifier);
+    d = attendreDialogue<DialoguePaiementElectronique>(QStringLiteral("dialoguePaiementElectronique"));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->champMontant(QStringLiteral("Orange Money"))->text(), u"1500");
+    d->champMontant(QStringLiteral("Orange Money"))->setText(QStringLiteral("9"));
+    QTest::keyClick(d, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d->isVisible(); }, 5000));
+    EXPECT_TRUE(w(QStringLiteral("mode_electronique"))->isChecked());
+
+    // Cash rest and checkout.
+    encaisser(QStringLiteral("1000"));
+    EXPECT_EQ(n(QStringLiteral("SELECT modePaiement FROM ventes WHERE statut = 'valide'")), u"Electronique");
+    EXPECT_TRUE(n(QStringLiteral("SELECT details_paiement FROM ventes WHERE statut = 'valide'")).contains(u"Orange Money"));
+    EXPECT_TRUE(w(QStringLiteral("mode_espece"))->isChecked());
+    capturer(ecran.get(), QStringLiteral("caisse_apres_electronique"));
 }
 
 } // namespace

@@ -117,6 +117,23 @@ TEST_F(PanierCaisseTest, UnitesEtComplements)
     EXPECT_EQ(n("SELECT CONCAT(totalVente, '|', montant_complements) FROM ventes, ventedetails"), "3150.00|150.00");
 }
 
+// The seller's first sale created on another workstation after this transaction's first read: the add finds it, once.
+TEST_F(PanierCaisseTest, VenteCreeeAilleursApresLInstantaneDeLaTransaction)
+{
+    insererProduit(base(), {QStringLiteral("A"), 1000, 10});
+    BaseDonnees autrePoste;
+    autrePoste.connecter(parametresBase());
+    ServicePanierCaisse ailleurs(autrePoste);
+    const QString r = base().transaction([&](ConnexionTransaction& cx) {
+        cx.executer(QStringLiteral("SELECT COUNT(*) FROM ventes"));
+        ailleurs.ajouterProduit(std::nullopt, QStringLiteral("A"), {}, std::nullopt, std::nullopt, std::nullopt, 7);
+        return panier.ajouterParCodeBarre(cx, std::nullopt, QStringLiteral("A"), {}, std::nullopt, std::nullopt, std::nullopt, 7);
+    });
+    EXPECT_EQ(r, QStringLiteral("Produit 'Article A' ajouté avec succès !"));
+    EXPECT_EQ(n("SELECT COUNT(*) FROM ventes"), "1");
+    EXPECT_EQ(n("SELECT CONCAT(COUNT(*), '|', SUM(quantiteVendue) + 0e0) FROM ventedetailtemps"), "1|2");
+}
+
 TEST_F(PanierCaisseTest, AttenteRepriseEtSuppression)
 {
     insererProduit(base(), {QStringLiteral("A"), 100, 50});

@@ -4800,6 +4800,10 @@ constexpr PaireTraduction paires[] = {
     {u"octobre", u"October"},
     {u"novembre", u"November"},
     {u"décembre", u"December"},
+    // till screen
+    {u"  (par défaut)", u"  (default)"},
+    {u" (un seul choix)", u" (single choice)"},
+    {u"Aucun moyen de paiement électronique n'est configuré.", u"No electronic payment method is configured."},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.

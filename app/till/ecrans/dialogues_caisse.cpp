@@ -4,11 +4,25 @@
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/langue/traduction.h"
+#include "core/valeurs/arrondi.h"
+#include "core/donnees/async.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/langue/traduction.h"
 #include "catalogue/services/service_promotions.h"
 #include "kit/composants/style_application.h"
 #include "till/services/service_recu.h"
 
 #include <QCloseEvent>
+#include <limits>
+#include <cmath>
+#include <QScrollArea>
+#include <QRegularExpressionValidator>
+#include <QRegularExpression>
+#include <QKeyEvent>
+#include <QGridLayout>
+#include <QFrame>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -216,63 +230,171 @@ DialogueVentesEnAttente::DialogueVentesEnAttente(BaseDonnees& base, qint64 userI
 
 // --- Electronic payment ---
 
-DialoguePaiementElectronique::DialoguePaiementElectronique(BaseDonnees& base, double total, bool multiple, QWidget* parent)
-    : DialogueAlerte(parent)
+DialoguePaiementElectronique::DialoguePaiementElectronique(const QList<MoyenPaiementCaisse>& moyens, double total,
+                                                           const QList<LignePaiement>& paiementsActuels, QWidget* parent)
+    : DialoguePaiementElectronique(nullptr, total, parent)
 {
-    preparer(this, "dialoguePaiementElectronique", traduire(QStringLiteral("Paiement électronique")));
-    auto* corps = new QWidget(this);
-    auto* l = new QVBoxLayout(corps);
-    auto* ligne = new QHBoxLayout();
-    auto* moyens = new QComboBox(corps);
-    moyens->setObjectName(QStringLiteral("moyenPaiement"));
-    auto* montant = new QLineEdit(ContexteDevises::instance().formaterBase(total).remove(u' '), corps);
-    montant->setObjectName(QStringLiteral("montantElectronique"));
-    auto* ajouter = bouton(corps, texteCle(QStringLiteral("add")), RoleBouton::Contour, "ajouterPaiement");
-    ligne->addWidget(moyens, 1);
-    ligne->addWidget(montant);
-    ligne->addWidget(ajouter);
-    auto* liste = new QLabel(corps);
-    liste->setWordWrap(true);
-    l->addLayout(ligne);
-    l->addWidget(liste);
-    corps->setMinimumWidth(460);
-    definirContenu(corps);
-    auto* annuler = bouton(this, traduire(QStringLiteral("Annuler")), RoleBouton::Texte);
-    auto* valider = bouton(this, traduire(QStringLiteral("Valider")), RoleBouton::Plein, "validerPaiements");
-    connect(annuler, &QPushButton::clicked, this, &QDialog::reject);
-    ajouter->setVisible(multiple);
-    auto ajout = [this, moyens, montant, liste, multiple] {
-        const double m = lireMontant(montant->text());
-        if (moyens->currentText().isEmpty() || m <= 0 || (!multiple && !paiements_.isEmpty()))
-            return;
-        paiements_.append({moyens->currentText(), m});
-        QStringList t;
-        for (const LignePaiement& p : paiements_)
-            t << p.moyen + QStringLiteral(": ") + formaterMontant(p.montant);
-        liste->setText(t.join(QStringLiteral(" | ")));
-        montant->clear();
-    };
-    connect(ajouter, &QPushButton::clicked, this, ajout);
-    if (multiple)
-        connect(montant, &QLineEdit::returnPressed, this, ajout);
-    connect(valider, &QPushButton::clicked, this, [this, ajout, montant] {
-        if (paiements_.isEmpty() && !montant->text().trimmed().isEmpty())
-            ajout();
-        if (paiements_.isEmpty())
-            return;
-        Q_EMIT paiementsChoisis(paiements_);
-        accept();
-    });
-    definirActions({annuler, valider});
+    remplir(moyens, paiementsActuels);
+}
+
+DialoguePaiementElectronique::DialoguePaiementElectronique(BaseDonnees& base, double total, bool, QWidget* parent)
+    : DialoguePaiementElectronique(nullptr, total, parent)
+{
+    valider_->setEnabled(false);
     BaseDonnees* b = &base;
     executerAsync(
         this, [b] { return listerMoyensElectroniques(*b); },
-        [moyens](const QList<MoyenPaiementCaisse>& m) {
-            for (const MoyenPaiementCaisse& x : m)
-                moyens->addItem(x.nom);
-            moyens->setFocus();
-        },
-        [liste](std::exception_ptr e) { liste->setText(texteErreur(e)); });
+        [this](const QList<MoyenPaiementCaisse>& m) { remplir(m, {}); },
+        [this](std::exception_ptr e) {
+            auto* l = new QLabel(traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e), corps_);
+            l->setWordWrap(true);
+            corps_->layout()->addWidget(l);
+        });
+}
+
+DialoguePaiementElectronique::DialoguePaiementElectronique(std::nullptr_t, double total, QWidget* parent)
+    : DialogueAlerte(parent), total_(total)
+{
+    preparer(this, "dialoguePaiementElectronique", traduire(QStringLiteral("Paiement électronique")));
+    corps_ = new QWidget(this);
+    new QVBoxLayout(corps_);
+    corps_->setFixedWidth(420);
+    definirContenu(corps_);
+    auto* annuler = bouton(this, traduire(QStringLiteral("Annuler")), RoleBouton::Texte, "annulerPaiements");
+    valider_ = bouton(this, traduire(QStringLiteral("Valider le paiement")), RoleBouton::Plein, "validerPaiements");
+    connect(annuler, &QPushButton::clicked, this, &QDialog::reject);
+    connect(valider_, &QPushButton::clicked, this, [this] {
+        if (!isVisible() || champsMontant_.isEmpty())
+            return;
+        Q_EMIT paiementsChoisis(paiements());
+        accept();
+    });
+    definirActions({annuler, valider_});
+}
+
+double DialoguePaiementElectronique::lireMontant(const QString& texte)
+{
+    QString t = texte;
+    t.remove(QRegularExpression(QStringLiteral("\\s"))).replace(u',', u'.');
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0;
+}
+
+void DialoguePaiementElectronique::remplir(const QList<MoyenPaiementCaisse>& moyens, const QList<LignePaiement>& actuels)
+{
+    auto* l = static_cast<QVBoxLayout*>(corps_->layout());
+    if (moyens.isEmpty()) {
+        auto* aucun = new QLabel(traduire(QStringLiteral("Aucun moyen de paiement électronique n'est configuré.")), corps_);
+        aucun->setObjectName(QStringLiteral("aucunMoyen"));
+        aucun->setWordWrap(true);
+        l->addWidget(aucun);
+        valider_->setEnabled(false);
+        return;
+    }
+    const QString devise = ContexteDevises::instance().codeBase();
+    auto* grille = new QGridLayout();
+    for (const MoyenPaiementCaisse& m : moyens) {
+        if (champMontant(m.nom))
+            continue; // two means of one name share a field
+        auto* champ = new QLineEdit(corps_);
+        champ->setObjectName(QStringLiteral("montant_") + m.nom);
+        champ->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[-0-9 ,.\\x{00A0}\\x{202F}]*")), champ));
+        champ->setAlignment(Qt::AlignRight);
+        for (const LignePaiement& p : actuels)
+            if (p.moyen == m.nom) {
+                champ->setText(QString::number(qint64(arrondir(p.montant, 0))));
+                break;
+            }
+        connect(champ, &QLineEdit::textChanged, this, &DialoguePaiementElectronique::majTotaux);
+        const int r = grille->rowCount();
+        auto* libelle = new QLabel(m.nom, corps_);
+        libelle->setBuddy(champ);
+        grille->addWidget(libelle, r, 0);
+        grille->addWidget(champ, r, 1);
+        grille->addWidget(new QLabel(devise, corps_), r, 2);
+        champsMontant_.append({m.nom, champ});
+    }
+    l->addLayout(grille);
+    auto* trait = new QFrame(corps_);
+    trait->setFrameShape(QFrame::HLine);
+    l->addWidget(trait);
+    auto ligne = [&](const QString& texte, const char* nom, bool gras) {
+        auto* h = new QHBoxLayout();
+        auto* t = new QLabel(texte, corps_);
+        auto* v = new QLabel(corps_);
+        v->setObjectName(QString::fromLatin1(nom));
+        v->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (gras) {
+            QFont f = t->font();
+            f.setBold(true);
+            t->setFont(f);
+            v->setFont(f);
+        }
+        h->addWidget(t, 1);
+        h->addWidget(v);
+        l->addLayout(h);
+        return v;
+    };
+    totalPaye_ = ligne(traduire(QStringLiteral("Total payé en électronique")), "totalElectronique", false);
+    reste_ = ligne(traduire(QStringLiteral("Reste à payer (espèces)")), "resteEspeces", true);
+    valider_->setEnabled(true);
+    majTotaux();
+    champsMontant_.first().second->setFocus();
+}
+
+QLineEdit* DialoguePaiementElectronique::champMontant(const QString& moyen) const
+{
+    for (const auto& [nom, champ] : champsMontant_)
+        if (nom == moyen)
+            return champ;
+    return nullptr;
+}
+
+double DialoguePaiementElectronique::totalElectronique() const
+{
+    double t = 0;
+    for (const auto& c : champsMontant_)
+        t += lireMontant(c.second->text());
+    return t;
+}
+
+double DialoguePaiementElectronique::resteEspeces() const
+{
+    return std::max(0.0, total_ - totalElectronique());
+}
+
+QList<LignePaiement> DialoguePaiementElectronique::paiements() const
+{
+    QList<LignePaiement> r;
+    for (const auto& [nom, champ] : champsMontant_)
+        if (const double m = lireMontant(champ->text()); m > 0)
+            r.append({nom, m});
+    return r;
+}
+
+void DialoguePaiementElectronique::majTotaux()
+{
+    const QString devise = u' ' + ContexteDevises::instance().codeBase();
+    totalPaye_->setText(formaterMontant(totalElectronique()) + devise);
+    reste_->setText(formaterMontant(resteEspeces()) + devise);
+}
+
+void choisirPaiementsElectroniques(QWidget* parent, const QList<LignePaiement>& paiementsActuels,
+                                   const QList<MoyenPaiementCaisse>& moyens, double total,
+                                   std::function<void(std::optional<QList<LignePaiement>>)> fin)
+{
+    auto* d = new DialoguePaiementElectronique(moyens, total, paiementsActuels, parent);
+    auto choisi = std::make_shared<bool>(false);
+    QObject::connect(d, &DialoguePaiementElectronique::paiementsChoisis, d, [fin, choisi](const QList<LignePaiement>& p) {
+        *choisi = true;
+        fin(p);
+    });
+    QObject::connect(d, &QDialog::rejected, d, [fin, choisi] {
+        if (!*choisi)
+            fin(std::nullopt);
+    });
+    d->open();
 }
 
 // --- Customer ---
@@ -424,106 +546,320 @@ DialogueDernieresVentes::DialogueDernieresVentes(BaseDonnees& base, qint64 userI
 
 // --- Calculator ---
 
+QString CalculatriceCaisse::texteNombre(double valeur)
+{
+    if (!std::isfinite(valeur))
+        return QStringLiteral("Erreur");
+    const double v = QString::number(valeur, 'f', 10).toDouble();
+    if (v == std::floor(v) && std::abs(v) < 9.2e18)
+        return QString::number(qint64(v));
+    return QString::number(v, 'f', QLocale::FloatingPointShortest);
+}
+
 namespace {
-struct Lecteur {
-    const QString& t;
-    int i = 0;
-    bool ok = true;
-    void blancs()
-    {
-        while (i < t.size() && t[i].isSpace())
-            ++i;
-    }
-    double expression()
-    {
-        double v = terme();
-        for (blancs(); ok && i < t.size() && (t[i] == u'+' || t[i] == u'-'); blancs()) {
-            const QChar op = t[i++];
-            const double w = terme();
-            v = op == u'+' ? v + w : v - w;
-        }
-        return v;
-    }
-    double terme()
-    {
-        double v = facteur();
-        for (blancs(); ok && i < t.size() && (t[i] == u'*' || t[i] == u'/' || t[i] == u'×' || t[i] == u'÷'); blancs()) {
-            const QChar op = t[i++];
-            const double w = facteur();
-            if ((op == u'/' || op == u'÷') && w == 0)
-                ok = false;
-            else
-                v = op == u'*' || op == u'×' ? v * w : v / w;
-        }
-        return v;
-    }
-    double facteur()
-    {
-        blancs();
-        if (i < t.size() && t[i] == u'-') {
-            ++i;
-            return -facteur();
-        }
-        if (i < t.size() && t[i] == u'(') {
-            ++i;
-            const double v = expression();
-            blancs();
-            if (i >= t.size() || t[i] != u')')
-                ok = false;
-            ++i;
-            return v;
-        }
-        const int debut = i;
-        while (i < t.size() && (t[i].isDigit() || t[i] == u'.' || t[i] == u','))
-            ++i;
-        bool lu = false;
-        const double v = t.mid(debut, i - debut).replace(u',', u'.').toDouble(&lu);
-        if (!lu)
-            ok = false;
-        return v;
-    }
-};
+std::optional<double> lireNombre(const QString& t)
+{
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+double operer(double a, const QString& op, double b)
+{
+    if (op == u"+")
+        return a + b;
+    if (op == u"-")
+        return a - b;
+    if (op == u"×")
+        return a * b;
+    return b == 0 ? std::numeric_limits<double>::quiet_NaN() : a / b;
+}
 } // namespace
 
-std::optional<double> DialogueCalculatrice::evaluer(const QString& expression)
+void CalculatriceCaisse::chiffre(const QString& c)
 {
-    Lecteur l{expression};
-    const double v = l.expression();
-    l.blancs();
-    if (!l.ok || l.i != expression.size())
-        return std::nullopt;
-    return v;
+    if (affichage_ == u"Erreur")
+        affichage_ = QStringLiteral("0");
+    if (nouvelleSaisie_) {
+        affichage_ = c == u"." ? QStringLiteral("0.") : c;
+        nouvelleSaisie_ = false;
+    } else if (c == u".") {
+        if (!affichage_.contains(u'.'))
+            affichage_ += c;
+    } else {
+        affichage_ = affichage_ == u"0" ? c : affichage_ + c;
+    }
+}
+
+void CalculatriceCaisse::appuyer(const QString& t)
+{
+    if (t == u"C") {
+        *this = CalculatriceCaisse();
+    } else if (t == u"⌫") {
+        if (nouvelleSaisie_ || affichage_ == u"Erreur")
+            return;
+        affichage_.chop(1);
+        if (affichage_.isEmpty() || affichage_ == u"-")
+            affichage_ = QStringLiteral("0");
+    } else if (t == u"00") {
+        chiffre(QStringLiteral("0"));
+        chiffre(QStringLiteral("0"));
+    } else if (t == u"." || (t.size() == 1 && t[0].isDigit())) {
+        chiffre(t);
+    } else if (t == u"+" || t == u"-" || t == u"×" || t == u"÷") {
+        const std::optional<double> n = lireNombre(affichage_);
+        if (!n)
+            return;
+        if (accumulateur_ && operateur_ && !nouvelleSaisie_) {
+            accumulateur_ = operer(*accumulateur_, *operateur_, *n);
+            affichage_ = texteNombre(*accumulateur_);
+        } else {
+            accumulateur_ = *n;
+        }
+        operateur_ = t;
+        expression_ = texteNombre(*accumulateur_) + u' ' + t;
+        nouvelleSaisie_ = true;
+    } else if (t == u"=") {
+        const std::optional<double> n = lireNombre(affichage_);
+        if (!accumulateur_ || !operateur_ || !n)
+            return;
+        expression_ = texteNombre(*accumulateur_) + u' ' + *operateur_ + u' ' + texteNombre(*n) + QStringLiteral(" =");
+        affichage_ = texteNombre(operer(*accumulateur_, *operateur_, *n));
+        accumulateur_.reset();
+        operateur_.reset();
+        nouvelleSaisie_ = true;
+    }
 }
 
 DialogueCalculatrice::DialogueCalculatrice(QWidget* parent) : DialogueAlerte(parent)
 {
-    preparer(this, "dialogueCalculatrice", texteCle(QStringLiteral("calculator")));
+    preparer(this, "dialogueCalculatrice", traduire(QStringLiteral("Calculatrice")));
     auto* corps = new QWidget(this);
+    corps->setFixedWidth(280);
     auto* l = new QVBoxLayout(corps);
-    champ_ = new QLineEdit(corps);
-    champ_->setObjectName(QStringLiteral("expressionCalculatrice"));
-    resultat_ = new QLabel(QStringLiteral("0"), corps);
-    resultat_->setObjectName(QStringLiteral("resultatCalculatrice"));
-    resultat_->setAlignment(Qt::AlignRight);
-    QFont f = resultat_->font();
-    if (f.pointSizeF() > 0)
-        f.setPointSizeF(f.pointSizeF() * 1.8);
-    else
-        f.setPixelSize(int(f.pixelSize() * 1.8));
+    auto* cadre = new QFrame(corps);
+    cadre->setFrameShape(QFrame::StyledPanel);
+    auto* lc = new QVBoxLayout(cadre);
+    expression_ = new QLabel(QStringLiteral(" "), cadre);
+    expression_->setObjectName(QStringLiteral("expressionCalculatrice"));
+    expression_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    expression_->setStyleSheet(QStringLiteral("color: gray;"));
+    affichage_ = new QLabel(QStringLiteral("0"), cadre);
+    affichage_->setObjectName(QStringLiteral("affichageCalculatrice"));
+    affichage_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont f = affichage_->font();
+    f.setPointSizeF(f.pointSizeF() > 0 ? f.pointSizeF() * 2 : 20);
     f.setBold(true);
-    resultat_->setFont(f);
-    l->addWidget(champ_);
-    l->addWidget(resultat_);
-    corps->setMinimumWidth(320);
+    affichage_->setFont(f);
+    lc->addWidget(expression_);
+    lc->addWidget(affichage_);
+    l->addWidget(cadre);
+    auto* grille = new QGridLayout();
+    const QStringList touches{QStringLiteral("C"), QStringLiteral("⌫"), QStringLiteral("÷"), QStringLiteral("×"),
+                              QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("-"),
+                              QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("+"),
+                              QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("="),
+                              QStringLiteral("0"), QStringLiteral("00"), QStringLiteral(".")};
+    const PaletteCorvelle& p = paletteCorvelle();
+    for (int i = 0; i < touches.size(); ++i) {
+        const QString t = touches[i];
+        auto* b = new QPushButton(t, corps);
+        b->setObjectName(QStringLiteral("calc_") + t);
+        b->setFixedHeight(46);
+        b->setFocusPolicy(Qt::NoFocus);
+        QColor fond = p.surfaceConteneurHaut;
+        QColor texte = p.surSurfaceVariante;
+        if (t == u"C") {
+            fond = p.erreur;
+            texte = p.surErreur;
+        } else if (t == u"=") {
+            fond = p.primaire;
+            texte = p.surPrimaire;
+        } else if (!t[0].isDigit() && t != u".") {
+            fond = p.conteneurSecondaire;
+            texte = p.surConteneurSecondaire;
+        }
+        b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 6px; font-size: 16px; }")
+                             .arg(fond.name(), texte.name()));
+        connect(b, &QPushButton::clicked, this, [this, t] { appuyer(t); });
+        grille->addWidget(b, i / 4, i % 4);
+    }
+    l->addLayout(grille);
     definirContenu(corps);
-    connect(champ_, &QLineEdit::textChanged, this, [this](const QString& t) {
-        const auto v = evaluer(t);
-        resultat_->setText(v ? ContexteDevises::instance().formaterBase(*v) : QStringLiteral("—"));
-    });
-    auto* fermer = bouton(this, traduire(QStringLiteral("Fermer")), RoleBouton::Texte);
+    auto* fermer = bouton(this, traduire(QStringLiteral("Fermer")), RoleBouton::Texte, "fermerCalculatrice");
     connect(fermer, &QPushButton::clicked, this, &QDialog::reject);
     definirActions({fermer});
-    champ_->setFocus();
+}
+
+void DialogueCalculatrice::appuyer(const QString& touche)
+{
+    etat_.appuyer(touche);
+    expression_->setText(etat_.expression().isEmpty() ? QStringLiteral(" ") : etat_.expression());
+    affichage_->setText(etat_.affichage());
+}
+
+void DialogueCalculatrice::keyPressEvent(QKeyEvent* e)
+{
+    // The keyboard works the keys: digits, + - * /, Enter or = , Backspace, Delete or C.
+    QString t;
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Equal:
+        t = QStringLiteral("=");
+        break;
+    case Qt::Key_Backspace:
+        t = QStringLiteral("⌫");
+        break;
+    case Qt::Key_Delete:
+    case Qt::Key_C:
+        t = QStringLiteral("C");
+        break;
+    case Qt::Key_Asterisk:
+        t = QStringLiteral("×");
+        break;
+    case Qt::Key_Slash:
+        t = QStringLiteral("÷");
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Minus:
+    case Qt::Key_Period:
+        t = e->text();
+        break;
+    case Qt::Key_Comma:
+        t = QStringLiteral(".");
+        break;
+    default:
+        if (e->key() >= Qt::Key_0 && e->key() <= Qt::Key_9)
+            t = QString(QChar(u'0' + (e->key() - Qt::Key_0)));
+    }
+    if (t.isEmpty()) {
+        DialogueAlerte::keyPressEvent(e);
+        return;
+    }
+    appuyer(t);
+    e->accept();
+}
+
+// --- Sale unit ---
+
+DialogueChoixUnite::DialogueChoixUnite(const QList<OptionUniteVente>& unites, QWidget* parent) : DialogueAlerte(parent)
+{
+    preparer(this, "dialogueChoixUnite", traduire(QStringLiteral("Unité de vente")));
+    liste_ = new QListWidget(this);
+    liste_->setObjectName(QStringLiteral("listeUnites"));
+    liste_->setMinimumWidth(320);
+    for (const OptionUniteVente& u : unites) {
+        auto* i = new QListWidgetItem(u.libelle + (u.estDefaut ? traduire(QStringLiteral("  (par défaut)")) : QString()), liste_);
+        i->setData(Qt::UserRole, u.id);
+    }
+    liste_->setCurrentRow(0);
+    definirContenu(liste_);
+    auto* annuler = bouton(this, traduire(QStringLiteral("Annuler")), RoleBouton::Texte);
+    auto* choisir = bouton(this, traduire(QStringLiteral("Choisir")), RoleBouton::Plein, "choisirUnite");
+    connect(annuler, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter both activates the row and presses the default button: one answer only.
+    connect(choisir, &QPushButton::clicked, this, [this] {
+        if (!isVisible())
+            return;
+        if (QListWidgetItem* i = liste_->currentItem()) {
+            Q_EMIT uniteChoisie(i->data(Qt::UserRole).toLongLong());
+            accept();
+        }
+    });
+    connect(liste_, &QListWidget::itemActivated, choisir, &QPushButton::click);
+    definirActions({annuler, choisir});
+    liste_->setFocus();
+}
+
+// --- Complements ---
+
+DialogueComplements::DialogueComplements(const QString& libelleProduit, const QList<GroupeComplements>& groupes, QWidget* parent)
+    : DialogueAlerte(parent), groupes_(groupes)
+{
+    preparer(this, "dialogueComplements", traduire(QStringLiteral("Compléments — ")) + libelleProduit);
+    auto* zone = new QScrollArea(this);
+    zone->setWidgetResizable(true);
+    zone->setFrameShape(QFrame::NoFrame);
+    zone->setFixedWidth(440);
+    auto* colonne = new QWidget(zone);
+    colonne->setFixedWidth(420);
+    auto* l = new QVBoxLayout(colonne);
+    const ContexteDevises& devises = ContexteDevises::instance();
+    for (const GroupeComplements& g : groupes_) {
+        auto* titre = new QLabel(g.libelle + (g.obligatoire ? QStringLiteral(" *") : QString())
+                                     + (g.choixUnique ? traduire(QStringLiteral(" (un seul choix)")) : QString()),
+                                 colonne);
+        QFont f = titre->font();
+        f.setBold(true);
+        titre->setFont(f);
+        l->addWidget(titre);
+        for (const Complement& c : g.complements) {
+            QString texte = c.libelle;
+            if (c.prixSupplement > 0)
+                texte += QStringLiteral("\n+ ") + devises.formater(c.prixSupplement) + u' ' + devises.deviseAffichee().code;
+            auto* caseC = new QCheckBox(texte, colonne);
+            caseC->setObjectName(QStringLiteral("complement_%1").arg(c.id));
+            cases_.insert(c.id, caseC);
+            connect(caseC, &QCheckBox::toggled, this, [this, g, id = c.id](bool coche) { basculer(g, id, coche); });
+            l->addWidget(caseC);
+        }
+        l->addSpacing(6);
+    }
+    message_ = new QLabel(colonne);
+    message_->setObjectName(QStringLiteral("messageComplements"));
+    message_->setWordWrap(true);
+    message_->setStyleSheet(QStringLiteral("color: %1;").arg(couleurErreur().name()));
+    l->addWidget(message_);
+    l->addStretch(1);
+    zone->setWidget(colonne);
+    zone->setMinimumHeight(std::min(460, colonne->sizeHint().height() + 8));
+    definirContenu(zone);
+    auto* annuler = bouton(this, traduire(QStringLiteral("Annuler")), RoleBouton::Texte);
+    ajouter_ = bouton(this, traduire(QStringLiteral("Ajouter")), RoleBouton::Plein, "ajouterComplements");
+    connect(annuler, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ajouter_, &QPushButton::clicked, this, [this] {
+        if (!isVisible() || !message().isEmpty())
+            return;
+        Q_EMIT complementsChoisis(selection_);
+        accept();
+    });
+    definirActions({annuler, ajouter_});
+    basculer({}, 0, false);
+    if (!cases_.isEmpty() && !groupes_.isEmpty() && !groupes_.first().complements.isEmpty())
+        cases_.value(groupes_.first().complements.first().id)->setFocus();
+}
+
+QString DialogueComplements::message() const
+{
+    return messageReglesComplements(groupes_, selection_);
+}
+
+QCheckBox* DialogueComplements::caseComplement(qint64 id) const
+{
+    return cases_.value(id);
+}
+
+void DialogueComplements::basculer(const GroupeComplements& groupe, qint64 id, bool coche)
+{
+    if (id != 0) {
+        selection_.removeAll(id);
+        if (coche) {
+            // A single-choice group behaves like radio buttons.
+            if (groupe.choixUnique)
+                for (const Complement& c : groupe.complements)
+                    if (c.id != id && selection_.contains(c.id)) {
+                        selection_.removeAll(c.id);
+                        const QSignalBlocker b(cases_.value(c.id));
+                        cases_.value(c.id)->setChecked(false);
+                    }
+            selection_.append(id);
+        }
+    }
+    const QString m = message();
+    message_->setText(traduire(m));
+    message_->setVisible(!m.isEmpty());
+    ajouter_->setEnabled(m.isEmpty());
 }
 
 // --- Password ---

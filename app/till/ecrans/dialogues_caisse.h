@@ -5,11 +5,19 @@
 
 #include "kit/composants/dialogue_alerte.h"
 #include "till/services/lectures_caisse.h"
+#include "till/services/complements_caisse.h"
+#include "till/services/service_panier_caisse.h"
 #include "till/services/validation_vente_caisse.h"
+
+#include <QHash>
+#include <functional>
+#include <optional>
 
 #include <QList>
 
 class BaseDonnees;
+class QCheckBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -61,17 +69,41 @@ private:
     QListWidget* liste_;
 };
 
-// Electronic payments: one or more means with their amounts.
+// Electronic payments: one amount field per means, with what is left to pay in cash.
 class DialoguePaiementElectronique : public DialogueAlerte {
     Q_OBJECT
 public:
+    DialoguePaiementElectronique(const QList<MoyenPaiementCaisse>& moyens, double total,
+                                 const QList<LignePaiement>& paiementsActuels, QWidget* parent);
+    // Reads the active means itself, with no current payment; every means has its field, so the flag is not used.
     DialoguePaiementElectronique(BaseDonnees& base, double total, bool multiple, QWidget* parent);
+
+    // Blanks removed and "," read as "."; unreadable counts 0.
+    static double lireMontant(const QString& texte);
+    QLineEdit* champMontant(const QString& moyen) const;
+    double totalElectronique() const;
+    double resteEspeces() const;
+    // One line per means whose amount is above 0, in the means' order.
+    QList<LignePaiement> paiements() const;
 Q_SIGNALS:
     void paiementsChoisis(const QList<LignePaiement>& paiements);
 
 private:
-    QList<LignePaiement> paiements_;
+    DialoguePaiementElectronique(std::nullptr_t, double total, QWidget* parent);
+    void remplir(const QList<MoyenPaiementCaisse>& moyens, const QList<LignePaiement>& actuels);
+    void majTotaux();
+    double total_;
+    QWidget* corps_;
+    QList<std::pair<QString, QLineEdit*>> champsMontant_;
+    QLabel* totalPaye_ = nullptr;
+    QLabel* reste_ = nullptr;
+    QPushButton* valider_;
 };
+
+// Opens the electronic payment dialog; `fin` gets the amounts entered, or none when cancelled.
+void choisirPaiementsElectroniques(QWidget* parent, const QList<LignePaiement>& paiementsActuels,
+                                   const QList<MoyenPaiementCaisse>& moyens, double total,
+                                   std::function<void(std::optional<QList<LignePaiement>>)> fin);
 
 class DialogueChoixClient : public DialogueAlerte {
     Q_OBJECT
@@ -115,16 +147,74 @@ private:
     QListWidget* liste_;
 };
 
+// The pocket calculator's state: keys applied left to right, no precedence.
+class CalculatriceCaisse {
+public:
+    // "C", "⌫", "0"-"9", "00", ".", "+", "-", "×", "÷", "=".
+    void appuyer(const QString& touche);
+    const QString& affichage() const { return affichage_; }
+    const QString& expression() const { return expression_; }
+    // "Erreur" for no number; whole values without decimals; else the shortest text, 10 decimals at most.
+    static QString texteNombre(double valeur);
+
+private:
+    void chiffre(const QString& c);
+    QString affichage_ = QStringLiteral("0");
+    std::optional<double> accumulateur_;
+    std::optional<QString> operateur_;
+    bool nouvelleSaisie_ = false;
+    QString expression_;
+};
+
 class DialogueCalculatrice : public DialogueAlerte {
     Q_OBJECT
 public:
     explicit DialogueCalculatrice(QWidget* parent);
-    // "+ - * / ( )" over decimals; none when the expression does not read.
-    static std::optional<double> evaluer(const QString& expression);
+    const CalculatriceCaisse& etat() const { return etat_; }
+    void appuyer(const QString& touche);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    QLineEdit* champ_;
-    QLabel* resultat_;
+    CalculatriceCaisse etat_;
+    QLabel* expression_;
+    QLabel* affichage_;
+};
+
+// The sale unit of a product with several; `uniteChoisie` with its id.
+class DialogueChoixUnite : public DialogueAlerte {
+    Q_OBJECT
+public:
+    DialogueChoixUnite(const QList<OptionUniteVente>& unites, QWidget* parent);
+    QListWidget* liste() const { return liste_; }
+Q_SIGNALS:
+    void uniteChoisie(qint64 id);
+
+private:
+    QListWidget* liste_;
+};
+
+// The complements of a product entering the cart; "Ajouter" only while every group rule holds.
+class DialogueComplements : public DialogueAlerte {
+    Q_OBJECT
+public:
+    DialogueComplements(const QString& libelleProduit, const QList<GroupeComplements>& groupes, QWidget* parent);
+    // Ids in the order they were ticked.
+    const QList<qint64>& selection() const { return selection_; }
+    QString message() const;
+    QCheckBox* caseComplement(qint64 id) const;
+    QPushButton* boutonAjouter() const { return ajouter_; }
+Q_SIGNALS:
+    void complementsChoisis(const QList<qint64>& ids);
+
+private:
+    void basculer(const GroupeComplements& groupe, qint64 id, bool coche);
+    QList<GroupeComplements> groupes_;
+    QList<qint64> selection_;
+    QHash<qint64, QCheckBox*> cases_;
+    QLabel* message_;
+    QPushButton* ajouter_;
 };
 
 // A password entry. `bloquant`: neither Escape nor closing the window leaves

@@ -15,6 +15,23 @@
 #include "kit/composants/dialogue_saisie.h"
 #include "kit/composants/style_application.h"
 #include "settings/services/parametres_api.h"
+#include "core/donnees/async.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/session/etat_session.h"
+#include "core/donnees/executer_action.h"
+#include "core/ecrans/gestionnaire_toast.h"
+#include "core/langue/langue_interface.h"
+#include "core/valeurs/service_devise_magasin.h"
+#include "core/session/stockage_securise.h"
+#include "core/langue/traduction.h"
+#include "kit/documents/apercu_pdf.h"
+#include "kit/composants/confirmation.h"
+#include "kit/composants/dialogue_alerte.h"
+#include "kit/composants/dialogue_saisie.h"
+#include "kit/composants/menu_langue.h"
+#include "kit/composants/style_application.h"
+#include "settings/services/parametres_api.h"
 #include "till/ecrans/dialogues_caisse.h"
 #include "till/fne/service_fne.h"
 #include "till/service_journees.h"
@@ -35,12 +52,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 // What one reload reads, in one round off the UI thread.
@@ -216,14 +235,38 @@ void EcranCaisse::construire()
 {
     auto* racine = new QVBoxLayout(this);
     racine->setContentsMargins(0, 0, 0, 0);
-    pile_ = new QStackedWidget(this);
-    racine->addWidget(pile_);
+    horloge_ = new QTimer(this);
+    horloge_->setInterval(1000);
+    connect(horloge_, &QTimer::timeout, this, [this] {
+        dateHeure_->setText(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy  HH:mm:ss")));
+    });
+    horloge_->start();
+    reconstruire();
+    // A new language rebuilds the till; queued, as the menu that asked for it is part of it.
+    connect(&LangueInterface::instance(), &LangueInterface::changee, this, [this] { reconstruire(); }, Qt::QueuedConnection);
+}
 
-    auto* attente = new QLabel(traduire(QStringLiteral("Chargement…")), this);
+void EcranCaisse::reconstruire()
+{
+    QString code;
+    QString especes;
+    if (QStackedWidget* ancien = pile_) {
+        code = champCode_->text();
+        especes = champEspeces_->text();
+        layout()->removeWidget(ancien);
+        ancien->hide();
+        ancien->deleteLater();
+        controlesAction_.clear();
+        boutonsModes_.clear();
+    }
+    pile_ = new QStackedWidget(this);
+    layout()->addWidget(pile_);
+
+    auto* attente = new QLabel(traduire(QStringLiteral("Chargement…")), pile_);
     attente->setAlignment(Qt::AlignCenter);
     pile_->addWidget(attente);
 
-    auto* sansSession = new QWidget(this);
+    auto* sansSession = new QWidget(pile_);
     sansSession->setObjectName(QStringLiteral("vueSansSession"));
     auto* colonne = new QVBoxLayout(sansSession);
     colonne->addStretch(1);
@@ -246,13 +289,16 @@ void EcranCaisse::construire()
     vueCaisse_ = construireVueCaisse();
     pile_->addWidget(vueCaisse_);
     pile_->setCurrentIndex(0);
-
-    horloge_ = new QTimer(this);
-    horloge_->setInterval(1000);
-    connect(horloge_, &QTimer::timeout, this, [this] {
-        dateHeure_->setText(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy  HH:mm:ss")));
-    });
-    horloge_->start();
+    champCode_->setText(code);
+    {
+        const QSignalBlocker b(champEspeces_);
+        champEspeces_->setText(especes);
+    }
+    if (!chargement_) {
+        appliquer();
+        champCode_->setFocus();
+        champActif_ = champCode_;
+    }
 }
 
 QWidget* EcranCaisse::construireVueCaisse()
@@ -304,7 +350,20 @@ QWidget* EcranCaisse::construireVueCaisse()
     controlesAction_ << choixContexte_ << choixServeur_ << epingleContexte_ << epingleServeur_;
     lb->addStretch(1);
     lb->addWidget(dateHeure_);
-    lb->addSpacing(24);
+    lb->addSpacing(16);
+    langue_ = new QToolButton(bandeau);
+    langue_->setObjectName(QStringLiteral("langueCaisse"));
+    langue_->setText(LangueInterface::instance().code().toUpper() + QStringLiteral(" ▾"));
+    langue_->setToolTip(texteCle(QStringLiteral("language")) + QStringLiteral(" (Ctrl+L)"));
+    langue_->setPopupMode(QToolButton::InstantPopup);
+    langue_->setFocusPolicy(Qt::NoFocus);
+    langue_->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: 1px solid %1; border-radius: 12px; padding: 2px 10px; }"
+                                          "QToolButton::menu-indicator { image: none; }")
+                               .arg(paletteCorvelle().surPrimaire.name()));
+    menuLangue_ = creerMenuLangue(langue_);
+    langue_->setMenu(menuLangue_);
+    lb->addWidget(langue_);
+    lb->addSpacing(16);
     lb->addWidget(nomCaissier_);
     colonne->addWidget(bandeau);
 
@@ -440,8 +499,8 @@ QWidget* EcranCaisse::construireVueCaisse()
 
     construireBarreOutils();
 
-    auto raccourci = [this](const QKeySequence& k, auto f) {
-        auto* s = new QShortcut(k, this);
+    auto raccourci = [this, vue](const QKeySequence& k, auto f) {
+        auto* s = new QShortcut(k, vue);
         s->setContext(Qt::WidgetWithChildrenShortcut);
         connect(s, &QShortcut::activated, this, f);
     };
@@ -449,6 +508,7 @@ QWidget* EcranCaisse::construireVueCaisse()
     raccourci(QKeySequence(QStringLiteral("Ctrl+Return")), [this] { encaisser(); });
     raccourci(QKeySequence(QStringLiteral("Ctrl+E")), [this] { champEspeces_->setFocus(); champActif_ = champEspeces_; });
     raccourci(QKeySequence(QStringLiteral("Ctrl+B")), [this] { champCode_->setFocus(); champActif_ = champCode_; });
+    raccourci(QKeySequence(QStringLiteral("Ctrl+L")), [this] { langue_->showMenu(); });
     return vue;
 }
 
@@ -589,8 +649,13 @@ void EcranCaisse::appliquer()
     epingleServeur_->setVisible(choixServeur_->isVisibleTo(vueCaisse_));
     epingleContexte_->setChecked(contexteEpingle_);
     epingleServeur_->setChecked(serveurEpingle_);
-    for (QPushButton* b : boutonsModes_)
+    for (QPushButton* b : boutonsModes_) {
         b->setChecked(b->objectName() == QStringLiteral("mode_") + modePaiement_);
+        if (b->objectName() == u"mode_electronique")
+            b->setVisible(f.paiementMixVente || modePaiement_ == u"electronique");
+        else if (b->objectName() == u"mode_credit")
+            b->setVisible(f.listeClient || modePaiement_ == u"credit");
+    }
 }
 
 void EcranCaisse::remplirPanier()
@@ -781,14 +846,105 @@ void EcranCaisse::scannerCode(const QString& saisi)
         return;
     if (!exigerDroit(QStringLiteral("caisse.operation")))
         return;
+    if (occupe_)
+        return;
+    bool dansPanier = false;
+    for (const LignePanier& l : vente_.lignes)
+        dansPanier = dansPanier || l.codeBarre == code;
+    // The unit and complements are asked before the add; the till stays busy until it is handed over.
+    occupe_ = true;
+    appliquer();
+    struct Choix {
+        QList<OptionUniteVente> unites;
+        ComplementsProduit complements;
+    };
+    BaseDonnees* base = &base_;
+    executerAsync(
+        this,
+        [base, code, dansPanier] {
+            Choix c;
+            try {
+                c.unites = ServicePanierCaisse(*base).listerUnitesVente(code);
+            } catch (...) {
+            }
+            // A failed lookup adds without complements: the add's own check still applies the rules.
+            if (!dansPanier) {
+                try {
+                    c.complements = trouverComplementsParCodeBarre(*base, code);
+                } catch (...) {
+                }
+            }
+            return c;
+        },
+        [this, code](const Choix& c) {
+            choisirUniteVente(code, c.unites, c.complements.groupes, c.complements.libelle);
+        },
+        [this, code](std::exception_ptr) { choisirUniteVente(code, {}, {}, {}); });
+}
+
+void EcranCaisse::choisirUniteVente(const QString& code, const QList<OptionUniteVente>& unites,
+                                    const QList<GroupeComplements>& groupes, const QString& libelle)
+{
+    if (unites.isEmpty()) {
+        choisirComplements(code, std::nullopt, groupes, libelle);
+        return;
+    }
+    auto* d = new DialogueChoixUnite(unites, this);
+    auto choisi = std::make_shared<bool>(false);
+    connect(d, &DialogueChoixUnite::uniteChoisie, this, [this, code, groupes, libelle, choisi](qint64 id) {
+        if (std::exchange(*choisi, true))
+            return;
+        // After this dialog has gone, so that the next one is not stacked over it.
+        QTimer::singleShot(0, this, [this, code, id, groupes, libelle] { choisirComplements(code, id, groupes, libelle); });
+    });
+    connect(d, &QDialog::finished, this, [this, choisi] {
+        if (!*choisi)
+            abandonnerAjout();
+    });
+    d->open();
+}
+
+void EcranCaisse::choisirComplements(const QString& code, std::optional<qint64> unite, const QList<GroupeComplements>& groupes,
+                                     const QString& libelle)
+{
+    if (groupes.isEmpty()) {
+        ajouterProduit(code, {}, unite);
+        return;
+    }
+    auto* d = new DialogueComplements(libelle, groupes, this);
+    auto choisi = std::make_shared<bool>(false);
+    connect(d, &DialogueComplements::complementsChoisis, this, [this, code, unite, choisi](const QList<qint64>& ids) {
+        if (std::exchange(*choisi, true))
+            return;
+        ajouterProduit(code, ids, unite);
+    });
+    connect(d, &QDialog::finished, this, [this, choisi] {
+        if (!*choisi)
+            abandonnerAjout();
+    });
+    d->open();
+}
+
+void EcranCaisse::abandonnerAjout()
+{
+    occupe_ = false;
+    appliquer();
+    champCode_->setFocus();
+    champActif_ = champCode_;
+    viderFileTelephone();
+}
+
+void EcranCaisse::ajouterProduit(const QString& code, const QList<qint64>& complements, std::optional<qint64> unite)
+{
+    occupe_ = false; // the runner takes the till again at once
     ServicePanierCaisse* panier = &panier_;
     const qint64 uid = utilisateurId();
     const std::optional<qint64> client =
         modePaiement_ == u"credit" && clientCredit_ ? std::optional<qint64>(clientCredit_->id) : std::nullopt;
     const std::optional<qint64> contexte = contexteVenteId_;
     const std::optional<qint64> serveur = serveurId_;
-    executerEtRecharger([panier, uid, code, client, contexte, serveur]() -> std::optional<QString> {
-        return panier->ajouterProduit(client, code, {}, contexte, serveur, std::nullopt, uid);
+    executerEtRecharger([panier, uid, code, complements, client, contexte, serveur, unite]() -> std::optional<QString> {
+        return panier->ajouterProduit(client, code, complements, contexte, serveur, unite, uid);
     });
 }
 
@@ -1018,34 +1174,46 @@ void EcranCaisse::afficherDernieresVentes()
 
 void EcranCaisse::choisirMode(const QString& mode)
 {
-    if (mode == u"electronique") {
+    if (mode == u"espece") {
+        reinitialiserPaiement();
+        appliquer();
+        champEspeces_->setFocus();
+        champActif_ = champEspeces_;
+        return;
+    }
+    if (occupe_ || !exigerVenteEnCours()) {
+        appliquer();
+        return;
+    }
+    if (mode == u"electronique")
         ouvrirPaiementElectronique();
-        return;
-    }
-    if (mode == u"credit") {
+    else
         choisirClient();
-        return;
-    }
-    modePaiement_ = mode;
-    paiementsElectroniques_.clear();
-    appliquer();
-    champEspeces_->setFocus();
-    champActif_ = champEspeces_;
+    appliquer(); // the mode buttons show the mode in force until a dialog changes it
 }
 
 void EcranCaisse::ouvrirPaiementElectronique()
 {
-    // Several means on one sale take the switch and the right; otherwise one means.
-    const bool multiple = fonctionnalites_.paiementMixVente && aLeDroit(QStringLiteral("ventes.paiement_multiple"));
-    auto* d = new DialoguePaiementElectronique(base_, vente_.total, multiple, this);
-    connect(d, &DialoguePaiementElectronique::paiementsChoisis, this, [this](const QList<LignePaiement>& p) {
-        modePaiement_ = QStringLiteral("electronique");
-        paiementsElectroniques_ = p;
-        appliquer();
-        champEspeces_->setFocus();
-        champActif_ = champEspeces_;
-    });
-    d->open();
+    if (!exigerDroit(QStringLiteral("ventes.paiement_multiple")))
+        return;
+    BaseDonnees* base = &base_;
+    executerAsync(
+        this, [base] { return listerMoyensElectroniques(*base); },
+        [this](const QList<MoyenPaiementCaisse>& moyens) {
+            choisirPaiementsElectroniques(
+                this, paiementsElectroniques_, moyens, vente_.total, [this](std::optional<QList<LignePaiement>> p) {
+                    if (p) {
+                        paiementsElectroniques_ = *p;
+                        clientCredit_.reset();
+                        modePaiement_ = p->isEmpty() ? QStringLiteral("espece") : QStringLiteral("electronique");
+                        champEspeces_->clear();
+                    }
+                    appliquer();
+                    champEspeces_->setFocus();
+                    champActif_ = champEspeces_;
+                });
+        },
+        [this](std::exception_ptr e) { message(traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e), true); });
 }
 
 void EcranCaisse::choisirClient()
@@ -1055,7 +1223,12 @@ void EcranCaisse::choisirClient()
         modePaiement_ = QStringLiteral("credit");
         clientCredit_ = c;
         paiementsElectroniques_.clear();
+        champEspeces_->clear();
         appliquer();
+    });
+    connect(d, &QDialog::finished, this, [this] {
+        champCode_->setFocus();
+        champActif_ = champCode_;
     });
     d->open();
 }
@@ -1275,7 +1448,17 @@ void EcranCaisse::ouvrirTiroir()
 
 void EcranCaisse::ouvrirCalculatrice()
 {
-    (new DialogueCalculatrice(this))->open();
+    auto* d = new DialogueCalculatrice(this);
+    connect(d, &QDialog::finished, this, [this] {
+        if (champCode_->isEnabled())
+            champCode_->setFocus();
+    });
+    d->open();
+}
+
+void EcranCaisse::choisirLangue(const QString& code)
+{
+    LangueInterface::instance().changer(code);
 }
 
 void EcranCaisse::definirNavigation(std::function<bool(const QString&)> naviguer)

@@ -7,6 +7,7 @@
 #include "settings/services/fonctionnalites_caisse.h"
 #include "till/fne/envoi_json_fne.h"
 #include "till/service_sessions_caisse.h"
+#include "till/services/complements_caisse.h"
 #include "till/services/lectures_caisse.h"
 #include "till/services/service_panier_caisse.h"
 #include "till/services/service_tiroir_caisse.h"
@@ -29,6 +30,8 @@ class QGridLayout;
 class StockageSecurise;
 class DialogueAlerte;
 class QComboBox;
+class QMenu;
+class QToolButton;
 struct DonneesEcranCaisse;
 
 struct OptionsEcranCaisse {
@@ -69,6 +72,9 @@ public:
     void recharger();
     // The shell's navigation to a page key; the navigation buttons are disabled without it.
     void definirNavigation(std::function<bool(const QString&)> naviguer);
+    // The header band's language menu; a choice goes through LangueInterface::changer.
+    QMenu* menuLangue() const { return menuLangue_; }
+    void choisirLangue(const QString& code);
     void noterActivite() { derniereActivite_ = QDateTime::currentDateTimeUtc(); }
 
 Q_SIGNALS:
@@ -89,6 +95,7 @@ private:
 
     void prendre(const DonneesEcranCaisse& d);
     void construire();
+    void reconstruire();
     QWidget* construireVueCaisse();
     void appliquer();
     void construireBarreOutils();
@@ -100,6 +107,12 @@ private:
     void choisirClient();
     void reinitialiserPaiement();
     void touche(const QString& t);
+    void choisirUniteVente(const QString& code, const QList<OptionUniteVente>& unites, const QList<GroupeComplements>& groupes,
+                           const QString& libelle);
+    void choisirComplements(const QString& code, std::optional<qint64> unite, const QList<GroupeComplements>& groupes,
+                            const QString& libelle);
+    void ajouterProduit(const QString& code, const QList<qint64>& complements, std::optional<qint64> unite);
+    void abandonnerAjout();
     void modifierQuantite(qint64 ligneId, const QString& texte);
     void supprimerLigne(qint64 ligneId);
     void rechercherProduit();
@@ -183,6 +196,8 @@ private:
     QLabel* dateHeure_ = nullptr;
     QLabel* nomCaissier_ = nullptr;
     QPushButton* boutonValider_ = nullptr;
+    QToolButton* langue_ = nullptr;
+    QMenu* menuLangue_ = nullptr;
     QList<QPushButton*> boutonsModes_;
     QGridLayout* grilleOutils_ = nullptr;
     QList<QWidget*> controlesAction_;

@@ -45,9 +45,9 @@ QList<ClientCaisse> listerClientsCaisse(BaseDonnees& base, const QString& texte)
 
 QList<MoyenPaiementCaisse> listerMoyensElectroniques(BaseDonnees& base)
 {
+    // Every active means, a cash one too: the seller decides what was taken on it.
     QList<MoyenPaiementCaisse> r;
-    for (const Ligne& l : base.requete(QStringLiteral("SELECT nom, code FROM moyens_paiement WHERE actif = 1 ORDER BY ordre, id")))
-        if (!l.texte(u"nom").startsWith(QStringLiteral("Esp"), Qt::CaseInsensitive))
-            r.append({l.texte(u"nom"), l.texte(u"code")});
+    for (const Ligne& l : base.requete(QStringLiteral("SELECT id, nom, code FROM moyens_paiement WHERE actif = 1 ORDER BY ordre, nom")))
+        r.append({l.texte(u"nom"), l.texte(u"code")});
     return r;
 }

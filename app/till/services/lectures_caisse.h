@@ -39,5 +39,5 @@ QList<VenteEnAttente> listerVentesEnAttente(BaseDonnees& base, qint64 userId);
 // Active products whose label or barcode holds the text, at most 50.
 QList<ProduitTrouveCaisse> rechercherProduitsCaisse(BaseDonnees& base, const QString& texte);
 QList<ClientCaisse> listerClientsCaisse(BaseDonnees& base, const QString& texte);
-// Active payment means other than cash, in their order.
+// Active payment means, in their order then by name.
 QList<MoyenPaiementCaisse> listerMoyensElectroniques(BaseDonnees& base);

@@ -48,6 +48,19 @@ std::optional<qint64> idOuvert(ConnexionTransaction& cx, const QString& sql, con
 
 } // namespace
 
+QList<OptionUniteVente> ServicePanierCaisse::listerUnitesVente(const QString& code)
+{
+    QList<OptionUniteVente> r;
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT u.id, u.libelle, u.est_defaut FROM unites_vente u JOIN produits p "
+                                                       "ON p.id = u.produit_id WHERE p.codebarre = :c AND u.actif = 1 "
+                                                       "ORDER BY u.est_defaut DESC, u.id"),
+                                        {{"c", code.trimmed()}}))
+        r.append({lireEntier(l.texte(u"id")), l.texte(u"libelle"), l.texte(u"est_defaut") == u"1"});
+    if (r.size() < 2)
+        r.clear();
+    return r;
+}
+
 VenteOuverte ServicePanierCaisse::chargerVenteOuverte(qint64 userId)
 {
     const Lignes v = base_.requete(QStringLiteral("SELECT id, numvente, totalVente FROM ventes WHERE statut = 'encours' "
@@ -213,6 +226,9 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
                                                  std::optional<qint64> contexteVenteId, std::optional<qint64> serveurId,
                                                  std::optional<qint64> uniteVenteId, qint64 userId)
 {
+    // The named lock and the unique key on the open sale keep one 'encours' sale per seller and till; taken before
+    // any read, so this transaction's snapshot already holds the seller's previous add.
+    verrouillerVenteUtilisateur(cx, userId, QStringLiteral("caisse"));
     verifierSessionNonVerrouillee(cx, userId);
     const Lignes pr = cx.executer(QStringLiteral("SELECT * FROM produits WHERE codebarre = :c LIMIT 1"), {{"c", code}}).lignes;
     if (pr.isEmpty())
@@ -245,14 +261,16 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
                                     {{"v", QString::number(userId)}});
     const auto journeeId = idOuvert(cx, QStringLiteral("SELECT id FROM journees WHERE statut = 'Ouvert' LIMIT 1"));
 
-    // The named lock and the unique key on the open sale keep one 'encours' sale per seller and till.
-    verrouillerVenteUtilisateur(cx, userId, QStringLiteral("caisse"));
-    std::optional<qint64> venteId = venteEncoursVerrouillee(cx, userId);
+    // One locking read for both: a plain read would not see a sale another workstation committed after this snapshot.
+    const Lignes ouverte = cx.executer(QStringLiteral("SELECT id, numvente FROM ventes WHERE user_id = :u AND type_caisse = "
+                                                      "'caisse' AND statut = 'encours' AND deleted_at IS NULL LIMIT 1 FOR UPDATE"),
+                                       {{"u", userId}})
+                               .lignes;
+    std::optional<qint64> venteId;
     QString numvente;
-    if (venteId) {
-        numvente = cx.executer(QStringLiteral("SELECT numvente FROM ventes WHERE id = :id"), {{"id", *venteId}})
-                       .lignes.first()
-                       .texte(u"numvente");
+    if (!ouverte.isEmpty()) {
+        venteId = lireEntier(ouverte.first().texte(u"id"));
+        numvente = ouverte.first().texte(u"numvente");
     } else {
         numvente = numeroVente(cx, QStringLiteral("VC"));
         const Lignes codes = cx.executer(QStringLiteral("SELECT (SELECT code FROM societes LIMIT 1) AS s, "
@@ -278,7 +296,7 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
 
     const double ht = prix / (1 + taux / 100);
     const Lignes existante = cx.executer(QStringLiteral("SELECT id, quantiteVendue FROM ventedetailtemps WHERE produit_id = :p "
-                                                        "AND user_id = :u AND vente_id = :v AND statut = 'encours' LIMIT 1"),
+                                                        "AND user_id = :u AND vente_id = :v AND statut = 'encours' LIMIT 1 FOR UPDATE"),
                                          {{"p", produitId}, {"u", userId}, {"v", *venteId}})
                                  .lignes;
     if (!existante.isEmpty()) {

@@ -42,11 +42,20 @@ struct ChoixIdLibelle {
     QString libelle;
 };
 
+// One choosable sale unit of a barcode.
+struct OptionUniteVente {
+    qint64 id = 0;
+    QString libelle;
+    bool estDefaut = false;
+};
+
 class ServicePanierCaisse {
 public:
     explicit ServicePanierCaisse(BaseDonnees& base) : base_(base) {}
 
     VenteOuverte chargerVenteOuverte(qint64 userId);
+    // The active units of the product with that barcode, default first; empty when fewer than two.
+    QList<OptionUniteVente> listerUnitesVente(const QString& code);
     // Adds one unit of the product with that barcode to the seller's open sale, creating it when needed.
     QString ajouterProduit(std::optional<qint64> clientId, const QString& code, const QList<qint64>& complements,
                            std::optional<qint64> contexteVenteId, std::optional<qint64> serveurId,
@@ -97,9 +106,11 @@ public:
     // Serialises the creation of a seller's open sale of one till type.
     static void verrouillerVenteUtilisateur(ConnexionTransaction& cx, qint64 userId, const QString& typeCaisse);
 
-private:
+    // The add on the caller's transaction.
     QString ajouterParCodeBarre(ConnexionTransaction& cx, std::optional<qint64> clientId, const QString& code,
                                 const QList<qint64>& complements, std::optional<qint64> contexteVenteId,
                                 std::optional<qint64> serveurId, std::optional<qint64> uniteVenteId, qint64 userId);
+
+private:
     BaseDonnees& base_;
 };
