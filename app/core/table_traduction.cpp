@@ -4682,6 +4682,8 @@ constexpr PaireTraduction paires[] = {
     {u"Nombre de places", u"Number of seats"},
     {u"Prix de vente suggéré", u"Suggested sale price"},
     {u"Chauffeur attitré", u"Assigned driver"},
+    // dashboard dialogs
+    {u"Agrandir", u"Enlarge"},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.

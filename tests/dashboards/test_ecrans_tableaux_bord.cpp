@@ -11,7 +11,10 @@
 #include "kit/portees.h"
 
 #include <QApplication>
+#include <QChart>
 #include <QChartView>
+#include <QDir>
+#include <QPainter>
 #include <QDialog>
 #include <QLayout>
 #include <QSignalSpy>
@@ -403,6 +406,71 @@ TEST_F(EcransTableauxBordTest, HorsDuShellLeLienFermeSeulement)
     ASSERT_NE(dlg, nullptr);
     ecrans_test::cliquer(dlg->findChild<QPushButton*>(QStringLiteral("demarquer")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return ecrans_test::dialogueOuvert(QStringLiteral("dialoguePeremptions")) == nullptr; }, 2000));
+}
+
+// A year of sales, objectives with a gap, budgets every month: the page and
+// the monthly chart's tooltip under the pointer.
+TEST_F(EcransTableauxBordTest, GraphiquesSurvolEtCaptures)
+{
+    ecrans_test::appliquerStyle();
+    const QDate j = QDate::currentDate();
+    for (int m = 0; m <= 12; ++m) {
+        const QDate d = QDate(j.year(), j.month(), 1).addMonths(-m);
+        vente(40000 + 9000 * ((m * 7) % 5), jour(d.addDays(2)));
+        vente(30000 + 7000 * ((m * 3) % 4), jour(d.addDays(-363)));
+        if (m != 3 && m <= 6)
+            inserer(QStringLiteral("INSERT INTO objectifs (libelle, type, periode, annee, mois, montant_objectif, statut) VALUES ('O', 'vente', 'mensuel', :a, :m, 60000, 'actif')"),
+                    {{"a", d.year()}, {"m", d.month()}});
+        inserer(QStringLiteral("INSERT INTO budgets (libelle, type, periodicite, annee, mois, montant_prevu) VALUES ('B', 'ventes', 'mensuel', :a, :m, :v)"),
+                {{"a", d.year()}, {"m", d.month()}, {"v", 50000 + 2000 * m}});
+    }
+    for (int k = 1; k <= 14; ++k)
+        vente(3000 + 1500 * (k % 4), jour(j.addDays(-k), "11:00:00"));
+    vente(6200, jour(j));
+    produit(QStringLiteral("Farine 50 kg"), 1, 5, QStringLiteral("ac"), 18000);
+    connecterAvec(droitsComplets);
+    AccueilSousPortee a(base(), {1400, 2100});
+    ASSERT_TRUE(a.charger());
+    ASSERT_TRUE(a.stockCharge());
+    QTest::qWait(100);
+    auto* mensuel = a.ecran->findChild<GraphiqueVentesMensuelles*>();
+    ASSERT_NE(mensuel, nullptr);
+    QChart* chart = mensuel->vue()->chart();
+    // The last line series is the invisible hover line; hover its point of month 10.
+    const auto lignes = chart->series();
+    auto* survol = qobject_cast<QLineSeries*>(lignes.last());
+    ASSERT_NE(survol, nullptr);
+    const QPointF cible = chart->mapToPosition(survol->at(10), survol);
+    const QPoint ecranPt = mensuel->vue()->mapFromScene(cible);
+    QTest::mouseMove(mensuel->vue()->viewport(), ecranPt + QPoint(0, -15));
+    QTest::mouseMove(mensuel->vue()->viewport(), ecranPt);
+    QWidget* bulle = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->inherits("QTipLabel"))
+                bulle = w;
+        return bulle != nullptr;
+    }, 3000));
+    EXPECT_TRUE(ecrans_test::textesVisibles(bulle).join('\n').contains(mensuel->infoBulle(10)) ||
+                qobject_cast<QLabel*>(bulle)->text() == mensuel->infoBulle(10));
+    if (!qEnvironmentVariableIsEmpty("CORVELLE_CAPTURES")) {
+        QImage page = a.portee.grab().toImage();
+        QPainter peintre(&page);
+        peintre.drawPixmap(a.portee.mapFromGlobal(bulle->pos()), bulle->grab());
+        peintre.end();
+        page.save(QDir(qEnvironmentVariable("CORVELLE_CAPTURES")).filePath(QStringLiteral("tableau_bord_complet.png")));
+    }
+    a.ecran->ouvrirGraphique(true);
+    auto* grand = ecrans_test::attendreDialogue<QDialog>(QStringLiteral("dialogueGraphique"));
+    ASSERT_NE(grand, nullptr);
+    EXPECT_EQ(grand->findChild<GraphiqueVentesMensuelles*>()->vue()->minimumHeight(), 380);
+    ecrans_test::capturer(grand, QStringLiteral("graphique_mensuel_complet"));
+    grand->accept();
+    a.ecran->ouvrirResumeIntelligent();
+    auto* resume = ecrans_test::attendreDialogue<QDialog>(QStringLiteral("dialogueResume"));
+    ASSERT_NE(resume, nullptr);
+    ecrans_test::capturer(resume, QStringLiteral("dialogue_resume_complet"));
+    resume->accept();
 }
 
 TEST(FormatsAccueil, TauxDatesEtEcheances)

@@ -100,7 +100,7 @@ CarteTableauBord::CarteTableauBord(const QColor& couleurIcone, const QString& ti
     : QFrame(parent), contenu_(contenu), repliable_(repliable), ouverte_(!repliable || ouverteAuDepart)
 {
     setObjectName(QStringLiteral("carteTableauBord"));
-    setStyleSheet(QStringLiteral("#carteTableauBord { border: 1px solid palette(mid); border-radius: 10px; }"));
+    setStyleSheet(QStringLiteral("CarteTableauBord { border: 1px solid palette(mid); border-radius: 10px; }"));
     auto* col = new QVBoxLayout(this);
     entete_ = new QWidget(this);
     auto* ligne = new QHBoxLayout(entete_);

@@ -24,6 +24,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -75,9 +76,9 @@ QTableWidget* tableauDonnees(const QStringList& entetes, int lignes, const QList
     t->setFrameShape(QFrame::NoFrame);
     t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     t->setFixedHeight(42 + 38 * lignes + 4);
-    for (int c : nombres)
+    for (int c = 0; c < entetes.size(); ++c)
         if (auto* h = t->horizontalHeaderItem(c))
-            h->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            h->setTextAlignment((nombres.contains(c) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     return t;
 }
 
@@ -280,11 +281,15 @@ DialogueAlerte* EcranTableauBord::ouvrirDialogueDetail(const QString& titre, QWi
     contenu->setFixedWidth(largeur);
     if (contenu->layout())
         contenu->layout()->activate();
-    const int hauteur = contenu->hasHeightForWidth() ? contenu->heightForWidth(largeur) : contenu->sizeHint().height();
+    // A table is as tall as its rows (fixed); other contents as their layout asks.
+    const int hauteur = contenu->minimumHeight() == contenu->maximumHeight() ? contenu->maximumHeight()
+                        : contenu->hasHeightForWidth()                       ? contenu->heightForWidth(largeur)
+                                                                             : contenu->sizeHint().height();
     defilement->setWidget(contenu);
     const int barre = defilement->verticalScrollBar()->sizeHint().width();
     defilement->setFixedWidth(largeur + barre);
-    defilement->setMinimumHeight(std::min(std::max(hauteur, 40) + 2, 560));
+    const int hauteurMax = std::min(560, (screen() ? screen()->availableGeometry().height() : 1080) - 220);
+    defilement->setFixedHeight(std::min(std::max(hauteur, 40) + 2, std::max(hauteurMax, 200)));
     col->addWidget(defilement, 1);
     dlg->definirContenu(cadre);
 
@@ -295,7 +300,16 @@ DialogueAlerte* EcranTableauBord::ouvrirDialogueDetail(const QString& titre, QWi
     connect(fermer, &QPushButton::clicked, dlg, &QDialog::accept);
     boutons.append(fermer);
     dlg->definirActions(boutons);
+    // The frame's own minimum width would let the window shrink below its content.
+    const QRect ecran = screen() ? screen()->availableGeometry() : QRect(0, 0, 1920, 1080);
+    const int marges = dlg->layout()->contentsMargins().left() + dlg->layout()->contentsMargins().right();
+    const int visible = std::min(largeur + barre, ecran.width() - marges - 40);
+    defilement->setFixedWidth(visible);
+    if (visible < largeur + barre)
+        defilement->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    dlg->setMinimumWidth(visible + marges);
     dlg->open();
+    dlg->resize(dlg->sizeHint().expandedTo(dlg->minimumSize()).boundedTo(ecran.size()));
     return dlg;
 }
 

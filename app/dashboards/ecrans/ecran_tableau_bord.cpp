@@ -294,6 +294,7 @@ QWidget* EcranTableauBord::construirePage()
     auto* entete = new QHBoxLayout;
     auto* titres = new QVBoxLayout;
     auto* ligneTitre = new QHBoxLayout;
+    ligneTitre->setSpacing(8);
     auto* icone = new QLabel(contenu);
     icone->setPixmap(iconeTableauBord(QStringLiteral("compteur"), bleu).pixmap(28, 28));
     ligneTitre->addWidget(icone);
