@@ -433,6 +433,10 @@ TEST_F(EcransTableauxBordTest, GraphiquesSurvolEtCaptures)
     ASSERT_TRUE(a.charger());
     ASSERT_TRUE(a.stockCharge());
     QTest::qWait(100);
+    // 119 700 sold against 60 000: reached, the percent clamped to 100.
+    EXPECT_TRUE(contientTexte(a.ecran, "Excellente performance commerciale 🎯"));
+    EXPECT_TRUE(contientTexte(a.ecran, "Le CA mensuel a atteint 100.0% de l'objectif. Continuez à sécuriser le stock et la trésorerie."));
+    EXPECT_EQ(a.ecran->findChild<QLabel*>(QStringLiteral("caMoisCommercial"))->text(), a.ecran->formaterMontantDevise(a.ecran->donnees()->periodes.at(2).montant));
     auto* mensuel = a.ecran->findChild<GraphiqueVentesMensuelles*>();
     ASSERT_NE(mensuel, nullptr);
     QChart* chart = mensuel->vue()->chart();
@@ -460,6 +464,14 @@ TEST_F(EcransTableauxBordTest, GraphiquesSurvolEtCaptures)
         peintre.end();
         page.save(QDir(qEnvironmentVariable("CORVELLE_CAPTURES")).filePath(QStringLiteral("tableau_bord_complet.png")));
     }
+    // Side by side from 1000 of width, one under the other below.
+    auto* rangee = a.ecran->findChild<GraphiqueVentesMensuelles*>()->parentWidget()->parentWidget();
+    ASSERT_TRUE(qobject_cast<RangeeAdaptative*>(rangee));
+    EXPECT_TRUE(qobject_cast<RangeeAdaptative*>(rangee)->enLigne());
+    rangee->resize(999, rangee->height());
+    EXPECT_FALSE(qobject_cast<RangeeAdaptative*>(rangee)->enLigne());
+    rangee->resize(1000, rangee->height());
+    EXPECT_TRUE(qobject_cast<RangeeAdaptative*>(rangee)->enLigne());
     a.ecran->ouvrirGraphique(true);
     auto* grand = ecrans_test::attendreDialogue<QDialog>(QStringLiteral("dialogueGraphique"));
     ASSERT_NE(grand, nullptr);

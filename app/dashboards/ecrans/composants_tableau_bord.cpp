@@ -264,9 +264,9 @@ void RangeeAdaptative::resizeEvent(QResizeEvent* e)
 void RangeeAdaptative::disposer(int largeur)
 {
     const bool ligne = largeur >= seuil_;
-    if (ligne == enLigne() && boite_->spacing() >= 0 && boite_->property("dispose").toBool())
+    if (dispose_ && ligne == enLigne())
         return;
-    boite_->setProperty("dispose", true);
+    dispose_ = true;
     boite_->setDirection(ligne ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
     boite_->setSpacing(ligne ? 14 : ecartVertical_);
     boite_->setStretch(0, ligne ? partGauche_ : 0);

@@ -103,4 +103,5 @@ private:
     QWidget* gauche_;
     QWidget* droite_;
     int partGauche_, partDroite_, seuil_, ecartVertical_;
+    bool dispose_ = false;
 };
