@@ -393,6 +393,32 @@ TEST_F(EcransTableauxBordTest, StockCritiqueEtPeremptionsLiensParDroits)
     EXPECT_FALSE(carteCritique->contenu()->isVisibleTo(carteCritique));
 }
 
+TEST_F(EcransTableauxBordTest, AlertesStockRefuseesLeBlocLeDitEtLesCartesNOuvrentRien)
+{
+    remplirAccueil();
+    const QStringList droits{"dashboard.view", "dashboard.produits_reappro", "livraisons.view"};
+    connecterAvec(droits);
+    AccueilSousPortee a(base());
+    ASSERT_TRUE(a.charger());
+    ASSERT_TRUE(a.stockCharge());
+    // The stock load refused by the service (the right is gone when it runs).
+    connecterAvec({"dashboard.view"});
+    a.ecran->actualiser();
+    ASSERT_TRUE(a.charger());
+    QTest::qWait(500);
+    connecterAvec(droits);
+    ecrans_test::cliquer(a.ecran->findChild<QToolButton*>(QStringLiteral("fermerSante"))); // a rebuild, no load
+    santeMasquee() = false;
+    auto* erreur = a.ecran->findChild<QLabel*>(QStringLiteral("erreurStock"));
+    ASSERT_NE(erreur, nullptr);
+    EXPECT_TRUE(erreur->text().startsWith("Détails indisponibles : ")) << erreur->text().toStdString();
+    a.carte(QStringLiteral("Stock critique"))->declencher();
+    a.carte(QStringLiteral("Péremption proche"))->declencher();
+    QTest::qWait(300);
+    EXPECT_EQ(ecrans_test::dialogueOuvert(QStringLiteral("dialogueStockCritique")), nullptr);
+    EXPECT_EQ(ecrans_test::dialogueOuvert(QStringLiteral("dialoguePeremptions")), nullptr);
+}
+
 TEST_F(EcransTableauxBordTest, HorsDuShellLeLienFermeSeulement)
 {
     remplirAccueil();
