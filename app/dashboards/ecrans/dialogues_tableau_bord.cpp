@@ -251,8 +251,8 @@ QTableWidget* tableauLotsPeremption(const Lignes& lignes, QWidget* parent)
     return t;
 }
 
-DialogueAlerte* EcranTableauBord::ouvrirDialogueDetail(const QString& titre, QWidget* contenu, const QColor& couleur, const QIcon& icone, int largeur,
-                                                       const QList<QWidget*>& actions)
+DialogueAlerte* EcranTableauBord::ouvrirDialogueDetail(const QString& titre, QWidget* contenu, const QColor& couleur, const QString& icone,
+                                                       int largeur, const QList<QWidget*>& actions)
 {
     auto* dlg = new DialogueAlerte(this);
     dlg->setAttribute(Qt::WA_DeleteOnClose);
@@ -264,14 +264,13 @@ DialogueAlerte* EcranTableauBord::ouvrirDialogueDetail(const QString& titre, QWi
     auto* ligneTitre = new QHBoxLayout;
     ligneTitre->setSpacing(10);
     auto* ic = new QLabel(cadre);
-    ic->setPixmap(icone.pixmap(24, 24));
+    ic->setPixmap(iconeTableauBord(icone, couleur).pixmap(24, 24));
     ligneTitre->addWidget(ic);
     auto* t = texte(titre, 1.25, true, cadre);
     t->setObjectName(QStringLiteral("titreDetail"));
     t->setStyleSheet(QStringLiteral("font-weight: 800"));
     ligneTitre->addWidget(t, 1);
     col->addLayout(ligneTitre);
-    Q_UNUSED(couleur);
 
     auto* defilement = new QScrollArea(cadre);
     defilement->setObjectName(QStringLiteral("defilementDetail"));
@@ -327,7 +326,7 @@ void EcranTableauBord::ouvrirCaJour()
     col->addWidget(trait(corps));
     col->addWidget(ligneValeur(selonLangue("Évolution", "Change"), signe(j.evolution), true, couleurVariation(j.evolution)));
     col->addWidget(ligneValeur(selonLangue("Sessions ouvertes (CA)", "Open sessions (revenue)"), formaterMontantDevise(donnees_->caSessionsOuvertes)));
-    ouvrirDialogueDetail(selonLangue("CA du jour", "Today's revenue"), corps, bleu, iconeTableauBord(QStringLiteral("paiements"), bleu), 400)
+    ouvrirDialogueDetail(selonLangue("CA du jour", "Today's revenue"), corps, bleu, QStringLiteral("paiements"), 400)
         ->setObjectName(QStringLiteral("dialogueCaJour"));
 }
 
@@ -347,7 +346,7 @@ void EcranTableauBord::ouvrirSynthesePeriodes()
         t->setItem(i, 2, cellule(formaterMontantDevise(p.montantPrecedent), true));
         t->setItem(i, 3, cellule(signe(p.evolution), true, true, couleurVariation(p.evolution)));
     }
-    ouvrirDialogueDetail(selonLangue("Synthèse par période", "Summary by period"), t, vert, iconeTableauBord(QStringLiteral("plageDates"), vert), 760)
+    ouvrirDialogueDetail(selonLangue("Synthèse par période", "Summary by period"), t, vert, QStringLiteral("plageDates"), 760)
         ->setObjectName(QStringLiteral("dialogueSynthese"));
 }
 
@@ -423,8 +422,7 @@ void EcranTableauBord::ouvrirResumeIntelligent()
         l->setContentsMargins(0, 3, 0, 3);
         col->addWidget(l);
     }
-    ouvrirDialogueDetail(selonLangue("Résumé intelligent complet", "Full smart summary"), corps, ambre, iconeTableauBord(QStringLiteral("etincelle"), ambre),
-                         640)
+    ouvrirDialogueDetail(selonLangue("Résumé intelligent complet", "Full smart summary"), corps, ambre, QStringLiteral("etincelle"), 640)
         ->setObjectName(QStringLiteral("dialogueResume"));
 }
 
@@ -456,7 +454,7 @@ void EcranTableauBord::ouvrirObjectifBudget()
                                   texteDecimalSigne(d.evolutionAnneePrecedente) + QStringLiteral(" %"), true,
                                   couleurVariation(d.evolutionAnneePrecedente)));
     col->addLayout(lignes);
-    ouvrirDialogueDetail(selonLangue("Objectif et budget", "Target and budget"), corps, ambre, iconeTableauBord(QStringLiteral("cible"), ambre), 460)
+    ouvrirDialogueDetail(selonLangue("Objectif et budget", "Target and budget"), corps, ambre, QStringLiteral("cible"), 460)
         ->setObjectName(QStringLiteral("dialogueObjectif"));
 }
 
@@ -542,9 +540,9 @@ void EcranTableauBord::ouvrirDialogueStock(bool critique)
              QStringLiteral("demarques"), QStringLiteral("Péremptions"));
     }
     DialogueAlerte* dlg = critique ? ouvrirDialogueDetail(selonLangue("Stock critique", "Critical stock"), contenu, rouge,
-                                                          iconeTableauBord(QStringLiteral("avertissement"), rouge), 820, actions)
+                                                          QStringLiteral("avertissement"), 820, actions)
                                    : ouvrirDialogueDetail(selonLangue("Produits proches de la péremption", "Products close to expiry"), contenu, ambre,
-                                                          iconeTableauBord(QStringLiteral("sablier"), ambre), 820, actions);
+                                                          QStringLiteral("sablier"), 820, actions);
     dlg->setObjectName(critique ? QStringLiteral("dialogueStockCritique") : QStringLiteral("dialoguePeremptions"));
     for (const auto& [bouton, cible] : liens)
         connect(bouton, &QPushButton::clicked, this, [this, dlg, cible] {

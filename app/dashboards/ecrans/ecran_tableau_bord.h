@@ -7,7 +7,6 @@
 #include "kit/tableau_export.h"
 
 #include <QColor>
-#include <QIcon>
 #include <QPointer>
 #include <QWidget>
 #include <optional>
@@ -35,7 +34,8 @@ public:
     void ouvrirPeremptions();
     // The one dialog frame of the page: icon and title, scrolling content at
     // `largeur`, the actions then "Fermer". Deleted when closed.
-    DialogueAlerte* ouvrirDialogueDetail(const QString& titre, QWidget* contenu, const QColor& couleur, const QIcon& icone, int largeur,
+    // `icone`: an iconeTableauBord name, drawn in `couleur`.
+    DialogueAlerte* ouvrirDialogueDetail(const QString& titre, QWidget* contenu, const QColor& couleur, const QString& icone, int largeur,
                                          const QList<QWidget*>& actions = {});
 
     const std::optional<DonneesTableauBord>& donnees() const { return donnees_; }
