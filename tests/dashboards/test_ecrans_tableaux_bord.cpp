@@ -2,12 +2,19 @@
 #include "dashboards/ecrans/ecran_tableau_decisionnel.h"
 #include "dashboards/ecrans/composants_tableau_bord.h"
 #include "dashboards/ecrans/graphiques_ventes.h"
+#include "dashboards/ecrans/elements_tableau_bord.h"
+#include "kit/composants/dialogue_alerte.h"
+#include "kit/documents/resultat_rapport.h"
 
 #include "admin/outils_ecrans_test.h"
 #include "dashboards/outils_test_tableaux_bord.h"
 #include "kit/portees.h"
 
+#include <QApplication>
+#include <QChart>
 #include <QChartView>
+#include <QDir>
+#include <QPainter>
 #include <QDialog>
 #include <QLayout>
 #include <QSignalSpy>
@@ -28,7 +35,26 @@ bool contientTexte(const QWidget* w, const QString& t)
     return false;
 }
 
-class EcransTableauxBordTest : public BaseTableauxBordTest {};
+class EcransTableauxBordTest : public BaseTableauxBordTest {
+protected:
+    // Today 455 against 60 yesterday, an objective of 1000 (behind), a
+    // budget of 1500, one critical product and one batch expired 3 days ago.
+    void remplirAccueil()
+    {
+        const QDate j = QDate::currentDate();
+        produit(QStringLiteral("Lait"), 0, 2);
+        const qint64 yaourt = produit(QStringLiteral("Yaourt"), 20, 2);
+        inserer(QStringLiteral("INSERT INTO achats (produit_id, datePeremption, quantiteReste, statut) VALUES (:p, :d, 3.25, 'valide')"),
+                {{"p", yaourt}, {"d", j.addDays(-3).toString(Qt::ISODate)}});
+        vente(455, jour(j));
+        vente(60, jour(j.addDays(-1)));
+        vente(800, jour(j.addMonths(-2)));
+        inserer(QStringLiteral("INSERT INTO objectifs (libelle, type, periode, annee, mois, montant_objectif, statut) VALUES ('O', 'vente', 'mensuel', :a, :m, 1000, 'actif')"),
+                {{"a", j.year()}, {"m", j.month()}});
+        inserer(QStringLiteral("INSERT INTO budgets (libelle, type, periodicite, annee, mois, montant_prevu) VALUES ('B', 'ventes', 'mensuel', :a, :m, 1500)"),
+                {{"a", j.year()}, {"m", j.month()}});
+    }
+};
 
 TEST_F(EcransTableauxBordTest, SansDroitLeMotDAccueilEtAucuneRequete)
 {
@@ -44,23 +70,79 @@ TEST_F(EcransTableauxBordTest, SansDroitLeMotDAccueilEtAucuneRequete)
     EXPECT_TRUE(contientTexte(&dec, "Aucun droit d'accès à ce module."));
 }
 
-TEST_F(EcransTableauxBordTest, AccueilParDroitsActualisationEtNavigation)
-{
-    produit(QStringLiteral("Lait"), 0, 2);
-    vente(455, jour(QDate::currentDate()));
-    vente(60, jour(QDate::currentDate().addDays(-1)));
-    vente(800, jour(QDate::currentDate().addMonths(-2)));
-    inserer(QStringLiteral("INSERT INTO objectifs (libelle, type, periode, annee, mois, montant_objectif, statut) VALUES ('O', 'vente', 'mensuel', :a, :m, 1000, 'actif')"),
-            {{"a", QDate::currentDate().year()}, {"m", QDate::currentDate().month()}});
-    inserer(QStringLiteral("INSERT INTO budgets (libelle, type, periodicite, annee, mois, montant_prevu) VALUES ('B', 'ventes', 'mensuel', :a, :m, 1500)"),
-            {{"a", QDate::currentDate().year()}, {"m", QDate::currentDate().month()}});
+const QStringList droitsComplets{"dashboard.view", "dashboard.stats", "dashboard.evolution_ca", "dashboard.produits_reappro",
+                                 "dashboard.recommandations", "dashboard.objectifs", "dashboard.commerciale", "dashboard.prod_actif",
+                                 "dashboard.val_stock", "dashboard.nbre_reservation", "dashboard.nbre_credit", "objectifs.view"};
+
+// The screen placed under a stub navigation scope that notes "key/tab".
+struct AccueilSousPortee {
+    QStringList pages;
+    PorteeNavigation portee{[this](const QString& cle, const std::optional<QString>& onglet) { pages << cle + QLatin1Char('/') + onglet.value_or(QString()); }};
+    EcranTableauBord* ecran = nullptr;
+
+    explicit AccueilSousPortee(BaseDonnees& base, QSize taille = {1400, 1800})
     {
+        ecran = new EcranTableauBord(&portee, base);
+        portee.layout()->addWidget(ecran);
+        portee.resize(taille);
+        portee.show();
+    }
+    bool charger()
+    {
+        QSignalSpy spy(ecran, &EcranTableauBord::charge);
+        return spy.wait(15000) && ecran->donnees().has_value();
+    }
+    bool stockCharge()
+    {
+        return QTest::qWaitFor([&] { return ecran->findChild<CarteTableauBord*>(QStringLiteral("carteStockCritique")) != nullptr; }, 15000);
+    }
+    CarteIndicateur* carte(const QString& titre) const
+    {
+        for (CarteIndicateur* c : ecran->findChildren<CarteIndicateur*>())
+            if (c->titre() == titre)
+                return c;
+        return nullptr;
+    }
+};
+
+QString valeurDe(QWidget* dlg, const QString& libelle)
+{
+    for (QWidget* l : dlg->findChildren<QWidget*>(QStringLiteral("ligneValeur"))) {
+        const auto labels = l->findChildren<QLabel*>();
+        if (labels.size() == 2 && labels.first()->text() == libelle)
+            return labels.last()->text();
+    }
+    return {};
+}
+
+QStringList boutonsDe(QWidget* dlg)
+{
+    QStringList r;
+    if (auto* d = qobject_cast<DialogueAlerte*>(dlg))
+        for (QWidget* w : d->actions())
+            if (auto* b = qobject_cast<QAbstractButton*>(w))
+                r << b->text();
+    return r;
+}
+
+TEST_F(EcransTableauxBordTest, AccueilParDroitsEtActualisation)
+{
+    remplirAccueil();
+    {
+        // dashboard.view alone: header, health banner, alerts; neither stock nor advice loaded.
         connecterAvec({"dashboard.view"});
         EcranTableauBord e(nullptr, base());
         QSignalSpy spy(&e, &EcranTableauBord::charge);
         ASSERT_TRUE(spy.wait(15000));
+        QTest::qWait(200);
         EXPECT_TRUE(e.findChildren<CarteIndicateur*>().isEmpty());
         EXPECT_TRUE(contientTexte(&e, "Objectif mensuel en retard"));
+        EXPECT_NE(e.findChild<QFrame*>(QStringLiteral("bandeauSante")), nullptr);
+        EXPECT_EQ(e.findChild<QFrame*>(QStringLiteral("bandeauCommercial")), nullptr);
+        EXPECT_EQ(e.chargementsDemandes(), 2); // the currency and the figures
+        e.resize(700, 500);
+        QTest::qWait(50);
+        EXPECT_EQ(e.chargementsDemandes(), 2);
     }
     {
         connecterAvec({"dashboard.view", "objectifs.view"});
@@ -70,57 +152,379 @@ TEST_F(EcransTableauxBordTest, AccueilParDroitsActualisationEtNavigation)
         const auto cartes = e.findChildren<CarteIndicateur*>();
         ASSERT_EQ(cartes.size(), 1);
         EXPECT_EQ(cartes.first()->titre(), "Objectif mensuel");
+        EXPECT_EQ(cartes.first()->findChild<QLabel*>(QStringLiteral("valeur"))->text(), formaterTauxObjectif(e.donnees()->tauxObjectif) + " %");
     }
-    QStringList pages;
-    PorteeNavigation portee([&](const QString& cle, const std::optional<QString>& onglet) { pages << cle + QLatin1Char('/') + onglet.value_or(QString()); });
-    connecterAvec({"dashboard.view", "dashboard.stats", "dashboard.evolution_ca", "dashboard.produits_reappro", "dashboard.recommandations",
-                   "objectifs.view", "livraisons.view"});
-    auto* e = new EcranTableauBord(&portee, base());
-    portee.layout()->addWidget(e);
-    portee.resize(1400, 1800);
-    portee.show();
-    QSignalSpy spy(e, &EcranTableauBord::charge);
-    ASSERT_TRUE(spy.wait(15000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return e->findChild<QPushButton*>(QStringLiteral("demarquer")) != nullptr; }, 15000));
-    EXPECT_EQ(e->findChildren<CarteIndicateur*>().size(), 10);
+    connecterAvec(droitsComplets);
+    AccueilSousPortee a(base());
+    ASSERT_TRUE(a.charger());
+    ASSERT_TRUE(a.stockCharge());
+    EXPECT_EQ(a.ecran->findChildren<CarteIndicateur*>().size(), 14);
     // Two quick refreshes: only the second load's result is kept.
-    e->actualiser();
-    e->actualiser();
+    QSignalSpy spy(a.ecran, &EcranTableauBord::charge);
+    a.ecran->actualiser();
+    a.ecran->actualiser();
     ASSERT_TRUE(spy.wait(15000));
     QTest::qWait(300);
-    EXPECT_EQ(spy.size(), 2);
-    ASSERT_TRUE(e->donnees().has_value());
-    EXPECT_DOUBLE_EQ(e->donnees()->periodes.at(0).montant, 455);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return e->findChild<QPushButton*>(QStringLiteral("demarquer")) != nullptr; }, 15000));
-    ecrans_test::cliquer(e->findChild<QPushButton*>(QStringLiteral("demarquer")));
-    EXPECT_EQ(pages, QStringList{"demarques/Péremptions"});
+    EXPECT_EQ(spy.size(), 1);
+    ASSERT_TRUE(a.ecran->donnees().has_value());
+    EXPECT_DOUBLE_EQ(a.ecran->donnees()->periodes.at(0).montant, 455);
+    ASSERT_TRUE(a.stockCharge());
 
-    // The cards open their dialogs.
-    for (CarteIndicateur* c : e->findChildren<CarteIndicateur*>())
-        if (c->titre() == "CA du jour")
-            c->declencher();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return e->findChild<QDialog*>(QStringLiteral("dialogueCaJour")) != nullptr; }, 3000));
-    e->findChild<QDialog*>(QStringLiteral("dialogueCaJour"))->accept();
-    e->ouvrirSynthesePeriodes();
-    auto* t = e->findChild<QDialog*>(QStringLiteral("dialogueSynthese"))->findChild<QTableWidget*>();
-    ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->rowCount(), 8);
-    EXPECT_EQ(t->item(0, 0)->text(), "Aujourd'hui");
-    EXPECT_EQ(t->item(0, 3)->text(), "+658,3 %");
-    ecrans_test::capturer(&portee, QStringLiteral("tableau_bord"));
-    e->findChild<QDialog*>(QStringLiteral("dialogueSynthese"))->accept();
-
-    // Folding a section and the chart tooltips.
-    CarteTableauBord* carte = e->findChildren<CarteTableauBord*>().last();
-    EXPECT_TRUE(carte->ouverte());
-    carte->basculer();
-    EXPECT_FALSE(carte->ouverte());
-    EXPECT_FALSE(carte->contenu()->isVisibleTo(carte));
-    auto* mensuel = e->findChild<GraphiqueVentesMensuelles*>();
+    // Commercial banner: behind the objective.
+    EXPECT_TRUE(contientTexte(a.ecran, "Objectif mensuel à surveiller ⚠️"));
+    // 455 today, and 60 yesterday when yesterday is in this month.
+    const QString taux = formaterTauxObjectif(a.ecran->donnees()->tauxObjectif);
+    EXPECT_TRUE(taux == "45.5" || taux == "51.5") << taux.toStdString();
+    EXPECT_TRUE(contientTexte(a.ecran, "Le CA mensuel est à " + taux + "% de l'objectif. Renforcez les actions commerciales et le suivi des crédits."));
+    // The objective gauges and the chart tooltips.
+    const auto jauges = a.ecran->findChildren<JaugeProgression*>();
+    ASSERT_EQ(jauges.size(), 2);
+    EXPECT_EQ(jauges.at(0)->textePourcentage(), taux + " %");
+    EXPECT_EQ(jauges.at(0)->couleur(), QColor(0xD9, 0x77, 0x06)); // under the 80 % threshold
+    auto* mensuel = a.ecran->findChild<GraphiqueVentesMensuelles*>();
     ASSERT_NE(mensuel, nullptr);
     EXPECT_TRUE(mensuel->infoBulle(12.3).contains("Objectif"));
     EXPECT_TRUE(mensuel->infoBulle(12.3).contains("Budget : "));
     EXPECT_FALSE(mensuel->infoBulle(0).contains("Objectif"));
+    ecrans_test::capturer(&a.portee, QStringLiteral("tableau_bord"));
+}
+
+TEST_F(EcransTableauxBordTest, ChaqueCarteOuvreSonDialogue)
+{
+    remplirAccueil();
+    connecterAvec(droitsComplets);
+    AccueilSousPortee a(base());
+    ASSERT_TRUE(a.charger());
+    const QList<std::pair<QString, QString>> cas{
+        {"CA du jour", "dialogueCaJour"},           {"CA de la semaine", "dialogueSynthese"},
+        {"Objectif mensuel", "dialogueObjectif"},   {"Stock critique", "dialogueStockCritique"},
+        {"Péremption proche", "dialoguePeremptions"}, {"CA d'hier", "dialogueCaJour"},
+        {"CA 7 derniers jours", "dialogueSynthese"}, {"CA 30 derniers jours", "dialogueSynthese"},
+        {"CA semaine en cours", "dialogueSynthese"}, {"CA mois en cours", "dialogueObjectif"},
+    };
+    for (const auto& [titre, nom] : cas) {
+        CarteIndicateur* c = a.carte(titre);
+        ASSERT_NE(c, nullptr) << titre.toStdString();
+        // The stock cards wait on the pending stock alerts and open when they arrive.
+        c->declencher();
+        auto* dlg = ecrans_test::attendreDialogue<QDialog>(nom, 15000);
+        ASSERT_NE(dlg, nullptr) << titre.toStdString();
+        EXPECT_EQ(boutonsDe(dlg).last(), "Fermer");
+        dlg->accept();
+        QTest::qWait(20);
+    }
+    // The figure cards open nothing.
+    for (const char* titre : {"Produits actifs", "Valeur du stock", "Réservations", "Ventes à crédit"}) {
+        ASSERT_NE(a.carte(titre), nullptr) << titre;
+        a.carte(titre)->declencher();
+    }
+    QTest::qWait(50);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible() && qobject_cast<QDialog*>(w)) << w->objectName().toStdString();
+
+    // "CA du jour": today, yesterday, the change in colour.
+    a.ecran->ouvrirCaJour();
+    auto* caJour = ecrans_test::attendreDialogue<QDialog>(QStringLiteral("dialogueCaJour"));
+    ASSERT_NE(caJour, nullptr);
+    EXPECT_EQ(valeurDe(caJour, "CA aujourd'hui"), a.ecran->formaterMontantDevise(455));
+    EXPECT_EQ(valeurDe(caJour, "CA hier"), a.ecran->formaterMontantDevise(60));
+    EXPECT_EQ(valeurDe(caJour, "Évolution"), "+658,3 %");
+    caJour->accept();
+
+    // "Synthèse par période": eight rows.
+    a.ecran->ouvrirSynthesePeriodes();
+    auto* synthese = ecrans_test::attendreDialogue<QDialog>(QStringLiteral("dialogueSynthese"));
+    ASSERT_NE(synthese, nullptr);
+    auto* t = synthese->findChild<QTableWidget*>();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->rowCount(), 8);
+    EXPECT_EQ(t->item(0, 0)->text(), "Aujourd'hui");
+    EXPECT_EQ(t->item(0, 3)->text(), "+658,3 %");
+    EXPECT_EQ(t->item(0, 3)->foreground().color(), QColor(0x16, 0xA3, 0x4A));
+    ecrans_test::capturer(synthese, QStringLiteral("dialogue_synthese"));
+    synthese->accept();
+
+    // "Objectif et budget": the five boxes, the gaps in red, the threshold.
+    const double mois = a.ecran->donnees()->periodes.at(2).montant;
+    a.ecran->ouvrirObjectifBudget();
+    auto* objectif = ecrans_test::attendreDialogue<QDialog>(QStringLiteral("dialogueObjectif"));
+    ASSERT_NE(objectif, nullptr);
+    QStringList montants;
+    for (QLabel* l : objectif->findChildren<QLabel*>(QStringLiteral("montant")))
+        montants << l->text();
+    EXPECT_EQ(montants, (QStringList{a.ecran->formaterMontantDevise(1000), a.ecran->formaterMontantDevise(1500), a.ecran->formaterMontantDevise(mois),
+                                     a.ecran->formaterMontantDevise(mois - 1000), a.ecran->formaterMontantDevise(mois - 1500)}));
+    EXPECT_TRUE(contientTexte(objectif, QStringLiteral("CA du mois (%1 % de l'objectif)").arg(formaterTauxObjectif(a.ecran->donnees()->tauxObjectif))));
+    EXPECT_EQ(valeurDe(objectif, "Seuil d'alerte de l'objectif"), "80 %");
+    EXPECT_TRUE(objectif->findChildren<QLabel*>(QStringLiteral("montant")).at(3)->styleSheet().contains("#dc2626"));
+    ecrans_test::capturer(objectif, QStringLiteral("dialogue_objectif"));
+    objectif->accept();
+
+    // Smart summary: level, figure boxes, financial analysis, the suggestions.
+    ecrans_test::cliquer(a.ecran->findChild<QPushButton*>(QStringLiteral("resumeIntelligent")));
+    auto* resume = ecrans_test::attendreDialogue<QDialog>(QStringLiteral("dialogueResume"));
+    ASSERT_NE(resume, nullptr);
+    const int score = scoreSanteBusiness(*a.ecran->donnees());
+    EXPECT_EQ(resume->findChild<QLabel*>(QStringLiteral("niveauResume"))->text(),
+              niveauSanteBusiness(score).libelle + QStringLiteral(" — %1/100").arg(score));
+    EXPECT_EQ(resume->findChildren<QFrame*>(QStringLiteral("boiteChiffre")).size(), 4);
+    EXPECT_TRUE(contientTexte(resume, "+658.33 % vs hier"));
+    EXPECT_TRUE(contientTexte(resume, "Seuil : 80 %"));
+    EXPECT_EQ(valeurDe(resume, "Écart objectif"), a.ecran->formaterMontantDevise(mois - 1000));
+    EXPECT_EQ(valeurDe(resume, "Valeur du stock"), a.ecran->formaterMontantDevise(a.ecran->donnees()->valeurStock));
+    const auto puces = resume->findChildren<QLabel*>(QStringLiteral("suggestionResume"));
+    ASSERT_FALSE(puces.isEmpty());
+    EXPECT_EQ(puces.first()->text(), "•  Renforcer les actions commerciales pour rattraper le retard sur l'objectif mensuel.");
+    ecrans_test::capturer(resume, QStringLiteral("dialogue_resume"));
+    resume->accept();
+
+    // The enlarged charts, from the cards' "Agrandir".
+    for (const char* nom : {"agrandirMensuel", "agrandirJournalier"}) {
+        ecrans_test::cliquer(a.ecran->findChild<QPushButton*>(QString::fromLatin1(nom)));
+        auto* g = ecrans_test::attendreDialogue<QDialog>(QStringLiteral("dialogueGraphique"));
+        ASSERT_NE(g, nullptr) << nom;
+        const bool estMensuel = QByteArray(nom) == "agrandirMensuel";
+        EXPECT_EQ(g->findChild<QLabel*>(QStringLiteral("titreGraphique"))->text(),
+                  estMensuel ? "Analyse mensuelle du chiffre d'affaires" : "Analyse journalière du chiffre d'affaires");
+        EXPECT_EQ(estMensuel ? g->findChild<GraphiqueVentesMensuelles*>() != nullptr : g->findChild<GraphiqueVentesJournalieres*>() != nullptr, true);
+        ecrans_test::capturer(g, estMensuel ? QStringLiteral("graphique_mensuel") : QStringLiteral("graphique_journalier"));
+        ecrans_test::cliquer(g->findChild<QToolButton*>(QStringLiteral("fermerGraphique")));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ecrans_test::dialogueOuvert(QStringLiteral("dialogueGraphique")) == nullptr; }, 2000));
+    }
+    ecrans_test::cliquer(a.ecran->findChild<QPushButton*>(QStringLiteral("detailObjectif")));
+    ASSERT_NE(ecrans_test::attendreDialogue<QDialog>(QStringLiteral("dialogueObjectif")), nullptr);
+    ecrans_test::dialogueOuvert<QDialog>(QStringLiteral("dialogueObjectif"))->accept();
+}
+
+TEST_F(EcransTableauxBordTest, StockCritiqueEtPeremptionsLiensParDroits)
+{
+    remplirAccueil();
+    struct Cas {
+        QStringList droits;
+        QStringList boutonsCritique, boutonsLots;
+    };
+    const QList<Cas> cas{
+        {{}, {"Fermer"}, {"Fermer"}},
+        {{"livraisons.view"}, {"Fermer"}, {"Gérer / démarquer", "Fermer"}},
+        {{"demarque.create"}, {"Fermer"}, {"Gérer / démarquer", "Fermer"}},
+        {{"commandes.create", "inventaire.create"}, {"Nouvelle commande", "Inventaire", "Fermer"}, {"Fermer"}},
+    };
+    for (const Cas& c : cas) {
+        connecterAvec(QStringList{"dashboard.view", "dashboard.produits_reappro"} + c.droits);
+        AccueilSousPortee a(base());
+        ASSERT_TRUE(a.charger());
+        ASSERT_TRUE(a.stockCharge());
+        a.ecran->ouvrirStockCritique();
+        auto* critique = ecrans_test::attendreDialogue<QDialog>(QStringLiteral("dialogueStockCritique"));
+        ASSERT_NE(critique, nullptr);
+        EXPECT_EQ(boutonsDe(critique), c.boutonsCritique) << c.droits.join(' ').toStdString();
+        critique->accept();
+        a.ecran->ouvrirPeremptions();
+        auto* lots = ecrans_test::attendreDialogue<QDialog>(QStringLiteral("dialoguePeremptions"));
+        ASSERT_NE(lots, nullptr);
+        EXPECT_EQ(boutonsDe(lots), c.boutonsLots) << c.droits.join(' ').toStdString();
+        lots->accept();
+    }
+
+    // Links close the dialog, then navigate through the scope.
+    connecterAvec({"dashboard.view", "dashboard.produits_reappro", "livraisons.view", "commandes.create", "inventaire.create"});
+    AccueilSousPortee a(base());
+    ASSERT_TRUE(a.charger());
+    ASSERT_TRUE(a.stockCharge());
+    const QList<std::tuple<bool, QString, QString>> liens{
+        {false, "demarquer", "demarques/Péremptions"}, {true, "nouvelleCommande", "commandes/"}, {true, "inventaire", "stock/"}};
+    for (const auto& [critique, bouton, page] : liens) {
+        critique ? a.ecran->ouvrirStockCritique() : a.ecran->ouvrirPeremptions();
+        const QString nom = critique ? QStringLiteral("dialogueStockCritique") : QStringLiteral("dialoguePeremptions");
+        auto* dlg = ecrans_test::attendreDialogue<QDialog>(nom);
+        ASSERT_NE(dlg, nullptr);
+        a.pages.clear();
+        ecrans_test::cliquer(dlg->findChild<QPushButton*>(bouton));
+        EXPECT_EQ(a.pages, QStringList{page});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ecrans_test::dialogueOuvert(nom) == nullptr; }, 2000));
+    }
+
+    // The tables: the expired batch's tag, no delivery note, the quantity unconverted.
+    a.ecran->ouvrirPeremptions();
+    auto* lots = ecrans_test::attendreDialogue<QDialog>(QStringLiteral("dialoguePeremptions"));
+    ASSERT_NE(lots, nullptr);
+    auto* t = lots->findChild<QTableWidget*>(QStringLiteral("tableauLotsPeremption"));
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->rowCount(), 1);
+    EXPECT_EQ(t->item(0, 0)->text(), "Yaourt");
+    EXPECT_EQ(t->item(0, 1)->text(), "-");
+    EXPECT_EQ(t->item(0, 2)->text(), formaterQuantiteAffichee(3.25));
+    EXPECT_EQ(t->item(0, 3)->text(), formaterDateTableauBord(QDate::currentDate().addDays(-3).toString(Qt::ISODate)));
+    auto* tag = t->cellWidget(0, 4)->findChild<QLabel*>(QStringLiteral("pastille"));
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(tag->text(), "Périmé depuis 3 j");
+    EXPECT_TRUE(tag->styleSheet().contains("#dc2626"));
+    // A refresh leaves an open dialog's rows as they were.
+    a.ecran->actualiser();
+    ASSERT_TRUE(a.charger());
+    EXPECT_EQ(t->rowCount(), 1);
+    ecrans_test::capturer(lots, QStringLiteral("dialogue_peremptions"));
+    lots->accept();
+    a.ecran->ouvrirStockCritique();
+    auto* critique = ecrans_test::attendreDialogue<QDialog>(QStringLiteral("dialogueStockCritique"));
+    ASSERT_NE(critique, nullptr);
+    auto* tc = critique->findChild<QTableWidget*>(QStringLiteral("tableauStockCritique"));
+    ASSERT_NE(tc, nullptr);
+    ASSERT_EQ(tc->rowCount(), 1);
+    EXPECT_EQ(tc->item(0, 0)->text(), "Lait");
+    EXPECT_EQ(tc->item(0, 2)->text(), "2");
+    ecrans_test::capturer(critique, QStringLiteral("dialogue_stock_critique"));
+    critique->accept();
+
+    // Folding: a card with rows opens at first, a card without any stays folded.
+    base().executer(QStringLiteral("DELETE FROM achats"));
+    a.ecran->actualiser();
+    ASSERT_TRUE(a.charger());
+    ASSERT_TRUE(a.stockCharge());
+    auto* carteCritique = a.ecran->findChild<CarteTableauBord*>(QStringLiteral("carteStockCritique"));
+    auto* carteLots = a.ecran->findChild<CarteTableauBord*>(QStringLiteral("carteLots"));
+    EXPECT_TRUE(carteCritique->ouverte());
+    EXPECT_FALSE(carteLots->ouverte());
+    EXPECT_FALSE(carteLots->contenu()->isVisibleTo(carteLots));
+    carteLots->basculer();
+    EXPECT_TRUE(carteLots->contenu()->isVisibleTo(carteLots));
+    EXPECT_TRUE(contientTexte(carteLots, "Aucun produit proche de la péremption."));
+    carteCritique->basculer();
+    EXPECT_FALSE(carteCritique->contenu()->isVisibleTo(carteCritique));
+}
+
+TEST_F(EcransTableauxBordTest, AlertesStockRefuseesLeBlocLeDitEtLesCartesNOuvrentRien)
+{
+    remplirAccueil();
+    const QStringList droits{"dashboard.view", "dashboard.produits_reappro", "livraisons.view"};
+    connecterAvec(droits);
+    AccueilSousPortee a(base());
+    ASSERT_TRUE(a.charger());
+    ASSERT_TRUE(a.stockCharge());
+    // The stock load refused by the service (the right is gone when it runs).
+    connecterAvec({"dashboard.view"});
+    a.ecran->actualiser();
+    ASSERT_TRUE(a.charger());
+    QTest::qWait(500);
+    connecterAvec(droits);
+    ecrans_test::cliquer(a.ecran->findChild<QToolButton*>(QStringLiteral("fermerSante"))); // a rebuild, no load
+    santeMasquee() = false;
+    auto* erreur = a.ecran->findChild<QLabel*>(QStringLiteral("erreurStock"));
+    ASSERT_NE(erreur, nullptr);
+    EXPECT_TRUE(erreur->text().startsWith("Détails indisponibles : ")) << erreur->text().toStdString();
+    a.carte(QStringLiteral("Stock critique"))->declencher();
+    a.carte(QStringLiteral("Péremption proche"))->declencher();
+    QTest::qWait(300);
+    EXPECT_EQ(ecrans_test::dialogueOuvert(QStringLiteral("dialogueStockCritique")), nullptr);
+    EXPECT_EQ(ecrans_test::dialogueOuvert(QStringLiteral("dialoguePeremptions")), nullptr);
+}
+
+TEST_F(EcransTableauxBordTest, HorsDuShellLeLienFermeSeulement)
+{
+    remplirAccueil();
+    connecterAvec({"dashboard.view", "dashboard.produits_reappro", "livraisons.view"});
+    EcranTableauBord e(nullptr, base());
+    e.show();
+    QSignalSpy spy(&e, &EcranTableauBord::charge);
+    ASSERT_TRUE(spy.wait(15000));
+    e.ouvrirPeremptions();
+    auto* dlg = ecrans_test::attendreDialogue<QDialog>(QStringLiteral("dialoguePeremptions"), 15000);
+    ASSERT_NE(dlg, nullptr);
+    ecrans_test::cliquer(dlg->findChild<QPushButton*>(QStringLiteral("demarquer")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ecrans_test::dialogueOuvert(QStringLiteral("dialoguePeremptions")) == nullptr; }, 2000));
+}
+
+// A year of sales, objectives with a gap, budgets every month: the page and
+// the monthly chart's tooltip under the pointer.
+TEST_F(EcransTableauxBordTest, GraphiquesSurvolEtCaptures)
+{
+    ecrans_test::appliquerStyle();
+    const QDate j = QDate::currentDate();
+    for (int m = 0; m <= 12; ++m) {
+        const QDate d = QDate(j.year(), j.month(), 1).addMonths(-m);
+        vente(40000 + 9000 * ((m * 7) % 5), jour(d.addDays(2)));
+        vente(30000 + 7000 * ((m * 3) % 4), jour(d.addDays(-363)));
+        if (m != 3 && m <= 6)
+            inserer(QStringLiteral("INSERT INTO objectifs (libelle, type, periode, annee, mois, montant_objectif, statut) VALUES ('O', 'vente', 'mensuel', :a, :m, 60000, 'actif')"),
+                    {{"a", d.year()}, {"m", d.month()}});
+        inserer(QStringLiteral("INSERT INTO budgets (libelle, type, periodicite, annee, mois, montant_prevu) VALUES ('B', 'ventes', 'mensuel', :a, :m, :v)"),
+                {{"a", d.year()}, {"m", d.month()}, {"v", 50000 + 2000 * m}});
+    }
+    for (int k = 1; k <= 14; ++k)
+        vente(3000 + 1500 * (k % 4), jour(j.addDays(-k), "11:00:00"));
+    vente(6200, jour(j));
+    produit(QStringLiteral("Farine 50 kg"), 1, 5, QStringLiteral("ac"), 18000);
+    connecterAvec(droitsComplets);
+    AccueilSousPortee a(base(), {1400, 2100});
+    ASSERT_TRUE(a.charger());
+    ASSERT_TRUE(a.stockCharge());
+    QTest::qWait(100);
+    // 119 700 sold against 60 000: reached, the percent clamped to 100.
+    EXPECT_TRUE(contientTexte(a.ecran, "Excellente performance commerciale 🎯"));
+    EXPECT_TRUE(contientTexte(a.ecran, "Le CA mensuel a atteint 100.0% de l'objectif. Continuez à sécuriser le stock et la trésorerie."));
+    EXPECT_EQ(a.ecran->findChild<QLabel*>(QStringLiteral("caMoisCommercial"))->text(), a.ecran->formaterMontantDevise(a.ecran->donnees()->periodes.at(2).montant));
+    auto* mensuel = a.ecran->findChild<GraphiqueVentesMensuelles*>();
+    ASSERT_NE(mensuel, nullptr);
+    QChart* chart = mensuel->vue()->chart();
+    // The last line series is the invisible hover line; hover its point of month 10.
+    const auto lignes = chart->series();
+    auto* survol = qobject_cast<QLineSeries*>(lignes.last());
+    ASSERT_NE(survol, nullptr);
+    const QPointF cible = chart->mapToPosition(survol->at(10), survol);
+    const QPoint ecranPt = mensuel->vue()->mapFromScene(cible);
+    QTest::mouseMove(mensuel->vue()->viewport(), ecranPt + QPoint(0, -15));
+    QTest::mouseMove(mensuel->vue()->viewport(), ecranPt);
+    QWidget* bulle = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->inherits("QTipLabel"))
+                bulle = w;
+        return bulle != nullptr;
+    }, 3000));
+    EXPECT_TRUE(ecrans_test::textesVisibles(bulle).join('\n').contains(mensuel->infoBulle(10)) ||
+                qobject_cast<QLabel*>(bulle)->text() == mensuel->infoBulle(10));
+    if (!qEnvironmentVariableIsEmpty("CORVELLE_CAPTURES")) {
+        QImage page = a.portee.grab().toImage();
+        QPainter peintre(&page);
+        peintre.drawPixmap(a.portee.mapFromGlobal(bulle->pos()), bulle->grab());
+        peintre.end();
+        page.save(QDir(qEnvironmentVariable("CORVELLE_CAPTURES")).filePath(QStringLiteral("tableau_bord_complet.png")));
+    }
+    // Side by side from 1000 of width, one under the other below.
+    auto* rangee = a.ecran->findChild<GraphiqueVentesMensuelles*>()->parentWidget()->parentWidget();
+    ASSERT_TRUE(qobject_cast<RangeeAdaptative*>(rangee));
+    EXPECT_TRUE(qobject_cast<RangeeAdaptative*>(rangee)->enLigne());
+    rangee->resize(999, rangee->height());
+    EXPECT_FALSE(qobject_cast<RangeeAdaptative*>(rangee)->enLigne());
+    rangee->resize(1000, rangee->height());
+    EXPECT_TRUE(qobject_cast<RangeeAdaptative*>(rangee)->enLigne());
+    a.ecran->ouvrirGraphique(true);
+    auto* grand = ecrans_test::attendreDialogue<QDialog>(QStringLiteral("dialogueGraphique"));
+    ASSERT_NE(grand, nullptr);
+    EXPECT_EQ(grand->findChild<GraphiqueVentesMensuelles*>()->vue()->minimumHeight(), 380);
+    ecrans_test::capturer(grand, QStringLiteral("graphique_mensuel_complet"));
+    grand->accept();
+    a.ecran->ouvrirResumeIntelligent();
+    auto* resume = ecrans_test::attendreDialogue<QDialog>(QStringLiteral("dialogueResume"));
+    ASSERT_NE(resume, nullptr);
+    ecrans_test::capturer(resume, QStringLiteral("dialogue_resume_complet"));
+    resume->accept();
+}
+
+TEST(FormatsAccueil, TauxDatesEtEcheances)
+{
+    const QList<std::pair<double, QString>> taux{{45.5, "45.5"}, {80, "80"}, {120, "100"}, {120.5, "100.0"}, {-3, "0"}, {135, "100"}};
+    for (const auto& [x, attendu] : taux)
+        EXPECT_EQ(formaterTauxObjectif(x), attendu) << x;
+    EXPECT_EQ(formaterDateTableauBord("2025-03-07"), "07/03/2025");
+    EXPECT_EQ(formaterDateTableauBord("2025-03-07 14:30:00"), "07/03/2025");
+    EXPECT_EQ(formaterDateTableauBord("2025-03"), "2025-03");
+    EXPECT_EQ(libelleEcheance(-3), "Périmé depuis 3 j");
+    EXPECT_EQ(libelleEcheance(0), "Expire aujourd'hui");
+    EXPECT_EQ(libelleEcheance(12), "Expire dans 12 j");
+    EXPECT_EQ(texteDecimalSigne(12.5), "+12.5");
+    EXPECT_EQ(texteDecimalSigne(0), "0.0");
+    EXPECT_EQ(texteDecimalSigne(-3.25), "-3.25");
 }
 
 TEST(CourbeMonotone, NeDepassePasSesPoints)

@@ -61,7 +61,9 @@ TEST_F(ExportsTableauxBordTest, StockCritiqueLotsEtDecisionnelRelus)
 
     const TableauExport critiques = exportProduitsCritiques(a);
     ASSERT_EQ(critiques.lignes.size(), 1);
-    EXPECT_EQ(critiques.lignes.first(), (QVariantList{QStringLiteral("Lait caillé"), 1.5, 4.0, 300.0}));
+    EXPECT_EQ(critiques.titre, "Stock critique");
+    EXPECT_EQ(critiques.entetes, (QStringList{"Produit", "Stock", "Seuil", "Valeur", "Statut"}));
+    EXPECT_EQ(critiques.lignes.first(), (QVariantList{QStringLiteral("Lait caillé"), 1.5, 4.0, 300.0, QStringLiteral("Critique")}));
     const QList<QStringList> xlsx = lireLignesTableur(genererXlsxTableau(critiques), QStringLiteral("critiques.xlsx"));
     ASSERT_GE(xlsx.size(), 2);
     EXPECT_TRUE(xlsx.first().contains(QStringLiteral("Produit")));
@@ -72,8 +74,19 @@ TEST_F(ExportsTableauxBordTest, StockCritiqueLotsEtDecisionnelRelus)
 
     const TableauExport lots = exportLotsPeremption(a);
     ASSERT_EQ(lots.lignes.size(), 1);
-    EXPECT_EQ(lots.lignes.first().at(1).toString(), "-"); // no delivery note
-    EXPECT_EQ(lots.lignes.first().at(4).toLongLong(), -3);
+    EXPECT_EQ(lots.titre, "Produits proches de la péremption");
+    EXPECT_EQ(lots.entetes, (QStringList{"Produit", "Référence BL", "Quantité restante", "Date de péremption", "Échéance"}));
+    EXPECT_EQ(lots.lignes.first(), (QVariantList{QStringLiteral("Yaourt"), QStringLiteral("-"), 3.25, j.addDays(-3).toString(Qt::ISODate),
+                                                 QStringLiteral("Périmé depuis 3 j")}));
+    const QString pdfLots = textePdf(genererPdfTableau(lots), dossier, QStringLiteral("l.pdf"));
+    if (!pdfLots.isEmpty()) {
+        EXPECT_TRUE(pdfLots.contains(QStringLiteral("Périmé depuis 3 j")));
+        EXPECT_TRUE(pdfLots.contains(QStringLiteral("Référence BL")));
+    }
+    const QList<QStringList> xlsxLots = lireLignesTableur(genererXlsxTableau(lots), QStringLiteral("lots.xlsx"));
+    ASSERT_GE(xlsxLots.size(), 2);
+    EXPECT_TRUE(xlsxLots.last().contains(QStringLiteral("3.25")));
+    EXPECT_TRUE(xlsxLots.last().contains(QStringLiteral("Périmé depuis 3 j")));
     const QString docx = texteDocx(genererDocxTableau(lots));
     EXPECT_TRUE(docx.contains(QStringLiteral("Yaourt")));
     EXPECT_TRUE(docx.contains(QStringLiteral("3.25")));

@@ -4804,6 +4804,8 @@ constexpr PaireTraduction paires[] = {
     {u"  (par défaut)", u"  (default)"},
     {u" (un seul choix)", u" (single choice)"},
     {u"Aucun moyen de paiement électronique n'est configuré.", u"No electronic payment method is configured."},
+    // dashboard dialogs
+    {u"Agrandir", u"Enlarge"},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.

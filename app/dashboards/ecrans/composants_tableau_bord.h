@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QFrame>
 #include <QString>
 #include <functional>
@@ -58,4 +59,49 @@ private:
     QWidget* entete_;
     bool repliable_;
     bool ouverte_;
+};
+
+class QBoxLayout;
+class QPushButton;
+
+// The dashboard's line icons by name ("etincelle", "cible", "sablier", ...), in `couleur`.
+QIcon iconeTableauBord(const QString& nom, const QColor& couleur);
+
+// A compact outlined button in `couleur`; the label passes through traduire.
+QPushButton* boutonCarte(const QString& libelle, const QColor& couleur, std::function<void()> action, QWidget* parent = nullptr);
+// `texte` in bold in `couleur` on a light tint of it, fully rounded.
+QLabel* pastilleCouleur(const QString& texte, const QColor& couleur, QWidget* parent = nullptr);
+
+// Title and percent (0 to 100, one decimal unless whole), a bar, a caption.
+class JaugeProgression : public QWidget {
+    Q_OBJECT
+public:
+    JaugeProgression(const QString& titre, double pourcentage, const QColor& couleur, const QString& legende, QWidget* parent = nullptr);
+    QString textePourcentage() const;
+    QColor couleur() const { return couleur_; }
+
+private:
+    QLabel* pourcent_;
+    QColor couleur_;
+};
+
+// Two blocks side by side (stretched `partGauche` to `partDroite`) from
+// `seuil` of width on, else one under the other; decided on every resize.
+class RangeeAdaptative : public QWidget {
+    Q_OBJECT
+public:
+    RangeeAdaptative(QWidget* gauche, QWidget* droite, int partGauche, int partDroite, int seuil, int ecartVertical = 14,
+                     QWidget* parent = nullptr);
+    bool enLigne() const;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void disposer(int largeur);
+    QBoxLayout* boite_;
+    QWidget* gauche_;
+    QWidget* droite_;
+    int partGauche_, partDroite_, seuil_, ecartVertical_;
+    bool dispose_ = false;
 };

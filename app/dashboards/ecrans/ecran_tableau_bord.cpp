@@ -8,14 +8,21 @@
 #include "core/valeurs/service_devise_magasin.h"
 #include "core/langue/traduction.h"
 #include "dashboards/ecrans/composants_tableau_bord.h"
+#include "dashboards/ecrans/elements_tableau_bord.h"
 #include "dashboards/ecrans/graphiques_ventes.h"
 #include "dashboards/services/formats_tableau_bord.h"
 #include "kit/composants/bouton_export.h"
 #include "kit/composants/dialogue_alerte.h"
 #include "kit/composants/pages_etat.h"
+#include "kit/composants/bouton_export.h"
+#include "kit/composants/dialogue_alerte.h"
+#include "kit/composants/pages_etat.h"
+#include "kit/composants/icones_kit.h"
 #include "kit/portees.h"
+#include "kit/composants/style_application.h"
 
 #include <QFrame>
+#include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -36,22 +43,6 @@ QLabel* centre(const QString& texte, QWidget* parent, const QString& nom)
     l->setWordWrap(true);
     return l;
 }
-
-QTableWidget* tableau(const QStringList& entetes, const QList<QStringList>& lignes, QWidget* parent)
-{
-    auto* t = new QTableWidget(int(lignes.size()), int(entetes.size()), parent);
-    t->setHorizontalHeaderLabels(entetes);
-    t->verticalHeader()->hide();
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->horizontalHeader()->setStretchLastSection(true);
-    for (int i = 0; i < lignes.size(); ++i)
-        for (int c = 0; c < lignes.at(i).size(); ++c)
-            t->setItem(i, c, new QTableWidgetItem(lignes.at(i).at(c)));
-    t->setMinimumHeight(std::min(320, 40 + 30 * int(lignes.size())));
-    return t;
-}
-
-QString signe(double x) { return (x > 0 ? QStringLiteral("+") : QString()) + formaterPourcentageVariation(x); }
 
 } // namespace
 
@@ -75,16 +66,16 @@ NiveauSante niveauSanteBusiness(int score)
         return {selonLangue("Bonne santé", "Good health"),
                 selonLangue("Votre activité est globalement saine. Les ventes progressent correctement et les signaux critiques restent maîtrisés.",
                             "Your business is generally healthy. Sales are progressing well and critical signals remain under control."),
-                couleurNiveau(QStringLiteral("success"))};
+                couleurNiveau(QStringLiteral("success")), QStringLiteral("coeur")};
     if (score >= 55)
         return {selonLangue("Santé moyenne", "Average health"),
                 selonLangue("Votre activité est stable, mais certains points demandent une attention : objectif, stock, crédit ou évolution du CA.",
                             "Your business is stable, but some points need attention: target, stock, credit or revenue trend."),
-                couleurNiveau(QStringLiteral("warning"))};
+                couleurNiveau(QStringLiteral("warning")), QStringLiteral("courbe")};
     return {selonLangue("Santé fragile", "Fragile health"),
             selonLangue("Votre business présente des signaux de risque. Priorité aux ventes, relances clients et réapprovisionnement.",
                         "Your business shows risk signals. Prioritize sales, customer follow-up and restocking."),
-            couleurNiveau(QStringLiteral("danger"))};
+            couleurNiveau(QStringLiteral("danger")), QStringLiteral("avertissement")};
 }
 
 QList<std::pair<QString, QString>> suggestionsRapides(const DonneesTableauBord& d, bool resume)
@@ -117,20 +108,47 @@ bool& santeMasquee()
 
 TableauExport exportProduitsCritiques(const AlertesStock& a)
 {
-    TableauExport t{QStringLiteral("Produits en stock critique"), {}, {"Produit", "Stock", "Seuil", "Valeur"}, {}};
+    TableauExport t{QStringLiteral("Stock critique"), {}, {"Produit", "Stock", "Seuil", "Valeur", "Statut"}, {}};
     for (const Ligne& l : a.produitsCritiques)
         t.lignes.append({l.texte(u"libelle"), lireDecimal(l.valeur(u"quantitestock")), lireDecimal(l.valeur(u"quantitealerte")),
-                         lireDecimal(l.valeur(u"valeur"))});
+                         lireDecimal(l.valeur(u"valeur")), QStringLiteral("Critique")});
     return t;
 }
 
 TableauExport exportLotsPeremption(const AlertesStock& a)
 {
-    TableauExport t{QStringLiteral("Lots proches de la péremption"), {}, {"Produit", "Réf. BL", "Qté restante", "Péremption", "Jours"}, {}};
-    for (const Ligne& l : a.lotsPeremption)
-        t.lignes.append({l.texte(u"produit"), l.estNul(u"codeBL") || l.texte(u"codeBL").isEmpty() ? QStringLiteral("-") : l.texte(u"codeBL"),
-                         lireDecimal(l.valeur(u"quantiteReste")), l.texte(u"datePeremption"), lireEntier(l.valeur(u"jours"))});
+    TableauExport t{QStringLiteral("Produits proches de la péremption"),
+                    {},
+                    {"Produit", "Référence BL", "Quantité restante", "Date de péremption", "Échéance"},
+                    {}};
+    for (const Ligne& l : a.lotsPeremption) {
+        const QString date = l.texte(u"datePeremption");
+        t.lignes.append({l.texte(u"produit"), texteOuTiret(l, u"codeBL"), lireDecimal(l.valeur(u"quantiteReste")),
+                         date.size() >= 10 ? date.left(10) : QString(), libelleEcheance(lireEntier(l.valeur(u"jours")))});
+    }
     return t;
+}
+
+QString formaterTauxObjectif(double x)
+{
+    const double v = std::clamp(x, 0.0, 100.0);
+    return QString::number(v, 'f', x == std::floor(x) ? 0 : 1);
+}
+
+QString formaterDateTableauBord(const QString& date)
+{
+    if (date.size() < 10)
+        return date;
+    return date.mid(8, 2) + QLatin1Char('/') + date.mid(5, 2) + QLatin1Char('/') + date.left(4);
+}
+
+QString libelleEcheance(qint64 jours)
+{
+    if (jours < 0)
+        return selonLangue("Périmé depuis ", "Expired ") + QString::number(-jours) + selonLangue(" j", " d ago");
+    if (jours == 0)
+        return selonLangue("Expire aujourd'hui", "Expires today");
+    return selonLangue("Expire dans ", "Expires in ") + QString::number(jours) + selonLangue(" j", " d");
 }
 
 EcranTableauBord::EcranTableauBord(QWidget* parent, BaseDonnees& base) : QWidget(parent), base_(base), service_(base)
@@ -139,6 +157,7 @@ EcranTableauBord::EcranTableauBord(QWidget* parent, BaseDonnees& base) : QWidget
     colonne_->setContentsMargins(0, 0, 0, 0);
     if (aLeDroitCourant(QStringLiteral("dashboard.view"))) {
         deviseDemandee_ = true;
+        ++chargements_;
         executerAsync(
             this, [&base] { return ServiceDeviseMagasin(base).lireDeviseMagasin(); },
             [this](QString d) {
@@ -146,10 +165,9 @@ EcranTableauBord::EcranTableauBord(QWidget* parent, BaseDonnees& base) : QWidget
                 reconstruire();
             },
             [](std::exception_ptr) {});
-        actualiser();
-    } else {
-        reconstruire();
+        demarrerDonnees();
     }
+    reconstruire();
 }
 
 QString EcranTableauBord::formaterMontantDevise(double montant) const { return formaterMontant(montant) + QLatin1Char(' ') + devise_; }
@@ -158,7 +176,17 @@ void EcranTableauBord::actualiser()
 {
     if (!aLeDroitCourant(QStringLiteral("dashboard.view")))
         return;
+    // The three loads are replaced together, even those whose blocks are hidden.
+    demarrerDonnees();
+    demarrerAlertesStock();
+    demarrerRecommandations();
+    reconstruire();
+}
+
+void EcranTableauBord::demarrerDonnees()
+{
     const int g = ++generation_;
+    ++chargements_;
     enCours_ = true;
     erreur_.reset();
     BaseDonnees* base = &base_;
@@ -181,43 +209,60 @@ void EcranTableauBord::actualiser()
             reconstruire();
             Q_EMIT charge();
         });
+}
+
+void EcranTableauBord::demarrerAlertesStock()
+{
+    const int g = ++generationStock_;
+    ++chargements_;
     alertesStock_.reset();
     erreurStock_.reset();
+    BaseDonnees* base = &base_;
     executerAsync(
         this, [base] { return ServiceTableauBord(*base).chargerAlertesStock(); },
         [this, g](AlertesStock a) {
-            if (g != generation_)
+            if (g != generationStock_)
                 return;
             alertesStock_ = std::move(a);
             reconstruire();
+            if (const auto attendu = std::exchange(dialogueStockAttendu_, std::nullopt); attendu && isVisible())
+                ouvrirDialogueStock(*attendu);
         },
         [this, g](std::exception_ptr e) {
-            if (g != generation_)
+            if (g != generationStock_)
                 return;
             erreurStock_ = texteErreur(e);
+            dialogueStockAttendu_.reset();
             reconstruire();
         });
+}
+
+void EcranTableauBord::demarrerRecommandations()
+{
+    const int g = ++generationRecommandations_;
+    ++chargements_;
     recommandations_.reset();
+    BaseDonnees* base = &base_;
     executerAsync(
         this, [base] { return ServiceRecommandations(*base).genererRecommandations(); },
         [this, g](QList<Recommandation> r) {
-            if (g != generation_)
+            if (g != generationRecommandations_)
                 return;
             recommandations_ = std::move(r);
             reconstruire();
         },
         [this, g](std::exception_ptr) {
-            if (g != generation_)
+            if (g != generationRecommandations_)
                 return;
             recommandations_ = QList<Recommandation>{};
             reconstruire();
         });
-    reconstruire();
 }
 
 void EcranTableauBord::reconstruire()
 {
-    // A rebuild only redraws what is loaded: it starts nothing.
+    // A rebuild only redraws what is loaded; the stock alerts and the
+    // recommendations start the first time a block that shows them is built.
     if (page_) {
         colonne_->removeWidget(page_);
         // Out of the tree at once; deleted once the event that may come from it is over.
@@ -248,86 +293,66 @@ QWidget* EcranTableauBord::construirePage()
     col->setContentsMargins(20, 20, 20, 20);
     col->setSpacing(0);
 
-    // Header.
+    // Header: title and open day on the left, refresh and smart summary on the right.
     auto* entete = new QHBoxLayout;
     auto* titres = new QVBoxLayout;
+    auto* ligneTitre = new QHBoxLayout;
+    ligneTitre->setSpacing(8);
+    auto* icone = new QLabel(contenu);
+    icone->setPixmap(iconeTableauBord(QStringLiteral("compteur"), bleu).pixmap(28, 28));
+    ligneTitre->addWidget(icone);
     auto* titre = new QLabel(selonLangue("Tableau de bord", "Dashboard"), contenu);
-    QFont f = titre->font();
-    f.setPointSize(20);
-    f.setBold(true);
-    titre->setFont(f);
-    titres->addWidget(titre);
-    auto* journee = new QLabel(d.journeeOuverte ? selonLangue("Journée ouverte", "Open day") + QStringLiteral(" : ")
-                                                      + QDate::fromString(*d.journeeOuverte, Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy"))
+    titre->setFont(policeAgrandie(titre->font(), 1.7, true));
+    ligneTitre->addWidget(titre, 1);
+    titres->addLayout(ligneTitre);
+    auto* journee = new QLabel(d.journeeOuverte ? selonLangue("Journée ouverte", "Open day") + QStringLiteral(" : ") + formaterDateTableauBord(*d.journeeOuverte)
                                                 : selonLangue("Aucune journée ouverte", "No open day"),
                                contenu);
     journee->setObjectName(QStringLiteral("journee"));
+    definirRoleTexte(journee, "secondaire");
     titres->addWidget(journee);
     entete->addLayout(titres, 1);
     auto* actualiserBouton = new QToolButton(contenu);
     actualiserBouton->setObjectName(QStringLiteral("actualiser"));
-    actualiserBouton->setText(QStringLiteral("⟳"));
+    actualiserBouton->setIcon(iconeKit(IconeKit::Actualiser));
+    actualiserBouton->setIconSize(QSize(20, 20));
+    actualiserBouton->setAutoRaise(true);
     actualiserBouton->setToolTip(traduire(QStringLiteral("Actualiser")));
     connect(actualiserBouton, &QToolButton::clicked, this, &EcranTableauBord::actualiser);
-    entete->addWidget(actualiserBouton);
+    entete->addWidget(actualiserBouton, 0, Qt::AlignVCenter);
+    auto* resume = new QPushButton(iconeTableauBord(QStringLiteral("etincelle"), Qt::white), selonLangue("Résumé intelligent", "Smart summary"), contenu);
+    resume->setObjectName(QStringLiteral("resumeIntelligent"));
+    definirRoleBouton(resume, RoleBouton::Plein);
+    connect(resume, &QPushButton::clicked, this, &EcranTableauBord::ouvrirResumeIntelligent);
+    entete->addWidget(resume, 0, Qt::AlignVCenter);
     col->addLayout(entete);
     col->addSpacing(14);
 
     if (!santeMasquee()) {
-        const int score = scoreSanteBusiness(d);
-        const NiveauSante n = niveauSanteBusiness(score);
-        auto* bandeau = new QFrame(contenu);
-        bandeau->setObjectName(QStringLiteral("bandeauSante"));
-        bandeau->setStyleSheet(QStringLiteral("#bandeauSante { background: rgba(%1,%2,%3,23); border: 1px solid rgba(%1,%2,%3,89); border-radius: 14px; }")
-                                   .arg(n.couleur.red()).arg(n.couleur.green()).arg(n.couleur.blue()));
-        auto* ligne = new QHBoxLayout(bandeau);
-        ligne->setContentsMargins(16, 16, 16, 16);
-        auto* textes = new QVBoxLayout;
-        auto* t = new QLabel(QStringLiteral("<b style='color:%1'>%2 : %3 — %4/100</b>")
-                                 .arg(n.couleur.name(), selonLangue("État de santé du business", "Business health").toHtmlEscaped(), n.libelle.toHtmlEscaped())
-                                 .arg(score),
-                             bandeau);
-        t->setObjectName(QStringLiteral("titreSante"));
-        textes->addWidget(t);
-        auto* desc = new QLabel(n.description, bandeau);
-        desc->setWordWrap(true);
-        textes->addWidget(desc);
-        auto* barre = new QProgressBar(bandeau);
-        barre->setRange(0, 100);
-        barre->setValue(score);
-        barre->setTextVisible(false);
-        barre->setMaximumHeight(8);
-        barre->setStyleSheet(QStringLiteral("QProgressBar { background: rgba(%1,%2,%3,38); border: none; border-radius: 4px; } "
-                                            "QProgressBar::chunk { background: %4; border-radius: 4px; }")
-                                 .arg(n.couleur.red()).arg(n.couleur.green()).arg(n.couleur.blue()).arg(n.couleur.name()));
-        textes->addWidget(barre);
-        ligne->addLayout(textes, 1);
-        auto* fermer = new QToolButton(bandeau);
-        fermer->setObjectName(QStringLiteral("fermerSante"));
-        fermer->setText(QStringLiteral("✕"));
-        fermer->setToolTip(selonLangue("Fermer", "Close"));
-        fermer->setAutoRaise(true);
-        connect(fermer, &QToolButton::clicked, this, [this] {
-            santeMasquee() = true;
-            reconstruire();
-        });
-        ligne->addWidget(fermer, 0, Qt::AlignTop);
-        col->addWidget(bandeau);
+        col->addWidget(bandeauSante(d));
+        col->addSpacing(14);
+    }
+    if (aLeDroitCourant(QStringLiteral("dashboard.commerciale"))) {
+        col->addWidget(bandeauCommercial(d));
         col->addSpacing(14);
     }
 
-    // Alert banners.
+    // Alert banners: the banner has no green.
     for (const AlerteTableauBord& a : d.alertes) {
-        const QColor c = a.niveau == QLatin1String("danger") ? couleurNiveau(a.niveau)
-                       : a.niveau == QLatin1String("warning") ? couleurNiveau(a.niveau)
-                                                               : couleurNiveau(QStringLiteral("info"));
-        QColor fond = c;
-        fond.setAlphaF(0.08);
-        auto* b = new QLabel(QStringLiteral("<b>%1</b>&nbsp;&nbsp;%2").arg(a.titre.toHtmlEscaped(), a.message.toHtmlEscaped()), contenu);
+        const QString niveau = a.niveau == QLatin1String("danger") || a.niveau == QLatin1String("warning") ? a.niveau : QStringLiteral("info");
+        const QColor c = couleurNiveau(niveau);
+        auto* b = new QFrame(contenu);
         b->setObjectName(QStringLiteral("banniere"));
-        b->setWordWrap(true);
-        b->setStyleSheet(QStringLiteral("QLabel { background: rgba(%1,%2,%3,20); border-left: 4px solid %4; border-radius: 6px; padding: 8px; }")
+        b->setStyleSheet(QStringLiteral("#banniere { background: rgba(%1,%2,%3,20); border-left: 4px solid %4; border-radius: 6px; }")
                              .arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.name()));
+        auto* l = new QHBoxLayout(b);
+        l->setContentsMargins(10, 8, 10, 8);
+        auto* ic = new QLabel(b);
+        ic->setPixmap((niveau == QLatin1String("info") ? iconeKit(IconeKit::Aide, c) : iconeTableauBord(QStringLiteral("avertissement"), c)).pixmap(20, 20));
+        l->addWidget(ic, 0, Qt::AlignTop);
+        auto* t = new QLabel(QStringLiteral("<b>%1</b>&nbsp;&nbsp;%2").arg(a.titre.toHtmlEscaped(), a.message.toHtmlEscaped()), b);
+        t->setWordWrap(true);
+        l->addWidget(t, 1);
         col->addWidget(b);
         col->addSpacing(8);
     }
@@ -337,10 +362,9 @@ QWidget* EcranTableauBord::construirePage()
     const auto& p = d.periodes;
     const bool stats = aLeDroitCourant(QStringLiteral("dashboard.stats"));
     const bool reappro = aLeDroitCourant(QStringLiteral("dashboard.produits_reappro"));
-    const QColor bleu(0x25, 0x63, 0xEB), vert(0x16, 0xA3, 0x4A), ambre(0xD9, 0x77, 0x06), rouge(0xDC, 0x26, 0x26), ardoise(0x64, 0x74, 0x8B),
-        cyan(0x08, 0x91, 0xB2);
     const auto caJour = [this] { ouvrirCaJour(); };
     const auto synthese = [this] { ouvrirSynthesePeriodes(); };
+    const auto objectif = [this] { ouvrirObjectifBudget(); };
     QList<CarteIndicateur*> rang1;
     if (stats) {
         rang1.append(new CarteIndicateur(bleu, selonLangue("CA du jour", "Today's revenue"), formaterMontantDevise(p.at(0).montant),
@@ -349,15 +373,16 @@ QWidget* EcranTableauBord::construirePage()
                                          selonLangue("vs semaine précédente", "vs previous week"), p.at(1).evolution, synthese, contenu));
     }
     if (aLeDroitCourant(QStringLiteral("objectifs.view")))
-        rang1.append(new CarteIndicateur(ambre, selonLangue("Objectif mensuel", "Monthly target"),
-                                         QString::number(d.tauxObjectif, 'f', 1) + QStringLiteral(" %"),
+        rang1.append(new CarteIndicateur(ambre, selonLangue("Objectif mensuel", "Monthly target"), formaterTauxObjectif(d.tauxObjectif) + QStringLiteral(" %"),
                                          selonLangue("Objectif", "Target") + QStringLiteral(" : ") + formaterMontantDevise(d.objectifMensuel),
-                                         std::nullopt, {}, contenu));
+                                         std::nullopt, objectif, contenu));
     if (reappro) {
         rang1.append(new CarteIndicateur(rouge, selonLangue("Stock critique", "Critical stock"), QString::number(d.produitsStockCritique),
-                                         selonLangue("produits à surveiller", "products to watch"), std::nullopt, {}, contenu));
+                                         selonLangue("produits à surveiller", "products to watch"), std::nullopt, [this] { ouvrirStockCritique(); },
+                                         contenu));
         rang1.append(new CarteIndicateur(rouge, selonLangue("Péremption proche", "Expiring soon"), QString::number(d.produitsPeremptionProche),
-                                         selonLangue("produits à surveiller", "products to watch"), std::nullopt, {}, contenu));
+                                         selonLangue("produits à surveiller", "products to watch"), std::nullopt, [this] { ouvrirPeremptions(); },
+                                         contenu));
     }
     const auto grille = [&](const QList<CarteIndicateur*>& cartes) {
         auto* g = new QGridLayout;
@@ -379,12 +404,11 @@ QWidget* EcranTableauBord::construirePage()
                 new CarteIndicateur(cyan, selonLangue("CA semaine en cours", "Current week revenue"), formaterMontantDevise(p.at(1).montant),
                                     selonLangue("vs semaine précédente", "vs previous week"), p.at(1).evolution, synthese, contenu),
                 new CarteIndicateur(ambre, selonLangue("CA mois en cours", "Current month revenue"), formaterMontantDevise(p.at(2).montant),
-                                    selonLangue("vs mois précédent", "vs previous month"), p.at(2).evolution, {}, contenu)});
+                                    selonLangue("vs mois précédent", "vs previous month"), p.at(2).evolution, objectif, contenu)});
     }
-    if (aLeDroitCourant(QStringLiteral("dashboard.evolution_ca"))) {
-        col->addSpacing(14);
+    col->addSpacing(14);
+    if (aLeDroitCourant(QStringLiteral("dashboard.evolution_ca")))
         col->addWidget(blocGraphiques(d));
-    }
     col->addSpacing(14);
     col->addWidget(blocObjectif(d));
     if (reappro) {
@@ -401,201 +425,308 @@ QWidget* EcranTableauBord::construirePage()
     return defilement;
 }
 
+QWidget* EcranTableauBord::bandeauSante(const DonneesTableauBord& d)
+{
+    const int score = scoreSanteBusiness(d);
+    const NiveauSante n = niveauSanteBusiness(score);
+    auto* bandeau = new QFrame;
+    bandeau->setObjectName(QStringLiteral("bandeauSante"));
+    bandeau->setStyleSheet(QStringLiteral("#bandeauSante { background: rgba(%1,%2,%3,23); border: 1px solid rgba(%1,%2,%3,89); border-radius: 14px; }")
+                               .arg(n.couleur.red()).arg(n.couleur.green()).arg(n.couleur.blue()));
+    auto* ligne = new QHBoxLayout(bandeau);
+    ligne->setContentsMargins(16, 16, 16, 16);
+    ligne->setSpacing(14);
+    auto* carre = new QLabel(bandeau);
+    carre->setFixedSize(46, 46);
+    carre->setAlignment(Qt::AlignCenter);
+    carre->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;").arg(n.couleur.name()));
+    carre->setPixmap(iconeTableauBord(n.icone, Qt::white).pixmap(26, 26));
+    ligne->addWidget(carre, 0, Qt::AlignTop);
+    auto* textes = new QVBoxLayout;
+    auto* t = new QLabel(selonLangue("État de santé du business", "Business health") + QStringLiteral(" : ") + n.libelle + QStringLiteral(" — ")
+                             + QString::number(score) + QStringLiteral("/100"),
+                         bandeau);
+    t->setObjectName(QStringLiteral("titreSante"));
+    t->setFont(policeAgrandie(t->font(), 1.15, true));
+    t->setStyleSheet(QStringLiteral("color: %1").arg(n.couleur.name()));
+    textes->addWidget(t);
+    auto* desc = new QLabel(n.description, bandeau);
+    desc->setWordWrap(true);
+    textes->addWidget(desc);
+    auto* barre = new QProgressBar(bandeau);
+    barre->setRange(0, 100);
+    barre->setValue(score);
+    barre->setTextVisible(false);
+    barre->setFixedHeight(8);
+    barre->setStyleSheet(QStringLiteral("QProgressBar { background: rgba(%1,%2,%3,38); border: none; border-radius: 4px; } "
+                                        "QProgressBar::chunk { background: %4; border-radius: 4px; }")
+                             .arg(n.couleur.red()).arg(n.couleur.green()).arg(n.couleur.blue()).arg(n.couleur.name()));
+    textes->addWidget(barre);
+    ligne->addLayout(textes, 1);
+    auto* fermer = new QToolButton(bandeau);
+    fermer->setObjectName(QStringLiteral("fermerSante"));
+    fermer->setIcon(iconeTableauBord(QStringLiteral("fermer"), n.couleur));
+    fermer->setToolTip(selonLangue("Fermer", "Close"));
+    fermer->setAutoRaise(true);
+    connect(fermer, &QToolButton::clicked, this, [this] {
+        santeMasquee() = true;
+        reconstruire();
+    });
+    ligne->addWidget(fermer, 0, Qt::AlignTop);
+    return bandeau;
+}
+
+QWidget* EcranTableauBord::bandeauCommercial(const DonneesTableauBord& d)
+{
+    const double mois = d.periodes.at(2).montant;
+    const bool atteint = d.objectifMensuel > 0 && d.tauxObjectif >= 100;
+    const bool retard = d.objectifMensuel > 0 && d.tauxObjectif < 80;
+    const QString taux = formaterTauxObjectif(d.tauxObjectif);
+    const QString titre = atteint ? selonLangue("Excellente performance commerciale 🎯", "Excellent sales performance 🎯")
+                        : retard  ? selonLangue("Objectif mensuel à surveiller ⚠️", "Monthly target to watch ⚠️")
+                                  : selonLangue("Situation commerciale en cours de suivi 📊", "Sales situation being tracked 📊");
+    QString texte;
+    if (mois <= 0)
+        texte = selonLangue("Aucune vente validée ce mois-ci. Priorité au suivi des ventes, crédits et stocks critiques.",
+                            "No validated sale this month. Focus on sales, credit and critical stock follow-up.");
+    else if (atteint)
+        texte = selonLangue("Le CA mensuel a atteint ", "Monthly revenue reached ") + taux
+              + selonLangue("% de l'objectif. Continuez à sécuriser le stock et la trésorerie.", "% of the target. Keep securing stock and cash.");
+    else if (retard)
+        texte = selonLangue("Le CA mensuel est à ", "Monthly revenue is at ") + taux
+              + selonLangue("% de l'objectif. Renforcez les actions commerciales et le suivi des crédits.",
+                            "% of the target. Strengthen sales actions and credit follow-up.");
+    else
+        texte = selonLangue("Le tableau de bord indique une activité en cours de suivi. Surveillez la progression de l'objectif et les alertes.",
+                            "The dashboard shows ongoing activity. Watch target progress and alerts.");
+
+    auto* bandeau = new QFrame;
+    bandeau->setObjectName(QStringLiteral("bandeauCommercial"));
+    bandeau->setStyleSheet(QStringLiteral("#bandeauCommercial { border-radius: 16px; background: qlineargradient(x1:0, y1:0, x2:1, y2:1, "
+                                          "stop:0 #1E3C72, stop:1 #2563EB); }"));
+    auto* ombre = new QGraphicsDropShadowEffect(bandeau);
+    ombre->setBlurRadius(24);
+    ombre->setOffset(0, 6);
+    ombre->setColor(QColor(0x25, 0x63, 0xEB, 70));
+    bandeau->setGraphicsEffect(ombre);
+    auto* gauche = new QWidget(bandeau);
+    gauche->setMaximumWidth(760);
+    auto* colGauche = new QVBoxLayout(gauche);
+    colGauche->setContentsMargins(0, 0, 0, 0);
+    auto* t = new QLabel(titre, gauche);
+    t->setObjectName(QStringLiteral("titreCommercial"));
+    t->setWordWrap(true);
+    t->setFont(policeAgrandie(t->font(), 1.6, true));
+    t->setStyleSheet(QStringLiteral("color: white; background: transparent"));
+    colGauche->addWidget(t);
+    auto* x = new QLabel(texte, gauche);
+    x->setObjectName(QStringLiteral("texteCommercial"));
+    x->setWordWrap(true);
+    x->setStyleSheet(QStringLiteral("color: rgba(255,255,255,179); background: transparent"));
+    colGauche->addWidget(x);
+    QWidget* droite = new QWidget(bandeau);
+    if (aLeDroitCourant(QStringLiteral("dashboard.stats"))) {
+        auto* colDroite = new QVBoxLayout(droite);
+        colDroite->setContentsMargins(0, 0, 0, 0);
+        auto* l = new QLabel(selonLangue("CA du mois", "Revenue of the month"), droite);
+        l->setAlignment(Qt::AlignRight);
+        l->setStyleSheet(QStringLiteral("color: rgba(255,255,255,153); background: transparent"));
+        colDroite->addWidget(l);
+        auto* v = new QLabel(formaterMontantDevise(mois), droite);
+        v->setObjectName(QStringLiteral("caMoisCommercial"));
+        v->setAlignment(Qt::AlignRight);
+        v->setFont(policeAgrandie(v->font(), 1.8, true));
+        v->setStyleSheet(QStringLiteral("color: white; background: transparent"));
+        colDroite->addWidget(v);
+    }
+    droite->setStyleSheet(QStringLiteral("background: transparent"));
+    gauche->setStyleSheet(QStringLiteral("background: transparent"));
+    auto* rangee = new RangeeAdaptative(gauche, droite, 1, 0, 700, 12, bandeau);
+    rangee->setStyleSheet(QStringLiteral("background: transparent"));
+    auto* cadre = new QVBoxLayout(bandeau);
+    cadre->setContentsMargins(20, 20, 20, 20);
+    cadre->addWidget(rangee);
+    return bandeau;
+}
+
 QWidget* EcranTableauBord::blocGraphiques(const DonneesTableauBord& d)
 {
-    auto* corps = new QWidget;
-    auto* ligne = new QHBoxLayout(corps);
-    ligne->addWidget(new GraphiqueVentesMensuelles(d.libellesMois, d.ventesMois, d.ventesMoisAnneePrecedente, d.objectifsMois, d.budgetsMois, 285),
-                     3);
-    ligne->addWidget(new GraphiqueVentesJournalieres(d.libellesJours, d.ventesJours, d.ventesJoursSemainePrecedente, 285), 2);
-    return new CarteTableauBord(QColor(0x25, 0x63, 0xEB), selonLangue("Évolution du chiffre d'affaires", "Revenue trend"),
-                                selonLangue("13 derniers mois et 8 derniers jours", "Last 13 months and 8 days"), nullptr, corps, false, true);
+    const auto carte = [this, &d](bool mensuel) {
+        QWidget* graphique = mensuel ? static_cast<QWidget*>(new GraphiqueVentesMensuelles(d.libellesMois, d.ventesMois, d.ventesMoisAnneePrecedente,
+                                                                                           d.objectifsMois, d.budgetsMois, 285))
+                                     : new GraphiqueVentesJournalieres(d.libellesJours, d.ventesJours, d.ventesJoursSemainePrecedente, 285);
+        auto* agrandir = boutonCarte(QStringLiteral("Agrandir"), mensuel ? bleu : cyan, [this, mensuel] { ouvrirGraphique(mensuel); });
+        agrandir->setObjectName(mensuel ? QStringLiteral("agrandirMensuel") : QStringLiteral("agrandirJournalier"));
+        return new CarteTableauBord(mensuel ? bleu : cyan,
+                                    mensuel ? selonLangue("Chiffre d'affaires mensuel — 13 mois", "Monthly revenue — 13 months")
+                                            : selonLangue("CA journalier — 8 jours", "Daily revenue — 8 days"),
+                                    mensuel ? selonLangue("Comparé au même mois de l'an passé, avec objectif et budget",
+                                                          "Compared to the same month last year, with target and budget")
+                                            : selonLangue("Semaine en cours et semaine précédente", "Current week and previous week"),
+                                    agrandir, graphique, false, true);
+    };
+    return new RangeeAdaptative(carte(true), carte(false), 8, 4, 1000);
 }
 
 QWidget* EcranTableauBord::blocObjectif(const DonneesTableauBord& d)
 {
-    auto* corps = new QWidget;
-    auto* g = new QGridLayout(corps);
-    const auto jauge = [&](int ligne, const QString& titre, double taux, double cible) {
-        g->addWidget(new QLabel(titre, corps), ligne, 0);
-        auto* barre = new QProgressBar(corps);
-        barre->setRange(0, 1000);
-        barre->setValue(int(std::clamp(taux, 0.0, 100.0) * 10));
-        barre->setFormat(QString::number(std::clamp(taux, 0.0, 100.0), 'f', taux == std::floor(taux) ? 0 : 1) + QStringLiteral(" %"));
-        g->addWidget(barre, ligne, 1);
-        const double ecart = d.periodes.at(2).montant - cible;
-        auto* e = new QLabel(selonLangue("Écart", "Gap") + QStringLiteral(" : ") + (ecart > 0 ? QStringLiteral("+") : QString())
-                                 + formaterMontantDevise(ecart),
-                             corps);
-        e->setObjectName(QStringLiteral("ecart"));
-        e->setStyleSheet(QStringLiteral("color: %1").arg(couleurVariation(ecart).name()));
-        g->addWidget(e, ligne, 2);
-    };
-    int ligne = 0;
-    if (aLeDroitCourant(QStringLiteral("objectifs.view")) && d.objectifMensuel > 0)
-        jauge(ligne++, selonLangue("Objectif mensuel", "Monthly target"), d.tauxObjectif, d.objectifMensuel);
-    if (d.budgetMensuel > 0)
-        jauge(ligne++, selonLangue("Budget du mois", "Month budget"), d.tauxBudget, d.budgetMensuel);
-    g->addWidget(new QLabel(selonLangue("Produits actifs", "Active products") + QStringLiteral(" : ") + QString::number(d.nombreProduitsActifs)
-                                + QStringLiteral("    ") + selonLangue("Valeur du stock", "Stock value") + QStringLiteral(" : ")
-                                + formaterMontantDevise(d.valeurStock) + QStringLiteral("    ") + selonLangue("Réservations en attente", "Pending reservations")
-                                + QStringLiteral(" : ") + QString::number(d.reservationsEnAttente),
-                            corps),
-                 ligne, 0, 1, 3);
-    return new CarteTableauBord(QColor(0xD9, 0x77, 0x06), selonLangue("Objectif, budget et stock", "Target, budget and stock"),
-                                selonLangue("Mois en cours", "Current month"), nullptr, corps, false, true);
+    QWidget* carteObjectif = nullptr;
+    if (aLeDroitCourant(QStringLiteral("dashboard.objectifs"))) {
+        auto* corps = new QWidget;
+        auto* col = new QVBoxLayout(corps);
+        col->setContentsMargins(16, 4, 16, 16);
+        if (d.objectifMensuel > 0 || d.budgetMensuel > 0) {
+            const double mois = d.periodes.at(2).montant;
+            col->addWidget(new JaugeProgression(selonLangue("Objectif", "Target"), d.tauxObjectif,
+                                                d.tauxObjectif >= d.seuilAlerteObjectif ? vert : ambre,
+                                                formaterMontantDevise(mois) + QStringLiteral(" / ") + formaterMontantDevise(d.objectifMensuel), corps));
+            col->addSpacing(14);
+            col->addWidget(new JaugeProgression(QStringLiteral("Budget"), d.tauxBudget, bleu,
+                                                selonLangue("Budget prévu : ", "Planned budget: ") + formaterMontantDevise(d.budgetMensuel), corps));
+        } else {
+            auto* l = new QLabel(selonLangue("Aucun objectif ni budget de vente défini pour ce mois.", "No sales target or budget defined for this month."),
+                                 corps);
+            l->setObjectName(QStringLiteral("sansObjectif"));
+            l->setWordWrap(true);
+            col->addWidget(l);
+        }
+        auto* detail = boutonCarte(QStringLiteral("Détail"), vert, [this] { ouvrirObjectifBudget(); });
+        detail->setObjectName(QStringLiteral("detailObjectif"));
+        carteObjectif = new CarteTableauBord(vert, selonLangue("Objectif et budget", "Target and budget"),
+                                             selonLangue("Suivi du mois en cours", "Current month tracking"), detail, corps, true, true);
+    }
+    QList<CarteIndicateur*> cartes;
+    if (aLeDroitCourant(QStringLiteral("dashboard.prod_actif")))
+        cartes.append(new CarteIndicateur(bleu, selonLangue("Produits actifs", "Active products"), QString::number(d.nombreProduitsActifs),
+                                          selonLangue("disponibles", "available"), std::nullopt, {}));
+    if (aLeDroitCourant(QStringLiteral("dashboard.val_stock")))
+        cartes.append(new CarteIndicateur(vert, selonLangue("Valeur du stock", "Stock value"), formaterMontantDevise(d.valeurStock),
+                                          selonLangue("stock actif valorisé", "valued active stock"), std::nullopt, {}));
+    if (aLeDroitCourant(QStringLiteral("dashboard.nbre_reservation")))
+        cartes.append(new CarteIndicateur(violet, selonLangue("Réservations", "Reservations"), QString::number(d.reservationsEnAttente),
+                                          selonLangue("en attente", "pending"), std::nullopt, {}));
+    if (aLeDroitCourant(QStringLiteral("dashboard.nbre_credit")))
+        cartes.append(new CarteIndicateur(ambre, selonLangue("Ventes à crédit", "Credit sales"), QString::number(d.ventesCreditNonSoldees),
+                                          selonLangue("à suivre", "to follow"), std::nullopt, {}));
+    QWidget* grille = nullptr;
+    if (!cartes.isEmpty()) {
+        grille = new QWidget;
+        auto* g = new QGridLayout(grille);
+        g->setContentsMargins(0, 0, 0, 0);
+        g->setSpacing(12);
+        for (int i = 0; i < cartes.size(); ++i)
+            g->addWidget(cartes.at(i), i / 2, i % 2);
+    }
+    if (carteObjectif && grille)
+        return new RangeeAdaptative(carteObjectif, grille, 5, 7, 1000, 12);
+    if (carteObjectif)
+        return carteObjectif;
+    if (grille)
+        return grille;
+    auto* vide = new QWidget;
+    vide->setFixedHeight(0);
+    return vide;
 }
 
 QWidget* EcranTableauBord::blocStock()
 {
-    auto* corps = new QWidget;
-    auto* col = new QVBoxLayout(corps);
+    if (!generationStock_)
+        demarrerAlertesStock();
     if (erreurStock_) {
-        col->addWidget(new QLabel(selonLangue("Détails indisponibles", "Details unavailable") + QStringLiteral(" : ") + *erreurStock_, corps));
-    } else if (!alertesStock_) {
-        col->addWidget(creerPageAttente(corps, 20));
-    } else {
-        const AlertesStock a = *alertesStock_;
-        QList<QStringList> critiques, lots;
-        for (const Ligne& l : a.produitsCritiques)
-            critiques.append({l.texte(u"libelle"), formaterQuantiteMessage(lireDecimal(l.valeur(u"quantitestock"))),
-                              formaterQuantiteMessage(lireDecimal(l.valeur(u"quantitealerte"))), formaterMontantDevise(lireDecimal(l.valeur(u"valeur")))});
-        for (const Ligne& l : a.lotsPeremption) {
-            const qint64 j = lireEntier(l.valeur(u"jours"));
-            const QString etat = j < 0 ? selonLangue("Périmé depuis %1 j", "Expired %1 d ago").arg(-j)
-                               : j == 0 ? selonLangue("Expire aujourd'hui", "Expires today")
-                                        : selonLangue("Expire dans %1 j", "Expires in %1 d").arg(j);
-            lots.append({l.texte(u"produit"), l.texte(u"codeBL").isEmpty() ? QStringLiteral("-") : l.texte(u"codeBL"),
-                         formaterQuantiteMessage(lireDecimal(l.valeur(u"quantiteReste"))), l.texte(u"datePeremption"), etat});
-        }
-        auto* ligneCritique = new QHBoxLayout;
-        ligneCritique->addWidget(new QLabel(QStringLiteral("<b>%1</b> (%2)").arg(selonLangue("Stock critique", "Critical stock")).arg(a.nombreCritiques), corps), 1);
-        auto* exportCritique = new BoutonExport([a] { return exportProduitsCritiques(a); }, formatsExport(), true, corps);
-        exportCritique->setObjectName(QStringLiteral("exportCritiques"));
-        ligneCritique->addWidget(exportCritique);
-        if (aLeDroitCourant(QStringLiteral("commandes.create"))) {
-            auto* b = new QPushButton(selonLangue("Commander", "Order"), corps);
-            connect(b, &QPushButton::clicked, this, [this] { allerVers(QStringLiteral("commandes")); });
-            ligneCritique->addWidget(b);
-        }
-        if (aLeDroitCourant(QStringLiteral("inventaire.create"))) {
-            auto* b = new QPushButton(selonLangue("Inventaire", "Stock count"), corps);
-            connect(b, &QPushButton::clicked, this, [this] { allerVers(QStringLiteral("inventaires")); });
-            ligneCritique->addWidget(b);
-        }
-        col->addLayout(ligneCritique);
-        col->addWidget(tableau({selonLangue("Produit", "Product"), QStringLiteral("Stock"), selonLangue("Seuil", "Threshold"),
-                                selonLangue("Valeur", "Value")},
-                               critiques, corps));
-        auto* ligneLots = new QHBoxLayout;
-        ligneLots->addWidget(new QLabel(QStringLiteral("<b>%1</b>").arg(selonLangue("Péremption proche", "Expiring soon")), corps), 1);
-        auto* exportLots = new BoutonExport([a] { return exportLotsPeremption(a); }, formatsExport(), true, corps);
-        exportLots->setObjectName(QStringLiteral("exportLots"));
-        ligneLots->addWidget(exportLots);
-        if (aLeDroitCourant(QStringLiteral("demarque.create")) || aLeDroitCourant(QStringLiteral("livraisons.view"))) {
-            auto* b = new QPushButton(selonLangue("Gérer / démarquer", "Manage / write off"), corps);
-            b->setObjectName(QStringLiteral("demarquer"));
-            connect(b, &QPushButton::clicked, this, [this] { allerVers(QStringLiteral("demarques"), QStringLiteral("Péremptions")); });
-            ligneLots->addWidget(b);
-        }
-        col->addLayout(ligneLots);
-        col->addWidget(tableau({selonLangue("Produit", "Product"), selonLangue("Réf. BL", "Delivery ref."), selonLangue("Qté restante", "Qty left"),
-                                selonLangue("Péremption", "Expiry"), selonLangue("État", "Status")},
-                               lots, corps));
+        auto* l = new QLabel(selonLangue("Détails indisponibles", "Details unavailable") + QStringLiteral(" : ") + *erreurStock_);
+        l->setObjectName(QStringLiteral("erreurStock"));
+        l->setWordWrap(true);
+        return l;
     }
-    return new CarteTableauBord(QColor(0xDC, 0x26, 0x26), selonLangue("Stock critique et péremptions", "Critical stock and expiry"),
-                                selonLangue("Produits à surveiller", "Products to watch"), nullptr, corps, true, true);
+    if (!alertesStock_) {
+        // While pending the block takes no room.
+        auto* vide = new QWidget;
+        vide->setFixedHeight(0);
+        return vide;
+    }
+    const AlertesStock& a = *alertesStock_;
+    const auto actions = [](BoutonExport* exporter, QPushButton* toutVoir) {
+        auto* w = new QWidget;
+        auto* l = new QHBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(6);
+        l->addWidget(exporter);
+        l->addWidget(toutVoir);
+        return w;
+    };
+    const auto corps = [](const Lignes& lignes, QWidget* tableau, const QString& vide) -> QWidget* {
+        if (!lignes.isEmpty())
+            return tableau;
+        delete tableau;
+        auto* l = new QLabel(vide);
+        l->setAlignment(Qt::AlignCenter);
+        l->setContentsMargins(20, 20, 20, 20);
+        return l;
+    };
+    const AlertesStock copie = a;
+    auto* exportCritique = new BoutonExport([copie] { return exportProduitsCritiques(copie); }, formatsExport(), true);
+    exportCritique->setObjectName(QStringLiteral("exportCritiques"));
+    auto* voirCritiques = boutonCarte(QStringLiteral("Tout voir"), rouge, [this] { ouvrirStockCritique(); });
+    voirCritiques->setObjectName(QStringLiteral("voirCritiques"));
+    auto* carteCritique = new CarteTableauBord(
+        rouge, selonLangue("Stock critique", "Critical stock"),
+        selonLangue("Produits en rupture ou sous le seuil d'alerte (", "Products out of stock or below the alert threshold (") + QString::number(a.nombreCritiques)
+            + selonLangue(" au total)", " in total)"),
+        actions(exportCritique, voirCritiques),
+        corps(a.produitsCritiques, tableauStockCritique(a.produitsCritiques.mid(0, 5)), selonLangue("Aucun produit en alerte.", "No product in alert.")),
+        true, !a.produitsCritiques.isEmpty());
+    carteCritique->setObjectName(QStringLiteral("carteStockCritique"));
+    auto* exportLots = new BoutonExport([copie] { return exportLotsPeremption(copie); }, formatsExport(), true);
+    exportLots->setObjectName(QStringLiteral("exportLots"));
+    auto* voirLots = boutonCarte(QStringLiteral("Tout voir"), ambre, [this] { ouvrirPeremptions(); });
+    voirLots->setObjectName(QStringLiteral("voirLots"));
+    auto* carteLots = new CarteTableauBord(
+        ambre, selonLangue("Produits proches de la péremption", "Products close to expiry"),
+        selonLangue("Lots à échéance dans 30 jours ou déjà périmés", "Lots expiring within 30 days or already expired"), actions(exportLots, voirLots),
+        corps(a.lotsPeremption, tableauLotsPeremption(a.lotsPeremption.mid(0, 5)),
+              selonLangue("Aucun produit proche de la péremption.", "No product close to expiry.")),
+        true, !a.lotsPeremption.isEmpty());
+    carteLots->setObjectName(QStringLiteral("carteLots"));
+    auto* bloc = new QWidget;
+    auto* col = new QVBoxLayout(bloc);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(14);
+    col->addWidget(carteCritique);
+    col->addWidget(carteLots);
+    return bloc;
 }
 
 QWidget* EcranTableauBord::blocRecommandations()
 {
+    if (!generationRecommandations_)
+        demarrerRecommandations();
     auto* corps = new QWidget;
     auto* col = new QVBoxLayout(corps);
+    col->setContentsMargins(16, 4, 16, 16);
+    col->setSpacing(0);
     for (const auto& [texte, niveau] : suggestionsRapides(*donnees_)) {
-        auto* l = new QLabel(QStringLiteral("<span style='color:%1'>💡</span> %2").arg(couleurNiveau(niveau).name(), texte.toHtmlEscaped()), corps);
+        QWidget* l = ligneRecommandation(QStringLiteral("ampoule"), couleurNiveau(niveau), texte, std::nullopt, corps);
         l->setObjectName(QStringLiteral("suggestion"));
-        l->setWordWrap(true);
         col->addWidget(l);
     }
-    if (!aLeDroitCourant(QStringLiteral("dashboard.recommandations"))) {
-        // Reached through dashboard.objectifs: the suggestions only.
-    } else if (!recommandations_) {
-        col->addWidget(creerPageAttente(corps, 20));
-    } else if (!recommandations_->isEmpty()) {
+    // Reached through dashboard.objectifs alone: the suggestions only.
+    if (aLeDroitCourant(QStringLiteral("dashboard.recommandations")) && recommandations_ && !recommandations_->isEmpty()) {
         auto* trait = new QFrame(corps);
         trait->setFrameShape(QFrame::HLine);
+        trait->setFixedHeight(22);
         col->addWidget(trait);
         for (const Recommandation& r : *recommandations_) {
-            auto* l = new QLabel(QStringLiteral("<span style='color:%1'>●</span> <b>%2</b><br>%3")
-                                     .arg(couleurNiveau(r.niveau).name(), r.titre.toHtmlEscaped(), r.message.toHtmlEscaped()),
-                                 corps);
+            const QString icone = r.type == QLatin1String("reapprovisionnement") ? QStringLiteral("boite")
+                                : r.type == QLatin1String("weekend")             ? QStringLiteral("semaine")
+                                : r.type == QLatin1String("ecart_negatif")       ? QStringLiteral("avertissement")
+                                                                                 : QStringLiteral("ampoule");
+            QWidget* l = ligneRecommandation(icone, couleurNiveau(r.niveau), r.titre, r.message, corps);
             l->setObjectName(QStringLiteral("recommandation"));
-            l->setWordWrap(true);
             col->addWidget(l);
         }
     }
-    return new CarteTableauBord(QColor(0x7C, 0x3A, 0xED), selonLangue("Recommandations", "Recommendations"),
+    return new CarteTableauBord(ambre, selonLangue("Recommandations", "Recommendations"),
                                 selonLangue("Actions suggérées d'après vos indicateurs", "Suggested actions based on your indicators"), nullptr, corps, true, true);
 }
 
 void EcranTableauBord::allerVers(const QString& cle, const std::optional<QString>& onglet) { naviguerDepuis(this, cle, onglet); }
-
-void EcranTableauBord::ouvrirCaJour()
-{
-    if (!donnees_)
-        return;
-    const ChiffresPeriode& j = donnees_->periodes.at(0);
-    auto* dlg = new DialogueAlerte(this);
-    dlg->setAttribute(Qt::WA_DeleteOnClose);
-    dlg->setObjectName(QStringLiteral("dialogueCaJour"));
-    dlg->definirTitre(selonLangue("CA du jour", "Today's revenue"));
-    auto* corps = new QWidget;
-    auto* g = new QGridLayout(corps);
-    const QList<std::pair<QString, QString>> lignes{
-        {selonLangue("CA aujourd'hui", "Revenue today"), formaterMontantDevise(j.montant)},
-        {selonLangue("CA hier", "Revenue yesterday"), formaterMontantDevise(j.montantPrecedent)},
-        {selonLangue("Évolution", "Change"), signe(j.evolution)},
-        {selonLangue("Sessions ouvertes (CA)", "Open sessions (revenue)"), formaterMontantDevise(donnees_->caSessionsOuvertes)}};
-    for (int i = 0; i < lignes.size(); ++i) {
-        g->addWidget(new QLabel(lignes.at(i).first, corps), i, 0);
-        auto* v = new QLabel(QStringLiteral("<b>%1</b>").arg(lignes.at(i).second.toHtmlEscaped()), corps);
-        v->setAlignment(Qt::AlignRight);
-        if (i == 2)
-            v->setStyleSheet(QStringLiteral("color: %1").arg(couleurVariation(j.evolution).name()));
-        g->addWidget(v, i, 1);
-    }
-    corps->setMinimumWidth(400);
-    dlg->definirContenu(corps);
-    auto* fermer = new QPushButton(selonLangue("Fermer", "Close"));
-    connect(fermer, &QPushButton::clicked, dlg, &QDialog::accept);
-    dlg->definirActions({fermer});
-    dlg->open();
-}
-
-void EcranTableauBord::ouvrirSynthesePeriodes()
-{
-    if (!donnees_)
-        return;
-    auto* dlg = new DialogueAlerte(this);
-    dlg->setAttribute(Qt::WA_DeleteOnClose);
-    dlg->setObjectName(QStringLiteral("dialogueSynthese"));
-    dlg->definirTitre(selonLangue("Synthèse par période", "Summary by period"));
-    QList<QStringList> lignes;
-    for (const ChiffresPeriode& p : donnees_->periodes)
-        lignes.append({p.libelle, formaterMontantDevise(p.montant), formaterMontantDevise(p.montantPrecedent), signe(p.evolution)});
-    auto* t = tableau({selonLangue("Période", "Period"), QStringLiteral("CA"), selonLangue("Période précédente", "Previous period"),
-                       selonLangue("Évolution", "Change")},
-                      lignes, nullptr);
-    for (int i = 0; i < t->rowCount(); ++i) {
-        for (int c = 1; c < 4; ++c)
-            t->item(i, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        t->item(i, 3)->setForeground(couleurVariation(donnees_->periodes.at(i).evolution));
-    }
-    t->setMinimumWidth(760);
-    t->setMinimumHeight(300);
-    dlg->definirContenu(t);
-    auto* fermer = new QPushButton(selonLangue("Fermer", "Close"));
-    connect(fermer, &QPushButton::clicked, dlg, &QDialog::accept);
-    dlg->definirActions({fermer});
-    dlg->open();
-}
