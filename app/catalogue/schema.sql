@@ -38,6 +38,7 @@ CREATE TABLE `produits` (
   KEY `produits_libelle_index` (`libelle`),
   KEY `produits_categorie_id_index` (`categorie_id`),
   KEY `produits_statut_index` (`statut`),
+  KEY `produits_recherche_index` (`statut`, `libelle`, `codebarre`),
   KEY `produits_fournisseur_id_index` (`fournisseur_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- Last number given per kind of catalogue record ('produit', 'categorie', 'promotion'), read FOR UPDATE.
