@@ -3,11 +3,18 @@
 #include "sales/ecrans/pied_pages.h"
 
 #include "admin/outils_ecrans_test.h"
+#include "kit/apercu_pdf.h"
 #include "kit/barre_filtre.h"
+#include "kit/bouton_export.h"
 #include "kit/liste_standard.h"
 #include "sales/outils_test_ventes.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -135,6 +142,31 @@ TEST_F(EcranClientsTest, FicheRefuseeResteOuverte)
     e.ouvrirFiche(std::nullopt);
     EXPECT_TRUE(vu);
     EXPECT_EQ(valeur(base(), "SELECT nom FROM clients"), "Awa \"l'ami\" :x");
+}
+
+TEST_F(EcranClientsTest, CartesAvecOuSansVerso)
+{
+    for (int i = 0; i < 6; ++i)
+        base().executer("INSERT INTO clients (nom, codeClient) VALUES (:n, :c)",
+                        {{"n", QStringLiteral("Client %1").arg(i)}, {"c", QStringLiteral("CLT-%1").arg(i)}});
+    EcranClients& e = ouvrir();
+    auto* cartes = e.findChild<QPushButton*>("cartesFidelite");
+    ASSERT_NE(cartes, nullptr);
+    ecrans_test::cliquer(cartes);
+    auto* apercu = ecrans_test::attendreDialogue<ApercuPdf>("apercuPdf");
+    ASSERT_NE(apercu, nullptr);
+    EXPECT_EQ(apercu->titre()->text(), "Cartes de fidélité (6)");
+    auto* verso = apercu->findChild<QCheckBox*>("imprimerVerso");
+    ASSERT_NE(verso, nullptr);
+    EXPECT_TRUE(verso->isChecked());
+    EXPECT_EQ(apercu->pages(), 2); // six lines of a front and its back
+    QTest::qWait(200);
+    ecrans_test::capturer(apercu, "apercu_cartes_fidelite");
+    verso->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return apercu->pages() == 1 && verso->isEnabled(); }, 10000));
+    verso->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return apercu->pages() == 2 && verso->isEnabled(); }, 10000));
+    apercu->reject();
 }
 
 TEST_F(EcranClientsTest, DialogueFideliteEtSesFiltres)

@@ -17,6 +17,7 @@
 #include "sales/ecrans/pied_pages.h"
 #include "sales/services/cartes_fidelite.h"
 
+#include <QCheckBox>
 #include <QMutex>
 #include <QPushButton>
 #include <QToolButton>
@@ -190,15 +191,33 @@ void EcranClients::imprimerCartes(const QList<qint64>& ids)
         this,
         [base = &base_, ids, anglais] {
             const CartesFidelite c = lireCartesFidelite(*base, ids);
-            return std::pair{c.cartes, c.cartes.isEmpty() ? QByteArray() : genererPdfCartesFidelite(c.cartes, c.societe, true, anglais)};
+            return std::pair{c, c.cartes.isEmpty() ? QByteArray() : genererPdfCartesFidelite(c.cartes, c.societe, true, anglais)};
         },
-        [this](const std::pair<QList<CarteFideliteClient>, QByteArray>& r) {
-            if (r.first.isEmpty())
+        [this, anglais](const std::pair<CartesFidelite, QByteArray>& r) {
+            const CartesFidelite& c = r.first;
+            if (c.cartes.isEmpty())
                 return;
-            const QString titre = r.first.size() == 1 ? traduire(QStringLiteral("Carte de fidélité — ")) + r.first.first().nom
-                                                      : traduire(QStringLiteral("Cartes de fidélité (")) + QString::number(r.first.size()) + u')';
-            auto* apercu = new ApercuPdf(this, titre, QStringLiteral("cartes-fidelite.pdf"), r.second);
+            const QString titre = c.cartes.size() == 1 ? traduire(QStringLiteral("Carte de fidélité — ")) + c.cartes.first().nom
+                                                       : traduire(QStringLiteral("Cartes de fidélité (")) + QString::number(c.cartes.size()) + u')';
+            auto* apercu = new ApercuPdf(this, titre, QStringLiteral("cartes-fidelite.pdf"), r.second, QSize(672, 579));
             apercu->setAttribute(Qt::WA_DeleteOnClose);
+            auto* verso = new QCheckBox(traduire(QStringLiteral("Imprimer le verso aussi")));
+            verso->setObjectName(QStringLiteral("imprimerVerso"));
+            verso->setChecked(true);
+            apercu->ajouterOption(verso);
+            // The document is built again with or without the backs; a result
+            // arriving after the preview closed is dropped with it.
+            connect(verso, &QCheckBox::toggled, apercu, [apercu, verso, c, anglais](bool avecVerso) {
+                verso->setEnabled(false);
+                executerAsync(
+                    apercu, [c, avecVerso, anglais] { return genererPdfCartesFidelite(c.cartes, c.societe, avecVerso, anglais); },
+                    [apercu, verso, avecVerso](const QByteArray& pdf) {
+                        if (verso->isChecked() == avecVerso)
+                            apercu->remplacerPdf(pdf);
+                        verso->setEnabled(true);
+                    },
+                    [verso](std::exception_ptr) { verso->setEnabled(true); });
+            });
             apercu->open();
         },
         [](std::exception_ptr) {});

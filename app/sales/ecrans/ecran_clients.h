@@ -18,7 +18,7 @@ public:
 
     void charger();
     void ouvrirFiche(const std::optional<Client>& client);
-    // The loyalty cards of these customers in the print preview, with their backs.
+    // The loyalty cards of these customers in the print preview, the backs on a switch.
     void imprimerCartes(const QList<qint64>& ids);
     ListeStandard* liste() const { return liste_; }
     PiedPages* pied() const { return pied_; }
