@@ -9,6 +9,7 @@
 #include "core/langue_interface.h"
 #include "kit/apercu_pdf.h"
 #include "kit/barre_filtre.h"
+#include "kit/bouton_export.h"
 #include "kit/boutons_confirmes.h"
 #include "kit/dialogue_saisie.h"
 #include "kit/icones_kit.h"
@@ -121,6 +122,8 @@ void EcranClients::charger()
     const int page = pied_->page();
     auto resultat = std::make_shared<PageClients>();
     BaseDonnees* base = &base_;
+    // The export holds every customer of this search, not the page shown.
+    liste_->boutonExport()->definirLecture([base, recherche] { return exporter(*base, recherche); });
     liste_->definirChargeur([base, recherche, page, resultat] {
         *resultat = ServiceClients(*base).listerClients(20, page, recherche);
         QList<LigneListe> lignes;
@@ -145,6 +148,19 @@ void EcranClients::charger()
         Q_EMIT charge();
     });
     liste_->recharger();
+}
+
+TableauExport EcranClients::exporter(BaseDonnees& base, const QString& recherche)
+{
+    TableauExport t;
+    t.titre = QStringLiteral("Clients");
+    t.entetes = {QStringLiteral("Code"),    QStringLiteral("Nom"),  QStringLiteral("Téléphone"), QStringLiteral("Email"),
+                 QStringLiteral("Adresse"), QStringLiteral("Type"), QStringLiteral("Statut"),    QStringLiteral("Points")};
+    for (const Client& c : ServiceClients(base).listerClients(1000000, 0, recherche).lignes)
+        t.lignes.append({c.codeClient.value_or(QString()), c.nom, c.telephone.value_or(QString()), c.email.value_or(QString()),
+                         c.adresse.value_or(QString()), c.typeClient.value_or(QString()),
+                         c.statut == QLatin1String("ac") ? QStringLiteral("Actif") : QStringLiteral("Inactif"), c.points_fidelite});
+    return t;
 }
 
 void EcranClients::ouvrirFiche(const std::optional<Client>& c)
