@@ -38,6 +38,7 @@ CREATE TABLE `produits` (
   KEY `produits_libelle_index` (`libelle`),
   KEY `produits_categorie_id_index` (`categorie_id`),
   KEY `produits_statut_index` (`statut`),
+  KEY `produits_recherche_index` (`statut`, `libelle`, `codebarre`),
   KEY `produits_fournisseur_id_index` (`fournisseur_id`),
   KEY `produits_univers_vente_index` (`univers_vente`),
   KEY `produits_type_produit_index` (`type_produit`)

@@ -3,6 +3,10 @@
 #include "restaurant/services/service_compositions.h"
 #include "kit/documents/lecture_tableur.h"
 #include "kit/documents/tableau_export.h"
+#include "core/langue/langue_interface.h"
+#include "core/langue/traduction.h"
+#include "kit/documents/lecture_tableur.h"
+#include "kit/documents/tableau_export.h"
 
 #include <QBuffer>
 
@@ -157,6 +161,20 @@ TEST_F(TestImportCompositions, DeuxFoisLeMemeFichierEtAnomalies)
     EXPECT_EQ(valeur(base(), "SELECT quantite FROM compositions WHERE parent_id = :p AND enfant_id = :e", {{"p", plat}, {"e", thon}}), "1000.000");
     // 1000 × 0.5 + 500 × 1000 + 2000 × 1
     EXPECT_EQ(valeur(base(), "SELECT prixachatht FROM produits WHERE id = :i", {{"i", plat}}), "502500.00");
+    // Each line of the result dialog in English, as the screen shows it.
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("en"));
+    QStringList anglais;
+    for (const QString& l : r.lignesResultat())
+        anglais << (l.startsWith(QStringLiteral("• ")) ? QStringLiteral("• ") + traduire(l.mid(2)) : traduire(l));
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
+    EXPECT_EQ(anglais, (QStringList{"Import finished: 4 link(s) (4 created, 0 updated), 5 line(s) skipped.",
+                                    "2 purchase cost(s) recalculated.",
+                                    "Dishes / menus not found: Inconnu",
+                                    "Components not found: Absent",
+                                    "Approximate match: « poulet » → « Poulet Braisé »",
+                                    "• The menu « Menu midi » cannot contain « Menu soir » (a menu contains neither a menu nor itself).",
+                                    "• « Bissap » is not a component: it cannot go into the dish « Garba ».",
+                                    "• Invalid quantity for « Garba » / « Thon »."}));
     r = s.importerCompositions(fichier);
     EXPECT_EQ(r.creees, 0);
     EXPECT_EQ(r.misesAJour, 4);

@@ -3,6 +3,9 @@
 #include "restaurant/services/service_tables.h"
 
 #include "core/donnees/lecture_valeurs.h"
+#include "core/langue/langue_interface.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/langue/traduction.h"
 
 #include <QDate>
 #include <thread>
@@ -135,29 +138,31 @@ TEST_F(TestServiceReservations, ControlesDeSaisie)
 
 TEST_F(TestServiceReservations, AcomptesRemboursementsEtStatuts)
 {
+    QStringList refusVus;
+    auto refusVu = [&](auto&& f) { return refusVus.emplace_back(refus(f)); };
     SaisieReservation r = saisie(jour(1), "12:00");
     const QString numero = s.creerReservation(r, 7);
     const qint64 id = lireEntier(valeur(base(), "SELECT id FROM reservations WHERE numero_reservation = :n", {{"n", numero}}));
-    EXPECT_EQ(refus([&] { s.encaisserAcompte(id, 1000, "espece", "", 7); }),
+    EXPECT_EQ(refusVu([&] { s.encaisserAcompte(id, 1000, "espece", "", 7); }),
               "Renseignez d'abord un montant estimé avant d'encaisser un acompte.");
     r = s.chargerSaisieReservation(id);
     r.montantEstime = 10000;
     s.modifierReservation(r);
-    EXPECT_EQ(refus([&] { s.encaisserAcompte(id, 0.5, "espece", "", 7); }), "Le montant doit être supérieur à 0.");
-    EXPECT_EQ(refus([&] { s.encaisserAcompte(id, 10, "bitcoin", "", 7); }), "Mode de paiement invalide.");
+    EXPECT_EQ(refusVu([&] { s.encaisserAcompte(id, 0.5, "espece", "", 7); }), "Le montant doit être supérieur à 0.");
+    EXPECT_EQ(refusVu([&] { s.encaisserAcompte(id, 10, "bitcoin", "", 7); }), "Mode de paiement invalide.");
     s.encaisserAcompte(id, 4000, "espece", " R1 ", 7);
     EXPECT_EQ(s.chargerReservation(id).statutPaiement, "partiel");
     r.montantEstime = 3999;
-    EXPECT_EQ(refus([&] { s.modifierReservation(r); }),
+    EXPECT_EQ(refusVu([&] { s.modifierReservation(r); }),
               "Le montant estimé (3999.0) ne peut pas être inférieur au montant déjà encaissé (4000.0).");
     s.encaisserAcompte(id, 6000, "cheque", "", 7);
     EXPECT_EQ(s.chargerReservation(id).statutPaiement, "paye");
-    EXPECT_EQ(refus([&] { s.encaisserAcompte(id, 1, "espece", "", 7); }), "Le montant 1 dépasse le reste à payer (0).");
-    EXPECT_EQ(refus([&] { s.changerStatutReservation(id, "annulee"); }),
+    EXPECT_EQ(refusVu([&] { s.encaisserAcompte(id, 1, "espece", "", 7); }), "Le montant 1 dépasse le reste à payer (0).");
+    EXPECT_EQ(refusVu([&] { s.changerStatutReservation(id, "annulee"); }),
               "Annulation impossible : un acompte de 10000 a été encaissé. Remboursez-le d'abord.");
-    EXPECT_EQ(refus([&] { s.supprimerReservation(id); }),
+    EXPECT_EQ(refusVu([&] { s.supprimerReservation(id); }),
               "Suppression impossible : des paiements existent (historique à conserver). Remboursez puis annulez plutôt.");
-    EXPECT_EQ(refus([&] { s.rembourserAcompte(id, 10001, "", "", 7); }), "Le remboursement (10001) dépasse l'acompte encaissé (10000).");
+    EXPECT_EQ(refusVu([&] { s.rembourserAcompte(id, 10001, "", "", 7); }), "Le remboursement (10001) dépasse l'acompte encaissé (10000).");
     s.rembourserAcompte(id, 10000, "", "", 7);
     const auto p = s.listerPaiementsReservation(id);
     ASSERT_EQ(p.size(), 3);
@@ -166,21 +171,33 @@ TEST_F(TestServiceReservations, AcomptesRemboursementsEtStatuts)
     EXPECT_EQ(p[2].montant, -10000);
     EXPECT_EQ(p[2].utilisateur.value_or(""), "Kouassi");
     EXPECT_EQ(s.chargerReservation(id).statutPaiement, "non_paye");
-    EXPECT_EQ(refus([&] { s.changerStatutReservation(id, "x"); }), "Statut inconnu.");
+    EXPECT_EQ(refusVu([&] { s.changerStatutReservation(id, "x"); }), "Statut inconnu.");
     s.changerStatutReservation(id, "no_show");
     s.changerStatutReservation(id, "annulee");
-    EXPECT_EQ(refus([&] { s.changerStatutReservation(id, "confirmee"); }), "Le statut d'une réservation annulée ne peut plus être modifié.");
-    EXPECT_EQ(refus([&] { s.modifierReservation(r); }), "Cette réservation ne peut plus être modifiée (Annulée).");
-    EXPECT_EQ(refus([&] { s.encaisserAcompte(id, 1, "espece", "", 7); }),
+    EXPECT_EQ(refusVu([&] { s.changerStatutReservation(id, "confirmee"); }), "Le statut d'une réservation annulée ne peut plus être modifié.");
+    EXPECT_EQ(refusVu([&] { s.modifierReservation(r); }), "Cette réservation ne peut plus être modifiée (Annulée).");
+    EXPECT_EQ(refusVu([&] { s.encaisserAcompte(id, 1, "espece", "", 7); }),
               "Impossible d'enregistrer un paiement sur une réservation annulée.");
     const CompteursReservations c = s.compterReservations();
     EXPECT_EQ(c.enAttente, 0);
     EXPECT_EQ(c.caAttendu, 0);
     EXPECT_EQ(s.listerReservations(jour(1), 0, "", "").total, 1);
     EXPECT_EQ(s.listerReservations("", 0, numero.right(4), "annulee").total, 1);
-    EXPECT_EQ(refus([&] { s.listerReservations("14/03/2025", 0, "", ""); }), "La date du filtre est invalide (AAAA-MM-JJ).");
+    EXPECT_EQ(refusVu([&] { s.listerReservations("14/03/2025", 0, "", ""); }), "La date du filtre est invalide (AAAA-MM-JJ).");
     s.supprimerReservation(id);
     EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM reservation_paiements"), "0");
+
+    // Every refusal has its English form, the composed ones included.
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("en"));
+    QStringList anglais;
+    for (const QString& t : refusVus)
+        anglais << traduire(t);
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
+    for (qsizetype i = 0; i < refusVus.size(); ++i)
+        EXPECT_NE(anglais.at(i), refusVus.at(i));
+    EXPECT_TRUE(anglais.contains("The amount 1 exceeds the remaining balance (0)."));
+    EXPECT_TRUE(anglais.contains("The status of a cancelled reservation can no longer be changed."));
+    EXPECT_TRUE(anglais.contains("This reservation can no longer be changed (cancelled)."));
 }
 
 TEST_F(TestServiceReservations, DeuxReservationsChevauchantesEnMemeTemps)

@@ -5,9 +5,18 @@
 #include "admin/outils_ecrans_test.h"
 #include "kit/composants/barre_filtre.h"
 #include "kit/composants/liste_standard.h"
+#include "kit/documents/apercu_pdf.h"
+#include "kit/composants/barre_filtre.h"
+#include "kit/composants/bouton_export.h"
+#include "kit/composants/liste_standard.h"
 #include "sales/outils_test_ventes.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -135,6 +144,65 @@ TEST_F(EcranClientsTest, FicheRefuseeResteOuverte)
     e.ouvrirFiche(std::nullopt);
     EXPECT_TRUE(vu);
     EXPECT_EQ(valeur(base(), "SELECT nom FROM clients"), "Awa \"l'ami\" :x");
+}
+
+TEST_F(EcranClientsTest, ExportDeTousLesClientsDeLaRecherche)
+{
+    for (int i = 0; i < 45; ++i)
+        base().executer("INSERT INTO clients (nom, codeClient, adresse, numeroCompte, points_fidelite, statut, created_at) VALUES "
+                        "(:n, :c, 'Rue 12; \"Plateau\"', '411000', :p, :s, NOW() - INTERVAL :i MINUTE)",
+                        {{"n", QStringLiteral("%1 %2").arg(i % 3 ? "Kone" : "Awa").arg(i)}, {"c", QStringLiteral("CLT-%1").arg(i, 4, 10, QChar(u'0'))},
+                         {"p", i}, {"s", i == 3 ? "inactif" : "ac"}, {"i", i}});
+    EcranClients& e = ouvrir();
+    EXPECT_TRUE(attendreChargement([&] { e.liste()->barreFiltre()->definirTexte("awa"); }));
+    ASSERT_EQ(e.liste()->lignes().size(), 15);
+    EXPECT_TRUE(attendreChargement([&] { e.liste()->barreFiltre()->definirTexte("kone"); }));
+    EXPECT_EQ(e.pied()->texte(), "30 client(s) — page 1 / 2");
+
+    QTemporaryDir dossier;
+    qputenv("CORVELLE_DOSSIER_TELECHARGEMENTS", QFile::encodeName(dossier.path()));
+    QSignalSpy termine(e.liste()->boutonExport(), &BoutonExport::exportTermine);
+    e.liste()->boutonExport()->exporter(FormatExport::csv);
+    ASSERT_TRUE(termine.wait(10000));
+    qunsetenv("CORVELLE_DOSSIER_TELECHARGEMENTS");
+    QFile f(termine.at(0).at(0).toString());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lignes = QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lignes.size(), 31); // every match, not the 20 shown
+    EXPECT_EQ(lignes.first(), "Code;Nom;Téléphone;Email;Adresse;Type;Statut;Points");
+    EXPECT_EQ(lignes.at(1), "CLT-0001;Kone 1;;;\"Rue 12; \"\"Plateau\"\"\";;Actif;1");
+    EXPECT_FALSE(lignes.join(u'\n').contains("411000"));
+
+    const TableauExport t = EcranClients::exporter(base(), "CLT-0003");
+    ASSERT_EQ(t.lignes.size(), 1);
+    EXPECT_EQ(t.titre, "Clients");
+    EXPECT_EQ(t.lignes.first().at(6).toString(), "Inactif");
+    EXPECT_EQ(t.lignes.first().at(7), QVariant(qint64(3)));
+}
+
+TEST_F(EcranClientsTest, CartesAvecOuSansVerso)
+{
+    for (int i = 0; i < 6; ++i)
+        base().executer("INSERT INTO clients (nom, codeClient) VALUES (:n, :c)",
+                        {{"n", QStringLiteral("Client %1").arg(i)}, {"c", QStringLiteral("CLT-%1").arg(i)}});
+    EcranClients& e = ouvrir();
+    auto* cartes = e.findChild<QPushButton*>("cartesFidelite");
+    ASSERT_NE(cartes, nullptr);
+    ecrans_test::cliquer(cartes);
+    auto* apercu = ecrans_test::attendreDialogue<ApercuPdf>("apercuPdf");
+    ASSERT_NE(apercu, nullptr);
+    EXPECT_EQ(apercu->titre()->text(), "Cartes de fidélité (6)");
+    auto* verso = apercu->findChild<QCheckBox*>("imprimerVerso");
+    ASSERT_NE(verso, nullptr);
+    EXPECT_TRUE(verso->isChecked());
+    EXPECT_EQ(apercu->pages(), 2); // six lines of a front and its back
+    QTest::qWait(200);
+    ecrans_test::capturer(apercu, "apercu_cartes_fidelite");
+    verso->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return apercu->pages() == 1 && verso->isEnabled(); }, 10000));
+    verso->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return apercu->pages() == 2 && verso->isEnabled(); }, 10000));
+    apercu->reject();
 }
 
 TEST_F(EcranClientsTest, DialogueFideliteEtSesFiltres)

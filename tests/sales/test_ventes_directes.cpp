@@ -257,6 +257,45 @@ TEST_F(VentesDirectesTest, ListeEtDroits)
     EXPECT_EQ(refus([&] { service.attribuerCodePrecommande(page.lignes.first().id); }), refusDroit);
 }
 
+TEST_F(VentesDirectesTest, RechercheProduitsParLibelleOuCodeDansLOrdreDesLibelles)
+{
+    for (int i = 70; i >= 1; --i)
+        inserer(base(), "INSERT INTO produits (libelle, codebarre, prixdeventettc, quantitestock, statut) VALUES (:l, :c, 500, 4, 'ac')",
+                {{"l", QStringLiteral("Savon %1").arg(i, 2, 10, QLatin1Char('0'))}, {"c", QStringLiteral("61%1").arg(i, 4, 10, QLatin1Char('0'))}});
+    inserer(base(), "INSERT INTO produits (libelle, codebarre, prixdeventettc, quantitestock, statut) VALUES ('Éponge', 'XK-savon', 300, 2, 'ac')");
+    inserer(base(), "INSERT INTO produits (libelle, codebarre, prixdeventettc, quantitestock, statut) VALUES ('Savon retiré', 'Z1', 1, 1, 'in')");
+    auto libelles = [&](const QString& texte) {
+        QStringList r;
+        for (const ProduitVenteDirecte& p : service.rechercherProduits(texte))
+            r << p.libelle;
+        return r;
+    };
+    const QStringList tous = libelles(QString());
+    ASSERT_EQ(tous.size(), 60);
+    EXPECT_EQ(tous.first(), "Éponge");
+    EXPECT_EQ(tous.last(), "Savon 59");
+    const struct {
+        const char* texte;
+        QStringList attendu;
+    } cas[] = {
+        {"  AVON 0", {"Savon 01", "Savon 02", "Savon 03", "Savon 04", "Savon 05", "Savon 06", "Savon 07", "Savon 08", "Savon 09"}},
+        {"610069", {"Savon 69"}},
+        {"retiré", {}},
+        {"70", {"Savon 70"}},
+        {"'", {}},
+    };
+    for (const auto& c : cas)
+        EXPECT_EQ(libelles(QString::fromUtf8(c.texte)), c.attendu) << c.texte;
+    // 71 match: the first 60 by label, "Éponge" by its code.
+    const QStringList savons = libelles("sAvOn");
+    ASSERT_EQ(savons.size(), 60);
+    EXPECT_EQ(savons.first(), "Éponge");
+    EXPECT_EQ(savons.at(1), "Savon 01");
+    const ProduitVenteDirecte p = service.rechercherProduits("Savon 07").first();
+    EXPECT_EQ(p.prixTtc, 500);
+    EXPECT_EQ(p.stock, 4);
+}
+
 TEST_F(VentesDirectesTest, TextesHostilesStockesTels)
 {
     for (const QString& t : textesHostiles()) {

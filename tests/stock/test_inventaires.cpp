@@ -70,6 +70,42 @@ TEST_F(InventairesTest, ComptageValidationEtEcart)
     EXPECT_EQ(refus([&] { inventaires().supprimerInventaire(inv); }), "Impossible de supprimer un inventaire validé.");
 }
 
+TEST_F(InventairesTest, BaissesPrisesSurLesLotsLesPlusProchesDeLeurProduit)
+{
+    const qint64 c = produitCategorie(20, 10, "C");
+    const qint64 d = produitCategorie(5, 10, "D");
+    const qint64 e = produitCategorie(1, 10, "E");
+    const qint64 f = produitCategorie(4, 10, "F");
+    auto lot = [&](qint64 p, const char* date, double reste, const char* statut = "valide") {
+        return inserer("INSERT INTO achats (produit_id, statut, datePeremption, quantiteReste) VALUES (:p, :s, :d, :r)",
+                       {{"p", p}, {"s", statut}, {"d", date ? QVariant(QString::fromLatin1(date)) : QVariant()}, {"r", reste}});
+    };
+    const qint64 c2030 = lot(c, "2030-01-01", 10), c2029 = lot(c, "2029-01-01", 0.4), c2028 = lot(c, "2028-01-01", 3);
+    const qint64 cAnnule = lot(c, "2027-01-01", 5, "annule"), cSansDate = lot(c, nullptr, 5);
+    const qint64 d1 = lot(d, "2028-06-01", 2), e1 = lot(e, "2028-06-01", 4), f1 = lot(f, "2028-06-01", 4);
+    const qint64 inv = nouvel();
+    QList<ComptageLigne> comptes;
+    const QHash<QString, double> cible{{"C", 14}, {"D", 0}, {"E", 3}, {"F", 3.6}};
+    for (const LigneInventaire& l : inventaires().listerLignes(inv))
+        comptes.append({l.id, cible.value(l.libelle), QString()});
+    inventaires().enregistrerComptages(comptes, 7);
+    inventaires().validerInventaire(inv, 7);
+    auto reste = [&](qint64 a) { return texte("SELECT quantiteReste + 0 FROM achats WHERE id = :a", {{"a", a}}); };
+    // C: 6 fewer, 3 from 2028, none from the 0.4 left of 2029, 3 from 2030; D takes what its batch holds; F 0.4 fewer takes none.
+    const struct {
+        qint64 lot;
+        const char* reste;
+    } attendus[] = {{c2028, "0.000"}, {c2029, "0.400"}, {c2030, "7.000"}, {cAnnule, "5.000"}, {cSansDate, "5.000"},
+                    {d1, "0.000"},   {e1, "4.000"},    {f1, "4.000"}};
+    for (const auto& a : attendus)
+        EXPECT_EQ(reste(a.lot), a.reste) << a.lot;
+    EXPECT_EQ(texte("SELECT GROUP_CONCAT(CONCAT(c.achat_id = :c28, c.achat_id = :c30, c.achat_id = :d1, ':', ROUND(c.quantite), ':', "
+                    "c.type, ':', m.produit_id = c.produit_id) ORDER BY c.id) FROM consommations_lots_peremption c JOIN mouvements m ON "
+                    "m.id = c.mouvement_id",
+                    {{"c28", c2028}, {"c30", c2030}, {"d1", d1}}),
+              "100:3:ajustement_inventaire:1,010:3:ajustement_inventaire:1,001:2:ajustement_inventaire:1");
+}
+
 TEST_F(InventairesTest, EcartNulOuMinimeNePostePas)
 {
     const qint64 vide = nouvel();

@@ -4806,6 +4806,13 @@ constexpr PaireTraduction paires[] = {
     {u"Aucun moyen de paiement électronique n'est configuré.", u"No electronic payment method is configured."},
     // dashboard dialogs
     {u"Agrandir", u"Enlarge"},
+    // sales, stock, restaurant messages
+    {u"Ce produit n'est pas un plat.", u"This product is not a dish."},
+    {u"Ce produit n'est pas un menu.", u"This product is not a menu."},
+    {u"Cette réservation ne peut plus être modifiée (Terminée).", u"This reservation can no longer be changed (completed)."},
+    {u"Cette réservation ne peut plus être modifiée (Annulée).", u"This reservation can no longer be changed (cancelled)."},
+    {u"Le statut d'une réservation terminée ne peut plus être modifié.", u"The status of a completed reservation can no longer be changed."},
+    {u"Le statut d'une réservation annulée ne peut plus être modifié.", u"The status of a cancelled reservation can no longer be changed."},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.
@@ -5062,6 +5069,18 @@ constexpr ModeleBrut modeles[] = {
     {uR"re(^Vente enregistrée \(paiement à crédit — pas de reçu immédiat\)\. \(comptabilisation non effectuée : (.+)\)$)re", u"Sale recorded (paid on credit — no receipt yet). (not posted to accounting: {1})", true},
     {uR"re(^Vente validée, facture générée\. \(comptabilisation non effectuée : (.+)\)$)re", u"Sale approved, invoice issued. (not posted to accounting: {1})", true},
     {uR"re(^Vente annulée\. \(comptabilisation non effectuée : (.+)\)$)re", u"Sale cancelled. (not posted to accounting: {1})", true},
+    // sales, stock, restaurant messages
+    {uR"re(^Import terminé : ([0-9]+) liaison\(s\) \(([0-9]+) créée\(s\), ([0-9]+) mise\(s\) à jour\), ([0-9]+) ligne\(s\) ignorée\(s\)\.$)re", u"Import finished: {1} link(s) ({2} created, {3} updated), {4} line(s) skipped.", false},
+    {uR"re(^([0-9]+) coût\(s\) d'achat recalculé\(s\)\.$)re", u"{1} purchase cost(s) recalculated.", false},
+    {uR"re(^Plats / menus introuvables : (.+)$)re", u"Dishes / menus not found: {1}", false},
+    {uR"re(^Composants introuvables : (.+)$)re", u"Components not found: {1}", false},
+    {uR"re(^Rapprochement approximatif : « (.+) » → « (.+) »$)re", u"Approximate match: « {1} » → « {2} »", false},
+    {uR"re(^« (.+) » n'est ni un plat ni un menu\.$)re", u"« {1} » is neither a dish nor a menu.", false},
+    {uR"re(^« (.+) » : vous n'avez pas le droit d'importer ce type\.$)re", u"« {1} »: you are not allowed to import this type.", false},
+    {uR"re(^« (.+) » n'est pas un composant : il ne peut pas entrer dans le plat « (.+) »\.$)re", u"« {1} » is not a component: it cannot go into the dish « {2} ».", false},
+    {uR"re(^Le menu « (.+) » ne peut pas contenir « (.+) » \(un menu ne contient ni un menu ni lui-même\)\.$)re", u"The menu « {1} » cannot contain « {2} » (a menu contains neither a menu nor itself).", false},
+    {uR"re(^Quantité invalide pour « (.+) » / « (.+) »\.$)re", u"Invalid quantity for « {1} » / « {2} ».", false},
+    {uR"re(^« (.+) » est dans une vente en cours : composition non modifiée\.$)re", u"« {1} » is in a sale in progress: composition not changed.", false},
 };
 
 // Named UI keys of the shell and the tills.

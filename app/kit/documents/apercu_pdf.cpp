@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfView>
@@ -16,6 +17,8 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
+#include <QVBoxLayout>
 
 ApercuPdf::ApercuPdf(QWidget* parent, const QString& titre, const QString& nomFichier, QByteArray pdf, QSize taille)
     : DialogueAlerte(parent), nomFichier_(assainirNomFichier(nomFichier)), pdf_(std::move(pdf))
@@ -27,12 +30,20 @@ ApercuPdf::ApercuPdf(QWidget* parent, const QString& titre, const QString& nomFi
     tampon_->open(QIODevice::ReadOnly);
     document_ = new QPdfDocument(this);
     document_->load(tampon_);
-    auto* vue = new QPdfView();
-    vue->setDocument(document_);
-    vue->setPageMode(QPdfView::PageMode::MultiPage);
-    vue->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    vue->setFixedSize(taille);
-    definirContenu(vue);
+    auto* zone = new QWidget();
+    auto* colonne = new QVBoxLayout(zone);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(0);
+    options_ = new QHBoxLayout();
+    options_->addStretch();
+    colonne->addLayout(options_);
+    vue_ = new QPdfView(zone);
+    vue_->setDocument(document_);
+    vue_->setPageMode(QPdfView::PageMode::MultiPage);
+    vue_->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    vue_->setFixedSize(taille);
+    colonne->addWidget(vue_);
+    definirContenu(zone);
     auto bouton = [this](const QString& texte, RoleBouton role, auto action) {
         auto* b = new QPushButton(texte, this);
         definirRoleBouton(b, role);
@@ -49,6 +60,13 @@ ApercuPdf::ApercuPdf(QWidget* parent, const QString& titre, const QString& nomFi
                                    afficherMessage(parentWidget(), traduire(QStringLiteral("Document enregistré : ")) + chemin);
                            }),
                     bouton(traduire(QStringLiteral("Imprimer")), RoleBouton::Plein, [this] { imprimer(); })});
+    // Opened at the size asked, within the screen; the view then follows the
+    // dialog (the page fitted to its width), never cut by a smaller window.
+    const QSize voulu = sizeHint();
+    vue_->setMinimumSize(taille.boundedTo(QSize(320, 320)));
+    vue_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QScreen* ecran = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    resize(ecran ? voulu.boundedTo(ecran->availableGeometry().size()) : voulu);
 }
 
 ApercuPdf::~ApercuPdf()
@@ -58,6 +76,27 @@ ApercuPdf::~ApercuPdf()
     delete contenu();
     delete document_;
     delete tampon_;
+}
+
+void ApercuPdf::ajouterOption(QWidget* option)
+{
+    options_->setContentsMargins(0, 0, 0, 8);
+    options_->addWidget(option);
+    if (!isVisible())
+        resize(width(), height() + option->sizeHint().height() + 8);
+}
+
+void ApercuPdf::remplacerPdf(QByteArray pdf)
+{
+    // The view lets go of the document before its bytes change.
+    vue_->setDocument(nullptr);
+    document_->close();
+    tampon_->close();
+    pdf_ = std::move(pdf);
+    tampon_->setBuffer(&pdf_);
+    tampon_->open(QIODevice::ReadOnly);
+    document_->load(tampon_);
+    vue_->setDocument(document_);
 }
 
 int ApercuPdf::pages() const

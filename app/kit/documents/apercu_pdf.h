@@ -6,7 +6,9 @@
 #include <QSize>
 
 class QBuffer;
+class QHBoxLayout;
 class QPdfDocument;
+class QPdfView;
 
 // The print preview of a generated PDF: shown with QtPdf in a view of `vue`,
 // printed through the print dialog (each page fitted to the paper), shared
@@ -19,6 +21,10 @@ public:
     const QByteArray& pdf() const { return pdf_; }
     const QString& nomFichier() const { return nomFichier_; }
     int pages() const;
+    // A control of the document (a check box…), on a row above the preview.
+    void ajouterOption(QWidget* option);
+    // Shows these bytes in place of the document, the view kept.
+    void remplacerPdf(QByteArray pdf);
     // The saved copy's path, or empty on failure; never replaces a file.
     QString partager();
 
@@ -28,4 +34,6 @@ private:
     QByteArray pdf_;
     QBuffer* tampon_;
     QPdfDocument* document_;
+    QPdfView* vue_;
+    QHBoxLayout* options_;
 };

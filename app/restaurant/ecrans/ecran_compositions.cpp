@@ -120,7 +120,7 @@ void DialogueComposition::charger()
             bool metier = false;
             const QString t = texteBrutErreur(e, &metier);
             if (metier)
-                message_ = t;
+                message_ = traduire(t);
             ++charges_;
             afficher();
         });
@@ -587,7 +587,11 @@ void EcranCompositions::importerFichier(const QString& chemin)
                 d->setObjectName(QStringLiteral("resultatImport"));
                 d->setAttribute(Qt::WA_DeleteOnClose);
                 d->definirTitre(traduire(QStringLiteral("Import terminé")));
-                auto* t = new QLabel(lignes.join(u'\n'));
+                // Each line in the interface language; an anomaly after its bullet.
+                QStringList traduites;
+                for (const QString& l : lignes)
+                    traduites << (l.startsWith(QStringLiteral("• ")) ? QStringLiteral("• ") + traduire(l.mid(2)) : traduire(l));
+                auto* t = new QLabel(traduites.join(u'\n'));
                 t->setTextFormat(Qt::PlainText);
                 t->setWordWrap(true);
                 t->setObjectName(QStringLiteral("lignes"));

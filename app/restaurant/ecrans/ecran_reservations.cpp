@@ -109,7 +109,7 @@ void DetailReservation::charger()
             afficher();
         },
         [this](std::exception_ptr e) {
-            message_ = texteErreur(e);
+            message_ = traduire(texteErreur(e));
             ++charges_;
             afficher();
         });
@@ -124,7 +124,7 @@ void DetailReservation::executerAvecMessage(std::function<QString()> action)
             charger();
         },
         [this](std::exception_ptr e) {
-            message_ = texteErreur(e);
+            message_ = traduire(texteErreur(e));
             charger();
         });
 }
@@ -219,7 +219,7 @@ void DetailReservation::afficher()
                         bool metier = false;
                         const QString t = texteBrutErreur(e, &metier);
                         if (metier) {
-                            message_ = t;
+                            message_ = traduire(t);
                             afficher();
                         }
                     });

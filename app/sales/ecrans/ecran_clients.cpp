@@ -13,10 +13,25 @@
 #include "kit/composants/dialogue_saisie.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/liste_standard.h"
+#include "core/session/etat_session.h"
+#include "core/donnees/executer_action.h"
+#include "core/langue/traduction.h"
+#include "core/donnees/async.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/ecrans/gestionnaire_toast.h"
+#include "core/langue/langue_interface.h"
+#include "kit/documents/apercu_pdf.h"
+#include "kit/composants/barre_filtre.h"
+#include "kit/composants/bouton_export.h"
+#include "kit/composants/boutons_confirmes.h"
+#include "kit/composants/dialogue_saisie.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/composants/liste_standard.h"
 #include "sales/ecrans/dialogue_fidelite_client.h"
 #include "sales/ecrans/pied_pages.h"
 #include "sales/services/cartes_fidelite.h"
 
+#include <QCheckBox>
 #include <QMutex>
 #include <QPushButton>
 #include <QToolButton>
@@ -120,6 +135,8 @@ void EcranClients::charger()
     const int page = pied_->page();
     auto resultat = std::make_shared<PageClients>();
     BaseDonnees* base = &base_;
+    // The export holds every customer of this search, not the page shown.
+    liste_->boutonExport()->definirLecture([base, recherche] { return exporter(*base, recherche); });
     liste_->definirChargeur([base, recherche, page, resultat] {
         *resultat = ServiceClients(*base).listerClients(20, page, recherche);
         QList<LigneListe> lignes;
@@ -144,6 +161,19 @@ void EcranClients::charger()
         Q_EMIT charge();
     });
     liste_->recharger();
+}
+
+TableauExport EcranClients::exporter(BaseDonnees& base, const QString& recherche)
+{
+    TableauExport t;
+    t.titre = QStringLiteral("Clients");
+    t.entetes = {QStringLiteral("Code"),    QStringLiteral("Nom"),  QStringLiteral("Téléphone"), QStringLiteral("Email"),
+                 QStringLiteral("Adresse"), QStringLiteral("Type"), QStringLiteral("Statut"),    QStringLiteral("Points")};
+    for (const Client& c : ServiceClients(base).listerClients(1000000, 0, recherche).lignes)
+        t.lignes.append({c.codeClient.value_or(QString()), c.nom, c.telephone.value_or(QString()), c.email.value_or(QString()),
+                         c.adresse.value_or(QString()), c.typeClient.value_or(QString()),
+                         c.statut == QLatin1String("ac") ? QStringLiteral("Actif") : QStringLiteral("Inactif"), c.points_fidelite});
+    return t;
 }
 
 void EcranClients::ouvrirFiche(const std::optional<Client>& c)
@@ -190,15 +220,33 @@ void EcranClients::imprimerCartes(const QList<qint64>& ids)
         this,
         [base = &base_, ids, anglais] {
             const CartesFidelite c = lireCartesFidelite(*base, ids);
-            return std::pair{c.cartes, c.cartes.isEmpty() ? QByteArray() : genererPdfCartesFidelite(c.cartes, c.societe, true, anglais)};
+            return std::pair{c, c.cartes.isEmpty() ? QByteArray() : genererPdfCartesFidelite(c.cartes, c.societe, true, anglais)};
         },
-        [this](const std::pair<QList<CarteFideliteClient>, QByteArray>& r) {
-            if (r.first.isEmpty())
+        [this, anglais](const std::pair<CartesFidelite, QByteArray>& r) {
+            const CartesFidelite& c = r.first;
+            if (c.cartes.isEmpty())
                 return;
-            const QString titre = r.first.size() == 1 ? traduire(QStringLiteral("Carte de fidélité — ")) + r.first.first().nom
-                                                      : traduire(QStringLiteral("Cartes de fidélité (")) + QString::number(r.first.size()) + u')';
-            auto* apercu = new ApercuPdf(this, titre, QStringLiteral("cartes-fidelite.pdf"), r.second);
+            const QString titre = c.cartes.size() == 1 ? traduire(QStringLiteral("Carte de fidélité — ")) + c.cartes.first().nom
+                                                       : traduire(QStringLiteral("Cartes de fidélité (")) + QString::number(c.cartes.size()) + u')';
+            auto* apercu = new ApercuPdf(this, titre, QStringLiteral("cartes-fidelite.pdf"), r.second, QSize(672, 579));
             apercu->setAttribute(Qt::WA_DeleteOnClose);
+            auto* verso = new QCheckBox(traduire(QStringLiteral("Imprimer le verso aussi")));
+            verso->setObjectName(QStringLiteral("imprimerVerso"));
+            verso->setChecked(true);
+            apercu->ajouterOption(verso);
+            // The document is built again with or without the backs; a result
+            // arriving after the preview closed is dropped with it.
+            connect(verso, &QCheckBox::toggled, apercu, [apercu, verso, c, anglais](bool avecVerso) {
+                verso->setEnabled(false);
+                executerAsync(
+                    apercu, [c, avecVerso, anglais] { return genererPdfCartesFidelite(c.cartes, c.societe, avecVerso, anglais); },
+                    [apercu, verso, avecVerso](const QByteArray& pdf) {
+                        if (verso->isChecked() == avecVerso)
+                            apercu->remplacerPdf(pdf);
+                        verso->setEnabled(true);
+                    },
+                    [verso](std::exception_ptr) { verso->setEnabled(true); });
+            });
             apercu->open();
         },
         [](std::exception_ptr) {});

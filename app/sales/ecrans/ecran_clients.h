@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/documents/tableau_export.h"
 #include "sales/services/service_clients.h"
 
 #include <QWidget>
@@ -18,7 +19,9 @@ public:
 
     void charger();
     void ouvrirFiche(const std::optional<Client>& client);
-    // The loyalty cards of these customers in the print preview, with their backs.
+    // Every customer matching the search, in the list's order (no widget: runs off the UI thread).
+    static TableauExport exporter(BaseDonnees& base, const QString& recherche);
+    // The loyalty cards of these customers in the print preview, the backs on a switch.
     void imprimerCartes(const QList<qint64>& ids);
     ListeStandard* liste() const { return liste_; }
     PiedPages* pied() const { return pied_; }

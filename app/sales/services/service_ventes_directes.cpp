@@ -279,15 +279,19 @@ VenteDirecte ServiceVentesDirectes::chargerVenteDirecte(qint64 venteId)
 QList<ProduitVenteDirecte> ServiceVentesDirectes::rechercherProduits(const QString& texte)
 {
     exigerDroit(QStringLiteral("ventedirecte.view"));
-    QString sql = QStringLiteral("SELECT id, libelle, prixdeventettc, quantitestock FROM produits WHERE statut = 'ac'");
+    // The 60 ids are found in the narrow (statut, libelle, codebarre) index,
+    // walked in label order up to the limit; only they are read in full.
+    QString cles = QStringLiteral("SELECT id FROM produits WHERE statut = 'ac'");
     QVariantMap p;
     const QString t = texte.trimmed();
     if (!t.isEmpty()) {
-        sql += QStringLiteral(" AND (libelle LIKE :q OR codebarre LIKE :q)");
+        cles += QStringLiteral(" AND (libelle LIKE :q OR codebarre LIKE :q)");
         p.insert(QStringLiteral("q"), QStringLiteral("%") + t + QStringLiteral("%"));
     }
+    const QString sql = QStringLiteral("SELECT p.id, p.libelle, p.prixdeventettc, p.quantitestock FROM (") + cles +
+                        QStringLiteral(" ORDER BY libelle LIMIT 60) k JOIN produits p ON p.id = k.id ORDER BY p.libelle");
     QList<ProduitVenteDirecte> r;
-    for (const Ligne& l : base_.requete(sql + QStringLiteral(" ORDER BY libelle LIMIT 60"), p))
+    for (const Ligne& l : base_.requete(sql, p))
         r << ProduitVenteDirecte{lireEntier(l.texte(u"id")), l.texte(u"libelle"), lireDecimal(l.texte(u"prixdeventettc")),
                                  lireDecimal(l.texte(u"quantitestock"))};
     return r;

@@ -5,6 +5,8 @@
 
 #include "core/donnees/base_donnees.h"
 
+#include <QList>
+
 #include <functional>
 #include <optional>
 
@@ -20,7 +22,33 @@ void dansPointSauvegardeLotsFefo(ConnexionTransaction& cx, const std::function<v
 void consommerLotsFefo(ConnexionTransaction& cx, qint64 produitId, qint64 quantite, std::optional<qint64> mouvementId,
                        const QString& type, std::optional<qint64> venteDetailId, std::optional<qint64> venteId);
 
+// A batch as read for consumption, and the part taken from it.
+struct LotDisponible {
+    qint64 achatId = 0;
+    double quantiteReste = 0;
+};
+struct PartLot {
+    qint64 achatId = 0;
+    qint64 quantite = 0;
+};
+// Takes `quantite` (whole) from `lots`, given earliest expiry first: each
+// batch's remainder rounded, the empty ones skipped.
+QList<PartLot> repartirLotsFefo(const QList<LotDisponible>& lots, qint64 quantite);
+
 // The batches of a stock decrease (quantity before − after, rounded) for the
 // origins "Demarque" and "Inventaire".
 void consommerLotsAjustement(ConnexionTransaction& cx, qint64 mouvementId, qint64 produitId, const QString& origine,
                              double quantiteApres, double quantiteAvant);
+
+// One decrease of a product's stock by an adjustment.
+struct BaisseStock {
+    qint64 mouvementId = 0;
+    qint64 produitId = 0;
+    double quantiteAvant = 0;
+    double quantiteApres = 0;
+};
+// consommerLotsAjustement for many decreases, one product each, in one go:
+// one locking read of their batches (ascending product ids), the parts
+// inserted a thousand rows a statement, the batches updated in one statement;
+// all or none, inside SAVEPOINT fefo_lots.
+void consommerLotsAjustements(ConnexionTransaction& cx, const QString& origine, const QList<BaisseStock>& baisses);

@@ -200,19 +200,20 @@ ResultatValidationInventaire ServiceInventaires::validerInventaire(qint64 invent
             cx.executer(QStringLiteral("UPDATE produits p JOIN inventaire_details d ON d.produit_id = p.id SET p.quantitestock = "
                                        "COALESCE(d.quantiteInventaire, 0), p.updated_at = NOW() WHERE d.inventaire_id = :i"),
                         pi);
-            // Batches only for the decreased products that have some.
+            // The batches of the decreased products, all in one go (a product
+            // without batches takes nothing; an EXISTS here would read them all).
+            QList<BaisseStock> baisses;
             for (const Ligne& m : cx.executer(QStringLiteral("SELECT m.id, m.produit_id, m.quantiteAvant, m.quantiteApres FROM mouvements m "
                                                              "WHERE m.code_magasin = :cm AND m.numero >= :de AND m.numero <= :a AND "
-                                                             "m.typeMouvement = 'Inventaire' AND m.quantiteApres < m.quantiteAvant AND "
-                                                             "EXISTS (SELECT 1 FROM achats a WHERE a.produit_id = m.produit_id AND "
-                                                             "a.statut = 'valide' AND a.datePeremption IS NOT NULL AND a.quantiteReste > 0) "
+                                                             "m.typeMouvement = 'Inventaire' AND m.quantiteApres < m.quantiteAvant "
                                                              "ORDER BY m.produit_id"),
                                              {{"cm", codes.codeMagasin},
                                               {"de", QStringLiteral("MVT") + QString::number(premier).rightJustified(8, u'0')},
                                               {"a", QStringLiteral("MVT") + QString::number(premier + n - 1).rightJustified(8, u'0')}})
                                      .lignes)
-                consommerLotsAjustement(cx, lireEntier(m.valeur(u"id")), lireEntier(m.valeur(u"produit_id")), QStringLiteral("Inventaire"),
-                                        lireDecimal(m.valeur(u"quantiteApres")), lireDecimal(m.valeur(u"quantiteAvant")));
+                baisses.append({lireEntier(m.valeur(u"id")), lireEntier(m.valeur(u"produit_id")), lireDecimal(m.valeur(u"quantiteAvant")),
+                                lireDecimal(m.valeur(u"quantiteApres"))});
+            consommerLotsAjustements(cx, QStringLiteral("Inventaire"), baisses);
             return lireDecimal(s.valeur(u"ep")) + lireDecimal(s.valeur(u"en"));
         }
         // A product on several lines (an older import): line by line, each setting the stock to its count.
