@@ -25,7 +25,7 @@ void connecterSuperAdmin(qint64 id = 1);
 struct CibleBench {
     const char* fonction; // the benchmark's function name
     const char* libelle;
-    double ms;
+    double ms; // 0: printed without a target
 };
 
 // The console report, then each reading that ran against its target.
