@@ -176,14 +176,16 @@ QList<Recommandation> ServiceRecommandations::recommanderProduitsInactifs()
 {
     const Lignes lignes = base_.requete(QStringLiteral(
         // The products sold since CURDATE() - 29 days (less than 30 days ago) come from one range of recent sales;
-        // the last sale is read only for the others, and only the five shown leave the server.
+        // the last sale is read only for the others, aggregated before sorting, and only the five shown leave the server.
         "SELECT x.libelle, x.quantitestock, x.jours FROM (SELECT p.id, p.libelle, p.quantitestock, "
-        "DATEDIFF(NOW(), (SELECT MAX(v.dateValidation) FROM ventedetails d JOIN ventes v ON v.id = d.vente_id "
-        "WHERE d.produit_id = p.id AND v.statut = 'valide' AND v.deleted_at IS NULL)) AS jours FROM produits p "
+        "DATEDIFF(NOW(), MAX(v.dateValidation)) AS jours FROM produits p "
         "LEFT JOIN (SELECT DISTINCT d.produit_id FROM ventes v STRAIGHT_JOIN ventedetails d ON d.vente_id = v.id "
         "WHERE v.statut = 'valide' AND v.deleted_at IS NULL AND v.dateValidation >= CURDATE() - INTERVAL 29 DAY "
         "AND d.produit_id IS NOT NULL) r ON r.produit_id = p.id "
-        "WHERE p.statut = 'ac' AND p.quantitestock > 0 AND p.type_produit IN ('Simple', 'Plat', 'Menu') AND r.produit_id IS NULL) x "
+        "LEFT JOIN (ventedetails d JOIN ventes v ON v.id = d.vente_id AND v.statut = 'valide' AND v.deleted_at IS NULL) "
+        "ON d.produit_id = p.id "
+        "WHERE p.statut = 'ac' AND p.quantitestock > 0 AND p.type_produit IN ('Simple', 'Plat', 'Menu') AND r.produit_id IS NULL "
+        "GROUP BY p.id, p.libelle, p.quantitestock) x "
         "ORDER BY CASE WHEN x.jours IS NULL THEN 45 ELSE LEAST(50, 30 + FLOOR(x.jours / 10)) END DESC, x.libelle, x.id LIMIT 5"));
     QList<Recommandation> r;
     for (const Ligne& l : lignes) {
