@@ -64,8 +64,10 @@ void RapportCibles::Finalize()
 {
     ConsoleReporter::Finalize();
     for (const CibleBench& c : cibles_)
-        if (mesures_.count(c.fonction))
+        if (mesures_.count(c.fonction) && c.ms > 0)
             std::printf("%s : %.1f ms (cible <= %.0f ms)\n", c.libelle, mesures_[c.fonction], c.ms);
+        else if (mesures_.count(c.fonction))
+            std::printf("%s : %.1f ms\n", c.libelle, mesures_[c.fonction]);
 }
 
 RejeuBrut::RejeuBrut(const ParametresConnexion& p) : p_(p)

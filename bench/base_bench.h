@@ -47,7 +47,7 @@ private:
 struct CibleBench {
     const char* fonction; // the benchmark's function name
     const char* libelle;
-    double ms;
+    double ms; // 0: printed without a target
 };
 
 // The console report, then each reading that ran against its target.

@@ -1,67 +1,51 @@
-// The dashboards on a till-sized data set: 100,000 products and 1,000,000
-// valid sales over two years, one detail line each. Target: the home
-// dashboard's three loads started together, to the last result, <= 300 ms.
-#include "admin/services/service_schema.h"
-#include "admin/services/installation_base.h"
+// The dashboards on the till engine's data set: 100,000 products and
+// 1,000,000 validated sales of the last year, one line each, with cancelled
+// and credit sales, open and closed sessions, batches, an inventory, objectives
+// and budgets. Target: the home dashboard's three loads started together, as
+// the screen starts them, to the last result, <= 300 ms.
+#include "base_bench.h"
 #include "core/session/etat_session.h"
 #include "dashboards/services/service_recommandations.h"
 #include "dashboards/services/service_tableau_bord.h"
 #include "dashboards/services/service_tableau_decisionnel.h"
+#include "generateur_caisse.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <future>
-#include <map>
-#include <string>
 
 namespace {
 
-ParametresConnexion compte()
-{
-    QFile f(qEnvironmentVariable("CORVELLE_TEST_CONNEXION"));
-    if (!f.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "CORVELLE_TEST_CONNEXION : fichier de connexion introuvable (lancez scripts/bench.sh)\n");
-        std::exit(1);
-    }
-    ParametresConnexion p = ParametresConnexion::depuisJson(QJsonDocument::fromJson(f.readAll()).object());
-    p.database = QStringLiteral("bench_tableaux_bord");
-    return p;
-}
-
 struct Fixture {
-    ParametresConnexion p = compte();
+    ParametresConnexion p = compteBench(QStringLiteral("bench_tableaux_bord"));
     BaseDonnees base;
 
     Fixture()
     {
-        ParametresConnexion serveur = p;
-        serveur.database.clear();
-        {
-            ConnexionUnique c(serveur);
-            c.executer(QStringLiteral("DROP DATABASE IF EXISTS bench_tableaux_bord"));
-            c.executer(QStringLiteral("CREATE DATABASE bench_tableaux_bord CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci"));
-        }
-        base.connecter(p);
-        ServiceSchema schema(base);
-        schema.appliquer(schema.comparer(), p);
-        for (const QString& s : lireDonneesInitiales())
-            base.executer(s);
-        base.executer(QStringLiteral("INSERT INTO produits (libelle, type_produit, statut, quantitestock, quantitealerte, cmup) "
-                                     "SELECT CONCAT('Produit ', seq), 'Simple', IF(seq % 10 = 0, 'in', 'ac'), seq % 50, 5, 100 + seq % 900 "
-                                     "FROM seq_1_to_100000"));
-        for (int tranche = 0; tranche < 10; ++tranche)
-            base.executer(QStringLiteral("INSERT INTO ventes (totalVente, dateValidation, statut, modePaiement, montant_paye) "
-                                         "SELECT 500 + seq % 9500, NOW() - INTERVAL (seq % 730) DAY - INTERVAL (seq % 86400) SECOND, "
-                                         "IF(seq % 50 = 0, 'annulee', 'valide'), IF(seq % 20 = 0, 'Credit', 'Especes'), IF(seq % 40 = 0, 0, NULL) "
-                                         "FROM seq_%1_to_%2")
-                              .arg(tranche * 100000 + 1)
-                              .arg((tranche + 1) * 100000));
-        base.executer(QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue) SELECT id, 1 + id % 100000, 1 + id % 3 FROM ventes"));
-        base.executer(QStringLiteral("ANALYZE TABLE ventes, ventedetails, produits"));
+        recreerBaseBench(base, p);
+        genererDonneesCaisse(base);
+        // What a year of tills leaves besides valid cash sales.
+        base.executer(QStringLiteral("UPDATE produits SET statut = IF(id % 10 = 0, 'in', 'ac'), quantitestock = id % 50, quantitealerte = 5"));
+        base.executer(QStringLiteral("UPDATE ventes SET statut = 'annulee' WHERE id % 50 = 0"));
+        base.executer(QStringLiteral("UPDATE ventes SET modePaiement = 'Credit', montant_paye = IF(id % 40 = 0, totalVente, 0) WHERE id % 20 = 0"));
+        base.executer(QStringLiteral("INSERT INTO users (id, name, username, statut) SELECT 100 + seq, CONCAT('Vendeur ', seq), "
+                                     "CONCAT('vendeur', seq), 'ac' FROM seq_1_to_8"));
+        base.executer(QStringLiteral("INSERT INTO sessionventes (vendeur, statut, ecart, dateHeureFermeture) SELECT 101 + seq % 8, "
+                                     "'Fermer', IF(seq % 3 = 0, -2500, 1000), NOW() - INTERVAL (seq % 40) DAY FROM seq_1_to_240"));
+        base.executer(QStringLiteral("INSERT INTO sessionventes (vendeur, statut) VALUES ('101', 'Ouvert'), ('102', 'Ouvert')"));
+        base.executer(QStringLiteral("UPDATE ventes SET session_id = (SELECT MIN(id) FROM sessionventes WHERE statut = 'Ouvert') "
+                                     "WHERE dateValidation >= CURDATE()"));
+        base.executer(QStringLiteral("INSERT INTO achats (produit_id, statut, datePeremption, quantiteReste) SELECT seq * 50, 'valide', "
+                                     "CURDATE() + INTERVAL CAST(seq % 90 AS SIGNED) - 10 DAY, seq % 7 FROM seq_1_to_2000"));
+        base.executer(QStringLiteral("INSERT INTO inventaires (statut, dateValidation) VALUES ('valide', NOW() - INTERVAL 50 DAY)"));
+        base.executer(QStringLiteral("INSERT INTO objectifs (libelle, type, periode, annee, mois, montant_objectif, seuil_alerte, statut) "
+                                     "SELECT CONCAT('Objectif ', seq), 'vente', 'mensuel', YEAR(CURDATE() - INTERVAL seq MONTH), "
+                                     "MONTH(CURDATE() - INTERVAL seq MONTH), 20000000, 80, 'actif' FROM seq_0_to_12"));
+        base.executer(QStringLiteral("INSERT INTO budgets (libelle, type, periodicite, annee, mois, montant_prevu) SELECT CONCAT('Budget ', seq), "
+                                     "'ventes', 'mensuel', YEAR(CURDATE() - INTERVAL seq MONTH), MONTH(CURDATE() - INTERVAL seq MONTH), 25000000 "
+                                     "FROM seq_0_to_12"));
+        for (const char* t : {"produits", "ventes", "ventedetails", "sessionventes", "achats"})
+            base.requete(QStringLiteral("ANALYZE TABLE ") + QString::fromLatin1(t));
         UtilisateurConnecte u;
         u.id = 1;
         u.droits = {QStringLiteral("dashboard.view"), QStringLiteral("dashboard.produits_reappro"), QStringLiteral("dashboard.recommandations"),
@@ -118,39 +102,17 @@ BENCHMARK(BM_alertesStock)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRea
 BENCHMARK(BM_recommandations)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_decisionnel)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Prints each load after the runs, the three together against the target.
-class Rapport : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            mesures_[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const std::pair<const char*, const char*> noms[] = {{"BM_troisChargements", "Tableau de bord, trois chargements (cible <= 300 ms)"},
-                                                           {"BM_donnees", "Chiffres du tableau de bord"},
-                                                           {"BM_alertesStock", "Alertes de stock"},
-                                                           {"BM_recommandations", "Recommandations"},
-                                                           {"BM_decisionnel", "Tableau de bord décisionnel"}};
-        for (const auto& [nom, libelle] : noms)
-            if (mesures_.count(nom))
-                std::printf("%s : %.1f ms\n", libelle, mesures_[nom]);
-    }
-
-private:
-    std::map<std::string, double> mesures_;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    Rapport rapport;
+    RapportCibles rapport({{"BM_troisChargements", "Tableau de bord, trois chargements", 300},
+                           {"BM_donnees", "Chiffres du tableau de bord", 300},
+                           {"BM_alertesStock", "Alertes de stock", 300},
+                           {"BM_recommandations", "Recommandations", 300},
+                           {"BM_decisionnel", "Tableau de bord décisionnel", 0}});
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
     return 0;

@@ -129,6 +129,7 @@ CREATE TABLE `ventes` (
   KEY `ventes_created_at_index` (`created_at`),
   KEY `ventes_statut_liste_index` (`statut`, `deleted_at`, `created_at`),
   KEY `ventes_statut_validation_index` (`statut`, `dateValidation`, `deleted_at`, `totalVente`),
+  KEY `ventes_credit_index` (`modePaiement`, `statut`, `deleted_at`, `montant_paye`, `totalVente`),
   KEY `ventes_table_id_index` (`table_id`),
   CONSTRAINT `ventes_table_id_foreign` FOREIGN KEY (`table_id`) REFERENCES `table_restaurants` (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
@@ -182,7 +183,9 @@ CREATE TABLE `ventedetails` (
   PRIMARY KEY (`id`),
   UNIQUE KEY `ventedetails_magasin_numero_unique` (`code_magasin`, `numero`),
   KEY `ventedetails_vente_id_index` (`vente_id`),
-  KEY `ventedetails_session_id_index` (`session_id`)
+  KEY `ventedetails_session_id_index` (`session_id`),
+  KEY `ventedetails_vente_produit_index` (`vente_id`, `produit_id`, `quantiteVendue`),
+  KEY `ventedetails_produit_vente_index` (`produit_id`, `vente_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- Cash a seller hands over to a safe or a counter; one of guichet_id and
 -- coffre_fort_id is set. vendeur and createur are user ids.

@@ -1,3 +1,4 @@
+#include "core/donnees/lecture_valeurs.h"
 #include "dashboards/outils_test_tableaux_bord.h"
 #include "dashboards/services/service_recommandations.h"
 
@@ -135,6 +136,41 @@ TEST_F(ServiceRecommandationsTest, InventaireEtProduitsInactifs)
     EXPECT_EQ(r.at(1).message, "Aucune vente enregistrée pour ce produit, alors qu'il reste 1 234,5 en stock.");
     EXPECT_EQ(r.at(2).priorite, 42);
     EXPECT_EQ(r.at(2).message, "Aucune vente depuis 120 jours, alors qu'il reste 2 en stock.");
+}
+
+// The 30-day bound counts calendar days; only valid, kept sales are sales; the
+// five kept are the highest priorities, then by label.
+TEST_F(ServiceRecommandationsTest, ProduitsInactifsBorneEtCinqPremiers)
+{
+    struct Cas {
+        const char* libelle;
+        const char* quand; // empty: never sold
+        const char* statut;
+        bool supprimee;
+    };
+    const Cas cas[] = {{"A vingt-neuf", "CURDATE() - INTERVAL 29 DAY", "valide", false},
+                       {"B trente", "CURDATE() - INTERVAL 29 DAY - INTERVAL 1 SECOND", "valide", false},
+                       {"C annulée", "NOW() - INTERVAL 1 DAY", "annulee", false},
+                       {"D supprimée", "NOW() - INTERVAL 1 DAY", "valide", true},
+                       {"E1", "", "", false}, {"E2", "", "", false}, {"E3", "", "", false},
+                       {"F cent soixante", "NOW() - INTERVAL 160 DAY", "valide", false}};
+    for (const Cas& c : cas) {
+        const qint64 p = produit(QString::fromUtf8(c.libelle), 4);
+        if (*c.quand)
+            vendre(p, 1, QString::fromLatin1(c.quand), QString::fromLatin1(c.statut), c.supprimee);
+    }
+    vendre(lireEntier(base().requete(QStringLiteral("SELECT id FROM produits WHERE libelle = 'C annulée'")).first().valeur(u"id")), 1,
+           QStringLiteral("NOW() - INTERVAL 100 DAY"));
+    const auto titres = [&] {
+        QStringList t;
+        for (const Recommandation& r : ServiceRecommandations(base()).recommanderProduitsInactifs())
+            t << r.titre + QLatin1Char('|') + QString::number(r.priorite);
+        return t;
+    };
+    EXPECT_EQ(titres(), QStringList({"« F cent soixante » ne se vend plus|46", "« D supprimée » ne se vend plus|45", "« E1 » ne se vend plus|45",
+                                     "« E2 » ne se vend plus|45", "« E3 » ne se vend plus|45"}));
+    base().executer(QStringLiteral("DELETE FROM produits WHERE libelle LIKE 'E%' OR libelle LIKE 'F%'"));
+    EXPECT_EQ(titres(), QStringList({"« D supprimée » ne se vend plus|45", "« C annulée » ne se vend plus|40", "« B trente » ne se vend plus|33"}));
 }
 
 TEST_F(ServiceRecommandationsTest, ListeTrieeEtDroit)

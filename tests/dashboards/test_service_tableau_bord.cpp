@@ -113,6 +113,35 @@ TEST_F(ServiceTableauBordTest, PeriodesEtSeriesNeComptentQueLesVentesValides)
     EXPECT_TRUE(d.alertes.isEmpty());
 }
 
+// Periods and points come from one read of the days: each is still, to the
+// last bit, the total the database gives for its own span.
+TEST_F(ServiceTableauBordTest, ChaquePointEgaleLeTotalDeSaPeriode)
+{
+    const QDate j(2025, 7, 1); // a Tuesday, first day of a half-year
+    const QList<std::pair<int, double>> ventes{{0, 0.1},  {0, 0.2},      {-1, 0.7},   {-3, 1234567.89}, {-8, 0.3},   {-31, 19.99},
+                                               {-40, -0.05}, {-200, 0.01}, {-370, 3.3}, {-500, 0.15},  {-700, 7.77}};
+    for (const auto& [decalage, montant] : ventes)
+        vente(montant, jour(j.addDays(decalage), "12:34:56"));
+    ServiceTableauBord s(base());
+    const DonneesTableauBord d = s.chargerDonnees(j);
+    const QList<BornesPeriode> p = bornesPeriodes(j);
+    for (int i = 0; i < p.size(); ++i) {
+        EXPECT_EQ(d.periodes.at(i).montant, s.totalVentes(p.at(i).debut, p.at(i).fin)) << p.at(i).libelle.toStdString();
+        EXPECT_EQ(d.periodes.at(i).montantPrecedent, s.totalVentes(p.at(i).debutPrecedent, p.at(i).finPrecedent)) << p.at(i).libelle.toStdString();
+    }
+    EXPECT_EQ(d.periodes.at(0).montant, 0.3); // 0.1 + 0.2 as the database adds them
+    for (int i = 0; i < 8; ++i) {
+        const QDate jour = j.addDays(i - 7);
+        EXPECT_EQ(d.ventesJours.at(i), s.totalVentes(jour, jour)) << i;
+        EXPECT_EQ(d.ventesJoursSemainePrecedente.at(i), s.totalVentes(jour.addDays(-7), jour.addDays(-7))) << i;
+    }
+    for (int i = 0; i < 13; ++i) {
+        const QDate m = QDate(2024, 7, 1).addMonths(i), a = m.addYears(-1);
+        EXPECT_EQ(d.ventesMois.at(i), s.totalVentes(m, m.addMonths(1).addDays(-1))) << i;
+        EXPECT_EQ(d.ventesMoisAnneePrecedente.at(i), s.totalVentes(a, a.addMonths(1).addDays(-1))) << i;
+    }
+}
+
 TEST_F(ServiceTableauBordTest, ObjectifBudgetEtAlertes)
 {
     const QDate j(2025, 1, 20);

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <future>
+#include <vector>
 #include <optional>
 
 namespace {
@@ -45,10 +47,14 @@ QList<Recommandation> ServiceRecommandations::genererRecommandations()
         [this] { return recommanderReapprovisionnement(); }, [this] { return recommanderProduitsWeekend(); },
         [this] { return recommanderEcartsVendeurs(); },      [this] { return recommanderInventaireAncien(); },
         [this] { return recommanderProduitsInactifs(); },    [this] { return recommanderTopProduitsSemaine(); }};
+    // Each generator reads on its own pooled connection; their lists join in the fixed order.
+    std::vector<std::future<QList<Recommandation>>> lectures;
+    for (const auto& g : generateurs)
+        lectures.push_back(std::async(std::launch::async, g));
     QList<Recommandation> toutes;
-    for (const auto& g : generateurs) {
+    for (auto& l : lectures) {
         try {
-            toutes += g();
+            toutes += l.get();
         } catch (...) {
             // A failing generator only leaves its own advice out.
         }
@@ -60,11 +66,11 @@ QList<Recommandation> ServiceRecommandations::genererRecommandations()
 QList<Recommandation> ServiceRecommandations::recommanderReapprovisionnement()
 {
     const Lignes lignes = base_.requete(QStringLiteral(
-        "SELECT d.produit_id, SUM(d.quantiteVendue) AS qte, p.libelle, p.quantitestock FROM ventedetails d "
-        "JOIN ventes v ON v.id = d.vente_id JOIN produits p ON p.id = d.produit_id "
-        "WHERE v.statut = 'valide' AND v.deleted_at IS NULL AND v.dateValidation >= DATE_SUB(NOW(), INTERVAL 7 DAY) "
-        "AND d.produit_id IS NOT NULL AND p.statut = 'ac' AND p.type_produit IN ('Simple', 'Plat', 'Menu') "
-        "GROUP BY d.produit_id, p.libelle, p.quantitestock HAVING SUM(d.quantiteVendue) >= 3 ORDER BY p.libelle, d.produit_id"));
+        "SELECT x.produit_id, x.qte, p.libelle, p.quantitestock FROM (SELECT d.produit_id, SUM(d.quantiteVendue) AS qte "
+        "FROM ventes v STRAIGHT_JOIN ventedetails d ON d.vente_id = v.id WHERE v.statut = 'valide' AND v.deleted_at IS NULL "
+        "AND v.dateValidation >= DATE_SUB(NOW(), INTERVAL 7 DAY) AND d.produit_id IS NOT NULL GROUP BY d.produit_id "
+        "HAVING SUM(d.quantiteVendue) >= 3) x JOIN produits p ON p.id = x.produit_id "
+        "WHERE p.statut = 'ac' AND p.type_produit IN ('Simple', 'Plat', 'Menu') ORDER BY p.libelle, x.produit_id"));
     QList<Recommandation> danger, warning;
     for (const Ligne& l : lignes) {
         const double stock = lireDecimal(l.valeur(u"quantitestock"));
@@ -92,12 +98,13 @@ QList<Recommandation> ServiceRecommandations::recommanderReapprovisionnement()
 QList<Recommandation> ServiceRecommandations::recommanderProduitsWeekend()
 {
     const Lignes lignes = base_.requete(QStringLiteral(
-        "SELECT d.produit_id, p.libelle, SUM(CASE WHEN WEEKDAY(v.dateValidation) >= 5 THEN d.quantiteVendue ELSE 0 END) AS we, "
-        "SUM(CASE WHEN WEEKDAY(v.dateValidation) < 5 THEN d.quantiteVendue ELSE 0 END) AS sem FROM ventedetails d "
-        "JOIN ventes v ON v.id = d.vente_id JOIN produits p ON p.id = d.produit_id "
-        "WHERE p.statut = 'ac' AND v.statut = 'valide' AND v.deleted_at IS NULL "
-        "AND v.dateValidation >= DATE_SUB(NOW(), INTERVAL 28 DAY) AND d.produit_id IS NOT NULL "
-        "GROUP BY d.produit_id, p.libelle ORDER BY p.libelle, d.produit_id"));
+        "SELECT x.produit_id, p.libelle, x.we, x.sem FROM (SELECT d.produit_id, "
+        "SUM(CASE WHEN WEEKDAY(v.dateValidation) >= 5 THEN d.quantiteVendue ELSE 0 END) AS we, "
+        "SUM(CASE WHEN WEEKDAY(v.dateValidation) < 5 THEN d.quantiteVendue ELSE 0 END) AS sem "
+        "FROM ventes v STRAIGHT_JOIN ventedetails d ON d.vente_id = v.id WHERE v.statut = 'valide' AND v.deleted_at IS NULL "
+        "AND v.dateValidation >= DATE_SUB(NOW(), INTERVAL 28 DAY) AND d.produit_id IS NOT NULL GROUP BY d.produit_id "
+        "HAVING we + sem >= 6 AND we * 2 >= we + sem) x JOIN produits p ON p.id = x.produit_id "
+        "WHERE p.statut = 'ac' ORDER BY p.libelle, x.produit_id LIMIT 5"));
     QList<Recommandation> r;
     for (const Ligne& l : lignes) {
         const double we = lireDecimal(l.valeur(u"we"));
@@ -168,11 +175,18 @@ QList<Recommandation> ServiceRecommandations::recommanderInventaireAncien()
 QList<Recommandation> ServiceRecommandations::recommanderProduitsInactifs()
 {
     const Lignes lignes = base_.requete(QStringLiteral(
-        "SELECT p.libelle, p.quantitestock, DATEDIFF(NOW(), l.derniere) AS jours FROM produits p "
-        "LEFT JOIN (SELECT d.produit_id, MAX(v.dateValidation) AS derniere FROM ventedetails d JOIN ventes v ON v.id = d.vente_id "
-        "WHERE v.statut = 'valide' AND v.deleted_at IS NULL AND d.produit_id IS NOT NULL GROUP BY d.produit_id) l ON l.produit_id = p.id "
-        "WHERE p.statut = 'ac' AND p.quantitestock > 0 AND p.type_produit IN ('Simple', 'Plat', 'Menu') "
-        "AND (l.derniere IS NULL OR DATEDIFF(NOW(), l.derniere) >= 30) ORDER BY p.libelle, p.id"));
+        // The products sold since CURDATE() - 29 days (less than 30 days ago) come from one range of recent sales;
+        // the last sale is read only for the others, aggregated before sorting, and only the five shown leave the server.
+        "SELECT x.libelle, x.quantitestock, x.jours FROM (SELECT p.id, p.libelle, p.quantitestock, "
+        "DATEDIFF(NOW(), MAX(v.dateValidation)) AS jours FROM produits p "
+        "LEFT JOIN (SELECT DISTINCT d.produit_id FROM ventes v STRAIGHT_JOIN ventedetails d ON d.vente_id = v.id "
+        "WHERE v.statut = 'valide' AND v.deleted_at IS NULL AND v.dateValidation >= CURDATE() - INTERVAL 29 DAY "
+        "AND d.produit_id IS NOT NULL) r ON r.produit_id = p.id "
+        "LEFT JOIN (ventedetails d JOIN ventes v ON v.id = d.vente_id AND v.statut = 'valide' AND v.deleted_at IS NULL) "
+        "ON d.produit_id = p.id "
+        "WHERE p.statut = 'ac' AND p.quantitestock > 0 AND p.type_produit IN ('Simple', 'Plat', 'Menu') AND r.produit_id IS NULL "
+        "GROUP BY p.id, p.libelle, p.quantitestock) x "
+        "ORDER BY CASE WHEN x.jours IS NULL THEN 45 ELSE LEAST(50, 30 + FLOOR(x.jours / 10)) END DESC, x.libelle, x.id LIMIT 5"));
     QList<Recommandation> r;
     for (const Ligne& l : lignes) {
         const std::optional<qint64> jours = entierOuRien(l.valeur(u"jours"));
@@ -189,11 +203,11 @@ QList<Recommandation> ServiceRecommandations::recommanderProduitsInactifs()
 QList<Recommandation> ServiceRecommandations::recommanderTopProduitsSemaine()
 {
     const Lignes lignes = base_.requete(QStringLiteral(
-        "SELECT p.libelle, SUM(d.quantiteVendue) AS q FROM ventedetails d JOIN ventes v ON v.id = d.vente_id "
-        "JOIN produits p ON p.id = d.produit_id WHERE v.statut = 'valide' AND v.deleted_at IS NULL AND d.produit_id IS NOT NULL "
+        "SELECT p.libelle, x.q FROM (SELECT d.produit_id, SUM(d.quantiteVendue) AS q FROM ventes v "
+        "STRAIGHT_JOIN ventedetails d ON d.vente_id = v.id WHERE v.statut = 'valide' AND v.deleted_at IS NULL AND d.produit_id IS NOT NULL "
         "AND v.dateValidation >= DATE_SUB(CURDATE(), INTERVAL WEEKDAY(CURDATE()) DAY) "
         "AND v.dateValidation < DATE_ADD(DATE_SUB(CURDATE(), INTERVAL WEEKDAY(CURDATE()) DAY), INTERVAL 7 DAY) "
-        "GROUP BY d.produit_id, p.libelle ORDER BY q DESC, p.libelle, d.produit_id LIMIT 3"));
+        "GROUP BY d.produit_id) x JOIN produits p ON p.id = x.produit_id ORDER BY x.q DESC, p.libelle, x.produit_id LIMIT 3"));
     if (lignes.isEmpty())
         return {};
     QStringList noms;

@@ -4,9 +4,16 @@
 #include "core/valeurs/dates_iso.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/valeurs/arrondi.h"
+#include "core/valeurs/dates_iso.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 #include "dashboards/services/formats_tableau_bord.h"
 
 #include <QHash>
+#include <future>
+#include <vector>
 
 namespace {
 
@@ -27,6 +34,47 @@ QVariantMap bornes(const QDate& debut, const QDate& fin)
 {
     return {{"d", formaterDateIso(debut) + QStringLiteral(" 00:00:00")}, {"f", formaterDateIso(fin) + QStringLiteral(" 23:59:59")}};
 }
+
+// Exact sum of the DECIMAL texts the database hands back, read back as
+// lireDecimal reads the database's own SUM: the same double to the last bit.
+class SommeExacte {
+public:
+    void ajouter(const QString& texte)
+    {
+        const QString t = texte.trimmed();
+        const bool negatif = t.startsWith(QLatin1Char('-'));
+        const QString chiffres = negatif ? t.mid(1) : t;
+        const qsizetype point = chiffres.indexOf(QLatin1Char('.'));
+        const QString entier = point < 0 ? chiffres : chiffres.left(point);
+        QString fraction = point < 0 ? QString() : chiffres.mid(point + 1);
+        if (fraction.size() > echelle)
+            throw ErreurMetier(QStringLiteral("Montant illisible : ") + texte);
+        fraction = fraction.leftJustified(echelle, QLatin1Char('0'));
+        __int128 v = 0;
+        for (const QChar c : entier + fraction) {
+            if (!c.isDigit())
+                throw ErreurMetier(QStringLiteral("Montant illisible : ") + texte);
+            v = v * 10 + c.digitValue();
+        }
+        unites_ += negatif ? -v : v;
+    }
+    double valeur() const
+    {
+        __int128 v = unites_ < 0 ? -unites_ : unites_;
+        QString chiffres;
+        do {
+            chiffres.prepend(QChar(u'0' + int(v % 10)));
+            v /= 10;
+        } while (v > 0);
+        chiffres = chiffres.rightJustified(echelle + 1, QLatin1Char('0'));
+        chiffres.insert(chiffres.size() - echelle, QLatin1Char('.'));
+        return lireDecimal((unites_ < 0 ? QStringLiteral("-") : QString()) + chiffres);
+    }
+
+private:
+    static constexpr int echelle = 6;
+    __int128 unites_ = 0;
+};
 
 } // namespace
 
@@ -85,38 +133,58 @@ ChiffresPeriode ServiceTableauBord::chiffresPeriode(const BornesPeriode& p)
     return c;
 }
 
-QHash<QString, double> ServiceTableauBord::ventesParJour(const QDate& debut, const QDate& fin)
+QHash<QDate, QString> ServiceTableauBord::ventesParJour(const QDate& debut, const QDate& fin)
 {
-    QHash<QString, double> r;
-    const Lignes l = base_.requete(QStringLiteral("SELECT DATE(dateValidation) AS j, SUM(totalVente) AS t FROM ventes WHERE ") + conditionVente
-                                       + QStringLiteral(" AND dateValidation >= :d AND dateValidation <= :f GROUP BY DATE(dateValidation)"),
-                                   bornes(debut, fin));
-    for (const Ligne& x : l)
-        r.insert(x.texte(u"j"), lireDecimal(x.valeur(u"t")));
+    // The slices run on their own pooled connections; sales are dated by the second, so a day ends at 23:59:59.
+    constexpr int tranches = 4;
+    const qint64 jours = debut.daysTo(fin) + 1;
+    std::vector<std::future<Lignes>> lectures;
+    for (int i = 0; i < tranches; ++i) {
+        const QDate a = debut.addDays(jours * i / tranches), b = debut.addDays(jours * (i + 1) / tranches - 1);
+        if (a > b)
+            continue;
+        lectures.push_back(std::async(std::launch::async, [this, a, b] {
+            return base_.requete(QStringLiteral("SELECT DATE(dateValidation) AS j, SUM(totalVente) AS t FROM ventes WHERE ") + conditionVente
+                                     + QStringLiteral(" AND dateValidation >= :d AND dateValidation <= :f GROUP BY DATE(dateValidation)"),
+                                 bornes(a, b));
+        }));
+    }
+    QHash<QDate, QString> r;
+    for (auto& l : lectures)
+        for (const Ligne& x : l.get())
+            r.insert(QDate::fromString(x.texte(u"j"), Qt::ISODate), x.texte(u"t"));
     return r;
 }
 
-QHash<QString, double> ServiceTableauBord::ventesParMois(const QDate& debut, const QDate& fin)
+namespace {
+
+double sommeJours(const QHash<QDate, QString>& jours, const QDate& debut, const QDate& fin)
 {
-    QHash<QString, double> r;
-    const Lignes l = base_.requete(QStringLiteral("SELECT DATE_FORMAT(dateValidation, '%Y-%m') AS m, SUM(totalVente) AS t FROM ventes WHERE ")
-                                       + conditionVente
-                                       + QStringLiteral(" AND dateValidation >= :d AND dateValidation <= :f "
-                                                        "GROUP BY DATE_FORMAT(dateValidation, '%Y-%m')"),
-                                   bornes(debut, fin));
-    for (const Ligne& x : l)
-        r.insert(x.texte(u"m"), lireDecimal(x.valeur(u"t")));
-    return r;
+    SommeExacte s;
+    for (QDate d = debut; d <= fin; d = d.addDays(1))
+        if (const auto it = jours.constFind(d); it != jours.constEnd())
+            s.ajouter(*it);
+    return s.valeur();
 }
+
+} // namespace
 
 DonneesTableauBord ServiceTableauBord::chargerDonnees(std::optional<QDate> aujourdhui)
 {
     exigerDroit(QStringLiteral("dashboard.view"));
     const QDate j = aujourdhui.value_or(dateServeur());
     DonneesTableauBord d;
+    const QDate moisCourant(j.year(), j.month(), 1);
+    const QDate premierMois = moisCourant.addMonths(-12);
 
-    for (const BornesPeriode& p : bornesPeriodes(j))
-        d.periodes.append(chiffresPeriode(p));
+    // One read of the days behind every period and series, started before the counters.
+    const QList<BornesPeriode> periodes = bornesPeriodes(j);
+    QDate debut = std::min(j.addDays(-14), premierMois.addMonths(-12)), fin = std::max(j, moisCourant.addMonths(1).addDays(-1));
+    for (const BornesPeriode& p : periodes) {
+        debut = std::min({debut, p.debut, p.debutPrecedent});
+        fin = std::max({fin, p.fin, p.finPrecedent});
+    }
+    auto lectureJours = std::async(std::launch::async, [this, debut, fin] { return ventesParJour(debut, fin); });
 
     {
         const Ligne l = base_.requete(QStringLiteral("SELECT COUNT(*) AS n, COALESCE(SUM(COALESCE(quantitestock, 0) * COALESCE(cmup, 0)), 0) AS v "
@@ -151,9 +219,15 @@ DonneesTableauBord ServiceTableauBord::chargerDonnees(std::optional<QDate> aujou
             .first()
             .valeur(u"n"));
 
+    // Each period and point is the exact total of its days, as totalVentes of its span gives it.
+    const QHash<QDate, QString> jours = lectureJours.get();
+    for (const BornesPeriode& p : periodes) {
+        ChiffresPeriode c{p.libelle, sommeJours(jours, p.debut, p.fin), sommeJours(jours, p.debutPrecedent, p.finPrecedent), 0};
+        c.evolution = evolutionPourcent(c.montant, c.montantPrecedent);
+        d.periodes.append(c);
+    }
+
     // Objective and budget of each of the 13 months (the current one last); first row by id.
-    const QDate moisCourant(j.year(), j.month(), 1);
-    const QDate premierMois = moisCourant.addMonths(-12);
     QHash<QString, Ligne> objectifs;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT annee, mois, montant_objectif, seuil_alerte FROM objectifs WHERE statut = 'actif' "
                                                        "AND type = 'vente' AND periode = 'mensuel' AND (annee * 12 + mois) BETWEEN :a AND :b "
@@ -196,20 +270,17 @@ DonneesTableauBord ServiceTableauBord::chargerDonnees(std::optional<QDate> aujou
         d.alertes.append({QStringLiteral("info"), QStringLiteral("Ventes à crédit"),
                           QString::number(d.ventesCreditNonSoldees) + QStringLiteral(" vente(s) à crédit nécessitent un suivi.")});
 
-    // Each point of a grouped series is the totalVentes of its day or month.
-    const QHash<QString, double> jours = ventesParJour(j.addDays(-14), j);
     for (int i = 7; i >= 0; --i) {
         const QDate jour = j.addDays(-i);
         d.libellesJours.append(libelleJour(jour));
-        d.ventesJours.append(jours.value(formaterDateIso(jour), 0));
-        d.ventesJoursSemainePrecedente.append(jours.value(formaterDateIso(jour.addDays(-7)), 0));
+        d.ventesJours.append(sommeJours(jours, jour, jour));
+        d.ventesJoursSemainePrecedente.append(sommeJours(jours, jour.addDays(-7), jour.addDays(-7)));
     }
-    const QHash<QString, double> mois = ventesParMois(premierMois.addMonths(-12), moisCourant.addMonths(1).addDays(-1));
     for (int i = 0; i <= 12; ++i) {
-        const QDate m = premierMois.addMonths(i);
+        const QDate m = premierMois.addMonths(i), avant = m.addYears(-1);
         d.libellesMois.append(libelleMois(m));
-        d.ventesMois.append(mois.value(m.toString(QStringLiteral("yyyy-MM")), 0));
-        d.ventesMoisAnneePrecedente.append(mois.value(m.addYears(-1).toString(QStringLiteral("yyyy-MM")), 0));
+        d.ventesMois.append(sommeJours(jours, m, m.addMonths(1).addDays(-1)));
+        d.ventesMoisAnneePrecedente.append(sommeJours(jours, avant, avant.addMonths(1).addDays(-1)));
         const auto it = objectifs.constFind(cleMois(m));
         d.objectifsMois.append(it == objectifs.constEnd() ? 0 : lireDecimal(it->valeur(u"montant_objectif")));
         d.budgetsMois.append(budgets.value(cleMois(m), 0));

@@ -79,9 +79,9 @@ public:
     QDate dateServeur();
 
 private:
-    // Sales per day (key AAAA-MM-JJ) or per month (AAAA-MM) over a span, in one grouped query.
-    QHash<QString, double> ventesParJour(const QDate& debut, const QDate& fin);
-    QHash<QString, double> ventesParMois(const QDate& debut, const QDate& fin);
+    // Each day's sales total over a span, as the database writes the sum, read
+    // in a few slices at once; a span's total is then the exact sum of its days.
+    QHash<QDate, QString> ventesParJour(const QDate& debut, const QDate& fin);
 
     BaseDonnees& base_;
 };
