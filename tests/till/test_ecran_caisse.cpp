@@ -570,6 +570,10 @@ TEST_F(EcranCaisseTest, LangueChangeeDepuisLeBandeau)
     ASSERT_NE(pilule, nullptr);
     EXPECT_EQ(pilule->text(), QStringLiteral("FR ▾"));
     EXPECT_EQ(pilule->toolTip().left(6), u"Langue");
+    auto* devise = w<QLabel>(QStringLiteral("deviseCaisse"));
+    ASSERT_NE(devise, nullptr);
+    EXPECT_EQ(devise->text(), u"FCFA");
+    EXPECT_EQ(devise->toolTip(), u"Devise");
     capturer(ecran.get(), QStringLiteral("caisse_bandeau_fr"));
     QMenu* menu = ecran->menuLangue();
     ASSERT_NE(menu, nullptr);
@@ -585,6 +589,7 @@ TEST_F(EcranCaisseTest, LangueChangeeDepuisLeBandeau)
     // Rebuilt in English with the sale still there, the focus in the code field.
     EXPECT_EQ(w(QStringLiteral("outil_calculatrice"))->text(), u"CALCULATOR");
     EXPECT_EQ(w(QStringLiteral("mode_espece"))->text(), u"Cash");
+    EXPECT_EQ(w<QLabel>(QStringLiteral("deviseCaisse"))->toolTip(), u"Currency");
     EXPECT_EQ(ecran->venteEnCours().lignes.size(), 1);
     EXPECT_EQ(w<QTableWidget>(QStringLiteral("tablePanier"))->rowCount(), 1);
     EXPECT_TRUE(focusCode());

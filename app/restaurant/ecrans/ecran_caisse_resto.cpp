@@ -1390,47 +1390,8 @@ void EcranCaisseResto::afficherDernieresVentes()
 {
     if (occupe_)
         return;
-    auto* d = new DialogueAlerte(this);
-    d->setObjectName(QStringLiteral("dialogueDernieresVentes"));
-    d->setAttribute(Qt::WA_DeleteOnClose);
-    d->definirTitre(texteCle(QStringLiteral("last_sales")));
-    auto* liste = new QListWidget();
-    liste->setObjectName(QStringLiteral("listeDernieresVentes"));
-    liste->setMinimumSize(460, 260);
-    d->definirContenu(liste);
-    auto* imprimer = bouton(traduire(QStringLiteral("Réimprimer")), RoleBouton::Plein, [this, d, liste] {
-        const QListWidgetItem* i = liste->currentItem();
-        if (!i || !i->data(Qt::UserRole).toLongLong())
-            return;
-        const qint64 id = i->data(Qt::UserRole).toLongLong();
-        d->accept();
-        reimprimer(id);
-    });
-    imprimer->setObjectName(QStringLiteral("reimprimerVente"));
-    connect(liste, &QListWidget::itemActivated, imprimer, &QPushButton::click);
-    d->definirActions({bouton(traduire(QStringLiteral("Fermer")), RoleBouton::Texte, [d] { d->reject(); }), imprimer});
-    BaseDonnees* b = &base_;
-    QPointer<QListWidget> garde(liste);
-    executerAsync(
-        d, [b, u = utilisateur()] { return ServiceRecu(*b).listerDernieresVentes(u, QStringLiteral("resto")); },
-        [garde](const QList<VenteRecente>& ventes) {
-            if (!garde)
-                return;
-            for (const VenteRecente& v : ventes) {
-                auto* i = new QListWidgetItem(v.numeroTicket + QStringLiteral("  —  ") + montant(v.total) + QStringLiteral("  —  ")
-                                              + v.modePaiement.value_or(QString()) + QStringLiteral("  —  ") + v.dateValidation);
-                i->setData(Qt::UserRole, v.id);
-                garde->addItem(i);
-            }
-            if (ventes.isEmpty())
-                garde->addItem(traduire(QStringLiteral("Aucune vente.")));
-            else
-                garde->setCurrentRow(0);
-        },
-        [garde](std::exception_ptr e) {
-            if (garde)
-                garde->addItem(texteErreur(e));
-        });
+    auto* d = new DialogueDernieresVentes(base_, utilisateur(), this, QStringLiteral("resto"));
+    connect(d, &DialogueDernieresVentes::reimprimer, this, [this](qint64 id) { reimprimer(id); });
     d->open();
 }
 

@@ -508,10 +508,12 @@ DialogueNegociation::DialogueNegociation(bool unitaire, bool total, QWidget* par
 
 // --- Last sales ---
 
-DialogueDernieresVentes::DialogueDernieresVentes(BaseDonnees& base, qint64 userId, QWidget* parent) : DialogueAlerte(parent)
+DialogueDernieresVentes::DialogueDernieresVentes(BaseDonnees& base, qint64 userId, QWidget* parent, const QString& typeCaisse)
+    : DialogueAlerte(parent)
 {
     preparer(this, "dialogueDernieresVentes", texteCle(QStringLiteral("last_sales")));
     liste_ = new QListWidget(this);
+    liste_->setObjectName(QStringLiteral("listeDernieresVentes"));
     liste_->setMinimumSize(460, 280);
     definirContenu(liste_);
     auto* fermer = bouton(this, traduire(QStringLiteral("Fermer")), RoleBouton::Texte);
@@ -527,7 +529,7 @@ DialogueDernieresVentes::DialogueDernieresVentes(BaseDonnees& base, qint64 userI
     definirActions({fermer, imprimer});
     BaseDonnees* b = &base;
     executerAsync(
-        this, [b, userId] { return ServiceRecu(*b).listerDernieresVentes(userId); },
+        this, [b, userId, typeCaisse] { return ServiceRecu(*b).listerDernieresVentes(userId, typeCaisse); },
         [this](const QList<VenteRecente>& ventes) {
             for (const VenteRecente& v : ventes) {
                 auto* i = new QListWidgetItem(v.numeroTicket + QStringLiteral("  —  ")

@@ -134,11 +134,13 @@ Q_SIGNALS:
     void prixChoisi(const QString& mode, double prix);
 };
 
-// The seller's last sales of the open session, each reprinted as a duplicate.
+// The seller's last sales of the open session on a type of till ("caisse",
+// "resto"), each reprinted as a duplicate.
 class DialogueDernieresVentes : public DialogueAlerte {
     Q_OBJECT
 public:
-    DialogueDernieresVentes(BaseDonnees& base, qint64 userId, QWidget* parent);
+    DialogueDernieresVentes(BaseDonnees& base, qint64 userId, QWidget* parent,
+                            const QString& typeCaisse = QStringLiteral("caisse"));
     QListWidget* liste() const { return liste_; }
 Q_SIGNALS:
     void reimprimer(qint64 venteId);

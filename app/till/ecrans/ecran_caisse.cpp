@@ -351,6 +351,13 @@ QWidget* EcranCaisse::construireVueCaisse()
     lb->addStretch(1);
     lb->addWidget(dateHeure_);
     lb->addSpacing(16);
+    devise_ = new QLabel(codeDevise_, bandeau);
+    devise_->setObjectName(QStringLiteral("deviseCaisse"));
+    devise_->setToolTip(texteCle(QStringLiteral("currency")));
+    devise_->setStyleSheet(QStringLiteral("QLabel { border: 1px solid %1; border-radius: 12px; padding: 2px 10px; }")
+                               .arg(paletteCorvelle().surPrimaire.name()));
+    lb->addWidget(devise_);
+    lb->addSpacing(8);
     langue_ = new QToolButton(bandeau);
     langue_->setObjectName(QStringLiteral("langueCaisse"));
     langue_->setText(LangueInterface::instance().code().toUpper() + QStringLiteral(" ▾"));
@@ -1499,8 +1506,11 @@ void EcranCaisse::initialiserVerrou()
         },
         [this](const std::tuple<int, QString, bool>& r) {
             delaiInactiviteMs_ = options_.delaiInactiviteMs.value_or(std::get<0>(r) * 60000);
-            if (!std::get<1>(r).isEmpty())
+            if (!std::get<1>(r).isEmpty()) {
                 codeDevise_ = std::get<1>(r);
+                if (devise_)
+                    devise_->setText(codeDevise_);
+            }
             precommandeActive_ = std::get<2>(r);
             connect(this, &EcranCaisse::recharge, this, [this] {
                 if (minuterieVerrou_)

@@ -196,6 +196,7 @@ private:
     QLabel* dateHeure_ = nullptr;
     QLabel* nomCaissier_ = nullptr;
     QPushButton* boutonValider_ = nullptr;
+    QLabel* devise_ = nullptr;
     QToolButton* langue_ = nullptr;
     QMenu* menuLangue_ = nullptr;
     QList<QPushButton*> boutonsModes_;
