@@ -20,6 +20,8 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <future>
+#include <vector>
 #include <map>
 
 namespace {
@@ -279,19 +281,41 @@ VenteDirecte ServiceVentesDirectes::chargerVenteDirecte(qint64 venteId)
 QList<ProduitVenteDirecte> ServiceVentesDirectes::rechercherProduits(const QString& texte)
 {
     exigerDroit(QStringLiteral("ventedirecte.view"));
-    // The 60 ids are found in the narrow (statut, libelle, codebarre) index,
-    // walked in label order up to the limit; only they are read in full.
-    QString cles = QStringLiteral("SELECT id FROM produits WHERE statut = 'ac'");
-    QVariantMap p;
+    const QString colonnes = QStringLiteral("SELECT p.id, p.libelle, p.prixdeventettc, p.quantitestock FROM ");
     const QString t = texte.trimmed();
-    if (!t.isEmpty()) {
-        cles += QStringLiteral(" AND (libelle LIKE :q OR codebarre LIKE :q)");
-        p.insert(QStringLiteral("q"), QStringLiteral("%") + t + QStringLiteral("%"));
+    Lignes lignes;
+    if (t.isEmpty()) {
+        // The first 60 labels, walked in the narrow (statut, libelle, codebarre) index.
+        lignes = base_.requete(colonnes + QStringLiteral("(SELECT id FROM produits WHERE statut = 'ac' ORDER BY libelle, id LIMIT 60) k "
+                                                         "JOIN produits p ON p.id = k.id ORDER BY p.libelle, p.id"));
+    } else {
+        // A "contains" search reads every product: four id ranges are read side
+        // by side, each keeping its first 60 labels; the server orders the union.
+        const Lignes bornes = base_.requete(QStringLiteral("SELECT COALESCE(MIN(id), 0) AS a, COALESCE(MAX(id), -1) AS b FROM produits"));
+        const qint64 a = lireEntier(bornes.first().texte(u"a")), b = lireEntier(bornes.first().texte(u"b"));
+        constexpr qint64 tranches = 4;
+        const qint64 largeur = std::max<qint64>(1, (b - a + tranches) / tranches);
+        const QString motif = QStringLiteral("%") + t + QStringLiteral("%");
+        std::vector<std::future<Lignes>> lectures;
+        for (qint64 debut = a; debut <= b; debut += largeur) {
+            const qint64 fin = std::min(b, debut + largeur - 1);
+            lectures.push_back(std::async(std::launch::async, [this, debut, fin, motif] {
+                return base_.requete(QStringLiteral("SELECT id FROM produits FORCE INDEX (PRIMARY) WHERE id BETWEEN :a AND :b AND statut = 'ac' "
+                                                    "AND (libelle LIKE :q OR codebarre LIKE :q) ORDER BY libelle, id LIMIT 60"),
+                                     {{"a", debut}, {"b", fin}, {"q", motif}});
+            }));
+        }
+        QStringList ids;
+        for (auto& l : lectures)
+            for (const Ligne& x : l.get())
+                ids << QString::number(lireEntier(x.texte(u"id")));
+        if (ids.isEmpty())
+            return {};
+        lignes = base_.requete(colonnes + QStringLiteral("produits p WHERE p.id IN (") + ids.join(u',')
+                               + QStringLiteral(") ORDER BY p.libelle, p.id LIMIT 60"));
     }
-    const QString sql = QStringLiteral("SELECT p.id, p.libelle, p.prixdeventettc, p.quantitestock FROM (") + cles +
-                        QStringLiteral(" ORDER BY libelle LIMIT 60) k JOIN produits p ON p.id = k.id ORDER BY p.libelle");
     QList<ProduitVenteDirecte> r;
-    for (const Ligne& l : base_.requete(sql, p))
+    for (const Ligne& l : lignes)
         r << ProduitVenteDirecte{lireEntier(l.texte(u"id")), l.texte(u"libelle"), lireDecimal(l.texte(u"prixdeventettc")),
                                  lireDecimal(l.texte(u"quantitestock"))};
     return r;
