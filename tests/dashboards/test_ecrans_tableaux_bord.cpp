@@ -3,6 +3,7 @@
 #include "dashboards/ecrans/composants_tableau_bord.h"
 #include "dashboards/ecrans/graphiques_ventes.h"
 #include "dashboards/ecrans/elements_tableau_bord.h"
+#include "kit/composants/bouton_export.h"
 #include "kit/composants/dialogue_alerte.h"
 #include "kit/documents/resultat_rapport.h"
 
@@ -18,6 +19,7 @@
 #include <QDialog>
 #include <QLayout>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineSeries>
 #include <QProgressBar>
@@ -630,6 +632,187 @@ TEST_F(EcransTableauxBordTest, BandeauSanteFermeResteFerme)
     ASSERT_TRUE(spy.wait(15000));
     EXPECT_EQ(e.findChild<QFrame*>(QStringLiteral("bandeauSante")), nullptr);
     santeMasquee() = false;
+}
+
+TEST(GrilleIndicateurs, ColonnesSelonLaLargeur)
+{
+    struct Cas {
+        double largeur, minimale;
+        std::optional<int> max;
+        int tuiles, colonnes;
+    };
+    const QList<Cas> cas{
+        {900, 220, 2, 4, 2},    {400, 220, 2, 4, 1},     {1360, 240, {}, 5, 5}, {760, 240, {}, 5, 3}, {491, 240, {}, 5, 1},
+        {492, 240, {}, 5, 2},   {1360, 215, {}, 8, 6},   {100, 240, {}, 5, 1},  {4000, 10, {}, 30, 12}, {1360, 240, {}, 2, 2},
+        {900, 240, {}, 0, 0},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(DispositionIndicateurs::colonnesPour(c.largeur, c.minimale, 12, c.max, c.tuiles), c.colonnes) << c.largeur << " " << c.minimale;
+
+    // Equal widths, 12 apart both ways; the rows flow under each other.
+    const auto tuiles = [](int n) {
+        QList<QWidget*> t;
+        for (int i = 0; i < n; ++i) {
+            auto* f = new QFrame;
+            f->setFixedHeight(60);
+            t << f;
+        }
+        return t;
+    };
+    struct Geometrie {
+        int largeur;
+        double minimale;
+        std::optional<int> max;
+        int n, w, x2, y2; // tiles → tile width, second tile's x, second row's y
+    };
+    const QList<Geometrie> geometries{
+        {900, 220, 2, 4, 444, 456, 72},
+        {400, 220, 2, 4, 400, 0, 72},
+        {1260, 240, {}, 5, 242, 254, 0},
+    };
+    for (const auto& [largeur, minimale, max, n, w, x2, y2] : geometries) {
+        GrilleIndicateurs g(tuiles(n), minimale, 12, max);
+        g.resize(largeur, g.heightForWidth(largeur));
+        g.layout()->activate();
+        const auto enfants = g.findChildren<QFrame*>();
+        ASSERT_EQ(enfants.size(), n);
+        for (QFrame* f : enfants)
+            EXPECT_NEAR(f->width(), w, 1) << largeur;
+        EXPECT_EQ(enfants.at(1)->x(), x2) << largeur;
+        const int colonnes = g.colonnes();
+        EXPECT_EQ(enfants.at(colonnes % n)->y(), y2) << largeur;
+        EXPECT_EQ(g.heightForWidth(largeur), ((n + colonnes - 1) / colonnes) * 72 - 12) << largeur;
+    }
+    GrilleIndicateurs vide({}, 240);
+    EXPECT_TRUE(vide.vide());
+    EXPECT_TRUE(vide.isHidden());
+    EXPECT_EQ(vide.sizeHint().height(), 0);
+}
+
+// The page at three widths: card columns, the stock grid and the header's wrap.
+TEST_F(EcransTableauxBordTest, GrillesEtEnteteSelonLaLargeur)
+{
+    ecrans_test::appliquerStyle();
+    remplirAccueil();
+    connecterAvec(droitsComplets);
+    struct Cas {
+        int largeur, rangee1, rangee2, stock;
+        bool enteteEnLigne;
+        QString capture;
+    };
+    const QList<Cas> cas{
+        {1400, 5, 5, 2, true, "tableau_bord_large"},
+        {760, 2, 3, 2, true, {}},
+        {420, 1, 1, 1, false, "tableau_bord_etroit"},
+    };
+    for (const Cas& c : cas) {
+        AccueilSousPortee a(base(), {c.largeur, 1600});
+        ASSERT_TRUE(a.charger());
+        ASSERT_TRUE(a.stockCharge());
+        QTest::qWait(50);
+        const QString quoi = QString::number(c.largeur);
+        auto* r1 = a.ecran->findChild<GrilleIndicateurs*>(QStringLiteral("rangee1"));
+        auto* r2 = a.ecran->findChild<GrilleIndicateurs*>(QStringLiteral("rangee2"));
+        auto* stock = a.ecran->findChild<GrilleIndicateurs*>(QStringLiteral("grilleStock"));
+        ASSERT_TRUE(r1 && r2 && stock);
+        EXPECT_EQ(r1->colonnes(), c.rangee1) << c.largeur;
+        EXPECT_EQ(r2->colonnes(), c.rangee2) << c.largeur;
+        EXPECT_EQ(stock->colonnes(), c.stock) << c.largeur;
+        // The cards fill the row; the page never scrolls sideways.
+        const auto cartes = r1->findChildren<CarteIndicateur*>();
+        ASSERT_EQ(cartes.size(), 5);
+        EXPECT_NEAR(cartes.first()->width(), (r1->width() - (c.rangee1 - 1) * 12.0) / c.rangee1, 1) << c.largeur;
+        EXPECT_LE(r1->width(), c.largeur - 40);
+        auto* entete = a.ecran->findChild<RangeeAdaptative*>(QStringLiteral("entete"));
+        ASSERT_NE(entete, nullptr);
+        EXPECT_EQ(entete->enLigne(), c.enteteEnLigne) << c.largeur;
+        auto* resume = a.ecran->findChild<QPushButton*>(QStringLiteral("resumeIntelligent"));
+        auto* titre = a.ecran->findChild<QLabel*>(QStringLiteral("titrePage"));
+        const int yResume = resume->mapTo(entete, QPoint()).y(), basTitre = titre->mapTo(entete, QPoint(0, titre->height())).y();
+        EXPECT_EQ(yResume >= basTitre, !c.enteteEnLigne) << c.largeur;
+        EXPECT_LE(resume->mapTo(a.ecran, QPoint(resume->width(), 0)).x(), c.largeur) << quoi.toStdString();
+        if (!c.capture.isEmpty())
+            ecrans_test::capturer(&a.portee, c.capture);
+    }
+}
+
+TEST_F(EcransTableauxBordTest, IconesDesCartesEtTendances)
+{
+    remplirAccueil();
+    connecterAvec(droitsComplets);
+    AccueilSousPortee a(base());
+    ASSERT_TRUE(a.charger());
+    ASSERT_TRUE(a.stockCharge());
+    QStringList icones;
+    for (CarteTableauBord* c : a.ecran->findChildren<CarteTableauBord*>()) {
+        icones << c->icone();
+        auto* symbole = c->findChild<QLabel*>(QStringLiteral("iconeCarte"));
+        ASSERT_NE(symbole, nullptr);
+        EXPECT_FALSE(symbole->pixmap().isNull()) << c->icone().toStdString();
+    }
+    icones.sort();
+    EXPECT_EQ(icones, QStringList({"ampoule", "avertissement", "calendrier", "cible", "sablier", "tendance"}));
+    for (CarteIndicateur* c : a.ecran->findChildren<CarteIndicateur*>())
+        EXPECT_FALSE(c->findChild<QLabel*>(QStringLiteral("iconeIndicateur"))->pixmap().isNull()) << c->titre().toStdString();
+
+    // The chevron turns a quarter turn as the card folds and unfolds.
+    auto* lots = a.ecran->findChild<CarteTableauBord*>(QStringLiteral("carteLots"));
+    ASSERT_NE(lots->chevron(), nullptr);
+    EXPECT_DOUBLE_EQ(lots->chevron()->angle(), 90);
+    lots->basculer();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lots->chevron()->angle() == 0; }, 1000));
+    lots->basculer();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lots->chevron()->angle() == 90; }, 1000));
+
+    // Trend line: icon and colour by the sign of the change.
+    const QList<std::tuple<double, QString, QString, QColor>> tendances{
+        {0, "stable", "0 % vs hier", ardoise}, {-12.5, "baisse", "-12,5 % vs hier", rouge}, {8, "hausse", "+8 % vs hier", vert}};
+    for (const auto& [x, icone, texte, couleur] : tendances) {
+        CarteIndicateur c(QStringLiteral("paiements"), bleu, QStringLiteral("CA du jour"), QStringLiteral("0 FCFA"), QStringLiteral("vs hier"), x, {});
+        EXPECT_EQ(c.iconeTendance(), icone);
+        EXPECT_EQ(c.ligneBas(), texte);
+        EXPECT_TRUE(c.findChild<QLabel*>(QStringLiteral("iconeTendance")) != nullptr);
+    }
+    CarteIndicateur sans(QStringLiteral("boite"), bleu, QStringLiteral("Produits actifs"), QStringLiteral("3"), QStringLiteral("disponibles"), std::nullopt, {});
+    EXPECT_TRUE(sans.iconeTendance().isEmpty());
+    EXPECT_EQ(sans.ligneBas(), "disponibles");
+}
+
+// More critical products than the service returns: the count says 150, the
+// card shows 5, the dialog and the export the 100 returned.
+TEST_F(EcransTableauxBordTest, CentCinquanteProduitsCritiques)
+{
+    QStringList valeurs;
+    for (int i = 1; i <= 150; ++i)
+        valeurs << QStringLiteral("('Produit %1', 0, 2, '%2', 0, 'Simple')").arg(i, 3, 10, QLatin1Char('0')).arg(i % 10 == 0 ? "inactif" : "ac");
+    inserer(QStringLiteral("INSERT INTO produits (libelle, quantitestock, quantitealerte, statut, cmup, type_produit) VALUES ") + valeurs.join(u','));
+    connecterAvec({"dashboard.view", "dashboard.produits_reappro"});
+    AccueilSousPortee a(base());
+    ASSERT_TRUE(a.charger());
+    ASSERT_TRUE(a.stockCharge());
+    auto* carte = a.ecran->findChild<CarteTableauBord*>(QStringLiteral("carteStockCritique"));
+    EXPECT_TRUE(contientTexte(carte, "Produits en rupture ou sous le seuil d'alerte (150 au total)"));
+    EXPECT_EQ(carte->findChild<QTableWidget*>(QStringLiteral("tableauStockCritique"))->rowCount(), 5);
+    EXPECT_EQ(a.carte(QStringLiteral("Stock critique"))->findChild<QLabel*>(QStringLiteral("valeur"))->text(), "150");
+
+    a.ecran->ouvrirStockCritique();
+    auto* dlg = ecrans_test::attendreDialogue<QDialog>(QStringLiteral("dialogueStockCritique"));
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->findChild<QTableWidget*>(QStringLiteral("tableauStockCritique"))->rowCount(), 100);
+    dlg->accept();
+
+    QTemporaryDir dossier;
+    qputenv("CORVELLE_DOSSIER_TELECHARGEMENTS", QFile::encodeName(dossier.path()));
+    auto* exporter = a.ecran->findChild<BoutonExport*>(QStringLiteral("exportCritiques"));
+    QSignalSpy termine(exporter, &BoutonExport::exportTermine);
+    exporter->exporter(FormatExport::csv);
+    ASSERT_TRUE(termine.wait(10000));
+    qunsetenv("CORVELLE_DOSSIER_TELECHARGEMENTS");
+    QFile f(termine.at(0).at(0).toString());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lignes = QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lignes.size(), 101);
+    EXPECT_EQ(lignes.first(), "Produit;Stock;Seuil;Valeur;Statut");
 }
 
 } // namespace

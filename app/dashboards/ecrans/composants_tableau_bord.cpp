@@ -9,13 +9,14 @@
 #include <QBoxLayout>
 #include <QHBoxLayout>
 #include <QHash>
-#include <QProgressBar>
-#include <QPushButton>
-#include <cmath>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QToolButton>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <cmath>
 
 QFont policeAgrandie(QFont f, double facteur, bool gras)
 {
@@ -48,38 +49,117 @@ QColor couleurVariation(double x)
     return QColor(0x64, 0x74, 0x8B);
 }
 
-CarteIndicateur::CarteIndicateur(const QColor& couleur, const QString& titre, const QString& valeur, const QString& sousTitre,
-                                 std::optional<double> variation, std::function<void()> action, QWidget* parent)
-    : QFrame(parent), action_(std::move(action))
+namespace {
+
+// One line of text: cut with an ellipsis, or its font shrunk (down to 60 %) to fit.
+class EtiquetteLigne : public QLabel {
+public:
+    EtiquetteLigne(const QString& texte, bool reduire, QWidget* parent) : QLabel(texte, parent), complet_(texte), reduire_(reduire)
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setMinimumWidth(40);
+    }
+    void definirPolice(const QFont& f)
+    {
+        base_ = f;
+        setFont(f);
+        ajuster();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QLabel::resizeEvent(e);
+        ajuster();
+    }
+
+private:
+    void ajuster()
+    {
+        const int largeur = contentsRect().width();
+        if (largeur <= 0)
+            return;
+        if (!reduire_) {
+            const QString t = fontMetrics().elidedText(complet_, Qt::ElideRight, largeur);
+            if (t != text())
+                setText(t);
+            setToolTip(t == complet_ ? QString() : complet_);
+            return;
+        }
+        QFont f = base_.value_or(font());
+        const double facteur = std::max(0.6, std::min(1.0, double(largeur) / std::max(1, QFontMetrics(f).horizontalAdvance(complet_))));
+        if (facteur < 1.0)
+            f = policeAgrandie(f, facteur, f.bold());
+        if (f != font())
+            setFont(f);
+    }
+
+    QString complet_;
+    bool reduire_;
+    std::optional<QFont> base_;
+};
+
+QString rgba(const QColor& c, int alpha)
+{
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
+}
+
+} // namespace
+
+CarteIndicateur::CarteIndicateur(const QString& icone, const QColor& couleur, const QString& titre, const QString& valeur,
+                                 const QString& sousTitre, std::optional<double> variation, std::function<void()> action, QWidget* parent)
+    : QFrame(parent), titreComplet_(titre), action_(std::move(action))
 {
     setObjectName(QStringLiteral("carteIndicateur"));
-    setFrameShape(QFrame::StyledPanel);
-    setStyleSheet(QStringLiteral("#carteIndicateur { border: 1px solid palette(mid); border-left: 4px solid %1; border-radius: 8px; }")
-                      .arg(couleur.name()));
+    setStyleSheet(QStringLiteral("#carteIndicateur { border: 1px solid palette(mid); border-radius: 12px; }"));
     if (action_)
         setCursor(Qt::PointingHandCursor);
-    auto* col = new QVBoxLayout(this);
-    titre_ = new QLabel(titre, this);
-    auto* v = new QLabel(valeur, this);
+    auto* ligne = new QHBoxLayout(this);
+    ligne->setContentsMargins(14, 12, 14, 12);
+    ligne->setSpacing(12);
+    auto* pastille = new QLabel(this);
+    pastille->setObjectName(QStringLiteral("iconeIndicateur"));
+    pastille->setFixedSize(42, 42);
+    pastille->setAlignment(Qt::AlignCenter);
+    pastille->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;").arg(rgba(couleur, 30)));
+    pastille->setPixmap(iconeTableauBord(icone, couleur).pixmap(22, 22));
+    ligne->addWidget(pastille, 0, Qt::AlignTop);
+
+    auto* col = new QVBoxLayout;
+    col->setSpacing(2);
+    auto* t = new EtiquetteLigne(titre, false, this);
+    t->setObjectName(QStringLiteral("titre"));
+    definirRoleTexte(t, "secondaire");
+    col->addWidget(t);
+    auto* v = new EtiquetteLigne(valeur, true, this);
     v->setObjectName(QStringLiteral("valeur"));
-    v->setFont(policeAgrandie(v->font(), 1.5, true));
+    v->definirPolice(policeAgrandie(v->font(), 1.5, true));
+    col->addWidget(v);
     QString bas = sousTitre;
     QColor couleurBas = palette().color(QPalette::PlaceholderText);
+    auto* rangBas = new QHBoxLayout;
+    rangBas->setSpacing(4);
     if (variation) {
         const double x = *variation;
-        const QString fleche = x > 0 ? QStringLiteral("↗ ") : x < 0 ? QStringLiteral("↘ ") : QStringLiteral("→ ");
-        bas = fleche + (x > 0 ? QStringLiteral("+") : QString()) + formaterPourcentageVariation(x) + QLatin1Char(' ') + sousTitre;
+        tendance_ = x > 0 ? QStringLiteral("hausse") : x < 0 ? QStringLiteral("baisse") : QStringLiteral("stable");
+        bas = (x > 0 ? QStringLiteral("+") : QString()) + formaterPourcentageVariation(x) + QLatin1Char(' ') + sousTitre;
         couleurBas = couleurVariation(x);
+        auto* fleche = new QLabel(this);
+        fleche->setObjectName(QStringLiteral("iconeTendance"));
+        fleche->setPixmap(iconeTableauBord(tendance_, couleurBas).pixmap(16, 16));
+        rangBas->addWidget(fleche, 0, Qt::AlignTop);
     }
     bas_ = new QLabel(bas, this);
     bas_->setWordWrap(true);
+    bas_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    bas_->setMaximumHeight(2 * bas_->fontMetrics().lineSpacing() + 2);
     bas_->setStyleSheet(QStringLiteral("color: %1").arg(couleurBas.name()));
-    col->addWidget(titre_);
-    col->addWidget(v);
-    col->addWidget(bas_);
+    rangBas->addWidget(bas_, 1);
+    col->addLayout(rangBas);
+    ligne->addLayout(col, 1);
 }
 
-QString CarteIndicateur::titre() const { return titre_->text(); }
+QString CarteIndicateur::titre() const { return titreComplet_; }
 QString CarteIndicateur::ligneBas() const { return bas_->text(); }
 
 void CarteIndicateur::declencher()
@@ -95,9 +175,131 @@ void CarteIndicateur::mouseReleaseEvent(QMouseEvent* e)
     QFrame::mouseReleaseEvent(e);
 }
 
-CarteTableauBord::CarteTableauBord(const QColor& couleurIcone, const QString& titre, const QString& sousTitre, QWidget* actionEntete,
-                                   QWidget* contenu, bool repliable, bool ouverteAuDepart, QWidget* parent)
-    : QFrame(parent), contenu_(contenu), repliable_(repliable), ouverte_(!repliable || ouverteAuDepart)
+DispositionIndicateurs::DispositionIndicateurs(double largeurMinimale, double espacement, std::optional<int> colonnesMax, QWidget* parent)
+    : QLayout(parent), largeurMinimale_(largeurMinimale), espacement_(espacement), colonnesMax_(colonnesMax)
+{
+    setContentsMargins(0, 0, 0, 0);
+}
+
+DispositionIndicateurs::~DispositionIndicateurs()
+{
+    while (QLayoutItem* i = takeAt(0))
+        delete i;
+}
+
+int DispositionIndicateurs::colonnesPour(double largeur, double largeurMinimale, double espacement, std::optional<int> colonnesMax, int tuiles)
+{
+    if (tuiles <= 0)
+        return 0;
+    int n = int(std::floor((largeur + espacement) / (largeurMinimale + espacement)));
+    n = std::clamp(n, 1, 12);
+    if (colonnesMax)
+        n = std::min(n, std::max(1, *colonnesMax));
+    return std::min(n, tuiles);
+}
+
+void DispositionIndicateurs::addItem(QLayoutItem* item) { elements_.append(item); }
+
+QLayoutItem* DispositionIndicateurs::takeAt(int i) { return i >= 0 && i < elements_.size() ? elements_.takeAt(i) : nullptr; }
+
+QSize DispositionIndicateurs::sizeHint() const
+{
+    const int n = colonnesPour(1e9, largeurMinimale_, espacement_, colonnesMax_, int(elements_.size()));
+    const int largeur = int(std::ceil(n * largeurMinimale_ + std::max(0, n - 1) * espacement_));
+    return {largeur, heightForWidth(largeur)};
+}
+
+QSize DispositionIndicateurs::minimumSize() const
+{
+    QSize m;
+    for (QLayoutItem* i : elements_)
+        m = m.expandedTo(i->minimumSize());
+    return m;
+}
+
+int DispositionIndicateurs::heightForWidth(int largeur) const { return disposer(QRect(0, 0, largeur, 0), false); }
+
+void DispositionIndicateurs::setGeometry(const QRect& r)
+{
+    QLayout::setGeometry(r);
+    largeurCourante_ = r.width();
+    disposer(r, true);
+}
+
+int DispositionIndicateurs::disposer(const QRect& r, bool appliquer) const
+{
+    const int n = colonnesPour(r.width(), largeurMinimale_, espacement_, colonnesMax_, int(elements_.size()));
+    if (n == 0)
+        return 0;
+    const double largeurTuile = (r.width() - (n - 1) * espacement_) / n;
+    double y = 0;
+    for (int debut = 0; debut < elements_.size(); debut += n) {
+        const int fin = std::min<int>(debut + n, int(elements_.size()));
+        int hauteur = 0;
+        for (int k = debut; k < fin; ++k) {
+            QLayoutItem* i = elements_.at(k);
+            const int w = int(largeurTuile);
+            hauteur = std::max(hauteur, std::max(i->minimumSize().height(), i->hasHeightForWidth() ? i->heightForWidth(w) : i->sizeHint().height()));
+        }
+        if (appliquer)
+            for (int k = debut; k < fin; ++k) {
+                // Edges rounded from the exact positions so that every gap stays `espacement_`.
+                const double x = (k - debut) * (largeurTuile + espacement_);
+                const int gauche = int(std::lround(x)), droite = int(std::lround(x + largeurTuile));
+                elements_.at(k)->setGeometry(QRect(r.x() + gauche, r.y() + int(std::lround(y)), droite - gauche, hauteur));
+            }
+        y += hauteur + (fin < elements_.size() ? espacement_ : 0);
+    }
+    return int(std::lround(y));
+}
+
+GrilleIndicateurs::GrilleIndicateurs(const QList<QWidget*>& tuiles, double largeurMinimale, double espacement, std::optional<int> colonnesMax,
+                                     QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("grilleIndicateurs"));
+    disposition_ = new DispositionIndicateurs(largeurMinimale, espacement, colonnesMax, this);
+    for (QWidget* t : tuiles)
+        disposition_->addWidget(t);
+    if (tuiles.isEmpty()) {
+        setFixedHeight(0);
+        hide();
+    }
+}
+
+ChevronRepli::ChevronRepli(bool ouvert, QWidget* parent) : QWidget(parent), angle_(ouvert ? 90 : 0)
+{
+    setObjectName(QStringLiteral("chevron"));
+    setFixedSize(18, 18);
+    animation_ = new QVariantAnimation(this);
+    animation_->setDuration(160);
+    connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        angle_ = v.toDouble();
+        update();
+    });
+}
+
+void ChevronRepli::orienter(bool ouvert)
+{
+    animation_->stop();
+    animation_->setStartValue(angle_);
+    animation_->setEndValue(ouvert ? 90.0 : 0.0);
+    animation_->start();
+}
+
+void ChevronRepli::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.translate(width() / 2.0, height() / 2.0);
+    p.rotate(angle_);
+    p.setPen(QPen(palette().color(QPalette::PlaceholderText), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolyline(QPolygonF{QPointF(-2.5, -5), QPointF(2.5, 0), QPointF(-2.5, 5)});
+}
+
+CarteTableauBord::CarteTableauBord(const QString& icone, const QColor& couleurIcone, const QString& titre, const QString& sousTitre,
+                                   QWidget* actionEntete, QWidget* contenu, bool repliable, bool ouverteAuDepart, QWidget* parent)
+    : QFrame(parent), contenu_(contenu), icone_(icone), repliable_(repliable), ouverte_(!repliable || ouverteAuDepart)
 {
     setObjectName(QStringLiteral("carteTableauBord"));
     setStyleSheet(QStringLiteral("CarteTableauBord { border: 1px solid palette(mid); border-radius: 10px; }"));
@@ -105,19 +307,21 @@ CarteTableauBord::CarteTableauBord(const QColor& couleurIcone, const QString& ti
     entete_ = new QWidget(this);
     auto* ligne = new QHBoxLayout(entete_);
     ligne->setContentsMargins(0, 0, 0, 0);
+    ligne->setSpacing(10);
     if (repliable_) {
-        chevron_ = new QToolButton(entete_);
-        chevron_->setAutoRaise(true);
-        chevron_->setArrowType(ouverte_ ? Qt::DownArrow : Qt::RightArrow);
-        connect(chevron_, &QToolButton::clicked, this, &CarteTableauBord::basculer);
+        chevron_ = new ChevronRepli(ouverte_, entete_);
         ligne->addWidget(chevron_);
+        entete_->setCursor(Qt::PointingHandCursor);
     }
-    auto* pastille = new QLabel(QStringLiteral("●"), entete_);
-    pastille->setStyleSheet(QStringLiteral("color: %1").arg(couleurIcone.name()));
-    ligne->addWidget(pastille);
+    auto* symbole = new QLabel(entete_);
+    symbole->setObjectName(QStringLiteral("iconeCarte"));
+    symbole->setPixmap(iconeTableauBord(icone, couleurIcone).pixmap(22, 22));
+    ligne->addWidget(symbole);
     auto* textes = new QVBoxLayout;
     auto* t = new QLabel(QStringLiteral("<b>%1</b>").arg(titre.toHtmlEscaped()), entete_);
+    t->setWordWrap(true);
     auto* s = new QLabel(sousTitre, entete_);
+    s->setWordWrap(true);
     s->setStyleSheet(QStringLiteral("color: palette(placeholder-text); font-size: small"));
     textes->addWidget(t);
     textes->addWidget(s);
@@ -135,7 +339,7 @@ void CarteTableauBord::basculer()
     if (!repliable_)
         return;
     ouverte_ = !ouverte_;
-    chevron_->setArrowType(ouverte_ ? Qt::DownArrow : Qt::RightArrow);
+    chevron_->orienter(ouverte_);
     contenu_->setVisible(ouverte_);
 }
 
@@ -158,6 +362,9 @@ QIcon iconeTableauBord(const QString& nom, const QColor& couleur)
         {"coeur", R"(<path d="M12 20s-7-4.5-9-9a4.5 4.5 0 0 1 9-3 4.5 4.5 0 0 1 9 3c-2 4.5-9 9-9 9z"/>)"},
         {"courbe", R"(<path d="M3 3v18h18"/><path d="M7 15l4-4 3 3 5-6"/>)"},
         {"tendance", R"(<path d="M3 17l6-6 4 4 8-8"/><path d="M15 7h6v6"/>)"},
+        {"hausse", R"(<path d="M3 17l6-6 4 4 8-8"/><path d="M15 7h6v6"/>)"},
+        {"stable", R"(<path d="M3 12h16"/><path d="M15 8l4 4-4 4"/>)"},
+        {"baisse", R"(<path d="M3 7l6 6 4-4 8 8"/><path d="M15 17h6v-6"/>)"},
         {"chariot", R"(<path d="M3 4h2l2.4 11h10.2L20 7H6.2"/><circle cx="9" cy="19" r="1.5"/><circle cx="17" cy="19" r="1.5"/>)"},
         {"entrepot", R"(<path d="M3 21V8l9-5 9 5v13"/><path d="M7 21v-8h10v8M7 17h10"/>)"},
         {"retirer", R"(<circle cx="12" cy="12" r="9"/><path d="M8 12h8"/>)"},
@@ -255,6 +462,15 @@ RangeeAdaptative::RangeeAdaptative(QWidget* gauche, QWidget* droite, int partGau
 
 bool RangeeAdaptative::enLigne() const { return boite_->direction() == QBoxLayout::LeftToRight; }
 
+QSize RangeeAdaptative::minimumSizeHint() const
+{
+    const QSize m = QWidget::minimumSizeHint();
+    if (seuil_ > 0)
+        return m;
+    // Narrower than both halves side by side is allowed: the row wraps then.
+    return {std::max(gauche_->minimumSizeHint().width(), droite_->minimumSizeHint().width()), m.height()};
+}
+
 void RangeeAdaptative::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
@@ -263,7 +479,9 @@ void RangeeAdaptative::resizeEvent(QResizeEvent* e)
 
 void RangeeAdaptative::disposer(int largeur)
 {
-    const bool ligne = largeur >= seuil_;
+    const bool enveloppe = seuil_ <= 0;
+    const int seuil = enveloppe ? gauche_->sizeHint().width() + 14 + droite_->sizeHint().width() : seuil_;
+    const bool ligne = largeur >= seuil;
     if (dispose_ && ligne == enLigne())
         return;
     dispose_ = true;
@@ -271,6 +489,7 @@ void RangeeAdaptative::disposer(int largeur)
     boite_->setSpacing(ligne ? 14 : ecartVertical_);
     boite_->setStretch(0, ligne ? partGauche_ : 0);
     boite_->setStretch(1, ligne ? partDroite_ : 0);
-    boite_->setAlignment(gauche_, ligne ? Qt::AlignTop : Qt::Alignment());
-    boite_->setAlignment(droite_, ligne ? Qt::AlignTop : Qt::Alignment());
+    const Qt::Alignment haut = enveloppe ? Qt::AlignVCenter : Qt::AlignTop;
+    boite_->setAlignment(gauche_, ligne ? haut : Qt::Alignment());
+    boite_->setAlignment(droite_, ligne ? haut : enveloppe ? Qt::AlignLeft : Qt::Alignment());
 }

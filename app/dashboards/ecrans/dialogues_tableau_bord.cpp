@@ -377,8 +377,6 @@ void EcranTableauBord::ouvrirResumeIntelligent()
     const auto& p = d.periodes;
     if (aLeDroitCourant(QStringLiteral("dashboard.stats"))) {
         col->addSpacing(12);
-        auto* grille = new QGridLayout;
-        grille->setSpacing(12);
         const QList<QWidget*> boites{
             boiteChiffre(selonLangue("CA du jour", "Today's revenue"), formaterMontantDevise(p.at(0).montant),
                          std::pair{texteDecimalSigne(p.at(0).evolution) + QStringLiteral(" % ") + selonLangue("vs hier", "vs yesterday"),
@@ -393,9 +391,9 @@ void EcranTableauBord::ouvrirResumeIntelligent()
                          std::pair{selonLangue("Seuil", "Threshold") + QStringLiteral(" : ") + formaterEntierGroupe(d.seuilAlerteObjectif) + QStringLiteral(" %"),
                                    palette().color(QPalette::WindowText)},
                          corps)};
-        for (int i = 0; i < boites.size(); ++i)
-            grille->addWidget(boites.at(i), i / 2, i % 2);
-        col->addLayout(grille);
+        auto* grille = new GrilleIndicateurs(boites, 220, 12, 2, corps);
+        grille->setObjectName(QStringLiteral("grilleResume"));
+        col->addWidget(grille);
     }
 
     if (aLeDroitCourant(QStringLiteral("dashboard.commerciale"))) {

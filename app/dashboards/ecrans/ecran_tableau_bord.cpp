@@ -14,9 +14,6 @@
 #include "kit/composants/bouton_export.h"
 #include "kit/composants/dialogue_alerte.h"
 #include "kit/composants/pages_etat.h"
-#include "kit/composants/bouton_export.h"
-#include "kit/composants/dialogue_alerte.h"
-#include "kit/composants/pages_etat.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/portees.h"
 #include "kit/composants/style_application.h"
@@ -293,39 +290,46 @@ QWidget* EcranTableauBord::construirePage()
     col->setContentsMargins(20, 20, 20, 20);
     col->setSpacing(0);
 
-    // Header: title and open day on the left, refresh and smart summary on the right.
-    auto* entete = new QHBoxLayout;
-    auto* titres = new QVBoxLayout;
+    // Header: title and open day on the left, refresh and smart summary on the
+    // right; the right half wraps under the left one on narrow widths.
+    auto* gauche = new QWidget;
+    auto* titres = new QVBoxLayout(gauche);
+    titres->setContentsMargins(0, 0, 0, 0);
     auto* ligneTitre = new QHBoxLayout;
     ligneTitre->setSpacing(8);
-    auto* icone = new QLabel(contenu);
+    auto* icone = new QLabel(gauche);
     icone->setPixmap(iconeTableauBord(QStringLiteral("compteur"), bleu).pixmap(28, 28));
     ligneTitre->addWidget(icone);
-    auto* titre = new QLabel(selonLangue("Tableau de bord", "Dashboard"), contenu);
+    auto* titre = new QLabel(selonLangue("Tableau de bord", "Dashboard"), gauche);
+    titre->setObjectName(QStringLiteral("titrePage"));
     titre->setFont(policeAgrandie(titre->font(), 1.7, true));
     ligneTitre->addWidget(titre, 1);
     titres->addLayout(ligneTitre);
     auto* journee = new QLabel(d.journeeOuverte ? selonLangue("Journée ouverte", "Open day") + QStringLiteral(" : ") + formaterDateTableauBord(*d.journeeOuverte)
                                                 : selonLangue("Aucune journée ouverte", "No open day"),
-                               contenu);
+                               gauche);
     journee->setObjectName(QStringLiteral("journee"));
     definirRoleTexte(journee, "secondaire");
     titres->addWidget(journee);
-    entete->addLayout(titres, 1);
-    auto* actualiserBouton = new QToolButton(contenu);
+    auto* droite = new QWidget;
+    auto* boutons = new QHBoxLayout(droite);
+    boutons->setContentsMargins(0, 0, 0, 0);
+    auto* actualiserBouton = new QToolButton(droite);
     actualiserBouton->setObjectName(QStringLiteral("actualiser"));
     actualiserBouton->setIcon(iconeKit(IconeKit::Actualiser));
     actualiserBouton->setIconSize(QSize(20, 20));
     actualiserBouton->setAutoRaise(true);
     actualiserBouton->setToolTip(traduire(QStringLiteral("Actualiser")));
     connect(actualiserBouton, &QToolButton::clicked, this, &EcranTableauBord::actualiser);
-    entete->addWidget(actualiserBouton, 0, Qt::AlignVCenter);
-    auto* resume = new QPushButton(iconeTableauBord(QStringLiteral("etincelle"), Qt::white), selonLangue("Résumé intelligent", "Smart summary"), contenu);
+    boutons->addWidget(actualiserBouton);
+    auto* resume = new QPushButton(iconeTableauBord(QStringLiteral("etincelle"), Qt::white), selonLangue("Résumé intelligent", "Smart summary"), droite);
     resume->setObjectName(QStringLiteral("resumeIntelligent"));
     definirRoleBouton(resume, RoleBouton::Plein);
     connect(resume, &QPushButton::clicked, this, &EcranTableauBord::ouvrirResumeIntelligent);
-    entete->addWidget(resume, 0, Qt::AlignVCenter);
-    col->addLayout(entete);
+    boutons->addWidget(resume);
+    auto* entete = new RangeeAdaptative(gauche, droite, 1, 0, 0, 10, contenu);
+    entete->setObjectName(QStringLiteral("entete"));
+    col->addWidget(entete);
     col->addSpacing(14);
 
     if (!santeMasquee()) {
@@ -365,46 +369,45 @@ QWidget* EcranTableauBord::construirePage()
     const auto caJour = [this] { ouvrirCaJour(); };
     const auto synthese = [this] { ouvrirSynthesePeriodes(); };
     const auto objectif = [this] { ouvrirObjectifBudget(); };
-    QList<CarteIndicateur*> rang1;
+    QList<QWidget*> rang1;
     if (stats) {
-        rang1.append(new CarteIndicateur(bleu, selonLangue("CA du jour", "Today's revenue"), formaterMontantDevise(p.at(0).montant),
+        rang1.append(new CarteIndicateur(QStringLiteral("paiements"), bleu, selonLangue("CA du jour", "Today's revenue"), formaterMontantDevise(p.at(0).montant),
                                          selonLangue("vs hier", "vs yesterday"), p.at(0).evolution, caJour, contenu));
-        rang1.append(new CarteIndicateur(vert, selonLangue("CA de la semaine", "Week revenue"), formaterMontantDevise(p.at(1).montant),
+        rang1.append(new CarteIndicateur(QStringLiteral("semaine"), vert, selonLangue("CA de la semaine", "Week revenue"), formaterMontantDevise(p.at(1).montant),
                                          selonLangue("vs semaine précédente", "vs previous week"), p.at(1).evolution, synthese, contenu));
     }
     if (aLeDroitCourant(QStringLiteral("objectifs.view")))
-        rang1.append(new CarteIndicateur(ambre, selonLangue("Objectif mensuel", "Monthly target"), formaterTauxObjectif(d.tauxObjectif) + QStringLiteral(" %"),
+        rang1.append(new CarteIndicateur(QStringLiteral("cible"), ambre, selonLangue("Objectif mensuel", "Monthly target"), formaterTauxObjectif(d.tauxObjectif) + QStringLiteral(" %"),
                                          selonLangue("Objectif", "Target") + QStringLiteral(" : ") + formaterMontantDevise(d.objectifMensuel),
                                          std::nullopt, objectif, contenu));
     if (reappro) {
-        rang1.append(new CarteIndicateur(rouge, selonLangue("Stock critique", "Critical stock"), QString::number(d.produitsStockCritique),
+        rang1.append(new CarteIndicateur(QStringLiteral("avertissement"), rouge, selonLangue("Stock critique", "Critical stock"), QString::number(d.produitsStockCritique),
                                          selonLangue("produits à surveiller", "products to watch"), std::nullopt, [this] { ouvrirStockCritique(); },
                                          contenu));
-        rang1.append(new CarteIndicateur(rouge, selonLangue("Péremption proche", "Expiring soon"), QString::number(d.produitsPeremptionProche),
+        rang1.append(new CarteIndicateur(QStringLiteral("sablier"), rouge, selonLangue("Péremption proche", "Expiring soon"), QString::number(d.produitsPeremptionProche),
                                          selonLangue("produits à surveiller", "products to watch"), std::nullopt, [this] { ouvrirPeremptions(); },
                                          contenu));
     }
-    const auto grille = [&](const QList<CarteIndicateur*>& cartes) {
-        auto* g = new QGridLayout;
-        g->setSpacing(12);
-        for (int i = 0; i < cartes.size(); ++i)
-            g->addWidget(cartes.at(i), 0, i);
-        col->addLayout(g);
-    };
-    if (!rang1.isEmpty())
-        grille(rang1);
+    if (!rang1.isEmpty()) {
+        auto* g = new GrilleIndicateurs(rang1, 240, 12, std::nullopt, contenu);
+        g->setObjectName(QStringLiteral("rangee1"));
+        col->addWidget(g);
+    }
     if (stats) {
         col->addSpacing(12);
-        grille({new CarteIndicateur(ardoise, selonLangue("CA d'hier", "Yesterday's revenue"), formaterMontantDevise(p.at(0).montantPrecedent),
+        const QList<QWidget*> rang2{new CarteIndicateur(QStringLiteral("calendrier"), ardoise, selonLangue("CA d'hier", "Yesterday's revenue"), formaterMontantDevise(p.at(0).montantPrecedent),
                                     selonLangue("veille de la journée en cours", "day before today"), std::nullopt, caJour, contenu),
-                new CarteIndicateur(bleu, selonLangue("CA 7 derniers jours", "Revenue last 7 days"), formaterMontantDevise(p.at(3).montant),
+                new CarteIndicateur(QStringLiteral("plageDates"), bleu, selonLangue("CA 7 derniers jours", "Revenue last 7 days"), formaterMontantDevise(p.at(3).montant),
                                     selonLangue("vs 7 jours précédents", "vs previous 7 days"), p.at(3).evolution, synthese, contenu),
-                new CarteIndicateur(vert, selonLangue("CA 30 derniers jours", "Revenue last 30 days"), formaterMontantDevise(p.at(4).montant),
+                new CarteIndicateur(QStringLiteral("courbe"), vert, selonLangue("CA 30 derniers jours", "Revenue last 30 days"), formaterMontantDevise(p.at(4).montant),
                                     selonLangue("vs 30 jours précédents", "vs previous 30 days"), p.at(4).evolution, synthese, contenu),
-                new CarteIndicateur(cyan, selonLangue("CA semaine en cours", "Current week revenue"), formaterMontantDevise(p.at(1).montant),
+                new CarteIndicateur(QStringLiteral("semaine"), cyan, selonLangue("CA semaine en cours", "Current week revenue"), formaterMontantDevise(p.at(1).montant),
                                     selonLangue("vs semaine précédente", "vs previous week"), p.at(1).evolution, synthese, contenu),
-                new CarteIndicateur(ambre, selonLangue("CA mois en cours", "Current month revenue"), formaterMontantDevise(p.at(2).montant),
-                                    selonLangue("vs mois précédent", "vs previous month"), p.at(2).evolution, objectif, contenu)});
+                new CarteIndicateur(QStringLiteral("tendance"), ambre, selonLangue("CA mois en cours", "Current month revenue"), formaterMontantDevise(p.at(2).montant),
+                                    selonLangue("vs mois précédent", "vs previous month"), p.at(2).evolution, objectif, contenu)};
+        auto* g = new GrilleIndicateurs(rang2, 215, 12, std::nullopt, contenu);
+        g->setObjectName(QStringLiteral("rangee2"));
+        col->addWidget(g);
     }
     col->addSpacing(14);
     if (aLeDroitCourant(QStringLiteral("dashboard.evolution_ca")))
@@ -447,6 +450,7 @@ QWidget* EcranTableauBord::bandeauSante(const DonneesTableauBord& d)
                              + QString::number(score) + QStringLiteral("/100"),
                          bandeau);
     t->setObjectName(QStringLiteral("titreSante"));
+    t->setWordWrap(true);
     t->setFont(policeAgrandie(t->font(), 1.15, true));
     t->setStyleSheet(QStringLiteral("color: %1").arg(n.couleur.name()));
     textes->addWidget(t);
@@ -557,7 +561,7 @@ QWidget* EcranTableauBord::blocGraphiques(const DonneesTableauBord& d)
                                      : new GraphiqueVentesJournalieres(d.libellesJours, d.ventesJours, d.ventesJoursSemainePrecedente, 285);
         auto* agrandir = boutonCarte(QStringLiteral("Agrandir"), mensuel ? bleu : cyan, [this, mensuel] { ouvrirGraphique(mensuel); });
         agrandir->setObjectName(mensuel ? QStringLiteral("agrandirMensuel") : QStringLiteral("agrandirJournalier"));
-        return new CarteTableauBord(mensuel ? bleu : cyan,
+        return new CarteTableauBord(mensuel ? QStringLiteral("tendance") : QStringLiteral("calendrier"), mensuel ? bleu : cyan,
                                     mensuel ? selonLangue("Chiffre d'affaires mensuel — 13 mois", "Monthly revenue — 13 months")
                                             : selonLangue("CA journalier — 8 jours", "Daily revenue — 8 days"),
                                     mensuel ? selonLangue("Comparé au même mois de l'an passé, avec objectif et budget",
@@ -592,30 +596,26 @@ QWidget* EcranTableauBord::blocObjectif(const DonneesTableauBord& d)
         }
         auto* detail = boutonCarte(QStringLiteral("Détail"), vert, [this] { ouvrirObjectifBudget(); });
         detail->setObjectName(QStringLiteral("detailObjectif"));
-        carteObjectif = new CarteTableauBord(vert, selonLangue("Objectif et budget", "Target and budget"),
+        carteObjectif = new CarteTableauBord(QStringLiteral("cible"), vert, selonLangue("Objectif et budget", "Target and budget"),
                                              selonLangue("Suivi du mois en cours", "Current month tracking"), detail, corps, true, true);
     }
-    QList<CarteIndicateur*> cartes;
+    QList<QWidget*> cartes;
     if (aLeDroitCourant(QStringLiteral("dashboard.prod_actif")))
-        cartes.append(new CarteIndicateur(bleu, selonLangue("Produits actifs", "Active products"), QString::number(d.nombreProduitsActifs),
+        cartes.append(new CarteIndicateur(QStringLiteral("boite"), bleu, selonLangue("Produits actifs", "Active products"), QString::number(d.nombreProduitsActifs),
                                           selonLangue("disponibles", "available"), std::nullopt, {}));
     if (aLeDroitCourant(QStringLiteral("dashboard.val_stock")))
-        cartes.append(new CarteIndicateur(vert, selonLangue("Valeur du stock", "Stock value"), formaterMontantDevise(d.valeurStock),
+        cartes.append(new CarteIndicateur(QStringLiteral("portefeuille"), vert, selonLangue("Valeur du stock", "Stock value"), formaterMontantDevise(d.valeurStock),
                                           selonLangue("stock actif valorisé", "valued active stock"), std::nullopt, {}));
     if (aLeDroitCourant(QStringLiteral("dashboard.nbre_reservation")))
-        cartes.append(new CarteIndicateur(violet, selonLangue("Réservations", "Reservations"), QString::number(d.reservationsEnAttente),
+        cartes.append(new CarteIndicateur(QStringLiteral("calendrier"), violet, selonLangue("Réservations", "Reservations"), QString::number(d.reservationsEnAttente),
                                           selonLangue("en attente", "pending"), std::nullopt, {}));
     if (aLeDroitCourant(QStringLiteral("dashboard.nbre_credit")))
-        cartes.append(new CarteIndicateur(ambre, selonLangue("Ventes à crédit", "Credit sales"), QString::number(d.ventesCreditNonSoldees),
+        cartes.append(new CarteIndicateur(QStringLiteral("carte"), ambre, selonLangue("Ventes à crédit", "Credit sales"), QString::number(d.ventesCreditNonSoldees),
                                           selonLangue("à suivre", "to follow"), std::nullopt, {}));
     QWidget* grille = nullptr;
     if (!cartes.isEmpty()) {
-        grille = new QWidget;
-        auto* g = new QGridLayout(grille);
-        g->setContentsMargins(0, 0, 0, 0);
-        g->setSpacing(12);
-        for (int i = 0; i < cartes.size(); ++i)
-            g->addWidget(cartes.at(i), i / 2, i % 2);
+        grille = new GrilleIndicateurs(cartes, 220, 12, 2);
+        grille->setObjectName(QStringLiteral("grilleStock"));
     }
     if (carteObjectif && grille)
         return new RangeeAdaptative(carteObjectif, grille, 5, 7, 1000, 12);
@@ -669,7 +669,7 @@ QWidget* EcranTableauBord::blocStock()
     auto* voirCritiques = boutonCarte(QStringLiteral("Tout voir"), rouge, [this] { ouvrirStockCritique(); });
     voirCritiques->setObjectName(QStringLiteral("voirCritiques"));
     auto* carteCritique = new CarteTableauBord(
-        rouge, selonLangue("Stock critique", "Critical stock"),
+        QStringLiteral("avertissement"), rouge, selonLangue("Stock critique", "Critical stock"),
         selonLangue("Produits en rupture ou sous le seuil d'alerte (", "Products out of stock or below the alert threshold (") + QString::number(a.nombreCritiques)
             + selonLangue(" au total)", " in total)"),
         actions(exportCritique, voirCritiques),
@@ -681,7 +681,7 @@ QWidget* EcranTableauBord::blocStock()
     auto* voirLots = boutonCarte(QStringLiteral("Tout voir"), ambre, [this] { ouvrirPeremptions(); });
     voirLots->setObjectName(QStringLiteral("voirLots"));
     auto* carteLots = new CarteTableauBord(
-        ambre, selonLangue("Produits proches de la péremption", "Products close to expiry"),
+        QStringLiteral("sablier"), ambre, selonLangue("Produits proches de la péremption", "Products close to expiry"),
         selonLangue("Lots à échéance dans 30 jours ou déjà périmés", "Lots expiring within 30 days or already expired"), actions(exportLots, voirLots),
         corps(a.lotsPeremption, tableauLotsPeremption(a.lotsPeremption.mid(0, 5)),
               selonLangue("Aucun produit proche de la péremption.", "No product close to expiry.")),
@@ -725,7 +725,7 @@ QWidget* EcranTableauBord::blocRecommandations()
             col->addWidget(l);
         }
     }
-    return new CarteTableauBord(ambre, selonLangue("Recommandations", "Recommendations"),
+    return new CarteTableauBord(QStringLiteral("ampoule"), ambre, selonLangue("Recommandations", "Recommendations"),
                                 selonLangue("Actions suggérées d'après vos indicateurs", "Suggested actions based on your indicators"), nullptr, corps, true, true);
 }
 
