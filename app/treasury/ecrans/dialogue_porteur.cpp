@@ -9,6 +9,7 @@
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/pages_etat.h"
 #include "settings/ecrans/onglet_parametres.h"
+#include "treasury/ecrans/outils_ecrans_tresorerie.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -63,11 +64,7 @@ void DialoguePorteur::finirLecture(quint64, std::exception_ptr e)
 
 bool DialoguePorteur::preparerCorps(bool pret)
 {
-    while (QLayoutItem* e = colonne_->takeAt(0)) {
-        if (e->widget())
-            e->widget()->deleteLater();
-        delete e;
-    }
+    viderColonne(colonne_);
     if (erreur_) {
         QLabel* l = creerTexteErreurCentre(corps_, QStringLiteral("erreur"));
         l->setText(*erreur_);
