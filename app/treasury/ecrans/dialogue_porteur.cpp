@@ -53,21 +53,12 @@ DialoguePorteur::DialoguePorteur(BaseDonnees& base, const QString& nomObjet, con
     definirActions({bouton(traduire(QStringLiteral("Fermer")), RoleBouton::Plein, [this] { accept(); })});
 }
 
-void DialoguePorteur::finirLecture(quint64, std::exception_ptr e)
-{
-    if (e)
-        erreur_ = traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e);
-    chargement_ = false;
-    afficher();
-    Q_EMIT charge();
-}
-
 bool DialoguePorteur::preparerCorps(bool pret)
 {
     viderColonne(colonne_);
-    if (erreur_) {
+    if (lecture_.erreur) {
         QLabel* l = creerTexteErreurCentre(corps_, QStringLiteral("erreur"));
-        l->setText(*erreur_);
+        l->setText(*lecture_.erreur);
         colonne_->addWidget(l);
         return false;
     }

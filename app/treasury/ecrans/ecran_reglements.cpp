@@ -76,18 +76,16 @@ EcranReglements::EcranReglements(bool estClient, bool peutRegler, QWidget* paren
     barre->addWidget(total_);
     colonne->addLayout(barre);
 
-    pile_ = pileLecture(message_);
-    colonneLignes_ = carteLignesDefilante(pile_);
-    colonne->addWidget(pile_, 1);
-
-    const BarrePages pages = barrePages(this, [this](int sens) {
+    const CorpsPagine corps = ajouterCorpsPagine(this, colonne, [this](int sens) {
         page_ += sens;
         charger();
     });
-    pied_ = pages.pied;
-    precedent_ = pages.precedent;
-    suivant_ = pages.suivant;
-    colonne->addLayout(pages.ligne);
+    pile_ = corps.pile;
+    message_ = corps.message;
+    colonneLignes_ = corps.lignes;
+    pied_ = corps.pages.pied;
+    precedent_ = corps.pages.precedent;
+    suivant_ = corps.pages.suivant;
 
     executerAsync(
         this, [s = service_]() mutable { return s.listerModesPaiement(); },

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 
 QStackedWidget* pileLecture(QLabel*& message)
 {
@@ -27,6 +28,17 @@ bool montrerEtatLecture(QStackedWidget* pile, QLabel* message, const EtatLecture
     message->setText(lecture.erreur.value_or(texteVide));
     pile->setCurrentWidget(message);
     return true;
+}
+
+CorpsPagine ajouterCorpsPagine(QObject* contexte, QVBoxLayout* colonne, std::function<void(int)> changerPage)
+{
+    CorpsPagine c;
+    c.pile = pileLecture(c.message);
+    c.lignes = carteLignesDefilante(c.pile);
+    colonne->addWidget(c.pile, 1);
+    c.pages = barrePages(contexte, std::move(changerPage));
+    colonne->addLayout(c.pages.ligne);
+    return c;
 }
 
 void viderColonne(QLayout* colonne)
