@@ -33,9 +33,9 @@ EcranLocations::EcranLocations(QWidget* parent, BaseDonnees& base) : QWidget(par
     texteErreur_ = creerTexteErreurCentre(this, QStringLiteral("erreurLocations"));
     pile_->addWidget(texteErreur_);
 
-    const PageListeImmo p = creerPageListeImmo(
-        this, statutsLocation(), QStringLiteral("Nouvelle location"), [this](const std::optional<QString>& s) { definirFiltreStatut(s); },
-        [this] { exporter(); }, [this] { ouvrirNouvelleLocation(); }, [this] { afficherListe(); });
+    const PageListeImmo p = creerPageListeImmo(this, statutsLocation(), QStringLiteral("Nouvelle location"),
+                                               [this](const std::optional<QString>& s) { definirFiltreStatut(s); },
+                                               [this] { exporter(); }, [this] { ouvrirNouvelleLocation(); }, [this] { afficherListe(); });
     choixStatut_ = p.choixStatut;
     p.nouveau->setObjectName(QStringLiteral("nouvelleLocation"));
     p.nouveau->setEnabled(aLeDroitCourant(QStringLiteral("immobilier.locations.manage")));

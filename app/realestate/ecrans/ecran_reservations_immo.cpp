@@ -51,9 +51,9 @@ EcranReservationsImmo::EcranReservationsImmo(QWidget* parent, BaseDonnees& base)
     texteErreur_ = creerTexteErreurCentre(this, QStringLiteral("erreurReservations"));
     pile_->addWidget(texteErreur_);
 
-    const PageListeImmo p = creerPageListeImmo(
-        this, statutsReservation(), QStringLiteral("Nouvelle réservation"), [this](const std::optional<QString>& s) { definirFiltreStatut(s); },
-        [this] { exporter(); }, [this] { ouvrirNouvelleReservation(); }, [this] { afficherListe(); });
+    const PageListeImmo p = creerPageListeImmo(this, statutsReservation(), QStringLiteral("Nouvelle réservation"),
+                                               [this](const std::optional<QString>& s) { definirFiltreStatut(s); },
+                                               [this] { exporter(); }, [this] { ouvrirNouvelleReservation(); }, [this] { afficherListe(); });
     choixStatut_ = p.choixStatut;
     choixStatut_->setFixedWidth(200);
     p.nouveau->setObjectName(QStringLiteral("nouvelleReservation"));
