@@ -68,6 +68,18 @@ bool afficherEtat(QLayout* corps, bool chargement, const std::optional<QString>&
     return false;
 }
 
+// A detail dialog's body, cleared: false while there is no detail yet to show;
+// once there is, a failed reload's message goes above it.
+bool preparerCorpsDetail(QLayout* corps, bool aDetail, bool chargement, const std::optional<QString>& erreur)
+{
+    vider(corps);
+    if (!aDetail && afficherEtat(corps, chargement, erreur))
+        return false;
+    if (erreur)
+        corps->addWidget(texte(*erreur, corps->parentWidget()));
+    return true;
+}
+
 QComboBox* filtre(QWidget* parent, const QString& tous)
 {
     auto* c = new QComboBox(parent);
@@ -340,12 +352,9 @@ void EcranDetailProjet::executerEtRecharger(std::function<QString()> action)
 
 void EcranDetailProjet::afficher()
 {
-    vider(corps_);
-    if (!detail_ && afficherEtat(corps_, chargement_, erreur_))
+    if (!preparerCorpsDetail(corps_, detail_.has_value(), chargement_, erreur_))
         return;
     QWidget* c = corps_->parentWidget();
-    if (erreur_)
-        corps_->addWidget(texte(*erreur_, c));
     const DetailProjet& d = *detail_;
     const Ligne& p = d.projet;
     const QString statutLancement = p.texte(u"statut_approbation");
@@ -803,12 +812,9 @@ void EcranDetailTache::executerEtRecharger(std::function<QString()> action)
 
 void EcranDetailTache::afficher()
 {
-    vider(corps_);
-    if (!detail_ && afficherEtat(corps_, chargement_, erreur_))
+    if (!preparerCorpsDetail(corps_, detail_.has_value(), chargement_, erreur_))
         return;
     QWidget* c = corps_->parentWidget();
-    if (erreur_)
-        corps_->addWidget(texte(*erreur_, c));
     const DetailTache& d = *detail_;
     const Ligne& t = d.tache;
     const bool gerer = droit(QStringLiteral("taches.manage"));

@@ -316,16 +316,35 @@ Lignes ServiceEtatsFinanciers::notes(qint64 modeleId)
                          {{"m", modeleId}});
 }
 
-ResultatRapport ServiceEtatsFinanciers::produire(const QVariantMap& parametres)
+ServiceEtatsFinanciers::EtatsCalcules ServiceEtatsFinanciers::calculerEtats(const QVariantMap& parametres)
 {
     exigerDroit(QStringLiteral("comptabilite.view"));
-    const Ligne modele = trouverModele(parametres.value(QStringLiteral("modele")).toString());
-    const Ligne exercice = trouverExercice(parametres.value(QStringLiteral("exercice")).toString());
-    const qint64 m = lireEntier(modele.valeur(u"id"));
-    const SoldesComptes soldes = soldesComptes(lireEntier(exercice.valeur(u"id")));
-    const BilanCalcule bilan = calculerBilan(m, soldes);
-    const CompteResultatCalcule cr = calculerResultat(m, soldes);
-    const std::optional<TableauFluxCalcule> flux = tableauFlux(m, exercice, soldes);
+    EtatsCalcules e;
+    e.modele = trouverModele(parametres.value(QStringLiteral("modele")).toString());
+    e.exercice = trouverExercice(parametres.value(QStringLiteral("exercice")).toString());
+    e.modeleId = lireEntier(e.modele.valeur(u"id"));
+    e.soldes = soldesComptes(lireEntier(e.exercice.valeur(u"id")));
+    e.bilan = calculerBilan(e.modeleId, e.soldes);
+    e.resultat = calculerResultat(e.modeleId, e.soldes);
+    e.flux = tableauFlux(e.modeleId, e.exercice, e.soldes);
+    return e;
+}
+
+ResultatSection ServiceEtatsFinanciers::sectionNote(const Ligne& note, const SoldesComptes& soldes)
+{
+    return calculerSection(chargerRubriques(QStringLiteral("note_id = :n"), {{"n", note.texte(u"id")}}), soldes, false);
+}
+
+ResultatRapport ServiceEtatsFinanciers::produire(const QVariantMap& parametres)
+{
+    const EtatsCalcules e = calculerEtats(parametres);
+    const Ligne& modele = e.modele;
+    const Ligne& exercice = e.exercice;
+    const qint64 m = e.modeleId;
+    const SoldesComptes& soldes = e.soldes;
+    const BilanCalcule& bilan = e.bilan;
+    const CompteResultatCalcule& cr = e.resultat;
+    const std::optional<TableauFluxCalcule>& flux = e.flux;
     ResultatRapport r;
     r.tableaux << construireTableauSection(QStringLiteral("Bilan — actif"), bilan.actif, QStringLiteral("TOTAL ACTIF"))
                << construireTableauSection(QStringLiteral("Bilan — passif"), bilan.passif, QStringLiteral("TOTAL PASSIF"))
@@ -346,8 +365,7 @@ ResultatRapport ServiceEtatsFinanciers::produire(const QVariantMap& parametres)
         QString titre = QStringLiteral("Note ") + n.texte(u"numero") + QStringLiteral(" — ") + n.texte(u"titre");
         titre.replace(QStringLiteral("Note  —"), QStringLiteral("Note —"));
         if (n.texte(u"type") == u"tableau") {
-            const ResultatSection s =
-                calculerSection(chargerRubriques(QStringLiteral("note_id = :n"), {{"n", n.texte(u"id")}}), soldes, false);
+            const ResultatSection s = sectionNote(n, soldes);
             r.tableaux << construireTableauSection(titre, s, QStringLiteral("TOTAL"));
         } else {
             r.tableaux << TableauRapport{titre, {QStringLiteral("Contenu")}, {{n.texte(u"contenu").trimmed()}}, {}};
@@ -367,14 +385,14 @@ ResultatRapport ServiceEtatsFinanciers::produire(const QVariantMap& parametres)
 
 DossierEtatsFinanciers ServiceEtatsFinanciers::preparerExport(const QVariantMap& parametres)
 {
-    exigerDroit(QStringLiteral("comptabilite.view"));
-    const Ligne modele = trouverModele(parametres.value(QStringLiteral("modele")).toString());
-    const Ligne exercice = trouverExercice(parametres.value(QStringLiteral("exercice")).toString());
-    const qint64 m = lireEntier(modele.valeur(u"id"));
-    const SoldesComptes soldes = soldesComptes(lireEntier(exercice.valeur(u"id")));
-    const BilanCalcule bilan = calculerBilan(m, soldes);
-    const CompteResultatCalcule cr = calculerResultat(m, soldes);
-    const std::optional<TableauFluxCalcule> flux = tableauFlux(m, exercice, soldes);
+    const EtatsCalcules e = calculerEtats(parametres);
+    const Ligne& modele = e.modele;
+    const Ligne& exercice = e.exercice;
+    const qint64 m = e.modeleId;
+    const SoldesComptes& soldes = e.soldes;
+    const BilanCalcule& bilan = e.bilan;
+    const CompteResultatCalcule& cr = e.resultat;
+    const std::optional<TableauFluxCalcule>& flux = e.flux;
     DossierEtatsFinanciers d;
     d.sections = {{QStringLiteral("actif"), QStringLiteral("Bilan - Actif"), convertirLignesExport(bilan.actif.lignes), {}},
                   {QStringLiteral("passif"), QStringLiteral("Bilan - Passif"), convertirLignesExport(bilan.passif.lignes), {}},
@@ -386,8 +404,7 @@ DossierEtatsFinanciers ServiceEtatsFinanciers::preparerExport(const QVariantMap&
     for (const Ligne& n : notes(m)) {
         const QString titre = QStringLiteral("Note ") + n.texte(u"numero") + QStringLiteral(" - ") + n.texte(u"titre");
         if (n.texte(u"type") == u"tableau") {
-            const ResultatSection s =
-                calculerSection(chargerRubriques(QStringLiteral("note_id = :n"), {{"n", n.texte(u"id")}}), soldes, false);
+            const ResultatSection s = sectionNote(n, soldes);
             d.sections.append({QStringLiteral("note"), titre, convertirLignesExport(s.lignes), {}});
         } else if (const QString contenu = n.texte(u"contenu").trimmed(); !contenu.isEmpty()) {
             d.sections.append({QStringLiteral("note"), titre, {}, contenu});

@@ -125,6 +125,19 @@ public:
     std::optional<TableauFluxCalcule> tableauFlux(qint64 modeleId, const Ligne& exercice, const SoldesComptes& soldes);
 
 private:
+    // The model and year the parameters name, and their statements.
+    struct EtatsCalcules {
+        Ligne modele;
+        Ligne exercice;
+        qint64 modeleId = 0;
+        SoldesComptes soldes;
+        BilanCalcule bilan;
+        CompteResultatCalcule resultat;
+        std::optional<TableauFluxCalcule> flux;
+    };
+    EtatsCalcules calculerEtats(const QVariantMap& parametres);
+    // The section of a note of type "tableau".
+    ResultatSection sectionNote(const Ligne& note, const SoldesComptes& soldes);
     std::optional<Ligne> exercicePrecedent(const Ligne& exercice);
     Lignes notes(qint64 modeleId);
     BaseDonnees& base_;

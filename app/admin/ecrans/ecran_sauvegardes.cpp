@@ -67,6 +67,35 @@ struct RelaisProgression {
     bool enAttente = false;
 };
 
+// The warning before a restore: `titreFrancais` and the confirming label in French,
+// `texte` as shown; "Annuler", then the destructive confirmation (accept()).
+// Not yet shown; the dialog deletes itself when closed.
+DialogueAlerte* avertissementRestauration(QWidget* parent, const QString& nom, const QString& titreFrancais, const QString& nomTexte,
+                                          const QString& texte, const QString& libelleConfirmer)
+{
+    auto* dialogue = new DialogueAlerte(parent);
+    dialogue->setObjectName(nom);
+    dialogue->setAttribute(Qt::WA_DeleteOnClose);
+    dialogue->definirIcone(iconeKit(IconeKit::Avertissement, couleurErreur()), 36);
+    dialogue->definirTitre(traduire(titreFrancais));
+    auto* etiquette = new QLabel(texte);
+    etiquette->setObjectName(nomTexte);
+    etiquette->setWordWrap(true);
+    etiquette->setMinimumWidth(420);
+    dialogue->definirContenu(etiquette);
+    auto* annuler = new QPushButton(traduire(QStringLiteral("Annuler")));
+    annuler->setObjectName(QStringLiteral("annuler"));
+    definirRoleBouton(annuler, RoleBouton::Contour);
+    auto* confirmer = new QPushButton(traduire(libelleConfirmer));
+    confirmer->setObjectName(QStringLiteral("confirmer"));
+    definirRoleBouton(confirmer, RoleBouton::Plein);
+    definirDestructif(confirmer, true);
+    dialogue->definirActions({annuler, confirmer});
+    QObject::connect(annuler, &QPushButton::clicked, dialogue, &QDialog::reject);
+    QObject::connect(confirmer, &QPushButton::clicked, dialogue, &QDialog::accept);
+    return dialogue;
+}
+
 } // namespace
 
 QString formaterDateSauvegarde(const QDateTime& moment)
@@ -481,27 +510,12 @@ DialogueAlerte* EcranSauvegardes::restaurer(const QString& nomFichier)
 {
     if (!peutModifier_ || occupe_)
         return nullptr;
-    auto* dialogue = new DialogueAlerte(window());
-    dialogue->setObjectName(QStringLiteral("dialogueRestauration"));
-    dialogue->setAttribute(Qt::WA_DeleteOnClose);
-    dialogue->definirIcone(iconeKit(IconeKit::Avertissement, couleurErreur()), 36);
-    dialogue->definirTitre(traduire(QStringLiteral("Restaurer cette sauvegarde ?")));
-    auto* texte = new QLabel(nomFichier + QStringLiteral("\n\n")
-                             + traduire(QStringLiteral("LA BASE ACTUELLE SERA ÉCRASÉE. Une sauvegarde de sécurité de l'état actuel est prise avant.")));
-    texte->setObjectName(QStringLiteral("texteRestauration"));
-    texte->setWordWrap(true);
-    texte->setMinimumWidth(420);
-    dialogue->definirContenu(texte);
-    auto* annuler = new QPushButton(traduire(QStringLiteral("Annuler")));
-    annuler->setObjectName(QStringLiteral("annuler"));
-    definirRoleBouton(annuler, RoleBouton::Contour);
-    auto* confirmer = new QPushButton(traduire(QStringLiteral("Restaurer")));
-    confirmer->setObjectName(QStringLiteral("confirmer"));
-    definirRoleBouton(confirmer, RoleBouton::Plein);
-    definirDestructif(confirmer, true);
-    dialogue->definirActions({annuler, confirmer});
-    connect(annuler, &QPushButton::clicked, dialogue, &QDialog::reject);
-    connect(confirmer, &QPushButton::clicked, dialogue, &QDialog::accept);
+    auto* dialogue = avertissementRestauration(window(), QStringLiteral("dialogueRestauration"),
+                                               QStringLiteral("Restaurer cette sauvegarde ?"), QStringLiteral("texteRestauration"),
+                                               nomFichier + QStringLiteral("\n\n")
+                                                   + traduire(QStringLiteral(
+                                                       "LA BASE ACTUELLE SERA ÉCRASÉE. Une sauvegarde de sécurité de l'état actuel est prise avant.")),
+                                               QStringLiteral("Restaurer"));
     QPointer<EcranSauvegardes> garde(this);
     connect(dialogue, &QDialog::accepted, this, [garde, nomFichier] {
         if (garde)
@@ -546,27 +560,11 @@ void EcranSauvegardes::lancerRestauration(const QString& nomFichier, const QStri
 void EcranSauvegardes::demanderConfirmationEmpreinte(const QString& nomFichier, const QString& message,
                                                      const QString& empreinte)
 {
-    auto* dialogue = new DialogueAlerte(window());
-    dialogue->setObjectName(QStringLiteral("dialogueEmpreinte"));
-    dialogue->setAttribute(Qt::WA_DeleteOnClose);
-    dialogue->definirIcone(iconeKit(IconeKit::Avertissement, couleurErreur()), 36);
-    dialogue->definirTitre(traduire(QStringLiteral("Ce fichier n'est plus celui de la sauvegarde")));
-    auto* texte = new QLabel(traduire(message) + QStringLiteral("\n\n")
-                             + traduire(QStringLiteral("Restaurer quand même ce contenu ? La base actuelle sera écrasée.")));
-    texte->setObjectName(QStringLiteral("texteEmpreinte"));
-    texte->setWordWrap(true);
-    texte->setMinimumWidth(420);
-    dialogue->definirContenu(texte);
-    auto* annuler = new QPushButton(traduire(QStringLiteral("Annuler")));
-    annuler->setObjectName(QStringLiteral("annuler"));
-    definirRoleBouton(annuler, RoleBouton::Contour);
-    auto* confirmer = new QPushButton(traduire(QStringLiteral("Restaurer quand même")));
-    confirmer->setObjectName(QStringLiteral("confirmer"));
-    definirRoleBouton(confirmer, RoleBouton::Plein);
-    definirDestructif(confirmer, true);
-    dialogue->definirActions({annuler, confirmer});
-    connect(annuler, &QPushButton::clicked, dialogue, &QDialog::reject);
-    connect(confirmer, &QPushButton::clicked, dialogue, &QDialog::accept);
+    auto* dialogue = avertissementRestauration(window(), QStringLiteral("dialogueEmpreinte"),
+                                               QStringLiteral("Ce fichier n'est plus celui de la sauvegarde"), QStringLiteral("texteEmpreinte"),
+                                               traduire(message) + QStringLiteral("\n\n")
+                                                   + traduire(QStringLiteral("Restaurer quand même ce contenu ? La base actuelle sera écrasée.")),
+                                               QStringLiteral("Restaurer quand même"));
     QPointer<EcranSauvegardes> garde(this);
     connect(dialogue, &QDialog::accepted, this, [garde, nomFichier, empreinte] {
         if (garde)

@@ -1,6 +1,7 @@
 #include "catalogue/ecrans/ecran_etiquettes.h"
 
 #include "catalogue/ecrans/dialogue_produit.h"
+#include "catalogue/ecrans/outils_ecrans_catalogue.h"
 #include "catalogue/services/etiquettes_pdf.h"
 #include "core/donnees/async.h"
 #include "core/donnees/lecture_async.h"
@@ -25,7 +26,6 @@
 #include <QPdfView>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -82,12 +82,7 @@ EcranEtiquettes::EcranEtiquettes(QWidget* parent, BaseDonnees& base) : QWidget(p
     }
     colonne->addLayout(barre);
     pile_ = new QStackedWidget();
-    auto* attente = new QProgressBar();
-    attente->setRange(0, 0);
-    attente->setMaximumWidth(240);
-    auto* pa = new QWidget();
-    (new QVBoxLayout(pa))->addWidget(attente, 0, Qt::AlignCenter);
-    pile_->addWidget(pa);
+    pile_->addWidget(ecrans_catalogue::pageAttenteProgression());
     message_ = new QLabel();
     message_->setAlignment(Qt::AlignCenter);
     pile_->addWidget(message_);

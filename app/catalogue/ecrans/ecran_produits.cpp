@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -130,13 +129,7 @@ EcranProduits::EcranProduits(QWidget* parent, BaseDonnees& base) : QWidget(paren
     colonne->addLayout(barre);
 
     pile_ = new QStackedWidget();
-    auto* attente = new QProgressBar();
-    attente->setRange(0, 0);
-    attente->setMaximumWidth(240);
-    auto* pageAttente = new QWidget();
-    auto* ca = new QVBoxLayout(pageAttente);
-    ca->addWidget(attente, 0, Qt::AlignCenter);
-    pile_->addWidget(pageAttente);
+    pile_->addWidget(ecrans_catalogue::pageAttenteProgression());
     message_ = new QLabel();
     message_->setObjectName(QStringLiteral("message"));
     message_->setAlignment(Qt::AlignCenter);

@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -106,12 +105,7 @@ EcranPromotions::EcranPromotions(QWidget* parent, BaseDonnees& base) : QWidget(p
     colonne->addLayout(barre);
 
     pile_ = new QStackedWidget();
-    auto* attente = new QProgressBar();
-    attente->setRange(0, 0);
-    attente->setMaximumWidth(240);
-    auto* pa = new QWidget();
-    (new QVBoxLayout(pa))->addWidget(attente, 0, Qt::AlignCenter);
-    pile_->addWidget(pa);
+    pile_->addWidget(ecrans_catalogue::pageAttenteProgression());
     message_ = new QLabel();
     message_->setAlignment(Qt::AlignCenter);
     message_->setWordWrap(true);

@@ -8,7 +8,9 @@
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/style_application.h"
 
+#include <QProgressBar>
 #include <QRegularExpression>
+#include <QVBoxLayout>
 #include <functional>
 #include <optional>
 
@@ -32,6 +34,17 @@ inline QString etat(bool actif, bool defaut)
 {
     return (actif ? traduire(QStringLiteral("Actif")) : traduire(QStringLiteral("Inactif")))
         + (defaut ? QStringLiteral("  •  ") + traduire(QStringLiteral("Par défaut")) : QString());
+}
+
+// The loading page of a list: a running bar in the middle.
+inline QWidget* pageAttenteProgression()
+{
+    auto* attente = new QProgressBar();
+    attente->setRange(0, 0);
+    attente->setMaximumWidth(240);
+    auto* page = new QWidget();
+    (new QVBoxLayout(page))->addWidget(attente, 0, Qt::AlignCenter);
+    return page;
 }
 
 // An amount in the display currency, followed by its code.

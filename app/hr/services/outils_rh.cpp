@@ -30,6 +30,28 @@ QString texteDecimalOuTiret(const std::optional<double>& valeur)
     return valeur ? texteDecimal(*valeur) : QStringLiteral("—");
 }
 
+std::optional<double> decimalColonne(const Ligne& l, QStringView colonne)
+{
+    if (l.estNul(colonne))
+        return std::nullopt;
+    return lireDecimal(l.valeur(colonne));
+}
+
+QVariant decimalParam(const std::optional<double>& v)
+{
+    return v ? QVariant(*v) : QVariant();
+}
+
+void verifierCodeLibelle(const QString& code, const QString& libelle)
+{
+    if (code.trimmed().isEmpty())
+        throw ErreurMetier(QStringLiteral("Le code est requis."));
+    verifierLongueur(code.trimmed(), 50, QStringLiteral("Le code est trop long (50 caractères maximum)."));
+    if (libelle.trimmed().isEmpty())
+        throw ErreurMetier(QStringLiteral("Le libellé est requis."));
+    verifierLongueur(libelle, 255, QStringLiteral("Le libellé est trop long (255 caractères maximum)."));
+}
+
 void verrouillerEmployeActif(ConnexionTransaction& cx, qint64 id)
 {
     if (cx.executer(QStringLiteral("SELECT id FROM rh_employes WHERE id = :i AND deleted_at IS NULL FOR UPDATE"), {{"i", id}})

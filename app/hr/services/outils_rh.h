@@ -37,6 +37,14 @@ QVariant nulSiVide(const std::optional<QString>& texte);
 QString texteDecimal(double valeur);
 QString texteDecimalOuTiret(const std::optional<double>& valeur);
 
+// Null when the column is NULL, else its decimal value.
+std::optional<double> decimalColonne(const Ligne& l, QStringView colonne);
+// Decimal parameter, NULL when absent.
+QVariant decimalParam(const std::optional<double>& v);
+
+// The code (trimmed, 50 characters) and label (255 characters) of an HR reference type, both required.
+void verifierCodeLibelle(const QString& code, const QString& libelle);
+
 // Locks the employee row (not in the trash); "Employé introuvable." without it.
 void verrouillerEmployeActif(ConnexionTransaction& cx, qint64 id);
 // "SELECT id FROM <table> WHERE id = :i FOR UPDATE"; `introuvable` without a row.

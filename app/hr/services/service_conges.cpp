@@ -66,12 +66,7 @@ QString ServiceConges::creerType(const QString& code, const QString& libelle, st
 {
     exigerDroit(droitConges);
     const QString c = code.trimmed();
-    if (c.isEmpty())
-        throw ErreurMetier(QStringLiteral("Le code est requis."));
-    verifierLongueur(c, 50, QStringLiteral("Le code est trop long (50 caractères maximum)."));
-    if (libelle.trimmed().isEmpty())
-        throw ErreurMetier(QStringLiteral("Le libellé est requis."));
-    verifierLongueur(libelle, 255, QStringLiteral("Le libellé est trop long (255 caractères maximum)."));
+    verifierCodeLibelle(c, libelle);
     if (nbJoursParAn && *nbJoursParAn < 0)
         throw ErreurMetier(QStringLiteral("Le nombre de jours par an ne peut pas être négatif."));
     const QString doublon = QStringLiteral("Ce code de type de congé existe déjà.");

@@ -34,30 +34,6 @@ const QString evaluationIntrouvable = QStringLiteral("Évaluation introuvable.")
 const QString sanctionIntrouvable = QStringLiteral("Sanction introuvable.");
 const QString formationIntrouvable = QStringLiteral("Formation introuvable.");
 
-std::optional<double> decimalColonne(const Ligne& l, QStringView c)
-{
-    if (l.estNul(c))
-        return std::nullopt;
-    return lireDecimal(l.valeur(c));
-}
-
-QVariant decimalParam(const std::optional<double>& v)
-{
-    return v ? QVariant(*v) : QVariant();
-}
-
-void verifierCodeLibelle(const QString& code, const QString& libelle)
-{
-    if (code.trimmed().isEmpty())
-        throw ErreurMetier(QStringLiteral("Le code est requis."));
-    if (longueur(code.trimmed()) > 50)
-        throw ErreurMetier(QStringLiteral("Le code est trop long (50 caractères maximum)."));
-    if (libelle.trimmed().isEmpty())
-        throw ErreurMetier(QStringLiteral("Le libellé est requis."));
-    if (longueur(libelle) > 255)
-        throw ErreurMetier(QStringLiteral("Le libellé est trop long (255 caractères maximum)."));
-}
-
 } // namespace
 
 bool ServiceDossiersRh::existe(const QString& table, qint64 id)

@@ -42,13 +42,6 @@ const QString droitValider = QStringLiteral("rh.paie.manage|rh.paie.valider");
 const QString droitSupprimer = QStringLiteral("rh.paie.manage|rh.paie.supprimer");
 const QString ligneIntrouvable = QStringLiteral("Ligne introuvable.");
 
-std::optional<double> decimalColonne(const Ligne& l, QStringView c)
-{
-    if (l.estNul(c))
-        return std::nullopt;
-    return lireDecimal(l.valeur(c));
-}
-
 // A settings value that is missing, not a number or not above 0 gives the default.
 double valeurOuDefaut(const std::optional<QString>& v, double defaut)
 {
@@ -315,14 +308,7 @@ QString ServiceElementsPaie::creerType(const DescripteurElementPaie& d, const QS
 {
     exigerDroit(droitGerer);
     verifierDescripteur(d);
-    if (code.trimmed().isEmpty())
-        throw ErreurMetier(QStringLiteral("Le code est requis."));
-    if (longueur(code.trimmed()) > 50)
-        throw ErreurMetier(QStringLiteral("Le code est trop long (50 caractères maximum)."));
-    if (libelle.trimmed().isEmpty())
-        throw ErreurMetier(QStringLiteral("Le libellé est requis."));
-    if (longueur(libelle) > 255)
-        throw ErreurMetier(QStringLiteral("Le libellé est trop long (255 caractères maximum)."));
+    verifierCodeLibelle(code, libelle);
     const QString existe = QStringLiteral("Ce code existe déjà.");
     refuserDoublon(existe, [&] {
         transactionRejouable(base_, [&](ConnexionTransaction& cx) {

@@ -216,12 +216,7 @@ QString ServiceNotesFrais::creerType(const QString& code, const QString& libelle
 {
     exigerDroit(droitGerer);
     const QString c = code.trimmed();
-    if (c.isEmpty())
-        throw ErreurMetier(QStringLiteral("Le code est requis."));
-    verifierLongueur(c, 50, QStringLiteral("Le code est trop long (50 caractères maximum)."));
-    if (libelle.trimmed().isEmpty())
-        throw ErreurMetier(QStringLiteral("Le libellé est requis."));
-    verifierLongueur(libelle, 255, QStringLiteral("Le libellé est trop long (255 caractères maximum)."));
+    verifierCodeLibelle(c, libelle);
     const QString doublon = QStringLiteral("Ce code de type de note de frais existe déjà.");
     return refuserDoublon(doublon, [&] {
         return transactionRejouable(base_, [&](ConnexionTransaction& cx) {

@@ -358,12 +358,7 @@ QString ServicePresences::creerTypeAbsence(const QString& code, bool deduction, 
 {
     exigerDroit(droitGerer);
     const QString c = code.trimmed();
-    if (c.isEmpty())
-        throw ErreurMetier(QStringLiteral("Le code est requis."));
-    verifierLongueur(c, 50, QStringLiteral("Le code est trop long (50 caractères maximum)."));
-    if (libelle.trimmed().isEmpty())
-        throw ErreurMetier(QStringLiteral("Le libellé est requis."));
-    verifierLongueur(libelle, 255, QStringLiteral("Le libellé est trop long (255 caractères maximum)."));
+    verifierCodeLibelle(c, libelle);
     const QString doublon = QStringLiteral("Ce code de type d'absence existe déjà.");
     return refuserDoublon(doublon, [&] {
         return transactionRejouable(base_, [&](ConnexionTransaction& cx) {

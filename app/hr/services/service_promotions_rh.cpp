@@ -34,18 +34,6 @@ const QString promotionIntrouvable = QStringLiteral("Promotion introuvable.");
 const QString posteIntrouvable = QStringLiteral("Poste introuvable.");
 const QString equipementIntrouvable = QStringLiteral("Équipement introuvable.");
 
-std::optional<double> decimalColonne(const Ligne& l, QStringView c)
-{
-    if (l.estNul(c))
-        return std::nullopt;
-    return lireDecimal(l.valeur(c));
-}
-
-QVariant decimalParam(const std::optional<double>& v)
-{
-    return v ? QVariant(*v) : QVariant();
-}
-
 } // namespace
 
 void validerPromotion(std::optional<qint64> posteId, const QString& dateEffet, std::optional<double> salaire,
@@ -256,14 +244,7 @@ QString ServicePromotionsRh::enregistrerEquipement(std::optional<qint64> id, con
 QString ServicePromotionsRh::creerTypeEquipement(const QString& code, const QString& libelle)
 {
     exigerDroit(droitEquipements);
-    if (code.trimmed().isEmpty())
-        throw ErreurMetier(QStringLiteral("Le code est requis."));
-    if (longueur(code.trimmed()) > 50)
-        throw ErreurMetier(QStringLiteral("Le code est trop long (50 caractères maximum)."));
-    if (libelle.trimmed().isEmpty())
-        throw ErreurMetier(QStringLiteral("Le libellé est requis."));
-    if (longueur(libelle) > 255)
-        throw ErreurMetier(QStringLiteral("Le libellé est trop long (255 caractères maximum)."));
+    verifierCodeLibelle(code, libelle);
     const QString existe = QStringLiteral("Ce code de type d'équipement existe déjà.");
     refuserDoublon(existe, [&] {
         transactionRejouable(base_, [&](ConnexionTransaction& cx) {

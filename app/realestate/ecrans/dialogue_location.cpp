@@ -31,26 +31,6 @@ namespace {
 const QString droitPaiements = QStringLiteral("immobilier.paiements.manage");
 const QString droitGestion = QStringLiteral("immobilier.locations.manage");
 
-QLabel* texteLigne(const QString& t, bool gras = false)
-{
-    auto* l = new QLabel(t);
-    l->setWordWrap(true);
-    if (gras) {
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-    }
-    return l;
-}
-
-QFrame* separateur()
-{
-    auto* s = new QFrame();
-    s->setFrameShape(QFrame::HLine);
-    s->setFrameShadow(QFrame::Sunken);
-    return s;
-}
-
 QString libelleModes()
 {
     return QStringLiteral("Mode (") + modesPaiementImmo.join(QStringLiteral(" / ")) + u')';
@@ -63,22 +43,7 @@ DialogueLocation::DialogueLocation(qint64 locationId, QWidget* parent, BaseDonne
 {
     setObjectName(QStringLiteral("dialogueLocation"));
     setModal(true);
-    auto* colonne = new QVBoxLayout(this);
-    auto* corps = new QWidget(this);
-    corps->setMinimumSize(640, 460);
-    pile_ = new QStackedLayout(corps);
-    pile_->addWidget(creerPageAttente(corps));
-    auto* contenu = new QWidget();
-    zone_ = new QVBoxLayout(contenu);
-    auto* defilement = new QScrollArea(corps);
-    defilement->setWidgetResizable(true);
-    defilement->setFrameShape(QFrame::NoFrame);
-    defilement->setWidget(contenu);
-    pile_->addWidget(defilement);
-    colonne->addWidget(corps, 1);
-    actions_ = new QWidget(this);
-    new QHBoxLayout(actions_);
-    colonne->addWidget(actions_);
+    pile_ = cadreDialogueImmo(this, QSize(640, 460), zone_, actions_);
     charger();
 }
 
@@ -93,11 +58,8 @@ void DialogueLocation::charger()
         },
         [this](std::exception_ptr e) {
             if (!detail_) {
-                while (QLayoutItem* item = zone_->takeAt(0)) {
-                    delete item->widget();
-                    delete item;
-                }
-                zone_->addWidget(texteLigne(QStringLiteral("Lecture impossible : ") + texteBrutErreur(e)));
+                viderZone(zone_);
+                zone_->addWidget(texteLigneImmo(QStringLiteral("Lecture impossible : ") + texteBrutErreur(e)));
                 pile_->setCurrentIndex(1);
             }
             Q_EMIT charge();
@@ -140,15 +102,12 @@ void DialogueLocation::afficher()
     const Ligne& l = d.location;
     const bool actif = l[u"statut"] == u"actif";
     setWindowTitle(l[u"numero_contrat"] + QStringLiteral(" — ") + libelleValeur(statutsLocation(), l[u"statut"]));
-    while (QLayoutItem* item = zone_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    viderZone(zone_);
     QString tete = l[u"cnom"] + QStringLiteral(" • ") + l[u"bnom"];
     if (!l[u"dnom"].trimmed().isEmpty())
         tete += QStringLiteral(" • chauffeur ") + l[u"dnom"].trimmed();
-    zone_->addWidget(texteLigne(tete, true));
-    zone_->addWidget(texteLigne(l[u"date_debut"] + QStringLiteral(" → ") + (l.estNul(u"date_fin") ? QStringLiteral("durée indéterminée") : l[u"date_fin"])
+    zone_->addWidget(texteLigneImmo(tete, true));
+    zone_->addWidget(texteLigneImmo(l[u"date_debut"] + QStringLiteral(" → ") + (l.estNul(u"date_fin") ? QStringLiteral("durée indéterminée") : l[u"date_fin"])
                                 + QStringLiteral(" • échéance le ") + l[u"jour_echeance"] + QStringLiteral(" • loyer ")
                                 + formaterMontant(lireDecimal(l[u"loyer_mensuel"])) + QStringLiteral(" + charges ")
                                 + formaterMontant(lireDecimal(l[u"charges_mensuelles"]))));
@@ -158,36 +117,36 @@ void DialogueLocation::afficher()
         caution += QStringLiteral(", ") + formaterMontant(lireDecimal(l[u"depot_garantie_restitue"])) + QStringLiteral(" restituée");
     if (!l[u"depot_garantie_retenue_motif"].isEmpty())
         caution += QStringLiteral(" (retenue : ") + l[u"depot_garantie_retenue_motif"] + u')';
-    zone_->addWidget(texteLigne(caution));
+    zone_->addWidget(texteLigneImmo(caution));
     if (d.profilClient) {
         const Ligne& p = *d.profilClient;
-        auto* profil = texteLigne(QStringLiteral("Client : score de solvabilité ") + (p.estNul(u"score_solvabilite") ? QStringLiteral("—") : p[u"score_solvabilite"])
+        auto* profil = texteLigneImmo(QStringLiteral("Client : score de solvabilité ") + (p.estNul(u"score_solvabilite") ? QStringLiteral("—") : p[u"score_solvabilite"])
                                   + QStringLiteral(", catégorie tarifaire ")
                                   + (p.estNul(u"categorie_tarifaire") ? QStringLiteral("—") : p[u"categorie_tarifaire"]));
         profil->setObjectName(QStringLiteral("profilClient"));
         zone_->addWidget(profil);
     }
     if (d.contrat)
-        zone_->addWidget(texteLigne(QStringLiteral("Contrat ") + (*d.contrat)[u"reference"] + QStringLiteral(" — signature : ")
+        zone_->addWidget(texteLigneImmo(QStringLiteral("Contrat ") + (*d.contrat)[u"reference"] + QStringLiteral(" — signature : ")
                                     + (*d.contrat)[u"statut_signature"]));
-    zone_->addWidget(separateur());
-    zone_->addWidget(texteLigne(QStringLiteral("Échéancier"), true));
+    zone_->addWidget(separateurImmo());
+    zone_->addWidget(texteLigneImmo(QStringLiteral("Échéancier"), true));
     for (const Ligne& e : d.echeances)
-        zone_->addWidget(texteLigne(QStringLiteral("n°") + e[u"numero_echeance"] + QStringLiteral(" — ") + e[u"date_echeance"] + QStringLiteral(" — ")
+        zone_->addWidget(texteLigneImmo(QStringLiteral("n°") + e[u"numero_echeance"] + QStringLiteral(" — ") + e[u"date_echeance"] + QStringLiteral(" — ")
                                     + formaterMontant(lireDecimal(e[u"montant"])) + QStringLiteral(" (payé ")
                                     + formaterMontant(lireDecimal(e[u"montant_paye"])) + QStringLiteral(") — ")
                                     + libelleValeur(statutsEcheance(), e[u"statut"])));
-    zone_->addWidget(separateur());
-    zone_->addWidget(texteLigne(QStringLiteral("Paiements"), true));
+    zone_->addWidget(separateurImmo());
+    zone_->addWidget(texteLigneImmo(QStringLiteral("Paiements"), true));
     for (const Ligne& p : d.paiements) {
         QString t = p[u"date_paiement"] + QStringLiteral(" — ") + p[u"type"] + QStringLiteral(" (") + p[u"mode"] + QStringLiteral(") — ")
             + formaterMontant(lireDecimal(p[u"montant"]));
         if (p[u"type"] == u"avance")
             t += QStringLiteral(" — solde ") + formaterMontant(lireDecimal(p[u"montant"]) - lireDecimal(p[u"utilise"]));
-        zone_->addWidget(texteLigne(t));
+        zone_->addWidget(texteLigneImmo(t));
     }
-    zone_->addWidget(separateur());
-    zone_->addWidget(texteLigne(QStringLiteral("États des lieux"), true));
+    zone_->addWidget(separateurImmo());
+    zone_->addWidget(texteLigneImmo(QStringLiteral("États des lieux"), true));
     for (const Ligne& e : d.etatsDesLieux) {
         const qint64 id = lireEntier(e[u"id"]);
         zone_->addWidget(ligneReglage(nullptr, e[u"type"] + QStringLiteral(" du ") + e[u"date_etat"] + QStringLiteral(" — ") + e[u"statut"], QString(),
@@ -433,12 +392,9 @@ void DialogueEtatDesLieux::afficher()
     const auto& [e, lignes] = *etat_;
     const bool brouillon = e[u"statut"] == u"brouillon";
     setWindowTitle(QStringLiteral("État des lieux (") + e[u"type"] + QStringLiteral(") du ") + e[u"date_etat"] + QStringLiteral(" — ") + e[u"statut"]);
-    while (QLayoutItem* item = zone_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    viderZone(zone_);
     if (!e[u"notes_generales"].isEmpty())
-        zone_->addWidget(texteLigne(e[u"notes_generales"]));
+        zone_->addWidget(texteLigneImmo(e[u"notes_generales"]));
     zone_->addWidget(carteListe(int(lignes.size()),
                                 [this, lignes, brouillon](int i) -> QWidget* {
                                     const Ligne& l = lignes.at(i);

@@ -33,66 +33,41 @@ EcranLocations::EcranLocations(QWidget* parent, BaseDonnees& base) : QWidget(par
     texteErreur_ = creerTexteErreurCentre(this, QStringLiteral("erreurLocations"));
     pile_->addWidget(texteErreur_);
 
-    auto* page = new QWidget(this);
-    auto* colonne = colonnePage(page, 12);
-    choixStatut_ = new QComboBox(page);
-    choixStatut_->setObjectName(QStringLiteral("filtreStatut"));
-    choixStatut_->addItem(traduire(QStringLiteral("Tous")), QString());
-    for (const auto& [v, l] : statutsLocation())
-        choixStatut_->addItem(traduire(l), v);
-    connect(choixStatut_, &QComboBox::activated, this, [this](int i) {
-        const QString v = choixStatut_->itemData(i).toString();
-        definirFiltreStatut(v.isEmpty() ? std::nullopt : std::optional<QString>(v));
-    });
-    auto* excel = bouton(QStringLiteral("Excel"), RoleBouton::Contour, [this] { exporter(); }, iconeKit(IconeKit::Telecharger));
-    excel->setObjectName(QStringLiteral("excel"));
-    auto* nouvelle = bouton(QStringLiteral("Nouvelle location"), RoleBouton::Plein, [this] { ouvrirNouvelleLocation(); },
-                            iconeKit(IconeKit::Ajouter, paletteCorvelle().surPrimaire));
-    nouvelle->setObjectName(QStringLiteral("nouvelleLocation"));
-    nouvelle->setEnabled(aLeDroitCourant(QStringLiteral("immobilier.locations.manage")));
-    auto* outils = new QHBoxLayout();
-    outils->addWidget(new QLabel(traduire(QStringLiteral("Statut")), page));
-    outils->addWidget(choixStatut_);
-    outils->addStretch();
-    outils->addWidget(excel);
-    outils->addWidget(nouvelle);
-    colonne->addLayout(outils);
-    filtre_ = new BarreFiltre(QStringLiteral("Filtrer… ex. tarvel  statut:actif  >1000  -annule"), page);
-    connect(filtre_, &BarreFiltre::changement, this, [this] { afficherListe(); });
-    colonne->addWidget(filtre_);
-    auto* hote = new QWidget(page);
-    zoneListe_ = new QVBoxLayout(hote);
-    zoneListe_->setContentsMargins(0, 0, 0, 0);
-    colonne->addWidget(hote, 1);
-    pile_->addWidget(page);
+    const PageListeImmo p = creerPageListeImmo(this, statutsLocation(), QStringLiteral("Nouvelle location"),
+                                               [this](const std::optional<QString>& s) { definirFiltreStatut(s); },
+                                               [this] { exporter(); }, [this] { ouvrirNouvelleLocation(); }, [this] { afficherListe(); });
+    choixStatut_ = p.choixStatut;
+    p.nouveau->setObjectName(QStringLiteral("nouvelleLocation"));
+    p.nouveau->setEnabled(aLeDroitCourant(QStringLiteral("immobilier.locations.manage")));
+    filtre_ = p.filtre;
+    zoneListe_ = p.zoneListe;
+    pile_->addWidget(p.page);
     charger();
 }
 
 void EcranLocations::charger()
 {
-    executerAsync(
-        this, [s = service_, statut = statut_]() mutable { return s.listerLocations(statut); },
-        [this](const Lignes& l) {
-            lignes_ = l;
-            erreur_.reset();
-            chargement_ = false;
-            afficherListe();
-            pile_->setCurrentIndex(2);
-            Q_EMIT charge();
-        },
-        [this](std::exception_ptr e) {
-            erreur_ = QStringLiteral("Lecture impossible : ") + texteBrutErreur(e);
-            chargement_ = false;
-            texteErreur_->setText(*erreur_);
-            pile_->setCurrentIndex(1);
-            Q_EMIT charge();
-        });
+    lireEnArrierePlan(
+        this, lecture_, [s = service_, statut = statut_]() mutable { return s.listerLocations(statut); },
+        [this](Lignes l) { lignes_ = std::move(l); }, [this] { afficherLecture(); }, QStringLiteral("Lecture impossible : "));
+}
+
+void EcranLocations::afficherLecture()
+{
+    if (lecture_.erreur) {
+        texteErreur_->setText(*lecture_.erreur);
+        pile_->setCurrentIndex(1);
+    } else {
+        afficherListe();
+        pile_->setCurrentIndex(2);
+    }
+    Q_EMIT charge();
 }
 
 void EcranLocations::definirFiltreStatut(const std::optional<QString>& statut)
 {
     statut_ = statut;
-    choixStatut_->setCurrentIndex(qMax(0, choixStatut_->findData(statut.value_or(QString()))));
+    montrerStatut(choixStatut_, statut);
     charger();
 }
 
@@ -111,10 +86,7 @@ Lignes EcranLocations::lignesFiltrees() const
 
 void EcranLocations::afficherListe()
 {
-    while (QLayoutItem* item = zoneListe_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    viderZone(zoneListe_);
     const Lignes lignes = lignesFiltrees();
     filtre_->definirCompteurs(int(lignes.size()), int(lignes_.size()));
     zoneListe_->addWidget(carteListe(int(lignes.size()),

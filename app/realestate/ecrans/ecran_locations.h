@@ -5,6 +5,8 @@
 
 #include "realestate/services/service_locations.h"
 
+#include "core/donnees/lecture_async.h"
+
 #include <QWidget>
 #include <optional>
 
@@ -30,8 +32,8 @@ public:
     static QStringList cellulesFiltre(const Ligne& l);
 
     const Lignes& lignes() const { return lignes_; }
-    bool chargement() const { return chargement_; }
-    const std::optional<QString>& erreur() const { return erreur_; }
+    bool chargement() const { return lecture_.enCours; }
+    const std::optional<QString>& erreur() const { return lecture_.erreur; }
     BarreFiltre* barreFiltre() const { return filtre_; }
 
 Q_SIGNALS:
@@ -39,11 +41,11 @@ Q_SIGNALS:
 
 private:
     void afficherListe();
+    void afficherLecture();
 
     ServiceLocations service_;
     Lignes lignes_;
-    bool chargement_ = true;
-    std::optional<QString> erreur_;
+    EtatLecture lecture_;
     std::optional<QString> statut_;
     QStackedLayout* pile_ = nullptr;
     QLabel* texteErreur_ = nullptr;

@@ -28,27 +28,6 @@ namespace {
 const QString droitGestion = QStringLiteral("immobilier.reservations.manage");
 const QStringList titresFiltre{"Numero", "Statut", "Client", "Bien"};
 
-QLabel* texteLigne(const QString& t, bool gras = false)
-{
-    auto* l = new QLabel(t);
-    l->setWordWrap(true);
-    l->setTextFormat(Qt::PlainText);
-    if (gras) {
-        QFont f = l->font();
-        f.setBold(true);
-        l->setFont(f);
-    }
-    return l;
-}
-
-QFrame* separateur()
-{
-    auto* s = new QFrame();
-    s->setFrameShape(QFrame::HLine);
-    s->setFrameShadow(QFrame::Sunken);
-    return s;
-}
-
 // "numero", "statut", then every column of the query, in order.
 QStringList cellulesFiltre(const Ligne& l)
 {
@@ -72,67 +51,42 @@ EcranReservationsImmo::EcranReservationsImmo(QWidget* parent, BaseDonnees& base)
     texteErreur_ = creerTexteErreurCentre(this, QStringLiteral("erreurReservations"));
     pile_->addWidget(texteErreur_);
 
-    auto* page = new QWidget(this);
-    auto* colonne = colonnePage(page, 12);
-    choixStatut_ = new QComboBox(page);
-    choixStatut_->setObjectName(QStringLiteral("filtreStatut"));
+    const PageListeImmo p = creerPageListeImmo(this, statutsReservation(), QStringLiteral("Nouvelle réservation"),
+                                               [this](const std::optional<QString>& s) { definirFiltreStatut(s); },
+                                               [this] { exporter(); }, [this] { ouvrirNouvelleReservation(); }, [this] { afficherListe(); });
+    choixStatut_ = p.choixStatut;
     choixStatut_->setFixedWidth(200);
-    choixStatut_->addItem(traduire(QStringLiteral("Tous")), QString());
-    for (const auto& [v, l] : statutsReservation())
-        choixStatut_->addItem(traduire(l), v);
-    connect(choixStatut_, &QComboBox::activated, this, [this](int i) {
-        const QString v = choixStatut_->itemData(i).toString();
-        definirFiltreStatut(v.isEmpty() ? std::nullopt : std::optional<QString>(v));
-    });
-    auto* excel = bouton(QStringLiteral("Excel"), RoleBouton::Contour, [this] { exporter(); }, iconeKit(IconeKit::Telecharger));
-    excel->setObjectName(QStringLiteral("excel"));
-    auto* nouvelle = bouton(QStringLiteral("Nouvelle réservation"), RoleBouton::Plein, [this] { ouvrirNouvelleReservation(); },
-                            iconeKit(IconeKit::Ajouter, paletteCorvelle().surPrimaire));
-    nouvelle->setObjectName(QStringLiteral("nouvelleReservation"));
-    nouvelle->setEnabled(aLeDroitCourant(droitGestion));
-    auto* outils = new QHBoxLayout();
-    outils->addWidget(new QLabel(traduire(QStringLiteral("Statut")), page));
-    outils->addWidget(choixStatut_);
-    outils->addStretch();
-    outils->addWidget(excel);
-    outils->addWidget(nouvelle);
-    colonne->addLayout(outils);
-    filtre_ = new BarreFiltre(QStringLiteral("Filtrer… ex. tarvel  statut:actif  >1000  -annule"), page);
-    connect(filtre_, &BarreFiltre::changement, this, [this] { afficherListe(); });
-    colonne->addWidget(filtre_);
-    auto* hote = new QWidget(page);
-    zoneListe_ = new QVBoxLayout(hote);
-    zoneListe_->setContentsMargins(0, 0, 0, 0);
-    colonne->addWidget(hote, 1);
-    pile_->addWidget(page);
+    p.nouveau->setObjectName(QStringLiteral("nouvelleReservation"));
+    p.nouveau->setEnabled(aLeDroitCourant(droitGestion));
+    filtre_ = p.filtre;
+    zoneListe_ = p.zoneListe;
+    pile_->addWidget(p.page);
     charger();
 }
 
 void EcranReservationsImmo::charger()
 {
-    executerAsync(
-        this, [s = service_, statut = statut_]() mutable { return s.lister(statut); },
-        [this](const Lignes& l) {
-            lignes_ = l;
-            erreur_.reset();
-            chargement_ = false;
-            afficherListe();
-            pile_->setCurrentIndex(2);
-            Q_EMIT charge();
-        },
-        [this](std::exception_ptr e) {
-            erreur_ = QStringLiteral("Lecture impossible : ") + texteBrutErreur(e);
-            chargement_ = false;
-            texteErreur_->setText(*erreur_);
-            pile_->setCurrentIndex(1);
-            Q_EMIT charge();
-        });
+    lireEnArrierePlan(
+        this, lecture_, [s = service_, statut = statut_]() mutable { return s.lister(statut); },
+        [this](Lignes l) { lignes_ = std::move(l); }, [this] { afficherLecture(); }, QStringLiteral("Lecture impossible : "));
+}
+
+void EcranReservationsImmo::afficherLecture()
+{
+    if (lecture_.erreur) {
+        texteErreur_->setText(*lecture_.erreur);
+        pile_->setCurrentIndex(1);
+    } else {
+        afficherListe();
+        pile_->setCurrentIndex(2);
+    }
+    Q_EMIT charge();
 }
 
 void EcranReservationsImmo::definirFiltreStatut(const std::optional<QString>& statut)
 {
     statut_ = statut;
-    choixStatut_->setCurrentIndex(qMax(0, choixStatut_->findData(statut.value_or(QString()))));
+    montrerStatut(choixStatut_, statut);
     charger();
 }
 
@@ -143,10 +97,7 @@ Lignes EcranReservationsImmo::lignesFiltrees() const
 
 void EcranReservationsImmo::afficherListe()
 {
-    while (QLayoutItem* item = zoneListe_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    viderZone(zoneListe_);
     const Lignes lignes = lignesFiltrees();
     filtre_->definirCompteurs(int(lignes.size()), int(lignes_.size()));
     zoneListe_->addWidget(
@@ -255,22 +206,7 @@ DialogueReservationImmo::DialogueReservationImmo(qint64 reservationId, QWidget* 
 {
     setObjectName(QStringLiteral("dialogueReservation"));
     setModal(true);
-    auto* colonne = new QVBoxLayout(this);
-    auto* corps = new QWidget(this);
-    corps->setMinimumSize(620, 380);
-    pile_ = new QStackedLayout(corps);
-    pile_->addWidget(creerPageAttente(corps));
-    auto* contenu = new QWidget();
-    zone_ = new QVBoxLayout(contenu);
-    auto* defilement = new QScrollArea(corps);
-    defilement->setWidgetResizable(true);
-    defilement->setFrameShape(QFrame::NoFrame);
-    defilement->setWidget(contenu);
-    pile_->addWidget(defilement);
-    colonne->addWidget(corps, 1);
-    actions_ = new QWidget(this);
-    new QHBoxLayout(actions_);
-    colonne->addWidget(actions_);
+    pile_ = cadreDialogueImmo(this, QSize(620, 380), zone_, actions_);
     charger();
 }
 
@@ -286,11 +222,8 @@ void DialogueReservationImmo::charger()
         [this](std::exception_ptr e) {
             // Deleted meanwhile or unreadable: the error in place of the body, only "Fermer" left.
             detail_.reset();
-            while (QLayoutItem* item = zone_->takeAt(0)) {
-                delete item->widget();
-                delete item;
-            }
-            zone_->addWidget(texteLigne(QStringLiteral("Lecture impossible : ") + texteBrutErreur(e)));
+            viderZone(zone_);
+            zone_->addWidget(texteLigneImmo(QStringLiteral("Lecture impossible : ") + texteBrutErreur(e)));
             zone_->addStretch();
             pile_->setCurrentIndex(1);
             delete actions_->layout();
@@ -328,49 +261,46 @@ void DialogueReservationImmo::afficher()
     const Ligne& r = d.reservation;
     const QString statut = r[u"statut"];
     setWindowTitle(QStringLiteral("Réservation ") + r[u"numero"] + QStringLiteral(" — ") + libelleValeur(statutsReservation(), statut));
-    while (QLayoutItem* item = zone_->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    viderZone(zone_);
     QString tete = r[u"cnom"] + QStringLiteral(" • ") + r[u"bnom"];
     if (!r.estNul(u"chambre_id"))
         tete += QStringLiteral(" / chambre ") + r[u"chnum"];
     if (!r[u"dnom"].trimmed().isEmpty())
         tete += QStringLiteral(" • chauffeur ") + r[u"dnom"].trimmed();
-    zone_->addWidget(texteLigne(tete));
+    zone_->addWidget(texteLigneImmo(tete));
     QString periode = r[u"date_arrivee_prevue"] + QStringLiteral(" → ") + r[u"date_depart_prevue"] + QStringLiteral(" • ")
         + r[u"nombre_personnes"] + QStringLiteral(" personne(s) • canal ") + r[u"canal"];
     if (!r[u"code_promo"].isEmpty())
         periode += QStringLiteral(" • code promo ") + r[u"code_promo"];
-    zone_->addWidget(texteLigne(periode));
-    zone_->addWidget(separateur());
-    auto* totaux = texteLigne(QStringLiteral("Séjour : ") + formaterMontant(montantOuZero(r, u"montant_sejour")) + QStringLiteral("   Services : ")
+    zone_->addWidget(texteLigneImmo(periode));
+    zone_->addWidget(separateurImmo());
+    auto* totaux = texteLigneImmo(QStringLiteral("Séjour : ") + formaterMontant(montantOuZero(r, u"montant_sejour")) + QStringLiteral("   Services : ")
                                   + formaterMontant(montantOuZero(r, u"montant_services")) + QStringLiteral("   Total : ")
                                   + formaterMontant(montantOuZero(r, u"montant_total")),
                               true);
     totaux->setObjectName(QStringLiteral("totauxReservation"));
     zone_->addWidget(totaux);
-    zone_->addWidget(texteLigne(QStringLiteral("Dépôt de garantie : ") + formaterMontant(montantOuZero(r, u"depot_garantie_montant"))
+    zone_->addWidget(texteLigneImmo(QStringLiteral("Dépôt de garantie : ") + formaterMontant(montantOuZero(r, u"depot_garantie_montant"))
                                 + QStringLiteral(" (restitué ") + formaterMontant(montantOuZero(r, u"depot_garantie_restitue"))
                                 + QStringLiteral(")   Encaissé : ") + formaterMontant(d.encaisse)));
     if (!r[u"motif_annulation"].trimmed().isEmpty())
-        zone_->addWidget(texteLigne(QStringLiteral("Motif d'annulation : ") + r[u"motif_annulation"]));
+        zone_->addWidget(texteLigneImmo(QStringLiteral("Motif d'annulation : ") + r[u"motif_annulation"]));
     if (!d.services.isEmpty()) {
-        zone_->addWidget(separateur());
-        zone_->addWidget(texteLigne(QStringLiteral("Services"), true));
+        zone_->addWidget(separateurImmo());
+        zone_->addWidget(texteLigneImmo(QStringLiteral("Services"), true));
         for (const Ligne& s : d.services)
-            zone_->addWidget(texteLigne(s[u"libelle"] + QStringLiteral(" × ") + s[u"quantite"] + QStringLiteral(" — ")
+            zone_->addWidget(texteLigneImmo(s[u"libelle"] + QStringLiteral(" × ") + s[u"quantite"] + QStringLiteral(" — ")
                                         + formaterMontant(lireDecimal(s[u"montant"]))));
     }
     if (!d.paiements.isEmpty()) {
-        zone_->addWidget(separateur());
-        zone_->addWidget(texteLigne(QStringLiteral("Paiements"), true));
+        zone_->addWidget(separateurImmo());
+        zone_->addWidget(texteLigneImmo(QStringLiteral("Paiements"), true));
         for (const Ligne& p : d.paiements) {
             QString t = p[u"date_paiement"] + QStringLiteral(" — ") + p[u"type"] + QStringLiteral(" (") + p[u"mode"] + QStringLiteral(") — ")
                 + formaterMontant(lireDecimal(p[u"montant"]));
             if (!p[u"reference"].isEmpty())
                 t += QStringLiteral(" — ") + p[u"reference"];
-            zone_->addWidget(texteLigne(t));
+            zone_->addWidget(texteLigneImmo(t));
         }
     }
     zone_->addStretch();

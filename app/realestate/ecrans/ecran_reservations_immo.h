@@ -6,6 +6,8 @@
 #include "realestate/services/service_reservations_immo.h"
 
 #include <QDialog>
+#include "core/donnees/lecture_async.h"
+
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -31,8 +33,8 @@ public:
     Lignes lignesFiltrees() const;
 
     const Lignes& lignes() const { return lignes_; }
-    bool chargement() const { return chargement_; }
-    const std::optional<QString>& erreur() const { return erreur_; }
+    bool chargement() const { return lecture_.enCours; }
+    const std::optional<QString>& erreur() const { return lecture_.erreur; }
     BarreFiltre* barreFiltre() const { return filtre_; }
 
 Q_SIGNALS:
@@ -40,12 +42,12 @@ Q_SIGNALS:
 
 private:
     void afficherListe();
+    void afficherLecture();
 
     BaseDonnees& base_;
     ServiceReservationsImmo service_;
     Lignes lignes_;
-    bool chargement_ = true;
-    std::optional<QString> erreur_;
+    EtatLecture lecture_;
     std::optional<QString> statut_;
     QStackedLayout* pile_ = nullptr;
     QLabel* texteErreur_ = nullptr;

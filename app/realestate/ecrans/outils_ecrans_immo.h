@@ -8,6 +8,7 @@
 #include "core/ecrans/formulaire.h"
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "realestate/services/statuts_immo.h"
 
 #include <QMouseEvent>
 #include <QStringList>
@@ -15,8 +16,12 @@
 #include <QWidget>
 #include <functional>
 
+class BarreFiltre;
+class QComboBox;
+class QDialog;
 class QFrame;
 class QLabel;
+class QStackedLayout;
 
 // Reads on a worker thread (pick lists before a form), then `suite` on the UI
 // thread; a failure is shown as an error toast.
@@ -52,6 +57,30 @@ inline std::optional<qint64> valeurId(const ValeursFormulaire& v, const QString&
 QLabel* texteLigneImmo(const QString& texte, bool gras = false);
 // The thin line between the sections of a detail.
 QFrame* separateurImmo();
+
+// Removes and deletes every item of the layout.
+void viderZone(QLayout* zone);
+
+// A list screen's page: "Statut" (the drop-down "filtreStatut": "Tous", then
+// `statuts`), "Excel" and the creation button, the filter bar, then the list.
+struct PageListeImmo {
+    QWidget* page = nullptr;
+    QComboBox* choixStatut = nullptr;
+    QPushButton* nouveau = nullptr;
+    BarreFiltre* filtre = nullptr;
+    QVBoxLayout* zoneListe = nullptr;
+};
+// `statutChoisi` gets the status chosen (none for "Tous"); labels in French.
+PageListeImmo creerPageListeImmo(QWidget* parent, const TableValeurs& statuts, const QString& libelleNouveau,
+                                 std::function<void(const std::optional<QString>&)> statutChoisi,
+                                 std::function<void()> exporter, std::function<void()> nouveau,
+                                 std::function<void()> filtreChange);
+// Shows the status `statut` (none: "Tous") in the drop-down.
+void montrerStatut(QComboBox* choixStatut, const std::optional<QString>& statut);
+
+// A detail dialog's frame: a body of at least `minimum` (the loading page, then
+// the scrolling column `zone`) above the actions row `actions`; gives the body's pages.
+QStackedLayout* cadreDialogueImmo(QDialog* dialogue, QSize minimum, QVBoxLayout*& zone, QWidget*& actions);
 
 // A list row that runs its action when clicked.
 class LigneCliquable : public QWidget {

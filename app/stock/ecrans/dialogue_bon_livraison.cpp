@@ -99,18 +99,7 @@ DialogueBonLivraison::DialogueBonLivraison(ServiceBonsLivraison service, const B
         connect(ajoutProduit_, &QComboBox::currentIndexChanged, this, [this] { afficher(); });
         v->addWidget(ajout_);
     }
-    pile_ = new QStackedWidget();
-    pile_->addWidget(creerPageAttente(pile_));
-    etat_ = creerTexteErreurCentre(pile_, QStringLiteral("etat"));
-    pile_->addWidget(etat_);
-    auto* zone = new QScrollArea();
-    zone->setWidgetResizable(true);
-    zone->setFrameShape(QFrame::NoFrame);
-    auto* lignes = new QWidget();
-    colonneLignes_ = new QVBoxLayout(lignes);
-    colonneLignes_->setContentsMargins(0, 0, 0, 0);
-    zone->setWidget(lignes);
-    pile_->addWidget(zone);
+    pile_ = pileLignesDocument(etat_, colonneLignes_);
     v->addWidget(pile_, 1);
     definirContenu(corps);
 

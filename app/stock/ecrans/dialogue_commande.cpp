@@ -79,18 +79,7 @@ DialogueCommande::DialogueCommande(ServiceCommandes service, const Commande& com
         h->addWidget(boutonAjouter_);
         v->addLayout(h);
     }
-    pile_ = new QStackedWidget();
-    pile_->addWidget(creerPageAttente(pile_));
-    etat_ = creerTexteErreurCentre(pile_, QStringLiteral("etat"));
-    pile_->addWidget(etat_);
-    auto* zone = new QScrollArea();
-    zone->setWidgetResizable(true);
-    zone->setFrameShape(QFrame::NoFrame);
-    auto* lignes = new QWidget();
-    colonneLignes_ = new QVBoxLayout(lignes);
-    colonneLignes_->setContentsMargins(0, 0, 0, 0);
-    zone->setWidget(lignes);
-    pile_->addWidget(zone);
+    pile_ = pileLignesDocument(etat_, colonneLignes_);
     v->addWidget(pile_, 1);
     auto* trait = new QFrame();
     trait->setFrameShape(QFrame::HLine);

@@ -56,16 +56,7 @@ EcranBonsLivraison::EcranBonsLivraison(QWidget* parent, BaseDonnees& base)
 
     liste_->ajouterFiltre(selecteurSegments({QStringLiteral("En cours"), QStringLiteral("Validés"), QStringLiteral("Annulés")}, 0,
                                             [this](int i) { choisirStatut(statuts.at(i)); }));
-    recherche_ = new QLineEdit();
-    recherche_->setObjectName(QStringLiteral("recherche"));
-    recherche_->setPlaceholderText(traduire(QStringLiteral("N° de BL, fournisseur, commande")));
-    recherche_->addAction(iconeKit(IconeKit::Recherche), QLineEdit::LeadingPosition);
-    recherche_->setClearButtonEnabled(true);
-    liste_->ajouterFiltre(recherche_);
-    delai_->setSingleShot(true);
-    delai_->setInterval(delaiRechercheMs);
-    connect(recherche_, &QLineEdit::textChanged, delai_, qOverload<>(&QTimer::start));
-    connect(delai_, &QTimer::timeout, this, [this] { allerPage(0); });
+    recherche_ = champRechercheDiffere(liste_, QStringLiteral("N° de BL, fournisseur, commande"), delai_, delaiRechercheMs, [this] { allerPage(0); });
 
     // The export takes the page's rows, whatever the filter bar hides.
     liste_->boutonExport()->hide();
@@ -167,18 +158,10 @@ void EcranBonsLivraison::montrerNouveau(const QList<Fournisseur>& fournisseurs, 
     auto* numero = champSaisie(traduire(QStringLiteral("N° du BL / facture *")), {}, {.focus = true});
     numero->setObjectName(QStringLiteral("numbl"));
     d->ajouter(numero);
-    auto* etiquetteFournisseur = new QLabel(traduire(QStringLiteral("Fournisseur *")));
-    definirRoleTexte(etiquetteFournisseur, "secondaire");
-    d->ajouter(etiquetteFournisseur);
-    auto* fournisseur = new QComboBox();
-    fournisseur->setObjectName(QStringLiteral("fournisseur"));
-    for (const Fournisseur& f : fournisseurs)
-        fournisseur->addItem(f.nom, f.idFour);
-    fournisseur->setCurrentIndex(-1);
+    d->ajouter(etiquetteChamp(QStringLiteral("Fournisseur *")));
+    auto* fournisseur = choixFournisseur(fournisseurs);
     d->ajouter(fournisseur);
-    auto* etiquetteCommande = new QLabel(traduire(QStringLiteral("Commande liée (facultatif)")));
-    definirRoleTexte(etiquetteCommande, "secondaire");
-    d->ajouter(etiquetteCommande);
+    d->ajouter(etiquetteChamp(QStringLiteral("Commande liée (facultatif)")));
     auto* commande = new QComboBox();
     commande->setObjectName(QStringLiteral("commande"));
     commande->addItem(traduire(QStringLiteral("Aucune")));
@@ -186,19 +169,7 @@ void EcranBonsLivraison::montrerNouveau(const QList<Fournisseur>& fournisseurs, 
         commande->addItem(c.noCommande + QStringLiteral(" — ") + c.fournisseur, c.id);
     d->ajouter(commande);
     auto date = std::make_shared<QString>(dateDuJourIso());
-    auto* choixDate = new QPushButton(iconeKit(IconeKit::Calendrier), traduire(QStringLiteral("Date du BL : ")) + *date);
-    choixDate->setObjectName(QStringLiteral("date"));
-    definirRoleBouton(choixDate, RoleBouton::Contour);
-    connect(choixDate, &QPushButton::clicked, d, [d, choixDate, date] {
-        QDate initial = QDate::fromString(*date, Qt::ISODate);
-        if (!initial.isValid())
-            initial = QDate::currentDate();
-        choisirJour(d, traduire(QStringLiteral("Date du BL")), initial, [choixDate, date](const QDate& j) {
-            *date = j.toString(QStringLiteral("yyyy-MM-dd"));
-            choixDate->setText(traduire(QStringLiteral("Date du BL : ")) + *date);
-        });
-    });
-    d->ajouter(choixDate);
+    d->ajouter(boutonChoixDate(d, QStringLiteral("Date du BL"), date));
     auto* commentaire = champSaisie(traduire(QStringLiteral("Commentaire")));
     commentaire->setObjectName(QStringLiteral("commentaire"));
     d->ajouter(commentaire);

@@ -50,23 +50,6 @@ struct LecturesCritique {
     QList<ProduitCommandable> produits;
 };
 
-QComboBox* choixFournisseur(const QList<Fournisseur>& fournisseurs)
-{
-    auto* c = new QComboBox();
-    c->setObjectName(QStringLiteral("fournisseur"));
-    for (const Fournisseur& f : fournisseurs)
-        c->addItem(f.nom, f.idFour);
-    c->setCurrentIndex(-1);
-    return c;
-}
-
-QLabel* etiquette(const QString& francais)
-{
-    auto* l = new QLabel(traduire(francais));
-    definirRoleTexte(l, "secondaire");
-    return l;
-}
-
 } // namespace
 
 EcranCommandes::EcranCommandes(QWidget* parent, BaseDonnees& base)
@@ -86,17 +69,8 @@ EcranCommandes::EcranCommandes(QWidget* parent, BaseDonnees& base)
     col->addWidget(liste_, 1);
     liste_->ajouterFiltre(selecteurSegments({QStringLiteral("En préparation"), QStringLiteral("Validées / livraison")}, 0,
                                             [this](int i) { choisirGroupe(i == 0); }));
-    recherche_ = new QLineEdit();
-    recherche_->setObjectName(QStringLiteral("recherche"));
+    recherche_ = champRechercheDiffere(liste_, QStringLiteral("N° de commande, fournisseur, utilisateur"), delai_, delaiRechercheMs, [this] { allerPage(0); });
     recherche_->setFixedWidth(280);
-    recherche_->setPlaceholderText(traduire(QStringLiteral("N° de commande, fournisseur, utilisateur")));
-    recherche_->addAction(iconeKit(IconeKit::Recherche), QLineEdit::LeadingPosition);
-    recherche_->setClearButtonEnabled(true);
-    liste_->ajouterFiltre(recherche_);
-    delai_->setSingleShot(true);
-    delai_->setInterval(delaiRechercheMs);
-    connect(recherche_, &QLineEdit::textChanged, delai_, qOverload<>(&QTimer::start));
-    connect(delai_, &QTimer::timeout, this, [this] { allerPage(0); });
 
     liste_->boutonExport()->hide();
     auto* exporter = new BoutonExport([this] { return this->exporter(); });
@@ -207,23 +181,11 @@ void EcranCommandes::montrerNouvelle(const QList<Fournisseur>& fournisseurs)
 {
     auto* d = new DialogueSaisie(QStringLiteral("Nouvelle commande fournisseur"), 440, window(), QStringLiteral("Créer"));
     d->setObjectName(QStringLiteral("dialogueNouvelleCommande"));
-    d->ajouter(etiquette(QStringLiteral("Fournisseur *")));
+    d->ajouter(etiquetteChamp(QStringLiteral("Fournisseur *")));
     auto* fournisseur = choixFournisseur(fournisseurs);
     d->ajouter(fournisseur);
     auto date = std::make_shared<QString>(dateDuJourIso());
-    auto* choixDate = new QPushButton(iconeKit(IconeKit::Calendrier), traduire(QStringLiteral("Date de la commande : ")) + *date);
-    choixDate->setObjectName(QStringLiteral("date"));
-    definirRoleBouton(choixDate, RoleBouton::Contour);
-    connect(choixDate, &QPushButton::clicked, d, [d, choixDate, date] {
-        QDate initial = QDate::fromString(*date, Qt::ISODate);
-        if (!initial.isValid())
-            initial = QDate::currentDate();
-        choisirJour(d, traduire(QStringLiteral("Date de la commande")), initial, [choixDate, date](const QDate& j) {
-            *date = j.toString(QStringLiteral("yyyy-MM-dd"));
-            choixDate->setText(traduire(QStringLiteral("Date de la commande : ")) + *date);
-        });
-    });
-    d->ajouter(choixDate);
+    d->ajouter(boutonChoixDate(d, QStringLiteral("Date de la commande"), date));
     auto* commentaire = champSaisie(traduire(QStringLiteral("Commentaire")), {}, {.lignes = 2});
     commentaire->setObjectName(QStringLiteral("commentaire"));
     d->ajouter(commentaire);
@@ -286,7 +248,7 @@ void EcranCommandes::montrerStockCritique(const QList<Fournisseur>& fournisseurs
                                  QStringLiteral("Créer la commande"));
     d->setObjectName(QStringLiteral("dialogueStockCritique"));
     d->setMinimumHeight(460);
-    d->ajouter(etiquette(QStringLiteral("Fournisseur *")));
+    d->ajouter(etiquetteChamp(QStringLiteral("Fournisseur *")));
     auto* fournisseur = choixFournisseur(fournisseurs);
     d->ajouter(fournisseur);
     auto* zone = new QScrollArea();

@@ -42,13 +42,6 @@ QString texteProduit(const ProduitDemarquable& p)
     return u'[' + p.codebarre + QStringLiteral("] ") + p.libelle;
 }
 
-QLabel* etiquette(const QString& francais)
-{
-    auto* l = new QLabel(traduire(francais));
-    definirRoleTexte(l, "secondaire");
-    return l;
-}
-
 QWidget* empiler(QWidget* haut, QWidget* bas)
 {
     auto* w = new QWidget();
@@ -96,11 +89,11 @@ EcranDemarques::EcranDemarques(QWidget* parent, BaseDonnees& base) : QWidget(par
             actualiserSuggestions();
         });
         connect(champProduit_, &QLineEdit::returnPressed, this, &EcranDemarques::apresSaisieEntree);
-        h->addWidget(empiler(etiquette(QStringLiteral("Produit")), champProduit_), 3);
+        h->addWidget(empiler(etiquetteChamp(QStringLiteral("Produit")), champProduit_), 3);
         stock_ = new QLabel(QStringLiteral("0"));
         stock_->setObjectName(QStringLiteral("stock"));
         definirRoleTexte(stock_, "gras");
-        h->addWidget(empiler(etiquette(QStringLiteral("Stock")), stock_));
+        h->addWidget(empiler(etiquetteChamp(QStringLiteral("Stock")), stock_));
         quantite_ = new QLineEdit();
         quantite_->setObjectName(QStringLiteral("quantite"));
         quantite_->setInputMethodHints(Qt::ImhDigitsOnly);

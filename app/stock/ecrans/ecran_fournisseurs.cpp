@@ -50,16 +50,7 @@ EcranFournisseurs::EcranFournisseurs(QWidget* parent, BaseDonnees& base) : QWidg
     liste_->definirTexteVide(QStringLiteral("Aucun fournisseur."));
     col->addWidget(liste_, 1);
 
-    recherche_ = new QLineEdit();
-    recherche_->setObjectName(QStringLiteral("recherche"));
-    recherche_->setPlaceholderText(traduire(QStringLiteral("Nom, e-mail, contact, code")));
-    recherche_->addAction(iconeKit(IconeKit::Recherche), QLineEdit::LeadingPosition);
-    recherche_->setClearButtonEnabled(true);
-    liste_->ajouterFiltre(recherche_);
-    delai_->setSingleShot(true);
-    delai_->setInterval(delaiRechercheMs);
-    connect(recherche_, &QLineEdit::textChanged, delai_, qOverload<>(&QTimer::start));
-    connect(delai_, &QTimer::timeout, this, &EcranFournisseurs::charger);
+    recherche_ = champRechercheDiffere(liste_, QStringLiteral("Nom, e-mail, contact, code"), delai_, delaiRechercheMs, [this] { charger(); });
     liste_->ajouterFiltre(selecteurSegments({QStringLiteral("Actifs"), QStringLiteral("Désactivés")}, 0,
                                             [this](int i) { choisirDesactives(i == 1); }));
 

@@ -1,15 +1,92 @@
 #include "stock/ecrans/outils_ecrans_stock.h"
 
 #include "core/langue/traduction.h"
+#include "kit/composants/choix_jour.h"
 #include "kit/composants/icones_kit.h"
+#include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <cmath>
+
+QLineEdit* champRechercheDiffere(ListeStandard* liste, const QString& indication, QTimer* delai, int delaiMs,
+                                 std::function<void()> lancer)
+{
+    auto* recherche = new QLineEdit();
+    recherche->setObjectName(QStringLiteral("recherche"));
+    recherche->setPlaceholderText(traduire(indication));
+    recherche->addAction(iconeKit(IconeKit::Recherche), QLineEdit::LeadingPosition);
+    recherche->setClearButtonEnabled(true);
+    liste->ajouterFiltre(recherche);
+    delai->setSingleShot(true);
+    delai->setInterval(delaiMs);
+    QObject::connect(recherche, &QLineEdit::textChanged, delai, qOverload<>(&QTimer::start));
+    QObject::connect(delai, &QTimer::timeout, delai, std::move(lancer));
+    return recherche;
+}
+
+QLabel* etiquetteChamp(const QString& francais)
+{
+    auto* l = new QLabel(traduire(francais));
+    definirRoleTexte(l, "secondaire");
+    return l;
+}
+
+QComboBox* choixFournisseur(const QList<Fournisseur>& fournisseurs)
+{
+    auto* c = new QComboBox();
+    c->setObjectName(QStringLiteral("fournisseur"));
+    for (const Fournisseur& f : fournisseurs)
+        c->addItem(f.nom, f.idFour);
+    c->setCurrentIndex(-1);
+    return c;
+}
+
+QPushButton* boutonChoixDate(QWidget* dialogue, const QString& libelle, std::shared_ptr<QString> date)
+{
+    const QString prefixe = libelle + QStringLiteral(" : ");
+    auto* choixDate = new QPushButton(iconeKit(IconeKit::Calendrier), traduire(prefixe) + *date);
+    choixDate->setObjectName(QStringLiteral("date"));
+    definirRoleBouton(choixDate, RoleBouton::Contour);
+    QObject::connect(choixDate, &QPushButton::clicked, dialogue, [dialogue, choixDate, date, libelle, prefixe] {
+        QDate initial = QDate::fromString(*date, Qt::ISODate);
+        if (!initial.isValid())
+            initial = QDate::currentDate();
+        choisirJour(dialogue, traduire(libelle), initial, [choixDate, date, prefixe](const QDate& j) {
+            *date = j.toString(QStringLiteral("yyyy-MM-dd"));
+            choixDate->setText(traduire(prefixe) + *date);
+        });
+    });
+    return choixDate;
+}
+
+QStackedWidget* pileLignesDocument(QLabel*& etat, QVBoxLayout*& colonne)
+{
+    auto* pile = new QStackedWidget();
+    pile->addWidget(creerPageAttente(pile));
+    etat = creerTexteErreurCentre(pile, QStringLiteral("etat"));
+    pile->addWidget(etat);
+    auto* zone = new QScrollArea();
+    zone->setWidgetResizable(true);
+    zone->setFrameShape(QFrame::NoFrame);
+    auto* lignes = new QWidget();
+    colonne = new QVBoxLayout(lignes);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    zone->setWidget(lignes);
+    pile->addWidget(zone);
+    return pile;
+}
 
 QWidget* selecteurSegments(const QStringList& libelles, int courant, std::function<void(int)> choisi, QButtonGroup** groupe)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/composants/liste_standard.h"
+#include "stock/services/service_fournisseurs.h"
 
 #include <QString>
 #include <QStringList>
@@ -10,8 +11,14 @@
 #include <optional>
 
 class QButtonGroup;
+class QComboBox;
 class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
 class QToolButton;
+class QVBoxLayout;
 
 // Checkable buttons side by side, exactly one chosen (French labels, shown
 // translated); `choisi` gets the index of a click. Buttons are "segment_<i>".
@@ -38,6 +45,25 @@ private:
     QToolButton* precedente_;
     QToolButton* suivante_;
 };
+
+// The search field "recherche" of a list's filter bar (placeholder in French,
+// shown translated); typing restarts `delai`, whose end runs `lancer`.
+QLineEdit* champRechercheDiffere(ListeStandard* liste, const QString& indication, QTimer* delai, int delaiMs,
+                                 std::function<void()> lancer);
+
+// A form's label above its field (French, shown translated), in the secondary text role.
+QLabel* etiquetteChamp(const QString& francais);
+
+// The supplier pick list "fournisseur", none chosen.
+QComboBox* choixFournisseur(const QList<Fournisseur>& fournisseurs);
+
+// The button "<libellé> : <date>" of a form; it picks the day (ISO text in `date`)
+// in the calendar titled `libelle` (French, shown translated).
+QPushButton* boutonChoixDate(QWidget* dialogue, const QString& libelle, std::shared_ptr<QString> date);
+
+// The body of a document's lines: the loading page, the message `etat` and a
+// scrolling column `colonne` for the lines, in that order.
+QStackedWidget* pileLignesDocument(QLabel*& etat, QVBoxLayout*& colonne);
 
 // A typed whole number, trimmed; 0 when it does not read.
 qint64 lireEntierSaisi(const QString& texte);

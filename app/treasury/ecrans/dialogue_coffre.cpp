@@ -279,7 +279,7 @@ void DialogueCoffre::supprimer()
     connect(q, &QDialog::accepted, this, [this] {
         // After the deletion the reload fails; the dialog then closes itself.
         connect(this, &DialoguePorteur::charge, this, [this] {
-            if (erreur_)
+            if (lecture_.erreur)
                 executerAsync(
                     this, [s = service_]() mutable { return s.listerCoffres(); },
                     [this](const QList<CoffreFort>& coffres) {

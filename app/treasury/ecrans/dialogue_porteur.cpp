@@ -9,6 +9,7 @@
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/pages_etat.h"
 #include "settings/ecrans/onglet_parametres.h"
+#include "treasury/ecrans/outils_ecrans_tresorerie.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -52,25 +53,12 @@ DialoguePorteur::DialoguePorteur(BaseDonnees& base, const QString& nomObjet, con
     definirActions({bouton(traduire(QStringLiteral("Fermer")), RoleBouton::Plein, [this] { accept(); })});
 }
 
-void DialoguePorteur::finirLecture(quint64, std::exception_ptr e)
-{
-    if (e)
-        erreur_ = traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e);
-    chargement_ = false;
-    afficher();
-    Q_EMIT charge();
-}
-
 bool DialoguePorteur::preparerCorps(bool pret)
 {
-    while (QLayoutItem* e = colonne_->takeAt(0)) {
-        if (e->widget())
-            e->widget()->deleteLater();
-        delete e;
-    }
-    if (erreur_) {
+    viderColonne(colonne_);
+    if (lecture_.erreur) {
         QLabel* l = creerTexteErreurCentre(corps_, QStringLiteral("erreur"));
-        l->setText(*erreur_);
+        l->setText(*lecture_.erreur);
         colonne_->addWidget(l);
         return false;
     }

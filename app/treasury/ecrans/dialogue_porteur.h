@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/donnees/lecture_async.h"
+#include "core/langue/traduction.h"
 #include "kit/composants/dialogue_alerte.h"
 #include "kit/composants/style_application.h"
 #include "treasury/ecrans/formulaire_tresorerie.h"
@@ -21,9 +23,9 @@ class DialoguePorteur : public DialogueAlerte {
 public:
     // The load, run at start and after every action.
     virtual void charger() = 0;
-    bool chargement() const { return chargement_; }
+    bool chargement() const { return lecture_.enCours; }
     bool occupe() const { return occupe_; }
-    const std::optional<QString>& erreur() const { return erreur_; }
+    const std::optional<QString>& erreur() const { return lecture_.erreur; }
 
 Q_SIGNALS:
     void charge();
@@ -57,16 +59,10 @@ protected:
     void ajouterTitreSection(const QString& texte);
 
     ServiceTresorerie service_;
-    bool chargement_ = true;
+    EtatLecture lecture_;
     bool occupe_ = false;
-    std::optional<QString> erreur_;
     QWidget* corps_;
     QVBoxLayout* colonne_;
-
-private:
-    void finirLecture(quint64 n, std::exception_ptr e);
-
-    quint64 demande_ = 0;
 };
 
 QString montantTresorerie(double v);
@@ -84,22 +80,14 @@ ChampTresorerie champMontant(const QString& libelle = QStringLiteral("Montant *"
 QWidget* creerLigneMouvement(const LigneMouvementTresorerie& m, bool complet);
 ChampTresorerie champMotif(const QString& libelle = QStringLiteral("Motif *"));
 
-#include "core/donnees/async.h"
-
 template <class E> void DialoguePorteur::lire(std::function<E(ServiceTresorerie&)> lecture, std::function<void(E)> stocker)
 {
-    chargement_ = true;
-    const quint64 n = ++demande_;
-    executerAsync(
-        this, [s = service_, lecture]() mutable { return lecture(s); },
-        [this, n, stocker](E e) {
-            if (n != demande_)
-                return;
-            stocker(std::move(e));
-            finirLecture(n, nullptr);
+    lecture_.enCours = true;
+    lireEnArrierePlan(
+        this, lecture_, [s = service_, lecture]() mutable { return lecture(s); }, [stocker](E e) { stocker(std::move(e)); },
+        [this] {
+            afficher();
+            Q_EMIT charge();
         },
-        [this, n](std::exception_ptr e) {
-            if (n == demande_)
-                finirLecture(n, e);
-        });
+        traduire(QStringLiteral("Lecture impossible : ")));
 }

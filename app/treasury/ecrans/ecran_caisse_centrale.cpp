@@ -10,6 +10,7 @@
 #include "kit/composants/style_application.h"
 #include "settings/ecrans/onglet_parametres.h"
 #include "treasury/ecrans/dialogue_porteur.h"
+#include "treasury/ecrans/outils_ecrans_tresorerie.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -34,10 +35,7 @@ EcranCaisseCentrale::EcranCaisseCentrale(QWidget* parent, BaseDonnees& base) : Q
     setObjectName(QStringLiteral("ecranCaisseCentrale"));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
-    pile_ = new QStackedWidget();
-    pile_->addWidget(creerPageAttente(pile_));
-    message_ = creerTexteErreurCentre(pile_, QStringLiteral("etat"));
-    pile_->addWidget(message_);
+    pile_ = pileLecture(message_);
     auto* zone = new QScrollArea();
     zone->setWidgetResizable(true);
     zone->setFrameShape(QFrame::NoFrame);
@@ -80,20 +78,9 @@ void EcranCaisseCentrale::charger()
 
 void EcranCaisseCentrale::afficher()
 {
-    if (lecture_.enCours) {
-        pile_->setCurrentIndex(0);
+    if (montrerEtatLecture(pile_, message_, lecture_, !caisse_, traduire(QStringLiteral("Caisse centrale indisponible."))))
         return;
-    }
-    if (!caisse_) {
-        message_->setText(lecture_.erreur.value_or(traduire(QStringLiteral("Caisse centrale indisponible."))));
-        pile_->setCurrentWidget(message_);
-        return;
-    }
-    while (QLayoutItem* e = colonne_->takeAt(0)) {
-        if (e->widget())
-            e->widget()->deleteLater();
-        delete e;
-    }
+    viderColonne(colonne_);
     const CaisseCentrale& c = *caisse_;
     auto* tete = new QWidget();
     auto* h = new QHBoxLayout(tete);

@@ -10,6 +10,7 @@
 #include "settings/ecrans/onglet_parametres.h"
 #include "treasury/ecrans/dialogue_coffre.h"
 #include "treasury/ecrans/dialogue_porteur.h"
+#include "treasury/ecrans/outils_ecrans_tresorerie.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -21,21 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-class LigneCliquable : public QWidget {
-public:
-    explicit LigneCliquable(std::function<void()> clic) : clic_(std::move(clic)) { setCursor(Qt::PointingHandCursor); }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (e->button() == Qt::LeftButton && clic_)
-            clic_();
-    }
-
-private:
-    std::function<void()> clic_;
-};
 
 struct AvantCreation {
     CaisseCentrale caisse;
@@ -49,10 +35,7 @@ EcranCoffres::EcranCoffres(QWidget* parent, BaseDonnees& base) : QWidget(parent)
     setObjectName(QStringLiteral("ecranCoffres"));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
-    pile_ = new QStackedWidget();
-    pile_->addWidget(creerPageAttente(pile_));
-    message_ = creerTexteErreurCentre(pile_, QStringLiteral("etat"));
-    pile_->addWidget(message_);
+    pile_ = pileLecture(message_);
     auto* page = new QWidget();
     auto* pv = new QVBoxLayout(page);
     pv->setContentsMargins(20, 20, 20, 20);
@@ -95,21 +78,10 @@ void EcranCoffres::charger()
 
 void EcranCoffres::afficher()
 {
-    if (lecture_.enCours) {
-        pile_->setCurrentIndex(0);
+    if (montrerEtatLecture(pile_, message_, lecture_, lecture_.erreur && coffres_.isEmpty()))
         return;
-    }
-    if (lecture_.erreur && coffres_.isEmpty()) {
-        message_->setText(*lecture_.erreur);
-        pile_->setCurrentWidget(message_);
-        return;
-    }
     nouveau_->setEnabled(peutGererTresorerie());
-    while (QLayoutItem* e = liste_->takeAt(0)) {
-        if (e->widget())
-            e->widget()->deleteLater();
-        delete e;
-    }
+    viderColonne(liste_);
     if (coffres_.isEmpty())
         liste_->addWidget(new QLabel(traduire(QStringLiteral("Aucun coffre-fort."))));
     for (const CoffreFort& c : coffres_) {
@@ -118,7 +90,7 @@ void EcranCoffres::afficher()
             trait->setFrameShape(QFrame::HLine);
             liste_->addWidget(trait);
         }
-        auto* ligne = new LigneCliquable([this, id = c.id] { ouvrirCoffre(id); });
+        auto* ligne = new Cliquable<QWidget>([this, id = c.id] { ouvrirCoffre(id); });
         ligne->setObjectName(QStringLiteral("ligneCoffre"));
         auto* h = new QHBoxLayout(ligne);
         const bool actif = c.statut == QStringLiteral("actif");

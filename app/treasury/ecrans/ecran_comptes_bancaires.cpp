@@ -13,6 +13,7 @@
 #include "settings/ecrans/onglet_parametres.h"
 #include "treasury/ecrans/dialogue_compte_bancaire.h"
 #include "treasury/ecrans/dialogue_porteur.h"
+#include "treasury/ecrans/outils_ecrans_tresorerie.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -22,34 +23,12 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-class LigneCompte : public QWidget {
-public:
-    explicit LigneCompte(std::function<void()> clic) : clic_(std::move(clic)) { setCursor(Qt::PointingHandCursor); }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (e->button() == Qt::LeftButton && clic_)
-            clic_();
-    }
-
-private:
-    std::function<void()> clic_;
-};
-
-} // namespace
-
 EcranComptesBancaires::EcranComptesBancaires(QWidget* parent, BaseDonnees& base) : QWidget(parent), base_(base), service_(base)
 {
     setObjectName(QStringLiteral("ecranComptesBancaires"));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
-    pile_ = new QStackedWidget();
-    pile_->addWidget(creerPageAttente(pile_));
-    message_ = creerTexteErreurCentre(pile_, QStringLiteral("etat"));
-    pile_->addWidget(message_);
+    pile_ = pileLecture(message_);
     auto* page = new QWidget();
     auto* pv = new QVBoxLayout(page);
     pv->setContentsMargins(20, 20, 20, 20);
@@ -90,15 +69,8 @@ void EcranComptesBancaires::charger()
 
 void EcranComptesBancaires::afficher()
 {
-    if (lecture_.enCours) {
-        pile_->setCurrentIndex(0);
+    if (montrerEtatLecture(pile_, message_, lecture_, lecture_.erreur && comptes_.isEmpty()))
         return;
-    }
-    if (lecture_.erreur && comptes_.isEmpty()) {
-        message_->setText(*lecture_.erreur);
-        pile_->setCurrentWidget(message_);
-        return;
-    }
     nouveau_->setEnabled(aLeDroitCourant(QStringLiteral("tresorerie_generale.gerer|tresorerie_generale.banques.creer")));
     vide_->setVisible(comptes_.isEmpty());
     carte_->setVisible(!comptes_.isEmpty());
@@ -106,7 +78,7 @@ void EcranComptesBancaires::afficher()
         int(comptes_.size()),
         [this](int i) -> QWidget* {
             const CompteBancaire& c = comptes_.at(i);
-            auto* ligne = new LigneCompte([this, id = c.id] { ouvrirCompte(id); });
+            auto* ligne = new Cliquable<QWidget>([this, id = c.id] { ouvrirCompte(id); });
             ligne->setObjectName(QStringLiteral("ligneCompte"));
             auto* h = new QHBoxLayout(ligne);
             const bool actif = c.statut == QStringLiteral("actif");

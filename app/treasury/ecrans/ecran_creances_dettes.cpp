@@ -14,6 +14,7 @@
 #include "kit/composants/style_application.h"
 #include "settings/ecrans/onglet_parametres.h"
 #include "treasury/ecrans/apercu_recu_reglement.h"
+#include "treasury/ecrans/outils_ecrans_tresorerie.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -107,21 +108,16 @@ EcranCreancesDettes::EcranCreancesDettes(bool estClient, bool peutRegler, QWidge
     barre->addWidget(total_);
     colonne->addLayout(barre);
 
-    pile_ = new QStackedWidget();
-    pile_->addWidget(creerPageAttente(pile_));
-    message_ = creerTexteErreurCentre(pile_, QStringLiteral("etat"));
-    pile_->addWidget(message_);
-    colonneLignes_ = carteLignesDefilante(pile_);
-    colonne->addWidget(pile_, 1);
-
-    const BarrePages pages = barrePages(this, [this](int sens) {
+    const CorpsPagine corps = ajouterCorpsPagine(this, colonne, [this](int sens) {
         page_ += sens;
         charger();
     });
-    pied_ = pages.pied;
-    precedent_ = pages.precedent;
-    suivant_ = pages.suivant;
-    colonne->addLayout(pages.ligne);
+    pile_ = corps.pile;
+    message_ = corps.message;
+    colonneLignes_ = corps.lignes;
+    pied_ = corps.pages.pied;
+    precedent_ = corps.pages.precedent;
+    suivant_ = corps.pages.suivant;
 
     executerAsync(
         this, [s = service_, estClient]() mutable { return s.chargerChoixTiers(estClient); },
@@ -193,21 +189,10 @@ void EcranCreancesDettes::afficher()
                    + traduire(QStringLiteral("  •  page ")) + QString::number(page_ + 1) + u'/' + QString::number(pages));
     precedent_->setEnabled(page_ > 0);
     suivant_->setEnabled(page_ + 1 < pages);
-    if (lecture_.enCours) {
-        pile_->setCurrentIndex(0);
+    const QString vide = traduire(estClient_ ? QStringLiteral("Aucune créance en cours.") : QStringLiteral("Aucune dette en cours."));
+    if (montrerEtatLecture(pile_, message_, lecture_, lecture_.erreur || groupes_.isEmpty(), vide))
         return;
-    }
-    if (lecture_.erreur || groupes_.isEmpty()) {
-        message_->setText(lecture_.erreur.value_or(traduire(estClient_ ? QStringLiteral("Aucune créance en cours.")
-                                                               : QStringLiteral("Aucune dette en cours."))));
-        pile_->setCurrentWidget(message_);
-        return;
-    }
-    while (QLayoutItem* e = colonneLignes_->takeAt(0)) {
-        if (e->widget())
-            e->widget()->deleteLater();
-        delete e;
-    }
+    viderColonne(colonneLignes_);
     for (const GroupeImpayes& g : groupes_) {
         const double reste = std::max(0.0, g.total - g.paye);
         auto* entete = new QWidget();

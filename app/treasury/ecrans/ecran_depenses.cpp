@@ -14,6 +14,7 @@
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
 #include "settings/ecrans/onglet_parametres.h"
+#include "treasury/ecrans/outils_ecrans_tresorerie.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -92,21 +93,16 @@ EcranDepenses::EcranDepenses(QWidget* parent, BaseDonnees& base) : QWidget(paren
     barre->addWidget(nouvelle_);
     colonne->addLayout(barre);
 
-    pile_ = new QStackedWidget();
-    pile_->addWidget(creerPageAttente(pile_));
-    message_ = creerTexteErreurCentre(pile_, QStringLiteral("etat"));
-    pile_->addWidget(message_);
-    colonneLignes_ = carteLignesDefilante(pile_);
-    colonne->addWidget(pile_, 1);
-
-    const BarrePages pages = barrePages(this, [this](int sens) {
+    const CorpsPagine corps = ajouterCorpsPagine(this, colonne, [this](int sens) {
         page_ += sens;
         charger();
     });
-    pied_ = pages.pied;
-    precedent_ = pages.precedent;
-    suivant_ = pages.suivant;
-    colonne->addLayout(pages.ligne);
+    pile_ = corps.pile;
+    message_ = corps.message;
+    colonneLignes_ = corps.lignes;
+    pied_ = corps.pages.pied;
+    precedent_ = corps.pages.precedent;
+    suivant_ = corps.pages.suivant;
     charger();
 }
 
@@ -163,20 +159,9 @@ void EcranDepenses::afficher()
     precedent_->setEnabled(page_ > 0);
     suivant_->setEnabled(page_ + 1 < pages);
     afficherSelection();
-    if (lecture_.enCours) {
-        pile_->setCurrentIndex(0);
+    if (montrerEtatLecture(pile_, message_, lecture_, lecture_.erreur || lignes_.isEmpty(), traduire(QStringLiteral("Aucune dépense."))))
         return;
-    }
-    if (lecture_.erreur || lignes_.isEmpty()) {
-        message_->setText(lecture_.erreur.value_or(traduire(QStringLiteral("Aucune dépense."))));
-        pile_->setCurrentWidget(message_);
-        return;
-    }
-    while (QLayoutItem* e = colonneLignes_->takeAt(0)) {
-        if (e->widget())
-            e->widget()->deleteLater();
-        delete e;
-    }
+    viderColonne(colonneLignes_);
     const bool gestion = aLeDroitCourant(QStringLiteral("depenses.categories"));
     const QString code = ContexteDevises::instance().deviseAffichee().code;
     for (const Depense& d : lignes_) {

@@ -8,6 +8,7 @@
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
 #include "treasury/ecrans/dialogue_guichet.h"
+#include "treasury/ecrans/outils_ecrans_tresorerie.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -17,34 +18,12 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-class CarteGuichet : public QFrame {
-public:
-    explicit CarteGuichet(std::function<void()> clic) : clic_(std::move(clic)) { setCursor(Qt::PointingHandCursor); }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* e) override
-    {
-        if (e->button() == Qt::LeftButton && clic_)
-            clic_();
-    }
-
-private:
-    std::function<void()> clic_;
-};
-
-} // namespace
-
 EcranMonGuichet::EcranMonGuichet(QWidget* parent, BaseDonnees& base) : QWidget(parent), base_(base), service_(base)
 {
     setObjectName(QStringLiteral("ecranMonGuichet"));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
-    pile_ = new QStackedWidget();
-    pile_->addWidget(creerPageAttente(pile_));
-    message_ = creerTexteErreurCentre(pile_, QStringLiteral("etat"));
-    pile_->addWidget(message_);
+    pile_ = pileLecture(message_);
     auto* zone = new QScrollArea();
     zone->setWidgetResizable(true);
     zone->setFrameShape(QFrame::NoFrame);
@@ -78,23 +57,13 @@ QString EcranMonGuichet::texteEtat() const
 
 void EcranMonGuichet::afficher()
 {
-    if (lecture_.enCours) {
-        pile_->setCurrentIndex(0);
+    if (montrerEtatLecture(pile_, message_, lecture_, lecture_.erreur || guichets_.isEmpty(),
+                           traduire(QStringLiteral("Vous n'êtes responsable d'aucun guichet."))))
         return;
-    }
-    if (lecture_.erreur || guichets_.isEmpty()) {
-        message_->setText(lecture_.erreur.value_or(traduire(QStringLiteral("Vous n'êtes responsable d'aucun guichet."))));
-        pile_->setCurrentWidget(message_);
-        return;
-    }
-    while (QLayoutItem* e = colonne_->takeAt(0)) {
-        if (e->widget())
-            e->widget()->deleteLater();
-        delete e;
-    }
+    viderColonne(colonne_);
     for (const Guichet& g : guichets_) {
         const bool ouvert = g.statut == QStringLiteral("ouvert");
-        auto* carte = new CarteGuichet([this, id = g.id] { ouvrirGuichet(id); });
+        auto* carte = new Cliquable<QFrame>([this, id = g.id] { ouvrirGuichet(id); });
         carte->setObjectName(QStringLiteral("carteGuichet"));
         carte->setFrameShape(QFrame::StyledPanel);
         auto* h = new QHBoxLayout(carte);

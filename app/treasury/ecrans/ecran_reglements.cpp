@@ -16,6 +16,7 @@
 #include "kit/composants/style_application.h"
 #include "settings/ecrans/onglet_parametres.h"
 #include "treasury/ecrans/apercu_recu_reglement.h"
+#include "treasury/ecrans/outils_ecrans_tresorerie.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -75,21 +76,16 @@ EcranReglements::EcranReglements(bool estClient, bool peutRegler, QWidget* paren
     barre->addWidget(total_);
     colonne->addLayout(barre);
 
-    pile_ = new QStackedWidget();
-    pile_->addWidget(creerPageAttente(pile_));
-    message_ = creerTexteErreurCentre(pile_, QStringLiteral("etat"));
-    pile_->addWidget(message_);
-    colonneLignes_ = carteLignesDefilante(pile_);
-    colonne->addWidget(pile_, 1);
-
-    const BarrePages pages = barrePages(this, [this](int sens) {
+    const CorpsPagine corps = ajouterCorpsPagine(this, colonne, [this](int sens) {
         page_ += sens;
         charger();
     });
-    pied_ = pages.pied;
-    precedent_ = pages.precedent;
-    suivant_ = pages.suivant;
-    colonne->addLayout(pages.ligne);
+    pile_ = corps.pile;
+    message_ = corps.message;
+    colonneLignes_ = corps.lignes;
+    pied_ = corps.pages.pied;
+    precedent_ = corps.pages.precedent;
+    suivant_ = corps.pages.suivant;
 
     executerAsync(
         this, [s = service_]() mutable { return s.listerModesPaiement(); },
@@ -142,20 +138,9 @@ void EcranReglements::afficher()
                    + QString::number(pages));
     precedent_->setEnabled(page_ > 0);
     suivant_->setEnabled(page_ + 1 < pages);
-    if (lecture_.enCours) {
-        pile_->setCurrentIndex(0);
+    if (montrerEtatLecture(pile_, message_, lecture_, lecture_.erreur || lignes_.isEmpty(), traduire(QStringLiteral("Aucun règlement."))))
         return;
-    }
-    if (lecture_.erreur || lignes_.isEmpty()) {
-        message_->setText(lecture_.erreur.value_or(traduire(QStringLiteral("Aucun règlement."))));
-        pile_->setCurrentWidget(message_);
-        return;
-    }
-    while (QLayoutItem* e = colonneLignes_->takeAt(0)) {
-        if (e->widget())
-            e->widget()->deleteLater();
-        delete e;
-    }
+    viderColonne(colonneLignes_);
     for (const LigneReglement& l : lignes_) {
         auto* ligne = new QWidget();
         ligne->setObjectName(QStringLiteral("ligneReglement"));

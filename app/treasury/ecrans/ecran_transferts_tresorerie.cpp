@@ -10,6 +10,7 @@
 #include "kit/composants/pages_etat.h"
 #include "settings/ecrans/onglet_parametres.h"
 #include "treasury/ecrans/formulaire_tresorerie.h"
+#include "treasury/ecrans/outils_ecrans_tresorerie.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -93,11 +94,7 @@ QStringList EcranTransfertsTresorerie::boutonsDe(qint64 id) const
 
 void EcranTransfertsTresorerie::afficher()
 {
-    while (QLayoutItem* e = place_->takeAt(0)) {
-        if (e->widget())
-            e->widget()->deleteLater();
-        delete e;
-    }
+    viderColonne(place_);
     if (transferts_.isEmpty()) {
         place_->addWidget(texteCentre(traduire(QStringLiteral("Aucun transfert."))));
     } else {

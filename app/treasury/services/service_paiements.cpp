@@ -282,6 +282,35 @@ LigneReglement ligneReglement(const Ligne& l, const QList<ModeReglement>& modes)
     return r;
 }
 
+// Spreads `montant` over the open documents, oldest first, up to what each
+// still owes in `total`; refuses a sum above what they owe in all. Gives the
+// last payment's id and counts the documents touched.
+template <class Enregistrer>
+qint64 repartirGlobal(ConnexionTransaction& cx, const Lignes& documents, QStringView total, const SaisieReglement& saisie,
+                      double montant, qint64 userId, int& touches, Enregistrer enregistrer)
+{
+    double du = 0;
+    for (const Ligne& d : documents)
+        du += reste(d, total);
+    du = arrondirCentimes(du);
+    if (centimes(du) < centimes(montant))
+        throw ErreurMetier(texteDepassement(montant, du, true));
+    const Contexte c = preparer(cx, saisie, montant, userId);
+    double restant = montant;
+    qint64 id = 0;
+    for (const Ligne& d : documents) {
+        if (centimes(restant) <= 0)
+            break;
+        const double part = arrondirCentimes(std::min(reste(d, total), restant));
+        if (centimes(part) <= 0)
+            continue;
+        id = enregistrer(cx, d, part, c);
+        restant = arrondirCentimes(restant - part);
+        ++touches;
+    }
+    return id;
+}
+
 } // namespace
 
 QString formaterMontantMessage(double montant)
@@ -382,26 +411,7 @@ ResultatReglement ServicePaiements::payerFournisseurGlobal(std::optional<qint64>
                                 .lignes;
         if (bons.isEmpty())
             throw ErreurMetier(QStringLiteral("Aucune dette en cours pour ce fournisseur."));
-        double du = 0;
-        for (const Ligne& b : bons)
-            du += reste(b, u"montantTTC");
-        du = arrondirCentimes(du);
-        if (centimes(du) < centimes(montant))
-            throw ErreurMetier(texteDepassement(montant, du, true));
-        const Contexte c = preparer(cx, saisie, montant, u.id);
-        double restant = montant;
-        qint64 id = 0;
-        for (const Ligne& b : bons) {
-            if (centimes(restant) <= 0)
-                break;
-            const double part = arrondirCentimes(std::min(reste(b, u"montantTTC"), restant));
-            if (centimes(part) <= 0)
-                continue;
-            id = enregistrerFournisseur(cx, b, part, c);
-            restant = arrondirCentimes(restant - part);
-            ++touches;
-        }
-        return id;
+        return repartirGlobal(cx, bons, u"montantTTC", saisie, montant, u.id, touches, enregistrerFournisseur);
     });
     journaliserAudit(base_, QStringLiteral("paiement_global_fournisseur_enregistre"), modulePaiements, u.id,
                      {.apres = {{"fournisseur_id", *fournisseurId}, {"montant", montant}, {"bl_touches", touches}, {"mode_paiement", saisie.mode}}});
@@ -427,26 +437,7 @@ ResultatReglement ServicePaiements::reglerClientGlobal(std::optional<qint64> cli
                                   .lignes;
         if (ventes.isEmpty())
             throw ErreurMetier(QStringLiteral("Aucune créance en cours pour ce client."));
-        double du = 0;
-        for (const Ligne& v : ventes)
-            du += reste(v, u"totalVente");
-        du = arrondirCentimes(du);
-        if (centimes(du) < centimes(montant))
-            throw ErreurMetier(texteDepassement(montant, du, true));
-        const Contexte c = preparer(cx, saisie, montant, u.id);
-        double restant = montant;
-        qint64 id = 0;
-        for (const Ligne& v : ventes) {
-            if (centimes(restant) <= 0)
-                break;
-            const double part = arrondirCentimes(std::min(reste(v, u"totalVente"), restant));
-            if (centimes(part) <= 0)
-                continue;
-            id = enregistrerClient(cx, v, part, c);
-            restant = arrondirCentimes(restant - part);
-            ++touches;
-        }
-        return id;
+        return repartirGlobal(cx, ventes, u"totalVente", saisie, montant, u.id, touches, enregistrerClient);
     });
     journaliserAudit(base_, QStringLiteral("paiement_global_client_enregistre"), modulePaiements, u.id,
                      {.typeModele = QStringLiteral("App\\Models\\PaiementClient"),

@@ -1,0 +1,52 @@
+#pragma once
+
+// Small pieces shared by the treasury screens.
+
+#include "core/donnees/lecture_async.h"
+#include "settings/ecrans/onglet_parametres.h"
+
+#include <QMouseEvent>
+#include <QString>
+#include <functional>
+
+class QLabel;
+class QLayout;
+class QStackedWidget;
+class QVBoxLayout;
+
+// A row or card (`Base`: QWidget, QFrame) that runs `clic` on a left click.
+template <class Base> class Cliquable : public Base {
+public:
+    explicit Cliquable(std::function<void()> clic) : clic_(std::move(clic)) { this->setCursor(Qt::PointingHandCursor); }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton && clic_)
+            clic_();
+    }
+
+private:
+    std::function<void()> clic_;
+};
+
+// A screen's pages: the loading page, then the centred message "etat" (given in `message`).
+QStackedWidget* pileLecture(QLabel*& message);
+
+// The loading page while the reading runs; else, when there is nothing to
+// show, the message: the reading's error, or `texteVide`. True when either shows.
+bool montrerEtatLecture(QStackedWidget* pile, QLabel* message, const EtatLecture& lecture, bool sansContenu,
+                        const QString& texteVide = QString());
+
+// A paged list's body added to `colonne`: the reading pages with the card of
+// lines (filling the rest), then the pager, whose arrows call `changerPage`.
+struct CorpsPagine {
+    QStackedWidget* pile;
+    QLabel* message;
+    QVBoxLayout* lignes;
+    BarrePages pages;
+};
+CorpsPagine ajouterCorpsPagine(QObject* contexte, QVBoxLayout* colonne, std::function<void(int)> changerPage);
+
+// Takes every item out of the layout; its widgets are deleted later.
+void viderColonne(QLayout* colonne);
