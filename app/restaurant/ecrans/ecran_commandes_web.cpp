@@ -9,6 +9,7 @@
 #include "kit/composants/filtre_lignes.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/style_application.h"
+#include "restaurant/ecrans/outils_ecrans_resto.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -78,18 +79,8 @@ QWidget* EcranCommandesWeb::construireContenu()
     for (qint64 n : donnees_.comptesParStatut)
         total += n;
     auto puce = [&](const QString& texte, const std::optional<QString>& statut) {
-        const bool choisie = *filtreStatut_ == statut;
-        auto* b = bouton(QString(), choisie ? RoleBouton::Tonal : RoleBouton::Contour, [this, statut] { definirFiltreStatut(statut); });
-        b->setText(texte);
-        b->setObjectName(QStringLiteral("puce_") + statut.value_or(QStringLiteral("toutes")));
-        b->setCheckable(true);
-        b->setChecked(choisie);
-        if (choisie && statut) {
-            QColor c = couleurStatut(*statut);
-            c.setAlphaF(0.25);
-            b->setStyleSheet(QStringLiteral("QPushButton{background:%1;}").arg(c.name(QColor::HexArgb)));
-        }
-        puces->addWidget(b);
+        puces->addWidget(puceStatut(texte, statut, *filtreStatut_ == statut, statut ? couleurStatut(*statut) : QColor(),
+                                    [this, statut] { definirFiltreStatut(statut); }));
     };
     puce(traduire(QStringLiteral("Toutes")) + QStringLiteral(" (%1)").arg(total), std::nullopt);
     for (const auto& [cle, libelle] : libellesStatutsCommandeWeb())
@@ -124,11 +115,7 @@ void EcranCommandesWeb::remplirListe()
 {
     if (!liste_)
         return;
-    while (QLayoutItem* e = liste_->layout()->takeAt(0)) {
-        if (e->widget())
-            e->widget()->deleteLater();
-        delete e;
-    }
+    viderListe(liste_);
     const QList<CommandeWeb> affichees = commandesAffichees();
     if (barre_)
         barre_->definirCompteurs(int(affichees.size()), int(donnees_.commandes.size()));

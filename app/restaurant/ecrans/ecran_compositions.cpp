@@ -12,6 +12,7 @@
 #include "kit/composants/icones_kit.h"
 #include "kit/documents/lecture_tableur.h"
 #include "kit/documents/tableau_export.h"
+#include "restaurant/ecrans/outils_ecrans_resto.h"
 #include "settings/formater_quantite.h"
 #include "settings/ecrans/onglet_parametres.h"
 
@@ -34,33 +35,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-class Clic : public QObject {
-public:
-    Clic(QWidget* cible, std::function<void()> action) : QObject(cible), action_(std::move(action))
-    {
-        cible->installEventFilter(this);
-        cible->setCursor(Qt::PointingHandCursor);
-    }
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-            action_();
-            return true;
-        }
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    std::function<void()> action_;
-};
-
-void vider(QWidget* w)
-{
-    delete w->layout();
-    for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        c->deleteLater();
-}
 
 QLabel* texte(QVBoxLayout* l, const QString& t, const QString& nom = {})
 {
@@ -150,7 +124,7 @@ void DialogueComposition::executer(std::function<QString()> action)
 
 void DialogueComposition::afficher()
 {
-    vider(corps_);
+    viderZone(corps_);
     auto* l = new QVBoxLayout(corps_);
     const bool plat = type_ == u"Plat";
     if (fiche_)
@@ -257,7 +231,7 @@ void DialogueComposition::afficher()
                 texte(v, c.libelle);
                 definirRoleTexte(texte(v, c.unite.value_or(QString()) + traduire(QStringLiteral(" • achat ")) + formaterMontant(c.prixAchatHt)),
                                  "secondaire");
-                new Clic(ligne, [this, c] {
+                ouvrirAuClic(ligne, [this, c] {
                     executer([s = service_, c, parent = produitId_, type = type_, q = lireNombreSaisi(quantite_)]() mutable {
                         s.ajouterComposant(c.id, parent, type, q);
                         return c.libelle + QStringLiteral(" ajouté.");
@@ -380,18 +354,7 @@ EcranCompositions::EcranCompositions(const QString& type, QWidget* parent, BaseD
     colonne->addWidget(erreurLabel_);
     liste_ = new QWidget();
     colonne->addWidget(liste_, 1);
-    auto* pied = new QHBoxLayout();
-    pied->addStretch(1);
-    pied_ = new QLabel();
-    pied_->setObjectName(QStringLiteral("pied"));
-    precedent_ = boutonIcone(iconeKit(IconeKit::Precedent), QStringLiteral("Page précédente"), [this] { changerPage(-1); });
-    suivant_ = boutonIcone(iconeKit(IconeKit::Suivant), QStringLiteral("Page suivante"), [this] { changerPage(1); });
-    precedent_->setObjectName(QStringLiteral("precedent"));
-    suivant_->setObjectName(QStringLiteral("suivant"));
-    pied->addWidget(pied_);
-    pied->addWidget(precedent_);
-    pied->addWidget(suivant_);
-    colonne->addLayout(pied);
+    colonne->addLayout(construirePiedPages(pied_, [this](int delta) { changerPage(delta); }));
     afficher();
 }
 
@@ -436,15 +399,8 @@ void EcranCompositions::afficher()
 {
     erreurLabel_->setText(erreur_.value_or(QString()));
     erreurLabel_->setVisible(erreur_.has_value());
-    vider(liste_);
-    auto* l = new QVBoxLayout(liste_);
-    l->setContentsMargins(0, 0, 0, 0);
-    if (chargement_) {
-        auto* p = new QProgressBar();
-        p->setRange(0, 0);
-        l->addWidget(p);
-        l->addStretch(1);
-    } else {
+    QVBoxLayout* l = refaireListe(liste_, chargement_);
+    if (!chargement_) {
         const QList<ProduitCompose> lignes = lignes_;
         const bool plat = estPlat();
         l->addWidget(carteListe(int(lignes.size()), [this, lignes, plat](int i) -> QWidget* {
@@ -457,15 +413,11 @@ void EcranCompositions::afficher()
                                              + traduire(QStringLiteral(" • mis à jour ")) + p.misAJourLe,
                                          {droite});
             ligne->setObjectName(QStringLiteral("compose_%1").arg(p.id));
-            new Clic(ligne, [this, id = p.id] { ouvrirComposition(id); });
+            ouvrirAuClic(ligne, [this, id = p.id] { ouvrirComposition(id); });
             return ligne;
         }, plat ? QStringLiteral("Aucun plat composé.") : QStringLiteral("Aucun menu composé."), 20));
     }
-    const qint64 pages = std::max<qint64>(1, (total_ + 19) / 20);
-    pied_->setText(QString::number(total_) + u' ' + traduire(estPlat() ? QStringLiteral("plat(s)") : QStringLiteral("menu(s)"))
-                   + QStringLiteral("   ") + QString::number(page_ + 1) + QStringLiteral(" / ") + QString::number(pages));
-    precedent_->setEnabled(page_ > 0);
-    suivant_->setEnabled(page_ + 1 < pages);
+    actualiserPiedPages(pied_, total_, page_, 20, u' ' + traduire(estPlat() ? QStringLiteral("plat(s)") : QStringLiteral("menu(s)")));
 }
 
 DialogueComposition* EcranCompositions::ouvrirComposition(qint64 produitId)
@@ -499,7 +451,7 @@ void EcranCompositions::composer()
                                                                  : traduire(QStringLiteral("Pas encore composé"))),
                                  "secondaire");
                 QPointer<DialogueAlerte> garde(d);
-                new Clic(ligne, [this, garde, id = p.id] {
+                ouvrirAuClic(ligne, [this, garde, id = p.id] {
                     if (garde)
                         garde->close();
                     ouvrirComposition(id);

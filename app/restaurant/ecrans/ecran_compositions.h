@@ -1,5 +1,6 @@
 #pragma once
 
+#include "restaurant/ecrans/outils_ecrans_resto.h"
 #include "restaurant/services/service_compositions.h"
 
 #include <QDialog>
@@ -89,9 +90,7 @@ private:
     QLineEdit* recherche_;
     QLabel* erreurLabel_;
     QWidget* liste_;
-    QLabel* pied_;
-    QToolButton* precedent_;
-    QToolButton* suivant_;
+    PiedPagesResto pied_;
 };
 
 class EcranPlatsComposes : public EcranCompositions {

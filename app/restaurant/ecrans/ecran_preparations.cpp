@@ -12,6 +12,7 @@
 #include "kit/composants/dialogue_saisie.h"
 #include "kit/composants/filtre_lignes.h"
 #include "kit/composants/icones_kit.h"
+#include "restaurant/ecrans/outils_ecrans_resto.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -40,27 +41,6 @@ QString optionnel(const std::optional<double>& v)
 {
     return v ? nombrePreparation(*v) : QStringLiteral("—");
 }
-
-// A card that opens on a click.
-class Clic : public QObject {
-public:
-    Clic(QWidget* cible, std::function<void()> action) : QObject(cible), action_(std::move(action))
-    {
-        cible->installEventFilter(this);
-        cible->setCursor(Qt::PointingHandCursor);
-    }
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-            action_();
-            return true;
-        }
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    std::function<void()> action_;
-};
 
 QLabel* pilule(const QString& texte, const std::optional<QColor>& couleur)
 {
@@ -364,18 +344,8 @@ QWidget* EcranPreparations::construireContenu()
     for (qint64 n : donnees_.comptesParStatut)
         total += n;
     auto puce = [&](const QString& texte, const std::optional<QString>& statut) {
-        const bool choisie = filtres_->statut == statut;
-        auto* b = bouton(QString(), choisie ? RoleBouton::Tonal : RoleBouton::Contour, [this, statut] { definirFiltreStatut(statut); });
-        b->setText(texte);
-        b->setObjectName(QStringLiteral("puce_") + statut.value_or(QStringLiteral("toutes")));
-        b->setCheckable(true);
-        b->setChecked(choisie);
-        if (choisie && statut) {
-            QColor c = couleurStatutPreparation(*statut);
-            c.setAlphaF(0.25);
-            b->setStyleSheet(QStringLiteral("QPushButton{background:%1;}").arg(c.name(QColor::HexArgb)));
-        }
-        puces->addWidget(b);
+        puces->addWidget(puceStatut(texte, statut, filtres_->statut == statut, statut ? couleurStatutPreparation(*statut) : QColor(),
+                                    [this, statut] { definirFiltreStatut(statut); }));
     };
     puce(traduire(QStringLiteral("Toutes")) + QStringLiteral(" (%1)").arg(total), std::nullopt);
     for (const QString& s : statuts)
@@ -425,11 +395,7 @@ void EcranPreparations::remplirListe()
 {
     if (!liste_)
         return;
-    while (QLayoutItem* e = liste_->layout()->takeAt(0)) {
-        if (e->widget())
-            e->widget()->deleteLater();
-        delete e;
-    }
+    viderListe(liste_);
     const QList<Preparation> affichees = preparationsAffichees();
     if (barre_)
         barre_->definirCompteurs(int(affichees.size()), int(donnees_.preparations.size()));
@@ -445,7 +411,7 @@ void EcranPreparations::remplirListe()
                                          + traduire(QStringLiteral(" portion(s)")),
                                      sous, {pilule(traduire(libelleStatutPreparation(p.statut)), couleur)});
         carte->setObjectName(QStringLiteral("preparation_%1").arg(p.id));
-        new Clic(carte, [this, id = p.id] { ouvrirPreparation(id); });
+        ouvrirAuClic(carte, [this, id = p.id] { ouvrirPreparation(id); });
         return carte;
     }, QStringLiteral("Aucune préparation."), 50));
 }

@@ -9,6 +9,7 @@
 #include "core/langue/traduction.h"
 #include "kit/composants/dialogue_saisie.h"
 #include "kit/composants/icones_kit.h"
+#include "restaurant/ecrans/outils_ecrans_resto.h"
 #include "settings/ecrans/onglet_parametres.h"
 
 #include <QComboBox>
@@ -37,33 +38,6 @@ double montantSaisi(const QString& t)
     s.remove(QRegularExpression(QStringLiteral("\\s")));
     s.replace(u',', u'.');
     return lireDecimal(s);
-}
-
-class Clic : public QObject {
-public:
-    Clic(QWidget* cible, std::function<void()> action) : QObject(cible), action_(std::move(action))
-    {
-        cible->installEventFilter(this);
-        cible->setCursor(Qt::PointingHandCursor);
-    }
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-            action_();
-            return true;
-        }
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    std::function<void()> action_;
-};
-
-void vider(QWidget* w)
-{
-    delete w->layout();
-    for (QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        c->deleteLater();
 }
 
 } // namespace
@@ -131,7 +105,7 @@ void DetailReservation::executerAvecMessage(std::function<QString()> action)
 
 void DetailReservation::afficher()
 {
-    vider(corps_);
+    viderZone(corps_);
     auto* l = new QVBoxLayout(corps_);
     const std::optional<Reservation>& r = reservation_;
     auto* titre = new QLabel(r ? r->numero + QStringLiteral(" — ") + r->qui : traduire(QStringLiteral("Réservation")));
@@ -339,18 +313,7 @@ EcranReservations::EcranReservations(QWidget* parent, BaseDonnees& base) : QWidg
     colonne->addWidget(messageLabel_);
     liste_ = new QWidget();
     colonne->addWidget(liste_, 1);
-    auto* pied = new QHBoxLayout();
-    pied->addStretch(1);
-    pied_ = new QLabel();
-    pied_->setObjectName(QStringLiteral("pied"));
-    precedent_ = boutonIcone(iconeKit(IconeKit::Precedent), QStringLiteral("Page précédente"), [this] { changerPage(-1); });
-    suivant_ = boutonIcone(iconeKit(IconeKit::Suivant), QStringLiteral("Page suivante"), [this] { changerPage(1); });
-    precedent_->setObjectName(QStringLiteral("precedent"));
-    suivant_->setObjectName(QStringLiteral("suivant"));
-    pied->addWidget(pied_);
-    pied->addWidget(precedent_);
-    pied->addWidget(suivant_);
-    colonne->addLayout(pied);
+    colonne->addLayout(construirePiedPages(pied_, [this](int delta) { changerPage(delta); }));
     afficher();
 }
 
@@ -407,7 +370,7 @@ void EcranReservations::charger()
 
 void EcranReservations::afficher()
 {
-    vider(zoneCompteurs_);
+    viderZone(zoneCompteurs_);
     if (compteurs_) {
         auto* h = new QHBoxLayout(zoneCompteurs_);
         h->setContentsMargins(0, 0, 0, 0);
@@ -437,15 +400,8 @@ void EcranReservations::afficher()
     }
     messageLabel_->setText(message_.value_or(QString()));
     messageLabel_->setVisible(message_.has_value());
-    vider(liste_);
-    auto* l = new QVBoxLayout(liste_);
-    l->setContentsMargins(0, 0, 0, 0);
-    if (chargement_) {
-        auto* p = new QProgressBar();
-        p->setRange(0, 0);
-        l->addWidget(p);
-        l->addStretch(1);
-    } else {
+    QVBoxLayout* l = refaireListe(liste_, chargement_);
+    if (!chargement_) {
         const QList<Reservation> lignes = lignes_;
         l->addWidget(carteListe(int(lignes.size()), [this, lignes](int i) -> QWidget* {
             const Reservation& r = lignes.at(i);
@@ -472,15 +428,11 @@ void EcranReservations::afficher()
             dv->addWidget(montants);
             QFrame* ligne = ligneReglage(badge, r.numero + QStringLiteral(" — ") + r.qui, sous, {droite});
             ligne->setObjectName(QStringLiteral("reservation_%1").arg(r.id));
-            new Clic(ligne, [this, id = r.id] { ouvrirDetail(id); });
+            ouvrirAuClic(ligne, [this, id = r.id] { ouvrirDetail(id); });
             return ligne;
         }, QString(), 20));
     }
-    const qint64 pages = std::max<qint64>(1, (total_ + ServiceReservations::taillePage - 1) / ServiceReservations::taillePage);
-    pied_->setText(QString::number(total_) + traduire(QStringLiteral(" réservation(s)")) + QStringLiteral("   ")
-                   + QString::number(page_ + 1) + QStringLiteral(" / ") + QString::number(pages));
-    precedent_->setEnabled(page_ > 0);
-    suivant_->setEnabled(page_ + 1 < pages);
+    actualiserPiedPages(pied_, total_, page_, ServiceReservations::taillePage, traduire(QStringLiteral(" réservation(s)")));
 }
 
 DetailReservation* EcranReservations::ouvrirDetail(qint64 id)

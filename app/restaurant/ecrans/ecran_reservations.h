@@ -1,5 +1,6 @@
 #pragma once
 
+#include "restaurant/ecrans/outils_ecrans_resto.h"
 #include "restaurant/services/service_reservations.h"
 
 #include <QDialog>
@@ -86,9 +87,7 @@ private:
     QWidget* zoneCompteurs_;
     QLabel* messageLabel_;
     QWidget* liste_;
-    QLabel* pied_;
-    QToolButton* precedent_;
-    QToolButton* suivant_;
+    PiedPagesResto pied_;
 };
 
 QColor couleurStatutReservation(const QString& statut);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QColor;
+class QHBoxLayout;
+class QPushButton;
+class QLabel;
+class QToolButton;
+class QVBoxLayout;
+class QWidget;
+
+// Runs `action` when `cible` is left-clicked (a card that opens).
+void ouvrirAuClic(QWidget* cible, std::function<void()> action);
+
+// A status filter pill, `statut` empty for "all"; the chosen one is tinted
+// with `couleur` (read only then).
+QPushButton* puceStatut(const QString& texte, const std::optional<QString>& statut, bool choisie, const QColor& couleur,
+                        std::function<void()> choisir);
+
+// Drops the layout and the direct child widgets of `w`.
+void viderZone(QWidget* w);
+
+// Empties the layout of a list zone (its widgets deleted later).
+void viderListe(QWidget* liste);
+
+// Empties `liste` and gives it a fresh column; while loading, a busy bar fills it.
+QVBoxLayout* refaireListe(QWidget* liste, bool chargement);
+
+// The footer of a list paged on the server: the count text with the previous
+// and next arrows, which call `changerPage` with -1 or +1.
+struct PiedPagesResto {
+    QLabel* texte = nullptr;
+    QToolButton* precedent = nullptr;
+    QToolButton* suivant = nullptr;
+};
+QHBoxLayout* construirePiedPages(PiedPagesResto& pied, std::function<void(int)> changerPage);
+
+// "12 <unite>   1 / 3", the arrows enabled within range; `unite` already translated.
+void actualiserPiedPages(const PiedPagesResto& pied, qint64 total, int page, int taillePage, const QString& unite);
