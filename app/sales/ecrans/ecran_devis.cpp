@@ -18,6 +18,7 @@
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/liste_standard.h"
 #include "kit/composants/style_application.h"
+#include "sales/ecrans/outils_ecrans_ventes.h"
 #include "sales/ecrans/pied_pages.h"
 #include "sales/services/document_devis.h"
 #include "settings/formater_quantite.h"
@@ -36,17 +37,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// "12 500,50" → 12500.5, "1 000" → 1000, letters → 0.
-double lireMontantSaisi(const QString& texte)
-{
-    QString t = texte.trimmed();
-    t.remove(u' ');
-    t.replace(u',', u'.');
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
-}
 
 std::optional<QString> facultatif(const QString& t) { return t.isEmpty() ? std::nullopt : std::optional<QString>(t); }
 
@@ -372,7 +362,7 @@ void DialogueDevis::enregistrerLignes()
 {
     QList<std::pair<qint64, std::pair<double, double>>> lignes;
     for (const auto& [id, c] : champs_)
-        lignes.append({id, {lireMontantSaisi(c.first->text()), lireMontantSaisi(c.second->text())}});
+        lignes.append({id, {lireSaisieMontant(c.first->text()), lireSaisieMontant(c.second->text())}});
     executerAction([base = &base_, id = devisId_, lignes] {
         ServiceDevis(*base).enregistrerLignes(id, lignes);
         return QStringLiteral("Modifications enregistrées.");
@@ -422,14 +412,7 @@ EcranDevis::EcranDevis(BaseDonnees& base, QWidget* parent) : QWidget(parent), ba
     connect(pied_, &PiedPages::pageChangee, this, &EcranDevis::charger);
     connect(liste_, &ListeStandard::echecChargement, this, &EcranDevis::charge);
     liste_->definirActionsLigne([this](const LigneListe& l) {
-        auto* b = new QToolButton();
-        b->setObjectName(QStringLiteral("ouvrir"));
-        b->setIcon(iconeKit(IconeKit::Suivant));
-        b->setAutoRaise(true);
-        b->setToolTip(traduire(QStringLiteral("Ouvrir")));
-        const qint64 id = l.cle.toLongLong();
-        connect(b, &QToolButton::clicked, this, [this, id] { ouvrirDevis(id); });
-        return QList<QWidget*>{b};
+        return QList<QWidget*>{boutonOuvrirLigne(this, [this, id = l.cle.toLongLong()] { ouvrirDevis(id); })};
     });
     liste_->definirActivation([this](const LigneListe& l) { ouvrirDevis(l.cle.toLongLong()); });
     charger();

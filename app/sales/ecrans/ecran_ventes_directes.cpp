@@ -16,6 +16,7 @@
 #include "kit/composants/dialogue_saisie.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/liste_standard.h"
+#include "sales/ecrans/outils_ecrans_ventes.h"
 #include "sales/ecrans/pied_pages.h"
 #include "settings/formater_quantite.h"
 
@@ -40,16 +41,6 @@ qint64 lireEntierSaisi(const QString& texte)
     bool ok = false;
     const double v = t.toDouble(&ok);
     return ok && std::isfinite(v) && std::abs(v) < 1e15 ? static_cast<qint64>(std::trunc(v)) : 0;
-}
-
-double lireMontantSaisi(const QString& texte)
-{
-    QString t = texte.trimmed();
-    t.remove(u' ');
-    t.replace(u',', u'.');
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
 }
 
 QString libelleStatut(const QString& statut)
@@ -293,10 +284,10 @@ void DialogueVenteDirecte::demanderPaiement()
             p.mode = mode == 2 ? QStringLiteral("Electronique") : mode == 3 ? QStringLiteral("Credit") : QStringLiteral("Espece");
             p.credit = mode == 3;
             const qint64 moyen = lireEntier(lu("moyen"));
-            const double montant = lireMontantSaisi(lu("electronique"));
+            const double montant = lireSaisieMontant(lu("electronique"));
             if (moyen >= 1 && moyen <= moyens.size() && montant > 0)
                 p.electroniques.append({moyens.at(moyen - 1), montant});
-            p.espece = p.credit ? 0 : lireMontantSaisi(lu("espece"));
+            p.espece = p.credit ? 0 : lireSaisieMontant(lu("espece"));
             valider(p);
         },
         [this](std::exception_ptr e) { message_->setText(texteErreur(e)); });
@@ -363,13 +354,7 @@ EcranVentesDirectes::EcranVentesDirectes(BaseDonnees& base, QWidget* parent) : Q
     connect(pied_, &PiedPages::pageChangee, this, &EcranVentesDirectes::charger);
     connect(liste_, &ListeStandard::echecChargement, this, &EcranVentesDirectes::charge);
     liste_->definirActionsLigne([this](const LigneListe& l) {
-        auto* b = new QToolButton();
-        b->setObjectName(QStringLiteral("ouvrir"));
-        b->setIcon(iconeKit(IconeKit::Suivant));
-        b->setAutoRaise(true);
-        b->setToolTip(traduire(QStringLiteral("Ouvrir")));
-        connect(b, &QToolButton::clicked, this, [this, id = l.cle.toLongLong()] { ouvrirVente(id); });
-        return QList<QWidget*>{b};
+        return QList<QWidget*>{boutonOuvrirLigne(this, [this, id = l.cle.toLongLong()] { ouvrirVente(id); })};
     });
     liste_->definirActivation([this](const LigneListe& l) { ouvrirVente(l.cle.toLongLong()); });
     charger();
