@@ -152,10 +152,7 @@ void EcranListeBudgets::charger()
             afficher();
         },
         [this](std::exception_ptr e) {
-            bool metier = false;
-            const QString t = texteBrutErreur(e, &metier);
-            erreur_->setText(metier ? traduire(t) : traduire(QStringLiteral("Lecture impossible : ")) + t);
-            erreur_->show();
+            montrerErreurLecture(erreur_, e);
             chargement_ = false;
             afficher();
         });

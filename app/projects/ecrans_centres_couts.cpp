@@ -48,17 +48,9 @@ void EcranListeCentresCouts::charger()
 void EcranListeCentresCouts::afficher()
 {
     vider(corps_);
+    if (afficherEtat(corps_, chargement_, erreur_))
+        return;
     QWidget* c = corps_->parentWidget();
-    if (chargement_) {
-        corps_->addWidget(creerPageAttente(c));
-        return;
-    }
-    if (erreur_) {
-        QLabel* l = creerTexteErreurCentre(c, QStringLiteral("erreur"));
-        l->setText(*erreur_);
-        corps_->addWidget(l);
-        return;
-    }
     if (centres_.isEmpty()) {
         corps_->addWidget(texte(traduire(QStringLiteral("Aucun centre de coût.")), c));
         return;
@@ -192,10 +184,7 @@ void EcranSuiviCentresCouts::charger()
             afficher();
         },
         [this](std::exception_ptr e) {
-            bool metier = false;
-            const QString t = texteBrutErreur(e, &metier);
-            erreur_->setText(metier ? traduire(t) : traduire(QStringLiteral("Lecture impossible : ")) + t);
-            erreur_->show();
+            montrerErreurLecture(erreur_, e);
             chargement_ = false;
             afficher();
         });

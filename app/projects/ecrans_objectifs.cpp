@@ -105,17 +105,9 @@ void EcranListeObjectifs::charger()
 void EcranListeObjectifs::afficher()
 {
     vider(corps_);
+    if (afficherEtat(corps_, chargement_, erreur_))
+        return;
     QWidget* c = corps_->parentWidget();
-    if (chargement_) {
-        corps_->addWidget(creerPageAttente(c));
-        return;
-    }
-    if (erreur_) {
-        QLabel* l = creerTexteErreurCentre(c, QStringLiteral("erreur"));
-        l->setText(*erreur_);
-        corps_->addWidget(l);
-        return;
-    }
     if (objectifs_.isEmpty()) {
         corps_->addWidget(texte(traduire(QStringLiteral("Aucun objectif.")), c));
         return;
@@ -243,16 +235,10 @@ void EcranObjectifsAValider::charger()
 void EcranObjectifsAValider::afficher()
 {
     vider(corps_);
-    QWidget* c = corps_->parentWidget();
-    if (chargement_) {
-        corps_->addWidget(creerPageAttente(c));
+    // An error stays above what was last read.
+    if (afficherEtat(corps_, chargement_, erreur_) && chargement_)
         return;
-    }
-    if (erreur_) {
-        QLabel* l = creerTexteErreurCentre(c, QStringLiteral("erreur"));
-        l->setText(*erreur_);
-        corps_->addWidget(l);
-    }
+    QWidget* c = corps_->parentWidget();
     if (etapes_.isEmpty()) {
         corps_->addWidget(texte(traduire(QStringLiteral("Aucun objectif en attente de votre validation.")), c));
         return;

@@ -51,23 +51,6 @@ QPushButton* bouton(QWidget* parent, QLayout* mise, const QString& titre, bool a
     return b;
 }
 
-// The loading page, the error or nothing: true when the caller has nothing else to show.
-bool afficherEtat(QLayout* corps, bool chargement, const std::optional<QString>& erreur)
-{
-    QWidget* c = corps->parentWidget();
-    if (chargement) {
-        corps->addWidget(creerPageAttente(c));
-        return true;
-    }
-    if (erreur) {
-        QLabel* l = creerTexteErreurCentre(c, QStringLiteral("erreur"));
-        l->setText(*erreur);
-        corps->addWidget(l);
-        return true;
-    }
-    return false;
-}
-
 // A detail dialog's body, cleared: false while there is no detail yet to show;
 // once there is, a failed reload's message goes above it.
 bool preparerCorpsDetail(QLayout* corps, bool aDetail, bool chargement, const std::optional<QString>& erreur)

@@ -1,6 +1,7 @@
 #include "projects/outils_ecrans_projets.h"
 
 #include "core/session/etat_session.h"
+#include "kit/composants/pages_etat.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -9,6 +10,30 @@
 #include <QVBoxLayout>
 
 namespace projets {
+
+bool afficherEtat(QLayout* corps, bool chargement, const std::optional<QString>& erreur)
+{
+    QWidget* c = corps->parentWidget();
+    if (chargement) {
+        corps->addWidget(creerPageAttente(c));
+        return true;
+    }
+    if (erreur) {
+        QLabel* l = creerTexteErreurCentre(c, QStringLiteral("erreur"));
+        l->setText(*erreur);
+        corps->addWidget(l);
+        return true;
+    }
+    return false;
+}
+
+void montrerErreurLecture(QLabel* erreur, std::exception_ptr e)
+{
+    bool metier = false;
+    const QString t = texteBrutErreur(e, &metier);
+    erreur->setText(metier ? traduire(t) : traduire(QStringLiteral("Lecture impossible : ")) + t);
+    erreur->show();
+}
 
 bool droit(const QString& d) { return aLeDroit(EtatSession::instance().utilisateur(), d); }
 

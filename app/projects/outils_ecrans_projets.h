@@ -26,6 +26,10 @@ QFrame* separateur(QWidget* parent);
 QLabel* texte(const QString& t, QWidget* parent, bool gras = false);
 // A scrolling area in `parent`'s layout; returns the column its rows go in.
 QLayout* colonneDefilante(QWidget* parent, QLayout* mise);
+// The loading page, the error or nothing: true when the caller has nothing else to show.
+bool afficherEtat(QLayout* corps, bool chargement, const std::optional<QString>& erreur);
+// A failed reading in the screen's error line; a refusal of the service as it is.
+void montrerErreurLecture(QLabel* erreur, std::exception_ptr e);
 // Reads a screen's data off the UI thread into its state, then redraws it.
 // A refusal of the service shows as it is unless `prefixerRefus`.
 template <class Donnees, class Lire, class Cible>
