@@ -10,6 +10,7 @@
 #include "kit/composants/dialogue_alerte.h"
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
+#include "till/lecture_ecran.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -122,18 +123,9 @@ void DialogueCorrectionsCloture::afficher()
         montant_->hide();
         motif_->hide();
         apercu_ = nullptr;
-        pile_->removeWidget(contenu_);
-        contenu_->deleteLater();
-        contenu_ = nullptr;
     }
-    if (lecture_.erreur) {
-        auto* l = creerTexteErreurCentre(pile_, QStringLiteral("erreur"));
-        l->setText(*lecture_.erreur);
-        contenu_ = l;
-        pile_->addWidget(contenu_);
-        pile_->setCurrentWidget(contenu_);
+    if (remplacerParErreur(pile_, contenu_, lecture_))
         return;
-    }
     contenu_ = new QWidget;
     auto* v = new QVBoxLayout(contenu_);
     const EntreeHistoriqueRegularisation* origine = donnees_.historique.isEmpty() ? nullptr : &donnees_.historique.first();

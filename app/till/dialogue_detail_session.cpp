@@ -11,6 +11,7 @@
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
 #include "till/dialogue_corrections_cloture.h"
+#include "till/lecture_ecran.h"
 
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -106,19 +107,8 @@ void DialogueDetailSession::chargerDetailSession()
 
 void DialogueDetailSession::afficher()
 {
-    if (contenu_) {
-        pile_->removeWidget(contenu_);
-        contenu_->deleteLater();
-        contenu_ = nullptr;
-    }
-    if (lecture_.erreur) {
-        auto* l = creerTexteErreurCentre(pile_, QStringLiteral("erreur"));
-        l->setText(*lecture_.erreur);
-        contenu_ = l;
-        pile_->addWidget(contenu_);
-        pile_->setCurrentWidget(contenu_);
+    if (remplacerParErreur(pile_, contenu_, lecture_))
         return;
-    }
     if (!session_)
         return;
     const SessionBrouillard& s = *session_;

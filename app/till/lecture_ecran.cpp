@@ -36,3 +36,20 @@ void afficherListeLue(QStackedWidget* pile, QWidget*& liste, const EtatLecture& 
     pile->addWidget(liste);
     pile->setCurrentWidget(liste);
 }
+
+bool remplacerParErreur(QStackedWidget* pile, QWidget*& contenu, const EtatLecture& etat)
+{
+    if (contenu) {
+        pile->removeWidget(contenu);
+        contenu->deleteLater();
+        contenu = nullptr;
+    }
+    if (!etat.erreur)
+        return false;
+    auto* l = creerTexteErreurCentre(pile, QStringLiteral("erreur"));
+    l->setText(*etat.erreur);
+    contenu = l;
+    pile->addWidget(contenu);
+    pile->setCurrentWidget(contenu);
+    return true;
+}

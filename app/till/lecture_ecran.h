@@ -13,3 +13,7 @@ class QWidget;
 // `lignes` builds, scrolled.
 void afficherListeLue(QStackedWidget* pile, QWidget*& liste, const EtatLecture& etat, bool vide, const QString& texteVide,
                       const std::function<QWidget*()>& lignes);
+
+// Takes `contenu` out of `pile`; when the reading failed, shows its error in
+// its place and returns true.
+bool remplacerParErreur(QStackedWidget* pile, QWidget*& contenu, const EtatLecture& etat);
