@@ -135,7 +135,7 @@ void EcranListeBudgets::charger()
     const QString recherche = recherche_->text();
     const QString statut = filtreStatut_->currentData().toString();
     const QString type = filtreType_->currentData().toString();
-    executerAsync(
+    lireAvecLigneErreur(
         this,
         [srv = service_, page, recherche, statut, type]() mutable {
             return std::pair{srv.listerTypes(), srv.lister(page, recherche, statut, type)};
@@ -147,15 +147,8 @@ void EcranListeBudgets::charger()
                     filtreType_->addItem(libelle, cle);
             lignes_ = r.second.lignes;
             total_ = r.second.total;
-            erreur_->hide();
-            chargement_ = false;
-            afficher();
         },
-        [this](std::exception_ptr e) {
-            montrerErreurLecture(erreur_, e);
-            chargement_ = false;
-            afficher();
-        });
+        erreur_, chargement_, [this] { afficher(); });
 }
 
 void EcranListeBudgets::afficher()

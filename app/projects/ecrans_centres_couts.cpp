@@ -173,21 +173,14 @@ void EcranSuiviCentresCouts::charger()
 {
     chargement_ = true;
     afficher();
-    executerAsync(
+    lireAvecLigneErreur(
         this, [srv = service_, du = du_->text().trimmed(), au = au_->text().trimmed()]() mutable { return srv.chargerSuivi(du, au); },
         [this](const ResultatSuiviCentresCouts& r) {
             lignes_ = r.lignes;
             du_->setText(r.debut);
             au_->setText(r.fin);
-            erreur_->hide();
-            chargement_ = false;
-            afficher();
         },
-        [this](std::exception_ptr e) {
-            montrerErreurLecture(erreur_, e);
-            chargement_ = false;
-            afficher();
-        });
+        erreur_, chargement_, [this] { afficher(); });
 }
 
 void EcranSuiviCentresCouts::afficher()

@@ -6,6 +6,7 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/langue/traduction.h"
 
+#include <QLabel>
 #include <QString>
 #include <QWidget>
 #include <exception>
@@ -48,6 +49,26 @@ void lireDans(QWidget* ecran, Lire lire, Cible& detail, std::optional<QString>& 
             bool metier = false;
             const QString t = texteBrutErreur(e, &metier);
             erreur = metier && !prefixerRefus ? t : traduire(QStringLiteral("Lecture impossible : ")) + t;
+            chargement = false;
+            afficher();
+        });
+}
+// The same for a screen that keeps its error in its own line `erreur`:
+// `appliquer` takes the answer.
+template <class Lire, class Appliquer>
+void lireAvecLigneErreur(QWidget* ecran, Lire lire, Appliquer appliquer, QLabel* erreur, bool& chargement,
+                         std::function<void()> afficher)
+{
+    executerAsync(
+        ecran, std::move(lire),
+        [appliquer = std::move(appliquer), erreur, &chargement, afficher](const auto& r) mutable {
+            appliquer(r);
+            erreur->hide();
+            chargement = false;
+            afficher();
+        },
+        [erreur, &chargement, afficher](std::exception_ptr e) {
+            montrerErreurLecture(erreur, e);
             chargement = false;
             afficher();
         });
