@@ -28,6 +28,7 @@
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/liste_standard.h"
 #include "sales/ecrans/dialogue_fidelite_client.h"
+#include "sales/ecrans/outils_ecrans_ventes.h"
 #include "sales/ecrans/pied_pages.h"
 #include "sales/services/cartes_fidelite.h"
 
@@ -74,11 +75,8 @@ EcranClients::EcranClients(BaseDonnees& base, QWidget* parent) : QWidget(parent)
     }
     liste_->ajouterAction(nouveau_);
 
-    connect(liste_->barreFiltre(), &BarreFiltre::changement, pied_, &PiedPages::revenirAuDebut);
-    connect(liste_, &ListeStandard::rechercheDemandee, this, &EcranClients::charger);
-    connect(pied_, &PiedPages::pageChangee, this, &EcranClients::charger);
+    brancherListePaginee(this, liste_, pied_);
     connect(liste_, &ListeStandard::chargee, this, &EcranClients::charge);
-    connect(liste_, &ListeStandard::echecChargement, this, &EcranClients::charge);
 
     liste_->definirActionsLigne([this](const LigneListe& l) {
         QList<QWidget*> boutons;

@@ -145,13 +145,7 @@ DialogueDevis::DialogueDevis(BaseDonnees& base, qint64 devisId, QWidget* parent)
     setObjectName(QStringLiteral("dialogueDevis"));
     setWindowTitle(traduire(QStringLiteral("Devis")));
     resize(980, 600);
-    auto* col = new QVBoxLayout(this);
-    corps_ = new QVBoxLayout();
-    col->addLayout(corps_, 1);
-    message_ = new QLabel();
-    message_->setObjectName(QStringLiteral("message"));
-    message_->setWordWrap(true);
-    col->addWidget(message_);
+    QVBoxLayout* col = colonneDialogue(this, corps_, message_);
     auto* boutons = new QHBoxLayout();
     supprimer_ = new QPushButton(traduire(QStringLiteral("Supprimer")));
     supprimer_->setObjectName(QStringLiteral("supprimer"));
@@ -407,10 +401,7 @@ EcranDevis::EcranDevis(BaseDonnees& base, QWidget* parent) : QWidget(parent), ba
     nouveau_->setEnabled(aLeDroitCourant(QStringLiteral("devis.create")));
     connect(nouveau_, &QPushButton::clicked, this, &EcranDevis::nouveauDevis);
     liste_->ajouterAction(nouveau_);
-    connect(liste_->barreFiltre(), &BarreFiltre::changement, pied_, &PiedPages::revenirAuDebut);
-    connect(liste_, &ListeStandard::rechercheDemandee, this, &EcranDevis::charger);
-    connect(pied_, &PiedPages::pageChangee, this, &EcranDevis::charger);
-    connect(liste_, &ListeStandard::echecChargement, this, &EcranDevis::charge);
+    brancherListePaginee(this, liste_, pied_);
     liste_->definirActionsLigne([this](const LigneListe& l) {
         return QList<QWidget*>{boutonOuvrirLigne(this, [this, id = l.cle.toLongLong()] { ouvrirDevis(id); })};
     });

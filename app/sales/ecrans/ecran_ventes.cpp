@@ -14,6 +14,7 @@
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/liste_standard.h"
 #include "kit/composants/style_application.h"
+#include "sales/ecrans/outils_ecrans_ventes.h"
 #include "sales/ecrans/pied_pages.h"
 #include "settings/formater_quantite.h"
 #include "settings/services/parametres_api.h"
@@ -105,10 +106,7 @@ EcranVentes::EcranVentes(BaseDonnees& base, StockageSecurise* stockage, QWidget*
         pied_->revenirAuDebut();
         charger();
     });
-    connect(liste_->barreFiltre(), &BarreFiltre::changement, pied_, &PiedPages::revenirAuDebut);
-    connect(liste_, &ListeStandard::rechercheDemandee, this, &EcranVentes::charger);
-    connect(pied_, &PiedPages::pageChangee, this, &EcranVentes::charger);
-    connect(liste_, &ListeStandard::echecChargement, this, &EcranVentes::charge);
+    brancherListePaginee(this, liste_, pied_);
 
     liste_->definirActionsLigne([this](const LigneListe& l) {
         QList<QWidget*> boutons;

@@ -59,13 +59,7 @@ DialogueVenteDirecte::DialogueVenteDirecte(BaseDonnees& base, qint64 venteId, QW
     setObjectName(QStringLiteral("dialogueVenteDirecte"));
     setWindowTitle(traduire(QStringLiteral("Vente directe")));
     resize(1000, 620);
-    auto* col = new QVBoxLayout(this);
-    corps_ = new QVBoxLayout();
-    col->addLayout(corps_, 1);
-    message_ = new QLabel();
-    message_->setObjectName(QStringLiteral("message"));
-    message_->setWordWrap(true);
-    col->addWidget(message_);
+    QVBoxLayout* col = colonneDialogue(this, corps_, message_);
     auto* boutons = new QHBoxLayout();
     const std::pair<const char*, const char*> definitions[] = {
         {"supprimerVente", "Supprimer la vente"}, {"precommande", "Précommande"}, {"enregistrerLignes", "Enregistrer les lignes"},
@@ -349,10 +343,7 @@ EcranVentesDirectes::EcranVentesDirectes(BaseDonnees& base, QWidget* parent) : Q
         pied_->revenirAuDebut();
         charger();
     });
-    connect(liste_->barreFiltre(), &BarreFiltre::changement, pied_, &PiedPages::revenirAuDebut);
-    connect(liste_, &ListeStandard::rechercheDemandee, this, &EcranVentesDirectes::charger);
-    connect(pied_, &PiedPages::pageChangee, this, &EcranVentesDirectes::charger);
-    connect(liste_, &ListeStandard::echecChargement, this, &EcranVentesDirectes::charge);
+    brancherListePaginee(this, liste_, pied_);
     liste_->definirActionsLigne([this](const LigneListe& l) {
         return QList<QWidget*>{boutonOuvrirLigne(this, [this, id = l.cle.toLongLong()] { ouvrirVente(id); })};
     });

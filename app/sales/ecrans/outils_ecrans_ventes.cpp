@@ -3,7 +3,9 @@
 #include "core/langue/traduction.h"
 #include "kit/composants/icones_kit.h"
 
+#include <QLabel>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <cmath>
 
 double lireSaisieMontant(const QString& texte)
@@ -14,6 +16,18 @@ double lireSaisieMontant(const QString& texte)
     bool ok = false;
     const double v = t.toDouble(&ok);
     return ok && std::isfinite(v) ? v : 0;
+}
+
+QVBoxLayout* colonneDialogue(QWidget* dialogue, QVBoxLayout*& corps, QLabel*& message)
+{
+    auto* col = new QVBoxLayout(dialogue);
+    corps = new QVBoxLayout();
+    col->addLayout(corps, 1);
+    message = new QLabel();
+    message->setObjectName(QStringLiteral("message"));
+    message->setWordWrap(true);
+    col->addWidget(message);
+    return col;
 }
 
 QToolButton* boutonOuvrirLigne(QObject* contexte, std::function<void()> ouvrir)
