@@ -103,9 +103,7 @@ QWidget* EcranCommandesWeb::construireContenu()
     actualiser->setObjectName(QStringLiteral("actualiser"));
     outils->addWidget(actualiser);
     colonne->addLayout(outils);
-    liste_ = new QWidget();
-    auto* l = new QVBoxLayout(liste_);
-    l->setContentsMargins(0, 0, 0, 0);
+    liste_ = zoneListe();
     colonne->addWidget(liste_, 1);
     remplirListe();
     return page;

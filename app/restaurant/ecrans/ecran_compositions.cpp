@@ -347,10 +347,7 @@ EcranCompositions::EcranCompositions(const QString& type, QWidget* parent, BaseD
     connect(composerBouton, &QPushButton::clicked, this, [this] { composer(); });
     outils->addWidget(composerBouton);
     colonne->addLayout(outils);
-    erreurLabel_ = new QLabel();
-    erreurLabel_->setObjectName(QStringLiteral("erreur"));
-    definirRoleTexte(erreurLabel_, "erreur");
-    erreurLabel_->hide();
+    erreurLabel_ = ligneErreur(QStringLiteral("erreur"));
     colonne->addWidget(erreurLabel_);
     liste_ = new QWidget();
     colonne->addWidget(liste_, 1);
@@ -397,8 +394,7 @@ void EcranCompositions::recharger()
 
 void EcranCompositions::afficher()
 {
-    erreurLabel_->setText(erreur_.value_or(QString()));
-    erreurLabel_->setVisible(erreur_.has_value());
+    montrerErreur(erreurLabel_, erreur_);
     QVBoxLayout* l = refaireListe(liste_, chargement_);
     if (!chargement_) {
         const QList<ProduitCompose> lignes = lignes_;

@@ -383,9 +383,7 @@ QWidget* EcranPreparations::construireContenu()
         outils->addWidget(nouveau);
     }
     colonne->addLayout(outils);
-    liste_ = new QWidget();
-    auto* l = new QVBoxLayout(liste_);
-    l->setContentsMargins(0, 0, 0, 0);
+    liste_ = zoneListe();
     colonne->addWidget(liste_, 1);
     remplirListe();
     return page;

@@ -306,10 +306,7 @@ EcranReservations::EcranReservations(QWidget* parent, BaseDonnees& base) : QWidg
     nouvelle->setEnabled(aLeDroitCourant(QStringLiteral("resto_reservation.create")));
     outils->addWidget(nouvelle);
     colonne->addLayout(outils);
-    messageLabel_ = new QLabel();
-    messageLabel_->setObjectName(QStringLiteral("message"));
-    definirRoleTexte(messageLabel_, "erreur");
-    messageLabel_->hide();
+    messageLabel_ = ligneErreur(QStringLiteral("message"));
     colonne->addWidget(messageLabel_);
     liste_ = new QWidget();
     colonne->addWidget(liste_, 1);
@@ -398,8 +395,7 @@ void EcranReservations::afficher()
             h->addWidget(carte(c), 1);
         }
     }
-    messageLabel_->setText(message_.value_or(QString()));
-    messageLabel_->setVisible(message_.has_value());
+    montrerErreur(messageLabel_, message_);
     QVBoxLayout* l = refaireListe(liste_, chargement_);
     if (!chargement_) {
         const QList<Reservation> lignes = lignes_;

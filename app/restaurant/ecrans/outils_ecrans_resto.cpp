@@ -1,6 +1,7 @@
 #include "restaurant/ecrans/outils_ecrans_resto.h"
 
 #include "kit/composants/icones_kit.h"
+#include "kit/composants/style_application.h"
 #include "settings/ecrans/onglet_parametres.h"
 
 #include <QEvent>
@@ -56,6 +57,29 @@ QPushButton* puceStatut(const QString& texte, const std::optional<QString>& stat
         b->setStyleSheet(QStringLiteral("QPushButton{background:%1;}").arg(c.name(QColor::HexArgb)));
     }
     return b;
+}
+
+QLabel* ligneErreur(const QString& nom)
+{
+    auto* l = new QLabel();
+    l->setObjectName(nom);
+    definirRoleTexte(l, "erreur");
+    l->hide();
+    return l;
+}
+
+void montrerErreur(QLabel* ligne, const std::optional<QString>& erreur)
+{
+    ligne->setText(erreur.value_or(QString()));
+    ligne->setVisible(erreur.has_value());
+}
+
+QWidget* zoneListe()
+{
+    auto* w = new QWidget();
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    return w;
 }
 
 void viderZone(QWidget* w)

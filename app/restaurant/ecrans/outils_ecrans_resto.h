@@ -20,6 +20,13 @@ void ouvrirAuClic(QWidget* cible, std::function<void()> action);
 QPushButton* puceStatut(const QString& texte, const std::optional<QString>& statut, bool choisie, const QColor& couleur,
                         std::function<void()> choisir);
 
+// A hidden error line, shown by montrerErreur.
+QLabel* ligneErreur(const QString& nom);
+void montrerErreur(QLabel* ligne, const std::optional<QString>& erreur);
+
+// An empty list zone with a margin-less column.
+QWidget* zoneListe();
+
 // Drops the layout and the direct child widgets of `w`.
 void viderZone(QWidget* w);
 
