@@ -2,6 +2,7 @@
 
 // Screen-test helpers of the real-estate suites: captures, form filling, toasts.
 
+#include "admin/outils_ecrans_test.h"
 #include "core/ecrans/gestionnaire_toast.h"
 
 #include <QApplication>
@@ -15,15 +16,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-inline void capturer(QWidget* w, const QString& nom)
-{
-    const QString dossier = qEnvironmentVariable("CORVELLE_CAPTURES");
-    if (dossier.isEmpty())
-        return;
-    QDir().mkpath(dossier);
-    QApplication::processEvents();
-    w->grab().save(QDir(dossier).filePath(nom + QStringLiteral(".png")));
-}
+using ecrans_test::capturer;
 
 inline QStringList titres(QWidget* racine)
 {
