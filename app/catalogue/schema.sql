@@ -41,7 +41,9 @@ CREATE TABLE `produits` (
   KEY `produits_recherche_index` (`statut`, `libelle`, `codebarre`),
   KEY `produits_fournisseur_id_index` (`fournisseur_id`),
   KEY `produits_univers_vente_index` (`univers_vente`),
-  KEY `produits_type_produit_index` (`type_produit`)
+  KEY `produits_type_produit_index` (`type_produit`),
+  KEY `produits_stock_alerte_index` (`quantitestock`, `quantitealerte`),
+  KEY `produits_statut_stock_index` (`statut`, `quantitestock`, `cmup`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- Last number given per kind of catalogue record ('produit', 'categorie', 'promotion'), read FOR UPDATE.
 CREATE TABLE `compteurs_catalogue` (

@@ -146,15 +146,29 @@ TEST_F(ServiceSchemaTest, ReferenceLivreeSurBaseNeuveEtIncomplete)
         "SELECT INDEX_NAME AS i FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'magasins' AND NON_UNIQUE = 0 AND INDEX_NAME <> 'PRIMARY' LIMIT 1"));
     ASSERT_FALSE(ix.isEmpty());
     base_.executer(QStringLiteral("ALTER TABLE magasins DROP INDEX `%1`").arg(ix.first().texte(u"i")));
+    // A sale line written while a trigger was missing is counted once the trigger is back.
+    base_.executer(QStringLiteral("DROP TRIGGER ventedetails_cumuls_ajout"));
+    base_.executer(QStringLiteral("INSERT INTO produits (libelle) VALUES ('Recalcul')"));
+    base_.executer(QStringLiteral("INSERT INTO ventes (statut, dateValidation, totalVente) VALUES ('valide', '2026-05-02 10:00:00', 99.5)"));
+    base_.executer(QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue) SELECT MAX(v.id), MAX(p.id), 2 FROM ventes v, produits p"));
     plan = s.comparer();
     QStringList types;
     for (const auto& m : plan.modifications)
         types << m.type;
-    EXPECT_TRUE(types.contains("table") && types.contains("colonne") && types.contains("index") && types.contains("cle_etrangere"))
+    EXPECT_TRUE(types.contains("table") && types.contains("colonne") && types.contains("index") && types.contains("cle_etrangere")
+                && types.contains("declencheur") && types.endsWith("recalcul"))
         << types.join(u',').toStdString();
     r = s.appliquer(plan, p_);
     EXPECT_TRUE(r.erreurs.isEmpty()) << r.erreurs.join(u'\n').toStdString();
     EXPECT_TRUE(s.comparer().estAJour());
+    const Lignes cumul = base_.requete(QStringLiteral(
+        "SELECT b.jour, b.quantite, b.lignes, x.jour AS derniere FROM ventes_produits_jours b JOIN produits_dernieres_ventes x ON x.produit_id = b.produit_id"));
+    ASSERT_EQ(cumul.size(), 1);
+    EXPECT_EQ(cumul.first().texte(u"jour"), QStringLiteral("2026-05-02"));
+    EXPECT_EQ(cumul.first().texte(u"quantite"), QStringLiteral("2.000"));
+    EXPECT_EQ(cumul.first().texte(u"lignes"), QStringLiteral("1"));
+    EXPECT_EQ(cumul.first().texte(u"derniere"), QStringLiteral("2026-05-02"));
+    EXPECT_EQ(base_.requete(QStringLiteral("SELECT SUM(montant) AS m FROM ventes_totaux_jours")).first().texte(u"m"), QStringLiteral("99.50"));
 }
 
 } // namespace

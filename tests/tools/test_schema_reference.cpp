@@ -21,6 +21,8 @@ TEST(SchemaReference, SourceMalFormeeSignaleeAvecSaLigne)
         "CREATE TABLE t (\n  `a` INT\n) ENGINE=InnoDB;\n",                   // unquoted name
         "CREATE TABLE `t` (\n  CHECK (a > 0)\n) ENGINE=InnoDB;\n",           // unknown definition
         "CREATE TABLE `t` (\n) ENGINE=InnoDB;\n",                            // no column
+        "CREATE TRIGGER `d` AFTER INSERT ON `t` FOR EACH ROW\nBEGIN\n  SET @a = 1;\n", // trigger without END;
+        "INSERT INTO `t` (a)\nSELECT 1\n",                                      // statement without ;
     };
     for (const char* c : cas)
         EXPECT_THROW(lireSourceSchema(QString::fromUtf8(c), QStringLiteral("x.sql")), std::runtime_error) << c;
@@ -31,7 +33,7 @@ TEST(SchemaReference, ColonnesIndexEtClesSepares)
     const auto tables = lireSourceSchema(QStringLiteral(
         "-- essai\nCREATE TABLE `t` (\n  `id` INT NOT NULL,\n  `a` VARCHAR(10) NULL DEFAULT 'x,y',\n  PRIMARY KEY (`id`),\n"
         "  UNIQUE KEY `t_a` (`a`),\n  CONSTRAINT `t_fk` FOREIGN KEY (`id`) REFERENCES `u` (`id`)\n) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;\n"),
-        QStringLiteral("x.sql"));
+        QStringLiteral("x.sql")).tables;
     ASSERT_EQ(tables.size(), 1);
     const TableSource& t = tables[0];
     ASSERT_EQ(t.colonnes.size(), 2);
@@ -42,4 +44,21 @@ TEST(SchemaReference, ColonnesIndexEtClesSepares)
     ASSERT_EQ(t.cles.size(), 1);
     EXPECT_FALSE(t.create.contains(QStringLiteral("FOREIGN KEY")));
     EXPECT_TRUE(t.create.contains(QStringLiteral("UNIQUE KEY `t_a` (`a`)")));
+}
+
+TEST(SchemaReference, DeclencheursEtRecalculsGardesEntiers)
+{
+    const SourceSchema s = lireSourceSchema(QStringLiteral(
+        "CREATE TABLE `t` (\n  `id` INT NOT NULL\n) ENGINE=InnoDB;\n"
+        "-- kept by the trigger\n"
+        "CREATE TRIGGER `t_ajout` AFTER INSERT ON `t` FOR EACH ROW\nBEGIN\n  IF NEW.id > 0 THEN\n    SET @n = @n + 1;\n  END IF;\nEND;\n"
+        "DELETE FROM `c`;\nINSERT INTO `c` (n)\nSELECT COUNT(*) FROM t;\n"),
+        QStringLiteral("x.sql"));
+    ASSERT_EQ(s.tables.size(), 1);
+    ASSERT_EQ(s.declencheurs.size(), 1);
+    EXPECT_EQ(s.declencheurs[0].nom, QStringLiteral("t_ajout"));
+    EXPECT_EQ(s.declencheurs[0].table, QStringLiteral("t"));
+    EXPECT_EQ(s.declencheurs[0].create, QStringLiteral("CREATE TRIGGER `t_ajout` AFTER INSERT ON `t` FOR EACH ROW\nBEGIN\n  IF NEW.id > 0 THEN\n"
+                                                       "    SET @n = @n + 1;\n  END IF;\nEND"));
+    EXPECT_EQ(s.recalculs, (QStringList{QStringLiteral("DELETE FROM `c`"), QStringLiteral("INSERT INTO `c` (n)\nSELECT COUNT(*) FROM t")}));
 }

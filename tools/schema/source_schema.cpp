@@ -29,11 +29,15 @@ QByteArray json(const QString& s)
 
 } // namespace
 
-QList<TableSource> lireSourceSchema(const QString& texte, const QString& fichier)
+SourceSchema lireSourceSchema(const QString& texte, const QString& fichier)
 {
     static const QRegularExpression debut(QStringLiteral("^CREATE TABLE `([A-Za-z0-9_]+)` \\($"));
     static const QRegularExpression finTable(QStringLiteral("^\\) (ENGINE=.*);$"));
-    QList<TableSource> tables;
+    static const QRegularExpression declencheur(
+        QStringLiteral("^CREATE TRIGGER `([A-Za-z0-9_]+)` (BEFORE|AFTER) (INSERT|UPDATE|DELETE) ON `([A-Za-z0-9_]+)` FOR EACH ROW$"));
+    static const QRegularExpression recalcul(QStringLiteral("^(INSERT INTO|DELETE FROM|UPDATE) `"));
+    SourceSchema source;
+    QList<TableSource>& tables = source.tables;
     const QStringList lignes = texte.split(u'\n');
     TableSource* t = nullptr;
     QStringList corps; // definitions kept in the create statement
@@ -44,6 +48,30 @@ QList<TableSource> lireSourceSchema(const QString& texte, const QString& fichier
         if (l.isEmpty() || l.startsWith(QLatin1String("--")))
             continue;
         if (!t) {
+            if (const auto d = declencheur.match(l); d.hasMatch()) {
+                QStringList texteDeclencheur{l};
+                int j = i + 1;
+                while (j < lignes.size() && lignes[j].trimmed() != QLatin1String("END;"))
+                    texteDeclencheur << lignes[j++];
+                if (j == lignes.size())
+                    echec(fichier, i + 1, QStringLiteral("déclencheur « %1 » sans « END; »").arg(d.captured(1)));
+                texteDeclencheur << QStringLiteral("END");
+                source.declencheurs.append({d.captured(1), d.captured(4), texteDeclencheur.join(u'\n')});
+                i = j;
+                continue;
+            }
+            if (recalcul.match(l).hasMatch()) {
+                QStringList instruction;
+                int j = i;
+                while (j < lignes.size() && !lignes[j].trimmed().endsWith(u';'))
+                    instruction << lignes[j++];
+                if (j == lignes.size())
+                    echec(fichier, i + 1, QStringLiteral("instruction sans « ; » final"));
+                instruction << lignes[j].trimmed().chopped(1);
+                source.recalculs << instruction.join(u'\n').trimmed();
+                i = j;
+                continue;
+            }
             auto m = debut.match(l);
             if (!m.hasMatch())
                 echec(fichier, i + 1, QStringLiteral("« CREATE TABLE `nom` ( » attendu"));
@@ -85,29 +113,38 @@ QList<TableSource> lireSourceSchema(const QString& texte, const QString& fichier
     }
     if (t)
         echec(fichier, lignes.size(), QStringLiteral("table « %1 » non terminée").arg(t->nom));
-    return tables;
+    return source;
 }
 
-QList<TableSource> lireFichiersSchema(const QStringList& fichiers)
+SourceSchema lireFichiersSchema(const QStringList& fichiers)
 {
-    QList<TableSource> toutes;
-    QSet<QString> noms;
+    SourceSchema toutes;
+    QSet<QString> noms, declencheurs;
     for (const QString& f : fichiers) {
         QFile fichier(f);
         if (!fichier.open(QIODevice::ReadOnly))
             throw std::runtime_error("Lecture impossible : " + f.toStdString());
-        for (auto& t : lireSourceSchema(QString::fromUtf8(fichier.readAll()), f)) {
+        SourceSchema s = lireSourceSchema(QString::fromUtf8(fichier.readAll()), f);
+        for (auto& t : s.tables) {
             if (noms.contains(t.nom.toLower()))
                 throw std::runtime_error("Table en double : " + t.nom.toStdString());
             noms.insert(t.nom.toLower());
-            toutes.append(std::move(t));
+            toutes.tables.append(std::move(t));
         }
+        for (auto& d : s.declencheurs) {
+            if (declencheurs.contains(d.nom.toLower()))
+                throw std::runtime_error("Déclencheur en double : " + d.nom.toStdString());
+            declencheurs.insert(d.nom.toLower());
+            toutes.declencheurs.append(std::move(d));
+        }
+        toutes.recalculs << s.recalculs;
     }
     return toutes;
 }
 
-QByteArray genererSchemaReference(const QString& version, const QList<TableSource>& tables)
+QByteArray genererSchemaReference(const QString& version, const SourceSchema& source)
 {
+    const QList<TableSource>& tables = source.tables;
     QByteArray s = "{\n  \"version\": " + json(version) + ",\n  \"tables\": {";
     for (int i = 0; i < tables.size(); ++i) {
         const TableSource& t = tables[i];
@@ -128,6 +165,17 @@ QByteArray genererSchemaReference(const QString& version, const QList<TableSourc
         }
         s += "\n    }";
     }
-    s += "\n  }\n}\n";
+    s += "\n  },\n  \"declencheurs\": [";
+    for (int i = 0; i < source.declencheurs.size(); ++i) {
+        const DeclencheurSource& d = source.declencheurs[i];
+        s += (i ? ",\n    " : "\n    ") + QByteArray("{\"nom\": ") + json(d.nom) + ", \"table\": " + json(d.table)
+            + ", \"create\": " + json(d.create) + "}";
+    }
+    s += source.declencheurs.isEmpty() ? "]" : "\n  ]";
+    s += ",\n  \"recalculs\": [";
+    for (int i = 0; i < source.recalculs.size(); ++i)
+        s += (i ? ",\n    " : "\n    ") + json(source.recalculs[i]);
+    s += source.recalculs.isEmpty() ? "]" : "\n  ]";
+    s += "\n}\n";
     return s;
 }

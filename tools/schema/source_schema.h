@@ -6,7 +6,8 @@
 #include <optional>
 
 // The readable schema source (one CREATE TABLE per table, one definition per
-// line) and the reference JSON generated from it.
+// line, then triggers and the statements rebuilding what they keep) and the
+// reference JSON generated from it.
 struct DefinitionNommee {
     QString nom;
     QString ddl;
@@ -26,7 +27,23 @@ struct TableSource {
     QList<DefinitionNommee> cles;
 };
 
+// A trigger, verbatim from "CREATE TRIGGER `nom` ... ON `table` FOR EACH ROW"
+// through its closing "END;" line.
+struct DeclencheurSource {
+    QString nom;
+    QString table;
+    QString create;
+};
+
+struct SourceSchema {
+    QList<TableSource> tables;
+    QList<DeclencheurSource> declencheurs;
+    // Statements ("INSERT INTO `", "DELETE FROM `", "UPDATE `") that rebuild
+    // what the triggers keep, run after triggers are created.
+    QStringList recalculs;
+};
+
 // Throws std::runtime_error naming the file and line of a malformed statement.
-QList<TableSource> lireSourceSchema(const QString& texte, const QString& fichier);
-QList<TableSource> lireFichiersSchema(const QStringList& fichiers);
-QByteArray genererSchemaReference(const QString& version, const QList<TableSource>& tables);
+SourceSchema lireSourceSchema(const QString& texte, const QString& fichier);
+SourceSchema lireFichiersSchema(const QStringList& fichiers);
+QByteArray genererSchemaReference(const QString& version, const SourceSchema& source);

@@ -150,9 +150,29 @@ PlanSchema ServiceSchema::comparer(const QJsonObject& reference)
         ajouterCles(t, vivant, def, &clesVivantes);
     }
 
+    // Triggers last, on their tables; once one is created, what the triggers
+    // keep is rebuilt from the rows already there.
+    QSet<QString> declencheursVivants;
+    for (const Ligne& l : base_.requete(QStringLiteral(
+             "SELECT TRIGGER_NAME AS d FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE()")))
+        declencheursVivants.insert(l.texte(u"d").toLower());
+    QList<ModificationSchema> listeDeclencheurs;
+    for (const QJsonValue& v : reference.value(QLatin1String("declencheurs")).toArray()) {
+        const QJsonObject d = v.toObject();
+        const QString nom = texteRequis(d, "nom", QStringLiteral("les déclencheurs"));
+        if (declencheursVivants.contains(nom.toLower()))
+            continue;
+        listeDeclencheurs.append({QStringLiteral("declencheur"),
+                                  QStringLiteral("Créer le déclencheur ") + nom + QStringLiteral(" sur ") + texteRequis(d, "table", nom),
+                                  texteRequis(d, "create", nom), false});
+    }
+    if (!listeDeclencheurs.isEmpty())
+        for (const QJsonValue& v : reference.value(QLatin1String("recalculs")).toArray())
+            listeDeclencheurs.append({QStringLiteral("recalcul"), QStringLiteral("Recalculer les cumuls des ventes"), v.toString(), false});
+
     PlanSchema plan;
     plan.version = versTexte(reference.value(QLatin1String("version")));
-    plan.modifications << listeTables << listeColonnes << listeIndex << listeCles;
+    plan.modifications << listeTables << listeColonnes << listeIndex << listeCles << listeDeclencheurs;
     return plan;
 }
 

@@ -8,7 +8,7 @@
 #include <QStringList>
 
 struct ModificationSchema {
-    QString type; // "table", "colonne", "index" or "cle_etrangere"
+    QString type; // "table", "colonne", "index", "cle_etrangere", "declencheur" or "recalcul"
     QString libelle;
     QString sql;
     bool facultative = false;

@@ -2,10 +2,6 @@
 
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
-#include "core/donnees/lecture_valeurs.h"
-#include "core/donnees/outils_service.h"
-#include "core/valeurs/arrondi.h"
-#include "core/valeurs/dates_iso.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
@@ -13,7 +9,6 @@
 
 #include <QHash>
 #include <future>
-#include <vector>
 
 namespace {
 
@@ -135,24 +130,12 @@ ChiffresPeriode ServiceTableauBord::chiffresPeriode(const BornesPeriode& p)
 
 QHash<QDate, QString> ServiceTableauBord::ventesParJour(const QDate& debut, const QDate& fin)
 {
-    // The slices run on their own pooled connections; sales are dated by the second, so a day ends at 23:59:59.
-    constexpr int tranches = 4;
-    const qint64 jours = debut.daysTo(fin) + 1;
-    std::vector<std::future<Lignes>> lectures;
-    for (int i = 0; i < tranches; ++i) {
-        const QDate a = debut.addDays(jours * i / tranches), b = debut.addDays(jours * (i + 1) / tranches - 1);
-        if (a > b)
-            continue;
-        lectures.push_back(std::async(std::launch::async, [this, a, b] {
-            return base_.requete(QStringLiteral("SELECT DATE(dateValidation) AS j, SUM(totalVente) AS t FROM ventes WHERE ") + conditionVente
-                                     + QStringLiteral(" AND dateValidation >= :d AND dateValidation <= :f GROUP BY DATE(dateValidation)"),
-                                 bornes(a, b));
-        }));
-    }
+    // The day totals the sales triggers keep: each the exact sum of that day's valid sales.
     QHash<QDate, QString> r;
-    for (auto& l : lectures)
-        for (const Ligne& x : l.get())
-            r.insert(QDate::fromString(x.texte(u"j"), Qt::ISODate), x.texte(u"t"));
+    for (const Ligne& x : base_.requete(QStringLiteral("SELECT jour AS j, SUM(montant) AS t FROM ventes_totaux_jours "
+                                                       "WHERE jour BETWEEN :d AND :f GROUP BY jour"),
+                                        {{"d", formaterDateIso(debut)}, {"f", formaterDateIso(fin)}}))
+        r.insert(QDate::fromString(x.texte(u"j"), Qt::ISODate), x.texte(u"t"));
     return r;
 }
 
@@ -177,7 +160,8 @@ DonneesTableauBord ServiceTableauBord::chargerDonnees(std::optional<QDate> aujou
     const QDate moisCourant(j.year(), j.month(), 1);
     const QDate premierMois = moisCourant.addMonths(-12);
 
-    // One read of the days behind every period and series, started before the counters.
+    // The days behind every period and series and the heavier counters, each
+    // on its own pooled connection.
     const QList<BornesPeriode> periodes = bornesPeriodes(j);
     QDate debut = std::min(j.addDays(-14), premierMois.addMonths(-12)), fin = std::max(j, moisCourant.addMonths(1).addDays(-1));
     for (const BornesPeriode& p : periodes) {
@@ -185,39 +169,37 @@ DonneesTableauBord ServiceTableauBord::chargerDonnees(std::optional<QDate> aujou
         fin = std::max({fin, p.fin, p.finPrecedent});
     }
     auto lectureJours = std::async(std::launch::async, [this, debut, fin] { return ventesParJour(debut, fin); });
+    const auto lancer = [this](const QString& sql, const QVariantMap& parametres = {}) {
+        return std::async(std::launch::async, [this, sql, parametres] { return base_.requete(sql, parametres).first(); });
+    };
+    auto actifs = lancer(QStringLiteral("SELECT COUNT(*) AS n, COALESCE(SUM(COALESCE(quantitestock, 0) * COALESCE(cmup, 0)), 0) AS v "
+                                        "FROM produits WHERE statut = 'ac'"));
+    // The sales behind the treasury's receivables.
+    auto credit = lancer(QStringLiteral("SELECT COUNT(*) AS n FROM ventes WHERE deleted_at IS NULL AND statut = 'valide' AND "
+                                        "modePaiement IN ('Credit', 'Crédit', 'credit') AND (montant_paye IS NULL OR montant_paye < totalVente)"));
+    auto sessions = lancer(QStringLiteral("SELECT COALESCE(SUM(totalVente), 0) AS t FROM ventes WHERE deleted_at IS NULL AND statut = 'valide' "
+                                          "AND session_id IN (SELECT id FROM sessionventes WHERE statut = 'Ouvert')"));
+    auto critiques = lancer(QStringLiteral("SELECT COUNT(*) AS n FROM produits WHERE ") + conditionCritique);
+    auto peremption = lancer(QStringLiteral("SELECT COUNT(DISTINCT produit_id) AS n FROM achats WHERE statut = 'valide' AND datePeremption IS NOT NULL "
+                                            "AND datePeremption <= :l AND quantiteReste IS NOT NULL AND quantiteReste > 0"),
+                             {{"l", formaterDateIso(j.addDays(30))}});
 
-    {
-        const Ligne l = base_.requete(QStringLiteral("SELECT COUNT(*) AS n, COALESCE(SUM(COALESCE(quantitestock, 0) * COALESCE(cmup, 0)), 0) AS v "
-                                                     "FROM produits WHERE statut = 'ac'")).first();
-        d.nombreProduitsActifs = lireEntier(l.valeur(u"n"));
-        d.valeurStock = lireDecimal(l.valeur(u"v"));
-    }
     d.reservationsEnAttente =
         lireEntier(base_.requete(QStringLiteral("SELECT COUNT(*) AS n FROM reservations WHERE statut = 'en_attente'")).first().valeur(u"n"));
-    // The sales behind the treasury's receivables.
-    d.ventesCreditNonSoldees = lireEntier(
-        base_.requete(QStringLiteral("SELECT COUNT(*) AS n FROM ventes WHERE deleted_at IS NULL AND statut = 'valide' AND "
-                                     "modePaiement IN ('Credit', 'Crédit', 'credit') AND (montant_paye IS NULL OR montant_paye < totalVente)"))
-            .first()
-            .valeur(u"n"));
     {
         const Lignes l = base_.requete(QStringLiteral("SELECT dateJournee FROM journees WHERE statut = 'Ouvert' ORDER BY id LIMIT 1"));
         if (!l.isEmpty() && !l.first().estNul(u"dateJournee"))
             d.journeeOuverte = l.first().texte(u"dateJournee").section(QLatin1Char(' '), 0, 0);
     }
-    d.caSessionsOuvertes = lireDecimal(
-        base_.requete(QStringLiteral("SELECT COALESCE(SUM(totalVente), 0) AS t FROM ventes WHERE deleted_at IS NULL AND statut = 'valide' "
-                                     "AND session_id IN (SELECT id FROM sessionventes WHERE statut = 'Ouvert')"))
-            .first()
-            .valeur(u"t"));
-    d.produitsStockCritique =
-        lireEntier(base_.requete(QStringLiteral("SELECT COUNT(*) AS n FROM produits WHERE ") + conditionCritique).first().valeur(u"n"));
-    d.produitsPeremptionProche = lireEntier(
-        base_.requete(QStringLiteral("SELECT COUNT(DISTINCT produit_id) AS n FROM achats WHERE statut = 'valide' AND datePeremption IS NOT NULL "
-                                     "AND datePeremption <= :l AND quantiteReste IS NOT NULL AND quantiteReste > 0"),
-                      {{"l", formaterDateIso(j.addDays(30))}})
-            .first()
-            .valeur(u"n"));
+    {
+        const Ligne l = actifs.get();
+        d.nombreProduitsActifs = lireEntier(l.valeur(u"n"));
+        d.valeurStock = lireDecimal(l.valeur(u"v"));
+    }
+    d.ventesCreditNonSoldees = lireEntier(credit.get().valeur(u"n"));
+    d.caSessionsOuvertes = lireDecimal(sessions.get().valeur(u"t"));
+    d.produitsStockCritique = lireEntier(critiques.get().valeur(u"n"));
+    d.produitsPeremptionProche = lireEntier(peremption.get().valeur(u"n"));
 
     // Each period and point is the exact total of its days, as totalVentes of its span gives it.
     const QHash<QDate, QString> jours = lectureJours.get();

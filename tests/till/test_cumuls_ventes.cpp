@@ -1,0 +1,150 @@
+// The day totals, the product-day lines and each product's last sale day that
+// the sales triggers keep must always equal what the sales themselves give.
+#include "core/donnees/lecture_valeurs.h"
+#include "support/base_test.h"
+
+#include <functional>
+
+namespace {
+
+class CumulsVentesTest : public TestAvecBase {
+protected:
+    void SetUp() override
+    {
+        TestAvecBase::SetUp();
+        for (const char* t : {"ventedetails", "ventes", "ventes_totaux_jours", "ventes_produits_jours"})
+            base().executer(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+        base().executer(QStringLiteral("DELETE FROM produits WHERE libelle LIKE 'Cumul %'"));
+        for (int i = 1; i <= 3; ++i)
+            base().executer(QStringLiteral("INSERT INTO produits (libelle) VALUES (:l)"), {{"l", QStringLiteral("Cumul %1").arg(i)}});
+        for (const Ligne& l : base().requete(QStringLiteral("SELECT id FROM produits WHERE libelle LIKE 'Cumul %' ORDER BY id")))
+            produits_ << lireEntier(l.valeur(u"id"));
+    }
+
+    qint64 vente(const QString& statut, const QString& date, double total)
+    {
+        base().executer(QStringLiteral("INSERT INTO ventes (statut, dateValidation, totalVente) VALUES (:s, :d, :t)"),
+                        {{"s", statut}, {"d", date.isEmpty() ? QVariant() : QVariant(date)}, {"t", total}});
+        return lireEntier(base().requete(QStringLiteral("SELECT MAX(id) AS id FROM ventes")).first().valeur(u"id"));
+    }
+    qint64 ligne(qint64 venteId, std::optional<qint64> produit, double quantite)
+    {
+        base().executer(QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue) VALUES (:v, :p, :q)"),
+                        {{"v", venteId}, {"p", produit ? QVariant(*produit) : QVariant()}, {"q", quantite}});
+        return lireEntier(base().requete(QStringLiteral("SELECT MAX(id) AS id FROM ventedetails")).first().valeur(u"id"));
+    }
+
+    static QStringList lire(const QString& sql)
+    {
+        QStringList r;
+        for (const Ligne& l : base().requete(sql)) {
+            QStringList champs;
+            for (int i = 0; i < l.taille(); ++i)
+                champs << l.valeurA(i).value_or(QStringLiteral("NULL"));
+            r << champs.join(u'|');
+        }
+        return r;
+    }
+
+    // Each kept figure against the sales, as text.
+    static void verifierCumuls(const std::string& etape)
+    {
+        const QString comptee = QStringLiteral("v.statut = 'valide' AND v.deleted_at IS NULL AND v.dateValidation IS NOT NULL");
+        EXPECT_EQ(lire(QStringLiteral("SELECT jour, SUM(montant), SUM(nombre) FROM ventes_totaux_jours GROUP BY jour "
+                                      "HAVING SUM(nombre) <> 0 OR SUM(montant) <> 0 ORDER BY jour")),
+                  lire(QStringLiteral("SELECT DATE(v.dateValidation), SUM(v.totalVente), COUNT(*) FROM ventes v WHERE ") + comptee
+                       + QStringLiteral(" GROUP BY DATE(v.dateValidation) ORDER BY 1")))
+            << etape;
+        EXPECT_EQ(lire(QStringLiteral("SELECT jour, produit_id, quantite, lignes FROM ventes_produits_jours ORDER BY jour, produit_id")),
+                  lire(QStringLiteral("SELECT DATE(v.dateValidation), d.produit_id, SUM(d.quantiteVendue), COUNT(*) FROM ventes v "
+                                      "JOIN ventedetails d ON d.vente_id = v.id WHERE ")
+                       + comptee + QStringLiteral(" AND d.produit_id IS NOT NULL GROUP BY 1, 2 ORDER BY 1, 2")))
+            << etape;
+        // Every product has its row, NULL while it has no counted sale.
+        EXPECT_EQ(lire(QStringLiteral("SELECT p.id, x.jour FROM produits p JOIN produits_dernieres_ventes x ON x.produit_id = p.id ORDER BY p.id")),
+                  lire(QStringLiteral("SELECT p.id, (SELECT MAX(DATE(v.dateValidation)) FROM ventedetails d JOIN ventes v ON v.id = d.vente_id "
+                                      "WHERE d.produit_id = p.id AND ")
+                       + comptee + QStringLiteral(") FROM produits p ORDER BY p.id")))
+            << etape;
+    }
+
+    QList<qint64> produits_;
+};
+
+TEST_F(CumulsVentesTest, ChaqueEcritureGardeLesCumulsExacts)
+{
+    const qint64 a = produits_[0], b = produits_[1], c = produits_[2];
+    qint64 v1 = 0, v2 = 0, v3 = 0, l1 = 0, l2 = 0;
+    const auto x = [&](const char* sql, QVariantMap p = {}) { base().executer(QString::fromUtf8(sql), p); };
+    const std::vector<std::pair<const char*, std::function<void()>>> etapes{
+        {"sale in progress with lines", [&] {
+             v1 = vente(QStringLiteral("encours"), {}, 1500);
+             l1 = ligne(v1, a, 2);
+             ligne(v1, b, 1.5);
+             ligne(v1, std::nullopt, 1);
+         }},
+        {"validated", [&] { x("UPDATE ventes SET statut = 'valide', dateValidation = '2026-03-05 08:12:00' WHERE id = :v", {{"v", v1}}); }},
+        {"valid sale written whole, lines after", [&] {
+             v2 = vente(QStringLiteral("valide"), QStringLiteral("2026-03-05 23:59:59"), 200.25);
+             l2 = ligne(v2, a, 1);
+             ligne(v2, c, 4);
+         }},
+        {"line quantity, product and sale changed", [&] {
+             x("UPDATE ventedetails SET quantiteVendue = 5 WHERE id = :l", {{"l", l1}});
+             x("UPDATE ventedetails SET produit_id = :p WHERE id = :l", {{"p", b}, {"l", l2}});
+             v3 = vente(QStringLiteral("valide"), QStringLiteral("2026-01-10 10:00:00"), 80);
+             x("UPDATE ventedetails SET vente_id = :v WHERE id = :l", {{"v", v3}, {"l", l2}});
+         }},
+        {"line updated without a counted change", [&] { x("UPDATE ventedetails SET statut = 'valide', prixUnitaire = 3 WHERE vente_id = :v", {{"v", v1}}); }},
+        {"total and day of a valid sale changed", [&] {
+             x("UPDATE ventes SET totalVente = 1750.5 WHERE id = :v", {{"v", v1}});
+             x("UPDATE ventes SET dateValidation = '2026-03-07 00:00:00' WHERE id = :v", {{"v", v2}});
+         }},
+        {"time changed within the day", [&] { x("UPDATE ventes SET dateValidation = '2026-03-07 18:00:00' WHERE id = :v", {{"v", v2}}); }},
+        {"cancelled", [&] { x("UPDATE ventes SET statut = 'vente annulée' WHERE id = :v", {{"v", v2}}); }},
+        {"deleted then restored", [&] {
+             x("UPDATE ventes SET deleted_at = NOW() WHERE id = :v", {{"v", v3}});
+             verifierCumuls("deleted");
+             x("UPDATE ventes SET deleted_at = NULL WHERE id = :v", {{"v", v3}});
+         }},
+        {"line removed", [&] { x("DELETE FROM ventedetails WHERE id = :l", {{"l", l1}}); }},
+        {"valid sale removed before its lines", [&] {
+             x("DELETE FROM ventes WHERE id = :v", {{"v", v3}});
+             x("DELETE FROM ventedetails WHERE vente_id = :v", {{"v", v3}});
+         }},
+        {"valid sale removed after its lines", [&] {
+             x("DELETE FROM ventedetails WHERE vente_id = :v", {{"v", v1}});
+             x("DELETE FROM ventes WHERE id = :v", {{"v", v1}});
+         }},
+    };
+    for (const auto& [nom, faire] : etapes) {
+        faire();
+        verifierCumuls(nom);
+    }
+    // Nothing counted is left: every kept row is gone or zero.
+    EXPECT_TRUE(lire(QStringLiteral("SELECT * FROM ventes_produits_jours")).isEmpty());
+    EXPECT_EQ(lire(QStringLiteral("SELECT COUNT(*) FROM produits_dernieres_ventes WHERE jour IS NOT NULL")), QStringList{QStringLiteral("0")});
+}
+
+// Several sales of one product on one day, then the latest day cancelled:
+// the last sale day goes back to the day before, not to nothing.
+TEST_F(CumulsVentesTest, DerniereVenteReculeQuandLeDernierJourEstAnnule)
+{
+    const qint64 a = produits_[0];
+    const qint64 ancienne = vente(QStringLiteral("valide"), QStringLiteral("2026-02-01 09:00:00"), 10);
+    ligne(ancienne, a, 1);
+    QList<qint64> recentes;
+    for (int i = 0; i < 3; ++i) {
+        recentes << vente(QStringLiteral("valide"), QStringLiteral("2026-02-20 1%1:00:00").arg(i), 10);
+        ligne(recentes.last(), a, 1);
+    }
+    const auto derniere = [&] { return lire(QStringLiteral("SELECT jour FROM produits_dernieres_ventes WHERE produit_id = %1").arg(a)); };
+    EXPECT_EQ(derniere(), QStringList{QStringLiteral("2026-02-20")});
+    base().executer(QStringLiteral("UPDATE ventes SET statut = 'annulee' WHERE id = :v"), {{"v", recentes[0]}});
+    EXPECT_EQ(derniere(), QStringList{QStringLiteral("2026-02-20")});
+    base().executer(QStringLiteral("UPDATE ventes SET statut = 'annulee' WHERE id IN (:a, :b)"), {{"a", recentes[1]}, {"b", recentes[2]}});
+    EXPECT_EQ(derniere(), QStringList{QStringLiteral("2026-02-01")});
+    verifierCumuls("after cancellations");
+}
+
+} // namespace
