@@ -5,6 +5,7 @@
 #include "core/session/etat_session.h"
 
 #include <QFile>
+#include <algorithm>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdio>
@@ -112,11 +113,20 @@ std::vector<std::string> RejeuBrut::capturer(const std::function<void()>& f)
     c.executer(QStringLiteral("SET GLOBAL general_log = 1"));
     f();
     c.executer(QStringLiteral("SET GLOBAL general_log = 0"));
+    // The log also holds the statements the triggers ran; the replay fires the triggers itself.
+    QStringList declencheurs;
+    for (const Ligne& l : c.executer(QStringLiteral("SELECT ACTION_STATEMENT AS a FROM information_schema.TRIGGERS "
+                                                    "WHERE TRIGGER_SCHEMA = DATABASE()"))
+                              .lignes)
+        declencheurs << l.texte(u"a");
+    const auto dansUnDeclencheur = [&](const QString& sql) {
+        return std::any_of(declencheurs.begin(), declencheurs.end(), [&](const QString& corps) { return corps.contains(sql.trimmed()); });
+    };
     std::vector<std::string> r;
     for (const Ligne& l : c.executer(QStringLiteral("SELECT thread_id, CONVERT(argument USING utf8mb4) AS a FROM mysql.general_log "
                                                     "WHERE command_type = 'Query'"))
                               .lignes)
-        if (l.texte(u"thread_id") != moi && l.texte(u"thread_id") != rejeu)
+        if (l.texte(u"thread_id") != moi && l.texte(u"thread_id") != rejeu && !dansUnDeclencheur(l.texte(u"a")))
             r.push_back(l.texte(u"a").toStdString());
     if (const QString fichier = qEnvironmentVariable("CORVELLE_BENCH_REQUETES"); !fichier.isEmpty()) {
         QFile out(fichier);
