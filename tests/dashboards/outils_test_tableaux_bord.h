@@ -3,6 +3,7 @@
 // The dashboards suites: empty sales, stock and till tables, the dashboards'
 // rights, and rows written directly.
 
+#include "admin/services/service_schema.h"
 #include "core/donnees/outils_service.h"
 #include "settings/outils_test_reglages.h"
 #include "support/base_test.h"
@@ -23,6 +24,23 @@ protected:
         connecterAvec(droitsTableauxBord);
     }
     void TearDown() override { deconnecter(); }
+
+    // With `tenus`, the sales triggers and the tables they keep, as the schema
+    // makes them; without, no trigger (as on a Galera cluster): the figures
+    // must be the same either way.
+    static void cumulsVentes(bool tenus)
+    {
+        if (!tenus) {
+            for (const char* d : {"ventes_cumuls_ajout", "ventes_cumuls_modification", "ventes_cumuls_suppression", "ventedetails_cumuls_ajout",
+                                  "ventedetails_cumuls_modification", "ventedetails_cumuls_suppression", "produits_cumuls_ajout"})
+                base().executer(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QString::fromLatin1(d)));
+            return;
+        }
+        ServiceSchema schema(base());
+        const ResultatSynchronisation r = schema.appliquer(schema.comparer(), parametresBase());
+        if (!r.erreurs.isEmpty())
+            throw std::runtime_error(r.erreurs.join(u'\n').toStdString());
+    }
 
     static qint64 inserer(const QString& sql, const QVariantMap& p = {})
     {

@@ -21,11 +21,12 @@ namespace {
 const QStringList droitsRapprochement = droitsTableauxBord + caisse_test::droitsCaisse + caisse_test::droitsVente
                                         + QStringList{"budgets.create", "budgets.view"} + droitsPaie;
 
-class RapprochementsTest : public BaseTableauxBordTest {
+class RapprochementsTest : public BaseTableauxBordTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override
     {
         BaseTableauxBordTest::SetUp();
+        cumulsVentes(GetParam());
         caisse_test::viderVentes(base());
         base().executer(QStringLiteral("DELETE FROM clients"));
         base().executer(QStringLiteral("INSERT INTO clients (id, nom, codeClient) VALUES (3, 'Awa', 'CLI3')"));
@@ -53,7 +54,7 @@ protected:
     ServiceValidationVenteCaisse validation{base()};
 };
 
-TEST_F(RapprochementsTest, VentesDeLaCaisseSessionsEtCreances)
+TEST_P(RapprochementsTest, VentesDeLaCaisseSessionsEtCreances)
 {
     caisse_test::insererProduit(base(), {QStringLiteral("A"), 1000, 50});
     caisse_test::insererProduit(base(), {QStringLiteral("B"), 2500, 50});
@@ -108,7 +109,7 @@ TEST_F(RapprochementsTest, VentesDeLaCaisseSessionsEtCreances)
     EXPECT_DOUBLE_EQ(ServiceTableauDecisionnel(base()).charger().comptabilite.ca, compta.ca);
 }
 
-TEST_F(RapprochementsTest, BudgetsDuMoisEtDeLAnnee)
+TEST_P(RapprochementsTest, BudgetsDuMoisEtDeLAnnee)
 {
     caisse_test::insererProduit(base(), {QStringLiteral("A"), 1500, 50});
     sessions.ouvrirSession(0, QStringLiteral("Kouassi"), 7);
@@ -156,7 +157,7 @@ TEST_F(RapprochementsTest, BudgetsDuMoisEtDeLAnnee)
     EXPECT_DOUBLE_EQ(s.realise, 3 * 3000); // the sale counts once in each sales budget, never in purchases
 }
 
-TEST_F(RapprochementsTest, MargesDesProjetsEtMasseSalariale)
+TEST_P(RapprochementsTest, MargesDesProjetsEtMasseSalariale)
 {
     // Projects in progress: the dashboard's margin is the sum of calculerRentabilite's.
     base().executer(QStringLiteral("DELETE FROM projets"));
@@ -208,5 +209,8 @@ TEST_F(RapprochementsTest, MargesDesProjetsEtMasseSalariale)
     base().executer(QStringLiteral("DELETE FROM projets"));
     base().executer(QStringLiteral("DELETE FROM projet_statuts WHERE code LIKE 'essai_%'"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cumuls, RapprochementsTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "AvecCumuls" : "DepuisLesVentes"; });
 
 } // namespace

@@ -4,11 +4,12 @@
 
 namespace {
 
-class ServiceRecommandationsTest : public BaseTableauxBordTest {
+class ServiceRecommandationsTest : public BaseTableauxBordTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override
     {
         BaseTableauxBordTest::SetUp();
+        cumulsVentes(GetParam());
         base().executer(QStringLiteral("DELETE FROM magasins"));
         base().executer(QStringLiteral("DELETE FROM users WHERE id >= 900"));
     }
@@ -31,7 +32,7 @@ protected:
     }
 };
 
-TEST_F(ServiceRecommandationsTest, Reapprovisionnement)
+TEST_P(ServiceRecommandationsTest, Reapprovisionnement)
 {
     struct Cas {
         QVariant stock;
@@ -62,7 +63,7 @@ TEST_F(ServiceRecommandationsTest, Reapprovisionnement)
     }
 }
 
-TEST_F(ServiceRecommandationsTest, WeekendEtTopProduits)
+TEST_P(ServiceRecommandationsTest, WeekendEtTopProduits)
 {
     const qint64 a = produit(QStringLiteral("Attiéké"), 100);
     const qint64 b = produit(QStringLiteral("Bissap"), 100);
@@ -87,7 +88,7 @@ TEST_F(ServiceRecommandationsTest, WeekendEtTopProduits)
     EXPECT_EQ(t.first().priorite, 20);
 }
 
-TEST_F(ServiceRecommandationsTest, EcartsVendeurs)
+TEST_P(ServiceRecommandationsTest, EcartsVendeurs)
 {
     const qint64 perte = utilisateur(901, QStringLiteral("awa"));
     const qint64 bon = utilisateur(902, QStringLiteral("koffi"));
@@ -108,7 +109,7 @@ TEST_F(ServiceRecommandationsTest, EcartsVendeurs)
               "Aucun écart négatif sur 3 sessions clôturées ces 30 derniers jours (cumul de 3 000 FCFA). Pensez à le/la valoriser.");
 }
 
-TEST_F(ServiceRecommandationsTest, InventaireEtProduitsInactifs)
+TEST_P(ServiceRecommandationsTest, InventaireEtProduitsInactifs)
 {
     ServiceRecommandations s(base());
     ASSERT_EQ(s.recommanderInventaireAncien().size(), 1);
@@ -140,7 +141,7 @@ TEST_F(ServiceRecommandationsTest, InventaireEtProduitsInactifs)
 
 // The 30-day bound counts calendar days; only valid, kept sales are sales; the
 // five kept are the highest priorities, then by label.
-TEST_F(ServiceRecommandationsTest, ProduitsInactifsBorneEtCinqPremiers)
+TEST_P(ServiceRecommandationsTest, ProduitsInactifsBorneEtCinqPremiers)
 {
     struct Cas {
         const char* libelle;
@@ -173,7 +174,7 @@ TEST_F(ServiceRecommandationsTest, ProduitsInactifsBorneEtCinqPremiers)
     EXPECT_EQ(titres(), QStringList({"« D supprimée » ne se vend plus|45", "« C annulée » ne se vend plus|40", "« B trente » ne se vend plus|33"}));
 }
 
-TEST_F(ServiceRecommandationsTest, ListeTrieeEtDroit)
+TEST_P(ServiceRecommandationsTest, ListeTrieeEtDroit)
 {
     const qint64 p = produit(QStringLiteral("Riz"), 0);
     vendre(p, 5, QStringLiteral("NOW()"));
@@ -187,5 +188,8 @@ TEST_F(ServiceRecommandationsTest, ListeTrieeEtDroit)
     connecterAvec({"dashboard.view"});
     EXPECT_THROW(ServiceRecommandations(base()).genererRecommandations(), ErreurMetier);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cumuls, ServiceRecommandationsTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "AvecCumuls" : "DepuisLesVentes"; });
 
 } // namespace

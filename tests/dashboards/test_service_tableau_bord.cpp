@@ -66,9 +66,16 @@ TEST(FormatsTableauBord, Nombres)
     EXPECT_EQ(formaterEntierMessage(2500), "2 500");
 }
 
-class ServiceTableauBordTest : public BaseTableauxBordTest {};
+class ServiceTableauBordTest : public BaseTableauxBordTest, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        BaseTableauxBordTest::SetUp();
+        cumulsVentes(GetParam());
+    }
+};
 
-TEST_F(ServiceTableauBordTest, PeriodesEtSeriesNeComptentQueLesVentesValides)
+TEST_P(ServiceTableauBordTest, PeriodesEtSeriesNeComptentQueLesVentesValides)
 {
     const QDate j(2025, 3, 5); // a Wednesday
     vente(100, jour(j, "00:00:00"));
@@ -115,7 +122,7 @@ TEST_F(ServiceTableauBordTest, PeriodesEtSeriesNeComptentQueLesVentesValides)
 
 // Periods and points come from one read of the days: each is still, to the
 // last bit, the total the database gives for its own span.
-TEST_F(ServiceTableauBordTest, ChaquePointEgaleLeTotalDeSaPeriode)
+TEST_P(ServiceTableauBordTest, ChaquePointEgaleLeTotalDeSaPeriode)
 {
     const QDate j(2025, 7, 1); // a Tuesday, first day of a half-year
     const QList<std::pair<int, double>> ventes{{0, 0.1},  {0, 0.2},      {-1, 0.7},   {-3, 1234567.89}, {-8, 0.3},   {-31, 19.99},
@@ -142,7 +149,7 @@ TEST_F(ServiceTableauBordTest, ChaquePointEgaleLeTotalDeSaPeriode)
     }
 }
 
-TEST_F(ServiceTableauBordTest, ObjectifBudgetEtAlertes)
+TEST_P(ServiceTableauBordTest, ObjectifBudgetEtAlertes)
 {
     const QDate j(2025, 1, 20);
     struct Cas {
@@ -183,7 +190,7 @@ TEST_F(ServiceTableauBordTest, ObjectifBudgetEtAlertes)
     EXPECT_TRUE(d.alertes.isEmpty());
 }
 
-TEST_F(ServiceTableauBordTest, CompteursEtListesDeStock)
+TEST_P(ServiceTableauBordTest, CompteursEtListesDeStock)
 {
     const QDate j(2025, 3, 5);
     produit(QStringLiteral("Sans seuil"), 5);           // positive stock, no alert quantity: not critical
@@ -237,7 +244,7 @@ TEST_F(ServiceTableauBordTest, CompteursEtListesDeStock)
     EXPECT_EQ(a.lotsPeremption.at(1).texte(u"jours"), "30");
 }
 
-TEST_F(ServiceTableauBordTest, SansJourneeOuverteEtSansDroit)
+TEST_P(ServiceTableauBordTest, SansJourneeOuverteEtSansDroit)
 {
     EXPECT_FALSE(ServiceTableauBord(base()).chargerDonnees(QDate(2025, 3, 5)).journeeOuverte.has_value());
     connecterAvec({});
@@ -247,5 +254,8 @@ TEST_F(ServiceTableauBordTest, SansJourneeOuverteEtSansDroit)
     EXPECT_NO_THROW(ServiceTableauBord(base()).chargerDonnees());
     EXPECT_THROW(ServiceTableauBord(base()).chargerAlertesStock(), ErreurMetier);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cumuls, ServiceTableauBordTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "AvecCumuls" : "DepuisLesVentes"; });
 
 } // namespace

@@ -151,13 +151,19 @@ PlanSchema ServiceSchema::comparer(const QJsonObject& reference)
     }
 
     // Triggers last, on their tables; once one is created, what the triggers
-    // keep is rebuilt from the rows already there.
+    // keep is rebuilt from the rows already there. None on a Galera cluster:
+    // its appliers stall behind locks that triggers take (readers of what
+    // they keep fall back to the rows themselves).
+    const bool galera = [&] {
+        const Lignes l = base_.requete(QStringLiteral("SHOW VARIABLES LIKE 'wsrep_on'"));
+        return !l.isEmpty() && l.first().valeurA(1).value_or(QString()).compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
+    }();
     QSet<QString> declencheursVivants;
     for (const Ligne& l : base_.requete(QStringLiteral(
              "SELECT TRIGGER_NAME AS d FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE()")))
         declencheursVivants.insert(l.texte(u"d").toLower());
     QList<ModificationSchema> listeDeclencheurs;
-    for (const QJsonValue& v : reference.value(QLatin1String("declencheurs")).toArray()) {
+    for (const QJsonValue& v : galera ? QJsonArray() : reference.value(QLatin1String("declencheurs")).toArray()) {
         const QJsonObject d = v.toObject();
         const QString nom = texteRequis(d, "nom", QStringLiteral("les déclencheurs"));
         if (declencheursVivants.contains(nom.toLower()))

@@ -5,6 +5,7 @@
 #include "core/donnees/outils_service.h"
 #include "core/valeurs/service_devise_magasin.h"
 #include "core/langue/traduction.h"
+#include "dashboards/services/cumuls_ventes.h"
 #include "dashboards/services/formats_tableau_bord.h"
 
 #include <algorithm>
@@ -40,9 +41,16 @@ std::optional<qint64> entierOuRien(const std::optional<QString>& t)
 
 } // namespace
 
+bool ServiceRecommandations::cumuls()
+{
+    std::call_once(cumulsLus_, [this] { cumuls_ = cumulsVentesTenus(base_); });
+    return cumuls_;
+}
+
 QList<Recommandation> ServiceRecommandations::genererRecommandations()
 {
     exigerDroit(QStringLiteral("dashboard.recommandations"));
+    cumuls();
     const QList<std::function<QList<Recommandation>()>> generateurs{
         [this] { return recommanderReapprovisionnement(); }, [this] { return recommanderProduitsWeekend(); },
         [this] { return recommanderEcartsVendeurs(); },      [this] { return recommanderInventaireAncien(); },
@@ -65,15 +73,22 @@ QList<Recommandation> ServiceRecommandations::genererRecommandations()
 
 QList<Recommandation> ServiceRecommandations::recommanderReapprovisionnement()
 {
-    // Whole days from the product-day lines the sales triggers keep, the part
-    // of the first day after the bound from the sales themselves.
-    const Lignes lignes = base_.requete(QStringLiteral(
+    // With the triggers' tables: whole days from the product-day lines, the part
+    // of the first day after the bound from the sales; otherwise all from the sales.
+    const Lignes lignes = base_.requete(cumuls()
+        ? QStringLiteral(
         "SELECT x.produit_id, x.qte, p.libelle, p.quantitestock FROM (SELECT SQL_BIG_RESULT u.produit_id, SUM(u.q) AS qte FROM ("
         "SELECT b.produit_id, b.quantite AS q FROM ventes_produits_jours b WHERE b.jour > DATE(NOW() - INTERVAL 7 DAY) UNION ALL "
         "SELECT d.produit_id, d.quantiteVendue FROM ventes v STRAIGHT_JOIN ventedetails d ON d.vente_id = v.id "
         "WHERE v.statut = 'valide' AND v.deleted_at IS NULL AND v.dateValidation >= NOW() - INTERVAL 7 DAY "
         "AND v.dateValidation < DATE(NOW() - INTERVAL 7 DAY) + INTERVAL 1 DAY AND d.produit_id IS NOT NULL) u "
         "GROUP BY u.produit_id HAVING SUM(u.q) >= 3) x STRAIGHT_JOIN produits p ON p.id = x.produit_id "
+        "WHERE p.statut = 'ac' AND p.type_produit IN ('Simple', 'Plat', 'Menu') ORDER BY p.libelle, x.produit_id")
+        : QStringLiteral(
+        "SELECT x.produit_id, x.qte, p.libelle, p.quantitestock FROM (SELECT d.produit_id, SUM(d.quantiteVendue) AS qte "
+        "FROM ventes v STRAIGHT_JOIN ventedetails d ON d.vente_id = v.id WHERE v.statut = 'valide' AND v.deleted_at IS NULL "
+        "AND v.dateValidation >= DATE_SUB(NOW(), INTERVAL 7 DAY) AND d.produit_id IS NOT NULL GROUP BY d.produit_id "
+        "HAVING SUM(d.quantiteVendue) >= 3) x JOIN produits p ON p.id = x.produit_id "
         "WHERE p.statut = 'ac' AND p.type_produit IN ('Simple', 'Plat', 'Menu') ORDER BY p.libelle, x.produit_id"));
     QList<Recommandation> danger, warning;
     for (const Ligne& l : lignes) {
@@ -101,8 +116,9 @@ QList<Recommandation> ServiceRecommandations::recommanderReapprovisionnement()
 
 QList<Recommandation> ServiceRecommandations::recommanderProduitsWeekend()
 {
-    // As the restocking advice: whole days kept by the triggers, the first day's part from the sales.
-    const Lignes lignes = base_.requete(QStringLiteral(
+    // Read as the restocking advice is.
+    const Lignes lignes = base_.requete(cumuls()
+        ? QStringLiteral(
         "SELECT x.produit_id, p.libelle, x.we, x.sem FROM (SELECT SQL_BIG_RESULT u.produit_id, "
         "SUM(IF(WEEKDAY(u.jour) >= 5, u.q, 0)) AS we, SUM(IF(WEEKDAY(u.jour) < 5, u.q, 0)) AS sem FROM ("
         "SELECT b.jour, b.produit_id, b.quantite AS q FROM ventes_produits_jours b WHERE b.jour > DATE(NOW() - INTERVAL 28 DAY) UNION ALL "
@@ -110,6 +126,14 @@ QList<Recommandation> ServiceRecommandations::recommanderProduitsWeekend()
         "WHERE v.statut = 'valide' AND v.deleted_at IS NULL AND v.dateValidation >= NOW() - INTERVAL 28 DAY "
         "AND v.dateValidation < DATE(NOW() - INTERVAL 28 DAY) + INTERVAL 1 DAY AND d.produit_id IS NOT NULL) u "
         "GROUP BY u.produit_id HAVING we + sem >= 6 AND we * 2 >= we + sem) x STRAIGHT_JOIN produits p ON p.id = x.produit_id "
+        "WHERE p.statut = 'ac' ORDER BY p.libelle, x.produit_id LIMIT 5")
+        : QStringLiteral(
+        "SELECT x.produit_id, p.libelle, x.we, x.sem FROM (SELECT d.produit_id, "
+        "SUM(CASE WHEN WEEKDAY(v.dateValidation) >= 5 THEN d.quantiteVendue ELSE 0 END) AS we, "
+        "SUM(CASE WHEN WEEKDAY(v.dateValidation) < 5 THEN d.quantiteVendue ELSE 0 END) AS sem "
+        "FROM ventes v STRAIGHT_JOIN ventedetails d ON d.vente_id = v.id WHERE v.statut = 'valide' AND v.deleted_at IS NULL "
+        "AND v.dateValidation >= DATE_SUB(NOW(), INTERVAL 28 DAY) AND d.produit_id IS NOT NULL GROUP BY d.produit_id "
+        "HAVING we + sem >= 6 AND we * 2 >= we + sem) x JOIN produits p ON p.id = x.produit_id "
         "WHERE p.statut = 'ac' ORDER BY p.libelle, x.produit_id LIMIT 5"));
     QList<Recommandation> r;
     for (const Ligne& l : lignes) {
@@ -180,6 +204,8 @@ QList<Recommandation> ServiceRecommandations::recommanderInventaireAncien()
 
 QList<Recommandation> ServiceRecommandations::recommanderProduitsInactifs()
 {
+    if (!cumuls())
+        return produitsInactifsDepuisVentes();
     // The priority grows by ten days without a sale (30 + days / 10, at most 50;
     // 45 for a product never sold): the products are read band by band from
     // the highest, each band in label order, from the last sale day the sales
@@ -212,12 +238,47 @@ QList<Recommandation> ServiceRecommandations::recommanderProduitsInactifs()
     return r;
 }
 
-QList<Recommandation> ServiceRecommandations::recommanderTopProduitsSemaine()
+QList<Recommandation> ServiceRecommandations::produitsInactifsDepuisVentes()
 {
     const Lignes lignes = base_.requete(QStringLiteral(
+        // The products sold since CURDATE() - 29 days (less than 30 days ago) come from one range of recent sales;
+        // the last sale is read only for the others, aggregated before sorting, and only the five shown leave the server.
+        "SELECT x.libelle, x.quantitestock, x.jours FROM (SELECT p.id, p.libelle, p.quantitestock, "
+        "DATEDIFF(NOW(), MAX(v.dateValidation)) AS jours FROM produits p "
+        "LEFT JOIN (SELECT DISTINCT d.produit_id FROM ventes v STRAIGHT_JOIN ventedetails d ON d.vente_id = v.id "
+        "WHERE v.statut = 'valide' AND v.deleted_at IS NULL AND v.dateValidation >= CURDATE() - INTERVAL 29 DAY "
+        "AND d.produit_id IS NOT NULL) r ON r.produit_id = p.id "
+        "LEFT JOIN (ventedetails d JOIN ventes v ON v.id = d.vente_id AND v.statut = 'valide' AND v.deleted_at IS NULL) "
+        "ON d.produit_id = p.id "
+        "WHERE p.statut = 'ac' AND p.quantitestock > 0 AND p.type_produit IN ('Simple', 'Plat', 'Menu') AND r.produit_id IS NULL "
+        "GROUP BY p.id, p.libelle, p.quantitestock) x "
+        "ORDER BY CASE WHEN x.jours IS NULL THEN 45 ELSE LEAST(50, 30 + FLOOR(x.jours / 10)) END DESC, x.libelle, x.id LIMIT 5"));
+    QList<Recommandation> r;
+    for (const Ligne& l : lignes) {
+        const std::optional<qint64> jours = entierOuRien(l.valeur(u"jours"));
+        const QString stock = formaterQuantiteMessage(lireDecimal(l.valeur(u"quantitestock")));
+        r.append({QStringLiteral("produit_inactif"), QStringLiteral("info"), selonLangue("« %1 » ne se vend plus", "“%1” no longer sells").arg(l.texte(u"libelle")),
+                  jours ? selonLangue("Aucune vente depuis %1 jours, alors qu'il reste %2 en stock.", "No sale for %1 days, with %2 still in stock.").arg(*jours).arg(stock)
+                        : selonLangue("Aucune vente enregistrée pour ce produit, alors qu'il reste %1 en stock.", "No sale recorded for this product, with %1 still in stock.").arg(stock),
+                  jours ? int(std::min<qint64>(50, 30 + *jours / 10)) : 45});
+    }
+    trierParPriorite(r);
+    return premiers(r, 5);
+}
+
+QList<Recommandation> ServiceRecommandations::recommanderTopProduitsSemaine()
+{
+    const Lignes lignes = base_.requete(cumuls()
+        ? QStringLiteral(
         "SELECT p.libelle, x.q FROM (SELECT SQL_BIG_RESULT b.produit_id, SUM(b.quantite) AS q FROM ventes_produits_jours b "
         "WHERE b.jour >= CURDATE() - INTERVAL WEEKDAY(CURDATE()) DAY AND b.jour < CURDATE() - INTERVAL WEEKDAY(CURDATE()) DAY + INTERVAL 7 DAY "
-        "GROUP BY b.produit_id) x STRAIGHT_JOIN produits p ON p.id = x.produit_id ORDER BY x.q DESC, p.libelle, x.produit_id LIMIT 3"));
+        "GROUP BY b.produit_id) x STRAIGHT_JOIN produits p ON p.id = x.produit_id ORDER BY x.q DESC, p.libelle, x.produit_id LIMIT 3")
+        : QStringLiteral(
+        "SELECT p.libelle, x.q FROM (SELECT d.produit_id, SUM(d.quantiteVendue) AS q FROM ventes v "
+        "STRAIGHT_JOIN ventedetails d ON d.vente_id = v.id WHERE v.statut = 'valide' AND v.deleted_at IS NULL AND d.produit_id IS NOT NULL "
+        "AND v.dateValidation >= DATE_SUB(CURDATE(), INTERVAL WEEKDAY(CURDATE()) DAY) "
+        "AND v.dateValidation < DATE_ADD(DATE_SUB(CURDATE(), INTERVAL WEEKDAY(CURDATE()) DAY), INTERVAL 7 DAY) "
+        "GROUP BY d.produit_id) x JOIN produits p ON p.id = x.produit_id ORDER BY x.q DESC, p.libelle, x.produit_id LIMIT 3"));
     if (lignes.isEmpty())
         return {};
     QStringList noms;

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <mutex>
 
 struct Recommandation {
     QString type;
@@ -30,5 +31,11 @@ public:
     QList<Recommandation> recommanderTopProduitsSemaine();
 
 private:
+    // Whether the sales triggers keep the cumulated tables, read once.
+    bool cumuls();
+    QList<Recommandation> produitsInactifsDepuisVentes();
+
     BaseDonnees& base_;
+    std::once_flag cumulsLus_;
+    bool cumuls_ = false;
 };

@@ -5,10 +5,12 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "dashboards/services/cumuls_ventes.h"
 #include "dashboards/services/formats_tableau_bord.h"
 
 #include <QHash>
 #include <future>
+#include <vector>
 
 namespace {
 
@@ -130,12 +132,32 @@ ChiffresPeriode ServiceTableauBord::chiffresPeriode(const BornesPeriode& p)
 
 QHash<QDate, QString> ServiceTableauBord::ventesParJour(const QDate& debut, const QDate& fin)
 {
-    // The day totals the sales triggers keep: each the exact sum of that day's valid sales.
     QHash<QDate, QString> r;
-    for (const Ligne& x : base_.requete(QStringLiteral("SELECT jour AS j, SUM(montant) AS t FROM ventes_totaux_jours "
-                                                       "WHERE jour BETWEEN :d AND :f GROUP BY jour"),
-                                        {{"d", formaterDateIso(debut)}, {"f", formaterDateIso(fin)}}))
-        r.insert(QDate::fromString(x.texte(u"j"), Qt::ISODate), x.texte(u"t"));
+    if (cumulsVentesTenus(base_)) {
+        // The day totals the sales triggers keep: each the exact sum of that day's valid sales.
+        for (const Ligne& x : base_.requete(QStringLiteral("SELECT jour AS j, SUM(montant) AS t FROM ventes_totaux_jours "
+                                                           "WHERE jour BETWEEN :d AND :f GROUP BY jour"),
+                                            {{"d", formaterDateIso(debut)}, {"f", formaterDateIso(fin)}}))
+            r.insert(QDate::fromString(x.texte(u"j"), Qt::ISODate), x.texte(u"t"));
+        return r;
+    }
+    // From the sales, in slices on their own pooled connections; sales are dated by the second, so a day ends at 23:59:59.
+    constexpr int tranches = 4;
+    const qint64 jours = debut.daysTo(fin) + 1;
+    std::vector<std::future<Lignes>> lectures;
+    for (int i = 0; i < tranches; ++i) {
+        const QDate a = debut.addDays(jours * i / tranches), b = debut.addDays(jours * (i + 1) / tranches - 1);
+        if (a > b)
+            continue;
+        lectures.push_back(std::async(std::launch::async, [this, a, b] {
+            return base_.requete(QStringLiteral("SELECT DATE(dateValidation) AS j, SUM(totalVente) AS t FROM ventes WHERE ") + conditionVente
+                                     + QStringLiteral(" AND dateValidation >= :d AND dateValidation <= :f GROUP BY DATE(dateValidation)"),
+                                 bornes(a, b));
+        }));
+    }
+    for (auto& l : lectures)
+        for (const Ligne& x : l.get())
+            r.insert(QDate::fromString(x.texte(u"j"), Qt::ISODate), x.texte(u"t"));
     return r;
 }
 
