@@ -5,6 +5,7 @@
 
 #include "admin/services/service_schema.h"
 #include "core/donnees/outils_service.h"
+#include "dashboards/services/cumuls_ventes.h"
 #include "settings/outils_test_reglages.h"
 #include "support/base_test.h"
 
@@ -31,9 +32,8 @@ protected:
     static void cumulsVentes(bool tenus)
     {
         if (!tenus) {
-            for (const char* d : {"ventes_cumuls_ajout", "ventes_cumuls_modification", "ventes_cumuls_suppression", "ventedetails_cumuls_ajout",
-                                  "ventedetails_cumuls_modification", "ventedetails_cumuls_suppression", "produits_cumuls_ajout"})
-                base().executer(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QString::fromLatin1(d)));
+            for (const QString& d : declencheursCumulsVentes())
+                base().executer(QStringLiteral("DROP TRIGGER IF EXISTS ") + d);
             return;
         }
         ServiceSchema schema(base());

@@ -50,7 +50,6 @@ bool ServiceRecommandations::cumuls()
 QList<Recommandation> ServiceRecommandations::genererRecommandations()
 {
     exigerDroit(QStringLiteral("dashboard.recommandations"));
-    cumuls();
     const QList<std::function<QList<Recommandation>()>> generateurs{
         [this] { return recommanderReapprovisionnement(); }, [this] { return recommanderProduitsWeekend(); },
         [this] { return recommanderEcartsVendeurs(); },      [this] { return recommanderInventaireAncien(); },

@@ -1,5 +1,6 @@
 #include "kit/documents/archive_zip.h"
 #include "kit/documents/flux_utf8.h"
+#include "kit/documents/paquet_openxml.h"
 #include "kit/documents/tableau_export.h"
 
 #include <QDir>
@@ -7,8 +8,6 @@
 #include <stdexcept>
 
 namespace {
-
-const char* const declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>";
 
 void celluleDocx(SortieUtf8& f, const QString& texte, bool entete)
 {
@@ -20,7 +19,7 @@ void celluleDocx(SortieUtf8& f, const QString& texte, bool entete)
 
 void ecrireDocument(SortieUtf8& f, const TableauExport& tableau)
 {
-    f << declaration
+    f << declarationXml
       << "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
          "<w:p><w:r><w:rPr><w:b/><w:sz w:val=\"32\"/></w:rPr><w:t xml:space=\"preserve\">"
       << echapperXml(tableau.titre) << "</w:t></w:r></w:p>";
@@ -66,20 +65,12 @@ void ecrireDocxTableau(const TableauExport& tableau, QIODevice& sortie)
     const auto document = ecrirePartieTemporaire(QStringLiteral("corvelle-document-XXXXXX.xml"),
                                                  [&](SortieUtf8& f) { ecrireDocument(f, tableau); });
 
-    const QString dec = QString::fromLatin1(declaration);
     EcritureZip zip;
     zip.ajouter(QStringLiteral("[Content_Types].xml"),
-                (dec + QStringLiteral(
-                     "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                     "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                     "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                     "<Override PartName=\"/word/document.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/>"
-                     "</Types>")).toUtf8());
-    zip.ajouter(QStringLiteral("_rels/.rels"),
-                (dec + QStringLiteral(
-                     "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                     "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/>"
-                     "</Relationships>")).toUtf8());
+                typesContenuOpenXml({{QStringLiteral("/word/document.xml"),
+                                      QStringLiteral("application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml")}})
+                    .toUtf8());
+    zip.ajouter(QStringLiteral("_rels/.rels"), lienPrincipalOpenXml(QStringLiteral("word/document.xml")).toUtf8());
     zip.ajouterFichier(QStringLiteral("word/document.xml"), document->fileName());
     zip.terminer(sortie);
 }

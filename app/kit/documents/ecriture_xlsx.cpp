@@ -1,5 +1,6 @@
 #include "kit/documents/archive_zip.h"
 #include "kit/documents/flux_utf8.h"
+#include "kit/documents/paquet_openxml.h"
 #include "kit/documents/tableau_export.h"
 
 #include <QBuffer>
@@ -11,8 +12,6 @@
 #include <stdexcept>
 
 namespace {
-
-const char* const declaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>";
 
 // A decimal as a number cell holds it: 15.0 stays "15.0".
 QString texteDecimalClasseur(double d)
@@ -68,7 +67,7 @@ void ecrireFeuille(SortieUtf8& f, const QStringList& entetes, const QList<QVaria
     for (qsizetype n = 1; n <= colonnes; ++n)
         lettres.append(lettresColonne(int(n)));
 
-    f << declaration
+    f << declarationXml
       << "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
          "<sheetViews><sheetView workbookViewId=\"0\">"
          "<pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" state=\"frozen\"/>"
@@ -125,22 +124,16 @@ void ecrireXlsx(const QString& nomFeuille, const QStringList& entetes, const QLi
     const auto feuille = ecrirePartieTemporaire(QStringLiteral("corvelle-feuille-XXXXXX.xml"),
                                                 [&](SortieUtf8& f) { ecrireFeuille(f, entetes, lignes); });
 
-    const QString dec = QString::fromLatin1(declaration);
+    const QString dec = QString::fromLatin1(declarationXml);
     EcritureZip zip;
     zip.ajouter(QStringLiteral("[Content_Types].xml"),
-                (dec + QStringLiteral(
-                     "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                     "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                     "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                     "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
-                     "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
-                     "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
-                     "</Types>")).toUtf8());
-    zip.ajouter(QStringLiteral("_rels/.rels"),
-                (dec + QStringLiteral(
-                     "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                     "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
-                     "</Relationships>")).toUtf8());
+                typesContenuOpenXml(
+                    {{QStringLiteral("/xl/workbook.xml"), QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml")},
+                     {QStringLiteral("/xl/worksheets/sheet1.xml"),
+                      QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml")},
+                     {QStringLiteral("/xl/styles.xml"), QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml")}})
+                    .toUtf8());
+    zip.ajouter(QStringLiteral("_rels/.rels"), lienPrincipalOpenXml(QStringLiteral("xl/workbook.xml")).toUtf8());
     zip.ajouter(QStringLiteral("xl/workbook.xml"),
                 (dec + QStringLiteral(
                      "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
@@ -218,15 +211,12 @@ QString texteNombreExact(double x)
 
 QList<QPair<QString, QString>> partiesClasseurXlsx(const QList<FeuilleXlsx>& feuilles)
 {
-    const QString dec = QString::fromLatin1(declaration);
+    const QString dec = QString::fromLatin1(declarationXml);
     const int n = int(feuilles.size());
     QSet<QString> utilises;
-    QString types = dec
-                    + QStringLiteral("<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                                     "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                                     "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                                     "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
-                                     "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>");
+    QList<QPair<QString, QString>> types{
+        {QStringLiteral("/xl/workbook.xml"), QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml")},
+        {QStringLiteral("/xl/styles.xml"), QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml")}};
     QString classeur = dec
                        + QStringLiteral("<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
                                         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>");
@@ -234,9 +224,8 @@ QList<QPair<QString, QString>> partiesClasseurXlsx(const QList<FeuilleXlsx>& feu
     QList<QPair<QString, QString>> parties;
     for (int i = 1; i <= n; ++i) {
         const FeuilleXlsx& feuille = feuilles.at(i - 1);
-        types += QStringLiteral("<Override PartName=\"/xl/worksheets/sheet%1.xml\" "
-                                "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>")
-                     .arg(i);
+        types.append({QStringLiteral("/xl/worksheets/sheet%1.xml").arg(i),
+                      QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml")});
         classeur += QStringLiteral("<sheet name=\"%1\" sheetId=\"%2\" r:id=\"rId%2\"/>").arg(echapperXml(nomFeuilleUnique(feuille.titre, utilises))).arg(i);
         liens += QStringLiteral("<Relationship Id=\"rId%1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
                                 "Target=\"worksheets/sheet%1.xml\"/>")
@@ -267,7 +256,6 @@ QList<QPair<QString, QString>> partiesClasseurXlsx(const QList<FeuilleXlsx>& feu
         f += QStringLiteral("</sheetData></worksheet>");
         parties.append({QStringLiteral("xl/worksheets/sheet%1.xml").arg(i), f});
     }
-    types += QStringLiteral("</Types>");
     classeur += QStringLiteral("</sheets></workbook>");
     liens += QStringLiteral("<Relationship Id=\"rId%1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
                             "Target=\"styles.xml\"/></Relationships>")
@@ -289,11 +277,8 @@ QList<QPair<QString, QString>> partiesClasseurXlsx(const QList<FeuilleXlsx>& feu
         "<xf numFmtId=\"3\" fontId=\"2\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\" applyFont=\"1\"/>"
         "</cellXfs></styleSheet>");
     QList<QPair<QString, QString>> tout{
-        {QStringLiteral("[Content_Types].xml"), types},
-        {QStringLiteral("_rels/.rels"),
-         dec + QStringLiteral("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                              "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
-                              "Target=\"xl/workbook.xml\"/></Relationships>")},
+        {QStringLiteral("[Content_Types].xml"), typesContenuOpenXml(types)},
+        {QStringLiteral("_rels/.rels"), lienPrincipalOpenXml(QStringLiteral("xl/workbook.xml"))},
         {QStringLiteral("xl/workbook.xml"), classeur},
         {QStringLiteral("xl/_rels/workbook.xml.rels"), liens},
         {QStringLiteral("xl/styles.xml"), styles}};
