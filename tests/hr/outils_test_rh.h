@@ -62,28 +62,5 @@ inline QString valeurSql(BaseDonnees& base, const QString& sql, const QVariantMa
 // `postes` workstations run `action` at the same moment; the refusal texts, "" for each success.
 inline QStringList coursePostes(const ParametresConnexion& p, int postes, const std::function<void(BaseDonnees&, int)>& action)
 {
-    std::vector<std::unique_ptr<BaseDonnees>> bases;
-    for (int i = 0; i < postes; ++i) {
-        bases.push_back(std::make_unique<BaseDonnees>());
-        bases.back()->connecter(p);
-    }
-    std::atomic<int> prets{0};
-    QStringList resultats(postes);
-    std::vector<std::thread> fils;
-    for (int i = 0; i < postes; ++i)
-        fils.emplace_back([&, i] {
-            ++prets;
-            while (prets.load() < postes)
-                std::this_thread::yield();
-            try {
-                action(*bases[i], i);
-            } catch (const ErreurMetier& e) {
-                resultats[i] = e.message();
-            } catch (const std::exception& e) {
-                resultats[i] = QStringLiteral("Erreur : ") + QString::fromUtf8(e.what());
-            }
-        });
-    for (std::thread& t : fils)
-        t.join();
-    return resultats;
+    return coursePostes([&p](int) { return p; }, postes, action);
 }

@@ -57,28 +57,8 @@ inline const QString refusDroit = QStringLiteral("Vous n'avez pas le droit d'eff
 inline QStringList courseDeuxPostes(const ParametresConnexion& p1, const ParametresConnexion& p2,
                                     const std::function<QString(BaseDonnees&)>& action)
 {
-    BaseDonnees a, b;
-    a.connecter(p1);
-    b.connecter(p2);
-    std::atomic<int> prets{0};
-    QString r1, r2;
-    auto lancer = [&](BaseDonnees& bd, QString& resultat) {
-        ++prets;
-        while (prets.load() < 2)
-            std::this_thread::yield();
-        try {
-            action(bd);
-        } catch (const ErreurMetier& e) {
-            resultat = e.message();
-        } catch (const std::exception& e) {
-            resultat = QStringLiteral("Erreur : ") + QString::fromUtf8(e.what());
-        }
-    };
-    std::thread t1(lancer, std::ref(a), std::ref(r1));
-    std::thread t2(lancer, std::ref(b), std::ref(r2));
-    t1.join();
-    t2.join();
-    return {r1, r2};
+    return coursePostes([&](int i) { return i == 0 ? p1 : p2; }, 2,
+                        [&](BaseDonnees& bd, int) { action(bd); });
 }
 inline QStringList courseDeuxPostes(const ParametresConnexion& p, const std::function<QString(BaseDonnees&)>& action)
 {

@@ -2,6 +2,7 @@
 
 #include "admin/services/service_schema.h"
 #include "admin/services/installation_base.h"
+#include "core/donnees/erreur_metier.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -9,6 +10,10 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QThreadPool>
+
+#include <algorithm>
+#include <latch>
+#include <thread>
 
 std::unique_ptr<BaseDonnees> TestAvecBase::base_;
 ParametresConnexion TestAvecBase::parametres_;
@@ -45,6 +50,45 @@ void supprimerBase(const QString& nom)
         c.executer(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(nom));
     } catch (...) {
     }
+}
+
+QStringList coursePostes(const std::function<ParametresConnexion(int)>& compte, int postes,
+                         const std::function<void(BaseDonnees&, int)>& action)
+{
+    std::vector<std::unique_ptr<BaseDonnees>> bases;
+    for (int i = 0; i < postes; ++i) {
+        bases.push_back(std::make_unique<BaseDonnees>());
+        bases.back()->connecter(compte(i));
+    }
+    std::latch depart(postes);
+    QStringList resultats;
+    for (int i = 0; i < postes; ++i)
+        resultats.append(QString());
+    std::vector<std::thread> fils;
+    for (int i = 0; i < postes; ++i)
+        fils.emplace_back([&, i] {
+            depart.arrive_and_wait();
+            try {
+                action(*bases[i], i);
+            } catch (const ErreurMetier& e) {
+                resultats[i] = e.message();
+            } catch (const std::exception& e) {
+                resultats[i] = QStringLiteral("Erreur : ") + QString::fromUtf8(e.what());
+            }
+        });
+    for (std::thread& t : fils)
+        t.join();
+    return resultats;
+}
+
+int succesCourse(const QStringList& resultats)
+{
+    return static_cast<int>(std::count(resultats.begin(), resultats.end(), QString()));
+}
+
+QStringList TestAvecBase::course(int postes, const std::function<void(BaseDonnees&, int)>& action)
+{
+    return coursePostes([](int i) { return parametresNoeud(i); }, postes, action);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <functional>
 #include <memory>
 
 // Readable QString values in assertion messages.
@@ -34,12 +35,24 @@ protected:
     // ':'); the suite's own server otherwise.
     static ParametresConnexion parametresNoeud(int i);
     static int nombreNoeuds();
+    // `postes` workstations, each with its own BaseDonnees (spread over the
+    // cluster's nodes when there is one), run `action` released together.
+    static QStringList course(int postes, const std::function<void(BaseDonnees&, int)>& action);
 
 private:
     static std::unique_ptr<BaseDonnees> base_;
     static ParametresConnexion parametres_;
     static QString erreur_;
 };
+
+// `postes` workstations, each with its own BaseDonnees on `compte(i)`, run
+// `action(base, i)` released together from one barrier. One text per
+// workstation: "" for a success, the ErreurMetier message for a refusal,
+// "Erreur : " and the text for any other failure.
+QStringList coursePostes(const std::function<ParametresConnexion(int)>& compte, int postes,
+                         const std::function<void(BaseDonnees&, int)>& action);
+// How many of a race's results are successes.
+int succesCourse(const QStringList& resultats);
 
 // Creates an empty database (dropped first when it exists) and returns its settings.
 ParametresConnexion creerBaseVide(const QString& nom);
