@@ -98,6 +98,11 @@ struct AccueilSousPortee {
     {
         return QTest::qWaitFor([&] { return ecran->findChild<CarteTableauBord*>(QStringLiteral("carteStockCritique")) != nullptr; }, 15000);
     }
+    // Every load in, so no later result rebuilds the page under the test's eyes.
+    bool toutCharge()
+    {
+        return stockCharge() && QTest::qWaitFor([&] { return ecran->recommandationsRecues(); }, 15000);
+    }
     CarteIndicateur* carte(const QString& titre) const
     {
         for (CarteIndicateur* c : ecran->findChildren<CarteIndicateur*>())
@@ -708,7 +713,7 @@ TEST_F(EcransTableauxBordTest, GrillesEtEnteteSelonLaLargeur)
     for (const Cas& c : cas) {
         AccueilSousPortee a(base(), {c.largeur, 1600});
         ASSERT_TRUE(a.charger());
-        ASSERT_TRUE(a.stockCharge());
+        ASSERT_TRUE(a.toutCharge());
         QTest::qWait(50);
         const QString quoi = QString::number(c.largeur);
         auto* r1 = a.ecran->findChild<GrilleIndicateurs*>(QStringLiteral("rangee1"));

@@ -43,6 +43,8 @@ public:
     const QString& devise() const { return devise_; }
     // Loads started since the screen was built (none without `dashboard.view`).
     int chargementsDemandes() const { return chargements_; }
+    // The recommendations have arrived (or failed): the page is not rebuilt for them again.
+    bool recommandationsRecues() const { return recommandations_.has_value(); }
 
     // Amount and the currency code.
     QString formaterMontantDevise(double montant) const;
