@@ -43,7 +43,7 @@ CREATE TABLE `exercices_comptables` (
   `created_at` TIMESTAMP NULL DEFAULT NULL,
   `updated_at` TIMESTAMP NULL DEFAULT NULL,
   PRIMARY KEY (`id`),
-  KEY `exercices_comptables_dates_index` (`date_debut`, `date_fin`)
+  UNIQUE KEY `exercices_comptables_periode_unique` (`date_debut`, `date_fin`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- One row per fiscal year, month and calendar year; a closed row forbids entry lines dated in that month.
 CREATE TABLE `clotures_mensuelles` (

@@ -146,4 +146,53 @@ TEST_F(CloturesTest, ExerciceACheval)
               QStringLiteral("%1-%2").arg(fin.month()).arg(fin.year()));
 }
 
+// The next year starts the day after the closed one ends, for the same length, and never overlaps another.
+TEST_F(CloturesTest, ExerciceSuivantDeLaCloture)
+{
+    // %1 is the year in which the current year starts (it covers today), %2 and %3 the next two.
+    struct Cas {
+        int moisDebut;
+        QString debut, fin;
+        QString autreDebut, autreFin; // a year already there, or none
+        QString refus;
+        QString suivant; // label|start|end of the year starting the day after, after the closing
+    };
+    const Cas cas[] = {
+        {6, "%1-06-01", "%2-05-31", {}, {}, "", "Exercice %2-%3|%2-06-01|%3-05-31"},
+        {1, "%1-01-01", "%1-12-31", {}, {}, "", "Exercice %2|%2-01-01|%2-12-31"},
+        {6, "%1-06-01", "%2-05-31", "%2-06-01", "%2-12-31", "", "Autre|%2-06-01|%2-12-31"},
+        {6, "%1-06-01", "%2-05-31", "%2-09-01", "%3-08-31",
+         "Clôture impossible : l'exercice suivant, du 01/06/%2 au 31/05/%3, chevaucherait l'exercice « Autre ».", ""},
+    };
+    const QDate jour = QDate::currentDate();
+    for (const Cas& c : cas) {
+        const int a = jour.month() >= c.moisDebut ? jour.year() : jour.year() - 1;
+        const auto an = [&](QString t) {
+            return t.replace("%1", QString::number(a)).replace("%2", QString::number(a + 1)).replace("%3", QString::number(a + 2));
+        };
+        base().executer("DELETE FROM clotures_mensuelles");
+        base().executer("DELETE FROM exercices_comptables");
+        const qint64 ex = inserer("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture) VALUES "
+                                  "('Courant', :d, :f, 0)",
+                                  {{"d", an(c.debut)}, {"f", an(c.fin)}});
+        if (!c.autreDebut.isEmpty())
+            inserer("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture) VALUES ('Autre', :d, :f, 0)",
+                    {{"d", an(c.autreDebut)}, {"f", an(c.autreFin)}});
+        definirParametre("exercice_encours_id", QString::number(ex));
+        for (const EtatMois& m : s.moisExercice())
+            cloreMois(m.mois, m.annee, ex);
+        EXPECT_EQ(refus([&] { s.cloturerExercice(motDePasseTest, 7); }), an(c.refus)) << an(c.debut).toStdString();
+        EXPECT_EQ(texte("SELECT is_cloture FROM exercices_comptables WHERE id = :i", {{"i", ex}}), c.refus.isEmpty() ? "1" : "0");
+        const QString lendemain = QDate::fromString(an(c.fin), Qt::ISODate).addDays(1).toString(Qt::ISODate);
+        EXPECT_EQ(texte("SELECT CONCAT(libelle, '|', date_debut, '|', date_fin) FROM exercices_comptables WHERE date_debut = :d",
+                        {{"d", lendemain}}),
+                  an(c.suivant))
+            << an(c.debut).toStdString();
+        EXPECT_EQ(texte("SELECT COUNT(*) FROM exercices_comptables a JOIN exercices_comptables b ON a.id < b.id AND "
+                        "a.date_debut <= b.date_fin AND a.date_fin >= b.date_debut"),
+                  "0")
+            << "no two years overlap";
+    }
+}
+
 } // namespace

@@ -110,6 +110,9 @@ TEST_F(ComptabilisationTest, BonsDeLivraison)
         {11800, {}, 0, "BL-7", {"601000 debit 10000.00", "445660 debit 1800.00", "401000 credit 11800.00"}},
         {11800, {}, {}, "BL-7", {"601000 debit 10000.00", "445660 debit 1800.00", "530000 credit 11800.00"}},
         {5000, 5000, 0, "", {"601000 debit 5000.00", "401000 credit 5000.00"}},
+        // HT above TTC: the cash and the supplier carry what was paid, the difference is credited to the VAT.
+        {1000, 1200, 1, "BL-7", {"601000 debit 1200.00", "445660 credit 200.00", "530000 credit 1000.00"}},
+        {1000, 1200, 0, "BL-7", {"601000 debit 1200.00", "445660 credit 200.00", "401000 credit 1000.00"}},
     };
     for (const Cas& c : cas) {
         const qint64 b = insererBl(c.ttc, c.ht, c.facturePaie, c.code);

@@ -118,6 +118,32 @@ TEST_F(ContexteComptableTest, RefusDeLigne)
     Q_UNUSED(clos);
 }
 
+// The side is the sign: no line, debit or credit, carries a negative amount.
+TEST_F(ContexteComptableTest, MontantNegatifRefuse)
+{
+    struct Cas {
+        double montant;
+        const char* sens;
+        QString attendu;
+    };
+    const Cas cas[] = {
+        {-360300, "credit", "Impossible de créer une écriture : le montant ne peut pas être négatif (-360300.00)."},
+        {-0.01, "debit", "Impossible de créer une écriture : le montant ne peut pas être négatif (-0.01)."},
+        {-0.004, "debit", ""},
+        {0, "credit", ""},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(refus([&] {
+                      dans([&](ConnexionTransaction& cx) {
+                          chargerContexteComptable(cx).ecrireLigne(cx, "530000", aujourdhui(), "OD", "x", c.montant, "P-1",
+                                                                   QString::fromLatin1(c.sens), 7);
+                      });
+                  }),
+                  c.attendu)
+            << c.montant;
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM ecritures_comptables WHERE montant < 0"), "0");
+}
+
 TEST_F(ContexteComptableTest, ContrePassation)
 {
     EXPECT_EQ(dans([](ConnexionTransaction& cx) { return contrePasserEcritures(cx, "Annulation", 5, "Vente", 7); }), std::nullopt);

@@ -1,6 +1,9 @@
 #include "accounting/base_comptable_test.h"
+#include "accounting/services/service_bons_livraison.h"
+#include "accounting/services/service_declarations_tva.h"
 #include "accounting/services/service_etats_financiers.h"
 #include "accounting/services/service_indicateurs_comptables.h"
+#include "accounting/services/service_validation_vente.h"
 #include "admin/services/installation_base.h"
 #include "core/valeurs/contexte_devises.h"
 
@@ -180,6 +183,67 @@ TEST_F(EtatsFinanciersTest, BilanEtResultatSimplifies)
     EXPECT_EQ(resume(r, "Marge"), "0.0 %");
     EXPECT_EQ(r.tableaux.first().lignes.size(), 10);
     EXPECT_FALSE(r.note.has_value());
+}
+
+// A cash sale, a bank sale, a purchase and a VAT return posted with the roles' default accounts land
+// in the right lines of each shipped model (figures worked by hand).
+TEST_F(EtatsFinanciersTest, ComptesParDefautDansLesModelesLivres)
+{
+    base().executer("DELETE FROM declarations_tva");
+    connecterAvec(droitsComptables + QStringList{"tva.create", "tva.edit"});
+    // Cash sale 1,180 (1,000 + 180 VAT), card sale 2,360 (2,000 + 360), delivery note on credit 1,180 (1,000 + 180).
+    ServiceValidationVente(base()).comptabiliser(insererVente("Espece", 1180, 1000, 180), 7);
+    ServiceValidationVente(base()).comptabiliser(insererVente("Carte", 2360, 2000, 360), 7);
+    ServiceBonsLivraison(base()).comptabiliserAchat(
+        inserer("INSERT INTO bonlivraisons (numbl, codeBL, statut, dateValidation, dateBL, montantTTC, montantHT, facturePaie) "
+                "VALUES ('NB-1', 'BL-1', 'valide', NOW(), CURDATE(), 1180, 1000, 0)"),
+        7);
+    // VAT return: 540 collected, 180 deductible, 360 paid by transfer.
+    ServiceDeclarationsTva tva(base());
+    const QString numero = tva.creerBrouillon("540", "180", "", QDate::currentDate().addDays(-30).toString(Qt::ISODate),
+                                               aujourdhui(), "", 7);
+    const qint64 declaration = lireEntier(texte("SELECT id FROM declarations_tva WHERE numero_declaration = :n", {{"n", numero}}));
+    tva.declarer(declaration, 7);
+    tva.payer(declaration, "virement", 7);
+
+    const auto codes = [](const QList<MontantRubrique>& lignes) {
+        QStringList r;
+        for (const MontantRubrique& l : lignes)
+            if (l.montant != 0)
+                r << l.rubrique.codeReference.value_or("-") + "=" + QString::number(l.montant, 'f', 2);
+        return r;
+    };
+    const SoldesComptes soldes = etats.soldesComptes(idExercice);
+    struct Cas {
+        QString modele;
+        QStringList actif, passif, charges, produits, flux;
+    };
+    const Cas cas[] = {
+        {"syscohada_normal",
+         {"BJ=180.00", "BK=180.00", "BS=3180.00", "BT=3180.00", "BZ=3360.00"},
+         {"CJ=2000.00", "CP=2000.00", "DI=1180.00", "DJ=180.00", "DP=1360.00", "DZ=3360.00"},
+         {"RA=1000.00", "RW=1000.00"},
+         {"TA=3000.00", "TW=3000.00"},
+         {"FA=2000.00", "FB=-180.00", "FC=1360.00", "ZB=3180.00", "ZF=3180.00", "ZH=3180.00"}},
+        {"smt_dgi_ci",
+         {"A3=180.00", "A4=3180.00", "AT=3360.00"},
+         {"P2=2000.00", "P4=1360.00", "PT=3360.00"},
+         {"C1=1000.00", "CT=1000.00"},
+         {"R1=3000.00", "RT=3000.00"},
+         {}},
+    };
+    for (const Cas& c : cas) {
+        const qint64 m = lireEntier(etats.trouverModele(c.modele).valeur(u"id"));
+        const BilanCalcule b = etats.calculerBilan(m, soldes);
+        EXPECT_EQ(codes(b.actif.lignes), c.actif) << c.modele.toStdString();
+        EXPECT_EQ(codes(b.passif.lignes), c.passif) << c.modele.toStdString();
+        EXPECT_TRUE(b.equilibre) << c.modele.toStdString();
+        const CompteResultatCalcule r = etats.calculerResultat(m, soldes);
+        EXPECT_EQ(codes(r.charges.lignes), c.charges) << c.modele.toStdString();
+        EXPECT_EQ(codes(r.produits.lignes), c.produits) << c.modele.toStdString();
+        const std::optional<TableauFluxCalcule> flux = etats.tableauFlux(m, etats.trouverExercice(QString()), soldes);
+        EXPECT_EQ(flux ? codes(flux->lignes) : QStringList(), c.flux) << c.modele.toStdString();
+    }
 }
 
 // Headings built in memory: the section rules without the database.

@@ -48,6 +48,19 @@ TEST_F(ComptesComptablesTest, EtatsEtAffectations)
     EXPECT_EQ(refus([&] { s.affecterCompte("compte_banque", "512000", 7); }), refusDroit);
 }
 
+// One missing default account serving two roles is created once and readies both; the run goes to the end.
+TEST_F(ComptesComptablesTest, CompteManquantDeDeuxRoles)
+{
+    base().executer("DELETE FROM plans_comptables WHERE numero_compte IN ('601000', '681000')");
+    EXPECT_FALSE(etat("compte_achats").existe);
+    EXPECT_FALSE(etat("compte_charges_diverses").existe);
+    EXPECT_EQ(s.creerComptesManquants(7), 2);
+    for (const EtatRoleComptable& e : s.listerEtatsRoles())
+        EXPECT_EQ(e.estPret(), e.role.cle != "compte_amortissement") << e.role.cle.toStdString();
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM plans_comptables WHERE numero_compte = '601000'"), "1");
+    EXPECT_EQ(s.creerComptesManquants(7), 0);
+}
+
 // Two workstations assigning a role whose setting row does not exist yet: one row.
 TEST_F(ComptesComptablesTest, PremiereAffectationSimultanee)
 {

@@ -45,6 +45,34 @@ TEST_F(ServiceExercicesTest, Creation)
     EXPECT_EQ(refus([&] { s.creer("2030", 7); }), refusDroit);
 }
 
+// Eight workstations create the same year at once: one row, the others told it exists.
+TEST_F(ServiceExercicesTest, CreationUneSeuleFois)
+{
+    QStringList reponses(8);
+    const QStringList r = course(8, [&](BaseDonnees& b, int i) { reponses[i] = ServiceExercices(b).creer("2031", 7); });
+    EXPECT_EQ(r, QStringList(8, QString()));
+    EXPECT_EQ(reponses.count("Exercice 2031 créé."), 1) << reponses.join(" / ").toStdString();
+    EXPECT_EQ(reponses.count("Exercice déjà existant : Exercice 2031."), 7);
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM exercices_comptables WHERE date_debut = '2031-01-01'"), "1");
+}
+
+// A year overlapping another, calendar or not, is refused by the creation and the edition alike.
+TEST_F(ServiceExercicesTest, JamaisDeChevauchement)
+{
+    inserer("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture) VALUES ('Décalé', '2032-06-01', "
+            "'2033-05-31', 1)");
+    for (const char* a : {"2032", "2033"})
+        EXPECT_EQ(refus([&] { s.creer(QString::fromLatin1(a), 7); }), "Cette période chevauche l'exercice « Décalé ».") << a;
+    EXPECT_EQ(s.creer("2034", 7), "Exercice 2034 créé.");
+    EXPECT_EQ(refus([&] { s.modifier(idDe("2034-01-01"), "2033-05-31", "2034-12-31", "Ex", 7); }),
+              "Cette période chevauche l'exercice « Décalé ».");
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM exercices_comptables WHERE date_debut >= '2032-01-01'"), "2");
+    // The span is unique even for rows written without the service.
+    EXPECT_THROW(base().executer("INSERT INTO exercices_comptables (libelle, date_debut, date_fin) VALUES ('Double', "
+                                 "'2034-01-01', '2034-12-31')"),
+                 ErreurBaseDonnees);
+}
+
 TEST_F(ServiceExercicesTest, Modification)
 {
     const QString a = QString::number(annee());
@@ -209,6 +237,16 @@ TEST_F(ServiceExercicesTest, ControleDeCoherence)
                                       "des ventes (178,99) sur l'exercice courant."});
     base().executer("DELETE FROM exercices_comptables");
     EXPECT_TRUE(messages().isEmpty()) << "no current year, no VAT step";
+}
+
+// A check whose table is missing says so instead of passing in silence.
+TEST_F(ServiceExercicesTest, ControleSansSaTable)
+{
+    base().executer("RENAME TABLE immobilisations TO immobilisations_absente, ventes TO ventes_absente");
+    const QStringList m = messages();
+    base().executer("RENAME TABLE immobilisations_absente TO immobilisations, ventes_absente TO ventes");
+    EXPECT_EQ(m, (QStringList{"avertissement: Contrôle des immobilisations impossible : la table « immobilisations » est absente.",
+                              "avertissement: Contrôle de la TVA impossible : la table « ventes » est absente."}));
 }
 
 } // namespace

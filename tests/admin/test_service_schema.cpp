@@ -83,6 +83,30 @@ TEST_F(ServiceSchemaTest, PlanDansLOrdreTablesColonnesIndexCles)
     EXPECT_TRUE(s.comparer(json(referenceEssai)).estAJour());
 }
 
+// A live decimal narrower than the reference is widened, values kept; nothing that could lose a digit is altered.
+TEST_F(ServiceSchemaTest, ElargitLesDecimalesSansRienPerdre)
+{
+    base_.executer(QStringLiteral("ALTER TABLE ventes ADD COLUMN jours DECIMAL(8,1) NOT NULL DEFAULT 0, ADD COLUMN large DECIMAL(9,2) "
+                                  "NULL, ADD COLUMN entiers DECIMAL(6,1) NULL, ADD COLUMN nombre INT NULL, ADD COLUMN egal DECIMAL(9,2) NULL"));
+    base_.executer(QStringLiteral("INSERT INTO ventes (id, jours, entiers) VALUES (1, 9999999.9, 99999.9)"));
+    const QJsonObject reference = json(R"json({"version": 1, "tables": {"ventes": {"create": "x", "colonnes": [
+        {"nom": "id", "ddl": "`id` INT NOT NULL", "apres": null},
+        {"nom": "jours", "ddl": "`jours` DECIMAL(9,2) NOT NULL DEFAULT 0", "apres": "id"},
+        {"nom": "large", "ddl": "`large` DECIMAL(8,1) NULL", "apres": "jours"},
+        {"nom": "entiers", "ddl": "`entiers` DECIMAL(6,2) NULL", "apres": "large"},
+        {"nom": "nombre", "ddl": "`nombre` DECIMAL(9,2) NULL", "apres": "entiers"},
+        {"nom": "egal", "ddl": "`egal` decimal(9, 2) NULL", "apres": "nombre"}]}}})json");
+    ServiceSchema s(base_);
+    const PlanSchema plan = s.comparer(reference);
+    ASSERT_EQ(plan.modifications.size(), 1);
+    EXPECT_EQ(plan.modifications[0].libelle, QStringLiteral("Élargir la colonne ventes.jours"));
+    EXPECT_EQ(plan.modifications[0].sql, QStringLiteral("ALTER TABLE `ventes` MODIFY COLUMN `jours` DECIMAL(9,2) NOT NULL DEFAULT 0"));
+    EXPECT_TRUE(s.appliquer(plan, p_).erreurs.isEmpty());
+    EXPECT_TRUE(s.comparer(reference).estAJour());
+    base_.executer(QStringLiteral("UPDATE ventes SET jours = jours + 0.09"));
+    EXPECT_EQ(base_.requete(QStringLiteral("SELECT jours FROM ventes")).first().texte(u"jours"), QStringLiteral("9999999.99"));
+}
+
 TEST_F(ServiceSchemaTest, EchecFacultatifSauteEtEchecObligatoireArrete)
 {
     ServiceSchema s(base_);

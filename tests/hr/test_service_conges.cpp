@@ -77,12 +77,50 @@ TEST_F(CongesTest, ControlesDeLaDemande)
             continue;
         EXPECT_EQ(refus([&] { service.creerDemande(c.e, c.t, c.d, c.f, c.n, c.m); }), c.attendu) << c.d.toStdString();
     }
-    EXPECT_EQ(solde(2025), QStringLiteral("20.0/0.0/20.0"));
-    EXPECT_EQ(solde(2025, sansQuota), QStringLiteral("0.0/0.0/0.0"));
+    EXPECT_EQ(solde(2025), QStringLiteral("20.00/0.00/20.00"));
+    EXPECT_EQ(solde(2025, sansQuota), QStringLiteral("0.00/0.00/0.00"));
     // Exact remainder passes, 0.5 more fails.
     EXPECT_EQ(refus([&] { service.creerDemande(employe, annuel, "2025-06-01", "2025-06-30", 20.5, {}); }),
               QStringLiteral("Solde de congé insuffisant : 20.0 jour(s) restant(s), 20.5 demandé(s)."));
     EXPECT_EQ(refus([&] { service.creerDemande(employe, annuel, "2025-06-01", "2025-06-30", 20, {}); }), QString());
+}
+
+// A request overlapping a pending or validated one of the same employee is refused, naming it.
+TEST_F(CongesTest, ChevauchementRefuse)
+{
+    const qint64 enAttente = service.creerDemande(employe, annuel, "2025-03-10", "2025-03-14", 5, {});
+    const qint64 validee = service.creerDemande(employe, sansQuota, "2025-04-07", "2025-04-08", 2, {});
+    base().executer(QStringLiteral("UPDATE rh_demandes_conge SET statut = 'validee' WHERE id = :i"), {{"i", validee}});
+    service.annulerDemande(service.creerDemande(employe, annuel, "2025-05-05", "2025-05-05", 1, {}));
+    const qint64 collegue = employeDirect(base(), QStringLiteral("Collegue"));
+    const QString attente = QStringLiteral("Cette demande chevauche la demande n° %1 du 10/03/2025 au 14/03/2025, en attente de validation.").arg(enAttente);
+    struct Cas { qint64 e, t; QString d, f; QString attendu; };
+    const Cas cas[] = {
+        {employe, annuel, "2025-03-12", "2025-03-12", attente},
+        {employe, sansQuota, "2025-03-01", "2025-03-31", attente},
+        {employe, annuel, "2025-03-14", "2025-03-17", attente},
+        {employe, annuel, "2025-04-08", "2025-04-09",
+         QStringLiteral("Cette demande chevauche la demande n° %1 du 07/04/2025 au 08/04/2025, déjà validée.").arg(validee)},
+        {employe, annuel, "2025-05-05", "2025-05-05", ""},
+        {employe, annuel, "2025-03-15", "2025-03-15", ""},
+        {collegue, annuel, "2025-03-10", "2025-03-14", ""},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(refus([&] { service.creerDemande(c.e, c.t, c.d, c.f, 1, {}); }), c.attendu) << c.d.toStdString();
+}
+
+// Days are stored and charged as asked, to the hundredth; finer is refused.
+TEST_F(CongesTest, JoursAuCentieme)
+{
+    const qint64 d = service.creerDemande(employe, annuel, "2025-02-03", "2025-02-03", 0.75, {});
+    base().executer(QStringLiteral("UPDATE rh_soldes_conges SET solde_initial = 22.5, solde_restant = 22.5 WHERE employe_id = :e"),
+                    {{"e", employe}});
+    EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT nombre_jours FROM rh_demandes_conge WHERE id = :d"), {{"d", d}}),
+              QStringLiteral("0.75"));
+    service.deciderEtape(premiereEtape(d), true, {});
+    EXPECT_EQ(solde(2025), QStringLiteral("22.50/0.75/21.75"));
+    EXPECT_EQ(refus([&] { service.creerDemande(employe, annuel, "2025-02-04", "2025-02-04", 0.755, {}); }),
+              QStringLiteral("Le nombre de jours ne peut pas avoir plus de deux décimales."));
 }
 
 TEST_F(CongesTest, TypesCodeLibelleEtDoublon)
@@ -117,7 +155,7 @@ TEST_F(CongesTest, CircuitsParDefautEtConfigures)
     // The manager's user decides it; charged to the start year only.
     EXPECT_EQ(service.listerEtapesAValider().size(), 1);
     EXPECT_EQ(service.deciderEtape(premiereEtape(d1), true, "  "), QStringLiteral("Demande de congé validée ; solde mis à jour."));
-    EXPECT_EQ(solde(2025), QStringLiteral("20.0/3.0/17.0"));
+    EXPECT_EQ(solde(2025), QStringLiteral("20.00/3.00/17.00"));
     EXPECT_EQ(solde(2026), QString());
     EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT CONCAT(statut, valide_par_id, commentaire_validation IS NULL) FROM rh_demandes_conge WHERE id = :d"), {{"d", d1}}),
               QStringLiteral("validee71"));
@@ -148,7 +186,7 @@ TEST_F(CongesTest, CircuitsParDefautEtConfigures)
     EXPECT_EQ(service.deciderEtape(boite.first().id, false, QStringLiteral("  non  ")), QStringLiteral("Demande de congé refusée."));
     EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT CONCAT(statut, '/', commentaire_validation) FROM rh_demandes_conge WHERE id = :d"), {{"d", d2}}),
               QStringLiteral("refusee/non"));
-    EXPECT_EQ(solde(2025), QStringLiteral("20.0/3.0/17.0"));
+    EXPECT_EQ(solde(2025), QStringLiteral("20.00/3.00/17.00"));
 }
 
 TEST_F(CongesTest, ResponsableEtSuperAdmin)
@@ -165,7 +203,7 @@ TEST_F(CongesTest, ResponsableEtSuperAdmin)
     EXPECT_EQ(service.annulerDemande(d), QStringLiteral("Demande annulée."));
     EXPECT_TRUE(service.listerEtapesAValider().isEmpty());
     EXPECT_EQ(refus([&] { service.deciderEtape(premiereEtape(d), true, {}); }), QStringLiteral("Cette demande de congé n'est plus en attente."));
-    EXPECT_EQ(solde(2025), QStringLiteral("20.0/0.0/20.0"));
+    EXPECT_EQ(solde(2025), QStringLiteral("20.00/0.00/20.00"));
     for (const QString& statut : {"annulee"})
         EXPECT_EQ(refus([&] { service.annulerDemande(d); }), QStringLiteral("Seule une demande en attente peut être annulée.")) << statut.toStdString();
     EXPECT_EQ(refus([&] { service.annulerDemande(999999); }), QStringLiteral("Demande introuvable."));
@@ -186,7 +224,7 @@ TEST_F(CongesTest, DeuxValidationsFinalesSurUnSolde)
         s.deciderEtape(i == 0 ? ea : eb, true, {});
     });
     EXPECT_EQ(r, (QStringList{"", ""}));
-    EXPECT_EQ(solde(2025), QStringLiteral("20.0/30.0/0.0"));
+    EXPECT_EQ(solde(2025), QStringLiteral("20.00/30.00/0.00"));
 }
 
 TEST_F(CongesTest, DeuxApprobateursEtDecisionContreAnnulation)
@@ -208,9 +246,9 @@ TEST_F(CongesTest, DeuxApprobateursEtDecisionContreAnnulation)
     const QString statut = valeurSql(base(), QStringLiteral("SELECT statut FROM rh_demandes_conge WHERE id = :d"), {{"d", b}});
     // Either the validation charged the balance and the cancellation was refused, or nothing was charged.
     if (statut == "validee")
-        EXPECT_EQ(solde(2025), QStringLiteral("20.0/4.0/16.0"));
+        EXPECT_EQ(solde(2025), QStringLiteral("20.00/4.00/16.00"));
     else
-        EXPECT_EQ(solde(2025), QStringLiteral("20.0/2.0/18.0"));
+        EXPECT_EQ(solde(2025), QStringLiteral("20.00/2.00/18.00"));
 }
 
 } // namespace

@@ -199,6 +199,10 @@ void ContexteComptable::ecrireLigne(ConnexionTransaction& cx, const QString& num
                                     const QString& numeroPiece, const QString& sens, qint64 userId,
                                     const OptionsLigne& options) const
 {
+    // The side carries the sign: a negative amount would post on the wrong side.
+    if (centimes(montant) < 0)
+        throw ErreurMetier(QStringLiteral("Impossible de créer une écriture : le montant ne peut pas être négatif (")
+                           + QString::number(montant, 'f', 2) + QStringLiteral(")."));
     const Lignes j = cx.executer(QStringLiteral("SELECT id FROM journaux WHERE code = :c AND BINARY code = BINARY :c ORDER BY id LIMIT 1"),
                                  {{"c", codeJournal}})
                          .lignes;

@@ -7,6 +7,8 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
 
+#include <cstdlib>
+
 void ServiceBonsLivraison::comptabiliserAchatDansTransaction(ConnexionTransaction& cx, qint64 bonLivraisonId, qint64 userId)
 {
     const ContexteComptable ctx = chargerContexteComptable(cx);
@@ -37,16 +39,16 @@ void ServiceBonsLivraison::comptabiliserAchatDansTransaction(ConnexionTransactio
     const qint64 tvaCentimes = centimes(ttc) - centimes(ht);
     ctx.ecrireLigne(cx, ctx.valeurOu(QStringLiteral("compte_achats"), QStringLiteral("601000")), d, journal, libelle, ht, piece,
                     QStringLiteral("debit"), userId, ref);
-    if (tvaCentimes > 0)
+    if (tvaCentimes != 0)
+        // An HT above the TTC: the difference goes to the credit so that the payment keeps the TTC.
         ctx.ecrireLigne(cx, ctx.valeurOu(QStringLiteral("tva_compte_deductible"), QStringLiteral("445660")), d, journal,
-                        QStringLiteral("TVA Achat ") + numero, double(tvaCentimes) / 100.0, piece, QStringLiteral("debit"),
-                        userId, ref);
+                        QStringLiteral("TVA Achat ") + numero, double(std::llabs(tvaCentimes)) / 100.0, piece,
+                        tvaCentimes > 0 ? QStringLiteral("debit") : QStringLiteral("credit"), userId, ref);
     const std::optional<double> paye = b.contient(u"facturePaie") ? decimalOuNull(b.valeur(u"facturePaie")) : std::nullopt;
     const QString credit = paye && *paye == 0.0
         ? ctx.valeurOu(QStringLiteral("compte_fournisseurs"), QStringLiteral("401000"))
         : ctx.valeurOu(QStringLiteral("compte_caisse"), QStringLiteral("530000"));
-    // An HT above the TTC would leave the piece unbalanced: the credit then carries the HT.
-    ctx.ecrireLigne(cx, credit, d, journal, libelle, tvaCentimes < 0 ? ht : ttc, piece, QStringLiteral("credit"), userId, ref);
+    ctx.ecrireLigne(cx, credit, d, journal, libelle, ttc, piece, QStringLiteral("credit"), userId, ref);
     enregistrerTransactionComptable(cx, QStringLiteral("achat"), piece, numero, bonLivraisonId, ttc, date, userId);
 }
 

@@ -188,6 +188,33 @@ std::optional<SyntheseExercice> ServiceClotures::syntheseExercice()
     return SyntheseExercice{chiffre(s->second, "achats"), chiffre(s->second, "ca"), s->first, chiffre(s->second, "resultat")};
 }
 
+namespace {
+
+QString dateFr(const QString& iso) { return QDate::fromString(iso, Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy")); }
+
+struct ExerciceSuivant {
+    QString debut, fin, libelle;
+};
+
+// The day after the closed year, for the same length: whole months when the
+// year is made of whole months, else the same number of days.
+ExerciceSuivant exerciceSuivant(const ExerciceEnCours& e)
+{
+    const QDate debut = QDate::fromString(e.dateDebut, Qt::ISODate), fin = QDate::fromString(e.dateFin, Qt::ISODate);
+    const QDate suivant = fin.addDays(1);
+    QDate finSuivante = suivant.addDays(debut.daysTo(fin));
+    if (debut.day() == 1 && suivant.day() == 1) {
+        const int mois = (suivant.year() - debut.year()) * 12 + suivant.month() - debut.month();
+        finSuivante = suivant.addMonths(mois).addDays(-1);
+    }
+    const QString libelle = suivant.year() == finSuivante.year()
+        ? QStringLiteral("Exercice %1").arg(suivant.year())
+        : QStringLiteral("Exercice %1-%2").arg(suivant.year()).arg(finSuivante.year());
+    return {suivant.toString(Qt::ISODate), finSuivante.toString(Qt::ISODate), libelle};
+}
+
+} // namespace
+
 std::pair<QString, double> ServiceClotures::cloturerExercice(const QString& motDePasse, qint64 userId)
 {
     exigerDroit(QStringLiteral("clotures.create"));
@@ -213,7 +240,9 @@ std::pair<QString, double> ServiceClotures::cloturerExercice(const QString& motD
     const std::optional<SyntheseExercice> s = syntheseExercice();
     if (!s)
         throw ErreurMetier(aucunExercice);
+    const ExerciceSuivant suivant = exerciceSuivant(*e);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        verrouillerExercices(cx);
         const Lignes x =
             cx.executer(QStringLiteral("SELECT is_cloture FROM exercices_comptables WHERE id = :i FOR UPDATE"), {{"i", e->id}})
                 .lignes;
@@ -222,15 +251,17 @@ std::pair<QString, double> ServiceClotures::cloturerExercice(const QString& motD
         cx.executer(QStringLiteral("UPDATE exercices_comptables SET is_cloture = 1, resultat_net = :r, total_produits = :ca, "
                                    "total_charges = :ac, cloture_at = NOW(), cloture_by = :u, updated_at = NOW() WHERE id = :i"),
                     {{"r", s->resultat}, {"ca", s->ca}, {"ac", s->achats}, {"u", userId}, {"i", e->id}});
-        const QString suivante = QString::number(e->annee + 1);
-        if (cx.executer(QStringLiteral("SELECT id FROM exercices_comptables WHERE date_debut = :d LIMIT 1"),
-                        {{"d", suivante + QStringLiteral("-01-01")}})
-                .lignes.isEmpty())
+        if (cx.executer(QStringLiteral("SELECT id FROM exercices_comptables WHERE date_debut = :d LIMIT 1 FOR UPDATE"),
+                        {{"d", suivant.debut}})
+                .lignes.isEmpty()) {
+            if (const std::optional<QString> autre = exerciceChevauchant(cx, suivant.debut, suivant.fin))
+                throw ErreurMetier(QStringLiteral("Clôture impossible : l'exercice suivant, du ") + dateFr(suivant.debut)
+                                   + QStringLiteral(" au ") + dateFr(suivant.fin) + QStringLiteral(", chevaucherait l'exercice « ")
+                                   + *autre + QStringLiteral(" »."));
             cx.executer(QStringLiteral("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture, created_at, "
                                        "updated_at) VALUES (:l, :d, :f, 0, NOW(), NOW())"),
-                        {{"l", QStringLiteral("Exercice ") + suivante},
-                         {"d", suivante + QStringLiteral("-01-01")},
-                         {"f", suivante + QStringLiteral("-12-31")}});
+                        {{"l", suivant.libelle}, {"d", suivant.debut}, {"f", suivant.fin}});
+        }
         ecrireExerciceCourant(cx, QString());
         journaliserAudit(cx, QStringLiteral("exercice_cloture"), module, userId,
                          {.typeModele = QStringLiteral("exercices_comptables"),

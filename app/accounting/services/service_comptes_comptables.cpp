@@ -10,6 +10,7 @@
 #include "core/donnees/outils_service.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -128,10 +129,13 @@ int ServiceComptesComptables::creerComptesManquants(qint64 userId)
 {
     exigerDroit(droitConfig);
     int n = 0;
+    // One account may serve several roles: once created, it satisfies them all.
+    QSet<QString> crees;
     for (const EtatRoleComptable& e : listerEtatsRoles()) {
-        if (e.existe || e.numeroCompte.isEmpty())
+        if (e.existe || e.numeroCompte.isEmpty() || crees.contains(e.numeroCompte))
             continue;
         creerEtAffecterCompte(e.role.cle, e.role.libelle, e.numeroCompte, userId);
+        crees.insert(e.numeroCompte);
         ++n;
     }
     return n;

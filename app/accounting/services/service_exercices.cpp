@@ -44,6 +44,32 @@ void ecrireExerciceCourant(ConnexionTransaction& cx, const QString& valeur)
                 {{"v", valeur}});
 }
 
+void verrouillerExercices(ConnexionTransaction& cx)
+{
+    cx.executer(QStringLiteral("INSERT INTO compteurs_comptables (portee, cle, valeur, created_at, updated_at) VALUES "
+                               "('verrou', 'exercices_comptables', NULL, NOW(), NOW()) ON DUPLICATE KEY UPDATE portee = portee"));
+    cx.executer(QStringLiteral("SELECT id FROM compteurs_comptables WHERE portee = 'verrou' AND cle = 'exercices_comptables' "
+                               "FOR UPDATE"));
+}
+
+std::optional<QString> exerciceChevauchant(ConnexionTransaction& cx, const QString& debut, const QString& fin,
+                                           std::optional<qint64> sauf)
+{
+    // A locking read: the years committed by another workstation count.
+    const Lignes l = cx.executer(QStringLiteral("SELECT libelle FROM exercices_comptables WHERE id <> :i AND date_debut <= :f "
+                                                "AND date_fin >= :d ORDER BY id LIMIT 1 FOR UPDATE"),
+                                 {{"i", sauf.value_or(0)}, {"d", debut}, {"f", fin}})
+                         .lignes;
+    if (l.isEmpty())
+        return std::nullopt;
+    return l.first().texte(u"libelle");
+}
+
+QString refusChevauchement(const QString& libelle)
+{
+    return QStringLiteral("Cette période chevauche l'exercice « ") + libelle + QStringLiteral(" ».");
+}
+
 QString formaterNombreGroupe(double nombre)
 {
     const QString texte = QString::number(nombre, 'f', 2);
@@ -92,19 +118,37 @@ QString ServiceExercices::creer(const QString& texte, qint64 userId)
     if (*annee < 2000 || *annee > 2100)
         throw ErreurMetier(QStringLiteral("L'année doit être comprise entre 2000 et 2100."));
     const QString a = QString::number(*annee);
-    return transactionRejouable(base_, [&](ConnexionTransaction& cx) -> QString {
-        const Lignes l = cx.executer(QStringLiteral("SELECT libelle FROM exercices_comptables WHERE date_debut = :d LIMIT 1"),
-                                     {{"d", a + QStringLiteral("-01-01")}})
+    const QString debut = a + QStringLiteral("-01-01"), fin = a + QStringLiteral("-12-31");
+    const auto existant = [&](ConnexionTransaction& cx) -> std::optional<QString> {
+        const Lignes l = cx.executer(QStringLiteral("SELECT libelle FROM exercices_comptables WHERE date_debut = :d LIMIT 1 "
+                                                    "FOR UPDATE"),
+                                     {{"d", debut}})
                              .lignes;
-        if (!l.isEmpty())
-            return QStringLiteral("Exercice déjà existant : ") + l.first().texte(u"libelle") + u'.';
-        const QString libelle = QStringLiteral("Exercice ") + a;
-        cx.executer(QStringLiteral("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture, created_at, "
-                                   "updated_at) VALUES (:l, :d, :f, 0, NOW(), NOW())"),
-                    {{"l", libelle}, {"d", a + QStringLiteral("-01-01")}, {"f", a + QStringLiteral("-12-31")}});
-        journaliserAudit(cx, QStringLiteral("exercice_cree"), module, userId, {.apres = {{"libelle", libelle}}});
-        return QStringLiteral("Exercice ") + a + QStringLiteral(" créé.");
-    });
+        if (l.isEmpty())
+            return std::nullopt;
+        return QStringLiteral("Exercice déjà existant : ") + l.first().texte(u"libelle") + u'.';
+    };
+    for (int essai = 0;; ++essai) {
+        try {
+            return transactionRejouable(base_, [&](ConnexionTransaction& cx) -> QString {
+                verrouillerExercices(cx);
+                if (const std::optional<QString> deja = existant(cx))
+                    return *deja;
+                if (const std::optional<QString> autre = exerciceChevauchant(cx, debut, fin))
+                    throw ErreurMetier(refusChevauchement(*autre));
+                const QString libelle = QStringLiteral("Exercice ") + a;
+                cx.executer(QStringLiteral("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture, "
+                                           "created_at, updated_at) VALUES (:l, :d, :f, 0, NOW(), NOW())"),
+                            {{"l", libelle}, {"d", debut}, {"f", fin}});
+                journaliserAudit(cx, QStringLiteral("exercice_cree"), module, userId, {.apres = {{"libelle", libelle}}});
+                return QStringLiteral("Exercice ") + a + QStringLiteral(" créé.");
+            });
+        } catch (const ErreurBaseDonnees& e) {
+            // The unique span: another node created the same year meanwhile; its row answers.
+            if (!estDoublon(e) || essai > 0)
+                throw;
+        }
+    }
 }
 
 void ServiceExercices::modifier(qint64 id, const QString& debut, const QString& fin, const QString& libelle, qint64 userId)
@@ -118,19 +162,15 @@ void ServiceExercices::modifier(qint64 id, const QString& debut, const QString& 
     if (fin <= debut)
         throw ErreurMetier(QStringLiteral("La date de fin doit être postérieure à la date de début."));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        verrouillerExercices(cx);
         const Lignes row =
             cx.executer(QStringLiteral("SELECT * FROM exercices_comptables WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;
         if (row.isEmpty())
             throw ErreurMetier(introuvable);
         if (row.first().texte(u"is_cloture") == u"1")
             throw ErreurMetier(QStringLiteral("Impossible de modifier un exercice clôturé."));
-        const Lignes chevauche = cx.executer(QStringLiteral("SELECT libelle FROM exercices_comptables WHERE id <> :i AND "
-                                                            "date_debut <= :f AND date_fin >= :d ORDER BY id LIMIT 1"),
-                                             {{"i", id}, {"d", debut}, {"f", fin}})
-                                     .lignes;
-        if (!chevauche.isEmpty())
-            throw ErreurMetier(QStringLiteral("Cette période chevauche l'exercice « ") + chevauche.first().texte(u"libelle")
-                               + QStringLiteral(" »."));
+        if (const std::optional<QString> autre = exerciceChevauchant(cx, debut, fin, id))
+            throw ErreurMetier(refusChevauchement(*autre));
         if (!cx.executer(QStringLiteral("SELECT id FROM ecritures_comptables WHERE exercice_id = :i AND deleted_at IS NULL AND "
                                         "(date_ecriture < :d OR date_ecriture > :f) LIMIT 1"),
                          {{"i", id}, {"d", debut}, {"f", fin}})
@@ -373,11 +413,28 @@ QList<AnomalieComptable> ServiceExercices::controlerCoherence()
         r << AnomalieComptable{QStringLiteral("avertissement"),
                                QStringLiteral("Le compte ") + l.texte(u"numero_compte") + QStringLiteral(" (")
                                    + l.texte(u"libelle") + QStringLiteral(") est désactivé mais possède des écritures.")};
+    // A check whose table is missing says that it did not run.
+    const auto lignesDuControle = [&](const QString& controle, const QString& table, const QString& sql,
+                                      const QVariantMap& parametres) -> std::optional<Lignes> {
+        try {
+            return base_.requete(sql, parametres);
+        } catch (const ErreurBaseDonnees& e) {
+            if (!estTableAbsente(e))
+                throw;
+            r << AnomalieComptable{QStringLiteral("avertissement"), QStringLiteral("Contrôle ") + controle
+                                                                        + QStringLiteral(" impossible : la table « ") + table
+                                                                        + QStringLiteral(" » est absente.")};
+            return std::nullopt;
+        }
+    };
     // 4. Fixed assets in service without any depreciation account.
     if (!present(QStringLiteral("compte_amortissement")) || !numeros.contains(parametres.value(QStringLiteral("compte_amortissement")))) {
-        for (const Ligne& l : lignesSiTableExiste(base_, QStringLiteral("SELECT reference, designation FROM immobilisations "
-                                                                        "WHERE statut = 'en_service' AND "
-                                                                        "compte_amortissement_id IS NULL ORDER BY id")))
+        const std::optional<Lignes> immobilisations =
+            lignesDuControle(QStringLiteral("des immobilisations"), QStringLiteral("immobilisations"),
+                             QStringLiteral("SELECT reference, designation FROM immobilisations WHERE statut = 'en_service' "
+                                            "AND compte_amortissement_id IS NULL ORDER BY id"),
+                             {});
+        for (const Ligne& l : immobilisations.value_or(Lignes()))
             r << AnomalieComptable{QStringLiteral("erreur"),
                                    QStringLiteral("Immobilisation ") + l.texte(u"reference") + QStringLiteral(" (")
                                        + l.texte(u"designation")
@@ -404,10 +461,14 @@ QList<AnomalieComptable> ServiceExercices::controlerCoherence()
                                                     {{"c", lireEntier(compte.first().valeur(u"id"))}, {"e", *id}})
                                           .first()
                                           .valeur(u"t"));
-    const Lignes v = lignesSiTableExiste(base_, QStringLiteral("SELECT SUM(tva) AS t FROM ventes WHERE statut = 'valide' AND "
-                                                               "deleted_at IS NULL AND DATE(dateValidation) BETWEEN :d AND :f"),
-                                         {{"d", jour(ex.first().texte(u"date_debut"))}, {"f", jour(ex.first().texte(u"date_fin"))}});
-    const double ventes = v.isEmpty() ? 0.0 : lireDecimal(v.first().valeur(u"t"));
+    const std::optional<Lignes> v =
+        lignesDuControle(QStringLiteral("de la TVA"), QStringLiteral("ventes"),
+                         QStringLiteral("SELECT SUM(tva) AS t FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL AND "
+                                        "DATE(dateValidation) BETWEEN :d AND :f"),
+                         {{"d", jour(ex.first().texte(u"date_debut"))}, {"f", jour(ex.first().texte(u"date_fin"))}});
+    if (!v)
+        return r;
+    const double ventes = v->isEmpty() ? 0.0 : lireDecimal(v->first().valeur(u"t"));
     if (std::llabs(centimes(postee) - centimes(ventes)) > 100)
         r << AnomalieComptable{QStringLiteral("avertissement"),
                                QStringLiteral("Écart entre la TVA collectée dans les écritures (") + formaterNombreGroupe(postee)

@@ -33,6 +33,13 @@ struct AnomalieComptable {
 
 // Sets the configured current year (the row must exist; nothing otherwise).
 void ecrireExerciceCourant(ConnexionTransaction& cx, const QString& valeur);
+// Serialises the writers of fiscal years: a lock row held until the transaction ends.
+void verrouillerExercices(ConnexionTransaction& cx);
+// The label of another year overlapping debut…fin, read after verrouillerExercices; null when none.
+std::optional<QString> exerciceChevauchant(ConnexionTransaction& cx, const QString& debut, const QString& fin,
+                                           std::optional<qint64> sauf = std::nullopt);
+// "Cette période chevauche l'exercice « … »."
+QString refusChevauchement(const QString& libelle);
 // 1234567.891 → "1 234 567,89".
 QString formaterNombreGroupe(double nombre);
 

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <stdexcept>
@@ -72,6 +73,34 @@ QString versTexte(const QJsonValue& v)
 
 QString enAccents(const QString& nom) { return u'`' + nom + u'`'; }
 
+struct Decimale {
+    int precision = 0, echelle = 0;
+};
+
+// Live decimal columns by "table.colonne", lower case.
+QHash<QString, Decimale> lireDecimales(BaseDonnees& base)
+{
+    QHash<QString, Decimale> r;
+    for (const Ligne& l : base.requete(QStringLiteral(
+             "SELECT TABLE_NAME AS t, COLUMN_NAME AS c, NUMERIC_PRECISION AS p, NUMERIC_SCALE AS s FROM information_schema.COLUMNS "
+             "WHERE TABLE_SCHEMA = DATABASE() AND DATA_TYPE = 'decimal'")))
+        r.insert(l.texte(u"t").toLower() + u'.' + l.texte(u"c").toLower(), {l.texte(u"p").toInt(), l.texte(u"s").toInt()});
+    return r;
+}
+
+// A reference decimal that holds every live value and more: as many integer digits or more, more decimals or more.
+bool estElargissement(const QString& ddl, const Decimale& vivante)
+{
+    static const QRegularExpression motif(QStringLiteral("^`[^`]+`\\s+DECIMAL\\((\\d+),\\s*(\\d+)\\)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = motif.match(ddl);
+    if (!m.hasMatch())
+        return false;
+    const int precision = m.captured(1).toInt(), echelle = m.captured(2).toInt();
+    return (precision != vivante.precision || echelle != vivante.echelle) && echelle >= vivante.echelle
+        && precision - echelle >= vivante.precision - vivante.echelle;
+}
+
 } // namespace
 
 PlanSchema ServiceSchema::comparer() { return comparer(lireSchemaReference()); }
@@ -89,6 +118,7 @@ PlanSchema ServiceSchema::comparer(const QJsonObject& reference)
         tablesVivantes.insert(l.texte(u"t").toLower(), l.texte(u"t"));
     const Ensembles colonnes = lireEnsembles(base_, QStringLiteral(
         "SELECT TABLE_NAME AS t, COLUMN_NAME AS c FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()"), "c");
+    const QHash<QString, Decimale> decimales = lireDecimales(base_);
     const Ensembles index = lireEnsembles(base_, QStringLiteral(
         "SELECT DISTINCT TABLE_NAME AS t, INDEX_NAME AS i FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE()"), "i");
     const Ensembles cles = lireEnsembles(base_, QStringLiteral(
@@ -129,8 +159,15 @@ PlanSchema ServiceSchema::comparer(const QJsonObject& reference)
         for (const QJsonValue& v : colonnesRef.toArray()) {
             const QJsonObject c = v.toObject();
             const QString nom = texteRequis(c, "nom", t);
-            if (vivantes.contains(nom.toLower()))
+            if (vivantes.contains(nom.toLower())) {
+                const auto d = decimales.constFind(bas + u'.' + nom.toLower());
+                if (d != decimales.cend() && estElargissement(texteRequis(c, "ddl", t), *d))
+                    listeColonnes.append({QStringLiteral("colonne"), QStringLiteral("Élargir la colonne ") + t + u'.' + nom,
+                                          QStringLiteral("ALTER TABLE ") + enAccents(vivant) + QStringLiteral(" MODIFY COLUMN ")
+                                              + texteRequis(c, "ddl", t),
+                                          false});
                 continue;
+            }
             QString sql = QStringLiteral("ALTER TABLE ") + enAccents(vivant) + QStringLiteral(" ADD COLUMN ") + texteRequis(c, "ddl", t);
             const QJsonValue apres = c.value(QLatin1String("apres"));
             if (apres.isString() && vivantes.contains(apres.toString().toLower()))

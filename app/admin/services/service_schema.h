@@ -31,7 +31,8 @@ struct ResultatSynchronisation {
 // The asset assets/schema_reference.json as a JSON object.
 QJsonObject lireSchemaReference();
 
-// Brings the database structure up to the reference; never drops or alters.
+// Brings the database structure up to the reference; never drops, and alters
+// a column only to widen a decimal that would round what the reference keeps.
 class ServiceSchema {
 public:
     explicit ServiceSchema(BaseDonnees& base) : base_(base) {}

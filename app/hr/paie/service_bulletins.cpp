@@ -1,6 +1,7 @@
 #include "hr/paie/service_bulletins.h"
 
 #include "accounting/services/contexte_comptable.h"
+#include "accounting/services/service_exercices.h"
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
 #include "core/session/etat_session.h"
@@ -79,7 +80,9 @@ qint64 calculerEtEnregistrerBulletin(ConnexionTransaction& cx, qint64 employeId,
                                    "WHERE bulletin_paie_id = :b AND statut = 'deduite'"), b);
     }
 
-    const std::optional<Ligne> contrat = rh::contratCourant(cx, employeId);
+    const std::optional<Ligne> contrat = rh::contratDeLaPeriode(cx, employeId, debut, fin);
+    if (!contrat)
+        throw ErreurMetier(QStringLiteral("Aucun contrat en vigueur sur la période ") + periode + u'.');
     std::optional<Ligne> parametres;
     if (!employe->estNul(u"societe_id"))
         parametres = premiere(cx.executer(QStringLiteral("SELECT * FROM rh_parametres_paie WHERE societe_id = :s ORDER BY id LIMIT 1"),
@@ -175,6 +178,22 @@ qint64 calculerEtEnregistrerBulletin(ConnexionTransaction& cx, qint64 employeId,
 
     const double totalPrimes = total(primes), totalAvantages = total(avantages);
     const double net = arrondirCentimes(totalPrimes + brut + totalHeures + totalAvantages - its.its - cotisations.totalEmploye - totalAutres);
+    if (net < 0) {
+        // Nothing is taken: the rollback leaves every instalment and advance where it was.
+        QStringList enCause;
+        for (const Element& e : retenues)
+            enCause << e.libelle + u' ' + formaterNombreGroupe(e.montant);
+        for (const Ligne& l : echeances)
+            enCause << QStringLiteral("Échéance prêt #") + l.texte(u"numero_echeance") + u' '
+                    + formaterNombreGroupe(lireDecimal(l.texte(u"montant")));
+        for (const Ligne& l : avances)
+            enCause << QStringLiteral("Avance sur salaire ") + formaterNombreGroupe(lireDecimal(l.texte(u"montant")));
+        for (const Element& e : absences)
+            enCause << e.libelle + u' ' + formaterNombreGroupe(e.montant);
+        throw ErreurMetier(QStringLiteral("Bulletin refusé : le net à payer serait négatif (") + formaterNombreGroupe(net)
+                           + QStringLiteral("). Retenues en cause : ") + enCause.join(QStringLiteral(", "))
+                           + QStringLiteral(". Aucune retenue n'a été prise."));
+    }
 
     QVariantMap v{{"c", contrat ? QVariant(lireEntier(contrat->texte(u"id"))) : QVariant()},
                   {"d", debut}, {"f", fin}, {"brut", brut}, {"primes", totalPrimes}, {"hs", totalHeures},

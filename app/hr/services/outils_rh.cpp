@@ -87,6 +87,18 @@ std::optional<Ligne> contratCourant(BaseDonnees& base, qint64 employeId)
     return l.first();
 }
 
+std::optional<Ligne> contratDeLaPeriode(ConnexionTransaction& cx, qint64 employeId, const QString& debut, const QString& fin)
+{
+    const Lignes l = cx.executer(QStringLiteral("SELECT * FROM rh_contrats WHERE employe_id = :e AND statut IN ('actif', "
+                                                "'renouvele') AND date_debut <= :f AND (date_fin IS NULL OR date_fin >= :d) "
+                                                "ORDER BY date_debut DESC, id DESC LIMIT 1 FOR UPDATE"),
+                                 {{"e", employeId}, {"d", debut}, {"f", fin}})
+                         .lignes;
+    if (l.isEmpty())
+        return std::nullopt;
+    return l.first();
+}
+
 } // namespace rh
 
 bool peutGererEmployes()

@@ -54,6 +54,10 @@ void verrouillerLigne(ConnexionTransaction& cx, const QString& table, qint64 id,
 std::optional<Ligne> contratCourant(ConnexionTransaction& cx, qint64 employeId);
 std::optional<Ligne> contratCourant(BaseDonnees& base, qint64 employeId);
 
+// The contract in force during debut…fin ('actif', or 'renouvele' until its end): started by the
+// period's end and not ended before its start; the latest start, then the highest id.
+std::optional<Ligne> contratDeLaPeriode(ConnexionTransaction& cx, qint64 employeId, const QString& debut, const QString& fin);
+
 // `droit`, or the self-service right when `employeId` is the logged-in user's own file.
 void exigerDroitOuSoiMeme(BaseDonnees& base, const QString& droit, std::optional<qint64> employeId);
 inline const QString droitEspaceEmploye = QStringLiteral("rh.self.view");

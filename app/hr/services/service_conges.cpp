@@ -1,5 +1,6 @@
 #include "hr/services/service_conges.h"
 
+#include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/session/etat_session.h"
@@ -8,6 +9,8 @@
 #include "hr/services/circuit_rh.h"
 #include "hr/services/outils_rh.h"
 #include "kit/circuit_approbation.h"
+
+#include <QDate>
 
 using namespace rh;
 
@@ -157,11 +160,30 @@ qint64 ServiceConges::creerDemande(std::optional<qint64> employeId, std::optiona
         throw ErreurMetier(QStringLiteral("Le nombre de jours doit être supérieur ou égal à 0,5."));
     if (nombreJours > 9999)
         throw ErreurMetier(QStringLiteral("Le nombre de jours est trop grand."));
+    // The columns keep two decimals: what is checked is what is charged.
+    if (arrondirCentimes(nombreJours) != nombreJours)
+        throw ErreurMetier(QStringLiteral("Le nombre de jours ne peut pas avoir plus de deux décimales."));
     const QString motifNet = motif.value_or(QString()).trimmed();
     verifierLongueur(motifNet, 2000, QStringLiteral("Le motif est trop long (2000 caractères maximum)."));
     const QStringList roles = lireRolesCircuitRh(base_, circuitConges());
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verrouillerEmployeActif(cx, *employeId);
+        // Read after the employee's lock: a request created meanwhile by another workstation counts.
+        const Lignes chevauche = cx.executer(QStringLiteral("SELECT id, date_debut, date_fin, statut FROM rh_demandes_conge WHERE "
+                                                            "employe_id = :e AND statut IN ('en_attente', 'validee') AND date_debut "
+                                                            "<= :f AND date_fin >= :d ORDER BY id LIMIT 1 FOR UPDATE"),
+                                             {{"e", *employeId}, {"d", debut}, {"f", fin}})
+                                     .lignes;
+        if (!chevauche.isEmpty()) {
+            const Ligne& a = chevauche.first();
+            const auto jour = [&](QStringView c) {
+                return QDate::fromString(a.texte(c).left(10), Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy"));
+            };
+            throw ErreurMetier(QStringLiteral("Cette demande chevauche la demande n° ") + a.texte(u"id") + QStringLiteral(" du ")
+                               + jour(u"date_debut") + QStringLiteral(" au ") + jour(u"date_fin")
+                               + (a.texte(u"statut") == u"validee" ? QStringLiteral(", déjà validée.")
+                                                                   : QStringLiteral(", en attente de validation.")));
+        }
         const Lignes t = cx.executer(QStringLiteral("SELECT code FROM rh_types_conge WHERE id = :t"), {{"t", *typeId}}).lignes;
         if (t.isEmpty())
             throw ErreurMetier(QStringLiteral("Type de congé introuvable."));

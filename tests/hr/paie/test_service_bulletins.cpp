@@ -4,6 +4,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "hr/paie/outils_test_paie.h"
 #include "hr/paie/service_prets_avances.h"
+#include "hr/services/service_contrats.h"
 
 #include <QDate>
 
@@ -108,15 +109,75 @@ TEST_F(BulletinsTest, SituationFamilleEtCasSansDonnees)
     EXPECT_EQ(lireDecimal(bulletin(b2)[u"net_a_payer"]), 260000);
     EXPECT_TRUE(lignes(b2).isEmpty());
 
-    // No contract: only the bonus, contrat_id null.
+    // No contract: no payslip, even with a bonus, and the month run says why.
     const qint64 sansContrat = employePays(QStringLiteral("Kone"));
     const qint64 type = insererId(base(), QStringLiteral("INSERT INTO rh_types_prime (code, libelle, imposable) VALUES ('P0', 'Prime zéro', 0)"));
     base().executer(QStringLiteral("INSERT INTO rh_primes_employe (employe_id, type_prime_id, montant, periode, statut) VALUES (:e, :t, 8000, '2024-02', 'validee')"),
                     {{"e", sansContrat}, {"t", type}});
-    const Ligne b3 = bulletin(generer(sansContrat));
-    EXPECT_TRUE(b3.estNul(u"contrat_id"));
-    EXPECT_EQ(lireDecimal(b3[u"salaire_brut"]), 0);
-    EXPECT_EQ(lireDecimal(b3[u"net_a_payer"]), 8000);
+    EXPECT_EQ(refus([&] { generer(sansContrat); }), QStringLiteral("Aucun contrat en vigueur sur la période 2024-02."));
+    EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM rh_bulletins_paie WHERE employe_id = :e"), {{"e", sansContrat}}), "0");
+}
+
+// The payslip of a month uses the contract in force in that month; none in force, no payslip.
+TEST_F(BulletinsTest, ContratDeLaPeriode)
+{
+    // Renewed on 20 March with a raise: the old contract runs to 31 March, the new one from 1 April.
+    const qint64 renouvele = employeDirect(base(), QStringLiteral("Renouvele"));
+    const qint64 ancien = insererId(base(), QStringLiteral("INSERT INTO rh_contrats (employe_id, date_debut, date_fin, salaire, statut) "
+                                                           "VALUES (:e, '2025-04-01', '2026-03-31', 200000, 'actif')"),
+                                    {{"e", renouvele}});
+    connecterAvec(droitsPaie + QStringList{"rh.contrats.manage"});
+    ServiceContrats(base()).renouveler(ancien, QStringLiteral("2027-03-31"), 300000, QDate(2026, 3, 20));
+    // Hired from 1 June.
+    const qint64 embauche = employeDirect(base(), QStringLiteral("Embauche"));
+    base().executer(QStringLiteral("INSERT INTO rh_contrats (employe_id, date_debut, salaire, statut) VALUES (:e, '2026-06-01', 300000, 'actif')"),
+                    {{"e", embauche}});
+    // A contract that ended in January and was not renewed.
+    const qint64 termine = employeDirect(base(), QStringLiteral("Termine"));
+    base().executer(QStringLiteral("INSERT INTO rh_contrats (employe_id, date_debut, date_fin, salaire, statut) VALUES "
+                                   "(:e, '2025-01-01', '2026-01-31', 150000, 'termine')"),
+                    {{"e", termine}});
+    struct Cas {
+        qint64 employe;
+        QString periode;
+        QString attendu; // gross, or the refusal
+    };
+    const QString sansContrat = QStringLiteral("Aucun contrat en vigueur sur la période ");
+    const Cas cas[] = {
+        {renouvele, "2026-03", "200000.00"}, {renouvele, "2026-04", "300000.00"}, {renouvele, "2025-03", sansContrat + "2025-03."},
+        {embauche, "2026-03", sansContrat + "2026-03."}, {embauche, "2026-06", "300000.00"},
+        {termine, "2026-03", sansContrat + "2026-03."},
+    };
+    for (const Cas& c : cas) {
+        QString obtenu;
+        const QString r = refus([&] { obtenu = bulletin(generer(c.employe, c.periode))[u"salaire_brut"]; });
+        EXPECT_EQ(r.isEmpty() ? obtenu : r, c.attendu) << c.periode.toStdString();
+    }
+    const auto [erreurs, n] = service.genererMois(QStringLiteral("2026-03"));
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(erreurs, (QStringList{"Embauche Awa : " + sansContrat + "2026-03.", "Termine Awa : " + sansContrat + "2026-03."}));
+}
+
+// A net below zero is refused, names the deductions and takes none of them.
+TEST_F(BulletinsTest, NetNegatifRefuse)
+{
+    const qint64 e = employePays(QStringLiteral("Negatif"));
+    contratDirect(base(), e, 100000);
+    const qint64 r = insererId(base(), QStringLiteral("INSERT INTO rh_types_retenue (code, libelle) VALUES ('R9', 'Matériel perdu')"));
+    base().executer(QStringLiteral("INSERT INTO rh_retenues_employe (employe_id, type_retenue_id, montant, periode, statut) VALUES "
+                                   "(:e, :r, 450000, '2024-02', 'validee')"),
+                    {{"e", e}, {"r", r}});
+    ServicePretsAvances prets(base());
+    prets.creerAvance(e, 5000);
+    prets.deciderAvance(lireEntier(valeurSql(base(), QStringLiteral("SELECT MAX(id) FROM rh_avances"))), true);
+    // 100,000 - ITS 4,000 - pension 6,300 - 450,000 - 5,000.
+    EXPECT_EQ(refus([&] { generer(e); }),
+              QStringLiteral("Bulletin refusé : le net à payer serait négatif (-365 300,00). Retenues en cause : Matériel perdu "
+                             "450 000,00, Avance sur salaire 5 000,00. Aucune retenue n'a été prise."));
+    EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM rh_bulletins_paie WHERE employe_id = :e"), {{"e", e}}), "0");
+    EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT CONCAT(statut, '|', bulletin_paie_id IS NULL) FROM rh_avances WHERE employe_id = :e"),
+                        {{"e", e}}),
+              "validee|1");
 }
 
 TEST_F(BulletinsTest, SaisieEnNet)
@@ -250,6 +311,7 @@ TEST_F(BulletinsTest, ComptabilisationEquilibree)
 
     // Gross 0: validated, nothing posted, no suffix.
     const qint64 vide = employeDirect(base(), QStringLiteral("Vide"));
+    contratDirect(base(), vide, 0);
     const qint64 v = generer(vide);
     EXPECT_EQ(service.validerBulletin(v), QStringLiteral("Bulletin validé."));
     EXPECT_TRUE(ecriture(v).isEmpty());
@@ -272,7 +334,9 @@ TEST_F(BulletinsTest, SelectionSansComptesEtSignature)
     EXPECT_EQ(service.validerBulletins(ids), QStringLiteral("0 bulletin(s) validé(s)."));
 
     // Signing needs the company's signature; only frozen payslips are signed, once.
-    const qint64 brouillon = generer(employePays(QStringLiteral("D")));
+    const qint64 d = employePays(QStringLiteral("D"));
+    contratDirect(base(), d, 150000);
+    const qint64 brouillon = generer(d);
     base().executer(QStringLiteral("UPDATE societes SET signature_responsable = NULL"));
     EXPECT_EQ(refus([&] { service.signerBulletins(ids); }),
               QStringLiteral("Aucune signature du responsable n'est configurée. Ajoutez-la dans Paramétrage paie."));
