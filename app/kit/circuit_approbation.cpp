@@ -179,11 +179,15 @@ DecisionEtape deciderEtape(BaseDonnees& base, const DescriptionCircuit& d, qint6
         DecisionEtape r;
         r.idObjet = lireEntier(l.first().valeur(u"approbable_id"));
         // The object first, then its step: the order of every circuit write.
-        const Lignes objet = cx.executer(QStringLiteral("SELECT %1 AS libelle FROM %2 WHERE id = :i FOR UPDATE")
-                                             .arg(d.colonneLibelle, d.table),
+        const Lignes objet = cx.executer(QStringLiteral("SELECT %1 AS libelle%3 FROM %2 WHERE id = :i FOR UPDATE")
+                                             .arg(d.colonneLibelle, d.table,
+                                                  d.suppressionLogique ? QStringLiteral(", deleted_at") : QString()),
                                          {{"i", r.idObjet}})
                                  .lignes;
-        r.libelleObjet = objet.isEmpty() ? QString() : objet.first().texte(u"libelle");
+        // A step whose object is gone or deleted is no longer decided.
+        if (objet.isEmpty() || (d.suppressionLogique && !objet.first().estNul(u"deleted_at")))
+            throw ErreurMetier(d.introuvable);
+        r.libelleObjet = objet.first().texte(u"libelle");
         l = cx.executer(sqlEtape + QStringLiteral(" FOR UPDATE"), {{"i", idEtape}}).lignes;
         if (l.isEmpty())
             throw ErreurMetier(QStringLiteral("Étape introuvable."));

@@ -176,10 +176,12 @@ ResultatSuiviCentresCouts ServiceCentresCouts::chargerSuivi(const QString& du, c
     std::tie(r.debut, r.fin) = resoudrePeriodeSuivi(du, au);
     const QVariantMap p{{"d", r.debut}, {"f", lendemain(r.fin)}};
     QHash<qint64, std::pair<double, qint64>> realise;
-    for (const Ligne& l : base_.requete(QStringLiteral("SELECT centre_cout_id, SUM(CASE WHEN sens = 'debit' THEN montant ELSE -montant END) AS t, "
-                                                       "COUNT(*) AS n FROM ecritures_comptables WHERE centre_cout_id IS NOT NULL "
-                                                       "AND is_valide = 1 AND deleted_at IS NULL AND date_ecriture >= :d AND date_ecriture < :f "
-                                                       "GROUP BY centre_cout_id"),
+    // Charge accounts only: older pieces also carry the centre on their payment line.
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT e.centre_cout_id, SUM(CASE WHEN e.sens = 'debit' THEN e.montant ELSE -e.montant END) "
+                                                       "AS t, COUNT(*) AS n FROM ecritures_comptables e JOIN plans_comptables pc ON "
+                                                       "pc.id = e.plan_comptable_id WHERE e.centre_cout_id IS NOT NULL AND pc.numero_compte "
+                                                       "LIKE '6%' AND e.is_valide = 1 AND e.deleted_at IS NULL AND e.date_ecriture >= :d "
+                                                       "AND e.date_ecriture < :f GROUP BY e.centre_cout_id"),
                                         p))
         realise.insert(lireEntier(l.valeur(u"centre_cout_id")), {lireDecimal(l.valeur(u"t")), lireEntier(l.valeur(u"n"))});
     QHash<qint64, double> budget;

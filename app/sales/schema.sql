@@ -89,3 +89,7 @@ CREATE TABLE `devis_details` (
   PRIMARY KEY (`id`),
   KEY `devis_details_devis_id_index` (`devis_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- Direct-sale lines written while their total left the tax out: the total takes the tax, the line keeps its before-tax part.
+UPDATE `ventedetails` SET valeurTVA = prixVenteTTC - totalGeneral, totalGeneral = prixVenteTTC
+  WHERE totalGeneral <> prixVenteTTC AND vente_id IN (SELECT id FROM ventes WHERE typeVente = 'directe');

@@ -28,8 +28,9 @@ TEST_F(CloturesTest, ChiffresDuMois)
             "590, 500)");
     inserer("INSERT INTO achats (valeurTVA, statut, created_at) VALUES (90, 'valide', '2024-02-29 23:59:59')");
     const Chiffres f = indicateurs.chiffresMois(2, 2024);
-    EXPECT_DOUBLE_EQ(chiffre(f, "chiffre_affaires"), 1180);
-    EXPECT_DOUBLE_EQ(chiffre(f, "total_achats"), 590);
+    // Revenue and purchases before tax.
+    EXPECT_DOUBLE_EQ(chiffre(f, "chiffre_affaires"), 1000);
+    EXPECT_DOUBLE_EQ(chiffre(f, "total_achats"), 500);
     EXPECT_DOUBLE_EQ(chiffre(f, "resultat_mensuel"), 500);
     EXPECT_DOUBLE_EQ(chiffre(f, "tva_a_payer"), 90);
     EXPECT_DOUBLE_EQ(chiffre(indicateurs.chiffresMois(12, 2024), "chiffre_affaires"), 0);
@@ -46,19 +47,21 @@ TEST_F(CloturesTest, ChiffresDuMois)
 TEST_F(CloturesTest, IndicateursDeLExercice)
 {
     const QString d = aujourdhui();
-    inserer("INSERT INTO ventes (totalVente, modePaiement, montant_paye, statut, dateValidation) VALUES (800, 'Espece', NULL, "
-            "'valide', NOW()), (300, 'Crédit', NULL, 'valide', '2001-05-05'), (200, 'credit', 200, 'valide', NOW()), (100, "
-            "'Credit', 40, 'valide', NOW())");
-    inserer("INSERT INTO bonlivraisons (statut, dateValidation, montantTTC, montant_paye) VALUES ('valide', NOW(), 700, 700)");
+    inserer("INSERT INTO ventes (totalVente, montantHT, modePaiement, montant_paye, statut, dateValidation) VALUES (800, 700, "
+            "'Espece', NULL, 'valide', NOW()), (300, 250, 'Crédit', NULL, 'valide', '2001-05-05'), (200, 150, 'credit', 200, "
+            "'valide', NOW()), (100, 50, 'Credit', 40, 'valide', NOW())");
+    inserer("INSERT INTO bonlivraisons (statut, dateValidation, montantTTC, montantHT, montant_paye) VALUES ('valide', NOW(), 700, "
+            "600, 700)");
     inserer("INSERT INTO paiements_clients (montant, statut, date_paiement, deleted_at) VALUES (100, 'valide', CURDATE(), NULL), "
             "(50, 'valide', CURDATE(), NOW())");
     const Ligne ex = base().requete("SELECT * FROM exercices_comptables").first();
     const Chiffres c = indicateurs.indicateursExercice(ex);
-    EXPECT_DOUBLE_EQ(chiffre(c, "ca"), 1100);
+    EXPECT_DOUBLE_EQ(chiffre(c, "ca"), 900) << "before tax";
     EXPECT_DOUBLE_EQ(chiffre(c, "creances"), 360) << "older unpaid credit sales count, paid ones do not";
     EXPECT_DOUBLE_EQ(chiffre(c, "dettes"), 0);
     EXPECT_DOUBLE_EQ(chiffre(c, "tresorerie"), 100);
-    EXPECT_DOUBLE_EQ(chiffre(c, "marge"), 36.4);
+    EXPECT_DOUBLE_EQ(chiffre(c, "resultat"), 300);
+    EXPECT_DOUBLE_EQ(chiffre(c, "marge"), 33.3);
     EXPECT_DOUBLE_EQ(ServiceIndicateursComptables::marge(800, 100), 12.5);
     EXPECT_DOUBLE_EQ(ServiceIndicateursComptables::marge(0, -700), 0);
     // The dashboard counts deletion-marked payments; its series ends with the current month.
@@ -87,7 +90,7 @@ TEST_F(CloturesTest, MoisEtAnnee)
     cloturer(2);
     EXPECT_EQ(refus([&] { cloturer(2); }), "Ce mois est déjà clôturé.");
     // A closed month refuses postings dated in it.
-    const qint64 v = insererVente("Espece", 100, {}, {}, a + "-02-10");
+    const qint64 v = insererVente("Espece", 100, 85, 15, a + "-02-10");
     EXPECT_EQ(refus([&] { ServiceValidationVente(base()).comptabiliser(v, 7); }),
               "Impossible de créer une écriture : le mois comptable est clôturé.");
     s.debloquerMois(2, 7);
@@ -95,7 +98,7 @@ TEST_F(CloturesTest, MoisEtAnnee)
     inserer("INSERT INTO ventes (totalVente, montantHT, statut, dateValidation) VALUES (50, 40, 'valide', :d)",
             {{"d", a + "-02-11"}});
     cloturer(2);
-    EXPECT_EQ(texte("SELECT CONCAT(COUNT(*), '|', MAX(chiffre_affaires)) FROM clotures_mensuelles"), "1|150.00")
+    EXPECT_EQ(texte("SELECT CONCAT(COUNT(*), '|', MAX(chiffre_affaires)) FROM clotures_mensuelles"), "1|125.00")
         << "one row, figures recomputed";
     EXPECT_EQ(texte("SELECT code_societe FROM clotures_mensuelles"), "SOC001");
     const QList<EtatMois> mois = s.moisExercice();
@@ -116,10 +119,10 @@ TEST_F(CloturesTest, MoisEtAnnee)
     definirParametre("exercice_encours_id", QString::number(idExercice));
     const auto [libelle, resultat] = s.cloturerExercice(motDePasseTest, 7);
     EXPECT_EQ(libelle, "Exercice " + a);
-    EXPECT_DOUBLE_EQ(resultat, 150);
+    EXPECT_DOUBLE_EQ(resultat, 125);
     EXPECT_EQ(texte("SELECT CONCAT(is_cloture, '|', resultat_net, '|', cloture_by) FROM exercices_comptables WHERE id = :i",
                     {{"i", idExercice}}),
-              "1|150.00|7");
+              "1|125.00|7");
     EXPECT_EQ(texte("SELECT libelle FROM exercices_comptables WHERE date_debut = :d", {{"d", QString::number(annee() + 1) + "-01-01"}}),
               "Exercice " + QString::number(annee() + 1));
     EXPECT_EQ(texte("SELECT valeur FROM configurations_comptables WHERE cle = 'exercice_encours_id'"), "");

@@ -175,6 +175,12 @@ TEST_F(ServiceSchemaTest, ReferenceLivreeSurBaseNeuveEtIncomplete)
     base_.executer(QStringLiteral("INSERT INTO produits (libelle) VALUES ('Recalcul')"));
     base_.executer(QStringLiteral("INSERT INTO ventes (statut, dateValidation, totalVente) VALUES ('valide', '2026-05-02 10:00:00', 99.5)"));
     base_.executer(QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue) SELECT MAX(v.id), MAX(p.id), 2 FROM ventes v, produits p"));
+    // A direct-sale line written before its total carried the tax: it takes the tax and keeps its before-tax part; a till line stays.
+    base_.executer(QStringLiteral("INSERT INTO ventes (statut, typeVente, totalVente) VALUES ('en attente', 'directe', 1180)"));
+    base_.executer(QStringLiteral("INSERT INTO ventedetails (vente_id, quantiteVendue, prixVenteTTC, totalGeneral, valeurTVA) SELECT "
+                                  "MAX(id), 1, 1180, 1000, 181 FROM ventes"));
+    base_.executer(QStringLiteral("INSERT INTO ventedetails (vente_id, quantiteVendue, prixVenteTTC, totalGeneral, valeurTVA) SELECT "
+                                  "MIN(id), 2, 500, 1000, 152.54 FROM ventes"));
     plan = s.comparer();
     QStringList types;
     for (const auto& m : plan.modifications)
@@ -193,6 +199,11 @@ TEST_F(ServiceSchemaTest, ReferenceLivreeSurBaseNeuveEtIncomplete)
     EXPECT_EQ(cumul.first().texte(u"lignes"), QStringLiteral("1"));
     EXPECT_EQ(cumul.first().texte(u"derniere"), QStringLiteral("2026-05-02"));
     EXPECT_EQ(base_.requete(QStringLiteral("SELECT SUM(montant) AS m FROM ventes_totaux_jours")).first().texte(u"m"), QStringLiteral("99.50"));
+    const Lignes lignes = base_.requete(QStringLiteral("SELECT CONCAT(prixVenteTTC + 0e0, '|', totalGeneral + 0e0, '|', valeurTVA + 0e0) "
+                                                      "AS l FROM ventedetails WHERE prixVenteTTC IS NOT NULL ORDER BY id"));
+    ASSERT_EQ(lignes.size(), 2);
+    EXPECT_EQ(lignes.at(0).texte(u"l"), QStringLiteral("1180|1180|180"));
+    EXPECT_EQ(lignes.at(1).texte(u"l"), QStringLiteral("500|1000|152.54"));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "projects/service_analyse_projet.h"
+#include "projects/service_centres_couts.h"
 #include "projects/service_referentiel_projet.h"
 
 #include "core/session/etat_session.h"
@@ -190,6 +191,34 @@ TEST_F(ProjetsTest, SuppressionEtLancement)
     EXPECT_FALSE(service.chargerDetail(q).peutSoumettre);
 }
 
+// A step whose project was deleted meanwhile, or whose project row is gone, is not decided: no status, no audit.
+TEST_F(ProjetsTest, EtapeDUnProjetSupprime)
+{
+    const qint64 chef = employeUtilisateur(7);
+    SaisieProjet s = saisie(QStringLiteral("Pont"));
+    s.responsableId = chef;
+    s.departementId = departement(QStringLiteral("Travaux"), chef);
+    const qint64 q = projet(QStringLiteral("Pont"));
+    service.modifier(q, s);
+    circuit(QStringLiteral("projet"), {"responsable"});
+    service.soumettreLancement(q);
+    const qint64 etape = lireEntier(texte(QStringLiteral("SELECT id FROM rh_approbations WHERE approbable_id = :i"), {{"i", q}}));
+    service.supprimer(q);
+    const qint64 orpheline = inserer(QStringLiteral("INSERT INTO rh_approbations (approbable_type, approbable_id, niveau, role_attendu, "
+                                                    "statut) SELECT approbable_type, 999999, 1, role_attendu, 'en_attente' FROM "
+                                                    "rh_approbations WHERE id = :e"),
+                                     {{"e", etape}});
+    for (const qint64 e : {etape, orpheline}) {
+        EXPECT_EQ(refus([&] { service.deciderEtape(e, true, {}); }), "Projet introuvable.");
+        EXPECT_EQ(texte(QStringLiteral("SELECT statut FROM rh_approbations WHERE id = :i"), {{"i", e}}), "en_attente");
+    }
+    EXPECT_EQ(texte(QStringLiteral("SELECT statut_approbation FROM projets WHERE id = :i"), {{"i", q}}), "soumis");
+    EXPECT_EQ(texte(QStringLiteral("SELECT COUNT(*) FROM audit_logs WHERE action = 'projet_lancement_etape_traitee' AND "
+                                   "auditable_id IN (:q, 999999)"),
+                    {{"q", q}}),
+              "0");
+}
+
 TEST_F(ProjetsTest, Rentabilite)
 {
     struct Cas {
@@ -341,6 +370,46 @@ TEST_F(ProjetsTest, DepensesParMode)
     EXPECT_EQ(refus([&] { service.ajouterDepense(s); }), "Impossible de créer une écriture : le mois comptable est clôturé.");
     EXPECT_EQ(texte(QStringLiteral("SELECT COUNT(*) FROM projet_depenses")), "4");
     verifierCoherence(g, 100);
+}
+
+// 500 charged to a cost centre shows 500 spent there whatever the payment mode; a piece written before with the
+// centre on its payment line too still counts its charge once.
+TEST_F(ProjetsTest, CentreDeCoutVoitSesCharges)
+{
+    connecterUtilisateur(7, droitsProjets + QStringList{"centres-couts.manage"});
+    ServiceCentresCouts centres{base()};
+    const qint64 p = projet();
+    const qint64 g = guichet(1000);
+    const qint64 compteCharge = lireEntier(texte(QStringLiteral("SELECT id FROM plans_comptables WHERE numero_compte = '601000'")));
+    const qint64 compteBanque = lireEntier(texte(QStringLiteral("SELECT id FROM plans_comptables WHERE numero_compte = '512000'")));
+    const qint64 journal = lireEntier(texte(QStringLiteral("SELECT id FROM journaux LIMIT 1")));
+    for (const QString mode : {"especes", "banque", "credit", "ancienne"}) {
+        centres.enregistrer({}, QStringLiteral("CC-") + mode, QStringLiteral("Centre ") + mode, {}, {});
+        const qint64 cc = lireEntier(texte(QStringLiteral("SELECT id FROM centres_couts WHERE code = :c"), {{"c", "CC-" + mode}}));
+        if (mode == u"ancienne") {
+            for (const auto& [compte, sens] : {std::pair{compteCharge, "debit"}, std::pair{compteBanque, "credit"}})
+                inserer(QStringLiteral("INSERT INTO ecritures_comptables (journal_id, numero_piece, date_ecriture, plan_comptable_id, sens, "
+                                       "montant, exercice_id, is_valide, centre_cout_id) VALUES (:j, 'ANC', :d, :c, :s, 500, :e, 1, :cc)"),
+                        {{"j", journal}, {"d", aujourdhui()}, {"c", compte}, {"s", QString::fromLatin1(sens)}, {"e", idExercice},
+                         {"cc", cc}});
+        } else {
+            SaisieDepenseProjet d = depense(p, 500, mode, mode == u"credit" ? "engagee" : "realisee");
+            d.centreCoutId = cc;
+            if (mode == u"especes")
+                d.guichetId = g;
+            service.ajouterDepense(d);
+            EXPECT_EQ(texte(QStringLiteral("SELECT GROUP_CONCAT(c.numero_compte ORDER BY e.id) FROM ecritures_comptables e JOIN "
+                                           "plans_comptables c ON c.id = e.plan_comptable_id WHERE e.centre_cout_id = :cc"),
+                            {{"cc", cc}}),
+                      "601000")
+                << mode.toStdString();
+        }
+        double realise = -1;
+        for (const SuiviCentreCout& l : centres.chargerSuivi({}, {}).lignes)
+            if (l.id == cc)
+                realise = l.realise;
+        EXPECT_DOUBLE_EQ(realise, 500) << mode.toStdString();
+    }
 }
 
 TEST_F(ProjetsTest, DeuxDepensesEnEspecesSurUnGuichet)

@@ -55,7 +55,7 @@ TEST_F(CentresCoutsTest, PeriodesEtSuivi)
     const qint64 vide = centre(QStringLiteral("C2"));
     const qint64 inactif = centre(QStringLiteral("C3"));
     base().executer(QStringLiteral("UPDATE centres_couts SET actif = 0 WHERE id = :i"), {{"i", inactif}});
-    const qint64 compte = lireEntier(texte(QStringLiteral("SELECT id FROM plans_comptables LIMIT 1")));
+    const qint64 compte = lireEntier(texte(QStringLiteral("SELECT id FROM plans_comptables WHERE numero_compte LIKE '6%' LIMIT 1")));
     const qint64 journal = lireEntier(texte(QStringLiteral("SELECT id FROM journaux LIMIT 1")));
     auto ecriture = [&](qint64 cc, const char* sens, double m, const char* date) {
         inserer(QStringLiteral("INSERT INTO ecritures_comptables (journal_id, numero_piece, date_ecriture, plan_comptable_id, sens, montant, "

@@ -1,6 +1,7 @@
 #include "realestate/base_loyers_test.h"
 #include "realestate/services/service_factures_immo.h"
 #include "realestate/services/service_reservations_immo.h"
+#include "realestate/services/service_ventes_immo.h"
 
 #include "kit/documents/lecture_tableur.h"
 
@@ -130,6 +131,53 @@ TEST_F(CycleReservationsTest, PaiementsEtAnnulations)
     const QString statut = texte("SELECT statut FROM im_reservations WHERE id = :r", {{"r", r4}});
     EXPECT_TRUE(statut == "annulee" || statut == "checkin");
     EXPECT_TRUE(course.contains("")) << course.join(" / ").toStdString();
+}
+
+// A cancelled and refunded stay owes nothing: its invoice and receipt are cancelled; a stay carried to its end keeps its paid invoice.
+TEST_F(CycleReservationsTest, FacturesDuSejourAnnuleOuTermine)
+{
+    const auto statuts = [&](qint64 r) {
+        return texte("SELECT GROUP_CONCAT(CONCAT(type, ' ', statut) ORDER BY id) FROM im_factures WHERE reservation_id = :r", {{"r", r}});
+    };
+    const qint64 annulee = reserver(true);
+    factures.facturerReservation(annulee);
+    factures.encaisserReservation(annulee, "especes", std::nullopt, "paiement", 7, 50000);
+    EXPECT_EQ(statuts(annulee), "facture payee,recu emise");
+    reservations.annuler(annulee, "Empêchement", 7, 0);
+    EXPECT_EQ(texte("SELECT montant FROM im_paiements WHERE payable_id = :r AND type = 'remboursement'", {{"r", annulee}}), "50000.00");
+    EXPECT_EQ(statuts(annulee), "facture annulee,recu annulee");
+
+    base().executer("UPDATE im_chambres SET statut = 'libre'");
+    const qint64 terminee = reserver(true, "2025-07-01 12:00");
+    factures.facturerReservation(terminee);
+    factures.encaisserReservation(terminee, "especes", std::nullopt, "paiement", 7, 50000);
+    reservations.faireCheckin(terminee);
+    reservations.faireCheckout(terminee, std::nullopt);
+    EXPECT_EQ(statuts(terminee), "facture payee,recu emise");
+}
+
+// A property booked ahead cannot be sold until the booking is over; a sold property takes no check-in.
+TEST_F(CycleReservationsTest, VenteDuBienReserve)
+{
+    ServiceVentesImmo ventes{base()};
+    const qint64 r = reserver(false, "2025-06-01 12:00");
+    const QString numero = texte("SELECT numero FROM im_reservations WHERE id = :r", {{"r", r}});
+    const ValeursFormulaire vente{{"objet", QString::number(b)}, {"client", QString::number(c)}, {"prix", "1000"},
+                                  {"date", texte("SELECT CURDATE()")}, {"mode", "especes"}, {"notes", QString()}};
+    EXPECT_EQ(refus([&] { ventes.creerVente(natureVenteBien(), vente); }),
+              "Ce bien a une réservation en cours (" + numero + ", arrivée le 01/06/2025) : annulez-la ou terminez-la avant la vente.");
+    EXPECT_EQ(texte("SELECT statut FROM im_biens WHERE id = :b", {{"b", b}}), "disponible");
+
+    reservations.annuler(r, std::nullopt, 7, 0);
+    ventes.creerVente(natureVenteBien(), vente);
+    EXPECT_EQ(texte("SELECT statut FROM im_biens WHERE id = :b", {{"b", b}}), "vendu");
+
+    // A booking left from before the sale.
+    const qint64 ancienne = inserer("INSERT INTO im_reservations (numero, client_id, bien_id, date_arrivee_prevue, date_depart_prevue, "
+                                    "statut) VALUES ('RES-ANCIENNE', :c, :b, '2025-08-01 12:00', '2025-08-03 12:00', 'confirmee')",
+                                    {{"c", c}, {"b", b}});
+    EXPECT_EQ(refus([&] { reservations.faireCheckin(ancienne); }), "Ce bien a été vendu : check-in impossible. Annulez la réservation.");
+    EXPECT_EQ(texte("SELECT statut FROM im_reservations WHERE id = :r", {{"r", ancienne}}), "confirmee");
 }
 
 TEST_F(CycleReservationsTest, ListeDetailEtExport)

@@ -211,7 +211,7 @@ TEST_F(PaiementsTest, Factures)
     EXPECT_EQ(texte("SELECT numero FROM im_factures WHERE id = :i", {{"i", creer(1, "note_debit")}}), "NDB-" + jour + "-0001");
     EXPECT_EQ(texte("SELECT numero FROM im_factures WHERE id = :i", {{"i", creer(1, "autre")}}), "FAC-" + jour + "-0001");
 
-    // A reservation's invoice: paid counts payments and deposits on account, less refunds.
+    // A reservation's invoice: paid counts payments and deposits on account, less refunds beyond the deposit.
     const qint64 r = inserer("INSERT INTO im_reservations (client_id, bien_id, date_arrivee_prevue, date_depart_prevue) VALUES (1, 1, NOW(), NOW())");
     const qint64 f = base().transaction([&](ConnexionTransaction& cx) {
         return ServiceFacturesImmo::creerFacture(cx, c, {{"Séjour", 50000}}, "facture", 50000, {.reservationId = r});
@@ -228,8 +228,8 @@ TEST_F(PaiementsTest, Factures)
     payer("acompte", 30000);
     payer("paiement", 25000);
     payer("caution", 100000);
-    EXPECT_EQ(payer("remboursement", 10000), "emise");
-    EXPECT_EQ(payer("paiement", 5000), "payee");
+    EXPECT_EQ(payer("remboursement", 10000), "payee") << "the deposit goes back first";
+    EXPECT_EQ(payer("remboursement", 95000), "payee") << "5 000 of rent given back, 50 000 left";
     EXPECT_EQ(payer("avoir", 1), "emise");
 
     const auto [ligne, lignesFacture] = ServiceFacturesImmo(base()).chargerFacture(f);

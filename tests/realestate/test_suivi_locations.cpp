@@ -1,4 +1,5 @@
 #include "realestate/base_loyers_test.h"
+#include "realestate/services/service_factures_immo.h"
 
 namespace {
 
@@ -11,6 +12,32 @@ protected:
                      {{"i", l}});
     }
 };
+
+// A lease invoice paid in full stays paid when the deposit is given back at termination; rent given back beyond
+// the deposit reopens it.
+TEST_F(SuiviLocationsTest, FactureDeLoyerApresRestitutionDeCaution)
+{
+    struct Cas {
+        double caution, loyerRendu;
+        QString statut;
+    };
+    const QList<Cas> cas{{100000, 0, "payee"}, {0, 0, "payee"}, {100000, 30000, "emise"}};
+    for (const Cas& c : cas) {
+        const qint64 l = location();
+        if (c.caution > 0)
+            locations.encaisserCaution(l, "especes", std::nullopt, 7, c.caution);
+        const qint64 f = locations.facturerLocation(l, "facture", std::nullopt, 100000);
+        locations.encaisserEcheance(l, std::nullopt, "especes", std::nullopt, 7, 100000);
+        EXPECT_EQ(texte("SELECT statut FROM im_factures WHERE id = :f", {{"f", f}}), "payee");
+        EXPECT_EQ(locations.resilierLocation(l, "Fin", std::nullopt, std::nullopt, 7).left(18), "Location résiliée.");
+        base().transaction([&](ConnexionTransaction& cx) {
+            if (c.loyerRendu > 0)
+                ServiceLocations::enregistrerPaiement(cx, l, "remboursement", "especes", std::nullopt, c.loyerRendu, 7);
+            actualiserStatutFacturesLiees(cx, "location", l);
+        });
+        EXPECT_EQ(texte("SELECT statut FROM im_factures WHERE id = :f", {{"f", f}}), c.statut) << c.caution << " " << c.loyerRendu;
+    }
+}
 
 TEST_F(SuiviLocationsTest, Resiliation)
 {

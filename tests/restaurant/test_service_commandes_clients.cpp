@@ -101,6 +101,24 @@ TEST_F(TestCommandesClients, AjoutPartielEtAucunAjout)
     EXPECT_EQ(s.listerTables().first().second, "5 — Terrasse");
 }
 
+// Table 5's order while the waiter serves table 6: refused, nothing moves; once table 6 is on hold it lands on table 5.
+TEST_F(TestCommandesClients, CommandeAjouteeASaPropreTable)
+{
+    const qint64 t6 = table(base(), QStringLiteral("6"));
+    caisse.ajouterProduit(coca, t6, 7);
+    const qint64 c = commande(QStringLiteral("acceptee"), {{coca, 2}});
+    EXPECT_EQ(refus([&] { s.ajouterAuPanier(c, caisse, 7); }),
+              "La commande en cours est celle de la table 6 : mettez-la en attente avant d'ajouter cette commande.");
+    EXPECT_EQ(s.lireCommande(c).statut, "acceptee");
+    EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(COUNT(*), '|', SUM(quantiteVendue) + 0e0) FROM caisse_resto_temps")), "1|1");
+
+    caisse.mettreEnAttente(7, caisse.commandeCourante(7).id);
+    EXPECT_EQ(s.ajouterAuPanier(c, caisse, 7), "1 article(s) ajouté(s) au panier.");
+    const CommandeResto courante = caisse.commandeCourante(7);
+    EXPECT_EQ(courante.numeroTable, "5");
+    EXPECT_EQ(v(QStringLiteral("SELECT SUM(quantiteVendue) + 0e0 FROM caisse_resto_temps WHERE vente_id = %1").arg(courante.id)), "2");
+}
+
 TEST_F(TestCommandesClients, DeuxAcceptationsSimultanees)
 {
     const qint64 c = commande(QStringLiteral("en_attente"), {{coca, 1}});

@@ -120,4 +120,36 @@ TEST_F(TestEncaissementResto, ElectroniqueCreditEtPrixModifie)
     EXPECT_EQ(refus([&] { encaissement.encaisser(c, 7); }), refusDroit);
 }
 
+// 2 × 3 000 + 3 × 500 + 2 × 1 000 = 9 500 at 18 %: the tax counts every unit, and an order discount
+// lowers the before-tax part in proportion.
+TEST_F(TestEncaissementResto, TaxeDeLaVenteParQuantite)
+{
+    encaissement.encaisser(saisie(QStringLiteral("Espece"), QStringLiteral("1000")), 7);
+    const qint64 poulet = produit(base(), QStringLiteral("Poulet"), 3000);
+    const qint64 jus = produit(base(), QStringLiteral("Jus"), 1000);
+    struct Cas {
+        QString remise;
+        QString attendu; // totalVente|montantHT|tva|sum of the lines' valeurTVA
+    };
+    const QList<Cas> cas = {{QString(), "9500.00|8050.85|1449.15|1449.15"}, {QStringLiteral("500"), "9000.00|7627.12|1372.88|1449.15"}};
+    for (const Cas& c : cas) {
+        OptionsAjoutResto deux;
+        deux.quantite = 2;
+        OptionsAjoutResto trois;
+        trois.quantite = 3;
+        caisse.ajouterProduit(poulet, t5, 7, deux);
+        caisse.ajouterProduit(coca, t5, 7, trois);
+        caisse.ajouterProduit(jus, t5, 7, deux);
+        SaisieEncaissementResto s = saisie(QStringLiteral("Espece"), QStringLiteral("9500"));
+        s.total = 9500;
+        s.remiseSaisie = c.remise;
+        const ResultatValidation r = encaissement.encaisser(s, 7);
+        EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(v.totalVente, '|', v.montantHT, '|', v.tva, '|', ROUND(SUM(d.valeurTVA), 2)) "
+                                   "FROM ventes v JOIN ventedetails d ON d.vente_id = v.id WHERE v.id = %1 GROUP BY v.id")
+                        .arg(r.venteId)),
+                  c.attendu)
+            << c.remise.toStdString();
+    }
+}
+
 } // namespace

@@ -74,7 +74,7 @@ TEST_F(VentesDirectesTest, AjoutsStockEtAvertissement)
     ajouter(v, riz, 3);
     EXPECT_EQ(valeur(base(), "SELECT CONCAT(COUNT(*), '|', SUM(quantiteVendue), '|', SUM(prixVenteTTC), '|', SUM(totalGeneral), '|', "
                              "SUM(valeurTVA)) FROM ventedetails WHERE vente_id = :v", {{"v", v}}),
-              "1|3.000|3000.0000|2541.00|459.0000");
+              "1|3.000|3000.0000|3000.00|459.0000");
     EXPECT_EQ(valeur(base(), "SELECT CONCAT(totalVente, '|', montantHT, '|', tva) FROM ventes WHERE id = :v", {{"v", v}}),
               "3000.00|2541.00|459.00");
 
@@ -109,11 +109,11 @@ TEST_F(VentesDirectesTest, ModificationsRefuseesEnBloc)
     const qint64 autre = vente();
     EXPECT_EQ(refus([&] { service.modifierLignes(autre, {{lignes[0], {1, 1000, 0}}}, 7); }), "Article introuvable dans cette vente.");
     EXPECT_EQ(valeur(base(), "SELECT SUM(quantiteVendue) FROM ventedetails WHERE vente_id = :v", {{"v", v}}), "2.000");
-    // A new price moves the VAT, not the amount excluding tax.
+    // A new price moves the VAT, not the amount excluding tax; the line total carries the tax.
     service.modifierLignes(v, {{lignes[0], {2, 1200, 10}}}, 7);
     EXPECT_EQ(valeur(base(), "SELECT CONCAT(prixVenteTTC, '|', totalGeneral, '|', valeurTVA) FROM ventedetails WHERE id = :l",
                      {{"l", lignes[0]}}),
-              "2160.0000|1525.00|635.0000");
+              "2160.0000|2160.00|635.0000");
     EXPECT_EQ(service.retirerLigne(lignes[1]), "'B' retiré de la vente.");
     EXPECT_EQ(service.retirerLigne(lignes[0]), "'A' retiré de la vente.");
     EXPECT_EQ(valeur(base(), "SELECT CONCAT(totalVente, '|', montantHT, '|', tva) FROM ventes WHERE id = :v", {{"v", v}}), "0.00|0.00|0.00");

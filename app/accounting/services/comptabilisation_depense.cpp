@@ -26,6 +26,9 @@ std::optional<QString> comptabiliserDepense(const ContexteComptable& ctx, Connex
     const OptionsLigne ref{.referenceType = referenceType, .referenceId = referenceId, .centreCoutId = options.centreCoutId,
                            .projetId = options.projetId};
     ctx.ecrireLigne(cx, charge, date, journal, libelle, montant, piece, QStringLiteral("debit"), userId, ref);
-    ctx.ecrireLigne(cx, credit, date, journal, libelle, montant, piece, QStringLiteral("credit"), userId, ref);
+    // The cost centre bears the charge only: on the payment side too it would cancel it out.
+    OptionsLigne contrepartie = ref;
+    contrepartie.centreCoutId.reset();
+    ctx.ecrireLigne(cx, credit, date, journal, libelle, montant, piece, QStringLiteral("credit"), userId, contrepartie);
     return piece;
 }

@@ -65,16 +65,14 @@ Chiffres ServiceIndicateursComptables::chiffresMois(int mois, int annee)
     const QString ventes = QStringLiteral(" FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL AND DATE(dateValidation) "
                                           "BETWEEN :d AND :f");
     const QString bons = QStringLiteral(" FROM bonlivraisons WHERE statut = 'valide' AND DATE(dateValidation) BETWEEN :d AND :f");
-    const double sTtc = somme(QStringLiteral("SELECT SUM(totalVente) AS t") + ventes, p);
     const double sHt = somme(QStringLiteral("SELECT SUM(montantHT) AS t") + ventes, p);
     const double sTva = somme(QStringLiteral("SELECT SUM(tva) AS t") + ventes, p);
-    const double bTtc = somme(QStringLiteral("SELECT SUM(montantTTC) AS t") + bons, p);
     const double bHt = somme(QStringLiteral("SELECT SUM(montantHT) AS t") + bons, p);
     const double aTva = somme(QStringLiteral("SELECT SUM(valeurTVA) AS t FROM achats WHERE statut = 'valide' AND created_at "
                                              "BETWEEN CONCAT(:d, ' 00:00:00') AND CONCAT(:f, ' 23:59:59')"),
                               p);
     const double v = valeurStock();
-    return {{"chiffre_affaires", sTtc}, {"total_achats", bTtc},  {"valeur_stock_debut", v},     {"valeur_stock_fin", v},
+    return {{"chiffre_affaires", sHt}, {"total_achats", bHt},  {"valeur_stock_debut", v},     {"valeur_stock_fin", v},
             {"variation_stock", 0},     {"autres_charges", 0},   {"autres_produits", 0},        {"resultat_mensuel", sHt - bHt},
             {"tva_collectee", sTva},    {"tva_deductible", aTva}, {"tva_a_payer", sTva - aTva}, {"solde_caisse", 0},
             {"solde_banque", 0},        {"total_actif", v},      {"total_passif", sHt - bHt}};
@@ -106,8 +104,13 @@ Chiffres ServiceIndicateursComptables::indicateursExercice(const Ligne& exercice
     const QString d = exercice.texte(u"date_debut").section(u' ', 0, 0);
     const QString f = exercice.texte(u"date_fin").section(u' ', 0, 0);
     const QVariantMap p{{"d", d}, {"f", f}};
-    const double ca = ventesPeriode(d, f);
-    const double achats = achatsPeriode(d, f);
+    // Revenue and purchases before tax: their tax sits in tvaC and tvaD.
+    const double ca = somme(QStringLiteral("SELECT SUM(montantHT) AS t FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL "
+                                           "AND DATE(dateValidation) BETWEEN :d AND :f"),
+                            p);
+    const double achats = somme(QStringLiteral("SELECT SUM(montantHT) AS t FROM bonlivraisons WHERE statut = 'valide' AND "
+                                               "DATE(dateValidation) BETWEEN :d AND :f"),
+                                p);
     const auto [tvaC, tvaD] = tvaPeriode(d, f);
     const double stock = valeurStock();
     const double entrees = somme(QStringLiteral("SELECT SUM(montant) AS t FROM paiements_clients WHERE statut = 'valide' AND "

@@ -60,6 +60,9 @@ QString ServiceReservationsImmo::faireCheckin(qint64 id)
         const Ligne r = verrouiller(cx, id);
         if (r[u"statut"] != u"confirmee" && r[u"statut"] != u"en_attente")
             throw ErreurMetier(QStringLiteral("Cette réservation ne peut pas faire l'objet d'un check-in."));
+        const Lignes bien = cx.executer(QStringLiteral("SELECT statut FROM im_biens WHERE id = :b FOR UPDATE"), {{"b", r[u"bien_id"]}}).lignes;
+        if (!bien.isEmpty() && bien.first()[u"statut"] == u"vendu")
+            throw ErreurMetier(QStringLiteral("Ce bien a été vendu : check-in impossible. Annulez la réservation."));
         cx.executer(QStringLiteral("UPDATE im_reservations SET statut = 'checkin', date_checkin_reel = NOW(), updated_at = NOW() WHERE id = :i"),
                     {{"i", id}});
         if (r.estNul(u"chambre_id"))
@@ -163,6 +166,10 @@ QString ServiceReservationsImmo::annuler(qint64 id, const std::optional<QString>
         cx.executer(QStringLiteral("UPDATE im_reservations SET statut = 'annulee', motif_annulation = :m, depot_garantie_restitue = :d, "
                                    "updated_at = NOW() WHERE id = :i"),
                     {{"m", texteNettoyeOuNul(motif)}, {"d", T > 0 ? double(T - p) / 100 : 0.0}, {"i", id}});
+        // A cancelled stay is no longer owed: its documents go with it, as a cancelled sale's do.
+        cx.executer(QStringLiteral("UPDATE im_factures SET statut = 'annulee', updated_at = NOW() WHERE reservation_id = :i AND "
+                                   "statut <> 'annulee'"),
+                    {{"i", id}});
         journaliserAudit(cx, QStringLiteral("reservation_annulee"), QStringLiteral("immobilier"), userId,
                          {.typeModele = typeReservationImmo,
                           .idModele = id,

@@ -7,6 +7,8 @@
 #include "core/donnees/outils_service.h"
 #include "realestate/services/statuts_immo.h"
 
+#include <algorithm>
+
 QString libelleTypeFactureImmo(const QString& type)
 {
     return libelleValeur(typesFactureImmo(), type);
@@ -121,14 +123,18 @@ void ServiceFacturesImmo::actualiserStatut(ConnexionTransaction& cx, qint64 fact
         sql += QStringLiteral(" AND echeance_id = :e");
         p.insert("e", *echeance);
     }
-    qint64 paye = 0; // cents
+    qint64 paye = 0, caution = 0, rendu = 0; // cents
     for (const Ligne& l : cx.executer(sql + QStringLiteral(" GROUP BY type"), p).lignes) {
         const qint64 s = centimes(lireDecimal(l[u"s"]));
         if (l[u"type"] == u"paiement" || l[u"type"] == u"acompte")
             paye += s;
+        else if (l[u"type"] == u"caution")
+            caution += s;
         else if (l[u"type"] == u"remboursement" || l[u"type"] == u"avoir")
-            paye -= s;
+            rendu += s;
     }
+    // What is given back returns the deposit first; only the rest is rent given back.
+    paye -= std::max<qint64>(rendu - caution, 0);
     if (echeance)
         paye += centimes(lireDecimal(cx.executer(QStringLiteral("SELECT COALESCE(SUM(montant), 0) AS s FROM im_avance_utilisations "
                                                                 "WHERE echeance_id = :e"),

@@ -7,6 +7,7 @@
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "kit/documents/fichiers.h"
 #include "realestate/services/comptabilisation_immo.h"
 #include "realestate/services/service_factures_immo.h"
 
@@ -68,6 +69,24 @@ double prixSaisi(const ValeursFormulaire& v)
     t.replace(u',', u'.');
     const std::optional<double> p = decimalOuNull(t);
     return p && std::isfinite(*p) ? *p : -1;
+}
+
+// A sold object would leave its customers' bookings behind: the sale waits until none is live.
+void refuserSiReservationVivante(ConnexionTransaction& cx, std::optional<qint64> bienId, bool vehicule)
+{
+    if (!bienId)
+        return;
+    const Lignes r = cx.executer(QStringLiteral("SELECT id, numero, DATE(date_arrivee_prevue) AS d FROM im_reservations WHERE "
+                                                "bien_id = :b AND statut NOT IN ('annulee', 'no_show', 'expiree', 'checkout') "
+                                                "ORDER BY date_arrivee_prevue, id LIMIT 1 LOCK IN SHARE MODE"),
+                                 {{"b", *bienId}})
+                         .lignes;
+    if (r.isEmpty())
+        return;
+    const QString numero = r.first().estNul(u"numero") ? QStringLiteral("n° ") + r.first().texte(u"id") : r.first().texte(u"numero");
+    throw ErreurMetier(QStringLiteral("%1 a une réservation en cours (%2, arrivée le %3) : annulez-la ou terminez-la avant la vente.")
+                           .arg(vehicule ? QStringLiteral("Ce véhicule") : QStringLiteral("Ce bien"), numero,
+                                formaterDateJjMmAaaa(r.first().texte(u"d"))));
 }
 
 Ligne venteVerrouillee(ConnexionTransaction& cx, const NatureVente& n, qint64 venteId)
@@ -302,6 +321,7 @@ ResultatCreationVente ServiceVentesImmo::creerVente(const NatureVente& n, const 
         if (statut.isEmpty() || statut.first().texte(u"statut") != u"disponible")
             throw ErreurMetier(vehicule ? QStringLiteral("Ce véhicule n'est pas disponible à la vente (loué, en maintenance ou déjà vendu).")
                                         : QStringLiteral("Ce bien n'est pas disponible à la vente (occupé, en maintenance ou déjà vendu)."));
+        refuserSiReservationVivante(cx, bienId, vehicule);
         QVariantMap p{{"o", objetId},
                       {"c", *clientId},
                       {"prix", prix},

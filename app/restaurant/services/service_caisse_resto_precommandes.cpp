@@ -122,7 +122,8 @@ qint64 ServiceCaisseResto::recupererPrecommande(qint64 userId, const QString& co
                                        "magasin_id, created_at, updated_at) VALUES (:v, :n, :p, :q, :pu, :pu, :ht, :tva, :t, "
                                        "'encours', :u, :s, :j, :m, NOW(6), NOW())"),
                         {{"v", venteId}, {"n", numero}, {"p", a.produitId ? QVariant(*a.produitId) : QVariant()},
-                         {"q", a.quantite}, {"pu", a.prixUnitaire}, {"ht", ht}, {"tva", a.prixUnitaire - ht}, {"t", a.prixTotal},
+                         {"q", a.quantite}, {"pu", a.prixUnitaire}, {"ht", ht}, {"tva", (a.prixUnitaire - ht) * a.quantite},
+                         {"t", a.prixTotal},
                          {"u", userId}, {"s", session}, {"j", journee ? QVariant(*journee) : QVariant()},
                          {"m", parametre(entierOuNull(info.valeur(u"mid")))}});
         }

@@ -207,6 +207,15 @@ void ServiceCommandesClients::accepter(qint64 id, qint64 userId)
 QString ServiceCommandesClients::ajouterAuPanier(qint64 id, ServiceCaisseResto& caisse, qint64 userId)
 {
     exigerDroit(droitCaisse);
+    // The lines go to the user's open order: it must be this order's table (or none yet), else they land on another bill.
+    const CommandeClient commande = lireCommande(id);
+    const CommandeResto courante = caisse.commandeCourante(userId);
+    const std::optional<qint64> table = commande.tableId ? std::optional(commande.tableId) : std::nullopt;
+    if (courante.id != 0 && courante.tableId != table && (courante.tableId || !courante.lignes.isEmpty()))
+        throw ErreurMetier(QStringLiteral("La commande en cours est celle de %1 : mettez-la en attente avant d'ajouter cette "
+                                          "commande.")
+                               .arg(courante.numeroTable ? QStringLiteral("la table ") + *courante.numeroTable
+                                                         : QStringLiteral("la vente à emporter")));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         if (cx.executer(QStringLiteral("UPDATE commande_client_tables SET statut = 'recuperee', recuperee_par = :u, recuperee_at = "
                                        "NOW(), updated_at = NOW() WHERE id = :i AND statut = 'acceptee'"),

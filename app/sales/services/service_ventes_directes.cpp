@@ -73,7 +73,7 @@ MontantsLigne ServiceVentesDirectes::calculerLigne(double c, double h, double t,
     MontantsLigne m;
     m.totalHt = arrondir(h * k * q, 0);
     m.totalTtc = arrondir(t * k * q, 0);
-    m.tva = arrondir((t * k - h * k) * q, 0);
+    m.tva = m.totalTtc - m.totalHt;
     m.marge = m.totalHt - c * q;
     m.tauxMarge = c < 1 ? 0 : m.marge / (c * q) * 100;
     return m;
@@ -117,8 +117,8 @@ Ligne ServiceVentesDirectes::verrouillerVenteEnAttente(ConnexionTransaction& cx,
 
 void ServiceVentesDirectes::recalculerTotaux(ConnexionTransaction& cx, qint64 venteId)
 {
-    cx.executer(QStringLiteral("UPDATE ventes v, (SELECT COALESCE(SUM(prixVenteTTC), 0) AS ttc, COALESCE(SUM(totalGeneral), 0) AS ht, "
-                               "COALESCE(SUM(valeurTVA), 0) AS tva FROM ventedetails WHERE vente_id = :id) s "
+    cx.executer(QStringLiteral("UPDATE ventes v, (SELECT COALESCE(SUM(prixVenteTTC), 0) AS ttc, COALESCE(SUM(totalGeneral - valeurTVA), 0) "
+                               "AS ht, COALESCE(SUM(valeurTVA), 0) AS tva FROM ventedetails WHERE vente_id = :id) s "
                                "SET v.totalVente = s.ttc, v.montantHT = s.ht, v.tva = s.tva, v.updated_at = NOW() WHERE v.id = :id"),
                 {{"id", venteId}});
 }
@@ -359,10 +359,10 @@ ResultatAjoutProduit ServiceVentesDirectes::ajouterProduit(qint64 venteId, qint6
             const double q = deja + 1;
             const double marge = lireDecimal(e.texte(u"marge")) + u.marge;
             cx.executer(QStringLiteral("UPDATE ventedetails SET quantiteVendue = :q, prixUnitaire = :t, prixVenteHT = :h, remise = :r, "
-                                       "prixVenteTTC = prixVenteTTC + :ttc, totalGeneral = totalGeneral + :ht, "
+                                       "prixVenteTTC = prixVenteTTC + :ttc, totalGeneral = totalGeneral + :ttc, "
                                        "valeurTVA = valeurTVA + :tva, marge = :m, tauxMarge = :tm, user_id = :u, updated_at = NOW() "
                                        "WHERE id = :id"),
-                        {{"q", q}, {"t", t}, {"h", h}, {"r", remise}, {"ttc", u.totalTtc}, {"ht", u.totalHt}, {"tva", u.tva},
+                        {{"q", q}, {"t", t}, {"h", h}, {"r", remise}, {"ttc", u.totalTtc}, {"tva", u.tva},
                          {"m", marge}, {"tm", c < 1 ? 0.0 : marge / (c * q) * 100}, {"u", userId}, {"id", e.texte(u"id")}});
             r.message = QStringLiteral("Quantité de '%1' mise à jour : %2.").arg(libelle, formaterQuantite(q));
         } else {
@@ -372,12 +372,12 @@ ResultatAjoutProduit ServiceVentesDirectes::ajouterProduit(qint64 venteId, qint6
                                        "prixUnitaire, prixVenteHT, quantiteVendue, remise, prixVenteTTC, totalGeneral, valeurTVA, cmup, "
                                        "marge, tauxMarge, user_id, statut, session_id, journee_id, code_societe, code_magasin, "
                                        "promotion_offerte, promotion_reduction, promotion_prix_fixe, dateCreation, created_at, updated_at) "
-                                       "VALUES (:n, :nv, :v, :p, :cat, :m, :t, :h, 1, :r, :ttc, :ht, :tva, :c, :mg, :tm, :u, 'en cours', "
+                                       "VALUES (:n, :nv, :v, :p, :cat, :m, :t, :h, 1, :r, :ttc, :ttc, :tva, :c, :mg, :tm, :u, 'en cours', "
                                        ":s, :j, :cs, :cm, 0, 0, 0, NOW(), NOW(), NOW())"),
                         {{"n", numero}, {"nv", vente.texte(u"numvente")}, {"v", venteId}, {"p", produitId},
                          {"cat", entierColonne(p, u"categorie_id") ? QVariant(*entierColonne(p, u"categorie_id")) : QVariant()},
                          {"m", entierColonne(vente, u"magasin_id") ? QVariant(*entierColonne(vente, u"magasin_id")) : QVariant()},
-                         {"t", t}, {"h", h}, {"r", remise}, {"ttc", u.totalTtc}, {"ht", u.totalHt}, {"tva", u.tva}, {"c", c},
+                         {"t", t}, {"h", h}, {"r", remise}, {"ttc", u.totalTtc}, {"tva", u.tva}, {"c", c},
                          {"mg", u.marge}, {"tm", u.tauxMarge}, {"u", userId},
                          {"s", vente.valeur(u"session_id").value_or(QStringLiteral("0"))},
                          {"j", vente.valeur(u"journee_id").value_or(QStringLiteral("0"))},
@@ -430,9 +430,9 @@ void ServiceVentesDirectes::modifierLignes(qint64 venteId, const QList<std::pair
             const MontantsLigne a = calculerLigne(c, entier(l.texte(u"prixVenteHT")), static_cast<double>(m.prix),
                                                   static_cast<double>(m.quantite), static_cast<double>(m.remise));
             cx.executer(QStringLiteral("UPDATE ventedetails SET quantiteVendue = :q, prixUnitaire = :t, remise = :r, prixVenteTTC = :ttc, "
-                                       "totalGeneral = :ht, valeurTVA = :tva, marge = :m, tauxMarge = :tm, user_id = :u, "
+                                       "totalGeneral = :ttc, valeurTVA = :tva, marge = :m, tauxMarge = :tm, user_id = :u, "
                                        "updated_at = NOW() WHERE id = :id"),
-                        {{"q", m.quantite}, {"t", m.prix}, {"r", m.remise}, {"ttc", a.totalTtc}, {"ht", a.totalHt}, {"tva", a.tva},
+                        {{"q", m.quantite}, {"t", m.prix}, {"r", m.remise}, {"ttc", a.totalTtc}, {"tva", a.tva},
                          {"m", a.marge}, {"tm", a.tauxMarge}, {"u", userId}, {"id", l.texte(u"id")}});
         }
         recalculerTotaux(cx, venteId);
@@ -628,7 +628,7 @@ ResultatValidationDirecte ServiceVentesDirectes::validerVenteDirecte(qint64 vent
         double ttc = 0, ht = 0, tva = 0;
         for (const Ligne& l : lignes) {
             ttc += lireDecimal(l.texte(u"prixVenteTTC"));
-            ht += lireDecimal(l.texte(u"totalGeneral"));
+            ht += lireDecimal(l.texte(u"totalGeneral")) - lireDecimal(l.texte(u"valeurTVA"));
             tva += lireDecimal(l.texte(u"valeurTVA"));
         }
         const double paye = electronique + recu;

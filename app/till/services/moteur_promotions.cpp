@@ -925,7 +925,8 @@ void MoteurPromotions::plafonnerReductions(qint64, const QList<LignePromo>& lign
 void MoteurPromotions::recalculerTotauxVente(qint64 venteId)
 {
     const Ligne s = executer(QStringLiteral("SELECT SUM(totalGeneral) AS ttc, SUM(prixVenteHT * quantiteVendue) AS ht, "
-                                            "SUM(valeurTVA) AS tva FROM `%1` WHERE vente_id = :v AND statut = 'encours'")
+                                            "SUM((prixVenteTTC - prixVenteHT) * quantiteVendue) AS tva FROM `%1` WHERE vente_id = :v "
+                                            "AND statut = 'encours'")
                                  .arg(table_),
                              {{"v", venteId}})
                         .first();

@@ -100,8 +100,8 @@ VenteOuverte ServicePanierCaisse::chargerVenteOuverte(qint64 userId)
 void ServicePanierCaisse::recalculerTotauxVente(ConnexionTransaction& cx, qint64 venteId)
 {
     const Lignes l = cx.executer(QStringLiteral("SELECT SUM(totalGeneral) AS ttc, SUM(prixVenteHT * quantiteVendue) AS ht, "
-                                                "SUM(valeurTVA) AS tva FROM ventedetailtemps WHERE vente_id = :v "
-                                                "AND statut = 'encours'"),
+                                                "SUM((prixVenteTTC - prixVenteHT) * quantiteVendue) AS tva FROM ventedetailtemps "
+                                                "WHERE vente_id = :v AND statut = 'encours'"),
                                  {{"v", venteId}})
                          .lignes;
     const Ligne& s = l.first();

@@ -93,7 +93,8 @@ QString ServicePanierCaisse::negocierPrix(qint64 ligneId, const QString& mode, q
                     {{"po", reference}, {"rn", arrondirCentimes(reference - u)}, {"tn", mode}, {"pu", u}, {"tot", t},
                      {"rem", arrondirCentimes(reference * q + s - t)}, {"ht", ht}, {"tva", (u - ht) * q}, {"i", ligneId}});
         const Ligne somme = cx.executer(QStringLiteral("SELECT COALESCE(SUM(totalGeneral), 0) AS ttc, COALESCE(SUM(prixVenteHT * "
-                                                       "quantiteVendue), 0) AS ht, COALESCE(SUM(valeurTVA), 0) AS tva, "
+                                                       "quantiteVendue), 0) AS ht, COALESCE(SUM((prixVenteTTC - prixVenteHT) * "
+                                                       "quantiteVendue), 0) AS tva, "
                                                        "COALESCE(SUM(remise), 0) AS rem FROM ventedetailtemps WHERE vente_id = :v "
                                                        "AND statut = 'encours'"),
                                         {{"v", *venteId}})

@@ -300,7 +300,6 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
 
     const double tauxDefaut = lireTauxTvaDefaut(cx);
     double htComplements = 0;
-    double tvaComplements = 0;
     const Lignes lignes = cx.executer(QStringLiteral("SELECT * FROM `%1` WHERE vente_id = :v AND statut = 'encours' ORDER BY id")
                                           .arg(c.tableLignes),
                                       {{"v", c.venteId}})
@@ -333,12 +332,11 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
             }
             const double ht = tauxComp > 0 ? montantComp / (1 + tauxComp / 100) : montantComp;
             htComplements += ht;
-            tvaComplements += montantComp - ht;
         }
         const double q = decimal(d.texte(u"quantiteVendue"));
         const double pu = d.estNul(u"prixVenteTTC") ? decimal(d.texte(u"prixUnitaire")) : decimal(d.texte(u"prixVenteTTC"));
         const double ht = d.estNul(u"prixVenteHT") ? (taux > 0 ? pu / (1 + taux / 100) : pu) : decimal(d.texte(u"prixVenteHT"));
-        const double tva = d.estNul(u"valeurTVA") ? pu - ht : decimal(d.texte(u"valeurTVA"));
+        const double tva = d.estNul(u"valeurTVA") ? (pu - ht) * q : decimal(d.texte(u"valeurTVA"));
         QVariantMap p{{"n", numero}, {"v", c.venteId}, {"q", q}, {"pu", pu}, {"ht", ht}, {"tva", tva},
                       {"tot", q * pu + montantComp}, {"cs", codeSociete}, {"cm", codeMagasin},
                       {"mc", montantComp > 0 ? QVariant(montantComp) : QVariant()}, {"u", c.userId}};
@@ -386,12 +384,18 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
     cx.executer(QStringLiteral("DELETE FROM `%1` WHERE vente_id = :v").arg(c.tableLignes), {{"v", c.venteId}});
 
     const Ligne t = cx.executer(QStringLiteral("SELECT COUNT(*) AS n, SUM(totalGeneral) AS ttc, "
-                                               "SUM(prixVenteHT * quantiteVendue) AS ht, SUM(valeurTVA) AS tva "
+                                               "SUM(prixVenteHT * quantiteVendue) AS ht "
                                                "FROM ventedetails WHERE vente_id = :v"),
                                 {{"v", c.venteId}})
                         .lignes.first();
     const bool resto = c.typeCaisse == QLatin1String("resto");
-    const double total = resto || lireEntier(t.texte(u"n")) == 0 ? c.totalNet : decimal(t.texte(u"ttc"));
+    const double ttcLignes = decimal(t.texte(u"ttc"));
+    const double total = resto || lireEntier(t.texte(u"n")) == 0 ? c.totalNet : ttcLignes;
+    // A discount on the whole order lowers its before-tax part in proportion; the tax is what is left, to the cent.
+    double ht = decimal(t.texte(u"ht")) + htComplements;
+    if (ttcLignes > 0 && total != ttcLignes)
+        ht = ht * total / ttcLignes;
+    const double tvaVente = arrondirCentimes(arrondirCentimes(total) - arrondirCentimes(ht));
     const QString date = cx.executer(QStringLiteral("SELECT DATE_FORMAT(NOW(), '%d%m%Y') AS d")).lignes.first().texte(u"d");
     const QString ticket = (resto ? QStringLiteral("R") : QString()) + date + u'/' + QString::number(c.venteId);
     QVariant codeClient;
@@ -416,7 +420,7 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                  {"mag", param(magasinId)}, {"mp", c.montantPaye},
                  {"sp", c.montantPaye >= c.totalNet ? QStringLiteral("paye") : QStringLiteral("partiel")},
                  {"dp", details.isEmpty() ? QVariant() : QVariant(details)}, {"ttc", total},
-                 {"ht", decimal(t.texte(u"ht")) + htComplements}, {"tva", decimal(t.texte(u"tva")) + tvaComplements},
+                 {"ht", ht}, {"tva", tvaVente},
                  {"id", c.venteId}});
 
     if (resto) {
