@@ -1,11 +1,10 @@
 #include "treasury/services/outils_tresorerie.h"
 
-#include "core/donnees/nombre_saisi.h"
-
 #include "core/valeurs/arrondi.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/nombre_saisi.h"
 #include "core/donnees/outils_service.h"
 
 #include <QRandomGenerator>

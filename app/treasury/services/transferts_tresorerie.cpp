@@ -351,8 +351,8 @@ void ServiceTresorerie::receptionnerTransfert(qint64 transfertId)
         cx.executer(QStringLiteral("UPDATE %1 SET solde_actuel = solde_actuel + :m, updated_at = NOW() WHERE id = :id")
                         .arg(p.destination.table()),
                     {{"m", montant}, {"id", p.destination.id}});
+        // ouvert_le first: MariaDB applies the assignments left to right.
         if (p.destination.type == u"guichet")
-            // ouvert_le first: MariaDB applies the assignments left to right.
             cx.executer(QStringLiteral("UPDATE guichets SET ouvert_le = IF(statut = 'ouvert', ouvert_le, NOW()), "
                                        "statut = 'ouvert' WHERE id = :id"),
                         {{"id", p.destination.id}});
