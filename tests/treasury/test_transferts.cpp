@@ -2,6 +2,7 @@
 
 #include "support/montants_hostiles.h"
 
+#include <cmath>
 #include <functional>
 #include <thread>
 
@@ -339,6 +340,19 @@ TEST_F(TransfertsTest, MontantsQuAucuneColonneNeTient)
             EXPECT_TRUE(estRefusMontant(r, "Le montant")) << h.texte << " : " << r.toStdString();
         }
     }
+    // These read a text that is not a number as 0; a number too large meets the transfer's own check.
+    const std::function<void(const QString&)> parTransfert[] = {
+        [&](const QString& t) { s.retournerFondsAuCoffre(g, t, "Retour au coffre"); },
+        [&](const QString& t) { s.restituerCaisseCentrale(c, t, "Restitution"); },
+        [&](const QString& t) { s.transfererVersCoffre(c, c2, t, "Vers un autre coffre"); },
+    };
+    for (const MontantHostile& h : montantsHostiles)
+        for (const auto& transferer : parTransfert) {
+            const QString r = refus([&] { transferer(QString::fromLatin1(h.texte)); });
+            EXPECT_TRUE(std::isfinite(h.valeur) ? estRefusMontant(r, "Le montant")
+                                                : r == "Le montant doit être supérieur ou égal à 0.01.")
+                << h.texte << " : " << r.toStdString();
+        }
     EXPECT_EQ(texte("SELECT COUNT(*) FROM tresorerie_transferts"), "0");
     EXPECT_DOUBLE_EQ(solde("coffres_forts", c), 1000);
     verifierJournaux();
