@@ -251,6 +251,8 @@ TEST_F(BonsLivraisonTest, PrixEtQuantitesQuAucuneColonneNeTient)
     // A quantity is an integer: the largest the column does not hold.
     const QString quantite = refus([&] { bons().enregistrerLignes(bon, {{ligne, qint64(1e17), 10, {}, "2030-01-01"}}, 7); });
     EXPECT_TRUE(estRefusMontant(quantite, "La quantité")) << quantite.toStdString();
+    const QString ajout = refus([&] { bons().ajouterLigne(bon, "2030-01-01", a, qint64(1e17), 7); });
+    EXPECT_TRUE(estRefusMontant(ajout, "La quantité livrée")) << ajout.toStdString();
     EXPECT_EQ(texte("SELECT ROUND(puAchatHT) FROM achats WHERE id = :i", {{"i", ligne}}), "1000");
 }
 

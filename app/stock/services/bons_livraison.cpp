@@ -300,6 +300,7 @@ QString ServiceBonsLivraison::ajouterLigne(qint64 bonLivraisonId, const QString&
     exigerDroit(QStringLiteral("livraisons.create"));
     if (quantite < 1)
         throw ErreurMetier(QStringLiteral("La quantité livrée doit être au moins 1."));
+    verifierNombre(double(quantite), QStringLiteral("La quantité livrée"), QStringLiteral("achats.quantiteLivree"));
     if (datePeremption.trimmed().isEmpty())
         throw ErreurMetier(QStringLiteral("La date de péremption est obligatoire."));
     if (!estDatePeremptionValide(datePeremption))
