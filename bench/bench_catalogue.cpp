@@ -58,6 +58,9 @@ void BM_premierePageRecherche(benchmark::State& etat)
 }
 BENCHMARK(BM_premierePageRecherche)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// Set when an import refused rows: the run then fails.
+bool importRefuse = false;
+
 void BM_import10000Lignes(benchmark::State& etat)
 {
     auto& f = Fixture::instance();
@@ -71,8 +74,15 @@ void BM_import10000Lignes(benchmark::State& etat)
         ++tour;
         etat.ResumeTiming();
         const BilanImportProduits b = ServiceImport(f.base).importerProduits(octets, QStringLiteral("produits.csv"), 1);
-        if (b.importes != 10000)
+        etat.PauseTiming();
+        std::fprintf(stderr, "%s\n", b.message().toUtf8().constData());
+        if (!b.erreurs.isEmpty())
+            std::fprintf(stderr, "%s\n", b.erreurs.mid(0, 5).join(u'\n').toUtf8().constData());
+        if (b.importes != 10000 || !b.erreurs.isEmpty()) {
+            importRefuse = true;
             etat.SkipWithError("import incomplet");
+        }
+        etat.ResumeTiming();
     }
 }
 BENCHMARK(BM_import10000Lignes)->Unit(benchmark::kMillisecond)->Iterations(2);
@@ -85,5 +95,5 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return importRefuse ? 1 : 0;
 }

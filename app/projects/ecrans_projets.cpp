@@ -1,5 +1,6 @@
 #include "projects/ecrans_projets.h"
 
+#include "kit/texte_nombre_champ.h"
 #include "kit/composants/dialogue_saisie.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
@@ -1040,7 +1041,7 @@ void EcranReferentielsProjet::ouvrirFormulaireValeurReferentiel(const std::optio
         champs.append({"niveau", "Niveau", valeur_ && valeur_->niveau ? std::optional<QString>(QString::number(*valeur_->niveau)) : std::nullopt});
     if (r.aColonne("coefficient"))
         champs.append({"coefficient", "Coefficient",
-                       valeur_ && valeur_->coefficient ? std::optional<QString>(QString::number(*valeur_->coefficient)) : std::nullopt});
+                       valeur_ && valeur_->coefficient ? std::optional<QString>(texteNombreChamp(*valeur_->coefficient)) : std::nullopt});
     if (r.aColonne("est_final"))
         champs.append({"final", "Statut final", valeur_ ? QString::number(valeur_->estFinal ? 1 : 0) : QStringLiteral("0"),
                        QList<OptionChoix>{{QString(), 0, QStringLiteral("Non")}, {QString(), 1, QStringLiteral("Oui")}}});

@@ -2,6 +2,7 @@
 
 #include "accounting/services/service_exercices.h"
 #include "accounting/services/service_indicateurs_comptables.h"
+#include "core/donnees/nombre_saisi.h"
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
 #include "core/donnees/erreur_metier.h"
@@ -396,7 +397,8 @@ void ServiceBudgets::verifierSaisie(const SaisieBudget& s)
         throw ErreurMetier(QStringLiteral("Le type de budget sélectionné est invalide"));
     if (s.annee < 2000 || s.annee > 2100)
         throw ErreurMetier(QStringLiteral("L'année doit être comprise entre 2000 et 2100."));
-    if (s.montantPrevu < 0 || !std::isfinite(s.montantPrevu))
+    verifierNombre(s.montantPrevu, QStringLiteral("Le montant prévu"), QStringLiteral("budgets.montant_prevu"));
+    if (s.montantPrevu < 0)
         throw ErreurMetier(QStringLiteral("Le montant prévu ne peut pas être négatif."));
     if (!periodicitesBudget().contains(s.periodicite))
         throw ErreurMetier(QStringLiteral("La périodicité est invalide."));

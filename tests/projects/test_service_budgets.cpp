@@ -1,4 +1,5 @@
 #include "projects/service_budgets.h"
+#include "support/montants_hostiles.h"
 
 #include "projects/outils_test_projets.h"
 
@@ -76,6 +77,15 @@ TEST_F(BudgetsTest, SaisieRefuseeSansRienEcrire)
     EXPECT_EQ(texte(QStringLiteral("SELECT COUNT(*) FROM budgets")), "0");
     connecterAvec({"budgets.view"});
     EXPECT_EQ(refus([&] { service.creer(saisie()); }), refusDroit);
+    EXPECT_EQ(texte(QStringLiteral("SELECT COUNT(*) FROM budgets")), "0");
+}
+
+TEST_F(BudgetsTest, MontantsQuAucuneColonneNeTient)
+{
+    for (const MontantHostile& h : montantsHostiles) {
+        const QString r = refus([&] { service.creer(saisie(QStringLiteral("Ventes du mois"), h.valeur)); });
+        EXPECT_TRUE(estRefusMontant(r, "Le montant prévu")) << h.texte << " : " << r.toStdString();
+    }
     EXPECT_EQ(texte(QStringLiteral("SELECT COUNT(*) FROM budgets")), "0");
 }
 

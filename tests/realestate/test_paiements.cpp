@@ -1,4 +1,5 @@
 #include "realestate/base_loyers_test.h"
+#include "support/montants_hostiles.h"
 #include "realestate/services/comptabilisation_immo.h"
 #include "realestate/services/service_factures_immo.h"
 
@@ -181,6 +182,23 @@ TEST_F(PaiementsTest, ControlesEtAvances)
     locations.encaisserEcheance(l, echeance(l, 5), "especes", std::nullopt, 7, 1);
     EXPECT_EQ(texte("SELECT statut FROM im_factures WHERE id = :i", {{"i", f2}}), "emise");
     EXPECT_EQ(refus([&] { locations.affecterAvance(l, avance, e1, std::nullopt, 7, 0.01); }), "Cette échéance est déjà payée.");
+}
+
+TEST_F(PaiementsTest, MontantsQuAucuneColonneNeTient)
+{
+    const qint64 l = location();
+    for (const MontantHostile& h : montantsHostiles) {
+        const std::function<void()> paiements[] = {
+            [&] { locations.encaisserEcheance(l, echeance(l, 1), "especes", std::nullopt, 7, h.valeur); },
+            [&] { locations.verserAvance(l, "especes", std::nullopt, 7, h.valeur); },
+            [&] { locations.encaisserCaution(l, "especes", std::nullopt, 7, h.valeur); },
+        };
+        for (const auto& payer : paiements) {
+            const QString r = refus(payer);
+            EXPECT_TRUE(estRefusMontant(r, "Le montant")) << h.texte << " : " << r.toStdString();
+        }
+    }
+    EXPECT_EQ(compter("im_paiements"), 0);
 }
 
 TEST_F(PaiementsTest, Factures)

@@ -1,5 +1,6 @@
 #include "restaurant/outils_test_caisse_resto.h"
 #include "restaurant/services/service_avoirs_resto.h"
+#include "support/montants_hostiles.h"
 
 using namespace resto_test;
 
@@ -98,6 +99,16 @@ TEST_F(TestAvoirsResto, DeuxAvoirsSimultanesAuDelaDuPlafond)
     EXPECT_EQ(QSet<QString>(r.begin(), r.end()),
               (QSet<QString>{QString(), QStringLiteral("Le cumul des avoirs (1200) dépasserait le total de la vente (1000).")}));
     EXPECT_EQ(v(QStringLiteral("SELECT SUM(montant) FROM avoirs_resto")), "600.00");
+}
+
+TEST_F(TestAvoirsResto, MontantsQuAucuneColonneNeTient)
+{
+    base().executer(QStringLiteral("UPDATE ventes SET totalVente = 9999999999999 WHERE id = :v"), {{"v", vente}});
+    for (const MontantHostile& h : montantsHostiles) {
+        const QString r = refus([&] { s.genererAvoir({}, erreur, 7, vente, h.valeur); });
+        EXPECT_TRUE(estRefusMontant(r, "Le montant de l'avoir")) << h.texte << " : " << r.toStdString();
+    }
+    EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM avoirs_resto")), "0");
 }
 
 } // namespace

@@ -281,4 +281,28 @@ TEST_F(TestServicePreparations, DeuxValidationsSimultanees)
     EXPECT_DOUBLE_EQ(stock(attieke), 9);
 }
 
+// A component listed twice is checked and taken on its sum; cancelling gives back what was taken.
+TEST_F(TestServicePreparations, ComposantRepeteSurPlusieursLignes)
+{
+    const double attiekeAvant = stock(attieke); // 10
+    base().executer("UPDATE produits SET quantitestock = 5 WHERE id = :id", {{"id", thon}});
+    const qint64 double_ = s.creerPreparation(garba, 1, std::nullopt, QString(), {{thon, 3}, {thon, 3}}, 7);
+    EXPECT_EQ(refus([&] { s.validerPreparation(double_, 7); }),
+              "Stock insuffisant pour valider la préparation.\nStock insuffisant : Thon (disponible : 5.000, requis : 6.0)");
+    EXPECT_DOUBLE_EQ(stock(thon), 5);
+    const qint64 juste = s.creerPreparation(garba, 1, std::nullopt, QString(), {{thon, 2}, {attieke, 1}, {thon, 3}}, 7);
+    EXPECT_EQ(refus([&] { s.validerPreparation(juste, 7); }), "");
+    EXPECT_DOUBLE_EQ(stock(thon), 0);
+    EXPECT_EQ(refus([&] { s.annulerPreparation(juste, 7); }), "");
+    EXPECT_DOUBLE_EQ(stock(thon), 5);
+    EXPECT_DOUBLE_EQ(stock(attieke), attiekeAvant);
+
+    // Without stock management the stock stops at 0, and only what was taken comes back.
+    gestionStock(false);
+    EXPECT_EQ(refus([&] { s.validerPreparation(double_, 7); }), "");
+    EXPECT_DOUBLE_EQ(stock(thon), 0);
+    EXPECT_EQ(refus([&] { s.annulerPreparation(double_, 7); }), "");
+    EXPECT_DOUBLE_EQ(stock(thon), 5);
+}
+
 } // namespace

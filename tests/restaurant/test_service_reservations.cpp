@@ -241,4 +241,24 @@ TEST_F(TestServiceReservations, HuitPremieresReservationsDeLAnnee)
     EXPECT_EQ(numeros, attendus);
 }
 
+// Back to a live status, a booking meets the same conflict rule as a new one.
+TEST_F(TestServiceReservations, RetourAUnStatutVivantSansDoubleReservation)
+{
+    const QString d = jour(1);
+    const QString premiere = s.creerReservation(saisie(d, "12:00"), 7);
+    const qint64 id = lireEntier(valeur(base(), "SELECT id FROM reservations WHERE numero_reservation = :n", {{"n", premiere}}));
+    s.changerStatutReservation(id, "no_show");
+    const QString seconde = s.creerReservation(saisie(d, "12:30"), 7);
+    for (const char* statut : {"confirmee", "en_attente"})
+        EXPECT_EQ(refus([&] { s.changerStatutReservation(id, statut); }), "Table déjà réservée (réservation " + seconde + ").") << statut;
+    EXPECT_EQ(valeur(base(), "SELECT statut FROM reservations WHERE id = :i", {{"i", id}}), "no_show");
+    // Between dead statuses, and once the other booking is gone, the change goes through.
+    EXPECT_EQ(refus([&] { s.changerStatutReservation(id, "terminee"); }), "");
+    base().executer("UPDATE reservations SET statut = 'no_show' WHERE id = :i", {{"i", id}});
+    base().executer("UPDATE reservations SET statut = 'annulee' WHERE numero_reservation = :n", {{"n", seconde}});
+    EXPECT_EQ(refus([&] { s.changerStatutReservation(id, "confirmee"); }), "");
+    // A live booking changing between live statuses is not its own conflict.
+    EXPECT_EQ(refus([&] { s.changerStatutReservation(id, "en_attente"); }), "");
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 #include "stock/base_stock_test.h"
+#include "support/montants_hostiles.h"
 
 #include <thread>
 
@@ -235,6 +236,24 @@ TEST_F(BonsLivraisonTest, DeuxPostesValidentUnBonUneSeuleFoisEtNumerotentLesMouv
     for (int i = 1; i < m.size(); ++i)
         EXPECT_EQ(lireDecimal(m[i].valeur(u"quantiteAvant")), lireDecimal(m[i - 1].valeur(u"quantiteApres")));
     EXPECT_EQ(stock(p), "16 @ 100");
+}
+
+TEST_F(BonsLivraisonTest, PrixEtQuantitesQuAucuneColonneNeTient)
+{
+    const qint64 f = fournisseur();
+    const qint64 a = produit(0, 0, "A", 1000, 0, 18);
+    const qint64 bon = bonEnCours(f, {{a, 1, 1000}});
+    const qint64 ligne = bons().listerLignes(bon).first().id;
+    for (const MontantHostile& h : montantsHostiles) {
+        const QString prix = refus([&] { bons().enregistrerLignes(bon, {{ligne, 1, h.valeur, {}, "2030-01-01"}}, 7); });
+        EXPECT_TRUE(estRefusMontant(prix, "Le prix d'achat")) << h.texte << " : " << prix.toStdString();
+    }
+    // A quantity is an integer: the largest the column does not hold.
+    const QString quantite = refus([&] { bons().enregistrerLignes(bon, {{ligne, qint64(1e17), 10, {}, "2030-01-01"}}, 7); });
+    EXPECT_TRUE(estRefusMontant(quantite, "La quantité")) << quantite.toStdString();
+    const QString ajout = refus([&] { bons().ajouterLigne(bon, "2030-01-01", a, qint64(1e17), 7); });
+    EXPECT_TRUE(estRefusMontant(ajout, "La quantité livrée")) << ajout.toStdString();
+    EXPECT_EQ(texte("SELECT ROUND(puAchatHT) FROM achats WHERE id = :i", {{"i", ligne}}), "1000");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "stock/base_stock_test.h"
 #include "catalogue/services/service_import.h"
 #include "stock/services/service_inventaires.h"
+#include "support/montants_hostiles.h"
 
 namespace {
 
@@ -148,6 +149,36 @@ TEST_F(InventairesTest, ImportDesComptages)
     EXPECT_EQ(refus([&] { ServiceImport(base()).importerInventaire(QByteArray("codebarre\n"), "v.csv", 7); }),
               "Le fichier ne contient aucune ligne de données.");
     EXPECT_EQ(texte("SELECT COUNT(*) FROM inventaires"), "1");
+}
+
+// A count below zero or beyond the column is refused on its own row, the others imported.
+TEST_F(InventairesTest, ImportRefuseLesComptesHorsBornes)
+{
+    base().executer("INSERT INTO produits (libelle, statut, codebarre, quantitestock, cmup) VALUES ('A', 'ac', '111', 4, 10), "
+                    "('B', 'ac', '222', 1, 10), ('C', 'ac', '333', 0, 1)");
+    const QString csv = "codebarre;quantite_inventaire\n111;-5\n222;1e20\n333;2\n222;999999999999\n222;999999999999\n";
+    const ResultatImportInventaire r = ServiceImport(base()).importerInventaire(csv.toUtf8(), "comptes.csv", 7);
+    ASSERT_TRUE(r.inventaireId.has_value());
+    EXPECT_EQ(r.lignesAjoutees, 2);
+    EXPECT_EQ(r.lignesIgnorees, 3);
+    EXPECT_EQ(r.erreurs, QStringList({"Ligne 2 : La quantité comptée ne peut pas être négative.",
+                                      "Ligne 3 : La quantité comptée dépasse la valeur maximale autorisée (999999999999,999).",
+                                      "Ligne 6 : La quantité comptée dépasse la valeur maximale autorisée (999999999999,999)."}));
+    EXPECT_EQ(texte("SELECT GROUP_CONCAT(CONCAT(p.libelle, quantiteInventaire + 0) ORDER BY p.libelle) FROM inventaire_details d "
+                    "JOIN produits p ON p.id = d.produit_id"),
+              "B999999999999.000,C2.000");
+}
+
+TEST_F(InventairesTest, ComptagesQuAucuneColonneNeTient)
+{
+    produitCategorie(3, 10, "Lait");
+    const qint64 inv = nouvel();
+    const qint64 ligne = inventaires().listerLignes(inv).first().id;
+    for (const MontantHostile& h : montantsHostiles) {
+        const QString r = refus([&] { inventaires().enregistrerComptages({{ligne, h.valeur, ""}}, 7); });
+        EXPECT_TRUE(estRefusMontant(r, "La quantité comptée")) << h.texte << " : " << r.toStdString();
+    }
+    EXPECT_EQ(texte("SELECT COALESCE(quantiteInventaire, 'NULL') FROM inventaire_details WHERE id = :i", {{"i", ligne}}), "NULL");
 }
 
 } // namespace

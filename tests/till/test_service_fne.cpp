@@ -133,6 +133,32 @@ TEST_F(ServiceFneTest, LesEchecsSontEnregistresSansPerdreLaVente)
     }
 }
 
+// A reply far larger than the error column: the attempt is stored as failed with the message's start, marked as cut,
+// and the automatic certification hands that failure to the till.
+TEST_F(ServiceFneTest, UneReponseErreurVolumineuseEstEnregistreeTronquee)
+{
+    const QByteArray page = "<html>" + QByteArray(200 * 1024, 'x') + "</html>";
+    const QByteArray refus = R"({"error":"E422","message":")" + QByteArray(200 * 1024, 'm') + R"("})";
+    const std::pair<const char*, ServeurHttpEssai::Reponse> cas[] = {
+        {"page HTML 502", {ServeurHttpEssai::reponse(502, page, "text/html")}},
+        {"refus 422", ServeurHttpEssai::json(422, refus)},
+    };
+    for (const auto& [nom, reponse] : cas) {
+        SCOPED_TRACE(nom);
+        base().executer(QStringLiteral("DELETE FROM fne_certifications"));
+        ServeurHttpEssai serveur([&](const QByteArray&) { return reponse; });
+        ParametresApi p = parametres(serveur.url());
+        p.modeDeclenchement = QStringLiteral("auto");
+        const std::optional<CertificationFne> c = service(p).certifierSiAuto(vente, 7);
+        ASSERT_TRUE(c.has_value());
+        EXPECT_EQ(c->statut, u"erreur");
+        const QString message = c->messageErreur.value_or(QString());
+        EXPECT_LE(message.size(), 4100);
+        EXPECT_TRUE(message.endsWith(QStringLiteral(" […] (message tronqué)"))) << message.right(40).toStdString();
+        EXPECT_EQ(valeur(base(), QStringLiteral("SELECT COUNT(*) FROM fne_certifications WHERE statut = 'erreur'")), "1");
+    }
+}
+
 TEST_F(ServiceFneTest, SansConfigurationOuEnProductionHttpRienNestEnvoye)
 {
     ServeurHttpEssai serveur([](const QByteArray&) { return ServeurHttpEssai::json(200, "{}"); });

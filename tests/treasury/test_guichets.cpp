@@ -182,4 +182,59 @@ TEST_F(GuichetsTest, CoursesEntreDeuxPostes)
     verifierJournaux();
 }
 
+// A counter nobody reserved is still no one's: its operations and its movements belong to its responsible and
+// to the treasury's users; the other holders' movements to the latter only.
+TEST_F(GuichetsTest, DroitsSurUnGuichetNonReserve)
+{
+    const qint64 c = coffre(1000);
+    const qint64 g = guichet(c, 800, 8);
+    const qint64 b = banque(500);
+    ServiceTresorerie s = tresorerie();
+    const QString refusDroit = "Vous n'avez pas le droit d'effectuer cette action.";
+
+    connecterComme(9, {"ventes.create"});
+    EXPECT_EQ(refus([&] { s.enregistrerOperationGuichet(g, std::nullopt, "500", "Sortie diverse", "", "sortie"); }), refusDroit);
+    for (const PorteurTresorerie& p : {PorteurTresorerie{"guichet", g}, PorteurTresorerie{"coffre", c}, PorteurTresorerie{"banque", b},
+                                       PorteurTresorerie{"centrale", centrale()}})
+        EXPECT_EQ(refus([&] { s.listerMouvementsPorteur(p); }), refusDroit) << p.type.toStdString();
+    EXPECT_DOUBLE_EQ(solde("guichets", g), 800);
+
+    // Its responsible, with no treasury right.
+    connecterComme(8, {});
+    EXPECT_EQ(s.enregistrerOperationGuichet(g, std::nullopt, "100", "Sortie diverse", "", "sortie"), "Opération enregistrée avec succès.");
+    EXPECT_EQ(s.listerMouvementsPorteur({"guichet", g}).second, 2);
+    EXPECT_EQ(refus([&] { s.listerMouvementsPorteur({"coffre", c}); }), refusDroit);
+
+    // A treasury operator on any counter; a reader reads every holder.
+    connecterComme(9, {"tresorerie_generale.operer"});
+    EXPECT_EQ(s.enregistrerOperationGuichet(g, std::nullopt, "100", "Sortie diverse", "", "sortie"), "Opération enregistrée avec succès.");
+    connecterComme(9, {"tresorerie_generale.view"});
+    EXPECT_EQ(s.listerMouvementsPorteur({"guichet", g}).second, 3);
+    EXPECT_EQ(s.listerMouvementsPorteur({"banque", b}).second, 1);
+    EXPECT_DOUBLE_EQ(solde("guichets", g), 600);
+    verifierJournaux();
+}
+
+TEST_F(GuichetsTest, PasDeSessionTantQueLePointAttend)
+{
+    const qint64 c = coffre(0);
+    const qint64 g = guichet(c, 500, 8);
+    ServiceTresorerie s = tresorerie();
+    s.ouvrirSessionGuichet(g, "", "500");
+    s.soumettrePointGuichet(g, "", "500", "500");
+    const qint64 point = lireEntier(texte("SELECT id FROM sessions_guichet WHERE statut = 'en_attente_validation'"));
+    EXPECT_EQ(refus([&] { s.ouvrirSessionGuichet(g, "", "500"); }),
+              "Ce guichet a un point en attente de validation : une nouvelle session ne peut être ouverte qu'après la "
+              "décision sur ce point.");
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM sessions_guichet WHERE guichet_id = :g", {{"g", g}}), "1");
+    // The count can still be rejected, which reopens the counter; then validated after a new count.
+    EXPECT_EQ(s.rejeterPointGuichet(point, "Recompter la caisse"), "Point rejeté : une nouvelle session a été rouverte pour recompter.");
+    s.soumettrePointGuichet(g, "", "500", "500");
+    const qint64 second = lireEntier(texte("SELECT id FROM sessions_guichet WHERE statut = 'en_attente_validation'"));
+    EXPECT_EQ(s.validerPointGuichet(second), "Point validé : le retour de fonds a été exécuté et le guichet est fermé.");
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM sessions_guichet WHERE guichet_id = :g AND statut = 'ouverte'", {{"g", g}}), "0");
+    EXPECT_EQ(s.ouvrirSessionGuichet(g, "", "0"), "Session ouverte avec succès.");
+    verifierJournaux();
+}
+
 } // namespace

@@ -1,5 +1,9 @@
 #include "treasury/base_tresorerie_test.h"
 
+#include "support/montants_hostiles.h"
+
+#include <cmath>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -199,6 +203,158 @@ TEST_F(TransfertsTest, CoursesEntreDeuxPostes)
         EXPECT_EQ(eb, "");
     }
     EXPECT_DOUBLE_EQ(solde("coffres_forts", c1) + solde("coffres_forts", c2), 2000);
+    verifierJournaux();
+}
+
+// Every holder's balance plus the money in transit: no sequence of transfers, receptions and cancellations changes it.
+TEST_F(TransfertsTest, LeTotalDesPorteursNeChangeJamais)
+{
+    const qint64 c1 = coffre(1000, true, "Coffre A");
+    const qint64 c2 = coffre(0, true, "Coffre B");
+    const qint64 g = guichet(c1, 0, 8);
+    ServiceTresorerie s = tresorerie();
+    auto total = [&] {
+        return lireDecimal(texte("SELECT (SELECT COALESCE(SUM(solde_actuel), 0) FROM coffres_forts) + (SELECT "
+                                 "COALESCE(SUM(solde_actuel), 0) FROM guichets) + (SELECT COALESCE(SUM(solde_actuel), 0) FROM "
+                                 "comptes_bancaires) + (SELECT COALESCE(SUM(solde_actuel), 0) FROM caisses_centrales) + (SELECT "
+                                 "COALESCE(SUM(montant), 0) FROM tresorerie_transferts WHERE statut = 'en_transit')"));
+    };
+    auto jambe = [&](qint64 t, const char* colonne) {
+        return lireEntier(texte(QStringLiteral("SELECT %1 FROM tresorerie_transferts WHERE id = :i").arg(QString::fromLatin1(colonne)),
+                                {{"i", t}}));
+    };
+    const QString refusJambe = "Ce mouvement fait partie d'un transfert : annulez le transfert lui-même.";
+    auto demande = [](const char* type, double montant) {
+        Demande d;
+        d.type = type;
+        d.montant = montant;
+        d.motif = "Transfert de test";
+        return d;
+    };
+    ASSERT_DOUBLE_EQ(total(), 1000);
+
+    // In transit: the safe's debit cannot be cancelled alone, before or after the reception.
+    Demande d = demande("coffre_vers_guichet", 400);
+    d.coffreSource = c1;
+    d.guichetDestination = g;
+    const qint64 transit = s.demanderTransfert(d).id;
+    EXPECT_DOUBLE_EQ(total(), 1000);
+    EXPECT_EQ(refus([&] { s.annulerMouvement(jambe(transit, "mouvement_source_id"), "Annulation du débit"); }), refusJambe);
+    EXPECT_DOUBLE_EQ(total(), 1000);
+    s.receptionnerTransfert(transit);
+    EXPECT_DOUBLE_EQ(total(), 1000);
+    EXPECT_EQ(refus([&] { s.annulerMouvement(jambe(transit, "mouvement_source_id"), "Annulation du débit"); }), refusJambe);
+    EXPECT_EQ(refus([&] { s.annulerMouvement(jambe(transit, "mouvement_destination_id"), "Annulation du crédit"); }), refusJambe);
+    EXPECT_DOUBLE_EQ(total(), 1000);
+    s.annulerTransfert(transit, "Annulation complète");
+    EXPECT_DOUBLE_EQ(total(), 1000);
+    EXPECT_DOUBLE_EQ(solde("coffres_forts", c1), 1000);
+    EXPECT_DOUBLE_EQ(solde("guichets", g), 0);
+
+    // Cancelled in transit, it cannot be received any more.
+    const qint64 retour = s.demanderTransfert(d).id;
+    s.annulerTransfert(retour, "Annulation en route");
+    EXPECT_DOUBLE_EQ(total(), 1000);
+    EXPECT_EQ(refus([&] { s.receptionnerTransfert(retour); }), "Ce transfert n'est plus en transit.");
+    EXPECT_DOUBLE_EQ(total(), 1000);
+
+    // Safe to safe: neither leg alone.
+    Demande direct = demande("coffre_coffre", 100);
+    direct.coffreSource = c1;
+    direct.coffreDestination = c2;
+    const qint64 coffreCoffre = s.demanderTransfert(direct).id;
+    EXPECT_DOUBLE_EQ(total(), 1000);
+    EXPECT_EQ(refus([&] { s.annulerMouvement(jambe(coffreCoffre, "mouvement_source_id"), "Annulation du débit"); }), refusJambe);
+    EXPECT_EQ(refus([&] { s.annulerMouvement(jambe(coffreCoffre, "mouvement_destination_id"), "Annulation du crédit"); }), refusJambe);
+    EXPECT_DOUBLE_EQ(total(), 1000);
+    s.annulerTransfert(coffreCoffre, "Annulation complète");
+    EXPECT_DOUBLE_EQ(total(), 1000);
+    EXPECT_DOUBLE_EQ(solde("coffres_forts", c2), 0);
+
+    // A movement of no transfer is still cancelled alone.
+    s.enregistrerOperationGuichet(g, std::nullopt, "50", "Entrée diverse", "", "entree");
+    const qint64 operation = lireEntier(texte("SELECT MAX(id) FROM mouvements_tresorerie WHERE guichet_id = :g", {{"g", g}}));
+    EXPECT_EQ(s.annulerMouvement(operation, "Saisie en double"), "Mouvement annulé avec succès.");
+    EXPECT_DOUBLE_EQ(total(), 1000);
+    verifierJournaux();
+}
+
+TEST_F(TransfertsTest, GuichetFermeQuiRecoitUnTransfert)
+{
+    const qint64 c = coffre(1000);
+    const qint64 g = guichet(c, 0, 8);
+    ASSERT_EQ(texte("SELECT statut FROM guichets WHERE id = :g", {{"g", g}}), "ferme");
+    ServiceTresorerie s = tresorerie();
+    Demande d;
+    d.type = "coffre_vers_guichet";
+    d.montant = 200;
+    d.motif = "Fonds du matin";
+    d.coffreSource = c;
+    d.guichetDestination = g;
+    s.receptionnerTransfert(s.demanderTransfert(d).id);
+    const Ligne l = base().requete("SELECT statut, ouvert_le FROM guichets WHERE id = :g", {{"g", g}}).first();
+    EXPECT_EQ(l.texte(u"statut"), "ouvert");
+    EXPECT_FALSE(l.estNul(u"ouvert_le"));
+    // Already open, it keeps its opening time.
+    base().executer("UPDATE guichets SET ouvert_le = '2026-01-02 08:00:00' WHERE id = :g", {{"g", g}});
+    s.receptionnerTransfert(s.demanderTransfert(d).id);
+    EXPECT_EQ(texte("SELECT ouvert_le FROM guichets WHERE id = :g", {{"g", g}}), "2026-01-02 08:00:00");
+}
+
+// Every amount reader of the treasury, and the transfers handed a number by code.
+TEST_F(TransfertsTest, MontantsQuAucuneColonneNeTient)
+{
+    const qint64 c = coffre(1000);
+    const qint64 g = guichet(c, 100, 8);
+    const qint64 b = banque(1000);
+    const qint64 c2 = coffre(0, true, "Coffre B");
+    ServiceTresorerie s = tresorerie();
+    s.ouvrirSessionGuichet(g, "", "100");
+    const std::pair<const char*, std::function<void(const QString&)>> lecteurs[] = {
+        {"Le montant", [&](const QString& t) { s.enregistrerOperationGuichet(g, std::nullopt, t, "Entrée diverse", "", "entree"); }},
+        {"Le montant", [&](const QString& t) { s.enregistrerOperationBancaire(b, std::nullopt, t, "Entrée diverse", "", "entree"); }},
+        {"Le montant", [&](const QString& t) { s.initialiserSolde({"coffre", c}, t, "Fonds de départ"); }},
+        {"Le montant", [&](const QString& t) { s.approvisionnerGuichet(c, g, t, "Approvisionnement"); }},
+        {"Le montant", [&](const QString& t) { s.approvisionnerCoffre(c, t, "Approvisionnement"); }},
+        {"Le montant", [&](const QString& t) { s.transfererAvecBanque(b, c, t, "Dépôt en banque", "depot"); }},
+        {"Le montant compté", [&](const QString& t) { s.calculerPointGuichet(g, t); }},
+        {"Le montant compté", [&](const QString& t) { s.soumettrePointGuichet(g, "", "", t); }},
+        {"Le montant de retour", [&](const QString& t) { s.soumettrePointGuichet(g, "", t, "100"); }},
+    };
+    for (const MontantHostile& h : montantsHostiles) {
+        for (const auto& [libelle, lire] : lecteurs) {
+            const QString r = refus([&] { lire(QString::fromLatin1(h.texte)); });
+            EXPECT_TRUE(estRefusMontant(r, QString::fromUtf8(libelle))) << h.texte << " : " << r.toStdString();
+        }
+        for (const char* type : {"coffre_coffre", "coffre_vers_banque"}) {
+            Demande d;
+            d.type = type;
+            d.montant = h.valeur;
+            d.motif = "Transfert de test";
+            d.coffreSource = c;
+            if (d.type == u"coffre_coffre")
+                d.coffreDestination = c2;
+            else
+                d.compteBancaire = b;
+            const QString r = refus([&] { s.demanderTransfert(d); });
+            EXPECT_TRUE(estRefusMontant(r, "Le montant")) << h.texte << " : " << r.toStdString();
+        }
+    }
+    // These read a text that is not a number as 0; a number too large meets the transfer's own check.
+    const std::function<void(const QString&)> parTransfert[] = {
+        [&](const QString& t) { s.retournerFondsAuCoffre(g, t, "Retour au coffre"); },
+        [&](const QString& t) { s.restituerCaisseCentrale(c, t, "Restitution"); },
+        [&](const QString& t) { s.transfererVersCoffre(c, c2, t, "Vers un autre coffre"); },
+    };
+    for (const MontantHostile& h : montantsHostiles)
+        for (const auto& transferer : parTransfert) {
+            const QString r = refus([&] { transferer(QString::fromLatin1(h.texte)); });
+            EXPECT_TRUE(std::isfinite(h.valeur) ? estRefusMontant(r, "Le montant")
+                                                : r == "Le montant doit être supérieur ou égal à 0.01.")
+                << h.texte << " : " << r.toStdString();
+        }
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM tresorerie_transferts"), "0");
+    EXPECT_DOUBLE_EQ(solde("coffres_forts", c), 1000);
     verifierJournaux();
 }
 

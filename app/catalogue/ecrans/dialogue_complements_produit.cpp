@@ -1,5 +1,6 @@
 #include "catalogue/ecrans/dialogue_complements_produit.h"
 
+#include "kit/texte_nombre_champ.h"
 #include "catalogue/ecrans/outils_ecrans_catalogue.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
@@ -46,9 +47,7 @@ double decimalOuMoinsUn(const QString& texte)
 
 QString formaterNombreComplement(double valeur)
 {
-    if (valeur == std::trunc(valeur) && std::fabs(valeur) < 1e15)
-        return QString::number(qint64(valeur));
-    return QString::number(valeur);
+    return texteNombreChamp(valeur);
 }
 
 DialogueComplementsProduit::DialogueComplementsProduit(QWidget* parent, qint64 produitId, const QString& libelleProduit, bool peutModifier,

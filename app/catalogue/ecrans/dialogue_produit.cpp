@@ -1,5 +1,6 @@
 #include "catalogue/ecrans/dialogue_produit.h"
 
+#include "kit/texte_nombre_champ.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/dossier_fichiers.h"
@@ -51,11 +52,7 @@ QWidget* avecLibelle(const QString& libelle, QWidget* champ)
 
 QString formaterNombreChamp(const std::optional<double>& valeur)
 {
-    if (!valeur)
-        return {};
-    if (std::isfinite(*valeur) && *valeur == std::trunc(*valeur) && std::fabs(*valeur) < 1e15)
-        return QString::number(qint64(*valeur));
-    return QString::number(*valeur, 'g', 17).contains(u'e') ? QString::number(*valeur, 'f') : QString::number(*valeur);
+    return texteNombreChamp(valeur);
 }
 
 std::optional<double> lireNombreChamp(const QString& texte)

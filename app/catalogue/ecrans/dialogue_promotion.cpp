@@ -1,5 +1,6 @@
 #include "catalogue/ecrans/dialogue_promotion.h"
 
+#include "kit/texte_nombre_champ.h"
 #include "core/donnees/async.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/langue/traduction.h"
@@ -223,7 +224,7 @@ void DialoguePromotion::redessiner()
             });
             h->addWidget(qte);
             if (lot) {
-                auto* prix = champSaisie(traduire(QStringLiteral("Prix du lot")), p.prixSpecial ? QString::number(*p.prixSpecial) : QString(),
+                auto* prix = champSaisie(traduire(QStringLiteral("Prix du lot")), texteNombreChamp(p.prixSpecial),
                                          {.numerique = true});
                 connect(prix->ligne(), &QLineEdit::textChanged, this, [this, i](const QString& t) {
                     bool ok = false;

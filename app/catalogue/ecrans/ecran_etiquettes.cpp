@@ -1,5 +1,6 @@
 #include "catalogue/ecrans/ecran_etiquettes.h"
 
+#include "kit/texte_nombre_champ.h"
 #include "catalogue/ecrans/dialogue_produit.h"
 #include "catalogue/ecrans/outils_ecrans_catalogue.h"
 #include "catalogue/services/etiquettes_pdf.h"
@@ -224,7 +225,7 @@ DialogueAlerte* EcranEtiquettes::gererEtiquettesProduits(const ProduitEtiquette&
     barre->setObjectName(QStringLiteral("afficherPrixBarre"));
     // The struck price keeps its decimals: 1500.5 is shown, and saved back, as 1500.5.
     auto* prix = champSaisie(traduire(QStringLiteral("Prix barré (vide = selon la réduction du produit)")),
-                             p.reglages.prixBarre ? QString::number(*p.reglages.prixBarre, 'g', 15) : QString(), {.numerique = true});
+                             texteNombreChamp(p.reglages.prixBarre), {.numerique = true});
     prix->setObjectName(QStringLiteral("prixBarre"));
     auto* badge = champSaisie(traduire(QStringLiteral("Texte complémentaire (badge)")), p.reglages.texteComplementaire.value_or(QString()));
     badge->setObjectName(QStringLiteral("badge"));

@@ -9,6 +9,7 @@
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/langue/traduction.h"
 #include "kit/composants/boutons_confirmes.h"
+#include "kit/texte_nombre_champ.h"
 #include "kit/composants/icones_kit.h"
 #include "settings/code_libelle.h"
 #include "kit/composants/dialogue_saisie.h"
@@ -31,11 +32,6 @@ namespace {
 bool droitModification()
 {
     return aLeDroitCourant(QStringLiteral("products.categories"));
-}
-
-QString prixChamp(double v)
-{
-    return v == std::trunc(v) && std::fabs(v) < 1e15 ? QString::number(qint64(v)) : QString::number(v, 'g', 15);
 }
 
 } // namespace
@@ -132,7 +128,7 @@ void EcranPrixParContexte::afficherProduit(const QList<ContexteVente>& contextes
     if (contextes.isEmpty())
         c->addWidget(new QLabel(traduire(QStringLiteral("Aucun contexte actif."))));
     for (const ContexteVente& ctx : contextes) {
-        auto* champ = champSaisie(traduire(QStringLiteral("Prix — ")) + ctx.libelle, prix.contains(ctx.id) ? prixChamp(prix.value(ctx.id)) : QString(),
+        auto* champ = champSaisie(traduire(QStringLiteral("Prix — ")) + ctx.libelle, prix.contains(ctx.id) ? texteNombreChamp(prix.value(ctx.id)) : QString(),
                                   {.numerique = true});
         champ->ligne()->setPlaceholderText(traduire(QStringLiteral("Vide = prix du catalogue")));
         champs_.insert(ctx.id, champ->ligne());

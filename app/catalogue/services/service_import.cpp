@@ -258,6 +258,9 @@ BilanImportProduits ServiceImport::importerProduits(const QByteArray& octets, co
         }
         cx.executer(QStringLiteral("UPDATE compteurs_catalogue SET valeur = GREATEST(valeur, :v) WHERE cle = 'produit'"),
                     {{"v", numero}});
+        if (prochainMouvement)
+            avancerNumeroDocument(cx, magasin.codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements"),
+                                  *prochainMouvement - 1);
     });
     bilan.duree = std::chrono::milliseconds(chrono.elapsed());
     return bilan;

@@ -28,6 +28,7 @@ struct ResultatImportInventaire {
     int lignesAjoutees = 0;
     int lignesIgnorees = 0;
     QStringList codesInconnus; // the first 20
+    QStringList erreurs;       // refused counts, the first 20
 };
 
 // The template "modele_produits" with its example row.

@@ -192,7 +192,7 @@ PageProduits ServiceProduits::pageProduits(const std::optional<QString>& categor
     // (the collation ignores case and trailing blanks; only leading blanks need the trim).
     const QString actif = QStringLiteral("COALESCE(p.statut = 'ac' OR (p.statut LIKE ' %' AND LOWER(TRIM(p.statut)) = 'ac'), FALSE)");
     if (statut == QStringLiteral("inactif"))
-        conditions << QStringLiteral("NOT ") + actif;
+        conditions << QStringLiteral("p.statut IS NOT NULL AND NOT ") + actif; // NULL is neither, as in the counts
     else if (statut != QStringLiteral("tous"))
         conditions << actif;
     const bool recherchee = !recherche.trimmed().isEmpty();

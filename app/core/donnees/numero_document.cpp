@@ -68,6 +68,16 @@ QString numeroDocument(ConnexionTransaction& cx, const QString& codeMagasin, con
     return prefixe + QString::number(n).rightJustified(8, u'0');
 }
 
+void avancerNumeroDocument(ConnexionTransaction& cx, const QString& codeMagasin, const QString& prefixe,
+                           const QString& table, qint64 dernier)
+{
+    if (!estTableNumerotee(table))
+        throw std::invalid_argument("table non numérotée : " + table.toStdString());
+    cx.executer(QStringLiteral("UPDATE compteurs_documents SET valeur = GREATEST(valeur, :v), updated_at = NOW() "
+                               "WHERE table_numerotee = :t AND cle = :c"),
+                {{"v", dernier}, {"t", table}, {"c", codeMagasin + u'|' + prefixe}});
+}
+
 qint64 reserverNumerosDocument(ConnexionTransaction& cx, const QString& codeMagasin, const QString& prefixe,
                                const QString& table, qint64 n)
 {

@@ -28,3 +28,8 @@ QString numeroDocument(ConnexionTransaction& cx, const QString& codeMagasin, con
 // (the numbers are `prefixe` + that value and the next ones on 8 digits).
 qint64 reserverNumerosDocument(ConnexionTransaction& cx, const QString& codeMagasin, const QString& prefixe,
                                const QString& table, qint64 n);
+
+// After numbers up to `dernier` were handed out following a numeroDocument of
+// the same transaction: the counter row moves up to `dernier`.
+void avancerNumeroDocument(ConnexionTransaction& cx, const QString& codeMagasin, const QString& prefixe,
+                           const QString& table, qint64 dernier);

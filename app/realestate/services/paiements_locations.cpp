@@ -1,6 +1,7 @@
 // Lease payments: deposit, advances, rent collection, advance assignment,
 // invoicing and the client's solvency score.
 
+#include "core/donnees/nombre_saisi.h"
 #include "core/valeurs/arrondi.h"
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -49,6 +50,7 @@ void ServiceLocations::verifierPaiement(const QString& mode, const std::optional
 {
     if (!modesPaiementImmo.contains(mode.trimmed()))
         throw ErreurMetier(QStringLiteral("Mode de paiement invalide."));
+    verifierNombre(montant, QStringLiteral("Le montant"), QStringLiteral("im_paiements.montant"));
     if (!(montant >= 0.01))
         throw ErreurMetier(QStringLiteral("Le montant doit être supérieur ou égal à 0,01."));
     if (reference)

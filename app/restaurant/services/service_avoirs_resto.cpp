@@ -1,5 +1,6 @@
 #include "restaurant/services/service_avoirs_resto.h"
 
+#include "core/donnees/nombre_saisi.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/journal_audit.h"
@@ -81,6 +82,7 @@ qint64 ServiceAvoirsResto::genererAvoir(const QString& detail, qint64 motifId, q
     if (!aLeDroitCourant(QStringLiteral("resto.ventes.generer_avoir")))
         throw ErreurMetier(QStringLiteral("Impossible d'annuler un article d'une vente déjà facturée. Contactez la comptabilité "
                                           "pour un avoir."));
+    verifierNombre(montant, QStringLiteral("Le montant de l'avoir"), QStringLiteral("avoirs_resto.montant"));
     if (montant <= 0)
         throw ErreurMetier(QStringLiteral("Le montant de l'avoir doit être positif."));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {

@@ -291,12 +291,21 @@ QString ServicePreparations::validerPreparation(qint64 id, qint64 userId)
                 produits.insert(lireEntier(l.texte(u"id")), l);
         }
         if (lireGestionStockMagasin(cx)) {
-            QStringList manques;
+            // A component listed on several lines is checked on its summed quantity.
+            QList<qint64> ordre;
+            QMap<qint64, double> requisParProduit;
             for (const Ligne& d : details) {
-                const auto it = produits.constFind(lireEntier(d.texte(u"produit_id")));
-                if (it == produits.constEnd())
+                const qint64 pid = lireEntier(d.texte(u"produit_id"));
+                if (!produits.contains(pid))
                     continue;
-                const double requis = lireDecimal(d.texte(u"quantite_unitaire")) * static_cast<double>(n);
+                if (!requisParProduit.contains(pid))
+                    ordre.append(pid);
+                requisParProduit[pid] += lireDecimal(d.texte(u"quantite_unitaire")) * static_cast<double>(n);
+            }
+            QStringList manques;
+            for (const qint64 pid : ordre) {
+                const auto it = produits.constFind(pid);
+                const double requis = requisParProduit.value(pid);
                 if (requis > lireDecimal(it->texte(u"quantitestock")) + 1e-9)
                     manques << QStringLiteral("Stock insuffisant : %1 (disponible : %2, requis : %3)")
                                    .arg(it->texte(u"libelle"), it->texte(u"quantitestock"), decimalCourt(requis));
@@ -324,7 +333,7 @@ QString ServicePreparations::validerPreparation(qint64 id, qint64 userId)
                         {{"t", total}, {"av", avant}, {"ap", apres}, {"c", texteOuNul(it->texte(u"cmup"))},
                          {"id", lireEntier(d.texte(u"id"))}});
             enregistrerMouvementPreparation(cx, codes.codeMagasin, codes.codeSociete, it->texte(u"cmup"), id, pid, apres, avant,
-                                            total, QStringLiteral("preparation_composant"), userId);
+                                            avant - apres, QStringLiteral("preparation_composant"), userId);
             cout += lireDecimal(it->texte(u"cmup")) * total;
         }
         const std::optional<Ligne> plat = verrouillerProduit(cx, platId);
@@ -398,8 +407,8 @@ QString ServicePreparations::annulerPreparation(qint64 id, qint64 userId)
         if (statut == u"validee" && p + 1e-9 < static_cast<double>(n))
             throw ErreurMetier(QStringLiteral("Annulation impossible : une partie de ce lot a déjà été vendue. Clôturez la "
                                               "préparation à la place."));
-        const Lignes details = cx.executer(QStringLiteral("SELECT produit_id, quantite_unitaire, quantite_totale FROM "
-                                                          "preparation_details WHERE preparation_id = :id ORDER BY id"),
+        const Lignes details = cx.executer(QStringLiteral("SELECT produit_id, quantite_unitaire, quantite_totale, stock_avant, "
+                                                          "stock_apres FROM preparation_details WHERE preparation_id = :id ORDER BY id"),
                                            {{"id", id}})
                                    .lignes;
         const CodesSocieteMagasin codes = lireCodesSocieteMagasin(cx);
@@ -408,7 +417,10 @@ QString ServicePreparations::annulerPreparation(qint64 id, qint64 userId)
             const std::optional<Ligne> c = verrouillerProduit(cx, pid);
             if (!c)
                 continue;
-            const double rendu = d.estNul(u"quantite_totale")
+            // What the validation took from the stock (less than the total when the stock ran short).
+            const double rendu = !d.estNul(u"stock_avant") && !d.estNul(u"stock_apres")
+                                     ? lireDecimal(d.texte(u"stock_avant")) - lireDecimal(d.texte(u"stock_apres"))
+                                 : d.estNul(u"quantite_totale")
                                      ? lireDecimal(d.texte(u"quantite_unitaire")) * static_cast<double>(n)
                                      : lireDecimal(d.texte(u"quantite_totale"));
             const double avant = lireDecimal(c->texte(u"quantitestock"));

@@ -151,13 +151,19 @@ void actualiserStatutPaiement(ConnexionTransaction& cx, qint64 id)
 
 Ligne verrouiller(ConnexionTransaction& cx, qint64 id)
 {
-    const Lignes l = cx.executer(QStringLiteral("SELECT statut, montant_total, montant_paye, table_restaurant_id FROM reservations "
-                                                "WHERE id = :i FOR UPDATE"),
+    const Lignes l = cx.executer(QStringLiteral("SELECT statut, montant_total, montant_paye, table_restaurant_id, date_reservation, "
+                                                "heure_reservation, duree_minutes FROM reservations WHERE id = :i FOR UPDATE"),
                                  {{"i", id}})
                          .lignes;
     if (l.isEmpty())
         throw ErreurMetier(introuvable);
     return l.first();
+}
+
+// A booking that holds its table (the conflict rule's statuses).
+bool estVivante(const QString& statut)
+{
+    return statut != u"annulee" && statut != u"terminee" && statut != u"no_show";
 }
 
 // Locks the booked table first, so that overlapping bookings of one table are serialised.
@@ -472,6 +478,10 @@ void ServiceReservations::changerStatutReservation(qint64 id, const QString& sta
     if (!connu)
         throw ErreurMetier(QStringLiteral("Statut inconnu."));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        // The table first, as a new booking locks it, when the booking may become live again.
+        const Lignes t = cx.executer(QStringLiteral("SELECT table_restaurant_id FROM reservations WHERE id = :i"), {{"i", id}}).lignes;
+        if (!t.isEmpty())
+            verrouillerTable(cx, entierColonne(t.first(), u"table_restaurant_id"));
         const Ligne r = verrouiller(cx, id);
         const QString actuel = r.texte(u"statut");
         if (actuel == QStringLiteral("annulee") || actuel == QStringLiteral("terminee"))
@@ -483,6 +493,13 @@ void ServiceReservations::changerStatutReservation(qint64 id, const QString& sta
                                + QStringLiteral(" a été encaissé. Remboursez-le d'abord."));
         if (actuel == statut)
             return;
+        if (!estVivante(actuel) && estVivante(statut)) {
+            if (const auto conflit = chercherConflitTable(requeteSurConnexion(cx), entierColonne(r, u"table_restaurant_id"),
+                                                          r.texte(u"date_reservation"),
+                                                          r.valeur(u"heure_reservation").value_or(QStringLiteral("00:00")),
+                                                          dureeLue(r.valeur(u"duree_minutes")), id, true))
+                throw ErreurMetier(QStringLiteral("Table déjà réservée (réservation ") + *conflit + QStringLiteral(")."));
+        }
         cx.executer(QStringLiteral("UPDATE reservations SET statut = :s, updated_at = NOW() WHERE id = :i"), {{"s", statut}, {"i", id}});
     });
 }

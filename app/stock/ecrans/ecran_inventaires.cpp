@@ -47,6 +47,8 @@ QString messageImportInventaire(const ResultatImportInventaire& r)
         if (r.codesInconnus.size() >= 20)
             m += QStringLiteral("...");
     }
+    if (!r.erreurs.isEmpty())
+        m += u'\n' + r.erreurs.join(u'\n');
     return m;
 }
 

@@ -1,6 +1,7 @@
 #include "stock/services/bons_livraison.h"
 
 #include "accounting/services/contexte_comptable.h"
+#include "core/donnees/nombre_saisi.h"
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -299,6 +300,7 @@ QString ServiceBonsLivraison::ajouterLigne(qint64 bonLivraisonId, const QString&
     exigerDroit(QStringLiteral("livraisons.create"));
     if (quantite < 1)
         throw ErreurMetier(QStringLiteral("La quantité livrée doit être au moins 1."));
+    verifierNombre(double(quantite), QStringLiteral("La quantité livrée"), QStringLiteral("achats.quantiteLivree"));
     if (datePeremption.trimmed().isEmpty())
         throw ErreurMetier(QStringLiteral("La date de péremption est obligatoire."));
     if (!estDatePeremptionValide(datePeremption))
@@ -356,7 +358,9 @@ QString ServiceBonsLivraison::enregistrerLignes(qint64 bonLivraisonId, const QLi
     for (const SaisieLigneBonLivraison& s : lignes) {
         if (s.quantite < 0)
             throw ErreurMetier(QStringLiteral("La quantité ne peut pas être négative."));
-        if (s.puAchatHT < 0 || !std::isfinite(s.puAchatHT))
+        verifierNombre(double(s.quantite), QStringLiteral("La quantité"), QStringLiteral("achats.quantiteLivree"));
+        verifierNombre(s.puAchatHT, QStringLiteral("Le prix d'achat"), QStringLiteral("achats.puAchatHT"));
+        if (s.puAchatHT < 0)
             throw ErreurMetier(QStringLiteral("Le prix d'achat ne peut pas être négatif."));
         if (!estDatePeremptionValide(s.datePeremption))
             throw ErreurMetier(QStringLiteral("Date de péremption invalide."));

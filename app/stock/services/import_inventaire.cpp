@@ -2,6 +2,7 @@
 
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/nombre_saisi.h"
 #include "core/donnees/numero_document.h"
 #include "core/donnees/outils_service.h"
 #include "core/session/verrou_session.h"
@@ -45,7 +46,17 @@ ResultatImportInventaire ServiceImport::importerInventaire(const QByteArray& oct
     // One line per product: the rows of one product add up.
     QList<qint64> ordre;
     QHash<qint64, std::pair<ProduitCompte, double>> comptes;
-    for (const EnregistrementImport& e : lignes) {
+    const QString colonneCompte = QStringLiteral("inventaire_details.quantiteInventaire");
+    const QString libelleCompte = QStringLiteral("La quantité comptée");
+    auto refuser = [&r](qsizetype ligne, const QString& message) {
+        ++r.lignesIgnorees;
+        if (r.erreurs.size() < 20)
+            r.erreurs << QStringLiteral("Ligne %1 : %2").arg(ligne).arg(message);
+    };
+    for (qsizetype n = 0; n < lignes.size(); ++n) {
+        const EnregistrementImport& e = lignes[n];
+        // Row 1 of the file holds the headers.
+        const qsizetype ligneFichier = n + 2;
         const QString code = e.value(QStringLiteral("codebarre")).trimmed();
         const QString numero = e.value(QStringLiteral("numproduit")).trimmed();
         std::optional<ProduitCompte> p;
@@ -63,6 +74,18 @@ ResultatImportInventaire ServiceImport::importerInventaire(const QByteArray& oct
         }
         const std::optional<double> q = decimalOuNull(e.value(QStringLiteral("quantite_inventaire")).replace(u',', u'.'));
         const double compte = q.value_or(p->stock);
+        if (q && *q < 0) {
+            refuser(ligneFichier, QStringLiteral("La quantité comptée ne peut pas être négative."));
+            continue;
+        }
+        try {
+            verifierNombre(compte, libelleCompte, colonneCompte);
+            if (comptes.contains(p->id))
+                verifierNombre(comptes[p->id].second + compte, libelleCompte, colonneCompte);
+        } catch (const ErreurMetier& refus) {
+            refuser(ligneFichier, refus.message());
+            continue;
+        }
         if (!comptes.contains(p->id)) {
             ordre.append(p->id);
             comptes.insert(p->id, {*p, 0.0});

@@ -3,6 +3,7 @@
 #include "accounting/services/contexte_comptable.h"
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
+#include "core/donnees/nombre_saisi.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/numero_document.h"
 #include "core/donnees/outils_service.h"
@@ -101,8 +102,11 @@ QString ServiceInventaires::enregistrerComptages(const QList<ComptageLigne>& com
 {
     exigerDroit(QStringLiteral("inventaire.ajuster"));
     for (const ComptageLigne& c : comptages)
-        if (c.quantite && (*c.quantite < 0 || !std::isfinite(*c.quantite)))
-            throw ErreurMetier(QStringLiteral("La quantité comptée ne peut pas être négative."));
+        if (c.quantite) {
+            verifierNombre(*c.quantite, QStringLiteral("La quantité comptée"), QStringLiteral("inventaire_details.quantiteInventaire"));
+            if (*c.quantite < 0)
+                throw ErreurMetier(QStringLiteral("La quantité comptée ne peut pas être négative."));
+        }
     if (comptages.isEmpty())
         return QStringLiteral("Modifications appliquées.");
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {

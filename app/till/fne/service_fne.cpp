@@ -251,6 +251,23 @@ QString ServiceFne::codePaiementFne(const std::optional<QString>& modePaiement)
     return mode.toLower().contains(u"credit") ? QStringLiteral("deferred") : QStringLiteral("cash");
 }
 
+namespace {
+
+// An error text kept to its first 4,000 characters, the cut marked: a peer's
+// reply (an HTML error page, a long refusal) must not outgrow its TEXT column.
+std::optional<QString> texteErreurBorne(const std::optional<QString>& texte)
+{
+    constexpr qsizetype maximum = 4000;
+    if (!texte || texte->size() <= maximum)
+        return texte;
+    qsizetype n = maximum;
+    if (texte->at(n - 1).isHighSurrogate())
+        --n;
+    return texte->left(n) + QStringLiteral(" […] (message tronqué)");
+}
+
+} // namespace
+
 CertificationFne ServiceFne::enregistrerCertification(const QString& statut, qint64 utilisateurId, qint64 venteId,
                                                       const DetailsCertificationFne& d)
 {
@@ -272,8 +289,8 @@ CertificationFne ServiceFne::enregistrerCertification(const QString& statut, qin
                       {"warn", d.warning},
                       {"bal", parametre(d.balanceSticker)},
                       {"st", statut},
-                      {"code", parametre(d.codeErreur)},
-                      {"msg", parametre(d.messageErreur)},
+                      {"code", parametre(texteErreurBorne(d.codeErreur))},
+                      {"msg", parametre(texteErreurBorne(d.messageErreur))},
                       {"req", json(d.requete)},
                       {"rep", json(d.reponse)},
                       {"u", utilisateurId}})

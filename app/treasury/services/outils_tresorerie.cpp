@@ -4,6 +4,7 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/nombre_saisi.h"
 #include "core/donnees/outils_service.h"
 
 #include <QRandomGenerator>
@@ -12,13 +13,7 @@
 
 double lireMontantSaisi(const QString& texte, const QString& libelle, double minimum)
 {
-    QString t = texte.trimmed();
-    t.remove(QRegularExpression(QStringLiteral("\\s")));
-    t.replace(u',', u'.');
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || t.isEmpty() || !std::isfinite(v))
-        throw ErreurMetier(libelle + QStringLiteral(" doit être un nombre."));
+    const double v = lireNombreSaisi(texte, libelle, QStringLiteral("mouvements_tresorerie.montant"));
     if (v < minimum) {
         if (minimum != 0)
             throw ErreurMetier(libelle + QStringLiteral(" doit être supérieur ou égal à ") + QString::number(minimum) + u'.');

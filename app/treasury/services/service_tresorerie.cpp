@@ -12,6 +12,7 @@
 namespace {
 
 const QString droitGerer = QStringLiteral("tresorerie_generale.gerer");
+const QString droitsLectureFonds = QStringLiteral("tresorerie_generale.view|tresorerie_generale.gerer|tresorerie_generale.operer");
 const QString refusPoint = QStringLiteral("Ce guichet a un point en attente de validation : aucune opération n'est "
                                           "possible tant que la décision hiérarchique n'est pas prise.");
 
@@ -112,6 +113,15 @@ QPair<qint64, qint64> deplacerFonds(ConnexionTransaction& cx, const PorteurTreso
 QPair<QList<LigneMouvementTresorerie>, qint64> ServiceTresorerie::listerMouvementsPorteur(const PorteurTresorerie& p)
 {
     verifie(p);
+    const UtilisateurConnecte u = utilisateurCourant();
+    if (!aLeDroit(u, droitsLectureFonds)) {
+        // A counter's own responsible reads its movements; nobody else without a treasury right.
+        const Lignes g = p.type == u"guichet" ? base_.requete(QStringLiteral("SELECT responsable_id FROM guichets WHERE id = :id"),
+                                                              {{"id", p.id}})
+                                              : Lignes();
+        if (g.isEmpty() || entierColonne(g.first(), u"responsable_id") != u.id)
+            refuserDroit();
+    }
     const QString condition = QStringLiteral("m.%1 = :id").arg(p.colonneMouvement());
     const Lignes n = base_.requete(QStringLiteral("SELECT COUNT(*) AS n FROM mouvements_tresorerie m WHERE ") + condition,
                                    {{"id", p.id}});
@@ -212,6 +222,12 @@ QString ServiceTresorerie::annulerMouvement(qint64 mouvementId, const QString& m
         const Lignes l = cx.executer(QStringLiteral("SELECT guichet_id FROM mouvements_tresorerie WHERE id = :id"),
                                      {{"id", mouvementId}})
                              .lignes;
+        // A transfer's legs are written with the transfer's row: they are cancelled with it, never alone.
+        if (!cx.executer(QStringLiteral("SELECT id FROM tresorerie_transferts WHERE mouvement_source_id = :id OR "
+                                        "mouvement_destination_id = :id"),
+                         {{"id", mouvementId}})
+                 .lignes.isEmpty())
+            throw ErreurMetier(QStringLiteral("Ce mouvement fait partie d'un transfert : annulez le transfert lui-même."));
         if (!l.isEmpty() && !l.first().estNul(u"guichet_id")) {
             const PorteurTresorerie g{QStringLiteral("guichet"), lireEntier(l.first().valeur(u"guichet_id"))};
             verrouillerPorteur(cx, g);

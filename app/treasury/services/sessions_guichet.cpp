@@ -59,6 +59,13 @@ qint64 ServiceTresorerie::creerSessionGuichet(ConnexionTransaction& cx, qint64 g
                      {{"g", guichetId}})
              .lignes.isEmpty())
         throw ErreurMetier(QStringLiteral("Ce guichet a déjà une session ouverte."));
+    // A count waiting for its decision is decided first; a new session would strand it.
+    if (!cx.executer(QStringLiteral("SELECT id FROM sessions_guichet WHERE guichet_id = :g AND statut = "
+                                    "'en_attente_validation' LOCK IN SHARE MODE"),
+                     {{"g", guichetId}})
+             .lignes.isEmpty())
+        throw ErreurMetier(QStringLiteral("Ce guichet a un point en attente de validation : une nouvelle session ne peut "
+                                          "être ouverte qu'après la décision sur ce point."));
     const double ouverture = lireDecimal(g.valeur(u"solde_actuel"));
     const std::optional<double> ecart = compte ? std::optional<double>(arrondirCentimes(*compte - ouverture)) : std::nullopt;
     const qint64 id = cx.executer(QStringLiteral("INSERT INTO sessions_guichet (guichet_id, ouverte_par, ouverte_le, "
@@ -306,8 +313,11 @@ QString ServiceTresorerie::enregistrerOperationGuichet(qint64 guichetId, std::op
     const double m = verifierOperation(sens, montant, motif, piece);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const PorteurTresorerie p{QStringLiteral("guichet"), guichetId};
-        // The responsible test reads the locked counter.
-        verifierResponsableGuichet(Guichet::depuisLigne(guichetVerrouille(cx, guichetId)), u.id, aLeDroit(u, droitGerer));
+        // The responsible test reads the locked counter; anyone else needs a treasury right.
+        const Guichet g = Guichet::depuisLigne(guichetVerrouille(cx, guichetId));
+        verifierResponsableGuichet(g, u.id, aLeDroit(u, droitGerer));
+        if (g.responsableId != u.id && !aLeDroit(u, droitGerer + QStringLiteral("|tresorerie_generale.operer")))
+            refuserDroit();
         verifierCategorie(cx, categorieId);
         appliquerSens(cx, p, sens, m);
         ecrireMouvementPorteur(cx, p, motif.trimmed(), sens,

@@ -8,6 +8,7 @@
 #include "core/session/etat_session.h"
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/nombre_saisi.h"
 #include "core/donnees/outils_service.h"
 
 #include <QDate>
@@ -208,6 +209,7 @@ TresorerieTransfert ServiceTresorerie::chargerTransfert(qint64 transfertId)
 TresorerieTransfert ServiceTresorerie::demanderTransfert(const DemandeTransfert& d)
 {
     const UtilisateurConnecte u = utilisateurCourant();
+    verifierNombre(d.montant, QStringLiteral("Le montant"), QStringLiteral("tresorerie_transferts.montant"));
     if (!(d.montant >= 0.01))
         throw ErreurMetier(QStringLiteral("Le montant doit être supérieur ou égal à 0.01."));
     const double montant = arrondirCentimes(d.montant);
@@ -349,9 +351,10 @@ void ServiceTresorerie::receptionnerTransfert(qint64 transfertId)
         cx.executer(QStringLiteral("UPDATE %1 SET solde_actuel = solde_actuel + :m, updated_at = NOW() WHERE id = :id")
                         .arg(p.destination.table()),
                     {{"m", montant}, {"id", p.destination.id}});
+        // ouvert_le first: MariaDB applies the assignments left to right.
         if (p.destination.type == u"guichet")
-            cx.executer(QStringLiteral("UPDATE guichets SET statut = 'ouvert', ouvert_le = IF(statut = 'ouvert', ouvert_le, "
-                                       "NOW()) WHERE id = :id"),
+            cx.executer(QStringLiteral("UPDATE guichets SET ouvert_le = IF(statut = 'ouvert', ouvert_le, NOW()), "
+                                       "statut = 'ouvert' WHERE id = :id"),
                         {{"id", p.destination.id}});
         const qint64 m = ecrireMouvementPorteur(cx, p.destination, t.texte(u"motif"), QStringLiteral("entree"), p.type, montant, u.id);
         cx.executer(QStringLiteral("UPDATE tresorerie_transferts SET statut = 'receptionne', receptionne_par_id = :u, "

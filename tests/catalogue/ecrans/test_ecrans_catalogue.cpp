@@ -92,6 +92,9 @@ TEST_F(EcransCatalogueTest, DialogueProduitCreerModifierRefuser)
 {
     EXPECT_EQ(formaterNombreChamp(12.0), "12");
     EXPECT_EQ(formaterNombreChamp(12.25), "12.25");
+    // Saved unchanged, a price reads back as itself.
+    for (const double prix : {12500.49, 1234567.5, 9999999999999.99})
+        EXPECT_EQ(lireNombreChamp(formaterNombreChamp(prix)), prix);
     EXPECT_EQ(lireNombreChamp(" 1 500,50 "), 1500.5);
     EXPECT_FALSE(lireNombreChamp("12a").has_value());
 

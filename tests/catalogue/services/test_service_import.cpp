@@ -1,6 +1,7 @@
 #include "catalogue/services/service_import.h"
 
 #include "catalogue/outils_test_catalogue.h"
+#include "core/donnees/numero_document.h"
 
 namespace {
 
@@ -125,6 +126,26 @@ TEST_F(ImportTest, DixMilleLignes)
     EXPECT_TRUE(b.erreurs.isEmpty());
     EXPECT_EQ(base().requete("SELECT COUNT(DISTINCT numproduit) AS n FROM produits").first().texte(u"n"), "10000");
     EXPECT_EQ(base().requete("SELECT MAX(numero) AS n FROM mouvements").first().texte(u"n"), "MVT00006666");
+}
+
+// The movement numbers of an import come from the store's counter: the next import, or any movement, follows them.
+TEST_F(ImportTest, DeuxImportsSuccessifs)
+{
+    for (int tour = 0; tour < 2; ++tour) {
+        QStringList l;
+        for (int i = 0; i < 3; ++i)
+            l << QString("%1;Produit %1;Epicerie;%2;100;;").arg(4000000 + tour * 10 + i).arg(i + 1);
+        const BilanImportProduits b = importer(csv(l));
+        EXPECT_EQ(b.importes, 3) << tour;
+        EXPECT_EQ(b.mouvementsCrees, 3) << tour;
+        EXPECT_TRUE(b.erreurs.isEmpty()) << b.erreurs.join(" | ").toStdString();
+    }
+    EXPECT_EQ(base().requete("SELECT GROUP_CONCAT(numero ORDER BY numero) AS n FROM mouvements").first().texte(u"n"),
+              "MVT00000001,MVT00000002,MVT00000003,MVT00000004,MVT00000005,MVT00000006");
+    const QString suivant = base().transaction([](ConnexionTransaction& cx) {
+        return numeroDocument(cx, lireCodesSocieteMagasin(cx).codeMagasin, "MVT", "mouvements");
+    });
+    EXPECT_EQ(suivant, "MVT00000007");
 }
 
 } // namespace

@@ -160,7 +160,8 @@ TEST_F(ProduitsTest, PageRechercheEtComptes)
     EXPECT_EQ(p.produits.size(), 50);
     EXPECT_EQ(p.actifs, 104);
     EXPECT_EQ(p.inactifs, 20);
-    EXPECT_EQ(service.pageProduits(std::nullopt, 0, QString(), QStringLiteral("inactif"), 50).total, 21);
+    // The filter lists what its count counts: a NULL status is in neither.
+    EXPECT_EQ(service.pageProduits(std::nullopt, 0, QString(), QStringLiteral("inactif"), 50).total, p.inactifs);
     EXPECT_EQ(service.pageProduits(std::nullopt, 0, QString(), QStringLiteral("tous"), 50).total, 125);
     EXPECT_TRUE(service.pageProduits(std::nullopt, 9, QString(), QStringLiteral("ac"), 50).produits.isEmpty());
     // "%" and "_" typed by the user are searched for themselves.

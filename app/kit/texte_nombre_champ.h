@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The text an editable number field shows: the shortest decimal text that
+// reads back as the same double, never with an exponent (12500.49, 1234567.5,
+// 3). Empty for a non-finite value or none.
+QString texteNombreChamp(double valeur);
+QString texteNombreChamp(const std::optional<double>& valeur);
