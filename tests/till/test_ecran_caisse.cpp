@@ -24,6 +24,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -211,10 +212,14 @@ TEST_F(EcranCaisseTest, UneVenteEntiereAuClavierJusquAuRecu)
     taper(QStringLiteral("B"));
     const qint64 annulee = ecran->venteEnCours().id;
     cliquer(w(QStringLiteral("outil_supprimerVente")));
-    QWidget* confirmation = attendreConfirmation();
+    auto* confirmation = attendreDialogue<QDialog>(QStringLiteral("questionSupprimerVente"));
     ASSERT_NE(confirmation, nullptr);
+    QStringList textes;
+    for (QLabel* l : confirmation->findChildren<QLabel*>())
+        textes << l->text();
+    EXPECT_TRUE(textes.contains(u"Annuler la vente en cours et vider le panier ?")) << textes.join(u'|').toStdString();
     for (QPushButton* b : confirmation->findChildren<QPushButton*>())
-        if (b->text().contains(u"Confirmer"))
+        if (b->text() == u"Oui, supprimer")
             cliquer(b);
     attendreLibre();
     EXPECT_EQ(n(QStringLiteral("SELECT deleted_at IS NOT NULL FROM ventes WHERE id = :i"), {{"i", annulee}}), u"1");

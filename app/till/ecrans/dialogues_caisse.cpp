@@ -186,7 +186,9 @@ DialogueVentesEnAttente::DialogueVentesEnAttente(BaseDonnees& base, qint64 userI
     auto* fermer = bouton(this, traduire(QStringLiteral("Fermer")), RoleBouton::Texte);
     auto* supprimer = bouton(this, traduire(QStringLiteral("Supprimer")), RoleBouton::Contour, "supprimerAttente");
     auto* reprendre = bouton(this, traduire(QStringLiteral("Reprendre")), RoleBouton::Plein, "reprendreAttente");
+    auto* tout = bouton(this, traduire(QStringLiteral("Tout supprimer")), RoleBouton::Contour, "toutSupprimerAttente");
     supprimer->setVisible(peutSupprimer);
+    tout->setVisible(false);
     reprendre->setEnabled(peutReprendre);
     connect(fermer, &QPushButton::clicked, this, &QDialog::reject);
     auto choisie = [this]() -> qint64 {
@@ -206,11 +208,16 @@ DialogueVentesEnAttente::DialogueVentesEnAttente(BaseDonnees& base, qint64 userI
             accept();
         }
     });
-    definirActions({fermer, supprimer, reprendre});
+    connect(tout, &QPushButton::clicked, this, [this] {
+        Q_EMIT toutSupprimer();
+        accept();
+    });
+    definirActions({fermer, tout, supprimer, reprendre});
     BaseDonnees* b = &base;
     executerAsync(
         this, [b, userId] { return listerVentesEnAttente(*b, userId); },
-        [this](const QList<VenteEnAttente>& ventes) {
+        [this, tout, peutSupprimer](const QList<VenteEnAttente>& ventes) {
+            tout->setVisible(peutSupprimer && !ventes.isEmpty());
             for (const VenteEnAttente& v : ventes) {
                 auto* i = new QListWidgetItem(v.numero + QStringLiteral("  —  ") + ContexteDevises::instance().formaterBase(v.total)
                                               + QStringLiteral("  —  ") + QString::number(v.lignes) + u' '

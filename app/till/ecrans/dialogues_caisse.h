@@ -63,6 +63,7 @@ public:
 Q_SIGNALS:
     void reprendre(qint64 venteId);
     void supprimer(qint64 venteId);
+    void toutSupprimer();
     void charge();
 
 private:
