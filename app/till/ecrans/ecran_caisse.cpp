@@ -1007,7 +1007,11 @@ void EcranCaisse::rechercherProduit()
     if (occupe_ || !exigerDroit(QStringLiteral("caisse.operation")))
         return;
     auto* d = new DialogueRechercheProduit(base_, this);
-    connect(d, &DialogueRechercheProduit::produitChoisi, this, [this](const QString& code) { scannerCode(code); });
+    // Each chosen product takes the barcode road in turn, once the till is free.
+    connect(d, &DialogueRechercheProduit::produitsChoisis, this, [this](const QStringList& codes) {
+        fileTelephone_ << codes;
+        viderFileTelephone();
+    });
     d->open();
 }
 

@@ -19,16 +19,17 @@ QList<VenteEnAttente> listerVentesEnAttente(BaseDonnees& base, qint64 userId)
 QList<ProduitTrouveCaisse> rechercherProduitsCaisse(BaseDonnees& base, const QString& texte)
 {
     QList<ProduitTrouveCaisse> r;
-    const QString t = texte.trimmed();
-    if (t.isEmpty())
-        return r;
+    QString t = texte.trimmed();
+    t.remove(u'%').remove(u'_');
     for (const Ligne& l : base.requete(
              QStringLiteral("SELECT codebarre, libelle, prixdeventettc, quantitestock FROM produits WHERE TRUE "
                             "AND (statut IS NULL OR statut = 'ac') AND codebarre IS NOT NULL AND codebarre <> '' "
-                            "AND (libelle LIKE :m OR codebarre LIKE :m) ORDER BY libelle LIMIT 50"),
-             {{"m", motifContient(t)}}))
+                            "AND (libelle LIKE :m OR codebarre LIKE :m) ORDER BY libelle LIMIT 60"),
+             {{"m", u'%' + t + u'%'}})) {
+        const QString stock = l.estNul(u"quantitestock") ? QStringLiteral("0") : l.texte(u"quantitestock");
         r.append({l.texte(u"codebarre"), l.texte(u"libelle"), lireDecimal(l.texte(u"prixdeventettc")),
-                  lireDecimal(l.texte(u"quantitestock"))});
+                  lireDecimal(QString(stock).replace(u',', u'.')), l.texte(u"prixdeventettc"), stock});
+    }
     return r;
 }
 
