@@ -108,7 +108,6 @@ void fixerRemise(ContexteValidation& c, double total, double remise)
     c.totalNet = arrondirCentimes(total - r);
 }
 
-
 // ":p0,:p1,..." with their values.
 QString parametresListe(const QList<QVariant>& valeurs, QVariantMap& p)
 {
