@@ -398,6 +398,7 @@ TEST_F(EcranCaisseTest, RechercheParNomCocheSurDeuxRecherches)
     EXPECT_EQ(d->liste()->item(0)->checkState(), Qt::Checked);
     EXPECT_EQ(d->selection(), (QStringList{QStringLiteral("B"), QStringLiteral("A")}));
     EXPECT_EQ(ajouter->text(), u"Ajouter (2)");
+    capturer(d, QStringLiteral("caisse_recherche_produits"));
     cliquer(ajouter);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ecran->venteEnCours().lignes.size() == 2 && !ecran->occupe(); }, 15000));
     EXPECT_EQ(ecran->venteEnCours().lignes.first().codeBarre, u"A"); // newest first

@@ -68,7 +68,7 @@ DialogueRechercheProduit::DialogueRechercheProduit(BaseDonnees& base, QWidget* p
 {
     preparer(this, "dialogueRechercheProduit", traduire(QStringLiteral("Rechercher un produit par nom")));
     auto* corps = new QWidget(this);
-    corps->setMinimumSize(560, 420);
+    corps->setMinimumSize(500, 420);
     auto* l = new QVBoxLayout(corps);
     champ_ = new QLineEdit(corps);
     champ_->setObjectName(QStringLiteral("rechercheProduit"));
