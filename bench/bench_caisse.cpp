@@ -1,6 +1,6 @@
 // The till on 100,000 generated products and 1,000,000 past sales: a barcode
 // scan up to its cart line with the promotion pass, and the validation of a
-// 10-line cash sale. Each is set against the very statements it sent,
+// 10-line cash sale, and a scan of a menu of five components. Each is set against the very statements it sent,
 // captured from the server's general log and replayed raw through Connector/C
 // on one connection. Targets: ≤ 15 ms and ≤ 60 ms on loopback, each ≤ 3× raw.
 #include "base_bench.h"
@@ -24,6 +24,8 @@ namespace {
 
 constexpr qint64 vendeurScan = 901;
 constexpr qint64 vendeurVente = 902;
+constexpr qint64 vendeurMenu = 903;
+const QString codeMenu = QStringLiteral("MENU5");
 
 // Ten products that meet the generated promotions: category reductions, lots, free units, a rule, a carton.
 const int produitsVente[] = {7, 8, 101, 111, 1001, 2000, 11, 12, 20, 33};
@@ -69,7 +71,24 @@ struct Fixture {
                               .arg(v));
         connecterBrut();
     }
-    void connecterBrut() { brut = std::make_unique<RejeuBrut>(p); }
+    void connecterBrut()
+    {
+        preparerMenu();
+        brut = std::make_unique<RejeuBrut>(p);
+    }
+    // A menu priced from its five components, checked and priced through them at each scan; kept between runs.
+    void preparerMenu()
+    {
+        base.executer(QStringLiteral("INSERT IGNORE INTO users (id, name, username, statut) VALUES (%1, 'Vendeur %1', 'v%1', 'ac')")
+                          .arg(vendeurMenu));
+        base.executer(QStringLiteral("INSERT IGNORE INTO produits (codebarre, libelle, type_produit, statut, prixdeventettc, "
+                                     "quantitestock, tva, gestion_stock) VALUES (:c, 'Menu cinq', 'Menu', 'ac', 0, 0, 18, 1)"),
+                      {{"c", codeMenu}});
+        base.executer(QStringLiteral("INSERT IGNORE INTO compositions (parent_id, enfant_id, quantite) SELECT m.id, p.id, 1 FROM "
+                                     "produits m JOIN produits p ON p.codebarre IN (:a, :b, :c, :d, :e) WHERE m.codebarre = :m"),
+                      {{"a", codeBarreGenere(41)}, {"b", codeBarreGenere(42)}, {"c", codeBarreGenere(43)},
+                       {"d", codeBarreGenere(44)}, {"e", codeBarreGenere(45)}, {"m", codeMenu}});
+    }
     void ajouter(qint64 vendeur, int produit)
     {
         ServicePanierCaisse(base).ajouterProduit(std::nullopt, codeBarreGenere(produit), {}, std::nullopt, std::nullopt, std::nullopt,
@@ -169,6 +188,29 @@ void BM_scanCodeBarreConnectorC(benchmark::State& etat)
     etat.counters["requetes"] = double(sql.size());
 }
 BENCHMARK(BM_scanCodeBarreConnectorC)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// A menu of five components scanned again and again on one cart line.
+void BM_scanMenu5Composants(benchmark::State& etat)
+{
+    auto& f = Fixture::instance();
+    for (auto _ : etat)
+        ServicePanierCaisse(f.base).ajouterProduit(std::nullopt, codeMenu, {}, std::nullopt, std::nullopt, std::nullopt, vendeurMenu);
+    etat.counters["composants"] = 5;
+}
+BENCHMARK(BM_scanMenu5Composants)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_scanMenu5ComposantsConnectorC(benchmark::State& etat)
+{
+    auto& f = Fixture::instance();
+    const std::vector<std::string> sql = f.brut->capturer([&] {
+        ServicePanierCaisse(f.base).ajouterProduit(std::nullopt, codeMenu, {}, std::nullopt, std::nullopt, std::nullopt, vendeurMenu);
+    });
+    for (auto _ : etat)
+        for (const std::string& s : sql)
+            f.brut->executer(s);
+    etat.counters["requetes"] = double(sql.size());
+}
+BENCHMARK(BM_scanMenu5ComposantsConnectorC)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_validationVente10Lignes(benchmark::State& etat)
 {

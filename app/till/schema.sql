@@ -388,6 +388,16 @@ CREATE TABLE `precommandes` (
   UNIQUE KEY `precommandes_magasin_code_en_attente_unique` (`magasin_id`, `code_en_attente`),
   KEY `precommandes_statut_expire_index` (`statut`, `expire_a`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Stock of basket products, one row per basket barcode; the till decrements it on a sale.
+CREATE TABLE `paniers` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `codebarre` VARCHAR(100) NOT NULL,
+  `quantite_stock` DECIMAL(15,3) NOT NULL DEFAULT 0,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  UNIQUE KEY `paniers_codebarre_unique` (`codebarre`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- Valid, undeleted sales by day of validation, kept by the triggers below;
 -- `tranche` (the sale id modulo 16) spreads one day so tills do not queue on one row.
 CREATE TABLE `ventes_totaux_jours` (

@@ -1,5 +1,7 @@
 #include "till/service_sessions_caisse.h"
 
+#include <stdexcept>
+
 #include "core/valeurs/arrondi.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -95,7 +97,11 @@ TotauxOrdonnes totauxParCategorie(ConnexionTransaction& cx, qint64 session)
 SessionCaisse SessionCaisse::depuisLigne(const Ligne& l)
 {
     SessionCaisse s;
-    s.id = lireEntier(l.valeur(u"id"));
+    // Never session 0: a row whose id does not read is an error.
+    const std::optional<qint64> id = entierOuNull(l.valeur(u"id"));
+    if (!id)
+        throw std::runtime_error("identifiant de session illisible : " + l.texte(u"id").toStdString());
+    s.id = *id;
     s.numero = l.valeur(u"numero");
     s.fondCaisse = entierOuNull(l.valeur(u"montantTrouveCaisse")).value_or(0);
     s.verrouillee = l.valeur(u"statut_verrouillage") == QStringLiteral("verrouille");

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QToolButton>
@@ -48,6 +49,17 @@ protected:
         TestAvecBase::TearDown();
     }
     template <class F> static void attendre(F f) { ASSERT_TRUE(QTest::qWaitFor(f, 20000)); }
+    // The keys of the actions menu's entries in display order, a "-" after the disabled ones.
+    static QStringList entreesMenu(EcranCaisseResto& e)
+    {
+        std::unique_ptr<DialogueAlerte> menu(e.construireMenuActions());
+        QStringList r;
+        for (QPushButton* b : menu->findChildren<QPushButton*>())
+            if (!b->objectName().isEmpty())
+                r << b->objectName() + (b->isEnabled() ? QString() : QStringLiteral("-"));
+        return r;
+    }
+    static bool entreeActive(EcranCaisseResto& e, const char* cle) { return entreesMenu(e).contains(QString::fromLatin1(cle)); }
     // The till on screen, its first load done.
     std::unique_ptr<EcranCaisseResto> ouvrirEcran()
     {
@@ -109,8 +121,8 @@ TEST_F(TestEcranCaisseResto, DeLaSessionAuPaiement)
     ASSERT_TRUE(ecrans_test::attendreToast(QStringLiteral("Envoyé en cuisine : 1 × Garba")));
     attendre([&] { return ticket.count() == 1; });
     attendre([&] { return ecran.donnees().commande.statutCuisine == QStringLiteral("en_preparation"); });
-    EXPECT_TRUE(ecran.menuActions()->findChild<QAction*>(QStringLiteral("pret"))->isEnabled());
-    EXPECT_FALSE(ecran.menuActions()->findChild<QAction*>(QStringLiteral("encaisser"))->isEnabled());
+    EXPECT_TRUE(entreeActive(ecran, "pret"));
+    EXPECT_FALSE(entreeActive(ecran, "encaisser"));
     ecran.executerMenu(QStringLiteral("pret"));
     attendre([&] { return ecran.donnees().commande.statutCuisine == QStringLiteral("prete"); });
     ecran.executerMenu(QStringLiteral("servi"));
@@ -195,7 +207,7 @@ TEST_F(TestEcranCaisseResto, ChangementDeTableEtTransfert)
     attendre([&] { return ecran.donnees().commande.numeroTable == QStringLiteral("6"); });
     EXPECT_EQ(ecran.donnees().enAttente.size(), 1);
 
-    EXPECT_TRUE(ecran.menuActions()->findChild<QAction*>(QStringLiteral("transferer"))->isEnabled());
+    EXPECT_TRUE(entreeActive(ecran, "transferer"));
     ecran.executerMenu(QStringLiteral("transferer"));
     auto* transfert = ecrans_test::attendreDialogue(QStringLiteral("dialogueTransfert"));
     ASSERT_TRUE(transfert);
@@ -389,7 +401,7 @@ TEST_F(TestEcranCaisseResto, ParametresDesPrecommandesSelonLeDroit)
     ouvrirSession(base(), 7);
     base().executer(QStringLiteral("DELETE FROM magasin_parametres_precommande"));
     auto ecran = ouvrirEcran();
-    EXPECT_TRUE(ecran->menuActions()->findChild<QAction*>(QStringLiteral("precommande_params"))->isEnabled());
+    EXPECT_TRUE(entreeActive(*ecran, "precommande_params"));
     ecran->executerMenu(QStringLiteral("precommande_params"));
     ASSERT_TRUE(ecrans_test::attendreToast(QStringLiteral("Vous n'avez pas le droit d'effectuer cette action.")));
     EXPECT_FALSE(ecran->findChild<QWidget*>(QStringLiteral("dialogueParametresPrecommande")));
@@ -428,6 +440,64 @@ TEST_F(TestEcranCaisseResto, LaLangueReetiquetteLaCaisse)
     ecrans_test::capturer(ecran.get(), QStringLiteral("caisse_resto_anglais"));
     LangueInterface::instance().changer(QStringLiteral("fr"));
     attendre([&] { return texte() == QStringLiteral("5 dernières"); });
+}
+
+// Entries by section and by the company switches; "Passer sur place" seats the takeaway order; deleting asks first.
+TEST_F(TestEcranCaisseResto, MenuActionsInterrupteursEtSuppressionConfirmee)
+{
+    ouvrirSession(base(), 7);
+    base().executer(QStringLiteral("INSERT INTO societes (nom) SELECT 'Société' FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM societes)"));
+    base().executer(QStringLiteral("UPDATE societes SET mise_attente = 0, supprime_vente = 1"));
+    auto ecran = ouvrirEcran();
+    ecran->ajouterProduit(garba, {piment});
+    attendre([&] { return ecran->donnees().commande.lignes.size() == 1; });
+    EXPECT_EQ(entreesMenu(*ecran).join(u' '),
+              "cuisine supprimer pret- servi- encaisser- changer surplace emporter liberer fusionner separer transferer historique "
+              "precommande_creer precommande_recuperer precommande_params");
+    {
+        std::unique_ptr<DialogueAlerte> menu(ecran->construireMenuActions());
+        QStringList sections;
+        for (QLabel* l : menu->findChildren<QLabel*>())
+            if (l->font().bold())
+                sections << l->text();
+        for (const char* t : {"Commande", "Cuisine et service", "Tables", "Précommande"})
+            EXPECT_TRUE(sections.contains(QString::fromUtf8(t))) << t;
+        menu->show();
+        ecrans_test::capturer(menu.get(), QStringLiteral("menu_actions_resto"));
+    }
+
+    ecran->executerMenu(QStringLiteral("surplace"));
+    auto* choix = ecrans_test::attendreDialogue(QStringLiteral("dialogueChoixTable"));
+    ASSERT_TRUE(choix);
+    auto* liste = choix->findChild<QListWidget*>();
+    ASSERT_EQ(liste->count(), 1);
+    EXPECT_TRUE(liste->item(0)->text().startsWith(u"Terrasse"));
+    Q_EMIT liste->itemClicked(liste->item(0));
+    attendre([&] { return ecran->donnees().commande.numeroTable == QStringLiteral("5"); });
+
+    // "Non" keeps the order; "Supprimer" deletes it.
+    const auto supprimer = [&](const char* bouton) {
+        ecran->executerMenu(QStringLiteral("supprimer"));
+        auto* q = ecrans_test::attendreDialogue(QStringLiteral("questionSupprimerCommande"));
+        ASSERT_TRUE(q);
+        EXPECT_EQ(q->findChild<QLabel*>(QStringLiteral("question"))->text(),
+                  "Les articles non envoyés sont supprimés ; ceux déjà en cuisine sont conservés comme annulés.");
+        EXPECT_EQ(q->findChild<QPushButton*>(QStringLiteral("oui"))->text(), "Supprimer");
+        ecrans_test::cliquer(q->findChild<QPushButton*>(QString::fromLatin1(bouton)));
+    };
+    supprimer("non");
+    QTest::qWait(100);
+    EXPECT_NE(ecran->donnees().commande.id, 0);
+    supprimer("oui");
+    ASSERT_TRUE(ecrans_test::attendreToast(QStringLiteral("Commande supprimée.")));
+    attendre([&] { return ecran->donnees().commande.id == 0; });
+
+    base().executer(QStringLiteral("UPDATE societes SET mise_attente = 1, supprime_vente = 0"));
+    ecran = ouvrirEcran();
+    const QStringList e = entreesMenu(*ecran);
+    EXPECT_TRUE(e.contains(u"attente-"));
+    EXPECT_FALSE(e.contains(u"supprimer") || e.contains(u"supprimer-"));
+    base().executer(QStringLiteral("UPDATE societes SET mise_attente = DEFAULT, supprime_vente = DEFAULT"));
 }
 
 } // namespace

@@ -152,4 +152,25 @@ TEST_F(TestEncaissementResto, TaxeDeLaVenteParQuantite)
     }
 }
 
+// A table's menu is paid through the till's validation: its components leave the stock, with their movements.
+TEST_F(TestEncaissementResto, MenuDUneTablePayeEtDestocke)
+{
+    base().executer(QStringLiteral("DELETE FROM mouvements"));
+    const qint64 riz = produit(base(), QStringLiteral("Riz"), 500, 5);
+    const qint64 poulet = produit(base(), QStringLiteral("Poulet"), 1500, 2);
+    const qint64 menu = produit(base(), QStringLiteral("Menu midi"), 0, 0, QStringLiteral("Menu"));
+    base().executer(QStringLiteral("INSERT INTO compositions (parent_id, enfant_id, quantite) VALUES (:m, :r, 2), (:m, :p, 1)"),
+                    {{"m", menu}, {"r", riz}, {"p", poulet}});
+    caisse.ajouterProduit(menu, t5, 7);
+    caisse.envoyerEnCuisine(7);
+    SaisieEncaissementResto s = saisie(QStringLiteral("Espece"), QStringLiteral("5000"));
+    s.total = 3500;
+    encaissement.encaisser(s, 7);
+    EXPECT_EQ(v(QStringLiteral("SELECT GROUP_CONCAT(quantitestock + 0e0 ORDER BY id) FROM produits")), "8,3,1,0");
+    EXPECT_EQ(v(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(typeMouvement, ':', quantiteAvant + 0e0, '>', quantiteApres + 0e0) "
+                               "ORDER BY id SEPARATOR ' ') FROM mouvements")),
+              "vente:10>8 vente_composant:5>3 vente_composant:2>1 vente_menu:0>0");
+    EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(statut, '|', totalVente) FROM ventes")), "valide|3500.00");
+}
+
 } // namespace

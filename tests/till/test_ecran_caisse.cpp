@@ -24,6 +24,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -211,10 +212,14 @@ TEST_F(EcranCaisseTest, UneVenteEntiereAuClavierJusquAuRecu)
     taper(QStringLiteral("B"));
     const qint64 annulee = ecran->venteEnCours().id;
     cliquer(w(QStringLiteral("outil_supprimerVente")));
-    QWidget* confirmation = attendreConfirmation();
+    auto* confirmation = attendreDialogue<QDialog>(QStringLiteral("questionSupprimerVente"));
     ASSERT_NE(confirmation, nullptr);
+    QStringList textes;
+    for (QLabel* l : confirmation->findChildren<QLabel*>())
+        textes << l->text();
+    EXPECT_TRUE(textes.contains(u"Annuler la vente en cours et vider le panier ?")) << textes.join(u'|').toStdString();
     for (QPushButton* b : confirmation->findChildren<QPushButton*>())
-        if (b->text().contains(u"Confirmer"))
+        if (b->text() == u"Oui, supprimer")
             cliquer(b);
     attendreLibre();
     EXPECT_EQ(n(QStringLiteral("SELECT deleted_at IS NOT NULL FROM ventes WHERE id = :i"), {{"i", annulee}}), u"1");
@@ -370,19 +375,33 @@ TEST_F(EcranCaisseTest, LeTelephoneAjouteDesArticlesSansJamaisEnPerdre)
 
 namespace {
 
-TEST_F(EcranCaisseTest, RechercheParNom)
+// Products ticked over two searches are added together, in the order ticked.
+TEST_F(EcranCaisseTest, RechercheParNomCocheSurDeuxRecherches)
 {
     ouvrir();
     cliquer(w(QStringLiteral("parNomProduit")));
     auto* d = attendreDialogue<DialogueRechercheProduit>(QStringLiteral("dialogueRechercheProduit"));
     ASSERT_NE(d, nullptr);
+    auto* ajouter = d->findChild<QPushButton*>(QStringLiteral("ajouterSelection"));
+    EXPECT_FALSE(ajouter->isEnabled());
+    const auto cocher = [&](const QString& texte, const QString& code) {
+        d->champ()->setText(texte);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d->liste()->count() == 1 && d->liste()->item(0)->data(Qt::UserRole).toString() == code; },
+                                    10000));
+        d->liste()->item(0)->setCheckState(Qt::Checked);
+    };
+    cocher(QStringLiteral("ticle b"), QStringLiteral("B"));
+    cocher(QStringLiteral("ticle a"), QStringLiteral("A"));
+    // The first tick survives the second search.
     d->champ()->setText(QStringLiteral("ticle b"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return d->liste()->count() == 1 && d->liste()->item(0)->data(Qt::UserRole).isValid(); }, 10000))
-        << (d->liste()->count() ? d->liste()->item(0)->text().toStdString() : std::string("vide"));
-    QTest::keyClick(d->champ(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ecran->venteEnCours().lignes.size() == 1; }, 15000));
-    attendreLibre();
-    EXPECT_EQ(ecran->venteEnCours().lignes.first().codeBarre, u"B");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d->liste()->count() == 1 && d->liste()->item(0)->data(Qt::UserRole).toString() == u"B"; }, 10000));
+    EXPECT_EQ(d->liste()->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(d->selection(), (QStringList{QStringLiteral("B"), QStringLiteral("A")}));
+    EXPECT_EQ(ajouter->text(), u"Ajouter (2)");
+    capturer(d, QStringLiteral("caisse_recherche_produits"));
+    cliquer(ajouter);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ecran->venteEnCours().lignes.size() == 2 && !ecran->occupe(); }, 15000));
+    EXPECT_EQ(ecran->venteEnCours().lignes.first().codeBarre, u"A"); // newest first
 }
 
 // Keys as typed (blank-separated), the display, the line above it.

@@ -101,6 +101,10 @@ TEST_F(MoteurPromotionsTest, ChaqueSorteDePromotion)
         {"quantite_prix_fixe", lot("quantite_prix_fixe"), {{"A", 7}}, "6000.00", {}},
         {"quantite_prix_fixe sous le lot", lot("quantite_prix_fixe"), {{"A", 2}}, "2000.00", {}},
         {"lot_prix_fixe sous le lot", lot("lot_prix_fixe"), {{"A", 2}}, "2000.00", {}},
+        // No special price: no reduction, never one unit's price for the whole lot.
+        {"quantite_prix_fixe sans prix special",
+         [this] { entree(promotion(QStringLiteral("quantite_prix_fixe")), QStringLiteral("A"), 3, QStringLiteral("NULL")); },
+         {{"A", 7}}, "7000.00", {}},
         {"quantite_prix_special",
          [&] { promotion(QStringLiteral("quantite_prix_special"), QStringLiteral("quantite_cible, prix_special_cible"), QStringLiteral("2, 1500")); },
          {{"A", 5}, {"B", 1}}, "4500.00", {}},

@@ -1,4 +1,5 @@
 #include "till/services/service_panier_caisse.h"
+#include "till/services/lectures_caisse.h"
 #include "till/services/validation_vente_caisse.h"
 
 #include "core/donnees/outils_service.h"
@@ -139,21 +140,46 @@ TEST_F(PanierCaisseTest, AttenteRepriseEtSuppression)
     insererProduit(base(), {QStringLiteral("A"), 100, 50});
     ajouter(QStringLiteral("A"));
     const qint64 premiere = panier.chargerVenteOuverte(7).id;
-    EXPECT_EQ(panier.mettreEnAttente(7), QStringLiteral("Vente mise en attente."));
+    EXPECT_EQ(refus([&] { panier.mettreEnAttente(8, premiere); }), QStringLiteral("Aucune vente trouvée !"));
+    EXPECT_EQ(panier.mettreEnAttente(7, premiere), QStringLiteral("Vente mise en attente avec succès"));
+    EXPECT_EQ(refus([&] { panier.mettreEnAttente(7, premiere); }), QStringLiteral("Aucune vente trouvée !"));
     EXPECT_EQ(n("SELECT GROUP_CONCAT(DISTINCT statut) FROM ventedetailtemps"), "attente");
     ajouter(QStringLiteral("A"));
-    EXPECT_EQ(refus([&] { panier.reprendreVente(premiere, 7); }),
-              QStringLiteral("Terminez ou mettez en attente la vente en cours avant d'en reprendre une autre."));
+    EXPECT_EQ(refus([&] { panier.reprendreVente(premiere, 7); }), QStringLiteral("Vous avez déjà une vente non validée"));
     valider(QStringLiteral("100"));
-    EXPECT_EQ(panier.reprendreVente(premiere, 7), QStringLiteral("Vente reprise."));
-    EXPECT_EQ(refus([&] { panier.reprendreVente(premiere, 7); }), QStringLiteral("Cette vente n'est plus en attente."));
+    EXPECT_EQ(panier.reprendreVente(premiere, 7), QStringLiteral("Vente récupérée avec succès !"));
+    EXPECT_EQ(refus([&] { panier.reprendreVente(premiere, 7); }), QStringLiteral("Aucune vente trouvée !"));
     // A validated sale can be neither resumed nor deleted from a stale list.
     const qint64 validee = lireEntier(n("SELECT id FROM ventes WHERE statut = 'valide'"));
-    EXPECT_EQ(refus([&] { panier.reprendreVente(validee, 7); }), QStringLiteral("Cette vente n'est plus en attente."));
-    EXPECT_EQ(refus([&] { panier.supprimerVenteEnAttente(validee, 7); }),
-              QStringLiteral("Cette vente ne peut plus être supprimée."));
-    EXPECT_EQ(panier.supprimerVenteEnAttente(premiere, 7), QStringLiteral("Vente supprimée."));
+    EXPECT_EQ(refus([&] { panier.reprendreVente(validee, 7); }), QStringLiteral("Aucune vente trouvée !"));
+    EXPECT_EQ(refus([&] { panier.annulerVente(7, validee); }), QStringLiteral("Aucune vente trouvée !"));
+    EXPECT_EQ(refus([&] { panier.annulerVente(7, 0); }), QStringLiteral("Aucune vente trouvée !"));
+    EXPECT_EQ(panier.annulerVente(7, premiere), QStringLiteral("Vente annulée avec succès !"));
+    EXPECT_EQ(n(QStringLiteral("SELECT CONCAT(statut, '|', deleted_at IS NOT NULL, '|', (SELECT COUNT(*) FROM ventedetailtemps)) "
+                               "FROM ventes WHERE id = %1")
+                    .arg(premiere)),
+              "encours|1|0");
     EXPECT_EQ(panier.chargerVenteOuverte(7).id, 0);
+
+    // Three parked sales, listed newest first (same second: the higher id first); "Tout supprimer" removes the rows.
+    EXPECT_EQ(refus([&] { panier.supprimerVentesEnAttente(7); }), QStringLiteral("Aucune vente trouvée !"));
+    QList<qint64> garees;
+    for (int k = 0; k < 3; ++k) {
+        ajouter(QStringLiteral("A"));
+        garees.prepend(panier.chargerVenteOuverte(7).id);
+        panier.mettreEnAttente(7, garees.first());
+    }
+    base().executer(QStringLiteral("UPDATE ventes SET created_at = '2026-01-01 10:00:00' WHERE statut = 'attente'"));
+    base().executer(QStringLiteral("UPDATE ventes SET created_at = '2026-01-01 09:00:00' WHERE id = :i"), {{"i", garees.first()}});
+    QList<qint64> listees;
+    for (const VenteEnAttente& v : listerVentesEnAttente(base(), 7))
+        listees << v.id;
+    EXPECT_EQ(listees, (QList<qint64>{garees[1], garees[2], garees[0]}));
+    EXPECT_EQ(panier.supprimerVente(garees[1], 7, QStringLiteral("Vente en attente supprimée avec succès")),
+              QStringLiteral("Vente en attente supprimée avec succès"));
+    EXPECT_EQ(panier.supprimerVentesEnAttente(7), QStringLiteral("Ventes en attente supprimées avec succès"));
+    EXPECT_EQ(n("SELECT CONCAT(COUNT(*), '|', SUM(statut = 'attente')) FROM ventes"), "3|1");
+    EXPECT_EQ(n("SELECT COUNT(*) FROM ventedetailtemps"), "0");
 }
 
 TEST_F(PanierCaisseTest, ControlesDuPaiementParMode)
@@ -361,7 +387,7 @@ void PanierCaisseTest::courseDeCaisses(bool panne)
                     try {
                         const VenteOuverte v = pc.chargerVenteOuverte(101 + u);
                         if (v.id)
-                            pc.supprimerVenteEnAttente(v.id, 101 + u);
+                            pc.annulerVente(101 + u, v.id);
                     } catch (...) {
                     }
                 }

@@ -1,4 +1,5 @@
 #include "till/services/service_panier_caisse.h"
+#include "till/services/validation_vente_caisse.h"
 
 #include "core/donnees/lecture_valeurs.h"
 #include "till/outils_test_vente.h"
@@ -142,6 +143,36 @@ TEST_F(PanierTarifsTest, ActualisationEtContexteDeVente)
     EXPECT_EQ(panier.lireServeurVente(7), 8);
     EXPECT_EQ(panier.lireDefautsCaisse(7).serveurId, 8);
     EXPECT_EQ(panier.listerUtilisateursActifs().first().libelle, "Awa");
+}
+
+// A context whose surcharge targets another product: the line gets no resolution, so a later catalogue change is
+// not a tariff change at checkout; storing a resolution leaves the line's updated_at alone.
+TEST_F(PanierTarifsTest, SansRegleNiUniteNiSurchargeLaLigneNAPasDeResolution)
+{
+    const qint64 autre = insererProduit(base(), {QStringLiteral("B"), 500, 10});
+    const qint64 ctx = inserer(base(), QStringLiteral("INSERT INTO contextes_vente (code, libelle) VALUES ('EMP', 'Emporter')"));
+    const qint64 sur = inserer(base(), QStringLiteral("INSERT INTO surcharges_contexte_vente (contexte_vente_id, type_cible, "
+                                                      "type_valeur, valeur) VALUES (:c, 'produits', 'fixe', 100)"),
+                               {{"c", ctx}});
+    base().executer(QStringLiteral("INSERT INTO surcharge_contexte_vente_produit (surcharge_contexte_vente_id, produit_id) "
+                                   "VALUES (:s, :p)"),
+                    {{"s", sur}, {"p", autre}});
+    ajouter({}, ctx);
+    EXPECT_EQ(n(QStringLiteral("SELECT CONCAT(prixUnitaire + 0e0, '|', hash_resolution IS NULL) FROM ventedetailtemps")), "1000|1");
+    base().executer(QStringLiteral("UPDATE produits SET prixdeventettc = 1200 WHERE codebarre = 'A'"));
+    ServiceValidationVenteCaisse(base()).validerVente(std::nullopt, QStringLiteral("1000"), QStringLiteral("Espece"), {}, 7);
+    EXPECT_EQ(n(QStringLiteral("SELECT CONCAT(statut, '|', totalVente + 0e0) FROM ventes")), "valide|1000");
+
+    panier.ajouterProduit(std::nullopt, QStringLiteral("B"), {}, ctx, std::nullopt, std::nullopt, 7);
+    const qint64 ligne = lireEntier(n(QStringLiteral("SELECT id FROM ventedetailtemps")));
+    base().executer(QStringLiteral("UPDATE ventedetailtemps SET updated_at = '2026-01-02 03:04:05'"));
+    base().transaction([&](ConnexionTransaction& cx) {
+        const auto r = MoteurPrix(requeteSurConnexion(cx)).resoudreSiParametre(autre, std::nullopt, ctx, 1, std::nullopt, 1);
+        ASSERT_TRUE(r);
+        ServicePanierCaisse::enregistrerResolutionLigne(cx, ligne, *r);
+    });
+    EXPECT_EQ(n(QStringLiteral("SELECT CONCAT(updated_at, '|', hash_resolution IS NOT NULL) FROM ventedetailtemps")),
+              "2026-01-02 03:04:05|1");
 }
 
 } // namespace

@@ -313,4 +313,13 @@ TEST_F(SessionsCaisseTest, GardeDuVerrouDeSession)
     EXPECT_EQ(garde(8), bloque);
 }
 
+TEST_F(SessionsCaisseTest, IdentifiantDeSessionIllisible)
+{
+    for (const char* id : {"'12a'", "NULL", "'1.5'"})
+        EXPECT_THROW(SessionCaisse::depuisLigne(base().requete(QStringLiteral("SELECT %1 AS id").arg(QString::fromLatin1(id))).first()),
+                     std::runtime_error)
+            << id;
+    EXPECT_EQ(SessionCaisse::depuisLigne(base().requete(QStringLiteral("SELECT 12 AS id")).first()).id, 12);
+}
+
 } // namespace

@@ -178,6 +178,7 @@ constexpr PaireTraduction paires[] = {
     {u"Aucune vente en attente.", u"No held sales."},
     {u"Reprendre", u"Resume"},
     {u"Tout supprimer", u"Delete all"},
+    {u"Recherche impossible : ", u"Search failed: "},
     {u"Unité de vente", u"Sales unit"},
     {u"Code promo", u"Promo code"},
     {u"Prix unitaire", u"Unit price"},

@@ -24,7 +24,9 @@
 #include "kit/documents/apercu_pdf.h"
 #include "kit/composants/dialogue_alerte.h"
 #include "kit/composants/icones_kit.h"
+#include "kit/composants/confirmation.h"
 #include "kit/composants/menu_langue.h"
+#include "kit/composants/style_application.h"
 #include "restaurant/ecrans/ecran_commandes_clients.h"
 #include "restaurant/services/service_avoirs_resto.h"
 #include "restaurant/services/service_commandes_clients.h"
@@ -586,7 +588,7 @@ QWidget* EcranCaisseResto::construirePanneau()
     rangeeBoutons->addWidget(cuisine);
     auto* actions = bouton(texteCle(QStringLiteral("actions")), RoleBouton::Contour, {});
     actions->setObjectName(QStringLiteral("boutonActions"));
-    actions->setMenu(menuActions());
+    connect(actions, &QPushButton::clicked, this, &EcranCaisseResto::ouvrirMenuActions);
     actions->setEnabled(!occupe_);
     rangeeBoutons->addWidget(actions);
     l->addLayout(rangeeBoutons);
@@ -597,37 +599,119 @@ QWidget* EcranCaisseResto::construirePanneau()
     return panneau;
 }
 
-QMenu* EcranCaisseResto::menuActions()
+DialogueAlerte* EcranCaisseResto::construireMenuActions()
 {
     const CommandeResto& c = donnees_.commande;
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("menuActions"));
     const QString s = c.statutCuisine.value_or(QString());
-    auto entree = [&](const QString& cle, const QString& texte, bool actif) {
-        QAction* a = menu->addAction(texte, this, [this, cle] { executerMenu(cle); });
-        a->setObjectName(cle);
-        a->setEnabled(actif);
+    auto* d = new DialogueAlerte(this);
+    d->setObjectName(QStringLiteral("menuActions"));
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->definirTitre(QStringLiteral("… ") + texteCle(QStringLiteral("actions")));
+    auto* corps = new QWidget();
+    auto* l = new QVBoxLayout(corps);
+    QGridLayout* grille = nullptr;
+    int n = 0;
+    const auto section = [&](const QString& titre) {
+        auto* t = new QLabel(traduire(titre));
+        QFont f = t->font();
+        f.setBold(true);
+        t->setFont(f);
+        l->addWidget(t);
+        grille = new QGridLayout();
+        grille->setHorizontalSpacing(8);
+        l->addLayout(grille);
+        n = 0;
     };
+    const auto entree = [&](const QString& cle, const QString& texte, bool actif, std::optional<IconeKit> ic = std::nullopt,
+                            bool rouge = false) {
+        auto* b = new QPushButton(texte);
+        b->setObjectName(cle);
+        definirRoleBouton(b, RoleBouton::Contour);
+        b->setMinimumHeight(44);
+        if (ic)
+            b->setIcon(iconeKit(*ic, rouge ? couleurErreur() : QColor()));
+        if (rouge)
+            definirDestructif(b, true);
+        b->setEnabled(actif && !occupe_);
+        connect(b, &QPushButton::clicked, d, [d, cle] {
+            d->setProperty("cle", cle);
+            d->accept();
+        });
+        grille->addWidget(b, n / 2, n % 2);
+        ++n;
+    };
+    section(QStringLiteral("Commande"));
     entree(QStringLiteral("cuisine"), texteCle(QStringLiteral("send_kitchen")), c.id != 0);
-    entree(QStringLiteral("pret"), texteCle(QStringLiteral("ready")), c.id && s == u"en_preparation");
-    entree(QStringLiteral("servi"), texteCle(QStringLiteral("served")), c.id && (s == u"en_preparation" || s == u"prete"));
-    entree(QStringLiteral("encaisser"), texteCle(QStringLiteral("to_collect")), c.id && s == u"servie");
-    menu->addSeparator();
+    if (donnees_.fonctionnalites.miseAttente)
+        entree(QStringLiteral("attente"), texteCle(QStringLiteral("put_on_hold")), c.id != 0, IconeKit::Pause);
+    if (donnees_.fonctionnalites.supprimeVente)
+        entree(QStringLiteral("supprimer"), texteCle(QStringLiteral("delete")), c.id != 0, IconeKit::Supprimer, true);
+    section(QStringLiteral("Cuisine et service"));
+    entree(QStringLiteral("pret"), texteCle(QStringLiteral("ready")), s == u"en_preparation");
+    entree(QStringLiteral("servi"), texteCle(QStringLiteral("served")), s == u"en_preparation" || s == u"prete", IconeKit::Valide);
+    entree(QStringLiteral("encaisser"), texteCle(QStringLiteral("to_collect")), s == u"servie");
+    section(QStringLiteral("Tables"));
+    entree(QStringLiteral("changer"), texteCle(QStringLiteral("change_table")), true);
+    entree(QStringLiteral("surplace"), texteCle(QStringLiteral("switch_dine_in")), true);
     entree(QStringLiteral("emporter"), texteCle(QStringLiteral("new_takeaway")), true);
-    entree(QStringLiteral("liberer"), texteCle(QStringLiteral("free_table")), true);
+    entree(QStringLiteral("liberer"), texteCle(QStringLiteral("free_table")), true, IconeKit::Calendrier);
     entree(QStringLiteral("fusionner"), texteCle(QStringLiteral("merge_tables")), true);
     entree(QStringLiteral("separer"), texteCle(QStringLiteral("split_tables")), true);
-    entree(QStringLiteral("transferer"), texteCle(QStringLiteral("transfer_waiter")), c.id != 0);
-    entree(QStringLiteral("attente"), texteCle(QStringLiteral("put_on_hold")), c.id != 0);
-    entree(QStringLiteral("supprimer"), traduire(QStringLiteral("Supprimer la commande")), c.id != 0);
-    entree(QStringLiteral("historique"), texteCle(QStringLiteral("order_history")), c.id != 0);
-    menu->addSeparator();
-    entree(QStringLiteral("precommande"), texteCle(QStringLiteral("to_preorder")),
-           c.id != 0 && aLeDroitCourant(QStringLiteral("caisse.precommande.gerer")));
-    entree(QStringLiteral("recuperer"), texteCle(QStringLiteral("retrieve_preorder")),
-           aLeDroitCourant(QStringLiteral("caisse.precommande.gerer")));
-    entree(QStringLiteral("precommande_params"), texteCle(QStringLiteral("preorder_settings")), !occupe_);
-    return menu;
+    entree(QStringLiteral("transferer"), texteCle(QStringLiteral("transfer_waiter")), true, IconeKit::Groupe);
+    entree(QStringLiteral("historique"), texteCle(QStringLiteral("order_history")), true);
+    section(QStringLiteral("Précommande"));
+    entree(QStringLiteral("precommande_creer"), texteCle(QStringLiteral("to_preorder")), true, IconeKit::Fichier);
+    entree(QStringLiteral("precommande_recuperer"), texteCle(QStringLiteral("retrieve_preorder")), true);
+    entree(QStringLiteral("precommande_params"), texteCle(QStringLiteral("preorder_settings")), true);
+    auto* defile = new QScrollArea();
+    defile->setWidgetResizable(true);
+    defile->setFrameShape(QFrame::NoFrame);
+    defile->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    defile->setWidget(corps);
+    defile->setMinimumSize(520, 420);
+    d->definirContenu(defile);
+    d->definirActions({bouton(texteCle(QStringLiteral("close")), RoleBouton::Texte, [d] { d->reject(); })});
+    return d;
+}
+
+void EcranCaisseResto::ouvrirMenuActions()
+{
+    if (occupe_)
+        return;
+    DialogueAlerte* d = construireMenuActions();
+    connect(d, &QDialog::accepted, this, [this, d] {
+        const QString cle = d->property("cle").toString();
+        // After the menu has gone, so that the flow's dialogs are not stacked over it.
+        QTimer::singleShot(0, this, [this, cle] { executerMenu(cle); });
+    });
+    d->open();
+}
+
+void EcranCaisseResto::demanderTable(const QString& titre, std::optional<qint64> exclure, bool libresSeulement,
+                                     std::function<void(const TableResto&)> choix)
+{
+    auto* d = new DialogueAlerte(this);
+    d->setObjectName(QStringLiteral("dialogueChoixTable"));
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->definirTitre(traduire(titre));
+    auto* liste = new QListWidget();
+    liste->setMinimumSize(360, 300);
+    QList<TableResto> candidates;
+    for (const TableResto& t : donnees_.tables) {
+        if (t.statut == u"inactive" || (exclure && t.id == *exclure) || (libresSeulement && t.statut != u"libre"))
+            continue;
+        candidates << t;
+        auto* item = new QListWidgetItem(nomTable(t) + u'\n' + libelleStatutTable(t.statut));
+        item->setData(Qt::UserRole, t.numeroTable);
+        liste->addItem(item);
+    }
+    connect(liste, &QListWidget::itemClicked, d, [d, liste, candidates, choix](QListWidgetItem* item) {
+        const TableResto t = candidates.value(liste->row(item));
+        d->accept();
+        choix(t);
+    });
+    d->definirContenu(liste);
+    d->open();
 }
 
 // ---- actions ------------------------------------------------------------
@@ -871,11 +955,27 @@ void EcranCaisseResto::executerMenu(const QString& cle)
         demanderTransfert();
     else if (cle == u"attente")
         executer([s = service_, u, id = c.id]() mutable { return s.mettreEnAttente(u, id); });
-    else if (cle == u"supprimer")
-        executer([this, s = service_, u]() mutable {
-            s.supprimerCommande(u);
-            QMetaObject::invokeMethod(this, [this] { tableChoisie_.reset(); });
-            return QStringLiteral("Commande supprimée.");
+    else if (cle == u"supprimer") {
+        auto* q = construireQuestionSuppression(
+            this, QStringLiteral("Supprimer la commande ?"),
+            traduire(QStringLiteral("Les articles non envoyés sont supprimés ; ceux déjà en cuisine sont conservés comme annulés.")));
+        q->setObjectName(QStringLiteral("questionSupprimerCommande"));
+        if (auto* oui = q->findChild<QPushButton*>(QStringLiteral("oui")))
+            oui->setText(traduire(QStringLiteral("Supprimer")));
+        connect(q, &QDialog::accepted, this, [this, u] {
+            executer([this, s = service_, u]() mutable {
+                s.supprimerCommande(u);
+                QMetaObject::invokeMethod(this, [this] { tableChoisie_.reset(); });
+                return QStringLiteral("Commande supprimée.");
+            });
+        });
+        q->open();
+    } else if (cle == u"changer")
+        demanderTable(QStringLiteral("Changer de table"), c.tableId, false,
+                      [this](const TableResto& t) { demanderModeChangementTable(t); });
+    else if (cle == u"surplace")
+        demanderTable(QStringLiteral("Passer sur place"), std::nullopt, true, [this](const TableResto& t) {
+            executer([s = service_, u = utilisateur(), id = t.id]() mutable { return s.passerSurPlace(u, id); });
         });
     else if (cle == u"liberer" || cle == u"separer") {
         ouvrirTables();
@@ -886,6 +986,8 @@ void EcranCaisseResto::executerMenu(const QString& cle)
         if (auto* d = findChild<DialogueAlerte*>(QStringLiteral("dialogueTables")))
             d->setProperty("mode", cle);
     } else if (cle == u"historique") {
+        if (!c.id)
+            return;
         executerAsync(
             this, [s = service_, id = c.id]() mutable { return s.historiqueCommande(id); },
             [this, c](const QList<EvenementCommande>& h) {
@@ -905,7 +1007,13 @@ void EcranCaisseResto::executerMenu(const QString& cle)
                 d->open();
             },
             [](std::exception_ptr) {});
-    } else if (cle == u"precommande") {
+    } else if (cle == u"precommande_creer") {
+        if (!aLeDroitCourant(QStringLiteral("caisse.precommande.gerer"))) {
+            afficherMessage(this, refusDroitTexte(), true);
+            return;
+        }
+        if (!c.id)
+            return;
         executer([this, s = service_, u]() mutable {
             const auto [code, total] = s.creerPrecommande(u);
             QMetaObject::invokeMethod(this, [this] { tableChoisie_.reset(); });
@@ -913,7 +1021,11 @@ void EcranCaisseResto::executerMenu(const QString& cle)
         });
     } else if (cle == u"precommande_params") {
         ouvrirParametresPrecommande();
-    } else if (cle == u"recuperer") {
+    } else if (cle == u"precommande_recuperer") {
+        if (!aLeDroitCourant(QStringLiteral("caisse.precommande.gerer"))) {
+            afficherMessage(this, refusDroitTexte(), true);
+            return;
+        }
         auto* d = new DialogueAlerte(this);
         d->setObjectName(QStringLiteral("dialogueCodePrecommande"));
         d->setAttribute(Qt::WA_DeleteOnClose);

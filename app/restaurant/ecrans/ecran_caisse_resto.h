@@ -11,11 +11,14 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QPointer>
+#include <functional>
+#include <optional>
 
 class DialogueAlerte;
 class QGridLayout;
 class QLineEdit;
 class QMenu;
+class DialogueAlerte;
 class QTimer;
 class StockageSecurise;
 
@@ -73,7 +76,12 @@ public:
     void changerStatutCuisine(const QString& cle);
     void encaisser(const SaisieEncaissementResto& saisie);
     void executerMenu(const QString& cle);
-    QMenu* menuActions();
+    // The actions menu: one button per entry, named by its key; answers the chosen key in the property "cle".
+    DialogueAlerte* construireMenuActions();
+    void ouvrirMenuActions();
+    // A table of the last loaded list, then `choix` with it; closing the dialog runs nothing.
+    void demanderTable(const QString& titre, std::optional<qint64> exclure, bool libresSeulement,
+                       std::function<void(const TableResto&)> choix);
     // Waiter picker: neither goes through the action runner.
     void choisirServeur(std::optional<qint64> serveurId);
     void basculerServeurActif();

@@ -6,7 +6,6 @@
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
-#include "restaurant/services/regles_caisse_resto.h"
 #include "restaurant/services/service_tables.h"
 #include "settings/formater_quantite.h"
 #include "stock/services/lots_peremption.h"

@@ -10,6 +10,7 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/langue/traduction.h"
 #include "catalogue/services/service_promotions.h"
+#include "kit/composants/icones_kit.h"
 #include "kit/composants/style_application.h"
 #include "till/services/service_recu.h"
 
@@ -29,6 +30,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -64,33 +66,68 @@ double lireMontant(const QString& t)
 
 DialogueRechercheProduit::DialogueRechercheProduit(BaseDonnees& base, QWidget* parent) : DialogueAlerte(parent), base_(base)
 {
-    preparer(this, "dialogueRechercheProduit", texteCle(QStringLiteral("by_product_name")));
+    preparer(this, "dialogueRechercheProduit", traduire(QStringLiteral("Rechercher un produit par nom")));
     auto* corps = new QWidget(this);
+    corps->setMinimumSize(500, 420);
     auto* l = new QVBoxLayout(corps);
     champ_ = new QLineEdit(corps);
     champ_->setObjectName(QStringLiteral("rechercheProduit"));
-    champ_->setPlaceholderText(traduire(QStringLiteral("Nom ou code du produit")));
+    champ_->setPlaceholderText(traduire(QStringLiteral("Nom du produit")));
+    champ_->addAction(iconeKit(IconeKit::Recherche), QLineEdit::LeadingPosition);
+    erreur_ = new QLabel(corps);
+    erreur_->setStyleSheet(QStringLiteral("color: %1;").arg(couleurErreur().name()));
+    erreur_->setWordWrap(true);
+    erreur_->hide();
+    auto* rangee = new QHBoxLayout;
+    toutSelectionner_ = bouton(corps, traduire(QStringLiteral("Tout sélectionner")), RoleBouton::Texte, "toutSelectionner");
+    toutDeselectionner_ = bouton(corps, traduire(QStringLiteral("Tout désélectionner")), RoleBouton::Texte, "toutDeselectionner");
+    compteur_ = new QLabel(corps);
+    rangee->addWidget(toutSelectionner_);
+    rangee->addWidget(toutDeselectionner_);
+    rangee->addStretch();
+    rangee->addWidget(compteur_);
     liste_ = new QListWidget(corps);
-    liste_->setMinimumSize(420, 300);
     l->addWidget(champ_);
-    l->addWidget(liste_);
+    l->addWidget(erreur_);
+    l->addLayout(rangee);
+    l->addWidget(liste_, 1);
     definirContenu(corps);
     auto* fermer = bouton(this, traduire(QStringLiteral("Fermer")), RoleBouton::Texte);
+    ajouter_ = bouton(this, QString(), RoleBouton::Plein, "ajouterSelection");
     connect(fermer, &QPushButton::clicked, this, &QDialog::reject);
-    definirActions({fermer});
-    auto* minuterie = new QTimer(this);
-    minuterie->setSingleShot(true);
-    minuterie->setInterval(250);
-    connect(minuterie, &QTimer::timeout, this, &DialogueRechercheProduit::chercher);
-    connect(champ_, &QLineEdit::textChanged, minuterie, qOverload<>(&QTimer::start));
-    connect(champ_, &QLineEdit::returnPressed, this, [this] {
-        if (liste_->count() > 0) {
-            if (!liste_->currentItem())
-                liste_->setCurrentRow(0);
-            choisir();
-        }
+    connect(ajouter_, &QPushButton::clicked, this, [this] {
+        if (selection_.isEmpty())
+            return;
+        Q_EMIT produitsChoisis(selection_);
+        accept();
     });
-    connect(liste_, &QListWidget::itemActivated, this, &DialogueRechercheProduit::choisir);
+    definirActions({fermer, ajouter_});
+    connect(toutSelectionner_, &QPushButton::clicked, this, [this] {
+        for (const ProduitTrouveCaisse& p : resultats_)
+            if (!p.codeBarre.isEmpty() && !selection_.contains(p.codeBarre))
+                selection_ << p.codeBarre;
+        afficher();
+    });
+    connect(toutDeselectionner_, &QPushButton::clicked, this, [this] {
+        selection_.clear();
+        afficher();
+    });
+    connect(liste_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        const QString code = item->data(Qt::UserRole).toString();
+        if (code.isEmpty())
+            return;
+        const bool coche = item->checkState() == Qt::Checked;
+        if (coche == selection_.contains(code))
+            return;
+        if (coche)
+            selection_ << code;
+        else
+            selection_.removeAll(code);
+        afficher();
+    });
+    connect(champ_, &QLineEdit::textChanged, this, &DialogueRechercheProduit::chercher);
+    afficher();
+    chercher();
     champ_->setFocus();
 }
 
@@ -98,33 +135,49 @@ void DialogueRechercheProduit::chercher()
 {
     BaseDonnees* base = &base_;
     const QString t = champ_->text();
+    const int numero = ++requete_;
+    // Only the answer of the latest search is shown.
     executerAsync(
         this, [base, t] { return rechercherProduitsCaisse(*base, t); },
-        [this](const QList<ProduitTrouveCaisse>& produits) {
-            liste_->clear();
-            for (const ProduitTrouveCaisse& p : produits) {
-                auto* item = new QListWidgetItem(p.libelle + QStringLiteral("  —  ") + ContexteDevises::instance().formaterBase(p.prix)
-                                                 + QStringLiteral("  (") + traduire(QStringLiteral("stock")) + u' '
-                                                 + QString::number(p.stock, 'g', 10) + u')');
-                item->setData(Qt::UserRole, p.codeBarre);
-                liste_->addItem(item);
-            }
-            if (produits.isEmpty())
-                liste_->addItem(texteCle(QStringLiteral("no_product")));
+        [this, numero](const QList<ProduitTrouveCaisse>& produits) {
+            if (numero != requete_)
+                return;
+            resultats_ = produits;
+            erreur_->hide();
+            afficher();
         },
-        [this](std::exception_ptr e) {
-            liste_->clear();
-            liste_->addItem(texteErreur(e));
+        [this, numero](std::exception_ptr e) {
+            if (numero != requete_)
+                return;
+            erreur_->setText(traduire(QStringLiteral("Recherche impossible : ")) + texteBrutErreur(e));
+            erreur_->show();
         });
 }
 
-void DialogueRechercheProduit::choisir()
+void DialogueRechercheProduit::afficher()
 {
-    const QListWidgetItem* item = liste_->currentItem();
-    if (!item || item->data(Qt::UserRole).toString().isEmpty())
-        return;
-    Q_EMIT produitChoisi(item->data(Qt::UserRole).toString());
-    accept();
+    const QSignalBlocker bloque(liste_);
+    liste_->clear();
+    for (const ProduitTrouveCaisse& p : resultats_) {
+        const QString stock = p.stock == 0  ? traduire(QStringLiteral("Rupture de stock"))
+                              : p.stock < 0 ? traduire(QStringLiteral("Stock négatif"))
+                                            : traduire(QStringLiteral("Stock")) + QStringLiteral(" : ") + p.stockTexte;
+        auto* item = new QListWidgetItem(p.libelle + u'\n' + p.codeBarre + QStringLiteral("  ·  ") + stock + QStringLiteral("    ")
+                                         + p.prixTexte + u' ' + ContexteDevises::instance().codeBase());
+        item->setData(Qt::UserRole, p.codeBarre);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(selection_.contains(p.codeBarre) ? Qt::Checked : Qt::Unchecked);
+        if (p.stock <= 0)
+            item->setForeground(couleurErreur());
+        liste_->addItem(item);
+    }
+    if (resultats_.isEmpty() && requete_ > 0 && erreur_->isHidden())
+        liste_->addItem(traduire(QStringLiteral("Aucun produit trouvé")));
+    toutSelectionner_->setEnabled(!resultats_.isEmpty());
+    toutDeselectionner_->setEnabled(!selection_.isEmpty());
+    compteur_->setText(QString::number(selection_.size()) + u' ' + traduire(QStringLiteral("sélectionné(s)")));
+    ajouter_->setText(traduire(QStringLiteral("Ajouter")) + QStringLiteral(" (") + QString::number(selection_.size()) + u')');
+    ajouter_->setEnabled(!selection_.isEmpty());
 }
 
 // --- Promo code ---
@@ -186,7 +239,9 @@ DialogueVentesEnAttente::DialogueVentesEnAttente(BaseDonnees& base, qint64 userI
     auto* fermer = bouton(this, traduire(QStringLiteral("Fermer")), RoleBouton::Texte);
     auto* supprimer = bouton(this, traduire(QStringLiteral("Supprimer")), RoleBouton::Contour, "supprimerAttente");
     auto* reprendre = bouton(this, traduire(QStringLiteral("Reprendre")), RoleBouton::Plein, "reprendreAttente");
+    auto* tout = bouton(this, traduire(QStringLiteral("Tout supprimer")), RoleBouton::Contour, "toutSupprimerAttente");
     supprimer->setVisible(peutSupprimer);
+    tout->setVisible(false);
     reprendre->setEnabled(peutReprendre);
     connect(fermer, &QPushButton::clicked, this, &QDialog::reject);
     auto choisie = [this]() -> qint64 {
@@ -206,11 +261,16 @@ DialogueVentesEnAttente::DialogueVentesEnAttente(BaseDonnees& base, qint64 userI
             accept();
         }
     });
-    definirActions({fermer, supprimer, reprendre});
+    connect(tout, &QPushButton::clicked, this, [this] {
+        Q_EMIT toutSupprimer();
+        accept();
+    });
+    definirActions({fermer, tout, supprimer, reprendre});
     BaseDonnees* b = &base;
     executerAsync(
         this, [b, userId] { return listerVentesEnAttente(*b, userId); },
-        [this](const QList<VenteEnAttente>& ventes) {
+        [this, tout, peutSupprimer](const QList<VenteEnAttente>& ventes) {
+            tout->setVisible(peutSupprimer && !ventes.isEmpty());
             for (const VenteEnAttente& v : ventes) {
                 auto* i = new QListWidgetItem(v.numero + QStringLiteral("  —  ") + ContexteDevises::instance().formaterBase(v.total)
                                               + QStringLiteral("  —  ") + QString::number(v.lignes) + u' '

@@ -23,22 +23,31 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-// "Par nom de produit": a search by label or barcode; the chosen product's barcode.
+// "Par nom de produit": products ticked across searches by label or barcode; their barcodes in tick order.
 class DialogueRechercheProduit : public DialogueAlerte {
     Q_OBJECT
 public:
     DialogueRechercheProduit(BaseDonnees& base, QWidget* parent);
     QLineEdit* champ() const { return champ_; }
     QListWidget* liste() const { return liste_; }
+    const QStringList& selection() const { return selection_; }
 Q_SIGNALS:
-    void produitChoisi(const QString& codeBarre);
+    void produitsChoisis(const QStringList& codesBarres);
 
 private:
     void chercher();
-    void choisir();
+    void afficher();
     BaseDonnees& base_;
     QLineEdit* champ_;
+    QLabel* erreur_;
+    QLabel* compteur_;
     QListWidget* liste_;
+    QPushButton* toutSelectionner_;
+    QPushButton* toutDeselectionner_;
+    QPushButton* ajouter_;
+    QList<ProduitTrouveCaisse> resultats_;
+    QStringList selection_;
+    int requete_ = 0;
 };
 
 // The promo code, above the list of active promotions when `base` is given.
@@ -63,6 +72,7 @@ public:
 Q_SIGNALS:
     void reprendre(qint64 venteId);
     void supprimer(qint64 venteId);
+    void toutSupprimer();
     void charge();
 
 private:

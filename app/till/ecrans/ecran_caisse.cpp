@@ -1007,7 +1007,11 @@ void EcranCaisse::rechercherProduit()
     if (occupe_ || !exigerDroit(QStringLiteral("caisse.operation")))
         return;
     auto* d = new DialogueRechercheProduit(base_, this);
-    connect(d, &DialogueRechercheProduit::produitChoisi, this, [this](const QString& code) { scannerCode(code); });
+    // Each chosen product takes the barcode road in turn, once the till is free.
+    connect(d, &DialogueRechercheProduit::produitsChoisis, this, [this](const QStringList& codes) {
+        fileTelephone_ << codes;
+        viderFileTelephone();
+    });
     d->open();
 }
 
@@ -1032,7 +1036,8 @@ void EcranCaisse::mettreEnAttente()
         return;
     ServicePanierCaisse* panier = &panier_;
     const qint64 uid = utilisateurId();
-    executerEtRecharger([panier, uid]() -> std::optional<QString> { return panier->mettreEnAttente(uid); });
+    const qint64 id = vente_.id;
+    executerEtRecharger([panier, uid, id]() -> std::optional<QString> { return panier->mettreEnAttente(uid, id); });
 }
 
 void EcranCaisse::ouvrirVentesEnAttente()
@@ -1050,8 +1055,13 @@ void EcranCaisse::ouvrirVentesEnAttente()
         ServicePanierCaisse* panier = &panier_;
         const qint64 uid = utilisateurId();
         executerEtRecharger([panier, uid, id]() -> std::optional<QString> {
-            return panier->supprimerVenteEnAttente(id, uid);
+            return panier->supprimerVente(id, uid, QStringLiteral("Vente en attente supprimée avec succès"));
         });
+    });
+    connect(d, &DialogueVentesEnAttente::toutSupprimer, this, [this] {
+        ServicePanierCaisse* panier = &panier_;
+        const qint64 uid = utilisateurId();
+        executerEtRecharger([panier, uid]() -> std::optional<QString> { return panier->supprimerVentesEnAttente(uid); });
     });
     connect(d, &QDialog::finished, this, [this] { champCode_->setFocus(); });
     d->open();
@@ -1062,15 +1072,15 @@ void EcranCaisse::annulerVenteEnCours()
     if (occupe_ || !exigerVenteEnCours())
         return;
     const qint64 id = vente_.id;
-    demanderConfirmation(this, QStringLiteral("Supprimer la vente en cours ?"), [this, id](bool oui) {
-        if (!oui)
-            return;
+    auto* question = construireQuestionSuppression(this, QStringLiteral("Supprimer la vente"),
+                                                   traduire(QStringLiteral("Annuler la vente en cours et vider le panier ?")));
+    question->setObjectName(QStringLiteral("questionSupprimerVente"));
+    connect(question, &QDialog::accepted, this, [this, id] {
         ServicePanierCaisse* panier = &panier_;
         const qint64 uid = utilisateurId();
-        executerEtRecharger([panier, uid, id]() -> std::optional<QString> {
-            return panier->supprimerVenteEnAttente(id, uid);
-        });
+        executerEtRecharger([panier, uid, id]() -> std::optional<QString> { return panier->annulerVente(uid, id); });
     });
+    question->open();
 }
 
 void EcranCaisse::negocier(qint64 ligneId)

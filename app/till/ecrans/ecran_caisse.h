@@ -180,7 +180,7 @@ private:
     QTimer* minuterieVerrou_ = nullptr;
     QTimer* minuterieInactivite_ = nullptr;
     QTimer* horloge_ = nullptr;
-    QStringList fileTelephone_; // phone codes that came while busy, added once free
+    QStringList fileTelephone_; // phone and picker codes that came while busy, added once free
     QMetaObject::Connection abonnementScanner_;
 
     QStackedWidget* pile_ = nullptr;

@@ -7,28 +7,29 @@ QList<VenteEnAttente> listerVentesEnAttente(BaseDonnees& base, qint64 userId)
 {
     QList<VenteEnAttente> r;
     for (const Ligne& l : base.requete(
-             QStringLiteral("SELECT v.id, v.numvente, v.totalVente, v.updated_at, (SELECT COUNT(*) FROM ventedetailtemps d "
+             QStringLiteral("SELECT v.id, v.numvente, v.totalVente, v.created_at, (SELECT COUNT(*) FROM ventedetailtemps d "
                             "WHERE d.vente_id = v.id) AS n FROM ventes v WHERE v.user_id = :u AND v.type_caisse = 'caisse' "
-                            "AND v.statut = 'attente' AND v.deleted_at IS NULL ORDER BY v.id DESC"),
+                            "AND v.statut = 'attente' AND v.deleted_at IS NULL ORDER BY v.created_at DESC, v.id DESC"),
              {{"u", userId}}))
         r.append({lireEntier(l.texte(u"id")), l.texte(u"numvente"), lireDecimal(l.texte(u"totalVente")),
-                  l.texte(u"updated_at"), int(lireEntier(l.texte(u"n")))});
+                  l.texte(u"created_at"), int(lireEntier(l.texte(u"n")))});
     return r;
 }
 
 QList<ProduitTrouveCaisse> rechercherProduitsCaisse(BaseDonnees& base, const QString& texte)
 {
     QList<ProduitTrouveCaisse> r;
-    const QString t = texte.trimmed();
-    if (t.isEmpty())
-        return r;
+    QString t = texte.trimmed();
+    t.remove(u'%').remove(u'_');
     for (const Ligne& l : base.requete(
              QStringLiteral("SELECT codebarre, libelle, prixdeventettc, quantitestock FROM produits WHERE TRUE "
                             "AND (statut IS NULL OR statut = 'ac') AND codebarre IS NOT NULL AND codebarre <> '' "
-                            "AND (libelle LIKE :m OR codebarre LIKE :m) ORDER BY libelle LIMIT 50"),
-             {{"m", motifContient(t)}}))
+                            "AND (libelle LIKE :m OR codebarre LIKE :m) ORDER BY libelle LIMIT 60"),
+             {{"m", u'%' + t + u'%'}})) {
+        const QString stock = l.estNul(u"quantitestock") ? QStringLiteral("0") : l.texte(u"quantitestock");
         r.append({l.texte(u"codebarre"), l.texte(u"libelle"), lireDecimal(l.texte(u"prixdeventettc")),
-                  lireDecimal(l.texte(u"quantitestock"))});
+                  lireDecimal(QString(stock).replace(u',', u'.')), l.texte(u"prixdeventettc"), stock});
+    }
     return r;
 }
 

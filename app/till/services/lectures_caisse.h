@@ -21,6 +21,8 @@ struct ProduitTrouveCaisse {
     QString libelle;
     double prix = 0;
     double stock = 0;
+    QString prixTexte;  // as stored, empty when NULL
+    QString stockTexte; // as stored, "0" when NULL
 };
 
 struct ClientCaisse {
@@ -36,7 +38,7 @@ struct MoyenPaiementCaisse {
 
 // The seller's held sales of the standard till, newest first.
 QList<VenteEnAttente> listerVentesEnAttente(BaseDonnees& base, qint64 userId);
-// Active products whose label or barcode holds the text, at most 50.
+// Active products with a barcode whose label or barcode holds the text ("%" and "_" dropped), by label, at most 60.
 QList<ProduitTrouveCaisse> rechercherProduitsCaisse(BaseDonnees& base, const QString& texte);
 QList<ClientCaisse> listerClientsCaisse(BaseDonnees& base, const QString& texte);
 // Active payment means, in their order then by name.

@@ -195,5 +195,9 @@ std::optional<ResolutionPrix> MoteurPrix::resoudreSiParametre(qint64 produitId,
 {
     if (!compterParametres(produitId, contexteVenteId))
         return std::nullopt;
-    return resoudre(produitId, categorieTarifaireClientId, contexteVenteId, magasinId, uniteVenteId, quantite);
+    ResolutionPrix r = resoudre(produitId, categorieTarifaireClientId, contexteVenteId, magasinId, uniteVenteId, quantite);
+    // Nothing applied: the line keeps the catalogue price and no hash.
+    if (!r.reglePrixId && !r.uniteVenteId && !r.surchargeContexteId)
+        return std::nullopt;
+    return r;
 }

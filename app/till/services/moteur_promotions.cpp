@@ -668,7 +668,8 @@ std::optional<Resultat> MoteurPromotions::appliquerPrixLot(const Promotion& p, Q
         const qint64 n = e.quantiteRequise;
         const double u = !l->regleId && !produit->estNul(u"prixdeventettc") ? lireDecimal(produit->texte(u"prixdeventettc"))
                                                                            : l->prixUnitaire;
-        const double prixLot = e.prixSpecial.value_or(u);
+        // Without a special price the lot costs its units: no reduction.
+        const double prixLot = e.prixSpecial.value_or(u * static_cast<double>(n));
         if (q >= static_cast<double>(n)) {
             const Lot lot = calculerLot(q, n, prixLot, u);
             appliquerPrixLigne(*l, produit, lot.total / q, lot.total, std::nullopt, true, pid);

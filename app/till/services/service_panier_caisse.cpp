@@ -4,6 +4,7 @@
 #include "core/donnees/outils_service.h"
 #include "core/session/verrou_session.h"
 #include "settings/formater_quantite.h"
+#include "stock/services/lots_peremption.h"
 #include "till/services/complements_caisse.h"
 #include "till/services/moteur_promotions.h"
 #include "till/services/stock_caisse.h"
@@ -158,8 +159,8 @@ void ServicePanierCaisse::enregistrerResolutionLigne(ConnexionTransaction& cx, q
 {
     cx.executer(QStringLiteral("UPDATE `%1` SET unite_vente_id = :u, regle_prix_appliquee_id = :r, "
                                "surcharge_contexte_appliquee_id = :s, coefficient_conversion_applique = :c, "
-                               "contexte_vente_id = :ctx, categorie_tarifaire_client_id = :cat, hash_resolution = :h, "
-                               "updated_at = NOW() WHERE id = :id")
+                               "contexte_vente_id = :ctx, categorie_tarifaire_client_id = :cat, hash_resolution = :h "
+                               "WHERE id = :id")
                     .arg(tableLignesAutorisee(tableLignes)),
                 {{"u", param(r.uniteVenteId)}, {"r", param(r.reglePrixId)}, {"s", param(r.surchargeContexteId)},
                  {"c", r.coefficient}, {"ctx", param(r.contexteVenteId)}, {"cat", param(r.categorieTarifaireClientId)},
@@ -236,23 +237,47 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
     const Ligne& produit = pr.first();
     const qint64 produitId = lireEntier(produit.texte(u"id"));
     const QString libelle = produit.texte(u"libelle");
-    const bool gestion = gestionStockEffective(produit, lireGestionStockMagasin(cx));
-    const double stock = decimal(produit.texte(u"quantitestock"));
+    const bool compose = estPlatOuMenu(produit);
+    const bool panier = estPanier(produit);
+    const bool gestionMagasin = lireGestionStockMagasin(cx);
+    const bool gestion = gestionStockEffective(produit, gestionMagasin);
+    double stock = 0;
+    std::optional<double> prixCompose;
+    if (compose) {
+        const DisponibiliteComposition d = verifierDisponibiliteComposition(cx, produit, gestionMagasin, 1);
+        if (!d.disponible)
+            throw ErreurMetier(d.message);
+        const double catalogue = decimal(produit.texte(u"prixdeventettc"));
+        prixCompose = catalogue > 0 ? catalogue : calculerPrixComposition(cx, produit);
+    } else {
+        if (panier) {
+            const Lignes p = cx.executer(QStringLiteral("SELECT quantite_stock FROM paniers WHERE codebarre = :c"),
+                                         {{"c", produit.texte(u"codebarre")}})
+                                 .lignes;
+            if (p.isEmpty())
+                throw ErreurMetier(QStringLiteral("Ce panier n'est pas enregistré dans la table des stocks paniers !"));
+            stock = decimal(p.first().texte(u"quantite_stock"));
+        } else {
+            stock = decimal(produit.texte(u"quantitestock"));
+        }
+    }
     const auto insuffisant = [&] {
         return ErreurMetier(QStringLiteral("Stock insuffisant pour '%1' ! (Disponible : %2)").arg(libelle, formaterQuantite(stock)));
     };
-    if (stock <= 0 && gestion)
+    if (!compose && stock <= 0 && gestion)
         throw insuffisant();
     const double taux = tauxTvaProduit(cx, produit);
 
-    const MoteurPrix moteur(requeteSurConnexion(cx));
-    const auto resolution =
-        moteur.resoudreSiParametre(produitId, lireCategorieTarifaireClient(cx, clientId), contexteVenteId,
-                                   lireMagasinParDefaut(cx), uniteVenteId, 1);
+    // Dishes, menus and baskets keep their own price: the engine never re-prices them.
+    std::optional<ResolutionPrix> resolution;
+    if (!compose && !panier)
+        resolution = MoteurPrix(requeteSurConnexion(cx))
+                         .resoudreSiParametre(produitId, lireCategorieTarifaireClient(cx, clientId), contexteVenteId,
+                                              lireMagasinParDefaut(cx), uniteVenteId, 1);
     const double coefficient = resolution ? resolution->coefficient : 1;
-    if (coefficient != 1 && gestion && stock < coefficient)
+    if (!compose && !panier && coefficient != 1 && gestion && stock < coefficient)
         throw insuffisant();
-    const double prix = resolution ? resolution->prix : decimal(produit.texte(u"prixdeventettc"));
+    const double prix = prixCompose ? *prixCompose : resolution ? resolution->prix : decimal(produit.texte(u"prixdeventettc"));
     const double achat = decimal(produit.texte(u"prixachatttc"));
     const double tauxMarge = achat > 0 ? (prix - achat) / achat * 100 : 0;
 
@@ -302,7 +327,11 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
     if (!existante.isEmpty()) {
         const qint64 ligneId = lireEntier(existante.first().texte(u"id"));
         const double q = decimal(existante.first().texte(u"quantiteVendue")) + 1;
-        if (gestion && stock < q * coefficient)
+        if (compose) {
+            const DisponibiliteComposition d = verifierDisponibiliteComposition(cx, produit, gestionMagasin, q);
+            if (!d.disponible)
+                throw ErreurMetier(QStringLiteral("Impossible d'ajouter plus de '%1'. ").arg(libelle) + d.message);
+        } else if (gestion && stock < q * coefficient)
             throw ErreurMetier(
                 QStringLiteral("Limite de stock atteinte pour '%1' ! (Max: %2)").arg(libelle, formaterQuantite(stock)));
         const double k = supplementComplements(cx, ligneId);
@@ -341,7 +370,8 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
     }
     recalculerTotauxVente(cx, *venteId);
     MoteurPromotions(cx, userId).appliquer(*venteId);
-    return QStringLiteral("Produit '%1' ajouté avec succès !").arg(libelle);
+    const QString genre = compose ? produit.texte(u"type_produit").trimmed() : QStringLiteral("Produit");
+    return QStringLiteral("%1 '%2' ajouté avec succès !").arg(genre, libelle);
 }
 
 QString ServicePanierCaisse::modifierQuantite(qint64 ligneId, double quantite, qint64 userId)
@@ -365,9 +395,16 @@ QString ServicePanierCaisse::modifierQuantite(qint64 ligneId, double quantite, q
             throw ErreurMetier(QStringLiteral("Produit non trouvé !"));
         if (quantite <= 0)
             throw ErreurMetier(QStringLiteral("La quantité doit être supérieure à 0 !"));
-        const double stock = decimal(pr.first().texte(u"quantitestock"));
-        if (quantite > stock && gestionStockEffective(pr.first(), lireGestionStockMagasin(cx)))
-            throw ErreurMetier(QStringLiteral("Stock insuffisant ! Disponible: ") + formaterQuantite(stock));
+        const bool gestionMagasin = lireGestionStockMagasin(cx);
+        if (estPlatOuMenu(pr.first())) {
+            const DisponibiliteComposition d = verifierDisponibiliteComposition(cx, pr.first(), gestionMagasin, quantite);
+            if (!d.disponible)
+                throw ErreurMetier(QStringLiteral("Stock insuffisant pour le produit composé ! ") + d.message);
+        } else {
+            const double stock = stockDisponibleProduit(cx, pr.first());
+            if (quantite > stock && gestionStockEffective(pr.first(), gestionMagasin))
+                throw ErreurMetier(QStringLiteral("Stock insuffisant ! Disponible: ") + formaterQuantite(stock));
+        }
         if (ligne.texte(u"promotion_offerte") == QLatin1String("1") || ligne.texte(u"promotion_reduction") == QLatin1String("1"))
             throw ErreurMetier(QStringLiteral("Impossible de modifier un produit offert ou une réduction."));
         const double p = decimal(ligne.texte(u"prixUnitaire"));
@@ -411,18 +448,25 @@ bool ServicePanierCaisse::supprimerLigne(qint64 ligneId, qint64 userId)
     });
 }
 
-QString ServicePanierCaisse::mettreEnAttente(qint64 userId)
+QString ServicePanierCaisse::mettreEnAttente(qint64 userId, qint64 venteId)
 {
     exigerDroit(QStringLiteral("ventes.attente"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, userId);
-        const auto venteId = venteEncoursVerrouillee(cx, userId);
-        if (!venteId)
-            throw ErreurMetier(QStringLiteral("Aucune vente en cours trouvée !"));
-        cx.executer(QStringLiteral("UPDATE ventes SET statut = 'attente', updated_at = NOW() WHERE id = :v"), {{"v", *venteId}});
+        // Only the seller's open sale: a stale screen never parks a validated or parked one.
+        const Lignes v = cx.executer(QStringLiteral("SELECT id FROM ventes WHERE id = :id AND user_id = :u AND type_caisse = "
+                                                    "'caisse' AND statut = 'encours' AND deleted_at IS NULL FOR UPDATE"),
+                                     {{"id", venteId}, {"u", userId}})
+                             .lignes;
+        const Lignes n = cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM ventedetailtemps WHERE vente_id = :id"),
+                                     {{"id", venteId}})
+                             .lignes;
+        if (v.isEmpty() || lireEntier(n.first().texte(u"n")) == 0)
+            throw ErreurMetier(QStringLiteral("Aucune vente trouvée !"));
         cx.executer(QStringLiteral("UPDATE ventedetailtemps SET statut = 'attente', updated_at = NOW() WHERE vente_id = :v"),
-                    {{"v", *venteId}});
-        return QStringLiteral("Vente mise en attente.");
+                    {{"v", venteId}});
+        cx.executer(QStringLiteral("UPDATE ventes SET statut = 'attente', updated_at = NOW() WHERE id = :v"), {{"v", venteId}});
+        return QStringLiteral("Vente mise en attente avec succès");
     });
 }
 
@@ -438,30 +482,59 @@ QString ServicePanierCaisse::reprendreVente(qint64 venteId, qint64 userId)
                                      {{"v", venteId}, {"u", userId}})
                              .lignes;
         if (v.isEmpty())
-            throw ErreurMetier(QStringLiteral("Cette vente n'est plus en attente."));
+            throw ErreurMetier(QStringLiteral("Aucune vente trouvée !"));
         if (venteEncoursVerrouillee(cx, userId))
-            throw ErreurMetier(QStringLiteral("Terminez ou mettez en attente la vente en cours avant d'en reprendre une autre."));
+            throw ErreurMetier(QStringLiteral("Vous avez déjà une vente non validée"));
         cx.executer(QStringLiteral("UPDATE ventes SET statut = 'encours', updated_at = NOW() WHERE id = :v"), {{"v", venteId}});
         cx.executer(QStringLiteral("UPDATE ventedetailtemps SET statut = 'encours', updated_at = NOW() WHERE vente_id = :v"),
                     {{"v", venteId}});
-        return QStringLiteral("Vente reprise.");
+        return QStringLiteral("Vente récupérée avec succès !");
     });
 }
 
-QString ServicePanierCaisse::supprimerVenteEnAttente(qint64 venteId, qint64 userId)
+QString ServicePanierCaisse::supprimerVente(qint64 venteId, qint64 userId, const QString& resultat)
 {
     exigerDroit(QStringLiteral("ventes.supprimer"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, userId);
+        // A validated sale is never deleted from the till.
         const Lignes v = cx.executer(QStringLiteral("SELECT id FROM ventes WHERE id = :v AND user_id = :u AND statut IN "
                                                     "('encours', 'attente') AND deleted_at IS NULL FOR UPDATE"),
                                      {{"v", venteId}, {"u", userId}})
                              .lignes;
         if (v.isEmpty())
-            throw ErreurMetier(QStringLiteral("Cette vente ne peut plus être supprimée."));
+            throw ErreurMetier(QStringLiteral("Aucune vente trouvée !"));
         cx.executer(QStringLiteral("DELETE FROM ventedetailtemps WHERE vente_id = :v"), {{"v", venteId}});
         cx.executer(QStringLiteral("UPDATE ventes SET deleted_at = NOW(), updated_at = NOW() WHERE id = :v"), {{"v", venteId}});
-        return QStringLiteral("Vente supprimée.");
+        return resultat;
+    });
+}
+
+QString ServicePanierCaisse::annulerVente(qint64 userId, qint64 venteId)
+{
+    if (venteId == 0)
+        throw ErreurMetier(QStringLiteral("Aucune vente trouvée !"));
+    return supprimerVente(venteId, userId, QStringLiteral("Vente annulée avec succès !"));
+}
+
+QString ServicePanierCaisse::supprimerVentesEnAttente(qint64 userId)
+{
+    exigerDroit(QStringLiteral("ventes.supprimer"));
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        verifierSessionNonVerrouillee(cx, userId);
+        const Lignes v = cx.executer(QStringLiteral("SELECT id FROM ventes WHERE statut = 'attente' AND type_caisse = 'caisse' "
+                                                    "AND user_id = :u AND deleted_at IS NULL FOR UPDATE"),
+                                     {{"u", userId}})
+                             .lignes;
+        if (v.isEmpty())
+            throw ErreurMetier(QStringLiteral("Aucune vente trouvée !"));
+        for (const Ligne& l : v) {
+            const qint64 id = lireEntier(l.texte(u"id"));
+            cx.executer(QStringLiteral("DELETE FROM ventedetailtemps WHERE vente_id = :v"), {{"v", id}});
+            cx.executer(QStringLiteral("DELETE FROM promotion_applications WHERE vente_id = :v"), {{"v", id}});
+            cx.executer(QStringLiteral("DELETE FROM ventes WHERE id = :v"), {{"v", id}});
+        }
+        return QStringLiteral("Ventes en attente supprimées avec succès");
     });
 }
 

@@ -63,9 +63,14 @@ public:
     QString modifierQuantite(qint64 ligneId, double quantite, qint64 userId);
     // True when the removed line was the last one and the sale went with it.
     bool supprimerLigne(qint64 ligneId, qint64 userId);
-    QString mettreEnAttente(qint64 userId);
+    // Parks the seller's open sale with that id.
+    QString mettreEnAttente(qint64 userId, qint64 venteId);
     QString reprendreVente(qint64 venteId, qint64 userId);
-    QString supprimerVenteEnAttente(qint64 venteId, qint64 userId);
+    // Deletes one open or parked sale of the seller (its lines, the row soft-deleted); answers `resultat`.
+    QString supprimerVente(qint64 venteId, qint64 userId, const QString& resultat);
+    QString annulerVente(qint64 userId, qint64 venteId);
+    // Every parked sale of the seller, rows included.
+    QString supprimerVentesEnAttente(qint64 userId);
     // The promotion of that code becomes the only one of the open sale; the success message.
     QString appliquerCodePromo(const QString& code, qint64 userId);
 

@@ -8,6 +8,7 @@
 #include "settings/formater_quantite.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 QVariant param(std::optional<qint64> v) { return v ? QVariant(*v) : QVariant(); }
@@ -30,16 +31,19 @@ double stockDisponibleProduit(ConnexionTransaction& cx, const Ligne& produit)
 {
     if (!estPanier(produit))
         return lireDecimal(produit.texte(u"quantitestock"));
-    // Baskets keep their stock in their own table, which only the restaurant module creates.
-    const Lignes t = cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM information_schema.tables WHERE table_schema = DATABASE() "
-                                                "AND table_name = 'paniers'"))
-                         .lignes;
-    if (lireEntier(t.first().texte(u"n")) == 0)
-        return 0;
     const Lignes l = cx.executer(QStringLiteral("SELECT quantite_stock FROM paniers WHERE codebarre = :c"),
                                  {{"c", produit.texte(u"codebarre")}})
                          .lignes;
     return l.isEmpty() ? 0 : lireDecimal(l.first().texte(u"quantite_stock"));
+}
+
+double calculerPrixComposition(ConnexionTransaction& cx, const Ligne& produit)
+{
+    const Lignes l = cx.executer(QStringLiteral("SELECT COALESCE(SUM(p.prixdeventettc * c.quantite), 0) AS s FROM compositions c "
+                                                "JOIN produits p ON p.id = c.enfant_id WHERE c.parent_id = :p"),
+                                 {{"p", lireEntier(produit.texte(u"id"))}})
+                         .lignes;
+    return l.isEmpty() ? 0 : lireDecimal(l.first().texte(u"s"));
 }
 
 QList<ComposantProduit> listerComposants(ConnexionTransaction& cx, const QString& parentId)
@@ -89,17 +93,26 @@ DisponibiliteComposition verifierDisponibiliteComposition(ConnexionTransaction& 
 }
 
 std::pair<double, double> ajusterStockProduit(ConnexionTransaction& cx, const Ligne& produit, bool plancherZero,
-                                              double delta)
+                                              double delta, bool copierVersProduit)
 {
     const qint64 id = lireEntier(produit.texte(u"id"));
+    const bool panier = estPanier(produit);
     const Lignes l =
-        cx.executer(QStringLiteral("SELECT quantitestock FROM produits WHERE id = :id FOR UPDATE"), {{"id", id}}).lignes;
-    const double avant = lireDecimal(l.isEmpty() ? produit.texte(u"quantitestock") : l.first().texte(u"quantitestock"));
+        panier ? cx.executer(QStringLiteral("SELECT quantite_stock AS q FROM paniers WHERE codebarre = :c FOR UPDATE"),
+                             {{"c", produit.texte(u"codebarre")}})
+                     .lignes
+               : cx.executer(QStringLiteral("SELECT quantitestock AS q FROM produits WHERE id = :id FOR UPDATE"), {{"id", id}})
+                     .lignes;
+    const double avant = l.isEmpty() ? (panier ? 0 : lireDecimal(produit.texte(u"quantitestock"))) : lireDecimal(l.first().texte(u"q"));
     double apres = avant + delta;
     if (plancherZero && apres < 0)
         apres = 0;
-    cx.executer(QStringLiteral("UPDATE produits SET quantitestock = :q, updated_at = NOW() WHERE id = :id"),
-                {{"q", apres}, {"id", id}});
+    if (panier)
+        cx.executer(QStringLiteral("UPDATE paniers SET quantite_stock = :q, updated_at = NOW() WHERE codebarre = :c"),
+                    {{"q", apres}, {"c", produit.texte(u"codebarre")}});
+    if (!panier || copierVersProduit)
+        cx.executer(QStringLiteral("UPDATE produits SET quantitestock = :q, updated_at = NOW() WHERE id = :id"),
+                    {{"q", apres}, {"id", id}});
     return {avant, apres};
 }
 
@@ -124,9 +137,35 @@ void deduireStockLigne(ConnexionTransaction& cx, const Ligne& produit, std::opti
         return;
     const double c = coefficient && *coefficient != 0 ? *coefficient : 1;
     const double sortie = quantite * c;
-    const auto [avant, apres] = ajusterStockProduit(cx, produit, true, -sortie);
+    const auto [avant, apres] = ajusterStockProduit(cx, produit, true, -sortie, true);
     enregistrerMouvementStock(cx, QStringLiteral("vente"), lireEntier(produit.texte(u"id")), contexte, avant, apres,
                               sortie);
+}
+
+void deduireStockCompose(ConnexionTransaction& cx, const Ligne& produit, const ContexteMouvementStock& contexte,
+                         bool gestionMagasin, double quantite)
+{
+    const qint64 id = lireEntier(produit.texte(u"id"));
+    const double prepare = lireDecimal(produit.texte(u"stock_prepare"));
+    if (gestionStockEffective(produit, gestionMagasin) && prepare >= quantite) {
+        const double reste = std::max(0.0, prepare - quantite);
+        cx.executer(QStringLiteral("UPDATE produits SET stock_prepare = :q, updated_at = NOW() WHERE id = :id"),
+                    {{"q", reste}, {"id", id}});
+        enregistrerMouvementStock(cx, QStringLiteral("vente_plat_prepare"), id, contexte, prepare, reste, quantite);
+        return;
+    }
+    for (const ComposantProduit& c : listerComposants(cx, produit.texte(u"id"))) {
+        if (!c.produit || c.produit->texte(u"gestion_stock") == QLatin1String("0") || !gestionMagasin)
+            continue;
+        const double sortie = c.quantite * quantite;
+        const auto [avant, apres] = ajusterStockProduit(cx, *c.produit, true, -sortie);
+        enregistrerMouvementStock(cx, QStringLiteral("vente_composant"), lireEntier(c.produit->texte(u"id")), contexte,
+                                  avant, apres, sortie);
+    }
+    const double stock = lireDecimal(produit.texte(u"quantitestock"));
+    const bool menu = produit.texte(u"type_produit").trimmed() == QLatin1String("Menu");
+    enregistrerMouvementStock(cx, menu ? QStringLiteral("vente_menu") : QStringLiteral("vente_plat"), id, contexte, stock,
+                              stock, quantite);
 }
 
 void deduireStockComplements(ConnexionTransaction& cx, qint64 venteDetailId, const ContexteMouvementStock& contexte)

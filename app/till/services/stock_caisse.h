@@ -18,6 +18,8 @@ bool estPanier(const Ligne& produit);
 bool estPlatOuMenu(const Ligne& produit);
 // A basket's stock is its `paniers` row's; any other product's is its quantitestock.
 double stockDisponibleProduit(ConnexionTransaction& cx, const Ligne& produit);
+// Price of a dish or menu: the sum of its components' prices, each times its quantity per unit.
+double calculerPrixComposition(ConnexionTransaction& cx, const Ligne& produit);
 
 struct DisponibiliteComposition {
     bool disponible = false;
@@ -44,15 +46,18 @@ struct ContexteMouvementStock {
     QString reference;
 };
 
-// Re-reads the product's stock under lock and adds `delta`; returns (before, after).
-// With plancherZero a negative result is stored as 0.
+// Re-reads the product's stock (a basket's `paniers` row) under lock and adds `delta`; returns (before, after).
+// With plancherZero a negative result is stored as 0; copierVersProduit also writes a basket's stock to the product.
 std::pair<double, double> ajusterStockProduit(ConnexionTransaction& cx, const Ligne& produit, bool plancherZero,
-                                              double delta);
+                                              double delta, bool copierVersProduit = false);
 void enregistrerMouvementStock(ConnexionTransaction& cx, const QString& type, qint64 produitId,
                                const ContexteMouvementStock& contexte, double avant, double apres, double quantite);
 // Takes quantite × coefficient (1 when null or 0) out of the product's stock and writes a 'vente' movement.
 // The caller has checked that the stock covers it; nothing goes below zero.
 void deduireStockLigne(ConnexionTransaction& cx, const Ligne& produit, std::optional<double> coefficient,
                        const ContexteMouvementStock& contexte, bool gestionMagasin, double quantite);
+// A dish or menu: from its prepared stock when it covers the whole quantity, else through its components.
+void deduireStockCompose(ConnexionTransaction& cx, const Ligne& produit, const ContexteMouvementStock& contexte,
+                         bool gestionMagasin, double quantite);
 // Moves the stock of the products linked to the sold line's complements, once per complement row.
 void deduireStockComplements(ConnexionTransaction& cx, qint64 venteDetailId, const ContexteMouvementStock& contexte);

@@ -15,10 +15,12 @@
 #include "till/services/stock_caisse.h"
 #include "till/statut_table.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <cmath>
 
 namespace {
@@ -104,6 +106,136 @@ void fixerRemise(ContexteValidation& c, double total, double remise)
     double r = remise < 0 ? 0 : (remise > total ? total : arrondirCentimes(remise));
     c.remise = r;
     c.totalNet = arrondirCentimes(total - r);
+}
+
+// ":p0,:p1,..." with their values.
+QString parametresListe(const QList<QVariant>& valeurs, QVariantMap& p)
+{
+    QStringList places;
+    for (const QVariant& v : valeurs) {
+        const QString nom = QStringLiteral("p%1").arg(p.size());
+        places << u':' + nom;
+        p.insert(nom, v);
+    }
+    return places.join(u',');
+}
+
+struct StocksVerrouilles {
+    QHash<qint64, Ligne> produits;                      // sold products and components, read under lock
+    QHash<qint64, QList<ComposantProduit>> composants; // per sold dish or menu
+    QHash<QString, double> paniers;                     // basket stock by barcode, read under lock
+};
+
+// The sold products and the components of their dishes and menus are locked in one id-ordered read, then the
+// baskets in barcode order: tills selling overlapping carts take the locks in the same order.
+StocksVerrouilles verrouillerStocksVendus(ConnexionTransaction& cx, const Lignes& vendues)
+{
+    QList<QVariant> vendus;
+    QSet<qint64> vus;
+    for (const Ligne& d : vendues) {
+        const qint64 id = lireEntier(d.texte(u"produit_id"));
+        if (!vus.contains(id)) {
+            vus.insert(id);
+            vendus << id;
+        }
+    }
+    QVariantMap pc;
+    const Lignes liens = cx.executer(QStringLiteral("SELECT parent_id, enfant_id, quantite FROM compositions WHERE parent_id "
+                                                    "IN (%1) ORDER BY id")
+                                         .arg(parametresListe(vendus, pc)),
+                                     pc)
+                             .lignes;
+    QList<QVariant> aVerrouiller = vendus;
+    for (const Ligne& l : liens) {
+        const qint64 e = lireEntier(l.texte(u"enfant_id"));
+        if (!vus.contains(e)) {
+            vus.insert(e);
+            aVerrouiller << e;
+        }
+    }
+    StocksVerrouilles s;
+    QVariantMap pp;
+    for (const Ligne& p : cx.executer(QStringLiteral("SELECT * FROM produits WHERE id IN (%1) ORDER BY id FOR UPDATE")
+                                          .arg(parametresListe(aVerrouiller, pp)),
+                                      pp)
+                              .lignes)
+        s.produits.insert(lireEntier(p.texte(u"id")), p);
+    for (const Ligne& l : liens) {
+        const qint64 parent = lireEntier(l.texte(u"parent_id"));
+        if (!s.produits.contains(parent) || !estPlatOuMenu(s.produits[parent]))
+            continue;
+        ComposantProduit k;
+        k.enfantId = l.texte(u"enfant_id");
+        k.quantite = lireDecimal(l.texte(u"quantite"));
+        if (s.produits.contains(lireEntier(k.enfantId)))
+            k.produit = s.produits[lireEntier(k.enfantId)];
+        s.composants[parent] << k;
+    }
+    QStringList codes;
+    for (const QVariant& id : vendus) {
+        const Ligne* p = s.produits.contains(id.toLongLong()) ? &s.produits[id.toLongLong()] : nullptr;
+        if (p && estPanier(*p) && !codes.contains(p->texte(u"codebarre")))
+            codes << p->texte(u"codebarre");
+    }
+    if (!codes.isEmpty()) {
+        codes.sort();
+        QList<QVariant> valeurs(codes.cbegin(), codes.cend());
+        QVariantMap pb;
+        for (const Ligne& b : cx.executer(QStringLiteral("SELECT codebarre, quantite_stock FROM paniers WHERE codebarre IN (%1) "
+                                                         "ORDER BY codebarre FOR UPDATE")
+                                              .arg(parametresListe(valeurs, pb)),
+                                          pb)
+                                  .lignes)
+            s.paniers.insert(b.texte(u"codebarre"), lireDecimal(b.texte(u"quantite_stock")));
+    }
+    return s;
+}
+
+// What the sale needs against the locked stock, line by line as the decrements will take it.
+QStringList manquesSousVerrou(const StocksVerrouilles& s, const Lignes& vendues, bool magasin)
+{
+    QHash<qint64, double> besoin;
+    QList<qint64> ordre;
+    QHash<qint64, double> prepare;
+    const auto demander = [&](qint64 id, double q) {
+        if (!besoin.contains(id))
+            ordre << id;
+        besoin[id] += q;
+    };
+    for (const Ligne& d : vendues) {
+        const qint64 id = lireEntier(d.texte(u"produit_id"));
+        if (!s.produits.contains(id))
+            continue;
+        const Ligne& p = s.produits[id];
+        const double q = decimal(d.texte(u"quantiteVendue"));
+        if (!gestionStockEffective(p, magasin))
+            continue;
+        if (estPlatOuMenu(p)) {
+            if (!prepare.contains(id))
+                prepare[id] = lireDecimal(p.texte(u"stock_prepare"));
+            if (prepare[id] >= q) {
+                prepare[id] -= q;
+                continue;
+            }
+            for (const ComposantProduit& k : s.composants.value(id))
+                if (k.produit && k.produit->texte(u"gestion_stock") != QLatin1String("0"))
+                    demander(lireEntier(k.enfantId), k.quantite * q);
+            continue;
+        }
+        const double coef = decimal(d.texte(u"coefficient_conversion_applique"));
+        demander(id, q * (coef == 0 ? 1 : coef));
+    }
+    QStringList manques;
+    for (const qint64 id : ordre) {
+        const Ligne& p = s.produits[id];
+        const bool panier = estPanier(p);
+        const double stock = panier ? s.paniers.value(p.texte(u"codebarre"), 0) : lireDecimal(p.texte(u"quantitestock"));
+        if (besoin[id] > stock + 1e-9)
+            manques << QStringLiteral("%1 : %2 (Disponible: %3, Demandé: %4)")
+                           .arg(panier ? QStringLiteral("Stock Panier insuffisant") : QStringLiteral("Stock insuffisant"),
+                                p.texte(u"libelle"), formaterQuantite(stock), formaterQuantite(besoin[id]));
+    }
+    return manques;
 }
 
 } // namespace
@@ -261,12 +393,22 @@ QList<QString> ServiceValidationVenteCaisse::verifierStockAvantValidation(Connex
     for (const Ligne& r : l) {
         if (!gestionStockEffective(r, magasin))
             continue;
+        if (estPlatOuMenu(r)) {
+            const DisponibiliteComposition d =
+                verifierDisponibiliteComposition(cx, r, magasin, decimal(r.texte(u"quantiteVendue")));
+            if (!d.disponible)
+                messages << d.message;
+            continue;
+        }
         double coef = decimal(r.texte(u"coef_ligne"));
         if (coef == 0)
             coef = 1;
         const double q = decimal(r.texte(u"quantiteVendue")) * coef;
-        const double stock = decimal(r.texte(u"quantitestock"));
-        if (q > stock)
+        const double stock = stockDisponibleProduit(cx, r);
+        if (estPanier(r) && q > stock)
+            messages << QStringLiteral("Stock Panier insuffisant : %1 (Disponible: %2, Demandé: %3)")
+                            .arg(r.texte(u"libelle"), formaterQuantite(stock), formaterQuantite(q));
+        else if (q > stock)
             messages << QStringLiteral("Stock insuffisant : %1 (Disponible: %2, Demandé: %3)")
                             .arg(r.texte(u"libelle"), formaterQuantite(stock), formaterQuantite(q));
     }
@@ -462,56 +604,33 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                     {{"m", QStringLiteral("[COMPTA_ERREUR] ") + *resultat.erreurComptable}, {"id", c.venteId}});
     }
 
-    // Stock: every sold product locked at once, in id order, then re-checked; an oversell is refused.
+    // Stock: every sold product, component and basket locked, then re-checked; an oversell is refused.
     const Lignes vendues = cx.executer(QStringLiteral("SELECT * FROM ventedetails WHERE vente_id = :v AND promotion_reduction = 0 "
                                                       "AND produit_id IS NOT NULL ORDER BY id"),
                                        {{"v", c.venteId}})
                                .lignes;
     if (!vendues.isEmpty()) {
-        QStringList places;
-        QVariantMap ids;
-        QSet<qint64> vus;
-        for (const Ligne& d : vendues) {
-            const qint64 id = lireEntier(d.texte(u"produit_id"));
-            if (vus.contains(id))
-                continue;
-            vus.insert(id);
-            const QString nom = QStringLiteral("p%1").arg(ids.size());
-            places << u':' + nom;
-            ids.insert(nom, id);
-        }
-        QHash<qint64, Ligne> produits;
-        for (const Ligne& p : cx.executer(QStringLiteral("SELECT * FROM produits WHERE id IN (%1) ORDER BY id FOR UPDATE")
-                                              .arg(places.join(u',')),
-                                          ids)
-                                  .lignes)
-            produits.insert(lireEntier(p.texte(u"id")), p);
+        const StocksVerrouilles stocks = verrouillerStocksVendus(cx, vendues);
         const bool magasin = lireGestionStockMagasin(cx);
-        QHash<qint64, double> besoin;
-        for (const Ligne& d : vendues) {
-            const qint64 id = lireEntier(d.texte(u"produit_id"));
-            double coef = decimal(d.texte(u"coefficient_conversion_applique"));
-            besoin[id] += decimal(d.texte(u"quantiteVendue")) * (coef == 0 ? 1 : coef);
-        }
-        QStringList manques;
-        for (auto it = besoin.cbegin(); it != besoin.cend(); ++it) {
-            if (!produits.contains(it.key()) || !gestionStockEffective(produits[it.key()], magasin))
-                continue;
-            const double stock = decimal(produits[it.key()].texte(u"quantitestock"));
-            if (it.value() > stock + 1e-9)
-                manques << QStringLiteral("Stock insuffisant : %1 (Disponible: %2, Demandé: %3)")
-                               .arg(produits[it.key()].texte(u"libelle"), formaterQuantite(stock), formaterQuantite(it.value()));
-        }
+        const QStringList manques = manquesSousVerrou(stocks, vendues, magasin);
         if (!manques.isEmpty())
             throw ErreurMetier(QStringLiteral("Impossible de valider la vente :\n") + manques.join(u'\n'));
         for (const Ligne& d : vendues) {
             const qint64 id = lireEntier(d.texte(u"produit_id"));
-            if (!produits.contains(id))
+            if (!stocks.produits.contains(id))
                 continue;
             ContexteMouvementStock m{codeSociete, codeMagasin, ticket, c.userId, std::nullopt, journeeId, sessionId, {}};
-            const double coef = decimal(d.texte(u"coefficient_conversion_applique"));
-            deduireStockLigne(cx, produits[id], coef == 0 ? std::nullopt : std::optional(coef), m, magasin,
-                              decimal(d.texte(u"quantiteVendue")));
+            const double quantite = decimal(d.texte(u"quantiteVendue"));
+            if (estPlatOuMenu(stocks.produits[id])) {
+                // Re-read: an earlier line of this sale may have taken prepared stock.
+                const Lignes p =
+                    cx.executer(QStringLiteral("SELECT * FROM produits WHERE id = :id FOR UPDATE"), {{"id", id}}).lignes;
+                deduireStockCompose(cx, p.isEmpty() ? stocks.produits[id] : p.first(), m, magasin, quantite);
+            } else {
+                const double coef = decimal(d.texte(u"coefficient_conversion_applique"));
+                deduireStockLigne(cx, stocks.produits[id], coef == 0 ? std::nullopt : std::optional(coef), m, magasin,
+                                  quantite);
+            }
             deduireStockComplements(cx, lireEntier(d.texte(u"id")), m);
         }
     }
