@@ -6,6 +6,7 @@
 #include "core/session/etat_session.h"
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/langue/traduction.h"
+#include "kit/composants/dialogue_saisie.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
@@ -54,6 +55,9 @@ public:
         champ_->setObjectName(QStringLiteral("montantCompte"));
         champ_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         v->addWidget(champ_);
+        auto* refus = messageRefus(this);
+        v->addWidget(refus);
+        connect(champ_, &QLineEdit::textEdited, refus, &QLabel::hide);
         auto* boutons = new QDialogButtonBox;
         auto* annuler = boutons->addButton(traduire(QStringLiteral("Annuler")), QDialogButtonBox::RejectRole);
         auto* fermer = boutons->addButton(traduire(QStringLiteral("Fermer la session")), QDialogButtonBox::AcceptRole);
@@ -61,9 +65,16 @@ public:
         definirRoleBouton(annuler, RoleBouton::Texte);
         definirRoleBouton(fermer, RoleBouton::Plein);
         connect(annuler, &QPushButton::clicked, this, &QDialog::reject);
-        connect(fermer, &QPushButton::clicked, this, [this] {
-            if ((montant_ = lireMontantCompte(champ_->text())))
+        connect(fermer, &QPushButton::clicked, this, [this, refus] {
+            if ((montant_ = lireMontantCompte(champ_->text()))) {
                 accept();
+                return;
+            }
+            // Never silent: the refusal under the field, which keeps the focus.
+            refus->setText(traduire(QStringLiteral("Montant compté invalide.")));
+            refus->show();
+            champ_->setFocus(Qt::OtherFocusReason);
+            champ_->selectAll();
         });
         v->addWidget(boutons);
         champ_->setFocus();

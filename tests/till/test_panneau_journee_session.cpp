@@ -7,6 +7,7 @@
 #include "kit/composants/style_application.h"
 #include "till/outils_test_caisse.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -121,9 +122,18 @@ TEST_F(PanneauJourneeTest, JourneeEtSessionOuvertesPuisFermeesAvecTicket)
     auto* dialogue = attendreDialogue<QDialog>(QStringLiteral("dialogueFermerSession"));
     ASSERT_TRUE(dialogue);
     auto* champ = dialogue->findChild<QLineEdit*>(QStringLiteral("montantCompte"));
-    champ->setText(QStringLiteral("34500,5")); // a decimal comma: the dialog stays open
-    cliquer(dialogue->findChild<QPushButton*>(QStringLiteral("valider")));
-    EXPECT_TRUE(dialogue->isVisible());
+    // Refused amounts keep the dialog open with the refusal under the field, never silently.
+    for (const char* faux : {"34500,5", "18 0x0"}) {
+        champ->setText(QString::fromLatin1(faux));
+        cliquer(dialogue->findChild<QPushButton*>(QStringLiteral("valider")));
+        EXPECT_TRUE(dialogue->isVisible()) << faux;
+        auto* refus = dialogue->findChild<QLabel*>(QStringLiteral("refus"));
+        ASSERT_TRUE(refus);
+        EXPECT_TRUE(refus->isVisible()) << faux;
+        EXPECT_EQ(refus->text(), QStringLiteral("Montant compté invalide."));
+        EXPECT_EQ(dialogue->focusWidget(), champ) << faux;
+        EXPECT_EQ(champ->text(), QString::fromLatin1(faux));
+    }
     champ->setText(QStringLiteral(" 34 500 "));
     QTest::qWait(50);
     capturer(dialogue, QStringLiteral("dialogue_fermer_session"));

@@ -302,6 +302,8 @@ void EcranDepenses::montrerDialogue(const ValeursDialogueDepense& depart, const 
     for (const TypeDepense& t : types)
         type->addItem(t.libelle, t.id);
     type->setCurrentIndex(valeurs->typeId ? type->findData(*valeurs->typeId) : -1);
+    if (types.isEmpty())
+        type->setPlaceholderText(traduire(QStringLiteral("Aucun type de dépense : créez-en un dans Dépenses → Types de dépense.")));
     connect(type, &QComboBox::activated, d, [type, valeurs] { valeurs->typeId = type->currentData().toLongLong(); });
     v->addWidget(type);
 
@@ -350,6 +352,9 @@ void EcranDepenses::montrerDialogue(const ValeursDialogueDepense& depart, const 
                             + QStringLiteral(" — ") + ContexteDevises::instance().formater(c.solde),
                         (c.estCoffre ? QStringLiteral("c") : QStringLiteral("g")) + QString::number(c.id));
     caisse->setCurrentIndex(valeurs->caisse ? caisse->findData(*valeurs->caisse) : -1);
+    if (caisses.isEmpty())
+        caisse->setPlaceholderText(
+            traduire(QStringLiteral("Aucun guichet ouvert ni coffre actif : voyez Trésorerie générale → Mon guichet ou Coffres.")));
     connect(caisse, &QComboBox::activated, d, [caisse, valeurs] { valeurs->caisse = caisse->currentData().toString(); });
     vc->addWidget(caisse);
     v->addWidget(blocCaisse);
