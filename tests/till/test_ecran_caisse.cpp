@@ -1,5 +1,6 @@
 #include "till/ecrans/ecran_caisse.h"
 #include "till/ecrans/dialogues_caisse.h"
+#include "kit/composants/style_application.h"
 
 #include "admin/outils_ecrans_test.h"
 #include "core/session/mot_de_passe.h"
@@ -237,6 +238,8 @@ TEST_F(EcranCaisseTest, ChampEspecesAuClavierEtALaSouris)
     auto* code = w<QLineEdit>(QStringLiteral("champCode"));
     auto* especes = w<QLineEdit>(QStringLiteral("champEspeces"));
     EXPECT_TRUE(w(QStringLiteral("mode_espece"))->isChecked());
+    EXPECT_EQ(roleBouton(w(QStringLiteral("mode_espece"))), RoleBouton::Plein);
+    EXPECT_EQ(roleBouton(w(QStringLiteral("mode_credit"))), RoleBouton::Contour);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return especes->hasFocus(); }, 3000));
     for (const char* t : {"1", "0", "0", "00"})

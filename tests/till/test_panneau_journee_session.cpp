@@ -10,6 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QScrollArea>
+#include <QProcess>
+#include <QPrinter>
 
 using namespace caisse_test;
 using namespace ecrans_test;
@@ -144,6 +148,23 @@ TEST_F(PanneauJourneeTest, JourneeEtSessionOuvertesPuisFermeesAvecTicket)
     EXPECT_DOUBLE_EQ(ticket->rapport().ecart, -500);
     EXPECT_TRUE(textesVisibles(ticket).contains(QStringLiteral("-500 ") + ContexteDevises::instance().codeBase()));
     capturer(ticket, QStringLiteral("ticket_fermeture_session"));
+    // Printed, the X ticket is text, dates as the user reads them.
+    ASSERT_TRUE(ticket->findChild<QPushButton*>(QStringLiteral("imprimerTicket")));
+    QTemporaryDir dossierPdf;
+    const QString pdf = dossierPdf.filePath(QStringLiteral("ticket_x.pdf"));
+    {
+        QPrinter imprimante(QPrinter::HighResolution);
+        imprimante.setOutputFormat(QPrinter::PdfFormat);
+        imprimante.setOutputFileName(pdf);
+        imprimerTicket(ticket->findChild<QScrollArea*>()->widget(), imprimante);
+    }
+    QProcess lecture;
+    lecture.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    lecture.waitForFinished(20000);
+    const QString lu = QString::fromUtf8(lecture.readAllStandardOutput());
+    for (const char* attendu : {"Montant déclaré", "Espèces"})
+        EXPECT_TRUE(lu.contains(QString::fromUtf8(attendu))) << attendu << lu.toStdString();
+    EXPECT_TRUE(lu.contains(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")))) << lu.toStdString();
     EXPECT_TRUE(panneau->occupe()); // the page waits for the ticket
     ticket->accept();
     attendreCharge();

@@ -8,6 +8,7 @@
 #include "core/langue/traduction.h"
 #include "kit/composants/dialogue_saisie.h"
 #include "kit/composants/icones_kit.h"
+#include "kit/composants/indication_liste_vide.h"
 #include "kit/documents/image_stockee.h"
 #include "kit/composants/style_application.h"
 #include "settings/ecrans/onglet_parametres.h"
@@ -190,9 +191,9 @@ FormulaireProduit::FormulaireProduit(QWidget* parent, const QList<Categorie>& ca
     for (const Categorie& c : categories)
         categorie_->addItem(c.libelleCategorie, c.codeCategorie);
     categorie_->setCurrentIndex(produit && produit->codeCategorie ? categorie_->findData(*produit->codeCategorie) : -1);
-    if (categories.isEmpty())
-        categorie_->setPlaceholderText(traduire(aucuneCategorie));
     auto* blocCategorie = avecLibelle(traduire(QStringLiteral("Catégorie *")), categorie_);
+    if (categories.isEmpty())
+        blocCategorie->layout()->addWidget(indicationListeVide(categorie_, QStringLiteral("Aucune catégorie"), aucuneCategorie));
     refusCategorie_ = messageRefus(blocCategorie);
     blocCategorie->layout()->addWidget(refusCategorie_);
     ajouter(blocCategorie);

@@ -653,6 +653,9 @@ void EcranCaisse::appliquer()
     epingleServeur_->setChecked(serveurEpingle_);
     for (QPushButton* b : boutonsModes_) {
         b->setChecked(b->objectName() == QStringLiteral("mode_") + modePaiement_);
+        // The mode in force shows filled.
+        if (const RoleBouton role = b->isChecked() ? RoleBouton::Plein : RoleBouton::Contour; roleBouton(b) != role)
+            definirRoleBouton(b, role);
         if (b->objectName() == u"mode_electronique")
             b->setVisible(f.paiementMixVente || modePaiement_ == u"electronique");
         else if (b->objectName() == u"mode_credit")

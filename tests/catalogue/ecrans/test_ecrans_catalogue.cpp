@@ -168,6 +168,7 @@ TEST_F(EcransCatalogueTest, DialogueProduitTtcCalculeEtRefusAuChamp)
     taper(d.get(), "prixdeventettc", "1200");
     taper(d.get(), "prixdeventeht", "1100");
     EXPECT_EQ(d->champ("prixdeventettc")->texte(), "1200"); // typed by the user: kept
+    capturer(d.get(), "dialogue_produit_ttc");
 
     // The sales universe shows its label and keeps its stored code.
     EXPECT_EQ(d->findChild<QComboBox*>("univers")->currentText(), "Supermarché");
@@ -185,8 +186,12 @@ TEST_F(EcransCatalogueTest, DialogueProduitTtcCalculeEtRefusAuChamp)
 
     std::unique_ptr<FormulaireProduit> vide(ouvrir({}));
     vide->champ("libelle")->definirTexte("Savon");
-    EXPECT_EQ(vide->listeCategories()->placeholderText(), "Aucune catégorie : créez-en une dans Produits → Catégories.");
+    EXPECT_EQ(vide->listeCategories()->placeholderText(), "Aucune catégorie");
+    auto* indication = vide->findChild<QLabel*>("categorieVide");
+    ASSERT_TRUE(indication);
+    EXPECT_EQ(indication->text(), "Aucune catégorie : créez-en une dans Produits → Catégories.");
     EXPECT_EQ(vide->enregistrerFormulaireProduit(), "Aucune catégorie : créez-en une dans Produits → Catégories.");
+    capturer(vide.get(), "dialogue_produit_sans_categorie");
     EXPECT_TRUE(vide->isVisible());
     EXPECT_EQ(vide->champ("libelle")->texte(), "Savon");
 }

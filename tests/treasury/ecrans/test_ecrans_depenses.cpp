@@ -191,9 +191,13 @@ TEST_F(EcransDepensesTest, ListesVidesDisentOuCreer)
     auto* caisse = d->findChild<QComboBox*>("caisse");
     EXPECT_EQ(type->count(), 0);
     EXPECT_EQ(type->currentText(), QString());
-    EXPECT_EQ(type->placeholderText(), "Aucun type de dépense : créez-en un dans Dépenses → Types de dépense.");
+    EXPECT_EQ(type->placeholderText(), "Aucun type de dépense");
+    EXPECT_EQ(d->findChild<QLabel*>("typeVide")->text(), "Aucun type de dépense : créez-en un dans Dépenses → Types de dépense.");
     EXPECT_EQ(caisse->count(), 0);
-    EXPECT_EQ(caisse->placeholderText(), "Aucun guichet ouvert ni coffre actif : voyez Trésorerie générale → Mon guichet ou Coffres.");
+    EXPECT_EQ(d->findChild<QLabel*>("caisseVide")->text(),
+              "Aucun guichet ouvert ni coffre actif : voyez Trésorerie générale → Mon guichet ou Coffres.");
+    // The date shows as the user reads it.
+    EXPECT_EQ(d->findChild<QPushButton*>("date")->text(), "Date : " + QDate::currentDate().toString("dd/MM/yyyy"));
     capturer(d, "dialogue_depense_listes_vides");
     cliquer(boutonDe(d, "Annuler"));
 }
