@@ -193,7 +193,8 @@ FormulaireProduit::FormulaireProduit(QWidget* parent, const QList<Categorie>& ca
     categorie_->setCurrentIndex(produit && produit->codeCategorie ? categorie_->findData(*produit->codeCategorie) : -1);
     auto* blocCategorie = avecLibelle(traduire(QStringLiteral("Catégorie *")), categorie_);
     if (categories.isEmpty())
-        blocCategorie->layout()->addWidget(indicationListeVide(categorie_, QStringLiteral("Aucune catégorie"), aucuneCategorie));
+        blocCategorie->layout()->addWidget(
+            indicationCategorie_ = indicationListeVide(categorie_, QStringLiteral("Aucune catégorie"), aucuneCategorie));
     refusCategorie_ = messageRefus(blocCategorie);
     blocCategorie->layout()->addWidget(refusCategorie_);
     ajouter(blocCategorie);
@@ -372,6 +373,9 @@ void FormulaireProduit::definirErreur(const QString& texte, QWidget* champ)
     cible->setText(traduire(texte));
     cible->show();
     refusAffiche_ = cible;
+    // The refusal of an empty list repeats its hint: one of them shows.
+    if (indicationCategorie_)
+        indicationCategorie_->setVisible(cible != refusCategorie_);
     defilement_->ensureWidgetVisible(champ ? champ : cible);
     if (champ)
         champ->setFocus(Qt::OtherFocusReason);

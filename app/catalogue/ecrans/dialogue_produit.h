@@ -78,6 +78,7 @@ private:
     QCheckBox* gestionStock_;
     QLabel* erreur_;
     QLabel* refusCategorie_;
+    QLabel* indicationCategorie_ = nullptr;
     QLabel* refusAffiche_ = nullptr;
     class QScrollArea* defilement_;
     QLabel* vignette_;

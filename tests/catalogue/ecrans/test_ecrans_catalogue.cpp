@@ -191,6 +191,7 @@ TEST_F(EcransCatalogueTest, DialogueProduitTtcCalculeEtRefusAuChamp)
     ASSERT_TRUE(indication);
     EXPECT_EQ(indication->text(), "Aucune catégorie : créez-en une dans Produits → Catégories.");
     EXPECT_EQ(vide->enregistrerFormulaireProduit(), "Aucune catégorie : créez-en une dans Produits → Catégories.");
+    EXPECT_FALSE(indication->isVisible()); // the refusal says it once
     capturer(vide.get(), "dialogue_produit_sans_categorie");
     EXPECT_TRUE(vide->isVisible());
     EXPECT_EQ(vide->champ("libelle")->texte(), "Savon");
