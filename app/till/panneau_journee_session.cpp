@@ -6,6 +6,7 @@
 #include "core/session/etat_session.h"
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/langue/traduction.h"
+#include "core/valeurs/formats_affichage.h"
 #include "kit/composants/dialogue_saisie.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/pages_etat.h"
@@ -185,7 +186,7 @@ void PanneauJourneeSession::construire()
     definirRoleTexte(tj, "titre");
     cj->addWidget(tj);
     const auto& j = donnees_.journee;
-    auto* etatJour = new QLabel(j ? j->numero.value_or(QString()) + QStringLiteral(" — ") + j->dateJournee
+    auto* etatJour = new QLabel(j ? j->numero.value_or(QString()) + QStringLiteral(" — ") + formaterMoment(j->dateJournee)
                                         + traduire(QStringLiteral(" — ouverte par ")) + j->createur.value_or(QString())
                                   : traduire(QStringLiteral("Aucune journée ouverte.")));
     etatJour->setObjectName(QStringLiteral("etatJournee"));
@@ -254,7 +255,7 @@ void PanneauJourneeSession::construire()
         auto* ligne = new QWidget;
         auto* h = new QHBoxLayout(ligne);
         h->setContentsMargins(0, 4, 0, 4);
-        h->addWidget(new QLabel(d.numero.value_or(QString()) + QStringLiteral(" — ") + d.dateJournee), 1);
+        h->addWidget(new QLabel(d.numero.value_or(QString()) + QStringLiteral(" — ") + formaterMoment(d.dateJournee)), 1);
         auto* statut = new QLabel(d.statut);
         QFont f = statut->font();
         f.setBold(true);

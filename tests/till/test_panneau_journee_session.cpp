@@ -104,7 +104,8 @@ TEST_F(PanneauJourneeTest, JourneeEtSessionOuvertesPuisFermeesAvecTicket)
     cliquer(w("ouvrirJournee"));
     EXPECT_TRUE(attendreToast(QStringLiteral("Journée ouverte avec succès.")));
     attendreCharge();
-    EXPECT_TRUE(texte("etatJournee").startsWith(QStringLiteral("JOU00000001 — ")));
+    EXPECT_TRUE(texte("etatJournee").startsWith(QStringLiteral("JOU00000001 — ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))))
+        << texte("etatJournee").toStdString();
     EXPECT_FALSE(w("ouvrirJournee")->isEnabled());
 
     // A float typed with a blank between thousands is refused before any database work.

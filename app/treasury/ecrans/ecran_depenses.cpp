@@ -184,7 +184,7 @@ void EcranDepenses::afficher()
         f.setBold(true);
         titre->setFont(f);
         textes->addWidget(titre);
-        QStringList parts{d.numero.value_or(QString()), d.date, libelleMode(d.modePaiement)};
+        QStringList parts{d.numero.value_or(QString()), formaterMoment(d.date), libelleMode(d.modePaiement)};
         if (d.guichet)
             parts << traduire(QStringLiteral("Guichet ")) + *d.guichet;
         else if (d.coffre)
