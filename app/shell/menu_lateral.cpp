@@ -2,6 +2,7 @@
 
 #include "core/ecrans/assets.h"
 #include "core/langue/traduction.h"
+#include "core/session/utilisateur_connecte.h"
 #include "kit/composants/style_application.h"
 #include "shell/ecran_principal.h"
 #include "shell/icones_application.h"
@@ -230,7 +231,9 @@ void MenuLateral::construireDeplie()
     nom_ = new QLabel(u ? u->nomComplet() : QString(), deplie_);
     nom_->setObjectName(QStringLiteral("nomUtilisateurMenu"));
     nom_->setStyleSheet(QStringLiteral("font-weight: 600;"));
-    profil_ = new QLabel(u ? u->profil : QString(), deplie_);
+    // The stored profile code of the administrator shows as its label.
+    const QString profil = !u ? QString() : u->profil == profilSuperAdmin ? traduire(QStringLiteral("Super administrateur")) : u->profil;
+    profil_ = new QLabel(profil, deplie_);
     profil_->setObjectName(QStringLiteral("profilUtilisateurMenu"));
     profil_->setProperty("role", QStringLiteral("secondaire"));
     identite->addWidget(nom_);

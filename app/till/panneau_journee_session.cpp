@@ -6,6 +6,8 @@
 #include "core/session/etat_session.h"
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/langue/traduction.h"
+#include "core/valeurs/formats_affichage.h"
+#include "kit/composants/dialogue_saisie.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
@@ -54,6 +56,9 @@ public:
         champ_->setObjectName(QStringLiteral("montantCompte"));
         champ_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         v->addWidget(champ_);
+        auto* refus = messageRefus(this);
+        v->addWidget(refus);
+        connect(champ_, &QLineEdit::textEdited, refus, &QLabel::hide);
         auto* boutons = new QDialogButtonBox;
         auto* annuler = boutons->addButton(traduire(QStringLiteral("Annuler")), QDialogButtonBox::RejectRole);
         auto* fermer = boutons->addButton(traduire(QStringLiteral("Fermer la session")), QDialogButtonBox::AcceptRole);
@@ -61,9 +66,16 @@ public:
         definirRoleBouton(annuler, RoleBouton::Texte);
         definirRoleBouton(fermer, RoleBouton::Plein);
         connect(annuler, &QPushButton::clicked, this, &QDialog::reject);
-        connect(fermer, &QPushButton::clicked, this, [this] {
-            if ((montant_ = lireMontantCompte(champ_->text())))
+        connect(fermer, &QPushButton::clicked, this, [this, refus] {
+            if ((montant_ = lireMontantCompte(champ_->text()))) {
                 accept();
+                return;
+            }
+            // Never silent: the refusal under the field, which keeps the focus.
+            refus->setText(traduire(QStringLiteral("Montant compté invalide.")));
+            refus->show();
+            champ_->setFocus(Qt::OtherFocusReason);
+            champ_->selectAll();
         });
         v->addWidget(boutons);
         champ_->setFocus();
@@ -174,7 +186,7 @@ void PanneauJourneeSession::construire()
     definirRoleTexte(tj, "titre");
     cj->addWidget(tj);
     const auto& j = donnees_.journee;
-    auto* etatJour = new QLabel(j ? j->numero.value_or(QString()) + QStringLiteral(" — ") + j->dateJournee
+    auto* etatJour = new QLabel(j ? j->numero.value_or(QString()) + QStringLiteral(" — ") + formaterMoment(j->dateJournee)
                                         + traduire(QStringLiteral(" — ouverte par ")) + j->createur.value_or(QString())
                                   : traduire(QStringLiteral("Aucune journée ouverte.")));
     etatJour->setObjectName(QStringLiteral("etatJournee"));
@@ -243,7 +255,7 @@ void PanneauJourneeSession::construire()
         auto* ligne = new QWidget;
         auto* h = new QHBoxLayout(ligne);
         h->setContentsMargins(0, 4, 0, 4);
-        h->addWidget(new QLabel(d.numero.value_or(QString()) + QStringLiteral(" — ") + d.dateJournee), 1);
+        h->addWidget(new QLabel(d.numero.value_or(QString()) + QStringLiteral(" — ") + formaterMoment(d.dateJournee)), 1);
         auto* statut = new QLabel(d.statut);
         QFont f = statut->font();
         f.setBold(true);

@@ -8,7 +8,12 @@
 // ("-1 500 FCFA"); never converted to the display currency.
 QString formaterMontantTicket(double montant);
 
-// The X ticket of a closed session, shown on screen.
+class QPrinter;
+
+// The ticket's body (its lines) printed as text on an 80 mm page.
+void imprimerTicket(QWidget* ticket, QPrinter& imprimante);
+
+// The X ticket of a closed session, shown on screen, with "Imprimer".
 class TicketFermetureSession : public QDialog {
     Q_OBJECT
 public:

@@ -5,6 +5,7 @@
 #include "accounting/ecrans/ecran_configuration_comptable.h"
 #include "accounting/ecrans/ecran_ecritures.h"
 #include "accounting/ecrans/ecran_exercices.h"
+#include "accounting/ecrans/outils_ecrans_comptables.h"
 #include "accounting/ecrans/ecran_plan_comptable.h"
 #include "accounting/ecrans/ecran_tableau_bord_comptable.h"
 #include "core/ecrans/gestionnaire_toast.h"
@@ -192,6 +193,54 @@ TEST_F(EcransComptablesTest, Exercices)
     EXPECT_FALSE(parNom(lecteur.get(), "reinitialiserCourant"));
     EXPECT_FALSE(parNom(lecteur.get(), "nouvelExercice")->isEnabled());
     EXPECT_FALSE(boutonTexte(lecteur.get(), "Réactiver")->isEnabled());
+}
+
+// "Nouvel exercice" proposes the year of today until one covers today.
+TEST(AnneeProposee, AnneeDuJourTantQuAucuneNeLaCouvre)
+{
+    auto exercice = [](const char* debut, const char* fin) {
+        ExerciceComptable e;
+        e.dateDebut = QString::fromLatin1(debut);
+        e.dateFin = QString::fromLatin1(fin);
+        return e;
+    };
+    const QDate jour(2026, 12, 27);
+    struct Cas {
+        const char* nom;
+        QList<ExerciceComptable> exercices;
+        int attendu;
+    };
+    const Cas cas[] = {
+        {"aucun", {}, 2026},
+        {"année passée seulement", {exercice("2025-01-01", "2025-12-31")}, 2026},
+        {"couvre le jour", {exercice("2026-01-01", "2026-12-31")}, 2027},
+        {"décalé couvrant le jour", {exercice("2026-07-01", "2027-06-30")}, 2027},
+        {"finit la veille", {exercice("2026-01-01", "2026-12-26")}, 2026},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(anneeProposee(c.exercices, jour), c.attendu) << c.nom;
+}
+
+// A failed posting names the screen that mends it, with one period.
+TEST(AvertissementComptable, NommeLEcranQuiCorrige)
+{
+    struct Cas {
+        const char* erreur;
+        const char* attendu;
+    };
+    const Cas cas[] = {
+        {"Aucun exercice comptable ne couvre la date du jour.",
+         "Vente validée, mais la comptabilisation a échoué : Aucun exercice comptable ne couvre la date du jour. Corrigez-le dans "
+         "Comptabilité → Exercices, puis cliquez sur « Recomptabiliser »."},
+        {"L'exercice comptable de la période est clôturé.",
+         "Vente validée, mais la comptabilisation a échoué : L'exercice comptable de la période est clôturé. Corrigez-le dans "
+         "Comptabilité → Exercices, puis cliquez sur « Recomptabiliser »."},
+        {"Compte de vente manquant",
+         "Vente validée, mais la comptabilisation a échoué : Compte de vente manquant. Corrigez-le dans Comptabilité → Comptes "
+         "comptables, puis cliquez sur « Recomptabiliser »."},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(avertissementComptable(QString::fromUtf8(c.erreur)), QString::fromUtf8(c.attendu));
 }
 
 TEST_F(EcransComptablesTest, Clotures)

@@ -43,6 +43,16 @@ TEST_F(InstallationBaseTest, DeuxPassagesLeSecondNeChangeRien)
     EXPECT_EQ(u[0].texte(u"statut"), QStringLiteral("ac"));
     EXPECT_TRUE(u[0].texte(u"password").startsWith(QStringLiteral("$2y$")));
     EXPECT_TRUE(verifierMotDePasse(o_.motDePasseAdministrateur, u[0].texte(u"password")));
+    // The first day posts: one open fiscal year, the calendar year of today.
+    EXPECT_TRUE(b1.exerciceCree);
+    const Lignes ex = bd.requete(QStringLiteral(
+        "SELECT libelle, date_debut = MAKEDATE(YEAR(CURDATE()), 1) AS debut, date_fin = CONCAT(YEAR(CURDATE()), '-12-31') AS fin, "
+        "is_cloture, CONCAT('Exercice ', YEAR(CURDATE())) AS attendu FROM exercices_comptables"));
+    ASSERT_EQ(ex.size(), 1);
+    EXPECT_EQ(ex[0].texte(u"libelle"), ex[0].texte(u"attendu"));
+    EXPECT_EQ(ex[0].texte(u"debut"), QStringLiteral("1"));
+    EXPECT_EQ(ex[0].texte(u"fin"), QStringLiteral("1"));
+    EXPECT_EQ(ex[0].texte(u"is_cloture"), QStringLiteral("0"));
 
     auto empreinte = [&] {
         QString s;
@@ -58,6 +68,7 @@ TEST_F(InstallationBaseTest, DeuxPassagesLeSecondNeChangeRien)
     EXPECT_EQ(b2.modificationsSchema, 0);
     EXPECT_EQ(b2.donneesInitiales, 0);
     EXPECT_FALSE(b2.administrateurCree);
+    EXPECT_FALSE(b2.exerciceCree);
     EXPECT_EQ(empreinte(), avant);
 }
 

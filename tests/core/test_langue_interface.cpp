@@ -154,3 +154,14 @@ TEST_F(LangueTest, ObservateurAffichageRelaieLesChangements)
     langue().changer(QStringLiteral("fr"));
     EXPECT_EQ(reconstructions, 3);
 }
+
+// Qt's own texts (the print dialog's buttons) follow the interface language.
+TEST_F(LangueTest, TextesDeQtSuiventLaLangue)
+{
+    const auto texteQt = [] { return QCoreApplication::translate("QPrintDialog", "Print"); };
+    EXPECT_EQ(texteQt(), QStringLiteral("Imprimer"));
+    langue().changer(QStringLiteral("en"));
+    EXPECT_EQ(texteQt(), QStringLiteral("Print"));
+    langue().changer(QStringLiteral("fr"));
+    EXPECT_EQ(texteQt(), QStringLiteral("Imprimer"));
+}

@@ -6,6 +6,7 @@
 #include "hr/ecrans/ecran_recrutement.h"
 #include "hr/ecrans/ecran_tableau_bord_rh.h"
 #include "hr/ecrans/formulaire_employe.h"
+#include "kit/composants/champ_date.h"
 #include "hr/ecrans/onglets/onglet_employes.h"
 #include "hr/ecrans/onglets/onglet_equipements.h"
 #include "hr/ecrans/onglets/onglet_evaluations.h"
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -211,19 +213,48 @@ TEST_F(EcransRhTest, FormulaireEmployeAllerRetour)
         EXPECT_EQ(f->champ(QStringLiteral("Téléphone"))->text(), "0102");
         f->champ(QStringLiteral("Lieu de naissance"))->setText(QStringLiteral("  Abidjan 'Plateau' :x "));
         f->champ(QStringLiteral("Nombre d'enfants"))->setText(QStringLiteral(" 3 "));
-        f->champ(QStringLiteral("Naissance (AAAA-MM-JJ)"))->setText(QStringLiteral(" 1990-05-04 "));
+        f->date(QStringLiteral("Naissance"))->definirIso(QStringLiteral("1990-05-04"));
+        EXPECT_EQ(f->date(QStringLiteral("Naissance"))->text(), "04/05/1990");
+        EXPECT_TRUE(f->date(QStringLiteral("Naissance"))->calendarPopup());
         capturer(f, QStringLiteral("rh_formulaire_employe"));
     });
     o.ouvrirFormulaireEmploye(employe);
     ASSERT_TRUE(attendreToast(QStringLiteral("Employé mis à jour.")));
     EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT CONCAT(lieu_naissance, '|', nombre_enfants, '|', date_naissance) FROM rh_employes WHERE id = :i"), {{"i", employe}}),
               "Abidjan 'Plateau' :x|3|1990-05-04");
-    // A word as number of children is refused, the form closed.
-    repondreFormulaire(QStringLiteral("Modifier l'employé"), [](QWidget* w) {
-        static_cast<FormulaireEmploye*>(w)->champ(QStringLiteral("Nombre d'enfants"))->setText(QStringLiteral("1,5"));
+    // A refused save keeps the form open with what was typed, the message under its field.
+    struct Vu {
+        bool visible = false;
+        QString refus, fonction;
+        bool focusEnfants = false;
+    };
+    std::optional<Vu> vu;
+    QPointer<FormulaireEmploye> refuse;
+    auto verifier = std::make_shared<std::function<void()>>();
+    *verifier = [&, verifier] {
+        if (!refuse)
+            return;
+        if (refuse->refus().isEmpty()) {
+            QTimer::singleShot(20, *verifier);
+            return;
+        }
+        vu = Vu{refuse->isVisible(), refuse->refus(), refuse->champ(QStringLiteral("Fonction"))->text(),
+                refuse->focusWidget() == refuse->champ(QStringLiteral("Nombre d'enfants"))};
+        capturer(refuse, QStringLiteral("rh_formulaire_employe_refus"));
+        refuse->reject();
+    };
+    repondreFormulaire(QStringLiteral("Modifier l'employé"), [&](QWidget* w) {
+        refuse = static_cast<FormulaireEmploye*>(w);
+        refuse->champ(QStringLiteral("Nombre d'enfants"))->setText(QStringLiteral("1,5"));
+        refuse->champ(QStringLiteral("Fonction"))->setText(QStringLiteral("Caissière"));
+        QTimer::singleShot(20, *verifier);
     });
     o.ouvrirFormulaireEmploye(employe);
-    ASSERT_TRUE(attendreToast(QStringLiteral("Le nombre d'enfants ne peut pas être négatif.")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vu.has_value() && !refuse; }, 20000));
+    EXPECT_TRUE(vu->visible);
+    EXPECT_EQ(vu->refus, "Le nombre d'enfants ne peut pas être négatif.");
+    EXPECT_TRUE(vu->focusEnfants);
+    EXPECT_EQ(vu->fonction, "Caissière");
 }
 
 TEST_F(EcransRhTest, DocumentsAjoutesOuvertsSupprimes)

@@ -275,3 +275,55 @@ TEST_F(DialoguesKit, BoutonsConfirmes)
     QCoreApplication::processEvents();
     EXPECT_EQ(n, 2);
 }
+
+// Escape closes an untouched form at once; on a form the user changed it asks
+// first, and "Continuer la saisie" keeps what was typed.
+TEST_F(DialoguesKit, EchapSurUneSaisieModifieeDemandeAvantDAbandonner)
+{
+    struct Cas {
+        const char* nom;
+        bool saisir;
+        const char* reponse; // button of the question, or "" when none is expected
+        bool fermeAttendu;
+    };
+    const Cas cas[] = {
+        {"intact", false, "", true},
+        {"continuer", true, "continuerSaisie", false},
+        {"abandonner", true, "abandonnerSaisie", true},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        QWidget parent;
+        parent.show();
+        auto* d = new DialogueAlerte(&parent);
+        auto* contenu = new QWidget();
+        auto* colonne = new QVBoxLayout(contenu);
+        auto* nom = new QLineEdit(QStringLiteral("rempli par le programme"));
+        colonne->addWidget(nom);
+        d->definirContenu(contenu);
+        d->definirActions({bouton(QStringLiteral("Annuler"), RoleBouton::Texte), bouton(QStringLiteral("Enregistrer"), RoleBouton::Plein)});
+        QPointer<DialogueAlerte> garde(d);
+        d->open();
+        QTest::qWaitForWindowExposed(d);
+        nom->setFocus();
+        if (c.saisir) {
+            nom->end(false);
+            QTest::keyClicks(nom, QStringLiteral(" et complete"));
+        }
+        touche(d, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        auto* question = d->findChild<DialogueAlerte*>(QStringLiteral("questionAbandon"));
+        if (*c.reponse) {
+            ASSERT_TRUE(question);
+            EXPECT_TRUE(d->isVisible());
+            question->findChild<QPushButton*>(QString::fromLatin1(c.reponse))->click();
+            QCoreApplication::processEvents();
+        } else {
+            EXPECT_FALSE(question);
+        }
+        EXPECT_EQ(!d->isVisible(), c.fermeAttendu);
+        if (!c.fermeAttendu)
+            EXPECT_EQ(nom->text(), QStringLiteral("rempli par le programme et complete"));
+        delete garde.data();
+    }
+}

@@ -8,6 +8,7 @@
 #include "kit/composants/style_application.h"
 
 #include "core/donnees/erreur_metier.h"
+#include "core/valeurs/contexte_devises.h"
 #include "support/base_test.h"
 
 #include <QApplication>
@@ -227,4 +228,34 @@ TEST(ListeStandard, LaTailleDePageDeLEcranCompte)
     liste.definirLignes(lignes);
     EXPECT_EQ(liste.liste()->tailleChoisie(), 50);
     EXPECT_EQ(liste.liste()->textePage(), QStringLiteral("1 / 3"));
+}
+
+// Cells show amounts with the currency's rules, dates as the user reads them
+// and stored codes through their labels; anything else as held.
+TEST(ListeStandard, CellulesMontantDateEtLibelle)
+{
+    const ColonneListe montant{.titre = QStringLiteral("Montant"), .nature = NatureColonne::Montant};
+    const ColonneListe date{.titre = QStringLiteral("Date"), .nature = NatureColonne::Date};
+    const ColonneListe statut{.titre = QStringLiteral("Statut"),
+                              .libelles = {{QStringLiteral("valide"), QStringLiteral("Validée")},
+                                           {QStringLiteral("encours"), QStringLiteral("En cours")}}};
+    struct Cas {
+        const ColonneListe* colonne;
+        const char* cellule;
+        QString attendu;
+    };
+    const Cas cas[] = {
+        {&montant, "1000000", ContexteDevises::instance().formater(1000000)},
+        {&montant, "8260.00", ContexteDevises::instance().formater(8260)},
+        {&montant, "—", QStringLiteral("—")},
+        {&date, "2026-12-27", QStringLiteral("27/12/2026")},
+        {&date, "2026-12-27 14:05:09", QStringLiteral("27/12/2026 14:05")},
+        {&date, "", QString()},
+        {&statut, "valide", QStringLiteral("Validée")},
+        {&statut, "encours", QStringLiteral("En cours")},
+        {&statut, "autre", QStringLiteral("autre")},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(texteCellule(*c.colonne, QString::fromUtf8(c.cellule)), c.attendu) << c.cellule;
+    EXPECT_NE(ContexteDevises::instance().formater(1000000), QStringLiteral("1000000"));
 }

@@ -1,5 +1,6 @@
 #include "till/ecrans/ecran_caisse.h"
 #include "till/ecrans/dialogues_caisse.h"
+#include "kit/composants/style_application.h"
 
 #include "admin/outils_ecrans_test.h"
 #include "core/session/mot_de_passe.h"
@@ -231,6 +232,58 @@ TEST_F(EcranCaisseTest, UneVenteEntiereAuClavierJusquAuRecu)
     attendreLibre();
     EXPECT_EQ(ecran->venteEnCours().id, tenue);
     EXPECT_EQ(ecran->nombreVentesEnAttente(), 0);
+}
+
+// Cash is the mode shown selected; Ctrl+E and a click put the cursor in the
+// cash field, and the keypad then writes there, never in the code field.
+TEST_F(EcranCaisseTest, ChampEspecesAuClavierEtALaSouris)
+{
+    ouvrir();
+    taper(QStringLiteral("A"));
+    auto* code = w<QLineEdit>(QStringLiteral("champCode"));
+    auto* especes = w<QLineEdit>(QStringLiteral("champEspeces"));
+    EXPECT_TRUE(w(QStringLiteral("mode_espece"))->isChecked());
+    EXPECT_EQ(roleBouton(w(QStringLiteral("mode_espece"))), RoleBouton::Plein);
+    EXPECT_EQ(roleBouton(w(QStringLiteral("mode_credit"))), RoleBouton::Contour);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return especes->hasFocus(); }, 3000));
+    for (const char* t : {"1", "0", "0", "00"})
+        cliquer(w(QStringLiteral("touche_") + QString::fromLatin1(t)));
+    EXPECT_EQ(especes->text(), u"10000");
+    EXPECT_EQ(code->text(), QString());
+
+    code->setFocus();
+    QTest::mouseClick(especes, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return especes->hasFocus(); }, 3000));
+    cliquer(w(QStringLiteral("touche_keypad_clear")));
+    cliquer(w(QStringLiteral("touche_5")));
+    EXPECT_EQ(especes->text(), u"5");
+    EXPECT_EQ(code->text(), QString());
+}
+
+// Without a session the till is a gate with its ways out, not a dead end.
+TEST_F(EcranCaisseTest, SansSessionLaPorteMeneAuShellOuALaSession)
+{
+    base().executer(QStringLiteral("DELETE FROM sessionventes"));
+    for (const bool peutOuvrir : {false, true}) {
+        SCOPED_TRACE(peutOuvrir);
+        QStringList droits = droitsCaissier;
+        if (peutOuvrir)
+            droits << QStringLiteral("session.open");
+        ecrans_test::connecter(droits, 7);
+        ouvrir();
+        auto* porte = w<QWidget>(QStringLiteral("vueSansSession"));
+        ASSERT_TRUE(porte);
+        EXPECT_TRUE(porte->isVisible());
+        auto* retour = porte->findChild<QPushButton*>(QStringLiteral("retourCoquille"));
+        ASSERT_TRUE(retour);
+        EXPECT_TRUE(retour->isVisible());
+        EXPECT_EQ(retour->shortcut(), QKeySequence(QStringLiteral("Alt+Home")));
+        auto* session = porte->findChild<QPushButton*>(QStringLiteral("ouvrirSession"));
+        EXPECT_EQ(session != nullptr, peutOuvrir);
+        capturer(ecran.get(), peutOuvrir ? QStringLiteral("caisse_sans_session_ouvrir") : QStringLiteral("caisse_sans_session"));
+        ecran.reset();
+    }
 }
 
 TEST_F(EcranCaisseTest, ReprendreDemandeLeDroitDeReprise)

@@ -7,8 +7,13 @@
 #include "kit/composants/style_application.h"
 #include "till/outils_test_caisse.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QScrollArea>
+#include <QProcess>
+#include <QPrinter>
 
 using namespace caisse_test;
 using namespace ecrans_test;
@@ -99,7 +104,8 @@ TEST_F(PanneauJourneeTest, JourneeEtSessionOuvertesPuisFermeesAvecTicket)
     cliquer(w("ouvrirJournee"));
     EXPECT_TRUE(attendreToast(QStringLiteral("Journée ouverte avec succès.")));
     attendreCharge();
-    EXPECT_TRUE(texte("etatJournee").startsWith(QStringLiteral("JOU00000001 — ")));
+    EXPECT_TRUE(texte("etatJournee").startsWith(QStringLiteral("JOU00000001 — ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))))
+        << texte("etatJournee").toStdString();
     EXPECT_FALSE(w("ouvrirJournee")->isEnabled());
 
     // A float typed with a blank between thousands is refused before any database work.
@@ -121,9 +127,18 @@ TEST_F(PanneauJourneeTest, JourneeEtSessionOuvertesPuisFermeesAvecTicket)
     auto* dialogue = attendreDialogue<QDialog>(QStringLiteral("dialogueFermerSession"));
     ASSERT_TRUE(dialogue);
     auto* champ = dialogue->findChild<QLineEdit*>(QStringLiteral("montantCompte"));
-    champ->setText(QStringLiteral("34500,5")); // a decimal comma: the dialog stays open
-    cliquer(dialogue->findChild<QPushButton*>(QStringLiteral("valider")));
-    EXPECT_TRUE(dialogue->isVisible());
+    // Refused amounts keep the dialog open with the refusal under the field, never silently.
+    for (const char* faux : {"34500,5", "18 0x0"}) {
+        champ->setText(QString::fromLatin1(faux));
+        cliquer(dialogue->findChild<QPushButton*>(QStringLiteral("valider")));
+        EXPECT_TRUE(dialogue->isVisible()) << faux;
+        auto* refus = dialogue->findChild<QLabel*>(QStringLiteral("refus"));
+        ASSERT_TRUE(refus);
+        EXPECT_TRUE(refus->isVisible()) << faux;
+        EXPECT_EQ(refus->text(), QStringLiteral("Montant compté invalide."));
+        EXPECT_EQ(dialogue->focusWidget(), champ) << faux;
+        EXPECT_EQ(champ->text(), QString::fromLatin1(faux));
+    }
     champ->setText(QStringLiteral(" 34 500 "));
     QTest::qWait(50);
     capturer(dialogue, QStringLiteral("dialogue_fermer_session"));
@@ -134,6 +149,23 @@ TEST_F(PanneauJourneeTest, JourneeEtSessionOuvertesPuisFermeesAvecTicket)
     EXPECT_DOUBLE_EQ(ticket->rapport().ecart, -500);
     EXPECT_TRUE(textesVisibles(ticket).contains(QStringLiteral("-500 ") + ContexteDevises::instance().codeBase()));
     capturer(ticket, QStringLiteral("ticket_fermeture_session"));
+    // Printed, the X ticket is text, dates as the user reads them.
+    ASSERT_TRUE(ticket->findChild<QPushButton*>(QStringLiteral("imprimerTicket")));
+    QTemporaryDir dossierPdf;
+    const QString pdf = dossierPdf.filePath(QStringLiteral("ticket_x.pdf"));
+    {
+        QPrinter imprimante(QPrinter::HighResolution);
+        imprimante.setOutputFormat(QPrinter::PdfFormat);
+        imprimante.setOutputFileName(pdf);
+        imprimerTicket(ticket->findChild<QScrollArea*>()->widget(), imprimante);
+    }
+    QProcess lecture;
+    lecture.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    lecture.waitForFinished(20000);
+    const QString lu = QString::fromUtf8(lecture.readAllStandardOutput());
+    for (const char* attendu : {"Montant déclaré", "Espèces"})
+        EXPECT_TRUE(lu.contains(QString::fromUtf8(attendu))) << attendu << lu.toStdString();
+    EXPECT_TRUE(lu.contains(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")))) << lu.toStdString();
     EXPECT_TRUE(panneau->occupe()); // the page waits for the ticket
     ticket->accept();
     attendreCharge();

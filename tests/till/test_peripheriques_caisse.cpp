@@ -9,6 +9,9 @@
 #include "till/outils_test_vente.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QRegularExpression>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -131,6 +134,41 @@ TEST(RecuCaisse, ApercuOffertEtQrCode)
     qr.start(QStringLiteral("zbarimg"), {QStringLiteral("-q"), QStringLiteral("--raw"), d.filePath(QStringLiteral("p-1.png"))});
     qr.waitForFinished(20000);
     EXPECT_EQ(QString::fromUtf8(qr.readAllStandardOutput()).trimmed(), *r.jetonFne);
+}
+
+// Printed, the receipt is text on its own 80 mm page, not a picture on A4.
+TEST(RecuCaisse, ImpressionEnTexteSurSaPage)
+{
+    DonneesRecu r;
+    r.nomSociete = QStringLiteral("Boutique Awa");
+    r.nomMagasin = QStringLiteral("Plateau");
+    r.numTicket = QStringLiteral("27122026/1");
+    r.lignes = {{QStringLiteral("Savon"), 2, 500, 0, false, false}};
+    FormatRecu f;
+    f.montant = [](double v) { return QString::number(v, 'f', 0); };
+    QTemporaryDir d;
+    const QString chemin = d.filePath(QStringLiteral("imprime.pdf"));
+    {
+        QPrinter imprimante(QPrinter::HighResolution);
+        imprimante.setOutputFormat(QPrinter::PdfFormat);
+        imprimante.setOutputFileName(chemin);
+        imprimerRecu(imprimante, r, f);
+    }
+    auto lancer = [](const QString& programme, const QStringList& arguments) {
+        QProcess p;
+        p.start(programme, arguments);
+        p.waitForFinished(20000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const QString texte = lancer(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), chemin, QStringLiteral("-")});
+    for (const char* attendu : {"SAVON", "BOUTIQUE AWA", "PLATEAU", "*** REÇU DE CAISSE ***"})
+        EXPECT_TRUE(texte.contains(QString::fromUtf8(attendu))) << attendu << "\n" << texte.toStdString();
+    const QString info = lancer(QStringLiteral("pdfinfo"), {chemin});
+    const QRegularExpressionMatch taille = QRegularExpression(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts")).match(info);
+    ASSERT_TRUE(taille.hasMatch()) << info.toStdString();
+    EXPECT_NEAR(taille.captured(1).toDouble(), 226.77, 0.5); // 80 mm
+    EXPECT_EQ(lancer(QStringLiteral("pdfimages"), {QStringLiteral("-list"), chemin}).count(u'\n'), 2) << "no picture, only the header lines";
+    EXPECT_LT(QFileInfo(chemin).size(), 200000);
 }
 
 TEST(ScannerDistant, ProtocoleEtLimites)

@@ -2,6 +2,7 @@
 
 #include "accounting/ecrans/outils_ecrans_comptables.h"
 #include "core/session/etat_session.h"
+#include "core/valeurs/formats_affichage.h"
 #include "core/langue/traduction.h"
 #include "kit/composants/boutons_confirmes.h"
 #include "kit/composants/dialogue_alerte.h"
@@ -46,6 +47,7 @@ QWidget* EcranExercices::construireContenu()
             });
         }, iconeKit(IconeKit::Actualiser));
         reinit->setObjectName(QStringLiteral("reinitialiserCourant"));
+        reinit->setEnabled(!donnees_.exercices.isEmpty());
         barre->addWidget(reinit);
     }
     auto* nouveau = bouton(QStringLiteral("Nouvel exercice"), RoleBouton::Plein, [this] { nouvelExercice(); },
@@ -61,7 +63,7 @@ QWidget* EcranExercices::construireContenu()
                    [this, config, modifier, supprimer](int i) -> QWidget* {
                        const ExerciceComptable e = donnees_.exercices.at(i);
                        const bool courant = donnees_.courant && *donnees_.courant == e.id;
-                       QString sous = e.dateDebut + QStringLiteral(" → ") + e.dateFin + QStringLiteral("  •  ")
+                       QString sous = formaterMoment(e.dateDebut) + QStringLiteral(" → ") + formaterMoment(e.dateFin) + QStringLiteral("  •  ")
                            + QString::number(e.nbEcritures) + traduire(QStringLiteral(" écriture(s)"));
                        if (e.estCloture)
                            sous += traduire(QStringLiteral("  •  clos"));
@@ -118,10 +120,19 @@ void EcranExercices::demanderTexte(const QString& titre, const QString& libelle,
     });
 }
 
+int anneeProposee(const QList<ExerciceComptable>& exercices, const QDate& aujourdhui)
+{
+    const QString jour = aujourdhui.toString(Qt::ISODate);
+    for (const ExerciceComptable& e : exercices)
+        if (e.dateDebut.left(10) <= jour && jour <= e.dateFin.left(10))
+            return aujourdhui.year() + 1;
+    return aujourdhui.year();
+}
+
 void EcranExercices::nouvelExercice()
 {
     demanderTexte(traduire(QStringLiteral("Nouvel exercice")), traduire(QStringLiteral("Année (2000-2100)")), false,
-                  QString::number(QDate::currentDate().year() + 1), [this](std::optional<QString> t) {
+                  QString::number(anneeProposee(donnees_.exercices, QDate::currentDate())), [this](std::optional<QString> t) {
                       if (!t)
                           return;
                       executerEtRecharger([service = service_, t = *t, u = idUtilisateurCourant()]() mutable {

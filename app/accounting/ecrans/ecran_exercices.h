@@ -5,6 +5,12 @@
 
 #include <functional>
 
+class QDate;
+
+// The year "Nouvel exercice" proposes: today's while no fiscal year covers
+// today, else the next one.
+int anneeProposee(const QList<ExerciceComptable>& exercices, const QDate& aujourdhui);
+
 // The tab "Exercices": the fiscal years and their operations, each after the
 // user's rights.
 class EcranExercices : public OngletParametres {

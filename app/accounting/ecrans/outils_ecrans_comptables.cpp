@@ -40,3 +40,14 @@ QLabel* texteColore(const QString& texte, const QColor& couleur, bool gras)
 }
 
 int nombrePages(qint64 total, int taille) { return int(std::max<qint64>(1, (total + taille - 1) / taille)); }
+
+QString avertissementComptable(const QString& erreur)
+{
+    QString faute = traduire(erreur.trimmed());
+    while (faute.endsWith(u'.'))
+        faute.chop(1);
+    const bool exercice = erreur.contains(QStringLiteral("exercice"), Qt::CaseInsensitive);
+    return traduire(QStringLiteral("Vente validée, mais la comptabilisation a échoué : ")) + faute
+           + traduire(exercice ? QStringLiteral(". Corrigez-le dans Comptabilité → Exercices, puis cliquez sur « Recomptabiliser ».")
+                               : QStringLiteral(". Corrigez-le dans Comptabilité → Comptes comptables, puis cliquez sur « Recomptabiliser »."));
+}

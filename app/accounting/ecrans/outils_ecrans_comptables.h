@@ -18,3 +18,7 @@ QWidget* piedPagination(const QString& texte, bool precedent, bool suivant, std:
 QLabel* texteColore(const QString& texte, const QColor& couleur, bool gras = true);
 // Pages of `taille` rows holding `total` rows: at least 1.
 int nombrePages(qint64 total, int taille);
+
+// The warning of a sale whose posting failed, translated: the failure, then the
+// screen that mends it (Exercices for a fiscal-year fault, else Comptes comptables).
+QString avertissementComptable(const QString& erreur);

@@ -203,6 +203,17 @@ BilanInstallation installerBase(const OptionsInstallation& options, const std::f
     });
     if (bilan.administrateurCree)
         dire(QStringLiteral("Administrateur « %1 » créé.").arg(options.identifiantAdministrateur));
+
+    // 6. A first fiscal year, the calendar year of the server's date, so that the first day posts.
+    const qint64 exercice = bd.executer(QStringLiteral(
+        "INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture, created_at, updated_at) "
+        "SELECT CONCAT('Exercice ', YEAR(CURDATE())), MAKEDATE(YEAR(CURDATE()), 1), "
+        "DATE_ADD(MAKEDATE(YEAR(CURDATE()) + 1, 1), INTERVAL -1 DAY), 0, NOW(), NOW() FROM DUAL "
+        "WHERE NOT EXISTS (SELECT 1 FROM exercices_comptables)"));
+    if (exercice > 0) {
+        bilan.exerciceCree = true;
+        dire(QStringLiteral("Exercice comptable de l'année en cours créé."));
+    }
     bd.deconnecter();
     return bilan;
 }

@@ -8,7 +8,8 @@
 
 // Sets up a database for the suite: creates it when missing, brings its
 // structure to the reference, applies the seed data and creates the first
-// administrator. Running it again changes nothing.
+// administrator and, when there is none, the fiscal year of today. Running it
+// again changes nothing.
 struct OptionsInstallation {
     ParametresConnexion compte;      // an account allowed to create the database and its tables
     QString motDePasseAdministrateur; // required only when no administrator exists yet
@@ -23,6 +24,7 @@ struct BilanInstallation {
     int modificationsSchema = 0;
     int donneesInitiales = 0;        // seed statements that changed rows
     bool administrateurCree = false;
+    bool exerciceCree = false;       // the year of today, when the database had none
     QStringList messages;
 };
 

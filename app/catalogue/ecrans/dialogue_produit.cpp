@@ -2,11 +2,14 @@
 
 #include "kit/texte_nombre_champ.h"
 #include "core/donnees/async.h"
+#include "core/valeurs/arrondi.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/dossier_fichiers.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/langue/traduction.h"
+#include "kit/composants/dialogue_saisie.h"
 #include "kit/composants/icones_kit.h"
+#include "kit/composants/indication_liste_vide.h"
 #include "kit/documents/image_stockee.h"
 #include "kit/composants/style_application.h"
 #include "settings/ecrans/onglet_parametres.h"
@@ -48,7 +51,15 @@ QWidget* avecLibelle(const QString& libelle, QWidget* champ)
     return w;
 }
 
+const QString aucuneCategorie = QStringLiteral("Aucune catégorie : créez-en une dans Produits → Catégories.");
+
 } // namespace
+
+double prixTtcDepuisHt(double ht, double tauxTva)
+{
+    const std::optional<int> decimales = ContexteDevises::instance().deviseBase().decimales;
+    return arrondir(ht * (1 + tauxTva / 100), decimales.value_or(0));
+}
 
 QString formaterNombreChamp(const std::optional<double>& valeur)
 {
@@ -147,9 +158,14 @@ FormulaireProduit::FormulaireProduit(QWidget* parent, const QList<Categorie>& ca
                                                                                                        : QStringLiteral("Simple")));
     ajouter(avecLibelle(traduire(QStringLiteral("Type *")), type_));
     univers_ = new QComboBox();
-    univers_->addItems(universVente);
-    univers_->setCurrentText(produit && produit->universVente && universVente.contains(*produit->universVente) ? *produit->universVente
-                                                                                                             : QStringLiteral("supermarche"));
+    univers_->setObjectName(QStringLiteral("univers"));
+    // The stored codes, shown through their labels.
+    const QStringList libellesUnivers{QStringLiteral("Supermarché"), QStringLiteral("Restaurant"), QStringLiteral("Mixte")};
+    for (qsizetype i = 0; i < universVente.size(); ++i)
+        univers_->addItem(traduire(libellesUnivers.at(i)), universVente.at(i));
+    univers_->setCurrentIndex(univers_->findData(produit && produit->universVente && universVente.contains(*produit->universVente)
+                                                     ? *produit->universVente
+                                                     : QStringLiteral("supermarche")));
     ajouter(avecLibelle(traduire(QStringLiteral("Univers de vente")), univers_), 1);
 
     auto* code = texte(QStringLiteral("codebarre"), traduire(QStringLiteral("Code-barres")), produit ? produit->codeBarre.value_or(QString()) : QString());
@@ -172,7 +188,13 @@ FormulaireProduit::FormulaireProduit(QWidget* parent, const QList<Categorie>& ca
     for (const Categorie& c : categories)
         categorie_->addItem(c.libelleCategorie, c.codeCategorie);
     categorie_->setCurrentIndex(produit && produit->codeCategorie ? categorie_->findData(*produit->codeCategorie) : -1);
-    ajouter(avecLibelle(traduire(QStringLiteral("Catégorie *")), categorie_));
+    auto* blocCategorie = avecLibelle(traduire(QStringLiteral("Catégorie *")), categorie_);
+    if (categories.isEmpty())
+        blocCategorie->layout()->addWidget(
+            indicationCategorie_ = indicationListeVide(categorie_, QStringLiteral("Aucune catégorie"), aucuneCategorie));
+    refusCategorie_ = messageRefus(blocCategorie);
+    blocCategorie->layout()->addWidget(refusCategorie_);
+    ajouter(blocCategorie);
     fournisseur_ = new QComboBox();
     fournisseur_->addItem(QStringLiteral("—"));
     for (const ChoixFournisseur& f : fournisseurs)
@@ -207,13 +229,15 @@ FormulaireProduit::FormulaireProduit(QWidget* parent, const QList<Categorie>& ca
     erreur_->hide();
     ajouter(erreur_, 0, 2);
 
-    auto* defilement = new QScrollArea();
-    defilement->setWidgetResizable(true);
-    defilement->setFrameShape(QFrame::NoFrame);
-    defilement->setWidget(corps);
+    defilement_ = new QScrollArea();
+    defilement_->setWidgetResizable(true);
+    defilement_->setFrameShape(QFrame::NoFrame);
+    defilement_->setWidget(corps);
     corps->setMinimumWidth(620);
-    defilement->setMinimumSize(660, 520);
-    definirContenu(defilement);
+    defilement_->setMinimumSize(660, 520);
+    definirContenu(defilement_);
+    calculerTtc(QStringLiteral("prixachatht"), QStringLiteral("prixachatttc"));
+    calculerTtc(QStringLiteral("prixdeventeht"), QStringLiteral("prixdeventettc"));
 
     auto* annuler = bouton(traduire(QStringLiteral("Annuler")), RoleBouton::Texte, [this] { reject(); });
     enregistrerBouton_ = bouton(traduire(QStringLiteral("Enregistrer")), RoleBouton::Plein, [this] { enregistrerFormulaireProduit(); });
@@ -261,7 +285,30 @@ ChampSaisie* FormulaireProduit::champ(const QString& nom) const
 
 QString FormulaireProduit::erreur() const
 {
-    return erreur_->isVisible() ? erreur_->text() : QString();
+    return refusAffiche_ && refusAffiche_->isVisible() ? refusAffiche_->text() : QString();
+}
+
+void FormulaireProduit::calculerTtc(const QString& cleHt, const QString& cleTtc)
+{
+    // The TTC follows HT and VAT as typed, until the user types a TTC of their own.
+    QLineEdit* ht = champs_.value(cleHt)->ligne();
+    QLineEdit* tva = champs_.value(QStringLiteral("tva"))->ligne();
+    QLineEdit* ttc = champs_.value(cleTtc)->ligne();
+    auto ttcSaisi = std::make_shared<bool>(!ttc->text().trimmed().isEmpty());
+    connect(ttc, &QLineEdit::textEdited, this, [ttcSaisi](const QString& t) { *ttcSaisi = !t.trimmed().isEmpty(); });
+    auto recalculer = [ht, tva, ttc, ttcSaisi] {
+        if (*ttcSaisi)
+            return;
+        const std::optional<double> h = lireNombreChamp(ht->text());
+        const std::optional<double> taux = lireNombreChamp(tva->text());
+        if (!h) {
+            ttc->clear();
+            return;
+        }
+        ttc->setText(formaterNombreChamp(prixTtcDepuisHt(*h, taux.value_or(0))));
+    };
+    connect(ht, &QLineEdit::textEdited, this, recalculer);
+    connect(tva, &QLineEdit::textEdited, this, recalculer);
 }
 
 void FormulaireProduit::appliquerType()
@@ -305,10 +352,30 @@ void FormulaireProduit::choisirImage()
 
 void FormulaireProduit::definirErreur(const QString& texte, QWidget* champ)
 {
-    erreur_->setText(traduire(texte));
-    erreur_->setVisible(!texte.isEmpty());
+    // The refusal shows under its field, scrolled into view, with the focus; else at the foot.
+    erreur_->hide();
+    refusCategorie_->hide();
+    for (ChampSaisie* c : std::as_const(champs_))
+        c->message()->hide();
+    if (texte.isEmpty())
+        return;
+    QLabel* cible = erreur_;
+    if (champ == categorie_) {
+        cible = refusCategorie_;
+    } else {
+        for (ChampSaisie* c : std::as_const(champs_))
+            if (c->saisie() == champ)
+                cible = c->message();
+    }
+    cible->setText(traduire(texte));
+    cible->show();
+    refusAffiche_ = cible;
+    // The refusal of an empty list repeats its hint: one of them shows.
+    if (indicationCategorie_)
+        indicationCategorie_->setVisible(cible != refusCategorie_);
+    defilement_->ensureWidgetVisible(champ ? champ : cible);
     if (champ)
-        champ->setFocus();
+        champ->setFocus(Qt::OtherFocusReason);
 }
 
 std::optional<SaisieProduit> FormulaireProduit::saisie() const
@@ -328,7 +395,7 @@ std::optional<SaisieProduit> FormulaireProduit::saisie() const
     s.codeCategorie = categorie_->currentIndex() >= 0 ? categorie_->currentData().toString() : QString();
     if (fournisseur_->currentIndex() > 0)
         s.fournisseurId = fournisseur_->currentData().toLongLong();
-    s.universVente = univers_->currentText();
+    s.universVente = univers_->currentData().toString();
     auto n = [&](const char* c) { return lireNombreChamp(champs_.value(QString::fromLatin1(c))->texte()); };
     s.prixAchatHt = n("prixachatht");
     s.prixAchatTtc = n("prixachatttc");
@@ -363,7 +430,7 @@ QString FormulaireProduit::enregistrerFormulaireProduit()
         refus = QStringLiteral("Le libellé est obligatoire.");
         champ = champs_.value(QStringLiteral("libelle"))->saisie();
     } else if (s->codeCategorie.isEmpty()) {
-        refus = QStringLiteral("Choisissez une catégorie.");
+        refus = categorie_->count() == 0 ? aucuneCategorie : QStringLiteral("Choisissez une catégorie.");
         champ = categorie_;
     } else if (champs_.value(QStringLiteral("prixdeventeht"))->texte().trimmed().isEmpty()
                || champs_.value(QStringLiteral("prixdeventettc"))->texte().trimmed().isEmpty()) {
@@ -387,7 +454,7 @@ QString FormulaireProduit::enregistrerFormulaireProduit()
         [this](std::exception_ptr e) {
             occupe_ = false;
             enregistrerBouton_->setEnabled(true);
-            definirErreur(texteErreur(e), champs_.value(QStringLiteral("libelle"))->saisie());
+            definirErreur(texteErreur(e));
         });
     return {};
 }

@@ -20,6 +20,9 @@ QString formaterNombreChamp(const std::optional<double>& valeur);
 // The field's text without blanks, "," read as "."; nothing when empty or not a number.
 std::optional<double> lireNombreChamp(const QString& texte);
 
+// HT × (1 + VAT %), rounded as the base currency rounds.
+double prixTtcDepuisHt(double ht, double tauxTva);
+
 // The product dialog. "Enregistrer" checks the typed values and hands the
 // SaisieProduit to `enregistrer` (run on a worker thread); its message closes
 // the dialog, a refusal stays shown in it with what was typed.
@@ -53,6 +56,7 @@ private:
     void remplirUnites();
     void choisirImage();
     void definirErreur(const QString& texte, QWidget* champ = nullptr);
+    void calculerTtc(const QString& cleHt, const QString& cleTtc);
 
     std::optional<Produit> produit_;
     std::function<QString()> generer_;
@@ -73,6 +77,10 @@ private:
     QWidget* blocMesures_;
     QCheckBox* gestionStock_;
     QLabel* erreur_;
+    QLabel* refusCategorie_;
+    QLabel* indicationCategorie_ = nullptr;
+    QLabel* refusAffiche_ = nullptr;
+    class QScrollArea* defilement_;
     QLabel* vignette_;
     QPushButton* boutonImage_;
     QPushButton* enregistrerBouton_;

@@ -208,4 +208,5 @@ void lireLangueEnregistree(StockageSecurise& stockage, LangueInterface& langue)
             langue.definirCodeSansNotifier(*v);
     } catch (...) {
     }
+    langue.definirCodeSansNotifier(langue.code()); // Qt's own texts follow, French by default
 }

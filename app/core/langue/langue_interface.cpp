@@ -3,9 +3,32 @@
 #include "core/session/stockage_securise.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QThread>
+#include <QTranslator>
 
 namespace {
 bool estCodeAccepte(const QString& code) { return code == QLatin1String("fr") || code == QLatin1String("en"); }
+
+// Qt's own dialogs (print, file, buttons) speak the interface language: Qt's
+// catalogue for it, none for English. Only on the UI thread.
+void appliquerTraductionsQt(const QString& code)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return;
+    static QTranslator* traducteur = nullptr;
+    static QString charge;
+    if (traducteur && charge == code)
+        return;
+    if (!traducteur)
+        traducteur = new QTranslator(app);
+    QCoreApplication::removeTranslator(traducteur);
+    charge = code;
+    if (code != QLatin1String("en")
+        && traducteur->load(QStringLiteral("qt_") + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(traducteur);
+}
 } // namespace
 
 const QList<LangueDisponible>& languesDisponibles()
@@ -33,8 +56,10 @@ QString LangueInterface::code() const { return estAnglais() ? QStringLiteral("en
 
 void LangueInterface::definirCodeSansNotifier(const QString& code)
 {
-    if (estCodeAccepte(code))
-        anglais_.storeRelaxed(code == QLatin1String("en") ? 1 : 0);
+    if (!estCodeAccepte(code))
+        return;
+    anglais_.storeRelaxed(code == QLatin1String("en") ? 1 : 0);
+    appliquerTraductionsQt(code);
 }
 
 void LangueInterface::definirStockage(StockageSecurise* stockage) { stockage_.store(stockage); }

@@ -34,7 +34,8 @@ public:
     void changer(const QString& code);
     // Same as changer.
     void definirCode(const QString& code) { changer(code); }
-    // At start-up: sets the language without notifying or writing.
+    // At start-up: sets the language without notifying or writing. On the UI
+    // thread, Qt's own texts (print and file dialogs, standard buttons) follow.
     void definirCodeSansNotifier(const QString& code);
 
     // The store written by `changer`; none (the default) writes nothing.

@@ -4814,6 +4814,19 @@ constexpr PaireTraduction paires[] = {
     {u"Cette réservation ne peut plus être modifiée (Annulée).", u"This reservation can no longer be changed (cancelled)."},
     {u"Le statut d'une réservation terminée ne peut plus être modifié.", u"The status of a completed reservation can no longer be changed."},
     {u"Le statut d'une réservation annulée ne peut plus être modifié.", u"The status of a cancelled reservation can no longer be changed."},
+    // first day: leaving a changed form, empty lists, posting failures
+    {u"Abandonner la saisie ?", u"Discard your input?"},
+    {u"Ce que vous avez saisi sera perdu.", u"What you typed will be lost."},
+    {u"Continuer la saisie", u"Keep editing"},
+    {u"Super administrateur", u"Super administrator"},
+    {u"Aucune catégorie", u"No category"},
+    {u"Aucun type de dépense", u"No expense type"},
+    {u"Aucun guichet ni coffre", u"No counter or safe"},
+    {u"Abandonner", u"Discard"},
+    {u"Aucune catégorie : créez-en une dans Produits → Catégories.", u"No category: create one in Products → Categories."},
+    {u"Aucun type de dépense : créez-en un dans Dépenses → Types de dépense.", u"No expense type: create one in Expenses → Expense types."},
+    {u"Aucun guichet ouvert ni coffre actif : voyez Trésorerie générale → Mon guichet ou Coffres.", u"No open counter or active safe: see General treasury → My counter or Safes."},
+    {u". Corrigez-le dans Comptabilité → Exercices, puis cliquez sur « Recomptabiliser ».", u". Fix it in Accounting → Fiscal years, then click “Post again”."},
 };
 
 // Message patterns, tried in this order: narrower ones first. "{n}" takes group n.

@@ -1,6 +1,12 @@
 #include "hr/ecrans/formulaire_employe.h"
 
+#include "core/donnees/async.h"
+#include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "core/ecrans/gestionnaire_toast.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/champ_date.h"
+#include "kit/composants/dialogue_saisie.h"
 #include "kit/composants/style_application.h"
 #include "settings/ecrans/onglet_parametres.h"
 
@@ -10,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -21,7 +28,7 @@ struct Texte {
     int largeur;
 };
 
-QWidget* etiquete(const QString& libelle, QWidget* saisie, int largeur)
+QWidget* etiquete(const QString& libelle, QWidget* saisie, int largeur, QMap<QWidget*, QLabel*>& messages)
 {
     auto* w = new QWidget();
     auto* c = new QVBoxLayout(w);
@@ -31,19 +38,29 @@ QWidget* etiquete(const QString& libelle, QWidget* saisie, int largeur)
     definirRoleTexte(l, "secondaire");
     c->addWidget(l);
     c->addWidget(saisie);
+    QLabel* message = messageRefus(w);
+    c->addWidget(message);
+    messages.insert(saisie, message);
     w->setFixedWidth(largeur);
     return w;
+}
+
+// The words of a label that name its field in a refusal ("Naissance (AAAA-MM-JJ)" → "naissance").
+QString nomChamp(const QString& libelle)
+{
+    return nomDepuisLibelle(libelle).toLower();
 }
 
 } // namespace
 
 FormulaireEmploye::FormulaireEmploye(const FicheEmploye& fiche, const ListesFormulaireEmploye& listes, QWidget* parent)
-    : QDialog(parent), fiche_(fiche)
+    : DialogueAlerte(parent), fiche_(fiche)
 {
-    setWindowTitle(fiche.id ? QStringLiteral("Modifier l'employé") : QStringLiteral("Nouvel employé"));
-    setModal(true);
-    auto* colonne = new QVBoxLayout(this);
-    auto* zone = new QScrollArea(this);
+    definirTitre(traduire(fiche.id ? QStringLiteral("Modifier l'employé") : QStringLiteral("Nouvel employé")));
+    auto* contenu = new QWidget();
+    auto* colonne = new QVBoxLayout(contenu);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    auto* zone = new QScrollArea(contenu);
     zone->setWidgetResizable(true);
     zone->setFixedSize(700, 560);
     auto* corps = new QWidget();
@@ -61,7 +78,12 @@ FormulaireEmploye::FormulaireEmploye(const FicheEmploye& fiche, const ListesForm
     auto texte = [&](const QString& libelle, QString FicheEmploye::*membre, int largeur = 210, bool entier = false) {
         auto* e = new QLineEdit(entier ? QString::number(fiche_.nombreEnfants) : fiche_.*membre);
         textes_.insert(libelle, e);
-        placer(etiquete(libelle, e, largeur), largeur > 210 ? 2 : 1);
+        placer(etiquete(libelle, e, largeur, messages_), largeur > 210 ? 2 : 1);
+    };
+    auto date = [&](const QString& libelle, QString FicheEmploye::*membre) {
+        auto* e = new ChampDate(fiche_.*membre);
+        dates_.insert(libelle, e);
+        placer(etiquete(libelle, e, 210, messages_));
     };
     auto choixCles = [&](const QString& libelle, const QList<CleLibelleRh>& table, QString FicheEmploye::*membre, bool vide) {
         auto* c = new QComboBox();
@@ -73,7 +95,7 @@ FormulaireEmploye::FormulaireEmploye(const FicheEmploye& fiche, const ListesForm
         c->setCurrentIndex(i >= 0 ? i : 0);
         connect(c, &QComboBox::activated, this, [this, c, membre] { fiche_.*membre = c->currentData().toString(); });
         choix_.insert(libelle, c);
-        placer(etiquete(libelle, c, 210));
+        placer(etiquete(libelle, c, 210, messages_));
     };
     auto choixIds = [&](const QString& libelle, const QList<PaireIdLibelle>& options, std::optional<qint64> FicheEmploye::*membre) {
         auto* c = new QComboBox();
@@ -89,7 +111,7 @@ FormulaireEmploye::FormulaireEmploye(const FicheEmploye& fiche, const ListesForm
             fiche_.*membre = v.isValid() ? std::optional<qint64>(v.toLongLong()) : std::nullopt;
         });
         choix_.insert(libelle, c);
-        placer(etiquete(libelle, c, 210));
+        placer(etiquete(libelle, c, 210, messages_));
     };
     texte(QStringLiteral("Matricule (auto si vide)"), &FicheEmploye::matricule);
     texte(QStringLiteral("N° CNPS"), &FicheEmploye::numeroCnps);
@@ -99,7 +121,7 @@ FormulaireEmploye::FormulaireEmploye(const FicheEmploye& fiche, const ListesForm
     texte(QStringLiteral("Nom *"), &FicheEmploye::nom);
     texte(QStringLiteral("Prénom *"), &FicheEmploye::prenom);
     choixCles(QStringLiteral("Sexe"), sexesEmploye(), &FicheEmploye::sexe, true);
-    texte(QStringLiteral("Naissance (AAAA-MM-JJ)"), &FicheEmploye::dateNaissance);
+    date(QStringLiteral("Naissance"), &FicheEmploye::dateNaissance);
     texte(QStringLiteral("Lieu de naissance"), &FicheEmploye::lieuNaissance);
     texte(QStringLiteral("Nationalité"), &FicheEmploye::nationalite);
     choixCles(QStringLiteral("Situation matrimoniale"), situationsMatrimoniales(), &FicheEmploye::situationMatrimoniale, true);
@@ -118,8 +140,8 @@ FormulaireEmploye::FormulaireEmploye(const FicheEmploye& fiche, const ListesForm
     texte(QStringLiteral("Fonction"), &FicheEmploye::fonction);
     choixIds(QStringLiteral("Responsable"), listes.responsables, &FicheEmploye::responsableId);
     choixIds(QStringLiteral("Utilisateur Corvelle"), listes.utilisateurs, &FicheEmploye::userId);
-    texte(QStringLiteral("Embauche (AAAA-MM-JJ)"), &FicheEmploye::dateEmbauche);
-    texte(QStringLiteral("Départ (AAAA-MM-JJ)"), &FicheEmploye::dateDepart);
+    date(QStringLiteral("Embauche"), &FicheEmploye::dateEmbauche);
+    date(QStringLiteral("Départ"), &FicheEmploye::dateDepart);
     texte(QStringLiteral("Banque"), &FicheEmploye::banque);
     texte(QStringLiteral("N° de compte"), &FicheEmploye::numeroCompte);
     texte(QStringLiteral("Mobile money"), &FicheEmploye::mobileMoney);
@@ -127,16 +149,71 @@ FormulaireEmploye::FormulaireEmploye(const FicheEmploye& fiche, const ListesForm
     grille->setRowStretch(rang + 1, 1);
     zone->setWidget(corps);
     colonne->addWidget(zone);
-    auto* boutons = new QHBoxLayout();
-    boutons->addStretch(1);
-    boutons->addWidget(bouton(QStringLiteral("Annuler"), RoleBouton::Texte, [this] { reject(); }));
-    boutons->addWidget(bouton(QStringLiteral("Enregistrer"), RoleBouton::Plein, [this] { enregistrer(); }));
-    colonne->addLayout(boutons);
+    pied_ = messageRefus(contenu);
+    pied_->setObjectName(QStringLiteral("refusPied"));
+    colonne->addWidget(pied_);
+    definirContenu(contenu);
+    boutonEnregistrer_ = bouton(QStringLiteral("Enregistrer"), RoleBouton::Plein, [this] { enregistrer(); });
+    boutonEnregistrer_->setObjectName(QStringLiteral("enregistrer"));
+    definirActions({bouton(QStringLiteral("Annuler"), RoleBouton::Texte, [this] { reject(); }), boutonEnregistrer_});
     textes_.value(QStringLiteral("Nom *"))->setFocus();
+}
+
+QString FormulaireEmploye::refus() const
+{
+    if (pied_->isVisibleTo(this))
+        return pied_->text();
+    for (QLabel* l : messages_)
+        if (l->isVisibleTo(this))
+            return l->text();
+    return {};
+}
+
+void FormulaireEmploye::refuser(const QString& message)
+{
+    // Under the field whose name comes first in the message, else at the foot.
+    const QString texte = message.toLower();
+    QWidget* champ = nullptr;
+    qsizetype position = -1;
+    auto examiner = [&](const QString& libelle, QWidget* saisie) {
+        const QString nom = nomChamp(libelle);
+        if (nom.isEmpty())
+            return;
+        // Whole words only: "Nom" is not named by "nombre".
+        const QRegularExpression mot(QStringLiteral("(^|\\W)") + QRegularExpression::escape(nom) + QStringLiteral("($|\\W)"));
+        const QRegularExpressionMatch m = mot.match(texte);
+        const qsizetype i = m.hasMatch() ? m.capturedStart() : -1;
+        if (i >= 0 && (position < 0 || i < position)) {
+            position = i;
+            champ = saisie;
+        }
+    };
+    for (auto it = textes_.cbegin(); it != textes_.cend(); ++it)
+        examiner(it.key(), it.value());
+    for (auto it = dates_.cbegin(); it != dates_.cend(); ++it)
+        examiner(it.key(), it.value());
+    for (auto it = choix_.cbegin(); it != choix_.cend(); ++it)
+        examiner(it.key(), it.value());
+    QLabel* cible = champ ? messages_.value(champ, pied_) : pied_;
+    cible->setText(message);
+    cible->show();
+    if (champ) {
+        if (auto* zone = findChild<QScrollArea*>())
+            zone->ensureWidgetVisible(champ);
+        champ->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void FormulaireEmploye::reject()
+{
+    if (!enCours_)
+        DialogueAlerte::reject();
 }
 
 void FormulaireEmploye::enregistrer()
 {
+    if (enCours_)
+        return;
     static const QList<QPair<const char*, QString FicheEmploye::*>> champs{
         {"Matricule (auto si vide)", &FicheEmploye::matricule}, {"N° CNPS", &FicheEmploye::numeroCnps},
         {"Nom *", &FicheEmploye::nom}, {"Prénom *", &FicheEmploye::prenom},
@@ -147,11 +224,32 @@ void FormulaireEmploye::enregistrer()
         {"Mobile money", &FicheEmploye::mobileMoney}};
     for (const auto& [libelle, membre] : champs)
         fiche_.*membre = textes_.value(QString::fromUtf8(libelle))->text();
-    fiche_.dateNaissance = textes_.value(QStringLiteral("Naissance (AAAA-MM-JJ)"))->text().trimmed();
-    fiche_.dateEmbauche = textes_.value(QStringLiteral("Embauche (AAAA-MM-JJ)"))->text().trimmed();
-    fiche_.dateDepart = textes_.value(QStringLiteral("Départ (AAAA-MM-JJ)"))->text().trimmed();
+    fiche_.dateNaissance = dates_.value(QStringLiteral("Naissance"))->iso();
+    fiche_.dateEmbauche = dates_.value(QStringLiteral("Embauche"))->iso();
+    fiche_.dateDepart = dates_.value(QStringLiteral("Départ"))->iso();
     // Not a whole number (an empty field included): -1, refused by the service.
     const std::optional<qint64> n = entierSaisiOuNull(textes_.value(QStringLiteral("Nombre d'enfants"))->text());
     fiche_.nombreEnfants = n.value_or(-1);
-    accept();
+    if (!enregistrer_) {
+        accept();
+        return;
+    }
+    pied_->hide();
+    for (QLabel* l : messages_)
+        l->hide();
+    enCours_ = true;
+    boutonEnregistrer_->setEnabled(false);
+    const MessagerToast messager = MessagerToast::depuisContexte(parentWidget() ? parentWidget() : this);
+    executerAsync(
+        this, [action = enregistrer_, fiche = fiche_] { return action(fiche); },
+        [this, messager](const QString& message) {
+            enCours_ = false;
+            messager.afficher({message});
+            accept();
+        },
+        [this](std::exception_ptr e) {
+            enCours_ = false;
+            boutonEnregistrer_->setEnabled(true);
+            refuser(traduire(texteErreur(e)));
+        });
 }

@@ -1,8 +1,10 @@
 #include "kit/composants/dialogue_alerte.h"
 
 #include "kit/composants/boutons_confirmes.h"
+#include "core/langue/traduction.h"
 #include "kit/composants/style_application.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QPlainTextEdit>
@@ -144,8 +146,66 @@ bool DialogueAlerte::gererToucheValidation(QKeyEvent* evenement)
     return true;
 }
 
+void DialogueAlerte::suivreModifications()
+{
+    if (suivi_ || !contenu_)
+        return;
+    suivi_ = true;
+    // Only what the user does counts: fields filled by the program stay unchanged.
+    auto marquer = [this] { modifie_ = true; };
+    for (auto* l : contenu_->findChildren<QLineEdit*>())
+        connect(l, &QLineEdit::textEdited, this, marquer);
+    for (auto* z : contenu_->findChildren<QPlainTextEdit*>())
+        connect(z, &QPlainTextEdit::textChanged, this, [this, z] { modifie_ = modifie_ || z->hasFocus(); });
+    for (auto* z : contenu_->findChildren<QTextEdit*>())
+        connect(z, &QTextEdit::textChanged, this, [this, z] { modifie_ = modifie_ || z->hasFocus(); });
+    for (auto* c : contenu_->findChildren<QComboBox*>())
+        connect(c, &QComboBox::activated, this, marquer);
+    for (auto* b : contenu_->findChildren<QAbstractButton*>())
+        if (b->isCheckable())
+            connect(b, &QAbstractButton::clicked, this, marquer);
+}
+
+void DialogueAlerte::demanderAbandon()
+{
+    if (questionAbandon_)
+        return;
+    auto* question = new DialogueAlerte(this);
+    question->setObjectName(QStringLiteral("questionAbandon"));
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    question->definirTitre(traduire(QStringLiteral("Abandonner la saisie ?")));
+    auto* texte = new QLabel(traduire(QStringLiteral("Ce que vous avez saisi sera perdu.")));
+    texte->setWordWrap(true);
+    question->definirContenu(texte);
+    auto* continuer = new QPushButton(traduire(QStringLiteral("Continuer la saisie")));
+    continuer->setObjectName(QStringLiteral("continuerSaisie"));
+    continuer->setAutoDefault(false);
+    definirRoleBouton(continuer, RoleBouton::Texte);
+    connect(continuer, &QPushButton::clicked, question, &QDialog::reject);
+    auto* abandonner = new QPushButton(traduire(QStringLiteral("Abandonner")));
+    abandonner->setObjectName(QStringLiteral("abandonnerSaisie"));
+    abandonner->setAutoDefault(false);
+    definirRoleBouton(abandonner, RoleBouton::Plein);
+    connect(abandonner, &QPushButton::clicked, question, &QDialog::accept);
+    question->definirActions({continuer, abandonner});
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    connect(question, &QDialog::finished, this, [this, focus](int resultat) {
+        if (resultat == QDialog::Accepted)
+            reject();
+        else if (focus)
+            focus->setFocus(Qt::OtherFocusReason);
+    });
+    questionAbandon_ = question;
+    question->open();
+}
+
 void DialogueAlerte::keyPressEvent(QKeyEvent* evenement)
 {
+    if (evenement->key() == Qt::Key_Escape && evenement->modifiers() == Qt::NoModifier && modifie_) {
+        evenement->accept();
+        demanderAbandon();
+        return;
+    }
     if (evenement->key() == Qt::Key_Return || evenement->key() == Qt::Key_Enter) {
         if (gererToucheValidation(evenement))
             evenement->accept();
@@ -159,6 +219,7 @@ void DialogueAlerte::keyPressEvent(QKeyEvent* evenement)
 void DialogueAlerte::showEvent(QShowEvent* evenement)
 {
     QDialog::showEvent(evenement);
+    suivreModifications();
     // A field the dialog already chose keeps the focus; else its first field;
     // else the dialog itself, never a button.
     if (QWidget* choisi = focusWidget(); estChampSaisie(choisi) && contenu_ && contenu_->isAncestorOf(choisi)) {

@@ -38,11 +38,19 @@ public:
     // True when the key ran the default action (the event is then consumed).
     bool gererToucheValidation(QKeyEvent* evenement);
 
+    // True once the user typed, picked or ticked something in the content.
+    // Escape then asks before throwing the input away; "Annuler" does not.
+    bool estModifie() const { return modifie_; }
+    void definirModifie(bool modifie) { modifie_ = modifie; }
+
 protected:
     void keyPressEvent(QKeyEvent* evenement) override;
     void showEvent(QShowEvent* evenement) override;
 
 private:
+    void suivreModifications();
+    void demanderAbandon();
+
     QVBoxLayout* disposition_;
     QLabel* icone_;
     QLabel* titre_;
@@ -51,6 +59,9 @@ private:
     QList<QWidget*> actions_;
     Qt::Alignment alignementActions_ = Qt::AlignRight;
     QElapsedTimer dernierDeclenchement_;
+    bool modifie_ = false;
+    bool suivi_ = false;
+    QPointer<QDialog> questionAbandon_;
 };
 
 // A control that takes typed input or a choice from a list (enabled, editable, reached by Tab).

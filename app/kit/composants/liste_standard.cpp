@@ -3,6 +3,8 @@
 #include "core/donnees/async.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/langue/traduction.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/valeurs/formats_affichage.h"
 #include "kit/composants/barre_filtre.h"
 #include "kit/composants/barre_outils_tableau.h"
 #include "kit/composants/bouton_export.h"
@@ -340,6 +342,24 @@ void ListeStandard::calculerParts()
         ligneEntete_->setStretch(int(c), parts_.at(c));
 }
 
+QString texteCellule(const ColonneListe& colonne, const QString& cellule)
+{
+    if (const auto it = colonne.libelles.constFind(cellule); it != colonne.libelles.cend())
+        return traduire(*it);
+    switch (colonne.nature) {
+    case NatureColonne::Montant: {
+        bool ok = false;
+        const double v = cellule.trimmed().toDouble(&ok);
+        return ok ? ContexteDevises::instance().formater(v) : cellule;
+    }
+    case NatureColonne::Date:
+        return formaterMoment(cellule);
+    case NatureColonne::Texte:
+        break;
+    }
+    return cellule;
+}
+
 QWidget* ListeStandard::construireLigne(int index)
 {
     const LigneListe ligne = affichees_.value(index);
@@ -351,7 +371,7 @@ QWidget* ListeStandard::construireLigne(int index)
     cadre->setMinimumHeight(36);
     for (qsizetype c = 0; c < colonnes_.size(); ++c) {
         const ColonneListe& colonne = colonnes_.at(c);
-        disposition->addWidget(new CelluleTexte(ligne.cellules.value(c), colonne.alignement, cadre),
+        disposition->addWidget(new CelluleTexte(texteCellule(colonne, ligne.cellules.value(c)), colonne.alignement, cadre),
                                parts_.value(c, std::max(1, colonne.largeur)));
     }
     if (actionsLigne_) {

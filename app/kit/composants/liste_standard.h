@@ -2,6 +2,7 @@
 
 #include "kit/documents/tableau_export.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QStringList>
@@ -20,13 +21,25 @@ class QProgressBar;
 class QStackedWidget;
 class QToolButton;
 
+// What a column's cells hold: shown formatted, filtered and exported as held.
+enum class NatureColonne {
+    Texte,   // as held
+    Montant, // a base amount, shown with the currency's rules
+    Date,    // an ISO date or moment, shown as the interface language writes dates
+};
+
 // A column of a standard list.
 struct ColonneListe {
     QString titre;                             // French; shown translated
     int largeur = 1;                           // share of the row's width
     Qt::Alignment alignement = Qt::AlignLeft;  // Qt::AlignRight for amounts
     bool numerique = false;                    // exported as a number when the cell reads as one
+    NatureColonne nature = NatureColonne::Texte;
+    QHash<QString, QString> libelles{};        // stored code → French label (shown translated); others as held
 };
+
+// A cell as the column shows it.
+QString texteCellule(const ColonneListe& colonne, const QString& cellule);
 
 // A row: the record's key for the actions, and the texts shown, filtered and exported.
 struct LigneListe {

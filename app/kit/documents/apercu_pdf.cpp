@@ -14,6 +14,8 @@
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QPrintDialog>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
@@ -118,9 +120,17 @@ void ApercuPdf::imprimer()
     QPrinter imprimante(QPrinter::HighResolution);
     imprimante.setDocName(nomFichier_);
     imprimante.setOutputFileName(QString());
+    // The document's own paper (an 80 mm receipt stays 80 mm wide), without margins.
+    if (document_->pageCount() > 0)
+        imprimante.setPageLayout(QPageLayout(QPageSize(document_->pagePointSize(0), QPageSize::Point), QPageLayout::Portrait,
+                                             QMarginsF(0, 0, 0, 0), QPageLayout::Point));
     QPrintDialog choix(&imprimante, this);
     if (choix.exec() != QDialog::Accepted)
         return;
+    if (dessiner_) {
+        dessiner_(imprimante);
+        return;
+    }
     QPainter p(&imprimante);
     for (int i = 0; i < document_->pageCount(); ++i) {
         if (i > 0)

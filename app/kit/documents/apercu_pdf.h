@@ -4,15 +4,18 @@
 
 #include <QByteArray>
 #include <QSize>
+#include <functional>
 
 class QBuffer;
+class QPrinter;
 class QHBoxLayout;
 class QPdfDocument;
 class QPdfView;
 
 // The print preview of a generated PDF: shown with QtPdf in a view of `vue`,
-// printed through the print dialog (each page fitted to the paper), shared
-// into the Downloads folder under `nomFichier`.
+// printed through the print dialog on the document's own paper size (each
+// page fitted, as a picture, unless the document draws itself), shared into
+// the Downloads folder under `nomFichier`.
 class ApercuPdf : public DialogueAlerte {
     Q_OBJECT
 public:
@@ -27,6 +30,8 @@ public:
     void remplacerPdf(QByteArray pdf);
     // The saved copy's path, or empty on failure; never replaces a file.
     QString partager();
+    // Prints by drawing the document again on the chosen printer (vector text).
+    void definirImpression(std::function<void(QPrinter&)> dessiner) { dessiner_ = std::move(dessiner); }
 
 private:
     void imprimer();
@@ -36,4 +41,5 @@ private:
     QPdfDocument* document_;
     QPdfView* vue_;
     QHBoxLayout* options_;
+    std::function<void(QPrinter&)> dessiner_;
 };

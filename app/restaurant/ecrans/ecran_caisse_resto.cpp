@@ -4,6 +4,8 @@
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/erreur_metier.h"
+#include "accounting/ecrans/outils_ecrans_comptables.h"
+#include "kit/composants/retour_coquille.h"
 #include "core/session/etat_session.h"
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -337,6 +339,7 @@ QWidget* EcranCaisseResto::construireContenu()
     f.setPointSize(16);
     f.setBold(true);
     titreLabel->setFont(f);
+    barre->addWidget(boutonRetourCoquille(this));
     barre->addWidget(titreLabel);
     barre->addStretch(1);
     auto* dernieres = bouton(texteCle(QStringLiteral("last_five")), RoleBouton::Contour, [this] { afficherDernieresVentes(); });
@@ -429,6 +432,7 @@ QWidget* EcranCaisseResto::construirePorte()
     auto* ouvrir = bouton(traduire(QStringLiteral("Ouvrir la session")), RoleBouton::Plein, [this, fond] { ouvrirSession(fond->texte()); });
     ouvrir->setObjectName(QStringLiteral("boutonOuvrirSession"));
     colonne->addWidget(ouvrir, 0, Qt::AlignHCenter);
+    colonne->addWidget(boutonRetourCoquille(this), 0, Qt::AlignHCenter);
     colonne->addStretch(2);
     return page;
 }

@@ -71,13 +71,6 @@ std::optional<QString> avertissementCertification(const QString& statut, const Q
     return QStringLiteral("Vente validée, mais la certification FNE a échoué : %1.").arg(raison);
 }
 
-QString avertissementComptable(const QString& erreur)
-{
-    return QStringLiteral("Vente validée, mais la comptabilisation a échoué : %1. Corrigez-le dans Comptabilité → Comptes "
-                          "comptables, puis cliquez sur « Recomptabiliser ».")
-        .arg(erreur);
-}
-
 ResultatValidation ServiceEncaissementResto::encaisser(const SaisieEncaissementResto& saisie, qint64 userId)
 {
     exigerDroit(QStringLiteral("restaurants.caisse"));

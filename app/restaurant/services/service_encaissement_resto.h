@@ -33,7 +33,6 @@ double lireMontantSaisi(const QString& texte);
 
 // The warning after a failed certification, or nothing when it must stay silent.
 std::optional<QString> avertissementCertification(const QString& statut, const QString& message, const QString& code);
-QString avertissementComptable(const QString& erreur);
 
 class ServiceEncaissementResto {
 public:

@@ -89,9 +89,18 @@ EcranVentes::EcranVentes(BaseDonnees& base, StockageSecurise* stockage, QWidget*
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     liste_ = new ListeStandard(QStringLiteral("Ventes"),
-                               {{QStringLiteral("Ticket"), 2}, {QStringLiteral("N° vente"), 2}, {QStringLiteral("Date de validation"), 2},
-                                {QStringLiteral("Total"), 2, Qt::AlignRight, true}, {QStringLiteral("Mode"), 1},
-                                {QStringLiteral("Client"), 2}, {QStringLiteral("Vendeur"), 2}, {QStringLiteral("Statut"), 1}},
+                               {{QStringLiteral("Ticket"), 2}, {QStringLiteral("N° vente"), 2},
+                                {QStringLiteral("Date de validation"), 2, Qt::AlignLeft, false, NatureColonne::Date},
+                                {QStringLiteral("Total"), 2, Qt::AlignRight, true, NatureColonne::Montant},
+                                {QStringLiteral("Mode"), 1, Qt::AlignLeft, false, NatureColonne::Texte,
+                                 {{QStringLiteral("Espece"), QStringLiteral("Espèces")},
+                                  {QStringLiteral("Electronique"), QStringLiteral("Électronique")},
+                                  {QStringLiteral("Credit"), QStringLiteral("Crédit")}}},
+                                {QStringLiteral("Client"), 2}, {QStringLiteral("Vendeur"), 2},
+                                {QStringLiteral("Statut"), 1, Qt::AlignLeft, false, NatureColonne::Texte,
+                                 {{QStringLiteral("valide"), QStringLiteral("Validée")},
+                                  {QStringLiteral("encours"), QStringLiteral("En cours")},
+                                  {QStringLiteral("annuler"), QStringLiteral("Annulée")}}}},
                                QStringLiteral("N° de ticket, date, identifiant"), this);
     liste_->setObjectName(QStringLiteral("listeVentes"));
     liste_->definirRechercheServeur(300);

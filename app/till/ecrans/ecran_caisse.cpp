@@ -1,5 +1,7 @@
 #include "till/ecrans/ecran_caisse.h"
 
+#include "accounting/ecrans/outils_ecrans_comptables.h"
+#include "kit/composants/retour_coquille.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/erreur_metier.h"
@@ -108,6 +110,7 @@ struct ResultatEncaissement {
     ResultatValidation validation;
     std::optional<CertificationFne> certification;
     QByteArray recu;
+    std::optional<DonneesRecu> donneesRecu;
     QString nomRecu;
     QString numTicket;
     QString erreurRecu;
@@ -266,24 +269,11 @@ void EcranCaisse::reconstruire()
     attente->setAlignment(Qt::AlignCenter);
     pile_->addWidget(attente);
 
-    auto* sansSession = new QWidget(pile_);
-    sansSession->setObjectName(QStringLiteral("vueSansSession"));
-    auto* colonne = new QVBoxLayout(sansSession);
-    colonne->addStretch(1);
-    for (const char* t : {"Aucune session de caisse ouverte pour vous.", "Ouvrez-la dans « Journée & session » avant de vendre."}) {
-        auto* l = new QLabel(traduire(QString::fromUtf8(t)), sansSession);
-        l->setAlignment(Qt::AlignCenter);
-        colonne->addWidget(l);
-    }
-    auto* actualiser = new QPushButton(traduire(QStringLiteral("Actualiser")), sansSession);
-    actualiser->setObjectName(QStringLiteral("actualiserSession"));
-    connect(actualiser, &QPushButton::clicked, this, [this] { recharger(); });
-    auto* ligne = new QHBoxLayout();
-    ligne->addStretch(1);
-    ligne->addWidget(actualiser);
-    ligne->addStretch(1);
-    colonne->addLayout(ligne);
-    colonne->addStretch(1);
+    auto* sansSession = porteSansSession(this,
+                                         {QStringLiteral("Aucune session de caisse ouverte pour vous."),
+                                          QStringLiteral("Ouvrez-la dans « Journée & session » avant de vendre.")},
+                                         aLeDroit(QStringLiteral("session.open")), [this] { recharger(); });
+    sansSession->setParent(pile_);
     pile_->addWidget(sansSession);
 
     vueCaisse_ = construireVueCaisse();
@@ -487,6 +477,11 @@ QWidget* EcranCaisse::construireVueCaisse()
     lp->addLayout(ligneCode);
     controlesAction_ << champCode_ << parNom << actualiserTarifs_;
     champActif_ = champCode_;
+    // The keypad writes where the user put the cursor, by keyboard or mouse.
+    connect(qApp, &QApplication::focusChanged, champCode_, [this](QWidget*, QWidget* maintenant) {
+        if (maintenant && (maintenant == champCode_ || maintenant == champEspeces_))
+            champActif_ = static_cast<QLineEdit*>(maintenant);
+    });
 
     tablePanier_ = new QTableWidget(0, 5, panneauPanier);
     tablePanier_->setObjectName(QStringLiteral("tablePanier"));
@@ -658,6 +653,9 @@ void EcranCaisse::appliquer()
     epingleServeur_->setChecked(serveurEpingle_);
     for (QPushButton* b : boutonsModes_) {
         b->setChecked(b->objectName() == QStringLiteral("mode_") + modePaiement_);
+        // The mode in force shows filled.
+        if (const RoleBouton role = b->isChecked() ? RoleBouton::Plein : RoleBouton::Contour; roleBouton(b) != role)
+            definirRoleBouton(b, role);
         if (b->objectName() == u"mode_electronique")
             b->setVisible(f.paiementMixVente || modePaiement_ == u"electronique");
         else if (b->objectName() == u"mode_credit")
@@ -1315,6 +1313,7 @@ void EcranCaisse::encaisser(bool conserverPrix)
                     f.codeDevise = devise;
                     const DonneesRecu donnees = ServiceRecu(*base).chargerDonnees(r.validation.venteId, caissier, true);
                     r.recu = genererPdfRecu(donnees, f);
+                    r.donneesRecu = donnees;
                     r.nomRecu = nomFichierRecu(donnees);
                     r.numTicket = donnees.numTicket;
                 } catch (...) {
@@ -1349,18 +1348,14 @@ void EcranCaisse::encaisser(bool conserverPrix)
                                 + traduire(QStringLiteral(". Réessayez depuis « Ventes ».")),
                             true);
                 if (r.validation.erreurComptable)
-                    message(traduire(QStringLiteral("Vente validée, mais la comptabilisation a échoué : "))
-                                + *r.validation.erreurComptable
-                                + traduire(QStringLiteral(". Corrigez-le dans Comptabilité → Comptes comptables, puis "
-                                                          "cliquez sur « Recomptabiliser ».")),
-                            true);
+                    message(avertissementComptable(*r.validation.erreurComptable), true);
                 if (!r.erreurRecu.isEmpty())
                     message(traduire(QStringLiteral("Reçu indisponible : ")) + r.erreurRecu, true);
                 if (!r.recu.isEmpty()) {
                     dernierRecu_ = r.recu;
                     Q_EMIT recuPret(r.recu);
                     if (options_.apercuRecu)
-                        (new ApercuPdf(this, traduire(QStringLiteral("Ticket ")) + r.numTicket, r.nomRecu, r.recu))->open();
+                        ouvrirApercuRecu(traduire(QStringLiteral("Ticket ")) + r.numTicket, r.nomRecu, r.recu, r.donneesRecu);
                 }
             } else if (s.prix) {
                 auto* d = new DialoguePrixModifies(s.prix->lignes, codeDevise_, this);
@@ -1394,6 +1389,18 @@ void EcranCaisse::apercuVenteEnCours()
     afficherRecu(vente_.id, true);
 }
 
+void EcranCaisse::ouvrirApercuRecu(const QString& titre, const QString& nom, const QByteArray& pdf,
+                                   const std::optional<DonneesRecu>& donnees)
+{
+    auto* apercu = new ApercuPdf(this, titre, nom, pdf);
+    if (donnees) {
+        FormatRecu f;
+        f.codeDevise = codeDevise_;
+        apercu->definirImpression([d = *donnees, f](QPrinter& imprimante) { imprimerRecu(imprimante, d, f); });
+    }
+    apercu->open();
+}
+
 void EcranCaisse::afficherRecu(qint64 venteId, bool original)
 {
     BaseDonnees* base = &base_;
@@ -1412,8 +1419,7 @@ void EcranCaisse::afficherRecu(qint64 venteId, bool original)
             dernierRecu_ = r.second;
             Q_EMIT recuPret(r.second);
             if (options_.apercuRecu)
-                (new ApercuPdf(this, traduire(QStringLiteral("Ticket ")) + r.first.numTicket, nomFichierRecu(r.first), r.second))
-                    ->open();
+                ouvrirApercuRecu(traduire(QStringLiteral("Ticket ")) + r.first.numTicket, nomFichierRecu(r.first), r.second, r.first);
         },
         [this](std::exception_ptr e) { message(traduire(QStringLiteral("Reçu indisponible : ")) + texteBrutErreur(e), true); });
 }

@@ -9,6 +9,7 @@
 #include "till/service_sessions_caisse.h"
 #include "till/services/complements_caisse.h"
 #include "till/services/lectures_caisse.h"
+#include "till/services/service_recu.h"
 #include "till/services/service_panier_caisse.h"
 #include "till/services/service_tiroir_caisse.h"
 #include "till/services/validation_vente_caisse.h"
@@ -129,6 +130,7 @@ private:
     void ouvrirVentesEnAttente();
     void annulerVenteEnCours();
     void apercuVenteEnCours();
+    void ouvrirApercuRecu(const QString& titre, const QString& nom, const QByteArray& pdf, const std::optional<DonneesRecu>& donnees);
     void afficherRecu(qint64 venteId, bool original);
     void ouvrirTiroir();
     void ouvrirCalculatrice();

@@ -9,6 +9,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <zint.h>
 
 #include <cmath>
@@ -259,22 +260,48 @@ void preparer(QPdfWriter& w, double hauteur)
                                 QMarginsF(0, 0, 0, 0), QPageLayout::Point));
 }
 
-} // namespace
-
-QByteArray genererPdfRecu(const DonneesRecu& recu, const FormatRecu& formatDonne)
+FormatRecu completer(const FormatRecu& formatDonne)
 {
     FormatRecu format = formatDonne;
     if (!format.montant)
         format.montant = [](double v) { return ContexteDevises::instance().formaterBase(v); };
-    const QString famille = famillePolicePdf();
+    return format;
+}
 
+// The receipt's height in points, measured once without drawing.
+double mesurerRecu(const DonneesRecu& recu, const FormatRecu& format, const QString& famille)
+{
     QBuffer mesure;
     mesure.open(QIODevice::WriteOnly);
     QPdfWriter essai(&mesure);
     preparer(essai, 1000);
     Mise premiere(essai, nullptr, famille);
     construirePageRecu(premiere, recu, format);
-    const double hauteur = premiere.y + marge;
+    return premiere.y + marge;
+}
+
+} // namespace
+
+void imprimerRecu(QPrinter& imprimante, const DonneesRecu& recu, const FormatRecu& formatDonne)
+{
+    const FormatRecu format = completer(formatDonne);
+    const QString famille = famillePolicePdf();
+    const double hauteur = mesurerRecu(recu, format, famille);
+    // Points as device units, as for the PDF: the layout is the same.
+    imprimante.setResolution(72);
+    imprimante.setFullPage(true);
+    imprimante.setPageLayout(QPageLayout(QPageSize(QSizeF(largeurPage, hauteur), QPageSize::Point), QPageLayout::Portrait,
+                                         QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+    QPainter p(&imprimante);
+    Mise m(imprimante, &p, famille);
+    construirePageRecu(m, recu, format);
+}
+
+QByteArray genererPdfRecu(const DonneesRecu& recu, const FormatRecu& formatDonne)
+{
+    const FormatRecu format = completer(formatDonne);
+    const QString famille = famillePolicePdf();
+    const double hauteur = mesurerRecu(recu, format, famille);
 
     QByteArray octets;
     QBuffer tampon(&octets);

@@ -7,10 +7,12 @@
 #include "core/session/etat_session.h"
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/langue/traduction.h"
+#include "core/valeurs/formats_affichage.h"
 #include "kit/composants/bouton_export.h"
 #include "kit/composants/choix_jour.h"
 #include "kit/composants/dialogue_alerte.h"
 #include "kit/composants/icones_kit.h"
+#include "kit/composants/indication_liste_vide.h"
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
 #include "settings/ecrans/onglet_parametres.h"
@@ -182,7 +184,7 @@ void EcranDepenses::afficher()
         f.setBold(true);
         titre->setFont(f);
         textes->addWidget(titre);
-        QStringList parts{d.numero.value_or(QString()), d.date, libelleMode(d.modePaiement)};
+        QStringList parts{d.numero.value_or(QString()), formaterMoment(d.date), libelleMode(d.modePaiement)};
         if (d.guichet)
             parts << traduire(QStringLiteral("Guichet ")) + *d.guichet;
         else if (d.coffre)
@@ -304,6 +306,9 @@ void EcranDepenses::montrerDialogue(const ValeursDialogueDepense& depart, const 
     type->setCurrentIndex(valeurs->typeId ? type->findData(*valeurs->typeId) : -1);
     connect(type, &QComboBox::activated, d, [type, valeurs] { valeurs->typeId = type->currentData().toLongLong(); });
     v->addWidget(type);
+    if (types.isEmpty())
+        v->addWidget(indicationListeVide(type, QStringLiteral("Aucun type de dépense"),
+                                         QStringLiteral("Aucun type de dépense : créez-en un dans Dépenses → Types de dépense.")));
 
     auto* etiquetteMontant = new QLabel(traduire(QStringLiteral("Montant (FCFA) *"))
                                             .replace(QStringLiteral("FCFA"), ContexteDevises::instance().deviseBase().code));
@@ -315,7 +320,7 @@ void EcranDepenses::montrerDialogue(const ValeursDialogueDepense& depart, const 
     connect(montant, &QLineEdit::textChanged, d, [valeurs](const QString& t) { valeurs->montant = t; });
     v->addWidget(montant);
 
-    auto* date = new QPushButton(iconeKit(IconeKit::Calendrier), traduire(QStringLiteral("Date : ")) + valeurs->date);
+    auto* date = new QPushButton(iconeKit(IconeKit::Calendrier), traduire(QStringLiteral("Date : ")) + formaterMoment(valeurs->date));
     date->setObjectName(QStringLiteral("date"));
     definirRoleBouton(date, RoleBouton::Texte);
     connect(date, &QPushButton::clicked, d, [d, date, valeurs] {
@@ -324,7 +329,7 @@ void EcranDepenses::montrerDialogue(const ValeursDialogueDepense& depart, const 
             initial = QDate::currentDate();
         choisirJour(d, traduire(QStringLiteral("Date")), initial, [date, valeurs](const QDate& j) {
             valeurs->date = j.toString(QStringLiteral("yyyy-MM-dd"));
-            date->setText(traduire(QStringLiteral("Date : ")) + valeurs->date);
+            date->setText(traduire(QStringLiteral("Date : ")) + formaterMoment(valeurs->date));
         });
     });
     v->addWidget(date, 0, Qt::AlignLeft);
@@ -352,6 +357,10 @@ void EcranDepenses::montrerDialogue(const ValeursDialogueDepense& depart, const 
     caisse->setCurrentIndex(valeurs->caisse ? caisse->findData(*valeurs->caisse) : -1);
     connect(caisse, &QComboBox::activated, d, [caisse, valeurs] { valeurs->caisse = caisse->currentData().toString(); });
     vc->addWidget(caisse);
+    if (caisses.isEmpty())
+        vc->addWidget(indicationListeVide(
+            caisse, QStringLiteral("Aucun guichet ni coffre"),
+            QStringLiteral("Aucun guichet ouvert ni coffre actif : voyez Trésorerie générale → Mon guichet ou Coffres.")));
     v->addWidget(blocCaisse);
     blocCaisse->setVisible(valeurs->mode == QStringLiteral("especes"));
     connect(mode, &QComboBox::activated, d, [mode, blocCaisse, valeurs, d] {

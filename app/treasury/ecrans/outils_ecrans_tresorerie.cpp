@@ -1,5 +1,6 @@
 
 #include "kit/composants/pages_etat.h"
+#include "kit/composants/style_application.h"
 #include "treasury/ecrans/outils_ecrans_tresorerie.h"
 
 #include <QLabel>
@@ -26,6 +27,8 @@ bool montrerEtatLecture(QStackedWidget* pile, QLabel* message, const EtatLecture
     if (!sansContenu)
         return false;
     message->setText(lecture.erreur.value_or(texteVide));
+    // An empty list is no error: only a failed reading shows in the error colour.
+    definirRoleTexte(message, lecture.erreur ? "erreur" : "secondaire");
     pile->setCurrentWidget(message);
     return true;
 }

@@ -16,6 +16,8 @@
 #include "catalogue/outils_test_catalogue.h"
 
 #include <QComboBox>
+#include <QLabel>
+#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -142,6 +144,60 @@ TEST_F(EcransCatalogueTest, DialogueProduitCreerModifierRefuser)
     EXPECT_EQ(m->enregistrerFormulaireProduit(), "");
     ASSERT_TRUE(attendreToast("Produit modifié avec succès."));
     attendre([&] { return !ecran.chargement() && ecran.page()->produits.first().libelle == "Jus d'orange"; });
+}
+
+// The TTC follows HT and VAT as typed until the user types one; a refusal shows
+// under its field with the focus; with no category the list says where to create one.
+TEST_F(EcransCatalogueTest, DialogueProduitTtcCalculeEtRefusAuChamp)
+{
+    auto ouvrir = [&](const QList<Categorie>& categories) {
+        auto* d = new FormulaireProduit(nullptr, categories, {}, [] { return QString(); }, std::nullopt,
+                                        [](const SaisieProduit&) { return QString(); }, base());
+        d->show();
+        return d;
+    };
+    auto taper = [](FormulaireProduit* d, const char* champ, const char* texte) {
+        QLineEdit* l = d->champ(QString::fromLatin1(champ))->ligne();
+        l->selectAll();
+        QTest::keyClicks(l, QString::fromUtf8(texte));
+    };
+    std::unique_ptr<FormulaireProduit> d(ouvrir(ServiceProduits(base()).listerCategories()));
+    taper(d.get(), "prixdeventeht", "1000");
+    EXPECT_EQ(d->champ("prixdeventettc")->texte(), "1000");
+    taper(d.get(), "tva", "18");
+    EXPECT_EQ(d->champ("prixdeventettc")->texte(), "1180");
+    taper(d.get(), "prixachatht", "100,5");
+    EXPECT_EQ(d->champ("prixachatttc")->texte(), "119"); // 118.59 at the currency's 0 decimals
+    taper(d.get(), "prixdeventettc", "1200");
+    taper(d.get(), "prixdeventeht", "1100");
+    EXPECT_EQ(d->champ("prixdeventettc")->texte(), "1200"); // typed by the user: kept
+    capturer(d.get(), "dialogue_produit_ttc");
+
+    // The sales universe shows its label and keeps its stored code.
+    EXPECT_EQ(d->findChild<QComboBox*>("univers")->currentText(), "Supermarché");
+    EXPECT_EQ(d->saisie()->universVente, "supermarche");
+
+    d->champ("libelle")->definirTexte("Savon");
+    d->listeCategories()->setCurrentIndex(-1);
+    EXPECT_EQ(d->enregistrerFormulaireProduit(), "Choisissez une catégorie.");
+    EXPECT_EQ(d->erreur(), "Choisissez une catégorie.");
+    EXPECT_EQ(d->focusWidget(), d->listeCategories());
+    auto* sous = d->listeCategories()->parentWidget()->findChild<QLabel*>("refus");
+    ASSERT_TRUE(sous);
+    EXPECT_TRUE(sous->isVisible());
+    EXPECT_EQ(d->champ("libelle")->texte(), "Savon");
+
+    std::unique_ptr<FormulaireProduit> vide(ouvrir({}));
+    vide->champ("libelle")->definirTexte("Savon");
+    EXPECT_EQ(vide->listeCategories()->placeholderText(), "Aucune catégorie");
+    auto* indication = vide->findChild<QLabel*>("categorieVide");
+    ASSERT_TRUE(indication);
+    EXPECT_EQ(indication->text(), "Aucune catégorie : créez-en une dans Produits → Catégories.");
+    EXPECT_EQ(vide->enregistrerFormulaireProduit(), "Aucune catégorie : créez-en une dans Produits → Catégories.");
+    EXPECT_FALSE(indication->isVisible()); // the refusal says it once
+    capturer(vide.get(), "dialogue_produit_sans_categorie");
+    EXPECT_TRUE(vide->isVisible());
+    EXPECT_EQ(vide->champ("libelle")->texte(), "Savon");
 }
 
 TEST_F(EcransCatalogueTest, DialogueProduitUnitesParDefaut)

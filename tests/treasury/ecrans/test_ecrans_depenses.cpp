@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -168,6 +169,37 @@ TEST_F(EcransDepensesTest, NouvelleDepenseRefuseePuisEnregistree)
     cliquer(boutonDe(ecran.dialogueOuvert(), "Annuler"));
     QTest::qWait(200);
     EXPECT_EQ(texte("SELECT COUNT(*) FROM depenses"), "1");
+}
+
+// On the first day the required lists are empty: each says what to create and where.
+TEST_F(EcransDepensesTest, ListesVidesDisentOuCreer)
+{
+    EcranDepenses ecran(nullptr, base());
+    ecran.show();
+    ASSERT_TRUE(attendre([&] { return !ecran.chargement(); }));
+    // The empty list is a state, not an error.
+    auto* etat = ecran.findChild<QLabel*>("etat");
+    ASSERT_TRUE(etat);
+    EXPECT_EQ(etat->text(), "Aucune dépense.");
+    EXPECT_EQ(etat->property("role").toString(), "secondaire");
+    QSignalSpy dialogues(&ecran, &EcranDepenses::dialogueAffiche);
+    ecran.ouvrirNouvelleDepense();
+    ASSERT_TRUE(dialogues.wait(10000));
+    DialogueAlerte* d = ecran.dialogueOuvert();
+    choisir(d->findChild<QComboBox*>("mode"), QStringLiteral("especes"));
+    auto* type = d->findChild<QComboBox*>("type");
+    auto* caisse = d->findChild<QComboBox*>("caisse");
+    EXPECT_EQ(type->count(), 0);
+    EXPECT_EQ(type->currentText(), QString());
+    EXPECT_EQ(type->placeholderText(), "Aucun type de dépense");
+    EXPECT_EQ(d->findChild<QLabel*>("typeVide")->text(), "Aucun type de dépense : créez-en un dans Dépenses → Types de dépense.");
+    EXPECT_EQ(caisse->count(), 0);
+    EXPECT_EQ(d->findChild<QLabel*>("caisseVide")->text(),
+              "Aucun guichet ouvert ni coffre actif : voyez Trésorerie générale → Mon guichet ou Coffres.");
+    // The date shows as the user reads it.
+    EXPECT_EQ(d->findChild<QPushButton*>("date")->text(), "Date : " + QDate::currentDate().toString("dd/MM/yyyy"));
+    capturer(d, "dialogue_depense_listes_vides");
+    cliquer(boutonDe(d, "Annuler"));
 }
 
 TEST_F(EcransDepensesTest, SuppressionConfirmee)

@@ -200,8 +200,8 @@ void OngletEmployes::ouvrirFormulaireEmploye(std::optional<qint64> id)
         [this](Donnees d) {
             QPointer<OngletEmployes> garde(this);
             FormulaireEmploye f(d.fiche, d.listes, this);
-            if (f.exec() != QDialog::Accepted || !garde)
-                return;
-            executerEtRechargerLong([service = service_, fiche = f.fiche()]() mutable { return service.enregistrerFiche(fiche); });
+            f.definirEnregistrement([service = service_](const FicheEmploye& fiche) mutable { return service.enregistrerFiche(fiche); });
+            if (f.exec() == QDialog::Accepted && garde)
+                recharger();
         });
 }

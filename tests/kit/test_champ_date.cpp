@@ -1,0 +1,66 @@
+#include "kit/composants/champ_date.h"
+
+#include "core/langue/langue_interface.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ChampDateTest : public ::testing::Test {
+protected:
+    void TearDown() override { LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr")); }
+};
+
+} // namespace
+
+// Shown in the interface language's format with a calendar; ISO in and out;
+// an optional field holds "" and a bad ISO text never becomes a date.
+TEST_F(ChampDateTest, AffichageEtValeurIso)
+{
+    struct Cas {
+        const char* langue;
+        const char* iso;
+        bool facultatif;
+        const char* affiche; // "" for today's date
+        const char* relu;    // "" for today's date unless empty
+    };
+    const Cas cas[] = {
+        {"fr", "2026-12-27", true, "27/12/2026", "2026-12-27"},
+        {"en", "2026-12-27", true, "12/27/2026", "2026-12-27"},
+        {"fr", "2026-12-27 14:05:00", true, "27/12/2026", "2026-12-27"},
+        {"fr", "", true, "—", ""},
+        {"fr", "2024-02-30", true, "—", ""},
+        {"fr", "2024-02-30", false, "", ""},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(std::string(c.langue) + " " + c.iso);
+        LangueInterface::instance().definirCodeSansNotifier(QString::fromLatin1(c.langue));
+        ChampDate champ(QString::fromLatin1(c.iso), c.facultatif);
+        EXPECT_TRUE(champ.calendarPopup());
+        const QDate jour = QDate::currentDate();
+        const QString affiche = *c.affiche ? QString::fromUtf8(c.affiche) : jour.toString(ChampDate::formatAffichage());
+        EXPECT_EQ(champ.text(), affiche);
+        const bool vide = QString::fromUtf8(c.affiche) == u"—";
+        EXPECT_EQ(champ.iso(), vide ? QString() : *c.relu ? QString::fromLatin1(c.relu) : jour.toString(Qt::ISODate));
+    }
+}
+
+// Typed in the user's format; Delete empties an optional field.
+TEST_F(ChampDateTest, SaisieAuClavier)
+{
+    ChampDate champ(QStringLiteral("2026-12-27"));
+    champ.show();
+    champ.setFocus();
+    champ.setSelectedSection(champ.sectionAt(0));
+    QTest::keyClicks(&champ, QStringLiteral("05/04/1990"));
+    EXPECT_EQ(champ.iso(), QStringLiteral("1990-04-05"));
+    champ.selectAll();
+    QTest::keyClick(&champ, Qt::Key_Delete);
+    EXPECT_TRUE(champ.estVide());
+    EXPECT_EQ(champ.iso(), QString());
+    EXPECT_EQ(champ.text(), QStringLiteral("—"));
+    QTest::keyClicks(&champ, QStringLiteral("15/08/2025"));
+    EXPECT_EQ(champ.iso(), QStringLiteral("2025-08-15"));
+}
