@@ -9,11 +9,12 @@
 
 void ServiceBonsLivraison::comptabiliserAchatDansTransaction(ConnexionTransaction& cx, qint64 bonLivraisonId, qint64 userId)
 {
+    // The note is locked before anything is read, so the posted test sees another workstation's piece.
+    const Lignes l =
+        cx.executer(QStringLiteral("SELECT * FROM bonlivraisons WHERE id = :i FOR UPDATE"), {{"i", bonLivraisonId}}).lignes;
     const ContexteComptable ctx = chargerContexteComptable(cx);
     if (!ctx.estActive(QStringLiteral("compta_auto_achat")))
         return;
-    const Lignes l =
-        cx.executer(QStringLiteral("SELECT * FROM bonlivraisons WHERE id = :i FOR UPDATE"), {{"i", bonLivraisonId}}).lignes;
     if (ctx.ecrituresExistent(cx, QStringLiteral("Achat"), bonLivraisonId))
         return;
     if (l.isEmpty())
