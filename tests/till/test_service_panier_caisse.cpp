@@ -467,44 +467,48 @@ TEST_F(PanierCaisseTest, VenteValideePendantQueLaSessionSeFerme)
     }
 }
 
-// A seller sells on a second workstation while the first closes the session,
-// beside six other tills: the closed session counts every sale it holds, and
-// a sale that comes after the closing is refused.
+// A seller sells on one workstation while three others close the session,
+// beside four other tills: the session is closed once, counts every sale it
+// holds, and a sale that comes after the closing is refused.
 TEST_F(PanierCaisseTest, FermetureDeSessionPendantLesVentes)
 {
     connecterAvec(droitsVente + droitsCaisse);
     insererProduit(base(), {QStringLiteral("F1"), 1000, 100000});
     ServiceJournees journees(base());
     ServiceSessionsCaisse sessions(base(), journees);
-    for (qint64 u = 201; u <= 206; ++u)
+    for (qint64 u = 201; u <= 204; ++u)
         base().executer(QStringLiteral("INSERT IGNORE INTO users (id, name, username, statut) VALUES (:i, 'V', :n, 'ac')"),
                         {{"i", u}, {"n", QStringLiteral("f%1").arg(u)}});
     for (int essai = 0; essai < 3; ++essai) {
         SCOPED_TRACE(essai);
         base().executer(QStringLiteral("DELETE FROM ventes"));
         base().executer(QStringLiteral("UPDATE sessionventes SET statut = 'Fermer'"));
-        for (const qint64 u : {7, 201, 202, 203, 204, 205, 206})
+        for (const qint64 u : {7, 201, 202, 203, 204})
             sessions.ouvrirSession(0, QStringLiteral("V"), u);
         const qint64 session = lireEntier(n("SELECT id FROM sessionventes WHERE vendeur = '7' AND statut = 'Ouvert'"));
         ajouter(QStringLiteral("F1"));
         valider(QStringLiteral("1000"));
+        std::atomic<int> fermetures{0};
         std::atomic<bool> fermee{false};
         const QStringList r = course(8, [&](BaseDonnees& b, int i) {
-            if (i == 0) {
-                // Refused while a sale is in the cart; tried again until it closes.
+            if (i < 3) {
+                // Refused while a sale is in the cart; tried again until it is closed.
                 ServiceJournees j(b);
                 ServiceSessionsCaisse s(b, j);
-                for (int k = 0; k < 200 && !fermee; ++k) {
+                for (int k = 0; k < 400 && !fermee; ++k) {
                     try {
                         s.fermerSession(QStringLiteral("Kouassi"), session, 0);
+                        ++fermetures;
                         fermee = true;
-                    } catch (const ErreurMetier&) {
+                    } catch (const ErreurMetier& e) {
+                        if (e.message() == QStringLiteral("Cette session est déjà fermée."))
+                            return;
                         QThread::usleep(500);
                     }
                 }
                 return;
             }
-            const qint64 vendeur = i == 1 ? 7 : 200 + i - 1;
+            const qint64 vendeur = i == 3 ? 7 : 200 + i - 3;
             ServicePanierCaisse pc(b);
             ServiceValidationVenteCaisse vc(b);
             for (int k = 0; k < 15; ++k) {
@@ -520,6 +524,7 @@ TEST_F(PanierCaisseTest, FermetureDeSessionPendantLesVentes)
         });
         EXPECT_EQ(succesCourse(r), 8) << r.join(u'\n').toStdString();
         ASSERT_TRUE(fermee);
+        EXPECT_EQ(fermetures.load(), 1);
         EXPECT_EQ(n(QStringLiteral("SELECT chiffreAffaire FROM sessionventes WHERE id = %1").arg(session)).toDouble(),
                   n(QStringLiteral("SELECT COALESCE(SUM(totalVente), 0) FROM ventes WHERE session_id = %1 AND statut = 'valide'")
                         .arg(session)).toDouble());
