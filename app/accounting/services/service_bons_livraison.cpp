@@ -15,12 +15,13 @@ void ServiceBonsLivraison::comptabiliserAchatDansTransaction(ConnexionTransactio
     const ContexteComptable ctx = chargerContexteComptable(cx);
     if (!ctx.estActive(QStringLiteral("compta_auto_achat")))
         return;
+    const QString journal = ctx.valeurOu(QStringLiteral("compta_journal_achat"), QStringLiteral("AC"));
+    ctx.verrouillerNumerotation(cx, journal);
     if (ctx.ecrituresExistent(cx, QStringLiteral("Achat"), bonLivraisonId))
         return;
     if (l.isEmpty())
         throw ErreurMetier(QStringLiteral("Bon de livraison introuvable."));
     const Ligne& b = l.first();
-    const QString journal = ctx.valeurOu(QStringLiteral("compta_journal_achat"), QStringLiteral("AC"));
     const QString piece = ctx.numeroPiece(cx, journal);
     const double ttc = arrondirCentimes(lireDecimal(b.valeur(u"montantTTC")));
     const double taux = ctx.tauxTvaDefaut();

@@ -40,12 +40,13 @@ void ServiceValidationVente::comptabiliserDansTransaction(ConnexionTransaction& 
     const ContexteComptable ctx = chargerContexteComptable(cx, deviseId);
     if (!ctx.estActive(QStringLiteral("compta_auto_vente")))
         return;
+    const QString journal = ctx.valeurOu(QStringLiteral("compta_journal_vente"), QStringLiteral("VE"));
+    ctx.verrouillerNumerotation(cx, journal);
     if (ctx.ecrituresExistent(cx, QStringLiteral("Vente"), venteId))
         return;
     if (l.isEmpty())
         throw ErreurMetier(QStringLiteral("Vente introuvable."));
     const Ligne& v = l.first();
-    const QString journal = ctx.valeurOu(QStringLiteral("compta_journal_vente"), QStringLiteral("VE"));
     const QString piece = ctx.numeroPiece(cx, journal);
     const QString mode = v.texte(u"modePaiement");
     QString debit;
