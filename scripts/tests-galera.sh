@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The cluster suite: a three-node Galera cluster on loopback, the tills'
-# concurrency tests with their workstations spread over the nodes (one node
-# killed in the middle of the sales), then the cluster stopped.
+# concurrency tests and the eight-workstation postings with their
+# workstations spread over the nodes (one node killed in the middle of the
+# sales), then the cluster stopped.
 #   tests-galera.sh <dossier de construction>
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,7 +21,11 @@ done
 noeuds="$cluster/noeud1/connexion.json:$cluster/noeud2/connexion.json:$cluster/noeud3/connexion.json"
 export QT_QPA_PLATFORM=offscreen CORVELLE_DATA_DIR="$build/data"
 export CORVELLE_TEST_CONNEXION="$cluster/noeud1/connexion.json" CORVELLE_TEST_NOEUDS="$noeuds" CORVELLE_TEST_GALERA="$cluster"
-"$build/tests/test_till_service_sessions_caisse" --gtest_filter='*DeuxPostes*'
+"$build/tests/test_till_service_sessions_caisse" --gtest_filter='*DeuxPostes*:*HuitPostes*'
+"$build/tests/test_accounting_comptabilisation" --gtest_filter='*UnDocument*'
+"$build/tests/test_accounting_service_comptes_comptables" --gtest_filter='*HuitPostes*'
+"$build/tests/test_accounting_declarations_tva" --gtest_filter='*Courses*'
+"$build/tests/test_treasury_paiements" --gtest_filter='*Courses*'
 # One program each: every run works on a database of its own.
 "$build/tests/test_till_service_panier_caisse" --gtest_filter='*HuitCaisses*'
 "$build/tests/test_till_service_panier_caisse" --gtest_filter='*NoeudPerdu*'

@@ -165,7 +165,9 @@ ResultatFermetureSession ServiceSessionsCaisse::fermerSession(const QString& nom
     if (!std::isfinite(montantCompte) || montantCompte < 0 || montantCompte > montantCompteMaximum)
         throw ErreurMetier(QStringLiteral("Montant compté invalide."));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const Lignes l = cx.executer(QStringLiteral("SELECT * FROM sessionventes WHERE id = :id"), {{"id", sessionId}}).lignes;
+        // Locked first: a validation holds the session until it commits, so the sums below count every sale.
+        const Lignes l = cx.executer(QStringLiteral("SELECT * FROM sessionventes WHERE id = :id FOR UPDATE"), {{"id", sessionId}})
+                             .lignes;
         if (l.isEmpty())
             throw ErreurMetier(QStringLiteral("Session introuvable."));
         const Ligne& row = l.first();
@@ -192,12 +194,6 @@ ResultatFermetureSession ServiceSessionsCaisse::fermerSession(const QString& nom
             "AND deleted_at IS NULL"), {{"u", entierOuNull(row.valeur(u"vendeur")).value_or(0)}, {"t", typeCaisse}}).lignes;
         if (!attente.isEmpty() && lireEntier(attente.first().valeur(u"n")) > 0)
             throw ErreurMetier(QStringLiteral("Des ventes non validées (en attente ou en cours) empêchent la fermeture."));
-        const Lignes verrou = cx.executer(QStringLiteral("SELECT statut FROM sessionventes WHERE id = :id FOR UPDATE"),
-                                          {{"id", sessionId}}).lignes;
-        if (verrou.isEmpty())
-            throw ErreurMetier(QStringLiteral("Session introuvable."));
-        if (estFermee(verrou.first().texte(u"statut")))
-            throw ErreurMetier(dejaFermee);
 
         if (chiffreAffaires == 0.0) {
             cx.executer(QStringLiteral("UPDATE sessionventes SET statut = 'Pas de vente', fermerPar = :p, dateHeureFermeture = NOW(), "

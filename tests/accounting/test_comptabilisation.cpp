@@ -130,6 +130,33 @@ TEST_F(ComptabilisationTest, BonsDeLivraison)
     EXPECT_TRUE(lignesDocument("Achat", b).isEmpty());
 }
 
+// Eight workstations post the same document at the same moment: one piece.
+TEST_F(ComptabilisationTest, UnDocumentPosteParHuitPostesDonneUnePiece)
+{
+    struct Cas {
+        const char* type;
+        qint64 id;
+        std::function<void(BaseDonnees&, qint64)> poster;
+        int lignes;
+    };
+    const Cas cas[] = {
+        {"Vente", insererVente("Espece", 1180), [](BaseDonnees& b, qint64 id) { ServiceValidationVente(b).comptabiliser(id, 7); },
+         3},
+        {"Achat", insererBl(11800, {}, 1), [](BaseDonnees& b, qint64 id) { ServiceBonsLivraison(b).comptabiliserAchat(id, 7); },
+         3},
+    };
+    for (const Cas& c : cas) {
+        const QStringList r = course(8, [&](BaseDonnees& b, int) { c.poster(b, c.id); });
+        EXPECT_EQ(succesCourse(r), 8) << r.join(u'\n').toStdString();
+        EXPECT_EQ(lignesDocument(c.type, c.id).size(), c.lignes) << c.type;
+        EXPECT_EQ(texte("SELECT COUNT(DISTINCT numero_piece) FROM ecritures_comptables WHERE reference_type = :t AND "
+                        "reference_id = :i",
+                        {{"t", c.type}, {"i", c.id}}),
+                  "1")
+            << c.type;
+    }
+}
+
 // Eight workstations post sales at the same moment: every piece has its own
 // number, balances, and the numbers of the journal-year have no gap.
 TEST_F(ComptabilisationTest, HuitPostesEnMemeTemps)

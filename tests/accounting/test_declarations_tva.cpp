@@ -131,15 +131,12 @@ TEST_F(DeclarationsTvaTest, Courses)
     EXPECT_EQ(r, (QStringList{"", ""}));
     EXPECT_EQ(texte("SELECT GROUP_CONCAT(numero_declaration ORDER BY numero_declaration) FROM declarations_tva"),
               "TVA-" + an() + "-0001,TVA-" + an() + "-0002");
-    // One return paid twice at once: one success, one piece.
+    // One return paid by eight workstations at once: one success, one piece.
     const qint64 id = lireEntier(texte("SELECT MIN(id) FROM declarations_tva"));
     s.declarer(id, 7);
-    const QStringList p = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) {
-        ServiceDeclarationsTva(b).payer(id, "virement", 7);
-        return QString();
-    });
+    const QStringList p = course(8, [&](BaseDonnees& b, int) { ServiceDeclarationsTva(b).payer(id, "virement", 7); });
     EXPECT_EQ(p.count(QString()), 1) << p.join(" / ").toStdString();
-    EXPECT_TRUE(p.contains("Cette déclaration ne peut pas être marquée comme payée."));
+    EXPECT_EQ(p.count("Cette déclaration ne peut pas être marquée comme payée."), 7) << p.join(" / ").toStdString();
     EXPECT_EQ(lignesDocument("DeclarationTva", id).size(), 2);
 }
 

@@ -207,14 +207,11 @@ TEST_F(ImmobilisationsTest, Cession)
     EXPECT_FALSE(r3.avertissement);
 }
 
-TEST_F(ImmobilisationsTest, DeuxPostesSurUnBien)
+TEST_F(ImmobilisationsTest, HuitPostesSurUnBien)
 {
     const qint64 id = creer("R1", QDate::currentDate().addMonths(-6).toString(Qt::ISODate), "600", "", "5");
-    const QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) {
-        ServiceImmobilisations(b).comptabiliserDotation(id, 7);
-        return QString();
-    });
-    EXPECT_EQ(r, (QStringList{"", ""}));
+    const QStringList r = course(8, [&](BaseDonnees& b, int) { ServiceImmobilisations(b).comptabiliserDotation(id, 7); });
+    EXPECT_EQ(succesCourse(r), 8) << r.join(u'\n').toStdString();
     EXPECT_EQ(texte("SELECT COUNT(DISTINCT numero_piece) FROM ecritures_comptables WHERE reference_id = :i", {{"i", id}}), "1");
     EXPECT_EQ(netAmortissement(id), "60.00");
 }

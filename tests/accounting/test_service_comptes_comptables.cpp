@@ -111,6 +111,24 @@ TEST_F(ComptesComptablesTest, VentesEnErreur)
     EXPECT_EQ(lignesDocument("Vente", v).size(), 3);
 }
 
+// Eight accountants post the pending operations at once: each is posted once.
+TEST_F(ComptesComptablesTest, OperationsEnAttentePosteesParHuitPostes)
+{
+    inserer("INSERT INTO bonlivraisons (numbl, codeBL, statut, dateValidation, montantTTC, facturePaie) VALUES ('N1', 'BL1', "
+            "'valide', NOW(), 1180, 0)");
+    inserer("INSERT INTO depenses (numero, dateDepense, montant, mode_paiement) VALUES ('DEP1', CURDATE(), 500, 'especes')");
+    const QList<OperationEnAttente> l = s.listerOperationsEnAttente();
+    ASSERT_EQ(l.size(), 2);
+    const QStringList r = course(8, [&](BaseDonnees& b, int) {
+        for (const OperationEnAttente& o : l)
+            ServiceComptesComptables(b).comptabiliserOperation(o, 7);
+    });
+    EXPECT_EQ(succesCourse(r), 8) << r.join(u'\n').toStdString();
+    EXPECT_EQ(texte("SELECT GROUP_CONCAT(n ORDER BY t) FROM (SELECT reference_type AS t, COUNT(DISTINCT numero_piece) AS n "
+                    "FROM ecritures_comptables GROUP BY reference_type) x"),
+              "1,1");
+}
+
 TEST_F(ComptesComptablesTest, OperationsEnAttente)
 {
     const QString a = QString::number(annee());

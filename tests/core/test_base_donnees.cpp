@@ -1,5 +1,6 @@
 #include "core/donnees/base_donnees.h"
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/outils_service.h"
 #include "support/base_test.h"
 
 #include <QCryptographicHash>
@@ -12,6 +13,7 @@
 #include <QThread>
 #include <QTimeZone>
 #include <atomic>
+#include <latch>
 #include <thread>
 #include <vector>
 
@@ -195,6 +197,101 @@ TEST_F(BaseDonneesTest, ErreurSqlDansTransactionRemonteTelleQuelle)
     EXPECT_EQ(base().requete(QStringLiteral("SELECT COUNT(*) AS n FROM essai")).first().texte(u"n"), QStringLiteral("0"));
 }
 
+// A read after a lock sees what another workstation committed after the
+// transaction's first read, not that first read's snapshot.
+TEST_F(BaseDonneesTest, LectureApresVerrouVoitLesLignesValidees)
+{
+    base().executer(QStringLiteral("INSERT INTO essai (id, n) VALUES (1, 1)"));
+    BaseDonnees autre;
+    autre.connecter(parametresBase());
+    const QString vu = base().transaction([&](ConnexionTransaction& tx) {
+        tx.executer(QStringLiteral("SELECT n FROM essai WHERE id = 1"));
+        autre.executer(QStringLiteral("UPDATE essai SET n = 2 WHERE id = 1"));
+        tx.executer(QStringLiteral("SELECT id FROM essai WHERE id = 1 FOR UPDATE"));
+        return tx.executer(QStringLiteral("SELECT n FROM essai WHERE id = 1")).lignes.first().texte(u"n");
+    });
+    EXPECT_EQ(vu, QStringLiteral("2"));
+}
+
+// The server's errors a user can meet come back in French, naming the field or the index.
+TEST_F(BaseDonneesTest, ErreursDuServeurEnFrancais)
+{
+    base().executer(QStringLiteral("CREATE TABLE IF NOT EXISTS essai_cles (id INT PRIMARY KEY, code VARCHAR(3) NULL, n TINYINT NULL, "
+                                   "UNIQUE KEY essai_cles_code_unique (code))"));
+    base().executer(QStringLiteral("DELETE FROM essai_cles"));
+    base().executer(QStringLiteral("INSERT INTO essai_cles (id, code) VALUES (1, 'A''1')"));
+    auto erreur = [](const std::function<void()>& f) -> std::pair<unsigned, QString> {
+        try {
+            f();
+        } catch (const ErreurBaseDonnees& e) {
+            return {e.code(), QString::fromUtf8(e.what())};
+        }
+        return {0, QString()};
+    };
+    struct Cas {
+        const char* sql;
+        unsigned code;
+        QString message;
+    };
+    const Cas cas[] = {
+        {"INSERT INTO essai_cles (id, code) VALUES (2, 'A''1')", 1062,
+         QStringLiteral("Cette valeur existe déjà (index « essai_cles_code_unique ») : l'enregistrement est refusé.")},
+        {"INSERT INTO essai_cles (id) VALUES (1)", 1062,
+         QStringLiteral("Cette valeur existe déjà (index « PRIMARY ») : l'enregistrement est refusé.")},
+        {"INSERT INTO essai_cles (id, code) VALUES (3, 'ABCD')", 1406, QStringLiteral("Texte trop long pour le champ « code ».")},
+        {"INSERT INTO essai_cles (id, n) VALUES (4, 1000)", 1264,
+         QStringLiteral("Valeur hors des limites permises pour le champ « n ».")},
+        {"SELECT CAST(0 AS UNSIGNED) - 1", 1690,
+         QStringLiteral("Un calcul dépasse les limites permises : l'opération n'a pas été enregistrée.")},
+    };
+    for (const Cas& c : cas) {
+        const auto [code, message] = erreur([&] { base().executer(QString::fromUtf8(c.sql)); });
+        EXPECT_EQ(code, c.code) << c.sql;
+        EXPECT_EQ(message, c.message) << c.sql;
+    }
+    try {
+        base().executer(QStringLiteral("INSERT INTO essai_cles (id, code) VALUES (2, 'A''1')"));
+    } catch (const ErreurBaseDonnees& e) {
+        EXPECT_EQ(indexEnDouble(e), QStringLiteral("essai_cles_code_unique"));
+    }
+
+    // A row another workstation holds: a lock wait time-out, then a deadlock.
+    BaseDonnees autre;
+    autre.connecter(parametresBase());
+    base().executer(QStringLiteral("INSERT INTO essai_cles (id) VALUES (2)"));
+    const auto [attente, texteAttente] = erreur([&] {
+        base().transaction([&](ConnexionTransaction& tx) {
+            tx.executer(QStringLiteral("SELECT id FROM essai_cles WHERE id = 1 FOR UPDATE"));
+            autre.transaction([](ConnexionTransaction& a) {
+                a.executer(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
+                a.executer(QStringLiteral("SELECT id FROM essai_cles WHERE id = 1 FOR UPDATE"));
+            });
+        });
+    });
+    EXPECT_EQ(attente, 1205u);
+    EXPECT_EQ(texteAttente, QStringLiteral("Les données sont retenues par une opération d'un autre poste depuis trop longtemps : "
+                                           "l'opération n'a pas été enregistrée, réessayez."));
+    std::latch verrous(2);
+    QStringList textes(2);
+    std::vector<std::thread> fils;
+    for (int i = 0; i < 2; ++i)
+        fils.emplace_back([&, i] {
+            BaseDonnees& b = i == 0 ? base() : autre;
+            textes[i] = erreur([&] {
+                b.transaction([&](ConnexionTransaction& tx) {
+                    tx.executer(QStringLiteral("SELECT id FROM essai_cles WHERE id = :i FOR UPDATE"), {{"i", i + 1}});
+                    verrous.arrive_and_wait();
+                    tx.executer(QStringLiteral("SELECT id FROM essai_cles WHERE id = :i FOR UPDATE"), {{"i", 2 - i}});
+                });
+            }).second;
+        });
+    for (std::thread& f : fils)
+        f.join();
+    EXPECT_TRUE(textes.contains(QStringLiteral("Un autre poste modifiait les mêmes données au même moment : l'opération n'a pas "
+                                               "été enregistrée, réessayez.")))
+        << textes.join(u'\n').toStdString();
+}
+
 TEST_F(BaseDonneesTest, VerrouNommeLibereApresLaTransaction)
 {
     base().transaction([](ConnexionTransaction& tx) {
@@ -326,6 +423,7 @@ TEST_F(BaseDonneesTest, ConnexionRendueSansEtatDeSession)
         {"USE information_schema", "SELECT DATABASE() AS v", "%base"},
         {"SELECT GET_LOCK('corvelle_session', 0)", "SELECT IS_FREE_LOCK('corvelle_session') AS v", "1"},
         {"START TRANSACTION", "SELECT @@in_transaction AS v", "0"},
+        {"SET SESSION TRANSACTION ISOLATION LEVEL SERIALIZABLE", "SELECT @@SESSION.tx_isolation AS v", "READ-COMMITTED"},
     };
     for (const Cas& c : cas) {
         bd.requete(QString::fromUtf8(c.change));

@@ -48,18 +48,19 @@ TEST_F(NumeroDocument, RefusesATableOutsideTheList)
                  std::invalid_argument);
 }
 
-TEST_F(NumeroDocument, TwoWorkstationsNeverShareANumber)
+TEST_F(NumeroDocument, EightWorkstationsNeverShareANumber)
 {
-    BaseDonnees autre;
-    autre.connecter(parametresBase());
-    QStringList a, b;
-    std::thread t1([&] { for (int i = 0; i < 15; ++i) a << suivant(base(), QStringLiteral("MAG001"), QStringLiteral("JR")); });
-    std::thread t2([&] { for (int i = 0; i < 15; ++i) b << suivant(autre, QStringLiteral("MAG001"), QStringLiteral("JR")); });
-    t1.join();
-    t2.join();
-    const QSet<QString> tous(QSet<QString>(a.begin(), a.end()) + QSet<QString>(b.begin(), b.end()));
-    EXPECT_EQ(tous.size(), 30);
-    EXPECT_TRUE(tous.contains(QStringLiteral("JR00000030")));
+    QList<QStringList> numeros(8);
+    const QStringList r = course(8, [&](BaseDonnees& b, int i) {
+        for (int k = 0; k < 5; ++k)
+            numeros[i] << suivant(b, QStringLiteral("MAG001"), QStringLiteral("JR"));
+    });
+    EXPECT_EQ(succesCourse(r), 8) << r.join(u'\n').toStdString();
+    QSet<QString> tous;
+    for (const QStringList& l : numeros)
+        tous.unite(QSet<QString>(l.begin(), l.end()));
+    EXPECT_EQ(tous.size(), 40);
+    EXPECT_TRUE(tous.contains(QStringLiteral("JR00000040")));
 }
 
 } // namespace

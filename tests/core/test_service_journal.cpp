@@ -102,8 +102,10 @@ TEST_F(JournalTest, AuditQuiEchoueLaisseLeTravailDeLAppelant)
 
 TEST_F(JournalTest, AuditRelanceUneErreurQuiTermineLaTransaction)
 {
-    // Another workstation holds the gap locks of audit_logs: the row waits, then times out.
+    // Another workstation holds the gap locks of audit_logs (gap locks need
+    // REPEATABLE READ): the row waits, then times out.
     ConnexionUnique autre(parametresBase());
+    autre.executer(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
     autre.executer(QStringLiteral("START TRANSACTION"));
     autre.executer(QStringLiteral("SELECT id FROM audit_logs WHERE id >= 0 FOR UPDATE"));
 

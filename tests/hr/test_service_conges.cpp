@@ -231,9 +231,10 @@ TEST_F(CongesTest, DeuxApprobateursEtDecisionContreAnnulation)
 {
     const qint64 a = service.creerDemande(employe, annuel, "2025-03-01", "2025-03-02", 2, {});
     const qint64 ea = premiereEtape(a);
-    QStringList r = coursePostes(parametresBase(), 2, [&](BaseDonnees& db, int) { ServiceConges(db).deciderEtape(ea, true, {}); });
-    r.sort();
-    EXPECT_EQ(r, (QStringList{"", "Cette étape d'approbation a déjà été traitée."}));
+    // Eight approvers at once: the step is decided once.
+    QStringList r = course(8, [&](BaseDonnees& db, int) { ServiceConges(db).deciderEtape(ea, true, {}); });
+    EXPECT_EQ(succesCourse(r), 1) << r.join(u'\n').toStdString();
+    EXPECT_EQ(r.count(QStringLiteral("Cette étape d'approbation a déjà été traitée.")), 7);
     const qint64 b = service.creerDemande(employe, annuel, "2025-05-01", "2025-05-02", 2, {});
     const qint64 eb = premiereEtape(b);
     r = coursePostes(parametresBase(), 2, [&](BaseDonnees& db, int i) {

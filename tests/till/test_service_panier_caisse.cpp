@@ -1,3 +1,5 @@
+#include "till/service_journees.h"
+#include "till/service_sessions_caisse.h"
 #include "till/services/service_panier_caisse.h"
 #include "till/services/lectures_caisse.h"
 #include "till/services/validation_vente_caisse.h"
@@ -432,6 +434,132 @@ void PanierCaisseTest::courseDeCaisses(bool panne)
 }
 
 TEST_F(PanierCaisseTest, HuitCaissesEnParallele) { courseDeCaisses(false); }
+
+// The session's row is held elsewhere (its lock screen on another
+// workstation) while it is being closed and the seller sells on a second
+// workstation: the closing either counts that sale or refuses, and the sale
+// never lands outside the closing's figures.
+TEST_F(PanierCaisseTest, VenteValideePendantQueLaSessionSeFerme)
+{
+    connecterAvec(droitsVente + droitsCaisse);
+    insererProduit(base(), {QStringLiteral("F1"), 1000, 100});
+    ServiceJournees journees(base());
+    ServiceSessionsCaisse sessions(base(), journees);
+    sessions.ouvrirSession(0, QStringLiteral("Kouassi"), 7);
+    const qint64 session = lireEntier(n("SELECT id FROM sessionventes WHERE statut = 'Ouvert'"));
+    ajouter(QStringLiteral("F1"));
+    valider(QStringLiteral("1000"));
+
+    ConnexionUnique autre(parametresBase());
+    autre.executer("START TRANSACTION");
+    autre.executer("SELECT id FROM sessionventes WHERE id = :s FOR UPDATE", {{"s", session}});
+    QString fermeture, vente;
+    std::thread fermer([&] {
+        try {
+            sessions.fermerSession(QStringLiteral("Kouassi"), session, 0);
+            fermeture = QStringLiteral("fermée");
+        } catch (const ErreurMetier& e) {
+            fermeture = e.message();
+        }
+    });
+    QThread::msleep(200);
+    std::thread vendre([&] {
+        try {
+            BaseDonnees poste;
+            poste.connecter(parametresBase());
+            ServicePanierCaisse(poste).ajouterProduit(std::nullopt, QStringLiteral("F1"), {}, std::nullopt, std::nullopt,
+                                                      std::nullopt, 7);
+            ServiceValidationVenteCaisse(poste).validerVente(std::nullopt, QStringLiteral("1000"), QStringLiteral("Espece"), {}, 7);
+            vente = QStringLiteral("validée");
+        } catch (const ErreurMetier& e) {
+            vente = e.message();
+        }
+    });
+    QThread::msleep(400);
+    autre.executer("COMMIT");
+    fermer.join();
+    vendre.join();
+
+    const QString statut = n(QStringLiteral("SELECT statut FROM sessionventes WHERE id = %1").arg(session));
+    const QString ventes = n(QStringLiteral("SELECT SUM(totalVente) FROM ventes WHERE session_id = %1 AND statut = 'valide'").arg(session));
+    if (fermeture == QStringLiteral("fermée")) {
+        EXPECT_EQ(statut, "Fermer");
+        EXPECT_EQ(n(QStringLiteral("SELECT chiffreAffaire FROM sessionventes WHERE id = %1").arg(session)), ventes);
+    } else {
+        EXPECT_EQ(fermeture, QStringLiteral("Des ventes non validées (en attente ou en cours) empêchent la fermeture."));
+        EXPECT_EQ(statut, "Ouvert");
+        EXPECT_EQ(vente, QStringLiteral("validée"));
+        EXPECT_EQ(ventes, "2000.00");
+    }
+}
+
+// A seller sells on one workstation while three others close the session,
+// beside four other tills: the session is closed once, counts every sale it
+// holds, and a sale that comes after the closing is refused.
+TEST_F(PanierCaisseTest, FermetureDeSessionPendantLesVentes)
+{
+    connecterAvec(droitsVente + droitsCaisse);
+    insererProduit(base(), {QStringLiteral("F1"), 1000, 100000});
+    ServiceJournees journees(base());
+    ServiceSessionsCaisse sessions(base(), journees);
+    for (qint64 u = 201; u <= 204; ++u)
+        base().executer(QStringLiteral("INSERT IGNORE INTO users (id, name, username, statut) VALUES (:i, 'V', :n, 'ac')"),
+                        {{"i", u}, {"n", QStringLiteral("f%1").arg(u)}});
+    for (int essai = 0; essai < 3; ++essai) {
+        SCOPED_TRACE(essai);
+        base().executer(QStringLiteral("DELETE FROM ventes"));
+        base().executer(QStringLiteral("UPDATE sessionventes SET statut = 'Fermer'"));
+        for (const qint64 u : {7, 201, 202, 203, 204})
+            sessions.ouvrirSession(0, QStringLiteral("V"), u);
+        const qint64 session = lireEntier(n("SELECT id FROM sessionventes WHERE vendeur = '7' AND statut = 'Ouvert'"));
+        ajouter(QStringLiteral("F1"));
+        valider(QStringLiteral("1000"));
+        std::atomic<int> fermetures{0};
+        std::atomic<bool> fermee{false};
+        const QStringList r = course(8, [&](BaseDonnees& b, int i) {
+            if (i < 3) {
+                // Refused while a sale is in the cart; tried again until it is closed.
+                ServiceJournees j(b);
+                ServiceSessionsCaisse s(b, j);
+                for (int k = 0; k < 400 && !fermee; ++k) {
+                    try {
+                        s.fermerSession(QStringLiteral("Kouassi"), session, 0);
+                        ++fermetures;
+                        fermee = true;
+                    } catch (const ErreurMetier& e) {
+                        if (e.message() == QStringLiteral("Cette session est déjà fermée."))
+                            return;
+                        QThread::usleep(500);
+                    }
+                }
+                return;
+            }
+            const qint64 vendeur = i == 3 ? 7 : 200 + i - 3;
+            ServicePanierCaisse pc(b);
+            ServiceValidationVenteCaisse vc(b);
+            for (int k = 0; k < 15; ++k) {
+                try {
+                    pc.ajouterProduit(std::nullopt, QStringLiteral("F1"), {}, std::nullopt, std::nullopt, std::nullopt, vendeur);
+                    // A refused cart keeps its lines and grows: the cash handed covers it.
+                    vc.validerVente(std::nullopt, QStringLiteral("100000"), QStringLiteral("Espece"), {}, vendeur);
+                } catch (const ErreurMetier& e) {
+                    EXPECT_EQ(e.message(), QStringLiteral("La session de caisse de cette vente a été fermée : ouvrez une session "
+                                                          "pour la valider."));
+                }
+            }
+        });
+        EXPECT_EQ(succesCourse(r), 8) << r.join(u'\n').toStdString();
+        ASSERT_TRUE(fermee);
+        EXPECT_EQ(fermetures.load(), 1);
+        EXPECT_EQ(n(QStringLiteral("SELECT chiffreAffaire FROM sessionventes WHERE id = %1").arg(session)).toDouble(),
+                  n(QStringLiteral("SELECT COALESCE(SUM(totalVente), 0) FROM ventes WHERE session_id = %1 AND statut = 'valide'")
+                        .arg(session)).toDouble());
+        // Nothing validated in the session after it closed.
+        EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) FROM ventes v JOIN sessionventes s ON s.id = v.session_id WHERE s.id = %1 "
+                                   "AND v.statut = 'valide' AND v.dateValidation > s.dateHeureFermeture").arg(session)),
+                  "0");
+    }
+}
 
 // Only on a cluster of three nodes or more started by serveur-galera.sh.
 TEST_F(PanierCaisseTest, NoeudPerduEnPleineVente)

@@ -181,6 +181,26 @@ TEST_F(SessionsCaisseTest, DeuxPostesOuvrentEnMemeTemps)
     EXPECT_EQ(n("SELECT COUNT(DISTINCT numero) FROM sessionventes WHERE journee_id = (SELECT id FROM journees)"), "2");
 }
 
+// Eight workstations close one session, then the day: each is closed once,
+// the session with its figures, and the others are told why.
+TEST_F(SessionsCaisseTest, HuitPostesFermentLaSessionPuisLaJournee)
+{
+    const qint64 s = ouvrir(7, 1000);
+    insererVente(base(), s, 7, {"valide", "Espece", 2500, 3000, 500});
+    QStringList r = course(8, [&](BaseDonnees& b, int) {
+        ServiceJournees j(b);
+        ServiceSessionsCaisse(b, j).fermerSession(QStringLiteral("Awa"), s, 3500);
+    });
+    EXPECT_EQ(succesCourse(r), 1) << r.join(u'\n').toStdString();
+    EXPECT_EQ(r.count(QStringLiteral("Cette session est déjà fermée.")), 7) << r.join(u'\n').toStdString();
+    EXPECT_EQ(n("SELECT CONCAT_WS('|', statut, chiffreAffaire, ecart) FROM sessionventes"), "Fermer|2500.00|0.00");
+
+    r = course(8, [](BaseDonnees& b, int) { ServiceJournees(b).fermerJournee(QStringLiteral("Awa")); });
+    EXPECT_EQ(succesCourse(r), 1) << r.join(u'\n').toStdString();
+    EXPECT_EQ(r.count(QStringLiteral("Aucune journée ouverte.")), 7) << r.join(u'\n').toStdString();
+    EXPECT_EQ(n("SELECT CONCAT(COUNT(*), '|', MIN(statut)) FROM journees"), "1|Fermer");
+}
+
 TEST_F(SessionsCaisseTest, FermetureEcartEtRapport)
 {
     struct Cas {

@@ -146,9 +146,11 @@ TEST_F(PaiementsTest, CoursesEntreDeuxPostes)
 {
     const qint64 c = client();
     const qint64 v = vente(c, 100);
-    QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) { ServicePaiements(b).reglerVente(v, saisie("100")); return QString(); });
-    r.sort();
-    EXPECT_EQ(r, QStringList({"", "Le montant 100 dépasse le reste à payer (0)."}));
+    // One settlement by eight workstations: applied once.
+    const QStringList r = course(8, [&](BaseDonnees& b, int) { ServicePaiements(b).reglerVente(v, saisie("100")); });
+    EXPECT_EQ(succesCourse(r), 1) << r.join(u'\n').toStdString();
+    EXPECT_EQ(r.count("Le montant 100 dépasse le reste à payer (0)."), 7) << r.join(u'\n').toStdString();
+    EXPECT_EQ(colonne("ventes", v, "montant_paye"), "100.00");
 
     const qint64 note = bon(fournisseur(), 300, "2026-01-02 10:00:00");
     QStringList n = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) { ServicePaiements(b).payerBonLivraison(note, saisie("200")); return QString(); });

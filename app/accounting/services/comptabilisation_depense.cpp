@@ -5,7 +5,7 @@ std::optional<QString> comptabiliserDepense(const ContexteComptable& ctx, Connex
                                             double montant, const QString& referenceType, qint64 userId,
                                             const OptionsDepense& options)
 {
-    if (!(centimes(montant) > 0) || ctx.ecrituresExistent(cx, referenceType, referenceId))
+    if (!(centimes(montant) > 0))
         return std::nullopt;
     QString credit, journal;
     if (modePaiement == u"especes") {
@@ -19,6 +19,9 @@ std::optional<QString> comptabiliserDepense(const ContexteComptable& ctx, Connex
     }
     journal = modePaiement == u"credit" ? ctx.valeurOu(QStringLiteral("compta_journal_achat"), QStringLiteral("AC"))
                                         : ctx.valeurOu(QStringLiteral("compta_journal_caisse"), QStringLiteral("CA"));
+    ctx.verrouillerNumerotation(cx, journal);
+    if (ctx.ecrituresExistent(cx, referenceType, referenceId))
+        return std::nullopt;
     const QString charge = options.compteCharge && !options.compteCharge->isEmpty()
         ? *options.compteCharge
         : ctx.valeurOu(QStringLiteral("compte_charges_diverses"), QStringLiteral("601000"));

@@ -147,6 +147,27 @@ std::optional<qint64> lireDeviseId(ConnexionTransaction& cx)
     return lireEntier(d.first().valeur(u"id"));
 }
 
+namespace {
+
+// The journal-year counter row, created on first use and locked until the end of the transaction.
+Lignes verrouillerCompteur(ConnexionTransaction& cx, const QString& cle)
+{
+    cx.executer(QStringLiteral("INSERT INTO compteurs_comptables (portee, cle, valeur, created_at, updated_at) "
+                               "VALUES ('piece', :c, NULL, NOW(), NOW()) ON DUPLICATE KEY UPDATE portee = portee"),
+                {{"c", cle}});
+    return cx.executer(QStringLiteral("SELECT valeur FROM compteurs_comptables WHERE portee = 'piece' AND cle = :c FOR UPDATE"),
+                       {{"c", cle}})
+        .lignes;
+}
+
+} // namespace
+
+void ContexteComptable::verrouillerNumerotation(ConnexionTransaction& cx, const QString& codeJournal) const
+{
+    const QString annee = exercice.valeur(u"date_debut").value_or(QString()).section(u'-', 0, 0);
+    verrouillerCompteur(cx, QString::number(idExercice()) + u':' + lettresJournal(codeJournal) + u'-' + annee + u'-');
+}
+
 QString ContexteComptable::numeroPiece(ConnexionTransaction& cx, const QString& codeJournal) const
 {
     const QString lettres = lettresJournal(codeJournal);
@@ -154,14 +175,7 @@ QString ContexteComptable::numeroPiece(ConnexionTransaction& cx, const QString& 
     const QString prefixe = lettres + u'-' + annee + u'-';
     const qint64 idEx = idExercice();
     const QString cle = QString::number(idEx) + u':' + prefixe;
-    // The journal-year counter row, created on first use and locked until the end of the transaction.
-    cx.executer(QStringLiteral("INSERT INTO compteurs_comptables (portee, cle, valeur, created_at, updated_at) "
-                               "VALUES ('piece', :c, NULL, NOW(), NOW()) ON DUPLICATE KEY UPDATE portee = portee"),
-                {{"c", cle}});
-    const Lignes ligneCompteur = cx.executer(QStringLiteral("SELECT valeur FROM compteurs_comptables WHERE portee = 'piece' "
-                                                            "AND cle = :c FOR UPDATE"),
-                                             {{"c", cle}})
-                                     .lignes;
+    const Lignes ligneCompteur = verrouillerCompteur(cx, cle);
     qint64 depart = 1;
     if (!ligneCompteur.isEmpty() && !ligneCompteur.first().estNul(u"valeur")) {
         depart = lireEntier(ligneCompteur.first().valeur(u"valeur")) + 1;

@@ -40,6 +40,10 @@ public:
     // (letters-year-counter), drawn under the journal-year counter row locked
     // until the transaction ends.
     QString numeroPiece(ConnexionTransaction& cx, const QString& codeJournal) const;
+    // Locks that counter row (created on first use) until the transaction ends. Taken before
+    // an already-posted test, it also holds across a cluster: another node's posting of the
+    // same document either is seen or makes this transaction's commit fail and replay.
+    void verrouillerNumerotation(ConnexionTransaction& cx, const QString& codeJournal) const;
     // Writes one entry line; refuses an unknown journal or account, a closed fiscal year or month.
     void ecrireLigne(ConnexionTransaction& cx, const QString& numeroCompte, const QString& dateEcriture,
                      const QString& codeJournal, const QString& libelle, double montant, const QString& numeroPiece,

@@ -11,17 +11,19 @@
 
 void ServiceBonsLivraison::comptabiliserAchatDansTransaction(ConnexionTransaction& cx, qint64 bonLivraisonId, qint64 userId)
 {
+    // The note is locked before anything is read, so the posted test sees another workstation's piece.
+    const Lignes l =
+        cx.executer(QStringLiteral("SELECT * FROM bonlivraisons WHERE id = :i FOR UPDATE"), {{"i", bonLivraisonId}}).lignes;
     const ContexteComptable ctx = chargerContexteComptable(cx);
     if (!ctx.estActive(QStringLiteral("compta_auto_achat")))
         return;
-    const Lignes l =
-        cx.executer(QStringLiteral("SELECT * FROM bonlivraisons WHERE id = :i FOR UPDATE"), {{"i", bonLivraisonId}}).lignes;
+    const QString journal = ctx.valeurOu(QStringLiteral("compta_journal_achat"), QStringLiteral("AC"));
+    ctx.verrouillerNumerotation(cx, journal);
     if (ctx.ecrituresExistent(cx, QStringLiteral("Achat"), bonLivraisonId))
         return;
     if (l.isEmpty())
         throw ErreurMetier(QStringLiteral("Bon de livraison introuvable."));
     const Ligne& b = l.first();
-    const QString journal = ctx.valeurOu(QStringLiteral("compta_journal_achat"), QStringLiteral("AC"));
     const QString piece = ctx.numeroPiece(cx, journal);
     const double ttc = arrondirCentimes(lireDecimal(b.valeur(u"montantTTC")));
     const double taux = ctx.tauxTvaDefaut();

@@ -196,6 +196,8 @@ void ServiceComptesComptables::comptabiliserOperation(const OperationEnAttente& 
         throw ErreurMetier(QStringLiteral("Dépense introuvable."));
     const Ligne d = l.first();
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        // Locked before the posted test, so two postings of one expense wait for each other.
+        cx.executer(QStringLiteral("SELECT id FROM depenses WHERE id = :i FOR UPDATE"), {{"i", operation.id}});
         const ContexteComptable ctx = chargerContexteComptable(cx);
         comptabiliserDepense(ctx, cx, avantBlanc(d.texte(u"dateDepense")), QStringLiteral("Dépense ") + d.texte(u"type_libelle"),
                              d.texte(u"mode_paiement"), operation.id, lireDecimal(d.valeur(u"montant")),

@@ -121,7 +121,7 @@ QString ServiceDeclarationsTva::creerBrouillon(const QString& collecteeSaisie, c
 void ServiceDeclarationsTva::declarer(qint64 id, qint64 userId)
 {
     exigerDroit(QStringLiteral("tva.edit"));
-    base_.transaction([&](ConnexionTransaction& cx) {
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT numero_declaration, tva_nette, statut FROM declarations_tva WHERE id = "
                                                     ":i FOR UPDATE"),
                                      {{"i", id}})
@@ -143,7 +143,7 @@ void ServiceDeclarationsTva::declarer(qint64 id, qint64 userId)
 QString ServiceDeclarationsTva::payer(qint64 id, const QString& mode, qint64 userId)
 {
     exigerDroit(QStringLiteral("tva.edit"));
-    return base_.transaction([&](ConnexionTransaction& cx) {
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT * FROM declarations_tva WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;
         if (l.isEmpty())
             throw ErreurMetier(QStringLiteral("Déclaration introuvable."));

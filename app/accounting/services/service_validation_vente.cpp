@@ -35,17 +35,18 @@ void enregistrerTransactionComptable(ConnexionTransaction& cx, const QString& ty
 void ServiceValidationVente::comptabiliserDansTransaction(ConnexionTransaction& cx, qint64 venteId, qint64 userId,
                                                           std::optional<qint64> deviseId)
 {
+    // The sale is locked before anything is read, so the posted test sees another workstation's piece.
+    const Lignes l = cx.executer(QStringLiteral("SELECT * FROM ventes WHERE id = :i FOR UPDATE"), {{"i", venteId}}).lignes;
     const ContexteComptable ctx = chargerContexteComptable(cx, deviseId);
     if (!ctx.estActive(QStringLiteral("compta_auto_vente")))
         return;
-    // The sale is locked before the posted test, so two workstations never post it twice.
-    const Lignes l = cx.executer(QStringLiteral("SELECT * FROM ventes WHERE id = :i FOR UPDATE"), {{"i", venteId}}).lignes;
+    const QString journal = ctx.valeurOu(QStringLiteral("compta_journal_vente"), QStringLiteral("VE"));
+    ctx.verrouillerNumerotation(cx, journal);
     if (ctx.ecrituresExistent(cx, QStringLiteral("Vente"), venteId))
         return;
     if (l.isEmpty())
         throw ErreurMetier(QStringLiteral("Vente introuvable."));
     const Ligne& v = l.first();
-    const QString journal = ctx.valeurOu(QStringLiteral("compta_journal_vente"), QStringLiteral("VE"));
     const QString piece = ctx.numeroPiece(cx, journal);
     const QString mode = v.texte(u"modePaiement");
     QString debit;

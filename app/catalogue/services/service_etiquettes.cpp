@@ -84,10 +84,13 @@ QString ServiceEtiquettes::genererCodeBarres(qint64 produitId)
     for (int k = 0; k < 10; ++k) {
         const QString code = genererEan13(produitId + qint64(k) * 100000);
         try {
-            // The unique barcode index refuses a code another product carries, even one written meanwhile.
-            const qint64 n = base_.executer(QStringLiteral("UPDATE produits SET codebarre = :c, updated_at = NOW() WHERE id = :i AND "
-                                                           "(codebarre IS NULL OR TRIM(codebarre) = '')"),
-                                            {{"c", code}, {"i", produitId}});
+            // The unique barcode index refuses a code another product carries, even one written meanwhile;
+            // its checks can deadlock with another workstation's, and the update is then replayed.
+            const qint64 n = reessayerSiInterblocage([&] {
+                return base_.executer(QStringLiteral("UPDATE produits SET codebarre = :c, updated_at = NOW() WHERE id = :i AND "
+                                                     "(codebarre IS NULL OR TRIM(codebarre) = '')"),
+                                      {{"c", code}, {"i", produitId}});
+            });
             if (n == 1)
                 return QStringLiteral("Code-barres généré : ") + code;
             if (base_.requete(QStringLiteral("SELECT id FROM produits WHERE id = :i"), {{"i", produitId}}).isEmpty())

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QWaitCondition>
 #include <cmath>
 #include <limits>
@@ -330,6 +331,57 @@ bool changeLaSessionSansLeDire(const QString& sql)
 
 } // namespace
 
+namespace {
+
+// The first quoted name after `avant` in a server message ("… for column 'nom' …").
+QString nomCite(const QString& brut, QLatin1String avant)
+{
+    const qsizetype i = brut.indexOf(avant);
+    if (i < 0)
+        return QString();
+    const qsizetype debut = i + avant.size();
+    const qsizetype fin = brut.indexOf(u'\'', debut);
+    return fin < 0 ? QString() : brut.mid(debut, fin - debut);
+}
+
+// The server's errors that reach a user, in French; the others as the server wrote them.
+QString messageServeur(unsigned code, const QString& brut)
+{
+    switch (code) {
+    case 1213: // deadlock, or a cluster's certification conflict
+        return QStringLiteral("Un autre poste modifiait les mêmes données au même moment : l'opération n'a pas été "
+                              "enregistrée, réessayez.");
+    case 1205:
+        return QStringLiteral("Les données sont retenues par une opération d'un autre poste depuis trop longtemps : "
+                              "l'opération n'a pas été enregistrée, réessayez.");
+    case 1264: {
+        const QString champ = nomCite(brut, QLatin1String("for column '"));
+        return champ.isEmpty() ? QStringLiteral("Valeur hors des limites permises : l'opération n'a pas été enregistrée.")
+                               : QStringLiteral("Valeur hors des limites permises pour le champ « %1 ».").arg(champ);
+    }
+    case 1690:
+        return QStringLiteral("Un calcul dépasse les limites permises : l'opération n'a pas été enregistrée.");
+    case 1406: {
+        const QString champ = nomCite(brut, QLatin1String("for column '"));
+        return champ.isEmpty() ? QStringLiteral("Texte trop long : l'opération n'a pas été enregistrée.")
+                               : QStringLiteral("Texte trop long pour le champ « %1 ».").arg(champ);
+    }
+    case 1062: {
+        // "Duplicate entry '…' for key 'nom'" (MySQL 8 writes 'table.nom'); the
+        // entry may hold any text, so only the end of the message is read.
+        static const QRegularExpression cle(QStringLiteral("for key '(?:[^'.]*\\.)?([^'.]*)'\\s*$"));
+        const QString index = cle.match(brut).captured(1);
+        return index.isEmpty() ? QStringLiteral("Cette valeur existe déjà : l'enregistrement est refusé.")
+                               : QStringLiteral("Cette valeur existe déjà (index « %1 ») : l'enregistrement est refusé.")
+                                     .arg(index);
+    }
+    default:
+        return brut;
+    }
+}
+
+} // namespace
+
 struct ConnexionMysql {
     MYSQL* mysql = nullptr;
     QString hote;
@@ -377,7 +429,7 @@ struct ConnexionMysql {
                                   "l'autorité de certification ou l'empreinte du certificat dans les paramètres de "
                                   "connexion (%1).").arg(brut);
         default:
-            return brut;
+            return messageServeur(code, brut);
         }
     }
 
@@ -506,6 +558,8 @@ struct ConnexionMysql {
             executer(QString::fromLatin1(sessionDeBase), {});
             suiviEtat = false;
         }
+        // A read after a lock sees the rows committed before it, not the transaction's first snapshot.
+        executer(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"), {});
         const Lignes mode = executer(QStringLiteral("SELECT @@SESSION.sql_mode AS m"), {}).lignes;
         guillemetsNoms = !mode.isEmpty() && mode.first().texte(u"m").toUpper().split(u',').contains(QLatin1String("ANSI_QUOTES"));
         etatModifie = false;

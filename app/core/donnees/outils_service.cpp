@@ -89,11 +89,9 @@ QString indexEnDouble(const ErreurBaseDonnees& e)
 {
     if (!estDoublon(e))
         return QString();
-    // "Duplicate entry '…' for key 'nom'" (MySQL 8 writes 'table.nom'); the
-    // entry may hold any text, so only the end of the message is read.
-    static const QRegularExpression cle(QStringLiteral("for key '(?:[^'.]*\\.)?([^'.]*)'\\s*$"));
-    const QRegularExpressionMatch m = cle.match(QString::fromUtf8(e.what()));
-    return m.hasMatch() ? m.captured(1) : QString();
+    // The pool's text names the index: "… (index « nom ») …".
+    static const QRegularExpression cle(QStringLiteral("\\(index « ([^»]+) »\\)"));
+    return cle.match(QString::fromUtf8(e.what())).captured(1);
 }
 
 bool estParentAbsent(const ErreurBaseDonnees& e)

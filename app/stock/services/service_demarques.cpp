@@ -107,6 +107,8 @@ std::optional<QString> ServiceDemarques::comptabiliserDemarque(qint64 demarqueId
 {
     try {
         transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+            // Locked before the posted test, so two postings of one markdown wait for each other.
+            cx.executer(QStringLiteral("SELECT id FROM demarques WHERE id = :d FOR UPDATE"), {{"d", demarqueId}});
             const ContexteComptable ctx = chargerContexteComptable(cx);
             if (!ctx.estActive(QStringLiteral("compta_auto_stock")))
                 return;

@@ -265,6 +265,8 @@ ResultatValidationInventaire ServiceInventaires::validerInventaire(qint64 invent
 void ServiceInventaires::comptabiliserEcartInventaire(qint64 inventaireId, qint64 userId, double valeurNette)
 {
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        // Locked before the posted test, so two postings of one count wait for each other.
+        cx.executer(QStringLiteral("SELECT id FROM inventaires WHERE id = :i FOR UPDATE"), {{"i", inventaireId}});
         const ContexteComptable ctx = chargerContexteComptable(cx);
         if (!ctx.estActive(QStringLiteral("compta_auto_stock")))
             return;

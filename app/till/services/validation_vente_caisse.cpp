@@ -425,18 +425,21 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                              .lignes;
     const QString codeSociete = codes.first().estNul(u"s") ? QStringLiteral("DEFAULT") : codes.first().texte(u"s");
     const QString codeMagasin = codes.first().estNul(u"m") ? QStringLiteral("DEFAULT") : codes.first().texte(u"m");
+    // Held until the commit: a closing waits for this sale and counts it.
     const auto sessionId = premierId(cx, QStringLiteral("SELECT id FROM sessionventes WHERE vendeur = :v AND type_caisse = :t "
-                                                        "AND statut = 'Ouvert' LIMIT 1"),
+                                                        "AND statut = 'Ouvert' LIMIT 1 LOCK IN SHARE MODE"),
                                      {{"v", QString::number(c.userId)}, {"t", c.typeCaisse}});
     const auto journeeId = premierId(cx, QStringLiteral("SELECT id FROM journees WHERE statut = 'Ouvert' LIMIT 1"));
 
     // The sale is locked, its total re-read and the payment checked again on it.
-    const Lignes v = cx.executer(QStringLiteral("SELECT id, totalVente FROM ventes WHERE id = :v AND statut = 'encours' "
+    const Lignes v = cx.executer(QStringLiteral("SELECT id, totalVente, session_id FROM ventes WHERE id = :v AND statut = 'encours' "
                                                 "AND deleted_at IS NULL FOR UPDATE"),
                                  {{"v", c.venteId}})
                          .lignes;
     if (v.isEmpty())
         throw ErreurMetier(QStringLiteral("Aucune vente en cours trouvée !"));
+    if (!sessionId && !v.first().estNul(u"session_id"))
+        throw ErreurMetier(QStringLiteral("La session de caisse de cette vente a été fermée : ouvrez une session pour la valider."));
     fixerRemise(c, decimal(v.first().texte(u"totalVente")), c0.remise);
     verifierPaiement(c);
 

@@ -8,7 +8,9 @@
 #include <QImage>
 #include <QMap>
 #include <QProcess>
+#include <QThread>
 #include <QTemporaryDir>
+#include <thread>
 #include <zint.h>
 
 namespace {
@@ -83,6 +85,36 @@ TEST_F(EtiquettesTest, ReglagesEtCodes)
     base().executer("UPDATE produits SET statut = 'inactif' WHERE libelle = 'x'");
     EXPECT_EQ(service.listerProduits("20000").size(), 2);  // by barcode; inactive ones left out
     EXPECT_TRUE(service.listerProduits("%").isEmpty());
+}
+
+// Another workstation holds the place of the new code in the barcode index,
+// then waits for the product: the generation is the deadlock's victim, is
+// replayed once the other one is done, and the user gets the code.
+TEST_F(EtiquettesTest, GenerationVictimeDUnInterblocageRejouee)
+{
+    const qint64 id = creerProduitTest(base(), QStringLiteral("Savon"), categorie);
+    base().executer("UPDATE produits SET codebarre = NULL WHERE id = :i", {{"i", id}});
+    base().executer("CREATE TABLE IF NOT EXISTS essai_poids (id INT AUTO_INCREMENT PRIMARY KEY, n INT)");
+    ConnexionUnique autre(parametresBase());
+    autre.executer("SET SESSION TRANSACTION ISOLATION LEVEL REPEATABLE READ");
+    autre.executer("START TRANSACTION");
+    // Heavier than the generation, so that the server picks the generation as the victim.
+    autre.executer("INSERT INTO essai_poids (n) SELECT seq FROM seq_1_to_50");
+    autre.executer("SELECT id FROM produits WHERE codebarre = :c FOR UPDATE", {{"c", genererEan13(id)}});
+    QString resultat;
+    std::thread generation([&] {
+        try {
+            resultat = service.genererCodeBarres(id);
+        } catch (const std::exception& e) {
+            resultat = QString::fromUtf8(e.what());
+        }
+    });
+    QThread::msleep(300);
+    autre.executer("SELECT id FROM produits WHERE id = :i FOR UPDATE", {{"i", id}});
+    QThread::msleep(100);
+    autre.executer("ROLLBACK");
+    generation.join();
+    EXPECT_EQ(resultat, QStringLiteral("Code-barres généré : ") + genererEan13(id));
 }
 
 // Module widths of zint's own Code 128 symbol for `texte`.

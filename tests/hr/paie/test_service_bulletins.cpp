@@ -427,11 +427,11 @@ TEST_F(BulletinsTest, Courses)
     EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM rh_avances WHERE statut = 'deduite' AND bulletin_paie_id IS NOT NULL")), "6");
     EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM rh_bulletins_paie WHERE net_a_payer <> salaire_brut - montant_its - montant_cnps_employe - 15000")), "0");
 
-    // One payslip validated twice: one audit row, one piece.
+    // One payslip validated by eight workstations: one audit row, one piece.
     const qint64 id = lireEntier(valeurSql(base(), QStringLiteral("SELECT MIN(id) FROM rh_bulletins_paie")));
-    const QStringList v = coursePostes(parametresBase(), 2, [&](BaseDonnees& b, int) { ServiceBulletins(b).validerBulletin(id); });
-    EXPECT_EQ(v.count(QString()), 1);
-    EXPECT_EQ(v.count(QStringLiteral("Ce bulletin est déjà validé/payé.")), 1);
+    const QStringList v = course(8, [&](BaseDonnees& b, int) { ServiceBulletins(b).validerBulletin(id); });
+    EXPECT_EQ(v.count(QString()), 1) << v.join(u'\n').toStdString();
+    EXPECT_EQ(v.count(QStringLiteral("Ce bulletin est déjà validé/payé.")), 7);
     EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM audit_logs WHERE action = 'bulletin_valide' AND auditable_id = :i"), {{"i", id}}), "1");
     EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT COUNT(DISTINCT numero_piece) FROM ecritures_comptables WHERE reference_id = :i"), {{"i", id}}), "1");
 
