@@ -165,3 +165,14 @@ TEST_F(LangueTest, TextesDeQtSuiventLaLangue)
     langue().changer(QStringLiteral("fr"));
     EXPECT_EQ(texteQt(), QStringLiteral("Imprimer"));
 }
+
+// In English the interface's compiled file is installed beside Qt's own.
+TEST_F(LangueTest, FichierDeLInterfaceInstalleEnAnglais)
+{
+    const auto texte = [] { return QCoreApplication::translate("Interface", "Enregistrer"); };
+    EXPECT_EQ(texte(), QStringLiteral("Enregistrer"));
+    langue().changer(QStringLiteral("en"));
+    EXPECT_EQ(texte(), QStringLiteral("Save"));
+    langue().changer(QStringLiteral("fr"));
+    EXPECT_EQ(texte(), QStringLiteral("Enregistrer"));
+}

@@ -1,10 +1,12 @@
 #include "core/langue/langue_interface.h"
 #include "core/langue/traduction.h"
-#include "core/langue/table_traduction.h"
+#include "core/langue/fichier_qm.h"
 
 #include "support/base_test.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,12 +116,11 @@ TEST(Traduction, CoherenceDesTables)
 {
     const auto& table = tableTraduction();
     EXPECT_GE(table.size(), 2000);
-    // A text entered twice must carry one English form, or the later one silently wins.
-    for (const PaireTraduction& p : pairesTraduction()) {
-        const QString francais = QString::fromUtf16(p.francais.data(), static_cast<qsizetype>(p.francais.size()));
-        EXPECT_EQ(table.value(francais), QString::fromUtf16(p.anglais.data(), static_cast<qsizetype>(p.anglais.size())))
-            << francais.toStdString();
-    }
+    // The file's reader and Qt's translator read the same English forms.
+    QTranslator qt;
+    ASSERT_TRUE(qt.load(fichierTraductionAnglaise()));
+    for (auto it = table.begin(); it != table.end(); ++it)
+        EXPECT_EQ(qt.translate("Interface", it.key().toUtf8().constData()), it.value()) << it.key().toStdString();
     EXPECT_FALSE(table.contains(QString()));
     static const QRegularExpression typoFrancaise(QStringLiteral(" [?:!;]|[«»]|AAAA|JJ\\)"));
     for (auto it = table.begin(); it != table.end(); ++it) {
@@ -128,7 +129,21 @@ TEST(Traduction, CoherenceDesTables)
     }
 
     const auto& modeles = modelesTraduction();
-    ASSERT_EQ(modeles.size(), static_cast<qsizetype>(modelesBruts().size()));
+    // Every pattern carries its rank, each rank once: the order is not lost.
+    QFile f(fichierTraductionAnglaise());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QList<int> rangs;
+    static const QRegularExpression rang(QStringLiteral("^\\(\\?#(\\d+)\\)"));
+    for (const MessageQm& m : lireMessagesQm(f.readAll()))
+        if (m.contexte == u"Modeles") {
+            const QRegularExpressionMatch r = rang.match(m.source);
+            ASSERT_TRUE(r.hasMatch()) << m.source.toStdString();
+            rangs.append(r.captured(1).toInt());
+        }
+    std::sort(rangs.begin(), rangs.end());
+    ASSERT_EQ(rangs.size(), modeles.size());
+    for (qsizetype i = 0; i < rangs.size(); ++i)
+        ASSERT_EQ(rangs[i], i);
     EXPECT_GE(modeles.size(), 120);
     static const QRegularExpression place(QStringLiteral("\\{(\\d)\\}"));
     for (const ModeleTraduction& m : modeles) {
@@ -147,4 +162,18 @@ TEST(Traduction, CoherenceDesTables)
     EXPECT_EQ(textesCleAnglais().keys().size(), 126);
     for (const QString& cle : textesCleFrancais().keys())
         EXPECT_TRUE(textesCleAnglais().contains(cle)) << cle.toStdString();
+}
+
+// A damaged file gives no message rather than a partial or wrong table.
+TEST(Traduction, FichierCompileEndommage)
+{
+    QFile f(fichierTraductionAnglaise());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray donnees = f.readAll();
+    ASSERT_FALSE(lireMessagesQm(donnees).isEmpty());
+    QByteArray autreMagique = donnees;
+    autreMagique[0] = 0;
+    const QByteArray cas[] = {QByteArray(), donnees.left(16), donnees.left(donnees.size() / 2), autreMagique};
+    for (const QByteArray& c : cas)
+        EXPECT_TRUE(lireMessagesQm(c).isEmpty()) << c.size();
 }

@@ -9,7 +9,6 @@
 #include "core/session/etat_session.h"
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/langue/langue_interface.h"
-#include "core/langue/table_traduction.h"
 #include "core/langue/traduction.h"
 #include "kit/composants/dialogue_alerte.h"
 #include "kit/composants/style_application.h"

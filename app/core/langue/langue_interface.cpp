@@ -1,5 +1,6 @@
 #include "core/langue/langue_interface.h"
 
+#include "core/langue/traduction.h"
 #include "core/session/stockage_securise.h"
 
 #include <QCoreApplication>
@@ -10,24 +11,30 @@
 namespace {
 bool estCodeAccepte(const QString& code) { return code == QLatin1String("fr") || code == QLatin1String("en"); }
 
-// Qt's own dialogs (print, file, buttons) speak the interface language: Qt's
-// catalogue for it, none for English. Only on the UI thread.
+// Qt's own dialogs (print, file, buttons) speak the interface language through
+// Qt's catalogue for it; in English the interface's own file is installed too.
+// Only on the UI thread.
 void appliquerTraductionsQt(const QString& code)
 {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() != app->thread())
         return;
-    static QTranslator* traducteur = nullptr;
+    static QTranslator* traducteurQt = nullptr;
+    static QTranslator* traducteurInterface = nullptr;
     static QString charge;
-    if (traducteur && charge == code)
+    if (traducteurQt && charge == code)
         return;
-    if (!traducteur)
-        traducteur = new QTranslator(app);
-    QCoreApplication::removeTranslator(traducteur);
+    if (!traducteurQt) {
+        traducteurQt = new QTranslator(app);
+        traducteurInterface = new QTranslator(app);
+    }
+    QCoreApplication::removeTranslator(traducteurQt);
+    QCoreApplication::removeTranslator(traducteurInterface);
     charge = code;
-    if (code != QLatin1String("en")
-        && traducteur->load(QStringLiteral("qt_") + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(traducteur);
+    if (traducteurQt->load(QStringLiteral("qt_") + code, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(traducteurQt);
+    if (code == QLatin1String("en") && traducteurInterface->load(fichierTraductionAnglaise()))
+        QCoreApplication::installTranslator(traducteurInterface);
 }
 } // namespace
 

@@ -1,9 +1,12 @@
 #include "core/langue/traduction.h"
 
+#include "core/langue/fichier_qm.h"
 #include "core/langue/langue_interface.h"
-#include "core/langue/table_traduction.h"
+#include "core/langue/textes_cles.h"
 
+#include <QFile>
 #include <QMutex>
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -11,6 +14,48 @@ namespace {
 QString texteDe(std::u16string_view v)
 {
     return QString(reinterpret_cast<const QChar*>(v.data()), static_cast<qsizetype>(v.size()));
+}
+
+const QList<MessageQm>& messagesAnglais()
+{
+    static const QList<MessageQm> messages = [] {
+        QFile f(fichierTraductionAnglaise());
+        return f.open(QIODevice::ReadOnly) ? lireMessagesQm(f.readAll()) : QList<MessageQm>{};
+    }();
+    return messages;
+}
+
+// The English texts of one context, by source.
+QHash<QString, QString> contexteAnglais(QStringView contexte)
+{
+    QHash<QString, QString> t;
+    for (const MessageQm& m : messagesAnglais())
+        if (m.contexte == contexte)
+            t.insert(m.source, m.traduction);
+    return t;
+}
+
+// A pattern's source: "(?#rank)", then "(?s)" when "." also matches line ends, then the expression.
+struct ModeleSource {
+    int rang = 0;
+    bool pointToutCaractere = false;
+    QString motif;
+    QString modele;
+};
+
+ModeleSource lireModele(const MessageQm& m)
+{
+    ModeleSource r{0, false, m.source, m.traduction};
+    if (r.motif.startsWith(QLatin1String("(?#"))) {
+        const qsizetype fin = r.motif.indexOf(u')');
+        r.rang = QStringView(r.motif).mid(3, fin - 3).toInt();
+        r.motif.remove(0, fin + 1);
+    }
+    if (r.motif.startsWith(QLatin1String("(?s)"))) {
+        r.pointToutCaractere = true;
+        r.motif.remove(0, 4);
+    }
+    return r;
 }
 
 // The expressions end with "$"; "\z" keeps a final line end from matching.
@@ -102,27 +147,26 @@ QString remplir(const QString& modele, const QRegularExpressionMatch& m)
 
 const QHash<QString, QString>& tableTraduction()
 {
-    static const QHash<QString, QString> table = [] {
-        const auto paires = pairesTraduction();
-        QHash<QString, QString> t;
-        t.reserve(static_cast<qsizetype>(paires.size()));
-        for (const PaireTraduction& p : paires)
-            t.insert(texteDe(p.francais), texteDe(p.anglais));
-        return t;
-    }();
+    static const QHash<QString, QString> table = contexteAnglais(u"Interface");
     return table;
 }
 
 const QList<ModeleTraduction>& modelesTraduction()
 {
     static const QList<ModeleTraduction> modeles = [] {
+        QList<ModeleSource> sources;
+        for (const MessageQm& m : messagesAnglais())
+            if (m.contexte == u"Modeles")
+                sources.append(lireModele(m));
+        std::stable_sort(sources.begin(), sources.end(),
+                         [](const ModeleSource& a, const ModeleSource& b) { return a.rang < b.rang; });
         QList<ModeleTraduction> l;
-        for (const ModeleBrut& b : modelesBruts()) {
+        for (const ModeleSource& b : sources) {
             QRegularExpression::PatternOptions options = QRegularExpression::NoPatternOption;
             if (b.pointToutCaractere)
                 options |= QRegularExpression::DotMatchesEverythingOption;
-            ModeleTraduction m{QRegularExpression(motifStrict(texteDe(b.motif)), options), texteDe(b.modele), {}, {}};
-            litterauxRequis(texteDe(b.motif), m.prefixe, m.requis);
+            ModeleTraduction m{QRegularExpression(motifStrict(b.motif), options), b.modele, {}, {}};
+            litterauxRequis(b.motif, m.prefixe, m.requis);
             m.motif.optimize();
             l.append(std::move(m));
         }
@@ -131,27 +175,24 @@ const QList<ModeleTraduction>& modelesTraduction()
     return modeles;
 }
 
-namespace {
-template <std::u16string_view TexteCle::*Champ> QHash<QString, QString> tableCles()
-{
-    QHash<QString, QString> t;
-    for (const TexteCle& c : textesCles())
-        t.insert(texteDe(c.cle), texteDe(c.*Champ));
-    return t;
-}
-} // namespace
-
 const QHash<QString, QString>& textesCleFrancais()
 {
-    static const QHash<QString, QString> t = tableCles<&TexteCle::francais>();
+    static const QHash<QString, QString> t = [] {
+        QHash<QString, QString> r;
+        for (const TexteCle& c : textesCles())
+            r.insert(texteDe(c.cle), texteDe(c.francais));
+        return r;
+    }();
     return t;
 }
 
 const QHash<QString, QString>& textesCleAnglais()
 {
-    static const QHash<QString, QString> t = tableCles<&TexteCle::anglais>();
+    static const QHash<QString, QString> t = contexteAnglais(u"Cles");
     return t;
 }
+
+QString fichierTraductionAnglaise() { return QStringLiteral(":/langue/corvelle_en.qm"); }
 
 bool estAnglais() { return LangueInterface::instance().estAnglais(); }
 

@@ -39,6 +39,9 @@ struct ModeleTraduction {
     QString requis;
 };
 
+// The compiled English file (a resource): the tables below and Qt's translator read it.
+QString fichierTraductionAnglaise();
+
 // The tables, built once on first use.
 const QHash<QString, QString>& tableTraduction();
 const QList<ModeleTraduction>& modelesTraduction();
