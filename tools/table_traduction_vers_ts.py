@@ -3,7 +3,10 @@
 pairs in the old form: `paires[]` {francais, anglais}, `modeles[]` {motif,
 modele, pointToutCaractere} and `cles[]` {cle, francais, anglais}.
 
-    tools/table_traduction_vers_ts.py table_traduction.cpp app/core/langue/corvelle_en.ts
+    tools/table_traduction_vers_ts.py table_traduction.cpp app/core/langue/corvelle_en.ts \
+        [app/core/langue/textes_cles.cpp]
+
+With the third argument, the French texts of the keys are written there too.
 
 With an existing .ts as output, its messages are kept and the table's are
 added after them (a pair already there keeps its English form); patterns and
@@ -119,8 +122,22 @@ def contexte(racine, nom):
     return c
 
 
+def litteral(texte):
+    return 'u"' + texte.replace('\\', '\\\\').replace('"', '\\"').replace('\n', '\\n') + '"'
+
+
+def ecrire_cles_francaises(chemin, cles):
+    lignes = ['#include "core/langue/textes_cles.h"', '',
+              '// Named UI keys of the shell and the tills, with their French text; the',
+              '// English texts are in corvelle_en.ts.', '', 'namespace {', '', 'constexpr TexteCle cles[] = {']
+    lignes += [f'    {{{litteral(cle)}, {litteral(francais)}}},' for cle, francais, _ in cles]
+    lignes += ['};', '', '} // namespace', '', 'std::span<const TexteCle> textesCles() { return cles; }', '']
+    with open(chemin, 'w', encoding='utf-8', newline='\n') as f:
+        f.write('\n'.join(lignes))
+
+
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4):
         sys.exit(__doc__)
     with open(sys.argv[1], encoding='utf-8') as f:
         source = f.read()
@@ -159,6 +176,10 @@ def main():
         f.write('<?xml version="1.0" encoding="utf-8"?>\n<!DOCTYPE TS>\n')
         f.write(ET.tostring(racine, encoding='unicode'))
         f.write('\n')
+
+
+    if len(sys.argv) == 4 and entrees(source, 'cles'):
+        ecrire_cles_francaises(sys.argv[3], entrees(source, 'cles'))
 
 
 if __name__ == '__main__':
