@@ -5,7 +5,7 @@
 // builders and the report centre share.
 
 #include "kit/documents/resultat_rapport.h"
-#include "till/filtre_periode.h" // formaterDateCourte
+#include "till/journees/services/filtre_periode.h" // formaterDateCourte
 
 #include <QDate>
 #include <QList>

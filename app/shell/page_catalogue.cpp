@@ -40,9 +40,9 @@
 #include "stock/ecrans/ecran_fournisseurs.h"
 #include "stock/ecrans/ecran_inventaires.h"
 #include "stock/ecrans/ecran_mouvements_stock.h"
-#include "till/ecran_versements.h"
+#include "till/journees/ecrans/ecran_versements.h"
 #include "till/ecrans/ecran_caisse.h"
-#include "till/panneau_journee_session.h"
+#include "till/journees/ecrans/panneau_journee_session.h"
 
 #include <QHash>
 #include <QPointer>

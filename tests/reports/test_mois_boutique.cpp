@@ -10,8 +10,8 @@
 #include "sales/services/service_historique_ventes.h"
 #include "sales/services/service_ventes_directes.h"
 #include "till/outils_test_vente.h"
-#include "till/service_journees.h"
-#include "till/service_sessions_caisse.h"
+#include "till/journees/services/service_journees.h"
+#include "till/journees/services/service_sessions_caisse.h"
 #include "till/services/service_panier_caisse.h"
 #include "till/services/validation_vente_caisse.h"
 

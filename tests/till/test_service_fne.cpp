@@ -4,7 +4,7 @@
 #include "support/base_test.h"
 #include "till/outils_test_vente.h"
 #include "till/serveur_http_essai.h"
-#include "till/verrous_nommes.h"
+#include "till/journees/services/verrous_nommes.h"
 
 using namespace caisse_test;
 

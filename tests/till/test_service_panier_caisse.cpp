@@ -1,5 +1,5 @@
-#include "till/service_journees.h"
-#include "till/service_sessions_caisse.h"
+#include "till/journees/services/service_journees.h"
+#include "till/journees/services/service_sessions_caisse.h"
 #include "till/services/service_panier_caisse.h"
 #include "till/services/lectures_caisse.h"
 #include "till/services/validation_vente_caisse.h"

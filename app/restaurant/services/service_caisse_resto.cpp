@@ -13,7 +13,7 @@
 #include "till/services/moteur_promotions.h"
 #include "till/services/service_panier_caisse.h"
 #include "till/services/stock_caisse.h"
-#include "till/statut_table.h"
+#include "till/services/statut_table.h"
 
 #include <QDateTime>
 #include <QStringList>

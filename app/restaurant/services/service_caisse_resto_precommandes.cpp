@@ -6,7 +6,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
 #include "till/services/service_panier_caisse.h"
-#include "till/statut_table.h"
+#include "till/services/statut_table.h"
 
 namespace {
 

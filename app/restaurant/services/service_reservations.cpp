@@ -5,8 +5,8 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
-#include "till/requetes_connexion.h"
-#include "till/verrous_nommes.h"
+#include "till/services/requetes_connexion.h"
+#include "till/journees/services/verrous_nommes.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -3,8 +3,8 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
-#include "till/requetes_connexion.h"
-#include "till/statut_table.h"
+#include "till/services/requetes_connexion.h"
+#include "till/services/statut_table.h"
 
 #include <QRandomGenerator>
 #include <functional>

@@ -36,7 +36,7 @@
 #include "settings/services/parametres_api.h"
 #include "till/ecrans/dialogues_caisse.h"
 #include "till/fne/service_fne.h"
-#include "till/service_journees.h"
+#include "till/journees/services/service_journees.h"
 #include "till/services/document_recu.h"
 #include "settings/services/service_precommandes.h"
 #include "till/services/service_recu.h"

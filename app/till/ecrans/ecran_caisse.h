@@ -6,7 +6,7 @@
 #include "core/donnees/base_donnees.h"
 #include "settings/services/fonctionnalites_caisse.h"
 #include "till/fne/envoi_json_fne.h"
-#include "till/service_sessions_caisse.h"
+#include "till/journees/services/service_sessions_caisse.h"
 #include "till/services/complements_caisse.h"
 #include "till/services/lectures_caisse.h"
 #include "till/services/service_recu.h"

@@ -2,7 +2,7 @@
 
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/outils_service.h"
-#include "till/verrous_nommes.h"
+#include "till/journees/services/verrous_nommes.h"
 
 #include <QUrl>
 #include <cmath>

@@ -13,7 +13,7 @@
 #include "settings/formater_quantite.h"
 #include "till/services/moteur_prix.h"
 #include "till/services/stock_caisse.h"
-#include "till/statut_table.h"
+#include "till/services/statut_table.h"
 
 #include <QHash>
 #include <QJsonArray>

@@ -1,0 +1,327 @@
+#include "till/journees/ecrans/ecran_versements.h"
+
+#include "kit/composants/dialogue_saisie.h"
+#include "core/donnees/async.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/session/etat_session.h"
+#include "core/ecrans/gestionnaire_toast.h"
+#include "core/langue/traduction.h"
+#include "kit/composants/bouton_export.h"
+#include "kit/composants/choix_jour.h"
+#include "kit/composants/dialogue_alerte.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/composants/pages_etat.h"
+#include "kit/composants/style_application.h"
+#include "settings/ecrans/onglet_parametres.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+int nombrePages(qint64 total) { return int(std::max<qint64>(1, (total + taillePageVersements - 1) / taillePageVersements)); }
+
+QString formaterJour(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+
+} // namespace
+
+EcranVersements::EcranVersements(QWidget* parent) : EcranVersements(BaseDonnees::instance(), parent) {}
+
+EcranVersements::EcranVersements(BaseDonnees& base, QWidget* parent)
+    : QWidget(parent), base_(base), service_(std::make_shared<ServiceVersements>(base))
+{
+    setObjectName(QStringLiteral("ecranVersements"));
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(16, 16, 16, 16);
+    v->setSpacing(12);
+    auto* barre = new QWidget;
+    auto* h = new QHBoxLayout(barre);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(12);
+    periode_ = new QPushButton(iconeKit(IconeKit::Calendrier), QString());
+    periode_->setObjectName(QStringLiteral("periode"));
+    definirRoleBouton(periode_, RoleBouton::Contour);
+    connect(periode_, &QPushButton::clicked, this, [this] {
+        QPointer<EcranVersements> garde(this);
+        const QDate d = du_.isEmpty() ? QDate::currentDate() : QDate::fromString(du_, Qt::ISODate);
+        const QDate f = au_.isEmpty() ? QDate::currentDate() : QDate::fromString(au_, Qt::ISODate);
+        choisirPlageJours(window(), traduire(QStringLiteral("Période")), d, f, [garde](const QDate& a, const QDate& b) {
+            if (garde)
+                garde->definirPeriode(formaterJour(a), formaterJour(b));
+        });
+    });
+    h->addWidget(periode_);
+    retirer_ = bouton(traduire(QStringLiteral("Retirer le filtre")), RoleBouton::Texte, [this] { definirPeriode({}, {}); },
+                      iconeKit(IconeKit::Effacer));
+    retirer_->setObjectName(QStringLiteral("retirerFiltre"));
+    h->addWidget(retirer_);
+    h->addStretch(1);
+    h->addWidget(new BoutonExport([this] { return exporterVersements(); }));
+    auto* nouveau = bouton(traduire(QStringLiteral("Nouveau versement")), RoleBouton::Plein, [this] { nouveauVersement(); },
+                           iconeKit(IconeKit::Ajouter, paletteCorvelle().surPrimaire));
+    nouveau->setObjectName(QStringLiteral("nouveauVersement"));
+    nouveau->setEnabled(aLeDroitCourant(QStringLiteral("versements.create")));
+    h->addWidget(nouveau);
+    v->addWidget(barre);
+    pile_ = new QStackedWidget;
+    pile_->addWidget(creerPageAttente(pile_));
+    v->addWidget(carte(pile_), 1);
+    auto* pied = new QWidget;
+    auto* hp = new QHBoxLayout(pied);
+    hp->setContentsMargins(0, 0, 0, 0);
+    hp->addStretch(1);
+    pied_ = new QLabel;
+    pied_->setObjectName(QStringLiteral("pied"));
+    precedente_ = boutonIcone(iconeKit(IconeKit::Precedent), traduire(QStringLiteral("Précédent")), [this] { allerPage(page_ - 1); });
+    suivante_ = boutonIcone(iconeKit(IconeKit::Suivant), traduire(QStringLiteral("Suivant")), [this] { allerPage(page_ + 1); });
+    hp->addWidget(pied_);
+    hp->addWidget(precedente_);
+    hp->addWidget(suivante_);
+    v->addWidget(pied);
+    afficher();
+}
+
+void EcranVersements::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (!charge_) {
+        charge_ = true;
+        charger();
+    }
+}
+
+void EcranVersements::definirPeriode(const QString& du, const QString& au)
+{
+    du_ = du;
+    au_ = au;
+    page_ = 0;
+    charger();
+}
+
+void EcranVersements::allerPage(int page)
+{
+    if (page < 0 || page >= nombrePages(total_))
+        return;
+    page_ = page;
+    charger();
+}
+
+void EcranVersements::charger()
+{
+    lecture_.enCours = true;
+    afficher();
+    auto service = service_;
+    const QString du = du_, au = au_;
+    const int page = page_;
+    lireEnArrierePlan(
+        this, lecture_, [service, du, au, page] { return service->lister(du, au, page); },
+        [this](PageVersements r) {
+            lignes_ = std::move(r.lignes);
+            total_ = r.total;
+        },
+        [this] { afficher(); }, traduire(QStringLiteral("Lecture impossible : ")));
+}
+
+void EcranVersements::afficher()
+{
+    periode_->setText(du_.isEmpty() || au_.isEmpty() ? traduire(QStringLiteral("Toutes les périodes")) : du_ + QStringLiteral(" → ") + au_);
+    retirer_->setVisible(!du_.isEmpty() && !au_.isEmpty());
+    const int pages = nombrePages(total_);
+    pied_->setText(QString::number(total_) + traduire(QStringLiteral(" versement(s)  •  page ")) + QString::number(page_ + 1) + u'/'
+                   + QString::number(pages));
+    precedente_->setEnabled(page_ >= 1);
+    suivante_->setEnabled(page_ + 1 < pages);
+    afficherListeLue(pile_, liste_, lecture_, lignes_.isEmpty(), traduire(QStringLiteral("Aucun versement.")), [&] {
+        auto* contenu = new QWidget;
+        auto* lv = new QVBoxLayout(contenu);
+        lv->setSpacing(0);
+        const QString code = ContexteDevises::instance().deviseAffichee().code;
+        const bool peutCrediter = aLeDroitCourant(QStringLiteral("versements.create"));
+        for (int i = 0; i < lignes_.size(); ++i) {
+            const VersementResume& x = lignes_[i];
+            if (i > 0) {
+                auto* trait = new QFrame;
+                trait->setProperty("role", "separateurLigne");
+                lv->addWidget(trait);
+            }
+            auto* ligne = new QWidget;
+            ligne->setObjectName(QStringLiteral("versement_%1").arg(x.id));
+            auto* h = new QHBoxLayout(ligne);
+            h->setContentsMargins(12, 6, 12, 6);
+            auto* textes = new QVBoxLayout;
+            auto* titre = new QLabel(x.nomVendeur.value_or(QStringLiteral("—")) + QStringLiteral("  —  ")
+                                     + formaterMontant(double(x.montant), x.dateVersement) + u' ' + code);
+            definirRoleTexte(titre, "gras");
+            const QString recu = x.guichet ? traduire(QStringLiteral("Guichet ")) + *x.guichet
+                                 : x.coffre ? traduire(QStringLiteral("Coffre ")) + *x.coffre : QStringLiteral("—");
+            auto* sous = new QLabel(x.numero + QStringLiteral("  •  ") + x.dateVersement + traduire(QStringLiteral("  •  reçu par ")) + recu
+                                    + traduire(QStringLiteral("  •  saisi par ")) + x.nomCreateur);
+            definirRoleTexte(sous, "secondaire");
+            textes->addWidget(titre);
+            textes->addWidget(sous);
+            h->addLayout(textes, 1);
+            if (!x.credite) {
+                // The credit failed when it was recorded: it can be done again, never twice.
+                auto* crediter = bouton(traduire(QStringLiteral("Créditer la caisse")), RoleBouton::Contour, [this, id = x.id] {
+                    auto service = service_;
+                    const MessagerToast messager = MessagerToast::depuisContexte(this);
+                    executerAsync(
+                        this, [service, id] { return service->crediter(id); },
+                        [this](const ResultatOperation& r) {
+                            afficherResultat(r);
+                            charger();
+                        },
+                        [this, messager](std::exception_ptr e) {
+                            messager.afficher({texteErreur(e), messager.couleurErreur()});
+                            charger();
+                        });
+                });
+                crediter->setObjectName(QStringLiteral("crediter"));
+                crediter->setEnabled(peutCrediter);
+                h->addWidget(crediter);
+            }
+            lv->addWidget(ligne);
+        }
+        lv->addStretch(1);
+        return contenu;
+    });
+}
+
+TableauExport EcranVersements::exporterVersements() const
+{
+    TableauExport t;
+    t.titre = traduire(QStringLiteral("Versements"));
+    t.entetes = {traduire(QStringLiteral("N°")), traduire(QStringLiteral("Date")), traduire(QStringLiteral("Vendeur")),
+                 traduire(QStringLiteral("Montant")), traduire(QStringLiteral("Guichet")), traduire(QStringLiteral("Coffre")),
+                 traduire(QStringLiteral("Créé par"))};
+    for (const VersementResume& x : lignes_)
+        t.lignes.append({x.numero, x.dateVersement, x.nomVendeur.value_or(QString()), x.montant, x.guichet.value_or(QString()),
+                         x.coffre.value_or(QString()), x.nomCreateur});
+    return t;
+}
+
+void EcranVersements::afficherResultat(const ResultatOperation& r)
+{
+    if (r.details.isEmpty())
+        afficherMessage(this, r.message);
+    else
+        afficherMessage(this, r.message + u'\n' + r.details.join(u'\n'), true);
+}
+
+void EcranVersements::nouveauVersement()
+{
+    BaseDonnees* base = &base_;
+    auto service = service_;
+    const std::optional<UtilisateurConnecte> u = EtatSession::instance().utilisateur();
+    if (!u)
+        return;
+    const qint64 id = u->id;
+    const MessagerToast messager = MessagerToast::depuisContexte(this);
+    executerAsync(
+        this,
+        [base, service, id] {
+            ServiceDepenses depenses(*base);
+            Formulaire f;
+            f.vendeurs = service->listerVendeurs();
+            f.guichets = depenses.listerGuichetsOuverts();
+            f.coffres = depenses.listerCoffresActifs();
+            f.proprePayeur = depenses.caissePayeuseUtilisateur(id);
+            return f;
+        },
+        [this](const Formulaire& f) { ouvrirFormulaire(f); },
+        [messager](std::exception_ptr e) { messager.afficher({texteErreur(e), messager.couleurErreur()}); });
+}
+
+void EcranVersements::ouvrirFormulaire(const Formulaire& f)
+{
+    auto* dialogue = new DialogueAlerte(this);
+    dialogue->setObjectName(QStringLiteral("dialogueVersement"));
+    dialogue->setAttribute(Qt::WA_DeleteOnClose);
+    dialogue->definirTitre(traduire(QStringLiteral("Nouveau versement")));
+    dialogue->setFixedWidth(440);
+    auto* contenu = new QWidget;
+    auto* form = new QFormLayout(contenu);
+    auto* vendeur = new QComboBox;
+    vendeur->setObjectName(QStringLiteral("vendeur"));
+    vendeur->addItem(QString(), QVariant());
+    for (const auto& [id, nom] : f.vendeurs)
+        vendeur->addItem(nom, id);
+    form->addRow(traduire(QStringLiteral("Vendeur *")), vendeur);
+    auto* montant = new QLineEdit;
+    montant->setObjectName(QStringLiteral("montant"));
+    montant->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    form->addRow(traduire(QStringLiteral("Montant versé (FCFA) *")).replace(QStringLiteral("FCFA"), ContexteDevises::instance().codeBase()),
+                 montant);
+    auto date = std::make_shared<QString>(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    auto* boutonDate = new QPushButton(iconeKit(IconeKit::Calendrier), traduire(QStringLiteral("Date : ")) + *date);
+    boutonDate->setObjectName(QStringLiteral("date"));
+    definirRoleBouton(boutonDate, RoleBouton::Contour);
+    connect(boutonDate, &QPushButton::clicked, dialogue, [dialogue, boutonDate, date] {
+        QDateTime d = QDateTime::fromString(*date, QStringLiteral("yyyy-MM-dd HH:mm"));
+        if (!d.isValid())
+            d = QDateTime::currentDateTime();
+        choisirJour(dialogue, traduire(QStringLiteral("Date")), d.date(), [boutonDate, date, d](const QDate& jour) {
+            *date = QDateTime(jour, d.time()).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+            boutonDate->setText(traduire(QStringLiteral("Date : ")) + *date);
+        });
+    });
+    form->addRow(boutonDate);
+    auto* recu = new QComboBox;
+    recu->setObjectName(QStringLiteral("recuPar"));
+    recu->addItem(QString(), QVariant());
+    for (const CaisseDisponible& g : f.guichets)
+        recu->addItem(traduire(QStringLiteral("Guichet ")) + g.nom + QStringLiteral(" — ") + ContexteDevises::instance().formater(g.solde),
+                      u'g' + QString::number(g.id));
+    for (const CaisseDisponible& c : f.coffres)
+        recu->addItem(traduire(QStringLiteral("Coffre ")) + c.nom + QStringLiteral(" — ") + ContexteDevises::instance().formater(c.solde),
+                      u'c' + QString::number(c.id));
+    if (f.proprePayeur)
+        recu->setCurrentIndex(std::max(0, recu->findData((f.proprePayeur->estCoffre ? u'c' : u'g') + QString::number(f.proprePayeur->id))));
+    form->addRow(traduire(QStringLiteral("Reçu par *")), recu);
+    dialogue->definirContenu(contenu);
+    auto* annuler = new QPushButton(traduire(QStringLiteral("Annuler")));
+    definirRoleBouton(annuler, RoleBouton::Texte);
+    auto* enregistrer = new QPushButton(traduire(QStringLiteral("Enregistrer")));
+    enregistrer->setObjectName(QStringLiteral("enregistrer"));
+    definirRoleBouton(enregistrer, RoleBouton::Plein);
+    dialogue->definirActions({annuler, enregistrer});
+    connect(annuler, &QPushButton::clicked, dialogue, &QDialog::reject);
+    connect(enregistrer, &QPushButton::clicked, dialogue, &QDialog::accept);
+    connect(dialogue, &QDialog::accepted, this, [this, vendeur, montant, recu, date] {
+        const QString choix = recu->currentData().toString();
+        std::optional<qint64> guichet, coffre;
+        if (choix.startsWith(u'g'))
+            guichet = choix.mid(1).toLongLong();
+        else if (choix.startsWith(u'c'))
+            coffre = choix.mid(1).toLongLong();
+        const QVariant v = vendeur->currentData();
+        const std::optional<qint64> idVendeur = v.isValid() ? std::optional(v.toLongLong()) : std::nullopt;
+        const QString texteMontant = montant->text();
+        const QString texteDate = *date;
+        auto service = service_;
+        const MessagerToast messager = MessagerToast::depuisContexte(this);
+        executerAsync(
+            this, [=] { return service->enregistrer(coffre, texteDate, guichet, texteMontant, idVendeur); },
+            [this](const ResultatOperation& r) {
+                afficherResultat(r);
+                charger();
+            },
+            [this, messager](std::exception_ptr e) {
+                messager.afficher({texteErreur(e), messager.couleurErreur()});
+                charger();
+            });
+    });
+    vendeur->setFocus();
+    dialogue->open();
+}

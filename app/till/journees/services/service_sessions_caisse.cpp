@@ -1,0 +1,248 @@
+#include "till/journees/services/service_sessions_caisse.h"
+
+#include <stdexcept>
+
+#include "core/valeurs/arrondi.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
+#include "core/donnees/numero_document.h"
+#include "till/journees/services/service_journees.h"
+#include "till/journees/services/verrous_nommes.h"
+
+#include <cmath>
+
+namespace {
+
+const QString sessionEnCours = QStringLiteral("Ouverture de session déjà en cours.");
+const QString dejaFermee = QStringLiteral("Cette session est déjà fermée.");
+
+QString droitSession(const QString& typeCaisse, bool ouverture)
+{
+    if (typeCaisse == QLatin1String("resto"))
+        return QStringLiteral("restaurants.caisse");
+    return ouverture ? QStringLiteral("session.open") : QStringLiteral("session.close");
+}
+
+bool estFermee(const QString& statut)
+{
+    return statut == QLatin1String("Fermer") || statut == QLatin1String("Pas de vente");
+}
+
+double sommerVentesSession(ConnexionTransaction& cx, const QString& sql, qint64 session)
+{
+    const Lignes l = cx.executer(sql, {{"s", session}}).lignes;
+    return l.isEmpty() ? 0.0 : lireDecimal(l.first().valeur(u"t"));
+}
+
+// Per-currency amounts: no screen collects them, so nothing is written.
+void enregistrerMontantsDevises(ConnexionTransaction&, qint64, const QString& = QStringLiteral("montant_ouverture")) {}
+
+// The day step: the open day (lowest id), else today's, created. → (day id, warning).
+std::pair<qint64, std::optional<QString>> journeeDeLaSession(ConnexionTransaction& cx, const QString& nomUtilisateur)
+{
+    if (!prendreVerrouNomme(cx, verrouJournee))
+        throw ErreurMetier(QStringLiteral("Une ouverture est déjà en cours, réessayez."));
+    const Lignes ouverte = cx.executer(QStringLiteral(
+        "SELECT id, dateJournee FROM journees WHERE statut = 'Ouvert' ORDER BY id LIMIT 1 FOR UPDATE")).lignes;
+    if (ouverte.isEmpty()) {
+        const Lignes aujourdhui = cx.executer(QStringLiteral(
+            "SELECT id, DATE_FORMAT(CURDATE(), '%d/%m/%Y') AS jour FROM journees WHERE dateJournee = CURDATE() LIMIT 1")).lignes;
+        if (!aujourdhui.isEmpty())
+            throw ErreurMetier(QStringLiteral("La journée du ") + aujourdhui.first().texte(u"jour")
+                               + QStringLiteral(" est déjà clôturée."));
+        return {creerJournee(cx, nomUtilisateur), std::nullopt};
+    }
+    const qint64 id = lireEntier(ouverte.first().valeur(u"id"));
+    const QString date = ouverte.first().texte(u"dateJournee").section(u' ', 0, 0);
+    const QString serveur = cx.executer(QStringLiteral("SELECT CURDATE() AS d")).lignes.first().texte(u"d");
+    const QStringList p = date.split(u'-');
+    if (date != serveur && p.size() == 3)
+        return {id, QStringLiteral("Vous travaillez sur la journée du ") + p[2] + u'/' + p[1] + u'/' + p[0]
+                        + QStringLiteral(" (non clôturée).")};
+    return {id, std::nullopt};
+}
+
+TotauxOrdonnes totauxParCategorie(ConnexionTransaction& cx, qint64 session)
+{
+    const QString nc = QStringLiteral("Non catégorisé");
+    Lignes lignes;
+    try {
+        lignes = cx.executer(QStringLiteral(
+            "SELECT COALESCE(c.libelleCategorie, :nc) AS categorie, SUM(d.totalGeneral) AS total FROM ventedetails d "
+            "LEFT JOIN categories c ON c.id = d.categorie_id AND c.deleted_at IS NULL WHERE d.session_id = :s "
+            "GROUP BY d.categorie_id, c.libelleCategorie"), {{"nc", nc}, {"s", session}}).lignes;
+    } catch (const ErreurBaseDonnees& e) {
+        if (!estTableAbsente(e))
+            throw;
+        // The catalogue's categories are not installed: every line is uncategorised.
+        lignes = cx.executer(QStringLiteral("SELECT :nc AS categorie, SUM(d.totalGeneral) AS total FROM ventedetails d "
+                                            "WHERE d.session_id = :s HAVING COUNT(*) > 0"), {{"nc", nc}, {"s", session}}).lignes;
+    }
+    TotauxOrdonnes r;
+    for (const Ligne& l : lignes) {
+        const QString libelle = l.valeur(u"categorie").value_or(nc);
+        const double total = lireDecimal(l.valeur(u"total"));
+        auto it = std::find_if(r.begin(), r.end(), [&](const auto& p) { return p.first == libelle; });
+        if (it == r.end())
+            r.append({libelle, total});
+        else
+            it->second += total;
+    }
+    return r;
+}
+
+} // namespace
+
+SessionCaisse SessionCaisse::depuisLigne(const Ligne& l)
+{
+    SessionCaisse s;
+    // Never session 0: a row whose id does not read is an error.
+    const std::optional<qint64> id = entierOuNull(l.valeur(u"id"));
+    if (!id)
+        throw std::runtime_error("identifiant de session illisible : " + l.texte(u"id").toStdString());
+    s.id = *id;
+    s.numero = l.valeur(u"numero");
+    s.fondCaisse = entierOuNull(l.valeur(u"montantTrouveCaisse")).value_or(0);
+    s.verrouillee = l.valeur(u"statut_verrouillage") == QStringLiteral("verrouille");
+    return s;
+}
+
+ResultatOuvertureSession ServiceSessionsCaisse::ouvrirSession(qint64 fondCaisse, const QString& nomUtilisateur,
+                                                              qint64 userId, const QString& typeCaisse)
+{
+    exigerDroit(droitSession(typeCaisse, true));
+    if (fondCaisse < 0 || fondCaisse > qint64(montantCompteMaximum))
+        throw ErreurMetier(QStringLiteral("Montant du fond de caisse invalide."));
+    const QString vendeur = QString::number(userId);
+    auto ouvrir = [&](ConnexionTransaction& cx) {
+        const auto [journee, avertissement] = journeeDeLaSession(cx, nomUtilisateur);
+        if (!prendreVerrouNomme(cx, nomVerrouSession(userId, typeCaisse)))
+            throw ErreurMetier(sessionEnCours);
+        // A session already open for this seller and till (another workstation won).
+        if (!cx.executer(QStringLiteral("SELECT id FROM sessionventes WHERE vendeur = :v AND type_caisse = :t AND statut = 'Ouvert' "
+                                        "AND statutMontantTrouveCaisse = 'confirmer' LIMIT 1"),
+                         {{"v", vendeur}, {"t", typeCaisse}}).lignes.isEmpty())
+            throw ErreurMetier(sessionEnCours);
+        const Lignes preparee = cx.executer(QStringLiteral(
+            "SELECT id FROM sessionventes WHERE vendeur = :v AND statut = 'Ouvert' AND statutMontantTrouveCaisse = 'encours' "
+            "AND type_caisse = :t ORDER BY id LIMIT 1 FOR UPDATE"), {{"v", vendeur}, {"t", typeCaisse}}).lignes;
+        if (!preparee.isEmpty()) {
+            cx.executer(QStringLiteral("UPDATE sessionventes SET journee_id = :j, statutMontantTrouveCaisse = 'confirmer', "
+                                       "updated_at = NOW() WHERE id = :id"),
+                        {{"j", journee}, {"id", lireEntier(preparee.first().valeur(u"id"))}});
+            return ResultatOuvertureSession{QStringLiteral("La session est ouverte."), avertissement};
+        }
+        const CodesSocieteMagasin codes = lireCodesSocieteMagasin(cx);
+        const QString numero = numeroDocument(cx, codes.codeMagasin, QStringLiteral("SES"), QStringLiteral("sessionventes"));
+        const qint64 id = cx.executer(QStringLiteral(
+            "INSERT INTO sessionventes (code_societe, code_magasin, numero, journee_id, vendeur, user_id, montantTrouveCaisse, "
+            "statutMontantTrouveCaisse, statut, type_caisse, origine, created_at, updated_at) VALUES (:cs, :cm, :num, :j, :v, :u, "
+            ":fond, 'confirmer', 'Ouvert', :t, 'web', NOW(), NOW())"),
+            {{"cs", codes.codeSociete}, {"cm", codes.codeMagasin}, {"num", numero}, {"j", journee}, {"v", vendeur},
+             {"u", userId}, {"fond", fondCaisse}, {"t", typeCaisse}}).dernierIdInsere;
+        enregistrerMontantsDevises(cx, id, QStringLiteral("montant_ouverture"));
+        return ResultatOuvertureSession{QStringLiteral("La session a été créée avec succès."), avertissement};
+    };
+    for (int essai = 1;; ++essai) {
+        try {
+            return transactionRejouable(base_, ouvrir);
+        } catch (const ErreurBaseDonnees& e) {
+            const QString index = indexEnDouble(e);
+            if (index == QLatin1String("sessionventes_ouverte_cle_unique"))
+                throw ErreurMetier(sessionEnCours);
+            // Another server of the cluster created the day or took the number: once
+            // replayed, this opening sees its rows.
+            if (index.isEmpty() || essai == 3)
+                throw;
+        }
+    }
+}
+
+ResultatFermetureSession ServiceSessionsCaisse::fermerSession(const QString& nomUtilisateur, qint64 sessionId,
+                                                              double montantCompte)
+{
+    if (!std::isfinite(montantCompte) || montantCompte < 0 || montantCompte > montantCompteMaximum)
+        throw ErreurMetier(QStringLiteral("Montant compté invalide."));
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        // Locked first: a validation holds the session until it commits, so the sums below count every sale.
+        const Lignes l = cx.executer(QStringLiteral("SELECT * FROM sessionventes WHERE id = :id FOR UPDATE"), {{"id", sessionId}})
+                             .lignes;
+        if (l.isEmpty())
+            throw ErreurMetier(QStringLiteral("Session introuvable."));
+        const Ligne& row = l.first();
+        const QString typeCaisse = row.valeur(u"type_caisse").value_or(QStringLiteral("caisse"));
+        exigerDroit(droitSession(typeCaisse, false));
+        if (estFermee(row.texte(u"statut")))
+            throw ErreurMetier(dejaFermee);
+        if (!cx.executer(QStringLiteral("SELECT id FROM sessionventes WHERE vendeur = :v AND type_caisse = :t AND statut = 'Ouvert' "
+                                        "AND statutMontantTrouveCaisse = 'confirmer' AND statut_verrouillage = 'verrouille' LIMIT 1"),
+                         {{"v", row.texte(u"vendeur")}, {"t", typeCaisse}}).lignes.isEmpty())
+            throw ErreurMetier(QStringLiteral("Session verrouillée : déverrouillez-la avant cette action."));
+        const qint64 fond = entierOuNull(row.valeur(u"montantTrouveCaisse")).value_or(0);
+        const double especesNettes = sommerVentesSession(cx, QStringLiteral(
+            "SELECT COALESCE(SUM(GREATEST(espece - monnaie, 0)), 0) AS t FROM ventes WHERE session_id = :s AND statut = 'valide' "
+            "AND deleted_at IS NULL"), sessionId);
+        const double horsEspeces = sommerVentesSession(cx, QStringLiteral(
+            "SELECT COALESCE(SUM(totalVente), 0) AS t FROM ventes WHERE session_id = :s AND statut = 'valide' "
+            "AND modePaiement != 'Espece' AND deleted_at IS NULL"), sessionId);
+        const double chiffreAffaires = sommerVentesSession(cx, QStringLiteral(
+            "SELECT COALESCE(SUM(totalVente), 0) AS t FROM ventes WHERE session_id = :s AND statut = 'valide' "
+            "AND deleted_at IS NULL"), sessionId);
+        const Lignes attente = cx.executer(QStringLiteral(
+            "SELECT COUNT(*) AS n FROM ventes WHERE user_id = :u AND type_caisse = :t AND statut IN ('attente', 'encours') "
+            "AND deleted_at IS NULL"), {{"u", entierOuNull(row.valeur(u"vendeur")).value_or(0)}, {"t", typeCaisse}}).lignes;
+        if (!attente.isEmpty() && lireEntier(attente.first().valeur(u"n")) > 0)
+            throw ErreurMetier(QStringLiteral("Des ventes non validées (en attente ou en cours) empêchent la fermeture."));
+
+        if (chiffreAffaires == 0.0) {
+            cx.executer(QStringLiteral("UPDATE sessionventes SET statut = 'Pas de vente', fermerPar = :p, dateHeureFermeture = NOW(), "
+                                       "statut_verrouillage = 'deverrouille', updated_at = NOW() WHERE id = :id"),
+                        {{"p", nomUtilisateur}, {"id", sessionId}});
+            return ResultatFermetureSession{true, QStringLiteral("Session fermée : aucune vente enregistrée."), std::nullopt};
+        }
+        RapportFermetureSession r;
+        r.sessionId = sessionId;
+        r.numero = row.valeur(u"numero");
+        r.chiffreAffaires = chiffreAffaires;
+        r.especesNettes = especesNettes;
+        r.ventesHorsEspeces = horsEspeces;
+        r.fondCaisse = fond;
+        r.especesAttendues = double(fond) + especesNettes;
+        r.montantDeclare = montantCompte;
+        r.ecart = montantCompte - r.especesAttendues;
+        cx.executer(QStringLiteral("UPDATE sessionventes SET montantDeclare = :md, chiffreAffaire = :ca, ecart = :ec, "
+                                   "dateHeureFermeture = NOW(), fermerPar = :p, statut = 'Fermer', statut_verrouillage = 'deverrouille', "
+                                   "updated_at = NOW() WHERE id = :id"),
+                    {{"md", arrondir(montantCompte, 0)}, {"ca", arrondir(chiffreAffaires, 0)}, {"ec", arrondir(r.ecart, 0)},
+                     {"p", nomUtilisateur}, {"id", sessionId}});
+        enregistrerMontantsDevises(cx, sessionId, QStringLiteral("montant_fermeture"));
+        r.totauxParCategorie = totauxParCategorie(cx, sessionId);
+        for (const Ligne& m : cx.executer(QStringLiteral("SELECT modePaiement, SUM(totalVente) AS total FROM ventes WHERE session_id = :s "
+                                                         "AND deleted_at IS NULL GROUP BY modePaiement"), {{"s", sessionId}}).lignes)
+            r.totauxParMode.append({m.texte(u"modePaiement"), lireDecimal(m.valeur(u"total"))});
+        const Lignes n = cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM ventes WHERE session_id = :s AND deleted_at IS NULL"),
+                                     {{"s", sessionId}}).lignes;
+        r.nombreVentes = n.isEmpty() ? 0 : lireEntier(n.first().valeur(u"n"));
+        const Lignes u = cx.executer(QStringLiteral("SELECT name FROM users WHERE id = :u"),
+                                     {{"u", entierOuNull(row.valeur(u"user_id")).value_or(0)}}).lignes;
+        r.vendeur = u.isEmpty() ? QString() : u.first().texte(u"name");
+        const Lignes t = cx.executer(QStringLiteral("SELECT created_at, dateHeureFermeture FROM sessionventes WHERE id = :id"),
+                                     {{"id", sessionId}}).lignes;
+        r.ouverture = t.first().texte(u"created_at");
+        r.fermeture = t.first().texte(u"dateHeureFermeture");
+        return ResultatFermetureSession{false, QStringLiteral("Session fermée."), r};
+    });
+}
+
+std::optional<SessionCaisse> ServiceSessionsCaisse::sessionOuverte(qint64 userId)
+{
+    const Lignes l = base_.requete(QStringLiteral(
+        "SELECT * FROM sessionventes WHERE vendeur = :v AND type_caisse = :t AND statut = 'Ouvert' "
+        "AND statutMontantTrouveCaisse = 'confirmer' ORDER BY id LIMIT 1"),
+        {{"v", QString::number(userId)}, {"t", QStringLiteral("caisse")}});
+    if (l.isEmpty())
+        return std::nullopt;
+    return SessionCaisse::depuisLigne(l.first());
+}
+

@@ -1,0 +1,150 @@
+#include "till/journees/services/service_brouillard_caisse.h"
+
+#include "core/donnees/lecture_valeurs.h"
+#include "till/outils_test_caisse.h"
+
+using namespace caisse_test;
+
+namespace {
+
+class BrouillardTest : public TestAvecBase {
+protected:
+    void SetUp() override
+    {
+        TestAvecBase::SetUp();
+        viderCaisse(base());
+        base().executer(QStringLiteral("DELETE FROM versements"));
+        connecterAvec({QStringLiteral("caisse.brouillard.view"), QStringLiteral("caisse.brouillard.gerer")});
+    }
+    void TearDown() override { deconnecter(); }
+    qint64 session(const QString& statut, const QString& confirme = QStringLiteral("confirmer"), qint64 fond = 10000)
+    {
+        return base().transaction([&](ConnexionTransaction& cx) {
+            return cx.executer(QStringLiteral("INSERT INTO sessionventes (numero, vendeur, user_id, montantTrouveCaisse, statut, "
+                                              "statutMontantTrouveCaisse, montantDeclare, ecart, created_at) VALUES "
+                                              "('SES9', '7', 7, :f, :s, :c, 100000, 2000, NOW())"),
+                               {{"f", fond}, {"s", statut}, {"c", confirme}}).dernierIdInsere;
+        });
+    }
+    void versement(qint64 s, double montant, const QString& date)
+    {
+        base().executer(QStringLiteral("INSERT INTO versements (numero, dateVersement, vendeur, createur, montant, session_id) "
+                                       "VALUES ('VER1', :d, 7, 8, :m, :s)"), {{"d", date}, {"m", montant}, {"s", s}});
+    }
+    ServiceBrouillardCaisse service{base()};
+};
+
+
+TEST_F(BrouillardTest, PaiementsDUneVente)
+{
+    auto vente = [&](const QString& details, const QString& mode) {
+        return base().requete(QStringLiteral("SELECT :d AS details_paiement, :m AS modePaiement, '5000.00' AS totalVente"),
+                              {{"d", details.isNull() ? QVariant() : QVariant(details)}, {"m", mode.isNull() ? QVariant() : QVariant(mode)}})
+            .first();
+    };
+    const MontantsParMode deux = lirePaiementsVente(vente(
+        QStringLiteral(R"({"paiements": [{"moyen": "Espece", "montant": 6000}, {"moyen": "  Carte ", "montant": "4000"},)"
+                       R"( {"moyen": "Carte", "montant": 500}, {"moyen": "", "montant": 9}, {"moyen": "Wave", "montant": 0}, 7]})"),
+        QStringLiteral("Espece")));
+    EXPECT_EQ(deux, (MontantsParMode{{"Espece", 6000}, {"Carte", 4500}}));
+    EXPECT_EQ(libelleModesVente(deux), QStringLiteral("Espece: 6 000 + Carte: 4 500"));
+    for (const QString& d : {QStringLiteral(R"({"paiements": []})"), QStringLiteral("pas du json"), QString()})
+        EXPECT_EQ(lirePaiementsVente(vente(d, QStringLiteral("Electronique"))), (MontantsParMode{{"Electronique", 5000}}));
+    EXPECT_EQ(lirePaiementsVente(vente({}, QString())), (MontantsParMode{{"Non renseigné", 5000}}));
+    EXPECT_EQ(libelleModesVente({{"Espece", 1}}), QStringLiteral("Espece"));
+
+    EXPECT_EQ(formaterMontantEntier(1234567.6), QStringLiteral("1 234 568"));
+    EXPECT_EQ(formaterMontantEntier(-1500), QStringLiteral("-1 500"));
+    EXPECT_EQ(formaterMontantEntier(-0.4), QStringLiteral("0"));
+    EXPECT_EQ(formaterMontantEntier(999.5), QStringLiteral("1 000"));
+}
+
+TEST_F(BrouillardTest, SyntheseEtMouvementsDUneSession)
+{
+    const qint64 s = session(QStringLiteral("Ouvert"));
+    const qint64 v1 = insererVente(base(), s, 7, {"valide", "Espece", 8000, 10000, 2000});
+    insererVente(base(), s, 7, {"valide", "Espece", 300, 500, 800});     // change above cash: 0
+    insererVente(base(), s, 7, {"valide", "Credit", 4000, 0, 0});
+    insererVente(base(), s, 7, {"valide", "Electronique", 6000, 0, 0});
+    insererVente(base(), s, 7, {"vente annulée", "Espece", 9999, 9999, 0});
+    base().executer(QStringLiteral("UPDATE ventes SET dateValidation = '2026-01-01 10:00:00', numvente = 'VC00000001' WHERE id = :v"),
+                    {{"v", v1}});
+    versement(s, 5000, QStringLiteral("2026-01-01 09:00:00"));
+
+    const SyntheseCaisseSession r = service.syntheseSession(s);
+    EXPECT_DOUBLE_EQ(r.fondOuverture, 10000);
+    EXPECT_DOUBLE_EQ(r.ventesEspeces, 8000);
+    EXPECT_DOUBLE_EQ(r.ventesCredit, 4000);
+    EXPECT_DOUBLE_EQ(r.ventesElectroniques, 18300 - 8000 - 4000);
+    EXPECT_DOUBLE_EQ(r.chiffreAffaires, 18300);
+    EXPECT_DOUBLE_EQ(r.versements, 5000);
+    EXPECT_DOUBLE_EQ(r.soldeTheorique, 10000 + 8000 - 5000);
+    EXPECT_FALSE(r.estFermee);
+    EXPECT_FALSE(r.soldeDeclare);
+    EXPECT_FALSE(r.ecart);
+
+    const QList<MouvementCaisse> m = service.mouvementsSession(s);
+    ASSERT_EQ(m.size(), 5);
+    EXPECT_EQ(m[0].date, QStringLiteral("2026-01-01 09:00:00")); // the deposit, then the dated sale
+    EXPECT_EQ(m[0].type, QStringLiteral("versement"));
+    EXPECT_DOUBLE_EQ(m[0].solde, 5000);
+    EXPECT_EQ(m[0].utilisateur, QStringLiteral("traore"));
+    EXPECT_EQ(m[1].reference, QStringLiteral("VC00000001"));
+    EXPECT_EQ(m[1].tiers, QStringLiteral("Client comptoir"));
+    EXPECT_DOUBLE_EQ(m[1].solde, 13000);
+    EXPECT_DOUBLE_EQ(m.last().solde, 13000); // credit and electronic sales move no cash
+
+    const QList<RepartitionMode> rep = service.repartitionVentesSession(s);
+    ASSERT_EQ(rep.size(), 3);
+    EXPECT_EQ(rep[0].mode, QStringLiteral("Espece"));
+    EXPECT_DOUBLE_EQ(rep[0].montant, 8300);
+    EXPECT_EQ(rep[0].nombre, 2);
+
+    // A float not yet confirmed counts 0; a closed session shows its stored declaration.
+    const qint64 preparee = session(QStringLiteral("Ouvert"), QStringLiteral("encours"));
+    EXPECT_DOUBLE_EQ(service.syntheseSession(preparee).fondOuverture, 0);
+    const qint64 fermee = session(QStringLiteral("Pas de vente"));
+    const SessionBrouillard b = service.lireSession(fermee);
+    EXPECT_TRUE(b.synthese.estFermee);
+    EXPECT_EQ(b.synthese.soldeDeclare, 100000);
+    EXPECT_EQ(b.synthese.ecart, 2000);
+    EXPECT_EQ(b.vendeur, QStringLiteral("kouassi"));
+    EXPECT_EQ(b.typeCaisse, QStringLiteral("caisse"));
+    for (auto lire : std::initializer_list<std::function<void()>>{[&] { service.syntheseSession(99999); },
+                                                                   [&] { service.lireSession(99999); },
+                                                                   [&] { service.mouvementsSession(99999); }})
+        EXPECT_EQ(refus(lire), QStringLiteral("Session introuvable."));
+    EXPECT_TRUE(service.repartitionVentesSession(99999).isEmpty());
+}
+
+TEST_F(BrouillardTest, JustificationDeLEcart)
+{
+    const qint64 fermee = session(QStringLiteral("Fermer"));
+    const qint64 ouverte = session(QStringLiteral("Ouvert"));
+    struct Cas { QString motif; QString attendu; };
+    const Cas cas[] = {
+        {"   ", "Le motif est obligatoire."},
+        {"  abcd  ", "Le motif doit contenir au moins 5 caractères."},
+        {QString(1001, u'x'), "Le motif est trop long (1000 caractères maximum)."},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(refus([&] { service.justifierEcart(fermee, c.motif); }), c.attendu);
+    EXPECT_EQ(refus([&] { service.justifierEcart(ouverte, QStringLiteral("Erreur de rendu")); }),
+              QStringLiteral("Cette session n'est pas encore fermée : l'écart n'est pas encore calculé."));
+    EXPECT_EQ(refus([&] { service.justifierEcart(99999, QStringLiteral("Erreur de rendu")); }), QStringLiteral("Session introuvable."));
+    EXPECT_EQ(valeur(base(), QStringLiteral("SELECT COUNT(*) FROM sessionventes WHERE ecart_motif IS NOT NULL")), "0");
+
+    EXPECT_EQ(service.justifierEcart(fermee, QStringLiteral("  abcde  ")), QStringLiteral("Écart justifié avec succès."));
+    EXPECT_EQ(service.justifierEcart(fermee, QString(1000, u'é')), QStringLiteral("Écart justifié avec succès."));
+    EXPECT_EQ(service.lireSession(fermee).motifEcart, QString(1000, u'é'));
+    EXPECT_EQ(valeur(base(), QStringLiteral("SELECT CONCAT_WS('|', ecart_justifie_par, ecart_justifie_le IS NOT NULL) FROM sessionventes "
+                                            "WHERE id = :i"), {{"i", fermee}}), "7|1");
+    EXPECT_EQ(valeur(base(), QStringLiteral("SELECT CONCAT_WS('|', module, action, auditable_id, JSON_VALUE(donnees_apres, '$.motif')) "
+                                            "FROM audit_logs ORDER BY id LIMIT 1")),
+              QStringLiteral("brouillard_caisse|justification_ecart|%1|abcde").arg(fermee));
+
+    connecterAvec({QStringLiteral("caisse.brouillard.view")});
+    EXPECT_EQ(refus([&] { service.justifierEcart(fermee, QStringLiteral("Erreur de rendu")); }), refusDroit);
+}
+
+} // namespace

@@ -1,0 +1,345 @@
+#include "till/journees/services/service_journees.h"
+#include "till/journees/services/service_sessions_caisse.h"
+
+#include "core/valeurs/contexte_devises.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "till/outils_test_caisse.h"
+
+#include <QDate>
+
+using namespace caisse_test;
+
+namespace {
+
+class SessionsCaisseTest : public TestAvecBase {
+protected:
+    void SetUp() override
+    {
+        TestAvecBase::SetUp();
+        viderCaisse(base());
+        connecterAvec(droitsCaisse);
+    }
+    void TearDown() override { deconnecter(); }
+
+    QString dateServeur(const char* format)
+    {
+        return valeur(base(), QStringLiteral("SELECT DATE_FORMAT(CURDATE(), '%1')").arg(QString::fromLatin1(format)));
+    }
+    qint64 ouvrir(qint64 user, qint64 fond = 0, const QString& type = QStringLiteral("caisse"))
+    {
+        sessions.ouvrirSession(fond, QStringLiteral("Kouassi"), user, type);
+        return lireEntier(valeur(base(), QStringLiteral("SELECT MAX(id) FROM sessionventes")));
+    }
+    QString n(const QString& sql) { return valeur(base(), sql); }
+
+    ServiceJournees journees{base()};
+    ServiceSessionsCaisse sessions{base(), journees};
+};
+
+TEST_F(SessionsCaisseTest, OuvertureEtFermetureDeLaJournee)
+{
+    EXPECT_EQ(refus([&] { journees.fermerJournee(QStringLiteral("K")); }), QStringLiteral("Aucune journée ouverte."));
+    EXPECT_EQ(journees.ouvrirJournee(QStringLiteral("Kouassi")), QStringLiteral("Journée ouverte avec succès."));
+    EXPECT_EQ(journees.ouvrirJournee(QStringLiteral("Kouassi")), QStringLiteral("Une journée est déjà ouverte."));
+    const std::optional<JourneeVente> j = journees.journeeOuverte();
+    ASSERT_TRUE(j);
+    EXPECT_EQ(j->numero, QStringLiteral("JOU00000001"));
+    EXPECT_EQ(j->dateJournee, dateServeur("%Y-%m-%d"));
+    EXPECT_EQ(j->createur, QStringLiteral("Kouassi"));
+
+    // A prepared, unconfirmed session still blocks the closing.
+    base().executer(QStringLiteral("INSERT INTO sessionventes (vendeur, user_id, statut, statutMontantTrouveCaisse) "
+                                   "VALUES ('8', 8, 'Ouvert', 'encours')"));
+    EXPECT_EQ(refus([&] { journees.fermerJournee(QStringLiteral("K")); }),
+              QStringLiteral("Fermez toutes les sessions avant de fermer la journée."));
+    base().executer(QStringLiteral("UPDATE sessionventes SET statut = 'Fermer'"));
+    EXPECT_EQ(journees.fermerJournee(QStringLiteral("Awa")), QStringLiteral("Journée fermée avec succès."));
+    EXPECT_EQ(n("SELECT CONCAT(statut, '|', modificateur, '|', dateFermeture = CURDATE()) FROM journees"), "Fermer|Awa|1");
+
+    // Today's day is closed: neither the panel nor a session opening makes another.
+    EXPECT_EQ(refus([&] { journees.ouvrirJournee(QStringLiteral("K")); }),
+              QStringLiteral("Une journée existe déjà pour aujourd'hui (déjà clôturée)."));
+    EXPECT_EQ(refus([&] { sessions.ouvrirSession(0, QStringLiteral("K"), 7); }),
+              QStringLiteral("La journée du ") + dateServeur("%d/%m/%Y") + QStringLiteral(" est déjà clôturée."));
+    EXPECT_EQ(n("SELECT COUNT(*) FROM journees"), "1");
+    EXPECT_EQ(n("SELECT COUNT(*) FROM sessionventes WHERE statut = 'Ouvert'"), "0");
+
+    // No session open, no day open, but a session row still open elsewhere: the sessions message first.
+    base().executer(QStringLiteral("INSERT INTO sessionventes (vendeur, statut) VALUES ('8', 'Ouvert')"));
+    EXPECT_EQ(refus([&] { journees.fermerJournee(QStringLiteral("K")); }),
+              QStringLiteral("Fermez toutes les sessions avant de fermer la journée."));
+}
+
+TEST_F(SessionsCaisseTest, DroitsDesOperations)
+{
+    connecterAvec({QStringLiteral("journee.view"), QStringLiteral("session.view")});
+    for (const auto& action : std::initializer_list<std::function<void()>>{
+             [&] { journees.ouvrirJournee(QStringLiteral("K")); }, [&] { journees.fermerJournee(QStringLiteral("K")); },
+             [&] { sessions.ouvrirSession(0, QStringLiteral("K"), 7); },
+             [&] { sessions.ouvrirSession(0, QStringLiteral("K"), 7, QStringLiteral("resto")); }})
+        EXPECT_EQ(refus(action), refusDroit);
+    connecterAvec({QStringLiteral("restaurants.caisse")});
+    const qint64 s = ouvrir(7, 0, QStringLiteral("resto"));
+    connecterAvec({QStringLiteral("session.open")});
+    EXPECT_EQ(refus([&] { sessions.fermerSession(QStringLiteral("K"), s, 0); }), refusDroit);
+    EXPECT_EQ(n("SELECT COUNT(*) FROM journees"), "1");
+}
+
+TEST_F(SessionsCaisseTest, OuvertureSessionCreeLaJourneeOuSeRattache)
+{
+    // No day at all: today's is created by the opener, then the session, numbered per store.
+    const ResultatOuvertureSession r = sessions.ouvrirSession(10000, QStringLiteral("Awa"), 7);
+    EXPECT_EQ(r.message, QStringLiteral("La session a été créée avec succès."));
+    EXPECT_FALSE(r.avertissement);
+    EXPECT_EQ(n("SELECT CONCAT(numero, '|', createur) FROM journees"), "JOU00000001|Awa");
+    EXPECT_EQ(n("SELECT CONCAT_WS('|', s.numero, s.vendeur, s.user_id, s.montantTrouveCaisse, s.statutMontantTrouveCaisse, "
+                "s.type_caisse, s.origine, s.journee_id = j.id) FROM sessionventes s, journees j"),
+              "SES00000001|7|7|10000|confirmer|caisse|web|1");
+    const std::optional<SessionCaisse> ouverte = sessions.sessionOuverte(7);
+    ASSERT_TRUE(ouverte);
+    EXPECT_EQ(ouverte->fondCaisse, 10000);
+    EXPECT_FALSE(ouverte->verrouillee);
+    EXPECT_FALSE(sessions.sessionOuverte(8));
+
+    // The same seller's second opening at that till is refused; another till type is his own.
+    EXPECT_EQ(refus([&] { sessions.ouvrirSession(0, QStringLiteral("Awa"), 7); }),
+              QStringLiteral("Ouverture de session déjà en cours."));
+    connecterAvec(droitsCaisse + QStringList{QStringLiteral("restaurants.caisse")});
+    ouvrir(7, 0, QStringLiteral("resto"));
+    EXPECT_EQ(n("SELECT COUNT(*) FROM sessionventes WHERE statut = 'Ouvert'"), "2");
+    EXPECT_EQ(n("SELECT GROUP_CONCAT(numero ORDER BY id) FROM sessionventes"), "SES00000001,SES00000002");
+    EXPECT_TRUE(journees.dernieresJournees().size() == 1);
+
+    // Yesterday's day still open: the session goes to it with a warning naming it.
+    viderCaisse(base());
+    const qint64 hier = insererJournee(base(), -1);
+    const ResultatOuvertureSession h = sessions.ouvrirSession(0, QStringLiteral("Awa"), 7);
+    const QDate d = QDate::fromString(n("SELECT CURDATE() - INTERVAL 1 DAY"), Qt::ISODate);
+    EXPECT_EQ(h.avertissement, QStringLiteral("Vous travaillez sur la journée du ") + d.toString(QStringLiteral("dd/MM/yyyy"))
+                                   + QStringLiteral(" (non clôturée)."));
+    EXPECT_EQ(n("SELECT journee_id FROM sessionventes"), QString::number(hier));
+    EXPECT_EQ(journees.ouvrirJournee(QStringLiteral("K")), QStringLiteral("Une journée est déjà ouverte."));
+    EXPECT_EQ(n("SELECT COUNT(*) FROM journees"), "1");
+
+    // A prepared session is confirmed with its own float.
+    base().executer(QStringLiteral("INSERT INTO sessionventes (vendeur, user_id, montantTrouveCaisse, statut, "
+                                   "statutMontantTrouveCaisse, type_caisse) VALUES ('8', 8, 2500, 'Ouvert', 'encours', 'caisse')"));
+    EXPECT_EQ(sessions.ouvrirSession(99999, QStringLiteral("T"), 8).message, QStringLiteral("La session est ouverte."));
+    EXPECT_EQ(sessions.sessionOuverte(8)->fondCaisse, 2500);
+    EXPECT_EQ(n("SELECT COUNT(*) FROM sessionventes WHERE vendeur = '8'"), "1");
+    EXPECT_EQ(n("SELECT COUNT(*) FROM session_devise_montants"), "0");
+}
+
+TEST_F(SessionsCaisseTest, DeuxPostesOuvrentEnMemeTemps)
+{
+    // On a cluster the two workstations write to different nodes: the named
+    // locks do not reach across, so the loser's refusal may come from the
+    // unique keys instead; the invariants are the same.
+    const bool cluster = nombreNoeuds() > 1;
+    auto perdant = [&](QStringList r, const QString& attendu) {
+        r.sort();
+        ASSERT_EQ(r.size(), 2);
+        EXPECT_EQ(r.first(), QString()) << r.join(u'|').toStdString();
+        if (cluster)
+            EXPECT_FALSE(r.last().isEmpty());
+        else
+            EXPECT_EQ(r.last(), attendu);
+    };
+
+    // The day: one opens it, the other finds it open.
+    perdant(courseDeuxPostes(parametresNoeud(0), parametresNoeud(1), [](BaseDonnees& b) {
+                ServiceJournees j(b);
+                const QString m = j.ouvrirJournee(QStringLiteral("K"));
+                if (m != QStringLiteral("Journée ouverte avec succès."))
+                    throw ErreurMetier(m); // the race helper reports refusals only
+                return QString();
+            }),
+            QStringLiteral("Une journée est déjà ouverte."));
+    EXPECT_EQ(n("SELECT COUNT(*) FROM journees"), "1");
+
+    // One seller on two workstations: one session, the loser gets the refusal.
+    perdant(courseDeuxPostes(parametresNoeud(0), parametresNoeud(1), [](BaseDonnees& b) {
+                ServiceJournees j(b);
+                ServiceSessionsCaisse s(b, j);
+                s.ouvrirSession(0, QStringLiteral("K"), 7);
+                return QString();
+            }),
+            QStringLiteral("Ouverture de session déjà en cours."));
+    EXPECT_EQ(n("SELECT COUNT(*) FROM sessionventes WHERE ouverte_cle IS NOT NULL"), "1");
+
+    // Two sellers, no day yet: one day, a session each, distinct numbers.
+    viderCaisse(base());
+    std::atomic<qint64> vendeur{7};
+    const QStringList r = courseDeuxPostes(parametresNoeud(0), parametresNoeud(1), [&](BaseDonnees& b) {
+        ServiceJournees j(b);
+        ServiceSessionsCaisse s(b, j);
+        s.ouvrirSession(0, QStringLiteral("K"), vendeur++);
+        return QString();
+    });
+    EXPECT_EQ(r, (QStringList{QString(), QString()}));
+    EXPECT_EQ(n("SELECT COUNT(*) FROM journees"), "1");
+    EXPECT_EQ(n("SELECT COUNT(DISTINCT numero) FROM sessionventes WHERE journee_id = (SELECT id FROM journees)"), "2");
+}
+
+// Eight workstations close one session, then the day: each is closed once,
+// the session with its figures, and the others are told why.
+TEST_F(SessionsCaisseTest, HuitPostesFermentLaSessionPuisLaJournee)
+{
+    const qint64 s = ouvrir(7, 1000);
+    insererVente(base(), s, 7, {"valide", "Espece", 2500, 3000, 500});
+    QStringList r = course(8, [&](BaseDonnees& b, int) {
+        ServiceJournees j(b);
+        ServiceSessionsCaisse(b, j).fermerSession(QStringLiteral("Awa"), s, 3500);
+    });
+    EXPECT_EQ(succesCourse(r), 1) << r.join(u'\n').toStdString();
+    EXPECT_EQ(r.count(QStringLiteral("Cette session est déjà fermée.")), 7) << r.join(u'\n').toStdString();
+    EXPECT_EQ(n("SELECT CONCAT_WS('|', statut, chiffreAffaire, ecart) FROM sessionventes"), "Fermer|2500.00|0.00");
+
+    r = course(8, [](BaseDonnees& b, int) { ServiceJournees(b).fermerJournee(QStringLiteral("Awa")); });
+    EXPECT_EQ(succesCourse(r), 1) << r.join(u'\n').toStdString();
+    EXPECT_EQ(r.count(QStringLiteral("Aucune journée ouverte.")), 7) << r.join(u'\n').toStdString();
+    EXPECT_EQ(n("SELECT CONCAT(COUNT(*), '|', MIN(statut)) FROM journees"), "1|Fermer");
+}
+
+TEST_F(SessionsCaisseTest, FermetureEcartEtRapport)
+{
+    struct Cas {
+        const char* nom;
+        qint64 fond;
+        QList<Vente> ventes;
+        double compte;
+        double attendu, ecart;      // report, unrounded
+        QString stocke;             // montantDeclare|chiffreAffaire|ecart
+    };
+    const Cas cas[] = {
+        {"manque de 500", 10000,
+         {{"valide", "Espece", 20000, 25000, 5000}, {"valide", "Espece", 5000, 5000, 0}, {"valide", "Electronique", 7000, 0, 0}},
+         34500, 35000, -500, "34500.00|32000.00|-500.00"},
+        {"arrondi du déclaré et de l'écart", 0, {{"valide", "Espece", 99.6, 99.6, 0}}, 100.4, 99.6, 0.8, "100.00|100.00|1.00"},
+        {"demi en plus", 0, {{"valide", "Espece", 100, 100, 0}}, 100.5, 100, 0.5, "101.00|100.00|1.00"},
+        {"demi en moins", 1000, {{"valide", "Espece", 100, 100, 0}}, 1099.5, 1100, -0.5, "1100.00|100.00|-1.00"},
+        // Change above the cash handed counts 0; a deleted or cancelled sale counts nothing; a null mode is neither cash nor not.
+        {"monnaie, annulées et mode nul", 500,
+         {{"valide", "Espece", 1000, 1000, 1200}, {"valide", "Espece", 9000, 9000, 0, "caisse", true},
+          {"vente annulée", "Espece", 4000, 4000, 0}, {"valide", "", 300, 300, 0}},
+         800, 800, 0, "800.00|1300.00|0.00"},
+    };
+    // A display currency other than the base one changes no stored amount.
+    Devise fcfa, eur;
+    fcfa.id = 1;
+    fcfa.code = QStringLiteral("FCFA");
+    eur.id = 2;
+    eur.code = QStringLiteral("EUR");
+    eur.taux = 655.957;
+    ContexteDevises::instance().appliquer({fcfa, eur}, QStringLiteral("FCFA"), QStringLiteral("EUR"), std::nullopt, {});
+    ASSERT_EQ(ContexteDevises::instance().deviseAffichee().code, QStringLiteral("EUR"));
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        viderCaisse(base());
+        const qint64 s = ouvrir(7, c.fond);
+        for (const Vente& v : c.ventes)
+            insererVente(base(), s, 7, v);
+        const ResultatFermetureSession r = sessions.fermerSession(QStringLiteral("Awa"), s, c.compte);
+        EXPECT_FALSE(r.sansVente);
+        EXPECT_EQ(r.message, QStringLiteral("Session fermée."));
+        ASSERT_TRUE(r.rapport);
+        EXPECT_DOUBLE_EQ(r.rapport->especesAttendues, c.attendu);
+        EXPECT_NEAR(r.rapport->ecart, c.ecart, 1e-9);
+        EXPECT_DOUBLE_EQ(r.rapport->montantDeclare, c.compte);
+        EXPECT_EQ(r.rapport->fondCaisse, c.fond);
+        EXPECT_EQ(n(QStringLiteral("SELECT CONCAT_WS('|', montantDeclare, chiffreAffaire, ecart) FROM sessionventes")), c.stocke);
+        EXPECT_EQ(n("SELECT CONCAT_WS('|', statut, fermerPar, statut_verrouillage, dateHeureFermeture IS NOT NULL) FROM sessionventes"),
+                  "Fermer|Awa|deverrouille|1");
+    }
+    ContexteDevises::instance().appliquer({fcfa}, QStringLiteral("FCFA"), std::nullopt, std::nullopt, {});
+
+    // The figures of the ticket of the first case.
+    viderCaisse(base());
+    const qint64 s = ouvrir(7, 10000);
+    const qint64 v1 = insererVente(base(), s, 7, {"valide", "Espece", 20000, 25000, 5000});
+    insererVente(base(), s, 7, {"valide", "Electronique", 7000, 0, 0});
+    insererVente(base(), s, 7, {"vente annulée", "Espece", 1500, 1500, 0});
+    base().executer(QStringLiteral("INSERT INTO ventedetails (vente_id, session_id, categorie_id, totalGeneral) VALUES "
+                                   "(:v, :s, NULL, 1000), (:v, :s, NULL, 500), (:v, :s, 99, 250)"), {{"v", v1}, {"s", s}});
+    const RapportFermetureSession r = *sessions.fermerSession(QStringLiteral("Awa"), s, 36000).rapport;
+    EXPECT_EQ(r.numero, QStringLiteral("SES00000001"));
+    EXPECT_EQ(r.vendeur, QStringLiteral("Kouassi"));
+    EXPECT_EQ(r.nombreVentes, 3);
+    EXPECT_DOUBLE_EQ(r.chiffreAffaires, 27000);
+    EXPECT_DOUBLE_EQ(r.especesNettes, 20000);
+    EXPECT_DOUBLE_EQ(r.ventesHorsEspeces, 7000);
+    EXPECT_DOUBLE_EQ(r.ecart, 6000);
+    EXPECT_FALSE(r.ouverture.isEmpty());
+    EXPECT_FALSE(r.fermeture.isEmpty());
+    double categories = 0;
+    for (const auto& [libelle, total] : r.totauxParCategorie) {
+        if (libelle == QStringLiteral("Non catégorisé"))
+            categories += total;
+    }
+    EXPECT_DOUBLE_EQ(categories, 1750); // without catalogue category rows, every line
+    double modes = 0;
+    for (const auto& [mode, total] : r.totauxParMode)
+        modes += total;
+    EXPECT_DOUBLE_EQ(modes, 28500); // every status of the session
+}
+
+TEST_F(SessionsCaisseTest, FermeturesRefuseesOuSansVente)
+{
+    const qint64 s = ouvrir(7, 1000);
+    // Bad counted amounts change nothing.
+    for (double m : {-1.0, std::nan(""), 1000000000.01})
+        EXPECT_EQ(refus([&] { sessions.fermerSession(QStringLiteral("K"), s, m); }), QStringLiteral("Montant compté invalide."));
+    EXPECT_EQ(refus([&] { sessions.ouvrirSession(-1, QStringLiteral("K"), 8); }),
+              QStringLiteral("Montant du fond de caisse invalide."));
+    EXPECT_EQ(refus([&] { sessions.fermerSession(QStringLiteral("K"), 999999, 0); }), QStringLiteral("Session introuvable."));
+
+    // A held sale of that seller at that till, in any session, blocks; at the restaurant till it does not.
+    insererVente(base(), std::nullopt, 7, {"attente", "Espece", 100, 0, 0});
+    EXPECT_EQ(refus([&] { sessions.fermerSession(QStringLiteral("K"), s, 0); }),
+              QStringLiteral("Des ventes non validées (en attente ou en cours) empêchent la fermeture."));
+    base().executer(QStringLiteral("UPDATE ventes SET type_caisse = 'resto'"));
+
+    base().executer(QStringLiteral("UPDATE sessionventes SET statut_verrouillage = 'verrouille'"));
+    EXPECT_EQ(refus([&] { sessions.fermerSession(QStringLiteral("K"), s, 0); }),
+              QStringLiteral("Session verrouillée : déverrouillez-la avant cette action."));
+    base().executer(QStringLiteral("UPDATE sessionventes SET statut_verrouillage = 'deverrouille'"));
+    EXPECT_EQ(n("SELECT statut FROM sessionventes"), "Ouvert");
+
+    // Only cancelled sales: no sale, nothing declared.
+    insererVente(base(), s, 7, {"vente annulée", "Espece", 4000, 4000, 0});
+    const ResultatFermetureSession r = sessions.fermerSession(QStringLiteral("Awa"), s, 5000);
+    EXPECT_TRUE(r.sansVente);
+    EXPECT_FALSE(r.rapport);
+    EXPECT_EQ(r.message, QStringLiteral("Session fermée : aucune vente enregistrée."));
+    EXPECT_EQ(n("SELECT CONCAT_WS('|', statut, fermerPar, COALESCE(montantDeclare, 'nul')) FROM sessionventes"), "Pas de vente|Awa|nul");
+    EXPECT_EQ(refus([&] { sessions.fermerSession(QStringLiteral("K"), s, 0); }), QStringLiteral("Cette session est déjà fermée."));
+}
+
+TEST_F(SessionsCaisseTest, GardeDuVerrouDeSession)
+{
+    auto garde = [&](qint64 user) {
+        return refus([&] { base().transaction([&](ConnexionTransaction& cx) { verifierSessionNonVerrouillee(cx, user); }); });
+    };
+    const QString bloque = QStringLiteral("Session verrouillée : action bloquée. Déverrouillez-la d'abord.");
+    EXPECT_EQ(garde(7), QString());
+    base().executer(QStringLiteral("UPDATE users SET verrouillage_actif = 1 WHERE id = 7"));
+    EXPECT_EQ(garde(7), bloque); // without any session
+    connecterAvec(droitsCaisse + QStringList{QStringLiteral("restaurants.caisse")});
+    const qint64 resto = ouvrir(8, 0, QStringLiteral("resto"));
+    base().executer(QStringLiteral("UPDATE sessionventes SET statut_verrouillage = 'verrouille' WHERE id = :i"), {{"i", resto}});
+    EXPECT_EQ(garde(8), QString()); // a locked restaurant session alone blocks nothing
+    const qint64 caisse = ouvrir(8);
+    base().executer(QStringLiteral("UPDATE sessionventes SET statut_verrouillage = 'verrouille' WHERE id = :i"), {{"i", caisse}});
+    EXPECT_EQ(garde(8), bloque);
+}
+
+TEST_F(SessionsCaisseTest, IdentifiantDeSessionIllisible)
+{
+    for (const char* id : {"'12a'", "NULL", "'1.5'"})
+        EXPECT_THROW(SessionCaisse::depuisLigne(base().requete(QStringLiteral("SELECT %1 AS id").arg(QString::fromLatin1(id))).first()),
+                     std::runtime_error)
+            << id;
+    EXPECT_EQ(SessionCaisse::depuisLigne(base().requete(QStringLiteral("SELECT 12 AS id")).first()).id, 12);
+}
+
+} // namespace

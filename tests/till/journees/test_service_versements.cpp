@@ -1,0 +1,137 @@
+#include "till/journees/ecrans/ecran_versements.h"
+#include "till/journees/services/service_versements.h"
+
+#include "admin/outils_ecrans_test.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "till/outils_test_caisse.h"
+
+#include <QDialog>
+#include <QPushButton>
+
+using namespace caisse_test;
+
+namespace {
+
+class VersementsTest : public TestAvecBase {
+protected:
+    void SetUp() override
+    {
+        TestAvecBase::SetUp();
+        viderCaisse(base());
+        for (const char* t : {"versements", "mouvements_tresorerie", "guichets", "coffres_forts", "sessions_guichet"})
+            base().executer(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+        guichet = base().transaction([](ConnexionTransaction& cx) {
+            return cx.executer(QStringLiteral("INSERT INTO guichets (nom, solde_actuel, statut) VALUES ('Central', 1000, 'ouvert')"))
+                .dernierIdInsere;
+        });
+        coffre = base().transaction([](ConnexionTransaction& cx) {
+            return cx.executer(QStringLiteral("INSERT INTO coffres_forts (nom, solde_actuel, statut, responsable_id) VALUES "
+                                              "('Coffre A', 0, 'actif', 7)")).dernierIdInsere;
+        });
+        connecterAvec({QStringLiteral("versements.view"), QStringLiteral("versements.create")});
+    }
+    void TearDown() override { deconnecter(); }
+    QString n(const QString& sql) { return valeur(base(), sql); }
+    ServiceVersements service{base()};
+    qint64 guichet = 0, coffre = 0;
+};
+
+TEST_F(VersementsTest, ControlesDeSaisie)
+{
+    const QString d = QStringLiteral("2025-03-05 10:00");
+    struct Cas { std::optional<qint64> c; QString date; std::optional<qint64> g; QString montant; std::optional<qint64> v; QString attendu; };
+    const Cas cas[] = {
+        {coffre, "  ", {}, "100", 7, "La date du versement est obligatoire."},
+        {coffre, "2025-3-05", {}, "100", 7, "La date du versement n'est pas valide."},
+        {coffre, "2025-02-30 10:00", {}, "100", 7, "La date du versement n'est pas valide."},
+        {coffre, d, {}, "100", {}, "Le vendeur est obligatoire."},
+        {coffre, d, {}, "  ", 7, "Le montant est obligatoire."},
+        {coffre, d, {}, "12a", 7, "Le montant doit être un nombre."},
+        {coffre, d, {}, "-5", 7, "Le montant ne peut pas être négatif."},
+        {coffre, d, guichet, "100", 7, "Choisissez soit un coffre-fort, soit un guichet, jamais les deux."},
+        {{}, d, {}, "100", 7, "Sélectionnez le coffre-fort ou le guichet qui reçoit ce versement."},
+        {coffre, d, {}, "100", 4242, "Le vendeur sélectionné est invalide."},
+        {{}, d, 4242, "100", 7, "Le guichet sélectionné est invalide."},
+        {4242, d, {}, "100", 7, "Le coffre-fort sélectionné est invalide."},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(refus([&] { service.enregistrer(c.c, c.date, c.g, c.montant, c.v); }), c.attendu) << c.attendu.toStdString();
+    EXPECT_EQ(n("SELECT COUNT(*) FROM versements"), "0");
+    connecterAvec({QStringLiteral("versements.view")});
+    EXPECT_EQ(refus([&] { service.enregistrer(coffre, d, {}, QStringLiteral("100"), 7); }), refusDroit);
+}
+
+TEST_F(VersementsTest, EnregistreEtCrediteUneSeuleFois)
+{
+    // Blanks and a decimal comma: 12 500,50 is rounded to 12501; a date alone and with seconds are accepted.
+    const ResultatOperation r = service.enregistrer(coffre, QStringLiteral(" 2025-03-05 "), {}, QStringLiteral(" 12 500,50 "), 7);
+    EXPECT_EQ(r.message, QStringLiteral("Versement effectué avec succès !"));
+    EXPECT_TRUE(r.details.isEmpty());
+    EXPECT_EQ(n("SELECT CONCAT_WS('|', numero, dateVersement, vendeur, createur, montant, COALESCE(session_id, 'nul')) FROM versements"),
+              "VER00000001|2025-03-05 00:00:00|7|7|12501|nul");
+    EXPECT_EQ(n("SELECT solde_actuel FROM coffres_forts"), "12501.00");
+    EXPECT_EQ(n("SELECT CONCAT_WS('|', sens, type, montant, solde_apres, reference_type, motif) FROM mouvements_tresorerie"),
+              "entree|versement|12501.00|12501.00|Versement|Versement caisse — Kouassi (#VER00000001)");
+
+    // An open session of the seller is carried; 0 is recorded and credits 0.
+    base().executer(QStringLiteral("INSERT INTO sessionventes (numero, vendeur, user_id, statut) VALUES ('S', '8', 8, 'Ouvert')"));
+    service.enregistrer({}, QStringLiteral("2025-03-05 10:00:30"), guichet, QStringLiteral("0"), 8);
+    EXPECT_EQ(n("SELECT session_id IS NOT NULL FROM versements WHERE vendeur = 8"), "1");
+    EXPECT_EQ(n("SELECT session_id IS NOT NULL FROM mouvements_tresorerie WHERE guichet_id IS NOT NULL"), "1");
+
+    // A counter whose count awaits a decision: the deposit stays, the balance does not move.
+    base().executer(QStringLiteral("INSERT INTO sessions_guichet (guichet_id, statut) VALUES (:g, 'en_attente_validation')"),
+                    {{"g", guichet}});
+    const ResultatOperation bloque = service.enregistrer({}, QStringLiteral("2025-03-05 11:00"), guichet, QStringLiteral("500"), 7);
+    ASSERT_EQ(bloque.details.size(), 1);
+    EXPECT_TRUE(bloque.details.first().startsWith(QStringLiteral("La caisse n'a pas été créditée : Ce guichet a un point en attente")));
+    EXPECT_EQ(n("SELECT solde_actuel FROM guichets"), "1000.00");
+    const qint64 id = lireEntier(n("SELECT id FROM versements WHERE montant = 500"));
+
+    // Once the decision is taken it is credited from the list, and never twice.
+    base().executer(QStringLiteral("DELETE FROM sessions_guichet"));
+    PageVersements page = service.lister({}, {}, 0);
+    ASSERT_EQ(page.total, 3);
+    EXPECT_FALSE(page.lignes.first().credite);
+    EXPECT_EQ(service.crediter(id).message, QStringLiteral("Caisse créditée."));
+    service.crediter(id);
+    EXPECT_EQ(n("SELECT solde_actuel FROM guichets"), "1500.00");
+    EXPECT_EQ(n("SELECT COUNT(*) FROM mouvements_tresorerie WHERE reference_id = " + QString::number(id)), "1");
+    EXPECT_TRUE(service.lister({}, {}, 0).lignes.first().credite);
+
+    // The period needs both bounds.
+    EXPECT_EQ(service.lister(QStringLiteral("2025-03-05"), QStringLiteral("2025-03-05"), 0).total, 3);
+    EXPECT_EQ(service.lister(QStringLiteral("2025-03-06"), QStringLiteral("2025-03-07"), 0).total, 0);
+    EXPECT_EQ(service.lister(QStringLiteral("2025-03-06"), {}, 0).total, 3);
+    ServiceDepenses depenses(base());
+    EXPECT_EQ(depenses.caissePayeuseUtilisateur(7)->id, coffre);
+    EXPECT_FALSE(depenses.caissePayeuseUtilisateur(8));
+}
+
+TEST_F(VersementsTest, EcranSelonLeDroit)
+{
+    service.enregistrer(coffre, QStringLiteral("2025-03-05 10:00"), {}, QStringLiteral("100"), 7);
+    ecrans_test::appliquerStyle();
+    ecrans_test::connecter({QStringLiteral("versements.view")}, 8);
+    EcranVersements e(base());
+    e.resize(900, 500);
+    e.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !e.chargement() && e.lignes().size() == 1; }, 20000));
+    EXPECT_FALSE(e.findChild<QPushButton*>(QStringLiteral("nouveauVersement"))->isEnabled());
+    const TableauExport t = e.exporterVersements();
+    ASSERT_EQ(t.lignes.size(), 1);
+    EXPECT_EQ(t.lignes.first().at(3).toLongLong(), 100);
+    ecrans_test::capturer(&e, QStringLiteral("ecran_versements"));
+    ecrans_test::connecter({QStringLiteral("versements.view"), QStringLiteral("versements.create")}, 7);
+    EcranVersements f(base());
+    f.show();
+    EXPECT_TRUE(f.findChild<QPushButton*>(QStringLiteral("nouveauVersement"))->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !f.chargement(); }, 20000));
+    f.nouveauVersement();
+    auto* d = ecrans_test::attendreDialogue<QDialog>(QStringLiteral("dialogueVersement"));
+    ASSERT_TRUE(d);
+    ecrans_test::capturer(d, QStringLiteral("dialogue_versement"));
+    d->reject();
+}
+
+} // namespace
