@@ -1,7 +1,7 @@
 #pragma once
 
 #include "till/journees/ecrans/lecture_ecran.h"
-#include "till/journees/services/filtre_periode.h"
+#include "till/journees/ecrans/barre_filtre_periode.h"
 #include "till/journees/services/service_brouillard_caisse.h"
 
 #include <QWidget>

@@ -1,13 +1,9 @@
 #pragma once
 
 #include <QDate>
-#include <QList>
 #include <QString>
-#include <functional>
 #include <optional>
 #include <utility>
-
-class QWidget;
 
 // The period of the cash-book screens: a day, the week (Monday to Sunday) or
 // the month of a reference date, and optionally one till type.
@@ -26,8 +22,3 @@ QString formaterDateCourte(const QDate& date);
 QString borneSql(const QDate& date, bool finDeJournee = false);
 // One date, or the two joined by " → ".
 QString libellePeriode(const FiltrePeriode& filtre);
-
-// The filter bar: Jour / Semaine / Mois, the date button, the till list, then
-// `extras`. `filtre` belongs to the screen and outlives the bar.
-QWidget* barreFiltrePeriode(QWidget* contexte, FiltrePeriode& filtre, std::function<void()> surChangement,
-                            const QList<QWidget*>& extras = {});
