@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounting/services/service_exercices.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 
 // The tab "Cohérence": what is wrong or suspicious in the accounting data.
 class EcranCoherence : public OngletParametres {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounting/services/service_comptes_comptables.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 
 // The tab "Comptes comptables": whether every accounting role has a usable
 // account, the postings left behind, and their repair.

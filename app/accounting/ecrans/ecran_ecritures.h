@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounting/services/service_comptabilite.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 
 // The tab "Écritures": the entry lines of the current fiscal year, 50 at a
 // time, by journal, and the two posting dialogs.

@@ -2,7 +2,7 @@
 
 #include "accounting/services/service_comptabilite.h"
 #include "accounting/services/service_immobilisations.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 
 class DialogueSaisie;
 

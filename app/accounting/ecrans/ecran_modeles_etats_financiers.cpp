@@ -9,7 +9,7 @@
 #include "kit/composants/boutons_confirmes.h"
 #include "kit/composants/dialogue_alerte.h"
 #include "kit/composants/icones_kit.h"
-#include "settings/code_libelle.h"
+#include "kit/code_libelle.h"
 #include "kit/composants/dialogue_saisie.h"
 
 #include <QCheckBox>

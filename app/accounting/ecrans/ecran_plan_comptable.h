@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounting/services/service_comptabilite.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 
 // The tab "Plan comptable": the chart of accounts 30 at a time, searched and
 // filtered, with the account form.

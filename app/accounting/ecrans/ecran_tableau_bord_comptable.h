@@ -3,7 +3,7 @@
 #include "accounting/services/service_tableau_bord_comptable.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/documents/tableau_export.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 
 #include <functional>
 

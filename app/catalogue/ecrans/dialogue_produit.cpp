@@ -12,7 +12,7 @@
 #include "kit/composants/indication_liste_vide.h"
 #include "kit/documents/image_stockee.h"
 #include "kit/composants/style_application.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 
 #include <QCheckBox>
 #include <QComboBox>

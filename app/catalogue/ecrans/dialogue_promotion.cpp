@@ -6,8 +6,8 @@
 #include "core/langue/traduction.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/style_application.h"
-#include "settings/code_libelle.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/code_libelle.h"
+#include "kit/composants/onglet_parametres.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalogue/services/service_produits.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 
 #include <QLineEdit>
 #include <QPointer>

@@ -14,7 +14,7 @@
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/style_application.h"
 #include "kit/composants/dialogue_saisie.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 
 #include <QBuffer>
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "catalogue/ecrans/outils_ecrans_catalogue.h"
 #include "catalogue/ecrans/saisie_champs.h"
 #include "core/ecrans/gestionnaire_toast.h"
-#include "settings/code_libelle.h"
+#include "kit/code_libelle.h"
 #include "kit/composants/dialogue_saisie.h"
 
 #include <QComboBox>

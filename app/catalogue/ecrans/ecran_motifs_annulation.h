@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalogue/services/service_referentiels_produit.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 
 // The "Motifs d'annulation" tab: reasons offered when restaurant orders are cancelled.
 class EcranMotifsAnnulation : public OngletParametres {

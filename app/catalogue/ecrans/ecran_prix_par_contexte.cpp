@@ -11,7 +11,7 @@
 #include "kit/composants/boutons_confirmes.h"
 #include "kit/texte_nombre_champ.h"
 #include "kit/composants/icones_kit.h"
-#include "settings/code_libelle.h"
+#include "kit/code_libelle.h"
 #include "kit/composants/dialogue_saisie.h"
 
 #include <QComboBox>

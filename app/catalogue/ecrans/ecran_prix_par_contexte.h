@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalogue/services/service_contextes_vente.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 
 #include <QMap>
 #include <QPointer>

@@ -17,7 +17,7 @@
 #include "kit/composants/dialogue_import.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/style_application.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

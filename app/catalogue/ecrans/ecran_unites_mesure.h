@@ -2,7 +2,7 @@
 
 #include "catalogue/services/service_referentiels_produit.h"
 #include "core/session/utilisateur_connecte.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 
 // The "Unités de mesure" tab: measure types, then the units of all types.
 class EcranUnitesMesure : public OngletParametres {

@@ -12,7 +12,7 @@
 #include "kit/documents/fichiers.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/pages_etat.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>

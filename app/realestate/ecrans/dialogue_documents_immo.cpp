@@ -11,7 +11,7 @@
 #include "kit/documents/lecture_tableur.h"
 #include "kit/composants/pages_etat.h"
 #include "realestate/ecrans/outils_ecrans_immo.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>

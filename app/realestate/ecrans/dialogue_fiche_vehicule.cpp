@@ -9,7 +9,7 @@
 #include "kit/composants/pages_etat.h"
 #include "realestate/ecrans/dialogue_documents_immo.h"
 #include "realestate/ecrans/outils_ecrans_immo.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

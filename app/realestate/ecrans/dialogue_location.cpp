@@ -15,7 +15,7 @@
 #include "realestate/ecrans/outils_ecrans_immo.h"
 #include "realestate/services/documents_immo.h"
 #include "realestate/services/statuts_immo.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,7 +3,7 @@
 // Page "Biens": the properties with their rooms, and the stay tariffs.
 
 #include "realestate/services/service_biens_immo.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 
 #include <QMutex>
 #include <QSet>

@@ -12,7 +12,7 @@
 #include "realestate/ecrans/outils_ecrans_immo.h"
 #include "realestate/services/statuts_immo.h"
 #include "kit/documents/apercu_pdf.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -11,7 +11,7 @@
 #include "realestate/ecrans/dialogue_location.h"
 #include "realestate/ecrans/outils_ecrans_immo.h"
 #include "realestate/services/statuts_immo.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

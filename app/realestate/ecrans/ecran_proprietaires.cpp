@@ -9,7 +9,7 @@
 #include "kit/composants/pages_etat.h"
 #include "realestate/ecrans/outils_ecrans_immo.h"
 #include "realestate/services/service_locations.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -9,7 +9,7 @@
 #include "kit/composants/style_application.h"
 #include "realestate/ecrans/dialogue_fiche_vehicule.h"
 #include "realestate/ecrans/outils_ecrans_immo.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -12,7 +12,7 @@
 #include "realestate/ecrans/ecran_factures_immo.h"
 #include "realestate/ecrans/outils_ecrans_immo.h"
 #include "realestate/services/service_factures_immo.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 
 #include <QComboBox>
 #include <QDialog>

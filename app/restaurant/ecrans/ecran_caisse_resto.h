@@ -2,9 +2,9 @@
 
 #include "restaurant/services/service_caisse_resto.h"
 #include "restaurant/services/service_encaissement_resto.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 #include "settings/services/fonctionnalites_caisse.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 #include "till/fne/service_fne.h"
 #include "till/services/service_panier_caisse.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "restaurant/services/service_commandes_clients.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 
 // The page "commandes_clients": the orders customers place from their phones at the tables.
 class EcranCommandesClients : public OngletParametres {

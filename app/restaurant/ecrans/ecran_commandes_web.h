@@ -1,7 +1,7 @@
 #pragma once
 
 #include "restaurant/services/service_commandes_web.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 
 #include <QPointer>
 #include <atomic>

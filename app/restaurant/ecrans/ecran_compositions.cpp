@@ -14,7 +14,7 @@
 #include "kit/documents/tableau_export.h"
 #include "restaurant/ecrans/outils_ecrans_resto.h"
 #include "settings/formater_quantite.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 
 #include <QDate>
 #include <QDir>

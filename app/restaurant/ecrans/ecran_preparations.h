@@ -2,7 +2,7 @@
 
 #include "kit/documents/tableau_export.h"
 #include "restaurant/services/service_preparations.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -11,7 +11,7 @@
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/style_application.h"
 #include "restaurant/services/qr_tables.h"
-#include "settings/code_libelle.h"
+#include "kit/code_libelle.h"
 #include "kit/composants/dialogue_saisie.h"
 #include "settings/services/parametres_api.h"
 

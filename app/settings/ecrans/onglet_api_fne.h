@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/session/stockage_securise.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 #include "settings/services/parametres_api.h"
 
 #include <QPointer>

@@ -3,7 +3,7 @@
 #include "core/donnees/base_donnees.h"
 #include "core/donnees/option_choix.h"
 #include "core/session/utilisateur_connecte.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 #include "settings/services/service_fidelite.h"
 
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "core/donnees/base_donnees.h"
 #include "settings/services/fonctionnalites_caisse.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 
 #include <QList>
 #include <QPointer>

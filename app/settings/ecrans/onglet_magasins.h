@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/donnees/base_donnees.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 #include "settings/services/service_societe.h"
 
 #include <QList>

@@ -5,7 +5,7 @@
 #include "kit/composants/boutons_confirmes.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/style_application.h"
-#include "settings/code_libelle.h"
+#include "kit/code_libelle.h"
 #include "kit/composants/dialogue_saisie.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "settings/ecrans/onglet_societe.h"
 
 #include "core/langue/traduction.h"
-#include "settings/code_libelle.h"
+#include "kit/code_libelle.h"
 #include "kit/composants/icones_kit.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "core/donnees/base_donnees.h"
 #include "core/session/utilisateur_connecte.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 #include "settings/services/service_societe.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/donnees/base_donnees.h"
-#include "settings/code_libelle.h"
+#include "kit/code_libelle.h"
 
 #include <QList>
 #include <QString>

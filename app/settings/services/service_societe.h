@@ -2,7 +2,7 @@
 
 #include "core/donnees/base_donnees.h"
 #include "core/donnees/option_choix.h"
-#include "settings/code_libelle.h"
+#include "kit/code_libelle.h"
 
 #include <QList>
 #include <QRegularExpression>

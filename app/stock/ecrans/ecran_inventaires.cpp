@@ -16,7 +16,7 @@
 #include "kit/composants/liste_standard.h"
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 #include "stock/ecrans/outils_ecrans_stock.h"
 
 #include <QComboBox>

@@ -10,7 +10,7 @@
 #include "kit/composants/liste_paginee.h"
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 #include "treasury/ecrans/dialogue_compte_bancaire.h"
 #include "treasury/ecrans/dialogue_porteur.h"
 #include "treasury/ecrans/outils_ecrans_tresorerie.h"

@@ -8,7 +8,7 @@
 #include "core/langue/traduction.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/pages_etat.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 #include "treasury/ecrans/formulaire_tresorerie.h"
 #include "treasury/ecrans/outils_ecrans_tresorerie.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 #include "treasury/services/service_depenses.h"
 
 #include <QList>

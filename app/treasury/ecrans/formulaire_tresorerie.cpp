@@ -1,9 +1,9 @@
 #include "treasury/ecrans/formulaire_tresorerie.h"
 
 #include "core/langue/traduction.h"
-#include "settings/code_libelle.h"
+#include "kit/code_libelle.h"
 #include "kit/composants/dialogue_saisie.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 
 #include <QCheckBox>
 #include <QComboBox>

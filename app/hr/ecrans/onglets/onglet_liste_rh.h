@@ -3,7 +3,7 @@
 #include "kit/composants/champs_formulaire.h"
 #include "core/donnees/async.h"
 #include "core/ecrans/formulaire.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 
 #include <QIcon>
 #include <QList>

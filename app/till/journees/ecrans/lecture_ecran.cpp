@@ -1,7 +1,7 @@
 #include "till/journees/ecrans/lecture_ecran.h"
 
 #include "kit/composants/pages_etat.h"
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "settings/ecrans/onglet_parametres.h"
+#include "kit/composants/onglet_parametres.h"
 
 #include "core/donnees/async.h"
 #include "core/donnees/erreur_metier.h"
@@ -8,7 +8,7 @@
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/liste_paginee.h"
-#include "settings/code_libelle.h"
+#include "kit/code_libelle.h"
 
 #include <QStackedWidget>
 #include <QCheckBox>
