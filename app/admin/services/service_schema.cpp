@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <stdexcept>
@@ -72,6 +73,20 @@ QString versTexte(const QJsonValue& v)
 
 QString enAccents(const QString& nom) { return u'`' + nom + u'`'; }
 
+// The reference's DECIMAL(p,s) keeps every digit of the live (precision,
+// scale) and adds some: the column can be widened without losing a value.
+bool elargitDecimale(const QString& ddl, std::pair<int, int> vivante)
+{
+    static const QRegularExpression re(QStringLiteral("^`[^`]+` DECIMAL\\((\\d+),\\s*(\\d+)\\)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(ddl);
+    const auto [p, s] = vivante;
+    if (!m.hasMatch() || p <= 0)
+        return false;
+    const int pr = m.captured(1).toInt(), sr = m.captured(2).toInt();
+    return sr >= s && pr - sr >= p - s && (pr > p || sr > s);
+}
+
 } // namespace
 
 PlanSchema ServiceSchema::comparer() { return comparer(lireSchemaReference()); }
@@ -89,6 +104,12 @@ PlanSchema ServiceSchema::comparer(const QJsonObject& reference)
         tablesVivantes.insert(l.texte(u"t").toLower(), l.texte(u"t"));
     const Ensembles colonnes = lireEnsembles(base_, QStringLiteral(
         "SELECT TABLE_NAME AS t, COLUMN_NAME AS c FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()"), "c");
+    // Decimal columns as they stand, to widen those the reference gives more digits.
+    QHash<QString, std::pair<int, int>> decimales;
+    for (const Ligne& l : base_.requete(QStringLiteral(
+             "SELECT TABLE_NAME AS t, COLUMN_NAME AS c, NUMERIC_PRECISION AS p, NUMERIC_SCALE AS s FROM information_schema.COLUMNS "
+             "WHERE TABLE_SCHEMA = DATABASE() AND DATA_TYPE = 'decimal'")))
+        decimales.insert(l.texte(u"t").toLower() + u'.' + l.texte(u"c").toLower(), {l.texte(u"p").toInt(), l.texte(u"s").toInt()});
     const Ensembles index = lireEnsembles(base_, QStringLiteral(
         "SELECT DISTINCT TABLE_NAME AS t, INDEX_NAME AS i FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE()"), "i");
     const Ensembles cles = lireEnsembles(base_, QStringLiteral(
@@ -99,7 +120,7 @@ PlanSchema ServiceSchema::comparer(const QJsonObject& reference)
     noms.removeAll(QStringLiteral("migrations"));
     std::sort(noms.begin(), noms.end()); // code-unit order, case included
 
-    QList<ModificationSchema> listeTables, listeColonnes, listeIndex, listeCles;
+    QList<ModificationSchema> listeTables, listeColonnes, listeRemplissages, listeIndex, listeCles;
     // `nomSql`: the name the statements use; on a server with case-sensitive
     // names an existing table must be named as it is spelt there.
     auto ajouterCles = [&](const QString& t, const QString& nomSql, const QJsonObject& def, const QSet<QString>* existantes) {
@@ -129,13 +150,22 @@ PlanSchema ServiceSchema::comparer(const QJsonObject& reference)
         for (const QJsonValue& v : colonnesRef.toArray()) {
             const QJsonObject c = v.toObject();
             const QString nom = texteRequis(c, "nom", t);
-            if (vivantes.contains(nom.toLower()))
+            const QString ddl = texteRequis(c, "ddl", t);
+            if (vivantes.contains(nom.toLower())) {
+                if (elargitDecimale(ddl, decimales.value(bas + u'.' + nom.toLower(), {0, 0})))
+                    listeColonnes.append({QStringLiteral("colonne"), QStringLiteral("Élargir la colonne ") + t + u'.' + nom,
+                                          QStringLiteral("ALTER TABLE ") + enAccents(vivant) + QStringLiteral(" MODIFY COLUMN ") + ddl,
+                                          false});
                 continue;
-            QString sql = QStringLiteral("ALTER TABLE ") + enAccents(vivant) + QStringLiteral(" ADD COLUMN ") + texteRequis(c, "ddl", t);
+            }
+            QString sql = QStringLiteral("ALTER TABLE ") + enAccents(vivant) + QStringLiteral(" ADD COLUMN ") + ddl;
             const QJsonValue apres = c.value(QLatin1String("apres"));
             if (apres.isString() && vivantes.contains(apres.toString().toLower()))
                 sql += QStringLiteral(" AFTER ") + enAccents(apres.toString());
             listeColonnes.append({QStringLiteral("colonne"), QStringLiteral("Ajouter la colonne ") + t + u'.' + nom, sql, false});
+            if (const QJsonValue remplir = c.value(QLatin1String("remplir")); remplir.isString())
+                listeRemplissages.append({QStringLiteral("remplissage"), QStringLiteral("Remplir la colonne ") + t + u'.' + nom,
+                                          remplir.toString(), false});
         }
         const QSet<QString> indexVivants = index.value(bas);
         for (const QJsonValue& v : def.value(QLatin1String("index")).toArray()) {
@@ -178,7 +208,7 @@ PlanSchema ServiceSchema::comparer(const QJsonObject& reference)
 
     PlanSchema plan;
     plan.version = versTexte(reference.value(QLatin1String("version")));
-    plan.modifications << listeTables << listeColonnes << listeIndex << listeCles << listeDeclencheurs;
+    plan.modifications << listeTables << listeColonnes << listeRemplissages << listeIndex << listeCles << listeDeclencheurs;
     return plan;
 }
 
