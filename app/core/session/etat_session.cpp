@@ -204,7 +204,7 @@ QString cleEchecs(const QString& cle) { return cle.left(255); }
 [[noreturn]] void refuserVerrouille(qint64 reste)
 {
     const qint64 secondes = std::max<qint64>(1, reste);
-    throw ErreurAuthentification(QStringLiteral("Trop de tentatives. Réessayez dans %1 s.").arg(secondes));
+    throw ErreurAuthentification(QStringLiteral("Trop de tentatives. Réessayez dans %1 s.").arg(secondes), int(secondes));
 }
 } // namespace
 
