@@ -1444,6 +1444,7 @@ constexpr PaireTraduction paires[] = {
     {u"Cette absence a déjà été traitée.", u"This absence has already been processed."},
     {u"La durée doit être d'au moins 1 mois.", u"The duration must be at least 1 month."},
     {u"Le taux d'intérêt ne peut pas être négatif.", u"The interest rate cannot be negative."},
+    {u"Le montant est trop faible pour cette durée : une échéance serait nulle.", u"The amount is too small for this duration: an instalment would be nothing."},
     {u"Prêt introuvable.", u"Loan not found."},
     {u"Seule une demande en attente peut être modifiée.", u"Only a pending request can be changed."},
     {u"Ce prêt a déjà été traité.", u"This loan has already been processed."},

@@ -8,6 +8,7 @@
 #include "till/services/complements_caisse.h"
 #include "till/services/moteur_promotions.h"
 #include "till/services/stock_caisse.h"
+#include "till/verrous_nommes.h"
 
 namespace {
 
@@ -198,10 +199,7 @@ QString ServicePanierCaisse::numeroVente(ConnexionTransaction& cx, const QString
 
 void ServicePanierCaisse::verrouillerVenteUtilisateur(ConnexionTransaction& cx, qint64 userId, const QString& typeCaisse)
 {
-    const Lignes l = cx.executer(QStringLiteral("SELECT GET_LOCK(:n, 10) AS v"),
-                                 {{"n", QStringLiteral("corvelle_vente_encours_%1_%2").arg(userId).arg(typeCaisse)}})
-                         .lignes;
-    if (l.isEmpty() || l.first().texte(u"v") != QLatin1String("1"))
+    if (!prendreVerrouNomme(cx, QStringLiteral("corvelle_vente_encours_%1_%2").arg(userId).arg(typeCaisse), 10))
         throw ErreurMetier(QStringLiteral("Une autre opération sur cette vente est en cours, réessayez."));
 }
 

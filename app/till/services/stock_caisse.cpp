@@ -122,8 +122,8 @@ void enregistrerMouvementStock(ConnexionTransaction& cx, const QString& type, qi
     const QString numero = numeroDocument(cx, c.codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements"));
     cx.executer(QStringLiteral("INSERT INTO mouvements (code_societe, code_magasin, numero, typeMouvement, produit_id, "
                                "identifiantObjet, user_id, quantiteAvant, quantiteMouv, quantiteApres, cmup, journee_id, "
-                               "session_id, reference, created_at, updated_at) VALUES (:cs, :cm, :n, :t, :p, :o, :u, :av, "
-                               ":q, :ap, :cmup, :j, :s, :r, NOW(), NOW())"),
+                               "session_id, reference, magasin_id, created_at, updated_at) VALUES (:cs, :cm, :n, :t, :p, :o, :u, :av, "
+                               ":q, :ap, :cmup, :j, :s, :r, (SELECT id FROM magasins WHERE codeMagasin = :cm), NOW(), NOW())"),
                 {{"cs", c.codeSociete}, {"cm", c.codeMagasin}, {"n", numero}, {"t", type}, {"p", produitId},
                  {"o", c.identifiantObjet}, {"u", c.userId}, {"av", avant}, {"q", quantite}, {"ap", apres},
                  {"cmup", c.cmup ? QVariant(*c.cmup) : QVariant()}, {"j", param(c.journeeId)},
