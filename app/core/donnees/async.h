@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <type_traits>
 
 #if defined(__SANITIZE_THREAD__)
@@ -33,6 +34,17 @@ inline void recevoir()
 #endif
 }
 
+// What the worker hands to the UI thread. Each copy into Qt's queued call is
+// published once made; destroyed on the UI thread without its call having run
+// (the application ending first), it still sees the worker's writes.
+template <class T> struct Remise {
+    T contenu;
+    explicit Remise(T c) : contenu(std::move(c)) { publier(); }
+    Remise(const Remise& r) : contenu(r.contenu) { publier(); }
+    Remise(Remise&& r) : contenu(std::move(r.contenu)) { publier(); }
+    ~Remise() { recevoir(); }
+};
+
 } // namespace async_detail
 
 // Runs `travail` on a worker thread; `succes` (with the result) or `echec`
@@ -56,16 +68,16 @@ void executerAsync(QObject* receveur, Travail travail, Succes succes, Echec eche
             } catch (...) {
                 erreur = std::current_exception();
             }
-            async_detail::publier();
-            QMetaObject::invokeMethod(app, [garde = std::move(garde), erreur = std::move(erreur), succes = std::move(succes),
-                                            echec = std::move(echec)]() mutable {
+            async_detail::Remise r(std::tuple(std::move(garde), std::move(erreur), std::move(succes), std::move(echec)));
+            QMetaObject::invokeMethod(app, [r = std::move(r)]() mutable {
                 async_detail::recevoir();
-                if (!garde)
+                auto& [cible, e, ok, ko] = r.contenu;
+                if (!cible)
                     return;
-                if (erreur)
-                    echec(erreur);
+                if (e)
+                    ko(e);
                 else
-                    succes();
+                    ok();
             }, Qt::QueuedConnection);
         } else {
             std::optional<R> valeur;
@@ -74,16 +86,17 @@ void executerAsync(QObject* receveur, Travail travail, Succes succes, Echec eche
             } catch (...) {
                 erreur = std::current_exception();
             }
-            async_detail::publier();
-            QMetaObject::invokeMethod(app, [garde = std::move(garde), erreur = std::move(erreur), valeur = std::move(valeur), succes = std::move(succes),
-                                            echec = std::move(echec)]() mutable {
+            async_detail::Remise r(
+                std::tuple(std::move(garde), std::move(erreur), std::move(valeur), std::move(succes), std::move(echec)));
+            QMetaObject::invokeMethod(app, [r = std::move(r)]() mutable {
                 async_detail::recevoir();
-                if (!garde)
+                auto& [cible, e, v, ok, ko] = r.contenu;
+                if (!cible)
                     return;
-                if (erreur)
-                    echec(erreur);
+                if (e)
+                    ko(e);
                 else
-                    succes(std::move(*valeur));
+                    ok(std::move(*v));
             }, Qt::QueuedConnection);
         }
     });
