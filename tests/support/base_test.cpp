@@ -145,7 +145,13 @@ void TestAvecBase::SetUp()
     ASSERT_TRUE(base_) << "Base de test indisponible";
 }
 
-BaseDonnees& TestAvecBase::base() { return *base_; }
+BaseDonnees& TestAvecBase::base()
+{
+    // A suite's own set-up reaches here even when the database could not be made.
+    if (!base_)
+        throw std::runtime_error("Base de test indisponible : " + erreur_.toStdString());
+    return *base_;
+}
 ParametresConnexion TestAvecBase::parametresBase() { return parametres_; }
 
 namespace {
