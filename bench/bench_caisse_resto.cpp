@@ -169,10 +169,13 @@ void BM_ajouterProduitResto(benchmark::State& etat)
 BENCHMARK(BM_ajouterProduitResto)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The statements of one addition, replayed as sent (each replay raises the same line again).
+// Captured on an order that already holds its reduction line, as after the first
+// addition: each replay then takes away the line the previous one wrote.
 void BM_ajouterProduitRestoConnectorC(benchmark::State& etat)
 {
     auto& f = Fixture::instance();
     ServiceCaisseResto s(f.base);
+    s.ajouterProduit(produitsCommande[4], f.table, serveur);
     const Capture sql = f.brut->capturer([&] { s.ajouterProduit(produitsCommande[4], f.table, serveur); });
     for (auto _ : etat)
         f.brut->rejouer(sql);
