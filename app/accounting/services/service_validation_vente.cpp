@@ -35,7 +35,7 @@ void enregistrerTransactionComptable(ConnexionTransaction& cx, const QString& ty
 void ServiceValidationVente::comptabiliserDansTransaction(ConnexionTransaction& cx, qint64 venteId, qint64 userId,
                                                           std::optional<qint64> deviseId)
 {
-    const ContexteComptable ctx = chargerContexteComptable(cx, deviseId);
+    const ContexteComptable ctx = chargerContexteComptable(cx, deviseId, true);
     if (!ctx.estActive(QStringLiteral("compta_auto_vente")))
         return;
     // The sale is locked before the posted test, so two workstations never post it twice.
