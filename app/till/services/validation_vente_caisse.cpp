@@ -373,7 +373,7 @@ ResultatValidation ServiceValidationVenteCaisse::validerVente(std::optional<qint
 }
 
 QList<QString> ServiceValidationVenteCaisse::verifierStockAvantValidation(ConnexionTransaction& cx,
-                                                                          const ContexteValidation& c)
+                                                                          const ContexteValidation& c, bool* gestionMagasin)
 {
     const Lignes l = cx.executer(QStringLiteral("SELECT d.quantiteVendue, d.coefficient_conversion_applique AS coef_ligne, p.* "
                                                 "FROM `%1` d JOIN produits p ON p.id = d.produit_id WHERE d.vente_id = :v "
@@ -382,6 +382,8 @@ QList<QString> ServiceValidationVenteCaisse::verifierStockAvantValidation(Connex
                                  {{"v", c.venteId}})
                          .lignes;
     const bool magasin = lireGestionStockMagasin(cx);
+    if (gestionMagasin)
+        *gestionMagasin = magasin;
     QList<QString> messages;
     for (const Ligne& r : l) {
         if (!gestionStockEffective(r, magasin))
@@ -413,7 +415,8 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
 {
     ContexteValidation c = c0;
     // First the stock as the cart sees it, before any lock.
-    if (const QList<QString> manques = verifierStockAvantValidation(cx, c); !manques.isEmpty())
+    bool magasin = true;
+    if (const QList<QString> manques = verifierStockAvantValidation(cx, c, &magasin); !manques.isEmpty())
         throw ErreurMetier(QStringLiteral("Impossible de valider la vente :\n") + manques.join(u'\n'));
     verifierSessionNonVerrouillee(cx, c.userId);
     const Lignes codes = cx.executer(QStringLiteral("SELECT (SELECT code FROM societes LIMIT 1) AS s, "
@@ -640,7 +643,6 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
             vendues << d;
     if (!vendues.isEmpty()) {
         const StocksVerrouilles stocks = verrouillerStocksVendus(cx, vendues);
-        const bool magasin = lireGestionStockMagasin(cx);
         const QStringList manques = manquesSousVerrou(stocks, vendues, magasin);
         if (!manques.isEmpty())
             throw ErreurMetier(QStringLiteral("Impossible de valider la vente :\n") + manques.join(u'\n'));

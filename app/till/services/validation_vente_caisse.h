@@ -71,7 +71,9 @@ public:
                                     const QList<LignePaiement>& paiements, qint64 userId,
                                     const OptionsValidation& options = {});
 
-    static QList<QString> verifierStockAvantValidation(ConnexionTransaction& cx, const ContexteValidation& c);
+    // gestionMagasin receives the store's stock switch as read for the check.
+    static QList<QString> verifierStockAvantValidation(ConnexionTransaction& cx, const ContexteValidation& c,
+                                                       bool* gestionMagasin = nullptr);
     static ResultatValidation enregistrerValidationVente(ConnexionTransaction& cx, const ContexteValidation& c);
     // The rate of a row's `taux` column (the setting's value), 18 when absent or not a number.
     static double tauxTvaDefaut(const Ligne& l);
