@@ -21,15 +21,25 @@ QString nomVerrouDeLaBase(ConnexionTransaction& connexion, const QString& nom)
     return complet.left(longueurMax - empreinte.size() - 1) + u'#' + empreinte;
 }
 
+namespace {
+
+// nomVerrouDeLaBase computed by the server inside the lock statement itself, saving a round trip.
+QString nomVerrouSql()
+{
+    const QString complet = QStringLiteral("CONCAT(:n, '@', COALESCE(DATABASE(), ''))");
+    return QStringLiteral("IF(CHAR_LENGTH(%1) <= 64, %1, CONCAT(LEFT(%1, 47), '#', LEFT(SHA2(%1, 256), 16)))").arg(complet);
+}
+
+} // namespace
+
 bool prendreVerrouNomme(ConnexionTransaction& connexion, const QString& nom, int secondes)
 {
-    const Lignes l = connexion.executer(QStringLiteral("SELECT GET_LOCK(:n, :s) AS ok"),
-                                        {{"n", nomVerrouDeLaBase(connexion, nom)}, {"s", secondes}})
+    const Lignes l = connexion.executer(QStringLiteral("SELECT GET_LOCK(%1, :s) AS ok").arg(nomVerrouSql()), {{"n", nom}, {"s", secondes}})
                          .lignes;
     return !l.isEmpty() && l.first().valeur(u"ok") == QStringLiteral("1");
 }
 
 void libererVerrouNomme(ConnexionTransaction& connexion, const QString& nom)
 {
-    connexion.executer(QStringLiteral("SELECT RELEASE_LOCK(:n)"), {{"n", nomVerrouDeLaBase(connexion, nom)}});
+    connexion.executer(QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(nomVerrouSql()), {{"n", nom}});
 }

@@ -88,7 +88,8 @@ TEST_F(AllerRetoursCaisseTest, ScanEtValidationEnPeuDeRequetes)
 {
     const QStringList scan = requetes([](BaseDonnees& b) { for (int i = 0; i < 9; ++i) ajouter(b, i); },
                                       [](BaseDonnees& b) { ajouter(b, 9); });
-    EXPECT_LE(scan.size(), 22) << scan.join(u'\n').toStdString();
+    // The last statement puts the isolation back after the connection's reset, which its named lock asks for.
+    EXPECT_LE(scan.size(), 23) << scan.join(u'\n').toStdString();
 
     const auto valider = [](BaseDonnees& b) {
         ServiceValidationVenteCaisse(b).validerVente(std::nullopt, QStringLiteral("20000"), QStringLiteral("Espece"), {}, 7);

@@ -82,7 +82,9 @@ qint64 nombreTransactionsRejouees();
 
 // Runs f, a whole transaction, again (up to 8 times in all) when the server
 // chose it as the victim of a deadlock with another workstation, or when a
-// cluster refused its COMMIT for a conflict with another node (both 1213).
+// cluster refused its COMMIT for a conflict with another node (both 1213), or
+// when InnoDB reports a deadlock met while taking a table's auto-increment
+// lock (1467, "Failed to read auto-increment value").
 // f must have no effect outside the database before its COMMIT.
 template <class F> decltype(auto) reessayerSiInterblocage(F&& f)
 {
@@ -90,7 +92,7 @@ template <class F> decltype(auto) reessayerSiInterblocage(F&& f)
         try {
             return f();
         } catch (const ErreurBaseDonnees& e) {
-            if (e.code() != 1213 || essai == 8)
+            if ((e.code() != 1213 && e.code() != 1467) || essai == 8)
                 throw;
         }
         attendreAvantRejeu(essai);
