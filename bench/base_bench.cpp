@@ -2,6 +2,7 @@
 
 #include "admin/services/installation_base.h"
 #include "admin/services/service_schema.h"
+#include "core/donnees/lecture_valeurs.h"
 #include "core/session/etat_session.h"
 
 #include <QFile>
@@ -11,6 +12,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mysql.h>
+#include <arpa/inet.h>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 
 ParametresConnexion compteBench(const QString& nom)
 {
@@ -57,8 +68,20 @@ void connecterSuperAdmin(qint64 id)
 void RapportCibles::ReportRuns(const std::vector<Run>& runs)
 {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs)
-        mesures_[r.run_name.function_name] = r.GetAdjustedRealTime();
+    // The iterations come before their aggregates: the median replaces them.
+    for (const Run& r : runs) {
+        if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")
+            continue;
+        mesures_[r.run_name.function_name] = r.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(r.time_unit);
+        if (const auto c = r.counters.find("requetes"); c != r.counters.end())
+            requetes_[r.run_name.function_name] = c->second;
+    }
+}
+
+double RapportCibles::mesure(const std::string& nom) const
+{
+    const auto i = mesures_.find(nom);
+    return i == mesures_.end() ? 0 : i->second;
 }
 
 void RapportCibles::Finalize()
@@ -71,43 +94,98 @@ void RapportCibles::Finalize()
             std::printf("%s : %.1f ms\n", c.libelle, mesures_[c.fonction]);
 }
 
-RejeuBrut::RejeuBrut(const ParametresConnexion& p) : p_(p)
+void RapportRejeu::Finalize()
 {
-    brut_ = mysql_init(nullptr);
-    mysql_options(brut_, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    if (!mysql_real_connect(brut_, p.host.toUtf8().constData(), p.user.toUtf8().constData(), p.password.toUtf8().constData(),
+    RapportCibles::Finalize();
+    for (const auto& [nom, service] : mesures_) {
+        if (const double brut = mesure(nom + "ConnectorC"); brut > 0)
+            std::printf("%s : %.2f ms, relu brut %.2f ms, rapport %.2f (cible <= 3)\n", nom.c_str(), service, brut, service / brut);
+        if (const double lent = mesure(nom + "Reseau"); lent > 0) {
+            const auto n = requetes_.find(nom + "Reseau");
+            std::printf("%s : %.2f ms, %.0f requêtes, avec 0,5 ms de réseau par sens %.2f ms\n", nom.c_str(), service,
+                        n == requetes_.end() ? 0.0 : n->second, lent);
+        }
+    }
+}
+
+namespace {
+
+MYSQL* connecterBrut(const ParametresConnexion& p)
+{
+    MYSQL* m = mysql_init(nullptr);
+    mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    if (!mysql_real_connect(m, p.host.toUtf8().constData(), p.user.toUtf8().constData(), p.password.toUtf8().constData(),
                             p.database.toUtf8().constData(), unsigned(p.port), nullptr, 0)) {
-        std::fprintf(stderr, "%s\n", mysql_error(brut_));
+        std::fprintf(stderr, "%s\n", mysql_error(m));
         std::exit(1);
     }
-    executer("SET time_zone = '+00:00'");
+    return m;
 }
 
-RejeuBrut::~RejeuBrut()
+void executerBrut(MYSQL* m, const std::string& sql)
 {
-    mysql_close(brut_);
-}
-
-void RejeuBrut::executer(const std::string& sql)
-{
-    if (mysql_real_query(brut_, sql.data(), static_cast<unsigned long>(sql.size())) != 0) {
-        std::fprintf(stderr, "%s\n  dans : %.300s\n", mysql_error(brut_), sql.c_str());
+    if (mysql_real_query(m, sql.data(), static_cast<unsigned long>(sql.size())) != 0) {
+        std::fprintf(stderr, "%s\n  dans : %.300s\n", mysql_error(m), sql.c_str());
         std::exit(1);
     }
     do {
-        if (MYSQL_RES* r = mysql_store_result(brut_)) {
+        if (MYSQL_RES* r = mysql_store_result(m)) {
             while (MYSQL_ROW row = mysql_fetch_row(r))
                 benchmark::DoNotOptimize(row);
             mysql_free_result(r);
         }
-    } while (mysql_next_result(brut_) == 0);
+    } while (mysql_next_result(m) == 0);
 }
 
-std::vector<std::string> RejeuBrut::capturer(const std::function<void()>& f)
+} // namespace
+
+RejeuBrut::RejeuBrut(const ParametresConnexion& p) : p_(p)
 {
-    ConnexionUnique c(p_);
-    const QString moi = c.executer(QStringLiteral("SELECT CONNECTION_ID() AS i")).lignes.first().texte(u"i");
-    const QString rejeu = QString::number(mysql_thread_id(brut_));
+    connexion(0);
+}
+
+RejeuBrut::~RejeuBrut()
+{
+    for (MYSQL* m : brut_)
+        mysql_close(m);
+}
+
+MYSQL* RejeuBrut::connexion(int rang)
+{
+    while (int(brut_.size()) <= rang) {
+        brut_.push_back(connecterBrut(p_));
+        // The session the services' connections open with.
+        executerBrut(brut_.back(), "SET NAMES utf8mb4 COLLATE utf8mb4_general_ci, time_zone = '+00:00'");
+    }
+    return brut_[std::size_t(rang)];
+}
+
+void RejeuBrut::executer(const std::string& sql)
+{
+    executerBrut(connexion(0), sql);
+}
+
+Capture RejeuBrut::capturer(const std::function<void()>& f)
+{
+    std::vector<unsigned long> exclus;
+    for (MYSQL* m : brut_)
+        exclus.push_back(mysql_thread_id(m));
+    const Capture c = capturerRequetes(p_, f, exclus);
+    for (const RequeteCapturee& r : c)
+        connexion(r.connexion);
+    return c;
+}
+
+void RejeuBrut::rejouer(const Capture& c)
+{
+    for (const RequeteCapturee& r : c)
+        executerBrut(brut_[std::size_t(r.connexion)], r.sql);
+}
+
+Capture capturerRequetes(const ParametresConnexion& p, const std::function<void()>& f, const std::vector<unsigned long>& exclus)
+{
+    ConnexionUnique c(p);
+    const qint64 moi = lireEntier(c.executer(QStringLiteral("SELECT CONNECTION_ID() AS i")).lignes.first().texte(u"i"));
     c.executer(QStringLiteral("SET GLOBAL log_output = 'TABLE'"));
     c.executer(QStringLiteral("TRUNCATE TABLE mysql.general_log"));
     c.executer(QStringLiteral("SET GLOBAL general_log = 1"));
@@ -122,35 +200,242 @@ std::vector<std::string> RejeuBrut::capturer(const std::function<void()>& f)
     const auto dansUnDeclencheur = [&](const QString& sql) {
         return std::any_of(declencheurs.begin(), declencheurs.end(), [&](const QString& corps) { return corps.contains(sql.trimmed()); });
     };
-    std::vector<std::string> r;
+    std::vector<qint64> fils;
+    Capture r;
     for (const Ligne& l : c.executer(QStringLiteral("SELECT thread_id, CONVERT(argument USING utf8mb4) AS a FROM mysql.general_log "
                                                     "WHERE command_type = 'Query'"))
-                              .lignes)
-        if (l.texte(u"thread_id") != moi && l.texte(u"thread_id") != rejeu && !dansUnDeclencheur(l.texte(u"a")))
-            r.push_back(l.texte(u"a").toStdString());
+                              .lignes) {
+        const qint64 fil = lireEntier(l.texte(u"thread_id"));
+        if (fil == moi || std::find(exclus.begin(), exclus.end(), static_cast<unsigned long>(fil)) != exclus.end()
+            || dansUnDeclencheur(l.texte(u"a")))
+            continue;
+        auto i = std::find(fils.begin(), fils.end(), fil);
+        if (i == fils.end())
+            i = fils.insert(fils.end(), fil);
+        r.push_back({int(i - fils.begin()), l.texte(u"a").toStdString()});
+    }
     if (const QString fichier = qEnvironmentVariable("CORVELLE_BENCH_REQUETES"); !fichier.isEmpty()) {
         QFile out(fichier);
         if (out.open(QIODevice::Append)) {
-            for (const std::string& s : r)
-                out.write((s + "\n").c_str());
+            for (const RequeteCapturee& q : r)
+                out.write((std::to_string(q.connexion) + " " + q.sql + "\n").c_str());
             out.write("----\n");
         }
     }
     return r;
 }
 
-void RapportRejeu::ReportRuns(const std::vector<Run>& runs)
+Instantane::Instantane(BaseDonnees& base, const QList<std::pair<QString, QString>>& copies) : base_(base)
 {
-    RapportCibles::ReportRuns(runs);
-    for (const Run& r : runs) {
-        std::string nom = r.benchmark_name();
-        nom = nom.substr(0, nom.find('/'));
-        temps_[nom] = r.GetAdjustedRealTime();
-        const auto i = nom.find("ConnectorC");
-        if (i == std::string::npos || !temps_.count(nom.substr(0, i)))
-            continue;
-        const double service = temps_[nom.substr(0, i)];
-        std::printf("%s : %.2f ms, relu brut %.2f ms, rapport %.2f\n", nom.substr(0, i).c_str(), service, temps_[nom],
-                    service / temps_[nom]);
+    for (const Ligne& t : base_.requete(QStringLiteral("SELECT c.table_name AS t FROM information_schema.columns c JOIN "
+                                                       "information_schema.tables b ON b.table_schema = c.table_schema AND "
+                                                       "b.table_name = c.table_name WHERE c.table_schema = DATABASE() AND "
+                                                       "c.column_name = 'id' AND b.table_type = 'BASE TABLE'")))
+        maxIds_[t.texte(u"t")] =
+            lireEntier(base_.requete(QStringLiteral("SELECT COALESCE(MAX(id), 0) AS m FROM `%1`").arg(t.texte(u"t"))).first().texte(u"m"));
+    for (const auto& [table, filtre] : copies) {
+        base_.executer(QStringLiteral("DROP TABLE IF EXISTS `instantane_%1`").arg(table));
+        base_.executer(QStringLiteral("CREATE TABLE `instantane_%1` AS SELECT * FROM `%1` WHERE %2").arg(table, filtre));
+        copies_ << table;
     }
+}
+
+void Instantane::restaurer()
+{
+    // One reading of every table's last id, then only the tables that grew.
+    QStringList maxima;
+    for (const auto& [table, id] : maxIds_)
+        maxima << QStringLiteral("SELECT '%1' AS t, COALESCE(MAX(id), 0) AS m FROM `%1`").arg(table);
+    if (!maxima.isEmpty())
+        for (const Ligne& l : base_.requete(maxima.join(QStringLiteral(" UNION ALL "))))
+            if (const qint64 avant = maxIds_[l.texte(u"t")]; lireEntier(l.texte(u"m")) > avant) {
+                base_.executer(QStringLiteral("DELETE FROM `%1` WHERE id > %2").arg(l.texte(u"t")).arg(avant));
+                base_.executer(QStringLiteral("ALTER TABLE `%1` AUTO_INCREMENT = %2").arg(l.texte(u"t")).arg(avant + 1));
+                // The table reopened here, not in the timed replay.
+                base_.requete(QStringLiteral("SELECT id FROM `%1` ORDER BY id DESC LIMIT 1").arg(l.texte(u"t")));
+            }
+    for (const QString& t : copies_) {
+        QStringList colonnes;
+        for (const Ligne& c : base_.requete(QStringLiteral("SELECT column_name AS c FROM information_schema.columns WHERE "
+                                                           "table_schema = DATABASE() AND table_name = :t AND "
+                                                           "(generation_expression IS NULL OR generation_expression = '') "
+                                                           "AND extra NOT LIKE '%%GENERATED%%' AND extra NOT IN ('VIRTUAL', "
+                                                           "'PERSISTENT', 'STORED') ORDER BY ordinal_position")
+                                                .replace(QStringLiteral("%%"), QStringLiteral("%")),
+                                            {{"t", t}}))
+            colonnes << u'`' + c.texte(u"c") + u'`';
+        if (maxIds_.count(t)) {
+            QStringList affectations;
+            for (const QString& c : colonnes)
+                affectations << QStringLiteral("x.%1 = s.%1").arg(c);
+            base_.executer(QStringLiteral("UPDATE `%1` x JOIN `instantane_%1` s ON s.id = x.id SET %2").arg(t, affectations.join(u',')));
+            base_.executer(QStringLiteral("INSERT INTO `%1` (%2) SELECT %2 FROM `instantane_%1` s WHERE s.id NOT IN (SELECT id FROM `%1`)")
+                               .arg(t, colonnes.join(u',')));
+        } else {
+            base_.executer(QStringLiteral("DELETE FROM `%1`").arg(t));
+            base_.executer(QStringLiteral("INSERT INTO `%1` (%2) SELECT %2 FROM `instantane_%1`").arg(t, colonnes.join(u',')));
+        }
+    }
+}
+
+QList<std::pair<QString, QString>> copiesPourRejeu(BaseDonnees& base, const QList<std::pair<QString, QString>>& lignes)
+{
+    QList<std::pair<QString, QString>> copies = lignes;
+    QStringList nommees;
+    for (const auto& [table, filtre] : lignes)
+        nommees << table;
+    for (const Ligne& t : base.requete(QStringLiteral("SELECT table_name AS t FROM information_schema.tables WHERE table_schema = "
+                                                      "DATABASE() AND table_type = 'BASE TABLE' AND table_rows < 5000 AND table_name "
+                                                      "NOT LIKE 'instantane\\_%'")))
+        if (!nommees.contains(t.texte(u"t")))
+            copies.append({t.texte(u"t"), QStringLiteral("1")});
+    return copies;
+}
+
+struct RelaisLent::Etat {
+    ParametresConnexion serveur;
+    std::chrono::microseconds delai;
+    int ecoute = -1;
+    quint16 port = 0;
+    std::mutex m;
+    std::vector<int> sockets;
+    std::vector<std::thread> fils;
+    std::thread accueil;
+
+    // One direction: each chunk read leaves `delai` after it arrived, whatever
+    // follows it (a delay, not a narrower pipe).
+    void relayer(int depuis, int vers)
+    {
+        struct Paquet {
+            std::chrono::steady_clock::time_point depart;
+            std::vector<char> octets;
+        };
+        std::mutex verrou;
+        std::condition_variable arrivee;
+        std::deque<Paquet> file;
+        bool fini = false;
+        std::thread envoi([&] {
+            for (;;) {
+                std::unique_lock<std::mutex> l(verrou);
+                arrivee.wait(l, [&] { return fini || !file.empty(); });
+                if (file.empty())
+                    break;
+                Paquet p = std::move(file.front());
+                file.pop_front();
+                l.unlock();
+                // A sleep wakes late on a busy machine: the end of the wait spins.
+                std::this_thread::sleep_until(p.depart - std::chrono::microseconds(150));
+                while (std::chrono::steady_clock::now() < p.depart)
+                    std::this_thread::yield();
+                for (std::size_t envoye = 0; envoye < p.octets.size();) {
+                    const ssize_t k = ::send(vers, p.octets.data() + envoye, p.octets.size() - envoye, MSG_NOSIGNAL);
+                    if (k <= 0) {
+                        ::shutdown(depuis, SHUT_RDWR);
+                        return;
+                    }
+                    envoye += std::size_t(k);
+                }
+            }
+            ::shutdown(vers, SHUT_WR);
+        });
+        std::vector<char> tampon(1 << 16);
+        for (;;) {
+            const ssize_t n = ::recv(depuis, tampon.data(), tampon.size(), 0);
+            if (n <= 0)
+                break;
+            std::lock_guard<std::mutex> l(verrou);
+            file.push_back({std::chrono::steady_clock::now() + delai, std::vector<char>(tampon.begin(), tampon.begin() + n)});
+            arrivee.notify_one();
+        }
+        {
+            std::lock_guard<std::mutex> l(verrou);
+            fini = true;
+            arrivee.notify_one();
+        }
+        envoi.join();
+    }
+    void accepter()
+    {
+        for (;;) {
+            const int client = ::accept(ecoute, nullptr, nullptr);
+            if (client < 0)
+                return;
+            const int serveurSql = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_port = htons(quint16(serveur.port));
+            ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+            if (::connect(serveurSql, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+                ::close(serveurSql);
+                ::close(client);
+                continue;
+            }
+            const int oui = 1;
+            for (const int s : {client, serveurSql})
+                ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &oui, sizeof oui);
+            std::lock_guard<std::mutex> verrou(m);
+            sockets.push_back(client);
+            sockets.push_back(serveurSql);
+            fils.emplace_back([this, client, serveurSql] { relayer(client, serveurSql); });
+            fils.emplace_back([this, client, serveurSql] { relayer(serveurSql, client); });
+        }
+    }
+};
+
+RelaisLent::RelaisLent(const ParametresConnexion& serveur, int delaiUs) : e_(std::make_unique<Etat>())
+{
+    e_->serveur = serveur;
+    e_->delai = std::chrono::microseconds(delaiUs);
+    e_->ecoute = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = 0;
+    ::inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
+    socklen_t taille = sizeof a;
+    if (::bind(e_->ecoute, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(e_->ecoute, 64) != 0
+        || ::getsockname(e_->ecoute, reinterpret_cast<sockaddr*>(&a), &taille) != 0) {
+        std::perror("relais");
+        std::exit(1);
+    }
+    e_->port = ntohs(a.sin_port);
+    e_->accueil = std::thread([this] { e_->accepter(); });
+}
+
+RelaisLent::~RelaisLent()
+{
+    ::shutdown(e_->ecoute, SHUT_RDWR);
+    e_->accueil.join();
+    ::close(e_->ecoute);
+    std::lock_guard<std::mutex> verrou(e_->m);
+    for (const int s : e_->sockets)
+        ::shutdown(s, SHUT_RDWR);
+    for (std::thread& t : e_->fils)
+        t.join();
+    for (const int s : e_->sockets)
+        ::close(s);
+}
+
+ParametresConnexion RelaisLent::parametres() const
+{
+    ParametresConnexion p = e_->serveur;
+    p.host = QStringLiteral("127.0.0.1");
+    p.port = e_->port;
+    return p;
+}
+
+BaseParRelais::~BaseParRelais()
+{
+    // The connections close before the relay stops.
+    base_.reset();
+    relais_.reset();
+}
+
+BaseDonnees& BaseParRelais::base()
+{
+    if (!base_) {
+        relais_ = std::make_unique<RelaisLent>(p_);
+        base_ = std::make_unique<BaseDonnees>();
+        base_->connecter(relais_->parametres());
+    }
+    return *base_;
 }

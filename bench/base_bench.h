@@ -6,7 +6,10 @@
 #include <QString>
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <QList>
+#include <QStringList>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,23 +28,83 @@ void connecterSuperAdmin(qint64 id = 1);
 
 typedef struct st_mysql MYSQL;
 
-// One raw Connector/C connection on the benchmark's database: the statements a
-// service sent, read back from the server's general log, replayed as sent.
+// One statement a service sent, with the rank of the connection it came on.
+struct RequeteCapturee {
+    int connexion;
+    std::string sql;
+};
+using Capture = std::vector<RequeteCapturee>;
+
+// The statements `f` sends from the connections of `p`'s server other than `exclus`,
+// read back from the server's general log in order.
+// CORVELLE_BENCH_REQUETES=file appends them there, to see where the time goes.
+Capture capturerRequetes(const ParametresConnexion& p, const std::function<void()>& f, const std::vector<unsigned long>& exclus = {});
+
+// Raw Connector/C connections on the benchmark's database, one for each connection
+// the service used: the statements it sent, replayed as sent, in the same sessions.
 class RejeuBrut {
 public:
     explicit RejeuBrut(const ParametresConnexion& p);
     ~RejeuBrut();
     RejeuBrut(const RejeuBrut&) = delete;
     RejeuBrut& operator=(const RejeuBrut&) = delete;
-    // Runs one statement and reads its results; exits on an error.
+    // Runs one statement on the first connection and reads its results; exits on an error.
     void executer(const std::string& sql);
-    // The statements `f` sends from the other connections, in order.
-    // CORVELLE_BENCH_REQUETES=file appends them there, to see where the time goes.
-    std::vector<std::string> capturer(const std::function<void()>& f);
+    Capture capturer(const std::function<void()>& f);
+    // Each statement on the connection standing for the one that sent it.
+    void rejouer(const Capture& c);
+
+private:
+    MYSQL* connexion(int rang);
+    ParametresConnexion p_;
+    std::vector<MYSQL*> brut_;
+};
+
+// Puts back what a replay changed: rows added since are deleted (and their ids
+// given out again, as the replay names them), copied rows restored.
+class Instantane {
+public:
+    // `copies`: (table, filter) of the rows to put back as they are now.
+    Instantane(BaseDonnees& base, const QList<std::pair<QString, QString>>& copies);
+    void restaurer();
+
+private:
+    BaseDonnees& base_;
+    std::map<QString, qint64> maxIds_;
+    QStringList copies_;
+};
+
+// The copies an Instantane needs to put back one write: the rows `lignes` names in
+// the big tables, and every small table whole (counters, sessions, settings).
+QList<std::pair<QString, QString>> copiesPourRejeu(BaseDonnees& base, const QList<std::pair<QString, QString>>& lignes);
+
+// A TCP relay on loopback between the clients and the server that holds each
+// message `delai` in each direction: a shop's network on this machine.
+class RelaisLent {
+public:
+    explicit RelaisLent(const ParametresConnexion& serveur, int delaiUs = 500);
+    ~RelaisLent();
+    RelaisLent(const RelaisLent&) = delete;
+    RelaisLent& operator=(const RelaisLent&) = delete;
+    // The same account, through the relay.
+    ParametresConnexion parametres() const;
+
+private:
+    struct Etat;
+    std::unique_ptr<Etat> e_;
+};
+
+// A BaseDonnees on `p` through a RelaisLent, both opened on first use.
+class BaseParRelais {
+public:
+    explicit BaseParRelais(const ParametresConnexion& p) : p_(p) {}
+    ~BaseParRelais();
+    BaseDonnees& base();
 
 private:
     ParametresConnexion p_;
-    MYSQL* brut_ = nullptr;
+    std::unique_ptr<RelaisLent> relais_;
+    std::unique_ptr<BaseDonnees> base_;
 };
 
 struct CibleBench {
@@ -50,24 +113,29 @@ struct CibleBench {
     double ms; // 0: printed without a target
 };
 
-// The console report, then each reading that ran against its target.
+// The console report, then each reading (in ms) that ran against its target.
+// With repetitions, a reading is the median.
 class RapportCibles : public benchmark::ConsoleReporter {
 public:
     explicit RapportCibles(std::vector<CibleBench> cibles) : cibles_(std::move(cibles)) {}
     void ReportRuns(const std::vector<Run>& runs) override;
     void Finalize() override;
 
+protected:
+    // The reading of function `nom`, or 0 when it did not run.
+    double mesure(const std::string& nom) const;
+    std::map<std::string, double> mesures_;
+    // Counter "requetes" of each function that set it.
+    std::map<std::string, double> requetes_;
+
 private:
     std::vector<CibleBench> cibles_;
-    std::map<std::string, double> mesures_;
 };
 
-// Also prints each figure "X" beside its raw replay "XConnectorC", with their ratio.
+// Also prints each figure "X" beside its raw replay "XConnectorC", with their ratio,
+// and beside "XReseau" (the same through RelaisLent) with its statement count.
 class RapportRejeu : public RapportCibles {
 public:
     explicit RapportRejeu(std::vector<CibleBench> cibles = {}) : RapportCibles(std::move(cibles)) {}
-    void ReportRuns(const std::vector<Run>& runs) override;
-
-private:
-    std::map<std::string, double> temps_;
+    void Finalize() override;
 };

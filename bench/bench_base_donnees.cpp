@@ -62,8 +62,22 @@ void BM_requeteConnectorC(benchmark::State& etat)
     }
 }
 
+// The same reading through the relay: what it adds to one round trip.
+void BM_requeteBaseDonneesReseau(benchmark::State& etat)
+{
+    auto& f = Fixture::instance();
+    BaseParRelais relais(f.p);
+    BaseDonnees& lente = relais.base();
+    for (auto _ : etat) {
+        Lignes l = lente.requete(QStringLiteral("SELECT id, nom, montant FROM essai WHERE id = :id"), {{QStringLiteral("id"), 1}});
+        benchmark::DoNotOptimize(l);
+    }
+    etat.counters["requetes"] = 1;
+}
+
 BENCHMARK(BM_requeteBaseDonnees)->MinTime(2.0);
 BENCHMARK(BM_requeteConnectorC)->MinTime(2.0);
+BENCHMARK(BM_requeteBaseDonneesReseau)->MinTime(2.0)->UseRealTime();
 
 // The ratio, measured interleaved so both see the same machine load.
 void afficherRapport()
@@ -94,7 +108,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RapportRejeu rapport;
+    benchmark::RunSpecifiedBenchmarks(&rapport);
     afficherRapport();
     benchmark::Shutdown();
     return 0;

@@ -22,20 +22,6 @@ struct Fixture {
     Fixture()
     {
         recreerBaseBench(base, p);
-        // The tables of the sales, stock and treasury modules that budgets read.
-        for (const char* t : {
-                 "CREATE TABLE ventes (id BIGINT UNSIGNED AUTO_INCREMENT PRIMARY KEY, totalVente DECIMAL(18,2), dateValidation DATETIME, "
-                 "statut VARCHAR(20), deleted_at TIMESTAMP NULL, KEY (statut, dateValidation, deleted_at, totalVente))",
-                 "CREATE TABLE ventedetails (id BIGINT UNSIGNED AUTO_INCREMENT PRIMARY KEY, marge DECIMAL(18,2), statut VARCHAR(20), "
-                 "dateValidation DATETIME, KEY (statut, dateValidation, marge))",
-                 "CREATE TABLE bonlivraisons (id BIGINT UNSIGNED AUTO_INCREMENT PRIMARY KEY, montantTTC DECIMAL(18,2), created_at "
-                 "TIMESTAMP NULL, KEY (created_at, montantTTC))",
-                 "CREATE TABLE depenses (id BIGINT UNSIGNED AUTO_INCREMENT PRIMARY KEY, montant DECIMAL(18,2), dateDepense DATE, KEY (dateDepense, montant))",
-                 "CREATE TABLE paiements_clients (id BIGINT UNSIGNED AUTO_INCREMENT PRIMARY KEY, montant DECIMAL(18,2), statut VARCHAR(20), "
-                 "deleted_at TIMESTAMP NULL, date_paiement DATE, KEY (statut, date_paiement, deleted_at, montant))",
-                 "CREATE TABLE paiements_fournisseurs (id BIGINT UNSIGNED AUTO_INCREMENT PRIMARY KEY, montant DECIMAL(18,2), statut VARCHAR(20), "
-                 "deleted_at TIMESTAMP NULL, date_paiement DATE, KEY (statut, date_paiement, deleted_at, montant))"})
-            base.executer(QString::fromUtf8(t));
         const int a = QDate::currentDate().year();
         const qint64 exercice = base.transaction([&](ConnexionTransaction& cx) {
             return cx.executer(QStringLiteral("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture, created_at, "
@@ -46,8 +32,9 @@ struct Fixture {
         const QString e = QString::number(exercice);
         base.executer(QStringLiteral("INSERT INTO ventes (totalVente, dateValidation, statut) SELECT 1000 + seq % 97, "
                                      "MAKEDATE(YEAR(CURDATE()), 1 + seq % 360) + INTERVAL 10 HOUR, 'valide' FROM seq_0_to_199999"));
-        base.executer(QStringLiteral("INSERT INTO ventedetails (marge, statut, dateValidation) SELECT 100, 'valide', "
-                                     "MAKEDATE(YEAR(CURDATE()), 1 + seq % 360) FROM seq_0_to_199999"));
+        // One line per sale, on the sales just written.
+        base.executer(QStringLiteral("INSERT INTO ventedetails (vente_id, marge, statut, dateValidation) SELECT id, 100, 'valide', "
+                                     "DATE(dateValidation) FROM ventes"));
         base.executer(QStringLiteral("INSERT INTO depenses (montant, dateDepense) SELECT 50, MAKEDATE(YEAR(CURDATE()), 1 + seq % 360) FROM seq_0_to_49999"));
         base.executer(QStringLiteral("INSERT INTO centres_couts (code, libelle, actif, created_at) SELECT CONCAT('C', seq), "
                                      "CONCAT('Centre ', seq), 1, NOW() FROM seq_1_to_50"));

@@ -2,7 +2,9 @@
 // scan up to its cart line with the promotion pass, and the validation of a
 // 10-line cash sale, and a scan of a menu of five components. Each is set against the very statements it sent,
 // captured from the server's general log and replayed raw through Connector/C
-// on one connection. Targets: ≤ 15 ms and ≤ 60 ms on loopback, each ≤ 3× raw.
+// on as many connections as it used; then once more through a relay that delays each
+// message 0.5 ms each way. Targets: ≤ 15 ms and ≤ 60 ms on loopback, each ≤ 3×
+// raw; ≤ 20 ms and ≤ 60 ms through the relay.
 #include "base_bench.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -11,7 +13,6 @@
 #include "till/services/validation_vente_caisse.h"
 
 #include <QCoreApplication>
-#include <QHash>
 #include <QStringList>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -34,6 +35,7 @@ struct Fixture {
     ParametresConnexion p;
     BaseDonnees base;
     std::unique_ptr<RejeuBrut> brut;
+    std::unique_ptr<BaseParRelais> relais;
 
     Fixture()
     {
@@ -89,9 +91,17 @@ struct Fixture {
                       {{"a", codeBarreGenere(41)}, {"b", codeBarreGenere(42)}, {"c", codeBarreGenere(43)},
                        {"d", codeBarreGenere(44)}, {"e", codeBarreGenere(45)}, {"m", codeMenu}});
     }
-    void ajouter(qint64 vendeur, int produit)
+    // The same server through the relay.
+    BaseDonnees& lente()
     {
-        ServicePanierCaisse(base).ajouterProduit(std::nullopt, codeBarreGenere(produit), {}, std::nullopt, std::nullopt, std::nullopt,
+        if (!relais)
+            relais = std::make_unique<BaseParRelais>(p);
+        return relais->base();
+    }
+    void ajouter(qint64 vendeur, int produit) { ajouter(base, vendeur, produit); }
+    void ajouter(BaseDonnees& b, qint64 vendeur, int produit)
+    {
+        ServicePanierCaisse(b).ajouterProduit(std::nullopt, codeBarreGenere(produit), {}, std::nullopt, std::nullopt, std::nullopt,
                                                  vendeur);
     }
     // A fresh open sale of ten lines for the validation.
@@ -112,59 +122,6 @@ struct Fixture {
     }
 };
 
-// Puts back what a validation changed: rows added since are deleted, copied rows restored.
-class Instantane {
-public:
-    Instantane(BaseDonnees& base, const QList<std::pair<QString, QString>>& copies) : base_(base)
-    {
-        for (const Ligne& t : base_.requete(QStringLiteral("SELECT c.table_name AS t FROM information_schema.columns c JOIN "
-                                                           "information_schema.tables b ON b.table_schema = c.table_schema AND "
-                                                           "b.table_name = c.table_name WHERE c.table_schema = DATABASE() AND "
-                                                           "c.column_name = 'id' AND b.table_type = 'BASE TABLE'")))
-            maxIds_.insert(t.texte(u"t"), lireEntier(base_.requete(QStringLiteral("SELECT COALESCE(MAX(id), 0) AS m FROM `%1`")
-                                                                       .arg(t.texte(u"t")))
-                                                          .first()
-                                                          .texte(u"m")));
-        for (const auto& [table, filtre] : copies) {
-            base_.executer(QStringLiteral("DROP TABLE IF EXISTS `instantane_%1`").arg(table));
-            base_.executer(QStringLiteral("CREATE TABLE `instantane_%1` AS SELECT * FROM `%1` WHERE %2").arg(table, filtre));
-            copies_ << table;
-        }
-    }
-    void restaurer()
-    {
-        for (auto i = maxIds_.cbegin(); i != maxIds_.cend(); ++i)
-            base_.executer(QStringLiteral("DELETE FROM `%1` WHERE id > %2").arg(i.key()).arg(i.value()));
-        for (const QString& t : copies_) {
-            QStringList colonnes;
-            for (const Ligne& c : base_.requete(QStringLiteral("SELECT column_name AS c FROM information_schema.columns WHERE "
-                                                               "table_schema = DATABASE() AND table_name = :t AND "
-                                                               "(generation_expression IS NULL OR generation_expression = '') "
-                                                               "AND extra NOT LIKE '%%GENERATED%%' AND extra NOT IN ('VIRTUAL', "
-                                                               "'PERSISTENT', 'STORED') ORDER BY ordinal_position")
-                                                    .replace(QStringLiteral("%%"), QStringLiteral("%")),
-                                                {{"t", t}}))
-                colonnes << u'`' + c.texte(u"c") + u'`';
-            if (maxIds_.contains(t)) {
-                QStringList affectations;
-                for (const QString& c : colonnes)
-                    affectations << QStringLiteral("x.%1 = s.%1").arg(c);
-                base_.executer(QStringLiteral("UPDATE `%1` x JOIN `instantane_%1` s ON s.id = x.id SET %2").arg(t, affectations.join(u',')));
-                base_.executer(QStringLiteral("INSERT INTO `%1` (%2) SELECT %2 FROM `instantane_%1` s WHERE s.id NOT IN (SELECT id FROM `%1`)")
-                                   .arg(t, colonnes.join(u',')));
-            } else {
-                base_.executer(QStringLiteral("DELETE FROM `%1`").arg(t));
-                base_.executer(QStringLiteral("INSERT INTO `%1` (%2) SELECT %2 FROM `instantane_%1`").arg(t, colonnes.join(u',')));
-            }
-        }
-    }
-
-private:
-    BaseDonnees& base_;
-    QHash<QString, qint64> maxIds_;
-    QStringList copies_;
-};
-
 void BM_scanCodeBarre(benchmark::State& etat)
 {
     auto& f = Fixture::instance();
@@ -181,10 +138,9 @@ BENCHMARK(BM_scanCodeBarre)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 void BM_scanCodeBarreConnectorC(benchmark::State& etat)
 {
     auto& f = Fixture::instance();
-    const std::vector<std::string> sql = f.brut->capturer([&] { f.ajouter(vendeurScan, produitsVente[3]); });
+    const Capture sql = f.brut->capturer([&] { f.ajouter(vendeurScan, produitsVente[3]); });
     for (auto _ : etat)
-        for (const std::string& s : sql)
-            f.brut->executer(s);
+        f.brut->rejouer(sql);
     etat.counters["requetes"] = double(sql.size());
 }
 BENCHMARK(BM_scanCodeBarreConnectorC)->Unit(benchmark::kMillisecond)->MinTime(3.0);
@@ -202,20 +158,32 @@ BENCHMARK(BM_scanMenu5Composants)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 void BM_scanMenu5ComposantsConnectorC(benchmark::State& etat)
 {
     auto& f = Fixture::instance();
-    const std::vector<std::string> sql = f.brut->capturer([&] {
+    const Capture sql = f.brut->capturer([&] {
         ServicePanierCaisse(f.base).ajouterProduit(std::nullopt, codeMenu, {}, std::nullopt, std::nullopt, std::nullopt, vendeurMenu);
     });
     for (auto _ : etat)
-        for (const std::string& s : sql)
-            f.brut->executer(s);
+        f.brut->rejouer(sql);
     etat.counters["requetes"] = double(sql.size());
 }
 BENCHMARK(BM_scanMenu5ComposantsConnectorC)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-void BM_validationVente10Lignes(benchmark::State& etat)
+// The same scans through the relay.
+void BM_scanCodeBarreReseau(benchmark::State& etat)
 {
     auto& f = Fixture::instance();
-    ServiceValidationVenteCaisse validation(f.base);
+    BaseDonnees& lente = f.lente();
+    f.ajouter(lente, vendeurScan, produitsVente[0]);
+    etat.counters["requetes"] = double(capturerRequetes(f.p, [&] { f.ajouter(lente, vendeurScan, produitsVente[3]); }).size());
+    int i = 0;
+    for (auto _ : etat)
+        f.ajouter(lente, vendeurScan, produitsVente[i++ % 10]);
+}
+BENCHMARK(BM_scanCodeBarreReseau)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+void validerSur(BaseDonnees& base, benchmark::State& etat)
+{
+    auto& f = Fixture::instance();
+    ServiceValidationVenteCaisse validation(base);
     for (auto _ : etat) {
         etat.PauseTiming();
         const QString montant = f.preparerVente();
@@ -223,10 +191,15 @@ void BM_validationVente10Lignes(benchmark::State& etat)
         validation.validerVente(std::nullopt, montant, QStringLiteral("Espece"), {}, vendeurVente);
     }
 }
+
+void BM_validationVente10Lignes(benchmark::State& etat)
+{
+    validerSur(Fixture::instance().base, etat);
+}
 BENCHMARK(BM_validationVente10Lignes)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-// The statements of one validation on the same open sale each time: the capture's
-// effects are undone once, then each replay ends in ROLLBACK instead of COMMIT.
+// The statements of one validation on the same open sale each time, committed as
+// the service commits them; what each replay changed is put back between replays.
 void BM_validationVente10LignesConnectorC(benchmark::State& etat)
 {
     auto& f = Fixture::instance();
@@ -234,32 +207,38 @@ void BM_validationVente10LignesConnectorC(benchmark::State& etat)
     const QString vente = f.base.requete(QStringLiteral("SELECT id FROM ventes WHERE user_id = %1 AND statut = 'encours'").arg(vendeurVente))
                               .first()
                               .texte(u"id");
-    QList<std::pair<QString, QString>> copies{
-        {QStringLiteral("ventes"), QStringLiteral("id = ") + vente},
-        {QStringLiteral("ventedetailtemps"), QStringLiteral("vente_id = ") + vente},
-        {QStringLiteral("produits"), QStringLiteral("id IN (SELECT produit_id FROM ventedetailtemps WHERE vente_id = %1)").arg(vente)}};
-    // Every small table goes back whole (counters, sessions, settings).
-    for (const Ligne& t : f.base.requete(QStringLiteral("SELECT table_name AS t FROM information_schema.tables WHERE table_schema = "
-                                                        "DATABASE() AND table_type = 'BASE TABLE' AND table_rows < 5000 AND table_name "
-                                                        "NOT LIKE 'instantane_%' AND table_name NOT IN ('ventes', 'ventedetailtemps', "
-                                                        "'produits')")))
-        copies.append({t.texte(u"t"), QStringLiteral("1")});
+    const QList<std::pair<QString, QString>> copies = copiesPourRejeu(
+        f.base, {{QStringLiteral("ventes"), QStringLiteral("id = ") + vente},
+                 {QStringLiteral("ventedetailtemps"), QStringLiteral("vente_id = ") + vente},
+                 {QStringLiteral("produits"), QStringLiteral("id IN (SELECT produit_id FROM ventedetailtemps WHERE vente_id = %1)").arg(vente)}});
     Instantane avant(f.base, copies);
     ServiceValidationVenteCaisse validation(f.base);
-    std::vector<std::string> sql =
+    const Capture sql =
         f.brut->capturer([&] { validation.validerVente(std::nullopt, montant, QStringLiteral("Espece"), {}, vendeurVente); });
-    avant.restaurer();
-    for (auto i = sql.rbegin(); i != sql.rend(); ++i)
-        if (*i == "COMMIT") {
-            *i = "ROLLBACK";
-            break;
-        }
-    for (auto _ : etat)
-        for (const std::string& s : sql)
-            f.brut->executer(s);
+    // The last replay stays: the sale ends validated, as after the service.
+    for (auto _ : etat) {
+        etat.PauseTiming();
+        avant.restaurer();
+        etat.ResumeTiming();
+        f.brut->rejouer(sql);
+    }
     etat.counters["requetes"] = double(sql.size());
 }
-BENCHMARK(BM_validationVente10LignesConnectorC)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_validationVente10LignesConnectorC)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// The same validations through the relay.
+void BM_validationVente10LignesReseau(benchmark::State& etat)
+{
+    auto& f = Fixture::instance();
+    BaseDonnees& lente = f.lente();
+    ServiceValidationVenteCaisse validation(lente);
+    validation.validerVente(std::nullopt, f.preparerVente(), QStringLiteral("Espece"), {}, vendeurVente);
+    const QString montant = f.preparerVente();
+    etat.counters["requetes"] = double(
+        capturerRequetes(f.p, [&] { validation.validerVente(std::nullopt, montant, QStringLiteral("Espece"), {}, vendeurVente); }).size());
+    validerSur(lente, etat);
+}
+BENCHMARK(BM_validationVente10LignesReseau)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 } // namespace
 
@@ -267,7 +246,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RapportRejeu rapport;
+    RapportRejeu rapport({{"BM_scanCodeBarre", "Scan d'un code-barres", 15},
+                          {"BM_validationVente10Lignes", "Validation d'une vente de 10 lignes", 60},
+                          {"BM_scanCodeBarreReseau", "Scan d'un code-barres, 0,5 ms de réseau", 20},
+                          {"BM_validationVente10LignesReseau", "Validation de 10 lignes, 0,5 ms de réseau", 60}});
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
     return 0;

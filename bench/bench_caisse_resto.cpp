@@ -1,8 +1,10 @@
 // The restaurant till on the till data set (100,000 products, 1,000,000 past
 // sales) plus 200 tables, 40 of them held by other waiters: the screen's full
 // reload, and one addition from the grid into an order of ten lines. Each is
-// set against the very statements it sent, replayed raw through Connector/C.
-// Targets: < 60 ms and < 20 ms on loopback, each ≤ 3× raw.
+// set against the very statements it sent, replayed raw through Connector/C, and
+// run once more through a relay that delays each message 0.5 ms each way.
+// Targets: < 60 ms and < 20 ms on loopback, each ≤ 3× raw; < 20 ms for the
+// addition through the relay.
 #include "base_bench.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "generateur_caisse.h"
@@ -25,6 +27,7 @@ struct Fixture {
     ParametresConnexion p;
     BaseDonnees base;
     std::unique_ptr<RejeuBrut> brut;
+    std::unique_ptr<BaseParRelais> relais;
     qint64 table = 0;
 
     Fixture()
@@ -96,6 +99,13 @@ struct Fixture {
         for (const int produit : produitsCommande)
             s.ajouterProduit(produit, table, serveur);
     }
+    // The same server through the relay.
+    BaseDonnees& lente()
+    {
+        if (!relais)
+            relais = std::make_unique<BaseParRelais>(p);
+        return relais->base();
+    }
     static Fixture& instance()
     {
         static Fixture f;
@@ -103,13 +113,18 @@ struct Fixture {
     }
 };
 
+void rechargerSur(BaseDonnees& base, benchmark::State& etat)
+{
+    for (auto _ : etat) {
+        const EcranCaisseResto::Donnees d = EcranCaisseResto::lire(base, serveur);
+        benchmark::DoNotOptimize(d.produits.size());
+    }
+}
+
 void BM_rechargementCaisseResto(benchmark::State& etat)
 {
     auto& f = Fixture::instance();
-    for (auto _ : etat) {
-        const EcranCaisseResto::Donnees d = EcranCaisseResto::lire(f.base, serveur);
-        benchmark::DoNotOptimize(d.produits.size());
-    }
+    rechargerSur(f.base, etat);
     const EcranCaisseResto::Donnees d = EcranCaisseResto::lire(f.base, serveur);
     etat.counters["tables"] = double(d.tables.size());
     etat.counters["produits"] = double(d.produits.size());
@@ -120,38 +135,64 @@ BENCHMARK(BM_rechargementCaisseResto)->Unit(benchmark::kMillisecond)->MinTime(3.
 void BM_rechargementCaisseRestoConnectorC(benchmark::State& etat)
 {
     auto& f = Fixture::instance();
-    const std::vector<std::string> sql = f.brut->capturer([&] { EcranCaisseResto::lire(f.base, serveur); });
+    const Capture sql = f.brut->capturer([&] { EcranCaisseResto::lire(f.base, serveur); });
     for (auto _ : etat)
-        for (const std::string& s : sql)
-            f.brut->executer(s);
+        f.brut->rejouer(sql);
     etat.counters["requetes"] = double(sql.size());
 }
 BENCHMARK(BM_rechargementCaisseRestoConnectorC)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-void BM_ajouterProduitResto(benchmark::State& etat)
+void BM_rechargementCaisseRestoReseau(benchmark::State& etat)
 {
     auto& f = Fixture::instance();
-    ServiceCaisseResto s(f.base);
+    BaseDonnees& lente = f.lente();
+    EcranCaisseResto::lire(lente, serveur);
+    etat.counters["requetes"] = double(capturerRequetes(f.p, [&] { EcranCaisseResto::lire(lente, serveur); }).size());
+    rechargerSur(lente, etat);
+}
+BENCHMARK(BM_rechargementCaisseRestoReseau)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+void ajouterSur(BaseDonnees& base, benchmark::State& etat)
+{
+    auto& f = Fixture::instance();
+    ServiceCaisseResto s(base);
     int i = 0;
     for (auto _ : etat)
         s.ajouterProduit(produitsCommande[i++ % 10], f.table, serveur);
     f.remettreCommande();
 }
+
+void BM_ajouterProduitResto(benchmark::State& etat)
+{
+    ajouterSur(Fixture::instance().base, etat);
+}
 BENCHMARK(BM_ajouterProduitResto)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The statements of one addition, replayed as sent (each replay raises the same line again).
+// Captured on an order that already holds its reduction line, as after the first
+// addition: each replay then takes away the line the previous one wrote.
 void BM_ajouterProduitRestoConnectorC(benchmark::State& etat)
 {
     auto& f = Fixture::instance();
     ServiceCaisseResto s(f.base);
-    const std::vector<std::string> sql = f.brut->capturer([&] { s.ajouterProduit(produitsCommande[4], f.table, serveur); });
+    s.ajouterProduit(produitsCommande[4], f.table, serveur);
+    const Capture sql = f.brut->capturer([&] { s.ajouterProduit(produitsCommande[4], f.table, serveur); });
     for (auto _ : etat)
-        for (const std::string& q : sql)
-            f.brut->executer(q);
+        f.brut->rejouer(sql);
     etat.counters["requetes"] = double(sql.size());
     f.remettreCommande();
 }
 BENCHMARK(BM_ajouterProduitRestoConnectorC)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+void BM_ajouterProduitRestoReseau(benchmark::State& etat)
+{
+    auto& f = Fixture::instance();
+    ServiceCaisseResto s(f.lente());
+    s.ajouterProduit(produitsCommande[0], f.table, serveur);
+    etat.counters["requetes"] = double(capturerRequetes(f.p, [&] { s.ajouterProduit(produitsCommande[4], f.table, serveur); }).size());
+    ajouterSur(f.lente(), etat);
+}
+BENCHMARK(BM_ajouterProduitRestoReseau)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 } // namespace
 
@@ -160,7 +201,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     RapportRejeu rapport({{"BM_rechargementCaisseResto", "Rechargement de la caisse restaurant", 60},
-                          {"BM_ajouterProduitResto", "Ajout d'un produit (caisse restaurant)", 20}});
+                          {"BM_ajouterProduitResto", "Ajout d'un produit (caisse restaurant)", 20},
+                          {"BM_rechargementCaisseRestoReseau", "Rechargement de la caisse restaurant, 0,5 ms de réseau", 0},
+                          {"BM_ajouterProduitRestoReseau", "Ajout d'un produit (caisse restaurant), 0,5 ms de réseau", 20}});
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
     return 0;

@@ -1,5 +1,5 @@
 // Cost of filtrerLignes: list screens filter the rows they hold at every
-// keystroke. Target: 10,000 rows of 8 columns under 50 ms.
+// keystroke. Target: 100,000 rows of 8 columns under 50 ms.
 #include "kit/composants/filtre_lignes.h"
 
 #include <benchmark/benchmark.h>
@@ -28,9 +28,9 @@ QList<QStringList> lignes(int n)
     return r;
 }
 
-void filtrer(benchmark::State& etat, const QString& requete)
+void filtrer(benchmark::State& etat, const QString& requete, int n = 10000)
 {
-    const QList<QStringList> donnees = lignes(10000);
+    const QList<QStringList> donnees = lignes(n);
     qsizetype gardees = 0;
     for (auto _ : etat) {
         const QList<QStringList> r = filtrerLignes(titres, requete, donnees);
@@ -43,6 +43,7 @@ void filtrer(benchmark::State& etat, const QString& requete)
 
 // Words with a near miss, a comparison and an exclusion.
 void BM_FiltrerTroisTermes(benchmark::State& etat) { filtrer(etat, QStringLiteral("tarvol >1000 -annule")); }
+void BM_FiltrerTroisTermes100000(benchmark::State& etat) { filtrer(etat, QStringLiteral("tarvol >1000 -annule"), 100000); }
 // A column restriction, a range and a quoted phrase.
 void BM_FiltrerColonneIntervalle(benchmark::State& etat)
 {
@@ -53,4 +54,5 @@ void BM_FiltrerColonneIntervalle(benchmark::State& etat)
 
 BENCHMARK(BM_FiltrerTroisTermes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FiltrerColonneIntervalle)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FiltrerTroisTermes100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

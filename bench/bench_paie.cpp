@@ -1,7 +1,8 @@
 // The month's payroll on 2,000 generated employees (contract, three pay
 // elements, overtime, an instalment and an absence each; five brackets and
 // four contributions): the month run (target 20 s), validating and posting
-// them by selection (20 s) and the PDF of 500 payslips (10 s).
+// them by selection (20 s) and the PDF of 500 payslips (10 s). The month run
+// is set against the statements it sent, replayed raw through Connector/C.
 #include "base_bench.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -19,10 +20,11 @@ namespace {
 const QString periode = QStringLiteral("2025-06");
 
 struct Fixture {
+    ParametresConnexion p = compteBench(QStringLiteral("bench_corvelle_paie"));
     BaseDonnees base;
     Fixture()
     {
-        recreerBaseBench(base, compteBench(QStringLiteral("bench_corvelle_paie")), DonneesInitiales::sans);
+        recreerBaseBench(base, p, DonneesInitiales::sans);
         connecterSuperAdmin();
         ParametresGenerateurRh g;
         g.employes = 2000;
@@ -86,6 +88,19 @@ void BM_moisDePaie(benchmark::State& etat)
     }
 }
 
+// The statements of one run over the month's drafts, replayed as sent: each replay
+// redoes the drafts the previous one left, as the service does.
+void BM_moisDePaieConnectorC(benchmark::State& etat)
+{
+    Fixture& f = Fixture::instance();
+    ServiceBulletins s(f.base);
+    RejeuBrut brut(f.p);
+    const Capture sql = brut.capturer([&] { s.genererMois(periode); });
+    for (auto _ : etat)
+        brut.rejouer(sql);
+    etat.counters["requetes"] = double(sql.size());
+}
+
 void BM_validerEtComptabiliserSelection(benchmark::State& etat)
 {
     Fixture& f = Fixture::instance();
@@ -119,6 +134,7 @@ void BM_pdf500Bulletins(benchmark::State& etat)
 } // namespace
 
 BENCHMARK(BM_moisDePaie)->Unit(benchmark::kSecond)->Iterations(2);
+BENCHMARK(BM_moisDePaieConnectorC)->Unit(benchmark::kSecond)->Iterations(2);
 BENCHMARK(BM_validerEtComptabiliserSelection)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_pdf500Bulletins)->Unit(benchmark::kSecond)->Iterations(2);
 
@@ -127,7 +143,10 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RapportRejeu rapport({{"BM_moisDePaie", "Paie du mois, 2 000 bulletins", 20000},
+                          {"BM_validerEtComptabiliserSelection", "Validation et comptabilisation de la sélection", 20000},
+                          {"BM_pdf500Bulletins", "PDF de 500 bulletins", 10000}});
+    benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,7 +1,8 @@
 // The receivables load over 5,000 leases and 65,000 instalments, 5,000 of
 // them falling due (the sweep scores 5,000 clients), with 300 listed rows
 // carrying promises; its reload with nothing to sweep; one rent collection
-// with receipt, rent receipt, commission and both postings.
+// with receipt, rent receipt, commission and both postings, against the
+// statements it sent replayed raw through Connector/C.
 #include "base_bench.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -111,13 +112,39 @@ void BM_EncaissementLoyer(benchmark::State& state)
 }
 BENCHMARK(BM_EncaissementLoyer)->Unit(benchmark::kMillisecond)->Iterations(12);
 
+// The statements of one collection on another lease, replayed as sent on the same
+// instalment each time: what a replay wrote is put back before the next one.
+void BM_EncaissementLoyerConnectorC(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    ServiceLocations s(f.base);
+    const qint64 location = f.location + 1;
+    const qint64 echeance = lireEntier(f.base.requete(QStringLiteral("SELECT id FROM im_echeances_loyer WHERE location_id = :l AND "
+                                                                      "numero_echeance = 2"),
+                                                       {{"l", location}})
+                                           .first()[u"id"]);
+    Instantane avant(f.base, copiesPourRejeu(f.base, {{QStringLiteral("im_echeances_loyer"), QStringLiteral("id = %1").arg(echeance)},
+                                                      {QStringLiteral("im_locations"), QStringLiteral("id = %1").arg(location)}}));
+    RejeuBrut brut(f.p);
+    const Capture sql = brut.capturer([&] { s.encaisserEcheance(location, echeance, QStringLiteral("especes"), std::nullopt, 1, 100000); });
+    for (auto _ : state) {
+        state.PauseTiming();
+        avant.restaurer();
+        state.ResumeTiming();
+        brut.rejouer(sql);
+    }
+    state.counters["requetes"] = double(sql.size());
+}
+BENCHMARK(BM_EncaissementLoyerConnectorC)->Unit(benchmark::kMillisecond)->Iterations(12);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RapportRejeu rapport;
+    benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
     return 0;
 }

@@ -157,22 +157,13 @@ BENCHMARK(BM_pageReservationsRecherche)->Unit(benchmark::kMillisecond)->MinTime(
 class RapportRestaurant : public RapportCibles {
 public:
     using RapportCibles::RapportCibles;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        RapportCibles::ReportRuns(runs);
-        for (const Run& r : runs)
-            temps_[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
     void Finalize() override
     {
         RapportCibles::Finalize();
-        if (temps_.count("BM_importCompositions") && temps_.count("BM_importRejoueBrut") && temps_["BM_importRejoueBrut"] > 0)
+        if (mesure("BM_importCompositions") > 0 && mesure("BM_importRejoueBrut") > 0)
             std::printf("Import / instructions rejouées : %.2f x (cible <= 3 x)\n",
-                        temps_["BM_importCompositions"] / temps_["BM_importRejoueBrut"]);
+                        mesure("BM_importCompositions") / mesure("BM_importRejoueBrut"));
     }
-
-private:
-    std::map<std::string, double> temps_;
 };
 
 } // namespace

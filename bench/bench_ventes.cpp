@@ -1,6 +1,7 @@
 // The sales desk's lists on the bench data set: 100,000 products, 1,000,000
 // sales, 100,000 customers. Targets: history page and count ≤ 300 ms, ≤ 1 s
 // with a search; customer search page ≤ 150 ms; direct-sale product search ≤ 50 ms.
+// Each runs once more through a relay that delays each message 0.5 ms each way.
 #include "base_bench.h"
 #include "core/session/etat_session.h"
 #include "sales/services/service_clients.h"
@@ -9,13 +10,16 @@
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
-#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
 
 namespace {
 
 struct Fixture {
     ParametresConnexion p;
     BaseDonnees base;
+    std::unique_ptr<BaseParRelais> relais;
 
     Fixture()
     {
@@ -40,6 +44,13 @@ struct Fixture {
         for (const char* t : {"produits", "clients", "ventes"})
             base.executer(QStringLiteral("ANALYZE TABLE ") + QString::fromLatin1(t));
     }
+    // The same server through the relay.
+    BaseDonnees& lente()
+    {
+        if (!relais)
+            relais = std::make_unique<BaseParRelais>(p);
+        return relais->base();
+    }
     static Fixture& instance()
     {
         static Fixture f;
@@ -47,37 +58,15 @@ struct Fixture {
     }
 };
 
-void BM_historiquePage(benchmark::State& etat)
-{
-    ServiceHistoriqueVentes s(Fixture::instance().base);
-    for (auto _ : etat)
-        benchmark::DoNotOptimize(s.listerVentes(false, 3, QString()).total);
-}
-BENCHMARK(BM_historiquePage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void BM_historiqueRecherche(benchmark::State& etat)
-{
-    ServiceHistoriqueVentes s(Fixture::instance().base);
-    for (auto _ : etat)
-        benchmark::DoNotOptimize(s.listerVentes(true, 0, QStringLiteral("2026-03")).total);
-}
-BENCHMARK(BM_historiqueRecherche)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void BM_clientsRecherche(benchmark::State& etat)
-{
-    ServiceClients s(Fixture::instance().base);
-    for (auto _ : etat)
-        benchmark::DoNotOptimize(s.listerClients(20, 0, QStringLiteral("CLT-0012")).total);
-}
-BENCHMARK(BM_clientsRecherche)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void BM_produitsVenteDirecte(benchmark::State& etat)
-{
-    ServiceVentesDirectes s(Fixture::instance().base);
-    for (auto _ : etat)
-        benchmark::DoNotOptimize(s.rechercherProduits(QStringLiteral("savon")).size());
-}
-BENCHMARK(BM_produitsVenteDirecte)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Each list of the desk: run on the direct connection, then through the relay
+// with the number of statements it sends.
+const std::pair<const char*, std::function<void(BaseDonnees&)>> listes[] = {
+    {"BM_historiquePage", [](BaseDonnees& b) { benchmark::DoNotOptimize(ServiceHistoriqueVentes(b).listerVentes(false, 3, QString()).total); }},
+    {"BM_historiqueRecherche",
+     [](BaseDonnees& b) { benchmark::DoNotOptimize(ServiceHistoriqueVentes(b).listerVentes(true, 0, QStringLiteral("2026-03")).total); }},
+    {"BM_clientsRecherche", [](BaseDonnees& b) { benchmark::DoNotOptimize(ServiceClients(b).listerClients(20, 0, QStringLiteral("CLT-0012")).total); }},
+    {"BM_produitsVenteDirecte",
+     [](BaseDonnees& b) { benchmark::DoNotOptimize(ServiceVentesDirectes(b).rechercherProduits(QStringLiteral("savon")).size()); }}};
 
 } // namespace
 
@@ -85,7 +74,26 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    for (const auto& [nom, liste] : listes) {
+        benchmark::RegisterBenchmark(nom, [liste = liste](benchmark::State& etat) {
+            BaseDonnees& b = Fixture::instance().base;
+            for (auto _ : etat)
+                liste(b);
+        })->Unit(benchmark::kMillisecond)->MinTime(2.0);
+        benchmark::RegisterBenchmark((std::string(nom) + "Reseau").c_str(), [liste = liste](benchmark::State& etat) {
+            Fixture& f = Fixture::instance();
+            BaseDonnees& b = f.lente();
+            liste(b);
+            etat.counters["requetes"] = double(capturerRequetes(f.p, [&] { liste(b); }).size());
+            for (auto _ : etat)
+                liste(b);
+        })->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+    }
+    RapportRejeu rapport({{"BM_historiquePage", "Historique des ventes, une page et son total", 300},
+                          {"BM_historiqueRecherche", "Historique des ventes avec une recherche", 1000},
+                          {"BM_clientsRecherche", "Recherche de clients, une page", 150},
+                          {"BM_produitsVenteDirecte", "Recherche de produits (vente directe)", 50}});
+    benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
     return 0;
 }

@@ -15,6 +15,11 @@ endfunction()
 # server, which ctest starts once per run. The programs are many and each
 # links whole modules, so their debug info is left out unless asked for.
 option(CORVELLE_TESTS_DEBOGAGE "Keep debug info in the test programs" OFF)
+# Sanitized programs run several times slower.
+set(CORVELLE_DELAI_TEST 900)
+if(CORVELLE_SANITIZER)
+  set(CORVELLE_DELAI_TEST 2700)
+endif()
 function(corvelle_tests_module m)
   file(GLOB_RECURSE fichiers CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${m}/test_*.cpp")
   foreach(f ${fichiers})
@@ -24,13 +29,18 @@ function(corvelle_tests_module m)
     add_executable(${cible} "${f}")
     set_target_properties(${cible} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
     target_link_libraries(${cible} PRIVATE module_${m} corvelle_test_main GTest::gtest GTest::gmock)
-    if(NOT CORVELLE_TESTS_DEBOGAGE AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    if(NOT CORVELLE_TESTS_DEBOGAGE AND NOT CORVELLE_SANITIZER AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
       target_link_options(${cible} PRIVATE -Wl,--strip-debug)
     endif()
     add_test(NAME ${cible} COMMAND ${cible})
     set_tests_properties(${cible} PROPERTIES
       ENVIRONMENT "CORVELLE_DATA_DIR=${CORVELLE_DATA};QT_QPA_PLATFORM=offscreen;CORVELLE_TEST_CONNEXION=${CORVELLE_TEST_CONNEXION}"
       FIXTURES_REQUIRED serveur_mariadb
-      TIMEOUT 900)
+      TIMEOUT ${CORVELLE_DELAI_TEST})
+    # Several workstations, a worker thread or a screen loading off the UI thread.
+    file(READ "${f}" contenu)
+    if(contenu MATCHES "course[A-Za-z]*\\(|<thread>|QThread|QtConcurrent|std::async|executerAsync|lireEnArrierePlan|/ecrans/|ecrans?_|dialogue_|qWait")
+      set_tests_properties(${cible} PROPERTIES LABELS concurrence)
+    endif()
   endforeach()
 endfunction()

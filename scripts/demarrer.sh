@@ -15,7 +15,22 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$racine" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 echo "Construction du programme, de sa bibliothèque et de l'outil d'installation…"
-cmake --build "$build" -j "$(nproc)" --target corvelle_desktop app corvelle_setup
+# One line counting the build steps; the compiler's output goes to the log.
+journal="$build/construction.log"
+progression() {
+  local ligne
+  while IFS= read -r ligne; do
+    if [[ $ligne =~ ^\[([0-9]+)/([0-9]+)\] ]]; then
+      printf '\r  étape %s sur %s' "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
+    fi
+  done
+  printf '\n'
+}
+if ! cmake --build "$build" -j "$(nproc)" --target corvelle_desktop app corvelle_setup 2>&1 | tee "$journal" | progression; then
+  echo "La construction a échoué. Fin du journal ($journal) :" >&2
+  tail -n 40 "$journal" >&2
+  exit 1
+fi
 
 echo "Démarrage du serveur MariaDB local ($donnees)…"
 "$racine/scripts/serveur-mariadb.sh" demarrer "$donnees" corvelle

@@ -9,5 +9,4 @@ cd "$build"
 # The server of a previous interrupted run is stopped and forgotten.
 "$racine/scripts/serveur-mariadb.sh" arreter "$build/tests/mariadb" >/dev/null 2>&1 || true
 rm -rf "$build/tests/mariadb"
-# A test that fails once runs a second time; a real fault fails both.
-ctest --output-on-failure -j "$(nproc)" --timeout 900 --repeat until-pass:2 "$@"
+ctest --output-on-failure -j "$(nproc)" --timeout 900 "$@"

@@ -22,7 +22,7 @@ CREATE TABLE `produits` (
   `quantitestock` DECIMAL(15,3) NOT NULL DEFAULT 0,
   `stock_prepare` DECIMAL(15,3) NULL DEFAULT NULL,
   `gestion_stock` TINYINT(1) NOT NULL DEFAULT 1,
-  `cmup` DECIMAL(15,2) NULL DEFAULT NULL,
+  `cmup` DECIMAL(23,10) NULL DEFAULT NULL,
   `temps_preparation_minutes` INT NULL DEFAULT NULL,
   `image` VARCHAR(255) NULL DEFAULT NULL,
   `famille_unite` VARCHAR(50) NULL DEFAULT NULL,
@@ -69,6 +69,7 @@ CREATE TABLE `mouvements` (
   `cmup` DECIMAL(15,2) NULL DEFAULT NULL,
   `journee_id` BIGINT UNSIGNED NULL DEFAULT NULL,
   `session_id` BIGINT UNSIGNED NULL DEFAULT NULL,
+  `magasin_id` BIGINT UNSIGNED NULL DEFAULT NULL,
   `created_at` TIMESTAMP NULL DEFAULT NULL,
   `updated_at` TIMESTAMP NULL DEFAULT NULL,
   `deleted_at` TIMESTAMP NULL DEFAULT NULL,
@@ -315,3 +316,6 @@ CREATE TABLE `unites_vente` (
   PRIMARY KEY (`id`),
   KEY `unites_vente_produit_actif_index` (`produit_id`, `actif`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Movements written before the column existed name their store by its code only.
+-- remplissage `mouvements`.`magasin_id`
+UPDATE `mouvements` m JOIN `magasins` g ON g.codeMagasin = m.code_magasin SET m.magasin_id = g.id WHERE m.magasin_id IS NULL;

@@ -206,4 +206,40 @@ TEST_F(ServiceSchemaTest, ReferenceLivreeSurBaseNeuveEtIncomplete)
     EXPECT_EQ(lignes.at(1).texte(u"l"), QStringLiteral("500|1000|152.54"));
 }
 
+// A database from before the average cost kept its decimals and before
+// movements named their store by id: the cost column is widened with its
+// values kept, the store column added and filled from the store code.
+TEST_F(ServiceSchemaTest, ElargitUneDecimaleEtRemplitUneColonneAjoutee)
+{
+    base_.executer(QStringLiteral("DROP TABLE ventes"));
+    base_.executer(QStringLiteral("DROP TABLE clients_essai"));
+    ServiceSchema s(base_);
+    ASSERT_TRUE(s.appliquer(s.comparer(), p_).erreurs.isEmpty());
+    base_.executer(QStringLiteral("ALTER TABLE produits MODIFY COLUMN `cmup` DECIMAL(15,2) NULL DEFAULT NULL"));
+    base_.executer(QStringLiteral("ALTER TABLE mouvements DROP COLUMN magasin_id"));
+    base_.executer(QStringLiteral("INSERT INTO magasins (codeMagasin, NomMagasin) VALUES ('MAG7', 'Cocody')"));
+    base_.executer(QStringLiteral("INSERT INTO produits (libelle, cmup) VALUES ('Sucre', 1234567890123.45)"));
+    base_.executer(QStringLiteral("INSERT INTO mouvements (code_magasin, numero) VALUES ('MAG7', 'MVT1'), ('INCONNU', 'MVT2')"));
+
+    const PlanSchema plan = s.comparer();
+    QStringList libelles;
+    for (const auto& m : plan.modifications)
+        libelles << m.libelle;
+    EXPECT_EQ(libelles, (QStringList{"Ajouter la colonne mouvements.magasin_id", "Élargir la colonne produits.cmup",
+                                     "Remplir la colonne mouvements.magasin_id"}));
+    const ResultatSynchronisation r = s.appliquer(plan, p_);
+    ASSERT_TRUE(r.erreurs.isEmpty()) << r.erreurs.join(u'\n').toStdString();
+    EXPECT_TRUE(s.comparer().estAJour());
+    EXPECT_EQ(base_.requete(QStringLiteral("SELECT cmup FROM produits")).first().texte(u"cmup"), QStringLiteral("1234567890123.4500000000"));
+    EXPECT_EQ(base_.requete(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(numero, '=', COALESCE(magasin_id = g.id, 'null')) ORDER BY numero) AS r "
+                                           "FROM mouvements LEFT JOIN magasins g ON g.codeMagasin = 'MAG7'"))
+                  .first().texte(u"r"),
+              QStringLiteral("MVT1=1,MVT2=null"));
+
+    // A reference with fewer digits than the live column changes nothing.
+    const char* plusEtroite = R"json({"version": 1, "tables": {"produits": {"create": "x", "colonnes": [
+        {"nom": "cmup", "ddl": "`cmup` DECIMAL(15,2) NULL DEFAULT NULL", "apres": null}]}}})json";
+    EXPECT_TRUE(s.comparer(json(plusEtroite)).estAJour());
+}
+
 } // namespace

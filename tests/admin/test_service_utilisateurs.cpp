@@ -148,8 +148,9 @@ TEST_F(ServiceUtilisateursTest, ListeSansLesComptesProtegesPourUnNonAdministrate
     PageUtilisateurs p = service.listerPage(0, QString());
     QStringList ids = identifiants(p);
     ids.sort();
-    EXPECT_EQ(ids, (QStringList{"gestionnaire", "groupe_supprime", "profil_vide", "sans_groupe"}));
-    EXPECT_EQ(p.total, 4);
+    // Only the group SYSTEME is protected: look-alike names are ordinary groups.
+    EXPECT_EQ(ids, (QStringList{"dans_admins", "dans_sys", "gestionnaire", "groupe_supprime", "profil_vide", "sans_groupe"}));
+    EXPECT_EQ(p.total, 6);
     for (const LigneUtilisateur& l : p.lignes) {
         EXPECT_FALSE(l.estProtege());
         if (l.username == QStringLiteral("groupe_supprime")) {
@@ -164,7 +165,7 @@ TEST_F(ServiceUtilisateursTest, ListeSansLesComptesProtegesPourUnNonAdministrate
     int proteges = 0;
     for (const LigneUtilisateur& l : p.lignes)
         proteges += l.estProtege();
-    EXPECT_EQ(proteges, 5); // super, the members of the three system groups, admin
+    EXPECT_EQ(proteges, 3); // super, the member of SYSTEME, admin
 }
 
 TEST_F(ServiceUtilisateursTest, RechercheTrimeeDansCinqColonnesEtTexteLitteral)
@@ -344,7 +345,7 @@ TEST_F(ServiceUtilisateursTest, ReinitialisationDonneUnMotDePasseTemporaireUneFo
 
 TEST_F(ServiceUtilisateursTest, ChoixDeGroupesSansLesGroupesSysteme)
 {
-    groupe(QStringLiteral("Système"));
+    const qint64 accentue = groupe(QStringLiteral("Système"));
     groupe(QStringLiteral("sys"));
     groupe(QStringLiteral("Administrateurs système"));
     groupe(QStringLiteral("Ventes"));
@@ -354,12 +355,17 @@ TEST_F(ServiceUtilisateursTest, ChoixDeGroupesSansLesGroupesSysteme)
         QStringList r;
         for (const PaireIdLibelle& p : service.listerChoixGroupes())
             r << p.libelle;
+        r.sort(); // "Système" and "SYSTEME " tie in the database's collation
         return r;
     };
-    EXPECT_EQ(noms(), (QStringList{"Caisse", "Ventes"}));
+    // Only the group SYSTEME (trimmed) is kept from a manager; "Système" and the like are ordinary groups.
+    EXPECT_EQ(noms(), (QStringList{"Administrateurs système", "Caisse", "Système", "Ventes", "sys"}));
+    // Renamed "SYSTEME " (a trailing blank), it is the system group.
+    base().executer(QStringLiteral("UPDATE `groups` SET name = 'SYSTEME ' WHERE id = :g"), {{"g", accentue}});
+    EXPECT_EQ(noms(), (QStringList{"Administrateurs système", "Caisse", "Ventes", "sys"}));
     base().executer(QStringLiteral("UPDATE users SET profile = 'SupperAdmin' WHERE username = 'gestionnaire'"));
     connecter(base().requete(QStringLiteral("SELECT id FROM users WHERE username = 'gestionnaire'")).first().texte(u"id").toLongLong());
-    EXPECT_EQ(noms(), (QStringList{"Administrateurs système", "Caisse", "sys", "Système", "Ventes"}));
+    EXPECT_EQ(noms(), (QStringList{"Administrateurs système", "Caisse", "SYSTEME ", "Ventes", "sys"}));
 }
 
 // ------------------------------------------------------------ create and update
@@ -412,6 +418,7 @@ TEST_F(ServiceUtilisateursTest, CreationRefus)
     const qint64 systeme = groupe(QStringLiteral("  systeme "));
     const qint64 accentue = groupe(QStringLiteral("Sys"));
     const qint64 admins = groupe(QStringLiteral("Administrateurs système"));
+    const qint64 ordinaire = groupe(QStringLiteral("Système"));
     compte(QStringLiteral("pris"));
     connecterAvec({QStringLiteral("users.create"), QStringLiteral("caisse.view")});
 
@@ -428,8 +435,9 @@ TEST_F(ServiceUtilisateursTest, CreationRefus)
         {"libre", "x2@societe.ci", 0, "Le groupe choisi est invalide."},
         {"libre", "x2@societe.ci", supprime, "Le groupe choisi est invalide."},
         {"libre", "x2@societe.ci", systeme, attributionAdmin},
-        {"libre", "x2@societe.ci", accentue, attributionAdmin},
-        {"libre", "x2@societe.ci", admins, attributionAdmin},
+        {"sys1", "s1@societe.ci", accentue, ok}, // look-alike names are ordinary groups
+        {"sys2", "s2@societe.ci", admins, ok},
+        {"sys3", "s3@societe.ci", ordinaire, ok},
         {"libre", "x2@societe.ci", direction, "Impossible d'attribuer ce groupe : il accorde des permissions que vous ne possédez pas."},
         {"libre", "x2@societe.ci", toutPuissant, attributionAdmin},
         {"libre", "x2@societe.ci", caisse, ok},
@@ -439,7 +447,7 @@ TEST_F(ServiceUtilisateursTest, CreationRefus)
         s.email = c.email;
         EXPECT_EQ(resultat([&] { return service.creer(s); }), c.attendu) << c.username.toStdString() << " " << c.groupe;
     }
-    EXPECT_EQ(nombre(QStringLiteral("SELECT COUNT(*) FROM users")), 3);
+    EXPECT_EQ(nombre(QStringLiteral("SELECT COUNT(*) FROM users")), 6);
 }
 
 TEST_F(ServiceUtilisateursTest, GroupeSystemeDonneLeProfilSupperAdmin)

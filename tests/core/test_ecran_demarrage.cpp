@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTest>
 
@@ -182,8 +183,11 @@ TEST_F(EcranDemarrageTest, ConnexionVerrouillageAccueilEtDeconnexion)
     EXPECT_EQ(seConnecter(QStringLiteral("caissier"), QStringLiteral("mauvais")),
               QStringLiteral("Trop de tentatives : connexion bloquée. Réessayez dans 60 s."));
     EXPECT_TRUE(QTest::qWaitFor([&] { return erreurAffichee().contains(QStringLiteral("59 s")); }, 2500));
-    EXPECT_EQ(seConnecter(QStringLiteral("caissier"), QStringLiteral("bon mot")),
-              QStringLiteral("Trop de tentatives : connexion bloquée. Réessayez dans 60 s."));
+    // Refused while the lock lasts, with the seconds the server has left.
+    const QString refus = seConnecter(QStringLiteral("caissier"), QStringLiteral("bon mot"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Trop de tentatives : connexion bloquée\\. Réessayez dans (5[5-9]|60) s\\.$"))
+                    .match(refus).hasMatch())
+        << refus.toStdString();
     maintenant += 60'000;
     // The count shared by the workstations runs on the server's clock.
     base().executer(QStringLiteral("UPDATE echecs_connexion SET verrouille_jusqua = NOW() - INTERVAL 1 SECOND"));

@@ -3,7 +3,15 @@
 #include "core/donnees/base_donnees.h"
 #include "support/base_test.h"
 
+#include "core/donnees/outils_service.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QThread>
+#include <cstdio>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -49,6 +57,20 @@ protected:
         } catch (const ErreurAuthentification& e) {
             return e.message();
         }
+    }
+
+    // The lock-out's refusal right after it started (the server's clock may have passed a second).
+    static bool refusVerrouillage(const QString& refus)
+    {
+        return refus == QStringLiteral("Trop de tentatives. Réessayez dans 60 s.")
+               || refus == QStringLiteral("Trop de tentatives. Réessayez dans 59 s.");
+    }
+
+    // The failures counted for an identifier, "-" when none.
+    QString echecs(const QString& identifiant)
+    {
+        const Lignes l = base().requete(QStringLiteral("SELECT echecs FROM echecs_connexion WHERE identifiant = :i"), {{"i", identifiant}});
+        return l.isEmpty() ? QStringLiteral("-") : l.first().texte(u"echecs");
     }
 
     QString colonneJournal(qint64 idUtilisateur, const char* colonne, int rang = 0)
@@ -143,48 +165,62 @@ TEST_F(EtatSessionTest, CompteDesactiveNeCompteNiNeVerrouille)
     EtatSession s(base());
     s.definirCoutHachage(4); // the cost of the test hashes: no re-hash
     EXPECT_EQ(essai(s, QStringLiteral("parti"), QStringLiteral("faux")), QStringLiteral("Identifiants invalides."));
-    EXPECT_EQ(s.echecsConnexion(), 1);
+    EXPECT_EQ(echecs(QStringLiteral("parti")), QStringLiteral("1"));
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(essai(s, QStringLiteral("parti"), QStringLiteral("bon")), QStringLiteral("Ce compte est désactivé."));
-    EXPECT_EQ(s.echecsConnexion(), 1);
+    EXPECT_EQ(echecs(QStringLiteral("parti")), QStringLiteral("1"));
     EXPECT_FALSE(s.utilisateur());
 }
 
+// The count, the lock and its end are the database's, on the server's clock:
+// the fifth failure locks, and once the lock has ended four more tries are left.
 TEST_F(EtatSessionTest, VerrouillageApresCinqEchecs)
 {
     utilisateur(QStringLiteral("Kone"), QStringLiteral("kone"), QVariant(), QStringLiteral("bon"));
-    qint64 maintenant = 1'000'000;
-    EtatSession s(base(), [&maintenant] { return maintenant; });
+    EtatSession s(base());
     s.definirCoutHachage(4); // the cost of the test hashes: no re-hash
     const QString invalide = QStringLiteral("Identifiants invalides.");
+    const auto finirVerrouillage = [&] {
+        base().executer(QStringLiteral("UPDATE echecs_connexion SET verrouille_jusqua = NOW() - INTERVAL 1 SECOND WHERE verrouille_jusqua IS NOT NULL"));
+    };
+    const auto secondesAnnoncees = [&](const QString& motDePasse) -> std::optional<int> {
+        try {
+            s.connecter(QStringLiteral("kone"), motDePasse);
+        } catch (const ErreurAuthentification& e) {
+            return e.secondesVerrouillage();
+        }
+        return -1;
+    };
 
     // Four failures, a success, four failures: no lock-out.
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(essai(s, QStringLiteral("kone"), QStringLiteral("faux")), invalide);
     EXPECT_EQ(essai(s, QStringLiteral("kone"), QStringLiteral("bon")), QStringLiteral("ok"));
     s.deconnecter();
+    EXPECT_EQ(echecs(QStringLiteral("kone")), QStringLiteral("-"));
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(essai(s, QStringLiteral("kone"), QStringLiteral("faux")), invalide);
-    EXPECT_EQ(s.echecsConnexion(), 4);
-    // The fifth, with an identifier nobody has, is still answered normally, and locks.
+    // Other identifiers count apart.
     EXPECT_EQ(essai(s, QStringLiteral("personne"), QStringLiteral("faux")), invalide);
-    EXPECT_EQ(s.echecsConnexion(), 0);
+    EXPECT_EQ(echecs(QStringLiteral("kone")), QStringLiteral("4"));
 
-    const qint64 debut = maintenant;
-    struct Cas { qint64 apresMs; const char* attendu; };
-    const Cas cas[] = {
-        {0, "Trop de tentatives. Réessayez dans 60 s."},
-        {800, "Trop de tentatives. Réessayez dans 60 s."},   // 59.2 s left
-        {30'000, "Trop de tentatives. Réessayez dans 30 s."}, // not extended by the attempts above
-        {59'001, "Trop de tentatives. Réessayez dans 1 s."},
-    };
-    for (const Cas& c : cas) {
-        maintenant = debut + c.apresMs;
-        EXPECT_EQ(essai(s, QStringLiteral("kone"), QStringLiteral("bon")), QString::fromUtf8(c.attendu)) << c.apresMs;
-        EXPECT_FALSE(s.utilisateur());
-        EXPECT_EQ(s.echecsConnexion(), 0);
+    for (int tour = 0; tour < 2; ++tour) {
+        // The fifth failure is answered normally, says how long the lock lasts, and locks.
+        EXPECT_EQ(secondesAnnoncees(QStringLiteral("faux")), std::optional<int>(60)) << tour;
+        for (const char* motDePasse : {"bon", "faux"}) {
+            const QString refus = essai(s, QStringLiteral("kone"), QString::fromLatin1(motDePasse));
+            EXPECT_TRUE(refusVerrouillage(refus)) << refus.toStdString();
+            EXPECT_FALSE(s.utilisateur());
+        }
+        EXPECT_EQ(echecs(QStringLiteral("kone")), QStringLiteral("0")); // attempts during the lock are not counted
+        finirVerrouillage();
+        // Once it has ended, one failure leaves four tries (it locked again before).
+        EXPECT_EQ(secondesAnnoncees(QStringLiteral("faux")), std::nullopt) << tour;
+        EXPECT_EQ(echecs(QStringLiteral("kone")), QStringLiteral("1"));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(essai(s, QStringLiteral("kone"), QStringLiteral("faux")), invalide);
     }
-    maintenant = debut + 60'000;
+    finirVerrouillage();
     EXPECT_EQ(essai(s, QStringLiteral("kone"), QStringLiteral("bon")), QStringLiteral("ok"));
     s.attendreJournal();
 }
@@ -260,15 +296,14 @@ TEST_F(EtatSessionTest, VerrouillageTenuParLaBaseSurTousLesPostes)
             EXPECT_EQ(essai(poste1, QStringLiteral("kone"), QStringLiteral("faux")), invalide);
         EXPECT_EQ(essai(poste2, QStringLiteral("KONE"), QStringLiteral("faux")), invalide);
         EXPECT_EQ(essai(poste2, QStringLiteral("kone"), QStringLiteral("faux")), invalide);
-        EXPECT_EQ(poste2.echecsConnexion(), 2); // this process alone would not lock yet
-        EXPECT_EQ(essai(poste2, QStringLiteral("kone"), QStringLiteral("bon")), QStringLiteral("Trop de tentatives. Réessayez dans 60 s."));
+        const QString refus = essai(poste2, QStringLiteral("kone"), QStringLiteral("bon"));
+        EXPECT_TRUE(refusVerrouillage(refus)) << refus.toStdString();
     }
     // A restarted program, or a third workstation, is still refused; another identifier is not.
     EtatSession poste3(base());
     poste3.definirCoutHachage(4); // the cost of the test hashes: no re-hash
     const QString refus = essai(poste3, QStringLiteral("kone"), QStringLiteral("bon"));
-    EXPECT_TRUE(refus == QStringLiteral("Trop de tentatives. Réessayez dans 60 s.")
-                || refus == QStringLiteral("Trop de tentatives. Réessayez dans 59 s.")) << refus.toStdString();
+    EXPECT_TRUE(refusVerrouillage(refus)) << refus.toStdString();
     EXPECT_FALSE(poste3.utilisateur());
     EXPECT_EQ(essai(poste3, QStringLiteral("yao"), QStringLiteral("bon")), QStringLiteral("ok"));
     poste3.deconnecter();
@@ -306,6 +341,209 @@ TEST_F(EtatSessionTest, AncienHachageMoinsCherRehacheALaConnexion)
     EXPECT_EQ(hache(), nouveau);
     s.attendreJournal();
     EXPECT_EQ(coutHachageCourant, 12);
+}
+
+} // namespace
+
+namespace {
+
+// A workstation of the test below, as a process of its own: CORVELLE_POSTE_ESSAI
+// names the database and the identifier; prints one line per wrong password.
+TEST(EtatSessionPosteSepare, TroisMauvaisMotsDePasse)
+{
+    const QStringList essai = qEnvironmentVariable("CORVELLE_POSTE_ESSAI").split(u'|');
+    if (essai.size() != 2)
+        GTEST_SKIP() << "lancé par VerrouillageCommunADeuxProcessus";
+    ParametresConnexion p = compteServeurTest();
+    p.database = essai[0];
+    BaseDonnees base;
+    base.connecter(p);
+    EtatSession s(base);
+    s.definirCoutHachage(4);
+    for (int i = 0; i < 3; ++i) {
+        try {
+            s.connecter(essai[1], QStringLiteral("faux"));
+        } catch (const ErreurAuthentification& e) {
+            std::printf("resultat:%s\n", (e.message().startsWith(QStringLiteral("Trop de tentatives")) ? "bloque" : "invalide"));
+        }
+    }
+    std::fflush(stdout);
+    base.deconnecter();
+}
+
+// Two workstations guessing together get five wrong guesses, not six.
+TEST_F(EtatSessionTest, VerrouillageCommunADeuxProcessus)
+{
+    utilisateur(QStringLiteral("Kone"), QStringLiteral("kone"), QVariant(), QStringLiteral("bon"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CORVELLE_POSTE_ESSAI"), parametresBase().database + QStringLiteral("|kone"));
+    std::vector<std::unique_ptr<QProcess>> postes;
+    for (int i = 0; i < 2; ++i) {
+        postes.push_back(std::make_unique<QProcess>());
+        postes.back()->setProcessEnvironment(env);
+        postes.back()->start(QCoreApplication::applicationFilePath(),
+                             {QStringLiteral("--gtest_filter=EtatSessionPosteSepare.TroisMauvaisMotsDePasse")});
+    }
+    QStringList resultats;
+    for (auto& p : postes) {
+        ASSERT_TRUE(p->waitForFinished(60000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        for (const QString& ligne : QString::fromUtf8(p->readAllStandardOutput()).split(u'\n'))
+            if (ligne.startsWith(QStringLiteral("resultat:")))
+                resultats << ligne.mid(9);
+    }
+    ASSERT_EQ(resultats.size(), 6);
+    EXPECT_EQ(resultats.count(QStringLiteral("invalide")), 5) << resultats.join(u',').toStdString();
+    EXPECT_EQ(resultats.count(QStringLiteral("bloque")), 1);
+    EtatSession poste3(base());
+    poste3.definirCoutHachage(4);
+    EXPECT_TRUE(essai(poste3, QStringLiteral("kone"), QStringLiteral("bon")).startsWith(QStringLiteral("Trop de tentatives. Réessayez dans ")));
+}
+
+// Rights and status are those of the database, read again after a few seconds,
+// for every guarded action; the UI thread keeps the last read.
+TEST_F(EtatSessionTest, DroitsEtStatutRelusPendantLaSession)
+{
+    const qint64 g = groupe(QStringLiteral("Caisse"), QStringLiteral("[\"caisse.operation\"]"));
+    const qint64 id = utilisateur(QStringLiteral("Kone"), QStringLiteral("kone"), QVariant(), QStringLiteral("bon"), g);
+    qint64 maintenant = 1'000'000;
+    EtatSession s(base(), [&maintenant] { return maintenant; });
+    s.definirCoutHachage(4);
+    ASSERT_EQ(essai(s, QStringLiteral("kone"), QStringLiteral("bon")), QStringLiteral("ok"));
+    // On a worker thread, as screens run services: the right, or the refusal's message.
+    const auto surFil = [&](const char* droit) {
+        return std::async(std::launch::async, [&] {
+                   try {
+                       return aLeDroit(s.utilisateurAJour(), QString::fromLatin1(droit)) ? QStringLiteral("oui") : QStringLiteral("non");
+                   } catch (const ErreurMetier& e) {
+                       return e.message();
+                   }
+               }).get();
+    };
+    const auto permissions = [&](const char* json) {
+        base().executer(QStringLiteral("UPDATE `groups` SET permissions = :p WHERE id = :g"), {{"p", QString::fromLatin1(json)}, {"g", g}});
+    };
+    EXPECT_EQ(surFil("caisse.operation"), "oui");
+    permissions("[]");
+    maintenant += EtatSession::fraicheurDroitsMs - 1;
+    EXPECT_EQ(surFil("caisse.operation"), "oui"); // trusted a few seconds
+    maintenant += 1;
+    EXPECT_EQ(surFil("caisse.operation"), "non");
+    EXPECT_FALSE(s.utilisateur()->droits.contains(QStringLiteral("caisse.operation")));
+
+    // Given back: the UI thread does not read, a worker does.
+    permissions("[\"caisse.operation\"]");
+    maintenant += EtatSession::fraicheurDroitsMs;
+    EXPECT_FALSE(aLeDroit(s.utilisateurAJour(), QStringLiteral("caisse.operation")));
+    EXPECT_EQ(surFil("caisse.operation"), "oui");
+
+    // Another group, then a deactivated account.
+    const qint64 autre = groupe(QStringLiteral("Stock"), QStringLiteral("[\"stock.view\"]"));
+    base().executer(QStringLiteral("UPDATE users SET group_id = :g WHERE id = :u"), {{"g", autre}, {"u", id}});
+    maintenant += EtatSession::fraicheurDroitsMs;
+    EXPECT_EQ(surFil("caisse.operation"), "non");
+    EXPECT_EQ(surFil("stock.view"), "oui");
+    base().executer(QStringLiteral("UPDATE users SET statut = 'in' WHERE id = :u"), {{"u", id}});
+    maintenant += EtatSession::fraicheurDroitsMs;
+    EXPECT_EQ(surFil("stock.view"), "Ce compte est désactivé.");
+    s.deconnecter();
+    s.attendreJournal();
+}
+
+// The process-wide guard of every service action: a cashier deactivated
+// while logged in is refused his next action.
+TEST_F(EtatSessionTest, CompteDesactiveRefuseLActionSuivante)
+{
+    const qint64 g = groupe(QStringLiteral("Caisse"), QStringLiteral("[\"caisse.operation\"]"));
+    const qint64 id = utilisateur(QStringLiteral("Kone"), QStringLiteral("kone"), QVariant(), QStringLiteral("bon"), g);
+    BaseDonnees::instance().connecter(parametresBase());
+    EtatSession& session = EtatSession::instance();
+    session.definirCoutHachage(4);
+    ASSERT_EQ(essai(session, QStringLiteral("kone"), QStringLiteral("bon")), QStringLiteral("ok"));
+    const auto action = [] {
+        return std::async(std::launch::async, [] {
+                   try {
+                       exigerDroit(QStringLiteral("caisse.operation"));
+                       return QString();
+                   } catch (const ErreurMetier& e) {
+                       return e.message();
+                   }
+               }).get();
+    };
+    EXPECT_EQ(action(), QString());
+    base().executer(QStringLiteral("UPDATE users SET statut = 'in' WHERE id = :u"), {{"u", id}});
+    QThread::msleep(EtatSession::fraicheurDroitsMs + 100);
+    EXPECT_EQ(action(), QStringLiteral("Ce compte est désactivé."));
+    EXPECT_FALSE(aLeDroitCourant(QStringLiteral("caisse.operation")));
+    session.fermerJournalEtAttendre();
+    session.definirUtilisateur(std::nullopt);
+    session.definirCoutHachage(coutHachageCourant);
+    BaseDonnees::instance().deconnecter();
+}
+
+// A wrong password on an older, cheaper hash costs what an unknown identifier costs.
+TEST_F(EtatSessionTest, MemeCoutPourUnIdentifiantInconnuEtUnMauvaisMotDePasse)
+{
+    utilisateur(QStringLiteral("Kone"), QStringLiteral("kone"), QVariant(), QStringLiteral("bon")); // hashed at cost 4
+    EtatSession s(base());
+    s.definirCoutHachage(10);
+    const auto duree = [&](const char* identifiant) {
+        qint64 meilleure = std::numeric_limits<qint64>::max();
+        for (int i = 0; i < 3; ++i) {
+            base().executer(QStringLiteral("DELETE FROM echecs_connexion"));
+            QElapsedTimer chrono;
+            chrono.start();
+            EXPECT_EQ(essai(s, QString::fromLatin1(identifiant), QStringLiteral("faux")), QStringLiteral("Identifiants invalides."));
+            meilleure = std::min(meilleure, chrono.nsecsElapsed());
+        }
+        return meilleure;
+    };
+    duree("personne"); // the dummy hash at this cost is made once
+    const qint64 inconnu = duree("personne");
+    const qint64 mauvais = duree("kone");
+    EXPECT_GT(mauvais * 2, inconnu) << mauvais << " ns against " << inconnu << " ns";
+    EXPECT_GT(inconnu * 2, mauvais) << mauvais << " ns against " << inconnu << " ns";
+}
+
+// The session id's time is the login's, even when the journal queue is held up.
+TEST_F(EtatSessionTest, IdentifiantDeSessionAuMomentDeLaConnexion)
+{
+    const qint64 id = utilisateur(QStringLiteral("Yao"), QStringLiteral("yao"), QVariant(), QStringLiteral("x"));
+    EtatSession s(base());
+    s.definirCoutHachage(4);
+    ASSERT_EQ(essai(s, QStringLiteral("yao"), QStringLiteral("x")), QStringLiteral("ok"));
+    s.attendreJournal();
+    const QString premiere = colonneJournal(id, "id");
+
+    // Another workstation holds the first row: closing it waits, and so does the next login's row.
+    std::promise<void> tenue, relache;
+    std::thread autrePoste([&] {
+        BaseDonnees autre;
+        autre.connecter(parametresBase());
+        autre.transaction([&](ConnexionTransaction& cx) {
+            cx.executer(QStringLiteral("SELECT id FROM session_journaux WHERE id = :i FOR UPDATE"), {{"i", premiere}});
+            tenue.set_value();
+            relache.get_future().wait();
+        });
+        autre.deconnecter();
+    });
+    tenue.get_future().wait();
+    s.deconnecter();
+    const auto microsecondes = [] {
+        return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    };
+    const qint64 avant = microsecondes();
+    ASSERT_EQ(essai(s, QStringLiteral("yao"), QStringLiteral("x")), QStringLiteral("ok"));
+    const qint64 apres = microsecondes();
+    QThread::msleep(100);
+    relache.set_value();
+    autrePoste.join();
+    s.attendreJournal();
+    const qint64 moment = colonneJournal(id, "session_id", 1).mid(QStringLiteral("desktop-").size()).toLongLong();
+    EXPECT_GE(moment, avant);
+    EXPECT_LE(moment, apres);
+    s.deconnecter();
+    s.attendreJournal();
 }
 
 } // namespace

@@ -107,6 +107,11 @@ TEST_F(ToastTest, MessagerEtAidesDesEcrans)
         {{QStringLiteral("b"), m.couleurErreur()}, TypeToast::erreur, 8000},
         {{QStringLiteral("c"), QColor(0xE5, 0x39, 0x35)}, TypeToast::erreur, 8000},
         {{QStringLiteral("d"), QColor(0xFF, 0x98, 0x00)}, TypeToast::avertissement, 6000},
+        // Red exactly 0.6 is not above it; the bounds are read on the 0-255 components.
+        {{QStringLiteral("d1"), QColor(0x99, 0x00, 0x00)}, TypeToast::avertissement, 6000},
+        {{QStringLiteral("d2"), QColor(0x9A, 0x00, 0x00)}, TypeToast::erreur, 8000},
+        {{QStringLiteral("d3"), QColor(0xFF, 0x59, 0x59)}, TypeToast::erreur, 8000},
+        {{QStringLiteral("d4"), QColor(0xFF, 0x5A, 0x00)}, TypeToast::avertissement, 6000},
         {{QStringLiteral("e"), std::nullopt, 15000}, TypeToast::succes, 10000},
         {{QStringLiteral("f"), std::nullopt, 2000}, TypeToast::succes, 2000},
     };

@@ -733,8 +733,11 @@ TEST_F(EcransTableauxBordTest, GrillesEtEnteteSelonLaLargeur)
         EXPECT_EQ(entete->enLigne(), c.enteteEnLigne) << c.largeur;
         auto* resume = a.ecran->findChild<QPushButton*>(QStringLiteral("resumeIntelligent"));
         auto* titre = a.ecran->findChild<QLabel*>(QStringLiteral("titrePage"));
-        const int yResume = resume->mapTo(entete, QPoint()).y(), basTitre = titre->mapTo(entete, QPoint(0, titre->height())).y();
-        EXPECT_EQ(yResume >= basTitre, !c.enteteEnLigne) << c.largeur;
+        // A change of direction is laid out by the next layout pass, which a loaded machine may delay.
+        const auto resumeSousLeTitre = [&] {
+            return resume->mapTo(entete, QPoint()).y() >= titre->mapTo(entete, QPoint(0, titre->height())).y();
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return resumeSousLeTitre() == !c.enteteEnLigne; }, 5000)) << c.largeur;
         EXPECT_LE(resume->mapTo(a.ecran, QPoint(resume->width(), 0)).x(), c.largeur) << quoi.toStdString();
         if (!c.capture.isEmpty())
             ecrans_test::capturer(&a.portee, c.capture);

@@ -2,6 +2,8 @@
 
 #include "hr/outils_test_rh.h"
 
+#include <thread>
+
 namespace {
 
 class EmployesTest : public TestAvecBase {
@@ -164,6 +166,39 @@ TEST_F(EmployesTest, CourseHuitMatriculesEtSaisieDouble)
     EXPECT_EQ(d.count(QString()), 1);
     EXPECT_TRUE(d.contains(QStringLiteral("Ce matricule est déjà utilisé.")) || d.contains(QStringLiteral("Cette adresse e-mail est déjà utilisée par un autre employé.")))
         << d.join(" | ").toStdString();
+}
+
+// The next automatic matricule, typed on another workstation that commits
+// first: the user who typed none gets the one after, not a refusal.
+TEST_F(EmployesTest, MatriculeTireRetireSiUnAutrePosteLePrendAvant)
+{
+    service.enregistrerFiche(fiche(QStringLiteral("Kone")));
+    const auto matricule = [](qint64 n) { return QStringLiteral("EMP-%1").arg(n, 5, 10, QChar(u'0')); };
+    const qint64 prochain = lireEntier(valeurSql(base(), QStringLiteral(
+        "SELECT GREATEST((SELECT dernier FROM rh_compteur_matricule WHERE id = 1), (SELECT MAX(id) FROM rh_employes)) + 1")));
+    BaseDonnees autre, poste;
+    autre.connecter(parametresBase());
+    poste.connecter(parametresBase());
+    QString resultat;
+    std::thread t;
+    autre.transaction([&](ConnexionTransaction& cx) {
+        cx.executer(QStringLiteral("INSERT INTO rh_employes (matricule, nom, prenom, created_at) VALUES (:m, 'Saisi', 'Yao', NOW())"),
+                    {{"m", matricule(prochain)}});
+        t = std::thread([&] {
+            try {
+                resultat = ServiceEmployes(poste).enregistrerFiche(fiche(QStringLiteral("Aka")));
+            } catch (const ErreurMetier& e) {
+                resultat = e.message();
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(400)); // the draw waits on the typed row
+    });
+    t.join();
+    EXPECT_EQ(resultat, QStringLiteral("Employé créé avec succès (matricule ") + matricule(prochain + 1) + QStringLiteral(")."));
+    // A matricule the user typed is still refused.
+    FicheEmploye saisi = fiche(QStringLiteral("Double"));
+    saisi.matricule = matricule(prochain + 1);
+    EXPECT_EQ(refus([&] { service.enregistrerFiche(saisi); }), QStringLiteral("Ce matricule est déjà utilisé."));
 }
 
 TEST_F(EmployesTest, DroitsVerifiesParLeService)

@@ -72,13 +72,19 @@ TEST(CheminSousDossier, RefuseCeQuiSortDuDossier)
         {u8("produits\\a.png"), r + u8("/produits/a.png")},
         {u8("./produits//a.png"), r + u8("/produits/a.png")},
         {u8("notes..txt"), r + u8("/notes..txt")},
+        {u8("docs/CONTRAT.pdf"), r + u8("/docs/CONTRAT.pdf")},
+        {u8("com10.pdf"), r + u8("/com10.pdf")},
     };
     for (const auto& [relatif, attendu] : acceptes)
         EXPECT_EQ(cheminSousDossier(racine.path(), relatif), attendu) << relatif.toStdString();
     for (const char* refuse : {"", "produits/../../x.png", "../x.png", "..\\x.png", "a\\..\\..\\x", "/etc/passwd",
                                "\\\\serveur\\partage\\x", "C:/Windows/x.png", "c:x.png", "d:\\x", "a/.../b", "a/.. /b",
-                               "fichier.txt:flux", "/", "."})
+                               "fichier.txt:flux", "/", ".", "CON", "docs/NUL.png", "COM1.pdf", "a/AUX", "lpt9.txt/x",
+                               "docs/con .png"})
         EXPECT_FALSE(cheminSousDossier(racine.path(), u8(refuse)).has_value()) << refuse;
+    // A NUL would cut the path where the system reads it.
+    EXPECT_FALSE(cheminSousDossier(racine.path(), u8("..") + QChar(0) + u8("/x")).has_value());
+    EXPECT_FALSE(cheminSousDossier(racine.path(), u8("a.png") + QChar(0) + u8(".txt")).has_value());
 }
 
 TEST(FichierImageLocal, CheminsEtCache)

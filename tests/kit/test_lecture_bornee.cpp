@@ -17,7 +17,14 @@
 
 namespace {
 
-constexpr long plafondKo = 400 * 1024;
+// A sanitizer reserves terabytes of address space and doubles what is
+// resident: neither the address-space limit nor the memory ceiling holds there.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool sousSanitizer = true;
+#else
+constexpr bool sousSanitizer = false;
+#endif
+constexpr long plafondKo = sousSanitizer ? 4096L * 1024 : 400 * 1024;
 
 struct Issue {
     QString message;
@@ -34,7 +41,8 @@ Issue dansUnEnfant(const std::function<void()>& action)
     if (pid == 0) {
         close(tube[0]);
         const rlimit limite{2048ul * 1024 * 1024, 2048ul * 1024 * 1024};
-        setrlimit(RLIMIT_AS, &limite);
+        if (!sousSanitizer)
+            setrlimit(RLIMIT_AS, &limite);
         QByteArray message = "aucun refus";
         try {
             action();

@@ -476,6 +476,28 @@ TEST(EnregistrementExport, NomHorodateSansEcraser)
     EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
+// A long title is cut before the stamp, and a second copy's "_2" still fits in 255 bytes.
+TEST(EnregistrementExport, NomLongDansLaLimite)
+{
+    QTemporaryDir dossier;
+    TableauExport t = tableauVentes();
+    t.titre = QString(300, u'x');
+    const QString premier = QFileInfo(enregistrerExport(t, FormatExport::csv, dossier.path())).fileName();
+    EXPECT_LE(premier.toUtf8().size(), 255);
+    EXPECT_TRUE(QRegularExpression(u8("^x+_\\d{4}-\\d{2}-\\d{2}_\\d{6}\\.csv$")).match(premier).hasMatch()) << premier.toStdString();
+
+    // A name already at the limit, multi-byte letters included, twice.
+    const QString nom = QString(125, QChar(0x00E9)) + u8(".pdf");
+    ASSERT_EQ(nom.toUtf8().size(), 254);
+    const auto ecrire = [](QIODevice& d) { d.write("x"); };
+    const QString a = QFileInfo(enregistrerFichierNeuf(dossier.path(), nom, ecrire)).fileName();
+    const QString b = QFileInfo(enregistrerFichierNeuf(dossier.path(), nom, ecrire)).fileName();
+    EXPECT_EQ(a, nom);
+    EXPECT_LE(b.toUtf8().size(), 255);
+    EXPECT_TRUE(b.endsWith(u8("_2.pdf"))) << b.toStdString();
+    EXPECT_EQ(b, QString(124, QChar(0x00E9)) + u8("_2.pdf")); // cut between two letters
+}
+
 TEST(EnregistrementExport, DossierDesTelechargements)
 {
     QTemporaryDir racine;

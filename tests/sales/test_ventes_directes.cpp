@@ -175,6 +175,10 @@ TEST_F(VentesDirectesTest, StockAValidationSelonLeSwitch)
             EXPECT_EQ(valeur(base(), "SELECT GROUP_CONCAT(CONCAT(quantiteAvant, '>', quantiteApres, ':', COALESCE(reference, '-')) "
                                      "ORDER BY id) FROM mouvements WHERE typeMouvement = 'Vente directe'"),
                       "5.000>2.000:-,2.000>-1.000:Article offert (promotion)");
+            // Each movement names its store by id as well as by code.
+            EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM mouvements m JOIN magasins g ON g.id = m.magasin_id "
+                                     "AND g.codeMagasin = m.code_magasin WHERE m.typeMouvement = 'Vente directe'"),
+                      "2");
         }
     }
 }

@@ -166,6 +166,16 @@ TEST_F(MoyensPaiementTest, DeuxPostesCreentLeMemeNom)
     EXPECT_EQ(base().requete(QStringLiteral("SELECT id FROM moyens_paiement WHERE code IN ('wave', 'wave-2')")).size(), 2);
 }
 
+// Eight workstations adding the same name: every code is the program's, so nobody is refused.
+TEST_F(MoyensPaiementTest, HuitPostesCreentLeMemeNom)
+{
+    const QStringList r = course(8, [](BaseDonnees& bd, int) { ServiceMoyensPaiement(bd).creer({}, {}, QStringLiteral("Orange Money"), {}); });
+    EXPECT_EQ(succesCourse(r), 8) << r.join(u'|').toStdString();
+    EXPECT_EQ(base().requete(QStringLiteral("SELECT COUNT(DISTINCT code) AS n FROM moyens_paiement WHERE nom = 'Orange Money'"))
+                  .first().texte(u"n"),
+              QStringLiteral("8"));
+}
+
 TEST_F(MoyensPaiementTest, TextesHostilesEtDroits)
 {
     for (const QString& t : textesHostiles()) {

@@ -75,6 +75,30 @@ TEST_F(BonsLivraisonTest, CreationRefuseLesSaisiesInvalidesEtLesDoublons)
     EXPECT_EQ(refus([&] { bons().creer(std::nullopt, {}, aujourdhui(), f, "Z", 7); }), refusDroit);
 }
 
+// The product keeps the exact average; a cancelled note gives the earlier one
+// back. Each movement names its store by id as well as by code.
+TEST_F(BonsLivraisonTest, CoutMoyenNonArrondiEtMouvementsDuMagasin)
+{
+    const qint64 societe = inserer("INSERT INTO societes (code) VALUES ('SOCX')");
+    const qint64 magasin = inserer("INSERT INTO magasins (societe_id, codeMagasin, NomMagasin) VALUES (:s, 'MAGX', 'Plateau')",
+                                   {{"s", societe}});
+    const qint64 f = fournisseur();
+    const qint64 p = produit(0, 0);
+    const auto cmup = [&] { return texte("SELECT cmup FROM produits WHERE id = :p", {{"p", p}}); };
+    bonValide(f, {{p, 3, 10.00}});
+    const qint64 b2 = bonValide(f, {{p, 3, 10.01}});
+    EXPECT_EQ(cmup(), "10.0050000000");
+    bonValide(f, {{p, 6, 10.00}});
+    EXPECT_EQ(cmup(), "10.0025000000");
+    bons().annuler(b2, 7);
+    EXPECT_EQ(cmup(), "10.0000000000");
+    EXPECT_EQ(texte("SELECT CONCAT(COUNT(*), '/', SUM(magasin_id = :m AND code_magasin = 'MAGX')) FROM mouvements WHERE produit_id = :p",
+                    {{"p", p}, {"m", magasin}}),
+              "4/4");
+    base().executer("DELETE FROM magasins WHERE id = :m", {{"m", magasin}});
+    base().executer("DELETE FROM societes WHERE id = :s", {{"s", societe}});
+}
+
 TEST_F(BonsLivraisonTest, ValidationEtAnnulationSuiventLeCoutMoyen)
 {
     const qint64 f = fournisseur();

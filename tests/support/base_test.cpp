@@ -52,6 +52,16 @@ void supprimerBase(const QString& nom)
     }
 }
 
+void remplirBase(BaseDonnees& base, const ParametresConnexion& parametres)
+{
+    ServiceSchema schema(base);
+    const ResultatSynchronisation r = schema.appliquer(schema.comparer(), parametres);
+    if (!r.erreurs.isEmpty())
+        throw std::runtime_error(r.erreurs.join(u'\n').toStdString());
+    for (const QString& s : lireDonneesInitiales())
+        base.executer(s);
+}
+
 QStringList coursePostes(const std::function<ParametresConnexion(int)>& compte, int postes,
                          const std::function<void(BaseDonnees&, int)>& action)
 {
@@ -110,12 +120,7 @@ void TestAvecBase::SetUpTestSuite()
         parametres_ = creerBaseVide(nomBaseSuite());
         base_ = std::make_unique<BaseDonnees>();
         base_->connecter(parametres_);
-        ServiceSchema schema(*base_);
-        const ResultatSynchronisation r = schema.appliquer(schema.comparer(), parametres_);
-        if (!r.erreurs.isEmpty())
-            throw std::runtime_error(r.erreurs.join(u'\n').toStdString());
-        for (const QString& s : lireDonneesInitiales())
-            base_->executer(s);
+        remplirBase(*base_, parametres_);
     } catch (const std::exception& e) {
         erreur_ = QString::fromUtf8(e.what());
     }
@@ -140,7 +145,13 @@ void TestAvecBase::SetUp()
     ASSERT_TRUE(base_) << "Base de test indisponible";
 }
 
-BaseDonnees& TestAvecBase::base() { return *base_; }
+BaseDonnees& TestAvecBase::base()
+{
+    // A suite's own set-up reaches here even when the database could not be made.
+    if (!base_)
+        throw std::runtime_error("Base de test indisponible : " + erreur_.toStdString());
+    return *base_;
+}
 ParametresConnexion TestAvecBase::parametresBase() { return parametres_; }
 
 namespace {

@@ -57,3 +57,5 @@ int succesCourse(const QStringList& resultats);
 // Creates an empty database (dropped first when it exists) and returns its settings.
 ParametresConnexion creerBaseVide(const QString& nom);
 void supprimerBase(const QString& nom);
+// Creates the reference schema and the seed data in the empty database `base` is connected to.
+void remplirBase(BaseDonnees& base, const ParametresConnexion& parametres);

@@ -197,7 +197,7 @@ TEST_F(ServiceFneTest, UneCertificationEnCoursSurUnAutrePosteBloqueLaSeconde)
     BaseDonnees autrePoste;
     autrePoste.connecter(parametresBase());
     autrePoste.transaction([&](ConnexionTransaction& cx) {
-        ASSERT_TRUE(prendreVerrouNomme(cx, ServiceFne::nomVerrouCertification(cx, vente)));
+        ASSERT_TRUE(prendreVerrouNomme(cx, ServiceFne::nomVerrouCertification(vente)));
         try {
             service(parametres(serveur.url())).certifierVente(vente, 7);
             ADD_FAILURE() << "certification acceptée sous le verrou d'un autre poste";

@@ -23,6 +23,7 @@ TEST(SchemaReference, SourceMalFormeeSignaleeAvecSaLigne)
         "CREATE TABLE `t` (\n) ENGINE=InnoDB;\n",                            // no column
         "CREATE TRIGGER `d` AFTER INSERT ON `t` FOR EACH ROW\nBEGIN\n  SET @a = 1;\n", // trigger without END;
         "INSERT INTO `t` (a)\nSELECT 1\n",                                      // statement without ;
+        "-- remplissage `t`.`a`\nUPDATE `t` SET a = 1;\n",                      // fill of an unknown column
     };
     for (const char* c : cas)
         EXPECT_THROW(lireSourceSchema(QString::fromUtf8(c), QStringLiteral("x.sql")), std::runtime_error) << c;
@@ -44,6 +45,21 @@ TEST(SchemaReference, ColonnesIndexEtClesSepares)
     ASSERT_EQ(t.cles.size(), 1);
     EXPECT_FALSE(t.create.contains(QStringLiteral("FOREIGN KEY")));
     EXPECT_TRUE(t.create.contains(QStringLiteral("UNIQUE KEY `t_a` (`a`)")));
+}
+
+// The statement after "-- remplissage `table`.`colonne`" fills that column
+// when it is added; it is not one of the statements run after triggers.
+TEST(SchemaReference, RemplissageRattacheASaColonne)
+{
+    const SourceSchema s = lireSourceSchema(QStringLiteral(
+        "CREATE TABLE `t` (\n  `id` INT NOT NULL,\n  `a` INT NULL\n) ENGINE=InnoDB;\n"
+        "-- remplissage `t`.`a`\nUPDATE `t` x\n  SET x.a = x.id;\n"),
+        QStringLiteral("x.sql"));
+    ASSERT_EQ(s.tables.size(), 1);
+    EXPECT_EQ(s.tables[0].colonnes[1].remplissage, std::optional<QString>(QStringLiteral("UPDATE `t` x\nSET x.a = x.id")));
+    EXPECT_FALSE(s.tables[0].colonnes[0].remplissage.has_value());
+    EXPECT_TRUE(s.recalculs.isEmpty());
+    EXPECT_TRUE(genererSchemaReference(QStringLiteral("1"), s).contains("\"remplir\": \"UPDATE `t` x\\nSET x.a = x.id\""));
 }
 
 TEST(SchemaReference, DeclencheursEtRecalculsGardesEntiers)

@@ -36,6 +36,7 @@ SourceSchema lireSourceSchema(const QString& texte, const QString& fichier)
     static const QRegularExpression declencheur(
         QStringLiteral("^CREATE TRIGGER `([A-Za-z0-9_]+)` (BEFORE|AFTER) (INSERT|UPDATE|DELETE) ON `([A-Za-z0-9_]+)` FOR EACH ROW$"));
     static const QRegularExpression recalcul(QStringLiteral("^(INSERT INTO|DELETE FROM|UPDATE) `"));
+    static const QRegularExpression remplissage(QStringLiteral("^-- remplissage `([A-Za-z0-9_]+)`\\.`([A-Za-z0-9_]+)`$"));
     SourceSchema source;
     QList<TableSource>& tables = source.tables;
     const QStringList lignes = texte.split(u'\n');
@@ -45,6 +46,25 @@ SourceSchema lireSourceSchema(const QString& texte, const QString& fichier)
     for (int i = 0; i < lignes.size(); ++i) {
         const QString brute = lignes[i];
         QString l = brute.trimmed();
+        if (const auto r = remplissage.match(l); !t && r.hasMatch()) {
+            ColonneSource* colonne = nullptr;
+            for (TableSource& ts : tables)
+                for (ColonneSource& c : ts.colonnes)
+                    if (ts.nom == r.captured(1) && c.nom == r.captured(2))
+                        colonne = &c;
+            if (!colonne)
+                echec(fichier, i + 1, QStringLiteral("colonne « %1.%2 » inconnue").arg(r.captured(1), r.captured(2)));
+            QStringList instruction;
+            int j = i + 1;
+            while (j < lignes.size() && !lignes[j].trimmed().endsWith(u';'))
+                instruction << lignes[j++];
+            if (j == lignes.size())
+                echec(fichier, i + 1, QStringLiteral("instruction sans « ; » final"));
+            instruction << lignes[j].trimmed().chopped(1);
+            colonne->remplissage = instruction.join(u'\n').trimmed();
+            i = j;
+            continue;
+        }
         if (l.isEmpty() || l.startsWith(QLatin1String("--")))
             continue;
         if (!t) {
@@ -96,7 +116,7 @@ SourceSchema lireSourceSchema(const QString& texte, const QString& fichier)
             const QString nom = nomEntreAccents(l);
             if (nom.isEmpty())
                 echec(fichier, i + 1, QStringLiteral("nom de colonne illisible"));
-            t->colonnes.append(ColonneSource{nom, l, precedente.isEmpty() ? std::nullopt : std::optional(precedente)});
+            t->colonnes.append(ColonneSource{nom, l, precedente.isEmpty() ? std::nullopt : std::optional(precedente), std::nullopt});
             precedente = nom;
             corps << l;
         } else if (l.startsWith(QLatin1String("PRIMARY KEY"))) {
@@ -153,7 +173,8 @@ QByteArray genererSchemaReference(const QString& version, const SourceSchema& so
         for (int k = 0; k < t.colonnes.size(); ++k) {
             const auto& c = t.colonnes[k];
             s += (k ? ",\n        " : "\n        ") + QByteArray("{\"nom\": ") + json(c.nom) + ", \"ddl\": " + json(c.ddl)
-                + ", \"apres\": " + (c.apres ? json(*c.apres) : QByteArray("null")) + "}";
+                + ", \"apres\": " + (c.apres ? json(*c.apres) : QByteArray("null"))
+                + (c.remplissage ? ", \"remplir\": " + json(*c.remplissage) : QByteArray()) + "}";
         }
         s += "\n      ]";
         for (const auto& [cle, liste] : {std::pair{"index", &t.index}, std::pair{"cles", &t.cles}}) {

@@ -17,6 +17,9 @@ struct ColonneSource {
     QString nom;
     QString ddl;
     std::optional<QString> apres;
+    // Run once when the column is added to an existing table: the statement
+    // after a line "-- remplissage `table`.`colonne`".
+    std::optional<QString> remplissage;
 };
 
 struct TableSource {

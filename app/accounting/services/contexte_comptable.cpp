@@ -91,7 +91,7 @@ double ContexteComptable::tauxTvaDefaut() const
 
 qint64 ContexteComptable::idExercice() const { return lireEntier(exercice.valeur(u"id")); }
 
-ContexteComptable chargerContexteComptable(ConnexionTransaction& cx, std::optional<qint64> deviseId)
+ContexteComptable chargerContexteComptable(ConnexionTransaction& cx, std::optional<qint64> deviseId, bool deviseLue)
 {
     ContexteComptable c;
     for (const Ligne& l : cx.executer(QStringLiteral("SELECT cle, valeur FROM configurations_comptables")).lignes)
@@ -118,7 +118,7 @@ ContexteComptable chargerContexteComptable(ConnexionTransaction& cx, std::option
             throw ErreurMetier(QStringLiteral("L'exercice comptable de la période est clôturé."));
         c.exercice = l.first();
     }
-    c.deviseId = deviseId ? deviseId : lireDeviseId(cx);
+    c.deviseId = deviseId || deviseLue ? deviseId : lireDeviseId(cx);
     return c;
 }
 
@@ -217,40 +217,50 @@ void ContexteComptable::ecrireLigne(ConnexionTransaction& cx, const QString& num
     if (centimes(montant) < 0)
         throw ErreurMetier(QStringLiteral("Impossible de créer une écriture : le montant ne peut pas être négatif (")
                            + QString::number(montant, 'f', 2) + QStringLiteral(")."));
-    const Lignes j = cx.executer(QStringLiteral("SELECT id FROM journaux WHERE code = :c AND BINARY code = BINARY :c ORDER BY id LIMIT 1"),
-                                 {{"c", codeJournal}})
-                         .lignes;
-    if (j.isEmpty())
-        throw ErreurMetier(QStringLiteral("Journal non trouvé : ") + codeJournal);
-    const Lignes p = cx.executer(QStringLiteral("SELECT id FROM plans_comptables WHERE numero_compte = :n ORDER BY id LIMIT 1"),
-                                 {{"n", numeroCompte}})
-                         .lignes;
-    if (p.isEmpty())
-        throw ErreurMetier(QStringLiteral("Compte non trouvé : ") + numeroCompte);
-    const QString date = avantBlanc(dateEcriture);
-    Lignes e = cx.executer(QStringLiteral("SELECT id, is_cloture FROM exercices_comptables WHERE date_debut <= :d "
-                                          "AND date_fin >= :d ORDER BY id LIMIT 1"),
-                           {{"d", date}})
-                   .lignes;
-    qint64 idEx = idExercice();
-    QString clos = exercice.texte(u"is_cloture");
-    if (!e.isEmpty()) {
-        idEx = lireEntier(e.first().valeur(u"id"));
-        clos = e.first().texte(u"is_cloture");
+    if (!journaux_.contains(codeJournal)) {
+        const Lignes j = cx.executer(QStringLiteral("SELECT id FROM journaux WHERE code = :c AND BINARY code = BINARY :c ORDER BY id LIMIT 1"),
+                                     {{"c", codeJournal}})
+                             .lignes;
+        if (j.isEmpty())
+            throw ErreurMetier(QStringLiteral("Journal non trouvé : ") + codeJournal);
+        journaux_.insert(codeJournal, lireEntier(j.first().valeur(u"id")));
     }
+    if (!comptes_.contains(numeroCompte)) {
+        const Lignes p = cx.executer(QStringLiteral("SELECT id FROM plans_comptables WHERE numero_compte = :n ORDER BY id LIMIT 1"),
+                                     {{"n", numeroCompte}})
+                             .lignes;
+        if (p.isEmpty())
+            throw ErreurMetier(QStringLiteral("Compte non trouvé : ") + numeroCompte);
+        comptes_.insert(numeroCompte, lireEntier(p.first().valeur(u"id")));
+    }
+    const QString date = avantBlanc(dateEcriture);
+    if (!exercicesParDate_.contains(date)) {
+        const Lignes e = cx.executer(QStringLiteral("SELECT id, is_cloture FROM exercices_comptables WHERE date_debut <= :d "
+                                                    "AND date_fin >= :d ORDER BY id LIMIT 1"),
+                                     {{"d", date}})
+                             .lignes;
+        exercicesParDate_.insert(date, e.isEmpty() ? std::pair(idExercice(), exercice.texte(u"is_cloture"))
+                                                   : std::pair(lireEntier(e.first().valeur(u"id")), e.first().texte(u"is_cloture")));
+    }
+    const auto [idEx, clos] = exercicesParDate_.value(date);
     if (clos == u"1")
         throw ErreurMetier(refusExerciceClos);
-    verifierMoisOuvert(cx, date);
+    if (!datesOuvertes_.contains(date)) {
+        verifierMoisOuvert(cx, date);
+        datesOuvertes_.insert(date);
+    }
+    if (!codeSociete_)
+        codeSociete_ = codeSocieteEcriture(cx);
     cx.executer(QStringLiteral("INSERT INTO ecritures_comptables (code_societe, journal_id, numero_piece, date_ecriture, "
                                "libelle, plan_comptable_id, sens, montant, reference_type, reference_id, user_id, exercice_id, "
                                "is_valide, centre_cout_id, projet_id, devise_id, created_at, updated_at) VALUES (:cs, :j, "
                                ":np, :d, :l, :p, :s, :m, :rt, :ri, :u, :e, 1, :cc, :pr, :dv, NOW(), NOW())"),
-                {{"cs", codeSocieteEcriture(cx)},
-                 {"j", lireEntier(j.first().valeur(u"id"))},
+                {{"cs", *codeSociete_},
+                 {"j", journaux_.value(codeJournal)},
                  {"np", numeroPiece},
                  {"d", date},
                  {"l", libelle},
-                 {"p", lireEntier(p.first().valeur(u"id"))},
+                 {"p", comptes_.value(numeroCompte)},
                  {"s", sens},
                  {"m", arrondirCentimes(montant)},
                  {"rt", options.referenceType ? QVariant(*options.referenceType) : QVariant()},

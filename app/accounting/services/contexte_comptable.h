@@ -7,6 +7,7 @@
 #include "core/donnees/base_donnees.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -50,9 +51,19 @@ public:
                      const QString& sens, qint64 userId, const OptionsLigne& options = {}) const;
     // A non-deleted line carries this document.
     bool ecrituresExistent(ConnexionTransaction& cx, const QString& referenceType, qint64 referenceId) const;
+
+private:
+    // What ecrireLigne found, kept for the next lines of this context's transaction.
+    mutable QHash<QString, qint64> journaux_;
+    mutable QHash<QString, qint64> comptes_;
+    mutable QHash<QString, std::pair<qint64, QString>> exercicesParDate_; // date → (id, is_cloture)
+    mutable QSet<QString> datesOuvertes_;
+    mutable std::optional<QString> codeSociete_;
 };
 
-ContexteComptable chargerContexteComptable(ConnexionTransaction& cx, std::optional<qint64> deviseId = std::nullopt);
+// deviseLue: deviseId is the currency already read, even when null.
+ContexteComptable chargerContexteComptable(ConnexionTransaction& cx, std::optional<qint64> deviseId = std::nullopt,
+                                           bool deviseLue = false);
 // The posting currency (lowest ids), or null.
 std::optional<qint64> lireDeviseId(ConnexionTransaction& cx);
 // Reverses every valid line of a document under one new piece number of the

@@ -37,7 +37,7 @@ void ServiceValidationVente::comptabiliserDansTransaction(ConnexionTransaction& 
 {
     // The sale is locked before anything is read, so the posted test sees another workstation's piece.
     const Lignes l = cx.executer(QStringLiteral("SELECT * FROM ventes WHERE id = :i FOR UPDATE"), {{"i", venteId}}).lignes;
-    const ContexteComptable ctx = chargerContexteComptable(cx, deviseId);
+    const ContexteComptable ctx = chargerContexteComptable(cx, deviseId, true);
     if (!ctx.estActive(QStringLiteral("compta_auto_vente")))
         return;
     const QString journal = ctx.valeurOu(QStringLiteral("compta_journal_vente"), QStringLiteral("VE"));
@@ -95,25 +95,13 @@ void ServiceValidationVente::comptabiliser(qint64 venteId, qint64 userId)
 
 std::optional<DeviseActive> ServiceValidationVente::lireDeviseActive()
 {
-    QString texte;
-    const QString requetes[] = {
-        QStringLiteral("SELECT devise AS t FROM magasins WHERE statut = 'ac' AND devise IS NOT NULL AND devise <> '' "
-                       "ORDER BY id LIMIT 1"),
-        QStringLiteral("SELECT devise AS t FROM magasins WHERE devise IS NOT NULL AND devise <> '' ORDER BY id LIMIT 1"),
-        QStringLiteral("SELECT symbole AS t FROM devises WHERE actif = 1 ORDER BY id LIMIT 1"),
-    };
-    for (const QString& sql : requetes) {
-        const Lignes l = base_.requete(sql);
-        if (!l.isEmpty()) {
-            texte = l.first().texte(u"t");
-            break;
-        }
-    }
-    if (texte.isEmpty())
-        texte = QStringLiteral("FCFA");
-    const Lignes d = base_.requete(QStringLiteral("SELECT id, tauxConversion FROM devises WHERE symbole = :s ORDER BY id LIMIT 1"),
-                                   {{"s", texte}});
-    if (d.isEmpty())
+    // The store's currency (an active store first), else the first active currency, else FCFA; then its row.
+    const Lignes d = base_.requete(QStringLiteral(
+        "SELECT x.t, d.id, d.tauxConversion FROM (SELECT COALESCE((SELECT devise FROM magasins WHERE statut = 'ac' AND "
+        "devise IS NOT NULL AND devise <> '' ORDER BY id LIMIT 1), (SELECT devise FROM magasins WHERE devise IS NOT NULL "
+        "AND devise <> '' ORDER BY id LIMIT 1), (SELECT NULLIF(symbole, '') FROM devises WHERE actif = 1 ORDER BY id "
+        "LIMIT 1), 'FCFA') AS t) x LEFT JOIN devises d ON d.symbole = x.t ORDER BY d.id LIMIT 1"));
+    if (d.isEmpty() || d.first().estNul(u"id"))
         return std::nullopt;
-    return DeviseActive{lireEntier(d.first().valeur(u"id")), texte, lireDecimal(d.first().valeur(u"tauxConversion"))};
+    return DeviseActive{lireEntier(d.first().valeur(u"id")), d.first().texte(u"t"), lireDecimal(d.first().valeur(u"tauxConversion"))};
 }

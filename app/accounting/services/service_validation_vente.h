@@ -18,7 +18,8 @@ class ServiceValidationVente {
 public:
     explicit ServiceValidationVente(BaseDonnees& base) : base_(base) {}
 
-    // Locks the sale, then posts it when compta_auto_vente is on and it is not posted yet.
+    // Locks the sale, then posts it when compta_auto_vente is on and it is not posted yet;
+    // deviseId is the posting currency as lireDeviseActive found it (null: none).
     static void comptabiliserDansTransaction(ConnexionTransaction& cx, qint64 venteId, qint64 userId,
                                              std::optional<qint64> deviseId);
     // The same in a transaction of its own.

@@ -92,7 +92,7 @@ DialogueUtilisateur::DialogueUtilisateur(const std::optional<LigneUtilisateur>& 
 void DialogueUtilisateur::groupeChange(int index)
 {
     const QString nom = index > 0 ? groupe_->itemText(index) : QString();
-    if (!estNomReserveSysteme(nom) || index == groupeAccepte_) {
+    if (!estNomGroupeSystemeExact(nom) || index == groupeAccepte_) {
         groupeAccepte_ = index;
         return;
     }

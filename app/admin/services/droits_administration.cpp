@@ -34,7 +34,7 @@ bool estAdministrateurSysteme(const UtilisateurConnecte& utilisateur)
 
 bool estGroupeProtege(const std::optional<QString>& nom, const QStringList& droits)
 {
-    return estNomReserveSysteme(nom) || droits.contains(droitTousLesDroits);
+    return estNomGroupeSystemeExact(nom) || droits.contains(droitTousLesDroits);
 }
 
 bool peutAccorderDroit(const UtilisateurConnecte& utilisateur, const QString& cle)

@@ -23,8 +23,9 @@ bool estNomReserveSysteme(const std::optional<QString>& nom);
 // (estGroupeSystemeExact). Look-alike group names give nothing.
 bool estAdministrateurSysteme(const UtilisateurConnecte& utilisateur);
 // A group that only a system administrator hands out or whose members only he
-// manages: a name reserved to the system (estNomReserveSysteme, "SYSTEME"
-// included) or the right "system.all", whatever the name.
+// manages: the group "SYSTEME" (estNomGroupeSystemeExact: trimmed, upper case,
+// no other folding, so "Système" is an ordinary group here) or the right
+// "system.all", whatever the name.
 bool estGroupeProtege(const std::optional<QString>& nom, const QStringList& droits);
 
 // Whether the user may grant the right `cle` to a group or, through a group,

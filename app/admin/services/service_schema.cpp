@@ -73,32 +73,18 @@ QString versTexte(const QJsonValue& v)
 
 QString enAccents(const QString& nom) { return u'`' + nom + u'`'; }
 
-struct Decimale {
-    int precision = 0, echelle = 0;
-};
-
-// Live decimal columns by "table.colonne", lower case.
-QHash<QString, Decimale> lireDecimales(BaseDonnees& base)
+// The reference's DECIMAL(p,s) keeps every digit of the live (precision,
+// scale) and adds some: the column can be widened without losing a value.
+bool elargitDecimale(const QString& ddl, std::pair<int, int> vivante)
 {
-    QHash<QString, Decimale> r;
-    for (const Ligne& l : base.requete(QStringLiteral(
-             "SELECT TABLE_NAME AS t, COLUMN_NAME AS c, NUMERIC_PRECISION AS p, NUMERIC_SCALE AS s FROM information_schema.COLUMNS "
-             "WHERE TABLE_SCHEMA = DATABASE() AND DATA_TYPE = 'decimal'")))
-        r.insert(l.texte(u"t").toLower() + u'.' + l.texte(u"c").toLower(), {l.texte(u"p").toInt(), l.texte(u"s").toInt()});
-    return r;
-}
-
-// A reference decimal that holds every live value and more: as many integer digits or more, more decimals or more.
-bool estElargissement(const QString& ddl, const Decimale& vivante)
-{
-    static const QRegularExpression motif(QStringLiteral("^`[^`]+`\\s+DECIMAL\\((\\d+),\\s*(\\d+)\\)"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = motif.match(ddl);
-    if (!m.hasMatch())
+    static const QRegularExpression re(QStringLiteral("^`[^`]+`\\s+DECIMAL\\((\\d+),\\s*(\\d+)\\)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(ddl);
+    const auto [p, s] = vivante;
+    if (!m.hasMatch() || p <= 0)
         return false;
-    const int precision = m.captured(1).toInt(), echelle = m.captured(2).toInt();
-    return (precision != vivante.precision || echelle != vivante.echelle) && echelle >= vivante.echelle
-        && precision - echelle >= vivante.precision - vivante.echelle;
+    const int pr = m.captured(1).toInt(), sr = m.captured(2).toInt();
+    return sr >= s && pr - sr >= p - s && (pr > p || sr > s);
 }
 
 } // namespace
@@ -118,7 +104,12 @@ PlanSchema ServiceSchema::comparer(const QJsonObject& reference)
         tablesVivantes.insert(l.texte(u"t").toLower(), l.texte(u"t"));
     const Ensembles colonnes = lireEnsembles(base_, QStringLiteral(
         "SELECT TABLE_NAME AS t, COLUMN_NAME AS c FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()"), "c");
-    const QHash<QString, Decimale> decimales = lireDecimales(base_);
+    // Decimal columns as they stand, to widen those the reference gives more digits.
+    QHash<QString, std::pair<int, int>> decimales;
+    for (const Ligne& l : base_.requete(QStringLiteral(
+             "SELECT TABLE_NAME AS t, COLUMN_NAME AS c, NUMERIC_PRECISION AS p, NUMERIC_SCALE AS s FROM information_schema.COLUMNS "
+             "WHERE TABLE_SCHEMA = DATABASE() AND DATA_TYPE = 'decimal'")))
+        decimales.insert(l.texte(u"t").toLower() + u'.' + l.texte(u"c").toLower(), {l.texte(u"p").toInt(), l.texte(u"s").toInt()});
     const Ensembles index = lireEnsembles(base_, QStringLiteral(
         "SELECT DISTINCT TABLE_NAME AS t, INDEX_NAME AS i FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE()"), "i");
     const Ensembles cles = lireEnsembles(base_, QStringLiteral(
@@ -129,7 +120,7 @@ PlanSchema ServiceSchema::comparer(const QJsonObject& reference)
     noms.removeAll(QStringLiteral("migrations"));
     std::sort(noms.begin(), noms.end()); // code-unit order, case included
 
-    QList<ModificationSchema> listeTables, listeColonnes, listeIndex, listeCles;
+    QList<ModificationSchema> listeTables, listeColonnes, listeRemplissages, listeIndex, listeCles;
     // `nomSql`: the name the statements use; on a server with case-sensitive
     // names an existing table must be named as it is spelt there.
     auto ajouterCles = [&](const QString& t, const QString& nomSql, const QJsonObject& def, const QSet<QString>* existantes) {
@@ -159,20 +150,22 @@ PlanSchema ServiceSchema::comparer(const QJsonObject& reference)
         for (const QJsonValue& v : colonnesRef.toArray()) {
             const QJsonObject c = v.toObject();
             const QString nom = texteRequis(c, "nom", t);
+            const QString ddl = texteRequis(c, "ddl", t);
             if (vivantes.contains(nom.toLower())) {
-                const auto d = decimales.constFind(bas + u'.' + nom.toLower());
-                if (d != decimales.cend() && estElargissement(texteRequis(c, "ddl", t), *d))
+                if (elargitDecimale(ddl, decimales.value(bas + u'.' + nom.toLower(), {0, 0})))
                     listeColonnes.append({QStringLiteral("colonne"), QStringLiteral("Élargir la colonne ") + t + u'.' + nom,
-                                          QStringLiteral("ALTER TABLE ") + enAccents(vivant) + QStringLiteral(" MODIFY COLUMN ")
-                                              + texteRequis(c, "ddl", t),
+                                          QStringLiteral("ALTER TABLE ") + enAccents(vivant) + QStringLiteral(" MODIFY COLUMN ") + ddl,
                                           false});
                 continue;
             }
-            QString sql = QStringLiteral("ALTER TABLE ") + enAccents(vivant) + QStringLiteral(" ADD COLUMN ") + texteRequis(c, "ddl", t);
+            QString sql = QStringLiteral("ALTER TABLE ") + enAccents(vivant) + QStringLiteral(" ADD COLUMN ") + ddl;
             const QJsonValue apres = c.value(QLatin1String("apres"));
             if (apres.isString() && vivantes.contains(apres.toString().toLower()))
                 sql += QStringLiteral(" AFTER ") + enAccents(apres.toString());
             listeColonnes.append({QStringLiteral("colonne"), QStringLiteral("Ajouter la colonne ") + t + u'.' + nom, sql, false});
+            if (const QJsonValue remplir = c.value(QLatin1String("remplir")); remplir.isString())
+                listeRemplissages.append({QStringLiteral("remplissage"), QStringLiteral("Remplir la colonne ") + t + u'.' + nom,
+                                          remplir.toString(), false});
         }
         const QSet<QString> indexVivants = index.value(bas);
         for (const QJsonValue& v : def.value(QLatin1String("index")).toArray()) {
@@ -215,7 +208,7 @@ PlanSchema ServiceSchema::comparer(const QJsonObject& reference)
 
     PlanSchema plan;
     plan.version = versTexte(reference.value(QLatin1String("version")));
-    plan.modifications << listeTables << listeColonnes << listeIndex << listeCles << listeDeclencheurs;
+    plan.modifications << listeTables << listeColonnes << listeRemplissages << listeIndex << listeCles << listeDeclencheurs;
     return plan;
 }
 

@@ -8,7 +8,7 @@
 #include <QStringList>
 
 struct ModificationSchema {
-    QString type; // "table", "colonne", "index", "cle_etrangere", "declencheur" or "recalcul"
+    QString type; // "table", "colonne", "remplissage", "index", "cle_etrangere", "declencheur" or "recalcul"
     QString libelle;
     QString sql;
     bool facultative = false;
@@ -31,8 +31,10 @@ struct ResultatSynchronisation {
 // The asset assets/schema_reference.json as a JSON object.
 QJsonObject lireSchemaReference();
 
-// Brings the database structure up to the reference; never drops, and alters
-// a column only to widen a decimal that would round what the reference keeps.
+// Brings the database structure up to the reference: adds what is missing
+// (filling a new column from the rows already there when the reference says
+// how) and widens a decimal column the reference gives more digits; never
+// drops, narrows or otherwise alters.
 class ServiceSchema {
 public:
     explicit ServiceSchema(BaseDonnees& base) : base_(base) {}

@@ -81,25 +81,29 @@ QString ServiceEtiquettes::genererCodeBarres(qint64 produitId)
     const QString dejaLa = QStringLiteral("Ce produit possède déjà un code-barres : il ne peut pas être remplacé ici.");
     if (!l.first().texte(u"codebarre").trimmed().isEmpty())
         throw ErreurMetier(dejaLa);
-    for (int k = 0; k < 10; ++k) {
-        const QString code = genererEan13(produitId + qint64(k) * 100000);
-        try {
-            // The unique barcode index refuses a code another product carries, even one written meanwhile;
-            // its checks can deadlock with another workstation's, and the update is then replayed.
-            const qint64 n = reessayerSiInterblocage([&] {
-                return base_.executer(QStringLiteral("UPDATE produits SET codebarre = :c, updated_at = NOW() WHERE id = :i AND "
-                                                     "(codebarre IS NULL OR TRIM(codebarre) = '')"),
-                                      {{"c", code}, {"i", produitId}});
-            });
-            if (n == 1)
-                return QStringLiteral("Code-barres généré : ") + code;
-            if (base_.requete(QStringLiteral("SELECT id FROM produits WHERE id = :i"), {{"i", produitId}}).isEmpty())
-                throw ErreurMetier(QStringLiteral("Produit introuvable."));
-            throw ErreurMetier(dejaLa);
-        } catch (const ErreurBaseDonnees& e) {
-            if (!estDoublon(e))
-                throw;
-        }
+    try {
+        return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+            qint64 k = 0;
+            // The unique barcode index refuses a code another product carries, even one written meanwhile: the next is drawn.
+            return ecrireAvecCodeTire(
+                cx, QStringLiteral("produits_codebarre_unique"),
+                [&] {
+                    const QString code = genererEan13(produitId + k++ * 100000);
+                    if (cx.executer(QStringLiteral("UPDATE produits SET codebarre = :c, updated_at = NOW() WHERE id = :i AND "
+                                                   "(codebarre IS NULL OR TRIM(codebarre) = '')"),
+                                    {{"c", code}, {"i", produitId}})
+                            .lignesAffectees
+                        == 1)
+                        return QStringLiteral("Code-barres généré : ") + code;
+                    if (cx.executer(QStringLiteral("SELECT id FROM produits WHERE id = :i"), {{"i", produitId}}).lignes.isEmpty())
+                        throw ErreurMetier(QStringLiteral("Produit introuvable."));
+                    throw ErreurMetier(dejaLa);
+                },
+                10);
+        });
+    } catch (const ErreurBaseDonnees& e) {
+        if (indexEnDouble(e) != QLatin1String("produits_codebarre_unique"))
+            throw;
     }
     throw ErreurMetier(QStringLiteral("Aucun code-barres libre n'a été trouvé pour ce produit."));
 }

@@ -390,9 +390,9 @@ void insererStockInitial(ConnexionTransaction& cx, qint64 idProduit, double quan
                          qint64 idUtilisateur, const QString& numero, const CodesSocieteMagasin& codes)
 {
     cx.executer(QStringLiteral("INSERT INTO mouvements (code_societe, code_magasin, numero, typeMouvement, produit_id, "
-                               "identifiantObjet, user_id, quantiteAvant, quantiteMouv, quantiteApres, cmup, created_at, "
+                               "identifiantObjet, user_id, quantiteAvant, quantiteMouv, quantiteApres, cmup, magasin_id, created_at, "
                                "updated_at) VALUES (:soc, :mag, :num, 'stock initial', :p, :obj, :u, 0, :q, :q, :cmup, "
-                               "NOW(), NOW())"),
+                               "(SELECT id FROM magasins WHERE codeMagasin = :mag), NOW(), NOW())"),
                 {{"soc", codes.codeSociete},
                  {"mag", codes.codeMagasin},
                  {"num", numero},

@@ -2,14 +2,14 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
-#include <QWaitCondition>
+#include <chrono>
+#include <condition_variable>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -676,8 +676,8 @@ public:
 
     std::unique_ptr<ConnexionMysql> emprunter()
     {
-        const QDeadlineTimer limite(std::max(1, parametres_.delaiAttentePoolS) * 1000LL);
-        QMutexLocker l(&mutex_);
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(std::max(1, parametres_.delaiAttentePoolS));
+        std::unique_lock l(mutex_);
         for (;;) {
             if (ferme_)
                 throw ErreurBaseNonConnectee();
@@ -688,7 +688,7 @@ public:
                 if (c->saine())
                     return c;
                 c.reset(); // dropped by the server: never lent again
-                l.relock();
+                l.lock();
                 --ouvertes_;
                 continue;
             }
@@ -698,13 +698,13 @@ public:
                 try {
                     return ouvrirConnexion(parametres_);
                 } catch (...) {
-                    l.relock();
+                    l.lock();
                     --ouvertes_;
-                    libre_.wakeOne();
+                    libre_.notify_one();
                     throw;
                 }
             }
-            if (!libre_.wait(&mutex_, limite) && !ferme_ && libres_.empty()
+            if (libre_.wait_until(l, limite) == std::cv_status::timeout && !ferme_ && libres_.empty()
                 && ouvertes_ >= BaseDonnees::tailleMaxPool)
                 throw ErreurBaseDonnees(
                     ErreurBaseDonnees::attenteConnexionDepassee,
@@ -718,35 +718,36 @@ public:
     {
         if (garder)
             garder = c->remettreEnEtat();
-        QMutexLocker l(&mutex_);
+        std::unique_lock l(mutex_);
         if (ferme_ || !garder) {
             --ouvertes_;
-            libre_.wakeOne();
+            libre_.notify_one();
             l.unlock();
             c.reset();
             return;
         }
         c->inactive.start();
         libres_.push_back(std::move(c));
-        libre_.wakeOne();
+        libre_.notify_one();
     }
 
     void fermer()
     {
         std::vector<std::unique_ptr<ConnexionMysql>> aFermer;
         {
-            QMutexLocker l(&mutex_);
+            std::lock_guard l(mutex_);
             ferme_ = true;
             ouvertes_ -= int(libres_.size());
             aFermer.swap(libres_);
-            libre_.wakeAll();
+            libre_.notify_all();
         }
     }
 
 private:
     ParametresConnexion parametres_;
-    QMutex mutex_;
-    QWaitCondition libre_;
+    // Standard types: Qt's wait condition releases its mutex where ThreadSanitizer cannot see it.
+    std::mutex mutex_;
+    std::condition_variable libre_;
     std::vector<std::unique_ptr<ConnexionMysql>> libres_;
     int ouvertes_ = 0;
     bool ferme_ = false;

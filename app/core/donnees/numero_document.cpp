@@ -5,6 +5,7 @@
 #include "core/donnees/outils_service.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <stdexcept>
 
 CodesSocieteMagasin lireCodesSocieteMagasin(ConnexionTransaction& cx)
@@ -32,23 +33,36 @@ bool estTableNumerotee(const QString& table)
     return tables.contains(table);
 }
 
-QString numeroDocument(ConnexionTransaction& cx, const QString& codeMagasin, const QString& prefixe,
-                       const QString& table)
+namespace {
+
+// Takes n numbers from the counter under its lock; returns the first.
+qint64 prendreNumeros(ConnexionTransaction& cx, const QString& codeMagasin, const QString& prefixe, const QString& table, qint64 nombre)
 {
     if (!estTableNumerotee(table))
         throw std::invalid_argument("table non numérotée : " + table.toStdString());
     const QString cle = codeMagasin + u'|' + prefixe;
-    const QString lecture = QStringLiteral("SELECT valeur FROM compteurs_documents "
-                                           "WHERE table_numerotee = :t AND cle = :c FOR UPDATE");
-    Lignes compteur = cx.executer(lecture, {{"t", table}, {"c", cle}}).lignes;
-    if (compteur.isEmpty()) {
+    const qint64 k = std::max<qint64>(nombre, 1);
+    // One round trip as a rule: the counter row is locked and moved on, LAST_INSERT_ID hands back its new value.
+    const ResultatRequete avance =
+        cx.executer(QStringLiteral("UPDATE compteurs_documents SET valeur = LAST_INSERT_ID(valeur + :k), updated_at = NOW() "
+                                   "WHERE table_numerotee = :t AND cle = :c"),
+                    {{"k", k}, {"t", table}, {"c", cle}});
+    qint64 n = 0;
+    if (avance.lignesAffectees > 0) {
+        n = avance.dernierIdInsere - k;
+        if (n > 0)
+            return n + 1;
+    } else {
         // Only on first use: an upsert on every call takes gap locks that deadlock with the other counters.
         cx.executer(QStringLiteral("INSERT INTO compteurs_documents (table_numerotee, cle, valeur, created_at, updated_at) "
                                    "VALUES (:t, :c, 0, NOW(), NOW()) ON DUPLICATE KEY UPDATE cle = cle"),
                     {{"t", table}, {"c", cle}});
-        compteur = cx.executer(lecture, {{"t", table}, {"c", cle}}).lignes;
+        const Lignes compteur = cx.executer(QStringLiteral("SELECT valeur FROM compteurs_documents "
+                                                           "WHERE table_numerotee = :t AND cle = :c FOR UPDATE"),
+                                            {{"t", table}, {"c", cle}})
+                                    .lignes;
+        n = compteur.isEmpty() ? 0 : lireEntier(compteur.first().valeur(u"valeur"));
     }
-    qint64 n = compteur.isEmpty() ? 0 : lireEntier(compteur.first().valeur(u"valeur"));
     if (n == 0) {
         // First use: continue after the highest number already in the table
         // (numeric order: XX99999999 < XX100000000). The table name comes from the fixed list above.
@@ -61,11 +75,18 @@ QString numeroDocument(ConnexionTransaction& cx, const QString& codeMagasin, con
         if (!l.isEmpty())
             n = lireEntier(l.first().texte(u"numero").mid(prefixe.size()));
     }
-    ++n;
     cx.executer(QStringLiteral("UPDATE compteurs_documents SET valeur = :v, updated_at = NOW() "
                                "WHERE table_numerotee = :t AND cle = :c"),
-                {{"v", n}, {"t", table}, {"c", cle}});
-    return prefixe + QString::number(n).rightJustified(8, u'0');
+                {{"v", n + k}, {"t", table}, {"c", cle}});
+    return n + 1;
+}
+
+} // namespace
+
+QString numeroDocument(ConnexionTransaction& cx, const QString& codeMagasin, const QString& prefixe,
+                       const QString& table)
+{
+    return prefixe + QString::number(prendreNumeros(cx, codeMagasin, prefixe, table, 1)).rightJustified(8, u'0');
 }
 
 void avancerNumeroDocument(ConnexionTransaction& cx, const QString& codeMagasin, const QString& prefixe,
@@ -81,10 +102,5 @@ void avancerNumeroDocument(ConnexionTransaction& cx, const QString& codeMagasin,
 qint64 reserverNumerosDocument(ConnexionTransaction& cx, const QString& codeMagasin, const QString& prefixe,
                                const QString& table, qint64 n)
 {
-    const qint64 premier = lireEntier(numeroDocument(cx, codeMagasin, prefixe, table).mid(prefixe.size()));
-    if (n > 1)
-        cx.executer(QStringLiteral("UPDATE compteurs_documents SET valeur = valeur + :n, updated_at = NOW() "
-                                   "WHERE table_numerotee = :t AND cle = :c"),
-                    {{"n", n - 1}, {"t", table}, {"c", codeMagasin + u'|' + prefixe}});
-    return premier;
+    return prendreNumeros(cx, codeMagasin, prefixe, table, n);
 }

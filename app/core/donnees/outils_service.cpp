@@ -15,7 +15,8 @@ void refuserDroit()
 
 UtilisateurConnecte exigerDroit(const QString& droit)
 {
-    std::optional<UtilisateurConnecte> u = EtatSession::instance().utilisateur();
+    // Rights and account status as they are now, not as they were at login.
+    std::optional<UtilisateurConnecte> u = EtatSession::instance().utilisateurAJour();
     if (!u || !aLeDroit(*u, droit))
         refuserDroit();
     return std::move(*u);

@@ -12,7 +12,8 @@
 
 // Refuses with "Vous n'avez pas le droit d'effectuer cette action.".
 [[noreturn]] void refuserDroit();
-// The logged-in user, when he holds `droit` (keys joined by "|": any one);
+// The logged-in user, when he holds `droit` (keys joined by "|": any one)
+// with his rights as the database has them now (EtatSession::utilisateurAJour);
 // otherwise refuserDroit().
 UtilisateurConnecte exigerDroit(const QString& droit);
 
@@ -81,7 +82,9 @@ qint64 nombreTransactionsRejouees();
 
 // Runs f, a whole transaction, again (up to 8 times in all) when the server
 // chose it as the victim of a deadlock with another workstation, or when a
-// cluster refused its COMMIT for a conflict with another node (both 1213).
+// cluster refused its COMMIT for a conflict with another node (both 1213), or
+// when InnoDB reports a deadlock met while taking a table's auto-increment
+// lock (1467, "Failed to read auto-increment value").
 // f must have no effect outside the database before its COMMIT.
 template <class F> decltype(auto) reessayerSiInterblocage(F&& f)
 {
@@ -89,7 +92,7 @@ template <class F> decltype(auto) reessayerSiInterblocage(F&& f)
         try {
             return f();
         } catch (const ErreurBaseDonnees& e) {
-            if (e.code() != 1213 || essai == 8)
+            if ((e.code() != 1213 && e.code() != 1467) || essai == 8)
                 throw;
         }
         attendreAvantRejeu(essai);
@@ -100,4 +103,28 @@ template <class F> decltype(auto) reessayerSiInterblocage(F&& f)
 template <class F> decltype(auto) transactionRejouable(BaseDonnees& base, F&& f)
 {
     return reessayerSiInterblocage([&]() -> decltype(auto) { return base.transaction(f); });
+}
+
+// Writes a row whose code the program drew (a matricule, a customer, payment
+// means or barcode code), never one the user typed: `ecrire()` draws a code
+// other than those it drew before and writes it. When another workstation took
+// that code first (a duplicate key on `indexCode`), the write is undone to a
+// savepoint and `ecrire` draws again, up to `essais` times; any other failure,
+// and a transaction the server ended, reach the caller.
+template <class F> auto ecrireAvecCodeTire(ConnexionTransaction& cx, const QString& indexCode, F&& ecrire, int essais = 20)
+{
+    for (int essai = 1;; ++essai) {
+        cx.executer(QStringLiteral("SAVEPOINT code_tire"));
+        try {
+            auto r = ecrire();
+            cx.executer(QStringLiteral("RELEASE SAVEPOINT code_tire"));
+            return r;
+        } catch (const ErreurBaseDonnees& e) {
+            if (e.transactionTerminee())
+                throw;
+            cx.executer(QStringLiteral("ROLLBACK TO SAVEPOINT code_tire"));
+            if (essai >= essais || indexEnDouble(e).compare(indexCode, Qt::CaseInsensitive) != 0)
+                throw;
+        }
+    }
 }

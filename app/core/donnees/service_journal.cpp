@@ -34,12 +34,13 @@ QString debut19(const std::optional<QString>& texte)
 
 // ---------------------------------------------------------------- session journal
 
-qint64 ouvrirJournalSession(BaseDonnees& base, qint64 idUtilisateur)
+qint64 ouvrirJournalSession(BaseDonnees& base, qint64 idUtilisateur, std::optional<qint64> microsecondes)
 {
     qint64 id = 0;
     try {
-        const auto micro = std::chrono::duration_cast<std::chrono::microseconds>(
-            std::chrono::system_clock::now().time_since_epoch()).count();
+        const qint64 micro = microsecondes ? *microsecondes
+                                           : std::chrono::duration_cast<std::chrono::microseconds>(
+                                                 std::chrono::system_clock::now().time_since_epoch()).count();
         id = base.transaction([&](ConnexionTransaction& c) {
             return c.executer(QStringLiteral("INSERT INTO session_journaux (user_id, session_id, connecte_a, ip_address, "
                                              "created_at, updated_at) VALUES (:u, :s, NOW(), :ip, NOW(), NOW())"),

@@ -12,7 +12,8 @@ class ValeurJson;
 // The session journal: one session_journaux row per login on this workstation.
 // Opens the row of a new login and returns its id (0 when it could not be
 // written), then runs the automatic purge when it is on. Never fails.
-qint64 ouvrirJournalSession(BaseDonnees& base, qint64 idUtilisateur);
+// `microsecondes`: the login's moment (since 1970, UTC) for its session id; now when none.
+qint64 ouvrirJournalSession(BaseDonnees& base, qint64 idUtilisateur, std::optional<qint64> microsecondes = std::nullopt);
 // Closes the row opened by that login, when it is still open. Never fails.
 void fermerJournalSession(BaseDonnees& base, qint64 idJournal);
 

@@ -374,7 +374,9 @@ TypeToast typeToastDepuisCouleur(const std::optional<QColor>& fond, const QColor
         return TypeToast::succes;
     if (fond->rgba() == couleurErreur.rgba())
         return TypeToast::erreur;
-    if (fond->redF() > 0.6 && fond->greenF() < 0.35 && fond->blueF() < 0.35)
+    // On the 0-255 components: red above 0.6, green and blue below 0.35, with no float rounding.
+    const QColor c = fond->toRgb();
+    if (c.red() * 10 > 6 * 255 && c.green() * 100 < 35 * 255 && c.blue() * 100 < 35 * 255)
         return TypeToast::erreur;
     return TypeToast::avertissement;
 }

@@ -18799,6 +18799,10 @@ city:Abidjan  → searches the “City” column
       <source>. Corrigez-le dans Comptabilité → Exercices, puis cliquez sur « Recomptabiliser ».</source>
       <translation>. Fix it in Accounting → Fiscal years, then click “Post again”.</translation>
     </message>
+    <message>
+      <source>Le montant est trop faible pour cette durée : une échéance serait nulle.</source>
+      <translation>The amount is too small for this duration: an instalment would be nothing.</translation>
+    </message>
   </context>
   <context>
     <name>Modeles</name>

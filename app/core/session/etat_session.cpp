@@ -7,8 +7,12 @@
 #include "core/donnees/outils_service.h"
 #include "core/donnees/service_journal.h"
 
+#include <QCoreApplication>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRandomGenerator>
+#include <QThread>
 #include <chrono>
 
 namespace {
@@ -17,6 +21,20 @@ namespace {
 // costs the same bcrypt work as a wrong password. Hash of a random text that
 // is stored nowhere.
 const QString hacheFactice = QStringLiteral("$2y$12$00mEjO3KxM6d9RX.6sq8denkVXCmS7tjT4uOUNjWNiPuabURe.OJ2");
+
+// A dummy hash at `cout` (the one above at the current cost; others made once).
+QString hacheFacticeAuCout(int cout)
+{
+    if (cout == coutHachageCourant)
+        return hacheFactice;
+    static QMutex verrou;
+    static QHash<int, QString> haches;
+    QMutexLocker l(&verrou);
+    auto it = haches.constFind(cout);
+    if (it == haches.constEnd())
+        it = haches.insert(cout, hacherMotDePasse(QString::number(QRandomGenerator::system()->generate64()), cout));
+    return it.value();
+}
 
 qint64 horlogeMonotone()
 {
@@ -75,31 +93,45 @@ std::optional<UtilisateurConnecte> EtatSession::utilisateur() const
     return session_->utilisateur;
 }
 
-int EtatSession::echecsConnexion() const
+std::optional<UtilisateurConnecte> EtatSession::utilisateurAJour()
 {
-    QMutexLocker l(&mutex_);
-    return echecs_;
+    std::optional<Session> s;
+    {
+        QMutexLocker l(&mutex_);
+        s = session_;
+    }
+    if (!s)
+        return std::nullopt;
+    const QCoreApplication* application = QCoreApplication::instance();
+    const bool filUi = application && QThread::currentThread() == application->thread();
+    if (s->lueA && !filUi && horloge_() - *s->lueA >= fraicheurDroitsMs) {
+        const std::optional<UtilisateurConnecte> lu = lireUtilisateur(s->utilisateur.id);
+        const qint64 lueA = horloge_();
+        QMutexLocker l(&mutex_);
+        // Only over the same login: a logout or another login meanwhile stays.
+        if (session_ && session_->idJournal == s->idJournal && session_->utilisateur.id == s->utilisateur.id) {
+            if (lu)
+                session_->utilisateur = *lu;
+            session_->desactive = !lu;
+            session_->lueA = lueA;
+            s = session_;
+        }
+    }
+    if (s->desactive)
+        throw ErreurMetier(QStringLiteral("Ce compte est désactivé."));
+    return s->utilisateur;
 }
 
 void EtatSession::connecter(const QString& identifiant, const QString& motDePasse)
 {
     QMutexLocker tentative(&tentative_);
-    const qint64 maintenant = horloge_();
-    {
-        QMutexLocker l(&mutex_);
-        if (verrouilleJusqua_ && *verrouilleJusqua_ > maintenant) {
-            const qint64 secondes = (*verrouilleJusqua_ - maintenant + 999) / 1000;
-            throw ErreurAuthentification(QStringLiteral("Trop de tentatives. Réessayez dans %1 s.").arg(secondes), int(secondes));
-        }
-    }
-
     // Several rows may match: an e-mail beats a user name, which beats a name; then the lowest id.
     const QString cle = identifiant.toLower();
     verifierVerrouillageBase(cle);
     Lignes lignes;
     if (!cle.isEmpty()) {
         lignes = base_.requete(
-            QStringLiteral("SELECT id, name, prenom, profile, group_id, password, statut FROM users "
+            QStringLiteral("SELECT id, password, statut FROM users "
                            "WHERE LOWER(email) = :l OR LOWER(username) = :l OR LOWER(name) = :l "
                            "ORDER BY CASE WHEN LOWER(email) = :l THEN 0 WHEN LOWER(username) = :l THEN 1 ELSE 2 END, id "
                            "LIMIT 1"),
@@ -107,33 +139,48 @@ void EtatSession::connecter(const QString& identifiant, const QString& motDePass
     }
     const QString hache = lignes.isEmpty() ? QString() : lignes.first().texte(u"password");
     const bool hacheUtilisable = hache.startsWith(QLatin1String("$2"));
-    const bool accepte = verifierMotDePasse(motDePasse, hacheUtilisable ? hache : hacheFactice) && hacheUtilisable;
+    const QString factice = hacheFacticeAuCout(coutHachage_);
+    const bool accepte = verifierMotDePasse(motDePasse, hacheUtilisable ? hache : factice) && hacheUtilisable;
 
     if (!accepte) {
-        QMutexLocker l(&mutex_);
-        if (++echecs_ >= echecsAvantVerrouillage) {
-            verrouilleJusqua_ = maintenant + dureeVerrouillageMs;
-            echecs_ = 0;
-            throw ErreurAuthentification(QStringLiteral("Identifiants invalides."), int(dureeVerrouillageMs / 1000));
-        }
-        l.unlock();
-        noterEchecBase(cle);
-        throw ErreurAuthentification(QStringLiteral("Identifiants invalides."));
+        // A cheaper stored hash would answer sooner than an unknown identifier.
+        if (hacheUtilisable && coutDuHache(hache) < coutHachage_)
+            verifierMotDePasse(motDePasse, factice);
+        const bool verrouille = noterEchecBase(cle);
+        throw ErreurAuthentification(QStringLiteral("Identifiants invalides."),
+                                     verrouille ? std::optional<int>(int(dureeVerrouillageMs / 1000)) : std::nullopt);
     }
 
-    const Ligne& u = lignes.first();
-    if (u.texte(u"statut") != QLatin1String("ac"))
+    const qint64 id = entierOuNull(lignes.first().valeur(u"id")).value_or(0);
+    if (lignes.first().texte(u"statut") != QLatin1String("ac"))
         throw ErreurAuthentification(QStringLiteral("Ce compte est désactivé."));
+    effacerEchecsBase(cle);
+    rehacherSiAncien(id, hache, motDePasse);
+    const std::optional<UtilisateurConnecte> utilisateur = lireUtilisateur(id);
+    if (!utilisateur)
+        throw ErreurAuthentification(QStringLiteral("Ce compte est désactivé."));
+
+    // The session id's moment is the login's, not the journal queue's.
+    const qint64 micro = std::chrono::duration_cast<std::chrono::microseconds>(
+                             std::chrono::system_clock::now().time_since_epoch()).count();
+    Session s{*utilisateur, std::make_shared<qint64>(0), horloge_(), false};
     {
         QMutexLocker l(&mutex_);
-        echecs_ = 0;
-        verrouilleJusqua_.reset();
+        session_ = s;
     }
-    effacerEchecsBase(cle);
-    rehacherSiAncien(entierOuNull(u.valeur(u"id")).value_or(0), hache, motDePasse);
+    journal_.start([&base = base_, idJournal = s.idJournal, uid = id, micro] { *idJournal = ouvrirJournalSession(base, uid, micro); });
+    Q_EMIT changee();
+}
 
+std::optional<UtilisateurConnecte> EtatSession::lireUtilisateur(qint64 id)
+{
+    const Lignes lignes = base_.requete(QStringLiteral("SELECT id, name, prenom, profile, group_id, statut FROM users WHERE id = :id"),
+                                        {{QStringLiteral("id"), id}});
+    if (lignes.isEmpty() || lignes.first().texte(u"statut") != QLatin1String("ac"))
+        return std::nullopt;
+    const Ligne& u = lignes.first();
     UtilisateurConnecte utilisateur;
-    utilisateur.id = entierOuNull(u.valeur(u"id")).value_or(0);
+    utilisateur.id = id;
     utilisateur.nom = u.texte(u"name");
     utilisateur.prenom = u.texte(u"prenom");
     utilisateur.profil = u.texte(u"profile");
@@ -147,19 +194,18 @@ void EtatSession::connecter(const QString& identifiant, const QString& motDePass
             utilisateur.droits = lireDroits(g.first().valeur(u"permissions"));
         }
     }
-
-    Session s{utilisateur, std::make_shared<qint64>(0)};
-    {
-        QMutexLocker l(&mutex_);
-        session_ = s;
-    }
-    journal_.start([&base = base_, id = s.idJournal, uid = utilisateur.id] { *id = ouvrirJournalSession(base, uid); });
-    Q_EMIT changee();
+    return utilisateur;
 }
 
 // The identifier as counted: lower case, within the column's 255 characters.
 namespace {
 QString cleEchecs(const QString& cle) { return cle.left(255); }
+
+[[noreturn]] void refuserVerrouille(qint64 reste)
+{
+    const qint64 secondes = std::max<qint64>(1, reste);
+    throw ErreurAuthentification(QStringLiteral("Trop de tentatives. Réessayez dans %1 s.").arg(secondes), int(secondes));
+}
 } // namespace
 
 void EtatSession::verifierVerrouillageBase(const QString& cle)
@@ -171,29 +217,39 @@ void EtatSession::verifierVerrouillageBase(const QString& cle)
         base_, QStringLiteral("SELECT TIMESTAMPDIFF(SECOND, NOW(), verrouille_jusqua) AS reste FROM echecs_connexion "
                               "WHERE identifiant = :i AND verrouille_jusqua > NOW()"),
         {{QStringLiteral("i"), cleEchecs(cle)}});
-    if (l.isEmpty())
-        return;
-    const qint64 secondes = std::max<qint64>(1, lireEntier(l.first().valeur(u"reste")));
-    throw ErreurAuthentification(QStringLiteral("Trop de tentatives. Réessayez dans %1 s.").arg(secondes));
+    if (!l.isEmpty())
+        refuserVerrouille(lireEntier(l.first().valeur(u"reste")));
 }
 
-void EtatSession::noterEchecBase(const QString& cle)
+bool EtatSession::noterEchecBase(const QString& cle)
 {
     if (cle.isEmpty())
-        return;
-    siTableAbsente(0, [&] {
-        base_.transaction([&](ConnexionTransaction& c) {
+        return false;
+    return siTableAbsente(false, [&] {
+        return transactionRejouable(base_, [&](ConnexionTransaction& c) {
             const QVariantMap p{{QStringLiteral("i"), cleEchecs(cle)}};
-            c.executer(QStringLiteral("INSERT INTO echecs_connexion (identifiant, echecs, updated_at) VALUES (:i, 1, NOW()) "
-                                      "ON DUPLICATE KEY UPDATE echecs = echecs + 1, updated_at = NOW()"),
-                       p);
-            c.executer(QStringLiteral("UPDATE echecs_connexion SET echecs = 0, verrouille_jusqua = NOW() + INTERVAL :d SECOND "
-                                      "WHERE identifiant = :i AND echecs >= :n"),
-                       {{QStringLiteral("i"), cleEchecs(cle)},
-                        {QStringLiteral("d"), dureeVerrouillageMs / 1000},
-                        {QStringLiteral("n"), echecsAvantVerrouillage}});
+            c.executer(QStringLiteral("INSERT IGNORE INTO echecs_connexion (identifiant, echecs, updated_at) VALUES (:i, 0, NOW())"), p);
+            const Lignes l = c.executer(QStringLiteral("SELECT echecs, verrouille_jusqua > NOW() AS verrouille, "
+                                                       "TIMESTAMPDIFF(SECOND, NOW(), verrouille_jusqua) AS reste "
+                                                       "FROM echecs_connexion WHERE identifiant = :i FOR UPDATE"),
+                                        p)
+                                 .lignes;
+            // Locked by another workstation while this password was checked: not counted.
+            if (!l.isEmpty() && l.first().texte(u"verrouille") == QLatin1String("1"))
+                refuserVerrouille(lireEntier(l.first().valeur(u"reste")));
+            const qint64 echecs = (l.isEmpty() ? 0 : lireEntier(l.first().valeur(u"echecs"))) + 1;
+            const bool verrouille = echecs >= echecsAvantVerrouillage;
+            // A lock-out that has ended leaves a fresh count.
+            if (verrouille)
+                c.executer(QStringLiteral("UPDATE echecs_connexion SET echecs = 0, verrouille_jusqua = NOW() + INTERVAL :d SECOND, "
+                                          "updated_at = NOW() WHERE identifiant = :i"),
+                           {{QStringLiteral("i"), cleEchecs(cle)}, {QStringLiteral("d"), dureeVerrouillageMs / 1000}});
+            else
+                c.executer(QStringLiteral("UPDATE echecs_connexion SET echecs = :n, verrouille_jusqua = NULL, updated_at = NOW() "
+                                          "WHERE identifiant = :i"),
+                           {{QStringLiteral("i"), cleEchecs(cle)}, {QStringLiteral("n"), echecs}});
+            return verrouille;
         });
-        return 0;
     });
 }
 
@@ -202,7 +258,17 @@ void EtatSession::effacerEchecsBase(const QString& cle)
     if (cle.isEmpty())
         return;
     siTableAbsente(0, [&] {
-        base_.executer(QStringLiteral("DELETE FROM echecs_connexion WHERE identifiant = :i"), {{QStringLiteral("i"), cleEchecs(cle)}});
+        transactionRejouable(base_, [&](ConnexionTransaction& c) {
+            const QVariantMap p{{QStringLiteral("i"), cleEchecs(cle)}};
+            const Lignes l = c.executer(QStringLiteral("SELECT TIMESTAMPDIFF(SECOND, NOW(), verrouille_jusqua) AS reste "
+                                                       "FROM echecs_connexion WHERE identifiant = :i AND verrouille_jusqua > NOW() "
+                                                       "FOR UPDATE"),
+                                        p)
+                                 .lignes;
+            if (!l.isEmpty())
+                refuserVerrouille(lireEntier(l.first().valeur(u"reste")));
+            c.executer(QStringLiteral("DELETE FROM echecs_connexion WHERE identifiant = :i"), p);
+        });
         return 0;
     });
 }
@@ -288,5 +354,9 @@ qint64 idUtilisateurOuZero()
 
 bool aLeDroitCourant(const QString& droit)
 {
-    return aLeDroit(EtatSession::instance().utilisateur(), droit);
+    try {
+        return aLeDroit(EtatSession::instance().utilisateurAJour(), droit);
+    } catch (const ErreurMetier&) {
+        return false; // the account was deactivated
+    }
 }

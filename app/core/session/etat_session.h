@@ -25,16 +25,18 @@ private:
     std::optional<int> secondesVerrouillage_;
 };
 
-// Who is logged in on this workstation, the failed-login count and the
-// lock-out. Failures are counted twice: in this process (any identifier) and
-// in the database per identifier (table echecs_connexion), so that a lock-out
-// holds on every workstation and after a restart. Readable from any thread;
-// `changee` is emitted when the user changes (queued to the receivers' threads).
+// Who is logged in on this workstation. Failed logins, the lock-out and its
+// end are kept in the database only, per identifier and on the server's clock
+// (table echecs_connexion), so that they hold alike on every workstation and
+// after a restart. Readable from any thread; `changee` is emitted when the
+// user changes (queued to the receivers' threads).
 class EtatSession : public QObject {
     Q_OBJECT
 public:
     static constexpr int echecsAvantVerrouillage = 5;
     static constexpr qint64 dureeVerrouillageMs = 60000;
+    // How long rights and account status read from the database are trusted.
+    static constexpr qint64 fraicheurDroitsMs = 3000;
     // Milliseconds on a clock that only moves forward.
     using Horloge = std::function<qint64()>;
 
@@ -45,7 +47,12 @@ public:
     static EtatSession& instance();
 
     std::optional<UtilisateurConnecte> utilisateur() const;
-    int echecsConnexion() const;
+    // The user of a login with his rights and account status as the database
+    // has them now: read again when the last read is older than
+    // fraicheurDroitsMs (never on the UI thread, which keeps the last read).
+    // Throws ErreurMetier "Ce compte est désactivé." once the account is
+    // deactivated or gone. A user set by definirUtilisateur is kept as is.
+    std::optional<UtilisateurConnecte> utilisateurAJour();
 
     // Blocking (database and bcrypt): run it off the UI thread. `identifiant`
     // is already trimmed. Throws ErreurAuthentification, or a database error.
@@ -73,13 +80,20 @@ private:
     struct Session {
         UtilisateurConnecte utilisateur;
         std::shared_ptr<qint64> idJournal; // written by the journal queue
+        std::optional<qint64> lueA;        // horloge_ at the last read of a login's user; none: set by hand
+        bool desactive = false;
     };
     std::optional<Session> prendreSession();
 
     void verifierVerrouillageBase(const QString& cle);
-    void noterEchecBase(const QString& cle);
+    // Counts a failure; true when it locks the identifier.
+    bool noterEchecBase(const QString& cle);
+    // Clears the count; refuses when another workstation locked it meanwhile.
     void effacerEchecsBase(const QString& cle);
     void rehacherSiAncien(qint64 id, const QString& hache, const QString& motDePasse);
+    // The user's name, profile, group and rights from the database; none when
+    // the account is gone or not active.
+    std::optional<UtilisateurConnecte> lireUtilisateur(qint64 id);
 
     BaseDonnees& base_;
     Horloge horloge_;
@@ -87,8 +101,6 @@ private:
     QMutex tentative_; // one login attempt at a time
     mutable QMutex mutex_;
     std::optional<Session> session_;
-    int echecs_ = 0;
-    std::optional<qint64> verrouilleJusqua_;
     QThreadPool journal_; // one thread: journal writes run in the order they were started
 };
 

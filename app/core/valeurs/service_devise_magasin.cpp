@@ -2,6 +2,9 @@
 
 #include "core/donnees/base_donnees.h"
 #include "core/valeurs/contexte_devises.h"
+#include "core/donnees/lecture_valeurs.h"
+
+#include <algorithm>
 
 QString lireDeviseMagasin(BaseDonnees& base)
 {
@@ -13,6 +16,14 @@ QString lireDeviseMagasin(BaseDonnees& base)
             return l.first().texte(u"devise");
     }
     return QStringLiteral("FCFA");
+}
+
+int decimalesDeviseMagasin(BaseDonnees& base)
+{
+    const Lignes l = base.requete(QStringLiteral("SELECT decimales FROM devises WHERE symbole = :c AND decimales IS NOT NULL "
+                                                 "ORDER BY id LIMIT 1"),
+                                  {{"c", lireDeviseMagasin(base)}});
+    return l.isEmpty() ? 0 : int(std::clamp<qint64>(lireEntier(l.first().texte(u"decimales")), 0, 6));
 }
 
 QString ServiceDeviseMagasin::lireDeviseMagasin()

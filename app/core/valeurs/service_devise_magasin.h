@@ -8,6 +8,9 @@ class BaseDonnees;
 // converted): the `devise` of the first active store that has one, else of
 // the first store that has one, else "FCFA". Database errors reach the caller.
 QString lireDeviseMagasin(BaseDonnees& base);
+// The decimals of that currency's unit: its `devises` row's fixed decimals,
+// else 0 (an unconverted amount shows no decimals).
+int decimalesDeviseMagasin(BaseDonnees& base);
 
 // The currency text written after amounts by the tills, the web-orders screen
 // and the dashboards.

@@ -289,6 +289,9 @@ GraphiqueVentesJournalieres::GraphiqueVentesJournalieres(const QStringList& libe
     for (const QPointF& p : ligneCourante->points())
         bas->append(p.x(), 0);
     auto* aire = new QAreaSeries(ligneCourante, bas);
+    // The area does not own its two edges.
+    ligneCourante->setParent(aire);
+    bas->setParent(aire);
     QLinearGradient degrade(QPointF(0, 0), QPointF(0, 1));
     degrade.setCoordinateMode(QGradient::ObjectBoundingMode);
     QColor haut = cyan, fond = cyan;

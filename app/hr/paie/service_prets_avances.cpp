@@ -2,6 +2,7 @@
 
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
+#include "core/valeurs/service_devise_magasin.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
@@ -14,7 +15,24 @@ const QString avanceIntrouvable = QStringLiteral("Avance introuvable.");
 const QString pretTraite = QStringLiteral("Ce prêt a déjà été traité.");
 const QString montantInvalide = QStringLiteral("Le montant doit être supérieur ou égal à 1.");
 
-void verifierSaisiePret(double montant, qint64 duree, std::optional<double> taux)
+struct Echeancier {
+    double echeance = 0;
+    double derniere = 0; // takes the rounding difference: the sum is the amount due
+};
+
+// n instalments of the amount due rounded to the currency's unit; refused when one would be nothing.
+Echeancier calculerEcheancier(double principal, qint64 n, double taux, int decimales)
+{
+    const double du = arrondir(principal * (1 + taux / 100), decimales);
+    Echeancier e;
+    e.echeance = arrondir(du / double(n), decimales);
+    e.derniere = arrondir(du - e.echeance * double(n - 1), decimales);
+    if (!(e.echeance > 0) || !(e.derniere > 0))
+        throw ErreurMetier(QStringLiteral("Le montant est trop faible pour cette durée : une échéance serait nulle."));
+    return e;
+}
+
+void verifierSaisiePret(double montant, qint64 duree, std::optional<double> taux, int decimales)
 {
     if (!(montant >= 1))
         throw ErreurMetier(montantInvalide);
@@ -22,6 +40,7 @@ void verifierSaisiePret(double montant, qint64 duree, std::optional<double> taux
         throw ErreurMetier(QStringLiteral("La durée doit être d'au moins 1 mois."));
     if (taux && !(*taux >= 0))
         throw ErreurMetier(QStringLiteral("Le taux d'intérêt ne peut pas être négatif."));
+    calculerEcheancier(montant, duree, taux.value_or(0), decimales);
 }
 
 // The locked row, or `introuvable`.
@@ -113,7 +132,7 @@ QString ServicePretsAvances::creerPret(std::optional<qint64> employeId, double m
     exigerDroit(QStringLiteral("rh.paie.manage"));
     if (!employeId)
         throw ErreurMetier(rh::employeRequis);
-    verifierSaisiePret(montant, dureeMois, taux);
+    verifierSaisiePret(montant, dureeMois, taux, decimalesDeviseMagasin(base_));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierEmploye(cx, *employeId);
         cx.executer(QStringLiteral("INSERT INTO rh_prets (employe_id, montant, duree_mois, taux_interet, date_demande, statut, created_at, "
@@ -126,7 +145,7 @@ QString ServicePretsAvances::creerPret(std::optional<qint64> employeId, double m
 QString ServicePretsAvances::modifierPret(qint64 id, double montant, qint64 dureeMois, std::optional<double> taux)
 {
     exigerDroit(QStringLiteral("rh.paie.manage"));
-    verifierSaisiePret(montant, dureeMois, taux);
+    verifierSaisiePret(montant, dureeMois, taux, decimalesDeviseMagasin(base_));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Ligne p = verrouiller(cx, QStringLiteral("SELECT statut FROM rh_prets WHERE id = :i FOR UPDATE"), id, pretIntrouvable);
         if (p.texte(u"statut") != u"en_attente")
@@ -156,21 +175,21 @@ QString ServicePretsAvances::validerPret(qint64 id, const QDate& aujourdhui)
     if (!peutValiderPaie())
         refuserDroit();
     const qint64 userId = idUtilisateurCourant();
+    const int decimales = decimalesDeviseMagasin(base_);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Ligne p = verrouiller(cx, QStringLiteral("SELECT * FROM rh_prets WHERE id = :i FOR UPDATE"), id, pretIntrouvable);
         if (p.texte(u"statut") != u"en_attente")
             throw ErreurMetier(pretTraite);
-        cx.executer(QStringLiteral("UPDATE rh_prets SET statut = 'valide', date_validation = :d, valide_par_id = :u, updated_at = NOW() "
-                                   "WHERE id = :i"), {{"d", formaterDateIso(aujourdhui)}, {"u", userId}, {"i", id}});
         const qint64 n = lireEntier(p.texte(u"duree_mois"));
         const double principal = lireDecimal(p.texte(u"montant")), taux = lireDecimal(p.texte(u"taux_interet"));
-        if (n <= 0)
-            return;
-        const double echeance = arrondirCentimes(principal * (1 + taux / 100) / double(n));
+        const std::optional<Echeancier> e = n > 0 ? std::optional(calculerEcheancier(principal, n, taux, decimales)) : std::nullopt;
+        cx.executer(QStringLiteral("UPDATE rh_prets SET statut = 'valide', date_validation = :d, valide_par_id = :u, updated_at = NOW() "
+                                   "WHERE id = :i"), {{"d", formaterDateIso(aujourdhui)}, {"u", userId}, {"i", id}});
         for (qint64 k = 1; k <= n; ++k)
             cx.executer(QStringLiteral("INSERT INTO rh_echeances_pret (pret_id, numero_echeance, date_echeance, montant, statut, created_at, "
                                        "updated_at) VALUES (:p, :k, :d, :m, 'a_venir', NOW(), NOW())"),
-                        {{"p", id}, {"k", k}, {"d", formaterDateIso(ajouterMois(aujourdhui, int(k)))}, {"m", echeance}});
+                        {{"p", id}, {"k", k}, {"d", formaterDateIso(ajouterMois(aujourdhui, int(k)))},
+                         {"m", k == n ? e->derniere : e->echeance}});
     });
     return QStringLiteral("Prêt validé, échéancier généré.");
 }

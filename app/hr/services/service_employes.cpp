@@ -328,38 +328,44 @@ QString ServiceEmployes::enregistrerFiche(const FicheEmploye& fiche)
 QString ServiceEmployes::creerEmploye(ConnexionTransaction& cx, const FicheEmploye& fiche)
 {
     verifierDansTransaction(cx, fiche);
-    QString matricule = fiche.matricule.trimmed();
-    if (matricule.isEmpty()) {
-        // The counter row serialises automatic numbers; typed ones are skipped.
-        const QString verrou = QStringLiteral("SELECT dernier FROM rh_compteur_matricule WHERE id = 1 FOR UPDATE");
-        Lignes compteur = cx.executer(verrou).lignes;
-        if (compteur.isEmpty()) {
-            cx.executer(QStringLiteral("INSERT IGNORE INTO rh_compteur_matricule (id, dernier) VALUES (1, 0)"));
-            compteur = cx.executer(verrou).lignes;
-        }
-        const qint64 dernier = lireEntier(compteur.value(0).valeur(u"dernier"));
-        const qint64 maxId = lireEntier(
-            cx.executer(QStringLiteral("SELECT COALESCE(MAX(id), 0) AS m FROM rh_employes")).lignes.value(0).valeur(u"m"));
-        qint64 n = std::max(dernier, maxId) + 1;
-        for (;; ++n) {
-            matricule = QStringLiteral("EMP-") + QStringLiteral("%1").arg(n, 5, 10, QChar(u'0'));
-            if (cx.executer(QStringLiteral("SELECT id FROM rh_employes WHERE matricule = :m"), {{"m", matricule}}).lignes.isEmpty())
-                break;
-        }
-        cx.executer(QStringLiteral("UPDATE rh_compteur_matricule SET dernier = :n WHERE id = 1"), {{"n", n}});
-    }
     QVariantMap p = valeursFiche(fiche);
-    p.insert(QStringLiteral("matricule"), matricule);
     QStringList colonnes{QStringLiteral("matricule")};
     colonnes << colonnesFiche();
     QStringList valeurs;
     for (const QString& c : colonnes)
         valeurs << u':' + c;
-    cx.executer(QStringLiteral("INSERT INTO rh_employes (") + colonnes.join(QStringLiteral(", "))
-                    + QStringLiteral(", created_at, updated_at) VALUES (") + valeurs.join(QStringLiteral(", "))
-                    + QStringLiteral(", NOW(), NOW())"),
-                p);
-    return QStringLiteral("Employé créé avec succès (matricule ") + matricule + QStringLiteral(").");
+    const QString sql = QStringLiteral("INSERT INTO rh_employes (") + colonnes.join(QStringLiteral(", "))
+                        + QStringLiteral(", created_at, updated_at) VALUES (") + valeurs.join(QStringLiteral(", "))
+                        + QStringLiteral(", NOW(), NOW())");
+    auto inserer = [&](const QString& matricule) {
+        p.insert(QStringLiteral("matricule"), matricule);
+        cx.executer(sql, p);
+        return QStringLiteral("Employé créé avec succès (matricule ") + matricule + QStringLiteral(").");
+    };
+    if (const QString saisi = fiche.matricule.trimmed(); !saisi.isEmpty())
+        return inserer(saisi);
+
+    // The counter row serialises automatic numbers; typed ones are skipped.
+    const QString verrou = QStringLiteral("SELECT dernier FROM rh_compteur_matricule WHERE id = 1 FOR UPDATE");
+    Lignes compteur = cx.executer(verrou).lignes;
+    if (compteur.isEmpty()) {
+        cx.executer(QStringLiteral("INSERT IGNORE INTO rh_compteur_matricule (id, dernier) VALUES (1, 0)"));
+        compteur = cx.executer(verrou).lignes;
+    }
+    const qint64 dernier = lireEntier(compteur.value(0).valeur(u"dernier"));
+    const qint64 maxId = lireEntier(
+        cx.executer(QStringLiteral("SELECT COALESCE(MAX(id), 0) AS m FROM rh_employes")).lignes.value(0).valeur(u"m"));
+    qint64 n = std::max(dernier, maxId);
+    // A matricule typed on another workstation meanwhile is skipped: the next number is drawn.
+    return ecrireAvecCodeTire(cx, QStringLiteral("rh_employes_matricule_unique"), [&] {
+        QString matricule;
+        do {
+            ++n;
+            matricule = QStringLiteral("EMP-") + QStringLiteral("%1").arg(n, 5, 10, QChar(u'0'));
+        } while (!cx.executer(QStringLiteral("SELECT id FROM rh_employes WHERE matricule = :m"), {{"m", matricule}}).lignes.isEmpty());
+        cx.executer(QStringLiteral("UPDATE rh_compteur_matricule SET dernier = :n WHERE id = 1"), {{"n", n}});
+        return inserer(matricule);
+    });
 }
 
 QString ServiceEmployes::supprimerEmploye(qint64 id)

@@ -3,9 +3,11 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <cstdlib>
 #include <charconv>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,12 +27,12 @@ struct TableAccents {
 
 char16_t lettreRepliee(char32_t c)
 {
-    static const TableAccents table;
     if (c < 0x80) {
         if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
             return char16_t(c);
         return 0;
     }
+    static const TableAccents table;
     if (c >= 0xE0 && c <= 0xFF)
         return table.lettres[c - 0xE0];
     if (c == 0x153) // œ
@@ -40,17 +42,40 @@ char16_t lettreRepliee(char32_t c)
 
 bool estChiffreAscii(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
-// A cell folded on first use, once per row for all the terms.
+// The letters and digits of a folded text, one bit each.
+quint64 masqueLettres(QStringView replie)
+{
+    quint64 m = 0;
+    for (const QChar c : replie) {
+        const char16_t u = c.unicode();
+        if (u >= u'a' && u <= u'z')
+            m |= quint64(1) << (u - u'a');
+        else if (u >= u'0' && u <= u'9')
+            m |= quint64(1) << (26 + u - u'0');
+    }
+    return m;
+}
+
+void replierDans(QStringView texte, QString& sortie);
+
+// A cell folded on first use, once per row for all the terms; its buffer
+// is kept from row to row.
 struct Cellule {
-    explicit Cellule(const QString& c) : brute(c) {}
-    const QString& brute;
+    const QString* brute = nullptr;
     QString repliee;
+    quint64 masque = 0;
     bool faite = false;
 
+    void lire(const QString& c)
+    {
+        brute = &c;
+        faite = false;
+    }
     const QString& texte()
     {
         if (!faite) {
-            repliee = replierTexte(brute);
+            replierDans(*brute, repliee);
+            masque = masqueLettres(repliee);
             faite = true;
         }
         return repliee;
@@ -60,7 +85,10 @@ struct Cellule {
 bool correspondTexte(const TermeFiltre& terme, Cellule& cellule)
 {
     const QString& texte = cellule.texte();
-    if (texte.contains(terme.texte))
+    // Each letter of the term missing from the text costs at least one edit.
+    const quint64 lettresTerme = masqueLettres(terme.texte);
+    const quint64 manquantes = lettresTerme & ~cellule.masque;
+    if (!manquantes && texte.contains(terme.texte))
         return true;
     if (terme.exclu)
         return false;
@@ -68,13 +96,17 @@ bool correspondTexte(const TermeFiltre& terme, Cellule& cellule)
     if (n < 5 || terme.texte.contains(QLatin1Char(' ')))
         return false;
     const int tolerance = n < 8 ? 1 : 2;
+    if (std::popcount(manquantes) > tolerance)
+        return false;
     const QStringView vue(texte);
     qsizetype debut = 0;
     while (debut <= vue.size()) {
         qsizetype fin = vue.indexOf(QLatin1Char(' '), debut);
         if (fin < 0)
             fin = vue.size();
-        if (distanceEdition(terme.texte, vue.mid(debut, fin - debut), tolerance) <= tolerance)
+        const QStringView mot = vue.mid(debut, fin - debut);
+        if (std::abs(mot.size() - n) <= tolerance && std::popcount(lettresTerme & ~masqueLettres(mot)) <= tolerance
+            && distanceEdition(terme.texte, mot, tolerance) <= tolerance)
             return true;
         debut = fin + 1;
     }
@@ -104,7 +136,7 @@ bool correspondNombre(const TermeFiltre& terme, const QString& cellule)
 
 bool correspond(const TermeFiltre& terme, Cellule& cellule)
 {
-    return terme.estNumerique() ? correspondNombre(terme, cellule.brute) : correspondTexte(terme, cellule);
+    return terme.estNumerique() ? correspondNombre(terme, *cellule.brute) : correspondTexte(terme, cellule);
 }
 
 double lireDecimal(QString texte)
@@ -143,8 +175,17 @@ QStringList decouperJetons(const QString& requete)
 
 QString replierTexte(QStringView texte)
 {
-    // Folding never lengthens the text: write in place, then cut.
-    QString resultat(texte.size(), Qt::Uninitialized);
+    QString resultat;
+    replierDans(texte, resultat);
+    return resultat;
+}
+
+namespace {
+
+void replierDans(QStringView texte, QString& resultat)
+{
+    // Folding never lengthens the text: write in place, then cut (the capacity stays).
+    resultat.resize(texte.size());
     char16_t* sortie = reinterpret_cast<char16_t*>(resultat.data());
     qsizetype taille = 0;
     bool blanc = false;
@@ -173,8 +214,9 @@ QString replierTexte(QStringView texte)
         sortie[taille++] = lettre;
     }
     resultat.truncate(taille);
-    return resultat;
 }
+
+} // namespace
 
 std::optional<double> lireNombreCellule(QStringView texte)
 {
@@ -333,16 +375,19 @@ RequeteFiltre analyserRequeteFiltre(const QString& requete, const QStringList& t
 
 bool correspondTerme(const TermeFiltre& terme, const QString& cellule)
 {
-    Cellule c(cellule);
+    Cellule c;
+    c.lire(cellule);
     return correspond(terme, c);
 }
 
 bool correspondRequete(const RequeteFiltre& requete, const QStringList& cellules)
 {
-    std::vector<Cellule> repliees;
-    repliees.reserve(size_t(cellules.size()));
-    for (const QString& c : cellules)
-        repliees.emplace_back(c);
+    thread_local std::vector<Cellule> tampons;
+    if (tampons.size() < size_t(cellules.size()))
+        tampons.resize(size_t(cellules.size()));
+    for (qsizetype i = 0; i < cellules.size(); ++i)
+        tampons[size_t(i)].lire(cellules[i]);
+    const std::span<Cellule> repliees(tampons.data(), size_t(cellules.size()));
     for (const TermeFiltre& terme : requete.termes) {
         bool ok = false;
         if (terme.colonne) {

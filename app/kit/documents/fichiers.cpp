@@ -43,7 +43,37 @@ bool remonte(QStringView partie)
     return points >= 2;
 }
 
+// Windows opens a device for these names, whatever the extension.
+bool estNomDePeripherique(const QString& nom)
+{
+    const QString souche = nom.section(u'.', 0, 0).trimmed().toUpper();
+    static const QStringList reserves{QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
+                                      QStringLiteral("NUL"), QStringLiteral("CONIN$"), QStringLiteral("CONOUT$")};
+    if (reserves.contains(souche))
+        return true;
+    if (souche.size() != 4 || !(souche.startsWith(QLatin1String("COM")) || souche.startsWith(QLatin1String("LPT"))))
+        return false;
+    const QChar chiffre = souche.at(3);
+    return (chiffre >= u'0' && chiffre <= u'9') || chiffre == u'\u00B9' || chiffre == u'\u00B2' || chiffre == u'\u00B3';
+}
+
 } // namespace
+
+QString debutEnOctets(const QString& texte, qsizetype octets)
+{
+    qsizetype total = 0;
+    qsizetype i = 0;
+    while (i < texte.size()) {
+        const char32_t c = texte.at(i).isHighSurrogate() && i + 1 < texte.size() ? QChar::surrogateToUcs4(texte.at(i), texte.at(i + 1))
+                                                                                  : texte.at(i).unicode();
+        const int taille = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+        if (total + taille > octets)
+            break;
+        total += taille;
+        i += c >= 0x10000 ? 2 : 1;
+    }
+    return texte.left(i);
+}
 
 std::optional<QString> cheminSousDossier(const QString& racine, const QString& relatif)
 {
@@ -51,11 +81,11 @@ std::optional<QString> cheminSousDossier(const QString& racine, const QString& r
         return std::nullopt;
     QString chemin = relatif;
     chemin.replace(u'\\', u'/');
-    if (chemin.startsWith(u'/') || chemin.contains(u':') || QDir::isAbsolutePath(chemin))
+    if (chemin.startsWith(u'/') || chemin.contains(u':') || chemin.contains(QChar(0)) || QDir::isAbsolutePath(chemin))
         return std::nullopt;
     QStringList parties;
     for (const QStringView partie : QStringView(chemin).split(u'/', Qt::SkipEmptyParts)) {
-        if (remonte(partie))
+        if (remonte(partie) || estNomDePeripherique(partie.toString()))
             return std::nullopt;
         if (partie != u".")
             parties.append(partie.toString());
@@ -121,38 +151,6 @@ bool estControleBidi(char32_t c)
     return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
-// Windows opens a device for these names, whatever the extension.
-bool estNomDePeripherique(const QString& nom)
-{
-    const QString souche = nom.section(u'.', 0, 0).trimmed().toUpper();
-    static const QStringList reserves{QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
-                                      QStringLiteral("NUL"), QStringLiteral("CONIN$"), QStringLiteral("CONOUT$")};
-    if (reserves.contains(souche))
-        return true;
-    if (souche.size() != 4 || !(souche.startsWith(QLatin1String("COM")) || souche.startsWith(QLatin1String("LPT"))))
-        return false;
-    const QChar chiffre = souche.at(3);
-    return (chiffre >= u'0' && chiffre <= u'9') || chiffre == u'\u00B9' || chiffre == u'\u00B2' || chiffre == u'\u00B3';
-}
-
-// The longest start of `texte` within `octets` bytes of UTF-8, never
-// cutting a character in two.
-QString debutEnOctets(const QString& texte, qsizetype octets)
-{
-    qsizetype total = 0;
-    qsizetype i = 0;
-    while (i < texte.size()) {
-        const char32_t c = texte.at(i).isHighSurrogate() && i + 1 < texte.size() ? QChar::surrogateToUcs4(texte.at(i), texte.at(i + 1))
-                                                                                  : texte.at(i).unicode();
-        const int taille = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-        if (total + taille > octets)
-            break;
-        total += taille;
-        i += c >= 0x10000 ? 2 : 1;
-    }
-    return texte.left(i);
-}
-
 QString sansPointsNiBlancsFinaux(QString texte)
 {
     while (texte.endsWith(u'.') || texte.endsWith(u' '))
@@ -176,12 +174,11 @@ QString assainirNomFichier(const QString& nom)
     }
     resultat = sansPointsNiBlancsFinaux(resultat.trimmed());
     // 255 bytes at most, the extension kept when it is a short one.
-    constexpr qsizetype octetsMax = 255;
-    if (resultat.toUtf8().size() > octetsMax) {
+    if (resultat.toUtf8().size() > octetsNomFichierMax) {
         const qsizetype point = resultat.lastIndexOf(u'.');
         const QString extension = point > 0 && resultat.size() - point <= 16 ? resultat.mid(point) : QString();
         const QString souche = resultat.left(resultat.size() - extension.size());
-        resultat = sansPointsNiBlancsFinaux(debutEnOctets(souche, octetsMax - extension.toUtf8().size())) + extension;
+        resultat = sansPointsNiBlancsFinaux(debutEnOctets(souche, octetsNomFichierMax - extension.toUtf8().size())) + extension;
     }
     if (estNomDePeripherique(resultat))
         resultat.prepend(u'_');

@@ -13,7 +13,8 @@ QString nomFichierUnique();
 
 // Absolute path of a stored relative path ("/" or "\" separated) under
 // `racine`; none when it is empty or would leave the folder (a ".." part, an
-// absolute path, a drive letter, a colon).
+// absolute path, a drive letter, a colon, a NUL, a Windows device name such
+// as CON or docs/NUL.png).
 std::optional<QString> cheminSousDossier(const QString& racine, const QString& relatif);
 
 // The stored picture's file under `racine` (the workstation's files folder),
@@ -35,6 +36,13 @@ QString formaterDateJjMmAaaa(const QString& date);
 // at most 255 bytes of UTF-8, a short extension kept; "fichier" when nothing
 // is left.
 QString assainirNomFichier(const QString& nom);
+
+// The longest file name, in bytes of UTF-8, the file systems take.
+inline constexpr qsizetype octetsNomFichierMax = 255;
+
+// The longest start of `texte` within `octets` bytes of UTF-8, never
+// cutting a character in two.
+QString debutEnOctets(const QString& texte, qsizetype octets);
 
 // Opens a document with the program the desktop associates with it.
 bool ouvrirDocument(const QString& chemin);

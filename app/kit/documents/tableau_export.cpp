@@ -1,6 +1,7 @@
 #include "kit/documents/tableau_export.h"
 
 #include "core/donnees/erreur_metier.h"
+#include "kit/documents/fichiers.h"
 #include "kit/documents/flux_utf8.h"
 #include "kit/outils_texte.h"
 
@@ -265,8 +266,9 @@ QString dossierTelechargements()
 
 QString nomFichierHorodate(const QString& titre, FormatExport format, const QDateTime& moment)
 {
-    return nomFichierExport(titre) + u'_' + moment.toString(QStringLiteral("yyyy-MM-dd_HHmmss")) + u'.'
-        + extensionFormatExport(format);
+    const QString fin = u'_' + moment.toString(QStringLiteral("yyyy-MM-dd_HHmmss")) + u'.' + extensionFormatExport(format);
+    // The stamp and the "_1000" a later copy may get stay within 255 bytes.
+    return debutEnOctets(nomFichierExport(titre), octetsNomFichierMax - 5 - fin.toUtf8().size()) + fin;
 }
 
 QString enregistrerFichierNeuf(const QString& dossier, const QString& nom, const std::function<void(QIODevice&)>& ecrire)
@@ -285,10 +287,11 @@ QString enregistrerFichierNeuf(const QString& dossier, const QString& nom, const
         throw std::runtime_error(QStringLiteral("Écriture impossible : %1").arg(temporaire.errorString()).toStdString());
 
     const qsizetype point = nom.lastIndexOf(u'.');
-    const QString extension = point > 0 ? nom.mid(point) : QString();
+    const QString extension = point > 0 && nom.size() - point <= 16 ? nom.mid(point) : QString();
     const QString souche = nom.left(nom.size() - extension.size());
     for (int rang = 1; rang <= 1000; ++rang) {
-        const QString chemin = rep.filePath(rang == 1 ? nom : souche + u'_' + QString::number(rang) + extension);
+        const QString fin = (rang == 1 ? QString() : u'_' + QString::number(rang)) + extension;
+        const QString chemin = rep.filePath(debutEnOctets(souche, octetsNomFichierMax - fin.toUtf8().size()) + fin);
         if (QFile::exists(chemin))
             continue;
         if (temporaire.rename(chemin)) {

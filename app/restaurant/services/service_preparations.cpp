@@ -249,8 +249,9 @@ void ServicePreparations::enregistrerMouvementPreparation(ConnexionTransaction& 
 {
     const QString numero = numeroDocument(cx, codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements"));
     cx.executer(QStringLiteral("INSERT INTO mouvements (code_societe, code_magasin, numero, typeMouvement, produit_id, "
-                               "identifiantObjet, user_id, quantiteAvant, quantiteMouv, quantiteApres, cmup, created_at, updated_at) "
-                               "VALUES (:cs, :cm, :n, :t, :p, :o, :u, :av, :mv, :ap, :c, NOW(), NOW())"),
+                               "identifiantObjet, user_id, quantiteAvant, quantiteMouv, quantiteApres, cmup, magasin_id, created_at, updated_at) "
+                               "VALUES (:cs, :cm, :n, :t, :p, :o, :u, :av, :mv, :ap, :c, (SELECT id FROM magasins WHERE codeMagasin = :cm), "
+                               "NOW(), NOW())"),
                 {{"cs", codeSociete}, {"cm", codeMagasin}, {"n", numero}, {"t", type}, {"p", produitId},
                  {"o", QString::number(preparationId)}, {"u", userId}, {"av", avant}, {"mv", std::abs(mouv)}, {"ap", apres},
                  {"c", static_cast<qint64>(std::llround(lireDecimal(cmup)))}});

@@ -17,25 +17,25 @@ QString tirerCodeClient()
 
 qint64 insererClientAvecCode(ConnexionTransaction& cx, const QString& sql, QVariantMap parametres)
 {
-    for (int essai = 0; essai < 20; ++essai) {
-        const QString code = tirerCodeClient();
-        if (!cx.executer(QStringLiteral("SELECT id FROM clients WHERE codeClient = :c LIMIT 1"),
-                         {{"c", code}})
-                 .lignes.isEmpty())
-            continue;
-        parametres.insert(QStringLiteral("code"), code);
-        cx.executer(QStringLiteral("SAVEPOINT code_client"));
-        try {
-            const qint64 id = cx.executer(sql, parametres).dernierIdInsere;
-            cx.executer(QStringLiteral("RELEASE SAVEPOINT code_client"));
-            return id;
-        } catch (const ErreurBaseDonnees& e) {
-            if (e.transactionTerminee())
-                throw;
-            cx.executer(QStringLiteral("ROLLBACK TO SAVEPOINT code_client"));
-            if (indexEnDouble(e) != QLatin1String("clients_code_client_unique"))
-                throw;
+    const QString impossible = QStringLiteral("Impossible de générer un code client unique.");
+    QStringList tires;
+    auto ecrire = [&]() -> qint64 {
+        for (int k = 0; k < 20; ++k) {
+            const QString code = tirerCodeClient();
+            if (tires.contains(code)
+                || !cx.executer(QStringLiteral("SELECT id FROM clients WHERE codeClient = :c LIMIT 1"), {{"c", code}}).lignes.isEmpty())
+                continue;
+            tires << code;
+            parametres.insert(QStringLiteral("code"), code);
+            return cx.executer(sql, parametres).dernierIdInsere;
         }
+        throw ErreurMetier(impossible);
+    };
+    try {
+        return ecrireAvecCodeTire(cx, QStringLiteral("clients_code_client_unique"), ecrire);
+    } catch (const ErreurBaseDonnees& e) {
+        if (indexEnDouble(e) == QLatin1String("clients_code_client_unique"))
+            throw ErreurMetier(impossible);
+        throw;
     }
-    throw ErreurMetier(QStringLiteral("Impossible de générer un code client unique."));
 }

@@ -134,32 +134,26 @@ QString ServiceMoyensPaiement::creer(const std::optional<QString>& codeFne, cons
     QString base = genererCodeMoyen(nom);
     if (base.isEmpty())
         base = QStringLiteral("moyen");
-    // A code taken by another workstation between the search and the insert
-    // fails on the unique index: search again in a new transaction.
-    for (int essai = 1;; ++essai) {
-        try {
-            transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-                QString code = base;
-                for (int n = 2; !cx.executer(QStringLiteral("SELECT id FROM moyens_paiement WHERE code = :c LIMIT 1"),
-                                             {{"c", code}})
-                                    .lignes.isEmpty();
-                     ++n)
-                    code = base + u'-' + QString::number(n);
-                const auto m = cx.executer(QStringLiteral("SELECT COALESCE(MAX(ordre), 0) AS m FROM moyens_paiement"));
-                const qint64 o = ordre ? *ordre : lireEntier(m.lignes.first().valeur(u"m")) + 1;
-                cx.executer(QStringLiteral("INSERT INTO moyens_paiement (nom, code, icone, actif, ordre, code_fne, created_at, "
-                                           "updated_at) VALUES (:nom, :code, :ic, 1, :o, :fne, NOW(), NOW())"),
-                            {{"nom", nom.trimmed()}, {"code", code}, {"ic", iconeOuDefaut(icone)}, {"o", o},
-                             {"fne", fneOuNull(codeFne)}});
-            });
-            return QStringLiteral("Moyen de paiement ajouté.");
-        } catch (const ErreurBaseDonnees& e) {
-            if (!estDoublon(e))
-                throw;
-            if (essai == 5)
-                throw ErreurMetier(QStringLiteral("Ce code existe déjà."));
-        }
-    }
+    // The code is the program's: one another workstation takes meanwhile is drawn again.
+    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        int n = 1;
+        ecrireAvecCodeTire(cx, QStringLiteral("moyens_paiement_code_unique"), [&] {
+            QString code;
+            do {
+                code = n == 1 ? base : base + u'-' + QString::number(n);
+                ++n;
+            } while (!cx.executer(QStringLiteral("SELECT id FROM moyens_paiement WHERE code = :c LIMIT 1"), {{"c", code}})
+                          .lignes.isEmpty());
+            const auto m = cx.executer(QStringLiteral("SELECT COALESCE(MAX(ordre), 0) AS m FROM moyens_paiement"));
+            const qint64 o = ordre ? *ordre : lireEntier(m.lignes.first().valeur(u"m")) + 1;
+            return cx.executer(QStringLiteral("INSERT INTO moyens_paiement (nom, code, icone, actif, ordre, code_fne, created_at, "
+                                              "updated_at) VALUES (:nom, :code, :ic, 1, :o, :fne, NOW(), NOW())"),
+                               {{"nom", nom.trimmed()}, {"code", code}, {"ic", iconeOuDefaut(icone)}, {"o", o},
+                                {"fne", fneOuNull(codeFne)}})
+                .dernierIdInsere;
+        });
+    });
+    return QStringLiteral("Moyen de paiement ajouté.");
 }
 
 QString ServiceMoyensPaiement::modifier(const MoyenPaiement& moyen, const std::optional<QString>& codeFne,

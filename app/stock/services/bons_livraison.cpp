@@ -460,8 +460,8 @@ ResultatBonLivraison ServiceBonsLivraison::valider(qint64 bonLivraisonId, qint64
                         {{"r", arrondir(q, 0)}, {"id", idLigne}});
             cx.executer(QStringLiteral("INSERT INTO mouvements (code_societe, code_magasin, numero, typeMouvement, produit_id, "
                                        "identifiantObjet, user_id, quantiteAvant, quantiteMouv, quantiteApres, cmup, journee_id, "
-                                       "created_at, updated_at) VALUES (:cs, :cm, :num, 'ES_bl/facture', :p, :obj, :u, :av, :q, :ap, "
-                                       ":cmup, :j, NOW(), NOW())"),
+                                       "magasin_id, created_at, updated_at) VALUES (:cs, :cm, :num, 'ES_bl/facture', :p, :obj, :u, :av, :q, "
+                                       ":ap, :cmup, :j, (SELECT id FROM magasins WHERE codeMagasin = :cm), NOW(), NOW())"),
                         {{"cs", codes.codeSociete},
                          {"cm", codes.codeMagasin},
                          {"num", numeroDocument(cx, codes.codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements"))},
@@ -605,8 +605,8 @@ ResultatBonLivraison ServiceBonsLivraison::annuler(qint64 bonLivraisonId, qint64
                         {{"n", n}, {"c", p.cmup}, {"id", id}});
             cx.executer(QStringLiteral("INSERT INTO mouvements (code_societe, code_magasin, numero, typeMouvement, produit_id, "
                                        "identifiantObjet, user_id, quantiteAvant, quantiteMouv, quantiteApres, cmup, journee_id, "
-                                       "session_id, created_at, updated_at) VALUES (:cs, :cm, :num, 'Annulation BL', :p, :obj, :u, "
-                                       ":av, :q, :ap, :cmup, 0, NULL, NOW(), NOW())"),
+                                       "session_id, magasin_id, created_at, updated_at) VALUES (:cs, :cm, :num, 'Annulation BL', :p, :obj, "
+                                       ":u, :av, :q, :ap, :cmup, 0, NULL, (SELECT id FROM magasins WHERE codeMagasin = :cm), NOW(), NOW())"),
                         {{"cs", codes.codeSociete},
                          {"cm", codes.codeMagasin},
                          {"num", numeroDocument(cx, codes.codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements"))},

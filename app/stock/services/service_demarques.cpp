@@ -84,8 +84,9 @@ qint64 ServiceDemarques::demarquerDansTransaction(ConnexionTransaction& cx, cons
     cx.executer(QStringLiteral("UPDATE produits SET quantitestock = :q, updated_at = NOW() WHERE id = :p"), {{"q", apres}, {"p", produitId}});
     const qint64 mouvement =
         cx.executer(QStringLiteral("INSERT INTO mouvements (code_societe, code_magasin, numero, typeMouvement, produit_id, "
-                                   "identifiantObjet, user_id, quantiteAvant, quantiteMouv, quantiteApres, cmup, created_at, "
-                                   "updated_at) VALUES (:cs, :cm, :n, 'Demarque', :p, :o, :u, :av, :q, :ap, :c, NOW(), NOW())"),
+                                   "identifiantObjet, user_id, quantiteAvant, quantiteMouv, quantiteApres, cmup, magasin_id, created_at, "
+                                   "updated_at) VALUES (:cs, :cm, :n, 'Demarque', :p, :o, :u, :av, :q, :ap, :c, "
+                                   "(SELECT id FROM magasins WHERE codeMagasin = :cm), NOW(), NOW())"),
                     {{"cs", codes.codeSociete},
                      {"cm", codes.codeMagasin},
                      {"n", numeroDocument(cx, codes.codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements"))},

@@ -189,9 +189,9 @@ ResultatValidationInventaire ServiceInventaires::validerInventaire(qint64 invent
             // One line per product: one range of numbers, one INSERT … SELECT, one UPDATE … JOIN.
             const qint64 premier = reserverNumerosDocument(cx, codes.codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements"), n);
             cx.executer(QStringLiteral("INSERT INTO mouvements (code_societe, code_magasin, numero, typeMouvement, produit_id, identifiantObjet, "
-                                       "user_id, quantiteAvant, quantiteMouv, quantiteApres, cmup, created_at, updated_at) SELECT :cs, :cm, "
+                                       "user_id, quantiteAvant, quantiteMouv, quantiteApres, cmup, magasin_id, created_at, updated_at) SELECT :cs, :cm, "
                                        "CONCAT('MVT', LPAD(x.rang, GREATEST(8, LENGTH(x.rang)), '0')), 'Inventaire', x.pid, :o, :u, x.avant, "
-                                       "x.compte - x.avant, x.compte, x.cmup, NOW(), NOW() FROM (SELECT p.id AS pid, COALESCE(p.quantitestock, 0) "
+                                       "x.compte - x.avant, x.compte, x.cmup, (SELECT id FROM magasins WHERE codeMagasin = :cm), NOW(), NOW() FROM (SELECT p.id AS pid, COALESCE(p.quantitestock, 0) "
                                        "AS avant, COALESCE(d.quantiteInventaire, 0) AS compte, ROUND(COALESCE(p.cmup, 0)) AS cmup, "
                                        "CAST(:premier + ROW_NUMBER() OVER (ORDER BY p.id) - 1 AS CHAR) AS rang FROM inventaire_details d "
                                        "JOIN produits p ON p.id = d.produit_id WHERE d.inventaire_id = :i) x ORDER BY x.rang + 0"),
@@ -234,8 +234,9 @@ ResultatValidationInventaire ServiceInventaires::validerInventaire(qint64 invent
             stocks.insert(p, compte);
             const qint64 mouvement =
                 cx.executer(QStringLiteral("INSERT INTO mouvements (code_societe, code_magasin, numero, typeMouvement, produit_id, "
-                                           "identifiantObjet, user_id, quantiteAvant, quantiteMouv, quantiteApres, cmup, created_at, "
-                                           "updated_at) VALUES (:cs, :cm, :n, 'Inventaire', :p, :o, :u, :av, :q, :ap, :c, NOW(), NOW())"),
+                                           "identifiantObjet, user_id, quantiteAvant, quantiteMouv, quantiteApres, cmup, magasin_id, created_at, "
+                                           "updated_at) VALUES (:cs, :cm, :n, 'Inventaire', :p, :o, :u, :av, :q, :ap, :c, "
+                                           "(SELECT id FROM magasins WHERE codeMagasin = :cm), NOW(), NOW())"),
                             {{"cs", codes.codeSociete},
                              {"cm", codes.codeMagasin},
                              {"n", numeroDocument(cx, codes.codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements"))},

@@ -99,12 +99,9 @@ ServiceFne::ServiceFne(BaseDonnees& base, ParametresApi parametres, EnvoiJsonFne
 {
 }
 
-QString ServiceFne::nomVerrouCertification(ConnexionTransaction& cx, qint64 venteId)
+QString ServiceFne::nomVerrouCertification(qint64 venteId)
 {
-    const Lignes l = cx.executer(QStringLiteral("SELECT DATABASE() AS b")).lignes;
-    const QString base = l.isEmpty() ? QString() : l.first().texte(u"b");
-    // GET_LOCK names are at most 64 characters.
-    return (QStringLiteral("corvelle_fne_") + QString::number(venteId) + u'_' + base).left(64);
+    return QStringLiteral("corvelle_fne_") + QString::number(venteId);
 }
 
 std::optional<CertificationFne> ServiceFne::certifierSiAuto(qint64 venteId, qint64 utilisateurId)
@@ -130,7 +127,7 @@ ResultatCertificationFne ServiceFne::certifierVente(qint64 venteId, qint64 utili
     // The lock spans the re-check, the call and the stored row; it is
     // released with the transaction, after the row has been committed.
     return base_.transaction([&](ConnexionTransaction& cx) {
-        if (!prendreVerrouNomme(cx, nomVerrouCertification(cx, venteId)))
+        if (!prendreVerrouNomme(cx, nomVerrouCertification(venteId)))
             throw ErreurMetier(messageFneEnCours);
         return certifierSousVerrou(venteId, utilisateurId);
     });

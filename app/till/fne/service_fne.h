@@ -71,9 +71,9 @@ public:
     std::optional<CertificationFne> derniereCertificationReussie(qint64 venteId);
     QList<CertificationFne> listerCertifications(qint64 venteId);
 
-    // Name of the lock that serialises the attempts of one sale of this
-    // database (lock names are shared by every database of the server).
-    static QString nomVerrouCertification(ConnexionTransaction& cx, qint64 venteId);
+    // Name of the lock that serialises the attempts of one sale (scoped to
+    // the database by prendreVerrouNomme).
+    static QString nomVerrouCertification(qint64 venteId);
 
 private:
     ResultatCertificationFne certifierSousVerrou(qint64 venteId, qint64 utilisateurId);

@@ -221,12 +221,15 @@ QList<Promotion> MoteurPromotions::chargerPromotionsActives()
     return r;
 }
 
-int MoteurPromotions::appliquer(qint64 venteId)
+int MoteurPromotions::appliquer(qint64 venteId, bool totaux)
 {
     cx_.executer(QStringLiteral("SAVEPOINT promotions"));
     try {
+        totauxEcrits_ = false;
         const int n = appliquerToutes(venteId);
         cx_.executer(QStringLiteral("RELEASE SAVEPOINT promotions"));
+        if (totaux && !totauxEcrits_)
+            recalculerTotauxVente(venteId);
         return n;
     } catch (const ErreurBaseDonnees& e) {
         if (e.transactionTerminee())
@@ -235,6 +238,8 @@ int MoteurPromotions::appliquer(qint64 venteId)
     }
     // Lines and totals go back to what they were before the pass.
     cx_.executer(QStringLiteral("ROLLBACK TO SAVEPOINT promotions"));
+    if (totaux)
+        recalculerTotauxVente(venteId);
     return 0;
 }
 
@@ -934,4 +939,5 @@ void MoteurPromotions::recalculerTotauxVente(qint64 venteId)
     cx_.executer(QStringLiteral("UPDATE ventes SET totalVente = :ttc, montantHT = :ht, tva = :tva, updated_at = NOW() WHERE id = :id"),
                  {{"ttc", lireDecimal(s.texte(u"ttc"))}, {"ht", lireDecimal(s.texte(u"ht"))}, {"tva", lireDecimal(s.texte(u"tva"))},
                   {"id", venteId}});
+    totauxEcrits_ = true;
 }

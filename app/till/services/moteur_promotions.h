@@ -22,8 +22,9 @@ public:
                      const QString& tableLignes = QStringLiteral("ventedetailtemps"));
 
     // The number of promotions applied. Runs under a savepoint: any failure is
-    // undone there and the caller's cart change goes on.
-    int appliquer(qint64 venteId);
+    // undone there and the caller's cart change goes on. With totaux the sale's
+    // totals are written in every case (by the pass, or after its undoing).
+    int appliquer(qint64 venteId, bool totaux = false);
     // Makes the promotion of that code the only one of the sale; errors go to the caller,
     // whose transaction is to roll back when succes is false.
     ResultatCodePromo appliquerCode(qint64 venteId, const QString& code);
@@ -81,6 +82,7 @@ private:
     void ecrireLignes(QList<LignePromo>& lignes);
     void plafonnerReductions(qint64 venteId, const QList<LignePromo>& lignes);
     void recalculerTotauxVente(qint64 venteId);
+    bool totauxEcrits_ = false;
     void enregistrerApplication(const Promotion& p, qint64 venteId, const Resultat& r);
     void ecrireApplications(qint64 venteId);
 

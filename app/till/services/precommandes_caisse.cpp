@@ -220,8 +220,9 @@ void ServicePrecommandesCaisse::ajusterStockPrecommande(ConnexionTransaction& cx
             cx.executer(QStringLiteral("UPDATE produits SET quantitestock = :q, updated_at = NOW() WHERE id = :i"),
                         {{"q", apres}, {"i", produitId}});
             cx.executer(QStringLiteral("INSERT INTO mouvements (code_societe, code_magasin, numero, typeMouvement, produit_id, user_id, "
-                                       "quantiteAvant, quantiteMouv, quantiteApres, cmup, journee_id, created_at, updated_at) VALUES "
-                                       "(:cs, :cm, :n, :t, :p, :u, :av, :q, :ap, :cmup, :j, NOW(), NOW())"),
+                                       "quantiteAvant, quantiteMouv, quantiteApres, cmup, journee_id, magasin_id, created_at, updated_at) VALUES "
+                                       "(:cs, :cm, :n, :t, :p, :u, :av, :q, :ap, :cmup, :j, (SELECT id FROM magasins WHERE codeMagasin = :cm), "
+                                       "NOW(), NOW())"),
                         {{"cs", societe}, {"cm", magasin}, {"n", numeroDocument(cx, magasin, QStringLiteral("MVT"), QStringLiteral("mouvements"))},
                          {"t", libelle}, {"p", produitId}, {"u", userId}, {"av", stock}, {"q", mouvement}, {"ap", apres},
                          {"cmup", cmup}, {"j", journeeId.value_or(0)}});

@@ -8,6 +8,7 @@
 #include "till/services/complements_caisse.h"
 #include "till/services/moteur_promotions.h"
 #include "till/services/stock_caisse.h"
+#include "till/journees/services/verrous_nommes.h"
 
 namespace {
 
@@ -198,10 +199,7 @@ QString ServicePanierCaisse::numeroVente(ConnexionTransaction& cx, const QString
 
 void ServicePanierCaisse::verrouillerVenteUtilisateur(ConnexionTransaction& cx, qint64 userId, const QString& typeCaisse)
 {
-    const Lignes l = cx.executer(QStringLiteral("SELECT GET_LOCK(:n, 10) AS v"),
-                                 {{"n", QStringLiteral("corvelle_vente_encours_%1_%2").arg(userId).arg(typeCaisse)}})
-                         .lignes;
-    if (l.isEmpty() || l.first().texte(u"v") != QLatin1String("1"))
+    if (!prendreVerrouNomme(cx, QStringLiteral("corvelle_vente_encours_%1_%2").arg(userId).arg(typeCaisse), 10))
         throw ErreurMetier(QStringLiteral("Une autre opération sur cette vente est en cours, réessayez."));
 }
 
@@ -267,13 +265,20 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
     if (!compose && stock <= 0 && gestion)
         throw insuffisant();
     const double taux = tauxTvaProduit(cx, produit);
+    // The open session and day, and the default store, in one read.
+    const Ligne ouverts = cx.executer(QStringLiteral("SELECT (SELECT id FROM sessionventes WHERE vendeur = :v AND type_caisse = "
+                                                     "'caisse' AND statut = 'Ouvert' LIMIT 1) AS s, (SELECT id FROM journees "
+                                                     "WHERE statut = 'Ouvert' LIMIT 1) AS j, (SELECT id FROM magasins ORDER BY "
+                                                     "id LIMIT 1) AS m"),
+                                      {{"v", QString::number(userId)}})
+                              .lignes.first();
 
     // Dishes, menus and baskets keep their own price: the engine never re-prices them.
     std::optional<ResolutionPrix> resolution;
     if (!compose && !panier)
         resolution = MoteurPrix(requeteSurConnexion(cx))
                          .resoudreSiParametre(produitId, lireCategorieTarifaireClient(cx, clientId), contexteVenteId,
-                                              lireMagasinParDefaut(cx), uniteVenteId, 1);
+                                              entierColonne(ouverts, u"m"), uniteVenteId, 1);
     const double coefficient = resolution ? resolution->coefficient : 1;
     if (!compose && !panier && coefficient != 1 && gestion && stock < coefficient)
         throw insuffisant();
@@ -281,21 +286,24 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
     const double achat = decimal(produit.texte(u"prixachatttc"));
     const double tauxMarge = achat > 0 ? (prix - achat) / achat * 100 : 0;
 
-    const auto sessionId = idOuvert(cx, QStringLiteral("SELECT id FROM sessionventes WHERE vendeur = :v AND type_caisse = "
-                                                       "'caisse' AND statut = 'Ouvert' LIMIT 1"),
-                                    {{"v", QString::number(userId)}});
-    const auto journeeId = idOuvert(cx, QStringLiteral("SELECT id FROM journees WHERE statut = 'Ouvert' LIMIT 1"));
+    const auto sessionId = entierColonne(ouverts, u"s");
+    const auto journeeId = entierColonne(ouverts, u"j");
 
     // One locking read for both: a plain read would not see a sale another workstation committed after this snapshot.
-    const Lignes ouverte = cx.executer(QStringLiteral("SELECT id, numvente FROM ventes WHERE user_id = :u AND type_caisse = "
-                                                      "'caisse' AND statut = 'encours' AND deleted_at IS NULL LIMIT 1 FOR UPDATE"),
+    const Lignes ouverte = cx.executer(QStringLiteral("SELECT id, numvente, contexte_vente_id, serveur_id FROM ventes WHERE "
+                                                      "user_id = :u AND type_caisse = 'caisse' AND statut = 'encours' AND "
+                                                      "deleted_at IS NULL LIMIT 1 FOR UPDATE"),
                                        {{"u", userId}})
                                .lignes;
     std::optional<qint64> venteId;
     QString numvente;
+    std::optional<qint64> contexteActuel;
+    std::optional<qint64> serveurActuel = serveurId;
     if (!ouverte.isEmpty()) {
         venteId = lireEntier(ouverte.first().texte(u"id"));
         numvente = ouverte.first().texte(u"numvente");
+        contexteActuel = entierColonne(ouverte.first(), u"contexte_vente_id");
+        serveurActuel = entierColonne(ouverte.first(), u"serveur_id");
     } else {
         numvente = numeroVente(cx, QStringLiteral("VC"));
         const Lignes codes = cx.executer(QStringLiteral("SELECT (SELECT code FROM societes LIMIT 1) AS s, "
@@ -312,12 +320,10 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
                                {"s", param(sessionId)}, {"j", param(journeeId)}, {"srv", param(serveurId)}})
                       .dernierIdInsere;
     }
-    cx.executer(QStringLiteral("UPDATE ventes SET contexte_vente_id = :c, updated_at = NOW() WHERE id = :id "
-                               "AND NOT (contexte_vente_id <=> :c)"),
-                {{"c", param(contexteVenteId)}, {"id", *venteId}});
-    cx.executer(QStringLiteral("UPDATE ventes SET serveur_id = :c, updated_at = NOW() WHERE id = :id "
-                               "AND NOT (serveur_id <=> :c)"),
-                {{"c", param(serveurId)}, {"id", *venteId}});
+    // Read under the sale's lock: written only when they change.
+    if (contexteActuel != contexteVenteId || serveurActuel != serveurId)
+        cx.executer(QStringLiteral("UPDATE ventes SET contexte_vente_id = :c, serveur_id = :s, updated_at = NOW() WHERE id = :id"),
+                    {{"c", param(contexteVenteId)}, {"s", param(serveurId)}, {"id", *venteId}});
 
     const double ht = prix / (1 + taux / 100);
     const Lignes existante = cx.executer(QStringLiteral("SELECT id, quantiteVendue FROM ventedetailtemps WHERE produit_id = :p "
@@ -368,8 +374,7 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
             cx.executer(QStringLiteral("UPDATE ventedetailtemps SET totalGeneral = totalGeneral + :s WHERE id = :i"),
                         {{"s", somme}, {"i", ligneId}});
     }
-    recalculerTotauxVente(cx, *venteId);
-    MoteurPromotions(cx, userId).appliquer(*venteId);
+    MoteurPromotions(cx, userId).appliquer(*venteId, true);
     const QString genre = compose ? produit.texte(u"type_produit").trimmed() : QStringLiteral("Produit");
     return QStringLiteral("%1 '%2' ajouté avec succès !").arg(genre, libelle);
 }

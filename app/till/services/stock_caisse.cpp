@@ -119,15 +119,37 @@ std::pair<double, double> ajusterStockProduit(ConnexionTransaction& cx, const Li
 void enregistrerMouvementStock(ConnexionTransaction& cx, const QString& type, qint64 produitId,
                                const ContexteMouvementStock& c, double avant, double apres, double quantite)
 {
-    const QString numero = numeroDocument(cx, c.codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements"));
+    enregistrerMouvementsStock(cx, c, {{type, produitId, avant, apres, quantite}});
+}
+
+void enregistrerMouvementsStock(ConnexionTransaction& cx, const ContexteMouvementStock& c, const QList<MouvementStock>& mouvements)
+{
+    if (mouvements.isEmpty())
+        return;
+    const qint64 premier =
+        reserverNumerosDocument(cx, c.codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements"), mouvements.size());
+    QVariantMap p{{"cs", c.codeSociete}, {"cm", c.codeMagasin}, {"o", c.identifiantObjet}, {"u", c.userId},
+                  {"cmup", c.cmup ? QVariant(*c.cmup) : QVariant()}, {"j", param(c.journeeId)}, {"s", param(c.sessionId)},
+                  {"r", texteOuNul(c.reference)}};
+    QStringList valeurs;
+    for (int i = 0; i < mouvements.size(); ++i) {
+        const MouvementStock& m = mouvements[i];
+        const QString k = QString::number(i);
+        p.insert(u'n' + k, QStringLiteral("MVT") + QString::number(premier + i).rightJustified(8, u'0'));
+        p.insert(u't' + k, m.type);
+        p.insert(u'p' + k, m.produitId);
+        p.insert(QStringLiteral("av") + k, m.avant);
+        p.insert(u'q' + k, m.quantite);
+        p.insert(QStringLiteral("ap") + k, m.apres);
+        valeurs << QStringLiteral("(:cs, :cm, :n%1, :t%1, :p%1, :o, :u, :av%1, :q%1, :ap%1, :cmup, :j, :s, :r, "
+                                  "(SELECT id FROM magasins WHERE codeMagasin = :cm), NOW(), NOW())")
+                       .arg(k);
+    }
     cx.executer(QStringLiteral("INSERT INTO mouvements (code_societe, code_magasin, numero, typeMouvement, produit_id, "
                                "identifiantObjet, user_id, quantiteAvant, quantiteMouv, quantiteApres, cmup, journee_id, "
-                               "session_id, reference, created_at, updated_at) VALUES (:cs, :cm, :n, :t, :p, :o, :u, :av, "
-                               ":q, :ap, :cmup, :j, :s, :r, NOW(), NOW())"),
-                {{"cs", c.codeSociete}, {"cm", c.codeMagasin}, {"n", numero}, {"t", type}, {"p", produitId},
-                 {"o", c.identifiantObjet}, {"u", c.userId}, {"av", avant}, {"q", quantite}, {"ap", apres},
-                 {"cmup", c.cmup ? QVariant(*c.cmup) : QVariant()}, {"j", param(c.journeeId)},
-                 {"s", param(c.sessionId)}, {"r", texteOuNul(c.reference)}});
+                               "session_id, reference, magasin_id, created_at, updated_at) VALUES ")
+                    + valeurs.join(u", "),
+                p);
 }
 
 void deduireStockLigne(ConnexionTransaction& cx, const Ligne& produit, std::optional<double> coefficient,

@@ -52,6 +52,16 @@ std::pair<double, double> ajusterStockProduit(ConnexionTransaction& cx, const Li
                                               double delta, bool copierVersProduit = false);
 void enregistrerMouvementStock(ConnexionTransaction& cx, const QString& type, qint64 produitId,
                                const ContexteMouvementStock& contexte, double avant, double apres, double quantite);
+struct MouvementStock {
+    QString type;
+    qint64 produitId = 0;
+    double avant = 0;
+    double apres = 0;
+    double quantite = 0;
+};
+// The movements of one operation, numbered in order, in one statement.
+void enregistrerMouvementsStock(ConnexionTransaction& cx, const ContexteMouvementStock& contexte,
+                                const QList<MouvementStock>& mouvements);
 // Takes quantite × coefficient (1 when null or 0) out of the product's stock and writes a 'vente' movement.
 // The caller has checked that the stock covers it; nothing goes below zero.
 void deduireStockLigne(ConnexionTransaction& cx, const Ligne& produit, std::optional<double> coefficient,

@@ -21,6 +21,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -250,14 +251,11 @@ ErreurPrixModifies::ErreurPrixModifies(QList<PrixModifie> l)
 
 QString ErreurPrixModifies::message() const { return QString::fromStdString(what()); }
 
-double ServiceValidationVenteCaisse::lireTauxTvaDefaut(ConnexionTransaction& cx)
+double ServiceValidationVenteCaisse::tauxTvaDefaut(const Ligne& l)
 {
-    const Lignes l = cx.executer(QStringLiteral("SELECT valeur FROM configurations_comptables WHERE cle = 'tva_taux_defaut' "
-                                                "LIMIT 1"))
-                         .lignes;
-    if (l.isEmpty() || !estNombre(l.first().texte(u"valeur").trimmed()))
+    if (l.estNul(u"taux") || !estNombre(l.texte(u"taux").trimmed()))
         return 18;
-    return l.first().texte(u"valeur").trimmed().toDouble();
+    return l.texte(u"taux").trimmed().toDouble();
 }
 
 QString ServiceValidationVenteCaisse::detailsPaiement(const QList<LignePaiement>& paiements)
@@ -362,11 +360,6 @@ ResultatValidation ServiceValidationVenteCaisse::validerVente(std::optional<qint
 
     verifierPaiement(c);
 
-    const QList<QString> manques =
-        base_.transaction([&](ConnexionTransaction& cx) { return verifierStockAvantValidation(cx, c); });
-    if (!manques.isEmpty())
-        throw ErreurMetier(QStringLiteral("Impossible de valider la vente :\n") + manques.join(u'\n'));
-
     try {
         return reessayerSiInterblocage([&] {
             return transactionRejouable(base_, [&](ConnexionTransaction& cx) { return enregistrerValidationVente(cx, c); });
@@ -380,7 +373,7 @@ ResultatValidation ServiceValidationVenteCaisse::validerVente(std::optional<qint
 }
 
 QList<QString> ServiceValidationVenteCaisse::verifierStockAvantValidation(ConnexionTransaction& cx,
-                                                                          const ContexteValidation& c)
+                                                                          const ContexteValidation& c, bool* gestionMagasin)
 {
     const Lignes l = cx.executer(QStringLiteral("SELECT d.quantiteVendue, d.coefficient_conversion_applique AS coef_ligne, p.* "
                                                 "FROM `%1` d JOIN produits p ON p.id = d.produit_id WHERE d.vente_id = :v "
@@ -389,6 +382,8 @@ QList<QString> ServiceValidationVenteCaisse::verifierStockAvantValidation(Connex
                                  {{"v", c.venteId}})
                          .lignes;
     const bool magasin = lireGestionStockMagasin(cx);
+    if (gestionMagasin)
+        *gestionMagasin = magasin;
     QList<QString> messages;
     for (const Ligne& r : l) {
         if (!gestionStockEffective(r, magasin))
@@ -419,9 +414,18 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                                                                             const ContexteValidation& c0)
 {
     ContexteValidation c = c0;
+    // First the stock as the cart sees it, before any lock.
+    bool magasin = true;
+    if (const QList<QString> manques = verifierStockAvantValidation(cx, c, &magasin); !manques.isEmpty())
+        throw ErreurMetier(QStringLiteral("Impossible de valider la vente :\n") + manques.join(u'\n'));
     verifierSessionNonVerrouillee(cx, c.userId);
     const Lignes codes = cx.executer(QStringLiteral("SELECT (SELECT code FROM societes LIMIT 1) AS s, "
-                                                    "(SELECT codeMagasin FROM magasins LIMIT 1) AS m"))
+                                                    "(SELECT codeMagasin FROM magasins LIMIT 1) AS m, "
+                                                    "(SELECT id FROM journees WHERE statut = 'Ouvert' LIMIT 1) AS j, "
+                                                    "COALESCE((SELECT id FROM magasins WHERE statut = 'ac' ORDER BY id LIMIT 1), "
+                                                    "(SELECT id FROM magasins ORDER BY id LIMIT 1)) AS mag, "
+                                                    "(SELECT valeur FROM configurations_comptables WHERE cle = 'tva_taux_defaut' "
+                                                    "LIMIT 1) AS taux"))
                              .lignes;
     const QString codeSociete = codes.first().estNul(u"s") ? QStringLiteral("DEFAULT") : codes.first().texte(u"s");
     const QString codeMagasin = codes.first().estNul(u"m") ? QStringLiteral("DEFAULT") : codes.first().texte(u"m");
@@ -429,7 +433,7 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
     const auto sessionId = premierId(cx, QStringLiteral("SELECT id FROM sessionventes WHERE vendeur = :v AND type_caisse = :t "
                                                         "AND statut = 'Ouvert' LIMIT 1 LOCK IN SHARE MODE"),
                                      {{"v", QString::number(c.userId)}, {"t", c.typeCaisse}});
-    const auto journeeId = premierId(cx, QStringLiteral("SELECT id FROM journees WHERE statut = 'Ouvert' LIMIT 1"));
+    const auto journeeId = idOuNul(codes.first(), u"j");
 
     // The sale is locked, its total re-read and the payment checked again on it.
     const Lignes v = cx.executer(QStringLiteral("SELECT id, totalVente, session_id FROM ventes WHERE id = :v AND statut = 'encours' "
@@ -443,38 +447,51 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
     fixerRemise(c, decimal(v.first().texte(u"totalVente")), c0.remise);
     verifierPaiement(c);
 
-    const double tauxDefaut = lireTauxTvaDefaut(cx);
+    const double tauxDefaut = tauxTvaDefaut(codes.first());
     double htComplements = 0;
-    const Lignes lignes = cx.executer(QStringLiteral("SELECT * FROM `%1` WHERE vente_id = :v AND statut = 'encours' ORDER BY id")
+    const Lignes lignes = cx.executer(QStringLiteral("SELECT d.*, p.tva AS tva_produit FROM `%1` d LEFT JOIN produits p "
+                                                     "ON p.id = d.produit_id WHERE d.vente_id = :v AND d.statut = 'encours' "
+                                                     "ORDER BY d.id")
                                           .arg(c.tableLignes),
                                       {{"v", c.venteId}})
                               .lignes;
-    for (const Ligne& d : lignes) {
-        const QString numero = numeroDocument(cx, codeMagasin, QStringLiteral("VTD"), QStringLiteral("ventedetails"));
-        const Lignes comps = cx.executer(QStringLiteral("SELECT * FROM `%1` WHERE `%2` = :i ORDER BY id")
-                                             .arg(c.tableComplements, c.colonneLien),
-                                         {{"i", lireEntier(d.texte(u"id"))}})
-                                 .lignes;
+    QHash<QString, Lignes> complementsParLigne;
+    for (const Ligne& x : cx.executer(QStringLiteral("SELECT * FROM `%1` WHERE `%2` IN (SELECT id FROM `%3` WHERE vente_id = :v) "
+                                                     "ORDER BY id")
+                                          .arg(c.tableComplements, c.colonneLien, c.tableLignes),
+                                      {{"v", c.venteId}})
+                              .lignes)
+        complementsParLigne[x.texte(c.colonneLien)] << x;
+    const qint64 premierNumero =
+        lignes.isEmpty() ? 0 : reserverNumerosDocument(cx, codeMagasin, QStringLiteral("VTD"), QStringLiteral("ventedetails"), lignes.size());
+    static const char* const colonnesTexte[] = {"produit_id", "categorie_id", "session_id", "journee_id", "magasin_id", "marge",
+                                                "numvente", "promotion_id", "prix_original", "remise_negociee",
+                                                "type_negociation", "contexte_vente_id", "unite_vente_id",
+                                                "coefficient_conversion_applique", "regle_prix_appliquee_id",
+                                                "surcharge_contexte_appliquee_id", "categorie_tarifaire_client_id", "type_produit"};
+    static const char* const colonnesZero[] = {"tauxMarge", "cmup", "promotion_offerte", "promotion_reduction", "promotion_prix_fixe",
+                                               "est_negocie"};
+    QStringList valeurs;
+    QVariantMap p;
+    QHash<QString, const Lignes*> complementsParNumero;
+    for (int i = 0; i < lignes.size(); ++i) {
+        const Ligne& d = lignes[i];
+        const QString numero = QStringLiteral("VTD") + QString::number(premierNumero + i).rightJustified(8, u'0');
+        const auto trouve = complementsParLigne.constFind(d.texte(u"id"));
         double montantComp = 0;
-        for (const Ligne& x : comps)
-            montantComp += decimal(x.texte(u"prix_fige")) * decimal(x.texte(u"quantite"));
-        double taux = tauxDefaut;
-        if (!d.estNul(u"produit_id")) {
-            const Lignes p = cx.executer(QStringLiteral("SELECT tva FROM produits WHERE id = :i"),
-                                         {{"i", lireEntier(d.texte(u"produit_id"))}})
-                                 .lignes;
-            if (!p.isEmpty() && !p.first().estNul(u"tva"))
-                taux = decimal(p.first().texte(u"tva"));
+        if (trouve != complementsParLigne.cend()) {
+            complementsParNumero.insert(numero, &*trouve);
+            for (const Ligne& x : *trouve)
+                montantComp += decimal(x.texte(u"prix_fige")) * decimal(x.texte(u"quantite"));
         }
+        const bool produit = !d.estNul(u"produit_id");
+        double taux = tauxDefaut;
+        if (produit && !d.estNul(u"tva_produit"))
+            taux = decimal(d.texte(u"tva_produit"));
         if (montantComp > 0) {
             double tauxComp = tauxDefaut;
-            if (!d.estNul(u"produit_id")) {
-                const Lignes p = cx.executer(QStringLiteral("SELECT tva FROM produits WHERE id = :i"),
-                                             {{"i", lireEntier(d.texte(u"produit_id"))}})
-                                     .lignes;
-                if (!p.isEmpty() && decimal(p.first().texte(u"tva")) > 0)
-                    tauxComp = decimal(p.first().texte(u"tva"));
-            }
+            if (produit && decimal(d.texte(u"tva_produit")) > 0)
+                tauxComp = decimal(d.texte(u"tva_produit"));
             const double ht = tauxComp > 0 ? montantComp / (1 + tauxComp / 100) : montantComp;
             htComplements += ht;
         }
@@ -482,54 +499,68 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
         const double pu = d.estNul(u"prixVenteTTC") ? decimal(d.texte(u"prixUnitaire")) : decimal(d.texte(u"prixVenteTTC"));
         const double ht = d.estNul(u"prixVenteHT") ? (taux > 0 ? pu / (1 + taux / 100) : pu) : decimal(d.texte(u"prixVenteHT"));
         const double tva = d.estNul(u"valeurTVA") ? (pu - ht) * q : decimal(d.texte(u"valeurTVA"));
-        QVariantMap p{{"n", numero}, {"v", c.venteId}, {"q", q}, {"pu", pu}, {"ht", ht}, {"tva", tva},
-                      {"tot", q * pu + montantComp}, {"cs", codeSociete}, {"cm", codeMagasin},
-                      {"mc", montantComp > 0 ? QVariant(montantComp) : QVariant()}, {"u", c.userId}};
-        for (const char* col : {"produit_id", "categorie_id", "session_id", "journee_id", "magasin_id", "marge", "numvente",
-                                "promotion_id", "prix_original", "remise_negociee", "type_negociation", "contexte_vente_id",
-                                "unite_vente_id", "coefficient_conversion_applique", "regle_prix_appliquee_id",
-                                "surcharge_contexte_appliquee_id", "categorie_tarifaire_client_id", "type_produit"}) {
+        const QString s = QStringLiteral("_%1").arg(i);
+        const auto lier = [&](const QString& nom, const QVariant& v) {
+            p.insert(nom + s, v);
+            return u':' + nom + s;
+        };
+        QStringList l{lier(QStringLiteral("n"), numero), QStringLiteral(":v"), QStringLiteral(":u"), lier(QStringLiteral("q"), q),
+                      lier(QStringLiteral("pu"), pu), lier(QStringLiteral("pu"), pu), lier(QStringLiteral("ht"), ht),
+                      lier(QStringLiteral("tva"), tva), lier(QStringLiteral("tot"), q * pu + montantComp),
+                      QStringLiteral(":cs"), QStringLiteral(":cm"),
+                      lier(QStringLiteral("mc"), montantComp > 0 ? QVariant(montantComp) : QVariant()),
+                      QStringLiteral("'valide'")};
+        for (const char* col : colonnesTexte) {
             const QString nom = QString::fromLatin1(col);
-            p.insert(nom, d.estNul(nom) ? QVariant() : QVariant(d.texte(nom)));
+            l << lier(nom, d.estNul(nom) ? QVariant() : QVariant(d.texte(nom)));
         }
-        for (const char* col : {"tauxMarge", "cmup", "promotion_offerte", "promotion_reduction", "promotion_prix_fixe",
-                                "est_negocie"}) {
+        for (const char* col : colonnesZero) {
             const QString nom = QString::fromLatin1(col);
-            p.insert(nom, d.estNul(nom) ? QVariant(0) : QVariant(d.texte(nom)));
+            l << lier(nom, d.estNul(nom) ? QVariant(0) : QVariant(d.texte(nom)));
         }
-        const qint64 vdId =
-            cx.executer(QStringLiteral(
-                            "INSERT INTO ventedetails (numero, vente_id, user_id, quantiteVendue, prixUnitaire, prixVenteTTC, "
-                            "prixVenteHT, valeurTVA, totalGeneral, code_societe, code_magasin, montant_complements, statut, "
-                            "produit_id, categorie_id, session_id, journee_id, magasin_id, marge, numvente, promotion_id, "
-                            "prix_original, remise_negociee, type_negociation, contexte_vente_id, unite_vente_id, "
-                            "coefficient_conversion_applique, regle_prix_appliquee_id, surcharge_contexte_appliquee_id, "
-                            "categorie_tarifaire_client_id, type_produit, tauxMarge, cmup, promotion_offerte, "
-                            "promotion_reduction, promotion_prix_fixe, est_negocie, dateValidation, dateCreation, created_at, "
-                            "updated_at) VALUES (:n, :v, :u, :q, :pu, :pu, :ht, :tva, :tot, :cs, :cm, :mc, 'valide', "
-                            ":produit_id, :categorie_id, :session_id, :journee_id, :magasin_id, :marge, :numvente, "
-                            ":promotion_id, :prix_original, :remise_negociee, :type_negociation, :contexte_vente_id, "
-                            ":unite_vente_id, :coefficient_conversion_applique, :regle_prix_appliquee_id, "
-                            ":surcharge_contexte_appliquee_id, :categorie_tarifaire_client_id, :type_produit, :tauxMarge, "
-                            ":cmup, :promotion_offerte, :promotion_reduction, :promotion_prix_fixe, :est_negocie, NOW(), "
-                            "NOW(), NOW(), NOW())"),
-                        p)
-                .dernierIdInsere;
-        for (const Ligne& x : comps)
-            cx.executer(QStringLiteral("INSERT INTO vente_detail_complements (vente_detail_id, complement_id, libelle_fige, "
-                                       "prix_fige, quantite, stock_traite, created_at, updated_at) VALUES (:d, :c, :l, :p, :q, "
-                                       "0, NOW(), NOW())"),
-                        {{"d", vdId}, {"c", x.estNul(u"complement_id") ? QVariant() : QVariant(x.texte(u"complement_id"))},
-                         {"l", x.texte(u"libelle_fige")}, {"p", decimal(x.texte(u"prix_fige"))},
-                         {"q", decimal(x.texte(u"quantite"))}});
+        valeurs << u'(' + l.join(u", ") + QStringLiteral(", NOW(), NOW(), NOW(), NOW())");
     }
-    cx.executer(QStringLiteral("DELETE FROM `%1` WHERE `%2` IN (SELECT id FROM `%3` WHERE vente_id = :v)")
-                    .arg(c.tableComplements, c.colonneLien, c.tableLignes),
-                {{"v", c.venteId}});
+    if (!valeurs.isEmpty()) {
+        p.insert(QStringLiteral("v"), c.venteId);
+        p.insert(QStringLiteral("u"), c.userId);
+        p.insert(QStringLiteral("cs"), codeSociete);
+        p.insert(QStringLiteral("cm"), codeMagasin);
+        cx.executer(QStringLiteral("INSERT INTO ventedetails (numero, vente_id, user_id, quantiteVendue, prixUnitaire, prixVenteTTC, "
+                                   "prixVenteHT, valeurTVA, totalGeneral, code_societe, code_magasin, montant_complements, statut, "
+                                   "produit_id, categorie_id, session_id, journee_id, magasin_id, marge, numvente, promotion_id, "
+                                   "prix_original, remise_negociee, type_negociation, contexte_vente_id, unite_vente_id, "
+                                   "coefficient_conversion_applique, regle_prix_appliquee_id, surcharge_contexte_appliquee_id, "
+                                   "categorie_tarifaire_client_id, type_produit, tauxMarge, cmup, promotion_offerte, "
+                                   "promotion_reduction, promotion_prix_fixe, est_negocie, dateValidation, dateCreation, created_at, "
+                                   "updated_at) VALUES ")
+                        + valeurs.join(u", "),
+                    p);
+    }
+    // The complements follow their line, found again by its number.
+    if (!complementsParNumero.isEmpty())
+        for (const Ligne& l : cx.executer(QStringLiteral("SELECT id, numero FROM ventedetails WHERE vente_id = :v ORDER BY id"),
+                                          {{"v", c.venteId}})
+                                  .lignes) {
+            const Lignes* comps = complementsParNumero.value(l.texte(u"numero"));
+            if (!comps)
+                continue;
+            for (const Ligne& x : *comps)
+                cx.executer(QStringLiteral("INSERT INTO vente_detail_complements (vente_detail_id, complement_id, libelle_fige, "
+                                           "prix_fige, quantite, stock_traite, created_at, updated_at) VALUES (:d, :c, :l, :p, :q, "
+                                           "0, NOW(), NOW())"),
+                            {{"d", lireEntier(l.texte(u"id"))},
+                             {"c", x.estNul(u"complement_id") ? QVariant() : QVariant(x.texte(u"complement_id"))},
+                             {"l", x.texte(u"libelle_fige")}, {"p", decimal(x.texte(u"prix_fige"))},
+                             {"q", decimal(x.texte(u"quantite"))}});
+        }
+    if (!complementsParLigne.isEmpty())
+        cx.executer(QStringLiteral("DELETE FROM `%1` WHERE `%2` IN (SELECT id FROM `%3` WHERE vente_id = :v)")
+                        .arg(c.tableComplements, c.colonneLien, c.tableLignes),
+                    {{"v", c.venteId}});
     cx.executer(QStringLiteral("DELETE FROM `%1` WHERE vente_id = :v").arg(c.tableLignes), {{"v", c.venteId}});
 
     const Ligne t = cx.executer(QStringLiteral("SELECT COUNT(*) AS n, SUM(totalGeneral) AS ttc, "
-                                               "SUM(prixVenteHT * quantiteVendue) AS ht "
+                                               "SUM(prixVenteHT * quantiteVendue) AS ht, DATE_FORMAT(NOW(), '%d%m%Y') AS d "
                                                "FROM ventedetails WHERE vente_id = :v"),
                                 {{"v", c.venteId}})
                         .lignes.first();
@@ -541,7 +572,7 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
     if (ttcLignes > 0 && total != ttcLignes)
         ht = ht * total / ttcLignes;
     const double tvaVente = arrondirCentimes(arrondirCentimes(total) - arrondirCentimes(ht));
-    const QString date = cx.executer(QStringLiteral("SELECT DATE_FORMAT(NOW(), '%d%m%Y') AS d")).lignes.first().texte(u"d");
+    const QString date = t.texte(u"d");
     const QString ticket = (resto ? QStringLiteral("R") : QString()) + date + u'/' + QString::number(c.venteId);
     QVariant codeClient;
     if (c.clientId) {
@@ -549,9 +580,7 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
         if (!cl.isEmpty() && !cl.first().texte(u"codeClient").isEmpty())
             codeClient = cl.first().texte(u"codeClient");
     }
-    auto magasinId = premierId(cx, QStringLiteral("SELECT id FROM magasins WHERE statut = 'ac' ORDER BY id LIMIT 1"));
-    if (!magasinId)
-        magasinId = premierId(cx, QStringLiteral("SELECT id FROM magasins ORDER BY id LIMIT 1"));
+    const auto magasinId = idOuNul(codes.first(), u"mag");
     const QString details = detailsPaiement(c.paiements);
     cx.executer(QStringLiteral("UPDATE ventes SET espece = :e, monnaie = :mo, client_id = :cl, codeClient = :cc, nom_client = NULL, "
                                "typeVente = IF(:resto, COALESCE(typeVente, 'emporter'), 'nor'), "
@@ -583,7 +612,10 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                         {{"t", r.texte(u"table_session_id")}});
     }
 
-    dansPointSauvegarde(cx, "fefo_lots", [&] { consommerLotsFefoVente(cx, c.venteId); });
+    // The sale's lines as written, for the lots and the stock below.
+    const Lignes ecrites =
+        cx.executer(QStringLiteral("SELECT * FROM ventedetails WHERE vente_id = :v ORDER BY id"), {{"v", c.venteId}}).lignes;
+    dansPointSauvegarde(cx, "fefo_lots", [&] { consommerLotsFefoVente(cx, c.venteId, &ecrites); });
     dansPointSauvegarde(cx, "fidelite_points", [&] { crediterPointsFideliteVente(cx, c.venteId); });
 
     ResultatValidation resultat{c.venteId, std::nullopt};
@@ -608,21 +640,65 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
     }
 
     // Stock: every sold product, component and basket locked, then re-checked; an oversell is refused.
-    const Lignes vendues = cx.executer(QStringLiteral("SELECT * FROM ventedetails WHERE vente_id = :v AND promotion_reduction = 0 "
-                                                      "AND produit_id IS NOT NULL ORDER BY id"),
-                                       {{"v", c.venteId}})
-                               .lignes;
+    Lignes vendues;
+    for (const Ligne& d : ecrites)
+        if (!d.estNul(u"produit_id") && !d.estNul(u"promotion_reduction") && decimal(d.texte(u"promotion_reduction")) == 0)
+            vendues << d;
     if (!vendues.isEmpty()) {
         const StocksVerrouilles stocks = verrouillerStocksVendus(cx, vendues);
-        const bool magasin = lireGestionStockMagasin(cx);
         const QStringList manques = manquesSousVerrou(stocks, vendues, magasin);
         if (!manques.isEmpty())
             throw ErreurMetier(QStringLiteral("Impossible de valider la vente :\n") + manques.join(u'\n'));
+        const ContexteMouvementStock contexte{codeSociete, codeMagasin, ticket, c.userId, std::nullopt, journeeId, sessionId, {}};
+        // Plain products only (no basket, dish or complement): their stock is the one read under lock, written back at once.
+        const bool simples = complementsParNumero.isEmpty()
+                             && std::all_of(vendues.cbegin(), vendues.cend(), [&](const Ligne& d) {
+                                    const auto p = stocks.produits.constFind(lireEntier(d.texte(u"produit_id")));
+                                    return p == stocks.produits.cend() || (!estPanier(*p) && !estPlatOuMenu(*p));
+                                });
+        if (simples) {
+            QHash<qint64, double> stock;
+            QList<qint64> ordre;
+            QList<MouvementStock> mouvements;
+            for (const Ligne& d : vendues) {
+                const qint64 id = lireEntier(d.texte(u"produit_id"));
+                const auto p = stocks.produits.constFind(id);
+                if (p == stocks.produits.cend() || !gestionStockEffective(*p, magasin))
+                    continue;
+                const double coef = decimal(d.texte(u"coefficient_conversion_applique"));
+                const double sortie = decimal(d.texte(u"quantiteVendue")) * (coef == 0 ? 1 : coef);
+                if (!stock.contains(id)) {
+                    stock.insert(id, lireDecimal(p->texte(u"quantitestock")));
+                    ordre << id;
+                }
+                const double avant = stock[id];
+                const double apres = std::max(0.0, avant - sortie);
+                stock[id] = apres;
+                mouvements.append({QStringLiteral("vente"), id, avant, apres, sortie});
+            }
+            if (!ordre.isEmpty()) {
+                QVariantMap pm;
+                QStringList cas;
+                QList<QVariant> ids;
+                for (const qint64 id : ordre) {
+                    const QString k = QString::number(ids.size());
+                    pm.insert(u'i' + k, id);
+                    pm.insert(u'q' + k, stock[id]);
+                    cas << QStringLiteral("WHEN :i%1 THEN :q%1").arg(k);
+                    ids << id;
+                }
+                cx.executer(QStringLiteral("UPDATE produits SET quantitestock = CASE id %1 END, updated_at = NOW() WHERE id IN (%2)")
+                                .arg(cas.join(u' '), parametresListe(ids, pm)),
+                            pm);
+            }
+            enregistrerMouvementsStock(cx, contexte, mouvements);
+            return resultat;
+        }
         for (const Ligne& d : vendues) {
             const qint64 id = lireEntier(d.texte(u"produit_id"));
             if (!stocks.produits.contains(id))
                 continue;
-            ContexteMouvementStock m{codeSociete, codeMagasin, ticket, c.userId, std::nullopt, journeeId, sessionId, {}};
+            const ContexteMouvementStock& m = contexte;
             const double quantite = decimal(d.texte(u"quantiteVendue"));
             if (estPlatOuMenu(stocks.produits[id])) {
                 // Re-read: an earlier line of this sale may have taken prepared stock.
@@ -656,17 +732,25 @@ void dansPointSauvegarde(ConnexionTransaction& cx, const char* nom, const std::f
     }
 }
 
-void consommerLotsFefoVente(ConnexionTransaction& cx, qint64 venteId)
+void consommerLotsFefoVente(ConnexionTransaction& cx, qint64 venteId, const Lignes* lignes)
 {
     if (!cx.executer(QStringLiteral("SELECT 1 FROM consommations_lots_peremption WHERE vente_id = :v AND type = 'consommation' "
                                     "LIMIT 1"),
                      {{"v", venteId}})
              .lignes.isEmpty())
         return;
-    const Lignes l = cx.executer(QStringLiteral("SELECT id, produit_id, quantiteVendue, coefficient_conversion_applique "
-                                                "FROM ventedetails WHERE vente_id = :v ORDER BY id"),
-                                 {{"v", venteId}})
-                         .lignes;
+    const Lignes l = lignes ? *lignes
+                            : cx.executer(QStringLiteral("SELECT id, produit_id, quantiteVendue, coefficient_conversion_applique "
+                                                         "FROM ventedetails WHERE vente_id = :v ORDER BY id"),
+                                          {{"v", venteId}})
+                                  .lignes;
+    struct Demande {
+        qint64 produit;
+        qint64 quantite;
+        qint64 ligne;
+    };
+    QList<Demande> demandes;
+    QSet<qint64> produits;
     for (const Ligne& d : l) {
         const qint64 produit = lireEntier(d.texte(u"produit_id"));
         if (produit <= 0)
@@ -676,8 +760,53 @@ void consommerLotsFefoVente(ConnexionTransaction& cx, qint64 venteId)
         const auto q = static_cast<qint64>(std::floor(decimal(d.texte(u"quantiteVendue")) * (coef == 0 ? 1 : coef) + 1e-9));
         if (q < 1)
             continue;
-        consommerLotsFefo(cx, produit, q, std::nullopt, QStringLiteral("consommation"), lireEntier(d.texte(u"id")), venteId);
+        demandes.append({produit, q, lireEntier(d.texte(u"id"))});
+        produits.insert(produit);
     }
+    if (demandes.isEmpty())
+        return;
+    // The lots of every sold product in one locking read, in ascending product ids; ids are our own integers.
+    QList<qint64> ordre(produits.cbegin(), produits.cend());
+    std::sort(ordre.begin(), ordre.end());
+    QStringList ids;
+    for (const qint64 id : ordre)
+        ids << QString::number(id);
+    QHash<qint64, QList<LotDisponible>> lots;
+    for (const Ligne& lot : cx.executer(QStringLiteral("SELECT id, produit_id, quantiteReste FROM achats WHERE produit_id IN (%1) "
+                                                       "AND statut = 'valide' AND datePeremption IS NOT NULL AND quantiteReste > 0 "
+                                                       "ORDER BY produit_id, datePeremption, id FOR UPDATE")
+                                            .arg(ids.join(u',')))
+                                .lignes)
+        lots[lireEntier(lot.valeur(u"produit_id"))].append({lireEntier(lot.valeur(u"id")), lireDecimal(lot.valeur(u"quantiteReste"))});
+    QStringList valeurs;
+    QMap<qint64, qint64> pris; // batch → quantity taken
+    for (const Demande& d : demandes) {
+        QList<LotDisponible>& disponibles = lots[d.produit];
+        for (const PartLot& part : repartirLotsFefo(disponibles, d.quantite)) {
+            for (LotDisponible& lot : disponibles)
+                if (lot.achatId == part.achatId)
+                    lot.quantiteReste -= double(part.quantite);
+            pris[part.achatId] += part.quantite;
+            valeurs << QStringLiteral("(%1, %2, %3, %4, NULL, %5, 'consommation', NOW(), NOW())")
+                           .arg(part.achatId)
+                           .arg(d.produit)
+                           .arg(venteId)
+                           .arg(d.ligne)
+                           .arg(part.quantite);
+        }
+    }
+    if (valeurs.isEmpty())
+        return;
+    QStringList cas, achats;
+    for (auto i = pris.cbegin(); i != pris.cend(); ++i) {
+        cas << QStringLiteral("WHEN %1 THEN %2").arg(i.key()).arg(i.value());
+        achats << QString::number(i.key());
+    }
+    cx.executer(QStringLiteral("UPDATE achats SET quantiteReste = quantiteReste - CASE id %1 END, updated_at = NOW() WHERE id IN (%2)")
+                    .arg(cas.join(u' '), achats.join(u',')));
+    cx.executer(QStringLiteral("INSERT INTO consommations_lots_peremption (achat_id, produit_id, vente_id, vente_detail_id, "
+                               "mouvement_id, quantite, type, created_at, updated_at) VALUES ")
+                + valeurs.join(u','));
 }
 
 int calculerPointsFidelite(const QString& mode, qint64 pointsFixes, double montantParPoint, double totalVente)

@@ -71,9 +71,12 @@ public:
                                     const QList<LignePaiement>& paiements, qint64 userId,
                                     const OptionsValidation& options = {});
 
-    static QList<QString> verifierStockAvantValidation(ConnexionTransaction& cx, const ContexteValidation& c);
+    // gestionMagasin receives the store's stock switch as read for the check.
+    static QList<QString> verifierStockAvantValidation(ConnexionTransaction& cx, const ContexteValidation& c,
+                                                       bool* gestionMagasin = nullptr);
     static ResultatValidation enregistrerValidationVente(ConnexionTransaction& cx, const ContexteValidation& c);
-    static double lireTauxTvaDefaut(ConnexionTransaction& cx);
+    // The rate of a row's `taux` column (the setting's value), 18 when absent or not a number.
+    static double tauxTvaDefaut(const Ligne& l);
     // The JSON of ventes.details_paiement; empty for no payment line.
     static QString detailsPaiement(const QList<LignePaiement>& paiements);
 
@@ -83,6 +86,7 @@ private:
 
 // Savepoint runners of the side effects that never stop a sale: a failure is undone and dropped.
 void dansPointSauvegarde(ConnexionTransaction& cx, const char* nom, const std::function<void()>& f);
-void consommerLotsFefoVente(ConnexionTransaction& cx, qint64 venteId);
+// `lignes`: the sale's ventedetails rows in id order when the caller holds them.
+void consommerLotsFefoVente(ConnexionTransaction& cx, qint64 venteId, const Lignes* lignes = nullptr);
 int calculerPointsFidelite(const QString& mode, qint64 pointsFixes, double montantParPoint, double totalVente);
 void crediterPointsFideliteVente(ConnexionTransaction& cx, qint64 venteId);

@@ -13,6 +13,8 @@
 #include <thread>
 #include <zint.h>
 
+#include <thread>
+
 namespace {
 
 class EtiquettesTest : public TestAvecBase {
@@ -82,9 +84,30 @@ TEST_F(EtiquettesTest, ReglagesEtCodes)
         base().executer("INSERT INTO produits (libelle, codebarre) VALUES ('x', :c)", {{"c", genererEan13(autre + k * 100000)}});
     EXPECT_EQ(refus([&] { service.genererCodeBarres(autre); }), "Aucun code-barres libre n'a été trouvé pour ce produit.");
     EXPECT_EQ(refus([&] { service.genererCodeBarres(999999); }), "Produit introuvable.");
+
     base().executer("UPDATE produits SET statut = 'inactif' WHERE libelle = 'x'");
     EXPECT_EQ(service.listerProduits("20000").size(), 2);  // by barcode; inactive ones left out
     EXPECT_TRUE(service.listerProduits("%").isEmpty());
+    // The code another workstation writes and commits first is drawn again.
+    const qint64 suivant = creerProduitTest(base(), QStringLiteral("Lessive concurrente"), categorie);
+    BaseDonnees autrePoste, poste;
+    autrePoste.connecter(parametresBase());
+    poste.connecter(parametresBase());
+    QString genere;
+    std::thread t;
+    autrePoste.transaction([&](ConnexionTransaction& cx) {
+        cx.executer("INSERT INTO produits (libelle, codebarre) VALUES ('Concurrent', :c)", {{"c", genererEan13(suivant)}});
+        t = std::thread([&] {
+            try {
+                genere = ServiceEtiquettes(poste).genererCodeBarres(suivant);
+            } catch (const std::exception& e) {
+                genere = QString::fromUtf8(e.what());
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    });
+    t.join();
+    EXPECT_EQ(genere, QStringLiteral("Code-barres généré : ") + genererEan13(suivant + 100000));
 }
 
 // Another workstation holds the place of the new code in the barcode index,

@@ -237,13 +237,13 @@ TEST_F(BulletinsTest, ElementsRetenuesEtRegeneration)
         EXPECT_EQ(lireDecimal(b[u"montant_its"]), 24800);
         EXPECT_EQ(lireDecimal(b[u"montant_cnps_employe"]), 13797);
         EXPECT_EQ(lireDecimal(b[u"montant_cnps_employeur"]), 16863 + 4025);
-        // 1,500 + 225,000 / 26 × 2 and × 1.5 + 36,666.67 + 10,000 + 5,000.
-        EXPECT_EQ(lireDecimal(b[u"total_autres_retenues"]), 1500 + 17307.69 + 12980.77 + 36666.67 + 15000);
-        EXPECT_EQ(lireDecimal(b[u"net_a_payer"]), 249000 - 24800 - 13797 - (1500 + 17307.69 + 12980.77 + 36666.67 + 15000));
+        // 1,500 + 225,000 / 26 × 2 and × 1.5 + 36,667 + 10,000 + 5,000.
+        EXPECT_DOUBLE_EQ(lireDecimal(b[u"total_autres_retenues"]), 1500 + 17307.69 + 12980.77 + 36667 + 15000);
+        EXPECT_DOUBLE_EQ(lireDecimal(b[u"net_a_payer"]), 249000 - 24800 - 13797 - (1500 + 17307.69 + 12980.77 + 36667 + 15000));
         EXPECT_EQ(lignes(id), (QStringList{"prime|Rendement|10000.00|gain", "prime|Panier|5000.00|gain", "prime|Prime|2000.00|gain",
                                            "avantage|Logement|4000.00|gain", "heure_sup|Heures sup. 15/02/2024|3000.00|gain",
                                            "its|ITS|24800.00|retenue", "cotisation_sociale|Retraite|13797.00|retenue",
-                                           "retenue|Cantine|1500.00|retenue", "retenue|Échéance prêt #1|36666.67|retenue",
+                                           "retenue|Cantine|1500.00|retenue", "retenue|Échéance prêt #1|36667.00|retenue",
                                            "retenue|Avance sur salaire|10000.00|retenue", "retenue|Avance sur salaire|5000.00|retenue",
                                            "retenue|Absence : Maladie (2 j)|17307.69|retenue", "retenue|Absence : Maladie (2 j)|12980.77|retenue"}));
         EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM rh_echeances_pret WHERE statut = 'deduite' AND bulletin_paie_id = :b"), {{"b", id}}), "1");
@@ -255,7 +255,7 @@ TEST_F(BulletinsTest, ElementsRetenuesEtRegeneration)
     verifier();
     // Next month: the advances are gone, the second instalment comes.
     const qint64 mars = generer(e, QStringLiteral("2024-03"));
-    EXPECT_TRUE(lignes(mars).contains("retenue|Échéance prêt #2|36666.67|retenue"));
+    EXPECT_TRUE(lignes(mars).contains("retenue|Échéance prêt #2|36667.00|retenue"));
     EXPECT_FALSE(lignes(mars).contains("retenue|Avance sur salaire|10000.00|retenue"));
 
     // Once validated, regeneration is refused and the month run reports it by name.

@@ -36,24 +36,66 @@ TEST_F(PretsAvancesTest, Echeanciers)
 {
     const qint64 a = pret(100000, 3, 10);
     EXPECT_EQ(service.validerPret(a, QDate(2024, 1, 31)), QStringLiteral("Prêt validé, échéancier généré."));
-    EXPECT_EQ(echeancier(a), (QStringList{"2024-02-29 36666.67", "2024-03-31 36666.67", "2024-04-30 36666.67"}));
+    EXPECT_EQ(echeancier(a), (QStringList{"2024-02-29 36667.00", "2024-03-31 36667.00", "2024-04-30 36666.00"}));
     const qint64 b = pret(90000, 3);
     service.validerPret(b, QDate(2024, 11, 30));
     EXPECT_EQ(echeancier(b), (QStringList{"2024-12-30 30000.00", "2025-01-30 30000.00", "2025-02-28 30000.00"}));
-    const qint64 c = pret(1, 8);
-    service.validerPret(c, QDate(2024, 5, 10));
-    EXPECT_EQ(echeancier(c).size(), 8);
-    EXPECT_EQ(echeancier(c).first(), QStringLiteral("2024-06-10 0.13"));
-    const qint64 d = pret(250000, 12, 0);
-    service.validerPret(d, QDate(2024, 5, 10));
-    EXPECT_EQ(echeancier(d).last(), QStringLiteral("2025-05-10 20833.33"));
     EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT taux_interet FROM rh_prets WHERE id = :i"), {{"i", b}}), QStringLiteral("NULL"));
     const QList<LignePret> liste = service.listerPrets();
-    ASSERT_EQ(liste.size(), 4);
-    EXPECT_EQ(liste.first().id, d);
+    ASSERT_EQ(liste.size(), 2);
+    EXPECT_EQ(liste.first().id, b);
     EXPECT_EQ(liste.last().echeances.size(), 3);
     EXPECT_EQ(liste.last().statut, QStringLiteral("valide"));
     EXPECT_EQ(libelleStatutPret(liste.last().statut), QStringLiteral("Validé"));
+}
+
+// Instalments are whole units of the store currency (cents when its row fixes
+// 2 decimals); the last takes the difference, so the schedule repays the amount due.
+TEST_F(PretsAvancesTest, EcheancesALUniteDeLaDevise)
+{
+    struct Cas { double montant; qint64 duree; std::optional<double> taux; int decimales; double echeance; double derniere; };
+    const Cas cas[] = {
+        {300001, 6, {}, 0, 50000, 50001},
+        {250000, 12, 0, 0, 20833, 20837},
+        {100000, 3, 10, 2, 36666.67, 36666.66},
+        {1, 8, {}, 2, 0.13, 0.09},
+        {15, 10, {}, 0, 2, 15 - 9 * 2}, // rounded up, the last would be negative
+    };
+    base().executer(QStringLiteral("DELETE FROM devises WHERE symbole = 'FCFA'"));
+    base().executer(QStringLiteral("INSERT INTO devises (symbole, tauxConversion, decimales) VALUES ('FCFA', 1, NULL)"));
+    for (const Cas& c : cas) {
+        base().executer(QStringLiteral("UPDATE devises SET decimales = :d WHERE symbole = 'FCFA'"),
+                        {{"d", c.decimales == 0 ? QVariant() : QVariant(c.decimales)}});
+        if (c.derniere <= 0) {
+            EXPECT_EQ(refus([&] { service.creerPret(employe, c.montant, c.duree, c.taux); }),
+                      QStringLiteral("Le montant est trop faible pour cette durée : une échéance serait nulle."));
+            continue;
+        }
+        const qint64 p = pret(c.montant, c.duree, c.taux);
+        service.validerPret(p, QDate(2024, 5, 10));
+        const Lignes l = base().requete(QStringLiteral("SELECT COUNT(*) AS n, SUM(montant) AS s, MIN(montant) AS mi, MAX(montant) AS ma, "
+                                                       "(SELECT montant FROM rh_echeances_pret WHERE pret_id = :p ORDER BY numero_echeance "
+                                                       "DESC LIMIT 1) AS d FROM rh_echeances_pret WHERE pret_id = :p"),
+                                        {{"p", p}});
+        EXPECT_EQ(lireEntier(l.first()[u"n"]), c.duree) << c.montant;
+        EXPECT_DOUBLE_EQ(lireDecimal(l.first()[u"s"]), c.montant * (1 + c.taux.value_or(0) / 100)) << c.montant;
+        EXPECT_DOUBLE_EQ(lireDecimal(l.first()[u"d"]), c.derniere) << c.montant;
+        EXPECT_DOUBLE_EQ(lireDecimal(c.derniere < c.echeance ? l.first()[u"ma"] : l.first()[u"mi"]), c.echeance) << c.montant;
+    }
+
+    // An instalment rounding to nothing: refused at the request and, for an older request, at validation.
+    base().executer(QStringLiteral("UPDATE devises SET decimales = NULL"));
+    EXPECT_EQ(refus([&] { service.creerPret(employe, 1, 201, {}); }),
+              QStringLiteral("Le montant est trop faible pour cette durée : une échéance serait nulle."));
+    base().executer(QStringLiteral("INSERT INTO rh_prets (employe_id, montant, duree_mois, date_demande, statut, created_at, updated_at) "
+                                   "VALUES (:e, 1, 201, CURDATE(), 'en_attente', NOW(), NOW())"),
+                    {{"e", employe}});
+    const qint64 ancien = dernier("rh_prets");
+    EXPECT_EQ(refus([&] { service.validerPret(ancien); }),
+              QStringLiteral("Le montant est trop faible pour cette durée : une échéance serait nulle."));
+    EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT CONCAT(statut, '/', (SELECT COUNT(*) FROM rh_echeances_pret WHERE pret_id = :i)) "
+                                               "FROM rh_prets WHERE id = :i"), {{"i", ancien}}),
+              QStringLiteral("en_attente/0"));
 }
 
 TEST_F(PretsAvancesTest, SaisiesEtCycle)

@@ -1,11 +1,13 @@
 #include "till/journees/services/service_journees.h"
 #include "till/journees/services/service_sessions_caisse.h"
+#include "till/journees/services/verrous_nommes.h"
 
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "till/outils_test_caisse.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 
 using namespace caisse_test;
 
@@ -199,6 +201,38 @@ TEST_F(SessionsCaisseTest, HuitPostesFermentLaSessionPuisLaJournee)
     EXPECT_EQ(succesCourse(r), 1) << r.join(u'\n').toStdString();
     EXPECT_EQ(r.count(QStringLiteral("Aucune journée ouverte.")), 7) << r.join(u'\n').toStdString();
     EXPECT_EQ(n("SELECT CONCAT(COUNT(*), '|', MIN(statut)) FROM journees"), "1|Fermer");
+}
+
+// Named locks are server-wide: those of another database on the same server
+// (a long name, so the lock name is cut to 64 characters) never block these.
+TEST_F(SessionsCaisseTest, VerrousNommesPropresABase)
+{
+    const QString nomAutre = (QStringLiteral("t_autre_societe_") + QString(40, u'x')).left(54)
+                             + QString::number(QCoreApplication::applicationPid()).right(8);
+    const ParametresConnexion compte = creerBaseVide(nomAutre);
+    BaseDonnees autre;
+    autre.connecter(compte);
+    remplirBase(autre, compte);
+    ServiceJournees journeesAutre(autre);
+    ServiceSessionsCaisse sessionsAutre(autre, journeesAutre);
+
+    base().transaction([&](ConnexionTransaction& cx) {
+        // This database is opening its day and a session of seller 7.
+        ASSERT_TRUE(prendreVerrouNomme(cx, verrouJournee));
+        ASSERT_TRUE(prendreVerrouNomme(cx, nomVerrouSession(7, QStringLiteral("caisse"))));
+        QElapsedTimer chrono;
+        chrono.start();
+        EXPECT_EQ(journeesAutre.ouvrirJournee(QStringLiteral("K")), QStringLiteral("Journée ouverte avec succès."));
+        EXPECT_EQ(sessionsAutre.ouvrirSession(0, QStringLiteral("K"), 7).message, QStringLiteral("La session a été créée avec succès."));
+        EXPECT_LT(chrono.elapsed(), 3000);
+        autre.transaction([&](ConnexionTransaction& ca) {
+            EXPECT_LE(nomVerrouDeLaBase(ca, verrouJournee).size(), 64);
+            EXPECT_NE(nomVerrouDeLaBase(ca, verrouJournee), nomVerrouDeLaBase(cx, verrouJournee));
+        });
+    });
+    EXPECT_EQ(journees.ouvrirJournee(QStringLiteral("K")), QStringLiteral("Journée ouverte avec succès."));
+    autre.deconnecter();
+    supprimerBase(nomAutre);
 }
 
 TEST_F(SessionsCaisseTest, FermetureEcartEtRapport)

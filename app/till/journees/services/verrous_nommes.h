@@ -11,6 +11,12 @@ class ConnexionTransaction;
 inline const QString verrouJournee = QStringLiteral("corvelle_ouverture_journee");
 QString nomVerrouSession(qint64 idUtilisateur, const QString& typeCaisse);
 
-// GET_LOCK with a 5-second wait on the transaction's connection; true when obtained.
-bool prendreVerrouNomme(ConnexionTransaction& connexion, const QString& nom);
+// A server's named locks are shared by all its databases: the name actually
+// locked is `nom`, "@" and the connection's database, within the server's 64
+// characters (a longer one keeps its start and ends with a digest of the whole).
+QString nomVerrouDeLaBase(ConnexionTransaction& connexion, const QString& nom);
+
+// GET_LOCK of nomVerrouDeLaBase(nom) with a wait of `secondes` on the
+// transaction's connection; true when obtained.
+bool prendreVerrouNomme(ConnexionTransaction& connexion, const QString& nom, int secondes = 5);
 void libererVerrouNomme(ConnexionTransaction& connexion, const QString& nom);
