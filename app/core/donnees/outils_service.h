@@ -82,9 +82,10 @@ qint64 nombreTransactionsRejouees();
 
 // Runs f, a whole transaction, again (up to 8 times in all) when the server
 // chose it as the victim of a deadlock with another workstation, or when a
-// cluster refused its COMMIT for a conflict with another node (both 1213), or
+// cluster refused its COMMIT for a conflict with another node (both 1213),
 // when InnoDB reports a deadlock met while taking a table's auto-increment
-// lock (1467, "Failed to read auto-increment value").
+// lock (1467, "Failed to read auto-increment value"), or when a lock wait
+// timed out (1205; the transaction is rolled back whole before the replay).
 // f must have no effect outside the database before its COMMIT.
 template <class F> decltype(auto) reessayerSiInterblocage(F&& f)
 {
@@ -92,7 +93,7 @@ template <class F> decltype(auto) reessayerSiInterblocage(F&& f)
         try {
             return f();
         } catch (const ErreurBaseDonnees& e) {
-            if ((e.code() != 1213 && e.code() != 1467) || essai == 8)
+            if ((e.code() != 1213 && e.code() != 1467 && e.code() != 1205) || essai == 8)
                 throw;
         }
         attendreAvantRejeu(essai);
