@@ -71,7 +71,7 @@ TEST_F(CloturesTest, IndicateursDeLExercice)
     EXPECT_EQ(t.libellesMois.size(), 6);
     EXPECT_DOUBLE_EQ(t.ventesMois.last(), 1100);
     const DonneesTableauBordComptable janvier = ServiceTableauBordComptable(base()).chargerTableauBordComptable(QDate(2026, 1, 15));
-    EXPECT_EQ(janvier.libellesMois, (QStringList{"Août", "Sep", "Oct", "Nov", "Déc", "Jan"}));
+    EXPECT_EQ(janvier.libellesMois, (QStringList{"Août", "Sept.", "Oct.", "Nov.", "Déc.", "Janv."}));
     base().executer("DELETE FROM exercices_comptables");
     const DonneesTableauBordComptable sans = ServiceTableauBordComptable(base()).chargerTableauBordComptable();
     EXPECT_FALSE(sans.libelle);

@@ -8,6 +8,7 @@
 #include "kit/composants/style_application.h"
 #include "kit/composants/onglet_parametres.h"
 #include "till/journees/ecrans/dialogue_detail_session.h"
+#include "till/journees/services/service_sessions_caisse.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -190,7 +191,7 @@ void EcranSessionsCaisse::afficher()
             auto* titre = new QLabel(s.numero.value_or(u'#' + QString::number(s.id)) + QStringLiteral("  —  ")
                                      + s.vendeur.value_or(QStringLiteral("—")) + QStringLiteral("  (") + s.typeCaisse + u')');
             definirRoleTexte(titre, "gras");
-            QString sous = s.statut.value_or(QString()) + traduire(QStringLiteral("  •  ouverte ")) + s.ouverture.value_or(QString());
+            QString sous = traduire(libelleStatutCaisse(s.statut.value_or(QString()))) + traduire(QStringLiteral("  •  ouverte ")) + s.ouverture.value_or(QString());
             if (s.fermeture)
                 sous += traduire(QStringLiteral("  •  fermée ")) + *s.fermeture;
             sous += traduire(QStringLiteral("  •  CA ")) + formaterMontant(s.synthese.chiffreAffaires)

@@ -256,7 +256,7 @@ void PanneauJourneeSession::construire()
         auto* h = new QHBoxLayout(ligne);
         h->setContentsMargins(0, 4, 0, 4);
         h->addWidget(new QLabel(d.numero.value_or(QString()) + QStringLiteral(" — ") + formaterMoment(d.dateJournee)), 1);
-        auto* statut = new QLabel(d.statut);
+        auto* statut = new QLabel(traduire(libelleStatutCaisse(d.statut)));
         QFont f = statut->font();
         f.setBold(true);
         statut->setFont(f);
