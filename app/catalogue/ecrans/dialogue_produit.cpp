@@ -417,6 +417,14 @@ std::optional<SaisieProduit> FormulaireProduit::saisie() const
     return s;
 }
 
+QWidget* FormulaireProduit::premierNombreInvalide() const
+{
+    for (const QString& c : champsNombres)
+        if (!champs_.value(c)->texte().trimmed().isEmpty() && !lireNombreChamp(champs_.value(c)->texte()))
+            return champs_.value(c)->saisie();
+    return champs_.value(QStringLiteral("preparation"))->saisie();
+}
+
 QString FormulaireProduit::enregistrerFormulaireProduit()
 {
     if (occupe_)
@@ -426,6 +434,7 @@ QString FormulaireProduit::enregistrerFormulaireProduit()
     QWidget* champ = nullptr;
     if (!s) {
         refus = QStringLiteral("Un champ numérique contient une valeur invalide.");
+        champ = premierNombreInvalide();
     } else if (s->libelle.isEmpty()) {
         refus = QStringLiteral("Le libellé est obligatoire.");
         champ = champs_.value(QStringLiteral("libelle"))->saisie();

@@ -56,6 +56,8 @@ private:
     void remplirUnites();
     void choisirImage();
     void definirErreur(const QString& texte, QWidget* champ = nullptr);
+    // The first number field whose text does not read as a number.
+    QWidget* premierNombreInvalide() const;
     void calculerTtc(const QString& cleHt, const QString& cleTtc);
 
     std::optional<Produit> produit_;

@@ -19841,7 +19841,7 @@ city:Abidjan  → searches the “City” column
     </message>
     <message>
       <source>(?#258)^Le compte « (.+) » configuré \((.+)\) n'existe pas dans le plan comptable\.$</source>
-      <translation>The configured « {1} » account ({2}) is not in the chart of accounts.</translation>
+      <translation>The configured "{1}" account ({2}) is not in the chart of accounts.</translation>
     </message>
     <message>
       <source>(?#259)^Le compte (.+) \((.+)\) est désactivé mais possède des écritures\.$</source>
@@ -19849,11 +19849,11 @@ city:Abidjan  → searches the “City” column
     </message>
     <message>
       <source>(?#260)^Contrôle des immobilisations impossible : la table « (.+) » est absente\.$</source>
-      <translation>Fixed-asset check not run: the table « {1} » is missing.</translation>
+      <translation>Fixed-asset check not run: the table "{1}" is missing.</translation>
     </message>
     <message>
       <source>(?#261)^Contrôle de la TVA impossible : la table « (.+) » est absente\.$</source>
-      <translation>VAT check not run: the table « {1} » is missing.</translation>
+      <translation>VAT check not run: the table "{1}" is missing.</translation>
     </message>
     <message>
       <source>(?#262)^Immobilisation (.+) \((.+)\) sans compte d'amortissement, ni sur la fiche ni en configuration générale\.$</source>

@@ -108,6 +108,7 @@ TEST_F(EcransCatalogueTest, DialogueProduitCreerModifierRefuser)
     // The numeric check comes first, even with an empty label.
     d->champ("quantiteseuil")->definirTexte("12a");
     EXPECT_EQ(d->enregistrerFormulaireProduit(), "Un champ numérique contient une valeur invalide.");
+    EXPECT_EQ(d->focusWidget(), d->champ("quantiteseuil")->saisie()); // at the field, not at the foot
     d->champ("quantiteseuil")->definirTexte("");
     EXPECT_EQ(d->enregistrerFormulaireProduit(), "Le libellé est obligatoire.");
     d->champ("libelle")->definirTexte("Jus d'orange « bio »");
