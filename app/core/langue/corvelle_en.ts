@@ -19867,6 +19867,14 @@ city:Abidjan  → searches the “City” column
       <source>(?#264)^Aucun contrat en vigueur sur la période (.+)\.$</source>
       <translation>No contract in force over the period {1}.</translation>
     </message>
+    <message>
+      <source>(?#265)^Produit '(.+)' ajouté avec succès !$</source>
+      <translation>Product '{1}' added successfully!</translation>
+    </message>
+    <message>
+      <source>(?#266)^'(.+)' ajouté avec succès !$</source>
+      <translation>'{1}' added successfully!</translation>
+    </message>
   </context>
   <context>
     <name>Cles</name>

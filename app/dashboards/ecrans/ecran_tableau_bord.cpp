@@ -459,7 +459,7 @@ QWidget* EcranTableauBord::bandeauSante(const DonneesTableauBord& d)
     carre->setPixmap(iconeTableauBord(n.icone, Qt::white).pixmap(26, 26));
     ligne->addWidget(carre, 0, Qt::AlignTop);
     auto* textes = new QVBoxLayout;
-    auto* t = new QLabel(selonLangue("État de santé du business", "Business health") + QStringLiteral(" : ") + n.libelle
+    auto* t = new QLabel(selonLangue("État de santé du business : ", "Business health: ") + n.libelle
                              + (n.note ? QStringLiteral(" — ") + QString::number(score) + QStringLiteral("/100") : QString()),
                          bandeau);
     t->setObjectName(QStringLiteral("titreSante"));

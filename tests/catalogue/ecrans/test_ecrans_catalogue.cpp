@@ -199,6 +199,18 @@ TEST_F(EcransCatalogueTest, DialogueProduitTtcCalculeEtRefusAuChamp)
     capturer(vide.get(), "dialogue_produit_sans_categorie");
     EXPECT_TRUE(vide->isVisible());
     EXPECT_EQ(vide->champ("libelle")->texte(), "Savon");
+
+    // The category made in place: the list then offers it, chosen, and the form kept what was typed.
+    cliquer(vide->findChild<QPushButton*>("nouvelleCategorie"));
+    auto* nouvelle = attendreDialogue<DialogueSaisie>("dialogueNouvelleCategorie");
+    ASSERT_TRUE(nouvelle);
+    QTest::keyClicks(premierChampSaisie(nouvelle), "Épicerie");
+    cliquer(nouvelle->boutonConfirmer());
+    attendre([&] { return vide->listeCategories()->count() == 2; });
+    EXPECT_EQ(vide->listeCategories()->currentText(), "Épicerie");
+    EXPECT_FALSE(indication->isVisible());
+    EXPECT_EQ(vide->champ("libelle")->texte(), "Savon");
+    EXPECT_TRUE(vide->isVisible());
 }
 
 TEST_F(EcransCatalogueTest, DialogueProduitUnitesParDefaut)
