@@ -91,6 +91,12 @@ TEST_F(ToastTest, SousLaBarreSuperieureTexteLongReplie)
     QCoreApplication::processEvents();
     ASSERT_EQ(vues().size(), 1);
     EXPECT_GE(vues().first()->height(), courte + 2 * QFontMetrics(vues().first()->font()).height());
+    // A word longer than the line (a path) breaks inside the word.
+    g.toutFermer();
+    g.afficher(ecran, QStringLiteral("/home/caisse/Telechargements/") + QString(170, u'x') + QStringLiteral(".pdf"), TypeToast::info);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(vues().size(), 1);
+    EXPECT_GE(vues().first()->height(), courte + 2 * QFontMetrics(vues().first()->font()).height());
     delete barre;
 }
 

@@ -11,9 +11,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QThread>
+#include <QTextLayout>
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QWidget>
+#include <cmath>
 
 QColor couleurTypeToast(TypeToast type)
 {
@@ -70,6 +72,30 @@ QFont policeMessage(const QFont& base)
     return f;
 }
 
+// Lines break between words, and inside a word longer than the line (a path,
+// a reference), so that no text is cut.
+QTextOption optionTexte()
+{
+    QTextOption o(Qt::AlignLeft | Qt::AlignVCenter);
+    o.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    return o;
+}
+
+int hauteurTexte(const QFont& police, const QString& texte, int largeur)
+{
+    QTextLayout mise(texte, police);
+    mise.setTextOption(optionTexte());
+    const QFontMetricsF fm(police);
+    double hauteur = 0;
+    mise.beginLayout();
+    for (QTextLine l = mise.createLine(); l.isValid(); l = mise.createLine()) {
+        l.setLineWidth(largeur);
+        hauteur += fm.lineSpacing();
+    }
+    mise.endLayout();
+    return int(std::ceil(hauteur));
+}
+
 } // namespace
 
 // One toast: a white card with the kind's left edge, icon, message and a
@@ -100,9 +126,7 @@ public:
     int hauteurPour(int largeur) const
     {
         const int largeurTexte = largeur - 2 * ombre - (5 + 12 + 22 + 10 + 10 + 16 + 12);
-        const QRect r = QFontMetrics(font()).boundingRect(QRect(0, 0, qMax(40, largeurTexte), 10000),
-                                                          Qt::TextWordWrap, entree_->message);
-        return qMax(22, r.height()) + 2 * 14 + 2 * ombre;
+        return qMax(22, hauteurTexte(font(), entree_->message, qMax(40, largeurTexte))) + 2 * 14 + 2 * ombre;
     }
 
 protected:
@@ -150,7 +174,7 @@ protected:
                            carte.height() - 28);
         p.setPen(QColor(0x2C, 0x3E, 0x50));
         p.setFont(font());
-        p.drawText(texte, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, entree_->message);
+        p.drawText(texte, entree_->message, optionTexte());
     }
 
 private:
