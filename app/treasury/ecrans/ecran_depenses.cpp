@@ -10,7 +10,10 @@
 #include "core/valeurs/formats_affichage.h"
 #include "kit/composants/bouton_export.h"
 #include "kit/composants/choix_jour.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/champs_saisie.h"
 #include "kit/composants/dialogue_alerte.h"
+#include "kit/composants/dialogue_saisie.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/indication_liste_vide.h"
 #include "kit/composants/pages_etat.h"
@@ -285,6 +288,39 @@ void EcranDepenses::ouvrirNouvelleDepense()
         });
 }
 
+void EcranDepenses::creerTypeSurPlace(QWidget* dialogue, const QList<QPointer<QWidget>>& liste,
+                                      std::shared_ptr<ValeursDialogueDepense> valeurs)
+{
+    auto* d = new DialogueSaisie(QStringLiteral("Nouveau type de dépense"), 380, dialogue);
+    d->setObjectName(QStringLiteral("dialogueNouveauType"));
+    auto* libelle = champSaisie(traduire(QStringLiteral("Libellé *")), {}, {.focus = true});
+    d->ajouter(libelle);
+    d->ouvrirEnregistrement(
+        [this, libelle]() -> std::function<QString()> {
+            return [s = service_, l = libelle->texte().trimmed()]() mutable { return s.creerType(l); };
+        },
+        [this, liste, valeurs, nom = QPointer<ChampSaisie>(libelle)] {
+            const QString choisi = nom ? nom->texte().trimmed() : QString();
+            executerAsync(
+                this, [s = service_]() mutable { return s.listerTypes(); },
+                [liste, valeurs, choisi](const QList<TypeDepense>& types) {
+                    auto* type = qobject_cast<QComboBox*>(liste.value(0).data());
+                    if (!type || types.isEmpty())
+                        return;
+                    type->clear();
+                    for (const TypeDepense& t : types)
+                        type->addItem(t.libelle, t.id);
+                    type->setCurrentIndex(std::max(0, type->findText(choisi)));
+                    valeurs->typeId = type->currentData().toLongLong();
+                    for (qsizetype i = 1; i < liste.size(); ++i)
+                        if (liste.at(i))
+                            liste.at(i)->hide();
+                    type->setFocus(Qt::OtherFocusReason);
+                },
+                [](std::exception_ptr) {});
+        });
+}
+
 void EcranDepenses::montrerDialogue(const ValeursDialogueDepense& depart, const QList<TypeDepense>& types,
                                     const QList<CaisseDisponible>& caisses)
 {
@@ -306,9 +342,20 @@ void EcranDepenses::montrerDialogue(const ValeursDialogueDepense& depart, const 
     type->setCurrentIndex(valeurs->typeId ? type->findData(*valeurs->typeId) : -1);
     connect(type, &QComboBox::activated, d, [type, valeurs] { valeurs->typeId = type->currentData().toLongLong(); });
     v->addWidget(type);
-    if (types.isEmpty())
-        v->addWidget(indicationListeVide(type, QStringLiteral("Aucun type de dépense"),
-                                         QStringLiteral("Aucun type de dépense : créez-en un dans Dépenses → Types de dépense.")));
+    if (types.isEmpty()) {
+        QLabel* indication = indicationListeVide(type, QStringLiteral("Aucun type de dépense"),
+                                                 QStringLiteral("Aucun type de dépense : créez-en un dans Dépenses → Types de dépense."));
+        v->addWidget(indication);
+        // Created in place: the expense keeps what was typed.
+        if (aLeDroitCourant(QStringLiteral("type_depenses.create"))) {
+            auto* creer = bouton(traduire(QStringLiteral("Nouveau type de dépense")), RoleBouton::Texte, {}, iconeKit(IconeKit::Ajouter));
+            connect(creer, &QPushButton::clicked, d, [this, d, type, indication, creer, valeurs] {
+                creerTypeSurPlace(d, {type, indication, creer}, valeurs);
+            });
+            creer->setObjectName(QStringLiteral("nouveauType"));
+            v->addWidget(creer, 0, Qt::AlignLeft);
+        }
+    }
 
     auto* etiquetteMontant = new QLabel(traduire(QStringLiteral("Montant (FCFA) *"))
                                             .replace(QStringLiteral("FCFA"), ContexteDevises::instance().deviseBase().code));

@@ -5,7 +5,9 @@
 #include "kit/documents/tableau_export.h"
 #include "treasury/services/service_depenses.h"
 
+#include <QPointer>
 #include <QSet>
+#include <memory>
 #include <QWidget>
 
 class BoutonExport;
@@ -66,6 +68,9 @@ private:
     void confirmer(const QString& question, const QString& message, std::function<void()> oui);
     void montrerDialogue(const ValeursDialogueDepense& depart, const QList<TypeDepense>& types,
                          const QList<CaisseDisponible>& caisses);
+    // The expense type made over the expense dialog; once saved, `liste` (the
+    // type list, then what says it is empty) offers it, chosen.
+    void creerTypeSurPlace(QWidget* dialogue, const QList<QPointer<QWidget>>& liste, std::shared_ptr<ValeursDialogueDepense> valeurs);
 
     ServiceDepenses service_;
     QList<Depense> lignes_;

@@ -199,6 +199,22 @@ TEST_F(EcransDepensesTest, ListesVidesDisentOuCreer)
     // The date shows as the user reads it.
     EXPECT_EQ(d->findChild<QPushButton*>("date")->text(), "Date : " + QDate::currentDate().toString("dd/MM/yyyy"));
     capturer(d, "dialogue_depense_listes_vides");
+
+    // The type made in place: the list then offers it, chosen, and the amount typed stays.
+    d->findChild<QLineEdit*>("montant")->setText("2500");
+    auto* nouveau = d->findChild<QPushButton*>("nouveauType");
+    ASSERT_TRUE(nouveau);
+    cliquer(nouveau);
+    auto* saisie = attendreDialogue<DialogueSaisie>("dialogueNouveauType");
+    ASSERT_TRUE(saisie);
+    QTest::keyClicks(premierChampSaisie(saisie), "Loyer du local");
+    cliquer(saisie->boutonConfirmer());
+    ASSERT_TRUE(attendre([&] { return type->count() == 1; }));
+    EXPECT_EQ(type->currentText(), "Loyer du local");
+    EXPECT_FALSE(d->findChild<QLabel*>("typeVide")->isVisible());
+    EXPECT_FALSE(nouveau->isVisible());
+    EXPECT_EQ(d->findChild<QLineEdit*>("montant")->text(), "2500");
+    EXPECT_TRUE(d->isVisible());
     cliquer(boutonDe(d, "Annuler"));
 }
 
