@@ -50,6 +50,11 @@ TEST(FormatsAffichage, NomsDesMoisSelonLaLangue)
         EXPECT_EQ(nomMois(c.mois), QString::fromUtf8(c.en));
         EXPECT_EQ(nomMoisCourt(c.mois), QString::fromUtf8(c.enCourt));
     }
+    EXPECT_EQ(nomJourCourt(1), "Lun");
+    EXPECT_EQ(nomJourCourt(7), "Dim");
+    Langue en("en");
+    EXPECT_EQ(nomJourCourt(1), "Mon");
+    EXPECT_EQ(nomJourCourt(7), "Sun");
 }
 
 TEST(FormatsAffichage, MomentsEtActions)

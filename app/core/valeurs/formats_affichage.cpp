@@ -78,16 +78,32 @@ QString libelleActionAudit(const QString& code)
 
 namespace {
 
-QString nomMoisLocal(int mois, QLocale::FormatType format)
+QLocale localeInterface()
 {
-    const QLocale locale = estAnglais() ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale(QLocale::French, QLocale::France);
-    QString nom = locale.standaloneMonthName(mois, format);
+    return estAnglais() ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale(QLocale::French, QLocale::France);
+}
+
+QString capitalise(QString nom)
+{
     if (!nom.isEmpty())
         nom[0] = nom[0].toUpper();
     return nom;
 }
 
+QString nomMoisLocal(int mois, QLocale::FormatType format)
+{
+    return capitalise(localeInterface().standaloneMonthName(mois, format));
+}
+
 } // namespace
+
+QString nomJourCourt(int jour)
+{
+    QString nom = capitalise(localeInterface().standaloneDayName(jour, QLocale::ShortFormat));
+    if (nom.endsWith(u'.'))
+        nom.chop(1);
+    return nom;
+}
 
 QString nomMois(int mois) { return nomMoisLocal(mois, QLocale::LongFormat); }
 

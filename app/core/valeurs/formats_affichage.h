@@ -18,3 +18,5 @@ QString libelleActionAudit(const QString& code);
 // "Janvier", "January"; short: "Janv.", "Jan".
 QString nomMois(int mois);
 QString nomMoisCourt(int mois);
+// The short name of weekday `jour` (1 Monday – 7 Sunday), capitalised, without a final dot: "Lun", "Mon".
+QString nomJourCourt(int jour);

@@ -97,8 +97,7 @@ QList<BornesPeriode> bornesPeriodes(const QDate& j)
 
 QString libelleJour(const QDate& jour)
 {
-    static const QStringList noms{"Lun", "Mar", "Mer", "Jeu", "Ven", "Sam", "Dim"};
-    return noms.at(jour.dayOfWeek() - 1) + QStringLiteral(" %1/%2").arg(jour.day(), 2, 10, QLatin1Char('0')).arg(jour.month(), 2, 10, QLatin1Char('0'));
+    return nomJourCourt(jour.dayOfWeek()) + QStringLiteral(" %1/%2").arg(jour.day(), 2, 10, QLatin1Char('0')).arg(jour.month(), 2, 10, QLatin1Char('0'));
 }
 
 QString libelleMois(const QDate& premier)
