@@ -5,7 +5,7 @@
 #include "core/langue/traduction.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -37,7 +37,6 @@
 #include "restaurant/services/ticket_cuisine_pdf.h"
 #include "settings/formater_quantite.h"
 #include "settings/services/parametres_api.h"
-#include "settings/ecrans/onglet_precommandes.h"
 #include "settings/services/parametres_api.h"
 #include "till/ecrans/dialogues_caisse.h"
 #include "till/journees/services/service_journees.h"
@@ -666,7 +665,8 @@ DialogueAlerte* EcranCaisseResto::construireMenuActions()
     section(QStringLiteral("Précommande"));
     entree(QStringLiteral("precommande_creer"), texteCle(QStringLiteral("to_preorder")), true, IconeKit::Fichier);
     entree(QStringLiteral("precommande_recuperer"), texteCle(QStringLiteral("retrieve_preorder")), true);
-    entree(QStringLiteral("precommande_params"), texteCle(QStringLiteral("preorder_settings")), true);
+    entree(QStringLiteral("precommande_params"), texteCle(QStringLiteral("preorder_settings")),
+          static_cast<bool>(options_.formulairePrecommandes));
     auto* defile = new QScrollArea();
     defile->setWidgetResizable(true);
     defile->setFrameShape(QFrame::NoFrame);
@@ -1531,6 +1531,8 @@ void EcranCaisseResto::reimprimer(qint64 venteId)
 
 void EcranCaisseResto::ouvrirParametresPrecommande()
 {
+    if (!options_.formulairePrecommandes)
+        return;
     if (!aLeDroitCourant(QStringLiteral("societe.edit"))) {
         afficherMessage(this, refusDroitTexte(), true);
         return;
@@ -1540,7 +1542,7 @@ void EcranCaisseResto::ouvrirParametresPrecommande()
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->definirTitre(traduire(QStringLiteral("Précommandes")));
     // The settings module's own form; saving checks the right again.
-    auto* formulaire = new OngletPrecommandes(true, nullptr, base_);
+    QWidget* formulaire = options_.formulairePrecommandes(base_);
     formulaire->setMinimumSize(440, 460);
     d->definirContenu(formulaire);
     d->definirActions({bouton(texteCle(QStringLiteral("close")), RoleBouton::Texte, [d] { d->reject(); })});
