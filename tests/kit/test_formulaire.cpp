@@ -177,10 +177,10 @@ TEST(Formulaire, RefusGardeLesSaisiesEtPlaceLeFocus)
         d->findChild<QLineEdit*>(QStringLiteral("nom"))->setText(QStringLiteral("Boutique"));
         d->findChild<QLineEdit*>(QStringLiteral("code"))->setText(QStringLiteral("B1"));
         enregistrer->click(); // refused by the service, naming the code
-        QTest::qWaitFor([&] { return appels == 1 && enregistrer->isEnabled(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return appels == 1 && enregistrer->isEnabled(); }, 5000));
         vus << refusDe(d);
         enregistrer->click(); // refused with no field named: the foot
-        QTest::qWaitFor([&] { return appels == 2 && enregistrer->isEnabled(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return appels == 2 && enregistrer->isEnabled(); }, 5000));
         vus << refusDe(d);
         enregistrer->click();
     });

@@ -54,8 +54,9 @@ protected:
     {
         QSignalSpy charges(&d, &DialoguePorteur::charge);
         cliquer(b);
-        if (avecForm)
+        if (avecForm) {
             ASSERT_NE(remplir(form), nullptr);
+        }
         ASSERT_TRUE(attendre([&] { return !charges.isEmpty() && !d.occupe() && !d.chargement(); }));
     }
     qint64 compteMouvements() { return lireEntier(texte("SELECT COUNT(*) FROM mouvements_tresorerie")); }

@@ -258,8 +258,9 @@ TEST_F(EcransDepensesTest, TypesDeDepense)
     ASSERT_TRUE(attendre([&] { return !lecteur.chargement(); }));
     EXPECT_FALSE(lecteur.findChild<QPushButton*>("nouveau")->isEnabled());
     for (QToolButton* b : lecteur.findChildren<QToolButton*>())
-        if (b->objectName() == "modifier" || b->objectName() == "supprimer")
+        if (b->objectName() == "modifier" || b->objectName() == "supprimer") {
             EXPECT_FALSE(b->isEnabled());
+        }
 }
 
 } // namespace
