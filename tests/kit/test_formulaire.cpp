@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
 
 namespace {
 
@@ -161,7 +162,7 @@ TEST(Formulaire, RefusGardeLesSaisiesEtPlaceLeFocus)
     QList<Refus> vus;
     QString premierFocus, ordreSaisi, tauxSaisi;
     int longueurCode = 0;
-    int appels = 0;
+    std::atomic<int> appels = 0; // counted by the save on its worker, read by the UI thread
     quandOuvert([&](QDialog* d) {
         premierFocus = d->focusWidget() ? d->focusWidget()->objectName() : QString();
         auto* ordre = d->findChild<QLineEdit*>(QStringLiteral("ordre"));
@@ -185,10 +186,10 @@ TEST(Formulaire, RefusGardeLesSaisiesEtPlaceLeFocus)
         enregistrer->click();
     });
     const auto r = ouvrirFormulaire(&parent, QStringLiteral("Magasin"), liste, [&](const ValeursFormulaire& v) -> QString {
-        ++appels;
-        if (appels == 1)
+        const int appel = ++appels;
+        if (appel == 1)
             throw ErreurMetier(QStringLiteral("Le code ") + *v.value("code") + QStringLiteral(" existe déjà."));
-        if (appels == 2)
+        if (appel == 2)
             throw ErreurMetier(QStringLiteral("Enregistrement impossible pour l'instant."));
         return QStringLiteral("Magasin enregistré.");
     });
@@ -205,7 +206,7 @@ TEST(Formulaire, RefusGardeLesSaisiesEtPlaceLeFocus)
     EXPECT_EQ(vus[1].focus, QStringLiteral("code"));
     EXPECT_EQ(vus[2].message, QStringLiteral("Enregistrement impossible pour l'instant."));
     EXPECT_EQ(vus[2].champ, QString());
-    EXPECT_EQ(appels, 3);
+    EXPECT_EQ(appels.load(), 3);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->value("nom"), std::optional<QString>(QStringLiteral("Boutique")));
     EXPECT_EQ(r->value("ordre"), std::optional<QString>(QStringLiteral("12")));

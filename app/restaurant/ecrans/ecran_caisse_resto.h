@@ -119,7 +119,9 @@ private:
     QWidget* construireRangeeServeur();
     void enregistrerServeur(std::optional<bool> garder);
     void reimprimer(qint64 venteId);
-    void executer(std::function<QString()> action);
+    // Runs `action` off the UI thread; once it succeeded, `ensuite` (UI thread)
+    // shows what it left, then its message and the reload.
+    void executer(std::function<QString()> action, std::function<void()> ensuite = {});
     void montrerTicket(const TicketCuisine& ticket);
     qint64 utilisateur() const;
 

@@ -429,10 +429,19 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                              .lignes;
     const QString codeSociete = codes.first().estNul(u"s") ? QStringLiteral("DEFAULT") : codes.first().texte(u"s");
     const QString codeMagasin = codes.first().estNul(u"m") ? QStringLiteral("DEFAULT") : codes.first().texte(u"m");
-    // Held until the commit: a closing waits for this sale and counts it.
-    const auto sessionId = premierId(cx, QStringLiteral("SELECT id FROM sessionventes WHERE vendeur = :v AND type_caisse = :t "
-                                                        "AND statut = 'Ouvert' LIMIT 1 LOCK IN SHARE MODE"),
-                                     {{"v", QString::number(c.userId)}, {"t", c.typeCaisse}});
+    // Held until the commit: a closing waits for this sale and counts it. The lock is on the session's row, which
+    // the closing locks first (a lock on the seller's index entry only held the closing at its last write, after
+    // its sums), and the status is read again under it.
+    std::optional<qint64> sessionId = premierId(cx, QStringLiteral("SELECT id FROM sessionventes WHERE vendeur = :v "
+                                                                   "AND type_caisse = :t AND statut = 'Ouvert' LIMIT 1"),
+                                                {{"v", QString::number(c.userId)}, {"t", c.typeCaisse}});
+    if (sessionId) {
+        const Lignes s = cx.executer(QStringLiteral("SELECT statut FROM sessionventes WHERE id = :id LOCK IN SHARE MODE"),
+                                     {{"id", *sessionId}})
+                             .lignes;
+        if (s.isEmpty() || s.first().texte(u"statut") != QLatin1String("Ouvert"))
+            sessionId.reset();
+    }
     const auto journeeId = idOuNul(codes.first(), u"j");
 
     // The sale is locked, its total re-read and the payment checked again on it.
