@@ -28,6 +28,9 @@ public:
     // Makes the promotion of that code the only one of the sale; errors go to the caller,
     // whose transaction is to roll back when succes is false.
     ResultatCodePromo appliquerCode(qint64 venteId, const QString& code);
+    // The sale's totals from its open lines, in one statement.
+    static void ecrireTotauxVente(ConnexionTransaction& cx, qint64 venteId,
+                                  const QString& tableLignes = QStringLiteral("ventedetailtemps"));
 
     struct Entree {
         qint64 produitId = 0;
@@ -35,10 +38,16 @@ public:
         std::optional<double> prixSpecial;
         QString role;
     };
+    struct Condition {
+        QString type;
+        QString valeur;
+        std::optional<QString> produitId;
+        QString quantite;
+    };
     struct Promotion {
         Ligne ligne;
         QList<Entree> produits;
-        Lignes conditions;
+        QList<Condition> conditions;
     };
     struct LignePromo {
         qint64 id = 0;
@@ -82,7 +91,11 @@ private:
     void ecrireLignes(QList<LignePromo>& lignes);
     void plafonnerReductions(qint64 venteId, const QList<LignePromo>& lignes);
     void recalculerTotauxVente(qint64 venteId);
-    bool totauxEcrits_ = false;
+    ResultatRequete ecrire(const QString& sql, const QVariantMap& p = {});
+    bool dansPasse_ = false;       // inside appliquer: writes go under the savepoint
+    bool pointPose_ = false;       // the savepoint is set
+    bool totauxDifferes_ = false;  // the pass asked for the totals, written after it
+    bool applicationsLues_ = true; // the sale had application rows when its lines were read
     void enregistrerApplication(const Promotion& p, qint64 venteId, const Resultat& r);
     void ecrireApplications(qint64 venteId);
 

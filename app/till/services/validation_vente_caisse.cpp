@@ -765,19 +765,8 @@ void consommerLotsFefoVente(ConnexionTransaction& cx, qint64 venteId, const Lign
     }
     if (demandes.isEmpty())
         return;
-    // The lots of every sold product in one locking read, in ascending product ids; ids are our own integers.
-    QList<qint64> ordre(produits.cbegin(), produits.cend());
-    std::sort(ordre.begin(), ordre.end());
-    QStringList ids;
-    for (const qint64 id : ordre)
-        ids << QString::number(id);
-    QHash<qint64, QList<LotDisponible>> lots;
-    for (const Ligne& lot : cx.executer(QStringLiteral("SELECT id, produit_id, quantiteReste FROM achats WHERE produit_id IN (%1) "
-                                                       "AND statut = 'valide' AND datePeremption IS NOT NULL AND quantiteReste > 0 "
-                                                       "ORDER BY produit_id, datePeremption, id FOR UPDATE")
-                                            .arg(ids.join(u',')))
-                                .lignes)
-        lots[lireEntier(lot.valeur(u"produit_id"))].append({lireEntier(lot.valeur(u"id")), lireDecimal(lot.valeur(u"quantiteReste"))});
+    // The lots of every sold product in one locking read, in ascending product ids.
+    QMap<qint64, QList<LotDisponible>> lots = verrouillerLotsProduits(cx, QList<qint64>(produits.cbegin(), produits.cend()));
     QStringList valeurs;
     QMap<qint64, qint64> pris; // batch → quantity taken
     for (const Demande& d : demandes) {
