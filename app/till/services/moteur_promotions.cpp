@@ -144,6 +144,9 @@ LignePromo versLigne(const Ligne& r)
     l.surchargeId = entierOuNull(r.valeur(u"surcharge_contexte_appliquee_id"));
     l.promotionId = entierOuNull(r.valeur(u"promotion_id"));
     l.prixOriginal = decimalOuNull(r.valeur(u"prix_original"));
+    l.prixRegle = r.valeur(u"x_prix_regle");
+    l.typeSurcharge = r.texte(u"x_type_surcharge");
+    l.valeurSurcharge = r.valeur(u"x_valeur_surcharge");
     l.prixUnitaireLu = l.prixUnitaire;
     l.prixVenteHTLu = l.prixVenteHT;
     l.totalGeneralLu = l.totalGeneral;
@@ -210,8 +213,13 @@ QList<LignePromo> MoteurPromotions::chargerLignes(qint64 venteId)
     QList<LignePromo> r;
     // Each row also brings the pass's clock, the sale's customer and whether the sale has application rows.
     const Lignes lues = executer(QStringLiteral("SELECT t.*, %1 AS supplement_complements, %3, EXISTS (SELECT 1 FROM "
-                                                "promotion_applications a WHERE a.vente_id = :v) AS h_applications FROM `%2` t "
-                                                "WHERE t.vente_id = :v AND t.statut = 'encours' ORDER BY t.id")
+                                                "promotion_applications a WHERE a.vente_id = :v) AS h_applications, (SELECT r.prix "
+                                                "FROM regles_prix r WHERE r.id = t.regle_prix_appliquee_id) AS x_prix_regle, (SELECT "
+                                                "s.type_valeur FROM surcharges_contexte_vente s WHERE s.id = "
+                                                "t.surcharge_contexte_appliquee_id) AS x_type_surcharge, (SELECT s.valeur FROM "
+                                                "surcharges_contexte_vente s WHERE s.id = t.surcharge_contexte_appliquee_id) AS "
+                                                "x_valeur_surcharge FROM `%2` t WHERE t.vente_id = :v AND t.statut = 'encours' "
+                                                "ORDER BY t.id")
                                      .arg(supplement, table_, colonnesHorloge),
                                  {{"v", venteId}});
     for (const Ligne& l : lues)
@@ -302,6 +310,7 @@ int MoteurPromotions::appliquerToutes(qint64 venteId)
     ecrireLignes(lignes);
     ecrireApplications(venteId);
     plafonnerReductions(venteId, lignes);
+    ecrireNouvellesLignes();
     recalculerTotauxVente(venteId);
     return n;
 }
@@ -333,6 +342,7 @@ ResultatCodePromo MoteurPromotions::appliquerCode(qint64 venteId, const QString&
     ecrireLignes(lignes);
     ecrireApplications(venteId);
     plafonnerReductions(venteId, lignes);
+    ecrireNouvellesLignes();
     recalculerTotauxVente(venteId);
     return {QStringLiteral("Promotion '%1' appliquée avec succès !").arg(choisie->ligne.texte(u"titre")), true, r->montant};
 }
@@ -490,6 +500,7 @@ std::optional<QList<LignePromo>> MoteurPromotions::retirerPromotions(qint64 vent
         return std::nullopt;
     lignesOffertes_.clear();
     reductions_.clear();
+    nouvelles_.clear();
     applications_.clear();
     QList<LignePromo> lignes;
     for (const LignePromo& l : toutes)
@@ -522,19 +533,16 @@ std::optional<QList<LignePromo>> MoteurPromotions::retirerPromotions(qint64 vent
         // Back to the price the cart resolved: rule, else context surcharge, else catalogue.
         double prix = 0;
         const double catalogue = lireDecimal(produit->texte(u"prixdeventettc"));
+        // The rule's price and the surcharge came with the line; one gone since leaves the line as it is.
         if (l.regleId) {
-            const Lignes r = executer(QStringLiteral("SELECT prix FROM regles_prix WHERE id = :i"), {{"i", *l.regleId}});
-            if (r.isEmpty())
+            if (!l.prixRegle)
                 continue;
-            prix = lireDecimal(r.first().texte(u"prix"));
+            prix = lireDecimal(*l.prixRegle);
         } else if (l.surchargeId) {
-            const Lignes s = executer(QStringLiteral("SELECT type_valeur, valeur FROM surcharges_contexte_vente WHERE id = :i"),
-                                      {{"i", *l.surchargeId}});
-            if (s.isEmpty())
+            if (!l.valeurSurcharge)
                 continue;
-            const double v = lireDecimal(s.first().texte(u"valeur"));
-            prix = arrondirCentimes(s.first().texte(u"type_valeur") == QLatin1String("pourcentage") ? catalogue * (1 + v / 100)
-                                                                                                   : catalogue + v);
+            const double v = lireDecimal(*l.valeurSurcharge);
+            prix = arrondirCentimes(l.typeSurcharge == QLatin1String("pourcentage") ? catalogue * (1 + v / 100) : catalogue + v);
         } else {
             prix = catalogue;
         }
@@ -589,8 +597,20 @@ void MoteurPromotions::prechargerProduits(const QList<LignePromo>& lignes)
     if (ids.isEmpty())
         return;
     ids.removeDuplicates();
-    for (const Ligne& p : executer(QStringLiteral("SELECT * FROM produits WHERE id IN (%1)").arg(ids.join(u','))))
+    // With the default VAT rate and the store's stock switch, which the pass may need.
+    const Lignes lus = executer(QStringLiteral("SELECT p.*, (SELECT valeur FROM configurations_comptables WHERE cle = "
+                                               "'tva_taux_defaut' LIMIT 1) AS x_tva_defaut, (SELECT gestionStock FROM magasins "
+                                               "ORDER BY statut = 'ac' DESC, id LIMIT 1) AS x_gestion FROM produits p WHERE p.id IN (%1)")
+                                    .arg(ids.join(u',')));
+    for (const Ligne& p : lus)
         cacheProduits_.insert(lireEntier(p.texte(u"id")), p);
+    if (!lus.isEmpty()) {
+        const Ligne& l = lus.first();
+        if (!tauxDefaut_)
+            tauxDefaut_ = decimalOuNull(l.valeur(u"x_tva_defaut")).value_or(18);
+        if (!gestionMagasin_)
+            gestionMagasin_ = l.estNul(u"x_gestion") || l.texte(u"x_gestion") == u"1";
+    }
 }
 
 const Ligne* MoteurPromotions::lireProduit(std::optional<qint64> id)
@@ -637,24 +657,17 @@ void MoteurPromotions::ecrireLigneReduction(const Promotion& p, qint64 venteId, 
     const auto [ht, tva] = repartirHtTva(lignes, montant);
     const qint64 pid = lireEntier(p.ligne.texte(u"id"));
     // The run started by removing every reduction line: only those it wrote itself exist.
-    const auto e = reductions_.find(pid);
+    auto e = reductions_.find(pid);
     if (e == reductions_.end()) {
-        const qint64 id =
-            ecrire(QStringLiteral("INSERT INTO `%1` (vente_id, produit_id, quantiteVendue, prixUnitaire, prixVenteTTC, "
-                                        "prixVenteHT, valeurTVA, totalGeneral, statut, user_id, promotion_reduction, promotion_id, "
-                                        "created_at, updated_at) VALUES (:v, NULL, 1, :m, :m, :ht, :tva, :m, 'encours', :u, 1, :p, "
-                                        "NOW(), NOW())")
-                             .arg(table_),
-                         {{"v", venteId}, {"m", -montant}, {"ht", -ht}, {"tva", -tva}, {"u", utilisateurId_}, {"p", pid}})
-                .dernierIdInsere;
-        reductions_.insert(pid, {id, montant, ht, tva});
-    } else {
-        ecrire(QStringLiteral("UPDATE `%1` SET quantiteVendue = 1, prixUnitaire = :m, prixVenteTTC = :m, prixVenteHT = :ht, "
-                                    "valeurTVA = :tva, totalGeneral = :m, user_id = :u WHERE id = :id")
-                         .arg(table_),
-                     {{"m", -montant}, {"ht", -ht}, {"tva", -tva}, {"u", utilisateurId_}, {"id", e->id}});
-        *e = {e->id, montant, ht, tva};
+        nouvelles_.append({venteId, std::nullopt, std::nullopt, 1, 0, 0, 0, true, pid});
+        e = reductions_.insert(pid, {qint64(nouvelles_.size() - 1), 0, 0, 0});
     }
+    *e = {e->id, montant, ht, tva};
+    LigneNouvelle& l = nouvelles_[e->id];
+    l.quantite = 1;
+    l.montant = -montant;
+    l.ht = -ht;
+    l.tva = -tva;
 }
 
 double MoteurPromotions::ajouterLigneOfferte(const Promotion& p, qint64 venteId, const Ligne& produit, double quantite)
@@ -672,22 +685,46 @@ double MoteurPromotions::ajouterLigneOfferte(const Promotion& p, qint64 venteId,
     if (n <= 0)
         return 0;
     if (e != lignesOffertes_.end()) {
-        ecrire(QStringLiteral("UPDATE `%1` SET quantiteVendue = quantiteVendue + :n, totalGeneral = 0 WHERE id = :id").arg(table_),
-                     {{"n", n}, {"id", e->first}});
+        nouvelles_[e->first].quantite += n;
         e->second += n;
     } else {
-        const qint64 id =
-            ecrire(QStringLiteral("INSERT INTO `%1` (vente_id, produit_id, categorie_id, quantiteVendue, prixUnitaire, "
-                                        "prixVenteTTC, prixVenteHT, valeurTVA, totalGeneral, statut, user_id, promotion_offerte, "
-                                        "promotion_id, created_at, updated_at) VALUES (:v, :p, :cat, :n, 0, 0, 0, 0, 0, 'encours', :u, "
-                                        "1, :pi, NOW(), NOW())")
-                             .arg(table_),
-                         {{"v", venteId}, {"p", produitId}, {"cat", parametre(entierOuNull(produit.valeur(u"categorie_id")))},
-                          {"n", n}, {"u", utilisateurId_}, {"pi", lireEntier(p.ligne.texte(u"id"))}})
-                .dernierIdInsere;
-        lignesOffertes_.insert(produitId, {id, n});
+        nouvelles_.append({venteId, produitId, entierOuNull(produit.valeur(u"categorie_id")), n, 0, 0, 0, false,
+                           lireEntier(p.ligne.texte(u"id"))});
+        lignesOffertes_.insert(produitId, {qint64(nouvelles_.size() - 1), n});
     }
     return n;
+}
+
+// The reduction and free lines of the run, in the order it made them, in one statement.
+void MoteurPromotions::ecrireNouvellesLignes()
+{
+    if (nouvelles_.isEmpty())
+        return;
+    QStringList valeurs;
+    QVariantMap p{{"u", utilisateurId_}};
+    for (int i = 0; i < nouvelles_.size(); ++i) {
+        const LigneNouvelle& l = nouvelles_[i];
+        const QString k = QString::number(i);
+        valeurs << QStringLiteral("(:v%1, :p%1, :c%1, :q%1, :m%1, :m%1, :h%1, :t%1, :m%1, 'encours', :u, :r%1, :o%1, :i%1, NOW(), NOW())")
+                       .arg(k);
+        p.insert(u'v' + k, l.venteId);
+        p.insert(u'p' + k, parametre(l.produitId));
+        p.insert(u'c' + k, parametre(l.categorieId));
+        p.insert(u'q' + k, l.quantite);
+        p.insert(u'm' + k, l.montant);
+        p.insert(u'h' + k, l.ht);
+        p.insert(u't' + k, l.tva);
+        p.insert(u'r' + k, l.reduction ? 1 : 0);
+        p.insert(u'o' + k, l.reduction ? 0 : 1);
+        p.insert(u'i' + k, l.promotionId);
+    }
+    ecrire(QStringLiteral("INSERT INTO `%1` (vente_id, produit_id, categorie_id, quantiteVendue, prixUnitaire, prixVenteTTC, "
+                          "prixVenteHT, valeurTVA, totalGeneral, statut, user_id, promotion_reduction, promotion_offerte, "
+                          "promotion_id, created_at, updated_at) VALUES ")
+               .arg(table_)
+               + valeurs.join(u','),
+           p);
+    nouvelles_.clear();
 }
 
 std::optional<Resultat> MoteurPromotions::appliquerPrixLot(const Promotion& p, QList<LignePromo>& lignes, bool reinitialiser)
@@ -955,11 +992,10 @@ void MoteurPromotions::plafonnerReductions(qint64, const QList<LignePromo>& lign
     // The reductions share the cut in proportion: the sale never goes below zero.
     const double f = d / e;
     for (const Reduction& r : std::as_const(reductions_)) {
-        const double m = -arrondirCentimes(f * std::fabs(r.montant));
-        ecrire(QStringLiteral("UPDATE `%1` SET prixUnitaire = :m, prixVenteTTC = :m, prixVenteHT = :ht, valeurTVA = :tva, "
-                                    "totalGeneral = :m WHERE id = :id")
-                         .arg(table_),
-                     {{"m", m}, {"ht", arrondirCentimes(-f * r.ht)}, {"tva", arrondirCentimes(-f * r.tva)}, {"id", r.id}});
+        LigneNouvelle& l = nouvelles_[r.id];
+        l.montant = -arrondirCentimes(f * std::fabs(r.montant));
+        l.ht = arrondirCentimes(-f * r.ht);
+        l.tva = arrondirCentimes(-f * r.tva);
     }
 }
 

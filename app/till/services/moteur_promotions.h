@@ -73,6 +73,10 @@ public:
         std::optional<qint64> regleId;
         std::optional<qint64> surchargeId;
         std::optional<qint64> promotionId;
+        // The price of the line's rule and its surcharge as read with it; none when gone (or outside the cart).
+        std::optional<QString> prixRegle;
+        QString typeSurcharge;
+        std::optional<QString> valeurSurcharge;
         bool estOrdinaire() const { return !offerte && !reduction && !prixFixe; }
     };
     struct Resultat {
@@ -124,7 +128,21 @@ private:
     std::optional<double> tauxDefaut_;
     std::optional<Ligne> horloge_;
     std::optional<bool> gestionMagasin_;
-    // Lines this run inserted: free units per product (id, quantity), reductions (id, amount, HT, VAT).
+    // Reduction and free lines this run adds, written at its end.
+    struct LigneNouvelle {
+        qint64 venteId = 0;
+        std::optional<qint64> produitId;
+        std::optional<qint64> categorieId;
+        double quantite = 0;
+        double montant = 0; // unit price and total
+        double ht = 0;
+        double tva = 0;
+        bool reduction = false; // else a free line
+        qint64 promotionId = 0;
+    };
+    QList<LigneNouvelle> nouvelles_;
+    void ecrireNouvellesLignes();
+    // Lines this run adds (their index in nouvelles_): free units per product (index, quantity), reductions (index, amount, HT, VAT).
     QHash<qint64, std::pair<qint64, double>> lignesOffertes_;
     struct Reduction {
         qint64 id = 0;
