@@ -174,13 +174,13 @@ ResolutionPrix MoteurPrix::resoudre(qint64 produitId, std::optional<qint64> cate
     return r;
 }
 
-QString MoteurPrix::colonnesParametres(const QString& produit)
+QString MoteurPrix::colonnesParametres(const QString& produit, const QString& contexte)
 {
     return QStringLiteral("(SELECT COUNT(*) FROM regles_prix WHERE produit_id = %1 AND actif = 1) AS mp_r, "
                           "(SELECT COUNT(*) FROM unites_vente WHERE produit_id = %1 AND actif = 1) AS mp_u, "
-                          "(SELECT COUNT(*) FROM surcharges_contexte_vente WHERE contexte_vente_id <=> :mp_c AND actif = 1 "
-                          "AND :mp_c IS NOT NULL) AS mp_s")
-        .arg(produit);
+                          "(SELECT COUNT(*) FROM surcharges_contexte_vente WHERE contexte_vente_id <=> %2 AND actif = 1 "
+                          "AND %2 IS NOT NULL) AS mp_s")
+        .arg(produit, contexte);
 }
 
 bool MoteurPrix::parametresLus(const Ligne& l)

@@ -48,7 +48,8 @@ public:
     bool compterParametres(qint64 produitId, std::optional<qint64> contexteVenteId) const;
     // compterParametres as columns of a caller's statement where `produit` names the product's id
     // (parameter :mp_c, the context); parametresLus answers it from that statement's row.
-    static QString colonnesParametres(const QString& produit);
+    // contexte: the context's SQL expression, :mp_c by default.
+    static QString colonnesParametres(const QString& produit, const QString& contexte = QStringLiteral(":mp_c"));
     static bool parametresLus(const Ligne& l);
     // resoudre, null when nothing applied (the line keeps the catalogue price).
     std::optional<ResolutionPrix> resoudreSiApplique(qint64 produitId, std::optional<qint64> categorieTarifaireClientId,
