@@ -2,6 +2,7 @@
 
 #include "accounting/services/service_exercices.h"
 #include "accounting/services/service_indicateurs_comptables.h"
+#include "core/langue/traduction.h"
 #include "core/donnees/nombre_saisi.h"
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
@@ -306,9 +307,11 @@ QList<std::pair<QString, QString>> ServiceBudgets::listerTypes()
             cle = cle.mid(12);
         types.append({cle, l.texte(u"valeur")});
     }
+    // The built-in types, unlike the stored ones, are texts of the interface.
     if (types.isEmpty())
-        types = {{"ventes", "Ventes"}, {"achats", "Achats"}, {"charges", "Charges"}, {"investissement", "Investissement"},
-                 {"tresorerie", "Trésorerie"}};
+        for (const auto& [cle, libelle] : {std::pair{"ventes", "Ventes"}, {"achats", "Achats"}, {"charges", "Charges"},
+                                           {"investissement", "Investissement"}, {"tresorerie", "Trésorerie"}})
+            types.append({QString::fromLatin1(cle), traduire(QString::fromUtf8(libelle))});
     return types;
 }
 

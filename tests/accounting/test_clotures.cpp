@@ -82,7 +82,7 @@ TEST_F(CloturesTest, IndicateursDeLExercice)
     EXPECT_DOUBLE_EQ(seuls.creances, t.indicateurs.creances);
     EXPECT_DOUBLE_EQ(seuls.marge, t.indicateurs.marge);
     const DonneesTableauBordComptable janvier = ServiceTableauBordComptable(base()).chargerTableauBordComptable(QDate(2026, 1, 15));
-    EXPECT_EQ(janvier.libellesMois, (QStringList{"Août", "Sep", "Oct", "Nov", "Déc", "Jan"}));
+    EXPECT_EQ(janvier.libellesMois, (QStringList{"Août", "Sept.", "Oct.", "Nov.", "Déc.", "Janv."}));
     base().executer("DELETE FROM exercices_comptables");
     const DonneesTableauBordComptable sans = ServiceTableauBordComptable(base()).chargerTableauBordComptable();
     EXPECT_FALSE(sans.libelle);

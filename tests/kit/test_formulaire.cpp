@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <atomic>
 
 namespace {
@@ -210,6 +211,41 @@ TEST(Formulaire, RefusGardeLesSaisiesEtPlaceLeFocus)
     ASSERT_TRUE(r);
     EXPECT_EQ(r->value("nom"), std::optional<QString>(QStringLiteral("Boutique")));
     EXPECT_EQ(r->value("ordre"), std::optional<QString>(QStringLiteral("12")));
+}
+
+// A field's own rule refuses like the others: under the field, with the focus, the text kept.
+TEST(Formulaire, RegleDuChampRefuseAuChamp)
+{
+    QWidget parent;
+    parent.show();
+    auto* d = new DialogueSaisie(QStringLiteral("Fermer la session"), 380, &parent);
+    auto* bloc = new QWidget;
+    auto* v = new QVBoxLayout(bloc);
+    auto* champ = new QLineEdit;
+    QLabel* message = messageRefus();
+    v->addWidget(champ);
+    v->addWidget(message);
+    declarerChamp(champ,
+                  {.nom = QStringLiteral("Montant"), .controle = [](const QString& t) -> std::optional<QString> {
+                       if (t.contains(u'x'))
+                           return QStringLiteral("Montant compté invalide.");
+                       return std::nullopt;
+                   }},
+                  message);
+    d->ajouter(bloc);
+    bool confirme = false;
+    d->ouvrir([&] { confirme = true; });
+    champ->setText(QStringLiteral("18 0x0"));
+    d->boutonConfirmer()->click();
+    EXPECT_FALSE(confirme);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_EQ(message->text(), QStringLiteral("Montant compté invalide."));
+    EXPECT_EQ(d->focusWidget(), champ);
+    EXPECT_EQ(champ->text(), QStringLiteral("18 0x0"));
+    champ->setText(QStringLiteral("18000"));
+    d->boutonConfirmer()->click();
+    EXPECT_TRUE(confirme);
 }
 
 TEST(ExecuterAction, IssuesEnToasts)

@@ -4,15 +4,10 @@
 #include "accounting/services/service_indicateurs_comptables.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/valeurs/formats_affichage.h"
 
 #include <QDate>
 #include <tuple>
-
-const QStringList& nomsMoisCourts()
-{
-    static const QStringList noms{"Jan", "Fév", "Mar", "Avr", "Mai", "Juin", "Juil", "Août", "Sep", "Oct", "Nov", "Déc"};
-    return noms;
-}
 
 double ServiceTableauBordComptable::somme(const QString& sql, const QVariantMap& parametres)
 {
@@ -74,7 +69,7 @@ DonneesTableauBordComptable ServiceTableauBordComptable::chargerTableauBordCompt
     const QDate debutMois(aujourdhui.year(), aujourdhui.month(), 1);
     for (int k = 5; k >= 0; --k) {
         const QDate premier = debutMois.addMonths(-k);
-        r.libellesMois << nomsMoisCourts().at(premier.month() - 1);
+        r.libellesMois << nomMoisCourt(premier.month());
         r.ventesMois << indicateurs.ventesPeriode(premier.toString(Qt::ISODate),
                                                   premier.addMonths(1).addDays(-1).toString(Qt::ISODate));
     }

@@ -34,9 +34,6 @@ struct DonneesTableauBordComptable {
     Lignes dernieresEcritures;
 };
 
-// "Jan" … "Déc".
-const QStringList& nomsMoisCourts();
-
 // Everything the accounting dashboard shows, in one read.
 class ServiceTableauBordComptable {
 public:

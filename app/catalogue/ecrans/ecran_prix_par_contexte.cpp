@@ -17,6 +17,7 @@
 #include "kit/composants/icones_kit.h"
 #include "kit/code_libelle.h"
 #include "kit/composants/dialogue_saisie.h"
+#include "kit/composants/style_application.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -122,10 +123,7 @@ void EcranPrixParContexte::afficherProduit(const QList<ContexteVente>& contextes
     auto* contenu = new QWidget();
     auto* c = new QVBoxLayout(contenu);
     auto* titre = new QLabel(produit_->libelle);
-    QFont f = titre->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() + 2);
-    titre->setFont(f);
+    titre->setFont(policeAgrandie(titre->font(), 1.2, true));
     c->addWidget(titre);
     c->addWidget(new QLabel(traduire(QStringLiteral("Prix catalogue : ")) + montantAffiche(produit_->prix)
                             + traduire(QStringLiteral(" (appliqué quand un contexte n'a pas de prix propre)"))));

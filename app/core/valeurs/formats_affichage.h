@@ -14,3 +14,7 @@ QString formaterMoment(const QString& iso);
 // The label of an action code of the audit journal ("restauration_echouee" →
 // "Restauration échouée"); an unknown code in words.
 QString libelleActionAudit(const QString& code);
+// The name of month `mois` (1–12) in the interface language, capitalised:
+// "Janvier", "January"; short: "Janv.", "Jan".
+QString nomMois(int mois);
+QString nomMoisCourt(int mois);

@@ -14,6 +14,7 @@
 #include "kit/composants/champs_saisie.h"
 #include "kit/composants/listes_cartes.h"
 #include "kit/composants/mise_en_page.h"
+#include "kit/composants/style_application.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -388,10 +389,7 @@ void EcranReservations::afficher()
             auto* v = new QVBoxLayout();
             auto* chiffre = new QLabel(valeur);
             chiffre->setObjectName(QStringLiteral("compteur"));
-            QFont f = chiffre->font();
-            f.setPointSizeF(f.pointSizeF() * 1.6);
-            f.setBold(true);
-            chiffre->setFont(f);
+            chiffre->setFont(policeAgrandie(chiffre->font(), 1.6, true));
             v->addWidget(chiffre);
             v->addWidget(new QLabel(traduire(lib)));
             cl->addLayout(v, 1);

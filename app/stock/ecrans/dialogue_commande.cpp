@@ -158,7 +158,7 @@ void DialogueCommande::afficher()
         return;
     }
     if (lecture_.erreur || lignes_.isEmpty()) {
-        etat_->setText(lecture_.erreur.value_or(traduire(QStringLiteral("Aucun article."))));
+        definirTexteEtat(etat_, lecture_.erreur, traduire(QStringLiteral("Aucun article.")));
         pile_->setCurrentWidget(etat_);
         return;
     }
