@@ -1,5 +1,6 @@
 #include "reports/ecran_rapports.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/donnees/base_donnees.h"
 #include "core/donnees/erreur_metier.h"
@@ -328,14 +329,15 @@ void EcranRapports::genererRapport()
 QWidget* EcranRapports::champParametre(const ParametreEtat& p, QWidget* parent)
 {
     if (p.type == TypeParam::date) {
-        auto* b = new QPushButton(iconeKit(IconeKit::Calendrier), traduire(p.libelle) + QStringLiteral(" : ") + valeurs_.value(p.cle), parent);
+        auto* b = new QPushButton(iconeKit(IconeKit::Calendrier), traduire(p.libelle) + QStringLiteral(" : ") + formaterMoment(valeurs_.value(p.cle)),
+                              parent);
         b->setObjectName(QStringLiteral("date_") + p.cle);
         connect(b, &QPushButton::clicked, this, [this, cle = p.cle] {
             QDate initial = QDate::fromString(valeurs_.value(cle), Qt::ISODate);
             if (!initial.isValid())
                 initial = QDate::currentDate();
             choisirJour(this, traduire(QStringLiteral("Choisir une date")), initial, [this, cle](const QDate& d) {
-                valeurs_.insert(cle, d.toString(QStringLiteral("yyyy-MM-dd")));
+                valeurs_.insert(cle, d.toString(Qt::ISODate));
                 reconstruireFormulaire();
             });
         });
@@ -642,7 +644,8 @@ QWidget* EcranRapports::carteTableau(const TableauRapport& tableau, int index, Q
     table->setRowCount(fin - debut);
     for (int r = debut; r < fin; ++r)
         for (int col = 0; col < tableau.entetes.size(); ++col) {
-            auto* item = new QTableWidgetItem(col < lignes.at(r).size() ? lignes.at(r).at(col) : QString());
+            // An ISO date or moment of the rows is shown as the interface writes dates.
+            auto* item = new QTableWidgetItem(col < lignes.at(r).size() ? formaterMoment(lignes.at(r).at(col)) : QString());
             if (tableau.colonnesNumeriques.contains(col))
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             table->setItem(r - debut, col, item);

@@ -265,7 +265,7 @@ void DialogueFicheVehicule::ajouterAchat()
             const auto r = ouvrirFormulaire(
                 this, QStringLiteral("Enregistrer un achat"),
                 {champChoix("f", "Fournisseur", versOptions(fournisseurs)), champNombre("p", "Prix d'achat", NatureChamp::Decimal, {}, true),
-                 champTexte("d", "Date d'achat (AAAA-MM-JJ)", dateDuJourIso(), true), champTexte("n", "N° de facture fournisseur"),
+                 champDate("d", "Date d'achat", dateDuJourIso(), true), champTexte("n", "N° de facture fournisseur"),
                  champTexte("no", "Notes")},
                 [s = service_, id = id_, u = utilisateur_.id](const ValeursFormulaire& v) mutable {
                     return s.enregistrerAchat(id, valeurId(v, "f"), lireDecimalSaisi(valeurTexte(v, "p")), valeurTexte(v, "d"),
@@ -280,8 +280,8 @@ void DialogueFicheVehicule::ajouterAssurance()
 {
     const auto r = ouvrirFormulaire(
         this, QStringLiteral("Ajouter une assurance"),
-        {champTexte("c", "Compagnie", {}, true), champTexte("p", "N° de police", {}, true), champTexte("d", "Début (AAAA-MM-JJ)", {}, true),
-         champTexte("f", "Fin (AAAA-MM-JJ)", {}, true), champNombre("m", "Montant", NatureChamp::Decimal), champTexte("t", "Couverture"),
+        {champTexte("c", "Compagnie", {}, true), champTexte("p", "N° de police", {}, true), champDate("d", "Début", {}, true),
+         champDate("f", "Fin", {}, true), champNombre("m", "Montant", NatureChamp::Decimal), champTexte("t", "Couverture"),
          champNombre("fr", "Franchise", NatureChamp::Decimal)},
         [s = service_, id = id_](const ValeursFormulaire& v) mutable {
             return s.ajouterAssurance(id, valeurTexte(v, "c"), valeurTexte(v, "p"), valeurTexte(v, "d"), valeurTexte(v, "f"),
@@ -295,7 +295,7 @@ void DialogueFicheVehicule::ajouterVisiteTechnique()
 {
     const auto r = ouvrirFormulaire(
         this, QStringLiteral("Ajouter une visite technique"),
-        {champTexte("d", "Date (AAAA-MM-JJ)", {}, true), champTexte("e", "Expiration (AAAA-MM-JJ)", {}, true), champTexte("c", "Centre"),
+        {champDate("d", "Date", {}, true), champDate("e", "Expiration", {}, true), champTexte("c", "Centre"),
          champTexte("r", QStringLiteral("Résultat (") + resultatsVisiteTechnique.join(QStringLiteral(" / ")) + u')', QStringLiteral("favorable"),
                     true),
          champNombre("co", "Coût", NatureChamp::Decimal), champTexte("o", "Observations")},
@@ -314,7 +314,7 @@ void DialogueFicheVehicule::ajouterPlein()
         [this](const QList<PaireIdLibelle>& chauffeurs) {
             const auto r = ouvrirFormulaire(
                 this, QStringLiteral("Plein de carburant"),
-                {champChoix("ch", "Chauffeur", versOptions(chauffeurs)), champTexte("d", "Date (AAAA-MM-JJ)", dateDuJourIso(), true),
+                {champChoix("ch", "Chauffeur", versOptions(chauffeurs)), champDate("d", "Date", dateDuJourIso(), true),
                  champNombre("k", "Kilométrage", NatureChamp::Entier, {}, true), champNombre("l", "Litres", NatureChamp::Decimal, {}, true),
                  champNombre("p", "Prix", NatureChamp::Decimal, {}, true), champTexte("s", "Station")},
                 [s = service_, id = id_](const ValeursFormulaire& v) mutable {
@@ -333,7 +333,7 @@ void DialogueFicheVehicule::declarerIncident()
         [this](const QList<PaireIdLibelle>& chauffeurs) {
             const auto r = ouvrirFormulaire(
                 this, QStringLiteral("Déclarer un incident"),
-                {champChoix("ch", "Chauffeur", versOptions(chauffeurs)), champTexte("d", "Date (AAAA-MM-JJ, vide = maintenant)"),
+                {champChoix("ch", "Chauffeur", versOptions(chauffeurs)), champDate("d", "Date (vide = maintenant)"),
                  champTexte("l", "Lieu"), champTexte("de", "Description", {}, true, 3), champTexte("do", "Dommages"),
                  champNombre("c", "Coût de réparation", NatureChamp::Decimal)},
                 [s = service_, id = id_](const ValeursFormulaire& v) mutable {
@@ -357,7 +357,7 @@ void DialogueFicheVehicule::ajouterEssai()
             const auto r = ouvrirFormulaire(
                 this, QStringLiteral("Nouvel essai"),
                 {champChoix("c", "Client", versOptions(l.clients), {}, true), champChoix("ch", "Chauffeur", versOptions(l.chauffeurs)),
-                 champTexte("d", "Date (AAAA-MM-JJ, vide = maintenant)"), champNombre("k", "Km de départ", NatureChamp::Entier, km),
+                 champDate("d", "Date (vide = maintenant)"), champNombre("k", "Km de départ", NatureChamp::Entier, km),
                  champTexte("o", "Observations")},
                 [s = service_, id = id_](const ValeursFormulaire& v) mutable {
                     return s.creerEssai(id, valeurId(v, "c"), valeurId(v, "ch"), valeurTexte(v, "d"), entierSaisiOuNull(valeurTexte(v, "k")),

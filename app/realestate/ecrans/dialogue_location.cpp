@@ -282,7 +282,7 @@ void DialogueLocation::nouvelEtatDesLieux()
 {
     const auto r = ouvrirFormulaire(this, QStringLiteral("Nouvel état des lieux"),
                                     {champTexte("type", "Type (entree / sortie)", QStringLiteral("entree"), true),
-                                     champTexte("date", "Date (AAAA-MM-JJ, vide = aujourd'hui)"),
+                                     champDate("date", "Date (vide = aujourd'hui)"),
                                      champTexte("notes", "Notes générales", QString(), false, 2)});
     if (!r)
         return;

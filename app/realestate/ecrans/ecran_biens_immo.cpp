@@ -436,8 +436,8 @@ void EcranTarifsImmo::ouvrirFormulaireTarif(const std::optional<Ligne>& ligne)
                 champTexte("unites", "Unités incluses", defaut(u"unites_incluses", "1")),
                 champTexte("cc", "Catégorie de client", v(u"categorie_client")),
                 champTexte("prio", "Priorité", defaut(u"priorite", "0")),
-                champTexte("deb", "Début (AAAA-MM-JJ)", v(u"date_debut")),
-                champTexte("fin", "Fin (AAAA-MM-JJ)", v(u"date_fin")),
+                champDate("deb", "Début", v(u"date_debut")),
+                champDate("fin", "Fin", v(u"date_fin")),
                 champTexte("actif", "Actif (oui / non)",
                            (!ligne || (*ligne)[u"actif"] == QLatin1String("1")) ? QStringLiteral("oui") : QStringLiteral("non")),
             };

@@ -5,6 +5,7 @@
 #include "core/session/etat_session.h"
 #include "core/donnees/executer_action.h"
 #include "core/langue/traduction.h"
+#include "kit/composants/champ_date.h"
 #include "kit/composants/dialogue_saisie.h"
 #include "kit/composants/pages_etat.h"
 #include "realestate/ecrans/outils_ecrans_immo.h"
@@ -59,13 +60,13 @@ EcranProprietaires::EcranProprietaires(QWidget* parent, BaseDonnees& base) : QWi
         const QVariant v = choix_->itemData(i);
         choisirProprietaire(v.isValid() ? std::optional<qint64>(v.toLongLong()) : std::nullopt);
     });
-    du_ = new QLineEdit(page);
+    du_ = new ChampDate(QString(), true, page);
     du_->setObjectName(QStringLiteral("du"));
-    du_->setPlaceholderText(traduire(QStringLiteral("Du (AAAA-MM-JJ)")));
+    du_->setToolTip(traduire(QStringLiteral("Du")));
     du_->setFixedWidth(150);
-    au_ = new QLineEdit(page);
+    au_ = new ChampDate(QString(), true, page);
     au_->setObjectName(QStringLiteral("au"));
-    au_->setPlaceholderText(traduire(QStringLiteral("Au (AAAA-MM-JJ)")));
+    au_->setToolTip(traduire(QStringLiteral("Au")));
     au_->setFixedWidth(150);
     afficher_ = bouton(QStringLiteral("Afficher"), RoleBouton::Contour, [this] { rechargerDetail(); });
     afficher_->setObjectName(QStringLiteral("afficher"));
@@ -135,7 +136,7 @@ void EcranProprietaires::rechargerDetail()
     const MessagerToast messager = MessagerToast::depuisContexte(this);
     executerAsync(
         this,
-        [s = service_, id = *selection_, du = du_->text().trimmed(), au = au_->text().trimmed()]() mutable {
+        [s = service_, id = *selection_, du = du_->iso(), au = au_->iso()]() mutable {
             return s.chargerDetail(id, du, au);
         },
         [this](const DetailProprietaire& d) {
@@ -181,8 +182,8 @@ void EcranProprietaires::ouvrirGeneration()
     if (!selection_)
         return;
     const auto r = ouvrirFormulaire(this, QStringLiteral("Générer un reversement"),
-                                    {champTexte("d", "Période du (AAAA-MM-JJ)", QString(), true),
-                                     champTexte("f", "Période au (AAAA-MM-JJ)", QString(), true),
+                                    {champDate("d", "Période du", QString(), true),
+                                     champDate("f", "Période au", QString(), true),
                                      champTexte("fr", "Frais supplémentaires", QStringLiteral("0"))});
     if (!r)
         return;

@@ -145,7 +145,7 @@ void EcranRecouvrement::promettre(const Ligne& ligne)
 {
     const auto r = ouvrirFormulaire(this, QStringLiteral("Promesse de paiement"),
                                     {champTexte("m", "Montant promis", texteDecimalPoint(lireDecimal(ligne[u"solde"])), true),
-                                     champTexte("d", "Date promise (AAAA-MM-JJ)", QString(), true), champTexte("c", "Commentaire")});
+                                     champDate("d", "Date promise", QString(), true), champTexte("c", "Commentaire")});
     if (!r)
         return;
     executerEtRecharger([id = lireEntier(ligne[u"id"]), m = lireDecimalSaisi(valeurTexte(*r, "m")), d = valeurTexte(*r, "d"),
@@ -158,7 +158,7 @@ void EcranRecouvrement::planifier(const Ligne& ligne)
 {
     const auto r = ouvrirFormulaire(this, QStringLiteral("Plan de paiement (solde ") + formaterMontant(lireDecimal(ligne[u"solde"])) + u')',
                                     {champTexte("n", "Nombre d'échéances (1 à 36)", QStringLiteral("3"), true),
-                                     champTexte("d", "Première échéance (AAAA-MM-JJ)", QString(), true), champTexte("m", "Motif")});
+                                     champDate("d", "Première échéance", QString(), true), champTexte("m", "Motif")});
     if (!r)
         return;
     const int n = static_cast<int>(entierOuNull(valeurTexte(*r, "n").trimmed()).value_or(0));

@@ -168,8 +168,8 @@ void EcranReservationsImmo::ouvrirNouvelleReservation()
                  champChoix("chambre", "Chambre (libre)", versOptions(l.chambres)),
                  champChoix("chauffeur", "Chauffeur (disponible)", versOptions(l.chauffeurs)),
                  champChoix("code", "Code promo", versOptions(l.codes)),
-                 champTexte("arrivee", "Arrivée (AAAA-MM-JJ HH:MM)", QString(), true),
-                 champTexte("depart", "Départ (AAAA-MM-JJ HH:MM)", QString(), true),
+                 champDateHeure("arrivee", "Arrivée", QString(), true),
+                 champDateHeure("depart", "Départ", QString(), true),
                  champTexte("personnes", "Nombre de personnes", QStringLiteral("1"), true),
                  champTexte("canal", "Canal (interne / en_ligne)", QStringLiteral("interne"), true),
                  champTexte("depot", "Dépôt de garantie", QStringLiteral("0")), champTexte("notes", "Notes", QString(), false, 2)});

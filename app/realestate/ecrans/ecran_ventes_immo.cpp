@@ -215,7 +215,7 @@ void EcranVentesImmo::ouvrirNouvelleVente()
             if (vehicule)
                 champs.append(champChoix("chauffeur", "Chauffeur", versOptions(l.chauffeurs)));
             champs << champTexte("prix", "Prix de vente", QString(), true)
-                   << champTexte("date", "Date (AAAA-MM-JJ)", dateDuJourIso(), true)
+                   << champDate("date", "Date", dateDuJourIso(), true)
                    << champTexte("mode", "Mode (especes / carte / mobile_money / virement / cheque / credit)", QStringLiteral("especes"), true)
                    << champTexte("notes", "Notes", QString(), false, 2);
             auto resultat = std::make_shared<ResultatCreationVente>();

@@ -1,5 +1,6 @@
 #include "treasury/ecrans/ecran_reglements.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/lecture_async.h"
@@ -152,7 +153,7 @@ void EcranReglements::afficher()
         titre->setFont(f);
         textes->addWidget(titre);
         QString sous = l.code + QStringLiteral("  •  ") + (estClient_ ? traduire(QStringLiteral("vente")) : QStringLiteral("BL")) + u' '
-                       + l.piece + QStringLiteral("  •  ") + l.datePaiement.value_or(QString()) + QStringLiteral("  •  ") + l.mode;
+                       + l.piece + QStringLiteral("  •  ") + formaterMoment(l.datePaiement.value_or(QString())) + QStringLiteral("  •  ") + l.mode;
         if (l.reference && !l.reference->isEmpty())
             sous += QStringLiteral("  •  ") + *l.reference;
         sous += QStringLiteral("  •  ") + l.utilisateur.value_or(QString());

@@ -162,8 +162,8 @@ void EcranMonEspace::demanderConge()
         return types;
     }, [this, employe](QList<PaireIdLibelle> types) {
         QList<ChampFormulaire> champs{champChoix(QStringLiteral("t"), QStringLiteral("Type de congé"), types, std::nullopt, true),
-                                      champTexte(QStringLiteral("d"), QStringLiteral("Du (AAAA-MM-JJ)"), std::nullopt, true),
-                                      champTexte(QStringLiteral("f"), QStringLiteral("Au (AAAA-MM-JJ)"), std::nullopt, true),
+                                      champDate(QStringLiteral("d"), QStringLiteral("Du"), std::nullopt, true),
+                                      champDate(QStringLiteral("f"), QStringLiteral("Au"), std::nullopt, true),
                                       champTexte(QStringLiteral("n"), QStringLiteral("Nombre de jours"), std::nullopt, true)};
         ChampFormulaire motif = champTexte(QStringLiteral("m"), QStringLiteral("Motif (obligatoire pour « Autre »)"));
         motif.lignes = 2;
@@ -196,8 +196,8 @@ void EcranMonEspace::declarerAbsence()
         commentaire.lignes = 2;
         formulaire(QStringLiteral("Déclarer une absence"),
                    {champChoix(QStringLiteral("t"), QStringLiteral("Type d'absence"), types, std::nullopt, true),
-                    champTexte(QStringLiteral("d"), QStringLiteral("Du (AAAA-MM-JJ)"), std::nullopt, true),
-                    champTexte(QStringLiteral("f"), QStringLiteral("Au (AAAA-MM-JJ)"), std::nullopt, true), commentaire},
+                    champDate(QStringLiteral("d"), QStringLiteral("Du"), std::nullopt, true),
+                    champDate(QStringLiteral("f"), QStringLiteral("Au"), std::nullopt, true), commentaire},
                    [this, employe](const ValeursFormulaire& v) {
                        const std::optional<qint64> type = idChamp(v, QStringLiteral("t"));
                        const QString debut = texteChamp(v, QStringLiteral("d")), fin = texteChamp(v, QStringLiteral("f")),
