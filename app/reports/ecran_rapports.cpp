@@ -9,6 +9,7 @@
 #include "core/langue/traduction.h"
 #include "core/session/utilisateur_connecte.h"
 #include "kit/composants/barre_outils_tableau.h"
+#include "kit/composants/champ_date.h"
 #include "kit/composants/choix_jour.h"
 #include "kit/composants/filtre_lignes.h"
 #include "kit/composants/icones_kit.h"
@@ -328,6 +329,18 @@ void EcranRapports::genererRapport()
 
 QWidget* EcranRapports::champParametre(const ParametreEtat& p, QWidget* parent)
 {
+    if (p.type == TypeParam::date && p.defaut.isEmpty()) {
+        // A day without a default may stay empty: a date field that can be emptied.
+        auto* bloc = new QWidget(parent);
+        auto* ligne = new QHBoxLayout(bloc);
+        ligne->setContentsMargins(0, 0, 0, 0);
+        ligne->addWidget(new QLabel(traduire(p.libelle) + QStringLiteral(" :"), bloc));
+        auto* champ = new ChampDate(valeurs_.value(p.cle), true, bloc);
+        champ->setObjectName(QStringLiteral("date_") + p.cle);
+        connect(champ, &QDateEdit::dateChanged, this, [this, champ, cle = p.cle] { valeurs_.insert(cle, champ->iso()); });
+        ligne->addWidget(champ);
+        return bloc;
+    }
     if (p.type == TypeParam::date) {
         auto* b = new QPushButton(iconeKit(IconeKit::Calendrier), traduire(p.libelle) + QStringLiteral(" : ") + formaterMoment(valeurs_.value(p.cle)),
                               parent);

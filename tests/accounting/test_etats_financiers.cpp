@@ -5,6 +5,7 @@
 #include "accounting/services/service_indicateurs_comptables.h"
 #include "accounting/services/service_validation_vente.h"
 #include "admin/services/installation_base.h"
+#include "core/valeurs/formats_affichage.h"
 #include "core/valeurs/contexte_devises.h"
 
 #include <stdexcept>
@@ -106,7 +107,7 @@ TEST_F(EtatsFinanciersTest, BalanceDesComptes)
     for (const QStringList& l : classe.tableaux.first().lignes.mid(0, classe.tableaux.first().lignes.size() - 1))
         EXPECT_TRUE(l.first().startsWith("6")) << l.first().toStdString();
     EXPECT_EQ(indicateurs.balanceComptes({{"du", du}}).note,
-              "Les soldes initiaux cumulent les écritures validées de l'exercice avant le " + du + ".");
+              "Les soldes initiaux cumulent les écritures validées de l'exercice avant le " + formaterMoment(du) + ".");
     EXPECT_EQ(indicateurs.balanceComptes({}).titre, "Balance — Exercice " + QString::number(annee()));
 
     // One-sided lines: a cent is within the tolerance, two cents are not.

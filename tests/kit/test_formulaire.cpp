@@ -123,6 +123,7 @@ TEST(Formulaire, ChampsDateEnIso)
         champDate(QStringLiteral("fin"), QStringLiteral("Fin")),
         champDate(QStringLiteral("naissance"), QStringLiteral("Naissance"), QStringLiteral("1990-05-04 00:00:00")),
         champDate(QStringLiteral("jour"), QStringLiteral("Jour"), std::nullopt, true),
+        champDateHeure(QStringLiteral("rdv"), QStringLiteral("Rendez-vous"), QStringLiteral("2026-03-05 09:30:00"), true),
     };
     QStringList affiches;
     bool calendriers = true;
@@ -133,6 +134,7 @@ TEST(Formulaire, ChampsDateEnIso)
             affiches << (champ ? champ->text() : QString());
         }
         EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("debut")), nullptr); // no text field asks for a typed date
+        EXPECT_EQ(d->findChild<ChampDateHeure*>(QStringLiteral("rdv"))->text(), "05/03/2026 09:30");
         auto* debut = d->findChild<ChampDate*>(QStringLiteral("debut"));
         debut->setFocus();
         debut->setSelectedSection(debut->sectionAt(0));
@@ -144,7 +146,7 @@ TEST(Formulaire, ChampsDateEnIso)
     EXPECT_TRUE(calendriers);
     EXPECT_EQ(affiches, (QStringList{"05/03/2026", "—", "04/05/1990", QDate::currentDate().toString("dd/MM/yyyy")}));
     EXPECT_EQ(*r, attendu({{"debut", QStringLiteral("2026-03-27")}, {"fin", QString("")}, {"naissance", QStringLiteral("1990-05-04")},
-                           {"jour", QDate::currentDate().toString(Qt::ISODate)}}));
+                           {"jour", QDate::currentDate().toString(Qt::ISODate)}, {"rdv", QStringLiteral("2026-03-05 09:30")}}));
 }
 
 // The labelled field of the settings forms as a date: ISO in and out, required with " *".

@@ -272,7 +272,7 @@ TEST_F(EcransLoyersTest, ReservationsListeEtBoutonsParStatutEtDroits)
     ASSERT_FALSE(e.erreur()) << e.erreur()->toStdString();
     EXPECT_EQ(titres(&e).size(), 2);
     EXPECT_TRUE(titres(&e).last().endsWith("Séjour Écran — " + texte("SELECT nom FROM im_biens WHERE id = :b", {{"b", b}}) + " / 12"));
-    EXPECT_TRUE(sousTitres(&e).last().startsWith("2025-05-26 12:00:00 → 2025-05-28 12:00:00 • En attente"));
+    EXPECT_TRUE(sousTitres(&e).last().startsWith("26/05/2025 12:00 → 28/05/2025 12:00 • En attente"));
     capturer(&e, "immo_reservations");
     e.barreFiltre()->definirTexte("annulee");
     EXPECT_EQ(e.lignesFiltrees().size(), 1) << "any value of a row matches";

@@ -3112,14 +3112,6 @@
       <translation>Owner</translation>
     </message>
     <message>
-      <source>Du (AAAA-MM-JJ)</source>
-      <translation>From (YYYY-MM-DD)</translation>
-    </message>
-    <message>
-      <source>Au (AAAA-MM-JJ)</source>
-      <translation>To (YYYY-MM-DD)</translation>
-    </message>
-    <message>
       <source>Immatriculation, marque ou modèle</source>
       <translation>Registration, make or model</translation>
     </message>

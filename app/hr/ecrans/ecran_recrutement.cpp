@@ -165,7 +165,7 @@ QWidget* EcranRecrutement::construireDetail()
                                   joindrePoints({k.email.value_or(QString()), k.telephone.value_or(QString()), k.notes.value_or(QString())}),
                                   {boutonStatut, boutonEntretien}));
         for (const Ligne& e : k.entretiens) {
-            QString premiere = e.valeur(u"date_entretien").value_or(QStringLiteral("Entretien"));
+            QString premiere = formaterMoment(e.valeur(u"date_entretien").value_or(QStringLiteral("Entretien")));
             if (!e.estNul(u"note"))
                 premiere += QStringLiteral(" — note ") + e.texte(u"note") + QStringLiteral("/20");
             auto* l = new QLabel(premiere + u'\n' + (e.texte(u"unom") + u' ' + e.texte(u"commentaire")).trimmed());

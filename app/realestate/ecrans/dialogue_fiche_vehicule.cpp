@@ -1,5 +1,6 @@
 #include "realestate/ecrans/dialogue_fiche_vehicule.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/valeurs/dates_iso.h"
@@ -173,26 +174,26 @@ void DialogueFicheVehicule::afficher()
     const auto texte = [](const QString& t) -> QWidget* { return texteLigneImmo(t); };
     section(QStringLiteral("Achats"), int(f.achats.size()), [&](int i) {
         const Ligne& a = f.achats[i];
-        return texte(a[u"date_achat"] + QStringLiteral(" — ") + montant(a, u"prix_achat") + u' ' + a[u"fnom"] + u' '
+        return texte(formaterMoment(a[u"date_achat"]) + QStringLiteral(" — ") + montant(a, u"prix_achat") + u' ' + a[u"fnom"] + u' '
                      + a[u"numero_facture_fournisseur"]);
     });
     section(QStringLiteral("Ventes"), int(f.ventes.size()), [&](int i) {
         const Ligne& s = f.ventes[i];
-        return texte(s[u"date_vente"] + QStringLiteral(" — ") + s[u"cnom"] + QStringLiteral(" — ") + montant(s, u"prix_vente")
+        return texte(formaterMoment(s[u"date_vente"]) + QStringLiteral(" — ") + s[u"cnom"] + QStringLiteral(" — ") + montant(s, u"prix_vente")
                      + QStringLiteral(" (") + s[u"statut"] + u')');
     });
     section(QStringLiteral("Assurances"), int(f.assurances.size()), [&](int i) {
         const Ligne& a = f.assurances[i];
-        return texte(a[u"compagnie"] + QStringLiteral(" n°") + a[u"numero_police"] + QStringLiteral(" : ") + a[u"date_debut"]
-                     + QStringLiteral(" → ") + a[u"date_fin"]);
+        return texte(a[u"compagnie"] + QStringLiteral(" n°") + a[u"numero_police"] + QStringLiteral(" : ") + formaterMoment(a[u"date_debut"])
+                     + QStringLiteral(" → ") + formaterMoment(a[u"date_fin"]));
     });
     section(QStringLiteral("Visites techniques"), int(f.visites.size()), [&](int i) {
         const Ligne& t = f.visites[i];
-        return texte(t[u"date_visite"] + QStringLiteral(" → exp. ") + t[u"date_expiration"] + QStringLiteral(" (") + t[u"resultat"] + u')');
+        return texte(formaterMoment(t[u"date_visite"]) + QStringLiteral(" → exp. ") + formaterMoment(t[u"date_expiration"]) + QStringLiteral(" (") + t[u"resultat"] + u')');
     });
     section(QStringLiteral("Pleins de carburant"), int(f.pleins.size()), [&](int i) {
         const Ligne& p = f.pleins[i];
-        return texte(p[u"date_plein"] + QStringLiteral(" — ") + p[u"kilometrage"] + QStringLiteral(" km — ") + p[u"quantite_litres"]
+        return texte(formaterMoment(p[u"date_plein"]) + QStringLiteral(" — ") + p[u"kilometrage"] + QStringLiteral(" km — ") + p[u"quantite_litres"]
                      + QStringLiteral(" L — ") + montant(p, u"prix"));
     });
     section(QStringLiteral("Incidents"), int(f.incidents.size()), [&](int i) -> QWidget* {
@@ -210,7 +211,7 @@ void DialogueFicheVehicule::afficher()
             b->setObjectName(QStringLiteral("cloturerIncident"));
             boutons << b;
         }
-        return ligneReglage(nullptr, n[u"date_incident"] + QStringLiteral(" — ") + n[u"description"], sousTitre, boutons);
+        return ligneReglage(nullptr, formaterMoment(n[u"date_incident"]) + QStringLiteral(" — ") + n[u"description"], sousTitre, boutons);
     });
     section(QStringLiteral("Essais"), int(f.essais.size()), [&](int i) -> QWidget* {
         const Ligne& e = f.essais[i];
@@ -222,7 +223,7 @@ void DialogueFicheVehicule::afficher()
             b->setObjectName(QStringLiteral("cloturerEssai"));
             boutons << b;
         }
-        return ligneReglage(nullptr, e[u"date_essai"] + QStringLiteral(" — ") + e[u"cnom"],
+        return ligneReglage(nullptr, formaterMoment(e[u"date_essai"]) + QStringLiteral(" — ") + e[u"cnom"],
                             e[u"resultat"] + QStringLiteral(" • ") + ouTiret(e, u"km_depart") + QStringLiteral(" → ") + ouTiret(e, u"km_retour")
                                 + QStringLiteral(" km"),
                             boutons);

@@ -1,5 +1,6 @@
 #include "realestate/ecrans/ecran_biens_immo.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/executer_action.h"
@@ -393,7 +394,7 @@ QWidget* EcranTarifsImmo::construireContenu()
                            titre += QStringLiteral(" (") + t[u"libelle"] + u')';
                        const QString periode = t.estNul(u"date_debut")
                            ? QString()
-                           : t[u"date_debut"] + QStringLiteral(" → ") + (t.estNul(u"date_fin") ? QStringLiteral("…") : t[u"date_fin"]);
+                           : formaterMoment(t[u"date_debut"]) + QStringLiteral(" → ") + (t.estNul(u"date_fin") ? QStringLiteral("…") : formaterMoment(t[u"date_fin"]));
                        const QString sousTitre = joindreParties(
                            {t[u"bnom"], t[u"cnom"], t[u"klib"],
                             t.estNul(u"categorie_client") ? QString() : traduire(QStringLiteral("client ")) + t[u"categorie_client"],

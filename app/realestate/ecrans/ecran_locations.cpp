@@ -1,5 +1,6 @@
 #include "realestate/ecrans/ecran_locations.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/executer_action.h"
@@ -93,7 +94,7 @@ void EcranLocations::afficherListe()
                                      [this, lignes](int i) -> QWidget* {
                                          const Ligne& l = lignes.at(i);
                                          const QString fin = l.estNul(u"date_fin") ? traduire(QStringLiteral("durée indéterminée"))
-                                                                                   : l[u"date_fin"];
+                                                                                   : formaterMoment(l[u"date_fin"]);
                                          auto* montant = new QLabel(
                                              formaterMontant(lireDecimal(l[u"loyer_mensuel"]) + lireDecimal(l[u"charges_mensuelles"])));
                                          QFont f = montant->font();
@@ -105,7 +106,7 @@ void EcranLocations::afficherListe()
                                          return ligneReglage(nullptr,
                                                              l[u"numero_contrat"] + QStringLiteral(" — ") + l[u"cnom"]
                                                                  + QStringLiteral(" — ") + l[u"bnom"],
-                                                             l[u"date_debut"] + QStringLiteral(" → ") + fin + QStringLiteral(" • ")
+                                                             formaterMoment(l[u"date_debut"]) + QStringLiteral(" → ") + fin + QStringLiteral(" • ")
                                                                  + traduire(libelleValeur(statutsLocation(), l[u"statut"])),
                                                              {montant, detail});
                                      },

@@ -1,5 +1,6 @@
 #include "realestate/ecrans/ecran_proprietaires.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/session/etat_session.h"
@@ -235,7 +236,7 @@ void EcranProprietaires::afficher()
         [d](int i) -> QWidget* {
             const Ligne& c = d.commissions.at(i);
             return ligneReglage(nullptr,
-                                c[u"numero_contrat"] + QStringLiteral(" — ") + c[u"bnom"] + QStringLiteral(" (") + c[u"date_paiement"] + u')',
+                                c[u"numero_contrat"] + QStringLiteral(" — ") + c[u"bnom"] + QStringLiteral(" (") + formaterMoment(c[u"date_paiement"]) + u')',
                                 QStringLiteral("Loyer ") + formaterMontant(lireDecimal(c[u"montant_loyer"])) + QStringLiteral(" • ")
                                     + c[u"taux_commission"] + QStringLiteral(" % • commission ")
                                     + formaterMontant(lireDecimal(c[u"montant_commission"])) + QStringLiteral(" • net ")
@@ -259,12 +260,12 @@ void EcranProprietaires::afficher()
                 actions << b;
             }
             return ligneReglage(nullptr,
-                                r[u"periode_debut"] + QStringLiteral(" → ") + r[u"periode_fin"] + QStringLiteral(" — net ")
+                                formaterMoment(r[u"periode_debut"]) + QStringLiteral(" → ") + formaterMoment(r[u"periode_fin"]) + QStringLiteral(" — net ")
                                     + formaterMontant(lireDecimal(r[u"montant_net"])),
                                 QStringLiteral("Loyers ") + formaterMontant(lireDecimal(r[u"montant_loyers"])) + QStringLiteral(" • commissions ")
                                     + formaterMontant(lireDecimal(r[u"montant_commissions"])) + QStringLiteral(" • frais ")
                                     + formaterMontant(lireDecimal(r[u"montant_frais"])) + QStringLiteral(" • ")
-                                    + (fait ? QStringLiteral("effectué le ") + r[u"date_reversement"] + QStringLiteral(" (") + r[u"mode"] + u')'
+                                    + (fait ? QStringLiteral("effectué le ") + formaterMoment(r[u"date_reversement"]) + QStringLiteral(" (") + r[u"mode"] + u')'
                                             : QStringLiteral("brouillon")),
                                 actions);
         },

@@ -1,5 +1,6 @@
 #include "realestate/ecrans/ecran_recouvrement.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/session/etat_session.h"
@@ -116,7 +117,7 @@ void EcranRecouvrement::afficher()
                                              actions << bouton(texte, RoleBouton::Texte, action);
                                          return ligneReglage(nullptr,
                                                              l[u"cnom"] + QStringLiteral(" — ") + l[u"bnom"] + traduire(QStringLiteral(" — échéance n°"))
-                                                                 + l[u"numero_echeance"] + traduire(QStringLiteral(" du ")) + l[u"date_echeance"],
+                                                                 + l[u"numero_echeance"] + traduire(QStringLiteral(" du ")) + formaterMoment(l[u"date_echeance"]),
                                                              sous, actions);
                                      },
                                      traduire(QStringLiteral("Aucune échéance impayée.")), 50),
@@ -191,7 +192,7 @@ void EcranRecouvrement::voirPlan(const Ligne& ligne)
                                                          garde->encaisserLigne(l);
                                                  });
                                              return ligneReglage(nullptr,
-                                                                 QStringLiteral("n°") + l[u"numero"] + QStringLiteral(" — ") + l[u"date_prevue"]
+                                                                 QStringLiteral("n°") + l[u"numero"] + QStringLiteral(" — ") + formaterMoment(l[u"date_prevue"])
                                                                      + QStringLiteral(" — ") + formaterMontant(lireDecimal(l[u"montant_prevu"]))
                                                                      + QStringLiteral(" (payé ") + formaterMontant(lireDecimal(l[u"montant_paye"])) + u')',
                                                                  l[u"statut"] + QStringLiteral(" • plan ") + l[u"pstatut"], actions);

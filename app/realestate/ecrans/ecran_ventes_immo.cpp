@@ -1,5 +1,6 @@
 #include "realestate/ecrans/ecran_ventes_immo.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/valeurs/dates_iso.h"
 #include "core/session/etat_session.h"
@@ -181,7 +182,7 @@ void EcranVentesImmo::afficher()
                        auto* ouvrir = bouton(QStringLiteral("Ouvrir"), RoleBouton::Texte, [this, id] { ouvrirDetail(id); });
                        ouvrir->setObjectName(QStringLiteral("ouvrirVente"));
                        return ligneReglage(nullptr, titreVente(v),
-                                           v[u"date_vente"] + QStringLiteral(" • ") + traduire(libelleStatutVente(v[u"statut"]))
+                                           formaterMoment(v[u"date_vente"]) + QStringLiteral(" • ") + traduire(libelleStatutVente(v[u"statut"]))
                                                + QStringLiteral(" • ") + v[u"mode_paiement"],
                                            {prix, ouvrir});
                    },
@@ -271,7 +272,7 @@ QDialog* EcranVentesImmo::creerDialogueDetail(const DetailVente& detail)
     auto* contenu = new QWidget();
     auto* corps = new QVBoxLayout(contenu);
     corps->addWidget(texteDetail(titreVente(v), true));
-    corps->addWidget(texteDetail(v[u"date_vente"] + QStringLiteral(" • ") + formaterMontant(montantOuZero(v, u"prix_vente"))
+    corps->addWidget(texteDetail(formaterMoment(v[u"date_vente"]) + QStringLiteral(" • ") + formaterMontant(montantOuZero(v, u"prix_vente"))
                                  + QStringLiteral(" • ") + v[u"mode_paiement"]));
     if (!v[u"notes"].isEmpty())
         corps->addWidget(texteDetail(v[u"notes"]));

@@ -182,7 +182,7 @@ void EcranCreancesDettes::afficher()
     const QString unite = estClient_ ? traduire(QStringLiteral("facture(s)")) : QStringLiteral("BL");
     total_->setText(traduire(estClient_ ? QStringLiteral("Total des créances : ") : QStringLiteral("Total des dettes : "))
                     + formaterMontantAvecCode(resteTotal_) + QStringLiteral("  (") + QString::number(nombreDocuments_) + u' ' + unite + u')');
-    periode_->setText(du_ ? *du_ + QStringLiteral(" → ") + au_.value_or(QString()) : traduire(QStringLiteral("Période")));
+    periode_->setText(du_ ? formaterMoment(*du_) + QStringLiteral(" → ") + formaterMoment(au_.value_or(QString())) : traduire(QStringLiteral("Période")));
     effacerPeriode_->setVisible(bool(du_));
     const qint64 pages = std::max<qint64>(1, (nombreGroupes_ + taillePage - 1) / taillePage);
     pied_->setText(QString::number(nombreGroupes_) + u' '

@@ -132,7 +132,7 @@ QString EcranReglements::texteEtat() const
 void EcranReglements::afficher()
 {
     total_->setText(traduire(QStringLiteral("Total : ")) + formaterMontantAvecCode(somme_));
-    periode_->setText(du_ ? *du_ + QStringLiteral(" → ") + au_.value_or(QString()) : traduire(QStringLiteral("Période")));
+    periode_->setText(du_ ? formaterMoment(*du_) + QStringLiteral(" → ") + formaterMoment(au_.value_or(QString())) : traduire(QStringLiteral("Période")));
     effacerPeriode_->setVisible(bool(du_));
     const qint64 pages = std::max<qint64>(1, (nombre_ + taillePage - 1) / taillePage);
     pied_->setText(QString::number(nombre_) + traduire(QStringLiteral(" règlement(s)  •  page ")) + QString::number(page_ + 1) + u'/'

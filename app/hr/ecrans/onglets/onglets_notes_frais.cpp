@@ -42,7 +42,7 @@ QWidget* OngletNotesFrais::construireContenu()
             for (const Ligne& l : n.lignes) {
                 QString t = l.valeur(u"tlib").value_or(QStringLiteral("—"));
                 if (!l.estNul(u"date_depense"))
-                    t += QStringLiteral(" — ") + l.texte(u"date_depense");
+                    t += QStringLiteral(" — ") + formaterMoment(l.texte(u"date_depense"));
                 lignes << t + QStringLiteral(" : ") + formaterMontant(lireDecimal(l.valeur(u"montant")));
             }
             QList<QWidget*> actions;

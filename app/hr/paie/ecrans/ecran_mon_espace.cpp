@@ -1,5 +1,6 @@
 #include "hr/paie/ecrans/ecran_mon_espace.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/erreur_metier.h"
@@ -96,10 +97,10 @@ QWidget* EcranMonEspace::construireContenu()
         soldes << l.texte(u"annee") + QStringLiteral(" — ") + l.texte(u"type_libelle") + traduire(QStringLiteral(" : restant ")) + l.texte(u"solde_restant")
                       + QStringLiteral(" / ") + l.texte(u"solde_initial");
     for (const Ligne& l : d.demandesConge)
-        demandes << l.texte(u"type_libelle") + u' ' + l.texte(u"date_debut") + QStringLiteral(" → ") + l.texte(u"date_fin") + QStringLiteral(" (")
+        demandes << l.texte(u"type_libelle") + u' ' + formaterMoment(l.texte(u"date_debut")) + QStringLiteral(" → ") + formaterMoment(l.texte(u"date_fin")) + QStringLiteral(" (")
                         + l.texte(u"nombre_jours") + QStringLiteral(" j) — ") + traduire(libelleStatutDemandeConge(l.texte(u"statut")));
     for (const Ligne& l : d.absences)
-        absences << l.texte(u"type_libelle") + u' ' + l.texte(u"date_debut") + QStringLiteral(" → ") + l.texte(u"date_fin") + QStringLiteral(" — ")
+        absences << l.texte(u"type_libelle") + u' ' + formaterMoment(l.texte(u"date_debut")) + QStringLiteral(" → ") + formaterMoment(l.texte(u"date_fin")) + QStringLiteral(" — ")
                         + traduire(libelleStatutAbsence(l.texte(u"statut")));
     carteTextes(QStringLiteral("Soldes de congé"), soldes);
     carteTextes(QStringLiteral("Mes demandes de congé"), demandes);

@@ -136,7 +136,7 @@ void EcranVersements::charger()
 
 void EcranVersements::afficher()
 {
-    periode_->setText(du_.isEmpty() || au_.isEmpty() ? traduire(QStringLiteral("Toutes les périodes")) : du_ + QStringLiteral(" → ") + au_);
+    periode_->setText(du_.isEmpty() || au_.isEmpty() ? traduire(QStringLiteral("Toutes les périodes")) : formaterMoment(du_) + QStringLiteral(" → ") + formaterMoment(au_));
     retirer_->setVisible(!du_.isEmpty() && !au_.isEmpty());
     const int pages = nombrePages(total_);
     pied_->setText(QString::number(total_) + traduire(QStringLiteral(" versement(s)  •  page ")) + QString::number(page_ + 1) + u'/'
