@@ -1,6 +1,7 @@
 #include "restaurant/ecrans/ecran_caisse_resto.h"
 
 #include "catalogue/services/service_complements.h"
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/erreur_metier.h"
@@ -1009,7 +1010,7 @@ void EcranCaisseResto::executerMenu(const QString& cle)
                     l->addWidget(new QLabel(traduire(QStringLiteral("Aucun événement."))));
                 for (const EvenementCommande& e : h)
                     l->addWidget(ligneReglage(new QLabel(QStringLiteral("V%1").arg(e.rang)), e.libelle,
-                                              e.date + (e.utilisateur ? QStringLiteral("  •  ") + *e.utilisateur : QString()), {}));
+                                              formaterMoment(e.date) + (e.utilisateur ? QStringLiteral("  •  ") + *e.utilisateur : QString()), {}));
                 d->definirContenu(corps);
                 d->definirActions({bouton(traduire(QStringLiteral("Fermer")), RoleBouton::Texte, [d] { d->reject(); })});
                 d->open();

@@ -60,7 +60,7 @@ EcranCommandes::EcranCommandes(QWidget* parent, BaseDonnees& base)
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 8);
     liste_ = new ListeStandard(QStringLiteral("Commandes fournisseurs"),
-                               {{QStringLiteral("N°"), 1}, {QStringLiteral("Date"), 1}, {QStringLiteral("Fournisseur"), 3},
+                               {{QStringLiteral("N°"), 1}, {QStringLiteral("Date"), 1, Qt::AlignLeft, false, NatureColonne::Date}, {QStringLiteral("Fournisseur"), 3},
                                 {QStringLiteral("Utilisateur"), 2}, {QStringLiteral("Statut"), 2},
                                 {QStringLiteral("Total TTC"), 2, Qt::AlignRight, true}},
                                QStringLiteral("Filtrer… ex. tarvel  statut:actif  >1000  -annule"), this);

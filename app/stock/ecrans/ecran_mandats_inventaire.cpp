@@ -1,5 +1,6 @@
 #include "stock/ecrans/ecran_mandats_inventaire.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/session/etat_session.h"
@@ -151,7 +152,7 @@ void EcranMandatsInventaire::afficher()
     }
     auto ligne = [this](const MandatInventaire& m, bool actif) -> QWidget* {
         QString sous = traduire(QStringLiteral("Demandé par ")) + (m.demandeur.isEmpty() ? QStringLiteral("—") : m.demandeur)
-                       + QStringLiteral("  •  ") + m.date;
+                       + QStringLiteral("  •  ") + formaterMoment(m.date);
         if (!m.valideur.isEmpty())
             sous += traduire(QStringLiteral("  •  validé par ")) + m.valideur + traduire(QStringLiteral(" le ")) + m.date_validation;
         sous += QStringLiteral("  •  ") + QString::number(m.n) + traduire(QStringLiteral(" inventaire(s)"));

@@ -1,5 +1,6 @@
 #include "till/journees/ecrans/ecran_journal_operations.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/erreur_metier.h"
@@ -220,7 +221,7 @@ void EcranJournalOperations::afficher()
             h->addWidget(icone);
             auto* textes = new QVBoxLayout;
             textes->addWidget(new QLabel(traduire(m.libelle) + u' ' + m.reference + QStringLiteral("  —  ") + m.tiers));
-            auto* sous = new QLabel(m.date.value_or(QString()) + QStringLiteral("  •  ") + m.mode + QStringLiteral("  •  ") + m.utilisateur);
+            auto* sous = new QLabel(formaterMoment(m.date.value_or(QString())) + QStringLiteral("  •  ") + m.mode + QStringLiteral("  •  ") + m.utilisateur);
             definirRoleTexte(sous, "secondaire");
             textes->addWidget(sous);
             h->addLayout(textes, 1);

@@ -170,7 +170,7 @@ void PanneauJourneeSession::construire()
     cs->addWidget(ts);
     if (const auto& s = donnees_.session) {
         auto* etat = new QLabel(s->numero.value_or(QString()) + traduire(QStringLiteral(" — fond de caisse : "))
-                                + QString::number(s->fondCaisse) + u' ' + code
+                                + formaterMontantBase(double(s->fondCaisse)) + u' ' + code
                                 + (s->verrouillee ? traduire(QStringLiteral(" — verrouillée")) : QString()));
         etat->setObjectName(QStringLiteral("etatSession"));
         cs->addWidget(etat);
