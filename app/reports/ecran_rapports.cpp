@@ -1,5 +1,6 @@
 #include "reports/ecran_rapports.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/donnees/base_donnees.h"
 #include "core/donnees/erreur_metier.h"
@@ -8,6 +9,7 @@
 #include "core/langue/traduction.h"
 #include "core/session/utilisateur_connecte.h"
 #include "kit/composants/barre_outils_tableau.h"
+#include "kit/composants/champ_date.h"
 #include "kit/composants/choix_jour.h"
 #include "kit/composants/filtre_lignes.h"
 #include "kit/composants/icones_kit.h"
@@ -328,15 +330,28 @@ void EcranRapports::genererRapport()
 
 QWidget* EcranRapports::champParametre(const ParametreEtat& p, QWidget* parent)
 {
+    if (p.type == TypeParam::date && p.defaut.isEmpty()) {
+        // A day without a default may stay empty: a date field that can be emptied.
+        auto* bloc = new QWidget(parent);
+        auto* ligne = new QHBoxLayout(bloc);
+        ligne->setContentsMargins(0, 0, 0, 0);
+        ligne->addWidget(new QLabel(traduire(p.libelle) + QStringLiteral(" :"), bloc));
+        auto* champ = new ChampDate(valeurs_.value(p.cle), true, bloc);
+        champ->setObjectName(QStringLiteral("date_") + p.cle);
+        connect(champ, &QDateEdit::dateChanged, this, [this, champ, cle = p.cle] { valeurs_.insert(cle, champ->iso()); });
+        ligne->addWidget(champ);
+        return bloc;
+    }
     if (p.type == TypeParam::date) {
-        auto* b = new QPushButton(iconeKit(IconeKit::Calendrier), traduire(p.libelle) + QStringLiteral(" : ") + valeurs_.value(p.cle), parent);
+        auto* b = new QPushButton(iconeKit(IconeKit::Calendrier), traduire(p.libelle) + QStringLiteral(" : ") + formaterMoment(valeurs_.value(p.cle)),
+                              parent);
         b->setObjectName(QStringLiteral("date_") + p.cle);
         connect(b, &QPushButton::clicked, this, [this, cle = p.cle] {
             QDate initial = QDate::fromString(valeurs_.value(cle), Qt::ISODate);
             if (!initial.isValid())
                 initial = QDate::currentDate();
             choisirJour(this, traduire(QStringLiteral("Choisir une date")), initial, [this, cle](const QDate& d) {
-                valeurs_.insert(cle, d.toString(QStringLiteral("yyyy-MM-dd")));
+                valeurs_.insert(cle, d.toString(Qt::ISODate));
                 reconstruireFormulaire();
             });
         });
@@ -635,7 +650,8 @@ QWidget* EcranRapports::carteTableau(const TableauRapport& tableau, int index, Q
     table->setRowCount(fin - debut);
     for (int r = debut; r < fin; ++r)
         for (int col = 0; col < tableau.entetes.size(); ++col) {
-            auto* item = new QTableWidgetItem(col < lignes.at(r).size() ? lignes.at(r).at(col) : QString());
+            // An ISO date or moment of the rows is shown as the interface writes dates.
+            auto* item = new QTableWidgetItem(col < lignes.at(r).size() ? formaterMoment(lignes.at(r).at(col)) : QString());
             if (tableau.colonnesNumeriques.contains(col))
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             table->setItem(r - debut, col, item);

@@ -64,7 +64,14 @@ TEST(FormatsAffichage, MomentsEtActions)
     EXPECT_EQ(formaterMoment(QStringLiteral("2026-12-26")), QStringLiteral("26/12/2026"));
     EXPECT_EQ(formaterMoment(QStringLiteral("hier")), QStringLiteral("hier"));
     EXPECT_EQ(libelleActionAudit(QStringLiteral("restauration_echouee")), QStringLiteral("Restauration échouée"));
-    EXPECT_EQ(libelleActionAudit(QStringLiteral("cloture_exercice")), QStringLiteral("Cloture exercice"));
+    // Codes without a label of their own read as words, with the accents the codes leave out.
+    EXPECT_EQ(libelleActionAudit(QStringLiteral("cloture_exercice")), QStringLiteral("Clôture exercice"));
+    EXPECT_EQ(libelleActionAudit(QStringLiteral("ecriture_manuelle_creee")), QStringLiteral("Écriture manuelle créée"));
+    EXPECT_EQ(libelleActionAudit(QStringLiteral("statut__bascule")), QStringLiteral("Statut bascule"));
+    EXPECT_EQ(libelleActionAudit(QString()), QString());
+    EXPECT_EQ(libelleModuleAudit(QStringLiteral("comptabilite")), QStringLiteral("Comptabilité"));
+    EXPECT_EQ(libelleModuleAudit(QStringLiteral("tresorerie_generale")), QStringLiteral("Trésorerie générale"));
+    EXPECT_EQ(libelleModuleAudit(QStringLiteral("centres_couts")), QStringLiteral("Centres de coûts"));
 }
 
 } // namespace

@@ -43,7 +43,11 @@ public:
     DonneesTableauBordComptable chargerTableauBordComptable();
     // The same with "today" given (the six-month series depends on it).
     DonneesTableauBordComptable chargerTableauBordComptable(const QDate& aujourdhui);
+    // The current fiscal year's figures alone (zero without a fiscal year).
+    IndicateursComptables chargerIndicateurs();
 
 private:
+    std::optional<Ligne> exerciceCourant();
+    IndicateursComptables indicateursExercice(const Ligne& exercice);
     BaseDonnees& base_;
 };

@@ -8,6 +8,7 @@
 #include "core/donnees/async.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/session/etat_session.h"
+#include "core/session/utilisateur_connecte.h"
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/langue/traduction.h"
 #include "kit/composants/bouton_export.h"
@@ -69,6 +70,8 @@ EcranUtilisateurs::EcranUtilisateurs(BaseDonnees& base, QWidget* parent, int cou
     const int largeurs[] = {2, 2, 2, 3, 2, 2, 2, 1};
     for (qsizetype i = 0; i < titres.size(); ++i)
         colonnes.append({titres.at(i), largeurs[i]});
+    // The stored profile code shows as its label.
+    colonnes[5].libelles = {{profilSuperAdmin, QStringLiteral("Super administrateur")}};
     liste_ = new ListeStandard(QStringLiteral("Utilisateurs"), colonnes,
                                QStringLiteral("Filtrer… ex. kouassi  statut:actif  -inactif"), this);
     liste_->setObjectName(QStringLiteral("listeUtilisateurs"));

@@ -15,7 +15,8 @@
 #include "kit/composants/indication_liste_vide.h"
 #include "kit/documents/image_stockee.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/champs_saisie.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,5 +1,6 @@
 #include "core/ecrans/gestionnaire_toast.h"
 
+#include "core/donnees/async.h"
 #include "core/langue/traduction.h"
 
 #include <QApplication>
@@ -314,10 +315,10 @@ void GestionnaireToast::afficher(QWidget* overlay, const QString& texte, TypeToa
 {
     if (QThread::currentThread() != thread()) {
         QPointer<QWidget> garde(overlay);
-        QMetaObject::invokeMethod(this, [this, garde, texte, type, dureeMs] {
+        executerSurFilUi([this, garde, texte = QString(texte), type, dureeMs] {
             if (garde)
                 afficher(garde, texte, type, dureeMs);
-        }, Qt::QueuedConnection);
+        });
         return;
     }
     const QString message = texte.trimmed();

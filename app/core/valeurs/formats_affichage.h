@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 // Numbers, sizes and moments as the interface language writes them: in French
@@ -12,7 +13,7 @@ QString formaterOctets(qint64 octets);
 // "dd/MM/yyyy HH:mm"; a date alone as "dd/MM/yyyy"; anything else unchanged.
 QString formaterMoment(const QString& iso);
 // The label of an action code of the audit journal ("restauration_echouee" →
-// "Restauration échouée"); an unknown code in words.
+// "Restauration échouée"); an unknown code in words, with their accents.
 QString libelleActionAudit(const QString& code);
 // The name of month `mois` (1–12) in the interface language, capitalised:
 // "Janvier", "January"; short: "Janv.", "Jan".
@@ -20,3 +21,7 @@ QString nomMois(int mois);
 QString nomMoisCourt(int mois);
 // The short name of weekday `jour` (1 Monday – 7 Sunday), capitalised, without a final dot: "Lun", "Mon".
 QString nomJourCourt(int jour);
+// The French labels of the audit journal's module codes, and the label of one
+// ("comptabilite" → "Comptabilité", translated); an unknown code in words.
+const QHash<QString, QString>& libellesModulesAudit();
+QString libelleModuleAudit(const QString& code);

@@ -1,5 +1,6 @@
 #include "till/journees/ecrans/dialogue_detail_session.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/erreur_metier.h"
@@ -197,7 +198,7 @@ void DialogueDetailSession::afficher()
         h->addWidget(icone);
         auto* textes = new QVBoxLayout;
         auto* titre = new QLabel(traduire(m.libelle) + u' ' + m.reference + QStringLiteral("  —  ") + m.tiers);
-        auto* sous = new QLabel(m.date.value_or(QString()) + QStringLiteral("  •  ") + m.mode + QStringLiteral("  •  ") + m.utilisateur);
+        auto* sous = new QLabel(formaterMoment(m.date.value_or(QString())) + QStringLiteral("  •  ") + m.mode + QStringLiteral("  •  ") + m.utilisateur);
         definirRoleTexte(sous, "secondaire");
         textes->addWidget(titre);
         textes->addWidget(sous);

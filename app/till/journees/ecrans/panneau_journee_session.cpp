@@ -12,7 +12,9 @@
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/listes_cartes.h"
+#include "kit/composants/mise_en_page.h"
 #include "till/journees/ecrans/ticket_fermeture_session.h"
 
 #include <QDialog>
@@ -168,7 +170,7 @@ void PanneauJourneeSession::construire()
     cs->addWidget(ts);
     if (const auto& s = donnees_.session) {
         auto* etat = new QLabel(s->numero.value_or(QString()) + traduire(QStringLiteral(" — fond de caisse : "))
-                                + QString::number(s->fondCaisse) + u' ' + code
+                                + formaterMontantBase(double(s->fondCaisse)) + u' ' + code
                                 + (s->verrouillee ? traduire(QStringLiteral(" — verrouillée")) : QString()));
         etat->setObjectName(QStringLiteral("etatSession"));
         cs->addWidget(etat);
