@@ -52,31 +52,31 @@ public:
     struct LignePromo {
         qint64 id = 0;
         std::optional<qint64> produitId;
-        std::optional<qint64> categorieId;
+        std::optional<qint64> categorieId{};
         double quantite = 0;
         double prixUnitaire = 0;
         double prixVenteHT = 0;
         double totalGeneral = 0;
         double supplement = 0; // complements, counted in totalGeneral
-        std::optional<double> prixOriginal;
+        std::optional<double> prixOriginal{};
         // As stored: written back at the end of the run only when it changed.
         double prixUnitaireLu = 0;
         double prixVenteHTLu = 0;
         double totalGeneralLu = 0;
         bool prixFixeLu = false;
-        std::optional<qint64> promotionIdLu;
-        std::optional<double> prixOriginalLu;
+        std::optional<qint64> promotionIdLu{};
+        std::optional<double> prixOriginalLu{};
         bool estNegocie = false;
         bool offerte = false;
         bool reduction = false;
         bool prixFixe = false;
-        std::optional<qint64> regleId;
-        std::optional<qint64> surchargeId;
-        std::optional<qint64> promotionId;
+        std::optional<qint64> regleId{};
+        std::optional<qint64> surchargeId{};
+        std::optional<qint64> promotionId{};
         // The price of the line's rule and its surcharge as read with it; none when gone (or outside the cart).
-        std::optional<QString> prixRegle;
-        QString typeSurcharge;
-        std::optional<QString> valeurSurcharge;
+        std::optional<QString> prixRegle{};
+        QString typeSurcharge{};
+        std::optional<QString> valeurSurcharge{};
         bool estOrdinaire() const { return !offerte && !reduction && !prixFixe; }
     };
     struct Resultat {

@@ -441,9 +441,12 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
     refuserSiSessionVerrouillee(codes.first());
     const QString codeSociete = codes.first().estNul(u"s") ? QStringLiteral("DEFAULT") : codes.first().texte(u"s");
     const QString codeMagasin = codes.first().estNul(u"m") ? QStringLiteral("DEFAULT") : codes.first().texte(u"m");
-    // Held until the commit: a closing waits for this sale and counts it.
-    const auto sessionId = premierId(cx, QStringLiteral("SELECT id FROM sessionventes WHERE vendeur = :v AND type_caisse = :t "
-                                                        "AND statut = 'Ouvert' LIMIT 1 LOCK IN SHARE MODE"),
+    // Held until the commit: a closing waits for this sale and counts it. The lock is on the session's row, which
+    // the closing locks first (a lock on the seller's index entry only held the closing at its last write, after
+    // its sums), and the status is read again under it.
+    const auto sessionId = premierId(cx, QStringLiteral("SELECT id FROM sessionventes WHERE id = (SELECT id FROM sessionventes "
+                                                        "WHERE vendeur = :v AND type_caisse = :t AND statut = 'Ouvert' LIMIT 1) "
+                                                        "AND statut = 'Ouvert' LOCK IN SHARE MODE"),
                                      {{"v", QString::number(c.userId)}, {"t", c.typeCaisse}});
     const auto journeeId = idOuNul(codes.first(), u"j");
 
