@@ -171,7 +171,7 @@ void ContexteComptable::verrouillerNumerotation(ConnexionTransaction& cx, const 
 }
 
 void ContexteComptable::prechargerComptes(ConnexionTransaction& cx, const QString& codeJournal,
-                                          const QStringList& numerosComptes) const
+                                          const QStringList& numerosComptes, const std::optional<QString>& dateEcriture) const
 {
     QStringList colonnes{QStringLiteral("(SELECT id FROM journaux WHERE code = :j AND BINARY code = BINARY :j ORDER BY id LIMIT 1) AS j")};
     QVariantMap p{{"j", codeJournal}};
@@ -179,7 +179,31 @@ void ContexteComptable::prechargerComptes(ConnexionTransaction& cx, const QStrin
         colonnes << QStringLiteral("(SELECT id FROM plans_comptables WHERE numero_compte = :c%1 ORDER BY id LIMIT 1) AS c%1").arg(i);
         p.insert(QStringLiteral("c%1").arg(i), numerosComptes.at(i));
     }
+    // The reads ecrireLigne makes for a date, and verifierMoisOuvert's month as it splits the date.
+    const QString date = avantBlanc(dateEcriture);
+    if (dateEcriture) {
+        const QStringList parts = date.split(u'-');
+        colonnes << QStringLiteral("(SELECT CONCAT(id, '|', COALESCE(is_cloture, '')) FROM exercices_comptables WHERE date_debut <= "
+                                   ":d AND date_fin >= :d ORDER BY id LIMIT 1) AS x_exercice, EXISTS (SELECT 1 FROM "
+                                   "clotures_mensuelles WHERE mois = :mo AND annee = :an AND is_cloture = 1) AS x_clos, (SELECT "
+                                   "code FROM societes ORDER BY id LIMIT 1) AS x_societe");
+        p.insert(QStringLiteral("d"), date);
+        p.insert(QStringLiteral("mo"), parts.size() == 3 ? lireEntier(parts.at(1)) : 0);
+        p.insert(QStringLiteral("an"), parts.size() == 3 ? lireEntier(parts.at(0)) : 0);
+    }
     const Ligne l = cx.executer(QStringLiteral("SELECT ") + colonnes.join(QStringLiteral(", ")), p).lignes.first();
+    if (dateEcriture) {
+        if (!exercicesParDate_.contains(date)) {
+            const QString e = l.texte(u"x_exercice");
+            exercicesParDate_.insert(date, l.estNul(u"x_exercice") ? std::pair(idExercice(), exercice.texte(u"is_cloture"))
+                                                                    : std::pair(lireEntier(e.section(u'|', 0, 0)), e.section(u'|', 1)));
+        }
+        // A closed month stays unread: ecrireLigne refuses it with verifierMoisOuvert's message.
+        if (l.texte(u"x_clos") != QLatin1String("1"))
+            datesOuvertes_.insert(date);
+        if (!codeSociete_)
+            codeSociete_ = l.estNul(u"x_societe") ? QStringLiteral("SOC001") : l.texte(u"x_societe");
+    }
     // What is missing stays unread: ecrireLigne reads it again and refuses with its own message.
     if (!l.estNul(u"j"))
         journaux_.insert(codeJournal, lireEntier(l.valeur(u"j")));

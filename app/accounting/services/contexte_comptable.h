@@ -50,8 +50,10 @@ public:
                      const QString& codeJournal, const QString& libelle, double montant, const QString& numeroPiece,
                      const QString& sens, qint64 userId, const OptionsLigne& options = {}) const;
     // A non-deleted line carries this document.
-    // The journal's id and the accounts' ids read ahead in one statement, for the lines to come.
-    void prechargerComptes(ConnexionTransaction& cx, const QString& codeJournal, const QStringList& numerosComptes) const;
+    // The journal's id and the accounts' ids read ahead in one statement, for the lines to come; with a date, also
+    // its year and month closing and the company's code.
+    void prechargerComptes(ConnexionTransaction& cx, const QString& codeJournal, const QStringList& numerosComptes,
+                           const std::optional<QString>& dateEcriture = std::nullopt) const;
     bool ecrituresExistent(ConnexionTransaction& cx, const QString& referenceType, qint64 referenceId) const;
 
 private:

@@ -53,7 +53,7 @@ void ServiceValidationVente::comptabiliserDansTransaction(ConnexionTransaction& 
         debit = ctx.valeurOu(QStringLiteral("compte_banque"), QStringLiteral("512000"));
     const QString compteVentes = ctx.valeurOu(QStringLiteral("compte_ventes"), QStringLiteral("701000"));
     const QString compteTva = ctx.valeurOu(QStringLiteral("tva_compte_collectee"), QStringLiteral("445710"));
-    ctx.prechargerComptes(cx, journal, {debit, compteVentes, compteTva});
+    ctx.prechargerComptes(cx, journal, {debit, compteVentes, compteTva}, v.valeur(u"dateValidation").value_or(QString()));
     const double ttc = arrondirCentimes(lireDecimal(v.valeur(u"totalVente")));
     const QString ticket = v.texte(u"numTicket");
     const QString libelle = QStringLiteral("Vente ") + ticket + QStringLiteral(" - ") + v.texte(u"numvente");

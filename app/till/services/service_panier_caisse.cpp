@@ -345,11 +345,12 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
         } else if (gestion && stock < q * coefficient)
             throw ErreurMetier(
                 QStringLiteral("Limite de stock atteinte pour '%1' ! (Max: %2)").arg(libelle, formaterQuantite(stock)));
-        const double k = supplementComplements(cx, ligneId);
-        cx.executer(QStringLiteral("UPDATE ventedetailtemps SET quantiteVendue = :q, totalGeneral = :tot, prixVenteTTC = :ttc, "
-                                   "prixVenteHT = :ht, valeurTVA = :tva, marge = :m, tauxMarge = :tm, updated_at = NOW() "
-                                   "WHERE id = :id"),
-                    {{"q", q}, {"tot", q * prix + k}, {"ttc", prix}, {"ht", ht}, {"tva", (prix - ht) * q},
+        // The line's complements are added by the statement itself.
+        cx.executer(QStringLiteral("UPDATE ventedetailtemps SET quantiteVendue = :q, totalGeneral = :tot + (SELECT "
+                                   "COALESCE(SUM(c.prix_fige * c.quantite), 0) FROM ventedetailtemp_complements c WHERE "
+                                   "c.ventedetailtemp_id = :id), prixVenteTTC = :ttc, prixVenteHT = :ht, valeurTVA = :tva, "
+                                   "marge = :m, tauxMarge = :tm, updated_at = NOW() WHERE id = :id"),
+                    {{"q", q}, {"tot", q * prix}, {"ttc", prix}, {"ht", ht}, {"tva", (prix - ht) * q},
                      {"m", (prix - achat) * q}, {"tm", tauxMarge}, {"id", ligneId}});
         if (resolution)
             enregistrerResolutionLigne(cx, ligneId, *resolution);

@@ -320,9 +320,10 @@ ResultatValidation ServiceValidationVenteCaisse::validerVente(std::optional<qint
         v.first().texte(u"a_pricer") != QLatin1String("1")
             ? Lignes()
             : base_.requete(QStringLiteral("SELECT d.id, d.produit_id, d.unite_vente_id, d.contexte_vente_id, "
-                                           "d.categorie_tarifaire_client_id, d.hash_resolution, d.prixUnitaire, p.libelle FROM `%1` d "
-                                           "JOIN produits p ON p.id = d.produit_id WHERE d.vente_id = :v AND d.statut = 'encours' "
-                                           "AND d.hash_resolution IS NOT NULL")
+                                           "d.categorie_tarifaire_client_id, d.hash_resolution, d.prixUnitaire, p.libelle, "
+                                           "p.prixdeventettc, p.categorie_id, (SELECT id FROM magasins ORDER BY id LIMIT 1) AS "
+                                           "x_magasin FROM `%1` d JOIN produits p ON p.id = d.produit_id WHERE d.vente_id = :v AND "
+                                           "d.statut = 'encours' AND d.hash_resolution IS NOT NULL")
                                 .arg(c.tableLignes),
                             {{"v", c.venteId}});
     if (!pricees.isEmpty()) {
@@ -340,15 +341,15 @@ ResultatValidation ServiceValidationVenteCaisse::validerVente(std::optional<qint
                 }
             });
         } else {
-            const Lignes m = base_.requete(QStringLiteral("SELECT id FROM magasins ORDER BY id LIMIT 1"));
+            // The first store and each line's product (price, category) came with the lines.
             const std::optional<qint64> magasin =
-                m.isEmpty() ? std::nullopt : std::optional(lireEntier(m.first().texte(u"id")));
+                pricees.first().estNul(u"x_magasin") ? std::nullopt : std::optional(lireEntier(pricees.first().texte(u"x_magasin")));
             const MoteurPrix moteur(requeteViaBaseDonnees(base_));
             QList<PrixModifie> changes;
             for (const Ligne& l : pricees) {
                 const ResolutionPrix r =
                     moteur.resoudre(lireEntier(l.texte(u"produit_id")), idOuNul(l, u"categorie_tarifaire_client_id"),
-                                    idOuNul(l, u"contexte_vente_id"), magasin, idOuNul(l, u"unite_vente_id"), 1);
+                                    idOuNul(l, u"contexte_vente_id"), magasin, idOuNul(l, u"unite_vente_id"), 1, &l);
                 if (r.hashResolution != l.texte(u"hash_resolution"))
                     changes.append({l.texte(u"libelle"), decimal(l.texte(u"prixUnitaire")), r.prix});
             }
