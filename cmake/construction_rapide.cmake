@@ -84,6 +84,7 @@ set(CORVELLE_HORS_LOTS
   till/journees/ecrans/ecran_sessions_caisse.cpp
   till/journees/ecrans/ecran_versements.cpp
   till/journees/services/service_regularisations_cloture.cpp
+  till/services/moteur_promotions.cpp
   till/services/service_panier_caisse.cpp
   till/services/service_panier_precommandes.cpp
   till/services/service_panier_tarifs.cpp

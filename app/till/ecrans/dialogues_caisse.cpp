@@ -1,5 +1,6 @@
 #include "till/ecrans/dialogues_caisse.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/erreur_metier.h"
@@ -267,7 +268,7 @@ DialogueVentesEnAttente::DialogueVentesEnAttente(BaseDonnees& base, qint64 userI
             for (const VenteEnAttente& v : ventes) {
                 auto* i = new QListWidgetItem(v.numero + QStringLiteral("  —  ") + ContexteDevises::instance().formaterBase(v.total)
                                               + QStringLiteral("  —  ") + QString::number(v.lignes) + u' '
-                                              + traduire(QStringLiteral("article(s)")) + QStringLiteral("  —  ") + v.date);
+                                              + traduire(QStringLiteral("article(s)")) + QStringLiteral("  —  ") + formaterMoment(v.date));
                 i->setData(Qt::UserRole, v.id);
                 liste_->addItem(i);
             }
@@ -587,7 +588,7 @@ DialogueDernieresVentes::DialogueDernieresVentes(BaseDonnees& base, qint64 userI
             for (const VenteRecente& v : ventes) {
                 auto* i = new QListWidgetItem(v.numeroTicket + QStringLiteral("  —  ")
                                               + ContexteDevises::instance().formaterBase(v.total) + QStringLiteral("  —  ")
-                                              + v.modePaiement.value_or(QString()) + QStringLiteral("  —  ") + v.dateValidation);
+                                              + v.modePaiement.value_or(QString()) + QStringLiteral("  —  ") + formaterMoment(v.dateValidation));
                 i->setData(Qt::UserRole, v.id);
                 liste_->addItem(i);
             }

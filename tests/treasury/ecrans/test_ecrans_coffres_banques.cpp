@@ -1,7 +1,7 @@
 #include "admin/outils_ecrans_test.h"
 #include "kit/composants/dialogue_saisie.h"
 #include "kit/composants/liste_paginee.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/champs_saisie.h"
 #include "treasury/base_tresorerie_test.h"
 #include "treasury/ecrans/dialogue_coffre.h"
 #include "treasury/ecrans/dialogue_compte_bancaire.h"
