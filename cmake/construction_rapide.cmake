@@ -14,8 +14,9 @@ set(CORVELLE_ENTETES_COMMUNS
 
 # Sources compiled alone, out of the batches: each defines a file-local helper
 # or constant named like one of another source of its module, or a name that
-# another source's header makes ambiguous. A source leaves this list once its
-# names are its own.
+# another source's header makes ambiguous. A new source whose batch fails with
+# "redefinition" or "is ambiguous" renames its helper or joins this list; a
+# source leaves it once its names are its own.
 set(CORVELLE_HORS_LOTS
   accounting/services/service_comptabilite.cpp
   accounting/services/service_etats_financiers.cpp
@@ -83,6 +84,7 @@ set(CORVELLE_HORS_LOTS
   till/journees/ecrans/ecran_sessions_caisse.cpp
   till/journees/ecrans/ecran_versements.cpp
   till/journees/services/service_regularisations_cloture.cpp
+  till/services/moteur_promotions.cpp
   till/services/service_panier_caisse.cpp
   till/services/service_panier_precommandes.cpp
   till/services/service_panier_tarifs.cpp
