@@ -1,5 +1,6 @@
 #include "projects/ecrans_centres_couts.h"
 
+#include "kit/composants/champ_date.h"
 #include "kit/composants/dialogue_saisie.h"
 #include "core/langue/traduction.h"
 #include "core/donnees/async.h"
@@ -144,11 +145,11 @@ EcranSuiviCentresCouts::EcranSuiviCentresCouts(QWidget* parent, BaseDonnees& bas
 {
     auto* mise = new QVBoxLayout(this);
     auto* haut = new QHBoxLayout;
-    du_ = new QLineEdit(this);
-    du_->setPlaceholderText(traduire(QStringLiteral("Du (AAAA-MM-JJ)")));
+    du_ = new ChampDate(QString(), true, this);
+    du_->setToolTip(traduire(QStringLiteral("Du")));
     du_->setFixedWidth(150);
-    au_ = new QLineEdit(this);
-    au_->setPlaceholderText(traduire(QStringLiteral("Au (AAAA-MM-JJ)")));
+    au_ = new ChampDate(QString(), true, this);
+    au_->setToolTip(traduire(QStringLiteral("Au")));
     au_->setFixedWidth(150);
     auto* afficherBouton = new QPushButton(traduire(QStringLiteral("Afficher")), this);
     totaux_ = texte(QString(), this, true);
@@ -174,11 +175,11 @@ void EcranSuiviCentresCouts::charger()
     chargement_ = true;
     afficher();
     lireAvecLigneErreur(
-        this, [srv = service_, du = du_->text().trimmed(), au = au_->text().trimmed()]() mutable { return srv.chargerSuivi(du, au); },
+        this, [srv = service_, du = du_->iso(), au = au_->iso()]() mutable { return srv.chargerSuivi(du, au); },
         [this](const ResultatSuiviCentresCouts& r) {
             lignes_ = r.lignes;
-            du_->setText(r.debut);
-            au_->setText(r.fin);
+            du_->definirIso(r.debut);
+            au_->definirIso(r.fin);
         },
         erreur_, chargement_, [this] { afficher(); });
 }
@@ -224,7 +225,7 @@ void EcranSuiviCentresCouts::afficher()
 void EcranSuiviCentresCouts::ouvrirEcritures(const SuiviCentreCout& ligne)
 {
     executerAsync(
-        this, [srv = service_, id = ligne.id, du = du_->text().trimmed(), au = au_->text().trimmed()]() mutable { return srv.listerEcritures(id, du, au); },
+        this, [srv = service_, id = ligne.id, du = du_->iso(), au = au_->iso()]() mutable { return srv.listerEcritures(id, du, au); },
         [this, titre = ligne.libelle](const QList<LigneEcritureCentre>& ecritures) {
             QDialog d(this);
             d.setWindowTitle(QStringLiteral("Écritures — ") + titre);

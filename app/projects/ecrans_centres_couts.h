@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class ChampDate;
 class QLabel;
 class QLayout;
 class QLineEdit;
@@ -41,8 +42,8 @@ public:
 private:
     void afficher();
     ServiceCentresCouts service_;
-    QLineEdit* du_ = nullptr;
-    QLineEdit* au_ = nullptr;
+    ChampDate* du_ = nullptr;
+    ChampDate* au_ = nullptr;
     QLabel* totaux_ = nullptr;
     QLabel* erreur_ = nullptr;
     QLayout* corps_ = nullptr;

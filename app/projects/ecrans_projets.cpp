@@ -11,6 +11,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/langue/traduction.h"
 #include "kit/composants/boutons_confirmes.h"
+#include "kit/composants/champs_formulaire.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/pages_etat.h"
 #include "projects/outils_ecrans_projets.h"
@@ -102,8 +103,8 @@ void ouvrirFormulaireProjet(QWidget* ecran, BaseDonnees& base, const std::option
                 {"nom", "Nom", ini("nom"), {}, 1, true},
                 {"description", "Description", ini("description"), {}, 2},
                 {"statut", "Statut", ini("statut_id"), options(l.statuts), 1, true},
-                {"debut", "Date de début (AAAA-MM-JJ)", ini("date_debut"), {}, 1, true},
-                {"fin", "Date de fin prévue (AAAA-MM-JJ)", ini("date_fin_prevue")},
+                champDate("debut", "Date de début", ini("date_debut"), true),
+                champDate("fin", "Date de fin prévue", ini("date_fin_prevue")),
                 {"client", "Client", ini("client_id"), options(l.clients)},
                 {"dep", "Département", ini("departement_id"), options(l.departements)},
                 {"resp", "Responsable", ini("responsable_id"), options(l.employes)},
@@ -496,8 +497,8 @@ void EcranDetailProjet::ajouterPhase()
     const auto v = ouvrirFormulaire(this, QStringLiteral("Nouvelle phase"),
                                     {{"n", "Nom", {}, {}, 1, true},
                                      {"d", "Description", {}, {}, 2},
-                                     {"deb", "Début (AAAA-MM-JJ)"},
-                                     {"fin", "Fin prévue (AAAA-MM-JJ)"},
+                                     champDate("deb", "Début"),
+                                     champDate("fin", "Fin prévue"),
                                      {"b", "Budget prévu", QStringLiteral("0")}});
     if (v)
         executerEtRecharger([srv = service_, id_ = id_, v = *v]() mutable {
@@ -529,7 +530,7 @@ void EcranDetailProjet::ajouterRecette()
         [this](const QList<ChoixProjet>& clients) {
             const auto v = ouvrirFormulaire(this, QStringLiteral("Nouvelle recette"),
                                             {{"m", "Montant", {}, {}, 1, true},
-                                             {"d", "Date (AAAA-MM-JJ)", aujourdhui(), {}, 1, true},
+                                             champDate("d", "Date", aujourdhui(), true),
                                              {"c", "Client", {}, options(clients)},
                                              {"cpt", "Compte comptable"},
                                              {"ref", "Référence"}});
@@ -565,7 +566,7 @@ void EcranDetailProjet::ajouterDepense()
             const auto v = ouvrirFormulaire(this, QStringLiteral("Nouvelle dépense"),
                                             {{"cat", "Catégorie"},
                                              {"m", "Montant", {}, {}, 1, true},
-                                             {"d", "Date (AAAA-MM-JJ)", aujourdhui(), {}, 1, true},
+                                             champDate("d", "Date", aujourdhui(), true),
                                              {"st", "Statut", {}, options(l.statuts), 1, true},
                                              {"ph", "Phase", {}, phases},
                                              {"f", "Fournisseur", {}, options(l.fournisseurs)},
@@ -611,7 +612,7 @@ void EcranDetailProjet::planifierReunion()
 {
     const auto v = ouvrirFormulaire(this, QStringLiteral("Planifier une réunion"),
                                     {{"t", "Titre", {}, {}, 1, true},
-                                     {"dh", "Date et heure (AAAA-MM-JJ HH:MM)", {}, {}, 1, true},
+                                     champDateHeure("dh", "Date et heure", {}, true),
                                      {"l", "Lieu"},
                                      {"p", "Participants", {}, {}, 2},
                                      {"o", "Ordre du jour", {}, {}, 2}});
@@ -725,8 +726,8 @@ void ouvrirFormulaireTache(QWidget* ecran, BaseDonnees& base, const std::optiona
                                              {"prio", "Priorité", ini("priorite_id"), options(l.at(0)), 1, true},
                                              {"diff", "Difficulté", ini("difficulte_id"), options(l.at(2))},
                                              {"st", "Statut", statut, options(l.at(1)), 1, true},
-                                             {"deb", "Début (AAAA-MM-JJ)", ini("date_debut")},
-                                             {"ech", "Échéance (AAAA-MM-JJ)", ini("date_echeance")},
+                                             champDate("deb", "Début", ini("date_debut")),
+                                             champDate("ech", "Échéance", ini("date_echeance")),
                                              {"duree", "Durée estimée (heures)", ini("duree_estimee_heures")}});
             if (!v)
                 return;

@@ -1,5 +1,6 @@
 #include "reports/ecran_rapports.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/donnees/base_donnees.h"
 #include "core/donnees/erreur_metier.h"
@@ -8,12 +9,14 @@
 #include "core/langue/traduction.h"
 #include "core/session/utilisateur_connecte.h"
 #include "kit/composants/barre_outils_tableau.h"
+#include "kit/composants/champ_date.h"
 #include "kit/composants/choix_jour.h"
 #include "kit/composants/filtre_lignes.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/pages_etat.h"
 #include "kit/recherche_mots.h"
 #include "reports/export_etats_financiers.h"
+#include "kit/composants/style_application.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -327,15 +330,28 @@ void EcranRapports::genererRapport()
 
 QWidget* EcranRapports::champParametre(const ParametreEtat& p, QWidget* parent)
 {
+    if (p.type == TypeParam::date && p.defaut.isEmpty()) {
+        // A day without a default may stay empty: a date field that can be emptied.
+        auto* bloc = new QWidget(parent);
+        auto* ligne = new QHBoxLayout(bloc);
+        ligne->setContentsMargins(0, 0, 0, 0);
+        ligne->addWidget(new QLabel(traduire(p.libelle) + QStringLiteral(" :"), bloc));
+        auto* champ = new ChampDate(valeurs_.value(p.cle), true, bloc);
+        champ->setObjectName(QStringLiteral("date_") + p.cle);
+        connect(champ, &QDateEdit::dateChanged, this, [this, champ, cle = p.cle] { valeurs_.insert(cle, champ->iso()); });
+        ligne->addWidget(champ);
+        return bloc;
+    }
     if (p.type == TypeParam::date) {
-        auto* b = new QPushButton(iconeKit(IconeKit::Calendrier), traduire(p.libelle) + QStringLiteral(" : ") + valeurs_.value(p.cle), parent);
+        auto* b = new QPushButton(iconeKit(IconeKit::Calendrier), traduire(p.libelle) + QStringLiteral(" : ") + formaterMoment(valeurs_.value(p.cle)),
+                              parent);
         b->setObjectName(QStringLiteral("date_") + p.cle);
         connect(b, &QPushButton::clicked, this, [this, cle = p.cle] {
             QDate initial = QDate::fromString(valeurs_.value(cle), Qt::ISODate);
             if (!initial.isValid())
                 initial = QDate::currentDate();
             choisirJour(this, traduire(QStringLiteral("Choisir une date")), initial, [this, cle](const QDate& d) {
-                valeurs_.insert(cle, d.toString(QStringLiteral("yyyy-MM-dd")));
+                valeurs_.insert(cle, d.toString(Qt::ISODate));
                 reconstruireFormulaire();
             });
         });
@@ -397,10 +413,7 @@ void EcranRapports::reconstruireFormulaire()
     }
     auto* titre = new QLabel(traduire(selection_->titre), formulaire_);
     titre->setObjectName(QStringLiteral("titreRapport"));
-    QFont f = titre->font();
-    f.setPointSizeF(f.pointSizeF() * 1.5);
-    f.setBold(true);
-    titre->setFont(f);
+    titre->setFont(policeAgrandie(titre->font(), 1.5, true));
     titre->setWordWrap(true);
     d->addWidget(titre);
 
@@ -492,10 +505,7 @@ void EcranRapports::reconstruireResultat()
     d->setSpacing(8);
     auto* titre = new QLabel(resultat_->titre, zoneResultat_);
     titre->setObjectName(QStringLiteral("titreResultat"));
-    QFont f = titre->font();
-    f.setPointSizeF(f.pointSizeF() * 1.25);
-    f.setBold(true);
-    titre->setFont(f);
+    titre->setFont(policeAgrandie(titre->font(), 1.25, true));
     titre->setWordWrap(true);
     d->addWidget(titre);
     if (resultat_->note && !resultat_->note->isEmpty()) {
@@ -512,9 +522,7 @@ void EcranRapports::reconstruireResultat()
             c->setFixedWidth(230);
             auto* dc = new QVBoxLayout(c);
             auto* l = new QLabel(libelle, c);
-            QFont petite = l->font();
-            petite.setPointSizeF(petite.pointSizeF() * 0.85);
-            l->setFont(petite);
+            l->setFont(policeAgrandie(l->font(), 0.85, l->font().bold()));
             l->setWordWrap(true);
             dc->addWidget(l);
             auto* v = entete(valeur, c);
@@ -642,7 +650,8 @@ QWidget* EcranRapports::carteTableau(const TableauRapport& tableau, int index, Q
     table->setRowCount(fin - debut);
     for (int r = debut; r < fin; ++r)
         for (int col = 0; col < tableau.entetes.size(); ++col) {
-            auto* item = new QTableWidgetItem(col < lignes.at(r).size() ? lignes.at(r).at(col) : QString());
+            // An ISO date or moment of the rows is shown as the interface writes dates.
+            auto* item = new QTableWidgetItem(col < lignes.at(r).size() ? formaterMoment(lignes.at(r).at(col)) : QString());
             if (tableau.colonnesNumeriques.contains(col))
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             table->setItem(r - debut, col, item);

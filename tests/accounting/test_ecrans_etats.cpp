@@ -186,7 +186,9 @@ TEST_F(EcransEtatsTest, ModelesEtGroupes)
         groupes << g->text().section(" (", 0, 0);
     ASSERT_EQ(groupes.size(), 6);
     EXPECT_TRUE(groupes.first().startsWith("note n°"));
-    EXPECT_EQ(groupes.mid(1), (QStringList{"bilan_actif", "bilan_passif", "resultat_charges", "resultat_produits", "tft"}));
+    // The stored section codes are shown through their labels.
+    EXPECT_EQ(groupes.mid(1), (QStringList{"Bilan — actif", "Bilan — passif", "Compte de résultat — charges",
+                                           "Compte de résultat — produits", "Tableau des flux de trésorerie"}));
     EXPECT_FALSE(parNom<QWidget>(e.get(), "avisOrphelins"));
     e->findChildren<QToolButton*>("groupe").at(2)->click(); // bilan_passif, collapsed at first
     capturer(e.get(), "modeles_etats_groupe");

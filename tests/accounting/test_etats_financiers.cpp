@@ -5,6 +5,7 @@
 #include "accounting/services/service_indicateurs_comptables.h"
 #include "accounting/services/service_validation_vente.h"
 #include "admin/services/installation_base.h"
+#include "core/valeurs/formats_affichage.h"
 #include "core/valeurs/contexte_devises.h"
 
 #include <stdexcept>
@@ -78,18 +79,20 @@ TEST_F(EtatsFinanciersTest, BalanceDesComptes)
         QStringList cellules;
     };
     const QString du = j(2, 1);
+    // Amounts as the currency writes them; a zero cell stays empty.
+    const auto m = [](double v) { return formaterMontant(v); };
     const QList<Cas> cas{
-        {{{"mode", "4"}}, "530000", {"530000", "Caisse (espèces)", "1000.00", "200.00", "800.00", ""}},
-        {{{"mode", "4"}}, "701000", {"701000", "Ventes de marchandises", "", "1500.00", "", "1500.00"}},
+        {{{"mode", "4"}}, "530000", {"530000", "Caisse (espèces)", m(1000), m(200), m(800), ""}},
+        {{{"mode", "4"}}, "701000", {"701000", "Ventes de marchandises", "", m(1500), "", m(1500)}},
         {{{"mode", "4"}}, "512000", {"512000", "Banque / paiements électroniques", "", "", "", ""}},
-        {{{"mode", "4"}}, "", {"", "TOTAUX", "1700.00", "1700.00", "1500.00", "1500.00"}},
-        {{{"mode", "6"}, {"du", du}}, "530000", {"530000", "Caisse (espèces)", "1000.00", "", "", "200.00", "800.00", ""}},
-        {{{"mode", "6"}, {"du", du}}, "701000", {"701000", "Ventes de marchandises", "", "1000.00", "", "500.00", "", "1500.00"}},
-        {{{"mode", "6"}, {"du", du}}, "", {"", "TOTAUX", "1000.00", "1000.00", "700.00", "700.00", "1500.00", "1500.00"}},
+        {{{"mode", "4"}}, "", {"", "TOTAUX", m(1700), m(1700), m(1500), m(1500)}},
+        {{{"mode", "6"}, {"du", du}}, "530000", {"530000", "Caisse (espèces)", m(1000), "", "", m(200), m(800), ""}},
+        {{{"mode", "6"}, {"du", du}}, "701000", {"701000", "Ventes de marchandises", "", m(1000), "", m(500), "", m(1500)}},
+        {{{"mode", "6"}, {"du", du}}, "", {"", "TOTAUX", m(1000), m(1000), m(700), m(700), m(1500), m(1500)}},
         // Mode 4 with a start date: the closing balance still holds the opening one.
-        {{{"mode", "4"}, {"du", du}}, "530000", {"530000", "Caisse (espèces)", "", "200.00", "800.00", ""}},
-        {{{"mode", " 6"}, {"journal", "VE"}}, "411000", {"411000", "Clients", "500.00", "", "500.00", ""}},
-        {{{"mode", "4"}, {"classe", "6%"}}, "601000", {"601000", "Achats de marchandises", "200.00", "", "200.00", ""}},
+        {{{"mode", "4"}, {"du", du}}, "530000", {"530000", "Caisse (espèces)", "", m(200), m(800), ""}},
+        {{{"mode", " 6"}, {"journal", "VE"}}, "411000", {"411000", "Clients", m(500), "", m(500), ""}},
+        {{{"mode", "4"}, {"classe", "6%"}}, "601000", {"601000", "Achats de marchandises", m(200), "", m(200), ""}},
     };
     for (const Cas& c : cas) {
         const ResultatRapport r = indicateurs.produireEtat("compta_balance", c.p);
@@ -104,7 +107,7 @@ TEST_F(EtatsFinanciersTest, BalanceDesComptes)
     for (const QStringList& l : classe.tableaux.first().lignes.mid(0, classe.tableaux.first().lignes.size() - 1))
         EXPECT_TRUE(l.first().startsWith("6")) << l.first().toStdString();
     EXPECT_EQ(indicateurs.balanceComptes({{"du", du}}).note,
-              "Les soldes initiaux cumulent les écritures validées de l'exercice avant le " + du + ".");
+              "Les soldes initiaux cumulent les écritures validées de l'exercice avant le " + formaterMoment(du) + ".");
     EXPECT_EQ(indicateurs.balanceComptes({}).titre, "Balance — Exercice " + QString::number(annee()));
 
     // One-sided lines: a cent is within the tolerance, two cents are not.

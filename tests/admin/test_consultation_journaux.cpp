@@ -54,20 +54,21 @@ TEST(FormatsJournauxTest, DureesEtJours)
     EXPECT_EQ(jourInitialFiltre(QString()), std::clamp(QDate::currentDate(), premierJourFiltre, dernierJourFiltre));
     EXPECT_EQ(jourInitialFiltre(QStringLiteral("1999-01-01")), QDate(2020, 1, 1));
     EXPECT_EQ(libelleFiltreDate(QStringLiteral("Du"), QString()), "Du");
-    EXPECT_EQ(libelleFiltreDate(QStringLiteral("Au"), QStringLiteral("2025-03-05")), "Au 2025-03-05");
+    EXPECT_EQ(libelleFiltreDate(QStringLiteral("Au"), QStringLiteral("2025-03-05")), "Au 05/03/2025");
 }
 
 TEST(FormatsJournauxTest, LignesEtDetailDUneEntree)
 {
     EntreeAudit e = entree(QStringLiteral("tresorerie"), QStringLiteral("annulation"));
     EXPECT_EQ(titreLigneAudit(e), "tresorerie  —  annulation");
-    EXPECT_EQ(titreDetailAudit(e), "tresorerie — annulation");
-    EXPECT_EQ(sousTitreLigneAudit(e), "2025-03-05 10:00:00  •  Tarvel  •  Vente #4");
+    // Codes through their labels, the moment as the interface writes it.
+    EXPECT_EQ(titreDetailAudit(e), "Trésorerie — Annulation");
+    EXPECT_EQ(sousTitreLigneAudit(e), "05/03/2025 10:00  •  Tarvel  •  Vente #4");
     e.motif = QStringLiteral("erreur de caisse");
-    EXPECT_EQ(sousTitreLigneAudit(e), "2025-03-05 10:00:00  •  Tarvel  •  Vente #4  •  erreur de caisse");
-    EXPECT_EQ(enteteDetailAudit(e), "2025-03-05 10:00:00  •  Tarvel  •  Vente #4");
+    EXPECT_EQ(sousTitreLigneAudit(e), "05/03/2025 10:00  •  Tarvel  •  Vente #4  •  erreur de caisse");
+    EXPECT_EQ(enteteDetailAudit(e), "05/03/2025 10:00  •  Tarvel  •  Vente #4");
     e.sujet.clear();
-    EXPECT_EQ(sousTitreLigneAudit(e), "2025-03-05 10:00:00  •  Tarvel  •  erreur de caisse");
+    EXPECT_EQ(sousTitreLigneAudit(e), "05/03/2025 10:00  •  Tarvel  •  erreur de caisse");
     EXPECT_EQ(texteOuTiret(QString()), "—");
     EXPECT_EQ(texteOuTiret(QStringLiteral("statut : valide")), "statut : valide");
 

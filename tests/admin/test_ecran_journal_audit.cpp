@@ -93,7 +93,7 @@ TEST_F(EcranJournalAuditTest, EntreesFiltreEtDetail)
     auto* module = trouver<QComboBox>("module");
     ASSERT_EQ(module->count(), 4);
     EXPECT_EQ(module->itemText(0), "Tous");
-    EXPECT_EQ(module->itemText(1), "backups");
+    EXPECT_EQ(module->itemText(1), "Sauvegardes"); // the module codes through their labels
     auto* utilisateur = trouver<QComboBox>("utilisateur");
     ASSERT_EQ(utilisateur->count(), 3);
     EXPECT_EQ(utilisateur->itemText(1), "Daderez");
@@ -122,8 +122,8 @@ TEST_F(EcranJournalAuditTest, EntreesFiltreEtDetail)
     cliquer(detail);
     auto* dialogue = attendreDialogue<DialogueAlerte>(QStringLiteral("dialogueDetailAudit"));
     ASSERT_NE(dialogue, nullptr);
-    EXPECT_EQ(dialogue->titre()->text(), "resto — annulation");
-    EXPECT_EQ(dialogue->findChild<QLabel*>(QStringLiteral("entete"))->text(), "2025-03-01 10:00:00  •  Tarvel  •  Vente #41");
+    EXPECT_EQ(dialogue->titre()->text(), "Restaurant — Annulation");
+    EXPECT_EQ(dialogue->findChild<QLabel*>(QStringLiteral("entete"))->text(), "01/03/2025 10:00  •  Tarvel  •  Vente #41");
     EXPECT_EQ(dialogue->findChild<QLabel*>(QStringLiteral("motif"))->text(), "Motif : Erreur de table");
     EXPECT_EQ(dialogue->findChild<QLabel*>(QStringLiteral("avant"))->text(), "statut : valide\nmontant : 1500");
     capturer(dialogue, QStringLiteral("dialogue_detail_audit"));
@@ -151,7 +151,7 @@ TEST_F(EcranJournalAuditTest, ListesDeroulantesEtDatesRechargent)
     EXPECT_EQ(ecran_->etat().module, "resto");
     // The lists keep every module and the choice made.
     EXPECT_EQ(module->count(), 4);
-    EXPECT_EQ(module->currentText(), "resto");
+    EXPECT_EQ(module->currentText(), "Restaurant");
     module->setCurrentIndex(0);
     Q_EMIT module->activated(0);
     ASSERT_TRUE(attendreLignes(3));
@@ -172,7 +172,7 @@ TEST_F(EcranJournalAuditTest, ListesDeroulantesEtDatesRechargent)
     ASSERT_NE(choix, nullptr);
     cliquer(choix->findChild<QPushButton*>(QStringLiteral("choisir")));
     ASSERT_TRUE(attendreLignes(2));
-    EXPECT_EQ(du->text(), "Du 2025-03-02");
+    EXPECT_EQ(du->text(), "Du 02/03/2025"); // the chosen day as the interface writes dates
     QTest::mousePress(du, Qt::LeftButton);
     QTest::qWait(BoutonFiltreDate::delaiAppuiLongMs + 150);
     QTest::mouseRelease(du, Qt::LeftButton);

@@ -37,6 +37,21 @@ TEST(FormatsAffichage, NombresEtTaillesSelonLaLangue)
     }
 }
 
+// Month names follow the interface language (the closings, the charts).
+TEST(FormatsAffichage, NomsDesMoisSelonLaLangue)
+{
+    struct Cas { int mois; const char* fr; const char* frCourt; const char* en; const char* enCourt; };
+    const Cas cas[] = {{1, "Janvier", "Janv.", "January", "Jan"}, {2, "Février", "Févr.", "February", "Feb"},
+                       {8, "Août", "Août", "August", "Aug"}, {12, "Décembre", "Déc.", "December", "Dec"}};
+    for (const Cas& c : cas) {
+        EXPECT_EQ(nomMois(c.mois), QString::fromUtf8(c.fr));
+        EXPECT_EQ(nomMoisCourt(c.mois), QString::fromUtf8(c.frCourt));
+        Langue en("en");
+        EXPECT_EQ(nomMois(c.mois), QString::fromUtf8(c.en));
+        EXPECT_EQ(nomMoisCourt(c.mois), QString::fromUtf8(c.enCourt));
+    }
+}
+
 TEST(FormatsAffichage, MomentsEtActions)
 {
     EXPECT_EQ(formaterMoment(QStringLiteral("2026-12-26 17:04:05")), QStringLiteral("26/12/2026 17:04"));
@@ -44,7 +59,14 @@ TEST(FormatsAffichage, MomentsEtActions)
     EXPECT_EQ(formaterMoment(QStringLiteral("2026-12-26")), QStringLiteral("26/12/2026"));
     EXPECT_EQ(formaterMoment(QStringLiteral("hier")), QStringLiteral("hier"));
     EXPECT_EQ(libelleActionAudit(QStringLiteral("restauration_echouee")), QStringLiteral("Restauration échouée"));
-    EXPECT_EQ(libelleActionAudit(QStringLiteral("cloture_exercice")), QStringLiteral("Cloture exercice"));
+    // Codes without a label of their own read as words, with the accents the codes leave out.
+    EXPECT_EQ(libelleActionAudit(QStringLiteral("cloture_exercice")), QStringLiteral("Clôture exercice"));
+    EXPECT_EQ(libelleActionAudit(QStringLiteral("ecriture_manuelle_creee")), QStringLiteral("Écriture manuelle créée"));
+    EXPECT_EQ(libelleActionAudit(QStringLiteral("statut__bascule")), QStringLiteral("Statut bascule"));
+    EXPECT_EQ(libelleActionAudit(QString()), QString());
+    EXPECT_EQ(libelleModuleAudit(QStringLiteral("comptabilite")), QStringLiteral("Comptabilité"));
+    EXPECT_EQ(libelleModuleAudit(QStringLiteral("tresorerie_generale")), QStringLiteral("Trésorerie générale"));
+    EXPECT_EQ(libelleModuleAudit(QStringLiteral("centres_couts")), QStringLiteral("Centres de coûts"));
 }
 
 } // namespace

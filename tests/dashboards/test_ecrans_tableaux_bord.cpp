@@ -616,6 +616,15 @@ TEST(SanteBusiness, ScoresEtNiveaux)
         EXPECT_EQ(scoreSanteBusiness(d), c.score) << c.objectif << " " << c.taux;
         EXPECT_EQ(niveauSanteBusiness(c.score).libelle, c.libelle) << c.score;
     }
+    // No sale over any period: a neutral level without score, whatever the rest says.
+    DonneesTableauBord neuf;
+    neuf.periodes = {{QStringLiteral("Aujourd'hui"), 0, 0, 0}, {QStringLiteral("Cette année"), 0, 0, 0}};
+    EXPECT_EQ(niveauSanteBusiness(neuf).libelle, "Aucune vente");
+    EXPECT_FALSE(niveauSanteBusiness(neuf).note);
+    neuf.periodes.last().montantPrecedent = 1;
+    EXPECT_EQ(niveauSanteBusiness(neuf).libelle, niveauSanteBusiness(scoreSanteBusiness(neuf)).libelle);
+    EXPECT_TRUE(niveauSanteBusiness(neuf).note);
+
     DonneesTableauBord calme;
     calme.periodes.append({QStringLiteral("Aujourd'hui"), 5, 10, 0});
     EXPECT_EQ(suggestionsRapides(calme).size(), 1);

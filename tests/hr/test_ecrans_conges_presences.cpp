@@ -10,6 +10,7 @@
 #include "hr/outils_test_rh.h"
 
 #include "core/ecrans/gestionnaire_toast.h"
+#include "kit/composants/champ_date.h"
 #include "kit/documents/apercu_pdf.h"
 #include "kit/documents/archive_zip.h"
 #include "kit/documents/lecture_tableur.h"
@@ -78,7 +79,12 @@ QString remplirFormulaire(const QMap<QString, QString>& valeurs, const std::func
         minuterie->stop();
         minuterie->deleteLater();
         for (auto it = valeurs.begin(); it != valeurs.end(); ++it) {
-            if (auto* l = d->findChild<QLineEdit*>(it.key()))
+            // A date field takes the ISO text, as the form gives it back.
+            if (auto* j = d->findChild<ChampDate*>(it.key()))
+                j->definirIso(it.value());
+            else if (auto* m = d->findChild<ChampDateHeure*>(it.key()))
+                m->definirIso(it.value());
+            else if (auto* l = d->findChild<QLineEdit*>(it.key()))
                 l->setText(it.value());
             else if (auto* z = d->findChild<QPlainTextEdit*>(it.key()))
                 z->setPlainText(it.value());
@@ -191,8 +197,9 @@ TEST_F(EcransCongesTest, OngletsSelonLesDroits)
         ASSERT_TRUE(attendre(*o)) << c.nom.toStdString();
         for (const QString& t : c.controles) {
             QAbstractButton* bouton = trouver(o.get(), t);
-            if (bouton)
+            if (bouton) {
                 EXPECT_FALSE(bouton->isEnabled()) << c.nom.toStdString() << " : " << t.toStdString();
+            }
         }
     }
     // A hostile name in the expiry watch stays text.
@@ -243,11 +250,15 @@ TEST_F(EcransCongesTest, DialogueNoteFraisLignes)
     const NoteFrais note = s.lister().first();
     DialogueNoteFrais d(note, {}, s.listerTypesActifs());
     EXPECT_EQ(d.nombreLignes(), 2);
-    d.ajouterLigne({std::nullopt, QStringLiteral("1 000,5"), QString()});
+    d.ajouterLigne({std::nullopt, QStringLiteral("1 000,5"), QStringLiteral("2026-03-05")});
+    d.ajouterLigne();
     const QList<LigneNoteFrais> l = d.lignes();
-    ASSERT_EQ(l.size(), 3);
+    ASSERT_EQ(l.size(), 4);
     EXPECT_EQ(l.at(0).montant, 1250000.0);
     EXPECT_EQ(l.at(2).montant, 1000.5);
+    // The date is picked in the user's format and read back as ISO; left empty, it stays empty.
+    EXPECT_EQ(l.at(2).dateDepense, "2026-03-05");
+    EXPECT_EQ(l.at(3).dateDepense, "");
     EXPECT_FALSE(l.at(2).typeId);
     EXPECT_EQ(d.titre(), QStringLiteral("Mission"));
     d.show();

@@ -64,3 +64,42 @@ TEST_F(ChampDateTest, SaisieAuClavier)
     QTest::keyClicks(&champ, QStringLiteral("15/08/2025"));
     EXPECT_EQ(champ.iso(), QStringLiteral("2025-08-15"));
 }
+
+// The day and time field: the date's format with the time, "AAAA-MM-JJ HH:MM"
+// in and out; seconds and a "T" are read, a moment that does not exist is not.
+TEST_F(ChampDateTest, DateEtHeure)
+{
+    struct Cas {
+        const char* langue;
+        const char* iso;
+        bool facultatif;
+        const char* affiche;
+        const char* lu;
+    };
+    const Cas cas[] = {
+        {"fr", "2026-12-27 14:30", true, "27/12/2026 14:30", "2026-12-27 14:30"},
+        {"fr", "2026-12-27T08:05:59", true, "27/12/2026 08:05", "2026-12-27 08:05"},
+        {"en", "2026-12-27 14:30:00", true, "12/27/2026 14:30", "2026-12-27 14:30"},
+        {"fr", "2026-02-30 10:00", true, "—", ""},
+        {"fr", "", true, "—", ""},
+    };
+    for (const Cas& c : cas) {
+        LangueInterface::instance().definirCodeSansNotifier(QString::fromLatin1(c.langue));
+        ChampDateHeure champ(QString::fromLatin1(c.iso), c.facultatif);
+        EXPECT_TRUE(champ.calendarPopup());
+        EXPECT_EQ(champ.text(), QString::fromUtf8(c.affiche)) << c.iso;
+        EXPECT_EQ(champ.iso(), QString::fromLatin1(c.lu)) << c.iso;
+    }
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
+    // A required field never stays empty: it shows the current minute.
+    ChampDateHeure requis(QStringLiteral("abc"), false);
+    EXPECT_EQ(requis.iso().left(10), QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_EQ(requis.iso().size(), 16);
+    // Delete on the whole text empties an optional field.
+    ChampDateHeure champ(QStringLiteral("2026-12-27 14:30"));
+    champ.show();
+    champ.setFocus();
+    champ.selectAll();
+    QTest::keyClick(&champ, Qt::Key_Delete);
+    EXPECT_TRUE(champ.estVide());
+}

@@ -1,6 +1,9 @@
 #include "core/donnees/base_donnees.h"
 #include "core/donnees/executer_action.h"
 #include "core/ecrans/formulaire.h"
+#include "kit/composants/champ_date.h"
+#include "kit/composants/champs_formulaire.h"
+#include "kit/composants/champs_saisie.h"
 #include "kit/composants/dialogue_saisie.h"
 #include "support/base_test.h"
 
@@ -13,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <atomic>
 
 namespace {
@@ -110,6 +114,60 @@ TEST(Formulaire, SaisiesChoixEtEntree)
     EXPECT_EQ(r->value("absent"), std::optional<QString>(QStringLiteral("1")));
 }
 
+// A date field of the form: a calendar in the user's format, read back as ISO;
+// an optional one left empty gives "", a required one is never empty.
+TEST(Formulaire, ChampsDateEnIso)
+{
+    QWidget parent;
+    parent.show();
+    const QList<ChampFormulaire> dates{
+        champDate(QStringLiteral("debut"), QStringLiteral("Début"), QStringLiteral("2026-03-05"), true),
+        champDate(QStringLiteral("fin"), QStringLiteral("Fin")),
+        champDate(QStringLiteral("naissance"), QStringLiteral("Naissance"), QStringLiteral("1990-05-04 00:00:00")),
+        champDate(QStringLiteral("jour"), QStringLiteral("Jour"), std::nullopt, true),
+        champDateHeure(QStringLiteral("rdv"), QStringLiteral("Rendez-vous"), QStringLiteral("2026-03-05 09:30:00"), true),
+    };
+    QStringList affiches;
+    bool calendriers = true;
+    quandOuvert([&](QDialog* d) {
+        for (const char* cle : {"debut", "fin", "naissance", "jour"}) {
+            auto* champ = d->findChild<ChampDate*>(QString::fromLatin1(cle));
+            calendriers = calendriers && champ && champ->calendarPopup();
+            affiches << (champ ? champ->text() : QString());
+        }
+        EXPECT_EQ(d->findChild<QLineEdit*>(QStringLiteral("debut")), nullptr); // no text field asks for a typed date
+        EXPECT_EQ(d->findChild<ChampDateHeure*>(QStringLiteral("rdv"))->text(), "05/03/2026 09:30");
+        auto* debut = d->findChild<ChampDate*>(QStringLiteral("debut"));
+        debut->setFocus();
+        debut->setSelectedSection(debut->sectionAt(0));
+        QTest::keyClicks(debut, QStringLiteral("27/03/2026")); // typed in the user's format
+        d->findChild<QPushButton*>(QStringLiteral("enregistrer"))->click();
+    });
+    const auto r = ouvrirFormulaire(&parent, QStringLiteral("Période"), dates);
+    ASSERT_TRUE(r);
+    EXPECT_TRUE(calendriers);
+    EXPECT_EQ(affiches, (QStringList{"05/03/2026", "—", "04/05/1990", QDate::currentDate().toString("dd/MM/yyyy")}));
+    EXPECT_EQ(*r, attendu({{"debut", QStringLiteral("2026-03-27")}, {"fin", QString("")}, {"naissance", QStringLiteral("1990-05-04")},
+                           {"jour", QDate::currentDate().toString(Qt::ISODate)}, {"rdv", QStringLiteral("2026-03-05 09:30")}}));
+}
+
+// The labelled field of the settings forms as a date: ISO in and out, required with " *".
+TEST(Formulaire, ChampSaisieDate)
+{
+    ChampSaisie facultatif(QStringLiteral("Fin"), QStringLiteral("2026-12-31"), {.date = true});
+    ASSERT_TRUE(facultatif.dateSaisie());
+    EXPECT_EQ(facultatif.saisie(), facultatif.dateSaisie());
+    EXPECT_EQ(facultatif.ligne(), nullptr);
+    EXPECT_EQ(facultatif.dateSaisie()->text(), "31/12/2026");
+    EXPECT_EQ(facultatif.texte(), "2026-12-31");
+    facultatif.definirTexte(QString());
+    EXPECT_EQ(facultatif.texte(), "");
+    facultatif.definirTexte(QStringLiteral("2026-02-30"));
+    EXPECT_EQ(facultatif.texte(), "");
+    ChampSaisie requis(QStringLiteral("Début *"), QString(), {.date = true});
+    EXPECT_EQ(requis.texte(), QDate::currentDate().toString(Qt::ISODate));
+}
+
 TEST(Formulaire, AnnulerOuFermerNeRendRien)
 {
     QWidget parent;
@@ -178,10 +236,10 @@ TEST(Formulaire, RefusGardeLesSaisiesEtPlaceLeFocus)
         d->findChild<QLineEdit*>(QStringLiteral("nom"))->setText(QStringLiteral("Boutique"));
         d->findChild<QLineEdit*>(QStringLiteral("code"))->setText(QStringLiteral("B1"));
         enregistrer->click(); // refused by the service, naming the code
-        QTest::qWaitFor([&] { return appels == 1 && enregistrer->isEnabled(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return appels == 1 && enregistrer->isEnabled(); }, 5000));
         vus << refusDe(d);
         enregistrer->click(); // refused with no field named: the foot
-        QTest::qWaitFor([&] { return appels == 2 && enregistrer->isEnabled(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return appels == 2 && enregistrer->isEnabled(); }, 5000));
         vus << refusDe(d);
         enregistrer->click();
     });
@@ -210,6 +268,41 @@ TEST(Formulaire, RefusGardeLesSaisiesEtPlaceLeFocus)
     ASSERT_TRUE(r);
     EXPECT_EQ(r->value("nom"), std::optional<QString>(QStringLiteral("Boutique")));
     EXPECT_EQ(r->value("ordre"), std::optional<QString>(QStringLiteral("12")));
+}
+
+// A field's own rule refuses like the others: under the field, with the focus, the text kept.
+TEST(Formulaire, RegleDuChampRefuseAuChamp)
+{
+    QWidget parent;
+    parent.show();
+    auto* d = new DialogueSaisie(QStringLiteral("Fermer la session"), 380, &parent);
+    auto* bloc = new QWidget;
+    auto* v = new QVBoxLayout(bloc);
+    auto* champ = new QLineEdit;
+    QLabel* message = messageRefus();
+    v->addWidget(champ);
+    v->addWidget(message);
+    declarerChamp(champ,
+                  {.nom = QStringLiteral("Montant"), .controle = [](const QString& t) -> std::optional<QString> {
+                       if (t.contains(u'x'))
+                           return QStringLiteral("Montant compté invalide.");
+                       return std::nullopt;
+                   }},
+                  message);
+    d->ajouter(bloc);
+    bool confirme = false;
+    d->ouvrir([&] { confirme = true; });
+    champ->setText(QStringLiteral("18 0x0"));
+    d->boutonConfirmer()->click();
+    EXPECT_FALSE(confirme);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_EQ(message->text(), QStringLiteral("Montant compté invalide."));
+    EXPECT_EQ(d->focusWidget(), champ);
+    EXPECT_EQ(champ->text(), QStringLiteral("18 0x0"));
+    champ->setText(QStringLiteral("18000"));
+    d->boutonConfirmer()->click();
+    EXPECT_TRUE(confirme);
 }
 
 TEST(ExecuterAction, IssuesEnToasts)

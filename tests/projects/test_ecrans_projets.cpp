@@ -2,6 +2,7 @@
 
 #include "admin/outils_ecrans_test.h"
 #include "projects/outils_test_projets.h"
+#include "kit/composants/champ_date.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,7 +32,12 @@ void repondre(const QString& titre, const QMap<QString, QString>& valeurs, bool*
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w->windowTitle() == titre) {
                 for (auto i = valeurs.begin(); i != valeurs.end(); ++i) {
-                    if (auto* l = w->findChild<QLineEdit*>(i.key()))
+                    // Dates are picked: their fields take the ISO text.
+                    if (auto* j = w->findChild<ChampDate*>(i.key()))
+                        j->definirIso(i.value());
+                    else if (auto* m = w->findChild<ChampDateHeure*>(i.key()))
+                        m->definirIso(i.value());
+                    else if (auto* l = w->findChild<QLineEdit*>(i.key()))
                         l->setText(i.value());
                     else if (auto* t = w->findChild<QPlainTextEdit*>(i.key()))
                         t->setPlainText(i.value());
@@ -195,12 +201,9 @@ TEST_F(EcransProjetsTest, SaisiesRefuseesDansLesDialogues)
     const QList<Cas> cas{
         {"Nouvelle phase", {{"n", ""}}, "« Nom » est obligatoire.", [&] { d.ajouterPhase(); }},
         {"Nouvelle phase", {{"n", QString(2001, u'n')}}, "Le nom de la phase est trop long (255 caractères maximum).", [&] { d.ajouterPhase(); }},
-        {"Nouvelle phase", {{"n", "Étude"}, {"deb", "2024-02-30"}}, "Date invalide (AAAA-MM-JJ).", [&] { d.ajouterPhase(); }},
         {"Nouvelle phase", {{"n", "Étude"}, {"b", "abc"}}, "Le budget de la phase ne peut pas être négatif.", [&] { d.ajouterPhase(); }},
         {"Nouvelle recette", {{"m", ""}}, "« Montant » est obligatoire.", [&] { d.ajouterRecette(); }},
         {"Nouvelle recette", {{"m", "5"}, {"ref", QString(2001, u'r')}}, "Un des champs saisis est trop long.", [&] { d.ajouterRecette(); }},
-        {"Planifier une réunion", {{"t", "l'a \\ :x 🧾"}, {"dh", "abc"}}, "La date de la réunion est invalide (AAAA-MM-JJ HH:MM).",
-         [&] { d.planifierReunion(); }},
         {"Coûts restants estimés", {{"m", "abc"}}, "Les coûts restants estimés ne peuvent pas être négatifs.", [&] { d.saisirCoutsRestants(); }},
     };
     // Each refusal is shown at the open form, or as a toast once the service refused.

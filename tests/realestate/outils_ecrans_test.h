@@ -4,6 +4,7 @@
 
 #include "admin/outils_ecrans_test.h"
 #include "core/ecrans/gestionnaire_toast.h"
+#include "kit/composants/champ_date.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -38,7 +39,12 @@ inline void remplirFormulaire(const QMap<QString, QString>& valeurs)
         t->stop();
         t->deleteLater();
         for (auto it = valeurs.begin(); it != valeurs.end(); ++it) {
-            if (auto* l = d->findChild<QLineEdit*>(it.key()))
+            // A date field takes the ISO text, as the form gives it back.
+            if (auto* j = d->findChild<ChampDate*>(it.key()))
+                j->definirIso(it.value());
+            else if (auto* m = d->findChild<ChampDateHeure*>(it.key()))
+                m->definirIso(it.value());
+            else if (auto* l = d->findChild<QLineEdit*>(it.key()))
                 l->setText(it.value());
             else if (auto* z = d->findChild<QPlainTextEdit*>(it.key()))
                 z->setPlainText(it.value());

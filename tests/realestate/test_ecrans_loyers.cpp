@@ -10,6 +10,7 @@
 #include "realestate/services/service_reservations_immo.h"
 
 #include "kit/composants/boutons_confirmes.h"
+#include "kit/composants/champ_date.h"
 #include "kit/documents/apercu_pdf.h"
 #include "kit/composants/barre_filtre.h"
 #include "kit/composants/style_application.h"
@@ -32,7 +33,7 @@ protected:
         BaseLoyersTest::SetUp();
         GestionnaireToast::instance().toutFermer();
     }
-    template <class W> static bool attendre(W& w, int& n)
+    template <class W> static bool attendre(W&, int& n)
     {
         const int avant = n;
         return QTest::qWaitFor([&] { return n > avant; }, 15000);
@@ -192,12 +193,15 @@ TEST_F(EcransLoyersTest, ProprietairesEtRecouvrement)
         ASSERT_TRUE(attendre(e, n));
         EXPECT_EQ(etats(), (QStringList{"afficher", "taux (off)", "generer (off)"}));
         EXPECT_TRUE(e.findChild<QLabel*>("resumeProprietaire")->text().startsWith("Taux de commission : 10.0 %"));
-        e.champDu()->setText("2024-02-30");
+        // The period is picked: a day that does not exist cannot be typed.
+        e.champDu()->definirIso("2024-02-30");
+        EXPECT_TRUE(e.champDu()->estVide());
+        e.champDu()->definirIso("2024-02-29");
         e.rechargerDetail();
         ASSERT_TRUE(attendre(e, n));
-        EXPECT_EQ(e.findChild<QLabel*>("erreurProprietaires")->text(), "Date invalide (AAAA-MM-JJ).");
+        EXPECT_EQ(e.findChild<QLabel*>("erreurProprietaires")->text(), "");
         EXPECT_TRUE(e.detail());
-        e.champDu()->clear();
+        e.champDu()->vider();
         capturer(&e, "immo_proprietaires");
         e.choisirProprietaire(std::nullopt);
         EXPECT_FALSE(e.detail());
@@ -268,7 +272,7 @@ TEST_F(EcransLoyersTest, ReservationsListeEtBoutonsParStatutEtDroits)
     ASSERT_FALSE(e.erreur()) << e.erreur()->toStdString();
     EXPECT_EQ(titres(&e).size(), 2);
     EXPECT_TRUE(titres(&e).last().endsWith("Séjour Écran — " + texte("SELECT nom FROM im_biens WHERE id = :b", {{"b", b}}) + " / 12"));
-    EXPECT_TRUE(sousTitres(&e).last().startsWith("2025-05-26 12:00:00 → 2025-05-28 12:00:00 • En attente"));
+    EXPECT_TRUE(sousTitres(&e).last().startsWith("26/05/2025 12:00 → 28/05/2025 12:00 • En attente"));
     capturer(&e, "immo_reservations");
     e.barreFiltre()->definirTexte("annulee");
     EXPECT_EQ(e.lignesFiltrees().size(), 1) << "any value of a row matches";

@@ -330,8 +330,8 @@ TEST_F(FichesVehiculesTest, Dialogue)
             sections << l->text();
         EXPECT_EQ(sections, (QStringList{"Achats", "Ventes", "Assurances", "Visites techniques", "Pleins de carburant", "Incidents", "Essais"}));
         // Incidents newest recorded first.
-        EXPECT_EQ(titres(&dialogue), (QStringList{"2025-02-01 00:00:00 — Pneu crevé", "2025-03-04 14:30:00 — Rayure <b>portière</b>",
-                                                  "2025-03-05 09:00:00 — Aya Koffi"}));
+        EXPECT_EQ(titres(&dialogue), (QStringList{"01/02/2025 00:00 — Pneu crevé", "04/03/2025 14:30 — Rayure <b>portière</b>",
+                                                  "05/03/2025 09:00 — Aya Koffi"}));
         QStringList sousTitres;
         for (QLabel* l : dialogue.findChildren<QLabel*>("sousTitreLigne"))
             sousTitres << l->text();

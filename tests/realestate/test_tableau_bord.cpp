@@ -7,6 +7,7 @@
 
 #include "kit/composants/style_application.h"
 
+#include <QDate>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
@@ -185,7 +186,8 @@ TEST_F(TableauBordTest, EcranHorsEcran)
     QStringList lignes;
     for (QLabel* l : cartes.first()->findChildren<QLabel*>())
         lignes << l->text();
-    EXPECT_EQ(lignes, (QStringList{"Permis de chauffeurs expirant sous 30 jours", "• Konan  — " + texte("SELECT CURDATE()")}));
+    const QString aujourdhui = QDate::fromString(texte("SELECT CURDATE()"), Qt::ISODate).toString("dd/MM/yyyy");
+    EXPECT_EQ(lignes, (QStringList{"Permis de chauffeurs expirant sous 30 jours", "• Konan  — " + aujourdhui}));
     // The shell's block comes last, shown.
     QLabel* bas = nullptr;
     for (QLabel* l : e.tableauBord()->findChildren<QLabel*>())

@@ -115,9 +115,9 @@ TEST_F(MoisBoutiqueTest, LesChiffresDuMoisSAccordent)
     // Trial balance: cash 5 900 debit, revenue 5 000 and collected VAT 900 credit.
     ServiceIndicateursComptables indicateurs(base());
     const TableauRapport balance = indicateurs.balanceComptes({}).tableaux.value(0);
-    EXPECT_EQ(ligne(balance, QStringLiteral("530000")).mid(4), (QStringList{"5900.00", ""}));
-    EXPECT_EQ(ligne(balance, QStringLiteral("701000")).mid(4), (QStringList{"", "5000.00"}));
-    EXPECT_EQ(ligne(balance, QStringLiteral("445710")).mid(4), (QStringList{"", "900.00"}));
+    EXPECT_EQ(ligne(balance, QStringLiteral("530000")).mid(4), (QStringList{formaterMontant(5900), ""}));
+    EXPECT_EQ(ligne(balance, QStringLiteral("701000")).mid(4), (QStringList{"", formaterMontant(5000)}));
+    EXPECT_EQ(ligne(balance, QStringLiteral("445710")).mid(4), (QStringList{"", formaterMontant(900)}));
 
     // Simplified statements: revenue before tax, a balance sheet that balances.
     const ResultatRapport resultat = indicateurs.produireEtat(QStringLiteral("compta_resultat"), {});

@@ -1,9 +1,10 @@
 #include "admin/outils_ecrans_test.h"
+#include "kit/composants/champ_date.h"
 #include "kit/composants/dialogue_saisie.h"
 #include "restaurant/ecrans/ecran_reservations.h"
 #include "restaurant/outils_test_restaurant.h"
 #include "restaurant/services/service_tables.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/champs_saisie.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -78,17 +79,21 @@ TEST_F(TestEcranReservations, PagesFiltresEtFormulaire)
     EXPECT_EQ(ecran.reservations().size(), 1);
     EXPECT_FALSE(ecran.findChild<QToolButton*>("suivant")->isEnabled());
 
-    // Typing reloads nothing; Enter reloads from the first page. A bad date keeps the rows.
-    auto* date = ecran.findChild<QLineEdit*>("date");
-    date->setText("2025-13-45");
-    QTest::qWait(50);
-    EXPECT_EQ(ecran.page(), 1);
+    // A picked day reloads from the first page, the rows of that day only; emptied, all of them again.
+    auto* date = ecran.findChild<ChampDate*>("date");
+    EXPECT_TRUE(date->estVide());
+    date->definirIso(jour(1));
     n = ecran.chargementsTermines();
-    QTest::keyClick(date, Qt::Key_Return);
+    Q_EMIT date->editingFinished();
     attendreCharge(ecran, n);
-    EXPECT_EQ(ecran.message().value_or(""), "La date du filtre est invalide (AAAA-MM-JJ).");
-    EXPECT_EQ(ecran.reservations().size(), 1);
-    date->clear();
+    EXPECT_EQ(ecran.page(), 0);
+    ASSERT_EQ(ecran.reservations().size(), 1);
+    EXPECT_EQ(ecran.reservations().first().qui, "Client 0");
+    date->vider();
+    n = ecran.chargementsTermines();
+    Q_EMIT date->editingFinished();
+    attendreCharge(ecran, n);
+    EXPECT_EQ(ecran.reservations().size(), 20);
 
     // The form: a customer hides the name, a refused save keeps it open with what was typed.
     DialogueSaisie* form = nullptr;

@@ -64,7 +64,7 @@ TEST_F(DepensesTest, EcrituresSelonLeMode)
                          {std::nullopt, {}}};
     for (const Cas& k : cas) {
         const ResultatOperation r = depenses().enregistrer({t, "1 000,50", " " + jour + " ", k.mode, std::nullopt, c});
-        EXPECT_EQ(r.message, "Depense ajoutée avec succès !");
+        EXPECT_EQ(r.message, "Dépense ajoutée avec succès !");
         EXPECT_TRUE(r.details.isEmpty()) << r.details.join("\n").toStdString();
         const qint64 id = lireEntier(texte("SELECT MAX(id) FROM depenses"));
         EXPECT_EQ(lignesDocument("Depense", id), k.lignes) << k.mode.value_or("-").toStdString();
@@ -106,7 +106,7 @@ TEST_F(DepensesTest, SuppressionEtTypes)
     EXPECT_DOUBLE_EQ(solde("coffres_forts", c), 5000);
 
     EXPECT_EQ(refus([&] { depenses().creerType(QString(151, u'l')); }), "Le libellé est trop long (150 caractères maximum).");
-    EXPECT_EQ(depenses().creerType("  " + QString(150, u'l') + "  "), "Nouvelle categorie ajoutée avec succès !");
+    EXPECT_EQ(depenses().creerType("  " + QString(150, u'l') + "  "), "Nouvelle catégorie ajoutée avec succès !");
     EXPECT_EQ(refus([&] { depenses().modifierType(9999, "  "); }), "Le libellé est obligatoire.");
     EXPECT_EQ(refus([&] { depenses().modifierType(9999, "Eau"); }), "Catégorie introuvable.");
     EXPECT_EQ(depenses().supprimerType(t), "Categorie supprimée avec succès !");

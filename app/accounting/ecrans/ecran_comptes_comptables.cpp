@@ -2,6 +2,7 @@
 
 #include "accounting/ecrans/outils_ecrans_comptables.h"
 #include "accounting/services/service_comptabilite.h"
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/session/etat_session.h"
@@ -147,7 +148,7 @@ QWidget* EcranComptesComptables::construireContenu()
                                       });
                                       return ligneReglage(iconeTete(iconeKit(o.type == u"achat" ? IconeKit::Magasin : IconeKit::Devise,
                                                                              couleurAvertissement())),
-                                                          o.libelle + QStringLiteral("  •  ") + o.date + QStringLiteral("  •  ")
+                                                          o.libelle + QStringLiteral("  •  ") + formaterMoment(o.date) + QStringLiteral("  •  ")
                                                               + entier(o.montant),
                                                           QString(), {b});
                                   },

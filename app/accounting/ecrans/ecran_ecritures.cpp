@@ -4,15 +4,16 @@
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/valeurs/dates_iso.h"
+#include "core/valeurs/formats_affichage.h"
 #include "core/session/etat_session.h"
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/langue/traduction.h"
+#include "kit/composants/champ_date.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/code_libelle.h"
 #include "kit/composants/dialogue_saisie.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,7 +98,7 @@ QWidget* EcranEcritures::construireContenu()
                                return ligneReglage(code,
                                                    l.numeroPiece + QStringLiteral("  •  ") + l.numeroCompte + u' '
                                                        + l.libelleCompte,
-                                                   l.date + QStringLiteral("  •  ") + l.libelle, {montant});
+                                                   formaterMoment(l.date) + QStringLiteral("  •  ") + l.libelle, {montant});
                            },
                            traduire(QStringLiteral("Aucune écriture sur cet exercice.")), ServiceComptabilite::ecrituresParPage),
                        1);
@@ -171,15 +172,12 @@ void EcranEcritures::ouvrirSaisie(bool operationDiverse)
             auto* journal = new ChoixSaisie(traduire(QStringLiteral("Journal *")), journaux,
                                             operationDiverse && od ? std::optional<QString>(QStringLiteral("OD")) : std::nullopt);
             journal->setObjectName(QStringLiteral("journalSaisie"));
-            auto* date = new QDateEdit(QDate::currentDate());
+            auto* date = new ChampDate(dateDuJourIso(), false);
             date->setObjectName(QStringLiteral("date"));
-            date->setCalendarPopup(true);
-            date->setDisplayFormat(u'\'' + traduire(QStringLiteral("Date : ")) + QStringLiteral("'yyyy-MM-dd"));
-            date->setMinimumDate(QDate(2000, 1, 1));
-            date->setMaximumDate(QDate(2100, 1, 1));
+            date->setDateRange(QDate(2000, 1, 1), QDate(2100, 1, 1));
             auto* libelle = champSaisie(traduire(QStringLiteral("Libellé *")), QString(), {.focus = true});
             d->ajouter(journal);
-            d->ajouter(date);
+            d->ajouter(avecLibelle(traduire(QStringLiteral("Date *")), date));
             d->ajouter(libelle);
             QComboBox* debit = nullptr;
             QComboBox* credit = nullptr;

@@ -145,8 +145,8 @@ void EcranExercices::modifierExercice(const ExerciceComptable& e)
 {
     auto* d = new DialogueSaisie(traduire(QStringLiteral("Modifier ")) + e.libelle, 380, this);
     auto* libelle = champSaisie(traduire(QStringLiteral("Libellé")), e.libelle, {.focus = true});
-    auto* debut = champSaisie(traduire(QStringLiteral("Début (AAAA-MM-JJ)")), e.dateDebut);
-    auto* fin = champSaisie(traduire(QStringLiteral("Fin (AAAA-MM-JJ)")), e.dateFin);
+    auto* debut = champSaisie(traduire(QStringLiteral("Début *")), e.dateDebut, {.date = true});
+    auto* fin = champSaisie(traduire(QStringLiteral("Fin *")), e.dateFin, {.date = true});
     d->ajouter(libelle);
     d->ajouter(debut);
     d->ajouter(fin);

@@ -11,6 +11,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/langue/traduction.h"
 #include "kit/composants/boutons_confirmes.h"
+#include "kit/composants/champ_date.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/code_libelle.h"
 #include "kit/composants/dialogue_saisie.h"
@@ -26,14 +27,11 @@
 
 namespace {
 
-QDateEdit* champDate(const QString& valeur, const QDate& minimum)
+ChampDate* champJour(const QString& valeur, const QDate& minimum)
 {
-    auto* e = new QDateEdit();
-    e->setCalendarPopup(true);
-    e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    auto* e = new ChampDate(valeur, false);
     e->setDateRange(minimum, QDate(2100, 1, 1));
-    const QDate d = QDate::fromString(valeur, Qt::ISODate);
-    e->setDate(d.isValid() ? d : QDate::currentDate());
+    e->definirIso(valeur);
     return e;
 }
 
@@ -216,7 +214,7 @@ DialogueSaisie* EcranImmobilisations::ouvrirFormulaire(std::optional<qint64> id,
                               saisie.compteAmortissement, "compteAmortissement");
     auto* dot = choixCompte(traduire(QStringLiteral("Compte de dotation (défaut : configuration)")), comptes,
                             saisie.compteDotation, "compteDotation");
-    QDateEdit* date = champDate(saisie.date, QDate(1990, 1, 1));
+    ChampDate* date = champJour(saisie.date, QDate(1990, 1, 1));
     date->setObjectName(QStringLiteral("dateAcquisition"));
     auto* origine = champSaisie(QStringLiteral("Valeur d'origine *"), saisie.valeurOrigine, {.numerique = true});
     origine->setObjectName(QStringLiteral("valeurOrigine"));
@@ -261,7 +259,7 @@ DialogueSaisie* EcranImmobilisations::ceder(const Immobilisation& a, const std::
     auto* d = new DialogueSaisie(QStringLiteral("Céder ") + a.reference, 440, this, QStringLiteral("Confirmer la cession"));
     d->setObjectName(QStringLiteral("dialogueCession"));
     const QString aujourdhui = dateDuJourIso();
-    QDateEdit* date = champDate(saisie ? saisie->date : aujourdhui < a.date_acquisition ? a.date_acquisition : aujourdhui,
+    ChampDate* date = champJour(saisie ? saisie->date : aujourdhui < a.date_acquisition ? a.date_acquisition : aujourdhui,
                                 QDate::fromString(a.date_acquisition, Qt::ISODate));
     date->setObjectName(QStringLiteral("dateCession"));
     auto* valeurs = new QLabel();

@@ -12,6 +12,7 @@
 #include "kit/code_libelle.h"
 #include "kit/composants/dialogue_saisie.h"
 
+#include <QHash>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -64,6 +65,23 @@ void EcranModelesEtatsFinanciers::choisirModele(std::optional<qint64> id)
             selection_ = m;
     charger(false);
 }
+
+namespace {
+
+// A group's heading: the label of a known section, else the section as stored.
+QString titreGroupe(const QString& cle)
+{
+    static const QHash<QString, QString> libelles{
+        {QStringLiteral("bilan_actif"), QStringLiteral("Bilan — actif")},
+        {QStringLiteral("bilan_passif"), QStringLiteral("Bilan — passif")},
+        {QStringLiteral("resultat_charges"), QStringLiteral("Compte de résultat — charges")},
+        {QStringLiteral("resultat_produits"), QStringLiteral("Compte de résultat — produits")},
+        {QStringLiteral("tft"), QStringLiteral("Tableau des flux de trésorerie")}};
+    const auto it = libelles.constFind(cle);
+    return it != libelles.cend() ? traduire(*it) : cle;
+}
+
+} // namespace
 
 QString EcranModelesEtatsFinanciers::cleGroupe(const RubriqueModele& r)
 {
@@ -200,7 +218,7 @@ QWidget* EcranModelesEtatsFinanciers::construireContenu()
         const QList<RubriqueModele>& rubriques = groupes[cle];
         auto* tete = new QToolButton();
         tete->setObjectName(QStringLiteral("groupe"));
-        tete->setText(cle + QStringLiteral(" (") + QString::number(rubriques.size()) + u')');
+        tete->setText(titreGroupe(cle) + QStringLiteral(" (") + QString::number(rubriques.size()) + u')');
         tete->setCheckable(true);
         tete->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         tete->setArrowType(Qt::RightArrow);

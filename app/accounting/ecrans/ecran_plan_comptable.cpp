@@ -12,6 +12,7 @@
 #include "kit/code_libelle.h"
 #include "kit/composants/dialogue_saisie.h"
 
+#include <QHash>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -19,6 +20,29 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// The labels of the stored account natures and categories; another code is shown as stored.
+QString libelleCodeCompte(const QString& code)
+{
+    static const QHash<QString, QString> libelles{
+        {QStringLiteral("actif"), QStringLiteral("Compte d'actif")},
+        {QStringLiteral("passif"), QStringLiteral("Compte de passif")},
+        {QStringLiteral("charge"), QStringLiteral("Compte de charges")},
+        {QStringLiteral("produit"), QStringLiteral("Compte de produits")},
+        {QStringLiteral("ventes"), QStringLiteral("Ventes")},
+        {QStringLiteral("achats"), QStringLiteral("Achats")},
+        {QStringLiteral("stock"), QStringLiteral("Stock")},
+        {QStringLiteral("tresorerie"), QStringLiteral("Trésorerie")},
+        {QStringLiteral("tiers"), QStringLiteral("Tiers")},
+        {QStringLiteral("charges_externes"), QStringLiteral("Charges externes")},
+        {QStringLiteral("produits_financiers"), QStringLiteral("Produits financiers")}};
+    const auto it = libelles.constFind(code);
+    return it != libelles.cend() ? traduire(*it) : code;
+}
+
+} // namespace
 
 EcranPlanComptable::EcranPlanComptable(BaseDonnees& base, QWidget* parent) : OngletParametres(parent), service_(base)
 {
@@ -93,7 +117,7 @@ QWidget* EcranPlanComptable::construireContenu()
         carteListe(int(page_.comptes.size()),
                    [this, peutModifier, peutSupprimer](int i) -> QWidget* {
                        const CompteComptable c = page_.comptes.at(i);
-                       QString sous = c.nature + QStringLiteral(" • ") + c.categorie;
+                       QString sous = libelleCodeCompte(c.nature) + QStringLiteral(" • ") + libelleCodeCompte(c.categorie);
                        if (c.parentNumero)
                            sous += QStringLiteral(" • parent ") + *c.parentNumero;
                        sous += QStringLiteral(" • ") + QString::number(c.nbEcritures) + traduire(QStringLiteral(" écriture(s)"));
@@ -190,9 +214,9 @@ void EcranPlanComptable::ouvrirFormulaire(const std::optional<CompteComptable>& 
                                            compte && compte->parentId ? QString::number(*compte->parentId) : QString());
             QList<CodeLibelle> natures, categories;
             for (const QString& n : ServiceComptabilite::natures)
-                natures.append({n, n});
+                natures.append({n, libelleCodeCompte(n)});
             for (const QString& c : ServiceComptabilite::categories)
-                categories.append({c, c});
+                categories.append({c, libelleCodeCompte(c)});
             auto* nature = new ChoixSaisie(traduire(QStringLiteral("Nature *")), natures,
                                            compte ? std::optional<QString>(compte->nature) : std::nullopt);
             nature->setEnabled(!avant.utilise);

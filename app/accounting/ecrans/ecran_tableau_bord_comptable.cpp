@@ -1,6 +1,7 @@
 #include "accounting/ecrans/ecran_tableau_bord_comptable.h"
 
 #include "accounting/ecrans/outils_ecrans_comptables.h"
+#include "core/valeurs/formats_affichage.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/langue/traduction.h"
@@ -226,7 +227,7 @@ QWidget* EcranTableauBordComptable::construireContenu()
                                                                       + ContexteDevises::instance().formater(lireDecimal(l.texte(u"montant"))),
                                                                   debit ? rouge : vert);
                                       return ligneReglage(nullptr, l.texte(u"numero_piece") + QStringLiteral(" — ") + l.texte(u"libelle"),
-                                                          l.texte(u"date_ecriture").section(u' ', 0, 0)
+                                                          formaterMoment(l.texte(u"date_ecriture").section(u' ', 0, 0))
                                                               + traduire(QStringLiteral("  •  journal ")) + l.texte(u"journal")
                                                               + traduire(QStringLiteral("  •  compte ")) + l.texte(u"numero_compte"),
                                                           {montant});

@@ -3,6 +3,7 @@
 #include "accounting/services/service_exercices.h"
 #include "accounting/services/service_indicateurs_comptables.h"
 #include "core/valeurs/contexte_devises.h"
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
@@ -23,8 +24,8 @@ QList<ParametreEtat> parametresLivre()
             {QStringLiteral("compte_debut"), QStringLiteral("Compte début")},
             {QStringLiteral("compte_fin"), QStringLiteral("Compte fin")},
             {QStringLiteral("classe"), QStringLiteral("Classe (ex. 4)")},
-            {QStringLiteral("du"), QStringLiteral("Du (AAAA-MM-JJ)")},
-            {QStringLiteral("au"), QStringLiteral("Au (AAAA-MM-JJ)")},
+            {QStringLiteral("du"), QStringLiteral("Du"), TypeParam::date},
+            {QStringLiteral("au"), QStringLiteral("Au"), TypeParam::date},
             {QStringLiteral("journal"), QStringLiteral("Journal (code)")},
             {QStringLiteral("piece"), QStringLiteral("N° de pièce")}};
 }
@@ -295,7 +296,7 @@ ResultatRapport ServiceIndicateursComptables::balanceComptes(const QVariantMap& 
                                                   : QStringLiteral("Écart ") + formaterMontant(std::abs(ecart))}};
     r.tableaux.append(t);
     if (du)
-        r.note = QStringLiteral("Les soldes initiaux cumulent les écritures validées de l'exercice avant le ") + *du +
+        r.note = QStringLiteral("Les soldes initiaux cumulent les écritures validées de l'exercice avant le ") + formaterMoment(*du) +
                  QStringLiteral(".");
     return r;
 }

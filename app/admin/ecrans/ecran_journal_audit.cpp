@@ -76,7 +76,7 @@ EcranJournalAudit::EcranJournalAudit(BaseDonnees& base, QWidget* parent)
     col->setContentsMargins(0, 0, 0, 0);
     liste_ = new ListeStandard(QStringLiteral("Journal d'audit"),
                                {{QStringLiteral("Date"), 3},
-                                {QStringLiteral("Module"), 2},
+                                {QStringLiteral("Module"), 2, Qt::AlignLeft, false, NatureColonne::Texte, libellesModulesAudit()},
                                 {QStringLiteral("Action"), 2},
                                 {QStringLiteral("Sujet"), 2},
                                 {QStringLiteral("Utilisateur"), 2},
@@ -221,7 +221,7 @@ void EcranJournalAudit::remplirListes()
     };
     QList<std::pair<QString, QVariant>> modules, actions, utilisateurs;
     for (const QString& m : std::as_const(etat_.modules))
-        modules.append({m, m});
+        modules.append({libelleModuleAudit(m), m});
     for (const QString& a : std::as_const(etat_.actions))
         actions.append({libelleActionAudit(a), a});
     for (const PaireIdLibelle& u : std::as_const(etat_.utilisateurs))

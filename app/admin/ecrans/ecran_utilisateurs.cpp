@@ -8,6 +8,7 @@
 #include "core/donnees/async.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/session/etat_session.h"
+#include "core/session/utilisateur_connecte.h"
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/langue/traduction.h"
 #include "kit/composants/bouton_export.h"
@@ -50,7 +51,7 @@ QStringList cellulesUtilisateur(const LigneUtilisateur& l)
             l.telephone.value_or(QString()),
             l.profile.value_or(QString()),
             l.groupe_nom.value_or(QString()),
-            l.statut == QLatin1String("ac") ? QStringLiteral("Actif") : QStringLiteral("Inactif")};
+            traduire(l.statut == QLatin1String("ac") ? QStringLiteral("Actif") : QStringLiteral("Inactif"))};
 }
 
 QString nomCompletUtilisateur(const LigneUtilisateur& l)
@@ -69,6 +70,8 @@ EcranUtilisateurs::EcranUtilisateurs(BaseDonnees& base, QWidget* parent, int cou
     const int largeurs[] = {2, 2, 2, 3, 2, 2, 2, 1};
     for (qsizetype i = 0; i < titres.size(); ++i)
         colonnes.append({titres.at(i), largeurs[i]});
+    // The stored profile code shows as its label.
+    colonnes[5].libelles = {{profilSuperAdmin, QStringLiteral("Super administrateur")}};
     liste_ = new ListeStandard(QStringLiteral("Utilisateurs"), colonnes,
                                QStringLiteral("Filtrer… ex. kouassi  statut:actif  -inactif"), this);
     liste_->setObjectName(QStringLiteral("listeUtilisateurs"));
@@ -221,11 +224,8 @@ void EcranUtilisateurs::appliquerPage()
 
 void EcranUtilisateurs::actualiserPagination()
 {
-    pagination_->setText(QStringLiteral("%1 %2 %3 / %4")
-                             .arg(total_)
-                             .arg(traduire(QStringLiteral("utilisateur(s) — page")))
-                             .arg(page_ + 1)
-                             .arg(nombrePages()));
+    pagination_->setText(traduire(
+        QStringLiteral("%1 utilisateur(s) — page %2 / %3").arg(total_).arg(page_ + 1).arg(nombrePages())));
     precedente_->setEnabled(page_ > 0);
     suivante_->setEnabled(page_ + 1 < nombrePages());
 }

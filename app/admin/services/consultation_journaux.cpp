@@ -1,5 +1,6 @@
 #include "admin/services/consultation_journaux.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/outils_service.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/langue/traduction.h"
@@ -140,7 +141,7 @@ QString titreLigneAudit(const EntreeAudit& e)
 
 QString sousTitreLigneAudit(const EntreeAudit& e)
 {
-    QString t = e.date + point + e.utilisateur;
+    QString t = formaterMoment(e.date) + point + e.utilisateur;
     if (!e.sujet.isEmpty())
         t += point + e.sujet;
     if (!e.motif.isEmpty())
@@ -150,12 +151,12 @@ QString sousTitreLigneAudit(const EntreeAudit& e)
 
 QString titreDetailAudit(const EntreeAudit& e)
 {
-    return e.module + QStringLiteral(" — ") + e.action;
+    return libelleModuleAudit(e.module) + QStringLiteral(" — ") + libelleActionAudit(e.action);
 }
 
 QString enteteDetailAudit(const EntreeAudit& e)
 {
-    QString t = e.date + point + e.utilisateur;
+    QString t = formaterMoment(e.date) + point + e.utilisateur;
     if (!e.sujet.isEmpty())
         t += point + e.sujet;
     return t;
@@ -196,7 +197,7 @@ QDate jourInitialFiltre(const QString& valeur)
 
 QString libelleFiltreDate(const QString& libelle, const QString& valeur)
 {
-    return valeur.isEmpty() ? libelle : libelle + u' ' + valeur;
+    return valeur.isEmpty() ? libelle : libelle + u' ' + formaterMoment(valeur);
 }
 
 // ------------------------------------------------------------ session journal
@@ -243,8 +244,8 @@ QString formaterDuree(std::optional<qint64> secondes)
 
 QString sousTitreLigneSession(const EntreeJournalSession& e)
 {
-    return QStringLiteral("Connexion ") + e.connecteA
-        + (e.deconnecteA ? QStringLiteral("  •  Déconnexion ") + *e.deconnecteA : QStringLiteral("  •  en cours"));
+    return traduire(e.deconnecteA ? QStringLiteral("Connexion %1  •  Déconnexion %2").arg(e.connecteA, *e.deconnecteA)
+                                  : QStringLiteral("Connexion %1  •  en cours").arg(e.connecteA));
 }
 
 TableauExport exporterJournalSession(const QList<EntreeJournalSession>& sessions)

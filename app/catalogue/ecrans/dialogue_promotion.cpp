@@ -4,10 +4,14 @@
 #include "core/donnees/async.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/langue/traduction.h"
+#include "kit/composants/champ_date.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/style_application.h"
 #include "kit/code_libelle.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/champs_saisie.h"
+#include "kit/composants/listes_cartes.h"
+#include "kit/composants/mise_en_page.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -96,6 +100,13 @@ void DialoguePromotion::redessiner()
         visibles_ << cle;
         return c;
     };
+    auto date = [&](const QString& cle, const QString& libelle, QString SaisiePromotion::*membre) {
+        auto* c = champSaisie(traduire(libelle), s.*membre, {.date = true});
+        c->setObjectName(cle);
+        connect(c->dateSaisie(), &QDateEdit::dateChanged, this, [this, c, membre] { saisie_.*membre = c->texte(); });
+        visibles_ << cle;
+        return c;
+    };
     auto liste = [&](const QString& cle, const QString& libelle, const QList<CodeLibelle>& choix, QString SaisiePromotion::*membre,
                      const QString& defaut, bool redessine = false) {
         auto* c = new ChoixSaisie(traduire(libelle), choix, s.*membre);
@@ -120,8 +131,8 @@ void DialoguePromotion::redessiner()
         QMetaObject::invokeMethod(this, [this] { redessiner(); }, Qt::QueuedConnection);
     }));
     if (!s.estPermanente)
-        colonne_->addWidget(rangee({texte(QStringLiteral("dateDebut"), QStringLiteral("Début (AAAA-MM-JJ)"), &SaisiePromotion::dateDebut),
-                                    texte(QStringLiteral("dateFin"), QStringLiteral("Fin (AAAA-MM-JJ)"), &SaisiePromotion::dateFin)}));
+        colonne_->addWidget(rangee({date(QStringLiteral("dateDebut"), QStringLiteral("Début"), &SaisiePromotion::dateDebut),
+                                    date(QStringLiteral("dateFin"), QStringLiteral("Fin"), &SaisiePromotion::dateFin)}));
     colonne_->addWidget(liste(QStringLiteral("jourSemaine"), QStringLiteral("Jour de la semaine"),
                               {{QString(), QStringLiteral("—")}, {"all", traduire("Tous")}, {"1", traduire("Lundi")}, {"2", traduire("Mardi")},
                                {"3", traduire("Mercredi")}, {"4", traduire("Jeudi")}, {"5", traduire("Vendredi")}, {"6", traduire("Samedi")},

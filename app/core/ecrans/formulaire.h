@@ -9,8 +9,10 @@
 
 class BaseDonnees;
 
-// What a field accepts: numbers refuse other keys as they are typed.
-enum class NatureChamp { Texte, Entier, Decimal };
+// What a field accepts: numbers refuse other keys as they are typed; a date
+// (with or without its time) is picked or typed in the interface language's
+// format and read as ISO.
+enum class NatureChamp { Texte, Entier, Decimal, Date, DateHeure };
 
 // One field of the form dialog (ouvrirFormulaire, kit/dialogue_saisie.h).
 // Without options it is a text field of `lignes` lines; with options (even
@@ -27,8 +29,9 @@ struct ChampFormulaire {
     NatureChamp nature = NatureChamp::Texte;
 };
 
-// Field key to the text as typed (not trimmed), or to the chosen id written in
-// decimal, null for "—".
+// Field key to the text as typed (not trimmed), to the chosen id written in
+// decimal, null for "—", or to a date as "AAAA-MM-JJ" or "AAAA-MM-JJ HH:MM"
+// ("" when left empty).
 using ValeursFormulaire = QMap<QString, std::optional<QString>>;
 
 // The (id, label) pairs of a SELECT without parameters giving the columns

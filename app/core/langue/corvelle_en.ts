@@ -3004,14 +3004,6 @@
       <translation>Add an account</translation>
     </message>
     <message>
-      <source>Début (AAAA-MM-JJ)</source>
-      <translation>Start (YYYY-MM-DD)</translation>
-    </message>
-    <message>
-      <source>Fin (AAAA-MM-JJ)</source>
-      <translation>End (YYYY-MM-DD)</translation>
-    </message>
-    <message>
       <source>Désignation</source>
       <translation>Designation</translation>
     </message>
@@ -3092,10 +3084,6 @@
       <translation>Address</translation>
     </message>
     <message>
-      <source>Date (AAAA-MM-JJ)</source>
-      <translation>Date (YYYY-MM-DD)</translation>
-    </message>
-    <message>
       <source>Devise</source>
       <translation>Currency</translation>
     </message>
@@ -3122,14 +3110,6 @@
     <message>
       <source>Propriétaire</source>
       <translation>Owner</translation>
-    </message>
-    <message>
-      <source>Du (AAAA-MM-JJ)</source>
-      <translation>From (YYYY-MM-DD)</translation>
-    </message>
-    <message>
-      <source>Au (AAAA-MM-JJ)</source>
-      <translation>To (YYYY-MM-DD)</translation>
     </message>
     <message>
       <source>Immatriculation, marque ou modèle</source>
@@ -3342,10 +3322,6 @@
     <message>
       <source>Numéro, client, téléphone…</source>
       <translation>Number, customer, phone…</translation>
-    </message>
-    <message>
-      <source>Date AAAA-MM-JJ</source>
-      <translation>Date YYYY-MM-DD</translation>
     </message>
     <message>
       <source>Client enregistré (facultatif)</source>
@@ -8696,8 +8672,8 @@
       <translation>New document</translation>
     </message>
     <message>
-      <source>Date d'expiration (AAAA-MM-JJ)</source>
-      <translation>Expiry date (YYYY-MM-DD)</translation>
+      <source>Date d'expiration</source>
+      <translation>Expiry date</translation>
     </message>
     <message>
       <source>Sans expiration</source>
@@ -8844,8 +8820,8 @@
       <translation>Edit assignment</translation>
     </message>
     <message>
-      <source>Date d'effet (AAAA-MM-JJ)</source>
-      <translation>Effective date (YYYY-MM-DD)</translation>
+      <source>Date d'effet</source>
+      <translation>Effective date</translation>
     </message>
     <message>
       <source>Initiale</source>
@@ -8864,8 +8840,8 @@
       <translation>Edit evaluation</translation>
     </message>
     <message>
-      <source>Date d'évaluation (AAAA-MM-JJ)</source>
-      <translation>Evaluation date (YYYY-MM-DD)</translation>
+      <source>Date d'évaluation</source>
+      <translation>Evaluation date</translation>
     </message>
     <message>
       <source>Notes par défaut (0 à 5)</source>
@@ -8968,8 +8944,8 @@
       <translation>New equipment type</translation>
     </message>
     <message>
-      <source>Retour prévu (AAAA-MM-JJ)</source>
-      <translation>Expected return (YYYY-MM-DD)</translation>
+      <source>Retour prévu</source>
+      <translation>Expected return</translation>
     </message>
     <message>
       <source>État au retour</source>
@@ -8980,8 +8956,8 @@
       <translation>Serial number</translation>
     </message>
     <message>
-      <source>Date d'achat (AAAA-MM-JJ)</source>
-      <translation>Purchase date (YYYY-MM-DD)</translation>
+      <source>Date d'achat</source>
+      <translation>Purchase date</translation>
     </message>
     <message>
       <source>Disponible</source>
@@ -9168,8 +9144,8 @@
       <translation>New application</translation>
     </message>
     <message>
-      <source>Date et heure (AAAA-MM-JJ HH:MM)</source>
-      <translation>Date and time (YYYY-MM-DD HH:MM)</translation>
+      <source>Date et heure</source>
+      <translation>Date and time</translation>
     </message>
     <message>
       <source>Note (0 à 20)</source>
@@ -9180,12 +9156,12 @@
       <translation>Number of positions</translation>
     </message>
     <message>
-      <source>Publication (AAAA-MM-JJ)</source>
-      <translation>Publication (YYYY-MM-DD)</translation>
+      <source>Publication</source>
+      <translation>Publication</translation>
     </message>
     <message>
-      <source>Clôture (AAAA-MM-JJ)</source>
-      <translation>Closing (YYYY-MM-DD)</translation>
+      <source>Clôture</source>
+      <translation>Closing</translation>
     </message>
     <message>
       <source>Statut (brouillon / publiee / cloturee / pourvue)</source>
@@ -9316,7 +9292,7 @@
       <translation>Category deleted successfully!</translation>
     </message>
     <message>
-      <source>Nouvelle categorie ajoutée avec succès !</source>
+      <source>Nouvelle catégorie ajoutée avec succès !</source>
       <translation>New category added successfully!</translation>
     </message>
     <message>
@@ -9392,7 +9368,7 @@
       <translation>Request recorded, awaiting validation.</translation>
     </message>
     <message>
-      <source>Depense ajoutée avec succès !</source>
+      <source>Dépense ajoutée avec succès !</source>
       <translation>Expense added successfully!</translation>
     </message>
     <message>
@@ -11288,8 +11264,8 @@
       <translation>Driver (available)</translation>
     </message>
     <message>
-      <source>Fin (AAAA-MM-JJ, vide = durée indéterminée)</source>
-      <translation>End (YYYY-MM-DD, empty = open-ended)</translation>
+      <source>Fin (vide = durée indéterminée)</source>
+      <translation>End (empty = open-ended)</translation>
     </message>
     <message>
       <source>Loyer mensuel</source>
@@ -11340,8 +11316,8 @@
       <translation>Licence number</translation>
     </message>
     <message>
-      <source>Expiration du permis (AAAA-MM-JJ)</source>
-      <translation>Licence expiry (YYYY-MM-DD)</translation>
+      <source>Expiration du permis</source>
+      <translation>Licence expiry</translation>
     </message>
     <message>
       <source>Statut (disponible / en_mission / indisponible / inactif)</source>
@@ -11408,12 +11384,12 @@
       <translation>Technician</translation>
     </message>
     <message>
-      <source>Planifiée le (AAAA-MM-JJ)</source>
-      <translation>Planned on (YYYY-MM-DD)</translation>
+      <source>Planifiée le</source>
+      <translation>Planned on</translation>
     </message>
     <message>
-      <source>Intervention le (AAAA-MM-JJ)</source>
-      <translation>Work on (YYYY-MM-DD)</translation>
+      <source>Intervention le</source>
+      <translation>Work on</translation>
     </message>
     <message>
       <source>Coût</source>
@@ -14000,8 +13976,8 @@ city:Abidjan  → searches the “City” column
       <translation>Renew the contract</translation>
     </message>
     <message>
-      <source>Nouvelle date de fin (AAAA-MM-JJ)</source>
-      <translation>New end date (YYYY-MM-DD)</translation>
+      <source>Nouvelle date de fin</source>
+      <translation>New end date</translation>
     </message>
     <message>
       <source>Nouveau salaire (vide = inchangé)</source>
@@ -14548,12 +14524,12 @@ city:Abidjan  → searches the “City” column
       <translation>Comment added.</translation>
     </message>
     <message>
-      <source>Date de début (AAAA-MM-JJ)</source>
-      <translation>Start date (YYYY-MM-DD)</translation>
+      <source>Date de début</source>
+      <translation>Start date</translation>
     </message>
     <message>
-      <source>Date de fin prévue (AAAA-MM-JJ)</source>
-      <translation>Planned end date (YYYY-MM-DD)</translation>
+      <source>Date de fin prévue</source>
+      <translation>Planned end date</translation>
     </message>
     <message>
       <source>Budget prévu</source>
@@ -14636,8 +14612,8 @@ city:Abidjan  → searches the “City” column
       <translation>New phase</translation>
     </message>
     <message>
-      <source>Fin prévue (AAAA-MM-JJ)</source>
-      <translation>Planned end (YYYY-MM-DD)</translation>
+      <source>Fin prévue</source>
+      <translation>Planned end</translation>
     </message>
     <message>
       <source>Ajouter un membre</source>
@@ -14678,10 +14654,6 @@ city:Abidjan  → searches the “City” column
     <message>
       <source>Phase (identifiant, si projet)</source>
       <translation>Phase (id, if project)</translation>
-    </message>
-    <message>
-      <source>Échéance (AAAA-MM-JJ)</source>
-      <translation>Due date (YYYY-MM-DD)</translation>
     </message>
     <message>
       <source>Durée estimée (heures)</source>
@@ -16128,8 +16100,8 @@ city:Abidjan  → searches the “City” column
       <translation>CNPS</translation>
     </message>
     <message>
-      <source>Date d'application (AAAA-MM-JJ)</source>
-      <translation>Effective date (YYYY-MM-DD)</translation>
+      <source>Date d'application</source>
+      <translation>Effective date</translation>
     </message>
     <message>
       <source>Salaire horaire par défaut</source>
@@ -17140,16 +17112,16 @@ city:Abidjan  → searches the “City” column
       <translation>Promised amount</translation>
     </message>
     <message>
-      <source>Date promise (AAAA-MM-JJ)</source>
-      <translation>Promised date (YYYY-MM-DD)</translation>
+      <source>Date promise</source>
+      <translation>Promised date</translation>
     </message>
     <message>
       <source>Nombre d'échéances (1 à 36)</source>
       <translation>Number of instalments (1 to 36)</translation>
     </message>
     <message>
-      <source>Première échéance (AAAA-MM-JJ)</source>
-      <translation>First instalment (YYYY-MM-DD)</translation>
+      <source>Première échéance</source>
+      <translation>First instalment</translation>
     </message>
     <message>
       <source>Mode (especes / carte / mobile_money / virement / cheque)</source>
@@ -17164,12 +17136,12 @@ city:Abidjan  → searches the “City” column
       <translation>Rate (empty = none)</translation>
     </message>
     <message>
-      <source>Période du (AAAA-MM-JJ)</source>
-      <translation>Period from (YYYY-MM-DD)</translation>
+      <source>Période du</source>
+      <translation>Period from</translation>
     </message>
     <message>
-      <source>Période au (AAAA-MM-JJ)</source>
-      <translation>Period to (YYYY-MM-DD)</translation>
+      <source>Période au</source>
+      <translation>Period to</translation>
     </message>
     <message>
       <source>Frais supplémentaires</source>
@@ -17208,8 +17180,8 @@ city:Abidjan  → searches the “City” column
       <translation>Type (entree / sortie)</translation>
     </message>
     <message>
-      <source>Date (AAAA-MM-JJ, vide = aujourd'hui)</source>
-      <translation>Date (YYYY-MM-DD, empty = today)</translation>
+      <source>Date (vide = aujourd'hui)</source>
+      <translation>Date (empty = today)</translation>
     </message>
     <message>
       <source>Notes générales</source>
@@ -18124,12 +18096,12 @@ city:Abidjan  → searches the “City” column
       <translation>Penalty kept</translation>
     </message>
     <message>
-      <source>Arrivée (AAAA-MM-JJ HH:MM)</source>
-      <translation>Arrival (YYYY-MM-DD HH:MM)</translation>
+      <source>Arrivée</source>
+      <translation>Arrival</translation>
     </message>
     <message>
-      <source>Départ (AAAA-MM-JJ HH:MM)</source>
-      <translation>Departure (YYYY-MM-DD HH:MM)</translation>
+      <source>Départ</source>
+      <translation>Departure</translation>
     </message>
     <message>
       <source>Nombre de personnes</source>
@@ -18336,8 +18308,8 @@ city:Abidjan  → searches the “City” column
       <translation>Excess</translation>
     </message>
     <message>
-      <source>Expiration (AAAA-MM-JJ)</source>
-      <translation>Expiry (YYYY-MM-DD)</translation>
+      <source>Expiration</source>
+      <translation>Expiry</translation>
     </message>
     <message>
       <source>Centre</source>
@@ -18360,8 +18332,8 @@ city:Abidjan  → searches the “City” column
       <translation>Station</translation>
     </message>
     <message>
-      <source>Date (AAAA-MM-JJ, vide = maintenant)</source>
-      <translation>Date (YYYY-MM-DD, empty = now)</translation>
+      <source>Date (vide = maintenant)</source>
+      <translation>Date (empty = now)</translation>
     </message>
     <message>
       <source>Dommages</source>
@@ -18802,6 +18774,106 @@ city:Abidjan  → searches the “City” column
     <message>
       <source>Le montant est trop faible pour cette durée : une échéance serait nulle.</source>
       <translation>The amount is too small for this duration: an instalment would be nothing.</translation>
+    </message>
+    <message>
+      <source>Naissance</source>
+      <translation>Birth</translation>
+    </message>
+    <message>
+      <source>Vente de plat</source>
+      <translation>Dish sale</translation>
+    </message>
+    <message>
+      <source>Vente de plat préparé</source>
+      <translation>Prepared dish sale</translation>
+    </message>
+    <message>
+      <source>Vente de composant</source>
+      <translation>Component sale</translation>
+    </message>
+    <message>
+      <source>Vente de menu</source>
+      <translation>Menu sale</translation>
+    </message>
+    <message>
+      <source>Vente de complément</source>
+      <translation>Side item sale</translation>
+    </message>
+    <message>
+      <source>Démarque</source>
+      <translation>Write-off</translation>
+    </message>
+    <message>
+      <source>Stock initial</source>
+      <translation>Opening stock</translation>
+    </message>
+    <message>
+      <source>Entrée (BL/facture)</source>
+      <translation>Receipt (delivery note/invoice)</translation>
+    </message>
+    <message>
+      <source>Bilan — actif</source>
+      <translation>Balance sheet — assets</translation>
+    </message>
+    <message>
+      <source>Bilan — passif</source>
+      <translation>Balance sheet — liabilities</translation>
+    </message>
+    <message>
+      <source>Compte de résultat — charges</source>
+      <translation>Income statement — expenses</translation>
+    </message>
+    <message>
+      <source>Compte de résultat — produits</source>
+      <translation>Income statement — income</translation>
+    </message>
+    <message>
+      <source>Tableau des flux de trésorerie</source>
+      <translation>Cash flow statement</translation>
+    </message>
+    <message>
+      <source>Passif</source>
+      <translation>Liabilities</translation>
+    </message>
+    <message>
+      <source>Compte de charges</source>
+      <translation>Expense account</translation>
+    </message>
+    <message>
+      <source>Charges externes</source>
+      <translation>External expenses</translation>
+    </message>
+    <message>
+      <source>Produits financiers</source>
+      <translation>Financial income</translation>
+    </message>
+    <message>
+      <source>Compte de passif</source>
+      <translation>Liability account</translation>
+    </message>
+    <message>
+      <source>Compte d'actif</source>
+      <translation>Asset account</translation>
+    </message>
+    <message>
+      <source>Compte de produits</source>
+      <translation>Income account</translation>
+    </message>
+    <message>
+      <source>Paie</source>
+      <translation>Payroll</translation>
+    </message>
+    <message>
+      <source>Sauvegardes</source>
+      <translation>Backups</translation>
+    </message>
+    <message>
+      <source>Moteur de prix</source>
+      <translation>Pricing engine</translation>
+    </message>
+    <message>
+      <source>Centres de coûts</source>
+      <translation>Cost centres</translation>
     </message>
   </context>
   <context>
@@ -19814,6 +19886,66 @@ city:Abidjan  → searches the “City” column
     <message>
       <source>(?#251)^« (.+) » est dans une vente en cours : composition non modifiée\.$</source>
       <translation>« {1} » is in a sale in progress: composition not changed.</translation>
+    </message>
+    <message>
+      <source>(?#252)^(\d+) droit\(s\)  •  (\d+) utilisateur\(s\)$</source>
+      <translation>{1} right(s)  •  {2} user(s)</translation>
+    </message>
+    <message>
+      <source>(?#253)^(\d+) utilisateur\(s\) — page (\d+) / (\d+)$</source>
+      <translation>{1} user(s) — page {2} / {3}</translation>
+    </message>
+    <message>
+      <source>(?#254)^(\d+) droit\(s\) accordé\(s\)$</source>
+      <translation>{1} permission(s) granted</translation>
+    </message>
+    <message>
+      <source>(?#255)^Connexion (.+)  •  Déconnexion (.+)$</source>
+      <translation>Login {1}  •  Logout {2}</translation>
+    </message>
+    <message>
+      <source>(?#256)^Connexion (.+)  •  en cours$</source>
+      <translation>Login {1}  •  ongoing</translation>
+    </message>
+    <message>
+      <source>(?#257)^Écriture #(.+) déséquilibrée : débit (.+), crédit (.+)$</source>
+      <translation>Entry #{1} unbalanced: debit {2}, credit {3}</translation>
+    </message>
+    <message>
+      <source>(?#258)^Le compte « (.+) » configuré \((.+)\) n'existe pas dans le plan comptable\.$</source>
+      <translation>The configured "{1}" account ({2}) is not in the chart of accounts.</translation>
+    </message>
+    <message>
+      <source>(?#259)^Le compte (.+) \((.+)\) est désactivé mais possède des écritures\.$</source>
+      <translation>Account {1} ({2}) is disabled but has entries.</translation>
+    </message>
+    <message>
+      <source>(?#260)^Contrôle des immobilisations impossible : la table « (.+) » est absente\.$</source>
+      <translation>Fixed-asset check not run: the table "{1}" is missing.</translation>
+    </message>
+    <message>
+      <source>(?#261)^Contrôle de la TVA impossible : la table « (.+) » est absente\.$</source>
+      <translation>VAT check not run: the table "{1}" is missing.</translation>
+    </message>
+    <message>
+      <source>(?#262)^Immobilisation (.+) \((.+)\) sans compte d'amortissement, ni sur la fiche ni en configuration générale\.$</source>
+      <translation>Fixed asset {1} ({2}) has no depreciation account, neither on its record nor in the general settings.</translation>
+    </message>
+    <message>
+      <source>(?#263)^Écart entre la TVA collectée dans les écritures \((.+)\) et la TVA brute des ventes \((.+)\) sur l'exercice courant\.$</source>
+      <translation>Difference between the output VAT in the entries ({1}) and the gross VAT of the sales ({2}) in the current fiscal year.</translation>
+    </message>
+    <message>
+      <source>(?#264)^Aucun contrat en vigueur sur la période (.+)\.$</source>
+      <translation>No contract in force over the period {1}.</translation>
+    </message>
+    <message>
+      <source>(?#265)^Produit '(.+)' ajouté avec succès !$</source>
+      <translation>Product '{1}' added successfully!</translation>
+    </message>
+    <message>
+      <source>(?#266)^'(.+)' ajouté avec succès !$</source>
+      <translation>'{1}' added successfully!</translation>
     </message>
   </context>
   <context>

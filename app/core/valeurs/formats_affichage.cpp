@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 
 QString formaterNombre(double valeur, int decimales)
@@ -55,6 +56,61 @@ QString formaterMoment(const QString& iso)
     return court.isValid() ? court.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : iso;
 }
 
+namespace {
+
+// A stored code in words, with the accents codes leave out ("ecriture_manuelle_creee" → "Écriture manuelle créée").
+QString motsDuCode(const QString& code)
+{
+    static const QHash<QString, QString> accents = {
+        {QStringLiteral("actualise"), QStringLiteral("actualisé")}, {QStringLiteral("affecte"), QStringLiteral("affecté")},
+        {QStringLiteral("ajoute"), QStringLiteral("ajouté")}, {QStringLiteral("ajoutee"), QStringLiteral("ajoutée")},
+        {QStringLiteral("annule"), QStringLiteral("annulé")}, {QStringLiteral("annulee"), QStringLiteral("annulée")},
+        {QStringLiteral("apres"), QStringLiteral("après")}, {QStringLiteral("approvisionne"), QStringLiteral("approvisionné")},
+        {QStringLiteral("cedee"), QStringLiteral("cédée")}, {QStringLiteral("cloture"), QStringLiteral("clôture")},
+        {QStringLiteral("cloturee"), QStringLiteral("clôturée")}, {QStringLiteral("complement"), QStringLiteral("complément")},
+        {QStringLiteral("comptabilisee"), QStringLiteral("comptabilisée")},
+        {QStringLiteral("comptabilisees"), QStringLiteral("comptabilisées")},
+        {QStringLiteral("comptabilite"), QStringLiteral("comptabilité")}, {QStringLiteral("conserve"), QStringLiteral("conservé")},
+        {QStringLiteral("couts"), QStringLiteral("coûts")}, {QStringLiteral("cree"), QStringLiteral("créé")},
+        {QStringLiteral("creee"), QStringLiteral("créée")}, {QStringLiteral("creation"), QStringLiteral("création")},
+        {QStringLiteral("debloque"), QStringLiteral("débloqué")}, {QStringLiteral("declaration"), QStringLiteral("déclaration")},
+        {QStringLiteral("declaree"), QStringLiteral("déclarée")}, {QStringLiteral("demande"), QStringLiteral("demandé")},
+        {QStringLiteral("depense"), QStringLiteral("dépense")}, {QStringLiteral("desactive"), QStringLiteral("désactivé")},
+        {QStringLiteral("ecart"), QStringLiteral("écart")}, {QStringLiteral("echouee"), QStringLiteral("échouée")},
+        {QStringLiteral("ecriture"), QStringLiteral("écriture")}, {QStringLiteral("effectue"), QStringLiteral("effectué")},
+        {QStringLiteral("encaisse"), QStringLiteral("encaissé")}, {QStringLiteral("encaissee"), QStringLiteral("encaissée")},
+        {QStringLiteral("enregistre"), QStringLiteral("enregistré")}, {QStringLiteral("enregistree"), QStringLiteral("enregistrée")},
+        {QStringLiteral("enregistres"), QStringLiteral("enregistrés")}, {QStringLiteral("equipe"), QStringLiteral("équipe")},
+        {QStringLiteral("expirees"), QStringLiteral("expirées")}, {QStringLiteral("generale"), QStringLiteral("générale")},
+        {QStringLiteral("genere"), QStringLiteral("généré")}, {QStringLiteral("groupee"), QStringLiteral("groupée")},
+        {QStringLiteral("meme"), QStringLiteral("même")}, {QStringLiteral("modele"), QStringLiteral("modèle")},
+        {QStringLiteral("modeles"), QStringLiteral("modèles")}, {QStringLiteral("modifie"), QStringLiteral("modifié")},
+        {QStringLiteral("modifiee"), QStringLiteral("modifiée")}, {QStringLiteral("operation"), QStringLiteral("opération")},
+        {QStringLiteral("payee"), QStringLiteral("payée")}, {QStringLiteral("planifiee"), QStringLiteral("planifiée")},
+        {QStringLiteral("preparation"), QStringLiteral("préparation")},
+        {QStringLiteral("proprietaire"), QStringLiteral("propriétaire")}, {QStringLiteral("reactive"), QStringLiteral("réactivé")},
+        {QStringLiteral("receptionne"), QStringLiteral("réceptionné")}, {QStringLiteral("recrees"), QStringLiteral("recréés")},
+        {QStringLiteral("refuse"), QStringLiteral("refusé")}, {QStringLiteral("refusee"), QStringLiteral("refusée")},
+        {QStringLiteral("reinitialises"), QStringLiteral("réinitialisés")}, {QStringLiteral("rejete"), QStringLiteral("rejeté")},
+        {QStringLiteral("resiliee"), QStringLiteral("résiliée")}, {QStringLiteral("restituee"), QStringLiteral("restituée")},
+        {QStringLiteral("retire"), QStringLiteral("retiré")}, {QStringLiteral("reunion"), QStringLiteral("réunion")},
+        {QStringLiteral("separation"), QStringLiteral("séparation")}, {QStringLiteral("supprime"), QStringLiteral("supprimé")},
+        {QStringLiteral("supprimee"), QStringLiteral("supprimée")}, {QStringLiteral("tache"), QStringLiteral("tâche")},
+        {QStringLiteral("tresorerie"), QStringLiteral("trésorerie")}, {QStringLiteral("valide"), QStringLiteral("validé")},
+        {QStringLiteral("validee"), QStringLiteral("validée")}, {QStringLiteral("valides"), QStringLiteral("validés")},
+        {QStringLiteral("versee"), QStringLiteral("versée")},
+    };
+    QStringList mots = code.split(u'_', Qt::SkipEmptyParts);
+    for (QString& m : mots)
+        m = accents.value(m, m);
+    QString texte = mots.join(u' ');
+    if (!texte.isEmpty())
+        texte[0] = texte.at(0).toUpper();
+    return texte;
+}
+
+} // namespace
+
 QString libelleActionAudit(const QString& code)
 {
     static const QHash<QString, QString> libelles = {
@@ -68,9 +124,49 @@ QString libelleActionAudit(const QString& code)
     };
     if (const auto i = libelles.constFind(code); i != libelles.cend())
         return traduire(i.value());
-    QString mots = code;
-    mots.replace(u'_', u' ');
-    if (!mots.isEmpty())
-        mots[0] = mots.at(0).toUpper();
-    return mots;
+    return motsDuCode(code);
 }
+
+const QHash<QString, QString>& libellesModulesAudit()
+{
+    static const QHash<QString, QString> libelles = {
+        {QStringLiteral("comptabilite"), QStringLiteral("Comptabilité")},
+        {QStringLiteral("resto"), QStringLiteral("Restaurant")},
+        {QStringLiteral("immobilier"), QStringLiteral("Immobilier")},
+        {QStringLiteral("paie"), QStringLiteral("Paie")},
+        {QStringLiteral("caisse"), QStringLiteral("Caisse")},
+        {QStringLiteral("budgets"), QStringLiteral("Budgets")},
+        {QStringLiteral("objectifs"), QStringLiteral("Objectifs")},
+        {QStringLiteral("versements"), QStringLiteral("Versements")},
+        {QStringLiteral("backups"), QStringLiteral("Sauvegardes")},
+        {QStringLiteral("moteur_prix"), QStringLiteral("Moteur de prix")},
+        {QStringLiteral("centres_couts"), QStringLiteral("Centres de coûts")},
+        {QStringLiteral("brouillard_caisse"), QStringLiteral("Brouillard de caisse")},
+        {QStringLiteral("tresorerie_generale"), QStringLiteral("Trésorerie générale")},
+    };
+    return libelles;
+}
+
+QString libelleModuleAudit(const QString& code)
+{
+    if (const auto i = libellesModulesAudit().constFind(code); i != libellesModulesAudit().cend())
+        return traduire(i.value());
+    return motsDuCode(code);
+}
+
+namespace {
+
+QString nomMoisLocal(int mois, QLocale::FormatType format)
+{
+    const QLocale locale = estAnglais() ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale(QLocale::French, QLocale::France);
+    QString nom = locale.standaloneMonthName(mois, format);
+    if (!nom.isEmpty())
+        nom[0] = nom[0].toUpper();
+    return nom;
+}
+
+} // namespace
+
+QString nomMois(int mois) { return nomMoisLocal(mois, QLocale::LongFormat); }
+
+QString nomMoisCourt(int mois) { return nomMoisLocal(mois, QLocale::ShortFormat); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 // Numbers, sizes and moments as the interface language writes them: in French
@@ -12,5 +13,13 @@ QString formaterOctets(qint64 octets);
 // "dd/MM/yyyy HH:mm"; a date alone as "dd/MM/yyyy"; anything else unchanged.
 QString formaterMoment(const QString& iso);
 // The label of an action code of the audit journal ("restauration_echouee" →
-// "Restauration échouée"); an unknown code in words.
+// "Restauration échouée"); an unknown code in words, with their accents.
 QString libelleActionAudit(const QString& code);
+// The name of month `mois` (1–12) in the interface language, capitalised:
+// "Janvier", "January"; short: "Janv.", "Jan".
+QString nomMois(int mois);
+QString nomMoisCourt(int mois);
+// The French labels of the audit journal's module codes, and the label of one
+// ("comptabilite" → "Comptabilité", translated); an unknown code in words.
+const QHash<QString, QString>& libellesModulesAudit();
+QString libelleModuleAudit(const QString& code);

@@ -1,6 +1,7 @@
 #include "hr/ecrans/dialogue_contrat_travail.h"
 
 #include "kit/composants/dialogue_saisie.h"
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/session/etat_session.h"
@@ -119,7 +120,7 @@ void DialogueContratTravail::afficher()
         statut_->setText(traduire(QStringLiteral("Aucun contrat généré.")));
     else
         statut_->setText(traduire(QStringLiteral("Statut de signature : ")) + document_->statut.value_or(QStringLiteral("—"))
-                         + (document_->dateSignature ? traduire(QStringLiteral(" (le ")) + *document_->dateSignature + u')' : QString()));
+                         + (document_->dateSignature ? traduire(QStringLiteral(" (le ")) + formaterMoment(*document_->dateSignature) + u')' : QString()));
     texte_->setPlainText(texte ? htmlVersTexte(document_->clauses) : QString());
     generer_->setText(traduire(texte ? QStringLiteral("Régénérer") : QStringLiteral("Générer")));
     generer_->setEnabled(gerer && !chargement_);

@@ -1,5 +1,6 @@
 #include "hr/ecrans/dialogue_documents_employe.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/donnees/dossier_fichiers.h"
 #include "core/donnees/erreur_metier.h"
@@ -12,7 +13,9 @@
 #include "kit/documents/fichiers.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/pages_etat.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/listes_cartes.h"
+#include "kit/composants/mise_en_page.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -90,7 +93,7 @@ void DialogueDocumentsEmploye::afficher()
                                                [this, d] { supprimer(d); });
         const QString libelle = d.libelle && !d.libelle->isEmpty() ? *d.libelle : d.chemin;
         liste_->addWidget(ligneReglage(nullptr, d.type + QStringLiteral(" — ") + libelle,
-                                       d.dateExpiration ? QStringLiteral("Expire le ") + *d.dateExpiration : QStringLiteral("Sans expiration"),
+                                       d.dateExpiration ? QStringLiteral("Expire le ") + formaterMoment(*d.dateExpiration) : QStringLiteral("Sans expiration"),
                                        actions));
     }
     liste_->addStretch(1);
@@ -116,7 +119,7 @@ void DialogueDocumentsEmploye::ajouter()
                          {champTexte(QStringLiteral("t"), QStringLiteral("Type (") + ServiceCachetSignature::typesDocument().join(QStringLiteral(" / ")) + u')',
                                      QStringLiteral("autre"), true),
                           champTexte(QStringLiteral("l"), QStringLiteral("Libellé")),
-                          champTexte(QStringLiteral("d"), QStringLiteral("Date d'expiration (AAAA-MM-JJ)"))});
+                          champDate(QStringLiteral("d"), QStringLiteral("Date d'expiration"))});
     if (!v)
         return;
     const QString t = texteChamp(*v, "t").trimmed(), l = texteChamp(*v, "l"), d = texteChamp(*v, "d");

@@ -3,9 +3,10 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
 #include "core/langue/traduction.h"
+#include "kit/composants/champ_date.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -90,8 +91,8 @@ void DialogueNoteFrais::ajouterLigne(const LigneNoteFraisSaisie& ligne)
     r->type->setToolTip(traduire(QStringLiteral("Type")) + QStringLiteral(" *"));
     r->montant = new QLineEdit(ligne.montant);
     r->montant->setPlaceholderText(traduire(QStringLiteral("Montant")) + QStringLiteral(" *"));
-    r->date = new QLineEdit(ligne.date);
-    r->date->setPlaceholderText(traduire(QStringLiteral("Date (AAAA-MM-JJ)")));
+    r->date = new ChampDate(ligne.date);
+    r->date->setToolTip(traduire(QStringLiteral("Date")));
     connect(r->type, &QComboBox::currentIndexChanged, r->widget, [r] { r->typeGarde.reset(); });
     auto* retirer = boutonIcone(iconeKit(IconeKit::Supprimer, couleurErreur()), traduire(QStringLiteral("Retirer la ligne")), [this, r] {
         lignes_.removeOne(r);
@@ -132,7 +133,7 @@ QList<LigneNoteFrais> DialogueNoteFrais::lignes() const
         LigneNoteFrais n;
         n.typeId = l->type->currentIndex() > 0 ? std::optional<qint64>(l->type->currentData().toLongLong()) : l->typeGarde;
         n.montant = lireDecimalSaisi(l->montant->text());
-        n.dateDepense = l->date->text();
+        n.dateDepense = l->date->iso();
         r.append(n);
     }
     return r;

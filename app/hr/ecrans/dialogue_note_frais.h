@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QList>
 
+class ChampDate;
 class QComboBox;
 class QLineEdit;
 class QVBoxLayout;
@@ -36,7 +37,7 @@ private:
         QWidget* widget;
         QComboBox* type;
         QLineEdit* montant;
-        QLineEdit* date;
+        ChampDate* date;
         std::optional<qint64> typeGarde;  // an inactive type kept until another is chosen
     };
     void majSuppressions();

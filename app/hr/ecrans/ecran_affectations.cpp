@@ -1,5 +1,6 @@
 #include "hr/ecrans/ecran_affectations.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/langue/traduction.h"
 #include "hr/services/outils_rh.h"
 #include "hr/services/service_employes.h"
@@ -34,7 +35,7 @@ QWidget* EcranAffectations::construireContenu()
             for (const CodeLibelleAffectation& t : libellesTypeAffectation())
                 if (t.valeur == a.type)
                     type = t.libelle;
-            return ligneReglage(nullptr, a.employeNom + QStringLiteral(" — ") + type + QStringLiteral(" (") + a.dateEffet + u')',
+            return ligneReglage(nullptr, a.employeNom + QStringLiteral(" — ") + type + QStringLiteral(" (") + formaterMoment(a.dateEffet) + u')',
                                 joindrePoints({a.departementNom.value_or(QString()), a.serviceNom.value_or(QString()),
                                                a.posteTitre.value_or(QString()), a.motif.value_or(QString())}),
                                 {boutonLigne(iconeKit(IconeKit::Modifier), QStringLiteral("Modifier"), gerer, [this, a] { ouvrirFormulaireAffectation(a); }),
@@ -68,7 +69,7 @@ void EcranAffectations::ouvrirFormulaireAffectation(const std::optional<LigneAff
                        {champChoix(QStringLiteral("e"), QStringLiteral("Employé"), l.employes, a ? std::optional<qint64>(a->employeId) : std::nullopt, true),
                         champTexte(QStringLiteral("t"), QStringLiteral("Type (") + types.join(QStringLiteral(" / ")) + u')',
                                    a ? a->type : QStringLiteral("mutation"), true),
-                        champTexte(QStringLiteral("d"), QStringLiteral("Date d'effet (AAAA-MM-JJ)"), a ? a->dateEffet : aujourdhui(), true),
+                        champDate(QStringLiteral("d"), QStringLiteral("Date d'effet"), a ? a->dateEffet : aujourdhui(), true),
                         champChoix(QStringLiteral("dep"), QStringLiteral("Département"), l.departements, a ? a->departementId : std::nullopt),
                         champChoix(QStringLiteral("s"), QStringLiteral("Service"), l.services, a ? a->serviceId : std::nullopt),
                         champChoix(QStringLiteral("p"), QStringLiteral("Poste"), l.postes, a ? a->posteId : std::nullopt),

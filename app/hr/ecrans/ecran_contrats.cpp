@@ -1,5 +1,6 @@
 #include "hr/ecrans/ecran_contrats.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -74,7 +75,7 @@ QWidget* EcranContrats::construireContenu()
     if (!donnees_.echeances.isEmpty()) {
         QStringList entrees;
         for (const LigneContrat& c : donnees_.echeances)
-            entrees << c.employe + traduire(QStringLiteral(" (fin ")) + c.dateFin.value_or(QString()) + u')';
+            entrees << c.employe + traduire(QStringLiteral(" (fin ")) + formaterMoment(c.dateFin.value_or(QString())) + u')';
         auto* alerte = new QLabel(traduire(QStringLiteral("À surveiller : ")) + entrees.join(QStringLiteral(" • ")));
         alerte->setTextFormat(Qt::PlainText);
         alerte->setWordWrap(true);
@@ -99,8 +100,8 @@ QWidget* EcranContrats::construireContenu()
                            QString titre = c.employe + QStringLiteral(" — ") + c.typeLibelle.value_or(QStringLiteral("—"));
                            if (c.posteTitre)
                                titre += QStringLiteral(" • ") + *c.posteTitre;
-                           QString sous = c.dateDebut + QStringLiteral(" → ")
-                               + (c.dateFin ? *c.dateFin : traduire(QStringLiteral("durée indéterminée"))) + QStringLiteral(" • ")
+                           QString sous = formaterMoment(c.dateDebut) + QStringLiteral(" → ")
+                               + (c.dateFin ? formaterMoment(*c.dateFin) : traduire(QStringLiteral("durée indéterminée"))) + QStringLiteral(" • ")
                                + traduire(libelleStatutContrat(c.statut));
                            if (c.salaire)
                                sous += traduire(QStringLiteral(" • salaire ")) + formaterMontant(*c.salaire);
@@ -148,8 +149,8 @@ void EcranContrats::ouvrirFormulaireContrat(const std::optional<LigneContrat>& c
                 champChoix(QStringLiteral("t"), QStringLiteral("Type de contrat"), l.types, id(u"type_contrat_id"), true),
                 champChoix(QStringLiteral("p"), QStringLiteral("Poste"), l.postes, id(u"poste_id")),
                 champChoix(QStringLiteral("r"), QStringLiteral("Régime de rattachement"), l.regimes, id(u"regime_rattachement_id")),
-                champTexte(QStringLiteral("d"), QStringLiteral("Début (AAAA-MM-JJ)"), val(u"date_debut"), true),
-                champTexte(QStringLiteral("f"), QStringLiteral("Fin (AAAA-MM-JJ)"), val(u"date_fin")),
+                champDate(QStringLiteral("d"), QStringLiteral("Début"), val(u"date_debut"), true),
+                champDate(QStringLiteral("f"), QStringLiteral("Fin"), val(u"date_fin")),
                 champTexte(QStringLiteral("s"), QStringLiteral("Salaire"), val(u"salaire")),
                 champTexte(QStringLiteral("su"), QStringLiteral("Sursalaire"), val(u"sursalaire")),
                 champTexte(QStringLiteral("pr"), QStringLiteral("Prime"), val(u"prime")),
@@ -201,7 +202,7 @@ void EcranContrats::ouvrirFormulaireContrat(const std::optional<LigneContrat>& c
 void EcranContrats::ouvrirFormulaireRenouvellement(const LigneContrat& contrat)
 {
     formulaire(QStringLiteral("Renouveler le contrat"),
-               {champTexte(QStringLiteral("f"), QStringLiteral("Nouvelle date de fin (AAAA-MM-JJ)"), std::nullopt, true),
+               {champDate(QStringLiteral("f"), QStringLiteral("Nouvelle date de fin"), std::nullopt, true),
                 champTexte(QStringLiteral("s"), QStringLiteral("Nouveau salaire (vide = inchangé)"))},
                [this, id = contrat.id](const ValeursFormulaire& v) {
                    const QString f = texteChamp(v, QStringLiteral("f"));

@@ -1,5 +1,6 @@
 #include "hr/ecrans/ecran_heures_sup.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "hr/services/outils_rh.h"
@@ -43,7 +44,7 @@ QWidget* EcranHeuresSup::construireContenu()
             });
             return ligneReglage(nullptr,
                                 h.employeNom + QStringLiteral(" — ") + texteDecimal(h.heures) + QStringLiteral(" h (") + type
-                                    + QStringLiteral(") le ") + h.date,
+                                    + QStringLiteral(") le ") + formaterMoment(h.date),
                                 QStringLiteral("Majoration ") + texteDecimalOuTiret(h.taux) + QStringLiteral(" % • montant ")
                                     + (h.montant ? formaterMontant(*h.montant) : QStringLiteral("—")) + QStringLiteral(" • ")
                                     + libelleStatutPaie(h.statut),
@@ -62,7 +63,7 @@ void EcranHeuresSup::saisirHeures(const std::optional<LigneHeuresSup>& ligne)
         QList<ChampFormulaire> champs;
         if (!ligne)
             champs << champChoix(QStringLiteral("e"), QStringLiteral("Employé"), employes, std::nullopt, true);
-        champs << champTexte(QStringLiteral("d"), QStringLiteral("Date (AAAA-MM-JJ)"), ligne ? ligne->date : aujourdhui(), true)
+        champs << champDate(QStringLiteral("d"), QStringLiteral("Date"), ligne ? ligne->date : aujourdhui(), true)
                << champTexte(QStringLiteral("h"), QStringLiteral("Nombre d'heures"), ligne ? std::optional<QString>(texteDecimal(ligne->heures)) : std::nullopt, true)
                << champTexte(QStringLiteral("t"), libelleType, ligne ? ligne->type : QStringLiteral("normal"), true);
         formulaire(ligne ? QStringLiteral("Modifier les heures") : QStringLiteral("Déclarer des heures supplémentaires"), champs,

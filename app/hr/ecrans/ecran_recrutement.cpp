@@ -1,5 +1,6 @@
 #include "hr/ecrans/ecran_recrutement.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "hr/services/outils_rh.h"
 #include "kit/composants/icones_kit.h"
@@ -87,7 +88,7 @@ QWidget* EcranRecrutement::construireContenu()
                 nullptr, o.titre + QStringLiteral(" — ") + QString::number(o.nombreCandidatures) + QStringLiteral(" candidature(s)"),
                 joindrePoints({libelleStatutRecrutement(statutsOffre(), o.statut), o.posteTitre.value_or(QString()),
                                QString::number(o.nombrePostes) + QStringLiteral(" poste(s)"),
-                               o.datePublication ? QStringLiteral("publiée le ") + *o.datePublication : QString()}),
+                               o.datePublication ? QStringLiteral("publiée le ") + formaterMoment(*o.datePublication) : QString()}),
                 {boutonLigne(iconeKit(IconeKit::Modifier), QStringLiteral("Modifier"), gerer, [this, o] { ouvrirFormulaireOffre(o); }),
                  boutonConfirme(iconeSuppression(), QStringLiteral("Supprimer"), supprimer, [this, id = o.id] {
                      executerEtRecharger([service = service_, id]() mutable { return service.supprimerOffre(id); });
@@ -150,7 +151,7 @@ QWidget* EcranRecrutement::construireDetail()
         boutonStatut->setEnabled(statut);
         auto* boutonEntretien = bouton(QStringLiteral("Entretien"), RoleBouton::Texte, [this, k] {
             formulaire(QStringLiteral("Entretien — ") + k.nomComplet,
-                       {champTexte(QStringLiteral("d"), QStringLiteral("Date et heure (AAAA-MM-JJ HH:MM)")),
+                       {champDateHeure(QStringLiteral("d"), QStringLiteral("Date et heure")),
                         champTexte(QStringLiteral("n"), QStringLiteral("Note (0 à 20)")),
                         champTexte(QStringLiteral("c"), QStringLiteral("Commentaire"), std::nullopt, false, 3)},
                        [this, k](const ValeursFormulaire& vals) {
@@ -164,7 +165,7 @@ QWidget* EcranRecrutement::construireDetail()
                                   joindrePoints({k.email.value_or(QString()), k.telephone.value_or(QString()), k.notes.value_or(QString())}),
                                   {boutonStatut, boutonEntretien}));
         for (const Ligne& e : k.entretiens) {
-            QString premiere = e.valeur(u"date_entretien").value_or(QStringLiteral("Entretien"));
+            QString premiere = formaterMoment(e.valeur(u"date_entretien").value_or(QStringLiteral("Entretien")));
             if (!e.estNul(u"note"))
                 premiere += QStringLiteral(" — note ") + e.texte(u"note") + QStringLiteral("/20");
             auto* l = new QLabel(premiere + u'\n' + (e.texte(u"unom") + u' ' + e.texte(u"commentaire")).trimmed());
@@ -187,8 +188,8 @@ void EcranRecrutement::ouvrirFormulaireOffre(const std::optional<OffreEmploi>& o
                                   champChoix(QStringLiteral("p"), QStringLiteral("Poste"), postes, o ? o->posteId : std::nullopt),
                                   champTexte(QStringLiteral("d"), QStringLiteral("Description"), o ? o->description : std::nullopt, false, 3),
                                   champTexte(QStringLiteral("n"), QStringLiteral("Nombre de postes"), o ? QString::number(o->nombrePostes) : QStringLiteral("1")),
-                                  champTexte(QStringLiteral("pu"), QStringLiteral("Publication (AAAA-MM-JJ)"), o ? o->datePublication : std::nullopt),
-                                  champTexte(QStringLiteral("c"), QStringLiteral("Clôture (AAAA-MM-JJ)"), o ? o->dateCloture : std::nullopt),
+                                  champDate(QStringLiteral("pu"), QStringLiteral("Publication"), o ? o->datePublication : std::nullopt),
+                                  champDate(QStringLiteral("c"), QStringLiteral("Clôture"), o ? o->dateCloture : std::nullopt),
                                   champTexte(QStringLiteral("s"), etiquetteStatuts(statutsOffre()), o ? o->statut : QStringLiteral("brouillon"), true)},
                                  [this, o](const ValeursFormulaire& v) {
                                      const std::optional<qint64> id = o ? std::optional<qint64>(o->id) : std::nullopt;

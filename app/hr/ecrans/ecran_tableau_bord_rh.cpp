@@ -1,6 +1,7 @@
 #include "hr/ecrans/ecran_tableau_bord_rh.h"
 #include "hr/ecrans/tuile_indicateur.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/valeurs/arrondi.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
@@ -10,7 +11,6 @@
 #include "hr/services/outils_rh.h"
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
 
 #include <QDate>
 #include <QFrame>
@@ -101,7 +101,7 @@ void EcranTableauBordRh::afficher()
         QStringList contrats, anniversaires;
         for (const Ligne& l : m.contratsAEcheance)
             contrats << l.texte(u"employe") + QStringLiteral(" — ") + l.valeur(u"type").value_or(QStringLiteral("—")) + QStringLiteral(" — ")
-                    + l.texte(u"date_fin");
+                    + formaterMoment(l.texte(u"date_fin"));
         for (const Ligne& l : m.anniversairesDuJour)
             anniversaires << l.texte(u"employe");
         c->addWidget(carteLignes(QStringLiteral("Contrats arrivant à échéance (30 jours)"), contrats, QStringLiteral("Aucun.")));

@@ -45,7 +45,7 @@ DescripteurChamp choix(DescripteurChamp c, QStringList l)
     return c;
 }
 DescripteurChamp pays() { return champ("pays_id", "Pays", T::pays, true); }
-DescripteurChamp dateApplication() { return champ("date_application", "Date d'application (AAAA-MM-JJ)", T::date); }
+DescripteurChamp dateApplication() { return champ("date_application", "Date d'application", T::date); }
 DescripteurChamp taux(const char* cle, const char* libelle, bool requis = false) { return borne(champ(cle, libelle, T::decimal, requis), 0, 100); }
 DescripteurChamp montant(const char* cle, const char* libelle, bool requis = false) { return borne(champ(cle, libelle, T::decimal, requis), 0); }
 

@@ -97,3 +97,73 @@ void ChampDate::keyPressEvent(QKeyEvent* evenement)
         chiffres_ = currentSectionIndex() == avant ? chiffres_ + 1 : 0;
     partie_ = currentSectionIndex();
 }
+
+namespace {
+
+QDateTime minuteCourante()
+{
+    const QDateTime maintenant = QDateTime::currentDateTime();
+    return QDateTime(maintenant.date(), QTime(maintenant.time().hour(), maintenant.time().minute()));
+}
+
+} // namespace
+
+ChampDateHeure::ChampDateHeure(const QString& iso, bool facultatif, QWidget* parent)
+    : QDateTimeEdit(parent), facultatif_(facultatif)
+{
+    setCalendarPopup(true);
+    setDisplayFormat(ChampDate::formatAffichage() + QStringLiteral(" HH:mm"));
+    setDateTimeRange(QDateTime(facultatif ? jourVide : QDate(1900, 1, 1), QTime(0, 0)), QDateTime(QDate(2100, 12, 31), QTime(23, 59)));
+    if (facultatif)
+        setSpecialValueText(QStringLiteral("—"));
+    calendarWidget()->setGridVisible(false);
+    definirIso(iso);
+}
+
+QString ChampDateHeure::iso() const
+{
+    return estVide() ? QString() : dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+void ChampDateHeure::definirIso(const QString& iso)
+{
+    QString t = iso.trimmed().left(16);
+    t.replace(u'T', u' ');
+    const QDateTime m = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm"));
+    if (m.isValid())
+        setDateTime(m);
+    else if (facultatif_)
+        vider();
+    else
+        setDateTime(minuteCourante());
+}
+
+void ChampDateHeure::vider()
+{
+    if (facultatif_)
+        setDateTime(minimumDateTime());
+}
+
+void ChampDateHeure::mousePressEvent(QMouseEvent* evenement)
+{
+    if (estVide())
+        setDateTime(minuteCourante());
+    QDateTimeEdit::mousePressEvent(evenement);
+}
+
+void ChampDateHeure::keyPressEvent(QKeyEvent* evenement)
+{
+    if (facultatif_ && (evenement->key() == Qt::Key_Delete || evenement->key() == Qt::Key_Backspace)
+        && (estVide() || lineEdit()->selectedText() == lineEdit()->text())) {
+        vider();
+        evenement->accept();
+        return;
+    }
+    const QString t = evenement->text();
+    if (estVide() && !t.isEmpty() && t.at(0).isDigit()) {
+        setDateTime(minuteCourante());
+        setCurrentSectionIndex(0);
+        setSelectedSection(sectionAt(0));
+    }
+    QDateTimeEdit::keyPressEvent(evenement);
+}

@@ -4,6 +4,7 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/executer_action.h"
 #include "core/langue/traduction.h"
+#include "kit/composants/champ_date.h"
 #include "kit/composants/dialogue_saisie.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/pages_etat.h"
@@ -73,7 +74,10 @@ ChampSaisie::ChampSaisie(const QString& libelle, const QString& texte, OptionsCh
     libelle_ = libelleChamp(traduire(libelle), this);
     colonne->addWidget(libelle_);
     QWidget* saisie = nullptr;
-    if (options.lignes > 1) {
+    if (options.date) {
+        date_ = new ChampDate(texte, !libelle.contains(QStringLiteral(" *")), this);
+        saisie = date_;
+    } else if (options.lignes > 1) {
         zone_ = new QPlainTextEdit(texte, this);
         zone_->setTabChangesFocus(true);
         const QFontMetrics fm(zone_->font());
@@ -100,11 +104,18 @@ ChampSaisie::ChampSaisie(const QString& libelle, const QString& texte, OptionsCh
         new FocusInitial(saisie);
 }
 
-QString ChampSaisie::texte() const { return ligne_ ? ligne_->text() : zone_->toPlainText(); }
+QString ChampSaisie::texte() const
+{
+    if (date_)
+        return date_->iso();
+    return ligne_ ? ligne_->text() : zone_->toPlainText();
+}
 
 void ChampSaisie::definirTexte(const QString& texte)
 {
-    if (ligne_)
+    if (date_)
+        date_->definirIso(texte);
+    else if (ligne_)
         ligne_->setText(texte);
     else
         zone_->setPlainText(texte);
@@ -116,6 +127,8 @@ void ChampSaisie::definirLibelle(const QString& libelle) { libelle_->setText(tra
 
 QWidget* ChampSaisie::saisie() const
 {
+    if (date_)
+        return date_;
     return ligne_ ? static_cast<QWidget*>(ligne_) : static_cast<QWidget*>(zone_);
 }
 

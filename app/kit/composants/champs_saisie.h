@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class ChampDate;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -21,6 +22,7 @@ struct OptionsChamp {
     int lignes = 1;         // visible lines; more than 1 gives a multi-line field
     bool focus = false;     // the cursor goes there when the field is first shown
     QString colonne{};      // "table.colonne": the field takes that column's length
+    bool date = false;      // a date field (calendar picker): its text is "AAAA-MM-JJ", or "" when empty
 };
 
 // The labelled, outlined text field of the settings forms, a field of the
@@ -39,6 +41,7 @@ public:
     // The one-line field, or null for a multi-line one; the multi-line field, or null.
     QLineEdit* ligne() const { return ligne_; }
     QPlainTextEdit* zone() const { return zone_; }
+    ChampDate* dateSaisie() const { return date_; }
     QWidget* saisie() const;
     QLabel* message() const { return message_; }
 
@@ -47,6 +50,7 @@ private:
     QLabel* message_;
     QLineEdit* ligne_ = nullptr;
     QPlainTextEdit* zone_ = nullptr;
+    ChampDate* date_ = nullptr;
 };
 
 ChampSaisie* champSaisie(const QString& libelle, const QString& texte = {}, OptionsChamp options = {});

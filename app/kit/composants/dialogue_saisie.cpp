@@ -6,6 +6,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/longueur_colonne.h"
 #include "core/langue/traduction.h"
+#include "kit/composants/champ_date.h"
 #include "kit/composants/style_application.h"
 
 #include <QComboBox>
@@ -70,6 +71,10 @@ bool listeSansChoix(const QComboBox* liste)
 
 QString texteSaisi(const QWidget* saisie)
 {
+    if (const auto* d = qobject_cast<const ChampDate*>(saisie))
+        return d->iso();
+    if (const auto* d = qobject_cast<const ChampDateHeure*>(saisie))
+        return d->iso();
     if (const auto* l = qobject_cast<const QLineEdit*>(saisie))
         return l->text();
     if (const auto* z = qobject_cast<const QPlainTextEdit*>(saisie))
@@ -106,6 +111,8 @@ std::optional<QString> fauteChamp(const QWidget* saisie, const ReglesChamp& r)
         if (!ok)
             return selonLangue(QStringLiteral("« %1 » doit être un nombre."), QStringLiteral("“%1” must be a number.")).arg(nom);
     }
+    if (r.controle)
+        return r.controle(texte);
     return std::nullopt;
 }
 
@@ -152,7 +159,7 @@ void declarerChamp(QWidget* saisie, const ReglesChamp& regles, QLabel* message)
     if (auto* l = qobject_cast<QLineEdit*>(saisie)) {
         if (max > 0)
             l->setMaxLength(max);
-        if (regles.nature != NatureChamp::Texte) {
+        if (regles.nature == NatureChamp::Entier || regles.nature == NatureChamp::Decimal) {
             l->setValidator(new QRegularExpressionValidator(
                 regles.nature == NatureChamp::Entier ? motifEntier() : motifDecimal(), l));
             l->setInputMethodHints(Qt::ImhFormattedNumbersOnly | Qt::ImhPreferNumbers);
@@ -162,6 +169,8 @@ void declarerChamp(QWidget* saisie, const ReglesChamp& regles, QLabel* message)
         QObject::connect(z, &QPlainTextEdit::textChanged, z, cacher);
     } else if (auto* c = qobject_cast<QComboBox*>(saisie)) {
         QObject::connect(c, &QComboBox::activated, c, cacher);
+    } else if (auto* d = qobject_cast<QDateTimeEdit*>(saisie)) {
+        QObject::connect(d, &QDateTimeEdit::dateTimeChanged, d, cacher);
     }
 }
 
@@ -392,6 +401,8 @@ struct ChampOuvert {
     QLineEdit* ligne = nullptr;
     QPlainTextEdit* texte = nullptr;
     QComboBox* liste = nullptr;
+    ChampDate* date = nullptr;
+    ChampDateHeure* moment = nullptr;
     std::optional<qint64> choix;
 };
 
@@ -403,6 +414,10 @@ ValeursFormulaire valeursDe(const std::vector<ChampOuvert>& ouverts)
             valeurs.insert(o.champ->cle, o.choix ? std::optional<QString>(QString::number(*o.choix)) : std::nullopt);
         else if (o.texte)
             valeurs.insert(o.champ->cle, o.texte->toPlainText());
+        else if (o.date)
+            valeurs.insert(o.champ->cle, o.date->iso());
+        else if (o.moment)
+            valeurs.insert(o.champ->cle, o.moment->iso());
         else
             valeurs.insert(o.champ->cle, o.ligne->text());
     }
@@ -445,6 +460,12 @@ std::optional<ValeursFormulaire> ouvrirFormulaire(QWidget* parent, const QString
             }
             o.liste->setCurrentIndex(courant);
             saisie = o.liste;
+        } else if (c.nature == NatureChamp::Date) {
+            o.date = new ChampDate(c.initial.value_or(QString()), !c.requis, bloc);
+            saisie = o.date;
+        } else if (c.nature == NatureChamp::DateHeure) {
+            o.moment = new ChampDateHeure(c.initial.value_or(QString()), !c.requis, bloc);
+            saisie = o.moment;
         } else if (c.lignes > 1) {
             o.texte = new QPlainTextEdit(c.initial.value_or(QString()), bloc);
             o.texte->setTabChangesFocus(true);

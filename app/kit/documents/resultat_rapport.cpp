@@ -49,7 +49,7 @@ QString formaterMontantOuVide(double montant)
 {
     if (montant == 0.0)
         return QString();
-    return QString::number(montant, 'f', 2);
+    return formaterMontant(montant);
 }
 
 double evaluerFormuleRubrique(const std::optional<QString>& formule, const QMap<QString, double>& montants)

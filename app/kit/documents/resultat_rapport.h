@@ -64,7 +64,7 @@ std::optional<QString> lireDateOptionnelle(const QString& texte, const QString& 
 // A quantity (stock, moved, sold, delivered) with the display currency's
 // separators and its own decimals (shortest text, at most 6), never converted.
 QString formaterQuantiteAffichee(double quantite);
-// Two decimals, "." and no grouping; empty for exactly 0.
+// formaterMontant, but empty for exactly 0.
 QString formaterMontantOuVide(double montant);
 // formaterMontant with its default options, as a value.
 extern const std::function<QString(double)> formaterMontantSimple;

@@ -1,5 +1,6 @@
 #include "realestate/ecrans/dialogue_fiche_vehicule.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/valeurs/dates_iso.h"
@@ -9,7 +10,8 @@
 #include "kit/composants/pages_etat.h"
 #include "realestate/ecrans/dialogue_documents_immo.h"
 #include "realestate/ecrans/outils_ecrans_immo.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/listes_cartes.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -173,26 +175,26 @@ void DialogueFicheVehicule::afficher()
     const auto texte = [](const QString& t) -> QWidget* { return texteLigneImmo(t); };
     section(QStringLiteral("Achats"), int(f.achats.size()), [&](int i) {
         const Ligne& a = f.achats[i];
-        return texte(a[u"date_achat"] + QStringLiteral(" — ") + montant(a, u"prix_achat") + u' ' + a[u"fnom"] + u' '
+        return texte(formaterMoment(a[u"date_achat"]) + QStringLiteral(" — ") + montant(a, u"prix_achat") + u' ' + a[u"fnom"] + u' '
                      + a[u"numero_facture_fournisseur"]);
     });
     section(QStringLiteral("Ventes"), int(f.ventes.size()), [&](int i) {
         const Ligne& s = f.ventes[i];
-        return texte(s[u"date_vente"] + QStringLiteral(" — ") + s[u"cnom"] + QStringLiteral(" — ") + montant(s, u"prix_vente")
+        return texte(formaterMoment(s[u"date_vente"]) + QStringLiteral(" — ") + s[u"cnom"] + QStringLiteral(" — ") + montant(s, u"prix_vente")
                      + QStringLiteral(" (") + s[u"statut"] + u')');
     });
     section(QStringLiteral("Assurances"), int(f.assurances.size()), [&](int i) {
         const Ligne& a = f.assurances[i];
-        return texte(a[u"compagnie"] + QStringLiteral(" n°") + a[u"numero_police"] + QStringLiteral(" : ") + a[u"date_debut"]
-                     + QStringLiteral(" → ") + a[u"date_fin"]);
+        return texte(a[u"compagnie"] + QStringLiteral(" n°") + a[u"numero_police"] + QStringLiteral(" : ") + formaterMoment(a[u"date_debut"])
+                     + QStringLiteral(" → ") + formaterMoment(a[u"date_fin"]));
     });
     section(QStringLiteral("Visites techniques"), int(f.visites.size()), [&](int i) {
         const Ligne& t = f.visites[i];
-        return texte(t[u"date_visite"] + QStringLiteral(" → exp. ") + t[u"date_expiration"] + QStringLiteral(" (") + t[u"resultat"] + u')');
+        return texte(formaterMoment(t[u"date_visite"]) + QStringLiteral(" → exp. ") + formaterMoment(t[u"date_expiration"]) + QStringLiteral(" (") + t[u"resultat"] + u')');
     });
     section(QStringLiteral("Pleins de carburant"), int(f.pleins.size()), [&](int i) {
         const Ligne& p = f.pleins[i];
-        return texte(p[u"date_plein"] + QStringLiteral(" — ") + p[u"kilometrage"] + QStringLiteral(" km — ") + p[u"quantite_litres"]
+        return texte(formaterMoment(p[u"date_plein"]) + QStringLiteral(" — ") + p[u"kilometrage"] + QStringLiteral(" km — ") + p[u"quantite_litres"]
                      + QStringLiteral(" L — ") + montant(p, u"prix"));
     });
     section(QStringLiteral("Incidents"), int(f.incidents.size()), [&](int i) -> QWidget* {
@@ -210,7 +212,7 @@ void DialogueFicheVehicule::afficher()
             b->setObjectName(QStringLiteral("cloturerIncident"));
             boutons << b;
         }
-        return ligneReglage(nullptr, n[u"date_incident"] + QStringLiteral(" — ") + n[u"description"], sousTitre, boutons);
+        return ligneReglage(nullptr, formaterMoment(n[u"date_incident"]) + QStringLiteral(" — ") + n[u"description"], sousTitre, boutons);
     });
     section(QStringLiteral("Essais"), int(f.essais.size()), [&](int i) -> QWidget* {
         const Ligne& e = f.essais[i];
@@ -222,7 +224,7 @@ void DialogueFicheVehicule::afficher()
             b->setObjectName(QStringLiteral("cloturerEssai"));
             boutons << b;
         }
-        return ligneReglage(nullptr, e[u"date_essai"] + QStringLiteral(" — ") + e[u"cnom"],
+        return ligneReglage(nullptr, formaterMoment(e[u"date_essai"]) + QStringLiteral(" — ") + e[u"cnom"],
                             e[u"resultat"] + QStringLiteral(" • ") + ouTiret(e, u"km_depart") + QStringLiteral(" → ") + ouTiret(e, u"km_retour")
                                 + QStringLiteral(" km"),
                             boutons);
@@ -265,7 +267,7 @@ void DialogueFicheVehicule::ajouterAchat()
             const auto r = ouvrirFormulaire(
                 this, QStringLiteral("Enregistrer un achat"),
                 {champChoix("f", "Fournisseur", versOptions(fournisseurs)), champNombre("p", "Prix d'achat", NatureChamp::Decimal, {}, true),
-                 champTexte("d", "Date d'achat (AAAA-MM-JJ)", dateDuJourIso(), true), champTexte("n", "N° de facture fournisseur"),
+                 champDate("d", "Date d'achat", dateDuJourIso(), true), champTexte("n", "N° de facture fournisseur"),
                  champTexte("no", "Notes")},
                 [s = service_, id = id_, u = utilisateur_.id](const ValeursFormulaire& v) mutable {
                     return s.enregistrerAchat(id, valeurId(v, "f"), lireDecimalSaisi(valeurTexte(v, "p")), valeurTexte(v, "d"),
@@ -280,8 +282,8 @@ void DialogueFicheVehicule::ajouterAssurance()
 {
     const auto r = ouvrirFormulaire(
         this, QStringLiteral("Ajouter une assurance"),
-        {champTexte("c", "Compagnie", {}, true), champTexte("p", "N° de police", {}, true), champTexte("d", "Début (AAAA-MM-JJ)", {}, true),
-         champTexte("f", "Fin (AAAA-MM-JJ)", {}, true), champNombre("m", "Montant", NatureChamp::Decimal), champTexte("t", "Couverture"),
+        {champTexte("c", "Compagnie", {}, true), champTexte("p", "N° de police", {}, true), champDate("d", "Début", {}, true),
+         champDate("f", "Fin", {}, true), champNombre("m", "Montant", NatureChamp::Decimal), champTexte("t", "Couverture"),
          champNombre("fr", "Franchise", NatureChamp::Decimal)},
         [s = service_, id = id_](const ValeursFormulaire& v) mutable {
             return s.ajouterAssurance(id, valeurTexte(v, "c"), valeurTexte(v, "p"), valeurTexte(v, "d"), valeurTexte(v, "f"),
@@ -295,7 +297,7 @@ void DialogueFicheVehicule::ajouterVisiteTechnique()
 {
     const auto r = ouvrirFormulaire(
         this, QStringLiteral("Ajouter une visite technique"),
-        {champTexte("d", "Date (AAAA-MM-JJ)", {}, true), champTexte("e", "Expiration (AAAA-MM-JJ)", {}, true), champTexte("c", "Centre"),
+        {champDate("d", "Date", {}, true), champDate("e", "Expiration", {}, true), champTexte("c", "Centre"),
          champTexte("r", QStringLiteral("Résultat (") + resultatsVisiteTechnique.join(QStringLiteral(" / ")) + u')', QStringLiteral("favorable"),
                     true),
          champNombre("co", "Coût", NatureChamp::Decimal), champTexte("o", "Observations")},
@@ -314,7 +316,7 @@ void DialogueFicheVehicule::ajouterPlein()
         [this](const QList<PaireIdLibelle>& chauffeurs) {
             const auto r = ouvrirFormulaire(
                 this, QStringLiteral("Plein de carburant"),
-                {champChoix("ch", "Chauffeur", versOptions(chauffeurs)), champTexte("d", "Date (AAAA-MM-JJ)", dateDuJourIso(), true),
+                {champChoix("ch", "Chauffeur", versOptions(chauffeurs)), champDate("d", "Date", dateDuJourIso(), true),
                  champNombre("k", "Kilométrage", NatureChamp::Entier, {}, true), champNombre("l", "Litres", NatureChamp::Decimal, {}, true),
                  champNombre("p", "Prix", NatureChamp::Decimal, {}, true), champTexte("s", "Station")},
                 [s = service_, id = id_](const ValeursFormulaire& v) mutable {
@@ -333,7 +335,7 @@ void DialogueFicheVehicule::declarerIncident()
         [this](const QList<PaireIdLibelle>& chauffeurs) {
             const auto r = ouvrirFormulaire(
                 this, QStringLiteral("Déclarer un incident"),
-                {champChoix("ch", "Chauffeur", versOptions(chauffeurs)), champTexte("d", "Date (AAAA-MM-JJ, vide = maintenant)"),
+                {champChoix("ch", "Chauffeur", versOptions(chauffeurs)), champDate("d", "Date (vide = maintenant)"),
                  champTexte("l", "Lieu"), champTexte("de", "Description", {}, true, 3), champTexte("do", "Dommages"),
                  champNombre("c", "Coût de réparation", NatureChamp::Decimal)},
                 [s = service_, id = id_](const ValeursFormulaire& v) mutable {
@@ -357,7 +359,7 @@ void DialogueFicheVehicule::ajouterEssai()
             const auto r = ouvrirFormulaire(
                 this, QStringLiteral("Nouvel essai"),
                 {champChoix("c", "Client", versOptions(l.clients), {}, true), champChoix("ch", "Chauffeur", versOptions(l.chauffeurs)),
-                 champTexte("d", "Date (AAAA-MM-JJ, vide = maintenant)"), champNombre("k", "Km de départ", NatureChamp::Entier, km),
+                 champDate("d", "Date (vide = maintenant)"), champNombre("k", "Km de départ", NatureChamp::Entier, km),
                  champTexte("o", "Observations")},
                 [s = service_, id = id_](const ValeursFormulaire& v) mutable {
                     return s.creerEssai(id, valeurId(v, "c"), valeurId(v, "ch"), valeurTexte(v, "d"), entierSaisiOuNull(valeurTexte(v, "k")),

@@ -1,5 +1,6 @@
 #include "realestate/ecrans/dialogue_location.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/dossier_fichiers.h"
 #include "core/session/etat_session.h"
@@ -15,7 +16,8 @@
 #include "realestate/ecrans/outils_ecrans_immo.h"
 #include "realestate/services/documents_immo.h"
 #include "realestate/services/statuts_immo.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/listes_cartes.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,7 +92,7 @@ QList<OptionChoix> DialogueLocation::optionsEcheances(bool toutes) const
     QList<PaireIdLibelle> p;
     for (const Ligne& e : detail_->echeances)
         if (toutes || e[u"statut"] != u"payee")
-            p.append({lireEntier(e[u"id"]), QStringLiteral("n°") + e[u"numero_echeance"] + QStringLiteral(" — ") + e[u"date_echeance"]
+            p.append({lireEntier(e[u"id"]), QStringLiteral("n°") + e[u"numero_echeance"] + QStringLiteral(" — ") + formaterMoment(e[u"date_echeance"])
                                                 + QStringLiteral(" — ") + formaterMontant(lireDecimal(e[u"montant"])) + QStringLiteral(" (")
                                                 + libelleValeur(statutsEcheance(), e[u"statut"]) + u')'});
     return versOptions(p);
@@ -107,7 +109,7 @@ void DialogueLocation::afficher()
     if (!l[u"dnom"].trimmed().isEmpty())
         tete += QStringLiteral(" • chauffeur ") + l[u"dnom"].trimmed();
     zone_->addWidget(texteLigneImmo(tete, true));
-    zone_->addWidget(texteLigneImmo(l[u"date_debut"] + QStringLiteral(" → ") + (l.estNul(u"date_fin") ? QStringLiteral("durée indéterminée") : l[u"date_fin"])
+    zone_->addWidget(texteLigneImmo(formaterMoment(l[u"date_debut"]) + QStringLiteral(" → ") + (l.estNul(u"date_fin") ? QStringLiteral("durée indéterminée") : formaterMoment(l[u"date_fin"]))
                                 + QStringLiteral(" • échéance le ") + l[u"jour_echeance"] + QStringLiteral(" • loyer ")
                                 + formaterMontant(lireDecimal(l[u"loyer_mensuel"])) + QStringLiteral(" + charges ")
                                 + formaterMontant(lireDecimal(l[u"charges_mensuelles"]))));
@@ -132,14 +134,14 @@ void DialogueLocation::afficher()
     zone_->addWidget(separateurImmo());
     zone_->addWidget(texteLigneImmo(QStringLiteral("Échéancier"), true));
     for (const Ligne& e : d.echeances)
-        zone_->addWidget(texteLigneImmo(QStringLiteral("n°") + e[u"numero_echeance"] + QStringLiteral(" — ") + e[u"date_echeance"] + QStringLiteral(" — ")
+        zone_->addWidget(texteLigneImmo(QStringLiteral("n°") + e[u"numero_echeance"] + QStringLiteral(" — ") + formaterMoment(e[u"date_echeance"]) + QStringLiteral(" — ")
                                     + formaterMontant(lireDecimal(e[u"montant"])) + QStringLiteral(" (payé ")
                                     + formaterMontant(lireDecimal(e[u"montant_paye"])) + QStringLiteral(") — ")
                                     + libelleValeur(statutsEcheance(), e[u"statut"])));
     zone_->addWidget(separateurImmo());
     zone_->addWidget(texteLigneImmo(QStringLiteral("Paiements"), true));
     for (const Ligne& p : d.paiements) {
-        QString t = p[u"date_paiement"] + QStringLiteral(" — ") + p[u"type"] + QStringLiteral(" (") + p[u"mode"] + QStringLiteral(") — ")
+        QString t = formaterMoment(p[u"date_paiement"]) + QStringLiteral(" — ") + p[u"type"] + QStringLiteral(" (") + p[u"mode"] + QStringLiteral(") — ")
             + formaterMontant(lireDecimal(p[u"montant"]));
         if (p[u"type"] == u"avance")
             t += QStringLiteral(" — solde ") + formaterMontant(lireDecimal(p[u"montant"]) - lireDecimal(p[u"utilise"]));
@@ -149,7 +151,7 @@ void DialogueLocation::afficher()
     zone_->addWidget(texteLigneImmo(QStringLiteral("États des lieux"), true));
     for (const Ligne& e : d.etatsDesLieux) {
         const qint64 id = lireEntier(e[u"id"]);
-        zone_->addWidget(ligneReglage(nullptr, e[u"type"] + QStringLiteral(" du ") + e[u"date_etat"] + QStringLiteral(" — ") + e[u"statut"], QString(),
+        zone_->addWidget(ligneReglage(nullptr, e[u"type"] + QStringLiteral(" du ") + formaterMoment(e[u"date_etat"]) + QStringLiteral(" — ") + e[u"statut"], QString(),
                                       {bouton(QStringLiteral("Ouvrir"), RoleBouton::Texte, [this, id] { ouvrirEtatDesLieux(id); })}));
     }
     zone_->addStretch();
@@ -239,7 +241,7 @@ void DialogueLocation::affecterAvance()
     for (const Ligne& p : detail_->paiements) {
         const double solde = lireDecimal(p[u"montant"]) - lireDecimal(p[u"utilise"]);
         if (p[u"type"] == u"avance" && solde >= 0.005)
-            avances.append({lireEntier(p[u"id"]), p[u"date_paiement"] + QStringLiteral(" — solde ") + formaterMontant(solde)});
+            avances.append({lireEntier(p[u"id"]), formaterMoment(p[u"date_paiement"]) + QStringLiteral(" — solde ") + formaterMontant(solde)});
     }
     if (avances.isEmpty()) {
         afficherMessage(this, traduire(QStringLiteral("Aucune avance avec un solde disponible.")));
@@ -282,7 +284,7 @@ void DialogueLocation::nouvelEtatDesLieux()
 {
     const auto r = ouvrirFormulaire(this, QStringLiteral("Nouvel état des lieux"),
                                     {champTexte("type", "Type (entree / sortie)", QStringLiteral("entree"), true),
-                                     champTexte("date", "Date (AAAA-MM-JJ, vide = aujourd'hui)"),
+                                     champDate("date", "Date (vide = aujourd'hui)"),
                                      champTexte("notes", "Notes générales", QString(), false, 2)});
     if (!r)
         return;
@@ -391,7 +393,7 @@ void DialogueEtatDesLieux::afficher()
 {
     const auto& [e, lignes] = *etat_;
     const bool brouillon = e[u"statut"] == u"brouillon";
-    setWindowTitle(QStringLiteral("État des lieux (") + e[u"type"] + QStringLiteral(") du ") + e[u"date_etat"] + QStringLiteral(" — ") + e[u"statut"]);
+    setWindowTitle(QStringLiteral("État des lieux (") + e[u"type"] + QStringLiteral(") du ") + formaterMoment(e[u"date_etat"]) + QStringLiteral(" — ") + e[u"statut"]);
     viderZone(zone_);
     if (!e[u"notes_generales"].isEmpty())
         zone_->addWidget(texteLigneImmo(e[u"notes_generales"]));

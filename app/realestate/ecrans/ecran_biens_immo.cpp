@@ -1,5 +1,6 @@
 #include "realestate/ecrans/ecran_biens_immo.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/executer_action.h"
@@ -393,7 +394,7 @@ QWidget* EcranTarifsImmo::construireContenu()
                            titre += QStringLiteral(" (") + t[u"libelle"] + u')';
                        const QString periode = t.estNul(u"date_debut")
                            ? QString()
-                           : t[u"date_debut"] + QStringLiteral(" → ") + (t.estNul(u"date_fin") ? QStringLiteral("…") : t[u"date_fin"]);
+                           : formaterMoment(t[u"date_debut"]) + QStringLiteral(" → ") + (t.estNul(u"date_fin") ? QStringLiteral("…") : formaterMoment(t[u"date_fin"]));
                        const QString sousTitre = joindreParties(
                            {t[u"bnom"], t[u"cnom"], t[u"klib"],
                             t.estNul(u"categorie_client") ? QString() : traduire(QStringLiteral("client ")) + t[u"categorie_client"],
@@ -436,8 +437,8 @@ void EcranTarifsImmo::ouvrirFormulaireTarif(const std::optional<Ligne>& ligne)
                 champTexte("unites", "Unités incluses", defaut(u"unites_incluses", "1")),
                 champTexte("cc", "Catégorie de client", v(u"categorie_client")),
                 champTexte("prio", "Priorité", defaut(u"priorite", "0")),
-                champTexte("deb", "Début (AAAA-MM-JJ)", v(u"date_debut")),
-                champTexte("fin", "Fin (AAAA-MM-JJ)", v(u"date_fin")),
+                champDate("deb", "Début", v(u"date_debut")),
+                champDate("fin", "Fin", v(u"date_fin")),
                 champTexte("actif", "Actif (oui / non)",
                            (!ligne || (*ligne)[u"actif"] == QLatin1String("1")) ? QStringLiteral("oui") : QStringLiteral("non")),
             };

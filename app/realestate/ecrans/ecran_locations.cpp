@@ -1,5 +1,6 @@
 #include "realestate/ecrans/ecran_locations.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/executer_action.h"
@@ -11,7 +12,8 @@
 #include "realestate/ecrans/dialogue_location.h"
 #include "realestate/ecrans/outils_ecrans_immo.h"
 #include "realestate/services/statuts_immo.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/listes_cartes.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -93,7 +95,7 @@ void EcranLocations::afficherListe()
                                      [this, lignes](int i) -> QWidget* {
                                          const Ligne& l = lignes.at(i);
                                          const QString fin = l.estNul(u"date_fin") ? traduire(QStringLiteral("durée indéterminée"))
-                                                                                   : l[u"date_fin"];
+                                                                                   : formaterMoment(l[u"date_fin"]);
                                          auto* montant = new QLabel(
                                              formaterMontant(lireDecimal(l[u"loyer_mensuel"]) + lireDecimal(l[u"charges_mensuelles"])));
                                          QFont f = montant->font();
@@ -105,7 +107,7 @@ void EcranLocations::afficherListe()
                                          return ligneReglage(nullptr,
                                                              l[u"numero_contrat"] + QStringLiteral(" — ") + l[u"cnom"]
                                                                  + QStringLiteral(" — ") + l[u"bnom"],
-                                                             l[u"date_debut"] + QStringLiteral(" → ") + fin + QStringLiteral(" • ")
+                                                             formaterMoment(l[u"date_debut"]) + QStringLiteral(" → ") + fin + QStringLiteral(" • ")
                                                                  + traduire(libelleValeur(statutsLocation(), l[u"statut"])),
                                                              {montant, detail});
                                      },
@@ -147,8 +149,8 @@ void EcranLocations::ouvrirNouvelleLocation()
                 {champChoix("client", "Client", versOptions(l.clients), {}, true),
                  champChoix("bien", "Bien (disponible)", versOptions(l.biens), {}, true),
                  champChoix("chauffeur", "Chauffeur (disponible)", versOptions(l.chauffeurs)),
-                 champTexte("debut", "Début (AAAA-MM-JJ)", QString(), true),
-                 champTexte("fin", "Fin (AAAA-MM-JJ, vide = durée indéterminée)", QString()),
+                 champDate("debut", "Début", QString(), true),
+                 champDate("fin", "Fin (vide = durée indéterminée)", QString()),
                  champTexte("loyer", "Loyer mensuel", QString(), true), champTexte("charges", "Charges mensuelles", QStringLiteral("0")),
                  champTexte("depot", "Dépôt de garantie", QStringLiteral("0")),
                  champTexte("jour", "Jour d'échéance (1 à 28)", QStringLiteral("1"), true),

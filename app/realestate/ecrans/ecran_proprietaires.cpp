@@ -1,15 +1,19 @@
 #include "realestate/ecrans/ecran_proprietaires.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/executer_action.h"
 #include "core/langue/traduction.h"
+#include "kit/composants/champ_date.h"
 #include "kit/composants/dialogue_saisie.h"
 #include "kit/composants/pages_etat.h"
 #include "realestate/ecrans/outils_ecrans_immo.h"
 #include "realestate/services/service_locations.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/listes_cartes.h"
+#include "kit/composants/mise_en_page.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -59,13 +63,13 @@ EcranProprietaires::EcranProprietaires(QWidget* parent, BaseDonnees& base) : QWi
         const QVariant v = choix_->itemData(i);
         choisirProprietaire(v.isValid() ? std::optional<qint64>(v.toLongLong()) : std::nullopt);
     });
-    du_ = new QLineEdit(page);
+    du_ = new ChampDate(QString(), true, page);
     du_->setObjectName(QStringLiteral("du"));
-    du_->setPlaceholderText(traduire(QStringLiteral("Du (AAAA-MM-JJ)")));
+    du_->setToolTip(traduire(QStringLiteral("Du")));
     du_->setFixedWidth(150);
-    au_ = new QLineEdit(page);
+    au_ = new ChampDate(QString(), true, page);
     au_->setObjectName(QStringLiteral("au"));
-    au_->setPlaceholderText(traduire(QStringLiteral("Au (AAAA-MM-JJ)")));
+    au_->setToolTip(traduire(QStringLiteral("Au")));
     au_->setFixedWidth(150);
     afficher_ = bouton(QStringLiteral("Afficher"), RoleBouton::Contour, [this] { rechargerDetail(); });
     afficher_->setObjectName(QStringLiteral("afficher"));
@@ -135,7 +139,7 @@ void EcranProprietaires::rechargerDetail()
     const MessagerToast messager = MessagerToast::depuisContexte(this);
     executerAsync(
         this,
-        [s = service_, id = *selection_, du = du_->text().trimmed(), au = au_->text().trimmed()]() mutable {
+        [s = service_, id = *selection_, du = du_->iso(), au = au_->iso()]() mutable {
             return s.chargerDetail(id, du, au);
         },
         [this](const DetailProprietaire& d) {
@@ -181,8 +185,8 @@ void EcranProprietaires::ouvrirGeneration()
     if (!selection_)
         return;
     const auto r = ouvrirFormulaire(this, QStringLiteral("Générer un reversement"),
-                                    {champTexte("d", "Période du (AAAA-MM-JJ)", QString(), true),
-                                     champTexte("f", "Période au (AAAA-MM-JJ)", QString(), true),
+                                    {champDate("d", "Période du", QString(), true),
+                                     champDate("f", "Période au", QString(), true),
                                      champTexte("fr", "Frais supplémentaires", QStringLiteral("0"))});
     if (!r)
         return;
@@ -234,7 +238,7 @@ void EcranProprietaires::afficher()
         [d](int i) -> QWidget* {
             const Ligne& c = d.commissions.at(i);
             return ligneReglage(nullptr,
-                                c[u"numero_contrat"] + QStringLiteral(" — ") + c[u"bnom"] + QStringLiteral(" (") + c[u"date_paiement"] + u')',
+                                c[u"numero_contrat"] + QStringLiteral(" — ") + c[u"bnom"] + QStringLiteral(" (") + formaterMoment(c[u"date_paiement"]) + u')',
                                 QStringLiteral("Loyer ") + formaterMontant(lireDecimal(c[u"montant_loyer"])) + QStringLiteral(" • ")
                                     + c[u"taux_commission"] + QStringLiteral(" % • commission ")
                                     + formaterMontant(lireDecimal(c[u"montant_commission"])) + QStringLiteral(" • net ")
@@ -258,12 +262,12 @@ void EcranProprietaires::afficher()
                 actions << b;
             }
             return ligneReglage(nullptr,
-                                r[u"periode_debut"] + QStringLiteral(" → ") + r[u"periode_fin"] + QStringLiteral(" — net ")
+                                formaterMoment(r[u"periode_debut"]) + QStringLiteral(" → ") + formaterMoment(r[u"periode_fin"]) + QStringLiteral(" — net ")
                                     + formaterMontant(lireDecimal(r[u"montant_net"])),
                                 QStringLiteral("Loyers ") + formaterMontant(lireDecimal(r[u"montant_loyers"])) + QStringLiteral(" • commissions ")
                                     + formaterMontant(lireDecimal(r[u"montant_commissions"])) + QStringLiteral(" • frais ")
                                     + formaterMontant(lireDecimal(r[u"montant_frais"])) + QStringLiteral(" • ")
-                                    + (fait ? QStringLiteral("effectué le ") + r[u"date_reversement"] + QStringLiteral(" (") + r[u"mode"] + u')'
+                                    + (fait ? QStringLiteral("effectué le ") + formaterMoment(r[u"date_reversement"]) + QStringLiteral(" (") + r[u"mode"] + u')'
                                             : QStringLiteral("brouillon")),
                                 actions);
         },

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <optional>
 
+class ChampDate;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -31,8 +32,8 @@ public:
     const std::optional<DetailProprietaire>& detail() const { return detail_; }
     const std::optional<QString>& erreur() const { return erreur_; }
     bool chargement() const { return chargement_; }
-    QLineEdit* champDu() const { return du_; }
-    QLineEdit* champAu() const { return au_; }
+    ChampDate* champDu() const { return du_; }
+    ChampDate* champAu() const { return au_; }
 
 Q_SIGNALS:
     void charge();
@@ -49,8 +50,8 @@ private:
     bool chargement_ = true;
     QStackedLayout* pile_ = nullptr;
     QComboBox* choix_ = nullptr;
-    QLineEdit* du_ = nullptr;
-    QLineEdit* au_ = nullptr;
+    ChampDate* du_ = nullptr;
+    ChampDate* au_ = nullptr;
     QPushButton* afficher_ = nullptr;
     QPushButton* taux_ = nullptr;
     QPushButton* generer_ = nullptr;

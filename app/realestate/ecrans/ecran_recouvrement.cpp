@@ -1,5 +1,6 @@
 #include "realestate/ecrans/ecran_recouvrement.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/session/etat_session.h"
@@ -11,7 +12,9 @@
 #include "kit/composants/pages_etat.h"
 #include "realestate/ecrans/outils_ecrans_immo.h"
 #include "realestate/services/service_locations.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/listes_cartes.h"
+#include "kit/composants/mise_en_page.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -116,7 +119,7 @@ void EcranRecouvrement::afficher()
                                              actions << bouton(texte, RoleBouton::Texte, action);
                                          return ligneReglage(nullptr,
                                                              l[u"cnom"] + QStringLiteral(" — ") + l[u"bnom"] + traduire(QStringLiteral(" — échéance n°"))
-                                                                 + l[u"numero_echeance"] + traduire(QStringLiteral(" du ")) + l[u"date_echeance"],
+                                                                 + l[u"numero_echeance"] + traduire(QStringLiteral(" du ")) + formaterMoment(l[u"date_echeance"]),
                                                              sous, actions);
                                      },
                                      traduire(QStringLiteral("Aucune échéance impayée.")), 50),
@@ -145,7 +148,7 @@ void EcranRecouvrement::promettre(const Ligne& ligne)
 {
     const auto r = ouvrirFormulaire(this, QStringLiteral("Promesse de paiement"),
                                     {champTexte("m", "Montant promis", texteDecimalPoint(lireDecimal(ligne[u"solde"])), true),
-                                     champTexte("d", "Date promise (AAAA-MM-JJ)", QString(), true), champTexte("c", "Commentaire")});
+                                     champDate("d", "Date promise", QString(), true), champTexte("c", "Commentaire")});
     if (!r)
         return;
     executerEtRecharger([id = lireEntier(ligne[u"id"]), m = lireDecimalSaisi(valeurTexte(*r, "m")), d = valeurTexte(*r, "d"),
@@ -158,7 +161,7 @@ void EcranRecouvrement::planifier(const Ligne& ligne)
 {
     const auto r = ouvrirFormulaire(this, QStringLiteral("Plan de paiement (solde ") + formaterMontant(lireDecimal(ligne[u"solde"])) + u')',
                                     {champTexte("n", "Nombre d'échéances (1 à 36)", QStringLiteral("3"), true),
-                                     champTexte("d", "Première échéance (AAAA-MM-JJ)", QString(), true), champTexte("m", "Motif")});
+                                     champDate("d", "Première échéance", QString(), true), champTexte("m", "Motif")});
     if (!r)
         return;
     const int n = static_cast<int>(entierOuNull(valeurTexte(*r, "n").trimmed()).value_or(0));
@@ -191,7 +194,7 @@ void EcranRecouvrement::voirPlan(const Ligne& ligne)
                                                          garde->encaisserLigne(l);
                                                  });
                                              return ligneReglage(nullptr,
-                                                                 QStringLiteral("n°") + l[u"numero"] + QStringLiteral(" — ") + l[u"date_prevue"]
+                                                                 QStringLiteral("n°") + l[u"numero"] + QStringLiteral(" — ") + formaterMoment(l[u"date_prevue"])
                                                                      + QStringLiteral(" — ") + formaterMontant(lireDecimal(l[u"montant_prevu"]))
                                                                      + QStringLiteral(" (payé ") + formaterMontant(lireDecimal(l[u"montant_paye"])) + u')',
                                                                  l[u"statut"] + QStringLiteral(" • plan ") + l[u"pstatut"], actions);

@@ -1,5 +1,6 @@
 #include "realestate/ecrans/ecran_reservations_immo.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/executer_action.h"
@@ -13,7 +14,8 @@
 #include "realestate/ecrans/outils_ecrans_immo.h"
 #include "realestate/services/service_factures_immo.h"
 #include "realestate/services/service_locations.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/listes_cartes.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -107,7 +109,7 @@ void EcranReservationsImmo::afficherListe()
                        QString titre = l[u"numero"] + QStringLiteral(" — ") + l[u"cnom"] + QStringLiteral(" — ") + l[u"bnom"];
                        if (!l.estNul(u"chambre_id"))
                            titre += QStringLiteral(" / ") + l[u"chnum"];
-                       QString sousTitre = l[u"date_arrivee_prevue"] + QStringLiteral(" → ") + l[u"date_depart_prevue"] + QStringLiteral(" • ")
+                       QString sousTitre = formaterMoment(l[u"date_arrivee_prevue"]) + QStringLiteral(" → ") + formaterMoment(l[u"date_depart_prevue"]) + QStringLiteral(" • ")
                            + traduire(libelleValeur(statutsReservation(), l[u"statut"]));
                        if (!l[u"dnom"].trimmed().isEmpty())
                            sousTitre += QStringLiteral(" • chauffeur ") + l[u"dnom"].trimmed();
@@ -168,8 +170,8 @@ void EcranReservationsImmo::ouvrirNouvelleReservation()
                  champChoix("chambre", "Chambre (libre)", versOptions(l.chambres)),
                  champChoix("chauffeur", "Chauffeur (disponible)", versOptions(l.chauffeurs)),
                  champChoix("code", "Code promo", versOptions(l.codes)),
-                 champTexte("arrivee", "Arrivée (AAAA-MM-JJ HH:MM)", QString(), true),
-                 champTexte("depart", "Départ (AAAA-MM-JJ HH:MM)", QString(), true),
+                 champDateHeure("arrivee", "Arrivée", QString(), true),
+                 champDateHeure("depart", "Départ", QString(), true),
                  champTexte("personnes", "Nombre de personnes", QStringLiteral("1"), true),
                  champTexte("canal", "Canal (interne / en_ligne)", QStringLiteral("interne"), true),
                  champTexte("depot", "Dépôt de garantie", QStringLiteral("0")), champTexte("notes", "Notes", QString(), false, 2)});
@@ -268,7 +270,7 @@ void DialogueReservationImmo::afficher()
     if (!r[u"dnom"].trimmed().isEmpty())
         tete += QStringLiteral(" • chauffeur ") + r[u"dnom"].trimmed();
     zone_->addWidget(texteLigneImmo(tete));
-    QString periode = r[u"date_arrivee_prevue"] + QStringLiteral(" → ") + r[u"date_depart_prevue"] + QStringLiteral(" • ")
+    QString periode = formaterMoment(r[u"date_arrivee_prevue"]) + QStringLiteral(" → ") + formaterMoment(r[u"date_depart_prevue"]) + QStringLiteral(" • ")
         + r[u"nombre_personnes"] + QStringLiteral(" personne(s) • canal ") + r[u"canal"];
     if (!r[u"code_promo"].isEmpty())
         periode += QStringLiteral(" • code promo ") + r[u"code_promo"];
@@ -296,7 +298,7 @@ void DialogueReservationImmo::afficher()
         zone_->addWidget(separateurImmo());
         zone_->addWidget(texteLigneImmo(QStringLiteral("Paiements"), true));
         for (const Ligne& p : d.paiements) {
-            QString t = p[u"date_paiement"] + QStringLiteral(" — ") + p[u"type"] + QStringLiteral(" (") + p[u"mode"] + QStringLiteral(") — ")
+            QString t = formaterMoment(p[u"date_paiement"]) + QStringLiteral(" — ") + p[u"type"] + QStringLiteral(" (") + p[u"mode"] + QStringLiteral(") — ")
                 + formaterMontant(lireDecimal(p[u"montant"]));
             if (!p[u"reference"].isEmpty())
                 t += QStringLiteral(" — ") + p[u"reference"];

@@ -1,6 +1,7 @@
 #include "realestate/ecrans/ecran_tableau_bord_immo.h"
 #include "realestate/ecrans/calendrier_immo.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/erreur_metier.h"
@@ -9,7 +10,7 @@
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
 #include "realestate/services/service_alertes_vehicules.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/listes_cartes.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -134,11 +135,11 @@ void TableauBordImmo::afficher()
         QStringList permis, assurances, visites;
         for (const Ligne& l : i.permisExpirant)
             permis << l.texte(u"nom") + u' ' + l.valeur(u"prenom").value_or(QString()) + QStringLiteral(" — ")
-                          + l.texte(u"date_expiration_permis");
+                          + formaterMoment(l.texte(u"date_expiration_permis"));
         for (const Ligne& l : i.assurancesExpirant)
-            assurances << l.texte(u"immatriculation") + QStringLiteral(" — ") + l.texte(u"date_fin");
+            assurances << l.texte(u"immatriculation") + QStringLiteral(" — ") + formaterMoment(l.texte(u"date_fin"));
         for (const Ligne& l : i.visitesExpirant)
-            visites << l.texte(u"immatriculation") + QStringLiteral(" — ") + l.texte(u"date_expiration");
+            visites << l.texte(u"immatriculation") + QStringLiteral(" — ") + formaterMoment(l.texte(u"date_expiration"));
         const std::pair<QString, QStringList> cartes[] = {
             {QStringLiteral("Permis de chauffeurs expirant sous 30 jours"), permis},
             {QStringLiteral("Assurances véhicules expirant sous 30 jours"), assurances},

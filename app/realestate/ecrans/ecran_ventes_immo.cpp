@@ -1,5 +1,6 @@
 #include "realestate/ecrans/ecran_ventes_immo.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/valeurs/dates_iso.h"
 #include "core/session/etat_session.h"
@@ -12,7 +13,9 @@
 #include "realestate/ecrans/ecran_factures_immo.h"
 #include "realestate/ecrans/outils_ecrans_immo.h"
 #include "realestate/services/service_factures_immo.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/listes_cartes.h"
+#include "kit/composants/mise_en_page.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -181,7 +184,7 @@ void EcranVentesImmo::afficher()
                        auto* ouvrir = bouton(QStringLiteral("Ouvrir"), RoleBouton::Texte, [this, id] { ouvrirDetail(id); });
                        ouvrir->setObjectName(QStringLiteral("ouvrirVente"));
                        return ligneReglage(nullptr, titreVente(v),
-                                           v[u"date_vente"] + QStringLiteral(" • ") + traduire(libelleStatutVente(v[u"statut"]))
+                                           formaterMoment(v[u"date_vente"]) + QStringLiteral(" • ") + traduire(libelleStatutVente(v[u"statut"]))
                                                + QStringLiteral(" • ") + v[u"mode_paiement"],
                                            {prix, ouvrir});
                    },
@@ -215,7 +218,7 @@ void EcranVentesImmo::ouvrirNouvelleVente()
             if (vehicule)
                 champs.append(champChoix("chauffeur", "Chauffeur", versOptions(l.chauffeurs)));
             champs << champTexte("prix", "Prix de vente", QString(), true)
-                   << champTexte("date", "Date (AAAA-MM-JJ)", dateDuJourIso(), true)
+                   << champDate("date", "Date", dateDuJourIso(), true)
                    << champTexte("mode", "Mode (especes / carte / mobile_money / virement / cheque / credit)", QStringLiteral("especes"), true)
                    << champTexte("notes", "Notes", QString(), false, 2);
             auto resultat = std::make_shared<ResultatCreationVente>();
@@ -271,7 +274,7 @@ QDialog* EcranVentesImmo::creerDialogueDetail(const DetailVente& detail)
     auto* contenu = new QWidget();
     auto* corps = new QVBoxLayout(contenu);
     corps->addWidget(texteDetail(titreVente(v), true));
-    corps->addWidget(texteDetail(v[u"date_vente"] + QStringLiteral(" • ") + formaterMontant(montantOuZero(v, u"prix_vente"))
+    corps->addWidget(texteDetail(formaterMoment(v[u"date_vente"]) + QStringLiteral(" • ") + formaterMontant(montantOuZero(v, u"prix_vente"))
                                  + QStringLiteral(" • ") + v[u"mode_paiement"]));
     if (!v[u"notes"].isEmpty())
         corps->addWidget(texteDetail(v[u"notes"]));

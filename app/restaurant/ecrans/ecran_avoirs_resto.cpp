@@ -1,5 +1,6 @@
 #include "restaurant/ecrans/ecran_avoirs_resto.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/erreur_metier.h"
@@ -76,7 +77,7 @@ QWidget* EcranAvoirsResto::construireContenu()
         return ligneReglage(iconeTete(iconeKit(IconeKit::Fichier)),
                             traduire(QStringLiteral("Vente ")) + a.numTicket.value_or(QString::number(a.venteId)) + QStringLiteral(" — ")
                                 + montant(a.montant),
-                            a.date + QStringLiteral(" • ") + a.motif + QStringLiteral(" • ") + a.auteur.value_or(QString()), {});
+                            formaterMoment(a.date) + QStringLiteral(" • ") + a.motif + QStringLiteral(" • ") + a.auteur.value_or(QString()), {});
     }, traduire(QStringLiteral("Aucun avoir émis."))), 1);
     onglets->addTab(pageAvoirs, traduire(QStringLiteral("Avoirs émis")));
     onglets->setCurrentIndex(onglet_);

@@ -1,6 +1,7 @@
 #include "restaurant/ecrans/ecran_caisse_resto.h"
 
 #include "catalogue/services/service_complements.h"
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/erreur_metier.h"
@@ -37,7 +38,6 @@
 #include "restaurant/services/ticket_cuisine_pdf.h"
 #include "settings/formater_quantite.h"
 #include "settings/services/parametres_api.h"
-#include "settings/ecrans/onglet_precommandes.h"
 #include "settings/services/parametres_api.h"
 #include "till/ecrans/dialogues_caisse.h"
 #include "till/journees/services/service_journees.h"
@@ -668,7 +668,8 @@ DialogueAlerte* EcranCaisseResto::construireMenuActions()
     section(QStringLiteral("Précommande"));
     entree(QStringLiteral("precommande_creer"), texteCle(QStringLiteral("to_preorder")), true, IconeKit::Fichier);
     entree(QStringLiteral("precommande_recuperer"), texteCle(QStringLiteral("retrieve_preorder")), true);
-    entree(QStringLiteral("precommande_params"), texteCle(QStringLiteral("preorder_settings")), true);
+    entree(QStringLiteral("precommande_params"), texteCle(QStringLiteral("preorder_settings")),
+          static_cast<bool>(options_.formulairePrecommandes));
     auto* defile = new QScrollArea();
     defile->setWidgetResizable(true);
     defile->setFrameShape(QFrame::NoFrame);
@@ -1009,7 +1010,7 @@ void EcranCaisseResto::executerMenu(const QString& cle)
                     l->addWidget(new QLabel(traduire(QStringLiteral("Aucun événement."))));
                 for (const EvenementCommande& e : h)
                     l->addWidget(ligneReglage(new QLabel(QStringLiteral("V%1").arg(e.rang)), e.libelle,
-                                              e.date + (e.utilisateur ? QStringLiteral("  •  ") + *e.utilisateur : QString()), {}));
+                                              formaterMoment(e.date) + (e.utilisateur ? QStringLiteral("  •  ") + *e.utilisateur : QString()), {}));
                 d->definirContenu(corps);
                 d->definirActions({bouton(traduire(QStringLiteral("Fermer")), RoleBouton::Texte, [d] { d->reject(); })});
                 d->open();
@@ -1531,6 +1532,8 @@ void EcranCaisseResto::reimprimer(qint64 venteId)
 
 void EcranCaisseResto::ouvrirParametresPrecommande()
 {
+    if (!options_.formulairePrecommandes)
+        return;
     if (!aLeDroitCourant(QStringLiteral("societe.edit"))) {
         afficherMessage(this, refusDroitTexte(), true);
         return;
@@ -1540,7 +1543,7 @@ void EcranCaisseResto::ouvrirParametresPrecommande()
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->definirTitre(traduire(QStringLiteral("Précommandes")));
     // The settings module's own form; saving checks the right again.
-    auto* formulaire = new OngletPrecommandes(true, nullptr, base_);
+    QWidget* formulaire = options_.formulairePrecommandes(base_);
     formulaire->setMinimumSize(440, 460);
     d->definirContenu(formulaire);
     d->definirActions({bouton(texteCle(QStringLiteral("close")), RoleBouton::Texte, [d] { d->reject(); })});

@@ -4,7 +4,6 @@
 #include "restaurant/services/service_encaissement_resto.h"
 #include "kit/composants/onglet_parametres.h"
 #include "settings/services/fonctionnalites_caisse.h"
-#include "kit/composants/onglet_parametres.h"
 #include "till/fne/service_fne.h"
 #include "till/services/service_panier_caisse.h"
 
@@ -33,6 +32,9 @@ struct OptionsEcranCaisseResto {
     int intervalleInactiviteMs = 15000;
     // Replaces the company's inactivity delay (tests).
     std::optional<int> delaiInactiviteMs;
+    // The pre-order settings form (the settings module's own, handed over by
+    // the shell); without it the menu entry stays off.
+    std::function<QWidget*(BaseDonnees&)> formulairePrecommandes;
 };
 
 // The page "resto": the waiter's till by table, from his session to the payment.

@@ -1,5 +1,6 @@
 #include "restaurant/ecrans/ecran_commandes_clients.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/erreur_metier.h"
@@ -311,7 +312,7 @@ void EcranCommandesClients::afficherHistorique(qint64 id)
                 l->addWidget(ligneReglage(nullptr,
                                           (c.ancienStatut ? traduire(libelleStatutCommandeClient(*c.ancienStatut)) : QStringLiteral("—"))
                                               + QStringLiteral(" → ") + traduire(libelleStatutCommandeClient(c.nouveauStatut)),
-                                          c.date + QStringLiteral(" • ") + c.utilisateur.value_or(traduire(QStringLiteral("client"))), {}));
+                                          formaterMoment(c.date) + QStringLiteral(" • ") + c.utilisateur.value_or(traduire(QStringLiteral("client"))), {}));
             l->addStretch(1);
             d->definirContenu(corps);
             d->definirActions({bouton(traduire(QStringLiteral("Fermer")), RoleBouton::Texte, [d] { d->reject(); })});

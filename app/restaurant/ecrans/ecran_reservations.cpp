@@ -1,5 +1,6 @@
 #include "restaurant/ecrans/ecran_reservations.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/erreur_metier.h"
@@ -7,11 +8,17 @@
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/langue/traduction.h"
+#include "kit/composants/champ_date.h"
 #include "kit/composants/dialogue_saisie.h"
 #include "kit/composants/icones_kit.h"
 #include "restaurant/ecrans/outils_ecrans_resto.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/champs_saisie.h"
+#include "kit/composants/listes_cartes.h"
+#include "kit/composants/mise_en_page.h"
+#include "kit/composants/style_application.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -137,7 +144,7 @@ void DetailReservation::afficher()
             l->addWidget(x);
             return x;
         };
-        texte(r->date + traduire(QStringLiteral(" à ")) + r->heure + QStringLiteral(" (") + QString::number(r->dureeMinutes)
+        texte(formaterMoment(r->date) + traduire(QStringLiteral(" à ")) + r->heure + QStringLiteral(" (") + QString::number(r->dureeMinutes)
               + traduire(QStringLiteral(" min) • ")) + QString::number(r->nombrePersonnes)
               + traduire(QStringLiteral(" personne(s) • Table ")) + r->numeroTable.value_or(QStringLiteral("—")));
         texte(traduire(QStringLiteral("Statut : ")) + libelle(r->statut), "statut");
@@ -281,10 +288,10 @@ EcranReservations::EcranReservations(QWidget* parent, BaseDonnees& base) : QWidg
     recherche_->setObjectName(QStringLiteral("recherche"));
     recherche_->setPlaceholderText(traduire(QStringLiteral("Numéro, client, téléphone…")));
     recherche_->addAction(iconeKit(IconeKit::Recherche), QLineEdit::LeadingPosition);
-    date_ = new QLineEdit();
+    date_ = new ChampDate();
     date_->setObjectName(QStringLiteral("date"));
-    date_->setPlaceholderText(traduire(QStringLiteral("Date AAAA-MM-JJ")));
-    date_->setMinimumWidth(190);
+    date_->setToolTip(traduire(QStringLiteral("Date")));
+    date_->setMinimumWidth(140);
     date_->setMaximumWidth(220);
     statut_ = new QComboBox();
     statut_->setObjectName(QStringLiteral("statut"));
@@ -292,7 +299,8 @@ EcranReservations::EcranReservations(QWidget* parent, BaseDonnees& base) : QWidg
     for (const auto& [cle, lib] : libellesStatutsReservation())
         statut_->addItem(traduire(lib), cle);
     connect(recherche_, &QLineEdit::returnPressed, this, [this] { depuisDebut(); });
-    connect(date_, &QLineEdit::returnPressed, this, [this] { depuisDebut(); });
+    connect(date_, &QDateEdit::editingFinished, this, [this] { depuisDebut(); });
+    connect(date_->calendarWidget(), &QCalendarWidget::clicked, this, [this] { depuisDebut(); });
     connect(statut_, &QComboBox::activated, this, [this] { depuisDebut(); });
     outils->addWidget(recherche_, 1);
     outils->addWidget(date_);
@@ -341,7 +349,7 @@ void EcranReservations::charger()
     afficher();
     executerAsync(
         this,
-        [s = service_, date = date_->text().trimmed(), page = page_, recherche = recherche_->text(),
+        [s = service_, date = date_->iso(), page = page_, recherche = recherche_->text(),
          statut = statut_->currentData().toString()]() mutable {
             PageReservations p = s.listerReservations(date, page, recherche, statut);
             return std::make_pair(p, s.compterReservations());
@@ -385,10 +393,7 @@ void EcranReservations::afficher()
             auto* v = new QVBoxLayout();
             auto* chiffre = new QLabel(valeur);
             chiffre->setObjectName(QStringLiteral("compteur"));
-            QFont f = chiffre->font();
-            f.setPointSizeF(f.pointSizeF() * 1.6);
-            f.setBold(true);
-            chiffre->setFont(f);
+            chiffre->setFont(policeAgrandie(chiffre->font(), 1.6, true));
             v->addWidget(chiffre);
             v->addWidget(new QLabel(traduire(lib)));
             cl->addLayout(v, 1);
@@ -482,7 +487,7 @@ void EcranReservations::ouvrirFormulaire(std::optional<qint64> id)
             if (saisie->tableId)
                 table->setCurrentIndex(std::max(0, table->findData(*saisie->tableId)));
             d->ajouter(table);
-            auto* date = champSaisie(QStringLiteral("Date (AAAA-MM-JJ)"), saisie->date);
+            auto* date = champSaisie(QStringLiteral("Date"), saisie->date, {.date = true});
             auto* heure = champSaisie(QStringLiteral("Heure (HH:MM)"), saisie->heure);
             date->setObjectName(QStringLiteral("date"));
             heure->setObjectName(QStringLiteral("heure"));

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 
+class ChampDate;
 class DialogueSaisie;
 class QComboBox;
 class QLabel;
@@ -82,7 +83,7 @@ private:
     int charges_ = 0;
     std::optional<QString> message_;
     QLineEdit* recherche_;
-    QLineEdit* date_;
+    ChampDate* date_;
     QComboBox* statut_;
     QWidget* zoneCompteurs_;
     QLabel* messageLabel_;

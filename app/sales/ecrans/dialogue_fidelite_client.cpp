@@ -1,5 +1,6 @@
 #include "sales/ecrans/dialogue_fidelite_client.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/langue/traduction.h"
@@ -122,7 +123,7 @@ void DialogueFideliteClient::construire()
                 continue;
             ++n;
             const QString date = disponibles ? traduire(QStringLiteral("Obtenue le")) + u' ' + r.dateObtention
-                                             : traduire(QStringLiteral("Utilisée le")) + u' ' + r.dateUtilisation.value_or(QString());
+                                             : traduire(QStringLiteral("Utilisée le")) + u' ' + formaterMoment(r.dateUtilisation.value_or(QString()));
             col->addWidget(new QLabel(QStringLiteral("•  ") + libelleRecompense(r) + QStringLiteral("  (") + date + u')'));
         }
         if (n == 0)

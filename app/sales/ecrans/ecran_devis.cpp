@@ -13,6 +13,7 @@
 #include "kit/documents/apercu_pdf.h"
 #include "kit/composants/barre_filtre.h"
 #include "kit/composants/boutons_confirmes.h"
+#include "kit/composants/champ_date.h"
 #include "kit/composants/confirmation.h"
 #include "kit/composants/dialogue_saisie.h"
 #include "kit/composants/icones_kit.h"
@@ -83,7 +84,8 @@ bool ouvrirEnteteDevis(QWidget* parent, const QString& titre, EnteteDevis& entet
     QLineEdit* tel = ligne("telephone", entete.clientTelephone);
     QLineEdit* email = ligne("email", entete.clientEmail);
     QLineEdit* adresse = ligne("adresse", entete.clientAdresse);
-    QLineEdit* date = ligne("date", entete.dateDevis);
+    auto* date = new ChampDate(entete.dateDevis, false);
+    date->setObjectName(QStringLiteral("date"));
     auto* commentaire = new QPlainTextEdit(entete.commentaire.value_or(QString()));
     commentaire->setObjectName(QStringLiteral("commentaire"));
     commentaire->setTabChangesFocus(true);
@@ -97,7 +99,7 @@ bool ouvrirEnteteDevis(QWidget* parent, const QString& titre, EnteteDevis& entet
     colOcc->addWidget(champ(QStringLiteral("E-mail"), email));
     colOcc->addWidget(champ(QStringLiteral("Adresse"), adresse));
     d.ajouter(occasionnel);
-    d.ajouter(champ(QStringLiteral("Date (AAAA-MM-JJ)"), date));
+    d.ajouter(champ(QStringLiteral("Date"), date));
     QComboBox* devise = nullptr;
     if (!entete.id && !devises.isEmpty()) {
         devise = new QComboBox();
@@ -121,7 +123,7 @@ bool ouvrirEnteteDevis(QWidget* parent, const QString& titre, EnteteDevis& entet
         e.clientTelephone = facultatif(tel->text());
         e.clientEmail = facultatif(email->text());
         e.clientAdresse = facultatif(adresse->text());
-        e.dateDevis = date->text().trimmed();
+        e.dateDevis = date->iso();
         e.commentaire = facultatif(commentaire->toPlainText());
         if (devise)
             e.deviseId = devise->currentIndex() > 0 ? std::optional<qint64>(devise->currentData().toLongLong()) : std::nullopt;
@@ -386,9 +388,9 @@ EcranDevis::EcranDevis(BaseDonnees& base, QWidget* parent) : QWidget(parent), ba
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     liste_ = new ListeStandard(QStringLiteral("Devis"),
-                               {{QStringLiteral("N°"), 2}, {QStringLiteral("Date"), 2}, {QStringLiteral("Client"), 3},
-                                {QStringLiteral("Total"), 2, Qt::AlignRight, true}, {QStringLiteral("Devise"), 1},
-                                {QStringLiteral("Statut"), 1}, {QStringLiteral("Créé par"), 2}},
+                               {{QStringLiteral("N°"), 2}, {QStringLiteral("Date"), 2, Qt::AlignLeft, false, NatureColonne::Date}, {QStringLiteral("Client"), 3},
+                                {QStringLiteral("Total"), 2, Qt::AlignRight, true, NatureColonne::Montant}, {QStringLiteral("Devise"), 1},
+                                {QStringLiteral("Statut"), 1, Qt::AlignLeft, false, NatureColonne::Texte, {{QStringLiteral("valide"), QStringLiteral("Validé")}}}, {QStringLiteral("Créé par"), 2}},
                                QStringLiteral("N° de devis ou client"), this);
     liste_->setObjectName(QStringLiteral("listeDevis"));
     liste_->definirRechercheServeur(300);

@@ -2,6 +2,7 @@
 
 #include "sales/ecrans/colonne_produits.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/valeurs/dates_iso.h"
@@ -13,6 +14,7 @@
 #include "kit/composants/barre_filtre.h"
 #include "kit/composants/boutons_confirmes.h"
 #include "kit/composants/confirmation.h"
+#include "kit/composants/champs_formulaire.h"
 #include "kit/composants/dialogue_saisie.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/liste_standard.h"
@@ -145,7 +147,7 @@ void DialogueVenteDirecte::construire()
     auto* h = new QHBoxLayout(contenu_);
     auto* gauche = new QVBoxLayout();
     gauche->addWidget(new QLabel(traduire(QStringLiteral("Client")) + QStringLiteral(" : ") +
-                                 vente_->client.value_or(traduire(QStringLiteral("Sans client"))) + QStringLiteral("  •  ") + vente_->date));
+                                 vente_->client.value_or(traduire(QStringLiteral("Sans client"))) + QStringLiteral("  •  ") + formaterMoment(vente_->date)));
     auto* zone = new QScrollArea();
     zone->setWidgetResizable(true);
     zone->setFrameShape(QFrame::NoFrame);
@@ -313,9 +315,14 @@ EcranVentesDirectes::EcranVentesDirectes(BaseDonnees& base, QWidget* parent) : Q
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
     liste_ = new ListeStandard(QStringLiteral("Ventes directes"),
-                               {{QStringLiteral("N° vente"), 2}, {QStringLiteral("Date"), 2}, {QStringLiteral("Client"), 3},
-                                {QStringLiteral("Vendeur"), 2}, {QStringLiteral("Total"), 2, Qt::AlignRight, true},
-                                {QStringLiteral("Statut"), 2}, {QStringLiteral("Paiement"), 2}, {QStringLiteral("Précommande"), 1}},
+                               {{QStringLiteral("N° vente"), 2}, {QStringLiteral("Date"), 2, Qt::AlignLeft, false, NatureColonne::Date}, {QStringLiteral("Client"), 3},
+                                {QStringLiteral("Vendeur"), 2}, {QStringLiteral("Total"), 2, Qt::AlignRight, true, NatureColonne::Montant},
+                                {QStringLiteral("Statut"), 2},
+                                {QStringLiteral("Paiement"), 2, Qt::AlignLeft, false, NatureColonne::Texte,
+                                 {{QStringLiteral("Espece"), QStringLiteral("Espèces")},
+                                  {QStringLiteral("Electronique"), QStringLiteral("Électronique")},
+                                  {QStringLiteral("Credit"), QStringLiteral("Crédit")}}},
+                                {QStringLiteral("Précommande"), 1}},
                                QStringLiteral("N° de vente, client, vendeur"), this);
     liste_->setObjectName(QStringLiteral("listeVentesDirectes"));
     liste_->definirRechercheServeur(300);
@@ -386,7 +393,7 @@ void EcranVentesDirectes::nouvelleVente()
             const QList<ChampFormulaire> champs{
                 {"client", QStringLiteral("Client"), QString(), options},
                 {"nouveau", QStringLiteral("Nouveau client (nom)"), QString()},
-                {"date", QStringLiteral("Date (AAAA-MM-JJ)"), dateDuJourIso()},
+                champDate("date", QStringLiteral("Date"), dateDuJourIso()),
                 {"commentaire", QStringLiteral("Commentaire"), QString(), std::nullopt, 2},
             };
             auto id = std::make_shared<qint64>(0);

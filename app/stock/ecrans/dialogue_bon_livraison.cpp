@@ -6,11 +6,12 @@
 #include "core/session/etat_session.h"
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/langue/traduction.h"
+#include "kit/composants/champ_date.h"
 #include "kit/composants/boutons_confirmes.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
 #include "catalogue/ecrans/dialogue_produit.h"
 #include "stock/ecrans/outils_ecrans_stock.h"
 
@@ -44,6 +45,16 @@ QLineEdit* champLigne(const QString& texte, const QString& nom, int largeur, boo
     auto* c = new QLineEdit(texte);
     c->setObjectName(nom);
     c->setFixedWidth(largeur);
+    c->setEnabled(actif);
+    return c;
+}
+
+// An expiry date of a line: optional, a calendar picker.
+ChampDate* champDatePeremption(const QString& iso, const QString& nom, bool actif)
+{
+    auto* c = new ChampDate(iso);
+    c->setObjectName(nom);
+    c->setFixedWidth(130);
     c->setEnabled(actif);
     return c;
 }
@@ -88,8 +99,7 @@ DialogueBonLivraison::DialogueBonLivraison(ServiceBonsLivraison service, const B
             ajoutProduit_->addItem(libelle, id);
         ajoutProduit_->setCurrentIndex(-1);
         ajoutQuantite_ = champLigne(QStringLiteral("1"), QStringLiteral("ajoutQuantite"), 70, true);
-        ajoutPeremption_ =
-            champLigne(QDate::currentDate().addDays(365).toString(QStringLiteral("yyyy-MM-dd")), QStringLiteral("ajoutPeremption"), 110, true);
+        ajoutPeremption_ = champDatePeremption(QDate::currentDate().addDays(365).toString(Qt::ISODate), QStringLiteral("ajoutPeremption"), true);
         boutonAjouter_ = bouton(traduire(QStringLiteral("Ajouter")), RoleBouton::Plein, [this] { ajouter(); });
         boutonAjouter_->setObjectName(QStringLiteral("ajouter"));
         h->addWidget(libelleAuDessus(QStringLiteral("Ajouter un produit"), ajoutProduit_), 1);
@@ -140,7 +150,7 @@ QLineEdit* DialogueBonLivraison::champ(qint64 ligneId, const QString& quoi) cons
         return livres_.value(ligneId);
     if (quoi == u"pu")
         return prix_.value(ligneId);
-    return peremptions_.value(ligneId);
+    return nullptr;
 }
 
 QString DialogueBonLivraison::texteEtat() const
@@ -174,7 +184,7 @@ void DialogueBonLivraison::afficher()
         return;
     }
     if (lecture_.erreur || lignes_.isEmpty()) {
-        etat_->setText(lecture_.erreur.value_or(traduire(QStringLiteral("Aucun article."))));
+        definirTexteEtat(etat_, lecture_.erreur, traduire(QStringLiteral("Aucun article.")));
         pile_->setCurrentWidget(etat_);
         if (lecture_.erreur)
             return;
@@ -212,8 +222,7 @@ void DialogueBonLivraison::afficher()
         h->addLayout(textes, 1);
         auto* livre = champLigne(QString::number(l.quantiteLivree), QStringLiteral("livre"), 70, droits_.modifiable);
         auto* pu = champLigne(formaterNombreChamp(l.puAchatHT), QStringLiteral("pu"), 100, droits_.modifiable);
-        auto* peremption = champLigne(l.datePeremption, QStringLiteral("peremption"), 110, droits_.modifiable);
-        peremption->setPlaceholderText(QStringLiteral("AAAA-MM-JJ"));
+        auto* peremption = champDatePeremption(l.datePeremption, QStringLiteral("peremption"), droits_.modifiable);
         livres_.insert(l.id, livre);
         prix_.insert(l.id, pu);
         peremptions_.insert(l.id, peremption);
@@ -249,7 +258,7 @@ QList<SaisieLigneBonLivraison> DialogueBonLivraison::lireSaisies() const
         s.quantite = lireEntierSaisi(livres_.value(l.id) ? livres_.value(l.id)->text() : QString());
         s.puAchatHT = lireNombreChamp(prix_.value(l.id) ? prix_.value(l.id)->text() : QString()).value_or(0);
         s.arsi = l.arsi;
-        s.datePeremption = peremptions_.value(l.id) ? peremptions_.value(l.id)->text().trimmed() : QString();
+        s.datePeremption = peremptions_.value(l.id) ? peremptions_.value(l.id)->iso() : QString();
         r << s;
     }
     return r;
@@ -295,7 +304,7 @@ void DialogueBonLivraison::ajouter()
         return;
     const qint64 produit = ajoutProduit_->currentData().toLongLong();
     const qint64 quantite = lireEntierSaisi(ajoutQuantite_->text());
-    const QString peremption = ajoutPeremption_->text().trimmed();
+    const QString peremption = ajoutPeremption_->iso();
     executer([s = service_, id = bon_.id, peremption, produit, quantite, u = userId_]() mutable {
         return s.ajouterLigne(id, peremption, produit, quantite, u);
     });

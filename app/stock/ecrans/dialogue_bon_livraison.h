@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QPair>
 
+class ChampDate;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -46,10 +47,11 @@ public:
     bool chargement() const { return lecture_.enCours; }
     bool occupe() const { return occupe_; }
     QString texteEtat() const;
-    QLineEdit* champ(qint64 ligneId, const QString& quoi) const; // "livre", "pu", "peremption"
+    QLineEdit* champ(qint64 ligneId, const QString& quoi) const; // "livre", "pu"
+    ChampDate* champPeremption(qint64 ligneId) const { return peremptions_.value(ligneId); }
     QComboBox* ajoutProduit() const { return ajoutProduit_; }
     QLineEdit* ajoutQuantite() const { return ajoutQuantite_; }
-    QLineEdit* ajoutPeremption() const { return ajoutPeremption_; }
+    ChampDate* ajoutPeremption() const { return ajoutPeremption_; }
     QPushButton* action(const QString& nom) const;
 
 Q_SIGNALS:
@@ -72,7 +74,7 @@ private:
     bool occupe_ = false;
     QHash<qint64, QLineEdit*> livres_;
     QHash<qint64, QLineEdit*> prix_;
-    QHash<qint64, QLineEdit*> peremptions_;
+    QHash<qint64, ChampDate*> peremptions_;
     QList<QWidget*> retirer_;
 
     QStackedWidget* pile_;
@@ -81,7 +83,7 @@ private:
     QWidget* ajout_ = nullptr;
     QComboBox* ajoutProduit_ = nullptr;
     QLineEdit* ajoutQuantite_ = nullptr;
-    QLineEdit* ajoutPeremption_ = nullptr;
+    ChampDate* ajoutPeremption_ = nullptr;
     QPushButton* boutonAjouter_ = nullptr;
     QHash<QString, QPushButton*> actions_;
 };

@@ -13,7 +13,8 @@
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/liste_standard.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/champs_saisie.h"
 #include "stock/ecrans/dialogue_bon_livraison.h"
 #include "stock/ecrans/outils_ecrans_stock.h"
 
@@ -46,8 +47,11 @@ EcranBonsLivraison::EcranBonsLivraison(QWidget* parent, BaseDonnees& base)
     col->setContentsMargins(0, 0, 0, 8);
     liste_ = new ListeStandard(QStringLiteral("Bons de livraison"),
                                {{QStringLiteral("BL"), 2}, {QStringLiteral("Code"), 1}, {QStringLiteral("Fournisseur"), 3},
-                                {QStringLiteral("Date"), 2}, {QStringLiteral("Statut"), 1},
-                                {QStringLiteral("Montant"), 2, Qt::AlignRight, true}},
+                                {QStringLiteral("Date"), 2, Qt::AlignLeft, false, NatureColonne::Date},
+                                {QStringLiteral("Statut"), 1, Qt::AlignLeft, false, NatureColonne::Texte,
+                                 {{QStringLiteral("encours"), QStringLiteral("En cours")}, {QStringLiteral("valide"), QStringLiteral("Validé")},
+                                  {QStringLiteral("annuler"), QStringLiteral("Annulé")}}},
+                                {QStringLiteral("Montant"), 2, Qt::AlignRight, true, NatureColonne::Montant}},
                                QStringLiteral("Filtrer… ex. tarvel  statut:actif  >1000  -annule"), this);
     liste_->setObjectName(QStringLiteral("listeBons"));
     liste_->definirTaillePage(ServiceBonsLivraison::taillePage);

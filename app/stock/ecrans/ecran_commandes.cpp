@@ -13,7 +13,8 @@
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/liste_standard.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/champs_saisie.h"
 #include "stock/ecrans/dialogue_commande.h"
 #include "stock/ecrans/outils_ecrans_stock.h"
 
@@ -59,7 +60,7 @@ EcranCommandes::EcranCommandes(QWidget* parent, BaseDonnees& base)
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 8);
     liste_ = new ListeStandard(QStringLiteral("Commandes fournisseurs"),
-                               {{QStringLiteral("N°"), 1}, {QStringLiteral("Date"), 1}, {QStringLiteral("Fournisseur"), 3},
+                               {{QStringLiteral("N°"), 1}, {QStringLiteral("Date"), 1, Qt::AlignLeft, false, NatureColonne::Date}, {QStringLiteral("Fournisseur"), 3},
                                 {QStringLiteral("Utilisateur"), 2}, {QStringLiteral("Statut"), 2},
                                 {QStringLiteral("Total TTC"), 2, Qt::AlignRight, true}},
                                QStringLiteral("Filtrer… ex. tarvel  statut:actif  >1000  -annule"), this);

@@ -10,7 +10,7 @@
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/liste_standard.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/listes_cartes.h"
 #include "catalogue/ecrans/dialogue_produit.h"
 #include "stock/ecrans/outils_ecrans_stock.h"
 
@@ -112,7 +112,8 @@ EcranDemarques::EcranDemarques(QWidget* parent, BaseDonnees& base) : QWidget(par
     }
     liste_ = new ListeStandard(QStringLiteral("Démarques"),
                                {{QStringLiteral("code"), 2}, {QStringLiteral("produit"), 3}, {QStringLiteral("quantite"), 1, Qt::AlignRight, true},
-                                {QStringLiteral("motif"), 2}, {QStringLiteral("operateur"), 2}, {QStringLiteral("date"), 2}},
+                                {QStringLiteral("motif"), 2}, {QStringLiteral("operateur"), 2},
+                                {QStringLiteral("date"), 2, Qt::AlignLeft, false, NatureColonne::Date}},
                                QStringLiteral("Rechercher par produit, code-barre, motif..."), this);
     liste_->setObjectName(QStringLiteral("listeDemarques"));
     liste_->definirTexteVide(QStringLiteral("Aucune démarque."));
@@ -277,7 +278,7 @@ EcranPeremptions::EcranPeremptions(QWidget* parent, BaseDonnees& base) : QWidget
     col->setContentsMargins(0, 0, 0, 8);
     liste_ = new ListeStandard(QStringLiteral("Péremptions"),
                                {{QStringLiteral("Produit"), 3}, {QStringLiteral("BL"), 1}, {QStringLiteral("Fournisseur"), 2},
-                                {QStringLiteral("Qté restante"), 1, Qt::AlignRight, true}, {QStringLiteral("Péremption"), 1},
+                                {QStringLiteral("Qté restante"), 1, Qt::AlignRight, true}, {QStringLiteral("Péremption"), 1, Qt::AlignLeft, false, NatureColonne::Date},
                                 {QStringLiteral("Échéance"), 2}},
                                QStringLiteral("Filtrer… ex. tarvel  statut:actif  >1000  -annule"), this);
     liste_->setObjectName(QStringLiteral("listeLots"));

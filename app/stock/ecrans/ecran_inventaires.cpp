@@ -16,7 +16,8 @@
 #include "kit/composants/liste_standard.h"
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/champs_saisie.h"
 #include "stock/ecrans/outils_ecrans_stock.h"
 
 #include <QComboBox>
@@ -187,9 +188,12 @@ EcranInventaires::EcranInventaires(QWidget* parent, BaseDonnees& base) : QWidget
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 8);
     liste_ = new ListeStandard(QStringLiteral("Inventaires"),
-                               {{QStringLiteral("Numéro"), 2}, {QStringLiteral("Désignation"), 3}, {QStringLiteral("Date"), 2},
-                                {QStringLiteral("Statut"), 1}, {QStringLiteral("Catégorie"), 2},
-                                {QStringLiteral("Valeur"), 2, Qt::AlignRight, true}},
+                               {{QStringLiteral("Numéro"), 2}, {QStringLiteral("Désignation"), 3},
+                                {QStringLiteral("Date"), 2, Qt::AlignLeft, false, NatureColonne::Date},
+                                {QStringLiteral("Statut"), 1, Qt::AlignLeft, false, NatureColonne::Texte,
+                                 {{QStringLiteral("encours"), QStringLiteral("En cours")}, {QStringLiteral("valide"), QStringLiteral("Validé")}}},
+                                {QStringLiteral("Catégorie"), 2},
+                                {QStringLiteral("Valeur"), 2, Qt::AlignRight, true, NatureColonne::Montant}},
                                QStringLiteral("Filtrer… ex. tarvel  statut:actif  >1000  -annule"), this);
     liste_->setObjectName(QStringLiteral("listeInventaires"));
     liste_->definirTexteVide(QStringLiteral("Aucun inventaire."));

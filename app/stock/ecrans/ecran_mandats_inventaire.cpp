@@ -1,5 +1,6 @@
 #include "stock/ecrans/ecran_mandats_inventaire.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/session/etat_session.h"
@@ -9,7 +10,8 @@
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/listes_cartes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -150,7 +152,7 @@ void EcranMandatsInventaire::afficher()
     }
     auto ligne = [this](const MandatInventaire& m, bool actif) -> QWidget* {
         QString sous = traduire(QStringLiteral("Demandé par ")) + (m.demandeur.isEmpty() ? QStringLiteral("—") : m.demandeur)
-                       + QStringLiteral("  •  ") + m.date;
+                       + QStringLiteral("  •  ") + formaterMoment(m.date);
         if (!m.valideur.isEmpty())
             sous += traduire(QStringLiteral("  •  validé par ")) + m.valideur + traduire(QStringLiteral(" le ")) + m.date_validation;
         sous += QStringLiteral("  •  ") + QString::number(m.n) + traduire(QStringLiteral(" inventaire(s)"));

@@ -11,11 +11,28 @@
 #include "stock/services/bons_livraison.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
+
+// The stored movement types and their labels; another type is shown as stored.
+QHash<QString, QString> libellesTypesMouvement()
+{
+    return {{QStringLiteral("vente"), QStringLiteral("Vente")},
+            {QStringLiteral("vente_plat"), QStringLiteral("Vente de plat")},
+            {QStringLiteral("vente_plat_prepare"), QStringLiteral("Vente de plat préparé")},
+            {QStringLiteral("vente_composant"), QStringLiteral("Vente de composant")},
+            {QStringLiteral("vente_menu"), QStringLiteral("Vente de menu")},
+            {QStringLiteral("vente_complement"), QStringLiteral("Vente de complément")},
+            {QStringLiteral("inventaire"), QStringLiteral("Inventaire")},
+            {QStringLiteral("Demarque"), QStringLiteral("Démarque")},
+            {QStringLiteral("stock initial"), QStringLiteral("Stock initial")},
+            {QStringLiteral("ES_bl/facture"), QStringLiteral("Entrée (BL/facture)")},
+            {QStringLiteral("MVT"), QStringLiteral("Mouvement")}};
+}
 
 QStringList cellules(const MouvementStock& m)
 {
@@ -39,7 +56,8 @@ EcranMouvementsStock::EcranMouvementsStock(QWidget* parent, BaseDonnees& base) :
     auto* col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 8);
     liste_ = new ListeStandard(QStringLiteral("Mouvements de stock"),
-                               {{QStringLiteral("Date"), 2}, {QStringLiteral("Produit"), 3}, {QStringLiteral("Type"), 2},
+                               {{QStringLiteral("Date"), 2, Qt::AlignLeft, false, NatureColonne::Date}, {QStringLiteral("Produit"), 3},
+                                {QStringLiteral("Type"), 2, Qt::AlignLeft, false, NatureColonne::Texte, libellesTypesMouvement()},
                                 {QStringLiteral("Quantités"), 3, Qt::AlignRight}, {QStringLiteral("Utilisateur"), 2},
                                 {QStringLiteral("Objet"), 2}},
                                QStringLiteral("Filtrer… ex. tarvel  statut:actif  >1000  -annule"), this);

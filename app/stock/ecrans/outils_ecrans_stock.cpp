@@ -1,5 +1,6 @@
 #include "stock/ecrans/outils_ecrans_stock.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/langue/traduction.h"
 #include "kit/composants/choix_jour.h"
 #include "kit/composants/icones_kit.h"
@@ -56,7 +57,7 @@ QComboBox* choixFournisseur(const QList<Fournisseur>& fournisseurs)
 QPushButton* boutonChoixDate(QWidget* dialogue, const QString& libelle, std::shared_ptr<QString> date)
 {
     const QString prefixe = libelle + QStringLiteral(" : ");
-    auto* choixDate = new QPushButton(iconeKit(IconeKit::Calendrier), traduire(prefixe) + *date);
+    auto* choixDate = new QPushButton(iconeKit(IconeKit::Calendrier), traduire(prefixe) + formaterMoment(*date));
     choixDate->setObjectName(QStringLiteral("date"));
     definirRoleBouton(choixDate, RoleBouton::Contour);
     QObject::connect(choixDate, &QPushButton::clicked, dialogue, [dialogue, choixDate, date, libelle, prefixe] {
@@ -64,8 +65,8 @@ QPushButton* boutonChoixDate(QWidget* dialogue, const QString& libelle, std::sha
         if (!initial.isValid())
             initial = QDate::currentDate();
         choisirJour(dialogue, traduire(libelle), initial, [choixDate, date, prefixe](const QDate& j) {
-            *date = j.toString(QStringLiteral("yyyy-MM-dd"));
-            choixDate->setText(traduire(prefixe) + *date);
+            *date = j.toString(Qt::ISODate);
+            choixDate->setText(traduire(prefixe) + formaterMoment(*date));
         });
     });
     return choixDate;

@@ -1,5 +1,6 @@
 #include "till/ecrans/dialogues_caisse.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/erreur_metier.h"
@@ -51,13 +52,6 @@ void preparer(DialogueAlerte* d, const char* nom, const QString& titre)
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->setModal(true);
     d->definirTitre(titre);
-}
-
-double lireMontant(const QString& t)
-{
-    bool ok = false;
-    const double v = QString(t).replace(u',', u'.').remove(u' ').trimmed().toDouble(&ok);
-    return ok ? v : 0;
 }
 
 } // namespace
@@ -274,7 +268,7 @@ DialogueVentesEnAttente::DialogueVentesEnAttente(BaseDonnees& base, qint64 userI
             for (const VenteEnAttente& v : ventes) {
                 auto* i = new QListWidgetItem(v.numero + QStringLiteral("  —  ") + ContexteDevises::instance().formaterBase(v.total)
                                               + QStringLiteral("  —  ") + QString::number(v.lignes) + u' '
-                                              + traduire(QStringLiteral("article(s)")) + QStringLiteral("  —  ") + v.date);
+                                              + traduire(QStringLiteral("article(s)")) + QStringLiteral("  —  ") + formaterMoment(v.date));
                 i->setData(Qt::UserRole, v.id);
                 liste_->addItem(i);
             }
@@ -594,7 +588,7 @@ DialogueDernieresVentes::DialogueDernieresVentes(BaseDonnees& base, qint64 userI
             for (const VenteRecente& v : ventes) {
                 auto* i = new QListWidgetItem(v.numeroTicket + QStringLiteral("  —  ")
                                               + ContexteDevises::instance().formaterBase(v.total) + QStringLiteral("  —  ")
-                                              + v.modePaiement.value_or(QString()) + QStringLiteral("  —  ") + v.dateValidation);
+                                              + v.modePaiement.value_or(QString()) + QStringLiteral("  —  ") + formaterMoment(v.dateValidation));
                 i->setData(Qt::UserRole, v.id);
                 liste_->addItem(i);
             }

@@ -1,5 +1,6 @@
 #include "treasury/ecrans/ecran_creances_dettes.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/valeurs/dates_iso.h"
@@ -12,7 +13,7 @@
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/plage_dates.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
 #include "treasury/ecrans/apercu_recu_reglement.h"
 #include "treasury/ecrans/outils_ecrans_tresorerie.h"
 
@@ -181,7 +182,7 @@ void EcranCreancesDettes::afficher()
     const QString unite = estClient_ ? traduire(QStringLiteral("facture(s)")) : QStringLiteral("BL");
     total_->setText(traduire(estClient_ ? QStringLiteral("Total des créances : ") : QStringLiteral("Total des dettes : "))
                     + formaterMontantAvecCode(resteTotal_) + QStringLiteral("  (") + QString::number(nombreDocuments_) + u' ' + unite + u')');
-    periode_->setText(du_ ? *du_ + QStringLiteral(" → ") + au_.value_or(QString()) : traduire(QStringLiteral("Période")));
+    periode_->setText(du_ ? formaterMoment(*du_) + QStringLiteral(" → ") + formaterMoment(au_.value_or(QString())) : traduire(QStringLiteral("Période")));
     effacerPeriode_->setVisible(bool(du_));
     const qint64 pages = std::max<qint64>(1, (nombreGroupes_ + taillePage - 1) / taillePage);
     pied_->setText(QString::number(nombreGroupes_) + u' '
@@ -226,7 +227,7 @@ void EcranCreancesDettes::afficher()
             auto* ligne = new QWidget();
             auto* hd = new QHBoxLayout(ligne);
             auto* td = new QVBoxLayout();
-            td->addWidget(new QLabel(d.numero + QStringLiteral("  —  ") + d.date.section(u' ', 0, 0)));
+            td->addWidget(new QLabel(d.numero + QStringLiteral("  —  ") + formaterMoment(d.date.section(u' ', 0, 0))));
             td->addWidget(secondaire(traduire(QStringLiteral("Total ")) + montant(d.total) + traduire(QStringLiteral("  •  réglé "))
                                      + montant(d.paye)));
             hd->addLayout(td, 1);
@@ -303,7 +304,7 @@ void EcranCreancesDettes::saisirReglement(const QString& titre, double reste, co
         mode->setCurrentIndex(mode->findData(valeurs->mode));
         connect(mode, &QComboBox::activated, d, [mode, valeurs] { valeurs->mode = mode->currentData().toString(); });
         v->addWidget(mode);
-        auto* date = new QPushButton(iconeKit(IconeKit::Calendrier), traduire(QStringLiteral("Date : ")) + valeurs->date);
+        auto* date = new QPushButton(iconeKit(IconeKit::Calendrier), traduire(QStringLiteral("Date : ")) + formaterMoment(valeurs->date));
         date->setObjectName(QStringLiteral("date"));
         definirRoleBouton(date, RoleBouton::Texte);
         connect(date, &QPushButton::clicked, d, [d, date, valeurs] {
@@ -312,7 +313,7 @@ void EcranCreancesDettes::saisirReglement(const QString& titre, double reste, co
                 initial = QDate::currentDate();
             choisirJour(d, traduire(QStringLiteral("Date")), initial, [date, valeurs](const QDate& j) {
                 valeurs->date = j.toString(QStringLiteral("yyyy-MM-dd"));
-                date->setText(traduire(QStringLiteral("Date : ")) + valeurs->date);
+                date->setText(traduire(QStringLiteral("Date : ")) + formaterMoment(valeurs->date));
             });
         });
         v->addWidget(date, 0, Qt::AlignLeft);

@@ -1,5 +1,6 @@
 #include "treasury/ecrans/ecran_reglements.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/lecture_async.h"
@@ -14,7 +15,7 @@
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/plage_dates.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
 #include "treasury/ecrans/apercu_recu_reglement.h"
 #include "treasury/ecrans/outils_ecrans_tresorerie.h"
 
@@ -131,7 +132,7 @@ QString EcranReglements::texteEtat() const
 void EcranReglements::afficher()
 {
     total_->setText(traduire(QStringLiteral("Total : ")) + formaterMontantAvecCode(somme_));
-    periode_->setText(du_ ? *du_ + QStringLiteral(" → ") + au_.value_or(QString()) : traduire(QStringLiteral("Période")));
+    periode_->setText(du_ ? formaterMoment(*du_) + QStringLiteral(" → ") + formaterMoment(au_.value_or(QString())) : traduire(QStringLiteral("Période")));
     effacerPeriode_->setVisible(bool(du_));
     const qint64 pages = std::max<qint64>(1, (nombre_ + taillePage - 1) / taillePage);
     pied_->setText(QString::number(nombre_) + traduire(QStringLiteral(" règlement(s)  •  page ")) + QString::number(page_ + 1) + u'/'
@@ -152,7 +153,7 @@ void EcranReglements::afficher()
         titre->setFont(f);
         textes->addWidget(titre);
         QString sous = l.code + QStringLiteral("  •  ") + (estClient_ ? traduire(QStringLiteral("vente")) : QStringLiteral("BL")) + u' '
-                       + l.piece + QStringLiteral("  •  ") + l.datePaiement.value_or(QString()) + QStringLiteral("  •  ") + l.mode;
+                       + l.piece + QStringLiteral("  •  ") + formaterMoment(l.datePaiement.value_or(QString())) + QStringLiteral("  •  ") + l.mode;
         if (l.reference && !l.reference->isEmpty())
             sous += QStringLiteral("  •  ") + *l.reference;
         sous += QStringLiteral("  •  ") + l.utilisateur.value_or(QString());

@@ -211,7 +211,7 @@ ResultatOperation ServiceDepenses::enregistrer(const SaisieDepense& s)
         return nouveau;
     });
 
-    ResultatOperation r{QStringLiteral("Depense ajoutée avec succès !"), {}};
+    ResultatOperation r{QStringLiteral("Dépense ajoutée avec succès !"), {}};
     if (!mode.isEmpty()) {
         try {
             transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -280,7 +280,7 @@ QString ServiceDepenses::creerType(const QString& libelle)
     const QString l = verifierLibelleType(libelle);
     base_.executer(QStringLiteral("INSERT INTO type_depenses (libelle, user_id, created_at, updated_at) VALUES (:l, :u, NOW(), NOW())"),
                    {{"l", l}, {"u", u.id}});
-    return QStringLiteral("Nouvelle categorie ajoutée avec succès !");
+    return QStringLiteral("Nouvelle catégorie ajoutée avec succès !");
 }
 
 QString ServiceDepenses::modifierType(qint64 typeId, const QString& libelle)

@@ -52,7 +52,6 @@ TEST_F(ReferentielPaieTest, ValidationTypee)
     EXPECT_EQ(l[u"part_deductible"], QStringLiteral("0.00"));
     EXPECT_EQ(l[u"ordre"], QStringLiteral("0"));
 
-    const QList<DescripteurChamp>& parametres = champsParametresPaie();
     struct CasParam { const char* cle; const char* texte; const char* refus; };
     for (const CasParam& c : {CasParam{"heure_arrivee_prevue", "24:00", "Le champ « Heure d'arrivée prévue (HH:MM) » est invalide (HH:MM)."},
                               CasParam{"heure_arrivee_prevue", "8:00", "Le champ « Heure d'arrivée prévue (HH:MM) » est invalide (HH:MM)."},
@@ -64,10 +63,10 @@ TEST_F(ReferentielPaieTest, ValidationTypee)
     }
     EXPECT_EQ(refus([&] { service.enregistrerLigne(table("quotients"), {{"pays_id", "900"}, {"situation_matrimoniale", "Marié"}, {"nombre_enfants", "1"},
                                                                          {"nombre_parts", "2"}, {"date_application", "2024-02-30"}}); }),
-              QStringLiteral("Le champ « Date d'application (AAAA-MM-JJ) » est invalide (AAAA-MM-JJ)."));
+              QStringLiteral("Le champ « Date d'application » est invalide (AAAA-MM-JJ)."));
     EXPECT_EQ(refus([&] { service.enregistrerLigne(table("quotients"), {{"pays_id", "900"}, {"situation_matrimoniale", "Marié"}, {"nombre_enfants", "1"},
                                                                          {"nombre_parts", "2"}, {"date_application", "2024-2-3"}}); }),
-              QStringLiteral("Le champ « Date d'application (AAAA-MM-JJ) » est invalide (AAAA-MM-JJ)."));
+              QStringLiteral("Le champ « Date d'application » est invalide (AAAA-MM-JJ)."));
     EXPECT_TRUE(service.lireParametres() == std::nullopt);
 
     // Settings: empty unit stores 1, booleans read "OUI" and "x".

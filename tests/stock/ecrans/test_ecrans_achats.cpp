@@ -1,8 +1,9 @@
 #include "admin/outils_ecrans_test.h"
+#include "kit/composants/champ_date.h"
 #include "kit/composants/dialogue_saisie.h"
 #include "kit/documents/lecture_tableur.h"
 #include "kit/composants/liste_standard.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/champs_saisie.h"
 #include "stock/base_stock_test.h"
 #include "stock/ecrans/dialogue_bon_livraison.h"
 #include "stock/ecrans/dialogue_commande.h"
@@ -121,7 +122,7 @@ TEST_F(EcransAchatsTest, RouteDeLivraison)
     EXPECT_EQ(detail->champ(ligne, "livre")->text(), "5");
     EXPECT_EQ(texte("SELECT statut FROM bonlivraisons"), "encours");
 
-    detail->champ(ligne, "peremption")->setText(QStringLiteral("2031-06-30"));
+    detail->champPeremption(ligne)->definirIso(QStringLiteral("2031-06-30"));
     cliquer(detail->action("valider"));
     ASSERT_TRUE(fin.wait(10000));
     EXPECT_TRUE(fin.back().front().toBool());

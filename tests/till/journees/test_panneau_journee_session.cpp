@@ -119,7 +119,10 @@ TEST_F(PanneauJourneeTest, JourneeEtSessionOuvertesPuisFermeesAvecTicket)
     cliquer(w("ouvrirSession"));
     EXPECT_TRUE(attendreToast(QStringLiteral("La session a été créée avec succès.")));
     attendreCharge();
-    EXPECT_TRUE(texte("etatSession").startsWith(QStringLiteral("SES00000001 — fond de caisse : 10000 ")));
+    // The float is written as the base currency writes amounts ("10 000"), not as stored.
+    EXPECT_TRUE(texte("etatSession").startsWith("SES00000001 — fond de caisse : " + formaterMontantBase(10000) + " "))
+        << texte("etatSession").toStdString();
+    EXPECT_FALSE(texte("etatSession").contains(QStringLiteral("10000")));
 
     const qint64 s = lireEntier(n("SELECT id FROM sessionventes"));
     insererVente(base(), s, 7, {"valide", "Espece", 25000, 30000, 5000});

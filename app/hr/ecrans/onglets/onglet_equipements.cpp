@@ -62,7 +62,7 @@ QWidget* OngletEquipements::construireContenu()
                                   [this, q](QList<PaireIdLibelle> employes) {
                                       formulaire(QStringLiteral("Remettre « ") + q.libelle + QStringLiteral(" »"),
                                                  {champChoix(QStringLiteral("e"), QStringLiteral("Employé"), employes, std::nullopt, true),
-                                                  champTexte(QStringLiteral("r"), QStringLiteral("Retour prévu (AAAA-MM-JJ)"))},
+                                                  champDate(QStringLiteral("r"), QStringLiteral("Retour prévu"))},
                                                  [this, q](const ValeursFormulaire& v) {
                                                      const std::optional<qint64> e = idChamp(v, "e");
                                                      const QString r = texteChamp(v, "r");
@@ -101,7 +101,7 @@ void OngletEquipements::ouvrirFormulaireEquipement(const std::optional<Equipemen
                                   champChoix(QStringLiteral("t"), QStringLiteral("Type"), types, q ? q->typeId : std::nullopt, true),
                                   champTexte(QStringLiteral("c"), QStringLiteral("Code"), q ? q->code : std::nullopt),
                                   champTexte(QStringLiteral("s"), QStringLiteral("Numéro de série"), q ? q->numeroSerie : std::nullopt),
-                                  champTexte(QStringLiteral("a"), QStringLiteral("Date d'achat (AAAA-MM-JJ)"), q ? q->dateAchat : std::nullopt)},
+                                  champDate(QStringLiteral("a"), QStringLiteral("Date d'achat"), q ? q->dateAchat : std::nullopt)},
                                  [this, q](const ValeursFormulaire& v) {
                                      const std::optional<qint64> id = q ? std::optional<qint64>(q->id) : std::nullopt;
                                      const std::optional<qint64> t = idChamp(v, "t");

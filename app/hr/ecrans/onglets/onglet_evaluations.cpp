@@ -86,7 +86,7 @@ void OngletEvaluations::ouvrirFormulaire(const std::optional<EvaluationRh>& eval
                 champChoix(QStringLiteral("e"), QStringLiteral("Employé"), l.employes,
                            evaluation ? std::optional<qint64>(evaluation->employeId) : std::nullopt, true),
                 champTexte(QStringLiteral("per"), QStringLiteral("Période"), evaluation ? evaluation->periode : std::nullopt),
-                champTexte(QStringLiteral("d"), QStringLiteral("Date d'évaluation (AAAA-MM-JJ)"), evaluation ? evaluation->date : aujourdhui(), true)};
+                champDate(QStringLiteral("d"), QStringLiteral("Date d'évaluation"), evaluation ? evaluation->date : aujourdhui(), true)};
             for (const CritereEvaluation& c : criteresEvaluation()) {
                 const std::optional<double> n = evaluation ? evaluation->notes.value(c.colonne) : l.defauts.value(c.colonne);
                 champs << champTexte(c.colonne, c.libelle + QStringLiteral(" (0 à 5)"),

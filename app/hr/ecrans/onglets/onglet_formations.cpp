@@ -1,6 +1,7 @@
 #include "hr/ecrans/onglets/onglet_formations.h"
 
 #include "kit/composants/dialogue_saisie.h"
+#include "core/valeurs/formats_affichage.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -35,7 +36,7 @@ QWidget* OngletFormations::construireContenu()
             const FormationRh f = liste_.at(i);
             QStringList sous;
             if (f.dateDebut)
-                sous << *f.dateDebut + QStringLiteral(" → ") + f.dateFin.value_or(QStringLiteral("…"));
+                sous << formaterMoment(*f.dateDebut) + QStringLiteral(" → ") + formaterMoment(f.dateFin.value_or(QStringLiteral("…")));
             if (f.formateur)
                 sous << *f.formateur;
             if (f.lieu)
@@ -107,8 +108,8 @@ void OngletFormations::ouvrirFormulaire(const std::optional<FormationRh>& f)
     formulaire(f ? QStringLiteral("Modifier la formation") : QStringLiteral("Nouvelle formation"),
                {champTexte(QStringLiteral("t"), QStringLiteral("Titre"), f ? std::optional<QString>(f->titre) : std::nullopt, true),
                 champTexte(QStringLiteral("f"), QStringLiteral("Formateur"), f ? f->formateur : std::nullopt),
-                champTexte(QStringLiteral("d"), QStringLiteral("Début (AAAA-MM-JJ)"), f ? f->dateDebut : std::nullopt),
-                champTexte(QStringLiteral("e"), QStringLiteral("Fin (AAAA-MM-JJ)"), f ? f->dateFin : std::nullopt),
+                champDate(QStringLiteral("d"), QStringLiteral("Début"), f ? f->dateDebut : std::nullopt),
+                champDate(QStringLiteral("e"), QStringLiteral("Fin"), f ? f->dateFin : std::nullopt),
                 champTexte(QStringLiteral("b"), QStringLiteral("Budget"),
                            f && f->budget ? std::optional<QString>(texteDecimal(*f->budget)) : std::nullopt),
                 champTexte(QStringLiteral("l"), QStringLiteral("Lieu"), f ? f->lieu : std::nullopt)},

@@ -1,5 +1,6 @@
 #include "hr/ecrans/onglets/onglet_promotions.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -44,7 +45,7 @@ QWidget* OngletPromotions::construireContenu()
                 sous << *p.commentaire;
             return ligneReglage(nullptr,
                                 p.employeNom + QStringLiteral(" : ") + p.ancienPosteTitre.value_or(QStringLiteral("—")) + QStringLiteral(" → ")
-                                    + p.nouveauPosteTitre.value_or(QStringLiteral("—")) + QStringLiteral(" (") + p.dateEffet + u')',
+                                    + p.nouveauPosteTitre.value_or(QStringLiteral("—")) + QStringLiteral(" (") + formaterMoment(p.dateEffet) + u')',
                                 joindrePoints(sous),
                                 {boutonLigne(iconeKit(IconeKit::Modifier), QStringLiteral("Modifier"), gerer, [this, p] { ouvrirFormulairePromotion(p); }),
                                  boutonConfirme(iconeSuppression(), QStringLiteral("Supprimer"), gerer, [this, id = p.id] {
@@ -84,7 +85,7 @@ void OngletPromotions::ouvrirFormulairePromotion(const std::optional<LignePromot
             if (!promotion)
                 champs << champChoix(QStringLiteral("e"), QStringLiteral("Employé"), l.employes, std::nullopt, true);
             champs << champChoix(QStringLiteral("p"), QStringLiteral("Nouveau poste"), l.postes, promotion ? promotion->nouveauPosteId : std::nullopt, true)
-                   << champTexte(QStringLiteral("d"), QStringLiteral("Date d'effet (AAAA-MM-JJ)"), promotion ? promotion->dateEffet : aujourdhui(), true)
+                   << champDate(QStringLiteral("d"), QStringLiteral("Date d'effet"), promotion ? promotion->dateEffet : aujourdhui(), true)
                    << champTexte(QStringLiteral("s"), QStringLiteral("Nouveau salaire"),
                                  promotion && promotion->nouveauSalaire ? std::optional<QString>(texteDecimal(*promotion->nouveauSalaire)) : std::nullopt)
                    << champTexte(QStringLiteral("c"), QStringLiteral("Commentaire"), promotion ? promotion->commentaire : std::nullopt);

@@ -1,6 +1,7 @@
 #include "hr/ecrans/onglets/onglet_sanctions.h"
 
 #include "kit/composants/dialogue_saisie.h"
+#include "core/valeurs/formats_affichage.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -43,7 +44,7 @@ QWidget* OngletSanctions::construireContenu()
                 sous << QStringLiteral("décidée par ") + *s.deciseurNom;
             return ligneReglage(nullptr,
                                 s.employeNom + QStringLiteral(" — ") + s.typeLibelle.value_or(QStringLiteral("—")) + QStringLiteral(" (")
-                                    + s.date + u')',
+                                    + formaterMoment(s.date) + u')',
                                 joindrePoints(sous),
                                 {boutonLigne(iconeKit(IconeKit::Modifier), QStringLiteral("Modifier"), gerer, [this, s] { ouvrirFormulaire(s); }),
                                  boutonConfirme(iconeSuppression(), QStringLiteral("Supprimer"), supprimer, [this, id = s.id] {
@@ -71,7 +72,7 @@ void OngletSanctions::ouvrirFormulaire(const std::optional<SanctionRh>& sanction
             if (!sanction)
                 champs << champChoix(QStringLiteral("e"), QStringLiteral("Employé"), l.employes, std::nullopt, true);
             champs << champChoix(QStringLiteral("t"), QStringLiteral("Type de sanction"), l.types, sanction ? sanction->typeId : std::nullopt, true)
-                   << champTexte(QStringLiteral("d"), QStringLiteral("Date (AAAA-MM-JJ)"), sanction ? sanction->date : aujourdhui(), true)
+                   << champDate(QStringLiteral("d"), QStringLiteral("Date"), sanction ? sanction->date : aujourdhui(), true)
                    << champTexte(QStringLiteral("j"), QStringLiteral("Durée (jours)"),
                                  sanction && sanction->dureeJours ? std::optional<QString>(QString::number(*sanction->dureeJours)) : std::nullopt)
                    << champTexte(QStringLiteral("m"), QStringLiteral("Motif"), sanction ? sanction->motif : std::nullopt, false, 3);

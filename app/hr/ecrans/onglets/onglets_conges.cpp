@@ -1,5 +1,6 @@
 #include "hr/ecrans/onglets/onglets_conges.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/langue/traduction.h"
 #include "hr/services/outils_rh.h"
@@ -63,7 +64,7 @@ QWidget* OngletDemandesConge::construireContenu()
         int(liste_.size()),
         [=, this](int i) -> QWidget* {
             const DemandeConge d = liste_.at(i);
-            QStringList sous{d.dateDebut + QStringLiteral(" → ") + d.dateFin, libelleStatutDemande(d.statut)};
+            QStringList sous{formaterMoment(d.dateDebut) + QStringLiteral(" → ") + formaterMoment(d.dateFin), libelleStatutDemande(d.statut)};
             if (d.motif && !d.motif->isEmpty())
                 sous << *d.motif;
             if (d.commentaireValidation && !d.commentaireValidation->isEmpty())
@@ -101,8 +102,8 @@ void OngletDemandesConge::ouvrirNouvelleDemande()
             formulaire(QStringLiteral("Nouvelle demande de congé"),
                        {champChoix(QStringLiteral("e"), QStringLiteral("Employé"), l.employes, std::nullopt, true),
                         champChoix(QStringLiteral("t"), QStringLiteral("Type de congé"), l.types, std::nullopt, true),
-                        champTexte(QStringLiteral("d"), QStringLiteral("Du (AAAA-MM-JJ)"), std::nullopt, true),
-                        champTexte(QStringLiteral("f"), QStringLiteral("Au (AAAA-MM-JJ)"), std::nullopt, true),
+                        champDate(QStringLiteral("d"), QStringLiteral("Du"), std::nullopt, true),
+                        champDate(QStringLiteral("f"), QStringLiteral("Au"), std::nullopt, true),
                         champTexte(QStringLiteral("j"), QStringLiteral("Nombre de jours"), std::nullopt, true),
                         champTexte(QStringLiteral("m"), QStringLiteral("Motif (obligatoire pour « Autre »)"), std::nullopt, false, 2)},
                        [this](const ValeursFormulaire& v) {
@@ -137,7 +138,7 @@ QWidget* OngletValidationConges::construireContenu()
             QPushButton* valider = bouton(QStringLiteral("Valider"), RoleBouton::Plein, [this, id = e.id] { decider(id, true); });
             auto* refuser = new BoutonContourConfirme(QStringLiteral("Refuser"), [this, id = e.id] { decider(id, false); });
             return ligneReglage(nullptr, titreDemande(e.employe, e.typeConge, e.nombreJours),
-                                e.dateDebut + QStringLiteral(" → ") + e.dateFin + traduire(QStringLiteral(" • niveau ")) + QString::number(e.niveau)
+                                formaterMoment(e.dateDebut) + QStringLiteral(" → ") + formaterMoment(e.dateFin) + traduire(QStringLiteral(" • niveau ")) + QString::number(e.niveau)
                                     + QStringLiteral(" (") + role + u')',
                                 {valider, refuser});
         },

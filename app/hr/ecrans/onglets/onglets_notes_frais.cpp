@@ -1,6 +1,7 @@
 #include "hr/ecrans/onglets/onglets_notes_frais.h"
 
 #include "kit/composants/dialogue_saisie.h"
+#include "core/valeurs/formats_affichage.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/langue/traduction.h"
@@ -41,7 +42,7 @@ QWidget* OngletNotesFrais::construireContenu()
             for (const Ligne& l : n.lignes) {
                 QString t = l.valeur(u"tlib").value_or(QStringLiteral("—"));
                 if (!l.estNul(u"date_depense"))
-                    t += QStringLiteral(" — ") + l.texte(u"date_depense");
+                    t += QStringLiteral(" — ") + formaterMoment(l.texte(u"date_depense"));
                 lignes << t + QStringLiteral(" : ") + formaterMontant(lireDecimal(l.valeur(u"montant")));
             }
             QList<QWidget*> actions;
@@ -57,7 +58,7 @@ QWidget* OngletNotesFrais::construireContenu()
             return ligneReglage(nullptr,
                                 n.employe + QStringLiteral(" — ") + n.titre.value_or(traduire(QStringLiteral("Note de frais"))) + QStringLiteral(" — ")
                                     + formaterMontant(n.montantTotal),
-                                traduire(QStringLiteral("Soumise le ")) + n.dateSoumission + QStringLiteral(" • ")
+                                traduire(QStringLiteral("Soumise le ")) + formaterMoment(n.dateSoumission) + QStringLiteral(" • ")
                                     + traduire(libelleStatutNoteFrais(n.statut)) + u'\n' + traduire(QStringLiteral("Circuit : "))
                                     + etapes.join(QStringLiteral(" → ")) + (lignes.isEmpty() ? QString() : u'\n' + lignes.join(u'\n')),
                                 actions);

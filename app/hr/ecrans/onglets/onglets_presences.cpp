@@ -1,6 +1,7 @@
 #include "hr/ecrans/onglets/onglets_presences.h"
 
 #include "kit/composants/dialogue_saisie.h"
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/langue/traduction.h"
 #include "hr/services/outils_rh.h"
@@ -150,7 +151,7 @@ QWidget* OngletAbsences::construireContenu()
         int(liste_.size()),
         [=, this](int i) -> QWidget* {
             const Absence a = liste_.at(i);
-            QStringList sous{a.dateDebut + QStringLiteral(" → ") + a.dateFin, traduire(libelleStatutAbsence(a.statut)),
+            QStringList sous{formaterMoment(a.dateDebut) + QStringLiteral(" → ") + formaterMoment(a.dateFin), traduire(libelleStatutAbsence(a.statut)),
                              traduire(a.justifiee ? QStringLiteral("justifiée") : QStringLiteral("non justifiée"))};
             QString texte = joindrePoints(sous);
             if (a.montantDeduction)
@@ -198,8 +199,8 @@ void OngletAbsences::ouvrirFormulaire(const std::optional<Absence>& absence)
                 champs << champChoix(QStringLiteral("e"), QStringLiteral("Employé"), l.employes, std::nullopt, true);
             champs << champChoix(QStringLiteral("t"), QStringLiteral("Type d'absence"), l.types,
                                  absence ? std::optional<qint64>(absence->typeAbsenceId) : std::nullopt, true)
-                   << champTexte(QStringLiteral("d"), QStringLiteral("Du (AAAA-MM-JJ)"), absence ? absence->dateDebut : std::optional<QString>(), true)
-                   << champTexte(QStringLiteral("f"), QStringLiteral("Au (AAAA-MM-JJ)"), absence ? absence->dateFin : std::optional<QString>(), true)
+                   << champDate(QStringLiteral("d"), QStringLiteral("Du"), absence ? absence->dateDebut : std::optional<QString>(), true)
+                   << champDate(QStringLiteral("f"), QStringLiteral("Au"), absence ? absence->dateFin : std::optional<QString>(), true)
                    << champTexte(QStringLiteral("j"), QStringLiteral("Justifiée (oui / non)"),
                                  absence && absence->justifiee ? QStringLiteral("oui") : QStringLiteral("non"))
                    << champTexte(QStringLiteral("c"), QStringLiteral("Commentaire"), absence ? absence->commentaire : std::nullopt, false, 2);

@@ -1,5 +1,6 @@
 #include "hr/paie/ecrans/ecran_bulletins.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/valeurs/arrondi.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
@@ -89,7 +90,7 @@ void EcranBulletins::ouvrirPaiementSalaire(const ResumeBulletin& b)
         const QList<ChampFormulaire> champs{
             champTexte(QStringLiteral("m"), QStringLiteral("Mode (") + codes.join(QStringLiteral(" / ")) + u')', QStringLiteral("virement"), true),
             champTexte(QStringLiteral("mt"), QStringLiteral("Montant"), QString::number(qint64(arrondir(b.netAPayer, 0))), true),
-            champTexte(QStringLiteral("d"), QStringLiteral("Date (AAAA-MM-JJ)"), aujourdhui(), true),
+            champDate(QStringLiteral("d"), QStringLiteral("Date"), aujourdhui(), true),
             champTexte(QStringLiteral("r"), QStringLiteral("Référence"))};
         formulaire(QStringLiteral("Paiement du salaire — ") + b.employe, champs, [this, id = b.id](const ValeursFormulaire& v) {
             const QString mode = texteChamp(v, QStringLiteral("m")).trimmed(), date = texteChamp(v, QStringLiteral("d"));
@@ -110,12 +111,12 @@ void EcranBulletins::afficherDetailBulletin(qint64 id)
         dialogue->definirTitre(d.resume.employe + QStringLiteral(" — ") + d.resume.periode);
         auto* corps = new QWidget();
         auto* col = new QVBoxLayout(corps);
-        col->addWidget(new QLabel(traduire(QStringLiteral("Salaire brut : ")) + formaterMontant(d.resume.salaireBrut)));
+        col->addWidget(new QLabel(traduire(QStringLiteral("Salaire brut : ")) + formaterMontantAvecCode(d.resume.salaireBrut)));
         for (const Ligne& l : d.lignes)
             col->addWidget(new QLabel((l.texte(u"sens") == u"retenue" ? QStringLiteral("−") : QStringLiteral("+")) + u' ' + l.texte(u"libelle")
-                                      + QStringLiteral(" : ") + formaterMontant(l.texte(u"montant").toDouble())));
-        col->addWidget(new QLabel(traduire(QStringLiteral("Charges patronales : ")) + formaterMontant(d.resume.montantCnpsEmployeur)));
-        auto* net = new QLabel(traduire(QStringLiteral("NET À PAYER : ")) + formaterMontant(d.resume.netAPayer));
+                                      + QStringLiteral(" : ") + formaterMontantAvecCode(l.texte(u"montant").toDouble())));
+        col->addWidget(new QLabel(traduire(QStringLiteral("Charges patronales : ")) + formaterMontantAvecCode(d.resume.montantCnpsEmployeur)));
+        auto* net = new QLabel(traduire(QStringLiteral("NET À PAYER : ")) + formaterMontantAvecCode(d.resume.netAPayer));
         QFont f = net->font();
         f.setBold(true);
         net->setFont(f);
@@ -125,8 +126,8 @@ void EcranBulletins::afficherDetailBulletin(qint64 id)
             titre->setFont(f);
             col->addWidget(titre);
             for (const Ligne& p : d.paiements) {
-                QString t = p.texte(u"date_paiement") + QStringLiteral(" — ") + p.texte(u"mode") + QStringLiteral(" — ")
-                    + formaterMontant(p.texte(u"montant").toDouble());
+                QString t = formaterMoment(p.texte(u"date_paiement")) + QStringLiteral(" — ") + p.texte(u"mode") + QStringLiteral(" — ")
+                    + formaterMontantAvecCode(p.texte(u"montant").toDouble());
                 if (!p.texte(u"reference").isEmpty())
                     t += QStringLiteral(" (") + p.texte(u"reference") + u')';
                 col->addWidget(new QLabel(t));
@@ -220,7 +221,7 @@ QWidget* EcranBulletins::construireContenu()
     double total = 0;
     for (const ResumeBulletin& b : liste_)
         total += b.netAPayer;
-    auto* net = new QLabel(traduire(QStringLiteral("Net total : ")) + formaterMontant(total));
+    auto* net = new QLabel(traduire(QStringLiteral("Net total : ")) + formaterMontantAvecCode(total));
     net->setObjectName(QStringLiteral("netTotal"));
     QFont f = net->font();
     f.setBold(true);
@@ -250,7 +251,7 @@ QWidget* EcranBulletins::construireContenu()
             imprimerBulletins({b}, traduire(QStringLiteral("Bulletin ")) + b.employe + QStringLiteral(" — ") + b.periode,
                               QStringLiteral("bulletin-") + QString::number(b.employeId) + u'-' + b.periode + QStringLiteral(".pdf"));
         }) << boutonLigne(iconeKit(IconeKit::Oeil), QStringLiteral("Détail"), true, [this, id = b.id] { afficherDetailBulletin(id); });
-        return ligneReglage(case_, b.employe + traduire(QStringLiteral(" — net ")) + formaterMontant(b.netAPayer),
+        return ligneReglage(case_, b.employe + traduire(QStringLiteral(" — net ")) + formaterMontantAvecCode(b.netAPayer),
                             traduire(QStringLiteral("Brut ")) + formaterMontant(b.salaireBrut) + traduire(QStringLiteral(" • ITS ")) + formaterMontant(b.montantIts)
                                 + traduire(QStringLiteral(" • cotisations ")) + formaterMontant(b.montantCnpsEmploye)
                                 + traduire(QStringLiteral(" • autres retenues ")) + formaterMontant(b.totalAutresRetenues) + QStringLiteral(" • ")

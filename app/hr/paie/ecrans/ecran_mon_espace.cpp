@@ -1,5 +1,6 @@
 #include "hr/paie/ecrans/ecran_mon_espace.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/erreur_metier.h"
@@ -96,10 +97,10 @@ QWidget* EcranMonEspace::construireContenu()
         soldes << l.texte(u"annee") + QStringLiteral(" — ") + l.texte(u"type_libelle") + traduire(QStringLiteral(" : restant ")) + l.texte(u"solde_restant")
                       + QStringLiteral(" / ") + l.texte(u"solde_initial");
     for (const Ligne& l : d.demandesConge)
-        demandes << l.texte(u"type_libelle") + u' ' + l.texte(u"date_debut") + QStringLiteral(" → ") + l.texte(u"date_fin") + QStringLiteral(" (")
+        demandes << l.texte(u"type_libelle") + u' ' + formaterMoment(l.texte(u"date_debut")) + QStringLiteral(" → ") + formaterMoment(l.texte(u"date_fin")) + QStringLiteral(" (")
                         + l.texte(u"nombre_jours") + QStringLiteral(" j) — ") + traduire(libelleStatutDemandeConge(l.texte(u"statut")));
     for (const Ligne& l : d.absences)
-        absences << l.texte(u"type_libelle") + u' ' + l.texte(u"date_debut") + QStringLiteral(" → ") + l.texte(u"date_fin") + QStringLiteral(" — ")
+        absences << l.texte(u"type_libelle") + u' ' + formaterMoment(l.texte(u"date_debut")) + QStringLiteral(" → ") + formaterMoment(l.texte(u"date_fin")) + QStringLiteral(" — ")
                         + traduire(libelleStatutAbsence(l.texte(u"statut")));
     carteTextes(QStringLiteral("Soldes de congé"), soldes);
     carteTextes(QStringLiteral("Mes demandes de congé"), demandes);
@@ -162,8 +163,8 @@ void EcranMonEspace::demanderConge()
         return types;
     }, [this, employe](QList<PaireIdLibelle> types) {
         QList<ChampFormulaire> champs{champChoix(QStringLiteral("t"), QStringLiteral("Type de congé"), types, std::nullopt, true),
-                                      champTexte(QStringLiteral("d"), QStringLiteral("Du (AAAA-MM-JJ)"), std::nullopt, true),
-                                      champTexte(QStringLiteral("f"), QStringLiteral("Au (AAAA-MM-JJ)"), std::nullopt, true),
+                                      champDate(QStringLiteral("d"), QStringLiteral("Du"), std::nullopt, true),
+                                      champDate(QStringLiteral("f"), QStringLiteral("Au"), std::nullopt, true),
                                       champTexte(QStringLiteral("n"), QStringLiteral("Nombre de jours"), std::nullopt, true)};
         ChampFormulaire motif = champTexte(QStringLiteral("m"), QStringLiteral("Motif (obligatoire pour « Autre »)"));
         motif.lignes = 2;
@@ -196,8 +197,8 @@ void EcranMonEspace::declarerAbsence()
         commentaire.lignes = 2;
         formulaire(QStringLiteral("Déclarer une absence"),
                    {champChoix(QStringLiteral("t"), QStringLiteral("Type d'absence"), types, std::nullopt, true),
-                    champTexte(QStringLiteral("d"), QStringLiteral("Du (AAAA-MM-JJ)"), std::nullopt, true),
-                    champTexte(QStringLiteral("f"), QStringLiteral("Au (AAAA-MM-JJ)"), std::nullopt, true), commentaire},
+                    champDate(QStringLiteral("d"), QStringLiteral("Du"), std::nullopt, true),
+                    champDate(QStringLiteral("f"), QStringLiteral("Au"), std::nullopt, true), commentaire},
                    [this, employe](const ValeursFormulaire& v) {
                        const std::optional<qint64> type = idChamp(v, QStringLiteral("t"));
                        const QString debut = texteChamp(v, QStringLiteral("d")), fin = texteChamp(v, QStringLiteral("f")),

@@ -1,5 +1,6 @@
 #include "hr/paie/ecrans/ecrans_declarations.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/langue/traduction.h"
@@ -167,7 +168,7 @@ QWidget* EcranHistoriqueDeclarations::construireContenu()
     col->addWidget(carteListe(int(liste_.size()), [=, this](int i) -> QWidget* {
         const DeclarationSociale d = liste_.at(i);
         QString sous = traduire(QStringLiteral("Salarial ")) + formaterMontant(d.montantSalarial) + traduire(QStringLiteral(" • patronal "))
-            + formaterMontant(d.montantPatronal) + traduire(QStringLiteral(" • déclarée le ")) + d.dateDeclaration;
+            + formaterMontant(d.montantPatronal) + traduire(QStringLiteral(" • déclarée le ")) + formaterMoment(d.dateDeclaration);
         if (d.nomUtilisateur)
             sous += traduire(QStringLiteral(" par ")) + *d.nomUtilisateur;
         if (d.statut == u"paye") {

@@ -216,7 +216,8 @@ void EcranTableReferentielPaie::ouvrirFormulaireLigneReferentiel(const std::opti
         std::optional<QString> initial = ligne ? ligne->valeur(c.cle) : std::nullopt;
         if (c.type == TypeChamp::booleen)
             initial = (ligne ? ligne->texte(c.cle) == u"1" : c.defaut == 1.0) ? QStringLiteral("oui") : QStringLiteral("non");
-        champs << champTexte(c.cle, c.libelle, initial, c.requis);
+        champs << (c.type == TypeChamp::date ? champDate(c.cle, c.libelle, initial, c.requis)
+                                             : champTexte(c.cle, c.libelle, initial, c.requis));
     }
     if (table_.exemptions) {
         QStringList regimes;

@@ -1,5 +1,6 @@
 #include "till/journees/ecrans/dialogue_detail_session.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/erreur_metier.h"
@@ -12,6 +13,7 @@
 #include "kit/composants/style_application.h"
 #include "till/journees/ecrans/dialogue_corrections_cloture.h"
 #include "till/journees/ecrans/lecture_ecran.h"
+#include "till/journees/services/service_sessions_caisse.h"
 
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -114,7 +116,7 @@ void DialogueDetailSession::afficher()
     const SessionBrouillard& s = *session_;
     const SyntheseCaisseSession& y = s.synthese;
     setWindowTitle(traduire(QStringLiteral("Session ")) + s.numero.value_or(u'#' + QString::number(s.id)) + QStringLiteral(" — ")
-                   + s.vendeur.value_or(QString()) + QStringLiteral(" (") + s.statut.value_or(QString()) + u')');
+                   + s.vendeur.value_or(QString()) + QStringLiteral(" (") + traduire(libelleStatutCaisse(s.statut.value_or(QString()))) + u')');
 
     auto* gauche = new QWidget;
     gauche->setObjectName(QStringLiteral("chiffres"));
@@ -196,7 +198,7 @@ void DialogueDetailSession::afficher()
         h->addWidget(icone);
         auto* textes = new QVBoxLayout;
         auto* titre = new QLabel(traduire(m.libelle) + u' ' + m.reference + QStringLiteral("  —  ") + m.tiers);
-        auto* sous = new QLabel(m.date.value_or(QString()) + QStringLiteral("  •  ") + m.mode + QStringLiteral("  •  ") + m.utilisateur);
+        auto* sous = new QLabel(formaterMoment(m.date.value_or(QString())) + QStringLiteral("  •  ") + m.mode + QStringLiteral("  •  ") + m.utilisateur);
         definirRoleTexte(sous, "secondaire");
         textes->addWidget(titre);
         textes->addWidget(sous);

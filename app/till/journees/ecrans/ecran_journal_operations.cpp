@@ -1,5 +1,6 @@
 #include "till/journees/ecrans/ecran_journal_operations.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/erreur_metier.h"
@@ -9,7 +10,8 @@
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/listes_cartes.h"
 #include "till/journees/services/filtre_periode.h"
 
 #include <QComboBox>
@@ -219,7 +221,7 @@ void EcranJournalOperations::afficher()
             h->addWidget(icone);
             auto* textes = new QVBoxLayout;
             textes->addWidget(new QLabel(traduire(m.libelle) + u' ' + m.reference + QStringLiteral("  —  ") + m.tiers));
-            auto* sous = new QLabel(m.date.value_or(QString()) + QStringLiteral("  •  ") + m.mode + QStringLiteral("  •  ") + m.utilisateur);
+            auto* sous = new QLabel(formaterMoment(m.date.value_or(QString())) + QStringLiteral("  •  ") + m.mode + QStringLiteral("  •  ") + m.utilisateur);
             definirRoleTexte(sous, "secondaire");
             textes->addWidget(sous);
             h->addLayout(textes, 1);

@@ -1,6 +1,7 @@
 #include "till/journees/ecrans/ecran_versements.h"
 
 #include "kit/composants/dialogue_saisie.h"
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/erreur_metier.h"
@@ -13,7 +14,8 @@
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/listes_cartes.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -135,7 +137,7 @@ void EcranVersements::charger()
 
 void EcranVersements::afficher()
 {
-    periode_->setText(du_.isEmpty() || au_.isEmpty() ? traduire(QStringLiteral("Toutes les périodes")) : du_ + QStringLiteral(" → ") + au_);
+    periode_->setText(du_.isEmpty() || au_.isEmpty() ? traduire(QStringLiteral("Toutes les périodes")) : formaterMoment(du_) + QStringLiteral(" → ") + formaterMoment(au_));
     retirer_->setVisible(!du_.isEmpty() && !au_.isEmpty());
     const int pages = nombrePages(total_);
     pied_->setText(QString::number(total_) + traduire(QStringLiteral(" versement(s)  •  page ")) + QString::number(page_ + 1) + u'/'
@@ -264,7 +266,7 @@ void EcranVersements::ouvrirFormulaire(const Formulaire& f)
     form->addRow(traduire(QStringLiteral("Montant versé (FCFA) *")).replace(QStringLiteral("FCFA"), ContexteDevises::instance().codeBase()),
                  montant);
     auto date = std::make_shared<QString>(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
-    auto* boutonDate = new QPushButton(iconeKit(IconeKit::Calendrier), traduire(QStringLiteral("Date : ")) + *date);
+    auto* boutonDate = new QPushButton(iconeKit(IconeKit::Calendrier), traduire(QStringLiteral("Date : ")) + formaterMoment(*date));
     boutonDate->setObjectName(QStringLiteral("date"));
     definirRoleBouton(boutonDate, RoleBouton::Contour);
     connect(boutonDate, &QPushButton::clicked, dialogue, [dialogue, boutonDate, date] {
@@ -273,7 +275,7 @@ void EcranVersements::ouvrirFormulaire(const Formulaire& f)
             d = QDateTime::currentDateTime();
         choisirJour(dialogue, traduire(QStringLiteral("Date")), d.date(), [boutonDate, date, d](const QDate& jour) {
             *date = QDateTime(jour, d.time()).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-            boutonDate->setText(traduire(QStringLiteral("Date : ")) + *date);
+            boutonDate->setText(traduire(QStringLiteral("Date : ")) + formaterMoment(*date));
         });
     });
     form->addRow(boutonDate);
