@@ -203,8 +203,10 @@ TEST_F(EcranSauvegardesTest, SauvegardeListeeRestaurationConfirmeeAvecSauvegarde
     EXPECT_EQ(ecran_->fichiers().size(), avantRetouche); // nothing ran, no safety dump
     capturer(question, QStringLiteral("dialogue_empreinte"));
     cliquer(question->findChild<QPushButton*>(QStringLiteral("confirmer")));
-    ASSERT_TRUE(attendreToast(QStringLiteral("Restauration réussie. Sauvegarde de sécurité : backup_"), 90000));
-    ASSERT_TRUE(attendreLibre());
+    // The first restore's toast may still show: this one has ended when the page is free and its safety dump listed.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ecran_->estOccupe(); }, 90000));
+    ASSERT_TRUE(attendreToast(QStringLiteral("Restauration réussie. Sauvegarde de sécurité : backup_")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return int(ecran_->fichiers().size()) == avantRetouche + 1; }, 15000));
 
     // The database password is shown nowhere.
     const QString motDePasse = parametresBase().password;
