@@ -31,7 +31,10 @@ fi
 # Only the programs of the tests that run (and the assets they read).
 cibles=()
 if [ "$genre" = thread ]; then
-  mapfile -t cibles < <(ctest --test-dir "$build" -N "${selection[@]}" | sed -n 's/^ *Test *#[0-9]*: \(test_[A-Za-z0-9_]*\)$/\1/p')
+  # A test may run another test's program (the first-day walk under Xvfb): only names that are targets.
+  mapfile -t programmes < <(ninja -C "$build" -t targets all | sed -n 's/^\(test_[A-Za-z0-9_]*\): .*/\1/p' | sort -u)
+  mapfile -t cibles < <(ctest --test-dir "$build" -N "${selection[@]}" | sed -n 's/^ *Test *#[0-9]*: \(test_[A-Za-z0-9_]*\)$/\1/p' \
+    | sort -u | comm -12 - <(printf '%s\n' "${programmes[@]}"))
   cibles=(--target assets_data "${cibles[@]}")
 fi
 cmake --build "$build" -j "${CORVELLE_JOBS:-8}" "${cibles[@]}"
