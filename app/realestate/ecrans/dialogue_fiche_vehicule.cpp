@@ -158,7 +158,7 @@ void DialogueFicheVehicule::afficher()
         delete item->widget();
         delete item;
     }
-    QString tete = v[u"bstatut"] + QStringLiteral(" • ") + v[u"kilometrage"] + QStringLiteral(" km • ") + v[u"carburant"] + u' '
+    QString tete = traduire(libelleValeur(statutsBien(), v[u"bstatut"])) + QStringLiteral(" • ") + v[u"kilometrage"] + QStringLiteral(" km • ") + v[u"carburant"] + u' '
         + v[u"transmission"] + QStringLiteral(" • ") + v[u"couleur"];
     if (!v[u"cnom"].trimmed().isEmpty())
         tete += QStringLiteral(" • chauffeur ") + v[u"cnom"].trimmed();

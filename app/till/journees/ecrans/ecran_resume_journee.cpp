@@ -7,6 +7,7 @@
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
 #include "kit/composants/onglet_parametres.h"
+#include "kit/libelles_paiement.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -168,7 +169,7 @@ void EcranResumeJournee::afficher()
         if (i.repartition.isEmpty())
             rl->addWidget(new QLabel(traduire(QStringLiteral("Aucune vente."))));
         for (const RepartitionMode& r : i.repartition)
-            rl->addWidget(new QLabel(r.mode + QStringLiteral(" : ") + formaterMontant(r.montant) + QStringLiteral("  (")
+            rl->addWidget(new QLabel(libelleModePaiement(r.mode) + QStringLiteral(" : ") + formaterMontant(r.montant) + QStringLiteral("  (")
                                      + QString::number(r.nombre) + traduire(QStringLiteral(" vente(s))"))));
         v->addWidget(carte(rep));
 
