@@ -334,7 +334,7 @@ void DialogueFicheVehicule::declarerIncident()
         [this](const QList<PaireIdLibelle>& chauffeurs) {
             const auto r = ouvrirFormulaire(
                 this, QStringLiteral("Déclarer un incident"),
-                {champChoix("ch", "Chauffeur", versOptions(chauffeurs)), champDate("d", "Date (vide = maintenant)"),
+                {champChoix("ch", "Chauffeur", versOptions(chauffeurs)), champDateHeure("d", "Date (vide = maintenant)"),
                  champTexte("l", "Lieu"), champTexte("de", "Description", {}, true, 3), champTexte("do", "Dommages"),
                  champNombre("c", "Coût de réparation", NatureChamp::Decimal)},
                 [s = service_, id = id_](const ValeursFormulaire& v) mutable {
@@ -358,7 +358,7 @@ void DialogueFicheVehicule::ajouterEssai()
             const auto r = ouvrirFormulaire(
                 this, QStringLiteral("Nouvel essai"),
                 {champChoix("c", "Client", versOptions(l.clients), {}, true), champChoix("ch", "Chauffeur", versOptions(l.chauffeurs)),
-                 champDate("d", "Date (vide = maintenant)"), champNombre("k", "Km de départ", NatureChamp::Entier, km),
+                 champDateHeure("d", "Date (vide = maintenant)"), champNombre("k", "Km de départ", NatureChamp::Entier, km),
                  champTexte("o", "Observations")},
                 [s = service_, id = id_](const ValeursFormulaire& v) mutable {
                     return s.creerEssai(id, valeurId(v, "c"), valeurId(v, "ch"), valeurTexte(v, "d"), entierSaisiOuNull(valeurTexte(v, "k")),
