@@ -20,6 +20,9 @@ extern "C" QWidget* corvelle_vue_racine(CanauxNatifs* canaux, int /*argc*/, char
     if (auto* application = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         appliquerStyleApplication(*application);
         application->setProperty("couleurErreur", couleurErreur());
+        // Closing the window ends the program: the login's journal row gets its end too.
+        QObject::connect(application, &QCoreApplication::aboutToQuit, application,
+                         [] { EtatSession::instance().fermerJournalEtAttendre(); });
     }
 
     // The window-management plugin prepares the window; any failure is ignored.

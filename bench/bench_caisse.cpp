@@ -240,6 +240,15 @@ void BM_validationVente10LignesReseau(benchmark::State& etat)
 }
 BENCHMARK(BM_validationVente10LignesReseau)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
+// One statement through the relay: what a round trip costs on this machine as it is loaded now.
+void BM_allerRetourReseau(benchmark::State& etat)
+{
+    BaseDonnees& lente = Fixture::instance().lente();
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(lente.requete(QStringLiteral("SELECT 1 AS u")));
+}
+BENCHMARK(BM_allerRetourReseau)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -249,7 +258,8 @@ int main(int argc, char** argv)
     RapportRejeu rapport({{"BM_scanCodeBarre", "Scan d'un code-barres", 15},
                           {"BM_validationVente10Lignes", "Validation d'une vente de 10 lignes", 60},
                           {"BM_scanCodeBarreReseau", "Scan d'un code-barres, 0,5 ms de réseau", 20},
-                          {"BM_validationVente10LignesReseau", "Validation de 10 lignes, 0,5 ms de réseau", 60}});
+                          {"BM_validationVente10LignesReseau", "Validation de 10 lignes, 0,5 ms de réseau", 60},
+                          {"BM_allerRetourReseau", "Un aller-retour par le relais (SELECT 1)", 0}});
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
     return 0;

@@ -1,8 +1,9 @@
 // The dashboards on the till engine's data set: 100,000 products and
 // 1,000,000 validated sales of the last year, one line each, with cancelled
 // and credit sales, open and closed sessions, batches, an inventory, objectives
-// and budgets. Target: the home dashboard's three loads started together, as
-// the screen starts them, to the last result, <= 300 ms.
+// and budgets. Targets: the home dashboard's three loads started together, as
+// the screen starts them, to the last result, <= 300 ms; the decision
+// dashboard <= 500 ms.
 #include "base_bench.h"
 #include "core/session/etat_session.h"
 #include "dashboards/services/service_recommandations.h"
@@ -112,7 +113,7 @@ int main(int argc, char** argv)
                            {"BM_donnees", "Chiffres du tableau de bord", 300},
                            {"BM_alertesStock", "Alertes de stock", 300},
                            {"BM_recommandations", "Recommandations", 300},
-                           {"BM_decisionnel", "Tableau de bord décisionnel", 0}});
+                           {"BM_decisionnel", "Tableau de bord décisionnel", 500}});
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
     return 0;

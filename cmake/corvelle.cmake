@@ -7,6 +7,9 @@ function(corvelle_module nom)
   target_include_directories(module_${nom} PUBLIC "${PROJECT_SOURCE_DIR}/app")
   target_link_libraries(module_${nom} PUBLIC ${M_DEPENDS})
   target_compile_definitions(module_${nom} PRIVATE QT_NO_KEYWORDS)
+  corvelle_module_accelere(module_${nom})
+  # moc reads only the module's own headers: it need not wait for the modules below to be built.
+  set_target_properties(module_${nom} PROPERTIES AUTOGEN_ORIGIN_DEPENDS OFF)
   set_property(GLOBAL APPEND PROPERTY CORVELLE_MODULES module_${nom})
 endfunction()
 

@@ -2,24 +2,33 @@
 # Installs, with apt-get, the Debian 12 packages that are missing. Idempotent.
 set -euo pipefail
 
-PAQUETS=(
+# What building and running the program needs (scripts/demarrer.sh: --programme)...
+PAQUETS_PROGRAMME=(
   cmake ninja-build ccache g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-httpserver-dev qt6-websockets-dev
   qt6-pdf-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n libqt6opengl6-dev
   qtkeychain-qt6-dev libzint-dev libzip-dev libmariadb-dev libcrypt-dev
   mariadb-server mariadb-client
-  libgtest-dev libgmock-dev libbenchmark-dev ledger
   fonts-roboto-unhinted
   fonts-noto-color-emoji
+  libxkbcommon-dev libgl-dev
+)
+# ...and what the tests, the benchmarks and the Windows cross-build add.
+PAQUETS_TESTS=(
+  libgtest-dev libgmock-dev libbenchmark-dev ledger
   g++-mingw-w64-x86-64 wine64
-  qpdf poppler-utils zbar-tools xvfb xauth libxkbcommon-dev libxcb1-dev libgl-dev
+  qpdf poppler-utils zbar-tools xvfb xauth libxcb1-dev
   libxml2-utils galera-4 rsync iproute2
 )
+PAQUETS=("${PAQUETS_PROGRAMME[@]}" "${PAQUETS_TESTS[@]}")
 
-# --liste prints the packages, one a line (read by verifier-dependances.sh).
+# --liste prints every package, one a line (read by verifier-dependances.sh).
 if [ "${1:-}" = --liste ]; then
   printf '%s\n' "${PAQUETS[@]}"
   exit 0
+fi
+if [ "${1:-}" = --programme ]; then
+  PAQUETS=("${PAQUETS_PROGRAMME[@]}")
 fi
 
 manquants=()

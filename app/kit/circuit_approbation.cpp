@@ -114,13 +114,13 @@ QList<EtapeApprobation> listerEtapesADecider(BaseDonnees& base, const Descriptio
         const Lignes employe = cx.executer(QStringLiteral("SELECT id FROM rh_employes WHERE user_id = :u AND deleted_at IS NULL LIMIT 1"),
                                            {{"u", userId}})
                                    .lignes;
-        const std::optional<qint64> idEmploye =
-            employe.isEmpty() ? std::nullopt : std::optional<qint64>(lireEntier(employe.first().valeur(u"id")));
+        // 0: the user is no employee (ids start at 1).
+        const qint64 idEmploye = employe.isEmpty() ? 0 : lireEntier(employe.first().valeur(u"id"));
         QList<EtapeApprobation> etapes;
         for (const Ligne& l : cx.executer(sql, {{"t", d.typeApprobable}}).lignes) {
             const std::optional<QString> role = l.valeur(u"role_attendu");
             const bool permis = role == roleResponsable && !d.responsableParDroit
-                ? (idEmploye && !l.estNul(u"chef") && lireEntier(l.valeur(u"chef")) == *idEmploye)
+                ? (idEmploye > 0 && !l.estNul(u"chef") && lireEntier(l.valeur(u"chef")) == idEmploye)
                 : droitPourRole(d, role, droit);
             if (!permis)
                 continue;

@@ -2,6 +2,7 @@
 
 #include "accounting/services/service_exercices.h"
 #include "accounting/services/service_indicateurs_comptables.h"
+#include "core/langue/traduction.h"
 #include "core/donnees/nombre_saisi.h"
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
@@ -207,6 +208,8 @@ double ServiceBudgets::calculerRealise(const Ligne& b)
                                                        entierOpt(b, u"semestre"), entierOpt(b, u"semaine")));
     if (b.estNul(u"plan_comptable_id")) {
         const QString type = b.texte(u"type");
+        if (type == QLatin1String("ventes") && totauxJoursVentes_)
+            return sommer(QStringLiteral("SELECT SUM(montant) AS t FROM ventes_totaux_jours WHERE ") + entreJours(QStringLiteral("jour")), p);
         if (type == QLatin1String("ventes"))
             return sommer(QStringLiteral("SELECT SUM(totalVente) AS t FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL AND ")
                               + entreJours(QStringLiteral("dateValidation")), p);
@@ -304,9 +307,11 @@ QList<std::pair<QString, QString>> ServiceBudgets::listerTypes()
             cle = cle.mid(12);
         types.append({cle, l.texte(u"valeur")});
     }
+    // The built-in types, unlike the stored ones, are texts of the interface.
     if (types.isEmpty())
-        types = {{"ventes", "Ventes"}, {"achats", "Achats"}, {"charges", "Charges"}, {"investissement", "Investissement"},
-                 {"tresorerie", "Trésorerie"}};
+        for (const auto& [cle, libelle] : {std::pair{"ventes", "Ventes"}, {"achats", "Achats"}, {"charges", "Charges"},
+                                           {"investissement", "Investissement"}, {"tresorerie", "Trésorerie"}})
+            types.append({QString::fromLatin1(cle), traduire(QString::fromUtf8(libelle))});
     return types;
 }
 

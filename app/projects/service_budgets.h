@@ -126,6 +126,9 @@ public:
 
     // The realised amount over the budget's period, from a budgets row.
     double calculerRealise(const Ligne& budget);
+    // Sales budgets then read the day totals the sales triggers keep; for a
+    // caller that checked the triggers are in place.
+    void lireTotauxJoursVentes(bool oui) { totauxJoursVentes_ = oui; }
     PropositionMontant proposerMontant(const QString& methode, int periodes, double taux, const QString& type,
                                        std::optional<qint64> compte, std::optional<qint64> departement,
                                        std::optional<qint64> projet, std::optional<qint64> centre);
@@ -138,4 +141,5 @@ private:
     void ajouterVersion(ConnexionTransaction& cx, qint64 id, const QVariant& commentaire, qint64 userId);
     void verifierReferences(ConnexionTransaction& cx, const SaisieBudget& s);
     BaseDonnees& base_;
+    bool totauxJoursVentes_ = false;
 };

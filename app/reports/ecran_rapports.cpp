@@ -16,6 +16,7 @@
 #include "kit/composants/pages_etat.h"
 #include "kit/recherche_mots.h"
 #include "reports/export_etats_financiers.h"
+#include "kit/composants/style_application.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -412,10 +413,7 @@ void EcranRapports::reconstruireFormulaire()
     }
     auto* titre = new QLabel(traduire(selection_->titre), formulaire_);
     titre->setObjectName(QStringLiteral("titreRapport"));
-    QFont f = titre->font();
-    f.setPointSizeF(f.pointSizeF() * 1.5);
-    f.setBold(true);
-    titre->setFont(f);
+    titre->setFont(policeAgrandie(titre->font(), 1.5, true));
     titre->setWordWrap(true);
     d->addWidget(titre);
 
@@ -507,10 +505,7 @@ void EcranRapports::reconstruireResultat()
     d->setSpacing(8);
     auto* titre = new QLabel(resultat_->titre, zoneResultat_);
     titre->setObjectName(QStringLiteral("titreResultat"));
-    QFont f = titre->font();
-    f.setPointSizeF(f.pointSizeF() * 1.25);
-    f.setBold(true);
-    titre->setFont(f);
+    titre->setFont(policeAgrandie(titre->font(), 1.25, true));
     titre->setWordWrap(true);
     d->addWidget(titre);
     if (resultat_->note && !resultat_->note->isEmpty()) {
@@ -527,9 +522,7 @@ void EcranRapports::reconstruireResultat()
             c->setFixedWidth(230);
             auto* dc = new QVBoxLayout(c);
             auto* l = new QLabel(libelle, c);
-            QFont petite = l->font();
-            petite.setPointSizeF(petite.pointSizeF() * 0.85);
-            l->setFont(petite);
+            l->setFont(policeAgrandie(l->font(), 0.85, l->font().bold()));
             l->setWordWrap(true);
             dc->addWidget(l);
             auto* v = entete(valeur, c);

@@ -1,5 +1,6 @@
 #include "shell/barre_superieure.h"
 
+#include "core/ecrans/gestionnaire_toast.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/langue/langue_interface.h"
 #include "kit/composants/menu_langue.h"
@@ -107,6 +108,7 @@ BarreSuperieure::BarreSuperieure(EcranPrincipal& ecran, CanauxNatifs* canaux, QW
     : QFrame(parent), ecran_(ecran)
 {
     setObjectName(QStringLiteral("barreSuperieure"));
+    setProperty(proprieteBandeauHaut, true);
     setStyleSheet(feuilleBarre());
     setMinimumHeight(hauteur);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);

@@ -18,6 +18,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -168,6 +169,11 @@ void EcranPrincipal::naviguerVers(const QString& cle, const std::optional<QStrin
     cle_ = cle;
     onglet_ = onglet;
     groupeOuvert_ = groupeOuvertPour(cle, onglet);
+    // A page chosen ends the menu search: the whole menu shows again.
+    if (QLineEdit* recherche = champRecherche()) {
+        const QSignalBlocker silence(recherche);
+        recherche->clear();
+    }
     reconstruire();
     // The keyboard goes to the page picked: its first field, else the page's area.
     if (page_) {

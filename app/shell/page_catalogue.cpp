@@ -21,6 +21,7 @@
 #include "projects/ecrans_projets.h"
 #include "restaurant/ecrans/ecran_avoirs_resto.h"
 #include "restaurant/ecrans/ecran_caisse_resto.h"
+#include "settings/ecrans/onglet_precommandes.h"
 #include "restaurant/ecrans/ecran_commandes_clients.h"
 #include "restaurant/ecrans/ecran_commandes_web.h"
 #include "restaurant/ecrans/ecran_compositions.h"
@@ -80,6 +81,7 @@ QWidget* creerCaisseResto(const PageCatalogue&, QWidget* parent)
     OptionsEcranCaisseResto o;
     if (const EcranPrincipal* coquille = EcranPrincipal::de(parent))
         o.stockage = coquille->stockage();
+    o.formulairePrecommandes = [](BaseDonnees& base) -> QWidget* { return new OngletPrecommandes(true, nullptr, base); };
     return new EcranCaisseResto(BaseDonnees::instance(), o, parent);
 }
 

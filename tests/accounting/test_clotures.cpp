@@ -34,6 +34,11 @@ TEST_F(CloturesTest, ChiffresDuMois)
     EXPECT_DOUBLE_EQ(chiffre(f, "resultat_mensuel"), 500);
     EXPECT_DOUBLE_EQ(chiffre(f, "tva_a_payer"), 90);
     EXPECT_DOUBLE_EQ(chiffre(indicateurs.chiffresMois(12, 2024), "chiffre_affaires"), 0);
+    // A period's last day counts to its last second, the next day's midnight does not.
+    EXPECT_DOUBLE_EQ(indicateurs.ventesPeriode("2024-02-01", "2024-02-29"), 1180);
+    EXPECT_DOUBLE_EQ(indicateurs.tvaPeriode("2024-02-01", "2024-02-29").first, 180);
+    EXPECT_DOUBLE_EQ(indicateurs.ventesPeriode("2024-03-01", "2024-03-01"), 50);
+    EXPECT_DOUBLE_EQ(indicateurs.ventesPeriode("2024-03-02", "2024-03-01"), 0);
     // VAT fallbacks: the sale lines when the sales carry none, TTC − HT of the notes without purchase VAT.
     base().executer("DELETE FROM achats");
     base().executer("UPDATE ventes SET tva = NULL");
@@ -70,12 +75,19 @@ TEST_F(CloturesTest, IndicateursDeLExercice)
     EXPECT_DOUBLE_EQ(t.indicateurs.ca, 1100);
     EXPECT_EQ(t.libellesMois.size(), 6);
     EXPECT_DOUBLE_EQ(t.ventesMois.last(), 1100);
+    // The decision dashboard's read of the same figures.
+    const IndicateursComptables seuls = ServiceTableauBordComptable(base()).chargerIndicateurs();
+    EXPECT_DOUBLE_EQ(seuls.ca, t.indicateurs.ca);
+    EXPECT_DOUBLE_EQ(seuls.tresorerie, t.indicateurs.tresorerie);
+    EXPECT_DOUBLE_EQ(seuls.creances, t.indicateurs.creances);
+    EXPECT_DOUBLE_EQ(seuls.marge, t.indicateurs.marge);
     const DonneesTableauBordComptable janvier = ServiceTableauBordComptable(base()).chargerTableauBordComptable(QDate(2026, 1, 15));
-    EXPECT_EQ(janvier.libellesMois, (QStringList{"Août", "Sep", "Oct", "Nov", "Déc", "Jan"}));
+    EXPECT_EQ(janvier.libellesMois, (QStringList{"Août", "Sept.", "Oct.", "Nov.", "Déc.", "Janv."}));
     base().executer("DELETE FROM exercices_comptables");
     const DonneesTableauBordComptable sans = ServiceTableauBordComptable(base()).chargerTableauBordComptable();
     EXPECT_FALSE(sans.libelle);
     EXPECT_DOUBLE_EQ(sans.indicateurs.ca, 0);
+    EXPECT_DOUBLE_EQ(ServiceTableauBordComptable(base()).chargerIndicateurs().ca, 0);
     EXPECT_DOUBLE_EQ(sans.ventesMois.last(), 1100) << "the series is filled without a year";
     EXPECT_TRUE(sans.dernieresEcritures.isEmpty());
     Q_UNUSED(d);

@@ -125,8 +125,9 @@ TEST_F(EcransComptablesTest, PlanComptable)
     auto lecteur = ouvrir<EcranPlanComptable>();
     EXPECT_FALSE(parNom(lecteur.get(), "nouveauCompte")->isEnabled());
     for (QToolButton* b : lecteur->findChildren<QToolButton*>())
-        if (b->toolTip() == "Modifier" || b->toolTip() == "Désactiver" || b->toolTip() == "Supprimer")
+        if (b->toolTip() == "Modifier" || b->toolTip() == "Désactiver" || b->toolTip() == "Supprimer") {
             EXPECT_FALSE(b->isEnabled()) << b->toolTip().toStdString();
+        }
 }
 
 TEST_F(EcransComptablesTest, EcrituresRefuseUnePieceDesequilibree)

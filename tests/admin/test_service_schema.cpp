@@ -206,6 +206,45 @@ TEST_F(ServiceSchemaTest, ReferenceLivreeSurBaseNeuveEtIncomplete)
     EXPECT_EQ(lignes.at(1).texte(u"l"), QStringLiteral("500|1000|152.54"));
 }
 
+// A correction of older rows runs whenever a row still needs it, without a
+// trigger to create (a database synchronised before it shipped, a Galera
+// cluster); the rebuild of what the triggers keep waits for a trigger.
+TEST_F(ServiceSchemaTest, CorrectionTantQuUneLigneLaDemande)
+{
+    const QJsonObject reference = json(R"json({
+      "version": 1,
+      "tables": {"ventes": {"create": "CREATE TABLE `ventes` (`id` INT NOT NULL PRIMARY KEY)", "colonnes": [
+        {"nom": "id", "ddl": "`id` INT NOT NULL", "apres": null},
+        {"nom": "total", "ddl": "`total` INT NULL", "apres": "id"},
+        {"nom": "ttc", "ddl": "`ttc` INT NULL", "apres": "total"}]}},
+      "declencheurs": [],
+      "recalculs": ["DELETE FROM `cumuls_inexistants`", "UPDATE `ventes` SET total = ttc\n  WHERE total <> ttc"]
+    })json");
+    ServiceSchema s(base_);
+    const auto types = [](const PlanSchema& plan) {
+        QStringList t;
+        for (const auto& m : plan.modifications)
+            t << m.type + u':' + m.libelle;
+        return t;
+    };
+    // Columns still to add: the correction follows them, on no row.
+    PlanSchema plan = s.comparer(reference);
+    EXPECT_EQ(types(plan), (QStringList{"colonne:Ajouter la colonne ventes.total", "colonne:Ajouter la colonne ventes.ttc",
+                                        "recalcul:Corriger les lignes de ventes"}));
+    ResultatSynchronisation r = s.appliquer(plan, p_);
+    ASSERT_TRUE(r.erreurs.isEmpty()) << r.erreurs.join(u'\n').toStdString();
+    EXPECT_TRUE(s.comparer(reference).estAJour());
+
+    base_.executer(QStringLiteral("INSERT INTO ventes (id, total, ttc) VALUES (1, 100, 118), (2, 50, 50)"));
+    plan = s.comparer(reference);
+    EXPECT_EQ(types(plan), QStringList{"recalcul:Corriger les lignes de ventes"});
+    r = s.appliquer(plan, p_);
+    ASSERT_TRUE(r.erreurs.isEmpty()) << r.erreurs.join(u'\n').toStdString();
+    EXPECT_EQ(base_.requete(QStringLiteral("SELECT GROUP_CONCAT(total ORDER BY id) AS t FROM ventes")).first().texte(u"t"),
+              QStringLiteral("118,50"));
+    EXPECT_TRUE(s.comparer(reference).estAJour());
+}
+
 // A database from before the average cost kept its decimals and before
 // movements named their store by id: the cost column is widened with its
 // values kept, the store column added and filled from the store code.

@@ -1,10 +1,12 @@
 #include "core/donnees/async.h"
 
 #include <QCoreApplication>
+#include <QMutex>
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 
@@ -65,6 +67,59 @@ TEST(ExecuterAsync, ReceveurDetruitPendantLeTravail)
         QCoreApplication::processEvents();
         EXPECT_FALSE(rappele) << echoue;
     }
+}
+
+// The work and what it captured die on the worker before the answer runs, so
+// that nothing they release (a text shared with the answer) races with the UI
+// thread; the answer's captures die on the UI thread.
+TEST(ExecuterAsync, CapturesDetruitesAvantLaReponseChacuneSurSonFil)
+{
+    struct Fin {
+        QString qui;
+        QThread* fil;
+        bool apresReponse;
+    };
+    struct Journal {
+        QMutex verrou;
+        QList<Fin> fins;
+        std::atomic<bool> repondu = false;
+    };
+    struct Sonde {
+        QString qui;
+        std::shared_ptr<Journal> journal; // none once moved from: only the live one records
+        Sonde(QString q, std::shared_ptr<Journal> j) : qui(std::move(q)), journal(std::move(j)) {}
+        Sonde(const Sonde&) = default;
+        Sonde(Sonde&&) = default;
+        ~Sonde()
+        {
+            if (!journal)
+                return;
+            if (qui == u"travail")
+                QThread::msleep(100); // an answer sent before this ends would run meanwhile
+            QMutexLocker verrou(&journal->verrou);
+            journal->fins.append({qui, QThread::currentThread(), journal->repondu});
+        }
+    };
+    auto journal = std::make_shared<Journal>();
+    QObject receveur;
+    executerAsync(
+        &receveur, [s = Sonde(QStringLiteral("travail"), journal)] { return 1; },
+        [s = Sonde(QStringLiteral("succes"), journal), journal](int) { journal->repondu = true; },
+        [s = Sonde(QStringLiteral("echec"), journal)](std::exception_ptr) { ADD_FAILURE(); });
+    const auto fins = [&] {
+        QMutexLocker verrou(&journal->verrou);
+        return journal->fins;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fins().size() == 3; }, 5000));
+    for (const Fin& f : fins()) {
+        if (f.qui == u"travail") {
+            EXPECT_NE(f.fil, QThread::currentThread());
+            EXPECT_FALSE(f.apresReponse);
+        } else {
+            EXPECT_EQ(f.fil, QThread::currentThread()) << f.qui.toStdString();
+        }
+    }
+    EXPECT_TRUE(journal->repondu);
 }
 
 } // namespace

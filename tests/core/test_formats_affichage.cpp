@@ -37,6 +37,21 @@ TEST(FormatsAffichage, NombresEtTaillesSelonLaLangue)
     }
 }
 
+// Month names follow the interface language (the closings, the charts).
+TEST(FormatsAffichage, NomsDesMoisSelonLaLangue)
+{
+    struct Cas { int mois; const char* fr; const char* frCourt; const char* en; const char* enCourt; };
+    const Cas cas[] = {{1, "Janvier", "Janv.", "January", "Jan"}, {2, "Février", "Févr.", "February", "Feb"},
+                       {8, "Août", "Août", "August", "Aug"}, {12, "Décembre", "Déc.", "December", "Dec"}};
+    for (const Cas& c : cas) {
+        EXPECT_EQ(nomMois(c.mois), QString::fromUtf8(c.fr));
+        EXPECT_EQ(nomMoisCourt(c.mois), QString::fromUtf8(c.frCourt));
+        Langue en("en");
+        EXPECT_EQ(nomMois(c.mois), QString::fromUtf8(c.en));
+        EXPECT_EQ(nomMoisCourt(c.mois), QString::fromUtf8(c.enCourt));
+    }
+}
+
 TEST(FormatsAffichage, MomentsEtActions)
 {
     EXPECT_EQ(formaterMoment(QStringLiteral("2026-12-26 17:04:05")), QStringLiteral("26/12/2026 17:04"));

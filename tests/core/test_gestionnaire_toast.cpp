@@ -69,6 +69,31 @@ TEST_F(ToastTest, DoublonsPileDeCinqEtTypes)
     EXPECT_EQ(messages(), (QStringList{"4", "5", "6", "7"}));
 }
 
+// Under the window's top bar, whose buttons stay reachable; a long text wraps
+// on as many lines as it needs.
+TEST_F(ToastTest, SousLaBarreSuperieureTexteLongReplie)
+{
+    auto* barre = new QWidget(&fenetre);
+    barre->setProperty(proprieteBandeauHaut, true);
+    barre->setGeometry(0, 0, fenetre.width(), 64);
+    barre->show();
+    GestionnaireToast& g = GestionnaireToast::instance();
+    g.afficher(ecran, QStringLiteral("Court."), TypeToast::succes);
+    QCoreApplication::processEvents();
+    QWidget* pile = fenetre.findChild<QWidget*>(QStringLiteral("pileToasts"));
+    ASSERT_TRUE(pile);
+    EXPECT_GE(pile->y(), 64 - 6);
+    const int courte = vues().first()->height();
+    g.toutFermer();
+    g.afficher(ecran, QStringLiteral("La vente est enregistrée, mais la comptabilisation a échoué : aucun exercice comptable "
+                                     "ne couvre la date du jour. Créez-le dans Comptabilité → Exercices, puis relancez."),
+               TypeToast::avertissement);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(vues().size(), 1);
+    EXPECT_GE(vues().first()->height(), courte + 2 * QFontMetrics(vues().first()->font()).height());
+    delete barre;
+}
+
 TEST_F(ToastTest, DureesEtSurvol)
 {
     GestionnaireToast& g = GestionnaireToast::instance();

@@ -477,17 +477,20 @@ TEST_F(EcransTableauxBordTest, GraphiquesSurvolEtCaptures)
     const auto lignes = chart->series();
     auto* survol = qobject_cast<QLineSeries*>(lignes.last());
     ASSERT_NE(survol, nullptr);
-    const QPointF cible = chart->mapToPosition(survol->at(10), survol);
-    const QPoint ecranPt = mensuel->vue()->mapFromScene(cible);
-    QTest::mouseMove(mensuel->vue()->viewport(), ecranPt + QPoint(0, -15));
-    QTest::mouseMove(mensuel->vue()->viewport(), ecranPt);
+    // Aimed again at each try: on a slow run the chart may still be laying out its area.
+    const auto survoler = [&] {
+        const QPoint ecranPt = mensuel->vue()->mapFromScene(chart->mapToPosition(survol->at(10), survol));
+        QTest::mouseMove(mensuel->vue()->viewport(), ecranPt + QPoint(0, -15));
+        QTest::mouseMove(mensuel->vue()->viewport(), ecranPt);
+    };
     QWidget* bulle = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
+        survoler();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible() && w->inherits("QTipLabel"))
                 bulle = w;
         return bulle != nullptr;
-    }, 3000));
+    }, 5000));
     EXPECT_TRUE(ecrans_test::textesVisibles(bulle).join('\n').contains(mensuel->infoBulle(10)) ||
                 qobject_cast<QLabel*>(bulle)->text() == mensuel->infoBulle(10));
     if (!qEnvironmentVariableIsEmpty("CORVELLE_CAPTURES")) {
@@ -613,6 +616,15 @@ TEST(SanteBusiness, ScoresEtNiveaux)
         EXPECT_EQ(scoreSanteBusiness(d), c.score) << c.objectif << " " << c.taux;
         EXPECT_EQ(niveauSanteBusiness(c.score).libelle, c.libelle) << c.score;
     }
+    // No sale over any period: a neutral level without score, whatever the rest says.
+    DonneesTableauBord neuf;
+    neuf.periodes = {{QStringLiteral("Aujourd'hui"), 0, 0, 0}, {QStringLiteral("Cette année"), 0, 0, 0}};
+    EXPECT_EQ(niveauSanteBusiness(neuf).libelle, "Aucune vente");
+    EXPECT_FALSE(niveauSanteBusiness(neuf).note);
+    neuf.periodes.last().montantPrecedent = 1;
+    EXPECT_EQ(niveauSanteBusiness(neuf).libelle, niveauSanteBusiness(scoreSanteBusiness(neuf)).libelle);
+    EXPECT_TRUE(niveauSanteBusiness(neuf).note);
+
     DonneesTableauBord calme;
     calme.periodes.append({QStringLiteral("Aujourd'hui"), 5, 10, 0});
     EXPECT_EQ(suggestionsRapides(calme).size(), 1);
@@ -768,9 +780,9 @@ TEST_F(EcransTableauxBordTest, IconesDesCartesEtTendances)
     ASSERT_NE(lots->chevron(), nullptr);
     EXPECT_DOUBLE_EQ(lots->chevron()->angle(), 90);
     lots->basculer();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return lots->chevron()->angle() == 0; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lots->chevron()->angle() == 0; }, 5000));
     lots->basculer();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return lots->chevron()->angle() == 90; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lots->chevron()->angle() == 90; }, 5000));
 
     // Trend line: icon and colour by the sign of the change.
     const QList<std::tuple<double, QString, QString, QColor>> tendances{

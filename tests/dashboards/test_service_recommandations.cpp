@@ -119,8 +119,9 @@ TEST_P(ServiceRecommandationsTest, InventaireEtProduitsInactifs)
         inserer(QStringLiteral("INSERT INTO inventaires (statut, dateValidation) VALUES ('valide', NOW() - INTERVAL :j DAY)"), {{"j", jours}});
         const QList<Recommandation> r = s.recommanderInventaireAncien();
         EXPECT_EQ(r.size(), priorite ? 1 : 0) << jours;
-        if (priorite)
+        if (priorite) {
             EXPECT_EQ(r.first().message, "Le dernier inventaire validé date de 45 jours. Pensez à en planifier un nouveau.");
+        }
     }
 
     const qint64 p120 = produit(QStringLiteral("Cent vingt"), 2);

@@ -1,5 +1,7 @@
 #include "dashboards/outils_test_tableaux_bord.h"
+#include "dashboards/services/cumuls_ventes.h"
 #include "dashboards/services/service_tableau_decisionnel.h"
+#include "projects/service_budgets.h"
 
 namespace {
 
@@ -34,11 +36,22 @@ TEST_F(ServiceTableauDecisionnelTest, BudgetsDeLAnneeAvecLeurRealise)
     vente(50, QStringLiteral("2025-12-31 23:59:59"));
     vente(900, QStringLiteral("2025-04-02 10:00:00"), QStringLiteral("annulee"));
     vente(900, QStringLiteral("2024-12-31 10:00:00"));
+    vente(900, QStringLiteral("2025-01-01 00:00:00"), QStringLiteral("valide"), true);
+    const qint64 deplacee = vente(900, QStringLiteral("2026-01-01 00:00:00"));
+    base().executer(QStringLiteral("UPDATE ventes SET dateValidation = '2025-06-30 23:59:59' WHERE id = %1").arg(deplacee));
+    ASSERT_TRUE(cumulsVentesTenus(base()));
     const SyntheseBudgets s = ServiceTableauDecisionnel(base()).syntheseBudgetsAnnee(2025);
     EXPECT_EQ(s.anneeCourante, 2025);
     EXPECT_DOUBLE_EQ(s.prevu, 1000);
-    EXPECT_DOUBLE_EQ(s.realise, 850);
-    EXPECT_DOUBLE_EQ(tauxConsommation(s), 85.0);
+    EXPECT_DOUBLE_EQ(s.realise, 1750);
+    EXPECT_DOUBLE_EQ(tauxConsommation(s), 175.0);
+    // The day totals the dashboard reads and the sales themselves agree.
+    ServiceBudgets budgets(base());
+    const Ligne b = base().requete(QStringLiteral("SELECT * FROM budgets WHERE deleted_at IS NULL")).first();
+    for (const bool totaux : {false, true}) {
+        budgets.lireTotauxJoursVentes(totaux);
+        EXPECT_DOUBLE_EQ(budgets.calculerRealise(b), 1750) << totaux;
+    }
 }
 
 TEST_F(ServiceTableauDecisionnelTest, TachesEnRetardLesPlusAnciennesDabord)

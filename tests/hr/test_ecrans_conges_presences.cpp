@@ -197,8 +197,9 @@ TEST_F(EcransCongesTest, OngletsSelonLesDroits)
         ASSERT_TRUE(attendre(*o)) << c.nom.toStdString();
         for (const QString& t : c.controles) {
             QAbstractButton* bouton = trouver(o.get(), t);
-            if (bouton)
+            if (bouton) {
                 EXPECT_FALSE(bouton->isEnabled()) << c.nom.toStdString() << " : " << t.toStdString();
+            }
         }
     }
     // A hostile name in the expiry watch stays text.

@@ -204,7 +204,7 @@ TEST_F(CongesTest, ResponsableEtSuperAdmin)
     EXPECT_TRUE(service.listerEtapesAValider().isEmpty());
     EXPECT_EQ(refus([&] { service.deciderEtape(premiereEtape(d), true, {}); }), QStringLiteral("Cette demande de congé n'est plus en attente."));
     EXPECT_EQ(solde(2025), QStringLiteral("20.00/0.00/20.00"));
-    for (const QString& statut : {"annulee"})
+    for (const QString statut : {"annulee"})
         EXPECT_EQ(refus([&] { service.annulerDemande(d); }), QStringLiteral("Seule une demande en attente peut être annulée.")) << statut.toStdString();
     EXPECT_EQ(refus([&] { service.annulerDemande(999999); }), QStringLiteral("Demande introuvable."));
     EXPECT_EQ(refus([&] { service.deciderEtape(999999, true, {}); }), QStringLiteral("Étape introuvable."));

@@ -133,8 +133,9 @@ TEST_F(NotesFraisTest, CircuitConfigureEtCourse)
     });
     const QString st = statut(n);
     EXPECT_TRUE(st == "validee" || st.isEmpty()) << st.toStdString();
-    if (st.isEmpty())
+    if (st.isEmpty()) {
         EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM rh_approbations WHERE approbable_id = :i"), {{"i", n}}), "0");
+    }
 }
 
 } // namespace

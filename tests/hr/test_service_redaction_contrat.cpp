@@ -115,8 +115,9 @@ TEST_F(RedactionTest, ValeursDUnContrat)
     EXPECT_EQ(v.size(), 20);
     EXPECT_EQ(v.value("{{DATE_FIN}}"), QStringLiteral("durée indéterminée"));
     EXPECT_EQ(v.value("{{PRIME}}"), QStringLiteral("-"));
-    if (valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM magasins")) != "0")
+    if (valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM magasins")) != "0") {
         EXPECT_EQ(v.value("{{SALAIRE}}"), QStringLiteral("350,000.00 FCFA"));
+    }
     EXPECT_TRUE(v.value("{{SALAIRE}}").startsWith(QStringLiteral("350,000.00 ")));
     EXPECT_EQ(v.value("{{PERIODE_ESSAI}}"), QStringLiteral("3 mois"));
     EXPECT_EQ(v.value("{{EMPLOYE_DATE_NAISSANCE}}"), QStringLiteral("07/05/1990"));
@@ -232,8 +233,9 @@ TEST_F(DocumentsContratTest, SignatureContreModification)
     const QString etat = colonne("CONCAT(signature_electronique_statut, '/', clauses)");
     // Either signed then invalidated by the edit, or the signature refused after the edit: never a signed changed text.
     EXPECT_TRUE(etat == QStringLiteral("genere/Texte changé")) << etat.toStdString();
-    if (!r.at(0).isEmpty())
+    if (!r.at(0).isEmpty()) {
         EXPECT_EQ(r.at(0), QStringLiteral("Le contrat a été modifié : relisez-le avant de signer."));
+    }
 }
 
 TEST_F(DocumentsContratTest, PdfDuContrat)

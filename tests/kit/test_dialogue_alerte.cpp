@@ -304,7 +304,7 @@ TEST_F(DialoguesKit, EchapSurUneSaisieModifieeDemandeAvantDAbandonner)
         d->definirActions({bouton(QStringLiteral("Annuler"), RoleBouton::Texte), bouton(QStringLiteral("Enregistrer"), RoleBouton::Plein)});
         QPointer<DialogueAlerte> garde(d);
         d->open();
-        QTest::qWaitForWindowExposed(d);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(d));
         nom->setFocus();
         if (c.saisir) {
             nom->end(false);
@@ -322,8 +322,9 @@ TEST_F(DialoguesKit, EchapSurUneSaisieModifieeDemandeAvantDAbandonner)
             EXPECT_FALSE(question);
         }
         EXPECT_EQ(!d->isVisible(), c.fermeAttendu);
-        if (!c.fermeAttendu)
+        if (!c.fermeAttendu) {
             EXPECT_EQ(nom->text(), QStringLiteral("rempli par le programme et complete"));
+        }
         delete garde.data();
     }
 }

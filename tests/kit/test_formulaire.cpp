@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
+#include <atomic>
 
 namespace {
 
@@ -218,7 +220,7 @@ TEST(Formulaire, RefusGardeLesSaisiesEtPlaceLeFocus)
     QList<Refus> vus;
     QString premierFocus, ordreSaisi, tauxSaisi;
     int longueurCode = 0;
-    int appels = 0;
+    std::atomic<int> appels = 0; // counted by the save on its worker, read by the UI thread
     quandOuvert([&](QDialog* d) {
         premierFocus = d->focusWidget() ? d->focusWidget()->objectName() : QString();
         auto* ordre = d->findChild<QLineEdit*>(QStringLiteral("ordre"));
@@ -234,18 +236,18 @@ TEST(Formulaire, RefusGardeLesSaisiesEtPlaceLeFocus)
         d->findChild<QLineEdit*>(QStringLiteral("nom"))->setText(QStringLiteral("Boutique"));
         d->findChild<QLineEdit*>(QStringLiteral("code"))->setText(QStringLiteral("B1"));
         enregistrer->click(); // refused by the service, naming the code
-        QTest::qWaitFor([&] { return appels == 1 && enregistrer->isEnabled(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return appels == 1 && enregistrer->isEnabled(); }, 5000));
         vus << refusDe(d);
         enregistrer->click(); // refused with no field named: the foot
-        QTest::qWaitFor([&] { return appels == 2 && enregistrer->isEnabled(); }, 5000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return appels == 2 && enregistrer->isEnabled(); }, 5000));
         vus << refusDe(d);
         enregistrer->click();
     });
     const auto r = ouvrirFormulaire(&parent, QStringLiteral("Magasin"), liste, [&](const ValeursFormulaire& v) -> QString {
-        ++appels;
-        if (appels == 1)
+        const int appel = ++appels;
+        if (appel == 1)
             throw ErreurMetier(QStringLiteral("Le code ") + *v.value("code") + QStringLiteral(" existe déjà."));
-        if (appels == 2)
+        if (appel == 2)
             throw ErreurMetier(QStringLiteral("Enregistrement impossible pour l'instant."));
         return QStringLiteral("Magasin enregistré.");
     });
@@ -262,10 +264,45 @@ TEST(Formulaire, RefusGardeLesSaisiesEtPlaceLeFocus)
     EXPECT_EQ(vus[1].focus, QStringLiteral("code"));
     EXPECT_EQ(vus[2].message, QStringLiteral("Enregistrement impossible pour l'instant."));
     EXPECT_EQ(vus[2].champ, QString());
-    EXPECT_EQ(appels, 3);
+    EXPECT_EQ(appels.load(), 3);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->value("nom"), std::optional<QString>(QStringLiteral("Boutique")));
     EXPECT_EQ(r->value("ordre"), std::optional<QString>(QStringLiteral("12")));
+}
+
+// A field's own rule refuses like the others: under the field, with the focus, the text kept.
+TEST(Formulaire, RegleDuChampRefuseAuChamp)
+{
+    QWidget parent;
+    parent.show();
+    auto* d = new DialogueSaisie(QStringLiteral("Fermer la session"), 380, &parent);
+    auto* bloc = new QWidget;
+    auto* v = new QVBoxLayout(bloc);
+    auto* champ = new QLineEdit;
+    QLabel* message = messageRefus();
+    v->addWidget(champ);
+    v->addWidget(message);
+    declarerChamp(champ,
+                  {.nom = QStringLiteral("Montant"), .controle = [](const QString& t) -> std::optional<QString> {
+                       if (t.contains(u'x'))
+                           return QStringLiteral("Montant compté invalide.");
+                       return std::nullopt;
+                   }},
+                  message);
+    d->ajouter(bloc);
+    bool confirme = false;
+    d->ouvrir([&] { confirme = true; });
+    champ->setText(QStringLiteral("18 0x0"));
+    d->boutonConfirmer()->click();
+    EXPECT_FALSE(confirme);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_EQ(message->text(), QStringLiteral("Montant compté invalide."));
+    EXPECT_EQ(d->focusWidget(), champ);
+    EXPECT_EQ(champ->text(), QStringLiteral("18 0x0"));
+    champ->setText(QStringLiteral("18000"));
+    d->boutonConfirmer()->click();
+    EXPECT_TRUE(confirme);
 }
 
 TEST(ExecuterAction, IssuesEnToasts)

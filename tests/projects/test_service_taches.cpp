@@ -53,8 +53,9 @@ TEST_F(TachesTest, Reunions)
                          {"2024-02-30 10:00", "La date de la réunion est invalide (AAAA-MM-JJ HH:MM).", ""}};
     for (const Cas& c : cas) {
         EXPECT_EQ(refus([&] { projets.planifierReunion(projet, c.dateHeure, {}, {}, {}, QStringLiteral("Lancement")); }), c.attendu);
-        if (!c.stockee.isEmpty())
+        if (!c.stockee.isEmpty()) {
             EXPECT_EQ(texte(QStringLiteral("SELECT date_heure FROM projet_reunions ORDER BY id DESC LIMIT 1")), c.stockee);
+        }
     }
     EXPECT_EQ(refus([&] { projets.planifierReunion(projet, QStringLiteral("2024-06-01"), QString(256, u'l'), {}, {}, QStringLiteral("T")); }),
               "Un des champs saisis est trop long.");

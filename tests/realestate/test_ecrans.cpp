@@ -100,8 +100,9 @@ TEST_F(EcransImmoTest, BiensEtChambres)
     }
     EXPECT_EQ(suppr, 3 + 2) << "three properties and two rooms";
     for (QPushButton* p : lecteur->findChildren<QPushButton*>())
-        if (p->text() == "Nettoyage terminé")
+        if (p->text() == "Nettoyage terminé") {
             EXPECT_FALSE(p->isEnabled());
+        }
 }
 
 TEST_F(EcransImmoTest, TarifsEtOnglets)

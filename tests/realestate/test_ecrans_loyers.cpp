@@ -33,7 +33,7 @@ protected:
         BaseLoyersTest::SetUp();
         GestionnaireToast::instance().toutFermer();
     }
-    template <class W> static bool attendre(W& w, int& n)
+    template <class W> static bool attendre(W&, int& n)
     {
         const int avant = n;
         return QTest::qWaitFor([&] { return n > avant; }, 15000);

@@ -60,8 +60,9 @@ TEST_F(SuiviLocationsTest, Resiliation)
         if (c.caution > 0)
             locations.encaisserCaution(l, "especes", std::nullopt, 7, c.caution);
         const QString m = refus([&] { EXPECT_EQ(locations.resilierLocation(l, " Départ ", c.restitue, c.retenue, 7), c.message); });
-        if (!m.isEmpty())
+        if (!m.isEmpty()) {
             EXPECT_EQ(m, c.message);
+        }
         EXPECT_EQ(etatLocation(l), c.etat) << c.message.toStdString();
         const QString rb = texte("SELECT montant FROM im_paiements WHERE payable_id = :l AND type = 'remboursement'", {{"l", l}});
         EXPECT_EQ(rb, c.remboursement);

@@ -161,8 +161,9 @@ TEST_F(VehiculesTest, Ecran)
         EXPECT_EQ(titres(&e), (QStringList{"XY-9 — Tarvel Vanta", "AB-123-CI — Tarvel Koro"}));
         EXPECT_EQ(e.findChild<QPushButton*>("nouveauVehicule")->isEnabled(), gestion);
         for (QToolButton* b : e.findChildren<QToolButton*>()) {
-            if (b->toolTip() == traduire("Modifier"))
+            if (b->toolTip() == traduire("Modifier")) {
                 EXPECT_EQ(b->isEnabled(), gestion);
+            }
         }
         for (auto* b : e.findChildren<BoutonIconeConfirme*>())
             EXPECT_TRUE(b->isEnabled());

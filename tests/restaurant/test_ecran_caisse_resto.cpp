@@ -9,6 +9,7 @@
 #include "restaurant/outils_test_caisse_resto.h"
 #include "till/ecrans/dialogues_caisse.h"
 #include "till/services/service_verrouillage_caisse.h"
+#include "settings/ecrans/onglet_precommandes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -65,6 +66,7 @@ protected:
     {
         OptionsEcranCaisseResto o;
         o.apercus = false;
+        o.formulairePrecommandes = [](BaseDonnees& b) -> QWidget* { return new OngletPrecommandes(true, nullptr, b); };
         auto e = std::make_unique<EcranCaisseResto>(base(), o);
         e->resize(1280, 760);
         e->show();

@@ -4,7 +4,7 @@
 #include "restaurant/ecrans/ecran_reservations.h"
 #include "restaurant/outils_test_restaurant.h"
 #include "restaurant/services/service_tables.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/champs_saisie.h"
 
 #include <QComboBox>
 #include <QDate>

@@ -73,8 +73,9 @@ TEST_F(CartesFideliteTest, LectureEtPages)
     EXPECT_GT(bandeEntreprise.red(), 200);
     EXPECT_LT(bandeEntreprise.blue(), 80);
     EXPECT_GT(bandeParticulier.blue(), 200);
-    if (!QStandardPaths::findExecutable("zbarimg").isEmpty())
+    if (!QStandardPaths::findExecutable("zbarimg").isEmpty()) {
         EXPECT_TRUE(outil("zbarimg", {"-q", QDir(dossier.path()).filePath("page-1.png")}).contains("QR-Code:CLT-0001"));
+    }
 }
 
 } // namespace

@@ -193,9 +193,10 @@ TEST_F(VentesDirectesTest, AvertissementsEtCompta)
     const ResultatValidationDirecte r = service.validerVenteDirecte(v, 7, false, "Espece", {}, 2000);
     EXPECT_EQ(r.avertissements, QStringList{"Stock faible pour 'Lait' : il reste 5 (seuil 5)."});
     EXPECT_EQ(statut(v), "valide");
-    if (r.erreurComptable)
+    if (r.erreurComptable) {
         EXPECT_EQ(valeur(base(), "SELECT commentaire FROM ventes WHERE id = :v", {{"v", v}}),
                   "Livraison | [COMPTA_ERREUR] " + *r.erreurComptable);
+    }
 }
 
 TEST_F(VentesDirectesTest, AnnulationRemetStockAuCoutMoyen)

@@ -224,6 +224,9 @@ TEST_F(Coquille, RechercheAuClavier)
     QTest::keyClick(champ, Qt::Key_Return);
     EXPECT_EQ(e.cleCourante(), cle);
     EXPECT_EQ(e.ongletCourant().value_or(QString()), onglet);
+    // The page chosen ends the search: the whole menu again.
+    EXPECT_TRUE(champ->text().isEmpty());
+    EXPECT_TRUE(e.menuLateral()->resultats().isEmpty());
     // The keyboard is then on the page, not in the search field.
     QWidget* focus = e.window()->focusWidget();
     ASSERT_NE(focus, nullptr);

@@ -296,17 +296,46 @@ protected:
     std::unique_ptr<EcranPrincipal> ecran_;
 };
 
+// Rows that make the screens show their lists: an active user, a group's
+// rights, a login still running, an open day, a fiscal year and its months,
+// a consistency warning.
+void remplirEcrans(BaseDonnees& b)
+{
+    for (const char* sql : {
+             "INSERT IGNORE INTO users (id, name, username, profile, statut) VALUES (1, 'Admin', 'admin', 'SupperAdmin', 'ac')",
+             "INSERT INTO session_journaux (user_id, session_id, connecte_a, created_at, updated_at) "
+             "VALUES (1, 'desktop-1', NOW(), NOW(), NOW())",
+             "INSERT INTO journees (numero, code_magasin, dateJournee, statut, createur, created_at) "
+             "VALUES ('JOU00000001', 'MAG001', CURDATE(), 'Ouvert', 'Admin', NOW())",
+             "INSERT IGNORE INTO exercices_comptables (libelle, date_debut, date_fin, created_at) "
+             "VALUES (CONCAT('Exercice ', YEAR(CURDATE())), MAKEDATE(YEAR(CURDATE()), 1), CONCAT(YEAR(CURDATE()), '-12-31'), NOW())",
+             "INSERT INTO configurations_comptables (cle, valeur) VALUES ('compte_ventes', '999999') "
+             "ON DUPLICATE KEY UPDATE valeur = '999999'"})
+        b.executer(QString::fromUtf8(sql));
+}
+
 TEST_F(EcransAnglais, AucunTexteFrancaisAffiche)
 {
+    remplirEcrans(BaseDonnees::instance());
     noterTextesSansTraduction(true);
-    EcranPrincipal& e = ouvrir(QStringLiteral("en"), QSize(1280, 720));
     QStringList fautes;
-    parcourir(e, QStringLiteral("en"), [&](QWidget* racine, const QString& nom) {
+    const auto relever = [&](QWidget* racine, const QString& nom) {
         const QSet<QString> manques = textesSansTraduction();
         for (const QString& t : textesAffiches(racine))
             if (estFrancais(t, manques))
                 fautes << nom + QStringLiteral(" : ") + t;
-    });
+    };
+    {
+        // The login screen, before the shell.
+        LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("en"));
+        EcranConnexion connexion(EtatSession::instance());
+        connexion.resize(1280, 720);
+        connexion.show();
+        attendreChargements(&connexion);
+        relever(&connexion, QStringLiteral("en_connexion"));
+    }
+    EcranPrincipal& e = ouvrir(QStringLiteral("en"), QSize(1280, 720));
+    parcourir(e, QStringLiteral("en"), relever);
     noterTextesSansTraduction(false);
     fautes.removeDuplicates();
     EXPECT_TRUE(fautes.isEmpty()) << fautes.size() << " French texts:\n" << fautes.join(u'\n').toStdString();

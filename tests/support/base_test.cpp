@@ -88,7 +88,17 @@ QStringList coursePostes(const std::function<ParametresConnexion(int)>& compte, 
         });
     for (std::thread& t : fils)
         t.join();
+    attendreNoeudAJour(compte(0));
     return resultats;
+}
+
+void attendreNoeudAJour(const ParametresConnexion& p)
+{
+    if (qEnvironmentVariable("CORVELLE_TEST_NOEUDS").isEmpty())
+        return;
+    ConnexionUnique c(p);
+    c.executer(QStringLiteral("SET SESSION wsrep_sync_wait = 1"));
+    c.executer(QStringLiteral("SELECT COUNT(*) FROM compteurs_documents"));
 }
 
 int succesCourse(const QStringList& resultats)

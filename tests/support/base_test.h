@@ -48,11 +48,16 @@ private:
 // `postes` workstations, each with its own BaseDonnees on `compte(i)`, run
 // `action(base, i)` released together from one barrier. One text per
 // workstation: "" for a success, the ErreurMetier message for a refusal,
-// "Erreur : " and the text for any other failure.
+// "Erreur : " and the text for any other failure. On a cluster, the node of
+// `compte(0)` is up to date when it returns (attendreNoeudAJour).
 QStringList coursePostes(const std::function<ParametresConnexion(int)>& compte, int postes,
                          const std::function<void(BaseDonnees&, int)>& action);
 // How many of a race's results are successes.
 int succesCourse(const QStringList& resultats);
+// On a cluster, the node of `p` has applied every write the cluster committed
+// before the call (a causal read), so what the test reads next through that
+// node is what the workstations did. Nothing to wait for on one server.
+void attendreNoeudAJour(const ParametresConnexion& p);
 
 // Creates an empty database (dropped first when it exists) and returns its settings.
 ParametresConnexion creerBaseVide(const QString& nom);

@@ -37,7 +37,7 @@ struct Produit {
     double stock = 10;
     QVariant tva = 18;
     int gestion = 1;
-    QVariant categorie;
+    QVariant categorie{};
 };
 
 inline qint64 insererProduit(BaseDonnees& b, const Produit& p)

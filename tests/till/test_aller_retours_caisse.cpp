@@ -88,8 +88,8 @@ TEST_F(AllerRetoursCaisseTest, ScanEtValidationEnPeuDeRequetes)
 {
     const QStringList scan = requetes([](BaseDonnees& b) { for (int i = 0; i < 9; ++i) ajouter(b, i); },
                                       [](BaseDonnees& b) { ajouter(b, 9); });
-    // The last statement puts the isolation back after the connection's reset, which its named lock asks for.
-    EXPECT_LE(scan.size(), 23) << scan.join(u'\n').toStdString();
+    // Its named lock released with the transaction, the connection goes back to the pool without a reset.
+    EXPECT_LE(scan.size(), 11) << scan.join(u'\n').toStdString();
 
     const auto valider = [](BaseDonnees& b) {
         ServiceValidationVenteCaisse(b).validerVente(std::nullopt, QStringLiteral("20000"), QStringLiteral("Espece"), {}, 7);
@@ -104,7 +104,7 @@ TEST_F(AllerRetoursCaisseTest, ScanEtValidationEnPeuDeRequetes)
                                                   7);
         },
         valider);
-    EXPECT_LE(validation.size(), 60) << validation.join(u'\n').toStdString();
+    EXPECT_LE(validation.size(), 38) << validation.join(u'\n').toStdString();
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT CONCAT(COUNT(*), '|', SUM(quantitestock) + 0e0) FROM produits")), "10|480");
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT GROUP_CONCAT(CONCAT(numero, ':', quantiteAvant + 0e0, '>', quantiteApres + 0e0) "
                                             "ORDER BY id) FROM mouvements WHERE produit_id = 1")),

@@ -397,4 +397,26 @@ TEST_F(MoteurPromotionsTest, JoursHeuresEtCategorieClient)
     }
 }
 
+// A pass that fails after its first writes goes back to where it started: the scan stays, at its own price,
+// with no reduction line, and the sale's totals follow its lines.
+TEST_F(MoteurPromotionsTest, PasseEnEchecDefaiteSansPerdreLAjout)
+{
+    promotion(QStringLiteral("categorie_pourcentage"), QStringLiteral("categorie_id, valeur_reduction"), QStringLiteral("5, 10"));
+    promotion(QStringLiteral("seuil_montant_reduction"), QStringLiteral("seuil_montant, type_reduction, valeur_reduction"),
+              QStringLiteral("100, 'fixe', 50"));
+    base().executer(QStringLiteral("CREATE TRIGGER essai_refus_application BEFORE INSERT ON promotion_applications FOR EACH ROW "
+                                   "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refus'"));
+    scanner(QStringLiteral("A"), 2);
+    scanner(QStringLiteral("B"));
+    base().executer(QStringLiteral("DROP TRIGGER essai_refus_application"));
+    EXPECT_EQ(n("SELECT GROUP_CONCAT(CONCAT(quantiteVendue + 0e0, 'x', prixUnitaire + 0e0, '=', totalGeneral + 0e0, '/', "
+                "promotion_prix_fixe) ORDER BY id) FROM ventedetailtemps"),
+              "2x1000=2000/0,1x500=500/0");
+    EXPECT_EQ(n("SELECT CONCAT(totalVente + 0e0, '|', ROUND(montantHT, 2) + 0e0) FROM ventes"), "2500|2118.64");
+    EXPECT_EQ(n("SELECT COUNT(*) FROM promotion_applications"), "0");
+    // Once the writes go through again, the next pass applies both.
+    scanner(QStringLiteral("B"));
+    EXPECT_EQ(total(), "2750.00");
+}
+
 } // namespace

@@ -398,6 +398,7 @@ void PanierCaisseTest::courseDeCaisses(bool panne)
         });
     for (auto& f : fils)
         f.join();
+    attendreNoeudAJour(parametresBase());
     std::cout << "Transactions rejouées : " << nombreTransactionsRejouees() << " (" << noeuds << " noeud(s))\n";
     if (panne) {
         // The killed node's tills failed and said so; elsewhere a sale refused

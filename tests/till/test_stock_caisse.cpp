@@ -171,9 +171,10 @@ TEST_F(StockComposeCaisseTest, HuitCaissesSurLeMemeMenu)
     });
     EXPECT_EQ(succesCourse(r), 3) << r.join(u'\n').toStdString();
     for (const QString& e : r)
-        if (!e.isEmpty())
+        if (!e.isEmpty()) {
             EXPECT_TRUE(e.startsWith(QStringLiteral("Impossible de valider la vente :\n")) && e.contains(u"Article POISSON"))
                 << e.toStdString();
+        }
     EXPECT_EQ(n(QStringLiteral("SELECT GROUP_CONCAT(quantitestock + 0e0 ORDER BY id) FROM produits WHERE id IN (%1, %2, %3)")
                     .arg(riz)
                     .arg(poisson)

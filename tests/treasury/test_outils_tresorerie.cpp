@@ -30,8 +30,9 @@ TEST(OutilsTresorerie, LectureDesMontants)
     for (const Cas& c : cas) {
         double v = -1;
         EXPECT_EQ(refus([&] { v = lireMontantSaisi(c.texte, "Le montant", c.minimum); }), c.refus) << c.texte.toStdString();
-        if (c.refus.isEmpty())
+        if (c.refus.isEmpty()) {
             EXPECT_DOUBLE_EQ(v, c.attendu) << c.texte.toStdString();
+        }
     }
 }
 

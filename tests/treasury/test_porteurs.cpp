@@ -146,8 +146,9 @@ TEST_F(PorteursTest, CategoriesEtTextesHostiles)
     EXPECT_TRUE(codes[0].texte(u"code").contains(QRegularExpression("^frais_de_deplacement_[a-z0-9]{10}$")));
     // Hostile texts stored exactly.
     for (const QString& t : textesHostiles()) {
-        if (longueur(t) <= 255)
+        if (longueur(t) <= 255) {
             EXPECT_EQ(texte("SELECT COUNT(*) FROM categories_mouvement_tresorerie WHERE libelle = :l", {{"l", t.trimmed()}}), "1");
+        }
     }
     const qint64 cat = lireEntier(texte("SELECT MIN(id) FROM categories_mouvement_tresorerie WHERE sens = 'sortie'"));
     const qint64 g = guichet(coffre(0), 100);

@@ -6,6 +6,7 @@
 #include "core/session/etat_session.h"
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/langue/traduction.h"
+#include "core/valeurs/formats_affichage.h"
 #include "kit/composants/dialogue_alerte.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/dialogue_saisie.h"
@@ -57,7 +58,7 @@ QWidget* EcranClotures::construireContenu()
         carteListe(int(donnees_.mois.size()),
                    [this, e, fermer, rouvrir](int i) -> QWidget* {
                        const EtatMois m = donnees_.mois.at(i);
-                       const QString nom = nomsMois().at(m.mois - 1);
+                       const QString nom = nomMois(m.mois);
                        const QString sous = m.estCloture
                            ? traduire(QStringLiteral("clôturé  •  CA ")) + formaterMontant(m.chiffreAffaires)
                                + traduire(QStringLiteral("  •  résultat ")) + formaterMontant(m.resultatMensuel)

@@ -54,7 +54,7 @@ QWidget* EcranCoherence::construireContenu()
                                       const bool erreur = a.niveau == u"erreur";
                                       auto* tete = iconeTete(iconeKit(IconeKit::Avertissement,
                                                                       erreur ? couleurErreur() : couleurAvertissement()));
-                                      return ligneReglage(tete, a.message, QString(), {});
+                                      return ligneReglage(tete, traduire(a.message), QString(), {});
                                   },
                                   traduire(QStringLiteral("Aucune anomalie : la comptabilité est cohérente.")), 50),
                        1);

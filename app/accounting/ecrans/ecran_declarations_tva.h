@@ -12,7 +12,7 @@ public:
     explicit EcranDeclarationsTva(BaseDonnees& base, QWidget* parent = nullptr);
 
     struct Saisie {
-        QString debut, fin, collectee, deductible, credit = QStringLiteral("0"), notes;
+        QString debut{}, fin{}, collectee{}, deductible{}, credit = QStringLiteral("0"), notes{};
     };
     // The dialog "Nouvelle déclaration de TVA", holding `saisie` (a refused form reopens with it).
     DialogueSaisie* nouvelleDeclaration(const Saisie& saisie);

@@ -14,9 +14,9 @@ public:
     explicit EcranImmobilisations(BaseDonnees& base, QWidget* parent = nullptr);
 
     struct Saisie {
-        QString reference, designation, description, valeurOrigine, valeurResiduelle = QStringLiteral("0"),
-            duree = QStringLiteral("5"), date;
-        std::optional<qint64> compteBien, compteAmortissement, compteDotation;
+        QString reference{}, designation{}, description{}, valeurOrigine{}, valeurResiduelle = QStringLiteral("0"),
+            duree = QStringLiteral("5"), date{};
+        std::optional<qint64> compteBien{}, compteAmortissement{}, compteDotation{};
     };
     // Loads the active accounts, then opens the form (for `id`, or a new asset).
     void editer(std::optional<qint64> id, const Saisie& saisie);

@@ -3,7 +3,7 @@
 #include "core/session/etat_session.h"
 #include "core/langue/traduction.h"
 #include "kit/composants/icones_kit.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

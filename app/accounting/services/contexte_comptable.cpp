@@ -165,7 +165,27 @@ Lignes verrouillerCompteur(ConnexionTransaction& cx, const QString& cle)
 void ContexteComptable::verrouillerNumerotation(ConnexionTransaction& cx, const QString& codeJournal) const
 {
     const QString annee = exercice.valeur(u"date_debut").value_or(QString()).section(u'-', 0, 0);
-    verrouillerCompteur(cx, QString::number(idExercice()) + u':' + lettresJournal(codeJournal) + u'-' + annee + u'-');
+    const QString cle = QString::number(idExercice()) + u':' + lettresJournal(codeJournal) + u'-' + annee + u'-';
+    // Kept for numeroPiece: the row stays locked by this transaction, so its value cannot change meanwhile.
+    compteursVerrouilles_.insert(cle, verrouillerCompteur(cx, cle));
+}
+
+void ContexteComptable::prechargerComptes(ConnexionTransaction& cx, const QString& codeJournal,
+                                          const QStringList& numerosComptes) const
+{
+    QStringList colonnes{QStringLiteral("(SELECT id FROM journaux WHERE code = :j AND BINARY code = BINARY :j ORDER BY id LIMIT 1) AS j")};
+    QVariantMap p{{"j", codeJournal}};
+    for (int i = 0; i < numerosComptes.size(); ++i) {
+        colonnes << QStringLiteral("(SELECT id FROM plans_comptables WHERE numero_compte = :c%1 ORDER BY id LIMIT 1) AS c%1").arg(i);
+        p.insert(QStringLiteral("c%1").arg(i), numerosComptes.at(i));
+    }
+    const Ligne l = cx.executer(QStringLiteral("SELECT ") + colonnes.join(QStringLiteral(", ")), p).lignes.first();
+    // What is missing stays unread: ecrireLigne reads it again and refuses with its own message.
+    if (!l.estNul(u"j"))
+        journaux_.insert(codeJournal, lireEntier(l.valeur(u"j")));
+    for (int i = 0; i < numerosComptes.size(); ++i)
+        if (const QString c = QStringLiteral("c%1").arg(i); !l.estNul(c))
+            comptes_.insert(numerosComptes.at(i), lireEntier(l.valeur(c)));
 }
 
 QString ContexteComptable::numeroPiece(ConnexionTransaction& cx, const QString& codeJournal) const
@@ -175,7 +195,7 @@ QString ContexteComptable::numeroPiece(ConnexionTransaction& cx, const QString& 
     const QString prefixe = lettres + u'-' + annee + u'-';
     const qint64 idEx = idExercice();
     const QString cle = QString::number(idEx) + u':' + prefixe;
-    const Lignes ligneCompteur = verrouillerCompteur(cx, cle);
+    const Lignes ligneCompteur = compteursVerrouilles_.contains(cle) ? compteursVerrouilles_.take(cle) : verrouillerCompteur(cx, cle);
     qint64 depart = 1;
     if (!ligneCompteur.isEmpty() && !ligneCompteur.first().estNul(u"valeur")) {
         depart = lireEntier(ligneCompteur.first().valeur(u"valeur")) + 1;

@@ -50,10 +50,13 @@ public:
                      const QString& codeJournal, const QString& libelle, double montant, const QString& numeroPiece,
                      const QString& sens, qint64 userId, const OptionsLigne& options = {}) const;
     // A non-deleted line carries this document.
+    // The journal's id and the accounts' ids read ahead in one statement, for the lines to come.
+    void prechargerComptes(ConnexionTransaction& cx, const QString& codeJournal, const QStringList& numerosComptes) const;
     bool ecrituresExistent(ConnexionTransaction& cx, const QString& referenceType, qint64 referenceId) const;
 
 private:
     // What ecrireLigne found, kept for the next lines of this context's transaction.
+    mutable QHash<QString, Lignes> compteursVerrouilles_; // counter rows locked by verrouillerNumerotation, not yet used
     mutable QHash<QString, qint64> journaux_;
     mutable QHash<QString, qint64> comptes_;
     mutable QHash<QString, std::pair<qint64, QString>> exercicesParDate_; // date → (id, is_cloture)

@@ -8,6 +8,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/session/mot_de_passe.h"
 #include "core/donnees/outils_service.h"
+#include "core/valeurs/formats_affichage.h"
 
 #include <QDate>
 #include <QHash>
@@ -45,13 +46,6 @@ int anneeDuMois(const ExerciceEnCours& e, int mois)
 }
 
 } // namespace
-
-const QStringList& nomsMois()
-{
-    static const QStringList noms{"Janvier", "Février", "Mars",      "Avril",   "Mai",      "Juin",
-                                  "Juillet", "Août",    "Septembre", "Octobre", "Novembre", "Décembre"};
-    return noms;
-}
 
 std::optional<qint64> ServiceClotures::idExerciceCourant() { return ServiceExercices(base_).idExerciceCourant(); }
 
@@ -233,7 +227,7 @@ std::pair<QString, double> ServiceClotures::cloturerExercice(const QString& motD
     QStringList ouverts;
     for (const EtatMois& m : moisExercice())
         if (!m.estCloture)
-            ouverts << nomsMois().at(m.mois - 1);
+            ouverts << nomMois(m.mois);
     if (!ouverts.isEmpty())
         throw ErreurMetier(QStringLiteral("Tous les mois doivent être clôturés avant la clôture annuelle. Mois manquants : ")
                            + ouverts.join(QStringLiteral(", ")) + u'.');

@@ -33,8 +33,6 @@ struct SyntheseExercice {
     double resultat = 0;
 };
 
-// "Janvier" … "Décembre".
-const QStringList& nomsMois();
 
 // Monthly closings and the year closing of the current fiscal year. The
 // months are those of the fiscal year's own dates, each with its calendar year.

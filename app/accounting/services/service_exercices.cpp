@@ -3,6 +3,7 @@
 #include "accounting/services/contexte_comptable.h"
 #include "core/valeurs/dates_iso.h"
 #include "core/donnees/erreur_metier.h"
+#include "core/langue/traduction.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -401,7 +402,7 @@ QList<AnomalieComptable> ServiceExercices::controlerCoherence()
     for (const auto& [cle, libelle] : configures) {
         const QString c = QString::fromLatin1(cle);
         if (present(c) && !numeros.contains(parametres.value(c)))
-            r << AnomalieComptable{QStringLiteral("erreur"), QStringLiteral("Le compte « ") + QString::fromUtf8(libelle)
+            r << AnomalieComptable{QStringLiteral("erreur"), QStringLiteral("Le compte « ") + traduire(QString::fromUtf8(libelle))
                                                                  + QStringLiteral(" » configuré (") + parametres.value(c)
                                                                  + QStringLiteral(") n'existe pas dans le plan comptable.")};
     }

@@ -7,6 +7,13 @@
 
 #include <QDate>
 
+namespace {
+
+// The sales validated from day :d to day :f included, on the raw column so that its index serves.
+const QString joursValidation = QStringLiteral("dateValidation >= :d AND dateValidation < DATE(:f) + INTERVAL 1 DAY");
+
+} // namespace
+
 double chiffre(const Chiffres& c, const QString& cle)
 {
     for (const auto& [k, v] : c)
@@ -41,8 +48,8 @@ double ServiceIndicateursComptables::dettes()
 
 double ServiceIndicateursComptables::ventesPeriode(const QString& d, const QString& f)
 {
-    return somme(QStringLiteral("SELECT SUM(totalVente) AS t FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL AND "
-                                "DATE(dateValidation) BETWEEN :d AND :f"),
+    return somme(QStringLiteral("SELECT SUM(totalVente) AS t FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL AND ")
+                     + joursValidation,
                  {{"d", d}, {"f", f}});
 }
 
@@ -81,8 +88,8 @@ Chiffres ServiceIndicateursComptables::chiffresMois(int mois, int annee)
 std::pair<double, double> ServiceIndicateursComptables::tvaPeriode(const QString& d, const QString& f)
 {
     const QVariantMap p{{"d", d}, {"f", f}};
-    double collectee = somme(QStringLiteral("SELECT SUM(tva) AS t FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL "
-                                            "AND DATE(dateValidation) BETWEEN :d AND :f"),
+    double collectee = somme(QStringLiteral("SELECT SUM(tva) AS t FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL AND ")
+                                 + joursValidation,
                              p);
     if (collectee == 0.0)
         collectee = somme(QStringLiteral("SELECT SUM(vd.valeurTVA) AS t FROM ventedetails vd JOIN ventes v ON v.id = vd.vente_id "

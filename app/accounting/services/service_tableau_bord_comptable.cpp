@@ -4,15 +4,10 @@
 #include "accounting/services/service_indicateurs_comptables.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/valeurs/formats_affichage.h"
 
 #include <QDate>
 #include <tuple>
-
-const QStringList& nomsMoisCourts()
-{
-    static const QStringList noms{"Jan", "Fév", "Mar", "Avr", "Mai", "Juin", "Juil", "Août", "Sep", "Oct", "Nov", "Déc"};
-    return noms;
-}
 
 double ServiceTableauBordComptable::somme(const QString& sql, const QVariantMap& parametres)
 {
@@ -24,33 +19,29 @@ DonneesTableauBordComptable ServiceTableauBordComptable::chargerTableauBordCompt
     return chargerTableauBordComptable(QDate::currentDate());
 }
 
-DonneesTableauBordComptable ServiceTableauBordComptable::chargerTableauBordComptable(const QDate& aujourdhui)
+std::optional<Ligne> ServiceTableauBordComptable::exerciceCourant()
 {
-    DonneesTableauBordComptable r;
-    ServiceIndicateursComptables indicateurs(base_);
-    std::optional<Ligne> exercice;
     if (const std::optional<qint64> id = ServiceExercices(base_).idExerciceCourant()) {
         const Lignes l = base_.requete(QStringLiteral("SELECT * FROM exercices_comptables WHERE id = :i"), {{"i", *id}});
         if (!l.isEmpty())
-            exercice = l.first();
+            return l.first();
     }
-    const QDate debutMois(aujourdhui.year(), aujourdhui.month(), 1);
-    for (int k = 5; k >= 0; --k) {
-        const QDate premier = debutMois.addMonths(-k);
-        r.libellesMois << nomsMoisCourts().at(premier.month() - 1);
-        r.ventesMois << indicateurs.ventesPeriode(premier.toString(Qt::ISODate),
-                                                  premier.addMonths(1).addDays(-1).toString(Qt::ISODate));
-    }
-    if (!exercice)
-        return r;
-    const QString d = exercice->texte(u"date_debut").left(10);
-    const QString f = exercice->texte(u"date_fin").left(10);
+    return std::nullopt;
+}
+
+IndicateursComptables ServiceTableauBordComptable::chargerIndicateurs()
+{
+    const std::optional<Ligne> exercice = exerciceCourant();
+    return exercice ? indicateursExercice(*exercice) : IndicateursComptables();
+}
+
+IndicateursComptables ServiceTableauBordComptable::indicateursExercice(const Ligne& exercice)
+{
+    ServiceIndicateursComptables indicateurs(base_);
+    const QString d = exercice.texte(u"date_debut").left(10);
+    const QString f = exercice.texte(u"date_fin").left(10);
     const QVariantMap p{{"d", d}, {"f", f}};
-    r.libelle = exercice->texte(u"libelle");
-    r.debut = d;
-    r.fin = f;
-    r.estCloture = exercice->texte(u"is_cloture") == u"1";
-    IndicateursComptables& i = r.indicateurs;
+    IndicateursComptables i;
     i.ca = indicateurs.ventesPeriode(d, f);
     i.achats = indicateurs.achatsPeriode(d, f);
     std::tie(i.tvaCollectee, i.tvaDeductible) = indicateurs.tvaPeriode(d, f);
@@ -67,6 +58,28 @@ DonneesTableauBordComptable ServiceTableauBordComptable::chargerTableauBordCompt
     i.dettes = indicateurs.dettes();
     i.resultat = i.ca - i.achats;
     i.marge = ServiceIndicateursComptables::marge(i.ca, i.resultat);
+    return i;
+}
+
+DonneesTableauBordComptable ServiceTableauBordComptable::chargerTableauBordComptable(const QDate& aujourdhui)
+{
+    DonneesTableauBordComptable r;
+    ServiceIndicateursComptables indicateurs(base_);
+    const std::optional<Ligne> exercice = exerciceCourant();
+    const QDate debutMois(aujourdhui.year(), aujourdhui.month(), 1);
+    for (int k = 5; k >= 0; --k) {
+        const QDate premier = debutMois.addMonths(-k);
+        r.libellesMois << nomMoisCourt(premier.month());
+        r.ventesMois << indicateurs.ventesPeriode(premier.toString(Qt::ISODate),
+                                                  premier.addMonths(1).addDays(-1).toString(Qt::ISODate));
+    }
+    if (!exercice)
+        return r;
+    r.libelle = exercice->texte(u"libelle");
+    r.debut = exercice->texte(u"date_debut").left(10);
+    r.fin = exercice->texte(u"date_fin").left(10);
+    r.estCloture = exercice->texte(u"is_cloture") == u"1";
+    const IndicateursComptables& i = r.indicateurs = indicateursExercice(*exercice);
     r.totalCharges = i.achats;
     r.totalProduits = i.ca;
     r.dernieresEcritures = base_.requete(

@@ -34,9 +34,6 @@ struct DonneesTableauBordComptable {
     Lignes dernieresEcritures;
 };
 
-// "Jan" … "Déc".
-const QStringList& nomsMoisCourts();
-
 // Everything the accounting dashboard shows, in one read.
 class ServiceTableauBordComptable {
 public:
@@ -46,7 +43,11 @@ public:
     DonneesTableauBordComptable chargerTableauBordComptable();
     // The same with "today" given (the six-month series depends on it).
     DonneesTableauBordComptable chargerTableauBordComptable(const QDate& aujourdhui);
+    // The current fiscal year's figures alone (zero without a fiscal year).
+    IndicateursComptables chargerIndicateurs();
 
 private:
+    std::optional<Ligne> exerciceCourant();
+    IndicateursComptables indicateursExercice(const Ligne& exercice);
     BaseDonnees& base_;
 };

@@ -9,27 +9,22 @@ void enregistrerTransactionComptable(ConnexionTransaction& cx, const QString& ty
                                      const QString& referenceSource, qint64 sourceId, double montant,
                                      const std::optional<QString>& date, qint64 userId)
 {
-    const Lignes existe = cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM information_schema.tables WHERE "
-                                                     "table_schema = DATABASE() AND table_name = 'transactions_comptables'"))
-                              .lignes;
-    if (existe.isEmpty() || lireEntier(existe.first().valeur(u"n")) == 0)
-        return;
-    const Lignes premiere = cx.executer(QStringLiteral("SELECT MIN(id) AS id FROM ecritures_comptables WHERE numero_piece = :p "
-                                                       "AND deleted_at IS NULL"),
-                                        {{"p", numeroPiece}})
-                                .lignes;
-    if (premiere.isEmpty() || premiere.first().estNul(u"id"))
-        return;
-    cx.executer(QStringLiteral("INSERT INTO transactions_comptables (type_transaction, reference_source, source_id, ecriture_id, "
-                               "montant_total, montant_comptabilise, date_transaction, statut, user_id, created_at, updated_at) "
-                               "VALUES (:t, :r, :s, :e, :m, :m, :d, 'comptabilise', :u, NOW(), NOW())"),
-                {{"t", type},
-                 {"r", referenceSource},
-                 {"s", sourceId},
-                 {"e", lireEntier(premiere.first().valeur(u"id"))},
-                 {"m", montant},
-                 {"d", parametre(date)},
-                 {"u", userId}});
+    // Tied to the piece's first line, in one statement; nothing on a database without the table.
+    siTableAbsente(qint64(0), [&] {
+        return cx
+            .executer(QStringLiteral("INSERT INTO transactions_comptables (type_transaction, reference_source, source_id, ecriture_id, "
+                                     "montant_total, montant_comptabilise, date_transaction, statut, user_id, created_at, updated_at) "
+                                     "SELECT :t, :r, :s, MIN(id), :m, :m, :d, 'comptabilise', :u, NOW(), NOW() FROM "
+                                     "ecritures_comptables WHERE numero_piece = :p AND deleted_at IS NULL HAVING MIN(id) IS NOT NULL"),
+                      {{"t", type},
+                       {"r", referenceSource},
+                       {"s", sourceId},
+                       {"p", numeroPiece},
+                       {"m", montant},
+                       {"d", parametre(date)},
+                       {"u", userId}})
+            .lignesAffectees;
+    });
 }
 
 void ServiceValidationVente::comptabiliserDansTransaction(ConnexionTransaction& cx, qint64 venteId, qint64 userId,
@@ -56,6 +51,9 @@ void ServiceValidationVente::comptabiliserDansTransaction(ConnexionTransaction& 
         debit = ctx.valeurOu(QStringLiteral("compte_clients"), QStringLiteral("411000"));
     else
         debit = ctx.valeurOu(QStringLiteral("compte_banque"), QStringLiteral("512000"));
+    const QString compteVentes = ctx.valeurOu(QStringLiteral("compte_ventes"), QStringLiteral("701000"));
+    const QString compteTva = ctx.valeurOu(QStringLiteral("tva_compte_collectee"), QStringLiteral("445710"));
+    ctx.prechargerComptes(cx, journal, {debit, compteVentes, compteTva});
     const double ttc = arrondirCentimes(lireDecimal(v.valeur(u"totalVente")));
     const QString ticket = v.texte(u"numTicket");
     const QString libelle = QStringLiteral("Vente ") + ticket + QStringLiteral(" - ") + v.texte(u"numvente");
@@ -72,14 +70,14 @@ void ServiceValidationVente::comptabiliserDansTransaction(ConnexionTransaction& 
     const std::optional<QString> date = v.valeur(u"dateValidation");
     const QString d = date.value_or(QString());
     ctx.ecrireLigne(cx, debit, d, journal, libelle, ttc, piece, QStringLiteral("debit"), userId, ref);
-    ctx.ecrireLigne(cx, ctx.valeurOu(QStringLiteral("compte_ventes"), QStringLiteral("701000")), d, journal, libelle, ht, piece,
+    ctx.ecrireLigne(cx, compteVentes, d, journal, libelle, ht, piece,
                     QStringLiteral("credit"), userId, ref);
     if (centimes(tva) > 0)
-        ctx.ecrireLigne(cx, ctx.valeurOu(QStringLiteral("tva_compte_collectee"), QStringLiteral("445710")), d, journal,
+        ctx.ecrireLigne(cx, compteTva, d, journal,
                         QStringLiteral("TVA Vente ") + ticket, tva, piece, QStringLiteral("credit"), userId, ref);
     else if (centimes(tva) < 0)
         // An HT above the TTC: the difference goes to the debit so that the piece still balances.
-        ctx.ecrireLigne(cx, ctx.valeurOu(QStringLiteral("tva_compte_collectee"), QStringLiteral("445710")), d, journal,
+        ctx.ecrireLigne(cx, compteTva, d, journal,
                         QStringLiteral("TVA Vente ") + ticket, -tva, piece, QStringLiteral("debit"), userId, ref);
     enregistrerTransactionComptable(cx, QStringLiteral("vente"), piece, ticket.isEmpty() ? v.texte(u"numvente") : ticket,
                                     venteId, ttc, date, userId);

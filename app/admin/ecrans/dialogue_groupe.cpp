@@ -229,7 +229,7 @@ QString DialogueGroupe::titreModule(int module) const
 
 QString DialogueGroupe::texteTotal() const
 {
-    return QString::number(choisis_.size()) + QLatin1Char(' ') + traduire(QStringLiteral("droit(s) accordé(s)"));
+    return traduire(QStringLiteral("%1 droit(s) accordé(s)").arg(choisis_.size()));
 }
 
 void DialogueGroupe::actualiser()

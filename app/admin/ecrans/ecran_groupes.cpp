@@ -29,11 +29,7 @@ QString sousTitreGroupe(const LigneGroupe& g)
     QString t;
     if (g.description && !g.description->isEmpty())
         t = *g.description + QStringLiteral("  •  ");
-    return t + QStringLiteral("%1 %2  •  %3 %4")
-                   .arg(g.permissions.size())
-                   .arg(traduire(QStringLiteral("droit(s)")))
-                   .arg(g.nb)
-                   .arg(traduire(QStringLiteral("utilisateur(s)")));
+    return t + traduire(QStringLiteral("%1 droit(s)  •  %2 utilisateur(s)").arg(g.permissions.size()).arg(g.nb));
 }
 
 EcranGroupes::EcranGroupes(BaseDonnees& base, QWidget* parent)

@@ -429,7 +429,7 @@ void EcranSauvegardes::executerEtRecharger(Action action, bool avecProgression, 
                     return;
                 relais->enAttente = true;
             }
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [relais, garde] {
+            executerSurFilUi([relais, garde] {
                 ProgressionSauvegarde derniere;
                 {
                     QMutexLocker verrou(&relais->mutex);
@@ -438,7 +438,7 @@ void EcranSauvegardes::executerEtRecharger(Action action, bool avecProgression, 
                 }
                 if (garde)
                     garde->afficherProgression(derniere);
-            }, Qt::QueuedConnection);
+            });
         };
     }
     executerAsync(

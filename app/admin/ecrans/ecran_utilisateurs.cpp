@@ -51,7 +51,7 @@ QStringList cellulesUtilisateur(const LigneUtilisateur& l)
             l.telephone.value_or(QString()),
             l.profile.value_or(QString()),
             l.groupe_nom.value_or(QString()),
-            l.statut == QLatin1String("ac") ? QStringLiteral("Actif") : QStringLiteral("Inactif")};
+            traduire(l.statut == QLatin1String("ac") ? QStringLiteral("Actif") : QStringLiteral("Inactif"))};
 }
 
 QString nomCompletUtilisateur(const LigneUtilisateur& l)
@@ -224,11 +224,8 @@ void EcranUtilisateurs::appliquerPage()
 
 void EcranUtilisateurs::actualiserPagination()
 {
-    pagination_->setText(QStringLiteral("%1 %2 %3 / %4")
-                             .arg(total_)
-                             .arg(traduire(QStringLiteral("utilisateur(s) — page")))
-                             .arg(page_ + 1)
-                             .arg(nombrePages()));
+    pagination_->setText(traduire(
+        QStringLiteral("%1 utilisateur(s) — page %2 / %3").arg(total_).arg(page_ + 1).arg(nombrePages())));
     precedente_->setEnabled(page_ > 0);
     suivante_->setEnabled(page_ + 1 < nombrePages());
 }

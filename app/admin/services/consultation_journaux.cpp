@@ -244,8 +244,8 @@ QString formaterDuree(std::optional<qint64> secondes)
 
 QString sousTitreLigneSession(const EntreeJournalSession& e)
 {
-    return QStringLiteral("Connexion ") + e.connecteA
-        + (e.deconnecteA ? QStringLiteral("  •  Déconnexion ") + *e.deconnecteA : QStringLiteral("  •  en cours"));
+    return traduire(e.deconnecteA ? QStringLiteral("Connexion %1  •  Déconnexion %2").arg(e.connecteA, *e.deconnecteA)
+                                  : QStringLiteral("Connexion %1  •  en cours").arg(e.connecteA));
 }
 
 TableauExport exporterJournalSession(const QList<EntreeJournalSession>& sessions)

@@ -202,9 +202,28 @@ PlanSchema ServiceSchema::comparer(const QJsonObject& reference)
                                   QStringLiteral("Créer le déclencheur ") + nom + QStringLiteral(" sur ") + texteRequis(d, "table", nom),
                                   texteRequis(d, "create", nom), false});
     }
-    if (!listeDeclencheurs.isEmpty())
-        for (const QJsonValue& v : reference.value(QLatin1String("recalculs")).toArray())
-            listeDeclencheurs.append({QStringLiteral("recalcul"), QStringLiteral("Recalculer les cumuls des ventes"), v.toString(), false});
+    // A correction of older rows (an UPDATE ... WHERE) is planned while a row
+    // still needs it, triggers or not; the rest rebuilds what the triggers keep.
+    static const QRegularExpression correction(QStringLiteral("^UPDATE\\s+(`[^`]+`)\\s+SET\\s.*?\\sWHERE\\s(.*)$"),
+                                               QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const bool reconstruire = !listeDeclencheurs.isEmpty();
+    for (const QJsonValue& v : reference.value(QLatin1String("recalculs")).toArray()) {
+        const QString sql = v.toString();
+        const auto m = correction.match(sql);
+        if (!m.hasMatch()) {
+            if (reconstruire)
+                listeDeclencheurs.append({QStringLiteral("recalcul"), QStringLiteral("Recalculer les cumuls des ventes"), sql, false});
+            continue;
+        }
+        bool aCorriger = true; // a table or column still to create: the statement runs after it, on nothing
+        try {
+            aCorriger = !base_.requete(QStringLiteral("SELECT 1 FROM ") + m.captured(1) + QStringLiteral(" WHERE ") + m.captured(2)
+                                       + QStringLiteral(" LIMIT 1")).isEmpty();
+        } catch (const ErreurBaseDonnees&) {
+        }
+        if (aCorriger)
+            listeDeclencheurs.append({QStringLiteral("recalcul"), QStringLiteral("Corriger les lignes de ") + m.captured(1).mid(1).chopped(1), sql, false});
+    }
 
     PlanSchema plan;
     plan.version = versTexte(reference.value(QLatin1String("version")));

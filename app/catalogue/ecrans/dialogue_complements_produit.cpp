@@ -11,7 +11,10 @@
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/style_application.h"
 #include "kit/composants/dialogue_saisie.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/champs_saisie.h"
+#include "kit/composants/listes_cartes.h"
+#include "kit/composants/mise_en_page.h"
 
 #include <QCheckBox>
 #include <QComboBox>

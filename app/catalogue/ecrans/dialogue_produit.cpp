@@ -7,12 +7,16 @@
 #include "core/donnees/dossier_fichiers.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/langue/traduction.h"
+#include "core/session/etat_session.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/champs_saisie.h"
 #include "kit/composants/dialogue_saisie.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/indication_liste_vide.h"
 #include "kit/documents/image_stockee.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/champs_saisie.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -83,7 +88,7 @@ std::optional<double> lireNombreChamp(const QString& texte)
 FormulaireProduit::FormulaireProduit(QWidget* parent, const QList<Categorie>& categories, const QList<ChoixFournisseur>& fournisseurs,
                                      std::function<QString()> genererCodeBarre, const std::optional<Produit>& produit,
                                      Enregistrement enregistrer, BaseDonnees& base)
-    : DialogueAlerte(parent), produit_(produit), generer_(std::move(genererCodeBarre)), enregistrer_(std::move(enregistrer))
+    : DialogueAlerte(parent), base_(base), produit_(produit), generer_(std::move(genererCodeBarre)), enregistrer_(std::move(enregistrer))
 {
     setObjectName(QStringLiteral("formulaireProduit"));
     setMinimumWidth(720);
@@ -189,9 +194,17 @@ FormulaireProduit::FormulaireProduit(QWidget* parent, const QList<Categorie>& ca
         categorie_->addItem(c.libelleCategorie, c.codeCategorie);
     categorie_->setCurrentIndex(produit && produit->codeCategorie ? categorie_->findData(*produit->codeCategorie) : -1);
     auto* blocCategorie = avecLibelle(traduire(QStringLiteral("Catégorie *")), categorie_);
-    if (categories.isEmpty())
+    if (categories.isEmpty()) {
         blocCategorie->layout()->addWidget(
             indicationCategorie_ = indicationListeVide(categorie_, QStringLiteral("Aucune catégorie"), aucuneCategorie));
+        // Created in place, the form kept as typed.
+        if (aLeDroitCourant(QStringLiteral("products.categories"))) {
+            creerCategorie_ = bouton(traduire(QStringLiteral("Nouvelle catégorie")), RoleBouton::Texte, [this] { ouvrirNouvelleCategorie(); },
+                                     iconeKit(IconeKit::Ajouter));
+            creerCategorie_->setObjectName(QStringLiteral("nouvelleCategorie"));
+            blocCategorie->layout()->addWidget(creerCategorie_);
+        }
+    }
     refusCategorie_ = messageRefus(blocCategorie);
     blocCategorie->layout()->addWidget(refusCategorie_);
     ajouter(blocCategorie);
@@ -417,6 +430,50 @@ std::optional<SaisieProduit> FormulaireProduit::saisie() const
     return s;
 }
 
+void FormulaireProduit::ouvrirNouvelleCategorie()
+{
+    auto* d = new DialogueSaisie(QStringLiteral("Nouvelle catégorie"), 380, this);
+    d->setObjectName(QStringLiteral("dialogueNouvelleCategorie"));
+    auto* libelle = champSaisie(traduire(QStringLiteral("Libellé *")), {}, {.focus = true});
+    d->ajouter(libelle);
+    d->ouvrirEnregistrement(
+        [this, libelle]() -> std::function<QString()> {
+            return [base = &base_, l = libelle->texte().trimmed(), u = idUtilisateurCourant()] {
+                return ServiceProduits(*base).ajouterCategorie(l, std::nullopt, u);
+            };
+        },
+        [this, nom = QPointer<ChampSaisie>(libelle)] {
+            const QString choisie = nom ? nom->texte().trimmed() : QString();
+            executerAsync(this, [base = &base_] { return ServiceProduits(*base).listerCategories(); },
+                          [this, choisie](const QList<Categorie>& categories) { remplirCategories(categories, choisie); },
+                          [](std::exception_ptr) {});
+        });
+}
+
+void FormulaireProduit::remplirCategories(const QList<Categorie>& categories, const QString& choisie)
+{
+    categorie_->clear();
+    for (const Categorie& c : categories)
+        categorie_->addItem(c.libelleCategorie, c.codeCategorie);
+    categorie_->setCurrentIndex(categorie_->findText(choisie));
+    if (categories.isEmpty())
+        return;
+    if (indicationCategorie_)
+        indicationCategorie_->hide();
+    if (creerCategorie_)
+        creerCategorie_->hide();
+    refusCategorie_->hide();
+    categorie_->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* FormulaireProduit::premierNombreInvalide() const
+{
+    for (const QString& c : champsNombres)
+        if (!champs_.value(c)->texte().trimmed().isEmpty() && !lireNombreChamp(champs_.value(c)->texte()))
+            return champs_.value(c)->saisie();
+    return champs_.value(QStringLiteral("preparation"))->saisie();
+}
+
 QString FormulaireProduit::enregistrerFormulaireProduit()
 {
     if (occupe_)
@@ -426,6 +483,7 @@ QString FormulaireProduit::enregistrerFormulaireProduit()
     QWidget* champ = nullptr;
     if (!s) {
         refus = QStringLiteral("Un champ numérique contient une valeur invalide.");
+        champ = premierNombreInvalide();
     } else if (s->libelle.isEmpty()) {
         refus = QStringLiteral("Le libellé est obligatoire.");
         champ = champs_.value(QStringLiteral("libelle"))->saisie();

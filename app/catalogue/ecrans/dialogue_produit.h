@@ -56,8 +56,14 @@ private:
     void remplirUnites();
     void choisirImage();
     void definirErreur(const QString& texte, QWidget* champ = nullptr);
+    // The category dialog over the form; once saved, the list offers it, chosen.
+    void ouvrirNouvelleCategorie();
+    void remplirCategories(const QList<Categorie>& categories, const QString& choisie);
+    // The first number field whose text does not read as a number.
+    QWidget* premierNombreInvalide() const;
     void calculerTtc(const QString& cleHt, const QString& cleTtc);
 
+    BaseDonnees& base_;
     std::optional<Produit> produit_;
     std::function<QString()> generer_;
     Enregistrement enregistrer_;
@@ -79,6 +85,7 @@ private:
     QLabel* erreur_;
     QLabel* refusCategorie_;
     QLabel* indicationCategorie_ = nullptr;
+    QPushButton* creerCategorie_ = nullptr;
     QLabel* refusAffiche_ = nullptr;
     class QScrollArea* defilement_;
     QLabel* vignette_;

@@ -8,11 +8,16 @@
 #include "core/session/etat_session.h"
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/langue/traduction.h"
+#include "kit/composants/boutons.h"
 #include "kit/composants/boutons_confirmes.h"
+#include "kit/composants/champs_saisie.h"
+#include "kit/composants/listes_cartes.h"
+#include "kit/composants/mise_en_page.h"
 #include "kit/texte_nombre_champ.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/code_libelle.h"
 #include "kit/composants/dialogue_saisie.h"
+#include "kit/composants/style_application.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -118,10 +123,7 @@ void EcranPrixParContexte::afficherProduit(const QList<ContexteVente>& contextes
     auto* contenu = new QWidget();
     auto* c = new QVBoxLayout(contenu);
     auto* titre = new QLabel(produit_->libelle);
-    QFont f = titre->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() + 2);
-    titre->setFont(f);
+    titre->setFont(policeAgrandie(titre->font(), 1.2, true));
     c->addWidget(titre);
     c->addWidget(new QLabel(traduire(QStringLiteral("Prix catalogue : ")) + montantAffiche(produit_->prix)
                             + traduire(QStringLiteral(" (appliqué quand un contexte n'a pas de prix propre)"))));

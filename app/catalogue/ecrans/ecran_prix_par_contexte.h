@@ -1,10 +1,10 @@
 #pragma once
 
 #include "catalogue/services/service_contextes_vente.h"
-#include "kit/composants/onglet_parametres.h"
 
 #include <QMap>
 #include <QPointer>
+#include <QWidget>
 #include <atomic>
 #include <memory>
 

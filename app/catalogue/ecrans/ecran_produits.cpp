@@ -17,7 +17,8 @@
 #include "kit/composants/dialogue_import.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/listes_cartes.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

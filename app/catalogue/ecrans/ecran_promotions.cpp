@@ -12,7 +12,8 @@
 #include "kit/composants/boutons_confirmes.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/listes_cartes.h"
 
 #include <QComboBox>
 #include <QFrame>

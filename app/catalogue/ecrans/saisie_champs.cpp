@@ -2,7 +2,7 @@
 
 #include "core/langue/traduction.h"
 #include "kit/composants/dialogue_saisie.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/champs_saisie.h"
 
 void demanderSaisieChamps(QWidget* ecran, const QList<QPair<QString, QString>>& champs, const QString& titre,
                           std::function<void(const QStringList& saisis)> saisis)

@@ -8,8 +8,8 @@
 #include <QThreadPool>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
-#include <tuple>
 #include <type_traits>
 
 #if defined(__SANITIZE_THREAD__)
@@ -36,13 +36,40 @@ inline void recevoir()
 
 // What the worker hands to the UI thread. Each copy into Qt's queued call is
 // published once made; destroyed on the UI thread without its call having run
-// (the application ending first), it still sees the worker's writes.
+// (the application ending first), it still sees the worker's writes. Qt frees
+// the call where its last reference drops, at times on the worker after the
+// call ran: the call empties it and publishes what it read (livrer).
 template <class T> struct Remise {
     T contenu;
     explicit Remise(T c) : contenu(std::move(c)) { publier(); }
     Remise(const Remise& r) : contenu(r.contenu) { publier(); }
     Remise(Remise&& r) : contenu(std::move(r.contenu)) { publier(); }
     ~Remise() { recevoir(); }
+
+    // On the UI thread: hands the content to `f`, destroys it there, then
+    // publishes, so that Qt may free the emptied call on either thread.
+    template <class F> void livrer(F&& f)
+    {
+        recevoir();
+        {
+            T c = std::move(contenu);
+            f(c);
+        }
+        publier();
+    }
+};
+
+// One call's state, shared by pointer only: handing it over leaves nothing on the
+// worker. The work (and what it captured) is destroyed on the worker before the
+// hand-over is published, so none of its releases (a text shared with the
+// answer, say) can race with the UI thread.
+template <class Travail, class Valeur, class Succes, class Echec> struct Appel {
+    std::optional<Travail> travail;
+    QPointer<QObject> cible;
+    Succes ok;
+    Echec ko;
+    std::exception_ptr erreur;
+    std::optional<Valeur> valeur;
 };
 
 } // namespace async_detail
@@ -56,50 +83,73 @@ template <class Travail, class Succes, class Echec>
 void executerAsync(QObject* receveur, Travail travail, Succes succes, Echec echec)
 {
     using R = std::invoke_result_t<Travail>;
-    QPointer<QObject> garde(receveur);
-    QRunnable* tache = QRunnable::create([garde, travail = std::move(travail), succes = std::move(succes),
-                                          echec = std::move(echec)]() mutable {
+    constexpr bool sansValeur = std::is_void_v<R>;
+    using Valeur = std::conditional_t<sansValeur, bool, R>;
+    using Appel = async_detail::Appel<Travail, Valeur, Succes, Echec>;
+    auto appel = std::make_shared<Appel>(
+        Appel{std::move(travail), QPointer<QObject>(receveur), std::move(succes), std::move(echec), {}, {}});
+    QRunnable* tache = QRunnable::create([appel = std::move(appel)]() mutable {
         async_detail::recevoir();
-        std::exception_ptr erreur;
-        QCoreApplication* app = QCoreApplication::instance();
-        if constexpr (std::is_void_v<R>) {
-            try {
-                travail();
-            } catch (...) {
-                erreur = std::current_exception();
+        std::shared_ptr<Appel> a = std::move(appel);
+        try {
+            if constexpr (sansValeur) {
+                (*a->travail)();
+                a->valeur.emplace(true);
+            } else {
+                a->valeur.emplace((*a->travail)());
             }
-            async_detail::Remise r(std::tuple(std::move(garde), std::move(erreur), std::move(succes), std::move(echec)));
-            QMetaObject::invokeMethod(app, [r = std::move(r)]() mutable {
-                async_detail::recevoir();
-                auto& [cible, e, ok, ko] = r.contenu;
-                if (!cible)
-                    return;
-                if (e)
-                    ko(e);
-                else
-                    ok();
-            }, Qt::QueuedConnection);
-        } else {
-            std::optional<R> valeur;
-            try {
-                valeur.emplace(travail());
-            } catch (...) {
-                erreur = std::current_exception();
-            }
-            async_detail::Remise r(
-                std::tuple(std::move(garde), std::move(erreur), std::move(valeur), std::move(succes), std::move(echec)));
-            QMetaObject::invokeMethod(app, [r = std::move(r)]() mutable {
-                async_detail::recevoir();
-                auto& [cible, e, v, ok, ko] = r.contenu;
-                if (!cible)
-                    return;
-                if (e)
-                    ko(e);
-                else
-                    ok(std::move(*v));
-            }, Qt::QueuedConnection);
+        } catch (...) {
+            a->erreur = std::current_exception();
         }
+        a->travail.reset();
+        async_detail::Remise r(std::move(a));
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [r = std::move(r)]() mutable {
+            r.livrer([](std::shared_ptr<Appel>& livre) {
+                Appel& c = *livre;
+                if (!c.cible)
+                    return;
+                if (c.erreur)
+                    c.ko(c.erreur);
+                else if constexpr (sansValeur)
+                    c.ok();
+                else
+                    c.ok(std::move(*c.valeur));
+            });
+        }, Qt::QueuedConnection);
     });
     async_detail::publier();
     QThreadPool::globalInstance()->start(tache);
+}
+
+// Runs `f` on the UI thread, from any thread: a worker's way to show something
+// before its work ends (a progress, a document). What `f` captured goes to the
+// UI thread whole and is destroyed there; capture by value, nothing const (a
+// const capture is copied, not moved, and its copy would stay on the worker).
+template <class F> void executerSurFilUi(F f)
+{
+    async_detail::Remise r(std::make_shared<F>(std::move(f)));
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [r = std::move(r)]() mutable {
+        r.livrer([](std::shared_ptr<F>& g) { (*g)(); });
+    }, Qt::QueuedConnection);
+}
+
+// Starts `tache` on a pool of one's own (journal writes kept in order, say),
+// its hand-overs declared like executerAsync's: what the caller wrote before
+// is seen by `tache`, and what `tache` did by whoever waits with attendrePool.
+inline void lancerSurPool(QThreadPool& pool, std::function<void()> tache)
+{
+    std::function<void()> enveloppe = [tache = std::move(tache)]() mutable {
+        async_detail::recevoir();
+        tache();
+        tache = nullptr;
+        async_detail::publier();
+    };
+    async_detail::publier();
+    pool.start(std::move(enveloppe));
+}
+
+inline void attendrePool(QThreadPool& pool)
+{
+    pool.waitForDone();
+    async_detail::recevoir();
 }

@@ -329,6 +329,15 @@ bool changeLaSessionSansLeDire(const QString& sql)
         || sql.contains(QLatin1String("LOCK TABLE"), Qt::CaseInsensitive);
 }
 
+// A statement whose only session change is a named lock: GET_LOCK, no variable or table lock outside its quoted texts.
+bool verrouNommeSeul(const QString& sql)
+{
+    static const QRegularExpression textes(QStringLiteral("'(?:[^'\\\\]|\\\\.|'')*'"));
+    const QString hors = QString(sql).remove(textes);
+    return hors.contains(QLatin1String("GET_LOCK"), Qt::CaseInsensitive) && !hors.contains(u'@')
+        && !hors.contains(QLatin1String("LOCK TABLE"), Qt::CaseInsensitive);
+}
+
 } // namespace
 
 namespace {
@@ -392,6 +401,7 @@ struct ConnexionMysql {
     bool guillemetsNoms = false; // ANSI_QUOTES in the session's sql_mode
     bool suiviEtat = false;      // the server reports changes of session state
     bool etatModifie = false;    // the session may differ from its settings
+    bool verrousNommes = false;  // named locks may be held
     bool rienEnvoye = false;     // the last statement failed before reaching the server
 
     ~ConnexionMysql()
@@ -476,7 +486,9 @@ struct ConnexionMysql {
         rienEnvoye = false;
         const QByteArray texte = substituerParametres(
             sql, parametres, [this](const QByteArray& s) { return echapper(s); }, mode());
-        if (!suiviEtat || changeLaSessionSansLeDire(sql))
+        if (suiviEtat && verrouNommeSeul(sql))
+            verrousNommes = true;
+        else if (!suiviEtat || changeLaSessionSansLeDire(sql))
             etatModifie = true;
         QElapsedTimer duree;
         duree.start();
@@ -563,6 +575,7 @@ struct ConnexionMysql {
         const Lignes mode = executer(QStringLiteral("SELECT @@SESSION.sql_mode AS m"), {}).lignes;
         guillemetsNoms = !mode.isEmpty() && mode.first().texte(u"m").toUpper().split(u',').contains(QLatin1String("ANSI_QUOTES"));
         etatModifie = false;
+        verrousNommes = false;
     }
 
     // Before it is lent again: alive, or it is dropped.
@@ -577,7 +590,7 @@ struct ConnexionMysql {
     // (variables, sql_mode, temporary tables, locks, an open transaction).
     bool remettreEnEtat()
     {
-        if (!etatModifie && !(mysql->server_status & SERVER_STATUS_IN_TRANS))
+        if (!etatModifie && !verrousNommes && !(mysql->server_status & SERVER_STATUS_IN_TRANS))
             return true;
         try {
             if (mysql_reset_connection(mysql) != 0)
@@ -912,6 +925,8 @@ void BaseDonnees::executerTransaction(const std::function<void(ConnexionTransact
         if (tx.verrousNommes_ && e.active()) {
             try {
                 (*e).executer(QStringLiteral("SELECT RELEASE_ALL_LOCKS()"), {});
+                // Its locks gone, a session changed by nothing else is lent again without a reset.
+                (*e).verrousNommes = false;
             } catch (...) {
                 e.jeter();
             }

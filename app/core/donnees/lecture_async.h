@@ -12,7 +12,7 @@
 struct EtatLecture {
     bool enCours = true;
     quint64 generation = 0; // a reading made stale by a newer one is dropped
-    std::optional<QString> erreur;
+    std::optional<QString> erreur{};
 };
 
 // Runs `travail` off the UI thread for `ecran`. Its answer goes to `appliquer`,

@@ -74,7 +74,7 @@ EcranConnexion::EcranConnexion(EtatSession& session, QWidget* parent) : QWidget(
 
     erreur_ = creerLigneErreur(carte);
     mise->addWidget(erreur_);
-    bouton_ = new BoutonOccupe(QStringLiteral("Se connecter"), carte);
+    bouton_ = new BoutonOccupe(traduire(QStringLiteral("Se connecter")), carte);
     bouton_->setObjectName(QStringLiteral("seConnecter"));
     bouton_->setProperty("role", QStringLiteral("plein"));
     mise->addSpacing(6);

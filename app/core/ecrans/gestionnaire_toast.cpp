@@ -1,5 +1,6 @@
 #include "core/ecrans/gestionnaire_toast.h"
 
+#include "core/donnees/async.h"
 #include "core/langue/traduction.h"
 
 #include <QApplication>
@@ -244,6 +245,16 @@ protected:
     }
 
 private:
+    // Under the window's header band when it shows one.
+    static int hautPile(QWidget* overlay)
+    {
+        int haut = margePile;
+        for (const QWidget* w : overlay->findChildren<QWidget*>())
+            if (w->property(proprieteBandeauHaut).toBool() && w->isVisibleTo(overlay))
+                haut = qMax(haut, w->mapTo(overlay, QPoint(0, w->height())).y() + margePile / 2);
+        return haut;
+    }
+
     void placer()
     {
         auto* overlay = parentWidget();
@@ -257,7 +268,7 @@ private:
             y += h + ecartToasts - 2 * ombre;
         }
         const int hauteur = qMax(0, y - ecartToasts + 2 * ombre);
-        setGeometry(overlay->width() - margePile - largeurPile - ombre, margePile - ombre, largeur, hauteur);
+        setGeometry(overlay->width() - margePile - largeurPile - ombre, hautPile(overlay) - ombre, largeur, hauteur);
     }
 
     QList<VueToast*> vues_;
@@ -280,10 +291,10 @@ void GestionnaireToast::afficher(QWidget* overlay, const QString& texte, TypeToa
 {
     if (QThread::currentThread() != thread()) {
         QPointer<QWidget> garde(overlay);
-        QMetaObject::invokeMethod(this, [this, garde, texte, type, dureeMs] {
+        executerSurFilUi([this, garde, texte = QString(texte), type, dureeMs] {
             if (garde)
                 afficher(garde, texte, type, dureeMs);
-        }, Qt::QueuedConnection);
+        });
         return;
     }
     const QString message = texte.trimmed();

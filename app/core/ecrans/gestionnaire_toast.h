@@ -14,6 +14,10 @@ class PileToasts;
 
 enum class TypeToast { succes, erreur, avertissement, info };
 
+// The dynamic property of a window's header band: toasts stack under it, so
+// that its buttons stay reachable.
+inline constexpr char proprieteBandeauHaut[] = "bandeauHaut";
+
 QColor couleurTypeToast(TypeToast type);
 int dureeParDefautMs(TypeToast type);
 

@@ -19883,6 +19883,66 @@ city:Abidjan  → searches the “City” column
       <source>(?#251)^« (.+) » est dans une vente en cours : composition non modifiée\.$</source>
       <translation>« {1} » is in a sale in progress: composition not changed.</translation>
     </message>
+    <message>
+      <source>(?#252)^(\d+) droit\(s\)  •  (\d+) utilisateur\(s\)$</source>
+      <translation>{1} right(s)  •  {2} user(s)</translation>
+    </message>
+    <message>
+      <source>(?#253)^(\d+) utilisateur\(s\) — page (\d+) / (\d+)$</source>
+      <translation>{1} user(s) — page {2} / {3}</translation>
+    </message>
+    <message>
+      <source>(?#254)^(\d+) droit\(s\) accordé\(s\)$</source>
+      <translation>{1} permission(s) granted</translation>
+    </message>
+    <message>
+      <source>(?#255)^Connexion (.+)  •  Déconnexion (.+)$</source>
+      <translation>Login {1}  •  Logout {2}</translation>
+    </message>
+    <message>
+      <source>(?#256)^Connexion (.+)  •  en cours$</source>
+      <translation>Login {1}  •  ongoing</translation>
+    </message>
+    <message>
+      <source>(?#257)^Écriture #(.+) déséquilibrée : débit (.+), crédit (.+)$</source>
+      <translation>Entry #{1} unbalanced: debit {2}, credit {3}</translation>
+    </message>
+    <message>
+      <source>(?#258)^Le compte « (.+) » configuré \((.+)\) n'existe pas dans le plan comptable\.$</source>
+      <translation>The configured "{1}" account ({2}) is not in the chart of accounts.</translation>
+    </message>
+    <message>
+      <source>(?#259)^Le compte (.+) \((.+)\) est désactivé mais possède des écritures\.$</source>
+      <translation>Account {1} ({2}) is disabled but has entries.</translation>
+    </message>
+    <message>
+      <source>(?#260)^Contrôle des immobilisations impossible : la table « (.+) » est absente\.$</source>
+      <translation>Fixed-asset check not run: the table "{1}" is missing.</translation>
+    </message>
+    <message>
+      <source>(?#261)^Contrôle de la TVA impossible : la table « (.+) » est absente\.$</source>
+      <translation>VAT check not run: the table "{1}" is missing.</translation>
+    </message>
+    <message>
+      <source>(?#262)^Immobilisation (.+) \((.+)\) sans compte d'amortissement, ni sur la fiche ni en configuration générale\.$</source>
+      <translation>Fixed asset {1} ({2}) has no depreciation account, neither on its record nor in the general settings.</translation>
+    </message>
+    <message>
+      <source>(?#263)^Écart entre la TVA collectée dans les écritures \((.+)\) et la TVA brute des ventes \((.+)\) sur l'exercice courant\.$</source>
+      <translation>Difference between the output VAT in the entries ({1}) and the gross VAT of the sales ({2}) in the current fiscal year.</translation>
+    </message>
+    <message>
+      <source>(?#264)^Aucun contrat en vigueur sur la période (.+)\.$</source>
+      <translation>No contract in force over the period {1}.</translation>
+    </message>
+    <message>
+      <source>(?#265)^Produit '(.+)' ajouté avec succès !$</source>
+      <translation>Product '{1}' added successfully!</translation>
+    </message>
+    <message>
+      <source>(?#266)^'(.+)' ajouté avec succès !$</source>
+      <translation>'{1}' added successfully!</translation>
+    </message>
   </context>
   <context>
     <name>Cles</name>

@@ -1,5 +1,6 @@
 #include "core/session/etat_session.h"
 
+#include "core/donnees/async.h"
 #include "core/donnees/base_donnees.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -76,7 +77,7 @@ EtatSession::EtatSession(BaseDonnees& base, Horloge horloge, QObject* parent)
 
 EtatSession::~EtatSession()
 {
-    journal_.waitForDone();
+    attendrePool(journal_);
 }
 
 EtatSession& EtatSession::instance()
@@ -168,7 +169,7 @@ void EtatSession::connecter(const QString& identifiant, const QString& motDePass
         QMutexLocker l(&mutex_);
         session_ = s;
     }
-    journal_.start([&base = base_, idJournal = s.idJournal, uid = id, micro] { *idJournal = ouvrirJournalSession(base, uid, micro); });
+    lancerSurPool(journal_, [&base = base_, idJournal = s.idJournal, uid = id, micro] { *idJournal = ouvrirJournalSession(base, uid, micro); });
     Q_EMIT changee();
 }
 
@@ -299,7 +300,7 @@ void EtatSession::deconnecter()
 {
     const std::optional<Session> s = prendreSession();
     if (s && s->idJournal)
-        journal_.start([&base = base_, id = s->idJournal] { fermerJournalSession(base, *id); });
+        lancerSurPool(journal_, [&base = base_, id = s->idJournal] { fermerJournalSession(base, *id); });
     Q_EMIT changee();
 }
 
@@ -312,13 +313,13 @@ void EtatSession::fermerJournalEtAttendre()
             id = std::exchange(session_->idJournal, nullptr);
     }
     if (id)
-        journal_.start([&base = base_, id] { fermerJournalSession(base, *id); });
-    journal_.waitForDone();
+        lancerSurPool(journal_, [&base = base_, id] { fermerJournalSession(base, *id); });
+    attendrePool(journal_);
 }
 
 void EtatSession::attendreJournal()
 {
-    journal_.waitForDone();
+    attendrePool(journal_);
 }
 
 void EtatSession::definirUtilisateur(std::optional<UtilisateurConnecte> utilisateur)

@@ -80,7 +80,7 @@ private:
     struct Session {
         UtilisateurConnecte utilisateur;
         std::shared_ptr<qint64> idJournal; // written by the journal queue
-        std::optional<qint64> lueA;        // horloge_ at the last read of a login's user; none: set by hand
+        std::optional<qint64> lueA{};      // horloge_ at the last read of a login's user; none: set by hand
         bool desactive = false;
     };
     std::optional<Session> prendreSession();

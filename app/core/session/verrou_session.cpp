@@ -4,9 +4,25 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/outils_service.h"
 
+namespace {
+const QString refus = QStringLiteral("Session verrouillée : action bloquée. Déverrouillez-la d'abord.");
+} // namespace
+
+QString colonnesSessionVerrouillee()
+{
+    return QStringLiteral("(SELECT verrouillage_actif FROM users WHERE id = :vs_u) AS vs_compte, EXISTS (SELECT 1 FROM "
+                          "sessionventes WHERE vendeur = :vs_u AND type_caisse = 'caisse' AND statut = 'Ouvert' AND "
+                          "statutMontantTrouveCaisse = 'confirmer' AND statut_verrouillage = 'verrouille') AS vs_session");
+}
+
+void refuserSiSessionVerrouillee(const Ligne& l)
+{
+    if (l.texte(u"vs_compte") == QStringLiteral("1") || l.texte(u"vs_session") == QStringLiteral("1"))
+        throw ErreurMetier(refus);
+}
+
 void verifierSessionNonVerrouillee(ConnexionTransaction& cx, qint64 idUtilisateur)
 {
-    const QString refus = QStringLiteral("Session verrouillée : action bloquée. Déverrouillez-la d'abord.");
     const Lignes u = cx.executer(QStringLiteral("SELECT verrouillage_actif FROM users WHERE id = :u"),
                                  {{"u", idUtilisateur}})
                          .lignes;

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 
 QString formaterNombre(double valeur, int decimales)
@@ -154,3 +155,20 @@ QString libelleModuleAudit(const QString& code)
         return traduire(i.value());
     return motsDuCode(code);
 }
+
+namespace {
+
+QString nomMoisLocal(int mois, QLocale::FormatType format)
+{
+    const QLocale locale = estAnglais() ? QLocale(QLocale::English, QLocale::UnitedStates) : QLocale(QLocale::French, QLocale::France);
+    QString nom = locale.standaloneMonthName(mois, format);
+    if (!nom.isEmpty())
+        nom[0] = nom[0].toUpper();
+    return nom;
+}
+
+} // namespace
+
+QString nomMois(int mois) { return nomMoisLocal(mois, QLocale::LongFormat); }
+
+QString nomMoisCourt(int mois) { return nomMoisLocal(mois, QLocale::ShortFormat); }

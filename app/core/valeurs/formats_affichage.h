@@ -16,6 +16,10 @@ QString formaterMoment(const QString& iso);
 // The label of an action code of the audit journal ("restauration_echouee" →
 // "Restauration échouée"); an unknown code in words, with their accents.
 QString libelleActionAudit(const QString& code);
+// The name of month `mois` (1–12) in the interface language, capitalised:
+// "Janvier", "January"; short: "Janv.", "Jan".
+QString nomMois(int mois);
+QString nomMoisCourt(int mois);
 // The French labels of the audit journal's module codes, and the label of one
 // ("comptabilite" → "Comptabilité", translated); an unknown code in words.
 const QHash<QString, QString>& libellesModulesAudit();

@@ -18,16 +18,6 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-QFont policeAgrandie(QFont f, double facteur, bool gras)
-{
-    // The application style may size fonts in pixels.
-    if (f.pointSizeF() > 0)
-        f.setPointSizeF(f.pointSizeF() * facteur);
-    else if (f.pixelSize() > 0)
-        f.setPixelSize(int(f.pixelSize() * facteur + 0.5));
-    f.setBold(gras);
-    return f;
-}
 
 QColor couleurNiveau(const QString& niveau)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/composants/style_application.h"
+
 #include <QColor>
 #include <QFont>
 #include <QIcon>
@@ -12,9 +14,6 @@
 class QLabel;
 class QVariantAnimation;
 class QVBoxLayout;
-
-// `f` scaled by `facteur`, whether it is sized in points or in pixels.
-QFont policeAgrandie(QFont f, double facteur, bool gras = false);
 
 // Level colours: "danger" red, "warning" amber, "success" green, any other blue.
 QColor couleurNiveau(const QString& niveau);

@@ -356,7 +356,7 @@ void EcranTableauBord::ouvrirResumeIntelligent()
         return;
     const DonneesTableauBord& d = *donnees_;
     const int score = scoreSanteBusiness(d);
-    const NiveauSante n = niveauSanteBusiness(score);
+    const NiveauSante n = niveauSanteBusiness(d);
     auto* corps = new QWidget;
     auto* col = new QVBoxLayout(corps);
     col->setContentsMargins(0, 0, 0, 0);
@@ -367,7 +367,8 @@ void EcranTableauBord::ouvrirResumeIntelligent()
     sante->setStyleSheet(QStringLiteral("#santeResume { background: %1; border-radius: 14px; }").arg(teinte(n.couleur, 10)));
     auto* colSante = new QVBoxLayout(sante);
     colSante->setContentsMargins(14, 14, 14, 14);
-    auto* niveau = texte(n.libelle + QStringLiteral(" — ") + QString::number(score) + QStringLiteral("/100"), 1.1, true, sante);
+    auto* niveau = texte(n.libelle + (n.note ? QStringLiteral(" — ") + QString::number(score) + QStringLiteral("/100") : QString()), 1.1,
+                         true, sante);
     niveau->setObjectName(QStringLiteral("niveauResume"));
     niveau->setStyleSheet(QStringLiteral("color: %1").arg(n.couleur.name()));
     colSante->addWidget(niveau);

@@ -28,6 +28,7 @@
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QToolButton>
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace {
@@ -73,6 +74,18 @@ NiveauSante niveauSanteBusiness(int score)
             selonLangue("Votre business présente des signaux de risque. Priorité aux ventes, relances clients et réapprovisionnement.",
                         "Your business shows risk signals. Prioritize sales, customer follow-up and restocking."),
             couleurNiveau(QStringLiteral("danger")), QStringLiteral("avertissement")};
+}
+
+NiveauSante niveauSanteBusiness(const DonneesTableauBord& d)
+{
+    const bool aucuneVente = std::all_of(d.periodes.cbegin(), d.periodes.cend(),
+                                         [](const ChiffresPeriode& p) { return p.montant == 0 && p.montantPrecedent == 0; });
+    if (!aucuneVente)
+        return niveauSanteBusiness(scoreSanteBusiness(d));
+    return {selonLangue("Aucune vente", "No sales yet"),
+            selonLangue("Aucune vente sur les périodes suivies : l'état de santé sera évalué dès les premières ventes.",
+                        "No sale over the periods followed: the health will be assessed from the first sales."),
+            couleurNiveau(QStringLiteral("info")), QStringLiteral("courbe"), false};
 }
 
 QList<std::pair<QString, QString>> suggestionsRapides(const DonneesTableauBord& d, bool resume)
@@ -431,7 +444,7 @@ QWidget* EcranTableauBord::construirePage()
 QWidget* EcranTableauBord::bandeauSante(const DonneesTableauBord& d)
 {
     const int score = scoreSanteBusiness(d);
-    const NiveauSante n = niveauSanteBusiness(score);
+    const NiveauSante n = niveauSanteBusiness(d);
     auto* bandeau = new QFrame;
     bandeau->setObjectName(QStringLiteral("bandeauSante"));
     bandeau->setStyleSheet(QStringLiteral("#bandeauSante { background: rgba(%1,%2,%3,23); border: 1px solid rgba(%1,%2,%3,89); border-radius: 14px; }")
@@ -446,8 +459,8 @@ QWidget* EcranTableauBord::bandeauSante(const DonneesTableauBord& d)
     carre->setPixmap(iconeTableauBord(n.icone, Qt::white).pixmap(26, 26));
     ligne->addWidget(carre, 0, Qt::AlignTop);
     auto* textes = new QVBoxLayout;
-    auto* t = new QLabel(selonLangue("État de santé du business", "Business health") + QStringLiteral(" : ") + n.libelle + QStringLiteral(" — ")
-                             + QString::number(score) + QStringLiteral("/100"),
+    auto* t = new QLabel(selonLangue("État de santé du business : ", "Business health: ") + n.libelle
+                             + (n.note ? QStringLiteral(" — ") + QString::number(score) + QStringLiteral("/100") : QString()),
                          bandeau);
     t->setObjectName(QStringLiteral("titreSante"));
     t->setWordWrap(true);
@@ -465,6 +478,7 @@ QWidget* EcranTableauBord::bandeauSante(const DonneesTableauBord& d)
     barre->setStyleSheet(QStringLiteral("QProgressBar { background: rgba(%1,%2,%3,38); border: none; border-radius: 4px; } "
                                         "QProgressBar::chunk { background: %4; border-radius: 4px; }")
                              .arg(n.couleur.red()).arg(n.couleur.green()).arg(n.couleur.blue()).arg(n.couleur.name()));
+    barre->setVisible(n.note);
     textes->addWidget(barre);
     ligne->addLayout(textes, 1);
     auto* fermer = new QToolButton(bandeau);

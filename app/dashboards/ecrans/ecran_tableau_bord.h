@@ -93,8 +93,11 @@ struct NiveauSante {
     QString libelle, description;
     QColor couleur;
     QString icone; // iconeTableauBord name
+    bool note = true; // false: no sale to judge, no score shown
 };
 NiveauSante niveauSanteBusiness(int score);
+// The level of the figures: without any sale over the dashboard's periods, a neutral one without score.
+NiveauSante niveauSanteBusiness(const DonneesTableauBord& d);
 // Quick suggestions (text, level) from the figures; `resume`: the smart summary's variant.
 QList<std::pair<QString, QString>> suggestionsRapides(const DonneesTableauBord& d, bool resume = false);
 // Whether the user closed the health banner during this run.

@@ -2,6 +2,7 @@
 
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
@@ -102,8 +103,7 @@ QString libelleJour(const QDate& jour)
 
 QString libelleMois(const QDate& premier)
 {
-    static const QStringList noms{"Janv.", "Févr.", "Mars", "Avr.", "Mai", "Juin", "Juil.", "Août", "Sept.", "Oct.", "Nov.", "Déc."};
-    return noms.at(premier.month() - 1) + QLatin1Char(' ') + QString::number(premier.year());
+    return nomMoisCourt(premier.month()) + QLatin1Char(' ') + QString::number(premier.year());
 }
 
 QDate ServiceTableauBord::dateServeur()

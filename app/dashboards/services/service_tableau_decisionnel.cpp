@@ -4,6 +4,7 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "dashboards/services/cumuls_ventes.h"
 #include "projects/service_analyse_projet.h"
 #include "projects/service_budgets.h"
 
@@ -17,7 +18,7 @@ DonneesTableauDecisionnel ServiceTableauDecisionnel::charger()
 {
     exigerDroit(QStringLiteral("dashboard-decisionnel.view"));
     DonneesTableauDecisionnel d;
-    d.comptabilite = ServiceTableauBordComptable(base_).chargerTableauBordComptable().indicateurs;
+    d.comptabilite = ServiceTableauBordComptable(base_).chargerIndicateurs();
     d.rh = ServiceIndicateursRh(base_).chargerIndicateursMois();
     d.projetsEnCours = syntheseProjets();
     d.budgetsAnnee = syntheseBudgetsAnnee();
@@ -72,6 +73,7 @@ SyntheseBudgets ServiceTableauDecisionnel::syntheseBudgetsAnnee(std::optional<in
     SyntheseBudgets s;
     s.anneeCourante = annee.value_or(QDate::currentDate().year());
     ServiceBudgets budgets(base_);
+    budgets.lireTotauxJoursVentes(cumulsVentesTenus(base_));
     double prevu = 0, realise = 0;
     for (const Ligne& b : base_.requete(QStringLiteral("SELECT * FROM budgets WHERE annee = :a AND deleted_at IS NULL ORDER BY id"),
                                         {{"a", s.anneeCourante}})) {

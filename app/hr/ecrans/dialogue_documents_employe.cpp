@@ -13,7 +13,9 @@
 #include "kit/documents/fichiers.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/pages_etat.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/listes_cartes.h"
+#include "kit/composants/mise_en_page.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>

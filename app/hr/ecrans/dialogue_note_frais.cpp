@@ -6,7 +6,7 @@
 #include "kit/composants/champ_date.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

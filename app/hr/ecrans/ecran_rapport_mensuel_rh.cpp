@@ -10,7 +10,7 @@
 #include "hr/services/outils_rh.h"
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
 
 #include <QDateEdit>
 #include <QDate>

@@ -11,7 +11,6 @@
 #include "hr/services/outils_rh.h"
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
 
 #include <QDate>
 #include <QFrame>

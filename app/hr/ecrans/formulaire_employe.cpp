@@ -8,7 +8,7 @@
 #include "kit/composants/champ_date.h"
 #include "kit/composants/dialogue_saisie.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
 
 #include <QComboBox>
 #include <QGridLayout>

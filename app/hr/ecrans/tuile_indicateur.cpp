@@ -8,7 +8,7 @@
 #include "hr/services/outils_rh.h"
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/listes_cartes.h"
 
 #include <QDate>
 #include <QFrame>

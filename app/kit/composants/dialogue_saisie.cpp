@@ -111,6 +111,8 @@ std::optional<QString> fauteChamp(const QWidget* saisie, const ReglesChamp& r)
         if (!ok)
             return selonLangue(QStringLiteral("« %1 » doit être un nombre."), QStringLiteral("“%1” must be a number.")).arg(nom);
     }
+    if (r.controle)
+        return r.controle(texte);
     return std::nullopt;
 }
 

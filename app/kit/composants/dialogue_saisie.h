@@ -21,6 +21,8 @@ struct ReglesChamp {
     QString colonne{};    // "table.colonne" of the schema
     NatureChamp nature = NatureChamp::Texte; // numbers refuse other keys as typed
     QString siAucunChoix{}; // refusal of a required list that offers nothing
+    // A rule of the field's own, after the others: the refusal of the text, or nothing.
+    std::function<std::optional<QString>(const QString&)> controle{};
 };
 
 // Makes `saisie` (a QLineEdit, QPlainTextEdit or QComboBox) a field of the

@@ -25,3 +25,9 @@ QLabel* creerTexteErreurCentre(QWidget* parent, const QString& nomObjet)
     definirRoleTexte(texte, "erreur");
     return texte;
 }
+
+void definirTexteEtat(QLabel* texte, const std::optional<QString>& erreur, const QString& texteVide)
+{
+    texte->setText(erreur.value_or(texteVide));
+    definirRoleTexte(texte, erreur ? "erreur" : "secondaire");
+}

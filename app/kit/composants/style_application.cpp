@@ -443,3 +443,13 @@ void definirRoleTexte(QWidget* widget, const char* role)
     widget->setProperty("role", QString::fromLatin1(role));
     repolir(widget);
 }
+
+QFont policeAgrandie(QFont f, double facteur, bool gras)
+{
+    if (f.pointSizeF() > 0)
+        f.setPointSizeF(f.pointSizeF() * facteur);
+    else if (f.pixelSize() > 0)
+        f.setPixelSize(qMax(1, int(f.pixelSize() * facteur + 0.5)));
+    f.setBold(gras);
+    return f;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 
 class QAbstractButton;
 class QApplication;
@@ -48,3 +49,7 @@ void definirRoleTexte(QWidget* widget, const char* role);
 
 // Re-applies the style sheet rules after a role property changed.
 void repolir(QWidget* widget);
+
+// `f` scaled by `facteur`, whether it is sized in points or in pixels (a
+// pixel-sized font has no point size: scaling that would ask for a size <= 0).
+QFont policeAgrandie(QFont f, double facteur, bool gras = false);

@@ -11,7 +11,8 @@
 #include "kit/documents/lecture_tableur.h"
 #include "kit/composants/pages_etat.h"
 #include "realestate/ecrans/outils_ecrans_immo.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/listes_cartes.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>

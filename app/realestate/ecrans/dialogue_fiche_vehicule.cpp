@@ -10,7 +10,8 @@
 #include "kit/composants/pages_etat.h"
 #include "realestate/ecrans/dialogue_documents_immo.h"
 #include "realestate/ecrans/outils_ecrans_immo.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/listes_cartes.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

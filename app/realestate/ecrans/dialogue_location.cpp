@@ -16,7 +16,8 @@
 #include "realestate/ecrans/outils_ecrans_immo.h"
 #include "realestate/services/documents_immo.h"
 #include "realestate/services/statuts_immo.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/listes_cartes.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

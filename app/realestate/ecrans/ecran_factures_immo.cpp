@@ -12,7 +12,8 @@
 #include "realestate/ecrans/outils_ecrans_immo.h"
 #include "realestate/services/statuts_immo.h"
 #include "kit/documents/apercu_pdf.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/listes_cartes.h"
+#include "kit/composants/mise_en_page.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -12,7 +12,8 @@
 #include "realestate/ecrans/dialogue_location.h"
 #include "realestate/ecrans/outils_ecrans_immo.h"
 #include "realestate/services/statuts_immo.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/listes_cartes.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

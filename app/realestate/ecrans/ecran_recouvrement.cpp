@@ -12,7 +12,9 @@
 #include "kit/composants/pages_etat.h"
 #include "realestate/ecrans/outils_ecrans_immo.h"
 #include "realestate/services/service_locations.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/listes_cartes.h"
+#include "kit/composants/mise_en_page.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -14,7 +14,8 @@
 #include "realestate/ecrans/outils_ecrans_immo.h"
 #include "realestate/services/service_factures_immo.h"
 #include "realestate/services/service_locations.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/listes_cartes.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -10,7 +10,7 @@
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
 #include "realestate/services/service_alertes_vehicules.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/listes_cartes.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -9,7 +9,9 @@
 #include "kit/composants/style_application.h"
 #include "realestate/ecrans/dialogue_fiche_vehicule.h"
 #include "realestate/ecrans/outils_ecrans_immo.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/listes_cartes.h"
+#include "kit/composants/mise_en_page.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -13,7 +13,9 @@
 #include "realestate/ecrans/ecran_factures_immo.h"
 #include "realestate/ecrans/outils_ecrans_immo.h"
 #include "realestate/services/service_factures_immo.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/listes_cartes.h"
+#include "kit/composants/mise_en_page.h"
 
 #include <QComboBox>
 #include <QDialog>

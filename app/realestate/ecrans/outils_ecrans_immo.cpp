@@ -4,7 +4,8 @@
 #include "kit/composants/barre_filtre.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/pages_etat.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/mise_en_page.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -38,7 +38,6 @@
 #include "restaurant/services/ticket_cuisine_pdf.h"
 #include "settings/formater_quantite.h"
 #include "settings/services/parametres_api.h"
-#include "settings/ecrans/onglet_precommandes.h"
 #include "settings/services/parametres_api.h"
 #include "till/ecrans/dialogues_caisse.h"
 #include "till/journees/services/service_journees.h"
@@ -308,12 +307,14 @@ qint64 EcranCaisseResto::utilisateur() const
     return utilisateurCourant().id;
 }
 
-void EcranCaisseResto::executer(std::function<QString()> action)
+void EcranCaisseResto::executer(std::function<QString()> action, std::function<void()> ensuite)
 {
     occupe_ = true;
     executerAsync(
         this, std::move(action),
-        [this](const QString& message) {
+        [this, ensuite = std::move(ensuite)](const QString& message) {
+            if (ensuite)
+                ensuite();
             if (!message.isEmpty())
                 afficherMessage(this, message);
             recharger();
@@ -667,7 +668,8 @@ DialogueAlerte* EcranCaisseResto::construireMenuActions()
     section(QStringLiteral("Précommande"));
     entree(QStringLiteral("precommande_creer"), texteCle(QStringLiteral("to_preorder")), true, IconeKit::Fichier);
     entree(QStringLiteral("precommande_recuperer"), texteCle(QStringLiteral("retrieve_preorder")), true);
-    entree(QStringLiteral("precommande_params"), texteCle(QStringLiteral("preorder_settings")), true);
+    entree(QStringLiteral("precommande_params"), texteCle(QStringLiteral("preorder_settings")),
+          static_cast<bool>(options_.formulairePrecommandes));
     auto* defile = new QScrollArea();
     defile->setWidgetResizable(true);
     defile->setFrameShape(QFrame::NoFrame);
@@ -876,15 +878,17 @@ void EcranCaisseResto::demanderAnnulation(const LigneCommandeResto& ligne)
 
 void EcranCaisseResto::annulerLigne(const LigneCommandeResto& ligne, qint64 motifId, const QString& detail)
 {
-    QPointer<EcranCaisseResto> garde(this);
-    executer([s = service_, u = utilisateur(), ligne, motifId, detail, garde]() mutable {
-        std::optional<TicketCuisine> ticket;
+    auto ticket = std::make_shared<std::optional<TicketCuisine>>();
+    executer([s = service_, u = utilisateur(), ligne, motifId, detail, ticket]() mutable {
+        std::optional<TicketCuisine> annulation;
         if (ligne.envoyeeCuisine)
-            ticket = s.ticketAnnulationLigne(ligne.id);
+            annulation = s.ticketAnnulationLigne(ligne.id);
         const ResultatAnnulationLigne r = s.annulerLigne(detail, ligne.id, motifId, u);
-        if (ticket)
-            QMetaObject::invokeMethod(qApp, [garde, t = *ticket] { if (garde) garde->montrerTicket(t); }, Qt::QueuedConnection);
+        *ticket = std::move(annulation);
         return r.panierVide ? QStringLiteral("Commande annulée, panier vide.") : QStringLiteral("Article retiré.");
+    }, [this, ticket] {
+        if (*ticket)
+            montrerTicket(**ticket);
     });
 }
 
@@ -898,13 +902,12 @@ void EcranCaisseResto::marquerLigneServie(const LigneCommandeResto& ligne)
 
 void EcranCaisseResto::envoyerEnCuisine()
 {
-    QPointer<EcranCaisseResto> garde(this);
-    executer([s = service_, u = utilisateur(), garde]() mutable {
+    auto ticket = std::make_shared<std::optional<TicketCuisine>>();
+    executer([s = service_, u = utilisateur(), ticket]() mutable {
         const ResultatEnvoiCuisine r = s.envoyerEnCuisine(u);
         if (!r.numeroLot)
             return QStringLiteral("Rien de nouveau à envoyer en cuisine.");
-        if (r.ticket)
-            QMetaObject::invokeMethod(qApp, [garde, t = *r.ticket] { if (garde) garde->montrerTicket(t); }, Qt::QueuedConnection);
+        *ticket = r.ticket;
         QStringList articles;
         for (const auto& [libelle, quantite] : r.articles)
             articles << formaterQuantite(quantite) + QStringLiteral(" × ") + libelle;
@@ -912,6 +915,9 @@ void EcranCaisseResto::envoyerEnCuisine()
         if (r.ajout)
             m += QStringLiteral(" (ajout, lot n°%1)").arg(*r.numeroLot);
         return m + QStringLiteral(" : ") + articles.join(QStringLiteral(", "));
+    }, [this, ticket] {
+        if (*ticket)
+            montrerTicket(**ticket);
     });
 }
 
@@ -951,11 +957,10 @@ void EcranCaisseResto::executerMenu(const QString& cle)
     else if (cle == u"pret" || cle == u"servi" || cle == u"encaisser")
         changerStatutCuisine(cle);
     else if (cle == u"emporter")
-        executer([this, s = service_, u]() mutable {
+        executer([s = service_, u]() mutable {
             s.nouvelleCommandeAEmporter(u);
-            QMetaObject::invokeMethod(this, [this] { tableChoisie_.reset(); });
             return QStringLiteral("Nouvelle commande à emporter créée");
-        });
+        }, [this] { tableChoisie_.reset(); });
     else if (cle == u"transferer")
         demanderTransfert();
     else if (cle == u"attente")
@@ -968,11 +973,10 @@ void EcranCaisseResto::executerMenu(const QString& cle)
         if (auto* oui = q->findChild<QPushButton*>(QStringLiteral("oui")))
             oui->setText(traduire(QStringLiteral("Supprimer")));
         connect(q, &QDialog::accepted, this, [this, u] {
-            executer([this, s = service_, u]() mutable {
+            executer([s = service_, u]() mutable {
                 s.supprimerCommande(u);
-                QMetaObject::invokeMethod(this, [this] { tableChoisie_.reset(); });
                 return QStringLiteral("Commande supprimée.");
-            });
+            }, [this] { tableChoisie_.reset(); });
         });
         q->open();
     } else if (cle == u"changer")
@@ -1019,11 +1023,10 @@ void EcranCaisseResto::executerMenu(const QString& cle)
         }
         if (!c.id)
             return;
-        executer([this, s = service_, u]() mutable {
+        executer([s = service_, u]() mutable {
             const auto [code, total] = s.creerPrecommande(u);
-            QMetaObject::invokeMethod(this, [this] { tableChoisie_.reset(); });
             return QStringLiteral("Précommande créée : code %1 (%2). Remettez ce code au client.").arg(code, montant(double(total)));
-        });
+        }, [this] { tableChoisie_.reset(); });
     } else if (cle == u"precommande_params") {
         ouvrirParametresPrecommande();
     } else if (cle == u"precommande_recuperer") {
@@ -1044,11 +1047,10 @@ void EcranCaisseResto::executerMenu(const QString& cle)
                                d->accept();
                                if (code.isEmpty())
                                    return;
-                               executer([this, s = service_, u, code]() mutable {
+                               executer([s = service_, u, code]() mutable {
                                    s.recupererPrecommande(u, code);
-                                   QMetaObject::invokeMethod(this, [this] { tableChoisie_.reset(); });
                                    return QStringLiteral("Précommande récupérée : la commande à emporter est prête à être encaissée.");
-                               });
+                               }, [this] { tableChoisie_.reset(); });
                            })});
         d->open();
     }
@@ -1338,10 +1340,10 @@ void EcranCaisseResto::encaisser(const SaisieEncaissementResto& saisie)
     StockageSecurise* stockage = options_.stockage;
     const DelaisFne delais = options_.delaisFne;
     const auto u = utilisateurCourant();
-    QPointer<EcranCaisseResto> garde(this);
+    auto sortie = std::make_shared<SortiePaiement>();
     tableChoisie_.reset();
     executer([=]() {
-        SortiePaiement s;
+        SortiePaiement& s = *sortie;
         s.validation = ServiceEncaissementResto(*base).encaisser(saisie, u.id);
         // The sale is committed: nothing below may undo it.
         StockageMemoire sansPoste;
@@ -1354,24 +1356,22 @@ void EcranCaisseResto::encaisser(const SaisieEncaissementResto& saisie)
         } catch (const std::exception& e) {
             s.erreurRecu = QString::fromUtf8(e.what());
         }
-        QMetaObject::invokeMethod(qApp, [garde, s] {
-            if (!garde)
-                return;
-            if (s.certification)
-                if (const auto a = avertissementCertification(s.certification->statut, s.certification->messageErreur.value_or(QString()),
-                                                              s.certification->codeErreur.value_or(QString())))
-                    afficherMessage(garde, traduire(*a), true);
-            if (s.validation.erreurComptable)
-                afficherMessage(garde, avertissementComptable(*s.validation.erreurComptable), true);
-            if (!s.erreurRecu.isEmpty())
-                afficherMessageEcran(garde, traduire(QStringLiteral("Reçu indisponible : ")) + s.erreurRecu, true);
-            if (!s.recu.isEmpty()) {
-                Q_EMIT garde->recuPret(s.recu);
-                if (garde->options_.apercus)
-                    (new ApercuPdf(garde, traduire(QStringLiteral("Ticket")), QStringLiteral("ticket.pdf"), s.recu))->open();
-            }
-        }, Qt::QueuedConnection);
         return QString();
+    }, [this, sortie] {
+        const SortiePaiement& s = *sortie;
+        if (s.certification)
+            if (const auto a = avertissementCertification(s.certification->statut, s.certification->messageErreur.value_or(QString()),
+                                                          s.certification->codeErreur.value_or(QString())))
+                afficherMessage(this, traduire(*a), true);
+        if (s.validation.erreurComptable)
+            afficherMessage(this, avertissementComptable(*s.validation.erreurComptable), true);
+        if (!s.erreurRecu.isEmpty())
+            afficherMessageEcran(this, traduire(QStringLiteral("Reçu indisponible : ")) + s.erreurRecu, true);
+        if (!s.recu.isEmpty()) {
+            Q_EMIT recuPret(s.recu);
+            if (options_.apercus)
+                (new ApercuPdf(this, traduire(QStringLiteral("Ticket")), QStringLiteral("ticket.pdf"), s.recu))->open();
+        }
     });
 }
 
@@ -1532,6 +1532,8 @@ void EcranCaisseResto::reimprimer(qint64 venteId)
 
 void EcranCaisseResto::ouvrirParametresPrecommande()
 {
+    if (!options_.formulairePrecommandes)
+        return;
     if (!aLeDroitCourant(QStringLiteral("societe.edit"))) {
         afficherMessage(this, refusDroitTexte(), true);
         return;
@@ -1541,7 +1543,7 @@ void EcranCaisseResto::ouvrirParametresPrecommande()
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->definirTitre(traduire(QStringLiteral("Précommandes")));
     // The settings module's own form; saving checks the right again.
-    auto* formulaire = new OngletPrecommandes(true, nullptr, base_);
+    QWidget* formulaire = options_.formulairePrecommandes(base_);
     formulaire->setMinimumSize(440, 460);
     d->definirContenu(formulaire);
     d->definirActions({bouton(texteCle(QStringLiteral("close")), RoleBouton::Texte, [d] { d->reject(); })});

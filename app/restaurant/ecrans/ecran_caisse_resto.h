@@ -4,7 +4,6 @@
 #include "restaurant/services/service_encaissement_resto.h"
 #include "kit/composants/onglet_parametres.h"
 #include "settings/services/fonctionnalites_caisse.h"
-#include "kit/composants/onglet_parametres.h"
 #include "till/fne/service_fne.h"
 #include "till/services/service_panier_caisse.h"
 
@@ -33,6 +32,9 @@ struct OptionsEcranCaisseResto {
     int intervalleInactiviteMs = 15000;
     // Replaces the company's inactivity delay (tests).
     std::optional<int> delaiInactiviteMs;
+    // The pre-order settings form (the settings module's own, handed over by
+    // the shell); without it the menu entry stays off.
+    std::function<QWidget*(BaseDonnees&)> formulairePrecommandes;
 };
 
 // The page "resto": the waiter's till by table, from his session to the payment.
@@ -117,7 +119,9 @@ private:
     QWidget* construireRangeeServeur();
     void enregistrerServeur(std::optional<bool> garder);
     void reimprimer(qint64 venteId);
-    void executer(std::function<QString()> action);
+    // Runs `action` off the UI thread; once it succeeded, `ensuite` (UI thread)
+    // shows what it left, then its message and the reload.
+    void executer(std::function<QString()> action, std::function<void()> ensuite = {});
     void montrerTicket(const TicketCuisine& ticket);
     qint64 utilisateur() const;
 

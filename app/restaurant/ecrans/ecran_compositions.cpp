@@ -14,7 +14,9 @@
 #include "kit/documents/tableau_export.h"
 #include "restaurant/ecrans/outils_ecrans_resto.h"
 #include "settings/formater_quantite.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/listes_cartes.h"
+#include "kit/composants/mise_en_page.h"
 
 #include <QDate>
 #include <QDir>

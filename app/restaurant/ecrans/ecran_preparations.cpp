@@ -13,6 +13,7 @@
 #include "kit/composants/filtre_lignes.h"
 #include "kit/composants/icones_kit.h"
 #include "restaurant/ecrans/outils_ecrans_resto.h"
+#include "kit/composants/style_application.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -123,10 +124,7 @@ void DialoguePreparation::afficher()
     auto* l = new QVBoxLayout(corps_);
     auto* titre = new QLabel(fiche_ ? fiche_->preparation.designation : traduire(QStringLiteral("Préparation")));
     titre->setObjectName(QStringLiteral("titre"));
-    QFont f = titre->font();
-    f.setPointSizeF(f.pointSizeF() * 1.3);
-    f.setBold(true);
-    titre->setFont(f);
+    titre->setFont(policeAgrandie(titre->font(), 1.3, true));
     l->addWidget(titre);
     if (fiche_)
         setWindowTitle(fiche_->preparation.designation);

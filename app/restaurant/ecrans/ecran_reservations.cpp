@@ -12,7 +12,11 @@
 #include "kit/composants/dialogue_saisie.h"
 #include "kit/composants/icones_kit.h"
 #include "restaurant/ecrans/outils_ecrans_resto.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/champs_saisie.h"
+#include "kit/composants/listes_cartes.h"
+#include "kit/composants/mise_en_page.h"
+#include "kit/composants/style_application.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -389,10 +393,7 @@ void EcranReservations::afficher()
             auto* v = new QVBoxLayout();
             auto* chiffre = new QLabel(valeur);
             chiffre->setObjectName(QStringLiteral("compteur"));
-            QFont f = chiffre->font();
-            f.setPointSizeF(f.pointSizeF() * 1.6);
-            f.setBold(true);
-            chiffre->setFont(f);
+            chiffre->setFont(policeAgrandie(chiffre->font(), 1.6, true));
             v->addWidget(chiffre);
             v->addWidget(new QLabel(traduire(lib)));
             cl->addLayout(v, 1);

@@ -2,7 +2,7 @@
 
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

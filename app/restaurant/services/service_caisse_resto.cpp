@@ -89,13 +89,14 @@ qint64 ServiceCaisseResto::exigerSession(ConnexionTransaction& cx, qint64 userId
     return lireEntier(s.first().texte(u"id"));
 }
 
-void ServiceCaisseResto::verrouillerVente(ConnexionTransaction& cx, qint64 venteId, qint64 userId)
+void ServiceCaisseResto::verrouillerVente(ConnexionTransaction& cx, qint64 venteId, qint64 userId, const Ligne* lu)
 {
-    const Lignes l = cx.executer(QStringLiteral("SELECT v.verrouille_par, v.verrouille_le, u.name, "
-                                                "TIMESTAMPDIFF(SECOND, v.verrouille_le, NOW()) AS age FROM ventes v "
-                                                "LEFT JOIN users u ON u.id = v.verrouille_par WHERE v.id = :v"),
-                                 {{"v", venteId}})
-                         .lignes;
+    const Lignes l = lu ? Lignes{*lu}
+                        : cx.executer(QStringLiteral("SELECT v.verrouille_par, v.verrouille_le, u.name, "
+                                                     "TIMESTAMPDIFF(SECOND, v.verrouille_le, NOW()) AS age FROM ventes v "
+                                                     "LEFT JOIN users u ON u.id = v.verrouille_par WHERE v.id = :v"),
+                                      {{"v", venteId}})
+                              .lignes;
     if (l.isEmpty())
         return;
     const Ligne& v = l.first();
@@ -367,28 +368,48 @@ QString ServiceCaisseResto::ajouterProduit(qint64 produitId, std::optional<qint6
 QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qint64 produitId, std::optional<qint64> tableId,
                                                    qint64 userId, const OptionsAjoutResto& options)
 {
-    const qint64 session = exigerSession(cx, userId);
-    const Lignes pr = cx.executer(QStringLiteral("SELECT * FROM produits WHERE id = :i"), {{"i", produitId}}).lignes;
-    if (pr.isEmpty())
+    // In one read: the waiter's session and lock, the product, the store's stock switch, the product's active units,
+    // the first store, the sale context and the product's price settings in it.
+    const QString contexteSql = QStringLiteral("(SELECT id FROM contextes_vente WHERE code = :ctx ORDER BY id LIMIT 1)");
+    const Ligne lu =
+        cx.executer(QStringLiteral("SELECT p.*, (SELECT id FROM sessionventes WHERE vendeur = :vd AND type_caisse = 'resto' AND "
+                                   "statut = 'Ouvert' AND statutMontantTrouveCaisse = 'confirmer' ORDER BY id LIMIT 1) AS r_session, "
+                                   "(SELECT statut_verrouillage FROM sessionventes WHERE vendeur = :vd AND type_caisse = 'resto' AND "
+                                   "statut = 'Ouvert' AND statutMontantTrouveCaisse = 'confirmer' ORDER BY id LIMIT 1) AS "
+                                   "r_verrouillage, (SELECT verrouillage_actif FROM users WHERE id = :u) AS r_compte, (SELECT "
+                                   "gestionStock FROM magasins ORDER BY statut = 'ac' DESC, id LIMIT 1) AS r_gestion, (SELECT "
+                                   "COUNT(*) FROM unites_vente WHERE produit_id = p.id AND actif = 1) AS r_unites, (SELECT id FROM "
+                                   "magasins ORDER BY id LIMIT 1) AS r_magasin, %1 AS r_contexte, %2 FROM (SELECT 1) x LEFT JOIN "
+                                   "produits p ON p.id = :i")
+                        .arg(contexteSql, MoteurPrix::colonnesParametres(QStringLiteral("p.id"), contexteSql)),
+                    {{"vd", QString::number(userId)}, {"u", userId}, {"i", produitId},
+                     {"ctx", tableId ? QStringLiteral("sur_place") : QStringLiteral("emporter")}})
+            .lignes.first();
+    // As exigerSession refuses.
+    if (lu.estNul(u"r_session"))
+        throw ErreurMetier(QStringLiteral("Aucune session ouverte"));
+    if (lu.texte(u"r_verrouillage") == QLatin1String("verrouille") || lu.texte(u"r_compte") == QLatin1String("1"))
+        throw ErreurMetier(QStringLiteral("Session verrouillée"));
+    const qint64 session = lireEntier(lu.texte(u"r_session"));
+    if (lu.estNul(u"id"))
         throw ErreurMetier(QStringLiteral("Produit inexistant !"));
-    const Ligne& produit = pr.first();
+    const Ligne& produit = lu;
     const QString libelle = produit.texte(u"libelle");
     const bool compose = estPlatOuMenu(produit);
-    const bool stockMagasin = lireGestionStockMagasin(cx);
+    const bool stockMagasin = lu.estNul(u"r_gestion") || lu.texte(u"r_gestion") == u"1";
     const double quantite = options.quantite;
 
     // Serialises the waiter's additions before his current order is read.
     ServicePanierCaisse::verrouillerVenteUtilisateur(cx, userId, QStringLiteral("resto"));
     double deja = 0;
-    if (const auto v = premierId(cx, QStringLiteral("SELECT id FROM ventes WHERE user_id = :u AND type_caisse = 'resto' AND "
-                                                    "session_id = :s AND statut = 'encours' AND deleted_at IS NULL LIMIT 1"),
-                                 {{"u", userId}, {"s", session}})) {
-        const Lignes d = cx.executer(QStringLiteral("SELECT COALESCE(SUM(quantiteVendue), 0) AS q FROM caisse_resto_temps WHERE "
-                                                    "vente_id = :v AND produit_id = :p AND statut = 'encours'"),
-                                     {{"v", *v}, {"p", produitId}})
-                             .lignes;
-        deja = lireDecimal(d.first().texte(u"q"));
-    }
+    const Lignes enCours = cx.executer(QStringLiteral("SELECT v.id, (SELECT COALESCE(SUM(c.quantiteVendue), 0) FROM caisse_resto_temps c "
+                                                      "WHERE c.vente_id = v.id AND c.produit_id = :p AND c.statut = 'encours') AS q "
+                                                      "FROM ventes v WHERE v.user_id = :u AND v.type_caisse = 'resto' AND v.session_id "
+                                                      "= :s AND v.statut = 'encours' AND v.deleted_at IS NULL LIMIT 1"),
+                                       {{"u", userId}, {"s", session}, {"p", produitId}})
+                               .lignes;
+    if (!enCours.isEmpty())
+        deja = lireDecimal(enCours.first().texte(u"q"));
 
     double prix = lireDecimal(produit.texte(u"prixdeventettc"));
     std::optional<ResolutionPrix> resolution;
@@ -400,17 +421,14 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
             prix = calculerPrixComposition(cx, produit);
     } else {
         const double stock = lireDecimal(produit.texte(u"quantitestock"));
-        const qint64 unites = lireEntier(cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM unites_vente WHERE produit_id = :p "
-                                                                    "AND actif = 1"),
-                                                     {{"p", produitId}})
-                                             .lignes.first()
-                                             .texte(u"n"));
+        const qint64 unites = lireEntier(lu.texte(u"r_unites"));
         const bool gere = gestionStockEffective(produit, stockMagasin);
         if (unites == 0 && gere && stock < quantite + deja)
             throw ErreurMetier(QStringLiteral("Stock insuffisant pour '%1' ! (Disponible : %2)").arg(libelle, quantiteTexte(stock)));
         const MoteurPrix moteur(requeteSurConnexion(cx));
-        resolution = moteur.resoudreSiParametre(produitId, std::nullopt, contexteVente(cx, tableId.has_value()),
-                                                premierMagasin(cx), std::nullopt, quantite + deja);
+        if (MoteurPrix::parametresLus(lu))
+            resolution = moteur.resoudreSiApplique(produitId, std::nullopt, entierOuNull(lu.valeur(u"r_contexte")),
+                                                   entierOuNull(lu.valeur(u"r_magasin")), std::nullopt, quantite + deja, &produit);
         const double coefficient = resolution ? resolution->coefficient : 1;
         if (resolution)
             prix = resolution->prix;
@@ -420,7 +438,10 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
     }
 
     purgerVentesVides(cx, userId);
-    const Lignes courante = cx.executer(QStringLiteral("SELECT id, table_id, table_session_id, numvente FROM ventes WHERE "
+    // With its edit lock as verrouillerVente reads it; the user's name comes from a subquery, read without a lock.
+    const Lignes courante = cx.executer(QStringLiteral("SELECT id, table_id, table_session_id, numvente, verrouille_par, verrouille_le, "
+                                                       "(SELECT u.name FROM users u WHERE u.id = ventes.verrouille_par) AS name, "
+                                                       "TIMESTAMPDIFF(SECOND, verrouille_le, NOW()) AS age FROM ventes WHERE "
                                                        "user_id = :u AND type_caisse = 'resto' AND session_id = :s AND "
                                                        "statut = 'encours' AND deleted_at IS NULL LIMIT 1 FOR UPDATE"),
                                         {{"u", userId}, {"s", session}})
@@ -473,21 +494,34 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
     if (options.appliquerServeur)
         cx.executer(QStringLiteral("UPDATE ventes SET serveur_id = :s WHERE id = :v"),
                     {{"s", param(options.serveurId)}, {"v", venteId}});
-    verrouillerVente(cx, venteId, userId);
+    // A sale created here has no edit lock yet.
+    static const Ligne sansVerrou;
+    verrouillerVente(cx, venteId, userId, courante.isEmpty() ? &sansVerrou : &courante.first());
 
     const double achat = lireDecimal(produit.texte(u"prixachatttc"));
-    const Lignes existante = cx.executer(QStringLiteral("SELECT id, quantiteVendue FROM caisse_resto_temps WHERE produit_id = :p "
-                                                        "AND user_id = :u AND vente_id = :v AND statut = 'encours' AND "
-                                                        "envoye_cuisine_at IS NULL LIMIT 1"),
-                                         {{"p", produitId}, {"u", userId}, {"v", venteId}})
-                                 .lignes;
+    const Lignes existante =
+        courante.isEmpty()
+            ? Lignes()
+            : cx.executer(QStringLiteral("SELECT t.id, t.quantiteVendue, (SELECT COALESCE(SUM(c.prix_fige * c.quantite), 0) FROM "
+                                         "caisse_resto_temp_complements c WHERE c.caisse_resto_temps_id = t.id) AS supplement FROM "
+                                         "caisse_resto_temps t WHERE t.produit_id = :p AND t.user_id = :u AND t.vente_id = :v AND "
+                                         "t.statut = 'encours' AND t.envoye_cuisine_at IS NULL LIMIT 1"),
+                          {{"p", produitId}, {"u", userId}, {"v", venteId}})
+                  .lignes;
     qint64 ligneId = 0;
     if (!existante.isEmpty()) {
         ligneId = lireEntier(existante.first().texte(u"id"));
         const double q = lireDecimal(existante.first().texte(u"quantiteVendue")) + quantite;
-        cx.executer(QStringLiteral("UPDATE caisse_resto_temps SET quantiteVendue = :q, totalGeneral = :t, marge = :m, "
-                                   "updated_at = NOW() WHERE id = :i"),
-                    {{"q", q}, {"t", prix * q + sommeComplements(cx, ligneId)}, {"m", (prix - achat) * q}, {"i", ligneId}});
+        // Without a resolution the line's resolution columns are cleared in the same statement.
+        cx.executer(QStringLiteral("UPDATE caisse_resto_temps SET quantiteVendue = :q, totalGeneral = :t, marge = :m, %1"
+                                   "updated_at = NOW() WHERE id = :i")
+                        .arg(resolution ? QString()
+                                        : QStringLiteral("unite_vente_id = NULL, regle_prix_appliquee_id = NULL, "
+                                                         "surcharge_contexte_appliquee_id = NULL, coefficient_conversion_applique = "
+                                                         "NULL, contexte_vente_id = NULL, categorie_tarifaire_client_id = NULL, "
+                                                         "hash_resolution = NULL, ")),
+                    {{"q", q}, {"t", prix * q + lireDecimal(existante.first().texte(u"supplement"))}, {"m", (prix - achat) * q},
+                     {"i", ligneId}});
     } else {
         const auto journee = premierId(cx, QStringLiteral("SELECT id FROM journees WHERE statut = 'Ouvert' ORDER BY id LIMIT 1"));
         ligneId = cx.executer(QStringLiteral("INSERT INTO caisse_resto_temps (numvente, vente_id, produit_id, user_id, "
@@ -511,9 +545,10 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
             cx.executer(QStringLiteral("UPDATE caisse_resto_temps SET totalGeneral = totalGeneral + :s WHERE id = :i"),
                         {{"s", supplements}, {"i", ligneId}});
     }
-    enregistrerResolution(cx, ligneId, resolution);
-    recalculerTotal(cx, venteId);
-    appliquerPromotions(cx, venteId, userId);
+    if (existante.isEmpty() || resolution)
+        enregistrerResolution(cx, ligneId, resolution);
+    // The pass writes the totals, also when it is undone.
+    MoteurPromotions(cx, userId, QStringLiteral("caisse_resto_temps")).appliquer(venteId, true);
     return QStringLiteral("'%1' ajouté avec succès !").arg(libelle);
 }
 

@@ -162,7 +162,8 @@ public:
 
     // Helpers of every restaurant-till transaction, on its connection.
     static qint64 exigerSession(ConnexionTransaction& cx, qint64 userId);
-    static void verrouillerVente(ConnexionTransaction& cx, qint64 venteId, qint64 userId);
+    // lu: the sale's verrouille_par, verrouille_le, name (of that user) and age, when the caller read them under its lock.
+    static void verrouillerVente(ConnexionTransaction& cx, qint64 venteId, qint64 userId, const Ligne* lu = nullptr);
     static qint64 ouvrirSessionTable(ConnexionTransaction& cx, qint64 tableId, qint64 userId);
     static QString numeroVente(ConnexionTransaction& cx);
     static void purgerVentesVides(ConnexionTransaction& cx, qint64 userId);

@@ -210,8 +210,8 @@ QString ServiceCommandesClients::ajouterAuPanier(qint64 id, ServiceCaisseResto& 
     // The lines go to the user's open order: it must be this order's table (or none yet), else they land on another bill.
     const CommandeClient commande = lireCommande(id);
     const CommandeResto courante = caisse.commandeCourante(userId);
-    const std::optional<qint64> table = commande.tableId ? std::optional(commande.tableId) : std::nullopt;
-    if (courante.id != 0 && courante.tableId != table && (courante.tableId || !courante.lignes.isEmpty()))
+    const bool autreTable = commande.tableId ? courante.tableId != commande.tableId : courante.tableId.has_value();
+    if (courante.id != 0 && autreTable && (courante.tableId || !courante.lignes.isEmpty()))
         throw ErreurMetier(QStringLiteral("La commande en cours est celle de %1 : mettez-la en attente avant d'ajouter cette "
                                           "commande.")
                                .arg(courante.numeroTable ? QStringLiteral("la table ") + *courante.numeroTable

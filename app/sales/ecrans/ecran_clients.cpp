@@ -143,7 +143,7 @@ void EcranClients::charger()
             lignes.append({int(i),
                            {c.codeClient.value_or(QString()), c.nom, c.telephone.value_or(QString()), c.email.value_or(QString()),
                             c.typeClient.value_or(QString()),
-                            c.statut == QLatin1String("ac") ? QStringLiteral("Actif") : QStringLiteral("Inactif"),
+                            traduire(c.statut == QLatin1String("ac") ? QStringLiteral("Actif") : QStringLiteral("Inactif")),
                             c.points_fidelite > 0 ? QString::number(c.points_fidelite) + QStringLiteral(" pts") : QString()}});
         }
         return lignes;

@@ -116,7 +116,7 @@ QByteArray construirePdfDevis(const DetailDevis& d, const EnteteSociete& s)
         if (v && !v->isEmpty())
             client << *v;
     const QString commentaire = d.entete.commentaire.value_or(QString()).trimmed().isEmpty() ? QStringLiteral("—") : *d.entete.commentaire;
-    auto boite = [&](double gx, const QString& titre, const QStringList& lignes, bool premierGras) {
+    auto boite = [&](double, const QString& titre, const QStringList& lignes, bool premierGras) {
         double h = 8 + x.hauteurTexte(titre, f9, lb - 16);
         for (int i = 0; i < lignes.size(); ++i)
             h += x.hauteurTexte(lignes[i], i == 0 && premierGras ? f10g : (premierGras ? f9 : f10), lb - 16);

@@ -7,7 +7,8 @@
 #include "kit/composants/style_application.h"
 #include "settings/ecrans/enregistrement_dossier_fichiers.h"
 #include "kit/composants/icones_kit.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/champs_saisie.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

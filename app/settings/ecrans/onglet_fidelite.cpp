@@ -206,7 +206,7 @@ QWidget* OngletFidelite::sectionPaliers()
                                          });
                                  const QString sousTitre = QString::number(p.seuilPoints) + QStringLiteral(" pts  •  ")
                                      + decrireRecompense(p) + QStringLiteral("  •  ")
-                                     + (p.actif ? QStringLiteral("Actif") : QStringLiteral("Inactif"));
+                                     + traduire(p.actif ? QStringLiteral("Actif") : QStringLiteral("Inactif"));
                                  return ligneReglage(new Pastille(i + 1), p.libelle, sousTitre, actions);
                              },
                              QStringLiteral("Aucun palier de fidélité configuré."));

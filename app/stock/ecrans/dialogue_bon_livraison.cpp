@@ -11,7 +11,7 @@
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
 #include "catalogue/ecrans/dialogue_produit.h"
 #include "stock/ecrans/outils_ecrans_stock.h"
 
@@ -184,7 +184,7 @@ void DialogueBonLivraison::afficher()
         return;
     }
     if (lecture_.erreur || lignes_.isEmpty()) {
-        etat_->setText(lecture_.erreur.value_or(traduire(QStringLiteral("Aucun article."))));
+        definirTexteEtat(etat_, lecture_.erreur, traduire(QStringLiteral("Aucun article.")));
         pile_->setCurrentWidget(etat_);
         if (lecture_.erreur)
             return;

@@ -11,7 +11,8 @@
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/champs_saisie.h"
 #include "stock/ecrans/ecran_commandes.h"
 #include "stock/ecrans/outils_ecrans_stock.h"
 
@@ -157,7 +158,7 @@ void DialogueCommande::afficher()
         return;
     }
     if (lecture_.erreur || lignes_.isEmpty()) {
-        etat_->setText(lecture_.erreur.value_or(traduire(QStringLiteral("Aucun article."))));
+        definirTexteEtat(etat_, lecture_.erreur, traduire(QStringLiteral("Aucun article.")));
         pile_->setCurrentWidget(etat_);
         return;
     }

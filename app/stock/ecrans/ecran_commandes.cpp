@@ -13,7 +13,8 @@
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/liste_standard.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/champs_saisie.h"
 #include "stock/ecrans/dialogue_commande.h"
 #include "stock/ecrans/outils_ecrans_stock.h"
 

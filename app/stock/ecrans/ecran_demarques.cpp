@@ -10,7 +10,7 @@
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/liste_standard.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/listes_cartes.h"
 #include "catalogue/ecrans/dialogue_produit.h"
 #include "stock/ecrans/outils_ecrans_stock.h"
 

@@ -11,7 +11,9 @@
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/liste_standard.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/champs_saisie.h"
+#include "kit/composants/mise_en_page.h"
 #include "stock/ecrans/outils_ecrans_stock.h"
 
 #include <QLineEdit>

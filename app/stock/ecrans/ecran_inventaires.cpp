@@ -16,7 +16,8 @@
 #include "kit/composants/liste_standard.h"
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/champs_saisie.h"
 #include "stock/ecrans/outils_ecrans_stock.h"
 
 #include <QComboBox>

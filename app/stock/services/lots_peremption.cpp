@@ -50,6 +50,25 @@ QList<PartLot> repartirLotsFefo(const QList<LotDisponible>& lots, qint64 quantit
     return parts;
 }
 
+QMap<qint64, QList<LotDisponible>> verrouillerLotsProduits(ConnexionTransaction& cx, QList<qint64> produits)
+{
+    QMap<qint64, QList<LotDisponible>> lots;
+    if (produits.isEmpty())
+        return lots;
+    std::sort(produits.begin(), produits.end());
+    // Ids are our own integers: written into the statement as numbers.
+    QStringList ids;
+    for (const qint64 id : produits)
+        ids << QString::number(id);
+    for (const Ligne& l : cx.executer(QStringLiteral("SELECT id, produit_id, quantiteReste FROM achats WHERE produit_id IN (%1) "
+                                                     "AND statut = 'valide' AND datePeremption IS NOT NULL AND quantiteReste > 0 "
+                                                     "ORDER BY produit_id, datePeremption, id FOR UPDATE")
+                                          .arg(ids.join(u',')))
+                              .lignes)
+        lots[lireEntier(l.valeur(u"produit_id"))].append({lireEntier(l.valeur(u"id")), lireDecimal(l.valeur(u"quantiteReste"))});
+    return lots;
+}
+
 void consommerLotsFefo(ConnexionTransaction& cx, qint64 produitId, qint64 quantite, std::optional<qint64> mouvementId,
                        const QString& type, std::optional<qint64> venteDetailId, std::optional<qint64> venteId)
 {
@@ -117,16 +136,8 @@ void consommerLotsAjustements(ConnexionTransaction& cx, const QString& origine, 
         QList<QString> valeurs;
         QStringList mouvements;
         for (qsizetype debut = 0; debut < produits.size(); debut += tranche) {
-            QStringList ids;
-            for (qsizetype i = debut; i < std::min(produits.size(), debut + tranche); ++i)
-                ids << QString::number(produits.at(i));
-            QMap<qint64, QList<LotDisponible>> lots;
-            for (const Ligne& l : cx.executer(QStringLiteral("SELECT id, produit_id, quantiteReste FROM achats WHERE produit_id IN (%1) "
-                                                             "AND statut = 'valide' AND datePeremption IS NOT NULL AND quantiteReste > 0 "
-                                                             "ORDER BY produit_id, datePeremption, id FOR UPDATE")
-                                                  .arg(ids.join(u',')))
-                                      .lignes)
-                lots[lireEntier(l.valeur(u"produit_id"))].append({lireEntier(l.valeur(u"id")), lireDecimal(l.valeur(u"quantiteReste"))});
+            const QMap<qint64, QList<LotDisponible>> lots =
+                verrouillerLotsProduits(cx, produits.mid(debut, std::min(tranche, produits.size() - debut)));
             for (auto it = lots.cbegin(); it != lots.cend(); ++it) {
                 const auto [mouvement, quantite] = quantites.value(it.key());
                 const QList<PartLot> parts = repartirLotsFefo(it.value(), quantite);

@@ -6,6 +6,7 @@
 #include "core/donnees/base_donnees.h"
 
 #include <QList>
+#include <QMap>
 
 #include <functional>
 #include <optional>
@@ -34,6 +35,10 @@ struct PartLot {
 // Takes `quantite` (whole) from `lots`, given earliest expiry first: each
 // batch's remainder rounded, the empty ones skipped.
 QList<PartLot> repartirLotsFefo(const QList<LotDisponible>& lots, qint64 quantite);
+
+// The batches of these products in one locking read, ascending product ids, each
+// product's earliest expiry first.
+QMap<qint64, QList<LotDisponible>> verrouillerLotsProduits(ConnexionTransaction& cx, QList<qint64> produits);
 
 // The batches of a stock decrease (quantity before − after, rounded) for the
 // origins "Demarque" and "Inventaire".

@@ -20,9 +20,9 @@ struct Fournisseur {
 
 struct SaisieFournisseur {
     QString nom;
-    QString commune;
-    QString contact;
-    QString email;
+    QString commune{};
+    QString contact{};
+    QString email{};
 };
 
 struct OptionsListeFournisseurs {

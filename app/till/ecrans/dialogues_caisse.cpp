@@ -55,13 +55,6 @@ void preparer(DialogueAlerte* d, const char* nom, const QString& titre)
     d->definirTitre(titre);
 }
 
-double lireMontant(const QString& t)
-{
-    bool ok = false;
-    const double v = QString(t).replace(u',', u'.').remove(u' ').trimmed().toDouble(&ok);
-    return ok ? v : 0;
-}
-
 } // namespace
 
 // --- Product search ---

@@ -302,6 +302,7 @@ QWidget* EcranCaisse::construireVueCaisse()
     // Header band.
     auto* bandeau = new QFrame(vue);
     bandeau->setObjectName(QStringLiteral("bandeauCaisse"));
+    bandeau->setProperty(proprieteBandeauHaut, true);
     bandeau->setStyleSheet(QStringLiteral("#bandeauCaisse { background: %1; border-radius: 8px; } #bandeauCaisse QLabel { color: %2; }")
                                .arg(paletteCorvelle().primaire.name(), paletteCorvelle().surPrimaire.name()));
     auto* lb = new QHBoxLayout(bandeau);

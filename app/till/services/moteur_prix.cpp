@@ -139,10 +139,11 @@ std::optional<Ligne> MoteurPrix::surchargeContexte(qint64 produitId, std::option
 
 ResolutionPrix MoteurPrix::resoudre(qint64 produitId, std::optional<qint64> categorieTarifaireClientId,
                                     std::optional<qint64> contexteVenteId, std::optional<qint64> magasinId,
-                                    std::optional<qint64> uniteVenteId, double quantite) const
+                                    std::optional<qint64> uniteVenteId, double quantite, const Ligne* produit) const
 {
-    const Lignes p = requete(QStringLiteral("SELECT id, prixdeventettc, categorie_id FROM produits WHERE id = :i"),
-                             {{"i", produitId}});
+    const Lignes p = produit ? Lignes{*produit}
+                             : requete(QStringLiteral("SELECT id, prixdeventettc, categorie_id FROM produits WHERE id = :i"),
+                                       {{"i", produitId}});
     if (p.isEmpty())
         throw std::runtime_error(("Produit introuvable : " + QString::number(produitId)).toStdString());
     ResolutionPrix r;
@@ -173,18 +174,25 @@ ResolutionPrix MoteurPrix::resoudre(qint64 produitId, std::optional<qint64> cate
     return r;
 }
 
+QString MoteurPrix::colonnesParametres(const QString& produit, const QString& contexte)
+{
+    return QStringLiteral("(SELECT COUNT(*) FROM regles_prix WHERE produit_id = %1 AND actif = 1) AS mp_r, "
+                          "(SELECT COUNT(*) FROM unites_vente WHERE produit_id = %1 AND actif = 1) AS mp_u, "
+                          "(SELECT COUNT(*) FROM surcharges_contexte_vente WHERE contexte_vente_id <=> %2 AND actif = 1 "
+                          "AND %2 IS NOT NULL) AS mp_s")
+        .arg(produit, contexte);
+}
+
+bool MoteurPrix::parametresLus(const Ligne& l)
+{
+    return lireEntier(l.texte(u"mp_r")) > 0 || lireEntier(l.texte(u"mp_u")) > 0 || lireEntier(l.texte(u"mp_s")) > 0;
+}
+
 bool MoteurPrix::compterParametres(qint64 produitId, std::optional<qint64> contexteVenteId) const
 {
-    const Lignes l = requete(
-        QStringLiteral("SELECT (SELECT COUNT(*) FROM regles_prix WHERE produit_id = :p AND actif = 1) AS r, "
-                       "(SELECT COUNT(*) FROM unites_vente WHERE produit_id = :p AND actif = 1) AS u, "
-                       "(SELECT COUNT(*) FROM surcharges_contexte_vente WHERE contexte_vente_id <=> :c AND actif = 1 "
-                       "AND :c IS NOT NULL) AS s"),
-        {{"p", produitId}, {"c", param(contexteVenteId)}});
-    if (l.isEmpty())
-        return false;
-    return lireEntier(l.first().texte(u"r")) > 0 || lireEntier(l.first().texte(u"u")) > 0
-           || lireEntier(l.first().texte(u"s")) > 0;
+    const Lignes l = requete(QStringLiteral("SELECT ") + colonnesParametres(QStringLiteral(":p")),
+                             {{"p", produitId}, {"mp_c", param(contexteVenteId)}});
+    return !l.isEmpty() && parametresLus(l.first());
 }
 
 std::optional<ResolutionPrix> MoteurPrix::resoudreSiParametre(qint64 produitId,
@@ -195,7 +203,16 @@ std::optional<ResolutionPrix> MoteurPrix::resoudreSiParametre(qint64 produitId,
 {
     if (!compterParametres(produitId, contexteVenteId))
         return std::nullopt;
-    ResolutionPrix r = resoudre(produitId, categorieTarifaireClientId, contexteVenteId, magasinId, uniteVenteId, quantite);
+    return resoudreSiApplique(produitId, categorieTarifaireClientId, contexteVenteId, magasinId, uniteVenteId, quantite);
+}
+
+std::optional<ResolutionPrix> MoteurPrix::resoudreSiApplique(qint64 produitId, std::optional<qint64> categorieTarifaireClientId,
+                                                             std::optional<qint64> contexteVenteId,
+                                                             std::optional<qint64> magasinId,
+                                                             std::optional<qint64> uniteVenteId, double quantite,
+                                                             const Ligne* produit) const
+{
+    ResolutionPrix r = resoudre(produitId, categorieTarifaireClientId, contexteVenteId, magasinId, uniteVenteId, quantite, produit);
     // Nothing applied: the line keeps the catalogue price and no hash.
     if (!r.reglePrixId && !r.uniteVenteId && !r.surchargeContexteId)
         return std::nullopt;

@@ -36,15 +36,26 @@ class MoteurPrix {
 public:
     explicit MoteurPrix(FonctionRequete requete) : requete(std::move(requete)) {}
 
+    // produit: the product's row when the caller holds it (id, prixdeventettc, categorie_id).
     ResolutionPrix resoudre(qint64 produitId, std::optional<qint64> categorieTarifaireClientId,
                             std::optional<qint64> contexteVenteId, std::optional<qint64> magasinId,
-                            std::optional<qint64> uniteVenteId, double quantite) const;
+                            std::optional<qint64> uniteVenteId, double quantite, const Ligne* produit = nullptr) const;
     // Null when the product has no rule, no active unit and the context no surcharge.
     std::optional<ResolutionPrix> resoudreSiParametre(qint64 produitId, std::optional<qint64> categorieTarifaireClientId,
                                                       std::optional<qint64> contexteVenteId,
                                                       std::optional<qint64> magasinId,
                                                       std::optional<qint64> uniteVenteId, double quantite) const;
     bool compterParametres(qint64 produitId, std::optional<qint64> contexteVenteId) const;
+    // compterParametres as columns of a caller's statement where `produit` names the product's id
+    // (parameter :mp_c, the context); parametresLus answers it from that statement's row.
+    // contexte: the context's SQL expression, :mp_c by default.
+    static QString colonnesParametres(const QString& produit, const QString& contexte = QStringLiteral(":mp_c"));
+    static bool parametresLus(const Ligne& l);
+    // resoudre, null when nothing applied (the line keeps the catalogue price).
+    std::optional<ResolutionPrix> resoudreSiApplique(qint64 produitId, std::optional<qint64> categorieTarifaireClientId,
+                                                     std::optional<qint64> contexteVenteId, std::optional<qint64> magasinId,
+                                                     std::optional<qint64> uniteVenteId, double quantite,
+                                                     const Ligne* produit = nullptr) const;
     std::optional<Ligne> uniteVente(qint64 produitId, std::optional<qint64> uniteVenteId) const;
     std::optional<Ligne> regleApplicable(qint64 produitId, std::optional<qint64> uniteVenteId,
                                          std::optional<qint64> contexteVenteId, std::optional<qint64> magasinId,

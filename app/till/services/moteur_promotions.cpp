@@ -25,6 +25,24 @@ const QString filtreActives = QStringLiteral(
     "deleted_at IS NULL AND statut = 'actif' AND (est_permanente = 1 OR ((date_debut IS NULL OR date_debut <= NOW()) "
     "AND (date_fin IS NULL OR date_fin >= NOW())))");
 
+// The database's clock and the sale's customer with his category, as columns of a statement on sale :v.
+const QString colonnesHorloge = QStringLiteral(
+    "DATE_FORMAT(NOW(), '%Y-%m-%d %H:%i:%s') AS h_n, DAYOFWEEK(NOW()) - 1 AS h_j, MONTH(NOW()) AS h_m, "
+    "DATE_FORMAT(NOW(), '%H:%i:%s') AS h_t, (SELECT v.client_id FROM ventes v WHERE v.id = :v) AS h_c, "
+    "(SELECT cl.categorie_tarifaire_client_id FROM ventes v JOIN clients cl ON cl.id = v.client_id WHERE v.id = :v) AS h_cat");
+
+// A value of a JSON array built by the server, as the text a row would give; null stays null.
+std::optional<QString> texteJson(const QJsonValue& v)
+{
+    if (v.isNull() || v.isUndefined())
+        return std::nullopt;
+    if (v.isString())
+        return v.toString();
+    if (v.isBool())
+        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    return QString::number(v.toDouble(), 'g', 17);
+}
+
 // Details written as JSON with their keys in a fixed order.
 namespace json {
 QString texte(const QString& t)
@@ -126,6 +144,9 @@ LignePromo versLigne(const Ligne& r)
     l.surchargeId = entierOuNull(r.valeur(u"surcharge_contexte_appliquee_id"));
     l.promotionId = entierOuNull(r.valeur(u"promotion_id"));
     l.prixOriginal = decimalOuNull(r.valeur(u"prix_original"));
+    l.prixRegle = r.valeur(u"x_prix_regle");
+    l.typeSurcharge = r.texte(u"x_type_surcharge");
+    l.valeurSurcharge = r.valeur(u"x_valeur_surcharge");
     l.prixUnitaireLu = l.prixUnitaire;
     l.prixVenteHTLu = l.prixVenteHT;
     l.totalGeneralLu = l.totalGeneral;
@@ -171,6 +192,16 @@ MoteurPromotions::MoteurPromotions(ConnexionTransaction& cx, qint64 utilisateurI
 
 QList<Ligne> MoteurPromotions::executer(const QString& sql, const QVariantMap& p) { return cx_.executer(sql, p).lignes; }
 
+// Inside the pass, its first write sets the savepoint a failure goes back to: a pass that only reads sets none.
+ResultatRequete MoteurPromotions::ecrire(const QString& sql, const QVariantMap& p)
+{
+    if (dansPasse_ && !pointPose_) {
+        cx_.executer(QStringLiteral("SAVEPOINT promotions"));
+        pointPose_ = true;
+    }
+    return cx_.executer(sql, p);
+}
+
 QList<LignePromo> MoteurPromotions::chargerLignes(qint64 venteId)
 {
     // Complement supplements are part of a line's total; the engine keeps them when it re-prices.
@@ -180,64 +211,80 @@ QList<LignePromo> MoteurPromotions::chargerLignes(qint64 venteId)
                              "WHERE c.ventedetailtemp_id = t.id)")
             : QStringLiteral("0");
     QList<LignePromo> r;
-    for (const Ligne& l : executer(QStringLiteral("SELECT t.*, %1 AS supplement_complements FROM `%2` t WHERE t.vente_id = :v "
-                                                  "AND t.statut = 'encours' ORDER BY t.id")
-                                       .arg(supplement, table_),
-                                   {{"v", venteId}}))
+    // Each row also brings the pass's clock, the sale's customer and whether the sale has application rows.
+    const Lignes lues = executer(QStringLiteral("SELECT t.*, %1 AS supplement_complements, %3, EXISTS (SELECT 1 FROM "
+                                                "promotion_applications a WHERE a.vente_id = :v) AS h_applications, (SELECT r.prix "
+                                                "FROM regles_prix r WHERE r.id = t.regle_prix_appliquee_id) AS x_prix_regle, (SELECT "
+                                                "s.type_valeur FROM surcharges_contexte_vente s WHERE s.id = "
+                                                "t.surcharge_contexte_appliquee_id) AS x_type_surcharge, (SELECT s.valeur FROM "
+                                                "surcharges_contexte_vente s WHERE s.id = t.surcharge_contexte_appliquee_id) AS "
+                                                "x_valeur_surcharge FROM `%2` t WHERE t.vente_id = :v AND t.statut = 'encours' "
+                                                "ORDER BY t.id")
+                                     .arg(supplement, table_, colonnesHorloge),
+                                 {{"v", venteId}});
+    for (const Ligne& l : lues)
         r << versLigne(l);
+    if (!lues.isEmpty()) {
+        horloge_ = lues.first();
+        applicationsLues_ = lues.first().texte(u"h_applications") == QLatin1String("1");
+    }
     return r;
 }
 
 QList<Promotion> MoteurPromotions::chargerPromotionsActives()
 {
+    // Each promotion with its products and conditions, in one read.
     QList<Promotion> r;
-    QHash<qint64, int> indices;
-    for (const Ligne& l : executer(QStringLiteral("SELECT * FROM promotions WHERE ") + filtreActives + QStringLiteral(" ORDER BY id"))) {
-        indices.insert(lireEntier(l.texte(u"id")), r.size());
-        r << Promotion{l, {}, {}};
-    }
-    if (r.isEmpty())
-        return r;
-    const QString actives = QStringLiteral("(SELECT id FROM promotions WHERE ") + filtreActives + u')';
-    for (const Ligne& l : executer(QStringLiteral("SELECT * FROM promotion_produits WHERE promotion_id IN ") + actives
-                                   + QStringLiteral(" ORDER BY promotion_id, id"))) {
-        const auto i = indices.constFind(lireEntier(l.texte(u"promotion_id")));
-        if (i == indices.cend())
-            continue;
-        Entree e;
-        e.produitId = lireEntier(l.texte(u"produit_id"));
-        e.quantiteRequise = entierOuNull(l.valeur(u"quantite_requise")).value_or(1);
-        if (!l.estNul(u"prix_special"))
-            e.prixSpecial = lireDecimal(l.texte(u"prix_special"));
-        e.role = l.estNul(u"type_produit") ? QStringLiteral("principal") : l.texte(u"type_produit");
-        r[*i].produits << e;
-    }
-    for (const Ligne& l : executer(QStringLiteral("SELECT * FROM promotion_conditions WHERE promotion_id IN ") + actives
-                                   + QStringLiteral(" ORDER BY promotion_id, id"))) {
-        const auto i = indices.constFind(lireEntier(l.texte(u"promotion_id")));
-        if (i != indices.cend())
-            r[*i].conditions << l;
+    for (const Ligne& l : executer(QStringLiteral("SELECT p.*, (SELECT JSON_ARRAYAGG(JSON_ARRAY(pp.produit_id, pp.quantite_requise, "
+                                                  "pp.prix_special, pp.type_produit) ORDER BY pp.id) FROM promotion_produits pp "
+                                                  "WHERE pp.promotion_id = p.id) AS x_produits, (SELECT JSON_ARRAYAGG(JSON_ARRAY("
+                                                  "c.condition_type, c.condition_value, c.produit_id, c.quantite) ORDER BY c.id) FROM "
+                                                  "promotion_conditions c WHERE c.promotion_id = p.id) AS x_conditions FROM promotions p "
+                                                  "WHERE ")
+                                   + filtreActives + QStringLiteral(" ORDER BY p.id"))) {
+        Promotion p{l, {}, {}};
+        for (const QJsonValue& v : QJsonDocument::fromJson(l.texte(u"x_produits").toUtf8()).array()) {
+            const QJsonArray a = v.toArray();
+            Entree e;
+            e.produitId = lireEntier(texteJson(a.at(0)).value_or(QString()));
+            e.quantiteRequise = entierOuNull(texteJson(a.at(1))).value_or(1);
+            if (const auto prix = texteJson(a.at(2)))
+                e.prixSpecial = lireDecimal(*prix);
+            e.role = texteJson(a.at(3)).value_or(QStringLiteral("principal"));
+            p.produits << e;
+        }
+        for (const QJsonValue& v : QJsonDocument::fromJson(l.texte(u"x_conditions").toUtf8()).array()) {
+            const QJsonArray a = v.toArray();
+            p.conditions << Condition{texteJson(a.at(0)).value_or(QString()), texteJson(a.at(1)).value_or(QString()),
+                                      texteJson(a.at(2)), texteJson(a.at(3)).value_or(QString())};
+        }
+        r << p;
     }
     return r;
 }
 
 int MoteurPromotions::appliquer(qint64 venteId, bool totaux)
 {
-    cx_.executer(QStringLiteral("SAVEPOINT promotions"));
+    dansPasse_ = true;
+    pointPose_ = false;
     try {
-        totauxEcrits_ = false;
+        totauxDifferes_ = false;
         const int n = appliquerToutes(venteId);
-        cx_.executer(QStringLiteral("RELEASE SAVEPOINT promotions"));
-        if (totaux && !totauxEcrits_)
+        dansPasse_ = false;
+        // The totals are written outside the savepoint: the same statement whether the pass succeeds or not.
+        if (totaux || totauxDifferes_)
             recalculerTotauxVente(venteId);
         return n;
     } catch (const ErreurBaseDonnees& e) {
+        dansPasse_ = false;
         if (e.transactionTerminee())
             throw;
     } catch (const std::exception&) {
+        dansPasse_ = false;
     }
     // Lines and totals go back to what they were before the pass.
-    cx_.executer(QStringLiteral("ROLLBACK TO SAVEPOINT promotions"));
+    if (pointPose_)
+        cx_.executer(QStringLiteral("ROLLBACK TO SAVEPOINT promotions"));
     if (totaux)
         recalculerTotauxVente(venteId);
     return 0;
@@ -250,7 +297,8 @@ int MoteurPromotions::appliquerToutes(qint64 venteId)
     if (!retirees)
         return 0;
     QList<LignePromo> lignes = *retirees;
-    cx_.executer(QStringLiteral("DELETE FROM promotion_applications WHERE vente_id = :v"), {{"v", venteId}});
+    if (applicationsLues_)
+        ecrire(QStringLiteral("DELETE FROM promotion_applications WHERE vente_id = :v"), {{"v", venteId}});
     int n = 0;
     for (const Promotion& p : promotions) {
         const auto r = appliquerPromotion(p, venteId, lignes);
@@ -262,6 +310,7 @@ int MoteurPromotions::appliquerToutes(qint64 venteId)
     ecrireLignes(lignes);
     ecrireApplications(venteId);
     plafonnerReductions(venteId, lignes);
+    ecrireNouvellesLignes();
     recalculerTotauxVente(venteId);
     return n;
 }
@@ -288,11 +337,12 @@ ResultatCodePromo MoteurPromotions::appliquerCode(qint64 venteId, const QString&
         appliquerToutes(venteId);
         return {QStringLiteral("Cette promotion ne peut pas être appliquée à ce panier"), false, 0};
     }
-    cx_.executer(QStringLiteral("DELETE FROM promotion_applications WHERE vente_id = :v"), {{"v", venteId}});
+    ecrire(QStringLiteral("DELETE FROM promotion_applications WHERE vente_id = :v"), {{"v", venteId}});
     enregistrerApplication(*choisie, venteId, *r);
     ecrireLignes(lignes);
     ecrireApplications(venteId);
     plafonnerReductions(venteId, lignes);
+    ecrireNouvellesLignes();
     recalculerTotauxVente(venteId);
     return {QStringLiteral("Promotion '%1' appliquée avec succès !").arg(choisie->ligne.texte(u"titre")), true, r->montant};
 }
@@ -317,7 +367,7 @@ void MoteurPromotions::ecrireApplications(qint64 venteId)
         p.insert(QStringLiteral("c%1").arg(i), applications_[i].code);
         p.insert(QStringLiteral("d%1").arg(i), applications_[i].resultat.details);
     }
-    cx_.executer(QStringLiteral("INSERT INTO promotion_applications (promotion_id, vente_id, user_id, montant_reduction, "
+    ecrire(QStringLiteral("INSERT INTO promotion_applications (promotion_id, vente_id, user_id, montant_reduction, "
                                 "code_promo_utilise, details, applied_at, created_at, updated_at) VALUES ")
                      + valeurs.join(u','),
                  p);
@@ -352,15 +402,10 @@ bool MoteurPromotions::estEligible(const Promotion& promotion, qint64 venteId, c
     const Ligne& p = promotion.ligne;
     // One clock, the database's, read once per run with the sale's customer.
     if (!horloge_)
-        horloge_ = executer(QStringLiteral("SELECT DATE_FORMAT(NOW(), '%Y-%m-%d %H:%i:%s') AS n, DAYOFWEEK(NOW()) - 1 AS j, "
-                                           "MONTH(NOW()) AS m, DATE_FORMAT(NOW(), '%H:%i:%s') AS t, v.client_id AS c, "
-                                           "cl.categorie_tarifaire_client_id AS cat FROM (SELECT 1) x LEFT JOIN ventes v "
-                                           "ON v.id = :v LEFT JOIN clients cl ON cl.id = v.client_id"),
-                           {{"v", venteId}})
-                       .first();
+        horloge_ = executer(QStringLiteral("SELECT ") + colonnesHorloge, {{"v", venteId}}).first();
     const Ligne& h = *horloge_;
     if (!vrai(p, u"est_permanente")) {
-        const QString now = h.texte(u"n");
+        const QString now = h.texte(u"h_n");
         if (!p.estNul(u"date_debut") && now < instant(p.texte(u"date_debut")))
             return false;
         if (!p.estNul(u"date_fin") && now > instant(p.texte(u"date_fin")))
@@ -370,20 +415,20 @@ bool MoteurPromotions::estEligible(const Promotion& promotion, qint64 venteId, c
     if (auto j = restriction(p, u"jour_semaine")) {
         if (*j == 7)
             j = 0;
-        if (*j != lireEntier(h.texte(u"j")))
+        if (*j != lireEntier(h.texte(u"h_j")))
             return false;
     }
-    if (const auto m = restriction(p, u"mois_annee"); m && *m != lireEntier(h.texte(u"m")))
+    if (const auto m = restriction(p, u"mois_annee"); m && *m != lireEntier(h.texte(u"h_m")))
         return false;
     if (!p.estNul(u"heure_debut") && !p.estNul(u"heure_fin")) {
-        const QString t = h.texte(u"t");
+        const QString t = h.texte(u"h_t");
         if (t < heure(p.texte(u"heure_debut")) || t > heure(p.texte(u"heure_fin")))
             return false;
     }
-    const auto client = entierOuNull(h.valeur(u"c"));
+    const auto client = entierOuNull(h.valeur(u"h_c"));
     // The customer's own category; an anonymous sale is not in any.
     if (const auto cat = entierOuNull(p.valeur(u"categorie_client_id")); cat && *cat > 0)
-        if (!client || entierOuNull(h.valeur(u"cat")) != cat)
+        if (!client || entierOuNull(h.valeur(u"h_cat")) != cat)
             return false;
     if (const auto x = entierOuNull(p.valeur(u"client_fidele_achats_min")); x && *x > 0 && client) {
         const QString periode = p.texte(u"periode_fidelite");
@@ -422,9 +467,9 @@ bool MoteurPromotions::estEligible(const Promotion& promotion, qint64 venteId, c
         return false;
     if (const auto s = entierOuNull(p.valeur(u"seuil_quantite")); s && *s != 0 && quantite < static_cast<double>(*s))
         return false;
-    for (const Ligne& c : promotion.conditions) {
-        const QString type = c.texte(u"condition_type");
-        const double v = lireDecimal(c.texte(u"condition_value"));
+    for (const Condition& c : promotion.conditions) {
+        const QString& type = c.type;
+        const double v = lireDecimal(c.valeur);
         if (type == QLatin1String("seuil_client")) {
             if (v > 1)
                 return false;
@@ -435,11 +480,11 @@ bool MoteurPromotions::estEligible(const Promotion& promotion, qint64 venteId, c
             if (quantite < v)
                 return false;
         } else if (type == QLatin1String("combinaison")) {
-            const auto pid = entierOuNull(c.valeur(u"produit_id"));
-            if (pid && parProduit.value(*pid) < lireDecimal(c.texte(u"quantite")))
+            const auto pid = entierOuNull(c.produitId);
+            if (pid && parProduit.value(*pid) < lireDecimal(c.quantite))
                 return false;
         } else if (type == QLatin1String("categorie")) {
-            const auto pid = entierOuNull(c.valeur(u"produit_id"));
+            const auto pid = entierOuNull(c.produitId);
             const Ligne* produit = pid ? lireProduit(pid) : nullptr;
             if (produit && entierOuNull(produit->valeur(u"categorie_id")) != std::optional<qint64>(static_cast<qint64>(v)))
                 return false;
@@ -455,13 +500,14 @@ std::optional<QList<LignePromo>> MoteurPromotions::retirerPromotions(qint64 vent
         return std::nullopt;
     lignesOffertes_.clear();
     reductions_.clear();
+    nouvelles_.clear();
     applications_.clear();
     QList<LignePromo> lignes;
     for (const LignePromo& l : toutes)
         if (!l.offerte && !l.reduction)
             lignes << l;
     if (lignes.size() != toutes.size())
-        cx_.executer(QStringLiteral("DELETE FROM `%1` WHERE vente_id = :v AND statut = 'encours' AND (promotion_reduction = 1 "
+        ecrire(QStringLiteral("DELETE FROM `%1` WHERE vente_id = :v AND statut = 'encours' AND (promotion_reduction = 1 "
                                     "OR promotion_offerte = 1)")
                          .arg(table_),
                      {{"v", venteId}});
@@ -487,19 +533,16 @@ std::optional<QList<LignePromo>> MoteurPromotions::retirerPromotions(qint64 vent
         // Back to the price the cart resolved: rule, else context surcharge, else catalogue.
         double prix = 0;
         const double catalogue = lireDecimal(produit->texte(u"prixdeventettc"));
+        // The rule's price and the surcharge came with the line; one gone since leaves the line as it is.
         if (l.regleId) {
-            const Lignes r = executer(QStringLiteral("SELECT prix FROM regles_prix WHERE id = :i"), {{"i", *l.regleId}});
-            if (r.isEmpty())
+            if (!l.prixRegle)
                 continue;
-            prix = lireDecimal(r.first().texte(u"prix"));
+            prix = lireDecimal(*l.prixRegle);
         } else if (l.surchargeId) {
-            const Lignes s = executer(QStringLiteral("SELECT type_valeur, valeur FROM surcharges_contexte_vente WHERE id = :i"),
-                                      {{"i", *l.surchargeId}});
-            if (s.isEmpty())
+            if (!l.valeurSurcharge)
                 continue;
-            const double v = lireDecimal(s.first().texte(u"valeur"));
-            prix = arrondirCentimes(s.first().texte(u"type_valeur") == QLatin1String("pourcentage") ? catalogue * (1 + v / 100)
-                                                                                                   : catalogue + v);
+            const double v = lireDecimal(*l.valeurSurcharge);
+            prix = arrondirCentimes(l.typeSurcharge == QLatin1String("pourcentage") ? catalogue * (1 + v / 100) : catalogue + v);
         } else {
             prix = catalogue;
         }
@@ -532,7 +575,7 @@ void MoteurPromotions::ecrireLignes(QList<LignePromo>& lignes)
                       {"id", l.id}};
         if (l.prixOriginal)
             v.insert(QStringLiteral("po"), *l.prixOriginal);
-        cx_.executer(QStringLiteral("UPDATE `%1` SET prixUnitaire = :pu, prixVenteTTC = :pu, prixVenteHT = :ht, valeurTVA = :tva, "
+        ecrire(QStringLiteral("UPDATE `%1` SET prixUnitaire = :pu, prixVenteTTC = :pu, prixVenteHT = :ht, valeurTVA = :tva, "
                                     "totalGeneral = :tot, promotion_prix_fixe = :pf, promotion_id = :pi%2 WHERE id = :id")
                          .arg(table_, l.prixOriginal ? QStringLiteral(", prix_original = :po") : QString()),
                      v);
@@ -554,8 +597,20 @@ void MoteurPromotions::prechargerProduits(const QList<LignePromo>& lignes)
     if (ids.isEmpty())
         return;
     ids.removeDuplicates();
-    for (const Ligne& p : executer(QStringLiteral("SELECT * FROM produits WHERE id IN (%1)").arg(ids.join(u','))))
+    // With the default VAT rate and the store's stock switch, which the pass may need.
+    const Lignes lus = executer(QStringLiteral("SELECT p.*, (SELECT valeur FROM configurations_comptables WHERE cle = "
+                                               "'tva_taux_defaut' LIMIT 1) AS x_tva_defaut, (SELECT gestionStock FROM magasins "
+                                               "ORDER BY statut = 'ac' DESC, id LIMIT 1) AS x_gestion FROM produits p WHERE p.id IN (%1)")
+                                    .arg(ids.join(u',')));
+    for (const Ligne& p : lus)
         cacheProduits_.insert(lireEntier(p.texte(u"id")), p);
+    if (!lus.isEmpty()) {
+        const Ligne& l = lus.first();
+        if (!tauxDefaut_)
+            tauxDefaut_ = decimalOuNull(l.valeur(u"x_tva_defaut")).value_or(18);
+        if (!gestionMagasin_)
+            gestionMagasin_ = l.estNul(u"x_gestion") || l.texte(u"x_gestion") == u"1";
+    }
 }
 
 const Ligne* MoteurPromotions::lireProduit(std::optional<qint64> id)
@@ -602,24 +657,17 @@ void MoteurPromotions::ecrireLigneReduction(const Promotion& p, qint64 venteId, 
     const auto [ht, tva] = repartirHtTva(lignes, montant);
     const qint64 pid = lireEntier(p.ligne.texte(u"id"));
     // The run started by removing every reduction line: only those it wrote itself exist.
-    const auto e = reductions_.find(pid);
+    auto e = reductions_.find(pid);
     if (e == reductions_.end()) {
-        const qint64 id =
-            cx_.executer(QStringLiteral("INSERT INTO `%1` (vente_id, produit_id, quantiteVendue, prixUnitaire, prixVenteTTC, "
-                                        "prixVenteHT, valeurTVA, totalGeneral, statut, user_id, promotion_reduction, promotion_id, "
-                                        "created_at, updated_at) VALUES (:v, NULL, 1, :m, :m, :ht, :tva, :m, 'encours', :u, 1, :p, "
-                                        "NOW(), NOW())")
-                             .arg(table_),
-                         {{"v", venteId}, {"m", -montant}, {"ht", -ht}, {"tva", -tva}, {"u", utilisateurId_}, {"p", pid}})
-                .dernierIdInsere;
-        reductions_.insert(pid, {id, montant, ht, tva});
-    } else {
-        cx_.executer(QStringLiteral("UPDATE `%1` SET quantiteVendue = 1, prixUnitaire = :m, prixVenteTTC = :m, prixVenteHT = :ht, "
-                                    "valeurTVA = :tva, totalGeneral = :m, user_id = :u WHERE id = :id")
-                         .arg(table_),
-                     {{"m", -montant}, {"ht", -ht}, {"tva", -tva}, {"u", utilisateurId_}, {"id", e->id}});
-        *e = {e->id, montant, ht, tva};
+        nouvelles_.append({venteId, std::nullopt, std::nullopt, 1, 0, 0, 0, true, pid});
+        e = reductions_.insert(pid, {qint64(nouvelles_.size() - 1), 0, 0, 0});
     }
+    *e = {e->id, montant, ht, tva};
+    LigneNouvelle& l = nouvelles_[e->id];
+    l.quantite = 1;
+    l.montant = -montant;
+    l.ht = -ht;
+    l.tva = -tva;
 }
 
 double MoteurPromotions::ajouterLigneOfferte(const Promotion& p, qint64 venteId, const Ligne& produit, double quantite)
@@ -637,22 +685,46 @@ double MoteurPromotions::ajouterLigneOfferte(const Promotion& p, qint64 venteId,
     if (n <= 0)
         return 0;
     if (e != lignesOffertes_.end()) {
-        cx_.executer(QStringLiteral("UPDATE `%1` SET quantiteVendue = quantiteVendue + :n, totalGeneral = 0 WHERE id = :id").arg(table_),
-                     {{"n", n}, {"id", e->first}});
+        nouvelles_[e->first].quantite += n;
         e->second += n;
     } else {
-        const qint64 id =
-            cx_.executer(QStringLiteral("INSERT INTO `%1` (vente_id, produit_id, categorie_id, quantiteVendue, prixUnitaire, "
-                                        "prixVenteTTC, prixVenteHT, valeurTVA, totalGeneral, statut, user_id, promotion_offerte, "
-                                        "promotion_id, created_at, updated_at) VALUES (:v, :p, :cat, :n, 0, 0, 0, 0, 0, 'encours', :u, "
-                                        "1, :pi, NOW(), NOW())")
-                             .arg(table_),
-                         {{"v", venteId}, {"p", produitId}, {"cat", parametre(entierOuNull(produit.valeur(u"categorie_id")))},
-                          {"n", n}, {"u", utilisateurId_}, {"pi", lireEntier(p.ligne.texte(u"id"))}})
-                .dernierIdInsere;
-        lignesOffertes_.insert(produitId, {id, n});
+        nouvelles_.append({venteId, produitId, entierOuNull(produit.valeur(u"categorie_id")), n, 0, 0, 0, false,
+                           lireEntier(p.ligne.texte(u"id"))});
+        lignesOffertes_.insert(produitId, {qint64(nouvelles_.size() - 1), n});
     }
     return n;
+}
+
+// The reduction and free lines of the run, in the order it made them, in one statement.
+void MoteurPromotions::ecrireNouvellesLignes()
+{
+    if (nouvelles_.isEmpty())
+        return;
+    QStringList valeurs;
+    QVariantMap p{{"u", utilisateurId_}};
+    for (int i = 0; i < nouvelles_.size(); ++i) {
+        const LigneNouvelle& l = nouvelles_[i];
+        const QString k = QString::number(i);
+        valeurs << QStringLiteral("(:v%1, :p%1, :c%1, :q%1, :m%1, :m%1, :h%1, :t%1, :m%1, 'encours', :u, :r%1, :o%1, :i%1, NOW(), NOW())")
+                       .arg(k);
+        p.insert(u'v' + k, l.venteId);
+        p.insert(u'p' + k, parametre(l.produitId));
+        p.insert(u'c' + k, parametre(l.categorieId));
+        p.insert(u'q' + k, l.quantite);
+        p.insert(u'm' + k, l.montant);
+        p.insert(u'h' + k, l.ht);
+        p.insert(u't' + k, l.tva);
+        p.insert(u'r' + k, l.reduction ? 1 : 0);
+        p.insert(u'o' + k, l.reduction ? 0 : 1);
+        p.insert(u'i' + k, l.promotionId);
+    }
+    ecrire(QStringLiteral("INSERT INTO `%1` (vente_id, produit_id, categorie_id, quantiteVendue, prixUnitaire, prixVenteTTC, "
+                          "prixVenteHT, valeurTVA, totalGeneral, statut, user_id, promotion_reduction, promotion_offerte, "
+                          "promotion_id, created_at, updated_at) VALUES ")
+               .arg(table_)
+               + valeurs.join(u','),
+           p);
+    nouvelles_.clear();
 }
 
 std::optional<Resultat> MoteurPromotions::appliquerPrixLot(const Promotion& p, QList<LignePromo>& lignes, bool reinitialiser)
@@ -864,9 +936,9 @@ std::optional<Resultat> MoteurPromotions::appliquerReductionGlobale(const Promot
         std::optional<double> seuil = decimalOuNull(l.valeur(u"seuil_montant"));
         const bool fixe = type == QLatin1String("montant_atteint_reduction");
         if (fixe)
-            for (const Ligne& c : p.conditions)
-                if (c.texte(u"condition_type") == QLatin1String("seuil_montant")) {
-                    seuil = lireDecimal(c.texte(u"condition_value"));
+            for (const Condition& c : p.conditions)
+                if (c.type == QLatin1String("seuil_montant")) {
+                    seuil = lireDecimal(c.valeur);
                     break;
                 }
         if (!seuil || *seuil == 0 || base < *seuil)
@@ -886,7 +958,7 @@ std::optional<Resultat> MoteurPromotions::appliquerReductionGlobale(const Promot
         details = json::objet({{"reduction", json::decimal(r)}, {"seuil", json::entier(*seuil)}, {"quantite_total", json::decimal(q)}});
     } else if (type == QLatin1String("client_fidele") || type == QLatin1String("client_atteint_reduction")) {
         // The sale's customer, read with the clock by the eligibility test.
-        if (!horloge_ || !entierOuNull(horloge_->valeur(u"c")) || base <= 0)
+        if (!horloge_ || !entierOuNull(horloge_->valeur(u"h_c")) || base <= 0)
             return std::nullopt;
         r = plafonnerReduction(p, montantReduction(p, base));
         details = json::objet({{"reduction", json::decimal(r)},
@@ -920,24 +992,30 @@ void MoteurPromotions::plafonnerReductions(qint64, const QList<LignePromo>& lign
     // The reductions share the cut in proportion: the sale never goes below zero.
     const double f = d / e;
     for (const Reduction& r : std::as_const(reductions_)) {
-        const double m = -arrondirCentimes(f * std::fabs(r.montant));
-        cx_.executer(QStringLiteral("UPDATE `%1` SET prixUnitaire = :m, prixVenteTTC = :m, prixVenteHT = :ht, valeurTVA = :tva, "
-                                    "totalGeneral = :m WHERE id = :id")
-                         .arg(table_),
-                     {{"m", m}, {"ht", arrondirCentimes(-f * r.ht)}, {"tva", arrondirCentimes(-f * r.tva)}, {"id", r.id}});
+        LigneNouvelle& l = nouvelles_[r.id];
+        l.montant = -arrondirCentimes(f * std::fabs(r.montant));
+        l.ht = arrondirCentimes(-f * r.ht);
+        l.tva = arrondirCentimes(-f * r.tva);
     }
 }
 
 void MoteurPromotions::recalculerTotauxVente(qint64 venteId)
 {
-    const Ligne s = executer(QStringLiteral("SELECT SUM(totalGeneral) AS ttc, SUM(prixVenteHT * quantiteVendue) AS ht, "
-                                            "SUM((prixVenteTTC - prixVenteHT) * quantiteVendue) AS tva FROM `%1` WHERE vente_id = :v "
-                                            "AND statut = 'encours'")
-                                 .arg(table_),
-                             {{"v", venteId}})
-                        .first();
-    cx_.executer(QStringLiteral("UPDATE ventes SET totalVente = :ttc, montantHT = :ht, tva = :tva, updated_at = NOW() WHERE id = :id"),
-                 {{"ttc", lireDecimal(s.texte(u"ttc"))}, {"ht", lireDecimal(s.texte(u"ht"))}, {"tva", lireDecimal(s.texte(u"tva"))},
-                  {"id", venteId}});
-    totauxEcrits_ = true;
+    if (dansPasse_) {
+        totauxDifferes_ = true;
+        return;
+    }
+    ecrireTotauxVente(cx_, venteId, table_);
+}
+
+void MoteurPromotions::ecrireTotauxVente(ConnexionTransaction& cx, qint64 venteId, const QString& tableLignes)
+{
+    const QString table = tableLignes == QLatin1String("caisse_resto_temps") ? QStringLiteral("caisse_resto_temps")
+                                                                             : QStringLiteral("ventedetailtemps");
+    cx.executer(QStringLiteral("UPDATE ventes v JOIN (SELECT SUM(totalGeneral) AS ttc, SUM(prixVenteHT * quantiteVendue) AS ht, "
+                               "SUM((prixVenteTTC - prixVenteHT) * quantiteVendue) AS tva FROM `%1` WHERE vente_id = :v AND "
+                               "statut = 'encours') s SET v.totalVente = COALESCE(s.ttc, 0), v.montantHT = COALESCE(s.ht, 0), "
+                               "v.tva = COALESCE(s.tva, 0), v.updated_at = NOW() WHERE v.id = :v")
+                    .arg(table),
+                {{"v", venteId}});
 }

@@ -28,6 +28,9 @@ public:
     // Makes the promotion of that code the only one of the sale; errors go to the caller,
     // whose transaction is to roll back when succes is false.
     ResultatCodePromo appliquerCode(qint64 venteId, const QString& code);
+    // The sale's totals from its open lines, in one statement.
+    static void ecrireTotauxVente(ConnexionTransaction& cx, qint64 venteId,
+                                  const QString& tableLignes = QStringLiteral("ventedetailtemps"));
 
     struct Entree {
         qint64 produitId = 0;
@@ -35,35 +38,45 @@ public:
         std::optional<double> prixSpecial;
         QString role;
     };
+    struct Condition {
+        QString type;
+        QString valeur;
+        std::optional<QString> produitId;
+        QString quantite;
+    };
     struct Promotion {
         Ligne ligne;
         QList<Entree> produits;
-        Lignes conditions;
+        QList<Condition> conditions;
     };
     struct LignePromo {
         qint64 id = 0;
         std::optional<qint64> produitId;
-        std::optional<qint64> categorieId;
+        std::optional<qint64> categorieId{};
         double quantite = 0;
         double prixUnitaire = 0;
         double prixVenteHT = 0;
         double totalGeneral = 0;
         double supplement = 0; // complements, counted in totalGeneral
-        std::optional<double> prixOriginal;
+        std::optional<double> prixOriginal{};
         // As stored: written back at the end of the run only when it changed.
         double prixUnitaireLu = 0;
         double prixVenteHTLu = 0;
         double totalGeneralLu = 0;
         bool prixFixeLu = false;
-        std::optional<qint64> promotionIdLu;
-        std::optional<double> prixOriginalLu;
+        std::optional<qint64> promotionIdLu{};
+        std::optional<double> prixOriginalLu{};
         bool estNegocie = false;
         bool offerte = false;
         bool reduction = false;
         bool prixFixe = false;
-        std::optional<qint64> regleId;
-        std::optional<qint64> surchargeId;
-        std::optional<qint64> promotionId;
+        std::optional<qint64> regleId{};
+        std::optional<qint64> surchargeId{};
+        std::optional<qint64> promotionId{};
+        // The price of the line's rule and its surcharge as read with it; none when gone (or outside the cart).
+        std::optional<QString> prixRegle{};
+        QString typeSurcharge{};
+        std::optional<QString> valeurSurcharge{};
         bool estOrdinaire() const { return !offerte && !reduction && !prixFixe; }
     };
     struct Resultat {
@@ -82,7 +95,11 @@ private:
     void ecrireLignes(QList<LignePromo>& lignes);
     void plafonnerReductions(qint64 venteId, const QList<LignePromo>& lignes);
     void recalculerTotauxVente(qint64 venteId);
-    bool totauxEcrits_ = false;
+    ResultatRequete ecrire(const QString& sql, const QVariantMap& p = {});
+    bool dansPasse_ = false;       // inside appliquer: writes go under the savepoint
+    bool pointPose_ = false;       // the savepoint is set
+    bool totauxDifferes_ = false;  // the pass asked for the totals, written after it
+    bool applicationsLues_ = true; // the sale had application rows when its lines were read
     void enregistrerApplication(const Promotion& p, qint64 venteId, const Resultat& r);
     void ecrireApplications(qint64 venteId);
 
@@ -111,7 +128,21 @@ private:
     std::optional<double> tauxDefaut_;
     std::optional<Ligne> horloge_;
     std::optional<bool> gestionMagasin_;
-    // Lines this run inserted: free units per product (id, quantity), reductions (id, amount, HT, VAT).
+    // Reduction and free lines this run adds, written at its end.
+    struct LigneNouvelle {
+        qint64 venteId = 0;
+        std::optional<qint64> produitId;
+        std::optional<qint64> categorieId;
+        double quantite = 0;
+        double montant = 0; // unit price and total
+        double ht = 0;
+        double tva = 0;
+        bool reduction = false; // else a free line
+        qint64 promotionId = 0;
+    };
+    QList<LigneNouvelle> nouvelles_;
+    void ecrireNouvellesLignes();
+    // Lines this run adds (their index in nouvelles_): free units per product (index, quantity), reductions (index, amount, HT, VAT).
     QHash<qint64, std::pair<qint64, double>> lignesOffertes_;
     struct Reduction {
         qint64 id = 0;

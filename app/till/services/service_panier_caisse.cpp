@@ -40,6 +40,17 @@ std::optional<qint64> venteEncoursVerrouillee(ConnexionTransaction& cx, qint64 u
     return lireEntier(l.first().texte(u"id"));
 }
 
+// The product's VAT rate, else the company's default rate as read, else 18.
+double tauxTvaLu(const Ligne& produit, const std::optional<QString>& defaut)
+{
+    const double tva = decimal(produit.texte(u"tva"));
+    if (tva > 0)
+        return tva;
+    bool ok = false;
+    const double v = defaut ? defaut->trimmed().toDouble(&ok) : 0;
+    return ok ? v : 18;
+}
+
 std::optional<qint64> idOuvert(ConnexionTransaction& cx, const QString& sql, const QVariantMap& p = {})
 {
     const Lignes l = cx.executer(sql, p).lignes;
@@ -101,16 +112,7 @@ VenteOuverte ServicePanierCaisse::chargerVenteOuverte(qint64 userId)
 
 void ServicePanierCaisse::recalculerTotauxVente(ConnexionTransaction& cx, qint64 venteId)
 {
-    const Lignes l = cx.executer(QStringLiteral("SELECT SUM(totalGeneral) AS ttc, SUM(prixVenteHT * quantiteVendue) AS ht, "
-                                                "SUM((prixVenteTTC - prixVenteHT) * quantiteVendue) AS tva FROM ventedetailtemps "
-                                                "WHERE vente_id = :v AND statut = 'encours'"),
-                                 {{"v", venteId}})
-                         .lignes;
-    const Ligne& s = l.first();
-    cx.executer(QStringLiteral("UPDATE ventes SET totalVente = :ttc, montantHT = :ht, tva = :tva, updated_at = NOW() "
-                               "WHERE id = :id"),
-                {{"ttc", decimal(s.texte(u"ttc"))}, {"ht", decimal(s.texte(u"ht"))}, {"tva", decimal(s.texte(u"tva"))},
-                 {"id", venteId}});
+    MoteurPromotions::ecrireTotauxVente(cx, venteId);
 }
 
 double ServicePanierCaisse::supplementComplements(ConnexionTransaction& cx, qint64 ligneId)
@@ -124,17 +126,12 @@ double ServicePanierCaisse::supplementComplements(ConnexionTransaction& cx, qint
 
 double ServicePanierCaisse::tauxTvaProduit(ConnexionTransaction& cx, const Ligne& produit)
 {
-    const double tva = decimal(produit.texte(u"tva"));
-    if (tva > 0)
-        return tva;
+    if (decimal(produit.texte(u"tva")) > 0)
+        return decimal(produit.texte(u"tva"));
     const Lignes l = cx.executer(QStringLiteral("SELECT valeur FROM configurations_comptables WHERE cle = 'tva_taux_defaut' "
                                                 "LIMIT 1"))
                          .lignes;
-    if (l.isEmpty())
-        return 18;
-    bool ok = false;
-    const double v = l.first().texte(u"valeur").trimmed().toDouble(&ok);
-    return ok ? v : 18;
+    return tauxTvaLu(produit, l.isEmpty() ? std::nullopt : l.first().valeur(u"valeur"));
 }
 
 std::optional<qint64> ServicePanierCaisse::lireMagasinParDefaut(ConnexionTransaction& cx)
@@ -228,16 +225,28 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
     // The named lock and the unique key on the open sale keep one 'encours' sale per seller and till; taken before
     // any read, so this transaction's snapshot already holds the seller's previous add.
     verrouillerVenteUtilisateur(cx, userId, QStringLiteral("caisse"));
-    verifierSessionNonVerrouillee(cx, userId);
-    const Lignes pr = cx.executer(QStringLiteral("SELECT * FROM produits WHERE codebarre = :c LIMIT 1"), {{"c", code}}).lignes;
-    if (pr.isEmpty())
+    // After the lock, in one read: the session's lock, the product, the store's stock switch, the default VAT rate,
+    // the open session and day, the default store, the product's price settings and complement groups.
+    const Ligne lu =
+        cx.executer(QStringLiteral("SELECT p.*, %1, (SELECT gestionStock FROM magasins ORDER BY statut = 'ac' DESC, id LIMIT 1) "
+                                   "AS c_gestion, (SELECT valeur FROM configurations_comptables WHERE cle = 'tva_taux_defaut' "
+                                   "LIMIT 1) AS c_tva, (SELECT id FROM sessionventes WHERE vendeur = :v AND type_caisse = "
+                                   "'caisse' AND statut = 'Ouvert' LIMIT 1) AS c_s, (SELECT id FROM journees WHERE statut = "
+                                   "'Ouvert' LIMIT 1) AS c_j, (SELECT id FROM magasins ORDER BY id LIMIT 1) AS c_m, %2, "
+                                   "(SELECT COUNT(*) FROM groupes_complements WHERE produit_id = p.id AND actif = 1) AS c_groupes "
+                                   "FROM (SELECT 1) x LEFT JOIN produits p ON p.codebarre = :c LIMIT 1")
+                        .arg(colonnesSessionVerrouillee(), MoteurPrix::colonnesParametres(QStringLiteral("p.id"))),
+                    {{"vs_u", userId}, {"c", code}, {"v", QString::number(userId)}, {"mp_c", param(contexteVenteId)}})
+            .lignes.first();
+    refuserSiSessionVerrouillee(lu);
+    if (lu.estNul(u"id"))
         throw ErreurMetier(QStringLiteral("Produit inexistant !"));
-    const Ligne& produit = pr.first();
+    const Ligne& produit = lu;
     const qint64 produitId = lireEntier(produit.texte(u"id"));
     const QString libelle = produit.texte(u"libelle");
     const bool compose = estPlatOuMenu(produit);
     const bool panier = estPanier(produit);
-    const bool gestionMagasin = lireGestionStockMagasin(cx);
+    const bool gestionMagasin = lu.estNul(u"c_gestion") || lu.texte(u"c_gestion") == u"1";
     const bool gestion = gestionStockEffective(produit, gestionMagasin);
     double stock = 0;
     std::optional<double> prixCompose;
@@ -264,21 +273,15 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
     };
     if (!compose && stock <= 0 && gestion)
         throw insuffisant();
-    const double taux = tauxTvaProduit(cx, produit);
-    // The open session and day, and the default store, in one read.
-    const Ligne ouverts = cx.executer(QStringLiteral("SELECT (SELECT id FROM sessionventes WHERE vendeur = :v AND type_caisse = "
-                                                     "'caisse' AND statut = 'Ouvert' LIMIT 1) AS s, (SELECT id FROM journees "
-                                                     "WHERE statut = 'Ouvert' LIMIT 1) AS j, (SELECT id FROM magasins ORDER BY "
-                                                     "id LIMIT 1) AS m"),
-                                      {{"v", QString::number(userId)}})
-                              .lignes.first();
+    const double taux = tauxTvaLu(produit, lu.valeur(u"c_tva"));
+    const Ligne& ouverts = lu;
 
     // Dishes, menus and baskets keep their own price: the engine never re-prices them.
     std::optional<ResolutionPrix> resolution;
-    if (!compose && !panier)
+    if (!compose && !panier && MoteurPrix::parametresLus(lu))
         resolution = MoteurPrix(requeteSurConnexion(cx))
-                         .resoudreSiParametre(produitId, lireCategorieTarifaireClient(cx, clientId), contexteVenteId,
-                                              entierColonne(ouverts, u"m"), uniteVenteId, 1);
+                         .resoudreSiApplique(produitId, lireCategorieTarifaireClient(cx, clientId), contexteVenteId,
+                                             entierColonne(ouverts, u"c_m"), uniteVenteId, 1, &produit);
     const double coefficient = resolution ? resolution->coefficient : 1;
     if (!compose && !panier && coefficient != 1 && gestion && stock < coefficient)
         throw insuffisant();
@@ -286,24 +289,30 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
     const double achat = decimal(produit.texte(u"prixachatttc"));
     const double tauxMarge = achat > 0 ? (prix - achat) / achat * 100 : 0;
 
-    const auto sessionId = entierColonne(ouverts, u"s");
-    const auto journeeId = entierColonne(ouverts, u"j");
+    const auto sessionId = entierColonne(ouverts, u"c_s");
+    const auto journeeId = entierColonne(ouverts, u"c_j");
 
-    // One locking read for both: a plain read would not see a sale another workstation committed after this snapshot.
-    const Lignes ouverte = cx.executer(QStringLiteral("SELECT id, numvente, contexte_vente_id, serveur_id FROM ventes WHERE "
-                                                      "user_id = :u AND type_caisse = 'caisse' AND statut = 'encours' AND "
-                                                      "deleted_at IS NULL LIMIT 1 FOR UPDATE"),
-                                       {{"u", userId}})
-                               .lignes;
+    // One locking read for the sale and then the product's line in it: a plain read would not see a sale another
+    // workstation committed after this snapshot.
+    const Lignes ouverte =
+        cx.executer(QStringLiteral("SELECT v.id, v.numvente, v.contexte_vente_id, v.serveur_id, d.id AS ligne_id, d.quantiteVendue "
+                                   "FROM ventes v LEFT JOIN ventedetailtemps d ON d.vente_id = v.id AND d.produit_id = :p AND "
+                                   "d.user_id = :u AND d.statut = 'encours' WHERE v.user_id = :u AND v.type_caisse = 'caisse' AND "
+                                   "v.statut = 'encours' AND v.deleted_at IS NULL LIMIT 1 FOR UPDATE"),
+                    {{"u", userId}, {"p", produitId}})
+            .lignes;
     std::optional<qint64> venteId;
     QString numvente;
     std::optional<qint64> contexteActuel;
     std::optional<qint64> serveurActuel = serveurId;
+    Lignes existante;
     if (!ouverte.isEmpty()) {
         venteId = lireEntier(ouverte.first().texte(u"id"));
         numvente = ouverte.first().texte(u"numvente");
         contexteActuel = entierColonne(ouverte.first(), u"contexte_vente_id");
         serveurActuel = entierColonne(ouverte.first(), u"serveur_id");
+        if (!ouverte.first().estNul(u"ligne_id"))
+            existante = ouverte;
     } else {
         numvente = numeroVente(cx, QStringLiteral("VC"));
         const Lignes codes = cx.executer(QStringLiteral("SELECT (SELECT code FROM societes LIMIT 1) AS s, "
@@ -326,12 +335,8 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
                     {{"c", param(contexteVenteId)}, {"s", param(serveurId)}, {"id", *venteId}});
 
     const double ht = prix / (1 + taux / 100);
-    const Lignes existante = cx.executer(QStringLiteral("SELECT id, quantiteVendue FROM ventedetailtemps WHERE produit_id = :p "
-                                                        "AND user_id = :u AND vente_id = :v AND statut = 'encours' LIMIT 1 FOR UPDATE"),
-                                         {{"p", produitId}, {"u", userId}, {"v", *venteId}})
-                                 .lignes;
     if (!existante.isEmpty()) {
-        const qint64 ligneId = lireEntier(existante.first().texte(u"id"));
+        const qint64 ligneId = lireEntier(existante.first().texte(u"ligne_id"));
         const double q = decimal(existante.first().texte(u"quantiteVendue")) + 1;
         if (compose) {
             const DisponibiliteComposition d = verifierDisponibiliteComposition(cx, produit, gestionMagasin, q);
@@ -363,7 +368,11 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
         if (resolution)
             enregistrerResolutionLigne(cx, ligneId, *resolution);
         double somme = 0;
-        for (const ComplementChoisi& cp : validerChoixComplements(cx, produitId, complements)) {
+        // No complement chosen and no group to choose from: nothing to check.
+        const QList<ComplementChoisi> choisis = complements.isEmpty() && lireEntier(lu.texte(u"c_groupes")) == 0
+                                                    ? QList<ComplementChoisi>()
+                                                    : validerChoixComplements(cx, produitId, complements);
+        for (const ComplementChoisi& cp : choisis) {
             cx.executer(QStringLiteral("INSERT INTO ventedetailtemp_complements (ventedetailtemp_id, complement_id, "
                                        "libelle_fige, prix_fige, quantite, created_at, updated_at) VALUES (:l, :c, :n, :p, 1, "
                                        "NOW(), NOW())"),

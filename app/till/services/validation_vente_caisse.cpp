@@ -302,20 +302,29 @@ ResultatValidation ServiceValidationVenteCaisse::validerVente(std::optional<qint
     c.deviseId = devise ? std::optional(devise->id) : std::nullopt;
     c.symbole = devise ? devise->symbole : QStringLiteral("FCFA");
 
-    const Lignes v = base_.requete(QStringLiteral("SELECT id, totalVente FROM ventes WHERE user_id = :u AND type_caisse = :t "
-                                                  "AND statut = 'encours' AND deleted_at IS NULL LIMIT 1"),
-                                   {{"u", userId}, {"t", c.typeCaisse}});
+    // The open sale with whether it holds engine-priced lines and the first complement switched off since, in one read.
+    const Lignes v = base_.requete(
+        QStringLiteral("SELECT v.id, v.totalVente, EXISTS (SELECT 1 FROM `%1` d WHERE d.vente_id = v.id AND d.statut = 'encours' "
+                       "AND d.hash_resolution IS NOT NULL) AS a_pricer, (SELECT x.libelle_fige FROM `%2` x JOIN complements c ON "
+                       "c.id = x.complement_id JOIN `%1` d ON d.id = x.`%3` WHERE d.vente_id = v.id AND d.statut = 'encours' AND "
+                       "c.actif = 0 LIMIT 1) AS desactive FROM ventes v WHERE v.user_id = :u AND v.type_caisse = :t AND v.statut = "
+                       "'encours' AND v.deleted_at IS NULL LIMIT 1")
+            .arg(c.tableLignes, c.tableComplements, c.colonneLien),
+        {{"u", userId}, {"t", c.typeCaisse}});
     if (v.isEmpty())
         throw ErreurMetier(QStringLiteral("Aucune vente en cours trouvée !"));
     c.venteId = lireEntier(v.first().texte(u"id"));
     fixerRemise(c, decimal(v.first().texte(u"totalVente")), options.remise);
 
-    const Lignes pricees = base_.requete(
-        QStringLiteral("SELECT d.id, d.produit_id, d.unite_vente_id, d.contexte_vente_id, d.categorie_tarifaire_client_id, "
-                       "d.hash_resolution, d.prixUnitaire, p.libelle FROM `%1` d JOIN produits p ON p.id = d.produit_id "
-                       "WHERE d.vente_id = :v AND d.statut = 'encours' AND d.hash_resolution IS NOT NULL")
-            .arg(c.tableLignes),
-        {{"v", c.venteId}});
+    const Lignes pricees =
+        v.first().texte(u"a_pricer") != QLatin1String("1")
+            ? Lignes()
+            : base_.requete(QStringLiteral("SELECT d.id, d.produit_id, d.unite_vente_id, d.contexte_vente_id, "
+                                           "d.categorie_tarifaire_client_id, d.hash_resolution, d.prixUnitaire, p.libelle FROM `%1` d "
+                                           "JOIN produits p ON p.id = d.produit_id WHERE d.vente_id = :v AND d.statut = 'encours' "
+                                           "AND d.hash_resolution IS NOT NULL")
+                                .arg(c.tableLignes),
+                            {{"v", c.venteId}});
     if (!pricees.isEmpty()) {
         if (options.conserverPrix) {
             base_.transaction([&](ConnexionTransaction& cx) {
@@ -348,15 +357,10 @@ ResultatValidation ServiceValidationVenteCaisse::validerVente(std::optional<qint
         }
     }
 
-    const Lignes desactive = base_.requete(
-        QStringLiteral("SELECT x.libelle_fige FROM `%1` x JOIN complements c ON c.id = x.complement_id JOIN `%2` d "
-                       "ON d.id = x.`%3` WHERE d.vente_id = :v AND d.statut = 'encours' AND c.actif = 0 LIMIT 1")
-            .arg(c.tableComplements, c.tableLignes, c.colonneLien),
-        {{"v", c.venteId}});
-    if (!desactive.isEmpty())
+    if (!v.first().estNul(u"desactive"))
         throw ErreurMetier(QStringLiteral("Le complément « %1 » a été désactivé pendant que la vente était en cours : "
                                           "retirez-le du panier puis réessayez.")
-                               .arg(desactive.first().texte(u"libelle_fige")));
+                               .arg(v.first().texte(u"desactive")));
 
     verifierPaiement(c);
 
@@ -373,7 +377,8 @@ ResultatValidation ServiceValidationVenteCaisse::validerVente(std::optional<qint
 }
 
 QList<QString> ServiceValidationVenteCaisse::verifierStockAvantValidation(ConnexionTransaction& cx,
-                                                                          const ContexteValidation& c, bool* gestionMagasin)
+                                                                          const ContexteValidation& c, bool* gestionMagasin,
+                                                                          std::optional<bool> gestionLue)
 {
     const Lignes l = cx.executer(QStringLiteral("SELECT d.quantiteVendue, d.coefficient_conversion_applique AS coef_ligne, p.* "
                                                 "FROM `%1` d JOIN produits p ON p.id = d.produit_id WHERE d.vente_id = :v "
@@ -381,7 +386,7 @@ QList<QString> ServiceValidationVenteCaisse::verifierStockAvantValidation(Connex
                                      .arg(c.tableLignes),
                                  {{"v", c.venteId}})
                          .lignes;
-    const bool magasin = lireGestionStockMagasin(cx);
+    const bool magasin = gestionLue ? *gestionLue : lireGestionStockMagasin(cx);
     if (gestionMagasin)
         *gestionMagasin = magasin;
     QList<QString> messages;
@@ -414,24 +419,33 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                                                                             const ContexteValidation& c0)
 {
     ContexteValidation c = c0;
-    // First the stock as the cart sees it, before any lock.
-    bool magasin = true;
-    if (const QList<QString> manques = verifierStockAvantValidation(cx, c, &magasin); !manques.isEmpty())
-        throw ErreurMetier(QStringLiteral("Impossible de valider la vente :\n") + manques.join(u'\n'));
-    verifierSessionNonVerrouillee(cx, c.userId);
+    // In one read: the codes and settings of the sale, the store's stock switch and the session's lock.
     const Lignes codes = cx.executer(QStringLiteral("SELECT (SELECT code FROM societes LIMIT 1) AS s, "
                                                     "(SELECT codeMagasin FROM magasins LIMIT 1) AS m, "
                                                     "(SELECT id FROM journees WHERE statut = 'Ouvert' LIMIT 1) AS j, "
                                                     "COALESCE((SELECT id FROM magasins WHERE statut = 'ac' ORDER BY id LIMIT 1), "
                                                     "(SELECT id FROM magasins ORDER BY id LIMIT 1)) AS mag, "
                                                     "(SELECT valeur FROM configurations_comptables WHERE cle = 'tva_taux_defaut' "
-                                                    "LIMIT 1) AS taux"))
+                                                    "LIMIT 1) AS taux, (SELECT gestionStock FROM magasins ORDER BY statut = 'ac' "
+                                                    "DESC, id LIMIT 1) AS gestion, (SELECT actif FROM parametres_fidelite ORDER BY "
+                                                    "id LIMIT 1) AS fidelite, DATE_FORMAT(NOW(), '%d%m%Y') AS d, %1")
+                                         .arg(colonnesSessionVerrouillee()),
+                                     {{"vs_u", c.userId}})
                              .lignes;
+    // First the stock as the cart sees it, before any lock.
+    bool magasin = true;
+    const std::optional<bool> gestion = codes.first().estNul(u"gestion") || codes.first().texte(u"gestion") == u"1";
+    if (const QList<QString> manques = verifierStockAvantValidation(cx, c, &magasin, gestion); !manques.isEmpty())
+        throw ErreurMetier(QStringLiteral("Impossible de valider la vente :\n") + manques.join(u'\n'));
+    refuserSiSessionVerrouillee(codes.first());
     const QString codeSociete = codes.first().estNul(u"s") ? QStringLiteral("DEFAULT") : codes.first().texte(u"s");
     const QString codeMagasin = codes.first().estNul(u"m") ? QStringLiteral("DEFAULT") : codes.first().texte(u"m");
-    // Held until the commit: a closing waits for this sale and counts it.
-    const auto sessionId = premierId(cx, QStringLiteral("SELECT id FROM sessionventes WHERE vendeur = :v AND type_caisse = :t "
-                                                        "AND statut = 'Ouvert' LIMIT 1 LOCK IN SHARE MODE"),
+    // Held until the commit: a closing waits for this sale and counts it. The lock is on the session's row, which
+    // the closing locks first (a lock on the seller's index entry only held the closing at its last write, after
+    // its sums), and the status is read again under it.
+    const auto sessionId = premierId(cx, QStringLiteral("SELECT id FROM sessionventes WHERE id = (SELECT id FROM sessionventes "
+                                                        "WHERE vendeur = :v AND type_caisse = :t AND statut = 'Ouvert' LIMIT 1) "
+                                                        "AND statut = 'Ouvert' LOCK IN SHARE MODE"),
                                      {{"v", QString::number(c.userId)}, {"t", c.typeCaisse}});
     const auto journeeId = idOuNul(codes.first(), u"j");
 
@@ -559,20 +573,22 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                     {{"v", c.venteId}});
     cx.executer(QStringLiteral("DELETE FROM `%1` WHERE vente_id = :v").arg(c.tableLignes), {{"v", c.venteId}});
 
-    const Ligne t = cx.executer(QStringLiteral("SELECT COUNT(*) AS n, SUM(totalGeneral) AS ttc, "
-                                               "SUM(prixVenteHT * quantiteVendue) AS ht, DATE_FORMAT(NOW(), '%d%m%Y') AS d "
-                                               "FROM ventedetails WHERE vente_id = :v"),
-                                {{"v", c.venteId}})
-                        .lignes.first();
+    // The sale's lines as written, for the totals here and the lots and the stock below.
+    const Lignes ecrites = cx.executer(QStringLiteral("SELECT d.*, COUNT(*) OVER () AS s_n, SUM(d.totalGeneral) OVER () AS s_ttc, "
+                                                      "SUM(d.prixVenteHT * d.quantiteVendue) OVER () AS s_ht FROM ventedetails d "
+                                                      "WHERE d.vente_id = :v ORDER BY d.id"),
+                                       {{"v", c.venteId}})
+                               .lignes;
+    const Ligne t = ecrites.isEmpty() ? Ligne() : ecrites.first();
     const bool resto = c.typeCaisse == QLatin1String("resto");
-    const double ttcLignes = decimal(t.texte(u"ttc"));
-    const double total = resto || lireEntier(t.texte(u"n")) == 0 ? c.totalNet : ttcLignes;
+    const double ttcLignes = decimal(t.texte(u"s_ttc"));
+    const double total = resto || lireEntier(t.texte(u"s_n")) == 0 ? c.totalNet : ttcLignes;
     // A discount on the whole order lowers its before-tax part in proportion; the tax is what is left, to the cent.
-    double ht = decimal(t.texte(u"ht")) + htComplements;
+    double ht = decimal(t.texte(u"s_ht")) + htComplements;
     if (ttcLignes > 0 && total != ttcLignes)
         ht = ht * total / ttcLignes;
     const double tvaVente = arrondirCentimes(arrondirCentimes(total) - arrondirCentimes(ht));
-    const QString date = t.texte(u"d");
+    const QString date = codes.first().texte(u"d");
     const QString ticket = (resto ? QStringLiteral("R") : QString()) + date + u'/' + QString::number(c.venteId);
     QVariant codeClient;
     if (c.clientId) {
@@ -612,17 +628,17 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                         {{"t", r.texte(u"table_session_id")}});
     }
 
-    // The sale's lines as written, for the lots and the stock below.
-    const Lignes ecrites =
-        cx.executer(QStringLiteral("SELECT * FROM ventedetails WHERE vente_id = :v ORDER BY id"), {{"v", c.venteId}}).lignes;
-    dansPointSauvegarde(cx, "fefo_lots", [&] { consommerLotsFefoVente(cx, c.venteId, &ecrites); });
-    dansPointSauvegarde(cx, "fidelite_points", [&] { crediterPointsFideliteVente(cx, c.venteId); });
+    dansPointSauvegardeAuBesoin(cx, "fefo_lots", [&](const std::function<void()>& poser) {
+        consommerLotsFefoVente(cx, c.venteId, &ecrites, poser);
+    });
+    if (codes.first().texte(u"fidelite") == QLatin1String("1"))
+        dansPointSauvegarde(cx, "fidelite_points", [&] { crediterPointsFideliteVente(cx, c.venteId); });
 
     ResultatValidation resultat{c.venteId, std::nullopt};
     cx.executer(QStringLiteral("SAVEPOINT compta_vente"));
     try {
+        // Left to the commit: a savepoint needs no release.
         ServiceValidationVente::comptabiliserDansTransaction(cx, c.venteId, c.userId, c.deviseId);
-        cx.executer(QStringLiteral("RELEASE SAVEPOINT compta_vente"));
     } catch (const ErreurBaseDonnees& e) {
         if (e.transactionTerminee())
             throw;
@@ -732,12 +748,36 @@ void dansPointSauvegarde(ConnexionTransaction& cx, const char* nom, const std::f
     }
 }
 
-void consommerLotsFefoVente(ConnexionTransaction& cx, qint64 venteId, const Lignes* lignes)
+void dansPointSauvegardeAuBesoin(ConnexionTransaction& cx, const char* nom,
+                                 const std::function<void(const std::function<void()>& poser)>& f)
 {
-    if (!cx.executer(QStringLiteral("SELECT 1 FROM consommations_lots_peremption WHERE vente_id = :v AND type = 'consommation' "
-                                    "LIMIT 1"),
-                     {{"v", venteId}})
-             .lignes.isEmpty())
+    const QString n = QString::fromLatin1(nom);
+    bool pose = false;
+    const auto poser = [&] {
+        if (!pose)
+            cx.executer(QStringLiteral("SAVEPOINT ") + n);
+        pose = true;
+    };
+    try {
+        f(poser);
+        return;
+    } catch (const ErreurBaseDonnees& e) {
+        if (e.transactionTerminee())
+            throw;
+    } catch (const std::exception&) {
+    }
+    if (pose)
+        cx.executer(QStringLiteral("ROLLBACK TO SAVEPOINT ") + n);
+}
+
+void consommerLotsFefoVente(ConnexionTransaction& cx, qint64 venteId, const Lignes* lignes,
+                            const std::function<void()>& avantEcriture)
+{
+    // Already consumed: told by the lots' read when the caller holds the lines, else read first.
+    if (!lignes && !cx.executer(QStringLiteral("SELECT 1 FROM consommations_lots_peremption WHERE vente_id = :v AND type = "
+                                               "'consommation' LIMIT 1"),
+                                {{"v", venteId}})
+                         .lignes.isEmpty())
         return;
     const Lignes l = lignes ? *lignes
                             : cx.executer(QStringLiteral("SELECT id, produit_id, quantiteVendue, coefficient_conversion_applique "
@@ -765,19 +805,15 @@ void consommerLotsFefoVente(ConnexionTransaction& cx, qint64 venteId, const Lign
     }
     if (demandes.isEmpty())
         return;
-    // The lots of every sold product in one locking read, in ascending product ids; ids are our own integers.
-    QList<qint64> ordre(produits.cbegin(), produits.cend());
-    std::sort(ordre.begin(), ordre.end());
-    QStringList ids;
-    for (const qint64 id : ordre)
-        ids << QString::number(id);
-    QHash<qint64, QList<LotDisponible>> lots;
-    for (const Ligne& lot : cx.executer(QStringLiteral("SELECT id, produit_id, quantiteReste FROM achats WHERE produit_id IN (%1) "
-                                                       "AND statut = 'valide' AND datePeremption IS NOT NULL AND quantiteReste > 0 "
-                                                       "ORDER BY produit_id, datePeremption, id FOR UPDATE")
-                                            .arg(ids.join(u',')))
-                                .lignes)
-        lots[lireEntier(lot.valeur(u"produit_id"))].append({lireEntier(lot.valeur(u"id")), lireDecimal(lot.valeur(u"quantiteReste"))});
+    // The lots of every sold product in one locking read, in ascending product ids.
+    QMap<qint64, QList<LotDisponible>> lots = verrouillerLotsProduits(cx, QList<qint64>(produits.cbegin(), produits.cend()));
+    if (lots.isEmpty())
+        return;
+    if (lignes && !cx.executer(QStringLiteral("SELECT 1 FROM consommations_lots_peremption WHERE vente_id = :v AND type = "
+                                              "'consommation' LIMIT 1"),
+                               {{"v", venteId}})
+                        .lignes.isEmpty())
+        return;
     QStringList valeurs;
     QMap<qint64, qint64> pris; // batch → quantity taken
     for (const Demande& d : demandes) {
@@ -797,6 +833,8 @@ void consommerLotsFefoVente(ConnexionTransaction& cx, qint64 venteId, const Lign
     }
     if (valeurs.isEmpty())
         return;
+    if (avantEcriture)
+        avantEcriture();
     QStringList cas, achats;
     for (auto i = pris.cbegin(); i != pris.cend(); ++i) {
         cas << QStringLiteral("WHEN %1 THEN %2").arg(i.key()).arg(i.value());

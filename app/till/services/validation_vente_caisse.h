@@ -71,9 +71,10 @@ public:
                                     const QList<LignePaiement>& paiements, qint64 userId,
                                     const OptionsValidation& options = {});
 
-    // gestionMagasin receives the store's stock switch as read for the check.
+    // gestionMagasin receives the store's stock switch as read for the check; gestionLue: that switch, already read.
     static QList<QString> verifierStockAvantValidation(ConnexionTransaction& cx, const ContexteValidation& c,
-                                                       bool* gestionMagasin = nullptr);
+                                                       bool* gestionMagasin = nullptr,
+                                                       std::optional<bool> gestionLue = std::nullopt);
     static ResultatValidation enregistrerValidationVente(ConnexionTransaction& cx, const ContexteValidation& c);
     // The rate of a row's `taux` column (the setting's value), 18 when absent or not a number.
     static double tauxTvaDefaut(const Ligne& l);
@@ -86,7 +87,11 @@ private:
 
 // Savepoint runners of the side effects that never stop a sale: a failure is undone and dropped.
 void dansPointSauvegarde(ConnexionTransaction& cx, const char* nom, const std::function<void()>& f);
-// `lignes`: the sale's ventedetails rows in id order when the caller holds them.
-void consommerLotsFefoVente(ConnexionTransaction& cx, qint64 venteId, const Lignes* lignes = nullptr);
+// f calls poser() before its first write: only then is the savepoint set; a failure goes back to it and is dropped.
+void dansPointSauvegardeAuBesoin(ConnexionTransaction& cx, const char* nom,
+                                 const std::function<void(const std::function<void()>& poser)>& f);
+// `lignes`: the sale's ventedetails rows in id order when the caller holds them; avantEcriture runs before the first write.
+void consommerLotsFefoVente(ConnexionTransaction& cx, qint64 venteId, const Lignes* lignes = nullptr,
+                            const std::function<void()>& avantEcriture = {});
 int calculerPointsFidelite(const QString& mode, qint64 pointsFixes, double montantParPoint, double totalVente);
 void crediterPointsFideliteVente(ConnexionTransaction& cx, qint64 venteId);

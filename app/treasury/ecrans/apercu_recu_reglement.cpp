@@ -7,7 +7,6 @@
 #include "kit/documents/fichiers.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/documents/tableau_export.h"
-#include "kit/composants/onglet_parametres.h"
 
 #include <QBuffer>
 #include <QDir>

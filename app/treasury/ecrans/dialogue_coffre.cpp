@@ -6,7 +6,7 @@
 #include "core/langue/traduction.h"
 #include "kit/composants/boutons_confirmes.h"
 #include "kit/composants/icones_kit.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
 #include "treasury/ecrans/dialogue_guichet.h"
 
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/langue/traduction.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

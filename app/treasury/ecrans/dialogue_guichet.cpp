@@ -9,7 +9,7 @@
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -8,7 +8,7 @@
 #include "kit/composants/barre_outils_tableau.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/pages_etat.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
 #include "treasury/ecrans/outils_ecrans_tresorerie.h"
 
 #include <QFrame>

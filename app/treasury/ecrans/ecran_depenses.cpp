@@ -15,7 +15,7 @@
 #include "kit/composants/indication_liste_vide.h"
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
 #include "treasury/ecrans/outils_ecrans_tresorerie.h"
 
 #include <QCheckBox>

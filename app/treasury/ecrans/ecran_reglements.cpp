@@ -15,7 +15,7 @@
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/plage_dates.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
 #include "treasury/ecrans/apercu_recu_reglement.h"
 #include "treasury/ecrans/outils_ecrans_tresorerie.h"
 

@@ -8,7 +8,9 @@
 #include "core/langue/traduction.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/pages_etat.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/listes_cartes.h"
+#include "kit/composants/mise_en_page.h"
 #include "treasury/ecrans/formulaire_tresorerie.h"
 #include "treasury/ecrans/outils_ecrans_tresorerie.h"
 

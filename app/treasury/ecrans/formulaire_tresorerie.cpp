@@ -3,7 +3,7 @@
 #include "core/langue/traduction.h"
 #include "kit/code_libelle.h"
 #include "kit/composants/dialogue_saisie.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/champs_saisie.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -15,8 +15,8 @@ struct ChampTresorerie {
     QString cle;
     QString libelle; // French, shown translated
     Genre genre = Genre::Ligne;
-    QList<QPair<QString, QString>> choix; // (value, label) for Choix
-    QString valeur; // "1" or "0" for Interrupteur
+    QList<QPair<QString, QString>> choix{}; // (value, label) for Choix
+    QString valeur{}; // "1" or "0" for Interrupteur
 };
 
 using ValeursTresorerie = QHash<QString, QString>;

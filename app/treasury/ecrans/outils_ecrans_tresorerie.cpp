@@ -26,9 +26,7 @@ bool montrerEtatLecture(QStackedWidget* pile, QLabel* message, const EtatLecture
     }
     if (!sansContenu)
         return false;
-    message->setText(lecture.erreur.value_or(texteVide));
-    // An empty list is no error: only a failed reading shows in the error colour.
-    definirRoleTexte(message, lecture.erreur ? "erreur" : "secondaire");
+    definirTexteEtat(message, lecture.erreur, texteVide);
     pile->setCurrentWidget(message);
     return true;
 }

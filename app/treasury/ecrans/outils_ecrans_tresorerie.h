@@ -3,7 +3,7 @@
 // Small pieces shared by the treasury screens.
 
 #include "core/donnees/lecture_async.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/listes_cartes.h"
 
 #include <QMouseEvent>
 #include <QString>

@@ -47,9 +47,9 @@ struct SaisieDepense {
     std::optional<qint64> typeId;
     QString montant;
     QString date;
-    std::optional<QString> mode;
-    std::optional<qint64> guichetId;
-    std::optional<qint64> coffreId;
+    std::optional<QString> mode{};
+    std::optional<qint64> guichetId{};
+    std::optional<qint64> coffreId{};
 };
 
 class ServiceDepenses {

@@ -67,7 +67,7 @@ qint64 ServiceTresorerie::creerSessionGuichet(ConnexionTransaction& cx, qint64 g
         throw ErreurMetier(QStringLiteral("Ce guichet a un point en attente de validation : une nouvelle session ne peut "
                                           "être ouverte qu'après la décision sur ce point."));
     const double ouverture = lireDecimal(g.valeur(u"solde_actuel"));
-    const std::optional<double> ecart = compte ? std::optional<double>(arrondirCentimes(*compte - ouverture)) : std::nullopt;
+    const QVariant ecart = compte ? QVariant(arrondirCentimes(*compte - ouverture)) : QVariant();
     const qint64 id = cx.executer(QStringLiteral("INSERT INTO sessions_guichet (guichet_id, ouverte_par, ouverte_le, "
                                                  "solde_ouverture, solde_compte_ouverture, ecart_ouverture, "
                                                  "ecart_ouverture_motif, statut, created_at, updated_at) VALUES (:g, :u, "
@@ -76,7 +76,7 @@ qint64 ServiceTresorerie::creerSessionGuichet(ConnexionTransaction& cx, qint64 g
                                    {"u", userId},
                                    {"so", ouverture},
                                    {"sc", ou(compte)},
-                                   {"e", ou(ecart)},
+                                   {"e", ecart},
                                    {"m", ou(motif ? texteFacultatif(*motif) : std::nullopt)}})
                           .dernierIdInsere;
     if (g.texte(u"statut") != u"ouvert")
@@ -85,7 +85,7 @@ qint64 ServiceTresorerie::creerSessionGuichet(ConnexionTransaction& cx, qint64 g
     journaliserAudit(cx, QStringLiteral("session_guichet_ouverte"), moduleTresorerie, userId,
                      {.typeModele = modeleSession,
                       .idModele = id,
-                      .apres = {{"solde_ouverture", ouverture}, {"solde_compte_ouverture", ou(compte)}, {"ecart_ouverture", ou(ecart)}}});
+                      .apres = {{"solde_ouverture", ouverture}, {"solde_compte_ouverture", ou(compte)}, {"ecart_ouverture", ecart}}});
     return id;
 }
 

@@ -108,6 +108,7 @@ TEST_F(EcransCatalogueTest, DialogueProduitCreerModifierRefuser)
     // The numeric check comes first, even with an empty label.
     d->champ("quantiteseuil")->definirTexte("12a");
     EXPECT_EQ(d->enregistrerFormulaireProduit(), "Un champ numérique contient une valeur invalide.");
+    EXPECT_EQ(d->focusWidget(), d->champ("quantiteseuil")->saisie()); // at the field, not at the foot
     d->champ("quantiteseuil")->definirTexte("");
     EXPECT_EQ(d->enregistrerFormulaireProduit(), "Le libellé est obligatoire.");
     d->champ("libelle")->definirTexte("Jus d'orange « bio »");
@@ -198,6 +199,18 @@ TEST_F(EcransCatalogueTest, DialogueProduitTtcCalculeEtRefusAuChamp)
     capturer(vide.get(), "dialogue_produit_sans_categorie");
     EXPECT_TRUE(vide->isVisible());
     EXPECT_EQ(vide->champ("libelle")->texte(), "Savon");
+
+    // The category made in place: the list then offers it, chosen, and the form kept what was typed.
+    cliquer(vide->findChild<QPushButton*>("nouvelleCategorie"));
+    auto* nouvelle = attendreDialogue<DialogueSaisie>("dialogueNouvelleCategorie");
+    ASSERT_TRUE(nouvelle);
+    QTest::keyClicks(premierChampSaisie(nouvelle), "Épicerie");
+    cliquer(nouvelle->boutonConfirmer());
+    attendre([&] { return vide->listeCategories()->count() == 2; });
+    EXPECT_EQ(vide->listeCategories()->currentText(), "Épicerie");
+    EXPECT_FALSE(indication->isVisible());
+    EXPECT_EQ(vide->champ("libelle")->texte(), "Savon");
+    EXPECT_TRUE(vide->isVisible());
 }
 
 TEST_F(EcransCatalogueTest, DialogueProduitUnitesParDefaut)

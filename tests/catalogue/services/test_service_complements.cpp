@@ -123,8 +123,9 @@ TEST_F(TextesHostilesCatalogueTest, CategoriesFamillesGroupesEtiquettes)
         const bool long_ = t.trimmed().size() > 255;
         const QString c = refus([&] { produits.ajouterCategorie(t, std::nullopt, 7); });
         EXPECT_EQ(c, long_ ? "Le libellé est trop long (255 caractères maximum)." : "") << t.toStdString();
-        if (!long_)
+        if (!long_) {
             EXPECT_EQ(base().requete("SELECT COUNT(*) AS n FROM categories WHERE libelleCategorie = :l", {{"l", t.trimmed()}}).first().texte(u"n"), "1");
+        }
         EXPECT_EQ(referentiels.ajouterFamille(t), "Famille ajoutée avec succès.");
         EXPECT_EQ(base().requete("SELECT COUNT(*) AS n FROM familles WHERE libelle = :l", {{"l", t.trimmed()}}).first().texte(u"n"), "1");
         const QString g = refus([&] { complements.creerGroupe(produit, t, 0, std::nullopt, false, false, ++n, 7); });

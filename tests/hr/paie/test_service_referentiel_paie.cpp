@@ -52,7 +52,6 @@ TEST_F(ReferentielPaieTest, ValidationTypee)
     EXPECT_EQ(l[u"part_deductible"], QStringLiteral("0.00"));
     EXPECT_EQ(l[u"ordre"], QStringLiteral("0"));
 
-    const QList<DescripteurChamp>& parametres = champsParametresPaie();
     struct CasParam { const char* cle; const char* texte; const char* refus; };
     for (const CasParam& c : {CasParam{"heure_arrivee_prevue", "24:00", "Le champ « Heure d'arrivée prévue (HH:MM) » est invalide (HH:MM)."},
                               CasParam{"heure_arrivee_prevue", "8:00", "Le champ « Heure d'arrivée prévue (HH:MM) » est invalide (HH:MM)."},

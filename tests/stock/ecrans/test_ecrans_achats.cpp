@@ -3,7 +3,7 @@
 #include "kit/composants/dialogue_saisie.h"
 #include "kit/documents/lecture_tableur.h"
 #include "kit/composants/liste_standard.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/champs_saisie.h"
 #include "stock/base_stock_test.h"
 #include "stock/ecrans/dialogue_bon_livraison.h"
 #include "stock/ecrans/dialogue_commande.h"

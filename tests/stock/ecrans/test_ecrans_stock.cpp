@@ -5,7 +5,7 @@
 #include "kit/composants/dialogue_saisie.h"
 #include "kit/documents/lecture_tableur.h"
 #include "kit/composants/liste_standard.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/champs_saisie.h"
 #include "stock/base_stock_test.h"
 #include "stock/ecrans/ecran_demarques.h"
 #include "stock/ecrans/ecran_inventaires.h"

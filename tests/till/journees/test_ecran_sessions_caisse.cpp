@@ -149,7 +149,7 @@ TEST_F(EcranSessionsTest, DetailJustificationSelonLeDroit)
     QTest::qWait(20);
     EXPECT_FALSE(detail->findChild<QPushButton*>(QStringLiteral("justifier"))); // without caisse.brouillard.gerer
     EXPECT_FALSE(detail->findChild<QPushButton*>(QStringLiteral("corrections")));
-    EXPECT_EQ(detail->windowTitle(), QStringLiteral("Session SES2025-03-05 09:00:00 — kouassi (Fermer)"));
+    EXPECT_EQ(detail->windowTitle(), QStringLiteral("Session SES2025-03-05 09:00:00 — kouassi (Fermé)")); // the status's label, not its code
     detail->close();
     ecran.reset();
 

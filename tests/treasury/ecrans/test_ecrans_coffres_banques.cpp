@@ -1,7 +1,7 @@
 #include "admin/outils_ecrans_test.h"
 #include "kit/composants/dialogue_saisie.h"
 #include "kit/composants/liste_paginee.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/champs_saisie.h"
 #include "treasury/base_tresorerie_test.h"
 #include "treasury/ecrans/dialogue_coffre.h"
 #include "treasury/ecrans/dialogue_compte_bancaire.h"
@@ -54,8 +54,9 @@ protected:
     {
         QSignalSpy charges(&d, &DialoguePorteur::charge);
         cliquer(b);
-        if (avecForm)
+        if (avecForm) {
             ASSERT_NE(remplir(form), nullptr);
+        }
         ASSERT_TRUE(attendre([&] { return !charges.isEmpty() && !d.occupe() && !d.chargement(); }));
     }
     qint64 compteMouvements() { return lireEntier(texte("SELECT COUNT(*) FROM mouvements_tresorerie")); }

@@ -1,7 +1,7 @@
 #include "admin/outils_ecrans_test.h"
 #include "kit/composants/dialogue_alerte.h"
 #include "kit/composants/dialogue_saisie.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/champs_saisie.h"
 #include "treasury/base_tresorerie_test.h"
 #include "treasury/ecrans/ecran_depenses.h"
 #include "treasury/ecrans/ecran_types_depense.h"
@@ -258,8 +258,9 @@ TEST_F(EcransDepensesTest, TypesDeDepense)
     ASSERT_TRUE(attendre([&] { return !lecteur.chargement(); }));
     EXPECT_FALSE(lecteur.findChild<QPushButton*>("nouveau")->isEnabled());
     for (QToolButton* b : lecteur.findChildren<QToolButton*>())
-        if (b->objectName() == "modifier" || b->objectName() == "supprimer")
+        if (b->objectName() == "modifier" || b->objectName() == "supprimer") {
             EXPECT_FALSE(b->isEnabled());
+        }
 }
 
 } // namespace

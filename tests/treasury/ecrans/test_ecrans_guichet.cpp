@@ -1,6 +1,6 @@
 #include "admin/outils_ecrans_test.h"
 #include "kit/composants/dialogue_saisie.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/champs_saisie.h"
 #include "treasury/base_tresorerie_test.h"
 #include "treasury/ecrans/dialogue_guichet.h"
 #include "treasury/ecrans/ecran_mon_guichet.h"

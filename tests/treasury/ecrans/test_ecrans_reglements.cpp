@@ -106,8 +106,9 @@ TEST_F(EcransReglementsTest, DettesPagesEtDroits)
         ASSERT_EQ(ecran.groupes().size(), 20);
         EXPECT_EQ(ecran.groupes().first().nom, "Fournisseur 40"); // the largest rest first
         for (QPushButton* b : ecran.findChildren<QPushButton*>())
-            if (b->objectName() == "regler" || b->objectName() == "reglementGlobal")
+            if (b->objectName() == "regler" || b->objectName() == "reglementGlobal") {
                 EXPECT_EQ(b->isEnabled(), regler);
+            }
         if (regler)
             capturer(&ecran, "dettes_fournisseurs");
     }

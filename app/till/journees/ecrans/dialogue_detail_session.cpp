@@ -13,6 +13,7 @@
 #include "kit/composants/style_application.h"
 #include "till/journees/ecrans/dialogue_corrections_cloture.h"
 #include "till/journees/ecrans/lecture_ecran.h"
+#include "till/journees/services/service_sessions_caisse.h"
 
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -115,7 +116,7 @@ void DialogueDetailSession::afficher()
     const SessionBrouillard& s = *session_;
     const SyntheseCaisseSession& y = s.synthese;
     setWindowTitle(traduire(QStringLiteral("Session ")) + s.numero.value_or(u'#' + QString::number(s.id)) + QStringLiteral(" — ")
-                   + s.vendeur.value_or(QString()) + QStringLiteral(" (") + s.statut.value_or(QString()) + u')');
+                   + s.vendeur.value_or(QString()) + QStringLiteral(" (") + traduire(libelleStatutCaisse(s.statut.value_or(QString()))) + u')');
 
     auto* gauche = new QWidget;
     gauche->setObjectName(QStringLiteral("chiffres"));

@@ -6,7 +6,8 @@
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/listes_cartes.h"
+#include "kit/composants/mise_en_page.h"
 #include "kit/libelles_paiement.h"
 
 #include <QGridLayout>

@@ -6,8 +6,10 @@
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/listes_cartes.h"
 #include "till/journees/ecrans/dialogue_detail_session.h"
+#include "till/journees/services/service_sessions_caisse.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -190,7 +192,7 @@ void EcranSessionsCaisse::afficher()
             auto* titre = new QLabel(s.numero.value_or(u'#' + QString::number(s.id)) + QStringLiteral("  —  ")
                                      + s.vendeur.value_or(QStringLiteral("—")) + QStringLiteral("  (") + s.typeCaisse + u')');
             definirRoleTexte(titre, "gras");
-            QString sous = s.statut.value_or(QString()) + traduire(QStringLiteral("  •  ouverte ")) + s.ouverture.value_or(QString());
+            QString sous = traduire(libelleStatutCaisse(s.statut.value_or(QString()))) + traduire(QStringLiteral("  •  ouverte ")) + s.ouverture.value_or(QString());
             if (s.fermeture)
                 sous += traduire(QStringLiteral("  •  fermée ")) + *s.fermeture;
             sous += traduire(QStringLiteral("  •  CA ")) + formaterMontant(s.synthese.chiffreAffaires)

@@ -1,7 +1,7 @@
 #include "till/journees/ecrans/lecture_ecran.h"
 
 #include "kit/composants/pages_etat.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/mise_en_page.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -7,11 +7,14 @@
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/langue/traduction.h"
 #include "core/valeurs/formats_affichage.h"
+#include "kit/composants/champs_saisie.h"
 #include "kit/composants/dialogue_saisie.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
-#include "kit/composants/onglet_parametres.h"
+#include "kit/composants/boutons.h"
+#include "kit/composants/listes_cartes.h"
+#include "kit/composants/mise_en_page.h"
 #include "till/journees/ecrans/ticket_fermeture_session.h"
 
 #include <QDialog>
@@ -39,54 +42,6 @@ QIcon iconeCadenasOuvert(const QColor& c = {})
 QIcon iconeMarche(const QColor& c = {}) { return iconeTraces(R"(<path d="M12 3v8M7 6.3a7 7 0 1 0 10 0"/>)", c); }
 
 QString devise() { return ContexteDevises::instance().codeBase(); }
-
-// The counted-cash dialog: accepted only with a valid amount.
-class DialogueMontantCompte : public QDialog {
-public:
-    explicit DialogueMontantCompte(QWidget* parent) : QDialog(parent)
-    {
-        setObjectName(QStringLiteral("dialogueFermerSession"));
-        setWindowTitle(traduire(QStringLiteral("Fermer la session")));
-        auto* v = new QVBoxLayout(this);
-        auto* texte = new QLabel(traduire(QStringLiteral("Saisissez le montant total en espèces compté dans le tiroir-caisse.")));
-        texte->setWordWrap(true);
-        v->addWidget(texte);
-        v->addWidget(new QLabel(traduire(QStringLiteral("Montant compté (FCFA)")).replace(QStringLiteral("FCFA"), devise())));
-        champ_ = new QLineEdit;
-        champ_->setObjectName(QStringLiteral("montantCompte"));
-        champ_->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-        v->addWidget(champ_);
-        auto* refus = messageRefus(this);
-        v->addWidget(refus);
-        connect(champ_, &QLineEdit::textEdited, refus, &QLabel::hide);
-        auto* boutons = new QDialogButtonBox;
-        auto* annuler = boutons->addButton(traduire(QStringLiteral("Annuler")), QDialogButtonBox::RejectRole);
-        auto* fermer = boutons->addButton(traduire(QStringLiteral("Fermer la session")), QDialogButtonBox::AcceptRole);
-        fermer->setObjectName(QStringLiteral("valider"));
-        definirRoleBouton(annuler, RoleBouton::Texte);
-        definirRoleBouton(fermer, RoleBouton::Plein);
-        connect(annuler, &QPushButton::clicked, this, &QDialog::reject);
-        connect(fermer, &QPushButton::clicked, this, [this, refus] {
-            if ((montant_ = lireMontantCompte(champ_->text()))) {
-                accept();
-                return;
-            }
-            // Never silent: the refusal under the field, which keeps the focus.
-            refus->setText(traduire(QStringLiteral("Montant compté invalide.")));
-            refus->show();
-            champ_->setFocus(Qt::OtherFocusReason);
-            champ_->selectAll();
-        });
-        v->addWidget(boutons);
-        champ_->setFocus();
-        setMinimumWidth(380);
-    }
-    std::optional<double> montant() const { return montant_; }
-
-private:
-    QLineEdit* champ_;
-    std::optional<double> montant_;
-};
 
 } // namespace
 
@@ -256,7 +211,7 @@ void PanneauJourneeSession::construire()
         auto* h = new QHBoxLayout(ligne);
         h->setContentsMargins(0, 4, 0, 4);
         h->addWidget(new QLabel(d.numero.value_or(QString()) + QStringLiteral(" — ") + formaterMoment(d.dateJournee)), 1);
-        auto* statut = new QLabel(d.statut);
+        auto* statut = new QLabel(traduire(libelleStatutCaisse(d.statut)));
         QFont f = statut->font();
         f.setBold(true);
         statut->setFont(f);
@@ -320,13 +275,31 @@ void PanneauJourneeSession::fermerMaSession()
     if (!donnees_.session || occupe_)
         return;
     const qint64 id = donnees_.session->id;
-    auto* dialogue = new DialogueMontantCompte(this);
-    dialogue->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialogue, &QDialog::accepted, this, [this, dialogue, id] {
-        if (const std::optional<double> m = dialogue->montant())
+    // The counted cash: a refused amount stays typed, the refusal under it.
+    auto* dialogue = new DialogueSaisie(QStringLiteral("Fermer la session"), 380, this, QStringLiteral("Fermer la session"));
+    dialogue->setObjectName(QStringLiteral("dialogueFermerSession"));
+    auto* texte = new QLabel(traduire(QStringLiteral("Saisissez le montant total en espèces compté dans le tiroir-caisse.")));
+    texte->setWordWrap(true);
+    dialogue->ajouter(texte);
+    auto* champ = champSaisie(traduire(QStringLiteral("Montant compté (FCFA)")).replace(QStringLiteral("FCFA"), devise()), {},
+                              {.focus = true});
+    champ->ligne()->setObjectName(QStringLiteral("montantCompte"));
+    champ->ligne()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    declarerChamp(champ->ligne(),
+                  {.nom = nomDepuisLibelle(champ->libelle()),
+                   .requis = true,
+                   .controle = [](const QString& t) -> std::optional<QString> {
+                       if (lireMontantCompte(t))
+                           return std::nullopt;
+                       return traduire(QStringLiteral("Montant compté invalide."));
+                   }},
+                  champ->message());
+    dialogue->ajouter(champ);
+    dialogue->boutonConfirmer()->setObjectName(QStringLiteral("valider"));
+    dialogue->ouvrir([this, id, champ] {
+        if (const std::optional<double> m = lireMontantCompte(champ->texte()))
             fermerAvecMontant(id, *m);
     });
-    dialogue->open();
 }
 
 void PanneauJourneeSession::fermerAvecMontant(qint64 sessionId, double montant)

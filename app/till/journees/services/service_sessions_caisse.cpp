@@ -12,6 +12,11 @@
 
 #include <cmath>
 
+QString libelleStatutCaisse(const QString& statut)
+{
+    return statut == QLatin1String("Fermer") ? QStringLiteral("Fermé") : statut;
+}
+
 namespace {
 
 const QString sessionEnCours = QStringLiteral("Ouverture de session déjà en cours.");

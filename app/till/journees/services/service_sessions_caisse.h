@@ -9,6 +9,9 @@
 
 class ServiceJournees;
 
+// The French label of a stored day or session status ("Fermer" is shown "Fermé").
+QString libelleStatutCaisse(const QString& statut);
+
 // The user's open confirmed session of the standard till.
 struct SessionCaisse {
     qint64 id = 0;

@@ -1,0 +1,120 @@
+# The Qt and standard headers that most sources of app/ include, precompiled
+# once by module_core and reused by every module library (they all share its
+# flags and definitions, QT_NO_KEYWORDS included). Our own headers stay out:
+# the precompiled header is read as a system header, which would hide their
+# warnings.
+set(CORVELLE_ENTETES_COMMUNS
+  "<algorithm>" "<cmath>" "<functional>" "<memory>" "<optional>" "<stdexcept>" "<utility>"
+  "<QByteArray>" "<QCoreApplication>" "<QDate>" "<QDateTime>" "<QDir>" "<QFile>" "<QHash>" "<QJsonArray>"
+  "<QJsonDocument>" "<QJsonObject>" "<QList>" "<QMap>" "<QMutex>" "<QObject>" "<QPair>" "<QPointer>"
+  "<QRegularExpression>" "<QSet>" "<QString>" "<QStringList>" "<QThreadPool>" "<QTimer>" "<QVariant>"
+  "<QColor>" "<QIcon>" "<QMouseEvent>" "<QPainter>"
+  "<QApplication>" "<QCheckBox>" "<QComboBox>" "<QDialog>" "<QFrame>" "<QGridLayout>" "<QHBoxLayout>" "<QLabel>"
+  "<QLineEdit>" "<QPushButton>" "<QScrollArea>" "<QStackedWidget>" "<QToolButton>" "<QVBoxLayout>" "<QWidget>")
+
+# Sources compiled alone, out of the batches: each defines a file-local helper
+# or constant named like one of another source of its module, or a name that
+# another source's header makes ambiguous. A source leaves this list once its
+# names are its own.
+set(CORVELLE_HORS_LOTS
+  accounting/services/service_comptabilite.cpp
+  accounting/services/service_etats_financiers.cpp
+  accounting/services/service_exercices.cpp
+  accounting/services/service_immobilisations.cpp
+  accounting/services/service_indicateurs_rapports.cpp
+  accounting/services/service_modeles_etats_financiers.cpp
+  admin/services/consultation_journaux.cpp
+  admin/services/service_utilisateurs.cpp
+  catalogue/ecrans/ecran_prix_par_contexte.cpp
+  catalogue/services/service_contextes_vente.cpp
+  catalogue/services/service_promotions.cpp
+  catalogue/services/service_referentiels_produit.cpp
+  core/langue/fichier_qm.cpp
+  dashboards/ecrans/ecran_tableau_decisionnel.cpp
+  dashboards/ecrans/graphiques_ventes.cpp
+  hr/paie/service_prets_avances.cpp
+  hr/services/service_cachet_signature.cpp
+  hr/services/service_conges.cpp
+  hr/services/service_contrats.cpp
+  hr/services/service_elements_paie.cpp
+  hr/services/service_notes_frais.cpp
+  hr/services/service_presences.cpp
+  hr/services/service_recrutement.cpp
+  hr/services/service_redaction_contrat.cpp
+  kit/composants/filtre_lignes.cpp
+  projects/service_budgets.cpp
+  projects/service_centres_couts.cpp
+  projects/service_objectifs.cpp
+  projects/service_taches.cpp
+  realestate/ecrans/dialogue_location.cpp
+  realestate/ecrans/ecran_locations.cpp
+  realestate/ecrans/ecran_proprietaires.cpp
+  realestate/ecrans/ecran_reservations_immo.cpp
+  realestate/ecrans/ecran_vehicules.cpp
+  realestate/ecrans/ecran_ventes_immo.cpp
+  realestate/services/cycle_reservations.cpp
+  realestate/services/paiements_locations.cpp
+  realestate/services/service_alertes_vehicules.cpp
+  realestate/services/service_exploitation_immo.cpp
+  realestate/services/service_fiches_vehicules.cpp
+  realestate/services/service_proprietaires.cpp
+  realestate/services/service_ventes_immo.cpp
+  realestate/services/suivi_locations.cpp
+  restaurant/ecrans/ecran_caisse_resto.cpp
+  restaurant/ecrans/ecran_preparations.cpp
+  restaurant/ecrans/ecran_tables.cpp
+  restaurant/services/service_caisse_resto.cpp
+  restaurant/services/service_caisse_resto_tables.cpp
+  restaurant/services/service_commandes_clients.cpp
+  restaurant/services/service_compositions.cpp
+  restaurant/services/service_preparations.cpp
+  restaurant/services/service_reservations.cpp
+  restaurant/services/service_tables.cpp
+  sales/services/document_devis.cpp
+  sales/services/service_clients.cpp
+  sales/services/service_devis.cpp
+  sales/services/service_ventes_directes.cpp
+  settings/ecrans/onglet_precommandes.cpp
+  settings/services/service_fidelite.cpp
+  settings/services/service_moyens_paiement.cpp
+  settings/services/service_societe_devises.cpp
+  settings/services/service_societe_magasins.cpp
+  settings/services/service_types_caisse.cpp
+  till/journees/ecrans/ecran_sessions_caisse.cpp
+  till/journees/ecrans/ecran_versements.cpp
+  till/journees/services/service_regularisations_cloture.cpp
+  till/services/service_panier_caisse.cpp
+  till/services/service_panier_precommandes.cpp
+  till/services/service_panier_tarifs.cpp
+  till/services/stock_caisse.cpp
+  till/services/validation_vente_caisse.cpp
+  treasury/ecrans/dialogue_guichet.cpp
+  treasury/ecrans/ecran_creances_dettes.cpp
+  treasury/services/recu_reglement.cpp
+  treasury/services/service_depenses.cpp
+  treasury/services/service_paiements.cpp
+  treasury/services/service_tresorerie.cpp
+  treasury/services/sessions_guichet.cpp
+  treasury/services/transferts_tresorerie.cpp)
+
+# corvelle_module_accelere(<target>): batches and precompiled headers for a module library.
+function(corvelle_module_accelere cible)
+  if(CORVELLE_LOTS)
+    set_target_properties(${cible} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    foreach(source ${CORVELLE_HORS_LOTS})
+      set_source_files_properties("${PROJECT_SOURCE_DIR}/app/${source}" PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endforeach()
+  endif()
+  if(NOT CORVELLE_ENTETES_PRECOMPILEES)
+    return()
+  endif()
+  if(cible STREQUAL "module_core")
+    target_precompile_headers(${cible} PRIVATE ${CORVELLE_ENTETES_COMMUNS})
+  else()
+    target_precompile_headers(${cible} REUSE_FROM module_core)
+  endif()
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CCACHE_PROGRAM)
+    # ccache hashes the precompiled header that the preprocessed source names.
+    target_compile_options(${cible} PRIVATE -fpch-preprocess)
+  endif()
+endfunction()

@@ -1,0 +1,293 @@
+// The first day of a new shop, as its user goes through it on a fresh install:
+// the login, a product, the day and a session, a sale at the till paid in cash,
+// its receipt, the session's closing with its X ticket and the day's closing;
+// in French, then in English. With CORVELLE_CAPTURES set (the Xvfb run), a
+// picture of every step.
+#include "admin/outils_ecrans_test.h"
+#include "admin/services/installation_base.h"
+#include "catalogue/ecrans/dialogue_produit.h"
+#include "catalogue/ecrans/ecran_produits.h"
+#include "core/ecrans/ecran_connexion.h"
+#include "core/ecrans/gestionnaire_toast.h"
+#include "core/langue/langue_interface.h"
+#include "core/session/stockage_securise.h"
+#include "kit/composants/champs_saisie.h"
+#include "kit/composants/dialogue_saisie.h"
+#include "shell/ecran_principal.h"
+#include "till/ecrans/ecran_caisse.h"
+#include "till/journees/ecrans/panneau_journee_session.h"
+#include "till/journees/ecrans/ticket_fermeture_session.h"
+
+#include <QBuffer>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPushButton>
+
+using namespace ecrans_test;
+
+namespace {
+
+struct Notif {
+    Notifications operator()() const { return {}; }
+};
+
+const QString motDePasse = QStringLiteral("Premier-jour 2026");
+
+class PremierJour : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
+                d->reject();
+        QTest::qWait(50);
+        EtatSession::instance().deconnecter();
+        EtatSession::instance().attendreJournal();
+        LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
+        GestionnaireToast::instance().toutFermer();
+        BaseDonnees::instance().deconnecter();
+        if (!nom_.isEmpty())
+            supprimerBase(nom_);
+    }
+
+    // A new database set up by the installation tool, as on the first day.
+    void installer(const QString& langue)
+    {
+        nom_ = QStringLiteral("t_premier_jour_%1_%2").arg(langue).arg(QCoreApplication::applicationPid());
+        supprimerBase(nom_);
+        OptionsInstallation o;
+        o.compte = compteServeurTest();
+        o.compte.database = nom_;
+        o.motDePasseAdministrateur = motDePasse;
+        o.coutBcrypt = 4;
+        const BilanInstallation bilan = installerBase(o);
+        ASSERT_TRUE(bilan.exerciceCree);
+        BaseDonnees::instance().connecter(o.compte);
+        LangueInterface::instance().definirCodeSansNotifier(langue);
+        prefixe_ = langue + u'_';
+    }
+
+    void photo(QWidget* w, const QString& etape) { capturer(w, QStringLiteral("premier_jour_") + prefixe_ + etape); }
+
+    static void attendreChargements(QWidget* racine)
+    {
+        QTest::qWait(30);
+        (void)QTest::qWaitFor([racine] {
+            for (QWidget* w : racine->findChildren<QWidget*>(QStringLiteral("indicateurOccupation")))
+                if (w->isVisibleTo(racine->window()))
+                    return false;
+            return true;
+        }, 10000);
+        QTest::qWait(30);
+    }
+
+    QString valeur(const QString& sql)
+    {
+        const Lignes l = BaseDonnees::instance().requete(sql);
+        return l.isEmpty() ? QString() : l.first().valeurA(0).value_or(QString());
+    }
+
+    void seConnecter()
+    {
+        EcranConnexion connexion(EtatSession::instance());
+        connexion.resize(1280, 720);
+        connexion.show();
+        connexion.findChild<QLineEdit*>(QStringLiteral("identifiant"))->setText(QStringLiteral("admin"));
+        connexion.findChild<QLineEdit*>(QStringLiteral("motDePasse"))->setText(motDePasse);
+        photo(&connexion, QStringLiteral("01_connexion"));
+        cliquer(connexion.findChild<QPushButton*>(QStringLiteral("seConnecter")));
+        ASSERT_TRUE(QTest::qWaitFor([] { return EtatSession::instance().utilisateur().has_value(); }, 20000));
+    }
+
+    void creerProduit(EcranPrincipal& e)
+    {
+        // Its category first: the product's list of categories is empty on a new database.
+        e.naviguerVers(QStringLiteral("categories"));
+        attendreChargements(&e);
+        cliquer(e.pageCourante()->findChild<QPushButton*>(QStringLiteral("nouvelle")));
+        DialogueSaisie* categorie = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (categorie = qobject_cast<DialogueSaisie*>(QApplication::activeModalWidget())); }, 5000));
+        QTest::keyClicks(premierChampSaisie(categorie), QStringLiteral("Boulangerie"));
+        photo(categorie, QStringLiteral("02_nouvelle_categorie"));
+        cliquer(categorie->boutonConfirmer());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return valeur(QStringLiteral("SELECT COUNT(*) FROM categories")) == u"1"; }, 20000));
+        e.naviguerVers(QStringLiteral("produits"));
+        attendreChargements(&e);
+        auto* produits = e.findChild<EcranProduits*>();
+        ASSERT_TRUE(produits);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return produits->page().has_value() && produits->listeCategories()->count() >= 2; }, 10000));
+        FormulaireProduit* d = produits->ouvrirFormulaireProduit(std::nullopt);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, 5000));
+        const auto taper = [d](const char* champ, const QString& texte) {
+            QLineEdit* l = d->champ(QString::fromLatin1(champ))->ligne();
+            l->selectAll();
+            QTest::keyClicks(l, texte);
+        };
+        taper("libelle", QStringLiteral("Pain de mie"));
+        taper("codebarre", QStringLiteral("PAIN01"));
+        d->listeCategories()->setCurrentIndex(0);
+        taper("prixachatht", QStringLiteral("600"));
+        taper("tva", QStringLiteral("18"));
+        taper("prixdeventeht", QStringLiteral("1000"));
+        taper("quantiteinitiale", QStringLiteral("50"));
+        EXPECT_EQ(d->champ(QStringLiteral("prixdeventettc"))->texte(), QStringLiteral("1180"));
+        photo(d, QStringLiteral("03_nouveau_produit"));
+        EXPECT_EQ(d->enregistrerFormulaireProduit(), QString());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return produits->page() && produits->page()->total == 1 && !produits->chargement(); }, 20000))
+            << d->erreur().toStdString();
+        attendreChargements(&e);
+        photo(&e, QStringLiteral("03_produits_liste"));
+    }
+
+    PanneauJourneeSession* panneau(EcranPrincipal& e)
+    {
+        e.naviguerVers(QStringLiteral("journees"));
+        auto* p = e.findChild<PanneauJourneeSession*>();
+        if (p)
+            (void)QTest::qWaitFor([p] { return !p->chargement() && !p->occupe(); }, 20000);
+        return p;
+    }
+
+    void ouvrirJourneeEtSession(EcranPrincipal& e)
+    {
+        PanneauJourneeSession* p = panneau(e);
+        ASSERT_TRUE(p);
+        cliquer(p->findChild<QPushButton*>(QStringLiteral("ouvrirJournee")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return valeur(QStringLiteral("SELECT COUNT(*) FROM journees")) == u"1"; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([p] { return !p->chargement() && !p->occupe(); }, 20000));
+        p->findChild<QLineEdit*>(QStringLiteral("fondCaisse"))->setText(QStringLiteral("10000"));
+        cliquer(p->findChild<QPushButton*>(QStringLiteral("ouvrirSession")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return valeur(QStringLiteral("SELECT COUNT(*) FROM sessionventes")) == u"1"; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([p] { return !p->chargement() && !p->occupe(); }, 20000));
+        QTest::qWait(100);
+        photo(&e, QStringLiteral("04_journee_et_session"));
+    }
+
+    void vendre()
+    {
+        OptionsEcranCaisse o;
+        o.stockage = &stockage_;
+        o.apercuRecu = false;
+        EcranCaisse caisse(BaseDonnees::instance(), o);
+        caisse.resize(1280, 720);
+        caisse.show();
+        caisse.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !caisse.chargement(); }, 20000));
+        auto* code = caisse.findChild<QLineEdit*>(QStringLiteral("champCode"));
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClicks(code, QStringLiteral("PAIN01"));
+            QTest::keyClick(code, Qt::Key_Return);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !caisse.occupe(); }, 20000));
+        }
+        ASSERT_DOUBLE_EQ(caisse.venteEnCours().total, 2360);
+        auto* especes = caisse.findChild<QLineEdit*>(QStringLiteral("champEspeces"));
+        especes->setFocus();
+        especes->setText(QStringLiteral("5000"));
+        QTest::qWait(50);
+        photo(&caisse, QStringLiteral("05_caisse_vente"));
+        QTest::keyClick(especes, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !caisse.occupe() && !caisse.dernierRecu().isEmpty(); }, 30000));
+        QTest::qWait(100);
+        photo(&caisse, QStringLiteral("06_caisse_encaissee"));
+        // The sale is posted on the first day: the set-up made the fiscal year of today.
+        EXPECT_EQ(valeur(QStringLiteral("SELECT CONCAT(statut, '|', totalVente, '|', monnaie) FROM ventes")), u"valide|2360.00|2640.00");
+        EXPECT_NE(valeur(QStringLiteral("SELECT COUNT(*) FROM ecritures_comptables")), u"0");
+        photoRecu(caisse.dernierRecu());
+    }
+
+    // The receipt's first page drawn as printed, on white.
+    void photoRecu(const QByteArray& pdf)
+    {
+        QBuffer tampon;
+        tampon.setData(pdf);
+        tampon.open(QIODevice::ReadOnly);
+        QPdfDocument document;
+        document.load(&tampon);
+        ASSERT_EQ(document.status(), QPdfDocument::Status::Ready);
+        const QSizeF points = document.pagePointSize(0);
+        EXPECT_NEAR(points.width() * 25.4 / 72.0, 80, 1.5); // the receipt's own 80 mm page
+        const QSize taille = (points * 2.5).toSize();
+        QImage page = document.render(0, taille);
+        QImage fond(taille, QImage::Format_RGB32);
+        fond.fill(Qt::white);
+        QPainter(&fond).drawImage(0, 0, page);
+        const QString dossier = qEnvironmentVariable("CORVELLE_CAPTURES");
+        if (!dossier.isEmpty())
+            fond.save(QDir(dossier).filePath(QStringLiteral("premier_jour_") + prefixe_ + QStringLiteral("07_recu.png")));
+    }
+
+    void fermer(EcranPrincipal& e)
+    {
+        PanneauJourneeSession* p = panneau(e);
+        ASSERT_TRUE(p);
+        cliquer(p->findChild<QPushButton*>(QStringLiteral("fermerSession")));
+        auto* dialogue = attendreDialogue<QDialog>(QStringLiteral("dialogueFermerSession"));
+        ASSERT_TRUE(dialogue);
+        dialogue->findChild<QLineEdit*>(QStringLiteral("montantCompte"))->setText(QStringLiteral("12360"));
+        QTest::qWait(50);
+        photo(dialogue, QStringLiteral("08_fermer_session"));
+        cliquer(dialogue->findChild<QPushButton*>(QStringLiteral("valider")));
+        auto* ticket = attendreDialogue<TicketFermetureSession>(QStringLiteral("ticketFermetureSession"));
+        ASSERT_TRUE(ticket);
+        EXPECT_DOUBLE_EQ(ticket->rapport().ecart, 0);
+        QTest::qWait(50);
+        photo(ticket, QStringLiteral("09_ticket_x"));
+        ticket->accept();
+        ASSERT_TRUE(QTest::qWaitFor([p] { return !p->chargement() && !p->occupe(); }, 20000));
+        cliquer(p->findChild<QPushButton*>(QStringLiteral("fermerJournee")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return valeur(QStringLiteral("SELECT statut FROM journees")) == u"Fermer"; }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor([p] { return !p->chargement() && !p->occupe(); }, 20000));
+        QTest::qWait(100);
+        photo(&e, QStringLiteral("10_journee_fermee"));
+    }
+
+    void parcourir(const QString& langue)
+    {
+        installer(langue);
+        if (HasFatalFailure())
+            return;
+        seConnecter();
+        if (HasFatalFailure())
+            return;
+        EcranPrincipal e(ContexteEcranPrincipal{EtatSession::instance(), [] {}}, nullptr,
+                         OptionsEcranPrincipal{nullptr, nullptr, Notif{}});
+        e.resize(1280, 720);
+        e.show();
+        e.naviguerVers(QStringLiteral("dashboard"));
+        attendreChargements(&e);
+        photo(&e, QStringLiteral("00_tableau_de_bord"));
+        creerProduit(e);
+        if (HasFatalFailure())
+            return;
+        ouvrirJourneeEtSession(e);
+        if (HasFatalFailure())
+            return;
+        vendre();
+        if (HasFatalFailure())
+            return;
+        fermer(e);
+        EXPECT_EQ(valeur(QStringLiteral("SELECT CONCAT_WS('|', statut, montantDeclare, ecart) FROM sessionventes")),
+                  u"Fermer|12360.00|0.00");
+    }
+
+    static inline StockageMemoire stockage_;
+    QString nom_;
+    QString prefixe_;
+};
+
+TEST_F(PremierJour, EnFrancais)
+{
+    appliquerStyle();
+    parcourir(QStringLiteral("fr"));
+}
+
+TEST_F(PremierJour, EnAnglais)
+{
+    appliquerStyle();
+    parcourir(QStringLiteral("en"));
+}
+
+} // namespace
