@@ -63,6 +63,11 @@ TEST(FormatsAffichage, MomentsEtActions)
     EXPECT_EQ(formaterMoment(QStringLiteral("2026-12-26T17:04:05.123")), QStringLiteral("26/12/2026 17:04"));
     EXPECT_EQ(formaterMoment(QStringLiteral("2026-12-26")), QStringLiteral("26/12/2026"));
     EXPECT_EQ(formaterMoment(QStringLiteral("hier")), QStringLiteral("hier"));
+    {
+        Langue en("en");
+        EXPECT_EQ(formaterMoment(QStringLiteral("2026-12-26 17:04:05")), QStringLiteral("12/26/2026 17:04"));
+        EXPECT_EQ(formaterMoment(QStringLiteral("2026-12-26")), QStringLiteral("12/26/2026"));
+    }
     EXPECT_EQ(libelleActionAudit(QStringLiteral("restauration_echouee")), QStringLiteral("Restauration échouée"));
     // Codes without a label of their own read as words, with the accents the codes leave out.
     EXPECT_EQ(libelleActionAudit(QStringLiteral("cloture_exercice")), QStringLiteral("Clôture exercice"));

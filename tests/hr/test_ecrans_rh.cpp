@@ -20,6 +20,7 @@
 
 #include "core/donnees/dossier_fichiers.h"
 
+#include <QDateEdit>
 #include <QFile>
 #include <QSignalSpy>
 #include <QLineEdit>
@@ -369,11 +370,13 @@ TEST_F(EcransRhTest, TableauDeBordEtRapport)
     ASSERT_TRUE(charge.wait(10000));
     ASSERT_TRUE(r.analyse());
     capturer(&r, QStringLiteral("rh_rapport"));
-    r.champPeriode()->setText(QStringLiteral("2026-13"));
+    // The month is picked and shown as the user writes it; the service reads "AAAA-MM".
+    r.champPeriode()->setDate(QDate(2026, 2, 14));
+    EXPECT_EQ(r.champPeriode()->text(), QStringLiteral("02/2026"));
     r.chargerRapportMensuelRh();
     ASSERT_TRUE(charge.wait(10000));
-    EXPECT_EQ(r.erreur(), QStringLiteral("La période doit être au format AAAA-MM."));
-    EXPECT_TRUE(r.analyse()); // the previous analysis stays under the message
+    EXPECT_FALSE(r.erreur()) << r.erreur().value_or(QString()).toStdString();
+    EXPECT_TRUE(r.analyse());
 }
 
 } // namespace

@@ -323,7 +323,7 @@ TEST_F(FichesVehiculesTest, Dialogue)
         ASSERT_TRUE(QTest::qWaitFor([&] { return n > 0; }, 15000));
         ASSERT_TRUE(dialogue.fiche());
         EXPECT_EQ(dialogue.windowTitle(), "AB-123-CI — Tarvel Koro");
-        EXPECT_EQ(dialogue.findChild<QLabel*>("enteteFiche")->text(), "disponible • 11000 km • diesel manuelle • Gris • chauffeur Koné Ali");
+        EXPECT_EQ(dialogue.findChild<QLabel*>("enteteFiche")->text(), "Disponible • 11000 km • diesel manuelle • Gris • chauffeur Koné Ali");
         EXPECT_EQ(dialogue.findChild<QLabel*>("consommation")->text(), traduire("Consommation moyenne : ") + "6.5 L/100 km");
         QStringList sections;
         for (QLabel* l : dialogue.findChildren<QLabel*>("titreSection"))

@@ -3368,10 +3368,6 @@
       <translation>Release the tablet</translation>
     </message>
     <message>
-      <source>Période (AAAA-MM)</source>
-      <translation>Period (YYYY-MM)</translation>
-    </message>
-    <message>
       <source>Enregistrer un paiement</source>
       <translation>Record a payment</translation>
     </message>

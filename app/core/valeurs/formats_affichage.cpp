@@ -42,18 +42,20 @@ QString formaterOctets(qint64 octets)
 
 QString formaterMoment(const QString& iso)
 {
+    // The interface language's order of day and month, as the date field writes it.
+    const QString jour = estAnglais() ? QStringLiteral("MM/dd/yyyy") : QStringLiteral("dd/MM/yyyy");
     const QString t = iso.trimmed();
     if (t.size() == 10) {
         const QDate d = QDate::fromString(t, Qt::ISODate);
-        return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : iso;
+        return d.isValid() ? d.toString(jour) : iso;
     }
     QString normal = t.left(19);
     normal.replace(u'T', u' ');
     const QDateTime m = QDateTime::fromString(normal, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (m.isValid())
-        return m.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+        return m.toString(jour + QStringLiteral(" HH:mm"));
     const QDateTime court = QDateTime::fromString(normal.left(16), QStringLiteral("yyyy-MM-dd HH:mm"));
-    return court.isValid() ? court.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : iso;
+    return court.isValid() ? court.toString(jour + QStringLiteral(" HH:mm")) : iso;
 }
 
 namespace {

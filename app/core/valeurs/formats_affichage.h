@@ -10,7 +10,8 @@ QString formaterNombre(double valeur, int decimales);
 // A size in bytes: "512 o", "32,8 Ko", "1,5 Mo", "2,0 Go" (English "32.8 KB"…).
 QString formaterOctets(qint64 octets);
 // An ISO date and time ("2026-12-26 17:04:05", "2026-12-26T17:04:05.123") as
-// "dd/MM/yyyy HH:mm"; a date alone as "dd/MM/yyyy"; anything else unchanged.
+// "dd/MM/yyyy HH:mm" (English "MM/dd/yyyy HH:mm", as the date field writes
+// days); a date alone without the time; anything else unchanged.
 QString formaterMoment(const QString& iso);
 // The label of an action code of the audit journal ("restauration_echouee" →
 // "Restauration échouée"); an unknown code in words, with their accents.

@@ -12,6 +12,7 @@
 #include "kit/composants/style_application.h"
 #include "kit/composants/boutons.h"
 
+#include <QDateEdit>
 #include <QDate>
 #include <QFrame>
 #include <QGridLayout>
@@ -31,11 +32,15 @@ EcranRapportMensuelRh::EcranRapportMensuelRh(QWidget* parent, BaseDonnees& base)
     colonne_->setContentsMargins(16, 16, 16, 16);
     colonne_->setSpacing(12);
     auto* ligne = new QHBoxLayout();
-    auto* libelle = new QLabel(traduire(QStringLiteral("Période (AAAA-MM)")));
-    periode_ = new QLineEdit(QDateTime::currentDateTime().toString(Qt::ISODate).left(7));
+    auto* libelle = new QLabel(traduire(QStringLiteral("Période")));
+    // A month picked, shown as the user writes it ("12/2026"), read as "AAAA-MM".
+    periode_ = new QDateEdit(QDate::currentDate());
     periode_->setObjectName(QStringLiteral("periode"));
+    periode_->setDisplayFormat(QStringLiteral("MM/yyyy"));
+    periode_->setCalendarPopup(true);
+    periode_->setDateRange(QDate(1900, 1, 1), QDate(2100, 12, 31));
     periode_->setFixedWidth(140);
-    connect(periode_, &QLineEdit::returnPressed, this, [this] { chargerRapportMensuelRh(); });
+    connect(periode_, &QDateEdit::editingFinished, this, [this] { chargerRapportMensuelRh(); });
     ligne->addWidget(libelle);
     ligne->addWidget(periode_);
     ligne->addWidget(bouton(QStringLiteral("Afficher"), RoleBouton::Plein, [this] { chargerRapportMensuelRh(); }));
@@ -62,7 +67,7 @@ void EcranRapportMensuelRh::chargerRapportMensuelRh()
         return;
     }
     executerAsync(
-        this, [service = service_, p = periode_->text().trimmed()]() mutable { return service.analyserPeriode(p); },
+        this, [service = service_, p = periode_->date().toString(QStringLiteral("yyyy-MM"))]() mutable { return service.analyserPeriode(p); },
         [this](AnalysePeriodeRh a) {
             analyse_ = std::move(a);
             erreur_.reset();

@@ -7,6 +7,7 @@
 #include <optional>
 
 class QLabel;
+class QDateEdit;
 class QLineEdit;
 class QVBoxLayout;
 
@@ -16,7 +17,7 @@ class EcranRapportMensuelRh : public QWidget {
 public:
     explicit EcranRapportMensuelRh(QWidget* parent = nullptr, BaseDonnees& base = BaseDonnees::instance());
     void chargerRapportMensuelRh();
-    QLineEdit* champPeriode() const { return periode_; }
+    QDateEdit* champPeriode() const { return periode_; }
     const std::optional<AnalysePeriodeRh>& analyse() const { return analyse_; }
     const std::optional<QString>& erreur() const { return erreur_; }
 
@@ -28,7 +29,7 @@ private:
     ServiceIndicateursRh service_;
     std::optional<AnalysePeriodeRh> analyse_;
     std::optional<QString> erreur_;
-    QLineEdit* periode_ = nullptr;
+    QDateEdit* periode_ = nullptr;
     QLabel* texteErreur_ = nullptr;
     QVBoxLayout* colonne_ = nullptr;
     QWidget* contenu_ = nullptr;

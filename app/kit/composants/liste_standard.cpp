@@ -342,6 +342,15 @@ void ListeStandard::calculerParts()
         ligneEntete_->setStretch(int(c), parts_.at(c));
 }
 
+QStringList ListeStandard::textesAffiches(qsizetype ligne) const
+{
+    QStringList textes;
+    const LigneListe l = affichees_.value(ligne);
+    for (qsizetype c = 0; c < colonnes_.size(); ++c)
+        textes << texteCellule(colonnes_.at(c), l.cellules.value(c));
+    return textes;
+}
+
 QString texteCellule(const ColonneListe& colonne, const QString& cellule)
 {
     if (const auto it = colonne.libelles.constFind(cellule); it != colonne.libelles.cend())

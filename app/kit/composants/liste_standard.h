@@ -95,6 +95,8 @@ public:
     bool chargementEnCours() const { return generationEnCours_ != 0; }
     QString messageAffiche() const;
     QStringList titresAffiches() const;
+    // What the cells of shown row `ligne` display: labels, amounts and dates as the columns write them.
+    QStringList textesAffiches(qsizetype ligne) const;
     TableauExport tableauExport() const;
 
     BarreFiltre* barreFiltre() const { return filtre_; }

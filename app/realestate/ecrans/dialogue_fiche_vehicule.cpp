@@ -159,7 +159,7 @@ void DialogueFicheVehicule::afficher()
         delete item->widget();
         delete item;
     }
-    QString tete = v[u"bstatut"] + QStringLiteral(" • ") + v[u"kilometrage"] + QStringLiteral(" km • ") + v[u"carburant"] + u' '
+    QString tete = traduire(libelleValeur(statutsBien(), v[u"bstatut"])) + QStringLiteral(" • ") + v[u"kilometrage"] + QStringLiteral(" km • ") + v[u"carburant"] + u' '
         + v[u"transmission"] + QStringLiteral(" • ") + v[u"couleur"];
     if (!v[u"cnom"].trimmed().isEmpty())
         tete += QStringLiteral(" • chauffeur ") + v[u"cnom"].trimmed();
@@ -335,7 +335,7 @@ void DialogueFicheVehicule::declarerIncident()
         [this](const QList<PaireIdLibelle>& chauffeurs) {
             const auto r = ouvrirFormulaire(
                 this, QStringLiteral("Déclarer un incident"),
-                {champChoix("ch", "Chauffeur", versOptions(chauffeurs)), champDate("d", "Date (vide = maintenant)"),
+                {champChoix("ch", "Chauffeur", versOptions(chauffeurs)), champDateHeure("d", "Date (vide = maintenant)"),
                  champTexte("l", "Lieu"), champTexte("de", "Description", {}, true, 3), champTexte("do", "Dommages"),
                  champNombre("c", "Coût de réparation", NatureChamp::Decimal)},
                 [s = service_, id = id_](const ValeursFormulaire& v) mutable {
@@ -359,7 +359,7 @@ void DialogueFicheVehicule::ajouterEssai()
             const auto r = ouvrirFormulaire(
                 this, QStringLiteral("Nouvel essai"),
                 {champChoix("c", "Client", versOptions(l.clients), {}, true), champChoix("ch", "Chauffeur", versOptions(l.chauffeurs)),
-                 champDate("d", "Date (vide = maintenant)"), champNombre("k", "Km de départ", NatureChamp::Entier, km),
+                 champDateHeure("d", "Date (vide = maintenant)"), champNombre("k", "Km de départ", NatureChamp::Entier, km),
                  champTexte("o", "Observations")},
                 [s = service_, id = id_](const ValeursFormulaire& v) mutable {
                     return s.creerEssai(id, valeurId(v, "c"), valeurId(v, "ch"), valeurTexte(v, "d"), entierSaisiOuNull(valeurTexte(v, "k")),

@@ -6,6 +6,7 @@
 #include "core/session/etat_session.h"
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/langue/traduction.h"
+#include "kit/libelles_paiement.h"
 #include "kit/documents/apercu_pdf.h"
 #include "kit/composants/barre_filtre.h"
 #include "kit/composants/boutons_confirmes.h"
@@ -92,10 +93,7 @@ EcranVentes::EcranVentes(BaseDonnees& base, StockageSecurise* stockage, QWidget*
                                {{QStringLiteral("Ticket"), 2}, {QStringLiteral("N° vente"), 2},
                                 {QStringLiteral("Date de validation"), 2, Qt::AlignLeft, false, NatureColonne::Date},
                                 {QStringLiteral("Total"), 2, Qt::AlignRight, true, NatureColonne::Montant},
-                                {QStringLiteral("Mode"), 1, Qt::AlignLeft, false, NatureColonne::Texte,
-                                 {{QStringLiteral("Espece"), QStringLiteral("Espèces")},
-                                  {QStringLiteral("Electronique"), QStringLiteral("Électronique")},
-                                  {QStringLiteral("Credit"), QStringLiteral("Crédit")}}},
+                                {QStringLiteral("Mode"), 1, Qt::AlignLeft, false, NatureColonne::Texte, libellesModesPaiement()},
                                 {QStringLiteral("Client"), 2}, {QStringLiteral("Vendeur"), 2},
                                 {QStringLiteral("Statut"), 1, Qt::AlignLeft, false, NatureColonne::Texte,
                                  {{QStringLiteral("valide"), QStringLiteral("Validée")},

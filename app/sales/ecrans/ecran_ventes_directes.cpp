@@ -11,6 +11,7 @@
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/langue/traduction.h"
+#include "kit/libelles_paiement.h"
 #include "kit/composants/barre_filtre.h"
 #include "kit/composants/boutons_confirmes.h"
 #include "kit/composants/confirmation.h"
@@ -318,10 +319,7 @@ EcranVentesDirectes::EcranVentesDirectes(BaseDonnees& base, QWidget* parent) : Q
                                {{QStringLiteral("N° vente"), 2}, {QStringLiteral("Date"), 2, Qt::AlignLeft, false, NatureColonne::Date}, {QStringLiteral("Client"), 3},
                                 {QStringLiteral("Vendeur"), 2}, {QStringLiteral("Total"), 2, Qt::AlignRight, true, NatureColonne::Montant},
                                 {QStringLiteral("Statut"), 2},
-                                {QStringLiteral("Paiement"), 2, Qt::AlignLeft, false, NatureColonne::Texte,
-                                 {{QStringLiteral("Espece"), QStringLiteral("Espèces")},
-                                  {QStringLiteral("Electronique"), QStringLiteral("Électronique")},
-                                  {QStringLiteral("Credit"), QStringLiteral("Crédit")}}},
+                                {QStringLiteral("Paiement"), 2, Qt::AlignLeft, false, NatureColonne::Texte, libellesModesPaiement()},
                                 {QStringLiteral("Précommande"), 1}},
                                QStringLiteral("N° de vente, client, vendeur"), this);
     liste_->setObjectName(QStringLiteral("listeVentesDirectes"));

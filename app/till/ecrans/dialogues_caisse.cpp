@@ -11,6 +11,7 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/langue/traduction.h"
 #include "catalogue/services/service_promotions.h"
+#include "kit/libelles_paiement.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/style_application.h"
 #include "till/services/service_recu.h"
@@ -588,7 +589,8 @@ DialogueDernieresVentes::DialogueDernieresVentes(BaseDonnees& base, qint64 userI
             for (const VenteRecente& v : ventes) {
                 auto* i = new QListWidgetItem(v.numeroTicket + QStringLiteral("  —  ")
                                               + ContexteDevises::instance().formaterBase(v.total) + QStringLiteral("  —  ")
-                                              + v.modePaiement.value_or(QString()) + QStringLiteral("  —  ") + formaterMoment(v.dateValidation));
+                                              + libelleModePaiement(v.modePaiement.value_or(QString())) + QStringLiteral("  —  ")
+                                              + formaterMoment(v.dateValidation));
                 i->setData(Qt::UserRole, v.id);
                 liste_->addItem(i);
             }

@@ -194,7 +194,9 @@ void DialogueCoffre::afficher()
         h->addWidget(icone);
         auto* v = new QVBoxLayout();
         v->addWidget(new QLabel(g.nom + QStringLiteral("  —  ") + montantTresorerie(g.solde)));
-        v->addWidget(secondaire(g.statut + (g.responsableNom ? QStringLiteral("  •  ") + *g.responsableNom : QString())));
+        // The stored status shows as its label.
+        const QString statut = ouvert ? traduire(QStringLiteral("Ouvert")) : g.statut == u"ferme" ? traduire(QStringLiteral("Fermé")) : g.statut;
+        v->addWidget(secondaire(statut + (g.responsableNom ? QStringLiteral("  •  ") + *g.responsableNom : QString())));
         h->addLayout(v, 1);
         if (gestion)
             ajouterBouton(h, QStringLiteral("approvisionnerGuichet"), QStringLiteral("Approvisionner"), RoleBouton::Texte,

@@ -80,7 +80,8 @@ void DialogueCompteBancaire::afficher()
     if (!preparerCorps(bool(compte_)))
         return;
     const CompteBancaire& c = *compte_;
-    colonne_->addWidget(new QLabel(joindre({c.banque, c.numCompte, c.iban, c.devise, c.statut})));
+    const QString statut = c.statut == u"actif" ? traduire(QStringLiteral("Actif")) : c.statut == u"inactif" ? traduire(QStringLiteral("Inactif")) : c.statut;
+    colonne_->addWidget(new QLabel(joindre({c.banque, c.numCompte, c.iban, c.devise, statut})));
     auto* recalcul = new QLabel(traduire(QStringLiteral("Solde recalculé depuis le journal : ")) + montantTresorerie(recalcule_)
                                 + (ecart() ? traduire(QStringLiteral("  ⚠ écart avec le solde enregistré")) : QString()));
     recalcul->setObjectName(QStringLiteral("soldeRecalcule"));

@@ -1,4 +1,5 @@
 #include "admin/outils_ecrans_test.h"
+#include "core/valeurs/contexte_devises.h"
 #include "kit/composants/boutons_confirmes.h"
 #include "kit/composants/dialogue_import.h"
 #include "kit/composants/dialogue_saisie.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDate>
 #include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
@@ -240,6 +242,12 @@ TEST_F(EcransStockTest, InventaireComptageValidationEtImport)
     ASSERT_TRUE(attendreToast("Inventaire créé."));
     ASSERT_TRUE(attendre([&] { return ecran.inventaires().size() == 1; }));
     EXPECT_EQ(ecran.inventaires().front().designation, "Fin d'année 😀");
+    // The row shows the day, the status and the value as the user reads them, not as stored.
+    ASSERT_TRUE(attendre([&] { return ecran.liste()->lignesAffichees().size() == 1; }));
+    const QStringList affiches = ecran.liste()->textesAffiches(0);
+    EXPECT_TRUE(affiches.value(2).startsWith(QDate::currentDate().toString("dd/MM/yyyy"))) << affiches.value(2).toStdString();
+    EXPECT_EQ(affiches.value(3), "En cours");
+    EXPECT_EQ(affiches.value(5), formaterMontant(ecran.inventaires().front().valeurStock));
 
     // "12,5" is saved as 12.5; an empty count stays empty.
     auto* c = ecran.compter(ecran.inventaires().front());

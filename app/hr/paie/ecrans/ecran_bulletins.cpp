@@ -18,6 +18,7 @@
 #include "kit/documents/fichiers.h"
 #include "kit/composants/icones_kit.h"
 
+#include <QDateEdit>
 #include <QCheckBox>
 #include <QDate>
 #include <QHBoxLayout>
@@ -189,12 +190,14 @@ QWidget* EcranBulletins::construireContenu()
     col->setContentsMargins(16, 16, 16, 16);
     col->setSpacing(12);
     auto* outils = new QHBoxLayout();
-    outils->addWidget(new QLabel(traduire(QStringLiteral("Période (AAAA-MM)"))));
-    auto* champ = new QLineEdit(periode_->lire());
+    outils->addWidget(new QLabel(traduire(QStringLiteral("Période"))));
+    // A month picked and shown as "12/2026", kept as "AAAA-MM"; "Afficher" loads it.
+    auto* champ = new QDateEdit(QDate::fromString(periode_->lire() + QStringLiteral("-01"), Qt::ISODate));
     champ->setObjectName(QStringLiteral("periode"));
+    champ->setDisplayFormat(QStringLiteral("MM/yyyy"));
+    champ->setCalendarPopup(true);
     champ->setMinimumWidth(90);
-    connect(champ, &QLineEdit::textChanged, this, [p = periode_](const QString& t) { p->definir(t); });
-    connect(champ, &QLineEdit::returnPressed, this, [this] { recharger(); });
+    connect(champ, &QDateEdit::dateChanged, this, [p = periode_](const QDate& d) { p->definir(d.toString(QStringLiteral("yyyy-MM"))); });
     outils->addWidget(champ);
     outils->addWidget(new BoutonExport([this] { return exporterBulletinsPeriode(); }));
     outils->addWidget(boutonEntete(QStringLiteral("Afficher"), false, true, [this] { recharger(); }));

@@ -6,6 +6,7 @@
 #include "core/langue/traduction.h"
 #include "kit/composants/style_application.h"
 
+#include <QDateEdit>
 #include <QComboBox>
 #include <QDate>
 #include <QHBoxLayout>
@@ -105,12 +106,14 @@ QWidget* EcranDeclarationsMois::construireContenu()
     auto* page = new QWidget();
     QVBoxLayout* col = colonnePage(page, 12);
     auto* ligne = new QHBoxLayout();
-    ligne->addWidget(new QLabel(traduire(QStringLiteral("Période (AAAA-MM)"))));
-    auto* champ = new QLineEdit(periode_->lire());
+    ligne->addWidget(new QLabel(traduire(QStringLiteral("Période"))));
+    // A month picked and shown as "12/2026", kept as "AAAA-MM"; "Afficher" loads it.
+    auto* champ = new QDateEdit(QDate::fromString(periode_->lire() + QStringLiteral("-01"), Qt::ISODate));
     champ->setObjectName(QStringLiteral("periode"));
+    champ->setDisplayFormat(QStringLiteral("MM/yyyy"));
+    champ->setCalendarPopup(true);
     champ->setMinimumWidth(90);
-    connect(champ, &QLineEdit::textChanged, this, [p = periode_](const QString& t) { p->definir(t); });
-    connect(champ, &QLineEdit::returnPressed, this, [this] { recharger(); });
+    connect(champ, &QDateEdit::dateChanged, this, [p = periode_](const QDate& d) { p->definir(d.toString(QStringLiteral("yyyy-MM"))); });
     ligne->addWidget(champ);
     auto* afficher = new QPushButton(traduire(QStringLiteral("Afficher")));
     connect(afficher, &QPushButton::clicked, this, [this] { recharger(); });

@@ -4,6 +4,7 @@
 #include "core/valeurs/contexte_devises.h"
 #include "core/langue/traduction.h"
 #include "core/valeurs/formats_affichage.h"
+#include "kit/libelles_paiement.h"
 #include "kit/composants/style_application.h"
 
 #include <QDialogButtonBox>
@@ -133,11 +134,8 @@ TicketFermetureSession::TicketFermetureSession(RapportFermetureSession rapport, 
         c->addWidget(ligneTicket(libelle, formaterMontantTicket(total)));
     c->addWidget(titreSectionTicket(traduire(QStringLiteral("Ventes par mode de paiement"))));
     // Stored payment modes show as their labels.
-    static const QHash<QString, QString> libellesModes{{QStringLiteral("Espece"), QStringLiteral("Espèces")},
-                                                       {QStringLiteral("Electronique"), QStringLiteral("Électronique")},
-                                                       {QStringLiteral("Credit"), QStringLiteral("Crédit")}};
     for (const auto& [mode, total] : r.totauxParMode)
-        c->addWidget(ligneTicket(libellesModes.contains(mode) ? traduire(libellesModes.value(mode)) : mode, formaterMontantTicket(total)));
+        c->addWidget(ligneTicket(libelleModePaiement(mode), formaterMontantTicket(total)));
     c->addWidget(titreSectionTicket(traduire(QStringLiteral("Caisse"))));
     c->addWidget(ligneTicket(traduire(QStringLiteral("Chiffre d'affaires")), formaterMontantTicket(r.chiffreAffaires), true));
     c->addWidget(ligneTicket(traduire(QStringLiteral("Ventes en espèces")), formaterMontantTicket(r.especesNettes)));
