@@ -76,8 +76,15 @@ void EcranBulletins::lancerGenerationMois()
     executerEtRecharger([service = service_, p = periode_->lire().trimmed()]() mutable {
         const auto [erreurs, n] = service.genererMois(p);
         QString m = QString::number(n) + traduire(QStringLiteral(" bulletin(s) généré(s)."));
-        if (!erreurs.isEmpty())
-            m += traduire(QStringLiteral(" Erreurs : ")) + erreurs.join(QStringLiteral(" | "));
+        if (!erreurs.isEmpty()) {
+            // Each error is "<employee> : <the service's message>"; the message is translated.
+            QStringList lignes;
+            for (const QString& e : erreurs) {
+                const qsizetype i = e.indexOf(QStringLiteral(" : "));
+                lignes << (i < 0 ? traduire(e) : e.left(i + 3) + traduire(e.mid(i + 3)));
+            }
+            m += traduire(QStringLiteral(" Erreurs : ")) + lignes.join(QStringLiteral(" | "));
+        }
         return m;
     });
 }
