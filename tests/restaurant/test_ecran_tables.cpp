@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -97,12 +98,14 @@ TEST_F(TestEcranTables, FormulaireRefuseRouvertAvecLaSaisie)
     d->findChild<ChampSaisie*>("numero")->definirTexte("1");
     d->findChild<ChampSaisie*>("nom")->definirTexte("Bar");
     d->findChild<ChampSaisie*>("ordre")->definirTexte("-1");
+    // The refused dialog is freed and the new one may be built at its address: a guard tells them apart.
+    const QPointer<DialogueSaisie> refuse(d);
     ecrans_test::cliquer(d->boutonConfirmer());
     ASSERT_TRUE(ecrans_test::attendreToast("L'ordre ne peut pas être négatif."));
     DialogueSaisie* encore = nullptr;
     attendre([&] {
         encore = ecrans_test::dialogueOuvert<DialogueSaisie>("formulaireTable");
-        return encore != nullptr && encore != d;
+        return encore != nullptr && (refuse.isNull() || encore != refuse.data());
     });
     EXPECT_EQ(encore->findChild<ChampSaisie*>("nom")->texte(), "Bar");
     encore->findChild<ChampSaisie*>("ordre")->definirTexte("");
