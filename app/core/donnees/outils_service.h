@@ -80,7 +80,7 @@ void attendreAvantRejeu(int essai);
 // Transactions replayed since the program started.
 qint64 nombreTransactionsRejouees();
 
-// Runs f, a whole transaction, again (up to 8 times in all) when the server
+// Runs f, a whole transaction, again (up to 12 times in all) when the server
 // chose it as the victim of a deadlock with another workstation, or when a
 // cluster refused its COMMIT for a conflict with another node (both 1213),
 // when InnoDB reports a deadlock met while taking a table's auto-increment
@@ -93,7 +93,7 @@ template <class F> decltype(auto) reessayerSiInterblocage(F&& f)
         try {
             return f();
         } catch (const ErreurBaseDonnees& e) {
-            if ((e.code() != 1213 && e.code() != 1467 && e.code() != 1205) || essai == 8)
+            if ((e.code() != 1213 && e.code() != 1467 && e.code() != 1205) || essai == 12)
                 throw;
         }
         attendreAvantRejeu(essai);
