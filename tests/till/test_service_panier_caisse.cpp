@@ -436,6 +436,20 @@ void PanierCaisseTest::courseDeCaisses(bool panne)
 
 TEST_F(PanierCaisseTest, HuitCaissesEnParallele) { courseDeCaisses(false); }
 
+// One seller scans the same product on eight workstations at once: one open
+// sale, one line holding the eight units.
+TEST_F(PanierCaisseTest, HuitPostesDuMemeVendeurScannentLeMemeProduit)
+{
+    insererProduit(base(), {QStringLiteral("M1"), 1000, 100});
+    const QStringList r = course(8, [](BaseDonnees& b, int) {
+        ServicePanierCaisse(b).ajouterProduit(std::nullopt, QStringLiteral("M1"), {}, std::nullopt, std::nullopt, std::nullopt, 7);
+    });
+    EXPECT_EQ(succesCourse(r), 8) << r.join(u'\n').toStdString();
+    EXPECT_EQ(n("SELECT COUNT(*) FROM ventes WHERE statut = 'encours'"), "1");
+    EXPECT_EQ(n("SELECT CONCAT(COUNT(*), '|', SUM(quantiteVendue) + 0e0) FROM ventedetailtemps WHERE statut = 'encours'"), "1|8");
+    EXPECT_EQ(n("SELECT totalVente FROM ventes WHERE statut = 'encours'"), "8000.00");
+}
+
 // The session's row is held elsewhere (its lock screen on another
 // workstation) while it is being closed and the seller sells on a second
 // workstation: the closing either counts that sale or refuses, and the sale
