@@ -65,7 +65,7 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 # apt's status lines (APT::Status-Fd) make the progress line; the rest goes to the journal.
 progression() {
-  local ligne etape pourcent
+  local ligne etape pourcent affiche=
   while IFS= read -r ligne; do
     case $ligne in
       dlstatus:*) etape="téléchargement" ;;
@@ -74,7 +74,10 @@ progression() {
     esac
     IFS=: read -r _ _ pourcent _ <<<"$ligne"
     pourcent=${pourcent%%.*}
-    printf '\r  %s : %s %%   ' "$etape" "$pourcent"
+    if [ "$etape $pourcent" != "$affiche" ]; then
+      affiche="$etape $pourcent"
+      printf '\r  %s : %s %%   ' "$etape" "$pourcent"
+    fi
   done
 }
 lancer_apt() {
