@@ -14,6 +14,11 @@ set(CORVELLE_ENTETES_COMMUNS
   "<QApplication>" "<QCheckBox>" "<QComboBox>" "<QDialog>" "<QFrame>" "<QGridLayout>" "<QHBoxLayout>" "<QLabel>"
   "<QLineEdit>" "<QPushButton>" "<QScrollArea>" "<QStackedWidget>" "<QToolButton>" "<QVBoxLayout>" "<QWidget>")
 
+# Ninja already runs the moc steps of the targets side by side: one moc at a
+# time per step, instead of one per CPU of the machine, leaves a core to the
+# precompiled header that every module's compilation waits for.
+set(CMAKE_AUTOGEN_PARALLEL 1)
+
 # Sources kept out of the module's batches: each defines a file-local helper
 # or constant named like one of another source of its module, or a name that
 # another source's header makes ambiguous. A source followed by ":N" is
