@@ -98,8 +98,8 @@ lancer_apt update -qq
 # mariadb-server must not start a system-wide service: our scripts run their own server.
 if [ ! -e /usr/sbin/policy-rc.d ] && [ -z "$SUDO" ] && [ ! -d /run/systemd/system ]; then
   printf '#!/bin/sh\nexit 101\n' > /usr/sbin/policy-rc.d && chmod +x /usr/sbin/policy-rc.d
-  retirer_policy=1
+  # Removed again even when the installation fails.
+  trap 'rm -f /usr/sbin/policy-rc.d' EXIT
 fi
 lancer_apt install -y -qq --no-install-recommends "${manquants[@]}"
 if [ -n "$journal" ]; then printf '\r  paquets installés.          \n'; fi
-if [ "${retirer_policy:-0}" = 1 ]; then rm -f /usr/sbin/policy-rc.d; fi
