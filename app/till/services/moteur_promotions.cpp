@@ -26,11 +26,11 @@ const QString filtreActives = QStringLiteral(
     "deleted_at IS NULL AND statut = 'actif' AND (est_permanente = 1 OR date_fin IS NULL OR date_fin >= NOW())");
 
 // Changes whenever a row of the promotion tables is added, removed or changed (modifie_le follows every update, direct
-// SQL included), on this server and database.
+// SQL included); the same on every node of a cluster. No session variable: reading one would reset the connection.
 const QString marqueurPromotions = QStringLiteral(
-    "CONCAT_WS('|', @@hostname, @@port, DATABASE(), (SELECT CONCAT(COUNT(*), ':', BIT_XOR(CRC32(CONCAT(id, '@', modifie_le)))) "
-    "FROM promotions), (SELECT CONCAT(COUNT(*), ':', BIT_XOR(CRC32(CONCAT(id, '@', modifie_le)))) FROM promotion_produits), "
-    "(SELECT CONCAT(COUNT(*), ':', BIT_XOR(CRC32(CONCAT(id, '@', modifie_le)))) FROM promotion_conditions))");
+    "CONCAT_WS('|', DATABASE(), (SELECT CONCAT(COUNT(*), ':', BIT_XOR(CRC32(CONCAT(id, '|', modifie_le)))) "
+    "FROM promotions), (SELECT CONCAT(COUNT(*), ':', BIT_XOR(CRC32(CONCAT(id, '|', modifie_le)))) FROM promotion_produits), "
+    "(SELECT CONCAT(COUNT(*), ':', BIT_XOR(CRC32(CONCAT(id, '|', modifie_le)))) FROM promotion_conditions))");
 
 // The promotions read for a sale (table and sale id), with the marker read in the same statement.
 struct PromotionsGardees {
