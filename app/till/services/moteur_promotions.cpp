@@ -5,6 +5,7 @@
 #include "core/donnees/outils_service.h"
 #include "till/services/stock_caisse.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -238,24 +239,21 @@ QList<LignePromo> MoteurPromotions::chargerLignes(qint64 venteId)
         QStringLiteral("t.surcharge_contexte_appliquee_id AS l_surcharge"), QStringLiteral("t.promotion_id AS l_promotion"),
         QStringLiteral("t.prix_original AS l_prix_original"), QStringLiteral("t.user_id AS l_utilisateur"),
         supplement + QStringLiteral(" AS l_supplement"),
-        QStringLiteral("(SELECT r.prix FROM regles_prix r WHERE r.id = t.regle_prix_appliquee_id) AS x_prix_regle"),
-        QStringLiteral("(SELECT s.type_valeur FROM surcharges_contexte_vente s WHERE s.id = t.surcharge_contexte_appliquee_id) "
-                       "AS x_type_surcharge"),
-        QStringLiteral("(SELECT s.valeur FROM surcharges_contexte_vente s WHERE s.id = t.surcharge_contexte_appliquee_id) AS "
-                       "x_valeur_surcharge"),
+        QStringLiteral("r.prix AS x_prix_regle"), QStringLiteral("s.type_valeur AS x_type_surcharge"),
+        QStringLiteral("s.valeur AS x_valeur_surcharge"),
         QStringLiteral("DATE_FORMAT(NOW(), '%Y-%m-%d %H:%i:%s') AS h_n"), QStringLiteral("DAYOFWEEK(NOW()) - 1 AS h_j"),
         QStringLiteral("MONTH(NOW()) AS h_m"), QStringLiteral("DATE_FORMAT(NOW(), '%H:%i:%s') AS h_t"),
-        QStringLiteral("(SELECT v.client_id FROM ventes v WHERE v.id = :v) AS h_c"),
-        QStringLiteral("(SELECT cl.categorie_tarifaire_client_id FROM ventes v JOIN clients cl ON cl.id = v.client_id WHERE "
-                       "v.id = :v) AS h_cat"),
+        QStringLiteral("v.client_id AS h_c"), QStringLiteral("cl.categorie_tarifaire_client_id AS h_cat"),
         QStringLiteral("(SELECT JSON_ARRAYAGG(JSON_ARRAY(a.id, a.promotion_id, a.user_id, a.montant_reduction, "
-                       "a.code_promo_utilise, a.details) ORDER BY a.id) FROM promotion_applications a WHERE a.vente_id = :v) "
+                       "a.code_promo_utilise, MD5(a.details)) ORDER BY a.id) FROM promotion_applications a WHERE a.vente_id = :v) "
                        "AS h_applications"),
         marqueurPromotions + QStringLiteral(" AS h_promotions"),
         QStringLiteral("(SELECT valeur FROM configurations_comptables WHERE cle = 'tva_taux_defaut' LIMIT 1) AS x_tva_defaut"),
         QStringLiteral("(SELECT gestionStock FROM magasins ORDER BY statut = 'ac' DESC, id LIMIT 1) AS x_gestion")};
-    QString sql = QStringLiteral("SELECT p.*, %1 FROM `%2` t LEFT JOIN produits p ON p.id = t.produit_id WHERE t.vente_id = :v "
-                                 "AND t.statut = 'encours'")
+    QString sql = QStringLiteral("SELECT p.*, %1 FROM `%2` t LEFT JOIN ventes v ON v.id = t.vente_id LEFT JOIN clients cl ON cl.id = "
+                                 "v.client_id LEFT JOIN produits p ON p.id = t.produit_id LEFT JOIN regles_prix r ON r.id = "
+                                 "t.regle_prix_appliquee_id LEFT JOIN surcharges_contexte_vente s ON s.id = "
+                                 "t.surcharge_contexte_appliquee_id WHERE t.vente_id = :v AND t.statut = 'encours'")
                       .arg(colonnes.join(QStringLiteral(", ")), table_);
     // The products the sale's promotions gave at its last pass, as further rows.
     QList<qint64> donnes;
@@ -632,9 +630,11 @@ namespace {
 bool differe(double a, double b, double ecart = 0.00005) { return std::fabs(a - b) >= ecart; }
 bool differe(std::optional<double> a, std::optional<double> b) { return a.has_value() != b.has_value() || (a && differe(*a, *b)); }
 
-// One UPDATE for the rows `ids` of a table: each column set by a CASE on the id, the rows not named keeping theirs.
+// What one UPDATE sets on the rows `ids` of a table: each column by a CASE on the id, the rows not named keeping theirs.
 class EcritureParCas {
 public:
+    // `nom`: the parameters' prefix, one per table of a statement.
+    explicit EcritureParCas(QChar nom) : nom_(nom) {}
     void poser(qint64 id, const char* colonne, const QVariant& v)
     {
         if (!ids_.contains(id))
@@ -651,32 +651,36 @@ public:
         horodates_[QString::fromLatin1(colonne)] << id;
     }
     bool estVide() const { return ids_.isEmpty(); }
-    std::pair<QString, QVariantMap> requete(const QString& table) const
+    // "a.col = CASE a.id … END, …" for the table named `alias` in the statement.
+    QString ensembles(const QString& alias, QVariantMap& p) const
     {
-        QVariantMap p;
         QStringList sets;
         int k = 0;
         for (const QString& c : colonnes_) {
             QStringList cas;
             for (const auto& [id, v] : valeurs_.value(c)) {
-                const QString n = QString::number(k++);
-                p.insert(u'i' + n, id);
+                const QString n = nom_ + QString::number(k++);
                 if (horodates_.value(c).contains(id)) {
-                    cas << QStringLiteral("WHEN :i%1 THEN NOW()").arg(n);
+                    cas << QStringLiteral("WHEN %1 THEN NOW()").arg(id);
                 } else {
-                    p.insert(u'x' + n, v);
-                    cas << QStringLiteral("WHEN :i%1 THEN :x%1").arg(n);
+                    p.insert(n, v);
+                    cas << QStringLiteral("WHEN %1 THEN :%2").arg(id).arg(n);
                 }
             }
-            sets << QStringLiteral("%1 = CASE id %2 ELSE %1 END").arg(c, cas.join(u' '));
+            sets << QStringLiteral("%1.%2 = CASE %1.id %3 ELSE %1.%2 END").arg(alias, c, cas.join(u' '));
         }
-        QStringList ids;
+        return sets.join(QStringLiteral(", "));
+    }
+    QString ids() const
+    {
+        QStringList l;
         for (const qint64 id : ids_)
-            ids << QString::number(id);
-        return {QStringLiteral("UPDATE `%1` SET %2 WHERE id IN (%3)").arg(table, sets.join(QStringLiteral(", ")), ids.join(u',')), p};
+            l << QString::number(id);
+        return l.join(u',');
     }
 
 private:
+    QChar nom_;
     QList<qint64> ids_;
     QStringList colonnes_;
     QHash<QString, QList<std::pair<qint64, QVariant>>> valeurs_;
@@ -698,7 +702,7 @@ QString listeIds(const QList<qint64>& ids)
 void MoteurPromotions::ecrirePasse(qint64 venteId, const QList<LignePromo>& lignes)
 {
     QList<std::pair<QString, QVariantMap>> plan;
-    EcritureParCas lignesModifiees;
+    EcritureParCas lignesModifiees(u'x');
     qint64 derniereLigne = 0;
     for (const LignePromo& l : lignes) {
         derniereLigne = std::max(derniereLigne, l.id);
@@ -761,18 +765,17 @@ void MoteurPromotions::ecrirePasse(qint64 venteId, const QList<LignePromo>& lign
                          .arg(table_),
                      {{"v", venteId}}});
     }
-    if (!lignesModifiees.estVide())
-        plan.append(lignesModifiees.requete(table_));
+    const qsizetype miseAJour = plan.size();
 
     // Application rows: the stored ones reused in order, the rest deleted or added.
-    EcritureParCas applicationsModifiees;
+    EcritureParCas applicationsModifiees(u'y');
     const qsizetype communes = std::min(applicationsLues_.size(), applications_.size());
     for (qsizetype i = 0; i < communes; ++i) {
         const ApplicationLue& a = applicationsLues_[i];
         const Application& n = applications_[i];
         const std::optional<QString> code = n.code.isNull() ? std::nullopt : std::optional(n.code.toString());
         if (a.promotionId == n.promotionId && a.utilisateurId == utilisateurId_ && !differe(a.montant, n.resultat.montant, 0.005)
-            && a.code == code && a.details == n.resultat.details)
+            && a.code == code && a.empreinteDetails == QCryptographicHash::hash(n.resultat.details.toUtf8(), QCryptographicHash::Md5).toHex())
             continue;
         applicationsModifiees.poser(a.id, "promotion_id", n.promotionId);
         applicationsModifiees.poser(a.id, "user_id", utilisateurId_);
@@ -788,8 +791,23 @@ void MoteurPromotions::ecrirePasse(qint64 venteId, const QList<LignePromo>& lign
             ids << applicationsLues_[i].id;
         plan.append({QStringLiteral("DELETE FROM promotion_applications WHERE id IN (%1)").arg(listeIds(ids)), {}});
     }
-    if (!applicationsModifiees.estVide())
-        plan.append(applicationsModifiees.requete(QStringLiteral("promotion_applications")));
+    // The lines and the application rows changed in place, in one statement: the lines (all read under the sale's lock)
+    // drive it, the application rows joined to them.
+    if (!lignesModifiees.estVide() || !applicationsModifiees.estVide()) {
+        QVariantMap p;
+        QString sql;
+        if (applicationsModifiees.estVide())
+            sql = QStringLiteral("UPDATE `%1` t SET %2 WHERE t.id IN (%3)").arg(table_, lignesModifiees.ensembles(QStringLiteral("t"), p),
+                                                                              lignesModifiees.ids());
+        else if (lignesModifiees.estVide())
+            sql = QStringLiteral("UPDATE promotion_applications a SET %1 WHERE a.id IN (%2)")
+                      .arg(applicationsModifiees.ensembles(QStringLiteral("a"), p), applicationsModifiees.ids());
+        else
+            sql = QStringLiteral("UPDATE `%1` t LEFT JOIN promotion_applications a ON a.id IN (%2) SET %3, %4 WHERE t.id IN (%5)")
+                      .arg(table_, applicationsModifiees.ids(), lignesModifiees.ensembles(QStringLiteral("t"), p),
+                           applicationsModifiees.ensembles(QStringLiteral("a"), p), lignesModifiees.ids());
+        plan.insert(miseAJour, {sql, p});
+    }
     if (applications_.size() > communes) {
         QStringList valeurs;
         QVariantMap p{{"v", venteId}, {"u", utilisateurId_}};

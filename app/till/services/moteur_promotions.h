@@ -155,7 +155,7 @@ private:
         std::optional<qint64> utilisateurId;
         double montant = 0;
         std::optional<QString> code;
-        QString details;
+        QString empreinteDetails; // MD5 of the details, in hex
     };
     QList<ApplicationLue> applicationsLues_;
     QString marqueurPromotions_; // the promotion tables' marker read with the lines
