@@ -270,27 +270,30 @@ QList<LignePromo> MoteurPromotions::chargerLignes(qint64 venteId)
         QStringList vides(colonnes.size() - 1, QStringLiteral("NULL"));
         sql += QStringLiteral(" UNION ALL SELECT p.*, 1, %1 FROM produits p WHERE p.id IN (%2)").arg(vides.join(u','), ids.join(u','));
     }
-    sql += QStringLiteral(" ORDER BY l_rang, l_id");
+    // Sorted here: a sort on the server would go through a temporary table, the rows holding texts.
     const Lignes lues = executer(sql, {{"v", venteId}});
     QList<LignePromo> r;
+    const Ligne* premiere = nullptr;
     for (const Ligne& l : lues) {
         if (const auto p = entierOuNull(l.valeur(u"id")))
             cacheProduits_.insert(*p, l);
-        if (l.texte(u"l_rang") == QLatin1String("0"))
+        if (l.texte(u"l_rang") == QLatin1String("0")) {
             r << versLigne(l);
+            premiere = &l;
+        }
     }
+    std::sort(r.begin(), r.end(), [](const LignePromo& a, const LignePromo& b) { return a.id < b.id; });
     applicationsLues_.clear();
     marqueurPromotions_.clear();
-    if (r.isEmpty())
+    if (!premiere)
         return r;
-    const Ligne& premiere = lues.first();
-    horloge_ = premiere;
-    marqueurPromotions_ = premiere.texte(u"h_promotions");
+    horloge_ = *premiere;
+    marqueurPromotions_ = premiere->texte(u"h_promotions");
     if (!tauxDefaut_)
-        tauxDefaut_ = decimalOuNull(premiere.valeur(u"x_tva_defaut")).value_or(18);
+        tauxDefaut_ = decimalOuNull(premiere->valeur(u"x_tva_defaut")).value_or(18);
     if (!gestionMagasin_)
-        gestionMagasin_ = premiere.estNul(u"x_gestion") || premiere.texte(u"x_gestion") == u"1";
-    for (const QJsonValue& v : QJsonDocument::fromJson(premiere.texte(u"h_applications").toUtf8()).array()) {
+        gestionMagasin_ = premiere->estNul(u"x_gestion") || premiere->texte(u"x_gestion") == u"1";
+    for (const QJsonValue& v : QJsonDocument::fromJson(premiere->texte(u"h_applications").toUtf8()).array()) {
         const QJsonArray a = v.toArray();
         applicationsLues_.append({lireEntier(texteJson(a.at(0))), lireEntier(texteJson(a.at(1))), entierOuNull(texteJson(a.at(2))),
                                   lireDecimal(texteJson(a.at(3))), texteJson(a.at(4)), texteJson(a.at(5)).value_or(QString())});
