@@ -381,13 +381,15 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
                                                    qint64 userId, const OptionsAjoutResto& options)
 {
     // In one read, with the waiter's named lock that serialises his additions before his current order is read: his
-    // session and its lock, the product, the store's stock switch, the first store, the sale context and the
-    // product's price settings in it (none of which the lock guards).
+    // session and its lock, the product, the store's stock switch, the first store, the open day, the sale context,
+    // the product's price settings in it and its complement groups (none of which the lock guards).
     const Ligne lu =
         cx.executer(QStringLiteral("SELECT %1 AS r_verrou, p.*, s.id AS r_session, s.statut_verrouillage AS r_verrouillage, "
                                    "(SELECT verrouillage_actif FROM users WHERE id = :u) AS r_compte, (SELECT gestionStock FROM "
                                    "magasins ORDER BY statut = 'ac' DESC, id LIMIT 1) AS r_gestion, (SELECT id FROM magasins "
-                                   "ORDER BY id LIMIT 1) AS r_magasin, ctx.id AS r_contexte, %2 FROM (SELECT 1) x LEFT JOIN "
+                                   "ORDER BY id LIMIT 1) AS r_magasin, (SELECT id FROM journees WHERE statut = 'Ouvert' ORDER BY "
+                                   "id LIMIT 1) AS r_journee, (SELECT COUNT(*) FROM groupes_complements WHERE produit_id = p.id "
+                                   "AND actif = 1) AS r_groupes, ctx.id AS r_contexte, %2 FROM (SELECT 1) x LEFT JOIN "
                                    "produits p ON p.id = :i LEFT JOIN contextes_vente ctx ON ctx.code = :ctx LEFT JOIN "
                                    "sessionventes s ON s.vendeur = :vd AND s.type_caisse = 'resto' AND s.statut = 'Ouvert' AND "
                                    "s.statutMontantTrouveCaisse = 'confirmer' ORDER BY s.id LIMIT 1")
@@ -548,12 +550,15 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
         if (!verrouEcrit)
             cx.executer(QStringLiteral("UPDATE ventes SET verrouille_par = :u, verrouille_le = NOW() WHERE id = :v"),
                         {{"u", userId}, {"v", venteId}});
-        // The complements are checked first, so that the line is written with them in its total.
-        const QList<ComplementChoisi> choisis = validerChoixComplements(cx, produitId, options.complementIds);
+        // The complements are checked first, so that the line is written with them in its total; a product without
+        // complement groups has none to choose.
+        const QList<ComplementChoisi> choisis = options.complementIds.isEmpty() && lireEntier(lu.texte(u"r_groupes")) == 0
+                                                    ? QList<ComplementChoisi>()
+                                                    : validerChoixComplements(cx, produitId, options.complementIds);
         double supplements = 0;
         for (const ComplementChoisi& c : choisis)
             supplements += c.prixSupplement;
-        const auto journee = premierId(cx, QStringLiteral("SELECT id FROM journees WHERE statut = 'Ouvert' ORDER BY id LIMIT 1"));
+        const auto journee = entierOuNull(lu.valeur(u"r_journee"));
         ligneId = cx.executer(QStringLiteral("INSERT INTO caisse_resto_temps (numvente, vente_id, produit_id, user_id, "
                                              "quantiteVendue, prixUnitaire, totalGeneral, statut, categorie_id, type_produit, "
                                              "session_id, journee_id, marge, created_at, updated_at) VALUES (:n, :v, :p, :u, "
