@@ -209,7 +209,8 @@ QList<LignePromo> MoteurPromotions::chargerLignes(qint64 venteId)
         table_ == QLatin1String("ventedetailtemps")
             ? QStringLiteral("(SELECT COALESCE(SUM(c.prix_fige * c.quantite), 0) FROM ventedetailtemp_complements c "
                              "WHERE c.ventedetailtemp_id = t.id)")
-            : QStringLiteral("0");
+            : QStringLiteral("(SELECT COALESCE(SUM(c.prix_fige * c.quantite), 0) FROM caisse_resto_temp_complements c "
+                             "WHERE c.caisse_resto_temps_id = t.id)");
     QList<LignePromo> r;
     // Each row also brings the pass's clock, the sale's customer and whether the sale has application rows.
     const Lignes lues = executer(QStringLiteral("SELECT t.*, %1 AS supplement_complements, %3, EXISTS (SELECT 1 FROM "
