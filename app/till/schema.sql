@@ -451,24 +451,23 @@ BEGIN
   DECLARE comptee_avant BOOLEAN DEFAULT OLD.statut = 'valide' AND OLD.deleted_at IS NULL AND OLD.dateValidation IS NOT NULL;
   DECLARE comptee_apres BOOLEAN DEFAULT NEW.statut = 'valide' AND NEW.deleted_at IS NULL AND NEW.dateValidation IS NOT NULL;
   DECLARE meme_jour BOOLEAN DEFAULT comptee_avant AND comptee_apres AND OLD.id = NEW.id AND DATE(OLD.dateValidation) = DATE(NEW.dateValidation);
-  DECLARE n INT UNSIGNED DEFAULT CRC32(CONCAT(@@hostname, ':', @@port));
   IF NOT (meme_jour AND OLD.totalVente = NEW.totalVente) THEN
     IF comptee_avant THEN
-      INSERT INTO ventes_totaux_jours_noeuds (jour, noeud, tranche, montant, nombre) VALUES (DATE(OLD.dateValidation), n, OLD.id % 16, -OLD.totalVente, -1)
+      INSERT INTO ventes_totaux_jours_noeuds (jour, noeud, tranche, montant, nombre) VALUES (DATE(OLD.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), OLD.id % 16, -OLD.totalVente, -1)
         ON DUPLICATE KEY UPDATE montant = montant + VALUES(montant), nombre = nombre + VALUES(nombre);
     END IF;
     IF comptee_apres THEN
-      INSERT INTO ventes_totaux_jours_noeuds (jour, noeud, tranche, montant, nombre) VALUES (DATE(NEW.dateValidation), n, NEW.id % 16, NEW.totalVente, 1)
+      INSERT INTO ventes_totaux_jours_noeuds (jour, noeud, tranche, montant, nombre) VALUES (DATE(NEW.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), NEW.id % 16, NEW.totalVente, 1)
         ON DUPLICATE KEY UPDATE montant = montant + VALUES(montant), nombre = nombre + VALUES(nombre);
     END IF;
   END IF;
   IF comptee_avant AND NOT meme_jour THEN
     INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes)
-      SELECT DATE(OLD.dateValidation), n, d.produit_id, -SUM(d.quantiteVendue), -COUNT(*) FROM ventedetails d
+      SELECT DATE(OLD.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), d.produit_id, -SUM(d.quantiteVendue), -COUNT(*) FROM ventedetails d
       WHERE d.vente_id = OLD.id AND d.produit_id IS NOT NULL GROUP BY d.produit_id
       ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes);
     DELETE b FROM ventes_produits_jours_noeuds b JOIN ventedetails d ON d.produit_id = b.produit_id
-      WHERE d.vente_id = OLD.id AND b.jour = DATE(OLD.dateValidation) AND b.noeud = n AND b.lignes = 0 AND b.quantite = 0;
+      WHERE d.vente_id = OLD.id AND b.jour = DATE(OLD.dateValidation) AND b.noeud = CRC32(CONCAT(@@hostname, ':', @@port)) AND b.lignes = 0 AND b.quantite = 0;
     UPDATE produits_dernieres_ventes_noeuds x JOIN (SELECT DISTINCT d.produit_id FROM ventedetails d WHERE d.vente_id = OLD.id) l ON l.produit_id = x.produit_id
       SET x.jour = (SELECT MAX(b.jour) FROM ventes_produits_jours_noeuds b WHERE b.produit_id = x.produit_id
         AND (SELECT SUM(c.lignes) FROM ventes_produits_jours_noeuds c WHERE c.produit_id = b.produit_id AND c.jour = b.jour) > 0),
@@ -476,27 +475,26 @@ BEGIN
   END IF;
   IF comptee_apres AND NOT meme_jour THEN
     INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes)
-      SELECT DATE(NEW.dateValidation), n, d.produit_id, SUM(d.quantiteVendue), COUNT(*) FROM ventedetails d
+      SELECT DATE(NEW.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), d.produit_id, SUM(d.quantiteVendue), COUNT(*) FROM ventedetails d
       WHERE d.vente_id = NEW.id AND d.produit_id IS NOT NULL GROUP BY d.produit_id
       ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes);
     INSERT INTO produits_dernieres_ventes_noeuds (produit_id, noeud, jour)
-      SELECT d.produit_id, n, DATE(NEW.dateValidation) FROM ventedetails d WHERE d.vente_id = NEW.id AND d.produit_id IS NOT NULL GROUP BY d.produit_id
+      SELECT d.produit_id, CRC32(CONCAT(@@hostname, ':', @@port)), DATE(NEW.dateValidation) FROM ventedetails d WHERE d.vente_id = NEW.id AND d.produit_id IS NOT NULL GROUP BY d.produit_id
       ON DUPLICATE KEY UPDATE jour = GREATEST(COALESCE(jour, VALUES(jour)), VALUES(jour)), ecritures = (ecritures + 1) % 256;
   END IF;
 END;
 -- Before the row goes, while its lines (which a cascade would remove unseen) are still there.
 CREATE TRIGGER `ventes_cumuls_suppression` BEFORE DELETE ON `ventes` FOR EACH ROW
 BEGIN
-  DECLARE n INT UNSIGNED DEFAULT CRC32(CONCAT(@@hostname, ':', @@port));
   IF OLD.statut = 'valide' AND OLD.deleted_at IS NULL AND OLD.dateValidation IS NOT NULL THEN
-    INSERT INTO ventes_totaux_jours_noeuds (jour, noeud, tranche, montant, nombre) VALUES (DATE(OLD.dateValidation), n, OLD.id % 16, -OLD.totalVente, -1)
+    INSERT INTO ventes_totaux_jours_noeuds (jour, noeud, tranche, montant, nombre) VALUES (DATE(OLD.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), OLD.id % 16, -OLD.totalVente, -1)
       ON DUPLICATE KEY UPDATE montant = montant + VALUES(montant), nombre = nombre + VALUES(nombre);
     INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes)
-      SELECT DATE(OLD.dateValidation), n, d.produit_id, -SUM(d.quantiteVendue), -COUNT(*) FROM ventedetails d
+      SELECT DATE(OLD.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), d.produit_id, -SUM(d.quantiteVendue), -COUNT(*) FROM ventedetails d
       WHERE d.vente_id = OLD.id AND d.produit_id IS NOT NULL GROUP BY d.produit_id
       ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes);
     DELETE b FROM ventes_produits_jours_noeuds b JOIN ventedetails d ON d.produit_id = b.produit_id
-      WHERE d.vente_id = OLD.id AND b.jour = DATE(OLD.dateValidation) AND b.noeud = n AND b.lignes = 0 AND b.quantite = 0;
+      WHERE d.vente_id = OLD.id AND b.jour = DATE(OLD.dateValidation) AND b.noeud = CRC32(CONCAT(@@hostname, ':', @@port)) AND b.lignes = 0 AND b.quantite = 0;
     UPDATE produits_dernieres_ventes_noeuds x JOIN (SELECT DISTINCT d.produit_id FROM ventedetails d WHERE d.vente_id = OLD.id) l ON l.produit_id = x.produit_id
       SET x.jour = (SELECT MAX(b.jour) FROM ventes_produits_jours_noeuds b WHERE b.produit_id = x.produit_id
         AND (SELECT SUM(c.lignes) FROM ventes_produits_jours_noeuds c WHERE c.produit_id = b.produit_id AND c.jour = b.jour) > 0),
@@ -506,14 +504,13 @@ END;
 CREATE TRIGGER `ventedetails_cumuls_ajout` AFTER INSERT ON `ventedetails` FOR EACH ROW
 BEGIN
   DECLARE jour_vente DATE DEFAULT NULL;
-  DECLARE n INT UNSIGNED DEFAULT CRC32(CONCAT(@@hostname, ':', @@port));
   IF NEW.produit_id IS NOT NULL THEN
     SET jour_vente = (SELECT DATE(v.dateValidation) FROM ventes v WHERE v.id = NEW.vente_id AND v.statut = 'valide' AND v.deleted_at IS NULL);
   END IF;
   IF jour_vente IS NOT NULL THEN
-    INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes) VALUES (jour_vente, n, NEW.produit_id, NEW.quantiteVendue, 1)
+    INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes) VALUES (jour_vente, CRC32(CONCAT(@@hostname, ':', @@port)), NEW.produit_id, NEW.quantiteVendue, 1)
       ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes);
-    INSERT INTO produits_dernieres_ventes_noeuds (produit_id, noeud, jour) VALUES (NEW.produit_id, n, jour_vente)
+    INSERT INTO produits_dernieres_ventes_noeuds (produit_id, noeud, jour) VALUES (NEW.produit_id, CRC32(CONCAT(@@hostname, ':', @@port)), jour_vente)
       ON DUPLICATE KEY UPDATE jour = GREATEST(COALESCE(jour, VALUES(jour)), VALUES(jour)), ecritures = (ecritures + 1) % 256;
   END IF;
 END;
@@ -521,7 +518,6 @@ CREATE TRIGGER `ventedetails_cumuls_modification` AFTER UPDATE ON `ventedetails`
 BEGIN
   DECLARE jour_avant DATE DEFAULT NULL;
   DECLARE jour_apres DATE DEFAULT NULL;
-  DECLARE n INT UNSIGNED DEFAULT CRC32(CONCAT(@@hostname, ':', @@port));
   IF NOT (OLD.produit_id <=> NEW.produit_id AND OLD.vente_id <=> NEW.vente_id AND OLD.quantiteVendue = NEW.quantiteVendue) THEN
     IF OLD.produit_id IS NOT NULL THEN
       SET jour_avant = (SELECT DATE(v.dateValidation) FROM ventes v WHERE v.id = OLD.vente_id AND v.statut = 'valide' AND v.deleted_at IS NULL);
@@ -531,12 +527,12 @@ BEGIN
     END IF;
   END IF;
   IF jour_avant IS NOT NULL THEN
-    INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes) VALUES (jour_avant, n, OLD.produit_id, -OLD.quantiteVendue, -1)
+    INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes) VALUES (jour_avant, CRC32(CONCAT(@@hostname, ':', @@port)), OLD.produit_id, -OLD.quantiteVendue, -1)
       ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes);
-    DELETE FROM ventes_produits_jours_noeuds WHERE jour = jour_avant AND noeud = n AND produit_id = OLD.produit_id AND lignes = 0 AND quantite = 0;
+    DELETE FROM ventes_produits_jours_noeuds WHERE jour = jour_avant AND noeud = CRC32(CONCAT(@@hostname, ':', @@port)) AND produit_id = OLD.produit_id AND lignes = 0 AND quantite = 0;
   END IF;
   IF jour_apres IS NOT NULL THEN
-    INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes) VALUES (jour_apres, n, NEW.produit_id, NEW.quantiteVendue, 1)
+    INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes) VALUES (jour_apres, CRC32(CONCAT(@@hostname, ':', @@port)), NEW.produit_id, NEW.quantiteVendue, 1)
       ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes);
   END IF;
   IF jour_avant IS NOT NULL THEN
@@ -546,21 +542,20 @@ BEGIN
       WHERE x.produit_id = OLD.produit_id;
   END IF;
   IF jour_apres IS NOT NULL THEN
-    INSERT INTO produits_dernieres_ventes_noeuds (produit_id, noeud, jour) VALUES (NEW.produit_id, n, jour_apres)
+    INSERT INTO produits_dernieres_ventes_noeuds (produit_id, noeud, jour) VALUES (NEW.produit_id, CRC32(CONCAT(@@hostname, ':', @@port)), jour_apres)
       ON DUPLICATE KEY UPDATE jour = GREATEST(COALESCE(jour, VALUES(jour)), VALUES(jour)), ecritures = (ecritures + 1) % 256;
   END IF;
 END;
 CREATE TRIGGER `ventedetails_cumuls_suppression` AFTER DELETE ON `ventedetails` FOR EACH ROW
 BEGIN
   DECLARE jour_vente DATE DEFAULT NULL;
-  DECLARE n INT UNSIGNED DEFAULT CRC32(CONCAT(@@hostname, ':', @@port));
   IF OLD.produit_id IS NOT NULL THEN
     SET jour_vente = (SELECT DATE(v.dateValidation) FROM ventes v WHERE v.id = OLD.vente_id AND v.statut = 'valide' AND v.deleted_at IS NULL);
   END IF;
   IF jour_vente IS NOT NULL THEN
-    INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes) VALUES (jour_vente, n, OLD.produit_id, -OLD.quantiteVendue, -1)
+    INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes) VALUES (jour_vente, CRC32(CONCAT(@@hostname, ':', @@port)), OLD.produit_id, -OLD.quantiteVendue, -1)
       ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes);
-    DELETE FROM ventes_produits_jours_noeuds WHERE jour = jour_vente AND noeud = n AND produit_id = OLD.produit_id AND lignes = 0 AND quantite = 0;
+    DELETE FROM ventes_produits_jours_noeuds WHERE jour = jour_vente AND noeud = CRC32(CONCAT(@@hostname, ':', @@port)) AND produit_id = OLD.produit_id AND lignes = 0 AND quantite = 0;
     UPDATE produits_dernieres_ventes_noeuds x SET x.jour = (SELECT MAX(b.jour) FROM ventes_produits_jours_noeuds b WHERE b.produit_id = OLD.produit_id
         AND (SELECT SUM(c.lignes) FROM ventes_produits_jours_noeuds c WHERE c.produit_id = b.produit_id AND c.jour = b.jour) > 0),
         x.ecritures = (x.ecritures + 1) % 256
