@@ -20,10 +20,12 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <future>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -132,14 +134,25 @@ private:
         ServiceValidationVenteCaisse validation(b);
         for (int k = 0; !fin_; ++k) {
             try {
-                // Two of the 100,000 products, a different pair each time.
-                for (const int produit : {1 + (k * 7919 + c * 104729) % 100000, 1 + (k * 6007 + c * 15485863 + 17) % 100000})
+                // Two of the active products with stock, a different pair each time.
+                for (int produit : {1 + (k * 7919 + c * 104729) % 100000, 1 + (k * 6007 + c * 15485863 + 17) % 100000}) {
+                    if (produit % 10 == 0)
+                        ++produit;
                     panier.ajouterProduit(std::nullopt, codeBarreGenere(produit), {}, std::nullopt, std::nullopt, std::nullopt, vendeur);
+                }
                 validation.validerVente(std::nullopt, QStringLiteral("30000"), QStringLiteral("Espece"), {}, vendeur);
                 ++validees_;
             } catch (const std::exception& e) {
-                if (refusees_++ < 3)
-                    std::fprintf(stderr, "Caisse %lld : %s\n", static_cast<long long>(vendeur), e.what());
+                ++refusees_;
+                {
+                    // Each kind of refusal once, by its first words.
+                    const QString debut = QString::fromUtf8(e.what()).left(60);
+                    std::lock_guard verrou(mutex_);
+                    if (!vues_.contains(debut)) {
+                        vues_.insert(debut);
+                        std::fprintf(stderr, "Caisse %lld : %s\n", static_cast<long long>(vendeur), e.what());
+                    }
+                }
                 try {
                     if (const VenteOuverte v = panier.chargerVenteOuverte(vendeur); v.id)
                         panier.annulerVente(vendeur, v.id);
@@ -153,6 +166,8 @@ private:
     std::vector<std::thread> fils_;
     std::atomic<bool> fin_{false};
     std::atomic<int> validees_{0}, refusees_{0};
+    std::mutex mutex_;
+    QSet<QString> vues_;
     qint64 rejoueesAvant_ = 0;
 };
 
