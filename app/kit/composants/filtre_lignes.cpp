@@ -245,6 +245,14 @@ QString replierTexte(QStringView texte)
 
 std::optional<double> lireNombreCellule(QStringView texte)
 {
+    // Most cells are words: a character no number holds rules the cell out at once.
+    for (const QChar c : texte) {
+        const char16_t u = c.unicode();
+        const bool possible = (u >= u'0' && u <= u'9') || u == u'+' || u == u'-' || u == u'.' || u == u',' || u == u'e'
+                              || u == u'E' || u == u'%' || u == u'F' || u == u'C' || u == u'A' || c.isSpace();
+        if (!possible)
+            return std::nullopt;
+    }
     // Cells are short: work in a buffer on the stack.
     std::array<char16_t, 64> pile{};
     std::vector<char16_t> tas;
