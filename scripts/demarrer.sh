@@ -36,7 +36,8 @@ if ! cmake --build "$build" -j "$(nproc)" --target corvelle_desktop app corvelle
 fi
 
 echo "Démarrage du serveur MariaDB local ($donnees)…"
-"$racine/scripts/serveur-mariadb.sh" demarrer "$donnees" corvelle
+# The account saved on this workstation has rights on the program's database only.
+"$racine/scripts/serveur-mariadb.sh" demarrer "$donnees" corvelle corvelle_erp
 trap '"$racine/scripts/serveur-mariadb.sh" arreter "$donnees"' EXIT
 port=$(cat "$donnees/port")
 

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Private MariaDB server in a folder of its own, on loopback only.
-#   serveur-mariadb.sh demarrer <dossier> [compte]   start (set up on first use)
-#   serveur-mariadb.sh arreter  <dossier>            stop
+#   serveur-mariadb.sh demarrer <dossier> [compte] [base]   start (set up on first use)
+#   serveur-mariadb.sh arreter  <dossier>                   stop
 # On start, <dossier>/connexion.json (owner only) holds host, port, user and
-# password of an account <compte> (default corvelle) with every right.
+# password of an account <compte> (default corvelle) with every right, or,
+# with <base>, with every right on that database only.
 # When <dossier>/tls/serveur.pem and serveur.key exist, the server also speaks TLS with them.
 set -euo pipefail
 
 action=${1:?action}
 dossier=$(mkdir -p "${2:?dossier}" && cd "$2" && pwd)
 compte=${3:-corvelle}
+base=${4:-}
+[[ -z "$base" || "$base" =~ ^[A-Za-z0-9_]+$ ]] || { echo "Nom de base invalide : $base" >&2; exit 2; }
 socket="$dossier/mysqld.sock"
 moi=$(id -un)
 
@@ -72,8 +75,6 @@ CREATE USER IF NOT EXISTS '$compte'@'127.0.0.1' IDENTIFIED BY '$mdp';
 CREATE USER IF NOT EXISTS '$compte'@'localhost' IDENTIFIED BY '$mdp';
 ALTER USER '$compte'@'127.0.0.1' IDENTIFIED BY '$mdp';
 ALTER USER '$compte'@'localhost' IDENTIFIED BY '$mdp';
-GRANT ALL PRIVILEGES ON *.* TO '$compte'@'127.0.0.1' WITH GRANT OPTION;
-GRANT ALL PRIVILEGES ON *.* TO '$compte'@'localhost' WITH GRANT OPTION;
 SQL
     (umask 077
      printf '{"host":"127.0.0.1","port":%s,"user":"%s","password":"%s","secure":false}\n' \
@@ -82,6 +83,14 @@ SQL
     mv "$dossier/mot_de_passe.tmp" "$dossier/mot_de_passe"
     mv "$dossier/connexion.json.tmp" "$dossier/connexion.json"
   fi
+  # Rights set at every start, so a folder made before keeps up with its caller.
+  local portee="*.*" option=" WITH GRANT OPTION"
+  [ -z "$base" ] || { portee="\`$base\`.*"; option=""; }
+  sql <<SQL
+REVOKE ALL PRIVILEGES, GRANT OPTION FROM '$compte'@'127.0.0.1', '$compte'@'localhost';
+GRANT ALL PRIVILEGES ON $portee TO '$compte'@'127.0.0.1'$option;
+GRANT ALL PRIVILEGES ON $portee TO '$compte'@'localhost'$option;
+SQL
 }
 
 arreter() {
