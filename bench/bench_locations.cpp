@@ -104,13 +104,14 @@ void locationBrute(MYSQL* c, qint64 client, qint64 bien, int rang)
     executerBrut(c, "UPDATE im_biens SET statut = 'occupe', updated_at = NOW() WHERE id = " + b);
     executerBrut(c, "SELECT dernier FROM im_compteurs_locations WHERE jour = '2000-01-01' FOR UPDATE");
     const std::string numero = "BRUT-" + std::to_string(rang);
-    executerBrut(c, "SELECT 1 FROM im_locations WHERE numero_contrat = '" + numero + "'");
-    executerBrut(c, "UPDATE im_compteurs_locations SET dernier = dernier + 1 WHERE jour = '2000-01-01'");
     const std::string id =
         premiereValeur(c, "INSERT INTO im_locations (numero_contrat, client_id, bien_id, date_debut, loyer_mensuel, charges_mensuelles, "
-                          "depot_garantie_montant, jour_echeance, renouvellement_auto, statut, created_at, updated_at) VALUES ('"
+                          "depot_garantie_montant, jour_echeance, renouvellement_auto, statut, created_at, updated_at) SELECT '"
                               + numero + "', " + std::to_string(client) + ", " + b
-                              + ", '2025-01-01', 150000, 10000, 300000, 5, 0, 'actif', NOW(), NOW()) RETURNING *");
+                              + ", '2025-01-01', 150000, 10000, 300000, 5, 0, 'actif', NOW(), NOW() FROM DUAL WHERE NOT EXISTS "
+                                "(SELECT 1 FROM im_locations WHERE numero_contrat = '"
+                              + numero + "') RETURNING *");
+    executerBrut(c, "UPDATE im_compteurs_locations SET dernier = dernier + 1 WHERE jour = '2000-01-01'");
     std::string echeances = "INSERT INTO im_echeances_loyer (location_id, numero_echeance, date_echeance, montant, statut, "
                             "created_at, updated_at) VALUES ";
     for (int k = 1; k <= 13; ++k)

@@ -58,7 +58,7 @@ QList<PaireIdLibelle> ServiceLocations::choixChauffeursDisponibles()
                                                 "statut = 'disponible' ORDER BY nom"));
 }
 
-QString ServiceLocations::genererNumeroLocation(ConnexionTransaction& cx)
+Ligne ServiceLocations::verrouillerCompteurJour(ConnexionTransaction& cx)
 {
     const QString lire = QStringLiteral("SELECT dernier, DATE_FORMAT(jour, '%Y%m%d') AS j FROM im_compteurs_locations WHERE jour = "
                                         "CURDATE() FOR UPDATE");
@@ -68,16 +68,7 @@ QString ServiceLocations::genererNumeroLocation(ConnexionTransaction& cx)
         cx.executer(QStringLiteral("INSERT IGNORE INTO im_compteurs_locations (jour, dernier) VALUES (CURDATE(), 0)"));
         compteur = cx.executer(lire).lignes;
     }
-    const Ligne c = compteur.first();
-    qint64 n = lireEntier(c[u"dernier"]) + 1;
-    QString numero;
-    for (;; ++n) {
-        numero = QStringLiteral("LOC-%1-%2").arg(c[u"j"]).arg(n, 4, 10, QLatin1Char('0'));
-        if (cx.executer(QStringLiteral("SELECT 1 FROM im_locations WHERE numero_contrat = :n"), {{"n", numero}}).lignes.isEmpty())
-            break;
-    }
-    cx.executer(QStringLiteral("UPDATE im_compteurs_locations SET dernier = :n WHERE jour = CURDATE()"), {{"n", n}});
-    return numero;
+    return compteur.first();
 }
 
 bool ServiceLocations::estChauffeurLibre(ConnexionTransaction& cx, qint64 chauffeurId, const QDate& debut,
@@ -206,25 +197,39 @@ QString ServiceLocations::creerLocation(const NouvelleLocation& n)
         // The property is locked since its read: marked before the day's
         // counter is locked, which the other workstations wait for.
         cx.executer(QStringLiteral("UPDATE im_biens SET statut = 'occupe', updated_at = NOW() WHERE id = :i"), {{"i", *n.bienId}});
-        const QString numero = genererNumeroLocation(cx);
-        // The row as stored comes back with the insert, for the contract.
-        const Ligne location =
-            cx.executer(QStringLiteral("INSERT INTO im_locations (numero_contrat, client_id, bien_id, chauffeur_id, date_debut, "
-                                       "date_fin, loyer_mensuel, charges_mensuelles, depot_garantie_montant, jour_echeance, "
-                                       "renouvellement_auto, statut, created_at, updated_at) VALUES (:n, :c, :b, :ch, :d, :f, :l, "
-                                       ":charges, :depot, :j, :r, 'actif', NOW(), NOW()) RETURNING *"),
-                        {{"n", numero},
-                         {"c", *n.clientId},
-                         {"b", *n.bienId},
-                         {"ch", parametre(n.chauffeurId)},
-                         {"d", d},
-                         {"f", fin ? QVariant(formaterDateIso(*fin)) : QVariant()},
-                         {"l", n.loyer},
-                         {"charges", n.charges},
-                         {"depot", n.depot},
-                         {"j", n.jourEcheance},
-                         {"r", n.renouvellementAuto}})
-                .lignes.first();
+        // The next free number of the day ("LOC-AAAAMMJJ-NNNN"): the insert
+        // itself skips a number already taken, and gives back the row as stored.
+        const Ligne compteur = verrouillerCompteurJour(cx);
+        QVariantMap insertion{{"c", *n.clientId},
+                              {"b", *n.bienId},
+                              {"ch", parametre(n.chauffeurId)},
+                              {"d", d},
+                              {"f", fin ? QVariant(formaterDateIso(*fin)) : QVariant()},
+                              {"l", n.loyer},
+                              {"charges", n.charges},
+                              {"depot", n.depot},
+                              {"j", n.jourEcheance},
+                              {"r", n.renouvellementAuto}};
+        qint64 rang = lireEntier(compteur[u"dernier"]) + 1;
+        QString numero;
+        Ligne location;
+        for (;; ++rang) {
+            numero = QStringLiteral("LOC-%1-%2").arg(compteur[u"j"]).arg(rang, 4, 10, QLatin1Char('0'));
+            insertion.insert(QStringLiteral("n"), numero);
+            const Lignes inseree =
+                cx.executer(QStringLiteral("INSERT INTO im_locations (numero_contrat, client_id, bien_id, chauffeur_id, date_debut, "
+                                           "date_fin, loyer_mensuel, charges_mensuelles, depot_garantie_montant, jour_echeance, "
+                                           "renouvellement_auto, statut, created_at, updated_at) SELECT :n, :c, :b, :ch, :d, :f, :l, "
+                                           ":charges, :depot, :j, :r, 'actif', NOW(), NOW() FROM DUAL WHERE NOT EXISTS (SELECT 1 "
+                                           "FROM im_locations WHERE numero_contrat = :n) RETURNING *"),
+                            insertion)
+                    .lignes;
+            if (!inseree.isEmpty()) {
+                location = inseree.first();
+                break;
+            }
+        }
+        cx.executer(QStringLiteral("UPDATE im_compteurs_locations SET dernier = :n WHERE jour = CURDATE()"), {{"n", rang}});
         const qint64 id = lireEntier(location[u"id"]);
         const QList<QDate> echeances = datesEcheances(*debut, fin, static_cast<int>(n.jourEcheance));
         if (!echeances.isEmpty()) {

@@ -60,10 +60,9 @@ public:
     QList<PaireIdLibelle> choixChauffeursDisponibles();
     // Needs immobilier.locations.manage; returns the lease number.
     QString creerLocation(const NouvelleLocation& n);
-    // The next number of the day ("LOC-AAAAMMJJ-NNNN", the database's date),
-    // drawn from the day's counter row, which stays locked until the caller's
-    // transaction ends.
-    static QString genererNumeroLocation(ConnexionTransaction& cx);
+    // The day's counter row ("dernier", and "j": the database's date as
+    // AAAAMMJJ), locked until the caller's transaction ends.
+    static Ligne verrouillerCompteurJour(ConnexionTransaction& cx);
     static bool estChauffeurLibre(ConnexionTransaction& cx, qint64 chauffeurId, const QDate& debut,
                                   const std::optional<QDate>& fin);
     static QString redigerContrat(const Ligne& location, const QString& nomClient, const Ligne& bien);
