@@ -416,7 +416,7 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
 
     double prix = lireDecimal(produit.texte(u"prixdeventettc"));
     if (compose) {
-        // Locks the components' stock before the order, as ever.
+        // The components' stock is locked before the order.
         const DisponibiliteComposition d = verifierDisponibiliteComposition(cx, produit, stockMagasin, quantite);
         if (!d.disponible)
             throw ErreurMetier(d.message);
@@ -439,9 +439,9 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
                                    "COALESCE(SUM(c.prix_fige * c.quantite), 0) FROM caisse_resto_temp_complements c WHERE "
                                    "c.caisse_resto_temps_id = t.id)) FROM caisse_resto_temps t WHERE t.produit_id = :p AND "
                                    "t.user_id = :u AND t.vente_id = v.id AND t.statut = 'encours' AND t.envoye_cuisine_at IS "
-                                   "NULL LIMIT 1) AS r_ligne FROM ventes v WHERE v.encours_cle = :k AND v.user_id = :u AND v.type_caisse = "
-                                   "'resto' AND v.statut = 'encours' AND v.deleted_at IS NULL AND (v.session_id = :s OR %1) "
-                                   "FOR UPDATE")
+                                   "NULL LIMIT 1) AS r_ligne FROM ventes v WHERE v.encours_cle = :k AND v.user_id = :u AND "
+                                   "v.type_caisse = 'resto' AND v.statut = 'encours' AND v.deleted_at IS NULL AND (v.session_id = "
+                                   ":s OR %1) FOR UPDATE")
                         .arg(vide),
                     {{"k", QStringLiteral("%1_resto").arg(userId)}, {"u", userId}, {"s", session}, {"p", produitId}})
             .lignes;
@@ -529,7 +529,9 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
         refuserSiVerrouilleeParAutre(cx, *courante, userId);
 
     const double achat = lireDecimal(produit.texte(u"prixachatttc"));
-    const QStringList existante = courante && !courante->estNul(u"r_ligne") ? courante->texte(u"r_ligne").split(u'|') : QStringList();
+    // Its unsent line of the product: id, quantity and complements' supplement.
+    const QStringList existante =
+        courante && !courante->estNul(u"r_ligne") ? courante->texte(u"r_ligne").split(u'|') : QStringList();
     qint64 ligneId = 0;
     if (existante.size() == 3) {
         ligneId = lireEntier(existante[0]);
@@ -584,7 +586,7 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
                         p);
         }
     }
-    // A new line was written without a resolution, as enregistrerResolution clears it.
+    // A new line is inserted with no resolution, which is what enregistrerResolution writes without one.
     if (resolution)
         enregistrerResolution(cx, ligneId, resolution);
     // The pass writes the totals, also when it is undone.
