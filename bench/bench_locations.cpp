@@ -71,22 +71,6 @@ void executerBrut(MYSQL* c, const std::string& sql)
         mysql_free_result(r);
 }
 
-// The first column of the first row the statement returns.
-std::string premiereValeur(MYSQL* c, const std::string& sql)
-{
-    if (mysql_query(c, sql.c_str()) != 0) {
-        std::fprintf(stderr, "%s\n", mysql_error(c));
-        std::exit(1);
-    }
-    std::string v;
-    if (MYSQL_RES* r = mysql_store_result(c)) {
-        if (MYSQL_ROW l = mysql_fetch_row(r); l && l[0])
-            v = l[0];
-        mysql_free_result(r);
-    }
-    return v;
-}
-
 // The creation's statements with fixed values, on one raw connection.
 void locationBrute(MYSQL* c, qint64 client, qint64 bien, int rang)
 {
@@ -104,14 +88,15 @@ void locationBrute(MYSQL* c, qint64 client, qint64 bien, int rang)
     executerBrut(c, "UPDATE im_biens SET statut = 'occupe', updated_at = NOW() WHERE id = " + b);
     executerBrut(c, "SELECT dernier FROM im_compteurs_locations WHERE jour = '2000-01-01' FOR UPDATE");
     const std::string numero = "BRUT-" + std::to_string(rang);
-    const std::string id =
-        premiereValeur(c, "INSERT INTO im_locations (numero_contrat, client_id, bien_id, date_debut, loyer_mensuel, charges_mensuelles, "
+    executerBrut(c, "INSERT INTO im_locations (numero_contrat, client_id, bien_id, date_debut, loyer_mensuel, charges_mensuelles, "
                           "depot_garantie_montant, jour_echeance, renouvellement_auto, statut, created_at, updated_at) SELECT '"
                               + numero + "', " + std::to_string(client) + ", " + b
                               + ", '2025-01-01', 150000, 10000, 300000, 5, 0, 'actif', NOW(), NOW() FROM DUAL WHERE NOT EXISTS "
                                 "(SELECT 1 FROM im_locations WHERE numero_contrat = '"
-                              + numero + "') RETURNING *");
+                              + numero + "')");
+    const std::string id = std::to_string(mysql_insert_id(c));
     executerBrut(c, "UPDATE im_compteurs_locations SET dernier = dernier + 1 WHERE jour = '2000-01-01'");
+    executerBrut(c, "SELECT * FROM im_locations WHERE id = " + id);
     std::string echeances = "INSERT INTO im_echeances_loyer (location_id, numero_echeance, date_echeance, montant, statut, "
                             "created_at, updated_at) VALUES ";
     for (int k = 1; k <= 13; ++k)

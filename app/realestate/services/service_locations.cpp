@@ -198,7 +198,7 @@ QString ServiceLocations::creerLocation(const NouvelleLocation& n)
         // counter is locked, which the other workstations wait for.
         cx.executer(QStringLiteral("UPDATE im_biens SET statut = 'occupe', updated_at = NOW() WHERE id = :i"), {{"i", *n.bienId}});
         // The next free number of the day ("LOC-AAAAMMJJ-NNNN"): the insert
-        // itself skips a number already taken, and gives back the row as stored.
+        // itself skips a number already taken.
         const Ligne compteur = verrouillerCompteurJour(cx);
         QVariantMap insertion{{"c", *n.clientId},
                               {"b", *n.bienId},
@@ -212,25 +212,25 @@ QString ServiceLocations::creerLocation(const NouvelleLocation& n)
                               {"r", n.renouvellementAuto}};
         qint64 rang = lireEntier(compteur[u"dernier"]) + 1;
         QString numero;
-        Ligne location;
+        qint64 id = 0;
         for (;; ++rang) {
             numero = QStringLiteral("LOC-%1-%2").arg(compteur[u"j"]).arg(rang, 4, 10, QLatin1Char('0'));
             insertion.insert(QStringLiteral("n"), numero);
-            const Lignes inseree =
+            const ResultatRequete inseree =
                 cx.executer(QStringLiteral("INSERT INTO im_locations (numero_contrat, client_id, bien_id, chauffeur_id, date_debut, "
                                            "date_fin, loyer_mensuel, charges_mensuelles, depot_garantie_montant, jour_echeance, "
                                            "renouvellement_auto, statut, created_at, updated_at) SELECT :n, :c, :b, :ch, :d, :f, :l, "
                                            ":charges, :depot, :j, :r, 'actif', NOW(), NOW() FROM DUAL WHERE NOT EXISTS (SELECT 1 "
-                                           "FROM im_locations WHERE numero_contrat = :n) RETURNING *"),
-                            insertion)
-                    .lignes;
-            if (!inseree.isEmpty()) {
-                location = inseree.first();
+                                           "FROM im_locations WHERE numero_contrat = :n)"),
+                            insertion);
+            if (inseree.lignesAffectees > 0) {
+                id = inseree.dernierIdInsere;
                 break;
             }
         }
         cx.executer(QStringLiteral("UPDATE im_compteurs_locations SET dernier = :n WHERE jour = CURDATE()"), {{"n", rang}});
-        const qint64 id = lireEntier(location[u"id"]);
+        // The row as stored, for the contract (MySQL has no INSERT … RETURNING).
+        const Ligne location = cx.executer(QStringLiteral("SELECT * FROM im_locations WHERE id = :i"), {{"i", id}}).lignes.first();
         const QList<QDate> echeances = datesEcheances(*debut, fin, static_cast<int>(n.jourEcheance));
         if (!echeances.isEmpty()) {
             QStringList valeurs;
