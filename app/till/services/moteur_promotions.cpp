@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QSet>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -53,6 +54,19 @@ std::optional<QString> texteJson(const QJsonValue& v)
     if (v.isBool())
         return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
     return QString::number(v.toDouble(), 'g', 17);
+}
+
+// The arrays of a JSON_ARRAYAGG in the order of their id at `rangId`: MySQL
+// has no ORDER BY inside JSON_ARRAYAGG.
+QList<QJsonArray> tableauxParId(const QString& texte, qsizetype rangId)
+{
+    QList<QJsonArray> r;
+    for (const QJsonValue& v : QJsonDocument::fromJson(texte.toUtf8()).array())
+        r << v.toArray();
+    std::stable_sort(r.begin(), r.end(), [rangId](const QJsonArray& a, const QJsonArray& b) {
+        return a.at(rangId).toDouble() < b.at(rangId).toDouble();
+    });
+    return r;
 }
 
 // Details written as JSON with their keys in a fixed order.
@@ -246,7 +260,7 @@ QList<LignePromo> MoteurPromotions::chargerLignes(qint64 venteId)
         QStringLiteral("MONTH(NOW()) AS h_m"), QStringLiteral("DATE_FORMAT(NOW(), '%H:%i:%s') AS h_t"),
         QStringLiteral("v.client_id AS h_c"), QStringLiteral("cl.categorie_tarifaire_client_id AS h_cat"),
         QStringLiteral("(SELECT JSON_ARRAYAGG(JSON_ARRAY(a.id, a.promotion_id, a.user_id, a.montant_reduction, "
-                       "a.code_promo_utilise, MD5(a.details)) ORDER BY a.id) FROM promotion_applications a WHERE a.vente_id = :v) "
+                       "a.code_promo_utilise, MD5(a.details))) FROM promotion_applications a WHERE a.vente_id = :v) "
                        "AS h_applications"),
         marqueurPromotions + QStringLiteral(" AS h_promotions"),
         QStringLiteral("(SELECT valeur FROM configurations_comptables WHERE cle = 'tva_taux_defaut' LIMIT 1) AS x_tva_defaut"),
@@ -294,8 +308,7 @@ QList<LignePromo> MoteurPromotions::chargerLignes(qint64 venteId)
         tauxDefaut_ = decimalOuNull(premiere->valeur(u"x_tva_defaut")).value_or(18);
     if (!gestionMagasin_)
         gestionMagasin_ = premiere->estNul(u"x_gestion") || premiere->texte(u"x_gestion") == u"1";
-    for (const QJsonValue& v : QJsonDocument::fromJson(premiere->texte(u"h_applications").toUtf8()).array()) {
-        const QJsonArray a = v.toArray();
+    for (const QJsonArray& a : tableauxParId(premiere->texte(u"h_applications"), 0)) {
         applicationsLues_.append({lireEntier(texteJson(a.at(0))), lireEntier(texteJson(a.at(1))), entierOuNull(texteJson(a.at(2))),
                                   lireDecimal(texteJson(a.at(3))), texteJson(a.at(4)), texteJson(a.at(5)).value_or(QString())});
     }
@@ -307,9 +320,9 @@ QList<Promotion> MoteurPromotions::chargerPromotionsActives(QString* marqueur)
     // Each promotion with its products and conditions, and the tables' marker, in one read.
     QList<Promotion> r;
     const Lignes lues = executer(QStringLiteral("SELECT p.*, (SELECT JSON_ARRAYAGG(JSON_ARRAY(pp.produit_id, pp.quantite_requise, "
-                                                "pp.prix_special, pp.type_produit) ORDER BY pp.id) FROM promotion_produits pp "
+                                                "pp.prix_special, pp.type_produit, pp.id)) FROM promotion_produits pp "
                                                 "WHERE pp.promotion_id = p.id) AS x_produits, (SELECT JSON_ARRAYAGG(JSON_ARRAY("
-                                                "c.condition_type, c.condition_value, c.produit_id, c.quantite) ORDER BY c.id) FROM "
+                                                "c.condition_type, c.condition_value, c.produit_id, c.quantite, c.id)) FROM "
                                                 "promotion_conditions c WHERE c.promotion_id = p.id) AS x_conditions, m.marqueur AS "
                                                 "x_marqueur FROM (SELECT ")
                                  + marqueurPromotions + QStringLiteral(" AS marqueur) m LEFT JOIN promotions p ON ")
@@ -320,8 +333,7 @@ QList<Promotion> MoteurPromotions::chargerPromotionsActives(QString* marqueur)
         if (l.estNul(u"id"))
             continue;
         Promotion p{l, {}, {}};
-        for (const QJsonValue& v : QJsonDocument::fromJson(l.texte(u"x_produits").toUtf8()).array()) {
-            const QJsonArray a = v.toArray();
+        for (const QJsonArray& a : tableauxParId(l.texte(u"x_produits"), 4)) {
             Entree e;
             e.produitId = lireEntier(texteJson(a.at(0)).value_or(QString()));
             e.quantiteRequise = entierOuNull(texteJson(a.at(1))).value_or(1);
@@ -330,8 +342,7 @@ QList<Promotion> MoteurPromotions::chargerPromotionsActives(QString* marqueur)
             e.role = texteJson(a.at(3)).value_or(QStringLiteral("principal"));
             p.produits << e;
         }
-        for (const QJsonValue& v : QJsonDocument::fromJson(l.texte(u"x_conditions").toUtf8()).array()) {
-            const QJsonArray a = v.toArray();
+        for (const QJsonArray& a : tableauxParId(l.texte(u"x_conditions"), 4)) {
             p.conditions << Condition{texteJson(a.at(0)).value_or(QString()), texteJson(a.at(1)).value_or(QString()),
                                       texteJson(a.at(2)), texteJson(a.at(3)).value_or(QString())};
         }
