@@ -377,19 +377,9 @@ ResultatValidation ServiceValidationVenteCaisse::validerVente(std::optional<qint
     }
 }
 
-QList<QString> ServiceValidationVenteCaisse::verifierStockAvantValidation(ConnexionTransaction& cx,
-                                                                          const ContexteValidation& c, bool* gestionMagasin,
-                                                                          std::optional<bool> gestionLue)
+QList<QString> ServiceValidationVenteCaisse::verifierStockAvantValidation(ConnexionTransaction& cx, const Lignes& l,
+                                                                          bool magasin)
 {
-    const Lignes l = cx.executer(QStringLiteral("SELECT d.quantiteVendue, d.coefficient_conversion_applique AS coef_ligne, p.* "
-                                                "FROM `%1` d JOIN produits p ON p.id = d.produit_id WHERE d.vente_id = :v "
-                                                "AND d.statut = 'encours' AND d.promotion_reduction = 0 AND d.produit_id IS NOT NULL")
-                                     .arg(c.tableLignes),
-                                 {{"v", c.venteId}})
-                         .lignes;
-    const bool magasin = gestionLue ? *gestionLue : lireGestionStockMagasin(cx);
-    if (gestionMagasin)
-        *gestionMagasin = magasin;
     QList<QString> messages;
     for (const Ligne& r : l) {
         if (!gestionStockEffective(r, magasin))
@@ -420,23 +410,31 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                                                                             const ContexteValidation& c0)
 {
     ContexteValidation c = c0;
-    // In one read: the codes and settings of the sale, the store's stock switch and the session's lock.
-    const Lignes codes = cx.executer(QStringLiteral("SELECT (SELECT code FROM societes LIMIT 1) AS s, "
-                                                    "(SELECT codeMagasin FROM magasins LIMIT 1) AS m, "
-                                                    "(SELECT id FROM journees WHERE statut = 'Ouvert' LIMIT 1) AS j, "
-                                                    "COALESCE((SELECT id FROM magasins WHERE statut = 'ac' ORDER BY id LIMIT 1), "
-                                                    "(SELECT id FROM magasins ORDER BY id LIMIT 1)) AS mag, "
-                                                    "(SELECT valeur FROM configurations_comptables WHERE cle = 'tva_taux_defaut' "
-                                                    "LIMIT 1) AS taux, (SELECT gestionStock FROM magasins ORDER BY statut = 'ac' "
-                                                    "DESC, id LIMIT 1) AS gestion, (SELECT actif FROM parametres_fidelite ORDER BY "
-                                                    "id LIMIT 1) AS fidelite, DATE_FORMAT(NOW(), '%d%m%Y') AS d, %1")
-                                         .arg(colonnesSessionVerrouillee()),
-                                     {{"vs_u", c.userId}})
-                             .lignes;
+    // In one read: the codes and settings of the sale, the store's stock switch and the session's lock, each product
+    // line with its product beside them (none: one row of codes alone).
+    const Lignes lu = cx.executer(QStringLiteral("SELECT c.*, d.quantiteVendue, d.coefficient_conversion_applique AS coef_ligne, p.* "
+                                                 "FROM (SELECT (SELECT code FROM societes LIMIT 1) AS s, "
+                                                 "(SELECT codeMagasin FROM magasins LIMIT 1) AS m, "
+                                                 "(SELECT id FROM journees WHERE statut = 'Ouvert' LIMIT 1) AS j, "
+                                                 "COALESCE((SELECT id FROM magasins WHERE statut = 'ac' ORDER BY id LIMIT 1), "
+                                                 "(SELECT id FROM magasins ORDER BY id LIMIT 1)) AS mag, "
+                                                 "(SELECT valeur FROM configurations_comptables WHERE cle = 'tva_taux_defaut' "
+                                                 "LIMIT 1) AS taux, (SELECT gestionStock FROM magasins ORDER BY statut = 'ac' "
+                                                 "DESC, id LIMIT 1) AS gestion, (SELECT actif FROM parametres_fidelite ORDER BY "
+                                                 "id LIMIT 1) AS fidelite, DATE_FORMAT(NOW(), '%d%m%Y') AS d, %1) c LEFT JOIN "
+                                                 "(`%2` d JOIN produits p ON p.id = d.produit_id) ON d.vente_id = :v AND d.statut = "
+                                                 "'encours' AND d.promotion_reduction = 0 AND d.produit_id IS NOT NULL")
+                                      .arg(colonnesSessionVerrouillee(), c.tableLignes),
+                                  {{"vs_u", c.userId}, {"v", c.venteId}})
+                          .lignes;
+    const Lignes codes{lu.first()};
+    Lignes produitsVendus;
+    for (const Ligne& l : lu)
+        if (!l.estNul(u"id"))
+            produitsVendus << l;
     // First the stock as the cart sees it, before any lock.
-    bool magasin = true;
-    const std::optional<bool> gestion = codes.first().estNul(u"gestion") || codes.first().texte(u"gestion") == u"1";
-    if (const QList<QString> manques = verifierStockAvantValidation(cx, c, &magasin, gestion); !manques.isEmpty())
+    const bool magasin = codes.first().estNul(u"gestion") || codes.first().texte(u"gestion") == u"1";
+    if (const QList<QString> manques = verifierStockAvantValidation(cx, produitsVendus, magasin); !manques.isEmpty())
         throw ErreurMetier(QStringLiteral("Impossible de valider la vente :\n") + manques.join(u'\n'));
     refuserSiSessionVerrouillee(codes.first());
     const QString codeSociete = codes.first().estNul(u"s") ? QStringLiteral("DEFAULT") : codes.first().texte(u"s");
