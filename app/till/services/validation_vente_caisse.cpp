@@ -297,21 +297,21 @@ ResultatValidation ServiceValidationVenteCaisse::validerVente(std::optional<qint
     if (c.montantTexte.isEmpty())
         c.montantTexte = QStringLiteral("0");
 
-    ServiceValidationVente compta(base_);
-    const auto devise = compta.lireDeviseActive();
+    // The posting currency, the open sale with whether it holds engine-priced lines and the first complement switched
+    // off since, in one read.
+    const Lignes v = base_.requete(
+        QStringLiteral("SELECT dv.t AS dv_t, dv.id AS dv_id, dv.tauxConversion AS dv_taux, v.id, v.totalVente, EXISTS (SELECT 1 "
+                       "FROM `%1` d WHERE d.vente_id = v.id AND d.statut = 'encours' AND d.hash_resolution IS NOT NULL) AS "
+                       "a_pricer, (SELECT x.libelle_fige FROM `%2` x JOIN complements c ON c.id = x.complement_id JOIN `%1` d ON "
+                       "d.id = x.`%3` WHERE d.vente_id = v.id AND d.statut = 'encours' AND c.actif = 0 LIMIT 1) AS desactive FROM "
+                       "(%4) dv LEFT JOIN ventes v ON v.user_id = :u AND v.type_caisse = :t AND v.statut = 'encours' AND "
+                       "v.deleted_at IS NULL LIMIT 1")
+            .arg(c.tableLignes, c.tableComplements, c.colonneLien, ServiceValidationVente::requeteDeviseActive()),
+        {{"u", userId}, {"t", c.typeCaisse}});
+    const auto devise = ServiceValidationVente::deviseDepuis(v.first(), u"dv_t", u"dv_id", u"dv_taux");
     c.deviseId = devise ? std::optional(devise->id) : std::nullopt;
     c.symbole = devise ? devise->symbole : QStringLiteral("FCFA");
-
-    // The open sale with whether it holds engine-priced lines and the first complement switched off since, in one read.
-    const Lignes v = base_.requete(
-        QStringLiteral("SELECT v.id, v.totalVente, EXISTS (SELECT 1 FROM `%1` d WHERE d.vente_id = v.id AND d.statut = 'encours' "
-                       "AND d.hash_resolution IS NOT NULL) AS a_pricer, (SELECT x.libelle_fige FROM `%2` x JOIN complements c ON "
-                       "c.id = x.complement_id JOIN `%1` d ON d.id = x.`%3` WHERE d.vente_id = v.id AND d.statut = 'encours' AND "
-                       "c.actif = 0 LIMIT 1) AS desactive FROM ventes v WHERE v.user_id = :u AND v.type_caisse = :t AND v.statut = "
-                       "'encours' AND v.deleted_at IS NULL LIMIT 1")
-            .arg(c.tableLignes, c.tableComplements, c.colonneLien),
-        {{"u", userId}, {"t", c.typeCaisse}});
-    if (v.isEmpty())
+    if (v.first().estNul(u"id"))
         throw ErreurMetier(QStringLiteral("Aucune vente en cours trouvée !"));
     c.venteId = lireEntier(v.first().texte(u"id"));
     fixerRemise(c, decimal(v.first().texte(u"totalVente")), options.remise);
