@@ -344,7 +344,16 @@ ResultatValidation ServiceValidationVenteCaisse::validerVente(std::optional<qint
             // The first store and each line's product (price, category) came with the lines.
             const std::optional<qint64> magasin =
                 pricees.first().estNul(u"x_magasin") ? std::nullopt : std::optional(lireEntier(pricees.first().texte(u"x_magasin")));
-            const MoteurPrix moteur(requeteViaBaseDonnees(base_));
+            MoteurPrix moteur(requeteViaBaseDonnees(base_));
+            // Every line's units and rules in two reads.
+            QList<qint64> produits;
+            QList<qint64> unites;
+            for (const Ligne& l : pricees) {
+                produits << lireEntier(l.texte(u"produit_id"));
+                if (const auto u = idOuNul(l, u"unite_vente_id"))
+                    unites << *u;
+            }
+            moteur.precharger(produits, unites, 1);
             QList<PrixModifie> changes;
             for (const Ligne& l : pricees) {
                 const ResolutionPrix r =
