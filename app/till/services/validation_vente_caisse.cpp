@@ -471,19 +471,22 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
 
     const double tauxDefaut = tauxTvaDefaut(codes.first());
     double htComplements = 0;
-    const Lignes lignes = cx.executer(QStringLiteral("SELECT d.*, p.tva AS tva_produit FROM `%1` d LEFT JOIN produits p "
-                                                     "ON p.id = d.produit_id WHERE d.vente_id = :v AND d.statut = 'encours' "
-                                                     "ORDER BY d.id")
-                                          .arg(c.tableLignes),
+    // With whether any line of the sale has complements, which are then read.
+    const Lignes lignes = cx.executer(QStringLiteral("SELECT d.*, p.tva AS tva_produit, EXISTS (SELECT 1 FROM `%2` x WHERE x.`%3` IN "
+                                                     "(SELECT id FROM `%1` WHERE vente_id = :v)) AS x_complements FROM `%1` d "
+                                                     "LEFT JOIN produits p ON p.id = d.produit_id WHERE d.vente_id = :v AND d.statut "
+                                                     "= 'encours' ORDER BY d.id")
+                                          .arg(c.tableLignes, c.tableComplements, c.colonneLien),
                                       {{"v", c.venteId}})
                               .lignes;
     QHash<QString, Lignes> complementsParLigne;
-    for (const Ligne& x : cx.executer(QStringLiteral("SELECT * FROM `%1` WHERE `%2` IN (SELECT id FROM `%3` WHERE vente_id = :v) "
-                                                     "ORDER BY id")
-                                          .arg(c.tableComplements, c.colonneLien, c.tableLignes),
-                                      {{"v", c.venteId}})
-                              .lignes)
-        complementsParLigne[x.texte(c.colonneLien)] << x;
+    if (lignes.isEmpty() || lignes.first().texte(u"x_complements") == QLatin1String("1"))
+        for (const Ligne& x : cx.executer(QStringLiteral("SELECT * FROM `%1` WHERE `%2` IN (SELECT id FROM `%3` WHERE vente_id = :v) "
+                                                         "ORDER BY id")
+                                              .arg(c.tableComplements, c.colonneLien, c.tableLignes),
+                                          {{"v", c.venteId}})
+                                  .lignes)
+            complementsParLigne[x.texte(c.colonneLien)] << x;
     const qint64 premierNumero =
         lignes.isEmpty() ? 0 : reserverNumerosDocument(cx, codeMagasin, QStringLiteral("VTD"), QStringLiteral("ventedetails"), lignes.size());
     static const char* const colonnesTexte[] = {"produit_id", "categorie_id", "session_id", "journee_id", "magasin_id", "marge",
