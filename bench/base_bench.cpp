@@ -329,7 +329,7 @@ struct RelaisLent::Etat {
                 file.pop_front();
                 l.unlock();
                 // A sleep wakes late on a busy machine: the end of the wait spins, without giving the core away.
-                std::this_thread::sleep_until(p.depart - std::chrono::microseconds(100));
+                std::this_thread::sleep_until(p.depart - std::chrono::microseconds(300));
                 while (std::chrono::steady_clock::now() < p.depart) {
                 }
                 for (std::size_t envoye = 0; envoye < p.octets.size();) {
