@@ -3,17 +3,31 @@
 // and credit sales, open and closed sessions, batches, an inventory, objectives
 // and budgets. Targets: the home dashboard's three loads started together, as
 // the screen starts them, to the last result, <= 300 ms; the decision
-// dashboard <= 500 ms.
+// dashboard <= 500 ms. With CORVELLE_BENCH_CAISSES=n, n tills sell two-line
+// cash sales all along, spread over the nodes of CORVELLE_TEST_NOEUDS (the
+// nodes' account files, separated by ':') when it is set.
 #include "base_bench.h"
+#include "core/donnees/outils_service.h"
 #include "core/session/etat_session.h"
 #include "dashboards/services/service_recommandations.h"
 #include "dashboards/services/service_tableau_bord.h"
 #include "dashboards/services/service_tableau_decisionnel.h"
 #include "generateur_caisse.h"
+#include "till/services/service_panier_caisse.h"
+#include "till/services/validation_vente_caisse.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <atomic>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <future>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -59,6 +73,104 @@ struct Fixture {
         return f;
     }
 };
+
+// Tills selling while the dashboards load: sellers 201 and on, each with
+// its open session of the day's open till day.
+class CaissesEnVente {
+public:
+    CaissesEnVente(const ParametresConnexion& p, int caisses)
+    {
+        if (caisses <= 0)
+            return;
+        BaseDonnees& base = Fixture::instance().base;
+        base.executer(QStringLiteral("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture, created_at) VALUES "
+                                     "('Exercice', MAKEDATE(YEAR(CURDATE()), 1), LAST_DAY(MAKEDATE(YEAR(CURDATE()), 360)), 0, NOW())"));
+        base.executer(QStringLiteral("INSERT INTO journees (numero, code_magasin, dateJournee, statut, createur, created_at) VALUES "
+                                     "('JBENCH', 'MAG001', CURDATE(), 'Ouvert', 'Bench', NOW())"));
+        for (int u = 0; u < caisses; ++u) {
+            base.executer(QStringLiteral("INSERT INTO users (id, name, username, statut) VALUES (%1, 'Caisse %1', 'c%1', 'ac')").arg(201 + u));
+            base.executer(QStringLiteral("INSERT INTO sessionventes (numero, vendeur, type_caisse, statut, statutMontantTrouveCaisse, "
+                                         "journee_id) VALUES ('C%1', '%1', 'caisse', 'Ouvert', 'confirmer', (SELECT MAX(id) FROM journees))")
+                              .arg(201 + u));
+        }
+        // The till services check their rights on the one session user.
+        UtilisateurConnecte u = EtatSession::instance().utilisateur().value_or(UtilisateurConnecte{});
+        u.profil = profilSuperAdmin;
+        EtatSession::instance().definirUtilisateur(u);
+        QList<ParametresConnexion> noeuds;
+        for (const QString& f : qEnvironmentVariable("CORVELLE_TEST_NOEUDS").split(u':', Qt::SkipEmptyParts)) {
+            QFile fichier(f);
+            if (!fichier.open(QIODevice::ReadOnly)) {
+                std::fprintf(stderr, "Noeud introuvable : %s\n", qPrintable(f));
+                std::exit(1);
+            }
+            ParametresConnexion n = ParametresConnexion::depuisJson(QJsonDocument::fromJson(fichier.readAll()).object());
+            n.database = p.database;
+            noeuds << n;
+        }
+        if (noeuds.isEmpty())
+            noeuds << p;
+        rejoueesAvant_ = nombreTransactionsRejouees();
+        for (int c = 0; c < caisses; ++c)
+            fils_.emplace_back([this, c, n = noeuds.at(c % noeuds.size())] { vendre(n, 201 + c, c); });
+    }
+    ~CaissesEnVente()
+    {
+        if (fils_.empty())
+            return;
+        fin_ = true;
+        for (std::thread& f : fils_)
+            f.join();
+        std::fprintf(stderr, "Caisses : %d vente(s) validée(s), %d refusée(s), %lld transaction(s) rejouée(s)\n", validees_.load(),
+                     refusees_.load(), static_cast<long long>(nombreTransactionsRejouees() - rejoueesAvant_));
+    }
+
+private:
+    void vendre(const ParametresConnexion& n, qint64 vendeur, int c)
+    {
+        BaseDonnees b;
+        b.connecter(n);
+        ServicePanierCaisse panier(b);
+        ServiceValidationVenteCaisse validation(b);
+        for (int k = 0; !fin_; ++k) {
+            try {
+                // Two of the active products with stock, a different pair each time.
+                for (int produit : {1 + (k * 7919 + c * 104729) % 100000, 1 + (k * 6007 + c * 15485863 + 17) % 100000}) {
+                    if (produit % 10 == 0)
+                        ++produit;
+                    panier.ajouterProduit(std::nullopt, codeBarreGenere(produit), {}, std::nullopt, std::nullopt, std::nullopt, vendeur);
+                }
+                validation.validerVente(std::nullopt, QStringLiteral("30000"), QStringLiteral("Espece"), {}, vendeur);
+                ++validees_;
+            } catch (const std::exception& e) {
+                ++refusees_;
+                {
+                    // Each kind of refusal once, by its first words.
+                    const QString debut = QString::fromUtf8(e.what()).left(60);
+                    std::lock_guard verrou(mutex_);
+                    if (!vues_.contains(debut)) {
+                        vues_.insert(debut);
+                        std::fprintf(stderr, "Caisse %lld : %s\n", static_cast<long long>(vendeur), e.what());
+                    }
+                }
+                try {
+                    if (const VenteOuverte v = panier.chargerVenteOuverte(vendeur); v.id)
+                        panier.annulerVente(vendeur, v.id);
+                } catch (...) {
+                }
+            }
+        }
+        b.deconnecter();
+    }
+
+    std::vector<std::thread> fils_;
+    std::atomic<bool> fin_{false};
+    std::atomic<int> validees_{0}, refusees_{0};
+    std::mutex mutex_;
+    QSet<QString> vues_;
+    qint64 rejoueesAvant_ = 0;
+};
+
 
 void BM_troisChargements(benchmark::State& etat)
 {
@@ -114,7 +226,10 @@ int main(int argc, char** argv)
                            {"BM_alertesStock", "Alertes de stock", 300},
                            {"BM_recommandations", "Recommandations", 300},
                            {"BM_decisionnel", "Tableau de bord décisionnel", 500}});
-    benchmark::RunSpecifiedBenchmarks(&rapport);
+    {
+        CaissesEnVente caisses(Fixture::instance().p, qEnvironmentVariableIntValue("CORVELLE_BENCH_CAISSES"));
+        benchmark::RunSpecifiedBenchmarks(&rapport);
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -209,7 +209,7 @@ double ServiceBudgets::calculerRealise(const Ligne& b)
     if (b.estNul(u"plan_comptable_id")) {
         const QString type = b.texte(u"type");
         if (type == QLatin1String("ventes") && totauxJoursVentes_)
-            return sommer(QStringLiteral("SELECT SUM(montant) AS t FROM ventes_totaux_jours WHERE ") + entreJours(QStringLiteral("jour")), p);
+            return sommer(QStringLiteral("SELECT SUM(montant) AS t FROM ventes_totaux_jours_noeuds WHERE ") + entreJours(QStringLiteral("jour")), p);
         if (type == QLatin1String("ventes"))
             return sommer(QStringLiteral("SELECT SUM(totalVente) AS t FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL AND ")
                               + entreJours(QStringLiteral("dateValidation")), p);

@@ -184,7 +184,7 @@ CREATE TABLE `ventedetails` (
   UNIQUE KEY `ventedetails_magasin_numero_unique` (`code_magasin`, `numero`),
   KEY `ventedetails_vente_id_index` (`vente_id`),
   KEY `ventedetails_session_id_index` (`session_id`),
-  KEY `ventedetails_vente_produit_index` (`vente_id`, `produit_id`, `quantiteVendue`),
+  KEY `ventedetails_vente_produit_montants_index` (`vente_id`, `produit_id`, `quantiteVendue`, `totalGeneral`, `marge`, `tauxMarge`),
   KEY `ventedetails_produit_vente_index` (`produit_id`, `vente_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- Cash a seller hands over to a safe or a counter; one of guichet_id and
@@ -398,38 +398,51 @@ CREATE TABLE `paniers` (
   PRIMARY KEY (`id`),
   UNIQUE KEY `paniers_codebarre_unique` (`codebarre`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
--- Valid, undeleted sales by day of validation, kept by the triggers below;
--- `tranche` (the sale id modulo 16) spreads one day so tills do not queue on one row.
-CREATE TABLE `ventes_totaux_jours` (
+-- What the sales triggers below keep for the dashboards. Each server writes only
+-- rows of its own `noeud` (CRC32 of its host name and port), signed deltas that
+-- readers sum over the nodes: two nodes of a cluster never write the same row
+-- of the first two tables.
+-- Valid, undeleted sales by day of validation; `tranche` (the sale id modulo 16)
+-- spreads one day so tills do not queue on one row.
+CREATE TABLE `ventes_totaux_jours_noeuds` (
   `jour` DATE NOT NULL,
+  `noeud` INT UNSIGNED NOT NULL,
   `tranche` TINYINT UNSIGNED NOT NULL,
   `montant` DECIMAL(17,2) NOT NULL DEFAULT 0,
   `nombre` INT NOT NULL DEFAULT 0,
-  PRIMARY KEY (`jour`, `tranche`)
+  PRIMARY KEY (`jour`, `noeud`, `tranche`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
--- The lines of those sales by day and product; a row whose lines are all gone is deleted.
-CREATE TABLE `ventes_produits_jours` (
+-- The lines of those sales by day and product. A day counts for a product while
+-- the sum of its `lignes` is above zero; a node's row back at zero is deleted.
+CREATE TABLE `ventes_produits_jours_noeuds` (
   `jour` DATE NOT NULL,
+  `noeud` INT UNSIGNED NOT NULL,
   `produit_id` BIGINT UNSIGNED NOT NULL,
   `quantite` DECIMAL(18,3) NOT NULL DEFAULT 0,
   `lignes` INT NOT NULL DEFAULT 0,
-  PRIMARY KEY (`jour`, `produit_id`),
-  KEY `ventes_produits_jours_produit_index` (`produit_id`, `jour`)
+  PRIMARY KEY (`jour`, `noeud`, `produit_id`),
+  KEY `ventes_produits_jours_noeuds_produit_index` (`produit_id`, `jour`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
--- The day of each product's last counted sale line, NULL for a product never sold;
--- a row for every product, from its creation.
-CREATE TABLE `produits_dernieres_ventes` (
+-- The day of each product's last counted sale line is the greatest `jour` of its
+-- rows, NULL for a product never sold; a row from its creation. A sale raises the
+-- row of its node; a line removed sets every row of the product to the day
+-- recomputed from the summed product days. `ecritures` changes at each write, so
+-- that a write on another node always meets that recompute.
+CREATE TABLE `produits_dernieres_ventes_noeuds` (
   `produit_id` BIGINT UNSIGNED NOT NULL,
+  `noeud` INT UNSIGNED NOT NULL,
   `jour` DATE NULL DEFAULT NULL,
-  PRIMARY KEY (`produit_id`),
-  KEY `produits_dernieres_ventes_jour_index` (`jour`)
+  `ecritures` TINYINT UNSIGNED NOT NULL DEFAULT 0,
+  PRIMARY KEY (`produit_id`, `noeud`),
+  KEY `produits_dernieres_ventes_noeuds_jour_index` (`jour`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- A sale counts while it is valid, not deleted and dated; its lines count with it.
 -- The triggers write only these three tables.
 CREATE TRIGGER `ventes_cumuls_ajout` AFTER INSERT ON `ventes` FOR EACH ROW
 BEGIN
   IF NEW.statut = 'valide' AND NEW.deleted_at IS NULL AND NEW.dateValidation IS NOT NULL THEN
-    INSERT INTO ventes_totaux_jours (jour, tranche, montant, nombre) VALUES (DATE(NEW.dateValidation), NEW.id % 16, NEW.totalVente, 1)
+    INSERT INTO ventes_totaux_jours_noeuds (jour, noeud, tranche, montant, nombre)
+      VALUES (DATE(NEW.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), NEW.id % 16, NEW.totalVente, 1)
       ON DUPLICATE KEY UPDATE montant = montant + VALUES(montant), nombre = nombre + VALUES(nombre);
   END IF;
 END;
@@ -440,48 +453,52 @@ BEGIN
   DECLARE meme_jour BOOLEAN DEFAULT comptee_avant AND comptee_apres AND OLD.id = NEW.id AND DATE(OLD.dateValidation) = DATE(NEW.dateValidation);
   IF NOT (meme_jour AND OLD.totalVente = NEW.totalVente) THEN
     IF comptee_avant THEN
-      INSERT INTO ventes_totaux_jours (jour, tranche, montant, nombre) VALUES (DATE(OLD.dateValidation), OLD.id % 16, -OLD.totalVente, -1)
+      INSERT INTO ventes_totaux_jours_noeuds (jour, noeud, tranche, montant, nombre) VALUES (DATE(OLD.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), OLD.id % 16, -OLD.totalVente, -1)
         ON DUPLICATE KEY UPDATE montant = montant + VALUES(montant), nombre = nombre + VALUES(nombre);
     END IF;
     IF comptee_apres THEN
-      INSERT INTO ventes_totaux_jours (jour, tranche, montant, nombre) VALUES (DATE(NEW.dateValidation), NEW.id % 16, NEW.totalVente, 1)
+      INSERT INTO ventes_totaux_jours_noeuds (jour, noeud, tranche, montant, nombre) VALUES (DATE(NEW.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), NEW.id % 16, NEW.totalVente, 1)
         ON DUPLICATE KEY UPDATE montant = montant + VALUES(montant), nombre = nombre + VALUES(nombre);
     END IF;
   END IF;
   IF comptee_avant AND NOT meme_jour THEN
-    INSERT INTO ventes_produits_jours (jour, produit_id, quantite, lignes)
-      SELECT DATE(OLD.dateValidation), d.produit_id, -SUM(d.quantiteVendue), -COUNT(*) FROM ventedetails d
+    INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes)
+      SELECT DATE(OLD.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), d.produit_id, -SUM(d.quantiteVendue), -COUNT(*) FROM ventedetails d
       WHERE d.vente_id = OLD.id AND d.produit_id IS NOT NULL GROUP BY d.produit_id
       ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes);
-    DELETE b FROM ventes_produits_jours b JOIN ventedetails d ON d.produit_id = b.produit_id
-      WHERE d.vente_id = OLD.id AND b.jour = DATE(OLD.dateValidation) AND b.lignes <= 0;
-    UPDATE produits_dernieres_ventes x JOIN (SELECT DISTINCT d.produit_id FROM ventedetails d WHERE d.vente_id = OLD.id) l ON l.produit_id = x.produit_id
-      SET x.jour = (SELECT MAX(b.jour) FROM ventes_produits_jours b WHERE b.produit_id = x.produit_id);
+    DELETE b FROM ventes_produits_jours_noeuds b JOIN ventedetails d ON d.produit_id = b.produit_id
+      WHERE d.vente_id = OLD.id AND b.jour = DATE(OLD.dateValidation) AND b.noeud = CRC32(CONCAT(@@hostname, ':', @@port)) AND b.lignes = 0 AND b.quantite = 0;
+    UPDATE produits_dernieres_ventes_noeuds x JOIN (SELECT DISTINCT d.produit_id FROM ventedetails d WHERE d.vente_id = OLD.id) l ON l.produit_id = x.produit_id
+      SET x.jour = (SELECT MAX(b.jour) FROM ventes_produits_jours_noeuds b WHERE b.produit_id = x.produit_id
+        AND (SELECT SUM(c.lignes) FROM ventes_produits_jours_noeuds c WHERE c.produit_id = b.produit_id AND c.jour = b.jour) > 0),
+        x.ecritures = (x.ecritures + 1) % 256;
   END IF;
   IF comptee_apres AND NOT meme_jour THEN
-    INSERT INTO ventes_produits_jours (jour, produit_id, quantite, lignes)
-      SELECT DATE(NEW.dateValidation), d.produit_id, SUM(d.quantiteVendue), COUNT(*) FROM ventedetails d
+    INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes)
+      SELECT DATE(NEW.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), d.produit_id, SUM(d.quantiteVendue), COUNT(*) FROM ventedetails d
       WHERE d.vente_id = NEW.id AND d.produit_id IS NOT NULL GROUP BY d.produit_id
       ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes);
-    INSERT INTO produits_dernieres_ventes (produit_id, jour)
-      SELECT d.produit_id, DATE(NEW.dateValidation) FROM ventedetails d WHERE d.vente_id = NEW.id AND d.produit_id IS NOT NULL GROUP BY d.produit_id
-      ON DUPLICATE KEY UPDATE jour = GREATEST(COALESCE(jour, VALUES(jour)), VALUES(jour));
+    INSERT INTO produits_dernieres_ventes_noeuds (produit_id, noeud, jour)
+      SELECT d.produit_id, CRC32(CONCAT(@@hostname, ':', @@port)), DATE(NEW.dateValidation) FROM ventedetails d WHERE d.vente_id = NEW.id AND d.produit_id IS NOT NULL GROUP BY d.produit_id
+      ON DUPLICATE KEY UPDATE jour = GREATEST(COALESCE(jour, VALUES(jour)), VALUES(jour)), ecritures = (ecritures + 1) % 256;
   END IF;
 END;
 -- Before the row goes, while its lines (which a cascade would remove unseen) are still there.
 CREATE TRIGGER `ventes_cumuls_suppression` BEFORE DELETE ON `ventes` FOR EACH ROW
 BEGIN
   IF OLD.statut = 'valide' AND OLD.deleted_at IS NULL AND OLD.dateValidation IS NOT NULL THEN
-    INSERT INTO ventes_totaux_jours (jour, tranche, montant, nombre) VALUES (DATE(OLD.dateValidation), OLD.id % 16, -OLD.totalVente, -1)
+    INSERT INTO ventes_totaux_jours_noeuds (jour, noeud, tranche, montant, nombre) VALUES (DATE(OLD.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), OLD.id % 16, -OLD.totalVente, -1)
       ON DUPLICATE KEY UPDATE montant = montant + VALUES(montant), nombre = nombre + VALUES(nombre);
-    INSERT INTO ventes_produits_jours (jour, produit_id, quantite, lignes)
-      SELECT DATE(OLD.dateValidation), d.produit_id, -SUM(d.quantiteVendue), -COUNT(*) FROM ventedetails d
+    INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes)
+      SELECT DATE(OLD.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), d.produit_id, -SUM(d.quantiteVendue), -COUNT(*) FROM ventedetails d
       WHERE d.vente_id = OLD.id AND d.produit_id IS NOT NULL GROUP BY d.produit_id
       ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes);
-    DELETE b FROM ventes_produits_jours b JOIN ventedetails d ON d.produit_id = b.produit_id
-      WHERE d.vente_id = OLD.id AND b.jour = DATE(OLD.dateValidation) AND b.lignes <= 0;
-    UPDATE produits_dernieres_ventes x JOIN (SELECT DISTINCT d.produit_id FROM ventedetails d WHERE d.vente_id = OLD.id) l ON l.produit_id = x.produit_id
-      SET x.jour = (SELECT MAX(b.jour) FROM ventes_produits_jours b WHERE b.produit_id = x.produit_id);
+    DELETE b FROM ventes_produits_jours_noeuds b JOIN ventedetails d ON d.produit_id = b.produit_id
+      WHERE d.vente_id = OLD.id AND b.jour = DATE(OLD.dateValidation) AND b.noeud = CRC32(CONCAT(@@hostname, ':', @@port)) AND b.lignes = 0 AND b.quantite = 0;
+    UPDATE produits_dernieres_ventes_noeuds x JOIN (SELECT DISTINCT d.produit_id FROM ventedetails d WHERE d.vente_id = OLD.id) l ON l.produit_id = x.produit_id
+      SET x.jour = (SELECT MAX(b.jour) FROM ventes_produits_jours_noeuds b WHERE b.produit_id = x.produit_id
+        AND (SELECT SUM(c.lignes) FROM ventes_produits_jours_noeuds c WHERE c.produit_id = b.produit_id AND c.jour = b.jour) > 0),
+        x.ecritures = (x.ecritures + 1) % 256;
   END IF;
 END;
 CREATE TRIGGER `ventedetails_cumuls_ajout` AFTER INSERT ON `ventedetails` FOR EACH ROW
@@ -491,10 +508,10 @@ BEGIN
     SET jour_vente = (SELECT DATE(v.dateValidation) FROM ventes v WHERE v.id = NEW.vente_id AND v.statut = 'valide' AND v.deleted_at IS NULL);
   END IF;
   IF jour_vente IS NOT NULL THEN
-    INSERT INTO ventes_produits_jours (jour, produit_id, quantite, lignes) VALUES (jour_vente, NEW.produit_id, NEW.quantiteVendue, 1)
+    INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes) VALUES (jour_vente, CRC32(CONCAT(@@hostname, ':', @@port)), NEW.produit_id, NEW.quantiteVendue, 1)
       ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes);
-    INSERT INTO produits_dernieres_ventes (produit_id, jour) VALUES (NEW.produit_id, jour_vente)
-      ON DUPLICATE KEY UPDATE jour = GREATEST(COALESCE(jour, VALUES(jour)), VALUES(jour));
+    INSERT INTO produits_dernieres_ventes_noeuds (produit_id, noeud, jour) VALUES (NEW.produit_id, CRC32(CONCAT(@@hostname, ':', @@port)), jour_vente)
+      ON DUPLICATE KEY UPDATE jour = GREATEST(COALESCE(jour, VALUES(jour)), VALUES(jour)), ecritures = (ecritures + 1) % 256;
   END IF;
 END;
 CREATE TRIGGER `ventedetails_cumuls_modification` AFTER UPDATE ON `ventedetails` FOR EACH ROW
@@ -510,21 +527,23 @@ BEGIN
     END IF;
   END IF;
   IF jour_avant IS NOT NULL THEN
-    INSERT INTO ventes_produits_jours (jour, produit_id, quantite, lignes) VALUES (jour_avant, OLD.produit_id, -OLD.quantiteVendue, -1)
+    INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes) VALUES (jour_avant, CRC32(CONCAT(@@hostname, ':', @@port)), OLD.produit_id, -OLD.quantiteVendue, -1)
       ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes);
-    DELETE FROM ventes_produits_jours WHERE jour = jour_avant AND produit_id = OLD.produit_id AND lignes <= 0;
+    DELETE FROM ventes_produits_jours_noeuds WHERE jour = jour_avant AND noeud = CRC32(CONCAT(@@hostname, ':', @@port)) AND produit_id = OLD.produit_id AND lignes = 0 AND quantite = 0;
   END IF;
   IF jour_apres IS NOT NULL THEN
-    INSERT INTO ventes_produits_jours (jour, produit_id, quantite, lignes) VALUES (jour_apres, NEW.produit_id, NEW.quantiteVendue, 1)
+    INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes) VALUES (jour_apres, CRC32(CONCAT(@@hostname, ':', @@port)), NEW.produit_id, NEW.quantiteVendue, 1)
       ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes);
   END IF;
   IF jour_avant IS NOT NULL THEN
-    UPDATE produits_dernieres_ventes SET jour = (SELECT MAX(b.jour) FROM ventes_produits_jours b WHERE b.produit_id = OLD.produit_id)
-      WHERE produit_id = OLD.produit_id;
+    UPDATE produits_dernieres_ventes_noeuds x SET x.jour = (SELECT MAX(b.jour) FROM ventes_produits_jours_noeuds b WHERE b.produit_id = OLD.produit_id
+        AND (SELECT SUM(c.lignes) FROM ventes_produits_jours_noeuds c WHERE c.produit_id = b.produit_id AND c.jour = b.jour) > 0),
+        x.ecritures = (x.ecritures + 1) % 256
+      WHERE x.produit_id = OLD.produit_id;
   END IF;
   IF jour_apres IS NOT NULL THEN
-    INSERT INTO produits_dernieres_ventes (produit_id, jour) VALUES (NEW.produit_id, jour_apres)
-      ON DUPLICATE KEY UPDATE jour = GREATEST(COALESCE(jour, VALUES(jour)), VALUES(jour));
+    INSERT INTO produits_dernieres_ventes_noeuds (produit_id, noeud, jour) VALUES (NEW.produit_id, CRC32(CONCAT(@@hostname, ':', @@port)), jour_apres)
+      ON DUPLICATE KEY UPDATE jour = GREATEST(COALESCE(jour, VALUES(jour)), VALUES(jour)), ecritures = (ecritures + 1) % 256;
   END IF;
 END;
 CREATE TRIGGER `ventedetails_cumuls_suppression` AFTER DELETE ON `ventedetails` FOR EACH ROW
@@ -534,28 +553,31 @@ BEGIN
     SET jour_vente = (SELECT DATE(v.dateValidation) FROM ventes v WHERE v.id = OLD.vente_id AND v.statut = 'valide' AND v.deleted_at IS NULL);
   END IF;
   IF jour_vente IS NOT NULL THEN
-    INSERT INTO ventes_produits_jours (jour, produit_id, quantite, lignes) VALUES (jour_vente, OLD.produit_id, -OLD.quantiteVendue, -1)
+    INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes) VALUES (jour_vente, CRC32(CONCAT(@@hostname, ':', @@port)), OLD.produit_id, -OLD.quantiteVendue, -1)
       ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes);
-    DELETE FROM ventes_produits_jours WHERE jour = jour_vente AND produit_id = OLD.produit_id AND lignes <= 0;
-    UPDATE produits_dernieres_ventes SET jour = (SELECT MAX(b.jour) FROM ventes_produits_jours b WHERE b.produit_id = OLD.produit_id)
-      WHERE produit_id = OLD.produit_id;
+    DELETE FROM ventes_produits_jours_noeuds WHERE jour = jour_vente AND noeud = CRC32(CONCAT(@@hostname, ':', @@port)) AND produit_id = OLD.produit_id AND lignes = 0 AND quantite = 0;
+    UPDATE produits_dernieres_ventes_noeuds x SET x.jour = (SELECT MAX(b.jour) FROM ventes_produits_jours_noeuds b WHERE b.produit_id = OLD.produit_id
+        AND (SELECT SUM(c.lignes) FROM ventes_produits_jours_noeuds c WHERE c.produit_id = b.produit_id AND c.jour = b.jour) > 0),
+        x.ecritures = (x.ecritures + 1) % 256
+      WHERE x.produit_id = OLD.produit_id;
   END IF;
 END;
 CREATE TRIGGER `produits_cumuls_ajout` AFTER INSERT ON `produits` FOR EACH ROW
 BEGIN
-  INSERT IGNORE INTO produits_dernieres_ventes (produit_id, jour) VALUES (NEW.id, NULL);
+  INSERT IGNORE INTO produits_dernieres_ventes_noeuds (produit_id, noeud, jour) VALUES (NEW.id, CRC32(CONCAT(@@hostname, ':', @@port)), NULL);
 END;
--- Rebuilt from the sales when the triggers are first created.
-DELETE FROM `ventes_totaux_jours`;
-INSERT INTO `ventes_totaux_jours` (jour, tranche, montant, nombre)
-  SELECT DATE(dateValidation), id % 16, SUM(totalVente), COUNT(*) FROM ventes
+-- Rebuilt from the sales, as rows of the node that runs it, when the triggers are created or replaced.
+DELETE FROM `ventes_totaux_jours_noeuds`;
+INSERT INTO `ventes_totaux_jours_noeuds` (jour, noeud, tranche, montant, nombre)
+  SELECT DATE(dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), id % 16, SUM(totalVente), COUNT(*) FROM ventes
   WHERE statut = 'valide' AND deleted_at IS NULL AND dateValidation IS NOT NULL GROUP BY DATE(dateValidation), id % 16;
-DELETE FROM `ventes_produits_jours`;
-INSERT INTO `ventes_produits_jours` (jour, produit_id, quantite, lignes)
-  SELECT DATE(v.dateValidation), d.produit_id, SUM(d.quantiteVendue), COUNT(*) FROM ventes v JOIN ventedetails d ON d.vente_id = v.id
+DELETE FROM `ventes_produits_jours_noeuds`;
+INSERT INTO `ventes_produits_jours_noeuds` (jour, noeud, produit_id, quantite, lignes)
+  SELECT DATE(v.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), d.produit_id, SUM(d.quantiteVendue), COUNT(*) FROM ventes v
+  JOIN ventedetails d ON d.vente_id = v.id
   WHERE v.statut = 'valide' AND v.deleted_at IS NULL AND v.dateValidation IS NOT NULL AND d.produit_id IS NOT NULL
   GROUP BY DATE(v.dateValidation), d.produit_id;
-DELETE FROM `produits_dernieres_ventes`;
-INSERT INTO `produits_dernieres_ventes` (produit_id, jour)
-  SELECT p.id, b.jour FROM produits p LEFT JOIN (SELECT produit_id, MAX(jour) AS jour FROM ventes_produits_jours GROUP BY produit_id) b
-  ON b.produit_id = p.id;
+DELETE FROM `produits_dernieres_ventes_noeuds`;
+INSERT INTO `produits_dernieres_ventes_noeuds` (produit_id, noeud, jour)
+  SELECT p.id, CRC32(CONCAT(@@hostname, ':', @@port)), b.jour FROM produits p
+  LEFT JOIN (SELECT produit_id, MAX(jour) AS jour FROM ventes_produits_jours_noeuds GROUP BY produit_id) b ON b.produit_id = p.id;

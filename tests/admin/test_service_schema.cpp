@@ -172,6 +172,8 @@ TEST_F(ServiceSchemaTest, ReferenceLivreeSurBaseNeuveEtIncomplete)
     base_.executer(QStringLiteral("ALTER TABLE magasins DROP INDEX `%1`").arg(ix.first().texte(u"i")));
     // A sale line written while a trigger was missing is counted once the trigger is back.
     base_.executer(QStringLiteral("DROP TRIGGER ventedetails_cumuls_ajout"));
+    // A trigger of an older version, which counted nothing: replaced, not kept.
+    base_.executer(QStringLiteral("CREATE OR REPLACE TRIGGER ventes_cumuls_ajout AFTER INSERT ON ventes FOR EACH ROW BEGIN END"));
     base_.executer(QStringLiteral("INSERT INTO produits (libelle) VALUES ('Recalcul')"));
     base_.executer(QStringLiteral("INSERT INTO ventes (statut, dateValidation, totalVente) VALUES ('valide', '2026-05-02 10:00:00', 99.5)"));
     base_.executer(QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue) SELECT MAX(v.id), MAX(p.id), 2 FROM ventes v, produits p"));
@@ -182,9 +184,12 @@ TEST_F(ServiceSchemaTest, ReferenceLivreeSurBaseNeuveEtIncomplete)
     base_.executer(QStringLiteral("INSERT INTO ventedetails (vente_id, quantiteVendue, prixVenteTTC, totalGeneral, valeurTVA) SELECT "
                                   "MIN(id), 2, 500, 1000, 152.54 FROM ventes"));
     plan = s.comparer();
-    QStringList types;
-    for (const auto& m : plan.modifications)
+    QStringList types, libelles;
+    for (const auto& m : plan.modifications) {
         types << m.type;
+        libelles << m.libelle;
+    }
+    EXPECT_TRUE(libelles.contains(QStringLiteral("Remplacer le déclencheur ventes_cumuls_ajout sur ventes"))) << libelles.join(u'\n').toStdString();
     EXPECT_TRUE(types.contains("table") && types.contains("colonne") && types.contains("index") && types.contains("cle_etrangere")
                 && types.contains("declencheur") && types.endsWith("recalcul"))
         << types.join(u',').toStdString();
@@ -192,13 +197,14 @@ TEST_F(ServiceSchemaTest, ReferenceLivreeSurBaseNeuveEtIncomplete)
     EXPECT_TRUE(r.erreurs.isEmpty()) << r.erreurs.join(u'\n').toStdString();
     EXPECT_TRUE(s.comparer().estAJour());
     const Lignes cumul = base_.requete(QStringLiteral(
-        "SELECT b.jour, b.quantite, b.lignes, x.jour AS derniere FROM ventes_produits_jours b JOIN produits_dernieres_ventes x ON x.produit_id = b.produit_id"));
+        "SELECT b.jour, b.quantite, b.lignes, x.jour AS derniere FROM ventes_produits_jours_noeuds b "
+        "JOIN produits_dernieres_ventes_noeuds x ON x.produit_id = b.produit_id"));
     ASSERT_EQ(cumul.size(), 1);
     EXPECT_EQ(cumul.first().texte(u"jour"), QStringLiteral("2026-05-02"));
     EXPECT_EQ(cumul.first().texte(u"quantite"), QStringLiteral("2.000"));
     EXPECT_EQ(cumul.first().texte(u"lignes"), QStringLiteral("1"));
     EXPECT_EQ(cumul.first().texte(u"derniere"), QStringLiteral("2026-05-02"));
-    EXPECT_EQ(base_.requete(QStringLiteral("SELECT SUM(montant) AS m FROM ventes_totaux_jours")).first().texte(u"m"), QStringLiteral("99.50"));
+    EXPECT_EQ(base_.requete(QStringLiteral("SELECT SUM(montant) AS m FROM ventes_totaux_jours_noeuds")).first().texte(u"m"), QStringLiteral("99.50"));
     const Lignes lignes = base_.requete(QStringLiteral("SELECT CONCAT(prixVenteTTC + 0e0, '|', totalGeneral + 0e0, '|', valeurTVA + 0e0) "
                                                       "AS l FROM ventedetails WHERE prixVenteTTC IS NOT NULL ORDER BY id"));
     ASSERT_EQ(lignes.size(), 2);

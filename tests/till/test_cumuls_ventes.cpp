@@ -12,7 +12,7 @@ protected:
     void SetUp() override
     {
         TestAvecBase::SetUp();
-        for (const char* t : {"ventedetails", "ventes", "ventes_totaux_jours", "ventes_produits_jours"})
+        for (const char* t : {"ventedetails", "ventes", "ventes_totaux_jours_noeuds", "ventes_produits_jours_noeuds"})
             base().executer(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
         base().executer(QStringLiteral("DELETE FROM produits WHERE libelle LIKE 'Cumul %'"));
         for (int i = 1; i <= 3; ++i)
@@ -50,18 +50,20 @@ protected:
     static void verifierCumuls(const std::string& etape)
     {
         const QString comptee = QStringLiteral("v.statut = 'valide' AND v.deleted_at IS NULL AND v.dateValidation IS NOT NULL");
-        EXPECT_EQ(lire(QStringLiteral("SELECT jour, SUM(montant), SUM(nombre) FROM ventes_totaux_jours GROUP BY jour "
+        EXPECT_EQ(lire(QStringLiteral("SELECT jour, SUM(montant), SUM(nombre) FROM ventes_totaux_jours_noeuds GROUP BY jour "
                                       "HAVING SUM(nombre) <> 0 OR SUM(montant) <> 0 ORDER BY jour")),
                   lire(QStringLiteral("SELECT DATE(v.dateValidation), SUM(v.totalVente), COUNT(*) FROM ventes v WHERE ") + comptee
                        + QStringLiteral(" GROUP BY DATE(v.dateValidation) ORDER BY 1")))
             << etape;
-        EXPECT_EQ(lire(QStringLiteral("SELECT jour, produit_id, quantite, lignes FROM ventes_produits_jours ORDER BY jour, produit_id")),
+        EXPECT_EQ(lire(QStringLiteral("SELECT jour, produit_id, SUM(quantite), SUM(lignes) FROM ventes_produits_jours_noeuds GROUP BY jour, produit_id "
+                                      "ORDER BY jour, produit_id")),
                   lire(QStringLiteral("SELECT DATE(v.dateValidation), d.produit_id, SUM(d.quantiteVendue), COUNT(*) FROM ventes v "
                                       "JOIN ventedetails d ON d.vente_id = v.id WHERE ")
                        + comptee + QStringLiteral(" AND d.produit_id IS NOT NULL GROUP BY 1, 2 ORDER BY 1, 2")))
             << etape;
         // Every product has its row, NULL while it has no counted sale.
-        EXPECT_EQ(lire(QStringLiteral("SELECT p.id, x.jour FROM produits p JOIN produits_dernieres_ventes x ON x.produit_id = p.id ORDER BY p.id")),
+        EXPECT_EQ(lire(QStringLiteral("SELECT p.id, MAX(x.jour) FROM produits p JOIN produits_dernieres_ventes_noeuds x ON x.produit_id = p.id "
+                                      "GROUP BY p.id ORDER BY p.id")),
                   lire(QStringLiteral("SELECT p.id, (SELECT MAX(DATE(v.dateValidation)) FROM ventedetails d JOIN ventes v ON v.id = d.vente_id "
                                       "WHERE d.produit_id = p.id AND ")
                        + comptee + QStringLiteral(") FROM produits p ORDER BY p.id")))
@@ -122,8 +124,8 @@ TEST_F(CumulsVentesTest, ChaqueEcritureGardeLesCumulsExacts)
         verifierCumuls(nom);
     }
     // Nothing counted is left: every kept row is gone or zero.
-    EXPECT_TRUE(lire(QStringLiteral("SELECT * FROM ventes_produits_jours")).isEmpty());
-    EXPECT_EQ(lire(QStringLiteral("SELECT COUNT(*) FROM produits_dernieres_ventes WHERE jour IS NOT NULL")), QStringList{QStringLiteral("0")});
+    EXPECT_TRUE(lire(QStringLiteral("SELECT * FROM ventes_produits_jours_noeuds")).isEmpty());
+    EXPECT_EQ(lire(QStringLiteral("SELECT COUNT(*) FROM produits_dernieres_ventes_noeuds WHERE jour IS NOT NULL")), QStringList{QStringLiteral("0")});
 }
 
 // Several sales of one product on one day, then the latest day cancelled:
@@ -138,7 +140,7 @@ TEST_F(CumulsVentesTest, DerniereVenteReculeQuandLeDernierJourEstAnnule)
         recentes << vente(QStringLiteral("valide"), QStringLiteral("2026-02-20 1%1:00:00").arg(i), 10);
         ligne(recentes.last(), a, 1);
     }
-    const auto derniere = [&] { return lire(QStringLiteral("SELECT jour FROM produits_dernieres_ventes WHERE produit_id = %1").arg(a)); };
+    const auto derniere = [&] { return lire(QStringLiteral("SELECT MAX(jour) FROM produits_dernieres_ventes_noeuds WHERE produit_id = %1").arg(a)); };
     EXPECT_EQ(derniere(), QStringList{QStringLiteral("2026-02-20")});
     base().executer(QStringLiteral("UPDATE ventes SET statut = 'annulee' WHERE id = :v"), {{"v", recentes[0]}});
     EXPECT_EQ(derniere(), QStringList{QStringLiteral("2026-02-20")});

@@ -73,6 +73,12 @@ QString versTexte(const QJsonValue& v)
 
 QString enAccents(const QString& nom) { return u'`' + nom + u'`'; }
 
+// A trigger as compared with the reference: when, on what, on which table, and its body.
+QString definitionDeclencheur(const QString& moment, const QString& evenement, const QString& table, const QString& corps)
+{
+    return moment.toUpper() + u' ' + evenement.toUpper() + u' ' + table.toLower() + u'\n' + corps.trimmed();
+}
+
 // The reference's DECIMAL(p,s) keeps every digit of the live (precision,
 // scale) and adds some: the column can be widened without losing a value.
 bool elargitDecimale(const QString& ddl, std::pair<int, int> vivante)
@@ -180,33 +186,59 @@ PlanSchema ServiceSchema::comparer(const QJsonObject& reference)
         ajouterCles(t, vivant, def, &clesVivantes);
     }
 
-    // Triggers last, on their tables; once one is created, what the triggers
-    // keep is rebuilt from the rows already there. None on a Galera cluster:
-    // its appliers stall behind locks that triggers take (readers of what
-    // they keep fall back to the rows themselves).
+    // Triggers last, on their tables: a missing one is created, one whose
+    // definition differs from the reference is replaced in place; once one is,
+    // what the triggers keep is rebuilt from the rows already there. None on a
+    // Galera cluster: a session aborted there by a replicated write while it
+    // loads a table's triggers leaves that table's triggers unparseable in the
+    // server's table cache, and later writes to the table fail (readers of
+    // what they keep fall back to the rows themselves).
     const bool galera = [&] {
         const Lignes l = base_.requete(QStringLiteral("SHOW VARIABLES LIKE 'wsrep_on'"));
         return !l.isEmpty() && l.first().valeurA(1).value_or(QString()).compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
     }();
-    QSet<QString> declencheursVivants;
+    QHash<QString, QString> declencheursVivants; // lower-case name -> timing, event, table and body as the server keeps them
     for (const Ligne& l : base_.requete(QStringLiteral(
-             "SELECT TRIGGER_NAME AS d FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE()")))
-        declencheursVivants.insert(l.texte(u"d").toLower());
+             "SELECT TRIGGER_NAME AS d, ACTION_TIMING AS m, EVENT_MANIPULATION AS e, EVENT_OBJECT_TABLE AS t, ACTION_STATEMENT AS c "
+             "FROM information_schema.TRIGGERS WHERE TRIGGER_SCHEMA = DATABASE()")))
+        declencheursVivants.insert(l.texte(u"d").toLower(), definitionDeclencheur(l.texte(u"m"), l.texte(u"e"), l.texte(u"t"), l.texte(u"c")));
+    static const QRegularExpression enTete(QStringLiteral("^CREATE TRIGGER\\s+`[^`]+`\\s+(BEFORE|AFTER)\\s+(INSERT|UPDATE|DELETE)\\s+ON\\s+`([^`]+)`"
+                                                          "\\s+FOR EACH ROW\\s(.*)$"),
+                                           QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     QList<ModificationSchema> listeDeclencheurs;
-    for (const QJsonValue& v : galera ? QJsonArray() : reference.value(QLatin1String("declencheurs")).toArray()) {
+    for (const QJsonValue& v : reference.value(QLatin1String("declencheurs")).toArray()) {
         const QJsonObject d = v.toObject();
         const QString nom = texteRequis(d, "nom", QStringLiteral("les déclencheurs"));
-        if (declencheursVivants.contains(nom.toLower()))
+        const QString create = texteRequis(d, "create", nom);
+        const QString table = texteRequis(d, "table", nom);
+        const auto vivant = declencheursVivants.constFind(nom.toLower());
+        if (galera) {
+            // One kept from the database's time on a single server goes.
+            if (vivant != declencheursVivants.constEnd())
+                listeDeclencheurs.append({QStringLiteral("declencheur"), QStringLiteral("Supprimer le déclencheur ") + nom + QStringLiteral(" sur ") + table,
+                                          QStringLiteral("DROP TRIGGER IF EXISTS ") + enAccents(nom), false});
             continue;
-        listeDeclencheurs.append({QStringLiteral("declencheur"),
-                                  QStringLiteral("Créer le déclencheur ") + nom + QStringLiteral(" sur ") + texteRequis(d, "table", nom),
-                                  texteRequis(d, "create", nom), false});
+        }
+        if (vivant == declencheursVivants.constEnd()) {
+            listeDeclencheurs.append({QStringLiteral("declencheur"), QStringLiteral("Créer le déclencheur ") + nom + QStringLiteral(" sur ") + table,
+                                      create, false});
+            continue;
+        }
+        const auto m = enTete.match(create);
+        if (!m.hasMatch())
+            throw std::runtime_error(("Schéma de référence : déclencheur illisible : " + nom).toStdString());
+        if (*vivant == definitionDeclencheur(m.captured(1), m.captured(2), m.captured(3), m.captured(4)))
+            continue;
+        QString remplacer = create;
+        remplacer.replace(0, QStringLiteral("CREATE TRIGGER").size(), QStringLiteral("CREATE OR REPLACE TRIGGER"));
+        listeDeclencheurs.append({QStringLiteral("declencheur"), QStringLiteral("Remplacer le déclencheur ") + nom + QStringLiteral(" sur ") + table,
+                                  remplacer, false});
     }
     // A correction of older rows (an UPDATE ... WHERE) is planned while a row
     // still needs it, triggers or not; the rest rebuilds what the triggers keep.
     static const QRegularExpression correction(QStringLiteral("^UPDATE\\s+(`[^`]+`)\\s+SET\\s.*?\\sWHERE\\s(.*)$"),
                                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const bool reconstruire = !listeDeclencheurs.isEmpty();
+    const bool reconstruire = !galera && !listeDeclencheurs.isEmpty();
     for (const QJsonValue& v : reference.value(QLatin1String("recalculs")).toArray()) {
         const QString sql = v.toString();
         const auto m = correction.match(sql);

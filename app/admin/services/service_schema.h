@@ -33,8 +33,8 @@ QJsonObject lireSchemaReference();
 
 // Brings the database structure up to the reference: adds what is missing
 // (filling a new column from the rows already there when the reference says
-// how) and widens a decimal column the reference gives more digits; never
-// drops, narrows or otherwise alters.
+// how), widens a decimal column the reference gives more digits and replaces
+// a trigger whose definition differs; never drops, narrows or otherwise alters.
 class ServiceSchema {
 public:
     explicit ServiceSchema(BaseDonnees& base) : base_(base) {}

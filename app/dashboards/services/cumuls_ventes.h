@@ -8,7 +8,6 @@
 // sale days (in the till schema).
 const QStringList& declencheursCumulsVentes();
 
-// Whether they are all in place on this database. They are not installed on
-// a Galera cluster nor before the schema synchronisation; the dashboards then
-// read the sales.
+// Whether they are all in place on this database. Before the schema
+// synchronisation installs them, the dashboards read the sales.
 bool cumulsVentesTenus(BaseDonnees& base);

@@ -77,7 +77,7 @@ QList<Recommandation> ServiceRecommandations::recommanderReapprovisionnement()
     const Lignes lignes = base_.requete(cumuls()
         ? QStringLiteral(
         "SELECT x.produit_id, x.qte, p.libelle, p.quantitestock FROM (SELECT SQL_BIG_RESULT u.produit_id, SUM(u.q) AS qte FROM ("
-        "SELECT b.produit_id, b.quantite AS q FROM ventes_produits_jours b WHERE b.jour > DATE(NOW() - INTERVAL 7 DAY) UNION ALL "
+        "SELECT b.produit_id, b.quantite AS q FROM ventes_produits_jours_noeuds b WHERE b.jour > DATE(NOW() - INTERVAL 7 DAY) UNION ALL "
         "SELECT d.produit_id, d.quantiteVendue FROM ventes v STRAIGHT_JOIN ventedetails d ON d.vente_id = v.id "
         "WHERE v.statut = 'valide' AND v.deleted_at IS NULL AND v.dateValidation >= NOW() - INTERVAL 7 DAY "
         "AND v.dateValidation < DATE(NOW() - INTERVAL 7 DAY) + INTERVAL 1 DAY AND d.produit_id IS NOT NULL) u "
@@ -120,7 +120,7 @@ QList<Recommandation> ServiceRecommandations::recommanderProduitsWeekend()
         ? QStringLiteral(
         "SELECT x.produit_id, p.libelle, x.we, x.sem FROM (SELECT SQL_BIG_RESULT u.produit_id, "
         "SUM(IF(WEEKDAY(u.jour) >= 5, u.q, 0)) AS we, SUM(IF(WEEKDAY(u.jour) < 5, u.q, 0)) AS sem FROM ("
-        "SELECT b.jour, b.produit_id, b.quantite AS q FROM ventes_produits_jours b WHERE b.jour > DATE(NOW() - INTERVAL 28 DAY) UNION ALL "
+        "SELECT b.jour, b.produit_id, b.quantite AS q FROM ventes_produits_jours_noeuds b WHERE b.jour > DATE(NOW() - INTERVAL 28 DAY) UNION ALL "
         "SELECT DATE(v.dateValidation), d.produit_id, d.quantiteVendue FROM ventes v STRAIGHT_JOIN ventedetails d ON d.vente_id = v.id "
         "WHERE v.statut = 'valide' AND v.deleted_at IS NULL AND v.dateValidation >= NOW() - INTERVAL 28 DAY "
         "AND v.dateValidation < DATE(NOW() - INTERVAL 28 DAY) + INTERVAL 1 DAY AND d.produit_id IS NOT NULL) u "
@@ -208,15 +208,19 @@ QList<Recommandation> ServiceRecommandations::recommanderProduitsInactifs()
     // The priority grows by ten days without a sale (30 + days / 10, at most 50;
     // 45 for a product never sold): the products are read band by band from
     // the highest, each band in label order, from the last sale day the sales
-    // triggers keep. A product sold since CURDATE() - 29 days is in no band.
+    // triggers keep (the greatest of the product's rows, one row per node that
+    // wrote it: a row counts when no other row of the product comes after it,
+    // the node breaking ties). A product sold since CURDATE() - 29 days is in no band.
     const QDate j = QDate::fromString(base_.requete(QStringLiteral("SELECT CURDATE() AS j")).first().texte(u"j"), Qt::ISODate);
     const QString candidats = QStringLiteral("p.statut = 'ac' AND p.quantitestock > 0 AND p.type_produit IN ('Simple', 'Plat', 'Menu')");
-    const QString bande = QStringLiteral("SELECT p.id, p.libelle, p.quantitestock, DATEDIFF(:j, x.jour) AS jours FROM produits_dernieres_ventes x "
-                                         "STRAIGHT_JOIN produits p ON p.id = x.produit_id WHERE x.jour BETWEEN :a AND :b AND ")
-        + candidats;
-    const QString bandeEtJamais = bande + QStringLiteral(" UNION ALL SELECT p.id, p.libelle, p.quantitestock, NULL FROM produits_dernieres_ventes x "
-                                                         "STRAIGHT_JOIN produits p ON p.id = x.produit_id WHERE x.jour IS NULL AND ")
-        + candidats;
+    const QString derniere = QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM produits_dernieres_ventes_noeuds y WHERE y.produit_id = x.produit_id "
+                                            "AND (y.jour > x.jour OR y.jour <=> x.jour AND y.noeud < x.noeud OR x.jour IS NULL AND y.jour IS NOT NULL)) AND ");
+    const QString bande = QStringLiteral("SELECT p.id, p.libelle, p.quantitestock, DATEDIFF(:j, x.jour) AS jours FROM produits_dernieres_ventes_noeuds x "
+                                         "STRAIGHT_JOIN produits p ON p.id = x.produit_id WHERE x.jour BETWEEN :a AND :b")
+        + derniere + candidats;
+    const QString bandeEtJamais = bande + QStringLiteral(" UNION ALL SELECT p.id, p.libelle, p.quantitestock, NULL FROM produits_dernieres_ventes_noeuds x "
+                                                         "STRAIGHT_JOIN produits p ON p.id = x.produit_id WHERE x.jour IS NULL")
+        + derniere + candidats;
     QList<Recommandation> r;
     for (int priorite = 50; priorite > 32 && r.size() < 5; --priorite) {
         const int jours = (priorite - 30) * 10;
@@ -269,9 +273,9 @@ QList<Recommandation> ServiceRecommandations::recommanderTopProduitsSemaine()
 {
     const Lignes lignes = base_.requete(cumuls()
         ? QStringLiteral(
-        "SELECT p.libelle, x.q FROM (SELECT SQL_BIG_RESULT b.produit_id, SUM(b.quantite) AS q FROM ventes_produits_jours b "
+        "SELECT p.libelle, x.q FROM (SELECT SQL_BIG_RESULT b.produit_id, SUM(b.quantite) AS q FROM ventes_produits_jours_noeuds b "
         "WHERE b.jour >= CURDATE() - INTERVAL WEEKDAY(CURDATE()) DAY AND b.jour < CURDATE() - INTERVAL WEEKDAY(CURDATE()) DAY + INTERVAL 7 DAY "
-        "GROUP BY b.produit_id) x STRAIGHT_JOIN produits p ON p.id = x.produit_id ORDER BY x.q DESC, p.libelle, x.produit_id LIMIT 3")
+        "GROUP BY b.produit_id HAVING SUM(b.lignes) > 0) x STRAIGHT_JOIN produits p ON p.id = x.produit_id ORDER BY x.q DESC, p.libelle, x.produit_id LIMIT 3")
         : QStringLiteral(
         "SELECT p.libelle, x.q FROM (SELECT d.produit_id, SUM(d.quantiteVendue) AS q FROM ventes v "
         "STRAIGHT_JOIN ventedetails d ON d.vente_id = v.id WHERE v.statut = 'valide' AND v.deleted_at IS NULL AND d.produit_id IS NOT NULL "

@@ -133,8 +133,8 @@ QHash<QDate, QString> ServiceTableauBord::ventesParJour(const QDate& debut, cons
 {
     QHash<QDate, QString> r;
     if (cumulsVentesTenus(base_)) {
-        // The day totals the sales triggers keep: each the exact sum of that day's valid sales.
-        for (const Ligne& x : base_.requete(QStringLiteral("SELECT jour AS j, SUM(montant) AS t FROM ventes_totaux_jours "
+        // The day totals the sales triggers keep, summed over slices and nodes: each the exact sum of that day's valid sales.
+        for (const Ligne& x : base_.requete(QStringLiteral("SELECT jour AS j, SUM(montant) AS t FROM ventes_totaux_jours_noeuds "
                                                            "WHERE jour BETWEEN :d AND :f GROUP BY jour"),
                                             {{"d", formaterDateIso(debut)}, {"f", formaterDateIso(fin)}}))
             r.insert(QDate::fromString(x.texte(u"j"), Qt::ISODate), x.texte(u"t"));

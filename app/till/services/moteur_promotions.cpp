@@ -225,7 +225,8 @@ QList<LignePromo> MoteurPromotions::chargerLignes(qint64 venteId)
         table_ == QLatin1String("ventedetailtemps")
             ? QStringLiteral("(SELECT COALESCE(SUM(c.prix_fige * c.quantite), 0) FROM ventedetailtemp_complements c "
                              "WHERE c.ventedetailtemp_id = t.id)")
-            : QStringLiteral("0");
+            : QStringLiteral("(SELECT COALESCE(SUM(c.prix_fige * c.quantite), 0) FROM caisse_resto_temp_complements c "
+                             "WHERE c.caisse_resto_temps_id = t.id)");
     // Each line comes with its product's columns; the first also brings the pass's clock, the sale's customer, its
     // application rows, the promotions' marker, the default VAT rate and the store's stock switch.
     const QStringList colonnes{

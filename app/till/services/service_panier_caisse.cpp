@@ -205,8 +205,13 @@ QString ServicePanierCaisse::numeroVente(ConnexionTransaction& cx, const QString
 
 void ServicePanierCaisse::verrouillerVenteUtilisateur(ConnexionTransaction& cx, qint64 userId, const QString& typeCaisse)
 {
-    if (!prendreVerrouNomme(cx, QStringLiteral("corvelle_vente_encours_%1_%2").arg(userId).arg(typeCaisse), 10))
+    if (!prendreVerrouNomme(cx, nomVerrouVenteUtilisateur(userId, typeCaisse), 10))
         throw ErreurMetier(QStringLiteral("Une autre opération sur cette vente est en cours, réessayez."));
+}
+
+QString ServicePanierCaisse::nomVerrouVenteUtilisateur(qint64 userId, const QString& typeCaisse)
+{
+    return QStringLiteral("corvelle_vente_encours_%1_%2").arg(userId).arg(typeCaisse);
 }
 
 QString ServicePanierCaisse::ajouterProduit(std::optional<qint64> clientId, const QString& code,

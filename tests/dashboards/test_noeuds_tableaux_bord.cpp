@@ -1,0 +1,100 @@
+// What the sales triggers keep when a sale is recorded through one node and
+// cancelled through another (each server writes its own rows): the dashboards
+// give what they give from the sales themselves. On one server the three
+// connections reach the same server; on a cluster, three nodes.
+#include "core/donnees/lecture_valeurs.h"
+#include "dashboards/outils_test_tableaux_bord.h"
+#include "dashboards/services/service_recommandations.h"
+#include "dashboards/services/service_tableau_bord.h"
+
+#include <QJsonArray>
+
+namespace {
+
+class NoeudsTableauxBordTest : public BaseTableauxBordTest {
+protected:
+    // The sales triggers and a rebuild of what they keep, as the schema
+    // synchronisation installs them on one server; on a cluster, where it
+    // installs none, straight from the reference.
+    static void installerCumuls()
+    {
+        cumulsVentes(true);
+        if (cumulsVentesTenus(base()))
+            return;
+        const QJsonObject reference = lireSchemaReference();
+        for (const QJsonValue& d : reference.value(QLatin1String("declencheurs")).toArray())
+            base().executer(d.toObject().value(QLatin1String("create")).toString());
+        for (const QJsonValue& r : reference.value(QLatin1String("recalculs")).toArray())
+            if (!r.toString().startsWith(QLatin1String("UPDATE")))
+                base().executer(r.toString());
+    }
+    // The figures the screens show, as text to compare.
+    static QStringList chiffres(const QDate& j)
+    {
+        QStringList r;
+        const DonneesTableauBord d = ServiceTableauBord(base()).chargerDonnees(j);
+        for (const ChiffresPeriode& p : d.periodes)
+            r << QStringLiteral("%1 %2 %3").arg(p.libelle).arg(p.montant, 0, 'f', 2).arg(p.montantPrecedent, 0, 'f', 2);
+        for (int i = 0; i < d.ventesJours.size(); ++i)
+            r << QStringLiteral("jour %1 %2").arg(i).arg(d.ventesJours.at(i), 0, 'f', 2);
+        for (int i = 0; i < d.ventesMois.size(); ++i)
+            r << QStringLiteral("mois %1 %2").arg(i).arg(d.ventesMois.at(i), 0, 'f', 2);
+        for (const Recommandation& c : ServiceRecommandations(base()).genererRecommandations())
+            r << c.type + u' ' + c.titre + u' ' + c.message + u' ' + QString::number(c.priorite);
+        return r;
+    }
+};
+
+TEST_F(NoeudsTableauxBordTest, VenteAnnuleeSurUnAutreNoeud)
+{
+    installerCumuls();
+    ASSERT_TRUE(cumulsVentesTenus(base()));
+    const QDate j = QDate::fromString(base().requete(QStringLiteral("SELECT CURDATE() AS j")).first().texte(u"j"), Qt::ISODate);
+    const qint64 a = produit(QStringLiteral("Ancien"), 5), b = produit(QStringLiteral("Courant"), 1);
+    BaseDonnees premier, deuxieme, troisieme;
+    premier.connecter(parametresNoeud(0));
+    deuxieme.connecter(parametresNoeud(1));
+    troisieme.connecter(parametresNoeud(2));
+    const auto venteSur = [&](BaseDonnees& n, qint64 p, const QDate& quand, double quantite) {
+        const qint64 v = n.transaction([&](ConnexionTransaction& cx) {
+            return cx.executer(QStringLiteral("INSERT INTO ventes (totalVente, dateValidation, statut, modePaiement) VALUES (:t, :d, 'valide', 'Especes')"),
+                               {{"t", 1000 * quantite}, {"d", jour(quand)}})
+                .dernierIdInsere;
+        });
+        n.executer(QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue) VALUES (:v, :p, :q)"),
+                   {{"v", v}, {"p", p}, {"q", quantite}});
+        return v;
+    };
+    // Recorded through the first node: "Ancien" 40 and 35 days ago, "Courant" today.
+    venteSur(premier, a, j.addDays(-40), 2);
+    const qint64 derniere = venteSur(premier, a, j.addDays(-35), 1);
+    const qint64 aujourdhui = venteSur(premier, b, j, 3);
+    venteSur(premier, b, j, 4);
+    attendreNoeudAJour(parametresNoeud(1));
+    attendreNoeudAJour(parametresNoeud(2));
+    // Through the others: the last sale of "Ancien" cancelled, one sale of "Courant" removed.
+    deuxieme.executer(QStringLiteral("UPDATE ventes SET statut = 'annulee' WHERE id = :v"), {{"v", derniere}});
+    troisieme.executer(QStringLiteral("DELETE FROM ventedetails WHERE vente_id = :v"), {{"v", aujourdhui}});
+    troisieme.executer(QStringLiteral("DELETE FROM ventes WHERE id = :v"), {{"v", aujourdhui}});
+    attendreNoeudAJour(parametresBase());
+    if (nombreNoeuds() >= 3) {
+        EXPECT_EQ(lireEntier(base().requete(QStringLiteral("SELECT COUNT(DISTINCT noeud) AS n FROM ventes_totaux_jours_noeuds")).first().valeur(u"n")), 3);
+    }
+
+    const QStringList tenus = chiffres(j);
+    // "Ancien" last sold 40 days ago, not 35 nor never; "Courant" only by its remaining sale.
+    EXPECT_TRUE(tenus.filter(QStringLiteral("Aucune vente depuis 40 jours")).size() == 1) << tenus.join(u'\n').toStdString();
+    EXPECT_TRUE(tenus.contains(QStringLiteral("jour 7 4000.00"))) << tenus.join(u'\n').toStdString();
+    // From the sales: on a cluster the schema synchronisation takes the triggers away.
+    if (nombreNoeuds() >= 3)
+        cumulsVentes(true);
+    else
+        cumulsVentes(false);
+    ASSERT_FALSE(cumulsVentesTenus(base()));
+    EXPECT_EQ(tenus, chiffres(j));
+    premier.deconnecter();
+    deuxieme.deconnecter();
+    troisieme.deconnecter();
+}
+
+} // namespace
