@@ -72,7 +72,7 @@ TEST_F(AllerRetoursCaisseTest, ScanEtValidationEnPeuDeRequetes)
     base().executer(QStringLiteral("INSERT INTO promotions (numpromotion, titre, type_promotion, est_permanente, seuil_montant, "
                                    "type_reduction, valeur_reduction) VALUES ('PRM2', 'Seuil', 'seuil_montant_reduction', 1, 100, "
                                    "'pourcentage', 5)"));
-    const QStringList promotions = requetes(
+    const QStringList promotions = requetesEnvoyees(
         [](BaseDonnees& b) {
             for (int i = 0; i < 3; ++i)
                 ajouter(b, i);
