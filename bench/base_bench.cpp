@@ -19,7 +19,10 @@
 #include <mutex>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
+#include <ctime>
+#include <cstring>
 #include <thread>
 #include <unistd.h>
 
@@ -315,6 +318,8 @@ struct RelaisLent::Etat {
         std::deque<Paquet> file;
         bool fini = false;
         std::thread envoi([&] {
+            // Sleeps end on time, not up to 50 µs later.
+            ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
             for (;;) {
                 std::unique_lock<std::mutex> l(verrou);
                 arrivee.wait(l, [&] { return fini || !file.empty(); });
@@ -323,10 +328,10 @@ struct RelaisLent::Etat {
                 Paquet p = std::move(file.front());
                 file.pop_front();
                 l.unlock();
-                // A sleep wakes late on a busy machine: the end of the wait spins.
-                std::this_thread::sleep_until(p.depart - std::chrono::microseconds(150));
-                while (std::chrono::steady_clock::now() < p.depart)
-                    std::this_thread::yield();
+                // A sleep wakes late on a busy machine: the end of the wait spins, without giving the core away.
+                std::this_thread::sleep_until(p.depart - std::chrono::microseconds(300));
+                while (std::chrono::steady_clock::now() < p.depart) {
+                }
                 for (std::size_t envoye = 0; envoye < p.octets.size();) {
                     const ssize_t k = ::send(vers, p.octets.data() + envoye, p.octets.size() - envoye, MSG_NOSIGNAL);
                     if (k <= 0) {
@@ -338,13 +343,36 @@ struct RelaisLent::Etat {
             }
             ::shutdown(vers, SHUT_WR);
         });
+        // The delay runs from the kernel's arrival time, so this thread's own wake-up is not added to it.
+        const int oui = 1;
+        const bool horodate = ::setsockopt(depuis, SOL_SOCKET, SO_TIMESTAMPNS, &oui, sizeof oui) == 0;
         std::vector<char> tampon(1 << 16);
+        alignas(cmsghdr) char controle[CMSG_SPACE(sizeof(timespec))];
         for (;;) {
-            const ssize_t n = ::recv(depuis, tampon.data(), tampon.size(), 0);
+            iovec v{tampon.data(), tampon.size()};
+            msghdr m{};
+            m.msg_iov = &v;
+            m.msg_iovlen = 1;
+            m.msg_control = controle;
+            m.msg_controllen = sizeof controle;
+            const ssize_t n = ::recvmsg(depuis, &m, 0);
             if (n <= 0)
                 break;
+            const auto maintenant = std::chrono::steady_clock::now();
+            auto arrive = maintenant;
+            for (cmsghdr* c = horodate ? CMSG_FIRSTHDR(&m) : nullptr; c; c = CMSG_NXTHDR(&m, c))
+                if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS) {
+                    timespec t{};
+                    std::memcpy(&t, CMSG_DATA(c), sizeof t);
+                    timespec horloge{};
+                    ::clock_gettime(CLOCK_REALTIME, &horloge);
+                    const auto age = std::chrono::seconds(horloge.tv_sec - t.tv_sec) + std::chrono::nanoseconds(horloge.tv_nsec - t.tv_nsec);
+                    // A clock step gives a wrong age: then the arrival is now.
+                    if (age > std::chrono::nanoseconds(0) && age < std::chrono::seconds(1))
+                        arrive = maintenant - std::chrono::duration_cast<std::chrono::steady_clock::duration>(age);
+                }
             std::lock_guard<std::mutex> l(verrou);
-            file.push_back({std::chrono::steady_clock::now() + delai, std::vector<char>(tampon.begin(), tampon.begin() + n)});
+            file.push_back({arrive + delai, std::vector<char>(tampon.begin(), tampon.begin() + n)});
             arrivee.notify_one();
         }
         {

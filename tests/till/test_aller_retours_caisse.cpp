@@ -43,7 +43,7 @@ TEST_F(AllerRetoursCaisseTest, ScanEtValidationEnPeuDeRequetes)
     const QStringList scan = requetesEnvoyees([](BaseDonnees& b) { for (int i = 0; i < 9; ++i) ajouter(b, i); },
                                       [](BaseDonnees& b) { ajouter(b, 9); });
     // Its named lock released with the transaction, the connection goes back to the pool without a reset.
-    EXPECT_LE(scan.size(), 11) << scan.join(u'\n').toStdString();
+    EXPECT_LE(scan.size(), 9) << scan.join(u'\n').toStdString();
 
     const auto valider = [](BaseDonnees& b) {
         ServiceValidationVenteCaisse(b).validerVente(std::nullopt, QStringLiteral("20000"), QStringLiteral("Espece"), {}, 7);
@@ -58,12 +58,30 @@ TEST_F(AllerRetoursCaisseTest, ScanEtValidationEnPeuDeRequetes)
                                                   7);
         },
         valider);
-    EXPECT_LE(validation.size(), 35) << validation.join(u'\n').toStdString();
+    EXPECT_LE(validation.size(), 30) << validation.join(u'\n').toStdString();
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT CONCAT(COUNT(*), '|', SUM(quantitestock) + 0e0) FROM produits")), "10|480");
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT GROUP_CONCAT(CONCAT(numero, ':', quantiteAvant + 0e0, '>', quantiteApres + 0e0) "
                                             "ORDER BY id) FROM mouvements WHERE produit_id = 1")),
               "MVT00000001:50>49,MVT00000011:49>47");
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT CONCAT(COUNT(*), '|', MAX(numero)) FROM ventedetails")), "19|VTD00000019");
+
+    // One more unit of a line while a line price, a reduction line and their application rows change: the promotions
+    // kept from the previous scan, only the changed rows written, in one statement.
+    base().executer(QStringLiteral("INSERT INTO promotions (numpromotion, titre, type_promotion, est_permanente, quantite_cible, "
+                                   "prix_special_cible) VALUES ('PRM1', 'Lot', 'quantite_prix_special', 1, 2, 1500)"));
+    base().executer(QStringLiteral("INSERT INTO promotions (numpromotion, titre, type_promotion, est_permanente, seuil_montant, "
+                                   "type_reduction, valeur_reduction) VALUES ('PRM2', 'Seuil', 'seuil_montant_reduction', 1, 100, "
+                                   "'pourcentage', 5)"));
+    const QStringList promotions = requetesEnvoyees(
+        [](BaseDonnees& b) {
+            for (int i = 0; i < 3; ++i)
+                ajouter(b, i);
+            ajouter(b, 0);
+        },
+        [](BaseDonnees& b) { ajouter(b, 0); });
+    EXPECT_LE(promotions.size(), 10) << promotions.join(u'\n').toStdString();
+    EXPECT_EQ(valeur(base(), QStringLiteral("SELECT CONCAT(COUNT(*), '|', SUM(montant_reduction) + 0e0) FROM promotion_applications")),
+              "2|600.15");
 }
 
 } // namespace

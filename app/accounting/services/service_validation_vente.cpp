@@ -89,15 +89,28 @@ void ServiceValidationVente::comptabiliser(qint64 venteId, qint64 userId)
     });
 }
 
-std::optional<DeviseActive> ServiceValidationVente::lireDeviseActive()
+QString ServiceValidationVente::requeteDeviseActive()
 {
     // The store's currency (an active store first), else the first active currency, else FCFA; then its row.
-    const Lignes d = base_.requete(QStringLiteral(
+    return QStringLiteral(
         "SELECT x.t, d.id, d.tauxConversion FROM (SELECT COALESCE((SELECT devise FROM magasins WHERE statut = 'ac' AND "
         "devise IS NOT NULL AND devise <> '' ORDER BY id LIMIT 1), (SELECT devise FROM magasins WHERE devise IS NOT NULL "
         "AND devise <> '' ORDER BY id LIMIT 1), (SELECT NULLIF(symbole, '') FROM devises WHERE actif = 1 ORDER BY id "
-        "LIMIT 1), 'FCFA') AS t) x LEFT JOIN devises d ON d.symbole = x.t ORDER BY d.id LIMIT 1"));
-    if (d.isEmpty() || d.first().estNul(u"id"))
+        "LIMIT 1), 'FCFA') AS t) x LEFT JOIN devises d ON d.symbole = x.t ORDER BY d.id LIMIT 1");
+}
+
+std::optional<DeviseActive> ServiceValidationVente::deviseDepuis(const Ligne& l, QStringView symbole, QStringView id,
+                                                                 QStringView taux)
+{
+    if (l.estNul(id))
         return std::nullopt;
-    return DeviseActive{lireEntier(d.first().valeur(u"id")), d.first().texte(u"t"), lireDecimal(d.first().valeur(u"tauxConversion"))};
+    return DeviseActive{lireEntier(l.valeur(id)), l.texte(symbole), lireDecimal(l.valeur(taux))};
+}
+
+std::optional<DeviseActive> ServiceValidationVente::lireDeviseActive()
+{
+    const Lignes d = base_.requete(requeteDeviseActive());
+    if (d.isEmpty())
+        return std::nullopt;
+    return deviseDepuis(d.first());
 }

@@ -25,6 +25,11 @@ public:
     // The same in a transaction of its own.
     void comptabiliser(qint64 venteId, qint64 userId);
     std::optional<DeviseActive> lireDeviseActive();
+    // The read of lireDeviseActive as a one-row derived table (columns t, id, tauxConversion), for a caller's own read;
+    // deviseDepuis reads its row back.
+    static QString requeteDeviseActive();
+    static std::optional<DeviseActive> deviseDepuis(const Ligne& l, QStringView symbole = u"t", QStringView id = u"id",
+                                                    QStringView taux = u"tauxConversion");
 
 private:
     BaseDonnees& base_;

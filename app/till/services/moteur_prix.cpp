@@ -54,7 +54,59 @@ QString calculerHashResolution(qint64 produitId, std::optional<qint64> uniteVent
         QCryptographicHash::hash(champs.join(u'|').toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
+void MoteurPrix::precharger(const QList<qint64>& produits, const QList<qint64>& unites, double quantite)
+{
+    Precharge p;
+    p.quantite = quantite;
+    QStringList ids;
+    for (const qint64 id : produits)
+        if (!p.produits.contains(id)) {
+            p.produits.insert(id);
+            ids << QString::number(id);
+        }
+    if (ids.isEmpty())
+        return;
+    QStringList u;
+    for (const qint64 id : unites)
+        u << QString::number(id);
+    // The same filters as uniteVente and regleApplicable, for every product at once.
+    for (const Ligne& l : requete(QStringLiteral("SELECT * FROM unites_vente WHERE produit_id IN (%1) AND actif = 1 AND (est_defaut = 1%2) "
+                                                 "ORDER BY id")
+                                      .arg(ids.join(u','), u.isEmpty() ? QString() : QStringLiteral(" OR id IN (%1)").arg(u.join(u','))),
+                                  {})) {
+        p.unites.insert(lireEntier(l.texte(u"id")), l);
+        const qint64 produit = lireEntier(l.texte(u"produit_id"));
+        if (l.texte(u"est_defaut") == QLatin1String("1") && !p.unitesDefaut.contains(produit))
+            p.unitesDefaut.insert(produit, l);
+    }
+    for (const Ligne& l : requete(QStringLiteral("SELECT * FROM regles_prix WHERE produit_id IN (%1) AND actif = 1 AND (date_debut IS NULL "
+                                                 "OR date_debut <= CURDATE()) AND (date_fin IS NULL OR date_fin >= CURDATE()) AND "
+                                                 "(quantite_min IS NULL OR quantite_min <= :q)")
+                                      .arg(ids.join(u',')),
+                                  {{"q", quantite}}))
+        p.regles[lireEntier(l.texte(u"produit_id"))] << l;
+    precharge_ = std::move(p);
+}
+
 std::optional<Ligne> MoteurPrix::uniteVente(qint64 produitId, std::optional<qint64> uniteVenteId) const
+{
+    if (precharge_ && precharge_->produits.contains(produitId)) {
+        if (!uniteVenteId) {
+            const auto d = precharge_->unitesDefaut.constFind(produitId);
+            return d == precharge_->unitesDefaut.cend() ? std::nullopt : std::optional(*d);
+        }
+        const auto u = precharge_->unites.constFind(*uniteVenteId);
+        if (u != precharge_->unites.cend() && lireEntier(u->texte(u"produit_id")) == produitId)
+            return *u;
+        // A unit not asked for in advance is read as usual.
+        if (u == precharge_->unites.cend())
+            return uniteVenteLue(produitId, uniteVenteId);
+        return std::nullopt;
+    }
+    return uniteVenteLue(produitId, uniteVenteId);
+}
+
+std::optional<Ligne> MoteurPrix::uniteVenteLue(qint64 produitId, std::optional<qint64> uniteVenteId) const
 {
     const Lignes l = uniteVenteId
                          ? requete(QStringLiteral("SELECT * FROM unites_vente WHERE id = :u AND produit_id = :p AND actif = 1"),
@@ -71,11 +123,13 @@ std::optional<Ligne> MoteurPrix::regleApplicable(qint64 produitId, std::optional
                                                  std::optional<qint64> contexteVenteId, std::optional<qint64> magasinId,
                                                  std::optional<qint64> categorieTarifaireClientId, double quantite) const
 {
-    const Lignes candidats = requete(
-        QStringLiteral("SELECT * FROM regles_prix WHERE produit_id = :p AND actif = 1 "
-                       "AND (date_debut IS NULL OR date_debut <= CURDATE()) AND (date_fin IS NULL OR date_fin >= CURDATE()) "
-                       "AND (quantite_min IS NULL OR quantite_min <= :q)"),
-        {{"p", produitId}, {"q", quantite}});
+    const bool prechargees = precharge_ && precharge_->produits.contains(produitId) && precharge_->quantite == quantite;
+    const Lignes candidats =
+        prechargees ? precharge_->regles.value(produitId)
+                    : requete(QStringLiteral("SELECT * FROM regles_prix WHERE produit_id = :p AND actif = 1 "
+                                             "AND (date_debut IS NULL OR date_debut <= CURDATE()) AND (date_fin IS NULL OR "
+                                             "date_fin >= CURDATE()) AND (quantite_min IS NULL OR quantite_min <= :q)"),
+                              {{"p", produitId}, {"q", quantite}});
     static const char16_t* const dimensions[] = {u"unite_vente_id", u"contexte_vente_id", u"magasin_id",
                                                  u"categorie_tarifaire_client_id"};
     const qint64 entrees[] = {uniteVenteId.value_or(0), contexteVenteId.value_or(0), magasinId.value_or(0),

@@ -7,6 +7,8 @@
 
 #include <QString>
 #include <functional>
+#include <QHash>
+#include <QSet>
 #include <optional>
 
 using FonctionRequete = std::function<Lignes(const QString&, const QVariantMap&)>;
@@ -62,6 +64,20 @@ public:
                                          std::optional<qint64> categorieTarifaireClientId, double quantite) const;
     std::optional<Ligne> surchargeContexte(qint64 produitId, std::optional<qint64> categorieId,
                                            std::optional<qint64> contexteVenteId) const;
+    // The units and the rules valid today for `quantite` of these products, in two reads; uniteVente and
+    // regleApplicable answer from them for these products and that quantity.
+    void precharger(const QList<qint64>& produits, const QList<qint64>& unites, double quantite);
 
     FonctionRequete requete;
+
+private:
+    std::optional<Ligne> uniteVenteLue(qint64 produitId, std::optional<qint64> uniteVenteId) const;
+    struct Precharge {
+        double quantite = 0;
+        QSet<qint64> produits;
+        QHash<qint64, Ligne> unites;         // by id
+        QHash<qint64, Ligne> unitesDefaut;   // by product: the first active default unit
+        QHash<qint64, Lignes> regles;        // by product
+    };
+    std::optional<Precharge> precharge_;
 };

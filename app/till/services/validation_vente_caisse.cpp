@@ -297,21 +297,21 @@ ResultatValidation ServiceValidationVenteCaisse::validerVente(std::optional<qint
     if (c.montantTexte.isEmpty())
         c.montantTexte = QStringLiteral("0");
 
-    ServiceValidationVente compta(base_);
-    const auto devise = compta.lireDeviseActive();
+    // The posting currency, the open sale with whether it holds engine-priced lines and the first complement switched
+    // off since, in one read.
+    const Lignes v = base_.requete(
+        QStringLiteral("SELECT dv.t AS dv_t, dv.id AS dv_id, dv.tauxConversion AS dv_taux, v.id, v.totalVente, EXISTS (SELECT 1 "
+                       "FROM `%1` d WHERE d.vente_id = v.id AND d.statut = 'encours' AND d.hash_resolution IS NOT NULL) AS "
+                       "a_pricer, (SELECT x.libelle_fige FROM `%2` x JOIN complements c ON c.id = x.complement_id JOIN `%1` d ON "
+                       "d.id = x.`%3` WHERE d.vente_id = v.id AND d.statut = 'encours' AND c.actif = 0 LIMIT 1) AS desactive FROM "
+                       "(%4) dv LEFT JOIN ventes v ON v.user_id = :u AND v.type_caisse = :t AND v.statut = 'encours' AND "
+                       "v.deleted_at IS NULL LIMIT 1")
+            .arg(c.tableLignes, c.tableComplements, c.colonneLien, ServiceValidationVente::requeteDeviseActive()),
+        {{"u", userId}, {"t", c.typeCaisse}});
+    const auto devise = ServiceValidationVente::deviseDepuis(v.first(), u"dv_t", u"dv_id", u"dv_taux");
     c.deviseId = devise ? std::optional(devise->id) : std::nullopt;
     c.symbole = devise ? devise->symbole : QStringLiteral("FCFA");
-
-    // The open sale with whether it holds engine-priced lines and the first complement switched off since, in one read.
-    const Lignes v = base_.requete(
-        QStringLiteral("SELECT v.id, v.totalVente, EXISTS (SELECT 1 FROM `%1` d WHERE d.vente_id = v.id AND d.statut = 'encours' "
-                       "AND d.hash_resolution IS NOT NULL) AS a_pricer, (SELECT x.libelle_fige FROM `%2` x JOIN complements c ON "
-                       "c.id = x.complement_id JOIN `%1` d ON d.id = x.`%3` WHERE d.vente_id = v.id AND d.statut = 'encours' AND "
-                       "c.actif = 0 LIMIT 1) AS desactive FROM ventes v WHERE v.user_id = :u AND v.type_caisse = :t AND v.statut = "
-                       "'encours' AND v.deleted_at IS NULL LIMIT 1")
-            .arg(c.tableLignes, c.tableComplements, c.colonneLien),
-        {{"u", userId}, {"t", c.typeCaisse}});
-    if (v.isEmpty())
+    if (v.first().estNul(u"id"))
         throw ErreurMetier(QStringLiteral("Aucune vente en cours trouvée !"));
     c.venteId = lireEntier(v.first().texte(u"id"));
     fixerRemise(c, decimal(v.first().texte(u"totalVente")), options.remise);
@@ -344,7 +344,16 @@ ResultatValidation ServiceValidationVenteCaisse::validerVente(std::optional<qint
             // The first store and each line's product (price, category) came with the lines.
             const std::optional<qint64> magasin =
                 pricees.first().estNul(u"x_magasin") ? std::nullopt : std::optional(lireEntier(pricees.first().texte(u"x_magasin")));
-            const MoteurPrix moteur(requeteViaBaseDonnees(base_));
+            MoteurPrix moteur(requeteViaBaseDonnees(base_));
+            // Every line's units and rules in two reads.
+            QList<qint64> produits;
+            QList<qint64> unites;
+            for (const Ligne& l : pricees) {
+                produits << lireEntier(l.texte(u"produit_id"));
+                if (const auto u = idOuNul(l, u"unite_vente_id"))
+                    unites << *u;
+            }
+            moteur.precharger(produits, unites, 1);
             QList<PrixModifie> changes;
             for (const Ligne& l : pricees) {
                 const ResolutionPrix r =
@@ -377,19 +386,9 @@ ResultatValidation ServiceValidationVenteCaisse::validerVente(std::optional<qint
     }
 }
 
-QList<QString> ServiceValidationVenteCaisse::verifierStockAvantValidation(ConnexionTransaction& cx,
-                                                                          const ContexteValidation& c, bool* gestionMagasin,
-                                                                          std::optional<bool> gestionLue)
+QList<QString> ServiceValidationVenteCaisse::verifierStockAvantValidation(ConnexionTransaction& cx, const Lignes& l,
+                                                                          bool magasin)
 {
-    const Lignes l = cx.executer(QStringLiteral("SELECT d.quantiteVendue, d.coefficient_conversion_applique AS coef_ligne, p.* "
-                                                "FROM `%1` d JOIN produits p ON p.id = d.produit_id WHERE d.vente_id = :v "
-                                                "AND d.statut = 'encours' AND d.promotion_reduction = 0 AND d.produit_id IS NOT NULL")
-                                     .arg(c.tableLignes),
-                                 {{"v", c.venteId}})
-                         .lignes;
-    const bool magasin = gestionLue ? *gestionLue : lireGestionStockMagasin(cx);
-    if (gestionMagasin)
-        *gestionMagasin = magasin;
     QList<QString> messages;
     for (const Ligne& r : l) {
         if (!gestionStockEffective(r, magasin))
@@ -420,23 +419,31 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                                                                             const ContexteValidation& c0)
 {
     ContexteValidation c = c0;
-    // In one read: the codes and settings of the sale, the store's stock switch and the session's lock.
-    const Lignes codes = cx.executer(QStringLiteral("SELECT (SELECT code FROM societes LIMIT 1) AS s, "
-                                                    "(SELECT codeMagasin FROM magasins LIMIT 1) AS m, "
-                                                    "(SELECT id FROM journees WHERE statut = 'Ouvert' LIMIT 1) AS j, "
-                                                    "COALESCE((SELECT id FROM magasins WHERE statut = 'ac' ORDER BY id LIMIT 1), "
-                                                    "(SELECT id FROM magasins ORDER BY id LIMIT 1)) AS mag, "
-                                                    "(SELECT valeur FROM configurations_comptables WHERE cle = 'tva_taux_defaut' "
-                                                    "LIMIT 1) AS taux, (SELECT gestionStock FROM magasins ORDER BY statut = 'ac' "
-                                                    "DESC, id LIMIT 1) AS gestion, (SELECT actif FROM parametres_fidelite ORDER BY "
-                                                    "id LIMIT 1) AS fidelite, DATE_FORMAT(NOW(), '%d%m%Y') AS d, %1")
-                                         .arg(colonnesSessionVerrouillee()),
-                                     {{"vs_u", c.userId}})
-                             .lignes;
+    // In one read: the codes and settings of the sale, the store's stock switch and the session's lock, each product
+    // line with its product beside them (none: one row of codes alone).
+    const Lignes lu = cx.executer(QStringLiteral("SELECT c.*, d.quantiteVendue, d.coefficient_conversion_applique AS coef_ligne, p.* "
+                                                 "FROM (SELECT (SELECT code FROM societes LIMIT 1) AS s, "
+                                                 "(SELECT codeMagasin FROM magasins LIMIT 1) AS m, "
+                                                 "(SELECT id FROM journees WHERE statut = 'Ouvert' LIMIT 1) AS j, "
+                                                 "COALESCE((SELECT id FROM magasins WHERE statut = 'ac' ORDER BY id LIMIT 1), "
+                                                 "(SELECT id FROM magasins ORDER BY id LIMIT 1)) AS mag, "
+                                                 "(SELECT valeur FROM configurations_comptables WHERE cle = 'tva_taux_defaut' "
+                                                 "LIMIT 1) AS taux, (SELECT gestionStock FROM magasins ORDER BY statut = 'ac' "
+                                                 "DESC, id LIMIT 1) AS gestion, (SELECT actif FROM parametres_fidelite ORDER BY "
+                                                 "id LIMIT 1) AS fidelite, DATE_FORMAT(NOW(), '%d%m%Y') AS d, %1) c LEFT JOIN "
+                                                 "(`%2` d JOIN produits p ON p.id = d.produit_id) ON d.vente_id = :v AND d.statut = "
+                                                 "'encours' AND d.promotion_reduction = 0 AND d.produit_id IS NOT NULL")
+                                      .arg(colonnesSessionVerrouillee(), c.tableLignes),
+                                  {{"vs_u", c.userId}, {"v", c.venteId}})
+                          .lignes;
+    const Lignes codes{lu.first()};
+    Lignes produitsVendus;
+    for (const Ligne& l : lu)
+        if (!l.estNul(u"id"))
+            produitsVendus << l;
     // First the stock as the cart sees it, before any lock.
-    bool magasin = true;
-    const std::optional<bool> gestion = codes.first().estNul(u"gestion") || codes.first().texte(u"gestion") == u"1";
-    if (const QList<QString> manques = verifierStockAvantValidation(cx, c, &magasin, gestion); !manques.isEmpty())
+    const bool magasin = codes.first().estNul(u"gestion") || codes.first().texte(u"gestion") == u"1";
+    if (const QList<QString> manques = verifierStockAvantValidation(cx, produitsVendus, magasin); !manques.isEmpty())
         throw ErreurMetier(QStringLiteral("Impossible de valider la vente :\n") + manques.join(u'\n'));
     refuserSiSessionVerrouillee(codes.first());
     const QString codeSociete = codes.first().estNul(u"s") ? QStringLiteral("DEFAULT") : codes.first().texte(u"s");
@@ -464,19 +471,22 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
 
     const double tauxDefaut = tauxTvaDefaut(codes.first());
     double htComplements = 0;
-    const Lignes lignes = cx.executer(QStringLiteral("SELECT d.*, p.tva AS tva_produit FROM `%1` d LEFT JOIN produits p "
-                                                     "ON p.id = d.produit_id WHERE d.vente_id = :v AND d.statut = 'encours' "
-                                                     "ORDER BY d.id")
-                                          .arg(c.tableLignes),
+    // With whether any line of the sale has complements, which are then read.
+    const Lignes lignes = cx.executer(QStringLiteral("SELECT d.*, p.tva AS tva_produit, EXISTS (SELECT 1 FROM `%2` x WHERE x.`%3` IN "
+                                                     "(SELECT id FROM `%1` WHERE vente_id = :v)) AS x_complements FROM `%1` d "
+                                                     "LEFT JOIN produits p ON p.id = d.produit_id WHERE d.vente_id = :v AND d.statut "
+                                                     "= 'encours' ORDER BY d.id")
+                                          .arg(c.tableLignes, c.tableComplements, c.colonneLien),
                                       {{"v", c.venteId}})
                               .lignes;
     QHash<QString, Lignes> complementsParLigne;
-    for (const Ligne& x : cx.executer(QStringLiteral("SELECT * FROM `%1` WHERE `%2` IN (SELECT id FROM `%3` WHERE vente_id = :v) "
-                                                     "ORDER BY id")
-                                          .arg(c.tableComplements, c.colonneLien, c.tableLignes),
-                                      {{"v", c.venteId}})
-                              .lignes)
-        complementsParLigne[x.texte(c.colonneLien)] << x;
+    if (lignes.isEmpty() || lignes.first().texte(u"x_complements") == QLatin1String("1"))
+        for (const Ligne& x : cx.executer(QStringLiteral("SELECT * FROM `%1` WHERE `%2` IN (SELECT id FROM `%3` WHERE vente_id = :v) "
+                                                         "ORDER BY id")
+                                              .arg(c.tableComplements, c.colonneLien, c.tableLignes),
+                                          {{"v", c.venteId}})
+                                  .lignes)
+            complementsParLigne[x.texte(c.colonneLien)] << x;
     const qint64 premierNumero =
         lignes.isEmpty() ? 0 : reserverNumerosDocument(cx, codeMagasin, QStringLiteral("VTD"), QStringLiteral("ventedetails"), lignes.size());
     static const char* const colonnesTexte[] = {"produit_id", "categorie_id", "session_id", "journee_id", "magasin_id", "marge",

@@ -71,10 +71,9 @@ public:
                                     const QList<LignePaiement>& paiements, qint64 userId,
                                     const OptionsValidation& options = {});
 
-    // gestionMagasin receives the store's stock switch as read for the check; gestionLue: that switch, already read.
-    static QList<QString> verifierStockAvantValidation(ConnexionTransaction& cx, const ContexteValidation& c,
-                                                       bool* gestionMagasin = nullptr,
-                                                       std::optional<bool> gestionLue = std::nullopt);
+    // lignes: the sale's product lines (quantiteVendue, coef_ligne and the product's columns); gestionMagasin: the store's
+    // stock switch.
+    static QList<QString> verifierStockAvantValidation(ConnexionTransaction& cx, const Lignes& lignes, bool gestionMagasin);
     static ResultatValidation enregistrerValidationVente(ConnexionTransaction& cx, const ContexteValidation& c);
     // The rate of a row's `taux` column (the setting's value), 18 when absent or not a number.
     static double tauxTvaDefaut(const Ligne& l);
