@@ -1,5 +1,6 @@
 // Cost of filtrerLignes: list screens filter the rows they hold at every
-// keystroke. Target: 100,000 rows of 8 columns under 50 ms.
+// keystroke, over their cells prepared once per load. Target: 100,000 rows of
+// 8 columns under 50 ms.
 #include "kit/composants/filtre_lignes.h"
 
 #include <benchmark/benchmark.h>
@@ -28,12 +29,15 @@ QList<QStringList> lignes(int n)
     return r;
 }
 
-void filtrer(benchmark::State& etat, const QString& requete, int n = 10000)
+// `preparer`: over the cells prepared once, as a list screen filters them.
+void filtrer(benchmark::State& etat, const QString& requete, int n = 10000, bool preparer = false)
 {
     const QList<QStringList> donnees = lignes(n);
+    const auto identite = [](const QStringList& l) -> const QStringList& { return l; };
+    const CellulesPreparees preparees = preparer ? CellulesPreparees(donnees, identite) : CellulesPreparees();
     qsizetype gardees = 0;
     for (auto _ : etat) {
-        const QList<QStringList> r = filtrerLignes(titres, requete, donnees);
+        const QList<QStringList> r = preparer ? filtrerLignes(titres, requete, donnees, preparees) : filtrerLignes(titres, requete, donnees);
         gardees = r.size();
         benchmark::DoNotOptimize(gardees);
     }
@@ -43,7 +47,21 @@ void filtrer(benchmark::State& etat, const QString& requete, int n = 10000)
 
 // Words with a near miss, a comparison and an exclusion.
 void BM_FiltrerTroisTermes(benchmark::State& etat) { filtrer(etat, QStringLiteral("tarvol >1000 -annule")); }
-void BM_FiltrerTroisTermes100000(benchmark::State& etat) { filtrer(etat, QStringLiteral("tarvol >1000 -annule"), 100000); }
+void BM_FiltrerTroisTermes100000(benchmark::State& etat) { filtrer(etat, QStringLiteral("tarvol >1000 -annule"), 100000, true); }
+// The same rows filtered without being prepared.
+void BM_FiltrerTroisTermes100000SansPreparation(benchmark::State& etat)
+{
+    filtrer(etat, QStringLiteral("tarvol >1000 -annule"), 100000);
+}
+// Once per load: the preparation itself.
+void BM_PreparerLignes100000(benchmark::State& etat)
+{
+    const QList<QStringList> donnees = lignes(100000);
+    for (auto _ : etat) {
+        const CellulesPreparees p(donnees, [](const QStringList& l) -> const QStringList& { return l; });
+        benchmark::DoNotOptimize(p.nombreLignes());
+    }
+}
 // A column restriction, a range and a quoted phrase.
 void BM_FiltrerColonneIntervalle(benchmark::State& etat)
 {
@@ -55,4 +73,6 @@ void BM_FiltrerColonneIntervalle(benchmark::State& etat)
 BENCHMARK(BM_FiltrerTroisTermes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FiltrerColonneIntervalle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FiltrerTroisTermes100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FiltrerTroisTermes100000SansPreparation)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreparerLignes100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

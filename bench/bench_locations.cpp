@@ -71,12 +71,28 @@ void executerBrut(MYSQL* c, const std::string& sql)
         mysql_free_result(r);
 }
 
+// The first column of the first row the statement returns.
+std::string premiereValeur(MYSQL* c, const std::string& sql)
+{
+    if (mysql_query(c, sql.c_str()) != 0) {
+        std::fprintf(stderr, "%s\n", mysql_error(c));
+        std::exit(1);
+    }
+    std::string v;
+    if (MYSQL_RES* r = mysql_store_result(c)) {
+        if (MYSQL_ROW l = mysql_fetch_row(r); l && l[0])
+            v = l[0];
+        mysql_free_result(r);
+    }
+    return v;
+}
+
 // The creation's statements with fixed values, on one raw connection.
 void locationBrute(MYSQL* c, qint64 client, qint64 bien, int rang)
 {
     const std::string b = std::to_string(bien);
     executerBrut(c, "START TRANSACTION");
-    executerBrut(c, "SELECT 1 FROM clients WHERE id = " + std::to_string(client));
+    executerBrut(c, "SELECT nom FROM clients WHERE id = " + std::to_string(client) + " LOCK IN SHARE MODE");
     executerBrut(c, "SELECT * FROM im_biens WHERE id = " + b + " FOR UPDATE");
     executerBrut(c, "SELECT 1 FROM im_locations WHERE bien_id = " + b
                         + " AND statut IN ('actif', 'en_attente') AND date_debut < '2125-01-01' AND (date_fin IS NULL OR "
@@ -84,24 +100,22 @@ void locationBrute(MYSQL* c, qint64 client, qint64 bien, int rang)
     executerBrut(c, "SELECT 1 FROM im_reservations r LEFT JOIN im_chambres c ON c.id = r.chambre_id WHERE (r.bien_id = " + b
                         + " OR c.bien_id = " + b
                         + ") AND r.statut NOT IN ('annulee', 'no_show', 'expiree', 'checkout') AND r.date_arrivee_prevue < "
-                          "'2125-01-01' AND r.date_depart_prevue > '2025-01-01' LIMIT 1");
+                          "'2125-01-01' AND r.date_depart_prevue > '2025-01-01' LIMIT 1 LOCK IN SHARE MODE");
+    executerBrut(c, "UPDATE im_biens SET statut = 'occupe', updated_at = NOW() WHERE id = " + b);
     executerBrut(c, "SELECT dernier FROM im_compteurs_locations WHERE jour = '2000-01-01' FOR UPDATE");
     const std::string numero = "BRUT-" + std::to_string(rang);
     executerBrut(c, "SELECT 1 FROM im_locations WHERE numero_contrat = '" + numero + "'");
     executerBrut(c, "UPDATE im_compteurs_locations SET dernier = dernier + 1 WHERE jour = '2000-01-01'");
-    executerBrut(c, "INSERT INTO im_locations (numero_contrat, client_id, bien_id, date_debut, loyer_mensuel, charges_mensuelles, "
-                    "depot_garantie_montant, jour_echeance, renouvellement_auto, statut, created_at, updated_at) VALUES ('"
-                        + numero + "', " + std::to_string(client) + ", " + b
-                        + ", '2025-01-01', 150000, 10000, 300000, 5, 0, 'actif', NOW(), NOW())");
-    const std::string id = std::to_string(mysql_insert_id(c));
-    executerBrut(c, "UPDATE im_biens SET statut = 'occupe', updated_at = NOW() WHERE id = " + b);
+    const std::string id =
+        premiereValeur(c, "INSERT INTO im_locations (numero_contrat, client_id, bien_id, date_debut, loyer_mensuel, charges_mensuelles, "
+                          "depot_garantie_montant, jour_echeance, renouvellement_auto, statut, created_at, updated_at) VALUES ('"
+                              + numero + "', " + std::to_string(client) + ", " + b
+                              + ", '2025-01-01', 150000, 10000, 300000, 5, 0, 'actif', NOW(), NOW()) RETURNING *");
     std::string echeances = "INSERT INTO im_echeances_loyer (location_id, numero_echeance, date_echeance, montant, statut, "
                             "created_at, updated_at) VALUES ";
     for (int k = 1; k <= 13; ++k)
         echeances += (k > 1 ? "," : "") + std::string("(") + id + ", " + std::to_string(k) + ", '2025-01-05', 160000, 'a_venir', NOW(), NOW())";
     executerBrut(c, echeances);
-    executerBrut(c, "SELECT * FROM im_locations WHERE id = " + id);
-    executerBrut(c, "SELECT nom FROM clients WHERE id = " + std::to_string(client));
     executerBrut(c, "INSERT INTO im_contrats (location_id, reference, clauses, statut_signature, created_at, updated_at) VALUES ("
                         + id + ", 'CTR-" + numero + "', 'CONTRAT DE LOCATION', 'genere', NOW(), NOW())");
     executerBrut(c, "COMMIT");

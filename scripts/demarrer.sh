@@ -9,7 +9,7 @@ donnees=${XDG_DATA_HOME:-$HOME/.local/share}/Corvelle/mariadb
 # Only what runs is installed and built: the program, the application library
 # with its assets and the set-up tool (not the tests nor the Windows cross-build).
 echo "Vérification des paquets nécessaires…"
-"$racine/scripts/installer-dependances.sh" --programme
+"$racine/scripts/installer-dependances.sh" --programme --journal "$build/paquets.log"
 # Line tables only (-g1): backtraces keep their files and lines, the first
 # build takes about 30 % less compiler time than with full debug info.
 if [ ! -f "$build/build.ninja" ]; then

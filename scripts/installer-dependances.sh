@@ -29,6 +29,13 @@ if [ "${1:-}" = --liste ]; then
 fi
 if [ "${1:-}" = --programme ]; then
   PAQUETS=("${PAQUETS_PROGRAMME[@]}")
+  shift
+fi
+# --journal <fichier>: apt's output goes to that file and one line shows the
+# progress (scripts/demarrer.sh); the end of the file is shown on failure.
+journal=
+if [ "${1:-}" = --journal ]; then
+  journal=${2:?fichier du journal}
 fi
 
 manquants=()
@@ -56,11 +63,43 @@ else
 fi
 
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
+# apt's status lines (APT::Status-Fd) make the progress line; the rest goes to the journal.
+progression() {
+  local ligne etape pourcent affiche=
+  while IFS= read -r ligne; do
+    case $ligne in
+      dlstatus:*) etape="téléchargement" ;;
+      pmstatus:*) etape="installation" ;;
+      *) printf '%s\n' "$ligne" >>"$journal"; continue ;;
+    esac
+    IFS=: read -r _ _ pourcent _ <<<"$ligne"
+    pourcent=${pourcent%%.*}
+    if [ "$etape $pourcent" != "$affiche" ]; then
+      affiche="$etape $pourcent"
+      printf '\r  %s : %s %%   ' "$etape" "$pourcent"
+    fi
+  done
+}
+lancer_apt() {
+  if [ -z "$journal" ]; then
+    $SUDO apt-get "$@"
+  elif ! $SUDO apt-get -o APT::Status-Fd=1 "$@" 2>&1 | progression; then
+    printf '\n'
+    echo "L'installation des paquets a échoué. Fin du journal ($journal) :" >&2
+    tail -n 30 "$journal" >&2
+    exit 1
+  fi
+}
+if [ -n "$journal" ]; then
+  mkdir -p "$(dirname "$journal")"
+  : >"$journal"
+fi
+lancer_apt update -qq
 # mariadb-server must not start a system-wide service: our scripts run their own server.
 if [ ! -e /usr/sbin/policy-rc.d ] && [ -z "$SUDO" ] && [ ! -d /run/systemd/system ]; then
   printf '#!/bin/sh\nexit 101\n' > /usr/sbin/policy-rc.d && chmod +x /usr/sbin/policy-rc.d
   retirer_policy=1
 fi
-$SUDO apt-get install -y -qq --no-install-recommends "${manquants[@]}"
+lancer_apt install -y -qq --no-install-recommends "${manquants[@]}"
+if [ -n "$journal" ]; then printf '\r  paquets installés.          \n'; fi
 if [ "${retirer_policy:-0}" = 1 ]; then rm -f /usr/sbin/policy-rc.d; fi

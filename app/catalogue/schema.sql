@@ -270,6 +270,7 @@ CREATE TABLE `promotions` (
   `created_at` TIMESTAMP NULL DEFAULT NULL,
   `updated_at` TIMESTAMP NULL DEFAULT NULL,
   `deleted_at` TIMESTAMP NULL DEFAULT NULL,
+  `modifie_le` TIMESTAMP(6) NOT NULL DEFAULT CURRENT_TIMESTAMP(6) ON UPDATE CURRENT_TIMESTAMP(6),
   PRIMARY KEY (`id`),
   UNIQUE KEY `promotions_numpromotion_unique` (`numpromotion`),
   UNIQUE KEY `promotions_code_promo_unique` (`code_promo`),
@@ -285,6 +286,7 @@ CREATE TABLE `promotion_produits` (
   `type_produit` VARCHAR(20) NULL DEFAULT 'principal',
   `created_at` TIMESTAMP NULL DEFAULT NULL,
   `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  `modifie_le` TIMESTAMP(6) NOT NULL DEFAULT CURRENT_TIMESTAMP(6) ON UPDATE CURRENT_TIMESTAMP(6),
   PRIMARY KEY (`id`),
   KEY `promotion_produits_promotion_index` (`promotion_id`),
   KEY `promotion_produits_produit_index` (`produit_id`, `quantite_requise`)
@@ -298,6 +300,7 @@ CREATE TABLE `promotion_conditions` (
   `produit_id` BIGINT UNSIGNED NULL DEFAULT NULL,
   `quantite` INT NULL DEFAULT NULL,
   `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `modifie_le` TIMESTAMP(6) NOT NULL DEFAULT CURRENT_TIMESTAMP(6) ON UPDATE CURRENT_TIMESTAMP(6),
   PRIMARY KEY (`id`),
   KEY `promotion_conditions_promotion_index` (`promotion_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

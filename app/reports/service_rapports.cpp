@@ -167,11 +167,14 @@ TotauxVentes ServiceRapports::calculerTotauxVentes(const QString& condition, con
 
 TableauRapport ServiceRapports::construireTableauVentes(const QString& condition, const QVariantMap& parametres, const QString& titre)
 {
+    // The last 2000 ids from the index alone, then only their rows.
     const Lignes lignes = requete(
         QStringLiteral("SELECT v.numvente, v.dateValidation, v.modePaiement, v.totalVente, c.nom, ") + expressionNomUtilisateur
-            + QStringLiteral(" AS vendeur FROM ventes v LEFT JOIN clients c ON c.id = v.client_id") + jointureUtilisateur("v.user_id")
-            + QStringLiteral(" WHERE ") + conditionVenteValide + QStringLiteral(" AND ") + condition
-            + QStringLiteral(" ORDER BY v.dateValidation DESC, v.id DESC LIMIT 2000"),
+            + QStringLiteral(" AS vendeur FROM (SELECT v.id FROM ventes v WHERE ") + conditionVenteValide + QStringLiteral(" AND ")
+            + condition
+            + QStringLiteral(" ORDER BY v.dateValidation DESC, v.id DESC LIMIT 2000) k JOIN ventes v ON v.id = k.id "
+                             "LEFT JOIN clients c ON c.id = v.client_id")
+            + jointureUtilisateur("v.user_id") + QStringLiteral(" ORDER BY v.dateValidation DESC, v.id DESC"),
         parametres);
     TableauRapport t{titre, {"N° vente", "Date", "Vendeur", "Client", "Mode", "Total"}, {}, {5}};
     for (const Ligne& l : lignes)
@@ -183,11 +186,13 @@ TableauRapport ServiceRapports::construireTableauVentes(const QString& condition
 TableauRapport ServiceRapports::construireTableauMeilleursProduits(const QString& condition, const QVariantMap& parametres,
                                                                    bool avecNombreVentes, int limite)
 {
+    // Grouped by product first; the names are joined to the kept rows only.
     const Lignes lignes = requete(
-        QStringLiteral("SELECT pr.libelle, SUM(d.quantiteVendue) AS qte, SUM(d.totalGeneral) AS ca, COUNT(DISTINCT d.vente_id) AS n "
-                       "FROM ventedetails d JOIN ventes v ON v.id = d.vente_id LEFT JOIN produits pr ON pr.id = d.produit_id WHERE ")
+        QStringLiteral("SELECT pr.libelle, x.qte, x.ca, x.n FROM (SELECT d.produit_id, SUM(d.quantiteVendue) AS qte, "
+                       "SUM(d.totalGeneral) AS ca, COUNT(DISTINCT d.vente_id) AS n FROM ventedetails d JOIN ventes v ON v.id = d.vente_id WHERE ")
             + conditionVenteValide + QStringLiteral(" AND ") + condition
-            + QStringLiteral(" GROUP BY d.produit_id, pr.libelle ORDER BY ca DESC LIMIT ") + QString::number(std::max(0, limite)),
+            + QStringLiteral(" GROUP BY d.produit_id ORDER BY ca DESC LIMIT ") + QString::number(std::max(0, limite))
+            + QStringLiteral(") x LEFT JOIN produits pr ON pr.id = x.produit_id ORDER BY x.ca DESC"),
         parametres);
     TableauRapport t{limite == 10 ? QStringLiteral("Produits les plus vendus") : QStringLiteral("Classement"),
                      {"Produit", "Quantité", "CA"},
@@ -206,7 +211,7 @@ TableauRapport ServiceRapports::construireTableauMeilleursProduits(const QString
     return t;
 }
 
-QMap<int, AgregatMois> ServiceRapports::chargerAgregatsMois(int annee)
+QMap<int, AgregatMois> ServiceRapports::chargerAgregatsMois(int annee, bool avecMarges)
 {
     QMap<int, AgregatMois> m;
     for (int i = 1; i <= 12; ++i)
@@ -221,6 +226,8 @@ QMap<int, AgregatMois> ServiceRapports::chargerAgregatsMois(int annee)
             m[mois].nombre = lireEntier(l.texte(u"n"));
         }
     }
+    if (!avecMarges)
+        return m;
     for (const Ligne& l : requete(QStringLiteral("SELECT MONTH(v.dateValidation) AS m, SUM(d.marge) AS mg FROM ventedetails d "
                                                  "JOIN ventes v ON v.id = d.vente_id WHERE ")
                                       + conditionVenteValide + QStringLiteral(" AND ") + cond + QStringLiteral(" GROUP BY MONTH(v.dateValidation)"),
@@ -442,9 +449,10 @@ ResultatRapport ServiceRapports::produireMargeParVente(const QDate& du, const QD
     const double marge = totaux.isEmpty() ? 0.0 : lireDecimal(totaux.first().texte(u"mg"));
     const Lignes lignes = requete(QStringLiteral("SELECT v.numvente, v.dateValidation, v.totalVente, "
                                                  "(SELECT COALESCE(SUM(d.marge), 0) FROM ventedetails d WHERE d.vente_id = v.id) AS marge "
-                                                 "FROM ventes v WHERE ")
+                                                 "FROM (SELECT v.id FROM ventes v WHERE ")
                                       + conditionVenteValide + QStringLiteral(" AND ") + periodeVentes
-                                      + QStringLiteral(" ORDER BY v.dateValidation DESC, v.id DESC LIMIT 2000"),
+                                      + QStringLiteral(" ORDER BY v.dateValidation DESC, v.id DESC LIMIT 2000) k JOIN ventes v ON v.id = k.id "
+                                                       "ORDER BY v.dateValidation DESC, v.id DESC"),
                                   p);
     TableauRapport t{{}, {"N° vente", "Date", "CA", "Marge", "Taux"}, {}, {2, 3, 4}};
     for (const Ligne& l : lignes) {
@@ -460,11 +468,12 @@ ResultatRapport ServiceRapports::produireMargeParVente(const QDate& du, const QD
 ResultatRapport ServiceRapports::produireMargeParProduit(const QDate& du, const QDate& au)
 {
     const Lignes lignes = requete(
-        QStringLiteral("SELECT pr.libelle, SUM(d.quantiteVendue) AS qte, SUM(d.totalGeneral) AS ca, SUM(d.marge) AS marge, "
-                       "AVG(d.tauxMarge) AS taux FROM ventedetails d JOIN ventes v ON v.id = d.vente_id "
-                       "LEFT JOIN produits pr ON pr.id = d.produit_id WHERE ")
+        QStringLiteral("SELECT pr.libelle, x.qte, x.ca, x.marge, x.taux FROM (SELECT d.produit_id, SUM(d.quantiteVendue) AS qte, "
+                       "SUM(d.totalGeneral) AS ca, SUM(d.marge) AS marge, AVG(d.tauxMarge) AS taux FROM ventedetails d "
+                       "JOIN ventes v ON v.id = d.vente_id WHERE ")
             + conditionVenteValide + QStringLiteral(" AND ") + periodeVentes
-            + QStringLiteral(" GROUP BY d.produit_id, pr.libelle ORDER BY marge DESC LIMIT 2000"),
+            + QStringLiteral(" GROUP BY d.produit_id ORDER BY marge DESC LIMIT 2000) x LEFT JOIN produits pr ON pr.id = x.produit_id "
+                             "ORDER BY x.marge DESC"),
         bornes(du, au));
     TableauRapport t{{}, {"Produit", "Quantité", "CA", "Marge", "Taux moyen"}, {}, {1, 2, 3, 4}};
     double total = 0.0;
@@ -518,12 +527,35 @@ ResultatRapport ServiceRapports::produireMeilleursMois(const QDate& aujourdhui)
     };
     QList<MoisClasse> tous;
     for (int a = aujourdhui.year() - 2; a <= aujourdhui.year(); ++a) {
-        const QMap<int, AgregatMois> m = chargerAgregatsMois(a);
+        const QMap<int, AgregatMois> m = chargerAgregatsMois(a, false);
         for (int i = 1; i <= 12; ++i)
             tous.append({a, i, m[i]});
     }
     std::stable_sort(tous.begin(), tous.end(), [](const MoisClasse& x, const MoisClasse& y) { return x.a.chiffreAffaires > y.a.chiffreAffaires; });
     tous = tous.mid(0, 12);
+    // The margins of the kept months only: the other months' lines are never read.
+    QStringList plages;
+    QVariantMap p;
+    for (const MoisClasse& m : tous) {
+        if (m.annee < 1000 || m.annee > 9999)
+            continue; // no DATETIME holds it, as in conditionAnnee
+        const QDate premier(m.annee, m.mois, 1);
+        const QString i = QString::number(plages.size());
+        plages << QStringLiteral("v.dateValidation BETWEEN :d%1 AND :f%1").arg(i);
+        p.insert(QStringLiteral("d") + i, debutJournee(premier));
+        p.insert(QStringLiteral("f") + i, finJournee(premier.addDays(premier.daysInMonth() - 1)));
+    }
+    if (!plages.isEmpty())
+        for (const Ligne& l : requete(QStringLiteral("SELECT YEAR(v.dateValidation) AS a, MONTH(v.dateValidation) AS m, SUM(d.marge) AS mg "
+                                                     "FROM ventedetails d JOIN ventes v ON v.id = d.vente_id WHERE ")
+                                          + conditionVenteValide + QStringLiteral(" AND (") + plages.join(QStringLiteral(" OR "))
+                                          + QStringLiteral(") GROUP BY YEAR(v.dateValidation), MONTH(v.dateValidation)"),
+                                      p)) {
+            const int annee = int(lireEntier(l.texte(u"a"))), mois = int(lireEntier(l.texte(u"m")));
+            for (MoisClasse& m : tous)
+                if (m.annee == annee && m.mois == mois)
+                    m.a.marge = lireDecimal(l.texte(u"mg"));
+        }
     double ca = 0.0, marge = 0.0;
     qint64 n = 0;
     TableauRapport t{{}, {"Mois", "CA", "Ventes", "Marge", "Taux"}, {}, {1, 2, 3, 4}};

@@ -51,7 +51,8 @@ public:
                                            const QString& titre = QStringLiteral("Ventes"));
     TableauRapport construireTableauMeilleursProduits(const QString& condition, const QVariantMap& parametres,
                                                       bool avecNombreVentes = false, int limite = 10);
-    QMap<int, AgregatMois> chargerAgregatsMois(int annee);
+    // Without `avecMarges`, the margins stay 0 and no sale line is read.
+    QMap<int, AgregatMois> chargerAgregatsMois(int annee, bool avecMarges = true);
     ComparaisonAnnuelle comparerAnneePrecedente(int annee);
 
     ResultatRapport produireVentesJour(const QDate& date);

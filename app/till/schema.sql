@@ -184,7 +184,7 @@ CREATE TABLE `ventedetails` (
   UNIQUE KEY `ventedetails_magasin_numero_unique` (`code_magasin`, `numero`),
   KEY `ventedetails_vente_id_index` (`vente_id`),
   KEY `ventedetails_session_id_index` (`session_id`),
-  KEY `ventedetails_vente_produit_index` (`vente_id`, `produit_id`, `quantiteVendue`),
+  KEY `ventedetails_vente_produit_montants_index` (`vente_id`, `produit_id`, `quantiteVendue`, `totalGeneral`, `marge`, `tauxMarge`),
   KEY `ventedetails_produit_vente_index` (`produit_id`, `vente_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- Cash a seller hands over to a safe or a counter; one of guichet_id and

@@ -85,9 +85,12 @@ TEST(FiltreLignes, RequetesDuLangage)
         {"tarvel >1000 -annule", {0, 3, 6}},
     };
     const QList<QStringList> lignes = lignesBl();
+    // Cells prepared once give the same rows.
+    const CellulesPreparees preparees(lignes, [](const QStringList& l) -> const QStringList& { return l; });
     for (const Cas& c : cas) {
         const auto gardees = filtrerLignes(titres, QString::fromUtf8(c.requete), lignes);
         EXPECT_EQ(indexes(lignes, gardees), c.attendu) << c.requete;
+        EXPECT_EQ(indexes(lignes, filtrerLignes(titres, QString::fromUtf8(c.requete), lignes, preparees)), c.attendu) << c.requete;
     }
 }
 

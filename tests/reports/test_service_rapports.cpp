@@ -1,6 +1,7 @@
 #include "reports/base_rapports_test.h"
 
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/lecture_valeurs.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,24 @@ TEST_F(Rapports, Ventes)
     const ResultatRapport ec = produire("ventes_encours");
     EXPECT_EQ(ec.resume, (Resume{{"Nombre", "1"}, {"Montant", "250"}}));
     EXPECT_EQ(ec.tableaux.at(0).lignes, (Lignes2{{"V6", "2024-03-15 08:00:00", "Awa", "250"}}));
+}
+
+// The twelve best months of three years by turnover, each with its own margin.
+TEST_F(Rapports, MeilleursMoisAvecLeursMarges)
+{
+    ventes();
+    const qint64 v7 = lireEntier(base().requete(QStringLiteral("SELECT id FROM ventes WHERE numvente = 'V7'")).first().texte(u"id"));
+    inserer("ventedetails", {{"vente_id", v7}, {"produit_id", huile}, {"quantiteVendue", 1}, {"totalGeneral", 1000}, {"marge", 90}});
+    // June of the year before: not among the three years.
+    const qint64 vieille = inserer("ventes", {{"numvente", "V9"}, {"dateValidation", "2021-06-10 12:00:00"}, {"totalVente", 9000},
+                                              {"statut", "valide"}});
+    inserer("ventedetails", {{"vente_id", vieille}, {"produit_id", riz}, {"quantiteVendue", 1}, {"totalGeneral", 9000}, {"marge", 900}});
+    const ResultatRapport m = produire("meilleurs_mois");
+    EXPECT_EQ(m.resume, (Resume{{u8("CA cumulé"), "4 500"}, {u8("Marge cumulée"), "740"}, {"Ventes", "4"}}));
+    ASSERT_EQ(m.tableaux.at(0).lignes.size(), 12);
+    EXPECT_EQ(m.tableaux.at(0).lignes.at(0), (QStringList{"Mars 2024", "3 500", "3", "650", "18.6 %"}));
+    EXPECT_EQ(m.tableaux.at(0).lignes.at(1), (QStringList{"Juin 2023", "1 000", "1", "90", "9 %"}));
+    EXPECT_EQ(m.tableaux.at(0).lignes.at(2), (QStringList{"Janvier 2022", "0", "0", "0", "0 %"}));
 }
 
 TEST_F(Rapports, MargesPaiementsAnnulationsClients)

@@ -15,7 +15,7 @@ inline const QStringList droitsCaisseResto{QStringLiteral("restaurants.caisse"),
 // Empties the till tables; waiters 7 ("Kouassi") and 8 ("Traoré") each with an open 'resto' session.
 inline void preparerCaisseResto(BaseDonnees& b)
 {
-    for (const char* t : {"caisse_resto_temp_complements", "caisse_resto_temps", "envois_cuisine", "table_sessions",
+    for (const char* t : {"promotion_applications", "promotions", "caisse_resto_temp_complements", "caisse_resto_temps", "envois_cuisine", "table_sessions",
                           "ventedetails", "ventes", "sessionventes", "journees", "audit_logs", "compteurs_documents",
                           "historique_statuts", "reservations", "compositions", "complements", "groupes_complements",
                           "unites_vente", "produits", "motifs_annulation", "magasins"})

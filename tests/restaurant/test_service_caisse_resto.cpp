@@ -175,6 +175,28 @@ TEST_F(TestServiceCaisseResto, PlatAuPrixDeSesComposantsEtComplements)
               "Le Plat 'Garba' n'a pas de composition définie !");
 }
 
+// A promotion that re-prices a line keeps its complements in its total, as the cart does.
+TEST_F(TestServiceCaisseResto, PromotionGardeLesComplementsDeLaLigne)
+{
+    const qint64 g = inserer(base(), QStringLiteral("INSERT INTO groupes_complements (produit_id, libelle) VALUES (:p, 'Sauce')"),
+                             {{"p", coca}});
+    const qint64 glace = inserer(base(), QStringLiteral("INSERT INTO complements (groupe_complement_id, libelle, prix_supplement) "
+                                                        "VALUES (:g, 'Glace', 150)"),
+                                 {{"g", g}});
+    // Two for 800.
+    base().executer(QStringLiteral("INSERT INTO promotions (numpromotion, titre, type_promotion, est_permanente, quantite_cible, "
+                                   "prix_special_cible) VALUES ('PRM1', 'Deux pour 800', 'quantite_prix_special', 1, 2, 800)"));
+    OptionsAjoutResto o = complements({glace});
+    o.quantite = 2;
+    s.ajouterProduit(coca, table7, 7, o);
+    EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(totalGeneral + 0e0, ' ', promotion_prix_fixe) FROM caisse_resto_temps")), "950 1");
+    EXPECT_EQ(v(QStringLiteral("SELECT totalVente + 0e0 FROM ventes")), "950");
+    // Back to its own price when the promotion ends.
+    base().executer(QStringLiteral("UPDATE promotions SET statut = 'inactif'"));
+    s.ajouterProduit(coca, table7, 7);
+    EXPECT_EQ(v(QStringLiteral("SELECT totalGeneral + 0e0 FROM caisse_resto_temps")), "1650");
+}
+
 TEST_F(TestServiceCaisseResto, VerrouDEditionEntreServeurs)
 {
     s.ajouterProduit(coca, std::nullopt, 7);

@@ -106,6 +106,49 @@ int succesCourse(const QStringList& resultats)
     return static_cast<int>(std::count(resultats.begin(), resultats.end(), QString()));
 }
 
+QStringList TestAvecBase::requetesEnvoyees(const std::function<void(BaseDonnees&)>& avant,
+                                           const std::function<void(BaseDonnees&)>& action)
+{
+    base().executer(QStringLiteral("SET GLOBAL log_output = 'TABLE'"));
+    base().executer(QStringLiteral("SET GLOBAL general_log = 1"));
+    QStringList r;
+    {
+        BaseDonnees b;
+        b.connecter(parametresBase());
+        avant(b);
+        b.executer(QStringLiteral("SELECT 'mesure_debut'"));
+        action(b);
+        b.executer(QStringLiteral("SELECT 'mesure_fin'"));
+    }
+    base().executer(QStringLiteral("SET GLOBAL general_log = 0"));
+    const Lignes l = base().requete(
+        QStringLiteral("SELECT CONVERT(g.argument USING utf8mb4) AS a FROM mysql.general_log g WHERE g.command_type = 'Query' "
+                       "AND g.thread_id IN (SELECT c.thread_id FROM mysql.general_log c WHERE c.command_type = 'Connect' "
+                       "AND CONVERT(c.argument USING utf8mb4) LIKE :db) ORDER BY g.event_time"),
+        {{"db", u'%' + parametresBase().database + u'%'}});
+    // The log also holds what the triggers ran.
+    QStringList declencheurs;
+    for (const Ligne& t : base().requete(QStringLiteral("SELECT ACTION_STATEMENT AS a FROM information_schema.TRIGGERS "
+                                                        "WHERE TRIGGER_SCHEMA = DATABASE()")))
+        declencheurs << t.texte(u"a");
+    bool dedans = false;
+    for (const Ligne& x : l) {
+        const QString a = x.texte(u"a");
+        // Trigger bodies and the setup of a connection the pool opens are not the action's.
+        if (std::any_of(declencheurs.cbegin(), declencheurs.cend(), [&](const QString& d) { return d.contains(a.trimmed()); })
+            || a.startsWith(QLatin1String("SET NAMES ")) || a == QLatin1String("SELECT @@SESSION.sql_mode AS m"))
+            continue;
+        if (a == QLatin1String("SELECT 'mesure_debut'"))
+            dedans = true;
+        else if (a == QLatin1String("SELECT 'mesure_fin'"))
+            break;
+        else if (dedans)
+            r << a;
+    }
+    base().executer(QStringLiteral("TRUNCATE TABLE mysql.general_log"));
+    return r;
+}
+
 QStringList TestAvecBase::course(int postes, const std::function<void(BaseDonnees&, int)>& action)
 {
     return coursePostes([](int i) { return parametresNoeud(i); }, postes, action);

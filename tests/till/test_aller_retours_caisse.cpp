@@ -1,13 +1,9 @@
-// Statements sent by one scan and one validation, counted in the server's general log on the
-// connections of this suite's database only (other suites may run at the same time).
+// Statements sent by one scan and one validation, counted in the server's general log.
 #include "till/services/service_panier_caisse.h"
 #include "till/services/validation_vente_caisse.h"
 
 #include "core/donnees/lecture_valeurs.h"
 #include "till/outils_test_vente.h"
-
-#include <algorithm>
-#include <functional>
 
 using namespace caisse_test;
 
@@ -34,48 +30,6 @@ protected:
     }
     void TearDown() override { deconnecter(); }
 
-    // The statements `action` sends through a pool opened for it, after `avant` has warmed it.
-    static QStringList requetes(const std::function<void(BaseDonnees&)>& avant, const std::function<void(BaseDonnees&)>& action)
-    {
-        base().executer(QStringLiteral("SET GLOBAL log_output = 'TABLE'"));
-        base().executer(QStringLiteral("SET GLOBAL general_log = 1"));
-        QStringList r;
-        {
-            BaseDonnees b;
-            b.connecter(parametresBase());
-            avant(b);
-            b.executer(QStringLiteral("SELECT 'mesure_debut'"));
-            action(b);
-            b.executer(QStringLiteral("SELECT 'mesure_fin'"));
-        }
-        base().executer(QStringLiteral("SET GLOBAL general_log = 0"));
-        const Lignes l = base().requete(
-            QStringLiteral("SELECT CONVERT(g.argument USING utf8mb4) AS a FROM mysql.general_log g WHERE g.command_type = 'Query' "
-                           "AND g.thread_id IN (SELECT c.thread_id FROM mysql.general_log c WHERE c.command_type = 'Connect' "
-                           "AND CONVERT(c.argument USING utf8mb4) LIKE :db) ORDER BY g.event_time"),
-            {{"db", u'%' + parametresBase().database + u'%'}});
-        // The log also holds what the triggers ran.
-        QStringList declencheurs;
-        for (const Ligne& t : base().requete(QStringLiteral("SELECT ACTION_STATEMENT AS a FROM information_schema.TRIGGERS "
-                                                            "WHERE TRIGGER_SCHEMA = DATABASE()")))
-            declencheurs << t.texte(u"a");
-        bool dedans = false;
-        for (const Ligne& x : l) {
-            const QString a = x.texte(u"a");
-            // Trigger bodies and the setup of a connection the pool opens are not the action's.
-            if (std::any_of(declencheurs.cbegin(), declencheurs.cend(), [&](const QString& d) { return d.contains(a.trimmed()); })
-                || a.startsWith(QLatin1String("SET NAMES ")) || a == QLatin1String("SELECT @@SESSION.sql_mode AS m"))
-                continue;
-            if (a == QLatin1String("SELECT 'mesure_debut'"))
-                dedans = true;
-            else if (a == QLatin1String("SELECT 'mesure_fin'"))
-                break;
-            else if (dedans)
-                r << a;
-        }
-        base().executer(QStringLiteral("TRUNCATE TABLE mysql.general_log"));
-        return r;
-    }
     static void ajouter(BaseDonnees& b, int i)
     {
         ServicePanierCaisse(b).ajouterProduit(std::nullopt, QStringLiteral("P%1").arg(i), {}, std::nullopt, std::nullopt,
@@ -86,7 +40,7 @@ protected:
 // One test: the log is global and both counts share it.
 TEST_F(AllerRetoursCaisseTest, ScanEtValidationEnPeuDeRequetes)
 {
-    const QStringList scan = requetes([](BaseDonnees& b) { for (int i = 0; i < 9; ++i) ajouter(b, i); },
+    const QStringList scan = requetesEnvoyees([](BaseDonnees& b) { for (int i = 0; i < 9; ++i) ajouter(b, i); },
                                       [](BaseDonnees& b) { ajouter(b, 9); });
     // Its named lock released with the transaction, the connection goes back to the pool without a reset.
     EXPECT_LE(scan.size(), 11) << scan.join(u'\n').toStdString();
@@ -95,7 +49,7 @@ TEST_F(AllerRetoursCaisseTest, ScanEtValidationEnPeuDeRequetes)
         ServiceValidationVenteCaisse(b).validerVente(std::nullopt, QStringLiteral("20000"), QStringLiteral("Espece"), {}, 7);
     };
     // The second sale, once the document counters exist; one product twice.
-    const QStringList validation = requetes(
+    const QStringList validation = requetesEnvoyees(
         [&](BaseDonnees& b) {
             valider(b);
             for (int i = 0; i < 9; ++i)

@@ -5,6 +5,7 @@
 #include "core/donnees/outils_service.h"
 #include "till/outils_test_vente.h"
 
+#include <QThread>
 #include <functional>
 
 using namespace caisse_test;
@@ -417,6 +418,54 @@ TEST_F(MoteurPromotionsTest, PasseEnEchecDefaiteSansPerdreLAjout)
     // Once the writes go through again, the next pass applies both.
     scanner(QStringLiteral("B"));
     EXPECT_EQ(total(), "2750.00");
+}
+
+// The promotions kept between the scans of a sale: every change made meanwhile, by direct SQL or from another
+// workstation, within the same second, counts at the next scan; so does a promotion whose start comes meanwhile.
+TEST_F(MoteurPromotionsTest, PromotionsChangeesPendantLaVente)
+{
+    const qint64 p = promotion(QStringLiteral("categorie_pourcentage"), QStringLiteral("categorie_id, valeur_reduction"),
+                               QStringLiteral("5, 10"));
+    BaseDonnees autrePoste;
+    autrePoste.connecter(parametresBase());
+    scanner(QStringLiteral("A"));
+    ASSERT_EQ(total(), "900.00");
+    struct Cas {
+        const char* changement;
+        const char* scan;
+        const char* total;
+        bool ailleurs = false;
+    };
+    const Cas cas[] = {
+        {"UPDATE promotions SET valeur_reduction = 20 WHERE id = %1", "B", "1300.00"},
+        {"INSERT INTO promotion_produits (promotion_id, produit_id, quantite_requise) SELECT %1, id, 1 FROM produits WHERE "
+         "codebarre = 'B'", "A", "2400.00", true},
+        {"DELETE FROM promotion_produits WHERE promotion_id = %1", "B", "2600.00"},
+        {"UPDATE promotions SET est_permanente = 0, date_fin = NOW() - INTERVAL 1 SECOND WHERE id = %1", "A", "4000.00", true},
+        {"INSERT INTO promotions (numpromotion, titre, type_promotion, est_permanente, seuil_montant, type_reduction, "
+         "valeur_reduction) VALUES ('PRM-SEUIL', 'Seuil', 'seuil_montant_reduction', 1, 100, 'fixe', 50)", "B", "4450.00", true},
+        {"INSERT INTO promotion_conditions (promotion_id, condition_type, condition_value) SELECT id, 'seuil_montant', 10000 "
+         "FROM promotions WHERE numpromotion = 'PRM-SEUIL'", "A", "5500.00"},
+        {"DELETE FROM promotion_conditions", "B", "5950.00", true},
+        {"DELETE FROM promotions WHERE numpromotion = 'PRM-SEUIL'", "A", "7000.00"},
+        {"UPDATE promotions SET deleted_at = NULL, est_permanente = 1 WHERE id = %1", "B", "6500.00", true},
+        {"UPDATE promotions SET deleted_at = NOW() WHERE id = %1", "A", "8500.00"},
+    };
+    for (const Cas& c : cas) {
+        (c.ailleurs ? autrePoste : base()).executer(QString::fromLatin1(c.changement).arg(p));
+        scanner(QString::fromLatin1(c.scan));
+        EXPECT_EQ(total(), c.total) << c.changement;
+    }
+    // Starting in three seconds, with no change to any row: not yet, then from its start on.
+    autrePoste.executer(QStringLiteral("UPDATE promotions SET deleted_at = NULL, est_permanente = 0, date_fin = NULL, date_debut = "
+                                       "NOW() + INTERVAL 3 SECOND WHERE id = %1")
+                            .arg(p));
+    scanner(QStringLiteral("B"));
+    EXPECT_EQ(total(), "9000.00");
+    while (n(QStringLiteral("SELECT NOW() >= date_debut FROM promotions WHERE id = %1").arg(p)) != QLatin1String("1"))
+        QThread::msleep(100);
+    scanner(QStringLiteral("B"));
+    EXPECT_EQ(total(), "8300.00");
 }
 
 } // namespace

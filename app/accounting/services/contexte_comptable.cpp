@@ -257,63 +257,84 @@ void ContexteComptable::ecrireLigne(ConnexionTransaction& cx, const QString& num
                                     const QString& numeroPiece, const QString& sens, qint64 userId,
                                     const OptionsLigne& options) const
 {
-    // The side carries the sign: a negative amount would post on the wrong side.
-    if (centimes(montant) < 0)
-        throw ErreurMetier(QStringLiteral("Impossible de créer une écriture : le montant ne peut pas être négatif (")
-                           + QString::number(montant, 'f', 2) + QStringLiteral(")."));
-    if (!journaux_.contains(codeJournal)) {
-        const Lignes j = cx.executer(QStringLiteral("SELECT id FROM journaux WHERE code = :c AND BINARY code = BINARY :c ORDER BY id LIMIT 1"),
-                                     {{"c", codeJournal}})
-                             .lignes;
-        if (j.isEmpty())
-            throw ErreurMetier(QStringLiteral("Journal non trouvé : ") + codeJournal);
-        journaux_.insert(codeJournal, lireEntier(j.first().valeur(u"id")));
+    ecrireLignes(cx, {{numeroCompte, dateEcriture, codeJournal, libelle, montant, numeroPiece, sens, userId, options}});
+}
+
+void ContexteComptable::ecrireLignes(ConnexionTransaction& cx, const QList<LigneEcriture>& lignes) const
+{
+    QStringList valeurs;
+    QVariantMap parametres;
+    for (const LigneEcriture& l : lignes) {
+        const QString& numeroCompte = l.numeroCompte;
+        const QString& codeJournal = l.codeJournal;
+        const double montant = l.montant;
+        const OptionsLigne& options = l.options;
+        // The side carries the sign: a negative amount would post on the wrong side.
+        if (centimes(montant) < 0)
+            throw ErreurMetier(QStringLiteral("Impossible de créer une écriture : le montant ne peut pas être négatif (")
+                               + QString::number(montant, 'f', 2) + QStringLiteral(")."));
+        if (!journaux_.contains(codeJournal)) {
+            const Lignes j = cx.executer(QStringLiteral("SELECT id FROM journaux WHERE code = :c AND BINARY code = BINARY :c ORDER BY id LIMIT 1"),
+                                         {{"c", codeJournal}})
+                                 .lignes;
+            if (j.isEmpty())
+                throw ErreurMetier(QStringLiteral("Journal non trouvé : ") + codeJournal);
+            journaux_.insert(codeJournal, lireEntier(j.first().valeur(u"id")));
+        }
+        if (!comptes_.contains(numeroCompte)) {
+            const Lignes p = cx.executer(QStringLiteral("SELECT id FROM plans_comptables WHERE numero_compte = :n ORDER BY id LIMIT 1"),
+                                         {{"n", numeroCompte}})
+                                 .lignes;
+            if (p.isEmpty())
+                throw ErreurMetier(QStringLiteral("Compte non trouvé : ") + numeroCompte);
+            comptes_.insert(numeroCompte, lireEntier(p.first().valeur(u"id")));
+        }
+        const QString date = avantBlanc(l.dateEcriture);
+        if (!exercicesParDate_.contains(date)) {
+            const Lignes e = cx.executer(QStringLiteral("SELECT id, is_cloture FROM exercices_comptables WHERE date_debut <= :d "
+                                                        "AND date_fin >= :d ORDER BY id LIMIT 1"),
+                                         {{"d", date}})
+                                 .lignes;
+            exercicesParDate_.insert(date, e.isEmpty() ? std::pair(idExercice(), exercice.texte(u"is_cloture"))
+                                                       : std::pair(lireEntier(e.first().valeur(u"id")), e.first().texte(u"is_cloture")));
+        }
+        const auto [idEx, clos] = exercicesParDate_.value(date);
+        if (clos == u"1")
+            throw ErreurMetier(refusExerciceClos);
+        if (!datesOuvertes_.contains(date)) {
+            verifierMoisOuvert(cx, date);
+            datesOuvertes_.insert(date);
+        }
+        if (!codeSociete_)
+            codeSociete_ = codeSocieteEcriture(cx);
+        const QString k = QString::number(valeurs.size());
+        valeurs << QStringLiteral("(:cs, :j%1, :np%1, :d%1, :l%1, :p%1, :s%1, :m%1, :rt%1, :ri%1, :u%1, :e%1, 1, :cc%1, :pr%1, :dv, NOW(), "
+                                  "NOW())")
+                       .arg(k);
+        parametres.insert(QStringLiteral("j") + k, journaux_.value(codeJournal));
+        parametres.insert(QStringLiteral("np") + k, l.numeroPiece);
+        parametres.insert(QStringLiteral("d") + k, date);
+        parametres.insert(QStringLiteral("l") + k, l.libelle);
+        parametres.insert(QStringLiteral("p") + k, comptes_.value(numeroCompte));
+        parametres.insert(QStringLiteral("s") + k, l.sens);
+        parametres.insert(QStringLiteral("m") + k, arrondirCentimes(montant));
+        parametres.insert(QStringLiteral("rt") + k, options.referenceType ? QVariant(*options.referenceType) : QVariant());
+        parametres.insert(QStringLiteral("ri") + k, options.referenceId ? QVariant(*options.referenceId) : QVariant());
+        parametres.insert(QStringLiteral("u") + k, l.userId);
+        parametres.insert(QStringLiteral("e") + k, idEx);
+        parametres.insert(QStringLiteral("cc") + k, options.centreCoutId ? QVariant(*options.centreCoutId) : QVariant());
+        parametres.insert(QStringLiteral("pr") + k, options.projetId ? QVariant(*options.projetId) : QVariant());
     }
-    if (!comptes_.contains(numeroCompte)) {
-        const Lignes p = cx.executer(QStringLiteral("SELECT id FROM plans_comptables WHERE numero_compte = :n ORDER BY id LIMIT 1"),
-                                     {{"n", numeroCompte}})
-                             .lignes;
-        if (p.isEmpty())
-            throw ErreurMetier(QStringLiteral("Compte non trouvé : ") + numeroCompte);
-        comptes_.insert(numeroCompte, lireEntier(p.first().valeur(u"id")));
-    }
-    const QString date = avantBlanc(dateEcriture);
-    if (!exercicesParDate_.contains(date)) {
-        const Lignes e = cx.executer(QStringLiteral("SELECT id, is_cloture FROM exercices_comptables WHERE date_debut <= :d "
-                                                    "AND date_fin >= :d ORDER BY id LIMIT 1"),
-                                     {{"d", date}})
-                             .lignes;
-        exercicesParDate_.insert(date, e.isEmpty() ? std::pair(idExercice(), exercice.texte(u"is_cloture"))
-                                                   : std::pair(lireEntier(e.first().valeur(u"id")), e.first().texte(u"is_cloture")));
-    }
-    const auto [idEx, clos] = exercicesParDate_.value(date);
-    if (clos == u"1")
-        throw ErreurMetier(refusExerciceClos);
-    if (!datesOuvertes_.contains(date)) {
-        verifierMoisOuvert(cx, date);
-        datesOuvertes_.insert(date);
-    }
-    if (!codeSociete_)
-        codeSociete_ = codeSocieteEcriture(cx);
+    if (valeurs.isEmpty())
+        return;
+    parametres.insert(QStringLiteral("cs"), *codeSociete_);
+    parametres.insert(QStringLiteral("dv"), deviseId ? QVariant(*deviseId) : QVariant());
+    // The lines in one statement, in the order given.
     cx.executer(QStringLiteral("INSERT INTO ecritures_comptables (code_societe, journal_id, numero_piece, date_ecriture, "
                                "libelle, plan_comptable_id, sens, montant, reference_type, reference_id, user_id, exercice_id, "
-                               "is_valide, centre_cout_id, projet_id, devise_id, created_at, updated_at) VALUES (:cs, :j, "
-                               ":np, :d, :l, :p, :s, :m, :rt, :ri, :u, :e, 1, :cc, :pr, :dv, NOW(), NOW())"),
-                {{"cs", *codeSociete_},
-                 {"j", journaux_.value(codeJournal)},
-                 {"np", numeroPiece},
-                 {"d", date},
-                 {"l", libelle},
-                 {"p", comptes_.value(numeroCompte)},
-                 {"s", sens},
-                 {"m", arrondirCentimes(montant)},
-                 {"rt", options.referenceType ? QVariant(*options.referenceType) : QVariant()},
-                 {"ri", options.referenceId ? QVariant(*options.referenceId) : QVariant()},
-                 {"u", userId},
-                 {"e", idEx},
-                 {"cc", options.centreCoutId ? QVariant(*options.centreCoutId) : QVariant()},
-                 {"pr", options.projetId ? QVariant(*options.projetId) : QVariant()},
-                 {"dv", deviseId ? QVariant(*deviseId) : QVariant()}});
+                               "is_valide, centre_cout_id, projet_id, devise_id, created_at, updated_at) VALUES ")
+                    + valeurs.join(QStringLiteral(", ")),
+                parametres);
 }
 
 bool ContexteComptable::ecrituresExistent(ConnexionTransaction& cx, const QString& referenceType, qint64 referenceId) const

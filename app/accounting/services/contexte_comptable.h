@@ -49,6 +49,19 @@ public:
     void ecrireLigne(ConnexionTransaction& cx, const QString& numeroCompte, const QString& dateEcriture,
                      const QString& codeJournal, const QString& libelle, double montant, const QString& numeroPiece,
                      const QString& sens, qint64 userId, const OptionsLigne& options = {}) const;
+    struct LigneEcriture {
+        QString numeroCompte;
+        QString dateEcriture;
+        QString codeJournal;
+        QString libelle;
+        double montant = 0;
+        QString numeroPiece;
+        QString sens;
+        qint64 userId = 0;
+        OptionsLigne options{};
+    };
+    // Lines checked one by one as ecrireLigne checks them, then written in one statement.
+    void ecrireLignes(ConnexionTransaction& cx, const QList<LigneEcriture>& lignes) const;
     // A non-deleted line carries this document.
     // The journal's id and the accounts' ids read ahead in one statement, for the lines to come; with a date, also
     // its year and month closing and the company's code.

@@ -69,16 +69,14 @@ void ServiceValidationVente::comptabiliserDansTransaction(ConnexionTransaction& 
     const OptionsLigne ref{.referenceType = QStringLiteral("Vente"), .referenceId = venteId};
     const std::optional<QString> date = v.valeur(u"dateValidation");
     const QString d = date.value_or(QString());
-    ctx.ecrireLigne(cx, debit, d, journal, libelle, ttc, piece, QStringLiteral("debit"), userId, ref);
-    ctx.ecrireLigne(cx, compteVentes, d, journal, libelle, ht, piece,
-                    QStringLiteral("credit"), userId, ref);
+    QList<ContexteComptable::LigneEcriture> lignes{{debit, d, journal, libelle, ttc, piece, QStringLiteral("debit"), userId, ref},
+                                                   {compteVentes, d, journal, libelle, ht, piece, QStringLiteral("credit"), userId, ref}};
     if (centimes(tva) > 0)
-        ctx.ecrireLigne(cx, compteTva, d, journal,
-                        QStringLiteral("TVA Vente ") + ticket, tva, piece, QStringLiteral("credit"), userId, ref);
+        lignes.append({compteTva, d, journal, QStringLiteral("TVA Vente ") + ticket, tva, piece, QStringLiteral("credit"), userId, ref});
     else if (centimes(tva) < 0)
         // An HT above the TTC: the difference goes to the debit so that the piece still balances.
-        ctx.ecrireLigne(cx, compteTva, d, journal,
-                        QStringLiteral("TVA Vente ") + ticket, -tva, piece, QStringLiteral("debit"), userId, ref);
+        lignes.append({compteTva, d, journal, QStringLiteral("TVA Vente ") + ticket, -tva, piece, QStringLiteral("debit"), userId, ref});
+    ctx.ecrireLignes(cx, lignes);
     enregistrerTransactionComptable(cx, QStringLiteral("vente"), piece, ticket.isEmpty() ? v.texte(u"numvente") : ticket,
                                     venteId, ttc, date, userId);
 }

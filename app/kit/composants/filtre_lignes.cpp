@@ -7,6 +7,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -42,27 +44,80 @@ char16_t lettreRepliee(char32_t c)
 
 bool estChiffreAscii(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
+// lettreRepliee of every UTF-16 unit below U+0100, after lower-casing.
+struct TableRepli {
+    std::array<char16_t, 256> lettres{};
+    TableRepli()
+    {
+        for (char32_t c = 0; c < 256; ++c) {
+            const char32_t minuscule = c < 0x80 ? (c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c) : QChar::toLower(c);
+            lettres[c] = lettreRepliee(minuscule);
+        }
+    }
+};
+
+const TableRepli& tableRepli()
+{
+    static const TableRepli table;
+    return table;
+}
+
+// The bit of a folded letter or digit.
+quint64 bitLettre(char16_t u) { return quint64(1) << (u <= u'9' ? 26 + (u - u'0') : u - u'a'); }
+
 // The letters and digits of a folded text, one bit each.
 quint64 masqueLettres(QStringView replie)
 {
     quint64 m = 0;
     for (const QChar c : replie) {
         const char16_t u = c.unicode();
-        if (u >= u'a' && u <= u'z')
-            m |= quint64(1) << (u - u'a');
-        else if (u >= u'0' && u <= u'9')
-            m |= quint64(1) << (26 + u - u'0');
+        if ((u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9'))
+            m |= bitLettre(u);
     }
     return m;
 }
 
-void replierDans(QStringView texte, QString& sortie);
+// Folds `texte` into `sortie` (room for texte.size() units, folding never
+// lengthens it); returns the folded length and puts its letters in `masque`.
+qsizetype replierVers(QStringView texte, char16_t* sortie, quint64& masque)
+{
+    const TableRepli& table = tableRepli();
+    qsizetype taille = 0;
+    quint64 m = 0;
+    bool blanc = false;
+    const qsizetype n = texte.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = texte[i].unicode();
+        char16_t lettre;
+        if (c < 0x100) {
+            lettre = table.lettres[c];
+        } else {
+            if (QChar::isHighSurrogate(c) && i + 1 < n && texte[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(char16_t(c), texte[i + 1].unicode());
+                ++i;
+            }
+            lettre = lettreRepliee(QChar::toLower(c));
+        }
+        if (!lettre) {
+            blanc = true;
+            continue;
+        }
+        if (blanc && taille > 0)
+            sortie[taille++] = u' ';
+        blanc = false;
+        sortie[taille++] = lettre;
+        m |= bitLettre(lettre);
+    }
+    masque = m;
+    return taille;
+}
 
 // A cell folded on first use, once per row for all the terms; its buffer
 // is kept from row to row.
 struct Cellule {
     const QString* brute = nullptr;
-    QString repliee;
+    std::vector<char16_t> tampon;
+    qsizetype taille = 0;
     quint64 masque = 0;
     bool faite = false;
 
@@ -71,40 +126,39 @@ struct Cellule {
         brute = &c;
         faite = false;
     }
-    const QString& texte()
+    QStringView texte()
     {
         if (!faite) {
-            replierDans(*brute, repliee);
-            masque = masqueLettres(repliee);
+            if (tampon.size() < size_t(brute->size()))
+                tampon.resize(size_t(brute->size()));
+            taille = replierVers(*brute, tampon.data(), masque);
             faite = true;
         }
-        return repliee;
+        return QStringView(tampon.data(), taille);
     }
 };
 
-bool correspondTexte(const TermeFiltre& terme, Cellule& cellule)
+// The text term against a folded cell whose letters are `masque`.
+bool correspondTexteReplie(const TermeFiltre& terme, quint64 lettresTerme, QStringView texte, quint64 masque)
 {
-    const QString& texte = cellule.texte();
     // Each letter of the term missing from the text costs at least one edit.
-    const quint64 lettresTerme = masqueLettres(terme.texte);
-    const quint64 manquantes = lettresTerme & ~cellule.masque;
+    const quint64 manquantes = lettresTerme & ~masque;
     if (!manquantes && texte.contains(terme.texte))
         return true;
     if (terme.exclu)
         return false;
     const qsizetype n = terme.texte.size();
-    if (n < 5 || terme.texte.contains(QLatin1Char(' ')))
+    if (n < 5)
         return false;
     const int tolerance = n < 8 ? 1 : 2;
-    if (std::popcount(manquantes) > tolerance)
+    if (std::popcount(manquantes) > tolerance || terme.texte.contains(QLatin1Char(' ')))
         return false;
-    const QStringView vue(texte);
     qsizetype debut = 0;
-    while (debut <= vue.size()) {
-        qsizetype fin = vue.indexOf(QLatin1Char(' '), debut);
+    while (debut <= texte.size()) {
+        qsizetype fin = texte.indexOf(QLatin1Char(' '), debut);
         if (fin < 0)
-            fin = vue.size();
-        const QStringView mot = vue.mid(debut, fin - debut);
+            fin = texte.size();
+        const QStringView mot = texte.mid(debut, fin - debut);
         if (std::abs(mot.size() - n) <= tolerance && std::popcount(lettresTerme & ~masqueLettres(mot)) <= tolerance
             && distanceEdition(terme.texte, mot, tolerance) <= tolerance)
             return true;
@@ -113,9 +167,15 @@ bool correspondTexte(const TermeFiltre& terme, Cellule& cellule)
     return false;
 }
 
-bool correspondNombre(const TermeFiltre& terme, const QString& cellule)
+bool correspondTexte(const TermeFiltre& terme, quint64 lettresTerme, Cellule& cellule)
 {
-    const std::optional<double> v = lireNombreCellule(cellule);
+    const QStringView texte = cellule.texte();
+    return correspondTexteReplie(terme, lettresTerme, texte, cellule.masque);
+}
+
+// The numeric term against a cell read as `v`.
+bool correspondValeur(const TermeFiltre& terme, std::optional<double> v)
+{
     if (!v)
         return false;
     const double x = *v;
@@ -134,9 +194,11 @@ bool correspondNombre(const TermeFiltre& terme, const QString& cellule)
     return false;
 }
 
+bool correspondNombre(const TermeFiltre& terme, const QString& cellule) { return correspondValeur(terme, lireNombreCellule(cellule)); }
+
 bool correspond(const TermeFiltre& terme, Cellule& cellule)
 {
-    return terme.estNumerique() ? correspondNombre(terme, *cellule.brute) : correspondTexte(terme, cellule);
+    return terme.estNumerique() ? correspondNombre(terme, *cellule.brute) : correspondTexte(terme, terme.lettres, cellule);
 }
 
 double lireDecimal(QString texte)
@@ -175,51 +237,22 @@ QStringList decouperJetons(const QString& requete)
 
 QString replierTexte(QStringView texte)
 {
-    QString resultat;
-    replierDans(texte, resultat);
+    QString resultat(texte.size(), Qt::Uninitialized);
+    quint64 masque = 0;
+    resultat.truncate(replierVers(texte, reinterpret_cast<char16_t*>(resultat.data()), masque));
     return resultat;
 }
 
-namespace {
-
-void replierDans(QStringView texte, QString& resultat)
-{
-    // Folding never lengthens the text: write in place, then cut (the capacity stays).
-    resultat.resize(texte.size());
-    char16_t* sortie = reinterpret_cast<char16_t*>(resultat.data());
-    qsizetype taille = 0;
-    bool blanc = false;
-    const qsizetype n = texte.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        char32_t c = texte[i].unicode();
-        char16_t lettre;
-        if (c < 0x80) {
-            if (c >= 'A' && c <= 'Z')
-                c += 'a' - 'A';
-            lettre = lettreRepliee(c);
-        } else {
-            if (QChar::isHighSurrogate(c) && i + 1 < n && texte[i + 1].isLowSurrogate()) {
-                c = QChar::surrogateToUcs4(char16_t(c), texte[i + 1].unicode());
-                ++i;
-            }
-            lettre = lettreRepliee(QChar::toLower(c));
-        }
-        if (!lettre) {
-            blanc = true;
-            continue;
-        }
-        if (blanc && taille > 0)
-            sortie[taille++] = u' ';
-        blanc = false;
-        sortie[taille++] = lettre;
-    }
-    resultat.truncate(taille);
-}
-
-} // namespace
-
 std::optional<double> lireNombreCellule(QStringView texte)
 {
+    // Most cells are words: a character no number holds rules the cell out at once.
+    for (const QChar c : texte) {
+        const char16_t u = c.unicode();
+        const bool possible = (u >= u'0' && u <= u'9') || u == u'+' || u == u'-' || u == u'.' || u == u',' || u == u'e'
+                              || u == u'E' || u == u'%' || u == u'F' || u == u'C' || u == u'A' || c.isSpace();
+        if (!possible)
+            return std::nullopt;
+    }
     // Cells are short: work in a buffer on the stack.
     std::array<char16_t, 64> pile{};
     std::vector<char16_t> tas;
@@ -367,6 +400,7 @@ RequeteFiltre analyserRequeteFiltre(const QString& requete, const QStringList& t
             terme.valeur = lireDecimal(c.captured(2));
         } else {
             terme.texte = replierTexte(jeton);
+            terme.lettres = masqueLettres(terme.texte);
         }
         resultat.termes.append(std::move(terme));
     }
@@ -377,7 +411,7 @@ bool correspondTerme(const TermeFiltre& terme, const QString& cellule)
 {
     Cellule c;
     c.lire(cellule);
-    return correspond(terme, c);
+    return terme.estNumerique() ? correspondNombre(terme, cellule) : correspondTexte(terme, masqueLettres(terme.texte), c);
 }
 
 bool correspondRequete(const RequeteFiltre& requete, const QStringList& cellules)
@@ -400,6 +434,47 @@ bool correspondRequete(const RequeteFiltre& requete, const QStringList& cellules
                     break;
                 }
             }
+        }
+        if (ok == terme.exclu)
+            return false;
+    }
+    return true;
+}
+
+void CellulesPreparees::reserver(qsizetype lignes) { debuts_.reserve(size_t(lignes) + 1); }
+
+void CellulesPreparees::ajouter(const QStringList& cellules)
+{
+    for (const QString& c : cellules) {
+        Preparee p;
+        p.debut = textes_.size();
+        textes_.resize(p.debut + size_t(c.size()));
+        textes_.resize(p.debut + size_t(replierVers(c, textes_.data() + p.debut, p.masque)));
+        // A cell never reads as NaN.
+        p.nombre = lireNombreCellule(c).value_or(std::numeric_limits<double>::quiet_NaN());
+        cellules_.push_back(p);
+    }
+    debuts_.push_back(cellules_.size());
+}
+
+bool CellulesPreparees::correspond(const RequeteFiltre& requete, qsizetype ligne) const
+{
+    const size_t premiere = debuts_[size_t(ligne)];
+    const qsizetype n = qsizetype(debuts_[size_t(ligne) + 1] - premiere);
+    auto tient = [&](const TermeFiltre& terme, size_t i) {
+        const Preparee& c = cellules_[i];
+        if (terme.estNumerique())
+            return correspondValeur(terme, std::isnan(c.nombre) ? std::nullopt : std::optional<double>(c.nombre));
+        const size_t fin = i + 1 < cellules_.size() ? cellules_[i + 1].debut : textes_.size();
+        return correspondTexteReplie(terme, terme.lettres, QStringView(textes_.data() + c.debut, qsizetype(fin - c.debut)), c.masque);
+    };
+    for (const TermeFiltre& terme : requete.termes) {
+        bool ok = false;
+        if (terme.colonne) {
+            ok = *terme.colonne < n && tient(terme, premiere + size_t(*terme.colonne));
+        } else {
+            for (qsizetype i = 0; i < n && !ok; ++i)
+                ok = tient(terme, premiere + size_t(i));
         }
         if (ok == terme.exclu)
             return false;

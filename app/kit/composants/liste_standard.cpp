@@ -244,6 +244,7 @@ void ListeStandard::recharger()
             erreur_.clear();
             chargeeUneFois_ = true;
             lignes_ = std::move(lignes);
+            preparees_.reset();
             reconstruire();
             Q_EMIT chargee();
         },
@@ -266,25 +267,30 @@ void ListeStandard::definirLignes(const QList<LigneListe>& lignes)
     erreur_.clear();
     chargeeUneFois_ = true;
     lignes_ = lignes;
+    preparees_.reset();
     reconstruire();
 }
 
 void ListeStandard::reconstruire()
 {
-    QList<LigneListe> base = lignes_;
-    if (predicat_) {
-        base.clear();
-        for (const LigneListe& l : std::as_const(lignes_)) {
-            if (predicat_(l))
-                base.append(l);
+    const QString requete = rechercheServeur_ ? QString() : filtre_->texte();
+    const RequeteFiltre analyse = requete.trimmed().isEmpty() ? RequeteFiltre() : analyserRequeteFiltre(requete, titresAffiches());
+    if (!analyse.termes.isEmpty() && !preparees_)
+        preparees_.emplace(lignes_, [](const LigneListe& l) -> const QStringList& { return l.cellules; });
+    qsizetype nombreBase = 0;
+    QList<LigneListe> affichees;
+    if (erreur_.isEmpty()) {
+        for (qsizetype i = 0; i < lignes_.size(); ++i) {
+            const LigneListe& l = lignes_[i];
+            if (predicat_ && !predicat_(l))
+                continue;
+            ++nombreBase;
+            if (analyse.termes.isEmpty() || preparees_->correspond(analyse, i))
+                affichees.append(l);
         }
     }
-    affichees_ = erreur_.isEmpty() ? filtrerLignes(
-                                         titresAffiches(),
-                                         [](const LigneListe& l) -> const QStringList& { return l.cellules; },
-                                         rechercheServeur_ ? QString() : filtre_->texte(), base)
-                                   : QList<LigneListe>();
-    filtre_->definirCompteurs(int(affichees_.size()), erreur_.isEmpty() ? int(base.size()) : 0);
+    affichees_ = std::move(affichees);
+    filtre_->definirCompteurs(int(affichees_.size()), int(nombreBase));
     calculerParts();
 
     actionsPage_.clear();
@@ -305,7 +311,7 @@ void ListeStandard::reconstruire()
         pile_->setCurrentWidget(liste_);
     else if (!chargeeUneFois_)
         afficherMessage(QString(), false);
-    else if (base.isEmpty())
+    else if (nombreBase == 0)
         afficherMessage(traduire(texteVide_), false);
     else
         afficherMessage(traduire(QStringLiteral("Aucune ligne ne correspond au filtre.")), false);

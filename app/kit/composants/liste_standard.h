@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/composants/filtre_lignes.h"
 #include "kit/documents/tableau_export.h"
 
 #include <QHash>
@@ -9,6 +10,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class BarreFiltre;
 class BarreOutilsTableau;
@@ -50,7 +52,7 @@ struct LigneListe {
 // The list screen pattern: toolbar (filter bar, the screen's filters, export
 // menu, refresh, the screen's actions), then the columns' header and the
 // paged rows. Rows are loaded off the UI thread by the screen's loader and
-// filtered in memory with filtrerLignes at every rebuild.
+// filtered in memory at every rebuild, over their cells prepared once.
 class ListeStandard : public QWidget {
     Q_OBJECT
 public:
@@ -127,6 +129,8 @@ private:
     std::function<bool(const LigneListe&)> predicat_;
     int taillePage_ = 20;
     QList<LigneListe> lignes_;
+    // lignes_' cells prepared for the filter, at its first query after a load.
+    std::optional<CellulesPreparees> preparees_;
     QList<LigneListe> affichees_;
     // Each column's share of the row, from its title and the texts it shows.
     QList<int> parts_;

@@ -8,6 +8,8 @@
 #include "kit/documents/fichiers.h"
 #include "realestate/services/statuts_immo.h"
 
+#include <QDateTime>
+
 namespace {
 
 QString entierArrondi(const QString& montant)
@@ -149,14 +151,19 @@ QString ServiceLocations::creerLocation(const NouvelleLocation& n)
     const QString d = formaterDateIso(*debut);
     const QString f = fin100Ans(*debut, fin);
     // The day's counter row exists before any transaction locks it: two
-    // transactions inserting it would deadlock on their shared locks.
-    base_.executer(QStringLiteral("INSERT IGNORE INTO im_compteurs_locations (jour, dernier) VALUES (CURDATE(), 0)"));
-    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+    // transactions inserting it would deadlock on their shared locks. Once
+    // seen it stays, and inserting it again would wait behind its holder.
+    // The session's dates are in UTC.
+    if (jourCompteurVu_ != QDateTime::currentDateTimeUtc().date().toString(QStringLiteral("yyyyMMdd")))
+        base_.executer(QStringLiteral("INSERT IGNORE INTO im_compteurs_locations (jour, dernier) VALUES (CURDATE(), 0)"));
+    const QString numero = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         // Only locking reads until the property and the driver are locked: the
         // first plain read fixes the snapshot, which then holds what another
         // workstation committed while this one waited for those locks.
-        if (cx.executer(QStringLiteral("SELECT 1 FROM clients WHERE id = :i LOCK IN SHARE MODE"), {{"i", *n.clientId}})
-                .lignes.isEmpty())
+        // The client's name comes with its lock: the contract names it below.
+        const Lignes client =
+            cx.executer(QStringLiteral("SELECT nom FROM clients WHERE id = :i LOCK IN SHARE MODE"), {{"i", *n.clientId}}).lignes;
+        if (client.isEmpty())
             throw ErreurMetier(QStringLiteral("Client introuvable."));
         const Lignes biens = cx.executer(QStringLiteral("SELECT * FROM im_biens WHERE id = :i FOR UPDATE"), {{"i", *n.bienId}}).lignes;
         Lignes ch;
@@ -196,12 +203,16 @@ QString ServiceLocations::creerLocation(const NouvelleLocation& n)
             if (!estChauffeurLibre(cx, *n.chauffeurId, *debut, fin))
                 throw ErreurMetier(QStringLiteral("Ce chauffeur n'est pas disponible sur la période demandée."));
         }
+        // The property is locked since its read: marked before the day's
+        // counter is locked, which the other workstations wait for.
+        cx.executer(QStringLiteral("UPDATE im_biens SET statut = 'occupe', updated_at = NOW() WHERE id = :i"), {{"i", *n.bienId}});
         const QString numero = genererNumeroLocation(cx);
-        const qint64 id =
+        // The row as stored comes back with the insert, for the contract.
+        const Ligne location =
             cx.executer(QStringLiteral("INSERT INTO im_locations (numero_contrat, client_id, bien_id, chauffeur_id, date_debut, "
                                        "date_fin, loyer_mensuel, charges_mensuelles, depot_garantie_montant, jour_echeance, "
                                        "renouvellement_auto, statut, created_at, updated_at) VALUES (:n, :c, :b, :ch, :d, :f, :l, "
-                                       ":charges, :depot, :j, :r, 'actif', NOW(), NOW())"),
+                                       ":charges, :depot, :j, :r, 'actif', NOW(), NOW()) RETURNING *"),
                         {{"n", numero},
                          {"c", *n.clientId},
                          {"b", *n.bienId},
@@ -213,8 +224,8 @@ QString ServiceLocations::creerLocation(const NouvelleLocation& n)
                          {"depot", n.depot},
                          {"j", n.jourEcheance},
                          {"r", n.renouvellementAuto}})
-                .dernierIdInsere;
-        cx.executer(QStringLiteral("UPDATE im_biens SET statut = 'occupe', updated_at = NOW() WHERE id = :i"), {{"i", *n.bienId}});
+                .lignes.first();
+        const qint64 id = lireEntier(location[u"id"]);
         const QList<QDate> echeances = datesEcheances(*debut, fin, static_cast<int>(n.jourEcheance));
         if (!echeances.isEmpty()) {
             QStringList valeurs;
@@ -228,14 +239,14 @@ QString ServiceLocations::creerLocation(const NouvelleLocation& n)
                             + valeurs.join(u','),
                         p);
         }
-        const Ligne location = cx.executer(QStringLiteral("SELECT * FROM im_locations WHERE id = :i"), {{"i", id}}).lignes.first();
-        const Lignes client = cx.executer(QStringLiteral("SELECT nom FROM clients WHERE id = :i"), {{"i", *n.clientId}}).lignes;
-        const QString nomClient = client.isEmpty() ? QString() : client.first()[u"nom"];
+        const QString nomClient = client.first()[u"nom"];
         cx.executer(QStringLiteral("INSERT INTO im_contrats (location_id, reference, clauses, statut_signature, created_at, "
                                    "updated_at) VALUES (:l, :r, :c, 'genere', NOW(), NOW())"),
                     {{"l", id}, {"r", QStringLiteral("CTR-") + numero}, {"c", redigerContrat(location, nomClient, bien)}});
         return numero;
     });
+    jourCompteurVu_ = numero.section(u'-', 1, 1);
+    return numero;
 }
 
 Lignes ServiceLocations::listerLocations(const std::optional<QString>& statut, int limite)

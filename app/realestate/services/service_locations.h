@@ -121,4 +121,6 @@ public:
 
 private:
     BaseDonnees& base_;
+    // The day ("AAAAMMJJ", the database's) whose counter row this service has seen.
+    QString jourCompteurVu_;
 };

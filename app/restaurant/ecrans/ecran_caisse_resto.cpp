@@ -188,7 +188,7 @@ EcranCaisseResto::Donnees EcranCaisseResto::lire(BaseDonnees& base, qint64 u)
     d.session = s.sessionOuverte(u);
     if (!d.session)
         return d;
-    d.commande = s.commandeCourante(u);
+    d.commande = s.commandeCourante(u, d.session->id);
     if (d.commande.id)
         d.sousTotaux = s.sousTotaux(d.commande.id, u);
     d.tables = s.listerTables();

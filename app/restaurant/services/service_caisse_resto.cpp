@@ -14,6 +14,7 @@
 #include "till/services/service_panier_caisse.h"
 #include "till/services/stock_caisse.h"
 #include "till/services/statut_table.h"
+#include "till/journees/services/verrous_nommes.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -99,21 +100,25 @@ void ServiceCaisseResto::verrouillerVente(ConnexionTransaction& cx, qint64 vente
                               .lignes;
     if (l.isEmpty())
         return;
-    const Ligne& v = l.first();
-    const auto par = entierOuNull(v.valeur(u"verrouille_par"));
-    if (par && *par != userId && !v.estNul(u"verrouille_le")) {
-        const Lignes c = cx.executer(QStringLiteral("SELECT valeur FROM configurations_comptables WHERE cle = "
-                                                    "'resto_verrouillage_commande_minutes' LIMIT 1"))
-                             .lignes;
-        const auto lu = c.isEmpty() ? std::nullopt : entierOuNull(c.first().valeur(u"valeur"));
-        const qint64 delai = lu.value_or(2);
-        if (lireEntier(v.texte(u"age")) < delai * 60) {
-            const QString nom = v.estNul(u"name") ? QStringLiteral("un collègue") : v.texte(u"name");
-            throw ErreurMetier(QStringLiteral("Commande verrouillée par %1, réessayez dans quelques instants.").arg(nom));
-        }
-    }
+    refuserSiVerrouilleeParAutre(cx, l.first(), userId);
     cx.executer(QStringLiteral("UPDATE ventes SET verrouille_par = :u, verrouille_le = NOW() WHERE id = :v"),
                 {{"u", userId}, {"v", venteId}});
+}
+
+void ServiceCaisseResto::refuserSiVerrouilleeParAutre(ConnexionTransaction& cx, const Ligne& v, qint64 userId)
+{
+    const auto par = entierOuNull(v.valeur(u"verrouille_par"));
+    if (!par || *par == userId || v.estNul(u"verrouille_le"))
+        return;
+    const Lignes c = cx.executer(QStringLiteral("SELECT valeur FROM configurations_comptables WHERE cle = "
+                                                "'resto_verrouillage_commande_minutes' LIMIT 1"))
+                         .lignes;
+    const auto lu = c.isEmpty() ? std::nullopt : entierOuNull(c.first().valeur(u"valeur"));
+    const qint64 delai = lu.value_or(2);
+    if (lireEntier(v.texte(u"age")) < delai * 60) {
+        const QString nom = v.estNul(u"name") ? QStringLiteral("un collègue") : v.texte(u"name");
+        throw ErreurMetier(QStringLiteral("Commande verrouillée par %1, réessayez dans quelques instants.").arg(nom));
+    }
 }
 
 qint64 ServiceCaisseResto::ouvrirSessionTable(ConnexionTransaction& cx, qint64 tableId, qint64 userId)
@@ -164,13 +169,17 @@ void ServiceCaisseResto::purgerVentesVides(ConnexionTransaction& cx, qint64 user
                                                     "c.statut = 'encours') FOR UPDATE"),
                                      {{"u", userId}})
                              .lignes;
-    for (const Ligne& v : vides) {
-        const qint64 id = lireEntier(v.texte(u"id"));
-        if (const auto t = entierOuNull(v.valeur(u"table_id")))
-            changerStatutTable(cx, *t, QStringLiteral("libre"));
-        abandonnerLignes(cx, id);
-        cx.executer(QStringLiteral("DELETE FROM ventes WHERE id = :v"), {{"v", id}});
-    }
+    for (const Ligne& v : vides)
+        supprimerVenteVide(cx, v);
+}
+
+void ServiceCaisseResto::supprimerVenteVide(ConnexionTransaction& cx, const Ligne& v)
+{
+    const qint64 id = lireEntier(v.texte(u"id"));
+    if (const auto t = entierOuNull(v.valeur(u"table_id")))
+        changerStatutTable(cx, *t, QStringLiteral("libre"));
+    abandonnerLignes(cx, id);
+    cx.executer(QStringLiteral("DELETE FROM ventes WHERE id = :v"), {{"v", id}});
 }
 
 void ServiceCaisseResto::abandonnerLignes(ConnexionTransaction& cx, qint64 venteId)
@@ -313,15 +322,18 @@ QPair<double, double> ServiceCaisseResto::sousTotaux(qint64 venteId, qint64 user
 
 CommandeResto ServiceCaisseResto::commandeCourante(qint64 userId)
 {
-    CommandeResto c;
     const auto session = sessionResto(base_, userId);
-    if (!session)
-        return c;
+    return session ? commandeCourante(userId, *session) : CommandeResto();
+}
+
+CommandeResto ServiceCaisseResto::commandeCourante(qint64 userId, qint64 sessionId)
+{
+    CommandeResto c;
     const Lignes v = base_.requete(QStringLiteral("SELECT v.*, t.numero_table FROM ventes v LEFT JOIN table_restaurants t ON "
                                                   "t.id = v.table_id WHERE v.user_id = :u AND v.type_caisse = 'resto' AND "
                                                   "v.session_id = :s AND v.statut = 'encours' AND v.deleted_at IS NULL "
                                                   "ORDER BY v.id LIMIT 1"),
-                                   {{"u", userId}, {"s", *session}});
+                                   {{"u", userId}, {"s", sessionId}});
     if (v.isEmpty())
         return c;
     const Ligne& r = v.first();
@@ -368,21 +380,22 @@ QString ServiceCaisseResto::ajouterProduit(qint64 produitId, std::optional<qint6
 QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qint64 produitId, std::optional<qint64> tableId,
                                                    qint64 userId, const OptionsAjoutResto& options)
 {
-    // In one read: the waiter's session and lock, the product, the store's stock switch, the product's active units,
-    // the first store, the sale context and the product's price settings in it.
-    const QString contexteSql = QStringLiteral("(SELECT id FROM contextes_vente WHERE code = :ctx ORDER BY id LIMIT 1)");
+    // In one read, with the waiter's named lock that serialises his additions before his current order is read: his
+    // session and its lock, the product, the store's stock switch, the first store, the open day, the sale context,
+    // the product's price settings in it and its complement groups (none of which the lock guards).
     const Ligne lu =
-        cx.executer(QStringLiteral("SELECT p.*, (SELECT id FROM sessionventes WHERE vendeur = :vd AND type_caisse = 'resto' AND "
-                                   "statut = 'Ouvert' AND statutMontantTrouveCaisse = 'confirmer' ORDER BY id LIMIT 1) AS r_session, "
-                                   "(SELECT statut_verrouillage FROM sessionventes WHERE vendeur = :vd AND type_caisse = 'resto' AND "
-                                   "statut = 'Ouvert' AND statutMontantTrouveCaisse = 'confirmer' ORDER BY id LIMIT 1) AS "
-                                   "r_verrouillage, (SELECT verrouillage_actif FROM users WHERE id = :u) AS r_compte, (SELECT "
-                                   "gestionStock FROM magasins ORDER BY statut = 'ac' DESC, id LIMIT 1) AS r_gestion, (SELECT "
-                                   "COUNT(*) FROM unites_vente WHERE produit_id = p.id AND actif = 1) AS r_unites, (SELECT id FROM "
-                                   "magasins ORDER BY id LIMIT 1) AS r_magasin, %1 AS r_contexte, %2 FROM (SELECT 1) x LEFT JOIN "
-                                   "produits p ON p.id = :i")
-                        .arg(contexteSql, MoteurPrix::colonnesParametres(QStringLiteral("p.id"), contexteSql)),
-                    {{"vd", QString::number(userId)}, {"u", userId}, {"i", produitId},
+        cx.executer(QStringLiteral("SELECT %1 AS r_verrou, p.*, s.id AS r_session, s.statut_verrouillage AS r_verrouillage, "
+                                   "(SELECT verrouillage_actif FROM users WHERE id = :u) AS r_compte, (SELECT gestionStock FROM "
+                                   "magasins ORDER BY statut = 'ac' DESC, id LIMIT 1) AS r_gestion, (SELECT id FROM magasins "
+                                   "ORDER BY id LIMIT 1) AS r_magasin, (SELECT id FROM journees WHERE statut = 'Ouvert' ORDER BY "
+                                   "id LIMIT 1) AS r_journee, (SELECT COUNT(*) FROM groupes_complements WHERE produit_id = p.id "
+                                   "AND actif = 1) AS r_groupes, ctx.id AS r_contexte, %2 FROM (SELECT 1) x LEFT JOIN "
+                                   "produits p ON p.id = :i LEFT JOIN contextes_vente ctx ON ctx.code = :ctx LEFT JOIN "
+                                   "sessionventes s ON s.vendeur = :vd AND s.type_caisse = 'resto' AND s.statut = 'Ouvert' AND "
+                                   "s.statutMontantTrouveCaisse = 'confirmer' ORDER BY s.id LIMIT 1")
+                        .arg(colonneVerrouNomme(), MoteurPrix::colonnesParametres(QStringLiteral("p.id"), QStringLiteral("ctx.id"))),
+                    {{"n", ServicePanierCaisse::nomVerrouVenteUtilisateur(userId, QStringLiteral("resto"))}, {"s", 10},
+                     {"vd", QString::number(userId)}, {"u", userId}, {"i", produitId},
                      {"ctx", tableId ? QStringLiteral("sur_place") : QStringLiteral("emporter")}})
             .lignes.first();
     // As exigerSession refuses.
@@ -390,6 +403,8 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
         throw ErreurMetier(QStringLiteral("Aucune session ouverte"));
     if (lu.texte(u"r_verrouillage") == QLatin1String("verrouille") || lu.texte(u"r_compte") == QLatin1String("1"))
         throw ErreurMetier(QStringLiteral("Session verrouillée"));
+    if (lu.texte(u"r_verrou") != QLatin1String("1"))
+        throw ErreurMetier(QStringLiteral("Une autre opération sur cette vente est en cours, réessayez."));
     const qint64 session = lireEntier(lu.texte(u"r_session"));
     if (lu.estNul(u"id"))
         throw ErreurMetier(QStringLiteral("Produit inexistant !"));
@@ -399,29 +414,47 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
     const bool stockMagasin = lu.estNul(u"r_gestion") || lu.texte(u"r_gestion") == u"1";
     const double quantite = options.quantite;
 
-    // Serialises the waiter's additions before his current order is read.
-    ServicePanierCaisse::verrouillerVenteUtilisateur(cx, userId, QStringLiteral("resto"));
-    double deja = 0;
-    const Lignes enCours = cx.executer(QStringLiteral("SELECT v.id, (SELECT COALESCE(SUM(c.quantiteVendue), 0) FROM caisse_resto_temps c "
-                                                      "WHERE c.vente_id = v.id AND c.produit_id = :p AND c.statut = 'encours') AS q "
-                                                      "FROM ventes v WHERE v.user_id = :u AND v.type_caisse = 'resto' AND v.session_id "
-                                                      "= :s AND v.statut = 'encours' AND v.deleted_at IS NULL LIMIT 1"),
-                                       {{"u", userId}, {"s", session}, {"p", produitId}})
-                               .lignes;
-    if (!enCours.isEmpty())
-        deja = lireDecimal(enCours.first().texte(u"q"));
-
     double prix = lireDecimal(produit.texte(u"prixdeventettc"));
-    std::optional<ResolutionPrix> resolution;
     if (compose) {
+        // Locks the components' stock before the order, as ever.
         const DisponibiliteComposition d = verifierDisponibiliteComposition(cx, produit, stockMagasin, quantite);
         if (!d.disponible)
             throw ErreurMetier(d.message);
         if (prix <= 0)
             prix = calculerPrixComposition(cx, produit);
-    } else {
+    }
+
+    // After the lock, in one locking read through its unique key: the waiter's open order (one at most) when it is
+    // this session's, or empty and over 10 s old, to be dropped as purgerVentesVides does; with its edit lock as
+    // verrouillerVente reads it, the quantity of the product already on it and its unsent line of the product.
+    // The subqueries read without a lock.
+    const QString vide = QStringLiteral("(v.created_at <= DATE_SUB(NOW(), INTERVAL 10 SECOND) AND NOT EXISTS (SELECT 1 FROM "
+                                        "caisse_resto_temps c WHERE c.vente_id = v.id AND c.statut = 'encours'))");
+    const Lignes ouvertes =
+        cx.executer(QStringLiteral("SELECT v.id, v.table_id, v.table_session_id, v.numvente, v.verrouille_par, v.verrouille_le, "
+                                   "(SELECT u.name FROM users u WHERE u.id = v.verrouille_par) AS name, TIMESTAMPDIFF(SECOND, "
+                                   "v.verrouille_le, NOW()) AS age, %1 AS r_vide, (SELECT COALESCE(SUM(c.quantiteVendue), 0) "
+                                   "FROM caisse_resto_temps c WHERE c.vente_id = v.id AND c.produit_id = :p AND c.statut = "
+                                   "'encours') AS r_deja, (SELECT CONCAT_WS('|', t.id, t.quantiteVendue, (SELECT "
+                                   "COALESCE(SUM(c.prix_fige * c.quantite), 0) FROM caisse_resto_temp_complements c WHERE "
+                                   "c.caisse_resto_temps_id = t.id)) FROM caisse_resto_temps t WHERE t.produit_id = :p AND "
+                                   "t.user_id = :u AND t.vente_id = v.id AND t.statut = 'encours' AND t.envoye_cuisine_at IS "
+                                   "NULL LIMIT 1) AS r_ligne FROM ventes v WHERE v.encours_cle = :k AND v.user_id = :u AND v.type_caisse = "
+                                   "'resto' AND v.statut = 'encours' AND v.deleted_at IS NULL AND (v.session_id = :s OR %1) "
+                                   "FOR UPDATE")
+                        .arg(vide),
+                    {{"k", QStringLiteral("%1_resto").arg(userId)}, {"u", userId}, {"s", session}, {"p", produitId}})
+            .lignes;
+    std::optional<Ligne> courante;
+    for (const Ligne& v : ouvertes)
+        if (v.texte(u"r_vide") != QLatin1String("1") && !courante)
+            courante = v;
+    const double deja = courante ? lireDecimal(courante->texte(u"r_deja")) : 0;
+
+    std::optional<ResolutionPrix> resolution;
+    if (!compose) {
         const double stock = lireDecimal(produit.texte(u"quantitestock"));
-        const qint64 unites = lireEntier(lu.texte(u"r_unites"));
+        const qint64 unites = lireEntier(lu.texte(u"mp_u"));
         const bool gere = gestionStockEffective(produit, stockMagasin);
         if (unites == 0 && gere && stock < quantite + deja)
             throw ErreurMetier(QStringLiteral("Stock insuffisant pour '%1' ! (Disponible : %2)").arg(libelle, quantiteTexte(stock)));
@@ -437,18 +470,14 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
                                    .arg(libelle, quantiteTexte(stock), quantiteTexte((deja + quantite) * coefficient)));
     }
 
-    purgerVentesVides(cx, userId);
-    // With its edit lock as verrouillerVente reads it; the user's name comes from a subquery, read without a lock.
-    const Lignes courante = cx.executer(QStringLiteral("SELECT id, table_id, table_session_id, numvente, verrouille_par, verrouille_le, "
-                                                       "(SELECT u.name FROM users u WHERE u.id = ventes.verrouille_par) AS name, "
-                                                       "TIMESTAMPDIFF(SECOND, verrouille_le, NOW()) AS age FROM ventes WHERE "
-                                                       "user_id = :u AND type_caisse = 'resto' AND session_id = :s AND "
-                                                       "statut = 'encours' AND deleted_at IS NULL LIMIT 1 FOR UPDATE"),
-                                        {{"u", userId}, {"s", session}})
-                                .lignes;
+    for (const Ligne& v : ouvertes)
+        if (v.texte(u"r_vide") == QLatin1String("1"))
+            supprimerVenteVide(cx, v);
     qint64 venteId = 0;
     QString numvente;
-    if (courante.isEmpty()) {
+    // The edit lock goes with the first write on the order that has to carry it.
+    bool verrouEcrit = false;
+    if (!courante) {
         std::optional<qint64> sessionTable;
         if (tableId) {
             reserverTable(cx, *tableId, userId);
@@ -460,10 +489,11 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
                                                        "(SELECT codeMagasin FROM magasins ORDER BY id LIMIT 1) AS m"),
                                         {{"u", userId}})
                                 .lignes.first();
+        // A new order is created with the waiter's edit lock.
         venteId = cx.executer(QStringLiteral("INSERT INTO ventes (user_id, vendeur, session_id, numvente, totalVente, statut, "
                                              "type_caisse, table_id, couverts, typeVente, table_session_id, code_societe, "
-                                             "code_magasin, created_at, updated_at) VALUES (:u, :vd, :s, :n, 0, 'encours', "
-                                             "'resto', :t, 2, :tv, :ts, :cs, :cm, NOW(), NOW())"),
+                                             "code_magasin, verrouille_par, verrouille_le, created_at, updated_at) VALUES (:u, :vd, "
+                                             ":s, :n, 0, 'encours', 'resto', :t, 2, :tv, :ts, :cs, :cm, :u, NOW(), NOW(), NOW())"),
                               {{"u", userId}, {"vd", texteOuNul(codes.valeur(u"n"))}, {"s", session}, {"n", numvente},
                                {"t", param(tableId)},
                                {"tv", tableId ? QStringLiteral("sur_place") : QStringLiteral("emporter")},
@@ -471,10 +501,11 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
                                {"cs", codes.texte(u"s").isEmpty() ? QStringLiteral("DEFAULT") : codes.texte(u"s")},
                                {"cm", codes.texte(u"m").isEmpty() ? QStringLiteral("DEFAULT") : codes.texte(u"m")}})
                       .dernierIdInsere;
+        verrouEcrit = true;
         if (tableId)
             changerStatutTable(cx, *tableId, QStringLiteral("occupee"));
     } else {
-        const Ligne& v = courante.first();
+        const Ligne& v = *courante;
         venteId = lireEntier(v.texte(u"id"));
         numvente = v.texte(u"numvente");
         if (v.estNul(u"table_id")) {
@@ -494,58 +525,67 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
     if (options.appliquerServeur)
         cx.executer(QStringLiteral("UPDATE ventes SET serveur_id = :s WHERE id = :v"),
                     {{"s", param(options.serveurId)}, {"v", venteId}});
-    // A sale created here has no edit lock yet.
-    static const Ligne sansVerrou;
-    verrouillerVente(cx, venteId, userId, courante.isEmpty() ? &sansVerrou : &courante.first());
+    if (courante)
+        refuserSiVerrouilleeParAutre(cx, *courante, userId);
 
     const double achat = lireDecimal(produit.texte(u"prixachatttc"));
-    const Lignes existante =
-        courante.isEmpty()
-            ? Lignes()
-            : cx.executer(QStringLiteral("SELECT t.id, t.quantiteVendue, (SELECT COALESCE(SUM(c.prix_fige * c.quantite), 0) FROM "
-                                         "caisse_resto_temp_complements c WHERE c.caisse_resto_temps_id = t.id) AS supplement FROM "
-                                         "caisse_resto_temps t WHERE t.produit_id = :p AND t.user_id = :u AND t.vente_id = :v AND "
-                                         "t.statut = 'encours' AND t.envoye_cuisine_at IS NULL LIMIT 1"),
-                          {{"p", produitId}, {"u", userId}, {"v", venteId}})
-                  .lignes;
+    const QStringList existante = courante && !courante->estNul(u"r_ligne") ? courante->texte(u"r_ligne").split(u'|') : QStringList();
     qint64 ligneId = 0;
-    if (!existante.isEmpty()) {
-        ligneId = lireEntier(existante.first().texte(u"id"));
-        const double q = lireDecimal(existante.first().texte(u"quantiteVendue")) + quantite;
-        // Without a resolution the line's resolution columns are cleared in the same statement.
-        cx.executer(QStringLiteral("UPDATE caisse_resto_temps SET quantiteVendue = :q, totalGeneral = :t, marge = :m, %1"
-                                   "updated_at = NOW() WHERE id = :i")
+    if (existante.size() == 3) {
+        ligneId = lireEntier(existante[0]);
+        const double q = lireDecimal(existante[1]) + quantite;
+        // The order's edit lock in the same statement; without a resolution the line's resolution columns are cleared too.
+        cx.executer(QStringLiteral("UPDATE ventes v LEFT JOIN caisse_resto_temps t ON t.id = :i SET v.verrouille_par = :u, "
+                                   "v.verrouille_le = NOW(), t.quantiteVendue = :q, t.totalGeneral = :t, t.marge = :m, %1"
+                                   "t.updated_at = NOW() WHERE v.id = :v")
                         .arg(resolution ? QString()
-                                        : QStringLiteral("unite_vente_id = NULL, regle_prix_appliquee_id = NULL, "
-                                                         "surcharge_contexte_appliquee_id = NULL, coefficient_conversion_applique = "
-                                                         "NULL, contexte_vente_id = NULL, categorie_tarifaire_client_id = NULL, "
-                                                         "hash_resolution = NULL, ")),
-                    {{"q", q}, {"t", prix * q + lireDecimal(existante.first().texte(u"supplement"))}, {"m", (prix - achat) * q},
-                     {"i", ligneId}});
+                                        : QStringLiteral("t.unite_vente_id = NULL, t.regle_prix_appliquee_id = NULL, "
+                                                         "t.surcharge_contexte_appliquee_id = NULL, "
+                                                         "t.coefficient_conversion_applique = NULL, t.contexte_vente_id = NULL, "
+                                                         "t.categorie_tarifaire_client_id = NULL, t.hash_resolution = NULL, ")),
+                    {{"q", q}, {"t", prix * q + lireDecimal(existante[2])}, {"m", (prix - achat) * q}, {"i", ligneId},
+                     {"u", userId}, {"v", venteId}});
+        verrouEcrit = true;
     } else {
-        const auto journee = premierId(cx, QStringLiteral("SELECT id FROM journees WHERE statut = 'Ouvert' ORDER BY id LIMIT 1"));
+        if (!verrouEcrit)
+            cx.executer(QStringLiteral("UPDATE ventes SET verrouille_par = :u, verrouille_le = NOW() WHERE id = :v"),
+                        {{"u", userId}, {"v", venteId}});
+        // The complements are checked first, so that the line is written with them in its total; a product without
+        // complement groups has none to choose.
+        const QList<ComplementChoisi> choisis = options.complementIds.isEmpty() && lireEntier(lu.texte(u"r_groupes")) == 0
+                                                    ? QList<ComplementChoisi>()
+                                                    : validerChoixComplements(cx, produitId, options.complementIds);
+        double supplements = 0;
+        for (const ComplementChoisi& c : choisis)
+            supplements += c.prixSupplement;
+        const auto journee = entierOuNull(lu.valeur(u"r_journee"));
         ligneId = cx.executer(QStringLiteral("INSERT INTO caisse_resto_temps (numvente, vente_id, produit_id, user_id, "
                                              "quantiteVendue, prixUnitaire, totalGeneral, statut, categorie_id, type_produit, "
                                              "session_id, journee_id, marge, created_at, updated_at) VALUES (:n, :v, :p, :u, "
                                              ":q, :pu, :t, 'encours', :cat, :tp, :s, :j, :m, NOW(6), NOW())"),
                               {{"n", texteOuNul(numvente)}, {"v", venteId}, {"p", produitId}, {"u", userId}, {"q", quantite},
-                               {"pu", prix}, {"t", prix * quantite}, {"cat", param(entierOuNull(produit.valeur(u"categorie_id")))},
+                               {"pu", prix}, {"t", prix * quantite + supplements},
+                               {"cat", param(entierOuNull(produit.valeur(u"categorie_id")))},
                                {"tp", texteOuNul(produit.texte(u"type_produit"))}, {"s", session}, {"j", param(journee)},
                                {"m", (prix - achat) * quantite}})
                       .dernierIdInsere;
-        double supplements = 0;
-        for (const ComplementChoisi& c : validerChoixComplements(cx, produitId, options.complementIds)) {
+        if (!choisis.isEmpty()) {
+            QStringList valeurs;
+            QVariantMap p{{"l", ligneId}};
+            for (int i = 0; i < choisis.size(); ++i) {
+                valeurs << QStringLiteral("(:l, :c%1, :lb%1, :p%1, 1, NOW(), NOW())").arg(i);
+                p.insert(QStringLiteral("c%1").arg(i), choisis[i].id);
+                p.insert(QStringLiteral("lb%1").arg(i), choisis[i].libelle);
+                p.insert(QStringLiteral("p%1").arg(i), choisis[i].prixSupplement);
+            }
             cx.executer(QStringLiteral("INSERT INTO caisse_resto_temp_complements (caisse_resto_temps_id, complement_id, "
-                                       "libelle_fige, prix_fige, quantite, created_at, updated_at) VALUES (:l, :c, :lb, :p, 1, "
-                                       "NOW(), NOW())"),
-                        {{"l", ligneId}, {"c", c.id}, {"lb", c.libelle}, {"p", c.prixSupplement}});
-            supplements += c.prixSupplement;
+                                       "libelle_fige, prix_fige, quantite, created_at, updated_at) VALUES ")
+                            + valeurs.join(u','),
+                        p);
         }
-        if (supplements > 0)
-            cx.executer(QStringLiteral("UPDATE caisse_resto_temps SET totalGeneral = totalGeneral + :s WHERE id = :i"),
-                        {{"s", supplements}, {"i", ligneId}});
     }
-    if (existante.isEmpty() || resolution)
+    // A new line was written without a resolution, as enregistrerResolution clears it.
+    if (resolution)
         enregistrerResolution(cx, ligneId, resolution);
     // The pass writes the totals, also when it is undone.
     MoteurPromotions(cx, userId, QStringLiteral("caisse_resto_temps")).appliquer(venteId, true);

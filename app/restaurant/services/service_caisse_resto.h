@@ -121,6 +121,8 @@ public:
     // (amount before tax, tax) of the order's open lines, each rounded to 2 decimals.
     QPair<double, double> sousTotaux(qint64 venteId, qint64 userId);
     CommandeResto commandeCourante(qint64 userId);
+    // The same in a session the caller has read (sessionOuverte's id).
+    CommandeResto commandeCourante(qint64 userId, qint64 sessionId);
     QString ajouterProduit(qint64 produitId, std::optional<qint64> tableId, qint64 userId, const OptionsAjoutResto& options = {});
     QString changerQuantiteLigne(qint64 ligneId, qint64 userId, double quantite);
     QString reprendreCommande(qint64 userId, qint64 venteId);
@@ -164,9 +166,13 @@ public:
     static qint64 exigerSession(ConnexionTransaction& cx, qint64 userId);
     // lu: the sale's verrouille_par, verrouille_le, name (of that user) and age, when the caller read them under its lock.
     static void verrouillerVente(ConnexionTransaction& cx, qint64 venteId, qint64 userId, const Ligne* lu = nullptr);
+    // verrouillerVente's refusal alone, on the row it reads, for a caller that writes the lock in its own statement.
+    static void refuserSiVerrouilleeParAutre(ConnexionTransaction& cx, const Ligne& v, qint64 userId);
     static qint64 ouvrirSessionTable(ConnexionTransaction& cx, qint64 tableId, qint64 userId);
     static QString numeroVente(ConnexionTransaction& cx);
     static void purgerVentesVides(ConnexionTransaction& cx, qint64 userId);
+    // An empty order as purgerVentesVides drops it: its table freed, its lines abandoned. v: its id and table_id.
+    static void supprimerVenteVide(ConnexionTransaction& cx, const Ligne& v);
     static void abandonnerLignes(ConnexionTransaction& cx, qint64 venteId);
     static void recalculerTotal(ConnexionTransaction& cx, qint64 venteId);
     static void appliquerPromotions(ConnexionTransaction& cx, qint64 venteId, qint64 userId);

@@ -5,12 +5,14 @@
 #include "core/donnees/outils_service.h"
 #include "till/services/stock_caisse.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
 #include <QStringList>
 #include <cmath>
+#include <mutex>
 
 namespace {
 
@@ -20,16 +22,26 @@ using Resultat = MoteurPromotions::Resultat;
 
 bool vrai(const Ligne& l, QStringView c) { return l.texte(c) == QLatin1String("1"); }
 
-// Filter of the active promotions, on the database's clock.
+// The active promotions not ended yet; those not started are kept, the clock of each pass sorts them.
 const QString filtreActives = QStringLiteral(
-    "deleted_at IS NULL AND statut = 'actif' AND (est_permanente = 1 OR ((date_debut IS NULL OR date_debut <= NOW()) "
-    "AND (date_fin IS NULL OR date_fin >= NOW())))");
+    "deleted_at IS NULL AND statut = 'actif' AND (est_permanente = 1 OR date_fin IS NULL OR date_fin >= NOW())");
 
-// The database's clock and the sale's customer with his category, as columns of a statement on sale :v.
-const QString colonnesHorloge = QStringLiteral(
-    "DATE_FORMAT(NOW(), '%Y-%m-%d %H:%i:%s') AS h_n, DAYOFWEEK(NOW()) - 1 AS h_j, MONTH(NOW()) AS h_m, "
-    "DATE_FORMAT(NOW(), '%H:%i:%s') AS h_t, (SELECT v.client_id FROM ventes v WHERE v.id = :v) AS h_c, "
-    "(SELECT cl.categorie_tarifaire_client_id FROM ventes v JOIN clients cl ON cl.id = v.client_id WHERE v.id = :v) AS h_cat");
+// Changes whenever a row of the promotion tables is added, removed or changed (modifie_le follows every update, direct
+// SQL included); the same on every node of a cluster. No session variable: reading one would reset the connection.
+const QString marqueurPromotions = QStringLiteral(
+    "CONCAT_WS('|', DATABASE(), (SELECT CONCAT(COUNT(*), ':', BIT_XOR(CRC32(CONCAT(id, '|', modifie_le)))) "
+    "FROM promotions), (SELECT CONCAT(COUNT(*), ':', BIT_XOR(CRC32(CONCAT(id, '|', modifie_le)))) FROM promotion_produits), "
+    "(SELECT CONCAT(COUNT(*), ':', BIT_XOR(CRC32(CONCAT(id, '|', modifie_le)))) FROM promotion_conditions))");
+
+// The promotions read for a sale (table and sale id), with the marker read in the same statement.
+struct PromotionsGardees {
+    QString marqueur;
+    QList<Promotion> promotions;
+    QList<qint64> produitsDonnes; // the products they give, read with the sale's lines
+};
+std::mutex verrouGardees;
+QHash<QString, PromotionsGardees> promotionsGardees;
+constexpr int maxVentesGardees = 64;
 
 // A value of a JSON array built by the server, as the text a row would give; null stays null.
 std::optional<QString> texteJson(const QJsonValue& v)
@@ -125,25 +137,26 @@ double plafonnerReduction(const Promotion& p, double montant)
     return max && *max > 0 && montant > *max ? *max : montant;
 }
 
+// A line as read by chargerLignes, its columns under l_.
 LignePromo versLigne(const Ligne& r)
 {
     LignePromo l;
-    l.id = lireEntier(r.texte(u"id"));
-    l.produitId = entierOuNull(r.valeur(u"produit_id"));
-    l.categorieId = entierOuNull(r.valeur(u"categorie_id"));
-    l.quantite = lireDecimal(r.texte(u"quantiteVendue"));
-    l.prixUnitaire = lireDecimal(r.texte(u"prixUnitaire"));
-    l.prixVenteHT = lireDecimal(r.texte(u"prixVenteHT"));
-    l.totalGeneral = lireDecimal(r.texte(u"totalGeneral"));
-    l.supplement = lireDecimal(r.texte(u"supplement_complements"));
-    l.estNegocie = vrai(r, u"est_negocie");
-    l.offerte = vrai(r, u"promotion_offerte");
-    l.reduction = vrai(r, u"promotion_reduction");
-    l.prixFixe = vrai(r, u"promotion_prix_fixe");
-    l.regleId = entierOuNull(r.valeur(u"regle_prix_appliquee_id"));
-    l.surchargeId = entierOuNull(r.valeur(u"surcharge_contexte_appliquee_id"));
-    l.promotionId = entierOuNull(r.valeur(u"promotion_id"));
-    l.prixOriginal = decimalOuNull(r.valeur(u"prix_original"));
+    l.id = lireEntier(r.texte(u"l_id"));
+    l.produitId = entierOuNull(r.valeur(u"l_produit_id"));
+    l.categorieId = entierOuNull(r.valeur(u"l_categorie_id"));
+    l.quantite = lireDecimal(r.texte(u"l_quantite"));
+    l.prixUnitaire = lireDecimal(r.texte(u"l_prix_unitaire"));
+    l.prixVenteHT = lireDecimal(r.texte(u"l_prix_ht"));
+    l.totalGeneral = lireDecimal(r.texte(u"l_total"));
+    l.supplement = lireDecimal(r.texte(u"l_supplement"));
+    l.estNegocie = vrai(r, u"l_negocie");
+    l.offerte = vrai(r, u"l_offerte");
+    l.reduction = vrai(r, u"l_reduction");
+    l.prixFixe = vrai(r, u"l_prix_fixe");
+    l.regleId = entierOuNull(r.valeur(u"l_regle"));
+    l.surchargeId = entierOuNull(r.valeur(u"l_surcharge"));
+    l.promotionId = entierOuNull(r.valeur(u"l_promotion"));
+    l.prixOriginal = decimalOuNull(r.valeur(u"l_prix_original"));
     l.prixRegle = r.valeur(u"x_prix_regle");
     l.typeSurcharge = r.texte(u"x_type_surcharge");
     l.valeurSurcharge = r.valeur(u"x_valeur_surcharge");
@@ -153,6 +166,9 @@ LignePromo versLigne(const Ligne& r)
     l.prixFixeLu = l.prixFixe;
     l.promotionIdLu = l.promotionId;
     l.prixOriginalLu = l.prixOriginal;
+    l.prixVenteTTCLu = decimalOuNull(r.valeur(u"l_prix_ttc"));
+    l.valeurTVALu = decimalOuNull(r.valeur(u"l_tva"));
+    l.utilisateurLu = entierOuNull(r.valeur(u"l_utilisateur"));
     return l;
 }
 
@@ -181,6 +197,16 @@ std::optional<int> restriction(const Ligne& p, QStringView c)
     return ok ? n : -1;
 }
 
+// In force at `maintenant` ("yyyy-MM-dd HH:mm:ss"): permanent, or between its dates.
+bool enVigueur(const Ligne& p, const QString& maintenant)
+{
+    if (vrai(p, u"est_permanente"))
+        return true;
+    if (!p.estNul(u"date_debut") && maintenant < instant(p.texte(u"date_debut")))
+        return false;
+    return p.estNul(u"date_fin") || maintenant <= instant(p.texte(u"date_fin"));
+}
+
 } // namespace
 
 MoteurPromotions::MoteurPromotions(ConnexionTransaction& cx, qint64 utilisateurId, const QString& tableLignes)
@@ -192,16 +218,6 @@ MoteurPromotions::MoteurPromotions(ConnexionTransaction& cx, qint64 utilisateurI
 
 QList<Ligne> MoteurPromotions::executer(const QString& sql, const QVariantMap& p) { return cx_.executer(sql, p).lignes; }
 
-// Inside the pass, its first write sets the savepoint a failure goes back to: a pass that only reads sets none.
-ResultatRequete MoteurPromotions::ecrire(const QString& sql, const QVariantMap& p)
-{
-    if (dansPasse_ && !pointPose_) {
-        cx_.executer(QStringLiteral("SAVEPOINT promotions"));
-        pointPose_ = true;
-    }
-    return cx_.executer(sql, p);
-}
-
 QList<LignePromo> MoteurPromotions::chargerLignes(qint64 venteId)
 {
     // Complement supplements are part of a line's total; the engine keeps them when it re-prices.
@@ -209,39 +225,100 @@ QList<LignePromo> MoteurPromotions::chargerLignes(qint64 venteId)
         table_ == QLatin1String("ventedetailtemps")
             ? QStringLiteral("(SELECT COALESCE(SUM(c.prix_fige * c.quantite), 0) FROM ventedetailtemp_complements c "
                              "WHERE c.ventedetailtemp_id = t.id)")
-            : QStringLiteral("0");
+            : QStringLiteral("(SELECT COALESCE(SUM(c.prix_fige * c.quantite), 0) FROM caisse_resto_temp_complements c "
+                             "WHERE c.caisse_resto_temps_id = t.id)");
+    // Each line comes with its product's columns; the first also brings the pass's clock, the sale's customer, its
+    // application rows, the promotions' marker, the default VAT rate and the store's stock switch.
+    const QStringList colonnes{
+        QStringLiteral("0 AS l_rang"), QStringLiteral("t.id AS l_id"), QStringLiteral("t.produit_id AS l_produit_id"),
+        QStringLiteral("t.categorie_id AS l_categorie_id"), QStringLiteral("t.quantiteVendue AS l_quantite"),
+        QStringLiteral("t.prixUnitaire AS l_prix_unitaire"), QStringLiteral("t.prixVenteHT AS l_prix_ht"),
+        QStringLiteral("t.prixVenteTTC AS l_prix_ttc"), QStringLiteral("t.valeurTVA AS l_tva"),
+        QStringLiteral("t.totalGeneral AS l_total"), QStringLiteral("t.est_negocie AS l_negocie"),
+        QStringLiteral("t.promotion_offerte AS l_offerte"), QStringLiteral("t.promotion_reduction AS l_reduction"),
+        QStringLiteral("t.promotion_prix_fixe AS l_prix_fixe"), QStringLiteral("t.regle_prix_appliquee_id AS l_regle"),
+        QStringLiteral("t.surcharge_contexte_appliquee_id AS l_surcharge"), QStringLiteral("t.promotion_id AS l_promotion"),
+        QStringLiteral("t.prix_original AS l_prix_original"), QStringLiteral("t.user_id AS l_utilisateur"),
+        supplement + QStringLiteral(" AS l_supplement"),
+        QStringLiteral("r.prix AS x_prix_regle"), QStringLiteral("s.type_valeur AS x_type_surcharge"),
+        QStringLiteral("s.valeur AS x_valeur_surcharge"),
+        QStringLiteral("DATE_FORMAT(NOW(), '%Y-%m-%d %H:%i:%s') AS h_n"), QStringLiteral("DAYOFWEEK(NOW()) - 1 AS h_j"),
+        QStringLiteral("MONTH(NOW()) AS h_m"), QStringLiteral("DATE_FORMAT(NOW(), '%H:%i:%s') AS h_t"),
+        QStringLiteral("v.client_id AS h_c"), QStringLiteral("cl.categorie_tarifaire_client_id AS h_cat"),
+        QStringLiteral("(SELECT JSON_ARRAYAGG(JSON_ARRAY(a.id, a.promotion_id, a.user_id, a.montant_reduction, "
+                       "a.code_promo_utilise, MD5(a.details)) ORDER BY a.id) FROM promotion_applications a WHERE a.vente_id = :v) "
+                       "AS h_applications"),
+        marqueurPromotions + QStringLiteral(" AS h_promotions"),
+        QStringLiteral("(SELECT valeur FROM configurations_comptables WHERE cle = 'tva_taux_defaut' LIMIT 1) AS x_tva_defaut"),
+        QStringLiteral("(SELECT gestionStock FROM magasins ORDER BY statut = 'ac' DESC, id LIMIT 1) AS x_gestion")};
+    QString sql = QStringLiteral("SELECT p.*, %1 FROM `%2` t LEFT JOIN ventes v ON v.id = t.vente_id LEFT JOIN clients cl ON cl.id = "
+                                 "v.client_id LEFT JOIN produits p ON p.id = t.produit_id LEFT JOIN regles_prix r ON r.id = "
+                                 "t.regle_prix_appliquee_id LEFT JOIN surcharges_contexte_vente s ON s.id = "
+                                 "t.surcharge_contexte_appliquee_id WHERE t.vente_id = :v AND t.statut = 'encours'")
+                      .arg(colonnes.join(QStringLiteral(", ")), table_);
+    // The products the sale's promotions gave at its last pass, as further rows.
+    QList<qint64> donnes;
+    {
+        std::lock_guard<std::mutex> v(verrouGardees);
+        const auto g = promotionsGardees.constFind(table_ + u'/' + QString::number(venteId));
+        if (g != promotionsGardees.cend())
+            donnes = g->produitsDonnes;
+    }
+    if (!donnes.isEmpty()) {
+        QStringList ids;
+        for (const qint64 id : std::as_const(donnes))
+            ids << QString::number(id);
+        QStringList vides(colonnes.size() - 1, QStringLiteral("NULL"));
+        sql += QStringLiteral(" UNION ALL SELECT p.*, 1, %1 FROM produits p WHERE p.id IN (%2)").arg(vides.join(u','), ids.join(u','));
+    }
+    // Sorted here: a sort on the server would go through a temporary table, the rows holding texts.
+    const Lignes lues = executer(sql, {{"v", venteId}});
     QList<LignePromo> r;
-    // Each row also brings the pass's clock, the sale's customer and whether the sale has application rows.
-    const Lignes lues = executer(QStringLiteral("SELECT t.*, %1 AS supplement_complements, %3, EXISTS (SELECT 1 FROM "
-                                                "promotion_applications a WHERE a.vente_id = :v) AS h_applications, (SELECT r.prix "
-                                                "FROM regles_prix r WHERE r.id = t.regle_prix_appliquee_id) AS x_prix_regle, (SELECT "
-                                                "s.type_valeur FROM surcharges_contexte_vente s WHERE s.id = "
-                                                "t.surcharge_contexte_appliquee_id) AS x_type_surcharge, (SELECT s.valeur FROM "
-                                                "surcharges_contexte_vente s WHERE s.id = t.surcharge_contexte_appliquee_id) AS "
-                                                "x_valeur_surcharge FROM `%2` t WHERE t.vente_id = :v AND t.statut = 'encours' "
-                                                "ORDER BY t.id")
-                                     .arg(supplement, table_, colonnesHorloge),
-                                 {{"v", venteId}});
-    for (const Ligne& l : lues)
-        r << versLigne(l);
-    if (!lues.isEmpty()) {
-        horloge_ = lues.first();
-        applicationsLues_ = lues.first().texte(u"h_applications") == QLatin1String("1");
+    const Ligne* premiere = nullptr;
+    for (const Ligne& l : lues) {
+        if (const auto p = entierOuNull(l.valeur(u"id")))
+            cacheProduits_.insert(*p, l);
+        if (l.texte(u"l_rang") == QLatin1String("0")) {
+            r << versLigne(l);
+            premiere = &l;
+        }
+    }
+    std::sort(r.begin(), r.end(), [](const LignePromo& a, const LignePromo& b) { return a.id < b.id; });
+    applicationsLues_.clear();
+    marqueurPromotions_.clear();
+    if (!premiere)
+        return r;
+    horloge_ = *premiere;
+    marqueurPromotions_ = premiere->texte(u"h_promotions");
+    if (!tauxDefaut_)
+        tauxDefaut_ = decimalOuNull(premiere->valeur(u"x_tva_defaut")).value_or(18);
+    if (!gestionMagasin_)
+        gestionMagasin_ = premiere->estNul(u"x_gestion") || premiere->texte(u"x_gestion") == u"1";
+    for (const QJsonValue& v : QJsonDocument::fromJson(premiere->texte(u"h_applications").toUtf8()).array()) {
+        const QJsonArray a = v.toArray();
+        applicationsLues_.append({lireEntier(texteJson(a.at(0))), lireEntier(texteJson(a.at(1))), entierOuNull(texteJson(a.at(2))),
+                                  lireDecimal(texteJson(a.at(3))), texteJson(a.at(4)), texteJson(a.at(5)).value_or(QString())});
     }
     return r;
 }
 
-QList<Promotion> MoteurPromotions::chargerPromotionsActives()
+QList<Promotion> MoteurPromotions::chargerPromotionsActives(QString* marqueur)
 {
-    // Each promotion with its products and conditions, in one read.
+    // Each promotion with its products and conditions, and the tables' marker, in one read.
     QList<Promotion> r;
-    for (const Ligne& l : executer(QStringLiteral("SELECT p.*, (SELECT JSON_ARRAYAGG(JSON_ARRAY(pp.produit_id, pp.quantite_requise, "
-                                                  "pp.prix_special, pp.type_produit) ORDER BY pp.id) FROM promotion_produits pp "
-                                                  "WHERE pp.promotion_id = p.id) AS x_produits, (SELECT JSON_ARRAYAGG(JSON_ARRAY("
-                                                  "c.condition_type, c.condition_value, c.produit_id, c.quantite) ORDER BY c.id) FROM "
-                                                  "promotion_conditions c WHERE c.promotion_id = p.id) AS x_conditions FROM promotions p "
-                                                  "WHERE ")
-                                   + filtreActives + QStringLiteral(" ORDER BY p.id"))) {
+    const Lignes lues = executer(QStringLiteral("SELECT p.*, (SELECT JSON_ARRAYAGG(JSON_ARRAY(pp.produit_id, pp.quantite_requise, "
+                                                "pp.prix_special, pp.type_produit) ORDER BY pp.id) FROM promotion_produits pp "
+                                                "WHERE pp.promotion_id = p.id) AS x_produits, (SELECT JSON_ARRAYAGG(JSON_ARRAY("
+                                                "c.condition_type, c.condition_value, c.produit_id, c.quantite) ORDER BY c.id) FROM "
+                                                "promotion_conditions c WHERE c.promotion_id = p.id) AS x_conditions, m.marqueur AS "
+                                                "x_marqueur FROM (SELECT ")
+                                 + marqueurPromotions + QStringLiteral(" AS marqueur) m LEFT JOIN promotions p ON ")
+                                 + filtreActives + QStringLiteral(" ORDER BY p.id"));
+    if (marqueur && !lues.isEmpty())
+        *marqueur = lues.first().texte(u"x_marqueur");
+    for (const Ligne& l : lues) {
+        if (l.estNul(u"id"))
+            continue;
         Promotion p{l, {}, {}};
         for (const QJsonValue& v : QJsonDocument::fromJson(l.texte(u"x_produits").toUtf8()).array()) {
             const QJsonArray a = v.toArray();
@@ -260,6 +337,43 @@ QList<Promotion> MoteurPromotions::chargerPromotionsActives()
         }
         r << p;
     }
+    return r;
+}
+
+QList<Promotion> MoteurPromotions::promotionsActives(qint64 venteId)
+{
+    const QString cle = table_ + u'/' + QString::number(venteId);
+    std::optional<QList<Promotion>> toutes;
+    if (!marqueurPromotions_.isEmpty()) {
+        std::lock_guard<std::mutex> v(verrouGardees);
+        const auto g = promotionsGardees.constFind(cle);
+        if (g != promotionsGardees.cend() && g->marqueur == marqueurPromotions_)
+            toutes = g->promotions;
+    }
+    if (!toutes) {
+        QString marqueur;
+        toutes = chargerPromotionsActives(&marqueur);
+        PromotionsGardees g{marqueur, *toutes, {}};
+        for (const Promotion& p : std::as_const(*toutes)) {
+            if (const auto o = entierOuNull(p.ligne.valeur(u"produit_offert_id")))
+                g.produitsDonnes << *o;
+            for (const Entree& e : p.produits)
+                if (e.role == QLatin1String("offert"))
+                    g.produitsDonnes << e.produitId;
+        }
+        std::sort(g.produitsDonnes.begin(), g.produitsDonnes.end());
+        g.produitsDonnes.erase(std::unique(g.produitsDonnes.begin(), g.produitsDonnes.end()), g.produitsDonnes.end());
+        std::lock_guard<std::mutex> v(verrouGardees);
+        if (promotionsGardees.size() >= maxVentesGardees && !promotionsGardees.contains(cle))
+            promotionsGardees.clear();
+        promotionsGardees.insert(cle, std::move(g));
+    }
+    // One clock, the database's, read with the lines.
+    const QString maintenant = horloge_ ? horloge_->texte(u"h_n") : QString();
+    QList<Promotion> r;
+    for (const Promotion& p : std::as_const(*toutes))
+        if (enVigueur(p.ligne, maintenant))
+            r << p;
     return r;
 }
 
@@ -292,13 +406,11 @@ int MoteurPromotions::appliquer(qint64 venteId, bool totaux)
 
 int MoteurPromotions::appliquerToutes(qint64 venteId)
 {
-    const QList<Promotion> promotions = chargerPromotionsActives();
-    auto retirees = retirerPromotions(venteId, promotions);
-    if (!retirees)
+    const QList<LignePromo> toutes = chargerLignes(venteId);
+    if (toutes.isEmpty())
         return 0;
-    QList<LignePromo> lignes = *retirees;
-    if (applicationsLues_)
-        ecrire(QStringLiteral("DELETE FROM promotion_applications WHERE vente_id = :v"), {{"v", venteId}});
+    const QList<Promotion> promotions = promotionsActives(venteId);
+    QList<LignePromo> lignes = *retirerPromotions(toutes, promotions);
     int n = 0;
     for (const Promotion& p : promotions) {
         const auto r = appliquerPromotion(p, venteId, lignes);
@@ -307,10 +419,8 @@ int MoteurPromotions::appliquerToutes(qint64 venteId)
         enregistrerApplication(p, venteId, *r);
         ++n;
     }
-    ecrireLignes(lignes);
-    ecrireApplications(venteId);
     plafonnerReductions(venteId, lignes);
-    ecrireNouvellesLignes();
+    ecrirePasse(venteId, lignes);
     recalculerTotauxVente(venteId);
     return n;
 }
@@ -320,9 +430,10 @@ ResultatCodePromo MoteurPromotions::appliquerCode(qint64 venteId, const QString&
     const QString c = code.trimmed();
     if (c.isEmpty())
         return {QStringLiteral("Veuillez saisir un code promo"), false, 0};
-    if (chargerLignes(venteId).isEmpty())
+    const QList<LignePromo> toutes = chargerLignes(venteId);
+    if (toutes.isEmpty())
         return {QStringLiteral("Le panier est vide"), false, 0};
-    const QList<Promotion> promotions = chargerPromotionsActives();
+    const QList<Promotion> promotions = promotionsActives(venteId);
     const Promotion* choisie = nullptr;
     for (const Promotion& p : promotions)
         if (p.ligne.texte(u"code_promo").compare(c, Qt::CaseInsensitive) == 0) {
@@ -331,18 +442,15 @@ ResultatCodePromo MoteurPromotions::appliquerCode(qint64 venteId, const QString&
         }
     if (!choisie)
         return {QStringLiteral("Code promo invalide ou expiré"), false, 0};
-    QList<LignePromo> lignes = retirerPromotions(venteId, promotions).value_or(QList<LignePromo>());
+    QList<LignePromo> lignes = retirerPromotions(toutes, promotions).value_or(QList<LignePromo>());
     const auto r = appliquerPromotion(*choisie, venteId, lignes);
     if (!r) {
         appliquerToutes(venteId);
         return {QStringLiteral("Cette promotion ne peut pas être appliquée à ce panier"), false, 0};
     }
-    ecrire(QStringLiteral("DELETE FROM promotion_applications WHERE vente_id = :v"), {{"v", venteId}});
     enregistrerApplication(*choisie, venteId, *r);
-    ecrireLignes(lignes);
-    ecrireApplications(venteId);
     plafonnerReductions(venteId, lignes);
-    ecrireNouvellesLignes();
+    ecrirePasse(venteId, lignes);
     recalculerTotauxVente(venteId);
     return {QStringLiteral("Promotion '%1' appliquée avec succès !").arg(choisie->ligne.texte(u"titre")), true, r->montant};
 }
@@ -351,27 +459,6 @@ void MoteurPromotions::enregistrerApplication(const Promotion& p, qint64, const 
 {
     applications_.append({lireEntier(p.ligne.texte(u"id")),
                           p.ligne.estNul(u"code_promo") ? QVariant() : QVariant(p.ligne.texte(u"code_promo")), r});
-}
-
-// The run's application rows in one statement.
-void MoteurPromotions::ecrireApplications(qint64 venteId)
-{
-    if (applications_.isEmpty())
-        return;
-    QStringList valeurs;
-    QVariantMap p{{"v", venteId}, {"u", utilisateurId_}};
-    for (int i = 0; i < applications_.size(); ++i) {
-        valeurs << QStringLiteral("(:p%1, :v, :u, :m%1, :c%1, :d%1, NOW(), NOW(), NOW())").arg(i);
-        p.insert(QStringLiteral("p%1").arg(i), applications_[i].promotionId);
-        p.insert(QStringLiteral("m%1").arg(i), applications_[i].resultat.montant);
-        p.insert(QStringLiteral("c%1").arg(i), applications_[i].code);
-        p.insert(QStringLiteral("d%1").arg(i), applications_[i].resultat.details);
-    }
-    ecrire(QStringLiteral("INSERT INTO promotion_applications (promotion_id, vente_id, user_id, montant_reduction, "
-                                "code_promo_utilise, details, applied_at, created_at, updated_at) VALUES ")
-                     + valeurs.join(u','),
-                 p);
-    applications_.clear();
 }
 
 std::optional<Resultat> MoteurPromotions::appliquerPromotion(const Promotion& p, qint64 venteId, QList<LignePromo>& lignes)
@@ -397,20 +484,11 @@ std::optional<Resultat> MoteurPromotions::appliquerPromotion(const Promotion& p,
     return std::nullopt;
 }
 
-bool MoteurPromotions::estEligible(const Promotion& promotion, qint64 venteId, const QList<LignePromo>& lignes)
+bool MoteurPromotions::estEligible(const Promotion& promotion, qint64, const QList<LignePromo>& lignes)
 {
     const Ligne& p = promotion.ligne;
-    // One clock, the database's, read once per run with the sale's customer.
-    if (!horloge_)
-        horloge_ = executer(QStringLiteral("SELECT ") + colonnesHorloge, {{"v", venteId}}).first();
+    // The clock and the sale's customer came with the lines; the promotion's dates were checked on them.
     const Ligne& h = *horloge_;
-    if (!vrai(p, u"est_permanente")) {
-        const QString now = h.texte(u"h_n");
-        if (!p.estNul(u"date_debut") && now < instant(p.texte(u"date_debut")))
-            return false;
-        if (!p.estNul(u"date_fin") && now > instant(p.texte(u"date_fin")))
-            return false;
-    }
     // Weekday 0 is Sunday; 7 is read as Sunday too.
     if (auto j = restriction(p, u"jour_semaine")) {
         if (*j == 7)
@@ -493,26 +571,25 @@ bool MoteurPromotions::estEligible(const Promotion& promotion, qint64 venteId, c
     return true;
 }
 
-std::optional<QList<LignePromo>> MoteurPromotions::retirerPromotions(qint64 venteId, const QList<Promotion>& promotions)
+std::optional<QList<LignePromo>> MoteurPromotions::retirerPromotions(const QList<LignePromo>& toutes,
+                                                                     const QList<Promotion>& promotions)
 {
-    QList<LignePromo> toutes = chargerLignes(venteId);
     if (toutes.isEmpty())
         return std::nullopt;
     lignesOffertes_.clear();
     reductions_.clear();
     nouvelles_.clear();
     applications_.clear();
+    anciennes_.clear();
+    // The reduction and free lines are made again in memory; what is stored is kept to be compared at the end.
     QList<LignePromo> lignes;
     for (const LignePromo& l : toutes)
         if (!l.offerte && !l.reduction)
             lignes << l;
-    if (lignes.size() != toutes.size())
-        ecrire(QStringLiteral("DELETE FROM `%1` WHERE vente_id = :v AND statut = 'encours' AND (promotion_reduction = 1 "
-                                    "OR promotion_offerte = 1)")
-                         .arg(table_),
-                     {{"v", venteId}});
-    // The products of the lines and those the promotions give, in one read.
-    QList<LignePromo> aLire = lignes;
+        else
+            anciennes_ << l;
+    // The products the promotions give that did not come with the lines.
+    QList<LignePromo> aLire;
     for (const Promotion& p : promotions) {
         if (const auto o = entierOuNull(p.ligne.valeur(u"produit_offert_id")))
             aLire.append(LignePromo{.produitId = *o});
@@ -554,38 +631,240 @@ std::optional<QList<LignePromo>> MoteurPromotions::retirerPromotions(qint64 vent
 }
 
 namespace {
-bool differe(double a, double b) { return std::fabs(a - b) >= 0.00005; }
+bool differe(double a, double b, double ecart = 0.00005) { return std::fabs(a - b) >= ecart; }
 bool differe(std::optional<double> a, std::optional<double> b) { return a.has_value() != b.has_value() || (a && differe(*a, *b)); }
+
+// What one UPDATE sets on the rows `ids` of a table: each column by a CASE on the id, the rows not named keeping theirs.
+class EcritureParCas {
+public:
+    // `nom`: the parameters' prefix, one per table of a statement.
+    explicit EcritureParCas(QChar nom) : nom_(nom) {}
+    void poser(qint64 id, const char* colonne, const QVariant& v)
+    {
+        if (!ids_.contains(id))
+            ids_ << id;
+        const QString c = QString::fromLatin1(colonne);
+        if (!colonnes_.contains(c))
+            colonnes_ << c;
+        valeurs_[c].append({id, v});
+    }
+    // The column set to the server's NOW().
+    void maintenant(qint64 id, const char* colonne)
+    {
+        poser(id, colonne, QVariant());
+        horodates_[QString::fromLatin1(colonne)] << id;
+    }
+    bool estVide() const { return ids_.isEmpty(); }
+    // "a.col = CASE a.id … END, …" for the table named `alias` in the statement.
+    QString ensembles(const QString& alias, QVariantMap& p) const
+    {
+        QStringList sets;
+        int k = 0;
+        for (const QString& c : colonnes_) {
+            QStringList cas;
+            for (const auto& [id, v] : valeurs_.value(c)) {
+                const QString n = nom_ + QString::number(k++);
+                if (horodates_.value(c).contains(id)) {
+                    cas << QStringLiteral("WHEN %1 THEN NOW()").arg(id);
+                } else {
+                    p.insert(n, v);
+                    cas << QStringLiteral("WHEN %1 THEN :%2").arg(id).arg(n);
+                }
+            }
+            sets << QStringLiteral("%1.%2 = CASE %1.id %3 ELSE %1.%2 END").arg(alias, c, cas.join(u' '));
+        }
+        return sets.join(QStringLiteral(", "));
+    }
+    QString ids() const
+    {
+        QStringList l;
+        for (const qint64 id : ids_)
+            l << QString::number(id);
+        return l.join(u',');
+    }
+
+private:
+    QChar nom_;
+    QList<qint64> ids_;
+    QStringList colonnes_;
+    QHash<QString, QList<std::pair<qint64, QVariant>>> valeurs_;
+    QHash<QString, QList<qint64>> horodates_;
+};
+
+QString listeIds(const QList<qint64>& ids)
+{
+    QStringList l;
+    for (const qint64 id : ids)
+        l << QString::number(id);
+    return l.join(u',');
+}
 } // namespace
 
-// Only the lines whose price or marks the run changed are written.
-void MoteurPromotions::ecrireLignes(QList<LignePromo>& lignes)
+// Writes the run's result where it differs from what was read: the lines it re-priced, its reduction and free lines
+// (stored rows reused in order while they still follow every product line), and its application rows. Nothing when
+// all is as stored; under a savepoint when it takes more than one statement.
+void MoteurPromotions::ecrirePasse(qint64 venteId, const QList<LignePromo>& lignes)
 {
-    for (LignePromo& l : lignes) {
+    QList<std::pair<QString, QVariantMap>> plan;
+    EcritureParCas lignesModifiees(u'x');
+    qint64 derniereLigne = 0;
+    for (const LignePromo& l : lignes) {
+        derniereLigne = std::max(derniereLigne, l.id);
         if (!differe(l.prixUnitaire, l.prixUnitaireLu) && !differe(l.prixVenteHT, l.prixVenteHTLu)
             && !differe(l.totalGeneral, l.totalGeneralLu) && l.prixFixe == l.prixFixeLu && l.promotionId == l.promotionIdLu
             && !differe(l.prixOriginal, l.prixOriginalLu))
             continue;
-        QVariantMap v{{"pu", l.prixUnitaire},
-                      {"ht", l.prixVenteHT},
-                      {"tva", (l.prixUnitaire - l.prixVenteHT) * l.quantite},
-                      {"tot", l.totalGeneral},
-                      {"pf", l.prixFixe ? 1 : 0},
-                      {"pi", l.promotionId ? QVariant(*l.promotionId) : QVariant()},
-                      {"id", l.id}};
+        lignesModifiees.poser(l.id, "prixUnitaire", l.prixUnitaire);
+        lignesModifiees.poser(l.id, "prixVenteTTC", l.prixUnitaire);
+        lignesModifiees.poser(l.id, "prixVenteHT", l.prixVenteHT);
+        lignesModifiees.poser(l.id, "valeurTVA", (l.prixUnitaire - l.prixVenteHT) * l.quantite);
+        lignesModifiees.poser(l.id, "totalGeneral", l.totalGeneral);
+        lignesModifiees.poser(l.id, "promotion_prix_fixe", l.prixFixe ? 1 : 0);
+        lignesModifiees.poser(l.id, "promotion_id", parametre(l.promotionId));
         if (l.prixOriginal)
-            v.insert(QStringLiteral("po"), *l.prixOriginal);
-        ecrire(QStringLiteral("UPDATE `%1` SET prixUnitaire = :pu, prixVenteTTC = :pu, prixVenteHT = :ht, valeurTVA = :tva, "
-                                    "totalGeneral = :tot, promotion_prix_fixe = :pf, promotion_id = :pi%2 WHERE id = :id")
-                         .arg(table_, l.prixOriginal ? QStringLiteral(", prix_original = :po") : QString()),
-                     v);
-        l.prixUnitaireLu = l.prixUnitaire;
-        l.prixVenteHTLu = l.prixVenteHT;
-        l.totalGeneralLu = l.totalGeneral;
-        l.prixFixeLu = l.prixFixe;
-        l.promotionIdLu = l.promotionId;
-        l.prixOriginalLu = l.prixOriginal;
+            lignesModifiees.poser(l.id, "prix_original", *l.prixOriginal);
     }
+
+    // Stored reduction and free lines are reused only as a fresh insert would have left them, after every product line.
+    const bool reutiliser = std::all_of(anciennes_.cbegin(), anciennes_.cend(), [&](const LignePromo& a) {
+        return a.id > derniereLigne && !a.estNegocie && !a.prixFixe && !a.prixOriginal;
+    });
+    const auto memeLigne = [&](const LignePromo& a, const LigneNouvelle& n) {
+        return a.produitId == n.produitId && a.categorieId == n.categorieId && !differe(a.quantite, n.quantite, 0.0005)
+               && !differe(a.prixUnitaire, n.montant) && !differe(a.prixVenteTTCLu, n.montant) && !differe(a.totalGeneral, n.montant)
+               && !differe(a.prixVenteHT, n.ht) && !differe(a.valeurTVALu, n.tva) && a.reduction == n.reduction
+               && a.offerte == !n.reduction && a.promotionId == n.promotionId && a.utilisateurLu == utilisateurId_;
+    };
+    qsizetype gardees = 0;
+    if (reutiliser) {
+        gardees = std::min(anciennes_.size(), nouvelles_.size());
+        for (qsizetype i = 0; i < gardees; ++i) {
+            const LignePromo& a = anciennes_[i];
+            const LigneNouvelle& n = nouvelles_[i];
+            if (memeLigne(a, n))
+                continue;
+            lignesModifiees.poser(a.id, "produit_id", parametre(n.produitId));
+            lignesModifiees.poser(a.id, "categorie_id", parametre(n.categorieId));
+            lignesModifiees.poser(a.id, "quantiteVendue", n.quantite);
+            lignesModifiees.poser(a.id, "prixUnitaire", n.montant);
+            lignesModifiees.poser(a.id, "prixVenteTTC", n.montant);
+            lignesModifiees.poser(a.id, "prixVenteHT", n.ht);
+            lignesModifiees.poser(a.id, "valeurTVA", n.tva);
+            lignesModifiees.poser(a.id, "totalGeneral", n.montant);
+            lignesModifiees.poser(a.id, "user_id", utilisateurId_);
+            lignesModifiees.poser(a.id, "promotion_reduction", n.reduction ? 1 : 0);
+            lignesModifiees.poser(a.id, "promotion_offerte", n.reduction ? 0 : 1);
+            lignesModifiees.poser(a.id, "promotion_id", n.promotionId);
+            lignesModifiees.maintenant(a.id, "updated_at");
+        }
+        if (anciennes_.size() > gardees) {
+            QList<qint64> ids;
+            for (qsizetype i = gardees; i < anciennes_.size(); ++i)
+                ids << anciennes_[i].id;
+            plan.append({QStringLiteral("DELETE FROM `%1` WHERE id IN (%2)").arg(table_, listeIds(ids)), {}});
+        }
+    } else {
+        plan.append({QStringLiteral("DELETE FROM `%1` WHERE vente_id = :v AND statut = 'encours' AND (promotion_reduction = 1 OR "
+                                    "promotion_offerte = 1)")
+                         .arg(table_),
+                     {{"v", venteId}}});
+    }
+    const qsizetype miseAJour = plan.size();
+
+    // Application rows: the stored ones reused in order, the rest deleted or added.
+    EcritureParCas applicationsModifiees(u'y');
+    const qsizetype communes = std::min(applicationsLues_.size(), applications_.size());
+    for (qsizetype i = 0; i < communes; ++i) {
+        const ApplicationLue& a = applicationsLues_[i];
+        const Application& n = applications_[i];
+        const std::optional<QString> code = n.code.isNull() ? std::nullopt : std::optional(n.code.toString());
+        if (a.promotionId == n.promotionId && a.utilisateurId == utilisateurId_ && !differe(a.montant, n.resultat.montant, 0.005)
+            && a.code == code && a.empreinteDetails == QCryptographicHash::hash(n.resultat.details.toUtf8(), QCryptographicHash::Md5).toHex())
+            continue;
+        applicationsModifiees.poser(a.id, "promotion_id", n.promotionId);
+        applicationsModifiees.poser(a.id, "user_id", utilisateurId_);
+        applicationsModifiees.poser(a.id, "montant_reduction", n.resultat.montant);
+        applicationsModifiees.poser(a.id, "code_promo_utilise", n.code);
+        applicationsModifiees.poser(a.id, "details", n.resultat.details);
+        applicationsModifiees.maintenant(a.id, "applied_at");
+        applicationsModifiees.maintenant(a.id, "updated_at");
+    }
+    if (applicationsLues_.size() > communes) {
+        QList<qint64> ids;
+        for (qsizetype i = communes; i < applicationsLues_.size(); ++i)
+            ids << applicationsLues_[i].id;
+        plan.append({QStringLiteral("DELETE FROM promotion_applications WHERE id IN (%1)").arg(listeIds(ids)), {}});
+    }
+    // The lines and the application rows changed in place, in one statement: the lines (all read under the sale's lock)
+    // drive it, the application rows joined to them.
+    if (!lignesModifiees.estVide() || !applicationsModifiees.estVide()) {
+        QVariantMap p;
+        QString sql;
+        if (applicationsModifiees.estVide())
+            sql = QStringLiteral("UPDATE `%1` t SET %2 WHERE t.id IN (%3)").arg(table_, lignesModifiees.ensembles(QStringLiteral("t"), p),
+                                                                              lignesModifiees.ids());
+        else if (lignesModifiees.estVide())
+            sql = QStringLiteral("UPDATE promotion_applications a SET %1 WHERE a.id IN (%2)")
+                      .arg(applicationsModifiees.ensembles(QStringLiteral("a"), p), applicationsModifiees.ids());
+        else
+            sql = QStringLiteral("UPDATE `%1` t LEFT JOIN promotion_applications a ON a.id IN (%2) SET %3, %4 WHERE t.id IN (%5)")
+                      .arg(table_, applicationsModifiees.ids(), lignesModifiees.ensembles(QStringLiteral("t"), p),
+                           applicationsModifiees.ensembles(QStringLiteral("a"), p), lignesModifiees.ids());
+        plan.insert(miseAJour, {sql, p});
+    }
+    if (applications_.size() > communes) {
+        QStringList valeurs;
+        QVariantMap p{{"v", venteId}, {"u", utilisateurId_}};
+        for (qsizetype i = communes; i < applications_.size(); ++i) {
+            valeurs << QStringLiteral("(:p%1, :v, :u, :m%1, :c%1, :d%1, NOW(), NOW(), NOW())").arg(i);
+            p.insert(QStringLiteral("p%1").arg(i), applications_[i].promotionId);
+            p.insert(QStringLiteral("m%1").arg(i), applications_[i].resultat.montant);
+            p.insert(QStringLiteral("c%1").arg(i), applications_[i].code);
+            p.insert(QStringLiteral("d%1").arg(i), applications_[i].resultat.details);
+        }
+        plan.append({QStringLiteral("INSERT INTO promotion_applications (promotion_id, vente_id, user_id, montant_reduction, "
+                                    "code_promo_utilise, details, applied_at, created_at, updated_at) VALUES ")
+                         + valeurs.join(u','),
+                     p});
+    }
+
+    // The reduction and free lines not stored yet, in the order the run made them.
+    if (nouvelles_.size() > gardees) {
+        QStringList valeurs;
+        QVariantMap p{{"u", utilisateurId_}};
+        for (qsizetype i = gardees; i < nouvelles_.size(); ++i) {
+            const LigneNouvelle& l = nouvelles_[i];
+            const QString k = QString::number(i);
+            valeurs << QStringLiteral("(:v%1, :p%1, :c%1, :q%1, :m%1, :m%1, :h%1, :t%1, :m%1, 'encours', :u, :r%1, :o%1, :i%1, NOW(), NOW())")
+                           .arg(k);
+            p.insert(u'v' + k, l.venteId);
+            p.insert(u'p' + k, parametre(l.produitId));
+            p.insert(u'c' + k, parametre(l.categorieId));
+            p.insert(u'q' + k, l.quantite);
+            p.insert(u'm' + k, l.montant);
+            p.insert(u'h' + k, l.ht);
+            p.insert(u't' + k, l.tva);
+            p.insert(u'r' + k, l.reduction ? 1 : 0);
+            p.insert(u'o' + k, l.reduction ? 0 : 1);
+            p.insert(u'i' + k, l.promotionId);
+        }
+        plan.append({QStringLiteral("INSERT INTO `%1` (vente_id, produit_id, categorie_id, quantiteVendue, prixUnitaire, prixVenteTTC, "
+                                    "prixVenteHT, valeurTVA, totalGeneral, statut, user_id, promotion_reduction, promotion_offerte, "
+                                    "promotion_id, created_at, updated_at) VALUES ")
+                             .arg(table_)
+                         + valeurs.join(u','),
+                     p});
+    }
+    nouvelles_.clear();
+    applications_.clear();
+
+    // One statement fails whole; several go back together to the savepoint.
+    if (dansPasse_ && plan.size() > 1) {
+        cx_.executer(QStringLiteral("SAVEPOINT promotions"));
+        pointPose_ = true;
+    }
+    for (const auto& [sql, p] : plan)
+        cx_.executer(sql, p);
 }
 
 void MoteurPromotions::prechargerProduits(const QList<LignePromo>& lignes)
@@ -693,38 +972,6 @@ double MoteurPromotions::ajouterLigneOfferte(const Promotion& p, qint64 venteId,
         lignesOffertes_.insert(produitId, {qint64(nouvelles_.size() - 1), n});
     }
     return n;
-}
-
-// The reduction and free lines of the run, in the order it made them, in one statement.
-void MoteurPromotions::ecrireNouvellesLignes()
-{
-    if (nouvelles_.isEmpty())
-        return;
-    QStringList valeurs;
-    QVariantMap p{{"u", utilisateurId_}};
-    for (int i = 0; i < nouvelles_.size(); ++i) {
-        const LigneNouvelle& l = nouvelles_[i];
-        const QString k = QString::number(i);
-        valeurs << QStringLiteral("(:v%1, :p%1, :c%1, :q%1, :m%1, :m%1, :h%1, :t%1, :m%1, 'encours', :u, :r%1, :o%1, :i%1, NOW(), NOW())")
-                       .arg(k);
-        p.insert(u'v' + k, l.venteId);
-        p.insert(u'p' + k, parametre(l.produitId));
-        p.insert(u'c' + k, parametre(l.categorieId));
-        p.insert(u'q' + k, l.quantite);
-        p.insert(u'm' + k, l.montant);
-        p.insert(u'h' + k, l.ht);
-        p.insert(u't' + k, l.tva);
-        p.insert(u'r' + k, l.reduction ? 1 : 0);
-        p.insert(u'o' + k, l.reduction ? 0 : 1);
-        p.insert(u'i' + k, l.promotionId);
-    }
-    ecrire(QStringLiteral("INSERT INTO `%1` (vente_id, produit_id, categorie_id, quantiteVendue, prixUnitaire, prixVenteTTC, "
-                          "prixVenteHT, valeurTVA, totalGeneral, statut, user_id, promotion_reduction, promotion_offerte, "
-                          "promotion_id, created_at, updated_at) VALUES ")
-               .arg(table_)
-               + valeurs.join(u','),
-           p);
-    nouvelles_.clear();
 }
 
 std::optional<Resultat> MoteurPromotions::appliquerPrixLot(const Promotion& p, QList<LignePromo>& lignes, bool reinitialiser)

@@ -77,6 +77,10 @@ public:
         std::optional<QString> prixRegle{};
         QString typeSurcharge{};
         std::optional<QString> valeurSurcharge{};
+        // Reduction and free lines as stored, to write only what a run changes.
+        std::optional<double> prixVenteTTCLu{};
+        std::optional<double> valeurTVALu{};
+        std::optional<qint64> utilisateurLu{};
         bool estOrdinaire() const { return !offerte && !reduction && !prixFixe; }
     };
     struct Resultat {
@@ -86,22 +90,24 @@ public:
 
 private:
     int appliquerToutes(qint64 venteId);
+    // Every open line of the sale, its products and those the promotions kept for it give, in one read.
     QList<LignePromo> chargerLignes(qint64 venteId);
-    QList<Promotion> chargerPromotionsActives();
+    // The promotions in force on the clock read with the lines: kept for the sale while the promotion tables'
+    // marker read with its lines stays the same, else read again.
+    QList<Promotion> promotionsActives(qint64 venteId);
+    QList<Promotion> chargerPromotionsActives(QString* marqueur);
     std::optional<Resultat> appliquerPromotion(const Promotion& p, qint64 venteId, QList<LignePromo>& lignes);
     bool estEligible(const Promotion& p, qint64 venteId, const QList<LignePromo>& lignes);
     // None when the sale has no line at all; else its product lines, back at their resolved price (in memory).
-    std::optional<QList<LignePromo>> retirerPromotions(qint64 venteId, const QList<Promotion>& promotions = {});
-    void ecrireLignes(QList<LignePromo>& lignes);
+    std::optional<QList<LignePromo>> retirerPromotions(const QList<LignePromo>& toutes, const QList<Promotion>& promotions = {});
+    // The run's lines, reduction and free lines and application rows, where they differ from what is stored.
+    void ecrirePasse(qint64 venteId, const QList<LignePromo>& lignes);
     void plafonnerReductions(qint64 venteId, const QList<LignePromo>& lignes);
     void recalculerTotauxVente(qint64 venteId);
-    ResultatRequete ecrire(const QString& sql, const QVariantMap& p = {});
     bool dansPasse_ = false;       // inside appliquer: writes go under the savepoint
     bool pointPose_ = false;       // the savepoint is set
     bool totauxDifferes_ = false;  // the pass asked for the totals, written after it
-    bool applicationsLues_ = true; // the sale had application rows when its lines were read
     void enregistrerApplication(const Promotion& p, qint64 venteId, const Resultat& r);
-    void ecrireApplications(qint64 venteId);
 
     std::optional<Resultat> appliquerPrixLot(const Promotion& p, QList<LignePromo>& lignes, bool reinitialiser);
     std::optional<Resultat> appliquerQuantitePrixSpecial(const Promotion& p, QList<LignePromo>& lignes);
@@ -141,7 +147,18 @@ private:
         qint64 promotionId = 0;
     };
     QList<LigneNouvelle> nouvelles_;
-    void ecrireNouvellesLignes();
+    // The sale's reduction and free lines and application rows as read with its lines, in id order.
+    QList<LignePromo> anciennes_;
+    struct ApplicationLue {
+        qint64 id = 0;
+        qint64 promotionId = 0;
+        std::optional<qint64> utilisateurId;
+        double montant = 0;
+        std::optional<QString> code;
+        QString empreinteDetails; // MD5 of the details, in hex
+    };
+    QList<ApplicationLue> applicationsLues_;
+    QString marqueurPromotions_; // the promotion tables' marker read with the lines
     // Lines this run adds (their index in nouvelles_): free units per product (index, quantity), reductions (index, amount, HT, VAT).
     QHash<qint64, std::pair<qint64, double>> lignesOffertes_;
     struct Reduction {

@@ -51,6 +51,21 @@ double tauxTvaLu(const Ligne& produit, const std::optional<QString>& defaut)
     return ok ? v : 18;
 }
 
+// The price engine's resolution of a line, as "column = :parameter" assignments.
+QString colonnesResolution(const ResolutionPrix& r, QVariantMap& p)
+{
+    p.insert(QStringLiteral("r_u"), param(r.uniteVenteId));
+    p.insert(QStringLiteral("r_r"), param(r.reglePrixId));
+    p.insert(QStringLiteral("r_s"), param(r.surchargeContexteId));
+    p.insert(QStringLiteral("r_c"), r.coefficient);
+    p.insert(QStringLiteral("r_ctx"), param(r.contexteVenteId));
+    p.insert(QStringLiteral("r_cat"), param(r.categorieTarifaireClientId));
+    p.insert(QStringLiteral("r_h"), r.hashResolution);
+    return QStringLiteral("unite_vente_id = :r_u, regle_prix_appliquee_id = :r_r, surcharge_contexte_appliquee_id = :r_s, "
+                          "coefficient_conversion_applique = :r_c, contexte_vente_id = :r_ctx, categorie_tarifaire_client_id = "
+                          ":r_cat, hash_resolution = :r_h");
+}
+
 std::optional<qint64> idOuvert(ConnexionTransaction& cx, const QString& sql, const QVariantMap& p = {})
 {
     const Lignes l = cx.executer(sql, p).lignes;
@@ -155,14 +170,8 @@ std::optional<qint64> ServicePanierCaisse::lireCategorieTarifaireClient(Connexio
 void ServicePanierCaisse::enregistrerResolutionLigne(ConnexionTransaction& cx, qint64 ligneId, const ResolutionPrix& r,
                                                      const QString& tableLignes)
 {
-    cx.executer(QStringLiteral("UPDATE `%1` SET unite_vente_id = :u, regle_prix_appliquee_id = :r, "
-                               "surcharge_contexte_appliquee_id = :s, coefficient_conversion_applique = :c, "
-                               "contexte_vente_id = :ctx, categorie_tarifaire_client_id = :cat, hash_resolution = :h "
-                               "WHERE id = :id")
-                    .arg(tableLignesAutorisee(tableLignes)),
-                {{"u", param(r.uniteVenteId)}, {"r", param(r.reglePrixId)}, {"s", param(r.surchargeContexteId)},
-                 {"c", r.coefficient}, {"ctx", param(r.contexteVenteId)}, {"cat", param(r.categorieTarifaireClientId)},
-                 {"h", r.hashResolution}, {"id", ligneId}});
+    QVariantMap p{{"id", ligneId}};
+    cx.executer(QStringLiteral("UPDATE `%1` SET %2 WHERE id = :id").arg(tableLignesAutorisee(tableLignes), colonnesResolution(r, p)), p);
 }
 
 QString ServicePanierCaisse::numeroVente(ConnexionTransaction& cx, const QString& prefixe)
@@ -196,8 +205,13 @@ QString ServicePanierCaisse::numeroVente(ConnexionTransaction& cx, const QString
 
 void ServicePanierCaisse::verrouillerVenteUtilisateur(ConnexionTransaction& cx, qint64 userId, const QString& typeCaisse)
 {
-    if (!prendreVerrouNomme(cx, QStringLiteral("corvelle_vente_encours_%1_%2").arg(userId).arg(typeCaisse), 10))
+    if (!prendreVerrouNomme(cx, nomVerrouVenteUtilisateur(userId, typeCaisse), 10))
         throw ErreurMetier(QStringLiteral("Une autre opération sur cette vente est en cours, réessayez."));
+}
+
+QString ServicePanierCaisse::nomVerrouVenteUtilisateur(qint64 userId, const QString& typeCaisse)
+{
+    return QStringLiteral("corvelle_vente_encours_%1_%2").arg(userId).arg(typeCaisse);
 }
 
 QString ServicePanierCaisse::ajouterProduit(std::optional<qint64> clientId, const QString& code,
@@ -345,29 +359,29 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
         } else if (gestion && stock < q * coefficient)
             throw ErreurMetier(
                 QStringLiteral("Limite de stock atteinte pour '%1' ! (Max: %2)").arg(libelle, formaterQuantite(stock)));
-        // The line's complements are added by the statement itself.
+        QVariantMap p{{"q", q}, {"tot", q * prix}, {"ttc", prix}, {"ht", ht}, {"tva", (prix - ht) * q},
+                      {"m", (prix - achat) * q}, {"tm", tauxMarge}, {"id", ligneId}};
+        // The line's complements are added by the statement itself; the price engine's resolution is written with it.
         cx.executer(QStringLiteral("UPDATE ventedetailtemps SET quantiteVendue = :q, totalGeneral = :tot + (SELECT "
                                    "COALESCE(SUM(c.prix_fige * c.quantite), 0) FROM ventedetailtemp_complements c WHERE "
                                    "c.ventedetailtemp_id = :id), prixVenteTTC = :ttc, prixVenteHT = :ht, valeurTVA = :tva, "
-                                   "marge = :m, tauxMarge = :tm, updated_at = NOW() WHERE id = :id"),
-                    {{"q", q}, {"tot", q * prix}, {"ttc", prix}, {"ht", ht}, {"tva", (prix - ht) * q},
-                     {"m", (prix - achat) * q}, {"tm", tauxMarge}, {"id", ligneId}});
-        if (resolution)
-            enregistrerResolutionLigne(cx, ligneId, *resolution);
+                                   "marge = :m, tauxMarge = :tm, updated_at = NOW()%1 WHERE id = :id")
+                        .arg(resolution ? QStringLiteral(", ") + colonnesResolution(*resolution, p) : QString()),
+                    p);
     } else {
+        QVariantMap p{{"v", *venteId}, {"u", userId}, {"n", texteOuNul(numvente)}, {"p", produitId},
+                      {"tp", texteOuNul(produit.texte(u"type_produit"))}, {"cat", parametre(entierColonne(produit, u"categorie_id"))},
+                      {"pu", prix}, {"ht", ht}, {"tva", prix - ht}, {"s", param(sessionId)}, {"j", param(journeeId)},
+                      {"m", prix - achat}, {"tm", tauxMarge}, {"cmup", decimal(produit.texte(u"cmup"))}};
         const qint64 ligneId =
-            cx.executer(QStringLiteral("INSERT INTO ventedetailtemps (vente_id, user_id, numvente, produit_id, type_produit, "
-                                       "categorie_id, quantiteVendue, prixUnitaire, prixVenteTTC, prixVenteHT, valeurTVA, "
-                                       "totalGeneral, statut, session_id, journee_id, marge, tauxMarge, cmup, created_at, "
-                                       "updated_at) VALUES (:v, :u, :n, :p, :tp, :cat, 1, :pu, :pu, :ht, :tva, :pu, "
-                                       "'encours', :s, :j, :m, :tm, :cmup, NOW(6), NOW())"),
-                        {{"v", *venteId}, {"u", userId}, {"n", texteOuNul(numvente)}, {"p", produitId},
-                         {"tp", texteOuNul(produit.texte(u"type_produit"))}, {"cat", parametre(entierColonne(produit, u"categorie_id"))},
-                         {"pu", prix}, {"ht", ht}, {"tva", prix - ht}, {"s", param(sessionId)}, {"j", param(journeeId)},
-                         {"m", prix - achat}, {"tm", tauxMarge}, {"cmup", decimal(produit.texte(u"cmup"))}})
+            cx.executer(QStringLiteral("INSERT INTO ventedetailtemps SET vente_id = :v, user_id = :u, numvente = :n, produit_id = :p, "
+                                       "type_produit = :tp, categorie_id = :cat, quantiteVendue = 1, prixUnitaire = :pu, "
+                                       "prixVenteTTC = :pu, prixVenteHT = :ht, valeurTVA = :tva, totalGeneral = :pu, statut = "
+                                       "'encours', session_id = :s, journee_id = :j, marge = :m, tauxMarge = :tm, cmup = :cmup, "
+                                       "created_at = NOW(6), updated_at = NOW()%1")
+                            .arg(resolution ? QStringLiteral(", ") + colonnesResolution(*resolution, p) : QString()),
+                        p)
                 .dernierIdInsere;
-        if (resolution)
-            enregistrerResolutionLigne(cx, ligneId, *resolution);
         double somme = 0;
         // No complement chosen and no group to choose from: nothing to check.
         const QList<ComplementChoisi> choisis = complements.isEmpty() && lireEntier(lu.texte(u"c_groupes")) == 0

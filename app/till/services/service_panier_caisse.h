@@ -110,6 +110,8 @@ public:
     static QString numeroVente(ConnexionTransaction& cx, const QString& prefixe);
     // Serialises the creation of a seller's open sale of one till type.
     static void verrouillerVenteUtilisateur(ConnexionTransaction& cx, qint64 userId, const QString& typeCaisse);
+    // The named lock verrouillerVenteUtilisateur takes.
+    static QString nomVerrouVenteUtilisateur(qint64 userId, const QString& typeCaisse);
 
     // The add on the caller's transaction.
     QString ajouterParCodeBarre(ConnexionTransaction& cx, std::optional<qint64> clientId, const QString& code,

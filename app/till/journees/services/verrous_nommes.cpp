@@ -39,6 +39,11 @@ bool prendreVerrouNomme(ConnexionTransaction& connexion, const QString& nom, int
     return !l.isEmpty() && l.first().valeur(u"ok") == QStringLiteral("1");
 }
 
+QString colonneVerrouNomme()
+{
+    return QStringLiteral("GET_LOCK(%1, :s)").arg(nomVerrouSql());
+}
+
 void libererVerrouNomme(ConnexionTransaction& connexion, const QString& nom)
 {
     connexion.executer(QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(nomVerrouSql()), {{"n", nom}});

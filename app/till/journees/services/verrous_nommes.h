@@ -19,4 +19,7 @@ QString nomVerrouDeLaBase(ConnexionTransaction& connexion, const QString& nom);
 // GET_LOCK of nomVerrouDeLaBase(nom) with a wait of `secondes` on the
 // transaction's connection; true when obtained.
 bool prendreVerrouNomme(ConnexionTransaction& connexion, const QString& nom, int secondes = 5);
+// The same GET_LOCK as a column of the caller's own statement, saving a round trip: 1 when obtained.
+// Its parameters are :n (the name) and :s (the wait in seconds).
+QString colonneVerrouNomme();
 void libererVerrouNomme(ConnexionTransaction& connexion, const QString& nom);

@@ -1,0 +1,47 @@
+// Statements sent by one addition to a table's order, counted in the server's general log.
+#include "core/donnees/lecture_valeurs.h"
+#include "restaurant/outils_test_caisse_resto.h"
+
+using namespace resto_test;
+
+namespace {
+
+class AllerRetoursCaisseRestoTest : public TestAvecBase {
+protected:
+    void SetUp() override
+    {
+        TestAvecBase::SetUp();
+        preparerCaisseResto(base());
+        ouvrirSession(base(), 7);
+        connecterAvec(droitsCaisseResto);
+        tableId = table(base(), QStringLiteral("1"));
+        for (int i = 0; i < 10; ++i)
+            produits << produit(base(), QStringLiteral("Plat %1").arg(i), 1000.0 + i);
+    }
+    void TearDown() override
+    {
+        deconnecter();
+        TestAvecBase::TearDown();
+    }
+    void ajouter(BaseDonnees& b, int i) { ServiceCaisseResto(b).ajouterProduit(produits[i], tableId, 7); }
+    qint64 tableId = 0;
+    QList<qint64> produits;
+};
+
+// One test: the log is global and both counts share it.
+TEST_F(AllerRetoursCaisseRestoTest, AjoutEnPeuDeRequetes)
+{
+    // On an order of nine lines: the product raises its unsent line, or comes as a new line.
+    const QStringList relevee = requetesEnvoyees([&](BaseDonnees& b) { for (int i = 0; i < 9; ++i) ajouter(b, i); },
+                                                 [&](BaseDonnees& b) { ajouter(b, 4); });
+    EXPECT_LE(relevee.size(), 10) << relevee.join(u'\n').toStdString();
+    const QStringList nouvelle = requetesEnvoyees([](BaseDonnees&) {}, [&](BaseDonnees& b) { ajouter(b, 9); });
+    EXPECT_LE(nouvelle.size(), 11) << nouvelle.join(u'\n').toStdString();
+
+    EXPECT_EQ(valeur(base(), QStringLiteral("SELECT CONCAT(COUNT(*), '|', SUM(quantiteVendue) + 0e0, '|', SUM(totalGeneral) + 0e0) "
+                                            "FROM caisse_resto_temps WHERE statut = 'encours'")),
+              "10|11|11049");
+    EXPECT_EQ(valeur(base(), QStringLiteral("SELECT CONCAT(totalVente + 0e0, '|', verrouille_par) FROM ventes")), "11049|7");
+}
+
+} // namespace
