@@ -197,6 +197,10 @@ PlanSchema ServiceSchema::comparer(const QJsonObject& reference)
         const Lignes l = base_.requete(QStringLiteral("SHOW VARIABLES LIKE 'wsrep_on'"));
         return !l.isEmpty() && l.first().valeurA(1).value_or(QString()).compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
     }();
+    const bool mariaDb = [&] {
+        const Lignes l = base_.requete(QStringLiteral("SELECT VERSION() AS v"));
+        return !l.isEmpty() && l.first().texte(u"v").contains(QLatin1String("MariaDB"), Qt::CaseInsensitive);
+    }();
     QHash<QString, QString> declencheursVivants; // lower-case name -> timing, event, table and body as the server keeps them
     for (const Ligne& l : base_.requete(QStringLiteral(
              "SELECT TRIGGER_NAME AS d, ACTION_TIMING AS m, EVENT_MANIPULATION AS e, EVENT_OBJECT_TABLE AS t, ACTION_STATEMENT AS c "
@@ -229,10 +233,17 @@ PlanSchema ServiceSchema::comparer(const QJsonObject& reference)
             throw std::runtime_error(("Schéma de référence : déclencheur illisible : " + nom).toStdString());
         if (*vivant == definitionDeclencheur(m.captured(1), m.captured(2), m.captured(3), m.captured(4)))
             continue;
+        const QString libelle = QStringLiteral("Remplacer le déclencheur ") + nom + QStringLiteral(" sur ") + table;
+        if (!mariaDb) {
+            // MySQL has no CREATE OR REPLACE TRIGGER; the rebuild that follows
+            // counts a sale written between the two.
+            listeDeclencheurs.append({QStringLiteral("declencheur"), libelle, QStringLiteral("DROP TRIGGER IF EXISTS ") + enAccents(nom), false});
+            listeDeclencheurs.append({QStringLiteral("declencheur"), libelle, create, false});
+            continue;
+        }
         QString remplacer = create;
         remplacer.replace(0, QStringLiteral("CREATE TRIGGER").size(), QStringLiteral("CREATE OR REPLACE TRIGGER"));
-        listeDeclencheurs.append({QStringLiteral("declencheur"), QStringLiteral("Remplacer le déclencheur ") + nom + QStringLiteral(" sur ") + table,
-                                  remplacer, false});
+        listeDeclencheurs.append({QStringLiteral("declencheur"), libelle, remplacer, false});
     }
     // A correction of older rows (an UPDATE ... WHERE) is planned while a row
     // still needs it, triggers or not; the rest rebuilds what the triggers keep.
