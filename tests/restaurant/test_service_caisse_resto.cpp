@@ -550,6 +550,26 @@ TEST_F(TestServiceCaisseResto, HuitPostesOuvrentDesCommandes)
     EXPECT_EQ(v(QStringLiteral("SELECT COUNT(DISTINCT SUBSTRING_INDEX(code, '-', -1)) FROM table_sessions")), "8");
 }
 
+// The quantity already ordered and the unsent line are read after the
+// waiter's order is locked: eight additions of one waiter at once make one
+// order and one line, and never sell more than the stock.
+TEST_F(TestServiceCaisseResto, HuitPostesDuMemeServeurAjoutentLeMemeProduit)
+{
+    base().executer(QStringLiteral("UPDATE produits SET quantitestock = 5 WHERE id = :p"), {{"p", coca}});
+    const qint64 produitId = coca;
+    const QStringList r = course(8, [produitId](BaseDonnees& b, int) { ServiceCaisseResto(b).ajouterProduit(produitId, std::nullopt, 7); });
+    EXPECT_EQ(succesCourse(r), 5) << r.join(u'\n').toStdString();
+    for (const QString& e : r) {
+        if (!e.isEmpty()) {
+            EXPECT_TRUE(e.startsWith(QStringLiteral("Stock insuffisant pour 'Coca'"))) << e.toStdString();
+        }
+    }
+    EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM ventes WHERE user_id = 7 AND statut = 'encours' AND deleted_at IS NULL")), "1");
+    EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(COUNT(*), '|', SUM(quantiteVendue) + 0e0) FROM caisse_resto_temps WHERE statut = "
+                               "'encours'")),
+              "1|5");
+}
+
 TEST_F(TestServiceCaisseResto, DeuxEnvoisSimultanes)
 {
     s.ajouterProduit(coca, table7, 7);
