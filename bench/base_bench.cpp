@@ -118,7 +118,7 @@ MYSQL* connecterBrut(const ParametresConnexion& p)
     MYSQL* m = mysql_init(nullptr);
     mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
     if (!mysql_real_connect(m, p.host.toUtf8().constData(), p.user.toUtf8().constData(), p.password.toUtf8().constData(),
-                            p.database.toUtf8().constData(), unsigned(p.port), nullptr, 0)) {
+                            p.database.toUtf8().constData(), unsigned(p.port), nullptr, CLIENT_MULTI_STATEMENTS)) {
         std::fprintf(stderr, "%s\n", mysql_error(m));
         std::exit(1);
     }
@@ -131,13 +131,21 @@ void executerBrut(MYSQL* m, const std::string& sql)
         std::fprintf(stderr, "%s\n  dans : %.300s\n", mysql_error(m), sql.c_str());
         std::exit(1);
     }
-    do {
+    // A message may hold several statements (START TRANSACTION or COMMIT with the service's own), as the service sent it.
+    for (;;) {
         if (MYSQL_RES* r = mysql_store_result(m)) {
             while (MYSQL_ROW row = mysql_fetch_row(r))
                 benchmark::DoNotOptimize(row);
             mysql_free_result(r);
         }
-    } while (mysql_next_result(m) == 0);
+        const int suite = mysql_next_result(m);
+        if (suite < 0)
+            break;
+        if (suite > 0) {
+            std::fprintf(stderr, "%s\n  dans : %.300s\n", mysql_error(m), sql.c_str());
+            std::exit(1);
+        }
+    }
 }
 
 } // namespace

@@ -86,6 +86,32 @@ TEST(SubstitutionParametres, ValeursSansLitteralRefuseesDatesEnUtcOctetsEnHexade
               QByteArray("SELECT X'00275cff'"));
 }
 
+// A `;` outside quotes and comments followed by more text is a second statement, as the server reads it.
+TEST(SubstitutionParametres, UneSeuleInstructionParTexte)
+{
+    const ModeCitation normal, sansAntislash{true, false};
+    struct Cas { const char* sql; ModeCitation mode; bool plusieurs; };
+    const Cas cas[] = {
+        {"SELECT 1", normal, false},
+        {"SELECT 1 ; \n -- fin\n", normal, false},
+        {"SELECT ';', \";\", `a;b` /* ; */ # ;\n", normal, false},
+        {"SELECT 'a\\'; SELECT 2'", normal, false},
+        {"SELECT 'a\\'; SELECT 2'", sansAntislash, true},
+        {"SELECT 'it'';s'", sansAntislash, false},
+        {"SELECT 1; SELECT 2", normal, true},
+        {"SELECT 1;;", normal, false},
+        {"SELECT 1 -- ;\n; DROP TABLE essai", normal, true},
+        {"SELECT 1 /*!; DROP TABLE essai */", normal, true},
+        {"SELECT 1 /*M!; DROP TABLE essai */", normal, true},
+        {"BEGIN; SELECT 1", normal, true},
+        {"CREATE TRIGGER `t` BEFORE INSERT ON `essai` FOR EACH ROW BEGIN SET NEW.n = 1; SET NEW.t = ';'; END", normal, false},
+        {"  create or replace definer=`x`@`%` procedure p() BEGIN SELECT 1; SELECT 2; END", normal, false},
+        {"BEGIN NOT ATOMIC SELECT 1; SELECT 2; END", normal, false},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(plusieursInstructions(QByteArray(c.sql), c.mode), c.plusieurs) << c.sql;
+}
+
 TEST(BaseNonConnectee, ToutAppelEchoueAvecLeMessage)
 {
     BaseDonnees bd;
@@ -111,6 +137,97 @@ TEST_F(BaseDonneesTest, TextesHostilesAllerRetour)
         EXPECT_EQ(l.first().texte(u"t"), t);
     }
     EXPECT_EQ(base().requete(QStringLiteral("SELECT COUNT(*) AS n FROM essai")).first().texte(u"n"), QStringLiteral("6"));
+}
+
+// The connection takes several statements per message for the pool's own use only: a text of two is refused
+// before it is sent, whatever reached it.
+TEST_F(BaseDonneesTest, DeuxInstructionsDansUnTexteRefusees)
+{
+    const QString hostile = QStringLiteral("1); INSERT INTO essai (n) VALUES (2");
+    EXPECT_THROW(base().executer(QStringLiteral("INSERT INTO essai (n) VALUES (%1)").arg(hostile)), std::invalid_argument);
+    EXPECT_THROW(base().transaction([&](ConnexionTransaction& tx) {
+        tx.executer(QStringLiteral("INSERT INTO essai (n) VALUES (3)"));
+        tx.executerEtValider(QStringLiteral("INSERT INTO essai (n) VALUES (%1)").arg(hostile));
+    }), std::invalid_argument);
+    // As a value it is only text.
+    base().executer(QStringLiteral("INSERT INTO essai (t) VALUES (:t)"), {{"t", hostile}});
+    EXPECT_EQ(base().requete(QStringLiteral("SELECT CONCAT(COUNT(*), '|', COALESCE(MAX(n), 0), '|', MAX(t)) AS v FROM essai"))
+                  .first()
+                  .texte(u"v"),
+              QStringLiteral("1|0|") + hostile);
+}
+
+// START TRANSACTION travels with the first statement and COMMIT with the last one: an error in either stops
+// what follows in the message, reaches the caller as it is, and leaves nothing written.
+TEST_F(BaseDonneesTest, DebutEtValidationDansLesMessagesDesRequetes)
+{
+    struct Cas { const char* premiere; const char* derniere; unsigned code; };
+    const Cas cas[] = {
+        {"INSERT INTO table_absente VALUES (1)", "INSERT INTO essai (n) VALUES (2)", 1146},
+        {"INSERT INTO essai (n) VALUES (1)", "INSERT INTO table_absente VALUES (1)", 1146},
+        {"INSERT INTO essai (id, n) VALUES (1, 1)", "INSERT INTO essai (id, n) VALUES (1, 2)", 1062},
+    };
+    for (const Cas& c : cas) {
+        try {
+            base().transaction([&](ConnexionTransaction& tx) {
+                tx.executer(QString::fromUtf8(c.premiere));
+                tx.executerEtValider(QString::fromUtf8(c.derniere));
+            });
+            ADD_FAILURE() << c.premiere;
+        } catch (const ErreurBaseDonnees& e) {
+            EXPECT_EQ(e.code(), c.code) << c.premiere;
+        }
+        EXPECT_EQ(base().requete(QStringLiteral("SELECT COUNT(*) AS n FROM essai")).first().texte(u"n"), QStringLiteral("0"))
+            << c.premiere;
+    }
+    // Committed with the last statement, its result returned, its named lock released; nothing may follow it.
+    BaseDonnees autre;
+    autre.connecter(parametresBase());
+    const qint64 id = base().transaction([&](ConnexionTransaction& tx) {
+        tx.executer(QStringLiteral("SELECT GET_LOCK('corvelle_essai', 1)"));
+        const qint64 n = tx.executerEtValider(QStringLiteral("INSERT INTO essai (n) VALUES (5) -- fin")).dernierIdInsere;
+        EXPECT_EQ(autre.requete(QStringLiteral("SELECT COUNT(*) AS n FROM essai WHERE n = 5")).first().texte(u"n"), QStringLiteral("1"));
+        EXPECT_THROW(tx.executer(QStringLiteral("INSERT INTO essai (n) VALUES (6)")), std::logic_error);
+        return n;
+    });
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(autre.requete(QStringLiteral("SELECT IS_FREE_LOCK('corvelle_essai') AS v")).first().texte(u"v"), QStringLiteral("1"));
+    // A lone last statement opens and commits its transaction in one message.
+    base().transaction([](ConnexionTransaction& tx) { tx.executerEtValider(QStringLiteral("UPDATE essai SET n = 7")); });
+    EXPECT_EQ(autre.requete(QStringLiteral("SELECT GROUP_CONCAT(n) AS n FROM essai")).first().texte(u"n"), QStringLiteral("7"));
+    // The connections went back clean: no transaction left open on any of them.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(base().requete(QStringLiteral("SELECT @@in_transaction AS v")).first().texte(u"v"), QStringLiteral("0"));
+}
+
+// Several statements in one message answer in order; the first error stops the rest. A savepoint goes with the
+// statement after it, and a rollback to it undoes what followed.
+TEST_F(BaseDonneesTest, SuiteDeRequetesEtPointsDeSauvegarde)
+{
+    base().transaction([](ConnexionTransaction& tx) {
+        const QList<ResultatRequete> r = tx.executerEnSuite({{QStringLiteral("INSERT INTO essai (n) VALUES (:n)"), {{"n", 1}}},
+                                                             {QStringLiteral("SELECT COUNT(*) AS c FROM essai WHERE n = :n"), {{"n", 1}}}});
+        ASSERT_EQ(r.size(), 2);
+        EXPECT_GT(r[0].dernierIdInsere, 0);
+        EXPECT_EQ(r[1].lignes.value(0).texte(u"c"), QStringLiteral("1"));
+        try {
+            tx.executerEnSuite({{QStringLiteral("INSERT INTO essai (n) VALUES (2)"), {}},
+                                {QStringLiteral("INSERT INTO table_absente VALUES (1)"), {}},
+                                {QStringLiteral("INSERT INTO essai (n) VALUES (3)"), {}}});
+            ADD_FAILURE() << "l'erreur doit remonter";
+        } catch (const ErreurBaseDonnees& e) {
+            EXPECT_EQ(e.code(), 1146u);
+        }
+        tx.executer(QStringLiteral("SAVEPOINT essai_point"));
+        tx.executer(QStringLiteral("INSERT INTO essai (n) VALUES (4)"));
+        tx.executer(QStringLiteral("ROLLBACK TO SAVEPOINT essai_point"));
+        // Set and rolled back to with nothing between.
+        tx.executer(QStringLiteral("SAVEPOINT vide"));
+        tx.executer(QStringLiteral("ROLLBACK TO SAVEPOINT vide"));
+        EXPECT_THROW(tx.executerEnSuite({{QStringLiteral("CALL p()"), {}}, {QStringLiteral("SELECT 1"), {}}}), std::logic_error);
+    });
+    EXPECT_EQ(base().requete(QStringLiteral("SELECT GROUP_CONCAT(n ORDER BY n) AS n FROM essai")).first().texte(u"n"),
+              QStringLiteral("1,2"));
 }
 
 TEST_F(BaseDonneesTest, LignesEnTextesOuNulEtDerniereColonneGagne)

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cmath>
@@ -274,6 +275,88 @@ QByteArray substituerParametres(const QString& sql, const QVariantMap& parametre
     return sortie;
 }
 
+namespace {
+
+// The end of the statement in `sql` (after its last character that is not a
+// space, a comment or a final `;`), or -1 when a `;` outside quotes and
+// comments is followed by more text. Versioned comments (/*! … */, /*M! … */)
+// are read as the server reads them: as text of the statement.
+qsizetype finInstruction(const QByteArray& sql, ModeCitation mode)
+{
+    const qsizetype n = sql.size();
+    qsizetype fin = 0;
+    bool pointVirgule = false;
+    qsizetype i = 0;
+    while (i < n) {
+        const char c = sql[i];
+        qsizetype suite = i + 1;
+        bool code = true;
+        if (c == '\'' || c == '"' || c == '`') {
+            const bool nom = c == '`' || (c == '"' && mode.guillemetsNoms);
+            const bool antislash = !nom && !mode.antislashOrdinaire;
+            while (suite < n) {
+                if (antislash && sql[suite] == '\\') {
+                    suite += 2;
+                    continue;
+                }
+                if (sql[suite] == c) {
+                    if (suite + 1 < n && sql[suite + 1] == c) {
+                        suite += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++suite;
+            }
+            suite = std::min(suite + 1, n);
+        } else if (c == '#' || (c == '-' && i + 1 < n && sql[i + 1] == '-'
+                                && (i + 2 == n || QChar::isSpace(uchar(sql[i + 2]))))) {
+            while (suite < n && sql[suite] != '\n')
+                ++suite;
+            code = false;
+        } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            if ((i + 2 < n && sql[i + 2] == '!') || (i + 3 < n && sql[i + 2] == 'M' && sql[i + 3] == '!')) {
+                suite = i + (sql[i + 2] == '!' ? 3 : 4); // its content is read on
+            } else {
+                const qsizetype f = sql.indexOf("*/", i + 2);
+                suite = f < 0 ? n : f + 2;
+                code = false;
+            }
+        } else if (c == '*' && i + 1 < n && sql[i + 1] == '/') {
+            suite = i + 2; // the end of a versioned comment
+        } else if (QChar::isSpace(uchar(c))) {
+            code = false;
+        } else if (c == ';') {
+            pointVirgule = true;
+            code = false;
+        }
+        if (code) {
+            if (pointVirgule)
+                return -1;
+            fin = suite;
+        }
+        i = suite;
+    }
+    return fin;
+}
+
+// A stored program's definition holds its body's `;` in one statement.
+bool definitionDeProgramme(const QByteArray& sql)
+{
+    static const QRegularExpression debut(
+        QStringLiteral("^\\s*(?:CREATE\\s+(?:OR\\s+REPLACE\\s+)?(?:DEFINER\\s*=\\s*\\S+\\s+)?(?:AGGREGATE\\s+)?"
+                       "(?:TRIGGER|PROCEDURE|FUNCTION|EVENT)\\b|BEGIN\\s+NOT\\s+ATOMIC\\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return debut.match(QString::fromUtf8(sql.left(200))).hasMatch();
+}
+
+} // namespace
+
+bool plusieursInstructions(const QByteArray& sql, ModeCitation mode)
+{
+    return finInstruction(sql, mode) < 0 && !definitionDeProgramme(sql);
+}
+
 // ---------------------------------------------------------------- connections
 
 namespace {
@@ -403,6 +486,7 @@ struct ConnexionMysql {
     bool etatModifie = false;    // the session may differ from its settings
     bool verrousNommes = false;  // named locks may be held
     bool rienEnvoye = false;     // the last statement failed before reaching the server
+    bool douteuse = false;       // a statement after a COMMIT failed: never lent again
 
     ~ConnexionMysql()
     {
@@ -481,25 +565,78 @@ struct ConnexionMysql {
         return r;
     }
 
-    ResultatRequete executer(const QString& sql, const QVariantMap& parametres)
+    // A caller's statement, its values written in: refused when it would send two statements.
+    QByteArray texteUnique(const QString& sql, const QVariantMap& parametres)
     {
-        rienEnvoye = false;
-        const QByteArray texte = substituerParametres(
-            sql, parametres, [this](const QByteArray& s) { return echapper(s); }, mode());
+        const ModeCitation m = mode();
+        QByteArray texte = substituerParametres(
+            sql, parametres, [this](const QByteArray& s) { return echapper(s); }, m);
+        const qsizetype fin = finInstruction(texte, m);
+        // Values are escaped into their quotes; a text that would still send two statements is refused.
+        if (fin < 0 && !definitionDeProgramme(texte))
+            throw std::invalid_argument("Une requête ne doit contenir qu'une instruction.");
+        if (fin >= 0)
+            texte.truncate(fin); // a final `;` or comment would end the message's next statement
         if (suiviEtat && verrouNommeSeul(sql))
             verrousNommes = true;
         else if (!suiviEtat || changeLaSessionSansLeDire(sql))
             etatModifie = true;
+        return texte;
+    }
+
+    ResultatRequete executer(const QString& sql, const QVariantMap& parametres)
+    {
+        rienEnvoye = false;
+        return envoyer({texteUnique(sql, parametres)}).value(0);
+    }
+
+    // Sends the statements in one message; the server runs them in order and
+    // stops at the first error, which is thrown. Returns the result of each
+    // (a procedure's further result sets, last statement only, are dropped).
+    // `reussies` counts the statements that succeeded; an error after the
+    // first `strictes` of them is not thrown but leaves the connection to be dropped.
+    QList<ResultatRequete> envoyer(const QByteArrayList& textes, int* reussies = nullptr,
+                                   int strictes = std::numeric_limits<int>::max())
+    {
+        rienEnvoye = false;
+        if (reussies)
+            *reussies = 0;
+        const QByteArray message = textes.join(";\n");
         QElapsedTimer duree;
         duree.start();
-        if (mysql_send_query(mysql, texte.constData(), static_cast<unsigned long>(texte.size())) != 0) {
+        if (mysql_send_query(mysql, message.constData(), static_cast<unsigned long>(message.size())) != 0) {
             rienEnvoye = true;
             echec();
         }
+        QList<ResultatRequete> r(textes.size());
+        int rang = 0;
         if (mysql_read_query_result(mysql) != 0)
             echec(duree.elapsed());
-        noterEtat();
-        ResultatRequete r;
+        for (;;) {
+            noterEtat();
+            if (rang < textes.size()) {
+                lireResultat(r[rang], duree.elapsed());
+            } else if (MYSQL_RES* autre = mysql_store_result(mysql)) {
+                mysql_free_result(autre);
+            }
+            ++rang;
+            if (reussies)
+                *reussies = std::min(rang, int(textes.size()));
+            if (!mysql_more_results(mysql))
+                break;
+            if (mysql_next_result(mysql) > 0) {
+                if (reussies && *reussies >= strictes) {
+                    douteuse = true;
+                    break;
+                }
+                echec(duree.elapsed());
+            }
+        }
+        return r;
+    }
+
+    void lireResultat(ResultatRequete& r, qint64 dureeMs)
+    {
         MYSQL_RES* res = mysql_store_result(mysql);
         if (res) {
             const unsigned nb = mysql_num_fields(res);
@@ -535,7 +672,7 @@ struct ConnexionMysql {
             }
             mysql_free_result(res);
         } else if (mysql_field_count(mysql) != 0) {
-            echec(duree.elapsed());
+            echec(dureeMs);
         } else {
             const my_ulonglong n = mysql_affected_rows(mysql);
             r.lignesAffectees = n == static_cast<my_ulonglong>(-1) ? 0
@@ -547,15 +684,6 @@ struct ConnexionMysql {
                 ? std::numeric_limits<qint64>::max()
                 : static_cast<qint64>(id);
         }
-        // Further result sets (procedures) are read and dropped.
-        while (mysql_more_results(mysql)) {
-            if (mysql_next_result(mysql) > 0)
-                echec(duree.elapsed());
-            noterEtat();
-            if (MYSQL_RES* autre = mysql_store_result(mysql))
-                mysql_free_result(autre);
-        }
-        return r;
     }
 
     // Sets the session up: character set, UTC, tracking of its changes, quoting mode.
@@ -590,6 +718,8 @@ struct ConnexionMysql {
     // (variables, sql_mode, temporary tables, locks, an open transaction).
     bool remettreEnEtat()
     {
+        if (douteuse)
+            return false;
         if (!etatModifie && !verrousNommes && !(mysql->server_status & SERVER_STATUS_IN_TRANS))
             return true;
         try {
@@ -660,12 +790,15 @@ std::unique_ptr<ConnexionMysql> ouvrirConnexion(const ParametresConnexion& p)
     mysql_options(c->mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
     if (p.secure)
         configurerTls(*c, p);
+    // Several statements in one message let a transaction's first and last
+    // statements carry START TRANSACTION and COMMIT; a caller's text is still
+    // refused when it holds more than one statement (ConnexionMysql::executer).
     const QByteArray hote = p.host.toUtf8(), utilisateur = p.user.toUtf8(),
                      motDePasse = p.password.toUtf8(), base = p.database.toUtf8();
     if (!mysql_real_connect(c->mysql, hote.isEmpty() ? nullptr : hote.constData(),
                             utilisateur.constData(), motDePasse.constData(),
                             base.isEmpty() ? nullptr : base.constData(),
-                            static_cast<unsigned>(p.port), nullptr, 0))
+                            static_cast<unsigned>(p.port), nullptr, CLIENT_MULTI_STATEMENTS))
         c->echec();
     // This client library does not refuse a server without TLS by itself.
     if (p.secure && !mysql_get_ssl_cipher(c->mysql))
@@ -779,6 +912,13 @@ public:
     }
     ConnexionMysql& operator*() { return *c_; }
     bool active() const { return bool(c_); }
+    // Drops the connection, found closed, for another one.
+    ConnexionMysql& remplacer()
+    {
+        pool_->rendre(std::move(c_), false);
+        c_ = pool_->emprunter();
+        return *c_;
+    }
     void jeter() { garder_ = false; }
 
     // A lost connection is dropped at once; a statement that never reached the
@@ -892,11 +1032,104 @@ qint64 BaseDonnees::executer(const QString& sql, const QVariantMap& parametres)
     return e.executer([&](ConnexionMysql& c) { return c.executer(sql, parametres).lignesAffectees; });
 }
 
+namespace {
+
+bool appelDeProcedure(const QString& sql)
+{
+    static const QRegularExpression appel(QStringLiteral("^\\s*CALL\\b"), QRegularExpression::CaseInsensitiveOption);
+    return appel.match(sql).hasMatch();
+}
+
+constexpr const char* debutTransaction = "START TRANSACTION";
+constexpr const char* validation = "COMMIT";
+
+} // namespace
+
 ResultatRequete ConnexionTransaction::executer(const QString& sql, const QVariantMap& parametres)
 {
-    if (!verrousNommes_ && sql.contains(QLatin1String("GET_LOCK"), Qt::CaseInsensitive))
-        verrousNommes_ = true;
-    return c_.executer(sql, parametres);
+    // A savepoint answers nothing: it goes with the next statement (or is dropped by the COMMIT).
+    static const QRegularExpression pointSauvegarde(QStringLiteral("^SAVEPOINT [A-Za-z_][A-Za-z0-9_]*$"));
+    if (!validee_ && parametres.isEmpty() && pointSauvegarde.match(sql).hasMatch()) {
+        enAttente_ << sql.toLatin1();
+        return {};
+    }
+    return envoyer({{sql, parametres}}, false).value(0);
+}
+
+QList<ResultatRequete> ConnexionTransaction::executerEnSuite(const QList<std::pair<QString, QVariantMap>>& instructions)
+{
+    for (qsizetype i = 0; i + 1 < instructions.size(); ++i)
+        if (appelDeProcedure(instructions[i].first))
+            throw std::logic_error("Un CALL ne peut venir qu'en dernier dans une suite de requêtes.");
+    return envoyer(instructions, false);
+}
+
+ResultatRequete ConnexionTransaction::executerEtValider(const QString& sql, const QVariantMap& parametres)
+{
+    // A procedure may answer with several result sets: its COMMIT goes on its own.
+    if (appelDeProcedure(sql)) {
+        ResultatRequete r = envoyer({{sql, parametres}}, false).value(0);
+        valider();
+        return r;
+    }
+    return envoyer({{sql, parametres}}, true).value(0);
+}
+
+QList<ResultatRequete> ConnexionTransaction::envoyer(const QList<std::pair<QString, QVariantMap>>& instructions, bool valider)
+{
+    if (validee_)
+        throw std::logic_error("Transaction déjà validée : aucune requête après sa dernière.");
+    for (const auto& [sql, p] : instructions)
+        if (!verrousNommes_ && sql.contains(QLatin1String("GET_LOCK"), Qt::CaseInsensitive))
+            verrousNommes_ = true;
+    for (int essai = 0;; ++essai) {
+        QByteArrayList textes;
+        if (!commencee_)
+            textes << debutTransaction;
+        textes << enAttente_;
+        const int avant = int(textes.size());
+        for (const auto& [sql, p] : instructions)
+            textes << c_->texteUnique(sql, p);
+        const int principal = int(textes.size());
+        if (valider) {
+            textes << validation;
+            if (verrousNommes_)
+                textes << "SELECT RELEASE_ALL_LOCKS()";
+        }
+        int reussies = 0;
+        const auto noter = [&] {
+            if (reussies > 0)
+                commencee_ = true;
+            if (reussies >= avant)
+                enAttente_.clear();
+            if (valider && reussies > principal) {
+                validee_ = true;
+                verrousLiberes_ = verrousNommes_ && !c_->douteuse;
+            }
+        };
+        try {
+            QList<ResultatRequete> r = c_->envoyer(textes, &reussies, principal + 1);
+            noter();
+            return r.mid(avant, instructions.size());
+        } catch (const ErreurBaseDonnees& e) {
+            noter();
+            // Nothing reached the server: the transaction starts again on another connection.
+            if (essai > 0 || commencee_ || !e.connexionPerdue() || !c_->rienEnvoye || !reprendre_)
+                throw;
+            c_ = &reprendre_();
+        }
+    }
+}
+
+void ConnexionTransaction::valider()
+{
+    QByteArrayList textes{validation};
+    if (verrousNommes_)
+        textes << "SELECT RELEASE_ALL_LOCKS()";
+    int reussies = 0;
+    c_->envoyer(textes, &reussies, 1);
+    validee_ = true;
+    verrousLiberes_ = verrousNommes_ && !c_->douteuse;
 }
 
 void BaseDonnees::executerTransaction(const std::function<void(ConnexionTransaction&)>& f)
@@ -904,17 +1137,17 @@ void BaseDonnees::executerTransaction(const std::function<void(ConnexionTransact
     std::exception_ptr erreur;
     {
         Emprunt e(poolOuvert());
-        e.executer([](ConnexionMysql& c) { return c.executer(QStringLiteral("START TRANSACTION"), {}); });
-        ConnexionTransaction tx(*e);
+        ConnexionTransaction tx(*e, [&e]() -> ConnexionMysql& { return e.remplacer(); });
         try {
             f(tx);
-            // A COMMIT is never sent twice.
-            e.executer([](ConnexionMysql& c) { return c.executer(QStringLiteral("COMMIT"), {}); }, false);
+            // A COMMIT is never sent twice; a transaction that sent nothing has none to send.
+            if (tx.commencee_ && !tx.validee_)
+                e.executer([&](ConnexionMysql&) { tx.valider(); return 0; }, false);
         } catch (...) {
             erreur = std::current_exception();
             if (!e.active() || connexionPerdue(erreur)) {
                 e.jeter(); // the server rolls back what a lost connection left
-            } else {
+            } else if (tx.commencee_) {
                 try {
                     (*e).executer(QStringLiteral("ROLLBACK"), {});
                 } catch (...) {
@@ -924,7 +1157,8 @@ void BaseDonnees::executerTransaction(const std::function<void(ConnexionTransact
         }
         if (tx.verrousNommes_ && e.active()) {
             try {
-                (*e).executer(QStringLiteral("SELECT RELEASE_ALL_LOCKS()"), {});
+                if (!tx.verrousLiberes_)
+                    (*e).executer(QStringLiteral("SELECT RELEASE_ALL_LOCKS()"), {});
                 // Its locks gone, a session changed by nothing else is lent again without a reset.
                 (*e).verrousNommes = false;
             } catch (...) {

@@ -92,16 +92,38 @@ QByteArray substituerParametres(const QString& sql, const QVariantMap& parametre
 struct ConnexionMysql;
 class Pool;
 
-// The pooled connection handed to a transaction's callback.
+// True when `sql` holds more than one statement for the server: a `;` outside
+// quotes and comments followed by more text. A stored program's definition
+// (CREATE … TRIGGER, PROCEDURE, FUNCTION or EVENT; BEGIN NOT ATOMIC) is one statement.
+bool plusieursInstructions(const QByteArray& sql, ModeCitation mode = {});
+
+// The pooled connection handed to a transaction's callback. START TRANSACTION,
+// and a SAVEPOINT, go in the same message as the next statement.
 class ConnexionTransaction {
 public:
     ResultatRequete executer(const QString& sql, const QVariantMap& parametres = {});
+    // Statements run in order in one message: the first error stops the
+    // rest and is thrown. A CALL may only come last.
+    QList<ResultatRequete> executerEnSuite(const QList<std::pair<QString, QVariantMap>>& instructions);
+    // The callback's last statement, sent with the COMMIT (and the release of
+    // named locks) in one message: nothing may be sent after it.
+    ResultatRequete executerEtValider(const QString& sql, const QVariantMap& parametres = {});
 
 private:
     friend class BaseDonnees;
-    explicit ConnexionTransaction(ConnexionMysql& c) : c_(c) {}
-    ConnexionMysql& c_;
+    ConnexionTransaction(ConnexionMysql& c, std::function<ConnexionMysql&()> reprendre)
+        : c_(&c), reprendre_(std::move(reprendre)) {}
+    QList<ResultatRequete> envoyer(const QList<std::pair<QString, QVariantMap>>& instructions, bool valider);
+    // COMMIT, with the release of named locks, in one message.
+    void valider();
+    ConnexionMysql* c_;
+    // Another connection for the first statement when this one was found closed before it was sent.
+    std::function<ConnexionMysql&()> reprendre_;
+    QList<QByteArray> enAttente_; // savepoints sent with the next statement
+    bool commencee_ = false;
+    bool validee_ = false;
     bool verrousNommes_ = false;
+    bool verrousLiberes_ = false;
 };
 
 // One connection outside the pool (structure changes with another account).
