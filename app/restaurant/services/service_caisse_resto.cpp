@@ -589,8 +589,8 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
     // A new line is inserted with no resolution, which is what enregistrerResolution writes without one.
     if (resolution)
         enregistrerResolution(cx, ligneId, resolution);
-    // The pass writes the totals, also when it is undone.
-    MoteurPromotions(cx, userId, QStringLiteral("caisse_resto_temps")).appliquer(venteId, true);
+    // The pass writes the totals, also when it is undone; they are the last statement and carry the COMMIT.
+    MoteurPromotions(cx, userId, QStringLiteral("caisse_resto_temps")).appliquer(venteId, true, true);
     return QStringLiteral("'%1' ajouté avec succès !").arg(libelle);
 }
 

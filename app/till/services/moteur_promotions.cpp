@@ -388,8 +388,9 @@ QList<Promotion> MoteurPromotions::promotionsActives(qint64 venteId)
     return r;
 }
 
-int MoteurPromotions::appliquer(qint64 venteId, bool totaux)
+int MoteurPromotions::appliquer(qint64 venteId, bool totaux, bool valider)
 {
+    valider_ = valider && totaux;
     dansPasse_ = true;
     pointPose_ = false;
     try {
@@ -1263,17 +1264,20 @@ void MoteurPromotions::recalculerTotauxVente(qint64 venteId)
         totauxDifferes_ = true;
         return;
     }
-    ecrireTotauxVente(cx_, venteId, table_);
+    ecrireTotauxVente(cx_, venteId, table_, valider_);
 }
 
-void MoteurPromotions::ecrireTotauxVente(ConnexionTransaction& cx, qint64 venteId, const QString& tableLignes)
+void MoteurPromotions::ecrireTotauxVente(ConnexionTransaction& cx, qint64 venteId, const QString& tableLignes, bool valider)
 {
     const QString table = tableLignes == QLatin1String("caisse_resto_temps") ? QStringLiteral("caisse_resto_temps")
                                                                              : QStringLiteral("ventedetailtemps");
-    cx.executer(QStringLiteral("UPDATE ventes v JOIN (SELECT SUM(totalGeneral) AS ttc, SUM(prixVenteHT * quantiteVendue) AS ht, "
-                               "SUM((prixVenteTTC - prixVenteHT) * quantiteVendue) AS tva FROM `%1` WHERE vente_id = :v AND "
-                               "statut = 'encours') s SET v.totalVente = COALESCE(s.ttc, 0), v.montantHT = COALESCE(s.ht, 0), "
-                               "v.tva = COALESCE(s.tva, 0), v.updated_at = NOW() WHERE v.id = :v")
-                    .arg(table),
-                {{"v", venteId}});
+    const QString sql = QStringLiteral("UPDATE ventes v JOIN (SELECT SUM(totalGeneral) AS ttc, SUM(prixVenteHT * quantiteVendue) AS ht, "
+                                       "SUM((prixVenteTTC - prixVenteHT) * quantiteVendue) AS tva FROM `%1` WHERE vente_id = :v AND "
+                                       "statut = 'encours') s SET v.totalVente = COALESCE(s.ttc, 0), v.montantHT = COALESCE(s.ht, 0), "
+                                       "v.tva = COALESCE(s.tva, 0), v.updated_at = NOW() WHERE v.id = :v")
+                            .arg(table);
+    if (valider)
+        cx.executerEtValider(sql, {{"v", venteId}});
+    else
+        cx.executer(sql, {{"v", venteId}});
 }

@@ -24,13 +24,14 @@ public:
     // The number of promotions applied. Runs under a savepoint: any failure is
     // undone there and the caller's cart change goes on. With totaux the sale's
     // totals are written in every case (by the pass, or after its undoing).
-    int appliquer(qint64 venteId, bool totaux = false);
+    // With valider too, the caller sends nothing after: the totals carry the COMMIT.
+    int appliquer(qint64 venteId, bool totaux = false, bool valider = false);
     // Makes the promotion of that code the only one of the sale; errors go to the caller,
     // whose transaction is to roll back when succes is false.
     ResultatCodePromo appliquerCode(qint64 venteId, const QString& code);
     // The sale's totals from its open lines, in one statement.
     static void ecrireTotauxVente(ConnexionTransaction& cx, qint64 venteId,
-                                  const QString& tableLignes = QStringLiteral("ventedetailtemps"));
+                                  const QString& tableLignes = QStringLiteral("ventedetailtemps"), bool valider = false);
 
     struct Entree {
         qint64 produitId = 0;
@@ -107,6 +108,7 @@ private:
     bool dansPasse_ = false;       // inside appliquer: writes go under the savepoint
     bool pointPose_ = false;       // the savepoint is set
     bool totauxDifferes_ = false;  // the pass asked for the totals, written after it
+    bool valider_ = false;         // the totals are the transaction's last statement
     void enregistrerApplication(const Promotion& p, qint64 venteId, const Resultat& r);
 
     std::optional<Resultat> appliquerPrixLot(const Promotion& p, QList<LignePromo>& lignes, bool reinitialiser);

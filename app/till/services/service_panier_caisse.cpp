@@ -238,20 +238,24 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
 {
     // The named lock and the unique key on the open sale keep one 'encours' sale per seller and till; taken before
     // any read, so this transaction's snapshot already holds the seller's previous add.
-    verrouillerVenteUtilisateur(cx, userId, QStringLiteral("caisse"));
     // After the lock, in one read: the session's lock, the product, the store's stock switch, the default VAT rate,
     // the open session and day, the default store, the product's price settings and complement groups.
-    const Ligne lu =
-        cx.executer(QStringLiteral("SELECT p.*, %1, (SELECT gestionStock FROM magasins ORDER BY statut = 'ac' DESC, id LIMIT 1) "
+    // Both go in one message; the server runs the read once the lock is granted.
+    const QList<ResultatRequete> verrouEtLecture = cx.executerEnSuite(
+        {{QStringLiteral("SELECT %1 AS ok").arg(colonneVerrouNomme()),
+          {{"n", nomVerrouVenteUtilisateur(userId, QStringLiteral("caisse"))}, {"s", 10}}},
+         {QStringLiteral("SELECT p.*, %1, (SELECT gestionStock FROM magasins ORDER BY statut = 'ac' DESC, id LIMIT 1) "
                                    "AS c_gestion, (SELECT valeur FROM configurations_comptables WHERE cle = 'tva_taux_defaut' "
                                    "LIMIT 1) AS c_tva, (SELECT id FROM sessionventes WHERE vendeur = :v AND type_caisse = "
                                    "'caisse' AND statut = 'Ouvert' LIMIT 1) AS c_s, (SELECT id FROM journees WHERE statut = "
                                    "'Ouvert' LIMIT 1) AS c_j, (SELECT id FROM magasins ORDER BY id LIMIT 1) AS c_m, %2, "
                                    "(SELECT COUNT(*) FROM groupes_complements WHERE produit_id = p.id AND actif = 1) AS c_groupes "
                                    "FROM (SELECT 1) x LEFT JOIN produits p ON p.codebarre = :c LIMIT 1")
-                        .arg(colonnesSessionVerrouillee(), MoteurPrix::colonnesParametres(QStringLiteral("p.id"))),
-                    {{"vs_u", userId}, {"c", code}, {"v", QString::number(userId)}, {"mp_c", param(contexteVenteId)}})
-            .lignes.first();
+              .arg(colonnesSessionVerrouillee(), MoteurPrix::colonnesParametres(QStringLiteral("p.id"))),
+          {{"vs_u", userId}, {"c", code}, {"v", QString::number(userId)}, {"mp_c", param(contexteVenteId)}}}});
+    if (verrouEtLecture[0].lignes.value(0).valeur(u"ok") != QLatin1String("1"))
+        throw ErreurMetier(QStringLiteral("Une autre opération sur cette vente est en cours, réessayez."));
+    const Ligne lu = verrouEtLecture[1].lignes.first();
     refuserSiSessionVerrouillee(lu);
     if (lu.estNul(u"id"))
         throw ErreurMetier(QStringLiteral("Produit inexistant !"));
@@ -398,7 +402,8 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
             cx.executer(QStringLiteral("UPDATE ventedetailtemps SET totalGeneral = totalGeneral + :s WHERE id = :i"),
                         {{"s", somme}, {"i", ligneId}});
     }
-    MoteurPromotions(cx, userId).appliquer(*venteId, true);
+    // The last statement: the totals carry the COMMIT.
+    MoteurPromotions(cx, userId).appliquer(*venteId, true, true);
     const QString genre = compose ? produit.texte(u"type_produit").trimmed() : QStringLiteral("Produit");
     return QStringLiteral("%1 '%2' ajouté avec succès !").arg(genre, libelle);
 }

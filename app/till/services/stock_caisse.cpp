@@ -122,7 +122,8 @@ void enregistrerMouvementStock(ConnexionTransaction& cx, const QString& type, qi
     enregistrerMouvementsStock(cx, c, {{type, produitId, avant, apres, quantite}});
 }
 
-void enregistrerMouvementsStock(ConnexionTransaction& cx, const ContexteMouvementStock& c, const QList<MouvementStock>& mouvements)
+void enregistrerMouvementsStock(ConnexionTransaction& cx, const ContexteMouvementStock& c, const QList<MouvementStock>& mouvements,
+                                bool valider)
 {
     if (mouvements.isEmpty())
         return;
@@ -145,11 +146,14 @@ void enregistrerMouvementsStock(ConnexionTransaction& cx, const ContexteMouvemen
                                   "(SELECT id FROM magasins WHERE codeMagasin = :cm), NOW(), NOW())")
                        .arg(k);
     }
-    cx.executer(QStringLiteral("INSERT INTO mouvements (code_societe, code_magasin, numero, typeMouvement, produit_id, "
-                               "identifiantObjet, user_id, quantiteAvant, quantiteMouv, quantiteApres, cmup, journee_id, "
-                               "session_id, reference, magasin_id, created_at, updated_at) VALUES ")
-                    + valeurs.join(u", "),
-                p);
+    const QString sql = QStringLiteral("INSERT INTO mouvements (code_societe, code_magasin, numero, typeMouvement, produit_id, "
+                                       "identifiantObjet, user_id, quantiteAvant, quantiteMouv, quantiteApres, cmup, journee_id, "
+                                       "session_id, reference, magasin_id, created_at, updated_at) VALUES ")
+                        + valeurs.join(u", ");
+    if (valider)
+        cx.executerEtValider(sql, p);
+    else
+        cx.executer(sql, p);
 }
 
 void deduireStockLigne(ConnexionTransaction& cx, const Ligne& produit, std::optional<double> coefficient,

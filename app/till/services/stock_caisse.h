@@ -59,9 +59,11 @@ struct MouvementStock {
     double apres = 0;
     double quantite = 0;
 };
-// The movements of one operation, numbered in order, in one statement.
+// The movements of one operation, numbered in order, in one statement; with
+// valider it is the transaction's last and carries the COMMIT.
 void enregistrerMouvementsStock(ConnexionTransaction& cx, const ContexteMouvementStock& contexte,
-                                const QList<MouvementStock>& mouvements);
+                                const QList<MouvementStock>& mouvements,
+                                bool valider = false);
 // Takes quantite × coefficient (1 when null or 0) out of the product's stock and writes a 'vente' movement.
 // The caller has checked that the stock covers it; nothing goes below zero.
 void deduireStockLigne(ConnexionTransaction& cx, const Ligne& produit, std::optional<double> coefficient,

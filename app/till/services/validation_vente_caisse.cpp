@@ -42,14 +42,6 @@ std::optional<qint64> idOuNul(const Ligne& l, QStringView c)
     return lireEntier(l.texte(c));
 }
 
-std::optional<qint64> premierId(ConnexionTransaction& cx, const QString& sql, const QVariantMap& p = {})
-{
-    const Lignes l = cx.executer(sql, p).lignes;
-    if (l.isEmpty() || l.first().estNul(l.first().nomColonne(0)))
-        return std::nullopt;
-    return lireEntier(l.first().valeurA(0));
-}
-
 bool estNombre(const QString& t)
 {
     bool ok = false;
@@ -451,17 +443,27 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
     // Held until the commit: a closing waits for this sale and counts it. The lock is on the session's row, which
     // the closing locks first (a lock on the seller's index entry only held the closing at its last write, after
     // its sums), and the status is read again under it.
-    const auto sessionId = premierId(cx, QStringLiteral("SELECT id FROM sessionventes WHERE id = (SELECT id FROM sessionventes "
-                                                        "WHERE vendeur = :v AND type_caisse = :t AND statut = 'Ouvert' LIMIT 1) "
-                                                        "AND statut = 'Ouvert' LOCK IN SHARE MODE"),
-                                     {{"v", QString::number(c.userId)}, {"t", c.typeCaisse}});
+    // Then the sale is locked, its total re-read and the payment checked again on it; then its lines are read.
+    // The three statements go in one message, run in this order.
+    const QList<ResultatRequete> lus = cx.executerEnSuite(
+        {{QStringLiteral("SELECT id FROM sessionventes WHERE id = (SELECT id FROM sessionventes WHERE vendeur = :v AND "
+                         "type_caisse = :t AND statut = 'Ouvert' LIMIT 1) AND statut = 'Ouvert' LOCK IN SHARE MODE"),
+          {{"v", QString::number(c.userId)}, {"t", c.typeCaisse}}},
+         {QStringLiteral("SELECT id, totalVente, session_id FROM ventes WHERE id = :v AND statut = 'encours' AND deleted_at IS NULL "
+                         "FOR UPDATE"),
+          {{"v", c.venteId}}},
+         {QStringLiteral("SELECT d.*, p.tva AS tva_produit, EXISTS (SELECT 1 FROM `%2` x WHERE x.`%3` IN (SELECT id FROM `%1` WHERE "
+                         "vente_id = :v)) AS x_complements FROM `%1` d LEFT JOIN produits p ON p.id = d.produit_id WHERE "
+                         "d.vente_id = :v AND d.statut = 'encours' ORDER BY d.id")
+              .arg(c.tableLignes, c.tableComplements, c.colonneLien),
+          {{"v", c.venteId}}}});
+    const Lignes& session = lus[0].lignes;
+    const std::optional<qint64> sessionId = session.isEmpty() || session.first().estNul(u"id")
+                                                ? std::nullopt
+                                                : std::optional<qint64>(lireEntier(session.first().texte(u"id")));
     const auto journeeId = idOuNul(codes.first(), u"j");
 
-    // The sale is locked, its total re-read and the payment checked again on it.
-    const Lignes v = cx.executer(QStringLiteral("SELECT id, totalVente, session_id FROM ventes WHERE id = :v AND statut = 'encours' "
-                                                "AND deleted_at IS NULL FOR UPDATE"),
-                                 {{"v", c.venteId}})
-                         .lignes;
+    const Lignes& v = lus[1].lignes;
     if (v.isEmpty())
         throw ErreurMetier(QStringLiteral("Aucune vente en cours trouvée !"));
     if (!sessionId && !v.first().estNul(u"session_id"))
@@ -472,13 +474,7 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
     const double tauxDefaut = tauxTvaDefaut(codes.first());
     double htComplements = 0;
     // With whether any line of the sale has complements, which are then read.
-    const Lignes lignes = cx.executer(QStringLiteral("SELECT d.*, p.tva AS tva_produit, EXISTS (SELECT 1 FROM `%2` x WHERE x.`%3` IN "
-                                                     "(SELECT id FROM `%1` WHERE vente_id = :v)) AS x_complements FROM `%1` d "
-                                                     "LEFT JOIN produits p ON p.id = d.produit_id WHERE d.vente_id = :v AND d.statut "
-                                                     "= 'encours' ORDER BY d.id")
-                                          .arg(c.tableLignes, c.tableComplements, c.colonneLien),
-                                      {{"v", c.venteId}})
-                              .lignes;
+    const Lignes& lignes = lus[2].lignes;
     QHash<QString, Lignes> complementsParLigne;
     if (lignes.isEmpty() || lignes.first().texte(u"x_complements") == QLatin1String("1"))
         for (const Ligne& x : cx.executer(QStringLiteral("SELECT * FROM `%1` WHERE `%2` IN (SELECT id FROM `%3` WHERE vente_id = :v) "
@@ -498,6 +494,8 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                                                "est_negocie"};
     QStringList valeurs;
     QVariantMap p;
+    // Writes that need no answer, sent with the next statement that does.
+    QList<std::pair<QString, QVariantMap>> suite;
     QHash<QString, const Lignes*> complementsParNumero;
     for (int i = 0; i < lignes.size(); ++i) {
         const Ligne& d = lignes[i];
@@ -550,7 +548,7 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
         p.insert(QStringLiteral("u"), c.userId);
         p.insert(QStringLiteral("cs"), codeSociete);
         p.insert(QStringLiteral("cm"), codeMagasin);
-        cx.executer(QStringLiteral("INSERT INTO ventedetails (numero, vente_id, user_id, quantiteVendue, prixUnitaire, prixVenteTTC, "
+        suite.append({QStringLiteral("INSERT INTO ventedetails (numero, vente_id, user_id, quantiteVendue, prixUnitaire, prixVenteTTC, "
                                    "prixVenteHT, valeurTVA, totalGeneral, code_societe, code_magasin, montant_complements, statut, "
                                    "produit_id, categorie_id, session_id, journee_id, magasin_id, marge, numvente, promotion_id, "
                                    "prix_original, remise_negociee, type_negociation, contexte_vente_id, unite_vente_id, "
@@ -558,14 +556,15 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                                    "categorie_tarifaire_client_id, type_produit, tauxMarge, cmup, promotion_offerte, "
                                    "promotion_reduction, promotion_prix_fixe, est_negocie, dateValidation, dateCreation, created_at, "
                                    "updated_at) VALUES ")
-                        + valeurs.join(u", "),
-                    p);
+                          + valeurs.join(u", "),
+                      p});
     }
     // The complements follow their line, found again by its number.
-    if (!complementsParNumero.isEmpty())
-        for (const Ligne& l : cx.executer(QStringLiteral("SELECT id, numero FROM ventedetails WHERE vente_id = :v ORDER BY id"),
-                                          {{"v", c.venteId}})
-                                  .lignes) {
+    if (!complementsParNumero.isEmpty()) {
+        suite.append({QStringLiteral("SELECT id, numero FROM ventedetails WHERE vente_id = :v ORDER BY id"), {{"v", c.venteId}}});
+        const Lignes numeros = cx.executerEnSuite(suite).last().lignes;
+        suite.clear();
+        for (const Ligne& l : numeros) {
             const Lignes* comps = complementsParNumero.value(l.texte(u"numero"));
             if (!comps)
                 continue;
@@ -578,18 +577,19 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                              {"l", x.texte(u"libelle_fige")}, {"p", decimal(x.texte(u"prix_fige"))},
                              {"q", decimal(x.texte(u"quantite"))}});
         }
+    }
     if (!complementsParLigne.isEmpty())
-        cx.executer(QStringLiteral("DELETE FROM `%1` WHERE `%2` IN (SELECT id FROM `%3` WHERE vente_id = :v)")
-                        .arg(c.tableComplements, c.colonneLien, c.tableLignes),
-                    {{"v", c.venteId}});
-    cx.executer(QStringLiteral("DELETE FROM `%1` WHERE vente_id = :v").arg(c.tableLignes), {{"v", c.venteId}});
+        suite.append({QStringLiteral("DELETE FROM `%1` WHERE `%2` IN (SELECT id FROM `%3` WHERE vente_id = :v)")
+                          .arg(c.tableComplements, c.colonneLien, c.tableLignes),
+                      {{"v", c.venteId}}});
+    suite.append({QStringLiteral("DELETE FROM `%1` WHERE vente_id = :v").arg(c.tableLignes), {{"v", c.venteId}}});
 
     // The sale's lines as written, for the totals here and the lots and the stock below.
-    const Lignes ecrites = cx.executer(QStringLiteral("SELECT d.*, COUNT(*) OVER () AS s_n, SUM(d.totalGeneral) OVER () AS s_ttc, "
-                                                      "SUM(d.prixVenteHT * d.quantiteVendue) OVER () AS s_ht FROM ventedetails d "
-                                                      "WHERE d.vente_id = :v ORDER BY d.id"),
-                                       {{"v", c.venteId}})
-                               .lignes;
+    suite.append({QStringLiteral("SELECT d.*, COUNT(*) OVER () AS s_n, SUM(d.totalGeneral) OVER () AS s_ttc, "
+                                 "SUM(d.prixVenteHT * d.quantiteVendue) OVER () AS s_ht FROM ventedetails d "
+                                 "WHERE d.vente_id = :v ORDER BY d.id"),
+                  {{"v", c.venteId}}});
+    const Lignes ecrites = cx.executerEnSuite(suite).last().lignes;
     const Ligne t = ecrites.isEmpty() ? Ligne() : ecrites.first();
     const bool resto = c.typeCaisse == QLatin1String("resto");
     const double ttcLignes = decimal(t.texte(u"s_ttc"));
@@ -718,7 +718,8 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                                 .arg(cas.join(u' '), parametresListe(ids, pm)),
                             pm);
             }
-            enregistrerMouvementsStock(cx, contexte, mouvements);
+            // The transaction's last statement: the movements carry the COMMIT.
+            enregistrerMouvementsStock(cx, contexte, mouvements, true);
             return resultat;
         }
         for (const Ligne& d : vendues) {
