@@ -875,8 +875,9 @@ void MoteurPromotions::ecrirePasse(qint64 venteId, const QList<LignePromo>& lign
         cx_.executer(QStringLiteral("SAVEPOINT promotions"));
         pointPose_ = true;
     }
-    for (const auto& [sql, p] : plan)
-        cx_.executer(sql, p);
+    // In one message, in order: the first error stops the rest.
+    if (!plan.isEmpty())
+        cx_.executerEnSuite(plan);
 }
 
 void MoteurPromotions::prechargerProduits(const QList<LignePromo>& lignes)
