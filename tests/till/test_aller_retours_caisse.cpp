@@ -80,7 +80,7 @@ TEST_F(AllerRetoursCaisseTest, ScanEtValidationEnPeuDeRequetes)
             ajouter(b, 0);
         },
         [](BaseDonnees& b) { ajouter(b, 0); });
-    EXPECT_LE(promotions.size(), 6) << promotions.join(u'\n').toStdString();
+    EXPECT_LE(promotions.size(), 5) << promotions.join(u'\n').toStdString();
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT CONCAT(COUNT(*), '|', SUM(montant_reduction) + 0e0) FROM promotion_applications")),
               "2|600.15");
 }

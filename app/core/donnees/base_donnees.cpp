@@ -1066,13 +1066,21 @@ QList<ResultatRequete> ConnexionTransaction::executerEnSuite(const QList<std::pa
 
 ResultatRequete ConnexionTransaction::executerEtValider(const QString& sql, const QVariantMap& parametres)
 {
+    return executerEnSuiteEtValider({{sql, parametres}}).value(0);
+}
+
+QList<ResultatRequete> ConnexionTransaction::executerEnSuiteEtValider(const QList<std::pair<QString, QVariantMap>>& instructions)
+{
+    for (qsizetype i = 0; i + 1 < instructions.size(); ++i)
+        if (appelDeProcedure(instructions[i].first))
+            throw std::logic_error("Un CALL ne peut venir qu'en dernier dans une suite de requêtes.");
     // A procedure may answer with several result sets: its COMMIT goes on its own.
-    if (appelDeProcedure(sql)) {
-        ResultatRequete r = envoyer({{sql, parametres}}, false).value(0);
+    if (!instructions.isEmpty() && appelDeProcedure(instructions.last().first)) {
+        QList<ResultatRequete> r = envoyer(instructions, false);
         valider();
         return r;
     }
-    return envoyer({{sql, parametres}}, true).value(0);
+    return envoyer(instructions, true);
 }
 
 QList<ResultatRequete> ConnexionTransaction::envoyer(const QList<std::pair<QString, QVariantMap>>& instructions, bool valider)

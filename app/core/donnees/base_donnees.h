@@ -108,6 +108,8 @@ public:
     // The callback's last statement, sent with the COMMIT (and the release of
     // named locks) in one message: nothing may be sent after it.
     ResultatRequete executerEtValider(const QString& sql, const QVariantMap& parametres = {});
+    // executerEnSuite, then the COMMIT in the same message: the callback's last statements.
+    QList<ResultatRequete> executerEnSuiteEtValider(const QList<std::pair<QString, QVariantMap>>& instructions);
 
 private:
     friend class BaseDonnees;

@@ -875,8 +875,12 @@ void MoteurPromotions::ecrirePasse(qint64 venteId, const QList<LignePromo>& lign
         cx_.executer(QStringLiteral("SAVEPOINT promotions"));
         pointPose_ = true;
     }
-    // In one message, in order: the first error stops the rest.
-    if (!plan.isEmpty())
+    if (plan.isEmpty())
+        return;
+    // In one message, in order: the first error stops the rest. Before the last statement, they go with it.
+    if (valider_ && dansPasse_)
+        ecrituresDifferees_ << plan;
+    else
         cx_.executerEnSuite(plan);
 }
 
@@ -1265,20 +1269,27 @@ void MoteurPromotions::recalculerTotauxVente(qint64 venteId)
         totauxDifferes_ = true;
         return;
     }
-    ecrireTotauxVente(cx_, venteId, table_, valider_);
+    if (!valider_) {
+        ecrireTotauxVente(cx_, venteId, table_);
+        return;
+    }
+    QList<std::pair<QString, QVariantMap>> suite = std::exchange(ecrituresDifferees_, {});
+    suite.append({sqlTotauxVente(table_), {{"v", venteId}}});
+    cx_.executerEnSuiteEtValider(suite);
 }
 
-void MoteurPromotions::ecrireTotauxVente(ConnexionTransaction& cx, qint64 venteId, const QString& tableLignes, bool valider)
+QString MoteurPromotions::sqlTotauxVente(const QString& tableLignes)
 {
     const QString table = tableLignes == QLatin1String("caisse_resto_temps") ? QStringLiteral("caisse_resto_temps")
                                                                              : QStringLiteral("ventedetailtemps");
-    const QString sql = QStringLiteral("UPDATE ventes v JOIN (SELECT SUM(totalGeneral) AS ttc, SUM(prixVenteHT * quantiteVendue) AS ht, "
-                                       "SUM((prixVenteTTC - prixVenteHT) * quantiteVendue) AS tva FROM `%1` WHERE vente_id = :v AND "
-                                       "statut = 'encours') s SET v.totalVente = COALESCE(s.ttc, 0), v.montantHT = COALESCE(s.ht, 0), "
-                                       "v.tva = COALESCE(s.tva, 0), v.updated_at = NOW() WHERE v.id = :v")
-                            .arg(table);
-    if (valider)
-        cx.executerEtValider(sql, {{"v", venteId}});
-    else
-        cx.executer(sql, {{"v", venteId}});
+    return QStringLiteral("UPDATE ventes v JOIN (SELECT SUM(totalGeneral) AS ttc, SUM(prixVenteHT * quantiteVendue) AS ht, "
+                          "SUM((prixVenteTTC - prixVenteHT) * quantiteVendue) AS tva FROM `%1` WHERE vente_id = :v AND "
+                          "statut = 'encours') s SET v.totalVente = COALESCE(s.ttc, 0), v.montantHT = COALESCE(s.ht, 0), "
+                          "v.tva = COALESCE(s.tva, 0), v.updated_at = NOW() WHERE v.id = :v")
+        .arg(table);
+}
+
+void MoteurPromotions::ecrireTotauxVente(ConnexionTransaction& cx, qint64 venteId, const QString& tableLignes)
+{
+    cx.executer(sqlTotauxVente(tableLignes), {{"v", venteId}});
 }

@@ -31,7 +31,7 @@ public:
     ResultatCodePromo appliquerCode(qint64 venteId, const QString& code);
     // The sale's totals from its open lines, in one statement.
     static void ecrireTotauxVente(ConnexionTransaction& cx, qint64 venteId,
-                                  const QString& tableLignes = QStringLiteral("ventedetailtemps"), bool valider = false);
+                                  const QString& tableLignes = QStringLiteral("ventedetailtemps"));
 
     struct Entree {
         qint64 produitId = 0;
@@ -105,10 +105,13 @@ private:
     void ecrirePasse(qint64 venteId, const QList<LignePromo>& lignes);
     void plafonnerReductions(qint64 venteId, const QList<LignePromo>& lignes);
     void recalculerTotauxVente(qint64 venteId);
+    static QString sqlTotauxVente(const QString& tableLignes);
     bool dansPasse_ = false;       // inside appliquer: writes go under the savepoint
     bool pointPose_ = false;       // the savepoint is set
     bool totauxDifferes_ = false;  // the pass asked for the totals, written after it
     bool valider_ = false;         // the totals are the transaction's last statement
+    // With valider_, the pass's writes, sent with the totals and the COMMIT.
+    QList<std::pair<QString, QVariantMap>> ecrituresDifferees_;
     void enregistrerApplication(const Promotion& p, qint64 venteId, const Resultat& r);
 
     std::optional<Resultat> appliquerPrixLot(const Promotion& p, QList<LignePromo>& lignes, bool reinitialiser);
