@@ -101,5 +101,8 @@ if [ ! -e /usr/sbin/policy-rc.d ] && [ -z "$SUDO" ] && [ ! -d /run/systemd/syste
   # Removed again even when the installation fails.
   trap 'rm -f /usr/sbin/policy-rc.d' EXIT
 fi
-lancer_apt install -y -qq --no-install-recommends "${manquants[@]}"
+# dpkg's sync before each file it renames into place takes about 15 % of a
+# first installation; ext4, Debian's default, already writes a renamed file's
+# data before the rename.
+lancer_apt install -y -qq --no-install-recommends -o Dpkg::Options::=--force-unsafe-io "${manquants[@]}"
 if [ -n "$journal" ]; then printf '\r  paquets installés.          \n'; fi
