@@ -134,11 +134,10 @@ function(corvelle_module_accelere cible)
   endif()
 endfunction()
 
-# Screen code (widgets, dialogs, the shell) is compiled at -O1 where the build
-# type asks for -O2: the optimiser takes three quarters of the compiler's time,
-# and -O1 needs about a third less of it, with no difference a user sees on
-# screen. Services, and the list's cells and filter, which have a speed
-# target, keep -O2.
+# Screen code (widgets, dialogs, the shell: about half of the sources) is
+# compiled at -O1 where the build type asks for -O2, which takes about 9 % off
+# a first build's compiler time. Services, and the list's cells and filter,
+# which have speed targets, keep -O2.
 option(CORVELLE_ECRANS_O1 "Screen sources at -O1 where the build type uses -O2" ON)
 set(CORVELLE_ECRANS_MOTIF "/app/([a-z_]+/)*(ecrans/|ecrans?_[a-z_]*\\.cpp$|dialogues?_[a-z_]*\\.cpp$)|/app/kit/composants/|/app/shell/")
 set(CORVELLE_ECRANS_O2 kit/composants/filtre_lignes.cpp kit/composants/liste_paginee.cpp kit/composants/liste_standard.cpp)
