@@ -16,6 +16,7 @@
 #include <QSemaphore>
 #include <QTabBar>
 #include <QThreadPool>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
@@ -66,6 +67,11 @@ public:
     {
         TestAvecBase::SetUpTestSuite();
         appliquerStyleApplication(*qApp);
+        // Qt's raster engine fills large areas on the global pool and waits for
+        // them: the loads held waiting here must leave it threads, even where
+        // the machine shows only 4 processors.
+        QThreadPool* pool = QThreadPool::globalInstance();
+        pool->setMaxThreadCount(std::max(pool->maxThreadCount(), 64));
     }
 
 protected:
