@@ -33,7 +33,9 @@ cibles=()
 if [ "$genre" = thread ]; then
   # A test may run another test's program (the first-day walk under Xvfb): only names that are targets.
   mapfile -t programmes < <(ninja -C "$build" -t targets all | sed -n 's/^\(test_[A-Za-z0-9_]*\): .*/\1/p' | sort -u)
-  mapfile -t cibles < <(ctest --test-dir "$build" -N "${selection[@]}" | sed -n 's/^ *Test *#[0-9]*: \(test_[A-Za-z0-9_]*\)$/\1/p' \
+  # And the programs the cluster suite runs, which are not all labelled.
+  mapfile -t cibles < <({ ctest --test-dir "$build" -N "${selection[@]}" | sed -n 's/^ *Test *#[0-9]*: \(test_[A-Za-z0-9_]*\)$/\1/p'
+      sed -n 's/^"\$build\/tests\/\(test_[A-Za-z0-9_]*\)".*/\1/p' "$racine/scripts/tests-galera.sh"; } \
     | sort -u | comm -12 - <(printf '%s\n' "${programmes[@]}"))
   cibles=(--target assets_data "${cibles[@]}")
 fi

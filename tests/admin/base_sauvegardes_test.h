@@ -4,6 +4,7 @@
 
 #include "admin/services/service_sauvegardes.h"
 #include "admin/services/service_schema.h"
+#include "core/donnees/async.h"
 #include "core/session/etat_session.h"
 #include "support/base_test.h"
 
@@ -60,7 +61,7 @@ protected:
 
     void TearDown() override
     {
-        QThreadPool::globalInstance()->waitForDone();
+        poolTravaux().waitForDone();
         if (ancienTmp_.isNull())
             qunsetenv("TMPDIR");
         else

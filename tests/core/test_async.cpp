@@ -5,6 +5,7 @@
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 #include <atomic>
 #include <memory>
@@ -63,10 +64,35 @@ TEST(ExecuterAsync, ReceveurDetruitPendantLeTravail)
         receveur.reset();
         continuer.release();
         fini.acquire();
-        QThreadPool::globalInstance()->waitForDone();
+        poolTravaux().waitForDone();
         QCoreApplication::processEvents();
         EXPECT_FALSE(rappele) << echoue;
     }
+}
+
+// Loads held by the database fill every worker: Qt's global pool, whose
+// threads the raster engine's large fills wait for on the UI thread, stays free.
+TEST(ExecuterAsync, TravauxBloquesLaissentLePoolDeQt)
+{
+    const int n = poolTravaux().maxThreadCount();
+    QObject receveur;
+    QSemaphore commences, continuer;
+    for (int k = 0; k < n; ++k)
+        executerAsync(
+            &receveur,
+            [&] {
+                commences.release();
+                continuer.acquire();
+            },
+            [] {}, [](std::exception_ptr) {});
+    commences.acquire(n);
+    EXPECT_EQ(QThreadPool::globalInstance()->activeThreadCount(), 0);
+    QSemaphore fait;
+    QThreadPool::globalInstance()->start([&] { fait.release(); });
+    EXPECT_TRUE(fait.tryAcquire(1, 30000));
+    continuer.release(n);
+    poolTravaux().waitForDone();
+    QCoreApplication::processEvents();
 }
 
 // The work and what it captured die on the worker before the answer runs, so

@@ -2,6 +2,7 @@
 // it opens, destroyed while their loads wait for the database: the answers
 // come back after the screens are gone and must touch nothing of them (the
 // sanitizer builds turn any such access into a failure).
+#include "core/donnees/async.h"
 #include "core/donnees/base_donnees.h"
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/langue/langue_interface.h"
@@ -16,7 +17,6 @@
 #include <QSemaphore>
 #include <QTabBar>
 #include <QThreadPool>
-#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
@@ -55,7 +55,7 @@ private:
 // The loads of the destroyed screens end and their answers are delivered.
 void laisserFinirLesChargements()
 {
-    while (!QThreadPool::globalInstance()->waitForDone(20))
+    while (!poolTravaux().waitForDone(20))
         QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
@@ -67,11 +67,6 @@ public:
     {
         TestAvecBase::SetUpTestSuite();
         appliquerStyleApplication(*qApp);
-        // Qt's raster engine fills large areas on the global pool and waits for
-        // them: the loads held waiting here must leave it threads, even where
-        // the machine shows only 4 processors.
-        QThreadPool* pool = QThreadPool::globalInstance();
-        pool->setMaxThreadCount(std::max(pool->maxThreadCount(), 64));
     }
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "admin/services/service_schema.h"
 #include "admin/services/installation_base.h"
+#include "core/donnees/async.h"
 #include "core/donnees/erreur_metier.h"
 
 #include <QCoreApplication>
@@ -179,11 +180,11 @@ void TestAvecBase::SetUpTestSuite()
     }
 }
 
-void TestAvecBase::TearDown() { QThreadPool::globalInstance()->waitForDone(); }
+void TestAvecBase::TearDown() { poolTravaux().waitForDone(); }
 
 void TestAvecBase::TearDownTestSuite()
 {
-    QThreadPool::globalInstance()->waitForDone();
+    poolTravaux().waitForDone();
     if (base_)
         base_->deconnecter();
     base_.reset();

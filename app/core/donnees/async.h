@@ -74,6 +74,11 @@ template <class Travail, class Valeur, class Succes, class Echec> struct Appel {
 
 } // namespace async_detail
 
+// The workers of executerAsync. Qt's global pool is left to Qt: its raster
+// engine spreads a large fill over that pool and the UI thread waits for it,
+// so loads held there by a lock or a slow server would freeze the window.
+QThreadPool& poolTravaux();
+
 // Runs `travail` on a worker thread; `succes` (with the result) or `echec`
 // (with the error) then runs on the UI thread, where `receveur` lives, and is
 // dropped when `receveur` is gone by then. The worker never touches
@@ -118,7 +123,7 @@ void executerAsync(QObject* receveur, Travail travail, Succes succes, Echec eche
         }, Qt::QueuedConnection);
     });
     async_detail::publier();
-    QThreadPool::globalInstance()->start(tache);
+    poolTravaux().start(tache);
 }
 
 // Runs `f` on the UI thread, from any thread: a worker's way to show something

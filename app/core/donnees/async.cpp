@@ -1,0 +1,7 @@
+#include "core/donnees/async.h"
+
+QThreadPool& poolTravaux()
+{
+    static QThreadPool pool;
+    return pool;
+}
