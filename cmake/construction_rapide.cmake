@@ -133,3 +133,42 @@ function(corvelle_module_accelere cible)
     target_compile_options(${cible} PRIVATE -fpch-preprocess)
   endif()
 endfunction()
+
+# Screen code (widgets, dialogs, the shell: about half of the sources) is
+# compiled at -O1 where the build type asks for -O2, which takes about 9 % off
+# a first build's compiler time. Services, and the list's cells and filter,
+# which have speed targets, keep -O2.
+option(CORVELLE_ECRANS_O1 "Screen sources at -O1 where the build type uses -O2" ON)
+set(CORVELLE_ECRANS_MOTIF "/app/([a-z_]+/)*(ecrans/|ecrans?_[a-z_]*\\.cpp$|dialogues?_[a-z_]*\\.cpp$)|/app/kit/composants/|/app/shell/")
+set(CORVELLE_ECRANS_O2 kit/composants/filtre_lignes.cpp kit/composants/liste_paginee.cpp kit/composants/liste_standard.cpp)
+# The build types whose flags end on -O2.
+set(CORVELLE_CONFIGS_O2 "")
+foreach(config DEBUG RELEASE RELWITHDEBINFO MINSIZEREL)
+  string(REGEX MATCHALL "(^| )-O[0-9a-z]*" niveaux " ${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${config}}")
+  list(LENGTH niveaux n)
+  if(n GREATER 0)
+    list(GET niveaux -1 niveau)
+  else()
+    set(niveau "")
+  endif()
+  if(niveau STREQUAL " -O2")
+    list(APPEND CORVELLE_CONFIGS_O2 ${config})
+  endif()
+endforeach()
+string(REPLACE ";" "," CORVELLE_CONFIGS_O2 "${CORVELLE_CONFIGS_O2}")
+
+# corvelle_sources_ecrans(<variable> <sources>...): the screen sources to compile at -O1.
+function(corvelle_sources_ecrans variable)
+  set(ecrans "")
+  if(CORVELLE_ECRANS_O1 AND CORVELLE_CONFIGS_O2)
+    foreach(source ${ARGN})
+      if(source MATCHES "\\.cpp$" AND source MATCHES "${CORVELLE_ECRANS_MOTIF}")
+        string(REPLACE "${PROJECT_SOURCE_DIR}/app/" "" relatif "${source}")
+        if(NOT relatif IN_LIST CORVELLE_ECRANS_O2)
+          list(APPEND ecrans "${source}")
+        endif()
+      endif()
+    endforeach()
+  endif()
+  set(${variable} ${ecrans} PARENT_SCOPE)
+endfunction()

@@ -9,7 +9,11 @@ donnees=${XDG_DATA_HOME:-$HOME/.local/share}/Corvelle/mariadb
 # Only what runs is installed and built: the program, the application library
 # with its assets and the set-up tool (not the tests nor the Windows cross-build).
 echo "Vérification des paquets nécessaires…"
-"$racine/scripts/installer-dependances.sh" --programme --journal "$build/paquets.log"
+"$racine/scripts/installer-dependances.sh" --construction --journal "$build/paquets.log"
+# What only the running program needs (the database server, fonts, Qt's
+# translations) installs while the build runs.
+"$racine/scripts/installer-dependances.sh" --execution --journal "$build/paquets_execution.log" --silencieux &
+paquets_execution=$!
 # Line tables only (-g1): backtraces keep their files and lines, the first
 # build takes about 30 % less compiler time than with full debug info.
 if [ ! -f "$build/build.ninja" ]; then
@@ -32,6 +36,12 @@ progression() {
 if ! cmake --build "$build" -j "$(nproc)" --target corvelle_desktop app corvelle_setup 2>&1 | tee "$journal" | progression; then
   echo "La construction a échoué. Fin du journal ($journal) :" >&2
   tail -n 40 "$journal" >&2
+  exit 1
+fi
+
+if ! wait "$paquets_execution"; then
+  echo "L'installation des paquets a échoué. Fin du journal ($build/paquets_execution.log) :" >&2
+  tail -n 30 "$build/paquets_execution.log" >&2
   exit 1
 fi
 
