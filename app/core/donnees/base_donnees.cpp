@@ -487,6 +487,10 @@ struct ConnexionMysql {
     bool verrousNommes = false;  // named locks may be held
     bool rienEnvoye = false;     // the last statement failed before reaching the server
     bool douteuse = false;       // a statement after a COMMIT failed: never lent again
+    // A Galera node: one statement per message. A transaction aborted there by
+    // a replicated write between two statements of one message would see the
+    // message's next statements run outside it, its COMMIT answered "OK".
+    bool uneInstructionParMessage = false;
 
     ~ConnexionMysql()
     {
@@ -601,6 +605,23 @@ struct ConnexionMysql {
         rienEnvoye = false;
         if (reussies)
             *reussies = 0;
+        if (uneInstructionParMessage && textes.size() > 1) {
+            QList<ResultatRequete> r(textes.size());
+            for (qsizetype i = 0; i < textes.size(); ++i) {
+                try {
+                    r[i] = envoyer({textes[i]}).value(0);
+                } catch (const ErreurBaseDonnees&) {
+                    if (reussies && *reussies >= strictes) {
+                        douteuse = true;
+                        return r;
+                    }
+                    throw;
+                }
+                if (reussies)
+                    *reussies = int(i + 1);
+            }
+            return r;
+        }
         const QByteArray message = textes.join(";\n");
         QElapsedTimer duree;
         duree.start();
@@ -702,6 +723,8 @@ struct ConnexionMysql {
         executer(QStringLiteral("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED"), {});
         const Lignes mode = executer(QStringLiteral("SELECT @@SESSION.sql_mode AS m"), {}).lignes;
         guillemetsNoms = !mode.isEmpty() && mode.first().texte(u"m").toUpper().split(u',').contains(QLatin1String("ANSI_QUOTES"));
+        const Lignes galera = executer(QStringLiteral("SHOW GLOBAL VARIABLES LIKE 'wsrep_on'"), {}).lignes;
+        uneInstructionParMessage = !galera.isEmpty() && galera.first().texte(u"Value").compare(u"ON", Qt::CaseInsensitive) == 0;
         etatModifie = false;
         verrousNommes = false;
     }
