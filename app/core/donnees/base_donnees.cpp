@@ -207,6 +207,33 @@ QByteArray litteral(const QVariant& v, const std::function<QByteArray(const QByt
     }
 }
 
+// The index of the quote that closes the one at `debut` (the text's size when
+// none does): a doubled quote never closes it; a backslash escapes the next
+// character only inside texts, and not under NO_BACKSLASH_ESCAPES.
+template <class Texte> qsizetype finCitation(const Texte& sql, qsizetype debut, ModeCitation mode)
+{
+    const auto c = sql[debut];
+    const bool nom = c == '`' || (c == '"' && mode.guillemetsNoms);
+    const bool antislash = !nom && !mode.antislashOrdinaire;
+    const qsizetype n = sql.size();
+    qsizetype i = debut + 1;
+    while (i < n) {
+        if (antislash && sql[i] == '\\') {
+            i += 2;
+            continue;
+        }
+        if (sql[i] == c) {
+            if (i + 1 < n && sql[i + 1] == c) {
+                i += 2;
+                continue;
+            }
+            break;
+        }
+        ++i;
+    }
+    return i;
+}
+
 } // namespace
 
 QByteArray substituerParametres(const QString& sql, const QVariantMap& parametres,
@@ -227,27 +254,8 @@ QByteArray substituerParametres(const QString& sql, const QVariantMap& parametre
     while (i < n) {
         const QChar c = sql[i];
         if (c == u'\'' || c == u'"' || c == u'`') {
-            // Quoted text or name, up to the closing quote as the server reads it:
-            // a doubled quote never closes it; a backslash escapes the next
-            // character only inside texts, and not under NO_BACKSLASH_ESCAPES.
-            const bool nom = c == u'`' || (c == u'"' && mode.guillemetsNoms);
-            const bool antislash = !nom && !mode.antislashOrdinaire;
-            ++i;
-            while (i < n) {
-                if (antislash && sql[i] == u'\\') {
-                    i += 2;
-                    continue;
-                }
-                if (sql[i] == c) {
-                    if (i + 1 < n && sql[i + 1] == c) {
-                        i += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++i;
-            }
-            ++i;
+            // Quoted text or name, up to the closing quote as the server reads it.
+            i = finCitation(sql, i, mode) + 1;
         } else if (c == u'#' || (c == u'-' && i + 2 < n && sql[i + 1] == u'-' && sql[i + 2].isSpace())
                    || (c == u'-' && i + 2 == n && sql[i + 1] == u'-')) {
             while (i < n && sql[i] != u'\n')
@@ -292,23 +300,7 @@ qsizetype finInstruction(const QByteArray& sql, ModeCitation mode)
         qsizetype suite = i + 1;
         bool code = true;
         if (c == '\'' || c == '"' || c == '`') {
-            const bool nom = c == '`' || (c == '"' && mode.guillemetsNoms);
-            const bool antislash = !nom && !mode.antislashOrdinaire;
-            while (suite < n) {
-                if (antislash && sql[suite] == '\\') {
-                    suite += 2;
-                    continue;
-                }
-                if (sql[suite] == c) {
-                    if (suite + 1 < n && sql[suite + 1] == c) {
-                        suite += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++suite;
-            }
-            suite = std::min(suite + 1, n);
+            suite = std::min(finCitation(sql, i, mode) + 1, n);
         } else if (c == '#' || (c == '-' && i + 1 < n && sql[i + 1] == '-'
                                 && (i + 2 == n || QChar::isSpace(uchar(sql[i + 2]))))) {
             while (suite < n && sql[suite] != '\n')
