@@ -450,6 +450,30 @@ TEST_F(PanierCaisseTest, HuitPostesDuMemeVendeurScannentLeMemeProduit)
     EXPECT_EQ(n("SELECT totalVente FROM ventes WHERE statut = 'encours'"), "8000.00");
 }
 
+// Eight workstations of one seller validate the same cart together: the sale
+// is validated once, its stock taken and its movement and piece written once.
+TEST_F(PanierCaisseTest, HuitPostesDuMemeVendeurValidentLeMemePanier)
+{
+    connecterAvec(droitsVente + droitsCaisse);
+    insererProduit(base(), {QStringLiteral("V1"), 1000, 10});
+    base().executer(QStringLiteral("DELETE FROM exercices_comptables"));
+    base().executer(QStringLiteral("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture, created_at) "
+                                   "VALUES ('Exercice', MAKEDATE(YEAR(CURDATE()), 1), LAST_DAY(MAKEDATE(YEAR(CURDATE()), 360)), 0, "
+                                   "NOW())"));
+    ajouter(QStringLiteral("V1"));
+    ajouter(QStringLiteral("V1"));
+    const QStringList r = course(8, [](BaseDonnees& b, int) {
+        ServiceValidationVenteCaisse(b).validerVente(std::nullopt, QStringLiteral("5000"), QStringLiteral("Espece"), {}, 7);
+    });
+    EXPECT_EQ(succesCourse(r), 1) << r.join(u'\n').toStdString();
+    EXPECT_EQ(n("SELECT CONCAT(COUNT(*), '|', SUM(totalVente) + 0e0) FROM ventes WHERE statut = 'valide'"), "1|2000");
+    EXPECT_EQ(n("SELECT COUNT(*) FROM ventes WHERE statut = 'encours'"), "0");
+    EXPECT_EQ(n("SELECT CONCAT(COUNT(*), '|', SUM(quantiteVendue) + 0e0) FROM ventedetails"), "1|2");
+    EXPECT_EQ(n("SELECT quantitestock + 0e0 FROM produits WHERE codebarre = 'V1'"), "8");
+    EXPECT_EQ(n("SELECT COUNT(*) FROM mouvements"), "1");
+    EXPECT_EQ(n("SELECT COUNT(DISTINCT numero_piece) FROM ecritures_comptables WHERE reference_type = 'Vente'"), "1");
+}
+
 // The session's row is held elsewhere (its lock screen on another
 // workstation) while it is being closed and the seller sells on a second
 // workstation: the closing either counts that sale or refuses, and the sale

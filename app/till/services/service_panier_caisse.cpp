@@ -205,7 +205,19 @@ QString ServicePanierCaisse::numeroVente(ConnexionTransaction& cx, const QString
 
 void ServicePanierCaisse::verrouillerVenteUtilisateur(ConnexionTransaction& cx, qint64 userId, const QString& typeCaisse)
 {
-    if (!prendreVerrouNomme(cx, nomVerrouVenteUtilisateur(userId, typeCaisse), 10))
+    const auto [sql, p] = requeteVerrouVenteUtilisateur(userId, typeCaisse);
+    exigerVerrouVenteUtilisateur(cx.executer(sql, p));
+}
+
+std::pair<QString, QVariantMap> ServicePanierCaisse::requeteVerrouVenteUtilisateur(qint64 userId, const QString& typeCaisse)
+{
+    return {QStringLiteral("SELECT %1 AS ok").arg(colonneVerrouNomme()),
+            {{"n", nomVerrouVenteUtilisateur(userId, typeCaisse)}, {"s", 10}}};
+}
+
+void ServicePanierCaisse::exigerVerrouVenteUtilisateur(const ResultatRequete& reponse)
+{
+    if (reponse.lignes.isEmpty() || reponse.lignes.first().valeur(u"ok") != QLatin1String("1"))
         throw ErreurMetier(QStringLiteral("Une autre opération sur cette vente est en cours, réessayez."));
 }
 
@@ -242,8 +254,7 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
     // the open session and day, the default store, the product's price settings and complement groups.
     // Both go in one message; the server runs the read once the lock is granted.
     const QList<ResultatRequete> verrouEtLecture = cx.executerEnSuite(
-        {{QStringLiteral("SELECT %1 AS ok").arg(colonneVerrouNomme()),
-          {{"n", nomVerrouVenteUtilisateur(userId, QStringLiteral("caisse"))}, {"s", 10}}},
+        {requeteVerrouVenteUtilisateur(userId, QStringLiteral("caisse")),
          {QStringLiteral("SELECT p.*, %1, (SELECT gestionStock FROM magasins ORDER BY statut = 'ac' DESC, id LIMIT 1) "
                                    "AS c_gestion, (SELECT valeur FROM configurations_comptables WHERE cle = 'tva_taux_defaut' "
                                    "LIMIT 1) AS c_tva, (SELECT id FROM sessionventes WHERE vendeur = :v AND type_caisse = "
@@ -253,8 +264,7 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
                                    "FROM (SELECT 1) x LEFT JOIN produits p ON p.codebarre = :c LIMIT 1")
               .arg(colonnesSessionVerrouillee(), MoteurPrix::colonnesParametres(QStringLiteral("p.id"))),
           {{"vs_u", userId}, {"c", code}, {"v", QString::number(userId)}, {"mp_c", param(contexteVenteId)}}}});
-    if (verrouEtLecture[0].lignes.value(0).valeur(u"ok") != QLatin1String("1"))
-        throw ErreurMetier(QStringLiteral("Une autre opération sur cette vente est en cours, réessayez."));
+    exigerVerrouVenteUtilisateur(verrouEtLecture[0]);
     const Ligne lu = verrouEtLecture[1].lignes.first();
     refuserSiSessionVerrouillee(lu);
     if (lu.estNul(u"id"))

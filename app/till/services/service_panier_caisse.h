@@ -112,6 +112,9 @@ public:
     static void verrouillerVenteUtilisateur(ConnexionTransaction& cx, qint64 userId, const QString& typeCaisse);
     // The named lock verrouillerVenteUtilisateur takes.
     static QString nomVerrouVenteUtilisateur(qint64 userId, const QString& typeCaisse);
+    // The statement that takes it, to send with others, and the refusal when its answer is not the lock.
+    static std::pair<QString, QVariantMap> requeteVerrouVenteUtilisateur(qint64 userId, const QString& typeCaisse);
+    static void exigerVerrouVenteUtilisateur(const ResultatRequete& reponse);
 
     // The add on the caller's transaction.
     QString ajouterParCodeBarre(ConnexionTransaction& cx, std::optional<qint64> clientId, const QString& code,
