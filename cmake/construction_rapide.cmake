@@ -138,9 +138,58 @@ endfunction()
 # compiled at -O1 where the build type asks for -O2, which takes about 9 % off
 # a first build's compiler time. Services, and the list's cells and filter,
 # which have speed targets, keep -O2.
-option(CORVELLE_ECRANS_O1 "Screen sources at -O1 where the build type uses -O2" ON)
+option(CORVELLE_ECRANS_O1 "Screen sources, and services that no benchmark drives, at -O1 where the build type uses -O2" ON)
 set(CORVELLE_ECRANS_MOTIF "/app/([a-z_]+/)*(ecrans/|ecrans?_[a-z_]*\\.cpp$|dialogues?_[a-z_]*\\.cpp$)|/app/kit/composants/|/app/shell/")
 set(CORVELLE_ECRANS_O2 kit/composants/filtre_lignes.cpp kit/composants/liste_paginee.cpp kit/composants/liste_standard.cpp)
+# The services that no benchmark of bench/ drives, neither directly nor
+# through what it calls (settings, treasury, documents and PDF layout, admin
+# tooling, HR records...): -O1 too, about 5 % less compiler time. A service
+# that a benchmark starts to call leaves this list. The cash book
+# (service_brouillard_caisse.cpp) stays out: at -O1 the compiler sees a
+# false "may be used uninitialized" in the standard library's stable_sort of
+# its movements.
+set(CORVELLE_SERVICES_O1
+  accounting/services/role_comptable.cpp accounting/services/service_bons_livraison.cpp
+  accounting/services/service_clotures.cpp accounting/services/service_comptes_comptables.cpp
+  accounting/services/service_declarations_tva.cpp accounting/services/service_immobilisations.cpp
+  accounting/services/service_modeles_etats_financiers.cpp
+  admin/dossier_prive.cpp admin/fichier_options_mysql.cpp admin/services/catalogue_droits.cpp
+  admin/services/consultation_journaux.cpp admin/services/droits_administration.cpp
+  admin/services/planificateur_sauvegarde.cpp admin/services/service_groupes.cpp
+  admin/services/service_sauvegardes.cpp admin/services/service_utilisateurs.cpp
+  catalogue/services/etiquettes_pdf.cpp catalogue/services/service_contextes_vente.cpp
+  catalogue/services/service_etiquettes.cpp catalogue/services/service_referentiels_produit.cpp
+  core/langue/texte_traduit.cpp core/session/stockage_canal.cpp core/valeurs/decodage.cpp
+  hr/paie/service_declarations.cpp hr/paie/service_espace_employe.cpp hr/paie/service_prets_avances.cpp
+  hr/paie/service_referentiel_paie.cpp hr/services/service_affectations.cpp
+  hr/services/service_cachet_signature.cpp hr/services/service_contrats.cpp hr/services/service_dossiers_rh.cpp
+  hr/services/service_elements_paie.cpp hr/services/service_presences.cpp hr/services/service_promotions_rh.cpp
+  hr/services/service_recrutement.cpp hr/services/service_redaction_contrat.cpp
+  kit/documents/dessin_qr.cpp kit/documents/ecriture_docx.cpp kit/documents/ecriture_pdf.cpp
+  kit/documents/ecriture_xlsx.cpp kit/documents/image_stockee.cpp kit/documents/processus.cpp
+  kit/documents/service_documents.cpp kit/documents/signature_png.cpp kit/recherche_mots.cpp
+  kit/texte_nombre_champ.cpp
+  projects/outils_ecrans_projets.cpp projects/service_referentiel_projet.cpp
+  realestate/services/documents_immo.cpp realestate/services/pdf_facture_immo.cpp
+  realestate/services/service_proprietaires.cpp realestate/services/service_ventes_immo.cpp
+  reports/export_rapport_csv.cpp
+  restaurant/services/qr_tables.cpp restaurant/services/service_commandes_web.cpp
+  restaurant/services/service_preparations.cpp
+  sales/services/cartes_fidelite.cpp sales/services/document_devis.cpp sales/services/service_devis.cpp
+  settings/services/fidelite_client.cpp settings/services/service_fidelite.cpp
+  settings/services/service_moyens_paiement.cpp settings/services/service_societe.cpp
+  settings/services/service_societe_devises.cpp settings/services/service_societe_magasins.cpp
+  settings/services/service_societe_taxes.cpp settings/services/service_types_caisse.cpp
+  stock/services/bons_livraison.cpp stock/services/compteurs_achats.cpp stock/services/service_commandes.cpp
+  stock/services/service_fournisseurs.cpp stock/services/service_mandats_inventaire.cpp
+  till/journees/services/service_brouillard_periode.cpp
+  till/journees/services/service_regularisations_cloture.cpp till/journees/services/service_versements.cpp
+  till/services/service_scanner_distant.cpp till/services/service_tiroir_caisse.cpp
+  treasury/services/outils_tresorerie.cpp treasury/services/porteurs_tresorerie.cpp
+  treasury/services/recu_reglement.cpp treasury/services/service_depenses.cpp
+  treasury/services/service_paiements.cpp treasury/services/service_tresorerie.cpp
+  treasury/services/sessions_guichet.cpp treasury/services/transferts_tresorerie.cpp
+)
 # The build types whose flags end on -O2.
 set(CORVELLE_CONFIGS_O2 "")
 foreach(config DEBUG RELEASE RELWITHDEBINFO MINSIZEREL)
@@ -157,13 +206,16 @@ foreach(config DEBUG RELEASE RELWITHDEBINFO MINSIZEREL)
 endforeach()
 string(REPLACE ";" "," CORVELLE_CONFIGS_O2 "${CORVELLE_CONFIGS_O2}")
 
-# corvelle_sources_ecrans(<variable> <sources>...): the screen sources to compile at -O1.
+# corvelle_sources_ecrans(<variable> <sources>...): the screen sources and the
+# services with no speed target, to compile at -O1.
 function(corvelle_sources_ecrans variable)
   set(ecrans "")
   if(CORVELLE_ECRANS_O1 AND CORVELLE_CONFIGS_O2)
     foreach(source ${ARGN})
-      if(source MATCHES "\\.cpp$" AND source MATCHES "${CORVELLE_ECRANS_MOTIF}")
-        string(REPLACE "${PROJECT_SOURCE_DIR}/app/" "" relatif "${source}")
+      string(REPLACE "${PROJECT_SOURCE_DIR}/app/" "" relatif "${source}")
+      if(relatif IN_LIST CORVELLE_SERVICES_O1)
+        list(APPEND ecrans "${source}")
+      elseif(source MATCHES "\\.cpp$" AND source MATCHES "${CORVELLE_ECRANS_MOTIF}")
         if(NOT relatif IN_LIST CORVELLE_ECRANS_O2)
           list(APPEND ecrans "${source}")
         endif()
