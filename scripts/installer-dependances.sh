@@ -6,7 +6,7 @@ set -euo pipefail
 PAQUETS_CONSTRUCTION=(
   cmake ninja-build ccache g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-httpserver-dev qt6-websockets-dev
-  qt6-pdf-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libqt6opengl6-dev
+  qt6-pdf-dev qt6-svg-dev qt6-l10n-tools libqt6opengl6-dev
   qtkeychain-qt6-dev libzint-dev libzip-dev libmariadb-dev libcrypt-dev
   fonts-roboto-unhinted
   libxkbcommon-dev libgl-dev
