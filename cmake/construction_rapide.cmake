@@ -31,7 +31,6 @@ set(CORVELLE_HORS_LOTS
   accounting/services/service_immobilisations.cpp
   accounting/services/service_indicateurs_rapports.cpp
   accounting/services/service_modeles_etats_financiers.cpp
-  admin/services/consultation_journaux.cpp
   admin/services/service_utilisateurs.cpp
   catalogue/ecrans/ecran_prix_par_contexte.cpp
   catalogue/services/service_contextes_vente.cpp
@@ -43,12 +42,9 @@ set(CORVELLE_HORS_LOTS
   hr/paie/service_prets_avances.cpp
   hr/services/service_cachet_signature.cpp
   hr/services/service_conges.cpp
-  hr/services/service_contrats.cpp
-  hr/services/service_elements_paie.cpp
   hr/services/service_notes_frais.cpp
   hr/services/service_presences.cpp
   hr/services/service_recrutement.cpp
-  hr/services/service_redaction_contrat.cpp
   kit/composants/filtre_lignes.cpp
   projects/service_budgets.cpp
   projects/service_centres_couts.cpp
@@ -65,8 +61,6 @@ set(CORVELLE_HORS_LOTS
   realestate/services/service_alertes_vehicules.cpp
   realestate/services/service_exploitation_immo.cpp
   realestate/services/service_fiches_vehicules.cpp
-  realestate/services/service_proprietaires.cpp
-  realestate/services/service_ventes_immo.cpp
   realestate/services/suivi_locations.cpp
   restaurant/ecrans/ecran_caisse_resto.cpp
   restaurant/ecrans/ecran_preparations.cpp
@@ -75,22 +69,18 @@ set(CORVELLE_HORS_LOTS
   restaurant/services/service_caisse_resto_tables.cpp
   restaurant/services/service_commandes_clients.cpp
   restaurant/services/service_compositions.cpp
-  restaurant/services/service_preparations.cpp
   restaurant/services/service_reservations.cpp
   restaurant/services/service_tables.cpp
   sales/services/document_devis.cpp
   sales/services/service_clients.cpp
-  sales/services/service_devis.cpp
   sales/services/service_ventes_directes.cpp
   settings/ecrans/onglet_precommandes.cpp
-  settings/services/service_fidelite.cpp
   settings/services/service_moyens_paiement.cpp
   settings/services/service_societe_devises.cpp
   settings/services/service_societe_magasins.cpp
   settings/services/service_types_caisse.cpp
   till/journees/ecrans/ecran_sessions_caisse.cpp
   till/journees/ecrans/ecran_versements.cpp
-  till/journees/services/service_regularisations_cloture.cpp
   till/services/moteur_promotions.cpp
   till/services/service_panier_caisse.cpp
   till/services/service_panier_precommandes.cpp
@@ -99,7 +89,6 @@ set(CORVELLE_HORS_LOTS
   till/services/validation_vente_caisse.cpp
   treasury/ecrans/dialogue_guichet.cpp
   treasury/ecrans/ecran_creances_dettes.cpp
-  treasury/services/recu_reglement.cpp
   treasury/services/service_depenses.cpp
   treasury/services/service_paiements.cpp
   treasury/services/service_tresorerie.cpp
@@ -138,7 +127,7 @@ endfunction()
 # compiled at -O1 where the build type asks for -O2, which takes about 9 % off
 # a first build's compiler time. Services, and the list's cells and filter,
 # which have speed targets, keep -O2.
-option(CORVELLE_ECRANS_O1 "Screen sources, and services that no benchmark drives, at -O1 where the build type uses -O2" ON)
+option(CORVELLE_ECRANS_O1 "Screens, services that no benchmark drives, meta-object code and the host at -O1 where the build type uses -O2" ON)
 set(CORVELLE_ECRANS_MOTIF "/app/([a-z_]+/)*(ecrans/|ecrans?_[a-z_]*\\.cpp$|dialogues?_[a-z_]*\\.cpp$)|/app/kit/composants/|/app/shell/")
 set(CORVELLE_ECRANS_O2 kit/composants/filtre_lignes.cpp kit/composants/liste_paginee.cpp kit/composants/liste_standard.cpp)
 # The services that no benchmark of bench/ drives, neither directly nor
@@ -205,6 +194,31 @@ foreach(config DEBUG RELEASE RELWITHDEBINFO MINSIZEREL)
   endif()
 endforeach()
 string(REPLACE ";" "," CORVELLE_CONFIGS_O2 "${CORVELLE_CONFIGS_O2}")
+
+# Alone too, but only when they compile with their module's -O2 sources
+# (CORVELLE_ECRANS_O1 off): among the -O1 sources their names are their own.
+if(NOT (CORVELLE_ECRANS_O1 AND CORVELLE_CONFIGS_O2))
+  list(APPEND CORVELLE_HORS_LOTS
+    admin/services/consultation_journaux.cpp
+    hr/services/service_contrats.cpp
+    hr/services/service_elements_paie.cpp
+    hr/services/service_redaction_contrat.cpp
+    realestate/services/service_proprietaires.cpp
+    realestate/services/service_ventes_immo.cpp
+    restaurant/services/service_preparations.cpp
+    sales/services/service_devis.cpp
+    settings/services/service_fidelite.cpp
+    till/journees/services/service_regularisations_cloture.cpp
+    treasury/services/recu_reglement.cpp)
+endif()
+
+# corvelle_o1(<target>): the target's sources at -O1 where the build type uses
+# -O2 (with CORVELLE_ECRANS_O1).
+function(corvelle_o1 cible)
+  if(CORVELLE_ECRANS_O1 AND CORVELLE_CONFIGS_O2)
+    target_compile_options(${cible} PRIVATE $<$<CONFIG:${CORVELLE_CONFIGS_O2}>:-O1>)
+  endif()
+endfunction()
 
 # corvelle_sources_ecrans(<variable> <sources>...): the screen sources and the
 # services with no speed target, to compile at -O1.

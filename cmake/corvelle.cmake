@@ -19,13 +19,18 @@ function(corvelle_module nom)
     target_include_directories(module_${nom}_ecrans PRIVATE "${PROJECT_SOURCE_DIR}/app")
     target_link_libraries(module_${nom}_ecrans PRIVATE ${M_DEPENDS})
     target_compile_definitions(module_${nom}_ecrans PRIVATE QT_NO_KEYWORDS)
-    target_compile_options(module_${nom}_ecrans PRIVATE $<$<CONFIG:${CORVELLE_CONFIGS_O2}>:-O1>)
+    corvelle_o1(module_${nom}_ecrans)
     set_target_properties(module_${nom}_ecrans PROPERTIES AUTOMOC OFF)
     corvelle_module_accelere(module_${nom}_ecrans)
     target_sources(module_${nom} PRIVATE $<TARGET_OBJECTS:module_${nom}_ecrans>)
   endif()
   # moc reads only the module's own headers: it need not wait for the modules below to be built.
   set_target_properties(module_${nom} PROPERTIES AUTOGEN_ORIGIN_DEPENDS OFF)
+  # The meta-object code that moc writes (nine in ten of its classes are screens).
+  if(CORVELLE_ECRANS_O1 AND CORVELLE_CONFIGS_O2)
+    set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/module_${nom}_autogen/mocs_compilation.cpp"
+      TARGET_DIRECTORY module_${nom} PROPERTIES COMPILE_OPTIONS $<$<CONFIG:${CORVELLE_CONFIGS_O2}>:-O1>)
+  endif()
   set_property(GLOBAL APPEND PROPERTY CORVELLE_MODULES module_${nom})
 endfunction()
 
