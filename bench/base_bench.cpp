@@ -75,7 +75,11 @@ void RapportCibles::ReportRuns(const std::vector<Run>& runs)
     for (const Run& r : runs) {
         if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median")
             continue;
-        mesures_[r.run_name.function_name] = r.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(r.time_unit);
+        const double ms = r.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(r.time_unit);
+        mesures_[r.run_name.function_name] = ms;
+        // A function run with arguments is also read as "function/arguments".
+        if (!r.run_name.args.empty())
+            mesures_[r.run_name.function_name + '/' + r.run_name.args] = ms;
         if (const auto c = r.counters.find("requetes"); c != r.counters.end())
             requetes_[r.run_name.function_name] = c->second;
     }

@@ -108,7 +108,7 @@ private:
 };
 
 struct CibleBench {
-    const char* fonction; // the benchmark's function name
+    const char* fonction; // the benchmark's function name, or "name/arguments"
     const char* libelle;
     double ms; // 0: printed without a target
 };

@@ -93,7 +93,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RapportCibles rapport({{"BM_premierePageRecherche", "Première page de produits avec recherche (100 000 produits)", 100},
+                           {"BM_import10000Lignes", "Import de 10 000 lignes de produits", 10000}});
+    benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
     return importRefuse ? 1 : 0;
 }

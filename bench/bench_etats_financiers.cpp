@@ -215,7 +215,9 @@ bool verifierAccord()
     for (const QStringList& l : r.tableaux.first().lignes) {
         if (l.first().isEmpty())
             continue;
-        const qint64 s = std::llround((lireDecimal(l.value(4)) - lireDecimal(l.value(5))) * 100);
+        // The balances as displayed: grouped thousands, an empty cell for zero.
+        const auto montant = [](const QString& t) { return decimalSaisiOuNull(t).value_or(0.0); };
+        const qint64 s = std::llround((montant(l.value(4)) - montant(l.value(5))) * 100);
         if (s == 0 && !attendu.contains(l.first()))
             continue;
         ++comptes;

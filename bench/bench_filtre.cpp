@@ -1,6 +1,7 @@
 // Cost of filtrerLignes: list screens filter the rows they hold at every
 // keystroke, over their cells prepared once per load. Target: 100,000 rows of
 // 8 columns under 50 ms.
+#include "base_bench.h"
 #include "kit/composants/filtre_lignes.h"
 
 #include <benchmark/benchmark.h>
@@ -75,4 +76,13 @@ BENCHMARK(BM_FiltrerColonneIntervalle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FiltrerTroisTermes100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FiltrerTroisTermes100000SansPreparation)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreparerLignes100000)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RapportCibles rapport({{"BM_FiltrerTroisTermes100000", "Filtre de trois termes sur 100 000 lignes de 8 colonnes", 50},
+                           {"BM_PreparerLignes100000", "Préparation des 100 000 lignes (une fois par chargement)", 0}});
+    benchmark::RunSpecifiedBenchmarks(&rapport);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -150,7 +150,14 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RapportCibles rapport({{"BM_creationInventaire", "Création d'un inventaire de 100 000 produits", 2000},
+                           {"BM_comptage100000Lignes", "Comptage de 100 000 lignes", 10000},
+                           {"BM_validationInventaire", "Validation de l'inventaire", 15000},
+                           {"BM_pageJournal/0", "Première page du journal du mois (5 000 000 mouvements)", 200},
+                           {"BM_pageJournal/100", "Page 100 du journal du mois", 200},
+                           {"BM_pageJournalProduit", "Journal d'un produit sur deux ans", 200},
+                           {"BM_lotsPerimes", "Lots périmés (1 000 000 lignes d'achat)", 200}});
+    benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
     return 0;
 }

@@ -394,17 +394,19 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
                                    "sessionventes s ON s.vendeur = :vd AND s.type_caisse = 'resto' AND s.statut = 'Ouvert' AND "
                                    "s.statutMontantTrouveCaisse = 'confirmer' ORDER BY s.id LIMIT 1")
                         .arg(colonneVerrouNomme(), MoteurPrix::colonnesParametres(QStringLiteral("p.id"), QStringLiteral("ctx.id"))),
-                    {{"n", ServicePanierCaisse::nomVerrouVenteUtilisateur(userId, QStringLiteral("resto"))}, {"s", 10},
-                     {"vd", QString::number(userId)}, {"u", userId}, {"i", produitId},
-                     {"ctx", tableId ? QStringLiteral("sur_place") : QStringLiteral("emporter")}})
+                    [&] {
+                        QVariantMap p = ServicePanierCaisse::parametresVerrouVenteUtilisateur(userId, QStringLiteral("resto"));
+                        p.insert({{"vd", QString::number(userId)}, {"u", userId}, {"i", produitId},
+                                  {"ctx", tableId ? QStringLiteral("sur_place") : QStringLiteral("emporter")}});
+                        return p;
+                    }())
             .lignes.first();
     // As exigerSession refuses.
     if (lu.estNul(u"r_session"))
         throw ErreurMetier(QStringLiteral("Aucune session ouverte"));
     if (lu.texte(u"r_verrouillage") == QLatin1String("verrouille") || lu.texte(u"r_compte") == QLatin1String("1"))
         throw ErreurMetier(QStringLiteral("Session verrouillée"));
-    if (lu.texte(u"r_verrou") != QLatin1String("1"))
-        throw ErreurMetier(QStringLiteral("Une autre opération sur cette vente est en cours, réessayez."));
+    ServicePanierCaisse::exigerVerrouVenteUtilisateur(lu.texte(u"r_verrou"));
     const qint64 session = lireEntier(lu.texte(u"r_session"));
     if (lu.estNul(u"id"))
         throw ErreurMetier(QStringLiteral("Produit inexistant !"));

@@ -211,13 +211,22 @@ void ServicePanierCaisse::verrouillerVenteUtilisateur(ConnexionTransaction& cx, 
 
 std::pair<QString, QVariantMap> ServicePanierCaisse::requeteVerrouVenteUtilisateur(qint64 userId, const QString& typeCaisse)
 {
-    return {QStringLiteral("SELECT %1 AS ok").arg(colonneVerrouNomme()),
-            {{"n", nomVerrouVenteUtilisateur(userId, typeCaisse)}, {"s", 10}}};
+    return {QStringLiteral("SELECT %1 AS ok").arg(colonneVerrouNomme()), parametresVerrouVenteUtilisateur(userId, typeCaisse)};
 }
 
 void ServicePanierCaisse::exigerVerrouVenteUtilisateur(const ResultatRequete& reponse)
 {
-    if (reponse.lignes.isEmpty() || reponse.lignes.first().valeur(u"ok") != QLatin1String("1"))
+    exigerVerrouVenteUtilisateur(reponse.lignes.isEmpty() ? QString() : reponse.lignes.first().texte(u"ok"));
+}
+
+QVariantMap ServicePanierCaisse::parametresVerrouVenteUtilisateur(qint64 userId, const QString& typeCaisse)
+{
+    return {{"n", nomVerrouVenteUtilisateur(userId, typeCaisse)}, {"s", 10}};
+}
+
+void ServicePanierCaisse::exigerVerrouVenteUtilisateur(const QString& obtenu)
+{
+    if (obtenu != QLatin1String("1"))
         throw ErreurMetier(QStringLiteral("Une autre opération sur cette vente est en cours, réessayez."));
 }
 

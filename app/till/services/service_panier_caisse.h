@@ -115,6 +115,9 @@ public:
     // The statement that takes it, to send with others, and the refusal when its answer is not the lock.
     static std::pair<QString, QVariantMap> requeteVerrouVenteUtilisateur(qint64 userId, const QString& typeCaisse);
     static void exigerVerrouVenteUtilisateur(const ResultatRequete& reponse);
+    // The same lock as a column of the caller's own statement (colonneVerrouNomme with these values), and its refusal.
+    static QVariantMap parametresVerrouVenteUtilisateur(qint64 userId, const QString& typeCaisse);
+    static void exigerVerrouVenteUtilisateur(const QString& obtenu);
 
     // The add on the caller's transaction.
     QString ajouterParCodeBarre(ConnexionTransaction& cx, std::optional<qint64> clientId, const QString& code,
