@@ -189,10 +189,12 @@ PlanSchema ServiceSchema::comparer(const QJsonObject& reference)
     // Triggers last, on their tables: a missing one is created, one whose
     // definition differs from the reference is replaced in place; once one is,
     // what the triggers keep is rebuilt from the rows already there. None on a
-    // Galera cluster: with tills writing through several nodes, the server
-    // there now and then keeps a table's triggers unparseable in its table
-    // cache ("has an error in its body") and every later write to the table
-    // fails (readers of what they keep fall back to the rows themselves).
+    // Galera cluster: a statement killed while the server parses a table's
+    // triggers for a new cached instance leaves that instance in the table
+    // cache with the triggers unparseable ("has an error in its body"), and
+    // every later write that gets it fails. There, a transaction in conflict
+    // with another node is killed so, while tills open new instances (readers
+    // of what the triggers keep fall back to the rows themselves).
     const bool galera = [&] {
         const Lignes l = base_.requete(QStringLiteral("SHOW VARIABLES LIKE 'wsrep_on'"));
         return !l.isEmpty() && l.first().valeurA(1).value_or(QString()).compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
