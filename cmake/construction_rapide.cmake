@@ -125,8 +125,8 @@ endfunction()
 
 # Screen code (widgets, dialogs, the shell: about half of the sources) is
 # compiled at -O1 where the build type asks for -O2, which takes about 9 % off
-# a first build's compiler time. Services, and the list's cells and filter,
-# which have speed targets, keep -O2.
+# a first build's compiler time. The list's cells and filter, which have a
+# speed target, keep -O2, as do the services a benchmark drives (below).
 option(CORVELLE_ECRANS_O1 "Screens, services that no benchmark drives, meta-object code and the host at -O1 where the build type uses -O2" ON)
 set(CORVELLE_ECRANS_MOTIF "/app/([a-z_]+/)*(ecrans/|ecrans?_[a-z_]*\\.cpp$|dialogues?_[a-z_]*\\.cpp$)|/app/kit/composants/|/app/shell/")
 set(CORVELLE_ECRANS_O2 kit/composants/filtre_lignes.cpp kit/composants/liste_paginee.cpp kit/composants/liste_standard.cpp)

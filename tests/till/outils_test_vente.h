@@ -40,6 +40,14 @@ struct Produit {
     QVariant categorie{};
 };
 
+// The only fiscal year: the current one, open, so that validated sales are posted.
+inline void ouvrirSeulExerciceCourant(BaseDonnees& b)
+{
+    b.executer(QStringLiteral("DELETE FROM exercices_comptables"));
+    b.executer(QStringLiteral("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture, created_at) "
+                              "VALUES ('Exercice', MAKEDATE(YEAR(CURDATE()), 1), LAST_DAY(MAKEDATE(YEAR(CURDATE()), 360)), 0, NOW())"));
+}
+
 inline qint64 insererProduit(BaseDonnees& b, const Produit& p)
 {
     return inserer(b,

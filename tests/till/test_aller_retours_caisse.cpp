@@ -21,10 +21,7 @@ protected:
         base().executer(QStringLiteral("INSERT INTO sessionventes (numero, vendeur, type_caisse, statut, "
                                        "statutMontantTrouveCaisse, journee_id) VALUES ('S7', '7', 'caisse', 'Ouvert', "
                                        "'confirmer', (SELECT id FROM journees LIMIT 1))"));
-        base().executer(QStringLiteral("DELETE FROM exercices_comptables"));
-        base().executer(QStringLiteral("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture, created_at) "
-                                       "VALUES ('Exercice', MAKEDATE(YEAR(CURDATE()), 1), LAST_DAY(MAKEDATE(YEAR(CURDATE()), 360)), "
-                                       "0, NOW())"));
+        ouvrirSeulExerciceCourant(base());
         for (int i = 0; i < 10; ++i)
             insererProduit(base(), {QStringLiteral("P%1").arg(i), 1000.0 + i, 50, 18, 1, {}});
     }

@@ -330,10 +330,7 @@ void PanierCaisseTest::courseDeCaisses(bool panne)
     for (int u = 0; u < caisses; ++u)
         base().executer(QStringLiteral("INSERT INTO users (id, name, username, statut) VALUES (:i, 'V', :n, 'ac')"),
                         {{"i", 101 + u}, {"n", QStringLiteral("v%1").arg(u)}});
-    base().executer(QStringLiteral("DELETE FROM exercices_comptables"));
-    base().executer(QStringLiteral("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture, created_at) "
-                                   "VALUES ('Exercice', MAKEDATE(YEAR(CURDATE()), 1), LAST_DAY(MAKEDATE(YEAR(CURDATE()), 360)), 0, "
-                                   "NOW())"));
+    ouvrirSeulExerciceCourant(base());
     // The store's first sale creates its counters, as in a real store.
     ajouter(QStringLiteral("S0"));
     valider(QStringLiteral("100"));
@@ -456,10 +453,7 @@ TEST_F(PanierCaisseTest, HuitPostesDuMemeVendeurValidentLeMemePanier)
 {
     connecterAvec(droitsVente + droitsCaisse);
     insererProduit(base(), {QStringLiteral("V1"), 1000, 10});
-    base().executer(QStringLiteral("DELETE FROM exercices_comptables"));
-    base().executer(QStringLiteral("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture, created_at) "
-                                   "VALUES ('Exercice', MAKEDATE(YEAR(CURDATE()), 1), LAST_DAY(MAKEDATE(YEAR(CURDATE()), 360)), 0, "
-                                   "NOW())"));
+    ouvrirSeulExerciceCourant(base());
     ajouter(QStringLiteral("V1"));
     ajouter(QStringLiteral("V1"));
     const QStringList r = course(8, [](BaseDonnees& b, int) {
