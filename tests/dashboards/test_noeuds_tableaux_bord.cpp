@@ -6,6 +6,7 @@
 #include "dashboards/outils_test_tableaux_bord.h"
 #include "dashboards/services/service_recommandations.h"
 #include "dashboards/services/service_tableau_bord.h"
+#include "till/services/totaux_jours_ventes.h"
 
 #include <QJsonArray>
 
@@ -91,6 +92,62 @@ TEST_F(NoeudsTableauxBordTest, VenteAnnuleeSurUnAutreNoeud)
     else
         cumulsVentes(false);
     ASSERT_FALSE(cumulsVentesTenus(base()));
+    EXPECT_EQ(tenus, chiffres(j));
+    premier.deconnecter();
+    deuxieme.deconnecter();
+    troisieme.deconnecter();
+}
+
+// On a cluster, no trigger: once the schema synchronisation has rebuilt them,
+// the day totals are kept by the transactions that note the sales they
+// change, each node writing its own rows, eight workstations at once too.
+TEST_F(NoeudsTableauxBordTest, TotauxTenusSansDeclencheursSurUnCluster)
+{
+    if (nombreNoeuds() < 3)
+        GTEST_SKIP() << "sur un cluster seulement : ailleurs les déclencheurs tiennent les totaux";
+    cumulsVentes(false);
+    base().executer(QStringLiteral("DELETE FROM ventes_totaux_etat"));
+    cumulsVentes(true);
+    ASSERT_FALSE(cumulsVentesTenus(base()));
+    ASSERT_TRUE(totauxJoursVentesTenus(base()));
+    const QDate j = QDate::fromString(base().requete(QStringLiteral("SELECT CURDATE() AS j")).first().texte(u"j"), Qt::ISODate);
+    const auto ecrire = [](BaseDonnees& n, const QString& sql, const QVariantMap& p) {
+        return transactionRejouable(n, [&](ConnexionTransaction& cx) {
+            const ResultatRequete r = cx.executer(sql, p);
+            const qint64 v = r.dernierIdInsere ? r.dernierIdInsere : p.value(QStringLiteral("v")).toLongLong();
+            noterVentesModifiees(cx, {v});
+            return v;
+        });
+    };
+    const QString nouvelle = QStringLiteral("INSERT INTO ventes (totalVente, dateValidation, statut, modePaiement) VALUES (:t, :d, 'valide', 'Especes')");
+    BaseDonnees premier, deuxieme, troisieme;
+    premier.connecter(parametresNoeud(0));
+    deuxieme.connecter(parametresNoeud(1));
+    troisieme.connecter(parametresNoeud(2));
+    const qint64 a = ecrire(premier, nouvelle, {{"t", 1000}, {"d", jour(j.addDays(-3))}});
+    const qint64 b = ecrire(premier, nouvelle, {{"t", 250.5}, {"d", jour(j)}});
+    ecrire(premier, nouvelle, {{"t", 75}, {"d", jour(j)}});
+    attendreNoeudAJour(parametresNoeud(1));
+    attendreNoeudAJour(parametresNoeud(2));
+    ecrire(deuxieme, QStringLiteral("UPDATE ventes SET statut = 'vente annulée' WHERE id = :v"), {{"v", a}});
+    ecrire(troisieme, QStringLiteral("UPDATE ventes SET dateValidation = :d, totalVente = 300 WHERE id = :v"), {{"v", b}, {"d", jour(j.addDays(-1))}});
+    attendreNoeudAJour(parametresNoeud(0));
+    // Eight workstations over the three nodes: sales of their own, one cancelled each, and the same sale's total raised by all.
+    const QStringList r = course(8, [&](BaseDonnees& n, int poste) {
+        for (int k = 0; k < 4; ++k) {
+            const qint64 v = ecrire(n, nouvelle, {{"t", 10 * (poste + 1)}, {"d", jour(j.addDays(-k))}});
+            if (k == 2)
+                ecrire(n, QStringLiteral("UPDATE ventes SET deleted_at = NOW() WHERE id = :v"), {{"v", v}});
+            ecrire(n, QStringLiteral("UPDATE ventes SET totalVente = totalVente + 1 WHERE id = :v"), {{"v", b}});
+        }
+    });
+    EXPECT_EQ(succesCourse(r), 8) << r.join(u'\n').toStdString();
+    attendreNoeudAJour(parametresBase());
+    EXPECT_EQ(lireEntier(base().requete(QStringLiteral("SELECT COUNT(DISTINCT noeud) AS n FROM ventes_totaux_jours_noeuds")).first().valeur(u"n")), 3);
+    const QStringList tenus = chiffres(j);
+    // The same figures from the sales themselves.
+    base().executer(QStringLiteral("DELETE FROM ventes_totaux_etat"));
+    ASSERT_FALSE(totauxJoursVentesTenus(base()));
     EXPECT_EQ(tenus, chiffres(j));
     premier.deconnecter();
     deuxieme.deconnecter();

@@ -251,13 +251,27 @@ PlanSchema ServiceSchema::comparer(const QJsonObject& reference)
     // still needs it, triggers or not; the rest rebuilds what the triggers keep.
     static const QRegularExpression correction(QStringLiteral("^UPDATE\\s+(`[^`]+`)\\s+SET\\s.*?\\sWHERE\\s(.*)$"),
                                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const bool reconstruire = !galera && !listeDeclencheurs.isEmpty();
+    // On a cluster, the services keep the day totals themselves once they were
+    // rebuilt for that, in one transaction ended by the row that says so.
+    const QString etatTotaux = QStringLiteral("ventes_totaux_etat");
+    const bool reconstruireGalera = galera && tables.contains(etatTotaux) && [&] {
+        try {
+            return base_.requete(QStringLiteral("SELECT 1 FROM ") + enAccents(etatTotaux) + QStringLiteral(" LIMIT 1")).isEmpty();
+        } catch (const ErreurBaseDonnees&) {
+            return true; // the table is still to create
+        }
+    }();
+    const bool reconstruire = reconstruireGalera || (!galera && !listeDeclencheurs.isEmpty());
+    const QString libelleRecalcul = QStringLiteral("Recalculer les cumuls des ventes");
+    if (reconstruireGalera)
+        listeDeclencheurs.append({QStringLiteral("recalcul"), libelleRecalcul, QStringLiteral("START TRANSACTION"), false});
+    QList<ModificationSchema> corrections;
     for (const QJsonValue& v : reference.value(QLatin1String("recalculs")).toArray()) {
         const QString sql = v.toString();
         const auto m = correction.match(sql);
         if (!m.hasMatch()) {
             if (reconstruire)
-                listeDeclencheurs.append({QStringLiteral("recalcul"), QStringLiteral("Recalculer les cumuls des ventes"), sql, false});
+                listeDeclencheurs.append({QStringLiteral("recalcul"), libelleRecalcul, sql, false});
             continue;
         }
         bool aCorriger = true; // a table or column still to create: the statement runs after it, on nothing
@@ -267,8 +281,14 @@ PlanSchema ServiceSchema::comparer(const QJsonObject& reference)
         } catch (const ErreurBaseDonnees&) {
         }
         if (aCorriger)
-            listeDeclencheurs.append({QStringLiteral("recalcul"), QStringLiteral("Corriger les lignes de ") + m.captured(1).mid(1).chopped(1), sql, false});
+            corrections.append({QStringLiteral("recalcul"), QStringLiteral("Corriger les lignes de ") + m.captured(1).mid(1).chopped(1), sql, false});
     }
+    if (reconstruireGalera) {
+        listeDeclencheurs.append({QStringLiteral("recalcul"), libelleRecalcul,
+                                  QStringLiteral("INSERT INTO ") + enAccents(etatTotaux) + QStringLiteral(" (id, reconstruit_le) VALUES (1, NOW())"), false});
+        listeDeclencheurs.append({QStringLiteral("recalcul"), libelleRecalcul, QStringLiteral("COMMIT"), false});
+    }
+    listeDeclencheurs << corrections;
 
     PlanSchema plan;
     plan.version = versTexte(reference.value(QLatin1String("version")));

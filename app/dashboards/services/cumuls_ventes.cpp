@@ -19,3 +19,14 @@ bool cumulsVentesTenus(BaseDonnees& base)
                                   + declencheursCumulsVentes().join(QStringLiteral("', '")) + QStringLiteral("')"));
     return lireEntier(l.first().valeur(u"n")) == declencheursCumulsVentes().size();
 }
+
+bool totauxJoursVentesTenus(BaseDonnees& base)
+{
+    if (cumulsVentesTenus(base))
+        return true;
+    try {
+        return !base.requete(QStringLiteral("SELECT 1 FROM ventes_totaux_etat LIMIT 1")).isEmpty();
+    } catch (const ErreurBaseDonnees&) {
+        return false; // before the schema synchronisation creates it
+    }
+}
