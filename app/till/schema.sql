@@ -436,9 +436,9 @@ CREATE TABLE `produits_dernieres_ventes_noeuds` (
   PRIMARY KEY (`produit_id`, `noeud`),
   KEY `produits_dernieres_ventes_noeuds_jour_index` (`jour`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
--- Where no trigger keeps the day totals (a Galera cluster), the services do:
--- what a sale adds to them, as last written, and what it added before that
--- write (read in the same transaction)...
+-- Where no trigger keeps the three tables above (a Galera cluster), the
+-- services do: what a sale adds to the day totals, as last written, and what
+-- it added before that write (read in the same transaction)...
 CREATE TABLE `ventes_totaux_parts` (
   `vente_id` BIGINT UNSIGNED NOT NULL,
   `compte` TINYINT(1) NOT NULL DEFAULT 0,
@@ -449,8 +449,16 @@ CREATE TABLE `ventes_totaux_parts` (
   `montant_avant` DECIMAL(15,2) NOT NULL DEFAULT 0,
   PRIMARY KEY (`vente_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
--- ...and, once the day totals and these were rebuilt from the sales for that,
--- one row: the day totals are then read without the triggers.
+-- ...the same for its lines, by product, while it counts...
+CREATE TABLE `ventes_produits_parts` (
+  `vente_id` BIGINT UNSIGNED NOT NULL,
+  `produit_id` BIGINT UNSIGNED NOT NULL,
+  `quantite` DECIMAL(18,3) NOT NULL DEFAULT 0,
+  `lignes` INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (`vente_id`, `produit_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- ...and, once what the triggers keep and these were rebuilt from the sales
+-- for that, one row: what the triggers keep is then read without them.
 CREATE TABLE `ventes_totaux_etat` (
   `id` TINYINT UNSIGNED NOT NULL,
   `reconstruit_le` DATETIME NULL DEFAULT NULL,
@@ -601,6 +609,11 @@ INSERT INTO `ventes_produits_jours_noeuds` (jour, noeud, produit_id, quantite, l
 DELETE FROM `ventes_totaux_parts`;
 INSERT INTO `ventes_totaux_parts` (vente_id, compte, jour, montant)
   SELECT id, 1, DATE(dateValidation), totalVente FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL AND dateValidation IS NOT NULL;
+DELETE FROM `ventes_produits_parts`;
+INSERT INTO `ventes_produits_parts` (vente_id, produit_id, quantite, lignes)
+  SELECT d.vente_id, d.produit_id, SUM(d.quantiteVendue), COUNT(*) FROM ventes v JOIN ventedetails d ON d.vente_id = v.id
+  WHERE v.statut = 'valide' AND v.deleted_at IS NULL AND v.dateValidation IS NOT NULL AND d.produit_id IS NOT NULL
+  GROUP BY d.vente_id, d.produit_id;
 DELETE FROM `ventes_totaux_etat`;
 DELETE FROM `produits_dernieres_ventes_noeuds`;
 INSERT INTO `produits_dernieres_ventes_noeuds` (produit_id, noeud, jour)

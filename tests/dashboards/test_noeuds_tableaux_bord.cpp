@@ -20,8 +20,9 @@ protected:
     static void installerCumuls()
     {
         cumulsVentes(true);
-        if (cumulsVentesTenus(base()))
+        if (tenueCumulsVentes(base()) == TenueCumulsVentes::declencheurs)
             return;
+        base().executer(QStringLiteral("DELETE FROM ventes_totaux_etat"));
         const QJsonObject reference = lireSchemaReference();
         for (const QJsonValue& d : reference.value(QLatin1String("declencheurs")).toArray())
             base().executer(d.toObject().value(QLatin1String("create")).toString());
@@ -91,6 +92,7 @@ TEST_F(NoeudsTableauxBordTest, VenteAnnuleeSurUnAutreNoeud)
         cumulsVentes(true);
     else
         cumulsVentes(false);
+    base().executer(QStringLiteral("DELETE FROM ventes_totaux_etat"));
     ASSERT_FALSE(cumulsVentesTenus(base()));
     EXPECT_EQ(tenus, chiffres(j));
     premier.deconnecter();
@@ -99,8 +101,8 @@ TEST_F(NoeudsTableauxBordTest, VenteAnnuleeSurUnAutreNoeud)
 }
 
 // On a cluster, no trigger: once the schema synchronisation has rebuilt them,
-// the day totals are kept by the transactions that note the sales they
-// change, each node writing its own rows, eight workstations at once too.
+// what the dashboards read is kept by the transactions that note the sales
+// they change, each node writing its own rows, eight workstations at once too.
 TEST_F(NoeudsTableauxBordTest, TotauxTenusSansDeclencheursSurUnCluster)
 {
     if (nombreNoeuds() < 3)
@@ -108,8 +110,7 @@ TEST_F(NoeudsTableauxBordTest, TotauxTenusSansDeclencheursSurUnCluster)
     cumulsVentes(false);
     base().executer(QStringLiteral("DELETE FROM ventes_totaux_etat"));
     cumulsVentes(true);
-    ASSERT_FALSE(cumulsVentesTenus(base()));
-    ASSERT_TRUE(totauxJoursVentesTenus(base()));
+    ASSERT_EQ(tenueCumulsVentes(base()), TenueCumulsVentes::services);
     const QDate j = QDate::fromString(base().requete(QStringLiteral("SELECT CURDATE() AS j")).first().texte(u"j"), Qt::ISODate);
     const auto ecrire = [](BaseDonnees& n, const QString& sql, const QVariantMap& p) {
         return transactionRejouable(n, [&](ConnexionTransaction& cx) {
@@ -119,14 +120,27 @@ TEST_F(NoeudsTableauxBordTest, TotauxTenusSansDeclencheursSurUnCluster)
             return v;
         });
     };
-    const QString nouvelle = QStringLiteral("INSERT INTO ventes (totalVente, dateValidation, statut, modePaiement) VALUES (:t, :d, 'valide', 'Especes')");
+    const qint64 pa = produit(QStringLiteral("Pain"), 50), pb = produit(QStringLiteral("Beurre"), 50);
+    // A sale with one line of `p`.
+    const auto vendre = [](BaseDonnees& n, double total, const QString& quand, qint64 p, double quantite) {
+        return transactionRejouable(n, [&](ConnexionTransaction& cx) {
+            const qint64 v = cx.executer(QStringLiteral("INSERT INTO ventes (totalVente, dateValidation, statut, modePaiement) "
+                                                        "VALUES (:t, :d, 'valide', 'Especes')"),
+                                         {{"t", total}, {"d", quand}})
+                                 .dernierIdInsere;
+            cx.executer(QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue) VALUES (:v, :p, :q)"),
+                        {{"v", v}, {"p", p}, {"q", quantite}});
+            noterVentesModifiees(cx, {v});
+            return v;
+        });
+    };
     BaseDonnees premier, deuxieme, troisieme;
     premier.connecter(parametresNoeud(0));
     deuxieme.connecter(parametresNoeud(1));
     troisieme.connecter(parametresNoeud(2));
-    const qint64 a = ecrire(premier, nouvelle, {{"t", 1000}, {"d", jour(j.addDays(-3))}});
-    const qint64 b = ecrire(premier, nouvelle, {{"t", 250.5}, {"d", jour(j)}});
-    ecrire(premier, nouvelle, {{"t", 75}, {"d", jour(j)}});
+    const qint64 a = vendre(premier, 1000, jour(j.addDays(-35)), pa, 4);
+    const qint64 b = vendre(premier, 250.5, jour(j), pb, 2);
+    vendre(premier, 75, jour(j), pa, 1);
     attendreNoeudAJour(parametresNoeud(1));
     attendreNoeudAJour(parametresNoeud(2));
     ecrire(deuxieme, QStringLiteral("UPDATE ventes SET statut = 'vente annulée' WHERE id = :v"), {{"v", a}});
@@ -135,7 +149,7 @@ TEST_F(NoeudsTableauxBordTest, TotauxTenusSansDeclencheursSurUnCluster)
     // Eight workstations over the three nodes: sales of their own, one cancelled each, and the same sale's total raised by all.
     const QStringList r = course(8, [&](BaseDonnees& n, int poste) {
         for (int k = 0; k < 4; ++k) {
-            const qint64 v = ecrire(n, nouvelle, {{"t", 10 * (poste + 1)}, {"d", jour(j.addDays(-k))}});
+            const qint64 v = vendre(n, 10 * (poste + 1), jour(j.addDays(-k)), k % 2 ? pa : pb, 3);
             if (k == 2)
                 ecrire(n, QStringLiteral("UPDATE ventes SET deleted_at = NOW() WHERE id = :v"), {{"v", v}});
             ecrire(n, QStringLiteral("UPDATE ventes SET totalVente = totalVente + 1 WHERE id = :v"), {{"v", b}});
@@ -147,7 +161,7 @@ TEST_F(NoeudsTableauxBordTest, TotauxTenusSansDeclencheursSurUnCluster)
     const QStringList tenus = chiffres(j);
     // The same figures from the sales themselves.
     base().executer(QStringLiteral("DELETE FROM ventes_totaux_etat"));
-    ASSERT_FALSE(totauxJoursVentesTenus(base()));
+    ASSERT_FALSE(cumulsVentesTenus(base()));
     EXPECT_EQ(tenus, chiffres(j));
     premier.deconnecter();
     deuxieme.deconnecter();

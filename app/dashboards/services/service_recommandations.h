@@ -38,4 +38,5 @@ private:
     BaseDonnees& base_;
     std::once_flag cumulsLus_;
     bool cumuls_ = false;
+    bool parServices_ = false; // kept without the triggers: a product created since has no row
 };

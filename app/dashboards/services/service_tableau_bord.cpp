@@ -132,7 +132,7 @@ ChiffresPeriode ServiceTableauBord::chiffresPeriode(const BornesPeriode& p)
 QHash<QDate, QString> ServiceTableauBord::ventesParJour(const QDate& debut, const QDate& fin)
 {
     QHash<QDate, QString> r;
-    if (totauxJoursVentesTenus(base_)) {
+    if (cumulsVentesTenus(base_)) {
         // The day totals kept for the dashboards, summed over slices and nodes: each the exact sum of that day's valid sales.
         for (const Ligne& x : base_.requete(QStringLiteral("SELECT jour AS j, SUM(montant) AS t FROM ventes_totaux_jours_noeuds "
                                                            "WHERE jour BETWEEN :d AND :f GROUP BY jour"),

@@ -73,7 +73,7 @@ SyntheseBudgets ServiceTableauDecisionnel::syntheseBudgetsAnnee(std::optional<in
     SyntheseBudgets s;
     s.anneeCourante = annee.value_or(QDate::currentDate().year());
     ServiceBudgets budgets(base_);
-    budgets.lireTotauxJoursVentes(totauxJoursVentesTenus(base_));
+    budgets.lireTotauxJoursVentes(cumulsVentesTenus(base_));
     double prevu = 0, realise = 0;
     for (const Ligne& b : base_.requete(QStringLiteral("SELECT * FROM budgets WHERE annee = :a AND deleted_at IS NULL ORDER BY id"),
                                         {{"a", s.anneeCourante}})) {

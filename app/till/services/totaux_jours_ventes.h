@@ -1,11 +1,14 @@
 #pragma once
 
-// The day totals of the valid sales (`ventes_totaux_jours_noeuds`) where no
-// trigger keeps them: on a Galera node. A transaction that inserts or deletes
-// a sale, or writes its status, deletion, validation date or total, notes the
-// sale, unless it is valid neither before nor after (a cart, an open order, a
-// draft); before its COMMIT, the node's rows take the difference between what
-// the sale counts now and what it counted (`ventes_totaux_parts`).
+// What the sales triggers keep for the dashboards (the day totals, the
+// product-day lines and each product's last sale day, in the till schema),
+// kept by the services where there are no triggers: on a Galera node. A
+// transaction that inserts or deletes a sale, writes its status, deletion,
+// validation date or total, or writes the lines of a sale that counts, notes
+// the sale, unless it is valid neither before nor after (a cart, an open
+// order, a draft). Before its COMMIT, the node's rows take the difference
+// between what the sale counts now and what it counted, kept per sale
+// (`ventes_totaux_parts`, `ventes_produits_parts`).
 
 #include "core/donnees/base_donnees.h"
 
@@ -15,4 +18,4 @@
 void noterVentesModifiees(ConnexionTransaction& cx, const QList<qint64>& ventes);
 
 // The same, at once, on any server.
-void tenirTotauxJoursVentes(ConnexionTransaction& cx, QList<qint64> ventes);
+void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes);
