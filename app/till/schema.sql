@@ -458,10 +458,12 @@ CREATE TABLE `ventes_produits_parts` (
   PRIMARY KEY (`vente_id`, `produit_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- ...and, once what the triggers keep and these were rebuilt from the sales
--- for that, one row: what the triggers keep is then read without them.
+-- for that, one row: what the triggers keep is then read without them. A
+-- product created after `produit_max` has a last-sale row once sold only.
 CREATE TABLE `ventes_totaux_etat` (
   `id` TINYINT UNSIGNED NOT NULL,
   `reconstruit_le` DATETIME NULL DEFAULT NULL,
+  `produit_max` BIGINT UNSIGNED NOT NULL DEFAULT 0,
   PRIMARY KEY (`id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- A sale counts while it is valid, not deleted and dated; its lines count with it.

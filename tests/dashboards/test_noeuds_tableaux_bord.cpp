@@ -120,7 +120,9 @@ TEST_F(NoeudsTableauxBordTest, TotauxTenusSansDeclencheursSurUnCluster)
             return v;
         });
     };
+    // Created after the rebuild: one never sold, with no row of its own.
     const qint64 pa = produit(QStringLiteral("Pain"), 50), pb = produit(QStringLiteral("Beurre"), 50);
+    produit(QStringLiteral("Jamais vendu"), 7);
     // A sale with one line of `p`.
     const auto vendre = [](BaseDonnees& n, double total, const QString& quand, qint64 p, double quantite) {
         return transactionRejouable(n, [&](ConnexionTransaction& cx) {
@@ -159,6 +161,7 @@ TEST_F(NoeudsTableauxBordTest, TotauxTenusSansDeclencheursSurUnCluster)
     attendreNoeudAJour(parametresBase());
     EXPECT_EQ(lireEntier(base().requete(QStringLiteral("SELECT COUNT(DISTINCT noeud) AS n FROM ventes_totaux_jours_noeuds")).first().valeur(u"n")), 3);
     const QStringList tenus = chiffres(j);
+    EXPECT_EQ(tenus.filter(QStringLiteral("Jamais vendu")).size(), 1) << tenus.join(u'\n').toStdString();
     // The same figures from the sales themselves.
     base().executer(QStringLiteral("DELETE FROM ventes_totaux_etat"));
     ASSERT_FALSE(cumulsVentesTenus(base()));

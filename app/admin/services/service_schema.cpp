@@ -285,7 +285,9 @@ PlanSchema ServiceSchema::comparer(const QJsonObject& reference)
     }
     if (reconstruireGalera) {
         listeDeclencheurs.append({QStringLiteral("recalcul"), libelleRecalcul,
-                                  QStringLiteral("INSERT INTO ") + enAccents(etatTotaux) + QStringLiteral(" (id, reconstruit_le) VALUES (1, NOW())"), false});
+                                  QStringLiteral("INSERT INTO ") + enAccents(etatTotaux)
+                                      + QStringLiteral(" (id, reconstruit_le, produit_max) SELECT 1, NOW(), COALESCE(MAX(id), 0) FROM produits"),
+                                  false});
         listeDeclencheurs.append({QStringLiteral("recalcul"), libelleRecalcul, QStringLiteral("COMMIT"), false});
     }
     listeDeclencheurs << corrections;

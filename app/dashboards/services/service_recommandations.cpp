@@ -46,7 +46,8 @@ bool ServiceRecommandations::cumuls()
     std::call_once(cumulsLus_, [this] {
         const TenueCumulsVentes t = tenueCumulsVentes(base_);
         cumuls_ = t != TenueCumulsVentes::aucune;
-        parServices_ = t == TenueCumulsVentes::services;
+        if (t == TenueCumulsVentes::services)
+            produitMaxSansLigne_ = lireEntier(base_.requete(QStringLiteral("SELECT MAX(produit_max) AS m FROM ventes_totaux_etat")).first().valeur(u"m"));
     });
     return cumuls_;
 }
@@ -225,9 +226,10 @@ QList<Recommandation> ServiceRecommandations::recommanderProduitsInactifs()
     QString bandeEtJamais = bande + QStringLiteral(" UNION ALL SELECT p.id, p.libelle, p.quantitestock, NULL FROM produits_dernieres_ventes_noeuds x "
                                                    "STRAIGHT_JOIN produits p ON p.id = x.produit_id WHERE x.jour IS NULL")
         + derniere + candidats;
-    if (parServices_)
-        bandeEtJamais += QStringLiteral(" UNION ALL SELECT p.id, p.libelle, p.quantitestock, NULL FROM produits p WHERE NOT EXISTS "
+    if (produitMaxSansLigne_)
+        bandeEtJamais += QStringLiteral(" UNION ALL SELECT p.id, p.libelle, p.quantitestock, NULL FROM produits p WHERE p.id > %1 AND NOT EXISTS "
                                         "(SELECT 1 FROM produits_dernieres_ventes_noeuds y WHERE y.produit_id = p.id) AND ")
+                             .arg(*produitMaxSansLigne_)
             + candidats;
     QList<Recommandation> r;
     for (int priorite = 50; priorite > 32 && r.size() < 5; --priorite) {

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <mutex>
+#include <optional>
 
 struct Recommandation {
     QString type;
@@ -38,5 +39,6 @@ private:
     BaseDonnees& base_;
     std::once_flag cumulsLus_;
     bool cumuls_ = false;
-    bool parServices_ = false; // kept without the triggers: a product created since has no row
+    // Kept without the triggers: a product created after this one has no row until sold.
+    std::optional<qint64> produitMaxSansLigne_;
 };
