@@ -193,8 +193,8 @@ PlanSchema ServiceSchema::comparer(const QJsonObject& reference)
     // triggers for a new cached instance leaves that instance in the table
     // cache with the triggers unparseable ("has an error in its body"), and
     // every later write that gets it fails. There, a transaction in conflict
-    // with another node is killed so, while tills open new instances (readers
-    // of what the triggers keep fall back to the rows themselves).
+    // with another node is killed so, while tills open new instances (there
+    // the services keep those tables, once rebuilt below).
     const bool galera = [&] {
         const Lignes l = base_.requete(QStringLiteral("SHOW VARIABLES LIKE 'wsrep_on'"));
         return !l.isEmpty() && l.first().valeurA(1).value_or(QString()).compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
