@@ -30,6 +30,13 @@ protected:
             if (!r.toString().startsWith(QLatin1String("UPDATE")))
                 base().executer(r.toString());
     }
+    // What no one keeps is read from the sales: the same figures.
+    static void memesChiffresDepuisLesVentes(const QStringList& tenus, const QDate& j)
+    {
+        base().executer(QStringLiteral("DELETE FROM ventes_totaux_etat"));
+        ASSERT_FALSE(cumulsVentesTenus(base()));
+        EXPECT_EQ(tenus, chiffres(j));
+    }
     // The figures the screens show, as text to compare.
     static QStringList chiffres(const QDate& j)
     {
@@ -92,9 +99,7 @@ TEST_F(NoeudsTableauxBordTest, VenteAnnuleeSurUnAutreNoeud)
         cumulsVentes(true);
     else
         cumulsVentes(false);
-    base().executer(QStringLiteral("DELETE FROM ventes_totaux_etat"));
-    ASSERT_FALSE(cumulsVentesTenus(base()));
-    EXPECT_EQ(tenus, chiffres(j));
+    memesChiffresDepuisLesVentes(tenus, j);
     premier.deconnecter();
     deuxieme.deconnecter();
     troisieme.deconnecter();
@@ -163,9 +168,7 @@ TEST_F(NoeudsTableauxBordTest, TotauxTenusSansDeclencheursSurUnCluster)
     const QStringList tenus = chiffres(j);
     EXPECT_EQ(tenus.filter(QStringLiteral("Jamais vendu")).size(), 1) << tenus.join(u'\n').toStdString();
     // The same figures from the sales themselves.
-    base().executer(QStringLiteral("DELETE FROM ventes_totaux_etat"));
-    ASSERT_FALSE(cumulsVentesTenus(base()));
-    EXPECT_EQ(tenus, chiffres(j));
+    memesChiffresDepuisLesVentes(tenus, j);
     premier.deconnecter();
     deuxieme.deconnecter();
     troisieme.deconnecter();

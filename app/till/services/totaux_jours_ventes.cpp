@@ -72,10 +72,8 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes)
     if (ventes.isEmpty())
         return;
     const QString ids = listeIds(ventes);
-    // Locking reads throughout: what another workstation committed since this
-    // transaction's snapshot. None of a part that may not exist: its gap lock
-    // would make two tills adding parts deadlock. Parts are written before the
-    // node's shared rows, those in key order.
+    // Locking reads throughout: the rows as committed, held to the COMMIT.
+    // Parts are written before the node's shared rows, those in key order.
     struct Etat {
         bool compte = false;
         QString jour, montant;
