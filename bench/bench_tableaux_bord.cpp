@@ -23,6 +23,7 @@
 #include <QJsonObject>
 #include <QSet>
 #include <atomic>
+#include <chrono>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <future>
@@ -125,6 +126,9 @@ public:
         rejoueesAvant_ = nombreTransactionsRejouees();
         for (int c = 0; c < caisses; ++c)
             fils_.emplace_back([this, c, n = noeuds.at(c % noeuds.size())] { vendre(n, 201 + c, c); });
+        // Measured once every till is past its first sale, so that all sell while the dashboards load.
+        for (int i = 0; i < 1200 && validees_.load() + refusees_.load() < 2 * caisses; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     ~CaissesEnVente()
     {

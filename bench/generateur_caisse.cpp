@@ -32,10 +32,11 @@ qint64 genererDonneesCaisse(BaseDonnees& base, const ParametresGenerateurCaisse&
                                  "CONCAT('Catégorie ', seq) FROM seq_1_to_%1")
                       .arg(p.categories));
     // Prices from 250 to 10,000 by steps of 250; every 7th product has no VAT rate of its own.
+    // Products and sales numbered from 1 on a cluster node too, whose ids step by the node count.
     parTranches(p.produits, [&](int a, int b) {
-        base.executer(sql(QStringLiteral("INSERT INTO produits (numproduit, codebarre, libelle, categorie_id, statut, prixachatttc, "
+        base.executer(sql(QStringLiteral("INSERT INTO produits (id, numproduit, codebarre, libelle, categorie_id, statut, prixachatttc, "
                                          "prixdeventettc, cmup, quantitestock, tva, gestion_stock, created_at, updated_at) SELECT "
-                                         "CONCAT('P', LPAD(seq, 6, '0')), CONCAT('2', LPAD(seq, 12, '0')), CONCAT('Article ', seq), "
+                                         "seq, CONCAT('P', LPAD(seq, 6, '0')), CONCAT('2', LPAD(seq, 12, '0')), CONCAT('Article ', seq), "
                                          "1 + seq %% %1, 'ac', 150 * (1 + seq %% 40), 250 * (1 + seq %% 40), 150 * (1 + seq %% 40), "
                                          "1000000, IF(seq %% 7 = 0, NULL, 18), 1, NOW(), NOW() FROM seq_%2_to_%3"))
                           .arg(p.categories)
@@ -109,9 +110,9 @@ qint64 genererDonneesCaisse(BaseDonnees& base, const ParametresGenerateurCaisse&
 
     // The history: validated sales over the last year, one line each.
     parTranches(p.ventesHistoriques, [&](int a, int b) {
-        base.executer(sql(QStringLiteral("INSERT INTO ventes (numvente, numTicket, user_id, type_caisse, statut, totalVente, montantHT, "
+        base.executer(sql(QStringLiteral("INSERT INTO ventes (id, numvente, numTicket, user_id, type_caisse, statut, totalVente, montantHT, "
                                          "tva, modePaiement, code_magasin, dateValidation, created_at, updated_at) SELECT "
-                                         "CONCAT('VC', LPAD(seq, 8, '0')), CONCAT('TK', LPAD(seq, 9, '0')), 1 + seq %% %1, 'caisse', "
+                                         "seq, CONCAT('VC', LPAD(seq, 8, '0')), CONCAT('TK', LPAD(seq, 9, '0')), 1 + seq %% %1, 'caisse', "
                                          "'valide', 250 * (1 + seq %% 40), ROUND(250 * (1 + seq %% 40) / 1.18, 2), "
                                          "250 * (1 + seq %% 40) - ROUND(250 * (1 + seq %% 40) / 1.18, 2), IF(seq %% 5 = 0, 'Carte', "
                                          "'Espece'), 'MAG001', NOW() - INTERVAL (%2 - seq) * 30 SECOND, NOW() - INTERVAL (%2 - seq) * 30 "
