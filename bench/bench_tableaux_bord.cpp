@@ -7,6 +7,7 @@
 // cash sales all along, spread over the nodes of CORVELLE_TEST_NOEUDS (the
 // nodes' account files, separated by ':') when it is set.
 #include "base_bench.h"
+#include "admin/services/service_schema.h"
 #include "core/donnees/outils_service.h"
 #include "core/session/etat_session.h"
 #include "dashboards/services/service_recommandations.h"
@@ -59,6 +60,17 @@ struct Fixture {
         base.executer(QStringLiteral("INSERT INTO budgets (libelle, type, periodicite, annee, mois, montant_prevu) SELECT CONCAT('Budget ', seq), "
                                      "'ventes', 'mensuel', YEAR(CURDATE() - INTERVAL seq MONTH), MONTH(CURDATE() - INTERVAL seq MONTH), 25000000 "
                                      "FROM seq_0_to_12"));
+        // On a cluster the rows above were written without the services: their
+        // day totals rebuilt as the schema synchronisation does it there.
+        base.executer(QStringLiteral("DELETE FROM ventes_totaux_etat"));
+        {
+            ServiceSchema schema(base);
+            const ResultatSynchronisation r = schema.appliquer(schema.comparer(), p);
+            if (!r.erreurs.isEmpty()) {
+                std::fprintf(stderr, "%s\n", r.erreurs.join(u'\n').toUtf8().constData());
+                std::exit(1);
+            }
+        }
         for (const char* t : {"produits", "ventes", "ventedetails", "sessionventes", "achats"})
             base.requete(QStringLiteral("ANALYZE TABLE ") + QString::fromLatin1(t));
         UtilisateurConnecte u;

@@ -436,8 +436,38 @@ CREATE TABLE `produits_dernieres_ventes_noeuds` (
   PRIMARY KEY (`produit_id`, `noeud`),
   KEY `produits_dernieres_ventes_noeuds_jour_index` (`jour`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Where no trigger keeps the three tables above (a Galera cluster), the
+-- services do: what a sale adds to the day totals, as last written, and what
+-- it added before that write (read in the same transaction)...
+CREATE TABLE `ventes_totaux_parts` (
+  `vente_id` BIGINT UNSIGNED NOT NULL,
+  `compte` TINYINT(1) NOT NULL DEFAULT 0,
+  `jour` DATE NULL DEFAULT NULL,
+  `montant` DECIMAL(15,2) NOT NULL DEFAULT 0,
+  `compte_avant` TINYINT(1) NOT NULL DEFAULT 0,
+  `jour_avant` DATE NULL DEFAULT NULL,
+  `montant_avant` DECIMAL(15,2) NOT NULL DEFAULT 0,
+  PRIMARY KEY (`vente_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- ...the same for its lines, by product, while it counts...
+CREATE TABLE `ventes_produits_parts` (
+  `vente_id` BIGINT UNSIGNED NOT NULL,
+  `produit_id` BIGINT UNSIGNED NOT NULL,
+  `quantite` DECIMAL(18,3) NOT NULL DEFAULT 0,
+  `lignes` INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (`vente_id`, `produit_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- ...and, once what the triggers keep and these were rebuilt from the sales
+-- for that, one row: what the triggers keep is then read without them. A
+-- product created after `produit_max` has a last-sale row once sold only.
+CREATE TABLE `ventes_totaux_etat` (
+  `id` TINYINT UNSIGNED NOT NULL,
+  `reconstruit_le` DATETIME NULL DEFAULT NULL,
+  `produit_max` BIGINT UNSIGNED NOT NULL DEFAULT 0,
+  PRIMARY KEY (`id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- A sale counts while it is valid, not deleted and dated; its lines count with it.
--- The triggers write only these three tables.
+-- The triggers write only the three tables above them.
 CREATE TRIGGER `ventes_cumuls_ajout` AFTER INSERT ON `ventes` FOR EACH ROW
 BEGIN
   IF NEW.statut = 'valide' AND NEW.deleted_at IS NULL AND NEW.dateValidation IS NOT NULL THEN
@@ -566,7 +596,8 @@ CREATE TRIGGER `produits_cumuls_ajout` AFTER INSERT ON `produits` FOR EACH ROW
 BEGIN
   INSERT IGNORE INTO produits_dernieres_ventes_noeuds (produit_id, noeud, jour) VALUES (NEW.id, CRC32(CONCAT(@@hostname, ':', @@port)), NULL);
 END;
--- Rebuilt from the sales, as rows of the node that runs it, when the triggers are created or replaced.
+-- Rebuilt from the sales, as rows of the node that runs it, when the triggers are
+-- created or replaced, and on a cluster for the services to keep the day totals.
 DELETE FROM `ventes_totaux_jours_noeuds`;
 INSERT INTO `ventes_totaux_jours_noeuds` (jour, noeud, tranche, montant, nombre)
   SELECT DATE(dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), id % 16, SUM(totalVente), COUNT(*) FROM ventes
@@ -577,6 +608,15 @@ INSERT INTO `ventes_produits_jours_noeuds` (jour, noeud, produit_id, quantite, l
   JOIN ventedetails d ON d.vente_id = v.id
   WHERE v.statut = 'valide' AND v.deleted_at IS NULL AND v.dateValidation IS NOT NULL AND d.produit_id IS NOT NULL
   GROUP BY DATE(v.dateValidation), d.produit_id;
+DELETE FROM `ventes_totaux_parts`;
+INSERT INTO `ventes_totaux_parts` (vente_id, compte, jour, montant)
+  SELECT id, 1, DATE(dateValidation), totalVente FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL AND dateValidation IS NOT NULL;
+DELETE FROM `ventes_produits_parts`;
+INSERT INTO `ventes_produits_parts` (vente_id, produit_id, quantite, lignes)
+  SELECT d.vente_id, d.produit_id, SUM(d.quantiteVendue), COUNT(*) FROM ventes v JOIN ventedetails d ON d.vente_id = v.id
+  WHERE v.statut = 'valide' AND v.deleted_at IS NULL AND v.dateValidation IS NOT NULL AND d.produit_id IS NOT NULL
+  GROUP BY d.vente_id, d.produit_id;
+DELETE FROM `ventes_totaux_etat`;
 DELETE FROM `produits_dernieres_ventes_noeuds`;
 INSERT INTO `produits_dernieres_ventes_noeuds` (produit_id, noeud, jour)
   SELECT p.id, CRC32(CONCAT(@@hostname, ':', @@port)), b.jour FROM produits p

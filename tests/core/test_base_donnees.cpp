@@ -200,6 +200,48 @@ TEST_F(BaseDonneesTest, DebutEtValidationDansLesMessagesDesRequetes)
         EXPECT_EQ(base().requete(QStringLiteral("SELECT @@in_transaction AS v")).first().texte(u"v"), QStringLiteral("0"));
 }
 
+// Work noted on a transaction runs once, after its statements (the last one
+// sent with the COMMIT included) and before the COMMIT; an error in it rolls
+// everything back.
+TEST_F(BaseDonneesTest, TravailAvantValidation)
+{
+    static const char cle = 0;
+    int appels = 0;
+    const auto noter = [&](ConnexionTransaction& tx, int n) {
+        tx.avantValidation<QList<int>>(&cle, [&](ConnexionTransaction& c, QList<int>& valeurs) {
+              ++appels;
+              QStringList v;
+              for (int x : valeurs)
+                  v << QString::number(x);
+              c.executer(QStringLiteral("INSERT INTO essai (n) SELECT COUNT(*) * 100 FROM essai WHERE n IN (") + v.join(u',') + u')');
+          }).append(n);
+    };
+    base().transaction([&](ConnexionTransaction& tx) {
+        tx.executer(QStringLiteral("INSERT INTO essai (n) VALUES (1)"));
+        noter(tx, 1);
+        noter(tx, 2);
+        tx.executerEtValider(QStringLiteral("INSERT INTO essai (n) VALUES (2)"));
+    });
+    EXPECT_EQ(appels, 1);
+    EXPECT_EQ(base().requete(QStringLiteral("SELECT GROUP_CONCAT(n ORDER BY n) AS n FROM essai")).first().texte(u"n"),
+              QStringLiteral("1,2,200"));
+    // At the callback's end too; and nothing of a transaction whose work fails.
+    base().transaction([&](ConnexionTransaction& tx) {
+        noter(tx, 200);
+        tx.executer(QStringLiteral("DELETE FROM essai WHERE n < 100"));
+    });
+    EXPECT_EQ(appels, 2);
+    EXPECT_EQ(base().requete(QStringLiteral("SELECT GROUP_CONCAT(n ORDER BY n) AS n FROM essai")).first().texte(u"n"),
+              QStringLiteral("100,200"));
+    static const char autre = 0;
+    EXPECT_THROW(base().transaction([&](ConnexionTransaction& tx) {
+        tx.executer(QStringLiteral("DELETE FROM essai"));
+        tx.avantValidation<int>(&autre, [](ConnexionTransaction& c, int&) { c.executer(QStringLiteral("INSERT INTO table_absente VALUES (1)")); });
+    }),
+                 ErreurBaseDonnees);
+    EXPECT_EQ(base().requete(QStringLiteral("SELECT COUNT(*) AS n FROM essai")).first().texte(u"n"), QStringLiteral("2"));
+}
+
 // Several statements in one message answer in order; the first error stops the rest. A savepoint goes with the
 // statement after it, and a rollback to it undoes what followed.
 TEST_F(BaseDonneesTest, SuiteDeRequetesEtPointsDeSauvegarde)

@@ -6,6 +6,7 @@
 #include "dashboards/outils_test_tableaux_bord.h"
 #include "dashboards/services/service_recommandations.h"
 #include "dashboards/services/service_tableau_bord.h"
+#include "till/services/totaux_jours_ventes.h"
 
 #include <QJsonArray>
 
@@ -19,14 +20,22 @@ protected:
     static void installerCumuls()
     {
         cumulsVentes(true);
-        if (cumulsVentesTenus(base()))
+        if (tenueCumulsVentes(base()) == TenueCumulsVentes::declencheurs)
             return;
+        base().executer(QStringLiteral("DELETE FROM ventes_totaux_etat"));
         const QJsonObject reference = lireSchemaReference();
         for (const QJsonValue& d : reference.value(QLatin1String("declencheurs")).toArray())
             base().executer(d.toObject().value(QLatin1String("create")).toString());
         for (const QJsonValue& r : reference.value(QLatin1String("recalculs")).toArray())
             if (!r.toString().startsWith(QLatin1String("UPDATE")))
                 base().executer(r.toString());
+    }
+    // What no one keeps is read from the sales: the same figures.
+    static void memesChiffresDepuisLesVentes(const QStringList& tenus, const QDate& j)
+    {
+        base().executer(QStringLiteral("DELETE FROM ventes_totaux_etat"));
+        ASSERT_FALSE(cumulsVentesTenus(base()));
+        EXPECT_EQ(tenus, chiffres(j));
     }
     // The figures the screens show, as text to compare.
     static QStringList chiffres(const QDate& j)
@@ -90,8 +99,76 @@ TEST_F(NoeudsTableauxBordTest, VenteAnnuleeSurUnAutreNoeud)
         cumulsVentes(true);
     else
         cumulsVentes(false);
-    ASSERT_FALSE(cumulsVentesTenus(base()));
-    EXPECT_EQ(tenus, chiffres(j));
+    memesChiffresDepuisLesVentes(tenus, j);
+    premier.deconnecter();
+    deuxieme.deconnecter();
+    troisieme.deconnecter();
+}
+
+// On a cluster, no trigger: once the schema synchronisation has rebuilt them,
+// what the dashboards read is kept by the transactions that note the sales
+// they change, each node writing its own rows, eight workstations at once too.
+TEST_F(NoeudsTableauxBordTest, TotauxTenusSansDeclencheursSurUnCluster)
+{
+    if (nombreNoeuds() < 3)
+        GTEST_SKIP() << "sur un cluster seulement : ailleurs les déclencheurs tiennent les totaux";
+    cumulsVentes(false);
+    base().executer(QStringLiteral("DELETE FROM ventes_totaux_etat"));
+    cumulsVentes(true);
+    ASSERT_EQ(tenueCumulsVentes(base()), TenueCumulsVentes::services);
+    const QDate j = QDate::fromString(base().requete(QStringLiteral("SELECT CURDATE() AS j")).first().texte(u"j"), Qt::ISODate);
+    const auto ecrire = [](BaseDonnees& n, const QString& sql, const QVariantMap& p) {
+        return transactionRejouable(n, [&](ConnexionTransaction& cx) {
+            const ResultatRequete r = cx.executer(sql, p);
+            const qint64 v = r.dernierIdInsere ? r.dernierIdInsere : p.value(QStringLiteral("v")).toLongLong();
+            noterVentesModifiees(cx, {v});
+            return v;
+        });
+    };
+    // Created after the rebuild: one never sold, with no row of its own.
+    const qint64 pa = produit(QStringLiteral("Pain"), 50), pb = produit(QStringLiteral("Beurre"), 50);
+    produit(QStringLiteral("Jamais vendu"), 7);
+    // A sale with one line of `p`.
+    const auto vendre = [](BaseDonnees& n, double total, const QString& quand, qint64 p, double quantite) {
+        return transactionRejouable(n, [&](ConnexionTransaction& cx) {
+            const qint64 v = cx.executer(QStringLiteral("INSERT INTO ventes (totalVente, dateValidation, statut, modePaiement) "
+                                                        "VALUES (:t, :d, 'valide', 'Especes')"),
+                                         {{"t", total}, {"d", quand}})
+                                 .dernierIdInsere;
+            cx.executer(QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue) VALUES (:v, :p, :q)"),
+                        {{"v", v}, {"p", p}, {"q", quantite}});
+            noterVentesModifiees(cx, {v});
+            return v;
+        });
+    };
+    BaseDonnees premier, deuxieme, troisieme;
+    premier.connecter(parametresNoeud(0));
+    deuxieme.connecter(parametresNoeud(1));
+    troisieme.connecter(parametresNoeud(2));
+    const qint64 a = vendre(premier, 1000, jour(j.addDays(-35)), pa, 4);
+    const qint64 b = vendre(premier, 250.5, jour(j), pb, 2);
+    vendre(premier, 75, jour(j), pa, 1);
+    attendreNoeudAJour(parametresNoeud(1));
+    attendreNoeudAJour(parametresNoeud(2));
+    ecrire(deuxieme, QStringLiteral("UPDATE ventes SET statut = 'vente annulée' WHERE id = :v"), {{"v", a}});
+    ecrire(troisieme, QStringLiteral("UPDATE ventes SET dateValidation = :d, totalVente = 300 WHERE id = :v"), {{"v", b}, {"d", jour(j.addDays(-1))}});
+    attendreNoeudAJour(parametresNoeud(0));
+    // Eight workstations over the three nodes: sales of their own, one cancelled each, and the same sale's total raised by all.
+    const QStringList r = course(8, [&](BaseDonnees& n, int poste) {
+        for (int k = 0; k < 4; ++k) {
+            const qint64 v = vendre(n, 10 * (poste + 1), jour(j.addDays(-k)), k % 2 ? pa : pb, 3);
+            if (k == 2)
+                ecrire(n, QStringLiteral("UPDATE ventes SET deleted_at = NOW() WHERE id = :v"), {{"v", v}});
+            ecrire(n, QStringLiteral("UPDATE ventes SET totalVente = totalVente + 1 WHERE id = :v"), {{"v", b}});
+        }
+    });
+    EXPECT_EQ(succesCourse(r), 8) << r.join(u'\n').toStdString();
+    attendreNoeudAJour(parametresBase());
+    EXPECT_EQ(lireEntier(base().requete(QStringLiteral("SELECT COUNT(DISTINCT noeud) AS n FROM ventes_totaux_jours_noeuds")).first().valeur(u"n")), 3);
+    const QStringList tenus = chiffres(j);
+    EXPECT_EQ(tenus.filter(QStringLiteral("Jamais vendu")).size(), 1) << tenus.join(u'\n').toStdString();
+    // The same figures from the sales themselves.
+    memesChiffresDepuisLesVentes(tenus, j);
     premier.deconnecter();
     deuxieme.deconnecter();
     troisieme.deconnecter();

@@ -339,6 +339,8 @@ void PanierCaisseTest::courseDeCaisses(bool panne)
     base().executer(QStringLiteral("DELETE FROM mouvements"));
     base().executer(QStringLiteral("DELETE FROM ventes"));
     base().executer(QStringLiteral("DELETE FROM ecritures_comptables"));
+    base().executer(QStringLiteral("DELETE FROM ventes_totaux_jours_noeuds"));
+    base().executer(QStringLiteral("DELETE FROM ventes_totaux_parts"));
     const int noeuds = nombreNoeuds();
     const QString dossierCluster = qEnvironmentVariable("CORVELLE_TEST_GALERA");
     std::atomic<int> validees{0};
@@ -429,6 +431,10 @@ void PanierCaisseTest::courseDeCaisses(bool panne)
     EXPECT_EQ(n("SELECT COUNT(*) FROM ventes v WHERE v.statut = 'valide' AND v.totalVente <> "
                 "(SELECT SUM(totalGeneral) FROM ventedetails d WHERE d.vente_id = v.id)"),
               "0");
+    // The day totals the dashboards read: kept by the triggers on one server, by the tills on a cluster.
+    EXPECT_EQ(n("SELECT CONCAT(COALESCE(SUM(montant), 0) + 0e0, '|', COALESCE(SUM(nombre), 0)) FROM ventes_totaux_jours_noeuds"),
+              n("SELECT CONCAT(COALESCE(SUM(totalVente), 0) + 0e0, '|', COUNT(*)) FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL "
+                "AND dateValidation IS NOT NULL"));
 }
 
 TEST_F(PanierCaisseTest, HuitCaissesEnParallele) { courseDeCaisses(false); }

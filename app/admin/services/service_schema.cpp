@@ -193,8 +193,8 @@ PlanSchema ServiceSchema::comparer(const QJsonObject& reference)
     // triggers for a new cached instance leaves that instance in the table
     // cache with the triggers unparseable ("has an error in its body"), and
     // every later write that gets it fails. There, a transaction in conflict
-    // with another node is killed so, while tills open new instances (readers
-    // of what the triggers keep fall back to the rows themselves).
+    // with another node is killed so, while tills open new instances (there
+    // the services keep those tables, once rebuilt below).
     const bool galera = [&] {
         const Lignes l = base_.requete(QStringLiteral("SHOW VARIABLES LIKE 'wsrep_on'"));
         return !l.isEmpty() && l.first().valeurA(1).value_or(QString()).compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
@@ -251,13 +251,27 @@ PlanSchema ServiceSchema::comparer(const QJsonObject& reference)
     // still needs it, triggers or not; the rest rebuilds what the triggers keep.
     static const QRegularExpression correction(QStringLiteral("^UPDATE\\s+(`[^`]+`)\\s+SET\\s.*?\\sWHERE\\s(.*)$"),
                                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const bool reconstruire = !galera && !listeDeclencheurs.isEmpty();
+    // On a cluster, the services keep the day totals themselves once they were
+    // rebuilt for that, in one transaction ended by the row that says so.
+    const QString etatTotaux = QStringLiteral("ventes_totaux_etat");
+    const bool reconstruireGalera = galera && tables.contains(etatTotaux) && [&] {
+        try {
+            return base_.requete(QStringLiteral("SELECT 1 FROM ") + enAccents(etatTotaux) + QStringLiteral(" LIMIT 1")).isEmpty();
+        } catch (const ErreurBaseDonnees&) {
+            return true; // the table is still to create
+        }
+    }();
+    const bool reconstruire = reconstruireGalera || (!galera && !listeDeclencheurs.isEmpty());
+    const QString libelleRecalcul = QStringLiteral("Recalculer les cumuls des ventes");
+    if (reconstruireGalera)
+        listeDeclencheurs.append({QStringLiteral("recalcul"), libelleRecalcul, QStringLiteral("START TRANSACTION"), false});
+    QList<ModificationSchema> corrections;
     for (const QJsonValue& v : reference.value(QLatin1String("recalculs")).toArray()) {
         const QString sql = v.toString();
         const auto m = correction.match(sql);
         if (!m.hasMatch()) {
             if (reconstruire)
-                listeDeclencheurs.append({QStringLiteral("recalcul"), QStringLiteral("Recalculer les cumuls des ventes"), sql, false});
+                listeDeclencheurs.append({QStringLiteral("recalcul"), libelleRecalcul, sql, false});
             continue;
         }
         bool aCorriger = true; // a table or column still to create: the statement runs after it, on nothing
@@ -267,8 +281,16 @@ PlanSchema ServiceSchema::comparer(const QJsonObject& reference)
         } catch (const ErreurBaseDonnees&) {
         }
         if (aCorriger)
-            listeDeclencheurs.append({QStringLiteral("recalcul"), QStringLiteral("Corriger les lignes de ") + m.captured(1).mid(1).chopped(1), sql, false});
+            corrections.append({QStringLiteral("recalcul"), QStringLiteral("Corriger les lignes de ") + m.captured(1).mid(1).chopped(1), sql, false});
     }
+    if (reconstruireGalera) {
+        listeDeclencheurs.append({QStringLiteral("recalcul"), libelleRecalcul,
+                                  QStringLiteral("INSERT INTO ") + enAccents(etatTotaux)
+                                      + QStringLiteral(" (id, reconstruit_le, produit_max) SELECT 1, NOW(), COALESCE(MAX(id), 0) FROM produits"),
+                                  false});
+        listeDeclencheurs.append({QStringLiteral("recalcul"), libelleRecalcul, QStringLiteral("COMMIT"), false});
+    }
+    listeDeclencheurs << corrections;
 
     PlanSchema plan;
     plan.version = versTexte(reference.value(QLatin1String("version")));

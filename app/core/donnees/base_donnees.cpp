@@ -1090,12 +1090,28 @@ QList<ResultatRequete> ConnexionTransaction::executerEnSuiteEtValider(const QLis
         if (appelDeProcedure(instructions[i].first))
             throw std::logic_error("Un CALL ne peut venir qu'en dernier dans une suite de requêtes.");
     // A procedure may answer with several result sets: its COMMIT goes on its own.
-    if (!instructions.isEmpty() && appelDeProcedure(instructions.last().first)) {
+    // So does one with work to run before it.
+    if (!avantValidation_.empty() || (!instructions.isEmpty() && appelDeProcedure(instructions.last().first))) {
         QList<ResultatRequete> r = envoyer(instructions, false);
+        travauxAvantValidation();
         valider();
         return r;
     }
     return envoyer(instructions, true);
+}
+
+void ConnexionTransaction::travauxAvantValidation()
+{
+    // Work may note more work: it runs too, each once.
+    for (std::size_t i = 0; i < avantValidation_.size(); ++i) {
+        const auto travail = avantValidation_[i].travail;
+        travail(*this);
+    }
+}
+
+bool ConnexionTransaction::noeudGalera() const
+{
+    return c_->uneInstructionParMessage;
 }
 
 QList<ResultatRequete> ConnexionTransaction::envoyer(const QList<std::pair<QString, QVariantMap>>& instructions, bool valider)
@@ -1164,8 +1180,10 @@ void BaseDonnees::executerTransaction(const std::function<void(ConnexionTransact
         try {
             f(tx);
             // A COMMIT is never sent twice; a transaction that sent nothing has none to send.
-            if (tx.commencee_ && !tx.validee_)
+            if (tx.commencee_ && !tx.validee_) {
+                tx.travauxAvantValidation();
                 e.executer([&](ConnexionMysql&) { tx.valider(); return 0; }, false);
+            }
         } catch (...) {
             erreur = std::current_exception();
             if (!e.active() || connexionPerdue(erreur)) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 // One row: column name to text or null, in select-list order. When two
 // columns share a name, the later one wins.
@@ -110,8 +111,30 @@ public:
     ResultatRequete executerEtValider(const QString& sql, const QVariantMap& parametres = {});
     // executerEnSuite, then the COMMIT in the same message: the callback's last statements.
     QList<ResultatRequete> executerEnSuiteEtValider(const QList<std::pair<QString, QVariantMap>>& instructions);
+    // Work run once on this transaction after the callback's statements, just
+    // before the COMMIT (which then goes on its own). `cle` names it: noted
+    // again, nothing is added and the state noted first comes back, kept until then.
+    template <class T> T& avantValidation(const void* cle, std::function<void(ConnexionTransaction&, T&)> travail)
+    {
+        for (const TravailAvantValidation& t : avantValidation_)
+            if (t.cle == cle)
+                return *static_cast<T*>(t.etat.get());
+        auto etat = std::make_shared<T>();
+        T* e = etat.get();
+        avantValidation_.push_back({cle, etat, [e, travail = std::move(travail)](ConnexionTransaction& c) { travail(c, *e); }});
+        return *e;
+    }
+    // This connection reaches a Galera node (`wsrep_on`).
+    bool noeudGalera() const;
 
 private:
+    struct TravailAvantValidation {
+        const void* cle;
+        std::shared_ptr<void> etat;
+        std::function<void(ConnexionTransaction&)> travail;
+    };
+    void travauxAvantValidation();
+    std::vector<TravailAvantValidation> avantValidation_;
     friend class BaseDonnees;
     ConnexionTransaction(ConnexionMysql& c, std::function<ConnexionMysql&()> reprendre)
         : c_(&c), reprendre_(std::move(reprendre)) {}

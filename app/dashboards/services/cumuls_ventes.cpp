@@ -10,12 +10,20 @@ const QStringList& declencheursCumulsVentes()
     return noms;
 }
 
-bool cumulsVentesTenus(BaseDonnees& base)
+TenueCumulsVentes tenueCumulsVentes(BaseDonnees& base)
 {
     // Filtered by table, the catalogue opens only these three tables' triggers;
     // the names are this file's own constants.
     const Lignes l = base.requete(QStringLiteral("SELECT COUNT(*) AS n FROM information_schema.TRIGGERS WHERE EVENT_OBJECT_SCHEMA = DATABASE() "
                                                  "AND EVENT_OBJECT_TABLE IN ('ventes', 'ventedetails', 'produits') AND TRIGGER_NAME IN ('")
                                   + declencheursCumulsVentes().join(QStringLiteral("', '")) + QStringLiteral("')"));
-    return lireEntier(l.first().valeur(u"n")) == declencheursCumulsVentes().size();
+    if (lireEntier(l.first().valeur(u"n")) == declencheursCumulsVentes().size())
+        return TenueCumulsVentes::declencheurs;
+    try {
+        if (!base.requete(QStringLiteral("SELECT 1 FROM ventes_totaux_etat LIMIT 1")).isEmpty())
+            return TenueCumulsVentes::services;
+    } catch (const ErreurBaseDonnees&) {
+        // before the schema synchronisation creates it
+    }
+    return TenueCumulsVentes::aucune;
 }

@@ -8,6 +8,9 @@
 // sale days (in the till schema).
 const QStringList& declencheursCumulsVentes();
 
-// Whether they are all in place on this database. Before the schema
-// synchronisation installs them, the dashboards read the sales.
-bool cumulsVentesTenus(BaseDonnees& base);
+// Who keeps them: the triggers, all in place; on a cluster the services, once
+// the schema synchronisation rebuilt them for that; or no one yet (before the
+// synchronisation), and the dashboards read the sales.
+enum class TenueCumulsVentes { aucune, declencheurs, services };
+TenueCumulsVentes tenueCumulsVentes(BaseDonnees& base);
+inline bool cumulsVentesTenus(BaseDonnees& base) { return tenueCumulsVentes(base) != TenueCumulsVentes::aucune; }

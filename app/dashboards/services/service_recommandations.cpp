@@ -43,7 +43,12 @@ std::optional<qint64> entierOuRien(const std::optional<QString>& t)
 
 bool ServiceRecommandations::cumuls()
 {
-    std::call_once(cumulsLus_, [this] { cumuls_ = cumulsVentesTenus(base_); });
+    std::call_once(cumulsLus_, [this] {
+        const TenueCumulsVentes t = tenueCumulsVentes(base_);
+        cumuls_ = t != TenueCumulsVentes::aucune;
+        if (t == TenueCumulsVentes::services)
+            produitMaxSansLigne_ = lireEntier(base_.requete(QStringLiteral("SELECT MAX(produit_max) AS m FROM ventes_totaux_etat")).first().valeur(u"m"));
+    });
     return cumuls_;
 }
 
@@ -218,9 +223,14 @@ QList<Recommandation> ServiceRecommandations::recommanderProduitsInactifs()
     const QString bande = QStringLiteral("SELECT p.id, p.libelle, p.quantitestock, DATEDIFF(:j, x.jour) AS jours FROM produits_dernieres_ventes_noeuds x "
                                          "STRAIGHT_JOIN produits p ON p.id = x.produit_id WHERE x.jour BETWEEN :a AND :b")
         + derniere + candidats;
-    const QString bandeEtJamais = bande + QStringLiteral(" UNION ALL SELECT p.id, p.libelle, p.quantitestock, NULL FROM produits_dernieres_ventes_noeuds x "
-                                                         "STRAIGHT_JOIN produits p ON p.id = x.produit_id WHERE x.jour IS NULL")
+    QString bandeEtJamais = bande + QStringLiteral(" UNION ALL SELECT p.id, p.libelle, p.quantitestock, NULL FROM produits_dernieres_ventes_noeuds x "
+                                                   "STRAIGHT_JOIN produits p ON p.id = x.produit_id WHERE x.jour IS NULL")
         + derniere + candidats;
+    if (produitMaxSansLigne_)
+        bandeEtJamais += QStringLiteral(" UNION ALL SELECT p.id, p.libelle, p.quantitestock, NULL FROM produits p WHERE p.id > %1 AND NOT EXISTS "
+                                        "(SELECT 1 FROM produits_dernieres_ventes_noeuds y WHERE y.produit_id = p.id) AND ")
+                             .arg(*produitMaxSansLigne_)
+            + candidats;
     QList<Recommandation> r;
     for (int priorite = 50; priorite > 32 && r.size() < 5; --priorite) {
         const int jours = (priorite - 30) * 10;

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <mutex>
+#include <optional>
 
 struct Recommandation {
     QString type;
@@ -38,4 +39,6 @@ private:
     BaseDonnees& base_;
     std::once_flag cumulsLus_;
     bool cumuls_ = false;
+    // Kept without the triggers: a product created after this one has no row until sold.
+    std::optional<qint64> produitMaxSansLigne_;
 };

@@ -133,7 +133,7 @@ QHash<QDate, QString> ServiceTableauBord::ventesParJour(const QDate& debut, cons
 {
     QHash<QDate, QString> r;
     if (cumulsVentesTenus(base_)) {
-        // The day totals the sales triggers keep, summed over slices and nodes: each the exact sum of that day's valid sales.
+        // The day totals kept for the dashboards, summed over slices and nodes: each the exact sum of that day's valid sales.
         for (const Ligne& x : base_.requete(QStringLiteral("SELECT jour AS j, SUM(montant) AS t FROM ventes_totaux_jours_noeuds "
                                                            "WHERE jour BETWEEN :d AND :f GROUP BY jour"),
                                             {{"d", formaterDateIso(debut)}, {"f", formaterDateIso(fin)}}))

@@ -9,6 +9,7 @@
 #include "core/session/verrou_session.h"
 #include "sales/services/restitutions_vente.h"
 #include "stock/services/lots_peremption.h"
+#include "till/services/totaux_jours_ventes.h"
 #include "till/services/stock_caisse.h"
 #include "till/services/validation_vente_caisse.h"
 
@@ -218,6 +219,7 @@ ResultatAnnulationVente ServiceHistoriqueVentes::annulerVente(qint64 venteId, qi
         }
         cx.executer(QStringLiteral("UPDATE ventes SET statut = 'vente annulée', dateAnnulation = NOW(), updated_at = NOW() WHERE id = :id"),
                     {{"id", venteId}});
+        noterVentesModifiees(cx, {venteId});
         dansPointSauvegardeLotsFefo(cx, [&] { restituerLotsPeremption(cx, venteId); });
         dansPointSauvegarde(cx, "fidelite_points", [&] { reprendrePointsFidelite(cx, venteId); });
         return vente.texte(u"numvente");

@@ -15,6 +15,7 @@
 #include "stock/services/lots_peremption.h"
 #include "till/services/service_panier_caisse.h"
 #include "till/services/stock_caisse.h"
+#include "till/services/totaux_jours_ventes.h"
 
 #include <QRandomGenerator>
 #include <QSet>
@@ -664,6 +665,7 @@ ResultatValidationDirecte ServiceVentesDirectes::validerVenteDirecte(qint64 vent
                                    "updated_at = NOW() WHERE id = :id"),
                     {{"mode", modePaiement}, {"ttc", ttc}, {"ht", ht}, {"tva", tva}, {"paye", credit ? 0.0 : paye},
                      {"sp", statutPaiement}, {"dp", texteOuNul(details)}, {"id", venteId}});
+        noterVentesModifiees(cx, {venteId});
         dansPointSauvegarde(cx, "fefo_lots", [&] { consommerLotsFefoVente(cx, venteId); });
         dansPointSauvegarde(cx, "fidelite_points", [&] { crediterPointsFideliteVente(cx, venteId); });
     });
@@ -742,6 +744,7 @@ QString ServiceVentesDirectes::annulerVenteDirecte(qint64 venteId, qint64 userId
                     {{"v", venteId}});
         cx.executer(QStringLiteral("UPDATE ventes SET statut = 'annuler', dateValidation = NULL, updated_at = NOW() WHERE id = :id"),
                     {{"id", venteId}});
+        noterVentesModifiees(cx, {venteId});
         // Lots and points go back too, as a history cancellation gives them back.
         dansPointSauvegarde(cx, "fefo_lots", [&] { restituerLotsPeremption(cx, venteId); });
         dansPointSauvegarde(cx, "fidelite_points", [&] { reprendrePointsFidelite(cx, venteId); });

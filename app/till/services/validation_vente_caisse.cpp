@@ -14,6 +14,7 @@
 #include "till/services/moteur_prix.h"
 #include "till/services/stock_caisse.h"
 #include "till/services/statut_table.h"
+#include "till/services/totaux_jours_ventes.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -623,6 +624,7 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                  {"dp", details.isEmpty() ? QVariant() : QVariant(details)}, {"ttc", total},
                  {"ht", ht}, {"tva", tvaVente},
                  {"id", c.venteId}});
+    noterVentesModifiees(cx, {c.venteId});
 
     if (resto) {
         // A paid order frees its table, its edit lock and its table's occupation.

@@ -1,0 +1,263 @@
+#include "till/services/totaux_jours_ventes.h"
+
+#include <QHash>
+#include <QSet>
+#include <QStringList>
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+
+namespace {
+
+const QString noeud = QStringLiteral("CRC32(CONCAT(@@hostname, ':', @@port))");
+
+QString listeIds(const QList<qint64>& ids)
+{
+    QStringList r;
+    for (qint64 v : ids)
+        r << QString::number(v);
+    return r.join(u',');
+}
+
+// A signed sum of exact amounts, written as SQL terms bound by name.
+struct Somme {
+    QStringList termes;
+    void ajouter(const QString& valeur, bool negatif) { termes << (negatif ? QStringLiteral("-") : QString()) + valeur; }
+    QString sql(const QString& prefixe, const char* type, QVariantMap& p) const
+    {
+        QStringList r;
+        for (int i = 0; i < termes.size(); ++i) {
+            const QString nom = prefixe + u'_' + QString::number(i);
+            const bool negatif = termes[i].startsWith(u'-');
+            r << QStringLiteral("%1CAST(:%2 AS %3)").arg(negatif ? QStringLiteral("-") : QString(), nom, QString::fromLatin1(type));
+            p.insert(nom, negatif ? termes[i].mid(1) : termes[i]);
+        }
+        return r.join(QStringLiteral(" + "));
+    }
+};
+
+struct PartProduit {
+    QString quantite;
+    int lignes = 0;
+    bool operator==(const PartProduit&) const = default;
+};
+using PartsProduits = std::map<qint64, PartProduit>; // by product
+
+struct Ecart {
+    Somme quantite;
+    int lignes = 0;
+    bool retrait = false;
+};
+
+} // namespace
+
+void noterVentesModifiees(ConnexionTransaction& cx, const QList<qint64>& ventes)
+{
+    if (!cx.noeudGalera() || ventes.isEmpty())
+        return;
+    static const char cle = 0;
+    QSet<qint64>& notees = cx.avantValidation<QSet<qint64>>(&cle, [](ConnexionTransaction& c, QSet<qint64>& v) {
+        tenirCumulsVentes(c, QList<qint64>(v.cbegin(), v.cend()));
+    });
+    for (qint64 v : ventes)
+        notees.insert(v);
+}
+
+void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes)
+{
+    ventes.removeIf([](qint64 v) { return v <= 0; });
+    std::sort(ventes.begin(), ventes.end());
+    ventes.erase(std::unique(ventes.begin(), ventes.end()), ventes.end());
+    if (ventes.isEmpty())
+        return;
+    const QString ids = listeIds(ventes);
+    // Locking reads throughout: the rows as committed, held to the COMMIT.
+    // Parts are written before the node's shared rows, those in key order.
+    struct Etat {
+        bool compte = false;
+        QString jour, montant;
+    };
+    QHash<qint64, Etat> apres;
+    for (const Ligne& l : cx.executer(QStringLiteral("SELECT id, statut = 'valide' AND deleted_at IS NULL AND dateValidation IS NOT NULL AS c, "
+                                                     "DATE(dateValidation) AS j, totalVente AS m FROM ventes WHERE id IN (")
+                                      + ids + QStringLiteral(") ORDER BY id FOR UPDATE"))
+                              .lignes)
+        if (l.texte(u"c") == QLatin1String("1"))
+            apres.insert(l.texte(u"id").toLongLong(), {true, l.texte(u"j"), l.texte(u"m")});
+    {
+        // Each sale's part, the previous one kept beside it; a sale gone counts nothing.
+        QStringList valeurs;
+        QVariantMap p;
+        for (qint64 v : ventes) {
+            const Etat e = apres.value(v);
+            if (!e.compte) {
+                valeurs << QStringLiteral("(%1, 0, NULL, 0)").arg(v);
+                continue;
+            }
+            valeurs << QStringLiteral("(%1, 1, :j%1, :m%1)").arg(v);
+            p.insert(QStringLiteral("j%1").arg(v), e.jour);
+            p.insert(QStringLiteral("m%1").arg(v), e.montant);
+        }
+        cx.executer(QStringLiteral("INSERT INTO ventes_totaux_parts (vente_id, compte, jour, montant) VALUES ") + valeurs.join(u',')
+                        + QStringLiteral(" ON DUPLICATE KEY UPDATE compte_avant = compte, jour_avant = jour, montant_avant = montant, "
+                                         "compte = VALUES(compte), jour = VALUES(jour), montant = VALUES(montant)"),
+                    p);
+    }
+    QHash<qint64, Etat> avant;
+    for (const Ligne& l : cx.executer(QStringLiteral("SELECT vente_id, jour_avant, montant_avant FROM ventes_totaux_parts WHERE compte_avant = 1 "
+                                                     "AND vente_id IN (")
+                                      + ids + QStringLiteral(") ORDER BY vente_id FOR UPDATE"))
+                              .lignes)
+        avant.insert(l.texte(u"vente_id").toLongLong(), {true, l.texte(u"jour_avant"), l.texte(u"montant_avant")});
+
+    // The lines by product: as kept for the sales that counted, as they stand for those that count.
+    QHash<qint64, PartsProduits> produitsAvant, produitsApres;
+    if (!avant.isEmpty()) {
+        QList<qint64> a = avant.keys();
+        std::sort(a.begin(), a.end());
+        for (const Ligne& l : cx.executer(QStringLiteral("SELECT vente_id, produit_id, quantite, lignes FROM ventes_produits_parts WHERE vente_id IN (")
+                                          + listeIds(a) + QStringLiteral(") ORDER BY vente_id, produit_id FOR UPDATE"))
+                                  .lignes)
+            produitsAvant[l.texte(u"vente_id").toLongLong()][l.texte(u"produit_id").toLongLong()] = {l.texte(u"quantite"),
+                                                                                                     l.texte(u"lignes").toInt()};
+    }
+    if (!apres.isEmpty()) {
+        QList<qint64> a = apres.keys();
+        std::sort(a.begin(), a.end());
+        for (const Ligne& l : cx.executer(QStringLiteral("SELECT vente_id, produit_id, SUM(quantiteVendue) AS q, COUNT(*) AS n FROM ventedetails "
+                                                         "WHERE vente_id IN (")
+                                          + listeIds(a)
+                                          + QStringLiteral(") AND produit_id IS NOT NULL GROUP BY vente_id, produit_id LOCK IN SHARE MODE"))
+                                  .lignes)
+            produitsApres[l.texte(u"vente_id").toLongLong()][l.texte(u"produit_id").toLongLong()] = {l.texte(u"q"), l.texte(u"n").toInt()};
+    }
+
+    std::map<std::pair<QString, int>, std::pair<Somme, int>> totaux; // (day, slice)
+    std::map<std::pair<QString, qint64>, Ecart> jours;               // (day, product)
+    QList<qint64> partsRetirees, partsPosees;
+    for (qint64 v : ventes) {
+        const auto a = avant.constFind(v), b = apres.constFind(v);
+        const bool compteeAvant = a != avant.constEnd(), compteeApres = b != apres.constEnd();
+        const int tranche = int(v % 16);
+        if (compteeAvant != compteeApres || (compteeAvant && (a->jour != b->jour || a->montant != b->montant))) {
+            if (compteeAvant) {
+                auto& t = totaux[{a->jour, tranche}];
+                t.first.ajouter(a->montant, true);
+                t.second -= 1;
+            }
+            if (compteeApres) {
+                auto& t = totaux[{b->jour, tranche}];
+                t.first.ajouter(b->montant, false);
+                t.second += 1;
+            }
+        }
+        const PartsProduits& pa = produitsAvant.value(v);
+        const PartsProduits& pb = produitsApres.value(v);
+        if (compteeAvant == compteeApres && (!compteeAvant || (a->jour == b->jour && pa == pb)))
+            continue;
+        if (compteeAvant && !pa.empty()) {
+            partsRetirees << v;
+            for (const auto& [produit, x] : pa) {
+                Ecart& e = jours[{a->jour, produit}];
+                e.quantite.ajouter(x.quantite, true);
+                e.lignes -= x.lignes;
+                e.retrait = true;
+            }
+        }
+        if (compteeApres && !pb.empty()) {
+            partsPosees << v;
+            for (const auto& [produit, x] : pb) {
+                Ecart& e = jours[{b->jour, produit}];
+                e.quantite.ajouter(x.quantite, false);
+                e.lignes += x.lignes;
+            }
+        }
+    }
+
+    if (!partsRetirees.isEmpty())
+        cx.executer(QStringLiteral("DELETE FROM ventes_produits_parts WHERE vente_id IN (") + listeIds(partsRetirees) + u')');
+    if (!partsPosees.isEmpty()) {
+        QStringList valeurs;
+        QVariantMap p;
+        for (qint64 v : partsPosees)
+            for (const auto& [produit, x] : produitsApres.value(v)) {
+                const QString nom = QStringLiteral("q%1_%2").arg(v).arg(produit);
+                valeurs << QStringLiteral("(%1, %2, CAST(:%3 AS DECIMAL(18,3)), %4)").arg(v).arg(produit).arg(nom).arg(x.lignes);
+                p.insert(nom, x.quantite);
+            }
+        cx.executer(QStringLiteral("INSERT INTO ventes_produits_parts (vente_id, produit_id, quantite, lignes) VALUES ") + valeurs.join(u','), p);
+    }
+
+    if (!totaux.empty()) {
+        QStringList valeurs;
+        QVariantMap p;
+        int i = 0;
+        for (const auto& [cle, t] : totaux) {
+            valeurs << QStringLiteral("(:j%1, %2, %3, %4, %5)").arg(i).arg(noeud).arg(cle.second).arg(t.first.sql(QStringLiteral("m%1").arg(i), "DECIMAL(17,2)", p)).arg(t.second);
+            p.insert(QStringLiteral("j%1").arg(i), cle.first);
+            ++i;
+        }
+        cx.executer(QStringLiteral("INSERT INTO ventes_totaux_jours_noeuds (jour, noeud, tranche, montant, nombre) VALUES ") + valeurs.join(u',')
+                        + QStringLiteral(" ON DUPLICATE KEY UPDATE montant = montant + VALUES(montant), nombre = nombre + VALUES(nombre)"),
+                    p);
+    }
+    if (jours.empty())
+        return;
+    std::set<qint64> ajoutes, retires;
+    std::map<qint64, QString> dernierJour;
+    {
+        QStringList valeurs, zeros;
+        QVariantMap p;
+        int i = 0;
+        for (const auto& [cle, e] : jours) {
+            const QString j = QStringLiteral("j%1").arg(i);
+            valeurs << QStringLiteral("(:%1, %2, %3, %4, %5)").arg(j, noeud).arg(cle.second).arg(e.quantite.sql(QStringLiteral("q%1").arg(i), "DECIMAL(18,3)", p)).arg(e.lignes);
+            p.insert(j, cle.first);
+            if (e.retrait) {
+                retires.insert(cle.second);
+                zeros << QStringLiteral("(jour = :%1 AND produit_id = %2)").arg(j).arg(cle.second);
+            }
+            if (e.lignes > 0 || !e.retrait) {
+                ajoutes.insert(cle.second);
+                QString& d = dernierJour[cle.second];
+                d = std::max(d, cle.first);
+            }
+            ++i;
+        }
+        cx.executer(QStringLiteral("INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes) VALUES ") + valeurs.join(u',')
+                        + QStringLiteral(" ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes)"),
+                    p);
+        if (!zeros.isEmpty()) {
+            QVariantMap z;
+            for (auto it = p.cbegin(); it != p.cend(); ++it)
+                if (it.key().startsWith(u'j'))
+                    z.insert(it.key(), it.value());
+            cx.executer(QStringLiteral("DELETE FROM ventes_produits_jours_noeuds WHERE noeud = ") + noeud
+                            + QStringLiteral(" AND lignes = 0 AND quantite = 0 AND (") + zeros.join(QStringLiteral(" OR ")) + u')',
+                        z);
+        }
+    }
+    // Each product's last sale day: raised by a sale, recomputed over every
+    // node's rows when lines went.
+    if (!ajoutes.empty()) {
+        QStringList valeurs;
+        QVariantMap p;
+        for (const auto& [produit, j] : dernierJour) {
+            valeurs << QStringLiteral("(%1, %2, :d%1)").arg(produit).arg(noeud);
+            p.insert(QStringLiteral("d%1").arg(produit), j);
+        }
+        cx.executer(QStringLiteral("INSERT INTO produits_dernieres_ventes_noeuds (produit_id, noeud, jour) VALUES ") + valeurs.join(u',')
+                        + QStringLiteral(" ON DUPLICATE KEY UPDATE jour = GREATEST(COALESCE(jour, VALUES(jour)), VALUES(jour)), "
+                                         "ecritures = (ecritures + 1) % 256"),
+                    p);
+    }
+    if (!retires.empty()) {
+        const QList<qint64> r(retires.cbegin(), retires.cend());
+        cx.executer(QStringLiteral("UPDATE produits_dernieres_ventes_noeuds x SET x.jour = (SELECT MAX(b.jour) FROM ventes_produits_jours_noeuds b "
+                                   "WHERE b.produit_id = x.produit_id AND (SELECT SUM(c.lignes) FROM ventes_produits_jours_noeuds c "
+                                   "WHERE c.produit_id = b.produit_id AND c.jour = b.jour) > 0), x.ecritures = (x.ecritures + 1) % 256 "
+                                   "WHERE x.produit_id IN (")
+                    + listeIds(r) + QStringLiteral(") ORDER BY x.produit_id, x.noeud"));
+    }
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+// What the sales triggers keep for the dashboards (the day totals, the
+// product-day lines and each product's last sale day, in the till schema),
+// kept by the services where there are no triggers: on a Galera node. A
+// transaction that inserts or deletes a sale, writes its status, deletion,
+// validation date or total, or writes the lines of a sale that counts, notes
+// the sale, unless it is valid neither before nor after (a cart, an open
+// order, a draft). Before its COMMIT, the node's rows take the difference
+// between what the sale counts now and what it counted, kept per sale
+// (`ventes_totaux_parts`, `ventes_produits_parts`).
+
+#include "core/donnees/base_donnees.h"
+
+#include <QList>
+
+// On a Galera node only: elsewhere the sales triggers keep them.
+void noterVentesModifiees(ConnexionTransaction& cx, const QList<qint64>& ventes);
+
+// The same, at once, on any server.
+void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes);

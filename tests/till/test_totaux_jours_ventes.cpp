@@ -1,0 +1,208 @@
+// What the sales triggers keep, kept without them (a cluster): after each
+// transaction that changes sales and notes them, the day totals, product-day
+// lines and last sale days equal what the sales give, whatever the change and
+// however many workstations race.
+#include "admin/services/service_schema.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "support/base_test.h"
+#include "till/services/totaux_jours_ventes.h"
+
+#include <QJsonArray>
+#include <functional>
+
+namespace {
+
+class TotauxJoursVentesTest : public TestAvecBase {
+protected:
+    void SetUp() override
+    {
+        TestAvecBase::SetUp();
+        for (const Ligne& l : base().requete(QStringLiteral("SELECT TRIGGER_NAME AS t FROM information_schema.TRIGGERS "
+                                                             "WHERE TRIGGER_SCHEMA = DATABASE() AND EVENT_OBJECT_TABLE IN ('ventes', 'ventedetails')")))
+            base().executer(QStringLiteral("DROP TRIGGER `") + l.texte(u"t") + u'`');
+        for (const char* t : {"ventedetails", "ventes", "ventes_totaux_jours_noeuds", "ventes_totaux_parts", "ventes_produits_parts",
+                              "ventes_produits_jours_noeuds", "produits_dernieres_ventes_noeuds"})
+            base().executer(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+        base().executer(QStringLiteral("DELETE FROM produits WHERE libelle LIKE 'Part %'"));
+        produits_.clear();
+        for (int i = 1; i <= 3; ++i)
+            produits_ << base().transaction([&](ConnexionTransaction& cx) {
+                return cx.executer(QStringLiteral("INSERT INTO produits (libelle) VALUES (:l)"), {{"l", QStringLiteral("Part %1").arg(i)}}).dernierIdInsere;
+            });
+        base().executer(QStringLiteral("INSERT INTO produits_dernieres_ventes_noeuds (produit_id, noeud, jour) SELECT id, 0, NULL FROM produits"));
+    }
+    // Lines of a sale, its note in the same transaction.
+    static void lignes(qint64 v, const QList<std::pair<qint64, double>>& l)
+    {
+        base().transaction([&](ConnexionTransaction& cx) {
+            for (const auto& [produit, quantite] : l)
+                cx.executer(QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue) VALUES (:v, :p, :q)"),
+                            {{"v", v}, {"p", produit}, {"q", quantite}});
+            tenirCumulsVentes(cx, {v});
+        });
+    }
+
+    // One transaction: `sql` on the sale, then the sale noted.
+    static void ecrire(qint64 v, const QString& sql, BaseDonnees& b = base())
+    {
+        b.transaction([&](ConnexionTransaction& cx) {
+            cx.executer(sql, {{"v", v}});
+            tenirCumulsVentes(cx, {v});
+        });
+    }
+    static qint64 vente(const QString& statut, const QString& date, const QString& total)
+    {
+        return base().transaction([&](ConnexionTransaction& cx) {
+            const qint64 v = cx.executer(QStringLiteral("INSERT INTO ventes (statut, dateValidation, totalVente) VALUES (:s, :d, :t)"),
+                                         {{"s", statut}, {"d", date.isEmpty() ? QVariant() : QVariant(date)}, {"t", total}})
+                                 .dernierIdInsere;
+            tenirCumulsVentes(cx, {v});
+            return v;
+        });
+    }
+    static QString lire(const QString& sql)
+    {
+        QStringList r;
+        for (const Ligne& l : base().requete(sql))
+            r << l.valeurA(0).value_or(QString()) + u'|' + l.valeurA(1).value_or(QString()) + u'|' + l.valeurA(2).value_or(QString());
+        return r.join(u' ');
+    }
+    static inline QList<qint64> produits_;
+    static void verifier(const std::string& etape)
+    {
+        const QString comptee = QStringLiteral("v.statut = 'valide' AND v.deleted_at IS NULL AND v.dateValidation IS NOT NULL");
+        EXPECT_EQ(lire(QStringLiteral("SELECT CONCAT(jour, ' ', produit_id), SUM(quantite), SUM(lignes) FROM ventes_produits_jours_noeuds "
+                                      "GROUP BY jour, produit_id ORDER BY jour, produit_id")),
+                  lire(QStringLiteral("SELECT CONCAT(DATE(v.dateValidation), ' ', d.produit_id), SUM(d.quantiteVendue), COUNT(*) FROM ventes v "
+                                      "JOIN ventedetails d ON d.vente_id = v.id WHERE ")
+                       + comptee + QStringLiteral(" AND d.produit_id IS NOT NULL GROUP BY DATE(v.dateValidation), d.produit_id ORDER BY 1")))
+            << etape;
+        EXPECT_EQ(lire(QStringLiteral("SELECT p.id, MAX(x.jour), 0 FROM produits p JOIN produits_dernieres_ventes_noeuds x ON x.produit_id = p.id "
+                                      "GROUP BY p.id ORDER BY p.id")),
+                  lire(QStringLiteral("SELECT p.id, (SELECT MAX(DATE(v.dateValidation)) FROM ventedetails d JOIN ventes v ON v.id = d.vente_id "
+                                      "WHERE d.produit_id = p.id AND ")
+                       + comptee + QStringLiteral("), 0 FROM produits p ORDER BY p.id")))
+            << etape;
+        EXPECT_EQ(lire(QStringLiteral("SELECT jour, SUM(montant), SUM(nombre) FROM ventes_totaux_jours_noeuds GROUP BY jour "
+                                      "HAVING SUM(nombre) <> 0 OR SUM(montant) <> 0 ORDER BY jour")),
+                  lire(QStringLiteral("SELECT DATE(dateValidation), SUM(totalVente), COUNT(*) FROM ventes WHERE statut = 'valide' "
+                                      "AND deleted_at IS NULL AND dateValidation IS NOT NULL GROUP BY 1 ORDER BY 1")))
+            << etape;
+    }
+};
+
+TEST_F(TotauxJoursVentesTest, ChaqueEcritureNoteeGardeLesCumulsExacts)
+{
+    const qint64 a = produits_[0], b = produits_[1], c = produits_[2];
+    qint64 v1 = 0, v2 = 0, v3 = 0;
+    const std::vector<std::pair<const char*, std::function<void()>>> etapes{
+        {"cart with lines, then validated", [&] {
+             v1 = vente(QStringLiteral("encours"), {}, QStringLiteral("1500"));
+             lignes(v1, {{a, 2}, {b, 1.5}, {a, 0.25}});
+             ecrire(v1, QStringLiteral("UPDATE ventes SET statut = 'valide', dateValidation = '2026-03-05 08:12:00' WHERE id = :v"));
+         }},
+        {"valid sales written whole, lines after", [&] {
+             v2 = vente(QStringLiteral("valide"), QStringLiteral("2026-03-05 23:59:59"), QStringLiteral("200.25"));
+             lignes(v2, {{a, 1}, {c, 4}});
+             v3 = vente(QStringLiteral("valide"), QStringLiteral("2026-01-10 10:00:00"), QStringLiteral("0.01"));
+             lignes(v3, {{c, 1}});
+         }},
+        {"a line removed from a valid sale", [&] {
+             ecrire(v2, QStringLiteral("DELETE FROM ventedetails WHERE vente_id = :v AND quantiteVendue = 4"));
+         }},
+        {"noted with nothing counted changed", [&] { ecrire(v1, QStringLiteral("UPDATE ventes SET commentaire = 'x' WHERE id = :v")); }},
+        {"total and day of a valid sale", [&] {
+             ecrire(v1, QStringLiteral("UPDATE ventes SET totalVente = 1750.5 WHERE id = :v"));
+             ecrire(v2, QStringLiteral("UPDATE ventes SET dateValidation = '2026-03-07 00:00:00' WHERE id = :v"));
+         }},
+        {"cancelled", [&] { ecrire(v2, QStringLiteral("UPDATE ventes SET statut = 'vente annulée' WHERE id = :v")); }},
+        {"deleted then restored", [&] {
+             ecrire(v3, QStringLiteral("UPDATE ventes SET deleted_at = NOW() WHERE id = :v"));
+             verifier("deleted");
+             ecrire(v3, QStringLiteral("UPDATE ventes SET deleted_at = NULL WHERE id = :v"));
+         }},
+        {"validation date taken away", [&] { ecrire(v3, QStringLiteral("UPDATE ventes SET dateValidation = NULL WHERE id = :v")); }},
+        {"valid sale removed with its lines", [&] {
+             base().transaction([&](ConnexionTransaction& cx) {
+                 cx.executer(QStringLiteral("DELETE FROM ventedetails WHERE vente_id = :v"), {{"v", v1}});
+                 cx.executer(QStringLiteral("DELETE FROM ventes WHERE id = :v"), {{"v", v1}});
+                 tenirCumulsVentes(cx, {v1});
+             });
+         }},
+    };
+    for (const auto& [nom, faire] : etapes) {
+        faire();
+        verifier(nom);
+    }
+    // A transaction rolled back leaves nothing of what it noted.
+    const qint64 v4 = vente(QStringLiteral("valide"), QStringLiteral("2026-03-08 09:00:00"), QStringLiteral("99.99"));
+    EXPECT_THROW(base().transaction([&](ConnexionTransaction& cx) {
+        cx.executer(QStringLiteral("UPDATE ventes SET totalVente = 5 WHERE id = :v"), {{"v", v4}});
+        tenirCumulsVentes(cx, {v4});
+        cx.executer(QStringLiteral("INSERT INTO table_absente VALUES (1)"));
+    }),
+                 ErreurBaseDonnees);
+    verifier("rolled back");
+    // Nothing counted left.
+    ecrire(v4, QStringLiteral("UPDATE ventes SET statut = 'annulee' WHERE id = :v"));
+    EXPECT_EQ(lire(QStringLiteral("SELECT COUNT(*), 0, 0 FROM ventes_totaux_parts WHERE compte = 1")), QStringLiteral("0|0|0"));
+    EXPECT_EQ(lire(QStringLiteral("SELECT COUNT(*), 0, 0 FROM ventes_totaux_jours_noeuds "
+                                  "WHERE montant <> 0 OR nombre <> 0")),
+              QStringLiteral("0|0|0"));
+}
+
+// Sales already there when the services start keeping the totals: the
+// rebuild the schema synchronisation runs on a cluster, then writes.
+TEST_F(TotauxJoursVentesTest, ReconstructionPuisEcritures)
+{
+    base().executer(QStringLiteral("INSERT INTO ventes (statut, dateValidation, totalVente) VALUES ('valide', '2026-02-01 10:00:00', 10), "
+                                   "('valide', '2026-02-01 11:00:00', 20.5), ('annulee', '2026-02-01 12:00:00', 7), ('valide', NULL, 3)"));
+    const qint64 premiere = lireEntier(base().requete(QStringLiteral("SELECT MIN(id) AS v FROM ventes")).first().valeur(u"v"));
+    base().executer(QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue) VALUES (:v, :p, 2), (:v, :q, 1)"),
+                    {{"v", premiere}, {"p", produits_[0]}, {"q", produits_[1]}});
+    for (const QJsonValue& r : lireSchemaReference().value(QLatin1String("recalculs")).toArray())
+        if (!r.toString().startsWith(QLatin1String("UPDATE")))
+            base().executer(r.toString());
+    verifier("rebuilt");
+    ecrire(premiere, QStringLiteral("UPDATE ventes SET statut = 'vente annulée' WHERE id = :v"));
+    verifier("cancelled after the rebuild");
+}
+
+// Eight workstations switch the same sales between valid and cancelled and
+// change their totals at once: each change counted once.
+TEST_F(TotauxJoursVentesTest, HuitPostesSurLesMemesVentes)
+{
+    const qint64 a = vente(QStringLiteral("valide"), QStringLiteral("2026-04-01 10:00:00"), QStringLiteral("100"));
+    const qint64 b = vente(QStringLiteral("valide"), QStringLiteral("2026-04-02 10:00:00"), QStringLiteral("200"));
+    lignes(a, {{produits_[0], 1}, {produits_[1], 2}});
+    lignes(b, {{produits_[1], 3}});
+    const QStringList r = course(8, [&](BaseDonnees& bd, int poste) {
+        for (int k = 0; k < 10; ++k)
+            bd.transaction([&](ConnexionTransaction& cx) {
+                // Both sales in each transaction, in id order as the services lock them.
+                cx.executer(QStringLiteral("UPDATE ventes SET statut = IF(statut = 'valide', 'annulee', 'valide'), "
+                                           "totalVente = totalVente + :p WHERE id IN (:a, :b) ORDER BY id"),
+                            {{"p", poste + 1}, {"a", a}, {"b", b}});
+                if (poste % 2)
+                    cx.executer(QStringLiteral("UPDATE ventes SET dateValidation = dateValidation + INTERVAL 1 DAY WHERE id = :a"), {{"a", a}});
+                if (poste % 3 == 0)
+                    cx.executer(QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue) VALUES (:b, :p, 1)"),
+                                {{"b", b}, {"p", produits_[2]}});
+                tenirCumulsVentes(cx, {b, a});
+            });
+        // And sales of its own, each with a line, noted together.
+        bd.transaction([&](ConnexionTransaction& cx) {
+            QList<qint64> miennes;
+            for (int k = 0; k < 3; ++k) {
+                miennes << cx.executer(QStringLiteral("INSERT INTO ventes (statut, dateValidation, totalVente) VALUES ('valide', NOW(), 5)")).dernierIdInsere;
+                cx.executer(QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue) VALUES (:v, :p, 1)"),
+                            {{"v", miennes.last()}, {"p", produits_[k]}});
+            }
+            tenirCumulsVentes(cx, miennes);
+        });
+    });
+    EXPECT_EQ(succesCourse(r), 8) << r.join(u'\n').toStdString();
+    verifier("after the race");
+}
+
+} // namespace
