@@ -23,77 +23,22 @@ set(CMAKE_AUTOGEN_PARALLEL 1)
 # or constant named like one of another source of its module, or a name that
 # another source's header makes ambiguous. A new source whose batch fails with
 # "redefinition" or "is ambiguous" renames its helper or joins this list; a
-# source leaves it once its names are its own.
+# source leaves it once its names are its own. The treasury's payments
+# (service_paiements.cpp) stay alone for another reason: in a batch at -O1,
+# GCC sees a false "may be used uninitialized" in the standard library's
+# stable_sort of its unpaid groups.
 set(CORVELLE_HORS_LOTS
-  accounting/services/service_comptabilite.cpp
-  accounting/services/service_etats_financiers.cpp
-  accounting/services/service_exercices.cpp
-  accounting/services/service_immobilisations.cpp
-  accounting/services/service_indicateurs_rapports.cpp
-  accounting/services/service_modeles_etats_financiers.cpp
-  admin/services/service_utilisateurs.cpp
-  catalogue/ecrans/ecran_prix_par_contexte.cpp
-  catalogue/services/service_contextes_vente.cpp
-  catalogue/services/service_promotions.cpp
-  catalogue/services/service_referentiels_produit.cpp
-  core/langue/fichier_qm.cpp
-  dashboards/ecrans/ecran_tableau_decisionnel.cpp
-  dashboards/ecrans/graphiques_ventes.cpp
-  hr/paie/service_prets_avances.cpp
-  hr/services/service_cachet_signature.cpp
-  hr/services/service_conges.cpp
-  hr/services/service_notes_frais.cpp
-  hr/services/service_presences.cpp
-  hr/services/service_recrutement.cpp
-  kit/composants/filtre_lignes.cpp
   projects/service_budgets.cpp
-  projects/service_centres_couts.cpp
-  projects/service_objectifs.cpp
-  projects/service_taches.cpp
-  realestate/ecrans/dialogue_location.cpp
-  realestate/ecrans/ecran_locations.cpp
-  realestate/ecrans/ecran_proprietaires.cpp
-  realestate/ecrans/ecran_reservations_immo.cpp
-  realestate/ecrans/ecran_vehicules.cpp
-  realestate/ecrans/ecran_ventes_immo.cpp
-  realestate/services/cycle_reservations.cpp
-  realestate/services/paiements_locations.cpp
-  realestate/services/service_alertes_vehicules.cpp
-  realestate/services/service_exploitation_immo.cpp
-  realestate/services/service_fiches_vehicules.cpp
-  realestate/services/suivi_locations.cpp
-  restaurant/ecrans/ecran_caisse_resto.cpp
-  restaurant/ecrans/ecran_preparations.cpp
-  restaurant/ecrans/ecran_tables.cpp
   restaurant/services/service_caisse_resto.cpp
   restaurant/services/service_caisse_resto_tables.cpp
-  restaurant/services/service_commandes_clients.cpp
-  restaurant/services/service_compositions.cpp
-  restaurant/services/service_reservations.cpp
-  restaurant/services/service_tables.cpp
-  sales/services/document_devis.cpp
-  sales/services/service_clients.cpp
   sales/services/service_ventes_directes.cpp
-  settings/ecrans/onglet_precommandes.cpp
-  settings/services/service_moyens_paiement.cpp
-  settings/services/service_societe_devises.cpp
-  settings/services/service_societe_magasins.cpp
-  settings/services/service_types_caisse.cpp
-  till/journees/ecrans/ecran_sessions_caisse.cpp
-  till/journees/ecrans/ecran_versements.cpp
   till/services/moteur_promotions.cpp
   till/services/service_panier_caisse.cpp
   till/services/service_panier_precommandes.cpp
   till/services/service_panier_tarifs.cpp
   till/services/stock_caisse.cpp
   till/services/validation_vente_caisse.cpp
-  treasury/ecrans/dialogue_guichet.cpp
-  treasury/ecrans/ecran_creances_dettes.cpp
-  treasury/services/service_depenses.cpp
-  treasury/services/service_paiements.cpp
-  treasury/services/service_tresorerie.cpp
-  treasury/services/sessions_guichet.cpp
-  treasury/services/transferts_tresorerie.cpp)
+  treasury/services/service_paiements.cpp)
 
 # corvelle_module_accelere(<target>): batches and precompiled headers for a module library.
 function(corvelle_module_accelere cible)
@@ -194,23 +139,6 @@ foreach(config DEBUG RELEASE RELWITHDEBINFO MINSIZEREL)
   endif()
 endforeach()
 string(REPLACE ";" "," CORVELLE_CONFIGS_O2 "${CORVELLE_CONFIGS_O2}")
-
-# Alone too, but only when they compile with their module's -O2 sources
-# (CORVELLE_ECRANS_O1 off): among the -O1 sources their names are their own.
-if(NOT (CORVELLE_ECRANS_O1 AND CORVELLE_CONFIGS_O2))
-  list(APPEND CORVELLE_HORS_LOTS
-    admin/services/consultation_journaux.cpp
-    hr/services/service_contrats.cpp
-    hr/services/service_elements_paie.cpp
-    hr/services/service_redaction_contrat.cpp
-    realestate/services/service_proprietaires.cpp
-    realestate/services/service_ventes_immo.cpp
-    restaurant/services/service_preparations.cpp
-    sales/services/service_devis.cpp
-    settings/services/service_fidelite.cpp
-    till/journees/services/service_regularisations_cloture.cpp
-    treasury/services/recu_reglement.cpp)
-endif()
 
 # corvelle_o1(<target>): the target's sources at -O1 where the build type uses
 # -O2 (with CORVELLE_ECRANS_O1).

@@ -32,7 +32,7 @@ using namespace projets;
 
 namespace {
 
-QList<OptionChoix> options(const QList<ChoixProjet>& c)
+QList<OptionChoix> optionsProjets(const QList<ChoixProjet>& c)
 {
     QList<OptionChoix> r;
     for (const ChoixProjet& x : c)
@@ -102,13 +102,13 @@ void ouvrirFormulaireProjet(QWidget* ecran, BaseDonnees& base, const std::option
             const QList<ChampFormulaire> champs{
                 {"nom", "Nom", ini("nom"), {}, 1, true},
                 {"description", "Description", ini("description"), {}, 2},
-                {"statut", "Statut", ini("statut_id"), options(l.statuts), 1, true},
+                {"statut", "Statut", ini("statut_id"), optionsProjets(l.statuts), 1, true},
                 champDate("debut", "Date de début", ini("date_debut"), true),
                 champDate("fin", "Date de fin prévue", ini("date_fin_prevue")),
-                {"client", "Client", ini("client_id"), options(l.clients)},
-                {"dep", "Département", ini("departement_id"), options(l.departements)},
-                {"resp", "Responsable", ini("responsable_id"), options(l.employes)},
-                {"sup", "Superviseur", ini("superviseur_id"), options(l.employes)},
+                {"client", "Client", ini("client_id"), optionsProjets(l.clients)},
+                {"dep", "Département", ini("departement_id"), optionsProjets(l.departements)},
+                {"resp", "Responsable", ini("responsable_id"), optionsProjets(l.employes)},
+                {"sup", "Superviseur", ini("superviseur_id"), optionsProjets(l.employes)},
                 {"budget", "Budget prévu", ini("budget_prevu").value_or(QStringLiteral("0"))},
                 {"revenu", "Revenu prévu", ini("revenu_prevu").value_or(QStringLiteral("0"))},
                 {"objectifs", "Objectifs", ini("objectifs"), {}, 2},
@@ -400,7 +400,7 @@ void EcranDetailProjet::afficher()
                 this, [srv = service_]() mutable { return srv.listerStatuts(); },
                 [this, ph](const QList<ChoixProjet>& s) {
                     const auto v = ouvrirFormulaire(this, QStringLiteral("Statut de la phase"),
-                                                    {{"s", "Statut", ph.valeur(u"statut_id"), options(s), 1, true}});
+                                                    {{"s", "Statut", ph.valeur(u"statut_id"), optionsProjets(s), 1, true}});
                     if (!v || !choix(*v, "s"))
                         return;
                     executerEtRecharger([srv = service_, id = lireEntier(ph.valeur(u"id")), st = choix(*v, "s")]() mutable { return srv.changerStatutPhase(id, st); });
@@ -449,7 +449,7 @@ void EcranDetailProjet::afficher()
                 this, [srv = service_]() mutable { return srv.listerEmployes(); },
                 [this, rid](const QList<ChoixProjet>& e) {
                     const auto v = ouvrirFormulaire(this, QStringLiteral("Nouvelle action"),
-                                                    {{"d", "Description", {}, {}, 1, true}, {"r", "Responsable", {}, options(e)}});
+                                                    {{"d", "Description", {}, {}, 1, true}, {"r", "Responsable", {}, optionsProjets(e)}});
                     if (v)
                         executerEtRecharger([srv = service_, rid, t = valeur(*v, "d"), r = choix(*v, "r")]() mutable { return srv.ajouterActionReunion(rid, t, r); });
                 },
@@ -511,7 +511,7 @@ void EcranDetailProjet::ajouterMembre()
     executerAsync(
         this, [srv = service_]() mutable { return srv.listerEmployes(); },
         [this](const QList<ChoixProjet>& e) {
-            const auto v = ouvrirFormulaire(this, QStringLiteral("Ajouter un membre"), {{"e", "Employé", {}, options(e), 1, true}, {"r", "Rôle"}});
+            const auto v = ouvrirFormulaire(this, QStringLiteral("Ajouter un membre"), {{"e", "Employé", {}, optionsProjets(e), 1, true}, {"r", "Rôle"}});
             if (!v)
                 return;
             if (!choix(*v, "e")) {
@@ -531,7 +531,7 @@ void EcranDetailProjet::ajouterRecette()
             const auto v = ouvrirFormulaire(this, QStringLiteral("Nouvelle recette"),
                                             {{"m", "Montant", {}, {}, 1, true},
                                              champDate("d", "Date", aujourdhui(), true),
-                                             {"c", "Client", {}, options(clients)},
+                                             {"c", "Client", {}, optionsProjets(clients)},
                                              {"cpt", "Compte comptable"},
                                              {"ref", "Référence"}});
             if (v)
@@ -567,15 +567,15 @@ void EcranDetailProjet::ajouterDepense()
                                             {{"cat", "Catégorie"},
                                              {"m", "Montant", {}, {}, 1, true},
                                              champDate("d", "Date", aujourdhui(), true),
-                                             {"st", "Statut", {}, options(l.statuts), 1, true},
+                                             {"st", "Statut", {}, optionsProjets(l.statuts), 1, true},
                                              {"ph", "Phase", {}, phases},
-                                             {"f", "Fournisseur", {}, options(l.fournisseurs)},
-                                             {"cc", "Centre de coût", {}, options(l.centres)},
+                                             {"f", "Fournisseur", {}, optionsProjets(l.fournisseurs)},
+                                             {"cc", "Centre de coût", {}, optionsProjets(l.centres)},
                                              {"cpt", "Compte de charge (vide = compte par défaut)"},
                                              {"j", "Justificatif"},
                                              {"mp", "Mode de paiement", {}, modes},
-                                             {"g", "Guichet (espèces)", {}, options(l.guichets)},
-                                             {"cf", "Coffre-fort (espèces)", {}, options(l.coffres)}});
+                                             {"g", "Guichet (espèces)", {}, optionsProjets(l.guichets)},
+                                             {"cf", "Coffre-fort (espèces)", {}, optionsProjets(l.coffres)}});
             if (!v)
                 return;
             SaisieDepenseProjet s;
@@ -719,13 +719,13 @@ void ouvrirFormulaireTache(QWidget* ecran, BaseDonnees& base, const std::optiona
             const auto v = ouvrirFormulaire(ecran, tache ? QStringLiteral("Modifier la tâche") : QStringLiteral("Nouvelle tâche"),
                                             {{"titre", "Titre", ini("titre"), {}, 1, true},
                                              {"description", "Description", ini("description"), {}, 2},
-                                             {"projet", "Projet", ini("projet_id"), options(l.at(3))},
+                                             {"projet", "Projet", ini("projet_id"), optionsProjets(l.at(3))},
                                              {"phase", "Phase (identifiant, si projet)", ini("phase_id")},
-                                             {"dep", "Département", ini("departement_id"), options(l.at(4))},
-                                             {"resp", "Responsable", ini("responsable_id"), options(l.at(5))},
-                                             {"prio", "Priorité", ini("priorite_id"), options(l.at(0)), 1, true},
-                                             {"diff", "Difficulté", ini("difficulte_id"), options(l.at(2))},
-                                             {"st", "Statut", statut, options(l.at(1)), 1, true},
+                                             {"dep", "Département", ini("departement_id"), optionsProjets(l.at(4))},
+                                             {"resp", "Responsable", ini("responsable_id"), optionsProjets(l.at(5))},
+                                             {"prio", "Priorité", ini("priorite_id"), optionsProjets(l.at(0)), 1, true},
+                                             {"diff", "Difficulté", ini("difficulte_id"), optionsProjets(l.at(2))},
+                                             {"st", "Statut", statut, optionsProjets(l.at(1)), 1, true},
                                              champDate("deb", "Début", ini("date_debut")),
                                              champDate("ech", "Échéance", ini("date_echeance")),
                                              {"duree", "Durée estimée (heures)", ini("duree_estimee_heures")}});
@@ -819,7 +819,7 @@ void EcranDetailTache::afficher()
             this, [srv = service_]() mutable { return srv.listerStatuts(); },
             [this](const QList<ChoixProjet>& s) {
                 const auto v = ouvrirFormulaire(this, QStringLiteral("Changer le statut"),
-                                                {{"s", "Statut", detail_->tache.valeur(u"statut_id"), options(s), 1, true}});
+                                                {{"s", "Statut", detail_->tache.valeur(u"statut_id"), optionsProjets(s), 1, true}});
                 if (v && choix(*v, "s"))
                     executerEtRecharger([srv = service_, id_ = id_, st = choix(*v, "s")]() mutable { return srv.changerStatut(id_, st); });
             },
@@ -843,7 +843,7 @@ void EcranDetailTache::afficher()
         executerAsync(
             this, [srv = service_, id_ = id_]() mutable { return srv.listerTachesCandidates(id_); },
             [this](const QList<ChoixProjet>& l) {
-                const auto v = ouvrirFormulaire(this, QStringLiteral("Ajouter une dépendance"), {{"d", "Dépend de la tâche", {}, options(l), 1, true}});
+                const auto v = ouvrirFormulaire(this, QStringLiteral("Ajouter une dépendance"), {{"d", "Dépend de la tâche", {}, optionsProjets(l), 1, true}});
                 if (v && choix(*v, "d"))
                     executerEtRecharger([srv = service_, id_ = id_, dd = choix(*v, "d")]() mutable { return srv.ajouterDependance(id_, dd); });
             },

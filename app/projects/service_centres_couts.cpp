@@ -13,7 +13,7 @@
 namespace {
 
 const QString typeCentre = QStringLiteral("App\\Models\\CentreCout");
-const QString introuvable = QStringLiteral("Centre de coût introuvable.");
+const QString centreIntrouvable = QStringLiteral("Centre de coût introuvable.");
 
 QString lendemain(const QString& jour) { return formaterDateIso(QDate::fromString(jour, Qt::ISODate).addDays(1)); }
 
@@ -88,7 +88,7 @@ QString ServiceCentresCouts::enregistrer(std::optional<qint64> id, const QString
                                              {{"i", *id}})
                                      .lignes;
                 if (v.isEmpty())
-                    throw ErreurMetier(introuvable);
+                    throw ErreurMetier(centreIntrouvable);
                 avant = v.first();
             }
             verifierReferenceExiste(cx, QStringLiteral("rh_departements"), departementId, QStringLiteral("Département"));
@@ -129,7 +129,7 @@ QString ServiceCentresCouts::supprimer(qint64 id)
                                      {{"i", id}})
                              .lignes;
         if (v.isEmpty())
-            throw ErreurMetier(introuvable);
+            throw ErreurMetier(centreIntrouvable);
         for (const char* table : {"ecritures_comptables", "budgets", "projet_depenses"}) {
             // Locking reads: a row naming the centre that commits meanwhile is seen.
             const bool utilise = siTableAbsente(false, [&] {

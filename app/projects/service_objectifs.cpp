@@ -14,16 +14,16 @@
 namespace {
 
 const QString typeObjectif = QStringLiteral("App\\Models\\Objectif");
-const QString introuvable = QStringLiteral("Objectif introuvable.");
+const QString objectifIntrouvable = QStringLiteral("Objectif introuvable.");
 
 bool contient(const QList<std::pair<QString, QString>>& t, const QString& cle)
 {
     return std::any_of(t.begin(), t.end(), [&](const auto& p) { return p.first == cle; });
 }
 
-QString entreJours(const QString& colonne) { return colonne + QStringLiteral(" >= :d AND ") + colonne + QStringLiteral(" < :f"); }
+QString entreJoursObjectif(const QString& colonne) { return colonne + QStringLiteral(" >= :d AND ") + colonne + QStringLiteral(" < :f"); }
 
-QVariant opt(const std::optional<qint64>& v) { return v ? QVariant(*v) : QVariant(); }
+QVariant optObjectif(const std::optional<qint64>& v) { return v ? QVariant(*v) : QVariant(); }
 
 } // namespace
 
@@ -93,7 +93,7 @@ const DescriptionCircuit& circuitObjectifs()
         c.moduleAudit = QStringLiteral("objectifs");
         c.motObjet = QStringLiteral("objectif");
         c.refusAutreType = QStringLiteral("Cette étape ne concerne pas un objectif.");
-        c.introuvable = introuvable;
+        c.introuvable = objectifIntrouvable;
         c.actionDecision = QStringLiteral("objectif_etape_traitee");
         for (const auto& [cle, libelle] : statutsApprobationObjectif())
             c.libellesStatut.insert(cle, libelle);
@@ -104,9 +104,9 @@ const DescriptionCircuit& circuitObjectifs()
 
 QVariantMap construireParametresObjectif(const SaisieObjectif& s)
 {
-    return {{"lib", s.libelle.trimmed()}, {"type", s.type}, {"per", s.periode}, {"mois", opt(s.mois)}, {"an", opt(s.annee)},
+    return {{"lib", s.libelle.trimmed()}, {"type", s.type}, {"per", s.periode}, {"mois", optObjectif(s.mois)}, {"an", optObjectif(s.annee)},
             {"mt", s.montantObjectif}, {"seuil", s.seuilAlerte.value_or(80)}, {"desc", s.description ? texteOuNul(s.description->trimmed()) : QVariant()},
-            {"dep", opt(s.departementId)}, {"prj", opt(s.projetId)}};
+            {"dep", optObjectif(s.departementId)}, {"prj", optObjectif(s.projetId)}};
 }
 
 double ServiceObjectifs::sommer(const QString& sql, const QVariantMap& p)
@@ -121,15 +121,15 @@ double ServiceObjectifs::calculerRealise(const QString& type, const QString& per
     const QVariantMap p{{"d", du}, {"f", formaterDateIso(QDate::fromString(au, Qt::ISODate).addDays(1))}};
     if (type == QLatin1String("vente"))
         return sommer(QStringLiteral("SELECT SUM(totalVente) AS t FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL AND ")
-                          + entreJours(QStringLiteral("dateValidation")), p);
+                          + entreJoursObjectif(QStringLiteral("dateValidation")), p);
     if (type == QLatin1String("depense"))
-        return sommer(QStringLiteral("SELECT SUM(montant) AS t FROM depenses WHERE ") + entreJours(QStringLiteral("dateDepense")), p);
+        return sommer(QStringLiteral("SELECT SUM(montant) AS t FROM depenses WHERE ") + entreJoursObjectif(QStringLiteral("dateDepense")), p);
     if (type == QLatin1String("benefice"))
         return sommer(QStringLiteral("SELECT SUM(marge) AS t FROM ventedetails WHERE statut = 'valide' AND ")
-                          + entreJours(QStringLiteral("dateValidation")), p);
+                          + entreJoursObjectif(QStringLiteral("dateValidation")), p);
     if (type == QLatin1String("tresorerie")) {
         const QString s = QStringLiteral("SELECT SUM(montant) AS t FROM %1 WHERE statut = 'valide' AND deleted_at IS NULL AND ")
-            + entreJours(QStringLiteral("date_paiement"));
+            + entreJoursObjectif(QStringLiteral("date_paiement"));
         return sommer(s.arg(QStringLiteral("paiements_clients")), p) - sommer(s.arg(QStringLiteral("paiements_fournisseurs")), p);
     }
     return 0;
@@ -230,7 +230,7 @@ QString ServiceObjectifs::modifier(qint64 id, const SaisieObjectif& s)
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT statut, description FROM objectifs WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;
         if (l.isEmpty())
-            throw ErreurMetier(introuvable);
+            throw ErreurMetier(objectifIntrouvable);
         verifierSaisie(cx, s);
         QVariantMap p = construireParametresObjectif(s);
         // The form has no description: an entry without one keeps the stored text.
@@ -251,7 +251,7 @@ QString ServiceObjectifs::supprimer(qint64 id)
     exigerDroit(QStringLiteral("objectifs.delete"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         if (cx.executer(QStringLiteral("SELECT id FROM objectifs WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes.isEmpty())
-            throw ErreurMetier(introuvable);
+            throw ErreurMetier(objectifIntrouvable);
         supprimerEtapesEnAttente(cx, circuitObjectifs(), id);
         cx.executer(QStringLiteral("DELETE FROM objectifs WHERE id = :i"), {{"i", id}});
     });
@@ -265,7 +265,7 @@ QString ServiceObjectifs::soumettre(qint64 id)
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT libelle, statut_approbation FROM objectifs WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;
         if (l.isEmpty())
-            throw ErreurMetier(introuvable);
+            throw ErreurMetier(objectifIntrouvable);
         if (l.first().texte(u"statut_approbation") != QLatin1String("brouillon"))
             throw ErreurMetier(QStringLiteral("Cet objectif n'est plus modifiable/soumissible dans son statut actuel."));
         supprimerEtapesEnAttente(cx, circuitObjectifs(), id);
@@ -286,7 +286,7 @@ QString ServiceObjectifs::demanderAjustement(qint64 id, const QString& commentai
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT libelle, statut_approbation FROM objectifs WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;
         if (l.isEmpty())
-            throw ErreurMetier(introuvable);
+            throw ErreurMetier(objectifIntrouvable);
         const QString statut = l.first().texte(u"statut_approbation");
         if (statut != QLatin1String("soumis") && statut != QLatin1String("en_etude"))
             throw ErreurMetier(QStringLiteral("Un ajustement ne peut être demandé que pour un objectif soumis ou en étude."));

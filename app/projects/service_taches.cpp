@@ -11,10 +11,10 @@
 namespace {
 
 const QString typeTache = QStringLiteral("App\\Models\\Tache");
-const QString module = QStringLiteral("taches");
-const QString introuvable = QStringLiteral("Tâche introuvable.");
-const QString nomPersonne = QStringLiteral("IF(%1.id IS NULL, NULL, TRIM(CONCAT(%1.nom, ' ', COALESCE(%1.prenom, ''))))");
-QString personne(const char* alias) { return nomPersonne.arg(QLatin1String(alias)); }
+const QString moduleTaches = QStringLiteral("taches");
+const QString tacheIntrouvable = QStringLiteral("Tâche introuvable.");
+const QString nomPersonneTache = QStringLiteral("IF(%1.id IS NULL, NULL, TRIM(CONCAT(%1.nom, ' ', COALESCE(%1.prenom, ''))))");
+QString personneTache(const char* alias) { return nomPersonneTache.arg(QLatin1String(alias)); }
 
 QVariant dateOuNul(const std::optional<QString>& d) { return texteOuNul(d ? d->trimmed() : QString()); }
 
@@ -28,7 +28,7 @@ QVariantMap carte(const Ligne& l, const QStringList& colonnes)
 
 void auditer(ConnexionTransaction& cx, const QString& action, qint64 userId, qint64 id, const QVariantMap& avant, const QVariantMap& apres)
 {
-    journaliserAudit(cx, action, module, userId, {.typeModele = typeTache, .idModele = id, .avant = avant, .apres = apres});
+    journaliserAudit(cx, action, moduleTaches, userId, {.typeModele = typeTache, .idModele = id, .avant = avant, .apres = apres});
 }
 
 } // namespace
@@ -85,7 +85,7 @@ QList<LigneTache> ServiceTaches::lister(std::optional<qint64> prioriteId, std::o
                                                        "LEFT JOIN tache_statuts s ON s.id = t.statut_id LEFT JOIN tache_priorites pr ON "
                                                        "pr.id = t.priorite_id LEFT JOIN projets pj ON pj.id = t.projet_id LEFT JOIN "
                                                        "rh_employes e ON e.id = t.responsable_id WHERE %2 ORDER BY t.id DESC LIMIT 200")
-                                            .arg(personne("e"), c.join(QStringLiteral(" AND "))),
+                                            .arg(personneTache("e"), c.join(QStringLiteral(" AND "))),
                                         p))
         r.append({lireEntier(l.valeur(u"id")), l.texte(u"titre"), l.valeur(u"slib"), l.valeur(u"plib"), l.valeur(u"pjnom"),
                   l.valeur(u"rnom"), l.valeur(u"date_echeance"), int(lireEntier(l.valeur(u"progression")))});
@@ -165,7 +165,7 @@ QString ServiceTaches::modifier(qint64 id, const SaisieTache& s)
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes avant = cx.executer(lecture + QStringLiteral(" FOR UPDATE"), {{"i", id}}).lignes;
         if (avant.isEmpty())
-            throw ErreurMetier(introuvable);
+            throw ErreurMetier(tacheIntrouvable);
         verifierSaisie(cx, s);
         QVariantMap p = s.versParametres();
         p.insert("i", id);
@@ -191,7 +191,7 @@ QString ServiceTaches::supprimer(qint64 id)
                                      {{"i", id}})
                              .lignes;
         if (l.isEmpty())
-            throw ErreurMetier(introuvable);
+            throw ErreurMetier(tacheIntrouvable);
         cx.executer(QStringLiteral("UPDATE taches SET deleted_at = NOW(), updated_at = NOW() WHERE id = :i"), {{"i", id}});
         auditer(cx, QStringLiteral("suppression"), u.id, id, carte(l.first(), {"titre", "projet_id", "statut_id", "responsable_id"}), {});
         return QStringLiteral("Tâche supprimée.");
@@ -212,7 +212,7 @@ Ligne ServiceTaches::verrouiller(ConnexionTransaction& cx, qint64 id)
 {
     const Lignes l = cx.executer(QStringLiteral("SELECT * FROM taches WHERE id = :i AND deleted_at IS NULL FOR UPDATE"), {{"i", id}}).lignes;
     if (l.isEmpty())
-        throw ErreurMetier(introuvable);
+        throw ErreurMetier(tacheIntrouvable);
     return l.first();
 }
 
@@ -226,15 +226,15 @@ DetailTache ServiceTaches::charger(qint64 id)
                        "LEFT JOIN projets pj ON pj.id = t.projet_id LEFT JOIN projet_phases ph ON ph.id = t.phase_id "
                        "LEFT JOIN rh_departements dp ON dp.id = t.departement_id LEFT JOIN rh_employes e ON e.id = t.responsable_id "
                        "WHERE t.id = :i AND t.deleted_at IS NULL")
-            .arg(personne("e")),
+            .arg(personneTache("e")),
         p);
     if (t.isEmpty())
-        throw ErreurMetier(introuvable);
+        throw ErreurMetier(tacheIntrouvable);
     DetailTache d;
     d.tache = t.first();
     d.participants = base_.requete(QStringLiteral("SELECT e.id, %1 AS nom FROM tache_participants tp JOIN rh_employes e ON e.id = tp.employe_id "
                                                   "WHERE tp.tache_id = :i ORDER BY tp.id")
-                                       .arg(personne("e")),
+                                       .arg(personneTache("e")),
                                    p);
     d.commentaires = base_.requete(QStringLiteral("SELECT c.*, u.name AS unom FROM tache_commentaires c LEFT JOIN users u ON u.id = c.user_id "
                                                   "WHERE c.tache_id = :i ORDER BY c.id DESC"),

@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString module = QStringLiteral("comptabilite");
+const QString moduleComptabilite = QStringLiteral("comptabilite");
 const QString typePlan = QStringLiteral("plans_comptables");
 const QString introuvable = QStringLiteral("Compte introuvable.");
 const QString numeroExiste = QStringLiteral("Ce numéro de compte existe déjà.");
@@ -166,7 +166,7 @@ void ServiceComptabilite::creerCompteSansDroit(const ValeursCompte& saisie, qint
                              {"de", v.estDebit},
                              {"a", v.estActif}})
                     .dernierIdInsere;
-            journaliserAudit(cx, QStringLiteral("compte_cree"), module, userId,
+            journaliserAudit(cx, QStringLiteral("compte_cree"), moduleComptabilite, userId,
                              {.typeModele = typePlan,
                               .idModele = id,
                               .apres = {{"numero_compte", v.numero}, {"libelle", v.libelle}}});
@@ -207,7 +207,7 @@ void ServiceComptabilite::modifierCompte(qint64 id, const QString& numero, const
                             + figes + QStringLiteral(" WHERE id = :i"),
                         p);
             const Ligne& avant = l.first();
-            journaliserAudit(cx, QStringLiteral("compte_modifie"), module, userId,
+            journaliserAudit(cx, QStringLiteral("compte_modifie"), moduleComptabilite, userId,
                              {.typeModele = typePlan,
                               .idModele = id,
                               .avant = {{"numero_compte", avant.texte(u"numero_compte")},
@@ -229,7 +229,7 @@ bool ServiceComptabilite::basculerActif(qint64 id, qint64 userId)
         const bool actif = l.first().texte(u"is_actif") != u"1";
         cx.executer(QStringLiteral("UPDATE plans_comptables SET is_actif = :a, updated_at = NOW() WHERE id = :i"),
                     {{"a", actif}, {"i", id}});
-        journaliserAudit(cx, actif ? QStringLiteral("compte_active") : QStringLiteral("compte_desactive"), module, userId,
+        journaliserAudit(cx, actif ? QStringLiteral("compte_active") : QStringLiteral("compte_desactive"), moduleComptabilite, userId,
                          {.typeModele = typePlan, .idModele = id});
         return actif;
     });
@@ -251,7 +251,7 @@ void ServiceComptabilite::supprimerCompte(qint64 id, qint64 userId)
             throw ErreurMetier(
                 QStringLiteral("Ce compte a des sous-comptes : supprimez-les ou rattachez-les ailleurs d'abord."));
         cx.executer(QStringLiteral("DELETE FROM plans_comptables WHERE id = :i"), {{"i", id}});
-        journaliserAudit(cx, QStringLiteral("compte_supprime"), module, userId,
+        journaliserAudit(cx, QStringLiteral("compte_supprime"), moduleComptabilite, userId,
                          {.typeModele = typePlan, .idModele = id, .avant = {{"numero_compte", l.first().texte(u"numero_compte")}}});
     });
 }
@@ -415,7 +415,7 @@ QString ServiceComptabilite::enregistrerPiece(const QString& action, const QStri
         const QString piece = ctx.numeroPiece(cx, journal);
         for (qsizetype i = 0; i < lignes.size(); ++i)
             ctx.ecrireLigne(cx, lignes.at(i).compte, date, journal, l, montants.at(i), piece, lignes.at(i).sens, userId);
-        journaliserAudit(cx, action, module, userId,
+        journaliserAudit(cx, action, moduleComptabilite, userId,
                          {.apres = {{"numero_piece", piece},
                                     {"journal", journal},
                                     {"libelle", l},

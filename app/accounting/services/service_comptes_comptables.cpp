@@ -35,7 +35,7 @@ bool interrupteurActif(BaseDonnees& base, const QString& cle)
     return v == u"1" || v == u"true" || v == u"on" || v == u"yes";
 }
 
-QString avantBlanc(const QString& t) { return t.section(u' ', 0, 0); }
+QString avantBlancCompte(const QString& t) { return t.section(u' ', 0, 0); }
 
 } // namespace
 
@@ -148,7 +148,7 @@ QList<OperationEnAttente> ServiceComptesComptables::listerOperationsEnAttente()
                                                    "CURDATE() AND date_fin >= CURDATE() ORDER BY date_debut DESC, id DESC LIMIT 1"));
     if (ex.isEmpty())
         return r;
-    const QVariantMap bornes{{"d", avantBlanc(ex.first().texte(u"date_debut"))}, {"f", avantBlanc(ex.first().texte(u"date_fin"))}};
+    const QVariantMap bornes{{"d", avantBlancCompte(ex.first().texte(u"date_debut"))}, {"f", avantBlancCompte(ex.first().texte(u"date_fin"))}};
     if (interrupteurActif(base_, QStringLiteral("compta_auto_achat"))) {
         for (const Ligne& l : lignesSiTableExiste(
                  base_,
@@ -160,7 +160,7 @@ QList<OperationEnAttente> ServiceComptesComptables::listerOperationsEnAttente()
             const QString numero = l.texte(u"codeBL").isEmpty() ? l.texte(u"numbl") : l.texte(u"codeBL");
             const QString date = l.estNul(u"dateValidation") ? l.texte(u"dateBL") : l.texte(u"dateValidation");
             r << OperationEnAttente{QStringLiteral("achat"), lireEntier(l.valeur(u"id")), QStringLiteral("Achat ") + numero,
-                                    avantBlanc(date), lireDecimal(l.valeur(u"montantTTC"))};
+                                    avantBlancCompte(date), lireDecimal(l.valeur(u"montantTTC"))};
         }
     }
     if (interrupteurActif(base_, QStringLiteral("compta_auto_depense"))) {
@@ -174,7 +174,7 @@ QList<OperationEnAttente> ServiceComptesComptables::listerOperationsEnAttente()
                  bornes)) {
             const QString libelle = !l.texte(u"type_libelle").isEmpty() ? l.texte(u"type_libelle") : l.texte(u"numero");
             r << OperationEnAttente{QStringLiteral("depense"), lireEntier(l.valeur(u"id")), QStringLiteral("Dépense ") + libelle,
-                                    avantBlanc(l.texte(u"dateDepense")), lireDecimal(l.valeur(u"montant"))};
+                                    avantBlancCompte(l.texte(u"dateDepense")), lireDecimal(l.valeur(u"montant"))};
         }
     }
     return r;
@@ -199,7 +199,7 @@ void ServiceComptesComptables::comptabiliserOperation(const OperationEnAttente& 
         // Locked before the posted test, so two postings of one expense wait for each other.
         cx.executer(QStringLiteral("SELECT id FROM depenses WHERE id = :i FOR UPDATE"), {{"i", operation.id}});
         const ContexteComptable ctx = chargerContexteComptable(cx);
-        comptabiliserDepense(ctx, cx, avantBlanc(d.texte(u"dateDepense")), QStringLiteral("Dépense ") + d.texte(u"type_libelle"),
+        comptabiliserDepense(ctx, cx, avantBlancCompte(d.texte(u"dateDepense")), QStringLiteral("Dépense ") + d.texte(u"type_libelle"),
                              d.texte(u"mode_paiement"), operation.id, lireDecimal(d.valeur(u"montant")),
                              QStringLiteral("Depense"), userId);
     });

@@ -14,7 +14,7 @@ namespace {
 
 std::optional<QString> texteOuAbsent(const Ligne& l, QStringView c) { return l.valeur(c); }
 
-QString datePartie(const QString& t) { return t.section(u' ', 0, 0); }
+QString datePartieEtats(const QString& t) { return t.section(u' ', 0, 0); }
 
 } // namespace
 
@@ -236,7 +236,7 @@ std::optional<Ligne> ServiceEtatsFinanciers::exercicePrecedent(const Ligne& exer
 {
     const Lignes l = base_.requete(
         QStringLiteral("SELECT * FROM exercices_comptables WHERE date_fin < :d ORDER BY date_fin DESC LIMIT 1"),
-        {{"d", datePartie(exercice.texte(u"date_debut"))}});
+        {{"d", datePartieEtats(exercice.texte(u"date_debut"))}});
     if (l.isEmpty())
         return std::nullopt;
     return l.first();
@@ -434,8 +434,8 @@ DossierEtatsFinanciers ServiceEtatsFinanciers::preparerExport(const QVariantMap&
     d.libelleExercice = exercice.texte(u"libelle");
     d.annee = exercice.contient(u"annee") && !exercice.estNul(u"annee") ? exercice.texte(u"annee")
                                                                          : exercice.texte(u"date_debut").left(4);
-    d.dateDebut = datePartie(exercice.texte(u"date_debut"));
-    d.dateFin = datePartie(exercice.texte(u"date_fin"));
+    d.dateDebut = datePartieEtats(exercice.texte(u"date_debut"));
+    d.dateFin = datePartieEtats(exercice.texte(u"date_fin"));
     // The amounts are in the base currency, so is their label.
     d.devise = ContexteDevises::instance().codeBase();
     d.resultat = cr.resultat;

@@ -18,9 +18,9 @@
 
 namespace {
 
-const QString module = QStringLiteral("comptabilite");
+const QString moduleExercices = QStringLiteral("comptabilite");
 const QString typeExercice = QStringLiteral("exercices_comptables");
-const QString introuvable = QStringLiteral("Exercice introuvable.");
+const QString exerciceIntrouvable = QStringLiteral("Exercice introuvable.");
 
 QString jour(const QString& t) { return t.section(u' ', 0, 0); }
 
@@ -141,7 +141,7 @@ QString ServiceExercices::creer(const QString& texte, qint64 userId)
                 cx.executer(QStringLiteral("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture, "
                                            "created_at, updated_at) VALUES (:l, :d, :f, 0, NOW(), NOW())"),
                             {{"l", libelle}, {"d", debut}, {"f", fin}});
-                journaliserAudit(cx, QStringLiteral("exercice_cree"), module, userId, {.apres = {{"libelle", libelle}}});
+                journaliserAudit(cx, QStringLiteral("exercice_cree"), moduleExercices, userId, {.apres = {{"libelle", libelle}}});
                 return QStringLiteral("Exercice ") + a + QStringLiteral(" créé.");
             });
         } catch (const ErreurBaseDonnees& e) {
@@ -167,7 +167,7 @@ void ServiceExercices::modifier(qint64 id, const QString& debut, const QString& 
         const Lignes row =
             cx.executer(QStringLiteral("SELECT * FROM exercices_comptables WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;
         if (row.isEmpty())
-            throw ErreurMetier(introuvable);
+            throw ErreurMetier(exerciceIntrouvable);
         if (row.first().texte(u"is_cloture") == u"1")
             throw ErreurMetier(QStringLiteral("Impossible de modifier un exercice clôturé."));
         if (const std::optional<QString> autre = exerciceChevauchant(cx, debut, fin, id))
@@ -184,7 +184,7 @@ void ServiceExercices::modifier(qint64 id, const QString& debut, const QString& 
         const Ligne& r = row.first();
         for (int i = 0; i < r.taille(); ++i)
             avant.insert(r.nomColonne(i), r.valeurA(i) ? QVariant(*r.valeurA(i)) : QVariant());
-        journaliserAudit(cx, QStringLiteral("exercice_modifie"), module, userId,
+        journaliserAudit(cx, QStringLiteral("exercice_modifie"), moduleExercices, userId,
                          {.typeModele = typeExercice,
                           .idModele = id,
                           .avant = avant,
@@ -200,7 +200,7 @@ void ServiceExercices::supprimer(qint64 id, qint64 userId)
         const Lignes row =
             cx.executer(QStringLiteral("SELECT libelle FROM exercices_comptables WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;
         if (row.isEmpty())
-            throw ErreurMetier(introuvable);
+            throw ErreurMetier(exerciceIntrouvable);
         const std::pair<const char*, const char*> liens[] = {
             {"ecritures_comptables", " écriture(s) comptable(s) rattachée(s)."},
             {"budgets", " budget(s) lié(s)."},
@@ -225,7 +225,7 @@ void ServiceExercices::supprimer(qint64 id, qint64 userId)
             <= 1)
             throw ErreurMetier(QStringLiteral("Impossible de supprimer le dernier exercice."));
         cx.executer(QStringLiteral("DELETE FROM exercices_comptables WHERE id = :i"), {{"i", id}});
-        journaliserAudit(cx, QStringLiteral("exercice_supprime"), module, userId,
+        journaliserAudit(cx, QStringLiteral("exercice_supprime"), moduleExercices, userId,
                          {.typeModele = typeExercice, .idModele = id, .avant = {{"libelle", row.first().texte(u"libelle")}}});
     });
 }
@@ -238,7 +238,7 @@ void ServiceExercices::reactiver(qint64 id, const QString& motDePasse, const std
         const Lignes row =
             cx.executer(QStringLiteral("SELECT * FROM exercices_comptables WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;
         if (row.isEmpty())
-            throw ErreurMetier(introuvable);
+            throw ErreurMetier(exerciceIntrouvable);
         if (row.first().texte(u"is_cloture") != u"1")
             throw ErreurMetier(QStringLiteral("Cet exercice est déjà ouvert."));
         const Lignes chevauche = cx.executer(QStringLiteral("SELECT libelle FROM exercices_comptables WHERE id <> :i AND "
@@ -256,7 +256,7 @@ void ServiceExercices::reactiver(qint64 id, const QString& motDePasse, const std
                                    "WHERE id = :i"),
                     {{"i", id}});
         const QString r = raison.value_or(QString()).trimmed();
-        journaliserAudit(cx, QStringLiteral("exercice_reactive"), module, userId,
+        journaliserAudit(cx, QStringLiteral("exercice_reactive"), moduleExercices, userId,
                          {.typeModele = typeExercice, .idModele = id,
                           .motif = r.isEmpty() ? QStringLiteral("Non spécifiée") : r});
     });
@@ -269,11 +269,11 @@ QString ServiceExercices::definirCourant(qint64 id, qint64 userId)
         const Lignes l =
             cx.executer(QStringLiteral("SELECT libelle, is_cloture FROM exercices_comptables WHERE id = :i"), {{"i", id}}).lignes;
         if (l.isEmpty())
-            throw ErreurMetier(introuvable);
+            throw ErreurMetier(exerciceIntrouvable);
         if (l.first().texte(u"is_cloture") == u"1")
             throw ErreurMetier(QStringLiteral("Impossible de définir un exercice clôturé comme courant."));
         ecrireExerciceCourant(cx, QString::number(id));
-        journaliserAudit(cx, QStringLiteral("exercice_courant_change"), module, userId,
+        journaliserAudit(cx, QStringLiteral("exercice_courant_change"), moduleExercices, userId,
                          {.typeModele = typeExercice, .idModele = id});
         return l.first().texte(u"libelle");
     });
@@ -284,7 +284,7 @@ std::optional<QString> ServiceExercices::reinitialiserCourant(qint64 userId)
     exigerDroit(QStringLiteral("comptabilite.config"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         ecrireExerciceCourant(cx, QString());
-        journaliserAudit(cx, QStringLiteral("exercices_reinitialises"), module, userId);
+        journaliserAudit(cx, QStringLiteral("exercices_reinitialises"), moduleExercices, userId);
     });
     const std::optional<qint64> id = idExerciceCourant();
     if (!id)
@@ -348,7 +348,7 @@ int ServiceExercices::enregistrerParametres(const QList<std::pair<QString, QStri
             ++n;
         }
         if (n > 0)
-            journaliserAudit(cx, QStringLiteral("configuration_modifiee"), module, userId, {.apres = changes});
+            journaliserAudit(cx, QStringLiteral("configuration_modifiee"), moduleExercices, userId, {.apres = changes});
         return n;
     });
 }

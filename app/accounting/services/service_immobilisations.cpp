@@ -14,8 +14,8 @@
 
 namespace {
 
-const QString moduleAudit = QStringLiteral("comptabilite");
-const QString typeAudit = QStringLiteral("immobilisations");
+const QString moduleAuditImmobilisations = QStringLiteral("comptabilite");
+const QString typeAuditImmobilisations = QStringLiteral("immobilisations");
 const QString typeReference = QStringLiteral("Immobilisation");
 const QString refusDejaCedee = QStringLiteral("Cette immobilisation a déjà été cédée.");
 const QString refusIntrouvable = QStringLiteral("Immobilisation introuvable.");
@@ -23,7 +23,7 @@ const QString refusSansCompte = QStringLiteral("Cette immobilisation n'a pas de 
 const QString refusSansAmortissement =
     QStringLiteral("Aucun compte d'amortissement configuré pour cette immobilisation ni en configuration comptable générale.");
 
-QString datePartie(const QString& t) { return t.section(u' ', 0, 0); }
+QString datePartieImmobilisations(const QString& t) { return t.section(u' ', 0, 0); }
 
 // Shortest decimal text that reads back as the same number, "50.0" for a whole amount.
 QString nombreSimple(double v)
@@ -103,13 +103,13 @@ Immobilisation Immobilisation::depuisLigne(const Ligne& l)
     a.plan_comptable_id = entierColonne(l, u"plan_comptable_id");
     a.compte_amortissement_id = entierColonne(l, u"compte_amortissement_id");
     a.compte_dotation_id = entierColonne(l, u"compte_dotation_id");
-    a.date_acquisition = datePartie(l.texte(u"date_acquisition"));
+    a.date_acquisition = datePartieImmobilisations(l.texte(u"date_acquisition"));
     a.valeur_origine = lireDecimal(l.valeur(u"valeur_origine"));
     a.valeur_residuelle = lireDecimal(l.valeur(u"valeur_residuelle"));
     a.duree_amortissement = lireEntier(l.valeur(u"duree_amortissement"));
     a.statut = l.texte(u"statut");
     if (!l.estNul(u"date_cession"))
-        a.date_cession = datePartie(l.texte(u"date_cession"));
+        a.date_cession = datePartieImmobilisations(l.texte(u"date_cession"));
     if (!l.estNul(u"resultat_cession"))
         a.resultat_cession = lireDecimal(l.valeur(u"resultat_cession"));
     a.numero_piece_cession = l.valeur(u"numero_piece_cession");
@@ -252,8 +252,8 @@ void ServiceImmobilisations::creer(const QString& reference, const QString& desi
                              {"o", parametre(v.compteDotationId)}, {"da", v.dateAcquisition}, {"vo", v.valeurOrigine},
                              {"vr", v.valeurResiduelle}, {"du", v.duree}, {"u", userId}})
                     .dernierIdInsere;
-            journaliserAudit(cx, QStringLiteral("immobilisation_creee"), moduleAudit, userId,
-                             {typeAudit, id, {}, {{"reference", v.reference}, {"valeur_origine", v.valeurOrigine}}});
+            journaliserAudit(cx, QStringLiteral("immobilisation_creee"), moduleAuditImmobilisations, userId,
+                             {typeAuditImmobilisations, id, {}, {{"reference", v.reference}, {"valeur_origine", v.valeurOrigine}}});
         });
     });
 }
@@ -288,8 +288,8 @@ void ServiceImmobilisations::modifier(qint64 id, const QString& reference, const
                          {"a", parametre(v.compteAmortissementId)}, {"o", parametre(v.compteDotationId)},
                          {"da", v.dateAcquisition}, {"vo", v.valeurOrigine}, {"vr", v.valeurResiduelle}, {"du", v.duree},
                          {"i", id}});
-            journaliserAudit(cx, QStringLiteral("immobilisation_modifiee"), moduleAudit, userId,
-                             {typeAudit, id, {}, {{"reference", v.reference}, {"valeur_origine", v.valeurOrigine}}});
+            journaliserAudit(cx, QStringLiteral("immobilisation_modifiee"), moduleAuditImmobilisations, userId,
+                             {typeAuditImmobilisations, id, {}, {{"reference", v.reference}, {"valeur_origine", v.valeurOrigine}}});
         });
     });
 }
@@ -307,8 +307,8 @@ void ServiceImmobilisations::supprimer(qint64 id, qint64 userId)
         if (aDesEcritures(cx, id))
             throw ErreurMetier(QStringLiteral("Des écritures d'amortissement existent pour ce bien : il ne peut plus être supprimé."));
         cx.executer(QStringLiteral("DELETE FROM immobilisations WHERE id = :i"), {{"i", id}});
-        journaliserAudit(cx, QStringLiteral("immobilisation_supprimee"), moduleAudit, userId,
-                         {typeAudit, id, {{"reference", l.first().texte(u"reference")}}, {}});
+        journaliserAudit(cx, QStringLiteral("immobilisation_supprimee"), moduleAuditImmobilisations, userId,
+                         {typeAuditImmobilisations, id, {{"reference", l.first().texte(u"reference")}}, {}});
     });
 }
 
@@ -349,8 +349,8 @@ std::optional<QString> ServiceImmobilisations::comptabiliserDotation(qint64 id, 
         const ContexteComptable ctx = chargerContexteComptable(cx);
         const std::optional<QString> piece = ecrireDotation(cx, ctx, l.first(), userId);
         if (piece)
-            journaliserAudit(cx, QStringLiteral("dotation_amortissement_comptabilisee"), moduleAudit, userId,
-                             {typeAudit, id, {}, {{"numero_piece", *piece}}});
+            journaliserAudit(cx, QStringLiteral("dotation_amortissement_comptabilisee"), moduleAuditImmobilisations, userId,
+                             {typeAuditImmobilisations, id, {}, {{"numero_piece", *piece}}});
         return piece;
     });
 }
@@ -370,7 +370,7 @@ ResultatDotations ServiceImmobilisations::comptabiliserToutesDotations(qint64 us
     }
     if (r.nombre > 0)
         base_.transaction([&](ConnexionTransaction& cx) {
-            journaliserAudit(cx, QStringLiteral("dotations_amortissement_comptabilisees_groupe"), moduleAudit, userId,
+            journaliserAudit(cx, QStringLiteral("dotations_amortissement_comptabilisees_groupe"), moduleAuditImmobilisations, userId,
                              {std::nullopt, std::nullopt, {}, {{"nombre", r.nombre}}});
         });
     return r;
@@ -446,8 +446,8 @@ ResultatCession ServiceImmobilisations::ceder(qint64 id, const QString& dateSais
         cx.executer(QStringLiteral("UPDATE immobilisations SET statut = 'cede', date_cession = :d, prix_cession = :p, "
                                    "resultat_cession = :r, numero_piece_cession = :n, updated_at = NOW() WHERE id = :i"),
                     {{"d", dateCession}, {"p", prix}, {"r", resultat}, {"n", piece}, {"i", id}});
-        journaliserAudit(cx, QStringLiteral("immobilisation_cedee"), moduleAudit, userId,
-                         {typeAudit, id, {},
+        journaliserAudit(cx, QStringLiteral("immobilisation_cedee"), moduleAuditImmobilisations, userId,
+                         {typeAuditImmobilisations, id, {},
                           {{"numero_piece", piece}, {"prix_cession", prix}, {"vnc", vnc}, {"resultat", resultat}}});
         return ResultatCession{avertissement, piece, resultat};
     });

@@ -30,7 +30,7 @@ QList<ParametreEtat> parametresLivre()
             {QStringLiteral("piece"), QStringLiteral("N° de pièce")}};
 }
 
-QString datePartie(const QString& t) { return t.section(u' ', 0, 0); }
+QString datePartieIndicateurs(const QString& t) { return t.section(u' ', 0, 0); }
 
 } // namespace
 
@@ -191,7 +191,7 @@ ResultatRapport ServiceIndicateursComptables::grandLivre(const QVariantMap& para
             const bool debit = l->texte(u"sens") == u"debit";
             (debit ? d : c) += m;
             solde += debit ? m : -m;
-            t.lignes.append({datePartie(l->texte(u"date_ecriture")), l->texte(u"jcode"), l->texte(u"numero_piece"),
+            t.lignes.append({datePartieIndicateurs(l->texte(u"date_ecriture")), l->texte(u"jcode"), l->texte(u"numero_piece"),
                              l->texte(u"libelle"), debit ? formaterMontant(m) : QString(), debit ? QString() : formaterMontant(m),
                              formaterMontant(solde)});
         }

@@ -24,7 +24,7 @@ void verifierJour(const QString& jour)
         throw ErreurMetier(QStringLiteral("La date doit être au format AAAA-MM-JJ."));
 }
 
-QString surUneLigne(QString texte)
+QString surUneLigneJournal(QString texte)
 {
     texte.replace(QStringLiteral("\r\n"), QStringLiteral(" ; "));
     texte.replace(u'\n', QStringLiteral(" ; "));
@@ -174,8 +174,8 @@ TableauExport exporterJournalAudit(const QList<EntreeAudit>& entrees)
     t.entetes = QStringList{QStringLiteral("Date"), QStringLiteral("Module"), QStringLiteral("Action"), QStringLiteral("Sujet"),
                             QStringLiteral("Utilisateur"), QStringLiteral("Motif"), QStringLiteral("Avant"), QStringLiteral("Après")};
     for (const EntreeAudit& e : entrees) {
-        t.lignes << QVariantList{e.date, e.module, e.action, e.sujet, e.utilisateur, e.motif, surUneLigne(e.avant),
-                                 surUneLigne(e.apres)};
+        t.lignes << QVariantList{e.date, e.module, e.action, e.sujet, e.utilisateur, e.motif, surUneLigneJournal(e.avant),
+                                 surUneLigneJournal(e.apres)};
     }
     return t;
 }

@@ -15,7 +15,7 @@ namespace {
 
 const QString droitVoir = QStringLiteral("users.view");
 
-[[noreturn]] void refuser(const char* message)
+[[noreturn]] void refuserUtilisateur(const char* message)
 {
     throw ErreurMetier(QString::fromUtf8(message));
 }
@@ -43,7 +43,7 @@ CompteStocke verrouillerCompte(ConnexionTransaction& c, qint64 id)
     const Lignes l = c.executer(QStringLiteral("SELECT id, profile, group_id FROM users WHERE id = :id FOR UPDATE"),
                                 {{QStringLiteral("id"), id}}).lignes;
     if (l.isEmpty())
-        refuser("Utilisateur introuvable.");
+        refuserUtilisateur("Utilisateur introuvable.");
     CompteStocke compte;
     compte.id = id;
     compte.profile = l.first().valeur(u"profile");
@@ -62,7 +62,7 @@ CompteStocke verrouillerCompte(ConnexionTransaction& c, qint64 id)
 void exigerAdministrateurPourCompte(const CompteStocke& compte, const UtilisateurConnecte& u)
 {
     if (compte.estProtege() && !estAdministrateurSysteme(u))
-        refuser("Seul un administrateur système peut modifier ce compte.");
+        refuserUtilisateur("Seul un administrateur système peut modifier ce compte.");
 }
 
 bool identifiantPris(ConnexionTransaction& c, const QString& username, qint64 saufId)
@@ -80,9 +80,9 @@ bool emailPris(ConnexionTransaction& c, const QString& email, qint64 saufId)
 void verifierUnicite(ConnexionTransaction& c, const SaisieUtilisateur& s, qint64 saufId)
 {
     if (identifiantPris(c, s.username, saufId))
-        refuser("Cet identifiant est déjà utilisé.");
+        refuserUtilisateur("Cet identifiant est déjà utilisé.");
     if (emailPris(c, s.email.trimmed(), saufId))
-        refuser("Cet e-mail est déjà utilisé.");
+        refuserUtilisateur("Cet e-mail est déjà utilisé.");
 }
 
 // The group chosen for an account, and the profile that comes with it.
@@ -111,10 +111,10 @@ void verifierAttribution(const ChoixGroupe& g, const UtilisateurConnecte& u)
     if (estAdministrateurSysteme(u))
         return;
     if (estGroupeProtege(g.nom, g.droits))
-        refuser("Seul un administrateur système peut attribuer ce groupe.");
+        refuserUtilisateur("Seul un administrateur système peut attribuer ce groupe.");
     for (const QString& cle : g.droits) {
         if (!peutAccorderDroit(u, cle))
-            refuser("Impossible d'attribuer ce groupe : il accorde des permissions que vous ne possédez pas.");
+            refuserUtilisateur("Impossible d'attribuer ce groupe : il accorde des permissions que vous ne possédez pas.");
     }
 }
 
@@ -126,9 +126,9 @@ template <class F> auto refuserDoublons(F&& f)
     } catch (const ErreurBaseDonnees& e) {
         const QString index = indexEnDouble(e);
         if (index == QLatin1String("users_username_unique"))
-            refuser("Cet identifiant est déjà utilisé.");
+            refuserUtilisateur("Cet identifiant est déjà utilisé.");
         if (index == QLatin1String("users_email_unique"))
-            refuser("Cet e-mail est déjà utilisé.");
+            refuserUtilisateur("Cet e-mail est déjà utilisé.");
         throw;
     }
 }
@@ -215,7 +215,7 @@ QString ServiceUtilisateurs::supprimer(const LigneUtilisateur& ligne)
 {
     const UtilisateurConnecte u = exigerDroit(QStringLiteral("users.delete"));
     if (ligne.id == u.id)
-        refuser("Vous ne pouvez pas supprimer votre propre compte.");
+        refuserUtilisateur("Vous ne pouvez pas supprimer votre propre compte.");
     base_.transaction([&](ConnexionTransaction& c) {
         exigerAdministrateurPourCompte(verrouillerCompte(c, ligne.id), u);
         // No stock movements table in this database yet: no history there.
@@ -225,12 +225,12 @@ QString ServiceUtilisateurs::supprimer(const LigneUtilisateur& ligne)
             return l.isEmpty() ? qint64(0) : lireEntier(l.first().valeur(u"n"));
         });
         if (mouvements > 0)
-            refuser("Impossible de supprimer cet utilisateur : il a un historique d'activités.");
+            refuserUtilisateur("Impossible de supprimer cet utilisateur : il a un historique d'activités.");
         try {
             c.executer(QStringLiteral("DELETE FROM users WHERE id = :id"), {{QStringLiteral("id"), ligne.id}});
         } catch (const ErreurBaseDonnees& e) {
             if (e.code() == 1451) // rows of other modules still point at the account
-                refuser("Impossible de supprimer cet utilisateur : il a un historique d'activités.");
+                refuserUtilisateur("Impossible de supprimer cet utilisateur : il a un historique d'activités.");
             throw;
         }
     });
@@ -251,7 +251,7 @@ QString ServiceUtilisateurs::reinitialiserMotDePasse(const LigneUtilisateur& lig
             if (const auto g = groupeChoisi(c, *compte.groupId)) {
                 for (const QString& cle : g->droits)
                     if (!peutAccorderDroit(u, cle))
-                        refuser("Impossible de réinitialiser ce mot de passe : ce compte a des permissions que vous ne possédez pas.");
+                        refuserUtilisateur("Impossible de réinitialiser ce mot de passe : ce compte a des permissions que vous ne possédez pas.");
             }
         }
         c.executer(QStringLiteral("UPDATE users SET password = :p, updated_at = NOW() WHERE id = :id"),
@@ -289,17 +289,17 @@ void ServiceUtilisateurs::validerSaisie(const SaisieUtilisateur& s, bool creatio
     static const QRegularExpression formeEmail(
         QRegularExpression::anchoredPattern(QStringLiteral("[^@\\s]+@[^@\\s]+\\.[^@\\s]+")));
     if (s.username.trimmed().isEmpty())
-        refuser("L'identifiant est obligatoire.");
+        refuserUtilisateur("L'identifiant est obligatoire.");
     if (s.name.trimmed().isEmpty())
-        refuser("Le nom est obligatoire.");
+        refuserUtilisateur("Le nom est obligatoire.");
     if (s.prenom.trimmed().isEmpty())
-        refuser("Le prénom est obligatoire.");
+        refuserUtilisateur("Le prénom est obligatoire.");
     if (!formeEmail.match(s.email.trimmed()).hasMatch())
-        refuser("L'adresse e-mail n'est pas valide.");
+        refuserUtilisateur("L'adresse e-mail n'est pas valide.");
     if (creation && longueur(s.password) < 4)
-        refuser("Le mot de passe doit contenir au moins 4 caractères.");
+        refuserUtilisateur("Le mot de passe doit contenir au moins 4 caractères.");
     if (!creation && s.statut != QLatin1String("ac") && s.statut != QLatin1String("in"))
-        refuser("Statut invalide.");
+        refuserUtilisateur("Statut invalide.");
     verifierLongueur(s.username.trimmed(), "L'identifiant");
     verifierLongueur(s.name.trimmed(), "Le nom");
     verifierLongueur(s.prenom.trimmed(), "Le prénom");
@@ -321,7 +321,7 @@ QString ServiceUtilisateurs::creer(const SaisieUtilisateur& s)
             verifierUnicite(c, s, 0);
             const std::optional<ChoixGroupe> g = groupeChoisi(c, s.groupId);
             if (!g)
-                refuser("Le groupe choisi est invalide.");
+                refuserUtilisateur("Le groupe choisi est invalide.");
             verifierAttribution(*g, u);
             const Lignes societe = c.executer(QStringLiteral("SELECT code FROM societes ORDER BY id LIMIT 1")).lignes;
             c.executer(QStringLiteral("INSERT INTO users (code_societe, name, prenom, email, telephone, group_id, username, profile, "
@@ -352,9 +352,9 @@ QString ServiceUtilisateurs::modifier(const LigneUtilisateur& ligne, const Saisi
             verifierUnicite(c, s, ligne.id);
             const std::optional<ChoixGroupe> g = groupeChoisi(c, s.groupId);
             if (!g)
-                refuser("Le groupe choisi est invalide.");
+                refuserUtilisateur("Le groupe choisi est invalide.");
             if (ligne.id == u.id && s.statut == QLatin1String("in"))
-                refuser("Vous ne pouvez pas désactiver votre propre compte.");
+                refuserUtilisateur("Vous ne pouvez pas désactiver votre propre compte.");
             if (compte.groupId != s.groupId) // the account keeps the rights it already had
                 verifierAttribution(*g, u);
             c.executer(QStringLiteral("UPDATE users SET name = :name, prenom = :prenom, email = :email, telephone = :tel, "

@@ -34,7 +34,7 @@ using namespace ecrans_catalogue;
 
 namespace {
 
-bool droitModification()
+bool droitModificationPrix()
 {
     return aLeDroitCourant(QStringLiteral("products.categories"));
 }
@@ -139,7 +139,7 @@ void EcranPrixParContexte::afficherProduit(const QList<ContexteVente>& contextes
     auto* enregistrer = bouton(traduire(QStringLiteral("Enregistrer")), RoleBouton::Plein, [this] { this->enregistrer(); },
                                iconeKit(IconeKit::Enregistrer, paletteCorvelle().surPrimaire));
     enregistrer->setObjectName(QStringLiteral("enregistrer"));
-    enregistrer->setEnabled(droitModification() && !contextes.isEmpty());
+    enregistrer->setEnabled(droitModificationPrix() && !contextes.isEmpty());
     c->addWidget(enregistrer, 0, Qt::AlignLeft);
     c->addStretch(1);
     colonneDroite_->addWidget(carte(contenu));

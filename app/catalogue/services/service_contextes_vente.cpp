@@ -12,12 +12,12 @@
 
 namespace {
 
-const QString module = QStringLiteral("contextes_vente");
+const QString moduleContextes = QStringLiteral("contextes_vente");
 const QString contexteIntrouvable = QStringLiteral("Contexte introuvable.");
 const QString surchargeIntrouvable = QStringLiteral("Surcharge introuvable.");
 const QString droitTarifs = QStringLiteral("products.categories");
 
-bool drapeau(const Ligne& l, QStringView c)
+bool drapeauContexte(const Ligne& l, QStringView c)
 {
     return l.valeur(c) == QStringLiteral("1");
 }
@@ -35,7 +35,7 @@ std::optional<double> nombreSaisi(const QString& texte)
     return v;
 }
 
-std::optional<qint64> ordreSaisi(const QString& texte)
+std::optional<qint64> ordreSaisiContexte(const QString& texte)
 {
     const QString t = texte.trimmed();
     if (t.isEmpty())
@@ -46,7 +46,7 @@ std::optional<qint64> ordreSaisi(const QString& texte)
     return t.toLongLong();
 }
 
-QVariant texteNul(const std::optional<QString>& t)
+QVariant texteNulContexte(const std::optional<QString>& t)
 {
     const QString v = t.value_or(QString()).trimmed();
     return v.isEmpty() ? QVariant() : QVariant(v);
@@ -88,7 +88,7 @@ QList<ContexteVente> ServiceContextesVente::listerContextes()
     QList<ContexteVente> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT * FROM contextes_vente ORDER BY ordre, libelle")))
         r << ContexteVente{lireEntier(l.valeur(u"id")), l.texte(u"code"), l.texte(u"libelle"), l.valeur(u"description"),
-                           drapeau(l, u"actif"), lireEntier(l.valeur(u"ordre"))};
+                           drapeauContexte(l, u"actif"), lireEntier(l.valeur(u"ordre"))};
     return r;
 }
 
@@ -107,7 +107,7 @@ QList<SurchargeContexte> ServiceContextesVente::listerSurcharges(qint64 contexte
         s.libelleCategorie = l.valeur(u"libelleCategorie");
         s.typeValeur = l.valeur(u"type_valeur").value_or(QStringLiteral("fixe"));
         s.valeur = lireDecimal(l.valeur(u"valeur"));
-        s.actif = drapeau(l, u"actif");
+        s.actif = drapeauContexte(l, u"actif");
         r << s;
     }
     const Lignes liens = base_.requete(QStringLiteral("SELECT p.surcharge_contexte_vente_id AS s, p.produit_id FROM "
@@ -147,7 +147,7 @@ void ServiceContextesVente::validerContexte(const QString& libelle, const std::o
         throw ErreurMetier(QStringLiteral("Le libellé est obligatoire."));
     verifierLongueur(l, 100, QStringLiteral("Le libellé ne peut pas dépasser 100 caractères."));
     verifierLongueur(description.value_or(QString()), 1000, QStringLiteral("La description ne peut pas dépasser 1000 caractères."));
-    ordreSaisi(ordre);
+    ordreSaisiContexte(ordre);
 }
 
 void ServiceContextesVente::creerContexte(const QString& libelle, const std::optional<QString>& description, const QString& ordre,
@@ -161,16 +161,16 @@ void ServiceContextesVente::creerContexte(const QString& libelle, const std::opt
         for (int n = 2; !cx.executer(QStringLiteral("SELECT id FROM contextes_vente WHERE code = :c"), {{"c", code}}).lignes.isEmpty(); ++n)
             code = base + u'-' + QString::number(n);
         qint64 o = 0;
-        if (const auto saisi = ordreSaisi(ordre))
+        if (const auto saisi = ordreSaisiContexte(ordre))
             o = *saisi;
         else
             o = lireEntier(cx.executer(QStringLiteral("SELECT COALESCE(MAX(ordre), 0) AS m FROM contextes_vente")).lignes.first().valeur(u"m")) + 1;
         const qint64 id = cx.executer(QStringLiteral("INSERT INTO contextes_vente (code, libelle, description, actif, ordre, created_at, "
                                                      "updated_at) VALUES (:c, :l, :d, 1, :o, NOW(), NOW())"),
-                                      {{"c", code}, {"l", libelle.trimmed()}, {"d", texteNul(description)}, {"o", o}})
+                                      {{"c", code}, {"l", libelle.trimmed()}, {"d", texteNulContexte(description)}, {"o", o}})
                               .dernierIdInsere;
-        journaliserAudit(cx, QStringLiteral("creation"), module, utilisateurId,
-                         {module, id, {}, {{"code", code}, {"libelle", libelle.trimmed()}}});
+        journaliserAudit(cx, QStringLiteral("creation"), moduleContextes, utilisateurId,
+                         {moduleContextes, id, {}, {{"code", code}, {"libelle", libelle.trimmed()}}});
     });
 }
 
@@ -186,11 +186,11 @@ void ServiceContextesVente::modifierContexte(qint64 id, const QString& libelle, 
         if (l.isEmpty())
             throw ErreurMetier(contexteIntrouvable);
         const Ligne& avant = l.first();
-        const qint64 o = ordreSaisi(ordre).value_or(lireEntier(avant.valeur(u"ordre")));
+        const qint64 o = ordreSaisiContexte(ordre).value_or(lireEntier(avant.valeur(u"ordre")));
         cx.executer(QStringLiteral("UPDATE contextes_vente SET libelle = :l, description = :d, ordre = :o, updated_at = NOW() WHERE id = :i"),
-                    {{"l", libelle.trimmed()}, {"d", texteNul(description)}, {"o", o}, {"i", id}});
-        journaliserAudit(cx, QStringLiteral("modification"), module, utilisateurId,
-                         {module, id,
+                    {{"l", libelle.trimmed()}, {"d", texteNulContexte(description)}, {"o", o}, {"i", id}});
+        journaliserAudit(cx, QStringLiteral("modification"), moduleContextes, utilisateurId,
+                         {moduleContextes, id,
                           {{"libelle", avant.texte(u"libelle")},
                            {"description", avant.valeur(u"description") ? QVariant(avant.texte(u"description")) : QVariant()},
                            {"ordre", lireEntier(avant.valeur(u"ordre"))}},
@@ -205,9 +205,9 @@ bool ServiceContextesVente::basculerContexte(qint64 id, qint64 utilisateurId)
         const Lignes l = cx.executer(QStringLiteral("SELECT actif FROM contextes_vente WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;
         if (l.isEmpty())
             throw ErreurMetier(contexteIntrouvable);
-        const bool actif = !drapeau(l.first(), u"actif");
+        const bool actif = !drapeauContexte(l.first(), u"actif");
         cx.executer(QStringLiteral("UPDATE contextes_vente SET actif = :a, updated_at = NOW() WHERE id = :i"), {{"a", actif}, {"i", id}});
-        journaliserAudit(cx, QStringLiteral("statut_bascule"), module, utilisateurId, {module, id, {}, {{"actif", actif}}});
+        journaliserAudit(cx, QStringLiteral("statut_bascule"), moduleContextes, utilisateurId, {moduleContextes, id, {}, {{"actif", actif}}});
         return actif;
     });
 }
@@ -235,8 +235,8 @@ void ServiceContextesVente::supprimerContexte(qint64 id, qint64 utilisateurId)
                     {{"i", id}});
         cx.executer(QStringLiteral("DELETE FROM surcharges_contexte_vente WHERE contexte_vente_id = :i"), {{"i", id}});
         cx.executer(QStringLiteral("DELETE FROM contextes_vente WHERE id = :i"), {{"i", id}});
-        journaliserAudit(cx, QStringLiteral("suppression"), module, utilisateurId,
-                         {module, id, {{"code", l.first().texte(u"code")}, {"libelle", l.first().texte(u"libelle")}}, {}});
+        journaliserAudit(cx, QStringLiteral("suppression"), moduleContextes, utilisateurId,
+                         {moduleContextes, id, {{"code", l.first().texte(u"code")}, {"libelle", l.first().texte(u"libelle")}}, {}});
     });
 }
 
@@ -291,14 +291,14 @@ void ServiceContextesVente::creerSurcharge(qint64 contexteId, const std::optiona
                                                      "categorie_id, type_valeur, valeur, actif, created_at, updated_at) VALUES (:c, :l, "
                                                      ":t, :cat, :tv, :v, 1, NOW(), NOW())"),
                                       {{"c", contexteId},
-                                       {"l", texteNul(libelle)},
+                                       {"l", texteNulContexte(libelle)},
                                        {"t", cible},
                                        {"cat", cible == QStringLiteral("categorie") ? parametre(categorieId) : QVariant()},
                                        {"tv", typeValeur},
                                        {"v", *nombreSaisi(valeur)}})
                               .dernierIdInsere;
         ecrireLiens(cx, id, cible, produitIds);
-        journaliserAudit(cx, QStringLiteral("surcharge_creation"), module, utilisateurId,
+        journaliserAudit(cx, QStringLiteral("surcharge_creation"), moduleContextes, utilisateurId,
                          {QStringLiteral("surcharges_contexte_vente"), id, {},
                           {{"contexte_vente_id", contexteId}, {"type_cible", cible}, {"type_valeur", typeValeur}, {"valeur", valeur}}});
     });
@@ -319,14 +319,14 @@ void ServiceContextesVente::modifierSurcharge(qint64 surchargeId, const std::opt
             throw ErreurMetier(surchargeIntrouvable);
         cx.executer(QStringLiteral("UPDATE surcharges_contexte_vente SET libelle = :l, type_cible = :t, categorie_id = :cat, "
                                    "type_valeur = :tv, valeur = :v, updated_at = NOW() WHERE id = :i"),
-                    {{"l", texteNul(libelle)},
+                    {{"l", texteNulContexte(libelle)},
                      {"t", cible},
                      {"cat", cible == QStringLiteral("categorie") ? parametre(categorieId) : QVariant()},
                      {"tv", typeValeur},
                      {"v", *nombreSaisi(valeur)},
                      {"i", surchargeId}});
         ecrireLiens(cx, surchargeId, cible, produitIds);
-        journaliserAudit(cx, QStringLiteral("surcharge_modification"), module, utilisateurId,
+        journaliserAudit(cx, QStringLiteral("surcharge_modification"), moduleContextes, utilisateurId,
                          {QStringLiteral("surcharges_contexte_vente"), surchargeId, {},
                           {{"type_cible", cible}, {"type_valeur", typeValeur}, {"valeur", valeur}}});
     });
@@ -341,10 +341,10 @@ void ServiceContextesVente::basculerSurcharge(qint64 surchargeId, qint64 utilisa
                              .lignes;
         if (l.isEmpty())
             throw ErreurMetier(surchargeIntrouvable);
-        const bool actif = !drapeau(l.first(), u"actif");
+        const bool actif = !drapeauContexte(l.first(), u"actif");
         cx.executer(QStringLiteral("UPDATE surcharges_contexte_vente SET actif = :a, updated_at = NOW() WHERE id = :i"),
                     {{"a", actif}, {"i", surchargeId}});
-        journaliserAudit(cx, QStringLiteral("surcharge_statut_bascule"), module, utilisateurId,
+        journaliserAudit(cx, QStringLiteral("surcharge_statut_bascule"), moduleContextes, utilisateurId,
                          {QStringLiteral("surcharges_contexte_vente"), surchargeId, {}, {{"actif", actif}}});
     });
 }
@@ -362,7 +362,7 @@ void ServiceContextesVente::supprimerSurcharge(qint64 surchargeId, qint64 utilis
         cx.executer(QStringLiteral("DELETE FROM surcharge_contexte_vente_produit WHERE surcharge_contexte_vente_id = :i"), {{"i", surchargeId}});
         cx.executer(QStringLiteral("DELETE FROM surcharges_contexte_vente WHERE id = :i"), {{"i", surchargeId}});
         const Ligne& a = l.first();
-        journaliserAudit(cx, QStringLiteral("surcharge_suppression"), module, utilisateurId,
+        journaliserAudit(cx, QStringLiteral("surcharge_suppression"), moduleContextes, utilisateurId,
                          {QStringLiteral("surcharges_contexte_vente"), surchargeId,
                           {{"contexte_vente_id", a.texte(u"contexte_vente_id")}, {"type_cible", a.texte(u"type_cible")},
                            {"type_valeur", a.texte(u"type_valeur")}, {"valeur", a.texte(u"valeur")}},

@@ -13,8 +13,8 @@
 
 namespace {
 
-const QString module = QStringLiteral("promotions");
-const QString introuvable = QStringLiteral("Promotion introuvable.");
+const QString modulePromotions = QStringLiteral("promotions");
+const QString promotionIntrouvable = QStringLiteral("Promotion introuvable.");
 
 ServicePromotions::Requete surBase(BaseDonnees& b)
 {
@@ -26,8 +26,8 @@ ServicePromotions::Requete surConnexion(ConnexionTransaction& cx)
     return [&cx](const QString& sql, const QVariantMap& p) { return cx.executer(sql, p).lignes; };
 }
 
-QVariant ou(const std::optional<qint64>& v) { return v ? QVariant(*v) : QVariant(); }
-QVariant ou(const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(); }
+QVariant ouNul(const std::optional<qint64>& v) { return v ? QVariant(*v) : QVariant(); }
+QVariant ouNul(const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(); }
 QVariant texteNul(const QString& t) { return t.trimmed().isEmpty() ? QVariant() : QVariant(t.trimmed()); }
 
 QString decimalTexte(double v)
@@ -229,7 +229,7 @@ void ServicePromotions::supprimer(qint64 id, qint64 utilisateurId)
                                      {{"i", id}})
                              .lignes;
         if (l.isEmpty())
-            throw ErreurMetier(introuvable);
+            throw ErreurMetier(promotionIntrouvable);
         const qint64 n = siTableAbsente<qint64>(0, [&] {
             return lireEntier(cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM promotion_applications WHERE promotion_id = :i"), {{"i", id}})
                                   .lignes.first()
@@ -239,8 +239,8 @@ void ServicePromotions::supprimer(qint64 id, qint64 utilisateurId)
             throw ErreurMetier(QStringLiteral("Cette promotion a été appliquée ") + QString::number(n)
                                + QStringLiteral(" fois. Vous ne pouvez pas la supprimer."));
         cx.executer(QStringLiteral("UPDATE promotions SET deleted_at = NOW() WHERE id = :i"), {{"i", id}});
-        journaliserAudit(cx, QStringLiteral("suppression"), module, utilisateurId,
-                         {module, id, {{"titre", l.first().texte(u"titre")}, {"numpromotion", l.first().texte(u"numpromotion")}}, {}});
+        journaliserAudit(cx, QStringLiteral("suppression"), modulePromotions, utilisateurId,
+                         {modulePromotions, id, {{"titre", l.first().texte(u"titre")}, {"numpromotion", l.first().texte(u"numpromotion")}}, {}});
     });
 }
 
@@ -257,7 +257,7 @@ SaisiePromotion ServicePromotions::chargerSaisie(qint64 id)
 {
     const Lignes l = base_.requete(QStringLiteral("SELECT * FROM promotions WHERE id = :i AND deleted_at IS NULL"), {{"i", id}});
     if (l.isEmpty())
-        throw ErreurMetier(introuvable);
+        throw ErreurMetier(promotionIntrouvable);
     const Ligne& p = l.first();
     auto decimalOuVide = [&](QStringView c) { return p.estNul(c) ? QString() : decimalTexte(lireDecimal(p.valeur(c))); };
     SaisiePromotion s;
@@ -331,7 +331,7 @@ QVariantMap ServicePromotions::valider(const SaisiePromotion& s, const Requete& 
     verifierLongueur(code, 50, QStringLiteral("Le code promo ne peut pas dépasser 50 caractères."));
     if (!code.isEmpty()
         && !req(QStringLiteral("SELECT id FROM promotions WHERE code_promo = :c AND (:i IS NULL OR id <> :i) LIMIT 1"),
-                {{"c", code}, {"i", ou(s.id)}})
+                {{"c", code}, {"i", ouNul(s.id)}})
                 .isEmpty())
         throw ErreurMetier(QStringLiteral("Ce code promo est déjà utilisé."));
     if (!s.dateDebut.isEmpty() && !estDateIsoValide(s.dateDebut))
@@ -429,20 +429,20 @@ QVariantMap ServicePromotions::valider(const SaisiePromotion& s, const Requete& 
             {"hdeb", texteNul(s.heureDebut)},
             {"hfin", texteNul(s.heureFin)},
             {"perm", s.estPermanente},
-            {"cat", ou(s.categorieId)},
-            {"achats", ou(achats)},
-            {"sq", ou(sq)},
-            {"qoff", ou(qoff)},
-            {"qreq", ou(qreq)},
-            {"qcib", ou(qcib)},
+            {"cat", ouNul(s.categorieId)},
+            {"achats", ouNul(achats)},
+            {"sq", ouNul(sq)},
+            {"qoff", ouNul(qoff)},
+            {"qreq", ouNul(qreq)},
+            {"qcib", ouNul(qcib)},
             {"perfid", s.periodeFidelite},
             {"modefid", s.modeFidelite},
             {"tr", s.typeReduction},
             {"vr", vr},
-            {"vmax", ou(vmax)},
-            {"sm", ou(sm)},
-            {"psc", ou(psc)},
-            {"poff", ou(s.produitOffertId)}};
+            {"vmax", ouNul(vmax)},
+            {"sm", ouNul(sm)},
+            {"psc", ouNul(psc)},
+            {"poff", ouNul(s.produitOffertId)}};
 }
 
 std::optional<ConflitPromotion> ServicePromotions::chercherConflitPeriode(const SaisiePromotion& s, std::optional<qint64> exclure)
@@ -456,7 +456,7 @@ std::optional<ConflitPromotion> ServicePromotions::conflit(const SaisiePromotion
     const QString base = QStringLiteral("SELECT id, titre, numpromotion, est_permanente, date_debut, date_fin FROM promotions "
                                         "WHERE type_promotion = :type AND statut = 'actif' AND deleted_at IS NULL "
                                         "AND (:ex IS NULL OR id <> :ex) ");
-    QVariantMap p{{"type", type}, {"ex", ou(exclure)}};
+    QVariantMap p{{"type", type}, {"ex", ouNul(exclure)}};
     auto periode = [&](const Lignes& candidats) -> std::optional<ConflitPromotion> {
         const QString aujourdhui = dateDuJourIso();
         for (const Ligne& c : candidats) {
@@ -489,20 +489,20 @@ std::optional<ConflitPromotion> ServicePromotions::conflit(const SaisiePromotion
         p["v"] = *s.categorieId;
     } else if (type == QStringLiteral("quantite_prix_special")) {
         condition = QStringLiteral("AND quantite_cible <=> :v");
-        p["v"] = ou(lireEntierFacultatif(s.quantiteCible));
+        p["v"] = ouNul(lireEntierFacultatif(s.quantiteCible));
     } else if (type == QStringLiteral("achat_x_offert_y")) {
         condition = QStringLiteral("AND produit_offert_id <=> :v AND quantite_requise <=> :w");
-        p["v"] = ou(s.produitOffertId);
-        p["w"] = ou(lireEntierFacultatif(s.quantiteRequise));
+        p["v"] = ouNul(s.produitOffertId);
+        p["w"] = ouNul(lireEntierFacultatif(s.quantiteRequise));
     } else if (type == QStringLiteral("seuil_montant_reduction") || type == QStringLiteral("montant_atteint_reduction")) {
         condition = QStringLiteral("AND seuil_montant <=> :v");
-        p["v"] = ou(lireDecimalChamp(s.seuilMontant, QStringLiteral("Le seuil de montant")));
+        p["v"] = ouNul(lireDecimalChamp(s.seuilMontant, QStringLiteral("Le seuil de montant")));
     } else if (type == QStringLiteral("seuil_quantite_reduction")) {
         condition = QStringLiteral("AND seuil_quantite <=> :v");
-        p["v"] = ou(lireEntierFacultatif(s.seuilQuantite));
+        p["v"] = ouNul(lireEntierFacultatif(s.seuilQuantite));
     } else if (type == QStringLiteral("client_fidele") || type == QStringLiteral("client_atteint_reduction")) {
         condition = QStringLiteral("AND client_fidele_achats_min <=> :v AND periode_fidelite <=> :w AND mode_fidelite <=> :x");
-        p["v"] = ou(lireEntierFacultatif(s.achatsMin));
+        p["v"] = ouNul(lireEntierFacultatif(s.achatsMin));
         p["w"] = s.periodeFidelite;
         p["x"] = s.modeFidelite;
     } else {
@@ -516,11 +516,11 @@ void ServicePromotions::ecrireLignes(ConnexionTransaction& cx, qint64 id, const 
     for (const ProduitPromotion& p : s.produits)
         cx.executer(QStringLiteral("INSERT INTO promotion_produits (promotion_id, produit_id, quantite_requise, prix_special, type_produit, "
                                    "created_at, updated_at) VALUES (:i, :p, :q, :ps, :t, NOW(), NOW())"),
-                    {{"i", id}, {"p", p.produitId}, {"q", p.quantiteRequise}, {"ps", ou(p.prixSpecial)}, {"t", p.typeProduit}});
+                    {{"i", id}, {"p", p.produitId}, {"q", p.quantiteRequise}, {"ps", ouNul(p.prixSpecial)}, {"t", p.typeProduit}});
     for (const ConditionPromotion& c : s.conditions)
         cx.executer(QStringLiteral("INSERT INTO promotion_conditions (promotion_id, condition_type, condition_value, operation, produit_id, "
                                    "quantite, created_at) VALUES (:i, :t, :v, :o, :p, :q, NOW())"),
-                    {{"i", id}, {"t", c.type}, {"v", c.valeur}, {"o", c.operation}, {"p", ou(c.produitId)}, {"q", ou(c.quantite)}});
+                    {{"i", id}, {"t", c.type}, {"v", c.valeur}, {"o", c.operation}, {"p", ouNul(c.produitId)}, {"q", ouNul(c.quantite)}});
 }
 
 namespace {
@@ -563,8 +563,8 @@ QString ServicePromotions::creer(const SaisiePromotion& s, qint64 utilisateurId)
                                           v)
                                   .dernierIdInsere;
             ecrireLignes(cx, id, s);
-            journaliserAudit(cx, QStringLiteral("creation"), module, utilisateurId,
-                             {module, id, {}, {{"numpromotion", numero}, {"titre", v.value("titre")}, {"type", v.value("type")}}});
+            journaliserAudit(cx, QStringLiteral("creation"), modulePromotions, utilisateurId,
+                             {modulePromotions, id, {}, {{"numpromotion", numero}, {"titre", v.value("titre")}, {"type", v.value("type")}}});
             return numero;
         });
     });
@@ -574,7 +574,7 @@ void ServicePromotions::modifier(const SaisiePromotion& s, qint64 utilisateurId)
 {
     exigerDroit(QStringLiteral("promotions.edit"));
     if (!s.id)
-        throw ErreurMetier(introuvable);
+        throw ErreurMetier(promotionIntrouvable);
     QVariantMap v = validerSaisie(s);
     refuserDoublon(QStringLiteral("Ce code promo est déjà utilisé."), [&] {
         transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -584,7 +584,7 @@ void ServicePromotions::modifier(const SaisiePromotion& s, qint64 utilisateurId)
                                          {{"i", *s.id}})
                                  .lignes;
             if (l.isEmpty())
-                throw ErreurMetier(introuvable);
+                throw ErreurMetier(promotionIntrouvable);
             valider(s, surConnexion(cx));
             if (s.statut == QStringLiteral("actif"))
                 if (const auto c = conflit(s, s.id, surConnexion(cx)))
@@ -599,8 +599,8 @@ void ServicePromotions::modifier(const SaisiePromotion& s, qint64 utilisateurId)
             cx.executer(QStringLiteral("DELETE FROM promotion_conditions WHERE promotion_id = :i"), {{"i", *s.id}});
             ecrireLignes(cx, *s.id, s);
             const Ligne& a = l.first();
-            journaliserAudit(cx, QStringLiteral("modification"), module, utilisateurId,
-                             {module, *s.id,
+            journaliserAudit(cx, QStringLiteral("modification"), modulePromotions, utilisateurId,
+                             {modulePromotions, *s.id,
                               {{"titre", a.texte(u"titre")}, {"type_promotion", a.texte(u"type_promotion")}, {"statut", a.texte(u"statut")}},
                               {{"titre", v.value("titre")}, {"type", v.value("type")}}});
         });
@@ -622,8 +622,8 @@ QString ServicePromotions::basculerStatut(qint64 id, qint64 utilisateurId)
                         {{"s", statut}, {"u", utilisateurId}, {"i", id}})
                 .lignesAffectees
             == 0)
-            throw ErreurMetier(introuvable);
-        journaliserAudit(cx, QStringLiteral("statut_bascule"), module, utilisateurId, {module, id, {}, {{"statut", statut}}});
+            throw ErreurMetier(promotionIntrouvable);
+        journaliserAudit(cx, QStringLiteral("statut_bascule"), modulePromotions, utilisateurId, {modulePromotions, id, {}, {{"statut", statut}}});
         return statut;
     });
 }
@@ -636,7 +636,7 @@ int ServicePromotions::marquerExpirees(qint64 utilisateurId)
                                                     "est_permanente = 0 AND deleted_at IS NULL AND date_fin < NOW()"))
                              .lignesAffectees;
         if (n > 0)
-            journaliserAudit(cx, QStringLiteral("expirees_mises_a_jour"), module, utilisateurId, {std::nullopt, std::nullopt, {}, {{"nombre", n}}});
+            journaliserAudit(cx, QStringLiteral("expirees_mises_a_jour"), modulePromotions, utilisateurId, {std::nullopt, std::nullopt, {}, {{"nombre", n}}});
         return int(n);
     });
 }

@@ -16,12 +16,12 @@ const QString motifIntrouvable = QStringLiteral("Motif introuvable.");
 const QString typeExiste = QStringLiteral("Ce type de mesure existe déjà.");
 const QString uniteExiste = QStringLiteral("Cette unité existe déjà pour ce type de mesure.");
 
-bool drapeau(const Ligne& l, QStringView c)
+bool drapeauReferentiel(const Ligne& l, QStringView c)
 {
     return l.valeur(c) == QStringLiteral("1");
 }
 
-void verifierOrdre(std::optional<qint64> ordre)
+void verifierOrdreReferentiel(std::optional<qint64> ordre)
 {
     if (ordre && *ordre < 0)
         throw ErreurMetier(QStringLiteral("L'ordre ne peut pas être négatif."));
@@ -36,7 +36,7 @@ void verifierTexte(const QString& texte, const QString& vide, qsizetype max, con
     verifierLongueur(texte, max, tropLong);
 }
 
-const Ligne& premiere(const Lignes& l, const QString& introuvable)
+const Ligne& premiereLigne(const Lignes& l, const QString& introuvable)
 {
     if (l.isEmpty())
         throw ErreurMetier(introuvable);
@@ -74,7 +74,7 @@ QString ServiceReferentielsProduit::modifierFamille(qint64 id, const QString& li
     const QString l = libelle.trimmed();
     if (l.isEmpty())
         throw ErreurMetier(QStringLiteral("Le libellé est obligatoire."));
-    premiere(base_.requete(QStringLiteral("SELECT id FROM familles WHERE id = :i"), {{"i", id}}), familleIntrouvable);
+    premiereLigne(base_.requete(QStringLiteral("SELECT id FROM familles WHERE id = :i"), {{"i", id}}), familleIntrouvable);
     base_.executer(QStringLiteral("UPDATE familles SET libelle = :l, updated_at = NOW() WHERE id = :i"), {{"l", l}, {"i", id}});
     return QStringLiteral("Famille mise à jour avec succès.");
 }
@@ -82,7 +82,7 @@ QString ServiceReferentielsProduit::modifierFamille(qint64 id, const QString& li
 QString ServiceReferentielsProduit::supprimerFamille(qint64 id)
 {
     exigerDroit(QStringLiteral("products.famille_delete"));
-    premiere(base_.requete(QStringLiteral("SELECT id FROM familles WHERE id = :i"), {{"i", id}}), familleIntrouvable);
+    premiereLigne(base_.requete(QStringLiteral("SELECT id FROM familles WHERE id = :i"), {{"i", id}}), familleIntrouvable);
     if (!base_.requete(QStringLiteral("SELECT id FROM categories WHERE famille_id = :i LIMIT 1"), {{"i", id}}).isEmpty())
         throw ErreurMetier(QStringLiteral("Impossible de supprimer cette famille : des catégories y sont rattachées."));
     if (base_.executer(QStringLiteral("DELETE FROM familles WHERE id = :i"), {{"i", id}}) == 0)
@@ -96,7 +96,7 @@ QList<TypeMesure> ServiceReferentielsProduit::listerTypesMesure()
     for (const Ligne& l : base_.requete(QStringLiteral(
              "SELECT t.*, (SELECT COUNT(*) FROM unites_mesure u WHERE u.type_mesure_id = t.id) AS n FROM types_mesure t "
              "ORDER BY t.ordre, t.libelle")))
-        r << TypeMesure{lireEntier(l.valeur(u"id")), l.texte(u"libelle"), drapeau(l, u"actif"), drapeau(l, u"est_defaut"),
+        r << TypeMesure{lireEntier(l.valeur(u"id")), l.texte(u"libelle"), drapeauReferentiel(l, u"actif"), drapeauReferentiel(l, u"est_defaut"),
                         lireEntier(l.valeur(u"ordre")), lireEntier(l.valeur(u"n"))};
     return r;
 }
@@ -107,7 +107,7 @@ QString ServiceReferentielsProduit::ajouterTypeMesure(const QString& libelle, st
     const QString l = libelle.trimmed();
     verifierTexte(l, QStringLiteral("Le libellé du type de mesure est obligatoire."), 50,
                   QStringLiteral("Le libellé est trop long (50 caractères maximum)."));
-    verifierOrdre(ordre);
+    verifierOrdreReferentiel(ordre);
     if (!base_.requete(QStringLiteral("SELECT id FROM types_mesure WHERE libelle = :l"), {{"l", l}}).isEmpty())
         throw ErreurMetier(typeExiste);
     refuserDoublon(typeExiste, [&] {
@@ -125,10 +125,10 @@ QString ServiceReferentielsProduit::modifierTypeMesure(qint64 id, const QString&
     const QString l = libelle.trimmed();
     verifierTexte(l, QStringLiteral("Le libellé du type de mesure est obligatoire."), 50,
                   QStringLiteral("Le libellé est trop long (50 caractères maximum)."));
-    verifierOrdre(ordre);
+    verifierOrdreReferentiel(ordre);
     refuserDoublon(typeExiste, [&] {
         transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-            const Ligne t = premiere(cx.executer(QStringLiteral("SELECT libelle, ordre FROM types_mesure WHERE id = :i FOR UPDATE"),
+            const Ligne t = premiereLigne(cx.executer(QStringLiteral("SELECT libelle, ordre FROM types_mesure WHERE id = :i FOR UPDATE"),
                                                  {{"i", id}})
                                          .lignes,
                                      typeIntrouvable);
@@ -149,7 +149,7 @@ QString ServiceReferentielsProduit::supprimerTypeMesure(qint64 id)
 {
     exigerDroit(QStringLiteral("products.unites_mesure_delete"));
     const QString l =
-        premiere(base_.requete(QStringLiteral("SELECT libelle FROM types_mesure WHERE id = :i"), {{"i", id}}), typeIntrouvable).texte(u"libelle");
+        premiereLigne(base_.requete(QStringLiteral("SELECT libelle FROM types_mesure WHERE id = :i"), {{"i", id}}), typeIntrouvable).texte(u"libelle");
     if (!base_.requete(QStringLiteral("SELECT id FROM produits WHERE famille_unite = :l LIMIT 1"), {{"l", l}}).isEmpty())
         throw ErreurMetier(QStringLiteral("Le type « ") + l
                            + QStringLiteral(" » est utilisé par des produits : désactivez-le plutôt que de le supprimer."));
@@ -164,11 +164,11 @@ QString ServiceReferentielsProduit::basculerActifType(qint64 id)
 {
     exigerDroit(QStringLiteral("products.unites_mesure_edit"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const Ligne t = premiere(cx.executer(QStringLiteral("SELECT libelle, actif FROM types_mesure WHERE id = :i FOR UPDATE"),
+        const Ligne t = premiereLigne(cx.executer(QStringLiteral("SELECT libelle, actif FROM types_mesure WHERE id = :i FOR UPDATE"),
                                              {{"i", id}})
                                      .lignes,
                                  typeIntrouvable);
-        const bool actif = !drapeau(t, u"actif");
+        const bool actif = !drapeauReferentiel(t, u"actif");
         cx.executer(QStringLiteral("UPDATE types_mesure SET actif = :a, updated_at = NOW() WHERE id = :i"), {{"a", actif}, {"i", id}});
         return QStringLiteral("Le type « ") + t.texte(u"libelle") + (actif ? QStringLiteral(" » est activé.") : QStringLiteral(" » est désactivé."));
     });
@@ -178,13 +178,13 @@ QString ServiceReferentielsProduit::basculerDefautType(qint64 id)
 {
     exigerDroit(QStringLiteral("products.unites_mesure_edit"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const Ligne t = premiere(cx.executer(QStringLiteral("SELECT libelle, actif, est_defaut FROM types_mesure WHERE id = :i FOR UPDATE"),
+        const Ligne t = premiereLigne(cx.executer(QStringLiteral("SELECT libelle, actif, est_defaut FROM types_mesure WHERE id = :i FOR UPDATE"),
                                              {{"i", id}})
                                      .lignes,
                                  typeIntrouvable);
-        if (!drapeau(t, u"actif"))
+        if (!drapeauReferentiel(t, u"actif"))
             throw ErreurMetier(QStringLiteral("Un type inactif ne peut pas être défini par défaut."));
-        const bool defaut = !drapeau(t, u"est_defaut");
+        const bool defaut = !drapeauReferentiel(t, u"est_defaut");
         cx.executer(QStringLiteral("UPDATE types_mesure SET est_defaut = 0 WHERE est_defaut = 1"));
         if (defaut)
             cx.executer(QStringLiteral("UPDATE types_mesure SET est_defaut = 1, updated_at = NOW() WHERE id = :i"), {{"i", id}});
@@ -199,7 +199,7 @@ QList<UniteMesure> ServiceReferentielsProduit::listerUnitesMesure()
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT u.*, t.libelle AS type_libelle FROM unites_mesure u "
                                                        "LEFT JOIN types_mesure t ON t.id = u.type_mesure_id ORDER BY u.ordre, u.libelle")))
         r << UniteMesure{lireEntier(l.valeur(u"id")), lireEntier(l.valeur(u"type_mesure_id")), l.texte(u"type_libelle"),
-                         l.texte(u"libelle"), drapeau(l, u"actif"), drapeau(l, u"est_defaut"), lireEntier(l.valeur(u"ordre"))};
+                         l.texte(u"libelle"), drapeauReferentiel(l, u"actif"), drapeauReferentiel(l, u"est_defaut"), lireEntier(l.valeur(u"ordre"))};
     return r;
 }
 
@@ -211,7 +211,7 @@ void verifierUnite(const QString& l, std::optional<qint64> ordre, std::optional<
         throw ErreurMetier(QStringLiteral("Le type de mesure est obligatoire."));
     verifierTexte(l, QStringLiteral("Le libellé de l'unité est obligatoire."), 20,
                   QStringLiteral("Le libellé est trop long (20 caractères maximum)."));
-    verifierOrdre(ordre);
+    verifierOrdreReferentiel(ordre);
 }
 
 } // namespace
@@ -222,7 +222,7 @@ QString ServiceReferentielsProduit::ajouterUniteMesure(const QString& libelle, s
     exigerDroit(QStringLiteral("products.unites_mesure_edit"));
     const QString l = libelle.trimmed();
     verifierUnite(l, ordre, typeId);
-    premiere(base_.requete(QStringLiteral("SELECT id FROM types_mesure WHERE id = :t"), {{"t", *typeId}}), typeIntrouvable);
+    premiereLigne(base_.requete(QStringLiteral("SELECT id FROM types_mesure WHERE id = :t"), {{"t", *typeId}}), typeIntrouvable);
     if (!base_.requete(QStringLiteral("SELECT id FROM unites_mesure WHERE type_mesure_id = :t AND libelle = :l"),
                        {{"t", *typeId}, {"l", l}})
              .isEmpty())
@@ -244,12 +244,12 @@ QString ServiceReferentielsProduit::modifierUniteMesure(qint64 id, const QString
     verifierUnite(l, ordre, typeId);
     refuserDoublon(uniteExiste, [&] {
         transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-            const Ligne u = premiere(cx.executer(QStringLiteral("SELECT u.libelle, u.ordre, t.libelle AS type_libelle FROM unites_mesure u "
+            const Ligne u = premiereLigne(cx.executer(QStringLiteral("SELECT u.libelle, u.ordre, t.libelle AS type_libelle FROM unites_mesure u "
                                                                 "LEFT JOIN types_mesure t ON t.id = u.type_mesure_id WHERE u.id = :i FOR UPDATE"),
                                                  {{"i", id}})
                                          .lignes,
                                      uniteIntrouvable);
-            premiere(cx.executer(QStringLiteral("SELECT id FROM types_mesure WHERE id = :t"), {{"t", *typeId}}).lignes, typeIntrouvable);
+            premiereLigne(cx.executer(QStringLiteral("SELECT id FROM types_mesure WHERE id = :t"), {{"t", *typeId}}).lignes, typeIntrouvable);
             if (!cx.executer(QStringLiteral("SELECT id FROM unites_mesure WHERE type_mesure_id = :t AND libelle = :l AND id <> :i"),
                              {{"t", *typeId}, {"l", l}, {"i", id}})
                      .lignes.isEmpty())
@@ -277,7 +277,7 @@ QString ServiceReferentielsProduit::supprimerUniteMesure(qint64 id)
 {
     exigerDroit(QStringLiteral("products.unites_mesure_delete"));
     const QString l =
-        premiere(base_.requete(QStringLiteral("SELECT libelle FROM unites_mesure WHERE id = :i"), {{"i", id}}), uniteIntrouvable).texte(u"libelle");
+        premiereLigne(base_.requete(QStringLiteral("SELECT libelle FROM unites_mesure WHERE id = :i"), {{"i", id}}), uniteIntrouvable).texte(u"libelle");
     const bool utilisee = !base_.requete(QStringLiteral("SELECT id FROM produits WHERE unite = :l LIMIT 1"), {{"l", l}}).isEmpty()
         || !lignesSiTableExiste(base_, QStringLiteral("SELECT 1 FROM compositions WHERE unite_mesure = :l LIMIT 1"), {{"l", l}}).isEmpty();
     if (utilisee)
@@ -291,11 +291,11 @@ QString ServiceReferentielsProduit::basculerActifUnite(qint64 id)
 {
     exigerDroit(QStringLiteral("products.unites_mesure_edit"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const Ligne u = premiere(cx.executer(QStringLiteral("SELECT libelle, actif FROM unites_mesure WHERE id = :i FOR UPDATE"),
+        const Ligne u = premiereLigne(cx.executer(QStringLiteral("SELECT libelle, actif FROM unites_mesure WHERE id = :i FOR UPDATE"),
                                              {{"i", id}})
                                      .lignes,
                                  uniteIntrouvable);
-        const bool actif = !drapeau(u, u"actif");
+        const bool actif = !drapeauReferentiel(u, u"actif");
         cx.executer(QStringLiteral("UPDATE unites_mesure SET actif = :a, updated_at = NOW() WHERE id = :i"), {{"a", actif}, {"i", id}});
         return QStringLiteral("L'unité « ") + u.texte(u"libelle")
             + (actif ? QStringLiteral(" » est activée.") : QStringLiteral(" » est désactivée."));
@@ -306,17 +306,17 @@ QString ServiceReferentielsProduit::basculerDefautUnite(qint64 id)
 {
     exigerDroit(QStringLiteral("products.unites_mesure_edit"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const Ligne u = premiere(cx.executer(QStringLiteral("SELECT libelle, actif, est_defaut, type_mesure_id FROM unites_mesure "
+        const Ligne u = premiereLigne(cx.executer(QStringLiteral("SELECT libelle, actif, est_defaut, type_mesure_id FROM unites_mesure "
                                                             "WHERE id = :i FOR UPDATE"),
                                              {{"i", id}})
                                      .lignes,
                                  uniteIntrouvable);
-        if (!drapeau(u, u"actif"))
+        if (!drapeauReferentiel(u, u"actif"))
             throw ErreurMetier(QStringLiteral("Une unité inactive ne peut pas être définie par défaut."));
         const Lignes t = cx.executer(QStringLiteral("SELECT id FROM types_mesure WHERE est_defaut = 1 ORDER BY id LIMIT 1")).lignes;
         if (t.isEmpty() || t.first().texte(u"id") != u.texte(u"type_mesure_id"))
             throw ErreurMetier(QStringLiteral("Une unité ne peut être par défaut que si son type de mesure est lui-même le type par défaut."));
-        const bool defaut = !drapeau(u, u"est_defaut");
+        const bool defaut = !drapeauReferentiel(u, u"est_defaut");
         cx.executer(QStringLiteral("UPDATE unites_mesure SET est_defaut = 0 WHERE type_mesure_id = :t AND est_defaut = 1"),
                     {{"t", u.texte(u"type_mesure_id")}});
         if (defaut)
@@ -330,7 +330,7 @@ QList<MotifAnnulation> ServiceReferentielsProduit::listerMotifsAnnulation()
 {
     QList<MotifAnnulation> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT * FROM motifs_annulation ORDER BY ordre, libelle")))
-        r << MotifAnnulation{lireEntier(l.valeur(u"id")), l.texte(u"code"), l.texte(u"libelle"), drapeau(l, u"actif"),
+        r << MotifAnnulation{lireEntier(l.valeur(u"id")), l.texte(u"code"), l.texte(u"libelle"), drapeauReferentiel(l, u"actif"),
                              entierColonne(l, u"ordre")};
     return r;
 }
@@ -340,7 +340,7 @@ namespace {
 void verifierLibelleMotif(const QString& l, std::optional<qint64> ordre)
 {
     verifierTexte(l, QStringLiteral("Le libellé est obligatoire."), 150, QStringLiteral("Le libellé est trop long (150 caractères maximum)."));
-    verifierOrdre(ordre);
+    verifierOrdreReferentiel(ordre);
 }
 
 } // namespace
@@ -371,7 +371,7 @@ QString ServiceReferentielsProduit::modifierMotifAnnulation(qint64 id, bool acti
     exigerDroit(QStringLiteral("resto.motifs_annulation.manage"));
     const QString l = libelle.trimmed();
     verifierLibelleMotif(l, ordre);
-    premiere(base_.requete(QStringLiteral("SELECT id FROM motifs_annulation WHERE id = :i"), {{"i", id}}), motifIntrouvable);
+    premiereLigne(base_.requete(QStringLiteral("SELECT id FROM motifs_annulation WHERE id = :i"), {{"i", id}}), motifIntrouvable);
     base_.executer(QStringLiteral("UPDATE motifs_annulation SET libelle = :l, ordre = :o, actif = :a, updated_at = NOW() WHERE id = :i"),
                    {{"l", l}, {"o", parametre(ordre)}, {"a", actif}, {"i", id}});
     return QStringLiteral("Motif mis à jour.");
@@ -380,7 +380,7 @@ QString ServiceReferentielsProduit::modifierMotifAnnulation(qint64 id, bool acti
 QString ServiceReferentielsProduit::supprimerMotifAnnulation(qint64 id)
 {
     exigerDroit(QStringLiteral("resto.motifs_annulation.manage"));
-    premiere(base_.requete(QStringLiteral("SELECT id FROM motifs_annulation WHERE id = :i"), {{"i", id}}), motifIntrouvable);
+    premiereLigne(base_.requete(QStringLiteral("SELECT id FROM motifs_annulation WHERE id = :i"), {{"i", id}}), motifIntrouvable);
     for (const char* table : {"commande_client_tables", "caisse_resto_temps", "avoirs_resto"})
         if (!lignesSiTableExiste(base_, QStringLiteral("SELECT 1 FROM %1 WHERE motif_annulation_id = :i LIMIT 1").arg(QString::fromLatin1(table)),
                                  {{"i", id}})
@@ -400,12 +400,12 @@ QList<ChoixTypeMesure> ServiceReferentielsProduit::chargerChoixUnites(const std:
                                         {{"t", typeCourant.value_or(QString())}})) {
         ChoixTypeMesure c;
         c.type = t.texte(u"libelle");
-        c.estDefaut = drapeau(t, u"est_defaut");
+        c.estDefaut = drapeauReferentiel(t, u"est_defaut");
         for (const Ligne& u : base_.requete(QStringLiteral("SELECT libelle, est_defaut FROM unites_mesure WHERE type_mesure_id = :i "
                                                            "AND (actif = 1 OR libelle = :u) ORDER BY ordre, libelle"),
                                             {{"i", t.texte(u"id")}, {"u", uniteCourante.value_or(QString())}})) {
             c.unites << u.texte(u"libelle");
-            if (drapeau(u, u"est_defaut"))
+            if (drapeauReferentiel(u, u"est_defaut"))
                 c.uniteDefaut = u.texte(u"libelle");
         }
         r << c;

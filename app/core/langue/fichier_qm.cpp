@@ -21,7 +21,7 @@ enum Etiquette : quint8 {
     Obsolete2 = 9,
 };
 
-struct Lecteur {
+struct LecteurQm {
     const char* p;
     const char* fin;
 
@@ -35,7 +35,7 @@ struct Lecteur {
 };
 
 // A length-prefixed field; a length of 0xFFFFFFFF is an absent field.
-bool champ(Lecteur& l, QByteArrayView& valeur)
+bool champQm(LecteurQm& l, QByteArrayView& valeur)
 {
     if (!l.reste(4))
         return false;
@@ -58,7 +58,7 @@ QString depuisUtf16Be(QByteArrayView v)
     return r;
 }
 
-bool lireMessage(Lecteur& l, MessageQm& m)
+bool lireMessage(LecteurQm& l, MessageQm& m)
 {
     while (l.reste(1)) {
         const quint8 e = static_cast<quint8>(*l.p++);
@@ -79,7 +79,7 @@ bool lireMessage(Lecteur& l, MessageQm& m)
         case Source:
         case Contexte:
         case Commentaire:
-            if (!champ(l, v))
+            if (!champQm(l, v))
                 return false;
             break;
         default:
@@ -101,7 +101,7 @@ QList<MessageQm> lireMessagesQm(const QByteArray& donnees)
 {
     if (donnees.size() < 16 || std::memcmp(donnees.constData(), magique, 16) != 0)
         return {};
-    Lecteur l{donnees.constData() + 16, donnees.constData() + donnees.size()};
+    LecteurQm l{donnees.constData() + 16, donnees.constData() + donnees.size()};
     while (l.reste(5)) {
         const quint8 bloc = static_cast<quint8>(*l.p++);
         const quint32 taille = l.entier();
@@ -111,7 +111,7 @@ QList<MessageQm> lireMessagesQm(const QByteArray& donnees)
             l.p += taille;
             continue;
         }
-        Lecteur messages{l.p, l.p + taille};
+        LecteurQm messages{l.p, l.p + taille};
         QList<MessageQm> resultat;
         while (messages.reste(1)) {
             MessageQm m;

@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString vert = QStringLiteral("#15803D"), rouge = QStringLiteral("#DC2626"), orange = QStringLiteral("#EA580C");
+const QString vertTexte = QStringLiteral("#15803D"), rougeTexte = QStringLiteral("#DC2626"), orange = QStringLiteral("#EA580C");
 
 struct Tuile {
     QString libelle, valeur, couleur, detail;
@@ -203,12 +203,12 @@ QWidget* EcranTableauDecisionnel::construirePage()
     const IndicateursComptables& a = d.comptabilite;
     carte(traduire(QStringLiteral("Comptabilité")),
           {{traduire(QStringLiteral("Chiffre d'affaires de l'exercice")), texteMontant(a.ca), {}, {}},
-           {traduire(QStringLiteral("Résultat")), texteMontant(a.resultat), a.resultat >= 0 ? vert : rouge, {}},
+           {traduire(QStringLiteral("Résultat")), texteMontant(a.resultat), a.resultat >= 0 ? vertTexte : rougeTexte, {}},
            {traduire(QStringLiteral("Trésorerie")), texteMontant(a.tresorerie), {}, {}},
            {traduire(QStringLiteral("TVA à payer")), texteMontant(a.tvaCollectee - a.tvaDeductible), {}, {}},
            {traduire(QStringLiteral("Créances clients")), texteMontant(a.creances), orange, {}},
-           {traduire(QStringLiteral("Dettes fournisseurs")), texteMontant(a.dettes), rouge, {}},
-           {traduire(QStringLiteral("Marge (%)")), textePourcentDecisionnel(a.marge), a.marge >= 0 ? vert : rouge, {}}},
+           {traduire(QStringLiteral("Dettes fournisseurs")), texteMontant(a.dettes), rougeTexte, {}},
+           {traduire(QStringLiteral("Marge (%)")), textePourcentDecisionnel(a.marge), a.marge >= 0 ? vertTexte : rougeTexte, {}}},
           {}, {}, {});
 
     const SyntheseBudgets& b = d.budgetsAnnee;
@@ -218,13 +218,13 @@ QWidget* EcranTableauDecisionnel::construirePage()
     barre->setRange(0, 1000);
     barre->setValue(int(std::clamp(taux / 100, 0.0, 1.0) * 1000));
     barre->setTextVisible(false);
-    const QString couleurBarre = taux >= 100 ? rouge : taux >= 80 ? orange : vert;
+    const QString couleurBarre = taux >= 100 ? rougeTexte : taux >= 80 ? orange : vertTexte;
     barre->setProperty("couleur", couleurBarre);
     barre->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: %1; }").arg(couleurBarre));
     carte(traduire(QStringLiteral("Budgets")) + QLatin1Char(' ') + QString::number(b.anneeCourante),
           {{traduire(QStringLiteral("Prévu")), texteMontant(b.prevu), {}, {}},
            {traduire(QStringLiteral("Réalisé")), texteMontant(b.realise), {}, {}},
-           {traduire(QStringLiteral("Écart")), (ecart > 0 ? QStringLiteral("+") : QString()) + texteMontant(ecart), ecart > 0 ? rouge : vert, {}},
+           {traduire(QStringLiteral("Écart")), (ecart > 0 ? QStringLiteral("+") : QString()) + texteMontant(ecart), ecart > 0 ? rougeTexte : vertTexte, {}},
            {traduire(QStringLiteral("Taux de consommation")), textePourcentDecisionnel(taux), {}, {}, barre}},
           traduire(QStringLiteral("Voir les budgets")), QStringLiteral("budgets"), QStringLiteral("budgets.view"));
 
@@ -236,7 +236,7 @@ QWidget* EcranTableauDecisionnel::construirePage()
            {traduire(QStringLiteral("Masse salariale du mois")), texteMontant(r.masseSalarialeNette), {}, {}},
            {traduire(QStringLiteral("CNPS + ITS à payer")), texteMontant(r.cnpsMois + r.itsMois), {}, {}},
            {traduire(QStringLiteral("Taux d'absentéisme")), textePourcentDecisionnel(r.tauxAbsenteisme),
-            abs == QLatin1String("red") ? rouge : abs == QLatin1String("orange") ? orange : QString(), {}},
+            abs == QLatin1String("red") ? rougeTexte : abs == QLatin1String("orange") ? orange : QString(), {}},
            {traduire(QStringLiteral("Productivité (heures)")), textePourcentDecisionnel(r.tauxProductivite), {},
             formaterQuantiteMessage(r.heuresPointees) + QStringLiteral(" / ") + formaterQuantiteMessage(r.heuresTheoriques) + QStringLiteral(" h")},
            {traduire(QStringLiteral("Taux d'achèvement des tâches")), textePourcentDecisionnel(r.tauxAchevementTaches), {},
@@ -246,14 +246,14 @@ QWidget* EcranTableauDecisionnel::construirePage()
     const SyntheseProjets& p = d.projetsEnCours;
     QVBoxLayout* projets = carte(traduire(QStringLiteral("Projets")),
                                  {{traduire(QStringLiteral("Projets actifs")), QString::number(p.projetsActifs), {}, {}},
-                                  {traduire(QStringLiteral("Marge globale actuelle")), texteMontant(p.margeGlobale), p.margeGlobale >= 0 ? vert : rouge, {}},
+                                  {traduire(QStringLiteral("Marge globale actuelle")), texteMontant(p.margeGlobale), p.margeGlobale >= 0 ? vertTexte : rougeTexte, {}},
                                   {traduire(QStringLiteral("Taux de marge globale")), textePourcentDecisionnel(p.tauxMargeGlobale), {}, {}},
-                                  {traduire(QStringLiteral("Projets à risque")), QString::number(p.nbProjetsARisque), p.nbProjetsARisque >= 1 ? rouge : QString(), {}}},
+                                  {traduire(QStringLiteral("Projets à risque")), QString::number(p.nbProjetsARisque), p.nbProjetsARisque >= 1 ? rougeTexte : QString(), {}}},
                                  traduire(QStringLiteral("Voir les projets")), QStringLiteral("projets"), QStringLiteral("projets.view"));
     if (p.nbTachesEnRetard > 0) {
         auto* l = new QLabel(QStringLiteral("⚠ %1").arg(p.nbTachesEnRetard) + traduire(QStringLiteral(" tâche(s) en retard")));
         l->setObjectName(QStringLiteral("tachesEnRetard"));
-        l->setStyleSheet(QStringLiteral("color: %1").arg(rouge));
+        l->setStyleSheet(QStringLiteral("color: %1").arg(rougeTexte));
         projets->addWidget(l);
         auto* t = new QTableWidget(int(p.tachesEnRetard.size()), 4);
         t->setObjectName(QStringLiteral("tableTaches"));
@@ -267,7 +267,7 @@ QWidget* EcranTableauDecisionnel::construirePage()
             t->setItem(i, 1, new QTableWidgetItem(x.projet));
             t->setItem(i, 2, new QTableWidgetItem(x.responsable));
             auto* e = new QTableWidgetItem(x.echeance);
-            e->setForeground(QColor(rouge));
+            e->setForeground(QColor(rougeTexte));
             t->setItem(i, 3, e);
         }
         t->setMinimumHeight(std::min(360, 40 + 30 * int(p.tachesEnRetard.size())));
@@ -275,13 +275,13 @@ QWidget* EcranTableauDecisionnel::construirePage()
     }
     if (p.nbProjetsARisque > 0) {
         auto* l = new QLabel(QStringLiteral("⚠ ") + traduire(QStringLiteral("Projets à risque financier")));
-        l->setStyleSheet(QStringLiteral("color: %1").arg(rouge));
+        l->setStyleSheet(QStringLiteral("color: %1").arg(rougeTexte));
         projets->addWidget(l);
         auto* puces = new QHBoxLayout;
         for (const QString& nom : p.projetsARisque) {
             auto* c = new QLabel(nom);
             c->setObjectName(QStringLiteral("puceRisque"));
-            c->setStyleSheet(QStringLiteral("border: 1px solid %1; border-radius: 8px; padding: 2px 8px;").arg(rouge));
+            c->setStyleSheet(QStringLiteral("border: 1px solid %1; border-radius: 8px; padding: 2px 8px;").arg(rougeTexte));
             puces->addWidget(c);
         }
         puces->addStretch(1);

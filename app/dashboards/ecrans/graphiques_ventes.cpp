@@ -22,7 +22,7 @@
 
 namespace {
 
-const QColor bleu(0x25, 0x63, 0xEB), ambre(0xD9, 0x77, 0x06), violet(0x7C, 0x3A, 0xED), cyan(0x08, 0x91, 0xB2);
+const QColor bleuSerie(0x25, 0x63, 0xEB), ambreSerie(0xD9, 0x77, 0x06), violetSerie(0x7C, 0x3A, 0xED), cyanSerie(0x08, 0x91, 0xB2);
 const QColor neutre(0x94, 0xA3, 0xB8);
 
 QLabel* legende(const QList<std::tuple<QString, QColor, bool>>& entrees, QWidget* parent)
@@ -153,12 +153,12 @@ GraphiqueVentesMensuelles::GraphiqueVentesMensuelles(const QStringList& libelles
     const bool avecObjectif = std::any_of(objectifs_.begin(), objectifs_.end(), [](double v) { return v > 0; });
     const bool avecBudget = std::any_of(budgets_.begin(), budgets_.end(), [](double v) { return v > 0; });
 
-    QList<std::tuple<QString, QColor, bool>> entrees{{selonLangue("Chiffre d'affaires", "Revenue"), bleu, false},
+    QList<std::tuple<QString, QColor, bool>> entrees{{selonLangue("Chiffre d'affaires", "Revenue"), bleuSerie, false},
                                                      {selonLangue("Même mois N-1", "Same month last year"), neutre, false}};
     if (avecObjectif)
-        entrees.append({selonLangue("Objectif", "Target"), ambre, true});
+        entrees.append({selonLangue("Objectif", "Target"), ambreSerie, true});
     if (avecBudget)
-        entrees.append({QStringLiteral("Budget"), violet, true});
+        entrees.append({QStringLiteral("Budget"), violetSerie, true});
 
     QChart* chart = graphiqueNu();
     auto* barres = new QBarSeries;
@@ -166,8 +166,8 @@ GraphiqueVentesMensuelles::GraphiqueVentesMensuelles(const QStringList& libelles
     auto* courant = new QBarSet(QString());
     precedent->setColor(neutre);
     precedent->setBorderColor(neutre);
-    courant->setColor(bleu);
-    courant->setBorderColor(bleu);
+    courant->setColor(bleuSerie);
+    courant->setBorderColor(bleuSerie);
     for (qsizetype i = 0; i < n; ++i) {
         *precedent << precedentes_.value(i);
         *courant << ventes_.value(i);
@@ -211,9 +211,9 @@ GraphiqueVentesMensuelles::GraphiqueVentesMensuelles(const QStringList& libelles
         }
     };
     if (avecObjectif)
-        lignes(objectifs_, ambre, false);
+        lignes(objectifs_, ambreSerie, false);
     if (avecBudget)
-        lignes(budgets_, violet, true);
+        lignes(budgets_, violetSerie, true);
     // Invisible: every month gets a point to hover.
     auto* survol = new QLineSeries;
     survol->setObjectName(QStringLiteral("survol"));
@@ -284,7 +284,7 @@ GraphiqueVentesJournalieres::GraphiqueVentesJournalieres(const QStringList& libe
         return std::pair{ligne, points};
     };
     auto [lignePrecedente, pointsPrecedents] = courbe(precedentes_, neutre, QStringLiteral("precedente"));
-    auto [ligneCourante, pointsCourants] = courbe(ventes_, cyan, QStringLiteral("courante"));
+    auto [ligneCourante, pointsCourants] = courbe(ventes_, cyanSerie, QStringLiteral("courante"));
     auto* bas = new QLineSeries;
     for (const QPointF& p : ligneCourante->points())
         bas->append(p.x(), 0);
@@ -294,13 +294,13 @@ GraphiqueVentesJournalieres::GraphiqueVentesJournalieres(const QStringList& libe
     bas->setParent(aire);
     QLinearGradient degrade(QPointF(0, 0), QPointF(0, 1));
     degrade.setCoordinateMode(QGradient::ObjectBoundingMode);
-    QColor haut = cyan, fond = cyan;
+    QColor haut = cyanSerie, fond = cyanSerie;
     haut.setAlphaF(0.28);
     fond.setAlphaF(0.02);
     degrade.setColorAt(0, haut);
     degrade.setColorAt(1, fond);
     aire->setBrush(degrade);
-    aire->setPen(QPen(cyan, 3));
+    aire->setPen(QPen(cyanSerie, 3));
     aire->setObjectName(QStringLiteral("aire"));
     for (QAbstractSeries* s : QList<QAbstractSeries*>{lignePrecedente, pointsPrecedents, aire, pointsCourants})
         chart->addSeries(s);
@@ -329,7 +329,7 @@ GraphiqueVentesJournalieres::GraphiqueVentesJournalieres(const QStringList& libe
 
     auto* mise = new QVBoxLayout(this);
     mise->setContentsMargins(0, 0, 0, 0);
-    mise->addWidget(legende({{selonLangue("Période actuelle", "Current period"), cyan, false},
+    mise->addWidget(legende({{selonLangue("Période actuelle", "Current period"), cyanSerie, false},
                              {selonLangue("Même jour semaine précédente", "Same day last week"), neutre, false}},
                             this));
     mise->addWidget(vue_);

@@ -9,8 +9,8 @@
 
 namespace {
 
-const QString droitLecture = QStringLiteral("rh.declarations.view|rh.declarations.gerer");
-const QString droitGerer = QStringLiteral("rh.declarations.gerer");
+const QString droitLectureDeclarations = QStringLiteral("rh.declarations.view|rh.declarations.gerer");
+const QString droitGererDeclarations = QStringLiteral("rh.declarations.gerer");
 
 std::optional<QString> optionnel(const Ligne& l, QStringView c)
 {
@@ -44,7 +44,7 @@ void ServiceDeclarations::verifierPeriode(const QString& periode)
 
 Lignes ServiceDeclarations::listerBulletinsDeclarables(const QString& periode)
 {
-    exigerDroit(droitLecture);
+    exigerDroit(droitLectureDeclarations);
     return base_.requete(QStringLiteral("SELECT b.id, b.salaire_brut, b.montant_cnps_employe, b.montant_cnps_employeur, b.montant_its, "
                                         "CONCAT(COALESCE(e.nom, ''), ' ', COALESCE(e.prenom, '')) AS employe, e.matricule, e.numero_cnps "
                                         "FROM rh_bulletins_paie b LEFT JOIN rh_employes e ON e.id = b.employe_id "
@@ -74,7 +74,7 @@ CalculDeclaration ServiceDeclarations::calculerIts(const QString& periode)
 QList<DeclarationSociale> ServiceDeclarations::lister(const std::optional<QString>& type, const std::optional<QString>& statut,
                                                       const std::optional<QString>& periode)
 {
-    exigerDroit(droitLecture);
+    exigerDroit(droitLectureDeclarations);
     QString sql = QStringLiteral("SELECT d.*, u.name AS nom_utilisateur FROM rh_declarations_sociales d LEFT JOIN users u ON u.id = d.user_id "
                                  "WHERE 1 = 1");
     QVariantMap p;
@@ -108,7 +108,7 @@ std::optional<DeclarationSociale> ServiceDeclarations::trouver(const QString& ty
 
 QString ServiceDeclarations::declarer(const QString& type, const QString& periode)
 {
-    const UtilisateurConnecte u = exigerDroit(droitGerer);
+    const UtilisateurConnecte u = exigerDroit(droitGererDeclarations);
     if (type != u"cnps" && type != u"its")
         throw ErreurMetier(QStringLiteral("Le type de déclaration est invalide."));
     verifierPeriode(periode);
@@ -133,7 +133,7 @@ QString ServiceDeclarations::declarer(const QString& type, const QString& period
 
 QString ServiceDeclarations::marquerPayee(qint64 id, const std::optional<QString>& reference)
 {
-    exigerDroit(droitGerer);
+    exigerDroit(droitGererDeclarations);
     verifierLongueur(reference.value_or(QString()), 255, QStringLiteral("La référence est trop longue (255 caractères maximum)."));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT statut FROM rh_declarations_sociales WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;

@@ -63,7 +63,7 @@ QVariant tauxParam(std::optional<double> t)
     return t ? QVariant(*t) : QVariant();
 }
 
-std::optional<QString> optionnel(const Ligne& l, QStringView c)
+std::optional<QString> optionnelPret(const Ligne& l, QStringView c)
 {
     return l.estNul(c) ? std::nullopt : std::optional<QString>(l.texte(c));
 }
@@ -117,7 +117,7 @@ QList<LignePret> ServicePretsAvances::listerPrets()
         p.dureeMois = lireEntier(l.texte(u"duree_mois"));
         p.tauxInteret = l.estNul(u"taux_interet") ? std::nullopt : std::optional<double>(lireDecimal(l.texte(u"taux_interet")));
         p.dateDemande = l.texte(u"date_demande");
-        p.dateValidation = optionnel(l, u"date_validation");
+        p.dateValidation = optionnelPret(l, u"date_validation");
         p.statut = l.texte(u"statut");
         for (const Ligne& e : base_.requete(QStringLiteral("SELECT numero_echeance, date_echeance, montant, statut FROM rh_echeances_pret "
                                                            "WHERE pret_id = :p ORDER BY numero_echeance"), {{"p", p.id}}))
@@ -216,7 +216,7 @@ QList<LigneAvance> ServicePretsAvances::listerAvances()
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT a.*, CONCAT(COALESCE(e.nom, ''), ' ', COALESCE(e.prenom, '')) AS employe "
                                                        "FROM rh_avances a JOIN rh_employes e ON e.id = a.employe_id ORDER BY a.id DESC LIMIT 200")))
         r.append({lireEntier(l.texte(u"id")), l.texte(u"employe"), lireDecimal(l.texte(u"montant")), l.texte(u"date_demande"),
-                  optionnel(l, u"date_validation"), l.texte(u"statut")});
+                  optionnelPret(l, u"date_validation"), l.texte(u"statut")});
     return r;
 }
 

@@ -81,7 +81,7 @@ QString ServiceCachetSignature::cheminAOuvrir(const QString& relatif) const
 
 namespace {
 
-const QString droitParametrage = QStringLiteral("rh.paie.parametrage");
+const QString droitParametrageCachet = QStringLiteral("rh.paie.parametrage");
 // The stamp and signature feed the payslip print and the settings dialog.
 const QString droitImages = QStringLiteral("rh.paie.parametrage|rh.bulletins.manage|rh.bulletins.valider|rh.self.view");
 
@@ -95,14 +95,14 @@ std::optional<Ligne> societe(BaseDonnees& base)
 
 std::optional<Ligne> ServiceCachetSignature::lireParametres()
 {
-    exigerDroit(droitParametrage);
+    exigerDroit(droitParametrageCachet);
     return societe(base_);
 }
 
 QString ServiceCachetSignature::enregistrerCachetSignature(const std::optional<QString>& cachet, const std::optional<QString>& signature,
                                                            const std::optional<QString>& nom)
 {
-    exigerDroit(droitParametrage);
+    exigerDroit(droitParametrageCachet);
     const std::optional<Ligne> s = societe(base_);
     if (!s)
         throw ErreurMetier(QStringLiteral("Aucune société configurée."));
@@ -174,7 +174,7 @@ QString ServiceCachetSignature::enregistrerCachetSignature(const std::optional<Q
 
 QString ServiceCachetSignature::supprimerImage(const QString& colonne)
 {
-    exigerDroit(droitParametrage);
+    exigerDroit(droitParametrageCachet);
     if (colonne != u"cachet" && colonne != u"signature_responsable")
         throw ErreurMetier(QStringLiteral("Champ invalide."));
     const std::optional<Ligne> s = societe(base_);

@@ -17,9 +17,9 @@ using namespace rh;
 namespace {
 
 const QString droitConges = QStringLiteral("rh.conges.manage");
-const QString nomEmploye = QStringLiteral("CONCAT(COALESCE(e.nom, ''), ' ', COALESCE(e.prenom, ''))");
+const QString nomEmployeConges = QStringLiteral("CONCAT(COALESCE(e.nom, ''), ' ', COALESCE(e.prenom, ''))");
 
-UtilisateurConnecte utilisateurSession()
+UtilisateurConnecte utilisateurSessionConges()
 {
     std::optional<UtilisateurConnecte> u = EtatSession::instance().utilisateur();
     if (!u)
@@ -88,7 +88,7 @@ QString ServiceConges::creerType(const QString& code, const QString& libelle, st
 QList<DemandeConge> ServiceConges::listerDemandes()
 {
     exigerDroit(droitConges);
-    const Lignes lignes = base_.requete(QStringLiteral("SELECT d.*, ") + nomEmploye + QStringLiteral(
+    const Lignes lignes = base_.requete(QStringLiteral("SELECT d.*, ") + nomEmployeConges + QStringLiteral(
                                             " AS enom, t.libelle AS tlib FROM rh_demandes_conge d "
                                             "LEFT JOIN rh_employes e ON e.id = d.employe_id "
                                             "LEFT JOIN rh_types_conge t ON t.id = d.type_conge_id ORDER BY d.id DESC LIMIT 200"));
@@ -228,7 +228,7 @@ QString ServiceConges::annulerDemande(qint64 id)
 Lignes ServiceConges::listerSoldes(int annee)
 {
     exigerDroit(droitConges);
-    return base_.requete(QStringLiteral("SELECT s.*, ") + nomEmploye + QStringLiteral(
+    return base_.requete(QStringLiteral("SELECT s.*, ") + nomEmployeConges + QStringLiteral(
                              " AS employe, t.libelle AS type FROM rh_soldes_conges s JOIN rh_employes e ON e.id = s.employe_id "
                              "JOIN rh_types_conge t ON t.id = s.type_conge_id WHERE s.annee = :a ORDER BY e.nom, t.libelle, s.id"),
                          {{"a", annee}});
@@ -238,11 +238,11 @@ QStringList ServiceConges::lireRolesCircuit() { return lireRolesCircuitRh(base_,
 
 QList<EtapeCongeAValider> ServiceConges::listerEtapesAValider()
 {
-    const UtilisateurConnecte u = utilisateurSession();
+    const UtilisateurConnecte u = utilisateurSessionConges();
     const RappelDroit droit = rappelDroit(u);
     const Lignes lignes = base_.transaction([&](ConnexionTransaction& cx) {
         return etapesADeciderRh(cx, circuitConges(),
-                                QStringLiteral("o.date_debut, o.date_fin, o.nombre_jours, ") + nomEmploye
+                                QStringLiteral("o.date_debut, o.date_fin, o.nombre_jours, ") + nomEmployeConges
                                     + QStringLiteral(" AS enom, t.libelle AS tlib"),
                                 QStringLiteral("LEFT JOIN rh_types_conge t ON t.id = o.type_conge_id"), u.id, droit);
     });

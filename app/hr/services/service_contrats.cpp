@@ -11,7 +11,7 @@ using namespace rh;
 
 namespace {
 
-const QString droitContrats = QStringLiteral("rh.contrats.manage");
+const QString droitGestionContrats = QStringLiteral("rh.contrats.manage");
 const QString contratIntrouvable = QStringLiteral("Contrat introuvable.");
 const QString selectContrats = QStringLiteral(
     "SELECT c.*, CONCAT(COALESCE(e.nom, ''), ' ', COALESCE(e.prenom, '')) AS enom, t.libelle AS tlib, p.titre AS ptitre "
@@ -119,7 +119,7 @@ void ServiceContrats::valider(ConnexionTransaction& cx, const ContratSaisi& c)
 
 QList<LigneContrat> ServiceContrats::lister()
 {
-    exigerDroit(droitContrats);
+    exigerDroit(droitGestionContrats);
     QList<LigneContrat> r;
     for (const Ligne& l : base_.requete(selectContrats + QStringLiteral("ORDER BY c.date_debut DESC, c.id DESC LIMIT 300")))
         r.append(lireContrat(l));
@@ -128,7 +128,7 @@ QList<LigneContrat> ServiceContrats::lister()
 
 QList<LigneContrat> ServiceContrats::listerEcheances(const QDate& aujourdhui)
 {
-    exigerDroit(droitContrats);
+    exigerDroit(droitGestionContrats);
     QList<LigneContrat> r;
     for (const Ligne& l : base_.requete(selectContrats + QStringLiteral(
                                             "WHERE c.statut = 'actif' AND c.date_fin IS NOT NULL AND c.alerte_jours_avant_expiration IS NOT NULL "
@@ -142,7 +142,7 @@ QList<LigneContrat> ServiceContrats::listerEcheances(const QDate& aujourdhui)
 
 qint64 ServiceContrats::creer(const ContratSaisi& c)
 {
-    exigerDroit(droitContrats);
+    exigerDroit(droitGestionContrats);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         valider(cx, c);
         return cx.executer(QStringLiteral("INSERT INTO rh_contrats (employe_id, regime_rattachement_id, poste_id, type_contrat_id, date_debut, "
@@ -157,7 +157,7 @@ qint64 ServiceContrats::creer(const ContratSaisi& c)
 
 QString ServiceContrats::modifier(qint64 id, const ContratSaisi& c)
 {
-    exigerDroit(droitContrats);
+    exigerDroit(droitGestionContrats);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verrouillerLigne(cx, QStringLiteral("rh_contrats"), id, contratIntrouvable);
         valider(cx, c);
@@ -175,7 +175,7 @@ QString ServiceContrats::modifier(qint64 id, const ContratSaisi& c)
 
 QString ServiceContrats::supprimer(qint64 id)
 {
-    exigerDroit(droitContrats);
+    exigerDroit(droitGestionContrats);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verrouillerLigne(cx, QStringLiteral("rh_contrats"), id, contratIntrouvable);
         // A payslip keeps the contract it was computed from.
@@ -189,7 +189,7 @@ QString ServiceContrats::supprimer(qint64 id)
 
 qint64 ServiceContrats::renouveler(qint64 id, const QString& nouvelleFin, std::optional<double> nouveauSalaire, const QDate& aujourdhui)
 {
-    exigerDroit(droitContrats);
+    exigerDroit(droitGestionContrats);
     const QString fin = nouvelleFin.trimmed();
     if (!estDateIsoValide(fin))
         throw ErreurMetier(QStringLiteral("La nouvelle date de fin est invalide (AAAA-MM-JJ)."));
@@ -225,7 +225,7 @@ qint64 ServiceContrats::renouveler(qint64 id, const QString& nouvelleFin, std::o
 
 QString ServiceContrats::creerType(const QString& code, const QString& libelle)
 {
-    exigerDroit(droitContrats);
+    exigerDroit(droitGestionContrats);
     const QString c = code.trimmed();
     verifierCodeLibelle(c, libelle);
     const QString doublon = QStringLiteral("Ce code de type de contrat existe déjà.");
@@ -242,7 +242,7 @@ QString ServiceContrats::creerType(const QString& code, const QString& libelle)
 
 QList<PaireIdLibelle> ServiceContrats::listerTypesActifs()
 {
-    exigerDroit(droitContrats);
+    exigerDroit(droitGestionContrats);
     QList<PaireIdLibelle> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, libelle FROM rh_types_contrat WHERE actif = 1 ORDER BY libelle, id")))
         r.append({lireEntier(l.valeur(u"id")), l.texte(u"libelle")});
@@ -251,7 +251,7 @@ QList<PaireIdLibelle> ServiceContrats::listerTypesActifs()
 
 QList<PaireIdLibelle> ServiceContrats::listerRegimes()
 {
-    exigerDroit(droitContrats);
+    exigerDroit(droitGestionContrats);
     QList<PaireIdLibelle> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, libelle FROM rh_regimes_rattachement ORDER BY pays_id, ordre, id")))
         r.append({lireEntier(l.valeur(u"id")), l.texte(u"libelle")});

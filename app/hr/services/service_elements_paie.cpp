@@ -49,7 +49,7 @@ double valeurOuDefaut(const std::optional<QString>& v, double defaut)
     return d && std::isfinite(*d) && *d > 0 ? *d : defaut;
 }
 
-void verifierDescripteur(const DescripteurElementPaie& d)
+void verifierDescripteurElement(const DescripteurElementPaie& d)
 {
     // Names joined into SQL come only from the constant descriptors.
     for (const DescripteurElementPaie& c : typesElementsPaie())
@@ -180,7 +180,7 @@ QString ServiceElementsPaie::supprimerHeuresSup(qint64 id)
 QList<ElementPaie> ServiceElementsPaie::listerElements(const DescripteurElementPaie& d)
 {
     exigerDroit(droitLecturePaie);
-    verifierDescripteur(d);
+    verifierDescripteurElement(d);
     QList<ElementPaie> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT x.*, CONCAT(e.nom, ' ', COALESCE(e.prenom, '')) AS enom, "
                                                        "t.libelle AS tlib FROM ")
@@ -206,7 +206,7 @@ QList<ElementPaie> ServiceElementsPaie::listerElements(const DescripteurElementP
 QList<TypeElementPaie> ServiceElementsPaie::listerTypes(const DescripteurElementPaie& d)
 {
     exigerDroit(droitLecturePaie);
-    verifierDescripteur(d);
+    verifierDescripteurElement(d);
     QList<TypeElementPaie> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT * FROM ") + d.tableTypes + QStringLiteral(" ORDER BY libelle")))
         r.append({lireEntier(l.valeur(u"id")), l.texte(u"code"), l.texte(u"libelle")});
@@ -218,7 +218,7 @@ void ServiceElementsPaie::verifierElement(const DescripteurElementPaie& d, std::
                                           const std::optional<QString>& reference, double montant, bool recurrente,
                                           bool creation)
 {
-    verifierDescripteur(d);
+    verifierDescripteurElement(d);
     if (creation || d.employeModifiable) {
         if (!employeId)
             throw ErreurMetier(employeRequis);
@@ -284,7 +284,7 @@ QString ServiceElementsPaie::modifierElement(const DescripteurElementPaie& d, qi
 QString ServiceElementsPaie::validerElement(const DescripteurElementPaie& d, qint64 id)
 {
     exigerDroit(droitValider);
-    verifierDescripteur(d);
+    verifierDescripteurElement(d);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verrouillerLigne(cx, d.tableElements, id, d.libelle + QStringLiteral(" introuvable."));
         cx.executer(QStringLiteral("UPDATE ") + d.tableElements + QStringLiteral(" SET statut = 'validee', updated_at = NOW() WHERE id = :i"),
@@ -296,7 +296,7 @@ QString ServiceElementsPaie::validerElement(const DescripteurElementPaie& d, qin
 QString ServiceElementsPaie::supprimerElement(const DescripteurElementPaie& d, qint64 id)
 {
     exigerDroit(droitSupprimer);
-    verifierDescripteur(d);
+    verifierDescripteurElement(d);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verrouillerLigne(cx, d.tableElements, id, d.libelle + QStringLiteral(" introuvable."));
         cx.executer(QStringLiteral("DELETE FROM ") + d.tableElements + QStringLiteral(" WHERE id = :i"), {{"i", id}});
@@ -307,7 +307,7 @@ QString ServiceElementsPaie::supprimerElement(const DescripteurElementPaie& d, q
 QString ServiceElementsPaie::creerType(const DescripteurElementPaie& d, const QString& code, bool imposable, const QString& libelle)
 {
     exigerDroit(droitGerer);
-    verifierDescripteur(d);
+    verifierDescripteurElement(d);
     verifierCodeLibelle(code, libelle);
     const QString existe = QStringLiteral("Ce code existe déjà.");
     refuserDoublon(existe, [&] {

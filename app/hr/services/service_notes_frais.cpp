@@ -13,11 +13,11 @@ using namespace rh;
 
 namespace {
 
-const QString droitLecture = QStringLiteral("rh.notes_frais.view|rh.notes_frais.manage|rh.notes_frais.valider|rh.notes_frais.supprimer");
-const QString droitGerer = QStringLiteral("rh.notes_frais.manage");
-const QString droitSupprimer = QStringLiteral("rh.notes_frais.supprimer|rh.notes_frais.manage");
+const QString droitLectureNotesFrais = QStringLiteral("rh.notes_frais.view|rh.notes_frais.manage|rh.notes_frais.valider|rh.notes_frais.supprimer");
+const QString droitGererNotesFrais = QStringLiteral("rh.notes_frais.manage");
+const QString droitSupprimerNotesFrais = QStringLiteral("rh.notes_frais.supprimer|rh.notes_frais.manage");
 const QString droitRembourser = QStringLiteral("rh.notes_frais.valider|rh.notes_frais.manage");
-const QString nomEmploye = QStringLiteral("CONCAT(COALESCE(e.nom, ''), ' ', COALESCE(e.prenom, ''))");
+const QString nomEmployeNotesFrais = QStringLiteral("CONCAT(COALESCE(e.nom, ''), ' ', COALESCE(e.prenom, ''))");
 const QString noteIntrouvable = QStringLiteral("Note de frais introuvable.");
 
 DescriptionCircuit descripteur()
@@ -74,7 +74,7 @@ QString verrouillerNote(ConnexionTransaction& cx, qint64 id)
     return l.first().texte(u"statut");
 }
 
-UtilisateurConnecte utilisateurSession()
+UtilisateurConnecte utilisateurSessionNotesFrais()
 {
     std::optional<UtilisateurConnecte> u = EtatSession::instance().utilisateur();
     if (!u)
@@ -93,8 +93,8 @@ QString libelleStatutNoteFrais(const QString& statut)
 
 QList<NoteFrais> ServiceNotesFrais::lister()
 {
-    exigerDroit(droitLecture);
-    const Lignes notes = base_.requete(QStringLiteral("SELECT n.*, ") + nomEmploye + QStringLiteral(
+    exigerDroit(droitLectureNotesFrais);
+    const Lignes notes = base_.requete(QStringLiteral("SELECT n.*, ") + nomEmployeNotesFrais + QStringLiteral(
                                            " AS enom FROM rh_notes_frais n JOIN rh_employes e ON e.id = n.employe_id "
                                            "ORDER BY n.id DESC LIMIT 200"));
     QList<NoteFrais> r;
@@ -131,7 +131,7 @@ QList<NoteFrais> ServiceNotesFrais::lister()
 
 QList<PaireIdLibelle> ServiceNotesFrais::listerTypesActifs()
 {
-    exigerDroit(droitLecture);
+    exigerDroit(droitLectureNotesFrais);
     QList<PaireIdLibelle> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, libelle FROM rh_types_note_frais WHERE actif = 1 ORDER BY libelle, id")))
         r.append({lireEntier(l.valeur(u"id")), l.texte(u"libelle")});
@@ -142,7 +142,7 @@ QStringList ServiceNotesFrais::lireRolesCircuit() { return lireRolesCircuitRh(ba
 
 qint64 ServiceNotesFrais::soumettre(std::optional<qint64> employeId, const QList<LigneNoteFrais>& lignes, const QString& titre)
 {
-    exigerDroit(droitGerer);
+    exigerDroit(droitGererNotesFrais);
     if (!employeId)
         throw ErreurMetier(employeRequis);
     const QStringList roles = lireRolesCircuit();
@@ -163,7 +163,7 @@ qint64 ServiceNotesFrais::soumettre(std::optional<qint64> employeId, const QList
 
 QString ServiceNotesFrais::modifier(qint64 id, const QList<LigneNoteFrais>& lignes, const QString& titre)
 {
-    exigerDroit(droitGerer);
+    exigerDroit(droitGererNotesFrais);
     const QStringList roles = lireRolesCircuit();
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         if (verrouillerNote(cx, id) != QLatin1String("en_validation"))
@@ -189,7 +189,7 @@ QString ServiceNotesFrais::modifier(qint64 id, const QList<LigneNoteFrais>& lign
 
 QString ServiceNotesFrais::supprimer(qint64 id)
 {
-    exigerDroit(droitSupprimer);
+    exigerDroit(droitSupprimerNotesFrais);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         if (verrouillerNote(cx, id) != QLatin1String("en_validation"))
             throw ErreurMetier(QStringLiteral("Seule une note en attente de validation peut être supprimée."));
@@ -214,7 +214,7 @@ QString ServiceNotesFrais::marquerRemboursee(qint64 id)
 
 QString ServiceNotesFrais::creerType(const QString& code, const QString& libelle)
 {
-    exigerDroit(droitGerer);
+    exigerDroit(droitGererNotesFrais);
     const QString c = code.trimmed();
     verifierCodeLibelle(c, libelle);
     const QString doublon = QStringLiteral("Ce code de type de note de frais existe déjà.");
@@ -232,10 +232,10 @@ QString ServiceNotesFrais::creerType(const QString& code, const QString& libelle
 
 QList<EtapeNoteFraisAValider> ServiceNotesFrais::listerEtapesAValider()
 {
-    const UtilisateurConnecte u = utilisateurSession();
+    const UtilisateurConnecte u = utilisateurSessionNotesFrais();
     const RappelDroit droit = rappelDroit(u);
     const Lignes lignes = base_.transaction([&](ConnexionTransaction& cx) {
-        return etapesADeciderRh(cx, circuitNotesFrais(), QStringLiteral("o.titre, o.montant_total, ") + nomEmploye + QStringLiteral(" AS enom"),
+        return etapesADeciderRh(cx, circuitNotesFrais(), QStringLiteral("o.titre, o.montant_total, ") + nomEmployeNotesFrais + QStringLiteral(" AS enom"),
                                 QString(), u.id, droit);
     });
     QList<EtapeNoteFraisAValider> r;

@@ -14,11 +14,11 @@ using namespace rh;
 
 namespace {
 
-const QString droitGerer = QStringLiteral("rh.presences.manage");
-const QString droitValider = QStringLiteral("rh.presences.manage|rh.presences.valider");
-const QString droitSupprimer = QStringLiteral("rh.presences.manage|rh.presences.supprimer");
-const QString droitLecture = QStringLiteral("rh.presences.manage|rh.presences.valider|rh.presences.supprimer");
-const QString nomEmploye = QStringLiteral("CONCAT(COALESCE(e.nom, ''), ' ', COALESCE(e.prenom, ''))");
+const QString droitGererPresences = QStringLiteral("rh.presences.manage");
+const QString droitValiderPresences = QStringLiteral("rh.presences.manage|rh.presences.valider");
+const QString droitSupprimerPresences = QStringLiteral("rh.presences.manage|rh.presences.supprimer");
+const QString droitLecturePresences = QStringLiteral("rh.presences.manage|rh.presences.valider|rh.presences.supprimer");
+const QString nomEmployePresences = QStringLiteral("CONCAT(COALESCE(e.nom, ''), ' ', COALESCE(e.prenom, ''))");
 const QString absenceIntrouvable = QStringLiteral("Absence introuvable.");
 
 std::optional<QString> heureSaisie(const std::optional<QString>& h, const QString& message)
@@ -102,11 +102,11 @@ std::optional<Ligne> ServicePresences::lireParametresPaie(ConnexionTransaction& 
 
 QList<Pointage> ServicePresences::listerPointages(const QString& date)
 {
-    exigerDroit(droitLecture);
+    exigerDroit(droitLecturePresences);
     if (!estDateIsoValide(date))
         throw ErreurMetier(QStringLiteral("Date invalide (AAAA-MM-JJ)."));
     QList<Pointage> r;
-    for (const Ligne& l : base_.requete(QStringLiteral("SELECT p.*, ") + nomEmploye + QStringLiteral(
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT p.*, ") + nomEmployePresences + QStringLiteral(
                                             " AS enom FROM rh_pointages p LEFT JOIN rh_employes e ON e.id = p.employe_id "
                                             "WHERE p.date = :d ORDER BY p.employe_id"),
                                         {{"d", date}})) {
@@ -135,7 +135,7 @@ QString ServicePresences::enregistrerPointage(const QString& date, std::optional
                                               const std::optional<QString>& arrivee, const std::optional<QString>& depart,
                                               const QString& methode, int pauseMinutes)
 {
-    exigerDroit(droitGerer);
+    exigerDroit(droitGererPresences);
     if (!employeId)
         throw ErreurMetier(employeRequis);
     const QString jour = date.trimmed();
@@ -207,7 +207,7 @@ QString ServicePresences::enregistrerPointage(const QString& date, std::optional
 
 QString ServicePresences::supprimerPointage(qint64 id)
 {
-    exigerDroit(droitSupprimer);
+    exigerDroit(droitSupprimerPresences);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verrouillerLigne(cx, QStringLiteral("rh_pointages"), id, QStringLiteral("Pointage introuvable."));
         cx.executer(QStringLiteral("DELETE FROM rh_pointages WHERE id = :i"), {{"i", id}});
@@ -217,9 +217,9 @@ QString ServicePresences::supprimerPointage(qint64 id)
 
 QList<PaireIdLibelle> ServicePresences::listerEmployes(bool actifsSeulement)
 {
-    exigerDroit(droitLecture);
+    exigerDroit(droitLecturePresences);
     QList<PaireIdLibelle> r;
-    for (const Ligne& l : base_.requete(QStringLiteral("SELECT e.id, ") + nomEmploye + QStringLiteral(
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT e.id, ") + nomEmployePresences + QStringLiteral(
                                             " AS enom FROM rh_employes e WHERE e.deleted_at IS NULL")
                                         + (actifsSeulement ? QStringLiteral(" AND e.statut = 'actif'") : QString())
                                         + QStringLiteral(" ORDER BY e.nom, e.id")))
@@ -250,9 +250,9 @@ JoursEtDeduction ServicePresences::calculerJoursEtDeduction(ConnexionTransaction
 
 QList<Absence> ServicePresences::listerAbsences()
 {
-    exigerDroit(droitLecture);
+    exigerDroit(droitLecturePresences);
     QList<Absence> r;
-    for (const Ligne& l : base_.requete(QStringLiteral("SELECT a.*, ") + nomEmploye + QStringLiteral(
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT a.*, ") + nomEmployePresences + QStringLiteral(
                                             " AS enom, t.libelle AS tlib FROM rh_absences a LEFT JOIN rh_employes e ON e.id = a.employe_id "
                                             "JOIN rh_types_absence t ON t.id = a.type_absence_id "
                                             "ORDER BY a.date_debut DESC, a.id DESC LIMIT 300"))) {
@@ -276,7 +276,7 @@ QList<Absence> ServicePresences::listerAbsences()
 QString ServicePresences::declarerAbsence(std::optional<qint64> employeId, std::optional<qint64> typeId, const QString& debut,
                                           const QString& fin, bool justifiee, const QString& commentaire)
 {
-    rh::exigerDroitOuSoiMeme(base_, droitGerer, employeId);
+    rh::exigerDroitOuSoiMeme(base_, droitGererPresences, employeId);
     if (!employeId)
         throw ErreurMetier(employeRequis);
     if (!typeId)
@@ -300,7 +300,7 @@ QString ServicePresences::declarerAbsence(std::optional<qint64> employeId, std::
 QString ServicePresences::modifierAbsence(qint64 id, std::optional<qint64> typeId, const QString& debut, const QString& fin,
                                           bool justifiee, const QString& commentaire)
 {
-    exigerDroit(droitGerer);
+    exigerDroit(droitGererPresences);
     if (!typeId)
         throw ErreurMetier(QStringLiteral("Le type d'absence est requis."));
     verifierPeriodeAbsence(debut, fin);
@@ -320,7 +320,7 @@ QString ServicePresences::modifierAbsence(qint64 id, std::optional<qint64> typeI
 
 QString ServicePresences::traiterAbsence(qint64 id, bool valider)
 {
-    exigerDroit(droitValider);
+    exigerDroit(droitValiderPresences);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT statut FROM rh_absences WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;
         if (l.isEmpty())
@@ -337,7 +337,7 @@ QString ServicePresences::traiterAbsence(qint64 id, bool valider)
 
 QString ServicePresences::supprimerAbsence(qint64 id)
 {
-    exigerDroit(droitSupprimer);
+    exigerDroit(droitSupprimerPresences);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verrouillerLigne(cx, QStringLiteral("rh_absences"), id, absenceIntrouvable);
         cx.executer(QStringLiteral("DELETE FROM rh_absences WHERE id = :i"), {{"i", id}});
@@ -347,7 +347,7 @@ QString ServicePresences::supprimerAbsence(qint64 id)
 
 QList<TypeAbsence> ServicePresences::listerTypesAbsence()
 {
-    exigerDroit(droitLecture + QStringLiteral("|rh.self.view"));
+    exigerDroit(droitLecturePresences + QStringLiteral("|rh.self.view"));
     QList<TypeAbsence> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT * FROM rh_types_absence ORDER BY libelle, id")))
         r.append({lireEntier(l.valeur(u"id")), l.texte(u"code"), l.texte(u"libelle"), l.texte(u"deduction_salaire") == QLatin1String("1")});
@@ -356,7 +356,7 @@ QList<TypeAbsence> ServicePresences::listerTypesAbsence()
 
 QString ServicePresences::creerTypeAbsence(const QString& code, bool deduction, const QString& libelle)
 {
-    exigerDroit(droitGerer);
+    exigerDroit(droitGererPresences);
     const QString c = code.trimmed();
     verifierCodeLibelle(c, libelle);
     const QString doublon = QStringLiteral("Ce code de type d'absence existe déjà.");

@@ -35,7 +35,7 @@ QString libelleStatutRecrutement(const QList<StatutRecrutement>& table, const QS
 
 namespace {
 
-const QString droitGerer = QStringLiteral("rh.recrutement.manage");
+const QString droitGererRecrutement = QStringLiteral("rh.recrutement.manage");
 const QString offreIntrouvable = QStringLiteral("Offre introuvable.");
 const QString candidatureIntrouvable = QStringLiteral("Candidature introuvable.");
 
@@ -115,7 +115,7 @@ QString ServiceRecrutement::enregistrerOffre(std::optional<qint64> id, const QSt
                                              const QString& description, std::optional<qint64> nombrePostes,
                                              const QString& publication, const QString& cloture, const QString& statut)
 {
-    exigerDroit(droitGerer);
+    exigerDroit(droitGererRecrutement);
     validerOffre(titre, nombrePostes, publication, cloture, statut);
     const QVariantMap p{{"t", titre.trimmed()},           {"p", parametre(posteId)},       {"d", nulSiVide(description)},
                         {"n", nombrePostes.value_or(1)},  {"pu", nulSiVide(publication)}, {"c", nulSiVide(cloture)},
@@ -155,7 +155,7 @@ QString ServiceRecrutement::supprimerOffre(qint64 id)
 QString ServiceRecrutement::ajouterCandidature(qint64 offreId, const QString& nom, const QString& prenom, const QString& email,
                                                const QString& telephone)
 {
-    exigerDroit(droitGerer);
+    exigerDroit(droitGererRecrutement);
     if (nom.trimmed().isEmpty() || prenom.trimmed().isEmpty())
         throw ErreurMetier(QStringLiteral("Le nom et le prénom sont requis."));
     if (longueur(nom) > 255 || longueur(prenom) > 255)
@@ -195,7 +195,7 @@ QString ServiceRecrutement::changerStatutCandidature(qint64 id, const QString& s
 QString ServiceRecrutement::ajouterEntretien(qint64 candidatureId, const QString& date, std::optional<double> note,
                                              const QString& commentaire)
 {
-    const UtilisateurConnecte u = exigerDroit(droitGerer);
+    const UtilisateurConnecte u = exigerDroit(droitGererRecrutement);
     std::optional<QString> valeurDate;
     const QString d = date.trimmed();
     if (!d.isEmpty()) {

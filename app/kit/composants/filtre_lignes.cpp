@@ -201,7 +201,7 @@ bool correspond(const TermeFiltre& terme, Cellule& cellule)
     return terme.estNumerique() ? correspondNombre(terme, *cellule.brute) : correspondTexte(terme, terme.lettres, cellule);
 }
 
-double lireDecimal(QString texte)
+double lireDecimalFiltre(QString texte)
 {
     return texte.replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
 }
@@ -393,11 +393,11 @@ RequeteFiltre analyserRequeteFiltre(const QString& requete, const QStringList& t
             continue;
         if (const auto m = intervalle.match(jeton); m.hasMatch()) {
             terme.operateur = QStringLiteral("..");
-            terme.valeur = lireDecimal(m.captured(1));
-            terme.valeurMax = lireDecimal(m.captured(2));
+            terme.valeur = lireDecimalFiltre(m.captured(1));
+            terme.valeurMax = lireDecimalFiltre(m.captured(2));
         } else if (const auto c = comparaison.match(jeton); c.hasMatch()) {
             terme.operateur = c.captured(1);
-            terme.valeur = lireDecimal(c.captured(2));
+            terme.valeur = lireDecimalFiltre(c.captured(2));
         } else {
             terme.texte = replierTexte(jeton);
             terme.lettres = masqueLettres(terme.texte);

@@ -31,7 +31,7 @@
 namespace {
 
 const QString droitPaiements = QStringLiteral("immobilier.paiements.manage");
-const QString droitGestion = QStringLiteral("immobilier.locations.manage");
+const QString droitGestionLocations = QStringLiteral("immobilier.locations.manage");
 
 QString libelleModes()
 {
@@ -168,7 +168,7 @@ void DialogueLocation::afficher()
         barre->addWidget(b);
         return b;
     };
-    const bool paiements = aLeDroitCourant(droitPaiements), gestion = aLeDroitCourant(droitGestion);
+    const bool paiements = aLeDroitCourant(droitPaiements), gestion = aLeDroitCourant(droitGestionLocations);
     ajouter(bouton(QStringLiteral("Encaisser un loyer"), RoleBouton::Plein, [this] { encaisserLoyer(); }), actif && paiements);
     ajouter(bouton(QStringLiteral("Caution"), RoleBouton::Contour, [this] { encaisserCautionOuAvance(true); }), actif && paiements);
     ajouter(bouton(QStringLiteral("Avance"), RoleBouton::Contour, [this] { encaisserCautionOuAvance(false); }), actif && paiements);
@@ -300,7 +300,7 @@ void DialogueLocation::nouvelEtatDesLieux()
 
 void DialogueLocation::ouvrirEtatDesLieux(qint64 id)
 {
-    DialogueEtatDesLieux d(id, aLeDroitCourant(droitGestion), this, base_);
+    DialogueEtatDesLieux d(id, aLeDroitCourant(droitGestionLocations), this, base_);
     d.exec();
 }
 

@@ -25,14 +25,14 @@ namespace {
 const QString droitGerer = ServiceBiensImmo::droitGerer;
 const QString droitSupprimer = ServiceBiensImmo::droitSupprimer;
 
-QToolButton* boutonModifier(std::function<void()> action, bool actif)
+QToolButton* boutonModifierBien(std::function<void()> action, bool actif)
 {
     auto* b = boutonIcone(iconeKit(IconeKit::Modifier), traduire(QStringLiteral("Modifier")), std::move(action));
     b->setEnabled(actif);
     return b;
 }
 
-BoutonIconeConfirme* boutonSupprimer(std::function<void()> action, bool actif)
+BoutonIconeConfirme* boutonSupprimerBien(std::function<void()> action, bool actif)
 {
     return new BoutonIconeConfirme(iconeKit(IconeKit::Supprimer, couleurErreur()), QStringLiteral("Supprimer"),
                                    actif ? std::move(action) : std::function<void()>());
@@ -147,8 +147,8 @@ QWidget* EcranBiens::construireContenu()
                        const bool deplie = deplies_.contains(id);
                        auto* chambres = boutonIcone(iconeKit(deplie ? IconeKit::Precedent : IconeKit::FlecheBas),
                                                     traduire(QStringLiteral("Chambres")), [this, id] { basculerChambres(id); });
-                       auto* modifier = boutonModifier([this, b] { ouvrirFormulaireBien(b); }, gerer);
-                       auto* suppr = boutonSupprimer(
+                       auto* modifier = boutonModifierBien([this, b] { ouvrirFormulaireBien(b); }, gerer);
+                       auto* suppr = boutonSupprimerBien(
                            [this, id] { executerEtRecharger([s = service_, id]() mutable { return s.supprimerBien(id); }); },
                            supprimer);
                        QFrame* ligne = ligneReglage(nullptr, b[u"nom"] + QStringLiteral(" (") + b[u"code"] + u')', sousTitre,
@@ -343,8 +343,8 @@ void PanneauChambres::afficher()
             fin->setEnabled(gerer);
             actions << fin;
         }
-        actions << boutonModifier([this, c] { ecran_->ouvrirFormulaireChambre(bienId_, c); }, gerer);
-        actions << boutonSupprimer([this, id] { executerEtRecharger([s = service_, id]() mutable { return s.supprimerChambre(id); }); },
+        actions << boutonModifierBien([this, c] { ecran_->ouvrirFormulaireChambre(bienId_, c); }, gerer);
+        actions << boutonSupprimerBien([this, id] { executerEtRecharger([s = service_, id]() mutable { return s.supprimerChambre(id); }); },
                                    supprimer);
         const QString sousTitre = joindreParties(
             {c.estNul(u"etage") ? QString() : traduire(QStringLiteral("étage ")) + c[u"etage"],
@@ -401,8 +401,8 @@ QWidget* EcranTarifsImmo::construireContenu()
                             periode,
                             traduire(t[u"actif"] == QLatin1String("1") ? QStringLiteral("actif") : QStringLiteral("inactif"))});
                        return ligneReglage(nullptr, titre, sousTitre,
-                                           {boutonModifier([this, t] { ouvrirFormulaireTarif(t); }, gerer),
-                                            boutonSupprimer(
+                                           {boutonModifierBien([this, t] { ouvrirFormulaireTarif(t); }, gerer),
+                                            boutonSupprimerBien(
                                                 [this, id] {
                                                     executerEtRecharger([s = service_, id]() mutable { return s.supprimerTarif(id); });
                                                 },

@@ -24,7 +24,7 @@
 
 namespace {
 
-const QStringList titresFiltre{"Numero_contrat", "Statut", "Client", "Bien"};
+const QStringList titresFiltreLocations{"Numero_contrat", "Statut", "Client", "Bien"};
 
 } // namespace
 
@@ -83,7 +83,7 @@ QStringList EcranLocations::cellulesFiltre(const Ligne& l)
 
 Lignes EcranLocations::lignesFiltrees() const
 {
-    return filtrerLignes(titresFiltre, [](const Ligne& l) { return cellulesFiltre(l); }, filtre_->texte(), lignes_);
+    return filtrerLignes(titresFiltreLocations, [](const Ligne& l) { return cellulesFiltre(l); }, filtre_->texte(), lignes_);
 }
 
 void EcranLocations::afficherListe()

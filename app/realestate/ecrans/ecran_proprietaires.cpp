@@ -26,7 +26,7 @@
 
 namespace {
 
-const QString droitGestion = QStringLiteral("immobilier.proprietaires.manage");
+const QString droitProprietaires = QStringLiteral("immobilier.proprietaires.manage");
 
 QLabel* gras(const QString& texte)
 {
@@ -215,7 +215,7 @@ void EcranProprietaires::afficher()
     for (const PaireIdLibelle& p : proprietaires_)
         choix_->addItem(p.libelle, p.id);
     choix_->setCurrentIndex(selection_ ? qMax(0, choix_->findData(*selection_)) : 0);
-    const bool gestion = aLeDroitCourant(droitGestion);
+    const bool gestion = aLeDroitCourant(droitProprietaires);
     afficher_->setEnabled(selection_.has_value());
     taux_->setEnabled(selection_.has_value() && gestion);
     generer_->setEnabled(selection_.has_value() && gestion);
@@ -247,7 +247,7 @@ void EcranProprietaires::afficher()
                                 {});
         },
         QStringLiteral("Aucune commission.")));
-    const bool gestionRv = aLeDroitCourant(droitGestion);
+    const bool gestionRv = aLeDroitCourant(droitProprietaires);
     zoneDetail_->addWidget(carteTitree(
         QStringLiteral("Reversements"), int(d.reversements.size()),
         [this, d, gestionRv](int i) -> QWidget* {

@@ -27,8 +27,8 @@
 
 namespace {
 
-const QString droitGestion = QStringLiteral("immobilier.reservations.manage");
-const QStringList titresFiltre{"Numero", "Statut", "Client", "Bien"};
+const QString droitReservations = QStringLiteral("immobilier.reservations.manage");
+const QStringList titresFiltreReservations{"Numero", "Statut", "Client", "Bien"};
 
 // "numero", "statut", then every column of the query, in order.
 QStringList cellulesFiltre(const Ligne& l)
@@ -59,7 +59,7 @@ EcranReservationsImmo::EcranReservationsImmo(QWidget* parent, BaseDonnees& base)
     choixStatut_ = p.choixStatut;
     choixStatut_->setFixedWidth(200);
     p.nouveau->setObjectName(QStringLiteral("nouvelleReservation"));
-    p.nouveau->setEnabled(aLeDroitCourant(droitGestion));
+    p.nouveau->setEnabled(aLeDroitCourant(droitReservations));
     filtre_ = p.filtre;
     zoneListe_ = p.zoneListe;
     pile_->addWidget(p.page);
@@ -94,7 +94,7 @@ void EcranReservationsImmo::definirFiltreStatut(const std::optional<QString>& st
 
 Lignes EcranReservationsImmo::lignesFiltrees() const
 {
-    return filtrerLignes(titresFiltre, [](const Ligne& l) { return cellulesFiltre(l); }, filtre_->texte(), lignes_);
+    return filtrerLignes(titresFiltreReservations, [](const Ligne& l) { return cellulesFiltre(l); }, filtre_->texte(), lignes_);
 }
 
 void EcranReservationsImmo::afficherListe()
@@ -201,9 +201,9 @@ void EcranReservationsImmo::ouvrirNouvelleReservation()
 
 DialogueReservationImmo::DialogueReservationImmo(qint64 reservationId, QWidget* parent, BaseDonnees& base)
     : QDialog(parent), base_(base), id_(reservationId), service_(base), utilisateur_(utilisateurCourant().id),
-      peutValider_(aLeDroitCourant(droitGestion + QStringLiteral("|immobilier.reservations.valider"))),
-      peutAnnuler_(aLeDroitCourant(droitGestion + QStringLiteral("|immobilier.reservations.annuler"))),
-      peutGerer_(aLeDroitCourant(droitGestion)), peutEncaisser_(aLeDroitCourant(QStringLiteral("immobilier.paiements.manage"))),
+      peutValider_(aLeDroitCourant(droitReservations + QStringLiteral("|immobilier.reservations.valider"))),
+      peutAnnuler_(aLeDroitCourant(droitReservations + QStringLiteral("|immobilier.reservations.annuler"))),
+      peutGerer_(aLeDroitCourant(droitReservations)), peutEncaisser_(aLeDroitCourant(QStringLiteral("immobilier.paiements.manage"))),
       peutFacturer_(aLeDroitCourant(QStringLiteral("immobilier.factures.manage")))
 {
     setObjectName(QStringLiteral("dialogueReservation"));

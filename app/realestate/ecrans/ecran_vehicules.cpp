@@ -23,7 +23,7 @@
 
 namespace {
 
-const QString droitGestion = QStringLiteral("immobilier.vehicules.manage");
+const QString droitVehicules = QStringLiteral("immobilier.vehicules.manage");
 
 } // namespace
 
@@ -45,7 +45,7 @@ EcranVehicules::EcranVehicules(QWidget* parent, BaseDonnees& base) : QWidget(par
     auto* nouveau = bouton(QStringLiteral("Nouveau véhicule"), RoleBouton::Plein, [this] { ouvrirFormulaireVehicule(std::nullopt); },
                            iconeKit(IconeKit::Ajouter, paletteCorvelle().surPrimaire));
     nouveau->setObjectName(QStringLiteral("nouveauVehicule"));
-    nouveau->setEnabled(aLeDroitCourant(droitGestion));
+    nouveau->setEnabled(aLeDroitCourant(droitVehicules));
     auto* outils = new QHBoxLayout();
     outils->addWidget(recherche_);
     outils->addStretch();
@@ -86,8 +86,8 @@ void EcranVehicules::afficherListe()
         delete item->widget();
         delete item;
     }
-    const bool gestion = aLeDroitCourant(droitGestion);
-    const bool suppression = aLeDroitCourant(droitGestion + QStringLiteral("|immobilier.vehicules.supprimer"));
+    const bool gestion = aLeDroitCourant(droitVehicules);
+    const bool suppression = aLeDroitCourant(droitVehicules + QStringLiteral("|immobilier.vehicules.supprimer"));
     zoneListe_->addWidget(
         carteListe(int(lignes_.size()),
                    [this, gestion, suppression](int i) -> QWidget* {

@@ -29,7 +29,7 @@
 namespace {
 
 const QStringList statutsFiltre{"brouillon", "validee", "annulee", "en_attente_approbation", "refusee"};
-const QString droitFactures = QStringLiteral("immobilier.factures.manage");
+const QString droitFacturesVentes = QStringLiteral("immobilier.factures.manage");
 
 QLabel* texteDetail(const QString& t, bool gras = false)
 {
@@ -52,7 +52,7 @@ QFrame* trait()
     return s;
 }
 
-double montantOuZero(const Ligne& l, QStringView colonne)
+double montantOuZeroVente(const Ligne& l, QStringView colonne)
 {
     return lireDecimal(l.valeur(colonne));
 }
@@ -176,7 +176,7 @@ void EcranVentesImmo::afficher()
         carteListe(int(ventes_.size()),
                    [this](int i) -> QWidget* {
                        const Ligne& v = ventes_.at(i);
-                       auto* prix = new QLabel(formaterMontant(montantOuZero(v, u"prix_vente")));
+                       auto* prix = new QLabel(formaterMontant(montantOuZeroVente(v, u"prix_vente")));
                        QFont f = prix->font();
                        f.setBold(true);
                        prix->setFont(f);
@@ -274,7 +274,7 @@ QDialog* EcranVentesImmo::creerDialogueDetail(const DetailVente& detail)
     auto* contenu = new QWidget();
     auto* corps = new QVBoxLayout(contenu);
     corps->addWidget(texteDetail(titreVente(v), true));
-    corps->addWidget(texteDetail(formaterMoment(v[u"date_vente"]) + QStringLiteral(" • ") + formaterMontant(montantOuZero(v, u"prix_vente"))
+    corps->addWidget(texteDetail(formaterMoment(v[u"date_vente"]) + QStringLiteral(" • ") + formaterMontant(montantOuZeroVente(v, u"prix_vente"))
                                  + QStringLiteral(" • ") + v[u"mode_paiement"]));
     if (!v[u"notes"].isEmpty())
         corps->addWidget(texteDetail(v[u"notes"]));
@@ -320,7 +320,7 @@ QDialog* EcranVentesImmo::creerDialogueDetail(const DetailVente& detail)
         annulerBouton->setEnabled(aLeDroitCourant(nature_.droitAnnulation));
         barre->addWidget(annulerBouton);
     }
-    if (aLeDroitCourant(droitFactures)) {
+    if (aLeDroitCourant(droitFacturesVentes)) {
         auto* facturerBouton = bouton(QStringLiteral("Facturer"), RoleBouton::Texte, [this, d, id] {
             d->accept();
             facturer(id);

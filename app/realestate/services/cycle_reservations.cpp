@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString droitGestion = QStringLiteral("immobilier.reservations.manage");
+const QString droitGestionReservations = QStringLiteral("immobilier.reservations.manage");
 
 // The stay ends: room to cleaning, property and driver freed.
 void libererSejour(ConnexionTransaction& cx, const Ligne& r)
@@ -44,7 +44,7 @@ Ligne ServiceReservationsImmo::verrouiller(ConnexionTransaction& cx, qint64 id)
 
 QString ServiceReservationsImmo::confirmer(qint64 id)
 {
-    exigerDroit(droitGestion + QStringLiteral("|immobilier.reservations.valider"));
+    exigerDroit(droitGestionReservations + QStringLiteral("|immobilier.reservations.valider"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         if (verrouiller(cx, id)[u"statut"] != u"en_attente")
             throw ErreurMetier(QStringLiteral("Seule une réservation en attente peut être confirmée."));
@@ -55,7 +55,7 @@ QString ServiceReservationsImmo::confirmer(qint64 id)
 
 QString ServiceReservationsImmo::faireCheckin(qint64 id)
 {
-    exigerDroit(droitGestion + QStringLiteral("|immobilier.reservations.valider"));
+    exigerDroit(droitGestionReservations + QStringLiteral("|immobilier.reservations.valider"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Ligne r = verrouiller(cx, id);
         if (r[u"statut"] != u"confirmee" && r[u"statut"] != u"en_attente")
@@ -80,7 +80,7 @@ QString ServiceReservationsImmo::faireCheckin(qint64 id)
 
 QString ServiceReservationsImmo::faireCheckout(qint64 id, std::optional<double> depotRestitue)
 {
-    exigerDroit(droitGestion + QStringLiteral("|immobilier.reservations.valider"));
+    exigerDroit(droitGestionReservations + QStringLiteral("|immobilier.reservations.valider"));
     if (depotRestitue && !(*depotRestitue >= 0))
         throw ErreurMetier(QStringLiteral("Le dépôt restitué ne peut pas être négatif."));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -106,7 +106,7 @@ QList<std::tuple<qint64, QString, double>> ServiceReservationsImmo::listerServic
 
 QString ServiceReservationsImmo::ajouterService(qint64 id, std::optional<qint64> serviceId, double quantite)
 {
-    exigerDroit(droitGestion);
+    exigerDroit(droitGestionReservations);
     if (!serviceId)
         throw ErreurMetier(QStringLiteral("Le service est requis."));
     if (!(quantite >= 0.01))
@@ -131,7 +131,7 @@ QString ServiceReservationsImmo::ajouterService(qint64 id, std::optional<qint64>
 
 QString ServiceReservationsImmo::annuler(qint64 id, const std::optional<QString>& motif, qint64 userId, double penalite)
 {
-    exigerDroit(droitGestion + QStringLiteral("|immobilier.reservations.annuler"));
+    exigerDroit(droitGestionReservations + QStringLiteral("|immobilier.reservations.annuler"));
     if (!(penalite >= 0))
         throw ErreurMetier(QStringLiteral("La pénalité ne peut pas être négative."));
     const qint64 p = centimes(penalite);
@@ -299,13 +299,13 @@ const QString selectionReservations = QStringLiteral(
     "SELECT r.*, c.nom AS cnom, b.nom AS bnom, ch.numero AS chnum, CONCAT(d.nom, ' ', COALESCE(d.prenom, '')) AS dnom FROM "
     "im_reservations r LEFT JOIN clients c ON c.id = r.client_id LEFT JOIN im_biens b ON b.id = r.bien_id LEFT JOIN im_chambres ch ON "
     "ch.id = r.chambre_id LEFT JOIN im_chauffeurs d ON d.id = r.chauffeur_id");
-const QString droitLecture = QStringLiteral("immobilier.reservations.view|immobilier.reservations.manage");
+const QString droitLectureReservations = QStringLiteral("immobilier.reservations.view|immobilier.reservations.manage");
 
 } // namespace
 
 Lignes ServiceReservationsImmo::lister(const std::optional<QString>& statut, int limite)
 {
-    exigerDroit(droitLecture);
+    exigerDroit(droitLectureReservations);
     QString sql = selectionReservations;
     QVariantMap p;
     if (statut && !statut->isEmpty()) {
@@ -318,7 +318,7 @@ Lignes ServiceReservationsImmo::lister(const std::optional<QString>& statut, int
 
 DetailReservationImmo ServiceReservationsImmo::chargerDetail(qint64 id)
 {
-    exigerDroit(droitLecture);
+    exigerDroit(droitLectureReservations);
     const Lignes r = base_.requete(
         QString(selectionReservations)
             .replace(QStringLiteral(" FROM im_reservations r"), QStringLiteral(", cp.code AS code_promo FROM im_reservations r"))

@@ -17,8 +17,8 @@
 
 namespace {
 
-const QString droitPaiements = QStringLiteral("immobilier.paiements.manage");
-const QString noteComptable = QStringLiteral(" (comptabilisation non effectuée : ");
+const QString droitPaiementsLocations = QStringLiteral("immobilier.paiements.manage");
+const QString noteComptableLocation = QStringLiteral(" (comptabilisation non effectuée : ");
 
 // Locks the instalment of the lease; a fully paid one takes no more money.
 Ligne verrouillerEcheanceOuverte(ConnexionTransaction& cx, qint64 echeanceId, qint64 locationId)
@@ -90,7 +90,7 @@ Ligne ServiceLocations::verrouillerLocation(ConnexionTransaction& cx, qint64 id)
 QString ServiceLocations::tenterComptabilisation(qint64 paiementId, const QString& nature, const QString& mode,
                                                  const QString& date, qint64 userId, double montant)
 {
-    return posterOuNote(base_, noteComptable, [&](const ContexteComptable& ctx, ConnexionTransaction& cx) {
+    return posterOuNote(base_, noteComptableLocation, [&](const ContexteComptable& ctx, ConnexionTransaction& cx) {
         // The payment row's lock makes the once-only test hold between workstations.
         cx.executer(QStringLiteral("SELECT id FROM im_paiements WHERE id = :i FOR UPDATE"), {{"i", paiementId}});
         comptabiliserEncaissementImmo(ctx, cx, date, mode.trimmed(), paiementId, nature, montant, userId);
@@ -109,7 +109,7 @@ QString ServiceLocations::posterCommission(BaseDonnees& base, const CommissionCa
 QString ServiceLocations::encaisserCaution(qint64 id, const QString& mode, const std::optional<QString>& reference, qint64 userId,
                                            double montant)
 {
-    exigerDroit(droitPaiements);
+    exigerDroit(droitPaiementsLocations);
     verifierPaiement(mode, reference, montant);
     const double m = arrondirCentimes(montant);
     const auto [date, paiement] = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -127,7 +127,7 @@ QString ServiceLocations::encaisserCaution(qint64 id, const QString& mode, const
 QString ServiceLocations::verserAvance(qint64 id, const QString& mode, const std::optional<QString>& reference, qint64 userId,
                                        double montant)
 {
-    exigerDroit(droitPaiements);
+    exigerDroit(droitPaiementsLocations);
     verifierPaiement(mode, reference, montant);
     const double m = arrondirCentimes(montant);
     const auto [date, paiement] = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -195,7 +195,7 @@ std::pair<QString, qint64> ServiceLocations::encaisserEcheance(qint64 id, std::o
                                                                const std::optional<QString>& reference, qint64 userId,
                                                                double montant)
 {
-    exigerDroit(droitPaiements);
+    exigerDroit(droitPaiementsLocations);
     verifierPaiement(mode, reference, montant);
     const double m = arrondirCentimes(montant);
     ServiceFacturesImmo(base_).preparerCompteurs({QStringLiteral("recu"), QStringLiteral("quittance")});
@@ -249,7 +249,7 @@ std::pair<QString, qint64> ServiceLocations::encaisserEcheance(qint64 id, std::o
 QString ServiceLocations::affecterAvance(qint64 locationId, qint64 avanceId, std::optional<qint64> echeanceId,
                                          const std::optional<QString>& notes, qint64 userId, double montant)
 {
-    exigerDroit(droitPaiements);
+    exigerDroit(droitPaiementsLocations);
     if (!echeanceId)
         throw ErreurMetier(QStringLiteral("L'échéance est requise."));
     if (!(montant >= 0.01))

@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString droitGestion = QStringLiteral("immobilier.vehicules.manage");
+const QString droitAlertes = QStringLiteral("immobilier.vehicules.manage");
 const QString messageDoublon = QStringLiteral("Cette immatriculation existe déjà.");
 
 QString champ(const ValeursFormulaire& v, const char* cle)
@@ -149,7 +149,7 @@ void ServiceAlertesVehicules::verifierSaisieVehicule(const ValeursFormulaire& v,
 
 qint64 ServiceAlertesVehicules::creerVehicule(const ValeursFormulaire& valeurs)
 {
-    exigerDroit(droitGestion);
+    exigerDroit(droitAlertes);
     verifierSaisieVehicule(valeurs, std::nullopt);
     QVariantMap p = parametresVehicule(valeurs);
     p.insert("nom", nomVehicule(valeurs));
@@ -175,7 +175,7 @@ qint64 ServiceAlertesVehicules::creerVehicule(const ValeursFormulaire& valeurs)
 
 QString ServiceAlertesVehicules::modifierVehicule(qint64 id, const ValeursFormulaire& valeurs)
 {
-    exigerDroit(droitGestion);
+    exigerDroit(droitAlertes);
     verifierSaisieVehicule(valeurs, id);
     QVariantMap p = parametresVehicule(valeurs);
     p.insert("nom", nomVehicule(valeurs));
@@ -199,7 +199,7 @@ QString ServiceAlertesVehicules::modifierVehicule(qint64 id, const ValeursFormul
 
 QString ServiceAlertesVehicules::supprimerVehicule(qint64 id)
 {
-    exigerDroit(droitGestion + QStringLiteral("|immobilier.vehicules.supprimer"));
+    exigerDroit(droitAlertes + QStringLiteral("|immobilier.vehicules.supprimer"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes v = cx.executer(QStringLiteral("SELECT bien_id FROM im_vehicules WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;
         if (v.isEmpty())

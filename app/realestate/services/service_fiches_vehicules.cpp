@@ -13,8 +13,8 @@
 
 namespace {
 
-const QString droitGestion = QStringLiteral("immobilier.vehicules.manage");
-const QString droitLecture = QStringLiteral("immobilier.vehicules.view|immobilier.vehicules.manage");
+const QString droitGestionVehicules = QStringLiteral("immobilier.vehicules.manage");
+const QString droitLectureVehicules = QStringLiteral("immobilier.vehicules.view|immobilier.vehicules.manage");
 const QString coutNegatif = QStringLiteral("Le coût ne peut pas être négatif.");
 constexpr qint64 kilometrageMax = 2147483647;
 
@@ -64,7 +64,7 @@ void ServiceAlertesVehicules::verifierDateIso(const QString& texte, const QStrin
 
 FicheVehicule ServiceAlertesVehicules::chargerFicheVehicule(qint64 id)
 {
-    exigerDroit(droitLecture);
+    exigerDroit(droitLectureVehicules);
     const QVariantMap p{{"i", id}};
     const Lignes vehicule = base_.requete(selectionVehicules() + QStringLiteral(" WHERE v.id = :i"), p);
     if (vehicule.isEmpty())
@@ -95,7 +95,7 @@ FicheVehicule ServiceAlertesVehicules::chargerFicheVehicule(qint64 id)
 
 std::optional<double> ServiceAlertesVehicules::consommationMoyenne(qint64 id)
 {
-    exigerDroit(droitLecture);
+    exigerDroit(droitLectureVehicules);
     Lignes l = base_.requete(QStringLiteral("SELECT kilometrage, quantite_litres FROM im_pleins_carburant WHERE vehicule_id = :i ORDER BY "
                                             "kilometrage DESC LIMIT 10"),
                              {{"i", id}});
@@ -115,7 +115,7 @@ std::optional<double> ServiceAlertesVehicules::consommationMoyenne(qint64 id)
 QString ServiceAlertesVehicules::enregistrerAchat(qint64 id, std::optional<qint64> fournisseurId, double prix, const QString& date,
                                                   const QString& numeroFacture, const QString& notes, qint64 utilisateurId)
 {
-    exigerDroit(droitGestion);
+    exigerDroit(droitGestionVehicules);
     if (prix < 0)
         throw ErreurMetier(QStringLiteral("Le prix d'achat ne peut pas être négatif."));
     verifierDateIso(date, QStringLiteral("La date d'achat"));
@@ -140,7 +140,7 @@ QString ServiceAlertesVehicules::ajouterAssurance(qint64 id, const QString& comp
                                                   const QString& fin, std::optional<double> montant, const QString& couverture,
                                                   std::optional<double> franchise)
 {
-    exigerDroit(droitGestion);
+    exigerDroit(droitGestionVehicules);
     if (compagnie.trimmed().isEmpty() || longueur(compagnie) > 150)
         throw ErreurMetier(QStringLiteral("La compagnie est requise (150 caractères maximum)."));
     if (police.trimmed().isEmpty() || longueur(police) > 100)
@@ -172,7 +172,7 @@ QString ServiceAlertesVehicules::ajouterAssurance(qint64 id, const QString& comp
 QString ServiceAlertesVehicules::ajouterVisiteTechnique(qint64 id, const QString& date, const QString& expiration, const QString& centre,
                                                         const QString& resultat, std::optional<double> cout, const QString& observations)
 {
-    exigerDroit(droitGestion);
+    exigerDroit(droitGestionVehicules);
     verifierDateIso(date, QStringLiteral("La date de visite"));
     verifierDateIso(expiration, QStringLiteral("La date d'expiration"));
     if (expiration.trimmed() < date.trimmed())
@@ -199,7 +199,7 @@ QString ServiceAlertesVehicules::ajouterVisiteTechnique(qint64 id, const QString
 QString ServiceAlertesVehicules::enregistrerPlein(qint64 id, std::optional<qint64> chauffeurId, const QString& date, qint64 kilometrage,
                                                   double litres, double prix, const QString& station)
 {
-    exigerDroit(droitGestion);
+    exigerDroit(droitGestionVehicules);
     verifierDateIso(date, QStringLiteral("La date du plein"));
     verifierKilometrage(kilometrage, QStringLiteral("Le kilométrage ne peut pas être négatif."));
     if (litres < 0.01)
@@ -228,7 +228,7 @@ QString ServiceAlertesVehicules::enregistrerPlein(qint64 id, std::optional<qint6
 QString ServiceAlertesVehicules::declarerIncident(qint64 id, std::optional<qint64> chauffeurId, const QString& date, const QString& lieu,
                                                   const QString& description, const QString& dommages, std::optional<double> cout)
 {
-    exigerDroit(droitGestion);
+    exigerDroit(droitGestionVehicules);
     if (description.trimmed().isEmpty())
         throw ErreurMetier(QStringLiteral("La description est requise."));
     verifierLongueur(lieu, 150, QStringLiteral("Le lieu est trop long (150 caractères maximum)."));
@@ -253,7 +253,7 @@ QString ServiceAlertesVehicules::declarerIncident(qint64 id, std::optional<qint6
 
 QString ServiceAlertesVehicules::cloturerIncident(qint64 idIncident, std::optional<double> cout)
 {
-    exigerDroit(droitGestion);
+    exigerDroit(droitGestionVehicules);
     if (cout.value_or(0) < 0)
         throw ErreurMetier(coutNegatif);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -269,7 +269,7 @@ QString ServiceAlertesVehicules::cloturerIncident(qint64 idIncident, std::option
 QString ServiceAlertesVehicules::creerEssai(qint64 id, std::optional<qint64> clientId, std::optional<qint64> chauffeurId, const QString& date,
                                             std::optional<qint64> kmDepart, const QString& observations)
 {
-    exigerDroit(droitGestion);
+    exigerDroit(droitGestionVehicules);
     if (!clientId)
         throw ErreurMetier(QStringLiteral("Le client est requis."));
     const QVariant quand = dateHeureOuMaintenant(date, QStringLiteral("La date de l'essai est invalide (AAAA-MM-JJ)."));
@@ -294,7 +294,7 @@ QString ServiceAlertesVehicules::creerEssai(qint64 id, std::optional<qint64> cli
 
 QString ServiceAlertesVehicules::cloturerEssai(qint64 idEssai, qint64 kmRetour, const QString& resultat, const QString& observations)
 {
-    exigerDroit(droitGestion);
+    exigerDroit(droitGestionVehicules);
     verifierKilometrage(kmRetour, QStringLiteral("Le kilométrage de retour ne peut pas être négatif."));
     if (!resultatsEssaiClos.contains(resultat.trimmed()))
         throw ErreurMetier(QStringLiteral("Le résultat est invalide."));

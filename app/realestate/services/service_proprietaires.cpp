@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString droitGestion = QStringLiteral("immobilier.proprietaires.manage");
+const QString droitGestionProprietaires = QStringLiteral("immobilier.proprietaires.manage");
 
 } // namespace
 
@@ -67,7 +67,7 @@ DetailProprietaire ServiceProprietaires::chargerDetail(qint64 proprietaireId, co
 
 QString ServiceProprietaires::definirTauxCommission(qint64 proprietaireId, std::optional<double> taux)
 {
-    exigerDroit(droitGestion);
+    exigerDroit(droitGestionProprietaires);
     if (taux && !(*taux >= 0 && *taux <= 100))
         throw ErreurMetier(QStringLiteral("Le taux de commission doit être compris entre 0 et 100."));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -84,7 +84,7 @@ QString ServiceProprietaires::definirTauxCommission(qint64 proprietaireId, std::
 QString ServiceProprietaires::genererReversement(qint64 proprietaireId, const QString& debut, const QString& fin, double frais,
                                                  qint64 userId)
 {
-    exigerDroit(droitGestion);
+    exigerDroit(droitGestionProprietaires);
     if (!estDateIsoValide(debut) || !estDateIsoValide(fin))
         throw ErreurMetier(QStringLiteral("La période est invalide (AAAA-MM-JJ)."));
     if (fin < debut)
@@ -137,7 +137,7 @@ QString ServiceProprietaires::genererReversement(qint64 proprietaireId, const QS
 QString ServiceProprietaires::effectuerReversement(qint64 reversementId, const QString& mode, const std::optional<QString>& reference,
                                                    qint64 userId)
 {
-    exigerDroit(droitGestion);
+    exigerDroit(droitGestionProprietaires);
     if (!modesPaiementImmo.contains(mode))
         throw ErreurMetier(QStringLiteral("Mode de paiement invalide."));
     if (reference)

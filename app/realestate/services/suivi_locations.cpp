@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString droitGestion = QStringLiteral("immobilier.locations.manage");
+const QString droitLocations = QStringLiteral("immobilier.locations.manage");
 
 std::optional<Ligne> premiere(const Lignes& l)
 {
@@ -138,7 +138,7 @@ QString ServiceLocations::resilierLocation(qint64 id, const QString& motif, std:
 
 QString ServiceLocations::changerCategorieTarifaire(qint64 id, const std::optional<QString>& categorie)
 {
-    exigerDroit(droitGestion);
+    exigerDroit(droitLocations);
     if (categorie)
         verifierLongueur(*categorie, 100, QStringLiteral("La catégorie est trop longue (100 caractères maximum)."));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -155,7 +155,7 @@ QString ServiceLocations::changerCategorieTarifaire(qint64 id, const std::option
 
 QString ServiceLocations::changerStatutSignature(qint64 id, const QString& statut)
 {
-    exigerDroit(droitGestion);
+    exigerDroit(droitLocations);
     if (statut != u"genere" && statut != u"envoye" && statut != u"signe")
         throw ErreurMetier(QStringLiteral("Le statut de signature est invalide."));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -173,7 +173,7 @@ QString ServiceLocations::changerStatutSignature(qint64 id, const QString& statu
 qint64 ServiceLocations::creerEtatDesLieux(qint64 locationId, const QString& type, const std::optional<QString>& date,
                                            const std::optional<QString>& notes, qint64 userId)
 {
-    exigerDroit(droitGestion);
+    exigerDroit(droitLocations);
     if (type != u"entree" && type != u"sortie")
         throw ErreurMetier(QStringLiteral("Type d'état des lieux invalide."));
     const std::optional<QString> jour = texteOuNull(date);
@@ -205,7 +205,7 @@ std::pair<Ligne, Lignes> ServiceLocations::chargerEtatDesLieux(qint64 id)
 QString ServiceLocations::ajouterLigneEtatDesLieux(qint64 id, const QString& element, const QString& etat,
                                                    const std::optional<QString>& observations, const QString& piece)
 {
-    exigerDroit(droitGestion);
+    exigerDroit(droitLocations);
     if (piece.trimmed().isEmpty() || longueur(piece) > 100)
         throw ErreurMetier(QStringLiteral("La pièce est requise (100 caractères maximum)."));
     if (element.trimmed().isEmpty() || longueur(element) > 150)
@@ -226,7 +226,7 @@ QString ServiceLocations::ajouterLigneEtatDesLieux(qint64 id, const QString& ele
 
 QString ServiceLocations::supprimerLigneEtatDesLieux(qint64 ligneId)
 {
-    exigerDroit(droitGestion);
+    exigerDroit(droitLocations);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT l.id, e.statut FROM im_etat_des_lieux_lignes l JOIN im_etats_des_lieux e ON "
                                                     "e.id = l.etat_des_lieux_id WHERE l.id = :i FOR UPDATE"),
@@ -243,7 +243,7 @@ QString ServiceLocations::supprimerLigneEtatDesLieux(qint64 ligneId)
 
 QString ServiceLocations::validerEtatDesLieux(qint64 id)
 {
-    exigerDroit(droitGestion);
+    exigerDroit(droitLocations);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         if (verrouillerEtatBrouillon(cx, id)[u"statut"] != u"brouillon")
             throw ErreurMetier(QStringLiteral("Cet état des lieux est déjà validé."));

@@ -65,7 +65,7 @@
 
 namespace {
 
-QString montant(double v)
+QString montantCaisse(double v)
 {
     return formaterMontant(v) + u' ' + ContexteDevises::instance().codeBase();
 }
@@ -458,7 +458,7 @@ QWidget* EcranCaisseResto::construireGrille()
     g->setSpacing(8);
     int n = 0;
     for (const ProduitResto& p : donnees_.produits) {
-        auto* b = new QPushButton(p.libelle + u'\n' + montant(p.prix));
+        auto* b = new QPushButton(p.libelle + u'\n' + montantCaisse(p.prix));
         b->setObjectName(QStringLiteral("produit_%1").arg(p.id));
         b->setMinimumSize(130, 70);
         b->setMaximumWidth(220);
@@ -562,12 +562,12 @@ QWidget* EcranCaisseResto::construirePanneau()
             actions << annuler;
             for (QWidget* a : actions)
                 a->setEnabled(a->isEnabled() && !occupe_);
-            QString etat = formaterQuantite(x.quantite) + QStringLiteral(" × ") + montant(x.prixUnitaire);
+            QString etat = formaterQuantite(x.quantite) + QStringLiteral(" × ") + montantCaisse(x.prixUnitaire);
             if (x.servie)
                 etat += QStringLiteral(" • ") + texteCle(QStringLiteral("served"));
             else if (x.envoyeeCuisine)
                 etat += QStringLiteral(" • ") + texteCle(QStringLiteral("in_kitchen"));
-            auto* ligne = ligneReglage(nullptr, x.libelle + QStringLiteral("  ") + montant(x.total), etat, actions);
+            auto* ligne = ligneReglage(nullptr, x.libelle + QStringLiteral("  ") + montantCaisse(x.total), etat, actions);
             ligne->setObjectName(QStringLiteral("ligneCommande"));
             ll->addWidget(ligne);
         }
@@ -577,9 +577,9 @@ QWidget* EcranCaisseResto::construirePanneau()
     }
     const bool sousTotal = c.id && (donnees_.sousTotaux.first != 0 || donnees_.sousTotaux.second != 0);
     l->addWidget(new QLabel(texteCle(QStringLiteral("subtotal_ht")) + QStringLiteral(" : ")
-                            + montant(sousTotal ? donnees_.sousTotaux.first : c.total)));
-    l->addWidget(new QLabel(texteCle(QStringLiteral("vat")) + QStringLiteral(" : ") + montant(sousTotal ? donnees_.sousTotaux.second : 0)));
-    auto* total = new QLabel(texteCle(QStringLiteral("total_ttc_caps")) + QStringLiteral(" : ") + montant(c.total));
+                            + montantCaisse(sousTotal ? donnees_.sousTotaux.first : c.total)));
+    l->addWidget(new QLabel(texteCle(QStringLiteral("vat")) + QStringLiteral(" : ") + montantCaisse(sousTotal ? donnees_.sousTotaux.second : 0)));
+    auto* total = new QLabel(texteCle(QStringLiteral("total_ttc_caps")) + QStringLiteral(" : ") + montantCaisse(c.total));
     total->setObjectName(QStringLiteral("totalCommande"));
     QFont ft = total->font();
     ft.setBold(true);
@@ -810,7 +810,7 @@ void EcranCaisseResto::ajouterDepuisGrille(const ProduitResto& produit)
                 t->setFont(f);
                 l->addWidget(t);
                 for (const Complement& c : g.complements) {
-                    auto* b = new QCheckBox(c.libelle + (c.prixSupplement > 0 ? QStringLiteral(" (+") + montant(c.prixSupplement) + u')'
+                    auto* b = new QCheckBox(c.libelle + (c.prixSupplement > 0 ? QStringLiteral(" (+") + montantCaisse(c.prixSupplement) + u')'
                                                                               : QString()));
                     b->setObjectName(QStringLiteral("complement_%1").arg(c.id));
                     l->addWidget(b);
@@ -1025,7 +1025,7 @@ void EcranCaisseResto::executerMenu(const QString& cle)
             return;
         executer([s = service_, u]() mutable {
             const auto [code, total] = s.creerPrecommande(u);
-            return QStringLiteral("Précommande créée : code %1 (%2). Remettez ce code au client.").arg(code, montant(double(total)));
+            return QStringLiteral("Précommande créée : code %1 (%2). Remettez ce code au client.").arg(code, montantCaisse(double(total)));
         }, [this] { tableChoisie_.reset(); });
     } else if (cle == u"precommande_params") {
         ouvrirParametresPrecommande();
@@ -1221,7 +1221,7 @@ void EcranCaisseResto::ouvrirCommandesEnAttente()
         supprimer->setObjectName(QStringLiteral("supprimerEnAttente"));
         l->addWidget(ligneReglage(nullptr,
                                   (c.numeroTable ? traduire(QStringLiteral("Table ")) + *c.numeroTable : traduire(QStringLiteral("À emporter")))
-                                      + QStringLiteral(" — ") + montant(c.total),
+                                      + QStringLiteral(" — ") + montantCaisse(c.total),
                                   QStringLiteral("%1 ").arg(c.nombreArticles) + traduire(QStringLiteral("article(s)")) + QStringLiteral(" • ")
                                       + c.heure,
                                   {reprendre, supprimer}));
@@ -1248,7 +1248,7 @@ void EcranCaisseResto::ouvrirPaiement()
     auto* corps = new QWidget();
     corps->setMinimumWidth(440);
     auto* l = new QVBoxLayout(corps);
-    l->addWidget(new QLabel(traduire(QStringLiteral("Total ")) + montant(saisie->total)));
+    l->addWidget(new QLabel(traduire(QStringLiteral("Total ")) + montantCaisse(saisie->total)));
     auto* remise = champSaisie(traduire(QStringLiteral("Remise")), QStringLiteral("0"), numerique());
     remise->setObjectName(QStringLiteral("remise"));
     l->addWidget(remise);
@@ -1271,14 +1271,14 @@ void EcranCaisseResto::ouvrirPaiement()
     auto maj = [=] {
         saisie->remiseSaisie = remise->texte();
         saisie->especesSaisies = especes->texte();
-        d->definirTitre(traduire(QStringLiteral("Encaisser — ")) + montant(saisie->net()));
+        d->definirTitre(traduire(QStringLiteral("Encaisser — ")) + montantCaisse(saisie->net()));
         QString t;
         if (saisie->mode == u"Electronique") {
             QStringList p;
             for (const LignePaiement& x : saisie->paiementsElectroniques)
                 p << x.moyen + QStringLiteral(": ") + formaterMontant(x.montant);
             t = p.join(QStringLiteral(" | ")) + u'\n' + traduire(QStringLiteral("Reste en espèces : "))
-                + montant(std::max(saisie->net() - saisie->sommeElectronique(), 0.0));
+                + montantCaisse(std::max(saisie->net() - saisie->sommeElectronique(), 0.0));
         } else if (saisie->mode == u"Credit") {
             t = traduire(QStringLiteral("Vente à crédit — client : ")) + saisie->nomClient;
         }
@@ -1286,7 +1286,7 @@ void EcranCaisseResto::ouvrirPaiement()
         detail->setVisible(!t.isEmpty());
         especes->setVisible(saisie->mode != u"Credit");
         const double m = saisie->monnaie();
-        monnaie->setText(traduire(QStringLiteral("Monnaie : ")) + (m < 0 ? QStringLiteral("- ") : QString()) + montant(std::abs(m)));
+        monnaie->setText(traduire(QStringLiteral("Monnaie : ")) + (m < 0 ? QStringLiteral("- ") : QString()) + montantCaisse(std::abs(m)));
         monnaie->setVisible(saisie->mode != u"Credit");
         mode->blockSignals(true);
         mode->setCurrentIndex(mode->findData(saisie->mode));

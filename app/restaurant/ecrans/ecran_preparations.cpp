@@ -31,9 +31,9 @@
 namespace {
 
 const QStringList statuts{"encours", "validee", "cloturee", "annulee"};
-const QStringList titres{"designation", "plat", "statut", "createur", "date"};
+const QStringList titresPreparations{"designation", "plat", "statut", "createur", "date"};
 
-QStringList cellules(const Preparation& p)
+QStringList cellulesPreparation(const Preparation& p)
 {
     return {p.designation, p.plat, libelleStatutPreparation(p.statut), p.createurNom, p.date, p.commentaire.value_or(QString())};
 }
@@ -316,7 +316,7 @@ void EcranPreparations::definirRecherche(const QString& texte)
 
 QList<Preparation> EcranPreparations::preparationsAffichees() const
 {
-    return filtrerLignes(titres, cellules, recherche_, donnees_.preparations);
+    return filtrerLignes(titresPreparations, cellulesPreparation, recherche_, donnees_.preparations);
 }
 
 TableauExport EcranPreparations::exporter() const

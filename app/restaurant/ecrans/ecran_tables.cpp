@@ -29,7 +29,7 @@
 
 namespace {
 
-QColor couleurStatut(const QString& statut)
+QColor couleurEtatTable(const QString& statut)
 {
     if (statut == QStringLiteral("libre"))
         return QColor(0x4C, 0xAF, 0x50);
@@ -57,11 +57,11 @@ QLabel* badgeStatut(const TableRestaurant& t)
     f.setBold(true);
     b->setFont(f);
     b->setText(QFontMetrics(f).elidedText(t.numero, Qt::ElideRight, 32));
-    b->setStyleSheet(QStringLiteral("QLabel{background:%1;color:white;border-radius:18px;}").arg(couleurStatut(t.statut).name()));
+    b->setStyleSheet(QStringLiteral("QLabel{background:%1;color:white;border-radius:18px;}").arg(couleurEtatTable(t.statut).name()));
     return b;
 }
 
-QString avantBlanc(const QString& s)
+QString avantBlancTable(const QString& s)
 {
     return s.section(u' ', 0, 0);
 }
@@ -82,7 +82,7 @@ QString sousTitre(const TableRestaurant& t)
         d << traduire(QStringLiteral("Tablette"))
                 + (t.libelleTablette && !t.libelleTablette->isEmpty() ? QStringLiteral(" : ") + *t.libelleTablette : QString());
     if (t.supprimeeLe)
-        d << traduire(QStringLiteral("Supprimée le ")) + avantBlanc(*t.supprimeeLe);
+        d << traduire(QStringLiteral("Supprimée le ")) + avantBlancTable(*t.supprimeeLe);
     return traduire(libelleStatutTable(t.statut)) + QStringLiteral(" • ") + d.join(QStringLiteral(" • "));
 }
 

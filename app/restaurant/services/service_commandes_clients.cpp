@@ -18,7 +18,7 @@ const QString colonnes = QStringLiteral("SELECT c.*, t.numero_table, t.nom AS ta
 const QString retard = QStringLiteral("c.temps_estime_minutes IS NOT NULL AND DATE_ADD(c.created_at, INTERVAL "
                                       "c.temps_estime_minutes MINUTE) < NOW()");
 
-QString avantPoint(const QString& s)
+QString avantPointCommande(const QString& s)
 {
     const qsizetype i = s.indexOf(u'.');
     return i < 0 ? s : s.left(i);
@@ -82,7 +82,7 @@ CommandeClient ServiceCommandesClients::construireCommande(const Ligne& r)
     c.nomClient = r.valeur(u"nom_client");
     c.notes = r.valeur(u"notes");
     c.statut = r.texte(u"statut");
-    c.creeLe = avantPoint(r.texte(u"created_at"));
+    c.creeLe = avantPointCommande(r.texte(u"created_at"));
     c.tempsEstimeMinutes = entierOuNull(r.valeur(u"temps_estime_minutes"));
     c.enRetard = r.texte(u"retard") == QLatin1String("1");
     c.traiteePar = r.valeur(u"recuperateur");
@@ -181,7 +181,7 @@ QList<ChangementStatutCommande> ServiceCommandesClients::lireHistoriqueStatuts(q
                                                        "h.statutable_type LIKE '%CommandeClientTable' AND h.statutable_id = :i "
                                                        "ORDER BY h.id DESC"),
                                         {{"i", id}}))
-        l.append({avantPoint(r.texte(u"created_at")), r.valeur(u"ancien_statut"), r.texte(u"nouveau_statut"), r.valeur(u"name")});
+        l.append({avantPointCommande(r.texte(u"created_at")), r.valeur(u"ancien_statut"), r.texte(u"nouveau_statut"), r.valeur(u"name")});
     return l;
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString introuvable = QStringLiteral("Produit introuvable");
+const QString produitIntrouvable = QStringLiteral("Produit introuvable");
 
 void verifierTypeCompose(const QString& type)
 {
@@ -36,11 +36,11 @@ QString typeDuProduit(BaseDonnees& base, qint64 id)
 {
     const Lignes l = base.requete(QStringLiteral("SELECT type_produit FROM produits WHERE id = :i"), {{"i", id}});
     if (l.isEmpty())
-        throw ErreurMetier(introuvable);
+        throw ErreurMetier(produitIntrouvable);
     return l.first().texte(u"type_produit").trimmed() == QStringLiteral("Menu") ? QStringLiteral("Menu") : QStringLiteral("Plat");
 }
 
-QString avantPoint(const QString& s)
+QString avantPointComposition(const QString& s)
 {
     return s.section(u'.', 0, 0);
 }
@@ -67,7 +67,7 @@ PageProduitsComposes ServiceCompositions::listerProduitsComposes(const QString& 
                                         par))
         r.lignes << ProduitCompose{lireEntier(l.valeur(u"id")), l.texte(u"libelle"), lireEntier(l.valeur(u"n")),
                                    lireDecimal(l.valeur(u"prixachatht")), lireDecimal(l.valeur(u"prixdeventettc")),
-                                   avantPoint(l.texte(u"updated_at"))};
+                                   avantPointComposition(l.texte(u"updated_at"))};
     return r;
 }
 
@@ -88,7 +88,7 @@ FicheComposition ServiceCompositions::chargerFiche(qint64 produitId)
     const Lignes p = base_.requete(QStringLiteral("SELECT id, libelle, prixdeventettc, prixachatht, quantitestock FROM produits WHERE id = :i"),
                                    {{"i", produitId}});
     if (p.isEmpty())
-        throw ErreurMetier(introuvable);
+        throw ErreurMetier(produitIntrouvable);
     FicheComposition f;
     f.quantiteStock = lireDecimal(p.first().valeur(u"quantitestock"));
     f.produitId = produitId;
@@ -138,7 +138,7 @@ void ServiceCompositions::ajouterComposant(qint64 enfantId, qint64 parentId, con
         transactionRejouable(base_, [&](ConnexionTransaction& cx) {
             const Lignes p = cx.executer(QStringLiteral("SELECT id, type_produit FROM produits WHERE id = :i FOR UPDATE"), {{"i", parentId}}).lignes;
             if (p.isEmpty())
-                throw ErreurMetier(introuvable);
+                throw ErreurMetier(produitIntrouvable);
             if (p.first().texte(u"type_produit").trimmed() != type)
                 throw ErreurMetier(QStringLiteral("Ce produit n'est pas un ") + (plat ? QStringLiteral("plat") : QStringLiteral("menu")) + u'.');
             const Lignes e = cx.executer(QStringLiteral("SELECT id, type_produit, unite FROM produits WHERE id = :i AND ")
@@ -174,7 +174,7 @@ void ServiceCompositions::viderComposition(qint64 parentId)
     exigerDroitType(typeDuProduit(base_, parentId), QStringLiteral("edit"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         if (cx.executer(QStringLiteral("SELECT id FROM produits WHERE id = :i"), {{"i", parentId}}).lignes.isEmpty())
-            throw ErreurMetier(introuvable);
+            throw ErreurMetier(produitIntrouvable);
         verifierHorsVenteEnCours(cx, parentId);
         cx.executer(QStringLiteral("DELETE FROM compositions WHERE parent_id = :p"), {{"p", parentId}});
     });
@@ -185,7 +185,7 @@ double ServiceCompositions::validerComposition(qint64 parentId)
     exigerDroitType(typeDuProduit(base_, parentId), QStringLiteral("edit"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         if (cx.executer(QStringLiteral("SELECT id FROM produits WHERE id = :i"), {{"i", parentId}}).lignes.isEmpty())
-            throw ErreurMetier(introuvable);
+            throw ErreurMetier(produitIntrouvable);
         if (cx.executer(QStringLiteral("SELECT id FROM compositions WHERE parent_id = :p LIMIT 1"), {{"p", parentId}}).lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Impossible de calculer le coût : aucun composant."));
         verifierHorsVenteEnCours(cx, parentId);
@@ -202,7 +202,7 @@ void ServiceCompositions::definirPrixVente(qint64 produitId, double prix)
         throw ErreurMetier(QStringLiteral("Le prix de vente est trop élevé."));
     if (base_.executer(QStringLiteral("UPDATE produits SET prixdeventettc = :p, updated_at = NOW() WHERE id = :i"), {{"p", prix}, {"i", produitId}}) == 0
         && base_.requete(QStringLiteral("SELECT id FROM produits WHERE id = :i"), {{"i", produitId}}).isEmpty())
-        throw ErreurMetier(introuvable);
+        throw ErreurMetier(produitIntrouvable);
 }
 
 bool ServiceCompositions::estDansVenteEnCours(ConnexionTransaction& cx, qint64 produitId)

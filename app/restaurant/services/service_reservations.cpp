@@ -14,7 +14,7 @@
 
 namespace {
 
-const QString introuvable = QStringLiteral("Réservation introuvable");
+const QString reservationIntrouvable = QStringLiteral("Réservation introuvable");
 
 const QString selection = QStringLiteral(
     "SELECT r.*, COALESCE(c.nom, r.nom_client) AS qui, COALESCE(c.telephone, r.telephone_client) AS tel, "
@@ -156,7 +156,7 @@ Ligne verrouiller(ConnexionTransaction& cx, qint64 id)
                                  {{"i", id}})
                          .lignes;
     if (l.isEmpty())
-        throw ErreurMetier(introuvable);
+        throw ErreurMetier(reservationIntrouvable);
     return l.first();
 }
 
@@ -272,7 +272,7 @@ Reservation ServiceReservations::chargerReservation(qint64 id)
     exigerDroit(QStringLiteral("resto_reservation.view"));
     const Lignes l = base_.requete(selection + QStringLiteral(" WHERE r.id = :i"), {{"i", id}});
     if (l.isEmpty())
-        throw ErreurMetier(introuvable);
+        throw ErreurMetier(reservationIntrouvable);
     return Reservation::depuisLigne(l.first());
 }
 
@@ -294,7 +294,7 @@ SaisieReservation ServiceReservations::chargerSaisieReservation(qint64 id)
     exigerDroit(QStringLiteral("resto_reservation.view"));
     const Lignes l = base_.requete(QStringLiteral("SELECT * FROM reservations WHERE id = :i"), {{"i", id}});
     if (l.isEmpty())
-        throw ErreurMetier(introuvable);
+        throw ErreurMetier(reservationIntrouvable);
     const Ligne& r = l.first();
     SaisieReservation s;
     s.id = id;
@@ -372,7 +372,7 @@ void ServiceReservations::modifierReservation(const SaisieReservation& saisie)
 {
     exigerDroit(QStringLiteral("resto_reservation.edit"));
     if (!saisie.id)
-        throw ErreurMetier(introuvable);
+        throw ErreurMetier(reservationIntrouvable);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verrouillerTable(cx, saisie.tableId);
         const Ligne r = verrouiller(cx, *saisie.id);

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString introuvable = QStringLiteral("Table introuvable");
+const QString tableIntrouvable = QStringLiteral("Table introuvable");
 const QString numeroUtilise = QStringLiteral("Ce numéro de table est déjà utilisé.");
 const QString statutInvalide = QStringLiteral("Statut de table invalide.");
 const QString tableService = QStringLiteral("\u201CTable Service\u201D");
@@ -55,7 +55,7 @@ VerificationSuppressionTable verifier(const Requete& q, qint64 id)
                                       "FROM table_restaurants WHERE id = :i"),
                        {{"i", id}});
     if (t.isEmpty())
-        throw ErreurMetier(introuvable);
+        throw ErreurMetier(tableIntrouvable);
     const Ligne& l = t.first();
     VerificationSuppressionTable v;
     v.dependances = resumer(q, id);
@@ -232,7 +232,7 @@ FicheTable ServiceTables::chargerFicheTable(qint64 id)
 {
     const Lignes l = base_.requete(QStringLiteral("SELECT * FROM table_restaurants WHERE id = :i AND deleted_at IS NULL"), {{"i", id}});
     if (l.isEmpty())
-        throw ErreurMetier(introuvable);
+        throw ErreurMetier(tableIntrouvable);
     const Ligne& r = l.first();
     FicheTable f;
     f.id = id;
@@ -316,7 +316,7 @@ void ServiceTables::modifierTable(const FicheTable& fiche, std::optional<qint64>
 {
     exigerDroit(QStringLiteral("tables.edit"));
     if (!fiche.id)
-        throw ErreurMetier(introuvable);
+        throw ErreurMetier(tableIntrouvable);
     validerFicheTable(fiche);
     refuserDoublon(numeroUtilise, [&] {
         transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -324,7 +324,7 @@ void ServiceTables::modifierTable(const FicheTable& fiche, std::optional<qint64>
                                          {{"i", *fiche.id}})
                                  .lignes;
             if (l.isEmpty())
-                throw ErreurMetier(introuvable);
+                throw ErreurMetier(tableIntrouvable);
             bool service = l.first().texte(u"type") == QStringLiteral("service");
             if (fiche.estService && !service)
                 service = cx.executer(QStringLiteral("SELECT id FROM table_restaurants WHERE type = 'service' "
@@ -358,7 +358,7 @@ void ServiceTables::changerStatut(qint64 id, const QString& statut, std::optiona
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         if (cx.executer(QStringLiteral("SELECT id FROM table_restaurants WHERE id = :i AND deleted_at IS NULL FOR UPDATE"), {{"i", id}})
                 .lignes.isEmpty())
-            throw ErreurMetier(introuvable);
+            throw ErreurMetier(tableIntrouvable);
         if (!cx.executer(QStringLiteral("SELECT id FROM reservations WHERE table_restaurant_id = :i "
                                         "AND statut IN ('en_attente', 'confirmee') AND date_reservation >= CURDATE() LIMIT 1"),
                          {{"i", id}})
@@ -432,7 +432,7 @@ void ServiceTables::supprimerDefinitivement(qint64 id)
     const Lignes t = base_.requete(QStringLiteral("SELECT statut, est_protegee, fusionnee_avec_id FROM table_restaurants WHERE id = :i"),
                                    {{"i", id}});
     if (t.isEmpty())
-        throw ErreurMetier(introuvable);
+        throw ErreurMetier(tableIntrouvable);
     const Ligne& l = t.first();
     if (l.texte(u"est_protegee") == QStringLiteral("1"))
         throw ErreurMetier(tableService

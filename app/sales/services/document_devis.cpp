@@ -15,11 +15,11 @@
 namespace {
 
 const QColor accent(0x1D, 0x4E, 0xD8);
-const QColor secondaire(0x61, 0x61, 0x61);
+const QColor secondaireDevis(0x61, 0x61, 0x61);
 const QColor bordure(0x9E, 0x9E, 0x9E);
 constexpr double marge = 40;
 
-QFont police(double taille, bool gras = false)
+QFont policeDevis(double taille, bool gras = false)
 {
     QFont f;
     if (const QString famille = famillePolicePdf(); !famille.isEmpty())
@@ -84,7 +84,7 @@ QByteArray construirePdfDevis(const DetailDevis& d, const EnteteSociete& s)
         throw std::runtime_error("PDF impossible");
     Dessin x(pdf, p);
     const double l = x.largeur();
-    const QFont f9 = police(9), f10 = police(10), f10g = police(10, true);
+    const QFont f9 = policeDevis(9), f10 = policeDevis(10), f10g = policeDevis(10, true);
 
     // Heading: the company on the left, the quote on the right.
     double yg = 0, yd = 0;
@@ -98,15 +98,15 @@ QByteArray construirePdfDevis(const DetailDevis& d, const EnteteSociete& s)
         x.texte(QRectF(l / 2, yd, l / 2, h), t, f, c, Qt::AlignRight);
         yd += h;
     };
-    gauche(s.nom, police(16, true), accent);
+    gauche(s.nom, policeDevis(16, true), accent);
     for (const auto& v : {s.adresse, s.telephone, s.email})
         if (v && !v->isEmpty())
-            gauche(*v, f9, secondaire);
-    droite(QStringLiteral("DEVIS PROFORMA"), police(18, true), accent);
-    droite(QStringLiteral("N° ") + d.numero, police(11, true), Qt::black);
-    droite(QStringLiteral("Date : ") + formaterDateJjMmAaaa(d.entete.dateDevis), f9, secondaire);
+            gauche(*v, f9, secondaireDevis);
+    droite(QStringLiteral("DEVIS PROFORMA"), policeDevis(18, true), accent);
+    droite(QStringLiteral("N° ") + d.numero, policeDevis(11, true), Qt::black);
+    droite(QStringLiteral("Date : ") + formaterDateJjMmAaaa(d.entete.dateDevis), f9, secondaireDevis);
     if (d.statut == QLatin1String("annule"))
-        droite(QStringLiteral("ANNULÉ"), police(11, true), QColor(0xC6, 0x28, 0x28));
+        droite(QStringLiteral("ANNULÉ"), policeDevis(11, true), QColor(0xC6, 0x28, 0x28));
     x.y = std::max(yg, yd) + 16;
 
     // The customer and comment boxes.
@@ -130,12 +130,12 @@ QByteArray construirePdfDevis(const DetailDevis& d, const EnteteSociete& s)
         p.drawRoundedRect(QRectF(gx, x.y, lb, hb), 4, 4);
         double yy = x.y + 8;
         const double h0 = x.hauteurTexte(titre, f9, lb - 16);
-        x.texte(QRectF(gx + 8, yy, lb - 16, h0), titre, f9, secondaire, Qt::AlignLeft);
+        x.texte(QRectF(gx + 8, yy, lb - 16, h0), titre, f9, secondaireDevis, Qt::AlignLeft);
         yy += h0;
         for (int i = 0; i < lignes.size(); ++i) {
             const QFont& f = i == 0 && premierGras ? f10g : (premierGras ? f9 : f10);
             const double h = x.hauteurTexte(lignes[i], f, lb - 16);
-            x.texte(QRectF(gx + 8, yy, lb - 16, h), lignes[i], f, i == 0 || !premierGras ? Qt::black : secondaire, Qt::AlignLeft);
+            x.texte(QRectF(gx + 8, yy, lb - 16, h), lignes[i], f, i == 0 || !premierGras ? Qt::black : secondaireDevis, Qt::AlignLeft);
             yy += h;
         }
     };
@@ -180,7 +180,7 @@ QByteArray construirePdfDevis(const DetailDevis& d, const EnteteSociete& s)
     // Totals, right-aligned, 220 points wide.
     const double gt = l - 220;
     auto total = [&](const QString& libelle, double montant, bool gras) {
-        const QFont f = police(10, gras);
+        const QFont f = policeDevis(10, gras);
         const double h = x.hauteurTexte(libelle, f, 220) + 4;
         x.reserver(h);
         x.texte(QRectF(gt, x.y, 220, h), libelle, f, Qt::black, Qt::AlignLeft | Qt::AlignVCenter);
@@ -197,7 +197,7 @@ QByteArray construirePdfDevis(const DetailDevis& d, const EnteteSociete& s)
     const QString note = QStringLiteral("Document établi à titre indicatif : le devis ne vaut pas facture.");
     const double hn = x.hauteurTexte(note, f9, l);
     x.reserver(hn);
-    x.texte(QRectF(0, x.y, l, hn), note, f9, secondaire, Qt::AlignLeft);
+    x.texte(QRectF(0, x.y, l, hn), note, f9, secondaireDevis, Qt::AlignLeft);
     p.end();
     return octets;
 }

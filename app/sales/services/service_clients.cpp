@@ -10,20 +10,20 @@
 
 namespace {
 
-const QString introuvable = QStringLiteral("Client introuvable.");
+const QString clientIntrouvable = QStringLiteral("Client introuvable.");
 const QString emailPris = QStringLiteral("Cet e-mail est déjà utilisé par un autre client.");
 const QString nomPris = QStringLiteral("Un client porte déjà ce nom.");
 
-QVariant facultatif(const QString& t) { return texteOuNul(t.trimmed()); }
+QVariant facultatifClient(const QString& t) { return texteOuNul(t.trimmed()); }
 
 QVariantMap parametres(const SaisieClient& s)
 {
     return {{"nom", s.nom},
-            {"tel", facultatif(s.telephone)},
-            {"email", facultatif(s.email)},
-            {"adr", facultatif(s.adresse)},
-            {"cpt", facultatif(s.numeroCompte)},
-            {"type", facultatif(s.typeClient)},
+            {"tel", facultatifClient(s.telephone)},
+            {"email", facultatifClient(s.email)},
+            {"adr", facultatifClient(s.adresse)},
+            {"cpt", facultatifClient(s.numeroCompte)},
+            {"type", facultatifClient(s.typeClient)},
             {"st", s.statut.isEmpty() ? QStringLiteral("ac") : s.statut}};
 }
 
@@ -151,7 +151,7 @@ QString ServiceClients::modifierClient(qint64 id, const SaisieClient& s, qint64 
         transactionRejouable(base_, [&](ConnexionTransaction& cx) {
             verifierSessionNonVerrouillee(cx, userId);
             if (cx.executer(QStringLiteral("SELECT id FROM clients WHERE id = :id FOR UPDATE"), {{"id", id}}).lignes.isEmpty())
-                throw ErreurMetier(introuvable);
+                throw ErreurMetier(clientIntrouvable);
             verifierUnicite(cx, s, id);
             QVariantMap p = parametres(s);
             p.insert(QStringLiteral("id"), id);
@@ -170,7 +170,7 @@ QString ServiceClients::supprimerClient(qint64 id)
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT nom FROM clients WHERE id = :id FOR UPDATE"), {{"id", id}}).lignes;
         if (l.isEmpty())
-            throw ErreurMetier(introuvable);
+            throw ErreurMetier(clientIntrouvable);
         const QString nom = l.first().texte(u"nom");
         const qint64 ventes = lireEntier(cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM ventes WHERE client_id = :id "
                                                                     "AND deleted_at IS NULL LOCK IN SHARE MODE"),

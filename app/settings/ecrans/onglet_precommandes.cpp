@@ -14,7 +14,7 @@
 namespace {
 
 // The trimmed text as a whole number; 0 when it is not one (or does not fit).
-int entierTape(const QString& texte)
+int entierTapePrecommandes(const QString& texte)
 {
     const std::optional<qint64> n = entierOuNull(texte.trimmed());
     return n && *n >= INT_MIN && *n <= INT_MAX ? int(*n) : 0;
@@ -113,9 +113,9 @@ QWidget* OngletPrecommandes::construireContenu()
 void OngletPrecommandes::enregistrer()
 {
     ParametresPrecommande p = parametres_;
-    p.longueurCode = longueur_ ? entierTape(longueur_->texte()) : 0;
+    p.longueurCode = longueur_ ? entierTapePrecommandes(longueur_->texte()) : 0;
     const QString expiration = expiration_ ? expiration_->texte().trimmed() : QString();
-    p.expirationMinutes = expiration.isEmpty() ? std::nullopt : std::optional<int>(entierTape(expiration));
+    p.expirationMinutes = expiration.isEmpty() ? std::nullopt : std::optional<int>(entierTapePrecommandes(expiration));
     p.caissesConcernees = toutesCaisses_ ? std::nullopt : std::optional<QStringList>(caissesChoisies_);
     parametres_ = p;
     executerEtRecharger([service = service_, p]() mutable {

@@ -15,7 +15,7 @@ const QString introuvable = QStringLiteral("Palier introuvable.");
 // Largest amount of a DECIMAL(15,2) column.
 constexpr double montantMax = 9999999999999.99;
 
-bool estReduction(const QString& type)
+bool estReductionPalier(const QString& type)
 {
     return type == u"reduction_pourcentage" || type == u"reduction_fixe";
 }
@@ -26,7 +26,7 @@ QVariantMap parametresPalier(const QString& libelle, qint64 seuil, const QString
     return {{"l", libelle.trimmed()},
             {"s", seuil},
             {"t", type},
-            {"v", estReduction(type) && valeur ? QVariant(*valeur) : QVariant()},
+            {"v", estReductionPalier(type) && valeur ? QVariant(*valeur) : QVariant()},
             {"p", type == u"produit_offert" ? parametre(produitId) : QVariant()},
             {"st", actif ? QStringLiteral("ac") : QStringLiteral("de")}};
 }

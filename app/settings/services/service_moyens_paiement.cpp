@@ -11,7 +11,7 @@ using namespace reglages;
 
 namespace {
 
-const QString introuvable = QStringLiteral("Moyen de paiement introuvable.");
+const QString moyenIntrouvable = QStringLiteral("Moyen de paiement introuvable.");
 const QString droitConfig = QStringLiteral("comptabilite.config");
 
 QString iconeOuDefaut(const QString& icone)
@@ -166,7 +166,7 @@ QString ServiceMoyensPaiement::modifier(const MoyenPaiement& moyen, const std::o
                                     {{"nom", nom.trimmed()}, {"ic", iconeOuDefaut(icone)}, {"o", ordre.value_or(moyen.ordre)},
                                      {"fne", fneOuNull(codeFne)}, {"id", moyen.id}});
     if (n == 0 && base_.requete(QStringLiteral("SELECT id FROM moyens_paiement WHERE id = :id"), {{"id", moyen.id}}).isEmpty())
-        throw ErreurMetier(introuvable);
+        throw ErreurMetier(moyenIntrouvable);
     return QStringLiteral("Moyen de paiement « ") + nom.trimmed() + QStringLiteral(" » mis à jour.");
 }
 
@@ -179,7 +179,7 @@ QString ServiceMoyensPaiement::basculerActif(const MoyenPaiement& moyen)
         const Lignes l =
             cx.executer(QStringLiteral("SELECT nom, actif FROM moyens_paiement WHERE id = :id"), {{"id", moyen.id}}).lignes;
         if (l.isEmpty())
-            throw ErreurMetier(introuvable);
+            throw ErreurMetier(moyenIntrouvable);
         const bool actif = l.first().valeur(u"actif") == QStringLiteral("1");
         return QStringLiteral("Moyen « ") + l.first().texte(u"nom")
             + (actif ? QStringLiteral(" » activé.") : QStringLiteral(" » désactivé."));
@@ -224,7 +224,7 @@ QString ServiceMoyensPaiement::supprimer(const MoyenPaiement& moyen)
     const Lignes l =
         base_.requete(QStringLiteral("SELECT nom, code FROM moyens_paiement WHERE id = :id"), {{"id", moyen.id}});
     if (l.isEmpty())
-        throw ErreurMetier(introuvable);
+        throw ErreurMetier(moyenIntrouvable);
     // The names as stored now and as shown: any of them found in a sale keeps the means.
     MoyenPaiement stocke = moyen;
     stocke.nom = l.first().texte(u"nom");
@@ -233,6 +233,6 @@ QString ServiceMoyensPaiement::supprimer(const MoyenPaiement& moyen)
         throw ErreurMetier(QStringLiteral("« ") + moyen.nom
                            + QStringLiteral(" » a déjà servi dans une vente : désactivez-le au lieu de le supprimer."));
     if (base_.executer(QStringLiteral("DELETE FROM moyens_paiement WHERE id = :id"), {{"id", moyen.id}}) == 0)
-        throw ErreurMetier(introuvable);
+        throw ErreurMetier(moyenIntrouvable);
     return QStringLiteral("Moyen de paiement supprimé.");
 }

@@ -7,13 +7,13 @@ using namespace reglages;
 
 namespace {
 
-const QString introuvable = QStringLiteral("Devise introuvable.");
+const QString deviseIntrouvable = QStringLiteral("Devise introuvable.");
 const QString symboleUtilise = QStringLiteral("Ce symbole de devise est déjà utilisé.");
-const QString droitConfig = QStringLiteral("comptabilite.config");
+const QString droitConfigDevises = QStringLiteral("comptabilite.config");
 // tauxConversion is DECIMAL(20,8).
 constexpr double tauxMax = 1e12;
 
-[[noreturn]] void refuser(const QString& message)
+[[noreturn]] void refuserDevise(const QString& message)
 {
     throw ErreurMetier(message);
 }
@@ -42,7 +42,7 @@ Ligne lireDevise(ConnexionTransaction& cx, qint64 id)
 {
     const Lignes l = cx.executer(QStringLiteral("SELECT * FROM devises WHERE id = :id AND deleted_at IS NULL FOR UPDATE"), {{"id", id}}).lignes;
     if (l.isEmpty())
-        refuser(introuvable);
+        refuserDevise(deviseIntrouvable);
     return l.first();
 }
 
@@ -85,32 +85,32 @@ void ServiceSociete::validerDevise(const SaisieDevise& s)
 {
     const QString symbole = s.symbole.trimmed();
     if (symbole.isEmpty())
-        refuser(QStringLiteral("Le symbole est obligatoire."));
+        refuserDevise(QStringLiteral("Le symbole est obligatoire."));
     verifierLongueur(symbole, 20, QStringLiteral("Le symbole est trop long (20 caractères maximum)."));
     verifierLongueur(s.nom.trimmed(), 100, QStringLiteral("Le nom est trop long (100 caractères maximum)."));
     if (!s.taux.trimmed().isEmpty()) {
         const std::optional<double> taux = lireTauxConversionSaisi(s.taux);
         if (!taux)
-            refuser(QStringLiteral("Le taux de conversion doit être un nombre."));
+            refuserDevise(QStringLiteral("Le taux de conversion doit être un nombre."));
         if (*taux < 0.000001)
-            refuser(QStringLiteral("Le taux de conversion doit être supérieur ou égal à 0,000001."));
+            refuserDevise(QStringLiteral("Le taux de conversion doit être supérieur ou égal à 0,000001."));
         if (*taux >= tauxMax)
-            refuser(QStringLiteral("Le taux de conversion est trop élevé."));
+            refuserDevise(QStringLiteral("Le taux de conversion est trop élevé."));
     }
     verifierLongueur(s.codeIso, 3, QStringLiteral("Le code ISO ne peut pas dépasser 3 caractères."));
     const QString decimales = s.decimales.trimmed();
     if (!decimales.isEmpty()) {
         const std::optional<qint64> d = entierOuNull(decimales);
         if (!d || *d < 0 || *d > 4)
-            refuser(QStringLiteral("Les décimales doivent être un entier entre 0 et 4."));
+            refuserDevise(QStringLiteral("Les décimales doivent être un entier entre 0 et 4."));
     }
     if (longueur(s.separateurDecimal) > 1 || longueur(s.separateurMilliers) > 1)
-        refuser(QStringLiteral("Un séparateur ne peut avoir qu'un caractère."));
+        refuserDevise(QStringLiteral("Un séparateur ne peut avoir qu'un caractère."));
 }
 
 QString ServiceSociete::creerDevise(const SaisieDevise& saisie)
 {
-    exigerDroit(droitConfig);
+    exigerDroit(droitConfigDevises);
     validerDevise(saisie);
     const QString symbole = saisie.symbole.trimmed();
     const double taux = lireTauxConversionSaisi(saisie.taux).value_or(1);
@@ -151,7 +151,7 @@ QString ServiceSociete::creerDevise(const SaisieDevise& saisie)
 
 QString ServiceSociete::modifierDevise(const FicheDevise& devise, const SaisieDevise& saisie)
 {
-    exigerDroit(droitConfig);
+    exigerDroit(droitConfigDevises);
     validerDevise(saisie);
     const QString symbole = saisie.symbole.trimmed();
     refuserDoublon(symboleUtilise, [&] {
@@ -177,18 +177,18 @@ QString ServiceSociete::modifierDevise(const FicheDevise& devise, const SaisieDe
 
 QString ServiceSociete::supprimerDevise(const FicheDevise& devise)
 {
-    exigerDroit(droitConfig);
+    exigerDroit(droitConfigDevises);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Ligne stockee = lireDevise(cx, devise.id);
         if (devise.actif || stockee.valeur(u"actif") == QStringLiteral("1"))
-            refuser(QStringLiteral("Impossible de supprimer la devise active : activez d'abord une autre devise."));
+            refuserDevise(QStringLiteral("Impossible de supprimer la devise active : activez d'abord une autre devise."));
         const QString symbole = stockee.texte(u"symbole");
         const Lignes magasin = cx.executer(QStringLiteral("SELECT NomMagasin FROM magasins WHERE devise = :s ORDER BY id "
                                                           "LIMIT 1 FOR UPDATE"),
                                            {{"s", symbole}})
                                    .lignes;
         if (!magasin.isEmpty())
-            refuser(QStringLiteral("La devise « ") + symbole + QStringLiteral(" » est celle du magasin « ")
+            refuserDevise(QStringLiteral("La devise « ") + symbole + QStringLiteral(" » est celle du magasin « ")
                     + magasin.first().texte(u"NomMagasin")
                     + QStringLiteral(" » : choisissez d'abord une autre devise pour ce magasin."));
         // The row and its rates stay: amounts of past dates still read their rate.
@@ -201,13 +201,13 @@ QString ServiceSociete::supprimerDevise(const FicheDevise& devise)
 
 QString ServiceSociete::basculerSelecteurDevise(const FicheDevise& devise)
 {
-    exigerDroit(droitConfig);
+    exigerDroit(droitConfigDevises);
     const QString refusActive = QStringLiteral("La devise active ne peut pas être retirée du sélecteur d'affichage.");
     if (devise.actif)
-        refuser(refusActive);
+        refuserDevise(refusActive);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         if (lireDevise(cx, devise.id).valeur(u"actif") == QStringLiteral("1"))
-            refuser(refusActive);
+            refuserDevise(refusActive);
         cx.executer(QStringLiteral("UPDATE devises SET disponible = :v, updated_at = NOW() WHERE id = :id"),
                     {{"v", devise.disponible ? 0 : 1}, {"id", devise.id}});
         const Ligne l = lireDevise(cx, devise.id);
@@ -219,14 +219,14 @@ QString ServiceSociete::basculerSelecteurDevise(const FicheDevise& devise)
 
 QString ServiceSociete::definirDeviseActive(const FicheDevise& devise)
 {
-    exigerDroit(droitConfig);
+    exigerDroit(droitConfigDevises);
     const QString dejaActive = QStringLiteral("Cette devise est déjà la devise active.");
     if (devise.actif)
-        refuser(dejaActive);
+        refuserDevise(dejaActive);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Ligne l = lireDevise(cx, devise.id);
         if (l.valeur(u"actif") == QStringLiteral("1"))
-            refuser(dejaActive);
+            refuserDevise(dejaActive);
         const QString symbole = l.texte(u"symbole");
         activerDevise(cx, devise.id, symbole);
         return QStringLiteral("Devise « ") + symbole + QStringLiteral(" » activée.");
@@ -240,7 +240,7 @@ void ServiceSociete::activerDevise(ConnexionTransaction& cx, qint64 id, const QS
                     {{"id", id}})
             .lignesAffectees
         == 0)
-        refuser(introuvable);
+        refuserDevise(deviseIntrouvable);
     Lignes magasin = cx.executer(QStringLiteral("SELECT id FROM magasins WHERE statut = 'ac' ORDER BY id LIMIT 1")).lignes;
     if (magasin.isEmpty())
         magasin = cx.executer(QStringLiteral("SELECT id FROM magasins ORDER BY id LIMIT 1")).lignes;
@@ -251,14 +251,14 @@ void ServiceSociete::activerDevise(ConnexionTransaction& cx, qint64 id, const QS
 
 QString ServiceSociete::definirDeviseAffichageDefaut(const FicheDevise& devise)
 {
-    exigerDroit(droitConfig);
+    exigerDroit(droitConfigDevises);
     const Lignes l = base_.requete(QStringLiteral("SELECT symbole, actif, disponible FROM devises WHERE id = :id AND deleted_at IS NULL"),
                                    {{"id", devise.id}});
     if (l.isEmpty())
-        refuser(introuvable);
+        refuserDevise(deviseIntrouvable);
     const bool active = l.first().valeur(u"actif") == QStringLiteral("1");
     if (!active && l.first().valeur(u"disponible") != QStringLiteral("1"))
-        refuser(QStringLiteral("Ajoutez d'abord cette devise au sélecteur d'affichage."));
+        refuserDevise(QStringLiteral("Ajoutez d'abord cette devise au sélecteur d'affichage."));
     const QString symbole = l.first().texte(u"symbole");
     const QString valeur = active ? QString() : symbole;
     if (base_.requete(QStringLiteral("SELECT id FROM configurations_comptables WHERE cle = 'devise_affichage_defaut' LIMIT 1"))

@@ -11,7 +11,7 @@ namespace {
 
 const QString codeUtilise = QStringLiteral("Ce code de magasin est déjà utilisé.");
 
-[[noreturn]] void refuser(const QString& message)
+[[noreturn]] void refuserMagasin(const QString& message)
 {
     throw ErreurMetier(message);
 }
@@ -72,30 +72,30 @@ void ServiceSociete::validerMagasin(ConnexionTransaction& cx, const SaisieMagasi
 {
     const QString code = s.code.trimmed().toUpper();
     if (code.isEmpty())
-        refuser(QStringLiteral("Le code du magasin est obligatoire."));
+        refuserMagasin(QStringLiteral("Le code du magasin est obligatoire."));
     verifierLongueur(code, 50, QStringLiteral("Le code du magasin est trop long (50 caractères maximum)."));
     if (s.nom.trimmed().isEmpty())
-        refuser(QStringLiteral("Le nom du magasin est obligatoire."));
+        refuserMagasin(QStringLiteral("Le nom du magasin est obligatoire."));
     verifierLongueur(s.nom, 255, QStringLiteral("Le nom du magasin est trop long."));
     const std::optional<QString> email = texteOuNull(s.email);
     if (email && !motifEmail().match(*email).hasMatch())
-        refuser(QStringLiteral("L'adresse e-mail n'est pas valide."));
+        refuserMagasin(QStringLiteral("L'adresse e-mail n'est pas valide."));
     if (email)
         verifierLongueur(*email, 255, QStringLiteral("L'adresse e-mail est trop longue (255 caractères maximum)."));
     verifierLongueur(s.telephone, 30, QStringLiteral("Le téléphone est trop long (30 caractères maximum)."));
     const QString devise = s.devise.trimmed();
     if (devise.isEmpty())
-        refuser(QStringLiteral("La devise est obligatoire."));
+        refuserMagasin(QStringLiteral("La devise est obligatoire."));
     if (longueur(s.entete) > 2000 || longueur(s.information) > 2000 || longueur(s.piedPage) > 2000)
-        refuser(QStringLiteral("Un texte dépasse 2000 caractères."));
+        refuserMagasin(QStringLiteral("Un texte dépasse 2000 caractères."));
     if (std::none_of(typesMagasin().begin(), typesMagasin().end(), [&](const CodeLibelle& t) { return t.code == s.type; }))
-        refuser(QStringLiteral("Type de magasin invalide."));
+        refuserMagasin(QStringLiteral("Type de magasin invalide."));
     if (cx.executer(QStringLiteral("SELECT id FROM devises WHERE symbole = :s AND deleted_at IS NULL LIMIT 1"), {{"s", devise}}).lignes.isEmpty())
-        refuser(QStringLiteral("Cette devise n'existe pas : créez-la d'abord dans l'onglet Devises."));
+        refuserMagasin(QStringLiteral("Cette devise n'existe pas : créez-la d'abord dans l'onglet Devises."));
     if (!cx.executer(QStringLiteral("SELECT id FROM magasins WHERE codeMagasin = :c AND id <> :id LIMIT 1"),
                      {{"c", code}, {"id", exclure.value_or(0)}})
              .lignes.isEmpty())
-        refuser(codeUtilise);
+        refuserMagasin(codeUtilise);
 }
 
 void ServiceSociete::activerDeviseDuMagasin(ConnexionTransaction& cx, const QString& devise)
@@ -117,7 +117,7 @@ QString ServiceSociete::creerMagasin(const SaisieMagasin& saisie)
             validerMagasin(cx, saisie, std::nullopt);
             const Lignes societe = cx.executer(QStringLiteral("SELECT id FROM societes ORDER BY id LIMIT 1")).lignes;
             if (societe.isEmpty())
-                refuser(QStringLiteral("Aucune société n'est configurée : renseignez-la d'abord."));
+                refuserMagasin(QStringLiteral("Aucune société n'est configurée : renseignez-la d'abord."));
             QVariantMap p = valeursMagasin(saisie);
             p.insert(QStringLiteral("soc"), lireEntier(societe.first().valeur(u"id")));
             cx.executer(QStringLiteral("INSERT INTO magasins (societe_id, codeMagasin, NomMagasin, type_magasin, email, "
@@ -147,7 +147,7 @@ QString ServiceSociete::modifierMagasin(const Magasin& magasin, const SaisieMaga
                     .lignesAffectees;
             if (n == 0
                 && cx.executer(QStringLiteral("SELECT id FROM magasins WHERE id = :id"), {{"id", magasin.id}}).lignes.isEmpty())
-                refuser(QStringLiteral("Magasin introuvable."));
+                refuserMagasin(QStringLiteral("Magasin introuvable."));
             activerDeviseDuMagasin(cx, saisie.devise);
         });
     });

@@ -12,7 +12,7 @@ using namespace reglages;
 namespace {
 
 const QString codeExiste = QStringLiteral("Ce code existe déjà.");
-const QString introuvable = QStringLiteral("Type de caisse introuvable.");
+const QString typeIntrouvable = QStringLiteral("Type de caisse introuvable.");
 
 QString badgeOuDefaut(const QString& badge)
 {
@@ -106,7 +106,7 @@ QString ServiceTypesCaisse::modifier(const TypeCaisse& type, const QString& libe
                                                    "updated_at = NOW() WHERE id = :i"),
                                     p);
     if (n == 0 && base_.requete(QStringLiteral("SELECT id FROM types_caisse WHERE id = :i"), {{"i", type.id}}).isEmpty())
-        throw ErreurMetier(introuvable);
+        throw ErreurMetier(typeIntrouvable);
     return QStringLiteral("Type de caisse modifié.");
 }
 
@@ -119,7 +119,7 @@ QString ServiceTypesCaisse::basculerActif(const TypeCaisse& type)
         const Lignes l =
             cx.executer(QStringLiteral("SELECT libelle, actif FROM types_caisse WHERE id = :i"), {{"i", type.id}}).lignes;
         if (l.isEmpty())
-            throw ErreurMetier(introuvable);
+            throw ErreurMetier(typeIntrouvable);
         const bool actif = l.first().valeur(u"actif") == QStringLiteral("1");
         return QStringLiteral("Type « ") + l.first().texte(u"libelle")
             + (actif ? QStringLiteral(" » activé.") : QStringLiteral(" » désactivé."));

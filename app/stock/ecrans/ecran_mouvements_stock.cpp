@@ -34,7 +34,7 @@ QHash<QString, QString> libellesTypesMouvement()
             {QStringLiteral("MVT"), QStringLiteral("Mouvement")}};
 }
 
-QStringList cellules(const MouvementStock& m)
+QStringList cellulesMouvement(const MouvementStock& m)
 {
     return {m.date,
             m.produit,
@@ -149,7 +149,7 @@ void EcranMouvementsStock::charger()
         [](const PageMouvements& page) {
             QList<LigneListe> lignes;
             for (const MouvementStock& m : std::as_const(page.mouvements))
-                lignes.append({QVariant(), cellules(m)});
+                lignes.append({QVariant(), cellulesMouvement(m)});
             return lignes;
         },
         [this](const PageMouvements& page) {

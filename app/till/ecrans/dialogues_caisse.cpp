@@ -47,7 +47,7 @@ QPushButton* bouton(QWidget* parent, const QString& texte, RoleBouton role, cons
     return b;
 }
 
-void preparer(DialogueAlerte* d, const char* nom, const QString& titre)
+void preparerAlerte(DialogueAlerte* d, const char* nom, const QString& titre)
 {
     d->setObjectName(QString::fromLatin1(nom));
     d->setAttribute(Qt::WA_DeleteOnClose);
@@ -61,7 +61,7 @@ void preparer(DialogueAlerte* d, const char* nom, const QString& titre)
 
 DialogueRechercheProduit::DialogueRechercheProduit(BaseDonnees& base, QWidget* parent) : DialogueAlerte(parent), base_(base)
 {
-    preparer(this, "dialogueRechercheProduit", traduire(QStringLiteral("Rechercher un produit par nom")));
+    preparerAlerte(this, "dialogueRechercheProduit", traduire(QStringLiteral("Rechercher un produit par nom")));
     auto* corps = new QWidget(this);
     corps->setMinimumSize(500, 420);
     auto* l = new QVBoxLayout(corps);
@@ -179,7 +179,7 @@ void DialogueRechercheProduit::afficher()
 
 DialogueCodePromo::DialogueCodePromo(QWidget* parent, BaseDonnees* base) : DialogueAlerte(parent)
 {
-    preparer(this, "dialogueCodePromo", texteCle(QStringLiteral("promo_code")));
+    preparerAlerte(this, "dialogueCodePromo", texteCle(QStringLiteral("promo_code")));
     auto* corps = new QWidget(this);
     auto* l = new QVBoxLayout(corps);
     l->setContentsMargins(0, 0, 0, 0);
@@ -227,7 +227,7 @@ DialogueVentesEnAttente::DialogueVentesEnAttente(BaseDonnees& base, qint64 userI
                                                  QWidget* parent)
     : DialogueAlerte(parent)
 {
-    preparer(this, "dialogueVentesEnAttente", texteCle(QStringLiteral("held_sales")));
+    preparerAlerte(this, "dialogueVentesEnAttente", texteCle(QStringLiteral("held_sales")));
     liste_ = new QListWidget(this);
     liste_->setMinimumSize(460, 280);
     definirContenu(liste_);
@@ -310,7 +310,7 @@ DialoguePaiementElectronique::DialoguePaiementElectronique(BaseDonnees& base, do
 DialoguePaiementElectronique::DialoguePaiementElectronique(std::nullptr_t, double total, QWidget* parent)
     : DialogueAlerte(parent), total_(total)
 {
-    preparer(this, "dialoguePaiementElectronique", traduire(QStringLiteral("Paiement électronique")));
+    preparerAlerte(this, "dialoguePaiementElectronique", traduire(QStringLiteral("Paiement électronique")));
     corps_ = new QWidget(this);
     new QVBoxLayout(corps_);
     corps_->setFixedWidth(420);
@@ -456,7 +456,7 @@ void choisirPaiementsElectroniques(QWidget* parent, const QList<LignePaiement>& 
 
 DialogueChoixClient::DialogueChoixClient(BaseDonnees& base, QWidget* parent) : DialogueAlerte(parent)
 {
-    preparer(this, "dialogueChoixClient", texteCle(QStringLiteral("choose_client")));
+    preparerAlerte(this, "dialogueChoixClient", texteCle(QStringLiteral("choose_client")));
     auto* corps = new QWidget(this);
     auto* l = new QVBoxLayout(corps);
     auto* champ = new QLineEdit(corps);
@@ -499,7 +499,7 @@ DialogueChoixClient::DialogueChoixClient(BaseDonnees& base, QWidget* parent) : D
 DialoguePrixModifies::DialoguePrixModifies(const QList<PrixModifie>& lignes, const QString& codeDevise, QWidget* parent)
     : DialogueAlerte(parent)
 {
-    preparer(this, "dialoguePrixModifies", traduire(QStringLiteral("Tarif modifié depuis l'ajout au panier")));
+    preparerAlerte(this, "dialoguePrixModifies", traduire(QStringLiteral("Tarif modifié depuis l'ajout au panier")));
     QStringList t;
     for (const PrixModifie& l : lignes)
         t << QStringLiteral("• ") + l.libelle + QStringLiteral(" : ") + ContexteDevises::instance().formaterBase(l.prixAffiche)
@@ -529,7 +529,7 @@ DialoguePrixModifies::DialoguePrixModifies(const QList<PrixModifie>& lignes, con
 
 DialogueNegociation::DialogueNegociation(bool unitaire, bool total, QWidget* parent) : DialogueAlerte(parent)
 {
-    preparer(this, "dialogueNegociation", texteCle(QStringLiteral("negotiate")));
+    preparerAlerte(this, "dialogueNegociation", texteCle(QStringLiteral("negotiate")));
     auto* corps = new QWidget(this);
     auto* l = new QVBoxLayout(corps);
     auto* mode = new QComboBox(corps);
@@ -566,7 +566,7 @@ DialogueNegociation::DialogueNegociation(bool unitaire, bool total, QWidget* par
 DialogueDernieresVentes::DialogueDernieresVentes(BaseDonnees& base, qint64 userId, QWidget* parent, const QString& typeCaisse)
     : DialogueAlerte(parent)
 {
-    preparer(this, "dialogueDernieresVentes", texteCle(QStringLiteral("last_sales")));
+    preparerAlerte(this, "dialogueDernieresVentes", texteCle(QStringLiteral("last_sales")));
     liste_ = new QListWidget(this);
     liste_->setObjectName(QStringLiteral("listeDernieresVentes"));
     liste_->setMinimumSize(460, 280);
@@ -691,7 +691,7 @@ void CalculatriceCaisse::appuyer(const QString& t)
 
 DialogueCalculatrice::DialogueCalculatrice(QWidget* parent) : DialogueAlerte(parent)
 {
-    preparer(this, "dialogueCalculatrice", traduire(QStringLiteral("Calculatrice")));
+    preparerAlerte(this, "dialogueCalculatrice", traduire(QStringLiteral("Calculatrice")));
     auto* corps = new QWidget(this);
     corps->setFixedWidth(280);
     auto* l = new QVBoxLayout(corps);
@@ -803,7 +803,7 @@ void DialogueCalculatrice::keyPressEvent(QKeyEvent* e)
 
 DialogueChoixUnite::DialogueChoixUnite(const QList<OptionUniteVente>& unites, QWidget* parent) : DialogueAlerte(parent)
 {
-    preparer(this, "dialogueChoixUnite", traduire(QStringLiteral("Unité de vente")));
+    preparerAlerte(this, "dialogueChoixUnite", traduire(QStringLiteral("Unité de vente")));
     liste_ = new QListWidget(this);
     liste_->setObjectName(QStringLiteral("listeUnites"));
     liste_->setMinimumWidth(320);
@@ -835,7 +835,7 @@ DialogueChoixUnite::DialogueChoixUnite(const QList<OptionUniteVente>& unites, QW
 DialogueComplements::DialogueComplements(const QString& libelleProduit, const QList<GroupeComplements>& groupes, QWidget* parent)
     : DialogueAlerte(parent), groupes_(groupes)
 {
-    preparer(this, "dialogueComplements", traduire(QStringLiteral("Compléments — ")) + libelleProduit);
+    preparerAlerte(this, "dialogueComplements", traduire(QStringLiteral("Compléments — ")) + libelleProduit);
     auto* zone = new QScrollArea(this);
     zone->setWidgetResizable(true);
     zone->setFrameShape(QFrame::NoFrame);

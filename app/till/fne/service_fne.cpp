@@ -22,7 +22,7 @@ ValeurJson nombreJson(double v)
     return ValeurJson::nombre(v, QString::number(v, 'g', 15));
 }
 
-double decimal(const QString& t)
+double decimalFne(const QString& t)
 {
     bool ok = false;
     const double v = t.trimmed().toDouble(&ok);
@@ -221,8 +221,8 @@ ValeurJson ServiceFne::construireFacture(qint64 venteId)
              QStringLiteral("amount"), QStringLiteral("taxes")},
             {ValeurJson::texte(l.texte(u"produit_id")),
              ValeurJson::texte(libelle.isEmpty() ? QStringLiteral("Article sans désignation") : libelle),
-             nombreJson(decimal(l.texte(u"quantiteVendue"))), nombreJson(decimal(l.texte(u"prixVenteHT"))),
-             ValeurJson::tableau({ValeurJson::texte(codeTaxe(decimal(l.texte(u"tva"))))})}));
+             nombreJson(decimalFne(l.texte(u"quantiteVendue"))), nombreJson(decimalFne(l.texte(u"prixVenteHT"))),
+             ValeurJson::tableau({ValeurJson::texte(codeTaxe(decimalFne(l.texte(u"tva"))))})}));
     }
     const QString ncc = v.texte(u"ncc");
     const QString magasin = v.texte(u"nom_magasin_vente");

@@ -30,12 +30,12 @@ struct EtatGuichet {
     bool peutValider = false;
 };
 
-QString montant(double v)
+QString montantGuichet(double v)
 {
     return montantTresorerie(v);
 }
 
-QLabel* secondaire(const QString& texte)
+QLabel* secondaireGuichet(const QString& texte)
 {
     auto* l = new QLabel(texte);
     definirRoleTexte(l, "secondaire");
@@ -81,7 +81,7 @@ void DialogueGuichet::charger()
 void DialogueGuichet::afficher()
 {
     if (guichet_)
-        definirTitre(guichet_->nom + QStringLiteral(" — ") + montant(guichet_->solde) + QStringLiteral(" (")
+        definirTitre(guichet_->nom + QStringLiteral(" — ") + montantGuichet(guichet_->solde) + QStringLiteral(" (")
                      + traduire(guichet_->statut == QStringLiteral("ouvert") ? QStringLiteral("ouvert") : QStringLiteral("fermé")) + u')');
     if (!preparerCorps(bool(guichet_)))
         return;
@@ -138,14 +138,14 @@ void DialogueGuichet::afficher()
         auto* v = new QVBoxLayout(l);
         v->setContentsMargins(0, 2, 0, 2);
         v->addWidget(new QLabel(s.ouverteLe + QStringLiteral("  •  ") + s.statut + traduire(QStringLiteral("  •  ouverture "))
-                                + montant(s.soldeOuverture)));
+                                + montantGuichet(s.soldeOuverture)));
         QString second;
         if (s.soldeCompte)
-            second += traduire(QStringLiteral("compté ")) + montant(*s.soldeCompte) + QStringLiteral("  •  ");
+            second += traduire(QStringLiteral("compté ")) + montantGuichet(*s.soldeCompte) + QStringLiteral("  •  ");
         if (s.ecart)
-            second += traduire(QStringLiteral("écart ")) + montant(*s.ecart) + QStringLiteral("  •  ");
+            second += traduire(QStringLiteral("écart ")) + montantGuichet(*s.ecart) + QStringLiteral("  •  ");
         second += s.motifRejet.value_or(s.ecartMotif.value_or(QString()));
-        v->addWidget(secondaire(second));
+        v->addWidget(secondaireGuichet(second));
         colonne_->addWidget(l);
     }
     ajouterMouvements(mouvements_, peutGererTresorerie());
@@ -195,7 +195,7 @@ void DialogueGuichet::ouvrirSession()
                [id = guichetId_](ServiceTresorerie& s, const ValeursTresorerie& v) {
                    return s.ouvrirSessionGuichet(id, v.value("motif"), v.value("compte"));
                },
-               QStringLiteral("Valider"), traduire(QStringLiteral("Solde théorique : ")) + montant(guichet_ ? guichet_->solde : 0));
+               QStringLiteral("Valider"), traduire(QStringLiteral("Solde théorique : ")) + montantGuichet(guichet_ ? guichet_->solde : 0));
 }
 
 void DialogueGuichet::fermerSession()
@@ -208,8 +208,8 @@ void DialogueGuichet::fermerSession()
             executerAsync(
                 this, [s = service_, id = guichetId_, compte]() mutable { return s.calculerPointGuichet(id, compte); },
                 [this, compte](const PointGuichet& p) {
-                    QString aide = traduire(QStringLiteral("Théorique : ")) + montant(p.theorique) + u'\n' + traduire(QStringLiteral("Compté : "))
-                                   + montant(p.compte) + u'\n' + traduire(QStringLiteral("Écart : ")) + montant(p.ecart);
+                    QString aide = traduire(QStringLiteral("Théorique : ")) + montantGuichet(p.theorique) + u'\n' + traduire(QStringLiteral("Compté : "))
+                                   + montantGuichet(p.compte) + u'\n' + traduire(QStringLiteral("Écart : ")) + montantGuichet(p.ecart);
                     if (p.retourObligatoire)
                         aide += u'\n' + traduire(QStringLiteral("Retour intégral obligatoire."));
                     formulaire(traduire(QStringLiteral("Point du guichet")),

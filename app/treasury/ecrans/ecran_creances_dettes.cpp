@@ -31,7 +31,7 @@
 
 namespace {
 
-QString montant(double v)
+QString montantCreance(double v)
 {
     return formaterMontant(v) + u' ' + ContexteDevises::instance().deviseAffichee().code;
 }
@@ -45,7 +45,7 @@ QLabel* gras(const QString& texte)
     return l;
 }
 
-QLabel* secondaire(const QString& texte)
+QLabel* secondaireCreances(const QString& texte)
 {
     auto* l = new QLabel(texte);
     definirRoleTexte(l, "secondaire");
@@ -205,13 +205,13 @@ void EcranCreancesDettes::afficher()
         h->addWidget(deplier);
         auto* textes = new QVBoxLayout();
         textes->addWidget(gras(g.nom));
-        QString sous = QString::number(g.documents.size()) + u' ' + unite + traduire(QStringLiteral("  •  total ")) + montant(g.total)
-                       + traduire(QStringLiteral("  •  déjà réglé ")) + montant(g.paye);
+        QString sous = QString::number(g.documents.size()) + u' ' + unite + traduire(QStringLiteral("  •  total ")) + montantCreance(g.total)
+                       + traduire(QStringLiteral("  •  déjà réglé ")) + montantCreance(g.paye);
         if (g.contact && !g.contact->isEmpty())
             sous += QStringLiteral("  •  ") + *g.contact;
-        textes->addWidget(secondaire(sous));
+        textes->addWidget(secondaireCreances(sous));
         h->addLayout(textes, 1);
-        h->addWidget(gras(traduire(QStringLiteral("Reste ")) + montant(reste)));
+        h->addWidget(gras(traduire(QStringLiteral("Reste ")) + montantCreance(reste)));
         if (g.tiersId) {
             auto* global = bouton(traduire(QStringLiteral("Règlement global")), RoleBouton::Contour, [this, g] { reglerGlobal(g); });
             global->setObjectName(QStringLiteral("reglementGlobal"));
@@ -228,10 +228,10 @@ void EcranCreancesDettes::afficher()
             auto* hd = new QHBoxLayout(ligne);
             auto* td = new QVBoxLayout();
             td->addWidget(new QLabel(d.numero + QStringLiteral("  —  ") + formaterMoment(d.date.section(u' ', 0, 0))));
-            td->addWidget(secondaire(traduire(QStringLiteral("Total ")) + montant(d.total) + traduire(QStringLiteral("  •  réglé "))
-                                     + montant(d.paye)));
+            td->addWidget(secondaireCreances(traduire(QStringLiteral("Total ")) + montantCreance(d.total) + traduire(QStringLiteral("  •  réglé "))
+                                     + montantCreance(d.paye)));
             hd->addLayout(td, 1);
-            hd->addWidget(new QLabel(traduire(QStringLiteral("Reste ")) + montant(d.total - d.paye)));
+            hd->addWidget(new QLabel(traduire(QStringLiteral("Reste ")) + montantCreance(d.total - d.paye)));
             auto* regler = bouton(traduire(QStringLiteral("Régler")), RoleBouton::Plein, [this, d] { reglerDocument(d); });
             regler->setObjectName(QStringLiteral("regler"));
             regler->setEnabled(peutRegler_ && !occupe_);
@@ -290,13 +290,13 @@ void EcranCreancesDettes::saisirReglement(const QString& titre, double reste, co
         auto* v = new QVBoxLayout(corps);
         v->setContentsMargins(0, 0, 0, 0);
         v->addWidget(gras(traduire(QStringLiteral("Reste à régler : ")) + formaterMontantAvecCode(reste)));
-        v->addWidget(secondaire(traduire(QStringLiteral("Montant *"))));
+        v->addWidget(secondaireCreances(traduire(QStringLiteral("Montant *"))));
         auto* montantSaisi = new QLineEdit(valeurs->montant);
         montantSaisi->setObjectName(QStringLiteral("montant"));
         montantSaisi->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         connect(montantSaisi, &QLineEdit::textChanged, d, [valeurs](const QString& t) { valeurs->montant = t; });
         v->addWidget(montantSaisi);
-        v->addWidget(secondaire(traduire(QStringLiteral("Mode de paiement *"))));
+        v->addWidget(secondaireCreances(traduire(QStringLiteral("Mode de paiement *"))));
         auto* mode = new QComboBox();
         mode->setObjectName(QStringLiteral("mode"));
         for (const ModeReglement& m : modes_)
@@ -317,7 +317,7 @@ void EcranCreancesDettes::saisirReglement(const QString& titre, double reste, co
             });
         });
         v->addWidget(date, 0, Qt::AlignLeft);
-        v->addWidget(secondaire(traduire(QStringLiteral("Référence (chèque, virement...)"))));
+        v->addWidget(secondaireCreances(traduire(QStringLiteral("Référence (chèque, virement...)"))));
         auto* reference = new QLineEdit(valeurs->reference);
         reference->setObjectName(QStringLiteral("reference"));
         connect(reference, &QLineEdit::textChanged, d, [valeurs](const QString& t) { valeurs->reference = t; });

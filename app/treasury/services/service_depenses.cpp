@@ -19,8 +19,8 @@ const QString moduleDepenses = QStringLiteral("depenses");
 const QString modeleDepense = QStringLiteral("App\\Models\\Depense");
 const QString referenceDepense = QStringLiteral("Depense");
 
-QVariant ou(const std::optional<qint64>& v) { return v ? QVariant(*v) : QVariant(); }
-QVariant ou(const std::optional<QString>& v) { return v ? QVariant(*v) : QVariant(); }
+QVariant ouDepense(const std::optional<qint64>& v) { return v ? QVariant(*v) : QVariant(); }
+QVariant ouDepense(const std::optional<QString>& v) { return v ? QVariant(*v) : QVariant(); }
 
 QString texteErreurAvertissement(std::exception_ptr e) { return texteBrutErreur(e); }
 
@@ -176,8 +176,8 @@ ResultatOperation ServiceDepenses::enregistrer(const SaisieDepense& s)
                                               "possible tant que la décision hiérarchique n'est pas prise."));
         const CodesSocieteMagasin codes = lireCodesSocieteMagasin(cx);
         const QString numero = numeroDocument(cx, codes.codeMagasin, QStringLiteral("DEP"), QStringLiteral("depenses"));
-        const QVariant guichet = especes ? ou(s.guichetId) : QVariant();
-        const QVariant coffre = especes ? ou(s.coffreId) : QVariant();
+        const QVariant guichet = especes ? ouDepense(s.guichetId) : QVariant();
+        const QVariant coffre = especes ? ouDepense(s.coffreId) : QVariant();
         const QVariant modeSql = mode.isEmpty() ? QVariant() : QVariant(mode);
         const qint64 nouveau =
             cx.executer(QStringLiteral("INSERT INTO depenses (code_societe, code_magasin, numero, type_depense_id, montant, "
@@ -240,8 +240,8 @@ ResultatOperation ServiceDepenses::supprimer(qint64 depenseId)
         journaliserAudit(cx, QStringLiteral("suppression"), moduleDepenses, u.id,
                          {.typeModele = modeleDepense,
                           .idModele = depenseId,
-                          .avant = {{"type_depense_id", ou(l.first().valeur(u"type_depense_id"))},
-                                    {"montant", ou(l.first().valeur(u"montant"))},
+                          .avant = {{"type_depense_id", ouDepense(l.first().valeur(u"type_depense_id"))},
+                                    {"montant", ouDepense(l.first().valeur(u"montant"))},
                                     {"dateDepense", l.first().texte(u"dateDepense").section(u' ', 0, 0)}}});
         compenserSuppression(cx, depenseId, QStringLiteral("Suppression dépense"), u.id);
     });

@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString droitGerer = QStringLiteral("tresorerie_generale.gerer");
+const QString droitGererTresorerie = QStringLiteral("tresorerie_generale.gerer");
 const QString droitsLectureFonds = QStringLiteral("tresorerie_generale.view|tresorerie_generale.gerer|tresorerie_generale.operer");
 const QString refusPoint = QStringLiteral("Ce guichet a un point en attente de validation : aucune opération n'est "
                                           "possible tant que la décision hiérarchique n'est pas prise.");
@@ -159,7 +159,7 @@ bool ServiceTresorerie::estValidateurCoffre(qint64 coffreId, qint64 userId)
 
 void ServiceTresorerie::verifierValidateurPoint(ConnexionTransaction& cx, qint64 guichetId, const UtilisateurConnecte& u)
 {
-    if (aLeDroit(u, droitGerer))
+    if (aLeDroit(u, droitGererTresorerie))
         return;
     // Current rows of the transaction, not an older snapshot.
     const Lignes g = cx.executer(QStringLiteral("SELECT c.responsable_id, c.groupe_validateur_id, cc.responsable_id AS ccr "
@@ -214,7 +214,7 @@ ServiceTresorerie::SoldesPorteur ServiceTresorerie::comparerSoldes(const Porteur
 
 QString ServiceTresorerie::annulerMouvement(qint64 mouvementId, const QString& motif)
 {
-    const UtilisateurConnecte u = exigerDroit(droitGerer);
+    const UtilisateurConnecte u = exigerDroit(droitGererTresorerie);
     validerMotif(motif);
     const QString m = motif.trimmed();
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {

@@ -13,11 +13,11 @@
 
 namespace {
 
-const QString droitGerer = QStringLiteral("tresorerie_generale.gerer");
+const QString droitGererGuichets = QStringLiteral("tresorerie_generale.gerer");
 const QString modeleSession = QStringLiteral("App\\Models\\SessionGuichet");
 
-QVariant ou(const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(); }
-QVariant ou(const std::optional<QString>& v) { return v ? QVariant(*v) : QVariant(); }
+QVariant ouSession(const std::optional<double>& v) { return v ? QVariant(*v) : QVariant(); }
+QVariant ouSession(const std::optional<QString>& v) { return v ? QVariant(*v) : QVariant(); }
 
 } // namespace
 
@@ -75,9 +75,9 @@ qint64 ServiceTresorerie::creerSessionGuichet(ConnexionTransaction& cx, qint64 g
                                   {{"g", guichetId},
                                    {"u", userId},
                                    {"so", ouverture},
-                                   {"sc", ou(compte)},
+                                   {"sc", ouSession(compte)},
                                    {"e", ecart},
-                                   {"m", ou(motif ? texteFacultatif(*motif) : std::nullopt)}})
+                                   {"m", ouSession(motif ? texteFacultatif(*motif) : std::nullopt)}})
                           .dernierIdInsere;
     if (g.texte(u"statut") != u"ouvert")
         cx.executer(QStringLiteral("UPDATE guichets SET statut = 'ouvert', ouvert_le = NOW(), updated_at = NOW() WHERE id = :id"),
@@ -85,7 +85,7 @@ qint64 ServiceTresorerie::creerSessionGuichet(ConnexionTransaction& cx, qint64 g
     journaliserAudit(cx, QStringLiteral("session_guichet_ouverte"), moduleTresorerie, userId,
                      {.typeModele = modeleSession,
                       .idModele = id,
-                      .apres = {{"solde_ouverture", ouverture}, {"solde_compte_ouverture", ou(compte)}, {"ecart_ouverture", ecart}}});
+                      .apres = {{"solde_ouverture", ouverture}, {"solde_compte_ouverture", ouSession(compte)}, {"ecart_ouverture", ecart}}});
     return id;
 }
 
@@ -96,7 +96,7 @@ QString ServiceTresorerie::ouvrirSessionGuichet(qint64 guichetId, const QString&
     verifierMotifLong(motif);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Guichet g = Guichet::depuisLigne(guichetVerrouille(cx, guichetId));
-        verifierResponsableGuichet(g, u.id, aLeDroit(u, droitGerer));
+        verifierResponsableGuichet(g, u.id, aLeDroit(u, droitGererGuichets));
         creerSessionGuichet(cx, guichetId, u.id, c, motif);
     });
     return QStringLiteral("Session ouverte avec succès.");
@@ -160,7 +160,7 @@ QString ServiceTresorerie::soumettrePointGuichet(qint64 guichetId, const QString
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         Ligne s;
         const PointGuichet p = arithmetiquePoint(cx, guichetId, c, &s);
-        verifierResponsableGuichet(Guichet::depuisLigne(guichetVerrouille(cx, guichetId)), u.id, aLeDroit(u, droitGerer));
+        verifierResponsableGuichet(Guichet::depuisLigne(guichetVerrouille(cx, guichetId)), u.id, aLeDroit(u, droitGererGuichets));
         if (p.retourObligatoire && (!r || centimes(*r) != centimes(c)))
             throw ErreurMetier(QStringLiteral("La politique de ce guichet impose un retour intégral : le montant retourné "
                                               "doit être égal au solde compté."));
@@ -168,11 +168,11 @@ QString ServiceTresorerie::soumettrePointGuichet(qint64 guichetId, const QString
         cx.executer(QStringLiteral("UPDATE sessions_guichet SET soumise_par = :u, soumise_le = NOW(), "
                                    "solde_theorique_fermeture = :t, solde_compte = :c, ecart = :e, ecart_motif = :m, "
                                    "montant_retour_propose = :r, statut = 'en_attente_validation', updated_at = NOW() WHERE id = :id"),
-                    {{"u", u.id}, {"t", p.theorique}, {"c", c}, {"e", p.ecart}, {"m", ou(texteFacultatif(motif))}, {"r", ou(r)}, {"id", sessionId}});
+                    {{"u", u.id}, {"t", p.theorique}, {"c", c}, {"e", p.ecart}, {"m", ouSession(texteFacultatif(motif))}, {"r", ouSession(r)}, {"id", sessionId}});
         journaliserAudit(cx, QStringLiteral("session_guichet_point_soumis"), moduleTresorerie, u.id,
                          {.typeModele = modeleSession,
                           .idModele = sessionId,
-                          .apres = {{"solde_compte", c}, {"ecart", p.ecart}, {"montant_retour_propose", ou(r)}}});
+                          .apres = {{"solde_compte", c}, {"ecart", p.ecart}, {"montant_retour_propose", ouSession(r)}}});
     });
     return QStringLiteral("Comptage enregistré, en attente de validation par un responsable habilité.");
 }
@@ -180,7 +180,7 @@ QString ServiceTresorerie::soumettrePointGuichet(qint64 guichetId, const QString
 bool ServiceTresorerie::peutDeciderPoint(qint64 guichetId)
 {
     const UtilisateurConnecte u = utilisateurCourant();
-    if (aLeDroit(u, droitGerer))
+    if (aLeDroit(u, droitGererGuichets))
         return true;
     const Lignes g = base_.requete(QStringLiteral("SELECT coffre_fort_id FROM guichets WHERE id = :id"), {{"id", guichetId}});
     return !g.isEmpty() && estValidateurCoffre(lireEntier(g.first().valeur(u"coffre_fort_id")), u.id);
@@ -253,7 +253,7 @@ QString ServiceTresorerie::fermerGuichetSansSession(qint64 guichetId)
     const UtilisateurConnecte u = utilisateurCourant();
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Ligne g = guichetVerrouille(cx, guichetId);
-        verifierResponsableGuichet(Guichet::depuisLigne(g), u.id, aLeDroit(u, droitGerer));
+        verifierResponsableGuichet(Guichet::depuisLigne(g), u.id, aLeDroit(u, droitGererGuichets));
         if (g.texte(u"statut") != u"ouvert")
             throw ErreurMetier(QStringLiteral("L'ouverture d'une session guichet exige désormais de confirmer le montant "
                                               "physiquement compté."));
@@ -315,8 +315,8 @@ QString ServiceTresorerie::enregistrerOperationGuichet(qint64 guichetId, std::op
         const PorteurTresorerie p{QStringLiteral("guichet"), guichetId};
         // The responsible test reads the locked counter; anyone else needs a treasury right.
         const Guichet g = Guichet::depuisLigne(guichetVerrouille(cx, guichetId));
-        verifierResponsableGuichet(g, u.id, aLeDroit(u, droitGerer));
-        if (g.responsableId != u.id && !aLeDroit(u, droitGerer + QStringLiteral("|tresorerie_generale.operer")))
+        verifierResponsableGuichet(g, u.id, aLeDroit(u, droitGererGuichets));
+        if (g.responsableId != u.id && !aLeDroit(u, droitGererGuichets + QStringLiteral("|tresorerie_generale.operer")))
             refuserDroit();
         verifierCategorie(cx, categorieId);
         appliquerSens(cx, p, sens, m);
@@ -333,7 +333,7 @@ QString ServiceTresorerie::enregistrerOperationBancaire(qint64 compteId, std::op
                                                         const QString& montant, const QString& motif, const QString& piece,
                                                         const QString& sens)
 {
-    const UtilisateurConnecte u = exigerDroit(droitGerer);
+    const UtilisateurConnecte u = exigerDroit(droitGererGuichets);
     const double m = verifierOperation(sens, montant, motif, piece);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const PorteurTresorerie p{QStringLiteral("banque"), compteId};
@@ -354,7 +354,7 @@ QString ServiceTresorerie::initialiserSolde(const PorteurTresorerie& p, const QS
 {
     if (p.type == u"guichet")
         throw ErreurMetier(QStringLiteral("Un guichet n'a pas d'initialisation."));
-    const UtilisateurConnecte u = exigerDroit(droitGerer);
+    const UtilisateurConnecte u = exigerDroit(droitGererGuichets);
     QString type, action, resultat;
     if (p.type == u"coffre") {
         type = QStringLiteral("initialisation_coffre");

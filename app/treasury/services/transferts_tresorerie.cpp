@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString droitGerer = QStringLiteral("tresorerie_generale.gerer");
+const QString droitGererTransferts = QStringLiteral("tresorerie_generale.gerer");
 const QString droitValider = QStringLiteral("tresorerie_generale.gerer|tresorerie_generale.transferts.valider");
 const QString modeleTransfert = QStringLiteral("App\\Models\\TresorerieTransfert");
 const QString dejaTraitee = QStringLiteral("Cette demande de transfert a déjà été traitée.");
@@ -49,7 +49,7 @@ QList<TresorerieTransfert> lireTransferts(BaseDonnees& base, const QString& suit
     return r;
 }
 
-QVariant ou(const std::optional<qint64>& v) { return v ? QVariant(*v) : QVariant(); }
+QVariant ouIdentifiant(const std::optional<qint64>& v) { return v ? QVariant(*v) : QVariant(); }
 
 struct Porteurs {
     PorteurTresorerie source;
@@ -221,8 +221,8 @@ TresorerieTransfert ServiceTresorerie::demanderTransfert(const DemandeTransfert&
     // manager or a treasury operator.
     if (d.type == u"guichet_vers_coffre") {
         const Guichet g = chargerGuichet(*d.guichetSource);
-        verifierResponsableGuichet(g, u.id, aLeDroit(u, droitGerer));
-    } else if (!aLeDroit(u, droitGerer + QStringLiteral("|tresorerie_generale.operer")))
+        verifierResponsableGuichet(g, u.id, aLeDroit(u, droitGererTransferts));
+    } else if (!aLeDroit(u, droitGererTransferts + QStringLiteral("|tresorerie_generale.operer")))
         refuserDroit();
     const qint64 id = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const std::pair<const std::optional<qint64>*, const char*> porteurs[] = {
@@ -244,12 +244,12 @@ TresorerieTransfert ServiceTresorerie::demanderTransfert(const DemandeTransfert&
                                                ":gs, :cd, :gd, :cc, :cb, NULL, NULL, :m, :mo, 'en_attente', :u, NOW(), NOW())"),
                                 {{"r", prefixe + genererCodeTresorerie().left(6)},
                                  {"t", d.type},
-                                 {"cs", ou(d.coffreSource)},
-                                 {"gs", ou(d.guichetSource)},
-                                 {"cd", ou(d.coffreDestination)},
-                                 {"gd", ou(d.guichetDestination)},
-                                 {"cc", ou(d.caisseCentrale)},
-                                 {"cb", ou(d.compteBancaire)},
+                                 {"cs", ouIdentifiant(d.coffreSource)},
+                                 {"gs", ouIdentifiant(d.guichetSource)},
+                                 {"cd", ouIdentifiant(d.coffreDestination)},
+                                 {"gd", ouIdentifiant(d.guichetDestination)},
+                                 {"cc", ouIdentifiant(d.caisseCentrale)},
+                                 {"cb", ouIdentifiant(d.compteBancaire)},
                                  {"m", montant},
                                  {"mo", d.motif.trimmed()},
                                  {"u", u.id}})
@@ -333,14 +333,14 @@ void ServiceTresorerie::executerTransfertDans(ConnexionTransaction& cx, qint64 t
     cx.executer(QStringLiteral("UPDATE tresorerie_transferts SET statut = :s, valide_par_id = :u, date_decision = NOW(), "
                                "commentaire_decision = NULL, mouvement_source_id = :ms, mouvement_destination_id = :md, "
                                "updated_at = NOW() WHERE id = :id"),
-                {{"s", statut}, {"u", userId}, {"ms", ou(source)}, {"md", ou(destination)}, {"id", transfertId}});
+                {{"s", statut}, {"u", userId}, {"ms", ouIdentifiant(source)}, {"md", ouIdentifiant(destination)}, {"id", transfertId}});
     journaliserAudit(cx, QStringLiteral("transfert_valide"), moduleTresorerie, userId,
                      {.typeModele = modeleTransfert, .idModele = transfertId});
 }
 
 void ServiceTresorerie::receptionnerTransfert(qint64 transfertId)
 {
-    const UtilisateurConnecte u = exigerDroit(droitGerer + QStringLiteral("|tresorerie_generale.transferts.receptionner"));
+    const UtilisateurConnecte u = exigerDroit(droitGererTransferts + QStringLiteral("|tresorerie_generale.transferts.receptionner"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Ligne t = transfertVerrouille(cx, transfertId);
         if (t.texte(u"statut") != u"en_transit")
@@ -444,7 +444,7 @@ QString ServiceTresorerie::retournerFondsAuCoffre(qint64 guichetId, const QStrin
 
 QString ServiceTresorerie::approvisionnerGuichet(qint64 coffreId, qint64 guichetId, const QString& montant, const QString& motif)
 {
-    exigerDroit(droitGerer);
+    exigerDroit(droitGererTransferts);
     DemandeTransfert d;
     d.montant = lireMontantSaisi(montant, QStringLiteral("Le montant"), 0.01);
     validerMotif(motif);
@@ -459,7 +459,7 @@ QString ServiceTresorerie::approvisionnerGuichet(qint64 coffreId, qint64 guichet
 
 QString ServiceTresorerie::approvisionnerCoffre(qint64 coffreId, const QString& montant, const QString& motif)
 {
-    const UtilisateurConnecte u = exigerDroit(droitGerer);
+    const UtilisateurConnecte u = exigerDroit(droitGererTransferts);
     const double m = lireMontantSaisi(montant, QStringLiteral("Le montant"), 0.01);
     validerMotif(motif);
     const CoffreFort c = chargerCoffre(coffreId);
@@ -524,7 +524,7 @@ QString ServiceTresorerie::transfererVersCoffre(qint64 coffreId, std::optional<q
 QString ServiceTresorerie::transfererAvecBanque(qint64 compteId, std::optional<qint64> coffreId, const QString& montant,
                                                 const QString& motif, const QString& nature)
 {
-    exigerDroit(droitGerer);
+    exigerDroit(droitGererTransferts);
     DemandeTransfert d;
     d.montant = lireMontantSaisi(montant, QStringLiteral("Le montant"), 0.01);
     validerMotif(motif);

@@ -54,7 +54,7 @@ private:
     std::function<void()> action_;
 };
 
-int nombrePages(qint64 total) { return std::max<qint64>(1, (total + taillePageSessions - 1) / taillePageSessions); }
+int nombrePagesSessions(qint64 total) { return std::max<qint64>(1, (total + taillePageSessions - 1) / taillePageSessions); }
 
 } // namespace
 
@@ -123,7 +123,7 @@ void EcranSessionsCaisse::showEvent(QShowEvent* e)
 
 void EcranSessionsCaisse::allerPage(int page)
 {
-    if (page < 0 || page >= nombrePages(total_))
+    if (page < 0 || page >= nombrePagesSessions(total_))
         return;
     page_ = page;
     chargerSessions();
@@ -166,7 +166,7 @@ void EcranSessionsCaisse::afficher()
         static_cast<QHBoxLayout*>(h)->addStretch(1);
         puces_->show();
     }
-    const int pages = nombrePages(total_);
+    const int pages = nombrePagesSessions(total_);
     pied_->setText(QString::number(total_) + traduire(QStringLiteral(" session(s)  •  page ")) + QString::number(page_ + 1) + u'/'
                    + QString::number(pages));
     precedente_->setEnabled(page_ >= 1);

@@ -32,7 +32,7 @@
 
 namespace {
 
-int nombrePages(qint64 total) { return int(std::max<qint64>(1, (total + taillePageVersements - 1) / taillePageVersements)); }
+int nombrePagesVersements(qint64 total) { return int(std::max<qint64>(1, (total + taillePageVersements - 1) / taillePageVersements)); }
 
 QString formaterJour(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
@@ -113,7 +113,7 @@ void EcranVersements::definirPeriode(const QString& du, const QString& au)
 
 void EcranVersements::allerPage(int page)
 {
-    if (page < 0 || page >= nombrePages(total_))
+    if (page < 0 || page >= nombrePagesVersements(total_))
         return;
     page_ = page;
     charger();
@@ -139,7 +139,7 @@ void EcranVersements::afficher()
 {
     periode_->setText(du_.isEmpty() || au_.isEmpty() ? traduire(QStringLiteral("Toutes les périodes")) : formaterMoment(du_) + QStringLiteral(" → ") + formaterMoment(au_));
     retirer_->setVisible(!du_.isEmpty() && !au_.isEmpty());
-    const int pages = nombrePages(total_);
+    const int pages = nombrePagesVersements(total_);
     pied_->setText(QString::number(total_) + traduire(QStringLiteral(" versement(s)  •  page ")) + QString::number(page_ + 1) + u'/'
                    + QString::number(pages));
     precedente_->setEnabled(page_ >= 1);

@@ -14,7 +14,7 @@ const QString droitDemander = QStringLiteral("caisse.regularisation.demander");
 const QString droitApprouver = QStringLiteral("caisse.regularisation.approuver");
 const QString droitSuperieur = QStringLiteral("caisse.regularisation.approuver_superieur");
 const QString dejaTraitee = QStringLiteral("Cette correction a déjà été traitée.");
-const QString introuvable = QStringLiteral("Correction introuvable.");
+const QString correctionIntrouvable = QStringLiteral("Correction introuvable.");
 const QString motifCourt = QStringLiteral("Le motif est obligatoire (5 caractères minimum).");
 
 constexpr double plafond = 100000.0;
@@ -235,7 +235,7 @@ QString ServiceRegularisationsCloture::modifierRegularisation(qint64 id, const Q
                                                     "JOIN sessionventes s ON s.id = r.session_id WHERE r.id = :id FOR UPDATE"),
                                      {{"id", id}}).lignes;
         if (l.isEmpty())
-            throw ErreurMetier(introuvable);
+            throw ErreurMetier(correctionIntrouvable);
         const RegularisationCloture r = depuisLigne(l.first());
         if (r.statut != QLatin1String("demandee"))
             throw ErreurMetier(dejaTraitee);
@@ -262,7 +262,7 @@ QString ServiceRegularisationsCloture::annulerRegularisation(qint64 id, const st
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT * FROM regularisations_cloture WHERE id = :id FOR UPDATE"), {{"id", id}}).lignes;
         if (l.isEmpty())
-            throw ErreurMetier(introuvable);
+            throw ErreurMetier(correctionIntrouvable);
         const RegularisationCloture r = depuisLigne(l.first());
         if (r.statut != QLatin1String("demandee"))
             throw ErreurMetier(dejaTraitee);
@@ -289,7 +289,7 @@ QString ServiceRegularisationsCloture::deciderRegularisation(qint64 id, bool app
                                                     "JOIN sessionventes s ON s.id = r.session_id WHERE r.id = :id FOR UPDATE"),
                                      {{"id", id}}).lignes;
         if (l.isEmpty())
-            throw ErreurMetier(introuvable);
+            throw ErreurMetier(correctionIntrouvable);
         const RegularisationCloture r = depuisLigne(l.first());
         const bool horsPlafond = estHorsPlafondOuDelai(dateFermeture(l.first().texte(u"dateHeureFermeture")),
                                                        lireDecimal(l.first().valeur(u"difference")), maintenantServeur(cx));
