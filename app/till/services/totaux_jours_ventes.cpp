@@ -239,25 +239,35 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes)
         }
     }
     // Each product's last sale day: raised by a sale, recomputed over every
-    // node's rows when lines went.
-    if (!ajoutes.empty()) {
+    // node's rows when lines went. The rows are taken in (product, node)
+    // order, as every transaction takes them, or two would deadlock.
+    const QString recalcul = QStringLiteral(
+        "UPDATE produits_dernieres_ventes_noeuds x SET x.jour = (SELECT MAX(b.jour) FROM ventes_produits_jours_noeuds b "
+        "WHERE b.produit_id = x.produit_id AND (SELECT SUM(c.lignes) FROM ventes_produits_jours_noeuds c "
+        "WHERE c.produit_id = b.produit_id AND c.jour = b.jour) > 0), x.ecritures = (x.ecritures + 1) % 256 "
+        "WHERE x.produit_id = %1 ORDER BY x.noeud");
+    const auto relever = [&](const QList<qint64>& produits) {
         QStringList valeurs;
         QVariantMap p;
-        for (const auto& [produit, j] : dernierJour) {
+        for (qint64 produit : produits) {
             valeurs << QStringLiteral("(%1, %2, :d%1)").arg(produit).arg(noeud);
-            p.insert(QStringLiteral("d%1").arg(produit), j);
+            p.insert(QStringLiteral("d%1").arg(produit), dernierJour.at(produit));
         }
         cx.executer(QStringLiteral("INSERT INTO produits_dernieres_ventes_noeuds (produit_id, noeud, jour) VALUES ") + valeurs.join(u',')
                         + QStringLiteral(" ON DUPLICATE KEY UPDATE jour = GREATEST(COALESCE(jour, VALUES(jour)), VALUES(jour)), "
                                          "ecritures = (ecritures + 1) % 256"),
                     p);
+    };
+    if (retires.empty()) {
+        relever(QList<qint64>(ajoutes.cbegin(), ajoutes.cend()));
+        return;
     }
-    if (!retires.empty()) {
-        const QList<qint64> r(retires.cbegin(), retires.cend());
-        cx.executer(QStringLiteral("UPDATE produits_dernieres_ventes_noeuds x SET x.jour = (SELECT MAX(b.jour) FROM ventes_produits_jours_noeuds b "
-                                   "WHERE b.produit_id = x.produit_id AND (SELECT SUM(c.lignes) FROM ventes_produits_jours_noeuds c "
-                                   "WHERE c.produit_id = b.produit_id AND c.jour = b.jour) > 0), x.ecritures = (x.ecritures + 1) % 256 "
-                                   "WHERE x.produit_id IN (")
-                    + listeIds(r) + QStringLiteral(") ORDER BY x.produit_id, x.noeud"));
+    std::set<qint64> tous = ajoutes;
+    tous.insert(retires.cbegin(), retires.cend());
+    for (qint64 produit : tous) {
+        if (retires.count(produit))
+            cx.executer(recalcul.arg(produit));
+        if (ajoutes.count(produit))
+            relever({produit});
     }
 }
