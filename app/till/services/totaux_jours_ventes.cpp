@@ -72,8 +72,11 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes)
     if (ventes.isEmpty())
         return;
     const QString ids = listeIds(ventes);
-    // Locking reads throughout: the rows as committed, held to the COMMIT.
-    // Parts are written before the node's shared rows, those in key order.
+    // The sales are locked first: their lines and product parts are written
+    // only under that lock, so plain reads give them as committed. No locking
+    // read of a range: it would wait on the next sale's uncommitted rows, and
+    // two tills noting interleaved sales would deadlock. Parts are written
+    // before the node's shared rows, those in key order.
     struct Etat {
         bool compte = false;
         QString jour, montant;
@@ -117,7 +120,7 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes)
         QList<qint64> a = avant.keys();
         std::sort(a.begin(), a.end());
         for (const Ligne& l : cx.executer(QStringLiteral("SELECT vente_id, produit_id, quantite, lignes FROM ventes_produits_parts WHERE vente_id IN (")
-                                          + listeIds(a) + QStringLiteral(") ORDER BY vente_id, produit_id FOR UPDATE"))
+                                          + listeIds(a) + QStringLiteral(") ORDER BY vente_id, produit_id"))
                                   .lignes)
             produitsAvant[l.texte(u"vente_id").toLongLong()][l.texte(u"produit_id").toLongLong()] = {l.texte(u"quantite"),
                                                                                                      l.texte(u"lignes").toInt()};
@@ -128,7 +131,7 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes)
         for (const Ligne& l : cx.executer(QStringLiteral("SELECT vente_id, produit_id, SUM(quantiteVendue) AS q, COUNT(*) AS n FROM ventedetails "
                                                          "WHERE vente_id IN (")
                                           + listeIds(a)
-                                          + QStringLiteral(") AND produit_id IS NOT NULL GROUP BY vente_id, produit_id LOCK IN SHARE MODE"))
+                                          + QStringLiteral(") AND produit_id IS NOT NULL GROUP BY vente_id, produit_id"))
                                   .lignes)
             produitsApres[l.texte(u"vente_id").toLongLong()][l.texte(u"produit_id").toLongLong()] = {l.texte(u"q"), l.texte(u"n").toInt()};
     }
@@ -175,8 +178,13 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes)
         }
     }
 
-    if (!partsRetirees.isEmpty())
-        cx.executer(QStringLiteral("DELETE FROM ventes_produits_parts WHERE vente_id IN (") + listeIds(partsRetirees) + u')');
+    if (!partsRetirees.isEmpty()) {
+        QStringList cles;
+        for (qint64 v : partsRetirees)
+            for (const auto& [produit, x] : produitsAvant.value(v))
+                cles << QStringLiteral("(vente_id = %1 AND produit_id = %2)").arg(v).arg(produit);
+        cx.executer(QStringLiteral("DELETE FROM ventes_produits_parts WHERE ") + cles.join(QStringLiteral(" OR ")));
+    }
     if (!partsPosees.isEmpty()) {
         QStringList valeurs;
         QVariantMap p;
