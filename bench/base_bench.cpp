@@ -49,15 +49,20 @@ void recreerBaseBench(BaseDonnees& base, const ParametresConnexion& p, DonneesIn
         c.executer(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci").arg(p.database));
     }
     base.connecter(p);
+    synchroniserSchemaBench(base, p);
+    if (donnees == DonneesInitiales::avec)
+        for (const QString& s : lireDonneesInitiales())
+            base.executer(s);
+}
+
+void synchroniserSchemaBench(BaseDonnees& base, const ParametresConnexion& p)
+{
     ServiceSchema schema(base);
     const ResultatSynchronisation r = schema.appliquer(schema.comparer(), p);
     if (!r.erreurs.isEmpty()) {
         std::fprintf(stderr, "%s\n", r.erreurs.join(u'\n').toUtf8().constData());
         std::exit(1);
     }
-    if (donnees == DonneesInitiales::avec)
-        for (const QString& s : lireDonneesInitiales())
-            base.executer(s);
 }
 
 void connecterSuperAdmin(qint64 id)

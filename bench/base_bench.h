@@ -22,6 +22,8 @@ enum class DonneesInitiales { avec, sans };
 // Drops and recreates p.database, connects `base` to it and applies the schema
 // (and the seed data unless told otherwise); exits on a schema error.
 void recreerBaseBench(BaseDonnees& base, const ParametresConnexion& p, DonneesInitiales donnees = DonneesInitiales::avec);
+// The schema synchronisation on the bench database; a failure stops the program.
+void synchroniserSchemaBench(BaseDonnees& base, const ParametresConnexion& p);
 
 // Logs in user `id` with the super administrator's profile.
 void connecterSuperAdmin(qint64 id = 1);

@@ -7,7 +7,6 @@
 // cash sales all along, spread over the nodes of CORVELLE_TEST_NOEUDS (the
 // nodes' account files, separated by ':') when it is set.
 #include "base_bench.h"
-#include "admin/services/service_schema.h"
 #include "core/donnees/outils_service.h"
 #include "core/session/etat_session.h"
 #include "dashboards/services/service_recommandations.h"
@@ -64,14 +63,7 @@ struct Fixture {
         // On a cluster the rows above were written without the services: their
         // day totals rebuilt as the schema synchronisation does it there.
         base.executer(QStringLiteral("DELETE FROM ventes_totaux_etat"));
-        {
-            ServiceSchema schema(base);
-            const ResultatSynchronisation r = schema.appliquer(schema.comparer(), p);
-            if (!r.erreurs.isEmpty()) {
-                std::fprintf(stderr, "%s\n", r.erreurs.join(u'\n').toUtf8().constData());
-                std::exit(1);
-            }
-        }
+        synchroniserSchemaBench(base, p);
         for (const char* t : {"produits", "ventes", "ventedetails", "sessionventes", "achats"})
             base.requete(QStringLiteral("ANALYZE TABLE ") + QString::fromLatin1(t));
         UtilisateurConnecte u;

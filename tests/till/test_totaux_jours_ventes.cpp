@@ -68,6 +68,14 @@ protected:
         return r.join(u' ');
     }
     static inline QList<qint64> produits_;
+    // Two columns of each row, as text.
+    static QString lireVerrouille(ConnexionTransaction& cx, const QString& sql)
+    {
+        QStringList r;
+        for (const Ligne& l : cx.executer(sql).lignes)
+            r << l.valeurA(0).value_or(QString()) + u'=' + l.valeurA(1).value_or(QString());
+        return r.join(u' ');
+    }
     static void verifier(const std::string& etape)
     {
         const QString comptee = QStringLiteral("v.statut = 'valide' AND v.deleted_at IS NULL AND v.dateValidation IS NOT NULL");
@@ -169,7 +177,9 @@ TEST_F(TotauxJoursVentesTest, ReconstructionPuisEcritures)
 }
 
 // Eight workstations switch the same sales between valid and cancelled and
-// change their totals at once: each change counted once.
+// change their totals at once: each change counted once. Two only note the
+// sales, writing nothing of their own: what they count is read under the
+// sales' lock, never as it stood before another's commit.
 TEST_F(TotauxJoursVentesTest, HuitPostesSurLesMemesVentes)
 {
     const qint64 a = vente(QStringLiteral("valide"), QStringLiteral("2026-04-01 10:00:00"), QStringLiteral("100"));
@@ -179,6 +189,19 @@ TEST_F(TotauxJoursVentesTest, HuitPostesSurLesMemesVentes)
     const QStringList r = course(8, [&](BaseDonnees& bd, int poste) {
         for (int k = 0; k < 10; ++k)
             bd.transaction([&](ConnexionTransaction& cx) {
+                if (poste % 4 == 3) {
+                    tenirCumulsVentes(cx, {b, a});
+                    // What it wrote is what the sales are, both read locked until its COMMIT.
+                    const QString ventes = lireVerrouille(cx, QStringLiteral(
+                        "SELECT id, IF(statut = 'valide', CONCAT(DATE(dateValidation), ' ', totalVente), '-') FROM ventes "
+                        "WHERE id IN (%1, %2) ORDER BY id FOR UPDATE").arg(a).arg(b));
+                    const QString parts = lireVerrouille(cx, QStringLiteral(
+                        "SELECT vente_id, IF(compte, CONCAT(jour, ' ', montant), '-') FROM ventes_totaux_parts "
+                        "WHERE vente_id IN (%1, %2) ORDER BY vente_id FOR UPDATE").arg(a).arg(b));
+                    if (ventes != parts)
+                        throw std::runtime_error(("parts " + parts + " pour les ventes " + ventes).toStdString());
+                    return;
+                }
                 // Both sales in each transaction, in id order as the services lock them.
                 cx.executer(QStringLiteral("UPDATE ventes SET statut = IF(statut = 'valide', 'annulee', 'valide'), "
                                            "totalVente = totalVente + :p WHERE id IN (:a, :b) ORDER BY id"),

@@ -2,6 +2,7 @@
 
 #include "core/ecrans/assets.h"
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/outils_service.h"
 
 #include <QFile>
 #include <QHash>
@@ -254,13 +255,8 @@ PlanSchema ServiceSchema::comparer(const QJsonObject& reference)
     // On a cluster, the services keep the day totals themselves once they were
     // rebuilt for that, in one transaction ended by the row that says so.
     const QString etatTotaux = QStringLiteral("ventes_totaux_etat");
-    const bool reconstruireGalera = galera && tables.contains(etatTotaux) && [&] {
-        try {
-            return base_.requete(QStringLiteral("SELECT 1 FROM ") + enAccents(etatTotaux) + QStringLiteral(" LIMIT 1")).isEmpty();
-        } catch (const ErreurBaseDonnees&) {
-            return true; // the table is still to create
-        }
-    }();
+    const bool reconstruireGalera = galera && tables.contains(etatTotaux)
+        && lignesSiTableExiste(base_, QStringLiteral("SELECT 1 FROM ") + enAccents(etatTotaux) + QStringLiteral(" LIMIT 1")).isEmpty();
     const bool reconstruire = reconstruireGalera || (!galera && !listeDeclencheurs.isEmpty());
     const QString libelleRecalcul = QStringLiteral("Recalculer les cumuls des ventes");
     if (reconstruireGalera)

@@ -67,6 +67,14 @@ QVariant texteOuNul(const std::optional<QString>& texte)
     return texte ? texteOuNul(*texte) : QVariant();
 }
 
+QString listeIds(const QList<qint64>& ids)
+{
+    QStringList l;
+    for (const qint64 id : ids)
+        l << QString::number(id);
+    return l.join(u',');
+}
+
 QString motifContient(const QString& texte)
 {
     QString r;

@@ -36,6 +36,9 @@ QVariant texteOuNul(const std::optional<QString>& texte);
 // itself, "%", "_" and "\" included.
 QString motifContient(const QString& texte);
 
+// Ids written out for an SQL `IN (...)`: numbers only, comma-separated.
+QString listeIds(const QList<qint64>& ids);
+
 // Duplicate key on a unique index (error 1062).
 bool estDoublon(const ErreurBaseDonnees& e);
 // The unique index named by a duplicate-key failure, or empty for any other failure.

@@ -1,6 +1,7 @@
 #include "dashboards/services/cumuls_ventes.h"
 
 #include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 
 const QStringList& declencheursCumulsVentes()
 {
@@ -19,11 +20,7 @@ TenueCumulsVentes tenueCumulsVentes(BaseDonnees& base)
                                   + declencheursCumulsVentes().join(QStringLiteral("', '")) + QStringLiteral("')"));
     if (lireEntier(l.first().valeur(u"n")) == declencheursCumulsVentes().size())
         return TenueCumulsVentes::declencheurs;
-    try {
-        if (!base.requete(QStringLiteral("SELECT 1 FROM ventes_totaux_etat LIMIT 1")).isEmpty())
-            return TenueCumulsVentes::services;
-    } catch (const ErreurBaseDonnees&) {
-        // before the schema synchronisation creates it
-    }
-    return TenueCumulsVentes::aucune;
+    // Its table is there once the schema synchronisation has created it.
+    return lignesSiTableExiste(base, QStringLiteral("SELECT 1 FROM ventes_totaux_etat LIMIT 1")).isEmpty() ? TenueCumulsVentes::aucune
+                                                                                                         : TenueCumulsVentes::services;
 }

@@ -703,13 +703,6 @@ private:
     QHash<QString, QList<qint64>> horodates_;
 };
 
-QString listeIds(const QList<qint64>& ids)
-{
-    QStringList l;
-    for (const qint64 id : ids)
-        l << QString::number(id);
-    return l.join(u',');
-}
 } // namespace
 
 // Writes the run's result where it differs from what was read: the lines it re-priced, its reduction and free lines

@@ -1,5 +1,7 @@
 #include "till/services/totaux_jours_ventes.h"
 
+#include "core/donnees/outils_service.h"
+
 #include <QHash>
 #include <QSet>
 #include <QStringList>
@@ -11,14 +13,6 @@
 namespace {
 
 const QString noeud = QStringLiteral("CRC32(CONCAT(@@hostname, ':', @@port))");
-
-QString listeIds(const QList<qint64>& ids)
-{
-    QStringList r;
-    for (qint64 v : ids)
-        r << QString::number(v);
-    return r.join(u',');
-}
 
 // A signed sum of exact amounts, written as SQL terms bound by name.
 struct Somme {
@@ -78,29 +72,28 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes)
     // two tills noting interleaved sales would deadlock. Parts are written
     // before the node's shared rows, those in key order.
     struct Etat {
-        bool compte = false;
         QString jour, montant;
     };
-    QHash<qint64, Etat> apres;
+    QHash<qint64, Etat> apres; // the sales that count, and those that counted (`avant`)
     for (const Ligne& l : cx.executer(QStringLiteral("SELECT id, statut = 'valide' AND deleted_at IS NULL AND dateValidation IS NOT NULL AS c, "
                                                      "DATE(dateValidation) AS j, totalVente AS m FROM ventes WHERE id IN (")
                                       + ids + QStringLiteral(") ORDER BY id FOR UPDATE"))
                               .lignes)
         if (l.texte(u"c") == QLatin1String("1"))
-            apres.insert(l.texte(u"id").toLongLong(), {true, l.texte(u"j"), l.texte(u"m")});
+            apres.insert(l.texte(u"id").toLongLong(), {l.texte(u"j"), l.texte(u"m")});
     {
         // Each sale's part, the previous one kept beside it; a sale gone counts nothing.
         QStringList valeurs;
         QVariantMap p;
         for (qint64 v : ventes) {
-            const Etat e = apres.value(v);
-            if (!e.compte) {
+            const auto e = apres.constFind(v);
+            if (e == apres.constEnd()) {
                 valeurs << QStringLiteral("(%1, 0, NULL, 0)").arg(v);
                 continue;
             }
             valeurs << QStringLiteral("(%1, 1, :j%1, :m%1)").arg(v);
-            p.insert(QStringLiteral("j%1").arg(v), e.jour);
-            p.insert(QStringLiteral("m%1").arg(v), e.montant);
+            p.insert(QStringLiteral("j%1").arg(v), e->jour);
+            p.insert(QStringLiteral("m%1").arg(v), e->montant);
         }
         cx.executer(QStringLiteral("INSERT INTO ventes_totaux_parts (vente_id, compte, jour, montant) VALUES ") + valeurs.join(u',')
                         + QStringLiteral(" ON DUPLICATE KEY UPDATE compte_avant = compte, jour_avant = jour, montant_avant = montant, "
@@ -112,25 +105,21 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes)
                                                      "AND vente_id IN (")
                                       + ids + QStringLiteral(") ORDER BY vente_id FOR UPDATE"))
                               .lignes)
-        avant.insert(l.texte(u"vente_id").toLongLong(), {true, l.texte(u"jour_avant"), l.texte(u"montant_avant")});
+        avant.insert(l.texte(u"vente_id").toLongLong(), {l.texte(u"jour_avant"), l.texte(u"montant_avant")});
 
     // The lines by product: as kept for the sales that counted, as they stand for those that count.
     QHash<qint64, PartsProduits> produitsAvant, produitsApres;
     if (!avant.isEmpty()) {
-        QList<qint64> a = avant.keys();
-        std::sort(a.begin(), a.end());
         for (const Ligne& l : cx.executer(QStringLiteral("SELECT vente_id, produit_id, quantite, lignes FROM ventes_produits_parts WHERE vente_id IN (")
-                                          + listeIds(a) + QStringLiteral(") ORDER BY vente_id, produit_id"))
+                                          + listeIds(avant.keys()) + QStringLiteral(")"))
                                   .lignes)
             produitsAvant[l.texte(u"vente_id").toLongLong()][l.texte(u"produit_id").toLongLong()] = {l.texte(u"quantite"),
                                                                                                      l.texte(u"lignes").toInt()};
     }
     if (!apres.isEmpty()) {
-        QList<qint64> a = apres.keys();
-        std::sort(a.begin(), a.end());
         for (const Ligne& l : cx.executer(QStringLiteral("SELECT vente_id, produit_id, SUM(quantiteVendue) AS q, COUNT(*) AS n FROM ventedetails "
                                                          "WHERE vente_id IN (")
-                                          + listeIds(a)
+                                          + listeIds(apres.keys())
                                           + QStringLiteral(") AND produit_id IS NOT NULL GROUP BY vente_id, produit_id"))
                                   .lignes)
             produitsApres[l.texte(u"vente_id").toLongLong()][l.texte(u"produit_id").toLongLong()] = {l.texte(u"q"), l.texte(u"n").toInt()};
