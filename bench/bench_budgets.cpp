@@ -5,9 +5,9 @@
 #include "base_bench.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/lecture_valeurs.h"
-#include "projects/service_budgets.h"
-#include "projects/service_centres_couts.h"
-#include "projects/service_objectifs.h"
+#include "projects/services/service_budgets.h"
+#include "projects/services/service_centres_couts.h"
+#include "projects/services/service_objectifs.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -3,8 +3,8 @@
 // <= 300 ms, a filtered tasks list <= 100 ms, that project's detail <= 150 ms.
 #include "base_bench.h"
 #include "core/session/etat_session.h"
-#include "projects/service_analyse_projet.h"
-#include "projects/service_taches.h"
+#include "projects/services/service_analyse_projet.h"
+#include "projects/services/service_taches.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

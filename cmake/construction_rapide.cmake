@@ -28,7 +28,7 @@ set(CMAKE_AUTOGEN_PARALLEL 1)
 # GCC sees a false "may be used uninitialized" in the standard library's
 # stable_sort of its unpaid groups.
 set(CORVELLE_HORS_LOTS
-  projects/service_budgets.cpp
+  projects/services/service_budgets.cpp
   restaurant/services/service_caisse_resto.cpp
   restaurant/services/service_caisse_resto_tables.cpp
   sales/services/service_ventes_directes.cpp
@@ -103,7 +103,7 @@ set(CORVELLE_SERVICES_O1
   kit/documents/ecriture_xlsx.cpp kit/documents/image_stockee.cpp kit/documents/processus.cpp
   kit/documents/service_documents.cpp kit/documents/signature_png.cpp kit/recherche_mots.cpp
   kit/texte_nombre_champ.cpp
-  projects/outils_ecrans_projets.cpp projects/service_referentiel_projet.cpp
+  projects/ecrans/outils_ecrans_projets.cpp projects/services/service_referentiel_projet.cpp
   realestate/services/documents_immo.cpp realestate/services/pdf_facture_immo.cpp
   realestate/services/service_proprietaires.cpp realestate/services/service_ventes_immo.cpp
   reports/export_rapport_csv.cpp

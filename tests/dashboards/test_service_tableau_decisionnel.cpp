@@ -1,7 +1,7 @@
 #include "dashboards/outils_test_tableaux_bord.h"
 #include "dashboards/services/cumuls_ventes.h"
 #include "dashboards/services/service_tableau_decisionnel.h"
-#include "projects/service_budgets.h"
+#include "projects/services/service_budgets.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QString>
 
 // texteDecimalPoint: the budgets module's shortest text with a point (50 "50.0").
-#include "projects/service_budgets.h"
+#include "projects/services/service_budgets.h"
 
 // Upper bound of the value axis of the sales charts: 100 when every value is
 // at most 0, else the next multiple of half the leading power of ten, plus one

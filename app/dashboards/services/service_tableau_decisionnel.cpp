@@ -5,8 +5,8 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
 #include "dashboards/services/cumuls_ventes.h"
-#include "projects/service_analyse_projet.h"
-#include "projects/service_budgets.h"
+#include "projects/services/service_analyse_projet.h"
+#include "projects/services/service_budgets.h"
 
 #include <QDate>
 

@@ -1,4 +1,4 @@
-#include "projects/outils_ecrans_projets.h"
+#include "projects/ecrans/outils_ecrans_projets.h"
 
 #include "core/session/etat_session.h"
 #include "kit/composants/pages_etat.h"

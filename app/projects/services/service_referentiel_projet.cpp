@@ -1,4 +1,4 @@
-#include "projects/service_referentiel_projet.h"
+#include "projects/services/service_referentiel_projet.h"
 
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"

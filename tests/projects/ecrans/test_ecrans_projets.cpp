@@ -1,4 +1,4 @@
-#include "projects/ecrans_projets.h"
+#include "projects/ecrans/ecrans_projets.h"
 
 #include "admin/outils_ecrans_test.h"
 #include "projects/outils_test_projets.h"

@@ -1,6 +1,6 @@
-#include "projects/service_budgets.h"
-#include "projects/service_centres_couts.h"
-#include "projects/service_objectifs.h"
+#include "projects/services/service_budgets.h"
+#include "projects/services/service_centres_couts.h"
+#include "projects/services/service_objectifs.h"
 
 #include "projects/outils_test_projets.h"
 

@@ -1,6 +1,6 @@
-#include "projects/ecrans_budgets.h"
-#include "projects/ecrans_centres_couts.h"
-#include "projects/ecrans_objectifs.h"
+#include "projects/ecrans/ecrans_budgets.h"
+#include "projects/ecrans/ecrans_centres_couts.h"
+#include "projects/ecrans/ecrans_objectifs.h"
 
 #include "admin/outils_ecrans_test.h"
 #include "projects/outils_test_projets.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "projects/service_analyse_projet.h"
-#include "projects/service_referentiel_projet.h"
-#include "projects/service_taches.h"
+#include "projects/services/service_analyse_projet.h"
+#include "projects/services/service_referentiel_projet.h"
+#include "projects/services/service_taches.h"
 
 #include <QDialog>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/donnees/base_donnees.h"
-#include "projects/service_analyse_projet.h"
+#include "projects/services/service_analyse_projet.h"
 
 #include <QList>
 #include <QString>

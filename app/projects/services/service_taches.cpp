@@ -1,4 +1,4 @@
-#include "projects/service_taches.h"
+#include "projects/services/service_taches.h"
 
 #include "core/valeurs/dates_iso.h"
 #include "core/donnees/erreur_metier.h"

@@ -1,6 +1,6 @@
-#include "projects/service_analyse_projet.h"
-#include "projects/service_centres_couts.h"
-#include "projects/service_referentiel_projet.h"
+#include "projects/services/service_analyse_projet.h"
+#include "projects/services/service_centres_couts.h"
+#include "projects/services/service_referentiel_projet.h"
 
 #include "core/session/etat_session.h"
 #include "projects/outils_test_projets.h"

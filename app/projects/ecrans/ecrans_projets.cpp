@@ -1,4 +1,4 @@
-#include "projects/ecrans_projets.h"
+#include "projects/ecrans/ecrans_projets.h"
 
 #include "kit/texte_nombre_champ.h"
 #include "kit/composants/dialogue_saisie.h"
@@ -14,7 +14,7 @@
 #include "kit/composants/champs_formulaire.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/pages_etat.h"
-#include "projects/outils_ecrans_projets.h"
+#include "projects/ecrans/outils_ecrans_projets.h"
 
 #include <QCheckBox>
 #include <QComboBox>

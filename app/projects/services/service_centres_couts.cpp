@@ -1,4 +1,4 @@
-#include "projects/service_centres_couts.h"
+#include "projects/services/service_centres_couts.h"
 
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"

@@ -1,4 +1,4 @@
-#include "projects/service_analyse_projet.h"
+#include "projects/services/service_analyse_projet.h"
 
 #include "accounting/services/comptabilisation_depense.h"
 #include "accounting/services/contexte_comptable.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "projects/service_centres_couts.h"
+#include "projects/services/service_centres_couts.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "projects/ecrans_objectifs.h"
+#include "projects/ecrans/ecrans_objectifs.h"
 
 #include "core/langue/traduction.h"
 #include "core/donnees/async.h"
@@ -13,8 +13,8 @@
 #include "kit/composants/confirmation.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/pages_etat.h"
-#include "projects/outils_ecrans_projets.h"
-#include "projects/service_budgets.h"
+#include "projects/ecrans/outils_ecrans_projets.h"
+#include "projects/services/service_budgets.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

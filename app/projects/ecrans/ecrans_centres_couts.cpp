@@ -1,4 +1,4 @@
-#include "projects/ecrans_centres_couts.h"
+#include "projects/ecrans/ecrans_centres_couts.h"
 
 #include "kit/composants/champ_date.h"
 #include "kit/composants/dialogue_saisie.h"
@@ -10,8 +10,8 @@
 #include "kit/composants/boutons_confirmes.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/pages_etat.h"
-#include "projects/outils_ecrans_projets.h"
-#include "projects/service_budgets.h"
+#include "projects/ecrans/outils_ecrans_projets.h"
+#include "projects/services/service_budgets.h"
 
 #include <QComboBox>
 #include <QDialog>

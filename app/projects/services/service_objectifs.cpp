@@ -1,4 +1,4 @@
-#include "projects/service_objectifs.h"
+#include "projects/services/service_objectifs.h"
 
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"

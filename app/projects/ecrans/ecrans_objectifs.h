@@ -1,6 +1,6 @@
 #pragma once
 
-#include "projects/service_objectifs.h"
+#include "projects/services/service_objectifs.h"
 
 #include <QWidget>
 

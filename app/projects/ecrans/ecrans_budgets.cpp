@@ -1,4 +1,4 @@
-#include "projects/ecrans_budgets.h"
+#include "projects/ecrans/ecrans_budgets.h"
 
 #include "kit/composants/dialogue_saisie.h"
 #include "core/langue/traduction.h"
@@ -12,7 +12,7 @@
 #include "kit/composants/bouton_export.h"
 #include "kit/composants/confirmation.h"
 #include "kit/composants/pages_etat.h"
-#include "projects/outils_ecrans_projets.h"
+#include "projects/ecrans/outils_ecrans_projets.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kit/documents/tableau_export.h"
-#include "projects/service_budgets.h"
+#include "projects/services/service_budgets.h"
 
 #include <QDialog>
 #include <QWidget>

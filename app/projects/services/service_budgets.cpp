@@ -1,4 +1,4 @@
-#include "projects/service_budgets.h"
+#include "projects/services/service_budgets.h"
 
 #include "accounting/services/service_exercices.h"
 #include "accounting/services/service_indicateurs_comptables.h"
