@@ -4,6 +4,7 @@
 #include "kit/composants/dialogue_saisie.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/executer_action.h"
@@ -19,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +28,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSet>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace projets;
@@ -343,20 +346,23 @@ void EcranDetailProjet::afficher()
     const DetailProjet& d = *detail_;
     const Ligne& p = d.projet;
     const QString statutLancement = p.texte(u"statut_approbation");
-    corps_->addWidget(texte(p.texte(u"code") + QStringLiteral("  ") + p.texte(u"nom"), c, true));
-    corps_->addWidget(texte(ouTiret(p.valeur(u"slib")) + QStringLiteral(" • ") + libelleStatutLancement(statutLancement)
-                                + QStringLiteral(" • ") + ouTiret(p.valeur(u"dnom")) + QStringLiteral(" • ") + ouTiret(p.valeur(u"rnom")),
-                            c));
-    const RentabiliteProjet& r = d.rentabilite;
-    corps_->addWidget(texte(traduire(QStringLiteral("Budget restant : ")) + formaterMontant(r.budgetRestant) + QStringLiteral(" • Coûts engagés : ")
-                                + formaterMontant(r.coutsEngages) + QStringLiteral(" • Recettes : ") + formaterMontant(r.recettes)
-                                + QStringLiteral(" • Marge actuelle : ") + formaterMontant(r.margeActuelle),
-                            c));
+    const QString titre = p.texte(u"nom") + QStringLiteral("  (") + p.texte(u"code") + u')';
+    setWindowTitle(titre);
 
-    auto* actions = new QWidget(c);
-    auto* h = new QHBoxLayout(actions);
-    bouton(actions, h, traduire(QStringLiteral("Modifier")), droit(QStringLiteral("projets.manage")), [this] { modifierProjet(); });
-    bouton(actions, h, traduire(QStringLiteral("Supprimer")), droit(QStringLiteral("projets.supprimer")), [this] {
+    auto* entete = new QWidget(c);
+    auto* h = new QHBoxLayout(entete);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(texte(titre, entete, true), 1);
+    // Launch buttons are hidden without their right.
+    if (d.peutSoumettre && droit(QStringLiteral("projets.submit")))
+        bouton(entete, h, traduire(QStringLiteral("Soumettre le lancement")), true,
+               [this] { executerEtRecharger([srv = service_, id_ = id_]() mutable { return srv.soumettreLancement(id_); }); })
+            ->setObjectName(QStringLiteral("soumettre"));
+    if ((statutLancement == QLatin1String("soumis") || statutLancement == QLatin1String("en_etude"))
+        && droit(QStringLiteral("projets.ajustement|projets.approbations.responsable|projets.approbations.gerer")))
+        bouton(entete, h, traduire(QStringLiteral("Demander un ajustement")), true, [this] { demanderAjustement(); });
+    bouton(entete, h, traduire(QStringLiteral("Modifier")), droit(QStringLiteral("projets.manage")), [this] { modifierProjet(); });
+    bouton(entete, h, traduire(QStringLiteral("Supprimer")), droit(QStringLiteral("projets.supprimer")), [this] {
         QMessageBox q(QMessageBox::Question, QStringLiteral("Supprimer le projet ?"), QStringLiteral("Supprimer le projet ?"),
                       QMessageBox::NoButton, this);
         q.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
@@ -369,33 +375,103 @@ void EcranDetailProjet::afficher()
                 reject();
         });
     });
-    // Launch buttons are hidden without their right.
-    if (d.peutSoumettre && droit(QStringLiteral("projets.submit")))
-        bouton(actions, h, traduire(QStringLiteral("Soumettre le lancement")), true,
-               [this] { executerEtRecharger([srv = service_, id_ = id_]() mutable { return srv.soumettreLancement(id_); }); })
-            ->setObjectName(QStringLiteral("soumettre"));
-    if ((statutLancement == QLatin1String("soumis") || statutLancement == QLatin1String("en_etude"))
-        && droit(QStringLiteral("projets.ajustement|projets.approbations.responsable|projets.approbations.gerer")))
-        bouton(actions, h, traduire(QStringLiteral("Demander un ajustement")), true, [this] { demanderAjustement(); });
-    h->addStretch();
-    corps_->addWidget(actions);
+    corps_->addWidget(entete);
 
     const bool finances = droit(QStringLiteral("projets.finances.manage"));
-    auto section = [&](const QString& titre, const QList<std::pair<QString, std::function<void()>>>& boutons, bool actif) {
+    const bool gerer = droit(QStringLiteral("projets.manage"));
+    const bool phases = droit(QStringLiteral("projets.phases.manage"));
+    const QString date = QStringLiteral("…");
+    auto jour = [&date](const Ligne& l, QStringView colonne) { return l.estNul(colonne) ? date : formaterMoment(l.texte(colonne)); };
+    auto rangee = [c](const QString& titre, const QString& detail, QWidget* droite) {
         auto* w = new QWidget(c);
         auto* l = new QHBoxLayout(w);
-        l->addWidget(texte(titre, w, true), 1);
-        for (const auto& [t, f] : boutons)
-            bouton(w, l, t, actif, f);
-        corps_->addWidget(separateur(c));
-        corps_->addWidget(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        auto* col = new QVBoxLayout;
+        col->addWidget(texte(titre, w));
+        if (!detail.isEmpty())
+            col->addWidget(texte(detail, w));
+        l->addLayout(col, 1);
+        if (droite)
+            l->addWidget(droite);
+        return w;
     };
-    section(QStringLiteral("Phases"), {{QStringLiteral("Ajouter"), [this] { ajouterPhase(); }}}, droit(QStringLiteral("projets.phases.manage")));
+
+    // "Résumé"
+    const RentabiliteProjet& r = d.rentabilite;
+    QStringList resume;
+    if (!p.texte(u"slib").isEmpty())
+        resume << p.texte(u"slib");
+    resume << traduire(QStringLiteral("Approbation : ")) + libelleStatutLancement(statutLancement);
+    const std::pair<const char*, QStringView> personnes[] = {
+        {"Département : ", u"dnom"}, {"Responsable : ", u"rnom"}, {"Superviseur : ", u"snom"}, {"Client : ", u"cnom"}};
+    for (const auto& [libelle, colonne] : personnes)
+        if (!p.texte(colonne).trimmed().isEmpty())
+            resume << traduire(QString::fromUtf8(libelle)) + p.texte(colonne).trimmed();
+    resume << jour(p, u"date_debut") + QStringLiteral(" → ") + jour(p, u"date_fin_prevue");
+    QList<QWidget*> lignesResume{texte(resume.join(QStringLiteral(" • ")), c)};
+    if (!p.texte(u"description").trimmed().isEmpty())
+        lignesResume << texte(p.texte(u"description"), c);
+    auto* chiffres = new QWidget(c);
+    chiffres->setObjectName(QStringLiteral("chiffresProjet"));
+    auto* grille = new QGridLayout(chiffres);
+    grille->setContentsMargins(0, 0, 0, 0);
+    const QString montants[][2] = {
+        {QStringLiteral("Budget prévu "), formaterMontant(lireDecimal(p.valeur(u"budget_prevu")))},
+        {QStringLiteral("Revenu prévu "), formaterMontant(lireDecimal(p.valeur(u"revenu_prevu")))},
+        {QStringLiteral("Marge prévisionnelle "),
+         formaterMontant(r.margePrevue) + QStringLiteral(" (") + QString::number(r.tauxMargePrevu, 'f', 1) + QStringLiteral(" %)")},
+        {QStringLiteral("Coûts engagés "), formaterMontant(r.coutsEngages)},
+        {QStringLiteral("Coûts réels "), formaterMontant(r.coutsRealises)},
+        {QStringLiteral("Revenus "), formaterMontant(r.recettes)},
+        {QStringLiteral("Marge actuelle "), formaterMontant(r.margeActuelle)},
+        {QStringLiteral("Résultat réel "), formaterMontant(r.margeSurRealise)},
+        {QStringLiteral("Écart budget "), formaterMontant(r.budgetRestant)},
+        {QStringLiteral("Coût final prévisionnel "), formaterMontant(r.coutFinalPrevisionnel)},
+    };
+    int n = 0;
+    for (const auto& [libelle, valeur] : montants) {
+        grille->addWidget(texte(traduire(libelle) + valeur, chiffres), n / 4, n % 4);
+        ++n;
+    }
+    grille->addWidget(texte(traduire(QStringLiteral("Santé : ")) + libelleSanteProjet(r.statut), chiffres, true), n / 4, n % 4);
+    lignesResume << chiffres;
+    corps_->addWidget(construireCarteSection(c, QStringLiteral("Résumé"), lignesResume,
+                                             construireBoutonSection(c, QStringLiteral("Coûts restants"), finances,
+                                                                     [this] { saisirCoutsRestants(); })));
+
+    // "Approbation du lancement"
+    QList<QWidget*> etapes;
+    for (const Ligne& e : d.etapes) {
+        QString t = traduire(QStringLiteral("Niveau ")) + e.texte(u"niveau") + QStringLiteral(" (") + ouTiret(e.valeur(u"role_attendu"))
+            + QStringLiteral(") : ") + e.texte(u"statut");
+        if (!e.texte(u"vnom").isEmpty())
+            t += traduire(QStringLiteral(" par ")) + e.texte(u"vnom");
+        if (!e.texte(u"commentaire").isEmpty())
+            t += QStringLiteral(" — ") + e.texte(u"commentaire");
+        etapes << texte(t, c);
+    }
+    corps_->addWidget(construireCarteSection(c, QStringLiteral("Approbation du lancement"), etapes));
+
+    // "Équipe"
+    QList<QWidget*> equipe;
+    for (const Ligne& m : d.equipe) {
+        const qint64 e = lireEntier(m.valeur(u"id"));
+        auto* retirer = new BoutonIconeConfirme(iconeKit(IconeKit::Effacer), QStringLiteral("Retirer"), {}, c);
+        if (gerer)
+            retirer->definirAction([this, e] {
+                executerEtRecharger([srv = service_, id_ = id_, e]() mutable { return srv.retirerMembre(id_, e); });
+            });
+        equipe << rangee(m.texte(u"nom"), m.texte(u"role"), retirer);
+    }
+    corps_->addWidget(construireCarteSection(c, QStringLiteral("Équipe"), equipe,
+                                             construireBoutonSection(c, QStringLiteral("Ajouter"), gerer, [this] { ajouterMembre(); })));
+
+    // "Phases"
+    QList<QWidget*> lignesPhases;
     for (const Ligne& ph : d.phases) {
-        auto* w = new QWidget(c);
-        auto* l = new QHBoxLayout(w);
-        l->addWidget(texte(ph.texte(u"ordre") + QStringLiteral(". ") + ph.texte(u"nom") + QStringLiteral(" • ") + ouTiret(ph.valeur(u"slib")), w), 1);
-        bouton(w, l, traduire(QStringLiteral("Statut")), droit(QStringLiteral("projets.phases.manage")), [this, ph] {
+        auto* statut = new QPushButton(traduire(QStringLiteral("Statut")), c);
+        statut->setEnabled(phases);
+        connect(statut, &QPushButton::clicked, this, [this, ph] {
             executerAsync(
                 this, [srv = service_]() mutable { return srv.listerStatuts(); },
                 [this, ph](const QList<ChoixProjet>& s) {
@@ -407,34 +483,46 @@ void EcranDetailProjet::afficher()
                 },
                 [](std::exception_ptr) {});
         });
-        corps_->addWidget(w);
+        lignesPhases << rangee(ph.texte(u"ordre") + QStringLiteral(". ") + ph.texte(u"nom"),
+                               ph.texte(u"slib") + QStringLiteral(" • ") + jour(ph, u"date_debut") + QStringLiteral(" → ")
+                                   + jour(ph, u"date_fin_prevue") + traduire(QStringLiteral(" • budget "))
+                                   + formaterMontant(lireDecimal(ph.valeur(u"budget_prevu"))),
+                               statut);
     }
-    section(QStringLiteral("Équipe"), {{QStringLiteral("Ajouter"), [this] { ajouterMembre(); }}}, droit(QStringLiteral("projets.manage")));
-    for (const Ligne& m : d.equipe) {
-        auto* w = new QWidget(c);
-        auto* l = new QHBoxLayout(w);
-        l->addWidget(texte(m.texte(u"nom") + (m.texte(u"role").isEmpty() ? QString() : QStringLiteral(" — ") + m.texte(u"role")), w), 1);
-        bouton(w, l, traduire(QStringLiteral("Retirer")), droit(QStringLiteral("projets.manage")),
-               [this, e = lireEntier(m.valeur(u"id"))] { executerEtRecharger([srv = service_, id_ = id_, e]() mutable { return srv.retirerMembre(id_, e); }); });
-        corps_->addWidget(w);
+    corps_->addWidget(construireCarteSection(c, QStringLiteral("Phases"), lignesPhases,
+                                             construireBoutonSection(c, QStringLiteral("Ajouter"), phases, [this] { ajouterPhase(); })));
+
+    // "Dépenses"
+    QList<QWidget*> depenses;
+    for (const Ligne& x : d.depenses) {
+        QString detail = x.texte(u"slib") + QStringLiteral(" • ")
+            + (x.texte(u"mode_paiement").isEmpty() ? traduire(QStringLiteral("non comptabilisée")) : x.texte(u"mode_paiement"));
+        if (!x.texte(u"cclib").isEmpty())
+            detail += QStringLiteral(" • ") + x.texte(u"cclib");
+        if (!x.texte(u"phnom").isEmpty())
+            detail += QStringLiteral(" • ") + x.texte(u"phnom");
+        const QString categorie = x.texte(u"categorie").isEmpty() ? traduire(QStringLiteral("Dépense")) : x.texte(u"categorie");
+        depenses << rangee(formaterMoment(x.texte(u"date_depense")) + QStringLiteral(" • ") + categorie + QStringLiteral(" • ") + x.texte(u"fnom"),
+                           detail, texte(formaterMontant(lireDecimal(x.valeur(u"montant"))), c));
     }
-    section(QStringLiteral("Recettes"), {{QStringLiteral("Ajouter"), [this] { ajouterRecette(); }}}, finances);
+    corps_->addWidget(construireCarteSection(c, QStringLiteral("Dépenses"), depenses,
+                                             construireBoutonSection(c, QStringLiteral("Ajouter"), finances, [this] { ajouterDepense(); })));
+
+    // "Recettes"
+    QList<QWidget*> recettes;
     for (const Ligne& x : d.recettes)
-        corps_->addWidget(texte(x.texte(u"date_recette") + QStringLiteral(" • ") + formaterMontant(lireDecimal(x.valeur(u"montant")))
-                                    + QStringLiteral(" • ") + ouTiret(x.valeur(u"cnom")),
-                                c));
-    section(QStringLiteral("Dépenses"),
-            {{QStringLiteral("Ajouter"), [this] { ajouterDepense(); }}, {QStringLiteral("Coûts restants"), [this] { saisirCoutsRestants(); }}},
-            finances);
-    for (const Ligne& x : d.depenses)
-        corps_->addWidget(texte(x.texte(u"date_depense") + QStringLiteral(" • ") + formaterMontant(lireDecimal(x.valeur(u"montant")))
-                                    + QStringLiteral(" • ") + ouTiret(x.valeur(u"categorie")) + QStringLiteral(" • ") + ouTiret(x.valeur(u"slib")),
-                                c));
+        recettes << rangee(formaterMoment(x.texte(u"date_recette")) + QStringLiteral(" • ") + x.texte(u"cnom") + u' ' + x.texte(u"reference"), {},
+                           texte(formaterMontant(lireDecimal(x.valeur(u"montant"))), c));
+    corps_->addWidget(construireCarteSection(c, QStringLiteral("Recettes"), recettes,
+                                             construireBoutonSection(c, QStringLiteral("Ajouter"), finances, [this] { ajouterRecette(); })));
+
+    // "Réunions"
     const bool reunions = droit(QStringLiteral("projets.reunions.manage"));
-    section(QStringLiteral("Réunions"), {{QStringLiteral("Planifier"), [this] { planifierReunion(); }}}, reunions);
+    QList<QWidget*> lignesReunions;
     for (const Ligne& re : d.reunions) {
         auto* w = new QWidget(c);
         auto* l = new QHBoxLayout(w);
+        l->setContentsMargins(0, 0, 0, 0);
         const qint64 rid = lireEntier(re.valeur(u"id"));
         l->addWidget(texte(re.texte(u"date_heure").left(16) + QStringLiteral(" • ") + re.texte(u"titre"), w), 1);
         bouton(w, l, traduire(QStringLiteral("Compte rendu")), reunions, [this, re, rid] {
@@ -455,12 +543,13 @@ void EcranDetailProjet::afficher()
                 },
                 [](std::exception_ptr) {});
         });
-        corps_->addWidget(w);
+        lignesReunions << w;
         for (const Ligne& a : d.actions) {
             if (a.texte(u"reunion_id") != re.texte(u"id"))
                 continue;
             auto* wa = new QWidget(c);
             auto* la = new QHBoxLayout(wa);
+            la->setContentsMargins(0, 0, 0, 0);
             la->addWidget(texte(traduire(QStringLiteral("    • ")) + a.texte(u"description") + QStringLiteral(" (") + ouTiret(a.valeur(u"slib")) + u')', wa), 1);
             if (a.estNul(u"tache_id"))
                 bouton(wa, la, traduire(QStringLiteral("Convertir en tâche")), reunions, [this, aid = lireEntier(a.valeur(u"id"))] {
@@ -468,14 +557,22 @@ void EcranDetailProjet::afficher()
                         return QStringLiteral("Tâche n°") + QString::number(srv.convertirActionEnTache(aid)) + QStringLiteral(" créée.");
                     });
                 });
-            corps_->addWidget(wa);
+            lignesReunions << wa;
         }
     }
-    section(QStringLiteral("Tâches"), {}, true);
-    for (const Ligne& t : d.taches)
-        corps_->addWidget(texte(t.texte(u"titre") + QStringLiteral(" • ") + ouTiret(t.valeur(u"slib")) + QStringLiteral(" • ")
-                                    + t.texte(u"progression") + QStringLiteral(" %"),
-                                c));
+    corps_->addWidget(construireCarteSection(c, QStringLiteral("Réunions"), lignesReunions,
+                                             construireBoutonSection(c, QStringLiteral("Planifier"), reunions, [this] { planifierReunion(); })));
+
+    // "Tâches"
+    QList<QWidget*> taches;
+    for (const Ligne& t : d.taches) {
+        const QString echeance = t.texte(u"date_echeance").isEmpty() ? QStringLiteral("—") : formaterMoment(t.texte(u"date_echeance"));
+        taches << rangee(t.texte(u"titre"),
+                         t.texte(u"slib") + QStringLiteral(" • ") + t.texte(u"plib") + QStringLiteral(" • ") + t.texte(u"rnom").trimmed()
+                             + traduire(QStringLiteral(" • échéance ")) + echeance,
+                         texte((t.texte(u"progression").isEmpty() ? QStringLiteral("0") : t.texte(u"progression")) + QStringLiteral(" %"), c));
+    }
+    corps_->addWidget(construireCarteSection(c, QStringLiteral("Tâches"), taches));
 }
 
 void EcranDetailProjet::modifierProjet()
@@ -834,25 +931,10 @@ void EcranDetailTache::afficher()
         const int p = valeur(*v, "p").trimmed().toInt(&ok);
         executerEtRecharger([srv = service_, id_ = id_, p = ok ? p : -1]() mutable { return srv.changerProgression(id_, p); });
     });
-    bouton(actions, h, traduire(QStringLiteral("Temps")), gerer, [this] {
+    bouton(actions, h, traduire(QStringLiteral("Ajouter du temps")), gerer, [this] {
         const auto v = ouvrirFormulaire(this, QStringLiteral("Ajouter du temps"), {{"h", "Heures"}});
         if (v)
             executerEtRecharger([srv = service_, id_ = id_, hh = lireDecimalSaisi(valeur(*v, "h"))]() mutable { return srv.ajouterTemps(id_, hh); });
-    });
-    bouton(actions, h, traduire(QStringLiteral("Dépendance")), gerer, [this] {
-        executerAsync(
-            this, [srv = service_, id_ = id_]() mutable { return srv.listerTachesCandidates(id_); },
-            [this](const QList<ChoixProjet>& l) {
-                const auto v = ouvrirFormulaire(this, QStringLiteral("Ajouter une dépendance"), {{"d", "Dépend de la tâche", {}, optionsProjets(l), 1, true}});
-                if (v && choix(*v, "d"))
-                    executerEtRecharger([srv = service_, id_ = id_, dd = choix(*v, "d")]() mutable { return srv.ajouterDependance(id_, dd); });
-            },
-            [](std::exception_ptr) {});
-    });
-    bouton(actions, h, traduire(QStringLiteral("Commenter")), gerer, [this] {
-        const auto v = ouvrirFormulaire(this, QStringLiteral("Ajouter un commentaire"), {{"c", "Commentaire", {}, {}, 3, true}});
-        if (v)
-            executerEtRecharger([srv = service_, id_ = id_, cc = valeur(*v, "c")]() mutable { return srv.ajouterCommentaire(id_, cc); });
     });
     bouton(actions, h, traduire(QStringLiteral("Supprimer")), droit(QStringLiteral("taches.manage|taches.supprimer")), [this] {
         if (QMessageBox::question(this, QStringLiteral("Supprimer la tâche ?"), QStringLiteral("Supprimer la tâche ?")) != QMessageBox::Yes)
@@ -864,28 +946,61 @@ void EcranDetailTache::afficher()
     });
     h->addStretch();
     corps_->addWidget(actions);
-    corps_->addWidget(separateur(c));
-    corps_->addWidget(texte(traduire(QStringLiteral("Prérequis")), c, true));
+    QList<QWidget*> participants;
+    for (const Ligne& p : d.participants)
+        participants << texte(p.texte(u"nom"), c);
+    QPushButton* modifier = construireBoutonSection(c, QStringLiteral("Modifier"), gerer, [this] { modifierParticipants(); });
+    modifier->setObjectName(QStringLiteral("modifierParticipants"));
+    corps_->addWidget(construireCarteSection(c, QStringLiteral("Participants"), participants, modifier));
+
+    QList<QWidget*> prerequis;
     for (const Ligne& p : d.prerequis) {
         auto* w = new QWidget(c);
         auto* l = new QHBoxLayout(w);
-        l->addWidget(texte(p.texte(u"titre") + QStringLiteral(" • ") + ouTiret(p.valeur(u"slib")), w), 1);
-        bouton(w, l, traduire(QStringLiteral("Retirer")), gerer,
-               [this, dep = lireEntier(p.valeur(u"dep_id"))] { executerEtRecharger([srv = service_, dep]() mutable { return srv.supprimerDependance(dep); }); });
-        corps_->addWidget(w);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(texte(p.texte(u"titre") + u'\n' + p.texte(u"slib"), w), 1);
+        auto* retirer = new QToolButton(w);
+        retirer->setIcon(iconeKit(IconeKit::Effacer));
+        retirer->setToolTip(traduire(QStringLiteral("Retirer")));
+        retirer->setEnabled(gerer);
+        connect(retirer, &QToolButton::clicked, this, [this, dep = lireEntier(p.valeur(u"dep_id"))] {
+            executerEtRecharger([srv = service_, dep]() mutable { return srv.supprimerDependance(dep); });
+        });
+        l->addWidget(retirer);
+        prerequis << w;
     }
-    auto* enteteParticipants = new QWidget(c);
-    auto* hp = new QHBoxLayout(enteteParticipants);
-    hp->setContentsMargins(0, 0, 0, 0);
-    hp->addWidget(texte(traduire(QStringLiteral("Participants")), c, true), 1);
-    bouton(enteteParticipants, hp, traduire(QStringLiteral("Modifier")), gerer, [this] { modifierParticipants(); })
-        ->setObjectName(QStringLiteral("modifierParticipants"));
-    corps_->addWidget(enteteParticipants);
-    for (const Ligne& p : d.participants)
-        corps_->addWidget(texte(p.texte(u"nom"), c));
-    corps_->addWidget(texte(traduire(QStringLiteral("Commentaires")), c, true));
+    corps_->addWidget(construireCarteSection(c, QStringLiteral("Dépend de"), prerequis,
+                                             construireBoutonSection(c, QStringLiteral("Ajouter"), gerer, [this] { ajouterDependance(); })));
+
+    QList<QWidget*> dependantes;
+    for (const Ligne& t : d.dependantes)
+        dependantes << texte(t.texte(u"titre") + QStringLiteral(" • ") + t.texte(u"slib"), c);
+    corps_->addWidget(construireCarteSection(c, QStringLiteral("Tâches dépendantes"), dependantes));
+
+    QList<QWidget*> commentaires;
     for (const Ligne& m : d.commentaires)
-        corps_->addWidget(texte(m.texte(u"unom") + QStringLiteral(" : ") + m.texte(u"commentaire"), c));
+        commentaires << texte(m.texte(u"commentaire") + u'\n' + m.texte(u"unom") + QStringLiteral(" • ") + formaterMoment(m.texte(u"created_at")), c);
+    corps_->addWidget(construireCarteSection(c, QStringLiteral("Commentaires"), commentaires,
+                                             construireBoutonSection(c, QStringLiteral("Commenter"), gerer, [this] { commenter(); })));
+}
+
+void EcranDetailTache::ajouterDependance()
+{
+    executerAsync(
+        this, [srv = service_, id_ = id_]() mutable { return srv.listerTachesCandidates(id_); },
+        [this](const QList<ChoixProjet>& l) {
+            const auto v = ouvrirFormulaire(this, QStringLiteral("Ajouter une dépendance"), {{"d", "Dépend de la tâche", {}, optionsProjets(l), 1, true}});
+            if (v && choix(*v, "d"))
+                executerEtRecharger([srv = service_, id_ = id_, dd = choix(*v, "d")]() mutable { return srv.ajouterDependance(id_, dd); });
+        },
+        [](std::exception_ptr) {});
+}
+
+void EcranDetailTache::commenter()
+{
+    const auto v = ouvrirFormulaire(this, QStringLiteral("Ajouter un commentaire"), {{"c", "Commentaire", {}, {}, 3, true}});
+    if (v)
+        executerEtRecharger([srv = service_, id_ = id_, cc = valeur(*v, "c")]() mutable { return srv.ajouterCommentaire(id_, cc); });
 }
 
 void EcranDetailTache::modifierParticipants()

@@ -119,6 +119,8 @@ public:
     bool enChargement() const { return chargement_; }
     // Ticks the task's participants among the active employees, then saves them.
     void modifierParticipants();
+    void ajouterDependance();
+    void commenter();
 
 private:
     void afficher();

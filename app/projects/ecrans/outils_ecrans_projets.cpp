@@ -1,9 +1,14 @@
 #include "projects/ecrans/outils_ecrans_projets.h"
 
 #include "core/session/etat_session.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/composants/listes_cartes.h"
 #include "kit/composants/pages_etat.h"
+#include "kit/composants/style_application.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QLabel>
 #include <QLayout>
 #include <QScrollArea>
@@ -66,6 +71,39 @@ QLabel* texte(const QString& t, QWidget* parent, bool gras)
         l->setFont(f);
     }
     return l;
+}
+
+QFrame* construireCarteSection(QWidget* parent, const QString& titre, const QList<QWidget*>& lignes, QWidget* action)
+{
+    auto* contenu = new QWidget(parent);
+    contenu->setObjectName(QStringLiteral("section_") + titre);
+    auto* colonne = new QVBoxLayout(contenu);
+    auto* entete = new QHBoxLayout;
+    QLabel* t = texte(traduire(titre), contenu, true);
+    QFont f = t->font();
+    f.setPointSize(16);
+    t->setFont(f);
+    entete->addWidget(t, 1);
+    if (action)
+        entete->addWidget(action);
+    colonne->addLayout(entete);
+    for (QWidget* l : lignes)
+        colonne->addWidget(l);
+    if (lignes.isEmpty())
+        colonne->addWidget(texte(traduire(QStringLiteral("Aucun élément.")), contenu));
+    QFrame* c = carte(contenu);
+    c->setParent(parent);
+    return c;
+}
+
+QPushButton* construireBoutonSection(QWidget* parent, const QString& libelle, bool actif, std::function<void()> action)
+{
+    auto* b = new QPushButton(iconeKit(IconeKit::Ajouter), traduire(libelle), parent);
+    b->setIconSize(QSize(18, 18));
+    definirRoleBouton(b, RoleBouton::Texte);
+    b->setEnabled(actif);
+    QObject::connect(b, &QPushButton::clicked, parent, std::move(action));
+    return b;
 }
 
 QLayout* colonneDefilante(QWidget* parent, QLayout* mise)

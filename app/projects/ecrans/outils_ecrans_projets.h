@@ -7,6 +7,7 @@
 #include "core/langue/traduction.h"
 
 #include <QLabel>
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <exception>
@@ -16,6 +17,7 @@
 class QFrame;
 class QLabel;
 class QLayout;
+class QPushButton;
 class QWidget;
 
 namespace projets {
@@ -25,6 +27,11 @@ bool droit(const QString& d);
 void vider(QLayout* l);
 QFrame* separateur(QWidget* parent);
 QLabel* texte(const QString& t, QWidget* parent, bool gras = false);
+// A section card: the bold title, the header action at its right, then the
+// rows one under the other, or "Aucun élément." when there is none.
+QFrame* construireCarteSection(QWidget* parent, const QString& titre, const QList<QWidget*>& lignes, QWidget* action = nullptr);
+// A section's text button with a plus icon, disabled without its right.
+QPushButton* construireBoutonSection(QWidget* parent, const QString& libelle, bool actif, std::function<void()> action);
 // A scrolling area in `parent`'s layout; returns the column its rows go in.
 QLayout* colonneDefilante(QWidget* parent, QLayout* mise);
 // The loading page, the error or nothing: true when the caller has nothing else to show.

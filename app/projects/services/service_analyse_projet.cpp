@@ -11,6 +11,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -38,6 +39,15 @@ QVariant decimal(double v) { return QString::number(arrondirCentimes(v), 'f', 2)
 QString libelleStatutLancement(const QString& statut)
 {
     return circuitLancementsProjet().libellesStatut.value(statut, statut);
+}
+
+QString libelleSanteProjet(const QString& sante)
+{
+    static const QHash<QString, QString> libelles{{QStringLiteral("rentable"), QStringLiteral("Rentable")},
+                                                  {QStringLiteral("a_surveiller"), QStringLiteral("À surveiller")},
+                                                  {QStringLiteral("risque_perte"), QStringLiteral("Risque de perte")},
+                                                  {QStringLiteral("deficitaire"), QStringLiteral("Déficitaire")}};
+    return libelles.value(sante, sante);
 }
 
 const QList<std::pair<QString, QString>>& modesPaiementDepense()

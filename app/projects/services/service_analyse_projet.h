@@ -80,6 +80,8 @@ struct SaisieDepenseProjet {
 
 // The launch status labels, "brouillon" "Brouillon" … "refuse" "Refusé".
 QString libelleStatutLancement(const QString& statut);
+// The health labels, "rentable" "Rentable" … "deficitaire" "Déficitaire".
+QString libelleSanteProjet(const QString& sante);
 // Payment modes in the dialog's order: ("especes", "Espèces"), …
 const QList<std::pair<QString, QString>>& modesPaiementDepense();
 

@@ -3,6 +3,7 @@
 #include "admin/outils_ecrans_test.h"
 #include "projects/outils_test_projets.h"
 #include "kit/composants/champ_date.h"
+#include "core/valeurs/contexte_devises.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -219,6 +220,93 @@ TEST_F(EcransProjetsTest, SaisiesRefuseesDansLesDialogues)
     for (const char* t : {"projet_phases", "projet_recettes", "projet_reunions"})
         EXPECT_EQ(texte(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))), "0");
     EXPECT_EQ(texte(QStringLiteral("SELECT COUNT(*) FROM projets WHERE couts_restants_estimes IS NOT NULL")), "0");
+}
+
+// The summary's eleven figures and health, the launch steps and the rows as
+// the page writes them; an empty section says so.
+TEST_F(EcransProjetsTest, ResumeEtSectionsDuProjet)
+{
+    const qint64 chef = lireEntier(texte(QStringLiteral("SELECT responsable_id FROM projets WHERE id = :i"), {{"i", projet}}));
+    base().executer(QStringLiteral("UPDATE projets SET departement_id = :d WHERE id = :i"),
+                    {{"d", departement(QStringLiteral("Travaux"), chef)}, {"i", projet}});
+    ServiceAnalyseProjet s(base());
+    s.soumettreLancement(projet);
+    SaisieDepenseProjet dp;
+    dp.projetId = projet;
+    dp.montant = 200;
+    dp.date = QStringLiteral("2025-02-03");
+    dp.statutId = lireEntier(texte(QStringLiteral("SELECT id FROM projet_depense_statuts WHERE code = 'engagee'")));
+    s.ajouterDepense(dp);
+    s.ajouterRecette(projet, {}, {}, QStringLiteral("2025-02-04"), QStringLiteral("R-1"), 150);
+    s.ajouterPhase(projet, {}, {}, {}, QStringLiteral("Forage"), 0);
+    SaisieTache t;
+    t.titre = QStringLiteral("Pompe");
+    t.projetId = projet;
+    t.prioriteId = lireEntier(texte(QStringLiteral("SELECT id FROM tache_priorites WHERE code = 'moyenne'")));
+    t.statutId = lireEntier(texte(QStringLiteral("SELECT id FROM tache_statuts WHERE code = 'a_faire'")));
+    ServiceTaches(base()).creer(t);
+
+    EcranDetailProjet d(projet, nullptr, base());
+    d.resize(1000, 1400);
+    ASSERT_TRUE(charge(d));
+    d.show();
+    const QStringList textes = ecrans_test::textesVisibles(&d);
+    const QString tout = textes.join(u'|');
+    // Planned revenue 0: rate 0.0; the verdict's rate is then the current margin, -50.
+    for (const QString& attendu : {QStringLiteral("Budget prévu ") + formaterMontant(1000), QStringLiteral("Revenu prévu ") + formaterMontant(0),
+                                   QStringLiteral("Marge prévisionnelle ") + formaterMontant(-1000) + QStringLiteral(" (0.0 %)"),
+                                   QStringLiteral("Coûts engagés ") + formaterMontant(200), QStringLiteral("Coûts réels ") + formaterMontant(0),
+                                   QStringLiteral("Revenus ") + formaterMontant(150), QStringLiteral("Marge actuelle ") + formaterMontant(-50),
+                                   QStringLiteral("Résultat réel ") + formaterMontant(150), QStringLiteral("Écart budget ") + formaterMontant(800),
+                                   QStringLiteral("Coût final prévisionnel ") + formaterMontant(0), QStringLiteral("Santé : Déficitaire")})
+        EXPECT_TRUE(textes.contains(attendu)) << attendu.toStdString() << "\n" << tout.toStdString();
+    EXPECT_TRUE(tout.contains(QStringLiteral("Approbation : Soumis"))) << tout.toStdString();
+    EXPECT_TRUE(tout.contains(QRegularExpression(QStringLiteral("Niveau 1 \\([^)]*\\) : en_attente")))) << tout.toStdString();
+    EXPECT_TRUE(tout.contains(QStringLiteral(" • … → … • budget "))) << tout.toStdString();
+    EXPECT_TRUE(tout.contains(QStringLiteral(" • non comptabilisée"))) << tout.toStdString();
+    EXPECT_TRUE(tout.contains(QStringLiteral(" • échéance —"))) << tout.toStdString();
+    EXPECT_TRUE(textes.contains(QStringLiteral("0 %")));
+    auto* equipe = d.findChild<QWidget*>(QStringLiteral("section_Équipe"));
+    ASSERT_NE(equipe, nullptr);
+    EXPECT_TRUE(ecrans_test::textesVisibles(equipe).contains(QStringLiteral("Aucun élément.")));
+    EXPECT_FALSE(ecrans_test::textesVisibles(d.findChild<QWidget*>(QStringLiteral("section_Approbation du lancement")))
+                     .contains(QStringLiteral("Aucun élément.")));
+    d.grab().save(QStringLiteral("/tmp/p65_detail_projet.png"));
+}
+
+// A task lists the tasks that depend on it; the one it depends on, in "Dépend de".
+TEST_F(EcransProjetsTest, TachesDependantes)
+{
+    ServiceTaches taches(base());
+    SaisieTache t;
+    t.prioriteId = lireEntier(texte(QStringLiteral("SELECT id FROM tache_priorites WHERE code = 'moyenne'")));
+    t.statutId = lireEntier(texte(QStringLiteral("SELECT id FROM tache_statuts WHERE code = 'a_faire'")));
+    const QString statut = texte(QStringLiteral("SELECT libelle FROM tache_statuts WHERE code = 'a_faire'"));
+    t.titre = QStringLiteral("Étude de sol");
+    const qint64 etude = taches.creer(t);
+    t.titre = QStringLiteral("Fondations");
+    const qint64 fondations = taches.creer(t);
+    taches.ajouterDependance(fondations, etude);
+    struct Cas {
+        qint64 tache;
+        QString dependDe, dependantes;
+    };
+    for (const Cas& c : {Cas{etude, QStringLiteral("Aucun élément."), QStringLiteral("Fondations • ") + statut},
+                         Cas{fondations, QStringLiteral("Étude de sol\n") + statut, QStringLiteral("Aucun élément.")}}) {
+        EcranDetailTache d(c.tache, nullptr, base());
+        d.resize(800, 900);
+        ASSERT_TRUE(charge(d));
+        d.show();
+        for (const auto& [section, attendu] : {std::pair{QStringLiteral("section_Dépend de"), c.dependDe},
+                                               std::pair{QStringLiteral("section_Tâches dépendantes"), c.dependantes}}) {
+            auto* w = d.findChild<QWidget*>(section);
+            ASSERT_NE(w, nullptr) << section.toStdString();
+            EXPECT_TRUE(ecrans_test::textesVisibles(w).contains(attendu))
+                << section.toStdString() << ": " << ecrans_test::textesVisibles(w).join(u'|').toStdString();
+        }
+        if (c.tache == etude)
+            d.grab().save(QStringLiteral("/tmp/p65_detail_tache.png"));
+    }
 }
 
 } // namespace
