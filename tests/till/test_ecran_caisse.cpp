@@ -227,8 +227,9 @@ TEST_F(EcranCaisseTest, UneVenteEntiereAuClavierJusquAuRecu)
     cliquer(w(QStringLiteral("outil_ventesAttente")));
     auto* attente = attendreDialogue<DialogueVentesEnAttente>(QStringLiteral("dialogueVentesEnAttente"));
     ASSERT_NE(attente, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return attente->liste()->count() == 1; }, 10000));
-    cliquer(attente->findChild<QPushButton*>(QStringLiteral("reprendreAttente")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return attente->ventes().size() == 1; }, 10000));
+    cliquer(attente->findChild<QPushButton*>(QStringLiteral("reprendre_") + QString::number(tenue)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ecran->venteEnCours().id == tenue; }, 10000));
     attendreLibre();
     EXPECT_EQ(ecran->venteEnCours().id, tenue);
     EXPECT_EQ(ecran->nombreVentesEnAttente(), 0);
@@ -284,6 +285,121 @@ TEST_F(EcranCaisseTest, SansSessionLaPorteMeneAuShellOuALaSession)
         capturer(ecran.get(), peutOuvrir ? QStringLiteral("caisse_sans_session_ouvrir") : QStringLiteral("caisse_sans_session"));
         ecran.reset();
     }
+}
+
+// A negotiated line: the dialog as the seller reads it, an unreadable price
+// sent as 0 and refused, then the tag and the former price in the cart; the
+// last line removed cancels the sale.
+TEST_F(EcranCaisseTest, NegociationDUneLigneEtPanier)
+{
+    ecrans_test::connecter(droitsCaissier + QStringList{QStringLiteral("ventes.negociation_unitaire"), QStringLiteral("ventes.negociation_total")}, 7);
+    ouvrir();
+    taper(QStringLiteral("A"));
+    ASSERT_EQ(ecran->venteEnCours().lignes.size(), 1);
+    const LignePanier ligne = ecran->venteEnCours().lignes.first();
+    auto negocier = [&](const QString& prix) {
+        cliquer(w(QStringLiteral("negocierLigne_") + QString::number(ligne.id)));
+        auto* d = attendreDialogue<DialogueNegociation>(QStringLiteral("dialogueNegociation"));
+        EXPECT_NE(d, nullptr);
+        if (!d)
+            return QStringList();
+        const QStringList textes = textesVisibles(d);
+        d->findChild<QLineEdit*>(QStringLiteral("prixNegocie"))->setText(prix);
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (b->text() == u"Appliquer")
+                cliquer(b);
+        attendreLibre();
+        return textes;
+    };
+    const QStringList textes = negocier(QStringLiteral("abc"));
+    const QString tout = textes.join(u'|');
+    for (const QString& attendu : {QStringLiteral("Négocier « ") + ligne.libelle + QStringLiteral(" »"), QStringLiteral("Prix unitaire"),
+                                   QStringLiteral("Total ligne"), QStringLiteral("Nouveau prix unitaire"), QStringLiteral("Annuler"),
+                                   QStringLiteral("Appliquer")})
+        EXPECT_TRUE(textes.contains(attendu)) << attendu.toStdString() << "\n" << tout.toStdString();
+    EXPECT_TRUE(tout.contains(QStringLiteral("Prix actuel : ") + formaterMontant(1000) + u' ')) << tout.toStdString();
+    EXPECT_TRUE(tout.contains(QStringLiteral(" × 1 = ") + formaterMontant(1000) + u' ')) << tout.toStdString();
+    EXPECT_TRUE(attendreToast(QStringLiteral("Le prix doit être supérieur à 0"), 5000).has_value());
+
+    // The field's label follows the mode.
+    cliquer(w(QStringLiteral("negocierLigne_") + QString::number(ligne.id)));
+    auto* d = attendreDialogue<DialogueNegociation>(QStringLiteral("dialogueNegociation"));
+    ASSERT_NE(d, nullptr);
+    d->findChild<QAbstractButton*>(QStringLiteral("negociation_total"))->click();
+    EXPECT_TRUE(textesVisibles(d).contains(QStringLiteral("Nouveau total de la ligne")));
+    d->reject();
+
+    negocier(QStringLiteral("9 00,0"));
+    ASSERT_EQ(ecran->venteEnCours().lignes.size(), 1);
+    EXPECT_DOUBLE_EQ(ecran->venteEnCours().lignes.first().prixUnitaire, 900);
+    auto* article = w<QLabel>(QStringLiteral("articlePanier_") + QString::number(ligne.id));
+    ASSERT_NE(article, nullptr);
+    EXPECT_TRUE(article->text().contains(QStringLiteral("NÉGOCIÉ"))) << article->text().toStdString();
+    EXPECT_TRUE(article->text().contains(QStringLiteral("au lieu de ") + formaterMontant(1000).toHtmlEscaped())) << article->text().toStdString();
+    ecran->grab().save(QStringLiteral("/tmp/p65_panier_negocie.png"));
+
+    cliquer(w(QStringLiteral("supprimerLigne_") + QString::number(ligne.id)));
+    EXPECT_TRUE(attendreToast(QStringLiteral("Vente annulée, plus d'articles."), 5000).has_value());
+    attendreLibre();
+    EXPECT_EQ(ecran->venteEnCours().id, 0);
+}
+
+// The held sales: a refused resume keeps the dialog open, a delete asks first
+// and the list stays; without the right the delete is shown disabled; a
+// resume closes the dialog on the resumed sale.
+TEST_F(EcranCaisseTest, VentesEnAttenteRestentOuvertes)
+{
+    ouvrir();
+    QList<qint64> tenues;
+    for (const char* code : {"A", "B"}) {
+        taper(QString::fromLatin1(code));
+        tenues << ecran->venteEnCours().id;
+        cliquer(w(QStringLiteral("outil_attente")));
+        attendreLibre();
+    }
+    taper(QStringLiteral("A"));
+    const qint64 ouverte = ecran->venteEnCours().id;
+    cliquer(w(QStringLiteral("outil_ventesAttente")));
+    auto* d = attendreDialogue<DialogueVentesEnAttente>(QStringLiteral("dialogueVentesEnAttente"));
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d->ventes().size() == 2; }, 10000));
+    EXPECT_TRUE(textesVisibles(d).contains(QStringLiteral("Ventes en attente")));
+    QTest::qWait(50);
+    d->grab().save(QStringLiteral("/tmp/p65_ventes_attente.png"));
+
+    cliquer(d->findChild<QPushButton*>(QStringLiteral("reprendre_") + QString::number(tenues.first())));
+    EXPECT_TRUE(attendreToast(QStringLiteral("Vous avez déjà une vente non validée"), 5000).has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !d->occupe(); }, 10000));
+    EXPECT_TRUE(d->isVisible());
+
+    cliquer(d->findChild<QToolButton*>(QStringLiteral("supprimer_") + QString::number(tenues.last())));
+    QWidget* confirmation = attendreConfirmation();
+    ASSERT_NE(confirmation, nullptr);
+    EXPECT_EQ(valeur(base(), QStringLiteral("SELECT COUNT(*) FROM ventes WHERE id = :i AND deleted_at IS NULL"), {{"i", tenues.last()}}), u"1");
+    for (QPushButton* b : confirmation->findChildren<QPushButton*>())
+        if (b->property("destructif").isValid() || b->isDefault())
+            b->click();
+    EXPECT_TRUE(attendreToast(QStringLiteral("Vente en attente supprimée avec succès"), 5000).has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d->ventes().size() == 1; }, 10000));
+    EXPECT_TRUE(d->isVisible());
+
+    {
+        ServicePanierCaisse panier(base());
+        DialogueVentesEnAttente sansDroit(base(), panier, 7, true, false, QStringLiteral("FCFA"), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sansDroit.ventes().size() == 1; }, 10000));
+        auto* supprimer = sansDroit.findChild<QToolButton*>(QStringLiteral("supprimer_") + QString::number(tenues.first()));
+        ASSERT_NE(supprimer, nullptr);
+        EXPECT_FALSE(supprimer->isHidden());
+        EXPECT_FALSE(supprimer->isEnabled());
+        EXPECT_TRUE(sansDroit.findChild<QPushButton*>(QStringLiteral("toutSupprimerAttente"))->isHidden());
+    }
+
+    // The open sale gone, the resume goes through and closes the dialog.
+    ServicePanierCaisse(base()).annulerVente(7, ouverte);
+    QPointer<DialogueVentesEnAttente> garde(d);
+    cliquer(d->findChild<QPushButton*>(QStringLiteral("reprendre_") + QString::number(tenues.first())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return garde.isNull() || !garde->isVisible(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ecran->venteEnCours().id == tenues.first(); }, 10000));
 }
 
 TEST_F(EcranCaisseTest, ReprendreDemandeLeDroitDeReprise)

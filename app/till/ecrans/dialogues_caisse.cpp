@@ -12,7 +12,11 @@
 #include "core/langue/traduction.h"
 #include "catalogue/services/service_promotions.h"
 #include "kit/libelles_paiement.h"
+#include "settings/formater_quantite.h"
+#include "core/ecrans/gestionnaire_toast.h"
+#include "kit/composants/boutons_confirmes.h"
 #include "kit/composants/icones_kit.h"
+#include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
 #include "till/services/service_recu.h"
 
@@ -25,6 +29,7 @@
 #include <QKeyEvent>
 #include <QGridLayout>
 #include <QFrame>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -32,6 +37,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -223,64 +229,130 @@ DialogueCodePromo::DialogueCodePromo(QWidget* parent, BaseDonnees* base) : Dialo
 
 // --- Held sales ---
 
-DialogueVentesEnAttente::DialogueVentesEnAttente(BaseDonnees& base, qint64 userId, bool peutReprendre, bool peutSupprimer,
-                                                 QWidget* parent)
-    : DialogueAlerte(parent)
+DialogueVentesEnAttente::DialogueVentesEnAttente(BaseDonnees& base, ServicePanierCaisse& panier, qint64 userId, bool peutReprendre,
+                                                 bool peutSupprimer, const QString& codeDevise, QWidget* parent)
+    : DialogueAlerte(parent), base_(base), panier_(panier), userId_(userId), peutReprendre_(peutReprendre),
+      peutSupprimer_(peutSupprimer), codeDevise_(codeDevise)
 {
-    preparerAlerte(this, "dialogueVentesEnAttente", texteCle(QStringLiteral("held_sales")));
-    liste_ = new QListWidget(this);
-    liste_->setMinimumSize(460, 280);
-    definirContenu(liste_);
-    auto* fermer = bouton(this, traduire(QStringLiteral("Fermer")), RoleBouton::Texte);
-    auto* supprimer = bouton(this, traduire(QStringLiteral("Supprimer")), RoleBouton::Contour, "supprimerAttente");
-    auto* reprendre = bouton(this, traduire(QStringLiteral("Reprendre")), RoleBouton::Plein, "reprendreAttente");
-    auto* tout = bouton(this, traduire(QStringLiteral("Tout supprimer")), RoleBouton::Contour, "toutSupprimerAttente");
-    supprimer->setVisible(peutSupprimer);
-    tout->setVisible(false);
-    reprendre->setEnabled(peutReprendre);
+    preparerAlerte(this, "dialogueVentesEnAttente", traduire(QStringLiteral("Ventes en attente")));
+    auto* zone = new QScrollArea(this);
+    zone->setWidgetResizable(true);
+    zone->setFrameShape(QFrame::NoFrame);
+    zone->setMinimumSize(460, 360);
+    auto* contenu = new QWidget(zone);
+    lignes_ = new QVBoxLayout(contenu);
+    lignes_->setAlignment(Qt::AlignTop);
+    zone->setWidget(contenu);
+    definirContenu(zone);
+    toutSupprimer_ = bouton(this, traduire(QStringLiteral("Tout supprimer")), RoleBouton::Texte, "toutSupprimerAttente");
+    toutSupprimer_->setStyleSheet(QStringLiteral("color: %1").arg(couleurErreur().name()));
+    auto* fermer = bouton(this, traduire(QStringLiteral("Fermer")), RoleBouton::Texte, "fermerAttente");
     connect(fermer, &QPushButton::clicked, this, &QDialog::reject);
-    auto choisie = [this]() -> qint64 {
-        const QListWidgetItem* i = liste_->currentItem();
-        return i ? i->data(Qt::UserRole).toLongLong() : 0;
-    };
-    connect(reprendre, &QPushButton::clicked, this, [this, choisie, peutReprendre] {
-        if (const qint64 id = choisie(); id && peutReprendre) {
-            Q_EMIT this->reprendre(id);
-            accept();
-        }
+    connect(toutSupprimer_, &QPushButton::clicked, this, [this] {
+        ServicePanierCaisse* p = &panier_;
+        executer([p, u = userId_] { return p->supprimerVentesEnAttente(u); }, false);
     });
-    connect(liste_, &QListWidget::itemActivated, reprendre, &QPushButton::click);
-    connect(supprimer, &QPushButton::clicked, this, [this, choisie] {
-        if (const qint64 id = choisie()) {
-            Q_EMIT this->supprimer(id);
-            accept();
-        }
-    });
-    connect(tout, &QPushButton::clicked, this, [this] {
-        Q_EMIT toutSupprimer();
-        accept();
-    });
-    definirActions({fermer, tout, supprimer, reprendre});
-    BaseDonnees* b = &base;
+    definirActions({toutSupprimer_, fermer});
+    afficher();
+    recharger();
+}
+
+void DialogueVentesEnAttente::recharger()
+{
+    BaseDonnees* b = &base_;
     executerAsync(
-        this, [b, userId] { return listerVentesEnAttente(*b, userId); },
-        [this, tout, peutSupprimer](const QList<VenteEnAttente>& ventes) {
-            tout->setVisible(peutSupprimer && !ventes.isEmpty());
-            for (const VenteEnAttente& v : ventes) {
-                auto* i = new QListWidgetItem(v.numero + QStringLiteral("  —  ") + ContexteDevises::instance().formaterBase(v.total)
-                                              + QStringLiteral("  —  ") + QString::number(v.lignes) + u' '
-                                              + traduire(QStringLiteral("article(s)")) + QStringLiteral("  —  ") + formaterMoment(v.date));
-                i->setData(Qt::UserRole, v.id);
-                liste_->addItem(i);
-            }
-            if (ventes.isEmpty())
-                liste_->addItem(traduire(QStringLiteral("Aucune vente en attente.")));
-            else
-                liste_->setCurrentRow(0);
-            liste_->setFocus();
+        this, [b, u = userId_] { return listerVentesEnAttente(*b, u); },
+        [this](const QList<VenteEnAttente>& ventes) {
+            ventes_ = ventes;
+            chargement_ = false;
+            afficher();
             Q_EMIT charge();
         },
-        [this](std::exception_ptr e) { liste_->addItem(texteErreur(e)); });
+        [this](std::exception_ptr e) {
+            chargement_ = false;
+            afficher();
+            afficherMessage(texteErreur(e), true);
+        });
+}
+
+void DialogueVentesEnAttente::afficherMessage(const QString& texte, bool erreur)
+{
+    const MessagerToast m = MessagerToast::depuisContexte(this);
+    m.afficher({texte, erreur ? std::optional<QColor>(m.couleurErreur()) : std::nullopt});
+}
+
+void DialogueVentesEnAttente::afficher()
+{
+    while (QLayoutItem* i = lignes_->takeAt(0)) {
+        delete i->widget();
+        delete i;
+    }
+    QWidget* contenu = lignes_->parentWidget();
+    toutSupprimer_->setVisible(!ventes_.isEmpty() && peutSupprimer_);
+    toutSupprimer_->setEnabled(!occupe_);
+    if (chargement_) {
+        lignes_->addWidget(creerPageAttente(contenu));
+        return;
+    }
+    if (ventes_.isEmpty()) {
+        lignes_->addWidget(new QLabel(traduire(QStringLiteral("Aucune vente en attente.")), contenu));
+        return;
+    }
+    for (const VenteEnAttente& v : ventes_) {
+        if (v.id != ventes_.first().id) {
+            auto* trait = new QFrame(contenu);
+            trait->setFrameShape(QFrame::HLine);
+            lignes_->addWidget(trait);
+        }
+        auto* ligne = new QWidget(contenu);
+        ligne->setObjectName(QStringLiteral("venteAttente_") + QString::number(v.id));
+        auto* h = new QHBoxLayout(ligne);
+        h->setContentsMargins(0, 2, 0, 2);
+        auto* texte = new QLabel(formaterMontant(v.total) + u' ' + codeDevise_ + u'\n' + formaterMoment(v.date), ligne);
+        h->addWidget(texte, 1);
+        auto* reprendre = new QPushButton(traduire(QStringLiteral("Reprendre")), ligne);
+        reprendre->setObjectName(QStringLiteral("reprendre_") + QString::number(v.id));
+        reprendre->setEnabled(peutReprendre_ && !occupe_);
+        ServicePanierCaisse* p = &panier_;
+        connect(reprendre, &QPushButton::clicked, this,
+                [this, p, id = v.id] { executer([p, id, u = userId_] { return p->reprendreVente(id, u); }, true); });
+        h->addWidget(reprendre);
+        auto* supprimer = new BoutonIconeConfirme(iconeKit(IconeKit::Supprimer, couleurErreur()), QStringLiteral("Supprimer"), {}, ligne);
+        supprimer->setObjectName(QStringLiteral("supprimer_") + QString::number(v.id));
+        if (peutSupprimer_ && !occupe_)
+            supprimer->definirAction([this, p, id = v.id] {
+                executer([p, id, u = userId_] { return p->supprimerVente(id, u, QStringLiteral("Vente en attente supprimée avec succès")); },
+                         false);
+            });
+        h->addWidget(supprimer);
+        lignes_->addWidget(ligne);
+    }
+}
+
+void DialogueVentesEnAttente::executer(std::function<QString()> action, bool reprise)
+{
+    if (occupe_)
+        return;
+    occupe_ = true;
+    afficher();
+    executerAsync(
+        this, std::move(action),
+        [this, reprise](const QString& message) {
+            occupe_ = false;
+            afficherMessage(message, false);
+            if (reprise) {
+                accept();
+                return;
+            }
+            afficher();
+            recharger();
+        },
+        [this](std::exception_ptr e) {
+            occupe_ = false;
+            afficherMessage(texteErreur(e), true);
+            afficher();
+            recharger();
+        });
 }
 
 // --- Electronic payment ---
@@ -456,11 +528,11 @@ void choisirPaiementsElectroniques(QWidget* parent, const QList<LignePaiement>& 
 
 DialogueChoixClient::DialogueChoixClient(BaseDonnees& base, QWidget* parent) : DialogueAlerte(parent)
 {
-    preparerAlerte(this, "dialogueChoixClient", texteCle(QStringLiteral("choose_client")));
+    preparerAlerte(this, "dialogueChoixClient", traduire(QStringLiteral("Choisir un client")));
     auto* corps = new QWidget(this);
     auto* l = new QVBoxLayout(corps);
     auto* champ = new QLineEdit(corps);
-    champ->setPlaceholderText(traduire(QStringLiteral("Nom ou code du client")));
+    champ->setPlaceholderText(traduire(QStringLiteral("Nom ou code client")));
     auto* liste = new QListWidget(corps);
     liste->setMinimumSize(420, 260);
     l->addWidget(champ);
@@ -474,11 +546,13 @@ DialogueChoixClient::DialogueChoixClient(BaseDonnees& base, QWidget* parent) : D
         const QString t = champ->text();
         executerAsync(
             this, [b, t] { return listerClientsCaisse(*b, t); },
-            [this, liste](const QList<ClientCaisse>& c) {
+            [this, liste, t](const QList<ClientCaisse>& c) {
                 clients_ = c;
                 liste->clear();
                 for (const ClientCaisse& x : c)
                     liste->addItem(x.nom + (x.codeClient.isEmpty() ? QString() : QStringLiteral("  (") + x.codeClient + u')'));
+                if (c.isEmpty() && t.trimmed().isEmpty())
+                    liste->addItem(traduire(QStringLiteral("Aucun client enregistré.")));
             },
             [liste](std::exception_ptr e) { liste->addItem(texteErreur(e)); });
     };
@@ -527,37 +601,62 @@ DialoguePrixModifies::DialoguePrixModifies(const QList<PrixModifie>& lignes, con
 
 // --- Negotiation ---
 
-DialogueNegociation::DialogueNegociation(bool unitaire, bool total, QWidget* parent) : DialogueAlerte(parent)
+DialogueNegociation::DialogueNegociation(const LignePanier& ligne, const QString& codeDevise, bool unitaire, bool total,
+                                         QWidget* parent)
+    : DialogueAlerte(parent)
 {
-    preparerAlerte(this, "dialogueNegociation", texteCle(QStringLiteral("negotiate")));
+    preparerAlerte(this, "dialogueNegociation", traduire(QStringLiteral("Négocier « ")) + ligne.libelle + QStringLiteral(" »"));
     auto* corps = new QWidget(this);
     auto* l = new QVBoxLayout(corps);
-    auto* mode = new QComboBox(corps);
-    mode->setObjectName(QStringLiteral("modeNegociation"));
-    if (unitaire)
-        mode->addItem(traduire(QStringLiteral("Prix unitaire")), QStringLiteral("unitaire"));
-    if (total)
-        mode->addItem(traduire(QStringLiteral("Total de la ligne")), QStringLiteral("total"));
+    auto* actuel = new QLabel(traduire(QStringLiteral("Prix actuel : ")) + formaterMontant(ligne.prixUnitaire) + u' ' + codeDevise
+                                  + QStringLiteral(" × ") + formaterQuantite(ligne.quantite) + QStringLiteral(" = ")
+                                  + formaterMontant(ligne.total) + u' ' + codeDevise,
+                              corps);
+    actuel->setObjectName(QStringLiteral("prixActuel"));
+    l->addWidget(actuel);
+    auto* modes = new QHBoxLayout;
+    auto* groupe = new QButtonGroup(corps);
+    auto* libelle = new QLabel(corps);
+    const std::pair<const char*, const char*> choix[] = {{"unitaire", "Prix unitaire"}, {"total", "Total ligne"}};
+    for (const auto& [code, texte] : choix) {
+        if (!(QLatin1String(code) == u"unitaire" ? unitaire : total))
+            continue;
+        auto* b = new QRadioButton(traduire(QString::fromUtf8(texte)), corps);
+        b->setObjectName(QStringLiteral("negociation_") + QLatin1String(code));
+        b->setProperty("mode", QLatin1String(code));
+        groupe->addButton(b);
+        modes->addWidget(b);
+    }
+    modes->addStretch();
+    l->addLayout(modes);
     auto* prix = new QLineEdit(corps);
     prix->setObjectName(QStringLiteral("prixNegocie"));
-    l->addWidget(mode);
+    l->addWidget(libelle);
     l->addWidget(prix);
+    auto montrerMode = [groupe, libelle] {
+        const bool parUnite = groupe->checkedButton() && groupe->checkedButton()->property("mode").toString() == u"unitaire";
+        libelle->setText(parUnite ? traduire(QStringLiteral("Nouveau prix unitaire")) : traduire(QStringLiteral("Nouveau total de la ligne")));
+    };
+    connect(groupe, &QButtonGroup::buttonToggled, this, montrerMode);
+    if (!groupe->buttons().isEmpty())
+        groupe->buttons().first()->setChecked(true);
+    montrerMode();
     corps->setMinimumWidth(320);
     definirContenu(corps);
     auto* annuler = bouton(this, traduire(QStringLiteral("Annuler")), RoleBouton::Texte);
-    auto* valider = bouton(this, traduire(QStringLiteral("Valider")), RoleBouton::Plein, "validerNegociation");
+    auto* appliquer = bouton(this, traduire(QStringLiteral("Appliquer")), RoleBouton::Plein, "validerNegociation");
     connect(annuler, &QPushButton::clicked, this, &QDialog::reject);
-    auto choisir = [this, mode, prix] {
-        bool ok = false;
-        const double v = QString(prix->text()).replace(u',', u'.').remove(u' ').trimmed().toDouble(&ok);
-        if (!ok || mode->currentIndex() < 0)
+    auto choisir = [this, groupe, prix] {
+        if (!groupe->checkedButton())
             return;
-        Q_EMIT prixChoisi(mode->currentData().toString(), v);
+        // An unreadable price goes to the service as 0, which refuses it.
+        const double v = QString(prix->text()).trimmed().remove(u' ').replace(u',', u'.').toDouble();
+        Q_EMIT prixChoisi(groupe->checkedButton()->property("mode").toString(), std::isfinite(v) ? v : 0);
         accept();
     };
-    connect(valider, &QPushButton::clicked, this, choisir);
+    connect(appliquer, &QPushButton::clicked, this, choisir);
     connect(prix, &QLineEdit::returnPressed, this, choisir);
-    definirActions({annuler, valider});
+    definirActions({annuler, appliquer});
     prix->setFocus();
 }
 
@@ -595,7 +694,7 @@ DialogueDernieresVentes::DialogueDernieresVentes(BaseDonnees& base, qint64 userI
                 liste_->addItem(i);
             }
             if (ventes.isEmpty())
-                liste_->addItem(traduire(QStringLiteral("Aucune vente.")));
+                liste_->addItem(traduire(QStringLiteral("Aucune vente validée sur la session en cours.")));
             else
                 liste_->setCurrentRow(0);
         },

@@ -22,6 +22,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QVBoxLayout;
 
 // "Par nom de produit": products ticked across searches by label or barcode; their barcodes in tick order.
 class DialogueRechercheProduit : public DialogueAlerte {
@@ -67,16 +68,30 @@ private:
 class DialogueVentesEnAttente : public DialogueAlerte {
     Q_OBJECT
 public:
-    DialogueVentesEnAttente(BaseDonnees& base, qint64 userId, bool peutReprendre, bool peutSupprimer, QWidget* parent);
-    QListWidget* liste() const { return liste_; }
+    DialogueVentesEnAttente(BaseDonnees& base, ServicePanierCaisse& panier, qint64 userId, bool peutReprendre, bool peutSupprimer,
+                            const QString& codeDevise, QWidget* parent);
+    void recharger();
+    const QList<VenteEnAttente>& ventes() const { return ventes_; }
+    bool occupe() const { return occupe_; }
 Q_SIGNALS:
-    void reprendre(qint64 venteId);
-    void supprimer(qint64 venteId);
-    void toutSupprimer();
     void charge();
 
 private:
-    QListWidget* liste_;
+    void afficher();
+    void afficherMessage(const QString& texte, bool erreur);
+    // One action at a time; the list is read again after it, except after a
+    // sale taken back, which closes the dialog.
+    void executer(std::function<QString()> action, bool reprise);
+    BaseDonnees& base_;
+    ServicePanierCaisse& panier_;
+    qint64 userId_;
+    bool peutReprendre_, peutSupprimer_;
+    QString codeDevise_;
+    QVBoxLayout* lignes_ = nullptr;
+    QPushButton* toutSupprimer_ = nullptr;
+    QList<VenteEnAttente> ventes_;
+    bool chargement_ = true;
+    bool occupe_ = false;
 };
 
 // Electronic payments: one amount field per means, with what is left to pay in cash.
@@ -135,11 +150,12 @@ Q_SIGNALS:
     void actualiser();
 };
 
-// A cart line's new unit price ("unitaire") or new line total ("total").
+// A cart line's new unit price ("unitaire") or new line total ("total"),
+// among the allowed modes.
 class DialogueNegociation : public DialogueAlerte {
     Q_OBJECT
 public:
-    DialogueNegociation(bool unitaire, bool total, QWidget* parent);
+    DialogueNegociation(const LignePanier& ligne, const QString& codeDevise, bool unitaire, bool total, QWidget* parent);
 Q_SIGNALS:
     void prixChoisi(const QString& mode, double prix);
 };

@@ -132,6 +132,29 @@ QString montant(double v)
     return ContexteDevises::instance().formaterBase(v);
 }
 
+// A cart line's product: its label, the "PROMO" and "NÉGOCIÉ" tags, and the
+// price it had before its negotiation.
+QLabel* celluleArticle(const LignePanier& l, const QString& libelle, QWidget* parent)
+{
+    auto etiquette = [](const QString& t, const QColor& c) {
+        return QStringLiteral(" <span style=\"color:%1; font-weight:600\">%2</span>").arg(c.name(), t.toHtmlEscaped());
+    };
+    QString html = QStringLiteral("<span style=\"font-weight:600\">") + libelle.toHtmlEscaped() + QStringLiteral("</span>");
+    if (l.enPromotion)
+        html += etiquette(traduire(QStringLiteral("PROMO")), couleurSucces());
+    if (l.estNegocie)
+        html += etiquette(traduire(QStringLiteral("NÉGOCIÉ")), couleurAvertissement());
+    if (l.estNegocie && l.prixOriginal)
+        html += QStringLiteral("<br><span style=\"color:%1\">").arg(couleurAvertissement().name())
+            + (traduire(QStringLiteral("au lieu de ")) + formaterMontant(*l.prixOriginal)).toHtmlEscaped() + QStringLiteral("</span>");
+    auto* c = new QLabel(html, parent);
+    c->setObjectName(QStringLiteral("articlePanier_") + QString::number(l.id));
+    c->setTextFormat(Qt::RichText);
+    c->setContentsMargins(4, 2, 4, 2);
+    c->setToolTip(l.codeBarre);
+    return c;
+}
+
 QLabel* tuile(QWidget* parent, QVBoxLayout* colonne, const QString& cle, const char* nom)
 {
     auto* cadre = new QFrame(parent);
@@ -677,10 +700,8 @@ void EcranCaisse::remplirPanier()
     for (const LignePanier& l : vente_.lignes) {
         const int r = tablePanier_->rowCount();
         tablePanier_->insertRow(r);
-        QString libelle = l.libelle.isEmpty() && l.codeBarre.isEmpty() ? traduire(QStringLiteral("Remise")) : l.libelle;
-        if (l.enPromotion)
-            libelle += QStringLiteral("  [promo]");
-        auto* article = new QTableWidgetItem(libelle);
+        const QString libelle = l.libelle.isEmpty() && l.codeBarre.isEmpty() ? traduire(QStringLiteral("Remise")) : l.libelle;
+        auto* article = new QTableWidgetItem();
         article->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         article->setToolTip(l.codeBarre);
         auto* qte = new QTableWidgetItem(QString::number(l.quantite, 'g', 10));
@@ -705,7 +726,7 @@ void EcranCaisse::remplirPanier()
         const bool peutNegocier =
             (fonctionnalites_.venteComptoirUnitaire && aLeDroit(QStringLiteral("ventes.negociation_unitaire")))
             || (fonctionnalites_.venteComptoirTotal && aLeDroit(QStringLiteral("ventes.negociation_total")));
-        negocier->setVisible(peutNegocier && !l.codeBarre.isEmpty());
+        negocier->setVisible(peutNegocier && !l.codeBarre.isEmpty() && !l.enPromotion);
         negocier->setEnabled(!occupe_);
         connect(negocier, &QPushButton::clicked, this, [this, id = l.id] { this->negocier(id); });
         la->addWidget(negocier);
@@ -717,6 +738,8 @@ void EcranCaisse::remplirPanier()
         connect(supprimer, &QPushButton::clicked, this, [this, id = l.id] { supprimerLigne(id); });
         la->addWidget(supprimer);
         tablePanier_->setCellWidget(r, 4, actions);
+        tablePanier_->setCellWidget(r, 0, celluleArticle(l, libelle, tablePanier_));
+        tablePanier_->resizeRowToContents(r);
     }
     tablePanier_->setEnabled(!occupe_);
     remplissage_ = false;
@@ -975,7 +998,8 @@ void EcranCaisse::supprimerLigne(qint64 ligneId)
     ServicePanierCaisse* panier = &panier_;
     const qint64 uid = utilisateurId();
     executerEtRecharger([panier, uid, ligneId]() -> std::optional<QString> {
-        panier->supprimerLigne(ligneId, uid);
+        if (panier->supprimerLigne(ligneId, uid))
+            return traduire(QStringLiteral("Vente annulée, plus d'articles."));
         return std::nullopt;
     });
 }
@@ -1043,25 +1067,10 @@ void EcranCaisse::ouvrirVentesEnAttente()
 {
     if (occupe_ || !exigerDroit(QStringLiteral("ventes.reprendre")))
         return;
-    auto* d = new DialogueVentesEnAttente(base_, utilisateurId(), aLeDroit(QStringLiteral("ventes.reprendre")),
-                                          aLeDroit(QStringLiteral("ventes.supprimer")), this);
-    connect(d, &DialogueVentesEnAttente::reprendre, this, [this](qint64 id) {
-        ServicePanierCaisse* panier = &panier_;
-        const qint64 uid = utilisateurId();
-        executerEtRecharger([panier, uid, id]() -> std::optional<QString> { return panier->reprendreVente(id, uid); });
-    });
-    connect(d, &DialogueVentesEnAttente::supprimer, this, [this](qint64 id) {
-        ServicePanierCaisse* panier = &panier_;
-        const qint64 uid = utilisateurId();
-        executerEtRecharger([panier, uid, id]() -> std::optional<QString> {
-            return panier->supprimerVente(id, uid, QStringLiteral("Vente en attente supprimée avec succès"));
-        });
-    });
-    connect(d, &DialogueVentesEnAttente::toutSupprimer, this, [this] {
-        ServicePanierCaisse* panier = &panier_;
-        const qint64 uid = utilisateurId();
-        executerEtRecharger([panier, uid]() -> std::optional<QString> { return panier->supprimerVentesEnAttente(uid); });
-    });
+    auto* d = new DialogueVentesEnAttente(base_, panier_, utilisateurId(), aLeDroit(QStringLiteral("ventes.reprendre")),
+                                          aLeDroit(QStringLiteral("ventes.supprimer")), codeDevise_, this);
+    // Whatever the dialog did, the till reads its sale and its held sales again.
+    connect(d, &QDialog::finished, this, [this] { recharger(); });
     connect(d, &QDialog::finished, this, [this] { champCode_->setFocus(); });
     d->open();
 }
@@ -1088,7 +1097,10 @@ void EcranCaisse::negocier(qint64 ligneId)
         return;
     const bool unitaire = fonctionnalites_.venteComptoirUnitaire && aLeDroit(QStringLiteral("ventes.negociation_unitaire"));
     const bool total = fonctionnalites_.venteComptoirTotal && aLeDroit(QStringLiteral("ventes.negociation_total"));
-    auto* d = new DialogueNegociation(unitaire, total, this);
+    const auto ligne = std::find_if(vente_.lignes.cbegin(), vente_.lignes.cend(), [ligneId](const LignePanier& l) { return l.id == ligneId; });
+    if (ligne == vente_.lignes.cend())
+        return;
+    auto* d = new DialogueNegociation(*ligne, codeDevise_, unitaire, total, this);
     connect(d, &DialogueNegociation::prixChoisi, this, [this, ligneId](const QString& mode, double prix) {
         ServicePanierCaisse* panier = &panier_;
         const qint64 uid = utilisateurId();
@@ -1106,7 +1118,10 @@ void EcranCaisse::actualiserTarifs()
     ServicePanierCaisse* panier = &panier_;
     const qint64 uid = utilisateurId();
     executerEtRecharger([panier, uid]() -> std::optional<QString> {
-        return QString::number(panier->actualiserTarifs(uid)) + traduire(QStringLiteral(" article(s) actualisé(s) au tarif en vigueur."));
+        const int n = panier->actualiserTarifs(uid);
+        if (n == 0)
+            return traduire(QStringLiteral("Les tarifs sont déjà à jour."));
+        return QString::number(n) + traduire(QStringLiteral(" article(s) actualisé(s) au tarif en vigueur."));
     });
 }
 
@@ -1142,7 +1157,9 @@ void EcranCaisse::epingler(bool estContexte, bool epingle)
     const std::optional<qint64> valeur = estContexte ? contexteVenteId_ : serveurId_;
     executerEtRecharger([panier, uid, estContexte, epingle, valeur]() -> std::optional<QString> {
         panier->garderDefautCaisse(epingle, estContexte, uid, valeur);
-        return std::nullopt;
+        if (estContexte)
+            return traduire(epingle ? QStringLiteral("Contexte gardé actif.") : QStringLiteral("Contexte non gardé."));
+        return traduire(epingle ? QStringLiteral("Serveur gardé actif.") : QStringLiteral("Serveur non gardé."));
     });
 }
 
@@ -1151,11 +1168,16 @@ void EcranCaisse::creerPrecommande()
     if (occupe_ || !exigerVenteEnCours())
         return;
     ServicePanierCaisse* panier = &panier_;
+    BaseDonnees* base = &base_;
     const qint64 uid = utilisateurId();
-    executerEtRecharger([panier, uid]() -> std::optional<QString> {
+    const QString devise = codeDevise_;
+    executerEtRecharger([panier, base, uid, devise]() -> std::optional<QString> {
+        // The settings are read afresh: another workstation may have switched pre-orders off.
+        if (!ServicePrecommandes(*base).estActivePour(QStringLiteral("standard")))
+            throw ErreurMetier(traduire(QStringLiteral("Les précommandes sont désactivées pour la caisse standard.")));
         const auto [code, total] = panier->creerPrecommande(uid);
-        return traduire(QStringLiteral("Précommande enregistrée : code ")) + code + QStringLiteral(" (")
-               + ContexteDevises::instance().formaterBase(double(total)) + QStringLiteral(").");
+        return traduire(QStringLiteral("Précommande créée : code ")) + code + QStringLiteral(" (") + formaterMontant(double(total)) + u' ' + devise
+               + traduire(QStringLiteral("). Remettez ce code au client."));
     });
 }
 
@@ -1171,7 +1193,7 @@ void EcranCaisse::recupererPrecommande()
         const qint64 uid = utilisateurId();
         executerEtRecharger([panier, uid, code]() -> std::optional<QString> {
             panier->recupererPrecommande(uid, code);
-            return traduire(QStringLiteral("Précommande récupérée."));
+            return traduire(QStringLiteral("Précommande récupérée : la vente est prête à être encaissée."));
         });
     });
     d->open();
