@@ -220,6 +220,42 @@ TEST_F(TestEcranCaisseResto, ChangementDeTableEtTransfert)
     EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM ventes WHERE user_id = 8 AND statut = 'encours'")), "1");
 }
 
+// The overview leaves out inactive and merged tables; freeing, merging and
+// splitting each start with a table picker of their own.
+TEST_F(TestEcranCaisseResto, ChoixDesTablesParOperation)
+{
+    ouvrirSession(base(), 7);
+    table(base(), QStringLiteral("6"), QStringLiteral("occupee"));
+    table(base(), QStringLiteral("7"), QStringLiteral("fusionnee"));
+    table(base(), QStringLiteral("8"), QStringLiteral("inactive"));
+    auto ecran = ouvrirEcran();
+    ecran->ouvrirTables();
+    auto* tables = ecrans_test::attendreDialogue(QStringLiteral("dialogueTables"));
+    ASSERT_TRUE(tables);
+    for (const auto& [numero, present] : {std::pair{"5", true}, std::pair{"6", true}, std::pair{"7", false}, std::pair{"8", false}})
+        EXPECT_EQ(tables->findChild<QPushButton*>(QStringLiteral("table_") + QLatin1String(numero)) != nullptr, present) << numero;
+    static_cast<QDialog*>(tables)->reject();
+    attendre([&] { return !ecrans_test::dialogueOuvert<QWidget>(QStringLiteral("dialogueTables")); });
+
+    struct Cas {
+        const char* cle;
+        QString titre;
+        int candidates;
+    };
+    for (const Cas& c : {Cas{"liberer", QStringLiteral("Libérer une table"), 3}, Cas{"fusionner", QStringLiteral("Table principale"), 1},
+                         Cas{"separer", QStringLiteral("Séparer les tables fusionnées sur…"), 3}}) {
+        ecran->executerMenu(QString::fromLatin1(c.cle));
+        auto* d = ecrans_test::attendreDialogue<DialogueAlerte>(QStringLiteral("dialogueChoixTable"));
+        ASSERT_TRUE(d) << c.cle;
+        EXPECT_EQ(d->titre()->text(), c.titre);
+        auto* liste = d->findChild<QListWidget*>();
+        ASSERT_TRUE(liste);
+        EXPECT_EQ(liste->count(), c.candidates) << c.cle;
+        d->reject();
+        attendre([&] { return !ecrans_test::dialogueOuvert<QWidget>(QStringLiteral("dialogueChoixTable")); });
+    }
+}
+
 TEST_F(TestEcranCaisseResto, AvoirDesactiveSansLeDroit)
 {
     const qint64 vente = inserer(base(), QStringLiteral("INSERT INTO ventes (numvente, numTicket, type_caisse, statut, totalVente, "

@@ -2,6 +2,9 @@
 #include "restaurant/ecrans/ecran_commandes_web.h"
 #include "restaurant/outils_test_restaurant.h"
 
+#include "kit/composants/bouton_export.h"
+
+#include <QMenu>
 #include <QPushButton>
 
 using namespace resto_test;
@@ -51,6 +54,34 @@ TEST_F(TestEcranCommandesWeb, FiltresPucesEtChangementDeStatut)
                 return true;
         return false;
     });
+}
+
+// The toolbar exports the orders passing the filter, in screen order.
+TEST_F(TestEcranCommandesWeb, ExportDesCommandesFiltrees)
+{
+    EcranCommandesWeb ecran(nullptr, base());
+    ecran.resize(1000, 600);
+    ecran.show();
+    attendre([&] { return !ecran.chargement(); });
+    auto* bouton = ecran.findChild<BoutonExport*>("exporter");
+    ASSERT_NE(bouton, nullptr);
+    QStringList formats;
+    for (const QAction* a : bouton->menuExport()->actions())
+        formats << a->text();
+    EXPECT_EQ(formats, (QStringList{"PDF", "Excel (.xlsx)", "CSV", "Word (.docx)", "XML"}));
+    ecran.definirRecherche("Jardins");
+    const TableauExport t = ecran.exporter();
+    EXPECT_EQ(t.titre, "Commandes vitrine");
+    EXPECT_EQ(t.entetes, (QStringList{"N°", "Date", "Client", "Téléphone", "Magasin", "Quartier", "Adresse", "Articles", "Total", "Statut"}));
+    ASSERT_EQ(t.lignes.size(), 1);
+    const QVariantList& l = t.lignes.first();
+    EXPECT_EQ(l.at(0).toString(), "W-1");
+    EXPECT_EQ(l.at(2).toString(), "Awa");
+    EXPECT_EQ(l.at(6).toString(), "Rue des Jardins");
+    EXPECT_EQ(l.at(7).toString(), "2 × Garba");
+    EXPECT_EQ(l.at(8).toDouble(), 5000);
+    EXPECT_EQ(l.at(9).toString(), "Prête");
+    ecran.grab().save("/tmp/p65_commandes_web.png");
 }
 
 } // namespace

@@ -739,7 +739,7 @@ void EcranCaisseResto::fermerSession(const QString& montant)
         return;
     const double compte = lireDecimalSaisi(montant);
     if (compte < 0) {
-        afficherMessage(this, traduire(QStringLiteral("Montant invalide !")), true);
+        afficherMessage(this, traduire(QStringLiteral("Le montant compté en caisse est invalide.")), true);
         return;
     }
     BaseDonnees* base = &base_;
@@ -850,7 +850,7 @@ void EcranCaisseResto::demanderAnnulation(const LigneCommandeResto& ligne)
             auto* corps = new QWidget();
             auto* l = new QVBoxLayout(corps);
             if (ligne.envoyeeCuisine)
-                l->addWidget(new QLabel(traduire(QStringLiteral("Cet article est déjà en cuisine."))));
+                l->addWidget(new QLabel(traduire(QStringLiteral("Cet article est déjà en cuisine : seul un responsable peut l'annuler."))));
             auto* liste = new QComboBox();
             liste->setObjectName(QStringLiteral("motif"));
             for (const MotifAnnulationResto& m : motifs)
@@ -986,15 +986,20 @@ void EcranCaisseResto::executerMenu(const QString& cle)
         demanderTable(QStringLiteral("Passer sur place"), std::nullopt, true, [this](const TableResto& t) {
             executer([s = service_, u = utilisateur(), id = t.id]() mutable { return s.passerSurPlace(u, id); });
         });
-    else if (cle == u"liberer" || cle == u"separer") {
-        ouvrirTables();
-        if (auto* d = findChild<DialogueAlerte*>(QStringLiteral("dialogueTables")))
-            d->setProperty("mode", cle);
-    } else if (cle == u"fusionner") {
-        ouvrirTables();
-        if (auto* d = findChild<DialogueAlerte*>(QStringLiteral("dialogueTables")))
-            d->setProperty("mode", cle);
-    } else if (cle == u"historique") {
+    else if (cle == u"liberer")
+        demanderTable(QStringLiteral("Libérer une table"), std::nullopt, false, [this](const TableResto& t) {
+            executer([s = service_, u = utilisateur(), id = t.id]() mutable { return s.libererTable(u, id); });
+        });
+    else if (cle == u"fusionner")
+        demanderTable(QStringLiteral("Table principale"), std::nullopt, true, [this](const TableResto& t) { demanderFusion(t); });
+    else if (cle == u"separer")
+        demanderTable(QStringLiteral("Séparer les tables fusionnées sur…"), std::nullopt, false, [this](const TableResto& t) {
+            executer([s = service_, u = utilisateur(), id = t.id]() mutable {
+                s.separerTables(id, u);
+                return QStringLiteral("Tables séparées.");
+            });
+        });
+    else if (cle == u"historique") {
         if (!c.id)
             return;
         executerAsync(
@@ -1069,7 +1074,7 @@ void EcranCaisseResto::ouvrirTables()
     auto* g = new QGridLayout(corps);
     int n = 0;
     for (const TableResto& t : donnees_.tables) {
-        if (t.statut == u"inactive")
+        if (t.statut == u"inactive" || t.statut == u"fusionnee")
             continue;
         auto* b = new QPushButton(nomTable(t) + u'\n' + libelleStatutTable(t.statut));
         b->setObjectName(QStringLiteral("table_%1").arg(t.numeroTable));
@@ -1083,19 +1088,8 @@ void EcranCaisseResto::ouvrirTables()
                              .arg(courante ? 3 : 1)
                              .arg(courante ? QStringLiteral("#E67E22") : bord.name()));
         connect(b, &QPushButton::clicked, this, [this, d, t] {
-            const QString mode = d->property("mode").toString();
             d->accept();
-            const qint64 u = utilisateur();
-            if (mode == u"liberer")
-                executer([s = service_, u, id = t.id]() mutable { return s.libererTable(u, id); });
-            else if (mode == u"separer")
-                executer([s = service_, u, id = t.id]() mutable {
-                    s.separerTables(id, u);
-                    return QStringLiteral("Tables séparées.");
-                });
-            else if (mode == u"fusionner")
-                demanderFusion(t);
-            else if (donnees_.commande.id && donnees_.commande.tableId && donnees_.commande.tableId != t.id)
+            if (donnees_.commande.id && donnees_.commande.tableId && donnees_.commande.tableId != t.id)
                 demanderModeChangementTable(t);
             else
                 choisirTable(t);

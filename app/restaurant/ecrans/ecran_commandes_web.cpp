@@ -6,6 +6,7 @@
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/langue/traduction.h"
 #include "kit/composants/barre_filtre.h"
+#include "kit/composants/bouton_export.h"
 #include "kit/composants/filtre_lignes.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/style_application.h"
@@ -70,6 +71,24 @@ QList<CommandeWeb> EcranCommandesWeb::commandesAffichees() const
     return filtrerLignes(titres, cellules, recherche_, donnees_.commandes);
 }
 
+TableauExport EcranCommandesWeb::exporter() const
+{
+    TableauExport t;
+    t.titre = traduire(QStringLiteral("Commandes vitrine"));
+    t.entetes = {traduire(QStringLiteral("N°")),       traduire(QStringLiteral("Date")),     traduire(QStringLiteral("Client")),
+                 traduire(QStringLiteral("Téléphone")), traduire(QStringLiteral("Magasin")),  traduire(QStringLiteral("Quartier")),
+                 traduire(QStringLiteral("Adresse")),   traduire(QStringLiteral("Articles")), traduire(QStringLiteral("Total")),
+                 traduire(QStringLiteral("Statut"))};
+    for (const CommandeWeb& c : commandesAffichees()) {
+        QStringList articles;
+        for (const LigneCommandeWeb& x : c.lignes)
+            articles << QString::number(x.quantite) + QStringLiteral(" × ") + x.libelle;
+        t.lignes.append({c.numero, c.date, c.nomClient, c.telephone, c.magasin, c.quartier, c.adresse, articles.join(QStringLiteral(" ; ")),
+                         c.totalEstime, libelleStatutCommandeWeb(c.statut)});
+    }
+    return t;
+}
+
 QWidget* EcranCommandesWeb::construireContenu()
 {
     auto* page = new QWidget();
@@ -99,6 +118,9 @@ QWidget* EcranCommandesWeb::construireContenu()
     barre_->definirTexte(recherche_);
     connect(barre_, &BarreFiltre::changement, this, [this] { definirRecherche(barre_->texte()); });
     outils->addWidget(barre_, 1);
+    auto* export_ = new BoutonExport([this] { return exporter(); });
+    export_->setObjectName(QStringLiteral("exporter"));
+    outils->addWidget(export_);
     auto* actualiser = boutonIcone(iconeKit(IconeKit::Actualiser), traduire(QStringLiteral("Actualiser")), [this] { recharger(); });
     actualiser->setObjectName(QStringLiteral("actualiser"));
     outils->addWidget(actualiser);

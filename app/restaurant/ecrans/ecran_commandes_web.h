@@ -2,6 +2,7 @@
 
 #include "restaurant/services/service_commandes_web.h"
 #include "kit/composants/onglet_parametres.h"
+#include "kit/documents/tableau_export.h"
 
 #include <QPointer>
 #include <atomic>
@@ -19,6 +20,8 @@ public:
     void definirRecherche(const QString& texte);
     QList<CommandeWeb> commandesAffichees() const;
     void changerStatutCommandeVitrine(const CommandeWeb& commande, const QString& statut);
+    // The orders passing the filter, in screen order, as the toolbar exports them.
+    TableauExport exporter() const;
 
 protected:
     QWidget* construireContenu() override;
