@@ -4,6 +4,7 @@
 
 #include "admin/outils_ecrans_test.h"
 #include "kit/composants/barre_filtre.h"
+#include "kit/composants/dialogue_alerte.h"
 #include "kit/composants/liste_standard.h"
 #include "kit/documents/apercu_pdf.h"
 #include "kit/composants/barre_filtre.h"
@@ -104,7 +105,15 @@ TEST_F(EcranClientsTest, PagesRechercheEtSuppressionDeLaDerniereLigne)
         if (b->property("destructif").isValid() || b->isDefault())
             oui = b;
     ASSERT_NE(oui, nullptr);
-    EXPECT_TRUE(attendreChargement([&] { oui->click(); }));
+    const QString nom = valeur(base(), "SELECT nom FROM clients ORDER BY id DESC LIMIT 1");
+    oui->click();
+    // Then the customer's own question.
+    auto* question = ecrans_test::attendreDialogue<DialogueAlerte>("dialogueSuppression");
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->titre()->text(), "Supprimer le client");
+    EXPECT_TRUE(ecrans_test::textesVisibles(question).contains("Supprimer « " + nom + " » ?"))
+        << ecrans_test::textesVisibles(question).join('|').toStdString();
+    EXPECT_TRUE(attendreChargement([&] { question->findChild<QPushButton*>("oui")->click(); }));
     EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM clients"), "40");
     EXPECT_EQ(e.liste()->lignes().size(), 0);
     EXPECT_TRUE(e.pied()->precedent()->isEnabled());

@@ -2,6 +2,7 @@
 #include "sales/ecrans/pied_pages.h"
 
 #include "admin/outils_ecrans_test.h"
+#include "kit/composants/dialogue_alerte.h"
 #include "kit/composants/liste_standard.h"
 #include "sales/outils_test_ventes.h"
 
@@ -61,6 +62,18 @@ TEST_F(EcranVentesDirectesTest, UneVenteEntiere)
     EXPECT_FALSE(d.bouton("valider")->isVisible());
     EXPECT_TRUE(d.champsLignes().isEmpty());
     EXPECT_EQ(valeur(base(), "SELECT quantitestock FROM produits WHERE id = :p", {{"p", p}}), "4.000");
+
+    // The cancellation asks its own question; "Non" leaves the sale validated.
+    d.bouton("annulerVente")->click();
+    auto* question = ecrans_test::attendreDialogue<DialogueAlerte>("questionAnnulerVente");
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->titre()->text(), "Annuler cette vente ?");
+    const QStringList textes = ecrans_test::textesVisibles(question);
+    for (const char* attendu : {"Le stock sera remis et les écritures comptables contre-passées.", "Non", "Annuler la vente"})
+        EXPECT_TRUE(textes.contains(QString::fromUtf8(attendu))) << attendu << " / " << textes.join('|').toStdString();
+    question->findChild<QPushButton*>("non")->click();
+    QTest::qWait(100);
+    EXPECT_EQ(valeur(base(), "SELECT statut FROM ventes WHERE id = :v", {{"v", v}}), "valide");
 }
 
 TEST_F(EcranVentesDirectesTest, DroitsDuDialogueEtDeLaListe)

@@ -10,6 +10,8 @@
 #include "kit/documents/apercu_pdf.h"
 #include "kit/composants/barre_filtre.h"
 #include "kit/composants/boutons_confirmes.h"
+#include "kit/composants/confirmation.h"
+#include "kit/composants/dialogue_alerte.h"
 #include "kit/composants/dialogue_saisie.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/liste_standard.h"
@@ -110,9 +112,15 @@ EcranClients::EcranClients(BaseDonnees& base, QWidget* parent) : QWidget(parent)
         m->setEnabled(aLeDroitCourant(QStringLiteral("clients.edit")));
         connect(m, &QToolButton::clicked, this, [this, c] { ouvrirFiche(c); });
         auto* s = new BoutonIconeConfirme(iconeKit(IconeKit::Supprimer, QColor(0xF4, 0x43, 0x36)), QStringLiteral("Supprimer"),
-                                          [this, id = c.id] {
-                                              executerAction(this, [this, id] { return service_.supprimerClient(id); },
-                                                             [this](bool) { charger(); });
+                                          [this, id = c.id, nom = c.nom] {
+                                              auto* q = construireQuestionSuppression(this, QStringLiteral("Supprimer le client"),
+                                                                                      traduire(QStringLiteral("Supprimer « ")) + nom
+                                                                                          + QStringLiteral(" » ?"));
+                                              connect(q, &QDialog::accepted, this, [this, id] {
+                                                  executerAction(this, [this, id] { return service_.supprimerClient(id); },
+                                                                 [this](bool) { charger(); });
+                                              });
+                                              q->open();
                                           });
         s->setObjectName(QStringLiteral("supprimer"));
         s->setEnabled(aLeDroitCourant(QStringLiteral("clients.delete")));

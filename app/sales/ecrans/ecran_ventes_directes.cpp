@@ -15,6 +15,7 @@
 #include "kit/composants/barre_filtre.h"
 #include "kit/composants/boutons_confirmes.h"
 #include "kit/composants/confirmation.h"
+#include "kit/composants/dialogue_alerte.h"
 #include "kit/composants/champs_formulaire.h"
 #include "kit/composants/dialogue_saisie.h"
 #include "kit/composants/icones_kit.h"
@@ -93,10 +94,14 @@ DialogueVenteDirecte::DialogueVenteDirecte(BaseDonnees& base, qint64 venteId, QW
     connect(bouton("enregistrerLignes"), &QPushButton::clicked, this, &DialogueVenteDirecte::enregistrerLignes);
     connect(bouton("valider"), &QPushButton::clicked, this, &DialogueVenteDirecte::demanderPaiement);
     connect(bouton("annulerVente"), &QPushButton::clicked, this, [this, b, id] {
-        demanderConfirmation(this, QStringLiteral("Annuler la vente"), [this, b, id](bool oui) {
-            if (oui)
-                executerAction([b, id] { return ServiceVentesDirectes(*b).annulerVenteDirecte(id, idUtilisateurOuZero()); });
+        auto* q = construireQuestionSuppression(this, QStringLiteral("Annuler cette vente ?"),
+                                                traduire(QStringLiteral("Le stock sera remis et les écritures comptables contre-passées.")));
+        q->setObjectName(QStringLiteral("questionAnnulerVente"));
+        q->findChild<QPushButton*>(QStringLiteral("oui"))->setText(traduire(QStringLiteral("Annuler la vente")));
+        connect(q, &QDialog::accepted, this, [this, b, id] {
+            executerAction([b, id] { return ServiceVentesDirectes(*b).annulerVenteDirecte(id, idUtilisateurOuZero()); });
         });
+        q->open();
     });
     charger();
 }
