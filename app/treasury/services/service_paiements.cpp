@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTime>
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -726,9 +727,16 @@ PageImpayes ServicePaiements::listerDettesFournisseurs(const FiltreImpayes& f)
         r.resteTotal += total - paye;
         ++r.nombreDocuments;
     }
-    std::stable_sort(groupes.begin(), groupes.end(), [](const GroupeImpayes& a, const GroupeImpayes& b) {
-        return std::max(0.0, a.total - a.paye) > std::max(0.0, b.total - b.paye);
-    });
+    // By what is still due, then in reading order (positions sorted: no group is moved while sorting).
+    QList<qsizetype> ordre(groupes.size());
+    std::iota(ordre.begin(), ordre.end(), qsizetype(0));
+    const auto reste = [&](qsizetype i) { return std::max(0.0, groupes[i].total - groupes[i].paye); };
+    std::sort(ordre.begin(), ordre.end(), [&](qsizetype a, qsizetype b) { return reste(a) != reste(b) ? reste(a) > reste(b) : a < b; });
+    QList<GroupeImpayes> tries;
+    tries.reserve(groupes.size());
+    for (const qsizetype i : ordre)
+        tries << groupes[i];
+    groupes = std::move(tries);
     r.resteTotal = arrondirCentimes(r.resteTotal);
     r.nombreGroupes = groupes.size();
     r.groupes = groupes.mid(qsizetype(std::max(0, f.page)) * 20, 20);
