@@ -1,3 +1,4 @@
+#include "accounting/services/service_comptes_comptables.h"
 #include "sales/services/service_historique_ventes.h"
 #include "sales/services/service_ventes_directes.h"
 
@@ -166,6 +167,51 @@ TEST_F(HistoriqueVentesTest, VenteDirecteEtVenteCaisseSeDisputentLeStock)
     r.sort();
     EXPECT_EQ(r, (QStringList{"", "Stock insuffisant pour 'Riz' (disponible : 1, demandé : 2)."}));
     EXPECT_EQ(stock(p), "1.000");
+}
+
+// A till sale whose posting failed, then cancelled from the history, is never
+// booked: not offered again, refused when asked, and a re-posting racing the
+// cancellation leaves the sale's accounts balanced (posted and reversed, or nothing).
+TEST_F(HistoriqueVentesTest, VenteAnnuleeJamaisComptabilisee)
+{
+    connecterAvec(droitsVentes + QStringList{"comptabilite.config"});
+    caisse_test::ouvrirSeulExerciceCourant(base());
+    const auto venteEnErreur = [&] {
+        const qint64 v = inserer(base(), "INSERT INTO ventes (numvente, numTicket, statut, user_id, modePaiement, totalVente, montantHT, "
+                                         "tva, dateValidation, commentaire, created_at) VALUES ('', 'T1', 'valide', 7, 'Espece', 1180, "
+                                         "1000, 180, NOW(), '[COMPTA_ERREUR] x', NOW())");
+        base().executer("UPDATE ventes SET numvente = CONCAT('VC', id) WHERE id = :v", {{"v", v}});
+        ligne(v, QVariant(), 1);
+        return v;
+    };
+    const auto refusee = [](qint64 v) {
+        return QStringLiteral("La vente VC%1 est annulée ou n'est pas validée : elle n'est pas comptabilisée.").arg(v);
+    };
+    const auto desequilibres = [&](qint64 v) {
+        return valeur(base(), "SELECT COUNT(*) FROM (SELECT plan_comptable_id FROM ecritures_comptables WHERE reference_type = 'Vente' "
+                              "AND reference_id = :v GROUP BY plan_comptable_id HAVING SUM(IF(sens = 'debit', montant, -montant)) <> 0) x",
+                      {{"v", v}});
+    };
+    ServiceComptesComptables comptes(base());
+    const qint64 v = venteEnErreur();
+    service.annulerVente(v, 7);
+    EXPECT_TRUE(comptes.listerVentesEnErreur().isEmpty());
+    EXPECT_EQ(refus([&] { comptes.recomptabiliserVente(v, 7); }), refusee(v));
+    EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM ecritures_comptables WHERE reference_id = :v", {{"v", v}}), "0");
+
+    for (int tour = 0; tour < 10; ++tour) {
+        const qint64 w = venteEnErreur();
+        const QStringList r = course(8, [&](BaseDonnees& b, int i) {
+            if (i == 0)
+                ServiceHistoriqueVentes(b).annulerVente(w, 7);
+            else
+                ServiceComptesComptables(b).recomptabiliserVente(w, 7);
+        });
+        EXPECT_EQ(r.first(), QString());
+        for (const QString& e : r.mid(1))
+            EXPECT_TRUE(e.isEmpty() || e == refusee(w)) << e.toStdString();
+        EXPECT_EQ(desequilibres(w), "0") << "tour " << tour;
+    }
 }
 
 } // namespace
