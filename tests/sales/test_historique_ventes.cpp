@@ -1,6 +1,8 @@
 #include "accounting/services/service_comptes_comptables.h"
 #include "sales/services/service_historique_ventes.h"
 #include "sales/services/service_ventes_directes.h"
+#include "till/journees/services/service_journees.h"
+#include "till/journees/services/service_sessions_caisse.h"
 
 #include "sales/outils_test_ventes.h"
 
@@ -167,6 +169,41 @@ TEST_F(HistoriqueVentesTest, VenteDirecteEtVenteCaisseSeDisputentLeStock)
     r.sort();
     EXPECT_EQ(r, (QStringList{"", "Stock insuffisant pour 'Riz' (disponible : 1, demandé : 2)."}));
     EXPECT_EQ(stock(p), "1.000");
+}
+
+// A session closed while seven workstations cancel its cash sales: the stored
+// turnover and gap come from one state of the sales (turnover + gap = the
+// counted cash), and the cancellations that follow the closing still pass.
+TEST_F(HistoriqueVentesTest, FermetureDeSessionPendantLesAnnulations)
+{
+    connecterAvec(droitsVentes + QStringList{"session.close"});
+    for (int tour = 0; tour < 3; ++tour) {
+        const qint64 s = inserer(base(), "INSERT INTO sessionventes (vendeur, user_id, statut, statutMontantTrouveCaisse, type_caisse, "
+                                         "montantTrouveCaisse, created_at) VALUES ('7', 7, 'Ouvert', 'confirmer', 'caisse', 0, NOW())");
+        base().executer("INSERT INTO ventes (numvente, statut, user_id, session_id, type_caisse, totalVente, modePaiement, espece, "
+                        "monnaie, created_at) SELECT CONCAT('S', :s, '-', seq), 'valide', 7, :s, 'caisse', 10, 'Espece', 10, 0, NOW() "
+                        "FROM seq_1_to_3000",
+                        {{"s", s}});
+        base().executer("INSERT INTO ventedetails (vente_id, quantiteVendue, prixUnitaire, totalGeneral) SELECT id, 1, 10, 10 FROM "
+                        "ventes WHERE session_id = :s",
+                        {{"s", s}});
+        const qint64 premiere = lireEntier(valeur(base(), "SELECT MIN(id) FROM ventes WHERE session_id = :s", {{"s", s}}));
+        const QStringList r = course(8, [&](BaseDonnees& b, int i) {
+            if (i == 0) {
+                ServiceJournees j(b);
+                ServiceSessionsCaisse(b, j).fermerSession(QStringLiteral("Awa"), s, 30000);
+                return;
+            }
+            ServiceHistoriqueVentes h(b);
+            for (int k = 0; k < 40; ++k)
+                h.annulerVente(premiere + (i - 1) * 40 + k, 7);
+        });
+        EXPECT_EQ(r, QStringList(8)) << r.join(u'\n').toStdString();
+        EXPECT_EQ(valeur(base(), "SELECT CONCAT(statut, ' ', chiffreAffaire + ecart) FROM sessionventes WHERE id = :s", {{"s", s}}),
+                  "Fermer 30000.00")
+            << "tour " << tour;
+        EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM ventes WHERE session_id = :s AND statut = 'vente annulée'", {{"s", s}}), "280");
+    }
 }
 
 // A till sale whose posting failed, then cancelled from the history, is never
