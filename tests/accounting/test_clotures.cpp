@@ -4,6 +4,8 @@
 #include "accounting/services/service_tableau_bord_comptable.h"
 #include "accounting/services/service_validation_vente.h"
 
+#include <atomic>
+
 namespace {
 
 class CloturesTest : public BaseComptableTest {
@@ -141,6 +143,34 @@ TEST_F(CloturesTest, MoisEtAnnee)
     EXPECT_EQ(refus([&] { s.moisExercice(); }), "Aucun exercice comptable en cours.");
     connecterAvec({"clotures.edit"});
     EXPECT_EQ(refus([&] { cloturer(1); }), refusDroit);
+}
+
+// One workstation closes the month while seven post sales dated today: no
+// piece lands in the month once its closing has committed.
+TEST_F(CloturesTest, EcrituresPendantLaClotureDuMois)
+{
+    const int mois = QDate::fromString(aujourdhui(), Qt::ISODate).month();
+    const QString refusMois = QStringLiteral("Impossible de créer une écriture : le mois comptable est clôturé.");
+    for (int tour = 0; tour < 10; ++tour) {
+        base().executer("DELETE FROM clotures_mensuelles");
+        QList<qint64> ventes;
+        for (int i = 0; i < 7 * 12; ++i)
+            ventes << insererVente("Espece", 1180, 1000, 180);
+        std::atomic<qint64> derniere{-1};
+        const QStringList r = course(8, [&](BaseDonnees& b, int i) {
+            if (i == 0) {
+                ServiceClotures(b).cloturerMois(mois, 7);
+                derniere = lireEntier(b.requete("SELECT COALESCE(MAX(id), 0) AS m FROM ecritures_comptables").first().texte(u"m"));
+                return;
+            }
+            for (int k = 0; k < 12; ++k)
+                ServiceValidationVente(b).comptabiliser(ventes[(i - 1) * 12 + k], 7);
+        });
+        EXPECT_EQ(r.first(), QString());
+        for (const QString& e : r.mid(1))
+            EXPECT_TRUE(e.isEmpty() || e == refusMois) << e.toStdString();
+        EXPECT_EQ(texte("SELECT COUNT(*) FROM ecritures_comptables WHERE id > :m", {{"m", derniere.load()}}), "0") << "tour " << tour;
+    }
 }
 
 // A fiscal year running from July to June: each month is closed in its own calendar year.

@@ -81,6 +81,13 @@ TEST_F(CycleReservationsTest, Transitions)
     EXPECT_NE(factures.facturerReservation(s), f);
     EXPECT_EQ(reservations.annuler(s, std::nullopt, 7, 0), "Réservation annulée.");
     EXPECT_EQ(texte("SELECT statut FROM im_chambres WHERE id = :c", {{"c", chambre}}), "libre");
+
+    // A stay checked out or cancelled takes no more services, whatever the screen still shows.
+    for (const qint64 fini : {r, s}) {
+        EXPECT_EQ(refus([&] { reservations.ajouterService(fini, service, 1); }),
+                  "Ce séjour est terminé ou annulé : aucun service ne peut plus y être ajouté.");
+        EXPECT_EQ(texte("SELECT COUNT(*) FROM im_reservation_services WHERE reservation_id = :r", {{"r", fini}}), fini == s ? "1" : "0");
+    }
 }
 
 TEST_F(CycleReservationsTest, PaiementsEtAnnulations)

@@ -343,4 +343,47 @@ TEST_F(PaiementsTest, Courses)
     EXPECT_EQ(texte("SELECT COUNT(*) FROM ecritures_comptables WHERE reference_type = 'ImPaiement'"), "20");
 }
 
+// A lease terminated while seven workstations take money on it: a payment
+// comes before the termination, its deposit refunded, or is refused.
+TEST_F(PaiementsTest, PaiementsPendantLaResiliation)
+{
+    const QString refusee = QStringLiteral("Cette location est terminée : aucun paiement ne peut plus y être enregistré.");
+    for (int tour = 0; tour < 10; ++tour) {
+        const qint64 l = location(1000);
+        locations.encaisserCaution(l, "especes", std::nullopt, 7, 1000);
+        const QStringList r = course(8, [&](BaseDonnees& b, int i) {
+            ServiceLocations s(b);
+            if (i == 0)
+                s.resilierLocation(l, "Départ", std::nullopt, std::nullopt, 7);
+            else if (i % 3 == 1)
+                s.encaisserCaution(l, "especes", std::nullopt, 7, 10000);
+            else if (i % 3 == 2)
+                s.verserAvance(l, "especes", std::nullopt, 7, 500);
+            else
+                s.encaisserEcheance(l, std::nullopt, "especes", std::nullopt, 7, 700);
+        });
+        EXPECT_EQ(r.first(), QString()) << r.join(u'\n').toStdString();
+        for (const QString& e : r.mid(1))
+            EXPECT_TRUE(e.isEmpty() || e == refusee) << e.toStdString();
+        const QVariantMap p{{"l", l}};
+        EXPECT_EQ(texte("SELECT SUM(IF(type = 'caution', montant, 0)) = SUM(IF(type = 'remboursement', montant, 0)) FROM im_paiements "
+                        "WHERE payable_id = :l",
+                        p),
+                  "1")
+            << "tour " << tour;
+        EXPECT_EQ(texte("SELECT COUNT(*) FROM im_paiements WHERE payable_id = :l AND type <> 'remboursement' AND id > (SELECT id FROM "
+                        "im_paiements WHERE payable_id = :l AND type = 'remboursement')",
+                        p),
+                  "0")
+            << "tour " << tour;
+    }
+    const qint64 l = location(1000);
+    locations.resilierLocation(l, "Départ", std::nullopt, std::nullopt, 7);
+    for (const auto& payer : std::initializer_list<std::function<void()>>{
+             [&] { locations.encaisserCaution(l, "especes", std::nullopt, 7, 10); },
+             [&] { locations.verserAvance(l, "especes", std::nullopt, 7, 10); },
+             [&] { locations.encaisserEcheance(l, echeance(l, 1), "especes", std::nullopt, 7, 10); }})
+        EXPECT_EQ(refus(payer), refusee);
+}
+
 } // namespace

@@ -1,5 +1,8 @@
+#include "accounting/services/service_comptes_comptables.h"
 #include "sales/services/service_historique_ventes.h"
 #include "sales/services/service_ventes_directes.h"
+#include "till/journees/services/service_journees.h"
+#include "till/journees/services/service_sessions_caisse.h"
 
 #include "sales/outils_test_ventes.h"
 
@@ -166,6 +169,86 @@ TEST_F(HistoriqueVentesTest, VenteDirecteEtVenteCaisseSeDisputentLeStock)
     r.sort();
     EXPECT_EQ(r, (QStringList{"", "Stock insuffisant pour 'Riz' (disponible : 1, demandé : 2)."}));
     EXPECT_EQ(stock(p), "1.000");
+}
+
+// A session closed while seven workstations cancel its cash sales: the stored
+// turnover and gap come from one state of the sales (turnover + gap = the
+// counted cash), and the cancellations that follow the closing still pass.
+TEST_F(HistoriqueVentesTest, FermetureDeSessionPendantLesAnnulations)
+{
+    connecterAvec(droitsVentes + QStringList{"session.close"});
+    for (int tour = 0; tour < 3; ++tour) {
+        const qint64 s = inserer(base(), "INSERT INTO sessionventes (vendeur, user_id, statut, statutMontantTrouveCaisse, type_caisse, "
+                                         "montantTrouveCaisse, created_at) VALUES ('7', 7, 'Ouvert', 'confirmer', 'caisse', 0, NOW())");
+        base().executer("INSERT INTO ventes (numvente, statut, user_id, session_id, type_caisse, totalVente, modePaiement, espece, "
+                        "monnaie, created_at) SELECT CONCAT('S', :s, '-', seq), 'valide', 7, :s, 'caisse', 10, 'Espece', 10, 0, NOW() "
+                        "FROM seq_1_to_3000",
+                        {{"s", s}});
+        base().executer("INSERT INTO ventedetails (vente_id, quantiteVendue, prixUnitaire, totalGeneral) SELECT id, 1, 10, 10 FROM "
+                        "ventes WHERE session_id = :s",
+                        {{"s", s}});
+        const qint64 premiere = lireEntier(valeur(base(), "SELECT MIN(id) FROM ventes WHERE session_id = :s", {{"s", s}}));
+        const QStringList r = course(8, [&](BaseDonnees& b, int i) {
+            if (i == 0) {
+                ServiceJournees j(b);
+                ServiceSessionsCaisse(b, j).fermerSession(QStringLiteral("Awa"), s, 30000);
+                return;
+            }
+            ServiceHistoriqueVentes h(b);
+            for (int k = 0; k < 40; ++k)
+                h.annulerVente(premiere + (i - 1) * 40 + k, 7);
+        });
+        EXPECT_EQ(r, QStringList(8)) << r.join(u'\n').toStdString();
+        EXPECT_EQ(valeur(base(), "SELECT CONCAT(statut, ' ', chiffreAffaire + ecart) FROM sessionventes WHERE id = :s", {{"s", s}}),
+                  "Fermer 30000.00")
+            << "tour " << tour;
+        EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM ventes WHERE session_id = :s AND statut = 'vente annulée'", {{"s", s}}), "280");
+    }
+}
+
+// A till sale whose posting failed, then cancelled from the history, is never
+// booked: not offered again, refused when asked, and a re-posting racing the
+// cancellation leaves the sale's accounts balanced (posted and reversed, or nothing).
+TEST_F(HistoriqueVentesTest, VenteAnnuleeJamaisComptabilisee)
+{
+    connecterAvec(droitsVentes + QStringList{"comptabilite.config"});
+    caisse_test::ouvrirSeulExerciceCourant(base());
+    const auto venteEnErreur = [&] {
+        const qint64 v = inserer(base(), "INSERT INTO ventes (numvente, numTicket, statut, user_id, modePaiement, totalVente, montantHT, "
+                                         "tva, dateValidation, commentaire, created_at) VALUES ('', 'T1', 'valide', 7, 'Espece', 1180, "
+                                         "1000, 180, NOW(), '[COMPTA_ERREUR] x', NOW())");
+        base().executer("UPDATE ventes SET numvente = CONCAT('VC', id) WHERE id = :v", {{"v", v}});
+        ligne(v, QVariant(), 1);
+        return v;
+    };
+    const auto refusee = [](qint64 v) {
+        return QStringLiteral("La vente VC%1 est annulée ou n'est pas validée : elle n'est pas comptabilisée.").arg(v);
+    };
+    const auto desequilibres = [&](qint64 v) {
+        return valeur(base(), "SELECT COUNT(*) FROM (SELECT plan_comptable_id FROM ecritures_comptables WHERE reference_type = 'Vente' "
+                              "AND reference_id = :v GROUP BY plan_comptable_id HAVING SUM(IF(sens = 'debit', montant, -montant)) <> 0) x",
+                      {{"v", v}});
+    };
+    ServiceComptesComptables comptes(base());
+    const qint64 v = venteEnErreur();
+    service.annulerVente(v, 7);
+    EXPECT_TRUE(comptes.listerVentesEnErreur().isEmpty());
+    EXPECT_EQ(refus([&] { comptes.recomptabiliserVente(v, 7); }), refusee(v));
+    EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM ecritures_comptables WHERE reference_id = :v", {{"v", v}}), "0");
+
+    for (int tour = 0; tour < 10; ++tour) {
+        const qint64 w = venteEnErreur();
+        const QStringList r = course(8, [&](BaseDonnees& b, int i) {
+            if (i == 0)
+                ServiceHistoriqueVentes(b).annulerVente(w, 7);
+            else
+                ServiceComptesComptables(b).recomptabiliserVente(w, 7);
+        });
+        EXPECT_EQ(r.first(), QString());
+        for (const QString& e : r.mid(1))
+            EXPECT_TRUE(e.isEmpty() || e == refusee(w)) << e.toStdString();
+        EXPECT_EQ(desequilibres(w), "0") << "tour " << tour;
+    }
 }
 
 } // namespace

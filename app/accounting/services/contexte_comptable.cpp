@@ -3,6 +3,7 @@
 #include "core/valeurs/arrondi.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/ligne_garde.h"
 
 #include <QDateTime>
 #include <QTime>
@@ -21,6 +22,21 @@ QString avantBlanc(const std::optional<QString>& t)
 }
 
 QString compteur4(qint64 n) { return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')); }
+
+// (month, year) of an ISO date, (0, 0) when it does not split in three.
+std::pair<qint64, qint64> moisEtAnneeEcriture(const QString& dateIso)
+{
+    const QStringList parts = dateIso.split(u'-');
+    if (parts.size() != 3)
+        return {0, 0};
+    return {lireEntier(parts.at(1)), lireEntier(parts.at(0))};
+}
+
+std::pair<QString, QVariantMap> instructionGardeMois(qint64 mois, qint64 annee)
+{
+    return instructionLigneGarde(QStringLiteral("mois_comptable"),
+                                 QStringLiteral("%1-%2").arg(annee, 4, 10, QLatin1Char('0')).arg(mois, 2, 10, QLatin1Char('0')));
+}
 
 } // namespace
 
@@ -43,14 +59,16 @@ QString codeSocieteEcriture(ConnexionTransaction& cx)
     return l.first().texte(u"code");
 }
 
+void ecrireGardeMois(ConnexionTransaction& cx, qint64 mois, qint64 annee)
+{
+    const auto [sql, parametres] = instructionGardeMois(mois, annee);
+    cx.executer(sql, parametres);
+}
+
 void verifierMoisOuvert(ConnexionTransaction& cx, const QString& dateIso)
 {
-    const QStringList parts = dateIso.split(u'-');
-    qint64 mois = 0, annee = 0;
-    if (parts.size() == 3) {
-        annee = lireEntier(parts.at(0));
-        mois = lireEntier(parts.at(1));
-    }
+    const auto [mois, annee] = moisEtAnneeEcriture(dateIso);
+    ecrireGardeMois(cx, mois, annee);
     if (!cx.executer(QStringLiteral("SELECT id FROM clotures_mensuelles WHERE mois = :m AND annee = :a AND is_cloture = 1 "
                                     "LIMIT 1"),
                      {{"m", mois}, {"a", annee}})
@@ -181,17 +199,21 @@ void ContexteComptable::prechargerComptes(ConnexionTransaction& cx, const QStrin
     }
     // The reads ecrireLigne makes for a date, and verifierMoisOuvert's month as it splits the date.
     const QString date = avantBlanc(dateEcriture);
+    QList<std::pair<QString, QVariantMap>> instructions;
     if (dateEcriture) {
-        const QStringList parts = date.split(u'-');
+        const auto [mois, annee] = moisEtAnneeEcriture(date);
         colonnes << QStringLiteral("(SELECT CONCAT(id, '|', COALESCE(is_cloture, '')) FROM exercices_comptables WHERE date_debut <= "
                                    ":d AND date_fin >= :d ORDER BY id LIMIT 1) AS x_exercice, EXISTS (SELECT 1 FROM "
                                    "clotures_mensuelles WHERE mois = :mo AND annee = :an AND is_cloture = 1) AS x_clos, (SELECT "
                                    "code FROM societes ORDER BY id LIMIT 1) AS x_societe");
         p.insert(QStringLiteral("d"), date);
-        p.insert(QStringLiteral("mo"), parts.size() == 3 ? lireEntier(parts.at(1)) : 0);
-        p.insert(QStringLiteral("an"), parts.size() == 3 ? lireEntier(parts.at(0)) : 0);
+        p.insert(QStringLiteral("mo"), mois);
+        p.insert(QStringLiteral("an"), annee);
+        // The month's guard row first, in the same message: the closed month is read after it, as verifierMoisOuvert reads it.
+        instructions.append(instructionGardeMois(mois, annee));
     }
-    const Ligne l = cx.executer(QStringLiteral("SELECT ") + colonnes.join(QStringLiteral(", ")), p).lignes.first();
+    instructions.append({QStringLiteral("SELECT ") + colonnes.join(QStringLiteral(", ")), p});
+    const Ligne l = cx.executerEnSuite(instructions).last().lignes.first();
     if (dateEcriture) {
         if (!exercicesParDate_.contains(date)) {
             const QString e = l.texte(u"x_exercice");

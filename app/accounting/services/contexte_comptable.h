@@ -93,7 +93,11 @@ std::optional<QString> contrePasserEcritures(ConnexionTransaction& cx, const QSt
 QString lettresJournal(const QString& codeJournal);
 // `code` of the first company by id, "SOC001" when none or null.
 QString codeSocieteEcriture(ConnexionTransaction& cx);
-// Refuses a date whose month is closed ("Impossible de créer une écriture : le mois comptable est clôturé.").
+// Writes the guard row of an accounting month: a posting dated in it and its
+// closing both write it, so that no posting lands after the closing committed.
+void ecrireGardeMois(ConnexionTransaction& cx, qint64 mois, qint64 annee);
+// Refuses a date whose month is closed ("Impossible de créer une écriture : le mois comptable est clôturé."),
+// read after the month's guard row is written.
 void verifierMoisOuvert(ConnexionTransaction& cx, const QString& dateIso);
 // Integer cents of an amount (half away from zero), for balance tests.
 qint64 centimes(double montant);

@@ -1,5 +1,6 @@
 #include "accounting/services/service_clotures.h"
 
+#include "accounting/services/contexte_comptable.h"
 #include "accounting/services/service_exercices.h"
 #include "accounting/services/service_indicateurs_comptables.h"
 #include "core/donnees/erreur_metier.h"
@@ -102,13 +103,15 @@ void ServiceClotures::cloturerMois(int mois, qint64 userId)
     if (!e)
         throw ErreurMetier(aucunExercice);
     const int annee = anneeDuMois(*e, mois);
-    const Chiffres chiffres = ServiceIndicateursComptables(base_).chiffresMois(mois, annee);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes x =
             cx.executer(QStringLiteral("SELECT is_cloture FROM exercices_comptables WHERE id = :i FOR UPDATE"), {{"i", e->id}})
                 .lignes;
         if (x.isEmpty() || x.first().texte(u"is_cloture") == u"1")
             throw ErreurMetier(dejaClos);
+        // The postings of the month write this row too: those running now commit first, later ones see the closing.
+        ecrireGardeMois(cx, mois, annee);
+        const Chiffres chiffres = ServiceIndicateursComptables::chiffresMois(cx, mois, annee);
         const QVariantMap cle{{"e", e->id}, {"m", mois}, {"a", annee}};
         const Lignes m = cx.executer(QStringLiteral("SELECT id, is_cloture FROM clotures_mensuelles WHERE exercice_id = :e AND "
                                                     "mois = :m AND annee = :a FOR UPDATE"),

@@ -225,8 +225,8 @@ QList<VenteEnErreur> ServiceComptesComptables::listerVentesEnErreur()
     QList<VenteEnErreur> r;
     for (const Ligne& l : lignesSiTableExiste(base_, QStringLiteral("SELECT id, numTicket, numvente, dateValidation, totalVente, "
                                                                     "commentaire FROM ventes WHERE commentaire LIKE "
-                                                                    "'%[COMPTA_ERREUR]%' AND (statut IS NULL OR statut <> "
-                                                                    "'annuler') ORDER BY id DESC LIMIT 500"))) {
+                                                                    "'%[COMPTA_ERREUR]%' AND (statut IS NULL OR statut NOT IN "
+                                                                    "('annuler', 'vente annulée')) ORDER BY id DESC LIMIT 500"))) {
         const QString numero = l.texte(u"numTicket").isEmpty() ? l.texte(u"numvente") : l.texte(u"numTicket");
         r << VenteEnErreur{lireEntier(l.valeur(u"id")), numero, l.texte(u"dateValidation"),
                            lireDecimal(l.valeur(u"totalVente")), erreurComptabilisation(l.valeur(u"commentaire"))};

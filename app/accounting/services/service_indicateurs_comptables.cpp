@@ -6,6 +6,7 @@
 #include "core/donnees/outils_service.h"
 
 #include <QDate>
+#include <functional>
 
 namespace {
 
@@ -65,24 +66,58 @@ double ServiceIndicateursComptables::marge(double ca, double resultat)
     return ca > 0 ? arrondir(resultat / ca * 1000.0, 0) / 10.0 : 0.0;
 }
 
-Chiffres ServiceIndicateursComptables::chiffresMois(int mois, int annee)
+namespace {
+
+using LectureMois = std::function<Lignes(const QString&, const QVariantMap&)>;
+
+Chiffres chiffresMoisLus(const LectureMois& lire, int mois, int annee)
 {
     const QDate debut(annee, mois, 1);
     const QVariantMap p{{"d", debut.toString(Qt::ISODate)}, {"f", debut.addMonths(1).addDays(-1).toString(Qt::ISODate)}};
     const QString ventes = QStringLiteral(" FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL AND DATE(dateValidation) "
                                           "BETWEEN :d AND :f");
     const QString bons = QStringLiteral(" FROM bonlivraisons WHERE statut = 'valide' AND DATE(dateValidation) BETWEEN :d AND :f");
-    const double sHt = somme(QStringLiteral("SELECT SUM(montantHT) AS t") + ventes, p);
-    const double sTva = somme(QStringLiteral("SELECT SUM(tva) AS t") + ventes, p);
-    const double bHt = somme(QStringLiteral("SELECT SUM(montantHT) AS t") + bons, p);
-    const double aTva = somme(QStringLiteral("SELECT SUM(valeurTVA) AS t FROM achats WHERE statut = 'valide' AND created_at "
-                                             "BETWEEN CONCAT(:d, ' 00:00:00') AND CONCAT(:f, ' 23:59:59')"),
-                              p);
-    const double v = valeurStock();
+    const QStringList sommes{QStringLiteral("SELECT SUM(montantHT)") + ventes, QStringLiteral("SELECT SUM(tva)") + ventes,
+                             QStringLiteral("SELECT SUM(montantHT)") + bons,
+                             QStringLiteral("SELECT SUM(valeurTVA) FROM achats WHERE statut = 'valide' AND created_at BETWEEN "
+                                            "CONCAT(:d, ' 00:00:00') AND CONCAT(:f, ' 23:59:59')"),
+                             QStringLiteral("SELECT SUM(quantitestock * cmup) FROM produits WHERE statut = 'ac'")};
+    QList<double> s;
+    try {
+        // One statement: the five sums see one state of the tables.
+        QStringList colonnes;
+        for (int i = 0; i < sommes.size(); ++i)
+            colonnes << QStringLiteral("(%1) AS s%2").arg(sommes.at(i)).arg(i);
+        const Ligne l = lire(QStringLiteral("SELECT ") + colonnes.join(QStringLiteral(", ")), p).first();
+        for (int i = 0; i < sommes.size(); ++i)
+            s << lireDecimal(l.valeur(QStringLiteral("s%1").arg(i)));
+    } catch (const ErreurBaseDonnees& e) {
+        if (!estTableAbsente(e))
+            throw;
+        // A module not installed yet: its table counts as no rows.
+        for (const QString& sql : sommes)
+            s << siTableAbsente(0.0, [&] {
+                const Lignes l = lire(sql, p);
+                return l.isEmpty() ? 0.0 : lireDecimal(l.first().valeurA(0));
+            });
+    }
+    const double sHt = s[0], sTva = s[1], bHt = s[2], aTva = s[3], v = s[4];
     return {{"chiffre_affaires", sHt}, {"total_achats", bHt},  {"valeur_stock_debut", v},     {"valeur_stock_fin", v},
             {"variation_stock", 0},     {"autres_charges", 0},   {"autres_produits", 0},        {"resultat_mensuel", sHt - bHt},
             {"tva_collectee", sTva},    {"tva_deductible", aTva}, {"tva_a_payer", sTva - aTva}, {"solde_caisse", 0},
             {"solde_banque", 0},        {"total_actif", v},      {"total_passif", sHt - bHt}};
+}
+
+} // namespace
+
+Chiffres ServiceIndicateursComptables::chiffresMois(int mois, int annee)
+{
+    return chiffresMoisLus([&](const QString& sql, const QVariantMap& p) { return base_.requete(sql, p); }, mois, annee);
+}
+
+Chiffres ServiceIndicateursComptables::chiffresMois(ConnexionTransaction& cx, int mois, int annee)
+{
+    return chiffresMoisLus([&](const QString& sql, const QVariantMap& p) { return cx.executer(sql, p).lignes; }, mois, annee);
 }
 
 std::pair<double, double> ServiceIndicateursComptables::tvaPeriode(const QString& d, const QString& f)

@@ -21,8 +21,11 @@ public:
 
     // Column t of the first row, 0 when null or not a number.
     double somme(const QString& sql, const QVariantMap& parametres = {});
-    // The 15 figures of a month, keyed by the columns of clotures_mensuelles.
+    // The 15 figures of a month, keyed by the columns of clotures_mensuelles,
+    // read in one statement (one state of the tables).
     Chiffres chiffresMois(int mois, int annee);
+    // The same, read on a transaction's connection (a closing's, after its locks).
+    static Chiffres chiffresMois(ConnexionTransaction& cx, int mois, int annee);
     // (collected VAT, deductible VAT) of the days d to f.
     std::pair<double, double> tvaPeriode(const QString& d, const QString& f);
     // "ca", "achats", "resultat", "tresorerie", "stock", "tvaC", "tvaD", "creances", "dettes", "marge".

@@ -42,6 +42,10 @@ void ServiceValidationVente::comptabiliserDansTransaction(ConnexionTransaction& 
     if (l.isEmpty())
         throw ErreurMetier(QStringLiteral("Vente introuvable."));
     const Ligne& v = l.first();
+    // Read under the sale's lock: a sale cancelled meanwhile is never booked.
+    if (v.texte(u"statut") != QLatin1String("valide"))
+        throw ErreurMetier(QStringLiteral("La vente %1 est annulée ou n'est pas validée : elle n'est pas comptabilisée.")
+                               .arg(v.texte(u"numvente")));
     const QString piece = ctx.numeroPiece(cx, journal);
     const QString mode = v.texte(u"modePaiement");
     QString debit;

@@ -113,7 +113,9 @@ QString ServiceReservationsImmo::ajouterService(qint64 id, std::optional<qint64>
         throw ErreurMetier(QStringLiteral("La quantité doit être supérieure ou égale à 0,01."));
     const double q = arrondirCentimes(quantite);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verrouiller(cx, id);
+        const Ligne r = verrouiller(cx, id);
+        if (r[u"statut"] == u"checkout" || r[u"statut"] == u"annulee")
+            throw ErreurMetier(QStringLiteral("Ce séjour est terminé ou annulé : aucun service ne peut plus y être ajouté."));
         const Lignes s = cx.executer(QStringLiteral("SELECT prix_defaut FROM im_services_additionnels WHERE id = :s"), {{"s", *serviceId}}).lignes;
         if (s.isEmpty())
             throw ErreurMetier(QStringLiteral("Service introuvable."));

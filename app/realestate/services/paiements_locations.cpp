@@ -33,6 +33,15 @@ Ligne verrouillerEcheanceOuverte(ConnexionTransaction& cx, qint64 echeanceId, qi
     return e.first();
 }
 
+// Locks the lease; a terminated one takes no more money, whatever a screen showed.
+Ligne verrouillerLocationPayable(ConnexionTransaction& cx, qint64 id)
+{
+    Ligne l = ServiceLocations::verrouillerLocation(cx, id);
+    if (l[u"statut"] == u"resilie" || l[u"statut"] == u"termine")
+        throw ErreurMetier(QStringLiteral("Cette location est terminée : aucun paiement ne peut plus y être enregistré."));
+    return l;
+}
+
 // Adds to the instalment's paid amount; returns its new status.
 QString ajouterAEcheance(ConnexionTransaction& cx, const Ligne& echeance, double montant)
 {
@@ -113,7 +122,7 @@ QString ServiceLocations::encaisserCaution(qint64 id, const QString& mode, const
     verifierPaiement(mode, reference, montant);
     const double m = arrondirCentimes(montant);
     const auto [date, paiement] = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verrouillerLocation(cx, id);
+        verrouillerLocationPayable(cx, id);
         const auto r = enregistrerPaiement(cx, id, QStringLiteral("caution"), mode, reference, m, userId);
         journaliserAudit(cx, QStringLiteral("caution_encaissee"), QStringLiteral("immobilier"), userId,
                          {.typeModele = typePaiementImmo,
@@ -131,7 +140,7 @@ QString ServiceLocations::verserAvance(qint64 id, const QString& mode, const std
     verifierPaiement(mode, reference, montant);
     const double m = arrondirCentimes(montant);
     const auto [date, paiement] = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verrouillerLocation(cx, id);
+        verrouillerLocationPayable(cx, id);
         const auto r = enregistrerPaiement(cx, id, QStringLiteral("avance"), mode, reference, m, userId);
         journaliserAudit(cx, QStringLiteral("avance_versee"), QStringLiteral("immobilier"), userId,
                          {.typeModele = typePaiementImmo,
@@ -207,7 +216,7 @@ std::pair<QString, qint64> ServiceLocations::encaisserEcheance(qint64 id, std::o
     };
     const Resultat r = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         Resultat res;
-        const Ligne location = verrouillerLocation(cx, id);
+        const Ligne location = verrouillerLocationPayable(cx, id);
         std::optional<Ligne> echeance;
         if (echeanceId)
             echeance = verrouillerEcheanceOuverte(cx, *echeanceId, id);

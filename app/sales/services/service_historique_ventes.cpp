@@ -9,6 +9,7 @@
 #include "core/session/verrou_session.h"
 #include "sales/services/restitutions_vente.h"
 #include "stock/services/lots_peremption.h"
+#include "till/journees/services/service_sessions_caisse.h"
 #include "till/services/totaux_jours_ventes.h"
 #include "till/services/stock_caisse.h"
 #include "till/services/validation_vente_caisse.h"
@@ -172,6 +173,7 @@ ResultatAnnulationVente ServiceHistoriqueVentes::annulerVente(qint64 venteId, qi
     exigerDroit(QStringLiteral("annuler.vente"));
     const QString numvente = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, userId);
+        tenirSessionDeLaVente(cx, venteId);
         const Lignes ventes = cx.executer(QStringLiteral("SELECT * FROM ventes WHERE id = :id AND deleted_at IS NULL FOR UPDATE"),
                                           {{"id", venteId}})
                                   .lignes;

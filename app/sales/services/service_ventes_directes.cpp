@@ -13,6 +13,7 @@
 #include "settings/formater_quantite.h"
 #include "settings/services/service_precommandes.h"
 #include "stock/services/lots_peremption.h"
+#include "till/journees/services/service_sessions_caisse.h"
 #include "till/services/service_panier_caisse.h"
 #include "till/services/stock_caisse.h"
 #include "till/services/totaux_jours_ventes.h"
@@ -592,6 +593,7 @@ ResultatValidationDirecte ServiceVentesDirectes::validerVenteDirecte(qint64 vent
     ResultatValidationDirecte resultat;
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         resultat.avertissements.clear();
+        tenirSessionDeLaVente(cx, venteId);
         const Ligne vente = verrouillerVenteEnAttente(cx, venteId, QStringLiteral("Cette vente est déjà validée."));
         const Lignes lignes =
             cx.executer(QStringLiteral("SELECT * FROM ventedetails WHERE vente_id = :v ORDER BY id"), {{"v", venteId}}).lignes;
@@ -688,6 +690,7 @@ QString ServiceVentesDirectes::annulerVenteDirecte(qint64 venteId, qint64 userId
 {
     exigerDroit(QStringLiteral("ventedirecte.annuler"));
     const QString numero = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        tenirSessionDeLaVente(cx, venteId);
         const Lignes ventes = cx.executer(QStringLiteral("SELECT * FROM ventes WHERE id = :id AND typeVente = 'directe' "
                                                          "AND deleted_at IS NULL FOR UPDATE"),
                                           {{"id", venteId}})

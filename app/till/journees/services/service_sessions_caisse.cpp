@@ -34,12 +34,6 @@ bool estFermee(const QString& statut)
     return statut == QLatin1String("Fermer") || statut == QLatin1String("Pas de vente");
 }
 
-double sommerVentesSession(ConnexionTransaction& cx, const QString& sql, qint64 session)
-{
-    const Lignes l = cx.executer(sql, {{"s", session}}).lignes;
-    return l.isEmpty() ? 0.0 : lireDecimal(l.first().valeur(u"t"));
-}
-
 // Per-currency amounts: no screen collects them, so nothing is written.
 void enregistrerMontantsDevises(ConnexionTransaction&, qint64, const QString& = QStringLiteral("montant_ouverture")) {}
 
@@ -98,6 +92,13 @@ TotauxOrdonnes totauxParCategorie(ConnexionTransaction& cx, qint64 session)
 }
 
 } // namespace
+
+void tenirSessionDeLaVente(ConnexionTransaction& cx, qint64 venteId)
+{
+    cx.executer(QStringLiteral("SELECT id FROM sessionventes WHERE id = (SELECT session_id FROM ventes WHERE id = :v) "
+                               "LOCK IN SHARE MODE"),
+                {{"v", venteId}});
+}
 
 SessionCaisse SessionCaisse::depuisLigne(const Ligne& l)
 {
@@ -185,15 +186,15 @@ ResultatFermetureSession ServiceSessionsCaisse::fermerSession(const QString& nom
                          {{"v", row.texte(u"vendeur")}, {"t", typeCaisse}}).lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Session verrouillée : déverrouillez-la avant cette action."));
         const qint64 fond = entierOuNull(row.valeur(u"montantTrouveCaisse")).value_or(0);
-        const double especesNettes = sommerVentesSession(cx, QStringLiteral(
-            "SELECT COALESCE(SUM(GREATEST(espece - monnaie, 0)), 0) AS t FROM ventes WHERE session_id = :s AND statut = 'valide' "
-            "AND deleted_at IS NULL"), sessionId);
-        const double horsEspeces = sommerVentesSession(cx, QStringLiteral(
-            "SELECT COALESCE(SUM(totalVente), 0) AS t FROM ventes WHERE session_id = :s AND statut = 'valide' "
-            "AND modePaiement != 'Espece' AND deleted_at IS NULL"), sessionId);
-        const double chiffreAffaires = sommerVentesSession(cx, QStringLiteral(
-            "SELECT COALESCE(SUM(totalVente), 0) AS t FROM ventes WHERE session_id = :s AND statut = 'valide' "
-            "AND deleted_at IS NULL"), sessionId);
+        // The figures in one statement: one state of the sales, whatever writes them.
+        const Ligne sommes = cx.executer(QStringLiteral(
+            "SELECT COALESCE(SUM(IF(statut = 'valide', GREATEST(espece - monnaie, 0), 0)), 0) AS especes, "
+            "COALESCE(SUM(IF(statut = 'valide' AND modePaiement != 'Espece', totalVente, 0)), 0) AS horsEspeces, "
+            "COALESCE(SUM(IF(statut = 'valide', totalVente, 0)), 0) AS ca, COUNT(*) AS n "
+            "FROM ventes WHERE session_id = :s AND deleted_at IS NULL"), {{"s", sessionId}}).lignes.first();
+        const double especesNettes = lireDecimal(sommes.valeur(u"especes"));
+        const double horsEspeces = lireDecimal(sommes.valeur(u"horsEspeces"));
+        const double chiffreAffaires = lireDecimal(sommes.valeur(u"ca"));
         const Lignes attente = cx.executer(QStringLiteral(
             "SELECT COUNT(*) AS n FROM ventes WHERE user_id = :u AND type_caisse = :t AND statut IN ('attente', 'encours') "
             "AND deleted_at IS NULL"), {{"u", entierOuNull(row.valeur(u"vendeur")).value_or(0)}, {"t", typeCaisse}}).lignes;
@@ -226,9 +227,7 @@ ResultatFermetureSession ServiceSessionsCaisse::fermerSession(const QString& nom
         for (const Ligne& m : cx.executer(QStringLiteral("SELECT modePaiement, SUM(totalVente) AS total FROM ventes WHERE session_id = :s "
                                                          "AND deleted_at IS NULL GROUP BY modePaiement"), {{"s", sessionId}}).lignes)
             r.totauxParMode.append({m.texte(u"modePaiement"), lireDecimal(m.valeur(u"total"))});
-        const Lignes n = cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM ventes WHERE session_id = :s AND deleted_at IS NULL"),
-                                     {{"s", sessionId}}).lignes;
-        r.nombreVentes = n.isEmpty() ? 0 : lireEntier(n.first().valeur(u"n"));
+        r.nombreVentes = lireEntier(sommes.valeur(u"n"));
         const Lignes u = cx.executer(QStringLiteral("SELECT name FROM users WHERE id = :u"),
                                      {{"u", entierOuNull(row.valeur(u"user_id")).value_or(0)}}).lignes;
         r.vendeur = u.isEmpty() ? QString() : u.first().texte(u"name");
