@@ -8,6 +8,7 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "stock/services/stock_critique.h"
 
 #include <QHash>
 #include <algorithm>
@@ -602,11 +603,14 @@ ResultatRapport ServiceRapports::produireStockActuel(const QString& recherche)
 
 ResultatRapport ServiceRapports::produireStockAlerte()
 {
-    const Lignes lignes = requete(QStringLiteral(
-        "SELECT pr.libelle, pr.quantitestock, pr.quantitealerte, pr.prixachatttc FROM produits pr WHERE pr.statut = 'ac' AND "
-        "(pr.quantitestock IS NULL OR pr.quantitestock <= 0 OR pr.quantitestock <= pr.quantitealerte) ORDER BY pr.quantitestock ASC LIMIT 2000"));
-    const double rupture = lireTotal(QStringLiteral(
-        "SELECT COUNT(*) AS t FROM produits pr WHERE pr.statut = 'ac' AND (pr.quantitestock IS NULL OR pr.quantitestock <= 0)"));
+    // A dish or menu through its portions and components.
+    const QString stock = stockCritiqueDisponible(QStringLiteral("pr"));
+    const Lignes lignes = requete(QStringLiteral("SELECT libelle, quantitestock, quantitealerte, prixachatttc FROM (SELECT pr.id, "
+                                                 "pr.libelle, %1 AS quantitestock, pr.quantitealerte, pr.prixachatttc FROM produits pr "
+                                                 "WHERE pr.statut = 'ac' AND %2) x ORDER BY quantitestock ASC, id LIMIT 2000")
+                                      .arg(stock, conditionStockCritique(QStringLiteral("pr"))));
+    const double rupture = lireTotal(
+        QStringLiteral("SELECT COUNT(*) AS t FROM produits pr WHERE pr.statut = 'ac' AND %1 <= 0").arg(stock));
     double manquante = 0.0;
     TableauRapport t{{}, {"Produit", "Stock", "Seuil d'alerte", "Manquant"}, {}, {1, 2, 3}};
     for (const Ligne& l : lignes) {

@@ -255,6 +255,36 @@ TEST_P(ServiceTableauBordTest, SansJourneeOuverteEtSansDroit)
     EXPECT_THROW(ServiceTableauBord(base()).chargerAlertesStock(), ErreurMetier);
 }
 
+// A dish or menu is critical through its components and portions, never for its own empty stock.
+TEST_P(ServiceTableauBordTest, PlatsEtMenusCritiquesParLeursComposants)
+{
+    base().executer(QStringLiteral("DELETE FROM compositions"));
+    const qint64 riz = produit(QStringLiteral("Riz"), 10, 2);
+    const qint64 poisson = produit(QStringLiteral("Poisson"), 1, 0);
+    const auto compose = [&](const QString& libelle, const QString& type, const QVariant& alerte, double portions,
+                             const QList<std::pair<qint64, double>>& composants) {
+        const qint64 id = produit(libelle, 0, alerte);
+        base().executer(QStringLiteral("UPDATE produits SET type_produit = :t, stock_prepare = :s WHERE id = :i"),
+                        {{"t", type}, {"s", portions}, {"i", id}});
+        for (const auto& [e, q] : composants)
+            inserer(QStringLiteral("INSERT INTO compositions (parent_id, enfant_id, quantite) VALUES (:p, :e, :q)"),
+                    {{"p", id}, {"e", e}, {"q", q}});
+        return id;
+    };
+    const qint64 plat = compose(QStringLiteral("Plat"), QStringLiteral("Plat"), {}, 0, {{riz, 1}, {poisson, 1}}); // 1 unit
+    compose(QStringLiteral("Menu au seuil"), QStringLiteral("Menu"), 1, 0, {{plat, 1}, {riz, 2}});                 // 1 unit, alert 1
+    compose(QStringLiteral("Plat en portions"), QStringLiteral("Plat"), {}, 3, {{poisson, 2}});                    // 3 portions
+    compose(QStringLiteral("Plat sans poisson"), QStringLiteral("Plat"), {}, 0, {{poisson, 2}});                   // 0 unit
+
+    EXPECT_EQ(ServiceTableauBord(base()).chargerDonnees(QDate(2025, 3, 5)).produitsStockCritique, 2);
+    const AlertesStock a = ServiceTableauBord(base()).chargerAlertesStock(QDate(2025, 3, 5));
+    ASSERT_EQ(a.produitsCritiques.size(), 2);
+    EXPECT_EQ(a.produitsCritiques.at(0).texte(u"libelle") + u'|' + a.produitsCritiques.at(0).texte(u"quantitestock"),
+              "Plat sans poisson|0.000");
+    EXPECT_EQ(a.produitsCritiques.at(1).texte(u"libelle") + u'|' + a.produitsCritiques.at(1).texte(u"quantitestock"),
+              "Menu au seuil|1.000");
+}
+
 INSTANTIATE_TEST_SUITE_P(Cumuls, ServiceTableauBordTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "AvecCumuls" : "DepuisLesVentes"; });
 

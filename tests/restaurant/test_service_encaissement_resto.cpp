@@ -173,4 +173,39 @@ TEST_F(TestEncaissementResto, MenuDUneTablePayeEtDestocke)
     EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(statut, '|', totalVente) FROM ventes")), "valide|3500.00");
 }
 
+// A menu of a dish and a drink sells at the restaurant through the dish's ingredients; a refused click opens no
+// order, so it takes neither an order number nor a sale id (the ticket's number).
+TEST_F(TestEncaissementResto, MenuAvecPlatEtClicRefuseSansNumero)
+{
+    base().executer(QStringLiteral("DELETE FROM mouvements"));
+    const qint64 poulet = produit(base(), QStringLiteral("Poulet"), 1500, 0);
+    const qint64 riz = produit(base(), QStringLiteral("Riz"), 500, 5);
+    const qint64 bissap = produit(base(), QStringLiteral("Bissap"), 300, 4);
+    const qint64 yassa = produit(base(), QStringLiteral("Poulet yassa"), 0, 0, QStringLiteral("Plat"));
+    const qint64 menu = produit(base(), QStringLiteral("Menu midi"), 3000, 0, QStringLiteral("Menu"));
+    base().executer(QStringLiteral("INSERT INTO compositions (parent_id, enfant_id, quantite) VALUES (:y, :p, 1), (:y, :r, 1), "
+                                   "(:m, :y, 1), (:m, :b, 1)"),
+                    {{"y", yassa}, {"p", poulet}, {"r", riz}, {"m", menu}, {"b", bissap}});
+    ouvrirSession(base(), 8);
+    EXPECT_EQ(refus([&] { caisse.ajouterProduit(menu, std::nullopt, 8); }),
+              "Stock insuffisant pour 'Poulet'. Requis: 1, Disponible: 0");
+    EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM ventes WHERE user_id = 8")), "0");
+    base().executer(QStringLiteral("UPDATE produits SET quantitestock = 2 WHERE id = :p"), {{"p", poulet}});
+    caisse.ajouterProduit(menu, std::nullopt, 8);
+    EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(numvente, '|', id - (SELECT id FROM ventes WHERE user_id = 7)) FROM ventes "
+                               "WHERE user_id = 8")),
+              "VR00000002|1");
+    caisse.envoyerEnCuisine(8);
+    SaisieEncaissementResto s = saisie(QStringLiteral("Espece"), QStringLiteral("3000"));
+    s.total = 3000;
+    encaissement.encaisser(s, 8);
+    EXPECT_EQ(v(QStringLiteral("SELECT GROUP_CONCAT(quantitestock + 0e0 ORDER BY id) FROM produits WHERE id IN (%1, %2, %3)")
+                    .arg(poulet)
+                    .arg(riz)
+                    .arg(bissap)),
+              "1,4,3");
+    EXPECT_EQ(v(QStringLiteral("SELECT numTicket = CONCAT('R', DATE_FORMAT(NOW(), '%d%m%Y'), '/', id) FROM ventes WHERE user_id = 8")),
+              "1");
+}
+
 } // namespace

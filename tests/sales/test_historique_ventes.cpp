@@ -5,6 +5,8 @@
 #include "till/journees/services/service_sessions_caisse.h"
 
 #include "sales/outils_test_ventes.h"
+#include "till/services/service_panier_caisse.h"
+#include "till/services/validation_vente_caisse.h"
 
 #include <gtest/gtest.h>
 
@@ -128,11 +130,15 @@ TEST_F(HistoriqueVentesTest, SwitchCoupePlatsEtVenteDirecte)
     service.annulerVente(d, 7);
     EXPECT_EQ(stock(simple), "7.000");
 
+    // A dish gives back what its sale's movements say left, here 0.5 of the 1 its line asks for.
     base().executer("UPDATE magasins SET gestionStock = 1");
     const qint64 w = venteValidee("T3");
     ligne(w, plat, 2);
+    base().executer("INSERT INTO mouvements (typeMouvement, produit_id, identifiantObjet, quantiteAvant, quantiteMouv, "
+                    "quantiteApres, created_at) VALUES ('vente_composant', :c, 'T3', 0.5, 1, 0, NOW())",
+                    {{"c", composant}});
     service.annulerVente(w, 7);
-    EXPECT_EQ(stock(composant), "11.000");
+    EXPECT_EQ(stock(composant), "10.500");
     EXPECT_EQ(stock(plat), "2.000");
 }
 
@@ -249,6 +255,166 @@ TEST_F(HistoriqueVentesTest, VenteAnnuleeJamaisComptabilisee)
             EXPECT_TRUE(e.isEmpty() || e == refusee(w)) << e.toStdString();
         EXPECT_EQ(desequilibres(w), "0") << "tour " << tour;
     }
+}
+
+// Dishes, menus and baskets sold at the till and the sales desk, then cancelled: riz 10, poisson 4, sauce 5;
+// PLAT (riz + poisson), MENU (PLAT + sauce), PAN a basket of 3.
+class AnnulationComposesTest : public TestAvecBase {
+protected:
+    void SetUp() override
+    {
+        TestAvecBase::SetUp();
+        vider(base());
+        base().executer("DELETE FROM paniers");
+        connecterAvec(droitsVentes + caisse_test::droitsVente);
+        riz = caisse_test::insererProduit(base(), {"RIZ", 500, 10});
+        poisson = caisse_test::insererProduit(base(), {"POISSON", 1500, 4});
+        sauce = caisse_test::insererProduit(base(), {"SAUCE", 200, 5});
+        plat = compose("PLAT", "Plat", {{riz, 1}, {poisson, 1}});
+        menu = compose("MENU", "Menu", {{plat, 1}, {sauce, 1}});
+        pan = caisse_test::insererProduit(base(), {"PAN", 5000, 3});
+        base().executer("UPDATE produits SET type_produit = 'panier' WHERE id = :i", {{"i", pan}});
+        base().executer("INSERT INTO paniers (codebarre, quantite_stock) VALUES ('PAN', 3)");
+        for (int u = 0; u < 8; ++u)
+            base().executer("INSERT INTO users (id, name, username, statut) VALUES (:i, 'V', :n, 'ac')",
+                            {{"i", 101 + u}, {"n", QStringLiteral("v%1").arg(u)}});
+        depart = caisse_test::releverStocks(base());
+    }
+    void TearDown() override
+    {
+        base().executer("DELETE FROM users WHERE id BETWEEN 101 AND 108");
+        deconnecter();
+    }
+    qint64 compose(const QString& code, const QString& type, const QList<std::pair<qint64, double>>& composants)
+    {
+        const qint64 id = caisse_test::insererProduit(base(), {code, 2500, 0});
+        base().executer("UPDATE produits SET type_produit = :t WHERE id = :i", {{"t", type}, {"i", id}});
+        for (const auto& [enfant, q] : composants)
+            base().executer("INSERT INTO compositions (parent_id, enfant_id, quantite) VALUES (:p, :e, :q)",
+                            {{"p", id}, {"e", enfant}, {"q", q}});
+        return id;
+    }
+    void ajouter(const QString& code, qint64 user = 7)
+    {
+        panier.ajouterProduit(std::nullopt, code, {}, std::nullopt, std::nullopt, std::nullopt, user);
+    }
+    // The seller's cart paid at the till; the sale's id.
+    qint64 payer(qint64 user = 7)
+    {
+        ServiceValidationVenteCaisse(base()).validerVente(std::nullopt, "100000", "Espece", {}, user);
+        return derniere(user);
+    }
+    qint64 derniere(qint64 user)
+    {
+        return valeur(base(), "SELECT MAX(id) FROM ventes WHERE user_id = :u AND statut = 'valide'", {{"u", user}}).toLongLong();
+    }
+    // riz,poisson,sauce|the dish's portions|the basket's row/product.
+    QString stocks()
+    {
+        return valeur(base(),
+                      "SELECT CONCAT_WS('|', (SELECT GROUP_CONCAT(quantitestock + 0e0 ORDER BY id) FROM produits WHERE id IN "
+                      "(:r, :p, :s)), (SELECT COALESCE(stock_prepare, 0) + 0e0 FROM produits WHERE id = :d), CONCAT((SELECT quantite_stock + 0e0 "
+                      "FROM paniers), '/', (SELECT quantitestock + 0e0 FROM produits WHERE id = :k)))",
+                      {{"r", riz}, {"p", poisson}, {"s", sauce}, {"d", plat}, {"k", pan}});
+    }
+    QString ecarts() { return caisse_test::ecartsStocks(base(), depart).join(u'\n'); }
+
+    ServicePanierCaisse panier{base()};
+    ServiceHistoriqueVentes historique{base()};
+    ServiceVentesDirectes directes{base()};
+    caisse_test::ReleveStocks depart;
+    qint64 riz = 0, poisson = 0, sauce = 0, plat = 0, menu = 0, pan = 0;
+};
+
+// Eight tills sell the dish from its eight portions, then the eight sales are cancelled at once: the portions come
+// back, the components never moved.
+TEST_F(AnnulationComposesTest, PortionsVenduesPuisAnnuleesParHuitPostes)
+{
+    base().executer("UPDATE produits SET stock_prepare = 8 WHERE id = :i", {{"i", plat}});
+    depart = caisse_test::releverStocks(base());
+    for (int u = 0; u < 8; ++u)
+        ajouter("PLAT", 101 + u);
+    const QStringList ventes = course(8, [](BaseDonnees& b, int i) {
+        ServiceValidationVenteCaisse(b).validerVente(std::nullopt, "2500", "Espece", {}, 101 + i);
+    });
+    EXPECT_EQ(succesCourse(ventes), 8) << ventes.join(u'\n').toStdString();
+    EXPECT_EQ(stocks(), "10,4,5|0|3/3");
+    EXPECT_EQ(ecarts(), "");
+    QList<qint64> ids;
+    for (int u = 0; u < 8; ++u)
+        ids << derniere(101 + u);
+    const QStringList annulations = course(8, [&](BaseDonnees& b, int i) { ServiceHistoriqueVentes(b).annulerVente(ids[i], 7); });
+    EXPECT_EQ(succesCourse(annulations), 8) << annulations.join(u'\n').toStdString();
+    EXPECT_EQ(stocks(), "10,4,5|8|3/3");
+    EXPECT_EQ(ecarts(), "");
+}
+
+// A dish that does not manage its own stock, of 1 poisson of 3: checked like any dish, so eight tills sell three;
+// the movements say what left and the cancellations give back exactly that.
+TEST_F(AnnulationComposesTest, PlatNonGereDUnComposantGere)
+{
+    const qint64 libre = compose("LIBRE", "Plat", {{poisson, 1}});
+    base().executer("UPDATE produits SET gestion_stock = 0 WHERE id = :i", {{"i", libre}});
+    base().executer("UPDATE produits SET quantitestock = 3 WHERE id = :i", {{"i", poisson}});
+    depart = caisse_test::releverStocks(base());
+    for (int u = 0; u < 8; ++u)
+        ajouter("LIBRE", 101 + u);
+    const QStringList r = course(8, [](BaseDonnees& b, int i) {
+        ServiceValidationVenteCaisse(b).validerVente(std::nullopt, "2500", "Espece", {}, 101 + i);
+    });
+    EXPECT_EQ(succesCourse(r), 3) << r.join(u'\n').toStdString();
+    for (const QString& e : r)
+        if (!e.isEmpty()) {
+            EXPECT_EQ(e, "Impossible de valider la vente :\nStock insuffisant : Article POISSON (Disponible: 0, Demandé: 1)");
+        }
+    EXPECT_EQ(stocks(), "10,0,5|0|3/3");
+    EXPECT_EQ(ecarts(), "");
+    for (int u = 0; u < 8; ++u)
+        if (const qint64 v = derniere(101 + u))
+            historique.annulerVente(v, 7);
+    EXPECT_EQ(stocks(), "10,3,5|0|3/3");
+    EXPECT_EQ(ecarts(), "");
+}
+
+// A menu holding a dish sells at the till and at the sales desk, through the dish's portions or its components; a
+// basket's row and product agree; every cancellation gives back what its sale took.
+TEST_F(AnnulationComposesTest, MenuAvecPlatEtPanierAuxDeuxGuichets)
+{
+    // The dish inside the menu has one portion: the first menu takes it and a sauce, the second the dish's components.
+    base().executer("UPDATE produits SET stock_prepare = 1 WHERE id = :i", {{"i", plat}});
+    depart = caisse_test::releverStocks(base());
+    ajouter("MENU");
+    const qint64 a = payer();
+    EXPECT_EQ(stocks(), "10,4,4|0|3/3");
+    ajouter("MENU");
+    ajouter("PAN");
+    const qint64 b = payer();
+    EXPECT_EQ(stocks(), "9,3,3|0|2/2");
+    EXPECT_EQ(valeur(base(), "SELECT GROUP_CONCAT(CONCAT(typeMouvement, ':', p.codebarre) ORDER BY m.id SEPARATOR ' ') FROM "
+                             "mouvements m JOIN produits p ON p.id = m.produit_id"),
+              "vente_plat_prepare:PLAT vente_composant:SAUCE vente_menu:MENU vente_composant:RIZ vente_composant:POISSON "
+              "vente_composant:SAUCE vente_menu:MENU vente:PAN");
+    historique.annulerVente(a, 7);
+    historique.annulerVente(b, 7);
+    EXPECT_EQ(stocks(), "10,4,5|1|3/3");
+    EXPECT_EQ(ecarts(), "");
+
+    // The sales desk: one sale cancelled there, one through the history.
+    for (const bool auGuichet : {true, false}) {
+        const qint64 v = directes.creerVenteDirecte({}, {}, {}, "2026-03-05", 7);
+        directes.ajouterProduit(v, menu, 7);
+        directes.ajouterProduit(v, menu, 7);
+        directes.ajouterProduit(v, pan, 7);
+        directes.validerVenteDirecte(v, 7, false, "Espece", {}, 100000);
+        // One line of two menus: the single portion does not cover it, the dishes come from their components.
+        EXPECT_EQ(stocks(), "8,2,3|1|2/2");
+        if (auGuichet)
+            directes.annulerVenteDirecte(v, 7);
+        else
+            historique.annulerVente(v, 7);
+        EXPECT_EQ(stocks(), "10,4,5|1|3/3") << auGuichet;
+    }
+    EXPECT_EQ(ecarts(), "");
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "dashboards/services/service_tableau_bord.h"
 
+#include "stock/services/stock_critique.h"
+
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
 #include "core/valeurs/formats_affichage.h"
@@ -16,8 +18,8 @@
 namespace {
 
 const QString conditionVente = QStringLiteral("statut = 'valide' AND deleted_at IS NULL");
-const QString conditionCritique = QStringLiteral(
-    "(quantitestock IS NULL OR quantitestock <= 0 OR quantitestock <= quantitealerte)");
+// Over `produits p`: a dish or menu through its portions and components.
+const QString conditionCritique = conditionStockCritique(QStringLiteral("p"));
 // The types under which a month's sales objective or budget is stored.
 const QString typeVentes = QStringLiteral("type IN ('ventes', 'vente')");
 
@@ -200,7 +202,7 @@ DonneesTableauBord ServiceTableauBord::chargerDonnees(std::optional<QDate> aujou
                                         "modePaiement IN ('Credit', 'Crédit', 'credit') AND (montant_paye IS NULL OR montant_paye < totalVente)"));
     auto sessions = lancer(QStringLiteral("SELECT COALESCE(SUM(totalVente), 0) AS t FROM ventes WHERE deleted_at IS NULL AND statut = 'valide' "
                                           "AND session_id IN (SELECT id FROM sessionventes WHERE statut = 'Ouvert')"));
-    auto critiques = lancer(QStringLiteral("SELECT COUNT(*) AS n FROM produits WHERE ") + conditionCritique);
+    auto critiques = lancer(QStringLiteral("SELECT COUNT(*) AS n FROM produits p WHERE ") + conditionCritique);
     auto peremption = lancer(QStringLiteral("SELECT COUNT(DISTINCT produit_id) AS n FROM achats WHERE statut = 'valide' AND datePeremption IS NOT NULL "
                                             "AND datePeremption <= :l AND quantiteReste IS NOT NULL AND quantiteReste > 0"),
                              {{"l", formaterDateIso(j.addDays(30))}});
@@ -298,11 +300,12 @@ AlertesStock ServiceTableauBord::chargerAlertesStock(std::optional<QDate> aujour
     const QDate j = aujourdhui.value_or(dateServeur());
     AlertesStock a;
     a.produitsCritiques = base_.requete(
-        QStringLiteral("SELECT libelle, COALESCE(quantitestock, 0) AS quantitestock, COALESCE(quantitealerte, 0) AS quantitealerte, "
-                       "COALESCE(quantitestock, 0) * COALESCE(cmup, 0) AS valeur FROM produits WHERE ")
-        + conditionCritique + QStringLiteral(" ORDER BY COALESCE(quantitestock, 0), libelle, id LIMIT 100"));
+        QStringLiteral("SELECT libelle, quantitestock, quantitealerte, quantitestock * cmup AS valeur FROM (SELECT p.id, p.libelle, %1 "
+                       "AS quantitestock, COALESCE(p.quantitealerte, 0) AS quantitealerte, COALESCE(p.cmup, 0) AS cmup FROM produits "
+                       "p WHERE %2) x ORDER BY quantitestock, libelle, id LIMIT 100")
+            .arg(stockCritiqueDisponible(QStringLiteral("p")), conditionCritique));
     a.nombreCritiques =
-        lireEntier(base_.requete(QStringLiteral("SELECT COUNT(*) AS n FROM produits WHERE ") + conditionCritique).first().valeur(u"n"));
+        lireEntier(base_.requete(QStringLiteral("SELECT COUNT(*) AS n FROM produits p WHERE ") + conditionCritique).first().valeur(u"n"));
     a.lotsPeremption = base_.requete(
         QStringLiteral("SELECT p.libelle AS produit, b.codeBL, a.quantiteReste, a.datePeremption, DATEDIFF(a.datePeremption, :j) AS jours "
                        "FROM achats a JOIN produits p ON p.id = a.produit_id LEFT JOIN bonlivraisons b ON b.id = a.bonlivraison_id "

@@ -36,6 +36,10 @@ void verrouillerProduitsVente(ConnexionTransaction& cx, qint64 venteId)
         QStringLiteral("SELECT d.produit_id AS id FROM ventedetails d WHERE d.vente_id = :v AND d.produit_id IS NOT NULL "
                        "UNION SELECT co.enfant_id FROM ventedetails d JOIN produits p ON p.id = d.produit_id "
                        "JOIN compositions co ON co.parent_id = p.id WHERE d.vente_id = :v AND TRIM(p.type_produit) IN ('Plat', 'Menu') "
+                       "UNION SELECT co2.enfant_id FROM ventedetails d JOIN produits p ON p.id = d.produit_id "
+                       "JOIN compositions co ON co.parent_id = p.id JOIN produits e ON e.id = co.enfant_id "
+                       "AND TRIM(e.type_produit) IN ('Plat', 'Menu') JOIN compositions co2 ON co2.parent_id = e.id "
+                       "WHERE d.vente_id = :v AND TRIM(p.type_produit) IN ('Plat', 'Menu') "
                        "UNION SELECT cp.produit_lie_id FROM ventedetails d JOIN vente_detail_complements vc ON vc.vente_detail_id = d.id "
                        "JOIN complements cp ON cp.id = vc.complement_id WHERE d.vente_id = :v AND vc.stock_traite = 1 "
                        "AND cp.gere_stock = 1 AND cp.produit_lie_id IS NOT NULL"),
@@ -61,30 +65,17 @@ struct Restitution {
             return;
         const double coef = lireDecimal(ligne.texte(u"coefficient_conversion_applique"));
         const double q = lireDecimal(ligne.texte(u"quantiteVendue")) * (coef == 0 ? 1 : coef);
-        const auto [avant, apres] = ajusterStockProduit(cx, p, false, q);
+        const auto [avant, apres] = ajusterStockProduit(cx, p, false, q, true);
         enregistrerMouvementStock(cx, QStringLiteral("Annulation Vente"), lireEntier(p.texte(u"id")), contexte, avant, apres, q);
     }
 
+    // What the dish or menu took is given back once for the sale, by restituerStockCompose.
     void compose(const Ligne& ligne, const Ligne& plat) const
     {
-        const double vendu = lireDecimal(ligne.texte(u"quantiteVendue"));
-        const Lignes composants = cx.executer(QStringLiteral("SELECT co.quantite AS quantite_composant, p.* FROM compositions co "
-                                                             "LEFT JOIN produits p ON p.id = co.enfant_id "
-                                                             "WHERE co.parent_id = :p ORDER BY co.id"),
-                                              {{"p", plat.texte(u"id")}})
-                                      .lignes;
-        for (const Ligne& c : composants) {
-            if (c.estNul(u"id") || (!forcer && !gestionStockEffective(c, gestion)))
-                continue;
-            const double q = lireDecimal(c.texte(u"quantite_composant")) * vendu;
-            const auto [avant, apres] = ajusterStockProduit(cx, c, false, q);
-            enregistrerMouvementStock(cx, QStringLiteral("Annulation Vente - Composant"), lireEntier(c.texte(u"id")), contexte,
-                                      avant, apres, q);
-        }
         const double stock = lireDecimal(plat.texte(u"quantitestock"));
         const bool menu = plat.texte(u"type_produit").trimmed() == QLatin1String("Menu");
         enregistrerMouvementStock(cx, menu ? QStringLiteral("Annulation Vente - Menu") : QStringLiteral("Annulation Vente - Plat"),
-                                  lireEntier(plat.texte(u"id")), contexte, stock, stock, vendu);
+                                  lireEntier(plat.texte(u"id")), contexte, stock, stock, lireDecimal(ligne.texte(u"quantiteVendue")));
     }
 
     void complements(qint64 ligneId) const
@@ -190,6 +181,24 @@ ResultatAnnulationVente ServiceHistoriqueVentes::annulerVente(qint64 venteId, qi
         const bool gestion = lireGestionStockMagasin(cx);
         const bool directe = vente.texte(u"typeVente") == QLatin1String("directe");
         verrouillerProduitsVente(cx, venteId);
+        QList<qint64> composes;
+        for (const Ligne& c : cx.executer(QStringLiteral("SELECT DISTINCT d.produit_id FROM ventedetails d JOIN produits p ON p.id = "
+                                                         "d.produit_id WHERE d.vente_id = :v AND d.stock_restitue = 0 AND "
+                                                         "TRIM(p.type_produit) IN ('Plat', 'Menu')"),
+                                          {{"v", venteId}})
+                                  .lignes)
+            composes << lireEntier(c.texte(u"produit_id"));
+        ContexteMouvementStock mc;
+        mc.codeSociete = codes.codeSociete;
+        mc.codeMagasin = codes.codeMagasin;
+        mc.identifiantObjet = QString::number(venteId);
+        mc.userId = userId;
+        mc.journeeId = entierOuNull(vente.texte(u"journee_id"));
+        mc.sessionId = entierOuNull(vente.texte(u"session_id"));
+        mc.reference = QStringLiteral("Annulation de la vente #%1").arg(vente.texte(u"numvente"));
+        // A direct sale recorded before its dishes went through their components took the dish's own stock.
+        const bool composesRendus = restituerStockCompose(cx, directe ? vente.texte(u"numvente") : vente.texte(u"numTicket"),
+                                                          composes, vente.texte(u"created_at"), mc);
         for (const Ligne& l : lignes) {
             if (l.estNul(u"produit_id"))
                 continue;
@@ -210,8 +219,7 @@ ResultatAnnulationVente ServiceHistoriqueVentes::annulerVente(qint64 venteId, qi
             m.reference = QStringLiteral("Annulation du %1 : %2 (Vente #%3)")
                               .arg(produit.texte(u"type_produit").trimmed(), produit.texte(u"libelle"), vente.texte(u"numvente"));
             const Restitution r{cx, m, gestion, directe};
-            // A direct sale took the dish's own stock, not its components'.
-            if (estCompose(produit) && !directe)
+            if (estCompose(produit) && (!directe || composesRendus))
                 r.compose(l, produit);
             else
                 r.produit(l, produit);

@@ -21,6 +21,7 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <algorithm>
+#include <tuple>
 #include <cmath>
 #include <future>
 #include <vector>
@@ -341,14 +342,20 @@ ResultatAjoutProduit ServiceVentesDirectes::ajouterProduit(qint64 venteId, qint6
                                              {{"v", venteId}, {"p", produitId}})
                                      .lignes;
         const double deja = existante.isEmpty() ? 0 : lireDecimal(existante.first().texte(u"quantiteVendue"));
-        const double stock = lireDecimal(p.texte(u"quantitestock"));
-        if (stock < deja + 1)
+        const bool compose = estPlatOuMenu(p);
+        const double stock = compose ? 0 : stockDisponibleProduit(cx, p);
+        if (compose) {
+            // A dish or menu is there when its portions or its components are.
+            const DisponibiliteComposition d = verifierDisponibiliteComposition(cx, p, true, deja + 1);
+            if (!d.disponible)
+                throw ErreurMetier(d.message);
+        } else if (stock < deja + 1)
             throw ErreurMetier(QStringLiteral("Stock insuffisant pour '%1' (disponible : %2, demandé : %3).")
                                    .arg(libelle, formaterQuantite(stock), formaterQuantite(deja + 1)));
         ResultatAjoutProduit r;
         const double seuil = p.estNul(u"quantitealerte") ? 5 : lireDecimal(p.texte(u"quantitealerte"));
         const double reste = stock - (deja + 1);
-        if (reste >= 0 && reste <= seuil)
+        if (!compose && reste >= 0 && reste <= seuil)
             r.avertissement = QStringLiteral("Stock faible pour '%1' : il restera %2.").arg(libelle, formaterQuantite(reste));
         const double t = entier(p.texte(u"prixdeventettc"));
         const double h = entier(p.texte(u"prixdeventeht"));
@@ -402,7 +409,7 @@ void ServiceVentesDirectes::modifierLignes(qint64 venteId, const QList<std::pair
         QStringList manques;
         QList<std::pair<Ligne, ModificationLigneVente>> lues;
         for (const auto& [id, m] : lignes) {
-            const Lignes l = cx.executer(QStringLiteral("SELECT d.*, p.libelle, p.quantitestock, p.prixachatht, p.cmup AS cmup_produit, "
+            const Lignes l = cx.executer(QStringLiteral("SELECT d.*, p.libelle, p.quantitestock, p.type_produit AS type_produit_p, p.prixachatht, p.cmup AS cmup_produit, "
                                                         "p.id AS produit_existant FROM ventedetails d LEFT JOIN produits p ON p.id = d.produit_id "
                                                         "WHERE d.id = :id AND d.vente_id = :v FOR UPDATE"),
                                          {{"id", id}, {"v", venteId}})
@@ -413,7 +420,13 @@ void ServiceVentesDirectes::modifierLignes(qint64 venteId, const QList<std::pair
             if (m.prix < 0)
                 throw ErreurMetier(QStringLiteral("Le prix ne peut pas être négatif."));
             const double stock = lireDecimal(l.first().texte(u"quantitestock"));
-            if (stock < static_cast<double>(m.quantite))
+            if (QStringList{QStringLiteral("Plat"), QStringLiteral("Menu")}.contains(l.first().texte(u"type_produit_p").trimmed())) {
+                const Lignes p = cx.executer(QStringLiteral("SELECT * FROM produits WHERE id = :p"), {{"p", l.first().texte(u"produit_id")}})
+                                     .lignes;
+                const DisponibiliteComposition d = verifierDisponibiliteComposition(cx, p.first(), true, static_cast<double>(m.quantite));
+                if (!d.disponible)
+                    manques << d.message;
+            } else if (stock < static_cast<double>(m.quantite))
                 manques << QStringLiteral("Stock insuffisant pour '%1' (disponible : %2, demandé : %3).")
                                .arg(l.first().texte(u"libelle"), formaterQuantite(stock), QString::number(m.quantite));
             lues.append({l.first(), m});
@@ -542,7 +555,8 @@ std::map<qint64, Ligne> verrouillerProduits(ConnexionTransaction& cx, const Lign
     for (const Ligne& l : lignes)
         if (const auto p = entierColonne(l, u"produit_id"); p && !ids.contains(*p))
             ids << *p;
-    std::sort(ids.begin(), ids.end());
+    // With the components of the dishes and menus, in id order.
+    ids = produitsDesComposes(cx, ids);
     std::map<qint64, Ligne> produits;
     for (qint64 id : ids) {
         const Lignes p = cx.executer(QStringLiteral("SELECT * FROM produits WHERE id = :id FOR UPDATE"), {{"id", id}}).lignes;
@@ -603,18 +617,33 @@ ResultatValidationDirecte ServiceVentesDirectes::validerVenteDirecte(qint64 vent
         std::map<qint64, Ligne> produits = verrouillerProduits(cx, lignes);
 
         // Each product's whole quantity against its stock: line by line would oversell.
+        // A dish or menu asks for its portions or its components, as the till takes them.
         std::map<qint64, double> demandes;
         QList<qint64> ordre;
+        QHash<qint64, double> portions;
+        QStringList manques;
+        const auto demander = [&](qint64 id, double q) {
+            if (!demandes.count(id))
+                ordre << id;
+            demandes[id] += q;
+        };
         for (const Ligne& l : lignes)
             if (const auto p = entierColonne(l, u"produit_id"); p && produits.count(*p)) {
-                if (!demandes.count(*p))
-                    ordre << *p;
-                demandes[*p] += lireDecimal(l.texte(u"quantiteVendue"));
+                const double q = lireDecimal(l.texte(u"quantiteVendue"));
+                if (!estPlatOuMenu(produits.at(*p))) {
+                    demander(*p, q);
+                    continue;
+                }
+                const SortieCompose sortie = sortieCompose(cx, produits.at(*p), q, &portions);
+                if (gestion)
+                    manques << sortie.manques;
+                for (const PriseCompose& k : sortie.prises)
+                    if (const qint64 c = lireEntier(k.produit.texte(u"id")); !k.portions && produits.count(c))
+                        demander(c, k.quantite);
             }
-        QStringList manques;
         for (qint64 id : ordre) {
             const Ligne& p = produits.at(id);
-            const double stock = lireDecimal(p.texte(u"quantitestock"));
+            const double stock = estPanier(p) ? stockDisponibleProduit(cx, p) : lireDecimal(p.texte(u"quantitestock"));
             const double q = demandes.at(id);
             if (gestion && stock < q)
                 manques << QStringLiteral("Stock insuffisant pour '%1' (disponible : %2, demandé : %3).")
@@ -647,7 +676,15 @@ ResultatValidationDirecte ServiceVentesDirectes::validerVenteDirecte(qint64 vent
                 continue;
             Ligne& p = produits.at(*pid);
             const double q = lireDecimal(l.texte(u"quantiteVendue"));
-            const auto [avant, apres] = ajusterStockProduit(cx, p, false, -q);
+            if (estPlatOuMenu(p)) {
+                const ContexteMouvementStock m{codes.codeSociete, codes.codeMagasin, vente.texte(u"numvente"), userId,
+                                               std::nullopt, ctx.journeeId, ctx.sessionId, referenceOfferte(cx, l)};
+                // Re-read: an earlier line may have taken its portions. A direct sale takes stock whatever the switch.
+                const Lignes r = cx.executer(QStringLiteral("SELECT * FROM produits WHERE id = :id"), {{"id", *pid}}).lignes;
+                deduireStockCompose(cx, r.isEmpty() ? p : r.first(), m, true, q);
+                continue;
+            }
+            const auto [avant, apres] = ajusterStockProduit(cx, p, false, -q, true);
             ContexteMouvementStock m;
             m.codeSociete = codes.codeSociete;
             m.codeMagasin = codes.codeMagasin;
@@ -713,19 +750,33 @@ QString ServiceVentesDirectes::annulerVenteDirecte(qint64 venteId, qint64 userId
             if (const auto p = entierColonne(l, u"produit_id"); p && !produits.count(*p))
                 throw ErreurMetier(QStringLiteral("Produit #%1 introuvable lors de l'annulation de la vente directe.").arg(*p));
         std::map<qint64, double> cmups;
-        for (const auto& [id, p] : produits)
+        QList<qint64> composes;
+        for (const auto& [id, p] : produits) {
             cmups[id] = lireDecimal(p.texte(u"cmup"));
+            if (estPlatOuMenu(p))
+                composes << id;
+        }
+        // What the dishes and menus took, once; a sale recorded before they went through their components took their own stock.
+        const ContexteMouvementStock mc{codes.codeSociete, codes.codeMagasin, vente.texte(u"numvente"), userId, std::nullopt,
+                                        ctx.journeeId, ctx.sessionId.value_or(0), {}};
+        const bool composesRendus = restituerStockCompose(cx, vente.texte(u"numvente"), composes, vente.texte(u"created_at"), mc);
         for (const Ligne& l : lignes) {
             const auto pid = entierColonne(l, u"produit_id");
-            if (!pid)
+            if (!pid || (composesRendus && estPlatOuMenu(produits.at(*pid))))
                 continue;
             const double q = lireDecimal(l.texte(u"quantiteVendue"));
             const double coutRendu = l.estNul(u"cmup") ? lireDecimal(l.texte(u"prixUnitaire")) : lireDecimal(l.texte(u"cmup"));
-            const Lignes s = cx.executer(QStringLiteral("SELECT quantitestock FROM produits WHERE id = :id FOR UPDATE"),
-                                         {{"id", *pid}})
-                                 .lignes;
-            const double stock = lireDecimal(s.first().texte(u"quantitestock"));
-            const double nouveau = stock + q;
+            double stock = 0, nouveau = 0;
+            if (estPanier(produits.at(*pid))) {
+                // A basket's stock is its `paniers` row, copied to the product.
+                std::tie(stock, nouveau) = ajusterStockProduit(cx, produits.at(*pid), false, q, true);
+            } else {
+                const Lignes s = cx.executer(QStringLiteral("SELECT quantitestock FROM produits WHERE id = :id FOR UPDATE"),
+                                             {{"id", *pid}})
+                                     .lignes;
+                stock = lireDecimal(s.first().texte(u"quantitestock"));
+                nouveau = stock + q;
+            }
             double cmup = nouveau > 0 ? (cmups[*pid] * stock + coutRendu * q) / nouveau : 0;
             if (cmup < 0)
                 cmup = 0;

@@ -4,6 +4,7 @@
 #include "core/valeurs/dates_iso.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "stock/services/stock_critique.h"
 
 #include <QSet>
 #include <algorithm>
@@ -122,7 +123,9 @@ QList<ProduitCommandable> ServiceCommandes::listerProduitsCommandables(bool crit
     QString sql = QStringLiteral("SELECT id, libelle, prixachatht, prixachatttc, quantitestock, quantitealerte FROM produits "
                                  "WHERE statut = 'ac' ");
     if (critiqueSeulement)
-        sql += QStringLiteral("AND (quantitestock IS NULL OR quantitestock <= 0 OR quantitestock <= quantitealerte) ");
+        // A dish or menu is not bought: its components are, each on its own stock.
+        sql += QStringLiteral("AND TRIM(COALESCE(type_produit, '')) NOT IN ('Plat', 'Menu') AND ") + conditionStockCritique(QStringLiteral("produits"))
+               + u' ';
     sql += QStringLiteral("ORDER BY libelle, id");
     QList<ProduitCommandable> r;
     for (const Ligne& l : base_.requete(sql))

@@ -63,29 +63,75 @@ QList<ComposantProduit> listerComposants(ConnexionTransaction& cx, const QString
     return r;
 }
 
+namespace {
+
+void prendreCompose(ConnexionTransaction& cx, const Ligne& produit, double quantite, bool dessous,
+                    QHash<qint64, double>& portions, SortieCompose& s)
+{
+    const qint64 id = lireEntier(produit.texte(u"id"));
+    if (lireDecimal(produit.texte(u"stock_prepare")) - portions.value(id) >= quantite) {
+        portions[id] += quantite;
+        s.depuisPortions = s.depuisPortions || !dessous;
+        s.prises << PriseCompose{produit, true, quantite};
+        return;
+    }
+    const QList<ComposantProduit> composants = listerComposants(cx, produit.texte(u"id"));
+    if (composants.isEmpty()) {
+        s.manques << QStringLiteral("Le %1 '%2' n'a pas de composition définie !").arg(produit.texte(u"type_produit"), produit.texte(u"libelle"));
+        return;
+    }
+    for (const ComposantProduit& c : composants) {
+        if (!c.produit) {
+            s.manques << QStringLiteral("Un composant n'existe plus dans la base de données !");
+            continue;
+        }
+        if (!dessous && estPlatOuMenu(*c.produit)) {
+            prendreCompose(cx, *c.produit, c.quantite * quantite, true, portions, s);
+            continue;
+        }
+        if (c.produit->texte(u"gestion_stock") != QLatin1String("0"))
+            s.prises << PriseCompose{*c.produit, false, c.quantite * quantite};
+    }
+}
+
+} // namespace
+
+SortieCompose sortieCompose(ConnexionTransaction& cx, const Ligne& produit, double quantite, QHash<qint64, double>* portionsPrises)
+{
+    QHash<qint64, double> locales;
+    SortieCompose s;
+    prendreCompose(cx, produit, quantite, false, portionsPrises ? *portionsPrises : locales, s);
+    return s;
+}
+
 DisponibiliteComposition verifierDisponibiliteComposition(ConnexionTransaction& cx, const Ligne& produit, bool gestionMagasin,
                                                           double quantite)
 {
     if (!gestionMagasin)
         return {true, QStringLiteral("Stock non vérifié (gestion de stock désactivée)")};
-    if (lireDecimal(produit.texte(u"stock_prepare")) >= quantite)
+    const SortieCompose s = sortieCompose(cx, produit, quantite);
+    if (s.depuisPortions)
         return {true, QStringLiteral("Disponible depuis le stock préparé à l'avance")};
-    const QList<ComposantProduit> composants = listerComposants(cx, produit.texte(u"id"));
-    if (composants.isEmpty())
-        return {false, QStringLiteral("Le %1 '%2' n'a pas de composition définie !").arg(produit.texte(u"type_produit"), produit.texte(u"libelle"))};
-    QStringList messages;
-    for (const ComposantProduit& c : composants) {
-        if (!c.produit) {
-            messages << QStringLiteral("Un composant n'existe plus dans la base de données !");
+    QStringList messages = s.manques;
+    // A product met twice (in the menu and in its dish) is checked for both.
+    QList<qint64> ordre;
+    QHash<qint64, double> besoin;
+    QHash<qint64, Ligne> lignes;
+    for (const PriseCompose& p : s.prises) {
+        if (p.portions)
             continue;
+        const qint64 id = lireEntier(p.produit.texte(u"id"));
+        if (!besoin.contains(id)) {
+            ordre << id;
+            lignes.insert(id, p.produit);
         }
-        if (c.produit->texte(u"gestion_stock") == QLatin1String("0"))
-            continue;
-        const double besoin = c.quantite * quantite;
-        const double dispo = stockDisponibleProduit(cx, *c.produit);
-        if (besoin > dispo)
+        besoin[id] += p.quantite;
+    }
+    for (const qint64 id : ordre) {
+        const double dispo = stockDisponibleProduit(cx, lignes[id]);
+        if (besoin[id] > dispo)
             messages << QStringLiteral("Stock insuffisant pour '%1'. Requis: %2, Disponible: %3")
-                            .arg(c.produit->texte(u"libelle"), formaterQuantite(besoin), formaterQuantite(dispo));
+                            .arg(lignes[id].texte(u"libelle"), formaterQuantite(besoin[id]), formaterQuantite(dispo));
     }
     if (!messages.isEmpty())
         return {false, messages.join(QStringLiteral(" | "))};
@@ -172,26 +218,96 @@ void deduireStockCompose(ConnexionTransaction& cx, const Ligne& produit, const C
                          bool gestionMagasin, double quantite)
 {
     const qint64 id = lireEntier(produit.texte(u"id"));
-    const double prepare = lireDecimal(produit.texte(u"stock_prepare"));
-    if (gestionStockEffective(produit, gestionMagasin) && prepare >= quantite) {
-        const double reste = std::max(0.0, prepare - quantite);
-        cx.executer(QStringLiteral("UPDATE produits SET stock_prepare = :q, updated_at = NOW() WHERE id = :id"),
-                    {{"q", reste}, {"id", id}});
-        enregistrerMouvementStock(cx, QStringLiteral("vente_plat_prepare"), id, contexte, prepare, reste, quantite);
-        return;
-    }
-    for (const ComposantProduit& c : listerComposants(cx, produit.texte(u"id"))) {
-        if (!c.produit || c.produit->texte(u"gestion_stock") == QLatin1String("0") || !gestionMagasin)
-            continue;
-        const double sortie = c.quantite * quantite;
-        const auto [avant, apres] = ajusterStockProduit(cx, *c.produit, true, -sortie);
-        enregistrerMouvementStock(cx, QStringLiteral("vente_composant"), lireEntier(c.produit->texte(u"id")), contexte,
-                                  avant, apres, sortie);
+    if (gestionMagasin) {
+        const SortieCompose s = sortieCompose(cx, produit, quantite);
+        for (const PriseCompose& p : s.prises) {
+            const qint64 pid = lireEntier(p.produit.texte(u"id"));
+            if (p.portions) {
+                const Lignes l = cx.executer(QStringLiteral("SELECT stock_prepare FROM produits WHERE id = :id FOR UPDATE"),
+                                             {{"id", pid}})
+                                     .lignes;
+                const double avant = l.isEmpty() ? 0 : lireDecimal(l.first().texte(u"stock_prepare"));
+                const double apres = std::max(0.0, avant - p.quantite);
+                cx.executer(QStringLiteral("UPDATE produits SET stock_prepare = :q, updated_at = NOW() WHERE id = :id"),
+                            {{"q", apres}, {"id", pid}});
+                enregistrerMouvementStock(cx, QStringLiteral("vente_plat_prepare"), pid, contexte, avant, apres, avant - apres);
+            } else {
+                const auto [avant, apres] = ajusterStockProduit(cx, p.produit, true, -p.quantite, true);
+                enregistrerMouvementStock(cx, QStringLiteral("vente_composant"), pid, contexte, avant, apres, avant - apres);
+            }
+        }
+        if (s.depuisPortions)
+            return;
     }
     const double stock = lireDecimal(produit.texte(u"quantitestock"));
     const bool menu = produit.texte(u"type_produit").trimmed() == QLatin1String("Menu");
     enregistrerMouvementStock(cx, menu ? QStringLiteral("vente_menu") : QStringLiteral("vente_plat"), id, contexte, stock,
                               stock, quantite);
+}
+
+QList<qint64> produitsDesComposes(ConnexionTransaction& cx, const QList<qint64>& composes)
+{
+    if (composes.isEmpty())
+        return {};
+    QVariantMap p;
+    QStringList places;
+    for (const qint64 id : composes) {
+        places << QStringLiteral(":c%1").arg(p.size());
+        p.insert(QStringLiteral("c%1").arg(p.size()), id);
+    }
+    const QString liste = places.join(u',');
+    QList<qint64> ids = composes;
+    for (const Ligne& l : cx.executer(QStringLiteral("SELECT co.enfant_id AS id FROM compositions co WHERE co.parent_id IN (%1) "
+                                                     "UNION SELECT co2.enfant_id FROM compositions co JOIN produits e ON e.id = "
+                                                     "co.enfant_id AND TRIM(e.type_produit) IN ('Plat', 'Menu') JOIN compositions "
+                                                     "co2 ON co2.parent_id = e.id WHERE co.parent_id IN (%1)")
+                                          .arg(liste),
+                                      p)
+                              .lignes)
+        if (!l.estNul(u"id") && !ids.contains(lireEntier(l.texte(u"id"))))
+            ids << lireEntier(l.texte(u"id"));
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+bool restituerStockCompose(ConnexionTransaction& cx, const QString& objet, const QList<qint64>& composes,
+                           const QString& depuis, const ContexteMouvementStock& contexte)
+{
+    const QList<qint64> ids = produitsDesComposes(cx, composes);
+    if (ids.isEmpty() || objet.isEmpty())
+        return false;
+    QVariantMap p{{"o", objet}, {"d", depuis.isEmpty() ? QStringLiteral("1970-01-02") : depuis}};
+    QStringList places;
+    for (const qint64 id : ids) {
+        places << QStringLiteral(":p%1").arg(places.size());
+        p.insert(QStringLiteral("p%1").arg(places.size() - 1), id);
+    }
+    // The product index narrows the read to this sale's products since it began.
+    const Lignes pris = cx.executer(QStringLiteral("SELECT produit_id, typeMouvement = 'vente_plat_prepare' AS portions, "
+                                                   "SUM(quantiteAvant - quantiteApres) AS q FROM mouvements WHERE produit_id IN "
+                                                   "(%1) AND created_at >= :d AND identifiantObjet = :o AND typeMouvement IN "
+                                                   "('vente_plat_prepare', 'vente_composant') GROUP BY produit_id, portions "
+                                                   "ORDER BY produit_id, portions")
+                                        .arg(places.join(u',')),
+                                    p)
+                            .lignes;
+    for (const Ligne& l : pris) {
+        const double q = lireDecimal(l.texte(u"q"));
+        const qint64 id = lireEntier(l.texte(u"produit_id"));
+        const Lignes r = cx.executer(QStringLiteral("SELECT * FROM produits WHERE id = :id FOR UPDATE"), {{"id", id}}).lignes;
+        if (q <= 0 || r.isEmpty())
+            continue;
+        if (l.texte(u"portions") == QLatin1String("1")) {
+            const double avant = lireDecimal(r.first().texte(u"stock_prepare"));
+            cx.executer(QStringLiteral("UPDATE produits SET stock_prepare = :q, updated_at = NOW() WHERE id = :id"),
+                        {{"q", avant + q}, {"id", id}});
+            enregistrerMouvementStock(cx, QStringLiteral("Annulation Vente - Plat prepare"), id, contexte, avant, avant + q, q);
+        } else {
+            const auto [avant, apres] = ajusterStockProduit(cx, r.first(), false, q, true);
+            enregistrerMouvementStock(cx, QStringLiteral("Annulation Vente - Composant"), id, contexte, avant, apres, q);
+        }
+    }
+    return !pris.isEmpty();
 }
 
 void deduireStockComplements(ConnexionTransaction& cx, qint64 venteDetailId, const ContexteMouvementStock& contexte)

@@ -5,7 +5,9 @@
 #include "core/donnees/base_donnees.h"
 #include "stock/services/lots_peremption.h"
 
+#include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <optional>
 #include <utility>
@@ -31,7 +33,24 @@ struct ComposantProduit {
     double quantite = 0;
 };
 QList<ComposantProduit> listerComposants(ConnexionTransaction& cx, const QString& parentId);
-// A dish or menu: from its prepared stock, else through its components' stock.
+// One stock a dish or menu sold takes: a product's own stock (a basket's `paniers` row), or a dish's prepared portions.
+struct PriseCompose {
+    Ligne produit;
+    bool portions = false;
+    double quantite = 0;
+};
+struct SortieCompose {
+    bool depuisPortions = false; // the sold dish's own portions cover it
+    QList<PriseCompose> prises;
+    QStringList manques; // a missing composition or component
+};
+// What a dish or menu sold `quantite` times takes, the store switch on: its prepared portions when they cover the
+// whole quantity, else its stock-managed components; a dish or menu among them likewise, one level down (below,
+// its own stock). The dish's own gestion_stock is not consulted. `portionsPrises` holds the portions that earlier
+// lines of the same sale take, by product, and is updated.
+SortieCompose sortieCompose(ConnexionTransaction& cx, const Ligne& produit, double quantite,
+                            QHash<qint64, double>* portionsPrises = nullptr);
+// A dish or menu: from its prepared stock, else through its components' stock, one level down.
 DisponibiliteComposition verifierDisponibiliteComposition(ConnexionTransaction& cx, const Ligne& produit, bool gestionMagasin,
                                                           double quantite);
 
@@ -68,8 +87,15 @@ void enregistrerMouvementsStock(ConnexionTransaction& cx, const ContexteMouvemen
 // The caller has checked that the stock covers it; nothing goes below zero.
 void deduireStockLigne(ConnexionTransaction& cx, const Ligne& produit, std::optional<double> coefficient,
                        const ContexteMouvementStock& contexte, bool gestionMagasin, double quantite);
-// A dish or menu: from its prepared stock when it covers the whole quantity, else through its components.
+// A dish or menu: takes what sortieCompose says; each movement records what really left.
 void deduireStockCompose(ConnexionTransaction& cx, const Ligne& produit, const ContexteMouvementStock& contexte,
                          bool gestionMagasin, double quantite);
+// Gives back what the composed lines of one sale took, as their movements (identifiantObjet `objet`) record it;
+// returns false when they recorded none. The caller runs it once per cancelled sale, its products locked.
+// `composes` are the sold dishes and menus; only movements of their products since `depuis` are read.
+bool restituerStockCompose(ConnexionTransaction& cx, const QString& objet, const QList<qint64>& composes,
+                           const QString& depuis, const ContexteMouvementStock& contexte);
+// The dishes and menus given, their components and the components of a dish or menu among them, by id.
+QList<qint64> produitsDesComposes(ConnexionTransaction& cx, const QList<qint64>& composes);
 // Moves the stock of the products linked to the sold line's complements, once per complement row.
 void deduireStockComplements(ConnexionTransaction& cx, qint64 venteDetailId, const ContexteMouvementStock& contexte);

@@ -115,38 +115,27 @@ QString parametresListe(const QList<QVariant>& valeurs, QVariantMap& p)
 }
 
 struct StocksVerrouilles {
-    QHash<qint64, Ligne> produits;                      // sold products and components, read under lock
-    QHash<qint64, QList<ComposantProduit>> composants; // per sold dish or menu
-    QHash<QString, double> paniers;                     // basket stock by barcode, read under lock
+    QHash<qint64, Ligne> produits; // sold products and components, read under lock
+    QHash<QString, double> paniers; // basket stock by barcode, read under lock
 };
 
-// The sold products and the components of their dishes and menus are locked in one id-ordered read, then the
-// baskets in barcode order: tills selling overlapping carts take the locks in the same order.
+// The sold products, the components of their dishes and menus and those of a dish or menu among them are locked
+// in one id-ordered read, then the baskets in barcode order: tills selling overlapping carts take the locks in the
+// same order.
 StocksVerrouilles verrouillerStocksVendus(ConnexionTransaction& cx, const Lignes& vendues)
 {
+    QList<qint64> ids;
     QList<QVariant> vendus;
-    QSet<qint64> vus;
     for (const Ligne& d : vendues) {
         const qint64 id = lireEntier(d.texte(u"produit_id"));
-        if (!vus.contains(id)) {
-            vus.insert(id);
+        if (!ids.contains(id)) {
+            ids << id;
             vendus << id;
         }
     }
-    QVariantMap pc;
-    const Lignes liens = cx.executer(QStringLiteral("SELECT parent_id, enfant_id, quantite FROM compositions WHERE parent_id "
-                                                    "IN (%1) ORDER BY id")
-                                         .arg(parametresListe(vendus, pc)),
-                                     pc)
-                             .lignes;
-    QList<QVariant> aVerrouiller = vendus;
-    for (const Ligne& l : liens) {
-        const qint64 e = lireEntier(l.texte(u"enfant_id"));
-        if (!vus.contains(e)) {
-            vus.insert(e);
-            aVerrouiller << e;
-        }
-    }
+    QList<QVariant> aVerrouiller;
+    for (const qint64 id : produitsDesComposes(cx, ids))
+        aVerrouiller << id;
     StocksVerrouilles s;
     QVariantMap pp;
     for (const Ligne& p : cx.executer(QStringLiteral("SELECT * FROM produits WHERE id IN (%1) ORDER BY id FOR UPDATE")
@@ -154,17 +143,6 @@ StocksVerrouilles verrouillerStocksVendus(ConnexionTransaction& cx, const Lignes
                                       pp)
                               .lignes)
         s.produits.insert(lireEntier(p.texte(u"id")), p);
-    for (const Ligne& l : liens) {
-        const qint64 parent = lireEntier(l.texte(u"parent_id"));
-        if (!s.produits.contains(parent) || !estPlatOuMenu(s.produits[parent]))
-            continue;
-        ComposantProduit k;
-        k.enfantId = l.texte(u"enfant_id");
-        k.quantite = lireDecimal(l.texte(u"quantite"));
-        if (s.produits.contains(lireEntier(k.enfantId)))
-            k.produit = s.produits[lireEntier(k.enfantId)];
-        s.composants[parent] << k;
-    }
     QStringList codes;
     for (const QVariant& id : vendus) {
         const Ligne* p = s.produits.contains(id.toLongLong()) ? &s.produits[id.toLongLong()] : nullptr;
@@ -186,11 +164,13 @@ StocksVerrouilles verrouillerStocksVendus(ConnexionTransaction& cx, const Lignes
 }
 
 // What the sale needs against the locked stock, line by line as the decrements will take it.
-QStringList manquesSousVerrou(const StocksVerrouilles& s, const Lignes& vendues, bool magasin)
+QStringList manquesSousVerrou(ConnexionTransaction& cx, const StocksVerrouilles& s, const Lignes& vendues, bool magasin)
 {
     QHash<qint64, double> besoin;
     QList<qint64> ordre;
-    QHash<qint64, double> prepare;
+    QHash<qint64, double> portions;
+    QStringList manquesComposes;
+    QHash<qint64, Ligne> horsVerrou; // a component below the locked ones
     const auto demander = [&](qint64 id, double q) {
         if (!besoin.contains(id))
             ordre << id;
@@ -202,28 +182,32 @@ QStringList manquesSousVerrou(const StocksVerrouilles& s, const Lignes& vendues,
             continue;
         const Ligne& p = s.produits[id];
         const double q = decimal(d.texte(u"quantiteVendue"));
-        if (!gestionStockEffective(p, magasin))
-            continue;
+        // A dish or menu is checked whatever its own switch: its stock is its portions' or its components'.
         if (estPlatOuMenu(p)) {
-            if (!prepare.contains(id))
-                prepare[id] = lireDecimal(p.texte(u"stock_prepare"));
-            if (prepare[id] >= q) {
-                prepare[id] -= q;
+            if (!magasin)
                 continue;
-            }
-            for (const ComposantProduit& k : s.composants.value(id))
-                if (k.produit && k.produit->texte(u"gestion_stock") != QLatin1String("0"))
-                    demander(lireEntier(k.enfantId), k.quantite * q);
+            const SortieCompose sortie = sortieCompose(cx, p, q, &portions);
+            manquesComposes << sortie.manques;
+            for (const PriseCompose& k : sortie.prises)
+                if (!k.portions) {
+                    const qint64 c = lireEntier(k.produit.texte(u"id"));
+                    if (!s.produits.contains(c))
+                        horsVerrou.insert(c, k.produit);
+                    demander(c, k.quantite);
+                }
             continue;
         }
+        if (!gestionStockEffective(p, magasin))
+            continue;
         const double coef = decimal(d.texte(u"coefficient_conversion_applique"));
         demander(id, q * (coef == 0 ? 1 : coef));
     }
-    QStringList manques;
+    QStringList manques = manquesComposes;
     for (const qint64 id : ordre) {
-        const Ligne& p = s.produits[id];
+        const Ligne p = s.produits.value(id, horsVerrou.value(id));
         const bool panier = estPanier(p);
-        const double stock = panier ? s.paniers.value(p.texte(u"codebarre"), 0) : lireDecimal(p.texte(u"quantitestock"));
+        const double stock = panier && s.paniers.contains(p.texte(u"codebarre")) ? s.paniers.value(p.texte(u"codebarre"))
+                                                                                 : stockDisponibleProduit(cx, p);
         if (besoin[id] > stock + 1e-9)
             manques << QStringLiteral("%1 : %2 (Disponible: %3, Demandé: %4)")
                            .arg(panier ? QStringLiteral("Stock Panier insuffisant") : QStringLiteral("Stock insuffisant"),
@@ -384,8 +368,6 @@ QList<QString> ServiceValidationVenteCaisse::verifierStockAvantValidation(Connex
 {
     QList<QString> messages;
     for (const Ligne& r : l) {
-        if (!gestionStockEffective(r, magasin))
-            continue;
         if (estPlatOuMenu(r)) {
             const DisponibiliteComposition d =
                 verifierDisponibiliteComposition(cx, r, magasin, decimal(r.texte(u"quantiteVendue")));
@@ -675,7 +657,7 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
             vendues << d;
     if (!vendues.isEmpty()) {
         const StocksVerrouilles stocks = verrouillerStocksVendus(cx, vendues);
-        const QStringList manques = manquesSousVerrou(stocks, vendues, magasin);
+        const QStringList manques = manquesSousVerrou(cx, stocks, vendues, magasin);
         if (!manques.isEmpty())
             throw ErreurMetier(QStringLiteral("Impossible de valider la vente :\n") + manques.join(u'\n'));
         const ContexteMouvementStock contexte{codeSociete, codeMagasin, ticket, c.userId, std::nullopt, journeeId, sessionId, {}};
