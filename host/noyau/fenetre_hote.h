@@ -7,6 +7,9 @@
 #include <span>
 #include <vector>
 
+// The main window's title, whatever the program file is called.
+inline constexpr const char* titreFenetreHote = "Corvelle";
+
 // The host's window holding the UI engine's view.
 class FenetreHote : public Win32Window {
 public:

@@ -19,7 +19,7 @@ int demarrerHote(HINSTANCE instance, HINSTANCE /*instancePrecedente*/, PWSTR /*l
 
     SystemeFenetresWin32 systeme(instance);
     auto fenetre = std::make_unique<FenetreHote>(systeme, *embarquement, greffonsNatifs(), projet);
-    if (!fenetre->creer("corvelle_desktop", PointFenetre{10, 10}, TailleFenetre{1280, 720}))
+    if (!fenetre->creer(titreFenetreHote, PointFenetre{10, 10}, TailleFenetre{1280, 720}))
         return 1; // the window object goes before the return
     fenetre->definirQuitterALaFermeture(true);
 

@@ -28,7 +28,7 @@ int demarrerHote(int argc, char** argv)
         zone = ecran->availableGeometry();
     const int largeur = qMin(1280, zone.width()), hauteur = qMin(720, zone.height());
     const PointFenetre origine{zone.x() + (zone.width() - largeur) / 2, zone.y() + (zone.height() - hauteur) / 2};
-    if (!fenetre->creer("corvelle_desktop", origine, TailleFenetre{largeur, hauteur}))
+    if (!fenetre->creer(titreFenetreHote, origine, TailleFenetre{largeur, hauteur}))
         return 1;
     fenetre->definirQuitterALaFermeture(true);
 

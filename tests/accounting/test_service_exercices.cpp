@@ -34,7 +34,7 @@ TEST_F(ServiceExercicesTest, Creation)
     EXPECT_EQ(texte("SELECT CONCAT(libelle, '|', date_debut, '|', date_fin, '|', is_cloture) FROM exercices_comptables WHERE "
                     "date_debut = '2027-01-01'"),
               "Exercice 2027|2027-01-01|2027-12-31|0");
-    EXPECT_EQ(s.creer("2027", 7), "Exercice déjà existant : Exercice 2027.");
+    EXPECT_EQ(refus([&] { s.creer("2027", 7); }), "Exercice déjà existant : Exercice 2027.");
     EXPECT_EQ(texte("SELECT COUNT(*) FROM exercices_comptables WHERE date_debut = '2027-01-01'"), "1");
     for (const auto& [t, m] : {std::pair{"1999", "L'année doit être comprise entre 2000 et 2100."},
                                std::pair{"2101", "L'année doit être comprise entre 2000 et 2100."},
@@ -45,14 +45,14 @@ TEST_F(ServiceExercicesTest, Creation)
     EXPECT_EQ(refus([&] { s.creer("2030", 7); }), refusDroit);
 }
 
-// Eight workstations create the same year at once: one row, the others told it exists.
+// Eight workstations create the same year at once: one row, the others refused because it exists.
 TEST_F(ServiceExercicesTest, CreationUneSeuleFois)
 {
     QStringList reponses(8);
     const QStringList r = course(8, [&](BaseDonnees& b, int i) { reponses[i] = ServiceExercices(b).creer("2031", 7); });
-    EXPECT_EQ(r, QStringList(8, QString()));
     EXPECT_EQ(reponses.count("Exercice 2031 créé."), 1) << reponses.join(" / ").toStdString();
-    EXPECT_EQ(reponses.count("Exercice déjà existant : Exercice 2031."), 7);
+    EXPECT_EQ(r.count(QString()), 1) << r.join(" / ").toStdString();
+    EXPECT_EQ(r.count("Exercice déjà existant : Exercice 2031."), 7);
     EXPECT_EQ(texte("SELECT COUNT(*) FROM exercices_comptables WHERE date_debut = '2031-01-01'"), "1");
 }
 

@@ -283,13 +283,14 @@ TEST_F(DialoguesKit, EchapSurUneSaisieModifieeDemandeAvantDAbandonner)
     struct Cas {
         const char* nom;
         bool saisir;
-        const char* reponse; // button of the question, or "" when none is expected
+        const char* reponse; // button of the question, or "" for Enter on it (when the form was changed)
         bool fermeAttendu;
     };
     const Cas cas[] = {
         {"intact", false, "", true},
         {"continuer", true, "continuerSaisie", false},
         {"abandonner", true, "abandonnerSaisie", true},
+        {"entree", true, "", false}, // Enter on the question keeps editing
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -317,6 +318,11 @@ TEST_F(DialoguesKit, EchapSurUneSaisieModifieeDemandeAvantDAbandonner)
             ASSERT_TRUE(question);
             EXPECT_TRUE(d->isVisible());
             question->findChild<QPushButton*>(QString::fromLatin1(c.reponse))->click();
+            QCoreApplication::processEvents();
+        } else if (c.saisir) {
+            ASSERT_TRUE(question);
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(question));
+            touche(question, Qt::Key_Return);
             QCoreApplication::processEvents();
         } else {
             EXPECT_FALSE(question);

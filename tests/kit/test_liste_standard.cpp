@@ -15,10 +15,12 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QMutex>
+#include <QSemaphore>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace {
@@ -258,4 +260,54 @@ TEST(ListeStandard, CellulesMontantDateEtLibelle)
     for (const Cas& c : cas)
         EXPECT_EQ(texteCellule(*c.colonne, QString::fromUtf8(c.cellule)), c.attendu) << c.cellule;
     EXPECT_NE(ContexteDevises::instance().formater(1000000), QStringLiteral("1000000"));
+}
+
+// Two loads of one loader overlap: the older one reads its page while the
+// newer one builds its rows. Each keeps its own page; only the newer one's
+// rows and page reach the screen, once.
+TEST(ListeStandard, DeuxChargementsQuiSeCroisent)
+{
+    struct PageEssai {
+        int numero = 0;
+        QStringList noms;
+    };
+    QSemaphore lectureAncienne;  // the older load may return its page
+    QSemaphore ancienneRendue;   // it has returned it
+    std::atomic<int> lectures{0};
+    ListeStandard liste(QStringLiteral("Essai"), {{QStringLiteral("Nom"), 1}}, QString());
+    QList<PageEssai> recues;
+    liste.definirChargeurPage<PageEssai>(
+        [&] {
+            const int numero = ++lectures;
+            PageEssai p{numero, {QStringLiteral("charge %1 a").arg(numero), QStringLiteral("charge %1 b").arg(numero)}};
+            if (numero == 1)
+                lectureAncienne.acquire();
+            return p;
+        },
+        [&](const PageEssai& p) {
+            if (p.numero == 2) {
+                lectureAncienne.release();
+                ancienneRendue.tryAcquire(1, 5000);
+            } else {
+                ancienneRendue.release();
+            }
+            QList<LigneListe> lignes;
+            for (const QString& n : p.noms)
+                lignes.append(LigneListe{p.numero, {n}});
+            return lignes;
+        },
+        [&](PageEssai& p) { recues.append(p); });
+    QSignalSpy chargee(&liste, &ListeStandard::chargee);
+    liste.recharger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lectures.load() == 1; }, 5000));
+    liste.recharger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chargee.count() == 1; }, 5000));
+    // The older load's answer, arriving later, is dropped.
+    QTest::qWait(100);
+    ASSERT_EQ(recues.size(), 1);
+    EXPECT_EQ(recues.front().numero, 2);
+    EXPECT_EQ(recues.front().noms, QStringList({"charge 2 a", "charge 2 b"}));
+    ASSERT_EQ(liste.lignes().size(), 2);
+    EXPECT_EQ(liste.lignes().front().cellules, QStringList{"charge 2 a"});
+    EXPECT_EQ(chargee.count(), 1);
 }

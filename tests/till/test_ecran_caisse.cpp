@@ -246,7 +246,10 @@ TEST_F(EcranCaisseTest, ChampEspecesAuClavierEtALaSouris)
     EXPECT_TRUE(w(QStringLiteral("mode_espece"))->isChecked());
     EXPECT_EQ(roleBouton(w(QStringLiteral("mode_espece"))), RoleBouton::Plein);
     EXPECT_EQ(roleBouton(w(QStringLiteral("mode_credit"))), RoleBouton::Contour);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
+    // The till's shortcuts win over the line edit's own (Ctrl+E is "end of line" there).
+    code->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return code->hasFocus(); }, 3000));
+    QTest::keyClick(code, Qt::Key_E, Qt::ControlModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return especes->hasFocus(); }, 3000));
     for (const char* t : {"1", "0", "0", "00"})
         cliquer(w(QStringLiteral("touche_") + QString::fromLatin1(t)));
@@ -571,6 +574,56 @@ TEST_F(EcranCaisseTest, RechercheParNomCocheSurDeuxRecherches)
     cliquer(ajouter);
     ASSERT_TRUE(QTest::qWaitFor([&] { return ecran->venteEnCours().lignes.size() == 2 && !ecran->occupe(); }, 15000));
     EXPECT_EQ(ecran->venteEnCours().lignes.first().codeBarre, u"A"); // newest first
+}
+
+// The search from the keyboard alone: Tab and the arrows reach the rows, Space
+// ticks, Enter adds; Escape closes at once, typed text or not. Rows read
+// quantities and amounts as everywhere else.
+TEST_F(EcranCaisseTest, RechercheParNomAuClavier)
+{
+    ouvrir();
+    const auto ouvrirRecherche = [&] {
+        QTest::keyClick(w<QLineEdit>(QStringLiteral("champCode")), Qt::Key_F, Qt::ControlModifier);
+        auto* d = attendreDialogue<DialogueRechercheProduit>(QStringLiteral("dialogueRechercheProduit"));
+        EXPECT_TRUE(d && QTest::qWaitForWindowExposed(d));
+        return d;
+    };
+    auto* d = ouvrirRecherche();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->champ()->hasFocus());
+    QTest::keyClicks(d->champ(), QStringLiteral("ticle"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d->liste()->count() == 2 && !d->liste()->item(0)->data(Qt::UserRole).isNull(); }, 10000));
+    const QString ligne = d->liste()->item(0)->text();
+    EXPECT_TRUE(ligne.contains(QStringLiteral("Stock : 50"))) << ligne.toStdString();
+    EXPECT_TRUE(ligne.endsWith(formaterMontantBase(1000) + QStringLiteral(" FCFA"))) << ligne.toStdString();
+    EXPECT_FALSE(ligne.contains(QStringLiteral("50.000")) || ligne.contains(QStringLiteral(".00"))) << ligne.toStdString();
+    // Escape on a typed search closes without asking.
+    QPointer<DialogueRechercheProduit> ferme(d);
+    QTest::keyClick(d->champ(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ferme; }, 3000));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    cliquer(w(QStringLiteral("parNomProduit")));
+    d = attendreDialogue<DialogueRechercheProduit>(QStringLiteral("dialogueRechercheProduit"));
+    ASSERT_NE(d, nullptr);
+    QTest::keyClicks(d->champ(), QStringLiteral("ticle"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return d->liste()->count() == 2 && !d->liste()->item(0)->data(Qt::UserRole).isNull(); }, 10000));
+    QTest::keyClick(d->champ(), Qt::Key_Tab);
+    EXPECT_TRUE(d->liste()->hasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
+    d->champ()->setFocus();
+    QTest::keyClick(d->champ(), Qt::Key_Down);
+    ASSERT_TRUE(d->liste()->hasFocus());
+    EXPECT_EQ(d->liste()->currentRow(), 0);
+    QTest::keyClick(d->liste(), Qt::Key_Down);
+    EXPECT_EQ(d->liste()->currentRow(), 1);
+    const QString second = d->liste()->item(1)->data(Qt::UserRole).toString();
+    QTest::keyClick(d->liste(), Qt::Key_Space);
+    EXPECT_EQ(d->selection(), QStringList{second});
+    EXPECT_EQ(d->liste()->currentRow(), 1); // the tick keeps the cursor's row
+    QTest::keyClick(d->liste(), Qt::Key_Up);
+    QTest::keyClick(d->liste(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ecran->venteEnCours().lignes.size() == 1 && !ecran->occupe(); }, 15000));
+    EXPECT_EQ(ecran->venteEnCours().lignes.first().codeBarre, second); // the ticked row, not the cursor's
 }
 
 // Keys as typed (blank-separated), the display, the line above it.

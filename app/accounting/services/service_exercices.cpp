@@ -134,7 +134,7 @@ QString ServiceExercices::creer(const QString& texte, qint64 userId)
             return transactionRejouable(base_, [&](ConnexionTransaction& cx) -> QString {
                 verrouillerExercices(cx);
                 if (const std::optional<QString> deja = existant(cx))
-                    return *deja;
+                    throw ErreurMetier(*deja);
                 if (const std::optional<QString> autre = exerciceChevauchant(cx, debut, fin))
                     throw ErreurMetier(refusChevauchement(*autre));
                 const QString libelle = QStringLiteral("Exercice ") + a;

@@ -8,6 +8,7 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/langue/traduction.h"
 #include "core/session/etat_session.h"
+#include "kit/creations_en_place.h"
 #include "kit/composants/boutons.h"
 #include "kit/composants/champs_saisie.h"
 #include "kit/composants/dialogue_saisie.h"
@@ -444,6 +445,7 @@ void FormulaireProduit::ouvrirNouvelleCategorie()
         },
         [this, nom = QPointer<ChampSaisie>(libelle)] {
             const QString choisie = nom ? nom->texte().trimmed() : QString();
+            CreationsEnPlace::instance().annoncer(QStringLiteral("categories"));
             executerAsync(this, [base = &base_] { return ServiceProduits(*base).listerCategories(); },
                           [this, choisie](const QList<Categorie>& categories) { remplirCategories(categories, choisie); },
                           [](std::exception_ptr) {});

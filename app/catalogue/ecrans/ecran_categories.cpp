@@ -2,6 +2,7 @@
 
 #include "core/session/etat_session.h"
 #include "core/langue/traduction.h"
+#include "kit/creations_en_place.h"
 #include "kit/composants/boutons_confirmes.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/code_libelle.h"
@@ -25,6 +26,7 @@ EcranCategories::EcranCategories(QWidget* parent, BaseDonnees& base) : OngletPar
             familles_ = std::move(l.second);
         });
     demarrer();
+    suivreCreationsEnPlace(this, QStringLiteral("categories"), [this] { recharger(); });
 }
 
 QList<Categorie> EcranCategories::categoriesAffichees() const

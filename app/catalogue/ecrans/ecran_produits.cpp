@@ -10,6 +10,7 @@
 #include "core/session/etat_session.h"
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/langue/traduction.h"
+#include "kit/creations_en_place.h"
 #include "kit/composants/bouton_export.h"
 #include "kit/composants/boutons_confirmes.h"
 #include "kit/composants/confirmation.h"
@@ -152,6 +153,24 @@ EcranProduits::EcranProduits(QWidget* parent, BaseDonnees& base) : QWidget(paren
 
     afficher();
     chargerFiltresProduits();
+    suivreCreationsEnPlace(this, QStringLiteral("categories"), [this] { relireCategories(); });
+}
+
+void EcranProduits::relireCategories()
+{
+    executerAsync(
+        this, [service = service_]() mutable { return service.listerCategories(); },
+        [this](QList<Categorie> categories) {
+            listeCategories_ = std::move(categories);
+            const QString choisie = categories_->currentIndex() > 0 ? categories_->currentText() : QString();
+            while (categories_->count() > 1)
+                categories_->removeItem(1);
+            for (const Categorie& c : listeCategories_)
+                categories_->addItem(c.libelleCategorie);
+            categories_->setCurrentIndex(std::max(0, choisie.isEmpty() ? 0 : categories_->findText(choisie)));
+            Q_EMIT filtresCharges();
+        },
+        [](std::exception_ptr) {});
 }
 
 void EcranProduits::chargerFiltresProduits()

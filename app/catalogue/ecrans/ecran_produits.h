@@ -62,6 +62,8 @@ private:
     int pageIndex_ = 0;
     std::optional<PageProduits> page_;
     QList<Categorie> listeCategories_;
+    // A category created in place is offered by the next form at once.
+    void relireCategories();
     QList<ChoixFournisseur> fournisseurs_;
     EtatLecture lecture_;
     TableauExport tableauPret_;

@@ -180,14 +180,16 @@ void DialogueAlerte::demanderAbandon()
     auto* continuer = new QPushButton(traduire(QStringLiteral("Continuer la saisie")));
     continuer->setObjectName(QStringLiteral("continuerSaisie"));
     continuer->setAutoDefault(false);
-    definirRoleBouton(continuer, RoleBouton::Texte);
+    // Enter keeps editing: losing the form takes a deliberate click.
+    definirRoleBouton(continuer, RoleBouton::Plein);
     connect(continuer, &QPushButton::clicked, question, &QDialog::reject);
     auto* abandonner = new QPushButton(traduire(QStringLiteral("Abandonner")));
     abandonner->setObjectName(QStringLiteral("abandonnerSaisie"));
     abandonner->setAutoDefault(false);
-    definirRoleBouton(abandonner, RoleBouton::Plein);
+    definirRoleBouton(abandonner, RoleBouton::Texte);
+    definirDestructif(abandonner, true);
     connect(abandonner, &QPushButton::clicked, question, &QDialog::accept);
-    question->definirActions({continuer, abandonner});
+    question->definirActions({abandonner, continuer});
     QPointer<QWidget> focus = QApplication::focusWidget();
     connect(question, &QDialog::finished, this, [this, focus](int resultat) {
         if (resultat == QDialog::Accepted)

@@ -175,7 +175,15 @@ bool ListeStandard::eventFilter(QObject* objet, QEvent* evenement)
     return QWidget::eventFilter(objet, evenement);
 }
 
-void ListeStandard::definirChargeur(Chargeur chargeur) { chargeur_ = std::move(chargeur); }
+void ListeStandard::definirChargeur(Chargeur chargeur)
+{
+    recu_ = nullptr;
+    if (!chargeur) {
+        chargeur_ = nullptr;
+        return;
+    }
+    chargeur_ = [chargeur = std::move(chargeur)] { return ChargementListe{chargeur(), {}}; };
+}
 
 void ListeStandard::definirTaillePage(int taille)
 {
@@ -236,16 +244,18 @@ void ListeStandard::recharger()
     progression_->show();
     executerAsync(
         this, chargeur_,
-        [this, generation](QList<LigneListe> lignes) {
+        [this, generation, recu = recu_](ChargementListe c) {
             if (generation != generation_)
                 return; // a newer load is running
             generationEnCours_ = 0;
             progression_->hide();
             erreur_.clear();
             chargeeUneFois_ = true;
-            lignes_ = std::move(lignes);
+            lignes_ = std::move(c.lignes);
             preparees_.reset();
             reconstruire();
+            if (recu)
+                recu(c.donnees);
             Q_EMIT chargee();
         },
         [this, generation](std::exception_ptr e) {

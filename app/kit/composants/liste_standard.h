@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
+#include <any>
 #include <functional>
 #include <optional>
 
@@ -49,6 +50,13 @@ struct LigneListe {
     QStringList cellules;
 };
 
+// What one load hands to the UI thread: its rows, and what the screen keeps of
+// what it read (its page), owned by that load alone.
+struct ChargementListe {
+    QList<LigneListe> lignes;
+    std::any donnees;
+};
+
 // The list screen pattern: toolbar (filter bar, the screen's filters, export
 // menu, refresh, the screen's actions), then the columns' header and the
 // paged rows. Rows are loaded off the UI thread by the screen's loader and
@@ -65,6 +73,21 @@ public:
                   QWidget* parent = nullptr);
 
     void definirChargeur(Chargeur chargeur);
+    // The one list loader of a screen that keeps what it read: `lire` and
+    // `lignes` run on a worker thread; `appliquer` then gets the page of the
+    // latest load, on the UI thread, after the rows are shown and before
+    // `chargee`. Each load reads into its own page and hands it over once.
+    template <class Page>
+    void definirChargeurPage(std::function<Page()> lire, std::function<QList<LigneListe>(const Page&)> lignes,
+                             std::function<void(Page&)> appliquer)
+    {
+        chargeur_ = [lire = std::move(lire), lignes = std::move(lignes)] {
+            Page page = lire();
+            QList<LigneListe> l = lignes(page);
+            return ChargementListe{std::move(l), std::any(std::move(page))};
+        };
+        recu_ = [appliquer = std::move(appliquer)](std::any& donnees) { appliquer(*std::any_cast<Page>(&donnees)); };
+    }
     void definirTaillePage(int taille);
     void definirActionsLigne(ActionsLigne actions);
     // Double click on a row.
@@ -123,7 +146,8 @@ private:
     QString sousTitre_;
     QString texteVide_ = QStringLiteral("Aucune donnée.");
     QList<ColonneListe> colonnes_;
-    Chargeur chargeur_;
+    std::function<ChargementListe()> chargeur_;
+    std::function<void(std::any&)> recu_;
     ActionsLigne actionsLigne_;
     std::function<void(const LigneListe&)> activation_;
     std::function<bool(const LigneListe&)> predicat_;

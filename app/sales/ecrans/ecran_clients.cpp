@@ -78,7 +78,6 @@ EcranClients::EcranClients(BaseDonnees& base, QWidget* parent) : QWidget(parent)
     liste_->ajouterAction(nouveau_);
 
     brancherListePaginee(this, liste_, pied_);
-    connect(liste_, &ListeStandard::chargee, this, &EcranClients::charge);
 
     liste_->definirActionsLigne([this](const LigneListe& l) {
         QList<QWidget*> boutons;
@@ -139,33 +138,32 @@ void EcranClients::charger()
 {
     const QString recherche = liste_->barreFiltre()->texte();
     const int page = pied_->page();
-    auto resultat = std::make_shared<PageClients>();
     BaseDonnees* base = &base_;
     // The export holds every customer of this search, not the page shown.
     liste_->boutonExport()->definirLecture([base, recherche] { return exporter(*base, recherche); });
-    liste_->definirChargeur([base, recherche, page, resultat] {
-        *resultat = ServiceClients(*base).listerClients(20, page, recherche);
-        QList<LigneListe> lignes;
-        for (qsizetype i = 0; i < resultat->lignes.size(); ++i) {
-            const Client& c = resultat->lignes.at(i);
-            lignes.append({int(i),
-                           {c.codeClient.value_or(QString()), c.nom, c.telephone.value_or(QString()), c.email.value_or(QString()),
-                            c.typeClient.value_or(QString()),
-                            traduire(c.statut == QLatin1String("ac") ? QStringLiteral("Actif") : QStringLiteral("Inactif")),
-                            c.points_fidelite > 0 ? QString::number(c.points_fidelite) + QStringLiteral(" pts") : QString()}});
-        }
-        return lignes;
-    });
-    // The rows and their customers change together, on the UI thread.
-    disconnect(liste_, &ListeStandard::chargee, this, nullptr);
-    connect(liste_, &ListeStandard::chargee, this, [this, resultat] {
-        clients_ = resultat->lignes;
-        pied_->definirTotal(resultat->total);
-        if (cartes_)
-            cartes_->setEnabled(!clients_.isEmpty());
-        liste_->reconstruire();
-        Q_EMIT charge();
-    });
+    liste_->definirChargeurPage<PageClients>(
+        [base, recherche, page] { return ServiceClients(*base).listerClients(20, page, recherche); },
+        [](const PageClients& resultat) {
+            QList<LigneListe> lignes;
+            for (qsizetype i = 0; i < resultat.lignes.size(); ++i) {
+                const Client& c = resultat.lignes.at(i);
+                lignes.append({int(i),
+                               {c.codeClient.value_or(QString()), c.nom, c.telephone.value_or(QString()), c.email.value_or(QString()),
+                                c.typeClient.value_or(QString()),
+                                traduire(c.statut == QLatin1String("ac") ? QStringLiteral("Actif") : QStringLiteral("Inactif")),
+                                c.points_fidelite > 0 ? QString::number(c.points_fidelite) + QStringLiteral(" pts") : QString()}});
+            }
+            return lignes;
+        },
+        // The rows and their customers change together, on the UI thread.
+        [this](PageClients& resultat) {
+            clients_ = std::move(resultat.lignes);
+            pied_->definirTotal(resultat.total);
+            if (cartes_)
+                cartes_->setEnabled(!clients_.isEmpty());
+            liste_->reconstruire();
+            Q_EMIT charge();
+        });
     liste_->recharger();
 }
 

@@ -415,22 +415,21 @@ void EcranDevis::charger()
 {
     const QString recherche = liste_->barreFiltre()->texte();
     const int page = pied_->page();
-    auto resultat = std::make_shared<PageDevis>();
     BaseDonnees* base = &base_;
-    liste_->definirChargeur([base, recherche, page, resultat] {
-        *resultat = ServiceDevis(*base).listerDevis(page, recherche);
-        QList<LigneListe> lignes;
-        for (const ResumeDevis& d : resultat->lignes)
-            lignes.append({d.id, {d.numero, d.date, d.client, QString::number(d.montantTtc, 'f', 2), d.devise, d.statut,
-                                  d.createur.value_or(QString())}});
-        return lignes;
-    });
-    disconnect(liste_, &ListeStandard::chargee, this, nullptr);
-    connect(liste_, &ListeStandard::chargee, this, [this, resultat] {
-        devis_ = resultat->lignes;
-        pied_->definirTotal(resultat->total);
-        Q_EMIT charge();
-    });
+    liste_->definirChargeurPage<PageDevis>(
+        [base, recherche, page] { return ServiceDevis(*base).listerDevis(page, recherche); },
+        [](const PageDevis& resultat) {
+            QList<LigneListe> lignes;
+            for (const ResumeDevis& d : resultat.lignes)
+                lignes.append({d.id, {d.numero, d.date, d.client, QString::number(d.montantTtc, 'f', 2), d.devise, d.statut,
+                                      d.createur.value_or(QString())}});
+            return lignes;
+        },
+        [this](PageDevis& resultat) {
+            devis_ = std::move(resultat.lignes);
+            pied_->definirTotal(resultat.total);
+            Q_EMIT charge();
+        });
     liste_->recharger();
 }
 

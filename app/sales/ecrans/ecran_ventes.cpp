@@ -155,27 +155,26 @@ void EcranVentes::charger()
     const QString recherche = liste_->barreFiltre()->texte();
     const int page = pied_->page();
     const bool annulees = annulees_->isChecked();
-    auto resultat = std::make_shared<PageVentes>();
     BaseDonnees* base = &base_;
-    liste_->definirChargeur([base, recherche, page, annulees, resultat] {
-        *resultat = ServiceHistoriqueVentes(*base).listerVentes(annulees, page, recherche);
-        QList<LigneListe> lignes;
-        for (qsizetype i = 0; i < resultat->ventes.size(); ++i) {
-            const VenteHistorique& v = resultat->ventes.at(i);
-            lignes.append({int(i),
-                           {v.numTicket.value_or(QString()), v.numvente.value_or(QString()), v.dateValidation.value_or(QString()).left(16),
-                            QString::number(v.totalVente, 'f', 2), v.modePaiement.value_or(QString()), v.client.value_or(QString()),
-                            v.vendeur, v.statut}});
-        }
-        return lignes;
-    });
-    disconnect(liste_, &ListeStandard::chargee, this, nullptr);
-    connect(liste_, &ListeStandard::chargee, this, [this, resultat] {
-        ventes_ = resultat->ventes;
-        pied_->definirTotal(resultat->total);
-        liste_->reconstruire();
-        Q_EMIT charge();
-    });
+    liste_->definirChargeurPage<PageVentes>(
+        [base, recherche, page, annulees] { return ServiceHistoriqueVentes(*base).listerVentes(annulees, page, recherche); },
+        [](const PageVentes& resultat) {
+            QList<LigneListe> lignes;
+            for (qsizetype i = 0; i < resultat.ventes.size(); ++i) {
+                const VenteHistorique& v = resultat.ventes.at(i);
+                lignes.append({int(i),
+                               {v.numTicket.value_or(QString()), v.numvente.value_or(QString()), v.dateValidation.value_or(QString()).left(16),
+                                QString::number(v.totalVente, 'f', 2), v.modePaiement.value_or(QString()), v.client.value_or(QString()),
+                                v.vendeur, v.statut}});
+            }
+            return lignes;
+        },
+        [this](PageVentes& resultat) {
+            ventes_ = std::move(resultat.ventes);
+            pied_->definirTotal(resultat.total);
+            liste_->reconstruire();
+            Q_EMIT charge();
+        });
     liste_->recharger();
 }
 

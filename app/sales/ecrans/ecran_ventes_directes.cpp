@@ -366,22 +366,20 @@ void EcranVentesDirectes::charger()
     const QString recherche = liste_->barreFiltre()->texte();
     const QString statut = statut_->currentData().toString();
     const int page = pied_->page();
-    auto total = std::make_shared<qint64>(0);
-    liste_->definirChargeur([base = &base_, recherche, statut, page, total] {
-        const PageVentesDirectes p = ServiceVentesDirectes(*base).listerVentesDirectes(page, recherche, statut);
-        *total = p.total;
-        QList<LigneListe> lignes;
-        for (const ResumeVenteDirecte& v : p.lignes)
-            lignes.append({v.id, {v.numvente, v.date, v.client.value_or(QString()), v.vendeur.value_or(QString()),
-                                  QString::number(v.total, 'f', 2), libelleStatut(v.statut), v.modePaiement.value_or(QString()),
-                                  v.codePrecommande.value_or(QString())}});
-        return lignes;
-    });
-    disconnect(liste_, &ListeStandard::chargee, this, nullptr);
-    connect(liste_, &ListeStandard::chargee, this, [this, total] {
-        pied_->definirTotal(*total);
-        Q_EMIT charge();
-    });
+    liste_->definirChargeurPage<PageVentesDirectes>(
+        [base = &base_, recherche, statut, page] { return ServiceVentesDirectes(*base).listerVentesDirectes(page, recherche, statut); },
+        [](const PageVentesDirectes& p) {
+            QList<LigneListe> lignes;
+            for (const ResumeVenteDirecte& v : p.lignes)
+                lignes.append({v.id, {v.numvente, v.date, v.client.value_or(QString()), v.vendeur.value_or(QString()),
+                                      QString::number(v.total, 'f', 2), libelleStatut(v.statut), v.modePaiement.value_or(QString()),
+                                      v.codePrecommande.value_or(QString())}});
+            return lignes;
+        },
+        [this](const PageVentesDirectes& p) {
+            pied_->definirTotal(p.total);
+            Q_EMIT charge();
+        });
     liste_->recharger();
 }
 

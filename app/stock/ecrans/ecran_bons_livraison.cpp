@@ -104,8 +104,8 @@ void EcranBonsLivraison::allerPage(int page)
 
 void EcranBonsLivraison::charger()
 {
-    chargerPageListe<PageBonsLivraison>(
-        this, liste_, demande_, [s = service_, p = page_, r = recherche_->text(), st = statut_]() mutable { return s.lister(p, r, st); },
+    liste_->definirChargeurPage<PageBonsLivraison>(
+        [s = service_, p = page_, r = recherche_->text(), st = statut_]() mutable { return s.lister(p, r, st); },
         [](const PageBonsLivraison& page) {
             QList<LigneListe> lignes;
             for (const BonLivraison& b : std::as_const(page.bons))
@@ -119,6 +119,7 @@ void EcranBonsLivraison::charger()
             actualiserPied();
             Q_EMIT charge();
         });
+    liste_->recharger();
 }
 
 void EcranBonsLivraison::actualiserPied()

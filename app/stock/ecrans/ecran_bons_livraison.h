@@ -53,7 +53,6 @@ private:
     QList<BonLivraison> bons_;
     qint64 total_ = 0;
     int page_ = 0;
-    quint64 demande_ = 0;
     ListeStandard* liste_;
     QLineEdit* recherche_;
     QTimer* delai_;

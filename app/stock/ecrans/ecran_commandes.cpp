@@ -117,8 +117,7 @@ void EcranCommandes::allerPage(int page)
 
 void EcranCommandes::charger()
 {
-    chargerPageListe<PageCommandes>(
-        this, liste_, demande_,
+    liste_->definirChargeurPage<PageCommandes>(
         [s = service_, g = enPreparation_, p = page_, r = recherche_->text()]() mutable { return s.listerCommandes(g, p, r); },
         [](const PageCommandes& page) {
             QList<LigneListe> lignes;
@@ -135,6 +134,7 @@ void EcranCommandes::charger()
             actualiserPied();
             Q_EMIT charge();
         });
+    liste_->recharger();
 }
 
 void EcranCommandes::actualiserPied()

@@ -57,7 +57,6 @@ private:
     QList<Commande> commandes_;
     qint64 total_ = 0;
     int page_ = 0;
-    quint64 demande_ = 0;
     ListeStandard* liste_;
     QLineEdit* recherche_;
     QTimer* delai_;

@@ -133,20 +133,24 @@ EcranDemarques::EcranDemarques(QWidget* parent, BaseDonnees& base) : QWidget(par
     auto* exporter = new BoutonExport([this] { return this->exporter(); });
     exporter->setObjectName(QStringLiteral("exporter"));
     liste_->ajouterAction(exporter);
-    auto produits = std::make_shared<QList<ProduitDemarquable>>();
-    liste_->definirChargeur([s = service_, produits]() mutable {
-        *produits = s.listerProduits();
-        QList<LigneListe> lignes;
-        for (const LigneDemarque& d : s.listerDemarques()) {
-            const QString motif = libelleMotif(d.motif);
-            lignes.append({QVariant::fromValue(d), {d.codebarre, d.libelle, QString::number(d.quantite), motif, d.utilisateur, d.date}});
-        }
-        return lignes;
-    });
-    connect(liste_, &ListeStandard::chargee, this, [this, produits] {
-        produits_ = *produits;
-        Q_EMIT charge();
-    });
+    struct Lecture {
+        QList<ProduitDemarquable> produits;
+        QList<LigneDemarque> demarques;
+    };
+    liste_->definirChargeurPage<Lecture>(
+        [s = service_]() mutable { return Lecture{s.listerProduits(), s.listerDemarques()}; },
+        [](const Lecture& lu) {
+            QList<LigneListe> lignes;
+            for (const LigneDemarque& d : lu.demarques) {
+                const QString motif = libelleMotif(d.motif);
+                lignes.append({QVariant::fromValue(d), {d.codebarre, d.libelle, QString::number(d.quantite), motif, d.utilisateur, d.date}});
+            }
+            return lignes;
+        },
+        [this](Lecture& lu) {
+            produits_ = std::move(lu.produits);
+            Q_EMIT charge();
+        });
     connect(liste_, &ListeStandard::echecChargement, this, [this] { Q_EMIT charge(); });
     charger();
 }

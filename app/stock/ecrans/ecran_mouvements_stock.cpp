@@ -143,8 +143,7 @@ void EcranMouvementsStock::choisirDate(bool debut)
 void EcranMouvementsStock::charger()
 {
     actualiser();
-    chargerPageListe<PageMouvements>(
-        this, liste_, demande_,
+    liste_->definirChargeurPage<PageMouvements>(
         [s = service_, d = debut_, f = fin_, p = page_, pid = produitId_]() mutable { return s.listerMouvements(d, f, p, pid, taillePage); },
         [](const PageMouvements& page) {
             QList<LigneListe> lignes;
@@ -157,6 +156,7 @@ void EcranMouvementsStock::charger()
             actualiser();
             Q_EMIT charge();
         });
+    liste_->recharger();
 }
 
 void EcranMouvementsStock::actualiser()

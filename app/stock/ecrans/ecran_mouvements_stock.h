@@ -51,7 +51,6 @@ private:
     std::optional<qint64> produitId_;
     int page_ = 0;
     std::optional<PageMouvements> pageLue_;
-    quint64 demande_ = 0;
     ListeStandard* liste_;
     QPushButton* boutonDebut_;
     QPushButton* boutonFin_;

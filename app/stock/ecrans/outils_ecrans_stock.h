@@ -71,24 +71,3 @@ qint64 lireEntierSaisi(const QString& texte);
 QString texteDecimalUnChiffre(double valeur);
 // The joined non-empty parts.
 QString joindreNonVides(const QStringList& parties, const QString& separateur);
-
-// Loads `liste` with the rows built from the page `lire` reads (both on a
-// worker thread); `appliquer` then gets that page, for the latest load only
-// (`demande` counts the loads).
-template <class Page>
-void chargerPageListe(QObject* ecran, ListeStandard* liste, quint64& demande, std::function<Page()> lire,
-                      std::function<QList<LigneListe>(const Page&)> lignes, std::function<void(const Page&)> appliquer)
-{
-    const quint64 n = ++demande;
-    auto page = std::make_shared<Page>();
-    liste->definirChargeur([lire = std::move(lire), lignes = std::move(lignes), page] {
-        *page = lire();
-        return lignes(*page);
-    });
-    QObject::disconnect(liste, &ListeStandard::chargee, ecran, nullptr);
-    QObject::connect(liste, &ListeStandard::chargee, ecran, [&demande, n, page, appliquer = std::move(appliquer)] {
-        if (n == demande)
-            appliquer(*page);
-    });
-    liste->recharger();
-}

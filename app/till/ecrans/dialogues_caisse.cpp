@@ -11,6 +11,7 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/langue/traduction.h"
 #include "catalogue/services/service_promotions.h"
+#include "kit/documents/resultat_rapport.h"
 #include "kit/libelles_paiement.h"
 #include "settings/formater_quantite.h"
 #include "core/ecrans/gestionnaire_toast.h"
@@ -127,9 +128,70 @@ DialogueRechercheProduit::DialogueRechercheProduit(BaseDonnees& base, QWidget* p
         afficher();
     });
     connect(champ_, &QLineEdit::textChanged, this, &DialogueRechercheProduit::chercher);
+    // The keyboard goes from the search to the rows: the bulk buttons are for the mouse.
+    toutSelectionner_->setFocusPolicy(Qt::NoFocus);
+    toutDeselectionner_->setFocusPolicy(Qt::NoFocus);
+    champ_->installEventFilter(this);
+    liste_->installEventFilter(this);
     afficher();
     chercher();
     champ_->setFocus();
+}
+
+bool DialogueRechercheProduit::eventFilter(QObject* objet, QEvent* evenement)
+{
+    if (evenement->type() != QEvent::KeyPress || (objet != champ_ && objet != liste_))
+        return DialogueAlerte::eventFilter(objet, evenement);
+    const auto* touche = static_cast<QKeyEvent*>(evenement);
+    if (touche->modifiers() & ~Qt::KeypadModifier)
+        return DialogueAlerte::eventFilter(objet, evenement);
+    switch (touche->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+        if (objet == champ_ && liste_->count() > 0) {
+            liste_->setFocus(Qt::TabFocusReason);
+            if (liste_->currentRow() < 0)
+                liste_->setCurrentRow(0);
+            return true;
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!touche->isAutoRepeat())
+            ajouterCourant();
+        return true;
+    case Qt::Key_Escape:
+        reject();
+        return true;
+    default:
+        break;
+    }
+    return DialogueAlerte::eventFilter(objet, evenement);
+}
+
+void DialogueRechercheProduit::keyPressEvent(QKeyEvent* evenement)
+{
+    // A search is no entry to keep: Escape closes at once.
+    if (evenement->key() == Qt::Key_Escape && evenement->modifiers() == Qt::NoModifier) {
+        evenement->accept();
+        reject();
+        return;
+    }
+    DialogueAlerte::keyPressEvent(evenement);
+}
+
+void DialogueRechercheProduit::ajouterCourant()
+{
+    // Nothing ticked: Enter adds the row under the cursor.
+    if (selection_.isEmpty()) {
+        const QListWidgetItem* item = liste_->currentItem();
+        const QString code = item ? item->data(Qt::UserRole).toString() : QString();
+        if (code.isEmpty())
+            return;
+        selection_ << code;
+    }
+    Q_EMIT produitsChoisis(selection_);
+    accept();
 }
 
 void DialogueRechercheProduit::chercher()
@@ -158,13 +220,15 @@ void DialogueRechercheProduit::chercher()
 void DialogueRechercheProduit::afficher()
 {
     const QSignalBlocker bloque(liste_);
+    const int courant = liste_->currentRow();
     liste_->clear();
     for (const ProduitTrouveCaisse& p : resultats_) {
         const QString stock = p.stock == 0  ? traduire(QStringLiteral("Rupture de stock"))
                               : p.stock < 0 ? traduire(QStringLiteral("Stock négatif"))
-                                            : traduire(QStringLiteral("Stock")) + QStringLiteral(" : ") + p.stockTexte;
-        auto* item = new QListWidgetItem(p.libelle + u'\n' + p.codeBarre + QStringLiteral("  ·  ") + stock + QStringLiteral("    ")
-                                         + p.prixTexte + u' ' + ContexteDevises::instance().codeBase());
+                                            : traduire(QStringLiteral("Stock")) + QStringLiteral(" : ") + formaterQuantiteAffichee(p.stock);
+        const QString prix = p.prixTexte.isEmpty() ? QString()
+                                                   : QStringLiteral("    ") + formaterMontantBase(p.prix) + u' ' + ContexteDevises::instance().codeBase();
+        auto* item = new QListWidgetItem(p.libelle + u'\n' + p.codeBarre + QStringLiteral("  ·  ") + stock + prix);
         item->setData(Qt::UserRole, p.codeBarre);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(selection_.contains(p.codeBarre) ? Qt::Checked : Qt::Unchecked);
@@ -174,6 +238,8 @@ void DialogueRechercheProduit::afficher()
     }
     if (resultats_.isEmpty() && requete_ > 0 && erreur_->isHidden())
         liste_->addItem(traduire(QStringLiteral("Aucun produit trouvé")));
+    if (courant >= 0 && liste_->count() > 0)
+        liste_->setCurrentRow(std::min(courant, liste_->count() - 1));
     toutSelectionner_->setEnabled(!resultats_.isEmpty());
     toutDeselectionner_->setEnabled(!selection_.isEmpty());
     compteur_->setText(QString::number(selection_.size()) + u' ' + traduire(QStringLiteral("sélectionné(s)")));

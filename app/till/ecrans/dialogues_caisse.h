@@ -35,9 +35,14 @@ public:
 Q_SIGNALS:
     void produitsChoisis(const QStringList& codesBarres);
 
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+    void keyPressEvent(QKeyEvent* evenement) override;
+
 private:
     void chercher();
     void afficher();
+    void ajouterCourant();
     BaseDonnees& base_;
     QLineEdit* champ_;
     QLabel* erreur_;

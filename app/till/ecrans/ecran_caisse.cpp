@@ -246,6 +246,15 @@ double EcranCaisse::remiseTotale() const
 bool EcranCaisse::eventFilter(QObject* objet, QEvent* e)
 {
     const QEvent::Type t = e->type();
+    // The till's shortcuts win over a field's own binding (Ctrl+E is "end of line" in a line edit).
+    if (t == QEvent::ShortcutOverride) {
+        auto* w = qobject_cast<QWidget*>(objet);
+        const auto* touche = static_cast<QKeyEvent*>(e);
+        if (w && isAncestorOf(w) && raccourcis_.contains(QKeySequence(touche->keyCombination()))) {
+            e->ignore();
+            return true;
+        }
+    }
     if (t == QEvent::KeyPress || t == QEvent::MouseButtonPress
         || (t == QEvent::MouseMove && static_cast<QMouseEvent*>(e)->buttons() != Qt::NoButton)) {
         auto* w = qobject_cast<QWidget*>(objet);
@@ -526,6 +535,7 @@ QWidget* EcranCaisse::construireVueCaisse()
     construireBarreOutils();
 
     auto raccourci = [this, vue](const QKeySequence& k, auto f) {
+        raccourcis_.append(k);
         auto* s = new QShortcut(k, vue);
         s->setContext(Qt::WidgetWithChildrenShortcut);
         connect(s, &QShortcut::activated, this, f);
@@ -1030,6 +1040,7 @@ void EcranCaisse::rechercherProduit()
     if (occupe_ || !exigerDroit(QStringLiteral("caisse.operation")))
         return;
     auto* d = new DialogueRechercheProduit(base_, this);
+    d->setAttribute(Qt::WA_DeleteOnClose);
     // Each chosen product takes the barcode road in turn, once the till is free.
     connect(d, &DialogueRechercheProduit::produitsChoisis, this, [this](const QStringList& codes) {
         fileTelephone_ << codes;

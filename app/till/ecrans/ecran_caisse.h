@@ -14,6 +14,7 @@
 #include "till/services/service_tiroir_caisse.h"
 #include "till/services/validation_vente_caisse.h"
 
+#include <QKeySequence>
 #include <QDateTime>
 #include <QPointer>
 #include <QStringList>
@@ -86,6 +87,8 @@ protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
+    // The till-wide shortcuts, taken before the fields' own bindings.
+    QList<QKeySequence> raccourcis_;
     using Action = std::function<std::optional<QString>()>;
     void executerEtRecharger(Action action, std::function<void()> apres = {});
     bool aLeDroit(const QString& droit) const;

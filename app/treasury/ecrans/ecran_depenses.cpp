@@ -8,6 +8,7 @@
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/langue/traduction.h"
 #include "core/valeurs/formats_affichage.h"
+#include "kit/creations_en_place.h"
 #include "kit/composants/bouton_export.h"
 #include "kit/composants/choix_jour.h"
 #include "kit/composants/boutons.h"
@@ -301,6 +302,7 @@ void EcranDepenses::creerTypeSurPlace(QWidget* dialogue, const QList<QPointer<QW
         },
         [this, liste, valeurs, nom = QPointer<ChampSaisie>(libelle)] {
             const QString choisi = nom ? nom->texte().trimmed() : QString();
+            CreationsEnPlace::instance().annoncer(QStringLiteral("types_depense"));
             executerAsync(
                 this, [s = service_]() mutable { return s.listerTypes(); },
                 [liste, valeurs, choisi](const QList<TypeDepense>& types) {

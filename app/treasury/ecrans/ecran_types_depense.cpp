@@ -3,6 +3,7 @@
 #include "core/session/etat_session.h"
 #include "core/donnees/executer_action.h"
 #include "core/langue/traduction.h"
+#include "kit/creations_en_place.h"
 #include "kit/composants/boutons_confirmes.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/dialogue_saisie.h"
@@ -18,6 +19,7 @@ EcranTypesDepense::EcranTypesDepense(QWidget* parent, BaseDonnees& base) : Ongle
     definirLecture([s = service_]() mutable { return s.listerTypes(); },
                    [this](QList<TypeDepense> types) { types_ = std::move(types); });
     demarrer();
+    suivreCreationsEnPlace(this, QStringLiteral("types_depense"), [this] { recharger(); });
 }
 
 QWidget* EcranTypesDepense::construireContenu()

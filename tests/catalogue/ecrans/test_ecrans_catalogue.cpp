@@ -147,6 +147,34 @@ TEST_F(EcransCatalogueTest, DialogueProduitCreerModifierRefuser)
     attendre([&] { return !ecran.chargement() && ecran.page()->produits.first().libelle == "Jus d'orange"; });
 }
 
+// A category made in place in "Nouveau produit" is offered by the next form,
+// and by the screen's filter, without opening the page again.
+TEST_F(EcransCatalogueTest, CategorieCreeeSurPlaceOfferteAussitot)
+{
+    base().executer("DELETE FROM categories");
+    EcranProduits ecran(nullptr, base());
+    ecran.show();
+    attendre([&] { return ecran.page().has_value(); });
+    ASSERT_EQ(ecran.listeCategories()->count(), 1);
+    std::unique_ptr<FormulaireProduit> premier(ecran.ouvrirFormulaireProduit(std::nullopt));
+    attendre([&] { return premier->isVisible(); });
+    cliquer(premier->findChild<QPushButton*>("nouvelleCategorie"));
+    auto* nouvelle = attendreDialogue<DialogueSaisie>("dialogueNouvelleCategorie");
+    ASSERT_TRUE(nouvelle);
+    QTest::keyClicks(premierChampSaisie(nouvelle), "Boissons");
+    cliquer(nouvelle->boutonConfirmer());
+    attendre([&] { return premier->listeCategories()->count() == 1; });
+    attendre([&] { return ecran.listeCategories()->count() == 2; });
+    premier.reset();
+
+    std::unique_ptr<FormulaireProduit> second(ecran.ouvrirFormulaireProduit(std::nullopt));
+    attendre([&] { return second->isVisible(); });
+    ASSERT_EQ(second->listeCategories()->count(), 1);
+    EXPECT_EQ(second->listeCategories()->itemText(0), "Boissons");
+    EXPECT_EQ(second->findChild<QPushButton*>("nouvelleCategorie"), nullptr);
+    EXPECT_EQ(ecran.listeCategories()->itemText(1), "Boissons");
+}
+
 // The TTC follows HT and VAT as typed until the user types one; a refusal shows
 // under its field with the focus; with no category the list says where to create one.
 TEST_F(EcransCatalogueTest, DialogueProduitTtcCalculeEtRefusAuChamp)

@@ -94,6 +94,20 @@ TEST_F(EcransStockTest, JournalPeriodeProduitEtQuantites)
     EXPECT_EQ(ecran.pageLue()->total, 1);
     EXPECT_EQ(EcranMouvementsStock::formaterDate(QDate(2026, 3, 5)), "05/03/2026");
 
+    // Loads that overlap (a choice, then the refresh twice): each reads its own page, the latest is shown.
+    ecran.choisirProduit(std::nullopt);
+    ecran.liste()->recharger();
+    ecran.liste()->recharger();
+    ASSERT_TRUE(attendre([&] { return !ecran.liste()->chargementEnCours(); }));
+    EXPECT_EQ(ecran.pageLue()->total, 2);
+    ASSERT_EQ(ecran.liste()->lignes().size(), 2);
+    EXPECT_EQ(ecran.liste()->lignes().front().cellules.at(1), "Thé vert");
+    ecran.choisirProduit(b);
+    ecran.liste()->recharger();
+    ASSERT_TRUE(attendre([&] { return !ecran.liste()->chargementEnCours(); }));
+    EXPECT_EQ(ecran.pageLue()->total, 1);
+    EXPECT_EQ(ecran.liste()->lignes().size(), 1);
+
     // Exports read back by real readers.
     ecran.choisirProduit(std::nullopt);
     ASSERT_TRUE(charges.wait(10000));
