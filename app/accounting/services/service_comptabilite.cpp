@@ -389,8 +389,8 @@ QString ServiceComptabilite::enregistrerPiece(const QString& action, const QStri
         (ligne.sens == u"debit" ? debit : credit) += centimes(m);
         montants << m;
     }
-    // Totals kept in whole cents; a difference above one cent is refused.
-    if (std::llabs(debit - credit) > 1)
+    // Totals kept in whole cents: debit and credit must be equal to the cent.
+    if (debit != credit)
         throw ErreurMetier(QStringLiteral("Pièce déséquilibrée : débit ") + QString::number(double(debit) / 100.0, 'f', 2)
                            + QStringLiteral(" ≠ crédit ") + QString::number(double(credit) / 100.0, 'f', 2)
                            + QStringLiteral("."));
