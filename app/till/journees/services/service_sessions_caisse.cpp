@@ -75,6 +75,7 @@ TotauxOrdonnes totauxParCategorie(ConnexionTransaction& cx, qint64 session)
     try {
         lignes = cx.executer(QStringLiteral(
             "SELECT COALESCE(c.libelleCategorie, :nc) AS categorie, SUM(d.totalGeneral) AS total FROM ventedetails d "
+            "JOIN ventes v ON v.id = d.vente_id AND v.statut = 'valide' AND v.deleted_at IS NULL "
             "LEFT JOIN categories c ON c.id = d.categorie_id AND c.deleted_at IS NULL WHERE d.session_id = :s "
             "GROUP BY d.categorie_id, c.libelleCategorie"), {{"nc", nc}, {"s", session}}).lignes;
     } catch (const ErreurBaseDonnees& e) {
@@ -82,6 +83,7 @@ TotauxOrdonnes totauxParCategorie(ConnexionTransaction& cx, qint64 session)
             throw;
         // The catalogue's categories are not installed: every line is uncategorised.
         lignes = cx.executer(QStringLiteral("SELECT :nc AS categorie, SUM(d.totalGeneral) AS total FROM ventedetails d "
+                                            "JOIN ventes v ON v.id = d.vente_id AND v.statut = 'valide' AND v.deleted_at IS NULL "
                                             "WHERE d.session_id = :s HAVING COUNT(*) > 0"), {{"nc", nc}, {"s", session}}).lignes;
     }
     TotauxOrdonnes r;
@@ -224,9 +226,10 @@ ResultatFermetureSession ServiceSessionsCaisse::fermerSession(const QString& nom
         enregistrerMontantsDevises(cx, sessionId, QStringLiteral("montant_fermeture"));
         r.totauxParCategorie = totauxParCategorie(cx, sessionId);
         for (const Ligne& m : cx.executer(QStringLiteral("SELECT modePaiement, SUM(totalVente) AS total FROM ventes WHERE session_id = :s "
-                                                         "AND deleted_at IS NULL GROUP BY modePaiement"), {{"s", sessionId}}).lignes)
+                                                         "AND statut = 'valide' AND deleted_at IS NULL GROUP BY modePaiement"), {{"s", sessionId}}).lignes)
             r.totauxParMode.append({m.texte(u"modePaiement"), lireDecimal(m.valeur(u"total"))});
-        const Lignes n = cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM ventes WHERE session_id = :s AND deleted_at IS NULL"),
+        const Lignes n = cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM ventes WHERE session_id = :s AND statut = 'valide' "
+                                                    "AND deleted_at IS NULL"),
                                      {{"s", sessionId}}).lignes;
         r.nombreVentes = n.isEmpty() ? 0 : lireEntier(n.first().valeur(u"n"));
         const Lignes u = cx.executer(QStringLiteral("SELECT name FROM users WHERE id = :u"),
