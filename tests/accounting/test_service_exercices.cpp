@@ -145,6 +145,19 @@ TEST_F(ServiceExercicesTest, ReactivationEtCourant)
     EXPECT_EQ(l.first().id, idExercice) << "newest start first";
 }
 
+// A year counts its pieces: the lines of one piece and its "-C" counterpart make one.
+TEST_F(ServiceExercicesTest, NombreDePiecesDeLExercice)
+{
+    const QString d = aujourdhui();
+    ligne(idExercice, d, "P1", "debit");
+    ligne(idExercice, d, "P1", "credit", 100, "701000");
+    ligne(idExercice, d, "P2", "debit");
+    ligne(idExercice, d, "P2-C", "credit", 100, "701000");
+    ligne(idExercice, d, "P3", "debit", 100, "530000", true);
+    ASSERT_EQ(s.lister().size(), 1);
+    EXPECT_EQ(s.lister().first().nbEcritures, 2);
+}
+
 TEST_F(ServiceExercicesTest, Parametres)
 {
     base().executer("INSERT INTO configurations_comptables (cle, valeur, type, categorie) VALUES ('t_date', '2025-01-01', 'date', "

@@ -304,7 +304,7 @@ PageEcritures ServiceComptabilite::rechercherEcritures(const std::optional<QStri
          base_.requete(QStringLiteral("SELECT STRAIGHT_JOIN e.id, e.numero_piece, e.date_ecriture, e.libelle, e.sens, e.montant, "
                                       "c.numero_compte, c.libelle AS libelle_compte, j.code AS journal")
                            + jointure + condition
-                           + QStringLiteral(" ORDER BY e.date_ecriture DESC, e.created_at DESC, e.id DESC LIMIT 50 OFFSET :o"),
+                           + QStringLiteral(" ORDER BY e.date_ecriture DESC, e.numero_piece DESC, e.id DESC LIMIT 50 OFFSET :o"),
                        p))
         r.lignes << LigneEcriture{l.texte(u"numero_piece"),   l.texte(u"date_ecriture").section(u' ', 0, 0),
                                   l.texte(u"libelle"),        l.texte(u"numero_compte"),

@@ -93,7 +93,9 @@ std::optional<qint64> ServiceExercices::idExerciceCourant()
 QList<ExerciceComptable> ServiceExercices::lister()
 {
     QList<ExerciceComptable> r;
-    for (const Ligne& l : base_.requete(QStringLiteral("SELECT x.*, (SELECT COUNT(*) FROM ecritures_comptables e WHERE "
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT x.*, (SELECT COUNT(DISTINCT CASE WHEN e.numero_piece "
+                                                       "LIKE '%-C' THEN LEFT(e.numero_piece, CHAR_LENGTH(e.numero_piece) - 2) "
+                                                       "ELSE e.numero_piece END) FROM ecritures_comptables e WHERE "
                                                        "e.exercice_id = x.id AND e.deleted_at IS NULL) AS nb FROM "
                                                        "exercices_comptables x ORDER BY x.date_debut DESC, x.id DESC"))) {
         ExerciceComptable e;
