@@ -232,8 +232,10 @@ TEST_F(ServiceExercicesTest, ControleDeCoherence)
                     "p.numero_compte = '601000'");
     const QString immo = "erreur: Immobilisation IM1 (Camion) sans compte d'amortissement, ni sur la fiche ni en configuration "
                          "générale.";
+    EXPECT_TRUE(messages().isEmpty()) << "the default amortisation account of the chart serves them";
+    base().executer("DELETE FROM plans_comptables WHERE numero_compte = '284000'");
     EXPECT_EQ(messages(), QStringList{immo});
-    definirParametre("compte_amortissement", "281000");
+    definirParametre("compte_amortissement", "289999");
     EXPECT_EQ(messages(), QStringList{immo}) << "a configured account missing from the chart does not count";
     definirParametre("compte_amortissement", "101000");
     EXPECT_TRUE(messages().isEmpty());

@@ -431,7 +431,11 @@ QList<AnomalieComptable> ServiceExercices::controlerCoherence()
         }
     };
     // 4. Fixed assets in service without any depreciation account.
-    if (!present(QStringLiteral("compte_amortissement")) || !numeros.contains(parametres.value(QStringLiteral("compte_amortissement")))) {
+    // Without a setting, the postings use the role's default account.
+    const QString compteAmortissement = present(QStringLiteral("compte_amortissement"))
+                                            ? parametres.value(QStringLiteral("compte_amortissement"))
+                                            : QStringLiteral("284000");
+    if (!numeros.contains(compteAmortissement)) {
         const std::optional<Lignes> immobilisations =
             lignesDuControle(QStringLiteral("des immobilisations"), QStringLiteral("immobilisations"),
                              QStringLiteral("SELECT reference, designation FROM immobilisations WHERE statut = 'en_service' "
