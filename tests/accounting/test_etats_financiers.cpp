@@ -222,15 +222,16 @@ TEST_F(EtatsFinanciersTest, ComptesParDefautDansLesModelesLivres)
         QStringList actif, passif, charges, produits, flux;
     };
     const Cas cas[] = {
+        // The return's settlement clears both VAT accounts; once paid, nothing is owed.
         {"syscohada_normal",
-         {"BJ=180.00", "BK=180.00", "BS=3180.00", "BT=3180.00", "BZ=3360.00"},
-         {"CJ=2000.00", "CP=2000.00", "DI=1180.00", "DJ=180.00", "DP=1360.00", "DZ=3360.00"},
+         {"BS=3180.00", "BT=3180.00", "BZ=3180.00"},
+         {"CJ=2000.00", "CP=2000.00", "DI=1180.00", "DP=1180.00", "DZ=3180.00"},
          {"RA=1000.00", "RW=1000.00"},
          {"TA=3000.00", "TW=3000.00"},
-         {"FA=2000.00", "FB=-180.00", "FC=1360.00", "ZB=3180.00", "ZF=3180.00", "ZH=3180.00"}},
+         {"FA=2000.00", "FC=1180.00", "ZB=3180.00", "ZF=3180.00", "ZH=3180.00"}},
         {"smt_dgi_ci",
-         {"A3=180.00", "A4=3180.00", "AT=3360.00"},
-         {"P2=2000.00", "P4=1360.00", "PT=3360.00"},
+         {"A4=3180.00", "AT=3180.00"},
+         {"P2=2000.00", "P4=1180.00", "PT=3180.00"},
          {"C1=1000.00", "CT=1000.00"},
          {"R1=3000.00", "RT=3000.00"},
          {}},
