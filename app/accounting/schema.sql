@@ -102,7 +102,7 @@ CREATE TABLE `ecritures_comptables` (
   PRIMARY KEY (`id`),
   KEY `ecritures_comptables_numero_piece_index` (`numero_piece`),
   KEY `ecritures_comptables_exercice_piece_index` (`exercice_id`, `numero_piece`),
-  KEY `ecritures_comptables_exercice_date_index` (`exercice_id`, `deleted_at`, `date_ecriture`, `created_at`),
+  KEY `ecritures_comptables_exercice_date_piece_index` (`exercice_id`, `deleted_at`, `date_ecriture`, `numero_piece`),
   KEY `ecritures_comptables_exercice_creation_index` (`exercice_id`, `deleted_at`, `created_at`, `id`),
   KEY `ecritures_comptables_reference_index` (`reference_type`, `reference_id`),
   KEY `ecritures_comptables_plan_comptable_id_index` (`plan_comptable_id`),

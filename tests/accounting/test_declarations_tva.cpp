@@ -122,6 +122,41 @@ TEST_F(DeclarationsTvaTest, PaiementEtLignes)
     EXPECT_TRUE(lignesDocument("DeclarationTva", trois).isEmpty());
 }
 
+// Declaring writes the settlement: collected and deductible VAT cleared, the net owed (or carried) in 444000.
+TEST_F(DeclarationsTvaTest, LiquidationALaDeclaration)
+{
+    struct Cas {
+        QString collectee, deductible;
+        QStringList lignes;
+    };
+    const Cas cas[] = {
+        {"7740", "5400", {"445710 debit 7740.00", "445660 credit 5400.00", "444000 credit 2340.00"}},
+        {"20", "50", {"445710 debit 20.00", "445660 credit 50.00", "444000 debit 30.00"}},
+        {"10", "10", {"445710 debit 10.00", "445660 credit 10.00"}},
+        {"0", "0", {}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.collectee.toStdString());
+        const qint64 id = idDe(creer(c.collectee, c.deductible, ""));
+        EXPECT_TRUE(lignesDocument("LiquidationTva", id).isEmpty()) << "a draft posts nothing";
+        s.declarer(id, 7);
+        EXPECT_EQ(lignesDocument("LiquidationTva", id), c.lignes);
+    }
+    // Once paid, the first return owes nothing more.
+    const qint64 premier = idDe("TVA-" + an() + "-0001");
+    s.payer(premier, "virement", 7);
+    EXPECT_EQ(texte("SELECT SUM(IF(e.sens = 'debit', e.montant, -e.montant)) FROM ecritures_comptables e JOIN plans_comptables c ON "
+                    "c.id = e.plan_comptable_id WHERE c.numero_compte = '444000' AND e.reference_id = :i",
+                    {{"i", premier}}),
+              "0.00");
+
+    // A settlement that cannot be posted leaves the return a draft.
+    const qint64 refusee = idDe(creer("5", "1", ""));
+    definirParametre("tva_compte_collectee", "999999");
+    EXPECT_EQ(refus([&] { s.declarer(refusee, 7); }), "Compte non trouvé : 999999");
+    EXPECT_EQ(texte("SELECT statut FROM declarations_tva WHERE id = :i", {{"i", refusee}}), "brouillon");
+}
+
 TEST_F(DeclarationsTvaTest, Courses)
 {
     // Two first returns from two workstations: two numbers.

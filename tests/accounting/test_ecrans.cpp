@@ -112,7 +112,7 @@ TEST_F(EcransComptablesTest, PlanComptable)
     auto e = ouvrir<EcranPlanComptable>("plan_comptable");
     EXPECT_TRUE(titres(e.get()).contains(QStringLiteral("530000 — Caisse (espèces)")));
     EXPECT_TRUE(parNom(e.get(), "nouveauCompte")->isEnabled());
-    EXPECT_EQ(parNom<QLabel>(e.get(), "piedPagination")->text(), QStringLiteral("20 compte(s)  •  page 1/1"));
+    EXPECT_EQ(parNom<QLabel>(e.get(), "piedPagination")->text(), QStringLiteral("28 compte(s)  •  page 1/1"));
     EXPECT_FALSE(parNom<QToolButton>(e.get(), "pageSuivante")->isEnabled());
     // A search with no match: 0 accounts, page 1/1.
     auto* recherche = parNom<QLineEdit>(e.get(), "recherche");
@@ -291,7 +291,7 @@ TEST_F(EcransComptablesTest, ComptesComptables)
     const qint64 v = insererVente("Espece", 1180);
     base().executer("UPDATE ventes SET commentaire = '[COMPTA_ERREUR] Compte non trouvé : 701000' WHERE id = :i", {{"i", v}});
     auto e = ouvrir<EcranComptesComptables>("comptes_comptables");
-    EXPECT_EQ(parNom<QLabel>(e.get(), "statutComptes")->text(), "2 compte(s) à créer ou corriger");
+    EXPECT_EQ(parNom<QLabel>(e.get(), "statutComptes")->text(), "1 compte(s) à créer ou corriger") << "compte_capital";
     GestionnaireToast::instance().toutFermer();
     int n = e->chargementsTermines();
     boutonTexte(e.get(), "Recomptabiliser")->click();
@@ -311,8 +311,9 @@ TEST_F(EcransComptablesTest, ComptesComptables)
     n = e->chargementsTermines();
     parNom(e.get(), "creerManquants")->click();
     ASSERT_TRUE(attendre(*e, n + 1));
-    EXPECT_EQ(parNom<QLabel>(e.get(), "statutComptes")->text(), "1 compte(s) à créer ou corriger") << "compte_amortissement";
+    EXPECT_EQ(parNom<QLabel>(e.get(), "statutComptes")->text(), "Tous les comptes sont prêts.");
     // Without the right the page still reads, and its actions are refused.
+    definirParametre("compte_capital", "101200");
     connecterAvec({"comptabilite.view"});
     auto lecteur = ouvrir<EcranComptesComptables>();
     GestionnaireToast::instance().toutFermer();

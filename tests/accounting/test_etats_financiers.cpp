@@ -1,5 +1,6 @@
 #include "accounting/base_comptable_test.h"
 #include "accounting/services/service_bons_livraison.h"
+#include "accounting/services/service_comptabilite.h"
 #include "accounting/services/service_declarations_tva.h"
 #include "accounting/services/service_etats_financiers.h"
 #include "accounting/services/service_indicateurs_comptables.h"
@@ -222,15 +223,16 @@ TEST_F(EtatsFinanciersTest, ComptesParDefautDansLesModelesLivres)
         QStringList actif, passif, charges, produits, flux;
     };
     const Cas cas[] = {
+        // The return's settlement clears both VAT accounts; once paid, nothing is owed.
         {"syscohada_normal",
-         {"BJ=180.00", "BK=180.00", "BS=3180.00", "BT=3180.00", "BZ=3360.00"},
-         {"CJ=2000.00", "CP=2000.00", "DI=1180.00", "DJ=180.00", "DP=1360.00", "DZ=3360.00"},
+         {"BS=3180.00", "BT=3180.00", "BZ=3180.00"},
+         {"CJ=2000.00", "CP=2000.00", "DI=1180.00", "DP=1180.00", "DZ=3180.00"},
          {"RA=1000.00", "RW=1000.00"},
          {"TA=3000.00", "TW=3000.00"},
-         {"FA=2000.00", "FB=-180.00", "FC=1360.00", "ZB=3180.00", "ZF=3180.00", "ZH=3180.00"}},
+         {"FA=2000.00", "FC=1180.00", "ZB=3180.00", "ZF=3180.00", "ZH=3180.00"}},
         {"smt_dgi_ci",
-         {"A3=180.00", "A4=3180.00", "AT=3360.00"},
-         {"P2=2000.00", "P4=1360.00", "PT=3360.00"},
+         {"A4=3180.00", "AT=3180.00"},
+         {"P2=2000.00", "P4=1180.00", "PT=3180.00"},
          {"C1=1000.00", "CT=1000.00"},
          {"R1=3000.00", "RT=3000.00"},
          {}},
@@ -246,6 +248,64 @@ TEST_F(EtatsFinanciersTest, ComptesParDefautDansLesModelesLivres)
         EXPECT_EQ(codes(r.produits.lignes), c.produits) << c.modele.toStdString();
         const std::optional<TableauFluxCalcule> flux = etats.tableauFlux(m, etats.trouverExercice(QString()), soldes);
         EXPECT_EQ(flux ? codes(flux->lignes) : QStringList(), c.flux) << c.modele.toStdString();
+    }
+}
+
+// A month of a shop posted through the services: both shipped balance sheets balance once amortisation,
+// stock depreciation and a provision are posted, and the cash-flow table ends on the cash accounts.
+TEST_F(EtatsFinanciersTest, MoisDUneBoutique)
+{
+    base().executer("DELETE FROM declarations_tva");
+    connecterAvec(droitsComptables + QStringList{"tva.create", "tva.edit"});
+    ServiceComptabilite compta(base());
+    for (const auto& [numero, nature, debit] : {std::tuple{"391000", "actif", false}, std::tuple{"659300", "charge", true},
+                                                std::tuple{"191000", "passif", false}, std::tuple{"691000", "charge", true},
+                                                std::tuple{"622000", "charge", true}})
+        compta.creerCompteSansDroit({numero, std::nullopt, std::nullopt, numero, nature, "tiers", std::nullopt, debit, true}, 7);
+    const auto od = [&](const QString& debit, const QString& credit, const QString& montant) {
+        compta.creerOperationDiverse(aujourdhui(), "OD", "Mois", {{debit, "debit", montant}, {credit, "credit", montant}}, 7);
+    };
+    od("512000", "101000", "500000");
+    ServiceValidationVente(base()).comptabiliser(insererVente("Espece", 1180, 1000, 180), 7);
+    ServiceValidationVente(base()).comptabiliser(insererVente("Carte", 2360, 2000, 360), 7);
+    ServiceBonsLivraison(base()).comptabiliserAchat(
+        inserer("INSERT INTO bonlivraisons (numbl, codeBL, statut, dateValidation, dateBL, montantTTC, montantHT, facturePaie) "
+                "VALUES ('NB-1', 'BL-1', 'valide', NOW(), CURDATE(), 1180, 1000, 0)"),
+        7);
+    od("622000", "512000", "50000");  // rent
+    od("244000", "512000", "120000"); // a fixed asset
+    od("681000", "284000", "2000");   // its month of amortisation
+    od("310000", "603000", "1000");   // closing stock
+    od("659300", "391000", "100");    // stock depreciation
+    od("691000", "191000", "500");    // a provision
+    ServiceDeclarationsTva tva(base());
+    const QString numero = tva.creerBrouillon("540", "180", "", QDate::currentDate().addDays(-30).toString(Qt::ISODate),
+                                               aujourdhui(), "", 7);
+    const qint64 declaration = lireEntier(texte("SELECT id FROM declarations_tva WHERE numero_declaration = :n", {{"n", numero}}));
+    tva.declarer(declaration, 7);
+    tva.payer(declaration, "virement", 7);
+
+    const SoldesComptes soldes = etats.soldesComptes(idExercice);
+    const double caisses = soldes.value("512000") + soldes.value("530000");
+    EXPECT_DOUBLE_EQ(caisses, 500000 + 1180 + 2360 - 50000 - 120000 - 360);
+    for (const QString modele : {"syscohada_normal", "smt_dgi_ci"}) {
+        SCOPED_TRACE(modele.toStdString());
+        const qint64 m = lireEntier(etats.trouverModele(modele).valeur(u"id"));
+        const BilanCalcule b = etats.calculerBilan(m, soldes);
+        const CompteResultatCalcule r = etats.calculerResultat(m, soldes);
+        EXPECT_DOUBLE_EQ(r.resultat, 3000 - (1000 - 1000 + 50000 + 2000 + 100 + 500));
+        EXPECT_TRUE(b.equilibre) << b.actif.total << " / " << b.passif.total;
+        EXPECT_DOUBLE_EQ(b.actif.total, 118000 + 900 + caisses) << "fixed asset and stock net of their contra accounts";
+        for (const MontantRubrique& l : b.passif.lignes) {
+            if (l.rubrique.estResultat) {
+                EXPECT_DOUBLE_EQ(l.montant, r.resultat);
+            }
+        }
+        if (const std::optional<TableauFluxCalcule> flux = etats.tableauFlux(m, etats.trouverExercice(QString()), soldes)) {
+            const QMap<QString, double> t = indexerMontantsParCode({flux->lignes});
+            EXPECT_DOUBLE_EQ(t.value("ZH"), caisses);
+            EXPECT_DOUBLE_EQ(t.value("ZC"), -120000) << "investment at gross value";
+        }
     }
 }
 

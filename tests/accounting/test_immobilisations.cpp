@@ -144,14 +144,17 @@ TEST_F(ImmobilisationsTest, DotationsDeRattrapage)
     EXPECT_EQ(refus([&] { s.supprimer(id, 7); }),
               "Des écritures d'amortissement existent pour ce bien : il ne peut plus être supprimé.");
 
-    // Post all: one error collected, the asset without depreciation account and no setting; a full-residual asset posts nothing.
+    // Post all: the asset without depreciation account and no setting uses the role's default account of the
+    // shipped chart; a full-residual asset posts nothing.
     creer("PLEIN", "2020-01-01", "100", "100", "5");
     s.creer("SANS", "Sans compte", "", compteBien, std::nullopt, std::nullopt, "2020-01-01", "100", "", "5", 7);
     const qint64 ancien = creer("ANCIEN", "2020-01-01", "120", "", "2");
     const ResultatDotations r = s.comptabiliserToutesDotations(7);
-    EXPECT_EQ(r.nombre, 1);
-    EXPECT_EQ(r.erreurs, QStringList{"SANS : Aucun compte d'amortissement configuré pour cette immobilisation ni en configuration "
-                                     "comptable générale."});
+    EXPECT_EQ(r.nombre, 2);
+    EXPECT_TRUE(r.erreurs.isEmpty()) << r.erreurs.join(" / ").toStdString();
+    EXPECT_NE(texte("SELECT COUNT(*) FROM ecritures_comptables e JOIN plans_comptables c ON c.id = e.plan_comptable_id WHERE "
+                    "c.numero_compte = '284000' AND e.sens = 'credit'"),
+              "0");
     EXPECT_EQ(netAmortissement(ancien), "120.00");
     EXPECT_EQ(texte("SELECT COUNT(*) FROM audit_logs WHERE action = 'dotations_amortissement_comptabilisees_groupe'"), "1");
 

@@ -128,6 +128,7 @@ TEST_F(ServiceComptabiliteTest, PiecesSaisies)
     };
     EXPECT_EQ(od({{"530000", "debit", "10"}}), "Une opération diverse comporte au moins deux lignes.");
     EXPECT_EQ(od({{"530000", "debit", "100"}, {"701000", "credit", "90"}}), "Pièce déséquilibrée : débit 100.00 ≠ crédit 90.00.");
+    EXPECT_EQ(od({{"530000", "debit", "100"}, {"701000", "credit", "99.99"}}), "Pièce déséquilibrée : débit 100.00 ≠ crédit 99.99.");
     EXPECT_EQ(od({{"530000", "debit", "10"}, {"530000", "debit", "5"}, {"701000", "credit", "15"}}),
               "Le compte 530000 apparaît deux fois au débit : regroupez ces lignes.");
     EXPECT_EQ(od({{"", "debit", "10"}, {"701000", "credit", "10"}}), "Chaque ligne doit avoir un compte.");
@@ -161,6 +162,16 @@ TEST_F(ServiceComptabiliteTest, ListeDesEcrituresDeLExercice)
     const PageEcritures p1 = s.rechercherEcritures(QString(""), 1);
     ASSERT_EQ(p1.lignes.size(), 2);
     EXPECT_EQ(p1.lignes.last().libelle, "L0") << "the last page holds the oldest line";
+    // Dated before the others though posted last: listed after them, by date then number.
+    const QString veille = QDate::fromString(aujourdhui(), Qt::ISODate).addDays(-1).toString(Qt::ISODate);
+    if (veille.left(4) == aujourdhui().left(4)) {
+        s.creerEcritureManuelle(QString("530000"), QString("701000"), veille, "OD", "Veille", "1", 7);
+        const PageEcritures p2 = s.rechercherEcritures(std::nullopt, 1);
+        ASSERT_EQ(p2.lignes.size(), 4);
+        EXPECT_EQ(p2.lignes.last().libelle, "Veille");
+        EXPECT_EQ(s.rechercherEcritures(std::nullopt, 0).lignes.first().numeroPiece, "OD-" + QString::number(annee()) + "-0025");
+        base().executer("DELETE FROM ecritures_comptables WHERE libelle = 'Veille'");
+    }
     EXPECT_EQ(s.rechercherEcritures(QString("CA"), 0).total, 2);
     base().executer("DELETE FROM exercices_comptables");
     EXPECT_EQ(s.rechercherEcritures(std::nullopt, 0).total, 0);

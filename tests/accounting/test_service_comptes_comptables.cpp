@@ -18,10 +18,12 @@ protected:
 TEST_F(ComptesComptablesTest, EtatsEtAffectations)
 {
     const QList<EtatRoleComptable> etats = s.listerEtatsRoles();
-    ASSERT_EQ(etats.size(), 22);
+    // Every role, the payroll's included, is ready on the shipped chart.
+    ASSERT_EQ(etats.size(), 28);
     for (const EtatRoleComptable& e : etats)
-        EXPECT_EQ(e.estPret(), e.role.cle != "compte_amortissement") << e.role.cle.toStdString();
-    EXPECT_TRUE(etat("compte_amortissement").numeroCompte.isEmpty());
+        EXPECT_TRUE(e.estPret()) << e.role.cle.toStdString();
+    EXPECT_EQ(etat("compte_amortissement").numeroCompte, "284000");
+    EXPECT_EQ(etat("compte_salaires_bruts").numeroCompte, "661000");
     definirParametre("compte_ventes", "0");
     EXPECT_FALSE(etat("compte_ventes").estConfigure);
     EXPECT_EQ(etat("compte_ventes").numeroCompte, "701000");
@@ -56,7 +58,7 @@ TEST_F(ComptesComptablesTest, CompteManquantDeDeuxRoles)
     EXPECT_FALSE(etat("compte_charges_diverses").existe);
     EXPECT_EQ(s.creerComptesManquants(7), 2);
     for (const EtatRoleComptable& e : s.listerEtatsRoles())
-        EXPECT_EQ(e.estPret(), e.role.cle != "compte_amortissement") << e.role.cle.toStdString();
+        EXPECT_TRUE(e.estPret()) << e.role.cle.toStdString();
     EXPECT_EQ(texte("SELECT COUNT(*) FROM plans_comptables WHERE numero_compte = '601000'"), "1");
     EXPECT_EQ(s.creerComptesManquants(7), 0);
 }

@@ -145,6 +145,19 @@ TEST_F(ServiceExercicesTest, ReactivationEtCourant)
     EXPECT_EQ(l.first().id, idExercice) << "newest start first";
 }
 
+// A year counts its pieces: the lines of one piece and its "-C" counterpart make one.
+TEST_F(ServiceExercicesTest, NombreDePiecesDeLExercice)
+{
+    const QString d = aujourdhui();
+    ligne(idExercice, d, "P1", "debit");
+    ligne(idExercice, d, "P1", "credit", 100, "701000");
+    ligne(idExercice, d, "P2", "debit");
+    ligne(idExercice, d, "P2-C", "credit", 100, "701000");
+    ligne(idExercice, d, "P3", "debit", 100, "530000", true);
+    ASSERT_EQ(s.lister().size(), 1);
+    EXPECT_EQ(s.lister().first().nbEcritures, 2);
+}
+
 TEST_F(ServiceExercicesTest, Parametres)
 {
     base().executer("INSERT INTO configurations_comptables (cle, valeur, type, categorie) VALUES ('t_date', '2025-01-01', 'date', "
@@ -219,8 +232,10 @@ TEST_F(ServiceExercicesTest, ControleDeCoherence)
                     "p.numero_compte = '601000'");
     const QString immo = "erreur: Immobilisation IM1 (Camion) sans compte d'amortissement, ni sur la fiche ni en configuration "
                          "générale.";
+    EXPECT_TRUE(messages().isEmpty()) << "the default amortisation account of the chart serves them";
+    base().executer("DELETE FROM plans_comptables WHERE numero_compte = '284000'");
     EXPECT_EQ(messages(), QStringList{immo});
-    definirParametre("compte_amortissement", "281000");
+    definirParametre("compte_amortissement", "289999");
     EXPECT_EQ(messages(), QStringList{immo}) << "a configured account missing from the chart does not count";
     definirParametre("compte_amortissement", "101000");
     EXPECT_TRUE(messages().isEmpty());

@@ -23,7 +23,8 @@ const QList<RoleComptable>& rolesComptables()
         {"compte_capital", "Capital", "Capitaux", "101000", "passif", "tiers", false, ""},
         {"compte_dotation_amortissement", "Dotations aux amortissements", "Immobilisations", "681000", "charge",
          "charges_externes", true, ""},
-        {"compte_amortissement", "Amortissements cumulés", "Immobilisations", "", "actif", "tiers", false, ""},
+        {"compte_amortissement", "Amortissements cumulés", "Immobilisations", "284000", "actif", "tiers", false,
+         "Dotations aux amortissements"},
         {"compte_produit_cession_immobilier", "Produit de cession", "Immobilisations", "775000", "produit",
          "produits_financiers", false, ""},
         {"compte_vc_elements_actifs_cedes", "Valeur comptable des éléments cédés", "Immobilisations", "675000", "charge",
@@ -32,6 +33,14 @@ const QList<RoleComptable>& rolesComptables()
         {"compte_cautions", "Cautions", "Immobilier", "165000", "passif", "tiers", false, ""},
         {"compte_commissions_agence", "Commissions d'agence", "Immobilier", "706100", "produit", "ventes", false, ""},
         {"compte_proprietaires_a_reverser", "Propriétaires à reverser", "Immobilier", "467100", "passif", "tiers", false, ""},
+        {"compte_salaires_bruts", "Salaires bruts", "Paie", "661000", "charge", "charges_externes", true, "Bulletins de paie"},
+        {"compte_charges_sociales_patronales", "Charges sociales patronales", "Paie", "664000", "charge", "charges_externes", true,
+         "Bulletins de paie"},
+        {"compte_net_a_payer_salaires", "Salaires nets à payer", "Paie", "421000", "passif", "tiers", false, "Bulletins de paie"},
+        {"compte_cnps_a_payer", "Cotisations sociales à payer", "Paie", "431000", "passif", "tiers", false, "Bulletins de paie"},
+        {"compte_its_a_payer", "Impôts sur salaires à payer", "Paie", "447000", "passif", "tiers", false, "Bulletins de paie"},
+        {"compte_autres_retenues_salaire", "Autres retenues sur salaire", "Paie", "425000", "actif", "tiers", true,
+         "Prêts et avances remboursés sur salaire"},
     };
     return roles;
 }

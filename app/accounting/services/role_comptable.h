@@ -16,6 +16,6 @@ struct RoleComptable {
     QString usage;
 };
 
-// The 22 roles, in the order of the set-up screen.
+// The roles, in the order of the set-up screen.
 const QList<RoleComptable>& rolesComptables();
 const RoleComptable* trouverRoleComptable(const QString& cle);

@@ -304,7 +304,7 @@ PageEcritures ServiceComptabilite::rechercherEcritures(const std::optional<QStri
          base_.requete(QStringLiteral("SELECT STRAIGHT_JOIN e.id, e.numero_piece, e.date_ecriture, e.libelle, e.sens, e.montant, "
                                       "c.numero_compte, c.libelle AS libelle_compte, j.code AS journal")
                            + jointure + condition
-                           + QStringLiteral(" ORDER BY e.date_ecriture DESC, e.created_at DESC, e.id DESC LIMIT 50 OFFSET :o"),
+                           + QStringLiteral(" ORDER BY e.date_ecriture DESC, e.numero_piece DESC, e.id DESC LIMIT 50 OFFSET :o"),
                        p))
         r.lignes << LigneEcriture{l.texte(u"numero_piece"),   l.texte(u"date_ecriture").section(u' ', 0, 0),
                                   l.texte(u"libelle"),        l.texte(u"numero_compte"),
@@ -389,8 +389,8 @@ QString ServiceComptabilite::enregistrerPiece(const QString& action, const QStri
         (ligne.sens == u"debit" ? debit : credit) += centimes(m);
         montants << m;
     }
-    // Totals kept in whole cents; a difference above one cent is refused.
-    if (std::llabs(debit - credit) > 1)
+    // Totals kept in whole cents: debit and credit must be equal to the cent.
+    if (debit != credit)
         throw ErreurMetier(QStringLiteral("Pièce déséquilibrée : débit ") + QString::number(double(debit) / 100.0, 'f', 2)
                            + QStringLiteral(" ≠ crédit ") + QString::number(double(credit) / 100.0, 'f', 2)
                            + QStringLiteral("."));

@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -118,18 +119,50 @@ QString ServiceDeclarationsTva::creerBrouillon(const QString& collecteeSaisie, c
     });
 }
 
+namespace {
+
+// The return's settlement: collected VAT debited, deductible credited, the difference owed to (credit) or
+// carried forward from (debit) the VAT payable account, so that the payment leaves what is really owed.
+void liquiderDeclaration(ConnexionTransaction& cx, qint64 id, const Ligne& d, qint64 userId)
+{
+    const qint64 collectee = centimes(lireDecimal(d.valeur(u"tva_collectee")));
+    const qint64 deductible = centimes(lireDecimal(d.valeur(u"tva_deductible")));
+    const QString typeLiquidation = QStringLiteral("LiquidationTva");
+    const ContexteComptable ctx = chargerContexteComptable(cx);
+    if ((collectee == 0 && deductible == 0) || ctx.ecrituresExistent(cx, typeLiquidation, id))
+        return;
+    const QString journal = ctx.valeurOu(QStringLiteral("compta_journal_od"), QStringLiteral("OD"));
+    const QString piece = ctx.numeroPiece(cx, journal);
+    const QString libelle = QStringLiteral("Liquidation TVA ") + d.texte(u"numero_declaration");
+    const QString date = dateDuJourIso();
+    const OptionsLigne options{typeLiquidation, id};
+    const auto ligne = [&](const QString& cle, const QString& defaut, qint64 montant, const QString& sens) {
+        if (montant != 0)
+            ctx.ecrireLigne(cx, ctx.valeurOu(cle, defaut), date, journal, libelle, double(montant) / 100, piece, sens, userId,
+                            options);
+    };
+    ligne(QStringLiteral("tva_compte_collectee"), QStringLiteral("445710"), collectee, QStringLiteral("debit"));
+    ligne(QStringLiteral("tva_compte_deductible"), QStringLiteral("445660"), deductible, QStringLiteral("credit"));
+    const qint64 solde = collectee - deductible;
+    ligne(QStringLiteral("tva_compte_a_decaisser"), QStringLiteral("444000"), std::llabs(solde),
+          solde > 0 ? QStringLiteral("credit") : QStringLiteral("debit"));
+}
+
+} // namespace
+
 void ServiceDeclarationsTva::declarer(qint64 id, qint64 userId)
 {
     exigerDroit(QStringLiteral("tva.edit"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const Lignes l = cx.executer(QStringLiteral("SELECT numero_declaration, tva_nette, statut FROM declarations_tva WHERE id = "
-                                                    ":i FOR UPDATE"),
+        const Lignes l = cx.executer(QStringLiteral("SELECT numero_declaration, tva_collectee, tva_deductible, tva_nette, statut "
+                                                    "FROM declarations_tva WHERE id = :i FOR UPDATE"),
                                      {{"i", id}})
                              .lignes;
         if (l.isEmpty())
             throw ErreurMetier(QStringLiteral("Déclaration introuvable."));
         if (l.first().texte(u"statut") != u"brouillon")
             throw ErreurMetier(QStringLiteral("Cette déclaration ne peut pas être déclarée."));
+        liquiderDeclaration(cx, id, l.first(), userId);
         cx.executer(QStringLiteral("UPDATE declarations_tva SET statut = 'declare', date_declaration = CURDATE(), updated_at = "
                                    "NOW() WHERE id = :i"),
                     {{"i", id}});

@@ -16,6 +16,17 @@ std::optional<QString> texteOuAbsent(const Ligne& l, QStringView c) { return l.v
 
 QString datePartieEtats(const QString& t) { return t.section(u' ', 0, 0); }
 
+// The balances without fixed-asset amortisation and depreciation (28, 29): their charges are added back in the
+// self-financing capacity, so the investment flows read the gross fixed assets.
+SoldesComptes sansAmortissementsImmobilisations(const SoldesComptes& soldes)
+{
+    SoldesComptes r;
+    for (auto it = soldes.cbegin(); it != soldes.cend(); ++it)
+        if (!it.key().startsWith(u"28") && !it.key().startsWith(u"29"))
+            r.insert(it.key(), it.value());
+    return r;
+}
+
 } // namespace
 
 RubriqueEtat RubriqueEtat::depuisLigne(const Ligne& l)
@@ -106,7 +117,7 @@ SoldesComptes ServiceEtatsFinanciers::soldesComptes(qint64 exerciceId)
 {
     SoldesComptes s;
     const Lignes l = base_.requete(
-        QStringLiteral("SELECT p.numero_compte, p.is_debit, m.d, m.c FROM plans_comptables p LEFT JOIN (SELECT plan_comptable_id, "
+        QStringLiteral("SELECT p.numero_compte, m.d, m.c FROM plans_comptables p LEFT JOIN (SELECT plan_comptable_id, "
                        "SUM(CASE WHEN sens = 'debit' THEN montant ELSE 0 END) AS d, SUM(CASE WHEN sens = 'credit' THEN montant "
                        "ELSE 0 END) AS c FROM ecritures_comptables WHERE exercice_id = :e AND is_valide = 1 AND deleted_at IS "
                        "NULL GROUP BY plan_comptable_id) m ON m.plan_comptable_id = p.id WHERE p.is_actif = 1"),
@@ -115,7 +126,7 @@ SoldesComptes ServiceEtatsFinanciers::soldesComptes(qint64 exerciceId)
     for (const Ligne& r : l) {
         const double d = lireDecimal(r.valeur(u"d"));
         const double c = lireDecimal(r.valeur(u"c"));
-        s.insert(r.texte(u"numero_compte"), r.texte(u"is_debit") == u"1" ? d - c : c - d);
+        s.insert(r.texte(u"numero_compte"), d - c);
     }
     return s;
 }
@@ -135,7 +146,7 @@ std::optional<QString> ServiceEtatsFinanciers::resoudrePrefixe(const QString& pr
     return v;
 }
 
-double ServiceEtatsFinanciers::montantRubrique(const RubriqueEtat& r, const SoldesComptes& soldes)
+double ServiceEtatsFinanciers::montantRubrique(const RubriqueEtat& r, const SoldesComptes& soldes, bool crediteur)
 {
     double total = 0.0;
     for (const QString& p : r.prefixes) {
@@ -144,7 +155,7 @@ double ServiceEtatsFinanciers::montantRubrique(const RubriqueEtat& r, const Sold
             continue;
         for (auto it = soldes.cbegin(); it != soldes.cend(); ++it)
             if (it.key().startsWith(*prefixe))
-                total += it.value();
+                total += crediteur ? -it.value() : it.value();
     }
     return r.signeNegatif ? -std::abs(total) : total;
 }
@@ -173,7 +184,7 @@ QList<RubriqueEtat> ServiceEtatsFinanciers::chargerRubriques(const QString& cond
 }
 
 ResultatSection ServiceEtatsFinanciers::calculerSection(const QList<RubriqueEtat>& rubriques, const SoldesComptes& soldes,
-                                                        bool injecterResultat, std::optional<double> resultat)
+                                                        bool injecterResultat, std::optional<double> resultat, bool crediteur)
 {
     ResultatSection s;
     double somme = 0.0;
@@ -181,7 +192,8 @@ ResultatSection ServiceEtatsFinanciers::calculerSection(const QList<RubriqueEtat
     for (const RubriqueEtat& r : rubriques) {
         if (r.estSousTotal)
             continue;
-        const double m = injecterResultat && r.estResultat ? resultat.value_or(0.0) : montantRubrique(r, soldes);
+        const double m =
+            injecterResultat && r.estResultat ? resultat.value_or(0.0) : montantRubrique(r, soldes, crediteur);
         simples.append({r, arrondirCentimes(m)});
         somme += m;
     }
@@ -209,8 +221,10 @@ ResultatSection ServiceEtatsFinanciers::calculerSection(const QList<RubriqueEtat
 ResultatSection ServiceEtatsFinanciers::calculerSectionModele(qint64 modeleId, const QString& section, const SoldesComptes& soldes,
                                                               std::optional<double> resultat)
 {
+    // Liabilities and income read credit balances: a contra account (28, 29, 39, 49, 59) then lowers its line.
+    const bool crediteur = section == u"bilan_passif" || section == u"resultat_produits";
     return calculerSection(chargerRubriques(QStringLiteral("modele_id = :m AND section = :s"), {{"m", modeleId}, {"s", section}}),
-                           soldes, true, resultat);
+                           soldes, true, resultat, crediteur);
 }
 
 CompteResultatCalcule ServiceEtatsFinanciers::calculerResultat(qint64 modeleId, const SoldesComptes& soldes)
@@ -250,10 +264,11 @@ std::optional<TableauFluxCalcule> ServiceEtatsFinanciers::tableauFlux(qint64 mod
     if (rubriques.isEmpty())
         return std::nullopt;
     const std::optional<Ligne> precedent = exercicePrecedent(exercice);
-    const BilanCalcule bilan = calculerBilan(modeleId, soldes);
+    const BilanCalcule bilan = calculerBilan(modeleId, sansAmortissementsImmobilisations(soldes));
     std::optional<BilanCalcule> bilanPrecedent;
     if (precedent)
-        bilanPrecedent = calculerBilan(modeleId, soldesComptes(lireEntier(precedent->valeur(u"id"))));
+        bilanPrecedent = calculerBilan(
+            modeleId, sansAmortissementsImmobilisations(soldesComptes(lireEntier(precedent->valeur(u"id")))));
     const CompteResultatCalcule cr = calculerResultat(modeleId, soldes);
     const QMap<QString, double> n = indexerMontantsParCode({bilan.actif.lignes, bilan.passif.lignes});
     const QMap<QString, double> n1 = bilanPrecedent
@@ -378,8 +393,9 @@ ResultatRapport ServiceEtatsFinanciers::produire(const QVariantMap& parametres)
                 {QStringLiteral("Total passif"), formaterMontant(bilan.passif.total)},
                 {QStringLiteral("Bilan"), bilan.equilibre ? QStringLiteral("Équilibré")
                                                           : QStringLiteral("Non équilibré (écart ") + formaterMontant(ecart) + u')'}};
-    r.note = QStringLiteral("Calcul sur les comptes actifs, solde de chaque compte dans son sens normal ; la rubrique de "
-                            "résultat reçoit produits − charges.");
+    r.note = QStringLiteral("Calcul sur les comptes actifs, solde débiteur à l'actif et aux charges, créditeur au passif et "
+                            "aux produits (amortissements et dépréciations en déduction) ; la rubrique de résultat reçoit "
+                            "produits − charges.");
     return r;
 }
 

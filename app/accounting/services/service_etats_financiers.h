@@ -110,15 +110,17 @@ public:
 
     Ligne trouverModele(const std::optional<QString>& code);
     Ligne trouverExercice(const std::optional<QString>& texte);
-    // Active accounts' balances in their normal direction over the year's valid lines.
+    // Active accounts' debit balances (debit − credit) over the year's valid lines.
     SoldesComptes soldesComptes(qint64 exerciceId);
     // `condition` is one of the fixed conditions of the engine.
     QList<RubriqueEtat> chargerRubriques(const QString& condition, const QVariantMap& parametres);
+    // `crediteur`: the headings read credit balances (liabilities, income).
     ResultatSection calculerSection(const QList<RubriqueEtat>& rubriques, const SoldesComptes& soldes,
-                                    bool injecterResultat = true, std::optional<double> resultat = std::nullopt);
+                                    bool injecterResultat = true, std::optional<double> resultat = std::nullopt,
+                                    bool crediteur = false);
     ResultatSection calculerSectionModele(qint64 modeleId, const QString& section, const SoldesComptes& soldes,
                                           std::optional<double> resultat = std::nullopt);
-    double montantRubrique(const RubriqueEtat& r, const SoldesComptes& soldes);
+    double montantRubrique(const RubriqueEtat& r, const SoldesComptes& soldes, bool crediteur = false);
     std::optional<QString> resoudrePrefixe(const QString& prefixe);
     CompteResultatCalcule calculerResultat(qint64 modeleId, const SoldesComptes& soldes);
     BilanCalcule calculerBilan(qint64 modeleId, const SoldesComptes& soldes);

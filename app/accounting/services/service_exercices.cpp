@@ -93,7 +93,9 @@ std::optional<qint64> ServiceExercices::idExerciceCourant()
 QList<ExerciceComptable> ServiceExercices::lister()
 {
     QList<ExerciceComptable> r;
-    for (const Ligne& l : base_.requete(QStringLiteral("SELECT x.*, (SELECT COUNT(*) FROM ecritures_comptables e WHERE "
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT x.*, (SELECT COUNT(DISTINCT CASE WHEN e.numero_piece "
+                                                       "LIKE '%-C' THEN LEFT(e.numero_piece, CHAR_LENGTH(e.numero_piece) - 2) "
+                                                       "ELSE e.numero_piece END) FROM ecritures_comptables e WHERE "
                                                        "e.exercice_id = x.id AND e.deleted_at IS NULL) AS nb FROM "
                                                        "exercices_comptables x ORDER BY x.date_debut DESC, x.id DESC"))) {
         ExerciceComptable e;
@@ -429,7 +431,11 @@ QList<AnomalieComptable> ServiceExercices::controlerCoherence()
         }
     };
     // 4. Fixed assets in service without any depreciation account.
-    if (!present(QStringLiteral("compte_amortissement")) || !numeros.contains(parametres.value(QStringLiteral("compte_amortissement")))) {
+    // Without a setting, the postings use the role's default account.
+    const QString compteAmortissement = present(QStringLiteral("compte_amortissement"))
+                                            ? parametres.value(QStringLiteral("compte_amortissement"))
+                                            : QStringLiteral("284000");
+    if (!numeros.contains(compteAmortissement)) {
         const std::optional<Lignes> immobilisations =
             lignesDuControle(QStringLiteral("des immobilisations"), QStringLiteral("immobilisations"),
                              QStringLiteral("SELECT reference, designation FROM immobilisations WHERE statut = 'en_service' "

@@ -75,7 +75,7 @@ QString compteAmortissement(ConnexionTransaction& cx, const ContexteComptable& c
 {
     QString n = ServiceImmobilisations::numeroCompte(cx, a.compte_amortissement_id);
     if (n.isEmpty())
-        n = ctx.valeurOu(QStringLiteral("compte_amortissement"), QString());
+        n = ctx.valeurOu(QStringLiteral("compte_amortissement"), QStringLiteral("284000"));
     if (n.isEmpty())
         throw ErreurMetier(refusSansAmortissement);
     return n;

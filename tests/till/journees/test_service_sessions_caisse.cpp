@@ -292,13 +292,14 @@ TEST_F(SessionsCaisseTest, FermetureEcartEtRapport)
     const qint64 s = ouvrir(7, 10000);
     const qint64 v1 = insererVente(base(), s, 7, {"valide", "Espece", 20000, 25000, 5000});
     insererVente(base(), s, 7, {"valide", "Electronique", 7000, 0, 0});
-    insererVente(base(), s, 7, {"vente annulée", "Espece", 1500, 1500, 0});
+    const qint64 annulee = insererVente(base(), s, 7, {"annule", "Espece", 1500, 1500, 0});
     base().executer(QStringLiteral("INSERT INTO ventedetails (vente_id, session_id, categorie_id, totalGeneral) VALUES "
-                                   "(:v, :s, NULL, 1000), (:v, :s, NULL, 500), (:v, :s, 99, 250)"), {{"v", v1}, {"s", s}});
+                                   "(:v, :s, NULL, 1000), (:v, :s, NULL, 500), (:v, :s, 99, 250), (:a, :s, NULL, 1500)"),
+                    {{"v", v1}, {"s", s}, {"a", annulee}});
     const RapportFermetureSession r = *sessions.fermerSession(QStringLiteral("Awa"), s, 36000).rapport;
     EXPECT_EQ(r.numero, QStringLiteral("SES00000001"));
     EXPECT_EQ(r.vendeur, QStringLiteral("Kouassi"));
-    EXPECT_EQ(r.nombreVentes, 3);
+    EXPECT_EQ(r.nombreVentes, 2) << "a cancelled sale counts in none of the ticket's totals";
     EXPECT_DOUBLE_EQ(r.chiffreAffaires, 27000);
     EXPECT_DOUBLE_EQ(r.especesNettes, 20000);
     EXPECT_DOUBLE_EQ(r.ventesHorsEspeces, 7000);
@@ -314,7 +315,7 @@ TEST_F(SessionsCaisseTest, FermetureEcartEtRapport)
     double modes = 0;
     for (const auto& [mode, total] : r.totauxParMode)
         modes += total;
-    EXPECT_DOUBLE_EQ(modes, 28500); // every status of the session
+    EXPECT_DOUBLE_EQ(modes, 27000);
 }
 
 TEST_F(SessionsCaisseTest, FermeturesRefuseesOuSansVente)

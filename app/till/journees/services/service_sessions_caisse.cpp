@@ -69,6 +69,7 @@ TotauxOrdonnes totauxParCategorie(ConnexionTransaction& cx, qint64 session)
     try {
         lignes = cx.executer(QStringLiteral(
             "SELECT COALESCE(c.libelleCategorie, :nc) AS categorie, SUM(d.totalGeneral) AS total FROM ventedetails d "
+            "JOIN ventes v ON v.id = d.vente_id AND v.statut = 'valide' AND v.deleted_at IS NULL "
             "LEFT JOIN categories c ON c.id = d.categorie_id AND c.deleted_at IS NULL WHERE d.session_id = :s "
             "GROUP BY d.categorie_id, c.libelleCategorie"), {{"nc", nc}, {"s", session}}).lignes;
     } catch (const ErreurBaseDonnees& e) {
@@ -76,6 +77,7 @@ TotauxOrdonnes totauxParCategorie(ConnexionTransaction& cx, qint64 session)
             throw;
         // The catalogue's categories are not installed: every line is uncategorised.
         lignes = cx.executer(QStringLiteral("SELECT :nc AS categorie, SUM(d.totalGeneral) AS total FROM ventedetails d "
+                                            "JOIN ventes v ON v.id = d.vente_id AND v.statut = 'valide' AND v.deleted_at IS NULL "
                                             "WHERE d.session_id = :s HAVING COUNT(*) > 0"), {{"nc", nc}, {"s", session}}).lignes;
     }
     TotauxOrdonnes r;
@@ -190,7 +192,7 @@ ResultatFermetureSession ServiceSessionsCaisse::fermerSession(const QString& nom
         const Ligne sommes = cx.executer(QStringLiteral(
             "SELECT COALESCE(SUM(IF(statut = 'valide', GREATEST(espece - monnaie, 0), 0)), 0) AS especes, "
             "COALESCE(SUM(IF(statut = 'valide' AND modePaiement != 'Espece', totalVente, 0)), 0) AS horsEspeces, "
-            "COALESCE(SUM(IF(statut = 'valide', totalVente, 0)), 0) AS ca, COUNT(*) AS n "
+            "COALESCE(SUM(IF(statut = 'valide', totalVente, 0)), 0) AS ca, COALESCE(SUM(statut = 'valide'), 0) AS n "
             "FROM ventes WHERE session_id = :s AND deleted_at IS NULL"), {{"s", sessionId}}).lignes.first();
         const double especesNettes = lireDecimal(sommes.valeur(u"especes"));
         const double horsEspeces = lireDecimal(sommes.valeur(u"horsEspeces"));
@@ -225,7 +227,7 @@ ResultatFermetureSession ServiceSessionsCaisse::fermerSession(const QString& nom
         enregistrerMontantsDevises(cx, sessionId, QStringLiteral("montant_fermeture"));
         r.totauxParCategorie = totauxParCategorie(cx, sessionId);
         for (const Ligne& m : cx.executer(QStringLiteral("SELECT modePaiement, SUM(totalVente) AS total FROM ventes WHERE session_id = :s "
-                                                         "AND deleted_at IS NULL GROUP BY modePaiement"), {{"s", sessionId}}).lignes)
+                                                         "AND statut = 'valide' AND deleted_at IS NULL GROUP BY modePaiement"), {{"s", sessionId}}).lignes)
             r.totauxParMode.append({m.texte(u"modePaiement"), lireDecimal(m.valeur(u"total"))});
         r.nombreVentes = lireEntier(sommes.valeur(u"n"));
         const Lignes u = cx.executer(QStringLiteral("SELECT name FROM users WHERE id = :u"),
