@@ -24,7 +24,14 @@ QString compteur4(qint64 n) { return QStringLiteral("%1").arg(n, 4, 10, QLatin1C
 
 } // namespace
 
-qint64 centimes(double montant) { return qint64(std::llround(arrondirCentimes(montant) * 100.0)); }
+qint64 centimes(double montant)
+{
+    const double c = arrondirCentimes(montant) * 100.0;
+    // No column holds 10^16 or more: beyond that a conversion would wrap around.
+    if (!(std::fabs(c) < 1e18))
+        throw ErreurMetier(QStringLiteral("Un montant dépasse les limites permises : l'opération n'a pas été enregistrée."));
+    return qint64(std::llround(c));
+}
 
 QString lettresJournal(const QString& codeJournal)
 {

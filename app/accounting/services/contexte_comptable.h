@@ -95,5 +95,6 @@ QString lettresJournal(const QString& codeJournal);
 QString codeSocieteEcriture(ConnexionTransaction& cx);
 // Refuses a date whose month is closed ("Impossible de créer une écriture : le mois comptable est clôturé.").
 void verifierMoisOuvert(ConnexionTransaction& cx, const QString& dateIso);
-// Integer cents of an amount (half away from zero), for balance tests.
+// Integer cents of an amount (half away from zero), for balance tests. A
+// non-finite amount, or one of 10^16 or more, throws an ErreurMetier.
 qint64 centimes(double montant);
