@@ -1,5 +1,8 @@
 #include "accounting/services/contexte_comptable.h"
 #include "accounting/base_comptable_test.h"
+#include "core/donnees/erreur_metier.h"
+
+#include <limits>
 
 namespace {
 
@@ -70,6 +73,23 @@ TEST_F(ContexteComptableTest, InterrupteursEtValeurs)
     EXPECT_EQ(lettresJournal("ve"), "VE");
     EXPECT_EQ(lettresJournal("V-E"), "VE");
     EXPECT_EQ(lettresJournal("123"), "OD");
+}
+
+// Cents of any amount without wrap-around: beyond what a column holds, a French refusal.
+TEST(CentimesTest, BornesSansDebordement)
+{
+    EXPECT_EQ(centimes(2.675), 268);
+    EXPECT_EQ(centimes(-2.675), -268);
+    EXPECT_EQ(centimes(9999999999999.99), 999999999999999LL);
+    for (const double v : {1e16, -1e16, 9.3e16, 1e300, std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        try {
+            centimes(v);
+            ADD_FAILURE() << v;
+        } catch (const ErreurMetier& e) {
+            EXPECT_EQ(e.message(), "Un montant dépasse les limites permises : l'opération n'a pas été enregistrée.") << v;
+        }
+    }
 }
 
 TEST_F(ContexteComptableTest, NumerosDePiece)

@@ -38,6 +38,10 @@ TEST(NombreSaisi, BornesDeLaColonne)
         {"2147483647", "produits.temps_preparation_minutes", ""},
         {"2147483648", "produits.temps_preparation_minutes", "Le prix dépasse la valeur maximale autorisée (2147483647)."},
         {"-1", "mouvements.id", "Le prix est en dessous de la valeur minimale autorisée (0)."},
+        // The bound is written from the column's digits, which a double cannot hold.
+        {"1e16", "im_reservations.montant_total", "Le prix dépasse la valeur maximale autorisée (9999999999999999,99)."},
+        {"1e19", "mouvements.id", ""},
+        {"2e19", "mouvements.id", "Le prix dépasse la valeur maximale autorisée (18446744073709551615)."},
         {"", "produits.prixachatht", "Le prix doit être un nombre."},
         {"12abc", "produits.prixachatht", "Le prix doit être un nombre."},
         // A column the schema lacks only refuses non-finite values.

@@ -1,6 +1,7 @@
 #include "hr/services/service_elements_paie.h"
 
 #include "hr/outils_test_rh.h"
+#include "support/montants_hostiles.h"
 
 namespace {
 
@@ -77,6 +78,34 @@ TEST_F(ElementsPaieTest, DeclarationEtCycle)
     EXPECT_EQ(refus([&] { service.validerHeuresSup(h.id); }), QStringLiteral("Ligne introuvable."));
     connecterAvec({QStringLiteral("rh.paie.valider")});
     EXPECT_EQ(refus([&] { service.declarerHeuresSup(QStringLiteral("2024-03-01"), employe, QStringLiteral("nuit"), 1); }), refusDroit);
+}
+
+// A bonus, a benefit, a deduction or overtime hours no column holds: refused by name, nothing stored.
+TEST_F(ElementsPaieTest, SaisiesHorsBornes)
+{
+    auto empreinte = [&] {
+        return valeurSql(base(), QStringLiteral("SELECT CONCAT((SELECT COUNT(*) FROM rh_primes_employe), '/', (SELECT COUNT(*) FROM "
+                                                "rh_avantages_employe), '/', (SELECT COUNT(*) FROM rh_retenues_employe), '/', "
+                                                "(SELECT COUNT(*) FROM rh_heures_supplementaires))"));
+    };
+    const QString avant = empreinte();
+    for (const DescripteurElementPaie& d : typesElementsPaie()) {
+        service.creerType(d, QStringLiteral("B") + d.cle.left(3), false, QStringLiteral("Bornes"));
+        const qint64 type = service.listerTypes(d).first().id;
+        for (const MontantHostile& h : montantsHostiles)
+            EXPECT_TRUE(estRefusMontant(refus([&] {
+                service.ajouterElement(d, employe, QStringLiteral("2026-03"), false, std::nullopt, h.valeur, type);
+            }), QStringLiteral("Le montant"))) << d.cle.toStdString() << " " << h.texte;
+    }
+    for (const MontantHostile& h : montantsHostiles)
+        EXPECT_TRUE(estRefusMontant(refus([&] { service.declarerHeuresSup(QStringLiteral("2026-03-02"), employe, QStringLiteral("nuit"), h.valeur); }),
+                                    QStringLiteral("Le nombre d'heures")))
+            << h.texte;
+    // Hours the column holds whose price does not.
+    base().executer(QStringLiteral("UPDATE rh_contrats SET salaire = 9e12 WHERE employe_id = :e"), {{"e", employe}});
+    EXPECT_TRUE(estRefusMontant(refus([&] { service.declarerHeuresSup(QStringLiteral("2026-03-02"), employe, QStringLiteral("nuit"), 999999); }),
+                                QStringLiteral("Le montant des heures")));
+    EXPECT_EQ(empreinte(), avant);
 }
 
 TEST_F(ElementsPaieTest, ElementsEtPeriodes)

@@ -4,6 +4,7 @@
 #include "realestate/services/service_ventes_immo.h"
 
 #include "kit/documents/lecture_tableur.h"
+#include "support/montants_hostiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -88,6 +89,45 @@ TEST_F(CycleReservationsTest, Transitions)
                   "Ce séjour est terminé ou annulé : aucun service ne peut plus y être ajouté.");
         EXPECT_EQ(texte("SELECT COUNT(*) FROM im_reservation_services WHERE reservation_id = :r", {{"r", fini}}), fini == s ? "1" : "0");
     }
+}
+
+// Typed amounts at every step of a stay are bounded before anything is written: an infinite or
+// too large penalty never passes the cap through a wrapped conversion.
+TEST_F(CycleReservationsTest, SaisiesHorsBornes)
+{
+    const qint64 r = reserver(true);
+    const qint64 service = inserer("INSERT INTO im_services_additionnels (libelle, prix_defaut, actif) VALUES ('Navette bornes', 9999999, 1)");
+    auto empreinte = [&] {
+        return texte("SELECT CONCAT(r.statut, '/', r.montant_total, '/', COALESCE(r.depot_garantie_restitue, '-'), '/', "
+                     "(SELECT COUNT(*) FROM im_reservation_services), '/', (SELECT COUNT(*) FROM im_reservations), '/', "
+                     "(SELECT COUNT(*) FROM audit_logs)) FROM im_reservations r WHERE r.id = :r",
+                     {{"r", r}});
+    };
+    const QString avant = empreinte();
+    struct Cas { const char* libelle; std::function<void(double)> action; };
+    const Cas cas[] = {
+        {"La pénalité retenue", [&](double v) { reservations.annuler(r, std::nullopt, 7, v); }},
+        {"La quantité", [&](double v) { reservations.ajouterService(r, service, v); }},
+        {"Le dépôt de garantie", [&](double v) {
+             reservations.creer({.clientId = c, .bienId = b, .arrivee = "2025-09-01 12:00", .depart = "2025-09-03 12:00", .chambreId = chambre,
+                                 .canal = "interne", .personnes = 1, .depot = v}, 7);
+         }},
+    };
+    for (const Cas& k : cas) {
+        for (const MontantHostile& h : montantsHostiles)
+            EXPECT_TRUE(estRefusMontant(refus([&] { k.action(h.valeur); }), QString::fromUtf8(k.libelle))) << k.libelle << " " << h.texte;
+        EXPECT_TRUE(estRefusMontant(refus([&] { k.action(9.3e16); }), QString::fromUtf8(k.libelle))) << k.libelle;
+    }
+    // A quantity the column holds whose amount does not.
+    EXPECT_EQ(refus([&] { reservations.ajouterService(r, service, 9e9); }),
+              "Le montant du service dépasse la valeur maximale autorisée (9999999999999999,99).");
+    EXPECT_EQ(empreinte(), avant);
+
+    reservations.faireCheckin(r);
+    for (const MontantHostile& h : montantsHostiles)
+        EXPECT_TRUE(estRefusMontant(refus([&] { reservations.faireCheckout(r, h.valeur); }), "Le dépôt de garantie restitué")) << h.texte;
+    EXPECT_EQ(texte("SELECT CONCAT(statut, '/', COALESCE(depot_garantie_restitue, '-')) FROM im_reservations WHERE id = :r", {{"r", r}}),
+              "checkin/-");
 }
 
 TEST_F(CycleReservationsTest, PaiementsEtAnnulations)

@@ -40,7 +40,14 @@ std::pair<QString, QVariantMap> instructionGardeMois(qint64 mois, qint64 annee)
 
 } // namespace
 
-qint64 centimes(double montant) { return qint64(std::llround(arrondirCentimes(montant) * 100.0)); }
+qint64 centimes(double montant)
+{
+    const double c = arrondirCentimes(montant) * 100.0;
+    // No column holds 10^16 or more: beyond that a conversion would wrap around.
+    if (!(std::fabs(c) < 1e18))
+        throw ErreurMetier(QStringLiteral("Un montant dépasse les limites permises : l'opération n'a pas été enregistrée."));
+    return qint64(std::llround(c));
+}
 
 QString lettresJournal(const QString& codeJournal)
 {

@@ -99,5 +99,6 @@ void ecrireGardeMois(ConnexionTransaction& cx, qint64 mois, qint64 annee);
 // Refuses a date whose month is closed ("Impossible de créer une écriture : le mois comptable est clôturé."),
 // read after the month's guard row is written.
 void verifierMoisOuvert(ConnexionTransaction& cx, const QString& dateIso);
-// Integer cents of an amount (half away from zero), for balance tests.
+// Integer cents of an amount (half away from zero), for balance tests. A
+// non-finite amount, or one of 10^16 or more, throws an ErreurMetier.
 qint64 centimes(double montant);

@@ -2,6 +2,7 @@
 
 #include "catalogue/services/numerotation_catalogue.h"
 #include "core/valeurs/arrondi.h"
+#include "core/donnees/nombre_saisi.h"
 #include "core/donnees/dossier_fichiers.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -308,19 +309,30 @@ void ServiceProduits::validerSaisie(const SaisieProduit& s)
         if (!s.prixAchatTtc)
             throw ErreurMetier(QStringLiteral("Le prix d'achat TTC est obligatoire."));
     }
-    const std::pair<std::optional<double>, const char*> negatifs[] = {
-        {s.prixAchatHt, "Le prix d'achat HT ne peut pas être négatif."},
-        {s.prixAchatTtc, "Le prix d'achat TTC ne peut pas être négatif."},
-        {s.tva, "La TVA ne peut pas être négatif."},
-        {s.prixVenteHt, "Le prix de vente HT ne peut pas être négatif."},
-        {s.prixVenteTtc, "Le prix de vente TTC ne peut pas être négatif."},
-        {s.prixSurplus, "Le prix surplus ne peut pas être négatif."},
-        {s.reduction, "La réduction ne peut pas être négatif."},
-        {s.quantiteSeuil, "Le seuil ne peut pas être négatif."},
-        {s.quantiteAlerte, "La quantité d'alerte ne peut pas être négatif."}};
-    for (const auto& [v, message] : negatifs)
-        if (v && (*v < 0 || std::isnan(*v)))
-            throw ErreurMetier(QString::fromUtf8(message));
+    struct Nombre {
+        std::optional<double> valeur;
+        const char* libelle;
+        const char* colonne;
+        const char* negatif;
+    };
+    const Nombre nombres[] = {
+        {s.prixAchatHt, "Le prix d'achat HT", "prixachatht", "Le prix d'achat HT ne peut pas être négatif."},
+        {s.prixAchatTtc, "Le prix d'achat TTC", "prixachatttc", "Le prix d'achat TTC ne peut pas être négatif."},
+        {s.tva, "La TVA", "tva", "La TVA ne peut pas être négatif."},
+        {s.prixVenteHt, "Le prix de vente HT", "prixdeventeht", "Le prix de vente HT ne peut pas être négatif."},
+        {s.prixVenteTtc, "Le prix de vente TTC", "prixdeventettc", "Le prix de vente TTC ne peut pas être négatif."},
+        {s.prixSurplus, "Le prix surplus", "prixsurplus", "Le prix surplus ne peut pas être négatif."},
+        {s.reduction, "La réduction", "reduction", "La réduction ne peut pas être négatif."},
+        {s.quantiteSeuil, "Le seuil", "quantiteseuil", "Le seuil ne peut pas être négatif."},
+        {s.quantiteAlerte, "La quantité d'alerte", "quantitealerte", "La quantité d'alerte ne peut pas être négatif."},
+        {s.quantiteInitiale, "La quantité initiale", "quantitestock", "La quantité initiale ne peut pas être négative."}};
+    for (const Nombre& n : nombres) {
+        if (!n.valeur)
+            continue;
+        verifierNombre(*n.valeur, QString::fromUtf8(n.libelle), QStringLiteral("produits.") + QString::fromLatin1(n.colonne));
+        if (*n.valeur < 0)
+            throw ErreurMetier(QString::fromUtf8(n.negatif));
+    }
     if (s.tempsPreparation && (*s.tempsPreparation < 0 || *s.tempsPreparation > 600))
         throw ErreurMetier(QStringLiteral("Le temps de préparation doit être compris entre 0 et 600 minutes."));
 }

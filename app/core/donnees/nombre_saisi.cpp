@@ -19,6 +19,7 @@ struct Bornes {
     double limite = 0;
     int decimales = 0;
     bool nonSigne = false;
+    QString plusGrande; // the largest value held, as the message writes it
 };
 
 Bornes bornesType(const QString& ddl)
@@ -32,12 +33,19 @@ Bornes bornesType(const QString& ddl)
         b.decimales = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
         b.limite = std::pow(10.0, m.captured(1).toInt() - b.decimales);
         b.nonSigne = !m.captured(3).isEmpty();
+        // Written from its digits: a double cannot hold 9999999999999999,99.
+        const int entiers = m.captured(1).toInt() - b.decimales;
+        b.plusGrande = QString(qMax(entiers, 1), entiers > 0 ? u'9' : u'0');
+        if (b.decimales > 0)
+            b.plusGrande += u',' + QString(b.decimales, u'9');
     } else if (const auto e = entier.match(ddl); e.hasMatch()) {
         const QString t = e.captured(1).toUpper();
         const int bits = t == u"TINYINT" ? 8 : t == u"SMALLINT" ? 16 : t == u"MEDIUMINT" ? 24 : t == u"BIGINT" ? 64 : 32;
         b.nonSigne = !e.captured(2).isEmpty();
         // 2^(bits-1) (signed) or 2^bits (unsigned) is the first value out of range.
         b.limite = std::ldexp(1.0, b.nonSigne ? bits : bits - 1);
+        b.plusGrande = bits == 64 ? (b.nonSigne ? QStringLiteral("18446744073709551615") : QStringLiteral("9223372036854775807"))
+                                  : QString::number(qint64(b.limite) - 1);
     }
     return b;
 }
@@ -59,13 +67,6 @@ QHash<QString, Bornes> lireBornes()
     return bornes;
 }
 
-QString texteLimite(double limite, int decimales)
-{
-    // The largest value held: limite minus one unit of the last decimal.
-    const double pas = std::pow(10.0, -decimales);
-    return QString::number(limite - pas, 'f', decimales).replace(u'.', u',');
-}
-
 } // namespace
 
 double verifierNombre(double valeur, const QString& libelle, const QString& tableColonne)
@@ -79,10 +80,10 @@ double verifierNombre(double valeur, const QString& libelle, const QString& tabl
     const double v = arrondir(valeur, b->decimales);
     if (v >= b->limite)
         throw ErreurMetier(libelle + QStringLiteral(" dépasse la valeur maximale autorisée (") +
-                           texteLimite(b->limite, b->decimales) + QStringLiteral(")."));
+                           b->plusGrande + QStringLiteral(")."));
     if (b->nonSigne ? v < 0 : v <= -b->limite)
         throw ErreurMetier(libelle + QStringLiteral(" est en dessous de la valeur minimale autorisée (") +
-                           (b->nonSigne ? QStringLiteral("0") : u'-' + texteLimite(b->limite, b->decimales)) +
+                           (b->nonSigne ? QStringLiteral("0") : u'-' + b->plusGrande) +
                            QStringLiteral(")."));
     return valeur;
 }

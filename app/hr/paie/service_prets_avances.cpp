@@ -5,6 +5,7 @@
 #include "core/valeurs/service_devise_magasin.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/nombre_saisi.h"
 #include "core/donnees/outils_service.h"
 #include "hr/services/outils_rh.h"
 
@@ -14,6 +15,9 @@ const QString pretIntrouvable = QStringLiteral("Prêt introuvable.");
 const QString avanceIntrouvable = QStringLiteral("Avance introuvable.");
 const QString pretTraite = QStringLiteral("Ce prêt a déjà été traité.");
 const QString montantInvalide = QStringLiteral("Le montant doit être supérieur ou égal à 1.");
+// Thirty years: the longest loan a lender grants, and a schedule the date column holds.
+constexpr qint64 dureeMaximale = 360;
+const QString dureeTropLongue = QStringLiteral("La durée ne peut pas dépasser 360 mois (30 ans).");
 
 struct Echeancier {
     double echeance = 0;
@@ -24,6 +28,7 @@ struct Echeancier {
 Echeancier calculerEcheancier(double principal, qint64 n, double taux, int decimales)
 {
     const double du = arrondir(principal * (1 + taux / 100), decimales);
+    verifierNombre(du, QStringLiteral("Le montant à rembourser"), QStringLiteral("rh_echeances_pret.montant"));
     Echeancier e;
     e.echeance = arrondir(du / double(n), decimales);
     e.derniere = arrondir(du - e.echeance * double(n - 1), decimales);
@@ -34,10 +39,15 @@ Echeancier calculerEcheancier(double principal, qint64 n, double taux, int decim
 
 void verifierSaisiePret(double montant, qint64 duree, std::optional<double> taux, int decimales)
 {
+    verifierNombre(montant, QStringLiteral("Le montant"), QStringLiteral("rh_prets.montant"));
     if (!(montant >= 1))
         throw ErreurMetier(montantInvalide);
     if (duree < 1)
         throw ErreurMetier(QStringLiteral("La durée doit être d'au moins 1 mois."));
+    if (duree > dureeMaximale)
+        throw ErreurMetier(dureeTropLongue);
+    if (taux)
+        verifierNombre(*taux, QStringLiteral("Le taux d'intérêt"), QStringLiteral("rh_prets.taux_interet"));
     if (taux && !(*taux >= 0))
         throw ErreurMetier(QStringLiteral("Le taux d'intérêt ne peut pas être négatif."));
     calculerEcheancier(montant, duree, taux.value_or(0), decimales);
@@ -181,6 +191,9 @@ QString ServicePretsAvances::validerPret(qint64 id, const QDate& aujourdhui)
         if (p.texte(u"statut") != u"en_attente")
             throw ErreurMetier(pretTraite);
         const qint64 n = lireEntier(p.texte(u"duree_mois"));
+        // A request stored before the bound: its schedule would run past what the dates hold.
+        if (n > dureeMaximale)
+            throw ErreurMetier(dureeTropLongue);
         const double principal = lireDecimal(p.texte(u"montant")), taux = lireDecimal(p.texte(u"taux_interet"));
         const std::optional<Echeancier> e = n > 0 ? std::optional(calculerEcheancier(principal, n, taux, decimales)) : std::nullopt;
         cx.executer(QStringLiteral("UPDATE rh_prets SET statut = 'valide', date_validation = :d, valide_par_id = :u, updated_at = NOW() "
@@ -225,6 +238,7 @@ QString ServicePretsAvances::creerAvance(std::optional<qint64> employeId, double
     exigerDroit(QStringLiteral("rh.paie.manage"));
     if (!employeId)
         throw ErreurMetier(rh::employeRequis);
+    verifierNombre(montant, QStringLiteral("Le montant"), QStringLiteral("rh_avances.montant"));
     if (!(montant >= 1))
         throw ErreurMetier(montantInvalide);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -242,6 +256,7 @@ const QString avanceDeduite = QStringLiteral("Cette avance a déjà été dédui
 QString ServicePretsAvances::modifierAvance(qint64 id, double montant)
 {
     exigerDroit(QStringLiteral("rh.paie.manage"));
+    verifierNombre(montant, QStringLiteral("Le montant"), QStringLiteral("rh_avances.montant"));
     if (!(montant >= 1))
         throw ErreurMetier(montantInvalide);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {

@@ -2,6 +2,7 @@
 
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
+#include "core/donnees/nombre_saisi.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
@@ -111,6 +112,7 @@ void ServiceElementsPaie::verifierHeuresSup(const QString& date, const QString& 
 {
     if (!estDateIsoValide(date.trimmed()))
         throw ErreurMetier(QStringLiteral("La date est invalide (AAAA-MM-JJ)."));
+    verifierNombre(heures, QStringLiteral("Le nombre d'heures"), QStringLiteral("rh_heures_supplementaires.nombre_heures"));
     if (!(heures >= 0.5))
         throw ErreurMetier(QStringLiteral("Le nombre d'heures doit être supérieur ou égal à 0,5."));
     bool connu = false;
@@ -130,6 +132,7 @@ QString ServiceElementsPaie::declarerHeuresSup(const QString& date, std::optiona
     if (base_.requete(QStringLiteral("SELECT 1 FROM rh_employes WHERE id = :i AND deleted_at IS NULL"), {{"i", *employeId}}).isEmpty())
         throw ErreurMetier(employeIntrouvable);
     const PrixHeuresSup prix = calculerHeuresSup(*employeId, type, date.trimmed(), heures);
+    verifierNombre(prix.montant, QStringLiteral("Le montant des heures"), QStringLiteral("rh_heures_supplementaires.montant"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         cx.executer(QStringLiteral("INSERT INTO rh_heures_supplementaires (employe_id, date, nombre_heures, type, taux_majoration, "
                                    "montant, statut, created_at, updated_at) VALUES (:e, :d, :h, :t, :x, :m, 'en_attente', NOW(), NOW())"),
@@ -146,6 +149,7 @@ QString ServiceElementsPaie::modifierHeuresSup(qint64 id, const QString& date, c
     if (l.isEmpty())
         throw ErreurMetier(ligneIntrouvable);
     const PrixHeuresSup prix = calculerHeuresSup(lireEntier(l.first().valeur(u"employe_id")), type, date.trimmed(), heures);
+    verifierNombre(prix.montant, QStringLiteral("Le montant des heures"), QStringLiteral("rh_heures_supplementaires.montant"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verrouillerLigne(cx, QStringLiteral("rh_heures_supplementaires"), id, ligneIntrouvable);
         cx.executer(QStringLiteral("UPDATE rh_heures_supplementaires SET date = :d, nombre_heures = :h, type = :t, "
@@ -229,6 +233,7 @@ void ServiceElementsPaie::verifierElement(const DescripteurElementPaie& d, std::
         throw ErreurMetier(QStringLiteral("Le type est requis."));
     if (base_.requete(QStringLiteral("SELECT 1 FROM ") + d.tableTypes + QStringLiteral(" WHERE id = :i"), {{"i", *typeId}}).isEmpty())
         throw ErreurMetier(QStringLiteral("Type introuvable."));
+    verifierNombre(montant, QStringLiteral("Le montant"), d.tableElements + QStringLiteral(".montant"));
     if (!(montant >= 0))
         throw ErreurMetier(QStringLiteral("Le montant doit être supérieur ou égal à 0."));
     if (longueur(periode.value_or(QString())) > 20)

@@ -263,6 +263,8 @@ void ServiceEmployes::validerFiche(const FicheEmploye& f)
     for (const auto& [libelle, date] : dates)
         if (!date.trimmed().isEmpty() && !estDateIsoValide(date.trimmed()))
             throw ErreurMetier(libelle + QStringLiteral(" est invalide (AAAA-MM-JJ)."));
+    if (!f.dateEmbauche.trimmed().isEmpty() && !f.dateDepart.trimmed().isEmpty() && f.dateDepart.trimmed() < f.dateEmbauche.trimmed())
+        throw ErreurMetier(QStringLiteral("La date de départ ne peut pas précéder la date d'embauche."));
     // Text limits of the columns: refused rather than cut.
     for (const QString& t : {f.lieuNaissance, f.nationalite, f.telephone, f.email, f.personneAPrevenir, f.contactUrgence,
                              f.fonction, f.banque, f.numeroCompte, f.mobileMoney})

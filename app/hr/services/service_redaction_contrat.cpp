@@ -1,5 +1,6 @@
 #include "hr/services/service_redaction_contrat.h"
 
+#include "accounting/services/contexte_comptable.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
@@ -168,9 +169,9 @@ QString formaterDateContrat(const std::optional<QString>& date)
 
 QString formaterMontantContrat(double montant)
 {
-    const qint64 centimes = qint64(std::llround(montant * 100.0));
-    const bool negatif = centimes < 0;
-    const qint64 a = negatif ? -centimes : centimes;
+    const qint64 c = centimes(montant);
+    const bool negatif = c < 0;
+    const qint64 a = negatif ? -c : c;
     QString entier = QString::number(a / 100);
     for (qsizetype i = entier.size() - 3; i > 0; i -= 3)
         entier.insert(i, u',');

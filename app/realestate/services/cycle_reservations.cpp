@@ -6,6 +6,7 @@
 #include <algorithm>
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/nombre_saisi.h"
 #include "core/donnees/outils_service.h"
 #include "kit/documents/fichiers.h"
 #include "realestate/services/comptabilisation_immo.h"
@@ -81,6 +82,8 @@ QString ServiceReservationsImmo::faireCheckin(qint64 id)
 QString ServiceReservationsImmo::faireCheckout(qint64 id, std::optional<double> depotRestitue)
 {
     exigerDroit(droitGestionReservations + QStringLiteral("|immobilier.reservations.valider"));
+    if (depotRestitue)
+        verifierNombre(*depotRestitue, QStringLiteral("Le dépôt de garantie restitué"), QStringLiteral("im_reservations.depot_garantie_restitue"));
     if (depotRestitue && !(*depotRestitue >= 0))
         throw ErreurMetier(QStringLiteral("Le dépôt restitué ne peut pas être négatif."));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -109,6 +112,7 @@ QString ServiceReservationsImmo::ajouterService(qint64 id, std::optional<qint64>
     exigerDroit(droitGestionReservations);
     if (!serviceId)
         throw ErreurMetier(QStringLiteral("Le service est requis."));
+    verifierNombre(quantite, QStringLiteral("La quantité"), QStringLiteral("im_reservation_services.quantite"));
     if (!(quantite >= 0.01))
         throw ErreurMetier(QStringLiteral("La quantité doit être supérieure ou égale à 0,01."));
     const double q = arrondirCentimes(quantite);
@@ -121,6 +125,9 @@ QString ServiceReservationsImmo::ajouterService(qint64 id, std::optional<qint64>
             throw ErreurMetier(QStringLiteral("Service introuvable."));
         const double prix = lireDecimal(s.first()[u"prix_defaut"]);
         const double montant = arrondirCentimes(q * prix);
+        verifierNombre(montant, QStringLiteral("Le montant du service"), QStringLiteral("im_reservation_services.montant"));
+        verifierNombre(lireDecimal(r[u"montant_total"]) + montant, QStringLiteral("Le montant total du séjour"),
+                       QStringLiteral("im_reservations.montant_total"));
         cx.executer(QStringLiteral("INSERT INTO im_reservation_services (reservation_id, service_id, quantite, prix_unitaire, montant, "
                                    "consomme_le, created_at, updated_at) VALUES (:r, :s, :q, :p, :m, NOW(), NOW(), NOW())"),
                     {{"r", id}, {"s", *serviceId}, {"q", q}, {"p", prix}, {"m", montant}});
@@ -134,6 +141,7 @@ QString ServiceReservationsImmo::ajouterService(qint64 id, std::optional<qint64>
 QString ServiceReservationsImmo::annuler(qint64 id, const std::optional<QString>& motif, qint64 userId, double penalite)
 {
     exigerDroit(droitGestionReservations + QStringLiteral("|immobilier.reservations.annuler"));
+    verifierNombre(penalite, QStringLiteral("La pénalité retenue"), QStringLiteral("im_reservations.depot_garantie_restitue"));
     if (!(penalite >= 0))
         throw ErreurMetier(QStringLiteral("La pénalité ne peut pas être négative."));
     const qint64 p = centimes(penalite);

@@ -2,6 +2,7 @@
 
 #include "core/valeurs/arrondi.h"
 #include "core/ecrans/formulaire.h"
+#include "core/donnees/nombre_saisi.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
 #include "realestate/services/service_tarification_immo.h"
@@ -82,6 +83,7 @@ QString ServiceReservationsImmo::creer(const SaisieReservationImmo& s, qint64 us
         throw ErreurMetier(QStringLiteral("Le canal est invalide."));
     if (s.personnes < 1)
         throw ErreurMetier(QStringLiteral("Le nombre de personnes doit être au moins 1."));
+    verifierNombre(s.depot, QStringLiteral("Le dépôt de garantie"), QStringLiteral("im_reservations.depot_garantie_montant"));
     if (!(s.depot >= 0))
         throw ErreurMetier(QStringLiteral("Le dépôt de garantie ne peut pas être négatif."));
     const auto arrivee = lireDateHeureSaisie(s.arrivee);

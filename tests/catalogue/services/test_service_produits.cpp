@@ -2,6 +2,7 @@
 
 #include "catalogue/outils_test_catalogue.h"
 #include "core/donnees/dossier_fichiers.h"
+#include "support/montants_hostiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,6 +77,39 @@ TEST_F(ProduitsTest, ControlesDeSaisie)
     EXPECT_TRUE(m.estNul(u"cmup"));
     EXPECT_EQ(lireDecimal(m.valeur(u"mcmup")), 0);
     EXPECT_TRUE(refus([&] { connecterAvec({}); service.creerProduit(saisieTest("X", categorie), 7); }) == refusDroit);
+}
+
+// Every number of the form, typed beyond what its column holds or below 0, is refused by its
+// name, and neither a product nor a stock movement is written.
+TEST_F(ProduitsTest, NombresHorsBornes)
+{
+    auto empreinte = [&] {
+        return base().requete(QStringLiteral("SELECT CONCAT((SELECT COUNT(*) FROM produits), '/', (SELECT COUNT(*) FROM mouvements)) AS e"))
+            .first()
+            .texte(u"e");
+    };
+    const QString avant = empreinte();
+    struct Champ { const char* libelle; std::function<void(SaisieProduit&, double)> mettre; };
+    const Champ champs[] = {{"Le prix d'achat HT", [](SaisieProduit& s, double v) { s.prixAchatHt = v; }},
+                            {"Le prix d'achat TTC", [](SaisieProduit& s, double v) { s.prixAchatTtc = v; }},
+                            {"La TVA", [](SaisieProduit& s, double v) { s.tva = v; }},
+                            {"Le prix de vente HT", [](SaisieProduit& s, double v) { s.prixVenteHt = v; }},
+                            {"Le prix de vente TTC", [](SaisieProduit& s, double v) { s.prixVenteTtc = v; }},
+                            {"Le prix surplus", [](SaisieProduit& s, double v) { s.prixSurplus = v; }},
+                            {"La réduction", [](SaisieProduit& s, double v) { s.reduction = v; }},
+                            {"Le seuil", [](SaisieProduit& s, double v) { s.quantiteSeuil = v; }},
+                            {"La quantité d'alerte", [](SaisieProduit& s, double v) { s.quantiteAlerte = v; }},
+                            {"La quantité initiale", [](SaisieProduit& s, double v) { s.quantiteInitiale = v; }}};
+    for (const Champ& c : champs)
+        for (const MontantHostile& h : montantsHostiles) {
+            SaisieProduit s = saisieTest(QStringLiteral("Riz"), categorie);
+            c.mettre(s, h.valeur);
+            EXPECT_TRUE(estRefusMontant(refus([&] { service.creerProduit(s, 7); }), QString::fromUtf8(c.libelle))) << c.libelle << " " << h.texte;
+        }
+    SaisieProduit s = saisieTest(QStringLiteral("Riz"), categorie);
+    s.quantiteInitiale = -5;
+    EXPECT_EQ(refus([&] { service.creerProduit(s, 7); }), "La quantité initiale ne peut pas être négative.");
+    EXPECT_EQ(empreinte(), avant);
 }
 
 TEST_F(ProduitsTest, NumerosJamaisRedonnes)

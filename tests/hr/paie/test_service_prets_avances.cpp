@@ -2,6 +2,7 @@
 
 #include "core/donnees/lecture_valeurs.h"
 #include "hr/paie/outils_test_paie.h"
+#include "support/montants_hostiles.h"
 
 namespace {
 
@@ -139,6 +140,54 @@ TEST_F(PretsAvancesTest, SaisiesEtCycle)
     EXPECT_EQ(service.supprimerAvance(dernier("rh_avances")), QStringLiteral("Avance supprimée."));
     ASSERT_EQ(service.listerAvances().size(), 1);
     EXPECT_EQ(libelleStatutAvance(service.listerAvances().first().statut), QStringLiteral("Déduite"));
+}
+
+// Every typed number is bounded before anything is stored; the duration's bound is in its message.
+TEST_F(PretsAvancesTest, SaisiesHorsBornes)
+{
+    const QString dureeTropLongue = QStringLiteral("La durée ne peut pas dépasser 360 mois (30 ans).");
+    auto empreinte = [&] {
+        return valeurSql(base(), QStringLiteral("SELECT CONCAT((SELECT COUNT(*) FROM rh_prets), '/', (SELECT COUNT(*) FROM rh_avances), '/', "
+                                                "(SELECT COUNT(*) FROM rh_echeances_pret))"));
+    };
+    const qint64 p = pret(1000, 2);
+    service.creerAvance(employe, 500);
+    const qint64 a = dernier("rh_avances");
+    const QString avant = empreinte();
+    struct Cas { double m; qint64 d; std::optional<double> t; QString refus; };
+    const Cas cas[] = {{1000, 361, {}, dureeTropLongue},
+                       {1000, 100000, {}, dureeTropLongue},
+                       {1000, 1000000000, {}, dureeTropLongue},
+                       {1e13, 2, {}, "Le montant dépasse la valeur maximale autorisée (9999999999999,99)."},
+                       {1000, 2, 1e4, "Le taux d'intérêt dépasse la valeur maximale autorisée (9999,9999)."},
+                       {9e12, 1, 50, "Le montant à rembourser dépasse la valeur maximale autorisée (9999999999999,99)."}};
+    for (const Cas& c : cas) {
+        EXPECT_EQ(refus([&] { service.creerPret(employe, c.m, c.d, c.t); }), c.refus) << c.m << " " << c.d;
+        EXPECT_EQ(refus([&] { service.modifierPret(p, c.m, c.d, c.t); }), c.refus) << c.m << " " << c.d;
+    }
+    for (const MontantHostile& h : montantsHostiles) {
+        EXPECT_TRUE(estRefusMontant(refus([&] { service.creerPret(employe, h.valeur, 2, {}); }), QStringLiteral("Le montant"))) << h.texte;
+        EXPECT_TRUE(estRefusMontant(refus([&] { service.creerPret(employe, 1000, 2, h.valeur); }), QStringLiteral("Le taux d'intérêt")))
+            << h.texte;
+        EXPECT_TRUE(estRefusMontant(refus([&] { service.creerAvance(employe, h.valeur); }), QStringLiteral("Le montant"))) << h.texte;
+        EXPECT_TRUE(estRefusMontant(refus([&] { service.modifierAvance(a, h.valeur); }), QStringLiteral("Le montant"))) << h.texte;
+    }
+    EXPECT_EQ(empreinte(), avant);
+    EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT CONCAT(montant, '/', duree_mois) FROM rh_prets WHERE id = :i"), {{"i", p}}), "1000.00/2");
+
+    // A request stored before the bound is refused at validation, with no schedule written.
+    base().executer(QStringLiteral("INSERT INTO rh_prets (employe_id, montant, duree_mois, date_demande, statut, created_at, updated_at) "
+                                   "VALUES (:e, 1000000000, 100000, CURDATE(), 'en_attente', NOW(), NOW())"),
+                    {{"e", employe}});
+    const qint64 ancien = dernier("rh_prets");
+    EXPECT_EQ(refus([&] { service.validerPret(ancien); }), dureeTropLongue);
+    EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT CONCAT(statut, '/', (SELECT COUNT(*) FROM rh_echeances_pret WHERE pret_id = :i)) "
+                                               "FROM rh_prets WHERE id = :i"), {{"i", ancien}}),
+              QStringLiteral("en_attente/0"));
+    // The bound itself is granted: thirty years of instalments.
+    const qint64 long30 = pret(360000, 360);
+    service.validerPret(long30, QDate(2026, 1, 15));
+    EXPECT_EQ(echeancier(long30).last(), QStringLiteral("2056-01-15 1000.00"));
 }
 
 TEST_F(PretsAvancesTest, DroitsEtCourse)
