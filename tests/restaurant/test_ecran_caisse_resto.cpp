@@ -93,6 +93,7 @@ TEST_F(TestEcranCaisseResto, DeLaSessionAuPaiement)
     ecran.show();
     attendre([&] { return !ecran.chargement(); });
     ASSERT_FALSE(ecran.erreur()) << ecran.erreur()->toStdString();
+    EXPECT_TRUE(ecrans_test::textesVisibles(&ecran).contains(QStringLiteral("Aucune session de caisse restaurant ouverte pour vous.")));
     auto* fond = ecran.findChild<ChampSaisie*>(QStringLiteral("fondCaisse"));
     ASSERT_TRUE(fond);
     fond->definirTexte(QStringLiteral("abc"));
@@ -146,7 +147,12 @@ TEST_F(TestEcranCaisseResto, DeLaSessionAuPaiement)
     EXPECT_EQ(v(QStringLiteral("SELECT statut FROM table_restaurants")), "libre");
     EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(statut, '|', monnaie) FROM ventes")), "valide|400.00");
 
-    // "12,5" reads as 12.5; the closing keeps whole amounts.
+    // A missing or negative count is refused; "12,5" reads as 12.5, the closing keeps whole amounts.
+    for (const char* refuse : {"", "-1"}) {
+        ecran.fermerSession(QString::fromLatin1(refuse));
+        EXPECT_TRUE(ecrans_test::attendreToast(QStringLiteral("Le montant compté en caisse est invalide."), 5000)) << refuse;
+        EXPECT_TRUE(ecran.donnees().session.has_value());
+    }
     ecran.fermerSession(QStringLiteral("12,5"));
     attendre([&] { return !ecran.donnees().session.has_value(); });
     EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(statut, '|', montantDeclare) FROM sessionventes WHERE type_caisse = 'resto'")),
@@ -254,6 +260,37 @@ TEST_F(TestEcranCaisseResto, ChoixDesTablesParOperation)
         d->reject();
         attendre([&] { return !ecrans_test::dialogueOuvert<QWidget>(QStringLiteral("dialogueChoixTable")); });
     }
+}
+
+// Cancelling a line sent to the kitchen: its notice, and "Annuler l'article"
+// only once a reason is chosen.
+TEST_F(TestEcranCaisseResto, AnnulationDUneLigneEnCuisine)
+{
+    ouvrirSession(base(), 7);
+    inserer(base(), QStringLiteral("INSERT INTO motifs_annulation (code, libelle) VALUES ('erreur', 'Erreur de saisie')"));
+    ServiceCaisseResto s(base());
+    s.ajouterProduit(garba, lireEntier(v(QStringLiteral("SELECT id FROM table_restaurants WHERE numero_table = '5'"))), 7,
+                     [this] {
+                         OptionsAjoutResto o;
+                         o.complementIds = {piment};
+                         return o;
+                     }());
+    s.envoyerEnCuisine(7);
+    auto ecran = ouvrirEcran();
+    attendre([&] { return ecran->donnees().commande.lignes.size() == 1 && ecran->donnees().commande.lignes.first().envoyeeCuisine; });
+    ecran->demanderAnnulation(ecran->donnees().commande.lignes.first());
+    auto* d = ecrans_test::attendreDialogue<DialogueAlerte>(QStringLiteral("dialogueAnnulationLigne"));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->titre()->text(), QStringLiteral("Annuler « Garba »"));
+    const QStringList textes = ecrans_test::textesVisibles(d);
+    for (const char* attendu : {"Cet article est déjà en cuisine : seul un responsable peut l'annuler.", "Motif *", "Retour", "Annuler l'article"})
+        EXPECT_TRUE(textes.contains(QString::fromUtf8(attendu))) << attendu << " / " << textes.join(u'|').toStdString();
+    auto* confirmer = d->findChild<QPushButton*>(QStringLiteral("annulerArticle"));
+    ASSERT_TRUE(confirmer);
+    EXPECT_FALSE(confirmer->isEnabled());
+    d->findChild<QComboBox*>(QStringLiteral("motif"))->setCurrentIndex(0);
+    EXPECT_TRUE(confirmer->isEnabled());
+    d->reject();
 }
 
 TEST_F(TestEcranCaisseResto, AvoirDesactiveSansLeDroit)
