@@ -257,6 +257,8 @@ TEST_F(TestEcranCaisseResto, ChoixDesTablesParOperation)
         auto* liste = d->findChild<QListWidget*>();
         ASSERT_TRUE(liste);
         EXPECT_EQ(liste->count(), c.candidates) << c.cle;
+        if (QLatin1String(c.cle) == u"fusionner")
+            d->grab().save(QStringLiteral("/tmp/p65_table_principale.png"));
         d->reject();
         attendre([&] { return !ecrans_test::dialogueOuvert<QWidget>(QStringLiteral("dialogueChoixTable")); });
     }

@@ -104,6 +104,8 @@ TEST_F(EcranVentesDirectesTest, PaiementSelonLeMode)
     paiement->findChild<QAbstractButton*>("mode_Credit")->click();
     EXPECT_TRUE(visibles().contains(credit));
     EXPECT_FALSE(paiement->findChild<QLineEdit*>("especes")->isVisibleTo(paiement));
+    QTest::qWait(50);
+    paiement->grab().save("/tmp/p65_paiement_direct.png");
     paiement->findChild<QAbstractButton*>("mode_Espece")->click();
     EXPECT_FALSE(visibles().contains(credit));
     paiement->findChild<QLineEdit*>("especes")->setText(" 2 000 ");
