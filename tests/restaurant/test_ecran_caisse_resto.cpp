@@ -7,6 +7,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/session/mot_de_passe.h"
 #include "restaurant/outils_test_caisse_resto.h"
+#include "settings/services/service_precommandes.h"
 #include "till/ecrans/dialogues_caisse.h"
 #include "till/services/service_verrouillage_caisse.h"
 #include "settings/ecrans/onglet_precommandes.h"
@@ -293,6 +294,26 @@ TEST_F(TestEcranCaisseResto, AnnulationDUneLigneEnCuisine)
     d->findChild<QComboBox*>(QStringLiteral("motif"))->setCurrentIndex(0);
     EXPECT_TRUE(confirmer->isEnabled());
     d->reject();
+}
+
+// Pre-orders off for the restaurant till: refused with their message, the order kept.
+TEST_F(TestEcranCaisseResto, PrecommandeDesactiveePourLaCaisseRestaurant)
+{
+    ecrans_test::connecter({QStringLiteral("restaurants.caisse"), QStringLiteral("caisse.precommande.gerer")}, 7);
+    ouvrirSession(base(), 7);
+    ServiceCaisseResto(base()).ajouterProduit(garba, lireEntier(v(QStringLiteral("SELECT id FROM table_restaurants WHERE numero_table = '5'"))), 7,
+                                              [this] {
+                                                  OptionsAjoutResto o;
+                                                  o.complementIds = {piment};
+                                                  return o;
+                                              }());
+    ASSERT_FALSE(ServicePrecommandes(base()).estActivePour(QStringLiteral("resto")));
+    auto ecran = ouvrirEcran();
+    attendre([&] { return ecran->donnees().commande.id != 0; });
+    const qint64 commande = ecran->donnees().commande.id;
+    ecran->executerMenu(QStringLiteral("precommande_creer"));
+    EXPECT_TRUE(ecrans_test::attendreToast(QStringLiteral("Les précommandes sont désactivées pour la caisse restaurant."), 5000));
+    EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM ventes WHERE statut = 'encours' AND id = %1").arg(commande)), "1");
 }
 
 TEST_F(TestEcranCaisseResto, AvoirDesactiveSansLeDroit)

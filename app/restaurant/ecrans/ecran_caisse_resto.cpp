@@ -1,4 +1,5 @@
 #include "restaurant/ecrans/ecran_caisse_resto.h"
+#include "settings/services/service_precommandes.h"
 
 #include "catalogue/services/service_complements.h"
 #include "core/valeurs/formats_affichage.h"
@@ -1031,7 +1032,9 @@ void EcranCaisseResto::executerMenu(const QString& cle)
         }
         if (!c.id)
             return;
-        executer([s = service_, u]() mutable {
+        executer([s = service_, u, base = &base_]() mutable {
+            if (!ServicePrecommandes(*base).estActivePour(QStringLiteral("resto")))
+                throw ErreurMetier(traduire(QStringLiteral("Les précommandes sont désactivées pour la caisse restaurant.")));
             const auto [code, total] = s.creerPrecommande(u);
             return QStringLiteral("Précommande créée : code %1 (%2). Remettez ce code au client.").arg(code, montantCaisse(double(total)));
         }, [this] { tableChoisie_.reset(); });
