@@ -259,7 +259,7 @@ void DialogueVenteDirecte::valider(const PaiementDirect& p)
         QStringList textes{QStringLiteral("Vente validée.")};
         textes << r.avertissements;
         if (r.erreurComptable)
-            textes << QStringLiteral("Comptabilisation impossible : ") + *r.erreurComptable;
+            textes << QStringLiteral("Comptabilisation à reprendre : ") + *r.erreurComptable;
         return textes.join(u'\n');
     });
 }
