@@ -7,6 +7,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/session/mot_de_passe.h"
 #include "restaurant/outils_test_caisse_resto.h"
+#include "settings/services/service_precommandes.h"
 #include "till/ecrans/dialogues_caisse.h"
 #include "till/services/service_verrouillage_caisse.h"
 #include "settings/ecrans/onglet_precommandes.h"
@@ -93,6 +94,7 @@ TEST_F(TestEcranCaisseResto, DeLaSessionAuPaiement)
     ecran.show();
     attendre([&] { return !ecran.chargement(); });
     ASSERT_FALSE(ecran.erreur()) << ecran.erreur()->toStdString();
+    EXPECT_TRUE(ecrans_test::textesVisibles(&ecran).contains(QStringLiteral("Aucune session de caisse restaurant ouverte pour vous.")));
     auto* fond = ecran.findChild<ChampSaisie*>(QStringLiteral("fondCaisse"));
     ASSERT_TRUE(fond);
     fond->definirTexte(QStringLiteral("abc"));
@@ -146,7 +148,12 @@ TEST_F(TestEcranCaisseResto, DeLaSessionAuPaiement)
     EXPECT_EQ(v(QStringLiteral("SELECT statut FROM table_restaurants")), "libre");
     EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(statut, '|', monnaie) FROM ventes")), "valide|400.00");
 
-    // "12,5" reads as 12.5; the closing keeps whole amounts.
+    // A missing or negative count is refused; "12,5" reads as 12.5, the closing keeps whole amounts.
+    for (const char* refuse : {"", "-1"}) {
+        ecran.fermerSession(QString::fromLatin1(refuse));
+        EXPECT_TRUE(ecrans_test::attendreToast(QStringLiteral("Le montant compté en caisse est invalide."), 5000)) << refuse;
+        EXPECT_TRUE(ecran.donnees().session.has_value());
+    }
     ecran.fermerSession(QStringLiteral("12,5"));
     attendre([&] { return !ecran.donnees().session.has_value(); });
     EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(statut, '|', montantDeclare) FROM sessionventes WHERE type_caisse = 'resto'")),
@@ -251,9 +258,62 @@ TEST_F(TestEcranCaisseResto, ChoixDesTablesParOperation)
         auto* liste = d->findChild<QListWidget*>();
         ASSERT_TRUE(liste);
         EXPECT_EQ(liste->count(), c.candidates) << c.cle;
+        if (QLatin1String(c.cle) == u"fusionner")
+            d->grab().save(QStringLiteral("/tmp/p65_table_principale.png"));
         d->reject();
         attendre([&] { return !ecrans_test::dialogueOuvert<QWidget>(QStringLiteral("dialogueChoixTable")); });
     }
+}
+
+// Cancelling a line sent to the kitchen: its notice, and "Annuler l'article"
+// only once a reason is chosen.
+TEST_F(TestEcranCaisseResto, AnnulationDUneLigneEnCuisine)
+{
+    ouvrirSession(base(), 7);
+    inserer(base(), QStringLiteral("INSERT INTO motifs_annulation (code, libelle) VALUES ('erreur', 'Erreur de saisie')"));
+    ServiceCaisseResto s(base());
+    s.ajouterProduit(garba, lireEntier(v(QStringLiteral("SELECT id FROM table_restaurants WHERE numero_table = '5'"))), 7,
+                     [this] {
+                         OptionsAjoutResto o;
+                         o.complementIds = {piment};
+                         return o;
+                     }());
+    s.envoyerEnCuisine(7);
+    auto ecran = ouvrirEcran();
+    attendre([&] { return ecran->donnees().commande.lignes.size() == 1 && ecran->donnees().commande.lignes.first().envoyeeCuisine; });
+    ecran->demanderAnnulation(ecran->donnees().commande.lignes.first());
+    auto* d = ecrans_test::attendreDialogue<DialogueAlerte>(QStringLiteral("dialogueAnnulationLigne"));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->titre()->text(), QStringLiteral("Annuler « Garba »"));
+    const QStringList textes = ecrans_test::textesVisibles(d);
+    for (const char* attendu : {"Cet article est déjà en cuisine : seul un responsable peut l'annuler.", "Motif *", "Retour", "Annuler l'article"})
+        EXPECT_TRUE(textes.contains(QString::fromUtf8(attendu))) << attendu << " / " << textes.join(u'|').toStdString();
+    auto* confirmer = d->findChild<QPushButton*>(QStringLiteral("annulerArticle"));
+    ASSERT_TRUE(confirmer);
+    EXPECT_FALSE(confirmer->isEnabled());
+    d->findChild<QComboBox*>(QStringLiteral("motif"))->setCurrentIndex(0);
+    EXPECT_TRUE(confirmer->isEnabled());
+    d->reject();
+}
+
+// Pre-orders off for the restaurant till: refused with their message, the order kept.
+TEST_F(TestEcranCaisseResto, PrecommandeDesactiveePourLaCaisseRestaurant)
+{
+    ecrans_test::connecter({QStringLiteral("restaurants.caisse"), QStringLiteral("caisse.precommande.gerer")}, 7);
+    ouvrirSession(base(), 7);
+    ServiceCaisseResto(base()).ajouterProduit(garba, lireEntier(v(QStringLiteral("SELECT id FROM table_restaurants WHERE numero_table = '5'"))), 7,
+                                              [this] {
+                                                  OptionsAjoutResto o;
+                                                  o.complementIds = {piment};
+                                                  return o;
+                                              }());
+    ASSERT_FALSE(ServicePrecommandes(base()).estActivePour(QStringLiteral("resto")));
+    auto ecran = ouvrirEcran();
+    attendre([&] { return ecran->donnees().commande.id != 0; });
+    const qint64 commande = ecran->donnees().commande.id;
+    ecran->executerMenu(QStringLiteral("precommande_creer"));
+    EXPECT_TRUE(ecrans_test::attendreToast(QStringLiteral("Les précommandes sont désactivées pour la caisse restaurant."), 5000));
+    EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM ventes WHERE statut = 'encours' AND id = %1").arg(commande)), "1");
 }
 
 TEST_F(TestEcranCaisseResto, AvoirDesactiveSansLeDroit)

@@ -6,7 +6,9 @@
 #include "kit/composants/liste_standard.h"
 #include "sales/outils_test_ventes.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -74,6 +76,41 @@ TEST_F(EcranVentesDirectesTest, UneVenteEntiere)
     question->findChild<QPushButton*>("non")->click();
     QTest::qWait(100);
     EXPECT_EQ(valeur(base(), "SELECT statut FROM ventes WHERE id = :v", {{"v", v}}), "valide");
+}
+
+// The payment dialog: the cash field's label follows the mode, credit says no
+// money is taken, and the typed cash reaches the validation.
+TEST_F(EcranVentesDirectesTest, PaiementSelonLeMode)
+{
+    const qint64 p = produit(base(), "Sucre", 1500, 1200, 40);
+    const qint64 v = ServiceVentesDirectes(base()).creerVenteDirecte({}, "Awa", {}, "2026-03-05", 7);
+    ServiceVentesDirectes(base()).ajouterProduit(v, p, 7);
+    DialogueVenteDirecte d(base(), v);
+    ASSERT_TRUE(attendre(&d, &DialogueVenteDirecte::charge, [&] { d.show(); }));
+    d.bouton("valider")->click();
+    auto* paiement = ecrans_test::attendreDialogue<DialogueAlerte>("dialoguePaiementDirect");
+    ASSERT_NE(paiement, nullptr);
+    EXPECT_TRUE(paiement->titre()->text().startsWith("Valider " + d.vente()->numvente + " — ")) << paiement->titre()->text().toStdString();
+    const auto visibles = [&] {
+        QStringList t;
+        for (const QLabel* l : paiement->findChildren<QLabel*>())
+            if (l->isVisibleTo(paiement))
+                t << l->text();
+        return t;
+    };
+    const QString credit = "La vente est enregistrée à crédit : aucun encaissement maintenant.";
+    EXPECT_TRUE(visibles().contains("Espèces reçues"));
+    EXPECT_FALSE(visibles().contains(credit));
+    paiement->findChild<QAbstractButton*>("mode_Credit")->click();
+    EXPECT_TRUE(visibles().contains(credit));
+    EXPECT_FALSE(paiement->findChild<QLineEdit*>("especes")->isVisibleTo(paiement));
+    QTest::qWait(50);
+    paiement->grab().save("/tmp/p65_paiement_direct.png");
+    paiement->findChild<QAbstractButton*>("mode_Espece")->click();
+    EXPECT_FALSE(visibles().contains(credit));
+    paiement->findChild<QLineEdit*>("especes")->setText(" 2 000 ");
+    ASSERT_TRUE(attendre(&d, &DialogueVenteDirecte::charge, [&] { paiement->findChild<QPushButton*>("validerVente")->click(); }));
+    EXPECT_EQ(valeur(base(), "SELECT CONCAT(statut, '|', modePaiement) FROM ventes WHERE id = :v", {{"v", v}}), "valide|Espece");
 }
 
 TEST_F(EcranVentesDirectesTest, DroitsDuDialogueEtDeLaListe)

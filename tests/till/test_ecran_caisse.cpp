@@ -405,6 +405,32 @@ TEST_F(EcranCaisseTest, VentesEnAttenteRestentOuvertes)
     ASSERT_TRUE(QTest::qWaitFor([&] { return ecran->venteEnCours().id == tenues.first(); }, 10000));
 }
 
+// The till's short answers: no sale yet on the session, nothing to refresh,
+// no customer recorded.
+TEST_F(EcranCaisseTest, ReponsesCourtesDeLaCaisse)
+{
+    ouvrir();
+    cliquer(w(QStringLiteral("outil_dernieresVentes")));
+    auto* ventes = attendreDialogue<DialogueDernieresVentes>(QStringLiteral("dialogueDernieresVentes"));
+    ASSERT_NE(ventes, nullptr);
+    auto* liste = ventes->findChild<QListWidget*>(QStringLiteral("listeDernieresVentes"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return liste->count() == 1; }, 10000));
+    EXPECT_EQ(liste->item(0)->text(), QStringLiteral("Aucune vente validée sur la session en cours."));
+    ventes->reject();
+    taper(QStringLiteral("A"));
+    cliquer(w(QStringLiteral("actualiserTarifs")));
+    EXPECT_TRUE(attendreToast(QStringLiteral("Les tarifs sont déjà à jour."), 5000).has_value());
+    attendreLibre();
+
+    base().executer(QStringLiteral("UPDATE ventes SET client_id = NULL"));
+    base().executer(QStringLiteral("DELETE FROM clients"));
+    DialogueChoixClient choix(base(), nullptr);
+    EXPECT_EQ(choix.titre()->text(), QStringLiteral("Choisir un client"));
+    auto* clients = choix.findChild<QListWidget*>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clients->count() == 1; }, 10000));
+    EXPECT_EQ(clients->item(0)->text(), QStringLiteral("Aucun client enregistré."));
+}
+
 TEST_F(EcranCaisseTest, ReprendreDemandeLeDroitDeReprise)
 {
     ecrans_test::connecter({QStringLiteral("caisse.operation"), QStringLiteral("ventes.attente"), QStringLiteral("ventes.remise")}, 7);

@@ -1,4 +1,5 @@
 #include "restaurant/ecrans/ecran_caisse_resto.h"
+#include "settings/services/service_precommandes.h"
 
 #include "catalogue/services/service_complements.h"
 #include "core/valeurs/formats_affichage.h"
@@ -370,12 +371,12 @@ QWidget* EcranCaisseResto::construireContenu()
         auto* d = new DialogueAlerte(this);
         d->setObjectName(QStringLiteral("dialogueFermetureSession"));
         d->setAttribute(Qt::WA_DeleteOnClose);
-        d->definirTitre(traduire(QStringLiteral("Fermer la session")));
-        auto* champ = champSaisie(traduire(QStringLiteral("Montant compté")), {}, numerique(true));
+        d->definirTitre(traduire(QStringLiteral("Fermer la session restaurant")));
+        auto* champ = champSaisie(traduire(QStringLiteral("Montant compté en caisse")), {}, numerique(true));
         champ->setObjectName(QStringLiteral("montantCompte"));
         d->definirContenu(champ);
         d->definirActions({bouton(traduire(QStringLiteral("Annuler")), RoleBouton::Texte, [d] { d->reject(); }),
-                           bouton(traduire(QStringLiteral("Fermer")), RoleBouton::Plein, [this, d, champ] {
+                           bouton(traduire(QStringLiteral("Fermer la session")), RoleBouton::Plein, [this, d, champ] {
                                const QString m = champ->texte();
                                d->accept();
                                fermerSession(m);
@@ -419,7 +420,7 @@ QWidget* EcranCaisseResto::construirePorte()
     auto* page = new QWidget();
     auto* colonne = colonnePage(page, 12);
     colonne->addStretch(1);
-    auto* titre = new QLabel(traduire(QStringLiteral("Ouvrir une session restaurant")));
+    auto* titre = new QLabel(traduire(QStringLiteral("Aucune session de caisse restaurant ouverte pour vous.")));
     QFont f = titre->font();
     f.setPointSize(16);
     f.setBold(true);
@@ -862,15 +863,18 @@ void EcranCaisseResto::demanderAnnulation(const LigneCommandeResto& ligne)
             detail->setObjectName(QStringLiteral("detail"));
             l->addWidget(detail);
             d->definirContenu(corps);
-            d->definirActions({bouton(traduire(QStringLiteral("Fermer")), RoleBouton::Texte, [d] { d->reject(); }),
-                               bouton(traduire(QStringLiteral("Confirmer")), RoleBouton::Plein, [this, d, liste, detail, ligne] {
-                                   if (liste->currentIndex() < 0)
-                                       return;
-                                   const qint64 motif = liste->currentData().toLongLong();
-                                   const QString texte = detail->texte();
-                                   d->accept();
-                                   annulerLigne(ligne, motif, texte);
-                               })});
+            auto* confirmer = bouton(traduire(QStringLiteral("Annuler l'article")), RoleBouton::Plein, [this, d, liste, detail, ligne] {
+                if (liste->currentIndex() < 0)
+                    return;
+                const qint64 motif = liste->currentData().toLongLong();
+                const QString texte = detail->texte();
+                d->accept();
+                annulerLigne(ligne, motif, texte);
+            });
+            confirmer->setObjectName(QStringLiteral("annulerArticle"));
+            confirmer->setEnabled(false);
+            connect(liste, &QComboBox::currentIndexChanged, confirmer, [confirmer](int i) { confirmer->setEnabled(i >= 0); });
+            d->definirActions({bouton(traduire(QStringLiteral("Retour")), RoleBouton::Texte, [d] { d->reject(); }), confirmer});
             d->open();
         },
         [this](std::exception_ptr e) { afficherMessage(this, texteErreur(e), true); });
@@ -1028,7 +1032,9 @@ void EcranCaisseResto::executerMenu(const QString& cle)
         }
         if (!c.id)
             return;
-        executer([s = service_, u]() mutable {
+        executer([s = service_, u, base = &base_]() mutable {
+            if (!ServicePrecommandes(*base).estActivePour(QStringLiteral("resto")))
+                throw ErreurMetier(traduire(QStringLiteral("Les précommandes sont désactivées pour la caisse restaurant.")));
             const auto [code, total] = s.creerPrecommande(u);
             return QStringLiteral("Précommande créée : code %1 (%2). Remettez ce code au client.").arg(code, montantCaisse(double(total)));
         }, [this] { tableChoisie_.reset(); });

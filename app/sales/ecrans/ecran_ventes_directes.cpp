@@ -20,16 +20,21 @@
 #include "kit/composants/dialogue_saisie.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/liste_standard.h"
+#include "kit/composants/style_application.h"
 #include "sales/ecrans/outils_ecrans_ventes.h"
 #include "sales/ecrans/pied_pages.h"
+#include "till/ecrans/dialogues_caisse.h"
 #include "settings/formater_quantite.h"
 
+#include <QButtonGroup>
+#include <cmath>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -254,7 +259,7 @@ void DialogueVenteDirecte::valider(const PaiementDirect& p)
         QStringList textes{QStringLiteral("Vente validée.")};
         textes << r.avertissements;
         if (r.erreurComptable)
-            textes << QStringLiteral("Comptabilisation impossible : ") + *r.erreurComptable;
+            textes << QStringLiteral("Comptabilisation à reprendre : ") + *r.erreurComptable;
         return textes.join(u'\n');
     });
 }
@@ -264,33 +269,97 @@ void DialogueVenteDirecte::demanderPaiement()
     BaseDonnees* base = &base_;
     executerAsync(
         this, [base] { return ServiceVentesDirectes(*base).listerMoyensPaiement(); },
-        [this](const QStringList& moyens) {
-            const QList<OptionChoix> modes{{QStringLiteral("Espece"), 1, traduire(QStringLiteral("Espèces"))},
-                                           {QStringLiteral("Electronique"), 2, traduire(QStringLiteral("Électronique"))},
-                                           {QStringLiteral("Credit"), 3, traduire(QStringLiteral("Crédit"))}};
-            QList<OptionChoix> options;
-            for (qsizetype i = 0; i < moyens.size(); ++i)
-                options.append({moyens.at(i), i + 1, moyens.at(i)});
-            const QList<ChampFormulaire> champs{
-                {"mode", QStringLiteral("Mode de paiement"), QStringLiteral("1"), modes, 1, true},
-                {"moyen", QStringLiteral("Moyen électronique"), QString(), options},
-                {"electronique", QStringLiteral("Montant électronique"), QString()},
-                {"espece", QStringLiteral("Espèces reçues"), formaterQuantite(vente_ ? vente_->totalVente : 0)},
-            };
-            const std::optional<ValeursFormulaire> v = ouvrirFormulaire(this, QStringLiteral("Valider la vente"), champs);
-            if (!v)
+        [this](const QStringList& noms) {
+            if (!vente_)
                 return;
-            auto lu = [&](const char* cle) { return v->value(QString::fromLatin1(cle)).value_or(QString()); };
-            PaiementDirect p;
-            const qint64 mode = lireEntier(lu("mode"));
-            p.mode = mode == 2 ? QStringLiteral("Electronique") : mode == 3 ? QStringLiteral("Credit") : QStringLiteral("Espece");
-            p.credit = mode == 3;
-            const qint64 moyen = lireEntier(lu("moyen"));
-            const double montant = lireSaisieMontant(lu("electronique"));
-            if (moyen >= 1 && moyen <= moyens.size() && montant > 0)
-                p.electroniques.append({moyens.at(moyen - 1), montant});
-            p.espece = p.credit ? 0 : lireSaisieMontant(lu("espece"));
-            valider(p);
+            QList<MoyenPaiementCaisse> moyens;
+            for (const QString& n : noms)
+                moyens.append({n, n});
+            const double total = vente_->totalVente;
+            const QString code = ContexteDevises::instance().codeBase();
+            auto* d = new DialogueAlerte(this);
+            d->setObjectName(QStringLiteral("dialoguePaiementDirect"));
+            d->setAttribute(Qt::WA_DeleteOnClose);
+            d->definirTitre(traduire(QStringLiteral("Valider ")) + vente_->numvente + QStringLiteral(" — ") + formaterMontantBase(total) + u' ' + code);
+            auto* corps = new QWidget();
+            corps->setFixedWidth(400);
+            auto* l = new QVBoxLayout(corps);
+            auto* modes = new QHBoxLayout;
+            auto* groupe = new QButtonGroup(corps);
+            const std::pair<const char*, const char*> choix[] = {{"Espece", "Espèces"}, {"Electronique", "Électronique"}, {"Credit", "Crédit"}};
+            for (const auto& [mode, libelle] : choix) {
+                auto* b = new QRadioButton(traduire(QString::fromUtf8(libelle)), corps);
+                b->setObjectName(QStringLiteral("mode_") + QLatin1String(mode));
+                b->setProperty("mode", QLatin1String(mode));
+                groupe->addButton(b);
+                modes->addWidget(b);
+            }
+            l->addLayout(modes);
+            auto* electroniques = new QLabel(corps);
+            electroniques->setObjectName(QStringLiteral("paiementsElectroniques"));
+            electroniques->setWordWrap(true);
+            auto* libelleEspeces = new QLabel(corps);
+            auto* especes = new QLineEdit(QString::number(std::llround(total)), corps);
+            especes->setObjectName(QStringLiteral("especes"));
+            auto* credit = new QLabel(traduire(QStringLiteral("La vente est enregistrée à crédit : aucun encaissement maintenant.")), corps);
+            credit->setWordWrap(true);
+            for (QWidget* w : {static_cast<QWidget*>(electroniques), static_cast<QWidget*>(libelleEspeces), static_cast<QWidget*>(especes),
+                               static_cast<QWidget*>(credit)})
+                l->addWidget(w);
+            auto paiement = std::make_shared<PaiementDirect>();
+            paiement->mode = QStringLiteral("Espece");
+            auto montrer = [paiement, groupe, electroniques, libelleEspeces, especes, credit] {
+                for (QAbstractButton* b : groupe->buttons())
+                    if (b->property("mode").toString() == paiement->mode)
+                        b->setChecked(true);
+                QStringList t;
+                for (const LignePaiement& p : paiement->electroniques)
+                    t << p.moyen + u' ' + formaterMontant(p.montant);
+                electroniques->setText(traduire(QStringLiteral("Électronique : ")) + t.join(QStringLiteral(", ")));
+                electroniques->setVisible(!paiement->electroniques.isEmpty());
+                libelleEspeces->setText(paiement->mode == u"Electronique" ? traduire(QStringLiteral("Espèces pour le reste"))
+                                                                        : traduire(QStringLiteral("Espèces reçues")));
+                libelleEspeces->setVisible(!paiement->credit);
+                especes->setVisible(!paiement->credit);
+                credit->setVisible(paiement->credit);
+            };
+            connect(groupe, &QButtonGroup::buttonClicked, d, [d, paiement, moyens, total, montrer](QAbstractButton* b) {
+                const QString mode = b->property("mode").toString();
+                if (mode != u"Electronique") {
+                    paiement->mode = mode;
+                    paiement->credit = mode == u"Credit";
+                    paiement->electroniques.clear();
+                    montrer();
+                    return;
+                }
+                // The mode follows the payments entered; dismissed, nothing changes.
+                choisirPaiementsElectroniques(d, paiement->electroniques, moyens, total,
+                                              [paiement, montrer](std::optional<QList<LignePaiement>> l) {
+                                                  if (l) {
+                                                      paiement->electroniques = *l;
+                                                      paiement->mode = l->isEmpty() ? QStringLiteral("Espece") : QStringLiteral("Electronique");
+                                                      paiement->credit = false;
+                                                  }
+                                                  montrer();
+                                              });
+            });
+            montrer();
+            d->definirContenu(corps);
+            auto* annuler = new QPushButton(traduire(QStringLiteral("Annuler")));
+            definirRoleBouton(annuler, RoleBouton::Texte);
+            connect(annuler, &QPushButton::clicked, d, &QDialog::reject);
+            auto* validerVente = new QPushButton(traduire(QStringLiteral("Valider la vente")));
+            validerVente->setObjectName(QStringLiteral("validerVente"));
+            definirRoleBouton(validerVente, RoleBouton::Plein);
+            connect(validerVente, &QPushButton::clicked, this, [this, d, paiement, especes] {
+                PaiementDirect p = *paiement;
+                p.espece = p.credit ? 0 : lireSaisieMontant(especes->text());
+                d->accept();
+                valider(p);
+            });
+            d->definirActions({annuler, validerVente});
+            d->open();
+            especes->setFocus();
         },
         [this](std::exception_ptr e) { message_->setText(texteErreur(e)); });
 }

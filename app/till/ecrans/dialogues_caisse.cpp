@@ -716,8 +716,7 @@ DialogueNegociation::DialogueNegociation(const LignePanier& ligne, const QString
         if (!groupe->checkedButton())
             return;
         // An unreadable price goes to the service as 0, which refuses it.
-        const double v = QString(prix->text()).trimmed().remove(u' ').replace(u',', u'.').toDouble();
-        Q_EMIT prixChoisi(groupe->checkedButton()->property("mode").toString(), std::isfinite(v) ? v : 0);
+        Q_EMIT prixChoisi(groupe->checkedButton()->property("mode").toString(), DialoguePaiementElectronique::lireMontant(prix->text()));
         accept();
     };
     connect(appliquer, &QPushButton::clicked, this, choisir);

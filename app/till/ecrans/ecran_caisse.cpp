@@ -360,7 +360,8 @@ QWidget* EcranCaisse::construireVueCaisse()
         b->setObjectName(QString::fromLatin1(nom));
         b->setCheckable(true);
         b->setFocusPolicy(Qt::NoFocus);
-        b->setToolTip(traduire(QStringLiteral("Garder pour les ventes suivantes")));
+        b->setToolTip(estContexte ? traduire(QStringLiteral("Garder ce contexte actif pour les prochaines ventes"))
+                                  : traduire(QStringLiteral("Garder ce serveur actif pour les prochaines ventes")));
         connect(b, &QPushButton::clicked, this, [this, estContexte](bool actif) { epingler(estContexte, actif); });
         return b;
     };
