@@ -18,6 +18,9 @@
 
 namespace {
 
+// The failure count of an account; an identifier that names no account is counted as typed.
+QString cleEchecsCompte(qint64 id) { return QStringLiteral("compte#") + QString::number(id); }
+
 // Checked when the identifier matches nobody, so that an unknown identifier
 // costs the same bcrypt work as a wrong password. Hash of a random text that
 // is stored nowhere.
@@ -127,17 +130,19 @@ void EtatSession::connecter(const QString& identifiant, const QString& motDePass
 {
     QMutexLocker tentative(&tentative_);
     // Several rows may match: an e-mail beats a user name, which beats a name; then the lowest id.
-    const QString cle = identifiant.toLower();
-    verifierVerrouillageBase(cle);
+    const QString saisi = identifiant.toLower();
     Lignes lignes;
-    if (!cle.isEmpty()) {
+    if (!saisi.isEmpty()) {
         lignes = base_.requete(
             QStringLiteral("SELECT id, password, statut FROM users "
                            "WHERE LOWER(email) = :l OR LOWER(username) = :l OR LOWER(name) = :l "
                            "ORDER BY CASE WHEN LOWER(email) = :l THEN 0 WHEN LOWER(username) = :l THEN 1 ELSE 2 END, id "
                            "LIMIT 1"),
-            {{QStringLiteral("l"), cle}});
+            {{QStringLiteral("l"), saisi}});
     }
+    // Failures count per account, whichever of its names (or their case, accents, blanks) is typed.
+    const QString cle = lignes.isEmpty() ? saisi : cleEchecsCompte(lireEntier(lignes.first().valeur(u"id")));
+    verifierVerrouillageBase(cle);
     const QString hache = lignes.isEmpty() ? QString() : lignes.first().texte(u"password");
     const bool hacheUtilisable = hache.startsWith(QLatin1String("$2"));
     const QString factice = hacheFacticeAuCout(coutHachage_);

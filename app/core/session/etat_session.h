@@ -26,7 +26,8 @@ private:
 };
 
 // Who is logged in on this workstation. Failed logins, the lock-out and its
-// end are kept in the database only, per identifier and on the server's clock
+// end are kept in the database only, per account (per identifier when it
+// names none) and on the server's clock
 // (table echecs_connexion), so that they hold alike on every workstation and
 // after a restart. Readable from any thread; `changee` is emitted when the
 // user changes (queued to the receivers' threads).
