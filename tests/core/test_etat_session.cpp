@@ -543,8 +543,13 @@ TEST_F(EtatSessionTest, CompteDesactiveRefuseLActionSuivante)
     EXPECT_EQ(action(), QString());
     base().executer(QStringLiteral("UPDATE users SET statut = 'in' WHERE id = :u"), {{"u", id}});
     QThread::msleep(EtatSession::fraicheurDroitsMs + 100);
+    QSignalSpy changee(&session, &EtatSession::changee);
     EXPECT_EQ(action(), QStringLiteral("Ce compte est désactivé."));
     EXPECT_FALSE(aLeDroitCourant(QStringLiteral("caisse.operation")));
+    // The screens go back to the login: the session ends on the UI thread.
+    EXPECT_TRUE(changee.wait(5000));
+    EXPECT_FALSE(session.utilisateur());
+    EXPECT_EQ(action(), QStringLiteral("Vous n'avez pas le droit d'effectuer cette action."));
     session.fermerJournalEtAttendre();
     session.definirUtilisateur(std::nullopt);
     session.definirCoutHachage(coutHachageCourant);
