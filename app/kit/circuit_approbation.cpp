@@ -36,9 +36,9 @@ bool droitPourRole(const DescriptionCircuit& d, const std::optional<QString>& ro
     return droit(d.prefixeDroits + QStringLiteral(".approbations.") + *role);
 }
 
-UtilisateurConnecte utilisateurConnecte()
+UtilisateurActuel utilisateurConnecte()
 {
-    std::optional<UtilisateurConnecte> u = EtatSession::instance().utilisateur();
+    std::optional<UtilisateurActuel> u = EtatSession::instance().utilisateurAJour();
     if (!u)
         refuserDroit();
     return std::move(*u);
@@ -167,7 +167,7 @@ DecisionEtape deciderEtape(BaseDonnees& base, const DescriptionCircuit& d, qint6
                            const QString& commentaire,
                            const std::function<void(ConnexionTransaction&, const DecisionEtape&, qint64)>& ecrireIssue)
 {
-    const UtilisateurConnecte u = utilisateurConnecte();
+    const UtilisateurActuel u = utilisateurConnecte();
     const RappelDroit droit = rappelDroit(u);
     return transactionRejouable(base, [&](ConnexionTransaction& cx) {
         const QString sqlEtape = QStringLiteral("SELECT * FROM rh_approbations WHERE id = :i");

@@ -37,7 +37,7 @@
 
 namespace {
 
-bool droit(const QString& d) { return aLeDroit(EtatSession::instance().utilisateur(), d); }
+bool droit(const QString& d) { return aLeDroitCourant(d); }
 
 // A refusal shows its message alone, any other failure after "Export impossible : ".
 QString messageExport(const std::exception_ptr& e)

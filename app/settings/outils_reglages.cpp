@@ -7,7 +7,7 @@ namespace reglages {
 
 void exigerGroupeSysteme()
 {
-    const std::optional<UtilisateurConnecte> u = EtatSession::instance().utilisateur();
+    const std::optional<UtilisateurActuel> u = EtatSession::instance().utilisateurAJour();
     if (!u || !(estGroupeSystemeExact(*u) || u->profil == profilSuperAdmin))
         refuserDroit();
 }

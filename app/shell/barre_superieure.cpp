@@ -185,10 +185,10 @@ BarreSuperieure::BarreSuperieure(EcranPrincipal& ecran, CanauxNatifs* canaux, QW
 
     // Rights do not change while the shell lives: the user is fixed at login.
     const std::optional<UtilisateurConnecte> u = ecran_.utilisateur();
-    accueil_->setVisible(!u || aLeDroit(*u, QStringLiteral("dashboard.view")));
+    accueil_->setVisible(!u || montrerSelonDroit(u, QStringLiteral("dashboard.view")));
     actions_->setVisible(colonneCreation_ || colonneGestion_);
-    aujourdhui_->setVisible(u && aLeDroit(*u, QStringLiteral("dashboard.stats")));
-    cloche_->setVisible(!u || aLeDroit(*u, QStringLiteral("dashboard.view")));
+    aujourdhui_->setVisible(montrerSelonDroit(u, QStringLiteral("dashboard.stats")));
+    cloche_->setVisible(!u || montrerSelonDroit(u, QStringLiteral("dashboard.view")));
     remplirMenuDevise();
     remplirMenuLangue(menuLangue_);
     remplirMenuAujourdhui();

@@ -52,7 +52,7 @@ const QList<ActionRapide>& actionsGestion()
 
 bool actionAutorisee(const ActionRapide& action, const std::optional<UtilisateurConnecte>& utilisateur)
 {
-    return aLeDroit(utilisateur, action.droit);
+    return montrerSelonDroit(utilisateur, action.droit);
 }
 
 EcranPrincipal::EcranPrincipal(const ContexteEcranPrincipal& contexte, QWidget* parent, OptionsEcranPrincipal options)

@@ -164,7 +164,7 @@ bool accessibleSelon(const std::optional<QString>& droit, const std::optional<Ut
 {
     if (!droit)
         return true;
-    return aLeDroit(utilisateur, *droit);
+    return montrerSelonDroit(utilisateur, *droit);
 }
 
 } // namespace

@@ -78,7 +78,7 @@ bool tuileVisible(const TuileHub& tuile)
         if (const PageCatalogue* ligne = PageCatalogue::chercher(tuile.route))
             droit = ligne->droit;
     }
-    return !droit || aLeDroit(EtatSession::instance().utilisateur(), *droit);
+    return !droit || aLeDroitCourant(*droit);
 }
 
 HubModule::HubModule(QList<TuileHub> tuiles, QWidget* parent) : QWidget(parent), tuiles_(std::move(tuiles))

@@ -285,7 +285,7 @@ QList<Onglet> retenir(const QList<Candidat>& candidats)
 
 struct Droits {
     std::optional<UtilisateurConnecte> u;
-    bool operator()(const QString& droit) const { return aLeDroit(u, droit); }
+    bool operator()(const QString& droit) const { return montrerSelonDroit(u, droit); }
     bool superAdmin() const { return u && u->profil == profilSuperAdmin; }
     bool systeme() const { return u && estGroupeSystemeExact(*u); }
 };
@@ -415,7 +415,7 @@ HubParametres::HubParametres(QWidget* parent) : PageOnglets(parent)
     const bool systemeOuSuperAdmin = d.systeme() || d.superAdmin();
     const bool modifierSociete = d(QStringLiteral("societe.edit"));
     const bool modifierCompta = d(QStringLiteral("comptabilite.config"));
-    const RappelDroit droits = d.u ? rappelDroit(*d.u) : RappelDroit([](const QString&) { return false; });
+    const RappelDroit droits = rappelDroitCourant();
     // The tabs that keep their values in the workstation's store get the shell's.
     const EcranPrincipal* coquille = EcranPrincipal::de(this);
     StockageSecurise* stockage = coquille ? coquille->stockage() : nullptr;

@@ -66,12 +66,14 @@ protected:
                || refus == QStringLiteral("Trop de tentatives. Réessayez dans 59 s.");
     }
 
-    // The failures counted for an identifier, "-" when none.
+    // The failures counted for an identifier that names no account, "-" when none.
     QString echecs(const QString& identifiant)
     {
         const Lignes l = base().requete(QStringLiteral("SELECT echecs FROM echecs_connexion WHERE identifiant = :i"), {{"i", identifiant}});
         return l.isEmpty() ? QStringLiteral("-") : l.first().texte(u"echecs");
     }
+    // The failures counted for an account, whichever of its names was typed.
+    QString echecs(qint64 compte) { return echecs(QStringLiteral("compte#%1").arg(compte)); }
 
     QString colonneJournal(qint64 idUtilisateur, const char* colonne, int rang = 0)
     {
@@ -129,7 +131,7 @@ TEST_F(EtatSessionTest, IdentifiantParEmailNomUtilisateurOuNomAvecChoixDetermini
     EXPECT_EQ(u.groupeId, std::optional<qint64>(g));
     EXPECT_EQ(u.nomGroupe, std::optional<QString>(QStringLiteral("Caisse")));
     EXPECT_EQ(u.droits, (QSet<QString>{"caisse.view", "12", "ventes.view"}));
-    EXPECT_TRUE(aLeDroit(u, QStringLiteral("rh.view|ventes.view")));
+    EXPECT_TRUE(aLeDroit(s.utilisateurAJour(), QStringLiteral("rh.view|ventes.view")));
     s.attendreJournal();
 }
 
@@ -148,12 +150,12 @@ TEST_F(EtatSessionTest, GroupeSupprimeOuDroitsIllisibles)
     ASSERT_EQ(essai(s, QStringLiteral("chef"), QStringLiteral("x")), QStringLiteral("ok"));
     EXPECT_TRUE(s.utilisateur()->droits.isEmpty());
     EXPECT_FALSE(s.utilisateur()->nomGroupe);
-    EXPECT_TRUE(aLeDroit(*s.utilisateur(), QStringLiteral("caisse.view")));
+    EXPECT_TRUE(aLeDroit(s.utilisateurAJour(), QStringLiteral("caisse.view")));
     for (const char* id : {"objet", "casse", "seul"}) {
         s.deconnecter();
         ASSERT_EQ(essai(s, QString::fromLatin1(id), QStringLiteral("x")), QStringLiteral("ok")) << id;
         EXPECT_TRUE(s.utilisateur()->droits.isEmpty()) << id;
-        EXPECT_FALSE(aLeDroit(*s.utilisateur(), QStringLiteral("caisse.view"))) << id;
+        EXPECT_FALSE(aLeDroit(s.utilisateurAJour(), QStringLiteral("caisse.view"))) << id;
     }
     EXPECT_EQ(s.utilisateur()->groupeId, std::nullopt);
     s.attendreJournal();
@@ -161,14 +163,14 @@ TEST_F(EtatSessionTest, GroupeSupprimeOuDroitsIllisibles)
 
 TEST_F(EtatSessionTest, CompteDesactiveNeCompteNiNeVerrouille)
 {
-    utilisateur(QStringLiteral("Parti"), QStringLiteral("parti"), QVariant(), QStringLiteral("bon"), QVariant(), QStringLiteral("in"));
+    const qint64 parti = utilisateur(QStringLiteral("Parti"), QStringLiteral("parti"), QVariant(), QStringLiteral("bon"), QVariant(), QStringLiteral("in"));
     EtatSession s(base());
     s.definirCoutHachage(4); // the cost of the test hashes: no re-hash
     EXPECT_EQ(essai(s, QStringLiteral("parti"), QStringLiteral("faux")), QStringLiteral("Identifiants invalides."));
-    EXPECT_EQ(echecs(QStringLiteral("parti")), QStringLiteral("1"));
+    EXPECT_EQ(echecs(parti), QStringLiteral("1"));
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(essai(s, QStringLiteral("parti"), QStringLiteral("bon")), QStringLiteral("Ce compte est désactivé."));
-    EXPECT_EQ(echecs(QStringLiteral("parti")), QStringLiteral("1"));
+    EXPECT_EQ(echecs(parti), QStringLiteral("1"));
     EXPECT_FALSE(s.utilisateur());
 }
 
@@ -176,7 +178,7 @@ TEST_F(EtatSessionTest, CompteDesactiveNeCompteNiNeVerrouille)
 // the fifth failure locks, and once the lock has ended four more tries are left.
 TEST_F(EtatSessionTest, VerrouillageApresCinqEchecs)
 {
-    utilisateur(QStringLiteral("Kone"), QStringLiteral("kone"), QVariant(), QStringLiteral("bon"));
+    const qint64 kone = utilisateur(QStringLiteral("Kone"), QStringLiteral("kone"), QVariant(), QStringLiteral("bon"));
     EtatSession s(base());
     s.definirCoutHachage(4); // the cost of the test hashes: no re-hash
     const QString invalide = QStringLiteral("Identifiants invalides.");
@@ -197,12 +199,12 @@ TEST_F(EtatSessionTest, VerrouillageApresCinqEchecs)
         EXPECT_EQ(essai(s, QStringLiteral("kone"), QStringLiteral("faux")), invalide);
     EXPECT_EQ(essai(s, QStringLiteral("kone"), QStringLiteral("bon")), QStringLiteral("ok"));
     s.deconnecter();
-    EXPECT_EQ(echecs(QStringLiteral("kone")), QStringLiteral("-"));
+    EXPECT_EQ(echecs(kone), QStringLiteral("-"));
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(essai(s, QStringLiteral("kone"), QStringLiteral("faux")), invalide);
     // Other identifiers count apart.
     EXPECT_EQ(essai(s, QStringLiteral("personne"), QStringLiteral("faux")), invalide);
-    EXPECT_EQ(echecs(QStringLiteral("kone")), QStringLiteral("4"));
+    EXPECT_EQ(echecs(kone), QStringLiteral("4"));
 
     for (int tour = 0; tour < 2; ++tour) {
         // The fifth failure is answered normally, says how long the lock lasts, and locks.
@@ -212,11 +214,11 @@ TEST_F(EtatSessionTest, VerrouillageApresCinqEchecs)
             EXPECT_TRUE(refusVerrouillage(refus)) << refus.toStdString();
             EXPECT_FALSE(s.utilisateur());
         }
-        EXPECT_EQ(echecs(QStringLiteral("kone")), QStringLiteral("0")); // attempts during the lock are not counted
+        EXPECT_EQ(echecs(kone), QStringLiteral("0")); // attempts during the lock are not counted
         finirVerrouillage();
         // Once it has ended, one failure leaves four tries (it locked again before).
         EXPECT_EQ(secondesAnnoncees(QStringLiteral("faux")), std::nullopt) << tour;
-        EXPECT_EQ(echecs(QStringLiteral("kone")), QStringLiteral("1"));
+        EXPECT_EQ(echecs(kone), QStringLiteral("1"));
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(essai(s, QStringLiteral("kone"), QStringLiteral("faux")), invalide);
     }
@@ -311,7 +313,7 @@ TEST_F(EtatSessionTest, VerrouillageTenuParLaBaseSurTousLesPostes)
     // Once the lock-out is over, a success clears the count.
     base().executer(QStringLiteral("UPDATE echecs_connexion SET verrouille_jusqua = NOW() - INTERVAL 1 SECOND"));
     EXPECT_EQ(essai(poste3, QStringLiteral("kone"), QStringLiteral("bon")), QStringLiteral("ok"));
-    EXPECT_EQ(base().requete(QStringLiteral("SELECT * FROM echecs_connexion WHERE identifiant = 'kone'")).size(), 0);
+    EXPECT_EQ(base().requete(QStringLiteral("SELECT * FROM echecs_connexion")).size(), 0);
     poste3.attendreJournal();
 }
 
@@ -400,6 +402,74 @@ TEST_F(EtatSessionTest, VerrouillageCommunADeuxProcessus)
     EXPECT_TRUE(essai(poste3, QStringLiteral("kone"), QStringLiteral("bon")).startsWith(QStringLiteral("Trop de tentatives. Réessayez dans ")));
 }
 
+// A workstation of the test below, as a process of its own: CORVELLE_POSTE_ALIAS
+// holds the database, then one "identifier<TAB>password" per line; prints one
+// line per login.
+TEST(EtatSessionPosteSepare, ConnexionsParAlias)
+{
+    const QStringList lignes = qEnvironmentVariable("CORVELLE_POSTE_ALIAS").split(u'\n');
+    if (lignes.size() < 2)
+        GTEST_SKIP() << "lancé par VerrouillageParCompteQuelQueSoitLAlias";
+    ParametresConnexion p = compteServeurTest();
+    p.database = lignes.first();
+    BaseDonnees base;
+    base.connecter(p);
+    EtatSession s(base);
+    s.definirCoutHachage(4);
+    for (const QString& ligne : lignes.mid(1)) {
+        const QStringList essai = ligne.split(u'\t');
+        QString r = QStringLiteral("ok");
+        try {
+            s.connecter(essai.value(0), essai.value(1));
+            s.deconnecter();
+        } catch (const ErreurAuthentification& e) {
+            r = e.message().startsWith(QStringLiteral("Trop de tentatives")) ? QStringLiteral("bloque") : QStringLiteral("invalide");
+        }
+        std::printf("resultat:%s\n", r.toUtf8().constData());
+    }
+    s.attendreJournal();
+    std::fflush(stdout);
+    base.deconnecter();
+}
+
+// Five wrong passwords under five spellings of one account lock that account,
+// whichever spelling the next workstation types.
+TEST_F(EtatSessionTest, VerrouillageParCompteQuelQueSoitLAlias)
+{
+    const qint64 id = utilisateur(QStringLiteral("Traore"), QVariant(), QStringLiteral("traore@exemple.ci"), QStringLiteral("bon"));
+    utilisateur(QStringLiteral("Kone"), QStringLiteral("kone"), QVariant(), QStringLiteral("bon"));
+    const auto poste = [&](const QStringList& essais) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("CORVELLE_POSTE_ALIAS"), (QStringList{parametresBase().database} + essais).join(u'\n'));
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=EtatSessionPosteSepare.ConnexionsParAlias")});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        QStringList r;
+        for (const QString& ligne : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+            if (ligne.startsWith(QStringLiteral("resultat:")))
+                r << ligne.mid(9);
+        return r;
+    };
+    QStringList aliases{QStringLiteral("Traore"), QStringLiteral("TRAORE"), QStringLiteral("traore "), QStringLiteral("traoré"),
+                        QStringLiteral("traore@exemple.ci")};
+    QStringList premier;
+    for (const QString& a : aliases)
+        premier << a + QStringLiteral("\tfaux");
+    premier << QStringLiteral("Traore\tbon");
+    EXPECT_EQ(poste(premier).join(u','), QStringLiteral("invalide,invalide,invalide,invalide,invalide,bloque"));
+    EXPECT_EQ(echecs(id), QStringLiteral("0")); // locked: the count starts again after the lock
+    // Another workstation: locked under the e-mail and the displayed name; another account is not.
+    EXPECT_EQ(poste({QStringLiteral("traore@exemple.ci\tbon"), QStringLiteral("Traore\tbon"), QStringLiteral("kone\tbon")}).join(u','),
+              QStringLiteral("bloque,bloque,ok"));
+    // An identifier that names nobody is counted as typed.
+    EtatSession s(base());
+    s.definirCoutHachage(4);
+    EXPECT_EQ(essai(s, QStringLiteral("Personne"), QStringLiteral("faux")), QStringLiteral("Identifiants invalides."));
+    EXPECT_EQ(echecs(QStringLiteral("personne")), QStringLiteral("1"));
+}
+
 // Rights and status are those of the database, read again after a few seconds,
 // for every guarded action; the UI thread keeps the last read.
 TEST_F(EtatSessionTest, DroitsEtStatutRelusPendantLaSession)
@@ -473,8 +543,13 @@ TEST_F(EtatSessionTest, CompteDesactiveRefuseLActionSuivante)
     EXPECT_EQ(action(), QString());
     base().executer(QStringLiteral("UPDATE users SET statut = 'in' WHERE id = :u"), {{"u", id}});
     QThread::msleep(EtatSession::fraicheurDroitsMs + 100);
+    QSignalSpy changee(&session, &EtatSession::changee);
     EXPECT_EQ(action(), QStringLiteral("Ce compte est désactivé."));
     EXPECT_FALSE(aLeDroitCourant(QStringLiteral("caisse.operation")));
+    // The screens go back to the login: the session ends on the UI thread.
+    EXPECT_TRUE(changee.wait(5000));
+    EXPECT_FALSE(session.utilisateur());
+    EXPECT_EQ(action(), QStringLiteral("Vous n'avez pas le droit d'effectuer cette action."));
     session.fermerJournalEtAttendre();
     session.definirUtilisateur(std::nullopt);
     session.definirCoutHachage(coutHachageCourant);

@@ -1,4 +1,5 @@
 #include "core/session/utilisateur_connecte.h"
+#include "core/session/etat_session.h"
 #include "support/base_test.h"
 
 namespace {
@@ -10,6 +11,15 @@ UtilisateurConnecte avecDroits(QSet<QString> droits, QString profil = QString())
     u.droits = std::move(droits);
     u.profil = std::move(profil);
     return u;
+}
+
+// The user as the session hands him to a rights test (set by hand: no database read).
+UtilisateurActuel actuel(const UtilisateurConnecte& u)
+{
+    static BaseDonnees base;
+    static EtatSession session(base);
+    session.definirUtilisateur(u);
+    return *session.utilisateurAJour();
 }
 
 } // namespace
@@ -33,11 +43,14 @@ TEST(Droits, Cas)
         {avecDroits({"system.all"}), "rh.conges.manage", true},
         {avecDroits({""}), "", false},
     };
-    for (const Cas& c : cas)
-        EXPECT_EQ(aLeDroit(c.u, QString::fromUtf8(c.droit)), c.attendu) << c.droit << " profil " << c.u.profil.toStdString();
+    for (const Cas& c : cas) {
+        EXPECT_EQ(aLeDroit(actuel(c.u), QString::fromUtf8(c.droit)), c.attendu) << c.droit << " profil " << c.u.profil.toStdString();
+        // What a screen shows follows the same test.
+        EXPECT_EQ(montrerSelonDroit(c.u, QString::fromUtf8(c.droit)), c.attendu) << c.droit;
+    }
 
-    EXPECT_FALSE(aLeDroit(std::optional<UtilisateurConnecte>(), QStringLiteral("caisse.view")));
-    const RappelDroit rappel = rappelDroit(vendeur);
+    EXPECT_FALSE(montrerSelonDroit(std::nullopt, QStringLiteral("caisse.view")));
+    const RappelDroit rappel = rappelDroit(actuel(vendeur));
     EXPECT_TRUE(rappel(QStringLiteral("caisse.view")));
     EXPECT_FALSE(rappel(QStringLiteral("rh.view")));
 }

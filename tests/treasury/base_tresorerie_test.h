@@ -114,6 +114,9 @@ protected:
     // Every holder's stored balance equals the sum of its journal.
     void verifierJournaux()
     {
+        // Read as a treasury manager: every holder's journal is read, not only the scenario user's own.
+        const std::optional<UtilisateurConnecte> scenario = EtatSession::instance().utilisateur();
+        connecterAvec(droitsTresorerie);
         ServiceTresorerie s = tresorerie();
         for (const auto& [type, table] : {std::pair("coffre", "coffres_forts"), std::pair("guichet", "guichets"),
                                           std::pair("banque", "comptes_bancaires"), std::pair("centrale", "caisses_centrales")})
@@ -123,5 +126,6 @@ protected:
                           centimes(s.soldeRecalculePorteur({QString::fromLatin1(type), id})))
                     << type << " #" << id;
             }
+        EtatSession::instance().definirUtilisateur(scenario);
     }
 };

@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QToolButton>
 
-bool droitCourant(const QString& droit) { return aLeDroit(EtatSession::instance().utilisateur(), droit); }
+bool droitCourant(const QString& droit) { return aLeDroitCourant(droit); }
 
 QWidget* piedPagination(const QString& texte, bool precedent, bool suivant, std::function<void()> versPrecedente,
                         std::function<void()> versSuivante)

@@ -219,7 +219,7 @@ std::pair<QString, double> ServiceClotures::cloturerExercice(const QString& motD
         throw ErreurMetier(QStringLiteral("Le mot de passe est obligatoire."));
     const Lignes u = base_.requete(QStringLiteral("SELECT password FROM users WHERE id = :i"), {{"i", userId}});
     // Only the logged-in user's own password closes the year.
-    const std::optional<UtilisateurConnecte> connecte = EtatSession::instance().utilisateur();
+    const std::optional<UtilisateurActuel> connecte = EtatSession::instance().utilisateurAJour();
     if (u.isEmpty() || !connecte || connecte->id != userId || !verifierMotDePasse(motDePasse, u.first().texte(u"password")))
         throw ErreurMetier(QStringLiteral("Mot de passe incorrect."));
     const std::optional<ExerciceEnCours> e = exerciceCourant();

@@ -31,7 +31,7 @@ void verifierMotDePasseUtilisateur(BaseDonnees& base, qint64 userId, const QStri
         throw ErreurMetier(QStringLiteral("Le mot de passe est obligatoire."));
     const Lignes l = base.requete(QStringLiteral("SELECT password FROM users WHERE id = :i"), {{"i", userId}});
     // Only the logged-in user's own password opens the way.
-    const std::optional<UtilisateurConnecte> connecte = EtatSession::instance().utilisateur();
+    const std::optional<UtilisateurActuel> connecte = EtatSession::instance().utilisateurAJour();
     if (l.isEmpty() || !connecte || connecte->id != userId || !verifierMotDePasse(motDePasse, l.first().texte(u"password")))
         throw ErreurMetier(QStringLiteral("Mot de passe incorrect."));
 }

@@ -45,7 +45,7 @@ bool peutSynchroniserSchema(const std::optional<UtilisateurConnecte>& utilisateu
     if (!utilisateur)
         return false;
     return utilisateur->nomGroupe.value_or(QString()).trimmed().toUpper() == QLatin1String("SYSTEME")
-        || utilisateur->profil == profilSuperAdmin || aLeDroit(*utilisateur, QStringLiteral("system.sync"));
+        || utilisateur->profil == profilSuperAdmin || montrerSelonDroit(utilisateur, QStringLiteral("system.sync"));
 }
 
 QString resumePlanSchema(const PlanSchema& plan)

@@ -55,13 +55,16 @@ ResultatSauvegarde echec(const QString& message)
 const QString droitLecture = QStringLiteral("settings.view|system.sync");
 const QString droitGestion = QStringLiteral("system.sync");
 
-// The refusal when the logged-in user lacks `droit`, for the calls that answer
-// with a ResultatSauvegarde instead of throwing.
+// The refusal when the logged-in user lacks `droit` as the database has him
+// now, for the calls that answer with a ResultatSauvegarde instead of throwing.
 std::optional<QString> refusSansDroit(const QString& droit)
 {
-    if (aLeDroit(EtatSession::instance().utilisateur(), droit))
+    try {
+        exigerDroit(droit);
         return std::nullopt;
-    return QStringLiteral("Vous n'avez pas le droit d'effectuer cette action.");
+    } catch (const ErreurMetier& e) {
+        return e.message();
+    }
 }
 
 // A path as compared: separators and dots cleaned, no trailing separator.

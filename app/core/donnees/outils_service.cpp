@@ -13,10 +13,10 @@ void refuserDroit()
     throw ErreurMetier(QStringLiteral("Vous n'avez pas le droit d'effectuer cette action."));
 }
 
-UtilisateurConnecte exigerDroit(const QString& droit)
+UtilisateurActuel exigerDroit(const QString& droit)
 {
     // Rights and account status as they are now, not as they were at login.
-    std::optional<UtilisateurConnecte> u = EtatSession::instance().utilisateurAJour();
+    std::optional<UtilisateurActuel> u = EtatSession::instance().utilisateurAJour();
     if (!u || !aLeDroit(*u, droit))
         refuserDroit();
     return std::move(*u);

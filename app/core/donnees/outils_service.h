@@ -15,7 +15,7 @@
 // The logged-in user, when he holds `droit` (keys joined by "|": any one)
 // with his rights as the database has them now (EtatSession::utilisateurAJour);
 // otherwise refuserDroit().
-UtilisateurConnecte exigerDroit(const QString& droit);
+UtilisateurActuel exigerDroit(const QString& droit);
 
 // Length in characters (code points), as the database counts them.
 qsizetype longueur(const QString& texte);

@@ -18,6 +18,9 @@
 
 namespace {
 
+// The failure count of an account; an identifier that names no account is counted as typed.
+QString cleEchecsCompte(qint64 id) { return QStringLiteral("compte#") + QString::number(id); }
+
 // Checked when the identifier matches nobody, so that an unknown identifier
 // costs the same bcrypt work as a wrong password. Hash of a random text that
 // is stored nowhere.
@@ -94,7 +97,7 @@ std::optional<UtilisateurConnecte> EtatSession::utilisateur() const
     return session_->utilisateur;
 }
 
-std::optional<UtilisateurConnecte> EtatSession::utilisateurAJour()
+std::optional<UtilisateurActuel> EtatSession::utilisateurAJour()
 {
     std::optional<Session> s;
     {
@@ -108,36 +111,54 @@ std::optional<UtilisateurConnecte> EtatSession::utilisateurAJour()
     if (s->lueA && !filUi && horloge_() - *s->lueA >= fraicheurDroitsMs) {
         const std::optional<UtilisateurConnecte> lu = lireUtilisateur(s->utilisateur.id);
         const qint64 lueA = horloge_();
-        QMutexLocker l(&mutex_);
-        // Only over the same login: a logout or another login meanwhile stays.
-        if (session_ && session_->idJournal == s->idJournal && session_->utilisateur.id == s->utilisateur.id) {
-            if (lu)
-                session_->utilisateur = *lu;
-            session_->desactive = !lu;
-            session_->lueA = lueA;
-            s = session_;
+        bool vientDEtreDesactive = false;
+        {
+            QMutexLocker l(&mutex_);
+            // Only over the same login: a logout or another login meanwhile stays.
+            if (session_ && session_->idJournal == s->idJournal && session_->utilisateur.id == s->utilisateur.id) {
+                if (lu)
+                    session_->utilisateur = *lu;
+                vientDEtreDesactive = !lu && !session_->desactive;
+                session_->desactive = !lu;
+                session_->lueA = lueA;
+                s = session_;
+            }
         }
+        if (vientDEtreDesactive)
+            QMetaObject::invokeMethod(this, [this, id = s->idJournal] { deconnecterSession(id); }, Qt::QueuedConnection);
     }
     if (s->desactive)
-        throw ErreurMetier(QStringLiteral("Ce compte est désactivé."));
-    return s->utilisateur;
+        throw ErreurCompteDesactive();
+    return UtilisateurActuel(std::move(s->utilisateur));
+}
+
+void EtatSession::deconnecterSession(const std::shared_ptr<qint64>& idJournal)
+{
+    {
+        QMutexLocker l(&mutex_);
+        if (!session_ || session_->idJournal != idJournal)
+            return;
+    }
+    deconnecter();
 }
 
 void EtatSession::connecter(const QString& identifiant, const QString& motDePasse)
 {
     QMutexLocker tentative(&tentative_);
     // Several rows may match: an e-mail beats a user name, which beats a name; then the lowest id.
-    const QString cle = identifiant.toLower();
-    verifierVerrouillageBase(cle);
+    const QString saisi = identifiant.toLower();
     Lignes lignes;
-    if (!cle.isEmpty()) {
+    if (!saisi.isEmpty()) {
         lignes = base_.requete(
             QStringLiteral("SELECT id, password, statut FROM users "
                            "WHERE LOWER(email) = :l OR LOWER(username) = :l OR LOWER(name) = :l "
                            "ORDER BY CASE WHEN LOWER(email) = :l THEN 0 WHEN LOWER(username) = :l THEN 1 ELSE 2 END, id "
                            "LIMIT 1"),
-            {{QStringLiteral("l"), cle}});
+            {{QStringLiteral("l"), saisi}});
     }
+    // Failures count per account, whichever of its names (or their case, accents, blanks) is typed.
+    const QString cle = lignes.isEmpty() ? saisi : cleEchecsCompte(lireEntier(lignes.first().valeur(u"id")));
+    verifierVerrouillageBase(cle);
     const QString hache = lignes.isEmpty() ? QString() : lignes.first().texte(u"password");
     const bool hacheUtilisable = hache.startsWith(QLatin1String("$2"));
     const QString factice = hacheFacticeAuCout(coutHachage_);
@@ -353,11 +374,25 @@ qint64 idUtilisateurOuZero()
     return u ? u->id : 0;
 }
 
+UtilisateurActuel utilisateurActuel()
+{
+    std::optional<UtilisateurActuel> u = EtatSession::instance().utilisateurAJour();
+    if (!u)
+        throw ErreurMetier(QStringLiteral("Aucun utilisateur connecté."));
+    return std::move(*u);
+}
+
 bool aLeDroitCourant(const QString& droit)
 {
     try {
-        return aLeDroit(EtatSession::instance().utilisateurAJour(), droit);
-    } catch (const ErreurMetier&) {
-        return false; // the account was deactivated
+        const std::optional<UtilisateurActuel> u = EtatSession::instance().utilisateurAJour();
+        return u && aLeDroit(*u, droit);
+    } catch (const ErreurCompteDesactive&) {
+        return false;
     }
+}
+
+RappelDroit rappelDroitCourant()
+{
+    return [](const QString& droit) { return aLeDroitCourant(droit); };
 }

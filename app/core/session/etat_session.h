@@ -25,8 +25,15 @@ private:
     std::optional<int> secondesVerrouillage_;
 };
 
+// The logged-in account was deactivated, deleted or locked since the login.
+class ErreurCompteDesactive : public ErreurMetier {
+public:
+    ErreurCompteDesactive() : ErreurMetier(QStringLiteral("Ce compte est désactivé.")) {}
+};
+
 // Who is logged in on this workstation. Failed logins, the lock-out and its
-// end are kept in the database only, per identifier and on the server's clock
+// end are kept in the database only, per account (per identifier when it
+// names none) and on the server's clock
 // (table echecs_connexion), so that they hold alike on every workstation and
 // after a restart. Readable from any thread; `changee` is emitted when the
 // user changes (queued to the receivers' threads).
@@ -46,13 +53,15 @@ public:
     // The process-wide session of the application (on BaseDonnees::instance()).
     static EtatSession& instance();
 
+    // The copy kept since the login: for showing a name, never for a right.
     std::optional<UtilisateurConnecte> utilisateur() const;
     // The user of a login with his rights and account status as the database
     // has them now: read again when the last read is older than
     // fraicheurDroitsMs (never on the UI thread, which keeps the last read).
-    // Throws ErreurMetier "Ce compte est désactivé." once the account is
-    // deactivated or gone. A user set by definirUtilisateur is kept as is.
-    std::optional<UtilisateurConnecte> utilisateurAJour();
+    // Throws ErreurCompteDesactive once the account is deactivated or gone,
+    // and then logs out (queued to this object's thread), which sends the
+    // screens back to the login. A user set by definirUtilisateur is kept as is.
+    std::optional<UtilisateurActuel> utilisateurAJour();
 
     // Blocking (database and bcrypt): run it off the UI thread. `identifiant`
     // is already trimmed. Throws ErreurAuthentification, or a database error.
@@ -85,6 +94,8 @@ private:
     };
     std::optional<Session> prendreSession();
 
+    // Logs out when the session is still the login of `idJournal`.
+    void deconnecterSession(const std::shared_ptr<qint64>& idJournal);
     void verifierVerrouillageBase(const QString& cle);
     // Counts a failure; true when it locks the identifier.
     bool noterEchecBase(const QString& cle);
@@ -104,11 +115,22 @@ private:
     QThreadPool journal_; // one thread: journal writes run in the order they were started
 };
 
-// The logged-in user of the process-wide session. Nobody logged in is a
-// programming error for screens that exist only after login: it throws ErreurMetier.
+// The logged-in user of the process-wide session as the database has him now
+// (utilisateurAJour): what a service decides a right or "is it me?" from.
+// Throws ErreurMetier when nobody is logged in, ErreurCompteDesactive when
+// the account is no longer active.
+UtilisateurActuel utilisateurActuel();
+
+// The copy kept since the login, for screens to show a name or pass an id.
+// Nobody logged in is a programming error for screens that exist only after
+// login: it throws ErreurMetier.
 UtilisateurConnecte utilisateurCourant();
 qint64 idUtilisateurCourant();
 // The logged-in user's id, 0 when nobody is logged in.
 qint64 idUtilisateurOuZero();
-// aLeDroit for the logged-in user; false when nobody is logged in.
+// aLeDroit for the logged-in user as utilisateurAJour has him; false when
+// nobody is logged in or the account is deactivated. Screens show or hide
+// with it; services refuse through exigerDroit or utilisateurActuel.
 bool aLeDroitCourant(const QString& droit);
+// aLeDroitCourant as a rights test handed to screens.
+RappelDroit rappelDroitCourant();

@@ -10,7 +10,9 @@ bool UtilisateurConnecte::estGroupeSysteme() const
     return nomGroupe && estNomGroupeSysteme(*nomGroupe);
 }
 
-bool aLeDroit(const UtilisateurConnecte& utilisateur, const QString& droit)
+namespace {
+
+bool droitsPermettent(const UtilisateurConnecte& utilisateur, const QString& droit)
 {
     if (utilisateur.profil == profilSuperAdmin || utilisateur.droits.contains(droitTousLesDroits))
         return true;
@@ -23,12 +25,24 @@ bool aLeDroit(const UtilisateurConnecte& utilisateur, const QString& droit)
     return false;
 }
 
-bool aLeDroit(const std::optional<UtilisateurConnecte>& utilisateur, const QString& droit)
+} // namespace
+
+bool aLeDroit(const UtilisateurActuel& utilisateur, const QString& droit)
 {
-    return utilisateur && aLeDroit(*utilisateur, droit);
+    return droitsPermettent(utilisateur, droit);
 }
 
-RappelDroit rappelDroit(const UtilisateurConnecte& utilisateur)
+bool aLeDroit(const std::optional<UtilisateurActuel>& utilisateur, const QString& droit)
+{
+    return utilisateur && droitsPermettent(*utilisateur, droit);
+}
+
+bool montrerSelonDroit(const std::optional<UtilisateurConnecte>& utilisateur, const QString& droit)
+{
+    return utilisateur && droitsPermettent(*utilisateur, droit);
+}
+
+RappelDroit rappelDroit(const UtilisateurActuel& utilisateur)
 {
     return [utilisateur](const QString& droit) { return aLeDroit(utilisateur, droit); };
 }

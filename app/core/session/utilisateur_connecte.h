@@ -23,15 +23,31 @@ struct UtilisateurConnecte {
 inline const QString profilSuperAdmin = QStringLiteral("SupperAdmin");
 inline const QString droitTousLesDroits = QStringLiteral("system.all");
 
+class EtatSession;
+
+// The logged-in user as the database has him now. Only the session makes one
+// (utilisateurActuel, exigerDroit): a right is never decided on a copy kept
+// since the login.
+class UtilisateurActuel : public UtilisateurConnecte {
+private:
+    explicit UtilisateurActuel(UtilisateurConnecte u) : UtilisateurConnecte(std::move(u)) {}
+    friend class EtatSession;
+};
+
 // True for the profile "SupperAdmin", for "system.all", or when the user holds
 // one of the keys of `droit` joined by "|" (compared exactly, without trimming).
-bool aLeDroit(const UtilisateurConnecte& utilisateur, const QString& droit);
+bool aLeDroit(const UtilisateurActuel& utilisateur, const QString& droit);
 // Without a user nothing is allowed.
-bool aLeDroit(const std::optional<UtilisateurConnecte>& utilisateur, const QString& droit);
+bool aLeDroit(const std::optional<UtilisateurActuel>& utilisateur, const QString& droit);
 
-// The rights test bound to one user, handed by hubs to the screens they open.
+// For showing or hiding an entry only, on the copy a screen was built with
+// (which may be some seconds old); a service refuses with exigerDroit.
+bool montrerSelonDroit(const std::optional<UtilisateurConnecte>& utilisateur, const QString& droit);
+
+// A rights test handed by hubs to the screens they open.
 using RappelDroit = std::function<bool(const QString& droit)>;
-RappelDroit rappelDroit(const UtilisateurConnecte& utilisateur);
+// aLeDroit bound to a user just read, for the length of one action.
+RappelDroit rappelDroit(const UtilisateurActuel& utilisateur);
 
 // Trimmed, lower case, the accented letters of French folded, and everything
 // but a-z and 0-9 removed; a null text counts as empty.

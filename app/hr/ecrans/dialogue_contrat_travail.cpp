@@ -113,7 +113,7 @@ void DialogueContratTravail::executer(std::function<QString()> action)
 void DialogueContratTravail::afficher()
 {
     const bool texte = document_ && !document_->clauses.isEmpty();
-    const bool gerer = aLeDroit(EtatSession::instance().utilisateur(), QStringLiteral("rh.contrats.manage"));
+    const bool gerer = aLeDroitCourant(QStringLiteral("rh.contrats.manage"));
     if (chargement_)
         statut_->setText(traduire(QStringLiteral("Chargement…")));
     else if (!texte)

@@ -60,7 +60,7 @@ EcranRapportMensuelRh::EcranRapportMensuelRh(QWidget* parent, BaseDonnees& base)
 
 void EcranRapportMensuelRh::chargerRapportMensuelRh()
 {
-    if (!aLeDroit(EtatSession::instance().utilisateur(), QStringLiteral("rh.rapports.view"))) {
+    if (!aLeDroitCourant(QStringLiteral("rh.rapports.view"))) {
         erreur_ = QStringLiteral("Droit « rh.rapports.view » requis.");
         afficher();
         Q_EMIT charge();

@@ -28,7 +28,7 @@ EcranTableauBordRh::EcranTableauBordRh(QWidget* parent, BaseDonnees& base) : QWi
 {
     colonne_ = new QVBoxLayout(this);
     colonne_->setContentsMargins(0, 0, 0, 0);
-    if (!aLeDroit(EtatSession::instance().utilisateur(), QStringLiteral("rh.dashboard"))) {
+    if (!aLeDroitCourant(QStringLiteral("rh.dashboard"))) {
         erreur_ = QStringLiteral("Droit « rh.dashboard » requis.");
         afficher();
         return;

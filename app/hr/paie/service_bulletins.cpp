@@ -553,7 +553,7 @@ QList<ResumeBulletin> ServiceBulletins::listerPeriode(const QString& periode)
 
 DetailBulletin ServiceBulletins::chargerDetail(qint64 id)
 {
-    const UtilisateurConnecte u = utilisateurCourant();
+    const UtilisateurActuel u = utilisateurActuel();
     const Lignes b = base_.requete(QStringLiteral("SELECT b.*, e.user_id, CONCAT(COALESCE(e.nom, ''), ' ', COALESCE(e.prenom, '')) AS employe "
                                                   "FROM rh_bulletins_paie b LEFT JOIN rh_employes e ON e.id = b.employe_id WHERE b.id = :i"),
                                    {{"i", id}});

@@ -168,8 +168,7 @@ QString ServicePretsAvances::modifierPret(qint64 id, double montant, qint64 dure
 
 QString ServicePretsAvances::supprimerPret(qint64 id)
 {
-    if (!peutSupprimerPaie())
-        refuserDroit();
+    exigerDroit(droitSupprimerPaie);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Ligne p = verrouiller(cx, QStringLiteral("SELECT statut FROM rh_prets WHERE id = :i FOR UPDATE"), id, pretIntrouvable);
         if (p.texte(u"statut") != u"en_attente")
@@ -182,9 +181,8 @@ QString ServicePretsAvances::supprimerPret(qint64 id)
 
 QString ServicePretsAvances::validerPret(qint64 id, const QDate& aujourdhui)
 {
-    if (!peutValiderPaie())
-        refuserDroit();
-    const qint64 userId = idUtilisateurCourant();
+    exigerDroit(droitValiderPaie);
+    const qint64 userId = utilisateurActuel().id;
     const int decimales = decimalesDeviseMagasin(base_);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Ligne p = verrouiller(cx, QStringLiteral("SELECT * FROM rh_prets WHERE id = :i FOR UPDATE"), id, pretIntrouvable);
@@ -209,9 +207,8 @@ QString ServicePretsAvances::validerPret(qint64 id, const QDate& aujourdhui)
 
 QString ServicePretsAvances::refuserPret(qint64 id)
 {
-    if (!peutValiderPaie())
-        refuserDroit();
-    const qint64 userId = idUtilisateurCourant();
+    exigerDroit(droitValiderPaie);
+    const qint64 userId = utilisateurActuel().id;
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Ligne p = verrouiller(cx, QStringLiteral("SELECT statut FROM rh_prets WHERE id = :i FOR UPDATE"), id, pretIntrouvable);
         if (p.texte(u"statut") != u"en_attente")
@@ -271,8 +268,7 @@ QString ServicePretsAvances::modifierAvance(qint64 id, double montant)
 
 QString ServicePretsAvances::supprimerAvance(qint64 id)
 {
-    if (!peutSupprimerPaie())
-        refuserDroit();
+    exigerDroit(droitSupprimerPaie);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Ligne a = verrouiller(cx, QStringLiteral("SELECT statut FROM rh_avances WHERE id = :i FOR UPDATE"), id, avanceIntrouvable);
         if (a.texte(u"statut") == u"deduite")
@@ -284,9 +280,8 @@ QString ServicePretsAvances::supprimerAvance(qint64 id)
 
 QString ServicePretsAvances::deciderAvance(qint64 id, bool valider)
 {
-    if (!peutValiderPaie())
-        refuserDroit();
-    const qint64 userId = idUtilisateurCourant();
+    exigerDroit(droitValiderPaie);
+    const qint64 userId = utilisateurActuel().id;
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Ligne a = verrouiller(cx, QStringLiteral("SELECT statut FROM rh_avances WHERE id = :i FOR UPDATE"), id, avanceIntrouvable);
         if (a.texte(u"statut") != u"en_attente")

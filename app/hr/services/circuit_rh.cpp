@@ -10,9 +10,9 @@ namespace {
 
 const QString roleResponsable = QStringLiteral("responsable");
 
-UtilisateurConnecte utilisateurSession()
+UtilisateurActuel utilisateurSession()
 {
-    std::optional<UtilisateurConnecte> u = EtatSession::instance().utilisateur();
+    std::optional<UtilisateurActuel> u = EtatSession::instance().utilisateurAJour();
     if (!u)
         refuserDroit();
     return std::move(*u);
@@ -130,7 +130,7 @@ IssueDecisionRh deciderEtapeRh(BaseDonnees& base, const CircuitRh& c, qint64 idE
                                const QString& commentaire,
                                const std::function<void(ConnexionTransaction&, const IssueDecisionRh&, qint64)>& final)
 {
-    const UtilisateurConnecte u = utilisateurSession();
+    const UtilisateurActuel u = utilisateurSession();
     const RappelDroit droit = rappelDroit(u);
     return transactionRejouable(base, [&](ConnexionTransaction& cx) {
         const QString sqlEtape = QStringLiteral("SELECT * FROM rh_approbations WHERE id = :i");

@@ -103,17 +103,17 @@ std::optional<Ligne> contratDeLaPeriode(ConnexionTransaction& cx, qint64 employe
 
 bool peutGererEmployes()
 {
-    return aLeDroit(EtatSession::instance().utilisateur(), QStringLiteral("rh.employes.manage"));
+    return aLeDroitCourant(QStringLiteral("rh.employes.manage"));
 }
 
 bool peutValiderPaie()
 {
-    return aLeDroit(EtatSession::instance().utilisateur(), QStringLiteral("rh.paie.manage|rh.paie.valider"));
+    return aLeDroitCourant(droitValiderPaie);
 }
 
 bool peutSupprimerPaie()
 {
-    return aLeDroit(EtatSession::instance().utilisateur(), QStringLiteral("rh.paie.manage|rh.paie.supprimer"));
+    return aLeDroitCourant(droitSupprimerPaie);
 }
 
 namespace {
@@ -141,10 +141,9 @@ QList<PaireIdLibelle> listerPostesPourChoix(BaseDonnees& base)
 
 void rh::exigerDroitOuSoiMeme(BaseDonnees& base, const QString& droit, std::optional<qint64> employeId)
 {
-    const std::optional<UtilisateurConnecte> u = EtatSession::instance().utilisateur();
-    if (aLeDroit(u, droit))
+    if (const std::optional<UtilisateurActuel> u = EtatSession::instance().utilisateurAJour(); u && aLeDroit(*u, droit))
         return;
-    const UtilisateurConnecte soi = exigerDroit(droitEspaceEmploye);
+    const UtilisateurActuel soi = exigerDroit(droitEspaceEmploye);
     if (!employeId || base.requete(QStringLiteral("SELECT id FROM rh_employes WHERE id = :e AND user_id = :u AND deleted_at IS NULL"),
                                    {{"e", *employeId}, {"u", soi.id}}).isEmpty())
         refuserDroit();

@@ -64,7 +64,10 @@ inline const QString droitEspaceEmploye = QStringLiteral("rh.self.view");
 
 } // namespace rh
 
-// The logged-in user's rights tests of the HR screens.
+// The logged-in user's rights tests of the HR screens; services refuse with
+// exigerDroit on the keys below.
+inline const QString droitValiderPaie = QStringLiteral("rh.paie.manage|rh.paie.valider");
+inline const QString droitSupprimerPaie = QStringLiteral("rh.paie.manage|rh.paie.supprimer");
 bool peutGererEmployes();
 bool peutValiderPaie();
 bool peutSupprimerPaie();

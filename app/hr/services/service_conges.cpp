@@ -19,9 +19,9 @@ namespace {
 const QString droitConges = QStringLiteral("rh.conges.manage");
 const QString nomEmployeConges = QStringLiteral("CONCAT(COALESCE(e.nom, ''), ' ', COALESCE(e.prenom, ''))");
 
-UtilisateurConnecte utilisateurSessionConges()
+UtilisateurActuel utilisateurSessionConges()
 {
-    std::optional<UtilisateurConnecte> u = EtatSession::instance().utilisateur();
+    std::optional<UtilisateurActuel> u = EtatSession::instance().utilisateurAJour();
     if (!u)
         refuserDroit();
     return std::move(*u);
@@ -238,7 +238,7 @@ QStringList ServiceConges::lireRolesCircuit() { return lireRolesCircuitRh(base_,
 
 QList<EtapeCongeAValider> ServiceConges::listerEtapesAValider()
 {
-    const UtilisateurConnecte u = utilisateurSessionConges();
+    const UtilisateurActuel u = utilisateurSessionConges();
     const RappelDroit droit = rappelDroit(u);
     const Lignes lignes = base_.transaction([&](ConnexionTransaction& cx) {
         return etapesADeciderRh(cx, circuitConges(),

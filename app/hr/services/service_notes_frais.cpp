@@ -74,9 +74,9 @@ QString verrouillerNote(ConnexionTransaction& cx, qint64 id)
     return l.first().texte(u"statut");
 }
 
-UtilisateurConnecte utilisateurSessionNotesFrais()
+UtilisateurActuel utilisateurSessionNotesFrais()
 {
-    std::optional<UtilisateurConnecte> u = EtatSession::instance().utilisateur();
+    std::optional<UtilisateurActuel> u = EtatSession::instance().utilisateurAJour();
     if (!u)
         refuserDroit();
     return std::move(*u);
@@ -232,7 +232,7 @@ QString ServiceNotesFrais::creerType(const QString& code, const QString& libelle
 
 QList<EtapeNoteFraisAValider> ServiceNotesFrais::listerEtapesAValider()
 {
-    const UtilisateurConnecte u = utilisateurSessionNotesFrais();
+    const UtilisateurActuel u = utilisateurSessionNotesFrais();
     const RappelDroit droit = rappelDroit(u);
     const Lignes lignes = base_.transaction([&](ConnexionTransaction& cx) {
         return etapesADeciderRh(cx, circuitNotesFrais(), QStringLiteral("o.titre, o.montant_total, ") + nomEmployeNotesFrais + QStringLiteral(" AS enom"),

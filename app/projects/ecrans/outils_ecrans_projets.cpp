@@ -40,7 +40,7 @@ void montrerErreurLecture(QLabel* erreur, std::exception_ptr e)
     erreur->show();
 }
 
-bool droit(const QString& d) { return aLeDroit(EtatSession::instance().utilisateur(), d); }
+bool droit(const QString& d) { return aLeDroitCourant(d); }
 
 void vider(QLayout* l)
 {

@@ -380,7 +380,7 @@ QString ServiceAnalyseProjet::demanderAjustementLancement(qint64 id, const QStri
 
 QList<EtapeApprobationProjet> ServiceAnalyseProjet::listerEtapesEnAttente()
 {
-    const std::optional<UtilisateurConnecte> u = EtatSession::instance().utilisateur();
+    const std::optional<UtilisateurActuel> u = EtatSession::instance().utilisateurAJour();
     if (!u)
         return {};
     QList<EtapeApprobationProjet> r;

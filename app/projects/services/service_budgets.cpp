@@ -604,7 +604,7 @@ QList<EtapeApprobation> ServiceBudgets::listerEtapes(qint64 id) { return listerE
 
 QList<EtapeApprobation> ServiceBudgets::listerEtapesADecider()
 {
-    const std::optional<UtilisateurConnecte> u = EtatSession::instance().utilisateur();
+    const std::optional<UtilisateurActuel> u = EtatSession::instance().utilisateurAJour();
     if (!u)
         return {};
     return ::listerEtapesADecider(base_, circuitBudgets(), u->id, rappelDroit(*u));

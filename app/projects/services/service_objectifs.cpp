@@ -300,7 +300,7 @@ QString ServiceObjectifs::demanderAjustement(qint64 id, const QString& commentai
 
 QList<EtapeApprobation> ServiceObjectifs::listerEtapesADecider()
 {
-    const std::optional<UtilisateurConnecte> u = EtatSession::instance().utilisateur();
+    const std::optional<UtilisateurActuel> u = EtatSession::instance().utilisateurAJour();
     if (!u)
         return {};
     return ::listerEtapesADecider(base_, circuitObjectifs(), u->id, rappelDroit(*u));

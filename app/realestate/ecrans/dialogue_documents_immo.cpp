@@ -57,7 +57,7 @@ DialogueDocumentsImmo::DialogueDocumentsImmo(UtilisateurConnecte utilisateur, QS
 bool DialogueDocumentsImmo::peutAjouter() const
 {
     try {
-        return aLeDroit(utilisateur_, ServiceDocumentsImmo::cibleDocument(cible_).droit);
+        return montrerSelonDroit(utilisateur_, ServiceDocumentsImmo::cibleDocument(cible_).droit);
     } catch (const ErreurMetier&) {
         return false;
     }
@@ -128,7 +128,7 @@ void DialogueDocumentsImmo::ajouterFichier(const QString& chemin)
         return;
     executerAction(
         this,
-        [s = service_, c = cible_, id = idCible_, chemin, l = r->value("libelle"), droit = rappelDroit(utilisateur_),
+        [s = service_, c = cible_, id = idCible_, chemin, l = r->value("libelle"), droit = rappelDroitCourant(),
          type = valeurTexte(*r, "type").trimmed(), u = utilisateur_.id]() mutable {
             return s.ajouterDocument(c, id, chemin, l, droit, type, u);
         },
@@ -138,7 +138,7 @@ void DialogueDocumentsImmo::ajouterFichier(const QString& chemin)
 void DialogueDocumentsImmo::supprimer(qint64 id)
 {
     executerAction(
-        this, [s = service_, id, droit = rappelDroit(utilisateur_)]() mutable { return s.supprimerDocument(id, droit); },
+        this, [s = service_, id, droit = rappelDroitCourant()]() mutable { return s.supprimerDocument(id, droit); },
         [this](bool) { charger(); });
 }
 

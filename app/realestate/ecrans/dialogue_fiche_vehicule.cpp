@@ -57,7 +57,7 @@ QString ouTiret(const Ligne& l, QStringView colonne)
 DialogueFicheVehicule::DialogueFicheVehicule(qint64 vehiculeId, ServiceAlertesVehicules service, UtilisateurConnecte utilisateur,
                                              QWidget* parent)
     : QDialog(parent), id_(vehiculeId), service_(service), utilisateur_(std::move(utilisateur)),
-      gestion_(aLeDroit(utilisateur_, droitGestion))
+      gestion_(montrerSelonDroit(utilisateur_, droitGestion))
 {
     setObjectName(QStringLiteral("dialogueFicheVehicule"));
     setModal(true);

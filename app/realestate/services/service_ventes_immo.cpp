@@ -192,7 +192,7 @@ DetailVente ServiceVentesImmo::chargerVente(const NatureVente& n, qint64 venteId
 
 QList<EtapeVenteADecider> ServiceVentesImmo::etapesADecider(const NatureVente& n)
 {
-    const UtilisateurConnecte u = exigerDroit(droitLecture);
+    const UtilisateurActuel u = exigerDroit(droitLecture);
     const RappelDroit droit = rappelDroit(u);
     const QString sql = QStringLiteral("SELECT a.*, v.prix_vente, ") + libelleObjet(n) + QStringLiteral(" AS onom FROM rh_approbations a JOIN ")
         + n.table + QStringLiteral(" v ON v.id = a.approbable_id") + jointureObjet(n)

@@ -37,7 +37,7 @@ TypeCaisse TypeCaisse::depuisLigne(const Ligne& l)
 void ServiceTypesCaisse::exiger()
 {
     // The tab's own audience: the system group, SupperAdmin and holders of the right.
-    const std::optional<UtilisateurConnecte> u = EtatSession::instance().utilisateur();
+    const std::optional<UtilisateurActuel> u = EtatSession::instance().utilisateurAJour();
     if (!u || !(estGroupeSystemeExact(*u) || aLeDroit(*u, QStringLiteral("parametres.types_caisse.manage"))))
         refuserDroit();
 }

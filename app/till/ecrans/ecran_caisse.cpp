@@ -201,7 +201,7 @@ qint64 EcranCaisse::utilisateurId() const
 
 bool EcranCaisse::aLeDroit(const QString& droit) const
 {
-    return ::aLeDroit(EtatSession::instance().utilisateur(), droit);
+    return aLeDroitCourant(droit);
 }
 
 bool EcranCaisse::exigerDroit(const QString& droit)

@@ -90,7 +90,7 @@ Guichet ServiceTresorerie::chargerGuichet(qint64 guichetId)
 
 QList<Guichet> ServiceTresorerie::chargerMesGuichets()
 {
-    const UtilisateurConnecte u = utilisateurCourant();
+    const UtilisateurActuel u = utilisateurActuel();
     QList<Guichet> r = listerGuichets();
     if (!aLeDroit(u, QStringLiteral("tresorerie_generale.view|tresorerie_generale.gerer")))
         r.removeIf([&](const Guichet& g) { return g.responsableId != u.id; });

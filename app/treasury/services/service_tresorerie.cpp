@@ -113,15 +113,7 @@ QPair<qint64, qint64> deplacerFonds(ConnexionTransaction& cx, const PorteurTreso
 QPair<QList<LigneMouvementTresorerie>, qint64> ServiceTresorerie::listerMouvementsPorteur(const PorteurTresorerie& p)
 {
     verifie(p);
-    const UtilisateurConnecte u = utilisateurCourant();
-    if (!aLeDroit(u, droitsLectureFonds)) {
-        // A counter's own responsible reads its movements; nobody else without a treasury right.
-        const Lignes g = p.type == u"guichet" ? base_.requete(QStringLiteral("SELECT responsable_id FROM guichets WHERE id = :id"),
-                                                              {{"id", p.id}})
-                                              : Lignes();
-        if (g.isEmpty() || entierColonne(g.first(), u"responsable_id") != u.id)
-            refuserDroit();
-    }
+    exigerLectureFonds(p.type == u"guichet" ? QList<qint64>{p.id} : QList<qint64>{});
     const QString condition = QStringLiteral("m.%1 = :id").arg(p.colonneMouvement());
     const Lignes n = base_.requete(QStringLiteral("SELECT COUNT(*) AS n FROM mouvements_tresorerie m WHERE ") + condition,
                                    {{"id", p.id}});
@@ -134,6 +126,19 @@ QPair<QList<LigneMouvementTresorerie>, qint64> ServiceTresorerie::listerMouvemen
                                         {{"id", p.id}}))
         lignes << LigneMouvementTresorerie::depuisLigne(l);
     return {lignes, n.isEmpty() ? 0 : lireEntier(n.first().valeur(u"n"))};
+}
+
+void ServiceTresorerie::exigerLectureFonds(const QList<qint64>& guichets, const QString& autresDroits)
+{
+    const UtilisateurActuel u = utilisateurActuel();
+    if (aLeDroit(u, autresDroits.isEmpty() ? droitsLectureFonds : droitsLectureFonds + u'|' + autresDroits))
+        return;
+    if (!guichets.isEmpty()
+        && !base_.requete(QStringLiteral("SELECT id FROM guichets WHERE id IN (%1) AND responsable_id = :u").arg(listeIds(guichets)),
+                          {{"u", u.id}})
+                .isEmpty())
+        return;
+    refuserDroit();
 }
 
 bool ServiceTresorerie::estValidateurCoffre(qint64 coffreId, qint64 userId)
@@ -157,7 +162,7 @@ bool ServiceTresorerie::estValidateurCoffre(qint64 coffreId, qint64 userId)
     return false;
 }
 
-void ServiceTresorerie::verifierValidateurPoint(ConnexionTransaction& cx, qint64 guichetId, const UtilisateurConnecte& u)
+void ServiceTresorerie::verifierValidateurPoint(ConnexionTransaction& cx, qint64 guichetId, const UtilisateurActuel& u)
 {
     if (aLeDroit(u, droitGererTresorerie))
         return;
@@ -185,6 +190,7 @@ void ServiceTresorerie::verifierValidateurPoint(ConnexionTransaction& cx, qint64
 double ServiceTresorerie::soldeRecalculePorteur(const PorteurTresorerie& p)
 {
     verifie(p);
+    exigerLectureFonds(p.type == u"guichet" ? QList<qint64>{p.id} : QList<qint64>{});
     // One read: both sums come from the same snapshot.
     const Lignes l = base_.requete(
         QStringLiteral("SELECT COALESCE(SUM(CASE WHEN sens = 'entree' THEN montant ELSE 0 END), 0) - "
@@ -197,6 +203,8 @@ double ServiceTresorerie::soldeRecalculePorteur(const PorteurTresorerie& p)
 
 ServiceTresorerie::SoldesPorteur ServiceTresorerie::comparerSoldes(const PorteurTresorerie& p)
 {
+    verifie(p);
+    exigerLectureFonds(p.type == u"guichet" ? QList<qint64>{p.id} : QList<qint64>{});
     const Lignes l = base_.requete(
         QStringLiteral("SELECT h.solde_actuel AS s, (SELECT COALESCE(SUM(CASE WHEN m.sens = 'entree' THEN m.montant ELSE 0 END), 0) "
                        "- COALESCE(SUM(CASE WHEN m.sens = 'sortie' THEN m.montant ELSE 0 END), 0) FROM mouvements_tresorerie m "

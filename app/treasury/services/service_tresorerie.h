@@ -5,6 +5,7 @@
 // categories. Every operation acts for the logged-in user and checks his
 // rights itself; every balance change is paired with its movement and audit row.
 
+#include "core/session/utilisateur_connecte.h"
 #include "treasury/services/outils_tresorerie.h"
 
 #include <QList>
@@ -141,7 +142,10 @@ private:
     Ligne sessionOuverteVerrouillee(ConnexionTransaction& cx, qint64 guichetId);
     double soldeTheoriqueSession(ConnexionTransaction& cx, qint64 sessionId, double soldeOuverture);
     PointGuichet arithmetiquePoint(ConnexionTransaction& cx, qint64 guichetId, double compte, Ligne* session);
-    void verifierValidateurPoint(ConnexionTransaction& cx, qint64 guichetId, const UtilisateurConnecte& u);
+    void verifierValidateurPoint(ConnexionTransaction& cx, qint64 guichetId, const UtilisateurActuel& u);
+    // Money another holds is read with a treasury right (or one of `autresDroits`);
+    // a counter's responsible reads his own counter (`guichets`).
+    void exigerLectureFonds(const QList<qint64>& guichets = {}, const QString& autresDroits = {});
     void verifierUtilisateur(std::optional<qint64> userId);
     Ligne guichetVerrouille(ConnexionTransaction& cx, qint64 guichetId);
     void executerTransfertDans(ConnexionTransaction& cx, qint64 transfertId, qint64 userId);

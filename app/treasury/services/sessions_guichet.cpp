@@ -31,6 +31,7 @@ Ligne ServiceTresorerie::guichetVerrouille(ConnexionTransaction& cx, qint64 guic
 
 QList<SessionGuichet> ServiceTresorerie::listerSessionsGuichet(qint64 guichetId)
 {
+    exigerLectureFonds({guichetId});
     QList<SessionGuichet> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT * FROM sessions_guichet WHERE guichet_id = :g ORDER BY "
                                                        "ouverte_le DESC, id DESC LIMIT 10"),
@@ -41,6 +42,8 @@ QList<SessionGuichet> ServiceTresorerie::listerSessionsGuichet(qint64 guichetId)
 
 QList<SessionGuichet> ServiceTresorerie::listerPointsEnAttenteCoffre(qint64 coffreId)
 {
+    if (!estValidateurCoffre(coffreId, utilisateurActuel().id))
+        exigerLectureFonds();
     QList<SessionGuichet> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT * FROM sessions_guichet WHERE statut = 'en_attente_validation' "
                                                        "AND guichet_id IN (SELECT id FROM guichets WHERE coffre_fort_id = :c) "
@@ -91,7 +94,7 @@ qint64 ServiceTresorerie::creerSessionGuichet(ConnexionTransaction& cx, qint64 g
 
 QString ServiceTresorerie::ouvrirSessionGuichet(qint64 guichetId, const QString& motif, const QString& compte)
 {
-    const UtilisateurConnecte u = utilisateurCourant();
+    const UtilisateurActuel u = utilisateurActuel();
     const double c = lireMontantSaisi(compte, QStringLiteral("Le montant compté"), 0);
     verifierMotifLong(motif);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -151,7 +154,7 @@ PointGuichet ServiceTresorerie::calculerPointGuichet(qint64 guichetId, const QSt
 QString ServiceTresorerie::soumettrePointGuichet(qint64 guichetId, const QString& motif, const QString& retour,
                                                  const QString& compte)
 {
-    const UtilisateurConnecte u = utilisateurCourant();
+    const UtilisateurActuel u = utilisateurActuel();
     const double c = lireMontantSaisi(compte, QStringLiteral("Le montant compté"), 0);
     const std::optional<double> r = retour.trimmed().isEmpty()
                                         ? std::nullopt
@@ -179,7 +182,7 @@ QString ServiceTresorerie::soumettrePointGuichet(qint64 guichetId, const QString
 
 bool ServiceTresorerie::peutDeciderPoint(qint64 guichetId)
 {
-    const UtilisateurConnecte u = utilisateurCourant();
+    const UtilisateurActuel u = utilisateurActuel();
     if (aLeDroit(u, droitGererGuichets))
         return true;
     const Lignes g = base_.requete(QStringLiteral("SELECT coffre_fort_id FROM guichets WHERE id = :id"), {{"id", guichetId}});
@@ -188,7 +191,7 @@ bool ServiceTresorerie::peutDeciderPoint(qint64 guichetId)
 
 QString ServiceTresorerie::validerPointGuichet(qint64 sessionId)
 {
-    const UtilisateurConnecte u = utilisateurCourant();
+    const UtilisateurActuel u = utilisateurActuel();
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes g = cx.executer(QStringLiteral("SELECT guichet_id FROM sessions_guichet WHERE id = :id"), {{"id", sessionId}}).lignes;
         if (g.isEmpty())
@@ -222,7 +225,7 @@ QString ServiceTresorerie::validerPointGuichet(qint64 sessionId)
 
 QString ServiceTresorerie::rejeterPointGuichet(qint64 sessionId, const QString& motif)
 {
-    const UtilisateurConnecte u = utilisateurCourant();
+    const UtilisateurActuel u = utilisateurActuel();
     const QString m = motif.trimmed();
     if (longueur(m) < 5)
         throw ErreurMetier(QStringLiteral("Le motif doit contenir au moins 5 caractères."));
@@ -250,7 +253,7 @@ QString ServiceTresorerie::rejeterPointGuichet(qint64 sessionId, const QString& 
 
 QString ServiceTresorerie::fermerGuichetSansSession(qint64 guichetId)
 {
-    const UtilisateurConnecte u = utilisateurCourant();
+    const UtilisateurActuel u = utilisateurActuel();
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Ligne g = guichetVerrouille(cx, guichetId);
         verifierResponsableGuichet(Guichet::depuisLigne(g), u.id, aLeDroit(u, droitGererGuichets));
@@ -309,7 +312,7 @@ QString ServiceTresorerie::enregistrerOperationGuichet(qint64 guichetId, std::op
                                                        const QString& montant, const QString& motif, const QString& piece,
                                                        const QString& sens)
 {
-    const UtilisateurConnecte u = utilisateurCourant();
+    const UtilisateurActuel u = utilisateurActuel();
     const double m = verifierOperation(sens, montant, motif, piece);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const PorteurTresorerie p{QStringLiteral("guichet"), guichetId};

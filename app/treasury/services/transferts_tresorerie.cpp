@@ -17,6 +17,7 @@ namespace {
 
 const QString droitGererTransferts = QStringLiteral("tresorerie_generale.gerer");
 const QString droitValider = QStringLiteral("tresorerie_generale.gerer|tresorerie_generale.transferts.valider");
+const QString droitsTransferts = QStringLiteral("tresorerie_generale.transferts.valider|tresorerie_generale.transferts.receptionner");
 const QString modeleTransfert = QStringLiteral("App\\Models\\TresorerieTransfert");
 const QString dejaTraitee = QStringLiteral("Cette demande de transfert a déjà été traitée.");
 // The transfers query; without the till's sessions table (till not installed) its number reads null.
@@ -170,6 +171,7 @@ void verifierPorteursDemande(const ServiceTresorerie::DemandeTransfert& d)
 QList<TresorerieTransfert> ServiceTresorerie::listerTransferts(std::optional<QString> statut, std::optional<qint64> coffreId,
                                                                std::optional<qint64> guichetId, int limite)
 {
+    exigerLectureFonds(guichetId ? QList<qint64>{*guichetId} : QList<qint64>{}, droitsTransferts);
     QStringList conditions;
     QVariantMap p;
     if (statut) {
@@ -192,6 +194,7 @@ QList<TresorerieTransfert> ServiceTresorerie::listerTransferts(std::optional<QSt
 
 QList<TresorerieTransfert> ServiceTresorerie::listerTransfertsCompteBancaire(qint64 compteId, int limite)
 {
+    exigerLectureFonds({}, droitsTransferts);
     return lireTransferts(base_,
                           QStringLiteral("WHERE t.compte_bancaire_id = :b ORDER BY t.created_at DESC, t.id DESC LIMIT %1")
                               .arg(std::max(1, limite)),
@@ -203,12 +206,19 @@ TresorerieTransfert ServiceTresorerie::chargerTransfert(qint64 transfertId)
     const QList<TresorerieTransfert> l = lireTransferts(base_, QStringLiteral("WHERE t.id = :id"), {{"id", transfertId}});
     if (l.isEmpty())
         throw ErreurMetier(QStringLiteral("Transfert introuvable."));
+    QList<qint64> guichets;
+    for (const Ligne& g : base_.requete(QStringLiteral("SELECT guichet_source_id AS g FROM tresorerie_transferts WHERE id = :id "
+                                                       "UNION SELECT guichet_destination_id FROM tresorerie_transferts WHERE id = :id"),
+                                        {{"id", transfertId}}))
+        if (const auto id = entierColonne(g, u"g"))
+            guichets << *id;
+    exigerLectureFonds(guichets, droitsTransferts);
     return l.first();
 }
 
 TresorerieTransfert ServiceTresorerie::demanderTransfert(const DemandeTransfert& d)
 {
-    const UtilisateurConnecte u = utilisateurCourant();
+    const UtilisateurActuel u = utilisateurActuel();
     verifierNombre(d.montant, QStringLiteral("Le montant"), QStringLiteral("tresorerie_transferts.montant"));
     if (!(d.montant >= 0.01))
         throw ErreurMetier(QStringLiteral("Le montant doit être supérieur ou égal à 0.01."));

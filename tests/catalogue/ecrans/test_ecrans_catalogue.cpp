@@ -285,7 +285,7 @@ TEST_F(EcransCatalogueTest, CategoriesEtReferentiels)
 
     connecter(droitsCatalogue, 7);
     base().executer("INSERT INTO familles (libelle, created_at) VALUES ('Liquides', NOW())");
-    EcranFamilles familles(rappelDroit(utilisateurCourant()), nullptr, base());
+    EcranFamilles familles(rappelDroitCourant(), nullptr, base());
     familles.show();
     attendre([&] { return !familles.chargement(); });
     EXPECT_TRUE(textesVisibles(&familles).contains("1 famille(s)"));
@@ -297,7 +297,7 @@ TEST_F(EcransCatalogueTest, CategoriesEtReferentiels)
     for (const QToolButton* b : sansDroit.findChildren<QToolButton*>())
         EXPECT_TRUE(b->toolTip() != "Modifier" && b->toolTip() != "Supprimer") << b->toolTip().toStdString();
 
-    EcranUnitesMesure unites(rappelDroit(utilisateurCourant()), nullptr, base());
+    EcranUnitesMesure unites(rappelDroitCourant(), nullptr, base());
     unites.resize(900, 700);
     unites.show();
     attendre([&] { return !unites.chargement(); });

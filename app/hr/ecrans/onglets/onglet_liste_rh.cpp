@@ -17,7 +17,7 @@
 
 bool OngletListeRh::droit(const QString& d)
 {
-    return aLeDroit(EtatSession::instance().utilisateur(), d);
+    return aLeDroitCourant(d);
 }
 
 QWidget* OngletListeRh::pageListe(const QList<QWidget*>& entete, int nombre, std::function<QWidget*(int)> ligne,

@@ -282,7 +282,7 @@ QString ServiceRegularisationsCloture::annulerRegularisation(qint64 id, const st
 
 QString ServiceRegularisationsCloture::deciderRegularisation(qint64 id, bool approuver, const std::optional<QString>& motif)
 {
-    const UtilisateurConnecte u = exigerDroit(droitApprouver);
+    const UtilisateurActuel u = exigerDroit(droitApprouver);
     const bool superieur = aLeDroit(u, droitSuperieur);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT r.*, s.dateHeureFermeture FROM regularisations_cloture r "

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/donnees/base_donnees.h"
+
+#include <QStringList>
+#include <functional>
+
+// A real login on the process-wide session, on the suite's database: a group
+// holding `droits` and an active account in it. Services are then called on
+// a worker thread, as screens call them, while the database changes under
+// them as an administrator on another workstation would change it.
+class SessionReelle {
+public:
+    SessionReelle(BaseDonnees& base, const ParametresConnexion& parametres, const QStringList& droits,
+                  const QString& nom = QStringLiteral("Essai droits"));
+    ~SessionReelle();
+    SessionReelle(const SessionReelle&) = delete;
+    SessionReelle& operator=(const SessionReelle&) = delete;
+
+    qint64 id() const { return id_; }
+
+    // "" when `action` went through on a worker thread, else its ErreurMetier
+    // message ("Erreur : " and the text for any other failure).
+    static QString surPoste(const std::function<void()>& action);
+
+    // The group's permissions set to [] (or back), the account deactivated;
+    // each returns once the session's next read will see it.
+    void retirerDroits();
+    void rendreDroits();
+    void desactiver();
+    void renommerGroupe(const QString& nom);
+
+private:
+    void attendreRelecture();
+
+    BaseDonnees& base_;
+    QStringList droits_;
+    qint64 groupe_ = 0;
+    qint64 id_ = 0;
+};
