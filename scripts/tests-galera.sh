@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The cluster suite: a three-node Galera cluster on loopback, the tills'
-# concurrency tests, the eight-workstation postings with their workstations
+# concurrency tests, the "only once" rules of the other modules, the
+# eight-workstation postings with their workstations
 # spread over the nodes (one node killed in the middle of the sales) and the
 # dashboards' figures kept by each node, then the cluster stopped.
 #   tests-galera.sh <dossier de construction>
@@ -26,6 +27,8 @@ export CORVELLE_TEST_CONNEXION="$cluster/noeud1/connexion.json" CORVELLE_TEST_NO
 "$build/tests/test_accounting_service_comptes_comptables" --gtest_filter='*HuitPostes*'
 "$build/tests/test_accounting_declarations_tva" --gtest_filter='*Courses*'
 "$build/tests/test_treasury_paiements" --gtest_filter='*Courses*'
+# Rules that rest on a guard row both sides write, or on a unique key.
+"$build/tests/test_accounting_service_exercices" --gtest_filter='*HuitPostes*'
 # A sale recorded through one node and cancelled through another: the dashboards' kept figures.
 "$build/tests/test_dashboards_noeuds_tableaux_bord"
 # One program each: every run works on a database of its own.
