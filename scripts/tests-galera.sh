@@ -34,4 +34,5 @@ export CORVELLE_TEST_CONNEXION="$cluster/noeud1/connexion.json" CORVELLE_TEST_NO
 "$build/tests/test_dashboards_noeuds_tableaux_bord"
 # One program each: every run works on a database of its own.
 "$build/tests/test_till_service_panier_caisse" --gtest_filter='*HuitCaisses*'
+"$build/tests/test_till_service_panier_caisse" --gtest_filter='*FermetureDeSessionPendantLesVentes*'
 "$build/tests/test_till_service_panier_caisse" --gtest_filter='*NoeudPerdu*'

@@ -183,6 +183,8 @@ ResultatFermetureSession ServiceSessionsCaisse::fermerSession(const QString& nom
         exigerDroit(droitSession(typeCaisse, false));
         if (estFermee(row.texte(u"statut")))
             throw ErreurMetier(dejaFermee);
+        // Written by every sale validated in the session: one validated on another node conflicts with this closing.
+        ecrireGarde(cx, QStringLiteral("sessionventes"), sessionId);
         if (!cx.executer(QStringLiteral("SELECT id FROM sessionventes WHERE vendeur = :v AND type_caisse = :t AND statut = 'Ouvert' "
                                         "AND statutMontantTrouveCaisse = 'confirmer' AND statut_verrouillage = 'verrouille' LIMIT 1"),
                          {{"v", row.texte(u"vendeur")}, {"t", typeCaisse}}).lignes.isEmpty())
