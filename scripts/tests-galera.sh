@@ -32,6 +32,7 @@ export CORVELLE_TEST_CONNEXION="$cluster/noeud1/connexion.json" CORVELLE_TEST_NO
 "$build/tests/test_hr_service_conges" --gtest_filter='*HuitPostes*'
 "$build/tests/test_stock_inventaires" --gtest_filter='*HuitPostes*'
 "$build/tests/test_stock_bons_livraison" --gtest_filter='*HuitPostes*'
+"$build/tests/test_treasury_guichets" --gtest_filter='*Courses*'
 "$build/tests/test_accounting_service_exercices" --gtest_filter='*HuitPostes*'
 # A sale recorded through one node and cancelled through another: the dashboards' kept figures.
 "$build/tests/test_dashboards_noeuds_tableaux_bord"

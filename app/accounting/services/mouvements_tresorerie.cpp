@@ -36,6 +36,8 @@ qint64 enregistrerMouvementTresorerie(ConnexionTransaction& cx, std::optional<qi
 {
     std::optional<qint64> sessionGuichet;
     if (guichetId) {
+        // The counter's guard, which its closing point also writes: neither misses the other on any node.
+        ecrireGarde(cx, QStringLiteral("guichets"), *guichetId);
         const Lignes attente = cx.executer(QStringLiteral("SELECT id FROM sessions_guichet WHERE guichet_id = :g "
                                                           "AND statut = 'en_attente_validation' LIMIT 1"),
                                            {{"g", *guichetId}})
