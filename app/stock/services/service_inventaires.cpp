@@ -277,13 +277,17 @@ void ServiceInventaires::comptabiliserEcartInventaire(qint64 inventaireId, qint6
         if (!ctx.estActive(QStringLiteral("compta_auto_stock")))
             return;
         const double montant = arrondirCentimes(std::abs(valeurNette));
-        if (montant == 0 || ctx.ecrituresExistent(cx, QStringLiteral("Inventaire"), inventaireId))
+        if (montant == 0)
+            return;
+        const QString journal = ctx.valeurOu(QStringLiteral("compta_journal_stock"), QStringLiteral("STK"));
+        // The journal's counter before the "already posted" read: every posting writes it, so on a cluster too.
+        ctx.verrouillerNumerotation(cx, journal);
+        if (ctx.ecrituresExistent(cx, QStringLiteral("Inventaire"), inventaireId))
             return;
         const Lignes i = cx.executer(QStringLiteral("SELECT designation, dateValidation FROM inventaires WHERE id = :i"), {{"i", inventaireId}})
                              .lignes;
         if (i.isEmpty())
             return;
-        const QString journal = ctx.valeurOu(QStringLiteral("compta_journal_stock"), QStringLiteral("STK"));
         const QString piece = ctx.numeroPiece(cx, journal);
         const QString variation = ctx.valeurOu(QStringLiteral("compte_variation_stock"), QStringLiteral("603000"));
         const QString stock = ctx.valeurOu(QStringLiteral("compte_stock"), QStringLiteral("310000"));
