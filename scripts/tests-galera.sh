@@ -2,8 +2,9 @@
 # The cluster suite: a three-node Galera cluster on loopback, the tills'
 # concurrency tests, the "only once" rules of the other modules, the
 # eight-workstation postings with their workstations
-# spread over the nodes (one node killed in the middle of the sales) and the
-# dashboards' figures kept by each node, then the cluster stopped.
+# spread over the nodes (one node killed in the middle of the sales), the
+# dashboards' figures kept by each node, then, with durable settings, every
+# node killed at once during the sales; then the cluster stopped.
 #   tests-galera.sh <dossier de construction>
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
@@ -40,3 +41,10 @@ export CORVELLE_TEST_CONNEXION="$cluster/noeud1/connexion.json" CORVELLE_TEST_NO
 "$build/tests/test_till_service_panier_caisse" --gtest_filter='*HuitCaisses*'
 "$build/tests/test_till_service_panier_caisse" --gtest_filter='*FermetureDeSessionPendantLesVentes*'
 "$build/tests/test_till_service_panier_caisse" --gtest_filter='*NoeudPerdu*'
+
+# The same cluster again with durable settings: every node killed at once in
+# the middle of the sales, then restarted from what each one's storage holds.
+"$racine/scripts/serveur-galera.sh" arreter "$cluster"
+CORVELLE_GALERA_DURABLE=1 "$racine/scripts/serveur-galera.sh" demarrer "$cluster" 3
+CORVELLE_GALERA_DURABLE=1 CORVELLE_TEST_GALERA_SCRIPT="$racine/scripts/serveur-galera.sh" \
+  "$build/tests/test_till_service_panier_caisse" --gtest_filter='*PanneDeTousLesNoeuds*'
