@@ -2,6 +2,11 @@
 # A MariaDB Galera cluster of N nodes on loopback, in a folder of its own.
 #   serveur-galera.sh demarrer <dossier> [N] [compte]   start (set up on first use), N = 3 by default
 #   serveur-galera.sh arreter  <dossier>                stop every node
+#   serveur-galera.sh reprendre <dossier>               restart every node after all of them stopped at once
+#                                                        (a crash): they form the cluster again from their saved state
+# With CORVELLE_GALERA_DURABLE=1 the nodes flush InnoDB's log at every commit
+# and keep the doublewrite buffer, so that a commit survives the loss of every
+# node at once; by default they do neither, for speed.
 # Node i lives in <dossier>/noeud<i>; once the cluster has N members, each
 # <dossier>/noeud<i>/connexion.json (owner only) holds host, port, user and
 # password of the account <compte> (default corvelle), the same on every node.
@@ -61,8 +66,24 @@ ports() {
   cat "$f"
 }
 
+if [ "${CORVELLE_GALERA_DURABLE:-0}" = 1 ]; then
+  durabilite=(--innodb-flush-log-at-trx-commit=1 --innodb-doublewrite=1)
+else
+  durabilite=(--innodb-flush-log-at-trx-commit=2 --innodb-doublewrite=0)
+fi
+
+attendre_noeud() {
+  local n=$1
+  for _ in $(seq 1 240); do
+    vivant "$n" && return 0
+    sleep 0.25
+  done
+  tail -n 30 "$dossier/noeud$n/erreurs.log" >&2; echo "Le noeud $n ne démarre pas." >&2; exit 1
+}
+
+# Starts node n; with attendre=0 it does not wait for the node to answer.
 demarrer_noeud() {
-  local n=$1 nouveau=$2 adresse=$3
+  local n=$1 nouveau=$2 adresse=$3 attendre=${4:-1}
   local rep="$dossier/noeud$n"
   vivant "$n" && return 0
   read -r sqlp grp ist sst < <(ports "$n")
@@ -75,24 +96,59 @@ demarrer_noeud() {
   mkdir -p "$rep/data" "$rep/tmp"
   [ "$utilisateur" = "$(id -un)" ] || chown -R "$utilisateur" "$rep"
   rm -f "$(socket "$n")"
+  local options=(--no-defaults --datadir="$rep/data" --tmpdir="$rep/tmp" --socket="$(socket "$n")" --port="$sqlp"
+    --bind-address=127.0.0.1 --pid-file="$rep/mysqld.pid" --log-error="$rep/erreurs.log"
+    --user="$utilisateur" --skip-name-resolve --max-connections=400
+    --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci
+    --innodb-buffer-pool-size=128M "${durabilite[@]}"
+    --binlog-format=ROW --default-storage-engine=InnoDB --innodb-autoinc-lock-mode=2
+    --wsrep-on=ON --wsrep-provider="$FOURNISSEUR" --wsrep-cluster-name=corvelle
+    --wsrep-cluster-address="gcomm://$adresse" --wsrep-node-address="127.0.0.1:$grp"
+    --wsrep-node-name="noeud$n" --wsrep-sst-method=rsync --wsrep-sst-receive-address="127.0.0.1:$sst"
+    --wsrep-provider-options="gmcast.listen_addr=tcp://127.0.0.1:$grp;ist.recv_addr=127.0.0.1:$ist")
   local amorce=()
   [ "$nouveau" = 1 ] && amorce=(--wsrep-new-cluster)
-  "$MARIADBD" --no-defaults --datadir="$rep/data" --tmpdir="$rep/tmp" --socket="$(socket "$n")" --port="$sqlp" \
-    --bind-address=127.0.0.1 --pid-file="$rep/mysqld.pid" --log-error="$rep/erreurs.log" \
-    --user="$utilisateur" --skip-name-resolve --max-connections=400 \
-    --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci \
-    --innodb-buffer-pool-size=128M --innodb-flush-log-at-trx-commit=2 --innodb-doublewrite=0 \
-    --binlog-format=ROW --default-storage-engine=InnoDB --innodb-autoinc-lock-mode=2 \
-    --wsrep-on=ON --wsrep-provider="$FOURNISSEUR" --wsrep-cluster-name=corvelle \
-    --wsrep-cluster-address="gcomm://$adresse" --wsrep-node-address="127.0.0.1:$grp" \
-    --wsrep-node-name="noeud$n" --wsrep-sst-method=rsync --wsrep-sst-receive-address="127.0.0.1:$sst" \
-    --wsrep-provider-options="gmcast.listen_addr=tcp://127.0.0.1:$grp;ist.recv_addr=127.0.0.1:$ist" \
-    "${amorce[@]}" >/dev/null 2>&1 &
-  for _ in $(seq 1 240); do
-    vivant "$n" && break
-    sleep 0.25
+  if [ "$nouveau" = reprise ]; then
+    # The last transaction this node's storage holds, as the cluster's recovery script would find it.
+    rm -f "$rep/recuperation.log"
+    "$MARIADBD" "${options[@]}" --wsrep-recover --log-error="$rep/recuperation.log" >/dev/null 2>&1 || true
+    local position
+    position=$(grep -o 'Recovered position: [^ ]*' "$rep/recuperation.log" 2>/dev/null | tail -n1 | awk '{print $3}')
+    [ -n "$position" ] || { tail -n 20 "$rep/recuperation.log" >&2; echo "Position du noeud $n introuvable." >&2; exit 1; }
+    amorce=(--wsrep-start-position="$position")
+  fi
+  "$MARIADBD" "${options[@]}" "${amorce[@]}" >/dev/null 2>&1 &
+  [ "$attendre" = 1 ] && attendre_noeud "$n"
+  return 0
+}
+
+adresse_cluster() {
+  local i adresse=""
+  for i in $(seq 1 "$noeuds"); do
+    read -r _ grp _ _ < <(ports "$i")
+    adresse="${adresse:+$adresse,}127.0.0.1:$grp"
   done
-  vivant "$n" || { tail -n 30 "$rep/erreurs.log" >&2; echo "Le noeud $n ne démarre pas." >&2; exit 1; }
+  echo "$adresse"
+}
+
+attendre_cluster() {
+  for _ in $(seq 1 240); do
+    [ "$(taille 1)" = "$noeuds" ] && return 0
+    sleep 0.5
+  done
+  echo "Le cluster n'a que $(taille 1) noeud(s) sur $noeuds." >&2; exit 1
+}
+
+# After every node stopped at once, none may start a new cluster alone: all of
+# them start together and form the primary component again from their saved
+# view (pc.recovery), each from the last transaction its storage holds.
+reprendre() {
+  local i adresse
+  noeuds=$(ls -d "$dossier"/noeud* 2>/dev/null | wc -l)
+  adresse=$(adresse_cluster)
+  for i in $(seq 1 "$noeuds"); do demarrer_noeud "$i" reprise "$adresse" 0; done
+  for i in $(seq 1 "$noeuds"); do attendre_noeud "$i"; done
+  attendre_cluster
 }
 
 demarrer() {
@@ -156,6 +212,7 @@ arreter() {
 case "$action" in
   demarrer) demarrer ;;
   arreter) arreter ;;
+  reprendre) reprendre ;;
   arreter-noeud) arreter_noeud "${3:?noeud}" ;;
   *) echo "action inconnue : $action" >&2; exit 2 ;;
 esac

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The cluster suite: a three-node Galera cluster on loopback, the tills'
-# concurrency tests, the eight-workstation postings with their workstations
-# spread over the nodes (one node killed in the middle of the sales) and the
-# dashboards' figures kept by each node, then the cluster stopped.
+# concurrency tests, the "only once" rules of the other modules, the
+# eight-workstation postings with their workstations
+# spread over the nodes (one node killed in the middle of the sales), the
+# dashboards' figures kept by each node, then, with durable settings, every
+# node killed at once during the sales; then the cluster stopped.
 #   tests-galera.sh <dossier de construction>
 set -euo pipefail
 racine=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,8 +28,23 @@ export CORVELLE_TEST_CONNEXION="$cluster/noeud1/connexion.json" CORVELLE_TEST_NO
 "$build/tests/test_accounting_service_comptes_comptables" --gtest_filter='*HuitPostes*'
 "$build/tests/test_accounting_declarations_tva" --gtest_filter='*Courses*'
 "$build/tests/test_treasury_paiements" --gtest_filter='*Courses*'
+# Rules that rest on a guard row both sides write, or on a unique key.
+"$build/tests/test_till_service_fne" --gtest_filter='*HuitPostes*'
+"$build/tests/test_hr_service_conges" --gtest_filter='*HuitPostes*'
+"$build/tests/test_stock_inventaires" --gtest_filter='*HuitPostes*'
+"$build/tests/test_stock_bons_livraison" --gtest_filter='*HuitPostes*'
+"$build/tests/test_treasury_guichets" --gtest_filter='*Courses*'
+"$build/tests/test_accounting_service_exercices" --gtest_filter='*HuitPostes*'
 # A sale recorded through one node and cancelled through another: the dashboards' kept figures.
 "$build/tests/test_dashboards_noeuds_tableaux_bord"
 # One program each: every run works on a database of its own.
 "$build/tests/test_till_service_panier_caisse" --gtest_filter='*HuitCaisses*'
+"$build/tests/test_till_service_panier_caisse" --gtest_filter='*FermetureDeSessionPendantLesVentes*'
 "$build/tests/test_till_service_panier_caisse" --gtest_filter='*NoeudPerdu*'
+
+# The same cluster again with durable settings: every node killed at once in
+# the middle of the sales, then restarted from what each one's storage holds.
+"$racine/scripts/serveur-galera.sh" arreter "$cluster"
+CORVELLE_GALERA_DURABLE=1 "$racine/scripts/serveur-galera.sh" demarrer "$cluster" 3
+CORVELLE_GALERA_DURABLE=1 CORVELLE_TEST_GALERA_SCRIPT="$racine/scripts/serveur-galera.sh" \
+  "$build/tests/test_till_service_panier_caisse" --gtest_filter='*PanneDeTousLesNoeuds*'

@@ -105,6 +105,14 @@ CREATE TABLE `compteurs_documents` (
   PRIMARY KEY (`id`),
   UNIQUE KEY `compteurs_documents_table_cle_unique` (`table_numerotee`, `cle`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Guard rows: the writers of a rule that must hold on every node of a cluster
+-- each bump the version of the same row, so that any two of them conflict.
+CREATE TABLE `gardes` (
+  `portee` VARCHAR(50) NOT NULL,
+  `cle` VARCHAR(190) NOT NULL,
+  `version` BIGINT UNSIGNED NOT NULL DEFAULT 0,
+  PRIMARY KEY (`portee`, `cle`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- symbole is the currency's code everywhere; tauxConversion is in units of the base currency.
 -- A deleted currency keeps its row (deleted_at) and its rate history, so that past amounts keep their rate.
 CREATE TABLE `devises` (

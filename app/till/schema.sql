@@ -363,8 +363,17 @@ CREATE TABLE `fne_certifications` (
   `user_id` BIGINT UNSIGNED NULL DEFAULT NULL,
   `created_at` TIMESTAMP NULL DEFAULT NULL,
   `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  `vente_certifiee` BIGINT UNSIGNED NULL DEFAULT NULL,
   PRIMARY KEY (`id`),
-  KEY `fne_certifications_vente_statut_index` (`vente_id`, `statut`, `invoice_type`)
+  KEY `fne_certifications_vente_statut_index` (`vente_id`, `statut`, `invoice_type`),
+  UNIQUE KEY `fne_certifications_vente_certifiee_unique` (`vente_certifiee`, `invoice_type`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- A certification request being sent: one per sale on every node, noted and committed before the call,
+-- removed with its stored outcome; one older than the call's time-outs was abandoned.
+CREATE TABLE `fne_demandes_en_cours` (
+  `vente_id` BIGINT UNSIGNED NOT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`vente_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- Carts put aside under a numeric code; a code is unique among a store's pending pre-orders.
 CREATE TABLE `precommandes` (

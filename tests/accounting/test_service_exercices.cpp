@@ -56,6 +56,28 @@ TEST_F(ServiceExercicesTest, CreationUneSeuleFois)
     EXPECT_EQ(texte("SELECT COUNT(*) FROM exercices_comptables WHERE date_debut = '2031-01-01'"), "1");
 }
 
+// Two years stretched towards each other at once, from every node of a cluster: never both, so they never overlap.
+TEST_F(ServiceExercicesTest, HuitPostesEtirentDeuxExercices)
+{
+    const qint64 a = inserer("INSERT INTO exercices_comptables (libelle, date_debut, date_fin) VALUES ('A', '2061-01-01', '2061-06-30')");
+    const qint64 b = inserer("INSERT INTO exercices_comptables (libelle, date_debut, date_fin) VALUES ('B', '2061-10-01', '2061-12-31')");
+    for (int tour = 0; tour < 10; ++tour) {
+        base().executer("UPDATE exercices_comptables SET date_fin = '2061-06-30' WHERE id = :a", {{"a", a}});
+        base().executer("UPDATE exercices_comptables SET date_debut = '2061-10-01' WHERE id = :b", {{"b", b}});
+        const QStringList r = course(8, [&](BaseDonnees& db, int i) {
+            if (i % 2 == 0)
+                ServiceExercices(db).modifier(a, "2061-01-01", "2061-08-31", "A", 7);
+            else
+                ServiceExercices(db).modifier(b, "2061-08-01", "2061-12-31", "B", 7);
+        });
+        EXPECT_GE(succesCourse(r), 1) << r.join(u'\n').toStdString();
+        EXPECT_EQ(texte("SELECT COUNT(*) FROM exercices_comptables x JOIN exercices_comptables y ON x.id < y.id AND "
+                        "x.date_debut <= y.date_fin AND x.date_fin >= y.date_debut"),
+                  "0")
+            << "tour " << tour << '\n' << r.join(u'\n').toStdString();
+    }
+}
+
 // A year overlapping another, calendar or not, is refused by the creation and the edition alike.
 TEST_F(ServiceExercicesTest, JamaisDeChevauchement)
 {

@@ -214,6 +214,21 @@ TEST_F(CongesTest, ResponsableEtSuperAdmin)
     EXPECT_EQ(liste.first().etapes.first().roleAttendu, QStringLiteral("responsable"));
 }
 
+// Eight workstations, on every node of a cluster, ask the same days for one employee: one request is kept.
+TEST_F(CongesTest, HuitPostesDemandentLesMemesJours)
+{
+    for (int mois = 1; mois <= 6; ++mois) {
+        const QString debut = QStringLiteral("2027-%1-10").arg(mois, 2, 10, QChar(u'0'));
+        const QString fin = QStringLiteral("2027-%1-11").arg(mois, 2, 10, QChar(u'0'));
+        const QStringList r = course(8, [&](BaseDonnees& db, int) { ServiceConges(db).creerDemande(employe, annuel, debut, fin, 2, {}); });
+        EXPECT_EQ(succesCourse(r), 1) << debut.toStdString() << '\n' << r.join(u'\n').toStdString();
+        EXPECT_EQ(r.filter(QStringLiteral("Cette demande chevauche la demande n° ")).size(), 7) << r.join(u'\n').toStdString();
+        EXPECT_EQ(valeurSql(base(), QStringLiteral("SELECT COUNT(*) FROM rh_demandes_conge WHERE employe_id = :e AND date_debut = :d"),
+                            {{"e", employe}, {"d", debut}}),
+                  QStringLiteral("1"));
+    }
+}
+
 TEST_F(CongesTest, DeuxValidationsFinalesSurUnSolde)
 {
     const qint64 a = service.creerDemande(employe, annuel, "2025-03-01", "2025-03-15", 15, {});

@@ -262,6 +262,46 @@ TEST_F(BonsLivraisonTest, DeuxPostesValidentUnBonUneSeuleFoisEtNumerotentLesMouv
     EXPECT_EQ(stock(p), "16 @ 100");
 }
 
+// A note validated while seven workstations, on every node of a cluster, add and change its lines: a valid note
+// holds only validated lines, each received as the stock got it, and its total is theirs.
+TEST_F(BonsLivraisonTest, HuitPostesModifientUnBonPendantSaValidation)
+{
+    const qint64 f = fournisseur();
+    QList<qint64> produits;
+    for (int i = 0; i < 4; ++i)
+        produits << produit(0, 100, QStringLiteral("Article %1").arg(i));
+    for (int tour = 0; tour < 12; ++tour) {
+        const qint64 b = bonEnCours(f, {{produits[0], 5, 100}});
+        const qint64 ligne = lireEntier(texte("SELECT id FROM achats WHERE bonlivraison_id = :b", {{"b", b}}));
+        const QStringList r = course(8, [&](BaseDonnees& bd, int i) {
+            ServiceBonsLivraison s(bd);
+            if (i == 0)
+                s.valider(b, 7);
+            else if (i % 2 == 1)
+                s.ajouterLigne(b, "2030-01-01", produits[1 + i % 3], 2, 7);
+            else
+                s.enregistrerLignes(b, {{ligne, 9, 100, std::nullopt, QStringLiteral("2030-01-01")}}, 7);
+        });
+        const QString erreurs = QStringLiteral("tour %1\n").arg(tour) + r.join(u'\n');
+        if (texte("SELECT statut FROM bonlivraisons WHERE id = :b", {{"b", b}}) != "valide")
+            continue;
+        EXPECT_EQ(texte("SELECT COUNT(*) FROM achats WHERE bonlivraison_id = :b AND (statut <> 'valide' OR quantiteReste <> "
+                        "quantiteLivree)",
+                        {{"b", b}}),
+                  "0")
+            << erreurs.toStdString();
+        EXPECT_EQ(texte("SELECT b.montantHT = ROUND((SELECT SUM(totalHT) FROM achats WHERE bonlivraison_id = b.id)) FROM bonlivraisons b "
+                        "WHERE b.id = :b",
+                        {{"b", b}}),
+                  "1")
+            << erreurs.toStdString();
+    }
+    // Every unit the valid notes received is in stock.
+    EXPECT_EQ(texte("SELECT (SELECT COALESCE(SUM(a.quantiteLivree), 0) FROM achats a JOIN bonlivraisons b ON b.id = "
+                    "a.bonlivraison_id WHERE b.statut = 'valide') = (SELECT SUM(quantitestock) FROM produits WHERE libelle LIKE 'Article %')"),
+              "1");
+}
+
 TEST_F(BonsLivraisonTest, PrixEtQuantitesQuAucuneColonneNeTient)
 {
     const qint64 f = fournisseur();

@@ -71,6 +71,33 @@ TEST_F(InventairesTest, ComptageValidationEtEcart)
     EXPECT_EQ(refus([&] { inventaires().supprimerInventaire(inv); }), "Impossible de supprimer un inventaire validé.");
 }
 
+// Counts entered from every node of a cluster while the count is validated: the stock the validation applied is
+// what its lines say.
+TEST_F(InventairesTest, HuitPostesComptentPendantLaValidation)
+{
+    produitCategorie(10, 100, "A");
+    for (int tour = 0; tour < 12; ++tour) {
+        const qint64 inv = nouvel();
+        const qint64 ligne = inventaires().listerLignes(inv).first().id;
+        QList<ComptageLigne> tous;
+        for (const LigneInventaire& l : inventaires().listerLignes(inv))
+            tous.append({l.id, 5, ""});
+        inventaires().enregistrerComptages(tous, 7);
+        const QStringList r = course(8, [&](BaseDonnees& bd, int i) {
+            if (i == 0)
+                ServiceInventaires(bd).validerInventaire(inv, 7);
+            else
+                ServiceInventaires(bd).enregistrerComptages({{ligne, double(10 + i), ""}}, 7);
+        });
+        EXPECT_EQ(texte("SELECT statut FROM inventaires WHERE id = :i", {{"i", inv}}), "valide") << r.join(u'\n').toStdString();
+        EXPECT_EQ(texte("SELECT COUNT(*) FROM inventaire_details d JOIN produits p ON p.id = d.produit_id WHERE d.inventaire_id = :i "
+                        "AND p.quantitestock <> d.quantiteInventaire",
+                        {{"i", inv}}),
+                  "0")
+            << "tour " << tour << '\n' << r.join(u'\n').toStdString();
+    }
+}
+
 TEST_F(InventairesTest, BaissesPrisesSurLesLotsLesPlusProchesDeLeurProduit)
 {
     const qint64 c = produitCategorie(20, 10, "C");

@@ -70,6 +70,8 @@ QStringList coursePostes(const std::function<ParametresConnexion(int)>& compte, 
     for (int i = 0; i < postes; ++i) {
         bases.push_back(std::make_unique<BaseDonnees>());
         bases.back()->connecter(compte(i));
+        // The test's set-up, written through one node, is seen by every workstation's node before the start.
+        attendreNoeudAJour(compte(i));
     }
     std::latch depart(postes);
     QStringList resultats;

@@ -51,7 +51,8 @@ private:
 };
 
 // `postes` workstations, each with its own BaseDonnees on `compte(i)`, run
-// `action(base, i)` released together from one barrier. One text per
+// `action(base, i)` released together from one barrier, once every
+// workstation's node has applied what was written before. One text per
 // workstation: "" for a success, the ErreurMetier message for a refusal,
 // "Erreur : " and the text for any other failure. On a cluster, the node of
 // `compte(0)` is up to date when it returns (attendreNoeudAJour).

@@ -34,6 +34,7 @@ protected:
         TestAvecBase::SetUp();
         viderVentes(base());
         base().executer(QStringLiteral("DELETE FROM fne_certifications"));
+        base().executer(QStringLiteral("DELETE FROM fne_demandes_en_cours"));
         base().executer(QStringLiteral("DELETE FROM moyens_paiement"));
         const qint64 client =
             inserer(base(), QStringLiteral("INSERT INTO clients (nom, telephone, statut) VALUES ('Awa', '0102', 'ac')"));
@@ -208,6 +209,40 @@ TEST_F(ServiceFneTest, UneCertificationEnCoursSurUnAutrePosteBloqueLaSeconde)
     });
     EXPECT_EQ(serveur.requetes().size(), 0);
     EXPECT_EQ(lignesFne(), 0);
+}
+
+// Eight workstations, on every node of a cluster, certify one sale at once: one request, one success.
+TEST_F(ServiceFneTest, HuitPostesCertifientLaMemeVente)
+{
+    ServeurHttpEssai serveur([](const QByteArray&) {
+        ServeurHttpEssai::Reponse r = ServeurHttpEssai::json(200, R"({"reference":"R1","token":"t"})");
+        r.delaiAvantMs = 300;
+        return r;
+    });
+    const QStringList r = course(8, [&](BaseDonnees& b, int) {
+        const ResultatCertificationFne c = ServiceFne(b, parametres(serveur.url()), envoiJsonFne({3000, 3000, 3000})).certifierVente(vente, 7);
+        if (!c.reussie)
+            throw ErreurMetier(c.certification.messageErreur.value_or(QStringLiteral("échec")));
+    });
+    for (const QString& e : r)
+        EXPECT_TRUE(e.isEmpty() || e == messageFneEnCours) << e.toStdString();
+    EXPECT_EQ(serveur.requetes().size(), 1);
+    EXPECT_EQ(valeur(base(), QStringLiteral("SELECT COUNT(*) FROM fne_certifications WHERE statut = 'succes'")), "1");
+    EXPECT_EQ(valeur(base(), QStringLiteral("SELECT COUNT(*) FROM fne_demandes_en_cours")), "0");
+
+    // A request its workstation abandoned during the call is taken over once it is old enough.
+    base().executer(QStringLiteral("DELETE FROM fne_certifications"));
+    base().executer(QStringLiteral("INSERT INTO fne_demandes_en_cours (vente_id, created_at) VALUES (:v, NOW())"), {{"v", vente}});
+    try {
+        service(parametres(serveur.url())).certifierVente(vente, 7);
+        ADD_FAILURE() << "certification envoyée pendant une demande en cours";
+    } catch (const ErreurMetier& e) {
+        EXPECT_EQ(e.message(), messageFneEnCours);
+    }
+    base().executer(QStringLiteral("UPDATE fne_demandes_en_cours SET created_at = NOW() - INTERVAL :s SECOND"),
+                    {{"s", ServiceFne::delaiDemandeAbandonneeS + 1}});
+    EXPECT_TRUE(ServiceFne(base(), parametres(serveur.url()), envoiJsonFne({3000, 3000, 3000})).certifierVente(vente, 7).reussie);
+    EXPECT_EQ(serveur.requetes().size(), 2);
 }
 
 TEST_F(ServiceFneTest, CodeDePaiementEtPortFerme)

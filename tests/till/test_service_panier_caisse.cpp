@@ -14,6 +14,7 @@
 #include <QThread>
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <mutex>
 #include <thread>
@@ -606,6 +607,94 @@ TEST_F(PanierCaisseTest, NoeudPerduEnPleineVente)
     if (nombreNoeuds() < 3 || qEnvironmentVariable("CORVELLE_TEST_GALERA").isEmpty())
         GTEST_SKIP() << "pas de cluster (CORVELLE_TEST_GALERA)";
     courseDeCaisses(true);
+}
+
+// On a cluster with durable settings (CORVELLE_TEST_GALERA_SCRIPT names serveur-galera.sh): tills on every node
+// sell while every node is killed at once, then the cluster is restarted. Every sale a till was told is
+// recorded is there, with its number, its lines, its stock and its posting.
+TEST_F(PanierCaisseTest, PanneDeTousLesNoeudsEnPleineVente)
+{
+    const QString dossierCluster = qEnvironmentVariable("CORVELLE_TEST_GALERA");
+    const QString script = qEnvironmentVariable("CORVELLE_TEST_GALERA_SCRIPT");
+    if (nombreNoeuds() < 3 || dossierCluster.isEmpty() || script.isEmpty())
+        GTEST_SKIP() << "pas de cluster durable (CORVELLE_TEST_GALERA_SCRIPT)";
+    constexpr int caisses = 6;
+    constexpr int ventesParCaisse = 40;
+    for (int i = 0; i < 5; ++i)
+        insererProduit(base(), {QStringLiteral("S%1").arg(i), 100, 400});
+    for (int u = 0; u < caisses; ++u)
+        base().executer(QStringLiteral("INSERT INTO users (id, name, username, statut) VALUES (:i, 'V', :n, 'ac')"),
+                        {{"i", 101 + u}, {"n", QStringLiteral("v%1").arg(u)}});
+    ouvrirSeulExerciceCourant(base());
+    const int noeuds = nombreNoeuds();
+    std::mutex m;
+    QList<qint64> confirmees;
+    std::atomic<int> faites{0};
+    std::atomic<bool> tue{false};
+    std::thread reprise;
+    std::vector<std::thread> fils;
+    for (int u = 0; u < caisses; ++u)
+        fils.emplace_back([&, u] {
+            BaseDonnees b;
+            b.connecter(parametresNoeud(u % noeuds));
+            ServicePanierCaisse pc(b);
+            ServiceValidationVenteCaisse vc(b);
+            for (int k = 0; k < ventesParCaisse; ++k) {
+                if (++faites == caisses * ventesParCaisse / 3 && !tue.exchange(true)) {
+                    for (int i = 1; i <= noeuds; ++i) {
+                        QFile pid(QDir(dossierCluster).filePath(QStringLiteral("noeud%1/mysqld.pid").arg(i)));
+                        if (pid.open(QIODevice::ReadOnly))
+                            ::kill(pid_t(pid.readAll().trimmed().toLongLong()), SIGKILL);
+                    }
+                    reprise = std::thread([&] {
+                        const int rc = std::system(("'" + script + "' reprendre '" + dossierCluster + "' >/dev/null").toLocal8Bit().constData());
+                        EXPECT_EQ(rc, 0) << "le cluster ne repart pas";
+                    });
+                }
+                try {
+                    pc.ajouterProduit(std::nullopt, QStringLiteral("S%1").arg((k + u) % 5), {}, std::nullopt, std::nullopt,
+                                      std::nullopt, 101 + u);
+                    const ResultatValidation r = vc.validerVente(std::nullopt, QStringLiteral("1000"), QStringLiteral("Espece"), {}, 101 + u);
+                    std::lock_guard g(m);
+                    confirmees << r.venteId;
+                } catch (const std::exception&) {
+                    // The till waits for its node (two minutes at most), then drops the sale it was making.
+                    for (int essai = 0; essai < 600; ++essai) {
+                        try {
+                            b.requete(QStringLiteral("SELECT 1"));
+                            break;
+                        } catch (const std::exception&) {
+                            QThread::msleep(200);
+                        }
+                    }
+                    try {
+                        if (const VenteOuverte v = pc.chargerVenteOuverte(101 + u); v.id)
+                            pc.annulerVente(101 + u, v.id);
+                    } catch (...) {
+                    }
+                }
+            }
+        });
+    for (auto& f : fils)
+        f.join();
+    if (reprise.joinable())
+        reprise.join();
+    attendreNoeudAJour(parametresBase());
+    ASSERT_TRUE(tue);
+    ASSERT_FALSE(confirmees.isEmpty());
+    const QString ids = listeIds(confirmees);
+    std::cout << "Ventes confirmées : " << confirmees.size() << " sur " << caisses * ventesParCaisse << '\n';
+    EXPECT_EQ(n("SELECT COUNT(*) FROM ventes WHERE statut = 'valide' AND numvente IS NOT NULL AND numTicket IS NOT NULL AND id IN (" + ids + ")"),
+              QString::number(confirmees.size()));
+    EXPECT_EQ(n("SELECT COUNT(*) FROM ventes v WHERE v.id IN (" + ids + ") AND v.totalVente <> (SELECT COALESCE(SUM(totalGeneral), 0) "
+                "FROM ventedetails d WHERE d.vente_id = v.id)"),
+              "0");
+    EXPECT_EQ(n("SELECT COUNT(DISTINCT reference_id) FROM ecritures_comptables WHERE reference_type = 'Vente' AND reference_id IN (" + ids + ")"),
+              QString::number(confirmees.size()));
+    // Numbers unique, stock taken = quantities sold, one movement per sold line, for every sale the cluster kept.
+    EXPECT_EQ(n("SELECT COUNT(DISTINCT numvente) = COUNT(*) FROM ventes WHERE statut = 'valide'"), "1");
+    EXPECT_EQ(n("SELECT SUM(400 - quantitestock) = (SELECT SUM(quantiteVendue) FROM ventedetails) FROM produits"), "1");
+    EXPECT_EQ(n("SELECT (SELECT COUNT(*) FROM mouvements) = (SELECT COUNT(*) FROM ventedetails)"), "1");
 }
 
 } // namespace

@@ -144,12 +144,12 @@ TEST_F(GuichetsTest, CoursesEntreDeuxPostes)
     EXPECT_EQ(r, QStringList({"", "Ce guichet a déjà une session ouverte."}));
     EXPECT_EQ(texte("SELECT COUNT(*) FROM sessions_guichet WHERE guichet_id = :g", {{"g", g}}), "1");
 
-    // An entry racing the point submission is either counted in the point or refused.
-    for (int essai = 0; essai < 3; ++essai) {
+    // An entry racing the point submission is either counted in the point or refused, on two nodes of a cluster too.
+    for (int essai = 0; essai < 10; ++essai) {
         QString erreurEntree, erreurPoint;
         BaseDonnees a, b;
-        a.connecter(parametresBase());
-        b.connecter(parametresBase());
+        a.connecter(parametresNoeud(essai));
+        b.connecter(parametresNoeud(essai + 1));
         std::thread t1([&] {
             try {
                 ServiceTresorerie(a).enregistrerOperationGuichet(g, std::nullopt, "10", "Entrée en course", "", "entree");
@@ -166,6 +166,7 @@ TEST_F(GuichetsTest, CoursesEntreDeuxPostes)
         });
         t1.join();
         t2.join();
+        attendreNoeudAJour(parametresBase());
         EXPECT_EQ(erreurPoint, "");
         const Ligne p = base().requete("SELECT * FROM sessions_guichet WHERE statut = 'en_attente_validation'").first();
         EXPECT_EQ(centimes(lireDecimal(p.valeur(u"solde_theorique_fermeture"))), centimes(solde("guichets", g)))

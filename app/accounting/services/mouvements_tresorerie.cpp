@@ -2,6 +2,7 @@
 
 #include "accounting/services/contexte_comptable.h"
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/garde.h"
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
@@ -35,6 +36,8 @@ qint64 enregistrerMouvementTresorerie(ConnexionTransaction& cx, std::optional<qi
 {
     std::optional<qint64> sessionGuichet;
     if (guichetId) {
+        // The counter's guard, which its closing point also writes: neither misses the other on any node.
+        ecrireGarde(cx, QStringLiteral("guichets"), *guichetId);
         const Lignes attente = cx.executer(QStringLiteral("SELECT id FROM sessions_guichet WHERE guichet_id = :g "
                                                           "AND statut = 'en_attente_validation' LIMIT 1"),
                                            {{"g", *guichetId}})
@@ -172,13 +175,9 @@ std::optional<qint64> annulerMouvementReference(ConnexionTransaction& cx, const 
 qint64 decaisserUneFois(ConnexionTransaction& cx, const SourceFonds& source, const QString& motif, qint64 referenceId,
                         const QString& referenceType, qint64 userId, double montant)
 {
-    // The document's lock row: a second pay-out of it, from any workstation, waits here and then finds the first.
+    // The document's guard row: a second pay-out of it, from any workstation or node, waits or conflicts here, then finds the first.
     const QString cle = referenceType + u':' + QString::number(referenceId);
-    cx.executer(QStringLiteral("INSERT INTO compteurs_comptables (portee, cle, valeur, created_at, updated_at) "
-                               "VALUES ('decaissement', :c, NULL, NOW(), NOW()) ON DUPLICATE KEY UPDATE portee = portee"),
-                {{"c", cle}});
-    cx.executer(QStringLiteral("SELECT id FROM compteurs_comptables WHERE portee = 'decaissement' AND cle = :c FOR UPDATE"),
-                {{"c", cle}});
+    ecrireGarde(cx, QStringLiteral("decaissement"), cle);
     const Lignes deja = cx.executer(QStringLiteral("SELECT id FROM mouvements_tresorerie WHERE reference_type = :t "
                                                    "AND reference_id = :i ORDER BY id LIMIT 1"),
                                     {{"t", referenceType}, {"i", referenceId}})

@@ -5,6 +5,7 @@
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/garde.h"
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
@@ -87,11 +88,8 @@ QString ServiceDeclarationsTva::creerBrouillon(const QString& collecteeSaisie, c
     const double nette = arrondirCentimes(collectee - deductible - credit);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const ContexteComptable ctx = chargerContexteComptable(cx);
-        // The numbering lock exists even before the first return.
-        cx.executer(QStringLiteral("INSERT INTO compteurs_comptables (portee, cle, valeur, created_at, updated_at) VALUES "
-                                   "('verrou', 'declarations_tva', NULL, NOW(), NOW()) ON DUPLICATE KEY UPDATE portee = portee"));
-        cx.executer(QStringLiteral("SELECT id FROM compteurs_comptables WHERE portee = 'verrou' AND cle = 'declarations_tva' FOR "
-                                   "UPDATE"));
+        // The numbering guard exists even before the first return.
+        ecrireGarde(cx, QStringLiteral("declarations_tva"), QStringLiteral("toutes"));
         const Lignes dernier = cx.executer(QStringLiteral("SELECT numero_declaration FROM declarations_tva ORDER BY id DESC LIMIT "
                                                           "1 FOR UPDATE"))
                                    .lignes;

@@ -3,6 +3,7 @@
 #include "accounting/services/contexte_comptable.h"
 #include "core/valeurs/dates_iso.h"
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/garde.h"
 #include "core/langue/traduction.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/journal_audit.h"
@@ -47,10 +48,7 @@ void ecrireExerciceCourant(ConnexionTransaction& cx, const QString& valeur)
 
 void verrouillerExercices(ConnexionTransaction& cx)
 {
-    cx.executer(QStringLiteral("INSERT INTO compteurs_comptables (portee, cle, valeur, created_at, updated_at) VALUES "
-                               "('verrou', 'exercices_comptables', NULL, NOW(), NOW()) ON DUPLICATE KEY UPDATE portee = portee"));
-    cx.executer(QStringLiteral("SELECT id FROM compteurs_comptables WHERE portee = 'verrou' AND cle = 'exercices_comptables' "
-                               "FOR UPDATE"));
+    ecrireGarde(cx, QStringLiteral("exercices_comptables"), QStringLiteral("tous"));
 }
 
 std::optional<QString> exerciceChevauchant(ConnexionTransaction& cx, const QString& debut, const QString& fin,

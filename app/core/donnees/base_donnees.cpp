@@ -717,6 +717,10 @@ struct ConnexionMysql {
         guillemetsNoms = !mode.isEmpty() && mode.first().texte(u"m").toUpper().split(u',').contains(QLatin1String("ANSI_QUOTES"));
         const Lignes galera = executer(QStringLiteral("SHOW GLOBAL VARIABLES LIKE 'wsrep_on'"), {}).lignes;
         uneInstructionParMessage = !galera.isEmpty() && galera.first().texte(u"Value").compare(u"ON", Qt::CaseInsensitive) == 0;
+        // A node under flow control can hold a lock long after its holder ended: the wait is cut short and
+        // the transaction replayed, instead of the server's 50 s.
+        if (uneInstructionParMessage)
+            executer(QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1").arg(BaseDonnees::attenteVerrouGaleraS), {});
         etatModifie = false;
         verrousNommes = false;
     }

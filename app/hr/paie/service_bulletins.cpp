@@ -362,9 +362,13 @@ std::optional<QString> comptabiliserBulletin(const ContexteComptable& contexte, 
                                              double autresRetenues, double brutTotal, double cotisationsEmploye,
                                              double cotisationsEmployeur, double its, double)
 {
-    if (contexte.ecrituresExistent(cx, typeBulletin, bulletinId) || !(brutTotal > 0))
+    if (!(brutTotal > 0))
         return std::nullopt;
     const QString journal = contexte.valeurOu(QStringLiteral("compta_journal_od"), QStringLiteral("OD"));
+    // The journal's counter before the "already posted" read: every posting writes it, so on a cluster too.
+    contexte.verrouillerNumerotation(cx, journal);
+    if (contexte.ecrituresExistent(cx, typeBulletin, bulletinId))
+        return std::nullopt;
     const QString piece = contexte.numeroPiece(cx, journal);
     // In cents, the net line balancing the entry.
     const qint64 cBrut = centimes(brutTotal), cPat = centimes(cotisationsEmployeur), cEmp = centimes(cotisationsEmploye);

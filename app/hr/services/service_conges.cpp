@@ -3,6 +3,7 @@
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/garde.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
@@ -168,6 +169,8 @@ qint64 ServiceConges::creerDemande(std::optional<qint64> employeId, std::optiona
     const QStringList roles = lireRolesCircuitRh(base_, circuitConges());
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verrouillerEmployeActif(cx, *employeId);
+        // The employee's guard: two requests made on two nodes conflict, and the one replayed sees the other.
+        ecrireGarde(cx, QStringLiteral("rh_demandes_conge"), *employeId);
         // Read after the employee's lock: a request created meanwhile by another workstation counts.
         const Lignes chevauche = cx.executer(QStringLiteral("SELECT id, date_debut, date_fin, statut FROM rh_demandes_conge WHERE "
                                                             "employe_id = :e AND statut IN ('en_attente', 'validee') AND date_debut "

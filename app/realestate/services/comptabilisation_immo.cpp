@@ -26,9 +26,12 @@ std::optional<Piece> ouvrirPiece(const ContexteComptable& ctx, ConnexionTransact
                                  qint64 referenceId, const QString& cleJournal, const QString& journalDefaut, const QString& date,
                                  qint64 userId)
 {
+    const QString journal = ctx.valeurOu(cleJournal, journalDefaut);
+    // The journal's counter first, which every posting writes: two postings of one document, on any node, conflict
+    // there, and the "already posted" read below comes after the other's commit.
+    ctx.verrouillerNumerotation(cx, journal);
     if (ctx.ecrituresExistent(cx, referenceType, referenceId))
         return std::nullopt;
-    const QString journal = ctx.valeurOu(cleJournal, journalDefaut);
     return Piece{ctx, cx, date, journal, QString(), ctx.numeroPiece(cx, journal), userId,
                  OptionsLigne{.referenceType = referenceType, .referenceId = referenceId}};
 }

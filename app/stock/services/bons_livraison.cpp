@@ -2,6 +2,7 @@
 
 #include "accounting/services/contexte_comptable.h"
 #include "core/donnees/nombre_saisi.h"
+#include "core/donnees/garde.h"
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -40,6 +41,8 @@ QString nombre(double v)
 // The note row locked; refuses a missing one.
 Ligne verrouillerBon(ConnexionTransaction& cx, qint64 id)
 {
+    // Its guard too, written by every edit and by the validation: on a cluster they conflict instead of passing each other.
+    ecrireGarde(cx, QStringLiteral("bonlivraisons"), id);
     const Lignes l = cx.executer(QStringLiteral("SELECT * FROM bonlivraisons WHERE id = :id FOR UPDATE"), {{"id", id}}).lignes;
     if (l.isEmpty())
         throw ErreurMetier(QStringLiteral("Bon de livraison introuvable."));

@@ -121,9 +121,13 @@ std::optional<QString> ServiceDemarques::comptabiliserDemarque(qint64 demarqueId
                 return;
             const Ligne& d = l.first();
             const double montant = arrondirCentimes(double(lireEntier(d.valeur(u"quantiteDemarque"))) * lireDecimal(d.valeur(u"cmup")));
-            if (montant <= 0 || ctx.ecrituresExistent(cx, QStringLiteral("Demarque"), demarqueId))
+            if (montant <= 0)
                 return;
             const QString journal = ctx.valeurOu(QStringLiteral("compta_journal_stock"), QStringLiteral("STK"));
+            // The journal's counter before the "already posted" read: every posting writes it, so on a cluster too.
+            ctx.verrouillerNumerotation(cx, journal);
+            if (ctx.ecrituresExistent(cx, QStringLiteral("Demarque"), demarqueId))
+                return;
             const QString piece = ctx.numeroPiece(cx, journal);
             QString libelle = QStringLiteral("Démarque ") +
                               (d.estNul(u"libelle") ? QStringLiteral("Produit #") + d.texte(u"pid") : d.texte(u"libelle"));

@@ -4,6 +4,7 @@
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
 #include "core/donnees/nombre_saisi.h"
+#include "core/donnees/garde.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/numero_document.h"
 #include "core/donnees/outils_service.h"
@@ -119,9 +120,12 @@ QString ServiceInventaires::enregistrerComptages(const QList<ComptageLigne>& com
                                                       "inventaire_details WHERE id IN (%1)) ORDER BY i.id FOR UPDATE")
                                            .arg(ids.join(u',')))
                                .lignes;
-        for (const Ligne& i : inv)
+        for (const Ligne& i : inv) {
             if (i.texte(u"statut") == u"valide")
                 throw ErreurMetier(messageValide);
+            // Written by the validation too: a count made on another node conflicts with it.
+            ecrireGarde(cx, QStringLiteral("inventaires"), lireEntier(i.valeur(u"id")));
+        }
         // Counts sent in batches: one UPDATE … JOIN per 1000 lines; an empty count stays NULL.
         for (qsizetype debut = 0; debut < comptages.size(); debut += 1000) {
             QStringList valeurs;
@@ -161,6 +165,7 @@ ResultatValidationInventaire ServiceInventaires::validerInventaire(qint64 invent
             throw ErreurMetier(QStringLiteral("Inventaire introuvable."));
         if (i.first().texte(u"statut") == u"valide")
             throw ErreurMetier(messageValide);
+        ecrireGarde(cx, QStringLiteral("inventaires"), inventaireId);
         const Ligne s = cx.executer(QStringLiteral("SELECT COALESCE(SUM(quantiteInventaire IS NULL), 0) AS manquants, "
                                                    "COALESCE(SUM(valeurStock), 0) AS vs, COALESCE(SUM(EcartNegatif), 0) AS en, "
                                                    "COALESCE(SUM(EcartPositif), 0) AS ep FROM inventaire_details WHERE inventaire_id = :i"),
@@ -272,13 +277,17 @@ void ServiceInventaires::comptabiliserEcartInventaire(qint64 inventaireId, qint6
         if (!ctx.estActive(QStringLiteral("compta_auto_stock")))
             return;
         const double montant = arrondirCentimes(std::abs(valeurNette));
-        if (montant == 0 || ctx.ecrituresExistent(cx, QStringLiteral("Inventaire"), inventaireId))
+        if (montant == 0)
+            return;
+        const QString journal = ctx.valeurOu(QStringLiteral("compta_journal_stock"), QStringLiteral("STK"));
+        // The journal's counter before the "already posted" read: every posting writes it, so on a cluster too.
+        ctx.verrouillerNumerotation(cx, journal);
+        if (ctx.ecrituresExistent(cx, QStringLiteral("Inventaire"), inventaireId))
             return;
         const Lignes i = cx.executer(QStringLiteral("SELECT designation, dateValidation FROM inventaires WHERE id = :i"), {{"i", inventaireId}})
                              .lignes;
         if (i.isEmpty())
             return;
-        const QString journal = ctx.valeurOu(QStringLiteral("compta_journal_stock"), QStringLiteral("STK"));
         const QString piece = ctx.numeroPiece(cx, journal);
         const QString variation = ctx.valeurOu(QStringLiteral("compte_variation_stock"), QStringLiteral("603000"));
         const QString stock = ctx.valeurOu(QStringLiteral("compte_stock"), QStringLiteral("310000"));

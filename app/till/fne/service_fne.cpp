@@ -1,6 +1,7 @@
 #include "till/fne/service_fne.h"
 
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
 #include "till/journees/services/verrous_nommes.h"
 
@@ -133,10 +134,55 @@ ResultatCertificationFne ServiceFne::certifierVente(qint64 venteId, qint64 utili
     });
 }
 
+std::optional<qint64> ServiceFne::reserverDemande(qint64 venteId)
+{
+    const QVariantMap p{{"v", venteId}, {"s", delaiDemandeAbandonneeS}};
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) -> std::optional<qint64> {
+        cx.executer(QStringLiteral("DELETE FROM fne_demandes_en_cours WHERE vente_id = :v AND created_at < NOW() - INTERVAL :s SECOND"),
+                    p);
+        refuserDoublon(messageFneEnCours, [&] {
+            cx.executer(QStringLiteral("INSERT INTO fne_demandes_en_cours (vente_id, created_at) VALUES (:v, NOW())"), p);
+        });
+        // Read once the request is ours: a success stored meanwhile by another node is returned.
+        const Lignes l = cx.executer(QStringLiteral("SELECT id FROM fne_certifications WHERE vente_id = :v AND statut = 'succes' "
+                                                    "AND invoice_type = 'sale' ORDER BY id DESC LIMIT 1"),
+                                     p)
+                             .lignes;
+        if (l.isEmpty())
+            return std::nullopt;
+        cx.executer(QStringLiteral("DELETE FROM fne_demandes_en_cours WHERE vente_id = :v"), p);
+        return lireEntier(l.first().valeur(u"id"));
+    });
+}
+
+void ServiceFne::libererDemande(qint64 venteId)
+{
+    try {
+        base_.executer(QStringLiteral("DELETE FROM fne_demandes_en_cours WHERE vente_id = :v"), {{"v", venteId}});
+    } catch (...) {
+        // Taken over once abandoned.
+    }
+}
+
 ResultatCertificationFne ServiceFne::certifierSousVerrou(qint64 venteId, qint64 utilisateurId)
 {
     if (auto existante = derniereCertificationReussie(venteId))
         return {*existante, true};
+    if (const std::optional<qint64> reussie = reserverDemande(venteId)) {
+        if (auto existante = lireCertification(*reussie))
+            return {*existante, true};
+    }
+    // Every outcome is stored with the request's end; anything else ends it here.
+    try {
+        return certifierDemandeReservee(venteId, utilisateurId);
+    } catch (...) {
+        libererDemande(venteId);
+        throw;
+    }
+}
+
+ResultatCertificationFne ServiceFne::certifierDemandeReservee(qint64 venteId, qint64 utilisateurId)
+{
 
     const ValeurJson facture = construireFacture(venteId);
     const QString url = *parametres_.urlActive() + cheminFneSignature;
@@ -272,13 +318,16 @@ CertificationFne ServiceFne::enregistrerCertification(const QString& statut, qin
         return v ? QVariant(v->versJsonCompact()) : QVariant();
     };
     const qint64 id = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        // The request ends with its stored outcome; a second success of the sale fails on the unique key.
+        cx.executer(QStringLiteral("DELETE FROM fne_demandes_en_cours WHERE vente_id = :v"), {{"v", venteId}});
         return cx.executer(
                      QStringLiteral(
-                         "INSERT INTO fne_certifications (vente_id, certification_origine_id, invoice_type, environnement, "
-                         "fne_invoice_id, reference, token, warning, balance_sticker, statut, code_erreur, message_erreur, "
-                         "requete_json, reponse_json, user_id, created_at, updated_at) VALUES (:v, NULL, 'sale', :env, "
-                         ":inv, :ref, :tok, :warn, :bal, :st, :code, :msg, :req, :rep, :u, NOW(), NOW())"),
+                         "INSERT INTO fne_certifications (vente_id, vente_certifiee, certification_origine_id, invoice_type, "
+                         "environnement, fne_invoice_id, reference, token, warning, balance_sticker, statut, code_erreur, "
+                         "message_erreur, requete_json, reponse_json, user_id, created_at, updated_at) VALUES (:v, :vc, NULL, "
+                         "'sale', :env, :inv, :ref, :tok, :warn, :bal, :st, :code, :msg, :req, :rep, :u, NOW(), NOW())"),
                      {{"v", venteId},
+                      {"vc", statut == u"succes" ? QVariant(venteId) : QVariant()},
                       {"env", parametres_.environnement},
                       {"inv", parametre(d.fneInvoiceId)},
                       {"ref", parametre(d.reference)},

@@ -75,8 +75,16 @@ public:
     // the database by prendreVerrouNomme).
     static QString nomVerrouCertification(qint64 venteId);
 
+    // A request under way is taken over after this long: its workstation stopped during the call.
+    static constexpr int delaiDemandeAbandonneeS = 300;
+
 private:
     ResultatCertificationFne certifierSousVerrou(qint64 venteId, qint64 utilisateurId);
+    ResultatCertificationFne certifierDemandeReservee(qint64 venteId, qint64 utilisateurId);
+    // Notes, in a committed row seen by every node, that this workstation sends the sale: the id of
+    // an existing success instead, or messageFneEnCours while another request is under way.
+    std::optional<qint64> reserverDemande(qint64 venteId);
+    void libererDemande(qint64 venteId);
 
     BaseDonnees& base_;
     ParametresApi parametres_;

@@ -6,6 +6,7 @@
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/journal_audit.h"
+#include "core/donnees/garde.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/numero_document.h"
 #include "core/donnees/outils_service.h"
@@ -567,12 +568,19 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                       {{"v", c.venteId}}});
     suite.append({QStringLiteral("DELETE FROM `%1` WHERE vente_id = :v").arg(c.tableLignes), {{"v", c.venteId}}});
 
+    // The session's guard, which its closing writes too: on a cluster a closing on another node conflicts with
+    // this sale (the share lock above holds it on this node only).
+    if (sessionId)
+        suite.append(instructionGarde(QStringLiteral("sessionventes"), QString::number(*sessionId)));
     // The sale's lines as written, for the totals here and the lots and the stock below.
     suite.append({QStringLiteral("SELECT d.*, COUNT(*) OVER () AS s_n, SUM(d.totalGeneral) OVER () AS s_ttc, "
                                  "SUM(d.prixVenteHT * d.quantiteVendue) OVER () AS s_ht FROM ventedetails d "
                                  "WHERE d.vente_id = :v ORDER BY d.id"),
                   {{"v", c.venteId}}});
-    const Lignes ecrites = cx.executerEnSuite(suite).last().lignes;
+    const QList<ResultatRequete> resultats = cx.executerEnSuite(suite);
+    if (sessionId && resultats.at(resultats.size() - 2).lignesAffectees == 0)
+        ecrireGarde(cx, QStringLiteral("sessionventes"), *sessionId);
+    const Lignes ecrites = resultats.last().lignes;
     const Ligne t = ecrites.isEmpty() ? Ligne() : ecrites.first();
     const bool resto = c.typeCaisse == QLatin1String("resto");
     const double ttcLignes = decimal(t.texte(u"s_ttc"));

@@ -6,6 +6,7 @@
 #include "accounting/services/mouvements_tresorerie.h"
 #include "core/valeurs/arrondi.h"
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/garde.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -163,6 +164,8 @@ QString ServiceTresorerie::soumettrePointGuichet(qint64 guichetId, const QString
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         Ligne s;
         const PointGuichet p = arithmetiquePoint(cx, guichetId, c, &s);
+        // After the counter's row, as every movement of the counter writes it: one made on another node conflicts.
+        ecrireGarde(cx, QStringLiteral("guichets"), guichetId);
         verifierResponsableGuichet(Guichet::depuisLigne(guichetVerrouille(cx, guichetId)), u.id, aLeDroit(u, droitGererGuichets));
         if (p.retourObligatoire && (!r || centimes(*r) != centimes(c)))
             throw ErreurMetier(QStringLiteral("La politique de ce guichet impose un retour intégral : le montant retourné "

@@ -203,6 +203,27 @@ TEST_F(SessionsCaisseTest, HuitPostesFermentLaSessionPuisLaJournee)
     EXPECT_EQ(n("SELECT CONCAT(COUNT(*), '|', MIN(statut)) FROM journees"), "1|Fermer");
 }
 
+// One workstation closes the day while seven open sessions in it, from every node of a cluster:
+// the day closes only with no session open in it.
+TEST_F(SessionsCaisseTest, HuitPostesOuvrentDesSessionsPendantLaFermetureDeLaJournee)
+{
+    for (int tour = 0; tour < 30; ++tour) {
+        viderCaisse(base());
+        journees.ouvrirJournee(QStringLiteral("Kouassi"));
+        const QStringList r = course(8, [&](BaseDonnees& b, int i) {
+            ServiceJournees j(b);
+            if (i == 0)
+                j.fermerJournee(QStringLiteral("Awa"));
+            else
+                ServiceSessionsCaisse(b, j).ouvrirSession(0, QStringLiteral("K"), 100 + i);
+        });
+        EXPECT_EQ(n("SELECT COUNT(*) FROM sessionventes s JOIN journees j ON j.id = s.journee_id WHERE s.statut = 'Ouvert' "
+                    "AND j.statut = 'Fermer'"),
+                  "0")
+            << "tour " << tour << '\n' << r.join(u'\n').toStdString();
+    }
+}
+
 // Named locks are server-wide: those of another database on the same server
 // (a long name, so the lock name is cut to 64 characters) never block these.
 TEST_F(SessionsCaisseTest, VerrousNommesPropresABase)

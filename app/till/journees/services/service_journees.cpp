@@ -1,6 +1,7 @@
 #include "till/journees/services/service_journees.h"
 
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/garde.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
 #include "core/donnees/numero_document.h"
@@ -88,6 +89,9 @@ QString ServiceJournees::fermerJournee(const QString& modificateur)
             throw ErreurMetier(QStringLiteral("Une opération sur la journée est déjà en cours, réessayez."));
         const Lignes jour = cx.executer(QStringLiteral(
             "SELECT id FROM journees WHERE statut = 'Ouvert' ORDER BY id LIMIT 1 FOR UPDATE")).lignes;
+        // The day's guard, which every session opening in it writes too: no session opens unseen on another node.
+        if (!jour.isEmpty())
+            ecrireGarde(cx, QStringLiteral("journees"), lireEntier(jour.first().valeur(u"id")));
         if (compter(cx, QStringLiteral("SELECT COUNT(*) AS n FROM sessionventes WHERE statut = 'Ouvert'")) > 0)
             throw ErreurMetier(QStringLiteral("Fermez toutes les sessions avant de fermer la journée."));
         if (jour.isEmpty())

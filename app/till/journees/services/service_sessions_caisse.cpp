@@ -4,6 +4,7 @@
 
 #include "core/valeurs/arrondi.h"
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/garde.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
 #include "core/donnees/numero_document.h"
@@ -53,6 +54,8 @@ std::pair<qint64, std::optional<QString>> journeeDeLaSession(ConnexionTransactio
         return {creerJournee(cx, nomUtilisateur), std::nullopt};
     }
     const qint64 id = lireEntier(ouverte.first().valeur(u"id"));
+    // Written by the day's closing too: the two conflict on every node.
+    ecrireGarde(cx, QStringLiteral("journees"), id);
     const QString date = ouverte.first().texte(u"dateJournee").section(u' ', 0, 0);
     const QString serveur = cx.executer(QStringLiteral("SELECT CURDATE() AS d")).lignes.first().texte(u"d");
     const QStringList p = date.split(u'-');
@@ -183,6 +186,8 @@ ResultatFermetureSession ServiceSessionsCaisse::fermerSession(const QString& nom
         exigerDroit(droitSession(typeCaisse, false));
         if (estFermee(row.texte(u"statut")))
             throw ErreurMetier(dejaFermee);
+        // Written by every sale validated in the session: one validated on another node conflicts with this closing.
+        ecrireGarde(cx, QStringLiteral("sessionventes"), sessionId);
         if (!cx.executer(QStringLiteral("SELECT id FROM sessionventes WHERE vendeur = :v AND type_caisse = :t AND statut = 'Ouvert' "
                                         "AND statutMontantTrouveCaisse = 'confirmer' AND statut_verrouillage = 'verrouille' LIMIT 1"),
                          {{"v", row.texte(u"vendeur")}, {"t", typeCaisse}}).lignes.isEmpty())

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+#include <utility>
+
+class ConnexionTransaction;
+
+// A rule that must hold across the nodes of a cluster ("only one", "not after
+// the closing") rests on a guard row that every writer the rule concerns
+// writes first, inside its transaction: on one server the write locks the row
+// until COMMIT; on Galera two such writes conflict at certification and one
+// transaction is replayed (1213), seeing the other's rows. The version always
+// changes, so the write is never an empty one that the cluster skips.
+void ecrireGarde(ConnexionTransaction& cx, const QString& portee, const QString& cle);
+void ecrireGarde(ConnexionTransaction& cx, const QString& portee, qint64 id);
+// The same write as one statement of a batch (ConnexionTransaction::executerEnSuite): when it
+// changed no row, the guard does not exist yet and ecrireGarde creates it.
+std::pair<QString, QVariantMap> instructionGarde(const QString& portee, const QString& cle);
