@@ -95,7 +95,8 @@ inline QStringList ecartsStocks(BaseDonnees& b, const ReleveStocks& depart)
         const QString t = m.texte(u"t");
         if (!indicatifs.contains(t) && std::abs(std::abs(q) - std::abs(ap - av)) > 1e-9)
             ecarts << QStringLiteral("%1 #%2 : %3 déclaré, %4 bougé").arg(t).arg(id).arg(q).arg(ap - av);
-        (t.endsWith(QStringLiteral("prepare")) ? attendu[id].second : attendu[id].first) += ap - av;
+        const bool portions = t == QLatin1String("vente_plat_prepare") || t == QStringLiteral("Annulation Vente - Plat préparé");
+        (portions ? attendu[id].second : attendu[id].first) += ap - av;
     }
     const ReleveStocks maintenant = releverStocks(b);
     for (auto i = maintenant.cbegin(); i != maintenant.cend(); ++i)

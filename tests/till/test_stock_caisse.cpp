@@ -109,8 +109,9 @@ TEST_F(StockComposeCaisseTest, AjoutEtQuantiteDesPlatsMenusEtPaniers)
     EXPECT_EQ(refus([&] { ajouter(QStringLiteral("PAN"), 8); }),
               QStringLiteral("Stock insuffisant pour 'Article PAN' ! (Disponible : 0)"));
     EXPECT_EQ(n("SELECT COUNT(*) FROM ventes WHERE user_id = 8"), "0");
-    // The dish still comes from its prepared stock.
+    // The dish still comes from its prepared stock; the refused adds took no sale id, the ticket's number.
     EXPECT_EQ(ajouter(QStringLiteral("PLAT"), 8), QStringLiteral("Plat 'Article PLAT' ajouté avec succès !"));
+    EXPECT_EQ(n("SELECT MAX(id) - MIN(id) FROM ventes"), "1");
 }
 
 TEST_F(StockComposeCaisseTest, ValidationDecrementeStockPrepareComposantsEtPaniers)
