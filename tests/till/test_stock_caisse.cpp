@@ -161,6 +161,7 @@ TEST_F(StockComposeCaisseTest, HuitCaissesSurLeMemeMenu)
 {
     base().executer(QStringLiteral("UPDATE produits SET quantitestock = 3 WHERE id = :i"), {{"i", poisson}});
     base().executer(QStringLiteral("UPDATE produits SET quantitestock = 100 WHERE id IN (:r, :s)"), {{"r", riz}, {"s", sauce}});
+    const ReleveStocks depart = releverStocks(base());
     // Every till holds the menu in its cart; then they all pay at once.
     for (int u = 0; u < 8; ++u) {
         base().executer(QStringLiteral("INSERT INTO users (id, name, username, statut) VALUES (:i, 'V', :n, 'ac')"),
@@ -189,6 +190,7 @@ TEST_F(StockComposeCaisseTest, HuitCaissesSurLeMemeMenu)
                 "GROUP BY typeMouvement) x"),
               "vente_composant:9,vente_menu:3");
     EXPECT_EQ(n("SELECT COUNT(*) FROM mouvements"), "12");
+    EXPECT_EQ(ecartsStocks(base(), depart).join(u'\n'), QString());
 }
 
 } // namespace
