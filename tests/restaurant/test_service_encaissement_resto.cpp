@@ -1,6 +1,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "restaurant/outils_test_caisse_resto.h"
 #include "restaurant/services/service_encaissement_resto.h"
+#include "till/outils_test_vente.h"
 
 using namespace resto_test;
 
@@ -191,6 +192,7 @@ TEST_F(TestEncaissementResto, MenuAvecPlatEtClicRefuseSansNumero)
               "Stock insuffisant pour 'Poulet'. Requis: 1, Disponible: 0");
     EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM ventes WHERE user_id = 8")), "0");
     base().executer(QStringLiteral("UPDATE produits SET quantitestock = 2 WHERE id = :p"), {{"p", poulet}});
+    const caisse_test::ReleveStocks depart = caisse_test::releverStocks(base());
     caisse.ajouterProduit(menu, std::nullopt, 8);
     EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(numvente, '|', id - (SELECT id FROM ventes WHERE user_id = 7)) FROM ventes "
                                "WHERE user_id = 8")),
@@ -204,6 +206,7 @@ TEST_F(TestEncaissementResto, MenuAvecPlatEtClicRefuseSansNumero)
                     .arg(riz)
                     .arg(bissap)),
               "1,4,3");
+    EXPECT_EQ(caisse_test::ecartsStocks(base(), depart).join(u'\n'), QString());
     EXPECT_EQ(v(QStringLiteral("SELECT numTicket = CONCAT('R', DATE_FORMAT(NOW(), '%d%m%Y'), '/', id) FROM ventes WHERE user_id = 8")),
               "1");
 }

@@ -405,6 +405,11 @@ TEST_F(AnnulationComposesTest, MenuAvecPlatEtPanierAuxDeuxGuichets)
         directes.ajouterProduit(v, menu, 7);
         directes.ajouterProduit(v, menu, 7);
         directes.ajouterProduit(v, pan, 7);
+        const qint64 l = valeur(base(), "SELECT id FROM ventedetails WHERE vente_id = :v AND produit_id = :p", {{"v", v}, {"p", menu}})
+                             .toLongLong();
+        EXPECT_EQ(refus([&] { directes.modifierLignes(v, {{l, {6, 2500, 0}}}, 7); }),
+                  "Stock insuffisant pour 'Article POISSON'. Requis: 6, Disponible: 4 | Stock insuffisant pour 'Article SAUCE'. "
+                  "Requis: 6, Disponible: 5");
         directes.validerVenteDirecte(v, 7, false, "Espece", {}, 100000);
         // One line of two menus: the single portion does not cover it, the dishes come from their components.
         EXPECT_EQ(stocks(), "8,2,3|1|2/2");

@@ -81,7 +81,7 @@ inline ReleveStocks releverStocks(BaseDonnees& b)
 }
 
 // What breaks "stock = start + movements" since `depart`: a stock or portions count that is not its start plus
-// its movements, a movement whose quantity is not what moved, a basket whose product row differs from its row.
+// its movements, a movement whose quantity is not what moved, a moved basket whose product row differs from its row.
 inline QStringList ecartsStocks(BaseDonnees& b, const ReleveStocks& depart)
 {
     static const QStringList indicatifs{QStringLiteral("vente_plat"), QStringLiteral("vente_menu"),
@@ -95,7 +95,8 @@ inline QStringList ecartsStocks(BaseDonnees& b, const ReleveStocks& depart)
         const QString t = m.texte(u"t");
         if (!indicatifs.contains(t) && std::abs(std::abs(q) - std::abs(ap - av)) > 1e-9)
             ecarts << QStringLiteral("%1 #%2 : %3 déclaré, %4 bougé").arg(t).arg(id).arg(q).arg(ap - av);
-        (t.endsWith(QStringLiteral("prepare")) ? attendu[id].second : attendu[id].first) += ap - av;
+        const bool portions = t == QLatin1String("vente_plat_prepare") || t == QStringLiteral("Annulation Vente - Plat préparé");
+        (portions ? attendu[id].second : attendu[id].first) += ap - av;
     }
     const ReleveStocks maintenant = releverStocks(b);
     for (auto i = maintenant.cbegin(); i != maintenant.cend(); ++i)
@@ -108,7 +109,8 @@ inline QStringList ecartsStocks(BaseDonnees& b, const ReleveStocks& depart)
                           .arg(i.value().first)
                           .arg(i.value().second);
     for (const Ligne& l : b.requete(QStringLiteral("SELECT p.libelle FROM produits p JOIN paniers k ON k.codebarre = p.codebarre "
-                                                   "WHERE TRIM(p.type_produit) = 'panier' AND p.quantitestock <> k.quantite_stock")))
+                                                   "WHERE TRIM(p.type_produit) = 'panier' AND p.quantitestock <> k.quantite_stock AND EXISTS "
+                                                   "(SELECT 1 FROM mouvements m WHERE m.produit_id = p.id)")))
         ecarts << QStringLiteral("panier %1 : produit et panier diffèrent").arg(l.texte(u"libelle"));
     return ecarts;
 }

@@ -109,8 +109,9 @@ TEST_F(StockComposeCaisseTest, AjoutEtQuantiteDesPlatsMenusEtPaniers)
     EXPECT_EQ(refus([&] { ajouter(QStringLiteral("PAN"), 8); }),
               QStringLiteral("Stock insuffisant pour 'Article PAN' ! (Disponible : 0)"));
     EXPECT_EQ(n("SELECT COUNT(*) FROM ventes WHERE user_id = 8"), "0");
-    // The dish still comes from its prepared stock.
+    // The dish still comes from its prepared stock; the refused adds took no sale id, the ticket's number.
     EXPECT_EQ(ajouter(QStringLiteral("PLAT"), 8), QStringLiteral("Plat 'Article PLAT' ajouté avec succès !"));
+    EXPECT_EQ(n("SELECT MAX(id) - MIN(id) FROM ventes"), "1");
 }
 
 TEST_F(StockComposeCaisseTest, ValidationDecrementeStockPrepareComposantsEtPaniers)
@@ -160,6 +161,7 @@ TEST_F(StockComposeCaisseTest, HuitCaissesSurLeMemeMenu)
 {
     base().executer(QStringLiteral("UPDATE produits SET quantitestock = 3 WHERE id = :i"), {{"i", poisson}});
     base().executer(QStringLiteral("UPDATE produits SET quantitestock = 100 WHERE id IN (:r, :s)"), {{"r", riz}, {"s", sauce}});
+    const ReleveStocks depart = releverStocks(base());
     // Every till holds the menu in its cart; then they all pay at once.
     for (int u = 0; u < 8; ++u) {
         base().executer(QStringLiteral("INSERT INTO users (id, name, username, statut) VALUES (:i, 'V', :n, 'ac')"),
@@ -188,6 +190,7 @@ TEST_F(StockComposeCaisseTest, HuitCaissesSurLeMemeMenu)
                 "GROUP BY typeMouvement) x"),
               "vente_composant:9,vente_menu:3");
     EXPECT_EQ(n("SELECT COUNT(*) FROM mouvements"), "12");
+    EXPECT_EQ(ecartsStocks(base(), depart).join(u'\n'), QString());
 }
 
 } // namespace

@@ -282,10 +282,10 @@ bool restituerStockCompose(ConnexionTransaction& cx, const QString& objet, const
         places << QStringLiteral(":p%1").arg(places.size());
         p.insert(QStringLiteral("p%1").arg(places.size() - 1), id);
     }
-    // The product index narrows the read to this sale's products since it began.
+    // The product index narrows the read to this sale's products from the day before it began, whatever the time zone.
     const Lignes pris = cx.executer(QStringLiteral("SELECT produit_id, typeMouvement = 'vente_plat_prepare' AS portions, "
                                                    "SUM(quantiteAvant - quantiteApres) AS q FROM mouvements WHERE produit_id IN "
-                                                   "(%1) AND created_at >= :d AND identifiantObjet = :o AND typeMouvement IN "
+                                                   "(%1) AND created_at >= :d - INTERVAL 1 DAY AND identifiantObjet = :o AND typeMouvement IN "
                                                    "('vente_plat_prepare', 'vente_composant') GROUP BY produit_id, portions "
                                                    "ORDER BY produit_id, portions")
                                         .arg(places.join(u',')),
@@ -301,7 +301,7 @@ bool restituerStockCompose(ConnexionTransaction& cx, const QString& objet, const
             const double avant = lireDecimal(r.first().texte(u"stock_prepare"));
             cx.executer(QStringLiteral("UPDATE produits SET stock_prepare = :q, updated_at = NOW() WHERE id = :id"),
                         {{"q", avant + q}, {"id", id}});
-            enregistrerMouvementStock(cx, QStringLiteral("Annulation Vente - Plat prepare"), id, contexte, avant, avant + q, q);
+            enregistrerMouvementStock(cx, QStringLiteral("Annulation Vente - Plat préparé"), id, contexte, avant, avant + q, q);
         } else {
             const auto [avant, apres] = ajusterStockProduit(cx, r.first(), false, q, true);
             enregistrerMouvementStock(cx, QStringLiteral("Annulation Vente - Composant"), id, contexte, avant, apres, q);

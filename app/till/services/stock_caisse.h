@@ -92,7 +92,7 @@ void deduireStockCompose(ConnexionTransaction& cx, const Ligne& produit, const C
                          bool gestionMagasin, double quantite);
 // Gives back what the composed lines of one sale took, as their movements (identifiantObjet `objet`) record it;
 // returns false when they recorded none. The caller runs it once per cancelled sale, its products locked.
-// `composes` are the sold dishes and menus; only movements of their products since `depuis` are read.
+// `composes` are the sold dishes and menus; only movements of their products from the day before `depuis` are read.
 bool restituerStockCompose(ConnexionTransaction& cx, const QString& objet, const QList<qint64>& composes,
                            const QString& depuis, const ContexteMouvementStock& contexte);
 // The dishes and menus given, their components and the components of a dish or menu among them, by id.
