@@ -2,6 +2,8 @@
 #include "support/base_test.h"
 
 #include <QEnterEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 
@@ -97,6 +99,46 @@ TEST_F(ToastTest, SousLaBarreSuperieureTexteLongReplie)
     QCoreApplication::processEvents();
     ASSERT_EQ(vues().size(), 1);
     EXPECT_GE(vues().first()->height(), courte + 2 * QFontMetrics(vues().first()->font()).height());
+    delete barre;
+}
+
+// A page's toolbar under the header band ("Nouveau" at the top right) stays
+// reachable: the toast goes where it covers no control, and where every place
+// covers one, it covers the fewest.
+TEST_F(ToastTest, NeCouvreAucunControle)
+{
+    auto* barre = new QWidget(&fenetre);
+    barre->setProperty(proprieteBandeauHaut, true);
+    barre->setGeometry(0, 0, fenetre.width(), 64);
+    barre->show();
+    auto* nouveau = new QPushButton(QStringLiteral("Nouveau"), ecran);
+    nouveau->setGeometry(fenetre.width() - 140, 72, 120, 36);
+    auto* filtre = new QLineEdit(ecran);
+    filtre->setGeometry(fenetre.width() - 600, 120, 580, 30);
+    ecran->setGeometry(0, 0, fenetre.width(), fenetre.height());
+    ecran->show();
+    GestionnaireToast& g = GestionnaireToast::instance();
+    g.afficher(ecran, QStringLiteral("Produit ajouté avec succès."), TypeToast::succes);
+    QCoreApplication::processEvents();
+    QWidget* pile = fenetre.findChild<QWidget*>(QStringLiteral("pileToasts"));
+    ASSERT_TRUE(pile);
+    const QRect carte = pile->geometry().adjusted(6, 6, -6, -6);
+    EXPECT_FALSE(carte.intersects(nouveau->geometry())) << carte.y();
+    EXPECT_FALSE(carte.intersects(filtre->geometry())) << carte.y();
+    EXPECT_GE(carte.top(), 64);
+    EXPECT_LE(carte.right(), fenetre.width() - 10);
+
+    // A control under every place: the place covering the fewest.
+    g.toutFermer();
+    auto* colonne = new QPushButton(QStringLiteral("Colonne"), ecran);
+    colonne->setGeometry(0, 64, fenetre.width(), fenetre.height() - 64);
+    colonne->lower();
+    colonne->show();
+    g.afficher(ecran, QStringLiteral("Enregistré."), TypeToast::succes);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pile->geometry().adjusted(6, 6, -6, -6).intersects(colonne->geometry()));
+    EXPECT_FALSE(pile->geometry().adjusted(6, 6, -6, -6).intersects(nouveau->geometry()));
+    EXPECT_FALSE(pile->geometry().adjusted(6, 6, -6, -6).intersects(filtre->geometry()));
     delete barre;
 }
 

@@ -85,6 +85,23 @@ protected:
     qint64 garba = 0, piment = 0;
 };
 
+// Refused because today's day is closed: the door page comes back with the float typed.
+TEST_F(TestEcranCaisseResto, RefusDOuvertureGardeLeFondSaisi)
+{
+    base().executer(QStringLiteral("UPDATE journees SET statut = 'Fermer' WHERE dateJournee = CURDATE()"));
+    auto e = ouvrirEcran();
+    auto* fond = e->findChild<ChampSaisie*>(QStringLiteral("fondCaisse"));
+    ASSERT_TRUE(fond);
+    fond->definirTexte(QStringLiteral("25000"));
+    ecrans_test::cliquer(e->findChild<QPushButton*>(QStringLiteral("boutonOuvrirSession")));
+    ASSERT_TRUE(ecrans_test::attendreToast(QStringLiteral("est déjà clôturée")));
+    attendre([&] { return !e->chargement(); });
+    EXPECT_FALSE(e->donnees().session.has_value());
+    fond = e->findChild<ChampSaisie*>(QStringLiteral("fondCaisse"));
+    ASSERT_TRUE(fond);
+    EXPECT_EQ(fond->texte(), QStringLiteral("25000"));
+}
+
 TEST_F(TestEcranCaisseResto, DeLaSessionAuPaiement)
 {
     OptionsEcranCaisseResto o;

@@ -3,7 +3,11 @@
 #include "core/donnees/async.h"
 #include "core/langue/traduction.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QEasingCurve>
 #include <QEnterEvent>
 #include <QEvent>
@@ -16,7 +20,9 @@
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 QColor couleurTypeToast(TypeToast type)
 {
@@ -292,7 +298,52 @@ private:
             y += h + ecartToasts - 2 * ombre;
         }
         const int hauteur = qMax(0, y - ecartToasts + 2 * ombre);
-        setGeometry(overlay->width() - margePile - largeurPile - ombre, hautPile(overlay) - ombre, largeur, hauteur);
+        setGeometry(QRect(placeLibre(overlay, QSize(largeurPile, qMax(0, hauteur - 2 * ombre))), QSize(largeur, hauteur))
+                        .translated(-ombre, -ombre));
+    }
+
+    // The controls a toast must leave reachable, in `overlay`'s coordinates.
+    QList<QRect> controles(QWidget* overlay) const
+    {
+        QList<QRect> r;
+        for (QWidget* w : overlay->findChildren<QWidget*>()) {
+            if (w == this || isAncestorOf(w) || !w->isVisibleTo(overlay) || w->window() != overlay->window())
+                continue;
+            if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)
+                || qobject_cast<QAbstractSpinBox*>(w))
+                r << QRect(w->mapTo(overlay, QPoint(0, 0)), w->size());
+        }
+        return r;
+    }
+
+    // Where the stack (`taille`, shadow apart) covers no control: at the top
+    // right under the header band, else lower down the right edge, else along
+    // the bottom; where every place covers one, the place covering the fewest.
+    QPoint placeLibre(QWidget* overlay, QSize taille) const
+    {
+        const QList<QRect> occupes = controles(overlay);
+        const int haut = hautPile(overlay);
+        const int droite = overlay->width() - margePile - taille.width();
+        const int bas = qMax(haut, overlay->height() - margePile - taille.height());
+        QList<QPoint> places;
+        for (int y = haut; y <= bas; y += 8)
+            places << QPoint(droite, y);
+        places << QPoint(droite, bas);
+        for (int x = droite - 8; x >= margePile; x -= 8)
+            places << QPoint(x, bas);
+        QPoint meilleure(droite, haut);
+        qsizetype moins = std::numeric_limits<qsizetype>::max();
+        for (const QPoint& p : std::as_const(places)) {
+            const QRect zone(p, taille);
+            const qsizetype n = std::count_if(occupes.begin(), occupes.end(), [&](const QRect& c) { return c.intersects(zone); });
+            if (n == 0)
+                return p;
+            if (n < moins) {
+                moins = n;
+                meilleure = p;
+            }
+        }
+        return meilleure;
     }
 
     QList<VueToast*> vues_;

@@ -25,8 +25,9 @@ int dureeParDefautMs(TypeToast type);
 // style sets one, else the default of the light theme.
 QColor couleurErreurTheme();
 
-// The toasts of every screen: one stack of at most five at the top right of
-// the window that showed the latest one. UI thread (calls from another thread
+// The toasts of every screen: one stack of at most five in the window that
+// showed the latest one, at its top right unless a control is there (then
+// where it covers none). UI thread (calls from another thread
 // are queued to it).
 class GestionnaireToast : public QObject {
     Q_OBJECT

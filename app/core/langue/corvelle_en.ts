@@ -20576,5 +20576,17 @@ city:Abidjan  → searches the “City” column
       <extracomment>Page</extracomment>
       <translation>Page</translation>
     </message>
+    <message>
+      <source>Aucune journée pour l'instant : ouvrez la journée ci-dessus pour commencer à vendre.</source>
+      <translation>No sales day yet: open the day above to start selling.</translation>
+    </message>
+    <message>
+      <source>Ouverte</source>
+      <translation>Open</translation>
+    </message>
+    <message>
+      <source>Fermée</source>
+      <translation>Closed</translation>
+    </message>
   </context>
 </TS>

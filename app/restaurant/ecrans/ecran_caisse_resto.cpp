@@ -427,7 +427,7 @@ QWidget* EcranCaisseResto::construirePorte()
     titre->setFont(f);
     titre->setAlignment(Qt::AlignCenter);
     colonne->addWidget(titre);
-    auto* fond = champSaisie(traduire(QStringLiteral("Fond de caisse")), QStringLiteral("0"),
+    auto* fond = champSaisie(traduire(QStringLiteral("Fond de caisse")), fondSaisi_.isEmpty() ? QStringLiteral("0") : fondSaisi_,
                              numerique(true));
     fond->setObjectName(QStringLiteral("fondCaisse"));
     fond->setMaximumWidth(320);
@@ -728,10 +728,14 @@ void EcranCaisseResto::ouvrirSession(const QString& fond)
 {
     const qint64 montantFond = lireEntier(fond.trimmed());
     BaseDonnees* base = &base_;
-    executer([base, montantFond, u = utilisateurCourant()] {
-        ServiceJournees journees(*base);
-        return ServiceSessionsCaisse(*base, journees).ouvrirSession(montantFond, u.nom, u.id, QStringLiteral("resto")).message;
-    });
+    // A refusal rebuilds the page: the float typed is shown again, not 0.
+    fondSaisi_ = fond;
+    executer(
+        [base, montantFond, u = utilisateurCourant()] {
+            ServiceJournees journees(*base);
+            return ServiceSessionsCaisse(*base, journees).ouvrirSession(montantFond, u.nom, u.id, QStringLiteral("resto")).message;
+        },
+        [this] { fondSaisi_.clear(); });
 }
 
 void EcranCaisseResto::fermerSession(const QString& montant)

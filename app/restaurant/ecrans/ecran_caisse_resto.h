@@ -113,6 +113,8 @@ protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
 
 private:
+    // The float typed on the door page, until a session opens.
+    QString fondSaisi_;
     QWidget* construirePorte();
     QWidget* construireGrille();
     QWidget* construirePanneau();

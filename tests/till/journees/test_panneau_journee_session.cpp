@@ -100,10 +100,17 @@ TEST_F(PanneauJourneeTest, JourneeEtSessionOuvertesPuisFermeesAvecTicket)
 {
     ouvrirPanneau(droitsCaisse);
     EXPECT_EQ(texte("etatJournee"), QStringLiteral("Aucune journée ouverte."));
+    // Before the first day, the list of days says what to do.
+    EXPECT_EQ(texte("aucuneJournee"), QStringLiteral("Aucune journée pour l'instant : ouvrez la journée ci-dessus pour commencer à vendre."));
     EXPECT_FALSE(w("fermerJournee")->isEnabled());
     cliquer(w("ouvrirJournee"));
     EXPECT_TRUE(attendreToast(QStringLiteral("Journée ouverte avec succès.")));
     attendreCharge();
+    EXPECT_EQ(w<QLabel>("aucuneJournee"), nullptr);
+    QStringList textesJours;
+    for (const QLabel* l : w<QWidget>("dernieresJournees")->findChildren<QLabel*>())
+        textesJours << l->text();
+    EXPECT_TRUE(textesJours.contains(QStringLiteral("Ouverte"))) << textesJours.join(" | ").toStdString(); // la journée
     EXPECT_TRUE(texte("etatJournee").startsWith(QStringLiteral("JOU00000001 — ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))))
         << texte("etatJournee").toStdString();
     EXPECT_FALSE(w("ouvrirJournee")->isEnabled());

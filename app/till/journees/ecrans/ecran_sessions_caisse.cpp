@@ -1,5 +1,6 @@
 #include "till/journees/ecrans/ecran_sessions_caisse.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/langue/traduction.h"
@@ -192,9 +193,9 @@ void EcranSessionsCaisse::afficher()
             auto* titre = new QLabel(s.numero.value_or(u'#' + QString::number(s.id)) + QStringLiteral("  —  ")
                                      + s.vendeur.value_or(QStringLiteral("—")) + QStringLiteral("  (") + s.typeCaisse + u')');
             definirRoleTexte(titre, "gras");
-            QString sous = traduire(libelleStatutCaisse(s.statut.value_or(QString()))) + traduire(QStringLiteral("  •  ouverte ")) + s.ouverture.value_or(QString());
+            QString sous = traduire(libelleStatutCaisse(s.statut.value_or(QString()))) + traduire(QStringLiteral("  •  ouverte ")) + formaterMoment(s.ouverture.value_or(QString()));
             if (s.fermeture)
-                sous += traduire(QStringLiteral("  •  fermée ")) + *s.fermeture;
+                sous += traduire(QStringLiteral("  •  fermée ")) + formaterMoment(*s.fermeture);
             sous += traduire(QStringLiteral("  •  CA ")) + formaterMontant(s.synthese.chiffreAffaires)
                 + traduire(QStringLiteral("  •  solde théorique ")) + formaterMontant(s.synthese.soldeTheorique);
             auto* sousTitre = new QLabel(sous);

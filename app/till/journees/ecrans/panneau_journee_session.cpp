@@ -206,12 +206,19 @@ void PanneauJourneeSession::construire()
     auto* liste = new QWidget;
     liste->setObjectName(QStringLiteral("dernieresJournees"));
     auto* lv = new QVBoxLayout(liste);
+    if (donnees_.dernieres.isEmpty()) {
+        auto* vide = new QLabel(traduire(QStringLiteral("Aucune journée pour l'instant : ouvrez la journée ci-dessus pour commencer à vendre.")));
+        vide->setObjectName(QStringLiteral("aucuneJournee"));
+        vide->setWordWrap(true);
+        definirRoleTexte(vide, "secondaire");
+        lv->addWidget(vide);
+    }
     for (const JourneeVente& d : donnees_.dernieres) {
         auto* ligne = new QWidget;
         auto* h = new QHBoxLayout(ligne);
         h->setContentsMargins(0, 4, 0, 4);
         h->addWidget(new QLabel(d.numero.value_or(QString()) + QStringLiteral(" — ") + formaterMoment(d.dateJournee)), 1);
-        auto* statut = new QLabel(traduire(libelleStatutCaisse(d.statut)));
+        auto* statut = new QLabel(traduire(libelleStatutJournee(d.statut)));
         QFont f = statut->font();
         f.setBold(true);
         statut->setFont(f);

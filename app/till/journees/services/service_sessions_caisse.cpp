@@ -18,6 +18,13 @@ QString libelleStatutCaisse(const QString& statut)
     return statut == QLatin1String("Fermer") ? QStringLiteral("Fermé") : statut;
 }
 
+QString libelleStatutJournee(const QString& statut)
+{
+    if (statut == QLatin1String("Ouvert"))
+        return QStringLiteral("Ouverte");
+    return statut == QLatin1String("Fermer") || statut == QLatin1String("Fermé") ? QStringLiteral("Fermée") : statut;
+}
+
 namespace {
 
 const QString sessionEnCours = QStringLiteral("Ouverture de session déjà en cours.");

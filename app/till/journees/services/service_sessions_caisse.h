@@ -11,6 +11,8 @@ class ServiceJournees;
 
 // The French label of a stored day or session status ("Fermer" is shown "Fermé").
 QString libelleStatutCaisse(const QString& statut);
+// A sales day's stored status as shown: "Ouverte", "Fermée" (French).
+QString libelleStatutJournee(const QString& statut);
 
 // The user's open confirmed session of the standard till.
 struct SessionCaisse {
