@@ -53,8 +53,11 @@ std::optional<Ligne> premiere(const Lignes& l)
     return l.isEmpty() ? std::nullopt : std::optional<Ligne>(l.first());
 }
 
+const QString sansBareme =
+    QStringLiteral("Aucun barème de paie (ITS, cotisations) pour le pays de l'employé : ITS et cotisations à 0.");
+
 qint64 calculerEtEnregistrerBulletin(ConnexionTransaction& cx, qint64 employeId, const QString& periode,
-                                     const QString& debut, const QString& fin)
+                                     const QString& debut, const QString& fin, bool* sansBaremes = nullptr)
 {
     const std::optional<Ligne> employe = premiere(cx.executer(
         QStringLiteral("SELECT id, societe_id, pays_id, situation_matrimoniale, nombre_enfants FROM rh_employes "
@@ -102,6 +105,8 @@ qint64 calculerEtEnregistrerBulletin(ConnexionTransaction& cx, qint64 employeId,
     if (!employe->estNul(u"pays_id"))
         baremes = chargerBaremesPaie(cx, lireEntier(employe->texte(u"pays_id")), fin, regime);
     const BaremesPaie* b = baremes ? &*baremes : nullptr;
+    if (sansBaremes)
+        *sansBaremes = !b || (b->tranches.isEmpty() && b->cotisations.isEmpty());
 
     double base = contrat ? lireDecimal(contrat->texte(u"salaire")) : 0;
     if (contrat && contrat->texte(u"type_saisie_salaire") == u"net" && !contrat->estNul(u"salaire_net_saisi")) {
@@ -312,8 +317,11 @@ QPair<QStringList, int> ServiceBulletins::genererMois(const QString& periode)
     int n = 0;
     for (const Ligne& e : base_.requete(QStringLiteral("SELECT id, nom, prenom FROM rh_employes WHERE statut = 'actif' AND deleted_at IS NULL"))) {
         try {
-            genererBulletin(lireEntier(e.texte(u"id")), periode, debut, fin);
+            bool sansBaremes = false;
+            genererBulletin(lireEntier(e.texte(u"id")), periode, debut, fin, &sansBaremes);
             ++n;
+            if (sansBaremes)
+                erreurs.append(e.texte(u"nom") + u' ' + e.texte(u"prenom") + QStringLiteral(" : ") + sansBareme);
         } catch (const ErreurMetier& err) {
             erreurs.append(e.texte(u"nom") + u' ' + e.texte(u"prenom") + QStringLiteral(" : ") + err.message());
         }
@@ -321,14 +329,15 @@ QPair<QStringList, int> ServiceBulletins::genererMois(const QString& periode)
     return {erreurs, n};
 }
 
-qint64 ServiceBulletins::genererBulletin(qint64 employeId, const QString& periode, const QString& debut, const QString& fin)
+qint64 ServiceBulletins::genererBulletin(qint64 employeId, const QString& periode, const QString& debut, const QString& fin,
+                                        bool* sansBaremes)
 {
     exigerDroit(rh::droitGererBulletins);
     // Two workstations creating the same first payslip: the loser replays once and finds the other's row.
     for (int essai = 0;; ++essai) {
         try {
             return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-                return calculerEtEnregistrerBulletin(cx, employeId, periode, debut, fin);
+                return calculerEtEnregistrerBulletin(cx, employeId, periode, debut, fin, sansBaremes);
             });
         } catch (const ErreurBaseDonnees& e) {
             if (!estDoublon(e) || essai > 0)

@@ -64,9 +64,11 @@ class ServiceBulletins {
 public:
     explicit ServiceBulletins(BaseDonnees& base) : base_(base) {}
 
-    // The error texts and the number of payslips generated.
+    // The error texts (and the warnings of payslips computed without any scale) and the number generated.
     QPair<QStringList, int> genererMois(const QString& periode);
-    qint64 genererBulletin(qint64 employeId, const QString& periode, const QString& debut, const QString& fin);
+    // `sansBaremes`, when given, tells whether no payroll scale applied to the employee.
+    qint64 genererBulletin(qint64 employeId, const QString& periode, const QString& debut, const QString& fin,
+                           bool* sansBaremes = nullptr);
 
     QString validerBulletin(qint64 id);
     QString validerBulletins(const QList<qint64>& ids);

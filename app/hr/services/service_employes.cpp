@@ -331,6 +331,14 @@ QString ServiceEmployes::creerEmploye(ConnexionTransaction& cx, const FicheEmplo
 {
     verifierDansTransaction(cx, fiche);
     QVariantMap p = valeursFiche(fiche);
+    // Without a chosen country the employee takes the company's, so that its payroll scales apply.
+    if (!fiche.paysId) {
+        const Lignes s = fiche.societeId
+                             ? cx.executer(QStringLiteral("SELECT pays_id FROM societes WHERE id = :s"), {{"s", *fiche.societeId}}).lignes
+                             : cx.executer(QStringLiteral("SELECT pays_id FROM societes ORDER BY id LIMIT 1")).lignes;
+        if (!s.isEmpty() && !s.first().estNul(u"pays_id"))
+            p.insert(QStringLiteral("pays_id"), lireEntier(s.first().valeur(u"pays_id")));
+    }
     QStringList colonnes{QStringLiteral("matricule")};
     colonnes << colonnesFiche();
     QStringList valeurs;

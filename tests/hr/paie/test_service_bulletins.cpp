@@ -155,7 +155,10 @@ TEST_F(BulletinsTest, ContratDeLaPeriode)
     }
     const auto [erreurs, n] = service.genererMois(QStringLiteral("2026-03"));
     EXPECT_EQ(n, 1);
-    EXPECT_EQ(erreurs, (QStringList{"Embauche Awa : " + sansContrat + "2026-03.", "Termine Awa : " + sansContrat + "2026-03."}));
+    // A payslip computed with no scale for the employee's country says so.
+    EXPECT_EQ(erreurs, (QStringList{"Renouvele Awa : Aucun barème de paie (ITS, cotisations) pour le pays de l'employé : ITS et "
+                                    "cotisations à 0.",
+                                    "Embauche Awa : " + sansContrat + "2026-03.", "Termine Awa : " + sansContrat + "2026-03."}));
 }
 
 // A net below zero is refused, names the deductions and takes none of them.
