@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QTimeZone>
 #include <atomic>
+#include <limits>
 #include <latch>
 #include <thread>
 #include <vector>
@@ -77,6 +78,16 @@ TEST(SubstitutionParametres, ValeursSansLitteralRefuseesDatesEnUtcOctetsEnHexade
     for (const QVariant& v : sansLitteral)
         EXPECT_THROW(substituerParametres(QStringLiteral("SELECT :v"), {{"v", v}}, echapper), std::invalid_argument)
             << v.typeName();
+    // A non-finite number is refused in French, the parameter's name never shown.
+    for (const double v : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()}) {
+        try {
+            substituerParametres(QStringLiteral("SELECT :montant"), {{"montant", v}}, echapper);
+            ADD_FAILURE() << v;
+        } catch (const ErreurMetier& e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Un nombre saisi n'est pas fini : l'opération n'a pas été enregistrée."));
+        }
+    }
     const QDateTime abidjan(QDate(2026, 3, 1), QTime(10, 0), QTimeZone(QByteArrayLiteral("Africa/Abidjan")));
     const QDateTime plusDeux(QDate(2026, 3, 1), QTime(12, 0), QTimeZone(7200));
     EXPECT_EQ(substituerParametres(QStringLiteral("SELECT :d"), {{"d", abidjan}}, echapper), QByteArray("SELECT '2026-03-01 10:00:00'"));

@@ -256,6 +256,57 @@ TEST_F(EcransRhTest, FormulaireEmployeAllerRetour)
     EXPECT_EQ(vu->refus, "Le nombre d'enfants ne peut pas être négatif.");
     EXPECT_TRUE(vu->focusEnfants);
     EXPECT_EQ(vu->fonction, "Caissière");
+
+    // Dates refused at their field, the form open with what was typed: one that does not
+    // exist before anything is sent, a departure before the hire date by the service.
+    struct CasDate {
+        const char* embauche;
+        const char* departTape;
+        const char* refus;
+    };
+    const CasDate casDates[] = {
+        {"2020-01-01", "31022021", "« Départ » : « 31/02/2021 » n'est pas une date qui existe (JJ/MM/AAAA)."},
+        {"2026-12-01", "01012020", "La date de départ ne peut pas précéder la date d'embauche."},
+    };
+    auto etatEnBase = [&] {
+        return valeurSql(base(), QStringLiteral("SELECT CONCAT(statut, '|', COALESCE(date_embauche, '-'), '|', COALESCE(date_depart, '-')) "
+                                                "FROM rh_employes WHERE id = :i"),
+                         {{"i", employe}});
+    };
+    const QString avant = etatEnBase();
+    for (const CasDate& c : casDates) {
+        std::optional<QString> refusDate;
+        bool focusDepart = false;
+        QString texteDepart;
+        QPointer<FormulaireEmploye> formulaire;
+        auto attendreRefus = std::make_shared<std::function<void()>>();
+        *attendreRefus = [&, attendreRefus] {
+            if (!formulaire)
+                return;
+            if (formulaire->refus().isEmpty()) {
+                QTimer::singleShot(20, *attendreRefus);
+                return;
+            }
+            refusDate = formulaire->refus();
+            focusDepart = formulaire->focusWidget() == formulaire->date(QStringLiteral("Départ"));
+            texteDepart = formulaire->date(QStringLiteral("Départ"))->text();
+            formulaire->reject();
+        };
+        repondreFormulaire(QStringLiteral("Modifier l'employé"), [&](QWidget* w) {
+            formulaire = static_cast<FormulaireEmploye*>(w);
+            formulaire->date(QStringLiteral("Embauche"))->definirIso(QString::fromLatin1(c.embauche));
+            auto* depart = formulaire->date(QStringLiteral("Départ"));
+            depart->setFocus();
+            QTest::keyClicks(depart, QString::fromLatin1(c.departTape));
+            QTimer::singleShot(20, *attendreRefus);
+        });
+        o.ouvrirFormulaireEmploye(employe);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return refusDate.has_value() && !formulaire; }, 20000)) << c.departTape;
+        EXPECT_EQ(*refusDate, QString::fromUtf8(c.refus));
+        EXPECT_TRUE(focusDepart) << c.departTape;
+        EXPECT_EQ(texteDepart.remove(u'/'), QString::fromLatin1(c.departTape));
+    }
+    EXPECT_EQ(etatEnBase(), avant);
 }
 
 TEST_F(EcransRhTest, DocumentsAjoutesOuvertsSupprimes)

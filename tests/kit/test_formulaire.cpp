@@ -151,6 +151,36 @@ TEST(Formulaire, ChampsDateEnIso)
                            {"jour", QDate::currentDate().toString(Qt::ISODate)}, {"rdv", QStringLiteral("2026-03-05 09:30")}}));
 }
 
+// A typed date that does not exist is refused at its field: the form stays open
+// with the text kept and the focus there, and a date retyped is saved.
+TEST(Formulaire, DateImpossibleRefuseeAuChamp)
+{
+    QWidget parent;
+    parent.show();
+    QString message, texte;
+    bool focus = false;
+    quandOuvert([&](QDialog* d) {
+        auto* date = d->findChild<ChampDate*>(QStringLiteral("naissance"));
+        date->setFocus();
+        QTest::keyClicks(date, QStringLiteral("31/02/1990"));
+        d->findChild<QPushButton*>(QStringLiteral("enregistrer"))->click();
+        for (QLabel* l : d->findChildren<QLabel*>(QStringLiteral("refus")))
+            if (l->isVisibleTo(d))
+                message = l->text();
+        texte = date->text();
+        focus = d->focusWidget() == date;
+        QTest::keyClicks(date, QStringLiteral("28021990"));
+        d->findChild<QPushButton*>(QStringLiteral("enregistrer"))->click();
+    });
+    const auto r = ouvrirFormulaire(&parent, QStringLiteral("Fiche"), {champDate(QStringLiteral("naissance"), QStringLiteral("Naissance"),
+                                                                                 QStringLiteral("1985-07-14"))});
+    EXPECT_EQ(message, QStringLiteral("« Naissance » : « 31/02/1990 » n'est pas une date qui existe (JJ/MM/AAAA)."));
+    EXPECT_EQ(texte, QStringLiteral("31/02/1990"));
+    EXPECT_TRUE(focus);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->value("naissance"), std::optional<QString>(QStringLiteral("1990-02-28")));
+}
+
 // The labelled field of the settings forms as a date: ISO in and out, required with " *".
 TEST(Formulaire, ChampSaisieDate)
 {

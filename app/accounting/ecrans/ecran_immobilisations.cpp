@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -30,7 +31,10 @@ namespace {
 ChampDate* champJour(const QString& valeur, const QDate& minimum)
 {
     auto* e = new ChampDate(valeur, false);
-    e->setDateRange(minimum, QDate(2100, 1, 1));
+    // A stored date outside the offered range is kept as it is.
+    const QDate stockee = QDate::fromString(valeur.left(10), Qt::ISODate);
+    const QDate fin(2100, 1, 1);
+    e->setDateRange(stockee.isValid() ? std::min(minimum, stockee) : minimum, stockee.isValid() ? std::max(fin, stockee) : fin);
     e->definirIso(valeur);
     return e;
 }

@@ -1,5 +1,7 @@
 #include "core/donnees/base_donnees.h"
 
+#include "core/donnees/erreur_metier.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -166,8 +168,9 @@ QByteArray litteral(const QVariant& v, const std::function<QByteArray(const QByt
     case QMetaType::Double:
     case QMetaType::Float: {
         const double d = v.toDouble();
+        // A service bounds what it writes; this is the net, in the user's words and without the parameter's name.
         if (!std::isfinite(d))
-            refuser(nom, "nombre non fini");
+            throw ErreurMetier(QStringLiteral("Un nombre saisi n'est pas fini : l'opération n'a pas été enregistrée."));
         return QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
     }
     case QMetaType::QDate: {

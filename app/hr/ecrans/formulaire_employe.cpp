@@ -214,6 +214,15 @@ void FormulaireEmploye::enregistrer()
 {
     if (enCours_)
         return;
+    // A typed date that does not exist is refused at its field, its text kept.
+    for (auto it = dates_.cbegin(); it != dates_.cend(); ++it)
+        if (const QString erreur = it.value()->erreurSaisie(); !erreur.isEmpty()) {
+            pied_->hide();
+            for (QLabel* l : messages_)
+                l->hide();
+            refuser(selonLangue(QStringLiteral("« %1 » : %2"), QStringLiteral("“%1”: %2")).arg(traduire(nomDepuisLibelle(it.key())), erreur));
+            return;
+        }
     static const QList<QPair<const char*, QString FicheEmploye::*>> champs{
         {"Matricule (auto si vide)", &FicheEmploye::matricule}, {"N° CNPS", &FicheEmploye::numeroCnps},
         {"Nom *", &FicheEmploye::nom}, {"Prénom *", &FicheEmploye::prenom},

@@ -6,19 +6,24 @@
 
 // The suite's date field: a calendar picker, the date shown and typed in the
 // interface language's format (27/12/2026 in French, 12/27/2026 in English),
-// read and written as ISO. An optional field may stay empty ("—"); a typed
-// date that does not exist is never accepted.
+// read and written as ISO. It holds every date a DATE column stores
+// (0001-01-01 to 9999-12-31) and gives it back unchanged. An optional field
+// may stay empty ("—"). Typing replaces the whole date from its first part,
+// separators optional ("15031990" or "15/3/1990"); a date that does not exist
+// keeps its text and is reported by erreurSaisie().
 class ChampDate : public QDateEdit {
     Q_OBJECT
 public:
     explicit ChampDate(const QString& iso = {}, bool facultatif = true, QWidget* parent = nullptr);
 
-    // "AAAA-MM-JJ", or "" when empty.
+    // "AAAA-MM-JJ", or "" when empty. While a typed date is refused, the last accepted one.
     QString iso() const;
     // An invalid or empty text empties an optional field; a required one shows today.
     void definirIso(const QString& iso);
-    bool estVide() const { return facultatif_ && date() == minimumDate(); }
+    bool estVide() const;
     void vider();
+    // The refusal of what was typed ("" when it reads as a date).
+    QString erreurSaisie() const;
 
     // The format of dates shown to the user in the interface language.
     static QString formatAffichage();
@@ -26,11 +31,22 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* evenement) override;
     void mousePressEvent(QMouseEvent* evenement) override;
+    void focusInEvent(QFocusEvent* evenement) override;
+    void focusOutEvent(QFocusEvent* evenement) override;
+    QValidator::State validate(QString& texte, int& position) const override;
+    void fixup(QString& texte) const override;
 
 private:
+    void afficherSaisie();
+    void terminerSaisie();
+    void tenir(const QDate& date);
+
     bool facultatif_;
-    int chiffres_ = 0; // digits typed in the current part
-    int partie_ = 0;   // the part they were typed in
+    bool enSaisie_ = false;  // digits typed since the field took the focus
+    bool refusee_ = false;   // the text shown is a typed date that does not exist
+    QStringList parties_;    // the parts typed, in the format's order
+    QString horsPlage_;      // a date before the picker's first day, held as ISO
+    QString texteVide_;      // what the minimum shows when nothing is held aside
 };
 
 // A day and a time: the date field's calendar and format, the time after it

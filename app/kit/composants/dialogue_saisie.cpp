@@ -87,8 +87,10 @@ QString texteSaisi(const QWidget* saisie)
 // The first fault of a field, or nothing.
 std::optional<QString> fauteChamp(const QWidget* saisie, const ReglesChamp& r)
 {
-    const QString texte = texteSaisi(saisie);
     const QString nom = r.nom;
+    if (const auto* d = qobject_cast<const ChampDate*>(saisie); d && !d->erreurSaisie().isEmpty())
+        return selonLangue(QStringLiteral("« %1 » : %2"), QStringLiteral("“%1”: %2")).arg(nom, d->erreurSaisie());
+    const QString texte = texteSaisi(saisie);
     if (r.requis && texte.trimmed().isEmpty()) {
         const auto* liste = qobject_cast<const QComboBox*>(saisie);
         if (liste && !r.siAucunChoix.isEmpty() && listeSansChoix(liste))

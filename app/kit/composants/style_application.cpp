@@ -244,6 +244,17 @@ QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center r
 QComboBox::down-arrow { image: url(@flecheBas); width: 16px; height: 16px; }
 QComboBox::down-arrow:disabled { image: url(@flecheInactive); }
 QAbstractSpinBox { padding-right: 20px; }
+QDateEdit[calendarPopup="true"]::drop-down, QDateTimeEdit[calendarPopup="true"]::drop-down {
+    subcontrol-origin: padding; subcontrol-position: center right; width: 20px; border: none; background: transparent;
+}
+QDateEdit[calendarPopup="true"]::down-arrow, QDateTimeEdit[calendarPopup="true"]::down-arrow { image: url(@flecheBas); width: 16px; height: 16px; }
+QCalendarWidget QWidget#qt_calendar_navigationbar { background: @primaire; }
+QCalendarWidget QToolButton { color: @surPrimaire; background: transparent; border: none; border-radius: 4px; padding: 2px 6px; font-weight: bold; }
+QCalendarWidget QToolButton:hover { background: @primaireSurvol; }
+QCalendarWidget QToolButton::menu-indicator { image: none; width: 0; }
+QCalendarWidget QSpinBox { min-height: 0; padding: 0 2px; border: none; border-radius: 0; background: @surfaceBlanche; color: @surSurface; }
+QCalendarWidget QAbstractItemView { background: @surfaceBlanche; color: @surSurface; selection-background-color: @conteneurPrimaire;
+    selection-color: @surConteneurPrimaire; outline: none; }
 QAbstractSpinBox::up-button, QAbstractSpinBox::down-button { subcontrol-origin: border; width: 20px; border: none; background: transparent; }
 QAbstractSpinBox::up-button { subcontrol-position: top right; }
 QAbstractSpinBox::down-button { subcontrol-position: bottom right; }
