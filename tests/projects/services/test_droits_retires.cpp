@@ -1,4 +1,4 @@
-#include "projects/service_budgets.h"
+#include "projects/services/service_budgets.h"
 
 #include "projects/outils_test_projets.h"
 #include "support/session_reelle.h"
