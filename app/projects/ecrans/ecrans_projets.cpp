@@ -56,6 +56,39 @@ QPushButton* bouton(QWidget* parent, QLayout* mise, const QString& titre, bool a
     return b;
 }
 
+// The pencil of a detail page, its name as tooltip.
+QToolButton* boutonModifier(QWidget* parent, QLayout* mise, bool actif, std::function<void()> f)
+{
+    auto* b = new QToolButton(parent);
+    b->setIcon(iconeKit(IconeKit::Modifier));
+    b->setText(traduire(QStringLiteral("Modifier")));
+    b->setToolTip(b->text());
+    b->setEnabled(actif);
+    QObject::connect(b, &QToolButton::clicked, parent, std::move(f));
+    mise->addWidget(b);
+    return b;
+}
+
+// The bin of a detail page: the kit's confirmation, then the page's own
+// question with "Annuler" and "Supprimer".
+QToolButton* boutonSupprimer(QWidget* page, QLayout* mise, const QString& question, bool actif, std::function<void()> supprimer)
+{
+    auto* b = new BoutonIconeConfirme(iconeKit(IconeKit::Supprimer), QStringLiteral("Supprimer"), {}, page);
+    b->setText(traduire(QStringLiteral("Supprimer")));
+    if (actif)
+        b->definirAction([page, question, supprimer] {
+            QMessageBox q(QMessageBox::Question, traduire(question), traduire(question), QMessageBox::NoButton, page);
+            q.setObjectName(QStringLiteral("questionSuppression"));
+            q.addButton(traduire(QStringLiteral("Annuler")), QMessageBox::RejectRole);
+            QPushButton* oui = q.addButton(traduire(QStringLiteral("Supprimer")), QMessageBox::AcceptRole);
+            q.exec();
+            if (q.clickedButton() == oui)
+                supprimer();
+        });
+    mise->addWidget(b);
+    return b;
+}
+
 // A detail dialog's body, cleared: false while there is no detail yet to show;
 // once there is, a failed reload's message goes above it.
 bool preparerCorpsDetail(QLayout* corps, bool aDetail, bool chargement, const std::optional<QString>& erreur)
@@ -361,15 +394,8 @@ void EcranDetailProjet::afficher()
     if ((statutLancement == QLatin1String("soumis") || statutLancement == QLatin1String("en_etude"))
         && droit(QStringLiteral("projets.ajustement|projets.approbations.responsable|projets.approbations.gerer")))
         bouton(entete, h, traduire(QStringLiteral("Demander un ajustement")), true, [this] { demanderAjustement(); });
-    bouton(entete, h, traduire(QStringLiteral("Modifier")), droit(QStringLiteral("projets.manage")), [this] { modifierProjet(); });
-    bouton(entete, h, traduire(QStringLiteral("Supprimer")), droit(QStringLiteral("projets.supprimer")), [this] {
-        QMessageBox q(QMessageBox::Question, QStringLiteral("Supprimer le projet ?"), QStringLiteral("Supprimer le projet ?"),
-                      QMessageBox::NoButton, this);
-        q.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
-        QPushButton* oui = q.addButton(QStringLiteral("Supprimer"), QMessageBox::AcceptRole);
-        q.exec();
-        if (q.clickedButton() != oui)
-            return;
+    boutonModifier(entete, h, droit(QStringLiteral("projets.manage")), [this] { modifierProjet(); });
+    boutonSupprimer(entete, h, QStringLiteral("Supprimer le projet ?"), droit(QStringLiteral("projets.supprimer")), [this] {
         executerAction(this, [srv = service_, id_ = id_]() mutable { return srv.supprimer(id_); }, [this](bool ok) {
             if (ok)
                 reject();
@@ -909,8 +935,7 @@ void EcranDetailTache::afficher()
         corps_->addWidget(texte(traduire(QStringLiteral("Bloquée par une dépendance non terminée.")), c));
     auto* actions = new QWidget(c);
     auto* h = new QHBoxLayout(actions);
-    bouton(actions, h, traduire(QStringLiteral("Modifier")), gerer,
-           [this] { ouvrirFormulaireTache(this, base_, detail_->tache, [this](qint64) { recharger(); }); });
+    boutonModifier(actions, h, gerer, [this] { ouvrirFormulaireTache(this, base_, detail_->tache, [this](qint64) { recharger(); }); });
     bouton(actions, h, traduire(QStringLiteral("Statut")), gerer, [this] {
         executerAsync(
             this, [srv = service_]() mutable { return srv.listerStatuts(); },
@@ -936,9 +961,7 @@ void EcranDetailTache::afficher()
         if (v)
             executerEtRecharger([srv = service_, id_ = id_, hh = lireDecimalSaisi(valeur(*v, "h"))]() mutable { return srv.ajouterTemps(id_, hh); });
     });
-    bouton(actions, h, traduire(QStringLiteral("Supprimer")), droit(QStringLiteral("taches.manage|taches.supprimer")), [this] {
-        if (QMessageBox::question(this, QStringLiteral("Supprimer la tâche ?"), QStringLiteral("Supprimer la tâche ?")) != QMessageBox::Yes)
-            return;
+    boutonSupprimer(actions, h, QStringLiteral("Supprimer la tâche ?"), droit(QStringLiteral("taches.manage|taches.supprimer")), [this] {
         executerAction(this, [srv = service_, id_ = id_]() mutable { return srv.supprimer(id_); }, [this](bool ok) {
             if (ok)
                 reject();

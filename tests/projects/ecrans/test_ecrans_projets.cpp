@@ -2,6 +2,7 @@
 
 #include "admin/outils_ecrans_test.h"
 #include "projects/outils_test_projets.h"
+#include "kit/composants/boutons_confirmes.h"
 #include "kit/composants/champ_date.h"
 #include "core/valeurs/contexte_devises.h"
 
@@ -9,6 +10,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QPointer>
@@ -306,6 +308,55 @@ TEST_F(EcransProjetsTest, TachesDependantes)
         }
         if (c.tache == etude)
             d.grab().save(QStringLiteral("/tmp/p65_detail_tache.png"));
+    }
+}
+
+// The bin asks twice, the kit's question then the page's own; a project with
+// a receipt is refused and the page stays open, an empty one is deleted.
+TEST_F(EcransProjetsTest, SuppressionParLaCorbeille)
+{
+    ServiceAnalyseProjet(base()).ajouterRecette(projet, {}, {}, QStringLiteral("2025-02-04"), QStringLiteral("R-1"), 150);
+    struct Cas {
+        bool recette;
+        QString message;
+        bool resteOuverte;
+    };
+    for (const Cas& c : {Cas{true, QStringLiteral("Suppression impossible : ce projet contient des tâches, des dépenses ou des recettes."), true},
+                         Cas{false, QStringLiteral("Projet « Forage Bouaké » supprimé."), false}}) {
+        if (!c.recette)
+            base().executer(QStringLiteral("DELETE FROM projet_recettes"));
+        EcranDetailProjet d(projet, nullptr, base());
+        ASSERT_TRUE(charge(d));
+        d.show();
+        auto* corbeille = qobject_cast<BoutonIconeConfirme*>(bouton(&d, "Supprimer"));
+        ASSERT_NE(corbeille, nullptr);
+        corbeille->click();
+        QWidget* confirmation = ecrans_test::attendreConfirmation();
+        ASSERT_NE(confirmation, nullptr);
+        QStringList boutons;
+        auto repondreQuestion = std::make_shared<std::function<void()>>();
+        *repondreQuestion = [&d, &boutons, repondreQuestion] {
+            auto* q = d.findChild<QMessageBox*>(QStringLiteral("questionSuppression"));
+            if (!q || !q->isVisible()) {
+                QTimer::singleShot(20, *repondreQuestion);
+                return;
+            }
+            boutons << q->text();
+            for (QAbstractButton* b : q->buttons())
+                boutons << b->text();
+            for (QAbstractButton* b : q->buttons())
+                if (b->text() == u"Supprimer")
+                    b->click();
+        };
+        QTimer::singleShot(20, *repondreQuestion);
+        for (QPushButton* b : confirmation->findChildren<QPushButton*>())
+            if (b->property("destructif").isValid() || b->isDefault())
+                b->click();
+        EXPECT_TRUE(ecrans_test::attendreToast(c.message, 10000).has_value()) << c.message.toStdString();
+        boutons.sort();
+        EXPECT_EQ(boutons, (QStringList{"Annuler", "Supprimer", "Supprimer le projet ?"}));
+        QTest::qWait(50);
+        EXPECT_EQ(d.isVisible(), c.resteOuverte);
     }
 }
 
