@@ -22,19 +22,25 @@ protected:
 TEST_F(DroitsRetiresSauvegardesTest, SauvegardeEtRestaurationRefuseesALActionSuivante)
 {
     configurer();
-    const QString dump = QDir(stockage_).filePath(QStringLiteral("x.sql"));
-    ecrire(dump, "SELECT 1;");
-    const QString empreinte = empreinteFichier(dump);
     ServiceSauvegardes service(base_);
     QString message;
-    const auto sauvegarder = [&] { message = service.sauvegarder().message; };
-    const auto restaurer = [&] { message = service.restaurer(QStringLiteral("x.sql"), 1, {}, empreinte).message; };
+    // The restore puts back the dump the first save wrote: the database as it is.
+    QString dump;
+    const auto sauvegarder = [&] {
+        const ResultatSauvegarde r = service.sauvegarder();
+        message = r.message;
+        if (dump.isEmpty() && r.fichier)
+            dump = *r.fichier;
+    };
+    const auto restaurer = [&] {
+        message = service.restaurer(dump, 1, {}, empreinteFichier(QDir(stockage_).filePath(dump))).message;
+    };
 
     SessionReelle session(base_, parametres_, {QStringLiteral("system.sync")});
-    for (const auto& action : {std::function<void()>(sauvegarder), std::function<void()>(restaurer)}) {
-        ASSERT_EQ(SessionReelle::surPoste(action), QString());
-        EXPECT_NE(message, QStringLiteral("Vous n'avez pas le droit d'effectuer cette action."));
-    }
+    ASSERT_EQ(SessionReelle::surPoste(sauvegarder), QString());
+    ASSERT_FALSE(dump.isEmpty()) << message.toStdString();
+    ASSERT_EQ(SessionReelle::surPoste(restaurer), QString());
+    EXPECT_NE(message, QStringLiteral("Vous n'avez pas le droit d'effectuer cette action."));
     const QStringList fichiers = QDir(stockage_).entryList(QDir::Files);
     const QString audit = texte(QStringLiteral("SELECT COUNT(*) FROM audit_logs"));
 
