@@ -123,6 +123,31 @@ TEST(SubstitutionParametres, UneSeuleInstructionParTexte)
         EXPECT_EQ(plusieursInstructions(QByteArray(c.sql), c.mode), c.plusieurs) << c.sql;
 }
 
+// A transaction refused again and again is replayed 12 times in all at most,
+// and none once the time bound has passed; another failure is never replayed.
+TEST(Rejeux, BornesEnNombreEtEnDuree)
+{
+    struct Cas {
+        unsigned code;
+        int dureeUnEssaiMs;
+        qint64 borneMs;
+        int essaisMin, essaisMax;
+    };
+    for (const Cas& c : {Cas{1213, 0, dureeMaximaleRejeuxMs, 12, 12}, Cas{1205, 40, 150, 2, 5}, Cas{1062, 0, 1000, 1, 1}}) {
+        int essais = 0;
+        EXPECT_THROW(reessayerSiInterblocage(
+                         [&] {
+                             ++essais;
+                             QThread::msleep(c.dureeUnEssaiMs);
+                             throw ErreurBaseDonnees(c.code, QStringLiteral("refus"));
+                         },
+                         c.borneMs),
+                     ErreurBaseDonnees);
+        EXPECT_GE(essais, c.essaisMin) << c.code;
+        EXPECT_LE(essais, c.essaisMax) << c.code;
+    }
+}
+
 TEST(BaseNonConnectee, ToutAppelEchoueAvecLeMessage)
 {
     BaseDonnees bd;

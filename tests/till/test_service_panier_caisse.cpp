@@ -454,6 +454,41 @@ TEST_F(PanierCaisseTest, HuitPostesDuMemeVendeurScannentLeMemeProduit)
     EXPECT_EQ(n("SELECT totalVente FROM ventes WHERE statut = 'encours'"), "8000.00");
 }
 
+// An action facing a conflict that never clears (every attempt refused as a
+// deadlock) is replayed by one layer, 12 attempts in all, then refused in
+// French with nothing of it written.
+TEST_F(PanierCaisseTest, ConflitPermanentRejoueDouzeFoisPuisRefuse)
+{
+    connecterAvec(droitsVente + droitsCaisse);
+    insererProduit(base(), {QStringLiteral("R1"), 1000, 10});
+    insererProduit(base(), {QStringLiteral("R2"), 500, 10});
+    ouvrirSeulExerciceCourant(base());
+    ajouter(QStringLiteral("R1"));
+    const QList<std::pair<QString, std::function<void()>>> cas{
+        {QStringLiteral("INSERT ON ventedetailtemps"), [&] { ajouter(QStringLiteral("R2")); }},
+        {QStringLiteral("UPDATE ON ventes"), [&] { valider(QStringLiteral("1000")); }},
+    };
+    for (const auto& [evenement, action] : cas) {
+        base().executer(QStringLiteral("CREATE TRIGGER essai_conflit BEFORE %1 FOR EACH ROW SIGNAL SQLSTATE '40001' SET "
+                                       "MYSQL_ERRNO = 1213, MESSAGE_TEXT = 'Deadlock found when trying to get lock'")
+                            .arg(evenement));
+        const qint64 avant = nombreTransactionsRejouees();
+        QString erreur;
+        try {
+            action();
+        } catch (const ErreurMetier& e) {
+            erreur = e.message();
+        } catch (const std::exception& e) {
+            erreur = QString::fromUtf8(e.what());
+        }
+        base().executer(QStringLiteral("DROP TRIGGER essai_conflit"));
+        EXPECT_EQ(nombreTransactionsRejouees() - avant, 11) << evenement.toStdString();
+        EXPECT_TRUE(erreur.contains(QStringLiteral("Un autre poste modifiait les mêmes données au même moment"))) << erreur.toStdString();
+    }
+    EXPECT_EQ(n("SELECT CONCAT(COUNT(*), '|', MIN(statut)) FROM ventes"), "1|encours");
+    EXPECT_EQ(n("SELECT COUNT(*) FROM ventedetailtemps"), "1");
+}
+
 // Eight workstations of one seller validate the same cart together: the sale
 // is validated once, its stock taken and its movement and piece written once.
 TEST_F(PanierCaisseTest, HuitPostesDuMemeVendeurValidentLeMemePanier)

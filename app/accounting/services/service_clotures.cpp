@@ -234,9 +234,6 @@ std::pair<QString, double> ServiceClotures::cloturerExercice(const QString& motD
     if (!ouverts.isEmpty())
         throw ErreurMetier(QStringLiteral("Tous les mois doivent être clôturés avant la clôture annuelle. Mois manquants : ")
                            + ouverts.join(QStringLiteral(", ")) + u'.');
-    const std::optional<SyntheseExercice> s = syntheseExercice();
-    if (!s)
-        throw ErreurMetier(aucunExercice);
     const ExerciceSuivant suivant = exerciceSuivant(*e);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verrouillerExercices(cx);
@@ -245,9 +242,12 @@ std::pair<QString, double> ServiceClotures::cloturerExercice(const QString& motD
                 .lignes;
         if (x.isEmpty() || x.first().texte(u"is_cloture") == u"1")
             throw ErreurMetier(dejaClos);
+        // The stored result from one state of the sales and notes, read after the year's lock.
+        const auto [ca, achats] = ServiceIndicateursComptables::caEtAchats(cx, e->dateDebut, e->dateFin);
+        const double resultat = ca - achats;
         cx.executer(QStringLiteral("UPDATE exercices_comptables SET is_cloture = 1, resultat_net = :r, total_produits = :ca, "
                                    "total_charges = :ac, cloture_at = NOW(), cloture_by = :u, updated_at = NOW() WHERE id = :i"),
-                    {{"r", s->resultat}, {"ca", s->ca}, {"ac", s->achats}, {"u", userId}, {"i", e->id}});
+                    {{"r", resultat}, {"ca", ca}, {"ac", achats}, {"u", userId}, {"i", e->id}});
         if (cx.executer(QStringLiteral("SELECT id FROM exercices_comptables WHERE date_debut = :d LIMIT 1 FOR UPDATE"),
                         {{"d", suivant.debut}})
                 .lignes.isEmpty()) {
@@ -263,7 +263,7 @@ std::pair<QString, double> ServiceClotures::cloturerExercice(const QString& motD
         journaliserAudit(cx, QStringLiteral("exercice_cloture"), module, userId,
                          {.typeModele = QStringLiteral("exercices_comptables"),
                           .idModele = e->id,
-                          .apres = {{"libelle", e->libelle}, {"resultat_net", s->resultat}}});
-        return std::make_pair(e->libelle, s->resultat);
+                          .apres = {{"libelle", e->libelle}, {"resultat_net", resultat}}});
+        return std::make_pair(e->libelle, resultat);
     });
 }

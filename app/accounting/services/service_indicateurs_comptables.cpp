@@ -120,6 +120,26 @@ Chiffres ServiceIndicateursComptables::chiffresMois(ConnexionTransaction& cx, in
     return chiffresMoisLus([&](const QString& sql, const QVariantMap& p) { return cx.executer(sql, p).lignes; }, mois, annee);
 }
 
+std::pair<double, double> ServiceIndicateursComptables::caEtAchats(ConnexionTransaction& cx, const QString& d, const QString& f)
+{
+    const QVariantMap p{{"d", d}, {"f", f}};
+    const QString ca = QStringLiteral("SELECT SUM(montantHT) FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL AND "
+                                      "DATE(dateValidation) BETWEEN :d AND :f");
+    const QString achats = QStringLiteral("SELECT SUM(montantHT) FROM bonlivraisons WHERE statut = 'valide' AND DATE(dateValidation) "
+                                          "BETWEEN :d AND :f");
+    const auto lire = [&](const QString& sql) {
+        return siTableAbsente(0.0, [&] { return lireDecimal(cx.executer(sql, p).lignes.first().valeurA(0)); });
+    };
+    try {
+        const Ligne l = cx.executer(QStringLiteral("SELECT (%1) AS ca, (%2) AS achats").arg(ca, achats), p).lignes.first();
+        return {lireDecimal(l.valeur(u"ca")), lireDecimal(l.valeur(u"achats"))};
+    } catch (const ErreurBaseDonnees& e) {
+        if (!estTableAbsente(e))
+            throw;
+        return {lire(ca), lire(achats)};
+    }
+}
+
 std::pair<double, double> ServiceIndicateursComptables::tvaPeriode(const QString& d, const QString& f)
 {
     const QVariantMap p{{"d", d}, {"f", f}};

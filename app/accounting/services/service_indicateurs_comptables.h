@@ -26,6 +26,9 @@ public:
     Chiffres chiffresMois(int mois, int annee);
     // The same, read on a transaction's connection (a closing's, after its locks).
     static Chiffres chiffresMois(ConnexionTransaction& cx, int mois, int annee);
+    // (revenue, purchases) before tax of the days d to f, read in one statement
+    // on a transaction's connection (a year closing's, after its lock).
+    static std::pair<double, double> caEtAchats(ConnexionTransaction& cx, const QString& d, const QString& f);
     // (collected VAT, deductible VAT) of the days d to f.
     std::pair<double, double> tvaPeriode(const QString& d, const QString& f);
     // "ca", "achats", "resultat", "tresorerie", "stock", "tvaC", "tvaD", "creances", "dettes", "marge".

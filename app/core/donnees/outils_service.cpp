@@ -1,5 +1,7 @@
 #include "core/donnees/outils_service.h"
 
+#include <chrono>
+
 #include "core/session/etat_session.h"
 #include "core/donnees/lecture_valeurs.h"
 
@@ -130,3 +132,8 @@ void attendreAvantRejeu(int essai)
 }
 
 qint64 nombreTransactionsRejouees() { return rejeux.load(); }
+
+qint64 horlogeRejeuxMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}

@@ -83,20 +83,31 @@ void attendreAvantRejeu(int essai);
 // Transactions replayed since the program started.
 qint64 nombreTransactionsRejouees();
 
-// Runs f, a whole transaction, again (up to 12 times in all) when the server
-// chose it as the victim of a deadlock with another workstation, or when a
-// cluster refused its COMMIT for a conflict with another node (both 1213),
-// when InnoDB reports a deadlock met while taking a table's auto-increment
-// lock (1467, "Failed to read auto-increment value"), or when a lock wait
-// timed out (1205; the transaction is rolled back whole before the replay).
-// f must have no effect outside the database before its COMMIT.
-template <class F> decltype(auto) reessayerSiInterblocage(F&& f)
+// No replay starts once this much time (ms) has passed since an action's
+// first attempt: a lock held that long is refused rather than waited for again.
+inline constexpr qint64 dureeMaximaleRejeuxMs = 15000;
+// A monotonic clock in milliseconds, for that bound.
+qint64 horlogeRejeuxMs();
+
+// Runs f, a whole transaction, again (up to 12 times in all, and none once
+// `dureeMs` has passed since the first attempt) when the server chose it as the
+// victim of a deadlock with another workstation, or when a cluster refused its
+// COMMIT for a conflict with another node (both 1213), when InnoDB reports a
+// deadlock met while taking a table's auto-increment lock (1467, "Failed to
+// read auto-increment value"), or when a lock wait timed out (1205; the
+// transaction is rolled back whole before the replay). Then the error, whose
+// text is French, reaches the caller.
+// f must have no effect outside the database before its COMMIT, and must not
+// replay itself: one action has one replay layer.
+template <class F> decltype(auto) reessayerSiInterblocage(F&& f, qint64 dureeMs = dureeMaximaleRejeuxMs)
 {
+    const qint64 debut = horlogeRejeuxMs();
     for (int essai = 1;; ++essai) {
         try {
             return f();
         } catch (const ErreurBaseDonnees& e) {
-            if ((e.code() != 1213 && e.code() != 1467 && e.code() != 1205) || essai == 12)
+            if ((e.code() != 1213 && e.code() != 1467 && e.code() != 1205) || essai == 12
+                || horlogeRejeuxMs() - debut >= dureeMs)
                 throw;
         }
         attendreAvantRejeu(essai);

@@ -370,10 +370,8 @@ QString ServiceCaisseResto::ajouterProduit(qint64 produitId, std::optional<qint6
     exigerDroit(droitCaisse);
     if (options.quantite < 1)
         throw ErreurMetier(QStringLiteral("Quantité invalide."));
-    return reessayerSiInterblocage([&] {
-        return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-            return ajouterDansTransaction(cx, produitId, tableId, userId, options);
-        });
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        return ajouterDansTransaction(cx, produitId, tableId, userId, options);
     });
 }
 

@@ -244,11 +244,8 @@ QString ServicePanierCaisse::ajouterProduit(std::optional<qint64> clientId, cons
     const QString c = code.trimmed();
     if (c.isEmpty())
         throw ErreurMetier(QStringLiteral("Le champ code-barres est requis."));
-    // Creating a sale takes gap locks on the sales index, so busy tills replay a few more times.
-    return reessayerSiInterblocage([&] {
-        return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-            return ajouterParCodeBarre(cx, clientId, c, complements, contexteVenteId, serveurId, uniteVenteId, userId);
-        });
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        return ajouterParCodeBarre(cx, clientId, c, complements, contexteVenteId, serveurId, uniteVenteId, userId);
     });
 }
 

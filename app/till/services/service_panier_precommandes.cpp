@@ -67,61 +67,59 @@ qint64 ServicePanierCaisse::recupererPrecommande(qint64 userId, const QString& c
     exigerDroit(QStringLiteral("caisse.precommande.gerer"));
     if (code.trimmed().isEmpty())
         throw ErreurMetier(QStringLiteral("Le code de précommande est requis."));
-    return reessayerSiInterblocage([&] {
-        return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-            verifierSessionNonVerrouillee(cx, userId);
-            // One open sale per seller, under the same named lock as the cart.
-            verrouillerVenteUtilisateur(cx, userId, QStringLiteral("caisse"));
-            if (!cx.executer(QStringLiteral("SELECT id FROM ventes WHERE user_id = :u AND type_caisse = 'caisse' AND statut = 'encours' "
-                                            "AND deleted_at IS NULL LIMIT 1"),
-                             {{"u", userId}})
-                     .lignes.isEmpty())
-                throw ErreurMetier(QStringLiteral("Vous avez déjà une vente non validée"));
-            // The lookup runs on this transaction's connection, so its sweep commits or rolls back with the retrieval.
-            const auto p = ServicePrecommandesCaisse::trouverParCodeSurConnexion(cx, code, QStringLiteral("standard"));
-            if (!p)
-                throw ErreurMetier(QStringLiteral("Précommande introuvable"));
-            const Lignes c = cx.executer(QStringLiteral("SELECT (SELECT code FROM societes LIMIT 1) AS s, (SELECT id FROM magasins ORDER BY "
-                                                        "id LIMIT 1) AS mid, (SELECT codeMagasin FROM magasins ORDER BY id LIMIT 1) AS m, "
-                                                        "(SELECT id FROM sessionventes WHERE vendeur = :vd AND type_caisse = 'caisse' AND "
-                                                        "statut = 'Ouvert' LIMIT 1) AS sess, (SELECT id FROM journees WHERE statut = "
-                                                        "'Ouvert' LIMIT 1) AS j, (SELECT name FROM users WHERE id = :u) AS n"),
-                                         {{"vd", QString::number(userId)}, {"u", userId}})
-                                 .lignes;
-            const Ligne& k = c.first();
-            const QString numvente = numeroVente(cx, QStringLiteral("VC"));
-            const qint64 venteId =
-                cx.executer(QStringLiteral("INSERT INTO ventes (user_id, vendeur, numvente, code_societe, code_magasin, totalVente, montantHT, "
-                                           "tva, statut, type_caisse, session_id, journee_id, dateCreation, created_at, updated_at) VALUES "
-                                           "(:u, :vd, :n, :cs, :cm, 0, 0, 0, 'encours', 'caisse', :s, :j, NOW(), NOW(), NOW())"),
-                            {{"u", userId}, {"vd", parametre(k.valeur(u"n"))}, {"n", numvente}, {"cs", parametre(k.valeur(u"s"))},
-                             {"cm", parametre(k.valeur(u"m"))}, {"s", parametre(entierOuNull(k.valeur(u"sess")))},
-                             {"j", parametre(entierOuNull(k.valeur(u"j")))}})
-                    .dernierIdInsere;
-            const QList<ArticlePrecommande> articles = ServicePrecommandesCaisse::marquerRecuperee(cx, p->id, venteId, userId);
-            const Lignes d = cx.executer(QStringLiteral("SELECT valeur FROM configurations_comptables WHERE cle = 'tva_taux_defaut' LIMIT 1"))
-                                 .lignes;
-            const double defaut = d.isEmpty() ? 18 : decimalOuNull(d.first().valeur(u"valeur")).value_or(18);
-            for (const ArticlePrecommande& a : articles) {
-                double taux = defaut;
-                if (a.produitId) {
-                    const Lignes t = cx.executer(QStringLiteral("SELECT tva FROM produits WHERE id = :i"), {{"i", *a.produitId}}).lignes;
-                    if (!t.isEmpty() && !t.first().estNul(u"tva"))
-                        taux = lireDecimal(t.first().texte(u"tva"));
-                }
-                const double ht = taux > 0 ? a.prixUnitaire / (1 + taux / 100) : a.prixUnitaire;
-                cx.executer(QStringLiteral("INSERT INTO ventedetailtemps (vente_id, numvente, produit_id, quantiteVendue, prixUnitaire, "
-                                           "prixVenteTTC, prixVenteHT, valeurTVA, totalGeneral, statut, user_id, session_id, journee_id, "
-                                           "magasin_id, dateCreation, created_at, updated_at) VALUES (:v, :n, :p, :q, :pu, :pu, :ht, :tva, "
-                                           ":tot, 'encours', :u, :s, :j, :m, NOW(), NOW(), NOW())"),
-                            {{"v", venteId}, {"n", numvente}, {"p", param(a.produitId)}, {"q", a.quantite}, {"pu", a.prixUnitaire},
-                             {"ht", ht}, {"tva", (a.prixUnitaire - ht) * a.quantite}, {"tot", a.prixTotal}, {"u", userId},
-                             {"s", parametre(entierOuNull(k.valeur(u"sess")))}, {"j", parametre(entierOuNull(k.valeur(u"j")))},
-                             {"m", parametre(entierOuNull(k.valeur(u"mid")))}});
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        verifierSessionNonVerrouillee(cx, userId);
+        // One open sale per seller, under the same named lock as the cart.
+        verrouillerVenteUtilisateur(cx, userId, QStringLiteral("caisse"));
+        if (!cx.executer(QStringLiteral("SELECT id FROM ventes WHERE user_id = :u AND type_caisse = 'caisse' AND statut = 'encours' "
+                                        "AND deleted_at IS NULL LIMIT 1"),
+                         {{"u", userId}})
+                 .lignes.isEmpty())
+            throw ErreurMetier(QStringLiteral("Vous avez déjà une vente non validée"));
+        // The lookup runs on this transaction's connection, so its sweep commits or rolls back with the retrieval.
+        const auto p = ServicePrecommandesCaisse::trouverParCodeSurConnexion(cx, code, QStringLiteral("standard"));
+        if (!p)
+            throw ErreurMetier(QStringLiteral("Précommande introuvable"));
+        const Lignes c = cx.executer(QStringLiteral("SELECT (SELECT code FROM societes LIMIT 1) AS s, (SELECT id FROM magasins ORDER BY "
+                                                    "id LIMIT 1) AS mid, (SELECT codeMagasin FROM magasins ORDER BY id LIMIT 1) AS m, "
+                                                    "(SELECT id FROM sessionventes WHERE vendeur = :vd AND type_caisse = 'caisse' AND "
+                                                    "statut = 'Ouvert' LIMIT 1) AS sess, (SELECT id FROM journees WHERE statut = "
+                                                    "'Ouvert' LIMIT 1) AS j, (SELECT name FROM users WHERE id = :u) AS n"),
+                                     {{"vd", QString::number(userId)}, {"u", userId}})
+                             .lignes;
+        const Ligne& k = c.first();
+        const QString numvente = numeroVente(cx, QStringLiteral("VC"));
+        const qint64 venteId =
+            cx.executer(QStringLiteral("INSERT INTO ventes (user_id, vendeur, numvente, code_societe, code_magasin, totalVente, montantHT, "
+                                       "tva, statut, type_caisse, session_id, journee_id, dateCreation, created_at, updated_at) VALUES "
+                                       "(:u, :vd, :n, :cs, :cm, 0, 0, 0, 'encours', 'caisse', :s, :j, NOW(), NOW(), NOW())"),
+                        {{"u", userId}, {"vd", parametre(k.valeur(u"n"))}, {"n", numvente}, {"cs", parametre(k.valeur(u"s"))},
+                         {"cm", parametre(k.valeur(u"m"))}, {"s", parametre(entierOuNull(k.valeur(u"sess")))},
+                         {"j", parametre(entierOuNull(k.valeur(u"j")))}})
+                .dernierIdInsere;
+        const QList<ArticlePrecommande> articles = ServicePrecommandesCaisse::marquerRecuperee(cx, p->id, venteId, userId);
+        const Lignes d = cx.executer(QStringLiteral("SELECT valeur FROM configurations_comptables WHERE cle = 'tva_taux_defaut' LIMIT 1"))
+                             .lignes;
+        const double defaut = d.isEmpty() ? 18 : decimalOuNull(d.first().valeur(u"valeur")).value_or(18);
+        for (const ArticlePrecommande& a : articles) {
+            double taux = defaut;
+            if (a.produitId) {
+                const Lignes t = cx.executer(QStringLiteral("SELECT tva FROM produits WHERE id = :i"), {{"i", *a.produitId}}).lignes;
+                if (!t.isEmpty() && !t.first().estNul(u"tva"))
+                    taux = lireDecimal(t.first().texte(u"tva"));
             }
-            // Totals from the lines themselves, not the pre-order's rounded amount.
-            recalculerTotauxVente(cx, venteId);
-            return venteId;
-        });
+            const double ht = taux > 0 ? a.prixUnitaire / (1 + taux / 100) : a.prixUnitaire;
+            cx.executer(QStringLiteral("INSERT INTO ventedetailtemps (vente_id, numvente, produit_id, quantiteVendue, prixUnitaire, "
+                                       "prixVenteTTC, prixVenteHT, valeurTVA, totalGeneral, statut, user_id, session_id, journee_id, "
+                                       "magasin_id, dateCreation, created_at, updated_at) VALUES (:v, :n, :p, :q, :pu, :pu, :ht, :tva, "
+                                       ":tot, 'encours', :u, :s, :j, :m, NOW(), NOW(), NOW())"),
+                        {{"v", venteId}, {"n", numvente}, {"p", param(a.produitId)}, {"q", a.quantite}, {"pu", a.prixUnitaire},
+                         {"ht", ht}, {"tva", (a.prixUnitaire - ht) * a.quantite}, {"tot", a.prixTotal}, {"u", userId},
+                         {"s", parametre(entierOuNull(k.valeur(u"sess")))}, {"j", parametre(entierOuNull(k.valeur(u"j")))},
+                         {"m", parametre(entierOuNull(k.valeur(u"mid")))}});
+        }
+        // Totals from the lines themselves, not the pre-order's rounded amount.
+        recalculerTotauxVente(cx, venteId);
+        return venteId;
     });
 }

@@ -353,9 +353,7 @@ ResultatValidation ServiceValidationVenteCaisse::validerVente(std::optional<qint
     verifierPaiement(c);
 
     try {
-        return reessayerSiInterblocage([&] {
-            return transactionRejouable(base_, [&](ConnexionTransaction& cx) { return enregistrerValidationVente(cx, c); });
-        });
+        return transactionRejouable(base_, [&](ConnexionTransaction& cx) { return enregistrerValidationVente(cx, c); });
     } catch (const ErreurMetier&) {
         throw;
     } catch (const std::exception& e) {
