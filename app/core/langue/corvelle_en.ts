@@ -20588,5 +20588,29 @@ city:Abidjan  → searches the “City” column
       <source>Fermée</source>
       <translation>Closed</translation>
     </message>
+    <message>
+      <source>Plat « %1 »</source>
+      <translation>Dish “%1”</translation>
+    </message>
+    <message>
+      <source>Menu « %1 »</source>
+      <translation>Menu “%1”</translation>
+    </message>
+    <message>
+      <source> HT = </source>
+      <translation> excl. tax = </translation>
+    </message>
+    <message>
+      <source>%1 ajouté.</source>
+      <translation>%1 added.</translation>
+    </message>
+    <message>
+      <source>Plat composé : coût d'achat %1 enregistré.</source>
+      <translation>Dish composed: purchase cost %1 saved.</translation>
+    </message>
+    <message>
+      <source>Menu composé : coût d'achat %1 enregistré.</source>
+      <translation>Menu composed: purchase cost %1 saved.</translation>
+    </message>
   </context>
 </TS>

@@ -130,8 +130,7 @@ void DialogueComposition::afficher()
     auto* l = new QVBoxLayout(corps_);
     const bool plat = type_ == u"Plat";
     if (fiche_)
-        setWindowTitle(traduire(plat ? QStringLiteral("Plat") : QStringLiteral("Menu")) + QStringLiteral(" « ") + fiche_->libelle
-                       + QStringLiteral(" »"));
+        setWindowTitle(traduire(plat ? QStringLiteral("Plat « %1 »") : QStringLiteral("Menu « %1 »")).arg(fiche_->libelle));
     auto* titre = texte(l, windowTitle(), QStringLiteral("titre"));
     definirRoleTexte(titre, "titreDialogue");
     if (!fiche_) {
@@ -170,8 +169,10 @@ void DialogueComposition::afficher()
         cout->setObjectName(QStringLiteral("cout"));
         prixLigne->addWidget(cout, 1);
         l->addLayout(prixLigne);
-        if (message_)
-            definirRoleTexte(texte(l, *message_, QStringLiteral("message")), "gras");
+        // The message's line is always there: the lists below never move when one shows.
+        auto* message = texte(l, message_.value_or(QString()), QStringLiteral("message"));
+        definirRoleTexte(message, "gras");
+        message->setMinimumHeight(message->fontMetrics().lineSpacing());
         auto* parties = new QHBoxLayout();
         auto* gauche = new QVBoxLayout();
         if (fiche_->composants.isEmpty())
@@ -181,7 +182,7 @@ void DialogueComposition::afficher()
             auto* v = new QVBoxLayout();
             texte(v, c.libelle);
             definirRoleTexte(texte(v, formaterQuantite(c.quantite) + u' ' + c.uniteMesure.value_or(QString()) + QStringLiteral(" × ")
-                                          + formaterMontant(c.prixAchatHt) + QStringLiteral(" HT = ")
+                                          + formaterMontant(c.prixAchatHt) + traduire(QStringLiteral(" HT = "))
                                           + formaterMontant(c.prixAchatHt * c.quantite)),
                              "secondaire");
             ligne->addLayout(v, 1);
@@ -231,12 +232,13 @@ void DialogueComposition::afficher()
                 auto* v = new QVBoxLayout(ligne);
                 v->setContentsMargins(4, 4, 4, 4);
                 texte(v, c.libelle);
-                definirRoleTexte(texte(v, c.unite.value_or(QString()) + traduire(QStringLiteral(" • achat ")) + formaterMontant(c.prixAchatHt)),
+                definirRoleTexte(texte(v, c.unite.value_or(QString()) + traduire(QStringLiteral(" • achat ")) + formaterMontantAvecCode(c.prixAchatHt)),
                                  "secondaire");
                 ouvrirAuClic(ligne, [this, c] {
-                    executer([s = service_, c, parent = produitId_, type = type_, q = lireNombreSaisi(quantite_)]() mutable {
+                    executer([s = service_, c, parent = produitId_, type = type_, q = lireNombreSaisi(quantite_),
+                              fait = traduire(QStringLiteral("%1 ajouté.")).arg(c.libelle)]() mutable {
                         s.ajouterComposant(c.id, parent, type, q);
-                        return c.libelle + QStringLiteral(" ajouté.");
+                        return fait;
                     });
                 });
                 liste->addWidget(ligne);
@@ -285,11 +287,9 @@ void DialogueComposition::afficher()
         definirRoleBouton(valider, RoleBouton::Plein);
         valider->setEnabled(actif);
         connect(valider, &QPushButton::clicked, this, [this] {
-            executer([s = service_, id = produitId_, plat = type_ == u"Plat"]() mutable {
-                const double cout = s.validerComposition(id);
-                return (plat ? QStringLiteral("Plat") : QStringLiteral("Menu")) + QStringLiteral(" composé : coût d'achat ")
-                       + formaterMontant(cout) + QStringLiteral(" enregistré.");
-            });
+            const QString modele = traduire(type_ == u"Plat" ? QStringLiteral("Plat composé : coût d'achat %1 enregistré.")
+                                                             : QStringLiteral("Menu composé : coût d'achat %1 enregistré."));
+            executer([s = service_, id = produitId_, modele]() mutable { return modele.arg(formaterMontant(s.validerComposition(id))); });
         });
         actions->addWidget(valider);
     }
