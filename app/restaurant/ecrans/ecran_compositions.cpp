@@ -2,6 +2,7 @@
 
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/session/etat_session.h"
 #include "core/ecrans/gestionnaire_toast.h"
@@ -408,7 +409,7 @@ void EcranCompositions::afficher()
             QFrame* ligne = ligneReglage(iconeTete(iconeKit(IconeKit::Pastille)), p.libelle,
                                          QString::number(p.nombreComposants) + u' '
                                              + traduire(plat ? QStringLiteral("composant(s)") : QStringLiteral("article(s)"))
-                                             + traduire(QStringLiteral(" • mis à jour ")) + p.misAJourLe,
+                                             + traduire(QStringLiteral(" • mis à jour ")) + formaterMoment(p.misAJourLe),
                                          {droite});
             ligne->setObjectName(QStringLiteral("compose_%1").arg(p.id));
             ouvrirAuClic(ligne, [this, id = p.id] { ouvrirComposition(id); });
