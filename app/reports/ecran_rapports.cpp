@@ -29,6 +29,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -196,9 +198,15 @@ void EcranRapports::reconstruireListe()
         b->setCheckable(true);
         b->setChecked(selection_ && selection_->code == def.code);
         b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 4px 8px; } QPushButton:checked { background: #dbeafe; }"));
-        // Long titles are elided to the panel's width; the tooltip holds them whole.
+        // Long titles are elided to the list's width less its scroll bar; the tooltip holds them whole.
+        // The entry follows the list's width, so its highlight is never cut by the scroll bar.
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         const QFontMetrics m(b->font());
-        QString texte = m.elidedText(traduire(def.titre), Qt::ElideRight, 230);
+        const QMargins marges = defilementListe_->parentWidget()->layout()->contentsMargins();
+        const int disponible = defilementListe_->parentWidget()->width() - marges.left() - marges.right()
+                               - defilementListe_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 16 - (recent ? 24 : 0)
+                               - d->contentsMargins().left() - d->contentsMargins().right();
+        QString texte = m.elidedText(traduire(def.titre), Qt::ElideRight, std::max(60, disponible));
         if (avecCategorie)
             texte += u'\n' + traduire(def.categorie);
         b->setText(texte);

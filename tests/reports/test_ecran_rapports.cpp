@@ -6,6 +6,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -83,6 +85,33 @@ TEST_F(EcranRapportsTest, ListeSelonLesDroits)
     EXPECT_EQ(c.at(3).code, "inventaire");
     recherche->setText("xyz");
     EXPECT_TRUE(tous.findChild<QLabel*>("aucunResultat"));
+}
+
+// Every entry of a list long enough to scroll fits beside the scroll bar: no highlight is cut.
+TEST_F(EcranRapportsTest, EntreesEntieresACoteDeLaBarreDeDefilement)
+{
+    connecter({"system.all"});
+    EcranRapports e;
+    e.resize(1280, 600);
+    e.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&e));
+    QTest::qWait(50);
+    QScrollArea* zone = nullptr;
+    for (QScrollArea* z : e.findChildren<QScrollArea*>())
+        if (z->widget() && z->widget()->findChild<QPushButton*>())
+            zone = z;
+    ASSERT_TRUE(zone);
+    ASSERT_TRUE(zone->verticalScrollBar()->isVisible());
+    const int largeur = zone->viewport()->width();
+    int entrees = 0;
+    for (QPushButton* b : zone->widget()->findChildren<QPushButton*>()) {
+        if (!b->objectName().startsWith("entree_"))
+            continue;
+        ++entrees;
+        EXPECT_LE(b->mapTo(zone->viewport(), QPoint(b->width(), 0)).x(), largeur) << b->objectName().toStdString();
+        EXPECT_LE(b->fontMetrics().horizontalAdvance(b->text().section(u'\n', 0, 0)) + 16, b->width()) << b->objectName().toStdString();
+    }
+    EXPECT_GT(entrees, 10);
 }
 
 TEST_F(EcranRapportsTest, ProductionFormulaireEtBoutons)

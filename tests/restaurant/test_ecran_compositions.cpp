@@ -68,6 +68,15 @@ TEST_F(TestEcranCompositions, ListeChoixEtDialogue)
 
     DialogueComposition* d = ecran.ouvrirComposition(nouveau);
     attendre([&] { return d->fiche().has_value(); });
+    // Where the available product's row is: a message showing never moves it.
+    const auto placeDisponible = [&] {
+        QTest::qWait(50);
+        for (QWidget* l : d->findChildren<QWidget*>(QStringLiteral("disponible_%1").arg(thon)))
+            if (l->isVisible())
+                return l->mapTo(d, QPoint());
+        return QPoint(-1, -1);
+    };
+    const QPoint avant = placeDisponible();
     EXPECT_FALSE(d->findChild<QPushButton*>("vider")->isEnabled());
     EXPECT_FALSE(d->findChild<QPushButton*>("valider")->isEnabled());
     // Quantity emptied: the service's refusal on the message line.
@@ -87,6 +96,7 @@ TEST_F(TestEcranCompositions, ListeChoixEtDialogue)
     QTest::mouseClick(ligne, Qt::LeftButton);
     attendre([&] { return d->fiche() && d->fiche()->composants.size() == 1 && !d->occupe(); });
     EXPECT_EQ(*d->message(), "Thon ajouté.");
+    EXPECT_EQ(placeDisponible(), avant);
     EXPECT_DOUBLE_EQ(d->fiche()->composants[0].quantite, 2);
     EXPECT_TRUE(d->findChild<QPushButton*>("valider")->isEnabled());
     ecrans_test::cliquer(d->findChild<QPushButton*>("valider"));

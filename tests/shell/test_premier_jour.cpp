@@ -1,6 +1,8 @@
 // The first day of a new shop, as its user goes through it on a fresh install:
-// the login, a product, the day and a session, a sale at the till paid in cash,
-// its receipt, the session's closing with its X ticket and the day's closing;
+// the login, two products (the category made in place), the day and a session,
+// a sale at the till (scanned and searched by name) paid in cash,
+// its receipt, the session's closing with its X ticket, the day's closing and
+// the stock movements;
 // in French, then in English. With CORVELLE_CAPTURES set (the Xvfb run), a
 // picture of every step.
 #include "admin/outils_ecrans_test.h"
@@ -13,7 +15,10 @@
 #include "core/session/stockage_securise.h"
 #include "kit/composants/champs_saisie.h"
 #include "kit/composants/dialogue_saisie.h"
+#include "kit/composants/liste_standard.h"
 #include "shell/ecran_principal.h"
+#include "stock/ecrans/ecran_mouvements_stock.h"
+#include "till/ecrans/dialogues_caisse.h"
 #include "till/ecrans/ecran_caisse.h"
 #include "till/journees/ecrans/panneau_journee_session.h"
 #include "till/journees/ecrans/ticket_fermeture_session.h"
@@ -22,6 +27,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPushButton>
@@ -102,44 +108,76 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([] { return EtatSession::instance().utilisateur().has_value(); }, 20000));
     }
 
-    void creerProduit(EcranPrincipal& e)
+    // A product typed in "Nouveau produit"; `categorie` makes its category in place first.
+    void saisirProduit(EcranPrincipal& e, EcranProduits* produits, const QString& libelle, const QString& code, const QString& achat,
+                       const QString& vente, const QString& ttc, const QString& categorie, const QString& etape)
     {
-        // Its category first: the product's list of categories is empty on a new database.
-        e.naviguerVers(QStringLiteral("categories"));
-        attendreChargements(&e);
-        cliquer(e.pageCourante()->findChild<QPushButton*>(QStringLiteral("nouvelle")));
-        DialogueSaisie* categorie = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (categorie = qobject_cast<DialogueSaisie*>(QApplication::activeModalWidget())); }, 5000));
-        QTest::keyClicks(premierChampSaisie(categorie), QStringLiteral("Boulangerie"));
-        photo(categorie, QStringLiteral("02_nouvelle_categorie"));
-        cliquer(categorie->boutonConfirmer());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return valeur(QStringLiteral("SELECT COUNT(*) FROM categories")) == u"1"; }, 20000));
-        e.naviguerVers(QStringLiteral("produits"));
-        attendreChargements(&e);
-        auto* produits = e.findChild<EcranProduits*>();
-        ASSERT_TRUE(produits);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return produits->page().has_value() && produits->listeCategories()->count() >= 2; }, 10000));
         FormulaireProduit* d = produits->ouvrirFormulaireProduit(std::nullopt);
         ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, 5000));
+        if (!categorie.isEmpty()) {
+            // A new database has no category: the form makes one in place and keeps what was typed.
+            cliquer(d->findChild<QPushButton*>(QStringLiteral("nouvelleCategorie")));
+            DialogueSaisie* nouvelle = attendreDialogue<DialogueSaisie>(QStringLiteral("dialogueNouvelleCategorie"));
+            ASSERT_TRUE(nouvelle);
+            QTest::keyClicks(premierChampSaisie(nouvelle), categorie);
+            photo(nouvelle, QStringLiteral("02_nouvelle_categorie"));
+            cliquer(nouvelle->boutonConfirmer());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return d->listeCategories()->currentText() == categorie; }, 20000));
+        } else {
+            // The category made in place for the first product is offered at once.
+            ASSERT_EQ(d->listeCategories()->count(), 1);
+            EXPECT_EQ(d->findChild<QPushButton*>(QStringLiteral("nouvelleCategorie")), nullptr);
+            d->listeCategories()->setCurrentIndex(0);
+        }
         const auto taper = [d](const char* champ, const QString& texte) {
             QLineEdit* l = d->champ(QString::fromLatin1(champ))->ligne();
             l->selectAll();
             QTest::keyClicks(l, texte);
         };
-        taper("libelle", QStringLiteral("Pain de mie"));
-        taper("codebarre", QStringLiteral("PAIN01"));
-        d->listeCategories()->setCurrentIndex(0);
-        taper("prixachatht", QStringLiteral("600"));
+        taper("libelle", libelle);
+        taper("codebarre", code);
+        taper("prixachatht", achat);
         taper("tva", QStringLiteral("18"));
-        taper("prixdeventeht", QStringLiteral("1000"));
+        taper("prixdeventeht", vente);
         taper("quantiteinitiale", QStringLiteral("50"));
-        EXPECT_EQ(d->champ(QStringLiteral("prixdeventettc"))->texte(), QStringLiteral("1180"));
-        photo(d, QStringLiteral("03_nouveau_produit"));
+        EXPECT_EQ(d->champ(QStringLiteral("prixdeventettc"))->texte(), ttc);
+        photo(d, etape);
+        const qint64 avant = produits->page() ? produits->page()->total : 0;
         EXPECT_EQ(d->enregistrerFormulaireProduit(), QString());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return produits->page() && produits->page()->total == 1 && !produits->chargement(); }, 20000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return produits->page() && produits->page()->total == avant + 1 && !produits->chargement(); }, 20000))
             << d->erreur().toStdString();
         attendreChargements(&e);
+    }
+
+    void creerProduits(EcranPrincipal& e)
+    {
+        e.naviguerVers(QStringLiteral("produits"));
+        attendreChargements(&e);
+        auto* produits = e.findChild<EcranProduits*>();
+        ASSERT_TRUE(produits);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return produits->page().has_value(); }, 10000));
+        saisirProduit(e, produits, QStringLiteral("Pain de mie"), QStringLiteral("PAIN01"), QStringLiteral("600"), QStringLiteral("1000"),
+                      QStringLiteral("1180"), QStringLiteral("Boulangerie"), QStringLiteral("03_nouveau_produit"));
+        if (HasFatalFailure())
+            return;
+        saisirProduit(e, produits, QStringLiteral("Croissant"), QStringLiteral("CROI01"), QStringLiteral("300"), QStringLiteral("500"),
+                      QStringLiteral("590"), QString(), QStringLiteral("03_second_produit"));
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(valeur(QStringLiteral("SELECT COUNT(*) FROM categories")), u"1");
         photo(&e, QStringLiteral("03_produits_liste"));
+    }
+
+    // The stock movements page opens and lists the initial stock of both products.
+    void mouvementsStock(EcranPrincipal& e)
+    {
+        e.naviguerVers(QStringLiteral("mouvements"));
+        auto* mouvements = e.findChild<EcranMouvementsStock*>();
+        ASSERT_TRUE(mouvements);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return mouvements->pageLue().has_value() && !mouvements->liste()->chargementEnCours(); }, 20000));
+        EXPECT_GE(mouvements->pageLue()->total, 2);
+        attendreChargements(&e);
+        photo(&e, QStringLiteral("11_mouvements_stock"));
     }
 
     PanneauJourneeSession* panneau(EcranPrincipal& e)
@@ -182,7 +220,18 @@ protected:
             QTest::keyClick(code, Qt::Key_Return);
             ASSERT_TRUE(QTest::qWaitFor([&] { return !caisse.occupe(); }, 20000));
         }
-        ASSERT_DOUBLE_EQ(caisse.venteEnCours().total, 2360);
+        // A croissant found by name, from the keyboard alone.
+        QTest::keyClick(code, Qt::Key_F, Qt::ControlModifier);
+        auto* recherche = attendreDialogue<DialogueRechercheProduit>(QStringLiteral("dialogueRechercheProduit"));
+        ASSERT_TRUE(recherche);
+        QTest::keyClicks(recherche->champ(), QStringLiteral("Crois"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return recherche->liste()->count() == 1 && !recherche->liste()->item(0)->data(Qt::UserRole).isNull(); },
+                                    20000));
+        photo(recherche, QStringLiteral("05_recherche_produit"));
+        QTest::keyClick(recherche->champ(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return caisse.venteEnCours().lignes.size() == 2 && !caisse.occupe(); }, 20000));
+        ASSERT_DOUBLE_EQ(caisse.venteEnCours().total, 2950);
         auto* especes = caisse.findChild<QLineEdit*>(QStringLiteral("champEspeces"));
         especes->setFocus();
         especes->setText(QStringLiteral("5000"));
@@ -193,7 +242,7 @@ protected:
         QTest::qWait(100);
         photo(&caisse, QStringLiteral("06_caisse_encaissee"));
         // The sale is posted on the first day: the set-up made the fiscal year of today.
-        EXPECT_EQ(valeur(QStringLiteral("SELECT CONCAT(statut, '|', totalVente, '|', monnaie) FROM ventes")), u"valide|2360.00|2640.00");
+        EXPECT_EQ(valeur(QStringLiteral("SELECT CONCAT(statut, '|', totalVente, '|', monnaie) FROM ventes")), u"valide|2950.00|2050.00");
         EXPECT_NE(valeur(QStringLiteral("SELECT COUNT(*) FROM ecritures_comptables")), u"0");
         photoRecu(caisse.dernierRecu());
     }
@@ -226,7 +275,7 @@ protected:
         cliquer(p->findChild<QPushButton*>(QStringLiteral("fermerSession")));
         auto* dialogue = attendreDialogue<QDialog>(QStringLiteral("dialogueFermerSession"));
         ASSERT_TRUE(dialogue);
-        dialogue->findChild<QLineEdit*>(QStringLiteral("montantCompte"))->setText(QStringLiteral("12360"));
+        dialogue->findChild<QLineEdit*>(QStringLiteral("montantCompte"))->setText(QStringLiteral("12950"));
         QTest::qWait(50);
         photo(dialogue, QStringLiteral("08_fermer_session"));
         cliquer(dialogue->findChild<QPushButton*>(QStringLiteral("valider")));
@@ -259,7 +308,7 @@ protected:
         e.naviguerVers(QStringLiteral("dashboard"));
         attendreChargements(&e);
         photo(&e, QStringLiteral("00_tableau_de_bord"));
-        creerProduit(e);
+        creerProduits(e);
         if (HasFatalFailure())
             return;
         ouvrirJourneeEtSession(e);
@@ -270,7 +319,8 @@ protected:
             return;
         fermer(e);
         EXPECT_EQ(valeur(QStringLiteral("SELECT CONCAT_WS('|', statut, montantDeclare, ecart) FROM sessionventes")),
-                  u"Fermer|12360.00|0.00");
+                  u"Fermer|12950.00|0.00");
+        mouvementsStock(e);
     }
 
     static inline StockageMemoire stockage_;

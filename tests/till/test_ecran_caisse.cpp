@@ -199,7 +199,7 @@ TEST_F(EcranCaisseTest, UneVenteEntiereAuClavierJusquAuRecu)
     QFile::copy(pdf, QStringLiteral("captures/recu_caisse.pdf"));
     EXPECT_FALSE(executer(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf}).contains(u"[code"));
     const QString texte = executer(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    for (const char* attendu : {"ARTICLE A", "ARTICLE B", "TOTAL", "5 000", "Reçu :", "10 000", "Monnaie :", "*** REÇU DE CAISSE ***"})
+    for (const char* attendu : {"ARTICLE A", "ARTICLE B", "TOTAL", "5 000", "Reçu :", "10 000", "Monnaie :", "*** REÇU DE CAISSE ***", "ESPÈCES"})
         EXPECT_TRUE(texte.contains(QString::fromUtf8(attendu))) << attendu << "\n" << texte.toStdString();
     EXPECT_FALSE(texte.contains(u"APERÇU"));
 

@@ -18871,6 +18871,42 @@ city:Abidjan  → searches the “City” column
       <source>Centres de coûts</source>
       <translation>Cost centres</translation>
     </message>
+    <message>
+      <source>Aucune journée pour l'instant : ouvrez la journée ci-dessus pour commencer à vendre.</source>
+      <translation>No sales day yet: open the day above to start selling.</translation>
+    </message>
+    <message>
+      <source>Ouverte</source>
+      <translation>Open</translation>
+    </message>
+    <message>
+      <source>Fermée</source>
+      <translation>Closed</translation>
+    </message>
+    <message>
+      <source>Plat « %1 »</source>
+      <translation>Dish “%1”</translation>
+    </message>
+    <message>
+      <source>Menu « %1 »</source>
+      <translation>Menu “%1”</translation>
+    </message>
+    <message>
+      <source> HT = </source>
+      <translation> excl. tax = </translation>
+    </message>
+    <message>
+      <source>%1 ajouté.</source>
+      <translation>%1 added.</translation>
+    </message>
+    <message>
+      <source>Plat composé : coût d'achat %1 enregistré.</source>
+      <translation>Dish composed: purchase cost %1 saved.</translation>
+    </message>
+    <message>
+      <source>Menu composé : coût d'achat %1 enregistré.</source>
+      <translation>Menu composed: purchase cost %1 saved.</translation>
+    </message>
   </context>
   <context>
     <name>Modeles</name>
@@ -20575,18 +20611,6 @@ city:Abidjan  → searches the “City” column
       <source>page</source>
       <extracomment>Page</extracomment>
       <translation>Page</translation>
-    </message>
-    <message>
-      <source>Aucune journée pour l'instant : ouvrez la journée ci-dessus pour commencer à vendre.</source>
-      <translation>No sales day yet: open the day above to start selling.</translation>
-    </message>
-    <message>
-      <source>Ouverte</source>
-      <translation>Open</translation>
-    </message>
-    <message>
-      <source>Fermée</source>
-      <translation>Closed</translation>
     </message>
   </context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/session/etat_session.h"
 #include "core/ecrans/gestionnaire_toast.h"
@@ -130,8 +131,7 @@ void DialogueComposition::afficher()
     auto* l = new QVBoxLayout(corps_);
     const bool plat = type_ == u"Plat";
     if (fiche_)
-        setWindowTitle(traduire(plat ? QStringLiteral("Plat") : QStringLiteral("Menu")) + QStringLiteral(" « ") + fiche_->libelle
-                       + QStringLiteral(" »"));
+        setWindowTitle(traduire(plat ? QStringLiteral("Plat « %1 »") : QStringLiteral("Menu « %1 »")).arg(fiche_->libelle));
     auto* titre = texte(l, windowTitle(), QStringLiteral("titre"));
     definirRoleTexte(titre, "titreDialogue");
     if (!fiche_) {
@@ -170,8 +170,10 @@ void DialogueComposition::afficher()
         cout->setObjectName(QStringLiteral("cout"));
         prixLigne->addWidget(cout, 1);
         l->addLayout(prixLigne);
-        if (message_)
-            definirRoleTexte(texte(l, *message_, QStringLiteral("message")), "gras");
+        // The message's line is always there: the lists below never move when one shows.
+        auto* message = texte(l, message_.value_or(QString()), QStringLiteral("message"));
+        definirRoleTexte(message, "gras");
+        message->setMinimumHeight(message->fontMetrics().lineSpacing());
         auto* parties = new QHBoxLayout();
         auto* gauche = new QVBoxLayout();
         if (fiche_->composants.isEmpty())
@@ -181,7 +183,7 @@ void DialogueComposition::afficher()
             auto* v = new QVBoxLayout();
             texte(v, c.libelle);
             definirRoleTexte(texte(v, formaterQuantite(c.quantite) + u' ' + c.uniteMesure.value_or(QString()) + QStringLiteral(" × ")
-                                          + formaterMontant(c.prixAchatHt) + QStringLiteral(" HT = ")
+                                          + formaterMontant(c.prixAchatHt) + traduire(QStringLiteral(" HT = "))
                                           + formaterMontant(c.prixAchatHt * c.quantite)),
                              "secondaire");
             ligne->addLayout(v, 1);
@@ -231,12 +233,13 @@ void DialogueComposition::afficher()
                 auto* v = new QVBoxLayout(ligne);
                 v->setContentsMargins(4, 4, 4, 4);
                 texte(v, c.libelle);
-                definirRoleTexte(texte(v, c.unite.value_or(QString()) + traduire(QStringLiteral(" • achat ")) + formaterMontant(c.prixAchatHt)),
+                definirRoleTexte(texte(v, c.unite.value_or(QString()) + traduire(QStringLiteral(" • achat ")) + formaterMontantAvecCode(c.prixAchatHt)),
                                  "secondaire");
                 ouvrirAuClic(ligne, [this, c] {
-                    executer([s = service_, c, parent = produitId_, type = type_, q = lireNombreSaisi(quantite_)]() mutable {
+                    executer([s = service_, c, parent = produitId_, type = type_, q = lireNombreSaisi(quantite_),
+                              fait = traduire(QStringLiteral("%1 ajouté.")).arg(c.libelle)]() mutable {
                         s.ajouterComposant(c.id, parent, type, q);
-                        return c.libelle + QStringLiteral(" ajouté.");
+                        return fait;
                     });
                 });
                 liste->addWidget(ligne);
@@ -285,11 +288,9 @@ void DialogueComposition::afficher()
         definirRoleBouton(valider, RoleBouton::Plein);
         valider->setEnabled(actif);
         connect(valider, &QPushButton::clicked, this, [this] {
-            executer([s = service_, id = produitId_, plat = type_ == u"Plat"]() mutable {
-                const double cout = s.validerComposition(id);
-                return (plat ? QStringLiteral("Plat") : QStringLiteral("Menu")) + QStringLiteral(" composé : coût d'achat ")
-                       + formaterMontant(cout) + QStringLiteral(" enregistré.");
-            });
+            const QString modele = traduire(type_ == u"Plat" ? QStringLiteral("Plat composé : coût d'achat %1 enregistré.")
+                                                             : QStringLiteral("Menu composé : coût d'achat %1 enregistré."));
+            executer([s = service_, id = produitId_, modele]() mutable { return modele.arg(formaterMontant(s.validerComposition(id))); });
         });
         actions->addWidget(valider);
     }
@@ -408,7 +409,7 @@ void EcranCompositions::afficher()
             QFrame* ligne = ligneReglage(iconeTete(iconeKit(IconeKit::Pastille)), p.libelle,
                                          QString::number(p.nombreComposants) + u' '
                                              + traduire(plat ? QStringLiteral("composant(s)") : QStringLiteral("article(s)"))
-                                             + traduire(QStringLiteral(" • mis à jour ")) + p.misAJourLe,
+                                             + traduire(QStringLiteral(" • mis à jour ")) + formaterMoment(p.misAJourLe),
                                          {droite});
             ligne->setObjectName(QStringLiteral("compose_%1").arg(p.id));
             ouvrirAuClic(ligne, [this, id = p.id] { ouvrirComposition(id); });

@@ -2,6 +2,7 @@
 
 #include "core/valeurs/contexte_devises.h"
 #include "kit/documents/tableau_export.h"
+#include "kit/libelles_paiement.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>
@@ -16,6 +17,12 @@
 #include <stdexcept>
 
 namespace {
+
+// A stored payment mode as the receipt prints it: its French label in capitals, accents kept ("ESPÈCES").
+QString modeEnCapitales(const QString& code)
+{
+    return libellesModesPaiement().value(code, code).toUpper();
+}
 
 constexpr double largeurPage = 226.7716535433071; // 80 mm in points
 constexpr double marge = 11.338582677165356;        // 4 mm
@@ -208,7 +215,7 @@ void construirePageRecu(Mise& m, const DonneesRecu& r, const FormatRecu& f)
     m.tirets();
     m.ligne(QStringLiteral("TOTAL"), avecCode(r.totalVente), m.entete());
     m.tirets();
-    m.ligne(QStringLiteral("Mode paiement :"), r.modePaiement.value_or(QStringLiteral("Non défini")).toUpper(), m.cle());
+    m.ligne(QStringLiteral("Mode paiement :"), r.modePaiement ? modeEnCapitales(*r.modePaiement) : QStringLiteral("NON DÉFINI"), m.cle());
     if (!r.paiements.isEmpty()) {
         QStringList moyens;
         for (const PaiementRecu& p : r.paiements) {
@@ -226,7 +233,7 @@ void construirePageRecu(Mise& m, const DonneesRecu& r, const FormatRecu& f)
         m.ligne(QStringLiteral("Reçu :"), avecCode(r.espece), m.corps());
         m.ligne(QStringLiteral("Monnaie :"), avecCode(r.monnaie), m.corps());
     } else if (r.modePaiement && *r.modePaiement != u"Espece") {
-        m.ligne(QStringLiteral("Payé par :"), r.modePaiement->toUpper(), m.corps());
+        m.ligne(QStringLiteral("Payé par :"), modeEnCapitales(*r.modePaiement), m.corps());
     }
     m.tirets();
     m.texte(r.adresse, m.petit());

@@ -168,7 +168,7 @@ void enregistrerMouvementStock(ConnexionTransaction& cx, const QString& type, qi
     enregistrerMouvementsStock(cx, c, {{type, produitId, avant, apres, quantite}});
 }
 
-void enregistrerMouvementsStock(ConnexionTransaction& cx, const ContexteMouvementStock& c, const QList<MouvementStock>& mouvements,
+void enregistrerMouvementsStock(ConnexionTransaction& cx, const ContexteMouvementStock& c, const QList<MouvementStockCaisse>& mouvements,
                                 bool valider)
 {
     if (mouvements.isEmpty())
@@ -180,7 +180,7 @@ void enregistrerMouvementsStock(ConnexionTransaction& cx, const ContexteMouvemen
                   {"r", texteOuNul(c.reference)}};
     QStringList valeurs;
     for (int i = 0; i < mouvements.size(); ++i) {
-        const MouvementStock& m = mouvements[i];
+        const MouvementStockCaisse& m = mouvements[i];
         const QString k = QString::number(i);
         p.insert(u'n' + k, QStringLiteral("MVT") + QString::number(premier + i).rightJustified(8, u'0'));
         p.insert(u't' + k, m.type);

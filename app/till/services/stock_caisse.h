@@ -71,7 +71,7 @@ std::pair<double, double> ajusterStockProduit(ConnexionTransaction& cx, const Li
                                               double delta, bool copierVersProduit = false);
 void enregistrerMouvementStock(ConnexionTransaction& cx, const QString& type, qint64 produitId,
                                const ContexteMouvementStock& contexte, double avant, double apres, double quantite);
-struct MouvementStock {
+struct MouvementStockCaisse {
     QString type;
     qint64 produitId = 0;
     double avant = 0;
@@ -81,7 +81,7 @@ struct MouvementStock {
 // The movements of one operation, numbered in order, in one statement; with
 // valider it is the transaction's last and carries the COMMIT.
 void enregistrerMouvementsStock(ConnexionTransaction& cx, const ContexteMouvementStock& contexte,
-                                const QList<MouvementStock>& mouvements,
+                                const QList<MouvementStockCaisse>& mouvements,
                                 bool valider = false);
 // Takes quantite × coefficient (1 when null or 0) out of the product's stock and writes a 'vente' movement.
 // The caller has checked that the stock covers it; nothing goes below zero.

@@ -676,7 +676,7 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
         if (simples) {
             QHash<qint64, double> stock;
             QList<qint64> ordre;
-            QList<MouvementStock> mouvements;
+            QList<MouvementStockCaisse> mouvements;
             for (const Ligne& d : vendues) {
                 const qint64 id = lireEntier(d.texte(u"produit_id"));
                 const auto p = stocks.produits.constFind(id);
