@@ -181,6 +181,28 @@ TEST(Formulaire, DateImpossibleRefuseeAuChamp)
     EXPECT_EQ(r->value("naissance"), std::optional<QString>(QStringLiteral("1990-02-28")));
 }
 
+// A date field a screen places itself in the dialog is refused the same way.
+TEST(Formulaire, DateImpossibleDansUnDialogueComposé)
+{
+    QWidget parent;
+    parent.show();
+    DialogueSaisie d(QStringLiteral("Nouvelle écriture"), 400, &parent);
+    auto* date = new ChampDate(QStringLiteral("2026-12-28"), false);
+    d.ajouter(date);
+    bool confirme = false;
+    d.ouvrir([&] { confirme = true; });
+    date->setFocus();
+    QTest::keyClicks(date, QStringLiteral("30022026"));
+    d.boutonConfirmer()->click();
+    EXPECT_FALSE(confirme);
+    EXPECT_EQ(d.refusAffiche(), QStringLiteral("« 30/02/2026 » n'est pas une date qui existe (JJ/MM/AAAA)."));
+    EXPECT_EQ(date->text(), QStringLiteral("30/02/2026"));
+    QTest::keyClicks(date, QStringLiteral("27022026"));
+    d.boutonConfirmer()->click();
+    EXPECT_TRUE(confirme);
+    EXPECT_EQ(date->iso(), QStringLiteral("2026-02-27"));
+}
+
 // The labelled field of the settings forms as a date: ISO in and out, required with " *".
 TEST(Formulaire, ChampSaisieDate)
 {

@@ -297,12 +297,19 @@ void DialogueSaisie::effacerRefus()
 
 bool DialogueSaisie::verifierChamps()
 {
-    for (QWidget* saisie : champsDeclares()) {
+    const QList<QWidget*> declares = champsDeclares();
+    for (QWidget* saisie : declares) {
         if (const std::optional<QString> faute = fauteChamp(saisie, reglesDe(saisie)->regles)) {
             refuserChamp(saisie, *faute);
             return false;
         }
     }
+    // A date field a screen placed itself: a typed date that does not exist is refused there too.
+    for (ChampDate* date : findChildren<ChampDate*>())
+        if (!declares.contains(date) && !date->erreurSaisie().isEmpty()) {
+            refuserChamp(date, date->erreurSaisie());
+            return false;
+        }
     return true;
 }
 
