@@ -109,7 +109,7 @@ void executer(const QString& facteurEchelle, const QRect& cadreAttendu, const QS
     QElapsedTimer chrono;
     chrono.start();
     while (chrono.elapsed() < 60000 && programme.state() == QProcess::Running) {
-        fenetre = chercher(x, "corvelle_desktop");
+        fenetre = chercher(x, "Corvelle");
         if (fenetre && fenetre->visible)
             break;
         programme.waitForFinished(50);
