@@ -652,6 +652,18 @@ TEST_F(EcranCaisseTest, RechercheParNomAuClavier)
     EXPECT_EQ(ecran->venteEnCours().lignes.first().codeBarre, second); // the ticked row, not the cursor's
 }
 
+// The header's clock writes the day as the interface language does.
+TEST_F(EcranCaisseTest, HorlogeSelonLaLangue)
+{
+    for (const auto& [langue, format] : {std::pair{"fr", "dd/MM/yyyy"}, std::pair{"en", "MM/dd/yyyy"}}) {
+        LangueInterface::instance().definirCodeSansNotifier(QString::fromLatin1(langue));
+        ouvrir();
+        const QString texte = w<QLabel>(QStringLiteral("horloge"))->text();
+        EXPECT_TRUE(texte.startsWith(QDate::currentDate().toString(QString::fromLatin1(format)))) << langue << " " << texte.toStdString();
+        ecran.reset();
+    }
+}
+
 // Keys as typed (blank-separated), the display, the line above it.
 TEST(CalculatriceCaisse, ToucheParTouche)
 {

@@ -30,10 +30,9 @@ const QStringList titresFiltreLocations{"Numero_contrat", "Statut", "Client", "B
 
 EcranLocations::EcranLocations(QWidget* parent, BaseDonnees& base) : QWidget(parent), service_(base)
 {
-    pile_ = new QStackedLayout(this);
-    pile_->addWidget(creerPageAttente(this));
-    texteErreur_ = creerTexteErreurCentre(this, QStringLiteral("erreurLocations"));
-    pile_->addWidget(texteErreur_);
+    auto* colonne = new QVBoxLayout(this);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->addWidget(lecture_.pile());
 
     const PageListeImmo p = creerPageListeImmo(this, statutsLocation(), QStringLiteral("Nouvelle location"),
                                                [this](const std::optional<QString>& s) { definirFiltreStatut(s); },
@@ -43,26 +42,21 @@ EcranLocations::EcranLocations(QWidget* parent, BaseDonnees& base) : QWidget(par
     p.nouveau->setEnabled(aLeDroitCourant(QStringLiteral("immobilier.locations.manage")));
     filtre_ = p.filtre;
     zoneListe_ = p.zoneListe;
-    pile_->addWidget(p.page);
+    lecture_.ajouterContenu(p.page);
     charger();
 }
 
 void EcranLocations::charger()
 {
-    lireEnArrierePlan(
-        this, lecture_, [s = service_, statut = statut_]() mutable { return s.listerLocations(statut); },
-        [this](Lignes l) { lignes_ = std::move(l); }, [this] { afficherLecture(); }, QStringLiteral("Lecture impossible : "));
+    lecture_.lire(
+        this, [s = service_, statut = statut_]() mutable { return s.listerLocations(statut); },
+        [this](Lignes l) { lignes_ = std::move(l); }, [this] { afficherLecture(); });
 }
 
 void EcranLocations::afficherLecture()
 {
-    if (lecture_.erreur) {
-        texteErreur_->setText(*lecture_.erreur);
-        pile_->setCurrentIndex(1);
-    } else {
+    if (!lecture_.montrer(lecture_.etat().erreur.has_value()))
         afficherListe();
-        pile_->setCurrentIndex(2);
-    }
     Q_EMIT charge();
 }
 

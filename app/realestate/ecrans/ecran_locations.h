@@ -5,7 +5,7 @@
 
 #include "realestate/services/service_locations.h"
 
-#include "core/donnees/lecture_async.h"
+#include "kit/composants/lecture_ecran.h"
 
 #include <QWidget>
 #include <optional>
@@ -32,8 +32,8 @@ public:
     static QStringList cellulesFiltre(const Ligne& l);
 
     const Lignes& lignes() const { return lignes_; }
-    bool chargement() const { return lecture_.enCours; }
-    const std::optional<QString>& erreur() const { return lecture_.erreur; }
+    bool chargement() const { return lecture_.enCours(); }
+    const std::optional<QString>& erreur() const { return lecture_.etat().erreur; }
     BarreFiltre* barreFiltre() const { return filtre_; }
 
 Q_SIGNALS:
@@ -45,10 +45,8 @@ private:
 
     ServiceLocations service_;
     Lignes lignes_;
-    EtatLecture lecture_;
+    LectureEcran lecture_{QStringLiteral("erreurLocations")};
     std::optional<QString> statut_;
-    QStackedLayout* pile_ = nullptr;
-    QLabel* texteErreur_ = nullptr;
     QComboBox* choixStatut_ = nullptr;
     BarreFiltre* filtre_ = nullptr;
     QVBoxLayout* zoneListe_ = nullptr;

@@ -48,10 +48,9 @@ double montantOuZero(const Ligne& l, QStringView colonne)
 
 EcranReservationsImmo::EcranReservationsImmo(QWidget* parent, BaseDonnees& base) : QWidget(parent), base_(base), service_(base)
 {
-    pile_ = new QStackedLayout(this);
-    pile_->addWidget(creerPageAttente(this));
-    texteErreur_ = creerTexteErreurCentre(this, QStringLiteral("erreurReservations"));
-    pile_->addWidget(texteErreur_);
+    auto* colonne = new QVBoxLayout(this);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->addWidget(lecture_.pile());
 
     const PageListeImmo p = creerPageListeImmo(this, statutsReservation(), QStringLiteral("Nouvelle réservation"),
                                                [this](const std::optional<QString>& s) { definirFiltreStatut(s); },
@@ -62,26 +61,21 @@ EcranReservationsImmo::EcranReservationsImmo(QWidget* parent, BaseDonnees& base)
     p.nouveau->setEnabled(aLeDroitCourant(droitReservations));
     filtre_ = p.filtre;
     zoneListe_ = p.zoneListe;
-    pile_->addWidget(p.page);
+    lecture_.ajouterContenu(p.page);
     charger();
 }
 
 void EcranReservationsImmo::charger()
 {
-    lireEnArrierePlan(
-        this, lecture_, [s = service_, statut = statut_]() mutable { return s.lister(statut); },
-        [this](Lignes l) { lignes_ = std::move(l); }, [this] { afficherLecture(); }, QStringLiteral("Lecture impossible : "));
+    lecture_.lire(
+        this, [s = service_, statut = statut_]() mutable { return s.lister(statut); },
+        [this](Lignes l) { lignes_ = std::move(l); }, [this] { afficherLecture(); });
 }
 
 void EcranReservationsImmo::afficherLecture()
 {
-    if (lecture_.erreur) {
-        texteErreur_->setText(*lecture_.erreur);
-        pile_->setCurrentIndex(1);
-    } else {
+    if (!lecture_.montrer(lecture_.etat().erreur.has_value()))
         afficherListe();
-        pile_->setCurrentIndex(2);
-    }
     Q_EMIT charge();
 }
 

@@ -6,7 +6,7 @@
 #include "realestate/services/service_reservations_immo.h"
 
 #include <QDialog>
-#include "core/donnees/lecture_async.h"
+#include "kit/composants/lecture_ecran.h"
 
 #include <QWidget>
 #include <functional>
@@ -33,8 +33,8 @@ public:
     Lignes lignesFiltrees() const;
 
     const Lignes& lignes() const { return lignes_; }
-    bool chargement() const { return lecture_.enCours; }
-    const std::optional<QString>& erreur() const { return lecture_.erreur; }
+    bool chargement() const { return lecture_.enCours(); }
+    const std::optional<QString>& erreur() const { return lecture_.etat().erreur; }
     BarreFiltre* barreFiltre() const { return filtre_; }
 
 Q_SIGNALS:
@@ -47,10 +47,8 @@ private:
     BaseDonnees& base_;
     ServiceReservationsImmo service_;
     Lignes lignes_;
-    EtatLecture lecture_;
+    LectureEcran lecture_{QStringLiteral("erreurReservations")};
     std::optional<QString> statut_;
-    QStackedLayout* pile_ = nullptr;
-    QLabel* texteErreur_ = nullptr;
     QComboBox* choixStatut_ = nullptr;
     BarreFiltre* filtre_ = nullptr;
     QVBoxLayout* zoneListe_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include "core/donnees/async.h"
 #include "core/langue/traduction.h"
+#include "core/valeurs/dates_iso.h"
+#include "core/valeurs/formats_affichage.h"
 #include "kit/composants/bouton_export.h"
 #include "kit/composants/choix_jour.h"
 #include "kit/composants/icones_kit.h"
@@ -161,8 +163,9 @@ void EcranMouvementsStock::charger()
 
 void EcranMouvementsStock::actualiser()
 {
-    boutonDebut_->setText(traduire(QStringLiteral("Du ")) + formaterDate(debut_));
-    boutonFin_->setText(traduire(QStringLiteral("Au ")) + formaterDate(fin_));
+    // The days as the interface language writes them.
+    boutonDebut_->setText(traduire(QStringLiteral("Du ")) + formaterMoment(formaterDateIso(debut_)));
+    boutonFin_->setText(traduire(QStringLiteral("Au ")) + formaterMoment(formaterDateIso(fin_)));
     if (!pageLue_) {
         pied_->definir(QString(), page_, 1);
         return;

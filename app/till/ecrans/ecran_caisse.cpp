@@ -2,6 +2,7 @@
 
 #include "accounting/ecrans/outils_ecrans_comptables.h"
 #include "kit/composants/retour_coquille.h"
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/erreur_metier.h"
@@ -243,6 +244,15 @@ double EcranCaisse::remiseTotale() const
     return r;
 }
 
+namespace {
+// The header's clock: the day as the interface language writes it, then the time.
+QString horlogeCaisse()
+{
+    const QDateTime maintenant = QDateTime::currentDateTime();
+    return formaterMoment(maintenant.date().toString(Qt::ISODate)) + QStringLiteral("  ") + maintenant.time().toString(QStringLiteral("HH:mm:ss"));
+}
+} // namespace
+
 bool EcranCaisse::eventFilter(QObject* objet, QEvent* e)
 {
     const QEvent::Type t = e->type();
@@ -273,7 +283,7 @@ void EcranCaisse::construire()
     horloge_ = new QTimer(this);
     horloge_->setInterval(1000);
     connect(horloge_, &QTimer::timeout, this, [this] {
-        dateHeure_->setText(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy  HH:mm:ss")));
+        dateHeure_->setText(horlogeCaisse());
     });
     horloge_->start();
     reconstruire();
@@ -341,7 +351,8 @@ QWidget* EcranCaisse::construireVueCaisse()
     auto* titre = new QLabel(texteCle(QStringLiteral("till")).toUpper(), bandeau);
     const QFont ft = agrandie(titre->font(), 1.3);
     titre->setFont(ft);
-    dateHeure_ = new QLabel(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy  HH:mm:ss")), bandeau);
+    dateHeure_ = new QLabel(horlogeCaisse(), bandeau);
+    dateHeure_->setObjectName(QStringLiteral("horloge"));
     nomCaissier_ = new QLabel(bandeau);
     nomCaissier_->setObjectName(QStringLiteral("nomCaissier"));
     lb->addWidget(titre);

@@ -35,7 +35,6 @@ EcranCoffres::EcranCoffres(QWidget* parent, BaseDonnees& base) : QWidget(parent)
     setObjectName(QStringLiteral("ecranCoffres"));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
-    pile_ = pileLecture(message_);
     auto* page = new QWidget();
     auto* pv = new QVBoxLayout(page);
     pv->setContentsMargins(20, 20, 20, 20);
@@ -52,33 +51,29 @@ EcranCoffres::EcranCoffres(QWidget* parent, BaseDonnees& base) : QWidget(parent)
     liste_ = new QVBoxLayout(contenu);
     zone->setWidget(contenu);
     pv->addWidget(zone, 1);
-    pile_->addWidget(page);
-    v->addWidget(pile_);
+    lecture_.ajouterContenu(page);
+    v->addWidget(lecture_.pile());
     charger();
 }
 
 QString EcranCoffres::texteEtat() const
 {
-    return pile_->currentWidget() == message_ ? message_->text() : QString();
+    return lecture_.texteEtat();
 }
 
 void EcranCoffres::charger()
 {
-    lireEnArrierePlan(
-        this, lecture_, [s = service_]() mutable { return s.listerCoffres(); },
-        [this](QList<CoffreFort> c) {
-            coffres_ = std::move(c);
-        },
+    lecture_.lire(
+        this, [s = service_]() mutable { return s.listerCoffres(); }, [this](QList<CoffreFort> c) { coffres_ = std::move(c); },
         [this] {
             afficher();
             Q_EMIT charge();
-        },
-        traduire(QStringLiteral("Lecture impossible : ")));
+        });
 }
 
 void EcranCoffres::afficher()
 {
-    if (montrerEtatLecture(pile_, message_, lecture_, lecture_.erreur && coffres_.isEmpty()))
+    if (lecture_.montrer(lecture_.etat().erreur && coffres_.isEmpty()))
         return;
     nouveau_->setEnabled(peutGererTresorerie());
     viderColonne(liste_);
@@ -113,7 +108,6 @@ void EcranCoffres::afficher()
         liste_->addWidget(ligne);
     }
     liste_->addStretch(1);
-    pile_->setCurrentIndex(2);
 }
 
 void EcranCoffres::nouveauCoffre()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/donnees/lecture_async.h"
+#include "kit/composants/lecture_ecran.h"
 
 #include "treasury/services/service_tresorerie.h"
 
@@ -24,7 +24,7 @@ public:
     void nouveauCoffre();
     DialogueCoffre* ouvrirCoffre(qint64 coffreId);
     const QList<CoffreFort>& coffres() const { return coffres_; }
-    bool chargement() const { return lecture_.enCours; }
+    bool chargement() const { return lecture_.enCours(); }
     QString texteEtat() const;
 
 Q_SIGNALS:
@@ -36,9 +36,7 @@ private:
     BaseDonnees& base_;
     ServiceTresorerie service_;
     QList<CoffreFort> coffres_;
-    QStackedWidget* pile_;
-    QLabel* message_;
     QPushButton* nouveau_;
     QVBoxLayout* liste_;
-    EtatLecture lecture_;
+    LectureEcran lecture_;
 };

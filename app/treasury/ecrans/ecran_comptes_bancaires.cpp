@@ -29,7 +29,6 @@ EcranComptesBancaires::EcranComptesBancaires(QWidget* parent, BaseDonnees& base)
     setObjectName(QStringLiteral("ecranComptesBancaires"));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);
-    pile_ = pileLecture(message_);
     auto* page = new QWidget();
     auto* pv = new QVBoxLayout(page);
     pv->setContentsMargins(20, 20, 20, 20);
@@ -44,33 +43,29 @@ EcranComptesBancaires::EcranComptesBancaires(QWidget* parent, BaseDonnees& base)
     liste_ = new ListePaginee();
     carte_ = carte(liste_);
     pv->addWidget(carte_, 1);
-    pile_->addWidget(page);
-    v->addWidget(pile_);
+    lecture_.ajouterContenu(page);
+    v->addWidget(lecture_.pile());
     charger();
 }
 
 QString EcranComptesBancaires::texteEtat() const
 {
-    return pile_->currentWidget() == message_ ? message_->text() : QString();
+    return lecture_.texteEtat();
 }
 
 void EcranComptesBancaires::charger()
 {
-    lireEnArrierePlan(
-        this, lecture_, [s = service_]() mutable { return s.listerComptesBancaires(); },
-        [this](QList<CompteBancaire> c) {
-            comptes_ = std::move(c);
-        },
+    lecture_.lire(
+        this, [s = service_]() mutable { return s.listerComptesBancaires(); }, [this](QList<CompteBancaire> c) { comptes_ = std::move(c); },
         [this] {
             afficher();
             Q_EMIT charge();
-        },
-        traduire(QStringLiteral("Lecture impossible : ")));
+        });
 }
 
 void EcranComptesBancaires::afficher()
 {
-    if (montrerEtatLecture(pile_, message_, lecture_, lecture_.erreur && comptes_.isEmpty()))
+    if (lecture_.montrer(lecture_.etat().erreur && comptes_.isEmpty()))
         return;
     nouveau_->setEnabled(aLeDroitCourant(QStringLiteral("tresorerie_generale.gerer|tresorerie_generale.banques.creer")));
     vide_->setVisible(comptes_.isEmpty());
@@ -105,7 +100,6 @@ void EcranComptesBancaires::afficher()
             trait->setFrameShape(QFrame::HLine);
             return trait;
         });
-    pile_->setCurrentIndex(2);
 }
 
 void EcranComptesBancaires::nouveauCompte()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/donnees/lecture_async.h"
+#include "kit/composants/lecture_ecran.h"
 
 #include "treasury/services/service_tresorerie.h"
 
@@ -22,7 +22,7 @@ public:
     void nouveauCompte();
     DialogueCompteBancaire* ouvrirCompte(qint64 compteId);
     const QList<CompteBancaire>& comptes() const { return comptes_; }
-    bool chargement() const { return lecture_.enCours; }
+    bool chargement() const { return lecture_.enCours(); }
     ListePaginee* liste() const { return liste_; }
     QString texteEtat() const;
 
@@ -35,11 +35,9 @@ private:
     BaseDonnees& base_;
     ServiceTresorerie service_;
     QList<CompteBancaire> comptes_;
-    QStackedWidget* pile_;
-    QLabel* message_;
     QLabel* vide_;
     QPushButton* nouveau_;
     QWidget* carte_;
     ListePaginee* liste_;
-    EtatLecture lecture_;
+    LectureEcran lecture_;
 };

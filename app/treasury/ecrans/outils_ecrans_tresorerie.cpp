@@ -8,29 +8,6 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-QStackedWidget* pileLecture(QLabel*& message)
-{
-    auto* pile = new QStackedWidget();
-    pile->addWidget(creerPageAttente(pile));
-    message = creerTexteErreurCentre(pile, QStringLiteral("etat"));
-    pile->addWidget(message);
-    return pile;
-}
-
-bool montrerEtatLecture(QStackedWidget* pile, QLabel* message, const EtatLecture& lecture, bool sansContenu,
-                        const QString& texteVide)
-{
-    if (lecture.enCours) {
-        pile->setCurrentIndex(0);
-        return true;
-    }
-    if (!sansContenu)
-        return false;
-    definirTexteEtat(message, lecture.erreur, texteVide);
-    pile->setCurrentWidget(message);
-    return true;
-}
-
 CorpsPagine ajouterCorpsPagine(QObject* contexte, QVBoxLayout* colonne, std::function<void(int)> changerPage)
 {
     CorpsPagine c;

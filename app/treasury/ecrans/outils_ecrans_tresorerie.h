@@ -3,6 +3,7 @@
 // Small pieces shared by the treasury screens.
 
 #include "core/donnees/lecture_async.h"
+#include "kit/composants/lecture_ecran.h"
 #include "kit/composants/listes_cartes.h"
 
 #include <QMouseEvent>
@@ -29,14 +30,6 @@ protected:
 private:
     std::function<void()> clic_;
 };
-
-// A screen's pages: the loading page, then the centred message "etat" (given in `message`).
-QStackedWidget* pileLecture(QLabel*& message);
-
-// The loading page while the reading runs; else, when there is nothing to
-// show, the message: the reading's error, or `texteVide`. True when either shows.
-bool montrerEtatLecture(QStackedWidget* pile, QLabel* message, const EtatLecture& lecture, bool sansContenu,
-                        const QString& texteVide = QString());
 
 // A paged list's body added to `colonne`: the reading pages with the card of
 // lines (filling the rest), then the pager, whose arrows call `changerPage`.

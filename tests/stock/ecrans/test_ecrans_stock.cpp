@@ -1,4 +1,5 @@
 #include "admin/outils_ecrans_test.h"
+#include "core/langue/langue_interface.h"
 #include "core/valeurs/contexte_devises.h"
 #include "kit/composants/boutons_confirmes.h"
 #include "kit/composants/dialogue_import.h"
@@ -93,6 +94,17 @@ TEST_F(EcransStockTest, JournalPeriodeProduitEtQuantites)
     EXPECT_EQ(ecran.page(), 0);
     EXPECT_EQ(ecran.pageLue()->total, 1);
     EXPECT_EQ(EcranMouvementsStock::formaterDate(QDate(2026, 3, 5)), "05/03/2026");
+    // The period's buttons write the days as the interface language does.
+    ecran.definirPeriode(QDate(2026, 3, 5), auj);
+    ASSERT_TRUE(charges.wait(10000));
+    EXPECT_EQ(ecran.findChild<QPushButton*>("debut")->text(), "Du 05/03/2026");
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("en"));
+    ecran.definirPeriode(QDate(2026, 3, 5), auj);
+    ASSERT_TRUE(charges.wait(10000));
+    EXPECT_EQ(ecran.findChild<QPushButton*>("debut")->text(), "From 03/05/2026");
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
+    ecran.definirPeriode(QDate(auj.year(), auj.month(), 1), auj);
+    ASSERT_TRUE(charges.wait(10000));
 
     // Loads that overlap (a choice, then the refresh twice): each reads its own page, the latest is shown.
     ecran.choisirProduit(std::nullopt);
