@@ -123,8 +123,9 @@ TEST(SubstitutionParametres, UneSeuleInstructionParTexte)
         EXPECT_EQ(plusieursInstructions(QByteArray(c.sql), c.mode), c.plusieurs) << c.sql;
 }
 
-// A transaction refused again and again is replayed 12 times in all at most,
-// and none once the time bound has passed; another failure is never replayed.
+// A transaction refused again and again is tried 40 times in all at most (12
+// once a lock wait timed out), and none once the time bound has passed; another
+// failure is never replayed.
 TEST(Rejeux, BornesEnNombreEtEnDuree)
 {
     struct Cas {
@@ -133,7 +134,7 @@ TEST(Rejeux, BornesEnNombreEtEnDuree)
         qint64 borneMs;
         int essaisMin, essaisMax;
     };
-    for (const Cas& c : {Cas{1213, 0, dureeMaximaleRejeuxMs, 12, 12}, Cas{1205, 40, 150, 2, 5}, Cas{1062, 0, 1000, 1, 1}}) {
+    for (const Cas& c : {Cas{1213, 0, dureeMaximaleRejeuxMs, 40, 40}, Cas{1205, 0, dureeMaximaleRejeuxMs, 12, 12}, Cas{1205, 40, 150, 2, 5}, Cas{1062, 0, 1000, 1, 1}}) {
         int essais = 0;
         EXPECT_THROW(reessayerSiInterblocage(
                          [&] {

@@ -455,9 +455,9 @@ TEST_F(PanierCaisseTest, HuitPostesDuMemeVendeurScannentLeMemeProduit)
 }
 
 // An action facing a conflict that never clears (every attempt refused as a
-// deadlock) is replayed by one layer, 12 attempts in all, then refused in
+// deadlock) is replayed by one layer, 40 attempts in all, then refused in
 // French with nothing of it written.
-TEST_F(PanierCaisseTest, ConflitPermanentRejoueDouzeFoisPuisRefuse)
+TEST_F(PanierCaisseTest, ConflitPermanentRejoueQuaranteFoisPuisRefuse)
 {
     connecterAvec(droitsVente + droitsCaisse);
     insererProduit(base(), {QStringLiteral("R1"), 1000, 10});
@@ -482,7 +482,7 @@ TEST_F(PanierCaisseTest, ConflitPermanentRejoueDouzeFoisPuisRefuse)
             erreur = QString::fromUtf8(e.what());
         }
         base().executer(QStringLiteral("DROP TRIGGER essai_conflit"));
-        EXPECT_EQ(nombreTransactionsRejouees() - avant, 11) << evenement.toStdString();
+        EXPECT_EQ(nombreTransactionsRejouees() - avant, essaisMaximauxConflit - 1) << evenement.toStdString();
         EXPECT_TRUE(erreur.contains(QStringLiteral("Un autre poste modifiait les mêmes données au même moment"))) << erreur.toStdString();
     }
     EXPECT_EQ(n("SELECT CONCAT(COUNT(*), '|', MIN(statut)) FROM ventes"), "1|encours");

@@ -89,8 +89,14 @@ inline constexpr qint64 dureeMaximaleRejeuxMs = 15000;
 // A monotonic clock in milliseconds, for that bound.
 qint64 horlogeRejeuxMs();
 
-// Runs f, a whole transaction, again (up to 12 times in all, and none once
-// `dureeMs` has passed since the first attempt) when the server chose it as the
+// A deadlock or a cluster conflict means another workstation went through, so
+// such an action may be tried more often than one whose lock wait timed out.
+inline constexpr int essaisMaximauxConflit = 40;
+inline constexpr int essaisMaximauxAttenteVerrou = 12;
+
+// Runs f, a whole transaction, again (up to 40 attempts in all, 12 once a lock
+// wait timed out, and none once `dureeMs` has passed since the first attempt)
+// when the server chose it as the
 // victim of a deadlock with another workstation, or when a cluster refused its
 // COMMIT for a conflict with another node (both 1213), when InnoDB reports a
 // deadlock met while taking a table's auto-increment lock (1467, "Failed to
@@ -102,11 +108,15 @@ qint64 horlogeRejeuxMs();
 template <class F> decltype(auto) reessayerSiInterblocage(F&& f, qint64 dureeMs = dureeMaximaleRejeuxMs)
 {
     const qint64 debut = horlogeRejeuxMs();
+    bool attenteExpiree = false;
     for (int essai = 1;; ++essai) {
         try {
             return f();
         } catch (const ErreurBaseDonnees& e) {
-            if ((e.code() != 1213 && e.code() != 1467 && e.code() != 1205) || essai == 12
+            if (e.code() == 1205)
+                attenteExpiree = true;
+            if ((e.code() != 1213 && e.code() != 1467 && e.code() != 1205)
+                || essai >= (attenteExpiree ? essaisMaximauxAttenteVerrou : essaisMaximauxConflit)
                 || horlogeRejeuxMs() - debut >= dureeMs)
                 throw;
         }
