@@ -124,6 +124,10 @@ TEST_F(ChampDateTest, SaisieAuClavier)
         EXPECT_EQ(champ->iso(), QString::fromLatin1(c.iso));
         EXPECT_EQ(champ->text(), QString::fromLatin1(c.affiche));
         EXPECT_EQ(!champ->erreurSaisie().isEmpty(), c.refus) << champ->erreurSaisie().toStdString();
+        // Coming back to the field (as a refusal does) keeps the text to correct.
+        champ->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(champ->text(), QString::fromLatin1(c.affiche));
     }
     LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
     ChampDate champ(QStringLiteral("2026-12-27"));

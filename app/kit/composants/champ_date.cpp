@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 #include <QTableView>
 #include <QLineEdit>
 #include <QStyle>
@@ -40,6 +41,8 @@ public:
     }
 };
 
+} // namespace
+
 void preparerCalendrier(QCalendarWidget* calendrier)
 {
     calendrier->installEventFilter(new HauteurCalendrier(calendrier));
@@ -48,6 +51,8 @@ void preparerCalendrier(QCalendarWidget* calendrier)
     calendrier->setFirstDayOfWeek(estAnglais() ? Qt::Sunday : Qt::Monday);
     calendrier->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
 }
+
+namespace {
 
 // The typed parts in the format's order: day and month of 1 or 2 digits, a year of 4.
 QDate lireParties(const QStringList& parties)
@@ -199,8 +204,15 @@ void ChampDate::fixup(QString& texte) const
 
 void ChampDate::focusInEvent(QFocusEvent* evenement)
 {
-    enSaisie_ = false;
+    // The date edit rewrites its text on focus: a refused text is put back for the user to correct.
+    terminerSaisie();
+    const QString refuse = refusee_ ? lineEdit()->text() : QString();
     QDateEdit::focusInEvent(evenement);
+    if (refusee_) {
+        // Unseen by the spin box, which would read it back as the last date.
+        const QSignalBlocker silence(lineEdit());
+        lineEdit()->setText(refuse);
+    }
 }
 
 void ChampDate::focusOutEvent(QFocusEvent* evenement)
@@ -213,6 +225,19 @@ void ChampDate::focusOutEvent(QFocusEvent* evenement)
         return;
     }
     QDateEdit::focusOutEvent(evenement);
+}
+
+void ChampDate::changeEvent(QEvent* evenement)
+{
+    // Leaving the window would also put back the last date over a refused text.
+    if (evenement->type() == QEvent::ActivationChange && !isActiveWindow()) {
+        terminerSaisie();
+        if (refusee_) {
+            QWidget::changeEvent(evenement);
+            return;
+        }
+    }
+    QDateEdit::changeEvent(evenement);
 }
 
 void ChampDate::mousePressEvent(QMouseEvent* evenement)

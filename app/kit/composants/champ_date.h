@@ -4,6 +4,12 @@
 #include <QDateTimeEdit>
 #include <QString>
 
+class QCalendarWidget;
+
+// Every calendar of the suite: the interface language's month and day names and
+// first day of the week, no grid, no week numbers, room for its last row.
+void preparerCalendrier(QCalendarWidget* calendrier);
+
 // The suite's date field: a calendar picker, the date shown and typed in the
 // interface language's format (27/12/2026 in French, 12/27/2026 in English),
 // read and written as ISO. It holds every date a DATE column stores
@@ -33,6 +39,7 @@ protected:
     void mousePressEvent(QMouseEvent* evenement) override;
     void focusInEvent(QFocusEvent* evenement) override;
     void focusOutEvent(QFocusEvent* evenement) override;
+    void changeEvent(QEvent* evenement) override;
     QValidator::State validate(QString& texte, int& position) const override;
     void fixup(QString& texte) const override;
 

@@ -1,5 +1,7 @@
 #include "kit/composants/choix_jour.h"
 
+#include "kit/composants/champ_date.h"
+
 #include "core/langue/traduction.h"
 #include "kit/composants/dialogue_alerte.h"
 #include "kit/composants/style_application.h"
@@ -21,8 +23,7 @@ DialogueAlerte* choisirJour(QWidget* parent, const QString& titre, const QDate& 
     calendrier->setObjectName(QStringLiteral("calendrier"));
     calendrier->setDateRange(premierJourChoix, dernierJourChoix);
     calendrier->setSelectedDate(initial);
-    calendrier->setGridVisible(false);
-    calendrier->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    preparerCalendrier(calendrier);
     dialogue->definirContenu(calendrier);
     auto* annuler = new QPushButton(traduire(QStringLiteral("Annuler")));
     annuler->setObjectName(QStringLiteral("annuler"));
@@ -61,8 +62,7 @@ DialogueAlerte* choisirPlageJours(QWidget* parent, const QString& titre, const Q
         calendriers[i]->setObjectName(i == 0 ? QStringLiteral("debut") : QStringLiteral("fin"));
         calendriers[i]->setDateRange(premierJourChoix, dernierJourChoix);
         calendriers[i]->setSelectedDate(jours[i]);
-        calendriers[i]->setGridVisible(false);
-        calendriers[i]->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        preparerCalendrier(calendriers[i]);
         colonne->addWidget(calendriers[i]);
         h->addLayout(colonne);
     }

@@ -1,5 +1,7 @@
 #include "kit/composants/plage_dates.h"
 
+#include "kit/composants/champ_date.h"
+
 #include "core/langue/traduction.h"
 #include "kit/composants/dialogue_alerte.h"
 
@@ -20,6 +22,7 @@ DialogueAlerte* choisirPlageDates(QWidget* parent, const QDate& minimum, const Q
         auto* e = new QDateEdit();
         e->setObjectName(QString::fromLatin1(nom));
         e->setCalendarPopup(true);
+        preparerCalendrier(e->calendarWidget());
         e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         e->setDateRange(minimum, maximum);
         e->setDate(valeur.isValid() ? valeur : QDate::currentDate());
