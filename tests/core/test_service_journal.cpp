@@ -5,6 +5,7 @@
 #include "core/donnees/service_journal.h"
 #include "support/base_test.h"
 
+#include <QDateTime>
 #include <functional>
 
 namespace {
@@ -229,7 +230,11 @@ TEST_F(JournalTest, RechercheAuditEtSessions)
     EXPECT_EQ(sessions[1].connecteA.size(), 19);
     EXPECT_TRUE(sessions[1].deconnecteA);
     ASSERT_TRUE(sessions[1].dureeSecondes);
-    EXPECT_LE(*sessions[1].dureeSecondes, 1);
+    // The duration is the time between the two stamps, however long the machine took.
+    const QDateTime debut = QDateTime::fromString(sessions[1].connecteA, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QDateTime fin = QDateTime::fromString(*sessions[1].deconnecteA, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    ASSERT_TRUE(debut.isValid() && fin.isValid()) << sessions[1].connecteA.toStdString();
+    EXPECT_EQ(*sessions[1].dureeSecondes, debut.secsTo(fin));
     EXPECT_EQ(service.rechercherSessions({}, {}, awa).size(), 1);
 }
 
