@@ -134,7 +134,8 @@ TEST(Rejeux, BornesEnNombreEtEnDuree)
         qint64 borneMs;
         int essaisMin, essaisMax;
     };
-    for (const Cas& c : {Cas{1213, 0, dureeMaximaleRejeuxMs, 40, 40}, Cas{1205, 0, dureeMaximaleRejeuxMs, 12, 12}, Cas{1205, 40, 150, 2, 5}, Cas{1062, 0, 1000, 1, 1}}) {
+    for (const Cas& c : {Cas{1213, 0, dureeMaximaleRejeuxMs, 40, 40}, Cas{1205, 0, dureeMaximaleRejeuxMs, 12, 12},
+                         Cas{1205, 60, 300, 2, 6}, Cas{1062, 0, 1000, 1, 1}}) {
         int essais = 0;
         EXPECT_THROW(reessayerSiInterblocage(
                          [&] {
