@@ -145,13 +145,3 @@ CREATE TABLE `devise_taux_historiques` (
   KEY `devise_taux_historiques_date_effective_index` (`date_effective`),
   CONSTRAINT `devise_taux_historiques_devise_id_foreign` FOREIGN KEY (`devise_id`) REFERENCES `devises` (`id`) ON DELETE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
--- Guard rows: the two sides of a rule that must hold across the nodes of a
--- cluster ("nothing after the closing") both write the same row, so that one
--- waits for the other on a server and one is refused at certification on a cluster.
-CREATE TABLE `lignes_garde` (
-  `portee` VARCHAR(50) NOT NULL,
-  `cle` VARCHAR(190) NOT NULL,
-  `version` BIGINT UNSIGNED NOT NULL DEFAULT 0,
-  `updated_at` TIMESTAMP NULL DEFAULT NULL,
-  PRIMARY KEY (`portee`, `cle`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

@@ -3,7 +3,7 @@
 #include "core/valeurs/arrondi.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
-#include "core/donnees/ligne_garde.h"
+#include "core/donnees/garde.h"
 
 #include <QDateTime>
 #include <QTime>
@@ -32,11 +32,12 @@ std::pair<qint64, qint64> moisEtAnneeEcriture(const QString& dateIso)
     return {lireEntier(parts.at(1)), lireEntier(parts.at(0))};
 }
 
-std::pair<QString, QVariantMap> instructionGardeMois(qint64 mois, qint64 annee)
+QString cleGardeMois(qint64 mois, qint64 annee)
 {
-    return instructionLigneGarde(QStringLiteral("mois_comptable"),
-                                 QStringLiteral("%1-%2").arg(annee, 4, 10, QLatin1Char('0')).arg(mois, 2, 10, QLatin1Char('0')));
+    return QStringLiteral("%1-%2").arg(annee, 4, 10, QLatin1Char('0')).arg(mois, 2, 10, QLatin1Char('0'));
 }
+
+const QString porteeGardeMois = QStringLiteral("mois_comptable");
 
 } // namespace
 
@@ -68,8 +69,7 @@ QString codeSocieteEcriture(ConnexionTransaction& cx)
 
 void ecrireGardeMois(ConnexionTransaction& cx, qint64 mois, qint64 annee)
 {
-    const auto [sql, parametres] = instructionGardeMois(mois, annee);
-    cx.executer(sql, parametres);
+    ecrireGarde(cx, porteeGardeMois, cleGardeMois(mois, annee));
 }
 
 void verifierMoisOuvert(ConnexionTransaction& cx, const QString& dateIso)
@@ -217,10 +217,17 @@ void ContexteComptable::prechargerComptes(ConnexionTransaction& cx, const QStrin
         p.insert(QStringLiteral("mo"), mois);
         p.insert(QStringLiteral("an"), annee);
         // The month's guard row first, in the same message: the closed month is read after it, as verifierMoisOuvert reads it.
-        instructions.append(instructionGardeMois(mois, annee));
+        instructions.append(instructionGarde(porteeGardeMois, cleGardeMois(mois, annee)));
     }
     instructions.append({QStringLiteral("SELECT ") + colonnes.join(QStringLiteral(", ")), p});
-    const Ligne l = cx.executerEnSuite(instructions).last().lignes.first();
+    QList<ResultatRequete> resultats = cx.executerEnSuite(instructions);
+    if (dateEcriture && resultats.first().lignesAffectees == 0) {
+        // The month's first posting: its guard row is created, then the month read after it.
+        const auto [mois, annee] = moisEtAnneeEcriture(date);
+        ecrireGardeMois(cx, mois, annee);
+        resultats = cx.executerEnSuite({instructions.last()});
+    }
+    const Ligne l = resultats.last().lignes.first();
     if (dateEcriture) {
         if (!exercicesParDate_.contains(date)) {
             const QString e = l.texte(u"x_exercice");
