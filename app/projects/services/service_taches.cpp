@@ -104,6 +104,9 @@ void ServiceTaches::verifierSaisie(ConnexionTransaction& cx, const SaisieTache& 
     for (const std::optional<QString>* d : {&s.dateDebut, &s.dateEcheance})
         if (*d && !(*d)->trimmed().isEmpty() && !estDateIsoValide((*d)->trimmed()))
             throw ErreurMetier(QStringLiteral("Date invalide (AAAA-MM-JJ)."));
+    if (s.dateDebut && s.dateEcheance && !s.dateDebut->trimmed().isEmpty() && !s.dateEcheance->trimmed().isEmpty()
+        && s.dateEcheance->trimmed() < s.dateDebut->trimmed())
+        throw ErreurMetier(QStringLiteral("L'échéance doit être postérieure ou égale à la date de début."));
     if (s.dureeEstimeeHeures && !(*s.dureeEstimeeHeures >= 0))
         throw ErreurMetier(QStringLiteral("La durée estimée ne peut pas être négative."));
     if (s.dureeEstimeeHeures && *s.dureeEstimeeHeures >= 1e8)
