@@ -104,6 +104,7 @@ TEST_F(TachesTest, SaisieEtSuivi)
          },
          "L'échéance doit être postérieure ou égale à la date de début."},
         {[](SaisieTache& s) { s.dureeEstimeeHeures = lireDecimalSaisi(QStringLiteral("abc")); }, "La durée estimée ne peut pas être négative."},
+        {[](SaisieTache& s) { s.dureeEstimeeHeures = 1e8; }, "La durée estimée dépasse la valeur maximale autorisée (99999999,99)."},
         {[](SaisieTache& s) { s.phaseId = 999999; }, "Phase introuvable."},
         {[](SaisieTache& s) { s.participants = QList<qint64>{999999}; }, "Participant introuvable."},
         {[](SaisieTache& s) { s.description = QStringLiteral("l'a \\ :x 🧾 \"q\""); }, ""},
