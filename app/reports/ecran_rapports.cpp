@@ -304,6 +304,14 @@ void EcranRapports::genererRapport()
 {
     if (!selection_)
         return;
+    QList<QPair<QString, ChampDate*>> dates;
+    for (ChampDate* d : findChildren<ChampDate*>())
+        dates.append({d->accessibleName(), d});
+    if (const QString refus = refusDates(dates); !refus.isEmpty()) {
+        erreur_ = refus;
+        mettreAJourEtat();
+        return;
+    }
     for (auto it = champs_.constBegin(); it != champs_.constEnd(); ++it)
         if (it.value())
             valeurs_.insert(it.key(), it.value()->text());
@@ -346,6 +354,7 @@ QWidget* EcranRapports::champParametre(const ParametreEtat& p, QWidget* parent)
         ligne->addWidget(new QLabel(traduire(p.libelle) + QStringLiteral(" :"), bloc));
         auto* champ = new ChampDate(valeurs_.value(p.cle), true, bloc);
         champ->setObjectName(QStringLiteral("date_") + p.cle);
+        champ->setAccessibleName(traduire(p.libelle));
         connect(champ, &QDateEdit::dateChanged, this, [this, champ, cle = p.cle] { valeurs_.insert(cle, champ->iso()); });
         ligne->addWidget(champ);
         return bloc;

@@ -265,6 +265,36 @@ TEST_F(EcransCongesTest, DialogueNoteFraisLignes)
     capturer(&d, QStringLiteral("rh_dialogue_note_frais"));
 }
 
+// A date that does not exist is refused at its field, its text and the dialog kept.
+TEST_F(EcransCongesTest, DialogueNoteFraisDateImpossible)
+{
+    ServiceNotesFrais s(base());
+    DialogueNoteFrais d(std::nullopt, {}, s.listerTypesActifs());
+    d.ajouterLigne({std::nullopt, QStringLiteral("500"), QStringLiteral("2026-03-05")});
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    const QList<ChampDate*> dates = d.findChildren<ChampDate*>();
+    ASSERT_EQ(dates.size(), 2);
+    ChampDate* date = dates.at(1);
+    date->setFocus();
+    QTest::keyClicks(date, QStringLiteral("31022026"));
+    auto* enregistrer = d.findChild<QPushButton*>(QStringLiteral("enregistrer"));
+    enregistrer->setFocus();
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    EXPECT_TRUE(d.refus()->isVisible());
+    EXPECT_EQ(d.refus()->text(), QStringLiteral("« Date » : « 31/02/2026 » n'est pas une date qui existe (JJ/MM/AAAA)."));
+    EXPECT_TRUE(date->hasFocus());
+    EXPECT_EQ(date->text(), QStringLiteral("31/02/2026"));
+    QTest::keyClicks(date, QStringLiteral("28022026"));
+    QTest::mouseClick(enregistrer, Qt::LeftButton);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.lignes().at(1).dateDepense, "2026-02-28");
+}
+
 TEST_F(EcransCongesTest, TraitsDuPaveSignentLeContrat)
 {
     QTemporaryDir dossier;

@@ -1,5 +1,7 @@
+#include "support/montants_hostiles.h"
 #include "realestate/base_immo_test.h"
 #include "realestate/services/service_biens_immo.h"
+#include "support/montants_hostiles.h"
 
 namespace {
 
@@ -77,6 +79,17 @@ TEST_F(BiensTest, ListeEtChambres)
 
     SaisieChambre c{.bienId = b1, .numero = QStringLiteral(" 101 "), .capacite = 0, .statut = QStringLiteral("libre")};
     EXPECT_EQ(refus([&] { service.enregistrerChambre(c, std::nullopt); }), "La capacité doit être au moins 1.");
+    for (const MontantHostile& h : montantsHostiles) {
+        SaisieChambre hors = c;
+        hors.capacite = 2;
+        hors.prixDefaut = h.valeur;
+        EXPECT_TRUE(estRefusMontant(refus([&] { service.enregistrerChambre(hors, std::nullopt); }), "Le prix par défaut")) << h.texte;
+        SaisieBien hb = saisie(QStringLiteral("HB"));
+        hb.surfaceM2 = h.valeur;
+        EXPECT_TRUE(estRefusMontant(refus([&] { service.creerBien(hb); }), "La surface")) << h.texte;
+    }
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM im_chambres"), "0");
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM im_biens WHERE code = 'HB'"), "0");
     c.capacite = 2;
     EXPECT_EQ(service.enregistrerChambre(c, std::nullopt), "Chambre créée.");
     c.statut = QStringLiteral("nettoyage");
@@ -147,6 +160,10 @@ TEST_F(BiensTest, Tarifs)
     };
     for (const auto& [s, m] : cas)
         EXPECT_EQ(refus([&] { service.enregistrerTarif(s, std::nullopt); }), m);
+    for (const MontantHostile& h : montantsHostiles)
+        EXPECT_TRUE(estRefusMontant(refus([&] { service.enregistrerTarif(t([&](SaisieTarif& s) { s.montant = h.valeur; }), std::nullopt); }),
+                                    "Le montant"))
+            << h.texte;
     EXPECT_EQ(service.enregistrerTarif(t([](SaisieTarif& s) {
                   s.unitesIncluses = 365;
                   s.dateDebut = s.dateFin = " 2025-03-01 ";

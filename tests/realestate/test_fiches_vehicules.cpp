@@ -8,6 +8,7 @@
 #include "core/langue/traduction.h"
 #include "kit/composants/boutons_confirmes.h"
 #include "kit/composants/style_application.h"
+#include "support/montants_hostiles.h"
 
 #include <QTest>
 
@@ -106,6 +107,37 @@ TEST_F(FichesVehiculesTest, PleinsEtKilometrage)
     EXPECT_EQ(compter("im_pleins_carburant"), 2);
     EXPECT_EQ(kilometrage(), 12000);
     EXPECT_EQ(refus([&] { service.enregistrerPlein(vehicule + 1000, std::nullopt, "2025-03-01", 1, 1, 1, ""); }), "Véhicule introuvable.");
+}
+
+// Every amount of a vehicle's records is bounded by its column before anything is written.
+TEST_F(FichesVehiculesTest, MontantsHorsBornes)
+{
+    const qint64 incident = inserer(QStringLiteral("INSERT INTO im_incidents_vehicule (vehicule_id, date_incident, description, statut) "
+                                                   "VALUES (%1, NOW(), 'Rayure', 'declare')").arg(vehicule));
+    auto empreinte = [&] {
+        QStringList n;
+        for (const QString& t : tablesFiches)
+            n << QString::number(compter(t));
+        return n.join(u'/') + u'/' + texte("SELECT COALESCE(cout_reparation, '-') FROM im_incidents_vehicule");
+    };
+    const QString avant = empreinte();
+    struct Cas { const char* libelle; std::function<void(double)> action; };
+    const Cas cas[] = {
+        {"Le prix d'achat", [&](double v) { service.enregistrerAchat(vehicule, std::nullopt, v, "2025-01-10", {}, {}, 7); }},
+        {"Le montant", [&](double v) { service.ajouterAssurance(vehicule, "Sunu", "P1", "2025-01-01", "2025-12-31", v, "", std::nullopt); }},
+        {"La franchise", [&](double v) { service.ajouterAssurance(vehicule, "Sunu", "P1", "2025-01-01", "2025-12-31", 1000, "", v); }},
+        {"Le coût", [&](double v) { service.ajouterVisiteTechnique(vehicule, "2025-01-01", "2026-01-01", "", "favorable", v, ""); }},
+        {"La quantité", [&](double v) { service.enregistrerPlein(vehicule, std::nullopt, "2025-03-01", 12000, v, 1000, ""); }},
+        {"Le prix", [&](double v) { service.enregistrerPlein(vehicule, std::nullopt, "2025-03-01", 12000, 30, v, ""); }},
+        {"Le coût de réparation", [&](double v) { service.declarerIncident(vehicule, std::nullopt, "", "", "Choc", "", v); }},
+        {"Le coût de réparation", [&](double v) { service.cloturerIncident(incident, v); }},
+    };
+    for (const Cas& k : cas)
+        for (const MontantHostile& h : montantsHostiles)
+            EXPECT_TRUE(estRefusMontant(refus([&] { k.action(h.valeur); }), QString::fromUtf8(k.libelle))) << k.libelle << " " << h.texte;
+    EXPECT_EQ(refus([&] { service.enregistrerPlein(vehicule, std::nullopt, "2025-03-01", 12000, 1e8, 1000, ""); }),
+              "La quantité dépasse la valeur maximale autorisée (99999999,99).");
+    EXPECT_EQ(empreinte(), avant);
 }
 
 TEST_F(FichesVehiculesTest, PleinPendantUneAutreMiseAJourDuKilometrage)

@@ -2,6 +2,7 @@
 #include "realestate/services/service_locations.h"
 
 #include "kit/documents/lecture_tableur.h"
+#include "support/montants_hostiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,6 +97,17 @@ TEST_F(LocationsTest, ControlesEtRefus)
         k.changer(n);
         EXPECT_EQ(refus([&] { service.creerLocation(n); }), k.message);
     }
+    const QList<QPair<const char*, std::function<void(NouvelleLocation&, double)>>> montants{
+        {"Le loyer mensuel", [](NouvelleLocation& n, double v) { n.loyer = v; }},
+        {"Les charges mensuelles", [](NouvelleLocation& n, double v) { n.charges = v; }},
+        {"Le dépôt de garantie", [](NouvelleLocation& n, double v) { n.depot = v; }},
+    };
+    for (const auto& [libelle, changer] : montants)
+        for (const MontantHostile& h : montantsHostiles) {
+            NouvelleLocation n = nouvelle(b, c);
+            changer(n, h.valeur);
+            EXPECT_TRUE(estRefusMontant(refus([&] { service.creerLocation(n); }), QString::fromUtf8(libelle))) << libelle << " " << h.texte;
+        }
     EXPECT_EQ(compter("im_locations") + compter("im_echeances_loyer") + compter("im_contrats"), 0);
     EXPECT_EQ(texte("SELECT statut FROM im_biens WHERE id = :i", {{"i", b}}), "disponible");
 

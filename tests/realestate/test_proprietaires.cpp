@@ -1,5 +1,6 @@
 #include "realestate/base_loyers_test.h"
 #include "realestate/services/service_proprietaires.h"
+#include "support/montants_hostiles.h"
 
 namespace {
 
@@ -78,6 +79,10 @@ TEST_F(ProprietairesTest, Reversements)
     };
     for (const auto& [f, m] : cas)
         EXPECT_EQ(refus(f), m);
+    for (const MontantHostile& h : montantsHostiles)
+        EXPECT_TRUE(estRefusMontant(refus([&] { service.genererReversement(p, "2025-03-01", "2025-03-31", h.valeur, 7); }),
+                                    "Les frais supplémentaires"))
+            << h.texte;
     EXPECT_EQ(compter("im_reversements_proprietaires"), 0);
 
     // A one-day period takes the payment made at the end of the day.

@@ -110,7 +110,17 @@ TEST_F(DevisTest, TotauxEtLignes)
     ASSERT_EQ(detail.lignes.size(), 3);
     EXPECT_EQ(refus([&] { service.enregistrerLignes(d, {{detail.lignes[0].id, {-1, 10}}}); }), "La quantité ne peut pas être négative.");
     EXPECT_EQ(refus([&] { service.enregistrerLignes(d, {{detail.lignes[0].id, {1, -10}}}); }), "Le prix ne peut pas être négatif.");
+    const QString lignesAvant = valeur(base(), "SELECT GROUP_CONCAT(CONCAT(quantite, '/', prixUnitaire, '/', totalLigne) ORDER BY id) FROM devis_details");
+    const QList<QPair<QPair<double, double>, QString>> horsBornes{
+        {{1e12, 1}, "La quantité dépasse la valeur maximale autorisée (999999999999,999)."},
+        {{1, 1e13}, "Le prix dépasse la valeur maximale autorisée (9999999999999,99)."},
+        {{1e9, 1e9}, "Le total de la ligne dépasse la valeur maximale autorisée (9999999999999,99)."},
+    };
+    for (const auto& [v, message] : horsBornes)
+        EXPECT_EQ(refus([&] { service.enregistrerLignes(d, {{detail.lignes[0].id, {v.first, v.second}}}); }), message);
+    EXPECT_EQ(valeur(base(), "SELECT GROUP_CONCAT(CONCAT(quantite, '/', prixUnitaire, '/', totalLigne) ORDER BY id) FROM devis_details"), lignesAvant);
     EXPECT_EQ(refus([&] { service.ajouterProduit(d, p0, -1); }), "Le prix ne peut pas être négatif.");
+    EXPECT_EQ(refus([&] { service.ajouterProduit(d, p0, 1e13); }), "Le prix dépasse la valeur maximale autorisée (9999999999999,99).");
     service.enregistrerLignes(d, {{detail.lignes[0].id, {1.5, 1000}}, {detail.lignes[1].id, {0, 500}}});
     EXPECT_EQ(valeur(base(), "SELECT GROUP_CONCAT(totalLigne ORDER BY id) FROM devis_details WHERE devis_id = :d", {{"d", d}}),
               "1500.00,0.00,100.00");

@@ -104,6 +104,8 @@ TEST_F(VentesDirectesTest, ModificationsRefuseesEnBloc)
     EXPECT_EQ(refus([&] { service.modifierLignes(v, {{lignes[0], {1, 1000, 101}}}, 7); }),
               "La remise doit être comprise entre 0 et 100 %.");
     EXPECT_EQ(refus([&] { service.modifierLignes(v, {{lignes[0], {1, -1, 0}}}, 7); }), "Le prix ne peut pas être négatif.");
+    EXPECT_EQ(refus([&] { service.modifierLignes(v, {{lignes[0], {1, 10000000000000, 0}}}, 7); }),
+              "Le prix dépasse la valeur maximale autorisée (9999999999999,99).");
     EXPECT_EQ(refus([&] { service.modifierLignes(v, {{lignes[0], {5, 1000, 0}}, {lignes[1], {4, 1000, 0}}}, 7); }),
               "Stock insuffisant pour 'A' (disponible : 2, demandé : 5).\nStock insuffisant pour 'B' (disponible : 1, demandé : 4).");
     const qint64 autre = vente();

@@ -75,7 +75,24 @@ DialogueNoteFrais::DialogueNoteFrais(const std::optional<NoteFrais>& note, const
     auto* enregistrer = new QPushButton(traduire(QStringLiteral("Enregistrer")));
     enregistrer->setObjectName(QStringLiteral("enregistrer"));
     enregistrer->setDefault(true);
-    connect(enregistrer, &QPushButton::clicked, this, &QDialog::accept);
+    // A typed date that does not exist is refused at its field, its text kept.
+    connect(enregistrer, &QPushButton::clicked, this, [this] {
+        QList<QPair<QString, ChampDate*>> dates;
+        for (const Rangee* r : lignes_)
+            dates.append({traduire(QStringLiteral("Date")), r->date});
+        if (const QString refus = refusDates(dates); !refus.isEmpty()) {
+            refus_->setText(refus);
+            refus_->show();
+            return;
+        }
+        accept();
+    });
+    refus_ = new QLabel(this);
+    refus_->setObjectName(QStringLiteral("refus"));
+    refus_->setWordWrap(true);
+    refus_->setStyleSheet(QStringLiteral("color: %1").arg(couleurErreur().name()));
+    refus_->hide();
+    colonne->addWidget(refus_);
     boutons->addWidget(annuler);
     boutons->addWidget(enregistrer);
     colonne->addLayout(boutons);

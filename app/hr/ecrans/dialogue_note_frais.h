@@ -8,6 +8,7 @@
 
 class ChampDate;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QVBoxLayout;
 
@@ -18,7 +19,8 @@ struct LigneNoteFraisSaisie {
     QString date;
 };
 
-// The expense note dialog: employee (new note), title and lines; checks nothing itself.
+// The expense note dialog: employee (new note), title and lines; checks itself
+// only that each typed date exists.
 class DialogueNoteFrais : public QDialog {
     Q_OBJECT
 public:
@@ -31,6 +33,7 @@ public:
     QString titre() const;
     QList<LigneNoteFrais> lignes() const;
     QLineEdit* champTitre() const { return titre_; }
+    QLabel* refus() const { return refus_; }
 
 private:
     struct Rangee {
@@ -45,6 +48,7 @@ private:
     QList<PaireIdLibelle> types_;
     QComboBox* employe_ = nullptr;
     QLineEdit* titre_;
+    QLabel* refus_;
     QVBoxLayout* colonneLignes_;
     QList<Rangee*> lignes_;
 };

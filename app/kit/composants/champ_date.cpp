@@ -166,6 +166,17 @@ QString ChampDate::erreurSaisie() const
         .arg(typee, format);
 }
 
+QString refusDates(const QList<QPair<QString, ChampDate*>>& champs)
+{
+    for (const auto& [nom, champ] : champs)
+        if (champ)
+            if (const QString erreur = champ->erreurSaisie(); !erreur.isEmpty()) {
+                champ->setFocus(Qt::OtherFocusReason);
+                return selonLangue(QStringLiteral("« %1 » : %2"), QStringLiteral("“%1”: %2")).arg(nom, erreur);
+            }
+    return {};
+}
+
 void ChampDate::afficherSaisie()
 {
     const QString texte = parties_.join(u'/');

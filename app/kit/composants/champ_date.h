@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDateEdit>
+#include <QList>
+#include <QPair>
 #include <QDateTimeEdit>
 #include <QString>
 
@@ -55,6 +57,12 @@ private:
     QString horsPlage_;      // a date before the picker's first day, held as ISO
     QString texteVide_;      // what the minimum shows when nothing is held aside
 };
+
+// Date fields a screen placed outside the form dialog, each with its name as
+// labelled: the first whose typed date is refused takes the focus, its text
+// kept, and its refusal is returned as the form dialog words it
+// ("« Du » : …"); "" when every typed date reads.
+QString refusDates(const QList<QPair<QString, ChampDate*>>& champs);
 
 // A day and a time: the date field's calendar and format, the time after it
 // ("27/12/2026 14:30"), read and written as "AAAA-MM-JJ HH:MM". An optional

@@ -172,6 +172,11 @@ EcranSuiviCentresCouts::EcranSuiviCentresCouts(QWidget* parent, BaseDonnees& bas
 
 void EcranSuiviCentresCouts::charger()
 {
+    if (const QString refus = refusDates({{traduire(QStringLiteral("Du")), du_}, {traduire(QStringLiteral("Au")), au_}}); !refus.isEmpty()) {
+        erreur_->setText(refus);
+        erreur_->show();
+        return;
+    }
     chargement_ = true;
     afficher();
     lireAvecLigneErreur(

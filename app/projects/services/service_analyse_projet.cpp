@@ -9,6 +9,7 @@
 #include "core/session/etat_session.h"
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/nombre_saisi.h"
 #include "core/donnees/outils_service.h"
 
 #include <QHash>
@@ -158,6 +159,8 @@ void ServiceAnalyseProjet::verifierSaisie(ConnexionTransaction& cx, const Saisie
     }
     if (!(s.budgetPrevu >= 0) || !(s.revenuPrevu >= 0))
         throw ErreurMetier(QStringLiteral("Le budget et le revenu prévus ne peuvent pas être négatifs."));
+    verifierNombre(s.budgetPrevu, QStringLiteral("Le budget prévu"), QStringLiteral("projets.budget_prevu"));
+    verifierNombre(s.revenuPrevu, QStringLiteral("Le revenu prévu"), QStringLiteral("projets.revenu_prevu"));
     // Free texts are TEXT columns: refused whole rather than cut.
     for (const std::optional<QString>* t : {&s.description, &s.objectifs, &s.livrables, &s.risques, &s.contraintes, &s.strategie})
         if (*t && (*t)->toUtf8().size() > 65535)
@@ -462,6 +465,7 @@ QString ServiceAnalyseProjet::ajouterPhase(qint64 projetId, const QString& dateD
             throw ErreurMetier(QStringLiteral("Date invalide (AAAA-MM-JJ)."));
     if (!(budgetPrevu >= 0))
         throw ErreurMetier(QStringLiteral("Le budget de la phase ne peut pas être négatif."));
+    verifierNombre(budgetPrevu, QStringLiteral("Le budget prévu"), QStringLiteral("projet_phases.budget_prevu"));
     if (description.toUtf8().size() > 65535)
         throw ErreurMetier(tropLong);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -665,6 +669,7 @@ QString ServiceAnalyseProjet::enregistrerCoutsRestants(qint64 projetId, double m
     const UtilisateurConnecte u = exigerDroit(QStringLiteral("projets.finances.manage"));
     if (!(montant >= 0))
         throw ErreurMetier(QStringLiteral("Les coûts restants estimés ne peuvent pas être négatifs."));
+    verifierNombre(montant, QStringLiteral("Les coûts restants estimés"), QStringLiteral("projets.couts_restants_estimes"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes l = cx.executer(QStringLiteral("SELECT couts_restants_estimes FROM projets WHERE id = :i AND deleted_at IS NULL FOR UPDATE"),
                                      {{"i", projetId}})

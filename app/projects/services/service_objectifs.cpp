@@ -6,6 +6,7 @@
 #include "core/session/etat_session.h"
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/nombre_saisi.h"
 #include "core/donnees/outils_service.h"
 #include "kit/documents/verification_reference.h"
 
@@ -199,6 +200,7 @@ void ServiceObjectifs::verifierSaisie(ConnexionTransaction& cx, const SaisieObje
         throw ErreurMetier(QStringLiteral("L'année doit être comprise entre 2000 et 2100."));
     if (s.montantObjectif < 0 || !std::isfinite(s.montantObjectif))
         throw ErreurMetier(QStringLiteral("Le montant de l'objectif ne peut pas être négatif."));
+    verifierNombre(s.montantObjectif, QStringLiteral("Le montant de l'objectif"), QStringLiteral("objectifs.montant_objectif"));
     if (s.seuilAlerte && (*s.seuilAlerte < 0 || *s.seuilAlerte > 100))
         throw ErreurMetier(QStringLiteral("Le seuil d'alerte doit être compris entre 0 et 100."));
     if (s.statut && *s.statut != QLatin1String("actif") && *s.statut != QLatin1String("inactif"))

@@ -4,6 +4,7 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/nombre_saisi.h"
 #include "core/donnees/outils_service.h"
 
 #include <QSet>
@@ -104,10 +105,13 @@ void ServiceTaches::verifierSaisie(ConnexionTransaction& cx, const SaisieTache& 
     for (const std::optional<QString>* d : {&s.dateDebut, &s.dateEcheance})
         if (*d && !(*d)->trimmed().isEmpty() && !estDateIsoValide((*d)->trimmed()))
             throw ErreurMetier(QStringLiteral("Date invalide (AAAA-MM-JJ)."));
+    if (s.dateDebut && s.dateEcheance && !s.dateDebut->trimmed().isEmpty() && !s.dateEcheance->trimmed().isEmpty()
+        && s.dateEcheance->trimmed() < s.dateDebut->trimmed())
+        throw ErreurMetier(QStringLiteral("L'échéance doit être postérieure ou égale à la date de début."));
     if (s.dureeEstimeeHeures && !(*s.dureeEstimeeHeures >= 0))
         throw ErreurMetier(QStringLiteral("La durée estimée ne peut pas être négative."));
-    if (s.dureeEstimeeHeures && *s.dureeEstimeeHeures >= 1e8)
-        throw ErreurMetier(QStringLiteral("Un des champs saisis est trop long."));
+    if (s.dureeEstimeeHeures)
+        verifierNombre(*s.dureeEstimeeHeures, QStringLiteral("La durée estimée"), QStringLiteral("taches.duree_estimee_heures"));
     if (s.description && s.description->trimmed().toUtf8().size() > 65535)
         throw ErreurMetier(QStringLiteral("Un des champs saisis est trop long."));
     auto ref = [&](const char* table, const std::optional<qint64>& v, const char* libelle) {

@@ -136,6 +136,11 @@ void EcranProprietaires::rechargerDetail()
 {
     if (!selection_)
         return;
+    if (const QString refus = refusDates({{traduire(QStringLiteral("Du")), du_}, {traduire(QStringLiteral("Au")), au_}}); !refus.isEmpty()) {
+        erreur_ = refus;
+        afficher();
+        return;
+    }
     const MessagerToast messager = MessagerToast::depuisContexte(this);
     executerAsync(
         this,

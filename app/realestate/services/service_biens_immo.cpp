@@ -2,6 +2,7 @@
 
 #include "core/valeurs/dates_iso.h"
 #include "core/ecrans/formulaire.h"
+#include "core/donnees/nombre_saisi.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
 #include "realestate/services/statuts_immo.h"
@@ -98,6 +99,10 @@ void ServiceBiensImmo::controlerBien(const SaisieBien& s, std::optional<qint64> 
     if (!contientValeur(statutsBien(), s.statut))
         throw ErreurMetier(QStringLiteral("Le statut est invalide."));
     verifierLongueur(s.etage, 20, QStringLiteral("L'étage est trop long (20 caractères maximum)."));
+    if (s.surfaceM2)
+        verifierNombre(*s.surfaceM2, QStringLiteral("La surface"), QStringLiteral("im_biens.surface_m2"));
+    if (s.nombrePieces)
+        verifierNombre(double(*s.nombrePieces), QStringLiteral("Le nombre de pièces"), QStringLiteral("im_biens.nombre_pieces"));
     if ((s.nombrePieces && *s.nombrePieces < 0) || (s.surfaceM2 && *s.surfaceM2 < 0))
         throw ErreurMetier(QStringLiteral("Le nombre de pièces et la surface ne peuvent pas être négatifs."));
     verifierReference("im_types_bien", s.typeBienId, QStringLiteral("Type de bien"));
@@ -183,6 +188,8 @@ void ServiceBiensImmo::controlerChambre(const SaisieChambre& s)
         throw ErreurMetier(QStringLiteral("Un des champs saisis est trop long."));
     if (s.capacite < 1)
         throw ErreurMetier(QStringLiteral("La capacité doit être au moins 1."));
+    if (s.prixDefaut)
+        verifierNombre(*s.prixDefaut, QStringLiteral("Le prix par défaut"), QStringLiteral("im_chambres.prix_defaut"));
     if (s.prixDefaut && *s.prixDefaut < 0)
         throw ErreurMetier(QStringLiteral("Le prix par défaut ne peut pas être négatif."));
     if (!contientValeur(statutsChambre(), s.statut))
@@ -299,6 +306,7 @@ QString ServiceBiensImmo::enregistrerTarif(const SaisieTarif& s, std::optional<q
     exigerDroit(droitGerer);
     if (!contientValeur(typesTarif(), s.typeTarif))
         throw ErreurMetier(QStringLiteral("Le type de tarif est invalide."));
+    verifierNombre(s.montant, QStringLiteral("Le montant"), QStringLiteral("im_tarifs.montant"));
     if (s.montant < 0)
         throw ErreurMetier(QStringLiteral("Le montant ne peut pas être négatif."));
     const qint64 unites = s.unitesIncluses.value_or(1);

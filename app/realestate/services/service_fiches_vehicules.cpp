@@ -5,6 +5,7 @@
 #include "core/valeurs/dates_iso.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/nombre_saisi.h"
 #include "core/donnees/outils_service.h"
 #include "realestate/services/service_alertes_vehicules.h"
 #include "realestate/services/service_exploitation_immo.h"
@@ -27,6 +28,13 @@ QVariant texteOptionnel(const QString& t)
 QVariant decimalOuNul(std::optional<double> v)
 {
     return v ? QVariant(*v) : QVariant();
+}
+
+// An optional amount bound for its column.
+void verifierOptionnel(std::optional<double> v, const QString& libelle, const QString& tableColonne)
+{
+    if (v)
+        verifierNombre(*v, libelle, tableColonne);
 }
 
 // An empty text: now; else the date-time to store, or the refusal.
@@ -116,6 +124,7 @@ QString ServiceAlertesVehicules::enregistrerAchat(qint64 id, std::optional<qint6
                                                   const QString& numeroFacture, const QString& notes, qint64 utilisateurId)
 {
     exigerDroit(droitGestionVehicules);
+    verifierNombre(prix, QStringLiteral("Le prix d'achat"), QStringLiteral("im_achats_vehicules.prix_achat"));
     if (prix < 0)
         throw ErreurMetier(QStringLiteral("Le prix d'achat ne peut pas être négatif."));
     verifierDateIso(date, QStringLiteral("La date d'achat"));
@@ -149,6 +158,8 @@ QString ServiceAlertesVehicules::ajouterAssurance(qint64 id, const QString& comp
     verifierDateIso(fin, QStringLiteral("La date de fin"));
     if (fin.trimmed() < debut.trimmed())
         throw ErreurMetier(QStringLiteral("La date de fin doit être postérieure ou égale à la date de début."));
+    verifierOptionnel(montant, QStringLiteral("Le montant"), QStringLiteral("im_assurances_vehicule.montant"));
+    verifierOptionnel(franchise, QStringLiteral("La franchise"), QStringLiteral("im_assurances_vehicule.franchise"));
     if (franchise.value_or(0) < 0 || montant.value_or(0) < 0)
         throw ErreurMetier(QStringLiteral("Les montants ne peuvent pas être négatifs."));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -179,6 +190,7 @@ QString ServiceAlertesVehicules::ajouterVisiteTechnique(qint64 id, const QString
         throw ErreurMetier(QStringLiteral("La date d'expiration doit être postérieure ou égale à la date de visite."));
     if (!resultatsVisiteTechnique.contains(resultat.trimmed()))
         throw ErreurMetier(QStringLiteral("Le résultat est invalide."));
+    verifierOptionnel(cout, QStringLiteral("Le coût"), QStringLiteral("im_visites_techniques.cout"));
     if (cout.value_or(0) < 0)
         throw ErreurMetier(coutNegatif);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -202,8 +214,10 @@ QString ServiceAlertesVehicules::enregistrerPlein(qint64 id, std::optional<qint6
     exigerDroit(droitGestionVehicules);
     verifierDateIso(date, QStringLiteral("La date du plein"));
     verifierKilometrage(kilometrage, QStringLiteral("Le kilométrage ne peut pas être négatif."));
+    verifierNombre(litres, QStringLiteral("La quantité"), QStringLiteral("im_pleins_carburant.quantite_litres"));
     if (litres < 0.01)
         throw ErreurMetier(QStringLiteral("La quantité doit être supérieure ou égale à 0,01 litre."));
+    verifierNombre(prix, QStringLiteral("Le prix"), QStringLiteral("im_pleins_carburant.prix"));
     if (prix < 0)
         throw ErreurMetier(QStringLiteral("Le prix ne peut pas être négatif."));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -233,6 +247,7 @@ QString ServiceAlertesVehicules::declarerIncident(qint64 id, std::optional<qint6
         throw ErreurMetier(QStringLiteral("La description est requise."));
     verifierLongueur(lieu, 150, QStringLiteral("Le lieu est trop long (150 caractères maximum)."));
     const QVariant quand = dateHeureOuMaintenant(date, QStringLiteral("La date de l'incident est invalide (AAAA-MM-JJ)."));
+    verifierOptionnel(cout, QStringLiteral("Le coût de réparation"), QStringLiteral("im_incidents_vehicule.cout_reparation"));
     if (cout.value_or(0) < 0)
         throw ErreurMetier(coutNegatif);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -254,6 +269,7 @@ QString ServiceAlertesVehicules::declarerIncident(qint64 id, std::optional<qint6
 QString ServiceAlertesVehicules::cloturerIncident(qint64 idIncident, std::optional<double> cout)
 {
     exigerDroit(droitGestionVehicules);
+    verifierOptionnel(cout, QStringLiteral("Le coût de réparation"), QStringLiteral("im_incidents_vehicule.cout_reparation"));
     if (cout.value_or(0) < 0)
         throw ErreurMetier(coutNegatif);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {

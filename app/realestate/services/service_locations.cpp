@@ -3,6 +3,7 @@
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
 #include "core/ecrans/formulaire.h"
+#include "core/donnees/nombre_saisi.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
 #include "kit/documents/fichiers.h"
@@ -134,6 +135,9 @@ QString ServiceLocations::creerLocation(const NouvelleLocation& n)
         if (*fin <= *debut)
             throw ErreurMetier(QStringLiteral("La date de fin doit être postérieure à la date de début."));
     }
+    verifierNombre(n.loyer, QStringLiteral("Le loyer mensuel"), QStringLiteral("im_locations.loyer_mensuel"));
+    verifierNombre(n.charges, QStringLiteral("Les charges mensuelles"), QStringLiteral("im_locations.charges_mensuelles"));
+    verifierNombre(n.depot, QStringLiteral("Le dépôt de garantie"), QStringLiteral("im_locations.depot_garantie_montant"));
     if (n.loyer < 0 || n.charges < 0 || n.depot < 0)
         throw ErreurMetier(QStringLiteral("Les montants ne peuvent pas être négatifs."));
     if (n.jourEcheance < 1 || n.jourEcheance > 28)

@@ -4,6 +4,7 @@
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
 #include "core/ecrans/formulaire.h"
+#include "core/donnees/nombre_saisi.h"
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
@@ -89,6 +90,7 @@ QString ServiceProprietaires::genererReversement(qint64 proprietaireId, const QS
         throw ErreurMetier(QStringLiteral("La période est invalide (AAAA-MM-JJ)."));
     if (fin < debut)
         throw ErreurMetier(QStringLiteral("La fin de période doit être postérieure ou égale au début."));
+    verifierNombre(frais, QStringLiteral("Les frais supplémentaires"), QStringLiteral("im_reversements_proprietaires.montant_frais"));
     if (!(frais >= 0))
         throw ErreurMetier(QStringLiteral("Les frais supplémentaires ne peuvent pas être négatifs."));
     const double f = arrondirCentimes(frais);

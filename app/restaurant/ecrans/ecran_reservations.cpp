@@ -345,6 +345,11 @@ void EcranReservations::changerPage(int delta)
 
 void EcranReservations::charger()
 {
+    if (const QString refus = refusDates({{traduire(QStringLiteral("Date")), date_}}); !refus.isEmpty()) {
+        message_ = refus;
+        afficher();
+        return;
+    }
     chargement_ = true;
     afficher();
     executerAsync(

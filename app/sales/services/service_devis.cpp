@@ -2,6 +2,7 @@
 
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
+#include "core/donnees/nombre_saisi.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
@@ -230,6 +231,9 @@ void ServiceDevis::enregistrerLignes(qint64 devisId, const QList<std::pair<qint6
             throw ErreurMetier(QStringLiteral("La quantité ne peut pas être négative."));
         if (v.second < 0 || !std::isfinite(v.second))
             throw ErreurMetier(prixNegatif);
+        verifierNombre(v.first, QStringLiteral("La quantité"), QStringLiteral("devis_details.quantite"));
+        verifierNombre(v.second, QStringLiteral("Le prix"), QStringLiteral("devis_details.prixUnitaire"));
+        verifierNombre(v.first * v.second, QStringLiteral("Le total de la ligne"), QStringLiteral("devis_details.totalLigne"));
     }
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verrouillerDevis(cx, devisId);
@@ -256,6 +260,7 @@ QString ServiceDevis::ajouterProduit(qint64 devisId, qint64 produitId, double pr
     exigerDroit(QStringLiteral("devis.edit"));
     if (prixUnitaire < 0 || !std::isfinite(prixUnitaire))
         throw ErreurMetier(prixNegatif);
+    verifierNombre(prixUnitaire, QStringLiteral("Le prix"), QStringLiteral("devis_details.prixUnitaire"));
     const double defaut = tauxTvaParDefaut();
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verrouillerDevis(cx, devisId);

@@ -4,6 +4,7 @@
 #include "accounting/services/service_validation_vente.h"
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
+#include "core/donnees/nombre_saisi.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/numero_document.h"
@@ -419,6 +420,7 @@ void ServiceVentesDirectes::modifierLignes(qint64 venteId, const QList<std::pair
             verifierQuantiteRemise(static_cast<double>(m.quantite), static_cast<double>(m.remise));
             if (m.prix < 0)
                 throw ErreurMetier(QStringLiteral("Le prix ne peut pas être négatif."));
+            verifierNombre(static_cast<double>(m.prix), QStringLiteral("Le prix"), QStringLiteral("ventedetails.prixUnitaire"));
             const double stock = lireDecimal(l.first().texte(u"quantitestock"));
             if (QStringList{QStringLiteral("Plat"), QStringLiteral("Menu")}.contains(l.first().texte(u"type_produit_p").trimmed())) {
                 const Lignes p = cx.executer(QStringLiteral("SELECT * FROM produits WHERE id = :p"), {{"p", l.first().texte(u"produit_id")}})

@@ -302,6 +302,10 @@ void DialogueBonLivraison::ajouter()
 {
     if (!ajoutProduit_ || ajoutProduit_->currentIndex() < 0)
         return;
+    if (const QString refus = refusDates({{traduire(QStringLiteral("Péremption")), ajoutPeremption_}}); !refus.isEmpty()) {
+        message(refus, true);
+        return;
+    }
     const qint64 produit = ajoutProduit_->currentData().toLongLong();
     const qint64 quantite = lireEntierSaisi(ajoutQuantite_->text());
     const QString peremption = ajoutPeremption_->iso();
@@ -315,8 +319,21 @@ void DialogueBonLivraison::retirer(qint64 ligneId)
     executer([s = service_, ligneId, u = userId_]() mutable { return s.supprimerLigne(ligneId, u); });
 }
 
+bool DialogueBonLivraison::peremptionRefusee()
+{
+    QList<QPair<QString, ChampDate*>> dates;
+    for (const LigneBonLivraison& l : lignes_)
+        dates.append({traduire(QStringLiteral("Péremption")), peremptions_.value(l.id)});
+    const QString refus = refusDates(dates);
+    if (!refus.isEmpty())
+        message(refus, true);
+    return !refus.isEmpty();
+}
+
 void DialogueBonLivraison::enregistrer()
 {
+    if (peremptionRefusee())
+        return;
     executer([s = service_, id = bon_.id, l = lireSaisies(), u = userId_]() mutable { return s.enregistrerLignes(id, l, u); });
 }
 
@@ -351,6 +368,8 @@ void DialogueBonLivraison::terminer(std::function<ResultatBonLivraison()> action
 
 void DialogueBonLivraison::valider()
 {
+    if (peremptionRefusee())
+        return;
     const QList<SaisieLigneBonLivraison> saisies = lireSaisies();
     terminer(
         [s = service_, id = bon_.id, saisies, u = userId_]() mutable {

@@ -59,6 +59,8 @@ Q_SIGNALS:
     void actionTerminee(bool succes);
 
 private:
+    // A typed expiry date that does not exist: refused at its field, its text kept.
+    bool peremptionRefusee();
     void afficher();
     void executer(std::function<QString()> action, bool fermer = false);
     void terminer(std::function<ResultatBonLivraison()> action, const QString& avantAvertissement);

@@ -4,6 +4,7 @@
 
 #include "core/session/etat_session.h"
 #include "projects/outils_test_projets.h"
+#include "support/montants_hostiles.h"
 
 namespace {
 
@@ -260,6 +261,32 @@ TEST_F(ProjetsTest, Rentabilite)
     definirParametre(QStringLiteral("projet_seuil_rentable_pct"), QStringLiteral(" 12.5 "));
     EXPECT_DOUBLE_EQ(service.lireSeuil(QStringLiteral("projet_seuil_rentable_pct"), 15), 12.5);
     EXPECT_EQ(refus([&] { service.calculerRentabilite(99999999); }), "Projet introuvable.");
+}
+
+// Budgets, revenues and remaining costs too large for their column are refused by the
+// field's name, nothing written.
+TEST_F(ProjetsTest, MontantsHorsBornes)
+{
+    const qint64 p = projet();
+    auto empreinte = [&] {
+        return texte(QStringLiteral("SELECT CONCAT((SELECT COUNT(*) FROM projets), '/', (SELECT COUNT(*) FROM projet_phases), '/', "
+                                    "COALESCE((SELECT couts_restants_estimes FROM projets WHERE id = :p), '-'))"),
+                     {{"p", p}});
+    };
+    const QString avant = empreinte();
+    struct Cas { const char* libelle; std::function<void(double)> action; };
+    const Cas cas[] = {
+        {"Le budget prévu", [&](double v) { SaisieProjet s = saisie(); s.budgetPrevu = v; service.creer(s); }},
+        {"Le revenu prévu", [&](double v) { SaisieProjet s = saisie(); s.revenuPrevu = v; service.creer(s); }},
+        {"Le budget prévu", [&](double v) { service.ajouterPhase(p, {}, {}, {}, QStringLiteral("Phase"), v); }},
+        {"Les coûts restants estimés", [&](double v) { service.enregistrerCoutsRestants(p, v); }},
+    };
+    for (const Cas& k : cas)
+        for (const double v : {1e16, 1e17, 1e300, std::numeric_limits<double>::infinity()}) {
+            const QString r = refus([&] { k.action(v); });
+            EXPECT_TRUE(estRefusMontant(r, QString::fromUtf8(k.libelle))) << k.libelle << " " << v << " " << r.toStdString();
+        }
+    EXPECT_EQ(empreinte(), avant);
 }
 
 TEST_F(ProjetsTest, PhasesEquipeRecettes)

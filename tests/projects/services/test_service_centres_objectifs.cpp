@@ -168,6 +168,8 @@ TEST_F(ObjectifsTest, SaisieRefusee)
     EXPECT_EQ(avec([](SaisieObjectif& s) { s.annee.reset(); }), "L'année doit être comprise entre 2000 et 2100.");
     EXPECT_EQ(avec([](SaisieObjectif& s) { s.montantObjectif = lireDecimalSaisi(QStringLiteral("abc")); }),
               "Le montant de l'objectif ne peut pas être négatif.");
+    EXPECT_EQ(avec([](SaisieObjectif& s) { s.montantObjectif = 1e17; }),
+              "Le montant de l'objectif dépasse la valeur maximale autorisée (9999999999999999,99).");
     EXPECT_EQ(avec([](SaisieObjectif& s) { s.seuilAlerte = lireDecimalSaisi(QStringLiteral("100,5")); }),
               "Le seuil d'alerte doit être compris entre 0 et 100.");
     EXPECT_EQ(avec([](SaisieObjectif& s) { s.statut = QStringLiteral("x"); }), "Le statut est invalide.");

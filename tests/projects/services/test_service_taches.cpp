@@ -98,7 +98,13 @@ TEST_F(TachesTest, SaisieEtSuivi)
         {[](SaisieTache& s) { s.prioriteId.reset(); }, "La priorité est requise."},
         {[](SaisieTache& s) { s.statutId.reset(); }, "Le statut est requis."},
         {[](SaisieTache& s) { s.dateEcheance = QStringLiteral("2024-02-30"); }, "Date invalide (AAAA-MM-JJ)."},
+        {[](SaisieTache& s) {
+             s.dateDebut = QStringLiteral("2025-03-10");
+             s.dateEcheance = QStringLiteral(" 2025-03-09 ");
+         },
+         "L'échéance doit être postérieure ou égale à la date de début."},
         {[](SaisieTache& s) { s.dureeEstimeeHeures = lireDecimalSaisi(QStringLiteral("abc")); }, "La durée estimée ne peut pas être négative."},
+        {[](SaisieTache& s) { s.dureeEstimeeHeures = 1e8; }, "La durée estimée dépasse la valeur maximale autorisée (99999999,99)."},
         {[](SaisieTache& s) { s.phaseId = 999999; }, "Phase introuvable."},
         {[](SaisieTache& s) { s.participants = QList<qint64>{999999}; }, "Participant introuvable."},
         {[](SaisieTache& s) { s.description = QStringLiteral("l'a \\ :x 🧾 \"q\""); }, ""},
