@@ -18907,6 +18907,38 @@ city:Abidjan  → searches the “City” column
       <source>Menu composé : coût d'achat %1 enregistré.</source>
       <translation>Menu composed: purchase cost %1 saved.</translation>
     </message>
+    <message>
+      <source>Aucun type de congé : créez-le avec « Nouveau type ».</source>
+      <translation>No leave type: create one with “New type”.</translation>
+    </message>
+    <message>
+      <source>Aucune table : créez-la d'abord dans « Restaurant › Tables ».</source>
+      <translation>No table: create it first in “Restaurant › Tables”.</translation>
+    </message>
+    <message>
+      <source>Annulation de vente</source>
+      <translation>Sale cancellation</translation>
+    </message>
+    <message>
+      <source>Annulation de vente de plat</source>
+      <translation>Dish sale cancellation</translation>
+    </message>
+    <message>
+      <source>Annulation de vente de plat préparé</source>
+      <translation>Prepared dish sale cancellation</translation>
+    </message>
+    <message>
+      <source>Annulation de vente de composant</source>
+      <translation>Component sale cancellation</translation>
+    </message>
+    <message>
+      <source>Annulation de vente de menu</source>
+      <translation>Menu sale cancellation</translation>
+    </message>
+    <message>
+      <source>Annulation de vente de complément</source>
+      <translation>Side item sale cancellation</translation>
+    </message>
   </context>
   <context>
     <name>Modeles</name>
