@@ -1107,6 +1107,13 @@ void EcranCaisseResto::ouvrirTables()
         g->addWidget(b, n / 4, n % 4);
         ++n;
     }
+    if (n == 0) {
+        auto* vide = new QLabel(traduire(QStringLiteral("Aucune table : créez-la d'abord dans « Restaurant › Tables ».")));
+        vide->setObjectName(QStringLiteral("tablesVides"));
+        vide->setAlignment(Qt::AlignCenter);
+        vide->setWordWrap(true);
+        g->addWidget(vide, 0, 0);
+    }
     d->definirContenu(corps);
     d->definirActions({bouton(texteCle(QStringLiteral("close")), RoleBouton::Texte, [d] { d->reject(); })});
     d->open();
