@@ -20011,6 +20011,18 @@ city:Abidjan  → searches the “City” column
       <source>(?#266)^'(.+)' ajouté avec succès !$</source>
       <translation>'{1}' added successfully!</translation>
     </message>
+    <message>
+      <source>(?#267)^Envoyé en cuisine \(ajout, lot n°(\d+)\) : (.+)$</source>
+      <translation>Sent to the kitchen (addition, batch no. {1}): {2}</translation>
+    </message>
+    <message>
+      <source>(?#268)^Envoyé en cuisine : (.+)$</source>
+      <translation>Sent to the kitchen: {1}</translation>
+    </message>
+    <message>
+      <source>(?#269)^(\d+) produit\(s\) ont atteint le seuil d'alerte\.$</source>
+      <translation>{1} product(s) have reached the alert threshold.</translation>
+    </message>
   </context>
   <context>
     <name>Cles</name>

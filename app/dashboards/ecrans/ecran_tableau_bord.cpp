@@ -367,7 +367,7 @@ QWidget* EcranTableauBord::construirePage()
         auto* ic = new QLabel(b);
         ic->setPixmap((niveau == QLatin1String("info") ? iconeKit(IconeKit::Aide, c) : iconeTableauBord(QStringLiteral("avertissement"), c)).pixmap(20, 20));
         l->addWidget(ic, 0, Qt::AlignTop);
-        auto* t = new QLabel(QStringLiteral("<b>%1</b>&nbsp;&nbsp;%2").arg(a.titre.toHtmlEscaped(), a.message.toHtmlEscaped()), b);
+        auto* t = new QLabel(QStringLiteral("<b>%1</b>&nbsp;&nbsp;%2").arg(traduire(a.titre).toHtmlEscaped(), traduire(a.message).toHtmlEscaped()), b);
         t->setWordWrap(true);
         l->addWidget(t, 1);
         col->addWidget(b);
