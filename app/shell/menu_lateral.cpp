@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QStyle>
 #include <QTimer>
@@ -456,6 +457,16 @@ void MenuLateral::choisirResultat(int index)
 
 bool MenuLateral::eventFilter(QObject* objet, QEvent* evenement)
 {
+    // A search that found nothing ends when the keyboard or the mouse leaves it.
+    if (objet == recherche_ && evenement->type() == QEvent::FocusOut && resultats_.isEmpty()
+        && !recherche_->text().trimmed().isEmpty()) {
+        const Qt::FocusReason raison = static_cast<QFocusEvent*>(evenement)->reason();
+        if (raison != Qt::PopupFocusReason && raison != Qt::ActiveWindowFocusReason)
+            QTimer::singleShot(0, recherche_, [r = recherche_] {
+                if (!r->hasFocus())
+                    r->clear();
+            });
+    }
     if (objet == recherche_ && evenement->type() == QEvent::KeyPress && !resultats_.isEmpty()) {
         const int touche = static_cast<QKeyEvent*>(evenement)->key();
         if (touche == Qt::Key_Down || touche == Qt::Key_Up) {

@@ -13,6 +13,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -101,12 +102,20 @@ TEST_F(EcransEtatsTest, DeclarationsTva)
     EXPECT_TRUE(parNom(e.get(), "declarer")->isEnabled());
     EXPECT_TRUE(parNom(e.get(), "marquerPayee")->isEnabled());
     EXPECT_EQ(parNom<QLabel>(e.get(), "piedPagination")->text(), "2 déclaration(s)  •  page 1/1");
+    // Periods as the interface writes days, in the list and in the new return's form.
+    bool periodeLue = false;
+    for (const QLabel* l : e->findChildren<QLabel*>())
+        periodeLue = periodeLue || l->text().contains(QStringLiteral("01/01/2026 → 31/01/2026"));
+    EXPECT_TRUE(periodeLue);
 
     // A new return computes its period's VAT; a refused form comes back as typed.
     insererVente("Especes", 118, 100, 18, aujourdhui());
     parNom(e.get(), "nouvelleDeclaration")->click();
     DialogueSaisie* d = dialogueVisible(e.get(), "dialogueNouvelleTva");
     ASSERT_TRUE(d);
+    const QString periode = parNom<QPushButton>(d, "periode")->text();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Période : \\d\\d/\\d\\d/\\d{4} → \\d\\d/\\d\\d/\\d{4}$")).match(periode).hasMatch())
+        << periode.toStdString();
     parNom(d, "calculerPeriode")->click();
     auto* collectee = d->findChild<ChampSaisie*>("tvaCollectee");
     ASSERT_TRUE(QTest::qWaitFor([&] { return collectee->texte() == "18"; }, 5000)) << collectee->texte().toStdString();

@@ -62,6 +62,8 @@ TEST(FormatsAffichage, MomentsEtActions)
     EXPECT_EQ(formaterMoment(QStringLiteral("2026-12-26 17:04:05")), QStringLiteral("26/12/2026 17:04"));
     EXPECT_EQ(formaterMoment(QStringLiteral("2026-12-26T17:04:05.123")), QStringLiteral("26/12/2026 17:04"));
     EXPECT_EQ(formaterMoment(QStringLiteral("2026-12-26")), QStringLiteral("26/12/2026"));
+    EXPECT_EQ(formaterMoment(QStringLiteral("2026-12")), QStringLiteral("12/2026"));
+    EXPECT_EQ(formaterMoment(QStringLiteral("2026-13")), QStringLiteral("2026-13"));
     EXPECT_EQ(formaterMoment(QStringLiteral("hier")), QStringLiteral("hier"));
     {
         Langue en("en");

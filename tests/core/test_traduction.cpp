@@ -91,6 +91,9 @@ TEST(Traduction, ModelesDeMessages)
          "Error while validating the sale: no data was modified. (délai\ndépassé)"},
         // A mark " *" after an unknown stem reaches the patterns, which end with "$".
         {"Famille introuvable. *", "Famille introuvable. *"},
+        {"Envoyé en cuisine : 2 × Garba, 1 × Attiéké", "Sent to the kitchen: 2 × Garba, 1 × Attiéké"},
+        {"Envoyé en cuisine (ajout, lot n°3) : 1 × Garba", "Sent to the kitchen (addition, batch no. 3): 1 × Garba"},
+        {"4 produit(s) ont atteint le seuil d'alerte.", "4 product(s) have reached the alert threshold."},
         // A final line end is not the end of the text.
         {"Famille introuvable.\n", "Famille introuvable.\n"},
     };

@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -228,7 +230,7 @@ TEST_F(EcransCongesTest, BoitesNeMontrentQueLesEtapesDecidables)
     OngletValidationConges conges(nullptr, base());
     ASSERT_TRUE(attendre(conges));
     ASSERT_EQ(conges.etapes().size(), 1);
-    EXPECT_TRUE(contientTexte(&conges, QStringLiteral("<b>x</b> Awa — Congé annuel (2.5 j)")));
+    EXPECT_TRUE(contientTexte(&conges, QStringLiteral("<b>x</b> Awa — Congé annuel (2,5 j)"))) << textesVisibles(&conges).join(u'|').toStdString();
     OngletValidationNotesFrais notes(nullptr, base());
     ASSERT_TRUE(attendre(notes));
     ASSERT_EQ(notes.etapes().size(), 1);
@@ -435,6 +437,77 @@ TEST_F(EcransCongesTest, PatronsDeContrat)
     ASSERT_TRUE(QTest::qWaitFor([&] { return textesVisibles(&d).contains(QStringLiteral("{{PREAVIS}} — <b>2 mois</b>")); }, 15000));
     EXPECT_EQ(boutonDeLigne(&d, QStringLiteral("{{PREAVIS}} — <b>2 mois</b>"), QStringLiteral("Modifier"))->parentWidget()
                   ->findChild<QLabel*>(QStringLiteral("titreLigne"))->textFormat(), Qt::PlainText);
+}
+
+// Without any leave type the tab says how to make one.
+TEST_F(EcransCongesTest, TypesDeCongeVides)
+{
+    base().executer(QStringLiteral("DELETE FROM rh_approbations"));
+    base().executer(QStringLiteral("DELETE FROM rh_demandes_conge"));
+    base().executer(QStringLiteral("DELETE FROM rh_types_conge"));
+    OngletTypesConge o(nullptr, base());
+    o.show();
+    ASSERT_TRUE(attendre(o));
+    EXPECT_TRUE(contientTexte(&o, QStringLiteral("Aucun type de congé : créez-le avec « Nouveau type »."))) << textesVisibles(&o).join(u'|').toStdString();
+}
+
+// A leave type made from the request form is picked there at once, saved with
+// the request and listed by the types tab without reloading it.
+TEST_F(EcransCongesTest, TypeDeCongeCreeDepuisLaDemande)
+{
+    OngletTypesConge types(nullptr, base());
+    types.show();
+    ASSERT_TRUE(attendre(types));
+    OngletDemandesConge o(nullptr, base());
+    o.show();
+    ASSERT_TRUE(attendre(o));
+    // The visible form dialog holding (or not) the in-place button.
+    const auto formulaire = [](bool principal) -> DialogueSaisie* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<DialogueSaisie*>(w);
+                d && d->isVisible() && d->objectName() == QLatin1String("dialogueFormulaire")
+                && (d->findChild<QPushButton*>(QStringLiteral("t_creer")) != nullptr) == principal)
+                return d;
+        return nullptr;
+    };
+    QString choisi, refus = QStringLiteral("(aucun formulaire)");
+    QTimer::singleShot(50, [&] {
+        DialogueSaisie* d = formulaire(true);
+        if (!d)
+            return;
+        QTimer::singleShot(50, [&] {
+            DialogueSaisie* n = formulaire(false);
+            if (!n)
+                return;
+            n->findChild<QLineEdit*>(QStringLiteral("c"))->setText(QStringLiteral("MAL"));
+            n->findChild<QLineEdit*>(QStringLiteral("l"))->setText(QStringLiteral("Maladie"));
+            n->boutonConfirmer()->click();
+        });
+        d->findChild<QPushButton*>(QStringLiteral("t_creer"))->click();
+        choisi = d->findChild<QComboBox*>(QStringLiteral("t"))->currentText();
+        d->findChild<QComboBox*>(QStringLiteral("e"))->setCurrentIndex(1);
+        Q_EMIT d->findChild<QComboBox*>(QStringLiteral("e"))->activated(1);
+        d->findChild<ChampDate*>(QStringLiteral("d"))->definirIso(QStringLiteral("2026-04-06"));
+        d->findChild<ChampDate*>(QStringLiteral("f"))->definirIso(QStringLiteral("2026-04-07"));
+        d->findChild<QLineEdit*>(QStringLiteral("j"))->setText(QStringLiteral("2"));
+        d->boutonConfirmer()->click();
+        refus = d->isVisible() ? d->refusAffiche() : QString();
+        if (d->isVisible())
+            d->reject();
+    });
+    o.ouvrirNouvelleDemande();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !choisi.isEmpty() || refus != QStringLiteral("(aucun formulaire)"); }, 15000));
+    EXPECT_EQ(choisi, QStringLiteral("Maladie"));
+    EXPECT_EQ(refus, QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return valeurSql(base(), QStringLiteral("SELECT t.code FROM rh_demandes_conge d JOIN rh_types_conge t ON t.id = d.type_conge_id "
+                                                "WHERE d.date_debut = '2026-04-06'")) == QStringLiteral("MAL");
+    }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return contientTexte(&types, QStringLiteral("Maladie")); }, 15000));
+    // Whole days without decimals, the circuit's steps by their labels.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return contientTexte(&o, QStringLiteral("— Maladie (2 j)")); }, 15000));
+    EXPECT_TRUE(contientTexte(&o, QStringLiteral("(En attente)")));
+    EXPECT_FALSE(contientTexte(&o, QStringLiteral("en_attente")));
 }
 
 // The requests export opens in each of its five formats with the texts as typed.

@@ -258,8 +258,10 @@ TEST_F(TestEcranCaisseResto, ChoixDesTablesParOperation)
     ASSERT_TRUE(tables);
     for (const auto& [numero, present] : {std::pair{"5", true}, std::pair{"6", true}, std::pair{"7", false}, std::pair{"8", false}})
         EXPECT_EQ(tables->findChild<QPushButton*>(QStringLiteral("table_") + QLatin1String(numero)) != nullptr, present) << numero;
+    EXPECT_FALSE(tables->findChild<QLabel*>(QStringLiteral("tablesVides")));
     static_cast<QDialog*>(tables)->reject();
     attendre([&] { return !ecrans_test::dialogueOuvert<QWidget>(QStringLiteral("dialogueTables")); });
+
 
     struct Cas {
         const char* cle;
@@ -280,6 +282,21 @@ TEST_F(TestEcranCaisseResto, ChoixDesTablesParOperation)
         d->reject();
         attendre([&] { return !ecrans_test::dialogueOuvert<QWidget>(QStringLiteral("dialogueChoixTable")); });
     }
+}
+
+// Without a table to serve, the overview says where tables are made.
+TEST_F(TestEcranCaisseResto, TablesVidesDisentOuLesCreer)
+{
+    ouvrirSession(base(), 7);
+    base().executer(QStringLiteral("UPDATE table_restaurants SET statut = 'inactive'"));
+    auto ecran = ouvrirEcran();
+    ecran->ouvrirTables();
+    auto* tables = ecrans_test::attendreDialogue(QStringLiteral("dialogueTables"));
+    ASSERT_TRUE(tables);
+    auto* vide = tables->findChild<QLabel*>(QStringLiteral("tablesVides"));
+    ASSERT_TRUE(vide);
+    EXPECT_EQ(vide->text(), QStringLiteral("Aucune table : créez-la d'abord dans « Restaurant › Tables »."));
+    static_cast<QDialog*>(tables)->reject();
 }
 
 // Cancelling a line sent to the kitchen: its notice, and "Annuler l'article"

@@ -200,6 +200,29 @@ TEST_F(Coquille, RechercheDepliantTousLesGroupes)
     EXPECT_GT(lignesMenu().size(), 20);
 }
 
+// A search without any match ends once the keyboard leaves it; one with
+// matches stays, so that a result can still be clicked.
+TEST_F(Coquille, RechercheSansResultatQuitteeAuClavier)
+{
+    EcranPrincipal& e = ouvrir(superAdmin());
+    e.window()->show();
+    e.window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(e.window()));
+    QLineEdit* champ = e.champRecherche();
+    for (const auto& [texte, garde] : {std::pair{"Balance zzz", false}, std::pair{"tresorerie", true}}) {
+        champ->setFocus();
+        champ->setText(QString::fromUtf8(texte));
+        ASSERT_EQ(e.menuLateral()->resultats().isEmpty(), !garde) << texte;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return champ->hasFocus(); }, 2000)) << texte;
+        QTest::keyClick(champ, Qt::Key_Tab);
+        QTest::qWait(20);
+        EXPECT_FALSE(champ->hasFocus()) << texte;
+        EXPECT_EQ(champ->text().isEmpty(), !garde) << texte;
+        EXPECT_EQ(e.findChild<QLabel*>(QStringLiteral("aucunResultat")) != nullptr, false) << texte;
+    }
+    champ->clear();
+}
+
 TEST_F(Coquille, RechercheAuClavier)
 {
     EcranPrincipal& e = ouvrir(superAdmin());

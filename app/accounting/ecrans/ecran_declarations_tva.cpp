@@ -4,6 +4,7 @@
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/valeurs/dates_iso.h"
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/session/etat_session.h"
 #include "core/ecrans/gestionnaire_toast.h"
@@ -109,8 +110,8 @@ QWidget* EcranDeclarationsTva::construireContenu()
         carteListe(int(donnees_.lignes.size()),
                    [this, modifier](int i) -> QWidget* {
                        const LigneDeclarationTva d = donnees_.lignes.at(i);
-                       const QString titre = d.numero + QStringLiteral("  •  ") + d.periodeDebut + QStringLiteral(" → ") +
-                                             d.periodeFin + QStringLiteral("  •  ") + libelleStatut(d.statut);
+                       const QString titre = d.numero + QStringLiteral("  •  ") + formaterMoment(d.periodeDebut) + QStringLiteral(" → ") +
+                                             formaterMoment(d.periodeFin) + QStringLiteral("  •  ") + libelleStatut(d.statut);
                        QString sous = traduire(QStringLiteral("collectée ")) + formaterMontant(d.tvaCollectee) +
                                       traduire(QStringLiteral("  •  déductible ")) + formaterMontant(d.tvaDeductible) +
                                       traduire(QStringLiteral("  •  nette ")) + formaterMontant(d.tvaNette);
@@ -176,8 +177,8 @@ DialogueSaisie* EcranDeclarationsTva::nouvelleDeclaration(const Saisie& saisie)
     periode->setProperty("debut", saisie.debut);
     periode->setProperty("fin", saisie.fin);
     auto afficherPeriode = [periode] {
-        periode->setText(traduire(QStringLiteral("Période : ")) + periode->property("debut").toString() + QStringLiteral(" → ") +
-                         periode->property("fin").toString());
+        periode->setText(traduire(QStringLiteral("Période : ")) + formaterMoment(periode->property("debut").toString()) + QStringLiteral(" → ") +
+                         formaterMoment(periode->property("fin").toString()));
     };
     afficherPeriode();
     dialogue->ajouter(periode);

@@ -5,9 +5,11 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class BaseDonnees;
+class QWidget;
 
 // What a field accepts: numbers refuse other keys as they are typed; a date
 // (with or without its time) is picked or typed in the interface language's
@@ -27,6 +29,11 @@ struct ChampFormulaire {
     bool requis = false; // adds " *" to the label; an empty field is refused
     QString colonne{};   // "table.colonne": the field takes that column's length
     NatureChamp nature = NatureChamp::Texte;
+    // A drop-down whose list grows in place: a button `libelleCreation` under
+    // it runs `creer` over the form (UI thread), which hands the entry it made
+    // to `ajouter`: the entry is added to the list and picked.
+    QString libelleCreation{}; // shown through traduire
+    std::function<void(QWidget* formulaire, std::function<void(const OptionChoix&)> ajouter)> creer{};
 };
 
 // Field key to the text as typed (not trimmed), to the chosen id written in

@@ -18907,6 +18907,190 @@ city:Abidjan  → searches the “City” column
       <source>Menu composé : coût d'achat %1 enregistré.</source>
       <translation>Menu composed: purchase cost %1 saved.</translation>
     </message>
+    <message>
+      <source>Aucun type de congé : créez-le avec « Nouveau type ».</source>
+      <translation>No leave type: create one with “New type”.</translation>
+    </message>
+    <message>
+      <source>Aucune table : créez-la d'abord dans « Restaurant › Tables ».</source>
+      <translation>No table: create it first in “Restaurant › Tables”.</translation>
+    </message>
+    <message>
+      <source>Annulation de vente</source>
+      <translation>Sale cancellation</translation>
+    </message>
+    <message>
+      <source>Annulation de vente de plat</source>
+      <translation>Dish sale cancellation</translation>
+    </message>
+    <message>
+      <source>Annulation de vente de plat préparé</source>
+      <translation>Prepared dish sale cancellation</translation>
+    </message>
+    <message>
+      <source>Annulation de vente de composant</source>
+      <translation>Component sale cancellation</translation>
+    </message>
+    <message>
+      <source>Annulation de vente de menu</source>
+      <translation>Menu sale cancellation</translation>
+    </message>
+    <message>
+      <source>Annulation de vente de complément</source>
+      <translation>Side item sale cancellation</translation>
+    </message>
+    <message>
+      <source>Prévu </source>
+      <translation>Planned </translation>
+    </message>
+    <message>
+      <source>Dépensé </source>
+      <translation>Spent </translation>
+    </message>
+    <message>
+      <source>Approbation : </source>
+      <translation>Approval: </translation>
+    </message>
+    <message>
+      <source>Santé : </source>
+      <translation>Health: </translation>
+    </message>
+    <message>
+      <source> • budget </source>
+      <translation> • budget </translation>
+    </message>
+    <message>
+      <source>non comptabilisée</source>
+      <translation>not posted</translation>
+    </message>
+    <message>
+      <source>Dépense</source>
+      <translation>Expense</translation>
+    </message>
+    <message>
+      <source> • échéance </source>
+      <translation> • due </translation>
+    </message>
+    <message>
+      <source>Le montant compté en caisse est invalide.</source>
+      <translation>The amount counted in the till is invalid.</translation>
+    </message>
+    <message>
+      <source>Cet article est déjà en cuisine : seul un responsable peut l'annuler.</source>
+      <translation>This item is already in the kitchen: only a manager can cancel it.</translation>
+    </message>
+    <message>
+      <source>Les précommandes sont désactivées pour la caisse restaurant.</source>
+      <translation>Pre-orders are disabled for the restaurant till.</translation>
+    </message>
+    <message>
+      <source> min estimées</source>
+      <translation> min estimated</translation>
+    </message>
+    <message>
+      <source> article(s) • </source>
+      <translation> item(s) • </translation>
+    </message>
+    <message>
+      <source>Note : </source>
+      <translation>Note: </translation>
+    </message>
+    <message>
+      <source>Traitée par </source>
+      <translation>Handled by </translation>
+    </message>
+    <message>
+      <source> commande(s)</source>
+      <translation> order(s)</translation>
+    </message>
+    <message>
+      <source>Annuler la commande de </source>
+      <translation>Cancel the order of </translation>
+    </message>
+    <message>
+      <source>la table</source>
+      <translation>the table</translation>
+    </message>
+    <message>
+      <source>Toutes les commandes « %1 » seront supprimées.</source>
+      <translation>All “%1” orders will be deleted.</translation>
+    </message>
+    <message>
+      <source>client</source>
+      <translation>customer</translation>
+    </message>
+    <message>
+      <source>Commandes vitrine</source>
+      <translation>Storefront orders</translation>
+    </message>
+    <message>
+      <source>Quartier</source>
+      <translation>District</translation>
+    </message>
+    <message>
+      <source>Articles</source>
+      <translation>Items</translation>
+    </message>
+    <message>
+      <source>Négocier « %1 »</source>
+      <translation>Negotiate “%1”</translation>
+    </message>
+    <message>
+      <source>Prix actuel : </source>
+      <translation>Current price: </translation>
+    </message>
+    <message>
+      <source>Nouveau prix unitaire</source>
+      <translation>New unit price</translation>
+    </message>
+    <message>
+      <source>Nouveau total de la ligne</source>
+      <translation>New line total</translation>
+    </message>
+    <message>
+      <source>au lieu de </source>
+      <translation>instead of </translation>
+    </message>
+    <message>
+      <source>Garder ce contexte actif pour les prochaines ventes</source>
+      <translation>Keep this context for the next sales</translation>
+    </message>
+    <message>
+      <source>Garder ce serveur actif pour les prochaines ventes</source>
+      <translation>Keep this waiter for the next sales</translation>
+    </message>
+    <message>
+      <source>Vente annulée, plus d'articles.</source>
+      <translation>Sale cancelled, no items left.</translation>
+    </message>
+    <message>
+      <source>Les tarifs sont déjà à jour.</source>
+      <translation>Prices are already up to date.</translation>
+    </message>
+    <message>
+      <source>Les précommandes sont désactivées pour la caisse standard.</source>
+      <translation>Pre-orders are disabled for the standard till.</translation>
+    </message>
+    <message>
+      <source>Précommande créée : code </source>
+      <translation>Pre-order created: code </translation>
+    </message>
+    <message>
+      <source>). Remettez ce code au client.</source>
+      <translation>). Give this code to the customer.</translation>
+    </message>
+    <message>
+      <source>Précommande récupérée : la vente est prête à être encaissée.</source>
+      <translation>Pre-order retrieved: the sale is ready to be paid.</translation>
+    </message>
+    <message>
+      <source>Précédent</source>
+      <translation>Previous</translation>
+    </message>
+    <message>
+      <source>Suivant</source>
+      <translation>Next</translation>
+    </message>
   </context>
   <context>
     <name>Modeles</name>
@@ -19978,6 +20162,18 @@ city:Abidjan  → searches the “City” column
     <message>
       <source>(?#266)^'(.+)' ajouté avec succès !$</source>
       <translation>'{1}' added successfully!</translation>
+    </message>
+    <message>
+      <source>(?#267)^Envoyé en cuisine \(ajout, lot n°(\d+)\) : (.+)$</source>
+      <translation>Sent to the kitchen (addition, batch no. {1}): {2}</translation>
+    </message>
+    <message>
+      <source>(?#268)^Envoyé en cuisine : (.+)$</source>
+      <translation>Sent to the kitchen: {1}</translation>
+    </message>
+    <message>
+      <source>(?#269)^(\d+) produit\(s\) ont atteint le seuil d'alerte\.$</source>
+      <translation>{1} product(s) have reached the alert threshold.</translation>
     </message>
   </context>
   <context>

@@ -49,6 +49,10 @@ QString formaterMoment(const QString& iso)
         const QDate d = QDate::fromString(t, Qt::ISODate);
         return d.isValid() ? d.toString(jour) : iso;
     }
+    if (t.size() == 7) {
+        const QDate d = QDate::fromString(t, QStringLiteral("yyyy-MM"));
+        return d.isValid() ? d.toString(QStringLiteral("MM/yyyy")) : iso;
+    }
     QString normal = t.left(19);
     normal.replace(u'T', u' ');
     const QDateTime m = QDateTime::fromString(normal, QStringLiteral("yyyy-MM-dd HH:mm:ss"));

@@ -11,7 +11,7 @@ QString formaterNombre(double valeur, int decimales);
 QString formaterOctets(qint64 octets);
 // An ISO date and time ("2026-12-26 17:04:05", "2026-12-26T17:04:05.123") as
 // "dd/MM/yyyy HH:mm" (English "MM/dd/yyyy HH:mm", as the date field writes
-// days); a date alone without the time; anything else unchanged.
+// days); a date alone without the time; a month "2026-12" as "12/2026"; anything else unchanged.
 QString formaterMoment(const QString& iso);
 // The label of an action code of the audit journal ("restauration_echouee" →
 // "Restauration échouée"); an unknown code in words, with their accents.

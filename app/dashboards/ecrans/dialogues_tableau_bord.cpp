@@ -389,7 +389,7 @@ void EcranTableauBord::ouvrirResumeIntelligent()
                          std::pair{texteDecimalSigne(d.evolutionAnneePrecedente) + QStringLiteral(" % vs N-1"), couleurVariation(d.evolutionAnneePrecedente)},
                          corps),
             boiteChiffre(selonLangue("Objectif atteint", "Target reached"), formaterTauxObjectif(d.tauxObjectif) + QStringLiteral(" %"),
-                         std::pair{selonLangue("Seuil", "Threshold") + QStringLiteral(" : ") + formaterEntierGroupe(d.seuilAlerteObjectif) + QStringLiteral(" %"),
+                         std::pair{selonLangue("Seuil : ", "Threshold: ") + formaterEntierGroupe(d.seuilAlerteObjectif) + QStringLiteral(" %"),
                                    palette().color(QPalette::WindowText)},
                          corps)};
         auto* grille = new GrilleIndicateurs(boites, 220, 12, 2, corps);

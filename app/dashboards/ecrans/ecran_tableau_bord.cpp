@@ -286,7 +286,7 @@ void EcranTableauBord::reconstruire()
     else if (enCours_ || (!donnees_ && !erreur_))
         page_ = creerPageAttente(this);
     else if (erreur_)
-        page_ = centre(selonLangue("Lecture impossible", "Cannot read data") + QStringLiteral(" : ") + *erreur_, this, QStringLiteral("erreur"));
+        page_ = centre(selonLangue("Lecture impossible : ", "Cannot read data: ") + *erreur_, this, QStringLiteral("erreur"));
     else
         page_ = construirePage();
     colonne_->addWidget(page_);
@@ -318,7 +318,7 @@ QWidget* EcranTableauBord::construirePage()
     titre->setFont(policeAgrandie(titre->font(), 1.7, true));
     ligneTitre->addWidget(titre, 1);
     titres->addLayout(ligneTitre);
-    auto* journee = new QLabel(d.journeeOuverte ? selonLangue("Journée ouverte", "Open day") + QStringLiteral(" : ") + formaterDateTableauBord(*d.journeeOuverte)
+    auto* journee = new QLabel(d.journeeOuverte ? selonLangue("Journée ouverte : ", "Open day: ") + formaterDateTableauBord(*d.journeeOuverte)
                                                 : selonLangue("Aucune journée ouverte", "No open day"),
                                gauche);
     journee->setObjectName(QStringLiteral("journee"));
@@ -367,7 +367,7 @@ QWidget* EcranTableauBord::construirePage()
         auto* ic = new QLabel(b);
         ic->setPixmap((niveau == QLatin1String("info") ? iconeKit(IconeKit::Aide, c) : iconeTableauBord(QStringLiteral("avertissement"), c)).pixmap(20, 20));
         l->addWidget(ic, 0, Qt::AlignTop);
-        auto* t = new QLabel(QStringLiteral("<b>%1</b>&nbsp;&nbsp;%2").arg(a.titre.toHtmlEscaped(), a.message.toHtmlEscaped()), b);
+        auto* t = new QLabel(QStringLiteral("<b>%1</b>&nbsp;&nbsp;%2").arg(traduire(a.titre).toHtmlEscaped(), traduire(a.message).toHtmlEscaped()), b);
         t->setWordWrap(true);
         l->addWidget(t, 1);
         col->addWidget(b);
@@ -391,7 +391,7 @@ QWidget* EcranTableauBord::construirePage()
     }
     if (aLeDroitCourant(QStringLiteral("objectifs.view")))
         rang1.append(new CarteIndicateur(QStringLiteral("cible"), ambre, selonLangue("Objectif mensuel", "Monthly target"), formaterTauxObjectif(d.tauxObjectif) + QStringLiteral(" %"),
-                                         selonLangue("Objectif", "Target") + QStringLiteral(" : ") + formaterMontantDevise(d.objectifMensuel),
+                                         selonLangue("Objectif : ", "Target: ") + formaterMontantDevise(d.objectifMensuel),
                                          std::nullopt, objectif, contenu));
     if (reappro) {
         rang1.append(new CarteIndicateur(QStringLiteral("avertissement"), rouge, selonLangue("Stock critique", "Critical stock"), QString::number(d.produitsStockCritique),
@@ -647,7 +647,7 @@ QWidget* EcranTableauBord::blocStock()
     if (!generationStock_)
         demarrerAlertesStock();
     if (erreurStock_) {
-        auto* l = new QLabel(selonLangue("Détails indisponibles", "Details unavailable") + QStringLiteral(" : ") + *erreurStock_);
+        auto* l = new QLabel(selonLangue("Détails indisponibles : ", "Details unavailable: ") + *erreurStock_);
         l->setObjectName(QStringLiteral("erreurStock"));
         l->setWordWrap(true);
         return l;

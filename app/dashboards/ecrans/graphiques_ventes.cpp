@@ -252,10 +252,10 @@ QString GraphiqueVentesMensuelles::infoBulle(double x) const
     if (libelles_.isEmpty())
         return {};
     const int i = indiceProche(x, libelles_.size());
-    QStringList l{libelles_.at(i), selonLangue("CA", "Revenue") + QStringLiteral(" : ") + formaterMontant(ventes_.value(i)),
-                  selonLangue("Même mois N-1", "Same month last year") + QStringLiteral(" : ") + formaterMontant(precedentes_.value(i))};
+    QStringList l{libelles_.at(i), selonLangue("CA : ", "Revenue: ") + formaterMontant(ventes_.value(i)),
+                  selonLangue("Même mois N-1 : ", "Same month last year: ") + formaterMontant(precedentes_.value(i))};
     if (objectifs_.value(i) > 0)
-        l.append(selonLangue("Objectif", "Target") + QStringLiteral(" : ") + formaterMontant(objectifs_.value(i)));
+        l.append(selonLangue("Objectif : ", "Target: ") + formaterMontant(objectifs_.value(i)));
     if (budgets_.value(i) > 0)
         l.append(QStringLiteral("Budget : ") + formaterMontant(budgets_.value(i)));
     return l.join(QLatin1Char('\n'));
@@ -340,7 +340,7 @@ QString GraphiqueVentesJournalieres::infoBulle(double x) const
     if (libelles_.isEmpty())
         return {};
     const int i = indiceProche(x, libelles_.size());
-    return QStringList{libelles_.at(i), selonLangue("Actuel", "Current") + QStringLiteral(" : ") + formaterMontant(ventes_.value(i)),
-                       selonLangue("Semaine préc.", "Last week") + QStringLiteral(" : ") + formaterMontant(precedentes_.value(i))}
+    return QStringList{libelles_.at(i), selonLangue("Actuel : ", "Current: ") + formaterMontant(ventes_.value(i)),
+                       selonLangue("Semaine préc. : ", "Last week: ") + formaterMontant(precedentes_.value(i))}
         .join(QLatin1Char('\n'));
 }

@@ -9,7 +9,9 @@
 #include "hr/ecrans/dialogue_contrat_travail.h"
 #include "hr/ecrans/dialogue_patrons_contrat.h"
 #include "hr/services/outils_rh.h"
+#include "kit/composants/dialogue_saisie.h"
 #include "kit/composants/icones_kit.h"
+#include "kit/creations_en_place.h"
 #include "kit/composants/style_application.h"
 
 #include <QHBoxLayout>
@@ -43,6 +45,33 @@ std::optional<int> dureeSaisie(const QString& texte)
 std::optional<QString> colonne(const LigneContrat& c, QStringView nom)
 {
     return c.ligne.valeur(nom);
+}
+
+QList<ChampFormulaire> champsTypeContrat()
+{
+    return {champTexte(QStringLiteral("c"), QStringLiteral("Code"), std::nullopt, true),
+            champTexte(QStringLiteral("l"), QStringLiteral("Libellé"), std::nullopt, true)};
+}
+
+// The contract type made from the contract form, handed to `ajouter` once stored.
+void creerTypeSurPlace(ServiceContrats service, QWidget* formulaire, const std::function<void(const OptionChoix&)>& ajouter)
+{
+    // Written by the save's thread, read once the form is closed.
+    auto cree = std::make_shared<std::optional<OptionChoix>>();
+    const std::optional<ValeursFormulaire> v = ouvrirFormulaire(
+        formulaire, QStringLiteral("Nouveau type de contrat"), champsTypeContrat(), [service, cree](const ValeursFormulaire& v) mutable {
+            const QString libelle = texteChamp(v, QStringLiteral("l")).trimmed();
+            const QString message = service.creerType(texteChamp(v, QStringLiteral("c")), libelle);
+            // Sorted by label then id: the last one of that label is the new one.
+            for (const PaireIdLibelle& t : service.listerTypesActifs())
+                if (t.libelle == libelle)
+                    *cree = OptionChoix{QString(), t.id, t.libelle};
+            return message;
+        });
+    if (!v || !*cree)
+        return;
+    CreationsEnPlace::instance().annoncer(QStringLiteral("types_contrat"));
+    ajouter(**cree);
 }
 
 } // namespace
@@ -144,9 +173,14 @@ void EcranContrats::ouvrirFormulaireContrat(const std::optional<LigneContrat>& c
             QStringList statuts;
             for (const StatutContrat& s : libellesStatutContrat())
                 statuts << s.valeur;
+            ChampFormulaire typeContrat = champChoix(QStringLiteral("t"), QStringLiteral("Type de contrat"), l.types, id(u"type_contrat_id"), true);
+            typeContrat.libelleCreation = QStringLiteral("Nouveau type de contrat");
+            typeContrat.creer = [service = service_](QWidget* f, std::function<void(const OptionChoix&)> ajouter) {
+                creerTypeSurPlace(service, f, ajouter);
+            };
             const QList<ChampFormulaire> champs{
                 champChoix(QStringLiteral("e"), QStringLiteral("Employé"), l.employes, id(u"employe_id"), true),
-                champChoix(QStringLiteral("t"), QStringLiteral("Type de contrat"), l.types, id(u"type_contrat_id"), true),
+                typeContrat,
                 champChoix(QStringLiteral("p"), QStringLiteral("Poste"), l.postes, id(u"poste_id")),
                 champChoix(QStringLiteral("r"), QStringLiteral("Régime de rattachement"), l.regimes, id(u"regime_rattachement_id")),
                 champDate(QStringLiteral("d"), QStringLiteral("Début"), val(u"date_debut"), true),
@@ -216,9 +250,7 @@ void EcranContrats::ouvrirFormulaireRenouvellement(const LigneContrat& contrat)
 
 void EcranContrats::ouvrirFormulaireTypeContrat()
 {
-    formulaire(QStringLiteral("Nouveau type de contrat"),
-               {champTexte(QStringLiteral("c"), QStringLiteral("Code"), std::nullopt, true),
-                champTexte(QStringLiteral("l"), QStringLiteral("Libellé"), std::nullopt, true)},
+    formulaire(QStringLiteral("Nouveau type de contrat"), champsTypeContrat(),
                [this](const ValeursFormulaire& v) {
                    const QString c = texteChamp(v, QStringLiteral("c")), l = texteChamp(v, QStringLiteral("l"));
                    executerEtRecharger([service = service_, c, l]() mutable { return service.creerType(c, l); });

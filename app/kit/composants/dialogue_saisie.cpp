@@ -6,7 +6,9 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/longueur_colonne.h"
 #include "core/langue/traduction.h"
+#include "kit/composants/boutons.h"
 #include "kit/composants/champ_date.h"
+#include "kit/composants/icones_kit.h"
 #include "kit/composants/style_application.h"
 
 #include <QComboBox>
@@ -413,6 +415,7 @@ struct ChampOuvert {
     ChampDate* date = nullptr;
     ChampDateHeure* moment = nullptr;
     std::optional<qint64> choix;
+    QList<OptionChoix> options; // of the drop-down, with those added in place
 };
 
 ValeursFormulaire valeursDe(const std::vector<ChampOuvert>& ouverts)
@@ -468,6 +471,7 @@ std::optional<ValeursFormulaire> ouvrirFormulaire(QWidget* parent, const QString
                     courant = int(i) + 1;
             }
             o.liste->setCurrentIndex(courant);
+            o.options = *c.options;
             saisie = o.liste;
         } else if (c.nature == NatureChamp::Date) {
             o.date = new ChampDate(c.initial.value_or(QString()), !c.requis, bloc);
@@ -495,13 +499,33 @@ std::optional<ValeursFormulaire> ouvrirFormulaire(QWidget* parent, const QString
                       message);
         dialogue->ajouter(bloc);
         ouverts->push_back(o);
+        if (o.liste && c.creer) {
+            const size_t rang = ouverts->size() - 1;
+            QPointer<QDialog> garde(dialogue.data());
+            auto* creation = bouton(traduire(c.libelleCreation), RoleBouton::Texte, [ouverts, rang, garde, creer = c.creer] {
+                if (!garde)
+                    return;
+                creer(garde, [ouverts, rang, garde](const OptionChoix& nouvelle) {
+                    if (!garde)
+                        return;
+                    ChampOuvert& ouvert = (*ouverts)[rang];
+                    ouvert.options.append(nouvelle);
+                    ouvert.liste->addItem(nouvelle.libelle);
+                    ouvert.liste->setCurrentIndex(ouvert.liste->count() - 1);
+                    ouvert.choix = nouvelle.id;
+                    ouvert.liste->setFocus(Qt::OtherFocusReason);
+                });
+            }, iconeKit(IconeKit::Ajouter));
+            creation->setObjectName(c.cle + QStringLiteral("_creer"));
+            colonne->insertWidget(colonne->indexOf(message), creation, 0, Qt::AlignLeft);
+        }
     }
     // An entry picked by the user sets the choice; an initial id that is not
     // among the options stays the choice until then.
     for (ChampOuvert& o : *ouverts) {
         if (o.liste) {
             QObject::connect(o.liste, &QComboBox::activated, dialogue, [&o](int index) {
-                o.choix = index <= 0 ? std::nullopt : std::optional<qint64>(o.champ->options->at(index - 1).id);
+                o.choix = index <= 0 ? std::nullopt : std::optional<qint64>(o.options.at(index - 1).id);
             });
         }
     }

@@ -23,7 +23,7 @@ DialogueAlerte* choisirPlageDates(QWidget* parent, const QDate& minimum, const Q
         e->setObjectName(QString::fromLatin1(nom));
         e->setCalendarPopup(true);
         preparerCalendrier(e->calendarWidget());
-        e->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        e->setDisplayFormat(ChampDate::formatAffichage());
         e->setDateRange(minimum, maximum);
         e->setDate(valeur.isValid() ? valeur : QDate::currentDate());
         return e;

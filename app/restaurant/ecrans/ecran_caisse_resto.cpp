@@ -525,7 +525,7 @@ QWidget* EcranCaisseResto::construirePanneau()
     }
     QString entete = c.id ? c.numvente + QStringLiteral(" — ") + table : table;
     if (c.statutCuisine)
-        entete += QStringLiteral(" • ") + libelleStatutTable(*c.statutCuisine);
+        entete += QStringLiteral(" • ") + traduire(libelleStatutTable(*c.statutCuisine));
     auto* sous = new QLabel(entete);
     sous->setObjectName(QStringLiteral("enteteCommande"));
     l->addWidget(sous);
@@ -709,7 +709,7 @@ void EcranCaisseResto::demanderTable(const QString& titre, std::optional<qint64>
         if (t.statut == u"inactive" || (exclure && t.id == *exclure) || (libresSeulement && t.statut != u"libre"))
             continue;
         candidates << t;
-        auto* item = new QListWidgetItem(nomTable(t) + u'\n' + libelleStatutTable(t.statut));
+        auto* item = new QListWidgetItem(nomTable(t) + u'\n' + traduire(libelleStatutTable(t.statut)));
         item->setData(Qt::UserRole, t.numeroTable);
         liste->addItem(item);
     }
@@ -1086,7 +1086,7 @@ void EcranCaisseResto::ouvrirTables()
     for (const TableResto& t : donnees_.tables) {
         if (t.statut == u"inactive" || t.statut == u"fusionnee")
             continue;
-        auto* b = new QPushButton(nomTable(t) + u'\n' + libelleStatutTable(t.statut));
+        auto* b = new QPushButton(nomTable(t) + u'\n' + traduire(libelleStatutTable(t.statut)));
         b->setObjectName(QStringLiteral("table_%1").arg(t.numeroTable));
         b->setMinimumSize(130, 70);
         QColor fond = couleurStatutTable(t.statut);
@@ -1106,6 +1106,13 @@ void EcranCaisseResto::ouvrirTables()
         });
         g->addWidget(b, n / 4, n % 4);
         ++n;
+    }
+    if (n == 0) {
+        auto* vide = new QLabel(traduire(QStringLiteral("Aucune table : créez-la d'abord dans « Restaurant › Tables ».")));
+        vide->setObjectName(QStringLiteral("tablesVides"));
+        vide->setAlignment(Qt::AlignCenter);
+        vide->setWordWrap(true);
+        g->addWidget(vide, 0, 0);
     }
     d->definirContenu(corps);
     d->definirActions({bouton(texteCle(QStringLiteral("close")), RoleBouton::Texte, [d] { d->reject(); })});

@@ -281,8 +281,8 @@ void EcranCommandesClients::vider()
     d->setObjectName(QStringLiteral("dialogueVider"));
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->definirTitre(traduire(QStringLiteral("Vider l'historique ?")));
-    d->definirContenu(new QLabel(traduire(QStringLiteral("Toutes les commandes « ")) + traduire(libelleStatutCommandeClient(statut))
-                                 + traduire(QStringLiteral(" » seront supprimées."))));
+    d->definirContenu(new QLabel(traduire(QStringLiteral("Toutes les commandes « %1 » seront supprimées."))
+                                     .arg(traduire(libelleStatutCommandeClient(statut)))));
     auto* oui = bouton(traduire(QStringLiteral("Vider")), RoleBouton::Plein, [this, d, statut] {
         d->accept();
         executerEtRecharger([s = service_, statut, u = utilisateurCourant().id]() mutable {

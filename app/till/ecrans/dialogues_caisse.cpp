@@ -671,7 +671,7 @@ DialogueNegociation::DialogueNegociation(const LignePanier& ligne, const QString
                                          QWidget* parent)
     : DialogueAlerte(parent)
 {
-    preparerAlerte(this, "dialogueNegociation", traduire(QStringLiteral("Négocier « ")) + ligne.libelle + QStringLiteral(" »"));
+    preparerAlerte(this, "dialogueNegociation", traduire(QStringLiteral("Négocier « %1 »")).arg(ligne.libelle));
     auto* corps = new QWidget(this);
     auto* l = new QVBoxLayout(corps);
     auto* actuel = new QLabel(traduire(QStringLiteral("Prix actuel : ")) + formaterMontant(ligne.prixUnitaire) + u' ' + codeDevise

@@ -140,6 +140,9 @@ TEST_F(EcransPaieTest, MonEspace)
     ASSERT_TRUE(voirBrouillon && voirValide);
     EXPECT_FALSE(voirBrouillon->isEnabled());
     EXPECT_TRUE(voirValide->isEnabled());
+    // The month as the interface writes it.
+    const QString textes = ecrans_test::textesVisibles(&e).join(u'|');
+    EXPECT_TRUE(textes.contains(QStringLiteral("01/2024 — net")) && !textes.contains(QStringLiteral("2024-01"))) << textes.toStdString();
     e.grab().save(QStringLiteral("/tmp/h31_mon_espace.png"));
     // The validated payslip opens in the print preview.
     voirValide->click();

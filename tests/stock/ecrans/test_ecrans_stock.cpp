@@ -67,6 +67,27 @@ protected:
     static QString jour(int decalage) { return QDate::currentDate().addDays(decalage).toString("yyyy-MM-dd"); }
 };
 
+// Stored movement types are shown by their labels, in the interface language.
+TEST_F(EcransStockTest, TypesDeMouvementParLeurLibelle)
+{
+    const qint64 p = produit(0, 0, "Garba");
+    const QList<std::pair<QString, QString>> cas{{"Annulation Vente - Plat préparé", "Annulation de vente de plat préparé"},
+                                                 {"Annulation Vente - Composant", "Annulation de vente de composant"},
+                                                 {"vente_plat_prepare", "Vente de plat préparé"}};
+    for (const auto& [type, libelle] : cas)
+        inserer("INSERT INTO mouvements (produit_id, typeMouvement, quantiteAvant, quantiteMouv, quantiteApres, created_at) "
+                "VALUES (:p, :t, 0, 1, 1, NOW())",
+                {{"p", p}, {"t", type}});
+    EcranMouvementsStock ecran(nullptr, base());
+    ecran.show();
+    ASSERT_TRUE(attendre([&] { return ecran.pageLue().has_value() && !ecran.liste()->chargementEnCours(); }));
+    QStringList affiches;
+    for (qsizetype i = 0; i < ecran.liste()->lignes().size(); ++i)
+        affiches << ecran.liste()->textesAffiches(i).at(2);
+    for (const auto& [type, libelle] : cas)
+        EXPECT_TRUE(affiches.contains(libelle)) << type.toStdString() << " : " << affiches.join(u'|').toStdString();
+}
+
 TEST_F(EcransStockTest, JournalPeriodeProduitEtQuantites)
 {
     const QDate auj = QDate::currentDate();

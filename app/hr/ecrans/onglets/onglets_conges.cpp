@@ -4,6 +4,8 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/langue/traduction.h"
 #include "hr/services/outils_rh.h"
+#include "kit/composants/dialogue_saisie.h"
+#include "kit/creations_en_place.h"
 #include "kit/composants/bouton_export.h"
 #include "kit/composants/boutons_confirmes.h"
 #include "kit/composants/icones_kit.h"
@@ -16,7 +18,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using rh::texteDecimal;
 
 namespace {
 
@@ -29,7 +30,48 @@ QString libelleStatutDemande(const QString& s)
 
 QString titreDemande(const QString& employe, const QString& type, double jours)
 {
-    return employe + QStringLiteral(" — ") + type + QStringLiteral(" (") + texteDecimal(jours) + QStringLiteral(" j)");
+    // Days are typed to the hundredth: no trailing zeros ("5 j", "5,5 j").
+    const qint64 centiemes = qRound64(jours * 100);
+    const int decimales = centiemes % 100 == 0 ? 0 : centiemes % 10 == 0 ? 1 : 2;
+    return employe + QStringLiteral(" — ") + type + QStringLiteral(" (") + formaterNombre(jours, decimales) + QStringLiteral(" j)");
+}
+
+QList<ChampFormulaire> champsTypeConge()
+{
+    return {champTexte(QStringLiteral("c"), QStringLiteral("Code"), std::nullopt, true),
+            champTexte(QStringLiteral("l"), QStringLiteral("Libellé"), std::nullopt, true),
+            champTexte(QStringLiteral("n"), QStringLiteral("Jours par an"))};
+}
+
+// None when empty, -1 when not a whole number.
+std::optional<int> joursParAn(const ValeursFormulaire& v)
+{
+    const QString n = texteChamp(v, QStringLiteral("n")).trimmed();
+    if (n.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const int j = n.toInt(&ok);
+    return ok ? j : -1;
+}
+
+// The leave type made from the request form, handed to `ajouter` once stored.
+void creerTypeSurPlace(ServiceConges service, QWidget* formulaire, const std::function<void(const OptionChoix&)>& ajouter)
+{
+    // Written by the save's thread, read once the form is closed.
+    auto cree = std::make_shared<std::optional<OptionChoix>>();
+    const std::optional<ValeursFormulaire> v = ouvrirFormulaire(
+        formulaire, QStringLiteral("Nouveau type de congé"), champsTypeConge(), [service, cree](const ValeursFormulaire& v) mutable {
+            const QString code = texteChamp(v, QStringLiteral("c")).trimmed();
+            const QString message = service.creerType(code, texteChamp(v, QStringLiteral("l")), joursParAn(v));
+            for (const TypeConge& t : service.listerTypes())
+                if (t.code == code)
+                    *cree = OptionChoix{t.code, t.id, t.libelle};
+            return message;
+        });
+    if (!v || !*cree)
+        return;
+    CreationsEnPlace::instance().annoncer(QStringLiteral("types_conge"));
+    ajouter(**cree);
 }
 
 } // namespace
@@ -72,7 +114,7 @@ QWidget* OngletDemandesConge::construireContenu()
             QStringList etapes;
             for (const EtapeDemande& e : d.etapes)
                 etapes << QString::number(e.niveau) + QStringLiteral(". ") + (e.roleAttendu.isEmpty() ? QStringLiteral("—") : e.roleAttendu)
-                        + QStringLiteral(" (") + e.statut + u')';
+                        + QStringLiteral(" (") + libelleStatutDemande(e.statut) + u')';
             QList<QWidget*> actions;
             if (d.statut == QLatin1String("en_attente"))
                 actions << boutonConfirme(iconeKit(IconeKit::Effacer), QStringLiteral("Annuler la demande"), gerer, [this, id = d.id] {
@@ -99,9 +141,13 @@ void OngletDemandesConge::ouvrirNouvelleDemande()
             return l;
         },
         [this](Listes l) {
+            ChampFormulaire type = champChoix(QStringLiteral("t"), QStringLiteral("Type de congé"), l.types, std::nullopt, true);
+            type.libelleCreation = QStringLiteral("Nouveau type de congé");
+            type.creer = [service = service_](QWidget* f, std::function<void(const OptionChoix&)> ajouter) {
+                creerTypeSurPlace(service, f, ajouter);
+            };
             formulaire(QStringLiteral("Nouvelle demande de congé"),
-                       {champChoix(QStringLiteral("e"), QStringLiteral("Employé"), l.employes, std::nullopt, true),
-                        champChoix(QStringLiteral("t"), QStringLiteral("Type de congé"), l.types, std::nullopt, true),
+                       {champChoix(QStringLiteral("e"), QStringLiteral("Employé"), l.employes, std::nullopt, true), type,
                         champDate(QStringLiteral("d"), QStringLiteral("Du"), std::nullopt, true),
                         champDate(QStringLiteral("f"), QStringLiteral("Au"), std::nullopt, true),
                         champTexte(QStringLiteral("j"), QStringLiteral("Nombre de jours"), std::nullopt, true),
@@ -207,6 +253,7 @@ OngletTypesConge::OngletTypesConge(QWidget* parent, BaseDonnees& base) : OngletL
 {
     definirLecture([service = service_]() mutable { return service.listerTypes(); },
                    [this](QList<TypeConge> l) { liste_ = std::move(l); });
+    suivreCreationsEnPlace(this, QStringLiteral("types_conge"), [this] { recharger(); });
     demarrer();
 }
 
@@ -222,24 +269,15 @@ QWidget* OngletTypesConge::construireContenu()
                                                : traduire(QStringLiteral("Sans quota")),
                                 {});
         },
-        QString());
+        QStringLiteral("Aucun type de congé : créez-le avec « Nouveau type »."));
 }
 
 void OngletTypesConge::ouvrirNouveauType()
 {
-    formulaire(QStringLiteral("Nouveau type de congé"),
-               {champTexte(QStringLiteral("c"), QStringLiteral("Code"), std::nullopt, true),
-                champTexte(QStringLiteral("l"), QStringLiteral("Libellé"), std::nullopt, true),
-                champTexte(QStringLiteral("n"), QStringLiteral("Jours par an"))},
+    formulaire(QStringLiteral("Nouveau type de congé"), champsTypeConge(),
                [this](const ValeursFormulaire& v) {
                    const QString c = texteChamp(v, QStringLiteral("c")), l = texteChamp(v, QStringLiteral("l"));
-                   const QString n = texteChamp(v, QStringLiteral("n")).trimmed();
-                   std::optional<int> jours;
-                   if (!n.isEmpty()) {
-                       bool ok = false;
-                       const int j = n.toInt(&ok);
-                       jours = ok ? j : -1;
-                   }
+                   const std::optional<int> jours = joursParAn(v);
                    executerEtRecharger([service = service_, c, l, jours]() mutable { return service.creerType(c, l, jours); });
                });
 }

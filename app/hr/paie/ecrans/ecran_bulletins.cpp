@@ -116,7 +116,7 @@ void EcranBulletins::afficherDetailBulletin(qint64 id)
     avantDialogue([service = service_, id]() mutable { return service.chargerDetail(id); }, [this](DetailBulletin d) {
         auto* dialogue = new DialogueAlerte(this);
         dialogue->setAttribute(Qt::WA_DeleteOnClose);
-        dialogue->definirTitre(d.resume.employe + QStringLiteral(" — ") + d.resume.periode);
+        dialogue->definirTitre(d.resume.employe + QStringLiteral(" — ") + formaterMoment(d.resume.periode));
         auto* corps = new QWidget();
         auto* col = new QVBoxLayout(corps);
         col->addWidget(new QLabel(traduire(QStringLiteral("Salaire brut : ")) + formaterMontantAvecCode(d.resume.salaireBrut)));
@@ -177,7 +177,7 @@ void EcranBulletins::imprimerBulletins(const QList<ResumeBulletin>& bulletins, c
 TableauExport EcranBulletins::exporterBulletinsPeriode() const
 {
     TableauExport t;
-    t.titre = QStringLiteral("Bulletins de paie ") + periode_->lire();
+    t.titre = QStringLiteral("Bulletins de paie ") + formaterMoment(periode_->lire());
     t.entetes = {"Employé", "Période", "Brut", "Primes", "Heures sup.", "Avantages", "ITS", "Cotisations salariales", "Cotisations patronales",
                  "Autres retenues", "Net", "Statut"};
     for (const ResumeBulletin& b : liste_)
@@ -258,7 +258,7 @@ QWidget* EcranBulletins::construireContenu()
         else
             actions << boutonLigne(iconeKit(IconeKit::Devise), QStringLiteral("Enregistrer un paiement"), gerer, [this, b] { ouvrirPaiementSalaire(b); });
         actions << boutonLigne(iconeKit(IconeKit::Fichier), QStringLiteral("Imprimer"), true, [this, b] {
-            imprimerBulletins({b}, traduire(QStringLiteral("Bulletin ")) + b.employe + QStringLiteral(" — ") + b.periode,
+            imprimerBulletins({b}, traduire(QStringLiteral("Bulletin ")) + b.employe + QStringLiteral(" — ") + formaterMoment(b.periode),
                               QStringLiteral("bulletin-") + QString::number(b.employeId) + u'-' + b.periode + QStringLiteral(".pdf"));
         }) << boutonLigne(iconeKit(IconeKit::Oeil), QStringLiteral("Détail"), true, [this, id = b.id] { afficherDetailBulletin(id); });
         return ligneReglage(case_, b.employe + traduire(QStringLiteral(" — net ")) + formaterMontantAvecCode(b.netAPayer),

@@ -117,7 +117,7 @@ QWidget* EcranMonEspace::construireContenu()
             auto* voir = boutonLigne(iconeKit(IconeKit::Fichier), QStringLiteral("Voir le bulletin"), b.texte(u"statut") != u"brouillon",
                                      [this, id, periode] { ouvrirBulletin(id, periode); });
             voir->setObjectName(QStringLiteral("voir-") + periode);
-            c->addWidget(ligneReglage(nullptr, periode + traduire(QStringLiteral(" — net ")) + formaterMontant(lireDecimal(b.texte(u"net_a_payer"))),
+            c->addWidget(ligneReglage(nullptr, formaterMoment(periode) + traduire(QStringLiteral(" — net ")) + formaterMontant(lireDecimal(b.texte(u"net_a_payer"))),
                                       traduire(libelleStatutBulletin(b.texte(u"statut"))), {voir}));
         }
         col->addWidget(carte(corps));
@@ -144,7 +144,7 @@ void EcranMonEspace::ouvrirBulletin(qint64 id, const QString& periode)
             return pdf;
         },
         [this, periode](QByteArray pdf) {
-            (new ApercuPdf(this, traduire(QStringLiteral("Bulletin ")) + periode, QStringLiteral("bulletin-") + periode + QStringLiteral(".pdf"),
+            (new ApercuPdf(this, traduire(QStringLiteral("Bulletin ")) + formaterMoment(periode), QStringLiteral("bulletin-") + periode + QStringLiteral(".pdf"),
                            std::move(pdf), QSize(680, 680)))
                 ->open();
         },
