@@ -96,12 +96,17 @@ demarrer_noeud() {
   mkdir -p "$rep/data" "$rep/tmp"
   [ "$utilisateur" = "$(id -un)" ] || chown -R "$utilisateur" "$rep"
   rm -f "$(socket "$n")"
+  # The replication thread waits for a row lock with the server's global
+  # innodb_lock_wait_timeout before it aborts the holder again: a local
+  # transaction that holds such a row while its own commit waits on flow control
+  # stops the whole cluster that long.
   local options=(--no-defaults --datadir="$rep/data" --tmpdir="$rep/tmp" --socket="$(socket "$n")" --port="$sqlp"
     --bind-address=127.0.0.1 --pid-file="$rep/mysqld.pid" --log-error="$rep/erreurs.log"
     --user="$utilisateur" --skip-name-resolve --max-connections=400
     --character-set-server=utf8mb4 --collation-server=utf8mb4_unicode_ci
     --innodb-buffer-pool-size=128M "${durabilite[@]}"
     --binlog-format=ROW --default-storage-engine=InnoDB --innodb-autoinc-lock-mode=2
+    --innodb-lock-wait-timeout=3
     --wsrep-on=ON --wsrep-provider="$FOURNISSEUR" --wsrep-cluster-name=corvelle
     --wsrep-cluster-address="gcomm://$adresse" --wsrep-node-address="127.0.0.1:$grp"
     --wsrep-node-name="noeud$n" --wsrep-sst-method=rsync --wsrep-sst-receive-address="127.0.0.1:$sst"
