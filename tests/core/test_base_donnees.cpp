@@ -123,7 +123,7 @@ TEST(SubstitutionParametres, UneSeuleInstructionParTexte)
         EXPECT_EQ(plusieursInstructions(QByteArray(c.sql), c.mode), c.plusieurs) << c.sql;
 }
 
-// A transaction refused again and again is tried 40 times in all at most (12
+// A transaction refused again and again is tried 60 times in all at most (12
 // once a lock wait timed out), and none once the time bound has passed; another
 // failure is never replayed.
 TEST(Rejeux, BornesEnNombreEtEnDuree)
@@ -134,7 +134,8 @@ TEST(Rejeux, BornesEnNombreEtEnDuree)
         qint64 borneMs;
         int essaisMin, essaisMax;
     };
-    for (const Cas& c : {Cas{1213, 0, dureeMaximaleRejeuxMs, 40, 40}, Cas{1205, 0, dureeMaximaleRejeuxMs, 12, 12},
+    for (const Cas& c : {Cas{1213, 0, dureeMaximaleRejeuxMs, essaisMaximauxConflit, essaisMaximauxConflit},
+                         Cas{1205, 0, dureeMaximaleRejeuxMs, essaisMaximauxAttenteVerrou, essaisMaximauxAttenteVerrou},
                          Cas{1205, 60, 300, 2, 6}, Cas{1062, 0, 1000, 1, 1}}) {
         int essais = 0;
         EXPECT_THROW(reessayerSiInterblocage(

@@ -455,9 +455,9 @@ TEST_F(PanierCaisseTest, HuitPostesDuMemeVendeurScannentLeMemeProduit)
 }
 
 // An action facing a conflict that never clears (every attempt refused as a
-// deadlock) is replayed by one layer, 40 attempts in all, then refused in
+// deadlock) is replayed by one layer, 60 attempts in all, then refused in
 // French with nothing of it written.
-TEST_F(PanierCaisseTest, ConflitPermanentRejoueQuaranteFoisPuisRefuse)
+TEST_F(PanierCaisseTest, ConflitPermanentRejoueSoixanteFoisPuisRefuse)
 {
     connecterAvec(droitsVente + droitsCaisse);
     insererProduit(base(), {QStringLiteral("R1"), 1000, 10});

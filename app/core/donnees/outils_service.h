@@ -85,16 +85,16 @@ qint64 nombreTransactionsRejouees();
 
 // No replay starts once this much time (ms) has passed since an action's
 // first attempt: a lock held that long is refused rather than waited for again.
-inline constexpr qint64 dureeMaximaleRejeuxMs = 15000;
+inline constexpr qint64 dureeMaximaleRejeuxMs = 30000;
 // A monotonic clock in milliseconds, for that bound.
 qint64 horlogeRejeuxMs();
 
 // A deadlock or a cluster conflict means another workstation went through, so
 // such an action may be tried more often than one whose lock wait timed out.
-inline constexpr int essaisMaximauxConflit = 40;
+inline constexpr int essaisMaximauxConflit = 60;
 inline constexpr int essaisMaximauxAttenteVerrou = 12;
 
-// Runs f, a whole transaction, again (up to 40 attempts in all, 12 once a lock
+// Runs f, a whole transaction, again (up to 60 attempts in all, 12 once a lock
 // wait timed out, and none once `dureeMs` has passed since the first attempt)
 // when the server chose it as the
 // victim of a deadlock with another workstation, or when a cluster refused its
