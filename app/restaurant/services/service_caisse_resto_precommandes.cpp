@@ -110,13 +110,8 @@ qint64 ServiceCaisseResto::recupererPrecommande(qint64 userId, const QString& co
         const auto journee = journeeOuverte(cx);
         const auto tvaDefaut = decimalOuNull(info.valeur(u"tva"));
         for (const ArticlePrecommande& a : articles) {
-            double taux = tvaDefaut.value_or(18);
-            if (a.produitId) {
-                const Lignes pr = cx.executer(QStringLiteral("SELECT tva FROM produits WHERE id = :i"), {{"i", *a.produitId}}).lignes;
-                if (!pr.isEmpty() && !pr.first().estNul(u"tva"))
-                    taux = lireDecimal(pr.first().texte(u"tva"));
-            }
-            const double ht = taux > 0 ? a.prixUnitaire / (1 + taux / 100) : a.prixUnitaire;
+            const double ht =
+                ServicePrecommandesCaisse::prixHt(a.prixUnitaire, ServicePrecommandesCaisse::tauxTvaArticle(cx, a, tvaDefaut.value_or(18)));
             cx.executer(QStringLiteral("INSERT INTO caisse_resto_temps (vente_id, numvente, produit_id, quantiteVendue, prixUnitaire, "
                                        "prixVenteTTC, prixVenteHT, valeurTVA, totalGeneral, statut, user_id, session_id, journee_id, "
                                        "magasin_id, created_at, updated_at) VALUES (:v, :n, :p, :q, :pu, :pu, :ht, :tva, :t, "

@@ -144,6 +144,14 @@ std::optional<Precommande> ServicePrecommandesCaisse::trouverParCodeSurConnexion
     return versPrecommande(l.first());
 }
 
+double ServicePrecommandesCaisse::tauxTvaArticle(ConnexionTransaction& cx, const ArticlePrecommande& a, double defaut)
+{
+    if (!a.produitId)
+        return defaut;
+    const Lignes t = cx.executer(QStringLiteral("SELECT tva FROM produits WHERE id = :i"), {{"i", *a.produitId}}).lignes;
+    return t.isEmpty() || t.first().estNul(u"tva") ? defaut : lireDecimal(t.first().texte(u"tva"));
+}
+
 QList<ArticlePrecommande> ServicePrecommandesCaisse::marquerRecuperee(ConnexionTransaction& cx, qint64 precommandeId, qint64 venteId,
                                                                      qint64 userId)
 {

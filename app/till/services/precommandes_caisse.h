@@ -46,6 +46,10 @@ public:
                                                                  const QString& typeCaisse);
     // Locks the row, checks it is still pending, gives a reservation back; the articles.
     static QList<ArticlePrecommande> marquerRecuperee(ConnexionTransaction& cx, qint64 precommandeId, qint64 venteId, qint64 userId);
+    // An article's VAT rate: its product's, else the given default.
+    static double tauxTvaArticle(ConnexionTransaction& cx, const ArticlePrecommande& a, double defaut);
+    // The price without VAT of a unit sold at `prixUnitaire` with that rate.
+    static double prixHt(double prixUnitaire, double taux) { return taux > 0 ? prixUnitaire / (1 + taux / 100) : prixUnitaire; }
     static int expirerPrecommandes(ConnexionTransaction& cx);
     static QString genererCode(ConnexionTransaction& cx, qint64 magasinId, int longueur);
     // signe -1: reservation at creation; +1: give-back.

@@ -102,13 +102,7 @@ qint64 ServicePanierCaisse::recupererPrecommande(qint64 userId, const QString& c
                              .lignes;
         const double defaut = d.isEmpty() ? 18 : decimalOuNull(d.first().valeur(u"valeur")).value_or(18);
         for (const ArticlePrecommande& a : articles) {
-            double taux = defaut;
-            if (a.produitId) {
-                const Lignes t = cx.executer(QStringLiteral("SELECT tva FROM produits WHERE id = :i"), {{"i", *a.produitId}}).lignes;
-                if (!t.isEmpty() && !t.first().estNul(u"tva"))
-                    taux = lireDecimal(t.first().texte(u"tva"));
-            }
-            const double ht = taux > 0 ? a.prixUnitaire / (1 + taux / 100) : a.prixUnitaire;
+            const double ht = ServicePrecommandesCaisse::prixHt(a.prixUnitaire, ServicePrecommandesCaisse::tauxTvaArticle(cx, a, defaut));
             cx.executer(QStringLiteral("INSERT INTO ventedetailtemps (vente_id, numvente, produit_id, quantiteVendue, prixUnitaire, "
                                        "prixVenteTTC, prixVenteHT, valeurTVA, totalGeneral, statut, user_id, session_id, journee_id, "
                                        "magasin_id, dateCreation, created_at, updated_at) VALUES (:v, :n, :p, :q, :pu, :pu, :ht, :tva, "
