@@ -17,6 +17,7 @@
 #include "kit/composants/pages_etat.h"
 #include "projects/ecrans/outils_ecrans_projets.h"
 
+#include <QHash>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -467,9 +468,12 @@ void EcranDetailProjet::afficher()
 
     // "Approbation du lancement"
     QList<QWidget*> etapes;
+    static const QHash<QString, QString> libellesEtape{
+        {"en_attente", "En attente"}, {"validee", "Validée"}, {"refusee", "Refusée"}, {"annulee", "Annulée"}};
     for (const Ligne& e : d.etapes) {
+        const QString statut = e.texte(u"statut");
         QString t = traduire(QStringLiteral("Niveau ")) + e.texte(u"niveau") + QStringLiteral(" (") + ouTiret(e.valeur(u"role_attendu"))
-            + QStringLiteral(") : ") + e.texte(u"statut");
+            + QStringLiteral(") : ") + (libellesEtape.contains(statut) ? traduire(libellesEtape.value(statut)) : statut);
         if (!e.texte(u"vnom").isEmpty())
             t += traduire(QStringLiteral(" par ")) + e.texte(u"vnom");
         if (!e.texte(u"commentaire").isEmpty())

@@ -263,7 +263,7 @@ TEST_F(EcransProjetsTest, ResumeEtSectionsDuProjet)
                                    QStringLiteral("Coût final prévisionnel ") + formaterMontant(0), QStringLiteral("Santé : Déficitaire")})
         EXPECT_TRUE(textes.contains(attendu)) << attendu.toStdString() << "\n" << tout.toStdString();
     EXPECT_TRUE(tout.contains(QStringLiteral("Approbation : Soumis"))) << tout.toStdString();
-    EXPECT_TRUE(tout.contains(QRegularExpression(QStringLiteral("Niveau 1 \\([^)]*\\) : en_attente")))) << tout.toStdString();
+    EXPECT_TRUE(tout.contains(QRegularExpression(QStringLiteral("Niveau 1 \\([^)]*\\) : En attente")))) << tout.toStdString();
     EXPECT_TRUE(tout.contains(QStringLiteral(" • … → … • budget "))) << tout.toStdString();
     EXPECT_TRUE(tout.contains(QStringLiteral(" • non comptabilisée"))) << tout.toStdString();
     EXPECT_TRUE(tout.contains(QStringLiteral(" • échéance —"))) << tout.toStdString();
