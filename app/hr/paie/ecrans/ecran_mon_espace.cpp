@@ -10,6 +10,7 @@
 #include "hr/paie/pdf_bulletins.h"
 #include "hr/paie/service_bulletins.h"
 #include "hr/services/service_conges.h"
+#include "hr/services/service_contrats.h"
 #include "hr/services/service_presences.h"
 #include "kit/documents/apercu_pdf.h"
 #include "kit/composants/dialogue_alerte.h"
@@ -123,10 +124,12 @@ QWidget* EcranMonEspace::construireContenu()
         col->addWidget(carte(corps));
     }
     for (const Ligne& l : d.contrats)
-        contrats << ou(l, u"type_libelle", traduire(QStringLiteral("Contrat"))) + u' ' + l.texte(u"date_debut") + QStringLiteral(" → ")
-                        + ou(l, u"date_fin", traduire(QStringLiteral("durée indéterminée"))) + QStringLiteral(" — ") + l.texte(u"statut");
+        contrats << ou(l, u"type_libelle", traduire(QStringLiteral("Contrat"))) + u' ' + formaterMoment(l.texte(u"date_debut")) + QStringLiteral(" → ")
+                        + (l.estNul(u"date_fin") || l.texte(u"date_fin").isEmpty() ? traduire(QStringLiteral("durée indéterminée"))
+                                                                                     : formaterMoment(l.texte(u"date_fin")))
+                        + QStringLiteral(" — ") + traduire(libelleStatutContrat(l.texte(u"statut")));
     for (const Ligne& l : d.evaluations)
-        evaluations << l.texte(u"date_evaluation") + QStringLiteral(" — ") + l.texte(u"periode") + traduire(QStringLiteral(" — note "))
+        evaluations << formaterMoment(l.texte(u"date_evaluation")) + QStringLiteral(" — ") + l.texte(u"periode") + traduire(QStringLiteral(" — note "))
                            + ou(l, u"note_globale", QStringLiteral("—")) + QStringLiteral(" / 5");
     carteTextes(QStringLiteral("Mes contrats"), contrats);
     carteTextes(QStringLiteral("Mes évaluations"), evaluations);
