@@ -10,6 +10,7 @@
 #include "admin/outils_ecrans_test.h"
 #include "dashboards/outils_test_tableaux_bord.h"
 #include "kit/portees.h"
+#include "core/session/etat_session.h"
 
 #include <QApplication>
 #include <QChart>
@@ -94,11 +95,15 @@ struct AccueilSousPortee {
         QSignalSpy spy(ecran, &EcranTableauBord::charge);
         return spy.wait(15000) && ecran->donnees().has_value();
     }
+    // The stock alerts in, and the recommendations when the page asks for them:
+    // a later result rebuilds the page and deletes the widgets a test holds.
     bool stockCharge()
     {
-        return QTest::qWaitFor([&] { return ecran->findChild<CarteTableauBord*>(QStringLiteral("carteStockCritique")) != nullptr; }, 15000);
+        if (!QTest::qWaitFor([&] { return ecran->findChild<CarteTableauBord*>(QStringLiteral("carteStockCritique")) != nullptr; }, 15000))
+            return false;
+        const bool recommandations = aLeDroitCourant(QStringLiteral("dashboard.recommandations")) || aLeDroitCourant(QStringLiteral("dashboard.objectifs"));
+        return !recommandations || QTest::qWaitFor([&] { return ecran->recommandationsRecues(); }, 15000);
     }
-    // Every load in, so no later result rebuilds the page under the test's eyes.
     bool toutCharge()
     {
         return stockCharge() && QTest::qWaitFor([&] { return ecran->recommandationsRecues(); }, 15000);
