@@ -136,12 +136,24 @@ adresse_cluster() {
   echo "$adresse"
 }
 
+# A node serves once it is a synced member of the whole cluster: a member
+# still joining answers "WSREP has not yet prepared node for application use".
+pret() {
+  local etat
+  etat=$(sql "$1" -N -e "SHOW STATUS WHERE Variable_name IN ('wsrep_cluster_size', 'wsrep_ready', 'wsrep_local_state_comment')" 2>/dev/null \
+    | awk '{v[$1]=$2} END {print v["wsrep_cluster_size"], v["wsrep_ready"], v["wsrep_local_state_comment"]}')
+  [ "$etat" = "$noeuds ON Synced" ]
+}
+
 attendre_cluster() {
-  for _ in $(seq 1 240); do
-    [ "$(taille 1)" = "$noeuds" ] && return 0
-    sleep 0.5
+  local i tous
+  for _ in $(seq 1 480); do
+    tous=1
+    for i in $(seq 1 "$noeuds"); do pret "$i" || { tous=0; break; }; done
+    [ "$tous" = 1 ] && return 0
+    sleep 0.25
   done
-  echo "Le cluster n'a que $(taille 1) noeud(s) sur $noeuds." >&2; exit 1
+  echo "Le cluster n'a que $(taille 1) noeud(s) sur $noeuds, ou un noeud n'est pas synchronisé." >&2; exit 1
 }
 
 # After every node stopped at once, none may start a new cluster alone: all of
@@ -170,11 +182,7 @@ demarrer() {
   for i in $(seq 1 "$noeuds"); do vivant "$i" && amorcer=0; done
   demarrer_noeud 1 "$amorcer" "$adresse"
   for i in $(seq 2 "$noeuds"); do demarrer_noeud "$i" 0 "$adresse"; done
-  for _ in $(seq 1 240); do
-    [ "$(taille 1)" = "$noeuds" ] && break
-    sleep 0.5
-  done
-  [ "$(taille 1)" = "$noeuds" ] || { echo "Le cluster n'a que $(taille 1) noeud(s) sur $noeuds." >&2; exit 1; }
+  attendre_cluster
 
   if [ ! -s "$dossier/mot_de_passe" ]; then
     (umask 077; head -c 24 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 24 > "$dossier/mot_de_passe")
