@@ -8128,6 +8128,10 @@
       <translation>Fiscal year: </translation>
     </message>
     <message>
+      <source>Exercice </source>
+      <translation>Fiscal year </translation>
+    </message>
+    <message>
       <source>aucun ne couvre la date du jour</source>
       <translation>none covers today</translation>
     </message>
