@@ -7796,6 +7796,10 @@
       <translation>View the projects</translation>
     </message>
     <message>
+      <source>Direction</source>
+      <translation>Management</translation>
+    </message>
+    <message>
       <source>Ressources humaines</source>
       <translation>Human resources</translation>
     </message>
