@@ -376,7 +376,8 @@ TEST_F(EcransComptablesTest, TableauDeBord)
     inserer("INSERT INTO bonlivraisons (statut, dateValidation, montantTTC) VALUES ('valide', NOW(), 700)");
     auto e = ouvrir<EcranTableauBordComptable>("tableau_de_bord");
     EXPECT_DOUBLE_EQ(e->donnees().indicateurs.marge, 12.5);
-    EXPECT_TRUE(e->findChild<QLabel*>("titreTableauBord")->text().startsWith("Exercice " + QString::number(annee()) + " — du "));
+    const QString an = QString::number(annee());
+    EXPECT_EQ(e->findChild<QLabel*>("titreTableauBord")->text(), "Exercice " + an + " — du 01/01/" + an + " au 31/12/" + an);
     const TableauExport t = exporterTableauBordComptable(e->donnees());
     EXPECT_EQ(t.lignes.size(), 11);
     base().executer("DELETE FROM exercices_comptables");
