@@ -20183,6 +20183,18 @@ city:Abidjan  → searches the “City” column
       <source>(?#269)^(\d+) produit\(s\) ont atteint le seuil d'alerte\.$</source>
       <translation>{1} product(s) have reached the alert threshold.</translation>
     </message>
+    <message>
+      <source>(?#270)^Exercice (\d{4}(?:-\d{4})?) créé\.$</source>
+      <translation>Fiscal year {1} created.</translation>
+    </message>
+    <message>
+      <source>(?#271)^Exercice déjà existant : Exercice (\d{4}(?:-\d{4})?)\.$</source>
+      <translation>Fiscal year already exists: Fiscal year {1}.</translation>
+    </message>
+    <message>
+      <source>(?#272)^Exercice déjà existant : (.+)\.$</source>
+      <translation>Fiscal year already exists: {1}.</translation>
+    </message>
   </context>
   <context>
     <name>Cles</name>
