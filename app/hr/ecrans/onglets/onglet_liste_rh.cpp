@@ -10,7 +10,6 @@
 #include "kit/composants/boutons_confirmes.h"
 #include "kit/composants/icones_kit.h"
 
-#include <QHash>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QToolButton>
@@ -130,23 +129,4 @@ QString joindrePoints(const QStringList& parties)
         if (!t.isEmpty())
             p << t;
     return p.join(QStringLiteral(" • "));
-}
-
-QString libelleRoleCircuit(const std::optional<QString>& role, const QString& sansRole)
-{
-    static const QHash<QString, QString> libelles{
-        {"responsable", "Responsable"}, {"rh", "Ressources humaines"}, {"direction", "Direction"}};
-    if (!role || role->isEmpty())
-        return traduire(sansRole);
-    const auto i = libelles.constFind(*role);
-    return i == libelles.cend() ? *role : traduire(*i);
-}
-
-QString texteEtapeCircuit(const QString& niveau, const std::optional<QString>& role, const QString& statut)
-{
-    static const QHash<QString, QString> statuts{
-        {"en_attente", "En attente"}, {"validee", "Validée"}, {"refusee", "Refusée"}, {"annulee", "Annulée"}};
-    const auto i = statuts.constFind(statut);
-    return niveau + QStringLiteral(". ") + libelleRoleCircuit(role) + QStringLiteral(" (") + (i == statuts.cend() ? statut : traduire(*i))
-           + u')';
 }

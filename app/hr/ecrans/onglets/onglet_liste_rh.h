@@ -79,7 +79,3 @@ bool reponseNon(const QString& texte);
 QIcon iconeSuppression();
 // Parts that are not empty joined by " • ".
 QString joindrePoints(const QStringList& parties);
-// An approval step's expected role by its label; another role as stored, none as `sansRole` (French).
-QString libelleRoleCircuit(const std::optional<QString>& role, const QString& sansRole = QStringLiteral("—"));
-// One step of an approval circuit, role and status by their labels: "1. Responsable (En attente)".
-QString texteEtapeCircuit(const QString& niveau, const std::optional<QString>& role, const QString& statut);

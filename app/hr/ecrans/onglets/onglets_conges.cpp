@@ -3,6 +3,7 @@
 #include "core/valeurs/formats_affichage.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/langue/traduction.h"
+#include "kit/circuit_approbation.h"
 #include "hr/services/outils_rh.h"
 #include "kit/composants/dialogue_saisie.h"
 #include "kit/creations_en_place.h"

@@ -5,6 +5,7 @@
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/langue/traduction.h"
+#include "kit/circuit_approbation.h"
 #include "hr/ecrans/dialogue_note_frais.h"
 #include "hr/services/outils_rh.h"
 #include "kit/composants/boutons_confirmes.h"
