@@ -145,16 +145,6 @@ void EcranCreancesDettes::charger()
         });
 }
 
-QString EcranCreancesDettes::textePied() const
-{
-    return pied_->text();
-}
-
-QString EcranCreancesDettes::texteEtat() const
-{
-    return lecture_.texteEtat();
-}
-
 QString EcranCreancesDettes::texteTotal() const
 {
     return total_->text();

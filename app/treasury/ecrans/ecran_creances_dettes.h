@@ -4,12 +4,12 @@
 
 #include "treasury/services/service_paiements.h"
 
+#include <QLabel>
 #include <QWidget>
 #include <functional>
 
 class DialogueAlerte;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
@@ -42,8 +42,8 @@ public:
     bool chargement() const { return lecture_.enCours(); }
     bool occupe() const { return occupe_; }
     int page() const { return page_; }
-    QString textePied() const;
-    QString texteEtat() const;
+    QString textePied() const { return pied_->text(); }
+    QString texteEtat() const { return lecture_.texteEtat(); }
     QString texteTotal() const;
     QLineEdit* champRecherche() const { return recherche_; }
     QComboBox* filtreTiers() const { return tiers_; }

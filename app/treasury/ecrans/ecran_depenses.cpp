@@ -124,16 +124,6 @@ void EcranDepenses::charger()
         });
 }
 
-QString EcranDepenses::textePied() const
-{
-    return pied_->text();
-}
-
-QString EcranDepenses::texteEtat() const
-{
-    return lecture_.texteEtat();
-}
-
 void EcranDepenses::basculerSelection(qint64 id, bool coche)
 {
     selection_.removeAll(id);

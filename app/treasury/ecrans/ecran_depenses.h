@@ -8,11 +8,11 @@
 #include <QPointer>
 #include <QSet>
 #include <memory>
+#include <QLabel>
 #include <QWidget>
 
 class BoutonExport;
 class DialogueAlerte;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
@@ -50,8 +50,8 @@ public:
     int page() const { return page_; }
     bool chargement() const { return lecture_.enCours(); }
     bool occupe() const { return occupe_; }
-    QString textePied() const;
-    QString texteEtat() const;
+    QString textePied() const { return pied_->text(); }
+    QString texteEtat() const { return lecture_.texteEtat(); }
     QLineEdit* champRecherche() const { return recherche_; }
     QPushButton* boutonNouvelle() const { return nouvelle_; }
     QPushButton* boutonSuppressionSelection() const { return supprimerSelection_; }

@@ -113,16 +113,6 @@ void EcranReglements::charger()
         });
 }
 
-QString EcranReglements::textePied() const
-{
-    return pied_->text();
-}
-
-QString EcranReglements::texteEtat() const
-{
-    return lecture_.texteEtat();
-}
-
 void EcranReglements::afficher()
 {
     total_->setText(traduire(QStringLiteral("Total : ")) + formaterMontantAvecCode(somme_));

@@ -5,11 +5,11 @@
 #include "kit/documents/tableau_export.h"
 #include "treasury/services/service_paiements.h"
 
+#include <QLabel>
 #include <QWidget>
 
 class DialogueAlerte;
 class QComboBox;
-class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
@@ -32,8 +32,8 @@ public:
     const QList<LigneReglement>& lignes() const { return lignes_; }
     bool chargement() const { return lecture_.enCours(); }
     int page() const { return page_; }
-    QString textePied() const;
-    QString texteEtat() const;
+    QString textePied() const { return pied_->text(); }
+    QString texteEtat() const { return lecture_.texteEtat(); }
     QComboBox* filtreMode() const { return mode_; }
     DialogueAlerte* dialogueOuvert() const { return dialogue_; }
 
