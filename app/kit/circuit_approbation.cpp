@@ -5,6 +5,9 @@
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/langue/traduction.h"
+
+#include <QHash>
 
 namespace {
 
@@ -45,6 +48,29 @@ UtilisateurActuel utilisateurConnecte()
 }
 
 } // namespace
+
+QString libelleRoleCircuit(const std::optional<QString>& role, const QString& sansRole)
+{
+    static const QHash<QString, QString> libelles{
+        {"responsable", "Responsable"}, {"rh", "Ressources humaines"}, {"direction", "Direction"}};
+    if (!role || role->isEmpty())
+        return traduire(sansRole);
+    const auto i = libelles.constFind(*role);
+    return i == libelles.cend() ? *role : traduire(*i);
+}
+
+QString libelleStatutEtape(const QString& statut)
+{
+    static const QHash<QString, QString> libelles{
+        {"en_attente", "En attente"}, {"validee", "Validée"}, {"refusee", "Refusée"}, {"annulee", "Annulée"}};
+    const auto i = libelles.constFind(statut);
+    return i == libelles.cend() ? statut : traduire(*i);
+}
+
+QString texteEtapeCircuit(const QString& niveau, const std::optional<QString>& role, const QString& statut)
+{
+    return niveau + QStringLiteral(". ") + libelleRoleCircuit(role) + QStringLiteral(" (") + libelleStatutEtape(statut) + u')';
+}
 
 bool estValidee(const QString& statut) { return statut == QLatin1String("validee"); }
 

@@ -14,6 +14,14 @@
 #include <functional>
 #include <optional>
 
+// An approval step's expected role by its label ("responsable" → "Responsable"),
+// translated; another role as stored; none as `sansRole` (French, translated).
+QString libelleRoleCircuit(const std::optional<QString>& role, const QString& sansRole = QStringLiteral("—"));
+// An approval step's status by its label ("en_attente" → "En attente"), translated; another as stored.
+QString libelleStatutEtape(const QString& statut);
+// One step of a circuit, role and status by their labels: "1. Responsable (En attente)".
+QString texteEtapeCircuit(const QString& niveau, const std::optional<QString>& role, const QString& statut);
+
 struct EtapeApprobation {
     qint64 id = 0;
     int niveau = 0;

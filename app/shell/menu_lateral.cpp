@@ -232,9 +232,7 @@ void MenuLateral::construireDeplie()
     nom_ = new QLabel(u ? u->nomComplet() : QString(), deplie_);
     nom_->setObjectName(QStringLiteral("nomUtilisateurMenu"));
     nom_->setStyleSheet(QStringLiteral("font-weight: 600;"));
-    // The stored profile code of the administrator shows as its label.
-    const QString profil = !u ? QString() : u->profil == profilSuperAdmin ? traduire(QStringLiteral("Super administrateur")) : u->profil;
-    profil_ = new QLabel(profil, deplie_);
+    profil_ = new QLabel(deplie_);
     profil_->setObjectName(QStringLiteral("profilUtilisateurMenu"));
     profil_->setProperty("role", QStringLiteral("secondaire"));
     identite->addWidget(nom_);
@@ -298,6 +296,9 @@ void MenuLateral::traduireTextes()
         b->setText(texteCle(QStringLiteral("logout")));
     if (changerBase_)
         changerBase_->setToolTip(texteCle(QStringLiteral("change_db")));
+    // The stored profile code of the administrator shows as its label.
+    const std::optional<UtilisateurConnecte> u = ecran_.utilisateur();
+    profil_->setText(!u ? QString() : u->profil == profilSuperAdmin ? traduire(QStringLiteral("Super administrateur")) : u->profil);
 }
 
 QWidget* MenuLateral::ligneGroupe(const QString& icone, const QString& texte, bool courant, bool fleche, bool deplie)

@@ -9,6 +9,7 @@
 #include "accounting/ecrans/ecran_plan_comptable.h"
 #include "accounting/ecrans/ecran_tableau_bord_comptable.h"
 #include "core/ecrans/gestionnaire_toast.h"
+#include "core/langue/langue_interface.h"
 #include "kit/composants/style_application.h"
 #include "kit/composants/dialogue_saisie.h"
 
@@ -222,6 +223,31 @@ TEST(AnneeProposee, AnneeDuJourTantQuAucuneNeLaCouvre)
         EXPECT_EQ(anneeProposee(c.exercices, jour), c.attendu) << c.nom;
 }
 
+// A fiscal year's default name reads in the interface language; a name the user gave stays as stored.
+TEST(LibelleExercice, NomParDefautDansLaLangueDeLInterface)
+{
+    struct Cas {
+        const char* stocke;
+        const char* francais;
+        const char* anglais;
+    };
+    const Cas cas[] = {
+        {"Exercice 2026", "Exercice 2026", "Fiscal year 2026"},
+        {"Exercice 2026-2027", "Exercice 2026-2027", "Fiscal year 2026-2027"},
+        {"Exercice 2026 bis", "Exercice 2026 bis", "Exercice 2026 bis"},
+        {"Exercice 26", "Exercice 26", "Exercice 26"},
+        {"Budget Exercice 2026", "Budget Exercice 2026", "Budget Exercice 2026"},
+        {"", "", ""},
+    };
+    for (const char* langue : {"fr", "en"}) {
+        LangueInterface::instance().definirCodeSansNotifier(QString::fromLatin1(langue));
+        for (const Cas& c : cas)
+            EXPECT_EQ(libelleExercice(QString::fromUtf8(c.stocke)), QString::fromUtf8(*langue == 'f' ? c.francais : c.anglais))
+                << langue << " " << c.stocke;
+    }
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
+}
+
 // A failed posting names the screen that mends it, with one period.
 TEST(AvertissementComptable, NommeLEcranQuiCorrige)
 {
@@ -350,7 +376,8 @@ TEST_F(EcransComptablesTest, TableauDeBord)
     inserer("INSERT INTO bonlivraisons (statut, dateValidation, montantTTC) VALUES ('valide', NOW(), 700)");
     auto e = ouvrir<EcranTableauBordComptable>("tableau_de_bord");
     EXPECT_DOUBLE_EQ(e->donnees().indicateurs.marge, 12.5);
-    EXPECT_TRUE(e->findChild<QLabel*>("titreTableauBord")->text().startsWith("Exercice " + QString::number(annee()) + " — du "));
+    const QString an = QString::number(annee());
+    EXPECT_EQ(e->findChild<QLabel*>("titreTableauBord")->text(), "Exercice " + an + " — du 01/01/" + an + " au 31/12/" + an);
     const TableauExport t = exporterTableauBordComptable(e->donnees());
     EXPECT_EQ(t.lignes.size(), 11);
     base().executer("DELETE FROM exercices_comptables");

@@ -138,7 +138,8 @@ inline void capturer(QWidget* w, const QString& nom)
     if (dossier.isEmpty())
         return;
     QDir().mkpath(dossier);
-    QApplication::processEvents();
+    // Rows just added to a shown list are laid out by queued events: let them run first.
+    QTest::qWait(50);
     w->grab().save(QDir(dossier).filePath(nom + QStringLiteral(".png")));
 }
 

@@ -65,8 +65,13 @@ TEST(FormatsAffichage, MomentsEtActions)
     EXPECT_EQ(formaterMoment(QStringLiteral("2026-12")), QStringLiteral("12/2026"));
     EXPECT_EQ(formaterMoment(QStringLiteral("2026-13")), QStringLiteral("2026-13"));
     EXPECT_EQ(formaterMoment(QStringLiteral("hier")), QStringLiteral("hier"));
+    for (const char* t : {"2024-13", "2024-2", "2024-02-01", "février", ""})
+        EXPECT_EQ(formaterMoisEnLettres(QString::fromUtf8(t)), QString::fromUtf8(t)) << t;
+    EXPECT_EQ(formaterMoisEnLettres(QStringLiteral("2024-02")), QStringLiteral("février 2024"));
+    EXPECT_EQ(formaterMoisEnLettres(QStringLiteral("2026-08")), QStringLiteral("août 2026"));
     {
         Langue en("en");
+        EXPECT_EQ(formaterMoisEnLettres(QStringLiteral("2024-02")), QStringLiteral("February 2024"));
         EXPECT_EQ(formaterMoment(QStringLiteral("2026-12-26 17:04:05")), QStringLiteral("12/26/2026 17:04"));
         EXPECT_EQ(formaterMoment(QStringLiteral("2026-12-26")), QStringLiteral("12/26/2026"));
     }

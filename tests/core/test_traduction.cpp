@@ -94,6 +94,10 @@ TEST(Traduction, ModelesDeMessages)
         {"Envoyé en cuisine : 2 × Garba, 1 × Attiéké", "Sent to the kitchen: 2 × Garba, 1 × Attiéké"},
         {"Envoyé en cuisine (ajout, lot n°3) : 1 × Garba", "Sent to the kitchen (addition, batch no. 3): 1 × Garba"},
         {"4 produit(s) ont atteint le seuil d'alerte.", "4 product(s) have reached the alert threshold."},
+        // A fiscal year's default name inside its messages; a name of the user's stays as typed.
+        {"Exercice 2026 créé.", "Fiscal year 2026 created."},
+        {"Exercice déjà existant : Exercice 2026-2027.", "Fiscal year already exists: Fiscal year 2026-2027."},
+        {"Exercice déjà existant : Exercice décalé.", "Fiscal year already exists: Exercice décalé."},
         // A final line end is not the end of the text.
         {"Famille introuvable.\n", "Famille introuvable.\n"},
     };

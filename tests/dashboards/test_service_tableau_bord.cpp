@@ -1,4 +1,5 @@
 #include "dashboards/outils_test_tableaux_bord.h"
+#include "core/langue/langue_interface.h"
 #include "dashboards/services/formats_tableau_bord.h"
 #include "dashboards/services/service_tableau_bord.h"
 
@@ -56,6 +57,12 @@ TEST(FormatsTableauBord, Nombres)
                                                      {950, "950"},    {-1500, "-1,5 k"}, {3e9, "3 Md"}, {400, "400"}};
     for (const auto& [x, t] : compacts)
         EXPECT_EQ(formaterNombreCompact(x), t) << x;
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("en"));
+    const QList<std::pair<double, QString>> compactsAnglais{{7200, "7.2 k"}, {2000, "2 k"}, {-1500, "-1.5 k"}, {2500000, "2.5 M"},
+                                                            {3.5e9, "3.5 bn"}, {950, "950"}};
+    for (const auto& [x, t] : compactsAnglais)
+        EXPECT_EQ(formaterNombreCompact(x), t) << x;
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
     const QList<std::pair<double, QString>> variations{{12.5, "12,5 %"}, {-3, "-3 %"}, {1250, "1 250 %"}, {12.96, "13,0 %"}, {12.04, "12,0 %"}};
     for (const auto& [x, t] : variations)
         EXPECT_EQ(formaterPourcentageVariation(x), t) << x;

@@ -44,10 +44,14 @@ TEST(LectureEcran, LaDerniereLectureSeuleEstAppliquee)
     EXPECT_EQ(affichages, 1);
     EXPECT_EQ(lecture.pile()->currentWidget(), contenu);
     EXPECT_EQ(lecture.texteEtat(), QString());
+    EXPECT_FALSE(lecture.enCours());
 
+    // A reload is under way until it answers; what is shown stays meanwhile.
     lecture.lire(
         &ecran, []() -> QStringList { throw ErreurMetier(QStringLiteral("Base de données non connectée.")); },
         [&](QStringList l) { appliques << l; }, afficher);
+    EXPECT_TRUE(lecture.enCours());
+    EXPECT_EQ(lecture.pile()->currentWidget(), contenu);
     ASSERT_TRUE(QTest::qWaitFor([&] { return affichages == 2; }, 5000));
     EXPECT_EQ(appliques.size(), 1);
     EXPECT_NE(lecture.pile()->currentWidget(), contenu);

@@ -118,7 +118,7 @@ TEST_F(EcransVentesTest, AValiderEtListe)
     QLabel* etape = e->findChild<QLabel*>("etapeAValider");
     ASSERT_TRUE(etape);
     EXPECT_TRUE(etape->text().startsWith("Villa P-1 — ")) << etape->text().toStdString();
-    EXPECT_TRUE(etape->text().endsWith(" (niveau 2, direction)")) << etape->text().toStdString();
+    EXPECT_TRUE(etape->text().endsWith(" (niveau 2, Direction)")) << etape->text().toStdString();
     EXPECT_EQ(titres(e.get()), (QStringList{"Villa P-3 → Aya Koffi", "Villa P-2 → Aya Koffi", "Villa P-1 → Aya Koffi"}));
     capturer(e.get(), "immo_ventes");
 

@@ -58,6 +58,17 @@ TEST_F(TestEcranCompositions, ListeChoixEtDialogue)
     EXPECT_FALSE(ecran.findChild<QToolButton*>("suivant")->isEnabled());
     ecrans_test::capturer(&ecran, QStringLiteral("ecran_compositions"));
 
+    // Two loads overlap (a search that finds nothing, then at once none): the latest one is shown.
+    auto* recherche = ecran.findChild<QLineEdit*>("recherche");
+    recherche->setText(QStringLiteral("introuvable"));
+    Q_EMIT recherche->returnPressed();
+    recherche->clear();
+    Q_EMIT recherche->returnPressed();
+    attendre([&] { return !ecran.chargement(); });
+    ASSERT_EQ(ecran.lignes().size(), 1);
+    EXPECT_EQ(ecran.lignes()[0].libelle, "Garba");
+    EXPECT_TRUE(ecran.findChild<QWidget*>(QStringLiteral("compose_%1").arg(garba)));
+
     // The choice lists the uncomposed dish as such.
     QDialog* choix = nullptr;
     QObject::connect(&ecran, &EcranCompositions::choixOuvert, [&](QDialog* d) { choix = d; });

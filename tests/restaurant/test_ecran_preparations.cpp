@@ -79,6 +79,16 @@ TEST_F(TestEcranPreparations, PucesCartesEtBoutonsParStatutEtDroit)
     attendre([&] { return ecran.chargementsTermines() > avant; });
     ASSERT_EQ(ecran.preparationsAffichees().size(), 1);
     EXPECT_EQ(ecran.findChild<QPushButton*>("puce_toutes")->text(), "Toutes (3)");
+    // Two loads overlap (one status, then at once another): each reads its own filter, the latest is shown.
+    ecran.definirFiltreStatut(QStringLiteral("encours"));
+    ecran.definirFiltreStatut(QStringLiteral("validee"));
+    attendre([&] {
+        const QList<Preparation> p = ecran.preparationsAffichees();
+        return !ecran.chargement() && p.size() == 1 && p.first().statut == QStringLiteral("validee");
+    });
+    QTest::qWait(50);
+    ASSERT_EQ(ecran.preparationsAffichees().size(), 1);
+    EXPECT_EQ(ecran.preparationsAffichees().first().id, validee);
 
     struct Cas {
         qint64 id;

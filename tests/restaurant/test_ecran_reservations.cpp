@@ -95,6 +95,14 @@ TEST_F(TestEcranReservations, PagesFiltresEtFormulaire)
     attendreCharge(ecran, n);
     EXPECT_EQ(ecran.reservations().size(), 20);
 
+    // Two loads overlap (the second page, then at once the first): the latest one is shown.
+    ecran.changerPage(1);
+    ecran.changerPage(-1);
+    attendre([&] { return !ecran.chargement(); });
+    EXPECT_EQ(ecran.page(), 0);
+    EXPECT_EQ(ecran.reservations().size(), 20);
+    EXPECT_TRUE(ecran.findChild<QLabel*>("pied")->text().endsWith("1 / 2"));
+
     // The form: a customer hides the name, a refused save keeps it open with what was typed.
     DialogueSaisie* form = nullptr;
     QObject::connect(&ecran, &EcranReservations::formulaireOuvert, [&](DialogueSaisie* d) { form = d; });

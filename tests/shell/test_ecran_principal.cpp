@@ -441,6 +441,20 @@ TEST_F(Coquille, RailDIcones)
     EXPECT_EQ(e.ongletCourant(), QStringLiteral("TVA"));
 }
 
+// The profile under the user's name follows a change of language at once.
+TEST_F(Coquille, LibelleDuProfilSuitLaLangue)
+{
+    EcranPrincipal& e = ouvrir(superAdmin());
+    const auto profil = [&] { return e.menuLateral()->findChild<QLabel*>(QStringLiteral("profilUtilisateurMenu"))->text(); };
+    EXPECT_EQ(profil(), QStringLiteral("Super administrateur"));
+    LangueInterface::instance().definirCode(QStringLiteral("en"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(profil(), QStringLiteral("Super administrator"));
+    LangueInterface::instance().definirCode(QStringLiteral("fr"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(profil(), QStringLiteral("Super administrateur"));
+}
+
 // --- Notifications ---
 
 TEST_F(Coquille, ToastsEtBadgeDesAlertes)

@@ -41,7 +41,7 @@ QWidget* EcranClotures::construireContenu()
     colonne->setContentsMargins(16, 16, 16, 16);
     colonne->setSpacing(12);
     auto* entete = new QHBoxLayout();
-    auto* titre = new QLabel(e.libelle + (e.estCloture ? traduire(QStringLiteral("  (clôturé)")) : QString()));
+    auto* titre = new QLabel(libelleExercice(e.libelle) + (e.estCloture ? traduire(QStringLiteral("  (clôturé)")) : QString()));
     titre->setObjectName(QStringLiteral("titreExercice"));
     titre->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 600;"));
     entete->addWidget(titre);
@@ -114,7 +114,7 @@ void EcranClotures::cloturerExercice()
     executerAsync(
         this, [service = service_]() mutable { return service.syntheseExercice(); },
         [this](std::optional<SyntheseExercice> s) {
-            const QString libelle = donnees_.exercice ? donnees_.exercice->libelle : QString();
+            const QString libelle = donnees_.exercice ? libelleExercice(donnees_.exercice->libelle) : QString();
             auto* d = new DialogueSaisie(traduire(QStringLiteral("Clôturer ")) + libelle + QStringLiteral(" ?"), 420, this,
                                          QStringLiteral("Clôturer l'exercice"));
             d->setObjectName(QStringLiteral("clotureExercice"));

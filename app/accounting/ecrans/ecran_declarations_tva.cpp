@@ -80,7 +80,7 @@ QWidget* EcranDeclarationsTva::construireContenu()
         auto* h = new QHBoxLayout(ligne);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(24);
-        h->addWidget(new QLabel(traduire(QStringLiteral("Exercice : ")) + s->libelle));
+        h->addWidget(new QLabel(traduire(QStringLiteral("Exercice : ")) + libelleExercice(s->libelle)));
         h->addWidget(new QLabel(traduire(QStringLiteral("TVA collectée : ")) + formaterMontant(s->tvaCollectee)));
         h->addWidget(new QLabel(traduire(QStringLiteral("TVA déductible : ")) + formaterMontant(s->tvaDeductible)));
         auto* aPayer = new QLabel(traduire(QStringLiteral("TVA à payer : ")) + formaterMontant(s->tvaCollectee - s->tvaDeductible));

@@ -34,7 +34,7 @@ void EcranEcritures::charger(bool premiere)
             Donnees d;
             d.journaux = service.listerJournaux(false);
             if (const std::optional<Ligne> ex = service.exerciceCourant())
-                d.exercice = ex->texte(u"libelle");
+                d.exercice = libelleExercice(ex->texte(u"libelle"));
             d.page = service.rechercherEcritures(j, p);
             return d;
         },

@@ -93,7 +93,7 @@ QWidget* EcranExercices::construireContenu()
                                                                     : std::function<void()>());
                        auto* tete = iconeTete(iconeKit(IconeKit::Cadenas, e.estCloture ? paletteCorvelle().surSurfaceVariante
                                                                                        : couleurSucces()));
-                       return ligneReglage(tete, e.libelle + (courant ? traduire(QStringLiteral("  (courant)")) : QString()), sous,
+                       return ligneReglage(tete, libelleExercice(e.libelle) + (courant ? traduire(QStringLiteral("  (courant)")) : QString()), sous,
                                            actions);
                    },
                    traduire(QStringLiteral("Aucun exercice comptable.")), 50),
@@ -143,7 +143,7 @@ void EcranExercices::nouvelExercice()
 
 void EcranExercices::modifierExercice(const ExerciceComptable& e)
 {
-    auto* d = new DialogueSaisie(traduire(QStringLiteral("Modifier ")) + e.libelle, 380, this);
+    auto* d = new DialogueSaisie(traduire(QStringLiteral("Modifier ")) + libelleExercice(e.libelle), 380, this);
     auto* libelle = champSaisie(traduire(QStringLiteral("Libellé")), e.libelle, {.focus = true});
     auto* debut = champSaisie(traduire(QStringLiteral("Début *")), e.dateDebut, {.date = true});
     auto* fin = champSaisie(traduire(QStringLiteral("Fin *")), e.dateFin, {.date = true});
@@ -164,7 +164,7 @@ void EcranExercices::supprimerExercice(const ExerciceComptable& e)
     auto* d = new DialogueAlerte(this);
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->definirTitre(traduire(QStringLiteral("Supprimer l'exercice ?")));
-    d->definirContenu(new QLabel(e.libelle));
+    d->definirContenu(new QLabel(libelleExercice(e.libelle)));
     d->definirActions({bouton(QStringLiteral("Non"), RoleBouton::Texte, [d] { d->reject(); }),
                        bouton(QStringLiteral("Supprimer"), RoleBouton::Plein, [d] { d->accept(); })});
     connect(d, &QDialog::accepted, this, [this, id = e.id] {
@@ -178,7 +178,7 @@ void EcranExercices::supprimerExercice(const ExerciceComptable& e)
 
 void EcranExercices::reactiverExercice(const ExerciceComptable& e)
 {
-    demanderTexte(traduire(QStringLiteral("Réactiver ")) + e.libelle, traduire(QStringLiteral("Votre mot de passe")), true, {},
+    demanderTexte(traduire(QStringLiteral("Réactiver ")) + libelleExercice(e.libelle), traduire(QStringLiteral("Votre mot de passe")), true, {},
                   [this, id = e.id](std::optional<QString> motDePasse) {
                       if (!motDePasse)
                           return;

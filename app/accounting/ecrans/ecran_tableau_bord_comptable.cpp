@@ -175,8 +175,8 @@ QWidget* EcranTableauBordComptable::construireContenu()
     colonne->setSpacing(14);
 
     auto* entete = new QHBoxLayout();
-    auto* titre = new QLabel(d.libelle ? *d.libelle + traduire(QStringLiteral(" — du ")) + d.debut.value_or(QString())
-                                             + traduire(QStringLiteral(" au ")) + d.fin.value_or(QString())
+    auto* titre = new QLabel(d.libelle ? libelleExercice(*d.libelle) + traduire(QStringLiteral(" — du ")) + formaterMoment(d.debut.value_or(QString()))
+                                             + traduire(QStringLiteral(" au ")) + formaterMoment(d.fin.value_or(QString()))
                                              + (d.estCloture ? traduire(QStringLiteral(" (clôturé)")) : QString())
                                        : traduire(QStringLiteral("Aucun exercice comptable ne couvre la date du jour")));
     titre->setObjectName(QStringLiteral("titreTableauBord"));

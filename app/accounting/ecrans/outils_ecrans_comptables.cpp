@@ -7,6 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QToolButton>
 
 bool droitCourant(const QString& droit) { return aLeDroitCourant(droit); }
@@ -50,4 +51,11 @@ QString avertissementComptable(const QString& erreur)
     return traduire(QStringLiteral("Vente validée, mais la comptabilisation a échoué : ")) + faute
            + traduire(exercice ? QStringLiteral(". Corrigez-le dans Comptabilité → Exercices, puis cliquez sur « Recomptabiliser ».")
                                : QStringLiteral(". Corrigez-le dans Comptabilité → Comptes comptables, puis cliquez sur « Recomptabiliser »."));
+}
+
+QString libelleExercice(const QString& stocke)
+{
+    static const QRegularExpression parDefaut(QStringLiteral("^Exercice (\\d{4}(?:-\\d{4})?)$"));
+    const QRegularExpressionMatch m = parDefaut.match(stocke);
+    return m.hasMatch() ? traduire(QStringLiteral("Exercice ")) + m.captured(1) : stocke;
 }

@@ -22,3 +22,7 @@ int nombrePages(qint64 total, int taille);
 // The warning of a sale whose posting failed, translated: the failure, then the
 // screen that mends it (Exercices for a fiscal-year fault, else Comptes comptables).
 QString avertissementComptable(const QString& erreur);
+
+// A fiscal year's stored name as shown: the name given by default
+// ("Exercice 2026", "Exercice 2026-2027") in the interface language, any other as stored.
+QString libelleExercice(const QString& stocke);

@@ -7796,6 +7796,10 @@
       <translation>View the projects</translation>
     </message>
     <message>
+      <source>Direction</source>
+      <translation>Management</translation>
+    </message>
+    <message>
       <source>Ressources humaines</source>
       <translation>Human resources</translation>
     </message>
@@ -8126,6 +8130,10 @@
     <message>
       <source>Exercice : </source>
       <translation>Fiscal year: </translation>
+    </message>
+    <message>
+      <source>Exercice </source>
+      <translation>Fiscal year </translation>
     </message>
     <message>
       <source>aucun ne couvre la date du jour</source>
@@ -20174,6 +20182,18 @@ city:Abidjan  → searches the “City” column
     <message>
       <source>(?#269)^(\d+) produit\(s\) ont atteint le seuil d'alerte\.$</source>
       <translation>{1} product(s) have reached the alert threshold.</translation>
+    </message>
+    <message>
+      <source>(?#270)^Exercice (\d{4}(?:-\d{4})?) créé\.$</source>
+      <translation>Fiscal year {1} created.</translation>
+    </message>
+    <message>
+      <source>(?#271)^Exercice déjà existant : Exercice (\d{4}(?:-\d{4})?)\.$</source>
+      <translation>Fiscal year already exists: Fiscal year {1}.</translation>
+    </message>
+    <message>
+      <source>(?#272)^Exercice déjà existant : (.+)\.$</source>
+      <translation>Fiscal year already exists: {1}.</translation>
     </message>
   </context>
   <context>

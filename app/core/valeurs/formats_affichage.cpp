@@ -191,4 +191,11 @@ QString nomJourCourt(int jour)
 
 QString nomMois(int mois) { return nomMoisLocal(mois, QLocale::LongFormat); }
 
+QString formaterMoisEnLettres(const QString& iso)
+{
+    const QString t = iso.trimmed();
+    const QDate d = t.size() == 7 ? QDate::fromString(t, QStringLiteral("yyyy-MM")) : QDate();
+    return d.isValid() ? localeInterface().monthName(d.month(), QLocale::LongFormat) + u' ' + QString::number(d.year()) : iso;
+}
+
 QString nomMoisCourt(int mois) { return nomMoisLocal(mois, QLocale::ShortFormat); }

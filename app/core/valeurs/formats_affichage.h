@@ -13,6 +13,9 @@ QString formaterOctets(qint64 octets);
 // "dd/MM/yyyy HH:mm" (English "MM/dd/yyyy HH:mm", as the date field writes
 // days); a date alone without the time; a month "2026-12" as "12/2026"; anything else unchanged.
 QString formaterMoment(const QString& iso);
+// A month "2024-02" written out as the interface language writes it:
+// "février 2024", "February 2024"; anything else unchanged.
+QString formaterMoisEnLettres(const QString& iso);
 // The label of an action code of the audit journal ("restauration_echouee" →
 // "Restauration échouée"); an unknown code in words, with their accents.
 QString libelleActionAudit(const QString& code);

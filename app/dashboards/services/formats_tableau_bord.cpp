@@ -1,5 +1,6 @@
 #include "dashboards/services/formats_tableau_bord.h"
 
+#include "core/langue/traduction.h"
 #include "core/valeurs/arrondi.h"
 
 #include <cmath>
@@ -18,11 +19,12 @@ QString grouper(const QString& chiffres)
     return r;
 }
 
-QString compact(double v, const char* unite)
+// The interface language's decimal mark: "7,2 k", "7.2 k".
+QString compact(double v, const QString& unite)
 {
     const QString texte = v == std::floor(v) ? QString::number(qint64(v))
-                                             : QString::number(v, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','));
-    return texte + QLatin1String(unite);
+                                             : QString::number(v, 'f', 1).replace(QLatin1Char('.'), estAnglais() ? u'.' : u',');
+    return texte + unite;
 }
 
 } // namespace
@@ -45,12 +47,12 @@ QString formaterNombreCompact(double x)
 {
     const double a = std::fabs(x);
     if (a >= 1e9)
-        return compact(x / 1e9, " Md");
+        return compact(x / 1e9, selonLangue(QStringLiteral(" Md"), QStringLiteral(" bn")));
     if (a >= 1e6)
-        return compact(x / 1e6, " M");
+        return compact(x / 1e6, QStringLiteral(" M"));
     if (a < 1000)
         return QString::number(qint64(arrondir(x, 0)));
-    return compact(x / 1000, " k");
+    return compact(x / 1000, QStringLiteral(" k"));
 }
 
 QString formaterPourcentageVariation(double x)

@@ -10,7 +10,7 @@
 // at most 0, else the next multiple of half the leading power of ten, plus one
 // step (1234 gives 2000, 48 500 gives 55 000, 0.3 gives 1).
 double maximumGraphique(const QList<QList<double>>& series);
-// Axis labels: 1500 "1,5 k", 2000 "2 k", 2 500 000 "2,5 M", 950 "950".
+// Axis labels in the interface language: 1500 "1,5 k" ("1.5 k"), 2000 "2 k", 2 500 000 "2,5 M", 3e9 "3 Md" ("3 bn"), 950 "950".
 QString formaterNombreCompact(double x);
 // Changes: 12.5 "12,5 %", -3 "-3 %", 1250 "1 250 %".
 QString formaterPourcentageVariation(double x);

@@ -1,6 +1,7 @@
 #include "hr/paie/pdf_bulletins.h"
 
 #include "core/donnees/lecture_valeurs.h"
+#include "core/valeurs/formats_affichage.h"
 #include "kit/documents/tableau_export.h"
 
 #include <QBuffer>
@@ -96,7 +97,7 @@ void construirePageBulletin(PageBulletin& page, const BulletinAImprimer& b, cons
     const double gauche = page.y();
     page.allerA(haut);
     page.texte(marge, largeur, QStringLiteral("BULLETIN DE PAIE"), police(18, true), accent, Qt::AlignRight);
-    page.texte(marge, largeur, QStringLiteral("Période : ") + b.resume.periode, gras, Qt::black, Qt::AlignRight);
+    page.texte(marge, largeur, QStringLiteral("Période : ") + formaterMoisEnLettres(b.resume.periode), gras, Qt::black, Qt::AlignRight);
     page.texte(marge, largeur, QStringLiteral("Statut : ") + libelleStatutBulletin(b.resume.statut), petit, secondaire, Qt::AlignRight);
     page.allerA(std::max(gauche, page.y()));
     page.espace(14);

@@ -3,6 +3,7 @@
 #include "kit/composants/pages_etat.h"
 
 #include <QLabel>
+#include <QScrollArea>
 #include <QStackedWidget>
 
 QStackedWidget* pileLecture(QLabel*& message, const QString& nomMessage)
@@ -34,6 +35,15 @@ void LectureEcran::ajouterContenu(QWidget* contenu)
 {
     contenu_ = contenu;
     pile_->addWidget(contenu);
+}
+
+QScrollArea* LectureEcran::ajouterDefilement()
+{
+    auto* defile = new QScrollArea;
+    defile->setWidgetResizable(true);
+    defile->setFrameShape(QFrame::NoFrame);
+    ajouterContenu(defile);
+    return defile;
 }
 
 bool LectureEcran::montrer(bool sansContenu, const QString& texteVide)

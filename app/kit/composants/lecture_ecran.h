@@ -6,6 +6,7 @@
 #include <QString>
 
 class QLabel;
+class QScrollArea;
 class QStackedWidget;
 class QWidget;
 
@@ -28,14 +29,18 @@ public:
     QStackedWidget* pile() const { return pile_; }
     // The screen's content page, after the loading page and the message.
     void ajouterContenu(QWidget* contenu);
+    // The content page as a frameless scrolled area; the screen sets its widget at each showing.
+    QScrollArea* ajouterDefilement();
     const EtatLecture& etat() const { return etat_; }
     bool enCours() const { return etat_.enCours; }
 
     // `travail` on a worker; its answer to `appliquer`, then `afficher` runs
     // on the UI thread (after a failure too, the error in etat().erreur).
+    // enCours() holds until then; what is shown stays until the answer.
     template <class Travail, class Appliquer, class Afficher>
     void lire(QObject* ecran, Travail travail, Appliquer appliquer, Afficher afficher)
     {
+        etat_.enCours = true;
         lireEnArrierePlan(ecran, etat_, std::move(travail), std::move(appliquer), std::move(afficher),
                           traduire(QStringLiteral("Lecture impossible : ")));
     }

@@ -102,16 +102,22 @@ QFrame* carte(QWidget* contenu)
     return c;
 }
 
-QVBoxLayout* carteLignesDefilante(QStackedWidget* pile)
+QFrame* carteLignesDefilante(QVBoxLayout*& lignes)
 {
     auto* zone = new QScrollArea();
     zone->setWidgetResizable(true);
     zone->setFrameShape(QFrame::NoFrame);
-    auto* lignes = new QWidget();
-    auto* colonne = new QVBoxLayout(lignes);
-    colonne->setContentsMargins(0, 0, 0, 0);
-    zone->setWidget(lignes);
-    pile->addWidget(carte(zone));
+    auto* contenu = new QWidget();
+    lignes = new QVBoxLayout(contenu);
+    lignes->setContentsMargins(0, 0, 0, 0);
+    zone->setWidget(contenu);
+    return carte(zone);
+}
+
+QVBoxLayout* carteLignesDefilante(QStackedWidget* pile)
+{
+    QVBoxLayout* colonne = nullptr;
+    pile->addWidget(carteLignesDefilante(colonne));
     return colonne;
 }
 
@@ -124,6 +130,10 @@ BarrePages barrePages(QObject* contexte, std::function<void(int)> changerPage)
     b.precedent->setIcon(iconeKit(IconeKit::Precedent));
     b.suivant->setObjectName(QStringLiteral("suivant"));
     b.suivant->setIcon(iconeKit(IconeKit::Suivant));
+    for (const auto& [bouton, texte] : {std::pair{b.precedent, "Précédent"}, std::pair{b.suivant, "Suivant"}}) {
+        bouton->setToolTip(traduire(QString::fromUtf8(texte)));
+        bouton->setAccessibleName(bouton->toolTip());
+    }
     QObject::connect(b.precedent, &QToolButton::clicked, contexte, [changerPage] { changerPage(-1); });
     QObject::connect(b.suivant, &QToolButton::clicked, contexte, [changerPage] { changerPage(1); });
     b.ligne->addWidget(b.pied);

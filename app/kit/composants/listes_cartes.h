@@ -28,7 +28,9 @@ QWidget* iconeTete(const QIcon& icone);
 QFrame* carteListe(int nombre, std::function<QWidget*(int)> ligne, const QString& vide, int taillePage = 20);
 // A card around `contenu`.
 QFrame* carte(QWidget* contenu);
-// A card scrolling the rows of a list, added to `pile`; gives the rows' column.
+// A card scrolling the rows of a list; `lignes` receives the rows' column.
+QFrame* carteLignesDefilante(QVBoxLayout*& lignes);
+// The same card added to `pile`; gives the rows' column.
 QVBoxLayout* carteLignesDefilante(QStackedWidget* pile);
 // The pager under a list: its text, then "previous" and "next", which call
 // `changerPage` with -1 or +1.

@@ -2,6 +2,7 @@
 
 #include "kit/composants/dialogue_saisie.h"
 #include "core/langue/traduction.h"
+#include "kit/circuit_approbation.h"
 #include "core/valeurs/arrondi.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
@@ -329,7 +330,7 @@ void EcranBudgetsAValider::afficher()
         auto* v = new QVBoxLayout;
         v->addWidget(texte(e.libelle.value_or(QString()), ligne, true));
         QString sous = QStringLiteral("Niveau ") + QString::number(e.niveau) + QStringLiteral(" (")
-            + (e.roleAttendu ? *e.roleAttendu : QStringLiteral("général")) + u')';
+            + libelleRoleCircuit(e.roleAttendu, QStringLiteral("général")) + u')';
         if (e.departement)
             sous += QStringLiteral(" • ") + *e.departement;
         v->addWidget(texte(sous, ligne));
@@ -668,7 +669,8 @@ void DialogueDetailBudget::afficher()
         corps_->addWidget(texte(traduire(QStringLiteral("Pas encore soumis.")), c));
     for (const EtapeApprobation& e : d.etapes)
         corps_->addWidget(texte(QStringLiteral("Niveau ") + QString::number(e.niveau) + QStringLiteral(" (")
-                                    + (e.roleAttendu ? *e.roleAttendu : QStringLiteral("général")) + QStringLiteral(") : ") + e.statut
+                                    + libelleRoleCircuit(e.roleAttendu, QStringLiteral("général")) + QStringLiteral(") : ")
+                                    + libelleStatutEtape(e.statut)
                                     + (e.valideur ? QStringLiteral(" par ") + *e.valideur : QString())
                                     + (e.commentaire && !e.commentaire->isEmpty() ? QStringLiteral(" — ") + *e.commentaire : QString()),
                                 c));

@@ -1,6 +1,7 @@
 #include "projects/ecrans/ecrans_objectifs.h"
 
 #include "core/langue/traduction.h"
+#include "kit/circuit_approbation.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/erreur_metier.h"
@@ -251,7 +252,7 @@ void EcranObjectifsAValider::afficher()
         auto* h = new QHBoxLayout(ligne);
         auto* v = new QVBoxLayout;
         v->addWidget(texte(e.libelle.value_or(QString()) + QStringLiteral(" — niveau ") + QString::number(e.niveau) + QStringLiteral(" (")
-                               + (e.roleAttendu && !e.roleAttendu->isEmpty() ? *e.roleAttendu : QStringLiteral("sans rôle")) + u')',
+                               + libelleRoleCircuit(e.roleAttendu, QStringLiteral("sans rôle")) + u')',
                            ligne, true));
         v->addWidget(texte(e.departement.value_or(QString()), ligne));
         h->addLayout(v, 1);

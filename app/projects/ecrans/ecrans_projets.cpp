@@ -11,6 +11,7 @@
 #include "core/ecrans/formulaire.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/langue/traduction.h"
+#include "kit/circuit_approbation.h"
 #include "kit/composants/boutons_confirmes.h"
 #include "kit/composants/champs_formulaire.h"
 #include "kit/composants/icones_kit.h"
@@ -329,7 +330,7 @@ void EcranLancementsAValider::afficher()
         auto* h = new QHBoxLayout(ligne);
         auto* v = new QVBoxLayout;
         v->addWidget(texte(e.nom + QStringLiteral(" — niveau ") + QString::number(e.niveau) + QStringLiteral(" (")
-                               + (e.roleAttendu && !e.roleAttendu->isEmpty() ? *e.roleAttendu : QStringLiteral("sans rôle")) + u')',
+                               + libelleRoleCircuit(e.roleAttendu, QStringLiteral("sans rôle")) + u')',
                            ligne, true));
         v->addWidget(texte(e.departement.value_or(QString()), ligne));
         h->addLayout(v, 1);
@@ -468,12 +469,10 @@ void EcranDetailProjet::afficher()
 
     // "Approbation du lancement"
     QList<QWidget*> etapes;
-    static const QHash<QString, QString> libellesEtape{
-        {"en_attente", "En attente"}, {"validee", "Validée"}, {"refusee", "Refusée"}, {"annulee", "Annulée"}};
     for (const Ligne& e : d.etapes) {
         const QString statut = e.texte(u"statut");
-        QString t = traduire(QStringLiteral("Niveau ")) + e.texte(u"niveau") + QStringLiteral(" (") + ouTiret(e.valeur(u"role_attendu"))
-            + QStringLiteral(") : ") + (libellesEtape.contains(statut) ? traduire(libellesEtape.value(statut)) : statut);
+        QString t = traduire(QStringLiteral("Niveau ")) + e.texte(u"niveau") + QStringLiteral(" (") + libelleRoleCircuit(e.valeur(u"role_attendu"))
+            + QStringLiteral(") : ") + libelleStatutEtape(statut);
         if (!e.texte(u"vnom").isEmpty())
             t += traduire(QStringLiteral(" par ")) + e.texte(u"vnom");
         if (!e.texte(u"commentaire").isEmpty())

@@ -6,6 +6,7 @@
 #include "core/session/etat_session.h"
 #include "core/donnees/executer_action.h"
 #include "core/langue/traduction.h"
+#include "kit/circuit_approbation.h"
 #include "kit/composants/boutons_confirmes.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/pages_etat.h"
@@ -157,7 +158,7 @@ void EcranVentesImmo::afficher()
         auto* lignes = new QVBoxLayout(contenu);
         lignes->addWidget(texteDetail(traduire(QStringLiteral("À valider")), true));
         for (const EtapeVenteADecider& e : etapes_) {
-            const QString role = e.roleAttendu && !e.roleAttendu->isEmpty() ? *e.roleAttendu : traduire(QStringLiteral("sans rôle"));
+            const QString role = libelleRoleCircuit(e.roleAttendu, QStringLiteral("sans rôle"));
             auto* texte = texteDetail(e.objet + QStringLiteral(" — ") + formaterMontant(e.prixVente) + QStringLiteral(" (")
                                       + traduire(QStringLiteral("niveau")) + u' ' + QString::number(e.niveau) + QStringLiteral(", ") + role
                                       + u')');
@@ -282,8 +283,9 @@ QDialog* EcranVentesImmo::creerDialogueDetail(const DetailVente& detail)
         corps->addWidget(trait());
         corps->addWidget(texteDetail(traduire(QStringLiteral("Approbation")), true));
         for (const Ligne& e : detail.etapes) {
-            QString t = traduire(QStringLiteral("Niveau ")) + e[u"niveau"] + QStringLiteral(" (") + e[u"role_attendu"] + QStringLiteral(") : ")
-                + e[u"statut"];
+            QString t = traduire(QStringLiteral("Niveau ")) + e[u"niveau"] + QStringLiteral(" (")
+                + libelleRoleCircuit(e.valeur(u"role_attendu")) + QStringLiteral(") : ")
+                + libelleStatutEtape(e[u"statut"]);
             if (!e[u"commentaire"].isEmpty())
                 t += QStringLiteral(" — ") + e[u"commentaire"];
             corps->addWidget(texteDetail(t));

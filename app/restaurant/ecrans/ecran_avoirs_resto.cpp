@@ -30,18 +30,24 @@ QString montant(double v)
 EcranAvoirsResto::EcranAvoirsResto(QWidget* parent, BaseDonnees& base) : OngletParametres(parent), service_(base)
 {
     setObjectName(QStringLiteral("ecranAvoirsResto"));
+    lireSelonRecherche();
+    demarrer();
+}
+
+void EcranAvoirsResto::lireSelonRecherche()
+{
     definirLecture(
-        [s = service_, r = recherche_]() mutable { return Donnees{s.listerVentesFacturees(*r), s.listerAvoirs()}; },
+        [s = service_, r = recherche_]() mutable { return Donnees{s.listerVentesFacturees(r), s.listerAvoirs()}; },
         [this](Donnees d) {
             ventes_ = std::move(d.ventes);
             avoirs_ = std::move(d.avoirs);
         });
-    demarrer();
 }
 
 void EcranAvoirsResto::rechercher(const QString& texte)
 {
-    *recherche_ = texte;
+    recherche_ = texte;
+    lireSelonRecherche();
     recharger();
 }
 
@@ -52,7 +58,7 @@ QWidget* EcranAvoirsResto::construireContenu()
 
     auto* pageVentes = new QWidget();
     auto* colonne = colonnePage(pageVentes, 10);
-    auto* recherche = champSaisie(traduire(QStringLiteral("N° de ticket ou de vente")), *recherche_);
+    auto* recherche = champSaisie(traduire(QStringLiteral("N° de ticket ou de vente")), recherche_);
     recherche->setObjectName(QStringLiteral("recherche"));
     recherche->setMaximumWidth(260);
     connect(recherche->ligne(), &QLineEdit::returnPressed, this, [this, recherche] { rechercher(recherche->texte()); });

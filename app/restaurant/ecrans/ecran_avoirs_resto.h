@@ -27,8 +27,11 @@ private:
         QList<VenteFacturee> ventes;
         QList<AvoirResto> avoirs;
     };
+    // Sets the reading with a copy of the search: a load never reads what the UI thread changes.
+    void lireSelonRecherche();
+
     ServiceAvoirsResto service_;
-    std::shared_ptr<QString> recherche_ = std::make_shared<QString>();
+    QString recherche_;
     QList<VenteFacturee> ventes_;
     QList<AvoirResto> avoirs_;
     int onglet_ = 0;

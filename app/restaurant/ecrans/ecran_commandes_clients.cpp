@@ -30,21 +30,27 @@ EcranCommandesClients::EcranCommandesClients(QWidget* parent, BaseDonnees& base)
     : OngletParametres(parent), service_(base), caisse_(base)
 {
     setObjectName(QStringLiteral("ecranCommandesClients"));
+    lireSelonFiltres();
+    demarrer();
+}
+
+void EcranCommandesClients::lireSelonFiltres()
+{
     definirLecture(
         [s = service_, f = filtres_]() mutable {
             Donnees d;
             d.comptes = s.compterParStatut();
             d.tables = s.listerTables();
-            d.page = s.listerCommandes(f->enRetardSeulement, f->page, f->periode, f->recherche, f->statut, f->tableId);
+            d.page = s.listerCommandes(f.enRetardSeulement, f.page, f.periode, f.recherche, f.statut, f.tableId);
             return d;
         },
         [this](Donnees d) { donnees_ = std::move(d); });
-    demarrer();
 }
 
 void EcranCommandesClients::filtrer(const Filtres& f)
 {
-    *filtres_ = f;
+    filtres_ = f;
+    lireSelonFiltres();
     recharger();
 }
 
@@ -52,12 +58,12 @@ QWidget* EcranCommandesClients::construireContenu()
 {
     auto* page = new QWidget();
     auto* colonne = colonnePage(page, 10);
-    const Filtres f = *filtres_;
+    const Filtres f = filtres_;
     auto* puces = new QHBoxLayout();
     for (const auto& [code, libelle] : statutsCommandeClient()) {
         auto* b = bouton(libelle + QStringLiteral(" (%1)").arg(donnees_.comptes.value(code)),
                          f.statut == code ? RoleBouton::Tonal : RoleBouton::Contour, [this, code] {
-                             Filtres n = *filtres_;
+                             Filtres n = filtres_;
                              n.statut = code;
                              n.page = 0;
                              filtrer(n);
@@ -74,7 +80,7 @@ QWidget* EcranCommandesClients::construireContenu()
     recherche->setPlaceholderText(traduire(QStringLiteral("Client, note, table, produit…")));
     recherche->setFixedWidth(240);
     connect(recherche, &QLineEdit::returnPressed, this, [this, recherche] {
-        Filtres n = *filtres_;
+        Filtres n = filtres_;
         n.recherche = recherche->text();
         n.page = 0;
         filtrer(n);
@@ -87,7 +93,7 @@ QWidget* EcranCommandesClients::construireContenu()
         tables->addItem(libelle, id);
     tables->setCurrentIndex(f.tableId ? qMax(0, tables->findData(*f.tableId)) : 0);
     connect(tables, &QComboBox::activated, this, [this, tables](int i) {
-        Filtres n = *filtres_;
+        Filtres n = filtres_;
         n.tableId = tables->itemData(i).isNull() ? std::nullopt : std::optional(tables->itemData(i).toLongLong());
         n.page = 0;
         filtrer(n);
@@ -100,7 +106,7 @@ QWidget* EcranCommandesClients::construireContenu()
     periodes->addItem(traduire(QStringLiteral("7 derniers jours")), QStringLiteral("7_jours"));
     periodes->setCurrentIndex(qMax(0, periodes->findData(f.periode)));
     connect(periodes, &QComboBox::activated, this, [this, periodes](int i) {
-        Filtres n = *filtres_;
+        Filtres n = filtres_;
         n.periode = periodes->itemData(i).toString();
         n.page = 0;
         filtrer(n);
@@ -108,7 +114,7 @@ QWidget* EcranCommandesClients::construireContenu()
     barre->addWidget(periodes);
     if (f.statut == u"en_attente") {
         auto* retard = bouton(traduire(QStringLiteral("En retard")), f.enRetardSeulement ? RoleBouton::Tonal : RoleBouton::Contour, [this] {
-            Filtres n = *filtres_;
+            Filtres n = filtres_;
             n.enRetardSeulement = !n.enRetardSeulement;
             n.page = 0;
             filtrer(n);
@@ -182,7 +188,7 @@ QWidget* EcranCommandesClients::construireContenu()
     pied->addStretch(1);
     pied->addWidget(new QLabel(QStringLiteral("%1").arg(donnees_.page.total) + traduire(QStringLiteral(" commande(s)"))));
     auto* prec = boutonIcone(iconeKit(IconeKit::Precedent), traduire(QStringLiteral("Précédent")), [this] {
-        Filtres n = *filtres_;
+        Filtres n = filtres_;
         n.page = qMax(0, n.page - 1);
         filtrer(n);
     });
@@ -190,7 +196,7 @@ QWidget* EcranCommandesClients::construireContenu()
     pied->addWidget(prec);
     pied->addWidget(new QLabel(QStringLiteral("%1 / %2").arg(f.page + 1).arg(pages)));
     auto* suiv = boutonIcone(iconeKit(IconeKit::Suivant), traduire(QStringLiteral("Suivant")), [this] {
-        Filtres n = *filtres_;
+        Filtres n = filtres_;
         ++n.page;
         filtrer(n);
     });
@@ -276,7 +282,7 @@ void EcranCommandesClients::supprimer(qint64 id)
 
 void EcranCommandesClients::vider()
 {
-    const QString statut = filtres_->statut;
+    const QString statut = filtres_.statut;
     auto* d = new DialogueAlerte(this);
     d->setObjectName(QStringLiteral("dialogueVider"));
     d->setAttribute(Qt::WA_DeleteOnClose);

@@ -24,7 +24,7 @@ public:
     };
     const Donnees& donnees() const { return donnees_; }
     void filtrer(const Filtres& f);
-    const Filtres& filtres() const { return *filtres_; }
+    const Filtres& filtres() const { return filtres_; }
 
     void accepter(qint64 id);
     void ajouterAuPanier(qint64 id);
@@ -41,8 +41,11 @@ protected:
     QWidget* construireContenu() override;
 
 private:
+    // Sets the reading with a copy of the filters: a load never reads what the UI thread changes.
+    void lireSelonFiltres();
+
     ServiceCommandesClients service_;
     ServiceCaisseResto caisse_;
-    std::shared_ptr<Filtres> filtres_ = std::make_shared<Filtres>();
+    Filtres filtres_;
     Donnees donnees_;
 };

@@ -49,14 +49,20 @@ QStringList cellules(const CommandeWeb& c)
 EcranCommandesWeb::EcranCommandesWeb(QWidget* parent, BaseDonnees& base) : OngletParametres(parent), service_(base)
 {
     setObjectName(QStringLiteral("ecranCommandesWeb"));
-    definirLecture([s = service_, filtre = filtreStatut_]() mutable { return s.listerCommandesWeb(*filtre); },
-                   [this](ListeCommandesWeb l) { donnees_ = std::move(l); });
+    lireSelonFiltres();
     demarrer();
+}
+
+void EcranCommandesWeb::lireSelonFiltres()
+{
+    definirLecture([s = service_, filtre = filtreStatut_]() mutable { return s.listerCommandesWeb(filtre); },
+                   [this](ListeCommandesWeb l) { donnees_ = std::move(l); });
 }
 
 void EcranCommandesWeb::definirFiltreStatut(const std::optional<QString>& statut)
 {
-    *filtreStatut_ = statut;
+    filtreStatut_ = statut;
+    lireSelonFiltres();
     recharger();
 }
 
@@ -98,7 +104,7 @@ QWidget* EcranCommandesWeb::construireContenu()
     for (qint64 n : donnees_.comptesParStatut)
         total += n;
     auto puce = [&](const QString& texte, const std::optional<QString>& statut) {
-        puces->addWidget(puceStatut(texte, statut, *filtreStatut_ == statut, statut ? couleurStatut(*statut) : QColor(),
+        puces->addWidget(puceStatut(texte, statut, filtreStatut_ == statut, statut ? couleurStatut(*statut) : QColor(),
                                     [this, statut] { definirFiltreStatut(statut); }));
     };
     puce(traduire(QStringLiteral("Toutes")) + QStringLiteral(" (%1)").arg(total), std::nullopt);

@@ -28,11 +28,12 @@ protected:
 
 private:
     void remplirListe();
+    // Sets the reading with a copy of the filters: a load never reads what the UI thread changes.
+    void lireSelonFiltres();
 
     ServiceCommandesWeb service_;
     ListeCommandesWeb donnees_;
-    // Read by the load on its worker thread.
-    std::shared_ptr<std::optional<QString>> filtreStatut_ = std::make_shared<std::optional<QString>>();
+    std::optional<QString> filtreStatut_;
     QString recherche_;
     QPointer<QWidget> liste_;
     QPointer<BarreFiltre> barre_;

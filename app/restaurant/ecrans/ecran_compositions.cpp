@@ -353,7 +353,8 @@ EcranCompositions::EcranCompositions(const QString& type, QWidget* parent, BaseD
     erreurLabel_ = ligneErreur(QStringLiteral("erreur"));
     colonne->addWidget(erreurLabel_);
     liste_ = new QWidget();
-    colonne->addWidget(liste_, 1);
+    lecture_.ajouterContenu(liste_);
+    colonne->addWidget(lecture_.pile(), 1);
     colonne->addLayout(construirePiedPages(pied_, [this](int delta) { changerPage(delta); }));
     afficher();
 }
@@ -375,21 +376,13 @@ void EcranCompositions::changerPage(int delta)
 
 void EcranCompositions::recharger()
 {
-    chargement_ = true;
-    afficher();
-    executerAsync(
+    lecture_.lire(
         this, [s = service_, type = type_, page = page_, r = recherche_->text()]() mutable { return s.listerProduitsComposes(type, page, r); },
-        [this](const PageProduitsComposes& p) {
-            lignes_ = p.lignes;
+        [this](PageProduitsComposes p) {
+            lignes_ = std::move(p.lignes);
             total_ = p.total;
-            erreur_.reset();
-            chargement_ = false;
-            ++charges_;
-            afficher();
         },
-        [this](std::exception_ptr e) {
-            erreur_ = traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e);
-            chargement_ = false;
+        [this] {
             ++charges_;
             afficher();
         });
@@ -397,9 +390,9 @@ void EcranCompositions::recharger()
 
 void EcranCompositions::afficher()
 {
-    montrerErreur(erreurLabel_, erreur_);
-    QVBoxLayout* l = refaireListe(liste_, chargement_);
-    if (!chargement_) {
+    montrerErreur(erreurLabel_, lecture_.etat().erreur);
+    if (!lecture_.montrer(false)) {
+        QVBoxLayout* l = refaireListe(liste_);
         const QList<ProduitCompose> lignes = lignes_;
         const bool plat = estPlat();
         l->addWidget(carteListe(int(lignes.size()), [this, lignes, plat](int i) -> QWidget* {

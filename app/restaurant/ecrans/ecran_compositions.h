@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/composants/lecture_ecran.h"
 #include "restaurant/ecrans/outils_ecrans_resto.h"
 #include "restaurant/services/service_compositions.h"
 
@@ -62,9 +63,9 @@ public:
     // Asks, then imports the XLSX or CSV file and shows the result.
     void importerFichier(const QString& chemin);
     const QList<ProduitCompose>& lignes() const { return lignes_; }
-    bool chargement() const { return chargement_; }
+    bool chargement() const { return lecture_.enCours(); }
     int chargementsTermines() const { return charges_; }
-    const std::optional<QString>& erreur() const { return erreur_; }
+    const std::optional<QString>& erreur() const { return lecture_.etat().erreur; }
 
 Q_SIGNALS:
     void choixOuvert(QDialog* dialogue);
@@ -83,10 +84,9 @@ private:
     QList<ProduitCompose> lignes_;
     qint64 total_ = 0;
     int page_ = 0;
-    bool chargement_ = true;
+    LectureEcran lecture_;
     bool premier_ = true;
     int charges_ = 0;
-    std::optional<QString> erreur_;
     QLineEdit* recherche_;
     QLabel* erreurLabel_;
     QWidget* liste_;

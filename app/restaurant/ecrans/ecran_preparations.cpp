@@ -291,20 +291,27 @@ DialogueSaisie* DialoguePreparation::cloturer()
 EcranPreparations::EcranPreparations(QWidget* parent, BaseDonnees& base) : OngletParametres(parent), service_(base)
 {
     setObjectName(QStringLiteral("ecranPreparations"));
-    definirLecture([s = service_, f = filtres_]() mutable { return s.listerPreparations(f->produit, f->statut); },
-                   [this](ListePreparations l) { donnees_ = std::move(l); });
+    lireSelonFiltres();
     demarrer();
+}
+
+void EcranPreparations::lireSelonFiltres()
+{
+    definirLecture([s = service_, f = filtres_]() mutable { return s.listerPreparations(f.produit, f.statut); },
+                   [this](ListePreparations l) { donnees_ = std::move(l); });
 }
 
 void EcranPreparations::definirFiltreStatut(const std::optional<QString>& statut)
 {
-    filtres_->statut = statut;
+    filtres_.statut = statut;
+    lireSelonFiltres();
     recharger();
 }
 
 void EcranPreparations::definirFiltreProduit(std::optional<qint64> produit)
 {
-    filtres_->produit = produit;
+    filtres_.produit = produit;
+    lireSelonFiltres();
     recharger();
 }
 
@@ -342,7 +349,7 @@ QWidget* EcranPreparations::construireContenu()
     for (qint64 n : donnees_.comptesParStatut)
         total += n;
     auto puce = [&](const QString& texte, const std::optional<QString>& statut) {
-        puces->addWidget(puceStatut(texte, statut, filtres_->statut == statut, statut ? couleurStatutPreparation(*statut) : QColor(),
+        puces->addWidget(puceStatut(texte, statut, filtres_.statut == statut, statut ? couleurStatutPreparation(*statut) : QColor(),
                                     [this, statut] { definirFiltreStatut(statut); }));
     };
     puce(traduire(QStringLiteral("Toutes")) + QStringLiteral(" (%1)").arg(total), std::nullopt);
@@ -358,7 +365,7 @@ QWidget* EcranPreparations::construireContenu()
     produits->addItem(traduire(QStringLiteral("Tous")), QVariant());
     for (const auto& [id, libelle] : donnees_.produits) {
         produits->addItem(libelle, id);
-        if (filtres_->produit == id)
+        if (filtres_.produit == id)
             produits->setCurrentIndex(produits->count() - 1);
     }
     connect(produits, &QComboBox::activated, this, [this, produits](int i) {

@@ -77,11 +77,13 @@ private:
         std::optional<qint64> produit;
     };
     void remplirListe();
+    // Sets the reading with a copy of the filters: a load never reads what the UI thread changes.
+    void lireSelonFiltres();
     void ouvrirFormulaire(const QList<PlatPreparable>& plats, const QList<ProduitComposant>& composants);
 
     ServicePreparations service_;
     ListePreparations donnees_;
-    std::shared_ptr<Filtres> filtres_ = std::make_shared<Filtres>();
+    Filtres filtres_;
     QString recherche_;
     QPointer<QWidget> liste_;
     QPointer<BarreFiltre> barre_;

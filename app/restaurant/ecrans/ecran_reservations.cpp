@@ -317,7 +317,8 @@ EcranReservations::EcranReservations(QWidget* parent, BaseDonnees& base) : QWidg
     messageLabel_ = ligneErreur(QStringLiteral("message"));
     colonne->addWidget(messageLabel_);
     liste_ = new QWidget();
-    colonne->addWidget(liste_, 1);
+    lecture_.ajouterContenu(liste_);
+    colonne->addWidget(lecture_.pile(), 1);
     colonne->addLayout(construirePiedPages(pied_, [this](int delta) { changerPage(delta); }));
     afficher();
 }
@@ -350,29 +351,22 @@ void EcranReservations::charger()
         afficher();
         return;
     }
-    chargement_ = true;
-    afficher();
-    executerAsync(
+    lecture_.lire(
         this,
         [s = service_, date = date_->iso(), page = page_, recherche = recherche_->text(),
          statut = statut_->currentData().toString()]() mutable {
             PageReservations p = s.listerReservations(date, page, recherche, statut);
             return std::make_pair(p, s.compterReservations());
         },
-        [this](const std::pair<PageReservations, CompteursReservations>& r) {
-            lignes_ = r.first.reservations;
+        [this](std::pair<PageReservations, CompteursReservations> r) {
+            lignes_ = std::move(r.first.reservations);
             total_ = r.first.total;
             compteurs_ = r.second;
             message_.reset();
-            chargement_ = false;
-            ++charges_;
-            afficher();
         },
-        [this](std::exception_ptr e) {
-            bool metier = false;
-            const QString t = texteBrutErreur(e, &metier);
-            message_ = metier ? traduire(t) : traduire(QStringLiteral("Lecture impossible : ")) + t;
-            chargement_ = false;
+        [this] {
+            if (lecture_.etat().erreur)
+                message_ = lecture_.etat().erreur;
             ++charges_;
             afficher();
         });
@@ -406,8 +400,8 @@ void EcranReservations::afficher()
         }
     }
     montrerErreur(messageLabel_, message_);
-    QVBoxLayout* l = refaireListe(liste_, chargement_);
-    if (!chargement_) {
+    if (!lecture_.montrer(false)) {
+        QVBoxLayout* l = refaireListe(liste_);
         const QList<Reservation> lignes = lignes_;
         l->addWidget(carteListe(int(lignes.size()), [this, lignes](int i) -> QWidget* {
             const Reservation& r = lignes.at(i);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/composants/lecture_ecran.h"
 #include "restaurant/ecrans/outils_ecrans_resto.h"
 #include "restaurant/services/service_reservations.h"
 
@@ -56,7 +57,7 @@ public:
     void ouvrirFormulaire(std::optional<qint64> id);
     DetailReservation* ouvrirDetail(qint64 id);
     void changerPage(int delta);
-    bool chargement() const { return chargement_; }
+    bool chargement() const { return lecture_.enCours(); }
     int chargementsTermines() const { return charges_; }
     const QList<Reservation>& reservations() const { return lignes_; }
     const std::optional<QString>& message() const { return message_; }
@@ -78,7 +79,7 @@ private:
     qint64 total_ = 0;
     std::optional<CompteursReservations> compteurs_;
     int page_ = 0;
-    bool chargement_ = true;
+    LectureEcran lecture_;
     bool premier_ = true;
     int charges_ = 0;
     std::optional<QString> message_;

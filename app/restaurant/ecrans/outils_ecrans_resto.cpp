@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -98,17 +97,11 @@ void viderListe(QWidget* liste)
     }
 }
 
-QVBoxLayout* refaireListe(QWidget* liste, bool chargement)
+QVBoxLayout* refaireListe(QWidget* liste)
 {
     viderZone(liste);
     auto* l = new QVBoxLayout(liste);
     l->setContentsMargins(0, 0, 0, 0);
-    if (chargement) {
-        auto* p = new QProgressBar();
-        p->setRange(0, 0);
-        l->addWidget(p);
-        l->addStretch(1);
-    }
     return l;
 }
 

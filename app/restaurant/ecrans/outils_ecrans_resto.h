@@ -33,8 +33,8 @@ void viderZone(QWidget* w);
 // Empties the layout of a list zone (its widgets deleted later).
 void viderListe(QWidget* liste);
 
-// Empties `liste` and gives it a fresh column; while loading, a busy bar fills it.
-QVBoxLayout* refaireListe(QWidget* liste, bool chargement);
+// Empties `liste` and gives it a fresh column.
+QVBoxLayout* refaireListe(QWidget* liste);
 
 // The footer of a list paged on the server: the count text with the previous
 // and next arrows, which call `changerPage` with -1 or +1.

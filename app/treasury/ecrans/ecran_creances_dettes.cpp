@@ -4,7 +4,6 @@
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/valeurs/dates_iso.h"
-#include "core/donnees/lecture_async.h"
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/langue/traduction.h"
 #include "kit/composants/choix_jour.h"
@@ -109,12 +108,10 @@ EcranCreancesDettes::EcranCreancesDettes(bool estClient, bool peutRegler, QWidge
     barre->addWidget(total_);
     colonne->addLayout(barre);
 
-    const CorpsPagine corps = ajouterCorpsPagine(this, colonne, [this](int sens) {
+    const CorpsPagine corps = ajouterCorpsPagine(lecture_, this, colonne, [this](int sens) {
         page_ += sens;
         charger();
     });
-    pile_ = corps.pile;
-    message_ = corps.message;
     colonneLignes_ = corps.lignes;
     pied_ = corps.pages.pied;
     precedent_ = corps.pages.precedent;
@@ -132,11 +129,9 @@ EcranCreancesDettes::EcranCreancesDettes(bool estClient, bool peutRegler, QWidge
 
 void EcranCreancesDettes::charger()
 {
-    lecture_.enCours = true;
-    afficher();
     FiltreImpayes f{du_, au_, tiersId_, page_, recherche_->text()};
-    lireEnArrierePlan(
-        this, lecture_,
+    lecture_.lire(
+        this,
         [s = service_, f, c = estClient_]() mutable { return c ? s.listerCreancesClients(f) : s.listerDettesFournisseurs(f); },
         [this](const PageImpayes& p) {
             groupes_ = p.groupes;
@@ -147,18 +142,7 @@ void EcranCreancesDettes::charger()
         [this] {
             afficher();
             Q_EMIT charge();
-        },
-        traduire(QStringLiteral("Lecture impossible : ")));
-}
-
-QString EcranCreancesDettes::textePied() const
-{
-    return pied_->text();
-}
-
-QString EcranCreancesDettes::texteEtat() const
-{
-    return pile_->currentWidget() == message_ ? message_->text() : QString();
+        });
 }
 
 QString EcranCreancesDettes::texteTotal() const
@@ -191,7 +175,7 @@ void EcranCreancesDettes::afficher()
     precedent_->setEnabled(page_ > 0);
     suivant_->setEnabled(page_ + 1 < pages);
     const QString vide = traduire(estClient_ ? QStringLiteral("Aucune créance en cours.") : QStringLiteral("Aucune dette en cours."));
-    if (montrerEtatLecture(pile_, message_, lecture_, lecture_.erreur || groupes_.isEmpty(), vide))
+    if (lecture_.montrer(lecture_.etat().erreur || groupes_.isEmpty(), vide))
         return;
     viderColonne(colonneLignes_);
     for (const GroupeImpayes& g : groupes_) {
@@ -249,7 +233,6 @@ void EcranCreancesDettes::afficher()
         colonneLignes_->addWidget(trait);
     }
     colonneLignes_->addStretch(1);
-    pile_->setCurrentIndex(2);
 }
 
 void EcranCreancesDettes::reglerDocument(const DocumentImpaye& document)

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "core/donnees/lecture_async.h"
+#include "kit/composants/lecture_ecran.h"
 
 #include "treasury/services/service_paiements.h"
 
+#include <QLabel>
 #include <QWidget>
 #include <functional>
 
 class DialogueAlerte;
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
@@ -39,11 +39,11 @@ public:
     void reglerGlobal(const GroupeImpayes& groupe);
 
     const QList<GroupeImpayes>& groupes() const { return groupes_; }
-    bool chargement() const { return lecture_.enCours; }
+    bool chargement() const { return lecture_.enCours(); }
     bool occupe() const { return occupe_; }
     int page() const { return page_; }
-    QString textePied() const;
-    QString texteEtat() const;
+    QString textePied() const { return pied_->text(); }
+    QString texteEtat() const { return lecture_.texteEtat(); }
     QString texteTotal() const;
     QLineEdit* champRecherche() const { return recherche_; }
     QComboBox* filtreTiers() const { return tiers_; }
@@ -73,7 +73,7 @@ private:
     qint64 nombreGroupes_ = 0;
     int page_ = 0;
     bool occupe_ = false;
-    EtatLecture lecture_;
+    LectureEcran lecture_;
 
     QLineEdit* recherche_;
     QTimer* minuterie_;
@@ -81,8 +81,6 @@ private:
     QPushButton* periode_;
     QToolButton* effacerPeriode_;
     QLabel* total_;
-    QStackedWidget* pile_;
-    QLabel* message_;
     QVBoxLayout* colonneLignes_;
     QLabel* pied_;
     QToolButton* precedent_;

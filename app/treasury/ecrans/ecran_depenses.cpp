@@ -3,7 +3,6 @@
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/valeurs/dates_iso.h"
-#include "core/donnees/lecture_async.h"
 #include "core/session/etat_session.h"
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/langue/traduction.h"
@@ -99,12 +98,10 @@ EcranDepenses::EcranDepenses(QWidget* parent, BaseDonnees& base) : QWidget(paren
     barre->addWidget(nouvelle_);
     colonne->addLayout(barre);
 
-    const CorpsPagine corps = ajouterCorpsPagine(this, colonne, [this](int sens) {
+    const CorpsPagine corps = ajouterCorpsPagine(lecture_, this, colonne, [this](int sens) {
         page_ += sens;
         charger();
     });
-    pile_ = corps.pile;
-    message_ = corps.message;
     colonneLignes_ = corps.lignes;
     pied_ = corps.pages.pied;
     precedent_ = corps.pages.precedent;
@@ -114,10 +111,8 @@ EcranDepenses::EcranDepenses(QWidget* parent, BaseDonnees& base) : QWidget(paren
 
 void EcranDepenses::charger()
 {
-    lecture_.enCours = true;
-    afficher();
-    lireEnArrierePlan(
-        this, lecture_, [s = service_, p = page_, r = recherche_->text()]() mutable { return s.listerPage(p, r); },
+    lecture_.lire(
+        this, [s = service_, p = page_, r = recherche_->text()]() mutable { return s.listerPage(p, r); },
         [this](PageDepenses p) {
             lignes_ = std::move(p.depenses);
             total_ = p.total;
@@ -126,18 +121,7 @@ void EcranDepenses::charger()
         [this] {
             afficher();
             Q_EMIT charge();
-        },
-        traduire(QStringLiteral("Lecture impossible : ")));
-}
-
-QString EcranDepenses::textePied() const
-{
-    return pied_->text();
-}
-
-QString EcranDepenses::texteEtat() const
-{
-    return pile_->currentWidget() == message_ ? message_->text() : QString();
+        });
 }
 
 void EcranDepenses::basculerSelection(qint64 id, bool coche)
@@ -165,7 +149,7 @@ void EcranDepenses::afficher()
     precedent_->setEnabled(page_ > 0);
     suivant_->setEnabled(page_ + 1 < pages);
     afficherSelection();
-    if (montrerEtatLecture(pile_, message_, lecture_, lecture_.erreur || lignes_.isEmpty(), traduire(QStringLiteral("Aucune dépense."))))
+    if (lecture_.montrer(lecture_.etat().erreur || lignes_.isEmpty(), traduire(QStringLiteral("Aucune dépense."))))
         return;
     viderColonne(colonneLignes_);
     const bool gestion = aLeDroitCourant(QStringLiteral("depenses.categories"));
@@ -213,7 +197,6 @@ void EcranDepenses::afficher()
         colonneLignes_->addWidget(trait);
     }
     colonneLignes_->addStretch(1);
-    pile_->setCurrentIndex(2);
 }
 
 void EcranDepenses::confirmer(const QString& question, const QString& message, std::function<void()> oui)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/donnees/lecture_async.h"
+#include "kit/composants/lecture_ecran.h"
 
 #include "kit/documents/tableau_export.h"
 #include "treasury/services/service_depenses.h"
@@ -8,11 +8,11 @@
 #include <QPointer>
 #include <QSet>
 #include <memory>
+#include <QLabel>
 #include <QWidget>
 
 class BoutonExport;
 class DialogueAlerte;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
@@ -48,10 +48,10 @@ public:
     void basculerSelection(qint64 id, bool coche);
     qint64 total() const { return total_; }
     int page() const { return page_; }
-    bool chargement() const { return lecture_.enCours; }
+    bool chargement() const { return lecture_.enCours(); }
     bool occupe() const { return occupe_; }
-    QString textePied() const;
-    QString texteEtat() const;
+    QString textePied() const { return pied_->text(); }
+    QString texteEtat() const { return lecture_.texteEtat(); }
     QLineEdit* champRecherche() const { return recherche_; }
     QPushButton* boutonNouvelle() const { return nouvelle_; }
     QPushButton* boutonSuppressionSelection() const { return supprimerSelection_; }
@@ -78,15 +78,13 @@ private:
     qint64 total_ = 0;
     int page_ = 0;
     bool occupe_ = false;
-    EtatLecture lecture_;
+    LectureEcran lecture_;
 
     QLineEdit* recherche_;
     QTimer* minuterieRecherche_;
     BoutonExport* export_;
     QPushButton* supprimerSelection_;
     QPushButton* nouvelle_;
-    QStackedWidget* pile_;
-    QLabel* message_;
     QVBoxLayout* colonneLignes_;
     QLabel* pied_;
     QToolButton* precedent_;

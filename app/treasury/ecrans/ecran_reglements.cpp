@@ -3,7 +3,6 @@
 #include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
-#include "core/donnees/lecture_async.h"
 #include "core/donnees/executer_action.h"
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/langue/traduction.h"
@@ -77,12 +76,10 @@ EcranReglements::EcranReglements(bool estClient, bool peutRegler, QWidget* paren
     barre->addWidget(total_);
     colonne->addLayout(barre);
 
-    const CorpsPagine corps = ajouterCorpsPagine(this, colonne, [this](int sens) {
+    const CorpsPagine corps = ajouterCorpsPagine(lecture_, this, colonne, [this](int sens) {
         page_ += sens;
         charger();
     });
-    pile_ = corps.pile;
-    message_ = corps.message;
     colonneLignes_ = corps.lignes;
     pied_ = corps.pages.pied;
     precedent_ = corps.pages.precedent;
@@ -100,10 +97,8 @@ EcranReglements::EcranReglements(bool estClient, bool peutRegler, QWidget* paren
 
 void EcranReglements::charger()
 {
-    lecture_.enCours = true;
-    afficher();
-    lireEnArrierePlan(
-        this, lecture_,
+    lecture_.lire(
+        this,
         [s = service_, c = estClient_, du = du_, au = au_, m = filtre_, p = page_]() mutable {
             return s.listerReglements(c, du, au, m, p, taillePage);
         },
@@ -115,18 +110,7 @@ void EcranReglements::charger()
         [this] {
             afficher();
             Q_EMIT charge();
-        },
-        traduire(QStringLiteral("Lecture impossible : ")));
-}
-
-QString EcranReglements::textePied() const
-{
-    return pied_->text();
-}
-
-QString EcranReglements::texteEtat() const
-{
-    return pile_->currentWidget() == message_ ? message_->text() : QString();
+        });
 }
 
 void EcranReglements::afficher()
@@ -139,7 +123,7 @@ void EcranReglements::afficher()
                    + QString::number(pages));
     precedent_->setEnabled(page_ > 0);
     suivant_->setEnabled(page_ + 1 < pages);
-    if (montrerEtatLecture(pile_, message_, lecture_, lecture_.erreur || lignes_.isEmpty(), traduire(QStringLiteral("Aucun règlement."))))
+    if (lecture_.montrer(lecture_.etat().erreur || lignes_.isEmpty(), traduire(QStringLiteral("Aucun règlement."))))
         return;
     viderColonne(colonneLignes_);
     for (const LigneReglement& l : lignes_) {
@@ -177,7 +161,6 @@ void EcranReglements::afficher()
         colonneLignes_->addWidget(trait);
     }
     colonneLignes_->addStretch(1);
-    pile_->setCurrentIndex(2);
 }
 
 void EcranReglements::annulerReglement(const LigneReglement& ligne)

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "core/donnees/lecture_async.h"
+#include "kit/composants/lecture_ecran.h"
 
 #include "kit/documents/tableau_export.h"
 #include "treasury/services/service_paiements.h"
 
+#include <QLabel>
 #include <QWidget>
 
 class DialogueAlerte;
 class QComboBox;
-class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
@@ -30,10 +30,10 @@ public:
     TableauExport exporter() const;
 
     const QList<LigneReglement>& lignes() const { return lignes_; }
-    bool chargement() const { return lecture_.enCours; }
+    bool chargement() const { return lecture_.enCours(); }
     int page() const { return page_; }
-    QString textePied() const;
-    QString texteEtat() const;
+    QString textePied() const { return pied_->text(); }
+    QString texteEtat() const { return lecture_.texteEtat(); }
     QComboBox* filtreMode() const { return mode_; }
     DialogueAlerte* dialogueOuvert() const { return dialogue_; }
 
@@ -52,14 +52,12 @@ private:
     double somme_ = 0;
     qint64 nombre_ = 0;
     int page_ = 0;
-    EtatLecture lecture_;
+    LectureEcran lecture_;
 
     QComboBox* mode_;
     QPushButton* periode_;
     QToolButton* effacerPeriode_;
     QLabel* total_;
-    QStackedWidget* pile_;
-    QLabel* message_;
     QVBoxLayout* colonneLignes_;
     QLabel* pied_;
     QToolButton* precedent_;

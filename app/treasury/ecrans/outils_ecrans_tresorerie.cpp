@@ -8,12 +8,12 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-CorpsPagine ajouterCorpsPagine(QObject* contexte, QVBoxLayout* colonne, std::function<void(int)> changerPage)
+CorpsPagine ajouterCorpsPagine(LectureEcran& lecture, QObject* contexte, QVBoxLayout* colonne,
+                               std::function<void(int)> changerPage)
 {
     CorpsPagine c;
-    c.pile = pileLecture(c.message);
-    c.lignes = carteLignesDefilante(c.pile);
-    colonne->addWidget(c.pile, 1);
+    lecture.ajouterContenu(carteLignesDefilante(c.lignes));
+    colonne->addWidget(lecture.pile(), 1);
     c.pages = barrePages(contexte, std::move(changerPage));
     colonne->addLayout(c.pages.ligne);
     return c;

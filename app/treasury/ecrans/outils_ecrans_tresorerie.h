@@ -31,15 +31,14 @@ private:
     std::function<void()> clic_;
 };
 
-// A paged list's body added to `colonne`: the reading pages with the card of
-// lines (filling the rest), then the pager, whose arrows call `changerPage`.
+// A paged list's body added to `colonne`: the reading's pages with the card of
+// lines as its content (filling the rest), then the pager, whose arrows call `changerPage`.
 struct CorpsPagine {
-    QStackedWidget* pile;
-    QLabel* message;
     QVBoxLayout* lignes;
     BarrePages pages;
 };
-CorpsPagine ajouterCorpsPagine(QObject* contexte, QVBoxLayout* colonne, std::function<void(int)> changerPage);
+CorpsPagine ajouterCorpsPagine(LectureEcran& lecture, QObject* contexte, QVBoxLayout* colonne,
+                               std::function<void(int)> changerPage);
 
 // Takes every item out of the layout; its widgets are deleted later.
 void viderColonne(QLayout* colonne);

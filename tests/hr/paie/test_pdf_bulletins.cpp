@@ -67,7 +67,7 @@ TEST_F(PdfBulletinsTest, GroupeSigneEtApercu)
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(outil(QStringLiteral("pdfinfo"), {}, pdf).contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\n"))));
     const QString texte = outil(QStringLiteral("pdftotext"), {}, pdf);
-    for (const char* t : {"BULLETIN DE PAIE", "Période : 2024-02", "NET À PAYER", "150 001", "Société Test", "Rue 12, Abidjan", "Statut : Validé",
+    for (const char* t : {"BULLETIN DE PAIE", "Période : février 2024", "NET À PAYER", "150 001", "Société Test", "Rue 12, Abidjan", "Statut : Validé",
                           "Prime de rendement", "10 000", "1 501", "12 000", "Mme Directrice", "SALARIÉ"})
         EXPECT_TRUE(texte.contains(QString::fromUtf8(t))) << t;
     EXPECT_FALSE(texte.contains(QStringLiteral("Ligne cachée")));

@@ -113,7 +113,7 @@ TEST_F(EcransProjetsTest, BoiteAValiderFlux)
     EcranBudgetsAValider e(nullptr, base());
     ASSERT_TRUE(charge(e));
     ASSERT_EQ(e.etapes().size(), 1);
-    EXPECT_TRUE(ecrans_test::textesVisibles(&e).contains("Niveau 1 (rh)"));
+    EXPECT_TRUE(ecrans_test::textesVisibles(&e).contains("Niveau 1 (Ressources humaines)"));
     ecrans_test::capturer(&e, QStringLiteral("budgets_a_valider"));
     budgets.deciderEtape(e.etapes().first().id, true, {});
     e.charger();

@@ -130,11 +130,14 @@ TEST_F(EcranSessionsTest, FiltresPagesEtEcarts)
     EXPECT_EQ(ecran->filtre().mode, QStringLiteral("semaine"));
     attendre();
     EXPECT_EQ(ecran->findChild<QLabel*>(QStringLiteral("pied"))->text(), QStringLiteral("41 session(s)  •  page 1/3"));
-    EXPECT_FALSE(ecran->findChild<QToolButton*>(QStringLiteral("precedente"))->isEnabled());
+    EXPECT_FALSE(ecran->findChild<QToolButton*>(QStringLiteral("precedent"))->isEnabled());
+    // Two loads overlap, the second page then at once the third: the latest is shown.
+    ecran->allerPage(1);
     ecran->allerPage(2);
     attendre();
+    EXPECT_EQ(ecran->page(), 2);
     EXPECT_EQ(numeros(), (QStringList{"SES2025-03-04 23:59:59"}));
-    EXPECT_FALSE(ecran->findChild<QToolButton*>(QStringLiteral("suivante"))->isEnabled());
+    EXPECT_FALSE(ecran->findChild<QToolButton*>(QStringLiteral("suivant"))->isEnabled());
 }
 
 TEST_F(EcranSessionsTest, DetailJustificationSelonLeDroit)

@@ -123,6 +123,14 @@ TEST_F(EcransReglementsTest, DettesPagesEtDroits)
     ASSERT_EQ(ecran.groupes().size(), 2);
     EXPECT_FALSE(ecran.groupes().last().tiersId);
     EXPECT_EQ(ecran.findChildren<QPushButton*>("reglementGlobal").size(), 1);
+    // Two loads overlap (the second page, then at once the first): the latest one is shown.
+    cliquer(ecran.findChild<QToolButton*>("precedent"));
+    cliquer(ecran.findChild<QToolButton*>("precedent"));
+    ASSERT_TRUE(attendre([&] { return !ecran.chargement(); }));
+    EXPECT_EQ(ecran.page(), 0);
+    EXPECT_EQ(ecran.groupes().size(), 20);
+    EXPECT_EQ(ecran.groupes().first().nom, "Fournisseur 40");
+    EXPECT_EQ(ecran.textePied(), "42 fournisseur(s)  •  page 1/3");
 }
 
 TEST_F(EcransReglementsTest, RegleRecuPuisAnnule)

@@ -3,6 +3,7 @@
 #include "core/valeurs/formats_affichage.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/langue/traduction.h"
+#include "kit/circuit_approbation.h"
 #include "hr/services/outils_rh.h"
 #include "kit/composants/dialogue_saisie.h"
 #include "kit/creations_en_place.h"
@@ -113,8 +114,7 @@ QWidget* OngletDemandesConge::construireContenu()
                 sous << *d.commentaireValidation;
             QStringList etapes;
             for (const EtapeDemande& e : d.etapes)
-                etapes << QString::number(e.niveau) + QStringLiteral(". ") + (e.roleAttendu.isEmpty() ? QStringLiteral("—") : e.roleAttendu)
-                        + QStringLiteral(" (") + libelleStatutDemande(e.statut) + u')';
+                etapes << texteEtapeCircuit(QString::number(e.niveau), e.roleAttendu, e.statut);
             QList<QWidget*> actions;
             if (d.statut == QLatin1String("en_attente"))
                 actions << boutonConfirme(iconeKit(IconeKit::Effacer), QStringLiteral("Annuler la demande"), gerer, [this, id = d.id] {
@@ -180,7 +180,7 @@ QWidget* OngletValidationConges::construireContenu()
         {}, int(liste_.size()),
         [this](int i) -> QWidget* {
             const EtapeCongeAValider e = liste_.at(i);
-            const QString role = e.roleAttendu && !e.roleAttendu->isEmpty() ? *e.roleAttendu : traduire(QStringLiteral("sans rôle"));
+            const QString role = libelleRoleCircuit(e.roleAttendu, QStringLiteral("sans rôle"));
             QPushButton* valider = bouton(QStringLiteral("Valider"), RoleBouton::Plein, [this, id = e.id] { decider(id, true); });
             auto* refuser = new BoutonContourConfirme(QStringLiteral("Refuser"), [this, id = e.id] { decider(id, false); });
             return ligneReglage(nullptr, titreDemande(e.employe, e.typeConge, e.nombreJours),

@@ -5,6 +5,7 @@
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/langue/traduction.h"
+#include "kit/circuit_approbation.h"
 #include "hr/ecrans/dialogue_note_frais.h"
 #include "hr/services/outils_rh.h"
 #include "kit/composants/boutons_confirmes.h"
@@ -36,8 +37,7 @@ QWidget* OngletNotesFrais::construireContenu()
             const NoteFrais n = liste_.at(i);
             QStringList etapes;
             for (const Ligne& e : n.etapes)
-                etapes << e.texte(u"niveau") + QStringLiteral(". ") + e.valeur(u"role_attendu").value_or(QStringLiteral("—")) + QStringLiteral(" (")
-                        + e.texte(u"statut") + u')';
+                etapes << texteEtapeCircuit(e.texte(u"niveau"), e.valeur(u"role_attendu"), e.texte(u"statut"));
             QStringList lignes;
             for (const Ligne& l : n.lignes) {
                 QString t = l.valeur(u"tlib").value_or(QStringLiteral("—"));
@@ -112,7 +112,7 @@ QWidget* OngletValidationNotesFrais::construireContenu()
         {}, int(liste_.size()),
         [this](int i) -> QWidget* {
             const EtapeNoteFraisAValider e = liste_.at(i);
-            const QString role = e.roleAttendu && !e.roleAttendu->isEmpty() ? *e.roleAttendu : traduire(QStringLiteral("sans rôle"));
+            const QString role = libelleRoleCircuit(e.roleAttendu, QStringLiteral("sans rôle"));
             QPushButton* valider = bouton(QStringLiteral("Valider"), RoleBouton::Plein, [this, id = e.id] { decider(id, true); });
             auto* refuser = new BoutonContourConfirme(QStringLiteral("Refuser"), [this, id = e.id] { decider(id, false); });
             return ligneReglage(nullptr,

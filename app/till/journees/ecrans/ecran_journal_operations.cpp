@@ -111,21 +111,13 @@ EcranJournalOperations::EcranJournalOperations(BaseDonnees& base, QWidget* paren
     h2->addWidget(rechercher);
     h2->addStretch(1);
     v->addWidget(barre);
-    pile_ = new QStackedWidget;
-    pile_->addWidget(creerPageAttente(pile_));
-    v->addWidget(carte(pile_), 1);
-    auto* pied = new QWidget;
-    auto* hp = new QHBoxLayout(pied);
-    hp->setContentsMargins(0, 0, 0, 0);
-    hp->addStretch(1);
-    pied_ = new QLabel;
-    pied_->setObjectName(QStringLiteral("pied"));
-    precedente_ = boutonIcone(iconeKit(IconeKit::Precedent), traduire(QStringLiteral("Précédent")), [this] { allerPage(page_ - 1); });
-    suivante_ = boutonIcone(iconeKit(IconeKit::Suivant), traduire(QStringLiteral("Suivant")), [this] { allerPage(page_ + 1); });
-    hp->addWidget(pied_);
-    hp->addWidget(precedente_);
-    hp->addWidget(suivante_);
-    v->addWidget(pied);
+    defile_ = lecture_.ajouterDefilement();
+    v->addWidget(carte(lecture_.pile()), 1);
+    const BarrePages pages = barrePages(this, [this](int sens) { allerPage(page_ + sens); });
+    pied_ = pages.pied;
+    precedente_ = pages.precedent;
+    suivante_ = pages.suivant;
+    v->addLayout(pages.ligne);
     chargerUtilisateursFiltre();
     chargerOperations();
 }
@@ -167,8 +159,6 @@ void EcranJournalOperations::allerPage(int page)
 
 void EcranJournalOperations::chargerOperations()
 {
-    lecture_.enCours = true;
-    afficher();
     auto service = service_;
     const QDate d = debut_, f = fin_;
     const QString mode = mode_->text().trimmed(), ref = reference_->text().trimmed(), tiers = tiers_->text().trimmed();
@@ -180,12 +170,12 @@ void EcranJournalOperations::chargerOperations()
     const auto op = choix(operation_);
     const QVariant u = utilisateur_->currentData();
     const std::optional<qint64> utilisateur = u.isValid() ? std::optional(u.toLongLong()) : std::nullopt;
-    lireEnArrierePlan(
-        this, lecture_, [=] { return service->rechercherOperations(d, f, mode, ref, tiers, type, op, utilisateur); },
+    lecture_.lire(
+        this, [=] { return service->rechercherOperations(d, f, mode, ref, tiers, type, op, utilisateur); },
         [this](QList<MouvementCaisse> r) {
             operations_ = std::move(r);
         },
-        [this] { afficher(); }, traduire(QStringLiteral("Lecture impossible : ")));
+        [this] { afficher(); });
 }
 
 void EcranJournalOperations::afficher()
@@ -196,41 +186,41 @@ void EcranJournalOperations::afficher()
                    + u'/' + QString::number(pages));
     precedente_->setEnabled(page_ >= 1);
     suivante_->setEnabled(page_ + 1 < pages);
-    afficherListeLue(pile_, liste_, lecture_, operations_.isEmpty(), traduire(QStringLiteral("Aucun mouvement.")), [&] {
-        auto* contenu = new QWidget;
-        contenu->setObjectName(QStringLiteral("lignes"));
-        auto* lv = new QVBoxLayout(contenu);
-        lv->setSpacing(0);
-        const qsizetype fin = std::min<qsizetype>(operations_.size(), qsizetype(page_ + 1) * taillePage);
-        for (qsizetype i = qsizetype(page_) * taillePage; i < fin; ++i) {
-            const MouvementCaisse& m = operations_[i];
-            if (i > qsizetype(page_) * taillePage) {
-                auto* trait = new QFrame;
-                trait->setProperty("role", "separateurLigne");
-                lv->addWidget(trait);
-            }
-            const bool entree = m.sens == QLatin1String("encaissement");
-            const QColor couleur = entree ? couleurSucces() : couleurErreur();
-            auto* ligne = new QWidget;
-            ligne->setProperty("operation", true);
-            auto* h = new QHBoxLayout(ligne);
-            h->setContentsMargins(12, 6, 12, 6);
-            auto* icone = new QLabel;
-            icone->setPixmap(iconeTraces(entree ? QByteArray(R"(<path d="M17 7L7 17M7 9v8h8"/>)")
-                                                : QByteArray(R"(<path d="M7 17L17 7M9 7h8v8"/>)"), couleur).pixmap(20, 20));
-            h->addWidget(icone);
-            auto* textes = new QVBoxLayout;
-            textes->addWidget(new QLabel(traduire(m.libelle) + u' ' + m.reference + QStringLiteral("  —  ") + m.tiers));
-            auto* sous = new QLabel(formaterMoment(m.date.value_or(QString())) + QStringLiteral("  •  ") + m.mode + QStringLiteral("  •  ") + m.utilisateur);
-            definirRoleTexte(sous, "secondaire");
-            textes->addWidget(sous);
-            h->addLayout(textes, 1);
-            auto* montant = new QLabel((entree ? u'+' : u'-') + formaterMontant(m.montant));
-            montant->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(couleur.name()));
-            h->addWidget(montant);
-            lv->addWidget(ligne);
+    if (lecture_.montrer(lecture_.etat().erreur || operations_.isEmpty(), traduire(QStringLiteral("Aucun mouvement."))))
+        return;
+    auto* contenu = new QWidget;
+    contenu->setObjectName(QStringLiteral("lignes"));
+    auto* lv = new QVBoxLayout(contenu);
+    lv->setSpacing(0);
+    const qsizetype fin = std::min<qsizetype>(operations_.size(), qsizetype(page_ + 1) * taillePage);
+    for (qsizetype i = qsizetype(page_) * taillePage; i < fin; ++i) {
+        const MouvementCaisse& m = operations_[i];
+        if (i > qsizetype(page_) * taillePage) {
+            auto* trait = new QFrame;
+            trait->setProperty("role", "separateurLigne");
+            lv->addWidget(trait);
         }
-        lv->addStretch(1);
-        return contenu;
-    });
+        const bool entree = m.sens == QLatin1String("encaissement");
+        const QColor couleur = entree ? couleurSucces() : couleurErreur();
+        auto* ligne = new QWidget;
+        ligne->setProperty("operation", true);
+        auto* h = new QHBoxLayout(ligne);
+        h->setContentsMargins(12, 6, 12, 6);
+        auto* icone = new QLabel;
+        icone->setPixmap(iconeTraces(entree ? QByteArray(R"(<path d="M17 7L7 17M7 9v8h8"/>)")
+                                            : QByteArray(R"(<path d="M7 17L17 7M9 7h8v8"/>)"), couleur).pixmap(20, 20));
+        h->addWidget(icone);
+        auto* textes = new QVBoxLayout;
+        textes->addWidget(new QLabel(traduire(m.libelle) + u' ' + m.reference + QStringLiteral("  —  ") + m.tiers));
+        auto* sous = new QLabel(formaterMoment(m.date.value_or(QString())) + QStringLiteral("  •  ") + m.mode + QStringLiteral("  •  ") + m.utilisateur);
+        definirRoleTexte(sous, "secondaire");
+        textes->addWidget(sous);
+        h->addLayout(textes, 1);
+        auto* montant = new QLabel((entree ? u'+' : u'-') + formaterMontant(m.montant));
+        montant->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;").arg(couleur.name()));
+        h->addWidget(montant);
+        lv->addWidget(ligne);
+    }
+    lv->addStretch(1);
+    defile_->setWidget(contenu);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "till/journees/ecrans/lecture_ecran.h"
+#include "kit/composants/lecture_ecran.h"
 #include "till/journees/services/service_brouillard_caisse.h"
 
 #include <QDate>
@@ -11,7 +11,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
+class QScrollArea;
 class QToolButton;
 
 // The cash book's "Recherche": the money operations of a date range, filtered,
@@ -27,7 +27,7 @@ public:
     void chargerOperations();
     void definirPeriode(const QDate& debut, const QDate& fin);
     void allerPage(int page);
-    bool chargement() const { return lecture_.enCours; }
+    bool chargement() const { return lecture_.enCours(); }
     const QList<MouvementCaisse>& operations() const { return operations_; }
     int page() const { return page_; }
 
@@ -40,7 +40,7 @@ private:
     QDate fin_;
     QList<MouvementCaisse> operations_;
     int page_ = 0;
-    EtatLecture lecture_;
+    LectureEcran lecture_;
     QPushButton* periode_;
     QComboBox* operation_;
     QLineEdit* reference_;
@@ -48,8 +48,7 @@ private:
     QLineEdit* mode_;
     QComboBox* utilisateur_;
     QComboBox* caisse_;
-    QStackedWidget* pile_;
-    QWidget* liste_ = nullptr;
+    QScrollArea* defile_ = nullptr;
     QLabel* pied_;
     QToolButton* precedente_;
     QToolButton* suivante_;

@@ -93,23 +93,13 @@ EcranSessionsCaisse::EcranSessionsCaisse(BaseDonnees& base, bool peutGerer, QWid
     puces_->layout()->setContentsMargins(0, 0, 0, 0);
     puces_->hide();
     v->addWidget(puces_);
-    pile_ = new QStackedWidget;
-    pile_->addWidget(creerPageAttente(pile_));
-    v->addWidget(carte(pile_), 1);
-    auto* pied = new QWidget;
-    auto* hp = new QHBoxLayout(pied);
-    hp->setContentsMargins(0, 0, 0, 0);
-    hp->addStretch(1);
-    pied_ = new QLabel;
-    pied_->setObjectName(QStringLiteral("pied"));
-    precedente_ = boutonIcone(iconeKit(IconeKit::Precedent), traduire(QStringLiteral("Précédent")), [this] { allerPage(page_ - 1); });
-    suivante_ = boutonIcone(iconeKit(IconeKit::Suivant), traduire(QStringLiteral("Suivant")), [this] { allerPage(page_ + 1); });
-    precedente_->setObjectName(QStringLiteral("precedente"));
-    suivante_->setObjectName(QStringLiteral("suivante"));
-    hp->addWidget(pied_);
-    hp->addWidget(precedente_);
-    hp->addWidget(suivante_);
-    v->addWidget(pied);
+    defile_ = lecture_.ajouterDefilement();
+    v->addWidget(carte(lecture_.pile()), 1);
+    const BarrePages pages = barrePages(this, [this](int sens) { allerPage(page_ + sens); });
+    pied_ = pages.pied;
+    precedente_ = pages.precedent;
+    suivante_ = pages.suivant;
+    v->addLayout(pages.ligne);
     afficher();
 }
 
@@ -132,21 +122,19 @@ void EcranSessionsCaisse::allerPage(int page)
 
 void EcranSessionsCaisse::chargerSessions()
 {
-    lecture_.enCours = true;
-    afficher();
     const auto [debut, fin] = filtre_.bornes();
     auto service = service_;
     const int page = page_;
     const auto statut = statut_;
     const auto type = filtre_.typeCaisse;
-    lireEnArrierePlan(
-        this, lecture_, [service, debut, fin, page, statut, type] { return service->listerSessions(debut, fin, page, statut, type); },
+    lecture_.lire(
+        this, [service, debut, fin, page, statut, type] { return service->listerSessions(debut, fin, page, statut, type); },
         [this](PageSessions r) {
             sessions_ = std::move(r.sessions);
             total_ = r.total;
             totaux_ = r.totaux;
         },
-        [this] { afficher(); }, traduire(QStringLiteral("Lecture impossible : ")));
+        [this] { afficher(); });
 }
 
 void EcranSessionsCaisse::afficher()
@@ -172,53 +160,53 @@ void EcranSessionsCaisse::afficher()
                    + QString::number(pages));
     precedente_->setEnabled(page_ >= 1);
     suivante_->setEnabled(page_ + 1 < pages);
-    afficherListeLue(pile_, liste_, lecture_, sessions_.isEmpty(), traduire(QStringLiteral("Aucune session sur cette période.")), [&] {
-        auto* contenu = new QWidget;
-        contenu->setObjectName(QStringLiteral("lignes"));
-        auto* lv = new QVBoxLayout(contenu);
-        lv->setContentsMargins(0, 0, 0, 0);
-        lv->setSpacing(0);
-        for (int i = 0; i < sessions_.size(); ++i) {
-            const SessionBrouillard& s = sessions_[i];
-            if (i > 0) {
-                auto* trait = new QFrame;
-                trait->setProperty("role", "separateurLigne");
-                lv->addWidget(trait);
-            }
-            auto* ligne = new LigneCliquable([this, id = s.id] { ouvrirDetail(id); });
-            ligne->setObjectName(QStringLiteral("session_%1").arg(s.id));
-            auto* h = new QHBoxLayout(ligne);
-            h->setContentsMargins(12, 8, 12, 8);
-            auto* textes = new QVBoxLayout;
-            auto* titre = new QLabel(s.numero.value_or(u'#' + QString::number(s.id)) + QStringLiteral("  —  ")
-                                     + s.vendeur.value_or(QStringLiteral("—")) + QStringLiteral("  (") + s.typeCaisse + u')');
-            definirRoleTexte(titre, "gras");
-            QString sous = traduire(libelleStatutCaisse(s.statut.value_or(QString()))) + traduire(QStringLiteral("  •  ouverte ")) + formaterMoment(s.ouverture.value_or(QString()));
-            if (s.fermeture)
-                sous += traduire(QStringLiteral("  •  fermée ")) + formaterMoment(*s.fermeture);
-            sous += traduire(QStringLiteral("  •  CA ")) + formaterMontant(s.synthese.chiffreAffaires)
-                + traduire(QStringLiteral("  •  solde théorique ")) + formaterMontant(s.synthese.soldeTheorique);
-            auto* sousTitre = new QLabel(sous);
-            definirRoleTexte(sousTitre, "secondaire");
-            textes->addWidget(titre);
-            textes->addWidget(sousTitre);
-            h->addLayout(textes, 1);
-            if (s.synthese.estFermee) {
-                const double g = s.synthese.ecart.value_or(0);
-                auto* ecart = new QLabel(traduire(QStringLiteral("Écart ")) + formaterMontant(g)
-                                         + (ecartNonJustifie(s) ? QStringLiteral("  ⚠") : QString()));
-                ecart->setObjectName(QStringLiteral("ecart"));
-                const bool rouge = std::abs(g) > 0.009;
-                ecart->setProperty("rouge", rouge);
-                ecart->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;")
-                                         .arg((rouge ? couleurErreur() : couleurSucces()).name()));
-                h->addWidget(ecart);
-            }
-            lv->addWidget(ligne);
+    if (lecture_.montrer(lecture_.etat().erreur || sessions_.isEmpty(), traduire(QStringLiteral("Aucune session sur cette période."))))
+        return;
+    auto* contenu = new QWidget;
+    contenu->setObjectName(QStringLiteral("lignes"));
+    auto* lv = new QVBoxLayout(contenu);
+    lv->setContentsMargins(0, 0, 0, 0);
+    lv->setSpacing(0);
+    for (int i = 0; i < sessions_.size(); ++i) {
+        const SessionBrouillard& s = sessions_[i];
+        if (i > 0) {
+            auto* trait = new QFrame;
+            trait->setProperty("role", "separateurLigne");
+            lv->addWidget(trait);
         }
-        lv->addStretch(1);
-        return contenu;
-    });
+        auto* ligne = new LigneCliquable([this, id = s.id] { ouvrirDetail(id); });
+        ligne->setObjectName(QStringLiteral("session_%1").arg(s.id));
+        auto* h = new QHBoxLayout(ligne);
+        h->setContentsMargins(12, 8, 12, 8);
+        auto* textes = new QVBoxLayout;
+        auto* titre = new QLabel(s.numero.value_or(u'#' + QString::number(s.id)) + QStringLiteral("  —  ")
+                                 + s.vendeur.value_or(QStringLiteral("—")) + QStringLiteral("  (") + s.typeCaisse + u')');
+        definirRoleTexte(titre, "gras");
+        QString sous = traduire(libelleStatutCaisse(s.statut.value_or(QString()))) + traduire(QStringLiteral("  •  ouverte ")) + formaterMoment(s.ouverture.value_or(QString()));
+        if (s.fermeture)
+            sous += traduire(QStringLiteral("  •  fermée ")) + formaterMoment(*s.fermeture);
+        sous += traduire(QStringLiteral("  •  CA ")) + formaterMontant(s.synthese.chiffreAffaires)
+            + traduire(QStringLiteral("  •  solde théorique ")) + formaterMontant(s.synthese.soldeTheorique);
+        auto* sousTitre = new QLabel(sous);
+        definirRoleTexte(sousTitre, "secondaire");
+        textes->addWidget(titre);
+        textes->addWidget(sousTitre);
+        h->addLayout(textes, 1);
+        if (s.synthese.estFermee) {
+            const double g = s.synthese.ecart.value_or(0);
+            auto* ecart = new QLabel(traduire(QStringLiteral("Écart ")) + formaterMontant(g)
+                                     + (ecartNonJustifie(s) ? QStringLiteral("  ⚠") : QString()));
+            ecart->setObjectName(QStringLiteral("ecart"));
+            const bool rouge = std::abs(g) > 0.009;
+            ecart->setProperty("rouge", rouge);
+            ecart->setStyleSheet(QStringLiteral("font-weight: bold; color: %1;")
+                                     .arg((rouge ? couleurErreur() : couleurSucces()).name()));
+            h->addWidget(ecart);
+        }
+        lv->addWidget(ligne);
+    }
+    lv->addStretch(1);
+    defile_->setWidget(contenu);
 }
 
 void EcranSessionsCaisse::ouvrirDetail(qint64 sessionId)

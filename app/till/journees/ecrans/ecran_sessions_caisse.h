@@ -1,6 +1,6 @@
 #pragma once
 
-#include "till/journees/ecrans/lecture_ecran.h"
+#include "kit/composants/lecture_ecran.h"
 #include "till/journees/ecrans/barre_filtre_periode.h"
 #include "till/journees/services/service_brouillard_caisse.h"
 
@@ -8,7 +8,7 @@
 #include <memory>
 
 class QLabel;
-class QStackedWidget;
+class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
@@ -21,7 +21,7 @@ public:
     EcranSessionsCaisse(BaseDonnees& base, bool peutGerer, QWidget* parent = nullptr);
 
     void chargerSessions();
-    bool chargement() const { return lecture_.enCours; }
+    bool chargement() const { return lecture_.enCours(); }
     FiltrePeriode& filtre() { return filtre_; }
     const QList<SessionBrouillard>& sessions() const { return sessions_; }
     int page() const { return page_; }
@@ -42,11 +42,10 @@ private:
     std::optional<TotauxSessions> totaux_;
     qint64 total_ = 0;
     int page_ = 0;
-    EtatLecture lecture_;
+    LectureEcran lecture_;
     bool charge_ = false;
     QWidget* puces_ = nullptr;
-    QStackedWidget* pile_ = nullptr;
-    QWidget* liste_ = nullptr;
+    QScrollArea* defile_ = nullptr;
     QLabel* pied_ = nullptr;
     QToolButton* precedente_ = nullptr;
     QToolButton* suivante_ = nullptr;

@@ -76,21 +76,13 @@ EcranVersements::EcranVersements(BaseDonnees& base, QWidget* parent)
     nouveau->setEnabled(aLeDroitCourant(QStringLiteral("versements.create")));
     h->addWidget(nouveau);
     v->addWidget(barre);
-    pile_ = new QStackedWidget;
-    pile_->addWidget(creerPageAttente(pile_));
-    v->addWidget(carte(pile_), 1);
-    auto* pied = new QWidget;
-    auto* hp = new QHBoxLayout(pied);
-    hp->setContentsMargins(0, 0, 0, 0);
-    hp->addStretch(1);
-    pied_ = new QLabel;
-    pied_->setObjectName(QStringLiteral("pied"));
-    precedente_ = boutonIcone(iconeKit(IconeKit::Precedent), traduire(QStringLiteral("Précédent")), [this] { allerPage(page_ - 1); });
-    suivante_ = boutonIcone(iconeKit(IconeKit::Suivant), traduire(QStringLiteral("Suivant")), [this] { allerPage(page_ + 1); });
-    hp->addWidget(pied_);
-    hp->addWidget(precedente_);
-    hp->addWidget(suivante_);
-    v->addWidget(pied);
+    defile_ = lecture_.ajouterDefilement();
+    v->addWidget(carte(lecture_.pile()), 1);
+    const BarrePages pages = barrePages(this, [this](int sens) { allerPage(page_ + sens); });
+    pied_ = pages.pied;
+    precedente_ = pages.precedent;
+    suivante_ = pages.suivant;
+    v->addLayout(pages.ligne);
     afficher();
 }
 
@@ -121,18 +113,16 @@ void EcranVersements::allerPage(int page)
 
 void EcranVersements::charger()
 {
-    lecture_.enCours = true;
-    afficher();
     auto service = service_;
     const QString du = du_, au = au_;
     const int page = page_;
-    lireEnArrierePlan(
-        this, lecture_, [service, du, au, page] { return service->lister(du, au, page); },
+    lecture_.lire(
+        this, [service, du, au, page] { return service->lister(du, au, page); },
         [this](PageVersements r) {
             lignes_ = std::move(r.lignes);
             total_ = r.total;
         },
-        [this] { afficher(); }, traduire(QStringLiteral("Lecture impossible : ")));
+        [this] { afficher(); });
 }
 
 void EcranVersements::afficher()
@@ -144,60 +134,60 @@ void EcranVersements::afficher()
                    + QString::number(pages));
     precedente_->setEnabled(page_ >= 1);
     suivante_->setEnabled(page_ + 1 < pages);
-    afficherListeLue(pile_, liste_, lecture_, lignes_.isEmpty(), traduire(QStringLiteral("Aucun versement.")), [&] {
-        auto* contenu = new QWidget;
-        auto* lv = new QVBoxLayout(contenu);
-        lv->setSpacing(0);
-        const QString code = ContexteDevises::instance().deviseAffichee().code;
-        const bool peutCrediter = aLeDroitCourant(QStringLiteral("versements.create"));
-        for (int i = 0; i < lignes_.size(); ++i) {
-            const VersementResume& x = lignes_[i];
-            if (i > 0) {
-                auto* trait = new QFrame;
-                trait->setProperty("role", "separateurLigne");
-                lv->addWidget(trait);
-            }
-            auto* ligne = new QWidget;
-            ligne->setObjectName(QStringLiteral("versement_%1").arg(x.id));
-            auto* h = new QHBoxLayout(ligne);
-            h->setContentsMargins(12, 6, 12, 6);
-            auto* textes = new QVBoxLayout;
-            auto* titre = new QLabel(x.nomVendeur.value_or(QStringLiteral("—")) + QStringLiteral("  —  ")
-                                     + formaterMontant(double(x.montant), x.dateVersement) + u' ' + code);
-            definirRoleTexte(titre, "gras");
-            const QString recu = x.guichet ? traduire(QStringLiteral("Guichet ")) + *x.guichet
-                                 : x.coffre ? traduire(QStringLiteral("Coffre ")) + *x.coffre : QStringLiteral("—");
-            auto* sous = new QLabel(x.numero + QStringLiteral("  •  ") + x.dateVersement + traduire(QStringLiteral("  •  reçu par ")) + recu
-                                    + traduire(QStringLiteral("  •  saisi par ")) + x.nomCreateur);
-            definirRoleTexte(sous, "secondaire");
-            textes->addWidget(titre);
-            textes->addWidget(sous);
-            h->addLayout(textes, 1);
-            if (!x.credite) {
-                // The credit failed when it was recorded: it can be done again, never twice.
-                auto* crediter = bouton(traduire(QStringLiteral("Créditer la caisse")), RoleBouton::Contour, [this, id = x.id] {
-                    auto service = service_;
-                    const MessagerToast messager = MessagerToast::depuisContexte(this);
-                    executerAsync(
-                        this, [service, id] { return service->crediter(id); },
-                        [this](const ResultatOperation& r) {
-                            afficherResultat(r);
-                            charger();
-                        },
-                        [this, messager](std::exception_ptr e) {
-                            messager.afficher({texteErreur(e), messager.couleurErreur()});
-                            charger();
-                        });
-                });
-                crediter->setObjectName(QStringLiteral("crediter"));
-                crediter->setEnabled(peutCrediter);
-                h->addWidget(crediter);
-            }
-            lv->addWidget(ligne);
+    if (lecture_.montrer(lecture_.etat().erreur || lignes_.isEmpty(), traduire(QStringLiteral("Aucun versement."))))
+        return;
+    auto* contenu = new QWidget;
+    auto* lv = new QVBoxLayout(contenu);
+    lv->setSpacing(0);
+    const QString code = ContexteDevises::instance().deviseAffichee().code;
+    const bool peutCrediter = aLeDroitCourant(QStringLiteral("versements.create"));
+    for (int i = 0; i < lignes_.size(); ++i) {
+        const VersementResume& x = lignes_[i];
+        if (i > 0) {
+            auto* trait = new QFrame;
+            trait->setProperty("role", "separateurLigne");
+            lv->addWidget(trait);
         }
-        lv->addStretch(1);
-        return contenu;
-    });
+        auto* ligne = new QWidget;
+        ligne->setObjectName(QStringLiteral("versement_%1").arg(x.id));
+        auto* h = new QHBoxLayout(ligne);
+        h->setContentsMargins(12, 6, 12, 6);
+        auto* textes = new QVBoxLayout;
+        auto* titre = new QLabel(x.nomVendeur.value_or(QStringLiteral("—")) + QStringLiteral("  —  ")
+                                 + formaterMontant(double(x.montant), x.dateVersement) + u' ' + code);
+        definirRoleTexte(titre, "gras");
+        const QString recu = x.guichet ? traduire(QStringLiteral("Guichet ")) + *x.guichet
+                             : x.coffre ? traduire(QStringLiteral("Coffre ")) + *x.coffre : QStringLiteral("—");
+        auto* sous = new QLabel(x.numero + QStringLiteral("  •  ") + x.dateVersement + traduire(QStringLiteral("  •  reçu par ")) + recu
+                                + traduire(QStringLiteral("  •  saisi par ")) + x.nomCreateur);
+        definirRoleTexte(sous, "secondaire");
+        textes->addWidget(titre);
+        textes->addWidget(sous);
+        h->addLayout(textes, 1);
+        if (!x.credite) {
+            // The credit failed when it was recorded: it can be done again, never twice.
+            auto* crediter = bouton(traduire(QStringLiteral("Créditer la caisse")), RoleBouton::Contour, [this, id = x.id] {
+                auto service = service_;
+                const MessagerToast messager = MessagerToast::depuisContexte(this);
+                executerAsync(
+                    this, [service, id] { return service->crediter(id); },
+                    [this](const ResultatOperation& r) {
+                        afficherResultat(r);
+                        charger();
+                    },
+                    [this, messager](std::exception_ptr e) {
+                        messager.afficher({texteErreur(e), messager.couleurErreur()});
+                        charger();
+                    });
+            });
+            crediter->setObjectName(QStringLiteral("crediter"));
+            crediter->setEnabled(peutCrediter);
+            h->addWidget(crediter);
+        }
+        lv->addWidget(ligne);
+    }
+    lv->addStretch(1);
+    defile_->setWidget(contenu);
 }
 
 TableauExport EcranVersements::exporterVersements() const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "till/journees/ecrans/lecture_ecran.h"
+#include "kit/composants/lecture_ecran.h"
 #include "kit/documents/tableau_export.h"
 #include "till/journees/services/service_versements.h"
 
@@ -9,7 +9,7 @@
 
 class QLabel;
 class QPushButton;
-class QStackedWidget;
+class QScrollArea;
 class QToolButton;
 
 // The sellers' cash deposits: a paged list by period, its export and the
@@ -24,7 +24,7 @@ public:
     void definirPeriode(const QString& du, const QString& au);
     void allerPage(int page);
     void nouveauVersement();
-    bool chargement() const { return lecture_.enCours; }
+    bool chargement() const { return lecture_.enCours(); }
     const QList<VersementResume>& lignes() const { return lignes_; }
     TableauExport exporterVersements() const;
 
@@ -48,12 +48,11 @@ private:
     qint64 total_ = 0;
     int page_ = 0;
     QString du_, au_;
-    EtatLecture lecture_;
+    LectureEcran lecture_;
     bool charge_ = false;
     QPushButton* periode_;
     QPushButton* retirer_;
-    QStackedWidget* pile_;
-    QWidget* liste_ = nullptr;
+    QScrollArea* defile_ = nullptr;
     QLabel* pied_;
     QToolButton* precedente_;
     QToolButton* suivante_;
