@@ -39,6 +39,8 @@ struct Fixture {
 
     Fixture()
     {
+        // The data set's statements, on a busy machine, take longer than a till's.
+        p.delaiLectureS = 1800;
         recreerBaseBench(base, p);
         genererDonneesCaisse(base);
         // What a year of tills leaves besides valid cash sales.
