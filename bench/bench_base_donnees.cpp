@@ -98,7 +98,7 @@ void afficherRapport()
         base += t1 - t0;
         brut += t2 - t1;
     }
-    std::printf("Rapport BaseDonnees.requete / Connector/C brut : %.2f (objectif ≤ 1,30)\n",
+    std::printf("Rapport BaseDonnees.requete / Connector/C brut : %.2f (objectif ≤ 1,10)\n",
                 double(base.count()) / double(brut.count()));
 }
 

@@ -1,10 +1,15 @@
 // Cost of filtrerLignes: list screens filter the rows they hold at every
 // keystroke, over their cells prepared once per load. Target: 100,000 rows of
-// 8 columns under 50 ms.
+// 8 columns under 50 ms, and on a standard list every keystroke on the UI
+// thread, the first after a load included.
 #include "base_bench.h"
+#include "kit/composants/barre_filtre.h"
 #include "kit/composants/filtre_lignes.h"
+#include "kit/composants/liste_standard.h"
 
+#include <QApplication>
 #include <benchmark/benchmark.h>
+#include <optional>
 
 namespace {
 
@@ -63,6 +68,38 @@ void BM_PreparerLignes100000(benchmark::State& etat)
         benchmark::DoNotOptimize(p.nombreLignes());
     }
 }
+// A standard list of 100,000 rows just loaded: what the UI thread spends on
+// the first keystroke (`suivantes` = 0), or on each of the keystrokes after it.
+void frappeListe(benchmark::State& etat, int suivantes)
+{
+    const QList<QStringList> donnees = lignes(100000);
+    QList<LigneListe> chargees;
+    chargees.reserve(donnees.size());
+    for (qsizetype i = 0; i < donnees.size(); ++i)
+        chargees.append(LigneListe{QVariant(qlonglong(i)), donnees[i]});
+    QList<ColonneListe> colonnes;
+    for (const QString& t : titres)
+        colonnes.append({t, 1});
+    const QStringList frappes{QStringLiteral("t"), QStringLiteral("ta"), QStringLiteral("tar"), QStringLiteral("tarv")};
+    std::optional<ListeStandard> liste;
+    for (auto _ : etat) {
+        etat.PauseTiming();
+        liste.reset();
+        liste.emplace(QStringLiteral("Bons"), colonnes, QString());
+        liste->definirChargeur([chargees] { return chargees; });
+        liste->recharger();
+        while (liste->chargementEnCours())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        for (int i = 0; i < suivantes; ++i)
+            liste->barreFiltre()->definirTexte(frappes.at(i));
+        etat.ResumeTiming();
+        liste->barreFiltre()->definirTexte(frappes.at(suivantes));
+        benchmark::DoNotOptimize(liste->lignesAffichees().size());
+    }
+}
+void BM_PremiereFrappeListe100000(benchmark::State& etat) { frappeListe(etat, 0); }
+void BM_FrappeSuivanteListe100000(benchmark::State& etat) { frappeListe(etat, 3); }
+
 // A column restriction, a range and a quoted phrase.
 void BM_FiltrerColonneIntervalle(benchmark::State& etat)
 {
@@ -76,11 +113,16 @@ BENCHMARK(BM_FiltrerColonneIntervalle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FiltrerTroisTermes100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FiltrerTroisTermes100000SansPreparation)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreparerLignes100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PremiereFrappeListe100000)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrappeSuivanteListe100000)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
+    QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     RapportCibles rapport({{"BM_FiltrerTroisTermes100000", "Filtre de trois termes sur 100 000 lignes de 8 colonnes", 50},
+                           {"BM_PremiereFrappeListe100000", "Première frappe sur une liste de 100 000 lignes juste chargée", 50},
+                           {"BM_FrappeSuivanteListe100000", "Frappe suivante sur la même liste", 50},
                            {"BM_PreparerLignes100000", "Préparation des 100 000 lignes (une fois par chargement)", 0}});
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();

@@ -3,7 +3,8 @@
 // and credit sales, open and closed sessions, batches, an inventory, objectives
 // and budgets. Targets: the home dashboard's three loads started together, as
 // the screen starts them, to the last result, <= 300 ms; the decision
-// dashboard <= 500 ms. With CORVELLE_BENCH_CAISSES=n, n tills sell two-line
+// dashboard <= 500 ms, with the open fiscal year of the calendar year and the
+// sales posted in it. With CORVELLE_BENCH_CAISSES=n, n tills sell two-line
 // cash sales all along, spread over the nodes of CORVELLE_TEST_NOEUDS (the
 // nodes' account files, separated by ':') when it is set.
 #include "base_bench.h"
@@ -38,6 +39,8 @@ struct Fixture {
 
     Fixture()
     {
+        // The data set's statements, on a busy machine, take longer than a till's.
+        p.delaiLectureS = 1800;
         recreerBaseBench(base, p);
         genererDonneesCaisse(base);
         // What a year of tills leaves besides valid cash sales.
@@ -60,11 +63,25 @@ struct Fixture {
         base.executer(QStringLiteral("INSERT INTO budgets (libelle, type, periodicite, annee, mois, montant_prevu) SELECT CONCAT('Budget ', seq), "
                                      "'ventes', 'mensuel', YEAR(CURDATE() - INTERVAL seq MONTH), MONTH(CURDATE() - INTERVAL seq MONTH), 25000000 "
                                      "FROM seq_0_to_12"));
+        // The fiscal year every database has, and each valid sale of it posted
+        // as the till posts it: cash or bank, revenue, collected VAT.
+        base.executer(QStringLiteral("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture, created_at) VALUES "
+                                     "('Exercice', MAKEDATE(YEAR(CURDATE()), 1), LAST_DAY(MAKEDATE(YEAR(CURDATE()), 360)), 0, NOW())"));
+        for (int tranche = 0; tranche < 10; ++tranche)
+            base.executer(QStringLiteral(
+                              "INSERT INTO ecritures_comptables (code_societe, journal_id, numero_piece, date_ecriture, libelle, plan_comptable_id, "
+                              "sens, montant, reference_type, reference_id, exercice_id, is_valide, created_at, updated_at) SELECT 'SOC001', "
+                              "(SELECT id FROM journaux WHERE code = 'VE'), CONCAT('VE-', v.id), DATE(v.dateValidation), CONCAT('Vente ', v.numvente), "
+                              "(SELECT id FROM plans_comptables WHERE numero_compte = ELT(l.seq, CASE v.modePaiement WHEN 'Carte' THEN '512000' WHEN 'Credit' THEN '411000' ELSE '530000' END, "
+                              "'701000', '445710')), ELT(l.seq, 'debit', 'credit', 'credit'), ELT(l.seq, v.totalVente, v.montantHT, v.tva), 'Vente', "
+                              "v.id, (SELECT MAX(id) FROM exercices_comptables), 1, v.dateValidation, v.dateValidation FROM ventes v JOIN seq_1_to_3 l "
+                              "WHERE v.statut = 'valide' AND v.dateValidation >= MAKEDATE(YEAR(CURDATE()), 1) AND v.id % 10 = %1")
+                              .arg(tranche));
         // On a cluster the rows above were written without the services: their
         // day totals rebuilt as the schema synchronisation does it there.
         base.executer(QStringLiteral("DELETE FROM ventes_totaux_etat"));
         synchroniserSchemaBench(base, p);
-        for (const char* t : {"produits", "ventes", "ventedetails", "sessionventes", "achats"})
+        for (const char* t : {"produits", "ventes", "ventedetails", "sessionventes", "achats", "ecritures_comptables"})
             base.requete(QStringLiteral("ANALYZE TABLE ") + QString::fromLatin1(t));
         UtilisateurConnecte u;
         u.id = 1;
@@ -88,8 +105,6 @@ public:
         if (caisses <= 0)
             return;
         BaseDonnees& base = Fixture::instance().base;
-        base.executer(QStringLiteral("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture, created_at) VALUES "
-                                     "('Exercice', MAKEDATE(YEAR(CURDATE()), 1), LAST_DAY(MAKEDATE(YEAR(CURDATE()), 360)), 0, NOW())"));
         base.executer(QStringLiteral("INSERT INTO journees (numero, code_magasin, dateJournee, statut, createur, created_at) VALUES "
                                      "('JBENCH', 'MAG001', CURDATE(), 'Ouvert', 'Bench', NOW())"));
         for (int u = 0; u < caisses; ++u) {

@@ -411,13 +411,14 @@ CREATE TABLE `paniers` (
 -- rows of its own `noeud` (CRC32 of its host name and port), signed deltas that
 -- readers sum over the nodes: two nodes of a cluster never write the same row
 -- of the first two tables.
--- Valid, undeleted sales by day of validation; `tranche` (the sale id modulo 16)
--- spreads one day so tills do not queue on one row.
+-- Valid, undeleted sales by day of validation (`tva`: their VAT, a null one as 0);
+-- `tranche` (the sale id modulo 16) spreads one day so tills do not queue on one row.
 CREATE TABLE `ventes_totaux_jours_noeuds` (
   `jour` DATE NOT NULL,
   `noeud` INT UNSIGNED NOT NULL,
   `tranche` TINYINT UNSIGNED NOT NULL,
   `montant` DECIMAL(17,2) NOT NULL DEFAULT 0,
+  `tva` DECIMAL(17,2) NOT NULL DEFAULT 0,
   `nombre` INT NOT NULL DEFAULT 0,
   PRIMARY KEY (`jour`, `noeud`, `tranche`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
@@ -456,6 +457,8 @@ CREATE TABLE `ventes_totaux_parts` (
   `compte_avant` TINYINT(1) NOT NULL DEFAULT 0,
   `jour_avant` DATE NULL DEFAULT NULL,
   `montant_avant` DECIMAL(15,2) NOT NULL DEFAULT 0,
+  `tva` DECIMAL(15,2) NOT NULL DEFAULT 0,
+  `tva_avant` DECIMAL(15,2) NOT NULL DEFAULT 0,
   PRIMARY KEY (`vente_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 -- ...the same for its lines, by product, while it counts...
@@ -480,9 +483,9 @@ CREATE TABLE `ventes_totaux_etat` (
 CREATE TRIGGER `ventes_cumuls_ajout` AFTER INSERT ON `ventes` FOR EACH ROW
 BEGIN
   IF NEW.statut = 'valide' AND NEW.deleted_at IS NULL AND NEW.dateValidation IS NOT NULL THEN
-    INSERT INTO ventes_totaux_jours_noeuds (jour, noeud, tranche, montant, nombre)
-      VALUES (DATE(NEW.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), NEW.id % 16, NEW.totalVente, 1)
-      ON DUPLICATE KEY UPDATE montant = montant + VALUES(montant), nombre = nombre + VALUES(nombre);
+    INSERT INTO ventes_totaux_jours_noeuds (jour, noeud, tranche, montant, tva, nombre)
+      VALUES (DATE(NEW.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), NEW.id % 16, NEW.totalVente, COALESCE(NEW.tva, 0), 1)
+      ON DUPLICATE KEY UPDATE montant = montant + VALUES(montant), tva = tva + VALUES(tva), nombre = nombre + VALUES(nombre);
   END IF;
 END;
 CREATE TRIGGER `ventes_cumuls_modification` AFTER UPDATE ON `ventes` FOR EACH ROW
@@ -490,14 +493,14 @@ BEGIN
   DECLARE comptee_avant BOOLEAN DEFAULT OLD.statut = 'valide' AND OLD.deleted_at IS NULL AND OLD.dateValidation IS NOT NULL;
   DECLARE comptee_apres BOOLEAN DEFAULT NEW.statut = 'valide' AND NEW.deleted_at IS NULL AND NEW.dateValidation IS NOT NULL;
   DECLARE meme_jour BOOLEAN DEFAULT comptee_avant AND comptee_apres AND OLD.id = NEW.id AND DATE(OLD.dateValidation) = DATE(NEW.dateValidation);
-  IF NOT (meme_jour AND OLD.totalVente = NEW.totalVente) THEN
+  IF NOT (meme_jour AND OLD.totalVente = NEW.totalVente AND COALESCE(OLD.tva, 0) = COALESCE(NEW.tva, 0)) THEN
     IF comptee_avant THEN
-      INSERT INTO ventes_totaux_jours_noeuds (jour, noeud, tranche, montant, nombre) VALUES (DATE(OLD.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), OLD.id % 16, -OLD.totalVente, -1)
-        ON DUPLICATE KEY UPDATE montant = montant + VALUES(montant), nombre = nombre + VALUES(nombre);
+      INSERT INTO ventes_totaux_jours_noeuds (jour, noeud, tranche, montant, tva, nombre) VALUES (DATE(OLD.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), OLD.id % 16, -OLD.totalVente, -COALESCE(OLD.tva, 0), -1)
+        ON DUPLICATE KEY UPDATE montant = montant + VALUES(montant), tva = tva + VALUES(tva), nombre = nombre + VALUES(nombre);
     END IF;
     IF comptee_apres THEN
-      INSERT INTO ventes_totaux_jours_noeuds (jour, noeud, tranche, montant, nombre) VALUES (DATE(NEW.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), NEW.id % 16, NEW.totalVente, 1)
-        ON DUPLICATE KEY UPDATE montant = montant + VALUES(montant), nombre = nombre + VALUES(nombre);
+      INSERT INTO ventes_totaux_jours_noeuds (jour, noeud, tranche, montant, tva, nombre) VALUES (DATE(NEW.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), NEW.id % 16, NEW.totalVente, COALESCE(NEW.tva, 0), 1)
+        ON DUPLICATE KEY UPDATE montant = montant + VALUES(montant), tva = tva + VALUES(tva), nombre = nombre + VALUES(nombre);
     END IF;
   END IF;
   IF comptee_avant AND NOT meme_jour THEN
@@ -526,8 +529,8 @@ END;
 CREATE TRIGGER `ventes_cumuls_suppression` BEFORE DELETE ON `ventes` FOR EACH ROW
 BEGIN
   IF OLD.statut = 'valide' AND OLD.deleted_at IS NULL AND OLD.dateValidation IS NOT NULL THEN
-    INSERT INTO ventes_totaux_jours_noeuds (jour, noeud, tranche, montant, nombre) VALUES (DATE(OLD.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), OLD.id % 16, -OLD.totalVente, -1)
-      ON DUPLICATE KEY UPDATE montant = montant + VALUES(montant), nombre = nombre + VALUES(nombre);
+    INSERT INTO ventes_totaux_jours_noeuds (jour, noeud, tranche, montant, tva, nombre) VALUES (DATE(OLD.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), OLD.id % 16, -OLD.totalVente, -COALESCE(OLD.tva, 0), -1)
+      ON DUPLICATE KEY UPDATE montant = montant + VALUES(montant), tva = tva + VALUES(tva), nombre = nombre + VALUES(nombre);
     INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes)
       SELECT DATE(OLD.dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), d.produit_id, -SUM(d.quantiteVendue), -COUNT(*) FROM ventedetails d
       WHERE d.vente_id = OLD.id AND d.produit_id IS NOT NULL GROUP BY d.produit_id
@@ -608,8 +611,8 @@ END;
 -- Rebuilt from the sales, as rows of the node that runs it, when the triggers are
 -- created or replaced, and on a cluster for the services to keep the day totals.
 DELETE FROM `ventes_totaux_jours_noeuds`;
-INSERT INTO `ventes_totaux_jours_noeuds` (jour, noeud, tranche, montant, nombre)
-  SELECT DATE(dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), id % 16, SUM(totalVente), COUNT(*) FROM ventes
+INSERT INTO `ventes_totaux_jours_noeuds` (jour, noeud, tranche, montant, tva, nombre)
+  SELECT DATE(dateValidation), CRC32(CONCAT(@@hostname, ':', @@port)), id % 16, SUM(totalVente), SUM(COALESCE(tva, 0)), COUNT(*) FROM ventes
   WHERE statut = 'valide' AND deleted_at IS NULL AND dateValidation IS NOT NULL GROUP BY DATE(dateValidation), id % 16;
 DELETE FROM `ventes_produits_jours_noeuds`;
 INSERT INTO `ventes_produits_jours_noeuds` (jour, noeud, produit_id, quantite, lignes)
@@ -618,8 +621,8 @@ INSERT INTO `ventes_produits_jours_noeuds` (jour, noeud, produit_id, quantite, l
   WHERE v.statut = 'valide' AND v.deleted_at IS NULL AND v.dateValidation IS NOT NULL AND d.produit_id IS NOT NULL
   GROUP BY DATE(v.dateValidation), d.produit_id;
 DELETE FROM `ventes_totaux_parts`;
-INSERT INTO `ventes_totaux_parts` (vente_id, compte, jour, montant)
-  SELECT id, 1, DATE(dateValidation), totalVente FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL AND dateValidation IS NOT NULL;
+INSERT INTO `ventes_totaux_parts` (vente_id, compte, jour, montant, tva)
+  SELECT id, 1, DATE(dateValidation), totalVente, COALESCE(tva, 0) FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL AND dateValidation IS NOT NULL;
 DELETE FROM `ventes_produits_parts`;
 INSERT INTO `ventes_produits_parts` (vente_id, produit_id, quantite, lignes)
   SELECT d.vente_id, d.produit_id, SUM(d.quantiteVendue), COUNT(*) FROM ventes v JOIN ventedetails d ON d.vente_id = v.id

@@ -251,6 +251,37 @@ TEST_F(ServiceSchemaTest, CorrectionTantQuUneLigneLaDemande)
     EXPECT_TRUE(s.comparer(reference).estAJour());
 }
 
+// A table the rebuild fills that gains a column is rebuilt, its triggers
+// unchanged: the new column holds what the rows give, not its default.
+TEST_F(ServiceSchemaTest, CumulQuiGagneUneColonneEstReconstruit)
+{
+    const QJsonObject reference = json(R"json({
+      "version": 1,
+      "tables": {"cumuls_essai": {"create": "CREATE TABLE `cumuls_essai` (`id` INT NOT NULL PRIMARY KEY)", "colonnes": [
+        {"nom": "id", "ddl": "`id` INT NOT NULL", "apres": null},
+        {"nom": "montant", "ddl": "`montant` INT NOT NULL DEFAULT 0", "apres": "id"},
+        {"nom": "tva", "ddl": "`tva` INT NOT NULL DEFAULT 0", "apres": "montant"}]}},
+      "declencheurs": [],
+      "recalculs": ["DELETE FROM `cumuls_essai`",
+                    "INSERT INTO `cumuls_essai` (id, montant, tva) SELECT id, id * 100, id * 18 FROM ventes"]
+    })json");
+    base_.executer(QStringLiteral("CREATE TABLE cumuls_essai (id INT NOT NULL PRIMARY KEY, montant INT NOT NULL DEFAULT 0) ENGINE=InnoDB"));
+    base_.executer(QStringLiteral("INSERT INTO ventes (id) VALUES (1), (2)"));
+    base_.executer(QStringLiteral("INSERT INTO cumuls_essai (id, montant) VALUES (1, 100), (2, 200)"));
+    ServiceSchema s(base_);
+    QStringList libelles;
+    for (const auto& m : s.comparer(reference).modifications)
+        libelles << m.libelle;
+    EXPECT_EQ(libelles, (QStringList{"Ajouter la colonne cumuls_essai.tva", "Recalculer les cumuls des ventes",
+                                     "Recalculer les cumuls des ventes"}));
+    const ResultatSynchronisation r = s.appliquer(s.comparer(reference), p_);
+    ASSERT_TRUE(r.erreurs.isEmpty()) << r.erreurs.join(u'\n').toStdString();
+    EXPECT_EQ(base_.requete(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(montant, '/', tva) ORDER BY id) AS t FROM cumuls_essai")).first().texte(u"t"),
+              QStringLiteral("100/18,200/36"));
+    // Once it has the column, nothing is rebuilt again.
+    EXPECT_TRUE(s.comparer(reference).estAJour());
+}
+
 // A database from before the average cost kept its decimals and before
 // movements named their store by id: the cost column is widened with its
 // values kept, the store column added and filled from the store code.

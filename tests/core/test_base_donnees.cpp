@@ -43,6 +43,13 @@ TEST(SubstitutionParametres, EcritLesLitterauxEtSauteLesTextesCites)
         {"SELECT 'a\\':b', :a", {{"a", 1}}, "SELECT 'a\\':b', 1"},
         {"SELECT @x:=1, :a", {{"a", 1}}, "SELECT @x:=1, 1"},
         {"SELECT :a", {{"a", 1}, {"inutile", 2}}, "SELECT 1"},
+        // Text other than ASCII before, between and after values, and in a name.
+        {"SELECT 'été' AS `prévu`, :a, 'ü€' AS x, :né -- ça", {{"a", 1}, {"né", 2}}, "SELECT 'été' AS `prévu`, 1, 'ü€' AS x, 2 -- ça"},
+        // Every integer type at its limits.
+        {"SELECT :a, :b, :c, :d, :e", {{"a", std::numeric_limits<int>::min()}, {"b", std::numeric_limits<qlonglong>::min()},
+                                       {"c", std::numeric_limits<qulonglong>::max()}, {"d", QVariant::fromValue(short(-7))},
+                                       {"e", QVariant::fromValue(std::numeric_limits<uint>::max())}},
+         "SELECT -2147483648, -9223372036854775808, 18446744073709551615, -7, 4294967295"},
     };
     for (const Cas& c : cas)
         EXPECT_EQ(substituerParametres(QString::fromUtf8(c.sql), c.p, echapper), QByteArray(c.attendu)) << c.sql;
@@ -620,6 +627,7 @@ TEST_F(BaseDonneesTest, ConnexionRendueSansEtatDeSession)
         {"SET NAMES latin1", "SELECT @@character_set_client AS v", "utf8mb4"},
         {"USE information_schema", "SELECT DATABASE() AS v", "%base"},
         {"SELECT GET_LOCK('corvelle_session', 0)", "SELECT IS_FREE_LOCK('corvelle_session') AS v", "1"},
+        {"select get_lock('corvelle_minuscules', 0)", "SELECT IS_FREE_LOCK('corvelle_minuscules') AS v", "1"},
         {"START TRANSACTION", "SELECT @@in_transaction AS v", "0"},
         {"SET SESSION TRANSACTION ISOLATION LEVEL SERIALIZABLE", "SELECT @@SESSION.tx_isolation AS v", "READ-COMMITTED"},
     };

@@ -131,8 +131,8 @@ TEST_F(NoeudsTableauxBordTest, TotauxTenusSansDeclencheursSurUnCluster)
     // A sale with one line of `p`.
     const auto vendre = [](BaseDonnees& n, double total, const QString& quand, qint64 p, double quantite) {
         return transactionRejouable(n, [&](ConnexionTransaction& cx) {
-            const qint64 v = cx.executer(QStringLiteral("INSERT INTO ventes (totalVente, dateValidation, statut, modePaiement) "
-                                                        "VALUES (:t, :d, 'valide', 'Especes')"),
+            const qint64 v = cx.executer(QStringLiteral("INSERT INTO ventes (totalVente, tva, dateValidation, statut, modePaiement) "
+                                                        "VALUES (:t, ROUND(:t * 0.18 / 1.18, 2), :d, 'valide', 'Especes')"),
                                          {{"t", total}, {"d", quand}})
                                  .dernierIdInsere;
             cx.executer(QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue) VALUES (:v, :p, :q)"),
@@ -159,7 +159,7 @@ TEST_F(NoeudsTableauxBordTest, TotauxTenusSansDeclencheursSurUnCluster)
             const qint64 v = vendre(n, 10 * (poste + 1), jour(j.addDays(-k)), k % 2 ? pa : pb, 3);
             if (k == 2)
                 ecrire(n, QStringLiteral("UPDATE ventes SET deleted_at = NOW() WHERE id = :v"), {{"v", v}});
-            ecrire(n, QStringLiteral("UPDATE ventes SET totalVente = totalVente + 1 WHERE id = :v"), {{"v", b}});
+            ecrire(n, QStringLiteral("UPDATE ventes SET totalVente = totalVente + 1, tva = tva + 0.15 WHERE id = :v"), {{"v", b}});
         }
     });
     EXPECT_EQ(succesCourse(r), 8) << r.join(u'\n').toStdString();
@@ -167,6 +167,17 @@ TEST_F(NoeudsTableauxBordTest, TotauxTenusSansDeclencheursSurUnCluster)
     EXPECT_EQ(lireEntier(base().requete(QStringLiteral("SELECT COUNT(DISTINCT noeud) AS n FROM ventes_totaux_jours_noeuds")).first().valeur(u"n")), 3);
     const QStringList tenus = chiffres(j);
     EXPECT_EQ(tenus.filter(QStringLiteral("Jamais vendu")).size(), 1) << tenus.join(u'\n').toStdString();
+    // Each day's revenue and VAT, summed over the nodes, as the sales give them.
+    const auto parJour = [&](const QString& sql) {
+        QStringList r;
+        for (const Ligne& l : base().requete(sql))
+            r << l.texte(u"j") + u' ' + l.texte(u"m") + u' ' + l.texte(u"t");
+        return r;
+    };
+    EXPECT_EQ(parJour(QStringLiteral("SELECT jour AS j, SUM(montant) AS m, SUM(tva) AS t FROM ventes_totaux_jours_noeuds GROUP BY jour "
+                                     "HAVING SUM(nombre) <> 0 ORDER BY jour")),
+              parJour(QStringLiteral("SELECT DATE(dateValidation) AS j, SUM(totalVente) AS m, SUM(COALESCE(tva, 0)) AS t FROM ventes "
+                                     "WHERE statut = 'valide' AND deleted_at IS NULL AND dateValidation IS NOT NULL GROUP BY 1 ORDER BY 1")));
     // The same figures from the sales themselves.
     memesChiffresDepuisLesVentes(tenus, j);
     premier.deconnecter();

@@ -1,3 +1,4 @@
+#include "accounting/services/service_indicateurs_comptables.h"
 #include "dashboards/outils_test_tableaux_bord.h"
 #include "dashboards/services/cumuls_ventes.h"
 #include "dashboards/services/service_tableau_decisionnel.h"
@@ -51,6 +52,42 @@ TEST_F(ServiceTableauDecisionnelTest, BudgetsDeLAnneeAvecLeurRealise)
     for (const bool totaux : {false, true}) {
         budgets.lireTotauxJoursVentes(totaux);
         EXPECT_DOUBLE_EQ(budgets.calculerRealise(b), 1750) << totaux;
+    }
+}
+
+// The year's revenue and collected VAT read from the day totals are those
+// the sales give: the year's first and last instants in, a null VAT as 0,
+// cancelled, deleted and outside sales out, a sale moved into the year in.
+TEST_F(ServiceTableauDecisionnelTest, ChiffresDeLExerciceDesTotauxJoursCommeDesVentes)
+{
+    struct Cas {
+        double total;
+        const char* quand;
+        QVariant tva;
+        const char* statut;
+        bool supprimee;
+    };
+    const Cas cas[] = {{800, "2025-01-01 00:00:00", 122.03, "valide", false},
+                       {50, "2025-12-31 23:59:59", QVariant(), "valide", false},
+                       {900, "2025-04-02 10:00:00", 137.29, "annulee", false},
+                       {900, "2025-04-02 10:00:00", 137.29, "valide", true},
+                       {900, "2024-12-31 23:59:59", 10, "valide", false},
+                       {900, "2026-01-01 00:00:00", 10, "valide", false}};
+    for (const Cas& c : cas) {
+        const qint64 v = vente(c.total, QString::fromLatin1(c.quand), QString::fromLatin1(c.statut), c.supprimee);
+        base().executer(QStringLiteral("UPDATE ventes SET tva = :t WHERE id = :v"), {{"t", c.tva}, {"v", v}});
+    }
+    const qint64 deplacee = vente(900, QStringLiteral("2026-01-01 00:00:00"));
+    base().executer(QStringLiteral("UPDATE ventes SET tva = 137.29 WHERE id = %1").arg(deplacee));
+    base().executer(QStringLiteral("UPDATE ventes SET dateValidation = '2025-06-30 23:59:59' WHERE id = %1").arg(deplacee));
+    ASSERT_TRUE(cumulsVentesTenus(base()));
+    ServiceIndicateursComptables indicateurs(base());
+    for (const bool totaux : {false, true}) {
+        indicateurs.lireTotauxJoursVentes(totaux);
+        const QString d = QStringLiteral("2025-01-01"), f = QStringLiteral("2025-12-31");
+        EXPECT_DOUBLE_EQ(indicateurs.ventesPeriode(d, f), 1750) << totaux;
+        EXPECT_DOUBLE_EQ(indicateurs.tvaPeriode(d, f).first, 259.32) << totaux;
+        EXPECT_DOUBLE_EQ(indicateurs.ventesPeriode(QStringLiteral("2025-06-30"), QStringLiteral("2025-06-30")), 900) << totaux;
     }
 }
 

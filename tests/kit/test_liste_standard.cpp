@@ -311,3 +311,63 @@ TEST(ListeStandard, DeuxChargementsQuiSeCroisent)
     EXPECT_EQ(liste.lignes().front().cellules, QStringList{"charge 2 a"});
     EXPECT_EQ(chargee.count(), 1);
 }
+
+namespace {
+
+// The cells the filter reads belong to the rows shown: prepared by each load
+// for its own rows, or at the first query after rows given directly.
+TEST(ListeStandard, LeFiltreLitLesLignesDuDernierChargement)
+{
+    QMutex mutex;
+    QStringList noms;
+    const auto donner = [&](const QStringList& n) {
+        QMutexLocker verrou(&mutex);
+        noms = n;
+    };
+    ListeStandard liste(QStringLiteral("Essai"), {{QStringLiteral("Nom"), 1}, {QStringLiteral("Montant"), 1}}, QString());
+    liste.definirChargeur([&] {
+        QMutexLocker verrou(&mutex);
+        QList<LigneListe> l;
+        for (qsizetype i = 0; i < noms.size(); ++i)
+            l.append(LigneListe{i, {noms[i], QStringLiteral("%1 FCFA").arg((i + 1) * 1000)}});
+        return l;
+    });
+    const auto affichees = [&] {
+        QStringList r;
+        for (const LigneListe& l : liste.lignesAffichees())
+            r << l.cellules.first();
+        return r;
+    };
+    struct Etape {
+        QStringList noms;
+        const char* filtre;
+        QStringList attendues;
+        bool directes;
+    };
+    const Etape etapes[] = {
+        {{"alpha", "beta", "gamma"}, "alpha", {"alpha"}, false},
+        // More rows, the query kept: the newer load's cells, not the older's.
+        {{"delta", "alpha 2", "epsilon", "alpha 3", "zeta"}, "alpha", {"alpha 2", "alpha 3"}, false},
+        {{"delta", "alpha 2", "epsilon", "alpha 3", "zeta"}, "alpha >3500", {"alpha 3"}, false},
+        // Fewer rows than the last prepared ones.
+        {{"omega alpha"}, "alpha", {"omega alpha"}, false},
+        {{"kappa", "alpha 9"}, "alpha -kappa", {"alpha 9"}, true},
+        {{"alpha x", "lambda"}, "lambda", {"lambda"}, false},
+    };
+    for (const Etape& e : etapes) {
+        if (e.directes) {
+            QList<LigneListe> l;
+            for (qsizetype i = 0; i < e.noms.size(); ++i)
+                l.append(LigneListe{i, {e.noms[i], QStringLiteral("%1 FCFA").arg((i + 1) * 1000)}});
+            liste.definirLignes(l);
+        } else {
+            donner(e.noms);
+            liste.recharger();
+            ASSERT_TRUE(attendreChargement(&liste)) << e.filtre;
+        }
+        liste.barreFiltre()->definirTexte(QString::fromLatin1(e.filtre));
+        EXPECT_EQ(affichees(), e.attendues) << e.filtre;
+    }
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "support/base_test.h"
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -21,10 +22,12 @@ protected:
             produits_ << lireEntier(l.valeur(u"id"));
     }
 
-    qint64 vente(const QString& statut, const QString& date, double total)
+    // No `tva`: a sale whose VAT is null.
+    qint64 vente(const QString& statut, const QString& date, double total, std::optional<double> tva = 0.0)
     {
-        base().executer(QStringLiteral("INSERT INTO ventes (statut, dateValidation, totalVente) VALUES (:s, :d, :t)"),
-                        {{"s", statut}, {"d", date.isEmpty() ? QVariant() : QVariant(date)}, {"t", total}});
+        base().executer(QStringLiteral("INSERT INTO ventes (statut, dateValidation, totalVente, tva) VALUES (:s, :d, :t, :tva)"),
+                        {{"s", statut}, {"d", date.isEmpty() ? QVariant() : QVariant(date)}, {"t", total},
+                         {"tva", tva ? QVariant(*tva) : QVariant()}});
         return lireEntier(base().requete(QStringLiteral("SELECT MAX(id) AS id FROM ventes")).first().valeur(u"id"));
     }
     qint64 ligne(qint64 venteId, std::optional<qint64> produit, double quantite)
@@ -50,9 +53,9 @@ protected:
     static void verifierCumuls(const std::string& etape)
     {
         const QString comptee = QStringLiteral("v.statut = 'valide' AND v.deleted_at IS NULL AND v.dateValidation IS NOT NULL");
-        EXPECT_EQ(lire(QStringLiteral("SELECT jour, SUM(montant), SUM(nombre) FROM ventes_totaux_jours_noeuds GROUP BY jour "
-                                      "HAVING SUM(nombre) <> 0 OR SUM(montant) <> 0 ORDER BY jour")),
-                  lire(QStringLiteral("SELECT DATE(v.dateValidation), SUM(v.totalVente), COUNT(*) FROM ventes v WHERE ") + comptee
+        EXPECT_EQ(lire(QStringLiteral("SELECT jour, SUM(montant), SUM(tva), SUM(nombre) FROM ventes_totaux_jours_noeuds GROUP BY jour "
+                                      "HAVING SUM(nombre) <> 0 OR SUM(montant) <> 0 OR SUM(tva) <> 0 ORDER BY jour")),
+                  lire(QStringLiteral("SELECT DATE(v.dateValidation), SUM(v.totalVente), SUM(COALESCE(v.tva, 0)), COUNT(*) FROM ventes v WHERE ") + comptee
                        + QStringLiteral(" GROUP BY DATE(v.dateValidation) ORDER BY 1")))
             << etape;
         EXPECT_EQ(lire(QStringLiteral("SELECT jour, produit_id, SUM(quantite), SUM(lignes) FROM ventes_produits_jours_noeuds GROUP BY jour, produit_id "
@@ -80,14 +83,14 @@ TEST_F(CumulsVentesTest, ChaqueEcritureGardeLesCumulsExacts)
     const auto x = [&](const char* sql, QVariantMap p = {}) { base().executer(QString::fromUtf8(sql), p); };
     const std::vector<std::pair<const char*, std::function<void()>>> etapes{
         {"sale in progress with lines", [&] {
-             v1 = vente(QStringLiteral("encours"), {}, 1500);
+             v1 = vente(QStringLiteral("encours"), {}, 1500, 228.81);
              l1 = ligne(v1, a, 2);
              ligne(v1, b, 1.5);
              ligne(v1, std::nullopt, 1);
          }},
         {"validated", [&] { x("UPDATE ventes SET statut = 'valide', dateValidation = '2026-03-05 08:12:00' WHERE id = :v", {{"v", v1}}); }},
         {"valid sale written whole, lines after", [&] {
-             v2 = vente(QStringLiteral("valide"), QStringLiteral("2026-03-05 23:59:59"), 200.25);
+             v2 = vente(QStringLiteral("valide"), QStringLiteral("2026-03-05 23:59:59"), 200.25, std::nullopt);
              l2 = ligne(v2, a, 1);
              ligne(v2, c, 4);
          }},
@@ -101,6 +104,10 @@ TEST_F(CumulsVentesTest, ChaqueEcritureGardeLesCumulsExacts)
         {"total and day of a valid sale changed", [&] {
              x("UPDATE ventes SET totalVente = 1750.5 WHERE id = :v", {{"v", v1}});
              x("UPDATE ventes SET dateValidation = '2026-03-07 00:00:00' WHERE id = :v", {{"v", v2}});
+         }},
+        {"VAT alone changed, and set where it was null", [&] {
+             x("UPDATE ventes SET tva = 30.55 WHERE id = :v", {{"v", v1}});
+             x("UPDATE ventes SET tva = 12.5 WHERE id = :v", {{"v", v2}});
          }},
         {"time changed within the day", [&] { x("UPDATE ventes SET dateValidation = '2026-03-07 18:00:00' WHERE id = :v", {{"v", v2}}); }},
         {"cancelled", [&] { x("UPDATE ventes SET statut = 'vente annulée' WHERE id = :v", {{"v", v2}}); }},

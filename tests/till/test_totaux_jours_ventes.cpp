@@ -50,11 +50,13 @@ protected:
             tenirCumulsVentes(cx, {v});
         });
     }
-    static qint64 vente(const QString& statut, const QString& date, const QString& total)
+    // `tva` empty: a sale whose VAT is null.
+    static qint64 vente(const QString& statut, const QString& date, const QString& total, const QString& tva = QStringLiteral("0"))
     {
         return base().transaction([&](ConnexionTransaction& cx) {
-            const qint64 v = cx.executer(QStringLiteral("INSERT INTO ventes (statut, dateValidation, totalVente) VALUES (:s, :d, :t)"),
-                                         {{"s", statut}, {"d", date.isEmpty() ? QVariant() : QVariant(date)}, {"t", total}})
+            const qint64 v = cx.executer(QStringLiteral("INSERT INTO ventes (statut, dateValidation, totalVente, tva) VALUES (:s, :d, :t, :tva)"),
+                                         {{"s", statut}, {"d", date.isEmpty() ? QVariant() : QVariant(date)}, {"t", total},
+                                          {"tva", tva.isEmpty() ? QVariant() : QVariant(tva)}})
                                  .dernierIdInsere;
             tenirCumulsVentes(cx, {v});
             return v;
@@ -91,10 +93,10 @@ protected:
                                       "WHERE d.produit_id = p.id AND ")
                        + comptee + QStringLiteral("), 0 FROM produits p ORDER BY p.id")))
             << etape;
-        EXPECT_EQ(lire(QStringLiteral("SELECT jour, SUM(montant), SUM(nombre) FROM ventes_totaux_jours_noeuds GROUP BY jour "
-                                      "HAVING SUM(nombre) <> 0 OR SUM(montant) <> 0 ORDER BY jour")),
-                  lire(QStringLiteral("SELECT DATE(dateValidation), SUM(totalVente), COUNT(*) FROM ventes WHERE statut = 'valide' "
-                                      "AND deleted_at IS NULL AND dateValidation IS NOT NULL GROUP BY 1 ORDER BY 1")))
+        EXPECT_EQ(lire(QStringLiteral("SELECT jour, CONCAT(SUM(montant), ' ', SUM(tva)), SUM(nombre) FROM ventes_totaux_jours_noeuds GROUP BY jour "
+                                      "HAVING SUM(nombre) <> 0 OR SUM(montant) <> 0 OR SUM(tva) <> 0 ORDER BY jour")),
+                  lire(QStringLiteral("SELECT DATE(dateValidation), CONCAT(SUM(totalVente), ' ', SUM(COALESCE(tva, 0))), COUNT(*) FROM ventes "
+                                      "WHERE statut = 'valide' AND deleted_at IS NULL AND dateValidation IS NOT NULL GROUP BY 1 ORDER BY 1")))
             << etape;
     }
 };
@@ -105,12 +107,12 @@ TEST_F(TotauxJoursVentesTest, ChaqueEcritureNoteeGardeLesCumulsExacts)
     qint64 v1 = 0, v2 = 0, v3 = 0;
     const std::vector<std::pair<const char*, std::function<void()>>> etapes{
         {"cart with lines, then validated", [&] {
-             v1 = vente(QStringLiteral("encours"), {}, QStringLiteral("1500"));
+             v1 = vente(QStringLiteral("encours"), {}, QStringLiteral("1500"), QStringLiteral("228.81"));
              lignes(v1, {{a, 2}, {b, 1.5}, {a, 0.25}});
              ecrire(v1, QStringLiteral("UPDATE ventes SET statut = 'valide', dateValidation = '2026-03-05 08:12:00' WHERE id = :v"));
          }},
         {"valid sales written whole, lines after", [&] {
-             v2 = vente(QStringLiteral("valide"), QStringLiteral("2026-03-05 23:59:59"), QStringLiteral("200.25"));
+             v2 = vente(QStringLiteral("valide"), QStringLiteral("2026-03-05 23:59:59"), QStringLiteral("200.25"), QString());
              lignes(v2, {{a, 1}, {c, 4}});
              v3 = vente(QStringLiteral("valide"), QStringLiteral("2026-01-10 10:00:00"), QStringLiteral("0.01"));
              lignes(v3, {{c, 1}});
@@ -119,6 +121,10 @@ TEST_F(TotauxJoursVentesTest, ChaqueEcritureNoteeGardeLesCumulsExacts)
              ecrire(v2, QStringLiteral("DELETE FROM ventedetails WHERE vente_id = :v AND quantiteVendue = 4"));
          }},
         {"noted with nothing counted changed", [&] { ecrire(v1, QStringLiteral("UPDATE ventes SET commentaire = 'x' WHERE id = :v")); }},
+        {"VAT alone changed, and set where it was null", [&] {
+             ecrire(v1, QStringLiteral("UPDATE ventes SET tva = 30.55 WHERE id = :v"));
+             ecrire(v2, QStringLiteral("UPDATE ventes SET tva = 12.5 WHERE id = :v"));
+         }},
         {"total and day of a valid sale", [&] {
              ecrire(v1, QStringLiteral("UPDATE ventes SET totalVente = 1750.5 WHERE id = :v"));
              ecrire(v2, QStringLiteral("UPDATE ventes SET dateValidation = '2026-03-07 00:00:00' WHERE id = :v"));
@@ -163,8 +169,8 @@ TEST_F(TotauxJoursVentesTest, ChaqueEcritureNoteeGardeLesCumulsExacts)
 // rebuild the schema synchronisation runs on a cluster, then writes.
 TEST_F(TotauxJoursVentesTest, ReconstructionPuisEcritures)
 {
-    base().executer(QStringLiteral("INSERT INTO ventes (statut, dateValidation, totalVente) VALUES ('valide', '2026-02-01 10:00:00', 10), "
-                                   "('valide', '2026-02-01 11:00:00', 20.5), ('annulee', '2026-02-01 12:00:00', 7), ('valide', NULL, 3)"));
+    base().executer(QStringLiteral("INSERT INTO ventes (statut, dateValidation, totalVente, tva) VALUES ('valide', '2026-02-01 10:00:00', 10, 1.53), "
+                                   "('valide', '2026-02-01 11:00:00', 20.5, NULL), ('annulee', '2026-02-01 12:00:00', 7, 1), ('valide', NULL, 3, 0.46)"));
     const qint64 premiere = lireEntier(base().requete(QStringLiteral("SELECT MIN(id) AS v FROM ventes")).first().valeur(u"v"));
     base().executer(QStringLiteral("INSERT INTO ventedetails (vente_id, produit_id, quantiteVendue) VALUES (:v, :p, 2), (:v, :q, 1)"),
                     {{"v", premiere}, {"p", produits_[0]}, {"q", produits_[1]}});
@@ -204,7 +210,7 @@ TEST_F(TotauxJoursVentesTest, HuitPostesSurLesMemesVentes)
                 }
                 // Both sales in each transaction, in id order as the services lock them.
                 cx.executer(QStringLiteral("UPDATE ventes SET statut = IF(statut = 'valide', 'annulee', 'valide'), "
-                                           "totalVente = totalVente + :p WHERE id IN (:a, :b) ORDER BY id"),
+                                           "totalVente = totalVente + :p, tva = tva + :p / 100 WHERE id IN (:a, :b) ORDER BY id"),
                             {{"p", poste + 1}, {"a", a}, {"b", b}});
                 if (poste % 2)
                     cx.executer(QStringLiteral("UPDATE ventes SET dateValidation = dateValidation + INTERVAL 1 DAY WHERE id = :a"), {{"a", a}});

@@ -49,6 +49,8 @@ double ServiceIndicateursComptables::dettes()
 
 double ServiceIndicateursComptables::ventesPeriode(const QString& d, const QString& f)
 {
+    if (totauxJoursVentes_)
+        return somme(QStringLiteral("SELECT SUM(montant) AS t FROM ventes_totaux_jours_noeuds WHERE jour BETWEEN :d AND :f"), {{"d", d}, {"f", f}});
     return somme(QStringLiteral("SELECT SUM(totalVente) AS t FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL AND ")
                      + joursValidation,
                  {{"d", d}, {"f", f}});
@@ -143,9 +145,9 @@ std::pair<double, double> ServiceIndicateursComptables::caEtAchats(ConnexionTran
 std::pair<double, double> ServiceIndicateursComptables::tvaPeriode(const QString& d, const QString& f)
 {
     const QVariantMap p{{"d", d}, {"f", f}};
-    double collectee = somme(QStringLiteral("SELECT SUM(tva) AS t FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL AND ")
-                                 + joursValidation,
-                             p);
+    double collectee = totauxJoursVentes_
+        ? somme(QStringLiteral("SELECT SUM(tva) AS t FROM ventes_totaux_jours_noeuds WHERE jour BETWEEN :d AND :f"), p)
+        : somme(QStringLiteral("SELECT SUM(tva) AS t FROM ventes WHERE statut = 'valide' AND deleted_at IS NULL AND ") + joursValidation, p);
     if (collectee == 0.0)
         collectee = somme(QStringLiteral("SELECT SUM(vd.valeurTVA) AS t FROM ventedetails vd JOIN ventes v ON v.id = vd.vente_id "
                                          "AND v.deleted_at IS NULL WHERE vd.statut = 'valide' AND DATE(vd.dateValidation) "

@@ -42,6 +42,9 @@ public:
     double achatsPeriode(const QString& d, const QString& f);
     // Margin in percent with one decimal, 0 when there is no revenue.
     static double marge(double ca, double resultat);
+    // The sales' revenue and VAT of a period from the day totals the till
+    // keeps (the caller knows they are kept), not from the sales.
+    void lireTotauxJoursVentes(bool oui) { totauxJoursVentes_ = oui; }
 
     // The four accounting reports (right comptabilite.view).
     static QList<DefinitionEtat> definitionsEtats();
@@ -60,4 +63,5 @@ public:
 
 private:
     BaseDonnees& base_;
+    bool totauxJoursVentes_ = false;
 };

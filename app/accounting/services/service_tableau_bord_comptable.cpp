@@ -29,6 +29,13 @@ std::optional<Ligne> ServiceTableauBordComptable::exerciceCourant()
     return std::nullopt;
 }
 
+ServiceIndicateursComptables ServiceTableauBordComptable::indicateurs()
+{
+    ServiceIndicateursComptables i(base_);
+    i.lireTotauxJoursVentes(totauxJoursVentes_);
+    return i;
+}
+
 IndicateursComptables ServiceTableauBordComptable::chargerIndicateurs()
 {
     const std::optional<Ligne> exercice = exerciceCourant();
@@ -37,7 +44,7 @@ IndicateursComptables ServiceTableauBordComptable::chargerIndicateurs()
 
 IndicateursComptables ServiceTableauBordComptable::indicateursExercice(const Ligne& exercice)
 {
-    ServiceIndicateursComptables indicateurs(base_);
+    ServiceIndicateursComptables indicateurs = this->indicateurs();
     const QString d = exercice.texte(u"date_debut").left(10);
     const QString f = exercice.texte(u"date_fin").left(10);
     const QVariantMap p{{"d", d}, {"f", f}};
@@ -64,7 +71,7 @@ IndicateursComptables ServiceTableauBordComptable::indicateursExercice(const Lig
 DonneesTableauBordComptable ServiceTableauBordComptable::chargerTableauBordComptable(const QDate& aujourdhui)
 {
     DonneesTableauBordComptable r;
-    ServiceIndicateursComptables indicateurs(base_);
+    ServiceIndicateursComptables indicateurs = this->indicateurs();
     const std::optional<Ligne> exercice = exerciceCourant();
     const QDate debutMois(aujourdhui.year(), aujourdhui.month(), 1);
     for (int k = 5; k >= 0; --k) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounting/services/service_indicateurs_comptables.h"
 #include "core/donnees/base_donnees.h"
 
 #include <QList>
@@ -45,9 +46,13 @@ public:
     DonneesTableauBordComptable chargerTableauBordComptable(const QDate& aujourdhui);
     // The current fiscal year's figures alone (zero without a fiscal year).
     IndicateursComptables chargerIndicateurs();
+    // The sales' figures from the till's day totals (see ServiceIndicateursComptables).
+    void lireTotauxJoursVentes(bool oui) { totauxJoursVentes_ = oui; }
 
 private:
     std::optional<Ligne> exerciceCourant();
     IndicateursComptables indicateursExercice(const Ligne& exercice);
+    ServiceIndicateursComptables indicateurs();
     BaseDonnees& base_;
+    bool totauxJoursVentes_ = false;
 };

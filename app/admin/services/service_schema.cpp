@@ -128,6 +128,7 @@ PlanSchema ServiceSchema::comparer(const QJsonObject& reference)
     std::sort(noms.begin(), noms.end()); // code-unit order, case included
 
     QList<ModificationSchema> listeTables, listeColonnes, listeRemplissages, listeIndex, listeCles;
+    QSet<QString> tablesElargies; // lower-case names of existing tables that gain a column
     // `nomSql`: the name the statements use; on a server with case-sensitive
     // names an existing table must be named as it is spelt there.
     auto ajouterCles = [&](const QString& t, const QString& nomSql, const QJsonObject& def, const QSet<QString>* existantes) {
@@ -170,6 +171,7 @@ PlanSchema ServiceSchema::comparer(const QJsonObject& reference)
             if (apres.isString() && vivantes.contains(apres.toString().toLower()))
                 sql += QStringLiteral(" AFTER ") + enAccents(apres.toString());
             listeColonnes.append({QStringLiteral("colonne"), QStringLiteral("Ajouter la colonne ") + t + u'.' + nom, sql, false});
+            tablesElargies.insert(bas);
             if (const QJsonValue remplir = c.value(QLatin1String("remplir")); remplir.isString())
                 listeRemplissages.append({QStringLiteral("remplissage"), QStringLiteral("Remplir la colonne ") + t + u'.' + nom,
                                           remplir.toString(), false});
@@ -254,10 +256,17 @@ PlanSchema ServiceSchema::comparer(const QJsonObject& reference)
                                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     // On a cluster, the services keep the day totals themselves once they were
     // rebuilt for that, in one transaction ended by the row that says so.
+    // A table the rebuild fills that gains a column gets its values from the rebuild too.
+    static const QRegularExpression remplie(QStringLiteral("^INSERT INTO\\s+`([^`]+)`"), QRegularExpression::CaseInsensitiveOption);
+    bool cumulElargi = false;
+    for (const QJsonValue& v : reference.value(QLatin1String("recalculs")).toArray())
+        if (const auto m = remplie.match(v.toString()); m.hasMatch() && tablesElargies.contains(m.captured(1).toLower()))
+            cumulElargi = true;
     const QString etatTotaux = QStringLiteral("ventes_totaux_etat");
     const bool reconstruireGalera = galera && tables.contains(etatTotaux)
-        && lignesSiTableExiste(base_, QStringLiteral("SELECT 1 FROM ") + enAccents(etatTotaux) + QStringLiteral(" LIMIT 1")).isEmpty();
-    const bool reconstruire = reconstruireGalera || (!galera && !listeDeclencheurs.isEmpty());
+        && (cumulElargi
+            || lignesSiTableExiste(base_, QStringLiteral("SELECT 1 FROM ") + enAccents(etatTotaux) + QStringLiteral(" LIMIT 1")).isEmpty());
+    const bool reconstruire = reconstruireGalera || (!galera && (cumulElargi || !listeDeclencheurs.isEmpty()));
     const QString libelleRecalcul = QStringLiteral("Recalculer les cumuls des ventes");
     if (reconstruireGalera)
         listeDeclencheurs.append({QStringLiteral("recalcul"), libelleRecalcul, QStringLiteral("START TRANSACTION"), false});

@@ -10,7 +10,9 @@
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cmath>
@@ -28,8 +30,10 @@
 // ---------------------------------------------------------------- Ligne
 
 struct Ligne::Colonnes {
+    // Up to this many columns a row finds a name by a scan of `noms`.
+    static constexpr int parcoursMax = 12;
     QStringList noms;
-    QHash<QString, int> indices; // a repeated name keeps its last position
+    QHash<QString, int> indices; // beyond parcoursMax only; a repeated name keeps its last position
 };
 
 Ligne::Ligne(std::shared_ptr<const Colonnes> colonnes, QList<QString> valeurs, QList<bool> nuls,
@@ -45,7 +49,7 @@ int Ligne::indice(QStringView colonne) const
         return -1;
     // Small rows: a linear scan from the end beats hashing and keeps "later wins".
     const QStringList& noms = colonnes_->noms;
-    if (noms.size() <= 12) {
+    if (noms.size() <= Colonnes::parcoursMax) {
         for (int i = noms.size() - 1; i >= 0; --i)
             if (noms[i] == colonne)
                 return i;
@@ -210,6 +214,22 @@ QByteArray litteral(const QVariant& v, const std::function<QByteArray(const QByt
     }
 }
 
+// An integer of the two usual types written straight after `sortie`, without a
+// conversion through QMetaType; false for any other value.
+bool ecrireEntier(QByteArray& sortie, const QVariant& v)
+{
+    char chiffres[24];
+    std::to_chars_result fin;
+    if (v.typeId() == QMetaType::Int)
+        fin = std::to_chars(chiffres, chiffres + sizeof chiffres, *static_cast<const int*>(v.constData()));
+    else if (v.typeId() == QMetaType::LongLong)
+        fin = std::to_chars(chiffres, chiffres + sizeof chiffres, *static_cast<const qlonglong*>(v.constData()));
+    else
+        return false;
+    sortie.append(chiffres, fin.ptr - chiffres);
+    return true;
+}
+
 // The index of the quote that closes the one at `debut` (the text's size when
 // none does): a doubled quote never closes it; a backslash escapes the next
 // character only inside texts, and not under NO_BACKSLASH_ESCAPES.
@@ -251,8 +271,22 @@ QByteArray substituerParametres(const QString& sql, const QVariantMap& parametre
     qsizetype debut = 0; // start of the text not yet copied
     qsizetype i = 0;
     auto copier = [&](qsizetype jusqua) {
-        if (jusqua > debut)
-            sortie += QStringView(sql).mid(debut, jusqua - debut).toUtf8();
+        if (jusqua <= debut)
+            return;
+        // ASCII, the usual text of a statement, is copied as is; anything else is converted.
+        const QStringView morceau = QStringView(sql).mid(debut, jusqua - debut);
+        const qsizetype avant = sortie.size();
+        sortie.resize(avant + morceau.size());
+        char* o = sortie.data() + avant;
+        for (qsizetype k = 0; k < morceau.size(); ++k) {
+            const char16_t c = morceau[k].unicode();
+            if (c >= 0x80) {
+                sortie.truncate(avant);
+                sortie += morceau.toUtf8();
+                return;
+            }
+            o[k] = char(c);
+        }
     };
     while (i < n) {
         const QChar c = sql[i];
@@ -271,12 +305,14 @@ QByteArray substituerParametres(const QString& sql, const QVariantMap& parametre
             qsizetype j = i + 1;
             while (j < n && estCaractereNom(sql[j]))
                 ++j;
-            const QString nom = sql.mid(i + 1, j - i - 1);
+            // The name read in place, without a copy of the text.
+            const QString nom = QString::fromRawData(sql.constData() + i + 1, j - i - 1);
             auto it = parametres.constFind(nom);
             if (it == parametres.constEnd())
                 throw std::invalid_argument("Paramètre manquant : :" + nom.toStdString());
             copier(i);
-            sortie += litteral(*it, echapper, nom);
+            if (!ecrireEntier(sortie, *it))
+                sortie += litteral(*it, echapper, nom);
             debut = i = j;
         } else {
             ++i;
@@ -403,8 +439,18 @@ bool donneesEnAttente(MYSQL* m)
 // SELECT, named locks and table locks.
 bool changeLaSessionSansLeDire(const QString& sql)
 {
-    return sql.contains(u'@') || sql.contains(QLatin1String("GET_LOCK"), Qt::CaseInsensitive)
-        || sql.contains(QLatin1String("LOCK TABLE"), Qt::CaseInsensitive);
+    // One pass: every statement goes through here.
+    const QStringView t(sql);
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c == u'@')
+            return true;
+        if ((c == u'G' || c == u'g') && t.sliced(i).startsWith(QLatin1String("GET_LOCK"), Qt::CaseInsensitive))
+            return true;
+        if ((c == u'L' || c == u'l') && t.sliced(i).startsWith(QLatin1String("LOCK TABLE"), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 // A statement whose only session change is a named lock: GET_LOCK, no variable or table lock outside its quoted texts.
@@ -486,6 +532,9 @@ struct ConnexionMysql {
     // a replicated write between two statements of one message would see the
     // message's next statements run outside it, its COMMIT answered "OK".
     bool uneInstructionParMessage = false;
+    // The column names of the last result, shared with the next one that has the same.
+    std::shared_ptr<const Ligne::Colonnes> dernieresColonnes;
+    std::vector<QByteArray> nomsBruts;
 
     ~ConnexionMysql()
     {
@@ -576,10 +625,15 @@ struct ConnexionMysql {
             throw std::invalid_argument("Une requête ne doit contenir qu'une instruction.");
         if (fin >= 0)
             texte.truncate(fin); // a final `;` or comment would end the message's next statement
-        if (suiviEtat && verrouNommeSeul(sql))
-            verrousNommes = true;
-        else if (!suiviEtat || changeLaSessionSansLeDire(sql))
+        // The quoted texts are looked at only when the plain search finds something.
+        if (!suiviEtat)
             etatModifie = true;
+        else if (changeLaSessionSansLeDire(sql)) {
+            if (verrouNommeSeul(sql))
+                verrousNommes = true;
+            else
+                etatModifie = true;
+        }
         return texte;
     }
 
@@ -651,27 +705,48 @@ struct ConnexionMysql {
         return r;
     }
 
+    // The names of a result's columns: those of the last result when they are the same.
+    std::shared_ptr<const Ligne::Colonnes> colonnesDe(const MYSQL_FIELD* champs, unsigned nb)
+    {
+        bool memes = dernieresColonnes && nomsBruts.size() == nb;
+        for (unsigned k = 0; memes && k < nb; ++k)
+            memes = QByteArrayView(champs[k].name, qsizetype(champs[k].name_length)) == nomsBruts[k];
+        if (memes)
+            return dernieresColonnes;
+        auto colonnes = std::make_shared<Ligne::Colonnes>();
+        colonnes->noms.reserve(nb);
+        nomsBruts.clear();
+        const bool index = nb > unsigned(Ligne::Colonnes::parcoursMax);
+        for (unsigned k = 0; k < nb; ++k) {
+            nomsBruts.emplace_back(champs[k].name, qsizetype(champs[k].name_length));
+            colonnes->noms << QString::fromUtf8(nomsBruts.back());
+            if (index)
+                colonnes->indices.insert(colonnes->noms.last(), int(k));
+        }
+        dernieresColonnes = colonnes;
+        return dernieresColonnes;
+    }
+
     void lireResultat(ResultatRequete& r, qint64 dureeMs)
     {
         MYSQL_RES* res = mysql_store_result(mysql);
         if (res) {
             const unsigned nb = mysql_num_fields(res);
-            auto colonnes = std::make_shared<Ligne::Colonnes>();
             MYSQL_FIELD* champs = mysql_fetch_fields(res);
-            QList<bool> binaire(nb, false);
+            QVarLengthArray<bool, 32> binaire(nb, false);
             bool auMoinsUnBinaire = false;
             for (unsigned k = 0; k < nb; ++k) {
-                colonnes->noms << QString::fromUtf8(champs[k].name, champs[k].name_length);
-                colonnes->indices.insert(colonnes->noms.last(), int(k));
                 binaire[k] = colonneBinaire(champs[k]);
                 auMoinsUnBinaire = auMoinsUnBinaire || binaire[k];
             }
-            std::shared_ptr<const Ligne::Colonnes> partage = colonnes;
+            const std::shared_ptr<const Ligne::Colonnes> partage = colonnesDe(champs, nb);
             r.lignes.reserve(static_cast<qsizetype>(mysql_num_rows(res)));
+            // Rows without a null share one list of flags; a null gives its row its own.
+            const QList<bool> aucunNul(nb, false);
             while (MYSQL_ROW row = mysql_fetch_row(res)) {
                 const unsigned long* longueurs = mysql_fetch_lengths(res);
                 QList<QString> valeurs(nb);
-                QList<bool> nuls(nb, false);
+                QList<bool> nuls = aucunNul;
                 QList<QByteArray> binaires;
                 if (auMoinsUnBinaire)
                     binaires.resize(nb);
@@ -844,7 +919,7 @@ public:
 
     std::unique_ptr<ConnexionMysql> emprunter()
     {
-        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(std::max(1, parametres_.delaiAttentePoolS));
+        std::optional<std::chrono::steady_clock::time_point> limite; // taken at the first wait
         std::unique_lock l(mutex_);
         for (;;) {
             if (ferme_)
@@ -872,7 +947,9 @@ public:
                     throw;
                 }
             }
-            if (libre_.wait_until(l, limite) == std::cv_status::timeout && !ferme_ && libres_.empty()
+            if (!limite)
+                limite = std::chrono::steady_clock::now() + std::chrono::seconds(std::max(1, parametres_.delaiAttentePoolS));
+            if (libre_.wait_until(l, *limite) == std::cv_status::timeout && !ferme_ && libres_.empty()
                 && ouvertes_ >= BaseDonnees::tailleMaxPool)
                 throw ErreurBaseDonnees(
                     ErreurBaseDonnees::attenteConnexionDepassee,

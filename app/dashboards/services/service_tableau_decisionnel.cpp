@@ -18,7 +18,9 @@ DonneesTableauDecisionnel ServiceTableauDecisionnel::charger()
 {
     exigerDroit(QStringLiteral("dashboard-decisionnel.view"));
     DonneesTableauDecisionnel d;
-    d.comptabilite = ServiceTableauBordComptable(base_).chargerIndicateurs();
+    ServiceTableauBordComptable comptable(base_);
+    comptable.lireTotauxJoursVentes(cumulsVentesTenus(base_));
+    d.comptabilite = comptable.chargerIndicateurs();
     d.rh = ServiceIndicateursRh(base_).chargerIndicateursMois();
     d.projetsEnCours = syntheseProjets();
     d.budgetsAnnee = syntheseBudgetsAnnee();

@@ -34,6 +34,8 @@ constexpr int margeGauche = 12;
 constexpr int margeDroite = 8;
 constexpr int espaceColonnes = 12;
 
+const QStringList& cellulesLigne(const LigneListe& l) { return l.cellules; }
+
 // One cell: its text on one line, cut with "…" when too long (the whole text
 // then shows as a tooltip).
 class CelluleTexte : public QWidget {
@@ -182,7 +184,7 @@ void ListeStandard::definirChargeur(Chargeur chargeur)
         chargeur_ = nullptr;
         return;
     }
-    chargeur_ = [chargeur = std::move(chargeur)] { return ChargementListe{chargeur(), {}}; };
+    chargeur_ = [chargeur = std::move(chargeur)] { return ChargementListe{chargeur(), {}, {}}; };
 }
 
 void ListeStandard::definirTaillePage(int taille)
@@ -243,7 +245,14 @@ void ListeStandard::recharger()
     generationEnCours_ = generation;
     progression_->show();
     executerAsync(
-        this, chargeur_,
+        this,
+        [chargeur = chargeur_, filtreEnMemoire = !rechercheServeur_] {
+            ChargementListe c = chargeur();
+            // On the worker: the first keystroke then only compares.
+            if (filtreEnMemoire)
+                c.preparees.emplace(c.lignes, cellulesLigne);
+            return c;
+        },
         [this, generation, recu = recu_](ChargementListe c) {
             if (generation != generation_)
                 return; // a newer load is running
@@ -252,7 +261,7 @@ void ListeStandard::recharger()
             erreur_.clear();
             chargeeUneFois_ = true;
             lignes_ = std::move(c.lignes);
-            preparees_.reset();
+            preparees_ = std::move(c.preparees);
             reconstruire();
             if (recu)
                 recu(c.donnees);
@@ -286,7 +295,7 @@ void ListeStandard::reconstruire()
     const QString requete = rechercheServeur_ ? QString() : filtre_->texte();
     const RequeteFiltre analyse = requete.trimmed().isEmpty() ? RequeteFiltre() : analyserRequeteFiltre(requete, titresAffiches());
     if (!analyse.termes.isEmpty() && !preparees_)
-        preparees_.emplace(lignes_, [](const LigneListe& l) -> const QStringList& { return l.cellules; });
+        preparees_.emplace(lignes_, cellulesLigne);
     qsizetype nombreBase = 0;
     QList<LigneListe> affichees;
     if (erreur_.isEmpty()) {

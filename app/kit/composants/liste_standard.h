@@ -50,11 +50,12 @@ struct LigneListe {
     QStringList cellules;
 };
 
-// What one load hands to the UI thread: its rows, and what the screen keeps of
-// what it read (its page), owned by that load alone.
+// What one load hands to the UI thread: its rows, their cells prepared for the
+// filter, and what the screen keeps of what it read (its page), owned by that load alone.
 struct ChargementListe {
     QList<LigneListe> lignes;
     std::any donnees;
+    std::optional<CellulesPreparees> preparees;
 };
 
 // The list screen pattern: toolbar (filter bar, the screen's filters, export
@@ -84,7 +85,7 @@ public:
         chargeur_ = [lire = std::move(lire), lignes = std::move(lignes)] {
             Page page = lire();
             QList<LigneListe> l = lignes(page);
-            return ChargementListe{std::move(l), std::any(std::move(page))};
+            return ChargementListe{std::move(l), std::any(std::move(page)), {}};
         };
         recu_ = [appliquer = std::move(appliquer)](std::any& donnees) { appliquer(*std::any_cast<Page>(&donnees)); };
     }
@@ -153,7 +154,8 @@ private:
     std::function<bool(const LigneListe&)> predicat_;
     int taillePage_ = 20;
     QList<LigneListe> lignes_;
-    // lignes_' cells prepared for the filter, at its first query after a load.
+    // lignes_' cells prepared for the filter: by the load on its worker, or at
+    // the first query after rows given directly.
     std::optional<CellulesPreparees> preparees_;
     QList<LigneListe> affichees_;
     // Each column's share of the row, from its title and the texts it shows.

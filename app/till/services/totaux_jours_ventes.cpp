@@ -72,15 +72,16 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes)
     // two tills noting interleaved sales would deadlock. Parts are written
     // before the node's shared rows, those in key order.
     struct Etat {
-        QString jour, montant;
+        QString jour, montant, tva;
+        bool operator==(const Etat&) const = default;
     };
     QHash<qint64, Etat> apres; // the sales that count, and those that counted (`avant`)
     for (const Ligne& l : cx.executer(QStringLiteral("SELECT id, statut = 'valide' AND deleted_at IS NULL AND dateValidation IS NOT NULL AS c, "
-                                                     "DATE(dateValidation) AS j, totalVente AS m FROM ventes WHERE id IN (")
+                                                     "DATE(dateValidation) AS j, totalVente AS m, COALESCE(tva, 0) AS t FROM ventes WHERE id IN (")
                                       + ids + QStringLiteral(") ORDER BY id FOR UPDATE"))
                               .lignes)
         if (l.texte(u"c") == QLatin1String("1"))
-            apres.insert(l.texte(u"id").toLongLong(), {l.texte(u"j"), l.texte(u"m")});
+            apres.insert(l.texte(u"id").toLongLong(), {l.texte(u"j"), l.texte(u"m"), l.texte(u"t")});
     {
         // Each sale's part, the previous one kept beside it; a sale gone counts nothing.
         QStringList valeurs;
@@ -88,24 +89,26 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes)
         for (qint64 v : ventes) {
             const auto e = apres.constFind(v);
             if (e == apres.constEnd()) {
-                valeurs << QStringLiteral("(%1, 0, NULL, 0)").arg(v);
+                valeurs << QStringLiteral("(%1, 0, NULL, 0, 0)").arg(v);
                 continue;
             }
-            valeurs << QStringLiteral("(%1, 1, :j%1, :m%1)").arg(v);
+            valeurs << QStringLiteral("(%1, 1, :j%1, :m%1, :t%1)").arg(v);
             p.insert(QStringLiteral("j%1").arg(v), e->jour);
             p.insert(QStringLiteral("m%1").arg(v), e->montant);
+            p.insert(QStringLiteral("t%1").arg(v), e->tva);
         }
-        cx.executer(QStringLiteral("INSERT INTO ventes_totaux_parts (vente_id, compte, jour, montant) VALUES ") + valeurs.join(u',')
+        cx.executer(QStringLiteral("INSERT INTO ventes_totaux_parts (vente_id, compte, jour, montant, tva) VALUES ") + valeurs.join(u',')
                         + QStringLiteral(" ON DUPLICATE KEY UPDATE compte_avant = compte, jour_avant = jour, montant_avant = montant, "
-                                         "compte = VALUES(compte), jour = VALUES(jour), montant = VALUES(montant)"),
+                                         "tva_avant = tva, compte = VALUES(compte), jour = VALUES(jour), montant = VALUES(montant), "
+                                         "tva = VALUES(tva)"),
                     p);
     }
     QHash<qint64, Etat> avant;
-    for (const Ligne& l : cx.executer(QStringLiteral("SELECT vente_id, jour_avant, montant_avant FROM ventes_totaux_parts WHERE compte_avant = 1 "
+    for (const Ligne& l : cx.executer(QStringLiteral("SELECT vente_id, jour_avant, montant_avant, tva_avant FROM ventes_totaux_parts WHERE compte_avant = 1 "
                                                      "AND vente_id IN (")
                                       + ids + QStringLiteral(") ORDER BY vente_id FOR UPDATE"))
                               .lignes)
-        avant.insert(l.texte(u"vente_id").toLongLong(), {l.texte(u"jour_avant"), l.texte(u"montant_avant")});
+        avant.insert(l.texte(u"vente_id").toLongLong(), {l.texte(u"jour_avant"), l.texte(u"montant_avant"), l.texte(u"tva_avant")});
 
     // The lines by product: as kept for the sales that counted, as they stand for those that count.
     QHash<qint64, PartsProduits> produitsAvant, produitsApres;
@@ -125,23 +128,29 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes)
             produitsApres[l.texte(u"vente_id").toLongLong()][l.texte(u"produit_id").toLongLong()] = {l.texte(u"q"), l.texte(u"n").toInt()};
     }
 
-    std::map<std::pair<QString, int>, std::pair<Somme, int>> totaux; // (day, slice)
+    struct Total {
+        Somme montant, tva;
+        int nombre = 0;
+    };
+    std::map<std::pair<QString, int>, Total> totaux; // (day, slice)
     std::map<std::pair<QString, qint64>, Ecart> jours;               // (day, product)
     QList<qint64> partsRetirees, partsPosees;
     for (qint64 v : ventes) {
         const auto a = avant.constFind(v), b = apres.constFind(v);
         const bool compteeAvant = a != avant.constEnd(), compteeApres = b != apres.constEnd();
         const int tranche = int(v % 16);
-        if (compteeAvant != compteeApres || (compteeAvant && (a->jour != b->jour || a->montant != b->montant))) {
+        if (compteeAvant != compteeApres || (compteeAvant && !(*a == *b))) {
             if (compteeAvant) {
-                auto& t = totaux[{a->jour, tranche}];
-                t.first.ajouter(a->montant, true);
-                t.second -= 1;
+                Total& t = totaux[{a->jour, tranche}];
+                t.montant.ajouter(a->montant, true);
+                t.tva.ajouter(a->tva, true);
+                t.nombre -= 1;
             }
             if (compteeApres) {
-                auto& t = totaux[{b->jour, tranche}];
-                t.first.ajouter(b->montant, false);
-                t.second += 1;
+                Total& t = totaux[{b->jour, tranche}];
+                t.montant.ajouter(b->montant, false);
+                t.tva.ajouter(b->tva, false);
+                t.nombre += 1;
             }
         }
         const PartsProduits& pa = produitsAvant.value(v);
@@ -191,12 +200,18 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes)
         QVariantMap p;
         int i = 0;
         for (const auto& [cle, t] : totaux) {
-            valeurs << QStringLiteral("(:j%1, %2, %3, %4, %5)").arg(i).arg(noeud).arg(cle.second).arg(t.first.sql(QStringLiteral("m%1").arg(i), "DECIMAL(17,2)", p)).arg(t.second);
+            valeurs << QStringLiteral("(:j%1, %2, %3, %4, %5, %6)")
+                           .arg(i)
+                           .arg(noeud)
+                           .arg(cle.second)
+                           .arg(t.montant.sql(QStringLiteral("m%1").arg(i), "DECIMAL(17,2)", p), t.tva.sql(QStringLiteral("t%1").arg(i), "DECIMAL(17,2)", p))
+                           .arg(t.nombre);
             p.insert(QStringLiteral("j%1").arg(i), cle.first);
             ++i;
         }
-        cx.executer(QStringLiteral("INSERT INTO ventes_totaux_jours_noeuds (jour, noeud, tranche, montant, nombre) VALUES ") + valeurs.join(u',')
-                        + QStringLiteral(" ON DUPLICATE KEY UPDATE montant = montant + VALUES(montant), nombre = nombre + VALUES(nombre)"),
+        cx.executer(QStringLiteral("INSERT INTO ventes_totaux_jours_noeuds (jour, noeud, tranche, montant, tva, nombre) VALUES ") + valeurs.join(u',')
+                        + QStringLiteral(" ON DUPLICATE KEY UPDATE montant = montant + VALUES(montant), tva = tva + VALUES(tva), "
+                                         "nombre = nombre + VALUES(nombre)"),
                     p);
     }
     if (jours.empty())
