@@ -411,7 +411,7 @@ void EcranReservations::afficher()
             badge->setFixedSize(36, 36);
             badge->setStyleSheet(QStringLiteral("QLabel{background:%1;color:white;border-radius:18px;font-weight:bold;font-size:9pt;}")
                                      .arg(couleur.name()));
-            QString sous = r.date + traduire(QStringLiteral(" à ")) + r.heure + QStringLiteral(" (") + QString::number(r.dureeMinutes)
+            QString sous = formaterMoment(r.date) + traduire(QStringLiteral(" à ")) + r.heure + QStringLiteral(" (") + QString::number(r.dureeMinutes)
                            + traduire(QStringLiteral(" min) • ")) + QString::number(r.nombrePersonnes) + traduire(QStringLiteral(" pers."));
             if (r.telephone && !r.telephone->isEmpty())
                 sous += QStringLiteral(" • ") + *r.telephone;

@@ -158,7 +158,7 @@ void EcranVersements::afficher()
         definirRoleTexte(titre, "gras");
         const QString recu = x.guichet ? traduire(QStringLiteral("Guichet ")) + *x.guichet
                              : x.coffre ? traduire(QStringLiteral("Coffre ")) + *x.coffre : QStringLiteral("—");
-        auto* sous = new QLabel(x.numero + QStringLiteral("  •  ") + x.dateVersement + traduire(QStringLiteral("  •  reçu par ")) + recu
+        auto* sous = new QLabel(x.numero + QStringLiteral("  •  ") + formaterMoment(x.dateVersement) + traduire(QStringLiteral("  •  reçu par ")) + recu
                                 + traduire(QStringLiteral("  •  saisi par ")) + x.nomCreateur);
         definirRoleTexte(sous, "secondaire");
         textes->addWidget(titre);
