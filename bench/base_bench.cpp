@@ -256,7 +256,7 @@ Instantane::Instantane(BaseDonnees& base, const QList<std::pair<QString, QString
     for (const auto& [table, filtre] : copies) {
         base_.executer(QStringLiteral("DROP TABLE IF EXISTS `instantane_%1`").arg(table));
         base_.executer(QStringLiteral("CREATE TABLE `instantane_%1` AS SELECT * FROM `%1` WHERE %2").arg(table, filtre));
-        copies_ << table;
+        copies_.append({table, filtre});
     }
 }
 
@@ -274,7 +274,7 @@ void Instantane::restaurer()
                 // The table reopened here, not in the timed replay.
                 base_.requete(QStringLiteral("SELECT id FROM `%1` ORDER BY id DESC LIMIT 1").arg(l.texte(u"t")));
             }
-    for (const QString& t : copies_) {
+    for (const auto& [t, filtre] : copies_) {
         QStringList colonnes;
         for (const Ligne& c : base_.requete(QStringLiteral("SELECT column_name AS c FROM information_schema.columns WHERE "
                                                            "table_schema = DATABASE() AND table_name = :t AND "
@@ -292,7 +292,8 @@ void Instantane::restaurer()
             base_.executer(QStringLiteral("INSERT INTO `%1` (%2) SELECT %2 FROM `instantane_%1` s WHERE s.id NOT IN (SELECT id FROM `%1`)")
                                .arg(t, colonnes.join(u',')));
         } else {
-            base_.executer(QStringLiteral("DELETE FROM `%1`").arg(t));
+            // Without an id, the rows the filter names are the ones put back.
+            base_.executer(QStringLiteral("DELETE FROM `%1` WHERE %2").arg(t, filtre));
             base_.executer(QStringLiteral("INSERT INTO `%1` (%2) SELECT %2 FROM `instantane_%1`").arg(t, colonnes.join(u',')));
         }
     }
@@ -478,7 +479,9 @@ BaseParRelais::~BaseParRelais()
 BaseDonnees& BaseParRelais::base()
 {
     if (!base_) {
-        relais_ = std::make_unique<RelaisLent>(p_);
+        // CORVELLE_BENCH_RELAIS_US sets the delay each way (500 µs by default).
+        const int delai = qEnvironmentVariableIsSet("CORVELLE_BENCH_RELAIS_US") ? qEnvironmentVariableIntValue("CORVELLE_BENCH_RELAIS_US") : 500;
+        relais_ = std::make_unique<RelaisLent>(p_, delai);
         base_ = std::make_unique<BaseDonnees>();
         base_->connecter(relais_->parametres());
     }

@@ -63,7 +63,8 @@ private:
 };
 
 // Puts back what a replay changed: rows added since are deleted (and their ids
-// given out again, as the replay names them), copied rows restored.
+// given out again, as the replay names them), copied rows restored. A table
+// without an id column gets back exactly the rows its filter names.
 class Instantane {
 public:
     // `copies`: (table, filter) of the rows to put back as they are now.
@@ -73,7 +74,7 @@ public:
 private:
     BaseDonnees& base_;
     std::map<QString, qint64> maxIds_;
-    QStringList copies_;
+    QList<std::pair<QString, QString>> copies_;
 };
 
 // The copies an Instantane needs to put back one write: the rows `lignes` names in
@@ -96,7 +97,8 @@ private:
     std::unique_ptr<Etat> e_;
 };
 
-// A BaseDonnees on `p` through a RelaisLent, both opened on first use.
+// A BaseDonnees on `p` through a RelaisLent, both opened on first use; the
+// delay each way is CORVELLE_BENCH_RELAIS_US (µs), 500 by default.
 class BaseParRelais {
 public:
     explicit BaseParRelais(const ParametresConnexion& p) : p_(p) {}

@@ -207,10 +207,20 @@ void BM_validationVente10LignesConnectorC(benchmark::State& etat)
     const QString vente = f.base.requete(QStringLiteral("SELECT id FROM ventes WHERE user_id = %1 AND statut = 'encours'").arg(vendeurVente))
                               .first()
                               .texte(u"id");
+    QStringList produits;
+    for (const Ligne& l : f.base.requete(QStringLiteral("SELECT DISTINCT produit_id FROM ventedetailtemps WHERE produit_id IS NOT NULL AND vente_id = ") + vente))
+        produits << l.texte(u"produit_id");
+    const QString dansLaVente = QStringLiteral("produit_id IN (%1)").arg(produits.join(u','));
+    // The sale's rows, and those of the day and of its products in the figures kept beside the sales.
     const QList<std::pair<QString, QString>> copies = copiesPourRejeu(
         f.base, {{QStringLiteral("ventes"), QStringLiteral("id = ") + vente},
                  {QStringLiteral("ventedetailtemps"), QStringLiteral("vente_id = ") + vente},
-                 {QStringLiteral("produits"), QStringLiteral("id IN (SELECT produit_id FROM ventedetailtemps WHERE vente_id = %1)").arg(vente)}});
+                 {QStringLiteral("produits"), QStringLiteral("id IN (%1)").arg(produits.join(u','))},
+                 {QStringLiteral("ventes_totaux_parts"), QStringLiteral("vente_id = ") + vente},
+                 {QStringLiteral("ventes_produits_parts"), QStringLiteral("vente_id = ") + vente},
+                 {QStringLiteral("ventes_totaux_jours_noeuds"), QStringLiteral("jour = CURDATE()")},
+                 {QStringLiteral("ventes_produits_jours_noeuds"), QStringLiteral("jour = CURDATE() AND ") + dansLaVente},
+                 {QStringLiteral("produits_dernieres_ventes_noeuds"), dansLaVente}});
     Instantane avant(f.base, copies);
     ServiceValidationVenteCaisse validation(f.base);
     const Capture sql =

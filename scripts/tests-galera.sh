@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The cluster suite: a three-node Galera cluster on loopback, the tills'
-# concurrency tests, the "only once" rules of the other modules, the
-# eight-workstation postings with their workstations
+# The cluster suite: a three-node Galera cluster on loopback, the pool's
+# transactions on a node, the tills' concurrency tests, the "only once" rules
+# of the other modules, the eight-workstation postings with their workstations
 # spread over the nodes (one node killed in the middle of the sales), the
 # dashboards' figures kept by each node, then, with durable settings, every
 # node killed at once during the sales; then the cluster stopped.
@@ -23,6 +23,8 @@ done
 noeuds="$cluster/noeud1/connexion.json:$cluster/noeud2/connexion.json:$cluster/noeud3/connexion.json"
 export QT_QPA_PLATFORM=offscreen CORVELLE_DATA_DIR="$build/data"
 export CORVELLE_TEST_CONNEXION="$cluster/noeud1/connexion.json" CORVELLE_TEST_NOEUDS="$noeuds" CORVELLE_TEST_GALERA="$cluster"
+# The pool's transactions on a node: every statement of a message, the one an abort interrupts included.
+"$build/tests/test_core_base_donnees" --gtest_filter='BaseDonneesTest.*'
 "$build/tests/test_till_service_sessions_caisse" --gtest_filter='*DeuxPostes*:*HuitPostes*'
 "$build/tests/test_accounting_comptabilisation" --gtest_filter='*UnDocument*'
 "$build/tests/test_accounting_service_comptes_comptables" --gtest_filter='*HuitPostes*'

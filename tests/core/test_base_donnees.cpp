@@ -15,6 +15,7 @@
 #include <atomic>
 #include <limits>
 #include <latch>
+#include <mysql.h>
 #include <thread>
 #include <vector>
 
@@ -707,6 +708,109 @@ TEST_F(BaseDonneesTest, DatesDansLeFuseauDeLaSessionEtOctetsExacts)
         EXPECT_FALSE(l.estNul(u"b"));
     }
     EXPECT_EQ(base().requete(QStringLiteral("SELECT 'é' AS t")).first().octets(u"t"), QByteArray("\xc3\xa9"));
+}
+
+// On a cluster, a transaction aborted by another node's write while one of its
+// statements waits: the wait ends without an error. Sent bare, the message's
+// next statements then run outside the transaction and its COMMIT is answered
+// "OK". An abort that lands among short statements stops the message, bare or
+// not. Through the pool, nothing after the abort is committed and the error is
+// a conflict, replayed.
+TEST_F(BaseDonneesTest, NoeudGaleraTransactionInterrompuePendantUneAttente)
+{
+    if (nombreNoeuds() < 2)
+        GTEST_SKIP() << "cluster seulement";
+    const ParametresConnexion ici = parametresNoeud(0), ailleurs = parametresNoeud(1);
+    const auto compter = [&](const char* sql) { return base().requete(QString::fromUtf8(sql)).first().texte(u"v"); };
+    // The other node writes the transaction's row while it waits.
+    const auto conflitPendant = [&](const std::function<void()>& transaction) {
+        std::thread autreNoeud([&] {
+            QThread::msleep(800);
+            ConnexionUnique(ailleurs).executer(QStringLiteral("UPDATE essai SET n = n + 100 WHERE id = 1"));
+        });
+        transaction();
+        autreNoeud.join();
+        attendreNoeudAJour(ici);
+    };
+    // The statement between the write and the next one, how many times (bare, through the pool).
+    struct Cas { const char* attente; int foisNu; int fois; bool verrouTenu; bool nuValide; };
+    const Cas cas[] = {
+        {"DO SLEEP(3)", 1, 1, false, true},
+        {"SELECT GET_LOCK('corvelle_essai_attente', 3)", 1, 1, true, true},
+        {"DO 0", 150000, 50000, false, false},
+    };
+    for (const Cas& c : cas) {
+        std::optional<ConnexionUnique> detenteur;
+        if (c.verrouTenu) {
+            detenteur.emplace(ici);
+            detenteur->executer(QStringLiteral("SELECT GET_LOCK('corvelle_essai_attente', 1)"));
+        }
+        const QByteArray attente = c.attente;
+
+        // Bare: one message of the same statements on a connection of the client library.
+        base().executer(QStringLiteral("DELETE FROM essai"));
+        base().executer(QStringLiteral("INSERT INTO essai (id, n) VALUES (1, 0)"));
+        attendreNoeudAJour(ailleurs);
+        unsigned erreurNue = 0;
+        conflitPendant([&] {
+            MYSQL* m = mysql_init(nullptr);
+            ASSERT_TRUE(mysql_real_connect(m, ici.host.toUtf8().constData(), ici.user.toUtf8().constData(),
+                                           ici.password.toUtf8().constData(), ici.database.toUtf8().constData(),
+                                           unsigned(ici.port), nullptr, CLIENT_MULTI_STATEMENTS));
+            QByteArrayList attentes(c.foisNu, attente);
+            const QByteArray message = "START TRANSACTION; UPDATE essai SET n = n + 1 WHERE id = 1; " + attentes.join("; ")
+                + "; INSERT INTO essai (t) VALUES ('apres'); COMMIT";
+            if (mysql_real_query(m, message.constData(), static_cast<unsigned long>(message.size())) != 0)
+                erreurNue = mysql_errno(m);
+            for (bool suite = erreurNue == 0; suite;) {
+                if (MYSQL_RES* r = mysql_store_result(m))
+                    mysql_free_result(r);
+                const int n = mysql_next_result(m);
+                if (n > 0)
+                    erreurNue = mysql_errno(m);
+                suite = n == 0;
+            }
+            mysql_close(m);
+        });
+        // What the server does after a wait: the update lost, the statement after it committed, the message
+        // answered "OK"; among short statements, the conflict and nothing committed.
+        EXPECT_EQ(erreurNue, c.nuValide ? 0u : 1213u) << c.attente;
+        EXPECT_EQ(compter("SELECT n AS v FROM essai WHERE id = 1"), QStringLiteral("100")) << c.attente;
+        EXPECT_EQ(compter("SELECT COUNT(*) AS v FROM essai WHERE t = 'apres'") != QStringLiteral("0"), c.nuValide) << c.attente;
+
+        // Through the pool: the same statements in one message, then its replay.
+        base().executer(QStringLiteral("DELETE FROM essai"));
+        base().executer(QStringLiteral("INSERT INTO essai (id, n) VALUES (1, 0)"));
+        attendreNoeudAJour(ailleurs);
+        const auto vente = [&] {
+            base().transaction([&](ConnexionTransaction& tx) {
+                EXPECT_TRUE(tx.noeudGalera());
+                QList<std::pair<QString, QVariantMap>> instructions{{QStringLiteral("UPDATE essai SET n = n + 1 WHERE id = 1"), {}}};
+                for (int i = 0; i < c.fois; ++i)
+                    instructions.append({QString::fromLatin1(attente), {}});
+                instructions.append({QStringLiteral("INSERT INTO essai (t) VALUES ('apres')"), {}});
+                tx.executerEnSuiteEtValider(instructions);
+            });
+        };
+        unsigned erreurPool = 0;
+        conflitPendant([&] {
+            try {
+                vente();
+            } catch (const ErreurBaseDonnees& e) {
+                erreurPool = e.code();
+            }
+        });
+        EXPECT_EQ(erreurPool, 1213u) << c.attente;
+        EXPECT_EQ(compter("SELECT n AS v FROM essai WHERE id = 1"), QStringLiteral("100")) << c.attente;
+        EXPECT_EQ(compter("SELECT COUNT(*) AS v FROM essai WHERE t = 'apres'"), QStringLiteral("0")) << c.attente;
+        // Replayed once the other node's write is in: the second attempt runs to its end and commits.
+        int essais = 0;
+        conflitPendant([&] { reessayerSiInterblocage([&] { ++essais; vente(); }); });
+        EXPECT_EQ(essais, 2) << c.attente;
+        EXPECT_EQ(compter("SELECT n AS v FROM essai WHERE id = 1"), QStringLiteral("201")) << c.attente;
+        EXPECT_EQ(compter("SELECT COUNT(*) AS v FROM essai WHERE t = 'apres'"), QStringLiteral("1")) << c.attente;
+        detenteur.reset();
+    }
 }
 
 // ------------------------------------------------ servers of the test's own

@@ -528,10 +528,8 @@ struct ConnexionMysql {
     bool verrousNommes = false;  // named locks may be held
     bool rienEnvoye = false;     // the last statement failed before reaching the server
     bool douteuse = false;       // a statement after a COMMIT failed: never lent again
-    // A Galera node: one statement per message. A transaction aborted there by
-    // a replicated write between two statements of one message would see the
-    // message's next statements run outside it, its COMMIT answered "OK".
-    bool uneInstructionParMessage = false;
+    // A Galera node (`wsrep_on`): a transaction's statements are guarded in their messages (envoyer).
+    bool noeudGalera = false;
     // The column names of the last result, shared with the next one that has the same.
     std::shared_ptr<const Ligne::Colonnes> dernieresColonnes;
     std::vector<QByteArray> nomsBruts;
@@ -648,30 +646,22 @@ struct ConnexionMysql {
     // (a procedure's further result sets, last statement only, are dropped).
     // `reussies` counts the statements that succeeded; an error after the
     // first `strictes` of them is not thrown but leaves the connection to be dropped.
+    // On a Galera node, the statements before `finTransaction` belong to an open
+    // transaction: each one after the first is guarded (textesGardes).
     QList<ResultatRequete> envoyer(const QByteArrayList& textes, int* reussies = nullptr,
-                                   int strictes = std::numeric_limits<int>::max())
+                                   int strictes = std::numeric_limits<int>::max(), int finTransaction = 0)
     {
         rienEnvoye = false;
         if (reussies)
             *reussies = 0;
-        if (uneInstructionParMessage && textes.size() > 1) {
-            QList<ResultatRequete> r(textes.size());
-            for (qsizetype i = 0; i < textes.size(); ++i) {
-                try {
-                    r[i] = envoyer({textes[i]}).value(0);
-                } catch (const ErreurBaseDonnees&) {
-                    if (reussies && *reussies >= strictes) {
-                        douteuse = true;
-                        return r;
-                    }
-                    throw;
-                }
-                if (reussies)
-                    *reussies = int(i + 1);
-            }
-            return r;
-        }
-        const QByteArray message = textes.join(";\n");
+        // The caller's statement of each of the server's, -1 for a guard.
+        QList<int> texteDe;
+        const QByteArray message = noeudGalera && finTransaction > 1
+            ? textesGardes(textes, finTransaction, texteDe).join(";\n")
+            : textes.join(";\n");
+        if (texteDe.isEmpty())
+            for (qsizetype i = 0; i < textes.size(); ++i)
+                texteDe << int(i);
         QElapsedTimer duree;
         duree.start();
         if (mysql_send_query(mysql, message.constData(), static_cast<unsigned long>(message.size())) != 0) {
@@ -679,19 +669,24 @@ struct ConnexionMysql {
             echec();
         }
         QList<ResultatRequete> r(textes.size());
-        int rang = 0;
+        qsizetype rang = 0;
+        // The statements that succeeded: every one before the server's next.
+        const auto noterReussies = [&] {
+            if (reussies)
+                *reussies = rang < texteDe.size() ? texteDe[rang] < 0 ? texteDe[rang + 1] : texteDe[rang]
+                                                  : int(textes.size());
+        };
         if (mysql_read_query_result(mysql) != 0)
             echec(duree.elapsed());
         for (;;) {
             noterEtat();
-            if (rang < textes.size()) {
-                lireResultat(r[rang], duree.elapsed());
+            if (rang < texteDe.size() && texteDe[rang] >= 0) {
+                lireResultat(r[texteDe[rang]], duree.elapsed());
             } else if (MYSQL_RES* autre = mysql_store_result(mysql)) {
                 mysql_free_result(autre);
             }
             ++rang;
-            if (reussies)
-                *reussies = std::min(rang, int(textes.size()));
+            noterReussies();
             if (!mysql_more_results(mysql))
                 break;
             if (mysql_next_result(mysql) > 0) {
@@ -725,6 +720,36 @@ struct ConnexionMysql {
         }
         dernieresColonnes = colonnes;
         return dernieresColonnes;
+    }
+
+    // A transaction aborted on a Galera node by a replicated write while one of
+    // its statements waits (SLEEP, GET_LOCK) lets that statement end without an
+    // error: the message's next statements would run outside it, each committed
+    // by itself, and its COMMIT be answered "OK". So every statement after the
+    // first, up to the COMMIT, is preceded by a check that fails with a conflict
+    // (1213, replayed) once the transaction is gone; the check and the COMMIT are
+    // one statement. A server that aborts a statement stops the message there.
+    QByteArrayList textesGardes(const QByteArrayList& textes, int finTransaction, QList<int>& texteDe) const
+    {
+        static const QByteArray garde = "IF @@in_transaction = 0 THEN SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213, "
+                                        "MESSAGE_TEXT = 'Transaction interrompue par le cluster'; END IF";
+        static const QByteArray validationGardee = "BEGIN NOT ATOMIC " + garde + "; COMMIT; END";
+        QByteArrayList envoyes;
+        envoyes.reserve(textes.size() * 2);
+        for (qsizetype i = 0; i < textes.size(); ++i) {
+            const bool gardee = i > 0 && i < finTransaction && textes[i - 1] != "START TRANSACTION";
+            if (gardee && textes[i] == "COMMIT") {
+                envoyes << validationGardee;
+            } else {
+                if (gardee) {
+                    envoyes << garde;
+                    texteDe << -1;
+                }
+                envoyes << textes[i];
+            }
+            texteDe << int(i);
+        }
+        return envoyes;
     }
 
     void lireResultat(ResultatRequete& r, qint64 dureeMs)
@@ -794,10 +819,10 @@ struct ConnexionMysql {
         const Lignes mode = executer(QStringLiteral("SELECT @@SESSION.sql_mode AS m"), {}).lignes;
         guillemetsNoms = !mode.isEmpty() && mode.first().texte(u"m").toUpper().split(u',').contains(QLatin1String("ANSI_QUOTES"));
         const Lignes galera = executer(QStringLiteral("SHOW GLOBAL VARIABLES LIKE 'wsrep_on'"), {}).lignes;
-        uneInstructionParMessage = !galera.isEmpty() && galera.first().texte(u"Value").compare(u"ON", Qt::CaseInsensitive) == 0;
+        noeudGalera = !galera.isEmpty() && galera.first().texte(u"Value").compare(u"ON", Qt::CaseInsensitive) == 0;
         // A node under flow control can hold a lock long after its holder ended: the wait is cut short and
         // the transaction replayed, instead of the server's 50 s.
-        if (uneInstructionParMessage)
+        if (noeudGalera)
             executer(QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1").arg(BaseDonnees::attenteVerrouGaleraS), {});
         etatModifie = false;
         verrousNommes = false;
@@ -1195,7 +1220,7 @@ void ConnexionTransaction::travauxAvantValidation()
 
 bool ConnexionTransaction::noeudGalera() const
 {
-    return c_->uneInstructionParMessage;
+    return c_->noeudGalera;
 }
 
 QList<ResultatRequete> ConnexionTransaction::envoyer(const QList<std::pair<QString, QVariantMap>>& instructions, bool valider)
@@ -1231,7 +1256,8 @@ QList<ResultatRequete> ConnexionTransaction::envoyer(const QList<std::pair<QStri
             }
         };
         try {
-            QList<ResultatRequete> r = c_->envoyer(textes, &reussies, principal + 1);
+            QList<ResultatRequete> r = c_->envoyer(textes, &reussies, principal + 1,
+                                                   valider ? principal + 1 : int(textes.size()));
             noter();
             return r.mid(avant, instructions.size());
         } catch (const ErreurBaseDonnees& e) {
