@@ -56,7 +56,7 @@ TEST_F(AllerRetoursCaisseTest, ScanEtValidationEnPeuDeRequetes)
                                                   7);
         },
         valider);
-    EXPECT_LE(validation.size(), 23) << validation.join(u'\n').toStdString();
+    EXPECT_LE(validation.size(), 7) << validation.join(u'\n').toStdString();
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT CONCAT(COUNT(*), '|', SUM(quantitestock) + 0e0) FROM produits")), "10|480");
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT GROUP_CONCAT(CONCAT(numero, ':', quantiteAvant + 0e0, '>', quantiteApres + 0e0) "
                                             "ORDER BY id) FROM mouvements WHERE produit_id = 1")),
