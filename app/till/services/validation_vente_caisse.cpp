@@ -408,7 +408,7 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
     // the closing locks first (a lock on the seller's index entry only held the closing at its last write, after
     // its sums), and the status is read again under it.
     // Then the sale is locked, its total re-read and the payment checked again on it; then its lines are read.
-    // The three statements go in one message, run in this order.
+    // These go in one message, run in this order, with the lines' numbers and the sold dishes' components.
     const QList<ResultatRequete> lus = cx.executerEnSuite(
         {{QStringLiteral("SELECT id FROM sessionventes WHERE id = (SELECT id FROM sessionventes WHERE vendeur = :v AND "
                          "type_caisse = :t AND statut = 'Ouvert' LIMIT 1) AND statut = 'Ouvert' LOCK IN SHARE MODE"),
