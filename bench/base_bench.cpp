@@ -85,8 +85,10 @@ void RapportCibles::ReportRuns(const std::vector<Run>& runs)
         // A function run with arguments is also read as "function/arguments".
         if (!r.run_name.args.empty())
             mesures_[r.run_name.function_name + '/' + r.run_name.args] = ms;
-        if (const auto c = r.counters.find("requetes"); c != r.counters.end())
-            requetes_[r.run_name.function_name] = c->second;
+        if (const auto c = r.counters.find("allers_retours"); c != r.counters.end())
+            allersRetours_[r.run_name.function_name] = c->second;
+        if (const auto c = r.counters.find("instructions"); c != r.counters.end())
+            instructions_[r.run_name.function_name] = c->second;
     }
 }
 
@@ -112,11 +114,14 @@ void RapportRejeu::Finalize()
     for (const auto& [nom, service] : mesures_) {
         if (const double brut = mesure(nom + "ConnectorC"); brut > 0)
             std::printf("%s : %.2f ms, relu brut %.2f ms, rapport %.2f (cible <= 3)\n", nom.c_str(), service, brut, service / brut);
-        if (const double lent = mesure(nom + "Reseau"); lent > 0) {
-            const auto n = requetes_.find(nom + "Reseau");
-            std::printf("%s : %.2f ms, %.0f requêtes, avec 0,5 ms de réseau par sens %.2f ms\n", nom.c_str(), service,
-                        n == requetes_.end() ? 0.0 : n->second, lent);
-        }
+        for (const auto& [suffixe, reseau] : {std::pair("Reseau", "0,5 ms"), std::pair("Wan", "10 ms")})
+            if (const double lent = mesure(nom + suffixe); lent > 0) {
+                const auto n = allersRetours_.find(nom + suffixe);
+                const auto i = instructions_.find(nom + suffixe);
+                std::printf("%s : %.2f ms ; avec %s de réseau par sens %.2f ms, %.0f allers-retours, %.0f instructions\n", nom.c_str(),
+                            service, reseau, lent, n == allersRetours_.end() ? 0.0 : n->second,
+                            i == instructions_.end() ? 0.0 : i->second);
+            }
     }
 }
 
@@ -209,7 +214,16 @@ Capture capturerRequetes(const ParametresConnexion& p, const std::function<void(
     c.executer(QStringLiteral("SET GLOBAL log_output = 'TABLE'"));
     c.executer(QStringLiteral("TRUNCATE TABLE mysql.general_log"));
     c.executer(QStringLiteral("SET GLOBAL general_log = 1"));
+    const auto questions = [&] {
+        return lireEntier(c.executer(QStringLiteral("SELECT VARIABLE_VALUE AS q FROM information_schema.GLOBAL_STATUS WHERE "
+                                                    "VARIABLE_NAME = 'QUESTIONS'"))
+                              .lignes.first()
+                              .texte(u"q"));
+    };
+    // Each reading counts itself: the second one is taken off.
+    const qint64 questionsAvant = questions();
     f();
+    const qint64 questionsApres = questions() - 1;
     c.executer(QStringLiteral("SET GLOBAL general_log = 0"));
     // The log also holds the statements the triggers ran; the replay fires the triggers itself.
     QStringList declencheurs;
@@ -222,6 +236,7 @@ Capture capturerRequetes(const ParametresConnexion& p, const std::function<void(
     };
     std::vector<qint64> fils;
     Capture r;
+    r.instructions = questionsApres - questionsAvant;
     for (const Ligne& l : c.executer(QStringLiteral("SELECT thread_id, CONVERT(argument USING utf8mb4) AS a FROM mysql.general_log "
                                                     "WHERE command_type = 'Query'"))
                               .lignes) {
@@ -243,6 +258,12 @@ Capture capturerRequetes(const ParametresConnexion& p, const std::function<void(
         }
     }
     return r;
+}
+
+void noterEchanges(benchmark::State& etat, const Capture& c)
+{
+    etat.counters["allers_retours"] = double(c.size());
+    etat.counters["instructions"] = double(c.instructions);
 }
 
 Instantane::Instantane(BaseDonnees& base, const QList<std::pair<QString, QString>>& copies) : base_(base)
@@ -479,8 +500,9 @@ BaseParRelais::~BaseParRelais()
 BaseDonnees& BaseParRelais::base()
 {
     if (!base_) {
-        // CORVELLE_BENCH_RELAIS_US sets the delay each way (500 µs by default).
-        const int delai = qEnvironmentVariableIsSet("CORVELLE_BENCH_RELAIS_US") ? qEnvironmentVariableIntValue("CORVELLE_BENCH_RELAIS_US") : 500;
+        // Without a delay of its own, CORVELLE_BENCH_RELAIS_US sets it (500 µs by default).
+        const int delai = delaiUs_ >= 0 ? delaiUs_
+            : qEnvironmentVariableIsSet("CORVELLE_BENCH_RELAIS_US") ? qEnvironmentVariableIntValue("CORVELLE_BENCH_RELAIS_US") : 500;
         relais_ = std::make_unique<RelaisLent>(p_, delai);
         base_ = std::make_unique<BaseDonnees>();
         base_->connecter(relais_->parametres());

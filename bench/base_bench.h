@@ -35,10 +35,16 @@ struct RequeteCapturee {
     int connexion;
     std::string sql;
 };
-using Capture = std::vector<RequeteCapturee>;
+// The messages a call sent, each a round trip (one general-log entry per COM_QUERY), and
+// the statements they held (the server's Questions: a message may hold several).
+struct Capture : std::vector<RequeteCapturee> {
+    qint64 instructions = 0;
+};
+// A benchmark's counters "allers_retours" and "instructions", both as the server counted them.
+void noterEchanges(benchmark::State& etat, const Capture& c);
 
-// The statements `f` sends from the connections of `p`'s server other than `exclus`,
-// read back from the server's general log in order.
+// The messages `f` sends from the connections of `p`'s server other than `exclus`,
+// read back from the server's general log in order, with their statements.
 // CORVELLE_BENCH_REQUETES=file appends them there, to see where the time goes.
 Capture capturerRequetes(const ParametresConnexion& p, const std::function<void()>& f, const std::vector<unsigned long>& exclus = {});
 
@@ -98,15 +104,16 @@ private:
 };
 
 // A BaseDonnees on `p` through a RelaisLent, both opened on first use; the
-// delay each way is CORVELLE_BENCH_RELAIS_US (µs), 500 by default.
+// delay each way is `delaiUs`, else CORVELLE_BENCH_RELAIS_US (µs), 500 by default.
 class BaseParRelais {
 public:
-    explicit BaseParRelais(const ParametresConnexion& p) : p_(p) {}
+    explicit BaseParRelais(const ParametresConnexion& p, int delaiUs = -1) : p_(p), delaiUs_(delaiUs) {}
     ~BaseParRelais();
     BaseDonnees& base();
 
 private:
     ParametresConnexion p_;
+    int delaiUs_;
     std::unique_ptr<RelaisLent> relais_;
     std::unique_ptr<BaseDonnees> base_;
 };
@@ -129,15 +136,17 @@ protected:
     // The reading of function `nom`, or 0 when it did not run.
     double mesure(const std::string& nom) const;
     std::map<std::string, double> mesures_;
-    // Counter "requetes" of each function that set it.
-    std::map<std::string, double> requetes_;
+    // Counters "allers_retours" and "instructions" of each function that set them.
+    std::map<std::string, double> allersRetours_;
+    std::map<std::string, double> instructions_;
 
 private:
     std::vector<CibleBench> cibles_;
 };
 
 // Also prints each figure "X" beside its raw replay "XConnectorC", with their ratio,
-// and beside "XReseau" (the same through RelaisLent) with its statement count.
+// and beside "XReseau" and "XWan" (the same through RelaisLent, 0.5 ms and 10 ms each way) with
+// their round trips and statements.
 class RapportRejeu : public RapportCibles {
 public:
     explicit RapportRejeu(std::vector<CibleBench> cibles = {}) : RapportCibles(std::move(cibles)) {}

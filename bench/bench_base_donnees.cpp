@@ -72,7 +72,8 @@ void BM_requeteBaseDonneesReseau(benchmark::State& etat)
         Lignes l = lente.requete(QStringLiteral("SELECT id, nom, montant FROM essai WHERE id = :id"), {{QStringLiteral("id"), 1}});
         benchmark::DoNotOptimize(l);
     }
-    etat.counters["requetes"] = 1;
+    etat.counters["allers_retours"] = 1;
+    etat.counters["instructions"] = 1;
 }
 
 BENCHMARK(BM_requeteBaseDonnees)->MinTime(2.0);

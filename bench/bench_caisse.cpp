@@ -3,8 +3,8 @@
 // 10-line cash sale, and a scan of a menu of five components. Each is set against the very statements it sent,
 // captured from the server's general log and replayed raw through Connector/C
 // on as many connections as it used; then once more through a relay that delays each
-// message 0.5 ms each way. Targets: ≤ 15 ms and ≤ 60 ms on loopback, each ≤ 3×
-// raw; ≤ 20 ms and ≤ 60 ms through the relay.
+// message 0.5 ms each way, and 10 ms each way. Targets: ≤ 15 ms and ≤ 60 ms on loopback, each ≤ 3×
+// raw; ≤ 20 ms and ≤ 60 ms through the relay; ≤ 60 ms and ≤ 300 ms at 10 ms each way.
 #include "base_bench.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -26,6 +26,9 @@ namespace {
 constexpr qint64 vendeurScan = 901;
 constexpr qint64 vendeurVente = 902;
 constexpr qint64 vendeurMenu = 903;
+// Eight tills selling at once, each with its own seller, session and pool.
+constexpr int caisses = 8;
+constexpr qint64 premierVendeurCaisses = 911;
 const QString codeMenu = QStringLiteral("MENU5");
 
 // Ten products that meet the generated promotions: category reductions, lots, free units, a rule, a carton.
@@ -36,6 +39,7 @@ struct Fixture {
     BaseDonnees base;
     std::unique_ptr<RejeuBrut> brut;
     std::unique_ptr<BaseParRelais> relais;
+    std::unique_ptr<BaseParRelais> relaisWan;
 
     Fixture()
     {
@@ -76,7 +80,23 @@ struct Fixture {
     void connecterBrut()
     {
         preparerMenu();
+        preparerCaisses();
         brut = std::make_unique<RejeuBrut>(p);
+    }
+    void preparerCaisses()
+    {
+        for (qint64 v = premierVendeurCaisses; v < premierVendeurCaisses + caisses; ++v) {
+            base.executer(QStringLiteral("INSERT IGNORE INTO users (id, name, username, statut) VALUES (%1, 'Caisse %1', 'c%1', 'ac')").arg(v));
+            if (base.requete(QStringLiteral("SELECT id FROM sessionventes WHERE vendeur = '%1' AND statut = 'Ouvert'").arg(v)).isEmpty())
+                base.executer(QStringLiteral("INSERT INTO sessionventes (numero, vendeur, type_caisse, statut, statutMontantTrouveCaisse, "
+                                             "journee_id) VALUES ('S%1', '%1', 'caisse', 'Ouvert', 'confirmer', (SELECT id FROM journees "
+                                             "LIMIT 1))")
+                                  .arg(v));
+            base.executer(QStringLiteral("DELETE d FROM ventedetailtemps d JOIN ventes x ON x.id = d.vente_id WHERE x.user_id = %1 AND "
+                                         "x.statut = 'encours'")
+                              .arg(v));
+            base.executer(QStringLiteral("DELETE FROM ventes WHERE user_id = %1 AND statut = 'encours'").arg(v));
+        }
     }
     // A menu priced from its five components, checked and priced through them at each scan; kept between runs.
     void preparerMenu()
@@ -91,12 +111,18 @@ struct Fixture {
                       {{"a", codeBarreGenere(41)}, {"b", codeBarreGenere(42)}, {"c", codeBarreGenere(43)},
                        {"d", codeBarreGenere(44)}, {"e", codeBarreGenere(45)}, {"m", codeMenu}});
     }
-    // The same server through the relay.
+    // The same server through the relay: 0.5 ms each way, or 10 ms (a store reaching its server over a WAN).
     BaseDonnees& lente()
     {
         if (!relais)
             relais = std::make_unique<BaseParRelais>(p);
         return relais->base();
+    }
+    BaseDonnees& wan()
+    {
+        if (!relaisWan)
+            relaisWan = std::make_unique<BaseParRelais>(p, 10000);
+        return relaisWan->base();
     }
     void ajouter(qint64 vendeur, int produit) { ajouter(base, vendeur, produit); }
     void ajouter(BaseDonnees& b, qint64 vendeur, int produit)
@@ -141,7 +167,7 @@ void BM_scanCodeBarreConnectorC(benchmark::State& etat)
     const Capture sql = f.brut->capturer([&] { f.ajouter(vendeurScan, produitsVente[3]); });
     for (auto _ : etat)
         f.brut->rejouer(sql);
-    etat.counters["requetes"] = double(sql.size());
+    noterEchanges(etat, sql);
 }
 BENCHMARK(BM_scanCodeBarreConnectorC)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
@@ -163,22 +189,32 @@ void BM_scanMenu5ComposantsConnectorC(benchmark::State& etat)
     });
     for (auto _ : etat)
         f.brut->rejouer(sql);
-    etat.counters["requetes"] = double(sql.size());
+    noterEchanges(etat, sql);
 }
 BENCHMARK(BM_scanMenu5ComposantsConnectorC)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The same scans through the relay.
-void BM_scanCodeBarreReseau(benchmark::State& etat)
+void scannerSur(BaseDonnees& lente, benchmark::State& etat)
 {
     auto& f = Fixture::instance();
-    BaseDonnees& lente = f.lente();
     f.ajouter(lente, vendeurScan, produitsVente[0]);
-    etat.counters["requetes"] = double(capturerRequetes(f.p, [&] { f.ajouter(lente, vendeurScan, produitsVente[3]); }).size());
+    noterEchanges(etat, capturerRequetes(f.p, [&] { f.ajouter(lente, vendeurScan, produitsVente[3]); }));
     int i = 0;
     for (auto _ : etat)
         f.ajouter(lente, vendeurScan, produitsVente[i++ % 10]);
 }
+
+void BM_scanCodeBarreReseau(benchmark::State& etat)
+{
+    scannerSur(Fixture::instance().lente(), etat);
+}
 BENCHMARK(BM_scanCodeBarreReseau)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+void BM_scanCodeBarreWan(benchmark::State& etat)
+{
+    scannerSur(Fixture::instance().wan(), etat);
+}
+BENCHMARK(BM_scanCodeBarreWan)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 void validerSur(BaseDonnees& base, benchmark::State& etat)
 {
@@ -232,23 +268,75 @@ void BM_validationVente10LignesConnectorC(benchmark::State& etat)
         etat.ResumeTiming();
         f.brut->rejouer(sql);
     }
-    etat.counters["requetes"] = double(sql.size());
+    noterEchanges(etat, sql);
 }
 BENCHMARK(BM_validationVente10LignesConnectorC)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 // The same validations through the relay.
-void BM_validationVente10LignesReseau(benchmark::State& etat)
+void validerParRelais(BaseDonnees& lente, benchmark::State& etat)
 {
     auto& f = Fixture::instance();
-    BaseDonnees& lente = f.lente();
     ServiceValidationVenteCaisse validation(lente);
     validation.validerVente(std::nullopt, f.preparerVente(), QStringLiteral("Espece"), {}, vendeurVente);
     const QString montant = f.preparerVente();
-    etat.counters["requetes"] = double(
-        capturerRequetes(f.p, [&] { validation.validerVente(std::nullopt, montant, QStringLiteral("Espece"), {}, vendeurVente); }).size());
+    noterEchanges(etat,
+                  capturerRequetes(f.p, [&] { validation.validerVente(std::nullopt, montant, QStringLiteral("Espece"), {}, vendeurVente); }));
     validerSur(lente, etat);
 }
+
+void BM_validationVente10LignesReseau(benchmark::State& etat)
+{
+    validerParRelais(Fixture::instance().lente(), etat);
+}
 BENCHMARK(BM_validationVente10LignesReseau)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+void BM_validationVente10LignesWan(benchmark::State& etat)
+{
+    validerParRelais(Fixture::instance().wan(), etat);
+}
+BENCHMARK(BM_validationVente10LignesWan)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+// Eight tills at once on the same ten products: a scan, and a 10-line cash validation (its cart made untimed), each
+// till on its own pool. The time is one till's, while the others sell.
+void huitCaisses(benchmark::State& etat, bool valider)
+{
+    auto& f = Fixture::instance();
+    const qint64 vendeur = premierVendeurCaisses + etat.thread_index();
+    BaseDonnees base;
+    base.connecter(f.p);
+    ServiceValidationVenteCaisse validation(base);
+    int i = etat.thread_index();
+    int refusees = 0;
+    for (auto _ : etat) {
+        try {
+            if (!valider) {
+                f.ajouter(base, vendeur, produitsVente[i++ % 10]);
+                continue;
+            }
+            etat.PauseTiming();
+            for (const int id : produitsVente)
+                f.ajouter(base, vendeur, id);
+            etat.ResumeTiming();
+            validation.validerVente(std::nullopt, QStringLiteral("1000000"), QStringLiteral("Espece"), {}, vendeur);
+        } catch (const std::exception&) {
+            ++refusees;
+        }
+    }
+    etat.counters["refusees"] = benchmark::Counter(refusees, benchmark::Counter::kAvgThreads);
+    base.deconnecter();
+}
+
+void BM_huitCaissesScan(benchmark::State& etat)
+{
+    huitCaisses(etat, false);
+}
+BENCHMARK(BM_huitCaissesScan)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Threads(caisses)->UseRealTime();
+
+void BM_huitCaissesValidation(benchmark::State& etat)
+{
+    huitCaisses(etat, true);
+}
+BENCHMARK(BM_huitCaissesValidation)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Threads(caisses)->UseRealTime();
 
 // One statement through the relay: what a round trip costs on this machine as it is loaded now.
 void BM_allerRetourReseau(benchmark::State& etat)
@@ -269,7 +357,11 @@ int main(int argc, char** argv)
                           {"BM_validationVente10Lignes", "Validation d'une vente de 10 lignes", 60},
                           {"BM_scanCodeBarreReseau", "Scan d'un code-barres, 0,5 ms de réseau", 20},
                           {"BM_validationVente10LignesReseau", "Validation de 10 lignes, 0,5 ms de réseau", 60},
-                          {"BM_allerRetourReseau", "Un aller-retour par le relais (SELECT 1)", 0}});
+                          {"BM_scanCodeBarreWan", "Scan d'un code-barres, 10 ms de réseau", 60},
+                          {"BM_validationVente10LignesWan", "Validation de 10 lignes, 10 ms de réseau", 300},
+                          {"BM_allerRetourReseau", "Un aller-retour par le relais (SELECT 1)", 0},
+                          {"BM_huitCaissesScan", "Huit caisses : un scan", 0},
+                          {"BM_huitCaissesValidation", "Huit caisses : une validation de 10 lignes", 0}});
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
     return 0;

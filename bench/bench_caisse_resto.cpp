@@ -2,9 +2,9 @@
 // sales) plus 200 tables, 40 of them held by other waiters: the screen's full
 // reload, and one addition from the grid into an order of ten lines. Each is
 // set against the very statements it sent, replayed raw through Connector/C, and
-// run once more through a relay that delays each message 0.5 ms each way.
+// run once more through a relay that delays each message 0.5 ms each way, and 10 ms.
 // Targets: < 60 ms and < 20 ms on loopback, each ≤ 3× raw; < 20 ms for the
-// addition through the relay.
+// addition through the relay; ≤ 150 ms and ≤ 60 ms at 10 ms each way.
 #include "base_bench.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "generateur_caisse.h"
@@ -28,6 +28,7 @@ struct Fixture {
     BaseDonnees base;
     std::unique_ptr<RejeuBrut> brut;
     std::unique_ptr<BaseParRelais> relais;
+    std::unique_ptr<BaseParRelais> relaisWan;
     qint64 table = 0;
 
     Fixture()
@@ -106,6 +107,13 @@ struct Fixture {
             relais = std::make_unique<BaseParRelais>(p);
         return relais->base();
     }
+    // 10 ms each way: a store reaching its server over a WAN.
+    BaseDonnees& wan()
+    {
+        if (!relaisWan)
+            relaisWan = std::make_unique<BaseParRelais>(p, 10000);
+        return relaisWan->base();
+    }
     static Fixture& instance()
     {
         static Fixture f;
@@ -138,19 +146,29 @@ void BM_rechargementCaisseRestoConnectorC(benchmark::State& etat)
     const Capture sql = f.brut->capturer([&] { EcranCaisseResto::lire(f.base, serveur); });
     for (auto _ : etat)
         f.brut->rejouer(sql);
-    etat.counters["requetes"] = double(sql.size());
+    noterEchanges(etat, sql);
 }
 BENCHMARK(BM_rechargementCaisseRestoConnectorC)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-void BM_rechargementCaisseRestoReseau(benchmark::State& etat)
+void rechargerParRelais(BaseDonnees& lente, benchmark::State& etat)
 {
     auto& f = Fixture::instance();
-    BaseDonnees& lente = f.lente();
     EcranCaisseResto::lire(lente, serveur);
-    etat.counters["requetes"] = double(capturerRequetes(f.p, [&] { EcranCaisseResto::lire(lente, serveur); }).size());
+    noterEchanges(etat, capturerRequetes(f.p, [&] { EcranCaisseResto::lire(lente, serveur); }));
     rechargerSur(lente, etat);
 }
+
+void BM_rechargementCaisseRestoReseau(benchmark::State& etat)
+{
+    rechargerParRelais(Fixture::instance().lente(), etat);
+}
 BENCHMARK(BM_rechargementCaisseRestoReseau)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+void BM_rechargementCaisseRestoWan(benchmark::State& etat)
+{
+    rechargerParRelais(Fixture::instance().wan(), etat);
+}
+BENCHMARK(BM_rechargementCaisseRestoWan)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 void ajouterSur(BaseDonnees& base, benchmark::State& etat)
 {
@@ -179,20 +197,31 @@ void BM_ajouterProduitRestoConnectorC(benchmark::State& etat)
     const Capture sql = f.brut->capturer([&] { s.ajouterProduit(produitsCommande[4], f.table, serveur); });
     for (auto _ : etat)
         f.brut->rejouer(sql);
-    etat.counters["requetes"] = double(sql.size());
+    noterEchanges(etat, sql);
     f.remettreCommande();
 }
 BENCHMARK(BM_ajouterProduitRestoConnectorC)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
-void BM_ajouterProduitRestoReseau(benchmark::State& etat)
+void ajouterParRelais(BaseDonnees& lente, benchmark::State& etat)
 {
     auto& f = Fixture::instance();
-    ServiceCaisseResto s(f.lente());
+    ServiceCaisseResto s(lente);
     s.ajouterProduit(produitsCommande[0], f.table, serveur);
-    etat.counters["requetes"] = double(capturerRequetes(f.p, [&] { s.ajouterProduit(produitsCommande[4], f.table, serveur); }).size());
-    ajouterSur(f.lente(), etat);
+    noterEchanges(etat, capturerRequetes(f.p, [&] { s.ajouterProduit(produitsCommande[4], f.table, serveur); }));
+    ajouterSur(lente, etat);
+}
+
+void BM_ajouterProduitRestoReseau(benchmark::State& etat)
+{
+    ajouterParRelais(Fixture::instance().lente(), etat);
 }
 BENCHMARK(BM_ajouterProduitRestoReseau)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+void BM_ajouterProduitRestoWan(benchmark::State& etat)
+{
+    ajouterParRelais(Fixture::instance().wan(), etat);
+}
+BENCHMARK(BM_ajouterProduitRestoWan)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 } // namespace
 
@@ -203,7 +232,9 @@ int main(int argc, char** argv)
     RapportRejeu rapport({{"BM_rechargementCaisseResto", "Rechargement de la caisse restaurant", 60},
                           {"BM_ajouterProduitResto", "Ajout d'un produit (caisse restaurant)", 20},
                           {"BM_rechargementCaisseRestoReseau", "Rechargement de la caisse restaurant, 0,5 ms de réseau", 0},
-                          {"BM_ajouterProduitRestoReseau", "Ajout d'un produit (caisse restaurant), 0,5 ms de réseau", 20}});
+                          {"BM_ajouterProduitRestoReseau", "Ajout d'un produit (caisse restaurant), 0,5 ms de réseau", 20},
+                          {"BM_rechargementCaisseRestoWan", "Rechargement de la caisse restaurant, 10 ms de réseau", 150},
+                          {"BM_ajouterProduitRestoWan", "Ajout d'un produit (caisse restaurant), 10 ms de réseau", 60}});
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
     return 0;

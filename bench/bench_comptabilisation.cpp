@@ -80,7 +80,7 @@ void BM_comptabiliserVenteConnectorC(benchmark::State& etat)
         etat.ResumeTiming();
         f.brut->rejouer(sql);
     }
-    etat.counters["requetes"] = double(sql.size());
+    noterEchanges(etat, sql);
 }
 
 // One fiscal year of 1,000,000 entry lines, written once.

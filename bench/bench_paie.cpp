@@ -98,7 +98,7 @@ void BM_moisDePaieConnectorC(benchmark::State& etat)
     const Capture sql = brut.capturer([&] { s.genererMois(periode); });
     for (auto _ : etat)
         brut.rejouer(sql);
-    etat.counters["requetes"] = double(sql.size());
+    noterEchanges(etat, sql);
 }
 
 void BM_validerEtComptabiliserSelection(benchmark::State& etat)

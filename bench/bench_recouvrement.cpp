@@ -133,7 +133,7 @@ void BM_EncaissementLoyerConnectorC(benchmark::State& state)
         state.ResumeTiming();
         brut.rejouer(sql);
     }
-    state.counters["requetes"] = double(sql.size());
+    noterEchanges(state, sql);
 }
 BENCHMARK(BM_EncaissementLoyerConnectorC)->Unit(benchmark::kMillisecond)->Iterations(12);
 

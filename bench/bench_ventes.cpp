@@ -84,7 +84,7 @@ int main(int argc, char** argv)
             Fixture& f = Fixture::instance();
             BaseDonnees& b = f.lente();
             liste(b);
-            etat.counters["requetes"] = double(capturerRequetes(f.p, [&] { liste(b); }).size());
+            noterEchanges(etat, capturerRequetes(f.p, [&] { liste(b); }));
             for (auto _ : etat)
                 liste(b);
         })->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();

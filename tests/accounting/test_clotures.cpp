@@ -173,6 +173,38 @@ TEST_F(CloturesTest, EcrituresPendantLaClotureDuMois)
     }
 }
 
+// One workstation closes the year while seven unblock its months: never a closed year with a month open again.
+TEST_F(CloturesTest, DeblocagesPendantLaClotureDeLExercice)
+{
+    const QString refusExercice = QStringLiteral("L'exercice est déjà clôturé : impossible de débloquer un mois.");
+    int closes = 0;
+    for (int tour = 0; tour < 10; ++tour) {
+        base().executer("DELETE FROM exercices_comptables WHERE id <> :i", {{"i", idExercice}});
+        base().executer("UPDATE exercices_comptables SET is_cloture = 0 WHERE id = :i", {{"i", idExercice}});
+        base().executer("DELETE FROM clotures_mensuelles");
+        const QList<EtatMois> mois = s.moisExercice();
+        for (const EtatMois& m : mois)
+            cloreMois(m.mois, m.annee, idExercice);
+        const QStringList r = course(8, [&](BaseDonnees& b, int i) {
+            if (i == 0)
+                ServiceClotures(b).cloturerExercice(motDePasseTest, 7);
+            else
+                ServiceClotures(b).debloquerMois(mois.at(i).mois, 7);
+        });
+        const bool close = texte("SELECT is_cloture FROM exercices_comptables WHERE id = :i", {{"i", idExercice}}) == "1";
+        closes += close;
+        for (const QString& e : r.mid(1))
+            EXPECT_TRUE(e.isEmpty() || e == refusExercice) << e.toStdString();
+        EXPECT_EQ(r.first().isEmpty(), close) << r.first().toStdString();
+        if (close) {
+            EXPECT_EQ(texte("SELECT COUNT(*) FROM clotures_mensuelles WHERE exercice_id = :e AND is_cloture = 0", {{"e", idExercice}}),
+                      "0")
+                << "tour " << tour;
+        }
+    }
+    RecordProperty("exercices_clos", closes);
+}
+
 // A fiscal year running from July to June: each month is closed in its own calendar year.
 TEST_F(CloturesTest, ExerciceACheval)
 {

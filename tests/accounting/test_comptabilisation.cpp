@@ -73,8 +73,16 @@ TEST_F(ComptabilisationTest, VenteDejaPosteeOuInterrupteurCoupe)
 {
     const qint64 v = insererVente("Espece", 500);
     poster(v);
+    const auto garde = [] { return texte("SELECT GROUP_CONCAT(CONCAT(cle, ':', version)) FROM gardes WHERE portee = 'mois_comptable'"); };
+    const QString avant = garde();
     poster(v);
     EXPECT_EQ(lignesDocument("Vente", v).size(), 3);
+    // Nothing written, so the month's guard is not either (no write set for nothing on a cluster), nor a number taken.
+    EXPECT_EQ(garde(), avant);
+    const qint64 suivante = insererVente("Espece", 500);
+    poster(suivante);
+    EXPECT_EQ(texte("SELECT COUNT(DISTINCT numero_piece) FROM ecritures_comptables WHERE reference_type = 'Vente'"), "2");
+    EXPECT_TRUE(texte("SELECT MAX(numero_piece) FROM ecritures_comptables").endsWith(u"-0002"));
     for (const QString& coupe : {QStringLiteral("0"), QString()}) {
         definirParametre("compta_auto_vente", coupe);
         const qint64 w = insererVente("Espece", 500);

@@ -41,7 +41,7 @@ TEST_F(AllerRetoursCaisseTest, ScanEtValidationEnPeuDeRequetes)
     const QStringList scan = requetesEnvoyees([](BaseDonnees& b) { for (int i = 0; i < 9; ++i) ajouter(b, i); },
                                       [](BaseDonnees& b) { ajouter(b, 9); });
     // Its named lock released with the transaction, the connection goes back to the pool without a reset.
-    EXPECT_LE(scan.size(), 5) << scan.join(u'\n').toStdString();
+    EXPECT_LE(scan.size(), 3) << scan.join(u'\n').toStdString();
 
     const auto valider = [](BaseDonnees& b) {
         ServiceValidationVenteCaisse(b).validerVente(std::nullopt, QStringLiteral("20000"), QStringLiteral("Espece"), {}, 7);
@@ -56,7 +56,7 @@ TEST_F(AllerRetoursCaisseTest, ScanEtValidationEnPeuDeRequetes)
                                                   7);
         },
         valider);
-    EXPECT_LE(validation.size(), 23) << validation.join(u'\n').toStdString();
+    EXPECT_LE(validation.size(), 7) << validation.join(u'\n').toStdString();
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT CONCAT(COUNT(*), '|', SUM(quantitestock) + 0e0) FROM produits")), "10|480");
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT GROUP_CONCAT(CONCAT(numero, ':', quantiteAvant + 0e0, '>', quantiteApres + 0e0) "
                                             "ORDER BY id) FROM mouvements WHERE produit_id = 1")),
@@ -77,7 +77,7 @@ TEST_F(AllerRetoursCaisseTest, ScanEtValidationEnPeuDeRequetes)
             ajouter(b, 0);
         },
         [](BaseDonnees& b) { ajouter(b, 0); });
-    EXPECT_LE(promotions.size(), 5) << promotions.join(u'\n').toStdString();
+    EXPECT_LE(promotions.size(), 3) << promotions.join(u'\n').toStdString();
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT CONCAT(COUNT(*), '|', SUM(montant_reduction) + 0e0) FROM promotion_applications")),
               "2|600.15");
 }

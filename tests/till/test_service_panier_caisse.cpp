@@ -738,6 +738,49 @@ TEST_F(PanierCaisseTest, PanneDeTousLesNoeudsEnPleineVente)
 
 namespace {
 
+// A posting that fails leaves the sale validated with its stock and movements, the failure noted on it, no entry written.
+TEST_F(PanierCaisseTest, ComptabilisationEnEchecGardeLaVente)
+{
+    struct Cas {
+        QString preparation, annulation, message;
+    };
+    const Cas cas[] = {
+        {QStringLiteral("INSERT INTO clotures_mensuelles (exercice_id, mois, annee, is_cloture) SELECT id, MONTH(CURDATE()), "
+                        "YEAR(CURDATE()), 1 FROM exercices_comptables"),
+         QStringLiteral("DELETE FROM clotures_mensuelles"),
+         QStringLiteral("Impossible de créer une écriture : le mois comptable est clôturé.")},
+        {QStringLiteral("UPDATE configurations_comptables SET valeur = '709999' WHERE cle = 'compte_ventes'"),
+         QStringLiteral("UPDATE configurations_comptables SET valeur = '' WHERE cle = 'compte_ventes'"),
+         QStringLiteral("Compte non trouvé : 709999")},
+        {QStringLiteral("UPDATE exercices_comptables SET date_fin = DATE_SUB(CURDATE(), INTERVAL 1 DAY)"),
+         QStringLiteral("UPDATE exercices_comptables SET date_fin = LAST_DAY(MAKEDATE(YEAR(CURDATE()), 360))"),
+         QStringLiteral("Aucun exercice comptable ne couvre la date du jour.")},
+    };
+    ouvrirSeulExerciceCourant(base());
+    insererProduit(base(), {QStringLiteral("A"), 1180, 50});
+    int vendus = 0;
+    for (const Cas& c : cas) {
+        base().executer(c.preparation);
+        ajouter(QStringLiteral("A"));
+        ajouter(QStringLiteral("A"));
+        vendus += 2;
+        const ResultatValidation r = valider(QStringLiteral("5000"));
+        base().executer(c.annulation);
+        EXPECT_EQ(r.erreurComptable.value_or(QString()), c.message);
+        EXPECT_EQ(n(QStringLiteral("SELECT CONCAT(statut, '|', commentaire) FROM ventes WHERE id = %1").arg(r.venteId)),
+                  QStringLiteral("valide|[COMPTA_ERREUR] ") + c.message);
+        EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) FROM ecritures_comptables WHERE reference_id = %1").arg(r.venteId)), "0");
+        EXPECT_EQ(n("SELECT CONCAT(quantitestock + 0e0, '|', (SELECT COUNT(*) FROM mouvements)) FROM produits WHERE codebarre = 'A'"),
+                  QStringLiteral("%1|%2").arg(50 - vendus).arg(vendus / 2))
+            << c.message.toStdString();
+    }
+    // Once mended, the next sale is posted.
+    ajouter(QStringLiteral("A"));
+    const ResultatValidation r = valider(QStringLiteral("5000"));
+    EXPECT_FALSE(r.erreurComptable) << r.erreurComptable.value_or(QString()).toStdString();
+    EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) FROM ecritures_comptables WHERE reference_id = %1").arg(r.venteId)), "3");
+}
+
 TEST_F(PanierCaisseTest, DonneesDuRecu)
 {
     const qint64 p = insererProduit(base(), {QStringLiteral("B"), 2000, 10});

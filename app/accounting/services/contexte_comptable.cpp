@@ -116,35 +116,37 @@ double ContexteComptable::tauxTvaDefaut() const
 
 qint64 ContexteComptable::idExercice() const { return lireEntier(exercice.valeur(u"id")); }
 
-ContexteComptable chargerContexteComptable(ConnexionTransaction& cx, std::optional<qint64> deviseId, bool deviseLue)
+QList<std::pair<QString, QVariantMap>> instructionsContexteComptable()
+{
+    // The configured year when it is open and covers today, else the latest year that covers today.
+    return {{QStringLiteral("SELECT cle, valeur FROM configurations_comptables"), {}},
+            {QStringLiteral("SELECT * FROM exercices_comptables WHERE date_debut <= CURDATE() AND date_fin >= CURDATE() ORDER BY "
+                            "(is_cloture = 0 AND id = (SELECT CAST(NULLIF(TRIM(valeur), '') AS UNSIGNED) FROM configurations_comptables "
+                            "WHERE cle = 'exercice_encours_id' ORDER BY id DESC LIMIT 1)) DESC, "
+                            "date_debut DESC, id DESC LIMIT 1"),
+             {}}};
+}
+
+ContexteComptable contexteComptableDepuis(ConnexionTransaction& cx, const QList<ResultatRequete>& lus, std::optional<qint64> deviseId,
+                                          bool deviseLue)
 {
     ContexteComptable c;
-    for (const Ligne& l : cx.executer(QStringLiteral("SELECT cle, valeur FROM configurations_comptables")).lignes)
+    for (const Ligne& l : lus.at(0).lignes)
         c.parametres.insert(l.texte(u"cle"), l.valeur(u"valeur"));
-    const QString encours = c.parametres.value(QStringLiteral("exercice_encours_id")).value_or(QString());
-    bool trouve = false;
-    if (!encours.isEmpty() && encours != u"0") {
-        const Lignes l = cx.executer(QStringLiteral("SELECT * FROM exercices_comptables WHERE id = :id AND is_cloture = 0 "
-                                                    "AND date_debut <= CURDATE() AND date_fin >= CURDATE()"),
-                                     {{"id", lireEntier(encours)}})
-                             .lignes;
-        if (!l.isEmpty()) {
-            c.exercice = l.first();
-            trouve = true;
-        }
-    }
-    if (!trouve) {
-        const Lignes l = cx.executer(QStringLiteral("SELECT * FROM exercices_comptables WHERE date_debut <= CURDATE() "
-                                                    "AND date_fin >= CURDATE() ORDER BY date_debut DESC, id DESC LIMIT 1"))
-                             .lignes;
-        if (l.isEmpty())
-            throw ErreurMetier(QStringLiteral("Aucun exercice comptable ne couvre la date du jour."));
-        if (l.first().texte(u"is_cloture") == u"1")
-            throw ErreurMetier(QStringLiteral("L'exercice comptable de la période est clôturé."));
-        c.exercice = l.first();
-    }
+    const Lignes& l = lus.at(1).lignes;
+    if (l.isEmpty())
+        throw ErreurMetier(QStringLiteral("Aucun exercice comptable ne couvre la date du jour."));
+    // The configured year comes first only when open: a closed one is the latest year covering today.
+    if (l.first().texte(u"is_cloture") == u"1")
+        throw ErreurMetier(QStringLiteral("L'exercice comptable de la période est clôturé."));
+    c.exercice = l.first();
     c.deviseId = deviseId || deviseLue ? deviseId : lireDeviseId(cx);
     return c;
+}
+
+ContexteComptable chargerContexteComptable(ConnexionTransaction& cx, std::optional<qint64> deviseId, bool deviseLue)
+{
+    return contexteComptableDepuis(cx, cx.executerEnSuite(instructionsContexteComptable()), deviseId, deviseLue);
 }
 
 std::optional<qint64> lireDeviseId(ConnexionTransaction& cx)
@@ -174,92 +176,124 @@ std::optional<qint64> lireDeviseId(ConnexionTransaction& cx)
 
 namespace {
 
-// The journal-year counter row, created on first use and locked until the end of the transaction.
+// The journal-year counter row, created on first use, and its locking read: one message.
+QList<std::pair<QString, QVariantMap>> instructionsCompteur(const QString& cle)
+{
+    return {{QStringLiteral("INSERT INTO compteurs_comptables (portee, cle, valeur, created_at, updated_at) "
+                            "VALUES ('piece', :c, NULL, NOW(), NOW()) ON DUPLICATE KEY UPDATE portee = portee"),
+             {{"c", cle}}},
+            {QStringLiteral("SELECT valeur FROM compteurs_comptables WHERE portee = 'piece' AND cle = :c FOR UPDATE"), {{"c", cle}}}};
+}
+
+// Locked until the end of the transaction.
 Lignes verrouillerCompteur(ConnexionTransaction& cx, const QString& cle)
 {
-    cx.executer(QStringLiteral("INSERT INTO compteurs_comptables (portee, cle, valeur, created_at, updated_at) "
-                               "VALUES ('piece', :c, NULL, NOW(), NOW()) ON DUPLICATE KEY UPDATE portee = portee"),
-                {{"c", cle}});
-    return cx.executer(QStringLiteral("SELECT valeur FROM compteurs_comptables WHERE portee = 'piece' AND cle = :c FOR UPDATE"),
-                       {{"c", cle}})
-        .lignes;
+    return cx.executerEnSuite(instructionsCompteur(cle)).last().lignes;
+}
+
+QString prefixePiece(const ContexteComptable& c, const QString& codeJournal)
+{
+    return lettresJournal(codeJournal) + u'-' + c.exercice.valeur(u"date_debut").value_or(QString()).section(u'-', 0, 0) + u'-';
+}
+
+QString cleCompteurPiece(const ContexteComptable& c, const QString& codeJournal)
+{
+    return QString::number(c.idExercice()) + u':' + prefixePiece(c, codeJournal);
 }
 
 } // namespace
 
 void ContexteComptable::verrouillerNumerotation(ConnexionTransaction& cx, const QString& codeJournal) const
 {
-    const QString annee = exercice.valeur(u"date_debut").value_or(QString()).section(u'-', 0, 0);
-    const QString cle = QString::number(idExercice()) + u':' + lettresJournal(codeJournal) + u'-' + annee + u'-';
+    const QString cle = cleCompteurPiece(*this, codeJournal);
     // Kept for numeroPiece: the row stays locked by this transaction, so its value cannot change meanwhile.
     compteursVerrouilles_.insert(cle, verrouillerCompteur(cx, cle));
 }
 
-void ContexteComptable::prechargerComptes(ConnexionTransaction& cx, const QString& codeJournal,
-                                          const QStringList& numerosComptes, const std::optional<QString>& dateEcriture) const
+QList<std::pair<QString, QVariantMap>> ContexteComptable::instructionsVerrouNumerotation(const QString& codeJournal) const
 {
-    QStringList colonnes{QStringLiteral("(SELECT id FROM journaux WHERE code = :j AND BINARY code = BINARY :j ORDER BY id LIMIT 1) AS j")};
-    QVariantMap p{{"j", codeJournal}};
+    return instructionsCompteur(cleCompteurPiece(*this, codeJournal));
+}
+
+void ContexteComptable::noterVerrouNumerotation(const QString& codeJournal, const Lignes& compteur) const
+{
+    compteursVerrouilles_.insert(cleCompteurPiece(*this, codeJournal), compteur);
+}
+
+std::pair<QString, QVariantMap> instructionGardeMois(const QString& dateSql, const QString& condition, QVariantMap p)
+{
+    p.insert(QStringLiteral("gm_p"), porteeGardeMois);
+    // The key as cleGardeMois writes it; an update by primary key, as instructionGarde's.
+    return {QStringLiteral("UPDATE gardes SET version = version + 1 WHERE portee = :gm_p AND cle = (SELECT DATE_FORMAT(%1, "
+                           "'%Y-%m')) AND %2")
+                .arg(dateSql, condition),
+            p};
+}
+
+std::pair<QString, QVariantMap> ContexteComptable::instructionPrechargement(const QString& codeJournal,
+                                                                           const QStringList& numerosComptes,
+                                                                           const QString& dateSql, QVariantMap p,
+                                                                           const QStringList& colonnes) const
+{
+    QStringList c{QStringLiteral("(SELECT id FROM journaux WHERE code = :pj AND BINARY code = BINARY :pj ORDER BY id LIMIT 1) AS j")};
+    p.insert(QStringLiteral("pj"), codeJournal);
     for (int i = 0; i < numerosComptes.size(); ++i) {
-        colonnes << QStringLiteral("(SELECT id FROM plans_comptables WHERE numero_compte = :c%1 ORDER BY id LIMIT 1) AS c%1").arg(i);
-        p.insert(QStringLiteral("c%1").arg(i), numerosComptes.at(i));
+        c << QStringLiteral("(SELECT id FROM plans_comptables WHERE numero_compte = :pc%1 ORDER BY id LIMIT 1) AS c%1").arg(i);
+        p.insert(QStringLiteral("pc%1").arg(i), numerosComptes.at(i));
     }
-    // The reads ecrireLigne makes for a date, and verifierMoisOuvert's month as it splits the date.
-    const QString date = avantBlanc(dateEcriture);
-    QList<std::pair<QString, QVariantMap>> instructions;
-    if (dateEcriture) {
-        const auto [mois, annee] = moisEtAnneeEcriture(date);
-        colonnes << QStringLiteral("(SELECT CONCAT(id, '|', COALESCE(is_cloture, '')) FROM exercices_comptables WHERE date_debut <= "
-                                   ":d AND date_fin >= :d ORDER BY id LIMIT 1) AS x_exercice, EXISTS (SELECT 1 FROM "
-                                   "clotures_mensuelles WHERE mois = :mo AND annee = :an AND is_cloture = 1) AS x_clos, (SELECT "
-                                   "code FROM societes ORDER BY id LIMIT 1) AS x_societe");
-        p.insert(QStringLiteral("d"), date);
-        p.insert(QStringLiteral("mo"), mois);
-        p.insert(QStringLiteral("an"), annee);
-        // The month's guard row first, in the same message: the closed month is read after it, as verifierMoisOuvert reads it.
-        instructions.append(instructionGarde(porteeGardeMois, cleGardeMois(mois, annee)));
-    }
-    instructions.append({QStringLiteral("SELECT ") + colonnes.join(QStringLiteral(", ")), p});
-    QList<ResultatRequete> resultats = cx.executerEnSuite(instructions);
-    if (dateEcriture && resultats.first().lignesAffectees == 0) {
-        // The month's first posting: its guard row is created, then the month read after it.
-        const auto [mois, annee] = moisEtAnneeEcriture(date);
-        ecrireGardeMois(cx, mois, annee);
-        resultats = cx.executerEnSuite({instructions.last()});
-    }
-    const Ligne l = resultats.last().lignes.first();
-    if (dateEcriture) {
+    // The next number of the locked counter as numeroPiece writes it (4 digits at least).
+    c << QStringLiteral("x.d AS x_date, (SELECT CONCAT(id, '|', COALESCE(is_cloture, '')) FROM exercices_comptables WHERE "
+                        "date_debut <= x.d AND date_fin >= x.d ORDER BY id LIMIT 1) AS x_exercice, EXISTS (SELECT 1 FROM "
+                        "clotures_mensuelles WHERE mois = MONTH(x.d) AND annee = YEAR(x.d) AND is_cloture = 1) AS x_clos, (SELECT "
+                        "code FROM societes ORDER BY id LIMIT 1) AS x_societe, (SELECT COUNT(*) FROM ecritures_comptables WHERE "
+                        "numero_piece = (SELECT CONCAT(:pp, LPAD(valeur + 1, GREATEST(4, LENGTH(valeur + 1)), '0')) FROM "
+                        "compteurs_comptables WHERE portee = 'piece' AND cle = :pk AND valeur IS NOT NULL) AND deleted_at IS "
+                        "NULL) AS x_pris");
+    p.insert(QStringLiteral("pp"), prefixePiece(*this, codeJournal));
+    p.insert(QStringLiteral("pk"), cleCompteurPiece(*this, codeJournal));
+    c << colonnes;
+    return {QStringLiteral("SELECT %1 FROM (SELECT %2 AS d) x").arg(c.join(QStringLiteral(", ")), dateSql), p};
+}
+
+void ContexteComptable::noterPrechargement(const QString& codeJournal, const QStringList& numerosComptes, const Ligne& l,
+                                           bool gardeEcrite) const
+{
+    const QString date = l.texte(u"x_date");
+    if (!l.estNul(u"x_date")) {
         if (!exercicesParDate_.contains(date)) {
             const QString e = l.texte(u"x_exercice");
             exercicesParDate_.insert(date, l.estNul(u"x_exercice") ? std::pair(idExercice(), exercice.texte(u"is_cloture"))
                                                                     : std::pair(lireEntier(e.section(u'|', 0, 0)), e.section(u'|', 1)));
         }
-        // A closed month stays unread: ecrireLigne refuses it with verifierMoisOuvert's message.
-        if (l.texte(u"x_clos") != QLatin1String("1"))
+        // A closed month, or one whose guard is not written yet, is read again by ecrireLigne.
+        if (gardeEcrite && l.texte(u"x_clos") != QLatin1String("1"))
             datesOuvertes_.insert(date);
-        if (!codeSociete_)
-            codeSociete_ = l.estNul(u"x_societe") ? QStringLiteral("SOC001") : l.texte(u"x_societe");
     }
-    // What is missing stays unread: ecrireLigne reads it again and refuses with its own message.
+    if (!codeSociete_)
+        codeSociete_ = l.estNul(u"x_societe") ? QStringLiteral("SOC001") : l.texte(u"x_societe");
     if (!l.estNul(u"j"))
         journaux_.insert(codeJournal, lireEntier(l.valeur(u"j")));
     for (int i = 0; i < numerosComptes.size(); ++i)
         if (const QString c = QStringLiteral("c%1").arg(i); !l.estNul(c))
             comptes_.insert(numerosComptes.at(i), lireEntier(l.valeur(c)));
+    const QString cle = cleCompteurPiece(*this, codeJournal);
+    if (compteursVerrouilles_.contains(cle) && l.texte(u"x_pris") == QLatin1String("0"))
+        suivantsLibres_.insert(cle);
 }
 
-QString ContexteComptable::numeroPiece(ConnexionTransaction& cx, const QString& codeJournal) const
+QString ContexteComptable::numeroPiece(ConnexionTransaction& cx, const QString& codeJournal,
+                                       std::pair<QString, QVariantMap>* miseAJour) const
 {
-    const QString lettres = lettresJournal(codeJournal);
-    const QString annee = exercice.valeur(u"date_debut").value_or(QString()).section(u'-', 0, 0);
-    const QString prefixe = lettres + u'-' + annee + u'-';
+    const QString prefixe = prefixePiece(*this, codeJournal);
     const qint64 idEx = idExercice();
-    const QString cle = QString::number(idEx) + u':' + prefixe;
+    const QString cle = cleCompteurPiece(*this, codeJournal);
     const Lignes ligneCompteur = compteursVerrouilles_.contains(cle) ? compteursVerrouilles_.take(cle) : verrouillerCompteur(cx, cle);
+    bool libre = suivantsLibres_.remove(cle);
     qint64 depart = 1;
     if (!ligneCompteur.isEmpty() && !ligneCompteur.first().estNul(u"valeur")) {
         depart = lireEntier(ligneCompteur.first().valeur(u"valeur")) + 1;
     } else {
+        libre = false;
         const Lignes l = cx.executer(QStringLiteral("SELECT numero_piece FROM ecritures_comptables WHERE exercice_id = :e "
                                                     "AND deleted_at IS NULL AND numero_piece LIKE :p "
                                                     "ORDER BY LENGTH(numero_piece) DESC, numero_piece DESC LIMIT 1"),
@@ -272,14 +306,22 @@ QString ContexteComptable::numeroPiece(ConnexionTransaction& cx, const QString& 
     }
     for (qint64 n = depart; n < depart + 50; ++n) {
         const QString candidat = prefixe + compteur4(n);
-        const Lignes pris = cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM ecritures_comptables WHERE numero_piece = :n "
-                                                       "AND deleted_at IS NULL"),
-                                        {{"n", candidat}})
-                                .lignes;
-        if (pris.isEmpty() || lireEntier(pris.first().valeur(u"n")) == 0) {
-            cx.executer(QStringLiteral("UPDATE compteurs_comptables SET valeur = :v, updated_at = NOW() WHERE portee = 'piece' "
-                                       "AND cle = :c"),
-                        {{"v", n}, {"c", cle}});
+        // The counter's next number was read free under its lock: no second read.
+        const bool pris = !(libre && n == depart)
+                          && lireEntier(cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM ecritures_comptables WHERE "
+                                                                   "numero_piece = :n AND deleted_at IS NULL"),
+                                                    {{"n", candidat}})
+                                            .lignes.value(0)
+                                            .valeur(u"n"))
+                                 > 0;
+        if (!pris) {
+            std::pair<QString, QVariantMap> m{QStringLiteral("UPDATE compteurs_comptables SET valeur = :v, updated_at = NOW() WHERE "
+                                                             "portee = 'piece' AND cle = :c"),
+                                              {{"v", n}, {"c", cle}}};
+            if (miseAJour)
+                *miseAJour = m;
+            else
+                cx.executer(m.first, m.second);
             return candidat;
         }
     }
@@ -297,6 +339,12 @@ void ContexteComptable::ecrireLigne(ConnexionTransaction& cx, const QString& num
 }
 
 void ContexteComptable::ecrireLignes(ConnexionTransaction& cx, const QList<LigneEcriture>& lignes) const
+{
+    if (const auto [sql, p] = instructionLignes(cx, lignes); !sql.isEmpty())
+        cx.executer(sql, p);
+}
+
+std::pair<QString, QVariantMap> ContexteComptable::instructionLignes(ConnexionTransaction& cx, const QList<LigneEcriture>& lignes) const
 {
     QStringList valeurs;
     QVariantMap parametres;
@@ -362,15 +410,15 @@ void ContexteComptable::ecrireLignes(ConnexionTransaction& cx, const QList<Ligne
         parametres.insert(QStringLiteral("pr") + k, options.projetId ? QVariant(*options.projetId) : QVariant());
     }
     if (valeurs.isEmpty())
-        return;
+        return {};
     parametres.insert(QStringLiteral("cs"), *codeSociete_);
     parametres.insert(QStringLiteral("dv"), deviseId ? QVariant(*deviseId) : QVariant());
     // The lines in one statement, in the order given.
-    cx.executer(QStringLiteral("INSERT INTO ecritures_comptables (code_societe, journal_id, numero_piece, date_ecriture, "
+    return {QStringLiteral("INSERT INTO ecritures_comptables (code_societe, journal_id, numero_piece, date_ecriture, "
                                "libelle, plan_comptable_id, sens, montant, reference_type, reference_id, user_id, exercice_id, "
                                "is_valide, centre_cout_id, projet_id, devise_id, created_at, updated_at) VALUES ")
-                    + valeurs.join(QStringLiteral(", ")),
-                parametres);
+                + valeurs.join(QStringLiteral(", ")),
+            parametres};
 }
 
 bool ContexteComptable::ecrituresExistent(ConnexionTransaction& cx, const QString& referenceType, qint64 referenceId) const

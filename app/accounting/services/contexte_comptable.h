@@ -40,11 +40,16 @@ public:
     // The next free piece number of the journal in the context's year
     // (letters-year-counter), drawn under the journal-year counter row locked
     // until the transaction ends.
-    QString numeroPiece(ConnexionTransaction& cx, const QString& codeJournal) const;
+    // With `miseAJour`, the counter's move is handed back instead of sent: the caller sends it in this transaction.
+    QString numeroPiece(ConnexionTransaction& cx, const QString& codeJournal,
+                        std::pair<QString, QVariantMap>* miseAJour = nullptr) const;
     // Locks that counter row (created on first use) until the transaction ends. Taken before
     // an already-posted test, it also holds across a cluster: another node's posting of the
     // same document either is seen or makes this transaction's commit fail and replay.
     void verrouillerNumerotation(ConnexionTransaction& cx, const QString& codeJournal) const;
+    // The same lock as statements of a batch, then what their last one read.
+    QList<std::pair<QString, QVariantMap>> instructionsVerrouNumerotation(const QString& codeJournal) const;
+    void noterVerrouNumerotation(const QString& codeJournal, const Lignes& compteur) const;
     // Writes one entry line; refuses an unknown journal or account, a closed fiscal year or month.
     void ecrireLigne(ConnexionTransaction& cx, const QString& numeroCompte, const QString& dateEcriture,
                      const QString& codeJournal, const QString& libelle, double montant, const QString& numeroPiece,
@@ -62,16 +67,24 @@ public:
     };
     // Lines checked one by one as ecrireLigne checks them, then written in one statement.
     void ecrireLignes(ConnexionTransaction& cx, const QList<LigneEcriture>& lignes) const;
+    // The same checks, the lines' statement handed back to be sent in a batch (empty without lines).
+    std::pair<QString, QVariantMap> instructionLignes(ConnexionTransaction& cx, const QList<LigneEcriture>& lignes) const;
+    // In one statement of a batch sent after the month's guard, the journal's id and the accounts' ids, for the
+    // lines to come, with the date's year and month closing and the company's code: the date is the SQL
+    // expression `dateSql` (its parameters in `p`, read back as x_date), `colonnes` more columns of the caller;
+    // also whether the next number of a counter locked by instructionsVerrouNumerotation is free.
+    std::pair<QString, QVariantMap> instructionPrechargement(const QString& codeJournal, const QStringList& numerosComptes,
+                                                             const QString& dateSql, QVariantMap p,
+                                                             const QStringList& colonnes = {}) const;
+    // What that read found; the month counts as open only when its guard was written before it.
+    void noterPrechargement(const QString& codeJournal, const QStringList& numerosComptes, const Ligne& l, bool gardeEcrite) const;
     // A non-deleted line carries this document.
-    // The journal's id and the accounts' ids read ahead in one statement, for the lines to come; with a date, also
-    // its year and month closing and the company's code.
-    void prechargerComptes(ConnexionTransaction& cx, const QString& codeJournal, const QStringList& numerosComptes,
-                           const std::optional<QString>& dateEcriture = std::nullopt) const;
     bool ecrituresExistent(ConnexionTransaction& cx, const QString& referenceType, qint64 referenceId) const;
 
 private:
     // What ecrireLigne found, kept for the next lines of this context's transaction.
     mutable QHash<QString, Lignes> compteursVerrouilles_; // counter rows locked by verrouillerNumerotation, not yet used
+    mutable QSet<QString> suivantsLibres_; // counters whose next number no piece carries, read under their lock
     mutable QHash<QString, qint64> journaux_;
     mutable QHash<QString, qint64> comptes_;
     mutable QHash<QString, std::pair<qint64, QString>> exercicesParDate_; // date → (id, is_cloture)
@@ -79,6 +92,10 @@ private:
     mutable std::optional<QString> codeSociete_;
 };
 
+// The reads of chargerContexteComptable as statements of a batch, and the context from their results.
+QList<std::pair<QString, QVariantMap>> instructionsContexteComptable();
+ContexteComptable contexteComptableDepuis(ConnexionTransaction& cx, const QList<ResultatRequete>& lus,
+                                          std::optional<qint64> deviseId = std::nullopt, bool deviseLue = false);
 // deviseLue: deviseId is the currency already read, even when null.
 ContexteComptable chargerContexteComptable(ConnexionTransaction& cx, std::optional<qint64> deviseId = std::nullopt,
                                            bool deviseLue = false);
@@ -96,6 +113,9 @@ QString codeSocieteEcriture(ConnexionTransaction& cx);
 // Writes the guard row of an accounting month: a posting dated in it and its
 // closing both write it, so that no posting lands after the closing committed.
 void ecrireGardeMois(ConnexionTransaction& cx, qint64 mois, qint64 annee);
+// The guard of the month of `dateSql` as one statement of a batch, written only when `condition` holds
+// (both SQL read in that statement, their parameters in `p`); no row changed when the guard does not exist yet.
+std::pair<QString, QVariantMap> instructionGardeMois(const QString& dateSql, const QString& condition, QVariantMap p);
 // Refuses a date whose month is closed ("Impossible de créer une écriture : le mois comptable est clôturé."),
 // read after the month's guard row is written.
 void verifierMoisOuvert(ConnexionTransaction& cx, const QString& dateIso);

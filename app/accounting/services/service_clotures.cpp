@@ -160,6 +160,12 @@ void ServiceClotures::debloquerMois(int mois, qint64 userId)
         throw ErreurMetier(aucunExercice);
     const int annee = anneeDuMois(*e, mois);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        // The year's state decides: read under its lock, after the years' guard that its closing writes too (on a
+        // cluster as well), then the month's row under its own lock.
+        verrouillerExercices(cx);
+        const Lignes x =
+            cx.executer(QStringLiteral("SELECT is_cloture FROM exercices_comptables WHERE id = :i FOR UPDATE"), {{"i", e->id}})
+                .lignes;
         const Lignes m = cx.executer(QStringLiteral("SELECT id, is_cloture FROM clotures_mensuelles WHERE exercice_id = :e AND "
                                                     "mois = :m AND annee = :a FOR UPDATE"),
                                      {{"e", e->id}, {"m", mois}, {"a", annee}})
@@ -168,7 +174,7 @@ void ServiceClotures::debloquerMois(int mois, qint64 userId)
             throw ErreurMetier(QStringLiteral("Ce mois n'a pas été clôturé."));
         if (m.first().texte(u"is_cloture") != u"1")
             throw ErreurMetier(QStringLiteral("Ce mois n'est pas clôturé."));
-        if (e->estCloture)
+        if (x.isEmpty() || x.first().texte(u"is_cloture") == u"1")
             throw ErreurMetier(QStringLiteral("L'exercice est déjà clôturé : impossible de débloquer un mois."));
         cx.executer(QStringLiteral("UPDATE clotures_mensuelles SET is_cloture = 0, cloture_at = NULL, cloture_by = NULL, "
                                    "updated_at = NOW() WHERE id = :i"),
@@ -227,13 +233,6 @@ std::pair<QString, double> ServiceClotures::cloturerExercice(const QString& motD
         throw ErreurMetier(aucunExercice);
     if (e->estCloture)
         throw ErreurMetier(dejaClos);
-    QStringList ouverts;
-    for (const EtatMois& m : moisExercice())
-        if (!m.estCloture)
-            ouverts << nomMois(m.mois);
-    if (!ouverts.isEmpty())
-        throw ErreurMetier(QStringLiteral("Tous les mois doivent être clôturés avant la clôture annuelle. Mois manquants : ")
-                           + ouverts.join(QStringLiteral(", ")) + u'.');
     const ExerciceSuivant suivant = exerciceSuivant(*e);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verrouillerExercices(cx);
@@ -242,6 +241,20 @@ std::pair<QString, double> ServiceClotures::cloturerExercice(const QString& motD
                 .lignes;
         if (x.isEmpty() || x.first().texte(u"is_cloture") == u"1")
             throw ErreurMetier(dejaClos);
+        // Read after the year's lock, which a month's unblocking takes first: no month reopens behind this closing.
+        QSet<QString> clos;
+        for (const Ligne& l : cx.executer(QStringLiteral("SELECT mois, annee FROM clotures_mensuelles WHERE exercice_id = :e AND "
+                                                         "deleted_at IS NULL AND is_cloture = 1"),
+                                          {{"e", e->id}})
+                                  .lignes)
+            clos.insert(l.texte(u"mois") + u'-' + l.texte(u"annee"));
+        QStringList ouverts;
+        for (const auto& [mo, an] : moisDe(*e))
+            if (!clos.contains(QString::number(mo) + u'-' + QString::number(an)))
+                ouverts << nomMois(mo);
+        if (!ouverts.isEmpty())
+            throw ErreurMetier(QStringLiteral("Tous les mois doivent être clôturés avant la clôture annuelle. Mois manquants : ")
+                               + ouverts.join(QStringLiteral(", ")) + u'.');
         // The stored result from one state of the sales and notes, read after the year's lock.
         const auto [ca, achats] = ServiceIndicateursComptables::caEtAchats(cx, e->dateDebut, e->dateFin);
         const double resultat = ca - achats;

@@ -3,42 +3,69 @@
 #include "accounting/services/contexte_comptable.h"
 #include "core/valeurs/arrondi.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/erreur_metier.h"
 #include "core/donnees/outils_service.h"
+
+std::pair<QString, QVariantMap> instructionTransactionComptable(const QString& type, const QString& numeroPiece,
+                                                                const QString& referenceSource, qint64 sourceId, double montant,
+                                                                const std::optional<QString>& date, qint64 userId)
+{
+    return {QStringLiteral("INSERT INTO transactions_comptables (type_transaction, reference_source, source_id, ecriture_id, "
+                           "montant_total, montant_comptabilise, date_transaction, statut, user_id, created_at, updated_at) "
+                           "SELECT :t, :r, :s, MIN(id), :m, :m, :d, 'comptabilise', :u, NOW(), NOW() FROM "
+                           "ecritures_comptables WHERE numero_piece = :p AND deleted_at IS NULL HAVING MIN(id) IS NOT NULL"),
+            {{"t", type},
+             {"r", referenceSource},
+             {"s", sourceId},
+             {"p", numeroPiece},
+             {"m", montant},
+             {"d", parametre(date)},
+             {"u", userId}}};
+}
 
 void enregistrerTransactionComptable(ConnexionTransaction& cx, const QString& type, const QString& numeroPiece,
                                      const QString& referenceSource, qint64 sourceId, double montant,
                                      const std::optional<QString>& date, qint64 userId)
 {
-    // Tied to the piece's first line, in one statement; nothing on a database without the table.
-    siTableAbsente(qint64(0), [&] {
-        return cx
-            .executer(QStringLiteral("INSERT INTO transactions_comptables (type_transaction, reference_source, source_id, ecriture_id, "
-                                     "montant_total, montant_comptabilise, date_transaction, statut, user_id, created_at, updated_at) "
-                                     "SELECT :t, :r, :s, MIN(id), :m, :m, :d, 'comptabilise', :u, NOW(), NOW() FROM "
-                                     "ecritures_comptables WHERE numero_piece = :p AND deleted_at IS NULL HAVING MIN(id) IS NOT NULL"),
-                      {{"t", type},
-                       {"r", referenceSource},
-                       {"s", sourceId},
-                       {"p", numeroPiece},
-                       {"m", montant},
-                       {"d", parametre(date)},
-                       {"u", userId}})
-            .lignesAffectees;
-    });
+    // Nothing on a database without the table.
+    const auto [sql, p] = instructionTransactionComptable(type, numeroPiece, referenceSource, sourceId, montant, date, userId);
+    siTableAbsente(qint64(0), [&] { return cx.executer(sql, p).lignesAffectees; });
 }
 
-void ServiceValidationVente::comptabiliserDansTransaction(ConnexionTransaction& cx, qint64 venteId, qint64 userId,
-                                                          std::optional<qint64> deviseId)
+bool ServiceValidationVente::comptabiliserDansTransaction(ConnexionTransaction& cx, qint64 venteId, qint64 userId,
+                                                          std::optional<qint64> deviseId, const Options& options)
 {
-    // The sale is locked before anything is read, so the posted test sees another workstation's piece.
-    const Lignes l = cx.executer(QStringLiteral("SELECT * FROM ventes WHERE id = :i FOR UPDATE"), {{"i", venteId}}).lignes;
-    const ContexteComptable ctx = chargerContexteComptable(cx, deviseId, true);
-    if (!ctx.estActive(QStringLiteral("compta_auto_vente")))
-        return;
+    const ContexteComptable ctx = options.contexte ? *options.contexte : chargerContexteComptable(cx, deviseId, true);
+    if (!ctx.estActive(QStringLiteral("compta_auto_vente"))) {
+        if (!options.avant.isEmpty())
+            cx.executerEnSuite(options.avant);
+        return false;
+    }
     const QString journal = ctx.valeurOu(QStringLiteral("compta_journal_vente"), QStringLiteral("VE"));
-    ctx.verrouillerNumerotation(cx, journal);
-    if (ctx.ecrituresExistent(cx, QStringLiteral("Vente"), venteId))
-        return;
+    const QString compteCaisse = ctx.valeurOu(QStringLiteral("compte_caisse"), QStringLiteral("530000"));
+    const QString compteClients = ctx.valeurOu(QStringLiteral("compte_clients"), QStringLiteral("411000"));
+    const QString compteBanque = ctx.valeurOu(QStringLiteral("compte_banque"), QStringLiteral("512000"));
+    const QString compteVentes = ctx.valeurOu(QStringLiteral("compte_ventes"), QStringLiteral("701000"));
+    const QString compteTva = ctx.valeurOu(QStringLiteral("tva_compte_collectee"), QStringLiteral("445710"));
+    const QStringList comptes{compteCaisse, compteClients, compteBanque, compteVentes, compteTva};
+    // One message: the sale locked, then the journal counter (before "already posted?", so that another
+    // workstation's piece is seen, on a cluster too), then the month's guard, written only when the sale is not
+    // posted yet (read in that statement, after the counter's lock), then what the lines need, read after it.
+    const QString dateVente = QStringLiteral("(SELECT DATE(dateValidation) FROM ventes WHERE id = :gv)");
+    const QString comptabilisee = QStringLiteral("EXISTS (SELECT 1 FROM ecritures_comptables WHERE reference_type = 'Vente' AND "
+                                                 "reference_id = :gv AND deleted_at IS NULL)");
+    QList<std::pair<QString, QVariantMap>> suite = options.avant;
+    const qsizetype debut = suite.size();
+    suite.append({QStringLiteral("SELECT * FROM ventes WHERE id = :i FOR UPDATE"), {{"i", venteId}}});
+    suite.append(ctx.instructionsVerrouNumerotation(journal));
+    suite.append(instructionGardeMois(dateVente, QStringLiteral("NOT ") + comptabilisee, {{"gv", venteId}}));
+    suite.append(ctx.instructionPrechargement(journal, comptes, dateVente, {{"gv", venteId}}, {comptabilisee + QStringLiteral(" AS x_existe")}));
+    const QList<ResultatRequete> lus = cx.executerEnSuite(suite);
+    const Lignes& l = lus.at(debut).lignes;
+    ctx.noterVerrouNumerotation(journal, lus.at(debut + 2).lignes);
+    const Ligne& x = lus.at(debut + 4).lignes.first();
+    if (x.texte(u"x_existe") == QLatin1String("1"))
+        return false;
     if (l.isEmpty())
         throw ErreurMetier(QStringLiteral("Vente introuvable."));
     const Ligne& v = l.first();
@@ -46,18 +73,17 @@ void ServiceValidationVente::comptabiliserDansTransaction(ConnexionTransaction& 
     if (v.texte(u"statut") != QLatin1String("valide"))
         throw ErreurMetier(QStringLiteral("La vente %1 est annulée ou n'est pas validée : elle n'est pas comptabilisée.")
                                .arg(v.texte(u"numvente")));
-    const QString piece = ctx.numeroPiece(cx, journal);
+    ctx.noterPrechargement(journal, comptes, x, lus.at(debut + 3).lignesAffectees > 0);
+    std::pair<QString, QVariantMap> compteur;
+    const QString piece = ctx.numeroPiece(cx, journal, &compteur);
     const QString mode = v.texte(u"modePaiement");
     QString debit;
     if (!v.estNul(u"modePaiement") && mode == u"Espece")
-        debit = ctx.valeurOu(QStringLiteral("compte_caisse"), QStringLiteral("530000"));
+        debit = compteCaisse;
     else if (mode == u"Credit" || mode == u"Crédit" || mode == u"credit")
-        debit = ctx.valeurOu(QStringLiteral("compte_clients"), QStringLiteral("411000"));
+        debit = compteClients;
     else
-        debit = ctx.valeurOu(QStringLiteral("compte_banque"), QStringLiteral("512000"));
-    const QString compteVentes = ctx.valeurOu(QStringLiteral("compte_ventes"), QStringLiteral("701000"));
-    const QString compteTva = ctx.valeurOu(QStringLiteral("tva_compte_collectee"), QStringLiteral("445710"));
-    ctx.prechargerComptes(cx, journal, {debit, compteVentes, compteTva}, v.valeur(u"dateValidation").value_or(QString()));
+        debit = compteBanque;
     const double ttc = arrondirCentimes(lireDecimal(v.valeur(u"totalVente")));
     const QString ticket = v.texte(u"numTicket");
     const QString libelle = QStringLiteral("Vente ") + ticket + QStringLiteral(" - ") + v.texte(u"numvente");
@@ -80,9 +106,26 @@ void ServiceValidationVente::comptabiliserDansTransaction(ConnexionTransaction& 
     else if (centimes(tva) < 0)
         // An HT above the TTC: the difference goes to the debit so that the piece still balances.
         lignes.append({compteTva, d, journal, QStringLiteral("TVA Vente ") + ticket, -tva, piece, QStringLiteral("debit"), userId, ref});
-    ctx.ecrireLignes(cx, lignes);
-    enregistrerTransactionComptable(cx, QStringLiteral("vente"), piece, ticket.isEmpty() ? v.texte(u"numvente") : ticket,
-                                    venteId, ttc, date, userId);
+    // The counter's move, the lines and the summary row in one message, with the COMMIT when the caller asks.
+    QList<std::pair<QString, QVariantMap>> ecritures;
+    if (!compteur.first.isEmpty())
+        ecritures.append(compteur);
+    if (auto e = ctx.instructionLignes(cx, lignes); !e.first.isEmpty())
+        ecritures.append(std::move(e));
+    ecritures.append(instructionTransactionComptable(QStringLiteral("vente"), piece, ticket.isEmpty() ? v.texte(u"numvente") : ticket,
+                                                     venteId, ttc, date, userId));
+    try {
+        if (options.valider) {
+            cx.executerEnSuiteEtValider(ecritures);
+            return true;
+        }
+        cx.executerEnSuite(ecritures);
+    } catch (const ErreurBaseDonnees& e) {
+        // Without the summary table the piece stands alone; the summary is the message's last statement before the COMMIT.
+        if (!estTableAbsente(e) || !QString::fromUtf8(e.what()).contains(QLatin1String("transactions_comptables")))
+            throw;
+    }
+    return false;
 }
 
 void ServiceValidationVente::comptabiliser(qint64 venteId, qint64 userId)

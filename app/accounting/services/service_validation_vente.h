@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+class ContexteComptable;
+
 struct DeviseActive {
     qint64 id = 0;
     QString symbole;
@@ -18,10 +20,24 @@ class ServiceValidationVente {
 public:
     explicit ServiceValidationVente(BaseDonnees& base) : base_(base) {}
 
+    struct Options {
+        // The context already read in this transaction (instructionsContexteComptable), else read here.
+        const ContexteComptable* contexte = nullptr;
+        // The caller's statements that need no answer, sent first in the posting's first message.
+        QList<std::pair<QString, QVariantMap>> avant{};
+        // The posting's writes carry the COMMIT: nothing may be sent after them (true is returned then).
+        bool valider = false;
+    };
     // Locks the sale, then posts it when compta_auto_vente is on and it is not posted yet;
-    // deviseId is the posting currency as lireDeviseActive found it (null: none).
-    static void comptabiliserDansTransaction(ConnexionTransaction& cx, qint64 venteId, qint64 userId,
-                                             std::optional<qint64> deviseId);
+    // deviseId is the posting currency as lireDeviseActive found it (null: none). Two messages
+    // with the context given: the locks and reads, then the writes. True once committed.
+    static bool comptabiliserDansTransaction(ConnexionTransaction& cx, qint64 venteId, qint64 userId,
+                                             std::optional<qint64> deviseId, const Options& options);
+    static bool comptabiliserDansTransaction(ConnexionTransaction& cx, qint64 venteId, qint64 userId,
+                                             std::optional<qint64> deviseId)
+    {
+        return comptabiliserDansTransaction(cx, venteId, userId, deviseId, Options{});
+    }
     // The same in a transaction of its own.
     void comptabiliser(qint64 venteId, qint64 userId);
     std::optional<DeviseActive> lireDeviseActive();
@@ -35,6 +51,10 @@ private:
     BaseDonnees& base_;
 };
 
+// The summary row of a posted document as one statement (tied to the piece's first line).
+std::pair<QString, QVariantMap> instructionTransactionComptable(const QString& type, const QString& numeroPiece,
+                                                                const QString& referenceSource, qint64 sourceId, double montant,
+                                                                const std::optional<QString>& date, qint64 userId);
 // Writes the summary row of a posted document when transactions_comptables exists.
 void enregistrerTransactionComptable(ConnexionTransaction& cx, const QString& type, const QString& numeroPiece,
                                      const QString& referenceSource, qint64 sourceId, double montant,

@@ -35,6 +35,9 @@ bool estTableNumerotee(const QString& table)
 
 namespace {
 
+const QString avanceCompteur = QStringLiteral("UPDATE compteurs_documents SET valeur = LAST_INSERT_ID(valeur + %1), updated_at = NOW() "
+                                              "WHERE table_numerotee = :t AND cle = :c");
+
 // Takes n numbers from the counter under its lock; returns the first.
 qint64 prendreNumeros(ConnexionTransaction& cx, const QString& codeMagasin, const QString& prefixe, const QString& table, qint64 nombre)
 {
@@ -43,10 +46,7 @@ qint64 prendreNumeros(ConnexionTransaction& cx, const QString& codeMagasin, cons
     const QString cle = codeMagasin + u'|' + prefixe;
     const qint64 k = std::max<qint64>(nombre, 1);
     // One round trip as a rule: the counter row is locked and moved on, LAST_INSERT_ID hands back its new value.
-    const ResultatRequete avance =
-        cx.executer(QStringLiteral("UPDATE compteurs_documents SET valeur = LAST_INSERT_ID(valeur + :k), updated_at = NOW() "
-                                   "WHERE table_numerotee = :t AND cle = :c"),
-                    {{"k", k}, {"t", table}, {"c", cle}});
+    const ResultatRequete avance = cx.executer(avanceCompteur.arg(QStringLiteral(":k")), {{"k", k}, {"t", table}, {"c", cle}});
     qint64 n = 0;
     if (avance.lignesAffectees > 0) {
         n = avance.dernierIdInsere - k;
@@ -103,4 +103,34 @@ qint64 reserverNumerosDocument(ConnexionTransaction& cx, const QString& codeMaga
                                const QString& table, qint64 n)
 {
     return prendreNumeros(cx, codeMagasin, prefixe, table, n);
+}
+
+std::pair<QString, QVariantMap> instructionReserverNumeros(const QString& codeMagasin, const QString& prefixe, const QString& table,
+                                                           const QString& nombreSql, QVariantMap p)
+{
+    if (!estTableNumerotee(table))
+        throw std::invalid_argument("table non numérotée : " + table.toStdString());
+    p.insert(QStringLiteral("t"), table);
+    p.insert(QStringLiteral("c"), codeMagasin + u'|' + prefixe);
+    return {avanceCompteur.arg(nombreSql), p};
+}
+
+qint64 premierNumeroReserve(ConnexionTransaction& cx, const ResultatRequete& avance, const QString& codeMagasin,
+                            const QString& prefixe, const QString& table, qint64 n)
+{
+    if (avance.lignesAffectees > 0 && avance.dernierIdInsere - n > 0)
+        return avance.dernierIdInsere - n + 1;
+    // A counter still at 0 continues after the table's numbers: its advance is taken back, then the usual road.
+    if (avance.lignesAffectees > 0)
+        rendreNumerosDocument(cx, codeMagasin, prefixe, table, n);
+    return prendreNumeros(cx, codeMagasin, prefixe, table, n);
+}
+
+void rendreNumerosDocument(ConnexionTransaction& cx, const QString& codeMagasin, const QString& prefixe, const QString& table,
+                           qint64 n)
+{
+    if (!estTableNumerotee(table))
+        throw std::invalid_argument("table non numérotée : " + table.toStdString());
+    cx.executer(QStringLiteral("UPDATE compteurs_documents SET valeur = valeur - :k WHERE table_numerotee = :t AND cle = :c"),
+                {{"k", n}, {"t", table}, {"c", codeMagasin + u'|' + prefixe}});
 }

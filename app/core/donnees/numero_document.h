@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QVariantMap>
+#include <utility>
 
 class ConnexionTransaction;
+struct ResultatRequete;
 
 // Company and store codes stamped on documents.
 struct CodesSocieteMagasin {
@@ -28,6 +31,18 @@ QString numeroDocument(ConnexionTransaction& cx, const QString& codeMagasin, con
 // (the numbers are `prefixe` + that value and the next ones on 8 digits).
 qint64 reserverNumerosDocument(ConnexionTransaction& cx, const QString& codeMagasin, const QString& prefixe,
                                const QString& table, qint64 n);
+
+// reserverNumerosDocument's advance as one statement of a batch, the count being the SQL expression `nombreSql`
+// (its parameters in `p`) read in that statement; premierNumeroReserve then gives the first of the `n` numbers,
+// `n` being that count as the caller read it in the same batch.
+std::pair<QString, QVariantMap> instructionReserverNumeros(const QString& codeMagasin, const QString& prefixe, const QString& table,
+                                                           const QString& nombreSql, QVariantMap p);
+qint64 premierNumeroReserve(ConnexionTransaction& cx, const ResultatRequete& avance, const QString& codeMagasin,
+                            const QString& prefixe, const QString& table, qint64 n);
+
+// Gives back the last `n` numbers this transaction reserved, while it still holds the counter row.
+void rendreNumerosDocument(ConnexionTransaction& cx, const QString& codeMagasin, const QString& prefixe, const QString& table,
+                           qint64 n);
 
 // After numbers up to `dernier` were handed out following a numeroDocument of
 // the same transaction: the counter row moves up to `dernier`.

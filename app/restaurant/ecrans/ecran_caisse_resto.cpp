@@ -1,4 +1,6 @@
 #include "restaurant/ecrans/ecran_caisse_resto.h"
+
+#include <future>
 #include "settings/services/service_precommandes.h"
 
 #include "catalogue/services/service_complements.h"
@@ -184,25 +186,43 @@ EcranCaisseResto::EcranCaisseResto(BaseDonnees& base, OptionsEcranCaisseResto op
 
 EcranCaisseResto::Donnees EcranCaisseResto::lire(BaseDonnees& base, qint64 u)
 {
+    // The reads that need nothing else go at once, each on its own pooled connection; the order's chain meanwhile.
+    const auto enParallele = [](auto f) { return std::async(std::launch::async, std::move(f)); };
+    auto tables = enParallele([&] { return ServiceCaisseResto(base).listerTables(); });
+    auto produits = enParallele([&] { return ServiceCaisseResto(base).listerProduits(); });
+    auto enAttente = enParallele([&] { return ServiceCaisseResto(base).listerCommandesEnAttente(u); });
+    auto serveurs = enParallele([&] { return ServicePanierCaisse(base).listerUtilisateursActifs(); });
+    auto serveurGarde = enParallele([&] { return ServiceCaisseResto(base).lireServeurParDefaut(u); });
+    auto fonctionnalites = enParallele([&] { return ServiceParametresCaisse(base).chargerFonctionnalites(true); });
+    // The bell only: a failed count leaves it at 0.
+    auto clients = enParallele([&]() -> qint64 {
+        try {
+            return ServiceCommandesClients(base).compterParStatut().value(QStringLiteral("en_attente"));
+        } catch (const std::exception&) {
+            return 0;
+        }
+    });
     ServiceCaisseResto s(base);
     Donnees d;
     d.session = s.sessionOuverte(u);
+    if (d.session) {
+        d.commande = s.commandeCourante(u, d.session->id);
+        if (d.commande.id)
+            d.sousTotaux = s.sousTotaux(d.commande.id, u);
+    }
+    // Every read is waited for, even when the first error is thrown.
+    const auto attendre = [](auto& f) { f.wait(); };
+    attendre(tables), attendre(produits), attendre(enAttente), attendre(serveurs), attendre(serveurGarde),
+        attendre(fonctionnalites), attendre(clients);
     if (!d.session)
         return d;
-    d.commande = s.commandeCourante(u, d.session->id);
-    if (d.commande.id)
-        d.sousTotaux = s.sousTotaux(d.commande.id, u);
-    d.tables = s.listerTables();
-    d.produits = s.listerProduits();
-    d.enAttente = s.listerCommandesEnAttente(u);
-    d.serveurs = ServicePanierCaisse(base).listerUtilisateursActifs();
-    d.serveurGarde = s.lireServeurParDefaut(u);
-    d.fonctionnalites = ServiceParametresCaisse(base).chargerFonctionnalites(true);
-    // The bell only: a failed count leaves it at 0.
-    try {
-        d.commandesClientsEnAttente = ServiceCommandesClients(base).compterParStatut().value(QStringLiteral("en_attente"));
-    } catch (const std::exception&) {
-    }
+    d.tables = tables.get();
+    d.produits = produits.get();
+    d.enAttente = enAttente.get();
+    d.serveurs = serveurs.get();
+    d.serveurGarde = serveurGarde.get();
+    d.fonctionnalites = fonctionnalites.get();
+    d.commandesClientsEnAttente = clients.get();
     return d;
 }
 

@@ -381,8 +381,14 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
     // In one read, with the waiter's named lock that serialises his additions before his current order is read: his
     // session and its lock, the product, the store's stock switch, the first store, the open day, the sale context,
     // the product's price settings in it and its complement groups (none of which the lock guards).
-    const Ligne lu =
-        cx.executer(QStringLiteral("SELECT %1 AS r_verrou, p.*, s.id AS r_session, s.statut_verrouillage AS r_verrouillage, "
+    // After the lock, in one locking read through its unique key: the waiter's open order (one at most) when it is
+    // this session's, or empty and over 10 s old, to be dropped as purgerVentesVides does; with its edit lock as
+    // verrouillerVente reads it, the quantity of the product already on it and its unsent line of the product.
+    // The subqueries read without a lock. Both reads go in one message, the second run once the first has the lock.
+    const QString vide = QStringLiteral("(v.created_at <= DATE_SUB(NOW(), INTERVAL 10 SECOND) AND NOT EXISTS (SELECT 1 FROM "
+                                        "caisse_resto_temps c WHERE c.vente_id = v.id AND c.statut = 'encours'))");
+    const QList<ResultatRequete> lus = cx.executerEnSuite(
+        {{QStringLiteral("SELECT %1 AS r_verrou, p.*, s.id AS r_session, s.statut_verrouillage AS r_verrouillage, "
                                    "(SELECT verrouillage_actif FROM users WHERE id = :u) AS r_compte, (SELECT gestionStock FROM "
                                    "magasins ORDER BY statut = 'ac' DESC, id LIMIT 1) AS r_gestion, (SELECT id FROM magasins "
                                    "ORDER BY id LIMIT 1) AS r_magasin, (SELECT id FROM journees WHERE statut = 'Ouvert' ORDER BY "
@@ -392,13 +398,27 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
                                    "sessionventes s ON s.vendeur = :vd AND s.type_caisse = 'resto' AND s.statut = 'Ouvert' AND "
                                    "s.statutMontantTrouveCaisse = 'confirmer' ORDER BY s.id LIMIT 1")
                         .arg(colonneVerrouNomme(), MoteurPrix::colonnesParametres(QStringLiteral("p.id"), QStringLiteral("ctx.id"))),
-                    [&] {
-                        QVariantMap p = ServicePanierCaisse::parametresVerrouVenteUtilisateur(userId, QStringLiteral("resto"));
-                        p.insert({{"vd", QString::number(userId)}, {"u", userId}, {"i", produitId},
-                                  {"ctx", tableId ? QStringLiteral("sur_place") : QStringLiteral("emporter")}});
-                        return p;
-                    }())
-            .lignes.first();
+          [&] {
+              QVariantMap p = ServicePanierCaisse::parametresVerrouVenteUtilisateur(userId, QStringLiteral("resto"));
+              p.insert({{"vd", QString::number(userId)}, {"u", userId}, {"i", produitId},
+                        {"ctx", tableId ? QStringLiteral("sur_place") : QStringLiteral("emporter")}});
+              return p;
+          }()},
+         {QStringLiteral("SELECT v.id, v.table_id, v.table_session_id, v.numvente, v.verrouille_par, v.verrouille_le, "
+                         "(SELECT u.name FROM users u WHERE u.id = v.verrouille_par) AS name, TIMESTAMPDIFF(SECOND, "
+                         "v.verrouille_le, NOW()) AS age, %1 AS r_vide, (SELECT COALESCE(SUM(c.quantiteVendue), 0) "
+                         "FROM caisse_resto_temps c WHERE c.vente_id = v.id AND c.produit_id = :p AND c.statut = "
+                         "'encours') AS r_deja, (SELECT CONCAT_WS('|', t.id, t.quantiteVendue, (SELECT "
+                         "COALESCE(SUM(c.prix_fige * c.quantite), 0) FROM caisse_resto_temp_complements c WHERE "
+                         "c.caisse_resto_temps_id = t.id)) FROM caisse_resto_temps t WHERE t.produit_id = :p AND "
+                         "t.user_id = :u AND t.vente_id = v.id AND t.statut = 'encours' AND t.envoye_cuisine_at IS "
+                         "NULL LIMIT 1) AS r_ligne FROM ventes v WHERE v.encours_cle = :k AND v.user_id = :u AND "
+                         "v.type_caisse = 'resto' AND v.statut = 'encours' AND v.deleted_at IS NULL AND (v.session_id = "
+                         "(SELECT id FROM sessionventes WHERE vendeur = :vd AND type_caisse = 'resto' AND statut = 'Ouvert' "
+                         "AND statutMontantTrouveCaisse = 'confirmer' ORDER BY id LIMIT 1) OR %1) FOR UPDATE")
+              .arg(vide),
+          {{"k", QStringLiteral("%1_resto").arg(userId)}, {"u", userId}, {"vd", QString::number(userId)}, {"p", produitId}}}});
+    const Ligne lu = lus[0].lignes.first();
     // As exigerSession refuses.
     if (lu.estNul(u"r_session"))
         throw ErreurMetier(QStringLiteral("Aucune session ouverte"));
@@ -424,27 +444,7 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
             prix = calculerPrixComposition(cx, produit);
     }
 
-    // After the lock, in one locking read through its unique key: the waiter's open order (one at most) when it is
-    // this session's, or empty and over 10 s old, to be dropped as purgerVentesVides does; with its edit lock as
-    // verrouillerVente reads it, the quantity of the product already on it and its unsent line of the product.
-    // The subqueries read without a lock.
-    const QString vide = QStringLiteral("(v.created_at <= DATE_SUB(NOW(), INTERVAL 10 SECOND) AND NOT EXISTS (SELECT 1 FROM "
-                                        "caisse_resto_temps c WHERE c.vente_id = v.id AND c.statut = 'encours'))");
-    const Lignes ouvertes =
-        cx.executer(QStringLiteral("SELECT v.id, v.table_id, v.table_session_id, v.numvente, v.verrouille_par, v.verrouille_le, "
-                                   "(SELECT u.name FROM users u WHERE u.id = v.verrouille_par) AS name, TIMESTAMPDIFF(SECOND, "
-                                   "v.verrouille_le, NOW()) AS age, %1 AS r_vide, (SELECT COALESCE(SUM(c.quantiteVendue), 0) "
-                                   "FROM caisse_resto_temps c WHERE c.vente_id = v.id AND c.produit_id = :p AND c.statut = "
-                                   "'encours') AS r_deja, (SELECT CONCAT_WS('|', t.id, t.quantiteVendue, (SELECT "
-                                   "COALESCE(SUM(c.prix_fige * c.quantite), 0) FROM caisse_resto_temp_complements c WHERE "
-                                   "c.caisse_resto_temps_id = t.id)) FROM caisse_resto_temps t WHERE t.produit_id = :p AND "
-                                   "t.user_id = :u AND t.vente_id = v.id AND t.statut = 'encours' AND t.envoye_cuisine_at IS "
-                                   "NULL LIMIT 1) AS r_ligne FROM ventes v WHERE v.encours_cle = :k AND v.user_id = :u AND "
-                                   "v.type_caisse = 'resto' AND v.statut = 'encours' AND v.deleted_at IS NULL AND (v.session_id = "
-                                   ":s OR %1) FOR UPDATE")
-                        .arg(vide),
-                    {{"k", QStringLiteral("%1_resto").arg(userId)}, {"u", userId}, {"s", session}, {"p", produitId}})
-            .lignes;
+    const Lignes& ouvertes = lus[1].lignes;
     std::optional<Ligne> courante;
     for (const Ligne& v : ouvertes)
         if (v.texte(u"r_vide") != QLatin1String("1") && !courante)
@@ -533,11 +533,13 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
     const QStringList existante =
         courante && !courante->estNul(u"r_ligne") ? courante->texte(u"r_ligne").split(u'|') : QStringList();
     qint64 ligneId = 0;
+    // Writes that need no answer: sent with the promotion pass's first read.
+    QList<std::pair<QString, QVariantMap>> ecritures;
     if (existante.size() == 3) {
         ligneId = lireEntier(existante[0]);
         const double q = lireDecimal(existante[1]) + quantite;
         // The order's edit lock in the same statement; without a resolution the line's resolution columns are cleared too.
-        cx.executer(QStringLiteral("UPDATE ventes v LEFT JOIN caisse_resto_temps t ON t.id = :i SET v.verrouille_par = :u, "
+        ecritures.append({QStringLiteral("UPDATE ventes v LEFT JOIN caisse_resto_temps t ON t.id = :i SET v.verrouille_par = :u, "
                                    "v.verrouille_le = NOW(), t.quantiteVendue = :q, t.totalGeneral = :t, t.marge = :m, %1"
                                    "t.updated_at = NOW() WHERE v.id = :v")
                         .arg(resolution ? QString()
@@ -545,13 +547,13 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
                                                          "t.surcharge_contexte_appliquee_id = NULL, "
                                                          "t.coefficient_conversion_applique = NULL, t.contexte_vente_id = NULL, "
                                                          "t.categorie_tarifaire_client_id = NULL, t.hash_resolution = NULL, ")),
-                    {{"q", q}, {"t", prix * q + lireDecimal(existante[2])}, {"m", (prix - achat) * q}, {"i", ligneId},
-                     {"u", userId}, {"v", venteId}});
+                    QVariantMap{{"q", q}, {"t", prix * q + lireDecimal(existante[2])}, {"m", (prix - achat) * q}, {"i", ligneId},
+                                {"u", userId}, {"v", venteId}}});
         verrouEcrit = true;
     } else {
         if (!verrouEcrit)
-            cx.executer(QStringLiteral("UPDATE ventes SET verrouille_par = :u, verrouille_le = NOW() WHERE id = :v"),
-                        {{"u", userId}, {"v", venteId}});
+            ecritures.append({QStringLiteral("UPDATE ventes SET verrouille_par = :u, verrouille_le = NOW() WHERE id = :v"),
+                              {{"u", userId}, {"v", venteId}}});
         // The complements are checked first, so that the line is written with them in its total; a product without
         // complement groups has none to choose.
         const QList<ComplementChoisi> choisis = options.complementIds.isEmpty() && lireEntier(lu.texte(u"r_groupes")) == 0
@@ -561,16 +563,23 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
         for (const ComplementChoisi& c : choisis)
             supplements += c.prixSupplement;
         const auto journee = entierOuNull(lu.valeur(u"r_journee"));
-        ligneId = cx.executer(QStringLiteral("INSERT INTO caisse_resto_temps (numvente, vente_id, produit_id, user_id, "
+        const std::pair<QString, QVariantMap> insertion{QStringLiteral("INSERT INTO caisse_resto_temps (numvente, vente_id, produit_id, user_id, "
                                              "quantiteVendue, prixUnitaire, totalGeneral, statut, categorie_id, type_produit, "
                                              "session_id, journee_id, marge, created_at, updated_at) VALUES (:n, :v, :p, :u, "
                                              ":q, :pu, :t, 'encours', :cat, :tp, :s, :j, :m, NOW(6), NOW())"),
-                              {{"n", texteOuNul(numvente)}, {"v", venteId}, {"p", produitId}, {"u", userId}, {"q", quantite},
+                              QVariantMap{{"n", texteOuNul(numvente)}, {"v", venteId}, {"p", produitId}, {"u", userId}, {"q", quantite},
                                {"pu", prix}, {"t", prix * quantite + supplements},
                                {"cat", param(entierOuNull(produit.valeur(u"categorie_id")))},
                                {"tp", texteOuNul(produit.texte(u"type_produit"))}, {"s", session}, {"j", param(journee)},
-                               {"m", (prix - achat) * quantite}})
-                      .dernierIdInsere;
+                               {"m", (prix - achat) * quantite}}};
+        // Its id is needed only for its complements or its price resolution.
+        if (choisis.isEmpty() && !resolution) {
+            ecritures.append(insertion);
+        } else {
+            if (!ecritures.isEmpty())
+                cx.executerEnSuite(std::exchange(ecritures, {}));
+            ligneId = cx.executer(insertion.first, insertion.second).dernierIdInsere;
+        }
         if (!choisis.isEmpty()) {
             QStringList valeurs;
             QVariantMap p{{"l", ligneId}};
@@ -587,10 +596,13 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
         }
     }
     // A new line is inserted with no resolution, which is what enregistrerResolution writes without one.
-    if (resolution)
+    if (resolution) {
+        if (!ecritures.isEmpty())
+            cx.executerEnSuite(std::exchange(ecritures, {}));
         enregistrerResolution(cx, ligneId, resolution);
+    }
     // The pass writes the totals, also when it is undone; they are the last statement and carry the COMMIT.
-    MoteurPromotions(cx, userId, QStringLiteral("caisse_resto_temps")).appliquer(venteId, true, true);
+    MoteurPromotions(cx, userId, QStringLiteral("caisse_resto_temps")).appliquer(venteId, true, true, ecritures);
     return QStringLiteral("'%1' ajouté avec succès !").arg(libelle);
 }
 

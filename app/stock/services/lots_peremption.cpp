@@ -50,21 +50,24 @@ QList<PartLot> repartirLotsFefo(const QList<LotDisponible>& lots, qint64 quantit
     return parts;
 }
 
-QMap<qint64, QList<LotDisponible>> verrouillerLotsProduits(ConnexionTransaction& cx, QList<qint64> produits)
+QString requeteVerrouLotsProduits(QList<qint64> produits)
 {
-    QMap<qint64, QList<LotDisponible>> lots;
-    if (produits.isEmpty())
-        return lots;
     std::sort(produits.begin(), produits.end());
     // Ids are our own integers: written into the statement as numbers.
     QStringList ids;
     for (const qint64 id : produits)
         ids << QString::number(id);
-    for (const Ligne& l : cx.executer(QStringLiteral("SELECT id, produit_id, quantiteReste FROM achats WHERE produit_id IN (%1) "
-                                                     "AND statut = 'valide' AND datePeremption IS NOT NULL AND quantiteReste > 0 "
-                                                     "ORDER BY produit_id, datePeremption, id FOR UPDATE")
-                                          .arg(ids.join(u',')))
-                              .lignes)
+    return QStringLiteral("SELECT id, produit_id, quantiteReste FROM achats WHERE produit_id IN (%1) AND statut = 'valide' AND "
+                          "datePeremption IS NOT NULL AND quantiteReste > 0 ORDER BY produit_id, datePeremption, id FOR UPDATE")
+        .arg(ids.join(u','));
+}
+
+QMap<qint64, QList<LotDisponible>> verrouillerLotsProduits(ConnexionTransaction& cx, QList<qint64> produits)
+{
+    QMap<qint64, QList<LotDisponible>> lots;
+    if (produits.isEmpty())
+        return lots;
+    for (const Ligne& l : cx.executer(requeteVerrouLotsProduits(produits)).lignes)
         lots[lireEntier(l.valeur(u"produit_id"))].append({lireEntier(l.valeur(u"id")), lireDecimal(l.valeur(u"quantiteReste"))});
     return lots;
 }

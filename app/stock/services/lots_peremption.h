@@ -39,6 +39,8 @@ QList<PartLot> repartirLotsFefo(const QList<LotDisponible>& lots, qint64 quantit
 // The batches of these products in one locking read, ascending product ids, each
 // product's earliest expiry first.
 QMap<qint64, QList<LotDisponible>> verrouillerLotsProduits(ConnexionTransaction& cx, QList<qint64> produits);
+// Its statement, for a batch (at least one product).
+QString requeteVerrouLotsProduits(QList<qint64> produits);
 
 // The batches of a stock decrease (quantity before − after, rounded) for the
 // origins "Demarque" and "Inventaire".

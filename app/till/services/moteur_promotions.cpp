@@ -232,7 +232,7 @@ MoteurPromotions::MoteurPromotions(ConnexionTransaction& cx, qint64 utilisateurI
 
 QList<Ligne> MoteurPromotions::executer(const QString& sql, const QVariantMap& p) { return cx_.executer(sql, p).lignes; }
 
-QList<LignePromo> MoteurPromotions::chargerLignes(qint64 venteId)
+QString MoteurPromotions::requeteLignes(qint64 venteId) const
 {
     // Complement supplements are part of a line's total; the engine keeps them when it re-prices.
     const QString supplement =
@@ -285,8 +285,13 @@ QList<LignePromo> MoteurPromotions::chargerLignes(qint64 venteId)
         QStringList vides(colonnes.size() - 1, QStringLiteral("NULL"));
         sql += QStringLiteral(" UNION ALL SELECT p.*, 1, %1 FROM produits p WHERE p.id IN (%2)").arg(vides.join(u','), ids.join(u','));
     }
+    return sql;
+}
+
+QList<LignePromo> MoteurPromotions::chargerLignes(qint64 venteId)
+{
     // Sorted here: a sort on the server would go through a temporary table, the rows holding texts.
-    const Lignes lues = executer(sql, {{"v", venteId}});
+    const Lignes lues = lignesLues_ ? *std::exchange(lignesLues_, std::nullopt) : executer(requeteLignes(venteId), {{"v", venteId}});
     QList<LignePromo> r;
     const Ligne* premiere = nullptr;
     for (const Ligne& l : lues) {
@@ -388,8 +393,13 @@ QList<Promotion> MoteurPromotions::promotionsActives(qint64 venteId)
     return r;
 }
 
-int MoteurPromotions::appliquer(qint64 venteId, bool totaux, bool valider)
+int MoteurPromotions::appliquer(qint64 venteId, bool totaux, bool valider, const QList<std::pair<QString, QVariantMap>>& avant)
 {
+    if (!avant.isEmpty()) {
+        QList<std::pair<QString, QVariantMap>> suite = avant;
+        suite.append({requeteLignes(venteId), {{"v", venteId}}});
+        lignesLues_ = cx_.executerEnSuite(suite).last().lignes;
+    }
     valider_ = valider && totaux;
     dansPasse_ = true;
     pointPose_ = false;

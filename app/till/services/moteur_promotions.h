@@ -25,7 +25,9 @@ public:
     // undone there and the caller's cart change goes on. With totaux the sale's
     // totals are written in every case (by the pass, or after its undoing).
     // With valider too, the caller sends nothing after: the totals carry the COMMIT.
-    int appliquer(qint64 venteId, bool totaux = false, bool valider = false);
+    // `avant`: the caller's writes that need no answer, sent with the pass's first read (their failure is the caller's).
+    int appliquer(qint64 venteId, bool totaux = false, bool valider = false,
+                  const QList<std::pair<QString, QVariantMap>>& avant = {});
     // Makes the promotion of that code the only one of the sale; errors go to the caller,
     // whose transaction is to roll back when succes is false.
     ResultatCodePromo appliquerCode(qint64 venteId, const QString& code);
@@ -93,6 +95,8 @@ private:
     int appliquerToutes(qint64 venteId);
     // Every open line of the sale, its products and those the promotions kept for it give, in one read.
     QList<LignePromo> chargerLignes(qint64 venteId);
+    QString requeteLignes(qint64 venteId) const;
+    std::optional<Lignes> lignesLues_; // that read, already made with the caller's writes
     // The promotions in force on the clock read with the lines: kept for the sale while the promotion tables'
     // marker read with its lines stays the same, else read again.
     QList<Promotion> promotionsActives(qint64 venteId);

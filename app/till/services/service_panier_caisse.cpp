@@ -258,7 +258,9 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
     // any read, so this transaction's snapshot already holds the seller's previous add.
     // After the lock, in one read: the session's lock, the product, the store's stock switch, the default VAT rate,
     // the open session and day, the default store, the product's price settings and complement groups.
-    // Both go in one message; the server runs the read once the lock is granted.
+    // Then one locking read for the sale and the product's line in it: a plain read would not see a sale another
+    // workstation committed after this snapshot. The three go in one message; the server runs the reads once the
+    // lock is granted.
     const QList<ResultatRequete> verrouEtLecture = cx.executerEnSuite(
         {requeteVerrouVenteUtilisateur(userId, QStringLiteral("caisse")),
          {QStringLiteral("SELECT p.*, %1, (SELECT gestionStock FROM magasins ORDER BY statut = 'ac' DESC, id LIMIT 1) "
@@ -269,7 +271,12 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
                                    "(SELECT COUNT(*) FROM groupes_complements WHERE produit_id = p.id AND actif = 1) AS c_groupes "
                                    "FROM (SELECT 1) x LEFT JOIN produits p ON p.codebarre = :c LIMIT 1")
               .arg(colonnesSessionVerrouillee(), MoteurPrix::colonnesParametres(QStringLiteral("p.id"))),
-          {{"vs_u", userId}, {"c", code}, {"v", QString::number(userId)}, {"mp_c", param(contexteVenteId)}}}});
+          {{"vs_u", userId}, {"c", code}, {"v", QString::number(userId)}, {"mp_c", param(contexteVenteId)}}},
+         {QStringLiteral("SELECT v.id, v.numvente, v.contexte_vente_id, v.serveur_id, d.id AS ligne_id, d.quantiteVendue FROM ventes v "
+                         "LEFT JOIN ventedetailtemps d ON d.vente_id = v.id AND d.produit_id = (SELECT id FROM produits WHERE "
+                         "codebarre = :c LIMIT 1) AND d.user_id = :u AND d.statut = 'encours' WHERE v.user_id = :u AND "
+                         "v.type_caisse = 'caisse' AND v.statut = 'encours' AND v.deleted_at IS NULL LIMIT 1 FOR UPDATE"),
+          {{"u", userId}, {"c", code}}}});
     exigerVerrouVenteUtilisateur(verrouEtLecture[0]);
     const Ligne lu = verrouEtLecture[1].lignes.first();
     refuserSiSessionVerrouillee(lu);
@@ -326,15 +333,7 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
     const auto sessionId = entierColonne(ouverts, u"c_s");
     const auto journeeId = entierColonne(ouverts, u"c_j");
 
-    // One locking read for the sale and then the product's line in it: a plain read would not see a sale another
-    // workstation committed after this snapshot.
-    const Lignes ouverte =
-        cx.executer(QStringLiteral("SELECT v.id, v.numvente, v.contexte_vente_id, v.serveur_id, d.id AS ligne_id, d.quantiteVendue "
-                                   "FROM ventes v LEFT JOIN ventedetailtemps d ON d.vente_id = v.id AND d.produit_id = :p AND "
-                                   "d.user_id = :u AND d.statut = 'encours' WHERE v.user_id = :u AND v.type_caisse = 'caisse' AND "
-                                   "v.statut = 'encours' AND v.deleted_at IS NULL LIMIT 1 FOR UPDATE"),
-                    {{"u", userId}, {"p", produitId}})
-            .lignes;
+    const Lignes& ouverte = verrouEtLecture[2].lignes;
     std::optional<qint64> venteId;
     QString numvente;
     std::optional<qint64> contexteActuel;
@@ -369,6 +368,8 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
                     {{"c", param(contexteVenteId)}, {"s", param(serveurId)}, {"id", *venteId}});
 
     const double ht = prix / (1 + taux / 100);
+    // The line's write needs no answer: it goes with the promotion pass's first read.
+    QList<std::pair<QString, QVariantMap>> ecritureLigne;
     if (!existante.isEmpty()) {
         const qint64 ligneId = lireEntier(existante.first().texte(u"ligne_id"));
         const double q = decimal(existante.first().texte(u"quantiteVendue")) + 1;
@@ -382,31 +383,32 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
         QVariantMap p{{"q", q}, {"tot", q * prix}, {"ttc", prix}, {"ht", ht}, {"tva", (prix - ht) * q},
                       {"m", (prix - achat) * q}, {"tm", tauxMarge}, {"id", ligneId}};
         // The line's complements are added by the statement itself; the price engine's resolution is written with it.
-        cx.executer(QStringLiteral("UPDATE ventedetailtemps SET quantiteVendue = :q, totalGeneral = :tot + (SELECT "
+        ecritureLigne.append({QStringLiteral("UPDATE ventedetailtemps SET quantiteVendue = :q, totalGeneral = :tot + (SELECT "
                                    "COALESCE(SUM(c.prix_fige * c.quantite), 0) FROM ventedetailtemp_complements c WHERE "
                                    "c.ventedetailtemp_id = :id), prixVenteTTC = :ttc, prixVenteHT = :ht, valeurTVA = :tva, "
                                    "marge = :m, tauxMarge = :tm, updated_at = NOW()%1 WHERE id = :id")
                         .arg(resolution ? QStringLiteral(", ") + colonnesResolution(*resolution, p) : QString()),
-                    p);
+                    p});
     } else {
         QVariantMap p{{"v", *venteId}, {"u", userId}, {"n", texteOuNul(numvente)}, {"p", produitId},
                       {"tp", texteOuNul(produit.texte(u"type_produit"))}, {"cat", parametre(entierColonne(produit, u"categorie_id"))},
                       {"pu", prix}, {"ht", ht}, {"tva", prix - ht}, {"s", param(sessionId)}, {"j", param(journeeId)},
                       {"m", prix - achat}, {"tm", tauxMarge}, {"cmup", decimal(produit.texte(u"cmup"))}};
-        const qint64 ligneId =
-            cx.executer(QStringLiteral("INSERT INTO ventedetailtemps SET vente_id = :v, user_id = :u, numvente = :n, produit_id = :p, "
+        // No complement chosen and no group to choose from: nothing to check, and the new line's id is not needed.
+        const bool sansComplement = complements.isEmpty() && lireEntier(lu.texte(u"c_groupes")) == 0;
+        const std::pair<QString, QVariantMap> insertion{QStringLiteral("INSERT INTO ventedetailtemps SET vente_id = :v, user_id = :u, numvente = :n, produit_id = :p, "
                                        "type_produit = :tp, categorie_id = :cat, quantiteVendue = 1, prixUnitaire = :pu, "
                                        "prixVenteTTC = :pu, prixVenteHT = :ht, valeurTVA = :tva, totalGeneral = :pu, statut = "
                                        "'encours', session_id = :s, journee_id = :j, marge = :m, tauxMarge = :tm, cmup = :cmup, "
                                        "created_at = NOW(6), updated_at = NOW()%1")
                             .arg(resolution ? QStringLiteral(", ") + colonnesResolution(*resolution, p) : QString()),
-                        p)
-                .dernierIdInsere;
+                        p};
+        if (sansComplement)
+            ecritureLigne.append(insertion);
+        const qint64 ligneId = sansComplement ? 0 : cx.executer(insertion.first, insertion.second).dernierIdInsere;
         double somme = 0;
-        // No complement chosen and no group to choose from: nothing to check.
-        const QList<ComplementChoisi> choisis = complements.isEmpty() && lireEntier(lu.texte(u"c_groupes")) == 0
-                                                    ? QList<ComplementChoisi>()
-                                                    : validerChoixComplements(cx, produitId, complements);
+        const QList<ComplementChoisi> choisis =
+            sansComplement ? QList<ComplementChoisi>() : validerChoixComplements(cx, produitId, complements);
         for (const ComplementChoisi& cp : choisis) {
             cx.executer(QStringLiteral("INSERT INTO ventedetailtemp_complements (ventedetailtemp_id, complement_id, "
                                        "libelle_fige, prix_fige, quantite, created_at, updated_at) VALUES (:l, :c, :n, :p, 1, "
@@ -419,7 +421,7 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
                         {{"s", somme}, {"i", ligneId}});
     }
     // The last statement: the totals carry the COMMIT.
-    MoteurPromotions(cx, userId).appliquer(*venteId, true, true);
+    MoteurPromotions(cx, userId).appliquer(*venteId, true, true, ecritureLigne);
     const QString genre = compose ? produit.texte(u"type_produit").trimmed() : QStringLiteral("Produit");
     return QStringLiteral("%1 '%2' ajouté avec succès !").arg(genre, libelle);
 }

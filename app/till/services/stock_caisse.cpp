@@ -168,13 +168,9 @@ void enregistrerMouvementStock(ConnexionTransaction& cx, const QString& type, qi
     enregistrerMouvementsStock(cx, c, {{type, produitId, avant, apres, quantite}});
 }
 
-void enregistrerMouvementsStock(ConnexionTransaction& cx, const ContexteMouvementStock& c, const QList<MouvementStockCaisse>& mouvements,
-                                bool valider)
+std::pair<QString, QVariantMap> instructionMouvementsStock(const ContexteMouvementStock& c, const QList<MouvementStockCaisse>& mouvements,
+                                                           qint64 premier)
 {
-    if (mouvements.isEmpty())
-        return;
-    const qint64 premier =
-        reserverNumerosDocument(cx, c.codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements"), mouvements.size());
     QVariantMap p{{"cs", c.codeSociete}, {"cm", c.codeMagasin}, {"o", c.identifiantObjet}, {"u", c.userId},
                   {"cmup", c.cmup ? QVariant(*c.cmup) : QVariant()}, {"j", param(c.journeeId)}, {"s", param(c.sessionId)},
                   {"r", texteOuNul(c.reference)}};
@@ -192,10 +188,21 @@ void enregistrerMouvementsStock(ConnexionTransaction& cx, const ContexteMouvemen
                                   "(SELECT id FROM magasins WHERE codeMagasin = :cm), NOW(), NOW())")
                        .arg(k);
     }
-    const QString sql = QStringLiteral("INSERT INTO mouvements (code_societe, code_magasin, numero, typeMouvement, produit_id, "
-                                       "identifiantObjet, user_id, quantiteAvant, quantiteMouv, quantiteApres, cmup, journee_id, "
-                                       "session_id, reference, magasin_id, created_at, updated_at) VALUES ")
-                        + valeurs.join(u", ");
+    return {QStringLiteral("INSERT INTO mouvements (code_societe, code_magasin, numero, typeMouvement, produit_id, "
+                           "identifiantObjet, user_id, quantiteAvant, quantiteMouv, quantiteApres, cmup, journee_id, "
+                           "session_id, reference, magasin_id, created_at, updated_at) VALUES ")
+                + valeurs.join(u", "),
+            p};
+}
+
+void enregistrerMouvementsStock(ConnexionTransaction& cx, const ContexteMouvementStock& c, const QList<MouvementStockCaisse>& mouvements,
+                                bool valider)
+{
+    if (mouvements.isEmpty())
+        return;
+    const qint64 premier =
+        reserverNumerosDocument(cx, c.codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements"), mouvements.size());
+    const auto [sql, p] = instructionMouvementsStock(c, mouvements, premier);
     if (valider)
         cx.executerEtValider(sql, p);
     else

@@ -78,6 +78,9 @@ struct MouvementStockCaisse {
     double apres = 0;
     double quantite = 0;
 };
+// The movements of one operation numbered from `premier` (numbers the caller reserved), one statement for a batch.
+std::pair<QString, QVariantMap> instructionMouvementsStock(const ContexteMouvementStock& contexte,
+                                                           const QList<MouvementStockCaisse>& mouvements, qint64 premier);
 // The movements of one operation, numbered in order, in one statement; with
 // valider it is the transaction's last and carries the COMMIT.
 void enregistrerMouvementsStock(ConnexionTransaction& cx, const ContexteMouvementStock& contexte,

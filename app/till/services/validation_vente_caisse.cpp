@@ -2,6 +2,7 @@
 
 #include "stock/services/lots_peremption.h"
 
+#include "accounting/services/contexte_comptable.h"
 #include "accounting/services/service_validation_vente.h"
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/contexte_devises.h"
@@ -120,48 +121,26 @@ struct StocksVerrouilles {
     QHash<QString, double> paniers; // basket stock by barcode, read under lock
 };
 
-// The sold products, the components of their dishes and menus and those of a dish or menu among them are locked
-// in one id-ordered read, then the baskets in barcode order: tills selling overlapping carts take the locks in the
-// same order.
-StocksVerrouilles verrouillerStocksVendus(ConnexionTransaction& cx, const Lignes& vendues)
+// The baskets among the sold products, locked in barcode order after the products (same order on every till).
+void verrouillerPaniers(ConnexionTransaction& cx, StocksVerrouilles& s, const Lignes& vendues)
 {
-    QList<qint64> ids;
-    QList<QVariant> vendus;
-    for (const Ligne& d : vendues) {
-        const qint64 id = lireEntier(d.texte(u"produit_id"));
-        if (!ids.contains(id)) {
-            ids << id;
-            vendus << id;
-        }
-    }
-    QList<QVariant> aVerrouiller;
-    for (const qint64 id : produitsDesComposes(cx, ids))
-        aVerrouiller << id;
-    StocksVerrouilles s;
-    QVariantMap pp;
-    for (const Ligne& p : cx.executer(QStringLiteral("SELECT * FROM produits WHERE id IN (%1) ORDER BY id FOR UPDATE")
-                                          .arg(parametresListe(aVerrouiller, pp)),
-                                      pp)
-                              .lignes)
-        s.produits.insert(lireEntier(p.texte(u"id")), p);
     QStringList codes;
-    for (const QVariant& id : vendus) {
-        const Ligne* p = s.produits.contains(id.toLongLong()) ? &s.produits[id.toLongLong()] : nullptr;
-        if (p && estPanier(*p) && !codes.contains(p->texte(u"codebarre")))
+    for (const Ligne& d : vendues) {
+        const auto p = s.produits.constFind(lireEntier(d.texte(u"produit_id")));
+        if (p != s.produits.cend() && estPanier(*p) && !codes.contains(p->texte(u"codebarre")))
             codes << p->texte(u"codebarre");
     }
-    if (!codes.isEmpty()) {
-        codes.sort();
-        QList<QVariant> valeurs(codes.cbegin(), codes.cend());
-        QVariantMap pb;
-        for (const Ligne& b : cx.executer(QStringLiteral("SELECT codebarre, quantite_stock FROM paniers WHERE codebarre IN (%1) "
-                                                         "ORDER BY codebarre FOR UPDATE")
-                                              .arg(parametresListe(valeurs, pb)),
-                                          pb)
-                                  .lignes)
-            s.paniers.insert(b.texte(u"codebarre"), lireDecimal(b.texte(u"quantite_stock")));
-    }
-    return s;
+    if (codes.isEmpty())
+        return;
+    codes.sort();
+    QList<QVariant> valeurs(codes.cbegin(), codes.cend());
+    QVariantMap pb;
+    for (const Ligne& b : cx.executer(QStringLiteral("SELECT codebarre, quantite_stock FROM paniers WHERE codebarre IN (%1) "
+                                                     "ORDER BY codebarre FOR UPDATE")
+                                          .arg(parametresListe(valeurs, pb)),
+                                      pb)
+                              .lignes)
+        s.paniers.insert(b.texte(u"codebarre"), lireDecimal(b.texte(u"quantite_stock")));
 }
 
 // What the sale needs against the locked stock, line by line as the decrements will take it.
@@ -394,8 +373,8 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
 {
     ContexteValidation c = c0;
     // In one read: the codes and settings of the sale, the store's stock switch and the session's lock, each product
-    // line with its product beside them (none: one row of codes alone).
-    const Lignes lu = cx.executer(QStringLiteral("SELECT c.*, d.quantiteVendue, d.coefficient_conversion_applique AS coef_ligne, p.* "
+    // line with its product beside them (none: one row of codes alone); with it the posting's settings and year.
+    QList<std::pair<QString, QVariantMap>> premiers{{QStringLiteral("SELECT c.*, d.quantiteVendue, d.coefficient_conversion_applique AS coef_ligne, p.* "
                                                  "FROM (SELECT (SELECT code FROM societes LIMIT 1) AS s, "
                                                  "(SELECT codeMagasin FROM magasins LIMIT 1) AS m, "
                                                  "(SELECT id FROM journees WHERE statut = 'Ouvert' LIMIT 1) AS j, "
@@ -408,8 +387,11 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                                                  "(`%2` d JOIN produits p ON p.id = d.produit_id) ON d.vente_id = :v AND d.statut = "
                                                  "'encours' AND d.promotion_reduction = 0 AND d.produit_id IS NOT NULL")
                                       .arg(colonnesSessionVerrouillee(), c.tableLignes),
-                                  {{"vs_u", c.userId}, {"v", c.venteId}})
-                          .lignes;
+                                  {{"vs_u", c.userId}, {"v", c.venteId}}}};
+    premiers.append(instructionsContexteComptable());
+    const QList<ResultatRequete> lusPremiers = cx.executerEnSuite(premiers);
+    const Lignes& lu = lusPremiers.first().lignes;
+    const QList<ResultatRequete> lusContexte = lusPremiers.mid(1);
     const Lignes codes{lu.first()};
     Lignes produitsVendus;
     for (const Ligne& l : lu)
@@ -426,7 +408,7 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
     // the closing locks first (a lock on the seller's index entry only held the closing at its last write, after
     // its sums), and the status is read again under it.
     // Then the sale is locked, its total re-read and the payment checked again on it; then its lines are read.
-    // The three statements go in one message, run in this order.
+    // These go in one message, run in this order, with the lines' numbers and the sold dishes' components.
     const QList<ResultatRequete> lus = cx.executerEnSuite(
         {{QStringLiteral("SELECT id FROM sessionventes WHERE id = (SELECT id FROM sessionventes WHERE vendeur = :v AND "
                          "type_caisse = :t AND statut = 'Ouvert' LIMIT 1) AND statut = 'Ouvert' LOCK IN SHARE MODE"),
@@ -438,6 +420,17 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                          "vente_id = :v)) AS x_complements FROM `%1` d LEFT JOIN produits p ON p.id = d.produit_id WHERE "
                          "d.vente_id = :v AND d.statut = 'encours' ORDER BY d.id")
               .arg(c.tableLignes, c.tableComplements, c.colonneLien),
+          {{"v", c.venteId}}},
+         // The lines' numbers, as many as the lines just read; then the components of the sold dishes and menus.
+         instructionReserverNumeros(codeMagasin, QStringLiteral("VTD"), QStringLiteral("ventedetails"),
+                                    QStringLiteral("(SELECT COUNT(*) FROM `%1` WHERE vente_id = :v AND statut = 'encours')")
+                                        .arg(c.tableLignes),
+                                    {{"v", c.venteId}}),
+         {QStringLiteral("SELECT co.enfant_id AS id FROM compositions co WHERE co.parent_id IN (SELECT produit_id FROM `%1` WHERE "
+                         "vente_id = :v AND statut = 'encours') UNION SELECT co2.enfant_id FROM compositions co JOIN produits e ON "
+                         "e.id = co.enfant_id AND TRIM(e.type_produit) IN ('Plat', 'Menu') JOIN compositions co2 ON co2.parent_id "
+                         "= e.id WHERE co.parent_id IN (SELECT produit_id FROM `%1` WHERE vente_id = :v AND statut = 'encours')")
+              .arg(c.tableLignes),
           {{"v", c.venteId}}}});
     const Lignes& session = lus[0].lignes;
     const std::optional<qint64> sessionId = session.isEmpty() || session.first().estNul(u"id")
@@ -465,8 +458,9 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                                           {{"v", c.venteId}})
                                   .lignes)
             complementsParLigne[x.texte(c.colonneLien)] << x;
-    const qint64 premierNumero =
-        lignes.isEmpty() ? 0 : reserverNumerosDocument(cx, codeMagasin, QStringLiteral("VTD"), QStringLiteral("ventedetails"), lignes.size());
+    const qint64 premierNumero = lignes.isEmpty() ? 0
+                                                  : premierNumeroReserve(cx, lus[3], codeMagasin, QStringLiteral("VTD"),
+                                                                         QStringLiteral("ventedetails"), lignes.size());
     static const char* const colonnesTexte[] = {"produit_id", "categorie_id", "session_id", "journee_id", "magasin_id", "marge",
                                                 "numvente", "promotion_id", "prix_original", "remise_negociee",
                                                 "type_negociation", "contexte_vente_id", "unite_vente_id",
@@ -590,31 +584,30 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
     const double tvaVente = arrondirCentimes(arrondirCentimes(total) - arrondirCentimes(ht));
     const QString date = codes.first().texte(u"d");
     const QString ticket = (resto ? QStringLiteral("R") : QString()) + date + u'/' + QString::number(c.venteId);
-    QVariant codeClient;
-    if (c.clientId) {
-        const Lignes cl = cx.executer(QStringLiteral("SELECT codeClient FROM clients WHERE id = :id"), {{"id", *c.clientId}}).lignes;
-        if (!cl.isEmpty() && !cl.first().texte(u"codeClient").isEmpty())
-            codeClient = cl.first().texte(u"codeClient");
-    }
     const auto magasinId = idOuNul(codes.first(), u"mag");
     const QString details = detailsPaiement(c.paiements);
-    cx.executer(QStringLiteral("UPDATE ventes SET espece = :e, monnaie = :mo, client_id = :cl, codeClient = :cc, nom_client = NULL, "
+    // The customer's code read in the update itself.
+    const std::pair<QString, QVariantMap> majVente{QStringLiteral("UPDATE ventes SET espece = :e, monnaie = :mo, client_id = :cl, codeClient = (SELECT "
+                               "NULLIF(codeClient, '') FROM clients WHERE id = :cl), nom_client = NULL, "
                                "typeVente = IF(:resto, COALESCE(typeVente, 'emporter'), 'nor'), "
                                "remise = IF(:resto, :remise, remise), journee_id = :j, session_id = :s, numTicket = :tk, "
                                "modePaiement = :mode, statut = 'valide', dateValidation = NOW(), dateCreation = NOW(), "
                                "updated_at = NOW(), magasin_id = :mag, montant_paye = :mp, statut_paiement = :sp, "
                                "devise_paiement_id = NULL, montant_devise_paiement = NULL, taux_devise_paiement = NULL, "
                                "details_paiement = :dp, totalVente = :ttc, montantHT = :ht, tva = :tva WHERE id = :id"),
-                {{"e", c.montantEspece}, {"mo", c.monnaie}, {"cl", param(c.clientId)}, {"cc", codeClient}, {"resto", resto},
+                QVariantMap{{"e", c.montantEspece}, {"mo", c.monnaie}, {"cl", param(c.clientId)}, {"resto", resto},
                  {"remise", c.remise}, {"j", param(journeeId)}, {"s", param(sessionId)}, {"tk", ticket}, {"mode", c.mode},
                  {"mag", param(magasinId)}, {"mp", c.montantPaye},
                  {"sp", c.montantPaye >= c.totalNet ? QStringLiteral("paye") : QStringLiteral("partiel")},
                  {"dp", details.isEmpty() ? QVariant() : QVariant(details)}, {"ttc", total},
                  {"ht", ht}, {"tva", tvaVente},
-                 {"id", c.venteId}});
+                 {"id", c.venteId}}};
     noterVentesModifiees(cx, {c.venteId});
 
+    // Writes that need no answer, sent with the next statement that does.
+    QList<std::pair<QString, QVariantMap>> ensuite;
     if (resto) {
+        cx.executer(majVente.first, majVente.second);
         // A paid order frees its table, its edit lock and its table's occupation.
         const Ligne r = cx.executer(QStringLiteral("SELECT table_id, table_session_id FROM ventes WHERE id = :id"),
                                     {{"id", c.venteId}})
@@ -628,109 +621,202 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                                        "WHERE id = :t AND statut = 'ouverte'"),
                         {{"t", r.texte(u"table_session_id")}});
     }
-
-    dansPointSauvegardeAuBesoin(cx, "fefo_lots", [&](const std::function<void()>& poser) {
-        consommerLotsFefoVente(cx, c.venteId, &ecrites, poser);
-    });
-    if (codes.first().texte(u"fidelite") == QLatin1String("1"))
-        dansPointSauvegarde(cx, "fidelite_points", [&] { crediterPointsFideliteVente(cx, c.venteId); });
-
-    ResultatValidation resultat{c.venteId, std::nullopt};
-    cx.executer(QStringLiteral("SAVEPOINT compta_vente"));
-    try {
-        // Left to the commit: a savepoint needs no release.
-        ServiceValidationVente::comptabiliserDansTransaction(cx, c.venteId, c.userId, c.deviseId);
-    } catch (const ErreurBaseDonnees& e) {
-        if (e.transactionTerminee())
-            throw;
-        resultat.erreurComptable = QString::fromUtf8(e.what());
-    } catch (const ErreurMetier& e) {
-        resultat.erreurComptable = e.message();
-    } catch (const std::exception& e) {
-        resultat.erreurComptable = QString::fromUtf8(e.what());
-    }
-    if (resultat.erreurComptable) {
-        cx.executer(QStringLiteral("ROLLBACK TO SAVEPOINT compta_vente"));
-        cx.executer(QStringLiteral("UPDATE ventes SET commentaire = CONCAT(IF(commentaire IS NULL OR commentaire = '', '', "
-                                   "CONCAT(commentaire, ' | ')), :m) WHERE id = :id"),
-                    {{"m", QStringLiteral("[COMPTA_ERREUR] ") + *resultat.erreurComptable}, {"id", c.venteId}});
-    }
+    else
+        ensuite.append(majVente);
 
     // Stock: every sold product, component and basket locked, then re-checked; an oversell is refused.
     Lignes vendues;
     for (const Ligne& d : ecrites)
         if (!d.estNul(u"produit_id") && !d.estNul(u"promotion_reduction") && decimal(d.texte(u"promotion_reduction")) == 0)
             vendues << d;
-    if (!vendues.isEmpty()) {
-        const StocksVerrouilles stocks = verrouillerStocksVendus(cx, vendues);
-        const QStringList manques = manquesSousVerrou(cx, stocks, vendues, magasin);
-        if (!manques.isEmpty())
-            throw ErreurMetier(QStringLiteral("Impossible de valider la vente :\n") + manques.join(u'\n'));
-        const ContexteMouvementStock contexte{codeSociete, codeMagasin, ticket, c.userId, std::nullopt, journeeId, sessionId, {}};
-        // Plain products only (no basket, dish or complement): their stock is the one read under lock, written back at once.
-        const bool simples = complementsParNumero.isEmpty()
-                             && std::all_of(vendues.cbegin(), vendues.cend(), [&](const Ligne& d) {
-                                    const auto p = stocks.produits.constFind(lireEntier(d.texte(u"produit_id")));
-                                    return p == stocks.produits.cend() || (!estPanier(*p) && !estPlatOuMenu(*p));
-                                });
-        if (simples) {
-            QHash<qint64, double> stock;
-            QList<qint64> ordre;
-            QList<MouvementStockCaisse> mouvements;
-            for (const Ligne& d : vendues) {
-                const qint64 id = lireEntier(d.texte(u"produit_id"));
-                const auto p = stocks.produits.constFind(id);
-                if (p == stocks.produits.cend() || !gestionStockEffective(*p, magasin))
-                    continue;
-                const double coef = decimal(d.texte(u"coefficient_conversion_applique"));
-                const double sortie = decimal(d.texte(u"quantiteVendue")) * (coef == 0 ? 1 : coef);
-                if (!stock.contains(id)) {
-                    stock.insert(id, lireDecimal(p->texte(u"quantitestock")));
-                    ordre << id;
-                }
-                const double avant = stock[id];
-                const double apres = std::max(0.0, avant - sortie);
-                stock[id] = apres;
-                mouvements.append({QStringLiteral("vente"), id, avant, apres, sortie});
-            }
-            if (!ordre.isEmpty()) {
-                QVariantMap pm;
-                QStringList cas;
-                QList<QVariant> ids;
-                for (const qint64 id : ordre) {
-                    const QString k = QString::number(ids.size());
-                    pm.insert(u'i' + k, id);
-                    pm.insert(u'q' + k, stock[id]);
-                    cas << QStringLiteral("WHEN :i%1 THEN :q%1").arg(k);
-                    ids << id;
-                }
-                cx.executer(QStringLiteral("UPDATE produits SET quantitestock = CASE id %1 END, updated_at = NOW() WHERE id IN (%2)")
-                                .arg(cas.join(u' '), parametresListe(ids, pm)),
-                            pm);
-            }
-            // The transaction's last statement: the movements carry the COMMIT.
-            enregistrerMouvementsStock(cx, contexte, mouvements, true);
-            return resultat;
+    QList<qint64> produitsLots;
+    for (const Ligne& d : ecrites)
+        if (const qint64 id = lireEntier(d.texte(u"produit_id")); id > 0 && !produitsLots.contains(id))
+            produitsLots << id;
+    QList<qint64> aVerrouiller;
+    for (const Ligne& d : vendues)
+        if (const qint64 id = lireEntier(d.texte(u"produit_id")); !aVerrouiller.contains(id))
+            aVerrouiller << id;
+    if (!aVerrouiller.isEmpty())
+        for (const Ligne& l : lus[4].lignes)
+            if (!l.estNul(u"id") && !aVerrouiller.contains(lireEntier(l.texte(u"id"))))
+                aVerrouiller << lireEntier(l.texte(u"id"));
+    std::sort(aVerrouiller.begin(), aVerrouiller.end());
+    // The movements the plain products will need, as the cart saw them: their numbers come with the locks, checked under them.
+    QHash<qint64, const Ligne*> vusAvant;
+    for (const Ligne& l : produitsVendus)
+        vusAvant.insert(lireEntier(l.texte(u"id")), &l);
+    const bool simplesAvant = complementsParNumero.isEmpty() && std::all_of(vendues.cbegin(), vendues.cend(), [&](const Ligne& d) {
+        const Ligne* p = vusAvant.value(lireEntier(d.texte(u"produit_id")));
+        return p && !estPanier(*p) && !estPlatOuMenu(*p);
+    });
+    qint64 mouvementsPrevus = 0;
+    if (simplesAvant)
+        for (const Ligne& d : vendues)
+            if (gestionStockEffective(*vusAvant.value(lireEntier(d.texte(u"produit_id"))), magasin))
+                ++mouvementsPrevus;
+    // In the message of the sale's update: the lots of its products, then its products and components in one
+    // id-ordered read (tills selling overlapping carts take the locks in the same order), then the movements' numbers.
+    const qsizetype rangLots = produitsLots.isEmpty() ? -1 : ensuite.size();
+    if (rangLots >= 0)
+        ensuite.append({requeteVerrouLotsProduits(produitsLots), {}});
+    const qsizetype rangProduits = aVerrouiller.isEmpty() ? -1 : ensuite.size();
+    if (rangProduits >= 0) {
+        QVariantMap pp;
+        QList<QVariant> ids(aVerrouiller.cbegin(), aVerrouiller.cend());
+        ensuite.append({QStringLiteral("SELECT * FROM produits WHERE id IN (%1) ORDER BY id FOR UPDATE").arg(parametresListe(ids, pp)), pp});
+    }
+    const qsizetype rangNumeros = mouvementsPrevus > 0 ? ensuite.size() : -1;
+    if (rangNumeros >= 0)
+        ensuite.append(instructionReserverNumeros(codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements"),
+                                                  QString::number(mouvementsPrevus), {}));
+    const QList<ResultatRequete> verrous = ensuite.isEmpty() ? QList<ResultatRequete>() : cx.executerEnSuite(ensuite);
+    // Numbers taken for movements that turn out otherwise under the lock are given back before any other is drawn.
+    qint64 numerosPris = rangNumeros >= 0 && verrous.at(rangNumeros).lignesAffectees > 0 ? mouvementsPrevus : 0;
+    const auto rendreNumeros = [&] {
+        if (numerosPris > 0)
+            rendreNumerosDocument(cx, codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements"), numerosPris);
+        numerosPris = 0;
+    };
+
+    if (rangLots >= 0 && !verrous.at(rangLots).lignes.isEmpty())
+        dansPointSauvegardeAuBesoin(cx, "fefo_lots", [&](const std::function<void()>& poser) {
+            consommerLotsFefoVente(cx, c.venteId, &ecrites, poser);
+        });
+    if (codes.first().texte(u"fidelite") == QLatin1String("1"))
+        dansPointSauvegarde(cx, "fidelite_points", [&] { crediterPointsFideliteVente(cx, c.venteId); });
+
+    ResultatValidation resultat{c.venteId, std::nullopt};
+    // The posting last, after a savepoint sent with `avant`: a posting failure undoes only the posting, noted on the
+    // sale. Its writes carry the COMMIT.
+    const auto comptabiliser = [&](QList<std::pair<QString, QVariantMap>> avant) {
+        avant.append({QStringLiteral("SAVEPOINT compta_vente"), {}});
+        std::exception_ptr echec;
+        try {
+            const ContexteComptable contexte = contexteComptableDepuis(cx, lusContexte, c.deviseId, true);
+            ServiceValidationVente::Options o{&contexte, avant, true};
+            avant.clear();
+            ServiceValidationVente::comptabiliserDansTransaction(cx, c.venteId, c.userId, c.deviseId, o);
+            return;
+        } catch (const ErreurBaseDonnees& e) {
+            if (e.transactionTerminee())
+                throw;
+            echec = std::current_exception();
+            resultat.erreurComptable = QString::fromUtf8(e.what());
+        } catch (const ErreurMetier& e) {
+            echec = std::current_exception();
+            resultat.erreurComptable = e.message();
+        } catch (const std::exception& e) {
+            echec = std::current_exception();
+            resultat.erreurComptable = QString::fromUtf8(e.what());
         }
+        // Refused before anything was sent (no fiscal year): the caller's statements still go.
+        if (!avant.isEmpty())
+            cx.executerEnSuite(avant);
+        try {
+            cx.executer(QStringLiteral("ROLLBACK TO SAVEPOINT compta_vente"));
+        } catch (const ErreurBaseDonnees& e) {
+            // No savepoint: the failure came from the caller's statements before it.
+            if (e.code() == 1305)
+                std::rethrow_exception(echec);
+            throw;
+        }
+        cx.executer(QStringLiteral("UPDATE ventes SET commentaire = CONCAT(IF(commentaire IS NULL OR commentaire = '', '', "
+                                   "CONCAT(commentaire, ' | ')), :m) WHERE id = :id"),
+                    {{"m", QStringLiteral("[COMPTA_ERREUR] ") + *resultat.erreurComptable}, {"id", c.venteId}});
+    };
+
+    if (vendues.isEmpty()) {
+        rendreNumeros();
+        comptabiliser({});
+        return resultat;
+    }
+    StocksVerrouilles stocks;
+    for (const Ligne& p : verrous.at(rangProduits).lignes)
+        stocks.produits.insert(lireEntier(p.texte(u"id")), p);
+    verrouillerPaniers(cx, stocks, vendues);
+    const QStringList manques = manquesSousVerrou(cx, stocks, vendues, magasin);
+    if (!manques.isEmpty())
+        throw ErreurMetier(QStringLiteral("Impossible de valider la vente :\n") + manques.join(u'\n'));
+    const ContexteMouvementStock contexte{codeSociete, codeMagasin, ticket, c.userId, std::nullopt, journeeId, sessionId, {}};
+    // Plain products only (no basket, dish or complement): their stock is the one read under lock, written back at once.
+    const bool simples = complementsParNumero.isEmpty()
+                         && std::all_of(vendues.cbegin(), vendues.cend(), [&](const Ligne& d) {
+                                const auto p = stocks.produits.constFind(lireEntier(d.texte(u"produit_id")));
+                                return p == stocks.produits.cend() || (!estPanier(*p) && !estPlatOuMenu(*p));
+                            });
+    if (simples) {
+        QHash<qint64, double> stock;
+        QList<qint64> ordre;
+        QList<MouvementStockCaisse> mouvements;
         for (const Ligne& d : vendues) {
             const qint64 id = lireEntier(d.texte(u"produit_id"));
-            if (!stocks.produits.contains(id))
+            const auto p = stocks.produits.constFind(id);
+            if (p == stocks.produits.cend() || !gestionStockEffective(*p, magasin))
                 continue;
-            const ContexteMouvementStock& m = contexte;
-            const double quantite = decimal(d.texte(u"quantiteVendue"));
-            if (estPlatOuMenu(stocks.produits[id])) {
-                // Re-read: an earlier line of this sale may have taken prepared stock.
-                const Lignes p =
-                    cx.executer(QStringLiteral("SELECT * FROM produits WHERE id = :id FOR UPDATE"), {{"id", id}}).lignes;
-                deduireStockCompose(cx, p.isEmpty() ? stocks.produits[id] : p.first(), m, magasin, quantite);
-            } else {
-                const double coef = decimal(d.texte(u"coefficient_conversion_applique"));
-                deduireStockLigne(cx, stocks.produits[id], coef == 0 ? std::nullopt : std::optional(coef), m, magasin,
-                                  quantite);
+            const double coef = decimal(d.texte(u"coefficient_conversion_applique"));
+            const double sortie = decimal(d.texte(u"quantiteVendue")) * (coef == 0 ? 1 : coef);
+            if (!stock.contains(id)) {
+                stock.insert(id, lireDecimal(p->texte(u"quantitestock")));
+                ordre << id;
             }
-            deduireStockComplements(cx, lireEntier(d.texte(u"id")), m);
+            const double avant = stock[id];
+            const double apres = std::max(0.0, avant - sortie);
+            stock[id] = apres;
+            mouvements.append({QStringLiteral("vente"), id, avant, apres, sortie});
         }
+        QList<std::pair<QString, QVariantMap>> ecritures;
+        if (!ordre.isEmpty()) {
+            QVariantMap pm;
+            QStringList cas;
+            QList<QVariant> ids;
+            for (const qint64 id : ordre) {
+                const QString k = QString::number(ids.size());
+                pm.insert(u'i' + k, id);
+                pm.insert(u'q' + k, stock[id]);
+                cas << QStringLiteral("WHEN :i%1 THEN :q%1").arg(k);
+                ids << id;
+            }
+            ecritures.append({QStringLiteral("UPDATE produits SET quantitestock = CASE id %1 END, updated_at = NOW() WHERE id IN (%2)")
+                                  .arg(cas.join(u' '), parametresListe(ids, pm)),
+                              pm});
+        }
+        if (!mouvements.isEmpty()) {
+            qint64 premier = 0;
+            if (rangNumeros >= 0 && mouvementsPrevus == mouvements.size()) {
+                numerosPris = 0;
+                premier = premierNumeroReserve(cx, verrous.at(rangNumeros), codeMagasin, QStringLiteral("MVT"),
+                                               QStringLiteral("mouvements"), mouvementsPrevus);
+            } else {
+                rendreNumeros();
+                premier = reserverNumerosDocument(cx, codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements"),
+                                                  mouvements.size());
+            }
+            ecritures.append(instructionMouvementsStock(contexte, mouvements, premier));
+        }
+        rendreNumeros();
+        // The stock's writes go with the posting's first message; the posting's writes carry the COMMIT.
+        comptabiliser(ecritures);
+        return resultat;
     }
+    rendreNumeros();
+    for (const Ligne& d : vendues) {
+        const qint64 id = lireEntier(d.texte(u"produit_id"));
+        if (!stocks.produits.contains(id))
+            continue;
+        const ContexteMouvementStock& m = contexte;
+        const double quantite = decimal(d.texte(u"quantiteVendue"));
+        if (estPlatOuMenu(stocks.produits[id])) {
+            // Re-read: an earlier line of this sale may have taken prepared stock.
+            const Lignes p = cx.executer(QStringLiteral("SELECT * FROM produits WHERE id = :id FOR UPDATE"), {{"id", id}}).lignes;
+            deduireStockCompose(cx, p.isEmpty() ? stocks.produits[id] : p.first(), m, magasin, quantite);
+        } else {
+            const double coef = decimal(d.texte(u"coefficient_conversion_applique"));
+            deduireStockLigne(cx, stocks.produits[id], coef == 0 ? std::nullopt : std::optional(coef), m, magasin, quantite);
+        }
+        deduireStockComplements(cx, lireEntier(d.texte(u"id")), m);
+    }
+    comptabiliser({});
     return resultat;
 }
 
