@@ -36,6 +36,7 @@ socket() { echo "$dossier/noeud$1/mysqld.sock"; }
 sql() { local n=$1; shift; "$CLIENT" --no-defaults -S "$(socket "$n")" -u"$moi" "$@"; }
 vivant() { "$ADMIN" --no-defaults -S "$(socket "$1")" -u"$moi" ping >/dev/null 2>&1; }
 taille() { sql "$1" -N -e "SHOW STATUS LIKE 'wsrep_cluster_size'" 2>/dev/null | awk '{print $2}'; }
+pret() { sql "$1" -N -e "SHOW STATUS LIKE 'wsrep_ready'" 2>/dev/null | awk '{print $2}'; }
 
 port_libre() {
   local p
@@ -136,12 +137,23 @@ adresse_cluster() {
   echo "$adresse"
 }
 
+# Until the cluster has every node and each one takes queries: a node counted
+# in the cluster may still be receiving its state ("WSREP has not yet
+# prepared node for application use").
 attendre_cluster() {
+  local i
   for _ in $(seq 1 240); do
-    [ "$(taille 1)" = "$noeuds" ] && return 0
+    [ "$(taille 1)" = "$noeuds" ] && break
     sleep 0.5
   done
-  echo "Le cluster n'a que $(taille 1) noeud(s) sur $noeuds." >&2; exit 1
+  [ "$(taille 1)" = "$noeuds" ] || { echo "Le cluster n'a que $(taille 1) noeud(s) sur $noeuds." >&2; exit 1; }
+  for i in $(seq 1 "$noeuds"); do
+    for _ in $(seq 1 240); do
+      [ "$(pret "$i")" = ON ] && break
+      sleep 0.5
+    done
+    [ "$(pret "$i")" = ON ] || { echo "Le noeud $i ne prend pas de requêtes (wsrep_ready)." >&2; exit 1; }
+  done
 }
 
 # After every node stopped at once, none may start a new cluster alone: all of
@@ -170,11 +182,7 @@ demarrer() {
   for i in $(seq 1 "$noeuds"); do vivant "$i" && amorcer=0; done
   demarrer_noeud 1 "$amorcer" "$adresse"
   for i in $(seq 2 "$noeuds"); do demarrer_noeud "$i" 0 "$adresse"; done
-  for _ in $(seq 1 240); do
-    [ "$(taille 1)" = "$noeuds" ] && break
-    sleep 0.5
-  done
-  [ "$(taille 1)" = "$noeuds" ] || { echo "Le cluster n'a que $(taille 1) noeud(s) sur $noeuds." >&2; exit 1; }
+  attendre_cluster
 
   if [ ! -s "$dossier/mot_de_passe" ]; then
     (umask 077; head -c 24 /dev/urandom | base64 | tr -dc 'A-Za-z0-9' | head -c 24 > "$dossier/mot_de_passe")
