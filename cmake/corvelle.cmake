@@ -39,6 +39,11 @@ endfunction()
 # server, which ctest starts once per run. The programs are many and each
 # links whole modules, so their debug info is left out unless asked for.
 option(CORVELLE_TESTS_DEBOGAGE "Keep debug info in the test programs" OFF)
+# Their objects carry none either: it would be stripped at the link.
+set(CORVELLE_OPTIONS_TESTS "")
+if(NOT CORVELLE_TESTS_DEBOGAGE AND NOT CORVELLE_SANITIZER AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  set(CORVELLE_OPTIONS_TESTS -g0)
+endif()
 # Sanitized programs run several times slower.
 set(CORVELLE_DELAI_TEST 900)
 if(CORVELLE_SANITIZER)
@@ -53,6 +58,14 @@ function(corvelle_tests_module m)
     add_executable(${cible} "${f}")
     set_target_properties(${cible} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
     target_link_libraries(${cible} PRIVATE module_${m} corvelle_test_main GTest::gtest GTest::gmock)
+    target_compile_options(${cible} PRIVATE ${CORVELLE_OPTIONS_TESTS})
+    # The test headers precompiled once (tests/CMakeLists.txt).
+    if(TARGET corvelle_entetes_tests)
+      target_precompile_headers(${cible} REUSE_FROM corvelle_entetes_tests)
+      if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CCACHE_PROGRAM)
+        target_compile_options(${cible} PRIVATE -fpch-preprocess)
+      endif()
+    endif()
     if(NOT CORVELLE_TESTS_DEBOGAGE AND NOT CORVELLE_SANITIZER AND CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
       target_link_options(${cible} PRIVATE -Wl,--strip-debug)
     endif()

@@ -4,7 +4,7 @@ set -euo pipefail
 
 # What building the program needs (--construction; the build copies the Roboto fonts)...
 PAQUETS_CONSTRUCTION=(
-  cmake ninja-build ccache g++ pkg-config
+  cmake ninja-build ccache g++ lld pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-httpserver-dev qt6-websockets-dev
   qt6-pdf-dev qt6-svg-dev qt6-l10n-tools libqt6opengl6-dev
   qtkeychain-qt6-dev libzint-dev libzip-dev libmariadb-dev libcrypt-dev

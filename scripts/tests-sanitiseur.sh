@@ -25,8 +25,9 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$supp/ubsa
 export TSAN_OPTIONS="suppressions=$supp/tsan.supp:second_deadlock_stack=1:print_suppressions=0"
 "$racine/scripts/installer-dependances.sh"
 if [ ! -f "$build/build.ninja" ]; then
+  # Neither the benchmarks nor the host's Windows cross-build: no test runs them here.
   cmake -S "$racine" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVELLE_SANITIZER="$genre" \
-    -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
+    -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON -DCORVELLE_WINDOWS_CROISE=OFF
 fi
 # Only the programs of the tests that run (and the assets they read).
 cibles=()
