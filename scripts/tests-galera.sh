@@ -37,6 +37,7 @@ export CORVELLE_TEST_CONNEXION="$cluster/noeud1/connexion.json" CORVELLE_TEST_NO
 "$build/tests/test_stock_bons_livraison" --gtest_filter='*HuitPostes*'
 "$build/tests/test_treasury_guichets" --gtest_filter='*Courses*'
 "$build/tests/test_accounting_service_exercices" --gtest_filter='*HuitPostes*'
+"$build/tests/test_accounting_clotures" --gtest_filter='*DeblocagesPendantLaClotureDeLExercice*'
 # A sale recorded through one node and cancelled through another: the dashboards' kept figures.
 "$build/tests/test_dashboards_noeuds_tableaux_bord"
 # One program each: every run works on a database of its own.
