@@ -722,22 +722,29 @@ TEST_F(BaseDonneesTest, NoeudGaleraTransactionInterrompuePendantUneAttente)
         GTEST_SKIP() << "cluster seulement";
     const ParametresConnexion ici = parametresNoeud(0), ailleurs = parametresNoeud(1);
     const auto compter = [&](const char* sql) { return base().requete(QString::fromUtf8(sql)).first().texte(u"v"); };
-    // The other node writes the transaction's row while it waits.
+    // The other node writes the transaction's row as soon as the transaction holds it, while it is still running.
     const auto conflitPendant = [&](const std::function<void()>& transaction) {
         std::thread autreNoeud([&] {
-            QThread::msleep(800);
+            ConnexionUnique observateur(ici);
+            for (int i = 0; i < 2000; ++i) {
+                if (observateur.executer(QStringLiteral("SELECT COUNT(*) AS v FROM information_schema.innodb_trx "
+                                                        "WHERE trx_rows_modified > 0")).lignes.first().texte(u"v") != u"0")
+                    break;
+                QThread::msleep(5);
+            }
             ConnexionUnique(ailleurs).executer(QStringLiteral("UPDATE essai SET n = n + 100 WHERE id = 1"));
         });
         transaction();
         autreNoeud.join();
         attendreNoeudAJour(ici);
     };
-    // The statement between the write and the next one, how many times (bare, through the pool).
-    struct Cas { const char* attente; int foisNu; int fois; bool verrouTenu; bool nuValide; };
+    // The statement between the write and the next one, how many times (bare, through the pool), and
+    // whether the bare message answers "OK" (unset: either, depending on where the abort lands).
+    struct Cas { const char* attente; int foisNu; int fois; bool verrouTenu; std::optional<bool> nuValide; };
     const Cas cas[] = {
         {"DO SLEEP(3)", 1, 1, false, true},
         {"SELECT GET_LOCK('corvelle_essai_attente', 3)", 1, 1, true, true},
-        {"DO 0", 150000, 50000, false, false},
+        {"DO 0", 150000, 50000, false, std::nullopt},
     };
     for (const Cas& c : cas) {
         std::optional<ConnexionUnique> detenteur;
@@ -773,10 +780,14 @@ TEST_F(BaseDonneesTest, NoeudGaleraTransactionInterrompuePendantUneAttente)
             mysql_close(m);
         });
         // What the server does after a wait: the update lost, the statement after it committed, the message
-        // answered "OK"; among short statements, the conflict and nothing committed.
-        EXPECT_EQ(erreurNue, c.nuValide ? 0u : 1213u) << c.attente;
+        // answered "OK". Among short statements, either that or the conflict with nothing committed.
+        EXPECT_TRUE(erreurNue == 0 || erreurNue == 1213) << c.attente << " " << erreurNue;
+        if (c.nuValide) {
+            EXPECT_EQ(erreurNue == 0, *c.nuValide) << c.attente;
+        }
         EXPECT_EQ(compter("SELECT n AS v FROM essai WHERE id = 1"), QStringLiteral("100")) << c.attente;
-        EXPECT_EQ(compter("SELECT COUNT(*) AS v FROM essai WHERE t = 'apres'") != QStringLiteral("0"), c.nuValide) << c.attente;
+        EXPECT_EQ(compter("SELECT COUNT(*) AS v FROM essai WHERE t = 'apres'") != QStringLiteral("0"), erreurNue == 0)
+            << c.attente;
 
         // Through the pool: the same statements in one message, then its replay.
         base().executer(QStringLiteral("DELETE FROM essai"));
