@@ -727,9 +727,11 @@ TEST_F(BaseDonneesTest, NoeudGaleraTransactionInterrompuePendantUneAttente)
         std::thread autreNoeud([&] {
             ConnexionUnique observateur(ici);
             for (int i = 0; i < 2000; ++i) {
-                if (observateur.executer(QStringLiteral("SELECT COUNT(*) AS v FROM information_schema.innodb_trx "
-                                                        "WHERE trx_rows_modified > 0")).lignes.first().texte(u"v") != u"0")
-                    break;
+                try {
+                    observateur.executer(QStringLiteral("SELECT n FROM essai WHERE id = 1 FOR UPDATE NOWAIT"));
+                } catch (const ErreurBaseDonnees&) {
+                    break;  // the row is held
+                }
                 QThread::msleep(5);
             }
             ConnexionUnique(ailleurs).executer(QStringLiteral("UPDATE essai SET n = n + 100 WHERE id = 1"));
