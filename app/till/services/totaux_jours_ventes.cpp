@@ -82,8 +82,10 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes)
                               .lignes)
         if (l.texte(u"c") == QLatin1String("1"))
             apres.insert(l.texte(u"id").toLongLong(), {l.texte(u"j"), l.texte(u"m"), l.texte(u"t")});
+    // Each sale's part, the previous one kept beside it; a sale gone counts nothing. Sent
+    // with the reads that follow it: what was kept, and the lines as they stand.
+    QList<std::pair<QString, QVariantMap>> lectures;
     {
-        // Each sale's part, the previous one kept beside it; a sale gone counts nothing.
         QStringList valeurs;
         QVariantMap p;
         for (qint64 v : ventes) {
@@ -97,36 +99,40 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes)
             p.insert(QStringLiteral("m%1").arg(v), e->montant);
             p.insert(QStringLiteral("t%1").arg(v), e->tva);
         }
-        cx.executer(QStringLiteral("INSERT INTO ventes_totaux_parts (vente_id, compte, jour, montant, tva) VALUES ") + valeurs.join(u',')
-                        + QStringLiteral(" ON DUPLICATE KEY UPDATE compte_avant = compte, jour_avant = jour, montant_avant = montant, "
-                                         "tva_avant = tva, compte = VALUES(compte), jour = VALUES(jour), montant = VALUES(montant), "
-                                         "tva = VALUES(tva)"),
-                    p);
+        lectures.append({QStringLiteral("INSERT INTO ventes_totaux_parts (vente_id, compte, jour, montant, tva) VALUES ") + valeurs.join(u',')
+                             + QStringLiteral(" ON DUPLICATE KEY UPDATE compte_avant = compte, jour_avant = jour, montant_avant = montant, "
+                                              "tva_avant = tva, compte = VALUES(compte), jour = VALUES(jour), montant = VALUES(montant), "
+                                              "tva = VALUES(tva)"),
+                         p});
     }
+    lectures.append({QStringLiteral("SELECT vente_id, jour_avant, montant_avant, tva_avant FROM ventes_totaux_parts WHERE compte_avant = 1 "
+                                    "AND vente_id IN (")
+                         + ids + QStringLiteral(") ORDER BY vente_id FOR UPDATE"),
+                     {}});
+    lectures.append({QStringLiteral("SELECT vente_id, produit_id, quantite, lignes FROM ventes_produits_parts WHERE vente_id IN (") + ids
+                         + QStringLiteral(")"),
+                     {}});
+    if (!apres.isEmpty())
+        lectures.append({QStringLiteral("SELECT vente_id, produit_id, SUM(quantiteVendue) AS q, COUNT(*) AS n FROM ventedetails "
+                                        "WHERE vente_id IN (")
+                             + listeIds(apres.keys()) + QStringLiteral(") AND produit_id IS NOT NULL GROUP BY vente_id, produit_id"),
+                         {}});
+    const QList<ResultatRequete> lus = cx.executerEnSuite(lectures);
+
     QHash<qint64, Etat> avant;
-    for (const Ligne& l : cx.executer(QStringLiteral("SELECT vente_id, jour_avant, montant_avant, tva_avant FROM ventes_totaux_parts WHERE compte_avant = 1 "
-                                                     "AND vente_id IN (")
-                                      + ids + QStringLiteral(") ORDER BY vente_id FOR UPDATE"))
-                              .lignes)
+    for (const Ligne& l : lus[1].lignes)
         avant.insert(l.texte(u"vente_id").toLongLong(), {l.texte(u"jour_avant"), l.texte(u"montant_avant"), l.texte(u"tva_avant")});
 
     // The lines by product: as kept for the sales that counted, as they stand for those that count.
     QHash<qint64, PartsProduits> produitsAvant, produitsApres;
-    if (!avant.isEmpty()) {
-        for (const Ligne& l : cx.executer(QStringLiteral("SELECT vente_id, produit_id, quantite, lignes FROM ventes_produits_parts WHERE vente_id IN (")
-                                          + listeIds(avant.keys()) + QStringLiteral(")"))
-                                  .lignes)
-            produitsAvant[l.texte(u"vente_id").toLongLong()][l.texte(u"produit_id").toLongLong()] = {l.texte(u"quantite"),
-                                                                                                     l.texte(u"lignes").toInt()};
+    for (const Ligne& l : lus[2].lignes) {
+        const qint64 v = l.texte(u"vente_id").toLongLong();
+        if (avant.contains(v))
+            produitsAvant[v][l.texte(u"produit_id").toLongLong()] = {l.texte(u"quantite"), l.texte(u"lignes").toInt()};
     }
-    if (!apres.isEmpty()) {
-        for (const Ligne& l : cx.executer(QStringLiteral("SELECT vente_id, produit_id, SUM(quantiteVendue) AS q, COUNT(*) AS n FROM ventedetails "
-                                                         "WHERE vente_id IN (")
-                                          + listeIds(apres.keys())
-                                          + QStringLiteral(") AND produit_id IS NOT NULL GROUP BY vente_id, produit_id"))
-                                  .lignes)
+    if (!apres.isEmpty())
+        for (const Ligne& l : lus[3].lignes)
             produitsApres[l.texte(u"vente_id").toLongLong()][l.texte(u"produit_id").toLongLong()] = {l.texte(u"q"), l.texte(u"n").toInt()};
-    }
 
     struct Total {
         Somme montant, tva;
@@ -176,12 +182,19 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes)
         }
     }
 
+    // The writes decide nothing more: one message, in the order below.
+    QList<std::pair<QString, QVariantMap>> ecritures;
+    const auto ecrire = [&](const QString& sql, const QVariantMap& p = {}) { ecritures.append({sql, p}); };
+    const auto envoyerEcritures = [&] {
+        if (!ecritures.isEmpty())
+            cx.executerEnSuite(ecritures);
+    };
     if (!partsRetirees.isEmpty()) {
         QStringList cles;
         for (qint64 v : partsRetirees)
             for (const auto& [produit, x] : produitsAvant.value(v))
                 cles << QStringLiteral("(vente_id = %1 AND produit_id = %2)").arg(v).arg(produit);
-        cx.executer(QStringLiteral("DELETE FROM ventes_produits_parts WHERE ") + cles.join(QStringLiteral(" OR ")));
+        ecrire(QStringLiteral("DELETE FROM ventes_produits_parts WHERE ") + cles.join(QStringLiteral(" OR ")));
     }
     if (!partsPosees.isEmpty()) {
         QStringList valeurs;
@@ -192,7 +205,7 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes)
                 valeurs << QStringLiteral("(%1, %2, CAST(:%3 AS DECIMAL(18,3)), %4)").arg(v).arg(produit).arg(nom).arg(x.lignes);
                 p.insert(nom, x.quantite);
             }
-        cx.executer(QStringLiteral("INSERT INTO ventes_produits_parts (vente_id, produit_id, quantite, lignes) VALUES ") + valeurs.join(u','), p);
+        ecrire(QStringLiteral("INSERT INTO ventes_produits_parts (vente_id, produit_id, quantite, lignes) VALUES ") + valeurs.join(u','), p);
     }
 
     if (!totaux.empty()) {
@@ -209,13 +222,15 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes)
             p.insert(QStringLiteral("j%1").arg(i), cle.first);
             ++i;
         }
-        cx.executer(QStringLiteral("INSERT INTO ventes_totaux_jours_noeuds (jour, noeud, tranche, montant, tva, nombre) VALUES ") + valeurs.join(u',')
-                        + QStringLiteral(" ON DUPLICATE KEY UPDATE montant = montant + VALUES(montant), tva = tva + VALUES(tva), "
-                                         "nombre = nombre + VALUES(nombre)"),
-                    p);
+        ecrire(QStringLiteral("INSERT INTO ventes_totaux_jours_noeuds (jour, noeud, tranche, montant, tva, nombre) VALUES ") + valeurs.join(u',')
+                   + QStringLiteral(" ON DUPLICATE KEY UPDATE montant = montant + VALUES(montant), tva = tva + VALUES(tva), "
+                                    "nombre = nombre + VALUES(nombre)"),
+               p);
     }
-    if (jours.empty())
+    if (jours.empty()) {
+        envoyerEcritures();
         return;
+    }
     std::set<qint64> ajoutes, retires;
     std::map<qint64, QString> dernierJour;
     {
@@ -237,17 +252,17 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes)
             }
             ++i;
         }
-        cx.executer(QStringLiteral("INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes) VALUES ") + valeurs.join(u',')
-                        + QStringLiteral(" ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes)"),
-                    p);
+        ecrire(QStringLiteral("INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes) VALUES ") + valeurs.join(u',')
+                   + QStringLiteral(" ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes)"),
+               p);
         if (!zeros.isEmpty()) {
             QVariantMap z;
             for (auto it = p.cbegin(); it != p.cend(); ++it)
                 if (it.key().startsWith(u'j'))
                     z.insert(it.key(), it.value());
-            cx.executer(QStringLiteral("DELETE FROM ventes_produits_jours_noeuds WHERE noeud = ") + noeud
-                            + QStringLiteral(" AND lignes = 0 AND quantite = 0 AND (") + zeros.join(QStringLiteral(" OR ")) + u')',
-                        z);
+            ecrire(QStringLiteral("DELETE FROM ventes_produits_jours_noeuds WHERE noeud = ") + noeud
+                       + QStringLiteral(" AND lignes = 0 AND quantite = 0 AND (") + zeros.join(QStringLiteral(" OR ")) + u')',
+                   z);
         }
     }
     // Each product's last sale day: raised by a sale, recomputed over every
@@ -265,21 +280,23 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes)
             valeurs << QStringLiteral("(%1, %2, :d%1)").arg(produit).arg(noeud);
             p.insert(QStringLiteral("d%1").arg(produit), dernierJour.at(produit));
         }
-        cx.executer(QStringLiteral("INSERT INTO produits_dernieres_ventes_noeuds (produit_id, noeud, jour) VALUES ") + valeurs.join(u',')
-                        + QStringLiteral(" ON DUPLICATE KEY UPDATE jour = GREATEST(COALESCE(jour, VALUES(jour)), VALUES(jour)), "
-                                         "ecritures = (ecritures + 1) % 256"),
-                    p);
+        ecrire(QStringLiteral("INSERT INTO produits_dernieres_ventes_noeuds (produit_id, noeud, jour) VALUES ") + valeurs.join(u',')
+                   + QStringLiteral(" ON DUPLICATE KEY UPDATE jour = GREATEST(COALESCE(jour, VALUES(jour)), VALUES(jour)), "
+                                    "ecritures = (ecritures + 1) % 256"),
+               p);
     };
     if (retires.empty()) {
         relever(QList<qint64>(ajoutes.cbegin(), ajoutes.cend()));
+        envoyerEcritures();
         return;
     }
     std::set<qint64> tous = ajoutes;
     tous.insert(retires.cbegin(), retires.cend());
     for (qint64 produit : tous) {
         if (retires.count(produit))
-            cx.executer(recalcul.arg(produit));
+            ecrire(recalcul.arg(produit));
         if (ajoutes.count(produit))
             relever({produit});
     }
+    envoyerEcritures();
 }
