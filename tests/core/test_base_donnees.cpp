@@ -332,6 +332,17 @@ TEST_F(BaseDonneesTest, LignesEnTextesOuNulEtDerniereColonneGagne)
     EXPECT_EQ(l[0].nomsColonnes(), (QStringList{"a", "b", "c", "d", "a"}));
 }
 
+
+// The end of a statement is found on ASCII spaces only: the last byte of "à" (0xA0) or "Å" (0x85) is not cut off.
+TEST_F(BaseDonneesTest, TexteFinissantParUnCaractereNonAsciiEnvoyeEntier)
+{
+    struct Cas { const char* sql; const char* colonne; };
+    for (const Cas& c : {Cas{"SELECT 1 AS à", "à"}, Cas{"SELECT :v AS Å ;", "Å"}, Cas{"SELECT 3 AS voilà -- fin", "voilà"}}) {
+        const Lignes l = base().requete(QString::fromUtf8(c.sql), {{"v", 2}});
+        ASSERT_EQ(l.size(), 1) << c.sql;
+        EXPECT_EQ(l[0].nomColonne(0), QString::fromUtf8(c.colonne)) << c.sql;
+    }
+}
 TEST_F(BaseDonneesTest, ExecuterCompteLesLignesReellementModifiees)
 {
     for (int i = 0; i < 3; ++i)
