@@ -480,15 +480,21 @@ bool donneesEnAttente(MYSQL* m)
 }
 
 // What the server's state tracking does not report: user variables set by a
-// SELECT, named locks and table locks.
+// SELECT, named locks and table locks. A lone `@` counts, even quoted.
 bool changeLaSessionSansLeDire(const QString& sql)
 {
     // One pass: every statement goes through here.
     const QStringView t(sql);
     for (qsizetype i = 0; i + 1 < t.size(); ++i) {
         const char16_t c = t[i].unicode();
-        if (c == u'@')
+        if (c == u'@') {
+            // A system variable read (@@nom) changes nothing; a SET of one is reported.
+            if (t[i + 1] == u'@') {
+                ++i;
+                continue;
+            }
             return true;
+        }
         // Letters in lower case; the second one first, before the whole word.
         const char16_t c1 = c | 0x20, c2 = t[i + 1].unicode() | 0x20;
         if (c1 == u'g' && c2 == u'e' && t.sliced(i).startsWith(QLatin1String("GET_LOCK"), Qt::CaseInsensitive))
