@@ -332,6 +332,17 @@ TEST_F(BaseDonneesTest, LignesEnTextesOuNulEtDerniereColonneGagne)
     EXPECT_EQ(l[0].nomsColonnes(), (QStringList{"a", "b", "c", "d", "a"}));
 }
 
+
+// The end of a statement is found on ASCII spaces only: the last byte of "à" (0xA0) or "Å" (0x85) is not cut off.
+TEST_F(BaseDonneesTest, TexteFinissantParUnCaractereNonAsciiEnvoyeEntier)
+{
+    struct Cas { const char* sql; const char* colonne; };
+    for (const Cas& c : {Cas{"SELECT 1 AS à", "à"}, Cas{"SELECT :v AS Å ;", "Å"}, Cas{"SELECT 3 AS voilà -- fin", "voilà"}}) {
+        const Lignes l = base().requete(QString::fromUtf8(c.sql), {{"v", 2}});
+        ASSERT_EQ(l.size(), 1) << c.sql;
+        EXPECT_EQ(l[0].nomColonne(0), QString::fromUtf8(c.colonne)) << c.sql;
+    }
+}
 TEST_F(BaseDonneesTest, ExecuterCompteLesLignesReellementModifiees)
 {
     for (int i = 0; i < 3; ++i)
@@ -625,6 +636,8 @@ TEST_F(BaseDonneesTest, ConnexionRendueSansEtatDeSession)
         {"SELECT @y := 7", "SELECT @y IS NULL AS v", "1"},
         {"SET SESSION sql_mode = 'ANSI_QUOTES,NO_BACKSLASH_ESCAPES'", "SELECT @@SESSION.sql_mode = @@GLOBAL.sql_mode AS v", "1"},
         {"SET time_zone = '+05:00'", "SELECT @@SESSION.time_zone AS v", "+00:00"},
+        {"SET @@SESSION.time_zone = '+03:00'", "SELECT @@SESSION.time_zone AS v", "+00:00"},
+        {"SELECT @@hostname, @z := 1", "SELECT @z IS NULL AS v", "1"},
         {"SET NAMES latin1", "SELECT @@character_set_client AS v", "utf8mb4"},
         {"USE information_schema", "SELECT DATABASE() AS v", "%base"},
         {"SELECT GET_LOCK('corvelle_session', 0)", "SELECT IS_FREE_LOCK('corvelle_session') AS v", "1"},
@@ -649,6 +662,19 @@ TEST_F(BaseDonneesTest, ConnexionRendueSansEtatDeSession)
     // The same connection all along: it was reset, not replaced.
     EXPECT_EQ(idConnexion(bd), id);
     EXPECT_EQ(bd.requete(QStringLiteral("SELECT @@SESSION.sql_mode AS m")).first().texte(u"m"), modeGlobal);
+}
+
+// Reading system variables changes no session: the connection is lent again without a reset.
+TEST_F(BaseDonneesTest, LectureDeVariablesSystemeSansRemiseEnEtat)
+{
+    BaseDonnees bd;
+    bd.connecter(parametresBase());
+    const auto questions = [&] {
+        return bd.requete(QStringLiteral("SHOW SESSION STATUS LIKE 'Questions'")).first().texte(u"Value").toLongLong();
+    };
+    const qint64 avant = questions();
+    bd.requete(QStringLiteral("SELECT CRC32(CONCAT(@@hostname, ':', @@port)) AS n, @@SESSION.sql_mode AS m"));
+    EXPECT_EQ(questions() - avant, 2); // the read and this count, no session set up again
 }
 
 TEST_F(BaseDonneesTest, ModeSansAntislashAucuneValeurNeSortDeSesGuillemets)

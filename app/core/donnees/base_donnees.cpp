@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <condition_variable>
@@ -133,6 +134,30 @@ bool ErreurBaseDonnees::connexionPerdue() const noexcept
 // ---------------------------------------------------------------- parameters
 
 namespace {
+
+// What an ASCII character may start in a statement's text; characters of no
+// class (letters, digits, most punctuation, anything beyond ASCII) are plain text.
+enum ClasseCaractere : unsigned char {
+    espace = 1,            // ASCII white space
+    debutSubstitution = 2, // a quote, a comment's start or a parameter's
+    debutFin = 4,          // a quote, a comment's start or end, a `;`
+};
+
+constexpr auto classesCaracteres = [] {
+    std::array<unsigned char, 128> t{};
+    for (const char c : {' ', '\t', '\n', '\v', '\f', '\r'})
+        t[uchar(c)] |= espace;
+    for (const char c : {'\'', '"', '`', '#', '-', '/', ':'})
+        t[uchar(c)] |= debutSubstitution;
+    for (const char c : {'\'', '"', '`', '#', '-', '/', '*', ';'})
+        t[uchar(c)] |= debutFin;
+    return t;
+}();
+
+inline unsigned classe(char16_t c)
+{
+    return c < 128 ? classesCaracteres[c] : 0;
+}
 
 bool estCaractereNom(QChar c)
 {
@@ -288,7 +313,12 @@ QByteArray substituerParametres(const QString& sql, const QVariantMap& parametre
             o[k] = char(c);
         }
     };
+    const QChar* texte = sql.constData();
     while (i < n) {
+        if (!(classe(texte[i].unicode()) & debutSubstitution)) {
+            ++i;
+            continue;
+        }
         const QChar c = sql[i];
         if (c == u'\'' || c == u'"' || c == u'`') {
             // Quoted text or name, up to the closing quote as the server reads it.
@@ -334,8 +364,24 @@ qsizetype finInstruction(const QByteArray& sql, ModeCitation mode)
     qsizetype fin = 0;
     bool pointVirgule = false;
     qsizetype i = 0;
+    const char* texte = sql.constData();
     while (i < n) {
-        const char c = sql[i];
+        const char c = texte[i];
+        const unsigned k = classe(uchar(c));
+        if (k == 0) {
+            // A run of plain text.
+            if (pointVirgule)
+                return -1;
+            do
+                ++i;
+            while (i < n && classe(uchar(texte[i])) == 0);
+            fin = i;
+            continue;
+        }
+        if (k == espace) {
+            ++i;
+            continue;
+        }
         qsizetype suite = i + 1;
         bool code = true;
         if (c == '\'' || c == '"' || c == '`') {
@@ -355,8 +401,6 @@ qsizetype finInstruction(const QByteArray& sql, ModeCitation mode)
             }
         } else if (c == '*' && i + 1 < n && sql[i + 1] == '/') {
             suite = i + 2; // the end of a versioned comment
-        } else if (QChar::isSpace(uchar(c))) {
-            code = false;
         } else if (c == ';') {
             pointVirgule = true;
             code = false;
@@ -436,21 +480,29 @@ bool donneesEnAttente(MYSQL* m)
 }
 
 // What the server's state tracking does not report: user variables set by a
-// SELECT, named locks and table locks.
+// SELECT, named locks and table locks. A lone `@` counts, even quoted.
 bool changeLaSessionSansLeDire(const QString& sql)
 {
     // One pass: every statement goes through here.
     const QStringView t(sql);
-    for (qsizetype i = 0; i < t.size(); ++i) {
+    for (qsizetype i = 0; i + 1 < t.size(); ++i) {
         const char16_t c = t[i].unicode();
-        if (c == u'@')
+        if (c == u'@') {
+            // A system variable read (@@nom) changes nothing; a SET of one is reported.
+            if (t[i + 1] == u'@') {
+                ++i;
+                continue;
+            }
             return true;
-        if ((c == u'G' || c == u'g') && t.sliced(i).startsWith(QLatin1String("GET_LOCK"), Qt::CaseInsensitive))
+        }
+        // Letters in lower case; the second one first, before the whole word.
+        const char16_t c1 = c | 0x20, c2 = t[i + 1].unicode() | 0x20;
+        if (c1 == u'g' && c2 == u'e' && t.sliced(i).startsWith(QLatin1String("GET_LOCK"), Qt::CaseInsensitive))
             return true;
-        if ((c == u'L' || c == u'l') && t.sliced(i).startsWith(QLatin1String("LOCK TABLE"), Qt::CaseInsensitive))
+        if (c1 == u'l' && c2 == u'o' && t.sliced(i).startsWith(QLatin1String("LOCK TABLE"), Qt::CaseInsensitive))
             return true;
     }
-    return false;
+    return !t.isEmpty() && t.back() == u'@';
 }
 
 // A statement whose only session change is a named lock: GET_LOCK, no variable or table lock outside its quoted texts.
@@ -533,6 +585,7 @@ struct ConnexionMysql {
     // The column names of the last result, shared with the next one that has the same.
     std::shared_ptr<const Ligne::Colonnes> dernieresColonnes;
     std::vector<QByteArray> nomsBruts;
+    QList<bool> aucunNul;
 
     ~ConnexionMysql()
     {
@@ -654,14 +707,13 @@ struct ConnexionMysql {
         rienEnvoye = false;
         if (reussies)
             *reussies = 0;
-        // The caller's statement of each of the server's, -1 for a guard.
+        // The caller's statement of each of the server's, -1 for a guard; empty when they are the same.
         QList<int> texteDe;
-        const QByteArray message = noeudGalera && finTransaction > 1
-            ? textesGardes(textes, finTransaction, texteDe).join(";\n")
-            : textes.join(";\n");
-        if (texteDe.isEmpty())
-            for (qsizetype i = 0; i < textes.size(); ++i)
-                texteDe << int(i);
+        const QByteArray message = noeudGalera && finTransaction > 1 ? textesGardes(textes, finTransaction, texteDe).join(";\n")
+            : textes.size() == 1                                     ? textes.first()
+                                                                     : textes.join(";\n");
+        const qsizetype envoyees = texteDe.isEmpty() ? textes.size() : texteDe.size();
+        const auto texteDeRang = [&](qsizetype rang) { return texteDe.isEmpty() ? int(rang) : texteDe[rang]; };
         QElapsedTimer duree;
         duree.start();
         if (mysql_send_query(mysql, message.constData(), static_cast<unsigned long>(message.size())) != 0) {
@@ -673,15 +725,15 @@ struct ConnexionMysql {
         // The statements that succeeded: every one before the server's next.
         const auto noterReussies = [&] {
             if (reussies)
-                *reussies = rang < texteDe.size() ? texteDe[rang] < 0 ? texteDe[rang + 1] : texteDe[rang]
-                                                  : int(textes.size());
+                *reussies = rang < envoyees ? texteDeRang(rang) < 0 ? texteDeRang(rang + 1) : texteDeRang(rang)
+                                            : int(textes.size());
         };
         if (mysql_read_query_result(mysql) != 0)
             echec(duree.elapsed());
         for (;;) {
             noterEtat();
-            if (rang < texteDe.size() && texteDe[rang] >= 0) {
-                lireResultat(r[texteDe[rang]], duree.elapsed());
+            if (rang < envoyees && texteDeRang(rang) >= 0) {
+                lireResultat(r[texteDeRang(rang)], duree);
             } else if (MYSQL_RES* autre = mysql_store_result(mysql)) {
                 mysql_free_result(autre);
             }
@@ -752,7 +804,7 @@ struct ConnexionMysql {
         return envoyes;
     }
 
-    void lireResultat(ResultatRequete& r, qint64 dureeMs)
+    void lireResultat(ResultatRequete& r, const QElapsedTimer& duree)
     {
         MYSQL_RES* res = mysql_store_result(mysql);
         if (res) {
@@ -766,8 +818,9 @@ struct ConnexionMysql {
             }
             const std::shared_ptr<const Ligne::Colonnes> partage = colonnesDe(champs, nb);
             r.lignes.reserve(static_cast<qsizetype>(mysql_num_rows(res)));
-            // Rows without a null share one list of flags; a null gives its row its own.
-            const QList<bool> aucunNul(nb, false);
+            // Rows without a null share one list of flags, kept for the next results; a null gives its row its own.
+            if (aucunNul.size() != qsizetype(nb))
+                aucunNul = QList<bool>(nb, false);
             while (MYSQL_ROW row = mysql_fetch_row(res)) {
                 const unsigned long* longueurs = mysql_fetch_lengths(res);
                 QList<QString> valeurs(nb);
@@ -788,7 +841,7 @@ struct ConnexionMysql {
             }
             mysql_free_result(res);
         } else if (mysql_field_count(mysql) != 0) {
-            echec(dureeMs);
+            echec(duree.elapsed());
         } else {
             const my_ulonglong n = mysql_affected_rows(mysql);
             r.lignesAffectees = n == static_cast<my_ulonglong>(-1) ? 0
@@ -968,14 +1021,16 @@ public:
                 } catch (...) {
                     l.lock();
                     --ouvertes_;
-                    libre_.notify_one();
+                    signaler();
                     throw;
                 }
             }
             if (!limite)
                 limite = std::chrono::steady_clock::now() + std::chrono::seconds(std::max(1, parametres_.delaiAttentePoolS));
-            if (libre_.wait_until(l, *limite) == std::cv_status::timeout && !ferme_ && libres_.empty()
-                && ouvertes_ >= BaseDonnees::tailleMaxPool)
+            ++enAttente_;
+            const std::cv_status attente = libre_.wait_until(l, *limite);
+            --enAttente_;
+            if (attente == std::cv_status::timeout && !ferme_ && libres_.empty() && ouvertes_ >= BaseDonnees::tailleMaxPool)
                 throw ErreurBaseDonnees(
                     ErreurBaseDonnees::attenteConnexionDepassee,
                     QStringLiteral("Les %1 connexions à la base sont occupées depuis %2 s : réessayez dans un instant.")
@@ -991,14 +1046,14 @@ public:
         std::unique_lock l(mutex_);
         if (ferme_ || !garder) {
             --ouvertes_;
-            libre_.notify_one();
+            signaler();
             l.unlock();
             c.reset();
             return;
         }
         c->inactive.start();
         libres_.push_back(std::move(c));
-        libre_.notify_one();
+        signaler();
     }
 
     void fermer()
@@ -1014,12 +1069,20 @@ public:
     }
 
 private:
+    // Under the mutex: wakes a borrower, when one waits.
+    void signaler()
+    {
+        if (enAttente_ > 0)
+            libre_.notify_one();
+    }
+
     ParametresConnexion parametres_;
     // Standard types: Qt's wait condition releases its mutex where ThreadSanitizer cannot see it.
     std::mutex mutex_;
     std::condition_variable libre_;
     std::vector<std::unique_ptr<ConnexionMysql>> libres_;
     int ouvertes_ = 0;
+    int enAttente_ = 0; // borrowers waiting on libre_
     bool ferme_ = false;
 };
 
