@@ -34,9 +34,9 @@ TEST_F(AllerRetoursCaisseRestoTest, AjoutEnPeuDeRequetes)
     // On an order of nine lines: the product raises its unsent line, or comes as a new line.
     const QStringList relevee = requetesEnvoyees([&](BaseDonnees& b) { for (int i = 0; i < 9; ++i) ajouter(b, i); },
                                                  [&](BaseDonnees& b) { ajouter(b, 4); });
-    EXPECT_LE(relevee.size(), 3) << relevee.join(u'\n').toStdString();
+    EXPECT_LE(relevee.size(), 2) << relevee.join(u'\n').toStdString();
     const QStringList nouvelle = requetesEnvoyees([](BaseDonnees&) {}, [&](BaseDonnees& b) { ajouter(b, 9); });
-    EXPECT_LE(nouvelle.size(), 3) << nouvelle.join(u'\n').toStdString();
+    EXPECT_LE(nouvelle.size(), 2) << nouvelle.join(u'\n').toStdString();
 
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT CONCAT(COUNT(*), '|', SUM(quantiteVendue) + 0e0, '|', SUM(totalGeneral) + 0e0) "
                                             "FROM caisse_resto_temps WHERE statut = 'encours'")),

@@ -41,7 +41,7 @@ TEST_F(AllerRetoursCaisseTest, ScanEtValidationEnPeuDeRequetes)
     const QStringList scan = requetesEnvoyees([](BaseDonnees& b) { for (int i = 0; i < 9; ++i) ajouter(b, i); },
                                       [](BaseDonnees& b) { ajouter(b, 9); });
     // Its named lock released with the transaction, the connection goes back to the pool without a reset.
-    EXPECT_LE(scan.size(), 3) << scan.join(u'\n').toStdString();
+    EXPECT_LE(scan.size(), 2) << scan.join(u'\n').toStdString();
 
     const auto valider = [](BaseDonnees& b) {
         ServiceValidationVenteCaisse(b).validerVente(std::nullopt, QStringLiteral("20000"), QStringLiteral("Espece"), {}, 7);
@@ -77,7 +77,7 @@ TEST_F(AllerRetoursCaisseTest, ScanEtValidationEnPeuDeRequetes)
             ajouter(b, 0);
         },
         [](BaseDonnees& b) { ajouter(b, 0); });
-    EXPECT_LE(promotions.size(), 3) << promotions.join(u'\n').toStdString();
+    EXPECT_LE(promotions.size(), 2) << promotions.join(u'\n').toStdString();
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT CONCAT(COUNT(*), '|', SUM(montant_reduction) + 0e0) FROM promotion_applications")),
               "2|600.15");
 }

@@ -420,6 +420,50 @@ TEST_F(MoteurPromotionsTest, PasseEnEchecDefaiteSansPerdreLAjout)
     EXPECT_EQ(total(), "2750.00");
 }
 
+// A refused write of the scanned line fails the scan, sent alone or with the pass's writes: nothing of it stays,
+// and the cart is as before.
+TEST_F(MoteurPromotionsTest, LigneRefuseeEchoueAvecOuSansPasse)
+{
+    struct Cas {
+        const char* declencheur;
+        const char* code;
+        bool promotions;
+    };
+    const Cas cas[] = {
+        {"BEFORE INSERT ON ventedetailtemps FOR EACH ROW IF NEW.promotion_reduction = 0 THEN SIGNAL SQLSTATE '45000' SET "
+         "MESSAGE_TEXT = 'refus'; END IF", "B", false},
+        {"BEFORE INSERT ON ventedetailtemps FOR EACH ROW IF NEW.promotion_reduction = 0 THEN SIGNAL SQLSTATE '45000' SET "
+         "MESSAGE_TEXT = 'refus'; END IF", "B", true},
+        {"BEFORE UPDATE ON ventedetailtemps FOR EACH ROW IF NEW.quantiteVendue > OLD.quantiteVendue THEN SIGNAL SQLSTATE "
+         "'45000' SET MESSAGE_TEXT = 'refus'; END IF", "A", false},
+        {"BEFORE UPDATE ON ventedetailtemps FOR EACH ROW IF NEW.quantiteVendue > OLD.quantiteVendue THEN SIGNAL SQLSTATE "
+         "'45000' SET MESSAGE_TEXT = 'refus'; END IF", "A", true},
+    };
+    for (const Cas& c : cas) {
+        repartir();
+        // With them, the pass re-prices the scanned line and writes its reduction: it has writes of its own.
+        if (c.promotions) {
+            for (const QString& categorie : {QStringLiteral("5"), QStringLiteral("6")})
+                promotion(QStringLiteral("categorie_pourcentage"), QStringLiteral("categorie_id, valeur_reduction"),
+                          categorie + QStringLiteral(", 10"));
+            promotion(QStringLiteral("seuil_montant_reduction"), QStringLiteral("seuil_montant, type_reduction, valeur_reduction"),
+                      QStringLiteral("100, 'fixe', 50"));
+        }
+        scanner(QStringLiteral("A"));
+        const QString avant = n("SELECT CONCAT(totalVente + 0e0, '|', (SELECT GROUP_CONCAT(CONCAT(quantiteVendue + 0e0, 'x', "
+                                "totalGeneral + 0e0) ORDER BY id) FROM ventedetailtemps), '|', (SELECT COUNT(*) FROM "
+                                "promotion_applications)) FROM ventes");
+        base().executer(QStringLiteral("CREATE TRIGGER essai_refus_ligne ") + QLatin1String(c.declencheur));
+        EXPECT_ANY_THROW(scanner(QLatin1String(c.code))) << c.code << c.promotions;
+        base().executer(QStringLiteral("DROP TRIGGER essai_refus_ligne"));
+        EXPECT_EQ(n("SELECT CONCAT(totalVente + 0e0, '|', (SELECT GROUP_CONCAT(CONCAT(quantiteVendue + 0e0, 'x', "
+                    "totalGeneral + 0e0) ORDER BY id) FROM ventedetailtemps), '|', (SELECT COUNT(*) FROM "
+                    "promotion_applications)) FROM ventes"),
+                  avant)
+            << c.code << c.promotions;
+    }
+}
+
 // The promotions kept between the scans of a sale: every change made meanwhile, by direct SQL or from another
 // workstation, within the same second, counts at the next scan; so does a promotion whose start comes meanwhile.
 TEST_F(MoteurPromotionsTest, PromotionsChangeesPendantLaVente)

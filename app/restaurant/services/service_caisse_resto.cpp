@@ -384,7 +384,9 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
     // After the lock, in one locking read through its unique key: the waiter's open order (one at most) when it is
     // this session's, or empty and over 10 s old, to be dropped as purgerVentesVides does; with its edit lock as
     // verrouillerVente reads it, the quantity of the product already on it and its unsent line of the product.
-    // The subqueries read without a lock. Both reads go in one message, the second run once the first has the lock.
+    // The subqueries read without a lock. Last, that order's lines as the promotion pass reads them, under its lock.
+    // The three reads go in one message, the second and third run once the first has the lock.
+    MoteurPromotions promotions(cx, userId, QStringLiteral("caisse_resto_temps"));
     const QString vide = QStringLiteral("(v.created_at <= DATE_SUB(NOW(), INTERVAL 10 SECOND) AND NOT EXISTS (SELECT 1 FROM "
                                         "caisse_resto_temps c WHERE c.vente_id = v.id AND c.statut = 'encours'))");
     const QList<ResultatRequete> lus = cx.executerEnSuite(
@@ -417,7 +419,10 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
                          "(SELECT id FROM sessionventes WHERE vendeur = :vd AND type_caisse = 'resto' AND statut = 'Ouvert' "
                          "AND statutMontantTrouveCaisse = 'confirmer' ORDER BY id LIMIT 1) OR %1) FOR UPDATE")
               .arg(vide),
-          {{"k", QStringLiteral("%1_resto").arg(userId)}, {"u", userId}, {"vd", QString::number(userId)}, {"p", produitId}}}});
+          {{"k", QStringLiteral("%1_resto").arg(userId)}, {"u", userId}, {"vd", QString::number(userId)}, {"p", produitId}}},
+         {promotions.requeteLignesVente(QStringLiteral("(SELECT id FROM ventes WHERE encours_cle = :k AND statut = 'encours' "
+                                                       "AND deleted_at IS NULL)")),
+          {{"k", QStringLiteral("%1_resto").arg(userId)}}}});
     const Ligne lu = lus[0].lignes.first();
     // As exigerSession refuses.
     if (lu.estNul(u"r_session"))
@@ -533,8 +538,10 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
     const QStringList existante =
         courante && !courante->estNul(u"r_ligne") ? courante->texte(u"r_ligne").split(u'|') : QStringList();
     qint64 ligneId = 0;
-    // Writes that need no answer: sent with the promotion pass's first read.
+    // Writes that need no answer: sent with the promotion pass's writes, or with its first read.
     QList<std::pair<QString, QVariantMap>> ecritures;
+    // The line's write as the pass is to see it, when it goes with them.
+    std::optional<MoteurPromotions::LigneEcrite> ecrite;
     if (existante.size() == 3) {
         ligneId = lireEntier(existante[0]);
         const double q = lireDecimal(existante[1]) + quantite;
@@ -550,6 +557,9 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
                     QVariantMap{{"q", q}, {"t", prix * q + lireDecimal(existante[2])}, {"m", (prix - achat) * q}, {"i", ligneId},
                                 {"u", userId}, {"v", venteId}}});
         verrouEcrit = true;
+        if (!resolution)
+            ecrite = MoteurPromotions::LigneEcrite{.id = ligneId, .produitId = produitId, .quantite = q,
+                                                   .totalSansSupplement = prix * q, .resolutionEcrite = true};
     } else {
         if (!verrouEcrit)
             ecritures.append({QStringLiteral("UPDATE ventes SET verrouille_par = :u, verrouille_le = NOW() WHERE id = :v"),
@@ -575,6 +585,11 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
         // Its id is needed only for its complements or its price resolution.
         if (choisis.isEmpty() && !resolution) {
             ecritures.append(insertion);
+            // Inserted without its tax-free price.
+            ecrite = MoteurPromotions::LigneEcrite{.produitId = produitId,
+                                                   .categorieId = entierOuNull(produit.valeur(u"categorie_id")),
+                                                   .quantite = quantite, .prixUnitaire = prix, .prixVenteHT = 0,
+                                                   .totalSansSupplement = prix * quantite, .produit = &produit};
         } else {
             if (!ecritures.isEmpty())
                 cx.executerEnSuite(std::exchange(ecritures, {}));
@@ -601,8 +616,10 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
             cx.executerEnSuite(std::exchange(ecritures, {}));
         enregistrerResolution(cx, ligneId, resolution);
     }
-    // The pass writes the totals, also when it is undone; they are the last statement and carry the COMMIT.
-    MoteurPromotions(cx, userId, QStringLiteral("caisse_resto_temps")).appliquer(venteId, true, true, ecritures);
+    // The pass writes the totals, also when it is undone; they are the last statement and carry the COMMIT. The lines
+    // read with the order serve while the line's write is still to go.
+    if (!ecrite || ecritures.isEmpty() || !promotions.appliquerSurLignesLues(venteId, lus[2].lignes, ecritures, *ecrite))
+        promotions.appliquer(venteId, true, true, ecritures);
     return QStringLiteral("'%1' ajouté avec succès !").arg(libelle);
 }
 

@@ -42,6 +42,8 @@ struct PromotionsGardees {
 };
 std::mutex verrouGardees;
 QHash<QString, PromotionsGardees> promotionsGardees;
+// Per line table, the products given at the last pass: read with the lines of a sale whose id is not known yet.
+QHash<QString, QList<qint64>> derniersDonnes;
 constexpr int maxVentesGardees = 64;
 
 // A value of a JSON array built by the server, as the text a row would give; null stays null.
@@ -232,7 +234,7 @@ MoteurPromotions::MoteurPromotions(ConnexionTransaction& cx, qint64 utilisateurI
 
 QList<Ligne> MoteurPromotions::executer(const QString& sql, const QVariantMap& p) { return cx_.executer(sql, p).lignes; }
 
-QString MoteurPromotions::requeteLignes(qint64 venteId) const
+QString MoteurPromotions::requeteLignes(qint64 venteId, const QString& vente) const
 {
     // Complement supplements are part of a line's total; the engine keeps them when it re-prices.
     const QString supplement =
@@ -244,7 +246,7 @@ QString MoteurPromotions::requeteLignes(qint64 venteId) const
     // Each line comes with its product's columns; the first also brings the pass's clock, the sale's customer, its
     // application rows, the promotions' marker, the default VAT rate and the store's stock switch.
     const QStringList colonnes{
-        QStringLiteral("0 AS l_rang"), QStringLiteral("t.id AS l_id"), QStringLiteral("t.produit_id AS l_produit_id"),
+        QStringLiteral("0 AS l_rang"), QStringLiteral("t.id AS l_id"), QStringLiteral("t.vente_id AS l_vente"), QStringLiteral("t.produit_id AS l_produit_id"),
         QStringLiteral("t.categorie_id AS l_categorie_id"), QStringLiteral("t.quantiteVendue AS l_quantite"),
         QStringLiteral("t.prixUnitaire AS l_prix_unitaire"), QStringLiteral("t.prixVenteHT AS l_prix_ht"),
         QStringLiteral("t.prixVenteTTC AS l_prix_ttc"), QStringLiteral("t.valeurTVA AS l_tva"),
@@ -260,16 +262,16 @@ QString MoteurPromotions::requeteLignes(qint64 venteId) const
         QStringLiteral("MONTH(NOW()) AS h_m"), QStringLiteral("DATE_FORMAT(NOW(), '%H:%i:%s') AS h_t"),
         QStringLiteral("v.client_id AS h_c"), QStringLiteral("cl.categorie_tarifaire_client_id AS h_cat"),
         QStringLiteral("(SELECT JSON_ARRAYAGG(JSON_ARRAY(a.id, a.promotion_id, a.user_id, a.montant_reduction, "
-                       "a.code_promo_utilise, MD5(a.details))) FROM promotion_applications a WHERE a.vente_id = :v) "
-                       "AS h_applications"),
+                       "a.code_promo_utilise, MD5(a.details))) FROM promotion_applications a WHERE a.vente_id = %1) "
+                       "AS h_applications").arg(vente),
         marqueurPromotions + QStringLiteral(" AS h_promotions"),
         QStringLiteral("(SELECT valeur FROM configurations_comptables WHERE cle = 'tva_taux_defaut' LIMIT 1) AS x_tva_defaut"),
         QStringLiteral("(SELECT gestionStock FROM magasins ORDER BY statut = 'ac' DESC, id LIMIT 1) AS x_gestion")};
     QString sql = QStringLiteral("SELECT p.*, %1 FROM `%2` t LEFT JOIN ventes v ON v.id = t.vente_id LEFT JOIN clients cl ON cl.id = "
                                  "v.client_id LEFT JOIN produits p ON p.id = t.produit_id LEFT JOIN regles_prix r ON r.id = "
                                  "t.regle_prix_appliquee_id LEFT JOIN surcharges_contexte_vente s ON s.id = "
-                                 "t.surcharge_contexte_appliquee_id WHERE t.vente_id = :v AND t.statut = 'encours'")
-                      .arg(colonnes.join(QStringLiteral(", ")), table_);
+                                 "t.surcharge_contexte_appliquee_id WHERE t.vente_id = %3 AND t.statut = 'encours'")
+                      .arg(colonnes.join(QStringLiteral(", ")), table_, vente);
     // The products the sale's promotions gave at its last pass, as further rows.
     QList<qint64> donnes;
     {
@@ -277,6 +279,8 @@ QString MoteurPromotions::requeteLignes(qint64 venteId) const
         const auto g = promotionsGardees.constFind(table_ + u'/' + QString::number(venteId));
         if (g != promotionsGardees.cend())
             donnes = g->produitsDonnes;
+        else if (venteId == 0)
+            donnes = derniersDonnes.value(table_);
     }
     if (!donnes.isEmpty()) {
         QStringList ids;
@@ -302,6 +306,8 @@ QList<LignePromo> MoteurPromotions::chargerLignes(qint64 venteId)
             premiere = &l;
         }
     }
+    if (const auto e = std::exchange(ligneEcrite_, std::nullopt))
+        appliquerLigneEcrite(r, *e);
     std::sort(r.begin(), r.end(), [](const LignePromo& a, const LignePromo& b) { return a.id < b.id; });
     applicationsLues_.clear();
     marqueurPromotions_.clear();
@@ -382,6 +388,7 @@ QList<Promotion> MoteurPromotions::promotionsActives(qint64 venteId)
         std::lock_guard<std::mutex> v(verrouGardees);
         if (promotionsGardees.size() >= maxVentesGardees && !promotionsGardees.contains(cle))
             promotionsGardees.clear();
+        derniersDonnes.insert(table_, g.produitsDonnes);
         promotionsGardees.insert(cle, std::move(g));
     }
     // One clock, the database's, read with the lines.
@@ -403,6 +410,8 @@ int MoteurPromotions::appliquer(qint64 venteId, bool totaux, bool valider, const
     valider_ = valider && totaux;
     dansPasse_ = true;
     pointPose_ = false;
+    envoiTente_ = false;
+    std::exception_ptr echec;
     try {
         totauxDifferes_ = false;
         const int n = appliquerToutes(venteId);
@@ -410,13 +419,29 @@ int MoteurPromotions::appliquer(qint64 venteId, bool totaux, bool valider, const
         // The totals are written outside the savepoint: the same statement whether the pass succeeds or not.
         if (totaux || totauxDifferes_)
             recalculerTotauxVente(venteId);
+        appelantDiffere_ = false;
         return n;
     } catch (const ErreurBaseDonnees& e) {
         dansPasse_ = false;
-        if (e.transactionTerminee())
+        if (e.transactionTerminee()) {
+            appelantDiffere_ = false;
             throw;
+        }
+        echec = std::current_exception();
     } catch (const std::exception&) {
         dansPasse_ = false;
+        echec = std::current_exception();
+    }
+    if (std::exchange(appelantDiffere_, false)) {
+        if (envoiTente_) {
+            // The savepoint follows the caller's writes: without it, the failure may be theirs.
+            if (!pointPose_)
+                std::rethrow_exception(echec);
+        } else {
+            // Nothing sent yet: the caller's writes go without the pass's.
+            ecrituresDifferees_.resize(ecrituresAppelant_);
+            pointPose_ = false;
+        }
     }
     // Lines and totals go back to what they were before the pass.
     if (pointPose_)
@@ -424,6 +449,76 @@ int MoteurPromotions::appliquer(qint64 venteId, bool totaux, bool valider, const
     if (totaux)
         recalculerTotauxVente(venteId);
     return 0;
+}
+
+std::optional<int> MoteurPromotions::appliquerSurLignesLues(qint64 venteId, const Lignes& lues,
+                                                           const QList<std::pair<QString, QVariantMap>>& ecritures,
+                                                           const LigneEcrite& ecrite)
+{
+    bool ligneLue = false;
+    bool produitLu = false;
+    for (const Ligne& l : lues) {
+        if (l.texte(u"l_rang") != QLatin1String("0"))
+            continue;
+        produitLu = true;
+        if (lireEntier(l.texte(u"l_vente")) != venteId)
+            return std::nullopt;
+        if (ecrite.id != 0 && lireEntier(l.texte(u"l_id")) == ecrite.id) {
+            // Only a product line: a free or reduction line keeps columns the write changes and this one does not.
+            if (vrai(l, u"l_offerte") || vrai(l, u"l_reduction"))
+                return std::nullopt;
+            ligneLue = true;
+            // A rule or surcharge other than the one read: its price did not come with the line.
+            if (ecrite.resolutionEcrite && (ecrite.regleId || ecrite.surchargeId)
+                && (entierOuNull(l.valeur(u"l_regle")) != ecrite.regleId
+                    || entierOuNull(l.valeur(u"l_surcharge")) != ecrite.surchargeId))
+                return std::nullopt;
+        }
+    }
+    // The clock comes with the first line read.
+    if (!produitLu)
+        return std::nullopt;
+    if (ecrite.id == 0 ? (!ecrite.produit || !ecrite.prixUnitaire || !ecrite.prixVenteHT || ecrite.regleId || ecrite.surchargeId)
+                       : !ligneLue)
+        return std::nullopt;
+    lignesLues_ = lues;
+    ligneEcrite_ = ecrite;
+    ecrituresDifferees_ = ecritures;
+    ecrituresAppelant_ = ecritures.size();
+    appelantDiffere_ = true;
+    return appliquer(venteId, true, true);
+}
+
+void MoteurPromotions::appliquerLigneEcrite(QList<LignePromo>& lignes, const LigneEcrite& e)
+{
+    if (e.id == 0) {
+        LignePromo n;
+        n.id = ligneAInserer;
+        n.produitId = e.produitId;
+        n.categorieId = e.categorieId;
+        n.utilisateurLu = utilisateurId_;
+        n.prixVenteTTCLu = e.prixUnitaire;
+        if (e.produitId && !cacheProduits_.contains(*e.produitId))
+            cacheProduits_.insert(*e.produitId, *e.produit);
+        lignes << n;
+    }
+    for (LignePromo& l : lignes) {
+        if (l.id != (e.id == 0 ? ligneAInserer : e.id))
+            continue;
+        l.quantite = e.quantite;
+        if (e.prixUnitaire)
+            l.prixUnitaire = *e.prixUnitaire;
+        if (e.prixVenteHT)
+            l.prixVenteHT = *e.prixVenteHT;
+        l.totalGeneral = e.totalSansSupplement + l.supplement;
+        if (e.resolutionEcrite) {
+            l.regleId = e.regleId;
+            l.surchargeId = e.surchargeId;
+        }
+        l.prixUnitaireLu = l.prixUnitaire;
+        l.prixVenteHTLu = l.prixVenteHT;
+        l.totalGeneralLu = l.totalGeneral;
+    }
 }
 
 int MoteurPromotions::appliquerToutes(qint64 venteId)
@@ -722,6 +817,7 @@ void MoteurPromotions::ecrirePasse(qint64 venteId, const QList<LignePromo>& lign
 {
     QList<std::pair<QString, QVariantMap>> plan;
     EcritureParCas lignesModifiees(u'x');
+    std::optional<std::pair<QString, QVariantMap>> ligneInseree;
     qint64 derniereLigne = 0;
     for (const LignePromo& l : lignes) {
         derniereLigne = std::max(derniereLigne, l.id);
@@ -729,6 +825,16 @@ void MoteurPromotions::ecrirePasse(qint64 venteId, const QList<LignePromo>& lign
             && !differe(l.totalGeneral, l.totalGeneralLu) && l.prixFixe == l.prixFixeLu && l.promotionId == l.promotionIdLu
             && !differe(l.prixOriginal, l.prixOriginalLu))
             continue;
+        if (l.id == ligneAInserer) {
+            // The caller's INSERT went just before: the line is the last one inserted.
+            ligneInseree = {QStringLiteral("UPDATE `%1` SET prixUnitaire = :pu, prixVenteTTC = :pu, prixVenteHT = :ht, valeurTVA = :tva, "
+                                           "totalGeneral = :t, promotion_prix_fixe = :f, promotion_id = :pr%2 WHERE id = LAST_INSERT_ID()")
+                                .arg(table_, l.prixOriginal ? QStringLiteral(", prix_original = :po") : QString()),
+                            {{"pu", l.prixUnitaire}, {"ht", l.prixVenteHT}, {"tva", (l.prixUnitaire - l.prixVenteHT) * l.quantite},
+                             {"t", l.totalGeneral}, {"f", l.prixFixe ? 1 : 0}, {"pr", parametre(l.promotionId)},
+                             {"po", l.prixOriginal ? QVariant(*l.prixOriginal) : QVariant()}}};
+            continue;
+        }
         lignesModifiees.poser(l.id, "prixUnitaire", l.prixUnitaire);
         lignesModifiees.poser(l.id, "prixVenteTTC", l.prixUnitaire);
         lignesModifiees.poser(l.id, "prixVenteHT", l.prixVenteHT);
@@ -872,9 +978,15 @@ void MoteurPromotions::ecrirePasse(qint64 venteId, const QList<LignePromo>& lign
     }
     nouvelles_.clear();
     applications_.clear();
+    if (ligneInseree)
+        plan.prepend(*ligneInseree);
 
     // One statement fails whole; several go back together to the savepoint.
-    if (dansPasse_ && plan.size() > 1) {
+    if (dansPasse_ && appelantDiffere_ && !plan.isEmpty() && !pointPose_) {
+        // Right after the caller's writes, in their message: the pass is undone without them.
+        ecrituresDifferees_.append({QStringLiteral("SAVEPOINT promotions"), {}});
+        pointPose_ = true;
+    } else if (dansPasse_ && plan.size() > 1 && !pointPose_) {
         cx_.executer(QStringLiteral("SAVEPOINT promotions"));
         pointPose_ = true;
     }
@@ -1278,6 +1390,7 @@ void MoteurPromotions::recalculerTotauxVente(qint64 venteId)
     }
     QList<std::pair<QString, QVariantMap>> suite = std::exchange(ecrituresDifferees_, {});
     suite.append({sqlTotauxVente(table_), {{"v", venteId}}});
+    envoiTente_ = true;
     cx_.executerEnSuiteEtValider(suite);
 }
 

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <limits>
 #include <optional>
 
 struct ResultatCodePromo {
@@ -28,6 +29,29 @@ public:
     // `avant`: the caller's writes that need no answer, sent with the pass's first read (their failure is the caller's).
     int appliquer(qint64 venteId, bool totaux = false, bool valider = false,
                   const QList<std::pair<QString, QVariantMap>>& avant = {});
+    // The caller's write of one product line, applied to the lines as read before it.
+    struct LigneEcrite {
+        qint64 id = 0; // 0: the line the caller's last INSERT adds
+        std::optional<qint64> produitId;
+        std::optional<qint64> categorieId;
+        double quantite = 0;
+        std::optional<double> prixUnitaire; // as read when none
+        std::optional<double> prixVenteHT;  // as read when none
+        double totalSansSupplement = 0;     // the line's complements are added to it
+        // The price rule and surcharge the write leaves on the line; as read when resolutionEcrite is false.
+        bool resolutionEcrite = false;
+        std::optional<qint64> regleId;
+        std::optional<qint64> surchargeId;
+        const Ligne* produit = nullptr; // the product's row, for a new line
+    };
+    // The sale's open lines as the pass reads them, the sale's id being the SQL expression `vente`: read by the caller
+    // after the sale's lock, before its write.
+    QString requeteLignesVente(const QString& vente) const { return requeteLignes(0, vente); }
+    // appliquer(venteId, true, true, ecritures) without reading the lines again: the pass runs on `lues` with `ecrite`
+    // applied, and `ecritures` go first in the one message that carries its writes, the totals and the COMMIT.
+    // None, with nothing sent, when `lues` are not the sale's lines holding `ecrite`'s: appliquer is to be called.
+    std::optional<int> appliquerSurLignesLues(qint64 venteId, const Lignes& lues,
+                                              const QList<std::pair<QString, QVariantMap>>& ecritures, const LigneEcrite& ecrite);
     // Makes the promotion of that code the only one of the sale; errors go to the caller,
     // whose transaction is to roll back when succes is false.
     ResultatCodePromo appliquerCode(qint64 venteId, const QString& code);
@@ -95,8 +119,12 @@ private:
     int appliquerToutes(qint64 venteId);
     // Every open line of the sale, its products and those the promotions kept for it give, in one read.
     QList<LignePromo> chargerLignes(qint64 venteId);
-    QString requeteLignes(qint64 venteId) const;
+    QString requeteLignes(qint64 venteId, const QString& vente = QStringLiteral(":v")) const;
     std::optional<Lignes> lignesLues_; // that read, already made with the caller's writes
+    std::optional<LigneEcrite> ligneEcrite_; // or made before them, with this write still to apply
+    void appliquerLigneEcrite(QList<LignePromo>& lignes, const LigneEcrite& e);
+    // A new line's id until its INSERT has run: above every stored one, as its own will be.
+    static constexpr qint64 ligneAInserer = std::numeric_limits<qint64>::max();
     // The promotions in force on the clock read with the lines: kept for the sale while the promotion tables'
     // marker read with its lines stays the same, else read again.
     QList<Promotion> promotionsActives(qint64 venteId);
@@ -116,6 +144,9 @@ private:
     bool valider_ = false;         // the totals are the transaction's last statement
     // With valider_, the pass's writes, sent with the totals and the COMMIT.
     QList<std::pair<QString, QVariantMap>> ecrituresDifferees_;
+    bool appelantDiffere_ = false;    // the caller's writes come first there
+    qsizetype ecrituresAppelant_ = 0; // how many
+    bool envoiTente_ = false;         // that message has gone
     void enregistrerApplication(const Promotion& p, qint64 venteId, const Resultat& r);
 
     std::optional<Resultat> appliquerPrixLot(const Promotion& p, QList<LignePromo>& lignes, bool reinitialiser);

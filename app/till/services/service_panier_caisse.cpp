@@ -259,8 +259,9 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
     // After the lock, in one read: the session's lock, the product, the store's stock switch, the default VAT rate,
     // the open session and day, the default store, the product's price settings and complement groups.
     // Then one locking read for the sale and the product's line in it: a plain read would not see a sale another
-    // workstation committed after this snapshot. The three go in one message; the server runs the reads once the
-    // lock is granted.
+    // workstation committed after this snapshot. Last, the sale's lines as the promotion pass reads them, under that
+    // lock. The four go in one message; the server runs the reads once the lock is granted.
+    MoteurPromotions promotions(cx, userId);
     const QList<ResultatRequete> verrouEtLecture = cx.executerEnSuite(
         {requeteVerrouVenteUtilisateur(userId, QStringLiteral("caisse")),
          {QStringLiteral("SELECT p.*, %1, (SELECT gestionStock FROM magasins ORDER BY statut = 'ac' DESC, id LIMIT 1) "
@@ -276,7 +277,10 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
                          "LEFT JOIN ventedetailtemps d ON d.vente_id = v.id AND d.produit_id = (SELECT id FROM produits WHERE "
                          "codebarre = :c LIMIT 1) AND d.user_id = :u AND d.statut = 'encours' WHERE v.user_id = :u AND "
                          "v.type_caisse = 'caisse' AND v.statut = 'encours' AND v.deleted_at IS NULL LIMIT 1 FOR UPDATE"),
-          {{"u", userId}, {"c", code}}}});
+          {{"u", userId}, {"c", code}}},
+         {promotions.requeteLignesVente(QStringLiteral("(SELECT id FROM ventes WHERE user_id = :u AND type_caisse = 'caisse' "
+                                                       "AND statut = 'encours' AND deleted_at IS NULL LIMIT 1)")),
+          {{"u", userId}}}});
     exigerVerrouVenteUtilisateur(verrouEtLecture[0]);
     const Ligne lu = verrouEtLecture[1].lignes.first();
     refuserSiSessionVerrouillee(lu);
@@ -362,14 +366,24 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
                                {"s", param(sessionId)}, {"j", param(journeeId)}, {"srv", param(serveurId)}})
                       .dernierIdInsere;
     }
+    const double ht = prix / (1 + taux / 100);
+    // The line's write needs no answer: it goes with the promotion pass's writes, or with its first read.
+    QList<std::pair<QString, QVariantMap>> ecritureLigne;
     // Read under the sale's lock: written only when they change.
     if (contexteActuel != contexteVenteId || serveurActuel != serveurId)
-        cx.executer(QStringLiteral("UPDATE ventes SET contexte_vente_id = :c, serveur_id = :s, updated_at = NOW() WHERE id = :id"),
-                    {{"c", param(contexteVenteId)}, {"s", param(serveurId)}, {"id", *venteId}});
-
-    const double ht = prix / (1 + taux / 100);
-    // The line's write needs no answer: it goes with the promotion pass's first read.
-    QList<std::pair<QString, QVariantMap>> ecritureLigne;
+        ecritureLigne.append({QStringLiteral("UPDATE ventes SET contexte_vente_id = :c, serveur_id = :s, updated_at = NOW() "
+                                             "WHERE id = :id"),
+                              {{"c", param(contexteVenteId)}, {"s", param(serveurId)}, {"id", *venteId}}});
+    // The write as the pass is to see it, when it needs no answer.
+    std::optional<MoteurPromotions::LigneEcrite> ecrite;
+    const auto avecResolution = [&](MoteurPromotions::LigneEcrite e) {
+        e.resolutionEcrite = resolution.has_value();
+        if (resolution) {
+            e.regleId = resolution->reglePrixId;
+            e.surchargeId = resolution->surchargeContexteId;
+        }
+        return e;
+    };
     if (!existante.isEmpty()) {
         const qint64 ligneId = lireEntier(existante.first().texte(u"ligne_id"));
         const double q = decimal(existante.first().texte(u"quantiteVendue")) + 1;
@@ -389,6 +403,8 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
                                    "marge = :m, tauxMarge = :tm, updated_at = NOW()%1 WHERE id = :id")
                         .arg(resolution ? QStringLiteral(", ") + colonnesResolution(*resolution, p) : QString()),
                     p});
+        ecrite = avecResolution({.id = ligneId, .produitId = produitId, .quantite = q, .prixVenteHT = ht,
+                                 .totalSansSupplement = q * prix});
     } else {
         QVariantMap p{{"v", *venteId}, {"u", userId}, {"n", texteOuNul(numvente)}, {"p", produitId},
                       {"tp", texteOuNul(produit.texte(u"type_produit"))}, {"cat", parametre(entierColonne(produit, u"categorie_id"))},
@@ -403,8 +419,11 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
                                        "created_at = NOW(6), updated_at = NOW()%1")
                             .arg(resolution ? QStringLiteral(", ") + colonnesResolution(*resolution, p) : QString()),
                         p};
-        if (sansComplement)
+        if (sansComplement) {
             ecritureLigne.append(insertion);
+            ecrite = avecResolution({.produitId = produitId, .categorieId = entierColonne(produit, u"categorie_id"), .quantite = 1,
+                                     .prixUnitaire = prix, .prixVenteHT = ht, .totalSansSupplement = prix, .produit = &produit});
+        }
         const qint64 ligneId = sansComplement ? 0 : cx.executer(insertion.first, insertion.second).dernierIdInsere;
         double somme = 0;
         const QList<ComplementChoisi> choisis =
@@ -420,8 +439,9 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
             cx.executer(QStringLiteral("UPDATE ventedetailtemps SET totalGeneral = totalGeneral + :s WHERE id = :i"),
                         {{"s", somme}, {"i", ligneId}});
     }
-    // The last statement: the totals carry the COMMIT.
-    MoteurPromotions(cx, userId).appliquer(*venteId, true, true, ecritureLigne);
+    // The last statement: the totals carry the COMMIT. The lines read with the sale serve when it was there.
+    if (!ecrite || !promotions.appliquerSurLignesLues(*venteId, verrouEtLecture[3].lignes, ecritureLigne, *ecrite))
+        promotions.appliquer(*venteId, true, true, ecritureLigne);
     const QString genre = compose ? produit.texte(u"type_produit").trimmed() : QStringLiteral("Produit");
     return QStringLiteral("%1 '%2' ajouté avec succès !").arg(genre, libelle);
 }
