@@ -557,9 +557,14 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
                     QVariantMap{{"q", q}, {"t", prix * q + lireDecimal(existante[2])}, {"m", (prix - achat) * q}, {"i", ligneId},
                                 {"u", userId}, {"v", venteId}}});
         verrouEcrit = true;
-        if (!resolution)
-            ecrite = MoteurPromotions::LigneEcrite{.id = ligneId, .produitId = produitId, .quantite = q,
-                                                   .totalSansSupplement = prix * q, .resolutionEcrite = true};
+        if (!resolution) {
+            ecrite.emplace();
+            ecrite->id = ligneId;
+            ecrite->produitId = produitId;
+            ecrite->quantite = q;
+            ecrite->totalSansSupplement = prix * q;
+            ecrite->resolutionEcrite = true;
+        }
     } else {
         if (!verrouEcrit)
             ecritures.append({QStringLiteral("UPDATE ventes SET verrouille_par = :u, verrouille_le = NOW() WHERE id = :v"),
@@ -586,10 +591,14 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
         if (choisis.isEmpty() && !resolution) {
             ecritures.append(insertion);
             // Inserted without its tax-free price.
-            ecrite = MoteurPromotions::LigneEcrite{.produitId = produitId,
-                                                   .categorieId = entierOuNull(produit.valeur(u"categorie_id")),
-                                                   .quantite = quantite, .prixUnitaire = prix, .prixVenteHT = 0,
-                                                   .totalSansSupplement = prix * quantite, .produit = &produit};
+            ecrite.emplace();
+            ecrite->produitId = produitId;
+            ecrite->categorieId = entierOuNull(produit.valeur(u"categorie_id"));
+            ecrite->quantite = quantite;
+            ecrite->prixUnitaire = prix;
+            ecrite->prixVenteHT = 0;
+            ecrite->totalSansSupplement = prix * quantite;
+            ecrite->produit = &produit;
         } else {
             if (!ecritures.isEmpty())
                 cx.executerEnSuite(std::exchange(ecritures, {}));

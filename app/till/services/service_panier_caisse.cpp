@@ -403,8 +403,13 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
                                    "marge = :m, tauxMarge = :tm, updated_at = NOW()%1 WHERE id = :id")
                         .arg(resolution ? QStringLiteral(", ") + colonnesResolution(*resolution, p) : QString()),
                     p});
-        ecrite = avecResolution({.id = ligneId, .produitId = produitId, .quantite = q, .prixVenteHT = ht,
-                                 .totalSansSupplement = q * prix});
+        MoteurPromotions::LigneEcrite e;
+        e.id = ligneId;
+        e.produitId = produitId;
+        e.quantite = q;
+        e.prixVenteHT = ht;
+        e.totalSansSupplement = q * prix;
+        ecrite = avecResolution(e);
     } else {
         QVariantMap p{{"v", *venteId}, {"u", userId}, {"n", texteOuNul(numvente)}, {"p", produitId},
                       {"tp", texteOuNul(produit.texte(u"type_produit"))}, {"cat", parametre(entierColonne(produit, u"categorie_id"))},
@@ -421,8 +426,15 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
                         p};
         if (sansComplement) {
             ecritureLigne.append(insertion);
-            ecrite = avecResolution({.produitId = produitId, .categorieId = entierColonne(produit, u"categorie_id"), .quantite = 1,
-                                     .prixUnitaire = prix, .prixVenteHT = ht, .totalSansSupplement = prix, .produit = &produit});
+            MoteurPromotions::LigneEcrite e;
+            e.produitId = produitId;
+            e.categorieId = entierColonne(produit, u"categorie_id");
+            e.quantite = 1;
+            e.prixUnitaire = prix;
+            e.prixVenteHT = ht;
+            e.totalSansSupplement = prix;
+            e.produit = &produit;
+            ecrite = avecResolution(e);
         }
         const qint64 ligneId = sansComplement ? 0 : cx.executer(insertion.first, insertion.second).dernierIdInsere;
         double somme = 0;
