@@ -42,6 +42,15 @@ TEST_F(AllerRetoursCaisseRestoTest, AjoutEnPeuDeRequetes)
                                             "FROM caisse_resto_temps WHERE statut = 'encours'")),
               "10|11|11049");
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT CONCAT(totalVente + 0e0, '|', verrouille_par) FROM ventes")), "11049|7");
+
+    // A line priced by a rule, raised again: the price read in one message, the rule written with the line.
+    base().executer(QStringLiteral("INSERT INTO regles_prix (produit_id, prix) VALUES (:p, 900)"), {{"p", produits[3]}});
+    const QStringList regle = requetesEnvoyees([&](BaseDonnees& b) { ajouter(b, 3); }, [&](BaseDonnees& b) { ajouter(b, 3); });
+    EXPECT_LE(regle.size(), 3) << regle.join(u'\n').toStdString();
+    EXPECT_EQ(valeur(base(), QStringLiteral("SELECT CONCAT(quantiteVendue + 0e0, '|', totalGeneral + 0e0, '|', regle_prix_appliquee_id "
+                                            "IS NOT NULL) FROM caisse_resto_temps WHERE produit_id = :p"),
+                     {{"p", produits[3]}}),
+              "3|2700|1");
 }
 
 } // namespace

@@ -463,7 +463,7 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
         const bool gere = gestionStockEffective(produit, stockMagasin);
         if (unites == 0 && gere && stock < quantite + deja)
             throw ErreurMetier(QStringLiteral("Stock insuffisant pour '%1' ! (Disponible : %2)").arg(libelle, quantiteTexte(stock)));
-        const MoteurPrix moteur(requeteSurConnexion(cx));
+        const MoteurPrix moteur(cx);
         if (MoteurPrix::parametresLus(lu))
             resolution = moteur.resoudreSiApplique(produitId, std::nullopt, entierOuNull(lu.valeur(u"r_contexte")),
                                                    entierOuNull(lu.valeur(u"r_magasin")), std::nullopt, quantite + deja, &produit);
@@ -557,13 +557,18 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
                     QVariantMap{{"q", q}, {"t", prix * q + lireDecimal(existante[2])}, {"m", (prix - achat) * q}, {"i", ligneId},
                                 {"u", userId}, {"v", venteId}}});
         verrouEcrit = true;
-        if (!resolution) {
-            ecrite.emplace();
-            ecrite->id = ligneId;
-            ecrite->produitId = produitId;
-            ecrite->quantite = q;
-            ecrite->totalSansSupplement = prix * q;
-            ecrite->resolutionEcrite = true;
+        // The line's id is known: its resolution goes with the other writes.
+        if (resolution)
+            ecritures.append(ServicePanierCaisse::requeteResolutionLigne(ligneId, *resolution, QStringLiteral("caisse_resto_temps")));
+        ecrite.emplace();
+        ecrite->id = ligneId;
+        ecrite->produitId = produitId;
+        ecrite->quantite = q;
+        ecrite->totalSansSupplement = prix * q;
+        ecrite->resolutionEcrite = true;
+        if (resolution) {
+            ecrite->regleId = resolution->reglePrixId;
+            ecrite->surchargeId = resolution->surchargeContexteId;
         }
     } else {
         if (!verrouEcrit)
@@ -620,7 +625,7 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
         }
     }
     // A new line is inserted with no resolution, which is what enregistrerResolution writes without one.
-    if (resolution) {
+    if (resolution && existante.size() != 3) {
         if (!ecritures.isEmpty())
             cx.executerEnSuite(std::exchange(ecritures, {}));
         enregistrerResolution(cx, ligneId, resolution);
@@ -680,7 +685,7 @@ QString ServiceCaisseResto::changerQuantiteLigne(qint64 ligneId, qint64 userId, 
             const bool gere = gestionStockEffective(produit, stockMagasin);
             if (unites == 0 && gere && stock < quantite + autres)
                 throw ErreurMetier(QStringLiteral("Stock insuffisant ! (Disponible: %1)").arg(quantiteTexte(stock)));
-            const MoteurPrix moteur(requeteSurConnexion(cx));
+            const MoteurPrix moteur(cx);
             resolution = moteur.resoudreSiParametre(lireEntier(produit.texte(u"id")), std::nullopt, contexteVente(cx, surPlace),
                                                     premierMagasin(cx), entierOuNull(ligne.valeur(u"unite_vente_id")), quantite);
             if (resolution) {

@@ -20,6 +20,12 @@ FonctionRequete requeteViaBaseDonnees(BaseDonnees& base)
     return [&base](const QString& sql, const QVariantMap& p) { return base.requete(sql, p); };
 }
 
+MoteurPrix::MoteurPrix(ConnexionTransaction& cx)
+    : requete(requeteSurConnexion(cx)),
+      lot_([&cx](const QList<std::pair<QString, QVariantMap>>& l) { return cx.executerEnSuite(l); })
+{
+}
+
 namespace {
 
 QVariant param(std::optional<qint64> v) { return v ? QVariant(*v) : QVariant(); }
@@ -108,15 +114,38 @@ std::optional<Ligne> MoteurPrix::uniteVente(qint64 produitId, std::optional<qint
 
 std::optional<Ligne> MoteurPrix::uniteVenteLue(qint64 produitId, std::optional<qint64> uniteVenteId) const
 {
-    const Lignes l = uniteVenteId
-                         ? requete(QStringLiteral("SELECT * FROM unites_vente WHERE id = :u AND produit_id = :p AND actif = 1"),
-                                   {{"u", *uniteVenteId}, {"p", produitId}})
-                         : requete(QStringLiteral("SELECT * FROM unites_vente WHERE produit_id = :p AND actif = 1 "
-                                                  "AND est_defaut = 1 ORDER BY id LIMIT 1"),
-                                   {{"p", produitId}});
+    const auto [sql, p] = requeteUnite(produitId, uniteVenteId);
+    const Lignes l = requete(sql, p);
     if (l.isEmpty())
         return std::nullopt;
     return l.first();
+}
+
+std::pair<QString, QVariantMap> MoteurPrix::requeteUnite(qint64 produitId, std::optional<qint64> uniteVenteId)
+{
+    if (uniteVenteId)
+        return {QStringLiteral("SELECT * FROM unites_vente WHERE id = :u AND produit_id = :p AND actif = 1"),
+                {{"u", *uniteVenteId}, {"p", produitId}}};
+    return {QStringLiteral("SELECT * FROM unites_vente WHERE produit_id = :p AND actif = 1 AND est_defaut = 1 ORDER BY id LIMIT 1"),
+            {{"p", produitId}}};
+}
+
+std::pair<QString, QVariantMap> MoteurPrix::requeteRegles(qint64 produitId, double quantite)
+{
+    return {QStringLiteral("SELECT * FROM regles_prix WHERE produit_id = :p AND actif = 1 "
+                           "AND (date_debut IS NULL OR date_debut <= CURDATE()) AND (date_fin IS NULL OR "
+                           "date_fin >= CURDATE()) AND (quantite_min IS NULL OR quantite_min <= :q)"),
+            {{"p", produitId}, {"q", quantite}}};
+}
+
+std::pair<QString, QVariantMap> MoteurPrix::requeteSurcharges(qint64 produitId, std::optional<qint64> categorieId,
+                                                              qint64 contexteVenteId)
+{
+    return {QStringLiteral("SELECT * FROM surcharges_contexte_vente s WHERE s.contexte_vente_id = :c AND s.actif = 1 "
+                           "AND (s.type_cible = 'tous' OR (s.type_cible = 'categorie' AND s.categorie_id <=> :cat) "
+                           "OR (s.type_cible = 'produits' AND EXISTS (SELECT 1 FROM surcharge_contexte_vente_produit sp "
+                           "WHERE sp.surcharge_contexte_vente_id = s.id AND sp.produit_id = :p)))"),
+            {{"c", contexteVenteId}, {"cat", param(categorieId)}, {"p", produitId}}};
 }
 
 std::optional<Ligne> MoteurPrix::regleApplicable(qint64 produitId, std::optional<qint64> uniteVenteId,
@@ -124,12 +153,16 @@ std::optional<Ligne> MoteurPrix::regleApplicable(qint64 produitId, std::optional
                                                  std::optional<qint64> categorieTarifaireClientId, double quantite) const
 {
     const bool prechargees = precharge_ && precharge_->produits.contains(produitId) && precharge_->quantite == quantite;
-    const Lignes candidats =
-        prechargees ? precharge_->regles.value(produitId)
-                    : requete(QStringLiteral("SELECT * FROM regles_prix WHERE produit_id = :p AND actif = 1 "
-                                             "AND (date_debut IS NULL OR date_debut <= CURDATE()) AND (date_fin IS NULL OR "
-                                             "date_fin >= CURDATE()) AND (quantite_min IS NULL OR quantite_min <= :q)"),
-                              {{"p", produitId}, {"q", quantite}});
+    if (prechargees)
+        return choisirRegle(precharge_->regles.value(produitId), uniteVenteId, contexteVenteId, magasinId, categorieTarifaireClientId);
+    const auto [sql, p] = requeteRegles(produitId, quantite);
+    return choisirRegle(requete(sql, p), uniteVenteId, contexteVenteId, magasinId, categorieTarifaireClientId);
+}
+
+std::optional<Ligne> MoteurPrix::choisirRegle(const Lignes& candidats, std::optional<qint64> uniteVenteId,
+                                              std::optional<qint64> contexteVenteId, std::optional<qint64> magasinId,
+                                              std::optional<qint64> categorieTarifaireClientId)
+{
     static const char16_t* const dimensions[] = {u"unite_vente_id", u"contexte_vente_id", u"magasin_id",
                                                  u"categorie_tarifaire_client_id"};
     const qint64 entrees[] = {uniteVenteId.value_or(0), contexteVenteId.value_or(0), magasinId.value_or(0),
@@ -178,12 +211,12 @@ std::optional<Ligne> MoteurPrix::surchargeContexte(qint64 produitId, std::option
 {
     if (!contexteVenteId)
         return std::nullopt;
-    const Lignes l = requete(
-        QStringLiteral("SELECT * FROM surcharges_contexte_vente s WHERE s.contexte_vente_id = :c AND s.actif = 1 "
-                       "AND (s.type_cible = 'tous' OR (s.type_cible = 'categorie' AND s.categorie_id <=> :cat) "
-                       "OR (s.type_cible = 'produits' AND EXISTS (SELECT 1 FROM surcharge_contexte_vente_produit sp "
-                       "WHERE sp.surcharge_contexte_vente_id = s.id AND sp.produit_id = :p)))"),
-        {{"c", *contexteVenteId}, {"cat", param(categorieId)}, {"p", produitId}});
+    const auto [sql, p] = requeteSurcharges(produitId, categorieId, *contexteVenteId);
+    return choisirSurcharge(requete(sql, p));
+}
+
+std::optional<Ligne> MoteurPrix::choisirSurcharge(const Lignes& l)
+{
     for (const char* cible : {"produits", "categorie", "tous"})
         for (const Ligne& s : l)
             if (s.texte(u"type_cible") == QLatin1String(cible))
@@ -203,18 +236,30 @@ ResolutionPrix MoteurPrix::resoudre(qint64 produitId, std::optional<qint64> cate
     ResolutionPrix r;
     r.contexteVenteId = contexteVenteId;
     r.categorieTarifaireClientId = categorieTarifaireClientId;
-    if (const auto unite = uniteVente(produitId, uniteVenteId)) {
+    const std::optional<qint64> categorieId = entierColonne(p.first(), u"categorie_id");
+    // On a transaction and nothing read in advance: the three reads in one message.
+    std::optional<QList<ResultatRequete>> lus;
+    if (lot_ && !(precharge_ && precharge_->produits.contains(produitId))) {
+        QList<std::pair<QString, QVariantMap>> lectures{requeteUnite(produitId, uniteVenteId), requeteRegles(produitId, quantite)};
+        if (contexteVenteId)
+            lectures << requeteSurcharges(produitId, categorieId, *contexteVenteId);
+        lus = lot_(lectures);
+    }
+    const std::optional<Ligne> unite =
+        lus ? ((*lus)[0].lignes.isEmpty() ? std::nullopt : std::optional<Ligne>((*lus)[0].lignes.first())) : uniteVente(produitId, uniteVenteId);
+    if (unite) {
         r.uniteVenteId = lireEntier(unite->texte(u"id"));
         r.coefficient = decimal(*unite, u"coefficient_vers_stock");
     }
-    const auto regle =
-        regleApplicable(produitId, r.uniteVenteId, contexteVenteId, magasinId, categorieTarifaireClientId, quantite);
+    const auto regle = lus ? choisirRegle((*lus)[1].lignes, r.uniteVenteId, contexteVenteId, magasinId, categorieTarifaireClientId)
+                           : regleApplicable(produitId, r.uniteVenteId, contexteVenteId, magasinId, categorieTarifaireClientId, quantite);
     if (regle) {
         r.reglePrixId = lireEntier(regle->texte(u"id"));
         r.prix = decimal(*regle, u"prix");
     } else {
         r.prix = decimal(p.first(), u"prixdeventettc");
-        const auto surcharge = surchargeContexte(produitId, entierColonne(p.first(), u"categorie_id"), contexteVenteId);
+        const auto surcharge = lus ? (contexteVenteId ? choisirSurcharge((*lus)[2].lignes) : std::nullopt)
+                                   : surchargeContexte(produitId, categorieId, contexteVenteId);
         if (surcharge) {
             r.surchargeContexteId = lireEntier(surcharge->texte(u"id"));
             const double valeur = decimal(*surcharge, u"valeur");

@@ -37,6 +37,8 @@ QString calculerHashResolution(qint64 produitId, std::optional<qint64> uniteVent
 class MoteurPrix {
 public:
     explicit MoteurPrix(FonctionRequete requete) : requete(std::move(requete)) {}
+    // On the transaction's connection; resoudre then reads the unit, the rules and the surcharges in one message.
+    explicit MoteurPrix(ConnexionTransaction& cx);
 
     // produit: the product's row when the caller holds it (id, prixdeventettc, categorie_id).
     ResolutionPrix resoudre(qint64 produitId, std::optional<qint64> categorieTarifaireClientId,
@@ -72,6 +74,14 @@ public:
 
 private:
     std::optional<Ligne> uniteVenteLue(qint64 produitId, std::optional<qint64> uniteVenteId) const;
+    static std::pair<QString, QVariantMap> requeteUnite(qint64 produitId, std::optional<qint64> uniteVenteId);
+    static std::pair<QString, QVariantMap> requeteRegles(qint64 produitId, double quantite);
+    static std::pair<QString, QVariantMap> requeteSurcharges(qint64 produitId, std::optional<qint64> categorieId, qint64 contexteVenteId);
+    static std::optional<Ligne> choisirRegle(const Lignes& candidats, std::optional<qint64> uniteVenteId,
+                                             std::optional<qint64> contexteVenteId, std::optional<qint64> magasinId,
+                                             std::optional<qint64> categorieTarifaireClientId);
+    static std::optional<Ligne> choisirSurcharge(const Lignes& l);
+    std::function<QList<ResultatRequete>(const QList<std::pair<QString, QVariantMap>>&)> lot_;
     struct Precharge {
         double quantite = 0;
         QSet<qint64> produits;

@@ -170,8 +170,16 @@ std::optional<qint64> ServicePanierCaisse::lireCategorieTarifaireClient(Connexio
 void ServicePanierCaisse::enregistrerResolutionLigne(ConnexionTransaction& cx, qint64 ligneId, const ResolutionPrix& r,
                                                      const QString& tableLignes)
 {
+    const auto [sql, p] = requeteResolutionLigne(ligneId, r, tableLignes);
+    cx.executer(sql, p);
+}
+
+std::pair<QString, QVariantMap> ServicePanierCaisse::requeteResolutionLigne(qint64 ligneId, const ResolutionPrix& r,
+                                                                            const QString& tableLignes)
+{
     QVariantMap p{{"id", ligneId}};
-    cx.executer(QStringLiteral("UPDATE `%1` SET %2 WHERE id = :id").arg(tableLignesAutorisee(tableLignes), colonnesResolution(r, p)), p);
+    const QString sql = QStringLiteral("UPDATE `%1` SET %2 WHERE id = :id").arg(tableLignesAutorisee(tableLignes), colonnesResolution(r, p));
+    return {sql, p};
 }
 
 QString ServicePanierCaisse::numeroVente(ConnexionTransaction& cx, const QString& prefixe)
@@ -324,7 +332,7 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
     // Dishes, menus and baskets keep their own price: the engine never re-prices them.
     std::optional<ResolutionPrix> resolution;
     if (!compose && !panier && MoteurPrix::parametresLus(lu))
-        resolution = MoteurPrix(requeteSurConnexion(cx))
+        resolution = MoteurPrix(cx)
                          .resoudreSiApplique(produitId, lireCategorieTarifaireClient(cx, clientId), contexteVenteId,
                                              entierColonne(ouverts, u"c_m"), uniteVenteId, 1, &produit);
     const double coefficient = resolution ? resolution->coefficient : 1;

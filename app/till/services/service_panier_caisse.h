@@ -106,6 +106,8 @@ public:
     static std::optional<qint64> lireCategorieTarifaireClient(ConnexionTransaction& cx, std::optional<qint64> clientId);
     static void enregistrerResolutionLigne(ConnexionTransaction& cx, qint64 ligneId, const ResolutionPrix& r,
                                            const QString& tableLignes = QStringLiteral("ventedetailtemps"));
+    // enregistrerResolutionLigne's statement, for a caller that sends it with others.
+    static std::pair<QString, QVariantMap> requeteResolutionLigne(qint64 ligneId, const ResolutionPrix& r, const QString& tableLignes);
     // Next sale number of the prefix ("VC", "VR", "VD"): a counter row locked until the caller commits.
     static QString numeroVente(ConnexionTransaction& cx, const QString& prefixe);
     // Serialises the creation of a seller's open sale of one till type.

@@ -120,7 +120,7 @@ int ServicePanierCaisse::actualiserTarifs(qint64 userId)
                                                          "AND hash_resolution IS NOT NULL AND est_negocie = 0 ORDER BY id"),
                                           {{"v", *venteId}})
                                   .lignes;
-        const MoteurPrix moteur(requeteSurConnexion(cx));
+        const MoteurPrix moteur(cx);
         const auto magasin = lireMagasinParDefaut(cx);
         int n = 0;
         for (const Ligne& l : lignes) {
@@ -248,7 +248,7 @@ QString ServicePanierCaisse::changerContexteVente(std::optional<qint64> contexte
                                                          "ORDER BY d.id"),
                                           {{"v", *venteId}})
                                   .lignes;
-        const MoteurPrix moteur(requeteSurConnexion(cx));
+        const MoteurPrix moteur(cx);
         const auto magasin = lireMagasinParDefaut(cx);
         for (const Ligne& l : lignes) {
             const qint64 produitId = lireEntier(l.texte(u"produit_id"));
