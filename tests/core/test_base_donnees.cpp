@@ -289,6 +289,43 @@ TEST_F(BaseDonneesTest, TravailAvantValidation)
     EXPECT_EQ(base().requete(QStringLiteral("SELECT COUNT(*) AS n FROM essai")).first().texte(u"n"), QStringLiteral("2"));
 }
 
+// Writes of the work before the COMMIT go in its message, whichever way the callback ends; one that fails takes
+// the whole transaction back.
+TEST_F(BaseDonneesTest, EcrituresEnvoyeesAvecLaValidation)
+{
+    static const char cle = 0;
+    const auto noter = [](ConnexionTransaction& tx, int n) {
+        tx.avantValidation<int>(&cle, [](ConnexionTransaction& c, int& v) {
+              c.envoyerAvecValidation({{QStringLiteral("INSERT INTO essai (n) VALUES (:n)"), {{"n", v}}},
+                                       {QStringLiteral("INSERT INTO essai (n) VALUES (:n)"), {{"n", v + 1}}}});
+          }) = n;
+    };
+    const QStringList messages = requetesEnvoyees([](BaseDonnees&) {}, [&](BaseDonnees& b) {
+        b.transaction([&](ConnexionTransaction& tx) {
+            noter(tx, 10);
+            tx.executerEtValider(QStringLiteral("INSERT INTO essai (n) VALUES (1)"));
+        });
+    });
+    ASSERT_EQ(messages.size(), 2) << messages.join(u'\n').toStdString();
+    EXPECT_TRUE(messages[1].contains(QLatin1String("VALUES (11)")) && messages[1].contains(QLatin1String("COMMIT")))
+        << messages[1].toStdString();
+    base().transaction([&](ConnexionTransaction& tx) {
+        tx.executer(QStringLiteral("INSERT INTO essai (n) VALUES (2)"));
+        noter(tx, 20);
+    });
+    EXPECT_EQ(base().requete(QStringLiteral("SELECT GROUP_CONCAT(n ORDER BY n) AS n FROM essai")).first().texte(u"n"),
+              QStringLiteral("1,2,10,11,20,21"));
+    EXPECT_THROW(base().transaction([&](ConnexionTransaction& tx) {
+        tx.executer(QStringLiteral("DELETE FROM essai"));
+        tx.avantValidation<int>(&cle, [](ConnexionTransaction& c, int&) {
+            c.envoyerAvecValidation({{QStringLiteral("INSERT INTO table_absente VALUES (1)"), {}}});
+        });
+        tx.executerEtValider(QStringLiteral("INSERT INTO essai (n) VALUES (3)"));
+    }),
+                 ErreurBaseDonnees);
+    EXPECT_EQ(base().requete(QStringLiteral("SELECT COUNT(*) AS n FROM essai")).first().texte(u"n"), QStringLiteral("6"));
+}
+
 // Several statements in one message answer in order; the first error stops the rest. A savepoint goes with the
 // statement after it, and a rollback to it undoes what followed.
 TEST_F(BaseDonneesTest, SuiteDeRequetesEtPointsDeSauvegarde)

@@ -1333,8 +1333,22 @@ QList<ResultatRequete> ConnexionTransaction::envoyer(const QList<std::pair<QStri
     }
 }
 
+void ConnexionTransaction::envoyerAvecValidation(const QList<std::pair<QString, QVariantMap>>& instructions)
+{
+    if (validee_)
+        throw std::logic_error("Transaction déjà validée : aucune requête après sa dernière.");
+    for (const auto& i : instructions)
+        if (appelDeProcedure(i.first))
+            throw std::logic_error("Un CALL ne part pas avec la validation.");
+    avecValidation_ << instructions;
+}
+
 void ConnexionTransaction::valider()
 {
+    if (!avecValidation_.isEmpty()) {
+        envoyer(std::exchange(avecValidation_, {}), true);
+        return;
+    }
     QByteArrayList textes{validation};
     if (verrousNommes_)
         textes << "SELECT RELEASE_ALL_LOCKS()";
@@ -1353,7 +1367,7 @@ void BaseDonnees::executerTransaction(const std::function<void(ConnexionTransact
         try {
             f(tx);
             // A COMMIT is never sent twice; a transaction that sent nothing has none to send.
-            if (tx.commencee_ && !tx.validee_) {
+            if ((tx.commencee_ || !tx.avecValidation_.isEmpty()) && !tx.validee_) {
                 tx.travauxAvantValidation();
                 e.executer([&](ConnexionMysql&) { tx.valider(); return 0; }, false);
             }

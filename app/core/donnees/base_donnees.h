@@ -111,8 +111,10 @@ public:
     ResultatRequete executerEtValider(const QString& sql, const QVariantMap& parametres = {});
     // executerEnSuite, then the COMMIT in the same message: the callback's last statements.
     QList<ResultatRequete> executerEnSuiteEtValider(const QList<std::pair<QString, QVariantMap>>& instructions);
+    // Statements that need no answer, sent with the COMMIT whichever way it goes.
+    void envoyerAvecValidation(const QList<std::pair<QString, QVariantMap>>& instructions);
     // Work run once on this transaction after the callback's statements, just
-    // before the COMMIT (which then goes on its own). `cle` names it: noted
+    // before the COMMIT (which then goes on its own, or with envoyerAvecValidation's statements). `cle` names it: noted
     // again, nothing is added and the state noted first comes back, kept until then.
     template <class T> T& avantValidation(const void* cle, std::function<void(ConnexionTransaction&, T&)> travail)
     {
@@ -145,6 +147,7 @@ private:
     // Another connection for the first statement when this one was found closed before it was sent.
     std::function<ConnexionMysql&()> reprendre_;
     QList<QByteArray> enAttente_; // savepoints sent with the next statement
+    QList<std::pair<QString, QVariantMap>> avecValidation_;
     bool commencee_ = false;
     bool validee_ = false;
     bool verrousNommes_ = false;

@@ -52,13 +52,13 @@ void noterVentesModifiees(ConnexionTransaction& cx, const QList<qint64>& ventes)
         return;
     static const char cle = 0;
     QSet<qint64>& notees = cx.avantValidation<QSet<qint64>>(&cle, [](ConnexionTransaction& c, QSet<qint64>& v) {
-        tenirCumulsVentes(c, QList<qint64>(v.cbegin(), v.cend()));
+        tenirCumulsVentes(c, QList<qint64>(v.cbegin(), v.cend()), true);
     });
     for (qint64 v : ventes)
         notees.insert(v);
 }
 
-void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes)
+void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes, bool avecValidation)
 {
     ventes.removeIf([](qint64 v) { return v <= 0; });
     std::sort(ventes.begin(), ventes.end());
@@ -186,7 +186,11 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes)
     QList<std::pair<QString, QVariantMap>> ecritures;
     const auto ecrire = [&](const QString& sql, const QVariantMap& p = {}) { ecritures.append({sql, p}); };
     const auto envoyerEcritures = [&] {
-        if (!ecritures.isEmpty())
+        if (ecritures.isEmpty())
+            return;
+        if (avecValidation)
+            cx.envoyerAvecValidation(ecritures);
+        else
             cx.executerEnSuite(ecritures);
     };
     if (!partsRetirees.isEmpty()) {

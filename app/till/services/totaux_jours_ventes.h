@@ -17,5 +17,5 @@
 // On a Galera node only: elsewhere the sales triggers keep them.
 void noterVentesModifiees(ConnexionTransaction& cx, const QList<qint64>& ventes);
 
-// The same, at once, on any server.
-void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes);
+// The same, at once, on any server; with `avecValidation` the writes go with the COMMIT.
+void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes, bool avecValidation = false);
