@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <memory>
 
@@ -98,7 +99,13 @@ TEST_F(EcranJournalSessionTest, SessionsReglagesEtFiltres)
     auto* ligne = ecran_->findChildren<QWidget*>(QStringLiteral("session")).value(0);
     ASSERT_NE(ligne, nullptr);
     EXPECT_NE(ligne->findChild<QLabel*>(QStringLiteral("ouverte")), nullptr);
-    EXPECT_TRUE(ligne->findChild<QLabel*>(QStringLiteral("sousTitre"))->text().endsWith(QStringLiteral("  •  en cours")));
+    // Moments read as the interface writes them ("Connexion 28/12/2026 04:56  •  en cours").
+    const QString sousTitre = ligne->findChild<QLabel*>(QStringLiteral("sousTitre"))->text();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Connexion \\d{2}/\\d{2}/\\d{4} \\d{2}:\\d{2}  •  en cours$")).match(sousTitre).hasMatch())
+        << sousTitre.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Connexion \\d{2}/\\d{2}/\\d{4} \\d{2}:\\d{2}  •  Déconnexion \\d{2}/\\d{2}/\\d{4} \\d{2}:\\d{2}$"))
+                    .match(ecran_->findChildren<QWidget*>(QStringLiteral("session")).value(1)->findChild<QLabel*>(QStringLiteral("sousTitre"))->text())
+                    .hasMatch());
     EXPECT_EQ(ligne->findChild<QLabel*>(QStringLiteral("duree"))->text(), "—");
     EXPECT_EQ(ecran_->findChildren<QWidget*>(QStringLiteral("session")).value(2)->findChild<QLabel*>(QStringLiteral("duree"))->text(),
               "1 h 01 min");

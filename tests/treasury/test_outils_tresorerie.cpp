@@ -62,6 +62,10 @@ TEST(OutilsTresorerie, CodesEtLibelles)
     EXPECT_EQ(formaterMontantMessage(-12.3), "-12,30");
     EXPECT_EQ(libelleStatutTransfert("en_transit"), "En transit");
     EXPECT_EQ(libelleStatutTransfert("autre"), "autre");
+    for (const auto& [code, libelle] : {std::pair{"actif", "Actif"}, {"inactif", "Inactif"}, {"ferme", "Fermé"}, {"ouverte", "Ouverte"},
+                                        {"en_attente_validation", "En attente de validation"}, {"en_transit", "En transit"},
+                                        {"autre", "autre"}})
+        EXPECT_EQ(libelleStatutTresorerie(code), QString::fromUtf8(libelle)) << code;
 }
 
 TEST(OutilsTresorerie, ResponsableDuGuichet)

@@ -244,8 +244,9 @@ QString formaterDuree(std::optional<qint64> secondes)
 
 QString sousTitreLigneSession(const EntreeJournalSession& e)
 {
-    return traduire(e.deconnecteA ? QStringLiteral("Connexion %1  •  Déconnexion %2").arg(e.connecteA, *e.deconnecteA)
-                                  : QStringLiteral("Connexion %1  •  en cours").arg(e.connecteA));
+    const QString connexion = formaterMoment(e.connecteA);
+    return traduire(e.deconnecteA ? QStringLiteral("Connexion %1  •  Déconnexion %2").arg(connexion, formaterMoment(*e.deconnecteA))
+                                  : QStringLiteral("Connexion %1  •  en cours").arg(connexion));
 }
 
 TableauExport exporterJournalSession(const QList<EntreeJournalSession>& sessions)

@@ -14104,6 +14104,10 @@ city:Abidjan  → searches the “City” column
       <translation>Mobile app</translation>
     </message>
     <message>
+      <source>En attente de validation</source>
+      <translation>Awaiting validation</translation>
+    </message>
+    <message>
       <source>Rejetée</source>
       <translation>Rejected</translation>
     </message>

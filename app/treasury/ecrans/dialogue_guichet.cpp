@@ -10,6 +10,8 @@
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
 #include "kit/composants/boutons.h"
+#include "core/valeurs/formats_affichage.h"
+#include "treasury/services/outils_tresorerie.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -137,7 +139,7 @@ void DialogueGuichet::afficher()
         l->setObjectName(QStringLiteral("session"));
         auto* v = new QVBoxLayout(l);
         v->setContentsMargins(0, 2, 0, 2);
-        v->addWidget(new QLabel(s.ouverteLe + QStringLiteral("  •  ") + s.statut + traduire(QStringLiteral("  •  ouverture "))
+        v->addWidget(new QLabel(formaterMoment(s.ouverteLe) + QStringLiteral("  •  ") + traduire(libelleStatutTresorerie(s.statut)) + traduire(QStringLiteral("  •  ouverture "))
                                 + montantGuichet(s.soldeOuverture)));
         QString second;
         if (s.soldeCompte)

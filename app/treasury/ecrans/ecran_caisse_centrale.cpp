@@ -12,6 +12,7 @@
 #include "kit/composants/listes_cartes.h"
 #include "treasury/ecrans/dialogue_porteur.h"
 #include "treasury/ecrans/outils_ecrans_tresorerie.h"
+#include "treasury/services/outils_tresorerie.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -93,7 +94,7 @@ void EcranCaisseCentrale::afficher()
     titre->setObjectName(QStringLiteral("titreCaisse"));
     definirRoleTexte(titre, "titre");
     v->addWidget(titre);
-    auto* statut = new QLabel(c.statut);
+    auto* statut = new QLabel(traduire(libelleStatutTresorerie(c.statut)));
     definirRoleTexte(statut, "secondaire");
     v->addWidget(statut);
     h->addLayout(v, 1);

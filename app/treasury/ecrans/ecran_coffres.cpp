@@ -11,6 +11,7 @@
 #include "treasury/ecrans/dialogue_coffre.h"
 #include "treasury/ecrans/dialogue_porteur.h"
 #include "treasury/ecrans/outils_ecrans_tresorerie.h"
+#include "treasury/services/outils_tresorerie.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -97,7 +98,7 @@ void EcranCoffres::afficher()
         h->addWidget(icone);
         auto* v = new QVBoxLayout();
         v->addWidget(new QLabel(c.nom + QStringLiteral("  —  ") + montantTresorerie(c.solde)));
-        auto* second = new QLabel(c.code + QStringLiteral("  •  ") + c.statut + QStringLiteral("  •  ") + QString::number(c.nombreGuichets)
+        auto* second = new QLabel(c.code + QStringLiteral("  •  ") + traduire(libelleStatutTresorerie(c.statut)) + QStringLiteral("  •  ") + QString::number(c.nombreGuichets)
                                   + traduire(QStringLiteral(" guichet(s)")) + (c.responsableNom ? QStringLiteral("  •  ") + *c.responsableNom : QString()));
         definirRoleTexte(second, "secondaire");
         v->addWidget(second);

@@ -15,6 +15,7 @@
 #include "treasury/ecrans/dialogue_compte_bancaire.h"
 #include "treasury/ecrans/dialogue_porteur.h"
 #include "treasury/ecrans/outils_ecrans_tresorerie.h"
+#include "treasury/services/outils_tresorerie.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -84,7 +85,7 @@ void EcranComptesBancaires::afficher()
             h->addWidget(icone);
             auto* v = new QVBoxLayout();
             v->addWidget(new QLabel(c.libelle + QStringLiteral("  —  ") + montantTresorerie(c.soldeActuel)));
-            auto* second = new QLabel(QStringList{c.code, c.banque.value_or(QString()), c.numCompte.value_or(QString()), c.statut}.join(
+            auto* second = new QLabel(QStringList{c.code, c.banque.value_or(QString()), c.numCompte.value_or(QString()), traduire(libelleStatutTresorerie(c.statut))}.join(
                 QStringLiteral("  •  ")));
             definirRoleTexte(second, "secondaire");
             v->addWidget(second);

@@ -1,5 +1,6 @@
 #include "treasury/ecrans/ecran_transferts_tresorerie.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/erreur_metier.h"
@@ -102,7 +103,7 @@ void EcranTransfertsTresorerie::afficher()
     } else {
         place_->addWidget(carteListe(int(transferts_.size()), [this](int i) -> QWidget* {
             const TresorerieTransfert t = transferts_.at(i);
-            QStringList parts{t.reference, traduire(libelleStatutTransfert(t.statut)), t.creeLe.value_or(QString()),
+            QStringList parts{t.reference, traduire(libelleStatutTransfert(t.statut)), formaterMoment(t.creeLe.value_or(QString())),
                               t.demandeur.value_or(QString()), t.motif};
             QString sous = parts.join(QStringLiteral("  •  "));
             if (t.commentaireDecision && !t.commentaireDecision->isEmpty())

@@ -7,6 +7,7 @@
 #include "core/donnees/nombre_saisi.h"
 #include "core/donnees/outils_service.h"
 
+#include <QHash>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <cmath>
@@ -291,4 +292,19 @@ QString libelleStatutTransfert(const QString& statut)
     if (statut == u"receptionne")
         return QStringLiteral("Réceptionné");
     return statut;
+}
+
+QString libelleStatutTresorerie(const QString& statut)
+{
+    static const QHash<QString, QString> libelles{
+        {QStringLiteral("actif"), QStringLiteral("Actif")},
+        {QStringLiteral("inactif"), QStringLiteral("Inactif")},
+        {QStringLiteral("ouvert"), QStringLiteral("Ouvert")},
+        {QStringLiteral("ferme"), QStringLiteral("Fermé")},
+        {QStringLiteral("ouverte"), QStringLiteral("Ouverte")},
+        {QStringLiteral("fermee"), QStringLiteral("Fermée")},
+        {QStringLiteral("en_attente_validation"), QStringLiteral("En attente de validation")},
+        {QStringLiteral("rejetee"), QStringLiteral("Rejetée")},
+    };
+    return libelles.value(statut, libelleStatutTransfert(statut));
 }

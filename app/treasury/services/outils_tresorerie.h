@@ -150,3 +150,6 @@ struct TresorerieTransfert {
 
 // en_attente "En attente", valide "Validé", … ; any other value unchanged.
 QString libelleStatutTransfert(const QString& statut);
+// The French label of a safe's, account's, counter's or session's status (actif "Actif", ferme "Fermé",
+// en_attente_validation "En attente de validation", …), a transfer's included; any other value unchanged.
+QString libelleStatutTresorerie(const QString& statut);

@@ -160,6 +160,13 @@ TEST_F(EcransCoffresBanquesTest, PageCoffres)
     cliquer(repris->boutonConfirmer());
     ASSERT_TRUE(attendreToast("Coffre-fort créé avec succès."));
     ASSERT_TRUE(attendre([&] { return p.coffres().size() == 3; }));
+    // A safe's status reads as a word, not its stored code.
+    const QList<QWidget*> lignes = p.findChildren<QWidget*>("ligneCoffre");
+    ASSERT_FALSE(lignes.isEmpty());
+    QStringList textes;
+    for (const QLabel* l : lignes.first()->findChildren<QLabel*>())
+        textes << l->text();
+    EXPECT_TRUE(textes.join('\n').contains("  •  Actif  •  ")) << textes.join('\n').toStdString();
     capturer(&p, "coffres");
 }
 
