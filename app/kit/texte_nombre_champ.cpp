@@ -1,5 +1,7 @@
 #include "kit/texte_nombre_champ.h"
 
+#include "core/valeurs/formats_affichage.h"
+
 #include <QLocale>
 #include <cmath>
 
@@ -15,4 +17,15 @@ QString texteNombreChamp(double valeur)
 QString texteNombreChamp(const std::optional<double>& valeur)
 {
     return valeur ? texteNombreChamp(*valeur) : QString();
+}
+
+QString formaterNombreCourt(double valeur, int decimalesMax)
+{
+    if (!std::isfinite(valeur))
+        return QString::number(valeur);
+    int decimales = qMax(0, decimalesMax);
+    const QString t = QString::number(valeur, 'f', decimales);
+    for (qsizetype i = t.size() - 1; decimales > 0 && t.at(i) == u'0'; --i)
+        --decimales;
+    return formaterNombre(valeur, decimales);
 }

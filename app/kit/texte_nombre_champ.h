@@ -8,3 +8,7 @@
 // 3). Empty for a non-finite value or none.
 QString texteNombreChamp(double valeur);
 QString texteNombreChamp(const std::optional<double>& valeur);
+
+// A number shown on a screen, as the interface language writes it, rounded to
+// `decimalesMax` places without trailing zeros: 5 → "5", 2.5 → "2,5" ("2.5").
+QString formaterNombreCourt(double valeur, int decimalesMax = 2);
