@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QProcess>
@@ -189,6 +190,10 @@ TEST_F(EcransCongesTest, OngletsSelonLesDroits)
                 ASSERT_NE(bouton, nullptr) << c.nom.toStdString() << " : " << t.toStdString();
                 EXPECT_TRUE(bouton->isEnabled()) << c.nom.toStdString() << " : " << t.toStdString();
             }
+            // Days and figures as the interface writes them, never as stored ("2026-03-02", "20.00").
+            static const QRegularExpression brut(QStringLiteral(R"(\d{4}-\d\d-\d\d|\d\.\d)"));
+            for (QLabel* l : o->findChildren<QLabel*>())
+                EXPECT_FALSE(l->text().contains(brut)) << c.nom.toStdString() << " : " << l->text().toStdString();
             capturer(o.get(), QStringLiteral("rh_") + c.nom);
         }
         if (c.lecture.isEmpty())

@@ -92,8 +92,9 @@ void DialogueDocumentsEmploye::afficher()
             actions << new BoutonIconeConfirme(iconeSuppression(), QStringLiteral("Supprimer"),
                                                [this, d] { supprimer(d); });
         const QString libelle = d.libelle && !d.libelle->isEmpty() ? *d.libelle : d.chemin;
-        liste_->addWidget(ligneReglage(nullptr, d.type + QStringLiteral(" — ") + libelle,
-                                       d.dateExpiration ? QStringLiteral("Expire le ") + formaterMoment(*d.dateExpiration) : QStringLiteral("Sans expiration"),
+        liste_->addWidget(ligneReglage(nullptr, traduire(ServiceCachetSignature::libelleTypeDocument(d.type)) + QStringLiteral(" — ") + libelle,
+                                       d.dateExpiration ? traduire(QStringLiteral("Expire le ")) + formaterMoment(*d.dateExpiration)
+                                                        : traduire(QStringLiteral("Sans expiration")),
                                        actions));
     }
     liste_->addStretch(1);

@@ -35,7 +35,7 @@ QWidget* EcranAffectations::construireContenu()
             for (const CodeLibelleAffectation& t : libellesTypeAffectation())
                 if (t.valeur == a.type)
                     type = t.libelle;
-            return ligneReglage(nullptr, a.employeNom + QStringLiteral(" — ") + type + QStringLiteral(" (") + formaterMoment(a.dateEffet) + u')',
+            return ligneReglage(nullptr, a.employeNom + QStringLiteral(" — ") + traduire(type) + QStringLiteral(" (") + formaterMoment(a.dateEffet) + u')',
                                 joindrePoints({a.departementNom.value_or(QString()), a.serviceNom.value_or(QString()),
                                                a.posteTitre.value_or(QString()), a.motif.value_or(QString())}),
                                 {boutonLigne(iconeKit(IconeKit::Modifier), QStringLiteral("Modifier"), gerer, [this, a] { ouvrirFormulaireAffectation(a); }),

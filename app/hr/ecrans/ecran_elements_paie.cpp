@@ -41,8 +41,8 @@ QWidget* EcranElementsPaie::construireContenu()
                 executerEtRecharger([service = service_, d = descripteur_, id]() mutable { return service.supprimerElement(d, id); });
             });
             return ligneReglage(nullptr, e.employeNom + QStringLiteral(" — ") + e.typeLibelle,
-                                joindrePoints({formaterMontant(e.montant), libelleStatutPaie(e.statut), e.periode.value_or(QString()),
-                                               e.recurrente ? QStringLiteral("récurrente") : QString(), e.reference.value_or(QString())}),
+                                joindrePoints({formaterMontant(e.montant), traduire(libelleStatutPaie(e.statut)), formaterMoment(e.periode.value_or(QString())),
+                                               e.recurrente ? traduire(QStringLiteral("récurrente")) : QString(), e.reference.value_or(QString())}),
                                 actions);
         },
         QStringLiteral("Aucun élément."));

@@ -6,12 +6,13 @@
 #include "hr/services/outils_rh.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/style_application.h"
+#include "kit/texte_nombre_champ.h"
+#include "core/langue/traduction.h"
 
 #include <QPushButton>
 #include <QToolButton>
 
 using rh::texteDecimal;
-using rh::texteDecimalOuTiret;
 
 EcranHeuresSup::EcranHeuresSup(QWidget* parent, BaseDonnees& base) : OngletListeRh(parent), service_(base), base_(base)
 {
@@ -43,11 +44,12 @@ QWidget* EcranHeuresSup::construireContenu()
                 executerEtRecharger([service = service_, id]() mutable { return service.supprimerHeuresSup(id); });
             });
             return ligneReglage(nullptr,
-                                h.employeNom + QStringLiteral(" — ") + texteDecimal(h.heures) + QStringLiteral(" h (") + type
-                                    + QStringLiteral(") le ") + formaterMoment(h.date),
-                                QStringLiteral("Majoration ") + texteDecimalOuTiret(h.taux) + QStringLiteral(" % • montant ")
+                                h.employeNom + QStringLiteral(" — ") + formaterNombreCourt(h.heures) + QStringLiteral(" h (") + traduire(type)
+                                    + traduire(QStringLiteral(") le ")) + formaterMoment(h.date),
+                                traduire(QStringLiteral("Majoration ")) + (h.taux ? formaterNombreCourt(*h.taux) : QStringLiteral("—"))
+                                    + traduire(QStringLiteral(" % • montant "))
                                     + (h.montant ? formaterMontant(*h.montant) : QStringLiteral("—")) + QStringLiteral(" • ")
-                                    + libelleStatutPaie(h.statut),
+                                    + traduire(libelleStatutPaie(h.statut)),
                                 actions);
         },
         QStringLiteral("Aucune heure supplémentaire."));

@@ -11,6 +11,9 @@
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
 #include "kit/composants/boutons.h"
+#include "kit/texte_nombre_champ.h"
+#include "core/valeurs/formats_affichage.h"
+#include "hr/services/service_employes.h"
 
 #include <QDateEdit>
 #include <QDate>
@@ -23,7 +26,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-using rh::texteDecimal;
 
 EcranRapportMensuelRh::EcranRapportMensuelRh(QWidget* parent, BaseDonnees& base) : QWidget(parent), service_(base)
 {
@@ -97,20 +99,20 @@ void EcranRapportMensuelRh::afficher()
     c->addWidget(grilleTuiles({
         construireTuileIndicateur(QStringLiteral("Effectif actif"), QString::number(a.effectif)),
         construireTuileIndicateur(QStringLiteral("Ancienneté moyenne"),
-                                  a.ancienneteMoyenne ? texteDecimal(arrondir(*a.ancienneteMoyenne, 1)) + QStringLiteral(" an(s)") : QStringLiteral("—")),
-        construireTuileIndicateur(QStringLiteral("Turnover"), texteDecimal(a.turnover) + QStringLiteral(" %")),
-        construireTuileIndicateur(QStringLiteral("Taux d'absentéisme"), texteDecimal(a.tauxAbsenteisme) + QStringLiteral(" %")),
+                                  a.ancienneteMoyenne ? formaterNombreCourt(*a.ancienneteMoyenne, 1) + traduire(QStringLiteral(" an(s)")) : QStringLiteral("—")),
+        construireTuileIndicateur(QStringLiteral("Turnover"), formaterNombreCourt(a.turnover) + QStringLiteral(" %")),
+        construireTuileIndicateur(QStringLiteral("Taux d'absentéisme"), formaterNombreCourt(a.tauxAbsenteisme) + QStringLiteral(" %")),
         construireTuileIndicateur(QStringLiteral("Retards"), QString::number(a.retards)),
-        construireTuileIndicateur(QStringLiteral("Jours de congé validés"), texteDecimal(a.joursConge)),
+        construireTuileIndicateur(QStringLiteral("Jours de congé validés"), formaterNombreCourt(a.joursConge)),
         construireTuileIndicateur(QStringLiteral("Coût des heures sup."), formaterMontant(a.coutHeuresSup)),
     }));
     QStringList services, sexes, masse;
     for (const auto& [s, n] : a.parService)
-        services << s + QStringLiteral(" : ") + QString::number(n);
+        services << traduire(s) + QStringLiteral(" : ") + QString::number(n);
     for (const auto& [s, n] : a.parSexe)
-        sexes << s + QStringLiteral(" : ") + QString::number(n);
+        sexes << traduire(libelleCle(sexesEmploye(), s)) + QStringLiteral(" : ") + QString::number(n);
     for (const auto& [p, t] : a.masseParPeriode)
-        masse << p + QStringLiteral(" : ") + formaterMontant(t);
+        masse << formaterMoisEnLettres(p) + QStringLiteral(" : ") + formaterMontant(t);
     c->addWidget(carteLignes(QStringLiteral("Effectif par service"), services, {}));
     c->addWidget(carteLignes(QStringLiteral("Répartition par sexe"), sexes, {}));
     c->addWidget(carteLignes(QStringLiteral("Masse salariale (net à payer) par mois"), masse, QStringLiteral("Aucun bulletin.")));

@@ -5,6 +5,8 @@
 #include "hr/services/outils_rh.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/style_application.h"
+#include "kit/texte_nombre_champ.h"
+#include "core/langue/traduction.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -85,10 +87,10 @@ QWidget* EcranRecrutement::construireContenu()
         [=, this](int i) -> QWidget* {
             const OffreEmploi o = offres_.at(i);
             QFrame* ligne = ligneReglage(
-                nullptr, o.titre + QStringLiteral(" — ") + QString::number(o.nombreCandidatures) + QStringLiteral(" candidature(s)"),
-                joindrePoints({libelleStatutRecrutement(statutsOffre(), o.statut), o.posteTitre.value_or(QString()),
-                               QString::number(o.nombrePostes) + QStringLiteral(" poste(s)"),
-                               o.datePublication ? QStringLiteral("publiée le ") + formaterMoment(*o.datePublication) : QString()}),
+                nullptr, o.titre + QStringLiteral(" — ") + QString::number(o.nombreCandidatures) + traduire(QStringLiteral(" candidature(s)")),
+                joindrePoints({traduire(libelleStatutRecrutement(statutsOffre(), o.statut)), o.posteTitre.value_or(QString()),
+                               QString::number(o.nombrePostes) + traduire(QStringLiteral(" poste(s)")),
+                               o.datePublication ? traduire(QStringLiteral("publiée le ")) + formaterMoment(*o.datePublication) : QString()}),
                 {boutonLigne(iconeKit(IconeKit::Modifier), QStringLiteral("Modifier"), gerer, [this, o] { ouvrirFormulaireOffre(o); }),
                  boutonConfirme(iconeSuppression(), QStringLiteral("Supprimer"), supprimer, [this, id = o.id] {
                      executerEtRecharger([service = service_, id]() mutable { return service.supprimerOffre(id); });
@@ -111,7 +113,7 @@ QWidget* EcranRecrutement::construireDetail()
     c->setSpacing(12);
     auto* tete = new QHBoxLayout();
     tete->addWidget(boutonLigne(iconeKit(IconeKit::Precedent), QStringLiteral("Retour"), true, [this] { selectionner(std::nullopt); }));
-    auto* titre = new QLabel(o.titre + QStringLiteral(" (") + libelleStatutRecrutement(statutsOffre(), o.statut) + u')');
+    auto* titre = new QLabel(o.titre + QStringLiteral(" (") + traduire(libelleStatutRecrutement(statutsOffre(), o.statut)) + u')');
     definirRoleTexte(titre, "gras");
     tete->addWidget(titre, 1);
     auto* candidature = bouton(QStringLiteral("Candidature"), RoleBouton::Plein, [this, id = o.id] {
@@ -161,13 +163,13 @@ QWidget* EcranRecrutement::construireDetail()
                        });
         });
         boutonEntretien->setEnabled(gerer);
-        v->addWidget(ligneReglage(nullptr, k.nomComplet + QStringLiteral(" — ") + libelleStatutRecrutement(statutsCandidature(), k.statut),
+        v->addWidget(ligneReglage(nullptr, k.nomComplet + QStringLiteral(" — ") + traduire(libelleStatutRecrutement(statutsCandidature(), k.statut)),
                                   joindrePoints({k.email.value_or(QString()), k.telephone.value_or(QString()), k.notes.value_or(QString())}),
                                   {boutonStatut, boutonEntretien}));
         for (const Ligne& e : k.entretiens) {
-            QString premiere = formaterMoment(e.valeur(u"date_entretien").value_or(QStringLiteral("Entretien")));
+            QString premiere = e.estNul(u"date_entretien") ? traduire(QStringLiteral("Entretien")) : formaterMoment(e.texte(u"date_entretien"));
             if (!e.estNul(u"note"))
-                premiere += QStringLiteral(" — note ") + e.texte(u"note") + QStringLiteral("/20");
+                premiere += traduire(QStringLiteral(" — note ")) + formaterNombreCourt(lireDecimal(e.texte(u"note"))) + QStringLiteral("/20");
             auto* l = new QLabel(premiere + u'\n' + (e.texte(u"unom") + u' ' + e.texte(u"commentaire")).trimmed());
             l->setTextFormat(Qt::PlainText);
             l->setContentsMargins(28, 0, 0, 0);

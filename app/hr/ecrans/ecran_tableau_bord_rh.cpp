@@ -11,6 +11,7 @@
 #include "hr/services/outils_rh.h"
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/style_application.h"
+#include "kit/texte_nombre_champ.h"
 
 #include <QDate>
 #include <QFrame>
@@ -22,7 +23,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-using rh::texteDecimal;
 
 EcranTableauBordRh::EcranTableauBordRh(QWidget* parent, BaseDonnees& base) : QWidget(parent), service_(base)
 {
@@ -89,14 +89,14 @@ void EcranTableauBordRh::afficher()
             construireTuileIndicateur(QStringLiteral("Masse salariale du mois"), formaterMontant(m.masseSalarialeNette)),
             construireTuileIndicateur(QStringLiteral("ITS à payer"), formaterMontant(m.itsMois)),
             construireTuileIndicateur(QStringLiteral("Cotisations à payer"), formaterMontant(m.cnpsMois)),
-            construireTuileIndicateur(QStringLiteral("Heures sup. validées"), texteDecimal(m.heuresSupplementaires)),
-            construireTuileIndicateur(QStringLiteral("Taux d'absentéisme"), texteDecimal(m.tauxAbsenteisme) + QStringLiteral(" %")),
+            construireTuileIndicateur(QStringLiteral("Heures sup. validées"), formaterNombreCourt(m.heuresSupplementaires)),
+            construireTuileIndicateur(QStringLiteral("Taux d'absentéisme"), formaterNombreCourt(m.tauxAbsenteisme) + QStringLiteral(" %")),
             construireTuileIndicateur(QStringLiteral("Heures prévues / réalisées"),
-                                      texteDecimal(m.heuresTheoriques) + QStringLiteral(" / ") + texteDecimal(m.heuresPointees)),
-            construireTuileIndicateur(QStringLiteral("Productivité des heures"), texteDecimal(m.tauxProductivite) + QStringLiteral(" %")),
+                                      formaterNombreCourt(m.heuresTheoriques) + QStringLiteral(" / ") + formaterNombreCourt(m.heuresPointees)),
+            construireTuileIndicateur(QStringLiteral("Productivité des heures"), formaterNombreCourt(m.tauxProductivite) + QStringLiteral(" %")),
             construireTuileIndicateur(QStringLiteral("Tâches assignées terminées"),
                                       QString::number(m.tachesTerminees) + QStringLiteral(" / ") + QString::number(m.tachesAssignees)
-                                          + QStringLiteral(" (") + texteDecimal(m.tauxAchevementTaches) + QStringLiteral(" %)")),
+                                          + QStringLiteral(" (") + formaterNombreCourt(m.tauxAchevementTaches) + QStringLiteral(" %)")),
         }));
         QStringList contrats, anniversaires;
         for (const Ligne& l : m.contratsAEcheance)

@@ -265,6 +265,17 @@ QString nomEmploye(const Ligne& l)
 
 } // namespace
 
+QString libelleModePaiementSalaire(const QString& code, const QString& nomMoyen)
+{
+    if (code == u"espece")
+        return QStringLiteral("Espèces");
+    if (code == u"cheque")
+        return QStringLiteral("Chèque");
+    if (code == u"virement")
+        return QStringLiteral("Virement");
+    return nomMoyen.isEmpty() ? code : nomMoyen;
+}
+
 QString libelleStatutBulletin(const QString& statut)
 {
     if (statut == u"brouillon")
@@ -581,7 +592,8 @@ DetailBulletin ServiceBulletins::chargerDetail(qint64 id)
     d.resume = lireResumeBulletin(b.first());
     d.lignes = base_.requete(QStringLiteral("SELECT * FROM rh_bulletin_paie_lignes WHERE bulletin_paie_id = :b ORDER BY id"), {{"b", id}});
     try {
-        d.paiements = base_.requete(QStringLiteral("SELECT * FROM rh_paiements_salaire WHERE bulletin_paie_id = :b ORDER BY id"), {{"b", id}});
+        d.paiements = base_.requete(QStringLiteral("SELECT p.*, m.nom AS nom_mode FROM rh_paiements_salaire p LEFT JOIN moyens_paiement m "
+                                                   "ON m.code = p.mode WHERE p.bulletin_paie_id = :b ORDER BY p.id"), {{"b", id}});
     } catch (const ErreurBaseDonnees&) {
         // The payslip is still shown without its payments.
     }

@@ -45,6 +45,8 @@ struct ModePaiementSalaire {
     QString nom;
 };
 
+// "Espèces", "Chèque", "Virement", else the payment means' name, else the code.
+QString libelleModePaiementSalaire(const QString& code, const QString& nomMoyen);
 // "Brouillon", "Validé", "Payé", else the stored value.
 QString libelleStatutBulletin(const QString& statut);
 // Refuses a period that is not AAAA-MM ("La période doit être au format AAAA-MM.").

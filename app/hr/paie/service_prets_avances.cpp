@@ -106,6 +106,15 @@ QString libelleStatutAvance(const QString& statut)
     return statut;
 }
 
+QString libelleStatutEcheance(const QString& statut)
+{
+    if (statut == u"a_venir")
+        return QStringLiteral("À venir");
+    if (statut == u"deduite")
+        return QStringLiteral("Déduite");
+    return statut;
+}
+
 QDate ajouterMois(const QDate& date, int k)
 {
     const int m = date.year() * 12 + (date.month() - 1) + k;

@@ -39,6 +39,7 @@ struct LigneAvance {
 
 QString libelleStatutPret(const QString& statut);
 QString libelleStatutAvance(const QString& statut);
+QString libelleStatutEcheance(const QString& statut);
 // The same day k months later, lowered to the month's last day.
 QDate ajouterMois(const QDate& date, int k);
 

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 
 const QStringList& ServiceCachetSignature::typesDocument()
@@ -17,6 +18,21 @@ const QStringList& ServiceCachetSignature::typesDocument()
     static const QStringList t{"cni", "passeport", "attestation", "casier_judiciaire", "diplome",
                                "cv",  "certificat_medical", "permis", "photo", "autre"};
     return t;
+}
+
+QString ServiceCachetSignature::libelleTypeDocument(const QString& code)
+{
+    static const QHash<QString, QString> l{{"cni", "CNI"},
+                                           {"passeport", "Passeport"},
+                                           {"attestation", "Attestation"},
+                                           {"casier_judiciaire", "Casier judiciaire"},
+                                           {"diplome", "Diplôme"},
+                                           {"cv", "CV"},
+                                           {"certificat_medical", "Certificat médical"},
+                                           {"permis", "Permis"},
+                                           {"photo", "Photo"},
+                                           {"autre", "Autre"}};
+    return l.value(code, code);
 }
 
 QList<DocumentEmploye> ServiceCachetSignature::listerDocumentsEmploye(qint64 employeId)

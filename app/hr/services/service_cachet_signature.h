@@ -33,6 +33,8 @@ public:
 
     // The ten type codes, in the order of the form.
     static const QStringList& typesDocument();
+    // "Casier judiciaire" for "casier_judiciaire"…; an unknown code as stored.
+    static QString libelleTypeDocument(const QString& code);
 
     QList<DocumentEmploye> listerDocumentsEmploye(qint64 employeId);
     QString ajouterDocumentEmploye(qint64 employeId, const QString& expiration, const QString& fichier,

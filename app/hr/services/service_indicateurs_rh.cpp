@@ -1,5 +1,6 @@
 #include "hr/services/service_indicateurs_rh.h"
 
+#include "core/langue/traduction.h"
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
 #include "core/donnees/erreur_metier.h"
@@ -103,9 +104,9 @@ IndicateursRhMois ServiceIndicateursRh::chargerIndicateursMois(const std::option
                                                "WHERE t.responsable_id IS NOT NULL AND t.deleted_at IS NULL AND s.est_final = 1"));
     r.tauxAchevementTaches = r.tachesAssignees >= 1 ? arrondir(double(r.tachesTerminees) / r.tachesAssignees * 100, 1) : 0;
     if (!r.contratsAEcheance.isEmpty())
-        r.alertes << QString::number(r.contratsAEcheance.size()) + QStringLiteral(" contrat(s) arrivent à expiration sous 30 jours");
+        r.alertes << traduire(QStringLiteral("%1 contrat(s) arrivent à expiration sous 30 jours")).arg(r.contratsAEcheance.size());
     if (!r.anniversairesDuJour.isEmpty())
-        r.alertes << QString::number(r.anniversairesDuJour.size()) + QStringLiteral(" anniversaire(s) aujourd'hui");
+        r.alertes << traduire(QStringLiteral("%1 anniversaire(s) aujourd'hui")).arg(r.anniversairesDuJour.size());
     return r;
 }
 

@@ -7,9 +7,12 @@
 #include "admin/outils_ecrans_test.h"
 #include "hr/paie/outils_test_paie.h"
 #include "kit/documents/apercu_pdf.h"
+#include "core/valeurs/formats_affichage.h"
+#include "core/donnees/lecture_valeurs.h"
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -28,6 +31,15 @@ bool contientTexte(QWidget* racine, const QString& texte)
         if (l->text().contains(texte))
             return true;
     return false;
+}
+
+// Every label's text, one per line.
+QString textesLabels(QWidget* racine)
+{
+    QStringList t;
+    for (QLabel* l : racine->findChildren<QLabel*>())
+        t << l->text();
+    return t.join(u'\n');
 }
 
 bool attendre(const OngletParametres& o, int n = 1)
@@ -200,12 +212,20 @@ TEST_F(EcransPaieTest, ImpressionDansLApercu)
 
 TEST_F(EcransPaieTest, AutresOnglets)
 {
-    ServicePretsAvances(base()).creerPret(employe, 90000, 3, std::nullopt);
+    ServicePretsAvances(base()).creerPret(employe, 90000, 3, 2.5);
+    ServicePretsAvances(base()).validerPret(lireEntier(valeurSql(base(), QStringLiteral("SELECT MAX(id) FROM rh_prets"))),
+                                            QDate(2024, 1, 31));
     EcranPrets prets(nullptr, base());
     prets.show();
     ASSERT_TRUE(attendre(prets));
     EXPECT_EQ(prets.prets().size(), 1);
     EXPECT_TRUE(trouver(&prets, QStringLiteral("Demande de prêt"))->isEnabled());
+    // Moments, rate and instalment statuses as the interface writes them, never as stored.
+    const QString pret = textesLabels(&prets);
+    for (const QString& attendu : {QStringLiteral("sur 3 mois à 2,5 %"), QStringLiteral(" le 31/01/2024"),
+                                   QStringLiteral("Échéance 1 — 29/02/2024 : "), QStringLiteral("• À venir")})
+        EXPECT_TRUE(pret.contains(attendu)) << attendu.toStdString() << "\n" << pret.toStdString();
+    EXPECT_FALSE(pret.contains(QRegularExpression(QStringLiteral("\\d{4}-\\d\\d|a_venir")))) << pret.toStdString();
     EcranAvances avances(nullptr, base());
     avances.show();
     ASSERT_TRUE(attendre(avances));
@@ -213,6 +233,8 @@ TEST_F(EcransPaieTest, AutresOnglets)
     mois.show();
     ASSERT_TRUE(attendre(mois));
     EXPECT_TRUE(mois.donnees().cnps);
+    EXPECT_TRUE(contientTexte(&mois, QStringLiteral("Déclaration CNPS — ") + formaterMoisEnLettres(QDate::currentDate().toString(u"yyyy-MM"))));
+    EXPECT_FALSE(textesLabels(&mois).contains(QRegularExpression(QStringLiteral("\\d{4}-\\d\\d")))) << textesLabels(&mois).toStdString();
     EcranHistoriqueDeclarations historique(nullptr, base());
     historique.show();
     ASSERT_TRUE(attendre(historique));

@@ -1,6 +1,7 @@
 #include "hr/ecrans/onglets/onglet_equipements.h"
 
 #include "core/valeurs/contexte_devises.h"
+#include "core/valeurs/formats_affichage.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/langue/traduction.h"
@@ -49,12 +50,13 @@ QWidget* OngletEquipements::construireContenu()
             const EquipementRh q = liste_.at(i);
             QString chez;
             if (q.detenteur) {
-                chez = QStringLiteral("chez ") + *q.detenteur;
+                chez = traduire(QStringLiteral("chez ")) + *q.detenteur;
                 if (q.dateRetourPrevue)
-                    chez += QStringLiteral(" jusqu'au ") + *q.dateRetourPrevue;
+                    chez += traduire(QStringLiteral(" jusqu'au ")) + formaterMoment(*q.dateRetourPrevue);
             }
-            const QString sous = joindrePoints({q.typeLibelle.value_or(QString()), q.numeroSerie ? QStringLiteral("série ") + *q.numeroSerie : QString(),
-                                                libelleStatutEquipement(q.statut), chez});
+            const QString sous = joindrePoints({q.typeLibelle.value_or(QString()),
+                                                q.numeroSerie ? traduire(QStringLiteral("série ")) + *q.numeroSerie : QString(),
+                                                traduire(libelleStatutEquipement(q.statut)), chez});
             QList<QWidget*> actions;
             if (q.statut == QLatin1String("disponible"))
                 actions << boutonLigne(iconeKit(IconeKit::PersonneAjout), QStringLiteral("Remettre à un employé"), gerer, [this, q] {

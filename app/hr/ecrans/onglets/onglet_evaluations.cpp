@@ -8,6 +8,8 @@
 #include "hr/services/outils_rh.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/style_application.h"
+#include "kit/texte_nombre_champ.h"
+#include "core/valeurs/formats_affichage.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -15,13 +17,17 @@
 #include <QVBoxLayout>
 
 using rh::texteDecimal;
-using rh::texteDecimalOuTiret;
 
 namespace {
 
 std::optional<double> noteSaisie(const QString& texte)
 {
     return decimalSaisiOuNull(texte);
+}
+
+QString noteOuTiret(const std::optional<double>& note)
+{
+    return note ? formaterNombreCourt(*note) : QStringLiteral("—");
 }
 
 } // namespace
@@ -44,15 +50,15 @@ QWidget* OngletEvaluations::construireContenu()
         int(liste_.size()),
         [=, this](int i) -> QWidget* {
             const EvaluationRh e = liste_.at(i);
-            const QString titre = e.employeNom + QStringLiteral(" — ") + e.periode.value_or(e.date) + QStringLiteral(" — note ")
-                + texteDecimalOuTiret(e.noteGlobale) + QStringLiteral(" / 5");
-            QString ligne1 = e.date + QStringLiteral(" • ")
-                + (e.statut == QLatin1String("finalisee") ? QStringLiteral("finalisée") : QStringLiteral("brouillon"));
+            const QString titre = e.employeNom + QStringLiteral(" — ") + formaterMoment(e.periode.value_or(e.date))
+                + traduire(QStringLiteral(" — note ")) + noteOuTiret(e.noteGlobale) + QStringLiteral(" / 5");
+            QString ligne1 = formaterMoment(e.date) + QStringLiteral(" • ")
+                + traduire(e.statut == QLatin1String("finalisee") ? QStringLiteral("finalisée") : QStringLiteral("brouillon"));
             if (e.evaluateurNom)
-                ligne1 += QStringLiteral(" • par ") + *e.evaluateurNom;
+                ligne1 += traduire(QStringLiteral(" • par ")) + *e.evaluateurNom;
             QStringList criteres;
             for (const CritereEvaluation& c : criteresEvaluation())
-                criteres << c.libelle + u' ' + texteDecimalOuTiret(e.notes.value(c.colonne));
+                criteres << traduire(c.libelle) + u' ' + noteOuTiret(e.notes.value(c.colonne));
             QList<QWidget*> actions;
             if (e.statut != QLatin1String("finalisee"))
                 actions << boutonLigne(iconeKit(IconeKit::Valide), QStringLiteral("Finaliser"), valider, [this, id = e.id] {

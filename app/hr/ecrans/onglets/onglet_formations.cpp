@@ -42,7 +42,7 @@ QWidget* OngletFormations::construireContenu()
             if (f.lieu)
                 sous << *f.lieu;
             if (f.budget)
-                sous << QStringLiteral("budget ") + formaterMontant(*f.budget);
+                sous << traduire(QStringLiteral("budget ")) + formaterMontant(*f.budget);
             auto* bloc = new QWidget();
             auto* colonne = new QVBoxLayout(bloc);
             colonne->setContentsMargins(0, 0, 0, 6);
@@ -52,7 +52,7 @@ QWidget* OngletFormations::construireContenu()
             auto* deplier = boutonLigne(iconeKit(IconeKit::FlecheBas), QStringLiteral("Participants"), true,
                                         [details] { details->setVisible(!details->isVisible()); });
             colonne->addWidget(ligneReglage(
-                nullptr, f.titre + QStringLiteral(" — ") + QString::number(f.participants.size()) + QStringLiteral(" participant(s)"),
+                nullptr, f.titre + QStringLiteral(" — ") + QString::number(f.participants.size()) + traduire(QStringLiteral(" participant(s)")),
                 joindrePoints(sous),
                 {deplier, boutonLigne(iconeKit(IconeKit::Modifier), QStringLiteral("Modifier"), gerer, [this, f] { ouvrirFormulaire(f); }),
                  boutonConfirme(iconeSuppression(), QStringLiteral("Supprimer"), supprimer, [this, id = f.id] {

@@ -39,7 +39,7 @@ QWidget* OngletPromotions::construireContenu()
             const LignePromotionRh p = liste_.at(i);
             QStringList sous;
             if (p.ancienSalaire || p.nouveauSalaire)
-                sous << QStringLiteral("salaire ") + (p.ancienSalaire ? formaterMontant(*p.ancienSalaire) : QStringLiteral("—"))
+                sous << traduire(QStringLiteral("salaire ")) + (p.ancienSalaire ? formaterMontant(*p.ancienSalaire) : QStringLiteral("—"))
                         + QStringLiteral(" → ") + (p.nouveauSalaire ? formaterMontant(*p.nouveauSalaire) : QStringLiteral("—"));
             if (p.commentaire)
                 sous << *p.commentaire;

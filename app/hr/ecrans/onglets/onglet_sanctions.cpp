@@ -37,11 +37,11 @@ QWidget* OngletSanctions::construireContenu()
             const SanctionRh s = liste_.at(i);
             QStringList sous;
             if (s.dureeJours)
-                sous << QString::number(*s.dureeJours) + QStringLiteral(" jour(s)");
+                sous << QString::number(*s.dureeJours) + traduire(QStringLiteral(" jour(s)"));
             if (s.motif && !s.motif->isEmpty())
                 sous << *s.motif;
             if (s.deciseurNom)
-                sous << QStringLiteral("décidée par ") + *s.deciseurNom;
+                sous << traduire(QStringLiteral("décidée par ")) + *s.deciseurNom;
             return ligneReglage(nullptr,
                                 s.employeNom + QStringLiteral(" — ") + s.typeLibelle.value_or(QStringLiteral("—")) + QStringLiteral(" (")
                                     + formaterMoment(s.date) + u')',

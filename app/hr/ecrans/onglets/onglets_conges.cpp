@@ -11,6 +11,7 @@
 #include "kit/composants/boutons_confirmes.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/style_application.h"
+#include "kit/texte_nombre_champ.h"
 
 #include <QDate>
 #include <QHBoxLayout>
@@ -28,6 +29,8 @@ QString libelleStatutDemande(const QString& s)
                                            {"annulee", "Annulée"}};
     return l.contains(s) ? traduire(l.value(s)) : s;
 }
+
+QString jours(const Ligne& l, QStringView colonne) { return formaterNombreCourt(lireDecimal(l.texte(colonne))); }
 
 QString titreDemande(const QString& employe, const QString& type, double jours)
 {
@@ -238,8 +241,8 @@ QWidget* OngletSoldesConges::construireContenu()
                            [this](int i) -> QWidget* {
                                const Ligne& l = liste_.at(i);
                                return ligneReglage(nullptr, l.texte(u"employe") + QStringLiteral(" — ") + l.texte(u"type"),
-                                                   traduire(QStringLiteral("Initial ")) + l.texte(u"solde_initial") + traduire(QStringLiteral(" • Pris "))
-                                                       + l.texte(u"solde_pris") + traduire(QStringLiteral(" • Restant ")) + l.texte(u"solde_restant"),
+                                                   traduire(QStringLiteral("Initial ")) + jours(l, u"solde_initial") + traduire(QStringLiteral(" • Pris "))
+                                                       + jours(l, u"solde_pris") + traduire(QStringLiteral(" • Restant ")) + jours(l, u"solde_restant"),
                                                    {});
                            },
                            QStringLiteral("Aucun solde enregistré pour cette année (créé à la première demande)."), 50),

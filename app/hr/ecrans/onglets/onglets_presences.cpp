@@ -7,6 +7,8 @@
 #include "hr/services/outils_rh.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/style_application.h"
+#include "kit/texte_nombre_champ.h"
+#include "core/valeurs/contexte_devises.h"
 
 #include <QDate>
 #include <QHBoxLayout>
@@ -15,10 +17,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using rh::texteDecimal;
-using rh::texteDecimalOuTiret;
 
 namespace {
+
+QString heuresOuTiret(const std::optional<double>& heures)
+{
+    return heures ? formaterNombreCourt(*heures) : QStringLiteral("—");
+}
 
 // A break typed in the form: empty 0, a whole number, else -1 (refused by the service).
 int pauseSaisie(const QString& texte)
@@ -68,7 +73,7 @@ QWidget* OngletPointages::construireContenu()
     colonne->setSpacing(12);
     auto* haut = new QHBoxLayout();
     haut->addWidget(boutonIcone(iconeKit(IconeKit::Precedent), traduire(QStringLiteral("Jour précédent")), [this] { changerJour(-1); }));
-    haut->addWidget(gras(jour_->lire()));
+    haut->addWidget(gras(formaterMoment(jour_->lire())));
     haut->addWidget(boutonIcone(iconeKit(IconeKit::Suivant), traduire(QStringLiteral("Jour suivant")), [this] { changerJour(1); }));
     haut->addStretch(1);
     haut->addWidget(boutonEntete(QStringLiteral("Pointage"), true, gerer, [this] { ouvrirFormulaire(std::nullopt); }));
@@ -77,12 +82,12 @@ QWidget* OngletPointages::construireContenu()
                            int(liste_.size()),
                            [=, this](int i) -> QWidget* {
                                const Pointage p = liste_.at(i);
-                               const QString sous = libelleMethodePointage(p.methode) + traduire(QStringLiteral(" • retard "))
+                               const QString sous = traduire(libelleMethodePointage(p.methode)) + traduire(QStringLiteral(" • retard "))
                                    + QString::number(p.retardMinutes) + traduire(QStringLiteral(" min • pause "))
                                    + QString::number(p.dureePauseMinutes) + traduire(QStringLiteral(" min • travaillé "))
                                    + (p.tempsTravailleMinutes ? QString::number(*p.tempsTravailleMinutes) + QStringLiteral(" min") : QStringLiteral("—"))
-                                   + traduire(QStringLiteral(" • normales ")) + texteDecimalOuTiret(p.heuresNormales)
-                                   + traduire(QStringLiteral(" h • sup. ")) + texteDecimalOuTiret(p.heuresSupplementaires) + QStringLiteral(" h");
+                                   + traduire(QStringLiteral(" • normales ")) + heuresOuTiret(p.heuresNormales)
+                                   + traduire(QStringLiteral(" h • sup. ")) + heuresOuTiret(p.heuresSupplementaires) + QStringLiteral(" h");
                                return ligneReglage(
                                    nullptr,
                                    p.employe + QStringLiteral(" — ") + p.heureArrivee.value_or(QStringLiteral("—")) + QStringLiteral(" → ")
@@ -155,7 +160,7 @@ QWidget* OngletAbsences::construireContenu()
                              traduire(a.justifiee ? QStringLiteral("justifiée") : QStringLiteral("non justifiée"))};
             QString texte = joindrePoints(sous);
             if (a.montantDeduction)
-                texte += traduire(QStringLiteral(" • déduction ")) + texteDecimal(*a.montantDeduction);
+                texte += traduire(QStringLiteral(" • déduction ")) + formaterMontant(*a.montantDeduction);
             if (a.commentaire && !a.commentaire->isEmpty())
                 texte += QStringLiteral(" • ") + *a.commentaire;
             QList<QWidget*> actions;

@@ -134,7 +134,8 @@ void EcranBulletins::afficherDetailBulletin(qint64 id)
             titre->setFont(f);
             col->addWidget(titre);
             for (const Ligne& p : d.paiements) {
-                QString t = formaterMoment(p.texte(u"date_paiement")) + QStringLiteral(" — ") + p.texte(u"mode") + QStringLiteral(" — ")
+                QString t = formaterMoment(p.texte(u"date_paiement")) + QStringLiteral(" — ")
+                    + traduire(libelleModePaiementSalaire(p.texte(u"mode"), p.texte(u"nom_mode"))) + QStringLiteral(" — ")
                     + formaterMontantAvecCode(p.texte(u"montant").toDouble());
                 if (!p.texte(u"reference").isEmpty())
                     t += QStringLiteral(" (") + p.texte(u"reference") + u')';

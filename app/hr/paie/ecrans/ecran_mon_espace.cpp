@@ -17,6 +17,7 @@
 #include "kit/documents/fichiers.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/documents/tableau_export.h"
+#include "kit/texte_nombre_champ.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -129,8 +130,10 @@ QWidget* EcranMonEspace::construireContenu()
                                                                                      : formaterMoment(l.texte(u"date_fin")))
                         + QStringLiteral(" — ") + traduire(libelleStatutContrat(l.texte(u"statut")));
     for (const Ligne& l : d.evaluations)
-        evaluations << formaterMoment(l.texte(u"date_evaluation")) + QStringLiteral(" — ") + l.texte(u"periode") + traduire(QStringLiteral(" — note "))
-                           + ou(l, u"note_globale", QStringLiteral("—")) + QStringLiteral(" / 5");
+        evaluations << formaterMoment(l.texte(u"date_evaluation")) + QStringLiteral(" — ") + formaterMoment(l.texte(u"periode"))
+                           + traduire(QStringLiteral(" — note "))
+                           + (l.estNul(u"note_globale") ? QStringLiteral("—") : formaterNombreCourt(lireDecimal(l.texte(u"note_globale"))))
+                           + QStringLiteral(" / 5");
     carteTextes(QStringLiteral("Mes contrats"), contrats);
     carteTextes(QStringLiteral("Mes évaluations"), evaluations);
     col->addStretch(1);
@@ -225,7 +228,7 @@ void EcranMonEspace::afficherEquipe()
             if (!m.congesEnAttente.isEmpty()) {
                 QStringList c;
                 for (const Ligne& l : m.congesEnAttente)
-                    c << l.texte(u"type_libelle") + u' ' + l.texte(u"date_debut") + QStringLiteral("→") + l.texte(u"date_fin");
+                    c << l.texte(u"type_libelle") + u' ' + formaterMoment(l.texte(u"date_debut")) + QStringLiteral("→") + formaterMoment(l.texte(u"date_fin"));
                 sous += u'\n' + traduire(QStringLiteral("Congés en attente : ")) + c.join(QStringLiteral(", "));
             }
             return ligneReglage(nullptr, m.employe.texte(u"nom") + u' ' + m.employe.texte(u"prenom"), sous, {});

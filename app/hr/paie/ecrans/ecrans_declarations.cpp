@@ -60,7 +60,7 @@ QWidget* EcranDeclarationsMois::carteDeclaration(const CalculDeclaration& c, con
     auto* corps = new QWidget();
     auto* col = new QVBoxLayout(corps);
     auto* tete = new QHBoxLayout();
-    auto* titre = new QLabel(traduire(QStringLiteral("Déclaration ")) + libelleTypeDeclaration(c.type) + QStringLiteral(" — ") + c.periode);
+    auto* titre = new QLabel(traduire(QStringLiteral("Déclaration ")) + libelleTypeDeclaration(c.type) + QStringLiteral(" — ") + formaterMoisEnLettres(c.periode));
     QFont f = titre->font();
     f.setBold(true);
     f.setPointSizeF(16);
@@ -72,7 +72,7 @@ QWidget* EcranDeclarationsMois::carteDeclaration(const CalculDeclaration& c, con
         connect(b, &QPushButton::clicked, this, [this, type = c.type] { declarer(type); });
         tete->addWidget(b);
     } else {
-        tete->addWidget(new QLabel(traduire(QStringLiteral("Déclarée le ")) + d->dateDeclaration
+        tete->addWidget(new QLabel(traduire(QStringLiteral("Déclarée le ")) + formaterMoment(d->dateDeclaration)
                                    + (d->statut == u"paye" ? traduire(QStringLiteral(" • payée")) : QString())));
     }
     col->addLayout(tete);
@@ -175,7 +175,7 @@ QWidget* EcranHistoriqueDeclarations::construireContenu()
         if (d.nomUtilisateur)
             sous += traduire(QStringLiteral(" par ")) + *d.nomUtilisateur;
         if (d.statut == u"paye") {
-            sous += traduire(QStringLiteral(" • payée le ")) + d.datePaiement.value_or(QString());
+            sous += traduire(QStringLiteral(" • payée le ")) + formaterMoment(d.datePaiement.value_or(QString()));
             if (d.referencePaiement && !d.referencePaiement->isEmpty())
                 sous += QStringLiteral(" (") + *d.referencePaiement + u')';
         }
@@ -189,7 +189,7 @@ QWidget* EcranHistoriqueDeclarations::construireContenu()
                            });
             });
         return ligneReglage(nullptr,
-                            libelleTypeDeclaration(d.type) + QStringLiteral(" — ") + d.periode + QStringLiteral(" — ")
+                            libelleTypeDeclaration(d.type) + QStringLiteral(" — ") + formaterMoisEnLettres(d.periode) + QStringLiteral(" — ")
                                 + QString::number(d.nombreBulletins) + traduire(QStringLiteral(" bulletin(s)")),
                             sous, actions);
     }, QStringLiteral("Aucune déclaration.")), 1);

@@ -2,9 +2,11 @@
 
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "core/valeurs/formats_affichage.h"
 #include "core/langue/traduction.h"
 #include "hr/services/outils_rh.h"
 #include "kit/composants/icones_kit.h"
+#include "kit/texte_nombre_champ.h"
 
 #include <QPushButton>
 #include <QToolButton>
@@ -25,17 +27,17 @@ QWidget* EcranPrets::construireContenu()
         {boutonEntete(QStringLiteral("Demande de prêt"), true, gerer, [this] { ouvrirFormulairePret(std::nullopt); })}, int(liste_.size()),
         [=, this](int i) -> QWidget* {
             const LignePret p = liste_.at(i);
-            QString titre = p.employe + QStringLiteral(" — ") + formaterMontant(p.montant) + QStringLiteral(" sur ") + QString::number(p.dureeMois)
-                + QStringLiteral(" mois");
+            QString titre = p.employe + QStringLiteral(" — ") + formaterMontant(p.montant) + u' '
+                + traduire(QStringLiteral("sur %1 mois")).arg(p.dureeMois);
             if (p.tauxInteret)
-                titre += QStringLiteral(" à ") + texteDecimal(*p.tauxInteret) + QStringLiteral(" %");
-            QString sous = traduire(QStringLiteral("Demandé le ")) + p.dateDemande + QStringLiteral(" • ") + traduire(libelleStatutPret(p.statut));
+                titre += u' ' + traduire(QStringLiteral("à %1 %")).arg(formaterNombreCourt(*p.tauxInteret));
+            QString sous = traduire(QStringLiteral("Demandé le ")) + formaterMoment(p.dateDemande) + QStringLiteral(" • ") + traduire(libelleStatutPret(p.statut));
             if (p.dateValidation)
-                sous += QStringLiteral(" le ") + *p.dateValidation;
+                sous += traduire(QStringLiteral(" le ")) + formaterMoment(*p.dateValidation);
             // The schedule under the loan, one line per instalment.
             for (const EcheancePret& e : p.echeances)
-                sous += u'\n' + traduire(QStringLiteral("Échéance ")) + e.numero + QStringLiteral(" — ") + e.date + QStringLiteral(" : ")
-                    + formaterMontant(lireDecimal(e.montant)) + QStringLiteral(" • ") + e.statut;
+                sous += u'\n' + traduire(QStringLiteral("Échéance ")) + e.numero + QStringLiteral(" — ") + formaterMoment(e.date) + QStringLiteral(" : ")
+                    + formaterMontant(lireDecimal(e.montant)) + QStringLiteral(" • ") + traduire(libelleStatutEcheance(e.statut));
             QList<QWidget*> actions;
             if (p.statut == u"en_attente") {
                 const qint64 id = p.id;
@@ -95,9 +97,9 @@ QWidget* EcranAvances::construireContenu()
         {boutonEntete(QStringLiteral("Demande d'avance"), true, gerer, [this] { ouvrirFormulaireAvance(std::nullopt); })}, int(liste_.size()),
         [=, this](int i) -> QWidget* {
             const LigneAvance a = liste_.at(i);
-            QString sous = traduire(QStringLiteral("Demandée le ")) + a.dateDemande + QStringLiteral(" • ") + traduire(libelleStatutAvance(a.statut));
+            QString sous = traduire(QStringLiteral("Demandée le ")) + formaterMoment(a.dateDemande) + QStringLiteral(" • ") + traduire(libelleStatutAvance(a.statut));
             if (a.dateValidation)
-                sous += QStringLiteral(" le ") + *a.dateValidation;
+                sous += traduire(QStringLiteral(" le ")) + formaterMoment(*a.dateValidation);
             const qint64 id = a.id;
             QList<QWidget*> actions;
             if (a.statut == u"en_attente")
