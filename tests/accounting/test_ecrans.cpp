@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -376,6 +377,13 @@ TEST_F(EcransComptablesTest, TableauDeBord)
     inserer("INSERT INTO bonlivraisons (statut, dateValidation, montantTTC) VALUES ('valide', NOW(), 700)");
     auto e = ouvrir<EcranTableauBordComptable>("tableau_de_bord");
     EXPECT_DOUBLE_EQ(e->donnees().indicateurs.marge, 12.5);
+    // Rates with the interface's decimal mark.
+    QStringList textes;
+    for (QLabel* l : e->findChildren<QLabel*>())
+        textes << l->text();
+    EXPECT_TRUE(textes.contains("Marge 12,5 %")) << textes.join(u'|').toStdString();
+    const QString produits = e->findChild<QLabel*>("produits")->text();
+    EXPECT_TRUE(produits.contains(QRegularExpression(R"(\(\d+,\d %\)$)"))) << produits.toStdString();
     const QString an = QString::number(annee());
     EXPECT_EQ(e->findChild<QLabel*>("titreTableauBord")->text(), "Exercice " + an + " — du 01/01/" + an + " au 31/12/" + an);
     const TableauExport t = exporterTableauBordComptable(e->donnees());

@@ -159,6 +159,11 @@ TEST_F(EcransEtatsTest, Immobilisations)
         EXPECT_TRUE(parNom(e.get(), nom)->isEnabled()) << nom;
     for (const char* nom : {"dotation", "ceder", "modifier", "supprimer"})
         EXPECT_TRUE(parNom<QToolButton>(e.get(), nom)->isEnabled()) << nom;
+    // The row reads the acquisition day as the interface writes it.
+    QStringList lignes;
+    for (QLabel* l : e->findChildren<QLabel*>())
+        lignes << l->text();
+    EXPECT_TRUE(lignes.join(u'\n').contains("acquise le 15/01/2024  •  origine ")) << lignes.join(u'\n').toStdString();
 
     // The disposal dialog shows the gain or loss as the price is typed.
     parNom<QToolButton>(e.get(), "ceder")->click();

@@ -3,6 +3,7 @@
 #include "accounting/ecrans/outils_ecrans_comptables.h"
 #include "accounting/services/service_comptabilite.h"
 #include "core/valeurs/formats_affichage.h"
+#include "core/valeurs/contexte_devises.h"
 #include "core/donnees/async.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/session/etat_session.h"
@@ -46,8 +47,6 @@ QString EcranComptesComptables::texteBilan(const BilanComptabilisation& b, const
 }
 
 namespace {
-
-QString entier(double v) { return QString::number(std::llround(v)); }
 
 QWidget* titreCarte(const QString& titre, QWidget* bouton)
 {
@@ -118,8 +117,8 @@ QWidget* EcranComptesComptables::construireContenu()
                                           });
                                       });
                                       return ligneReglage(iconeTete(iconeKit(IconeKit::Avertissement, couleurAvertissement())),
-                                                          v.numero + QStringLiteral("  •  ") + v.dateValidation
-                                                              + QStringLiteral("  •  ") + entier(v.total),
+                                                          v.numero + QStringLiteral("  •  ") + formaterMoment(v.dateValidation)
+                                                              + QStringLiteral("  •  ") + formaterMontant(v.total),
                                                           v.erreur, {b});
                                   },
                                   traduire(QStringLiteral("Aucune vente en attente de comptabilisation.")), 50));
@@ -149,7 +148,7 @@ QWidget* EcranComptesComptables::construireContenu()
                                       return ligneReglage(iconeTete(iconeKit(o.type == u"achat" ? IconeKit::Magasin : IconeKit::Devise,
                                                                              couleurAvertissement())),
                                                           o.libelle + QStringLiteral("  •  ") + formaterMoment(o.date) + QStringLiteral("  •  ")
-                                                              + entier(o.montant),
+                                                              + formaterMontant(o.montant),
                                                           QString(), {b});
                                   },
                                   traduire(QStringLiteral("Aucune opération en attente de comptabilisation.")), 50));

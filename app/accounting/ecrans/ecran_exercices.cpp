@@ -3,6 +3,7 @@
 #include "accounting/ecrans/outils_ecrans_comptables.h"
 #include "core/session/etat_session.h"
 #include "core/valeurs/formats_affichage.h"
+#include "core/valeurs/contexte_devises.h"
 #include "core/langue/traduction.h"
 #include "kit/composants/boutons_confirmes.h"
 #include "kit/composants/dialogue_alerte.h"
@@ -68,7 +69,7 @@ QWidget* EcranExercices::construireContenu()
                        if (e.estCloture)
                            sous += traduire(QStringLiteral("  •  clos"));
                        if (e.resultatNet)
-                           sous += traduire(QStringLiteral("  •  résultat ")) + QString::number(*e.resultatNet, 'f', 0);
+                           sous += traduire(QStringLiteral("  •  résultat ")) + formaterMontant(*e.resultatNet);
                        QList<QWidget*> actions;
                        if (!e.estCloture && !courant) {
                            auto* b = bouton(QStringLiteral("Définir courant"), RoleBouton::Texte, [this, e] {

@@ -4,6 +4,7 @@
 #include "core/valeurs/arrondi.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
+#include "core/valeurs/formats_affichage.h"
 #include "core/valeurs/dates_iso.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/session/etat_session.h"
@@ -139,17 +140,17 @@ QWidget* EcranImmobilisations::construireContenu()
         carteListe(int(donnees_.page.lignes.size()),
                    [=, this](int i) -> QWidget* {
                        const Immobilisation a = donnees_.page.lignes.at(i);
-                       QString sous = QStringLiteral("acquise le ") + a.date_acquisition + QStringLiteral("  •  origine ") +
-                                      formaterMontant(a.valeur_origine) + QStringLiteral("  •  amortie ") +
-                                      formaterMontant(a.amortissementCumule()) + QStringLiteral("  •  VNC ") +
-                                      formaterMontant(a.valeurNetteComptable()) + QStringLiteral("  •  ") +
-                                      QString::number(a.duree_amortissement) + QStringLiteral(" an(s)");
+                       QString sous = traduire(QStringLiteral("acquise le ")) + formaterMoment(a.date_acquisition) +
+                                      traduire(QStringLiteral("  •  origine ")) + formaterMontant(a.valeur_origine) +
+                                      traduire(QStringLiteral("  •  amortie ")) + formaterMontant(a.amortissementCumule()) +
+                                      traduire(QStringLiteral("  •  VNC ")) + formaterMontant(a.valeurNetteComptable()) +
+                                      QStringLiteral("  •  ") + QString::number(a.duree_amortissement) + traduire(QStringLiteral(" an(s)"));
                        QList<QWidget*> actions;
                        if (a.estCedee()) {
                            const double r = a.resultat_cession.value_or(0.0);
-                           sous += QStringLiteral("  •  cédée le ") + a.date_cession.value_or(QString()) + QStringLiteral(" (") +
+                           sous += traduire(QStringLiteral("  •  cédée le ")) + formaterMoment(a.date_cession.value_or(QString())) + QStringLiteral(" (") +
                                    (r >= 0 ? QStringLiteral("+") : QStringLiteral("−")) + formaterMontant(std::abs(r)) +
-                                   QStringLiteral(", pièce ") + a.numero_piece_cession.value_or(QString()) + u')';
+                                   traduire(QStringLiteral(", pièce ")) + a.numero_piece_cession.value_or(QString()) + u')';
                        } else {
                            auto* dotation = new BoutonIconeConfirme(
                                iconeKit(IconeKit::Actualiser), QStringLiteral("Comptabiliser la dotation"), [this, id = a.id] {

@@ -81,6 +81,15 @@ QString titreGroupe(const QString& cle)
     return it != libelles.cend() ? traduire(*it) : cle;
 }
 
+QString libelleTypeCalcul(const QString& code)
+{
+    static const QHash<QString, QString> libelles{{QStringLiteral("formule"), QStringLiteral("Formule")},
+                                                  {QStringLiteral("variation_bilan_ref"), QStringLiteral("Variation du bilan")},
+                                                  {QStringLiteral("formule_bilan_n_moins_1"), QStringLiteral("Formule sur le bilan N-1")}};
+    const auto it = libelles.constFind(code);
+    return it != libelles.cend() ? traduire(*it) : code;
+}
+
 } // namespace
 
 QString EcranModelesEtatsFinanciers::cleGroupe(const RubriqueModele& r)
@@ -236,18 +245,18 @@ QWidget* EcranModelesEtatsFinanciers::construireContenu()
             QString titre = QString::number(r.ordre) + QStringLiteral(".  ") + r.codeReference.value_or(QString()) +
                             QStringLiteral("  ") + r.libelle;
             if (r.estSousTotal)
-                titre += QStringLiteral("   [sous-total]");
+                titre += QStringLiteral("   [") + traduire(QStringLiteral("sous-total")) + u']';
             if (r.estResultat)
-                titre += QStringLiteral("   [résultat]");
+                titre += QStringLiteral("   [") + traduire(QStringLiteral("résultat")) + u']';
             if (r.signeNegatif)
-                titre += QStringLiteral("   [négatif]");
+                titre += QStringLiteral("   [") + traduire(QStringLiteral("négatif")) + u']';
             auto* ligne = new QWidget();
             auto* lh = new QHBoxLayout(ligne);
             auto* textes = new QVBoxLayout();
             textes->addWidget(new QLabel(titre));
             auto* puces = new QHBoxLayout();
             if (r.typeCalcul != u"comptes")
-                puces->addWidget(new QLabel(r.typeCalcul + QStringLiteral(" : ") + r.formule.value_or(QString()) +
+                puces->addWidget(new QLabel(libelleTypeCalcul(r.typeCalcul) + QStringLiteral(" : ") + r.formule.value_or(QString()) +
                                             QStringLiteral("  ")));
             for (const auto& [idPrefixe, prefixe] : r.comptes) {
                 auto* puce = new QToolButton();

@@ -147,7 +147,7 @@ QWidget* EcranTableauBordComptable::repartition(const DonneesTableauBordComptabl
     auto ligne = [&](const QString& libelle, double valeur, const QColor& couleur, const char* nom) {
         const double pct = total > 0 ? std::round(valeur / total * 1000.0) / 10.0 : 0.0;
         auto* t = new QLabel(libelle + QStringLiteral(" — ") + formaterMontantAvecCode(valeur) + QStringLiteral("  (")
-                             + QString::number(pct, 'f', 1) + QStringLiteral(" %)"));
+                             + formaterNombre(pct, 1) + QStringLiteral(" %)"));
         t->setObjectName(QString::fromLatin1(nom));
         v->addWidget(t);
         auto* barre = new QProgressBar();
@@ -197,7 +197,7 @@ QWidget* EcranTableauBordComptable::construireContenu()
         tuileIndicateur(IconeKit::Magasin, traduire(QStringLiteral("Achats")), formaterMontantAvecCode(i.achats), orange),
         tuileIndicateur(IconeKit::Etoile, traduire(QStringLiteral("Résultat")), formaterMontantAvecCode(i.resultat),
                         i.resultat >= 0 ? sarcelle : rouge,
-                        traduire(QStringLiteral("Marge ")) + QString::number(i.marge, 'f', 1) + QStringLiteral(" %")),
+                        traduire(QStringLiteral("Marge ")) + formaterNombre(i.marge, 1) + QStringLiteral(" %")),
         tuileIndicateur(IconeKit::Base, traduire(QStringLiteral("Trésorerie")), formaterMontantAvecCode(i.tresorerie), bleu),
         tuileIndicateur(IconeKit::Magasin, traduire(QStringLiteral("Valeur du stock")), formaterMontantAvecCode(i.stock), indigo),
         tuileIndicateur(IconeKit::Fichier, traduire(QStringLiteral("TVA collectée")), formaterMontantAvecCode(i.tvaCollectee),
