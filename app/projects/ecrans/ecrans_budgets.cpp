@@ -6,6 +6,7 @@
 #include "core/valeurs/arrondi.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/session/etat_session.h"
 #include "core/ecrans/gestionnaire_toast.h"
@@ -191,7 +192,7 @@ void EcranListeBudgets::afficher()
                                      + formaterMontant(l.montantRealise)),
                             ligne);
             auto* b = texte(traduire(QStringLiteral("Écart ")) + (ecart > 0 ? QStringLiteral("+") : QString()) + formaterMontant(ecart)
-                                + QStringLiteral(" (") + QString::number(taux, 'f', 0) + QStringLiteral(" %)"),
+                                + QStringLiteral(" (") + formaterNombre(taux, 0) + QStringLiteral(" %)"),
                             ligne, true);
             b->setObjectName(QStringLiteral("ecart"));
             a->setAlignment(Qt::AlignRight);
@@ -399,7 +400,8 @@ DialogueBudget::DialogueBudget(SaisieBudget& saisie, const QList<std::pair<QStri
         type_->addItem(libelle, cle);
     type_->setCurrentIndex(type_->findData(saisie.type));
     periodicite_ = new QComboBox(this);
-    periodicite_->addItems(periodicitesBudget());
+    for (const QString& p : periodicitesBudget())
+        periodicite_->addItem(traduire(libellePeriodiciteBudget(p)), p);
     periodicite_->setCurrentIndex(qMax(0, int(periodicitesBudget().indexOf(saisie.periodicite))));
     annee_ = new QLineEdit(QString::number(saisie.annee), this);
     const std::optional<int> numero = saisie.mois ? saisie.mois : saisie.trimestre ? saisie.trimestre : saisie.semestre ? saisie.semestre : saisie.semaine;
@@ -468,8 +470,8 @@ void DialogueBudget::majNumero()
 {
     static const QMap<QString, QString> libelles{{"hebdomadaire", "Semaine"}, {"mensuel", "Mois (1-12)"},
                                                  {"trimestriel", "Trimestre (1-4)"}, {"semestriel", "Semestre (1-2)"}};
-    const QString p = periodicite_->currentText();
-    libelleNumero_->setText(libelles.value(p));
+    const QString p = periodicite_->currentData().toString();
+    libelleNumero_->setText(traduire(libelles.value(p)));
     libelleNumero_->setVisible(libelles.contains(p));
     numero_->setVisible(libelles.contains(p));
     const QString m = methode_->currentData().toString();
@@ -483,7 +485,7 @@ void DialogueBudget::lireChamps()
 {
     saisie_.libelle = libelle_->text();
     saisie_.type = type_->currentData().toString();
-    saisie_.periodicite = periodicite_->currentText();
+    saisie_.periodicite = periodicite_->currentData().toString();
     saisie_.annee = int(entierOuNull(annee_->text().trimmed()).value_or(0));
     saisie_.montantPrevu = montant_->text().trimmed().isEmpty() ? 0 : lireDecimalSaisi(montant_->text());
     saisie_.notes = notes_->text();
@@ -641,9 +643,10 @@ void DialogueDetailBudget::afficher()
     setWindowTitle(d.budget.libelle + QStringLiteral(" — ") + traduire(libelleStatutBudget(d.statut)));
     if (message_)
         corps_->addWidget(texte(*message_, c, true));
-    corps_->addWidget(texte(d.budget.type + QStringLiteral(" • ") + d.budget.periodicite + u' ' + QString::number(d.budget.annee)
-                                + QStringLiteral(" • Prévu ") + formaterMontant(d.budget.montantPrevu) + QStringLiteral(" • Engagé ")
-                                + formaterMontant(d.montantEngage) + QStringLiteral(" • Réalisé ") + formaterMontant(d.montantRealise),
+    corps_->addWidget(texte(d.typeLibelle + QStringLiteral(" • ") + traduire(libellePeriodiciteBudget(d.budget.periodicite)) + u' '
+                                + QString::number(d.budget.annee) + traduire(QStringLiteral(" • Prévu ")) + formaterMontant(d.budget.montantPrevu)
+                                + traduire(QStringLiteral(" • Engagé ")) + formaterMontant(d.montantEngage) + traduire(QStringLiteral(" • Réalisé "))
+                                + formaterMontant(d.montantRealise),
                             c));
     QStringList refs;
     if (d.departement)
@@ -656,8 +659,8 @@ void DialogueDetailBudget::afficher()
         refs << QStringLiteral("Projet : ") + *d.projet;
     corps_->addWidget(texte(refs.join(QStringLiteral(" • ")), c));
     if (d.soumisLe)
-        corps_->addWidget(texte(QStringLiteral("Soumis par ") + d.soumisPar.value_or(QString()) + QStringLiteral(" le ")
-                                    + d.soumisLe->section(u'.', 0, 0),
+        corps_->addWidget(texte(traduire(QStringLiteral("Soumis par ")) + d.soumisPar.value_or(QString()) + traduire(QStringLiteral(" le "))
+                                    + formaterMoment(d.soumisLe->section(u'.', 0, 0)),
                                 c));
     if (d.commentaireEtude && !d.commentaireEtude->isEmpty())
         corps_->addWidget(texte(QStringLiteral("Commentaire d'étude : ") + *d.commentaireEtude, c));
@@ -679,7 +682,8 @@ void DialogueDetailBudget::afficher()
     if (d.versions.isEmpty())
         corps_->addWidget(texte(traduire(QStringLiteral("Aucune version enregistrée.")), c));
     for (const VersionBudget& v : d.versions)
-        corps_->addWidget(texte(v.date + QStringLiteral(" • prévu ") + formaterMontant(v.montantPrevu) + QStringLiteral(" / réalisé ")
+        corps_->addWidget(texte(formaterMoment(v.date) + traduire(QStringLiteral(" • prévu ")) + formaterMontant(v.montantPrevu)
+                                    + traduire(QStringLiteral(" / réalisé "))
                                     + formaterMontant(v.montantRealise) + (v.auteur ? QStringLiteral(" • ") + *v.auteur : QString())
                                     + (v.commentaire && !v.commentaire->isEmpty() ? QStringLiteral(" — ") + *v.commentaire : QString()),
                                 c));

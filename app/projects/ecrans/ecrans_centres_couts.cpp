@@ -5,6 +5,7 @@
 #include "core/langue/traduction.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/executer_action.h"
 #include "kit/composants/boutons_confirmes.h"
@@ -212,7 +213,7 @@ void EcranSuiviCentresCouts::afficher()
         v->addWidget(texte(l.libelle + (l.departement ? QStringLiteral(" (") + *l.departement + u')' : QString()), ligne, true));
         const std::optional<double> taux = l.taux();
         v->addWidget(texte(traduire(QString::number(l.nombreEcritures) + QStringLiteral(" écriture(s) • taux de consommation ")
-                                    + (taux ? QString::number(*taux, 'f', 1) + QStringLiteral(" %") : QStringLiteral("—"))),
+                                    + (taux ? formaterNombre(*taux, 1) + QStringLiteral(" %") : QStringLiteral("—"))),
                            ligne));
         h->addLayout(v, 1);
         QLabel* chiffres = texte(traduire(QStringLiteral("Dépensé ") + formaterMontant(l.realise) + QStringLiteral(" / Budget ")
@@ -243,7 +244,7 @@ void EcranSuiviCentresCouts::ouvrirEcritures(const SuiviCentreCout& ligne)
                 const LigneEcritureCentre& e = ecritures.at(i);
                 if (i > 0)
                     col->addWidget(separateur(&d));
-                col->addWidget(texte(QStringList{e.date, e.numeroPiece.value_or(QString()), e.numeroCompte.value_or(QString()),
+                col->addWidget(texte(QStringList{formaterMoment(e.date), e.numeroPiece.value_or(QString()), e.numeroCompte.value_or(QString()),
                                                  e.libelle.value_or(QString())}
                                          .join(QStringLiteral(" • "))
                                          + QStringLiteral("    ") + (e.sens == QLatin1String("debit") ? QStringLiteral("D") : QStringLiteral("C"))

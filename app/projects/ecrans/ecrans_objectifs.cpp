@@ -4,6 +4,7 @@
 #include "kit/circuit_approbation.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/executer_action.h"
@@ -125,7 +126,8 @@ void EcranListeObjectifs::afficher()
                                + traduire(libelleDans(periodesObjectif(), o.periode)) + u' '
                                + (o.mois ? QString::number(*o.mois) + u'/' : QString()) + QString::number(o.annee) + u')',
                            ligne, true));
-        QStringList sous{traduire(libelleDans(statutsApprobationObjectif(), o.statutApprobation)), traduire(o.statut)};
+        QStringList sous{traduire(libelleDans(statutsApprobationObjectif(), o.statutApprobation)),
+                          traduire(libelleDans(statutsObjectif(), o.statut))};
         if (o.departement)
             sous << *o.departement;
         if (o.projet)
@@ -134,7 +136,7 @@ void EcranListeObjectifs::afficher()
         v->addWidget(texte(sous.join(QStringLiteral(" • ")), ligne));
         h->addLayout(v, 1);
         QLabel* chiffres = texte(formaterMontant(o.realise) + QStringLiteral(" / ") + formaterMontant(o.montantObjectif) + QStringLiteral(" — ")
-                                     + QString::number(o.taux, 'f', 1) + QStringLiteral(" %"),
+                                     + formaterNombre(o.taux, 1) + QStringLiteral(" %"),
                                  ligne, true);
         chiffres->setObjectName(QStringLiteral("chiffres"));
         if (o.taux < o.seuilAlerte)
@@ -251,7 +253,7 @@ void EcranObjectifsAValider::afficher()
         auto* ligne = new QWidget(c);
         auto* h = new QHBoxLayout(ligne);
         auto* v = new QVBoxLayout;
-        v->addWidget(texte(e.libelle.value_or(QString()) + QStringLiteral(" — niveau ") + QString::number(e.niveau) + QStringLiteral(" (")
+        v->addWidget(texte(e.libelle.value_or(QString()) + traduire(QStringLiteral(" — niveau ")) + QString::number(e.niveau) + QStringLiteral(" (")
                                + libelleRoleCircuit(e.roleAttendu, QStringLiteral("sans rôle")) + u')',
                            ligne, true));
         v->addWidget(texte(e.departement.value_or(QString()), ligne));

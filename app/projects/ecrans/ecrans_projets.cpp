@@ -279,7 +279,7 @@ void EcranListeProjets::afficher()
         b->setFlat(true);
         b->setStyleSheet(QStringLiteral("text-align: left; padding: 6px;"));
         b->setText(p.code + QStringLiteral("  ") + p.nom + QStringLiteral("\n") + ouTiret(p.statut) + QStringLiteral(" • ")
-                   + libelleStatutLancement(p.statutApprobation) + QStringLiteral(" • ") + ouTiret(p.departement)
+                   + traduire(libelleStatutLancement(p.statutApprobation)) + QStringLiteral(" • ") + ouTiret(p.departement)
                    + QStringLiteral(" • ") + ouTiret(p.responsable) + QStringLiteral(" • ") + formaterMontant(p.budgetPrevu));
         connect(b, &QPushButton::clicked, this, [this, id = p.id] { ouvrirDetail(id); });
         corps_->addWidget(b);
@@ -329,7 +329,7 @@ void EcranLancementsAValider::afficher()
         auto* ligne = new QWidget(c);
         auto* h = new QHBoxLayout(ligne);
         auto* v = new QVBoxLayout;
-        v->addWidget(texte(e.nom + QStringLiteral(" — niveau ") + QString::number(e.niveau) + QStringLiteral(" (")
+        v->addWidget(texte(e.nom + traduire(QStringLiteral(" — niveau ")) + QString::number(e.niveau) + QStringLiteral(" (")
                                + libelleRoleCircuit(e.roleAttendu, QStringLiteral("sans rôle")) + u')',
                            ligne, true));
         v->addWidget(texte(e.departement.value_or(QString()), ligne));
@@ -429,7 +429,7 @@ void EcranDetailProjet::afficher()
     QStringList resume;
     if (!p.texte(u"slib").isEmpty())
         resume << p.texte(u"slib");
-    resume << traduire(QStringLiteral("Approbation : ")) + libelleStatutLancement(statutLancement);
+    resume << traduire(QStringLiteral("Approbation : ")) + traduire(libelleStatutLancement(statutLancement));
     const std::pair<const char*, QStringView> personnes[] = {
         {"Département : ", u"dnom"}, {"Responsable : ", u"rnom"}, {"Superviseur : ", u"snom"}, {"Client : ", u"cnom"}};
     for (const auto& [libelle, colonne] : personnes)
@@ -447,7 +447,7 @@ void EcranDetailProjet::afficher()
         {QStringLiteral("Budget prévu "), formaterMontant(lireDecimal(p.valeur(u"budget_prevu")))},
         {QStringLiteral("Revenu prévu "), formaterMontant(lireDecimal(p.valeur(u"revenu_prevu")))},
         {QStringLiteral("Marge prévisionnelle "),
-         formaterMontant(r.margePrevue) + QStringLiteral(" (") + QString::number(r.tauxMargePrevu, 'f', 1) + QStringLiteral(" %)")},
+         formaterMontant(r.margePrevue) + QStringLiteral(" (") + formaterNombre(r.tauxMargePrevu, 1) + QStringLiteral(" %)")},
         {QStringLiteral("Coûts engagés "), formaterMontant(r.coutsEngages)},
         {QStringLiteral("Coûts réels "), formaterMontant(r.coutsRealises)},
         {QStringLiteral("Revenus "), formaterMontant(r.recettes)},
@@ -807,7 +807,8 @@ void EcranListeTaches::afficher()
         b->setFlat(true);
         b->setStyleSheet(QStringLiteral("text-align: left; padding: 6px;"));
         b->setText(t.titre + QStringLiteral("\n") + ouTiret(t.statut) + QStringLiteral(" • ") + ouTiret(t.priorite) + QStringLiteral(" • ")
-                   + ouTiret(t.projet) + QStringLiteral(" • ") + ouTiret(t.responsable) + QStringLiteral(" • ") + ouTiret(t.echeance)
+                   + ouTiret(t.projet) + QStringLiteral(" • ") + ouTiret(t.responsable) + QStringLiteral(" • ")
+                   + (t.echeance && !t.echeance->isEmpty() ? formaterMoment(*t.echeance) : QStringLiteral("—"))
                    + QStringLiteral(" • ") + QString::number(t.progression) + QStringLiteral(" %"));
         connect(b, &QPushButton::clicked, this, [this, id = t.id] { ouvrirDetail(id); });
         corps_->addWidget(b);

@@ -111,6 +111,13 @@ const QStringList& periodicitesBudget()
     return p;
 }
 
+QString libellePeriodiciteBudget(const QString& periodicite)
+{
+    static const QHash<QString, QString> l{{"journalier", "Journalier"}, {"hebdomadaire", "Hebdomadaire"}, {"mensuel", "Mensuel"},
+                                           {"trimestriel", "Trimestriel"}, {"semestriel", "Semestriel"},   {"annuel", "Annuel"}};
+    return l.value(periodicite, periodicite);
+}
+
 const DescriptionCircuit& circuitBudgets()
 {
     static const DescriptionCircuit d = [] {
@@ -364,6 +371,10 @@ DetailBudget ServiceBudgets::charger(qint64 id)
     DetailBudget d;
     d.budget = SaisieBudget::depuisLigne(b);
     d.statut = b.texte(u"statut");
+    d.typeLibelle = d.budget.type;
+    for (const auto& [cle, libelle] : listerTypes())
+        if (cle == d.budget.type)
+            d.typeLibelle = libelle;
     d.commentaireEtude = b.valeur(u"commentaire_etude");
     d.soumisPar = b.valeur(u"soumis");
     d.soumisLe = b.valeur(u"soumis_le");

@@ -25,6 +25,8 @@ std::pair<QString, QString> calculerPeriodeBudget(const QString& periodicite, in
 const QList<std::pair<QString, QString>>& statutsBudget();
 QString libelleStatutBudget(const QString& statut);
 const QStringList& periodicitesBudget();
+// "Mensuel" for "mensuel"…; an unknown code as stored.
+QString libellePeriodiciteBudget(const QString& periodicite);
 const DescriptionCircuit& circuitBudgets();
 
 struct SaisieBudget {
@@ -68,6 +70,7 @@ struct VersionBudget {
 struct DetailBudget {
     SaisieBudget budget;
     QString statut;
+    QString typeLibelle; // the type's label, else its code
     std::optional<QString> commentaireEtude, soumisPar, soumisLe;
     double montantRealise = 0;
     double montantEngage = 0;

@@ -73,6 +73,12 @@ const QList<std::pair<QString, QString>>& statutsApprobationObjectif()
     return t;
 }
 
+const QList<std::pair<QString, QString>>& statutsObjectif()
+{
+    static const QList<std::pair<QString, QString>> t{{"actif", "Actif"}, {"inactif", "Inactif"}};
+    return t;
+}
+
 QString libelleDans(const QList<std::pair<QString, QString>>& table, const QString& cle)
 {
     for (const auto& [c, l] : table)

@@ -17,6 +17,7 @@ std::pair<QString, QString> calculerPeriodeObjectif(const QString& periode, int 
 const QList<std::pair<QString, QString>>& typesObjectif();
 const QList<std::pair<QString, QString>>& periodesObjectif();
 const QList<std::pair<QString, QString>>& statutsApprobationObjectif();
+const QList<std::pair<QString, QString>>& statutsObjectif();
 QString libelleDans(const QList<std::pair<QString, QString>>& table, const QString& cle);
 const DescriptionCircuit& circuitObjectifs();
 

@@ -164,7 +164,7 @@ TEST_F(EcransProjetsTest, ObjectifSousSonSeuilEnRouge)
         ASSERT_TRUE(charge(e));
         QLabel* chiffres = e.findChild<QLabel*>(QStringLiteral("chiffres"));
         ASSERT_NE(chiffres, nullptr);
-        EXPECT_TRUE(chiffres->text().endsWith(QStringLiteral("85.0 %")));
+        EXPECT_TRUE(chiffres->text().endsWith(QStringLiteral("85,0 %"))) << chiffres->text().toStdString();
         EXPECT_EQ(chiffres->styleSheet().contains(QStringLiteral("#F44336")), seuil == 90.0);
     }
 }

@@ -256,7 +256,7 @@ TEST_F(EcransProjetsTest, ResumeEtSectionsDuProjet)
     const QString tout = textes.join(u'|');
     // Planned revenue 0: rate 0.0; the verdict's rate is then the current margin, -50.
     for (const QString& attendu : {QStringLiteral("Budget prévu ") + formaterMontant(1000), QStringLiteral("Revenu prévu ") + formaterMontant(0),
-                                   QStringLiteral("Marge prévisionnelle ") + formaterMontant(-1000) + QStringLiteral(" (0.0 %)"),
+                                   QStringLiteral("Marge prévisionnelle ") + formaterMontant(-1000) + QStringLiteral(" (0,0 %)"),
                                    QStringLiteral("Coûts engagés ") + formaterMontant(200), QStringLiteral("Coûts réels ") + formaterMontant(0),
                                    QStringLiteral("Revenus ") + formaterMontant(150), QStringLiteral("Marge actuelle ") + formaterMontant(-50),
                                    QStringLiteral("Résultat réel ") + formaterMontant(150), QStringLiteral("Écart budget ") + formaterMontant(800),
