@@ -186,7 +186,7 @@ TEST_F(EcransTableauxBordTest, AccueilParDroitsEtActualisation)
     EXPECT_TRUE(contientTexte(a.ecran, "Objectif mensuel à surveiller ⚠️"));
     // 455 today, and 60 yesterday when yesterday is in this month.
     const QString taux = formaterTauxObjectif(a.ecran->donnees()->tauxObjectif);
-    EXPECT_TRUE(taux == "45.5" || taux == "51.5") << taux.toStdString();
+    EXPECT_TRUE(taux == "45,5" || taux == "51,5") << taux.toStdString();
     EXPECT_TRUE(contientTexte(a.ecran, "Le CA mensuel est à " + taux + "% de l'objectif. Renforcez les actions commerciales et le suivi des crédits."));
     // The objective gauges and the chart tooltips.
     const auto jauges = a.ecran->findChildren<JaugeProgression*>();
@@ -280,7 +280,7 @@ TEST_F(EcransTableauxBordTest, ChaqueCarteOuvreSonDialogue)
     EXPECT_EQ(resume->findChild<QLabel*>(QStringLiteral("niveauResume"))->text(),
               niveauSanteBusiness(score).libelle + QStringLiteral(" — %1/100").arg(score));
     EXPECT_EQ(resume->findChildren<QFrame*>(QStringLiteral("boiteChiffre")).size(), 4);
-    EXPECT_TRUE(contientTexte(resume, "+658.33 % vs hier"));
+    EXPECT_TRUE(contientTexte(resume, "+658,33 % vs hier"));
     EXPECT_TRUE(contientTexte(resume, "Seuil : 80 %"));
     EXPECT_EQ(valeurDe(resume, "Écart objectif"), a.ecran->formaterMontantDevise(mois - 1000));
     EXPECT_EQ(valeurDe(resume, "Valeur du stock"), a.ecran->formaterMontantDevise(a.ecran->donnees()->valeurStock));
@@ -473,7 +473,7 @@ TEST_F(EcransTableauxBordTest, GraphiquesSurvolEtCaptures)
     QTest::qWait(100);
     // 119 700 sold against 60 000: reached, the percent clamped to 100.
     EXPECT_TRUE(contientTexte(a.ecran, "Excellente performance commerciale 🎯"));
-    EXPECT_TRUE(contientTexte(a.ecran, "Le CA mensuel a atteint 100.0% de l'objectif. Continuez à sécuriser le stock et la trésorerie."));
+    EXPECT_TRUE(contientTexte(a.ecran, "Le CA mensuel a atteint 100,0% de l'objectif. Continuez à sécuriser le stock et la trésorerie."));
     EXPECT_EQ(a.ecran->findChild<QLabel*>(QStringLiteral("caMoisCommercial"))->text(), a.ecran->formaterMontantDevise(a.ecran->donnees()->periodes.at(2).montant));
     auto* mensuel = a.ecran->findChild<GraphiqueVentesMensuelles*>();
     ASSERT_NE(mensuel, nullptr);
@@ -528,7 +528,7 @@ TEST_F(EcransTableauxBordTest, GraphiquesSurvolEtCaptures)
 
 TEST(FormatsAccueil, TauxDatesEtEcheances)
 {
-    const QList<std::pair<double, QString>> taux{{45.5, "45.5"}, {80, "80"}, {120, "100"}, {120.5, "100.0"}, {-3, "0"}, {135, "100"}};
+    const QList<std::pair<double, QString>> taux{{45.5, "45,5"}, {80, "80"}, {120, "100"}, {120.5, "100,0"}, {-3, "0"}, {135, "100"}};
     for (const auto& [x, attendu] : taux)
         EXPECT_EQ(formaterTauxObjectif(x), attendu) << x;
     EXPECT_EQ(formaterDateTableauBord("2025-03-07"), "07/03/2025");
@@ -537,9 +537,9 @@ TEST(FormatsAccueil, TauxDatesEtEcheances)
     EXPECT_EQ(libelleEcheance(-3), "Périmé depuis 3 j");
     EXPECT_EQ(libelleEcheance(0), "Expire aujourd'hui");
     EXPECT_EQ(libelleEcheance(12), "Expire dans 12 j");
-    EXPECT_EQ(texteDecimalSigne(12.5), "+12.5");
-    EXPECT_EQ(texteDecimalSigne(0), "0.0");
-    EXPECT_EQ(texteDecimalSigne(-3.25), "-3.25");
+    EXPECT_EQ(texteDecimalSigne(12.5), "+12,5");
+    EXPECT_EQ(texteDecimalSigne(0), "0,0");
+    EXPECT_EQ(texteDecimalSigne(-3.25), "-3,25");
 }
 
 TEST(CourbeMonotone, NeDepassePasSesPoints)
@@ -580,8 +580,8 @@ TEST_F(EcransTableauxBordTest, DecisionnelTuilesExportEtLiens)
     EXPECT_EQ(niveauAbsenteisme(4.99), "");
     EXPECT_EQ(niveauAbsenteisme(5.0), "orange");
     EXPECT_EQ(niveauAbsenteisme(10.0), "red");
-    EXPECT_EQ(textePourcentDecisionnel(5), "5.0%");
-    EXPECT_EQ(textePourcentDecisionnel(12.25), "12.25%");
+    EXPECT_EQ(textePourcentDecisionnel(5), "5 %");
+    EXPECT_EQ(textePourcentDecisionnel(12.25), "12,25 %");
 }
 
 } // namespace

@@ -62,6 +62,9 @@ TEST(FormatsTableauBord, Nombres)
                                                             {3.5e9, "3.5 bn"}, {950, "950"}};
     for (const auto& [x, t] : compactsAnglais)
         EXPECT_EQ(formaterNombreCompact(x), t) << x;
+    const QList<std::pair<double, QString>> variationsAnglais{{12.5, "12.5 %"}, {-3, "-3 %"}, {1250, "1,250 %"}, {-1234.5, "-1,234.5 %"}};
+    for (const auto& [x, t] : variationsAnglais)
+        EXPECT_EQ(formaterPourcentageVariation(x), t) << x;
     LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
     const QList<std::pair<double, QString>> variations{{12.5, "12,5 %"}, {-3, "-3 %"}, {1250, "1 250 %"}, {12.96, "13,0 %"}, {12.04, "12,0 %"}};
     for (const auto& [x, t] : variations)

@@ -3,6 +3,7 @@
 #include "dashboards/services/formats_tableau_bord.h"
 
 #include "core/langue/traduction.h"
+#include "core/valeurs/formats_affichage.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/style_application.h"
 
@@ -413,7 +414,7 @@ JaugeProgression::JaugeProgression(const QString& titre, double pourcentage, con
     auto* t = new QLabel(titre, this);
     t->setFont(policeAgrandie(t->font(), 1.0, true));
     haut->addWidget(t, 1);
-    pourcent_ = new QLabel(QString::number(borne, 'f', pourcentage == std::floor(pourcentage) ? 0 : 1) + QStringLiteral(" %"), this);
+    pourcent_ = new QLabel(formaterNombre(borne, pourcentage == std::floor(pourcentage) ? 0 : 1) + QStringLiteral(" %"), this);
     pourcent_->setObjectName(QStringLiteral("pourcentage"));
     pourcent_->setStyleSheet(QStringLiteral("color: %1; font-weight: bold").arg(couleur.name()));
     haut->addWidget(pourcent_);

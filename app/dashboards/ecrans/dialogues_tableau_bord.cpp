@@ -213,7 +213,13 @@ QString texteOuTiret(const Ligne& l, QStringView colonne)
     return t.isEmpty() ? QStringLiteral("-") : t;
 }
 
-QString texteDecimalSigne(double x) { return (x > 0 ? QStringLiteral("+") : QString()) + texteDecimalPoint(x); }
+QString texteDecimalSigne(double x)
+{
+    QString t = texteDecimalPoint(x);
+    if (!estAnglais())
+        t.replace(u'.', u',');
+    return (x > 0 ? QStringLiteral("+") : QString()) + t;
+}
 
 QTableWidget* tableauStockCritique(const Lignes& lignes, QWidget* parent)
 {

@@ -2,6 +2,7 @@
 
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -142,7 +143,7 @@ TableauExport exportLotsPeremption(const AlertesStock& a)
 QString formaterTauxObjectif(double x)
 {
     const double v = std::clamp(x, 0.0, 100.0);
-    return QString::number(v, 'f', x == std::floor(x) ? 0 : 1);
+    return formaterNombre(v, x == std::floor(x) ? 0 : 1);
 }
 
 QString formaterDateTableauBord(const QString& date)

@@ -103,7 +103,7 @@ QList<std::pair<QString, QString>> suggestionsRapides(const DonneesTableauBord& 
 // Whether the user closed the health banner during this run.
 bool& santeMasquee();
 
-// 0 to 100, no decimal when x is whole, else one: 45.5 "45.5", 120 "100", 120.5 "100.0".
+// 0 to 100, no decimal when x is whole, else one, in the interface language: 45.5 "45,5" ("45.5"), 120 "100", 120.5 "100,0".
 QString formaterTauxObjectif(double x);
 // "2025-03-07 14:30:00" gives "07/03/2025"; fewer than 10 characters unchanged.
 QString formaterDateTableauBord(const QString& date);

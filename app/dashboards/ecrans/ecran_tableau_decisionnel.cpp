@@ -11,6 +11,7 @@
 #include "kit/composants/bouton_export.h"
 #include "kit/composants/pages_etat.h"
 #include "kit/portees.h"
+#include "kit/texte_nombre_champ.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -61,7 +62,7 @@ QWidget* tuile(const Tuile& t, QWidget* parent)
 
 } // namespace
 
-QString textePourcentDecisionnel(double v) { return texteDecimalPoint(v) + QLatin1Char('%'); }
+QString textePourcentDecisionnel(double v) { return formaterNombreCourt(v) + QStringLiteral(" %"); }
 
 QString niveauAbsenteisme(double taux)
 {

@@ -41,7 +41,7 @@ private:
     QWidget* page_ = nullptr;
 };
 
-// Percent text: 5 "5.0%", 12.25 "12.25%".
+// Percent text in the interface language: 5 "5 %", 12.25 "12,25 %" ("12.25 %").
 QString textePourcentDecisionnel(double v);
 // "orange" from 5, "red" from 10.
 QString niveauAbsenteisme(double taux);

@@ -27,7 +27,7 @@ QWidget* ligneRecommandation(const QString& icone, const QColor& couleur, const 
 QString formaterNombreTableau(const std::optional<QString>& texte, bool quantite);
 // The column's text, "-" when none or empty.
 QString texteOuTiret(const Ligne& l, QStringView colonne);
-// "+" above zero, then the shortest decimal text with a point (12.5, -3.0, 0.0).
+// "+" above zero, then the shortest decimal text in the interface language (+12,5, -3,0, 0,0; English +12.5).
 QString texteDecimalSigne(double x);
 
 // Critical products (libelle, quantitestock, quantitealerte, valeur) and

@@ -7,13 +7,13 @@
 
 namespace {
 
-QString grouper(const QString& chiffres)
+QString grouper(const QString& chiffres, QChar separateur = QLatin1Char(' '))
 {
     QString r;
     const qsizetype n = chiffres.size();
     for (qsizetype i = 0; i < n; ++i) {
         if (i > 0 && (n - i) % 3 == 0)
-            r += QLatin1Char(' ');
+            r += separateur;
         r += chiffres.at(i);
     }
     return r;
@@ -61,9 +61,10 @@ QString formaterPourcentageVariation(double x)
     const bool entier = a == std::floor(a);
     const QString t = texteAbsoluArrondi(a, entier ? 0 : 1);
     const qsizetype point = t.indexOf(QLatin1Char('.'));
-    QString r = grouper(point < 0 ? t : t.left(point));
+    const bool anglais = estAnglais();
+    QString r = grouper(point < 0 ? t : t.left(point), anglais ? QLatin1Char(',') : QLatin1Char(' '));
     if (point >= 0)
-        r += QLatin1Char(',') + t.mid(point + 1);
+        r += (anglais ? QLatin1Char('.') : QLatin1Char(',')) + t.mid(point + 1);
     if (x < 0)
         r.prepend(QLatin1Char('-'));
     return r + QStringLiteral(" %");

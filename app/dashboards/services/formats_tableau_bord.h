@@ -12,7 +12,7 @@
 double maximumGraphique(const QList<QList<double>>& series);
 // Axis labels in the interface language: 1500 "1,5 k" ("1.5 k"), 2000 "2 k", 2 500 000 "2,5 M", 3e9 "3 Md" ("3 bn"), 950 "950".
 QString formaterNombreCompact(double x);
-// Changes: 12.5 "12,5 %", -3 "-3 %", 1250 "1 250 %".
+// Changes in the interface language: 12.5 "12,5 %" ("12.5 %"), -3 "-3 %", 1250 "1 250 %" ("1,250 %").
 QString formaterPourcentageVariation(double x);
 // Two decimals at most, trailing zeros dropped: 1234.5 "1 234,5", 12 "12".
 QString formaterQuantiteMessage(double x);
