@@ -19103,6 +19103,218 @@ city:Abidjan  → searches the “City” column
       <source>Suivant</source>
       <translation>Next</translation>
     </message>
+    <message>
+      <source>sur %1 mois</source>
+      <translation>over %1 months</translation>
+    </message>
+    <message>
+      <source>à %1 %</source>
+      <translation>at %1%</translation>
+    </message>
+    <message>
+      <source>récurrente</source>
+      <translation>recurring</translation>
+    </message>
+    <message>
+      <source>finalisée</source>
+      <translation>finalised</translation>
+    </message>
+    <message>
+      <source>brouillon</source>
+      <translation>draft</translation>
+    </message>
+    <message>
+      <source> • par </source>
+      <translation> • by </translation>
+    </message>
+    <message>
+      <source>%1 contrat(s) arrivent à expiration sous 30 jours</source>
+      <translation>%1 contract(s) expiring within 30 days</translation>
+    </message>
+    <message>
+      <source>%1 anniversaire(s) aujourd'hui</source>
+      <translation>%1 birthday(s) today</translation>
+    </message>
+    <message>
+      <source> an(s)</source>
+      <translation> year(s)</translation>
+    </message>
+    <message>
+      <source>) le </source>
+      <translation>) on </translation>
+    </message>
+    <message>
+      <source>Majoration </source>
+      <translation>Premium </translation>
+    </message>
+    <message>
+      <source> % • montant </source>
+      <translation> % • amount </translation>
+    </message>
+    <message>
+      <source>CNI</source>
+      <translation>ID card</translation>
+    </message>
+    <message>
+      <source>Passeport</source>
+      <translation>Passport</translation>
+    </message>
+    <message>
+      <source>Attestation</source>
+      <translation>Certificate</translation>
+    </message>
+    <message>
+      <source>Casier judiciaire</source>
+      <translation>Criminal record</translation>
+    </message>
+    <message>
+      <source>Diplôme</source>
+      <translation>Diploma</translation>
+    </message>
+    <message>
+      <source>CV</source>
+      <translation>CV</translation>
+    </message>
+    <message>
+      <source>Certificat médical</source>
+      <translation>Medical certificate</translation>
+    </message>
+    <message>
+      <source>Permis</source>
+      <translation>Licence</translation>
+    </message>
+    <message>
+      <source>Photo</source>
+      <translation>Photo</translation>
+    </message>
+    <message>
+      <source>Expire le </source>
+      <translation>Expires on </translation>
+    </message>
+    <message>
+      <source>chez </source>
+      <translation>with </translation>
+    </message>
+    <message>
+      <source> jusqu'au </source>
+      <translation> until </translation>
+    </message>
+    <message>
+      <source>série </source>
+      <translation>serial </translation>
+    </message>
+    <message>
+      <source> jour(s)</source>
+      <translation> day(s)</translation>
+    </message>
+    <message>
+      <source>décidée par </source>
+      <translation>decided by </translation>
+    </message>
+    <message>
+      <source>budget </source>
+      <translation>budget </translation>
+    </message>
+    <message>
+      <source> participant(s)</source>
+      <translation> participant(s)</translation>
+    </message>
+    <message>
+      <source>salaire </source>
+      <translation>salary </translation>
+    </message>
+    <message>
+      <source> candidature(s)</source>
+      <translation> application(s)</translation>
+    </message>
+    <message>
+      <source> poste(s)</source>
+      <translation> position(s)</translation>
+    </message>
+    <message>
+      <source>publiée le </source>
+      <translation>published on </translation>
+    </message>
+    <message>
+      <source>acquise le </source>
+      <translation>acquired on </translation>
+    </message>
+    <message>
+      <source>  •  origine </source>
+      <translation>  •  cost </translation>
+    </message>
+    <message>
+      <source>  •  amortie </source>
+      <translation>  •  depreciated </translation>
+    </message>
+    <message>
+      <source>  •  VNC </source>
+      <translation>  •  NBV </translation>
+    </message>
+    <message>
+      <source>  •  cédée le </source>
+      <translation>  •  disposed of on </translation>
+    </message>
+    <message>
+      <source>, pièce </source>
+      <translation>, entry </translation>
+    </message>
+    <message>
+      <source>sous-total</source>
+      <translation>subtotal</translation>
+    </message>
+    <message>
+      <source>résultat</source>
+      <translation>result</translation>
+    </message>
+    <message>
+      <source>négatif</source>
+      <translation>negative</translation>
+    </message>
+    <message>
+      <source>Formule</source>
+      <translation>Formula</translation>
+    </message>
+    <message>
+      <source>Variation du bilan</source>
+      <translation>Balance sheet change</translation>
+    </message>
+    <message>
+      <source>Formule sur le bilan N-1</source>
+      <translation>Formula on the prior-year balance sheet</translation>
+    </message>
+    <message>
+      <source> — niveau </source>
+      <translation> — level </translation>
+    </message>
+    <message>
+      <source>Soumis par </source>
+      <translation>Submitted by </translation>
+    </message>
+    <message>
+      <source> • prévu </source>
+      <translation> • planned </translation>
+    </message>
+    <message>
+      <source> / réalisé </source>
+      <translation> / actual </translation>
+    </message>
+    <message>
+      <source> • Prévu </source>
+      <translation> • Planned </translation>
+    </message>
+    <message>
+      <source> • Engagé </source>
+      <translation> • Committed </translation>
+    </message>
+    <message>
+      <source> • Réalisé </source>
+      <translation> • Actual </translation>
+    </message>
+    <message>
+      <source>Promotion</source>
+      <translation>Promotion</translation>
+    </message>
   </context>
   <context>
     <name>Modeles</name>
