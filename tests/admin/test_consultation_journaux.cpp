@@ -74,9 +74,9 @@ TEST(FormatsJournauxTest, LignesEtDetailDUneEntree)
 
     EntreeJournalSession ouverte{QStringLiteral("Awa"), QStringLiteral("2025-03-05 08:00:00"), std::nullopt, std::nullopt};
     EXPECT_TRUE(estSessionOuverte(ouverte));
-    EXPECT_EQ(sousTitreLigneSession(ouverte), "Connexion 2025-03-05 08:00:00  •  en cours");
+    EXPECT_EQ(sousTitreLigneSession(ouverte), "Connexion 05/03/2025 08:00  •  en cours");
     const EntreeJournalSession fermee{QStringLiteral("Awa"), QStringLiteral("2025-03-05 08:00:00"), QStringLiteral("2025-03-05 09:01:01"), 3661};
-    EXPECT_EQ(sousTitreLigneSession(fermee), "Connexion 2025-03-05 08:00:00  •  Déconnexion 2025-03-05 09:01:01");
+    EXPECT_EQ(sousTitreLigneSession(fermee), "Connexion 05/03/2025 08:00  •  Déconnexion 05/03/2025 09:01");
 }
 
 TEST(FormatsJournauxTest, ExportsParLesEcrituresDuKit)
