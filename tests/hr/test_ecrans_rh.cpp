@@ -22,10 +22,12 @@
 
 #include <QDateEdit>
 #include <QFile>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <tuple>
@@ -149,6 +151,10 @@ TEST_F(EcransRhTest, OngletsSelonLesDroits)
                 ASSERT_NE(bouton, nullptr) << c.nom.toStdString() << " : " << t.toStdString();
                 EXPECT_EQ(bouton->isEnabled(), tous) << c.nom.toStdString() << " : " << t.toStdString();
             }
+            // Days, months, figures and codes as the interface writes them, never as stored.
+            static const QRegularExpression brut(QStringLiteral(R"(\d{4}-\d\d|\d\.\d|\b(en_attente|publiee|disponible|nuit)\b)"));
+            for (QLabel* l : o->findChildren<QLabel*>())
+                EXPECT_FALSE(l->text().contains(brut)) << c.nom.toStdString() << " : " << l->text().toStdString();
             if (tous)
                 capturer(o.get(), QStringLiteral("rh_") + c.nom);
         }
@@ -409,6 +415,9 @@ TEST_F(EcransRhTest, TableauDeBordEtRapport)
         ASSERT_TRUE(charge.wait(10000));
         ASSERT_TRUE(t.indicateurs());
         EXPECT_EQ(t.indicateurs()->employesActifs, 1);
+        // Rates with the interface's decimal mark, never a raw "0.0".
+        for (QLabel* l : t.findChildren<QLabel*>())
+            EXPECT_FALSE(l->text().contains(QRegularExpression(QStringLiteral(R"(\d\.\d)")))) << l->text().toStdString();
         capturer(&t, QStringLiteral("rh_tableau_bord"));
     }
     connecter({QStringLiteral("rh.rapports.view")});

@@ -1,5 +1,7 @@
 #include "kit/texte_nombre_champ.h"
+#include "core/langue/langue_interface.h"
 
+#include <QList>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -18,4 +20,27 @@ TEST(TexteNombreChamp, RelitLaMemeValeur)
         EXPECT_EQ(texteNombreChamp(v).toDouble(), v) << texteNombreChamp(v).toStdString();
     EXPECT_EQ(texteNombreChamp(std::numeric_limits<double>::quiet_NaN()), QString());
     EXPECT_EQ(texteNombreChamp(std::optional<double>()), QString());
+}
+
+TEST(FormaterNombreCourt, SansZerosInutilesDansLaLangueDeLInterface)
+{
+    struct Cas {
+        double valeur;
+        int decimalesMax;
+        QString francais, anglais;
+    };
+    const QList<Cas> cas{{5, 2, "5", "5"},
+                         {2.5, 2, "2,5", "2.5"},
+                         {8.42, 2, "8,42", "8.42"},
+                         {2.999, 2, "3", "3"},
+                         {45.56, 1, "45,6", "45.6"},
+                         {1234.5, 2, QStringLiteral("1\u202F234,5"), "1,234.5"},
+                         {-0.004, 2, "0", "0"},
+                         {0.1 + 0.2, 2, "0,3", "0.3"}};
+    for (const char* langue : {"fr", "en"}) {
+        LangueInterface::instance().definirCodeSansNotifier(QString::fromLatin1(langue));
+        for (const Cas& c : cas)
+            EXPECT_EQ(formaterNombreCourt(c.valeur, c.decimalesMax), langue[0] == 'f' ? c.francais : c.anglais) << c.valeur << ' ' << langue;
+    }
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
 }

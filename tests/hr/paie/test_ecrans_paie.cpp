@@ -7,6 +7,7 @@
 #include "admin/outils_ecrans_test.h"
 #include "hr/paie/outils_test_paie.h"
 #include "kit/documents/apercu_pdf.h"
+#include "kit/composants/dialogue_alerte.h"
 #include "core/valeurs/formats_affichage.h"
 #include "core/donnees/lecture_valeurs.h"
 
@@ -117,6 +118,26 @@ TEST_F(EcransPaieTest, PeriodeInvalideGardeLaListe)
     EXPECT_EQ(e.bulletins().size(), 1);
     EXPECT_EQ(e.exporterBulletinsPeriode().lignes.size(), 1);
     e.grab().save(QStringLiteral("/tmp/h31_ecran_bulletins.png"));
+}
+
+// The payslip's payments read their mode by its label, a payment means by its name, not their stored codes.
+TEST_F(EcransPaieTest, DetailNommeLesModesDePaiement)
+{
+    base().executer(QStringLiteral("INSERT IGNORE INTO moyens_paiement (nom, code, actif, ordre) VALUES ('Portefeuille mobile', 'pm_test', 1, 99)"));
+    ServiceBulletins service(base());
+    service.enregistrerPaiementSalaire(valide, QStringLiteral("2024-02-05"), QStringLiteral("espece"), std::nullopt, 1000);
+    service.enregistrerPaiementSalaire(valide, QStringLiteral("2024-02-06"), QStringLiteral("pm_test"), std::nullopt, 500);
+    EcranBulletins e(nullptr, base());
+    e.show();
+    ASSERT_TRUE(attendre(e));
+    e.afficherDetailBulletin(valide);
+    DialogueAlerte* d = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (d = e.findChild<DialogueAlerte*>()) != nullptr; }, 15000));
+    const QString textes = textesLabels(d);
+    EXPECT_TRUE(textes.contains(QStringLiteral("05/02/2024 — Espèces — "))) << textes.toStdString();
+    EXPECT_TRUE(textes.contains(QStringLiteral("06/02/2024 — Portefeuille mobile — "))) << textes.toStdString();
+    EXPECT_FALSE(textes.contains(QRegularExpression(QStringLiteral("\\bespece\\b|pm_test")))) << textes.toStdString();
+    d->close();
 }
 
 TEST_F(EcransPaieTest, MonEspace)

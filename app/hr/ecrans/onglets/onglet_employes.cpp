@@ -146,7 +146,7 @@ QWidget* OngletEmployes::construireContenu()
                        }
                        return ligneReglage(nullptr, e.nomComplet + QStringLiteral("  (") + e.matricule + u')',
                                            joindrePoints({e.poste.value_or(QString()), e.service.value_or(QString()), e.departement.value_or(QString()),
-                                                          libelleCle(statutsEmploye(), e.statut), e.telephone.value_or(QString())}),
+                                                          traduire(libelleCle(statutsEmploye(), e.statut)), e.telephone.value_or(QString())}),
                                            actions);
                    },
                    corbeille ? QStringLiteral("La corbeille est vide.") : QStringLiteral("Aucun employé."), ServiceEmployes::taillePage),
