@@ -156,7 +156,7 @@ TEST_F(EcransComptablesTest, EcrituresRefuseUnePieceDesequilibree)
     const int n = e->chargementsTermines();
     d->boutonConfirmer()->click();
     ASSERT_TRUE(attendre(*e, n + 1));
-    EXPECT_EQ(toasts(TypeToast::erreur), QStringList{"Pièce déséquilibrée : débit 100.00 ≠ crédit 90.00."});
+    EXPECT_EQ(toasts(TypeToast::erreur), QStringList{"Pièce déséquilibrée : débit 100,00 ≠ crédit 90,00."});
     EXPECT_EQ(texte("SELECT COUNT(*) FROM ecritures_comptables"), "0");
     // A balanced two-account entry goes through and is listed.
     parNom(e.get(), "nouvelleEcriture")->click();

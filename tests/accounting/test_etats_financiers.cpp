@@ -184,7 +184,7 @@ TEST_F(EtatsFinanciersTest, BilanEtResultatSimplifies)
     EXPECT_EQ(b.tableaux[1].lignes.last(), (QStringList{"TOTAL PASSIF", formaterMontant(0)}));
     EXPECT_EQ(resume(b, "Écart"), formaterMontant(1300));
     const ResultatRapport r = indicateurs.produireEtat("compta_resultat", {});
-    EXPECT_EQ(resume(r, "Marge"), "0.0 %");
+    EXPECT_EQ(resume(r, "Marge"), "0,0 %");
     EXPECT_EQ(r.tableaux.first().lignes.size(), 10);
     EXPECT_FALSE(r.note.has_value());
 }

@@ -127,8 +127,8 @@ TEST_F(ServiceComptabiliteTest, PiecesSaisies)
         return refus([&] { s.creerOperationDiverse(date.isEmpty() ? d : date, "OD", "OD", l, 7); });
     };
     EXPECT_EQ(od({{"530000", "debit", "10"}}), "Une opération diverse comporte au moins deux lignes.");
-    EXPECT_EQ(od({{"530000", "debit", "100"}, {"701000", "credit", "90"}}), "Pièce déséquilibrée : débit 100.00 ≠ crédit 90.00.");
-    EXPECT_EQ(od({{"530000", "debit", "100"}, {"701000", "credit", "99.99"}}), "Pièce déséquilibrée : débit 100.00 ≠ crédit 99.99.");
+    EXPECT_EQ(od({{"530000", "debit", "100"}, {"701000", "credit", "90"}}), "Pièce déséquilibrée : débit 100,00 ≠ crédit 90,00.");
+    EXPECT_EQ(od({{"530000", "debit", "100"}, {"701000", "credit", "99.99"}}), "Pièce déséquilibrée : débit 100,00 ≠ crédit 99,99.");
     EXPECT_EQ(od({{"530000", "debit", "10"}, {"530000", "debit", "5"}, {"701000", "credit", "15"}}),
               "Le compte 530000 apparaît deux fois au débit : regroupez ces lignes.");
     EXPECT_EQ(od({{"", "debit", "10"}, {"701000", "credit", "10"}}), "Chaque ligne doit avoir un compte.");

@@ -3,6 +3,7 @@
 #include "accounting/services/contexte_comptable.h"
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -391,8 +392,8 @@ QString ServiceComptabilite::enregistrerPiece(const QString& action, const QStri
     }
     // Totals kept in whole cents: debit and credit must be equal to the cent.
     if (debit != credit)
-        throw ErreurMetier(QStringLiteral("Pièce déséquilibrée : débit ") + QString::number(double(debit) / 100.0, 'f', 2)
-                           + QStringLiteral(" ≠ crédit ") + QString::number(double(credit) / 100.0, 'f', 2)
+        throw ErreurMetier(QStringLiteral("Pièce déséquilibrée : débit ") + formaterNombre(double(debit) / 100.0, 2)
+                           + QStringLiteral(" ≠ crédit ") + formaterNombre(double(credit) / 100.0, 2)
                            + QStringLiteral("."));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const ContexteComptable ctx = chargerContexteComptable(cx);

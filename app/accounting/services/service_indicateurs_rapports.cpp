@@ -354,7 +354,7 @@ ResultatRapport ServiceIndicateursComptables::compteResultatSynthese()
     r.resume = {{QStringLiteral("Chiffre d'affaires"), formaterMontant(v("ca"))},
                 {QStringLiteral("Achats"), formaterMontant(v("achats"))},
                 {QStringLiteral("Résultat"), formaterMontant(v("resultat"))},
-                {QStringLiteral("Marge"), QString::number(v("marge"), 'f', 1) + QStringLiteral(" %")}};
+                {QStringLiteral("Marge"), formaterNombre(v("marge"), 1) + QStringLiteral(" %")}};
     TableauRapport t{QStringLiteral("Synthèse de l'exercice"), {QStringLiteral("Indicateur"), QStringLiteral("Montant")}, {}, {1}};
     const QList<std::pair<QString, double>> lignes{
         {QStringLiteral("Chiffre d'affaires (ventes validées)"), v("ca")},
