@@ -3,6 +3,7 @@
 #include "kit/composants/bouton_export.h"
 
 #include "core/langue/langue_interface.h"
+#include "admin/outils_ecrans_test.h"
 #include "support/base_test.h"
 
 #include <QDir>
@@ -136,6 +137,7 @@ TEST(BoutonExport, MenuEtEnregistrement)
     EXPECT_TRUE(QFileInfo(chemin).fileName().startsWith(QStringLiteral("ventes_du_jour_")));
     EXPECT_TRUE(chemin.endsWith(QStringLiteral(".csv")));
     EXPECT_TRUE(QFile::exists(chemin));
+    EXPECT_TRUE(ecrans_test::textesToasts().contains(QStringLiteral("Export CSV enregistré : ") + chemin)) << ecrans_test::textesToasts().join(u'|').toStdString();
     qunsetenv("CORVELLE_DOSSIER_TELECHARGEMENTS");
 }
 

@@ -19315,6 +19315,10 @@ city:Abidjan  → searches the “City” column
       <source>Promotion</source>
       <translation>Promotion</translation>
     </message>
+    <message>
+      <source>Export %1 enregistré : %2</source>
+      <translation>%1 export saved: %2</translation>
+    </message>
   </context>
   <context>
     <name>Modeles</name>

@@ -87,7 +87,7 @@ void BoutonExport::exporter(FormatExport format)
             enCours_ = false;
             setEnabled(true);
             MessagerToast::depuisContexte(this).afficher(
-                {QStringLiteral("Export ") + libelleFormatExport(format) + QStringLiteral(" enregistré : ") + chemin,
+                {traduire(QStringLiteral("Export %1 enregistré : %2")).arg(libelleFormatExport(format), chemin),
                  std::nullopt, 8000});
             Q_EMIT exportTermine(chemin);
         },
