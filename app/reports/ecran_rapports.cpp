@@ -41,6 +41,23 @@ namespace {
 
 bool droit(const QString& d) { return aLeDroitCourant(d); }
 
+// The report's fixed texts in the interface language, its values as produced.
+ResultatRapport traduireResultat(ResultatRapport r)
+{
+    r.titre = traduire(r.titre);
+    if (r.note)
+        r.note = traduire(*r.note);
+    for (auto& [libelle, valeur] : r.resume)
+        libelle = traduire(libelle);
+    for (TableauRapport& t : r.tableaux) {
+        if (!t.titre.isEmpty())
+            t.titre = traduire(t.titre);
+        for (QString& e : t.entetes)
+            e = traduire(e);
+    }
+    return r;
+}
+
 // A refusal shows its message alone, any other failure after "Export impossible : ".
 QString messageExport(const std::exception_ptr& e)
 {
@@ -327,7 +344,7 @@ void EcranRapports::genererRapport()
         this, [base, code, valeurs] { return ServiceRapports(*base).produireRapport(code, valeurs); },
         [this, jeton](ResultatRapport r) {
             if (jeton == jeton_) {
-                resultat_ = std::move(r);
+                resultat_ = traduireResultat(std::move(r));
                 chargement_ = false;
                 reconstruireResultat();
                 mettreAJourEtat();

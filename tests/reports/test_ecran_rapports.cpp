@@ -1,5 +1,6 @@
 #include "reports/base_rapports_test.h"
 #include "reports/ecran_rapports.h"
+#include "core/langue/langue_interface.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -228,6 +229,19 @@ TEST_F(EcranRapportsTest, FiltreTriPagesEtExport)
     ASSERT_TRUE(QTest::qWaitFor([&] { return exports.count() == 2; }, 10000));
     EXPECT_EQ(QDir(dossier.path()).entryList({"rapport_ventes_jour_*.csv"}).size(), 2);
     qunsetenv("CORVELLE_DOSSIER_TELECHARGEMENTS");
+
+    // In English the headings, table titles and summary labels read English; the values stay as produced.
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("en"));
+    e.genererRapport();
+    ASSERT_TRUE(attendre(e, spy, 2));
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
+    ASSERT_EQ(e.resultat()->tableaux.size(), 2);
+    EXPECT_EQ(e.resultat()->tableaux.at(0).titre, "Best-selling products");
+    EXPECT_EQ(e.resultat()->tableaux.at(1).entetes.first(), "Sale no.");
+    QStringList libelles;
+    for (const auto& [libelle, valeur] : e.resultat()->resume)
+        libelles << libelle;
+    EXPECT_EQ(libelles, (QStringList{"Revenue", "Number of sales", "Average basket"}));
 }
 
 TEST_F(EcranRapportsTest, EtatsDuModeleEtDeLExerciceProduits)

@@ -19319,6 +19319,278 @@ city:Abidjan  → searches the “City” column
       <source>Export %1 enregistré : %2</source>
       <translation>%1 export saved: %2</translation>
     </message>
+    <message>
+      <source>Produits les plus vendus</source>
+      <translation>Best-selling products</translation>
+    </message>
+    <message>
+      <source>Classement</source>
+      <translation>Rank</translation>
+    </message>
+    <message>
+      <source>Par jour</source>
+      <translation>By day</translation>
+    </message>
+    <message>
+      <source>Par mois</source>
+      <translation>By month</translation>
+    </message>
+    <message>
+      <source>Créée le</source>
+      <translation>Created on</translation>
+    </message>
+    <message>
+      <source>Marge</source>
+      <translation>Margin</translation>
+    </message>
+    <message>
+      <source>Taux moyen</source>
+      <translation>Average rate</translation>
+    </message>
+    <message>
+      <source>PA TTC</source>
+      <translation>Purchase price incl. tax</translation>
+    </message>
+    <message>
+      <source>PV TTC</source>
+      <translation>Selling price incl. tax</translation>
+    </message>
+    <message>
+      <source>Seuil d'alerte</source>
+      <translation>Alert threshold</translation>
+    </message>
+    <message>
+      <source>Manquant</source>
+      <translation>Missing</translation>
+    </message>
+    <message>
+      <source>Stock total</source>
+      <translation>Total stock</translation>
+    </message>
+    <message>
+      <source>Valeur de vente</source>
+      <translation>Sales value</translation>
+    </message>
+    <message>
+      <source>Panier moyen</source>
+      <translation>Average basket</translation>
+    </message>
+    <message>
+      <source>Déclaré</source>
+      <translation>Declared</translation>
+    </message>
+    <message>
+      <source>Part</source>
+      <translation>Share</translation>
+    </message>
+    <message>
+      <source>N° fournisseur</source>
+      <translation>Supplier no.</translation>
+    </message>
+    <message>
+      <source>Déjà payé</source>
+      <translation>Already paid</translation>
+    </message>
+    <message>
+      <source>Saisie par</source>
+      <translation>Entered by</translation>
+    </message>
+    <message>
+      <source>Réglé</source>
+      <translation>Settled</translation>
+    </message>
+    <message>
+      <source>Reste</source>
+      <translation>Remaining</translation>
+    </message>
+    <message>
+      <source>Saisi par</source>
+      <translation>Entered by</translation>
+    </message>
+    <message>
+      <source>Nombre</source>
+      <translation>Number</translation>
+    </message>
+    <message>
+      <source>CA total</source>
+      <translation>Total revenue</translation>
+    </message>
+    <message>
+      <source>Moyenne mensuelle</source>
+      <translation>Monthly average</translation>
+    </message>
+    <message>
+      <source>Meilleur mois</source>
+      <translation>Best month</translation>
+    </message>
+    <message>
+      <source>Mois le plus faible</source>
+      <translation>Weakest month</translation>
+    </message>
+    <message>
+      <source>Marge totale</source>
+      <translation>Total margin</translation>
+    </message>
+    <message>
+      <source>Taux de marge global</source>
+      <translation>Overall margin rate</translation>
+    </message>
+    <message>
+      <source>Bénéfice total (marge)</source>
+      <translation>Total profit (margin)</translation>
+    </message>
+    <message>
+      <source>Bénéfice moyen mensuel</source>
+      <translation>Average monthly profit</translation>
+    </message>
+    <message>
+      <source>Meilleur taux (CA ≥ 10 000)</source>
+      <translation>Best rate (revenue ≥ 10,000)</translation>
+    </message>
+    <message>
+      <source>Meilleurs mois</source>
+      <translation>Best months</translation>
+    </message>
+    <message>
+      <source>CA cumulé</source>
+      <translation>Cumulative revenue</translation>
+    </message>
+    <message>
+      <source>Marge cumulée</source>
+      <translation>Cumulative margin</translation>
+    </message>
+    <message>
+      <source>Valeur du stock (achat TTC)</source>
+      <translation>Stock value (purchase incl. tax)</translation>
+    </message>
+    <message>
+      <source>Valeur de vente (TTC)</source>
+      <translation>Sales value (incl. tax)</translation>
+    </message>
+    <message>
+      <source>Produits en alerte</source>
+      <translation>Products on alert</translation>
+    </message>
+    <message>
+      <source>Produits en rupture</source>
+      <translation>Out-of-stock products</translation>
+    </message>
+    <message>
+      <source>Valeur manquante (achat TTC)</source>
+      <translation>Missing value (purchase incl. tax)</translation>
+    </message>
+    <message>
+      <source>Mouvements affichés</source>
+      <translation>Movements shown</translation>
+    </message>
+    <message>
+      <source>Produits actifs</source>
+      <translation>Active products</translation>
+    </message>
+    <message>
+      <source>Valeur de vente du stock</source>
+      <translation>Stock sales value</translation>
+    </message>
+    <message>
+      <source>Valeur totale (achat TTC)</source>
+      <translation>Total value (purchase incl. tax)</translation>
+    </message>
+    <message>
+      <source>Sessions affichées</source>
+      <translation>Sessions shown</translation>
+    </message>
+    <message>
+      <source>Ventes annulées</source>
+      <translation>Cancelled sales</translation>
+    </message>
+    <message>
+      <source>Montant annulé</source>
+      <translation>Amount cancelled</translation>
+    </message>
+    <message>
+      <source>Total validé (TTC)</source>
+      <translation>Total validated (incl. tax)</translation>
+    </message>
+    <message>
+      <source>Lignes</source>
+      <translation>Lines</translation>
+    </message>
+    <message>
+      <source>Commandes</source>
+      <translation>Orders</translation>
+    </message>
+    <message>
+      <source>Taux de fidélisation</source>
+      <translation>Retention rate</translation>
+    </message>
+    <message>
+      <source>Total des crédits</source>
+      <translation>Total credit</translation>
+    </message>
+    <message>
+      <source>Total réglé</source>
+      <translation>Total settled</translation>
+    </message>
+    <message>
+      <source>Reste dû</source>
+      <translation>Balance due</translation>
+    </message>
+    <message>
+      <source>Meilleur vendeur</source>
+      <translation>Top seller</translation>
+    </message>
+    <message>
+      <source>Rubrique</source>
+      <translation>Heading</translation>
+    </message>
+    <message>
+      <source>Synthèse de l'exercice</source>
+      <translation>Financial year summary</translation>
+    </message>
+    <message>
+      <source>Comptes</source>
+      <translation>Accounts</translation>
+    </message>
+    <message>
+      <source>Total débit</source>
+      <translation>Total debit</translation>
+    </message>
+    <message>
+      <source>Total crédit</source>
+      <translation>Total credit</translation>
+    </message>
+    <message>
+      <source>Équilibre</source>
+      <translation>Balance</translation>
+    </message>
+    <message>
+      <source>Total actif</source>
+      <translation>Total assets</translation>
+    </message>
+    <message>
+      <source>Total passif</source>
+      <translation>Total liabilities</translation>
+    </message>
+    <message>
+      <source>Chiffre d'affaires (ventes validées)</source>
+      <translation>Revenue (validated sales)</translation>
+    </message>
+    <message>
+      <source>Achats (bons de livraison validés)</source>
+      <translation>Purchases (validated delivery notes)</translation>
+    </message>
+    <message>
+      <source>Trésorerie (encaissements − décaissements)</source>
+      <translation>Cash (receipts − payments)</translation>
+    </message>
+    <message>
+      <source>Réf.</source>
+      <translation>Ref.</translation>
+    </message>
+    <message>
+      <source>Bilan</source>
+      <translation>Balance sheet</translation>
+    </message>
   </context>
   <context>
     <name>Modeles</name>
