@@ -19591,6 +19591,62 @@ city:Abidjan  → searches the “City” column
       <source>Bilan</source>
       <translation>Balance sheet</translation>
     </message>
+    <message>
+      <source>    • </source>
+      <translation>    • </translation>
+    </message>
+    <message>
+      <source>Dernière sauvegarde : </source>
+      <translation>Last backup: </translation>
+    </message>
+    <message>
+      <source>Restauration en cours…</source>
+      <translation>Restore in progress…</translation>
+    </message>
+    <message>
+      <source>Motif : </source>
+      <translation>Reason: </translation>
+    </message>
+    <message>
+      <source>modification(s) vont être ajoutées. Rien n'est supprimé ni modifié.</source>
+      <translation>change(s) will be added. Nothing is deleted or changed.</translation>
+    </message>
+    <message>
+      <source>Appui long : effacer la date</source>
+      <translation>Long press: clear the date</translation>
+    </message>
+    <message>
+      <source>Mot de passe temporaire de </source>
+      <translation>Temporary password for </translation>
+    </message>
+    <message>
+      <source>Il n'est affiché qu'une seule fois : communiquez-le à l'utilisateur.</source>
+      <translation>It is shown only once: pass it on to the user.</translation>
+    </message>
+    <message>
+      <source>Colonnes attendues : </source>
+      <translation>Expected columns: </translation>
+    </message>
+    <message>
+      <source>Fichier : </source>
+      <translation>File: </translation>
+    </message>
+    <message>
+      <source>Modèle impossible : </source>
+      <translation>Template unavailable: </translation>
+    </message>
+    <message>
+      <source>Résumé</source>
+      <translation>Summary</translation>
+    </message>
+    <message>
+      <source>Approbation du lancement</source>
+      <translation>Launch approval</translation>
+    </message>
+    <message>
+      <source>Tâches dépendantes</source>
+      <translation>Dependent tasks</translation>
+    </message>
   </context>
   <context>
     <name>Modeles</name>

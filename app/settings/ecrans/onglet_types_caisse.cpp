@@ -42,7 +42,7 @@ QWidget* OngletTypesCaisse::construireContenu()
                                       auto* modifier = boutonIcone(iconeKit(IconeKit::Modifier), traduire(QStringLiteral("Modifier")),
                                                                    [this, t] { editerType(t); });
                                       return ligneReglage(nullptr, t.libelle + QStringLiteral("  (") + t.code + QStringLiteral(")"),
-                                                          QStringLiteral("Ordre ") + QString::number(t.ordre)
+                                                          traduire(QStringLiteral("Ordre")) + u' ' + QString::number(t.ordre)
                                                               + QStringLiteral(" • ") + t.badgeClass,
                                                           {actif, modifier}, !t.actif);
                                   },
