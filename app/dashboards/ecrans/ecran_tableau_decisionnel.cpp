@@ -239,7 +239,7 @@ QWidget* EcranTableauDecisionnel::construirePage()
            {traduire(QStringLiteral("Taux d'absentéisme")), textePourcentDecisionnel(r.tauxAbsenteisme),
             abs == QLatin1String("red") ? rougeTexte : abs == QLatin1String("orange") ? orange : QString(), {}},
            {traduire(QStringLiteral("Productivité (heures)")), textePourcentDecisionnel(r.tauxProductivite), {},
-            formaterQuantiteMessage(r.heuresPointees) + QStringLiteral(" / ") + formaterQuantiteMessage(r.heuresTheoriques) + QStringLiteral(" h")},
+            formaterNombreCourt(r.heuresPointees) + QStringLiteral(" / ") + formaterNombreCourt(r.heuresTheoriques) + QStringLiteral(" h")},
            {traduire(QStringLiteral("Taux d'achèvement des tâches")), textePourcentDecisionnel(r.tauxAchevementTaches), {},
             QStringLiteral("%1 / %2 ").arg(r.tachesTerminees).arg(r.tachesAssignees) + traduire(QStringLiteral("tâches"))}},
           traduire(QStringLiteral("Voir le module RH")), QStringLiteral("rh_analyse"), QStringLiteral("rh.dashboard"));
