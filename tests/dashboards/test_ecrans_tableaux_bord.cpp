@@ -11,6 +11,7 @@
 #include "dashboards/outils_test_tableaux_bord.h"
 #include "kit/portees.h"
 #include "core/session/etat_session.h"
+#include "core/langue/langue_interface.h"
 
 #include <QApplication>
 #include <QChart>
@@ -534,6 +535,9 @@ TEST(FormatsAccueil, TauxDatesEtEcheances)
     EXPECT_EQ(formaterDateTableauBord("2025-03-07"), "07/03/2025");
     EXPECT_EQ(formaterDateTableauBord("2025-03-07 14:30:00"), "07/03/2025");
     EXPECT_EQ(formaterDateTableauBord("2025-03"), "2025-03");
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("en"));
+    EXPECT_EQ(formaterDateTableauBord("2025-03-07 14:30:00"), "03/07/2025");
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
     EXPECT_EQ(libelleEcheance(-3), "Périmé depuis 3 j");
     EXPECT_EQ(libelleEcheance(0), "Expire aujourd'hui");
     EXPECT_EQ(libelleEcheance(12), "Expire dans 12 j");

@@ -150,7 +150,7 @@ QString formaterDateTableauBord(const QString& date)
 {
     if (date.size() < 10)
         return date;
-    return date.mid(8, 2) + QLatin1Char('/') + date.mid(5, 2) + QLatin1Char('/') + date.left(4);
+    return formaterMoment(date.left(10));
 }
 
 QString libelleEcheance(qint64 jours)

@@ -105,7 +105,7 @@ bool& santeMasquee();
 
 // 0 to 100, no decimal when x is whole, else one, in the interface language: 45.5 "45,5" ("45.5"), 120 "100", 120.5 "100,0".
 QString formaterTauxObjectif(double x);
-// "2025-03-07 14:30:00" gives "07/03/2025"; fewer than 10 characters unchanged.
+// "2025-03-07 14:30:00" gives the day as the interface writes it ("07/03/2025", English "03/07/2025"); fewer than 10 characters unchanged.
 QString formaterDateTableauBord(const QString& date);
 // "Périmé depuis 3 j", "Expire aujourd'hui", "Expire dans 12 j".
 QString libelleEcheance(qint64 jours);
