@@ -119,7 +119,7 @@ QWidget* EcranPlanComptable::construireContenu()
                        const CompteComptable c = page_.comptes.at(i);
                        QString sous = libelleCodeCompte(c.nature) + QStringLiteral(" • ") + libelleCodeCompte(c.categorie);
                        if (c.parentNumero)
-                           sous += QStringLiteral(" • parent ") + *c.parentNumero;
+                           sous += traduire(QStringLiteral(" • parent ")) + *c.parentNumero;
                        sous += QStringLiteral(" • ") + QString::number(c.nbEcritures) + traduire(QStringLiteral(" écriture(s)"));
                        auto* modifier = boutonIcone(iconeKit(IconeKit::Modifier), traduire(QStringLiteral("Modifier")),
                                                     [this, c] { ouvrirFormulaire(c); });

@@ -19647,6 +19647,10 @@ city:Abidjan  → searches the “City” column
       <source>Tâches dépendantes</source>
       <translation>Dependent tasks</translation>
     </message>
+    <message>
+      <source> • parent </source>
+      <translation> • parent </translation>
+    </message>
   </context>
   <context>
     <name>Modeles</name>
