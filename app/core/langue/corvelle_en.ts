@@ -19651,6 +19651,30 @@ city:Abidjan  → searches the “City” column
       <source> • parent </source>
       <translation> • parent </translation>
     </message>
+    <message>
+      <source>oui</source>
+      <translation>yes</translation>
+    </message>
+    <message>
+      <source>non</source>
+      <translation>no</translation>
+    </message>
+    <message>
+      <source>Aucun</source>
+      <translation>None</translation>
+    </message>
+    <message>
+      <source>Supérieur</source>
+      <translation>Up</translation>
+    </message>
+    <message>
+      <source>Inférieur</source>
+      <translation>Down</translation>
+    </message>
+    <message>
+      <source>Au plus proche</source>
+      <translation>Nearest</translation>
+    </message>
   </context>
   <context>
     <name>Modeles</name>

@@ -263,9 +263,17 @@ TEST_F(EcransPaieTest, AutresOnglets)
     general.show();
     ASSERT_TRUE(attendre(general));
     EXPECT_EQ(EcranParametresPaie::texteInitial(champsParametresPaie().last(), std::nullopt), QStringLiteral("oui"));
+    base().executer(QStringLiteral("INSERT IGNORE INTO rh_pays (code, nom) VALUES ('ZZ', 'Zedland')"));
+    base().executer(QStringLiteral("INSERT INTO rh_cotisations_sociales (pays_id, code, libelle, taux_employeur, taux_employe, plafond, base_retenue, actif) "
+                                   "SELECT id, 'RET', 'Retraite', 7.7, 6.3, 1647315, 'brut', 0 FROM rh_pays WHERE code = 'ZZ'"));
     EcranTableReferentielPaie cotisations(tablesReferentielPaie().at(2), nullptr, base());
     cotisations.show();
     ASSERT_TRUE(attendre(cotisations));
+    // Rates and ceilings as the interface writes numbers, the switch in words.
+    const QString cotisation = textesLabels(&cotisations);
+    for (const QString& attendu : {QStringLiteral("Taux employeur : 7,7"), QStringLiteral("Taux employé : 6,3"),
+                                   QStringLiteral("Plafond : 1\u202F647\u202F315"), QStringLiteral("Active : non")})
+        EXPECT_TRUE(cotisation.contains(attendu)) << attendu.toStdString() << "\n" << cotisation.toStdString();
 }
 
 } // namespace

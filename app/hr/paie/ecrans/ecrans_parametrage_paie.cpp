@@ -4,16 +4,44 @@
 #include "core/donnees/executer_action.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/langue/traduction.h"
+#include "core/valeurs/formats_affichage.h"
+#include "kit/texte_nombre_champ.h"
 #include "hr/services/service_cachet_signature.h"
 #include "kit/composants/dialogue_alerte.h"
 #include "kit/composants/icones_kit.h"
 
 #include <QFileDialog>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// A stored setting as the interface writes it: numbers with its decimal mark,
+// days in its order, a time without seconds, yes / no and the rounding modes by their labels.
+QString texteValeurPaie(const DescripteurChamp& c, const Ligne& l)
+{
+    if (l.estNul(c.cle))
+        return QStringLiteral("—");
+    const QString v = l.texte(c.cle);
+    switch (c.type) {
+    case TypeChamp::booleen: return traduire(v == u"1" ? QStringLiteral("oui") : QStringLiteral("non"));
+    case TypeChamp::decimal: return formaterNombreCourt(lireDecimal(v), 4);
+    case TypeChamp::date: return formaterMoment(v);
+    case TypeChamp::heure: return v.left(5);
+    case TypeChamp::choix: {
+        static const QHash<QString, QString> arrondis{{"aucun", "Aucun"}, {"superieur", "Supérieur"}, {"inferieur", "Inférieur"},
+                                                      {"plus_proche", "Au plus proche"}};
+        return c.cle == u"mode_arrondi" && arrondis.contains(v) ? traduire(arrondis.value(v)) : v;
+    }
+    default: return v;
+    }
+}
+
+} // namespace
 
 EcranParametresPaie::EcranParametresPaie(QWidget* parent, BaseDonnees& base) : OngletListeRh(parent), service_(base), base_(base)
 {
@@ -51,9 +79,8 @@ QWidget* EcranParametresPaie::construireContenu()
         lignes->addWidget(new QLabel(traduire(QStringLiteral("Aucun paramètre enregistré : valeurs de repli (26 jours ouvrés, 8 h par jour, arrivée 08:00)."))));
     else
         for (const DescripteurChamp& c : champsParametresPaie()) {
-            QString v = parametres_->estNul(c.cle) ? QStringLiteral("—") : parametres_->texte(c.cle);
-            if (c.type == TypeChamp::booleen)
-                v = texteInitial(c, parametres_);
+            // A NULL switch reads as on, as the payroll engine reads it.
+            const QString v = c.type == TypeChamp::booleen ? traduire(texteInitial(c, parametres_)) : texteValeurPaie(c, *parametres_);
             auto* l = new QHBoxLayout();
             l->addWidget(new QLabel(traduire(c.libelle)), 1);
             l->addWidget(new QLabel(v));
@@ -174,9 +201,7 @@ QString EcranTableReferentielPaie::valeurAffichee(const DescripteurChamp& c, con
                 return p.libelle.section(QStringLiteral(" — "), 0, 0);
         return l.texte(c.cle);
     }
-    if (c.type == TypeChamp::booleen)
-        return l.texte(c.cle) == u"1" ? QStringLiteral("oui") : QStringLiteral("non");
-    return l.texte(c.cle);
+    return texteValeurPaie(c, l);
 }
 
 QWidget* EcranTableReferentielPaie::construireContenu()
