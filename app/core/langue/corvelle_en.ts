@@ -19675,6 +19675,22 @@ city:Abidjan  → searches the “City” column
       <source>Au plus proche</source>
       <translation>Nearest</translation>
     </message>
+    <message>
+      <source>Rentable</source>
+      <translation>Profitable</translation>
+    </message>
+    <message>
+      <source>À surveiller</source>
+      <translation>To watch</translation>
+    </message>
+    <message>
+      <source>Risque de perte</source>
+      <translation>Risk of loss</translation>
+    </message>
+    <message>
+      <source>Déficitaire</source>
+      <translation>Loss-making</translation>
+    </message>
   </context>
   <context>
     <name>Modeles</name>

@@ -461,7 +461,7 @@ void EcranDetailProjet::afficher()
         grille->addWidget(texte(traduire(libelle) + valeur, chiffres), n / 4, n % 4);
         ++n;
     }
-    grille->addWidget(texte(traduire(QStringLiteral("Santé : ")) + libelleSanteProjet(r.statut), chiffres, true), n / 4, n % 4);
+    grille->addWidget(texte(traduire(QStringLiteral("Santé : ")) + traduire(libelleSanteProjet(r.statut)), chiffres, true), n / 4, n % 4);
     lignesResume << chiffres;
     corps_->addWidget(construireCarteSection(c, QStringLiteral("Résumé"), lignesResume,
                                              construireBoutonSection(c, QStringLiteral("Coûts restants"), finances,
