@@ -103,8 +103,8 @@ TEST_F(EcransStockTest, JournalPeriodeProduitEtQuantites)
     EXPECT_EQ(ecran.fin(), auj);
     ASSERT_TRUE(attendre([&] { return ecran.pageLue().has_value(); }));
     EXPECT_EQ(ecran.pageLue()->total, 2);
-    EXPECT_EQ(ecran.liste()->lignes().front().cellules.at(3), "12 → 14.500   (2.500)");
-    EXPECT_EQ(ecran.liste()->lignes().back().cellules.at(3), "0 → -0.125   (-0.125)");
+    EXPECT_EQ(ecran.liste()->lignes().front().cellules.at(3), "12 → 14,5   (2,5)");
+    EXPECT_EQ(ecran.liste()->lignes().back().cellules.at(3), "0 → -0,125   (-0,125)");
     EXPECT_EQ(ecran.pied()->texte(), "2 mouvement(s) — page 1 / 1");
     capturer(&ecran, "mouvements");
 
