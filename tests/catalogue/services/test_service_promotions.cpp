@@ -155,7 +155,7 @@ TEST_F(PromotionsTest, CycleDeVie)
     ASSERT_EQ(page.lignes.size(), 1);
     EXPECT_EQ(page.lignes.first().nombreApplications, 3);
     EXPECT_EQ(page.lignes.first().periode, "Permanente");
-    EXPECT_EQ(page.lignes.first().reduction, "0.0 %");
+    EXPECT_EQ(page.lignes.first().reduction, "0 %");
 
     // Deleting the newest promotion never gives its number again.
     const qint64 id2 = lireEntier(base().requete("SELECT id FROM promotions WHERE numpromotion = 'PR00000002'").first().valeur(u"id"));
