@@ -4,6 +4,106 @@
   <context>
     <name>Interface</name>
     <message>
+      <source>Annulation</source>
+      <translation>Cancellation</translation>
+    </message>
+    <message>
+      <source>Approvisionnement</source>
+      <translation>Top-up</translation>
+    </message>
+    <message>
+      <source>Approvisionnement du coffre</source>
+      <translation>Safe top-up</translation>
+    </message>
+    <message>
+      <source>Coffre approvisionné</source>
+      <translation>Safe topped up</translation>
+    </message>
+    <message>
+      <source>Opération d'entrée</source>
+      <translation>Cash-in operation</translation>
+    </message>
+    <message>
+      <source>Opération de sortie</source>
+      <translation>Cash-out operation</translation>
+    </message>
+    <message>
+      <source>Opération d'entrée bancaire</source>
+      <translation>Bank cash-in operation</translation>
+    </message>
+    <message>
+      <source>Opération de sortie bancaire</source>
+      <translation>Bank cash-out operation</translation>
+    </message>
+    <message>
+      <source>Transfert depuis la caisse de vente</source>
+      <translation>Transfer from the sales till</translation>
+    </message>
+    <message>
+      <source>Transfert vers la caisse de vente</source>
+      <translation>Transfer to the sales till</translation>
+    </message>
+    <message>
+      <source>Transfert caisse centrale – coffre</source>
+      <translation>Central cash desk – safe transfer</translation>
+    </message>
+    <message>
+      <source>Transfert vers le coffre</source>
+      <translation>Transfer to the safe</translation>
+    </message>
+    <message>
+      <source>Transfert du coffre vers la banque</source>
+      <translation>Transfer from the safe to the bank</translation>
+    </message>
+    <message>
+      <source>Transfert de la banque vers le coffre</source>
+      <translation>Transfer from the bank to the safe</translation>
+    </message>
+    <message>
+      <source>Transfert banque – caisse centrale</source>
+      <translation>Bank – central cash desk transfer</translation>
+    </message>
+    <message>
+      <source>Initialisation du coffre</source>
+      <translation>Safe initialisation</translation>
+    </message>
+    <message>
+      <source>Initialisation du compte bancaire</source>
+      <translation>Bank account initialisation</translation>
+    </message>
+    <message>
+      <source>Rien de nouveau à envoyer en cuisine.</source>
+      <translation>Nothing new to send to the kitchen.</translation>
+    </message>
+    <message>
+      <source>Remboursement</source>
+      <translation>Refund</translation>
+    </message>
+    <message>
+      <source>Ctrl+Entrée</source>
+      <translation>Ctrl+Enter</translation>
+    </message>
+    <message>
+      <source>HT </source>
+      <translation>Excl. VAT </translation>
+    </message>
+    <message>
+      <source> • TVA </source>
+      <translation> • VAT </translation>
+    </message>
+    <message>
+      <source> • TTC </source>
+      <translation> • Incl. VAT </translation>
+    </message>
+    <message>
+      <source>TVA </source>
+      <translation>VAT </translation>
+    </message>
+    <message>
+      <source>Électronique : </source>
+      <translation>Electronic: </translation>
+    </message>
+    <message>
       <source>Annuler</source>
       <translation>Cancel</translation>
     </message>
