@@ -4,6 +4,114 @@
   <context>
     <name>Interface</name>
     <message>
+      <source>Réparation</source>
+      <translation>Repair</translation>
+    </message>
+    <message>
+      <source>Eau</source>
+      <translation>Water</translation>
+    </message>
+    <message>
+      <source>Électricité</source>
+      <translation>Electricity</translation>
+    </message>
+    <message>
+      <source>Internet</source>
+      <translation>Internet</translation>
+    </message>
+    <message>
+      <source>Personnel</source>
+      <translation>Staff</translation>
+    </message>
+    <message>
+      <source>Fournitures</source>
+      <translation>Supplies</translation>
+    </message>
+    <message>
+      <source>Sécurité</source>
+      <translation>Security</translation>
+    </message>
+    <message>
+      <source>Taxe</source>
+      <translation>Tax</translation>
+    </message>
+    <message>
+      <source>Acompte</source>
+      <translation>Down payment</translation>
+    </message>
+    <message>
+      <source>Déclaré</source>
+      <translation>Reported</translation>
+    </message>
+    <message>
+      <source>chauffeur </source>
+      <translation>driver </translation>
+    </message>
+    <message>
+      <source> • réparation </source>
+      <translation> • repair </translation>
+    </message>
+    <message>
+      <source> • plan </source>
+      <translation> • plan </translation>
+    </message>
+    <message>
+      <source>État des lieux (</source>
+      <translation>Inspection report (</translation>
+    </message>
+    <message>
+      <source>) du </source>
+      <translation>) of </translation>
+    </message>
+    <message>
+      <source>Essence</source>
+      <translation>Petrol</translation>
+    </message>
+    <message>
+      <source>Diesel</source>
+      <translation>Diesel</translation>
+    </message>
+    <message>
+      <source>Hybride</source>
+      <translation>Hybrid</translation>
+    </message>
+    <message>
+      <source>Électrique</source>
+      <translation>Electric</translation>
+    </message>
+    <message>
+      <source>GPL</source>
+      <translation>LPG</translation>
+    </message>
+    <message>
+      <source>Manuelle</source>
+      <translation>Manual</translation>
+    </message>
+    <message>
+      <source>Automatique</source>
+      <translation>Automatic</translation>
+    </message>
+    <message>
+      <source>Concluant</source>
+      <translation>Conclusive</translation>
+    </message>
+    <message>
+      <source>Non concluant</source>
+      <translation>Inconclusive</translation>
+    </message>
+    <message>
+      <source>Favorable</source>
+      <translation>Passed</translation>
+    </message>
+    <message>
+      <source>Défavorable</source>
+      <translation>Failed</translation>
+    </message>
+    <message>
+      <source>Contre-visite</source>
+      <translation>Re-inspection</translation>
+    </message>
+    <message>
       <source>Annulation</source>
       <translation>Cancellation</translation>
     </message>

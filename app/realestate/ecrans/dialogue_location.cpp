@@ -141,8 +141,7 @@ void DialogueLocation::afficher()
     zone_->addWidget(separateurImmo());
     zone_->addWidget(texteLigneImmo(QStringLiteral("Paiements"), true));
     for (const Ligne& p : d.paiements) {
-        QString t = formaterMoment(p[u"date_paiement"]) + QStringLiteral(" — ") + p[u"type"] + QStringLiteral(" (") + p[u"mode"] + QStringLiteral(") — ")
-            + formaterMontant(lireDecimal(p[u"montant"]));
+        QString t = textePaiementImmo(p);
         if (p[u"type"] == u"avance")
             t += QStringLiteral(" — solde ") + formaterMontant(lireDecimal(p[u"montant"]) - lireDecimal(p[u"utilise"]));
         zone_->addWidget(texteLigneImmo(t));
@@ -151,7 +150,8 @@ void DialogueLocation::afficher()
     zone_->addWidget(texteLigneImmo(QStringLiteral("États des lieux"), true));
     for (const Ligne& e : d.etatsDesLieux) {
         const qint64 id = lireEntier(e[u"id"]);
-        zone_->addWidget(ligneReglage(nullptr, e[u"type"] + QStringLiteral(" du ") + formaterMoment(e[u"date_etat"]) + QStringLiteral(" — ") + e[u"statut"], QString(),
+        zone_->addWidget(ligneReglage(nullptr, libelleTraduit(typesEtatDesLieux(), e[u"type"]) + traduire(QStringLiteral(" du ")) + formaterMoment(e[u"date_etat"])
+                                                   + QStringLiteral(" — ") + libelleTraduit(statutsEtatDesLieux(), e[u"statut"]), QString(),
                                       {bouton(QStringLiteral("Ouvrir"), RoleBouton::Texte, [this, id] { ouvrirEtatDesLieux(id); })}));
     }
     zone_->addStretch();
@@ -393,7 +393,8 @@ void DialogueEtatDesLieux::afficher()
 {
     const auto& [e, lignes] = *etat_;
     const bool brouillon = e[u"statut"] == u"brouillon";
-    setWindowTitle(QStringLiteral("État des lieux (") + e[u"type"] + QStringLiteral(") du ") + formaterMoment(e[u"date_etat"]) + QStringLiteral(" — ") + e[u"statut"]);
+    setWindowTitle(traduire(QStringLiteral("État des lieux (")) + libelleTraduit(typesEtatDesLieux(), e[u"type"]) + traduire(QStringLiteral(") du "))
+                   + formaterMoment(e[u"date_etat"]) + QStringLiteral(" — ") + libelleTraduit(statutsEtatDesLieux(), e[u"statut"]));
     viderZone(zone_);
     if (!e[u"notes_generales"].isEmpty())
         zone_->addWidget(texteLigneImmo(e[u"notes_generales"]));

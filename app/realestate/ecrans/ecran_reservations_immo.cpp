@@ -292,8 +292,7 @@ void DialogueReservationImmo::afficher()
         zone_->addWidget(separateurImmo());
         zone_->addWidget(texteLigneImmo(QStringLiteral("Paiements"), true));
         for (const Ligne& p : d.paiements) {
-            QString t = formaterMoment(p[u"date_paiement"]) + QStringLiteral(" — ") + p[u"type"] + QStringLiteral(" (") + p[u"mode"] + QStringLiteral(") — ")
-                + formaterMontant(lireDecimal(p[u"montant"]));
+            QString t = textePaiementImmo(p);
             if (!p[u"reference"].isEmpty())
                 t += QStringLiteral(" — ") + p[u"reference"];
             zone_->addWidget(texteLigneImmo(t));
