@@ -105,6 +105,12 @@ TEST_F(EcranSessionsTest, FiltresPagesEtEcarts)
     ouvrir({QStringLiteral("caisse.brouillard.view")}, false);
     EXPECT_EQ(numeros(), (QStringList{"SES2025-03-05 23:59:59", "SES2025-03-05 10:00:00", "SES2025-03-05 00:00:00"}));
     EXPECT_EQ(ecran->findChild<QLabel*>(QStringLiteral("Écarts non justifiés"))->text(), QStringLiteral("Écarts non justifiés : 1"));
+    // Each row names its till by its label, never by the stored kind.
+    QStringList titres;
+    for (const SessionBrouillard& s : ecran->sessions())
+        titres << ecran->findChild<QWidget*>(QStringLiteral("session_%1").arg(s.id))->findChild<QLabel*>()->text();
+    EXPECT_TRUE(titres.value(0).endsWith(QStringLiteral("(Standard)"))) << titres.value(0).toStdString();
+    EXPECT_TRUE(titres.value(1).endsWith(QStringLiteral("(Resto)"))) << titres.value(1).toStdString();
     capturer(ecran.get(), QStringLiteral("ecran_sessions_caisse"));
 
     // Status and till filters.

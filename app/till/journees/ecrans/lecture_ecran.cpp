@@ -35,6 +35,6 @@ QString texteModesMouvement(const MouvementCaisse& mouvement)
         return mouvement.mode;
     QStringList parties;
     for (const auto& [mode, montant] : mouvement.modes)
-        parties << traduire(libelleModeCaisse(mode)) + QStringLiteral(" : ") + formaterMontant(montant);
+        parties << traduire(libelleModeCaisse(mode)) + selonLangue(QStringLiteral(" : "), QStringLiteral(": ")) + formaterMontant(montant);
     return parties.join(QStringLiteral(" + "));
 }

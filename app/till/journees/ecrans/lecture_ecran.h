@@ -13,5 +13,5 @@ class QWidget;
 bool remplacerParErreur(QStackedWidget* pile, QWidget*& contenu, const EtatLecture& etat);
 
 // A movement's payment modes as shown: the label of its only mode, else each
-// label with its amount ("Espèces : 6 000 + Wave : 4 500").
+// label with its amount ("Espèces : 6 000 + Wave : 4 500", "Cash: 6,000 + Wave: 4,500").
 QString texteModesMouvement(const MouvementCaisse& mouvement);
