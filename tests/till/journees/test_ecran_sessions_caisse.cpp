@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -219,6 +220,11 @@ TEST_F(EcranSessionsTest, CorrectionsDemandeeEtApprouvee)
         return t && t->rowCount() == 3;
     }, 20000));
     EXPECT_TRUE(d->findChild<QLabel*>(QStringLiteral("entete"))->text().contains(QStringLiteral("corrigé")));
+    // Moments as the interface writes them.
+    auto* historique = d->findChild<QTableWidget*>(QStringLiteral("historique"));
+    for (int i = 0; i < historique->rowCount(); ++i)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{2}/\\d{2}/\\d{4} \\d{2}:\\d{2}$")).match(historique->item(i, 0)->text()).hasMatch())
+            << historique->item(i, 0)->text().toStdString();
     cliquer(d->findChild<QPushButton*>(QStringLiteral("exporterCsv")));
     EXPECT_TRUE(attendreToast(QStringLiteral("Historique copié au format CSV")));
     EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("\"Approbation\"")));
