@@ -307,6 +307,7 @@ TEST_F(EcransAchatsTest, FournisseursRechercheEtSaisieHostile)
             ids << x.idFour;
         EXPECT_EQ(ids, k.attendus) << k.recherche.toStdString();
     }
+    EXPECT_EQ(ecran.liste()->textesAffiches(0).last(), "Actif");
     capturer(&ecran, "fournisseurs");
 
     // Hostile input: stored as typed, or the service's refusal with the form still open.
