@@ -4,6 +4,14 @@
   <context>
     <name>Interface</name>
     <message>
+      <source>Transfert entre coffres</source>
+      <translation>Transfer between safes</translation>
+    </message>
+    <message>
+      <source>Transfert entre guichets</source>
+      <translation>Transfer between counters</translation>
+    </message>
+    <message>
       <source>Réparation</source>
       <translation>Repair</translation>
     </message>
@@ -122,10 +130,6 @@
     <message>
       <source>Approvisionnement du coffre</source>
       <translation>Safe top-up</translation>
-    </message>
-    <message>
-      <source>Coffre approvisionné</source>
-      <translation>Safe topped up</translation>
     </message>
     <message>
       <source>Opération d'entrée</source>
