@@ -4,6 +4,26 @@
   <context>
     <name>Interface</name>
     <message>
+      <source>Photo</source>
+      <translation>Photo</translation>
+    </message>
+    <message>
+      <source>Pièce d'identité</source>
+      <translation>Identity document</translation>
+    </message>
+    <message>
+      <source>Permis de conduire</source>
+      <translation>Driving licence</translation>
+    </message>
+    <message>
+      <source>Autorisation</source>
+      <translation>Authorisation</translation>
+    </message>
+    <message>
+      <source>Courrier</source>
+      <translation>Letter</translation>
+    </message>
+    <message>
       <source>Transfert entre coffres</source>
       <translation>Transfer between safes</translation>
     </message>

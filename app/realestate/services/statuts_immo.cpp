@@ -145,6 +145,22 @@ const TableValeurs& resultatsVisiteVehicule()
     return t;
 }
 
+const TableValeurs& libellesTypesDocument()
+{
+    static const TableValeurs t{{"photo", "Photo"},
+                                {"plan", "Plan"},
+                                {"contrat", "Contrat"},
+                                {"facture", "Facture"},
+                                {"recu", "Reçu"},
+                                {"etat_lieux", "État des lieux"},
+                                {"piece_identite", "Pièce d'identité"},
+                                {"permis_conduire", "Permis de conduire"},
+                                {"autorisation", "Autorisation"},
+                                {"courrier", "Courrier"},
+                                {"autre", "Autre"}};
+    return t;
+}
+
 QStringList valeurs(const TableValeurs& table)
 {
     QStringList l;

@@ -30,6 +30,7 @@ const TableValeurs& libellesCarburant();
 const TableValeurs& libellesTransmission();
 const TableValeurs& resultatsEssaiVehicule();
 const TableValeurs& resultatsVisiteVehicule();
+const TableValeurs& libellesTypesDocument(); // the labels of ServiceDocumentsImmo::typesDocument()
 
 QStringList valeurs(const TableValeurs& table);
 bool contientValeur(const TableValeurs& table, const QString& valeur);
