@@ -4,6 +4,10 @@
   <context>
     <name>Interface</name>
     <message>
+      <source> • réservation </source>
+      <translation> • booking </translation>
+    </message>
+    <message>
       <source>Photo</source>
       <translation>Photo</translation>
     </message>

@@ -106,7 +106,7 @@ void EcranReservationsImmo::afficherListe()
                        QString sousTitre = formaterMoment(l[u"date_arrivee_prevue"]) + QStringLiteral(" → ") + formaterMoment(l[u"date_depart_prevue"]) + QStringLiteral(" • ")
                            + traduire(libelleValeur(statutsReservation(), l[u"statut"]));
                        if (!l[u"dnom"].trimmed().isEmpty())
-                           sousTitre += QStringLiteral(" • chauffeur ") + l[u"dnom"].trimmed();
+                           sousTitre += QStringLiteral(" • ") + traduire(QStringLiteral("chauffeur ")) + l[u"dnom"].trimmed();
                        auto* montant = new QLabel(formaterMontant(montantOuZero(l, u"montant_total")));
                        QFont f = montant->font();
                        f.setBold(true);
