@@ -4,6 +4,90 @@
   <context>
     <name>Interface</name>
     <message>
+      <source>Généré</source>
+      <translation>Generated</translation>
+    </message>
+    <message>
+      <source>Envoyé</source>
+      <translation>Sent</translation>
+    </message>
+    <message>
+      <source>Signé</source>
+      <translation>Signed</translation>
+    </message>
+    <message>
+      <source>Interne</source>
+      <translation>In-house</translation>
+    </message>
+    <message>
+      <source>En ligne</source>
+      <translation>Online</translation>
+    </message>
+    <message>
+      <source> • échéance le </source>
+      <translation> • due on day </translation>
+    </message>
+    <message>
+      <source> • loyer </source>
+      <translation> • rent </translation>
+    </message>
+    <message>
+      <source> + charges </source>
+      <translation> + charges </translation>
+    </message>
+    <message>
+      <source>Caution : </source>
+      <translation>Deposit: </translation>
+    </message>
+    <message>
+      <source> prévue, </source>
+      <translation> expected, </translation>
+    </message>
+    <message>
+      <source> encaissée</source>
+      <translation> collected</translation>
+    </message>
+    <message>
+      <source> restituée</source>
+      <translation> returned</translation>
+    </message>
+    <message>
+      <source> (retenue : </source>
+      <translation> (withheld: </translation>
+    </message>
+    <message>
+      <source>Client : score de solvabilité </source>
+      <translation>Customer: credit score </translation>
+    </message>
+    <message>
+      <source>, catégorie tarifaire </source>
+      <translation>, rate category </translation>
+    </message>
+    <message>
+      <source> — signature : </source>
+      <translation> — signature: </translation>
+    </message>
+    <message>
+      <source> (payé </source>
+      <translation> (paid </translation>
+    </message>
+    <message>
+      <source> — solde </source>
+      <translation> — balance </translation>
+    </message>
+    <message>
+      <source>PROMO</source>
+      <translation>PROMO</translation>
+    </message>
+    <message>
+      <source>NÉGOCIÉ</source>
+      <translation>NEGOTIATED</translation>
+    </message>
+    <message>
+      <source>Espèces pour le reste</source>
+      <translation>Cash for the rest</translation>
+    </message>
+    <message>
       <source> • réservation </source>
       <translation> • booking </translation>
     </message>

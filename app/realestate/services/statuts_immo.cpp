@@ -161,6 +161,18 @@ const TableValeurs& libellesTypesDocument()
     return t;
 }
 
+const TableValeurs& statutsSignatureContrat()
+{
+    static const TableValeurs t{{"genere", "Généré"}, {"envoye", "Envoyé"}, {"signe", "Signé"}};
+    return t;
+}
+
+const TableValeurs& canauxReservation()
+{
+    static const TableValeurs t{{"interne", "Interne"}, {"en_ligne", "En ligne"}};
+    return t;
+}
+
 QStringList valeurs(const TableValeurs& table)
 {
     QStringList l;

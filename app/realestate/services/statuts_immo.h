@@ -31,6 +31,8 @@ const TableValeurs& libellesTransmission();
 const TableValeurs& resultatsEssaiVehicule();
 const TableValeurs& resultatsVisiteVehicule();
 const TableValeurs& libellesTypesDocument(); // the labels of ServiceDocumentsImmo::typesDocument()
+const TableValeurs& statutsSignatureContrat();
+const TableValeurs& canauxReservation();
 
 QStringList valeurs(const TableValeurs& table);
 bool contientValeur(const TableValeurs& table, const QString& valeur);
