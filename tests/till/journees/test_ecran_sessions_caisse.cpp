@@ -4,6 +4,7 @@
 
 #include "admin/outils_ecrans_test.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "core/langue/langue_interface.h"
 #include "till/outils_test_caisse.h"
 
 #include <QApplication>
@@ -41,6 +42,10 @@ TEST(FiltrePeriode, Bornes)
     EXPECT_EQ(libellePeriode(f), QStringLiteral("05/03/2025"));
     f.mode = QStringLiteral("semaine");
     EXPECT_EQ(libellePeriode(f), QStringLiteral("03/03/2025 → 09/03/2025"));
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("en"));
+    const QString anglais = libellePeriode(f);
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
+    EXPECT_EQ(anglais, QStringLiteral("03/03/2025 → 03/09/2025"));
 }
 
 class EcranSessionsTest : public TestAvecBase {

@@ -181,7 +181,7 @@ void EcranJournalOperations::chargerOperations()
 
 void EcranJournalOperations::afficher()
 {
-    periode_->setText(formaterDateCourte(debut_) + QStringLiteral(" → ") + formaterDateCourte(fin_));
+    periode_->setText(formaterMoment(debut_.toString(Qt::ISODate)) + QStringLiteral(" → ") + formaterMoment(fin_.toString(Qt::ISODate)));
     const int pages = nombrePages(operations_.size());
     pied_->setText(QString::number(operations_.size()) + traduire(QStringLiteral(" mouvement(s)  •  page ")) + QString::number(page_ + 1)
                    + u'/' + QString::number(pages));

@@ -27,7 +27,7 @@ namespace {
 
 QLabel* puceTotal(const QString& libelle, const QString& valeur, bool alerte = false)
 {
-    auto* l = new QLabel(libelle + QStringLiteral(" : ") + valeur);
+    auto* l = new QLabel(libelle + selonLangue(QStringLiteral(" : "), QStringLiteral(": ")) + valeur);
     l->setObjectName(libelle);
     l->setStyleSheet(QStringLiteral("QLabel { border: 1px solid %1; border-radius: 8px; padding: 4px 10px; background: %2; }")
                          .arg(paletteCorvelle().contourVariante.name(),
