@@ -99,7 +99,8 @@ EcranVentes::EcranVentes(BaseDonnees& base, StockageSecurise* stockage, QWidget*
                                 {QStringLiteral("Statut"), 1, Qt::AlignLeft, false, NatureColonne::Texte,
                                  {{QStringLiteral("valide"), QStringLiteral("Validée")},
                                   {QStringLiteral("encours"), QStringLiteral("En cours")},
-                                  {QStringLiteral("annuler"), QStringLiteral("Annulée")}}}},
+                                  {QStringLiteral("annuler"), QStringLiteral("Annulée")},
+                                  {QStringLiteral("vente annulée"), QStringLiteral("Annulée")}}}},
                                QStringLiteral("N° de ticket, date, identifiant"), this);
     liste_->setObjectName(QStringLiteral("listeVentes"));
     liste_->definirRechercheServeur(300);
