@@ -4,6 +4,10 @@
   <context>
     <name>Interface</name>
     <message>
+      <source>Point en attente : guichet </source>
+      <translation>Pending count: counter </translation>
+    </message>
+    <message>
       <source>Généré</source>
       <translation>Generated</translation>
     </message>
