@@ -26,6 +26,7 @@ protected:
     }
     void TearDown() override
     {
+        LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
         ecrans_test::deconnecter();
         TestAvecBase::TearDown();
     }
@@ -128,7 +129,6 @@ TEST_F(JournalOperationsTest, LignesSelonLaLangue)
             EXPECT_TRUE(texte.contains(a)) << c.langue << ": " << a.toStdString() << " in " << texte.toStdString();
         EXPECT_FALSE(texte.contains(QStringLiteral("espece"))) << texte.toStdString();
     }
-    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
 }
 
 } // namespace
