@@ -223,7 +223,7 @@ TEST_F(EcransImmoTest, DialogueDocuments)
     d.ajouterFichier(fichier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return charge && !d.lignes().isEmpty(); }, 15000));
     QApplication::processEvents();
-    EXPECT_EQ(titres(&d), QStringList{"contrat — Bail"});
+    EXPECT_EQ(titres(&d), QStringList{"Contrat — Bail"});
     capturer(&d, "immo_documents");
     base().executer("DELETE FROM im_documents");
 

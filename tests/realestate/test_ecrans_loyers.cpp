@@ -14,6 +14,7 @@
 #include "kit/documents/apercu_pdf.h"
 #include "kit/composants/barre_filtre.h"
 #include "kit/composants/style_application.h"
+#include "core/langue/langue_interface.h"
 
 #include <QTest>
 
@@ -93,8 +94,29 @@ TEST_F(EcransLoyersTest, DetailDeLocationBoutonsParStatutEtDroits)
         }();
         EXPECT_TRUE(texte.contains("Client : score de solvabilité 100, catégorie tarifaire VIP")) << texte.toStdString();
         EXPECT_TRUE(texte.contains("encaissée"));
+        // Payments by their kind and mode labels, never the stored codes.
+        EXPECT_TRUE(texte.contains("Caution (Espèces) — ")) << texte.toStdString();
+        EXPECT_TRUE(texte.contains("Paiement (Espèces) — ")) << texte.toStdString();
+        EXPECT_FALSE(texte.contains("especes")) << texte.toStdString();
         if (c.droits == droitsLoyers && c.actif)
             capturer(&d, "immo_location_detail");
+    }
+    {
+        // The same detail in English.
+        LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("en"));
+        DialogueLocation d(l, nullptr, base());
+        int charges = 0;
+        QObject::connect(&d, &DialogueLocation::charge, [&] { ++charges; });
+        d.show();
+        const bool lu = QTest::qWaitFor([&] { return charges > 0; }, 15000);
+        QStringList t;
+        for (QLabel* q : d.findChildren<QLabel*>())
+            t << q->text();
+        LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
+        ASSERT_TRUE(lu);
+        const QString texte = t.join('\n');
+        for (const char* attendu : {"Customer: credit score 100, rate category VIP", "Deposit (Cash) — ", " • rent ", " collected"})
+            EXPECT_TRUE(texte.contains(QString::fromUtf8(attendu))) << attendu << " in " << texte.toStdString();
     }
     // Without contract: neither "Contrat" nor "Signer".
     base().executer("DELETE FROM im_contrats");

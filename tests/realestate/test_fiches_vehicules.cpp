@@ -355,8 +355,8 @@ TEST_F(FichesVehiculesTest, Dialogue)
         ASSERT_TRUE(QTest::qWaitFor([&] { return n > 0; }, 15000));
         ASSERT_TRUE(dialogue.fiche());
         EXPECT_EQ(dialogue.windowTitle(), "AB-123-CI — Tarvel Koro");
-        EXPECT_EQ(dialogue.findChild<QLabel*>("enteteFiche")->text(), "Disponible • 11000 km • diesel manuelle • Gris • chauffeur Koné Ali");
-        EXPECT_EQ(dialogue.findChild<QLabel*>("consommation")->text(), traduire("Consommation moyenne : ") + "6.5 L/100 km");
+        EXPECT_EQ(dialogue.findChild<QLabel*>("enteteFiche")->text(), QString("Disponible • 11\u202F000 km • Diesel Manuelle • Gris • chauffeur Koné Ali"));
+        EXPECT_EQ(dialogue.findChild<QLabel*>("consommation")->text(), traduire("Consommation moyenne : ") + "6,5 L/100 km");
         QStringList sections;
         for (QLabel* l : dialogue.findChildren<QLabel*>("titreSection"))
             sections << l->text();
@@ -367,9 +367,9 @@ TEST_F(FichesVehiculesTest, Dialogue)
         QStringList sousTitres;
         for (QLabel* l : dialogue.findChildren<QLabel*>("sousTitreLigne"))
             sousTitres << l->text();
-        EXPECT_EQ(sousTitres.value(2), "en_cours • 11000 → — km");
-        EXPECT_EQ(sousTitres.value(0), "cloture");
-        EXPECT_EQ(sousTitres.value(1), "declare • réparation " + formaterMontant(15000));
+        EXPECT_EQ(sousTitres.value(2), QString("En cours • 11\u202F000 → — km"));
+        EXPECT_EQ(sousTitres.value(0), "Clôturé");
+        EXPECT_EQ(sousTitres.value(1), "Déclaré • réparation " + formaterMontant(15000));
         // One "Clôturer" per open incident and test drive, enabled by the right.
         const auto cloturer = dialogue.findChildren<BoutonTexteConfirme*>();
         ASSERT_EQ(cloturer.size(), 2);

@@ -43,8 +43,8 @@ protected:
 TEST_F(TableauBordTest, OccupationEtPrevision)
 {
     IndicateursImmo i = lire();
-    EXPECT_EQ(textePourcentage(i.tauxOccupation), "0.0");
-    EXPECT_EQ(textePourcentage(i.occupationPrevue), "0.0");
+    EXPECT_EQ(textePourcentage(i.tauxOccupation), "0,0");
+    EXPECT_EQ(textePourcentage(i.occupationPrevue), "0,0");
 
     // Rooms: 2 of 3 taken; only one active, and the sold vehicle is no capacity.
     const qint64 b = bien("HOT-1");
@@ -54,19 +54,19 @@ TEST_F(TableauBordTest, OccupationEtPrevision)
     vehicule("AA-1-CI", "vendu");
     sejour(b, le(0, "12:00"), le(2, "12:00"), "confirmee");
     i = lire();
-    EXPECT_EQ(textePourcentage(i.tauxOccupation), "66.7");
-    EXPECT_EQ(textePourcentage(i.occupationPrevue), "6.7");
+    EXPECT_EQ(textePourcentage(i.tauxOccupation), "66,7");
+    EXPECT_EQ(textePourcentage(i.occupationPrevue), "6,7");
 
     // Only the part from today 00:00 counts (5 days); cancelled and no-show stays never.
     sejour(b, le(-10, "00:00"), le(5, "00:00"), "checkin");
     sejour(b, le(1), le(20), "annulee");
     sejour(b, le(1), le(20), "no_show");
     sejour(b, le(30, "00:00"), le(35), "confirmee");
-    EXPECT_EQ(textePourcentage(service.occupationPrevue()), "23.3");
+    EXPECT_EQ(textePourcentage(service.occupationPrevue()), "23,3");
 
     // Overbooking is capped.
     sejour(b, le(-1), le(40), "checkout");
-    EXPECT_EQ(textePourcentage(service.occupationPrevue()), "100.0");
+    EXPECT_EQ(textePourcentage(service.occupationPrevue()), "100,0");
 }
 
 TEST_F(TableauBordTest, ComptesDuJourEtRevenus)
@@ -178,9 +178,9 @@ TEST_F(TableauBordTest, EcranHorsEcran)
     for (QLabel* l : e.tableauBord()->findChildren<QLabel*>("valeurTuile"))
         valeurs << l->text();
     ASSERT_EQ(valeurs.size(), 10);
-    EXPECT_EQ(valeurs[0], "33.3 %");
+    EXPECT_EQ(valeurs[0], "33,3 %");
     EXPECT_EQ(valeurs[2], "1");
-    EXPECT_EQ(valeurs[8], "3.3 %");
+    EXPECT_EQ(valeurs[8], "3,3 %");
     const auto cartes = e.tableauBord()->findChildren<QWidget*>("carteAlerte");
     ASSERT_EQ(cartes.size(), 1);
     QStringList lignes;

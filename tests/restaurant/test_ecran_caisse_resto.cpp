@@ -509,7 +509,7 @@ TEST_F(TestEcranCaisseResto, FicheDeComposition)
         int manquants;
     };
     for (const Cas& c : {Cas{vide, {"Aucune composition enregistrée.", "Stock : 0", "Stock insuffisant"}, 0},
-                         Cas{plat, {"Composition", "Poulet — 1 kg", "Stock : 3", "Riz — 0.25 kg", "Stock : 0.20 — insuffisant",
+                         Cas{plat, {"Composition", "Poulet — 1 kg", "Stock : 3", "Riz — 0,25 kg", "Stock : 0,2 — insuffisant",
                                     "Attention : le stock de certains composants est insuffisant pour préparer ce produit."},
                              1}}) {
         auto* info = ecran->findChild<QToolButton*>(QStringLiteral("composition_%1").arg(c.produit));

@@ -1,4 +1,5 @@
 #include "admin/outils_ecrans_test.h"
+#include "core/valeurs/formats_affichage.h"
 #include "kit/composants/dialogue_saisie.h"
 #include "restaurant/ecrans/ecran_preparations.h"
 #include "restaurant/outils_test_restaurant.h"
@@ -89,6 +90,13 @@ TEST_F(TestEcranPreparations, PucesCartesEtBoutonsParStatutEtDroit)
     QTest::qWait(50);
     ASSERT_EQ(ecran.preparationsAffichees().size(), 1);
     EXPECT_EQ(ecran.preparationsAffichees().first().id, validee);
+    // The card writes its moment as the interface does, never as stored.
+    const QString stocke = ecran.preparationsAffichees().first().date;
+    QString carte;
+    for (QLabel* l : ecran.findChild<QWidget*>(QStringLiteral("preparation_%1").arg(validee))->findChildren<QLabel*>())
+        carte += l->text() + u'\n';
+    EXPECT_TRUE(carte.contains(formaterMoment(stocke))) << carte.toStdString();
+    EXPECT_FALSE(carte.contains(stocke.left(10))) << carte.toStdString();
 
     struct Cas {
         qint64 id;
@@ -154,6 +162,7 @@ TEST_F(TestEcranPreparations, CreationValidationEtCloture)
     ecrans_test::capturer(d, QStringLiteral("ecran_preparations_detail"));
     EXPECT_EQ(d->boutonsVisibles(), (QStringList{"cloturer", "annuler", "fermer"}));
     auto* table = d->findChild<QTableWidget*>("composants");
+    EXPECT_EQ(table->item(0, 1)->text(), "0,25");
     EXPECT_EQ(table->item(0, 2)->text(), "1");
     EXPECT_EQ(table->item(0, 3)->text(), "97"); // 100 − 3 (the batch of 3) …
     EXPECT_EQ(table->item(0, 4)->text(), "96");

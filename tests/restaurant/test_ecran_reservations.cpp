@@ -156,6 +156,20 @@ TEST_F(TestEcranReservations, DetailPucesAcompteEtDroits)
     ecrans_test::cliquer(acompte->boutonConfirmer());
     attendre([&] { return d->message() == QStringLiteral("Paiement enregistré.") && d->reservation()->montantPaye > 0; });
     EXPECT_DOUBLE_EQ(d->reservation()->montantPaye, 1500.5);
+    // The payment reads its mode by its label and its moment as the interface writes dates.
+    attendre([&] {
+        for (QLabel* l : d->findChildren<QLabel*>())
+            if (l->text().contains(QStringLiteral(" • Espèces")))
+                return true;
+        return false;
+    });
+    for (QLabel* l : d->findChildren<QLabel*>())
+        if (l->text().contains(QStringLiteral(" • Espèces"))) {
+            EXPECT_TRUE(l->text().startsWith(valeur(base(), "SELECT DATE_FORMAT(date_paiement, '%d/%m/%Y %H:%i') FROM reservation_paiements WHERE reservation_id = :i "
+                                                          "ORDER BY id DESC LIMIT 1", {{"i", id}})))
+                << l->text().toStdString();
+            EXPECT_FALSE(l->text().contains(QStringLiteral("espece")));
+        }
     ecrans_test::capturer(d, QStringLiteral("ecran_reservations_detail"));
     d->close();
 

@@ -1,6 +1,7 @@
 #include "sales/ecrans/dialogue_fidelite_client.h"
 #include "sales/ecrans/ecran_clients.h"
 #include "sales/ecrans/pied_pages.h"
+#include "core/langue/langue_interface.h"
 
 #include "admin/outils_ecrans_test.h"
 #include "kit/composants/barre_filtre.h"
@@ -239,7 +240,33 @@ TEST_F(EcranClientsTest, DialogueFideliteEtSesFiltres)
     d->barreFiltre()->definirTexte("");
     QTest::qWait(100);
     ecrans_test::capturer(d, "fidelite");
+    // Rows write their moment as the interface does.
+    QString lignes;
+    for (QWidget* m : d->findChildren<QWidget*>("mouvement"))
+        for (QLabel* l : m->findChildren<QLabel*>())
+            lignes += l->text() + u'\n';
+    EXPECT_TRUE(lignes.contains("03/05/2024 10:00")) << lignes.toStdString();
+    EXPECT_FALSE(lignes.contains("2024-05")) << lignes.toStdString();
     delete d;
+
+    // In English the kinds of movement read in English, in the filter and the rows.
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("en"));
+    d = new DialogueFideliteClient(base(), c);
+    fini = false;
+    QObject::connect(d, &DialogueFideliteClient::charge, [&] { fini = true; });
+    d->show();
+    const bool lu = QTest::qWaitFor([&] { return fini; }, 15000);
+    QStringList types;
+    for (int i = 0; i < d->filtreType()->count(); ++i)
+        types << d->filtreType()->itemText(i);
+    QString anglais;
+    for (QWidget* m : d->findChildren<QWidget*>("mouvement"))
+        anglais += m->findChild<QLabel*>()->text() + u'\n';
+    delete d;
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
+    ASSERT_TRUE(lu);
+    EXPECT_EQ(types.mid(1), (QStringList{"Earned", "Reversal (cancellation)"}));
+    EXPECT_TRUE(anglais.contains("Reversal (cancellation)  •  TK-1")) << anglais.toStdString();
 
     auto* absent = new DialogueFideliteClient(base(), 99999);
     fini = false;

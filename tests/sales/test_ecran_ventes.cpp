@@ -76,6 +76,12 @@ TEST_F(EcranVentesTest, ListeAnnuleesEtAnnulation)
     EXPECT_EQ(e.pied()->texte(), "3 vente(s) — page 1 / 1");
     EXPECT_TRUE(attendre([&] { e.inclureAnnulees()->setChecked(true); }));
     EXPECT_EQ(e.pied()->texte(), "4 vente(s) — page 1 / 1");
+    // The cancelled sale reads its status by its label.
+    QStringList statuts;
+    for (qsizetype i = 0; i < e.liste()->lignesAffichees().size(); ++i)
+        statuts << e.liste()->textesAffiches(i).last();
+    EXPECT_TRUE(statuts.contains("Annulée")) << statuts.join(u'|').toStdString();
+    EXPECT_FALSE(statuts.contains("vente annulée")) << statuts.join(u'|').toStdString();
     QTest::qWait(100);
     ecrans_test::capturer(&e, "ecran_ventes");
 

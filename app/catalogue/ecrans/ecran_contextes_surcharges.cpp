@@ -8,6 +8,7 @@
 #include "core/session/etat_session.h"
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/langue/traduction.h"
+#include "kit/documents/resultat_rapport.h"
 #include "kit/composants/boutons_confirmes.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/code_libelle.h"
@@ -78,7 +79,7 @@ void EcranContextesSurcharges::selectionner(qint64 id)
 
 QString EcranContextesSurcharges::resumeSurcharge(const SurchargeContexte& s)
 {
-    const QString valeur = s.typeValeur == QStringLiteral("pourcentage") ? QStringLiteral("+") + decimalAvecUn(s.valeur) + QStringLiteral(" %")
+    const QString valeur = s.typeValeur == QStringLiteral("pourcentage") ? QStringLiteral("+") + formaterQuantiteAffichee(s.valeur) + QStringLiteral(" %")
                                                                            : QStringLiteral("+") + montantAffiche(s.valeur);
     QString cible = traduire(QStringLiteral("tous les produits"));
     if (s.typeCible == QStringLiteral("categorie"))

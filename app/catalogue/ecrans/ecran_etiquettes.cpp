@@ -4,6 +4,7 @@
 #include "catalogue/ecrans/dialogue_produit.h"
 #include "catalogue/ecrans/outils_ecrans_catalogue.h"
 #include "catalogue/services/etiquettes_pdf.h"
+#include "core/valeurs/contexte_devises.h"
 #include "core/donnees/async.h"
 #include "core/donnees/lecture_async.h"
 #include "core/session/etat_session.h"
@@ -39,9 +40,10 @@
 
 namespace {
 
-QString entier(double v)
+// A label's price as the screen writes amounts.
+QString prixEcran(double v)
 {
-    return QString::number(std::llround(v));
+    return formaterMontantBase(v);
 }
 
 } // namespace
@@ -184,9 +186,9 @@ void EcranEtiquettes::afficher()
         });
         const PrixEtiquette prix = prixEtiquette(p);
         QString sous = (p.codeBarre.isEmpty() ? traduire(QStringLiteral("Pas de code-barres")) : p.codeBarre) + QStringLiteral("  •  ")
-            + entier(prix.prix) + u' ' + devise_;
+            + prixEcran(prix.prix) + u' ' + devise_;
         if (p.reglages.afficherPrixBarre && prix.prixBarre)
-            sous += traduire(QStringLiteral("  (barré ")) + entier(*prix.prixBarre) + u')';
+            sous += traduire(QStringLiteral("  (barré ")) + prixEcran(*prix.prixBarre) + u')';
         const QString badge = p.reglages.texteComplementaire.value_or(QString());
         if (!badge.isEmpty())
             sous += QStringLiteral("  •  « ") + badge + QStringLiteral(" »");

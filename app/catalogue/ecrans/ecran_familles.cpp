@@ -2,6 +2,7 @@
 
 #include "catalogue/ecrans/outils_ecrans_catalogue.h"
 #include "catalogue/ecrans/saisie_champs.h"
+#include "core/valeurs/formats_affichage.h"
 #include "core/ecrans/gestionnaire_toast.h"
 #include "kit/code_libelle.h"
 #include "kit/composants/dialogue_saisie.h"
@@ -51,7 +52,7 @@ QWidget* EcranFamilles::construireContenu()
                                           });
                                       return ligneReglage(nullptr, f.libelle,
                                                           QString::number(f.nombreCategories)
-                                                              + traduire(QStringLiteral(" catégorie(s)  •  ")) + f.creeLe,
+                                                              + traduire(QStringLiteral(" catégorie(s)  •  ")) + formaterMoment(f.creeLe),
                                                           actions);
                                   },
                                   traduire(QStringLiteral("Aucune famille."))),

@@ -10,6 +10,7 @@
 #include "core/session/etat_session.h"
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/langue/traduction.h"
+#include "kit/documents/resultat_rapport.h"
 #include "kit/creations_en_place.h"
 #include "kit/composants/bouton_export.h"
 #include "kit/composants/boutons_confirmes.h"
@@ -42,7 +43,7 @@ namespace {
 
 QString quantite(double q)
 {
-    return q == std::trunc(q) && std::fabs(q) < 1e15 ? QString::number(qint64(q)) : QString::number(q);
+    return formaterQuantiteAffichee(q);
 }
 
 } // namespace

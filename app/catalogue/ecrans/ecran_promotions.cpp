@@ -3,6 +3,7 @@
 #include "catalogue/ecrans/dialogue_promotion.h"
 #include "catalogue/ecrans/outils_ecrans_catalogue.h"
 #include "kit/composants/dialogue_saisie.h"
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/erreur_metier.h"
@@ -290,7 +291,7 @@ void EcranPromotions::afficherStatistiques(const LignePromotion& ligne)
                                      + traduire(QStringLiteral("Avec code promo : ")) + QString::number(st.value("avecCode").toLongLong())
                                      + traduire(QStringLiteral("  •  sans code : ")) + QString::number(st.value("sansCode").toLongLong()) + u'\n'
                                      + traduire(QStringLiteral("Dernière application : "))
-                                     + (st.value("derniere").isNull() ? QStringLiteral("—") : st.value("derniere").toString()));
+                                     + (st.value("derniere").isNull() ? QStringLiteral("—") : formaterMoment(st.value("derniere").toString())));
             corps->setObjectName(QStringLiteral("statistiques"));
             d->definirContenu(corps);
             d->definirActions({bouton(traduire(QStringLiteral("Fermer")), RoleBouton::Plein, [d] { d->accept(); })});

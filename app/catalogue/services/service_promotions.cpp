@@ -6,6 +6,9 @@
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/valeurs/formats_affichage.h"
+#include "kit/documents/resultat_rapport.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -45,7 +48,7 @@ QString dateCourte(const std::optional<QString>& d)
     if (!d || d->isEmpty())
         return QStringLiteral("--");
     const QDate date = QDate::fromString(d->left(10), QStringLiteral("yyyy-MM-dd"));
-    return date.isValid() ? date.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("--");
+    return date.isValid() ? formaterMoment(date.toString(Qt::ISODate)) : QStringLiteral("--");
 }
 
 // Keeps the promotions' saves apart: the conflict search and the write run under one lock.
@@ -189,8 +192,9 @@ PagePromotions ServicePromotions::listerPage(const QString& statut, int taillePa
             ? QStringLiteral("Permanente")
             : dateCourte(l.valeur(u"date_debut")) + QStringLiteral(" → ") + dateCourte(l.valeur(u"date_fin"));
         const double v = lireDecimal(l.valeur(u"valeur_reduction"));
-        x.reduction = l.valeur(u"type_reduction") == QStringLiteral("fixe") ? QString::number(std::llround(v)) + QStringLiteral(" FCFA")
-                                                                             : decimalTexte(v) + QStringLiteral(" %");
+        x.reduction = l.valeur(u"type_reduction") == QStringLiteral("fixe")
+                          ? formaterMontantBase(v) + u' ' + ContexteDevises::instance().codeBase()
+                          : formaterQuantiteAffichee(v) + QStringLiteral(" %");
         x.nombreApplications = lireEntier(l.valeur(u"n_app"));
         x.montantReductions = lireDecimal(l.valeur(u"m_app"));
         r.lignes << x;

@@ -4,6 +4,330 @@
   <context>
     <name>Interface</name>
     <message>
+      <source>Point en attente : guichet </source>
+      <translation>Pending count: counter </translation>
+    </message>
+    <message>
+      <source>Généré</source>
+      <translation>Generated</translation>
+    </message>
+    <message>
+      <source>Envoyé</source>
+      <translation>Sent</translation>
+    </message>
+    <message>
+      <source>Signé</source>
+      <translation>Signed</translation>
+    </message>
+    <message>
+      <source>Interne</source>
+      <translation>In-house</translation>
+    </message>
+    <message>
+      <source>En ligne</source>
+      <translation>Online</translation>
+    </message>
+    <message>
+      <source> • échéance le </source>
+      <translation> • due on day </translation>
+    </message>
+    <message>
+      <source> • loyer </source>
+      <translation> • rent </translation>
+    </message>
+    <message>
+      <source> + charges </source>
+      <translation> + charges </translation>
+    </message>
+    <message>
+      <source>Caution : </source>
+      <translation>Deposit: </translation>
+    </message>
+    <message>
+      <source> prévue, </source>
+      <translation> expected, </translation>
+    </message>
+    <message>
+      <source> encaissée</source>
+      <translation> collected</translation>
+    </message>
+    <message>
+      <source> restituée</source>
+      <translation> returned</translation>
+    </message>
+    <message>
+      <source> (retenue : </source>
+      <translation> (withheld: </translation>
+    </message>
+    <message>
+      <source>Client : score de solvabilité </source>
+      <translation>Customer: credit score </translation>
+    </message>
+    <message>
+      <source>, catégorie tarifaire </source>
+      <translation>, rate category </translation>
+    </message>
+    <message>
+      <source> — signature : </source>
+      <translation> — signature: </translation>
+    </message>
+    <message>
+      <source> (payé </source>
+      <translation> (paid </translation>
+    </message>
+    <message>
+      <source> — solde </source>
+      <translation> — balance </translation>
+    </message>
+    <message>
+      <source>PROMO</source>
+      <translation>PROMO</translation>
+    </message>
+    <message>
+      <source>NÉGOCIÉ</source>
+      <translation>NEGOTIATED</translation>
+    </message>
+    <message>
+      <source>Espèces pour le reste</source>
+      <translation>Cash for the rest</translation>
+    </message>
+    <message>
+      <source> • réservation </source>
+      <translation> • booking </translation>
+    </message>
+    <message>
+      <source>Photo</source>
+      <translation>Photo</translation>
+    </message>
+    <message>
+      <source>Pièce d'identité</source>
+      <translation>Identity document</translation>
+    </message>
+    <message>
+      <source>Permis de conduire</source>
+      <translation>Driving licence</translation>
+    </message>
+    <message>
+      <source>Autorisation</source>
+      <translation>Authorisation</translation>
+    </message>
+    <message>
+      <source>Courrier</source>
+      <translation>Letter</translation>
+    </message>
+    <message>
+      <source>Transfert entre coffres</source>
+      <translation>Transfer between safes</translation>
+    </message>
+    <message>
+      <source>Transfert entre guichets</source>
+      <translation>Transfer between counters</translation>
+    </message>
+    <message>
+      <source>Réparation</source>
+      <translation>Repair</translation>
+    </message>
+    <message>
+      <source>Eau</source>
+      <translation>Water</translation>
+    </message>
+    <message>
+      <source>Électricité</source>
+      <translation>Electricity</translation>
+    </message>
+    <message>
+      <source>Internet</source>
+      <translation>Internet</translation>
+    </message>
+    <message>
+      <source>Personnel</source>
+      <translation>Staff</translation>
+    </message>
+    <message>
+      <source>Fournitures</source>
+      <translation>Supplies</translation>
+    </message>
+    <message>
+      <source>Sécurité</source>
+      <translation>Security</translation>
+    </message>
+    <message>
+      <source>Taxe</source>
+      <translation>Tax</translation>
+    </message>
+    <message>
+      <source>Acompte</source>
+      <translation>Down payment</translation>
+    </message>
+    <message>
+      <source>Déclaré</source>
+      <translation>Reported</translation>
+    </message>
+    <message>
+      <source>chauffeur </source>
+      <translation>driver </translation>
+    </message>
+    <message>
+      <source> • réparation </source>
+      <translation> • repair </translation>
+    </message>
+    <message>
+      <source> • plan </source>
+      <translation> • plan </translation>
+    </message>
+    <message>
+      <source>État des lieux (</source>
+      <translation>Inspection report (</translation>
+    </message>
+    <message>
+      <source>) du </source>
+      <translation>) of </translation>
+    </message>
+    <message>
+      <source>Essence</source>
+      <translation>Petrol</translation>
+    </message>
+    <message>
+      <source>Diesel</source>
+      <translation>Diesel</translation>
+    </message>
+    <message>
+      <source>Hybride</source>
+      <translation>Hybrid</translation>
+    </message>
+    <message>
+      <source>Électrique</source>
+      <translation>Electric</translation>
+    </message>
+    <message>
+      <source>GPL</source>
+      <translation>LPG</translation>
+    </message>
+    <message>
+      <source>Manuelle</source>
+      <translation>Manual</translation>
+    </message>
+    <message>
+      <source>Automatique</source>
+      <translation>Automatic</translation>
+    </message>
+    <message>
+      <source>Concluant</source>
+      <translation>Conclusive</translation>
+    </message>
+    <message>
+      <source>Non concluant</source>
+      <translation>Inconclusive</translation>
+    </message>
+    <message>
+      <source>Favorable</source>
+      <translation>Passed</translation>
+    </message>
+    <message>
+      <source>Défavorable</source>
+      <translation>Failed</translation>
+    </message>
+    <message>
+      <source>Contre-visite</source>
+      <translation>Re-inspection</translation>
+    </message>
+    <message>
+      <source>Annulation</source>
+      <translation>Cancellation</translation>
+    </message>
+    <message>
+      <source>Approvisionnement</source>
+      <translation>Top-up</translation>
+    </message>
+    <message>
+      <source>Approvisionnement du coffre</source>
+      <translation>Safe top-up</translation>
+    </message>
+    <message>
+      <source>Opération d'entrée</source>
+      <translation>Cash-in operation</translation>
+    </message>
+    <message>
+      <source>Opération de sortie</source>
+      <translation>Cash-out operation</translation>
+    </message>
+    <message>
+      <source>Opération d'entrée bancaire</source>
+      <translation>Bank cash-in operation</translation>
+    </message>
+    <message>
+      <source>Opération de sortie bancaire</source>
+      <translation>Bank cash-out operation</translation>
+    </message>
+    <message>
+      <source>Transfert depuis la caisse de vente</source>
+      <translation>Transfer from the sales till</translation>
+    </message>
+    <message>
+      <source>Transfert vers la caisse de vente</source>
+      <translation>Transfer to the sales till</translation>
+    </message>
+    <message>
+      <source>Transfert caisse centrale – coffre</source>
+      <translation>Central cash desk – safe transfer</translation>
+    </message>
+    <message>
+      <source>Transfert vers le coffre</source>
+      <translation>Transfer to the safe</translation>
+    </message>
+    <message>
+      <source>Transfert du coffre vers la banque</source>
+      <translation>Transfer from the safe to the bank</translation>
+    </message>
+    <message>
+      <source>Transfert de la banque vers le coffre</source>
+      <translation>Transfer from the bank to the safe</translation>
+    </message>
+    <message>
+      <source>Transfert banque – caisse centrale</source>
+      <translation>Bank – central cash desk transfer</translation>
+    </message>
+    <message>
+      <source>Initialisation du coffre</source>
+      <translation>Safe initialisation</translation>
+    </message>
+    <message>
+      <source>Initialisation du compte bancaire</source>
+      <translation>Bank account initialisation</translation>
+    </message>
+    <message>
+      <source>Rien de nouveau à envoyer en cuisine.</source>
+      <translation>Nothing new to send to the kitchen.</translation>
+    </message>
+    <message>
+      <source>Remboursement</source>
+      <translation>Refund</translation>
+    </message>
+    <message>
+      <source>Ctrl+Entrée</source>
+      <translation>Ctrl+Enter</translation>
+    </message>
+    <message>
+      <source>HT </source>
+      <translation>Excl. VAT </translation>
+    </message>
+    <message>
+      <source> • TVA </source>
+      <translation> • VAT </translation>
+    </message>
+    <message>
+      <source> • TTC </source>
+      <translation> • Incl. VAT </translation>
+    </message>
+    <message>
+      <source>TVA </source>
+      <translation>VAT </translation>
+    </message>
+    <message>
+      <source>Électronique : </source>
+      <translation>Electronic: </translation>
+    </message>
+    <message>
       <source>Annuler</source>
       <translation>Cancel</translation>
     </message>

@@ -1,5 +1,6 @@
 #include "realestate/ecrans/dialogue_documents_immo.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/executer_action.h"
 #include "core/ecrans/formulaire.h"
@@ -100,8 +101,9 @@ void DialogueDocumentsImmo::afficher()
                                  actions << new BoutonIconeConfirme(iconeKit(IconeKit::Supprimer, couleurErreur()),
                                                                     QStringLiteral("Supprimer"), [this, id] { supprimer(id); });
                              return ligneReglage(nullptr,
-                                                 d[u"type"] + QStringLiteral(" — ") + (d[u"libelle"].isEmpty() ? relatif : d[u"libelle"]),
-                                                 d[u"created_at"] + QStringLiteral(" • ") + d[u"par"], actions);
+                                                 libelleTraduit(libellesTypesDocument(), d[u"type"]) + QStringLiteral(" — ")
+                                                     + (d[u"libelle"].isEmpty() ? relatif : d[u"libelle"]),
+                                                 formaterMoment(d[u"created_at"]) + QStringLiteral(" • ") + d[u"par"], actions);
                          },
                          traduire(QStringLiteral("Aucun document.")), 20),
                      1);

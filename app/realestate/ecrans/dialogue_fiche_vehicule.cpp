@@ -1,6 +1,8 @@
 #include "realestate/ecrans/dialogue_fiche_vehicule.h"
 
 #include "core/valeurs/formats_affichage.h"
+#include "kit/documents/resultat_rapport.h"
+#include "realestate/services/service_ventes_immo.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/valeurs/dates_iso.h"
@@ -20,6 +22,7 @@
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
@@ -38,18 +41,16 @@ QString montant(const Ligne& l, QStringView colonne)
     return formaterMontant(lireDecimal(l[colonne]));
 }
 
-// Shortest decimal form with a point, at least one decimal: 7.25, 8.0.
+// Two decimals at most, as the interface writes numbers: 7,25, 8.
 QString nombreCourt(double v)
 {
-    QString t = QString::number(v, 'f', 2);
-    while (t.endsWith(u'0') && !t.endsWith(QLatin1String(".0")))
-        t.chop(1);
-    return t;
+    return formaterQuantiteAffichee(std::round(v * 100) / 100);
 }
 
-QString ouTiret(const Ligne& l, QStringView colonne)
+// A stored mileage of the row as the interface writes numbers, "—" when none.
+QString kilometres(const Ligne& l, QStringView colonne)
 {
-    return l.estNul(colonne) ? QStringLiteral("—") : l[colonne];
+    return l.estNul(colonne) || l[colonne].isEmpty() ? QStringLiteral("—") : formaterNombre(lireDecimal(l[colonne]), 0);
 }
 
 } // namespace
@@ -159,10 +160,11 @@ void DialogueFicheVehicule::afficher()
         delete item->widget();
         delete item;
     }
-    QString tete = traduire(libelleValeur(statutsBien(), v[u"bstatut"])) + QStringLiteral(" • ") + v[u"kilometrage"] + QStringLiteral(" km • ") + v[u"carburant"] + u' '
-        + v[u"transmission"] + QStringLiteral(" • ") + v[u"couleur"];
+    QString tete = traduire(libelleValeur(statutsBien(), v[u"bstatut"])) + QStringLiteral(" • ") + texteKilometrage(v[u"kilometrage"])
+        + QStringLiteral(" • ") + libelleTraduit(libellesCarburant(), v[u"carburant"]) + u' '
+        + libelleTraduit(libellesTransmission(), v[u"transmission"]) + QStringLiteral(" • ") + v[u"couleur"];
     if (!v[u"cnom"].trimmed().isEmpty())
-        tete += QStringLiteral(" • chauffeur ") + v[u"cnom"].trimmed();
+        tete += QStringLiteral(" • ") + traduire(QStringLiteral("chauffeur ")) + v[u"cnom"].trimmed();
     auto* ligneTete = texteLigneImmo(tete);
     ligneTete->setObjectName(QStringLiteral("enteteFiche"));
     zone_->addWidget(ligneTete);
@@ -181,7 +183,7 @@ void DialogueFicheVehicule::afficher()
     section(QStringLiteral("Ventes"), int(f.ventes.size()), [&](int i) {
         const Ligne& s = f.ventes[i];
         return texte(formaterMoment(s[u"date_vente"]) + QStringLiteral(" — ") + s[u"cnom"] + QStringLiteral(" — ") + montant(s, u"prix_vente")
-                     + QStringLiteral(" (") + s[u"statut"] + u')');
+                     + QStringLiteral(" (") + traduire(libelleStatutVente(s[u"statut"])) + u')');
     });
     section(QStringLiteral("Assurances"), int(f.assurances.size()), [&](int i) {
         const Ligne& a = f.assurances[i];
@@ -190,18 +192,18 @@ void DialogueFicheVehicule::afficher()
     });
     section(QStringLiteral("Visites techniques"), int(f.visites.size()), [&](int i) {
         const Ligne& t = f.visites[i];
-        return texte(formaterMoment(t[u"date_visite"]) + QStringLiteral(" → exp. ") + formaterMoment(t[u"date_expiration"]) + QStringLiteral(" (") + t[u"resultat"] + u')');
+        return texte(formaterMoment(t[u"date_visite"]) + QStringLiteral(" → exp. ") + formaterMoment(t[u"date_expiration"]) + QStringLiteral(" (") + libelleTraduit(resultatsVisiteVehicule(), t[u"resultat"]) + u')');
     });
     section(QStringLiteral("Pleins de carburant"), int(f.pleins.size()), [&](int i) {
         const Ligne& p = f.pleins[i];
-        return texte(formaterMoment(p[u"date_plein"]) + QStringLiteral(" — ") + p[u"kilometrage"] + QStringLiteral(" km — ") + p[u"quantite_litres"]
-                     + QStringLiteral(" L — ") + montant(p, u"prix"));
+        return texte(formaterMoment(p[u"date_plein"]) + QStringLiteral(" — ") + texteKilometrage(p[u"kilometrage"]) + QStringLiteral(" — ")
+                     + formaterQuantiteAffichee(lireDecimal(p[u"quantite_litres"])) + QStringLiteral(" L — ") + montant(p, u"prix"));
     });
     section(QStringLiteral("Incidents"), int(f.incidents.size()), [&](int i) -> QWidget* {
         const Ligne& n = f.incidents[i];
-        QString sousTitre = n[u"statut"];
+        QString sousTitre = libelleTraduit(statutsIncidentVehicule(), n[u"statut"]);
         if (!n.estNul(u"cout_reparation"))
-            sousTitre += QStringLiteral(" • réparation ") + montant(n, u"cout_reparation");
+            sousTitre += traduire(QStringLiteral(" • réparation ")) + montant(n, u"cout_reparation");
         QList<QWidget*> boutons;
         if (n[u"statut"] != u"cloture") {
             const qint64 idIncident = lireEntier(n[u"id"]);
@@ -225,8 +227,8 @@ void DialogueFicheVehicule::afficher()
             boutons << b;
         }
         return ligneReglage(nullptr, formaterMoment(e[u"date_essai"]) + QStringLiteral(" — ") + e[u"cnom"],
-                            e[u"resultat"] + QStringLiteral(" • ") + ouTiret(e, u"km_depart") + QStringLiteral(" → ") + ouTiret(e, u"km_retour")
-                                + QStringLiteral(" km"),
+                            libelleTraduit(resultatsEssaiVehicule(), e[u"resultat"]) + QStringLiteral(" • ") + kilometres(e, u"km_depart")
+                                + QStringLiteral(" → ") + kilometres(e, u"km_retour") + QStringLiteral(" km"),
                             boutons);
     });
     zone_->addStretch();

@@ -61,7 +61,7 @@ void DialogueLocation::charger()
         [this](std::exception_ptr e) {
             if (!detail_) {
                 viderZone(zone_);
-                zone_->addWidget(texteLigneImmo(QStringLiteral("Lecture impossible : ") + texteBrutErreur(e)));
+                zone_->addWidget(texteLigneImmo(traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e)));
                 pile_->setCurrentIndex(1);
             }
             Q_EMIT charge();
@@ -94,7 +94,7 @@ QList<OptionChoix> DialogueLocation::optionsEcheances(bool toutes) const
         if (toutes || e[u"statut"] != u"payee")
             p.append({lireEntier(e[u"id"]), QStringLiteral("n°") + e[u"numero_echeance"] + QStringLiteral(" — ") + formaterMoment(e[u"date_echeance"])
                                                 + QStringLiteral(" — ") + formaterMontant(lireDecimal(e[u"montant"])) + QStringLiteral(" (")
-                                                + libelleValeur(statutsEcheance(), e[u"statut"]) + u')'});
+                                                + libelleTraduit(statutsEcheance(), e[u"statut"]) + u')'});
     return versOptions(p);
 }
 
@@ -103,55 +103,56 @@ void DialogueLocation::afficher()
     const DetailLocation& d = *detail_;
     const Ligne& l = d.location;
     const bool actif = l[u"statut"] == u"actif";
-    setWindowTitle(l[u"numero_contrat"] + QStringLiteral(" — ") + libelleValeur(statutsLocation(), l[u"statut"]));
+    setWindowTitle(l[u"numero_contrat"] + QStringLiteral(" — ") + libelleTraduit(statutsLocation(), l[u"statut"]));
     viderZone(zone_);
     QString tete = l[u"cnom"] + QStringLiteral(" • ") + l[u"bnom"];
     if (!l[u"dnom"].trimmed().isEmpty())
-        tete += QStringLiteral(" • chauffeur ") + l[u"dnom"].trimmed();
+        tete += QStringLiteral(" • ") + traduire(QStringLiteral("chauffeur ")) + l[u"dnom"].trimmed();
     zone_->addWidget(texteLigneImmo(tete, true));
-    zone_->addWidget(texteLigneImmo(formaterMoment(l[u"date_debut"]) + QStringLiteral(" → ") + (l.estNul(u"date_fin") ? QStringLiteral("durée indéterminée") : formaterMoment(l[u"date_fin"]))
-                                + QStringLiteral(" • échéance le ") + l[u"jour_echeance"] + QStringLiteral(" • loyer ")
-                                + formaterMontant(lireDecimal(l[u"loyer_mensuel"])) + QStringLiteral(" + charges ")
+    zone_->addWidget(texteLigneImmo(formaterMoment(l[u"date_debut"]) + QStringLiteral(" → ") + (l.estNul(u"date_fin") ? traduire(QStringLiteral("durée indéterminée")) : formaterMoment(l[u"date_fin"]))
+                                + traduire(QStringLiteral(" • échéance le ")) + l[u"jour_echeance"] + traduire(QStringLiteral(" • loyer "))
+                                + formaterMontant(lireDecimal(l[u"loyer_mensuel"])) + traduire(QStringLiteral(" + charges "))
                                 + formaterMontant(lireDecimal(l[u"charges_mensuelles"]))));
-    QString caution = QStringLiteral("Caution : ") + formaterMontant(lireDecimal(l[u"depot_garantie_montant"])) + QStringLiteral(" prévue, ")
-        + formaterMontant(d.cautionEncaissee) + QStringLiteral(" encaissée");
+    QString caution = traduire(QStringLiteral("Caution : ")) + formaterMontant(lireDecimal(l[u"depot_garantie_montant"]))
+        + traduire(QStringLiteral(" prévue, ")) + formaterMontant(d.cautionEncaissee) + traduire(QStringLiteral(" encaissée"));
     if (!l.estNul(u"depot_garantie_restitue"))
-        caution += QStringLiteral(", ") + formaterMontant(lireDecimal(l[u"depot_garantie_restitue"])) + QStringLiteral(" restituée");
+        caution += QStringLiteral(", ") + formaterMontant(lireDecimal(l[u"depot_garantie_restitue"])) + traduire(QStringLiteral(" restituée"));
     if (!l[u"depot_garantie_retenue_motif"].isEmpty())
-        caution += QStringLiteral(" (retenue : ") + l[u"depot_garantie_retenue_motif"] + u')';
+        caution += traduire(QStringLiteral(" (retenue : ")) + l[u"depot_garantie_retenue_motif"] + u')';
     zone_->addWidget(texteLigneImmo(caution));
     if (d.profilClient) {
         const Ligne& p = *d.profilClient;
-        auto* profil = texteLigneImmo(QStringLiteral("Client : score de solvabilité ") + (p.estNul(u"score_solvabilite") ? QStringLiteral("—") : p[u"score_solvabilite"])
-                                  + QStringLiteral(", catégorie tarifaire ")
+        auto* profil = texteLigneImmo(traduire(QStringLiteral("Client : score de solvabilité "))
+                                  + (p.estNul(u"score_solvabilite") ? QStringLiteral("—") : p[u"score_solvabilite"])
+                                  + traduire(QStringLiteral(", catégorie tarifaire "))
                                   + (p.estNul(u"categorie_tarifaire") ? QStringLiteral("—") : p[u"categorie_tarifaire"]));
         profil->setObjectName(QStringLiteral("profilClient"));
         zone_->addWidget(profil);
     }
     if (d.contrat)
-        zone_->addWidget(texteLigneImmo(QStringLiteral("Contrat ") + (*d.contrat)[u"reference"] + QStringLiteral(" — signature : ")
-                                    + (*d.contrat)[u"statut_signature"]));
+        zone_->addWidget(texteLigneImmo(traduire(QStringLiteral("Contrat ")) + (*d.contrat)[u"reference"] + traduire(QStringLiteral(" — signature : "))
+                                    + libelleTraduit(statutsSignatureContrat(), (*d.contrat)[u"statut_signature"])));
     zone_->addWidget(separateurImmo());
-    zone_->addWidget(texteLigneImmo(QStringLiteral("Échéancier"), true));
+    zone_->addWidget(texteLigneImmo(traduire(QStringLiteral("Échéancier")), true));
     for (const Ligne& e : d.echeances)
         zone_->addWidget(texteLigneImmo(QStringLiteral("n°") + e[u"numero_echeance"] + QStringLiteral(" — ") + formaterMoment(e[u"date_echeance"]) + QStringLiteral(" — ")
-                                    + formaterMontant(lireDecimal(e[u"montant"])) + QStringLiteral(" (payé ")
+                                    + formaterMontant(lireDecimal(e[u"montant"])) + traduire(QStringLiteral(" (payé "))
                                     + formaterMontant(lireDecimal(e[u"montant_paye"])) + QStringLiteral(") — ")
-                                    + libelleValeur(statutsEcheance(), e[u"statut"])));
+                                    + libelleTraduit(statutsEcheance(), e[u"statut"])));
     zone_->addWidget(separateurImmo());
-    zone_->addWidget(texteLigneImmo(QStringLiteral("Paiements"), true));
+    zone_->addWidget(texteLigneImmo(traduire(QStringLiteral("Paiements")), true));
     for (const Ligne& p : d.paiements) {
-        QString t = formaterMoment(p[u"date_paiement"]) + QStringLiteral(" — ") + p[u"type"] + QStringLiteral(" (") + p[u"mode"] + QStringLiteral(") — ")
-            + formaterMontant(lireDecimal(p[u"montant"]));
+        QString t = textePaiementImmo(p);
         if (p[u"type"] == u"avance")
-            t += QStringLiteral(" — solde ") + formaterMontant(lireDecimal(p[u"montant"]) - lireDecimal(p[u"utilise"]));
+            t += traduire(QStringLiteral(" — solde ")) + formaterMontant(lireDecimal(p[u"montant"]) - lireDecimal(p[u"utilise"]));
         zone_->addWidget(texteLigneImmo(t));
     }
     zone_->addWidget(separateurImmo());
-    zone_->addWidget(texteLigneImmo(QStringLiteral("États des lieux"), true));
+    zone_->addWidget(texteLigneImmo(traduire(QStringLiteral("États des lieux")), true));
     for (const Ligne& e : d.etatsDesLieux) {
         const qint64 id = lireEntier(e[u"id"]);
-        zone_->addWidget(ligneReglage(nullptr, e[u"type"] + QStringLiteral(" du ") + formaterMoment(e[u"date_etat"]) + QStringLiteral(" — ") + e[u"statut"], QString(),
+        zone_->addWidget(ligneReglage(nullptr, libelleTraduit(typesEtatDesLieux(), e[u"type"]) + traduire(QStringLiteral(" du ")) + formaterMoment(e[u"date_etat"])
+                                                   + QStringLiteral(" — ") + libelleTraduit(statutsEtatDesLieux(), e[u"statut"]), QString(),
                                       {bouton(QStringLiteral("Ouvrir"), RoleBouton::Texte, [this, id] { ouvrirEtatDesLieux(id); })}));
     }
     zone_->addStretch();
@@ -393,7 +394,8 @@ void DialogueEtatDesLieux::afficher()
 {
     const auto& [e, lignes] = *etat_;
     const bool brouillon = e[u"statut"] == u"brouillon";
-    setWindowTitle(QStringLiteral("État des lieux (") + e[u"type"] + QStringLiteral(") du ") + formaterMoment(e[u"date_etat"]) + QStringLiteral(" — ") + e[u"statut"]);
+    setWindowTitle(traduire(QStringLiteral("État des lieux (")) + libelleTraduit(typesEtatDesLieux(), e[u"type"]) + traduire(QStringLiteral(") du "))
+                   + formaterMoment(e[u"date_etat"]) + QStringLiteral(" — ") + libelleTraduit(statutsEtatDesLieux(), e[u"statut"]));
     viderZone(zone_);
     if (!e[u"notes_generales"].isEmpty())
         zone_->addWidget(texteLigneImmo(e[u"notes_generales"]));

@@ -349,7 +349,7 @@ void PanneauChambres::afficher()
         const QString sousTitre = joindreParties(
             {c.estNul(u"etage") ? QString() : traduire(QStringLiteral("étage ")) + c[u"etage"],
              traduire(QStringLiteral("capacité ")) + c[u"capacite"],
-             c.estNul(u"prix_defaut") ? QString() : traduire(QStringLiteral("prix ")) + c[u"prix_defaut"], c[u"clib"]});
+             c.estNul(u"prix_defaut") ? QString() : traduire(QStringLiteral("prix ")) + formaterMontant(lireDecimal(c[u"prix_defaut"])), c[u"clib"]});
         v->addWidget(ligneReglage(nullptr,
                                   traduire(QStringLiteral("Chambre ")) + c[u"numero"] + QStringLiteral(" — ")
                                       + traduire(libelleValeur(statutsChambre(), c[u"statut"])),

@@ -1,6 +1,7 @@
 #include "realestate/ecrans/ecran_factures_immo.h"
 
 #include "core/donnees/async.h"
+#include "core/valeurs/formats_affichage.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/ecrans/gestionnaire_toast.h"
@@ -137,10 +138,10 @@ void EcranFacturesImmo::afficherListe()
                                          QFont f = montant->font();
                                          f.setBold(true);
                                          montant->setFont(f);
-                                         QString sous = l[u"date_emission"] + QStringLiteral(" • ")
+                                         QString sous = formaterMoment(l[u"date_emission"]) + QStringLiteral(" • ")
                                              + traduire(libelleValeur(statutsFactureImmo(), l[u"statut"]));
                                          if (!l[u"rnum"].isEmpty())
-                                             sous += QStringLiteral(" • réservation ") + l[u"rnum"];
+                                             sous += traduire(QStringLiteral(" • réservation ")) + l[u"rnum"];
                                          const qint64 id = lireEntier(l[u"id"]);
                                          return new LigneCliquable(
                                              ligneReglage(nullptr,

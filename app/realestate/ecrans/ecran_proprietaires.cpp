@@ -272,7 +272,7 @@ void EcranProprietaires::afficher()
                                 QStringLiteral("Loyers ") + formaterMontant(lireDecimal(r[u"montant_loyers"])) + QStringLiteral(" • commissions ")
                                     + formaterMontant(lireDecimal(r[u"montant_commissions"])) + QStringLiteral(" • frais ")
                                     + formaterMontant(lireDecimal(r[u"montant_frais"])) + QStringLiteral(" • ")
-                                    + (fait ? QStringLiteral("effectué le ") + formaterMoment(r[u"date_reversement"]) + QStringLiteral(" (") + r[u"mode"] + u')'
+                                    + (fait ? QStringLiteral("effectué le ") + formaterMoment(r[u"date_reversement"]) + QStringLiteral(" (") + libelleTraduit(modesPaiementImmoLibelles(), r[u"mode"]) + u')'
                                             : QStringLiteral("brouillon")),
                                 actions);
         },

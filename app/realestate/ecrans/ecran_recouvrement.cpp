@@ -106,7 +106,7 @@ void EcranRecouvrement::afficher()
                                          const Ligne l = lignes_.at(i);
                                          QString sous = traduire(QStringLiteral("Solde ")) + formaterMontant(lireDecimal(l[u"solde"]))
                                              + traduire(QStringLiteral(" sur ")) + formaterMontant(lireDecimal(l[u"montant"]))
-                                             + QStringLiteral(" • ") + l[u"statut"];
+                                             + QStringLiteral(" • ") + libelleTraduit(statutsEcheance(), l[u"statut"]);
                                          if (!l[u"promesses"].isEmpty())
                                              sous += traduire(QStringLiteral(" • promesses : ")) + l[u"promesses"];
                                          QList<QWidget*> actions;
@@ -197,7 +197,8 @@ void EcranRecouvrement::voirPlan(const Ligne& ligne)
                                                                  QStringLiteral("n°") + l[u"numero"] + QStringLiteral(" — ") + formaterMoment(l[u"date_prevue"])
                                                                      + QStringLiteral(" — ") + formaterMontant(lireDecimal(l[u"montant_prevu"]))
                                                                      + QStringLiteral(" (payé ") + formaterMontant(lireDecimal(l[u"montant_paye"])) + u')',
-                                                                 l[u"statut"] + QStringLiteral(" • plan ") + l[u"pstatut"], actions);
+                                                                 libelleTraduit(statutsEcheance(), l[u"statut"]) + traduire(QStringLiteral(" • plan "))
+                                                                     + libelleTraduit(statutsPlanPaiement(), l[u"pstatut"]), actions);
                                          },
                                          traduire(QStringLiteral("Aucun plan pour cette échéance.")), 40));
                  d->definirContenu(contenu);

@@ -106,7 +106,7 @@ void EcranReservationsImmo::afficherListe()
                        QString sousTitre = formaterMoment(l[u"date_arrivee_prevue"]) + QStringLiteral(" → ") + formaterMoment(l[u"date_depart_prevue"]) + QStringLiteral(" • ")
                            + traduire(libelleValeur(statutsReservation(), l[u"statut"]));
                        if (!l[u"dnom"].trimmed().isEmpty())
-                           sousTitre += QStringLiteral(" • chauffeur ") + l[u"dnom"].trimmed();
+                           sousTitre += QStringLiteral(" • ") + traduire(QStringLiteral("chauffeur ")) + l[u"dnom"].trimmed();
                        auto* montant = new QLabel(formaterMontant(montantOuZero(l, u"montant_total")));
                        QFont f = montant->font();
                        f.setBold(true);
@@ -219,7 +219,7 @@ void DialogueReservationImmo::charger()
             // Deleted meanwhile or unreadable: the error in place of the body, only "Fermer" left.
             detail_.reset();
             viderZone(zone_);
-            zone_->addWidget(texteLigneImmo(QStringLiteral("Lecture impossible : ") + texteBrutErreur(e)));
+            zone_->addWidget(texteLigneImmo(traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e)));
             zone_->addStretch();
             pile_->setCurrentIndex(1);
             delete actions_->layout();
@@ -256,44 +256,44 @@ void DialogueReservationImmo::afficher()
     const DetailReservationImmo& d = *detail_;
     const Ligne& r = d.reservation;
     const QString statut = r[u"statut"];
-    setWindowTitle(QStringLiteral("Réservation ") + r[u"numero"] + QStringLiteral(" — ") + libelleValeur(statutsReservation(), statut));
+    setWindowTitle(traduire(QStringLiteral("Réservation ")) + r[u"numero"] + QStringLiteral(" — ") + libelleTraduit(statutsReservation(), statut));
     viderZone(zone_);
     QString tete = r[u"cnom"] + QStringLiteral(" • ") + r[u"bnom"];
     if (!r.estNul(u"chambre_id"))
-        tete += QStringLiteral(" / chambre ") + r[u"chnum"];
+        tete += traduire(QStringLiteral(" / chambre ")) + r[u"chnum"];
     if (!r[u"dnom"].trimmed().isEmpty())
-        tete += QStringLiteral(" • chauffeur ") + r[u"dnom"].trimmed();
+        tete += QStringLiteral(" • ") + traduire(QStringLiteral("chauffeur ")) + r[u"dnom"].trimmed();
     zone_->addWidget(texteLigneImmo(tete));
     QString periode = formaterMoment(r[u"date_arrivee_prevue"]) + QStringLiteral(" → ") + formaterMoment(r[u"date_depart_prevue"]) + QStringLiteral(" • ")
-        + r[u"nombre_personnes"] + QStringLiteral(" personne(s) • canal ") + r[u"canal"];
+        + r[u"nombre_personnes"] + traduire(QStringLiteral(" personne(s) • canal ")) + libelleTraduit(canauxReservation(), r[u"canal"]);
     if (!r[u"code_promo"].isEmpty())
-        periode += QStringLiteral(" • code promo ") + r[u"code_promo"];
+        periode += traduire(QStringLiteral(" • code promo ")) + r[u"code_promo"];
     zone_->addWidget(texteLigneImmo(periode));
     zone_->addWidget(separateurImmo());
-    auto* totaux = texteLigneImmo(QStringLiteral("Séjour : ") + formaterMontant(montantOuZero(r, u"montant_sejour")) + QStringLiteral("   Services : ")
-                                  + formaterMontant(montantOuZero(r, u"montant_services")) + QStringLiteral("   Total : ")
+    auto* totaux = texteLigneImmo(traduire(QStringLiteral("Séjour : ")) + formaterMontant(montantOuZero(r, u"montant_sejour"))
+                                  + traduire(QStringLiteral("   Services : ")) + formaterMontant(montantOuZero(r, u"montant_services"))
+                                  + traduire(QStringLiteral("   Total : "))
                                   + formaterMontant(montantOuZero(r, u"montant_total")),
                               true);
     totaux->setObjectName(QStringLiteral("totauxReservation"));
     zone_->addWidget(totaux);
-    zone_->addWidget(texteLigneImmo(QStringLiteral("Dépôt de garantie : ") + formaterMontant(montantOuZero(r, u"depot_garantie_montant"))
-                                + QStringLiteral(" (restitué ") + formaterMontant(montantOuZero(r, u"depot_garantie_restitue"))
-                                + QStringLiteral(")   Encaissé : ") + formaterMontant(d.encaisse)));
+    zone_->addWidget(texteLigneImmo(traduire(QStringLiteral("Dépôt de garantie : ")) + formaterMontant(montantOuZero(r, u"depot_garantie_montant"))
+                                + traduire(QStringLiteral(" (restitué ")) + formaterMontant(montantOuZero(r, u"depot_garantie_restitue"))
+                                + traduire(QStringLiteral(")   Encaissé : ")) + formaterMontant(d.encaisse)));
     if (!r[u"motif_annulation"].trimmed().isEmpty())
-        zone_->addWidget(texteLigneImmo(QStringLiteral("Motif d'annulation : ") + r[u"motif_annulation"]));
+        zone_->addWidget(texteLigneImmo(traduire(QStringLiteral("Motif d'annulation : ")) + r[u"motif_annulation"]));
     if (!d.services.isEmpty()) {
         zone_->addWidget(separateurImmo());
-        zone_->addWidget(texteLigneImmo(QStringLiteral("Services"), true));
+        zone_->addWidget(texteLigneImmo(traduire(QStringLiteral("Services")), true));
         for (const Ligne& s : d.services)
             zone_->addWidget(texteLigneImmo(s[u"libelle"] + QStringLiteral(" × ") + s[u"quantite"] + QStringLiteral(" — ")
                                         + formaterMontant(lireDecimal(s[u"montant"]))));
     }
     if (!d.paiements.isEmpty()) {
         zone_->addWidget(separateurImmo());
-        zone_->addWidget(texteLigneImmo(QStringLiteral("Paiements"), true));
+        zone_->addWidget(texteLigneImmo(traduire(QStringLiteral("Paiements")), true));
         for (const Ligne& p : d.paiements) {
-            QString t = formaterMoment(p[u"date_paiement"]) + QStringLiteral(" — ") + p[u"type"] + QStringLiteral(" (") + p[u"mode"] + QStringLiteral(") — ")
-                + formaterMontant(lireDecimal(p[u"montant"]));
+            QString t = textePaiementImmo(p);
             if (!p[u"reference"].isEmpty())
                 t += QStringLiteral(" — ") + p[u"reference"];
             zone_->addWidget(texteLigneImmo(t));

@@ -60,7 +60,7 @@ QWidget* carteAlertes(const QString& titre, const QStringList& lignes)
 
 QString textePourcentage(double valeur)
 {
-    return QString::number(valeur, 'f', 1);
+    return formaterNombre(valeur, 1);
 }
 
 TableauBordImmo::TableauBordImmo(QWidget* parent, BaseDonnees& base) : QWidget(parent), base_(base)

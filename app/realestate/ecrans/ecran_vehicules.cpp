@@ -101,10 +101,11 @@ void EcranVehicules::afficherListe()
                                                                                    : std::function<void()>());
                        supprimerBouton->setObjectName(QStringLiteral("supprimerVehicule"));
                        auto* ligne = ligneReglage(nullptr, l[u"immatriculation"] + QStringLiteral(" — ") + l[u"marque"] + u' ' + l[u"modele"],
-                                                  joindreParties({l[u"bstatut"], l[u"kilometrage"] + QStringLiteral(" km"), l[u"carburant"],
+                                                  joindreParties({libelleTraduit(statutsBien(), l[u"bstatut"]), texteKilometrage(l[u"kilometrage"]),
+                                                                  libelleTraduit(libellesCarburant(), l[u"carburant"]),
                                                                   l[u"cnom"].trimmed().isEmpty()
                                                                       ? QString()
-                                                                      : QStringLiteral("chauffeur ") + l[u"cnom"].trimmed()}),
+                                                                      : traduire(QStringLiteral("chauffeur ")) + l[u"cnom"].trimmed()}),
                                                   {modifier, supprimerBouton});
                        return new LigneCliquable(ligne, [this, id] { ouvrirFiche(id); });
                    },

@@ -296,7 +296,7 @@ QDialog* EcranVentesImmo::creerDialogueDetail(const DetailVente& detail)
         corps->addWidget(texteDetail(traduire(QStringLiteral("Documents")), true));
         for (const Ligne& f : detail.factures) {
             const qint64 facture = lireEntier(f[u"id"]);
-            auto* b = bouton(f[u"type"] + u' ' + f[u"numero"], RoleBouton::Texte,
+            auto* b = bouton(traduire(libelleTypeFactureImmo(f[u"type"])) + u' ' + f[u"numero"], RoleBouton::Texte,
                              [this, d, facture] { imprimerFactureImmo(d, facture, base_); });
             b->setObjectName(QStringLiteral("documentVente"));
             auto* ligne = new QHBoxLayout();

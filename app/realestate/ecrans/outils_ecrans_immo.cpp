@@ -1,6 +1,8 @@
 #include "realestate/ecrans/outils_ecrans_immo.h"
 
 #include "core/langue/traduction.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/valeurs/formats_affichage.h"
 #include "kit/composants/barre_filtre.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/pages_etat.h"
@@ -137,4 +139,23 @@ QStackedLayout* cadreDialogueImmo(QDialog* dialogue, QSize minimum, QVBoxLayout*
     new QHBoxLayout(actions);
     colonne->addWidget(actions);
     return pile;
+}
+
+QString libelleTraduit(const TableValeurs& table, const QString& valeur)
+{
+    return traduire(libelleValeur(table, valeur));
+}
+
+QString textePaiementImmo(const Ligne& p)
+{
+    return formaterMoment(p[u"date_paiement"]) + QStringLiteral(" — ") + libelleTraduit(typesPaiementImmo(), p[u"type"])
+        + QStringLiteral(" (") + libelleTraduit(modesPaiementImmoLibelles(), p[u"mode"]) + QStringLiteral(") — ")
+        + formaterMontant(lireDecimal(p[u"montant"]));
+}
+
+QString texteKilometrage(const QString& kilometrage)
+{
+    if (kilometrage.trimmed().isEmpty())
+        return QString();
+    return formaterNombre(lireDecimal(kilometrage), 0) + QStringLiteral(" km");
 }

@@ -40,6 +40,12 @@ QList<OptionChoix> optionsAvecCourant(const QList<PaireIdLibelle>& paires, const
 
 // Subtitle parts: the empty ones dropped, the others joined by " • ".
 QString joindreParties(const QStringList& parties);
+// The label of a stored value of `table`, translated; another value as stored.
+QString libelleTraduit(const TableValeurs& table, const QString& valeur);
+// A payment row of a detail: "12/28/2026 10:00 — Deposit (Cash) — 50,000".
+QString textePaiementImmo(const Ligne& paiement);
+// A stored mileage as the interface writes numbers: "45 000 km"; empty when none.
+QString texteKilometrage(const QString& kilometrage);
 
 ChampFormulaire champChoix(const QString& cle, const QString& libelle, const QList<OptionChoix>& options,
                            const std::optional<QString>& initial = {}, bool requis = false);

@@ -72,6 +72,107 @@ const QStringList& categoriesDepense()
     return t;
 }
 
+const TableValeurs& libellesCategoriesDepense()
+{
+    static const TableValeurs t{{"entretien", "Entretien"},     {"reparation", "Réparation"}, {"eau", "Eau"},
+                                {"electricite", "Électricité"}, {"internet", "Internet"},     {"personnel", "Personnel"},
+                                {"fournitures", "Fournitures"}, {"securite", "Sécurité"},     {"assurance", "Assurance"},
+                                {"taxe", "Taxe"},               {"autre", "Autre"}};
+    return t;
+}
+
+const TableValeurs& typesPaiementImmo()
+{
+    static const TableValeurs t{{"paiement", "Paiement"}, {"acompte", "Acompte"},           {"caution", "Caution"},
+                                {"avance", "Avance"},     {"remboursement", "Remboursement"}, {"avoir", "Avoir"}};
+    return t;
+}
+
+const TableValeurs& modesPaiementImmoLibelles()
+{
+    static const TableValeurs t{{"especes", "Espèces"}, {"carte", "Carte bancaire"}, {"mobile_money", "Mobile money"},
+                                {"virement", "Virement"}, {"cheque", "Chèque"},        {"banque", "Banque"},
+                                {"credit", "Crédit"}};
+    return t;
+}
+
+const TableValeurs& typesEtatDesLieux()
+{
+    static const TableValeurs t{{"entree", "Entrée"}, {"sortie", "Sortie"}};
+    return t;
+}
+
+const TableValeurs& statutsEtatDesLieux()
+{
+    static const TableValeurs t{{"brouillon", "Brouillon"}, {"valide", "Validé"}};
+    return t;
+}
+
+const TableValeurs& statutsPlanPaiement()
+{
+    static const TableValeurs t{{"actif", "Actif"}, {"termine", "Terminé"}};
+    return t;
+}
+
+const TableValeurs& statutsIncidentVehicule()
+{
+    static const TableValeurs t{{"declare", "Déclaré"}, {"cloture", "Clôturé"}};
+    return t;
+}
+
+const TableValeurs& libellesCarburant()
+{
+    static const TableValeurs t{{"essence", "Essence"}, {"diesel", "Diesel"}, {"hybride", "Hybride"},
+                                {"electrique", "Électrique"}, {"gpl", "GPL"}};
+    return t;
+}
+
+const TableValeurs& libellesTransmission()
+{
+    static const TableValeurs t{{"manuelle", "Manuelle"}, {"automatique", "Automatique"}};
+    return t;
+}
+
+const TableValeurs& resultatsEssaiVehicule()
+{
+    static const TableValeurs t{{"en_cours", "En cours"}, {"concluant", "Concluant"}, {"non_concluant", "Non concluant"}};
+    return t;
+}
+
+const TableValeurs& resultatsVisiteVehicule()
+{
+    static const TableValeurs t{{"favorable", "Favorable"}, {"defavorable", "Défavorable"}, {"contre_visite", "Contre-visite"}};
+    return t;
+}
+
+const TableValeurs& libellesTypesDocument()
+{
+    static const TableValeurs t{{"photo", "Photo"},
+                                {"plan", "Plan"},
+                                {"contrat", "Contrat"},
+                                {"facture", "Facture"},
+                                {"recu", "Reçu"},
+                                {"etat_lieux", "État des lieux"},
+                                {"piece_identite", "Pièce d'identité"},
+                                {"permis_conduire", "Permis de conduire"},
+                                {"autorisation", "Autorisation"},
+                                {"courrier", "Courrier"},
+                                {"autre", "Autre"}};
+    return t;
+}
+
+const TableValeurs& statutsSignatureContrat()
+{
+    static const TableValeurs t{{"genere", "Généré"}, {"envoye", "Envoyé"}, {"signe", "Signé"}};
+    return t;
+}
+
+const TableValeurs& canauxReservation()
+{
+    static const TableValeurs t{{"interne", "Interne"}, {"en_ligne", "En ligne"}};
+    return t;
+}
+
 QStringList valeurs(const TableValeurs& table)
 {
     QStringList l;

@@ -19,6 +19,20 @@ const TableValeurs& statutsVisite();
 const TableValeurs& statutsLocation();
 const TableValeurs& statutsReservation();
 const QStringList& categoriesDepense();
+const TableValeurs& libellesCategoriesDepense(); // the labels of categoriesDepense()
+const TableValeurs& typesPaiementImmo();
+const TableValeurs& modesPaiementImmoLibelles(); // the payment modes of rents, stays and expenses
+const TableValeurs& typesEtatDesLieux();
+const TableValeurs& statutsEtatDesLieux();
+const TableValeurs& statutsPlanPaiement();      // a plan's own status
+const TableValeurs& statutsIncidentVehicule();
+const TableValeurs& libellesCarburant();
+const TableValeurs& libellesTransmission();
+const TableValeurs& resultatsEssaiVehicule();
+const TableValeurs& resultatsVisiteVehicule();
+const TableValeurs& libellesTypesDocument(); // the labels of ServiceDocumentsImmo::typesDocument()
+const TableValeurs& statutsSignatureContrat();
+const TableValeurs& canauxReservation();
 
 QStringList valeurs(const TableValeurs& table);
 bool contientValeur(const TableValeurs& table, const QString& valeur);

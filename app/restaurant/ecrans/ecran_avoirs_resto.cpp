@@ -65,7 +65,7 @@ QWidget* EcranAvoirsResto::construireContenu()
     colonne->addWidget(recherche);
     colonne->addWidget(carteListe(int(ventes_.size()), [this](int i) -> QWidget* {
         const VenteFacturee v = ventes_.at(i);
-        QString sous = v.dateValidation + (v.numeroTable ? QStringLiteral(" • Table ") + *v.numeroTable
+        QString sous = formaterMoment(v.dateValidation) + (v.numeroTable ? QStringLiteral(" • Table ") + *v.numeroTable
                                                          : QStringLiteral(" • ") + traduire(QStringLiteral("À emporter")));
         if (v.avoirs > 0)
             sous += QStringLiteral(" • ") + traduire(QStringLiteral("Avoirs : ")) + formaterMontant(v.avoirs);

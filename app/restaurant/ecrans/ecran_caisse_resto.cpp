@@ -39,7 +39,7 @@
 #include "restaurant/services/service_compositions.h"
 #include "restaurant/services/service_tables.h"
 #include "restaurant/services/ticket_cuisine_pdf.h"
-#include "settings/formater_quantite.h"
+#include "kit/documents/resultat_rapport.h"
 #include "settings/services/parametres_api.h"
 #include "settings/services/parametres_api.h"
 #include "till/ecrans/dialogues_caisse.h"
@@ -120,10 +120,10 @@ QIcon iconeEpingle(const QColor& c)
     return iconeTraces(R"(<path d="M9 3h6l-1 6 3 3v2H7v-2l3-3z"/><path d="M12 14v7"/>)", c);
 }
 
-// Whole numbers without decimals, others with two.
+// A stock or a component's quantity, as the interface writes quantities.
 QString nombreFiche(double v)
 {
-    return std::fmod(v, 1.0) == 0 ? QString::number(qint64(v)) : QString::number(v, 'f', 2);
+    return formaterQuantiteAffichee(v);
 }
 
 QLabel* texteFiche(const QString& texte, bool erreur = false)
@@ -583,7 +583,7 @@ QWidget* EcranCaisseResto::construirePanneau()
             actions << annuler;
             for (QWidget* a : actions)
                 a->setEnabled(a->isEnabled() && !occupe_);
-            QString etat = formaterQuantite(x.quantite) + QStringLiteral(" × ") + montantCaisse(x.prixUnitaire);
+            QString etat = formaterQuantiteAffichee(x.quantite) + QStringLiteral(" × ") + montantCaisse(x.prixUnitaire);
             if (x.servie)
                 etat += QStringLiteral(" • ") + texteCle(QStringLiteral("served"));
             else if (x.envoyeeCuisine)
@@ -938,7 +938,7 @@ void EcranCaisseResto::envoyerEnCuisine()
         *ticket = r.ticket;
         QStringList articles;
         for (const auto& [libelle, quantite] : r.articles)
-            articles << formaterQuantite(quantite) + QStringLiteral(" × ") + libelle;
+            articles << formaterQuantiteAffichee(quantite) + QStringLiteral(" × ") + libelle;
         QString m = QStringLiteral("Envoyé en cuisine");
         if (r.ajout)
             m += QStringLiteral(" (ajout, lot n°%1)").arg(*r.numeroLot);

@@ -140,7 +140,7 @@ QWidget* EcranCommandesClients::construireContenu()
         QString titre = c.libelleTable.value_or(QStringLiteral("Table ?"));
         if (c.nomClient && !c.nomClient->isEmpty())
             titre += QStringLiteral(" — ") + *c.nomClient;
-        QString sous = c.creeLe;
+        QString sous = formaterMoment(c.creeLe);
         if (c.tempsEstimeMinutes)
             sous += QStringLiteral(" • %1").arg(*c.tempsEstimeMinutes) + traduire(QStringLiteral(" min estimées"));
         sous += QStringLiteral(" • %1").arg(c.lignes.size()) + traduire(QStringLiteral(" article(s) • ")) + formaterMontant(c.totalCommande())
@@ -155,7 +155,7 @@ QWidget* EcranCommandesClients::construireContenu()
                            + QStringLiteral(" = ") + ContexteDevises::instance().formater(l.totalLigne());
         if (c.traiteePar)
             details << traduire(QStringLiteral("Traitée par ")) + *c.traiteePar
-                           + (c.traiteeLe ? traduire(QStringLiteral(" le ")) + c.traiteeLe->section(u'.', 0, 0) : QString());
+                           + (c.traiteeLe ? traduire(QStringLiteral(" le ")) + formaterMoment(*c.traiteeLe) : QString());
         QList<QWidget*> actions;
         auto action = [&](const QIcon& icone, const QString& texte, const QString& nom, bool besoinDroit, std::function<void()> f) {
             auto* b = boutonIcone(icone, traduire(texte), std::move(f));

@@ -2,6 +2,7 @@
 
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/langue/traduction.h"
@@ -163,7 +164,7 @@ void EcranCommandesWeb::remplirListe()
         }
         menu->setMenu(choix);
         menu->setPopupMode(QToolButton::InstantPopup);
-        QString sous = c.date + QStringLiteral("  •  ") + c.telephone;
+        QString sous = formaterMoment(c.date) + QStringLiteral("  •  ") + c.telephone;
         if (!c.magasin.isEmpty())
             sous += QStringLiteral("  •  ") + c.magasin;
         sous += QStringLiteral("  •  ") + formaterMontant(c.totalEstime) + u' ' + devise;

@@ -13,6 +13,7 @@
 #include "kit/composants/icones_kit.h"
 #include "kit/documents/lecture_tableur.h"
 #include "kit/documents/tableau_export.h"
+#include "kit/documents/resultat_rapport.h"
 #include "restaurant/ecrans/outils_ecrans_resto.h"
 #include "settings/formater_quantite.h"
 #include "kit/composants/boutons.h"
@@ -182,7 +183,7 @@ void DialogueComposition::afficher()
             auto* ligne = new QHBoxLayout();
             auto* v = new QVBoxLayout();
             texte(v, c.libelle);
-            definirRoleTexte(texte(v, formaterQuantite(c.quantite) + u' ' + c.uniteMesure.value_or(QString()) + QStringLiteral(" × ")
+            definirRoleTexte(texte(v, formaterQuantiteAffichee(c.quantite) + u' ' + c.uniteMesure.value_or(QString()) + QStringLiteral(" × ")
                                           + formaterMontant(c.prixAchatHt) + traduire(QStringLiteral(" HT = "))
                                           + formaterMontant(c.prixAchatHt * c.quantite)),
                              "secondaire");

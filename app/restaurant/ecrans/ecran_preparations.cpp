@@ -6,6 +6,8 @@
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/langue/traduction.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/valeurs/formats_affichage.h"
 #include "kit/composants/barre_filtre.h"
 #include "kit/composants/bouton_export.h"
 #include "kit/composants/boutons_confirmes.h"
@@ -14,6 +16,7 @@
 #include "kit/composants/icones_kit.h"
 #include "restaurant/ecrans/outils_ecrans_resto.h"
 #include "kit/composants/style_application.h"
+#include "kit/documents/resultat_rapport.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -57,9 +60,7 @@ QLabel* pilule(const QString& texte, const std::optional<QColor>& couleur)
 
 QString nombrePreparation(double v)
 {
-    if (std::abs(v - std::round(v)) < 1e-9)
-        return QString::number(static_cast<qint64>(std::llround(v)));
-    return QString::number(v, 'f', 3);
+    return formaterQuantiteAffichee(v);
 }
 
 QColor couleurStatutPreparation(const QString& statut)
@@ -146,7 +147,7 @@ void DialoguePreparation::afficher()
         if (p.tempsPreparationMinutes)
             infos << QString::number(*p.tempsPreparationMinutes) + traduire(QStringLiteral(" min"));
         if (p.coutTotal)
-            infos << traduire(QStringLiteral("Coût : ")) + nombrePreparation(*p.coutTotal);
+            infos << traduire(QStringLiteral("Coût : ")) + formaterMontant(*p.coutTotal) + u' ' + ContexteDevises::instance().codeBase();
         if (p.statut == u"cloturee")
             infos << traduire(QStringLiteral("Vendues ")) + QString::number(p.quantiteVendue.value_or(0))
                          + traduire(QStringLiteral(" • non vendues ")) + QString::number(p.quantiteNonVendue.value_or(0));
@@ -154,7 +155,7 @@ void DialoguePreparation::afficher()
             rangeeInfos->addWidget(new QLabel(t));
         rangeeInfos->addStretch(1);
         l->addLayout(rangeeInfos);
-        QString ligne = p.createurNom + QStringLiteral("  •  ") + p.date;
+        QString ligne = p.createurNom + QStringLiteral("  •  ") + formaterMoment(p.date);
         if (p.validateurNom && p.statut != u"encours")
             ligne += traduire(QStringLiteral("  •  validée par ")) + *p.validateurNom;
         auto* auteur = new QLabel(ligne);
@@ -405,7 +406,7 @@ void EcranPreparations::remplirListe()
     liste_->layout()->addWidget(carteListe(int(affichees.size()), [=, this](int i) -> QWidget* {
         const Preparation p = affichees.at(i);
         const QColor couleur = couleurStatutPreparation(p.statut);
-        QString sous = p.createurNom + QStringLiteral("  •  ") + p.date;
+        QString sous = p.createurNom + QStringLiteral("  •  ") + formaterMoment(p.date);
         if (p.statut == u"cloturee")
             sous += traduire(QStringLiteral("  •  vendues ")) + QString::number(p.quantiteVendue.value_or(0))
                 + traduire(QStringLiteral(" / non vendues ")) + QString::number(p.quantiteNonVendue.value_or(0));

@@ -89,6 +89,6 @@ private:
     QPointer<BarreFiltre> barre_;
 };
 
-// Number of the detail table and the cost: no decimals when whole, else 3.
+// A quantity of the detail table, as the interface writes quantities.
 QString nombrePreparation(double v);
 QColor couleurStatutPreparation(const QString& statut);

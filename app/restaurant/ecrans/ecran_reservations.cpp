@@ -163,8 +163,8 @@ void DetailReservation::afficher()
         if (paiements_.isEmpty())
             texte(traduire(QStringLiteral("Aucun paiement.")), "aucunPaiement");
         for (const PaiementReservation& p : paiements_) {
-            QString t = p.datePaiement.section(u'.', 0, 0) + QStringLiteral(" • ") + formaterMontant(p.montant) + QStringLiteral(" • ")
-                        + p.mode;
+            QString t = formaterMoment(p.datePaiement) + QStringLiteral(" • ") + formaterMontant(p.montant) + QStringLiteral(" • ")
+                        + traduire(libelleModeAcompte(p.mode));
             if (p.reference && !p.reference->isEmpty())
                 t += QStringLiteral(" • ") + *p.reference;
             t += QStringLiteral(" • ") + p.utilisateur.value_or(QString());
@@ -252,8 +252,9 @@ DialogueSaisie* DetailReservation::ouvrirDialogueAcompte(bool remboursement)
         [garde](const QList<ModePaiementReservation>& modes) {
             if (!garde)
                 return;
+            // The fixed modes are labels of the program; the others are the names of the payment means.
             for (const ModePaiementReservation& m : modes)
-                garde->addItem(m.nom, m.code);
+                garde->addItem(libelleModeAcompte(m.code) == m.nom ? traduire(m.nom) : m.nom, m.code);
             garde->setCurrentIndex(0);
         },
         [](std::exception_ptr) {});

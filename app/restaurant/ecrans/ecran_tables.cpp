@@ -3,6 +3,7 @@
 #include "catalogue/ecrans/ecran_etiquettes.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
+#include "core/valeurs/formats_affichage.h"
 #include "core/session/etat_session.h"
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/langue/traduction.h"
@@ -82,7 +83,7 @@ QString sousTitre(const TableRestaurant& t)
         d << traduire(QStringLiteral("Tablette"))
                 + (t.libelleTablette && !t.libelleTablette->isEmpty() ? QStringLiteral(" : ") + *t.libelleTablette : QString());
     if (t.supprimeeLe)
-        d << traduire(QStringLiteral("Supprimée le ")) + avantBlancTable(*t.supprimeeLe);
+        d << traduire(QStringLiteral("Supprimée le ")) + formaterMoment(avantBlancTable(*t.supprimeeLe));
     return traduire(libelleStatutTable(t.statut)) + QStringLiteral(" • ") + d.join(QStringLiteral(" • "));
 }
 
@@ -442,7 +443,7 @@ void EcranTables::afficherHistorique(const TableRestaurant& t)
                 v->addWidget(new QLabel(traduire(QStringLiteral("Aucun changement de statut enregistré."))));
             for (const ChangementStatutTable& c : h) {
                 auto* e = new QLabel((c.ancienStatut ? traduire(libelleStatutTable(*c.ancienStatut)) : QStringLiteral("—"))
-                                     + QStringLiteral(" → ") + traduire(libelleStatutTable(c.nouveauStatut)) + u'\n' + c.date
+                                     + QStringLiteral(" → ") + traduire(libelleStatutTable(c.nouveauStatut)) + u'\n' + formaterMoment(c.date)
                                      + QStringLiteral(" • ") + c.utilisateur.value_or(traduire(QStringLiteral("système"))));
                 e->setObjectName(QStringLiteral("changement"));
                 v->addWidget(e);

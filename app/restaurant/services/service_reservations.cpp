@@ -8,6 +8,7 @@
 #include "till/services/requetes_connexion.h"
 #include "till/journees/services/verrous_nommes.h"
 
+#include <QHash>
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
@@ -191,6 +192,15 @@ QString libelleStatutReservation(const QString& statut)
         if (cle == statut)
             return libelle;
     return statut;
+}
+
+QString libelleModeAcompte(const QString& code)
+{
+    static const QHash<QString, QString> libelles{{QStringLiteral("espece"), QStringLiteral("Espèces")},
+                                                  {QStringLiteral("cheque"), QStringLiteral("Chèque")},
+                                                  {QStringLiteral("virement"), QStringLiteral("Virement")},
+                                                  {QStringLiteral("remboursement"), QStringLiteral("Remboursement")}};
+    return libelles.value(code, code);
 }
 
 Reservation Reservation::depuisLigne(const Ligne& l)
@@ -407,9 +417,9 @@ QString ServiceReservations::verifierDisponibiliteTable(qint64 tableId, const QS
 
 QList<ModePaiementReservation> ServiceReservations::listerModesAcompte()
 {
-    QList<ModePaiementReservation> l = {{QStringLiteral("espece"), QStringLiteral("Espèces")},
-                                        {QStringLiteral("cheque"), QStringLiteral("Chèque")},
-                                        {QStringLiteral("virement"), QStringLiteral("Virement")}};
+    QList<ModePaiementReservation> l;
+    for (const char* code : {"espece", "cheque", "virement"})
+        l << ModePaiementReservation{QString::fromLatin1(code), libelleModeAcompte(QString::fromLatin1(code))};
     for (const Ligne& r : base_.requete(QStringLiteral("SELECT code, nom FROM moyens_paiement WHERE actif = 1 ORDER BY ordre, nom")))
         l << ModePaiementReservation{r.texte(u"code"), r.texte(u"nom")};
     return l;

@@ -10,6 +10,8 @@
 // Reservation statuses and their labels, in the order of every list.
 const QList<QPair<QString, QString>>& libellesStatutsReservation();
 QString libelleStatutReservation(const QString& statut);
+// The French label of a deposit's fixed payment mode (espece, cheque, virement, remboursement); another code as stored.
+QString libelleModeAcompte(const QString& code);
 
 struct Reservation {
     qint64 id = 0;

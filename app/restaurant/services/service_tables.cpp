@@ -3,6 +3,7 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/valeurs/formats_affichage.h"
 #include "till/services/requetes_connexion.h"
 #include "till/services/statut_table.h"
 
@@ -192,7 +193,7 @@ QList<TableRestaurant> ServiceTables::listerTables(bool corbeille)
             if (r.texte(u"table_restaurant_id") != id)
                 continue;
             QString s = r.valeur(u"nom").value_or(QStringLiteral("Client")) + QStringLiteral(" — ")
-                + avantBlanc(r.texte(u"date_reservation")) + u' ';
+                + formaterMoment(avantBlanc(r.texte(u"date_reservation"))) + u' ';
             const QString h = r.texte(u"heure_reservation");
             s += h.size() > 4 ? h.left(5) : h;
             t.prochaineReservation = s;

@@ -24,7 +24,7 @@ namespace {
 
 QString titreMouvement(const QString& type)
 {
-    return type == QLatin1String("gain") ? QStringLiteral("Gain") : QStringLiteral("Reprise (annulation)");
+    return traduire(type == QLatin1String("gain") ? QStringLiteral("Gain") : QStringLiteral("Reprise (annulation)"));
 }
 
 QLabel* titreSection(const QString& francais)
@@ -122,7 +122,7 @@ void DialogueFideliteClient::construire()
             if (r.disponible != disponibles)
                 continue;
             ++n;
-            const QString date = disponibles ? traduire(QStringLiteral("Obtenue le")) + u' ' + r.dateObtention
+            const QString date = disponibles ? traduire(QStringLiteral("Obtenue le")) + u' ' + formaterMoment(r.dateObtention)
                                              : traduire(QStringLiteral("Utilisée le")) + u' ' + formaterMoment(r.dateUtilisation.value_or(QString()));
             col->addWidget(new QLabel(QStringLiteral("•  ") + libelleRecompense(r) + QStringLiteral("  (") + date + u')'));
         }
@@ -135,8 +135,8 @@ void DialogueFideliteClient::construire()
     entete->addStretch();
     entete->addWidget(new QLabel(traduire(QStringLiteral("Type"))));
     type_->addItem(traduire(QStringLiteral("Tous les types")), QString());
-    type_->addItem(QStringLiteral("Gain"), QStringLiteral("gain"));
-    type_->addItem(QStringLiteral("Reprise (annulation)"), QStringLiteral("reprise_annulation"));
+    type_->addItem(titreMouvement(QStringLiteral("gain")), QStringLiteral("gain"));
+    type_->addItem(titreMouvement(QStringLiteral("reprise_annulation")), QStringLiteral("reprise_annulation"));
     type_->setFixedWidth(200);
     entete->addWidget(type_);
     col->addLayout(entete);
@@ -189,7 +189,7 @@ void DialogueFideliteClient::afficherMouvements()
         auto* h = new QHBoxLayout(ligne);
         auto* textes = new QVBoxLayout();
         textes->addWidget(new QLabel(titreMouvement(m.type) + (m.ticket.isEmpty() ? QString() : QStringLiteral("  •  ") + m.ticket)));
-        auto* date = new QLabel(m.date);
+        auto* date = new QLabel(formaterMoment(m.date));
         definirRoleTexte(date, "secondaire");
         textes->addWidget(date);
         h->addLayout(textes, 1);

@@ -113,8 +113,9 @@ EcranClients::EcranClients(BaseDonnees& base, QWidget* parent) : QWidget(parent)
         auto* s = new BoutonIconeConfirme(iconeKit(IconeKit::Supprimer, QColor(0xF4, 0x43, 0x36)), QStringLiteral("Supprimer"),
                                           [this, id = c.id, nom = c.nom] {
                                               auto* q = construireQuestionSuppression(this, QStringLiteral("Supprimer le client"),
-                                                                                      traduire(QStringLiteral("Supprimer « ")) + nom
-                                                                                          + QStringLiteral(" » ?"));
+                                                                                      selonLangue(QStringLiteral("Supprimer « %1 » ?"),
+                                                                                                  QStringLiteral("Delete “%1”?"))
+                                                                                          .arg(nom));
                                               connect(q, &QDialog::accepted, this, [this, id] {
                                                   executerAction(this, [this, id] { return service_.supprimerClient(id); },
                                                                  [this](bool) { charger(); });

@@ -22,6 +22,7 @@
 #include "sales/ecrans/outils_ecrans_ventes.h"
 #include "sales/ecrans/pied_pages.h"
 #include "sales/services/document_devis.h"
+#include "kit/documents/resultat_rapport.h"
 #include "settings/formater_quantite.h"
 
 #include <QComboBox>
@@ -274,10 +275,10 @@ void DialogueDevis::construire()
             p->setFixedWidth(100);
             r->addWidget(q);
             r->addWidget(p);
-            r->addWidget(new QLabel(QStringLiteral("TVA ") + formaterQuantite(l.tva) + QStringLiteral(" %")));
+            r->addWidget(new QLabel(traduire(QStringLiteral("TVA ")) + formaterQuantiteAffichee(l.tva) + QStringLiteral(" %")));
             champs_.append({l.id, {q, p}});
         } else {
-            r->addWidget(new QLabel(formaterQuantite(l.quantite) + QStringLiteral(" × ") + formaterMontant(l.prixUnitaire)));
+            r->addWidget(new QLabel(formaterQuantiteAffichee(l.quantite) + QStringLiteral(" × ") + formaterMontant(l.prixUnitaire)));
         }
         r->addWidget(new QLabel(formaterMontant(l.totalLigne)));
         if (edition) {
@@ -295,8 +296,8 @@ void DialogueDevis::construire()
     colLignes->addStretch();
     zone->setWidget(lignes);
     gauche->addWidget(zone, 1);
-    gauche->addWidget(ligneTotaux(QStringLiteral("HT ") + formaterMontant(detail_->montantHt) + QStringLiteral(" • TVA ") +
-                              formaterMontant(detail_->valeurTva) + QStringLiteral(" • TTC ") + formaterMontant(detail_->montantTtc) + u' ' +
+    gauche->addWidget(ligneTotaux(traduire(QStringLiteral("HT ")) + formaterMontant(detail_->montantHt) + traduire(QStringLiteral(" • TVA ")) +
+                              formaterMontant(detail_->valeurTva) + traduire(QStringLiteral(" • TTC ")) + formaterMontant(detail_->montantTtc) + u' ' +
                               detail_->devise));
     h->addLayout(gauche, 3);
     if (edition)
@@ -390,7 +391,7 @@ EcranDevis::EcranDevis(BaseDonnees& base, QWidget* parent) : QWidget(parent), ba
     liste_ = new ListeStandard(QStringLiteral("Devis"),
                                {{QStringLiteral("N°"), 2}, {QStringLiteral("Date"), 2, Qt::AlignLeft, false, NatureColonne::Date}, {QStringLiteral("Client"), 3},
                                 {QStringLiteral("Total"), 2, Qt::AlignRight, true, NatureColonne::Montant}, {QStringLiteral("Devise"), 1},
-                                {QStringLiteral("Statut"), 1, Qt::AlignLeft, false, NatureColonne::Texte, {{QStringLiteral("valide"), QStringLiteral("Validé")}}}, {QStringLiteral("Créé par"), 2}},
+                                {QStringLiteral("Statut"), 1, Qt::AlignLeft, false, NatureColonne::Texte, {{QStringLiteral("valide"), QStringLiteral("Validé")}, {QStringLiteral("annule"), QStringLiteral("Annulé")}}}, {QStringLiteral("Créé par"), 2}},
                                QStringLiteral("N° de devis ou client"), this);
     liste_->setObjectName(QStringLiteral("listeDevis"));
     liste_->definirRechercheServeur(300);

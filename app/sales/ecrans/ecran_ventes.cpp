@@ -1,5 +1,6 @@
 #include "sales/ecrans/ecran_ventes.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/erreur_metier.h"
@@ -17,7 +18,7 @@
 #include "kit/composants/style_application.h"
 #include "sales/ecrans/outils_ecrans_ventes.h"
 #include "sales/ecrans/pied_pages.h"
-#include "settings/formater_quantite.h"
+#include "kit/documents/resultat_rapport.h"
 #include "settings/services/parametres_api.h"
 #include "till/services/document_recu.h"
 #include "till/services/service_recu.h"
@@ -98,7 +99,8 @@ EcranVentes::EcranVentes(BaseDonnees& base, StockageSecurise* stockage, QWidget*
                                 {QStringLiteral("Statut"), 1, Qt::AlignLeft, false, NatureColonne::Texte,
                                  {{QStringLiteral("valide"), QStringLiteral("Validée")},
                                   {QStringLiteral("encours"), QStringLiteral("En cours")},
-                                  {QStringLiteral("annuler"), QStringLiteral("Annulée")}}}},
+                                  {QStringLiteral("annuler"), QStringLiteral("Annulée")},
+                                  {QStringLiteral("vente annulée"), QStringLiteral("Annulée")}}}},
                                QStringLiteral("N° de ticket, date, identifiant"), this);
     liste_->setObjectName(QStringLiteral("listeVentes"));
     liste_->definirRechercheServeur(300);
@@ -253,7 +255,7 @@ void EcranVentes::ouvrirDetail(const VenteHistorique& v)
             if (lignes.isEmpty())
                 col->addWidget(new QLabel(traduire(QStringLiteral("Aucun détail."))));
             for (const LigneVenteHistorique& l : lignes)
-                col->addWidget(ligneTexte(formaterQuantite(l.quantite) + QStringLiteral(" × ") + l.nom,
+                col->addWidget(ligneTexte(formaterQuantiteAffichee(l.quantite) + QStringLiteral(" × ") + l.nom,
                                           montantVente(l.prixUnitaire, v) +
                                               (l.stockRestitue ? traduire(QStringLiteral("  •  stock restitué")) : QString()),
                                           montantVente(l.total, v)));
@@ -315,7 +317,7 @@ void EcranVentes::ouvrirCertification(const VenteHistorique& v)
                     const QString titre = (c.invoiceType == QLatin1String("refund") ? traduire(QStringLiteral("Avoir")) : traduire(QStringLiteral("Facture"))) +
                                           QStringLiteral(" — ") + (succes ? traduire(QStringLiteral("certifiée")) : traduire(QStringLiteral("erreur"))) +
                                           QStringLiteral(" (") + c.environnement + u')';
-                    const QString sous = c.createdAt + (succes ? traduire(QStringLiteral("  •  réf. ")) + c.reference.value_or(QString())
+                    const QString sous = formaterMoment(c.createdAt) + (succes ? traduire(QStringLiteral("  •  réf. ")) + c.reference.value_or(QString())
                                                                : QStringLiteral("  •  ") + c.messageErreur.value_or(c.codeErreur.value_or(QString())));
                     auto* l = ligneTexte(titre, sous);
                     l->setObjectName(QStringLiteral("tentative"));

@@ -24,6 +24,7 @@
 #include "sales/ecrans/outils_ecrans_ventes.h"
 #include "sales/ecrans/pied_pages.h"
 #include "till/ecrans/dialogues_caisse.h"
+#include "kit/documents/resultat_rapport.h"
 #include "settings/formater_quantite.h"
 
 #include <QButtonGroup>
@@ -184,8 +185,8 @@ void DialogueVenteDirecte::construire()
             }
             champs_.append({l.id, champs});
         } else {
-            r->addWidget(new QLabel(formaterQuantite(l.quantite) + QStringLiteral(" × ") + ContexteDevises::instance().formater(l.prixUnitaire) +
-                                    (l.remise > 0 ? QStringLiteral(" (−") + formaterQuantite(l.remise) + QStringLiteral(" %)") : QString())));
+            r->addWidget(new QLabel(formaterQuantiteAffichee(l.quantite) + QStringLiteral(" × ") + ContexteDevises::instance().formater(l.prixUnitaire) +
+                                    (l.remise > 0 ? QStringLiteral(" (−") + formaterQuantiteAffichee(l.remise) + QStringLiteral(" %)") : QString())));
         }
         r->addWidget(new QLabel(ContexteDevises::instance().formater(l.totalTtc)));
         if (ouverte && aLeDroitCourant(QStringLiteral("ventedirecte.delete"))) {
@@ -218,7 +219,7 @@ void DialogueVenteDirecte::construire()
                     }
                     for (const ProduitVenteDirecte& p : trouves) {
                         auto* b = new QPushButton(p.libelle + QStringLiteral("  —  ") + ContexteDevises::instance().formater(p.prixTtc) +
-                                                  traduire(QStringLiteral(" • stock ")) + formaterQuantite(p.stock));
+                                                  traduire(QStringLiteral(" • stock ")) + formaterQuantiteAffichee(p.stock));
                         b->setObjectName(QStringLiteral("produit"));
                         b->setFlat(true);
                         connect(b, &QPushButton::clicked, this, [this, id = p.id] { ajouterProduit(id); });
@@ -441,7 +442,7 @@ void EcranVentesDirectes::charger()
             QList<LigneListe> lignes;
             for (const ResumeVenteDirecte& v : p.lignes)
                 lignes.append({v.id, {v.numvente, v.date, v.client.value_or(QString()), v.vendeur.value_or(QString()),
-                                      QString::number(v.total, 'f', 2), libelleStatut(v.statut), v.modePaiement.value_or(QString()),
+                                      QString::number(v.total, 'f', 2), traduire(libelleStatut(v.statut)), v.modePaiement.value_or(QString()),
                                       v.codePrecommande.value_or(QString())}});
             return lignes;
         },

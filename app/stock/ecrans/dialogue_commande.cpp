@@ -45,7 +45,7 @@ DialogueCommande::DialogueCommande(ServiceCommandes service, const Commande& com
     setModal(true);
     setMinimumSize(820, 480);
     definirTitre(commande.noCommande + QStringLiteral(" — ") + commande.fournisseur.value_or(QString()) + QStringLiteral(" (")
-                 + libelleStatutCommande(commande.statut) + u')');
+                 + traduire(libelleStatutCommande(commande.statut)) + u')');
     auto* corps = new QWidget();
     auto* v = new QVBoxLayout(corps);
     v->setContentsMargins(0, 0, 0, 0);

@@ -7,6 +7,7 @@
 #include "core/session/etat_session.h"
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/langue/traduction.h"
+#include "kit/documents/resultat_rapport.h"
 #include "kit/composants/bouton_export.h"
 #include "kit/composants/choix_jour.h"
 #include "kit/composants/dialogue_saisie.h"
@@ -124,8 +125,8 @@ void EcranCommandes::charger()
             for (const Commande& c : std::as_const(page.commandes))
                 lignes.append({QVariant::fromValue(c),
                                {c.noCommande, c.dateCommande.value_or(QString()), c.fournisseur.value_or(QStringLiteral("—")),
-                                c.utilisateur.value_or(QString()), libelleStatutCommande(c.statut),
-                                c.statut == QLatin1String("encours") ? QString() : formaterMontant(double(c.totalTTC)) + QStringLiteral(" TTC")}});
+                                c.utilisateur.value_or(QString()), traduire(libelleStatutCommande(c.statut)),
+                                c.statut == QLatin1String("encours") ? QString() : formaterMontant(double(c.totalTTC)) + traduire(QStringLiteral(" TTC"))}});
             return lignes;
         },
         [this](const PageCommandes& page) {
@@ -268,8 +269,8 @@ void EcranCommandes::montrerStockCritique(const QList<Fournisseur>& fournisseurs
         c->setProperty("idProduit", p.id);
         rv->addWidget(c);
         const qint64 aCommander = quantiteACommander(QString::number(p.quantiteStock, 'g', 15), QString::number(p.quantiteAlerte, 'g', 15));
-        auto* sous = new QLabel(traduire(QStringLiteral("Stock ")) + texteDecimalUnChiffre(p.quantiteStock) + traduire(QStringLiteral(" • seuil "))
-                                + texteDecimalUnChiffre(p.quantiteAlerte) + traduire(QStringLiteral(" • à commander "))
+        auto* sous = new QLabel(traduire(QStringLiteral("Stock ")) + formaterQuantiteAffichee(p.quantiteStock) + traduire(QStringLiteral(" • seuil "))
+                                + formaterQuantiteAffichee(p.quantiteAlerte) + traduire(QStringLiteral(" • à commander "))
                                 + QString::number(aCommander));
         sous->setObjectName(QStringLiteral("sousTitre"));
         definirRoleTexte(sous, "secondaire");

@@ -5,6 +5,7 @@
 #include "core/session/etat_session.h"
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/langue/traduction.h"
+#include "kit/documents/resultat_rapport.h"
 #include "kit/composants/bouton_export.h"
 #include "kit/composants/boutons_confirmes.h"
 #include "kit/composants/icones_kit.h"
@@ -111,9 +112,9 @@ EcranDemarques::EcranDemarques(QWidget* parent, BaseDonnees& base) : QWidget(par
         col->addWidget(carte(formulaire_));
     }
     liste_ = new ListeStandard(QStringLiteral("Démarques"),
-                               {{QStringLiteral("code"), 2}, {QStringLiteral("produit"), 3}, {QStringLiteral("quantite"), 1, Qt::AlignRight, true},
-                                {QStringLiteral("motif"), 2}, {QStringLiteral("operateur"), 2},
-                                {QStringLiteral("date"), 2, Qt::AlignLeft, false, NatureColonne::Date}},
+                               {{QStringLiteral("Code"), 2}, {QStringLiteral("Produit"), 3}, {QStringLiteral("Quantité"), 1, Qt::AlignRight, true},
+                                {QStringLiteral("Motif"), 2}, {QStringLiteral("Opérateur"), 2},
+                                {QStringLiteral("Date"), 2, Qt::AlignLeft, false, NatureColonne::Date}},
                                QStringLiteral("Rechercher par produit, code-barre, motif..."), this);
     liste_->setObjectName(QStringLiteral("listeDemarques"));
     liste_->definirTexteVide(QStringLiteral("Aucune démarque."));
@@ -142,7 +143,7 @@ EcranDemarques::EcranDemarques(QWidget* parent, BaseDonnees& base) : QWidget(par
         [](const Lecture& lu) {
             QList<LigneListe> lignes;
             for (const LigneDemarque& d : lu.demarques) {
-                const QString motif = libelleMotif(d.motif);
+                const QString motif = traduire(libelleMotif(d.motif));
                 lignes.append({QVariant::fromValue(d), {d.codebarre, d.libelle, QString::number(d.quantite), motif, d.utilisateur, d.date}});
             }
             return lignes;
@@ -177,7 +178,7 @@ void EcranDemarques::actualiserSuggestions()
 {
     modele_->clear();
     for (const ProduitDemarquable& p : suggestions(champProduit_->text())) {
-        auto* e = new QStandardItem(texteProduit(p) + u'\n' + traduire(QStringLiteral("Stock : ")) + formaterNombreChamp(p.quantitestock));
+        auto* e = new QStandardItem(texteProduit(p) + u'\n' + traduire(QStringLiteral("Stock : ")) + formaterQuantiteAffichee(p.quantitestock));
         e->setData(p.id, Qt::UserRole);
         modele_->appendRow(e);
     }
@@ -206,7 +207,7 @@ void EcranDemarques::choisirProduit(const std::optional<ProduitDemarquable>& pro
     if (!champProduit_)
         return;
     champProduit_->setText(produit ? texteProduit(*produit) : QString());
-    stock_->setText(produit ? formaterNombreChamp(produit->quantitestock) : QStringLiteral("0"));
+    stock_->setText(produit ? formaterQuantiteAffichee(produit->quantitestock) : QStringLiteral("0"));
 }
 
 void EcranDemarques::enregistrer()
@@ -345,7 +346,7 @@ void EcranPeremptions::charger()
         QList<LigneListe> lignes;
         for (const LotPerime& l : s.listerLotsPerimes(f))
             lignes.append({QVariant::fromValue(l),
-                           {l.libelle, l.codeBL, l.fournisseur, QString::number(l.quantiteReste), l.datePeremption, texteEcheance(l.jours)}});
+                           {l.libelle, l.codeBL, l.fournisseur, QString::number(l.quantiteReste), l.datePeremption, traduire(texteEcheance(l.jours))}});
         return lignes;
     });
     liste_->recharger();

@@ -34,7 +34,7 @@ QStringList cellules(const Fournisseur& f)
             f.commune.value_or(QString()),
             f.contact.value_or(QString()),
             f.email.value_or(QString()),
-            f.statut == QLatin1String("ac") ? QStringLiteral("actif") : QStringLiteral("inactif")};
+            traduire(f.statut == QLatin1String("ac") ? QStringLiteral("Actif") : QStringLiteral("Inactif"))};
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "core/donnees/executer_action.h"
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/langue/traduction.h"
+#include "kit/documents/resultat_rapport.h"
 #include "kit/composants/bouton_export.h"
 #include "kit/composants/boutons_confirmes.h"
 #include "kit/composants/confirmation.h"
@@ -125,7 +126,7 @@ void DialogueComptageInventaire::afficher()
         definirRoleTexte(code, "secondaire");
         textes->addWidget(code);
         h->addLayout(textes, 1);
-        h->addWidget(new QLabel(traduire(QStringLiteral("Théorique : ")) + formaterNombreChamp(l.quantiteStock)));
+        h->addWidget(new QLabel(traduire(QStringLiteral("Théorique : ")) + formaterQuantiteAffichee(l.quantiteStock)));
         auto* compte = new QLineEdit(formaterNombreChamp(l.quantiteInventaire));
         compte->setObjectName(QStringLiteral("compte"));
         compte->setPlaceholderText(traduire(QStringLiteral("Compté")));

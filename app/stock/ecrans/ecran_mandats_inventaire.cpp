@@ -154,7 +154,7 @@ void EcranMandatsInventaire::afficher()
         QString sous = traduire(QStringLiteral("Demandé par ")) + (m.demandeur.isEmpty() ? QStringLiteral("—") : m.demandeur)
                        + QStringLiteral("  •  ") + formaterMoment(m.date);
         if (!m.valideur.isEmpty())
-            sous += traduire(QStringLiteral("  •  validé par ")) + m.valideur + traduire(QStringLiteral(" le ")) + m.date_validation;
+            sous += traduire(QStringLiteral("  •  validé par ")) + m.valideur + traduire(QStringLiteral(" le ")) + formaterMoment(m.date_validation);
         sous += QStringLiteral("  •  ") + QString::number(m.n) + traduire(QStringLiteral(" inventaire(s)"));
         QList<QWidget*> actions;
         if (actif) {
@@ -318,9 +318,9 @@ void EcranHistoriqueMandats::afficher()
                      int(mandats_.size()),
                      [=, this](int i) -> QWidget* {
                          const MandatInventaire m = mandats_.at(i);
-                         QString sous = m.date + QStringLiteral("  •  ") + m.demandeur;
+                         QString sous = formaterMoment(m.date) + QStringLiteral("  •  ") + m.demandeur;
                          if (!m.date_fin.isEmpty())
-                             sous += traduire(QStringLiteral("  •  clôturé le ")) + m.date_fin;
+                             sous += traduire(QStringLiteral("  •  clôturé le ")) + formaterMoment(m.date_fin);
                          sous += traduire(QStringLiteral("  •  Valeur ")) + montantArrondi(m.valeur_stock) + traduire(QStringLiteral("  •  Écarts +"))
                                  + montantArrondi(m.ecart_positif) + QStringLiteral(" / ") + montantArrondi(m.ecart_negatif);
                          QList<QWidget*> actions;

@@ -9,6 +9,7 @@
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/liste_standard.h"
 #include "kit/composants/style_application.h"
+#include "kit/documents/resultat_rapport.h"
 #include "stock/ecrans/outils_ecrans_stock.h"
 #include "stock/services/bons_livraison.h"
 
@@ -47,8 +48,8 @@ QStringList cellulesMouvement(const MouvementStock& m)
     return {m.date,
             m.produit,
             m.typeMouvement,
-            formaterQuantiteMouvement(m.quantiteAvant) + QStringLiteral(" → ") + formaterQuantiteMouvement(m.quantiteApres)
-                + QStringLiteral("   (") + formaterQuantiteMouvement(m.quantiteMouv) + u')',
+            formaterQuantiteAffichee(m.quantiteAvant) + QStringLiteral(" → ") + formaterQuantiteAffichee(m.quantiteApres)
+                + QStringLiteral("   (") + formaterQuantiteAffichee(m.quantiteMouv) + u')',
             m.utilisateur,
             joindreNonVides({m.identifiantObjet, m.reference}, QStringLiteral("  •  "))};
 }

@@ -166,14 +166,6 @@ qint64 lireEntierSaisi(const QString& texte)
     return ok ? n : 0;
 }
 
-QString texteDecimalUnChiffre(double valeur)
-{
-    QString t = QString::number(valeur, 'g', 15);
-    if (!t.contains(u'.') && !t.contains(u'e'))
-        t += QStringLiteral(".0");
-    return t;
-}
-
 QString joindreNonVides(const QStringList& parties, const QString& separateur)
 {
     QStringList r;

@@ -67,7 +67,5 @@ QStackedWidget* pileLignesDocument(QLabel*& etat, QVBoxLayout*& colonne);
 
 // A typed whole number, trimmed; 0 when it does not read.
 qint64 lireEntierSaisi(const QString& texte);
-// The shortest decimal text with at least one decimal ("3.0", "2.5").
-QString texteDecimalUnChiffre(double valeur);
 // The joined non-empty parts.
 QString joindreNonVides(const QStringList& parties, const QString& separateur);

@@ -463,7 +463,7 @@ QWidget* EcranCaisse::construireVueCaisse()
     boutonValider_ = new QPushButton(texteCle(QStringLiteral("validate_sale")).toUpper(), caisse);
     boutonValider_->setObjectName(QStringLiteral("validerVente"));
     definirRoleBouton(boutonValider_, RoleBouton::Plein);
-    boutonValider_->setToolTip(QStringLiteral("Ctrl+Entrée"));
+    boutonValider_->setToolTip(traduire(QStringLiteral("Ctrl+Entrée")));
     connect(boutonValider_, &QPushButton::clicked, this, [this] { encaisser(); });
     ligneEspeces->addWidget(champEspeces_, 1);
     ligneEspeces->addWidget(boutonValider_);

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -153,7 +154,10 @@ void DialogueCoffre::afficher()
         ligne->setObjectName(QStringLiteral("point"));
         auto* h = new QHBoxLayout(ligne);
         auto* v = new QVBoxLayout();
-        v->addWidget(new QLabel(traduire(QStringLiteral("Point en attente : guichet #")) + QString::number(p.guichetId)
+        // The counter by its name; its number when the safe no longer lists it.
+        const auto guichet = std::find_if(guichets_.cbegin(), guichets_.cend(), [&p](const Guichet& g) { return g.id == p.guichetId; });
+        v->addWidget(new QLabel((guichet != guichets_.cend() ? traduire(QStringLiteral("Point en attente : guichet ")) + guichet->nom
+                                                              : traduire(QStringLiteral("Point en attente : guichet #")) + QString::number(p.guichetId))
                                 + traduire(QStringLiteral("  •  compté ")) + ouTiret(p.soldeCompte) + traduire(QStringLiteral("  •  écart "))
                                 + ouTiret(p.ecart)));
         v->addWidget(secondaire(traduire(QStringLiteral("Retour proposé : ")) + ouTiret(p.montantRetourPropose)));

@@ -1,6 +1,7 @@
 #include "treasury/ecrans/dialogue_porteur.h"
 
 #include "core/valeurs/contexte_devises.h"
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/executer_action.h"
 #include "core/ecrans/gestionnaire_toast.h"
@@ -218,10 +219,10 @@ QWidget* creerLigneMouvement(const LigneMouvementTresorerie& m, bool complet)
                               .arg((annule && complet ? QColor(Qt::gray) : entree ? couleurSucces() : couleurErreur()).name()));
     h->addWidget(fleche);
     auto* v = new QVBoxLayout();
-    v->addWidget(new QLabel(m.type + (complet && m.categorie ? QStringLiteral(" — ") + *m.categorie : QString()) + QStringLiteral("  ")
+    v->addWidget(new QLabel(traduire(libelleTypeMouvementTresorerie(m.type)) + (complet && m.categorie ? QStringLiteral(" — ") + *m.categorie : QString()) + QStringLiteral("  ")
                             + (entree ? u'+' : u'-') + montantTresorerie(m.montant)
                             + (annule ? traduire(QStringLiteral("  (annulé)")) : QString())));
-    QString texte = m.creeLe.value_or(QString()) + QStringLiteral("  •  ") + m.motif.value_or(QString())
+    QString texte = formaterMoment(m.creeLe.value_or(QString())) + QStringLiteral("  •  ") + m.motif.value_or(QString())
                     + traduire(QStringLiteral("  •  solde ")) + montantTresorerie(m.soldeApres);
     if (complet)
         texte += QStringLiteral("  •  ") + m.utilisateur.value_or(QString());

@@ -1,6 +1,7 @@
 #include "treasury/ecrans/ecran_categories_mouvement.h"
 
 #include "core/donnees/executer_action.h"
+#include "treasury/services/outils_tresorerie.h"
 #include "core/langue/traduction.h"
 #include "kit/composants/boutons_confirmes.h"
 #include "kit/composants/icones_kit.h"
@@ -43,7 +44,7 @@ QWidget* EcranCategoriesMouvement::construireContenu()
                                       return ligneReglage(iconeTete(c.actif ? iconeKit(IconeKit::Valide, couleurSucces())
                                                                             : iconeKit(IconeKit::Pause)),
                                                           c.libelle,
-                                                          c.sens + QStringLiteral("  •  ") + QString::number(c.nombreMouvements)
+                                                          traduire(libelleSensCategorie(c.sens)) + QStringLiteral("  •  ") + QString::number(c.nombreMouvements)
                                                               + traduire(QStringLiteral(" mouvement(s)")),
                                                           {modifier, supprimer});
                                   },

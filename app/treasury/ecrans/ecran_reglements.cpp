@@ -137,7 +137,7 @@ void EcranReglements::afficher()
         titre->setFont(f);
         textes->addWidget(titre);
         QString sous = l.code + QStringLiteral("  •  ") + (estClient_ ? traduire(QStringLiteral("vente")) : QStringLiteral("BL")) + u' '
-                       + l.piece + QStringLiteral("  •  ") + formaterMoment(l.datePaiement.value_or(QString())) + QStringLiteral("  •  ") + l.mode;
+                       + l.piece + QStringLiteral("  •  ") + formaterMoment(l.datePaiement.value_or(QString())) + QStringLiteral("  •  ") + traduire(l.mode);
         if (l.reference && !l.reference->isEmpty())
             sous += QStringLiteral("  •  ") + *l.reference;
         sous += QStringLiteral("  •  ") + l.utilisateur.value_or(QString());

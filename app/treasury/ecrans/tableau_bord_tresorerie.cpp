@@ -3,6 +3,7 @@
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/lecture_async.h"
+#include "core/valeurs/formats_affichage.h"
 #include "core/langue/traduction.h"
 #include "kit/composants/barre_outils_tableau.h"
 #include "kit/composants/icones_kit.h"
@@ -64,7 +65,7 @@ QFrame* carteDerniers(const QString& titre, const QList<LigneReglement>& lignes)
     const QString code = ContexteDevises::instance().deviseAffichee().code;
     for (const LigneReglement& l : lignes) {
         v->addWidget(new QLabel(l.tiers + QStringLiteral(" — ") + formaterMontant(l.montant) + u' ' + code));
-        auto* s = new QLabel(l.datePaiement.value_or(QString()) + QStringLiteral("  •  ") + l.mode);
+        auto* s = new QLabel(formaterMoment(l.datePaiement.value_or(QString())) + QStringLiteral("  •  ") + traduire(l.mode));
         definirRoleTexte(s, "secondaire");
         v->addWidget(s);
     }

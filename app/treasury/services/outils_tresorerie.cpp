@@ -308,3 +308,41 @@ QString libelleStatutTresorerie(const QString& statut)
     };
     return libelles.value(statut, libelleStatutTransfert(statut));
 }
+
+QString libelleTypeMouvementTresorerie(const QString& type)
+{
+    static const QHash<QString, QString> libelles{
+        {QStringLiteral("entree"), QStringLiteral("Entrée")},
+        {QStringLiteral("sortie"), QStringLiteral("Sortie")},
+        {QStringLiteral("depense"), QStringLiteral("Dépense")},
+        {QStringLiteral("versement"), QStringLiteral("Versement")},
+        {QStringLiteral("espece_annulee"), QStringLiteral("Annulation")},
+        {QStringLiteral("approvisionnement"), QStringLiteral("Approvisionnement")},
+        {QStringLiteral("approvisionnement_coffre"), QStringLiteral("Approvisionnement du coffre")},
+        {QStringLiteral("operation_entree"), QStringLiteral("Opération d'entrée")},
+        {QStringLiteral("operation_sortie"), QStringLiteral("Opération de sortie")},
+        {QStringLiteral("operation_entree_bancaire"), QStringLiteral("Opération d'entrée bancaire")},
+        {QStringLiteral("operation_sortie_bancaire"), QStringLiteral("Opération de sortie bancaire")},
+        {QStringLiteral("transfert_depuis_caisse_vente"), QStringLiteral("Transfert depuis la caisse de vente")},
+        {QStringLiteral("transfert_vers_caisse_vente"), QStringLiteral("Transfert vers la caisse de vente")},
+        {QStringLiteral("transfert_caisse_centrale_coffre"), QStringLiteral("Transfert caisse centrale – coffre")},
+        {QStringLiteral("transfert_vers_coffre"), QStringLiteral("Transfert vers le coffre")},
+        {QStringLiteral("transfert_coffre_coffre"), QStringLiteral("Transfert entre coffres")},
+        {QStringLiteral("transfert_guichet_guichet"), QStringLiteral("Transfert entre guichets")},
+        {QStringLiteral("transfert_coffre_vers_banque"), QStringLiteral("Transfert du coffre vers la banque")},
+        {QStringLiteral("transfert_banque_vers_coffre"), QStringLiteral("Transfert de la banque vers le coffre")},
+        {QStringLiteral("transfert_banque_caisse_centrale"), QStringLiteral("Transfert banque – caisse centrale")},
+        {QStringLiteral("initialisation_coffre"), QStringLiteral("Initialisation du coffre")},
+        {QStringLiteral("initialisation_compte_bancaire"), QStringLiteral("Initialisation du compte bancaire")},
+    };
+    return libelles.value(type, type);
+}
+
+QString libelleSensCategorie(const QString& sens)
+{
+    if (sens == QLatin1String("entree"))
+        return QStringLiteral("Entrée");
+    if (sens == QLatin1String("sortie"))
+        return QStringLiteral("Sortie");
+    return sens == QLatin1String("les_deux") ? QStringLiteral("Les deux") : sens;
+}

@@ -153,3 +153,7 @@ QString libelleStatutTransfert(const QString& statut);
 // The French label of a safe's, account's, counter's or session's status (actif "Actif", ferme "Fermé",
 // en_attente_validation "En attente de validation", …), a transfer's included; any other value unchanged.
 QString libelleStatutTresorerie(const QString& statut);
+// The French label of a movement category's direction (entree "Entrée", sortie "Sortie", les_deux "Les deux"); any other value unchanged.
+QString libelleSensCategorie(const QString& sens);
+// The French label of a treasury movement's type (depense "Dépense", transfert_vers_coffre "Transfert vers le coffre", …); any other value unchanged.
+QString libelleTypeMouvementTresorerie(const QString& type);

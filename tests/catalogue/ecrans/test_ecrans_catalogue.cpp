@@ -343,7 +343,7 @@ TEST_F(EcransCatalogueTest, ContextesEtPrix)
     attendre([&] { return !ecran.chargement(); });
     EXPECT_EQ(ecran.contexteSelectionne(), salle);
     ASSERT_EQ(ecran.surcharges().size(), 1);
-    EXPECT_EQ(EcranContextesSurcharges::resumeSurcharge(ecran.surcharges().first()), "+10.0 % sur 1 produit(s)");
+    EXPECT_EQ(EcranContextesSurcharges::resumeSurcharge(ecran.surcharges().first()), "+10 % sur 1 produit(s)");
     EXPECT_TRUE(ecran.findChild<QPushButton*>("nouvelleSurcharge")->isEnabled());
     capturer(&ecran, "contextes");
     const qint64 livraison = s.listerContextes().last().id;

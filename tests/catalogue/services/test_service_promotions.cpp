@@ -1,5 +1,8 @@
 #include "catalogue/services/service_promotions.h"
 
+#include "core/langue/langue_interface.h"
+#include "core/valeurs/contexte_devises.h"
+
 #include "catalogue/outils_test_catalogue.h"
 
 #include <QSet>
@@ -155,7 +158,17 @@ TEST_F(PromotionsTest, CycleDeVie)
     ASSERT_EQ(page.lignes.size(), 1);
     EXPECT_EQ(page.lignes.first().nombreApplications, 3);
     EXPECT_EQ(page.lignes.first().periode, "Permanente");
-    EXPECT_EQ(page.lignes.first().reduction, "0.0 %");
+    EXPECT_EQ(page.lignes.first().reduction, "0 %");
+    // A dated period and a fixed reduction as the interface writes dates and amounts, in either language.
+    base().executer("UPDATE promotions SET est_permanente = 0, date_debut = '2024-02-01', date_fin = '2024-02-10', "
+                    "type_reduction = 'fixe', valeur_reduction = 1500 WHERE id = :i", {{"i", id}});
+    const LignePromotion datee = service.listerPage("", 10, 0, QStringLiteral("modifié")).lignes.value(0);
+    EXPECT_EQ(datee.periode, "01/02/2024 → 10/02/2024");
+    EXPECT_EQ(datee.reduction, formaterMontantBase(1500) + u' ' + ContexteDevises::instance().codeBase());
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("en"));
+    const LignePromotion anglaise = service.listerPage("", 10, 0, QStringLiteral("modifié")).lignes.value(0);
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
+    EXPECT_EQ(anglaise.periode, "02/01/2024 → 02/10/2024");
 
     // Deleting the newest promotion never gives its number again.
     const qint64 id2 = lireEntier(base().requete("SELECT id FROM promotions WHERE numpromotion = 'PR00000002'").first().valeur(u"id"));

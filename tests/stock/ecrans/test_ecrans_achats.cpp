@@ -210,7 +210,7 @@ TEST_F(EcransAchatsTest, StockCritiqueEtCommande)
     QStringList sous;
     for (QLabel* l : d->findChildren<QLabel*>("sousTitre"))
         sous << l->text();
-    EXPECT_EQ(sous, (QStringList{"Stock 3.0 • seuil 10.0 • à commander 7", "Stock 2.5 • seuil 10.0 • à commander 8"}));
+    EXPECT_EQ(sous, (QStringList{"Stock 3 • seuil 10 • à commander 7", "Stock 2,5 • seuil 10 • à commander 8"}));
     EXPECT_FALSE(d->boutonConfirmer()->isEnabled()); // no supplier
     choisir(d->findChild<QComboBox*>("fournisseur"), f);
     EXPECT_TRUE(d->boutonConfirmer()->isEnabled());
@@ -307,6 +307,7 @@ TEST_F(EcransAchatsTest, FournisseursRechercheEtSaisieHostile)
             ids << x.idFour;
         EXPECT_EQ(ids, k.attendus) << k.recherche.toStdString();
     }
+    EXPECT_EQ(ecran.liste()->textesAffiches(0).last(), "Actif");
     capturer(&ecran, "fournisseurs");
 
     // Hostile input: stored as typed, or the service's refusal with the form still open.

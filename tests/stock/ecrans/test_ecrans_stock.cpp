@@ -103,8 +103,8 @@ TEST_F(EcransStockTest, JournalPeriodeProduitEtQuantites)
     EXPECT_EQ(ecran.fin(), auj);
     ASSERT_TRUE(attendre([&] { return ecran.pageLue().has_value(); }));
     EXPECT_EQ(ecran.pageLue()->total, 2);
-    EXPECT_EQ(ecran.liste()->lignes().front().cellules.at(3), "12 → 14.500   (2.500)");
-    EXPECT_EQ(ecran.liste()->lignes().back().cellules.at(3), "0 → -0.125   (-0.125)");
+    EXPECT_EQ(ecran.liste()->lignes().front().cellules.at(3), "12 → 14,5   (2,5)");
+    EXPECT_EQ(ecran.liste()->lignes().back().cellules.at(3), "0 → -0,125   (-0,125)");
     EXPECT_EQ(ecran.pied()->texte(), "2 mouvement(s) — page 1 / 1");
     capturer(&ecran, "mouvements");
 
@@ -212,6 +212,8 @@ TEST_F(EcransStockTest, DemarqueAuScannerEtRefus)
     EXPECT_EQ(stock(p), "8 @ 250");
     ASSERT_TRUE(attendre([&] { return ecran.liste()->lignes().size() == 1; }));
     EXPECT_EQ(ecran.exporter().lignes.front().at(4).toString(), "Périmé");
+    EXPECT_EQ(ecran.liste()->titresAffiches(), (QStringList{"Code", "Produit", "Quantité", "Motif", "Opérateur", "Date"}));
+    EXPECT_EQ(ecran.liste()->textesAffiches(0).at(3), "Périmé");
 
     // A code matching no barcode leaves the suggestions.
     QTest::keyClicks(ecran.champProduit(), "Yao");
@@ -238,6 +240,17 @@ TEST_F(EcransStockTest, PeremptionsSelectionEtEcheances)
     EXPECT_EQ(ecran.texteResume(), "2 lot(s) — 1 déjà périmé(s)");
     EXPECT_EQ(ecran.liste()->lignes().at(0).cellules.at(5), "Périmé depuis 3 j");
     EXPECT_EQ(ecran.liste()->lignes().at(1).cellules.at(5), "Dans 1 j");
+    {
+        // In English the time left reads in English.
+        LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("en"));
+        EcranPeremptions anglais(nullptr, base());
+        anglais.show();
+        const bool lus = attendre([&] { return anglais.lots().size() == 2 && !anglais.liste()->chargementEnCours(); });
+        LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
+        ASSERT_TRUE(lus);
+        EXPECT_EQ(anglais.liste()->lignes().at(0).cellules.at(5), "Expired 3 d ago");
+        EXPECT_EQ(anglais.liste()->lignes().at(1).cellules.at(5), "In 1 d");
+    }
     EXPECT_FALSE(ecran.boutonDemarquer()->isEnabled());
     ecran.basculer(vieux, true);
     ecran.basculer(demain, true);

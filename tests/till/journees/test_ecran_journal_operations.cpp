@@ -1,6 +1,7 @@
 #include "till/journees/ecrans/ecran_journal_operations.h"
 
 #include "admin/outils_ecrans_test.h"
+#include "core/langue/langue_interface.h"
 #include "till/outils_test_caisse.h"
 
 #include <QLineEdit>
@@ -25,6 +26,7 @@ protected:
     }
     void TearDown() override
     {
+        LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
         ecrans_test::deconnecter();
         TestAvecBase::TearDown();
     }
@@ -92,6 +94,41 @@ TEST_F(JournalOperationsTest, PagesSansNouvelleRecherche)
     // Searching again reads the database.
     cliquer(e.findChild<QPushButton*>(QStringLiteral("rechercher")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !e.chargement() && e.operations().isEmpty(); }, 20000));
+}
+
+// Modes by their label, counter customers and bank deposits in the interface language.
+TEST_F(JournalOperationsTest, LignesSelonLaLangue)
+{
+    vente(QStringLiteral("VC00000001"), 7, QStringLiteral("Espece"), QStringLiteral("caisse"), QStringLiteral("2025-03-05 08:00:00"));
+    vente(QStringLiteral("VC00000002"), 7, QStringLiteral("Espece"), QStringLiteral("caisse"), QStringLiteral("2025-03-05 09:00:00"));
+    base().executer(QStringLiteral("UPDATE ventes SET details_paiement = :d WHERE numvente = 'VC00000002'"),
+                    {{"d", QStringLiteral(R"({"paiements":[{"moyen":"Espece","montant":"600"},{"moyen":"Wave","montant":"400"}]})")}});
+    base().executer(QStringLiteral("INSERT INTO versements (numero, dateVersement, vendeur, createur, montant) VALUES "
+                                   "('VER00000001', '2025-03-05 12:00:00', 8, 7, 500)"));
+    const struct {
+        const char* langue;
+        QStringList attendus;
+    } cas[] = {
+        {"fr", {"Client comptoir", "05/03/2025 08:00  •  Espèces  •", "Espèces : 600 + Wave : 400", "Dépôt bancaire"}},
+        {"en", {"Walk-in customer", "03/05/2025 08:00  •  Cash  •", "Cash: 600 + Wave: 400", "Bank deposit"}},
+    };
+    for (const auto& c : cas) {
+        LangueInterface::instance().definirCodeSansNotifier(QString::fromLatin1(c.langue));
+        EcranJournalOperations e(base());
+        e.resize(1300, 700);
+        e.show();
+        e.definirPeriode(jour, jour);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !e.chargement() && e.operations().size() == 3; }, 20000));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QString texte;
+        for (QWidget* w : e.findChildren<QWidget*>())
+            if (w->property("operation").toBool())
+                for (QLabel* l : w->findChildren<QLabel*>())
+                    texte += l->text() + u'\n';
+        for (const QString& a : c.attendus)
+            EXPECT_TRUE(texte.contains(a)) << c.langue << ": " << a.toStdString() << " in " << texte.toStdString();
+        EXPECT_FALSE(texte.contains(QStringLiteral("espece"))) << texte.toStdString();
+    }
 }
 
 } // namespace

@@ -4,12 +4,14 @@
 
 #include "admin/outils_ecrans_test.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "core/langue/langue_interface.h"
 #include "till/outils_test_caisse.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -40,6 +42,10 @@ TEST(FiltrePeriode, Bornes)
     EXPECT_EQ(libellePeriode(f), QStringLiteral("05/03/2025"));
     f.mode = QStringLiteral("semaine");
     EXPECT_EQ(libellePeriode(f), QStringLiteral("03/03/2025 → 09/03/2025"));
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("en"));
+    const QString anglais = libellePeriode(f);
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
+    EXPECT_EQ(anglais, QStringLiteral("03/03/2025 → 03/09/2025"));
 }
 
 class EcranSessionsTest : public TestAvecBase {
@@ -105,6 +111,12 @@ TEST_F(EcranSessionsTest, FiltresPagesEtEcarts)
     ouvrir({QStringLiteral("caisse.brouillard.view")}, false);
     EXPECT_EQ(numeros(), (QStringList{"SES2025-03-05 23:59:59", "SES2025-03-05 10:00:00", "SES2025-03-05 00:00:00"}));
     EXPECT_EQ(ecran->findChild<QLabel*>(QStringLiteral("Écarts non justifiés"))->text(), QStringLiteral("Écarts non justifiés : 1"));
+    // Each row names its till by its label, never by the stored kind.
+    QStringList titres;
+    for (const SessionBrouillard& s : ecran->sessions())
+        titres << ecran->findChild<QWidget*>(QStringLiteral("session_%1").arg(s.id))->findChild<QLabel*>()->text();
+    EXPECT_TRUE(titres.value(0).endsWith(QStringLiteral("(Standard)"))) << titres.value(0).toStdString();
+    EXPECT_TRUE(titres.value(1).endsWith(QStringLiteral("(Resto)"))) << titres.value(1).toStdString();
     capturer(ecran.get(), QStringLiteral("ecran_sessions_caisse"));
 
     // Status and till filters.
@@ -213,6 +225,11 @@ TEST_F(EcranSessionsTest, CorrectionsDemandeeEtApprouvee)
         return t && t->rowCount() == 3;
     }, 20000));
     EXPECT_TRUE(d->findChild<QLabel*>(QStringLiteral("entete"))->text().contains(QStringLiteral("corrigé")));
+    // Moments as the interface writes them.
+    auto* historique = d->findChild<QTableWidget*>(QStringLiteral("historique"));
+    for (int i = 0; i < historique->rowCount(); ++i)
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{2}/\\d{2}/\\d{4} \\d{2}:\\d{2}$")).match(historique->item(i, 0)->text()).hasMatch())
+            << historique->item(i, 0)->text().toStdString();
     cliquer(d->findChild<QPushButton*>(QStringLiteral("exporterCsv")));
     EXPECT_TRUE(attendreToast(QStringLiteral("Historique copié au format CSV")));
     EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("\"Approbation\"")));

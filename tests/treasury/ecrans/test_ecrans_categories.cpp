@@ -51,6 +51,8 @@ TEST_F(EcransCategoriesTest, CreationRefusModificationSuppression)
     cliquer(d->boutonConfirmer());
     ASSERT_TRUE(attendre([&] { return ecran.categories().size() == 1; }));
     EXPECT_EQ(ecran.categories().first().sens, "les_deux");
+    ASSERT_TRUE(attendre([&] { return ecran.findChild<QLabel*>("sousTitreLigne") != nullptr; }));
+    EXPECT_EQ(ecran.findChild<QLabel*>("sousTitreLigne")->text(), "Les deux  •  0 mouvement(s)");
     capturer(&ecran, "categories_mouvement");
 
     d = ecran.ouvrirFormulaire(ecran.categories().first());

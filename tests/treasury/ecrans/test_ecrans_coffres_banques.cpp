@@ -9,6 +9,7 @@
 #include "treasury/ecrans/ecran_coffres.h"
 #include "treasury/ecrans/ecran_comptes_bancaires.h"
 
+#include <QRegularExpression>
 #include <QComboBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -235,6 +236,18 @@ TEST_F(EcransCoffresBanquesTest, JourneeDuCoffre)
     ASSERT_TRUE(attendreToast("Transfert effectué."));
     ASSERT_TRUE(attendre([&] { return !charges.isEmpty() && !d.occupe() && !d.chargement(); }));
     EXPECT_DOUBLE_EQ(solde("coffres_forts", autre), 1000.5);
+    // Movements name their type by its label and write their moment as the interface does.
+    QStringList types;
+    for (QWidget* m : d.findChildren<QWidget*>(QStringLiteral("mouvement"))) {
+        const QList<QLabel*> l = m->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+        ASSERT_GE(l.size(), 3);
+        types << l.at(1)->text().section(QStringLiteral("  "), 0, 0);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{2}/\\d{2}/\\d{4} \\d{2}:\\d{2}  •  ")).match(l.at(2)->text()).hasMatch())
+            << l.at(2)->text().toStdString();
+    }
+    EXPECT_TRUE(types.contains(QStringLiteral("Approvisionnement du coffre"))) << types.join(u'|').toStdString();
+    for (const QString& t : types)
+        EXPECT_FALSE(t.contains(u'_')) << t.toStdString();
     capturer(&d, "dialogue_coffre");
 
     // Deletion: refused with counters, the dialog stays.

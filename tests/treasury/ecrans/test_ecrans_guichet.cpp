@@ -2,6 +2,7 @@
 #include "kit/composants/dialogue_saisie.h"
 #include "kit/composants/champs_saisie.h"
 #include "treasury/base_tresorerie_test.h"
+#include "treasury/ecrans/dialogue_coffre.h"
 #include "treasury/ecrans/dialogue_guichet.h"
 #include "treasury/ecrans/ecran_mon_guichet.h"
 
@@ -151,6 +152,14 @@ TEST_F(EcransGuichetTest, JourneeDeTresorerie)
     remplir({});
     attendreRecharge(*d, charges, n);
     ASSERT_TRUE(d->guichet()->pointEnAttenteId);
+    {
+        // The safe names the counter whose point awaits, not its number.
+        DialogueCoffre parent(base(), c);
+        parent.show();
+        ASSERT_TRUE(attendre([&] { return !parent.chargement() && parent.findChild<QWidget*>("point"); }));
+        EXPECT_TRUE(parent.findChild<QWidget*>("point")->findChild<QLabel*>()->text().startsWith("Point en attente : guichet Guichet 1  •  "))
+            << parent.findChild<QWidget*>("point")->findChild<QLabel*>()->text().toStdString();
+    }
     n = charges.size();
     cliquer(boutonNomme(d, "validerPoint"));
     attendreRecharge(*d, charges, n);

@@ -1,5 +1,6 @@
 #include "till/journees/ecrans/dialogue_corrections_cloture.h"
 
+#include "core/valeurs/formats_affichage.h"
 #include "core/donnees/async.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/erreur_metier.h"
@@ -249,7 +250,7 @@ void DialogueCorrectionsCloture::afficher()
     table->horizontalHeader()->setStretchLastSection(true);
     for (int i = 0; i < donnees_.historique.size(); ++i) {
         const EntreeHistoriqueRegularisation& h = donnees_.historique[i];
-        const QStringList cellules{h.date, h.auteur, traduire(libelleActionRegularisation(h.action)), montantOuTiret(h.montantAvant),
+        const QStringList cellules{formaterMoment(h.date), h.auteur, traduire(libelleActionRegularisation(h.action)), montantOuTiret(h.montantAvant),
                                    montantOuTiret(h.montantApres), montantOuTiret(h.ecartAvant), montantOuTiret(h.ecartApres),
                                    h.motif.value_or(QString()),
                                    h.origine.value_or(QString()) + (h.appareil ? QStringLiteral(" · ") + *h.appareil : QString())};

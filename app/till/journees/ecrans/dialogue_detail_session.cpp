@@ -166,7 +166,7 @@ void DialogueDetailSession::afficher()
     definirRoleTexte(titreRep, "gras");
     g->addWidget(titreRep);
     for (const RepartitionMode& r : repartition_) {
-        auto* w = ligneChiffre(r.mode + QStringLiteral(" (") + QString::number(r.nombre) + u')', r.montant);
+        auto* w = ligneChiffre(traduire(libelleModeCaisse(r.mode)) + QStringLiteral(" (") + QString::number(r.nombre) + u')', r.montant);
         w->setProperty("repartition", true);
         g->addWidget(w);
     }
@@ -197,8 +197,9 @@ void DialogueDetailSession::afficher()
                                             : QByteArray(R"(<path d="M7 17L17 7M9 7h8v8"/>)"), couleur).pixmap(20, 20));
         h->addWidget(icone);
         auto* textes = new QVBoxLayout;
-        auto* titre = new QLabel(traduire(m.libelle) + u' ' + m.reference + QStringLiteral("  —  ") + m.tiers);
-        auto* sous = new QLabel(formaterMoment(m.date.value_or(QString())) + QStringLiteral("  •  ") + m.mode + QStringLiteral("  •  ") + m.utilisateur);
+        auto* titre = new QLabel(traduire(m.libelle) + u' ' + m.reference + QStringLiteral("  —  ") + traduire(m.tiers));
+        auto* sous = new QLabel(formaterMoment(m.date.value_or(QString())) + QStringLiteral("  •  ") + texteModesMouvement(m)
+                                + QStringLiteral("  •  ") + m.utilisateur);
         definirRoleTexte(sous, "secondaire");
         textes->addWidget(titre);
         textes->addWidget(sous);

@@ -12,6 +12,7 @@
 #include "kit/composants/style_application.h"
 #include "kit/composants/boutons.h"
 #include "kit/composants/listes_cartes.h"
+#include "till/journees/ecrans/lecture_ecran.h"
 #include "till/journees/services/filtre_periode.h"
 
 #include <QComboBox>
@@ -180,7 +181,7 @@ void EcranJournalOperations::chargerOperations()
 
 void EcranJournalOperations::afficher()
 {
-    periode_->setText(formaterDateCourte(debut_) + QStringLiteral(" → ") + formaterDateCourte(fin_));
+    periode_->setText(formaterMoment(debut_.toString(Qt::ISODate)) + QStringLiteral(" → ") + formaterMoment(fin_.toString(Qt::ISODate)));
     const int pages = nombrePages(operations_.size());
     pied_->setText(QString::number(operations_.size()) + traduire(QStringLiteral(" mouvement(s)  •  page ")) + QString::number(page_ + 1)
                    + u'/' + QString::number(pages));
@@ -211,8 +212,9 @@ void EcranJournalOperations::afficher()
                                             : QByteArray(R"(<path d="M7 17L17 7M9 7h8v8"/>)"), couleur).pixmap(20, 20));
         h->addWidget(icone);
         auto* textes = new QVBoxLayout;
-        textes->addWidget(new QLabel(traduire(m.libelle) + u' ' + m.reference + QStringLiteral("  —  ") + m.tiers));
-        auto* sous = new QLabel(formaterMoment(m.date.value_or(QString())) + QStringLiteral("  •  ") + m.mode + QStringLiteral("  •  ") + m.utilisateur);
+        textes->addWidget(new QLabel(traduire(m.libelle) + u' ' + m.reference + QStringLiteral("  —  ") + traduire(m.tiers)));
+        auto* sous = new QLabel(formaterMoment(m.date.value_or(QString())) + QStringLiteral("  •  ") + texteModesMouvement(m)
+                                + QStringLiteral("  •  ") + m.utilisateur);
         definirRoleTexte(sous, "secondaire");
         textes->addWidget(sous);
         h->addLayout(textes, 1);

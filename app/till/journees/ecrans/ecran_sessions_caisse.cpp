@@ -27,7 +27,7 @@ namespace {
 
 QLabel* puceTotal(const QString& libelle, const QString& valeur, bool alerte = false)
 {
-    auto* l = new QLabel(libelle + QStringLiteral(" : ") + valeur);
+    auto* l = new QLabel(libelle + selonLangue(QStringLiteral(" : "), QStringLiteral(": ")) + valeur);
     l->setObjectName(libelle);
     l->setStyleSheet(QStringLiteral("QLabel { border: 1px solid %1; border-radius: 8px; padding: 4px 10px; background: %2; }")
                          .arg(paletteCorvelle().contourVariante.name(),
@@ -180,7 +180,7 @@ void EcranSessionsCaisse::afficher()
         h->setContentsMargins(12, 8, 12, 8);
         auto* textes = new QVBoxLayout;
         auto* titre = new QLabel(s.numero.value_or(u'#' + QString::number(s.id)) + QStringLiteral("  —  ")
-                                 + s.vendeur.value_or(QStringLiteral("—")) + QStringLiteral("  (") + s.typeCaisse + u')');
+                                 + s.vendeur.value_or(QStringLiteral("—")) + QStringLiteral("  (") + traduire(libelleTypeCaisse(s.typeCaisse)) + u')');
         definirRoleTexte(titre, "gras");
         QString sous = traduire(libelleStatutCaisse(s.statut.value_or(QString()))) + traduire(QStringLiteral("  •  ouverte ")) + formaterMoment(s.ouverture.value_or(QString()));
         if (s.fermeture)

@@ -1,5 +1,7 @@
 #include "till/journees/ecrans/lecture_ecran.h"
 
+#include "core/langue/traduction.h"
+#include "core/valeurs/contexte_devises.h"
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/mise_en_page.h"
 
@@ -23,4 +25,16 @@ bool remplacerParErreur(QStackedWidget* pile, QWidget*& contenu, const EtatLectu
     pile->addWidget(contenu);
     pile->setCurrentWidget(contenu);
     return true;
+}
+
+QString texteModesMouvement(const MouvementCaisse& mouvement)
+{
+    if (mouvement.modes.size() == 1)
+        return traduire(libelleModeCaisse(mouvement.modes.first().first));
+    if (mouvement.modes.isEmpty())
+        return mouvement.mode;
+    QStringList parties;
+    for (const auto& [mode, montant] : mouvement.modes)
+        parties << traduire(libelleModeCaisse(mode)) + selonLangue(QStringLiteral(" : "), QStringLiteral(": ")) + formaterMontant(montant);
+    return parties.join(QStringLiteral(" + "));
 }

@@ -1,6 +1,7 @@
 #include "till/journees/services/filtre_periode.h"
 
 #include "core/langue/traduction.h"
+#include "core/valeurs/formats_affichage.h"
 
 std::pair<QDate, QDate> calculerBornesPeriode(const QString& mode, const QDate& d)
 {
@@ -32,5 +33,6 @@ QString borneSql(const QDate& date, bool finDeJournee)
 QString libellePeriode(const FiltrePeriode& filtre)
 {
     const auto [debut, fin] = filtre.bornes();
-    return debut == fin ? formaterDateCourte(debut) : formaterDateCourte(debut) + QStringLiteral(" → ") + formaterDateCourte(fin);
+    const auto jour = [](const QDate& d) { return formaterMoment(d.toString(Qt::ISODate)); };
+    return debut == fin ? jour(debut) : jour(debut) + QStringLiteral(" → ") + jour(fin);
 }

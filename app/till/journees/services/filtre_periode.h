@@ -20,5 +20,5 @@ std::pair<QDate, QDate> calculerBornesPeriode(const QString& mode, const QDate& 
 QString formaterDateCourte(const QDate& date);
 // "2025-03-05 00:00:00", or "… 23:59:59" at the end of the day.
 QString borneSql(const QDate& date, bool finDeJournee = false);
-// One date, or the two joined by " → ".
+// One date, or the two joined by " → ", as the interface language writes days.
 QString libellePeriode(const FiltrePeriode& filtre);

@@ -8,6 +8,7 @@
 #include "till/journees/services/filtre_periode.h"
 #include "till/journees/services/service_regularisations_cloture.h"
 
+#include <QHash>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -118,7 +119,8 @@ MouvementCaisse mouvementVente(const Ligne& v)
     mv.libelle = QStringLiteral("Vente");
     mv.tiers = v.texte(u"cnom").isEmpty() ? QStringLiteral("Client comptoir") : v.texte(u"cnom");
     mv.utilisateur = ouTiret(v.valeur(u"unom"));
-    mv.mode = libelleModesVente(lirePaiementsVente(v));
+    mv.modes = lirePaiementsVente(v);
+    mv.mode = libelleModesVente(mv.modes);
     mv.montant = lireDecimal(v.valeur(u"totalVente"));
     mv.montantEspeces = std::max(lireDecimal(v.valeur(u"espece")) - lireDecimal(v.valeur(u"monnaie")), 0.0);
     return mv;
@@ -136,6 +138,7 @@ MouvementCaisse mouvementReglement(const Ligne& r, bool client)
     mv.utilisateur = ouTiret(r.valeur(u"unom"));
     mv.mode = r.texte(u"mode_paiement");
     mv.montant = lireDecimal(r.valeur(u"montant"));
+    mv.modes = {{mv.mode, mv.montant}};
     mv.montantEspeces = r.texte(u"mode_paiement") == QLatin1String("espece") ? mv.montant : 0.0;
     return mv;
 }
@@ -152,6 +155,7 @@ MouvementCaisse mouvementVersement(const Ligne& r)
     mv.utilisateur = ouTiret(r.valeur(u"unom"));
     mv.mode = QStringLiteral("espece");
     mv.montant = lireDecimal(r.valeur(u"montant"));
+    mv.modes = {{mv.mode, mv.montant}};
     mv.montantEspeces = mv.montant;
     return mv;
 }
@@ -194,6 +198,15 @@ QString libelleModesVente(const MontantsParMode& modes)
     for (const auto& [mode, montant] : modes)
         parties << mode + QStringLiteral(": ") + formaterMontantEntier(montant);
     return parties.join(QStringLiteral(" + "));
+}
+
+QString libelleModeCaisse(const QString& mode)
+{
+    static const QHash<QString, QString> libelles{
+        {QStringLiteral("Espece"), QStringLiteral("Espèces")},      {QStringLiteral("espece"), QStringLiteral("Espèces")},
+        {QStringLiteral("Electronique"), QStringLiteral("Électronique")}, {QStringLiteral("Credit"), QStringLiteral("Crédit")},
+        {QStringLiteral("cheque"), QStringLiteral("Chèque")},       {QStringLiteral("virement"), QStringLiteral("Virement")}};
+    return libelles.value(mode, mode);
 }
 
 QList<RepartitionMode> repartirParMode(const Lignes& ventes)

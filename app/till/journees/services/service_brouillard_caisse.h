@@ -41,6 +41,8 @@ struct SessionBrouillard {
     SyntheseCaisseSession synthese;
 };
 
+using MontantsParMode = QList<QPair<QString, double>>;
+
 struct MouvementCaisse {
     std::optional<QString> date;
     QString type; // vente, encaissement_client, paiement_fournisseur, versement
@@ -50,6 +52,7 @@ struct MouvementCaisse {
     QString tiers;
     QString utilisateur;
     QString mode;
+    MontantsParMode modes; // the stored modes and their amounts, for the screens
     double montant = 0;
     double montantEspeces = 0;
     double solde = 0;
@@ -117,11 +120,12 @@ struct ChiffresCaissier {
     double tauxErreur = 0; // percent, one decimal
 };
 
-using MontantsParMode = QList<QPair<QString, double>>;
-
 // A sale's amounts by payment mode: its details_paiement list, else its mode and total.
 MontantsParMode lirePaiementsVente(const Ligne& vente);
 QString libelleModesVente(const MontantsParMode& modes);
+// The French label of a stored payment mode of a sale or a settlement
+// ("Espece", "espece" → "Espèces"); another mode as stored.
+QString libelleModeCaisse(const QString& mode);
 QList<RepartitionMode> repartirParMode(const Lignes& ventes);
 // Whole units, blanks between thousands, no currency: "-1 500".
 QString formaterMontantEntier(double montant);

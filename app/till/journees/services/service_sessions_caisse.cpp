@@ -25,6 +25,15 @@ QString libelleStatutJournee(const QString& statut)
     return statut == QLatin1String("Fermer") || statut == QLatin1String("Fermé") ? QStringLiteral("Fermée") : statut;
 }
 
+QString libelleTypeCaisse(const QString& type)
+{
+    if (type == QLatin1String("caisse"))
+        return QStringLiteral("Standard");
+    if (type == QLatin1String("resto"))
+        return QStringLiteral("Resto");
+    return type == QLatin1String("mobile") ? QStringLiteral("Mobile") : type;
+}
+
 namespace {
 
 const QString sessionEnCours = QStringLiteral("Ouverture de session déjà en cours.");

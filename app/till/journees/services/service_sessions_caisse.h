@@ -13,6 +13,9 @@ class ServiceJournees;
 QString libelleStatutCaisse(const QString& statut);
 // A sales day's stored status as shown: "Ouverte", "Fermée" (French).
 QString libelleStatutJournee(const QString& statut);
+// The French label of a till kind: "caisse" → "Standard", "resto" → "Resto",
+// "mobile" → "Mobile"; another kind as stored.
+QString libelleTypeCaisse(const QString& type);
 
 // The user's open confirmed session of the standard till.
 struct SessionCaisse {
