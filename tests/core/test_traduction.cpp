@@ -165,6 +165,18 @@ TEST(Traduction, CoherenceDesTables)
         EXPECT_EQ(places, attendu) << m.motif.pattern().toStdString();
     }
 
+    // A French text has one English form in its context: a second entry would be dropped by the compiler, whichever it keeps.
+    QFile ts(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../app/core/langue/corvelle_en.ts"));
+    ASSERT_TRUE(ts.open(QIODevice::ReadOnly));
+    static const QRegularExpression source(QStringLiteral("<source>(.*?)</source>"));
+    for (const QString& contexte : QString::fromUtf8(ts.readAll()).split(QStringLiteral("</context>"))) {
+        QHash<QString, int> sources;
+        for (auto i = source.globalMatch(contexte); i.hasNext();)
+            ++sources[i.next().captured(1)];
+        for (auto it = sources.begin(); it != sources.end(); ++it)
+            EXPECT_EQ(it.value(), 1) << it.key().toStdString();
+    }
+
     EXPECT_EQ(textesCleFrancais().size(), 126);
     EXPECT_EQ(textesCleAnglais().keys().size(), 126);
     for (const QString& cle : textesCleFrancais().keys())

@@ -160,10 +160,6 @@
       <translation>Down payment</translation>
     </message>
     <message>
-      <source>Déclaré</source>
-      <translation>Reported</translation>
-    </message>
-    <message>
       <source>chauffeur </source>
       <translation>driver </translation>
     </message>
@@ -19506,10 +19502,6 @@ city:Abidjan  → searches the “City” column
     <message>
       <source>Permis</source>
       <translation>Licence</translation>
-    </message>
-    <message>
-      <source>Photo</source>
-      <translation>Photo</translation>
     </message>
     <message>
       <source>Expire le </source>
