@@ -1,3 +1,4 @@
+#include "core/langue/langue_interface.h"
 #include "sales/services/service_clients.h"
 #include "settings/services/service_fidelite.h"
 
@@ -164,12 +165,21 @@ TEST_F(ClientsTest, DetailFidelite)
     EXPECT_EQ(f.mouvements[1].ticket, "TK-9");
     EXPECT_EQ(f.mouvements[2].ticket, "");
     ASSERT_EQ(f.recompenses.size(), 2);
-    EXPECT_EQ(libelleRecompense(f.recompenses[0]), "Bronze — réduction de 2.50 %");
+    EXPECT_EQ(libelleRecompense(f.recompenses[0]), "Bronze — réduction de 2,50 %");
     EXPECT_TRUE(f.recompenses[0].disponible);
     EXPECT_FALSE(f.recompenses[1].disponible);
     EXPECT_FALSE(f.recompenses[1].dateUtilisation);
     EXPECT_EQ(libelleRecompense(f.recompenses[1]), "Argent — éligibilité tombola");
     EXPECT_EQ(formaterValeurRecompense(10.0), "10");
+    {
+        // In English the reward's kind and its number read as English writes them; the stored name stays.
+        LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("en"));
+        const QString anglais = libelleRecompense(f.recompenses[0]);
+        const QString tombola = libelleRecompense(f.recompenses[1]);
+        LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
+        EXPECT_EQ(anglais, "Bronze — discount of 2.50 %");
+        EXPECT_EQ(tombola, "Argent — raffle entry");
+    }
     EXPECT_EQ(refus([&] { fidelite.chargerFideliteClient(99999); }), "Client introuvable.");
     connecterAvec({"clients.view"});
     EXPECT_EQ(refus([&] { fidelite.chargerFideliteClient(c); }), refusDroit);

@@ -4,6 +4,22 @@
   <context>
     <name>Interface</name>
     <message>
+      <source> — réduction de </source>
+      <translation> — discount of </translation>
+    </message>
+    <message>
+      <source> — réduction fixe de </source>
+      <translation> — fixed discount of </translation>
+    </message>
+    <message>
+      <source> — éligibilité tombola</source>
+      <translation> — raffle entry</translation>
+    </message>
+    <message>
+      <source> — produit offert</source>
+      <translation> — free product</translation>
+    </message>
+    <message>
       <source>Point en attente : guichet </source>
       <translation>Pending count: counter </translation>
     </message>

@@ -3,6 +3,8 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/langue/traduction.h"
+#include "core/valeurs/formats_affichage.h"
 
 #include <cmath>
 
@@ -15,22 +17,20 @@ QString formaterValeurRecompense(std::optional<double> valeur)
 {
     if (!valeur)
         return QString();
-    if (*valeur == std::floor(*valeur))
-        return QString::number(static_cast<qint64>(*valeur));
-    return QString::number(*valeur, 'f', 2);
+    return formaterNombre(*valeur, *valeur == std::floor(*valeur) ? 0 : 2);
 }
 
 QString libelleRecompense(const RecompenseClient& r)
 {
     const QString v = formaterValeurRecompense(r.valeur);
     if (r.typeRecompense == QLatin1String("reduction_pourcentage"))
-        return r.libelle + QStringLiteral(" — réduction de ") + v + QStringLiteral(" %");
+        return r.libelle + traduire(QStringLiteral(" — réduction de ")) + v + QStringLiteral(" %");
     if (r.typeRecompense == QLatin1String("reduction_fixe"))
-        return r.libelle + QStringLiteral(" — réduction fixe de ") + v;
+        return r.libelle + traduire(QStringLiteral(" — réduction fixe de ")) + v;
     if (r.typeRecompense == QLatin1String("tombola"))
-        return r.libelle + QStringLiteral(" — éligibilité tombola");
+        return r.libelle + traduire(QStringLiteral(" — éligibilité tombola"));
     if (r.typeRecompense == QLatin1String("produit_offert"))
-        return r.libelle + QStringLiteral(" — produit offert");
+        return r.libelle + traduire(QStringLiteral(" — produit offert"));
     return r.libelle;
 }
 
