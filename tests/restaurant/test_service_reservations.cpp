@@ -155,7 +155,10 @@ TEST_F(TestServiceReservations, AcomptesRemboursementsEtStatuts)
     r.montantEstime = 3999;
     EXPECT_EQ(refusVu([&] { s.modifierReservation(r); }),
               "Le montant estimé (3999.0) ne peut pas être inférieur au montant déjà encaissé (4000.0).");
-    s.encaisserAcompte(id, 6000, "cheque", "", 7);
+    base().executer("INSERT INTO moyens_paiement (nom, code, actif, ordre) VALUES ('Wave Money', 'wave', 1, 5) "
+                    "ON DUPLICATE KEY UPDATE nom = VALUES(nom), actif = 1");
+    s.encaisserAcompte(id, 1000, "wave", "", 7);
+    s.encaisserAcompte(id, 5000, "cheque", "", 7);
     EXPECT_EQ(s.chargerReservation(id).statutPaiement, "paye");
     EXPECT_EQ(refusVu([&] { s.encaisserAcompte(id, 1, "espece", "", 7); }), "Le montant 1 dépasse le reste à payer (0).");
     EXPECT_EQ(refusVu([&] { s.changerStatutReservation(id, "annulee"); }),
@@ -165,11 +168,14 @@ TEST_F(TestServiceReservations, AcomptesRemboursementsEtStatuts)
     EXPECT_EQ(refusVu([&] { s.rembourserAcompte(id, 10001, "", "", 7); }), "Le remboursement (10001) dépasse l'acompte encaissé (10000).");
     s.rembourserAcompte(id, 10000, "", "", 7);
     const auto p = s.listerPaiementsReservation(id);
-    ASSERT_EQ(p.size(), 3);
+    ASSERT_EQ(p.size(), 4);
     EXPECT_EQ(p[0].reference.value_or(""), "R1");
-    EXPECT_EQ(p[2].mode, "remboursement");
-    EXPECT_EQ(p[2].montant, -10000);
-    EXPECT_EQ(p[2].utilisateur.value_or(""), "Kouassi");
+    EXPECT_FALSE(p[0].nomMode); // a built-in mode has its label, not a name
+    EXPECT_EQ(p[1].mode, "wave");
+    EXPECT_EQ(p[1].nomMode.value_or(""), "Wave Money");
+    EXPECT_EQ(p[3].mode, "remboursement");
+    EXPECT_EQ(p[3].montant, -10000);
+    EXPECT_EQ(p[3].utilisateur.value_or(""), "Kouassi");
     EXPECT_EQ(s.chargerReservation(id).statutPaiement, "non_paye");
     EXPECT_EQ(refusVu([&] { s.changerStatutReservation(id, "x"); }), "Statut inconnu.");
     s.changerStatutReservation(id, "no_show");

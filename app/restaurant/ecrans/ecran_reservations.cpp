@@ -164,7 +164,7 @@ void DetailReservation::afficher()
             texte(traduire(QStringLiteral("Aucun paiement.")), "aucunPaiement");
         for (const PaiementReservation& p : paiements_) {
             QString t = formaterMoment(p.datePaiement) + QStringLiteral(" • ") + formaterMontant(p.montant) + QStringLiteral(" • ")
-                        + traduire(libelleModeAcompte(p.mode));
+                        + (libelleModeAcompte(p.mode) == p.mode && p.nomMode ? *p.nomMode : traduire(libelleModeAcompte(p.mode)));
             if (p.reference && !p.reference->isEmpty())
                 t += QStringLiteral(" • ") + *p.reference;
             t += QStringLiteral(" • ") + p.utilisateur.value_or(QString());

@@ -290,12 +290,13 @@ QList<PaiementReservation> ServiceReservations::listerPaiementsReservation(qint6
 {
     exigerDroit(QStringLiteral("resto_reservation.view"));
     QList<PaiementReservation> liste;
-    for (const Ligne& l : base_.requete(QStringLiteral("SELECT p.montant, p.mode_paiement, p.reference, p.date_paiement, u.name "
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT p.montant, p.mode_paiement, p.reference, p.date_paiement, u.name, m.nom AS nom_mode "
                                                        "FROM reservation_paiements p LEFT JOIN users u ON u.id = p.user_id "
+                                                       "LEFT JOIN moyens_paiement m ON m.code = p.mode_paiement "
                                                        "WHERE p.reservation_id = :i ORDER BY p.id"),
                                         {{"i", id}}))
         liste << PaiementReservation{lireDecimal(l.valeur(u"montant")), l.texte(u"mode_paiement"), l.valeur(u"reference"),
-                                     l.texte(u"date_paiement"), l.valeur(u"name")};
+                                     l.texte(u"date_paiement"), l.valeur(u"name"), l.valeur(u"nom_mode")};
     return liste;
 }
 

@@ -61,6 +61,8 @@ struct PaiementReservation {
     std::optional<QString> reference;
     QString datePaiement;
     std::optional<QString> utilisateur;
+    // The name of the company's own payment means when `mode` is one.
+    std::optional<QString> nomMode;
 };
 
 struct ModePaiementReservation {
