@@ -5,13 +5,17 @@
 #include <QHash>
 #include <QString>
 
-// The stored payment mode codes of the sales and their French labels (shown
-// translated); another mode is shown as stored.
+// The stored payment mode codes of the sales ("Espece"…) and of settlements,
+// deposits and salary payments ("espece", "cheque", "virement"), with their
+// French labels (shown translated); another mode is shown as stored.
 inline const QHash<QString, QString>& libellesModesPaiement()
 {
     static const QHash<QString, QString> libelles{{QStringLiteral("Espece"), QStringLiteral("Espèces")},
                                                   {QStringLiteral("Electronique"), QStringLiteral("Électronique")},
-                                                  {QStringLiteral("Credit"), QStringLiteral("Crédit")}};
+                                                  {QStringLiteral("Credit"), QStringLiteral("Crédit")},
+                                                  {QStringLiteral("espece"), QStringLiteral("Espèces")},
+                                                  {QStringLiteral("cheque"), QStringLiteral("Chèque")},
+                                                  {QStringLiteral("virement"), QStringLiteral("Virement")}};
     return libelles;
 }
 

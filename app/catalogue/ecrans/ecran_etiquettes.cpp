@@ -36,17 +36,6 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <cmath>
-
-namespace {
-
-// A label's price as the screen writes amounts.
-QString prixEcran(double v)
-{
-    return formaterMontantBase(v);
-}
-
-} // namespace
 
 EcranEtiquettes::EcranEtiquettes(QWidget* parent, BaseDonnees& base) : QWidget(parent), base_(base), service_(base)
 {
@@ -186,9 +175,9 @@ void EcranEtiquettes::afficher()
         });
         const PrixEtiquette prix = prixEtiquette(p);
         QString sous = (p.codeBarre.isEmpty() ? traduire(QStringLiteral("Pas de code-barres")) : p.codeBarre) + QStringLiteral("  •  ")
-            + prixEcran(prix.prix) + u' ' + devise_;
+            + formaterMontantBase(prix.prix) + u' ' + devise_;
         if (p.reglages.afficherPrixBarre && prix.prixBarre)
-            sous += traduire(QStringLiteral("  (barré ")) + prixEcran(*prix.prixBarre) + u')';
+            sous += traduire(QStringLiteral("  (barré ")) + formaterMontantBase(*prix.prixBarre) + u')';
         const QString badge = p.reglages.texteComplementaire.value_or(QString());
         if (!badge.isEmpty())
             sous += QStringLiteral("  •  « ") + badge + QStringLiteral(" »");

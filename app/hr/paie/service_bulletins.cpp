@@ -10,6 +10,7 @@
 #include "core/donnees/outils_service.h"
 #include "hr/paie/baremes_paie.h"
 #include "hr/services/outils_rh.h"
+#include "kit/libelles_paiement.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -267,12 +268,8 @@ QString nomEmploye(const Ligne& l)
 
 QString libelleModePaiementSalaire(const QString& code, const QString& nomMoyen)
 {
-    if (code == u"espece")
-        return QStringLiteral("Espèces");
-    if (code == u"cheque")
-        return QStringLiteral("Chèque");
-    if (code == u"virement")
-        return QStringLiteral("Virement");
+    if (const auto it = libellesModesPaiement().constFind(code); it != libellesModesPaiement().cend())
+        return *it;
     return nomMoyen.isEmpty() ? code : nomMoyen;
 }
 

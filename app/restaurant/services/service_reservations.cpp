@@ -7,8 +7,8 @@
 #include "core/donnees/outils_service.h"
 #include "till/services/requetes_connexion.h"
 #include "till/journees/services/verrous_nommes.h"
+#include "kit/libelles_paiement.h"
 
-#include <QHash>
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
@@ -196,11 +196,7 @@ QString libelleStatutReservation(const QString& statut)
 
 QString libelleModeAcompte(const QString& code)
 {
-    static const QHash<QString, QString> libelles{{QStringLiteral("espece"), QStringLiteral("Espèces")},
-                                                  {QStringLiteral("cheque"), QStringLiteral("Chèque")},
-                                                  {QStringLiteral("virement"), QStringLiteral("Virement")},
-                                                  {QStringLiteral("remboursement"), QStringLiteral("Remboursement")}};
-    return libelles.value(code, code);
+    return code == u"remboursement" ? QStringLiteral("Remboursement") : libellesModesPaiement().value(code, code);
 }
 
 Reservation Reservation::depuisLigne(const Ligne& l)

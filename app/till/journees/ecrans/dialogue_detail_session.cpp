@@ -14,6 +14,7 @@
 #include "till/journees/ecrans/dialogue_corrections_cloture.h"
 #include "till/journees/ecrans/lecture_ecran.h"
 #include "till/journees/services/service_sessions_caisse.h"
+#include "kit/libelles_paiement.h"
 
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -166,7 +167,7 @@ void DialogueDetailSession::afficher()
     definirRoleTexte(titreRep, "gras");
     g->addWidget(titreRep);
     for (const RepartitionMode& r : repartition_) {
-        auto* w = ligneChiffre(traduire(libelleModeCaisse(r.mode)) + QStringLiteral(" (") + QString::number(r.nombre) + u')', r.montant);
+        auto* w = ligneChiffre(libelleModePaiement(r.mode) + QStringLiteral(" (") + QString::number(r.nombre) + u')', r.montant);
         w->setProperty("repartition", true);
         g->addWidget(w);
     }

@@ -8,6 +8,7 @@
 #include "kit/composants/style_application.h"
 #include "kit/composants/listes_cartes.h"
 #include "kit/composants/mise_en_page.h"
+#include "kit/libelles_paiement.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -169,7 +170,7 @@ void EcranResumeJournee::afficher()
         if (i.repartition.isEmpty())
             rl->addWidget(new QLabel(traduire(QStringLiteral("Aucune vente."))));
         for (const RepartitionMode& r : i.repartition)
-            rl->addWidget(new QLabel(traduire(libelleModeCaisse(r.mode)) + selonLangue(QStringLiteral(" : "), QStringLiteral(": "))
+            rl->addWidget(new QLabel(libelleModePaiement(r.mode) + selonLangue(QStringLiteral(" : "), QStringLiteral(": "))
                                      + formaterMontant(r.montant) + QStringLiteral("  (")
                                      + QString::number(r.nombre) + traduire(QStringLiteral(" vente(s))"))));
         v->addWidget(carte(rep));

@@ -4,6 +4,7 @@
 #include "core/valeurs/contexte_devises.h"
 #include "kit/composants/pages_etat.h"
 #include "kit/composants/mise_en_page.h"
+#include "kit/libelles_paiement.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -30,11 +31,11 @@ bool remplacerParErreur(QStackedWidget* pile, QWidget*& contenu, const EtatLectu
 QString texteModesMouvement(const MouvementCaisse& mouvement)
 {
     if (mouvement.modes.size() == 1)
-        return traduire(libelleModeCaisse(mouvement.modes.first().first));
+        return libelleModePaiement(mouvement.modes.first().first);
     if (mouvement.modes.isEmpty())
         return mouvement.mode;
     QStringList parties;
     for (const auto& [mode, montant] : mouvement.modes)
-        parties << traduire(libelleModeCaisse(mode)) + selonLangue(QStringLiteral(" : "), QStringLiteral(": ")) + formaterMontant(montant);
+        parties << libelleModePaiement(mode) + selonLangue(QStringLiteral(" : "), QStringLiteral(": ")) + formaterMontant(montant);
     return parties.join(QStringLiteral(" + "));
 }

@@ -8,7 +8,6 @@
 #include "till/journees/services/filtre_periode.h"
 #include "till/journees/services/service_regularisations_cloture.h"
 
-#include <QHash>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -198,15 +197,6 @@ QString libelleModesVente(const MontantsParMode& modes)
     for (const auto& [mode, montant] : modes)
         parties << mode + QStringLiteral(": ") + formaterMontantEntier(montant);
     return parties.join(QStringLiteral(" + "));
-}
-
-QString libelleModeCaisse(const QString& mode)
-{
-    static const QHash<QString, QString> libelles{
-        {QStringLiteral("Espece"), QStringLiteral("Espèces")},      {QStringLiteral("espece"), QStringLiteral("Espèces")},
-        {QStringLiteral("Electronique"), QStringLiteral("Électronique")}, {QStringLiteral("Credit"), QStringLiteral("Crédit")},
-        {QStringLiteral("cheque"), QStringLiteral("Chèque")},       {QStringLiteral("virement"), QStringLiteral("Virement")}};
-    return libelles.value(mode, mode);
 }
 
 QList<RepartitionMode> repartirParMode(const Lignes& ventes)

@@ -123,9 +123,6 @@ struct ChiffresCaissier {
 // A sale's amounts by payment mode: its details_paiement list, else its mode and total.
 MontantsParMode lirePaiementsVente(const Ligne& vente);
 QString libelleModesVente(const MontantsParMode& modes);
-// The French label of a stored payment mode of a sale or a settlement
-// ("Espece", "espece" → "Espèces"); another mode as stored.
-QString libelleModeCaisse(const QString& mode);
 QList<RepartitionMode> repartirParMode(const Lignes& ventes);
 // Whole units, blanks between thousands, no currency: "-1 500".
 QString formaterMontantEntier(double montant);
