@@ -291,6 +291,42 @@ TEST_F(BaseDonneesTest, TravailAvantValidation)
 
 // Writes of the work before the COMMIT go in its message, whichever way the callback ends; one that fails takes
 // the whole transaction back.
+// A savepoint that vanished with its transaction (ended under it, as a Galera node's abort does) is the
+// conflict that ended it, and the transaction is replayed; a savepoint never set in an open one stays an error.
+TEST_F(BaseDonneesTest, PointDeSauvegardeDisparuAvecSaTransaction)
+{
+    int essais = 0;
+    transactionRejouable(base(), [&](ConnexionTransaction& tx) {
+        tx.executer(QStringLiteral("INSERT INTO essai (n) VALUES (:n)"), {{"n", 100 + essais}});
+        tx.executer(QStringLiteral("SAVEPOINT essai_sauvegarde"));
+        tx.executer(QStringLiteral("INSERT INTO essai (n) VALUES (7)"));
+        if (essais++ == 0) {
+            tx.executer(QStringLiteral("ROLLBACK")); // the transaction ends under its savepoint
+            try {
+                tx.executer(QStringLiteral("RELEASE SAVEPOINT essai_sauvegarde"));
+                ADD_FAILURE() << "savepoint released outside its transaction";
+            } catch (const ErreurBaseDonnees& e) {
+                EXPECT_EQ(e.code(), 1213u) << e.what();
+                EXPECT_TRUE(e.transactionTerminee());
+                throw;
+            }
+        }
+        tx.executer(QStringLiteral("RELEASE SAVEPOINT essai_sauvegarde"));
+    });
+    EXPECT_EQ(essais, 2);
+    EXPECT_EQ(base().requete(QStringLiteral("SELECT GROUP_CONCAT(n ORDER BY n) AS n FROM essai")).first().texte(u"n"),
+              QStringLiteral("7,101"));
+    try {
+        base().transaction([&](ConnexionTransaction& tx) {
+            tx.executer(QStringLiteral("INSERT INTO essai (n) VALUES (8)"));
+            tx.executer(QStringLiteral("RELEASE SAVEPOINT jamais_pose"));
+        });
+        ADD_FAILURE() << "unknown savepoint accepted";
+    } catch (const ErreurBaseDonnees& e) {
+        EXPECT_EQ(e.code(), 1305u) << e.what();
+    }
+}
+
 TEST_F(BaseDonneesTest, EcrituresEnvoyeesAvecLaValidation)
 {
     static const char cle = 0;

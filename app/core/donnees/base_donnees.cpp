@@ -1325,12 +1325,23 @@ QList<ResultatRequete> ConnexionTransaction::envoyer(const QList<std::pair<QStri
             return r.mid(avant, instructions.size());
         } catch (const ErreurBaseDonnees& e) {
             noter();
+            // A savepoint the server no longer knows while no transaction is open: the
+            // transaction was ended under it (on a Galera node, aborted by a replicated
+            // write). That is the conflict it stands for, and it is replayed as one.
+            if (e.code() == 1305 && commencee_ && !transactionOuverte())
+                throw ErreurBaseDonnees(1213, messageServeur(1213, QString()));
             // Nothing reached the server: the transaction starts again on another connection.
             if (essai > 0 || commencee_ || !e.connexionPerdue() || !c_->rienEnvoye || !reprendre_)
                 throw;
             c_ = &reprendre_();
         }
     }
+}
+
+bool ConnexionTransaction::transactionOuverte()
+{
+    const Lignes l = c_->executer(QStringLiteral("SELECT @@in_transaction AS t"), {}).lignes;
+    return !l.isEmpty() && l.first().texte(u"t") == u"1";
 }
 
 void ConnexionTransaction::envoyerAvecValidation(const QList<std::pair<QString, QVariantMap>>& instructions)

@@ -141,6 +141,8 @@ private:
     ConnexionTransaction(ConnexionMysql& c, std::function<ConnexionMysql&()> reprendre)
         : c_(&c), reprendre_(std::move(reprendre)) {}
     QList<ResultatRequete> envoyer(const QList<std::pair<QString, QVariantMap>>& instructions, bool valider);
+    // Whether the server still has this connection's transaction open (one round trip).
+    bool transactionOuverte();
     // COMMIT, with the release of named locks, in one message.
     void valider();
     ConnexionMysql* c_;
