@@ -322,7 +322,6 @@ std::optional<qsizetype> ServiceEtatsFinanciers::meilleureRubrique(const QList<R
     return meilleure;
 }
 
-
 BilanCalcule ServiceEtatsFinanciers::calculerBilan(qint64 modeleId, const SoldesComptes& soldes)
 {
     const CompteResultatCalcule cr = calculerResultat(modeleId, soldes);
