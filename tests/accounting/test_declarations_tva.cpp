@@ -22,6 +22,21 @@ protected:
         return s.creerBrouillon(c, d, cr, debut, fin, "", 7);
     }
     QString an() const { return QString::number(annee()); }
+    void poster(const QString& compte, const QString& sens, double montant, const QString& date, bool supprimee = false)
+    {
+        base().executer("INSERT INTO ecritures_comptables (journal_id, numero_piece, date_ecriture, plan_comptable_id, sens, "
+                        "montant, exercice_id, reference_type, deleted_at) SELECT 1, 'VE-T', :d, id, :s, :m, :e, 'Vente', :x FROM "
+                        "plans_comptables WHERE numero_compte = :c",
+                        {{"d", date}, {"s", sens}, {"m", montant}, {"e", idExercice}, {"c", compte},
+                         {"x", supprimee ? QVariant("2020-01-01") : QVariant()}});
+    }
+    QString soldePeriode(const QString& compte, const QString& debut, const QString& fin)
+    {
+        return texte("SELECT COALESCE(SUM(IF(e.sens = 'debit', e.montant, -e.montant)), 0) FROM ecritures_comptables e JOIN "
+                     "plans_comptables c ON c.id = e.plan_comptable_id WHERE c.numero_compte = :c AND e.date_ecriture BETWEEN :d "
+                     "AND :f AND e.deleted_at IS NULL",
+                     {{"c", compte}, {"d", debut}, {"f", fin}});
+    }
 };
 
 TEST_F(DeclarationsTvaTest, MontantsEtPeriode)
@@ -95,7 +110,7 @@ TEST_F(DeclarationsTvaTest, NumerotationEtPeriodeCalculee)
 TEST_F(DeclarationsTvaTest, PaiementEtLignes)
 {
     const qint64 banque = idDe(creer("100", "30", "20"));
-    const qint64 caisse = idDe(creer("50", "10", ""));
+    const qint64 caisse = idDe(creer("50", "10", "", "2026-02-01", "2026-02-28"));
     EXPECT_EQ(refus([&] { s.payer(banque, "virement", 7); }), "Cette déclaration ne peut pas être marquée comme payée.");
     s.declarer(banque, 7);
     s.declarer(caisse, 7);
@@ -114,7 +129,7 @@ TEST_F(DeclarationsTvaTest, PaiementEtLignes)
     EXPECT_EQ(refus([&] { s.payer(caisse, "especes", 7); }), "Cette déclaration ne peut pas être marquée comme payée.");
 
     // A failed posting leaves the return declared.
-    const qint64 trois = idDe(creer("10", "0", ""));
+    const qint64 trois = idDe(creer("10", "0", "", "2026-03-01", "2026-03-31"));
     s.declarer(trois, 7);
     definirParametre("tva_compte_a_decaisser", "999999");
     EXPECT_EQ(refus([&] { s.payer(trois, "virement", 7); }), "Compte non trouvé : 999999");
@@ -122,26 +137,46 @@ TEST_F(DeclarationsTvaTest, PaiementEtLignes)
     EXPECT_TRUE(lignesDocument("DeclarationTva", trois).isEmpty());
 }
 
-// Declaring writes the settlement: collected and deductible VAT cleared, the net owed (or carried) in 444000.
+// Declaring writes the settlement of what the VAT accounts hold for the period, cents included, whatever the
+// whole figures typed: both accounts cleared, the net owed (or carried) in 444000.
 TEST_F(DeclarationsTvaTest, LiquidationALaDeclaration)
 {
     struct Cas {
-        QString collectee, deductible;
+        QString debut, fin, collectee, deductible;
+        QList<std::tuple<QString, QString, double>> ecritures;
         QStringList lignes;
     };
     const Cas cas[] = {
-        {"7740", "5400", {"445710 debit 7740.00", "445660 credit 5400.00", "444000 credit 2340.00"}},
-        {"20", "50", {"445710 debit 20.00", "445660 credit 50.00", "444000 debit 30.00"}},
-        {"10", "10", {"445710 debit 10.00", "445660 credit 10.00"}},
-        {"0", "0", {}},
+        {"2026-01-01", "2026-01-31", "7740", "5400",
+         {{"445710", "credit", 7740}, {"445660", "debit", 5400}},
+         {"445710 debit 7740.00", "445660 credit 5400.00", "444000 credit 2340.00"}},
+        // 3 000 TTC at 18 %: 457.63 of VAT, typed 458.
+        {"2026-02-01", "2026-02-28", "458", "153",
+         {{"445710", "credit", 457.63}, {"445660", "debit", 152.54}},
+         {"445710 debit 457.63", "445660 credit 152.54", "444000 credit 305.09"}},
+        {"2026-03-01", "2026-03-31", "20", "50",
+         {{"445710", "credit", 20}, {"445660", "debit", 50}},
+         {"445710 debit 20.00", "445660 credit 50.00", "444000 debit 30.00"}},
+        {"2026-04-01", "2026-04-30", "10", "10",
+         {{"445710", "credit", 12}, {"445710", "debit", 2}, {"445660", "debit", 10}},
+         {"445710 debit 10.00", "445660 credit 10.00"}},
+        {"2026-05-01", "2026-05-31", "100", "0", {}, {}},
     };
+    // Around the periods: a line of the day after, a deleted line.
+    poster("445710", "credit", 99, "2026-06-01");
+    poster("445660", "debit", 77, "2026-01-15", true);
     for (const Cas& c : cas) {
-        SCOPED_TRACE(c.collectee.toStdString());
-        const qint64 id = idDe(creer(c.collectee, c.deductible, ""));
+        SCOPED_TRACE(c.debut.toStdString());
+        for (const auto& [compte, sens, montant] : c.ecritures)
+            poster(compte, sens, montant, c.debut.left(8) + "15");
+        const qint64 id = idDe(creer(c.collectee, c.deductible, "", c.debut, c.fin));
         EXPECT_TRUE(lignesDocument("LiquidationTva", id).isEmpty()) << "a draft posts nothing";
         s.declarer(id, 7);
         EXPECT_EQ(lignesDocument("LiquidationTva", id), c.lignes);
     }
+    // Only the line of the day after the periods is left on the VAT accounts.
+    EXPECT_EQ(soldePeriode("445710", "2000-01-01", "2100-12-31"), "-99.00");
+    EXPECT_EQ(soldePeriode("445660", "2000-01-01", "2100-12-31"), "0.00");
     // Once paid, the first return owes nothing more.
     const qint64 premier = idDe("TVA-" + an() + "-0001");
     s.payer(premier, "virement", 7);
@@ -151,10 +186,44 @@ TEST_F(DeclarationsTvaTest, LiquidationALaDeclaration)
               "0.00");
 
     // A settlement that cannot be posted leaves the return a draft.
-    const qint64 refusee = idDe(creer("5", "1", ""));
-    definirParametre("tva_compte_collectee", "999999");
+    poster("445710", "credit", 5, "2026-07-10");
+    const qint64 refusee = idDe(creer("5", "0", "", "2026-07-01", "2026-07-31"));
+    definirParametre("tva_compte_a_decaisser", "999999");
     EXPECT_EQ(refus([&] { s.declarer(refusee, 7); }), "Compte non trouvé : 999999");
     EXPECT_EQ(texte("SELECT statut FROM declarations_tva WHERE id = :i", {{"i", refusee}}), "brouillon");
+}
+
+// A month declared once: a second return over it is refused when created and when declared, its accounts settled once.
+TEST_F(DeclarationsTvaTest, PeriodeDejaDeclaree)
+{
+    poster("445710", "credit", 1800, "2026-03-10");
+    poster("445660", "debit", 900, "2026-03-12");
+    const qint64 brouillon = idDe(creer("1800", "900", "", "2026-03-16", "2026-04-15"));
+    const qint64 mars = idDe(creer("1800", "900", "", "2026-03-01", "2026-03-31"));
+    s.declarer(mars, 7);
+    const QString refusMars = "La période est déjà couverte par la déclaration " + texte("SELECT numero_declaration FROM "
+                              "declarations_tva WHERE id = :i", {{"i", mars}}) + " (du 01/03/2026 au 31/03/2026), déclarée ou payée.";
+    struct Cas {
+        QString debut, fin;
+        bool refuse;
+    };
+    const Cas cas[] = {
+        {"2026-03-01", "2026-03-31", true}, {"2026-03-31", "2026-04-30", true}, {"2026-02-01", "2026-03-01", true},
+        {"2026-01-01", "2026-12-31", true}, {"2026-04-01", "2026-04-30", false}, {"2026-02-01", "2026-02-28", false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.debut.toStdString() + " " + c.fin.toStdString());
+        const QString r = refus([&] { creer("1", "0", "", c.debut, c.fin); });
+        EXPECT_EQ(r, c.refuse ? refusMars : QString());
+    }
+    // The draft written before the month was declared cannot be declared over it.
+    EXPECT_EQ(refus([&] { s.declarer(brouillon, 7); }), refusMars);
+    EXPECT_EQ(texte("SELECT statut FROM declarations_tva WHERE id = :i", {{"i", brouillon}}), "brouillon");
+    s.payer(mars, "virement", 7);
+    EXPECT_EQ(refus([&] { creer("1", "0", "", "2026-03-05", "2026-03-06"); }), refusMars) << "a paid return covers its period too";
+    EXPECT_EQ(soldePeriode("445710", "2000-01-01", "2100-12-31"), "0.00");
+    EXPECT_EQ(soldePeriode("445660", "2000-01-01", "2100-12-31"), "0.00");
+    EXPECT_EQ(texte("SELECT COUNT(DISTINCT reference_id) FROM ecritures_comptables WHERE reference_type = 'LiquidationTva'"), "1");
 }
 
 TEST_F(DeclarationsTvaTest, Courses)
@@ -173,6 +242,19 @@ TEST_F(DeclarationsTvaTest, Courses)
     EXPECT_EQ(p.count(QString()), 1) << p.join(" / ").toStdString();
     EXPECT_EQ(p.count("Cette déclaration ne peut pas être marquée comme payée."), 7) << p.join(" / ").toStdString();
     EXPECT_EQ(lignesDocument("DeclarationTva", id).size(), 2);
+
+    // Eight drafts of one month declared by eight workstations at once: one declared, one settlement.
+    base().executer("DELETE FROM declarations_tva");
+    poster("445710", "credit", 1800, "2026-05-10");
+    QList<qint64> brouillons;
+    for (int i = 0; i < 8; ++i)
+        brouillons << idDe(creer("1800", "0", "", "2026-05-01", "2026-05-31"));
+    const QStringList d = course(8, [&](BaseDonnees& b, int i) { ServiceDeclarationsTva(b).declarer(brouillons.at(i), 7); });
+    EXPECT_EQ(d.count(QString()), 1) << d.join(" / ").toStdString();
+    for (const QString& e : d)
+        EXPECT_TRUE(e.isEmpty() || e.startsWith("La période est déjà couverte par la déclaration ")) << e.toStdString();
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM declarations_tva WHERE statut = 'declare'"), "1");
+    EXPECT_EQ(texte("SELECT COUNT(DISTINCT reference_id) FROM ecritures_comptables WHERE reference_type = 'LiquidationTva'"), "1");
 }
 
 } // namespace

@@ -309,6 +309,102 @@ TEST_F(EtatsFinanciersTest, MoisDUneBoutique)
     }
 }
 
+// Each ordinary SYSCOHADA account, with a balance on either side, lands in one heading of each shipped model by its
+// side (a debit balance as an asset): both balance sheets balance and no account is left out.
+TEST_F(EtatsFinanciersTest, ChaqueCompteDansUneRubriqueDeChaqueModele)
+{
+    for (const char* c : {"476000", "477000", "481000", "445100", "503000", "585000", "658000"})
+        base().executer("INSERT INTO plans_comptables (numero_compte, classe, libelle, nature, categorie, is_debit, is_actif, "
+                        "created_at, updated_at) SELECT :n, LEFT(:n, 1), :n, 'actif', 'tiers', 1, 1, NOW(), NOW() FROM DUAL "
+                        "WHERE NOT EXISTS (SELECT 1 FROM plans_comptables WHERE numero_compte = :n)",
+                        {{"n", QString::fromLatin1(c)}});
+    struct Cas {
+        QString compte, sens, normal, smt;
+        double montant;
+    };
+    const Cas cas[] = {
+        {"476000", "debit", "BJ", "A3", 1000},   {"477000", "credit", "DK", "P4", 1000}, {"481000", "credit", "DK", "P4", 1000},
+        {"445100", "debit", "BJ", "A3", 1000},   {"503000", "debit", "BS", "A4", 1000},  {"585000", "debit", "BS", "A4", 1000},
+        {"444000", "debit", "BJ", "A3", 1000},   {"425000", "debit", "BJ", "A3", 1000},  {"444000", "credit", "DJ", "P4", 1000},
+        {"411000", "debit", "BI", "A3", 1000},   {"411000", "credit", "DH", "P4", 1000}, {"401000", "credit", "DI", "P4", 1000},
+        {"401000", "debit", "BH", "A3", 1000},   {"419000", "credit", "DH", "P4", 1000}, {"445660", "debit", "BJ", "A3", 1000},
+        {"445660", "credit", "DJ", "P4", 1000},  {"445710", "credit", "DJ", "P4", 1000}, {"445710", "debit", "BJ", "A3", 1000},
+        {"421000", "credit", "DJ", "P4", 1000},  {"431000", "credit", "DJ", "P4", 1000}, {"467100", "credit", "DK", "P4", 1000},
+        {"512000", "debit", "BS", "A4", 1000},   {"512000", "credit", "DQ", "P5", 1000}, {"530000", "debit", "BS", "A4", 1000},
+        {"310000", "debit", "BB", "A2", 1000},   {"244000", "debit", "AI", "A1", 1000},  {"284000", "credit", "AI", "A1", -1000},
+        {"281000", "credit", "AD", "A1", -1000}, {"165000", "credit", "DA", "P3", 1000}, {"101000", "credit", "CA", "P1", 1000},
+    };
+    const qint64 normal = lireEntier(etats.trouverModele(QString("syscohada_normal")).valeur(u"id"));
+    const qint64 smt = lireEntier(etats.trouverModele(QString("smt_dgi_ci")).valeur(u"id"));
+    for (const Cas& c : cas) {
+        SCOPED_TRACE((c.compte + " " + c.sens).toStdString());
+        base().executer("DELETE FROM ecritures_comptables");
+        // The other side on capital (for a debit) or cash (for a credit), unless that is the account itself.
+        const QString autre = c.sens == "debit" ? (c.compte == "101000" ? "530000" : "101000") : (c.compte == "530000" ? "101000" : "530000");
+        ligne(c.compte, c.sens, 1000, j(2, 1));
+        ligne(autre, c.sens == "debit" ? "credit" : "debit", 1000, j(2, 1));
+        const SoldesComptes soldes = etats.soldesComptes(idExercice);
+        for (const auto& [m, code] : {std::pair{normal, c.normal}, std::pair{smt, c.smt}}) {
+            const BilanCalcule b = etats.calculerBilan(m, soldes);
+            EXPECT_TRUE(b.equilibre) << code.toStdString() << " " << b.actif.total << " / " << b.passif.total;
+            EXPECT_TRUE(b.comptesHorsRubriques.isEmpty()) << b.comptesHorsRubriques.join(", ").toStdString();
+            const QMap<QString, double> lignes = indexerMontantsParCode({b.actif.lignes, b.passif.lignes});
+            EXPECT_DOUBLE_EQ(lignes.value(code), c.montant) << code.toStdString();
+        }
+    }
+}
+
+// A model that lists no heading for an account names it on a line of its own: the totals hold it, nothing is hidden.
+TEST_F(EtatsFinanciersTest, CompteHorsDesRubriquesNomme)
+{
+    const auto effacer = [&] {
+        base().executer("DELETE c FROM etat_financier_rubrique_comptes c JOIN etat_financier_rubriques r ON r.id = c.rubrique_id "
+                        "JOIN modeles_etats_financiers x ON x.id = r.modele_id WHERE x.code = 'essai_court'");
+        base().executer("DELETE r FROM etat_financier_rubriques r JOIN modeles_etats_financiers x ON x.id = r.modele_id WHERE "
+                        "x.code = 'essai_court'");
+        base().executer("DELETE FROM modeles_etats_financiers WHERE code = 'essai_court'");
+    };
+    effacer();
+    const qint64 m = inserer("INSERT INTO modeles_etats_financiers (code, libelle) VALUES ('essai_court', 'Essai')");
+    base().executer("INSERT INTO etat_financier_rubriques (modele_id, section, code_reference, libelle, ordre, est_sous_total, "
+                    "est_resultat, signe) VALUES (:m, 'bilan_actif', 'T', 'Trésorerie', 10, 0, 0, 'positif'), (:m, 'bilan_actif', "
+                    "'TA', 'TOTAL ACTIF', 90, 1, 0, 'positif'), (:m, 'bilan_passif', 'K', 'Capital', 10, 0, 0, 'positif'), (:m, "
+                    "'bilan_passif', 'R', 'Résultat', 20, 0, 1, 'positif'), (:m, 'bilan_passif', 'TP', 'TOTAL PASSIF', 90, 1, 0, "
+                    "'positif'), (:m, 'resultat_produits', 'V', 'Ventes', 10, 0, 0, 'positif')",
+                    {{"m", m}});
+    base().executer("INSERT INTO etat_financier_rubrique_comptes (rubrique_id, compte_prefixe) SELECT id, CASE code_reference WHEN "
+                    "'T' THEN '5' WHEN 'K' THEN '10' ELSE '70' END FROM etat_financier_rubriques WHERE modele_id = :m AND "
+                    "code_reference IN ('T', 'K', 'V')",
+                    {{"m", m}});
+    ligne("530000", "debit", 5000, j(2, 1));
+    ligne("101000", "credit", 5000, j(2, 1));
+    ligne("476000", "debit", 1000, j(2, 2), "P2");
+    ligne("530000", "credit", 1000, j(2, 2), "P2");
+    ligne("401000", "credit", 300, j(2, 3), "P3");
+    ligne("658000", "debit", 300, j(2, 3), "P3");
+    const SoldesComptes soldes = etats.soldesComptes(idExercice);
+    const BilanCalcule b = etats.calculerBilan(m, soldes);
+    const CompteResultatCalcule r = etats.calculerResultat(m, soldes);
+    EXPECT_EQ(b.comptesHorsRubriques, (QStringList{"476000", "401000"}));
+    EXPECT_EQ(r.comptesHorsRubriques, QStringList{"658000"});
+    EXPECT_DOUBLE_EQ(r.resultat, -300);
+    EXPECT_TRUE(b.equilibre) << b.actif.total << " / " << b.passif.total;
+    const auto libelles = [](const QList<MontantRubrique>& lignes) {
+        QStringList t;
+        for (const MontantRubrique& l : lignes)
+            t << l.rubrique.libelle + "=" + QString::number(l.montant);
+        return t;
+    };
+    EXPECT_EQ(libelles(b.actif.lignes), (QStringList{"Trésorerie=4000", "Comptes hors rubriques du modèle : 476000=1000", "TOTAL ACTIF=5000"}));
+    EXPECT_EQ(libelles(b.passif.lignes), (QStringList{"Capital=5000", "Résultat=-300", "Comptes hors rubriques du modèle : 401000=300",
+                                                      "TOTAL PASSIF=5000"}));
+    EXPECT_EQ(libelles(r.charges.lignes), QStringList{"Comptes hors rubriques du modèle : 658000=300"});
+    const ResultatRapport rapport = etats.produire({{"modele", "essai_court"}, {"exercice", ""}});
+    EXPECT_EQ(resume(rapport, "Comptes hors rubriques du modèle"), "476000, 401000, 658000");
+    EXPECT_EQ(resume(rapport, "Bilan"), "Équilibré");
+    effacer();
+}
+
 // Headings built in memory: the section rules without the database.
 RubriqueEtat rubrique(const QString& id, const char* code, const QStringList& prefixes, bool sousTotal = false,
                       const char* parent = nullptr, bool negatif = false, bool resultat = false)

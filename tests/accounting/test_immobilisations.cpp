@@ -1,5 +1,6 @@
 #include "accounting/base_comptable_test.h"
 #include "accounting/services/service_immobilisations.h"
+#include "admin/services/installation_base.h"
 
 namespace {
 
@@ -161,6 +162,35 @@ TEST_F(ImmobilisationsTest, DotationsDeRattrapage)
     const qint64 libre = creer("LIBRE", "2024-01-01", "10", "", "1");
     EXPECT_EQ(refus([&] { s.supprimer(libre, 7); }), "");
     EXPECT_EQ(refus([&] { s.supprimer(libre, 7); }), "Immobilisation introuvable.");
+}
+
+// The shipped chart holds the usual fixed-asset accounts, each with its amortisation account: a first asset goes
+// in them and its month of amortisation posts; replaying the set-up data adds nothing.
+TEST_F(ImmobilisationsTest, ComptesDuPlanLivre)
+{
+    const std::pair<const char*, const char*> paires[] = {{"211000", "281100"}, {"213000", "281300"}, {"215000", "281000"},
+                                                          {"218000", "281800"}, {"231000", "283100"},
+                                                          {"234000", "283400"}, {"241000", "284100"}, {"244100", "284400"},
+                                                          {"244200", "284400"}, {"244400", "284400"}, {"245000", "284500"}};
+    const QDate jour = QDate::currentDate();
+    for (const auto& [bien, amortissement] : paires) {
+        SCOPED_TRACE(bien);
+        const QString b = QString::fromLatin1(bien), a = QString::fromLatin1(amortissement);
+        EXPECT_EQ(texte("SELECT CONCAT(classe, is_debit, is_actif) FROM plans_comptables WHERE numero_compte = :n", {{"n", b}}), "211");
+        EXPECT_EQ(texte("SELECT CONCAT(classe, is_debit, is_actif) FROM plans_comptables WHERE numero_compte = :n", {{"n", a}}), "201");
+        s.creer(b, "Bien " + b, "", lireEntier(texte("SELECT id FROM plans_comptables WHERE numero_compte = :n", {{"n", b}})),
+                lireEntier(texte("SELECT id FROM plans_comptables WHERE numero_compte = :n", {{"n", a}})), std::nullopt,
+                jour.addMonths(-1).toString(Qt::ISODate), "1200", "", "10", 7);
+        const qint64 id = lireEntier(texte("SELECT id FROM immobilisations WHERE reference = :r", {{"r", b}}));
+        const std::optional<QString> piece = s.comptabiliserDotation(id, 7);
+        ASSERT_TRUE(piece);
+        EXPECT_EQ(lignesPiece(id, *piece), (QStringList{"681000 debit 10.00", a + " credit 10.00"}));
+    }
+    const QString compte = "SELECT COUNT(*) FROM plans_comptables";
+    const QString avant = texte(compte);
+    for (const QString& instruction : lireDonneesInitiales())
+        base().executer(instruction);
+    EXPECT_EQ(texte(compte), avant);
 }
 
 TEST_F(ImmobilisationsTest, Cession)

@@ -231,9 +231,24 @@ TEST_F(ServiceExercicesTest, ControleDeCoherence)
     const QString d = aujourdhui();
     ligne(idExercice, d, "N1", "debit", 100);
     ligne(idExercice, d, "N1-C", "credit", 100, "701000");
-    ligne(idExercice, d, "N2", "debit", 100.005);
-    ligne(idExercice, d, "N2", "credit", 100, "701000");
-    EXPECT_TRUE(messages().isEmpty()) << "a -C counterpart and half a cent are not faults";
+    EXPECT_TRUE(messages().isEmpty()) << "a -C counterpart is not a fault";
+    // A single cent off is a fault.
+    struct Ecart {
+        double debit, credit;
+        QString message;
+    };
+    const Ecart ecarts[] = {
+        {1000, 999.99, "erreur: Écriture #N2 déséquilibrée : débit 1 000,00, crédit 999,99"},
+        {0.01, 0, "erreur: Écriture #N2 déséquilibrée : débit 0,01, crédit 0,00"},
+        {0.3, 0.3, ""},
+    };
+    for (const Ecart& e : ecarts) {
+        ligne(idExercice, d, "N2", "debit", e.debit);
+        if (e.credit != 0)
+            ligne(idExercice, d, "N2", "credit", e.credit, "701000");
+        EXPECT_EQ(messages(), e.message.isEmpty() ? QStringList() : QStringList{e.message}) << e.message.toStdString();
+        base().executer("DELETE FROM ecritures_comptables WHERE numero_piece = 'N2'");
+    }
     ligne(idExercice, d, "N3", "debit", 100);
     EXPECT_EQ(messages(), QStringList{"erreur: Écriture #N3 déséquilibrée : débit 100,00, crédit 0,00"});
     base().executer("DELETE FROM ecritures_comptables WHERE numero_piece = 'N3'");

@@ -1,4 +1,5 @@
 #include "accounting/services/service_comptes_comptables.h"
+#include "accounting/services/service_validation_vente.h"
 #include "sales/services/service_historique_ventes.h"
 #include "sales/services/service_ventes_directes.h"
 #include "till/journees/services/service_journees.h"
@@ -325,6 +326,82 @@ protected:
     caisse_test::ReleveStocks depart;
     qint64 riz = 0, poisson = 0, sauce = 0, plat = 0, menu = 0, pan = 0;
 };
+
+// A sale posted in a month since closed, cancelled at the till and at the sales desk: the stock comes back and the
+// reversal is posted in the first open month, on its first day, under the sale's reference and naming the day of the
+// cancellation; with no open month left, nothing is cancelled.
+TEST_F(AnnulationComposesTest, AnnulationApresClotureDuMois)
+{
+    base().executer("UPDATE configurations_comptables SET valeur = '1' WHERE cle = 'compta_auto_vente'");
+    caisse_test::ouvrirSeulExerciceCourant(base());
+    base().executer("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture, created_at) VALUES ('Suivant', "
+                    "MAKEDATE(YEAR(CURDATE()) + 1, 1), LAST_DAY(MAKEDATE(YEAR(CURDATE()) + 1, 360)), 0, NOW())");
+    const QDate jour = QDate::currentDate();
+    const QDate mois = QDate(jour.year(), jour.month(), 1);
+    const auto clore = [&](const QDate& m) {
+        base().executer("INSERT INTO clotures_mensuelles (exercice_id, mois, annee, is_cloture, created_at) SELECT id, :m, :a, 1, "
+                        "NOW() FROM exercices_comptables WHERE :d BETWEEN date_debut AND date_fin",
+                        {{"m", m.month()}, {"a", m.year()}, {"d", m.toString(Qt::ISODate)}});
+    };
+    const auto vendre = [&](bool auGuichet) -> qint64 {
+        base().executer("DELETE FROM clotures_mensuelles");
+        qint64 v = 0;
+        if (auGuichet) {
+            v = directes.creerVenteDirecte({}, {}, {}, jour.toString(Qt::ISODate), 7);
+            directes.ajouterProduit(v, riz, 7);
+            directes.validerVenteDirecte(v, 7, false, "Espece", {}, 100000);
+        } else {
+            ajouter("RIZ");
+            v = payer();
+        }
+        ServiceValidationVente(base()).comptabiliser(v, 7);
+        return v;
+    };
+    const auto annuler = [&](bool auGuichet, qint64 v) {
+        if (auGuichet)
+            directes.annulerVenteDirecte(v, 7);
+        else
+            historique.annulerVente(v, 7);
+    };
+    const auto lignes = [&](qint64 v, const QString& colonnes) {
+        return valeur(base(), "SELECT GROUP_CONCAT(DISTINCT " + colonnes + ") FROM ecritures_comptables WHERE reference_type = 'Vente' "
+                              "AND reference_id = :v AND deleted_at IS NULL AND libelle LIKE 'Annulation vente%'",
+                      {{"v", v}});
+    };
+    const auto soldesNonNuls = [&](qint64 v) {
+        return valeur(base(), "SELECT COUNT(*) FROM (SELECT plan_comptable_id FROM ecritures_comptables WHERE reference_type = 'Vente' "
+                              "AND reference_id = :v AND deleted_at IS NULL GROUP BY plan_comptable_id HAVING SUM(IF(sens = 'debit', "
+                              "montant, -montant)) <> 0) x",
+                      {{"v", v}});
+    };
+    for (const bool auGuichet : {false, true}) {
+        SCOPED_TRACE(auGuichet);
+        const qint64 v = vendre(auGuichet);
+        ASSERT_NE(soldesNonNuls(v), "0") << "the sale is posted";
+        clore(mois);
+        clore(mois.addMonths(1));
+        annuler(auGuichet, v);
+        EXPECT_EQ(stocks().section(u',', 0, 0), "10");
+        EXPECT_EQ(soldesNonNuls(v), "0") << "revenue and VAT reversed";
+        EXPECT_EQ(lignes(v, "date_ecriture"), mois.addMonths(2).toString(Qt::ISODate));
+        EXPECT_TRUE(lignes(v, "libelle").contains(" du " + jour.toString("dd/MM/yyyy") + " - ")) << lignes(v, "libelle").toStdString();
+    }
+    // No open month after today's: refused, the sale, its stock and its books as they were.
+    base().executer("DELETE FROM exercices_comptables WHERE libelle = 'Suivant'");
+    for (const bool auGuichet : {false, true}) {
+        SCOPED_TRACE(auGuichet);
+        const qint64 v = vendre(auGuichet);
+        for (QDate m = mois; m.year() == jour.year(); m = m.addMonths(1))
+            clore(m);
+        const QString avant = stocks();
+        EXPECT_EQ(refus([&] { annuler(auGuichet, v); }),
+                  "Impossible de contre-passer : aucun mois ouvert d'un exercice ouvert ne suit le mois clôturé du "
+                      + jour.toString("dd/MM/yyyy") + ".");
+        EXPECT_EQ(stocks(), avant);
+        EXPECT_EQ(valeur(base(), "SELECT statut FROM ventes WHERE id = :v", {{"v", v}}), "valide");
+        EXPECT_NE(soldesNonNuls(v), "0");
+    }
+}
 
 // Eight tills sell the dish from its eight portions, then the eight sales are cancelled at once: the portions come
 // back, the components never moved.

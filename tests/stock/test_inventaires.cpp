@@ -29,6 +29,14 @@ protected:
         inventaires().creerInventaire(categorie, aujourdhui(), designation, 7);
         return lireEntier(texte("SELECT MAX(id) FROM inventaires"));
     }
+    // An entry of the year on the stock account, as a valued count or an opening entry leaves.
+    void stockComptable(double montant)
+    {
+        base().executer("INSERT INTO ecritures_comptables (journal_id, numero_piece, date_ecriture, plan_comptable_id, sens, montant, "
+                        "exercice_id) SELECT (SELECT id FROM journaux WHERE code = 'STK'), 'STK-OUV', CURDATE(), id, 'debit', :m, :e FROM "
+                        "plans_comptables WHERE numero_compte = '310000'",
+                        {{"m", montant}, {"e", idExercice}});
+    }
     qint64 categorie = 0;
 };
 
@@ -51,6 +59,7 @@ TEST_F(InventairesTest, ComptageValidationEtEcart)
               "Toutes les lignes doivent être comptées avant de valider l'inventaire.");
     inventaires().enregistrerComptages({{lignes[1].id, 6, ""}}, 7);
     EXPECT_EQ(inventaires().listerLignes(inv)[0].quantiteInventaire, 7.5);
+    stockComptable(1000);
 
     QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& bd) { return ServiceInventaires(bd).validerInventaire(inv, 7).message; });
     r.sort();
@@ -132,6 +141,36 @@ TEST_F(InventairesTest, BaissesPrisesSurLesLotsLesPlusProchesDeLeurProduit)
                     "m.id = c.mouvement_id",
                     {{"c28", c2028}, {"c30", c2030}, {"d1", d1}}),
               "100:3:ajustement_inventaire:1,010:3:ajustement_inventaire:1,001:2:ajustement_inventaire:1");
+}
+
+// A loss takes out of the books no more stock than they hold in the year: the opening quantities typed with the
+// products were never valued there, so the stock account never reads a credit.
+TEST_F(InventairesTest, PerteLimiteeAuStockComptabilise)
+{
+    struct Cas {
+        double tenu, net;
+        QStringList lignes;
+    };
+    const Cas cas[] = {
+        {0, -2000, {}},
+        {500, -2000, {"603000 debit 500.00", "310000 credit 500.00"}},
+        {3000, -2000, {"603000 debit 2000.00", "310000 credit 2000.00"}},
+        {0, 300, {"310000 debit 300.00", "603000 credit 300.00"}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.tenu);
+        base().executer("DELETE FROM ecritures_comptables");
+        if (c.tenu > 0)
+            stockComptable(c.tenu);
+        const qint64 inv = nouvel();
+        inventaires().validerInventaire(inv, 7);
+        inventaires().comptabiliserEcartInventaire(inv, 7, c.net);
+        EXPECT_EQ(lignesDocument("Inventaire", inv), c.lignes);
+        EXPECT_GE(texte("SELECT COALESCE(SUM(IF(e.sens = 'debit', e.montant, -e.montant)), 0) FROM ecritures_comptables e JOIN "
+                        "plans_comptables p ON p.id = e.plan_comptable_id WHERE p.numero_compte = '310000'")
+                      .toDouble(),
+                  0);
+    }
 }
 
 TEST_F(InventairesTest, EcartNulOuMinimeNePostePas)

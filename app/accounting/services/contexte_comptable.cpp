@@ -5,9 +5,11 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/garde.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QTime>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -429,8 +431,39 @@ bool ContexteComptable::ecrituresExistent(ConnexionTransaction& cx, const QStrin
                 .lignes.isEmpty();
 }
 
+namespace {
+
+// The first day from `jour` on whose month is open, its guard written before the closing is read: `jour` itself
+// when its month is open, else the first day of the next open month; its fiscal year must be open too.
+std::pair<QString, qint64> premierJourOuvert(ConnexionTransaction& cx, const QDate& jour)
+{
+    QDate d = jour;
+    for (int i = 0; i < 120; ++i, d = QDate(d.year(), d.month(), 1).addMonths(1)) {
+        ecrireGardeMois(cx, d.month(), d.year());
+        if (!cx.executer(QStringLiteral("SELECT id FROM clotures_mensuelles WHERE mois = :m AND annee = :a AND is_cloture = 1 LIMIT 1"),
+                         {{"m", d.month()}, {"a", d.year()}})
+                 .lignes.isEmpty())
+            continue;
+        const QString iso = d.toString(Qt::ISODate);
+        const Lignes e = cx.executer(QStringLiteral("SELECT id, is_cloture FROM exercices_comptables WHERE date_debut <= :d AND "
+                                                    "date_fin >= :d ORDER BY id LIMIT 1"),
+                                     {{"d", iso}})
+                             .lignes;
+        if (e.isEmpty())
+            break;
+        if (e.first().texte(u"is_cloture") == u"1")
+            throw ErreurMetier(refusExerciceClos);
+        return {iso, lireEntier(e.first().valeur(u"id"))};
+    }
+    throw ErreurMetier(QStringLiteral("Impossible de contre-passer : aucun mois ouvert d'un exercice ouvert ne suit le mois "
+                                      "clôturé du ")
+                       + jour.toString(QStringLiteral("dd/MM/yyyy")) + u'.');
+}
+
+} // namespace
+
 std::optional<QString> contrePasserEcritures(ConnexionTransaction& cx, const QString& prefixeLibelle, qint64 referenceId,
-                                             const QString& referenceType, qint64 userId)
+                                             const QString& referenceType, qint64 userId, bool versMoisOuvert)
 {
     const Lignes lignes = cx.executer(QStringLiteral("SELECT * FROM ecritures_comptables WHERE reference_type = :t "
                                                      "AND reference_id = :i AND is_valide = 1 AND deleted_at IS NULL "
@@ -440,26 +473,38 @@ std::optional<QString> contrePasserEcritures(ConnexionTransaction& cx, const QSt
     if (lignes.isEmpty())
         return std::nullopt;
     const ContexteComptable ctx = chargerContexteComptable(cx);
-    // The mirror lines are dated today: today's month must be open (the context already refuses a closed year).
-    verifierMoisOuvert(cx, cx.executer(QStringLiteral("SELECT CURDATE() AS d")).lignes.first().texte(u"d"));
+    const QString jour = cx.executer(QStringLiteral("SELECT CURDATE() AS d")).lignes.first().texte(u"d");
+    QString date = jour;
+    qint64 exercice = ctx.idExercice();
+    QString libelle = prefixeLibelle;
+    if (versMoisOuvert) {
+        std::tie(date, exercice) = premierJourOuvert(cx, QDate::fromString(jour, Qt::ISODate));
+        // Carried to a later month: the label keeps the day of the cancellation.
+        if (date != jour)
+            libelle += QStringLiteral(" du ") + QDate::fromString(jour, Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy"));
+    } else {
+        // The mirror lines are dated today: today's month must be open (the context already refuses a closed year).
+        verifierMoisOuvert(cx, jour);
+    }
     const QString numero = ctx.numeroPiece(cx, ctx.valeurOu(QStringLiteral("compta_journal_caisse"), QStringLiteral("CA")));
     const QString societe = codeSocieteEcriture(cx);
     for (const Ligne& l : lignes) {
         cx.executer(QStringLiteral("INSERT INTO ecritures_comptables (code_societe, journal_id, numero_piece, date_ecriture, "
                                    "libelle, plan_comptable_id, sens, montant, reference_type, reference_id, user_id, "
-                                   "exercice_id, is_valide, devise_id, created_at, updated_at) VALUES (:cs, :j, :np, CURDATE(), "
+                                   "exercice_id, is_valide, devise_id, created_at, updated_at) VALUES (:cs, :j, :np, :dt, "
                                    ":l, :p, :s, :m, :rt, :ri, :u, :e, 1, :dv, NOW(), NOW())"),
                     {{"cs", societe},
                      {"j", lireEntier(l.valeur(u"journal_id"))},
                      {"np", numero},
-                     {"l", (prefixeLibelle + QStringLiteral(" - ") + l.texte(u"libelle")).left(255)},
+                     {"dt", date},
+                     {"l", (libelle + QStringLiteral(" - ") + l.texte(u"libelle")).left(255)},
                      {"p", lireEntier(l.valeur(u"plan_comptable_id"))},
                      {"s", l.texte(u"sens") == u"debit" ? QStringLiteral("credit") : QStringLiteral("debit")},
                      {"m", l.texte(u"montant")},
                      {"rt", referenceType},
                      {"ri", referenceId},
                      {"u", userId},
-                     {"e", ctx.idExercice()},
+                     {"e", exercice},
                      {"dv", l.estNul(u"devise_id") ? QVariant() : QVariant(lireEntier(l.valeur(u"devise_id")))}});
     }
     return numero;

@@ -102,9 +102,11 @@ ContexteComptable chargerContexteComptable(ConnexionTransaction& cx, std::option
 // The posting currency (lowest ids), or null.
 std::optional<qint64> lireDeviseId(ConnexionTransaction& cx);
 // Reverses every valid line of a document under one new piece number of the
-// cash journal, dated today; null when there is nothing to reverse.
+// cash journal, dated today; null when there is nothing to reverse. With
+// `versMoisOuvert`, a closed month does not refuse it: it is dated the first
+// day of the first open month after today, its label naming today.
 std::optional<QString> contrePasserEcritures(ConnexionTransaction& cx, const QString& prefixeLibelle, qint64 referenceId,
-                                             const QString& referenceType, qint64 userId);
+                                             const QString& referenceType, qint64 userId, bool versMoisOuvert = false);
 
 // The letters of a journal code (A-Z only, upper case), "OD" when none remain.
 QString lettresJournal(const QString& codeJournal);

@@ -21,6 +21,29 @@ const QString moduleAudit = QStringLiteral("comptabilite");
 
 QString datePartie(const QString& t) { return t.section(u' ', 0, 0); }
 
+// One guard for numbering and declaring: a return declared on one node is seen by the other's replay.
+void ecrireGardeDeclarations(ConnexionTransaction& cx)
+{
+    ecrireGarde(cx, QStringLiteral("declarations_tva"), QStringLiteral("toutes"));
+}
+
+// A period already covered by a declared or paid return is refused; read after the guard.
+void refuserPeriodeDeclaree(ConnexionTransaction& cx, const QString& debut, const QString& fin, qint64 sauf)
+{
+    const Lignes l = cx.executer(QStringLiteral("SELECT numero_declaration, periode_debut, periode_fin FROM declarations_tva WHERE "
+                                                "statut IN ('declare', 'paye') AND periode_debut <= :f AND periode_fin >= :d AND "
+                                                "id <> :i ORDER BY periode_debut, id LIMIT 1"),
+                                 {{"d", debut}, {"f", fin}, {"i", sauf}})
+                         .lignes;
+    if (!l.isEmpty())
+        throw ErreurMetier(QStringLiteral("La période est déjà couverte par la déclaration %1 (du %2 au %3), déclarée ou payée.")
+                               .arg(l.first().texte(u"numero_declaration"),
+                                    QDate::fromString(datePartie(l.first().texte(u"periode_debut")), Qt::ISODate)
+                                        .toString(QStringLiteral("dd/MM/yyyy")),
+                                    QDate::fromString(datePartie(l.first().texte(u"periode_fin")), Qt::ISODate)
+                                        .toString(QStringLiteral("dd/MM/yyyy"))));
+}
+
 } // namespace
 
 double lireMontantTva(const QString& texte, const QString& libelle)
@@ -89,7 +112,8 @@ QString ServiceDeclarationsTva::creerBrouillon(const QString& collecteeSaisie, c
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const ContexteComptable ctx = chargerContexteComptable(cx);
         // The numbering guard exists even before the first return.
-        ecrireGarde(cx, QStringLiteral("declarations_tva"), QStringLiteral("toutes"));
+        ecrireGardeDeclarations(cx);
+        refuserPeriodeDeclaree(cx, debut, fin, 0);
         const Lignes dernier = cx.executer(QStringLiteral("SELECT numero_declaration FROM declarations_tva ORDER BY id DESC LIMIT "
                                                           "1 FOR UPDATE"))
                                    .lignes;
@@ -119,31 +143,47 @@ QString ServiceDeclarationsTva::creerBrouillon(const QString& collecteeSaisie, c
 
 namespace {
 
-// The return's settlement: collected VAT debited, deductible credited, the difference owed to (credit) or
-// carried forward from (debit) the VAT payable account, so that the payment leaves what is really owed.
+// The return's settlement: what the collected and deductible VAT accounts hold for the period is cleared, the
+// difference owed to (credit) or carried forward from (debit) the VAT payable account. Settlements are left out.
 void liquiderDeclaration(ConnexionTransaction& cx, qint64 id, const Ligne& d, qint64 userId)
 {
-    const qint64 collectee = centimes(lireDecimal(d.valeur(u"tva_collectee")));
-    const qint64 deductible = centimes(lireDecimal(d.valeur(u"tva_deductible")));
     const QString typeLiquidation = QStringLiteral("LiquidationTva");
     const ContexteComptable ctx = chargerContexteComptable(cx);
-    if ((collectee == 0 && deductible == 0) || ctx.ecrituresExistent(cx, typeLiquidation, id))
+    if (ctx.ecrituresExistent(cx, typeLiquidation, id))
+        return;
+    const QString compteCollectee = ctx.valeurOu(QStringLiteral("tva_compte_collectee"), QStringLiteral("445710"));
+    const QString compteDeductible = ctx.valeurOu(QStringLiteral("tva_compte_deductible"), QStringLiteral("445660"));
+    const Lignes s = cx.executer(
+        QStringLiteral("SELECT COALESCE(SUM(CASE WHEN p.numero_compte = :c THEN IF(e.sens = 'credit', e.montant, -e.montant) "
+                       "ELSE 0 END), 0) AS collectee, COALESCE(SUM(CASE WHEN p.numero_compte = :dd THEN IF(e.sens = 'debit', "
+                       "e.montant, -e.montant) ELSE 0 END), 0) AS deductible FROM ecritures_comptables e JOIN plans_comptables p "
+                       "ON p.id = e.plan_comptable_id WHERE p.numero_compte IN (:c, :dd) AND e.date_ecriture BETWEEN :d AND :f "
+                       "AND e.is_valide = 1 AND e.deleted_at IS NULL AND (e.reference_type IS NULL OR e.reference_type <> :t)"),
+        {{"c", compteCollectee},
+         {"dd", compteDeductible},
+         {"d", datePartie(d.texte(u"periode_debut"))},
+         {"f", datePartie(d.texte(u"periode_fin"))},
+         {"t", typeLiquidation}})
+                         .lignes;
+    const qint64 collectee = centimes(lireDecimal(s.first().valeur(u"collectee")));
+    const qint64 deductible = centimes(lireDecimal(s.first().valeur(u"deductible")));
+    if (collectee == 0 && deductible == 0)
         return;
     const QString journal = ctx.valeurOu(QStringLiteral("compta_journal_od"), QStringLiteral("OD"));
     const QString piece = ctx.numeroPiece(cx, journal);
     const QString libelle = QStringLiteral("Liquidation TVA ") + d.texte(u"numero_declaration");
     const QString date = dateDuJourIso();
     const OptionsLigne options{typeLiquidation, id};
-    const auto ligne = [&](const QString& cle, const QString& defaut, qint64 montant, const QString& sens) {
+    // A balance is cleared by its opposite side.
+    const auto ligne = [&](const QString& compte, qint64 montant, const QString& sens, const QString& oppose) {
         if (montant != 0)
-            ctx.ecrireLigne(cx, ctx.valeurOu(cle, defaut), date, journal, libelle, double(montant) / 100, piece, sens, userId,
-                            options);
+            ctx.ecrireLigne(cx, compte, date, journal, libelle, double(std::llabs(montant)) / 100, piece,
+                            montant > 0 ? sens : oppose, userId, options);
     };
-    ligne(QStringLiteral("tva_compte_collectee"), QStringLiteral("445710"), collectee, QStringLiteral("debit"));
-    ligne(QStringLiteral("tva_compte_deductible"), QStringLiteral("445660"), deductible, QStringLiteral("credit"));
-    const qint64 solde = collectee - deductible;
-    ligne(QStringLiteral("tva_compte_a_decaisser"), QStringLiteral("444000"), std::llabs(solde),
-          solde > 0 ? QStringLiteral("credit") : QStringLiteral("debit"));
+    const QString debit = QStringLiteral("debit"), credit = QStringLiteral("credit");
+    ligne(compteCollectee, collectee, debit, credit);
+    ligne(compteDeductible, deductible, credit, debit);
+    ligne(ctx.valeurOu(QStringLiteral("tva_compte_a_decaisser"), QStringLiteral("444000")), collectee - deductible, credit, debit);
 }
 
 } // namespace
@@ -152,7 +192,8 @@ void ServiceDeclarationsTva::declarer(qint64 id, qint64 userId)
 {
     exigerDroit(QStringLiteral("tva.edit"));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const Lignes l = cx.executer(QStringLiteral("SELECT numero_declaration, tva_collectee, tva_deductible, tva_nette, statut "
+        ecrireGardeDeclarations(cx);
+        const Lignes l = cx.executer(QStringLiteral("SELECT numero_declaration, periode_debut, periode_fin, tva_nette, statut "
                                                     "FROM declarations_tva WHERE id = :i FOR UPDATE"),
                                      {{"i", id}})
                              .lignes;
@@ -160,6 +201,7 @@ void ServiceDeclarationsTva::declarer(qint64 id, qint64 userId)
             throw ErreurMetier(QStringLiteral("Déclaration introuvable."));
         if (l.first().texte(u"statut") != u"brouillon")
             throw ErreurMetier(QStringLiteral("Cette déclaration ne peut pas être déclarée."));
+        refuserPeriodeDeclaree(cx, datePartie(l.first().texte(u"periode_debut")), datePartie(l.first().texte(u"periode_fin")), id);
         liquiderDeclaration(cx, id, l.first(), userId);
         cx.executer(QStringLiteral("UPDATE declarations_tva SET statut = 'declare', date_declaration = CURDATE(), updated_at = "
                                    "NOW() WHERE id = :i"),

@@ -27,6 +27,32 @@ SoldesComptes sansAmortissementsImmobilisations(const SoldesComptes& soldes)
     return r;
 }
 
+// A plain line that names the accounts no heading holds, just above the section's grand total.
+RubriqueEtat rubriqueHorsModele(const QList<RubriqueEtat>& rubriques, const QStringList& comptes)
+{
+    RubriqueEtat r;
+    r.id = QStringLiteral("hors_rubriques");
+    r.libelle = QStringLiteral("Comptes hors rubriques du modèle : ") + comptes.join(QStringLiteral(", "));
+    std::optional<int> ordreTotal;
+    int ordreMax = 0;
+    for (const RubriqueEtat& x : rubriques) {
+        ordreMax = std::max(ordreMax, x.ordre);
+        const bool aEnfants =
+            std::any_of(rubriques.cbegin(), rubriques.cend(), [&](const RubriqueEtat& e) { return estSousRubriqueDe(e, x); });
+        if (x.estSousTotal && !aEnfants && (!ordreTotal || x.ordre < *ordreTotal))
+            ordreTotal = x.ordre;
+    }
+    r.ordre = ordreTotal.value_or(ordreMax + 1);
+    return r;
+}
+
+bool estCompteDeClasse(const QString& compte, QStringView classes)
+{
+    return !compte.isEmpty() && classes.contains(compte.at(0));
+}
+
+bool aUnSolde(double solde) { return std::llround(solde * 100.0) != 0; }
+
 } // namespace
 
 RubriqueEtat RubriqueEtat::depuisLigne(const Ligne& l)
@@ -184,16 +210,24 @@ QList<RubriqueEtat> ServiceEtatsFinanciers::chargerRubriques(const QString& cond
 }
 
 ResultatSection ServiceEtatsFinanciers::calculerSection(const QList<RubriqueEtat>& rubriques, const SoldesComptes& soldes,
-                                                        bool injecterResultat, std::optional<double> resultat, bool crediteur)
+                                                        bool injecterResultat, std::optional<double> resultat, bool crediteur,
+                                                        const QHash<QString, QStringList>* comptesPlaces)
 {
     ResultatSection s;
     double somme = 0.0;
     QList<MontantRubrique> simples, sousTotaux;
+    const auto montantPlace = [&](const RubriqueEtat& r) {
+        double total = 0.0;
+        for (const QString& compte : comptesPlaces->value(r.id))
+            total += crediteur ? -soldes.value(compte) : soldes.value(compte);
+        return r.signeNegatif ? -std::abs(total) : total;
+    };
     for (const RubriqueEtat& r : rubriques) {
         if (r.estSousTotal)
             continue;
-        const double m =
-            injecterResultat && r.estResultat ? resultat.value_or(0.0) : montantRubrique(r, soldes, crediteur);
+        const double m = injecterResultat && r.estResultat           ? resultat.value_or(0.0)
+                         : comptesPlaces && comptesPlaces->contains(r.id) ? montantPlace(r)
+                                                                          : montantRubrique(r, soldes, crediteur);
         simples.append({r, arrondirCentimes(m)});
         somme += m;
     }
@@ -229,19 +263,108 @@ ResultatSection ServiceEtatsFinanciers::calculerSectionModele(qint64 modeleId, c
 
 CompteResultatCalcule ServiceEtatsFinanciers::calculerResultat(qint64 modeleId, const SoldesComptes& soldes)
 {
+    QList<RubriqueEtat> charges = chargerRubriques(QStringLiteral("modele_id = :m AND section = :s"),
+                                                   {{"m", modeleId}, {"s", QStringLiteral("resultat_charges")}});
+    QList<RubriqueEtat> produits = chargerRubriques(QStringLiteral("modele_id = :m AND section = :s"),
+                                                    {{"m", modeleId}, {"s", QStringLiteral("resultat_produits")}});
+    // Accounts of classes 6 to 8 that no heading lists are named on a line of their own, so that the result holds them.
+    QStringList horsCharges, horsProduits;
+    const QList<RubriqueEtat> resolusCharges = resoudrePrefixes(charges), resolusProduits = resoudrePrefixes(produits);
+    QStringList comptes = soldes.keys();
+    std::sort(comptes.begin(), comptes.end());
+    for (const QString& compte : comptes) {
+        const double solde = soldes.value(compte);
+        if (aUnSolde(solde) && estCompteDeClasse(compte, u"678") && !meilleureRubrique(resolusCharges, compte)
+            && !meilleureRubrique(resolusProduits, compte))
+            (solde > 0 ? horsCharges : horsProduits) << compte;
+    }
+    const auto section = [&](QList<RubriqueEtat>& rubriques, const QStringList& hors, bool crediteur) {
+        if (hors.isEmpty())
+            return calculerSection(rubriques, soldes, true, std::nullopt, crediteur);
+        rubriques << rubriqueHorsModele(rubriques, hors);
+        const QHash<QString, QStringList> places{{rubriques.last().id, hors}};
+        return calculerSection(rubriques, soldes, true, std::nullopt, crediteur, &places);
+    };
     CompteResultatCalcule r;
-    r.charges = calculerSectionModele(modeleId, QStringLiteral("resultat_charges"), soldes);
-    r.produits = calculerSectionModele(modeleId, QStringLiteral("resultat_produits"), soldes);
+    r.charges = section(charges, horsCharges, false);
+    r.produits = section(produits, horsProduits, true);
+    r.comptesHorsRubriques = horsCharges + horsProduits;
     r.resultat = arrondirCentimes(r.produits.total - r.charges.total);
     return r;
+}
+
+QList<RubriqueEtat> ServiceEtatsFinanciers::resoudrePrefixes(QList<RubriqueEtat> rubriques)
+{
+    for (RubriqueEtat& r : rubriques) {
+        QStringList resolus;
+        for (const QString& p : r.prefixes)
+            if (const std::optional<QString> prefixe = resoudrePrefixe(p); prefixe && !prefixe->isEmpty())
+                resolus << *prefixe;
+        r.prefixes = resolus;
+    }
+    return rubriques;
+}
+
+std::optional<qsizetype> ServiceEtatsFinanciers::meilleureRubrique(const QList<RubriqueEtat>& rubriques, const QString& compte)
+{
+    std::optional<qsizetype> meilleure;
+    qsizetype longueur = 0;
+    for (qsizetype i = 0; i < rubriques.size(); ++i) {
+        const RubriqueEtat& r = rubriques.at(i);
+        if (r.estSousTotal || r.estResultat)
+            continue;
+        for (const QString& p : r.prefixes)
+            if (!p.isEmpty() && compte.startsWith(p) && p.size() > longueur) {
+                meilleure = i;
+                longueur = p.size();
+            }
+    }
+    return meilleure;
 }
 
 BilanCalcule ServiceEtatsFinanciers::calculerBilan(qint64 modeleId, const SoldesComptes& soldes)
 {
     const CompteResultatCalcule cr = calculerResultat(modeleId, soldes);
+    QList<RubriqueEtat> actif = resoudrePrefixes(
+        chargerRubriques(QStringLiteral("modele_id = :m AND section = :s"), {{"m", modeleId}, {"s", QStringLiteral("bilan_actif")}}));
+    QList<RubriqueEtat> passif = resoudrePrefixes(
+        chargerRubriques(QStringLiteral("modele_id = :m AND section = :s"), {{"m", modeleId}, {"s", QStringLiteral("bilan_passif")}}));
+    // Each account in one heading: the longest prefix of each side; an account both sides list goes by its balance
+    // (a debit one to the assets), one side's only (contra accounts, equity) stays there; classes 1 to 5 that
+    // no heading lists are named on a line of their own.
+    QHash<QString, QStringList> placesActif, placesPassif;
+    for (const RubriqueEtat& r : actif)
+        placesActif.insert(r.id, {});
+    for (const RubriqueEtat& r : passif)
+        placesPassif.insert(r.id, {});
+    QStringList horsActif, horsPassif;
+    QStringList comptes = soldes.keys();
+    std::sort(comptes.begin(), comptes.end());
+    for (const QString& compte : comptes) {
+        const double solde = soldes.value(compte);
+        if (!aUnSolde(solde))
+            continue;
+        const std::optional<qsizetype> a = meilleureRubrique(actif, compte);
+        const std::optional<qsizetype> p = meilleureRubrique(passif, compte);
+        if (a && (!p || solde > 0))
+            placesActif[actif.at(*a).id] << compte;
+        else if (p)
+            placesPassif[passif.at(*p).id] << compte;
+        else if (estCompteDeClasse(compte, u"12345"))
+            (solde > 0 ? horsActif : horsPassif) << compte;
+    }
+    if (!horsActif.isEmpty()) {
+        actif << rubriqueHorsModele(actif, horsActif);
+        placesActif.insert(actif.last().id, horsActif);
+    }
+    if (!horsPassif.isEmpty()) {
+        passif << rubriqueHorsModele(passif, horsPassif);
+        placesPassif.insert(passif.last().id, horsPassif);
+    }
     BilanCalcule b;
-    b.actif = calculerSectionModele(modeleId, QStringLiteral("bilan_actif"), soldes);
-    b.passif = calculerSectionModele(modeleId, QStringLiteral("bilan_passif"), soldes, cr.resultat);
+    b.actif = calculerSection(actif, soldes, true, std::nullopt, false, &placesActif);
+    b.passif = calculerSection(passif, soldes, true, cr.resultat, true, &placesPassif);
+    b.comptesHorsRubriques = horsActif + horsPassif;
     b.equilibre = std::llround(std::abs(b.actif.total - b.passif.total) * 100.0) < 1;
     return b;
 }
@@ -393,6 +516,8 @@ ResultatRapport ServiceEtatsFinanciers::produire(const QVariantMap& parametres)
                 {QStringLiteral("Total passif"), formaterMontant(bilan.passif.total)},
                 {QStringLiteral("Bilan"), bilan.equilibre ? QStringLiteral("Équilibré")
                                                           : QStringLiteral("Non équilibré (écart ") + formaterMontant(ecart) + u')'}};
+    if (const QStringList hors = bilan.comptesHorsRubriques + cr.comptesHorsRubriques; !hors.isEmpty())
+        r.resume.append({QStringLiteral("Comptes hors rubriques du modèle"), hors.join(QStringLiteral(", "))});
     r.note = QStringLiteral("Calcul sur les comptes actifs, solde débiteur à l'actif et aux charges, créditeur au passif et "
                             "aux produits (amortissements et dépréciations en déduction) ; la rubrique de résultat reçoit "
                             "produits − charges.");

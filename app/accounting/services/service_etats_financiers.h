@@ -42,11 +42,15 @@ struct ResultatSection {
 struct CompteResultatCalcule {
     ResultatSection charges, produits;
     double resultat = 0.0;
+    // Accounts of classes 6 to 8 that no heading lists, shown on a line of their own.
+    QStringList comptesHorsRubriques;
 };
 
 struct BilanCalcule {
     ResultatSection actif, passif;
     bool equilibre = false;
+    // Accounts of classes 1 to 5 that no heading lists, shown on a line of their own.
+    QStringList comptesHorsRubriques;
 };
 
 struct TableauFluxCalcule {
@@ -114,14 +118,20 @@ public:
     SoldesComptes soldesComptes(qint64 exerciceId);
     // `condition` is one of the fixed conditions of the engine.
     QList<RubriqueEtat> chargerRubriques(const QString& condition, const QVariantMap& parametres);
-    // `crediteur`: the headings read credit balances (liabilities, income).
+    // `crediteur`: the headings read credit balances (liabilities, income). `comptesPlaces`: the accounts a
+    // heading holds, each counted once, for the headings it lists; the others sum their prefixes.
     ResultatSection calculerSection(const QList<RubriqueEtat>& rubriques, const SoldesComptes& soldes,
                                     bool injecterResultat = true, std::optional<double> resultat = std::nullopt,
-                                    bool crediteur = false);
+                                    bool crediteur = false, const QHash<QString, QStringList>* comptesPlaces = nullptr);
     ResultatSection calculerSectionModele(qint64 modeleId, const QString& section, const SoldesComptes& soldes,
                                           std::optional<double> resultat = std::nullopt);
     double montantRubrique(const RubriqueEtat& r, const SoldesComptes& soldes, bool crediteur = false);
     std::optional<QString> resoudrePrefixe(const QString& prefixe);
+    // The headings with their "config:" prefixes resolved, those that name no account left out.
+    QList<RubriqueEtat> resoudrePrefixes(QList<RubriqueEtat> rubriques);
+    // The plain heading whose resolved prefix matching the account is the longest (the first on a tie); result
+    // headings hold the computed result, never an account.
+    std::optional<qsizetype> meilleureRubrique(const QList<RubriqueEtat>& rubriques, const QString& compte);
     CompteResultatCalcule calculerResultat(qint64 modeleId, const SoldesComptes& soldes);
     BilanCalcule calculerBilan(qint64 modeleId, const SoldesComptes& soldes);
     std::optional<TableauFluxCalcule> tableauFlux(qint64 modeleId, const Ligne& exercice, const SoldesComptes& soldes);

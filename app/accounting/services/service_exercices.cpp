@@ -363,32 +363,16 @@ QList<AnomalieComptable> ServiceExercices::controlerCoherence()
         const QString v = parametres.value(cle);
         return !v.isEmpty() && v != u"0";
     };
-    // 1. Pieces: totals per piece in cents, the "-C" counterpart lines counted with their piece.
-    struct Totaux {
-        qint64 debit = 0;
-        qint64 credit = 0;
-    };
-    QHash<QString, Totaux> pieces;
-    QStringList ordre;
-    for (const Ligne& l : base_.requete(QStringLiteral("SELECT numero_piece, sens, SUM(montant) AS total FROM "
-                                                       "ecritures_comptables WHERE deleted_at IS NULL GROUP BY numero_piece, "
-                                                       "sens ORDER BY MIN(id)"))) {
-        QString numero = l.texte(u"numero_piece");
-        if (numero.endsWith(QStringLiteral("-C")))
-            numero.chop(2);
-        if (!pieces.contains(numero))
-            ordre << numero;
-        Totaux& t = pieces[numero];
-        (l.texte(u"sens") == u"debit" ? t.debit : t.credit) += centimes(lireDecimal(l.valeur(u"total")));
-    }
-    for (const QString& numero : ordre) {
-        const Totaux t = pieces.value(numero);
-        if (std::llabs(t.debit - t.credit) > 1)
-            r << AnomalieComptable{QStringLiteral("erreur"),
-                                   QStringLiteral("Écriture #") + numero + QStringLiteral(" déséquilibrée : débit ")
-                                       + formaterNombreGroupe(double(t.debit) / 100.0) + QStringLiteral(", crédit ")
-                                       + formaterNombreGroupe(double(t.credit) / 100.0)};
-    }
+    // 1. Pieces whose DECIMAL debit and credit sums differ by any amount, the "-C" counterpart lines counted with their piece.
+    for (const Ligne& l : base_.requete(QStringLiteral(
+             "SELECT p.piece, p.d, p.c FROM (SELECT IF(numero_piece LIKE BINARY '%-C', LEFT(numero_piece, CHAR_LENGTH("
+             "numero_piece) - 2), COALESCE(numero_piece, '')) AS piece, SUM(IF(sens = 'debit', montant, 0)) AS d, "
+             "SUM(IF(sens = 'debit', 0, montant)) AS c, MIN(id) AS premier FROM ecritures_comptables WHERE deleted_at IS NULL "
+             "GROUP BY piece) p WHERE p.d <> p.c ORDER BY p.premier")))
+        r << AnomalieComptable{QStringLiteral("erreur"),
+                               QStringLiteral("Écriture #") + l.texte(u"piece") + QStringLiteral(" déséquilibrée : débit ")
+                                   + formaterNombreGroupe(lireDecimal(l.valeur(u"d"))) + QStringLiteral(", crédit ")
+                                   + formaterNombreGroupe(lireDecimal(l.valeur(u"c")))};
     // 2. Configured accounts missing from the chart.
     QSet<QString> numeros;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT numero_compte FROM plans_comptables")))

@@ -19164,6 +19164,10 @@ city:Abidjan  → searches the “City” column
       <translation>Balance sheet — liabilities</translation>
     </message>
     <message>
+      <source>Comptes hors rubriques du modèle</source>
+      <translation>Accounts outside the model's headings</translation>
+    </message>
+    <message>
       <source>Compte de résultat — charges</source>
       <translation>Income statement — expenses</translation>
     </message>
@@ -21118,6 +21122,18 @@ city:Abidjan  → searches the “City” column
     <message>
       <source>(?#272)^Exercice déjà existant : (.+)\.$</source>
       <translation>Fiscal year already exists: {1}.</translation>
+    </message>
+    <message>
+      <source>(?#273)^Comptes hors rubriques du modèle : (.+)$</source>
+      <translation>Accounts outside the model's headings: {1}</translation>
+    </message>
+    <message>
+      <source>(?#274)^La période est déjà couverte par la déclaration (.+) \(du (.+) au (.+)\), déclarée ou payée\.$</source>
+      <translation>The period is already covered by return {1} (from {2} to {3}), declared or paid.</translation>
+    </message>
+    <message>
+      <source>(?#275)^Impossible de contre-passer : aucun mois ouvert d'un exercice ouvert ne suit le mois clôturé du (.+)\.$</source>
+      <translation>Cannot reverse: no open month of an open fiscal year follows the closed month of {1}.</translation>
     </message>
   </context>
   <context>

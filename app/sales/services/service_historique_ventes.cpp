@@ -232,18 +232,12 @@ ResultatAnnulationVente ServiceHistoriqueVentes::annulerVente(qint64 venteId, qi
         noterVentesModifiees(cx, {venteId});
         dansPointSauvegardeLotsFefo(cx, [&] { restituerLotsPeremption(cx, venteId); });
         dansPointSauvegarde(cx, "fidelite_points", [&] { reprendrePointsFidelite(cx, venteId); });
+        // The books follow the cancellation in its transaction: refused, it cancels nothing.
+        contrePasserEcritures(cx, QStringLiteral("Annulation vente ") + vente.texte(u"numvente"), venteId, QStringLiteral("Vente"),
+                              userId, true);
         return vente.texte(u"numvente");
     });
     ResultatAnnulationVente r;
     r.message = QStringLiteral("Vente %1 annulée, stock restitué.").arg(numvente);
-    try {
-        transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-            contrePasserEcritures(cx, QStringLiteral("Annulation vente ") + numvente, venteId, QStringLiteral("Vente"), userId);
-        });
-    } catch (const ErreurMetier& e) {
-        r.avertissement = e.message();
-    } catch (const std::exception& e) {
-        r.avertissement = QString::fromUtf8(e.what());
-    }
     return r;
 }

@@ -804,17 +804,11 @@ QString ServiceVentesDirectes::annulerVenteDirecte(qint64 venteId, qint64 userId
         // Lots and points go back too, as a history cancellation gives them back.
         dansPointSauvegarde(cx, "fefo_lots", [&] { restituerLotsPeremption(cx, venteId); });
         dansPointSauvegarde(cx, "fidelite_points", [&] { reprendrePointsFidelite(cx, venteId); });
-        return vente.texte(u"numvente").isEmpty() ? QString::number(venteId) : vente.texte(u"numvente");
+        const QString n = vente.texte(u"numvente").isEmpty() ? QString::number(venteId) : vente.texte(u"numvente");
+        // The books follow the cancellation in its transaction: refused, it cancels nothing.
+        contrePasserEcritures(cx, QStringLiteral("Annulation vente directe ") + n, venteId, QStringLiteral("Vente"), userId, true);
+        return n;
     });
-    try {
-        transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-            contrePasserEcritures(cx, QStringLiteral("Annulation vente directe ") + numero, venteId, QStringLiteral("Vente"), userId);
-        });
-    } catch (const ErreurMetier& e) {
-        return QStringLiteral("Vente %1 annulée, mais la contre-passation comptable a échoué : %2").arg(numero, e.message());
-    } catch (const std::exception& e) {
-        return QStringLiteral("Vente %1 annulée, mais la contre-passation comptable a échoué : %2").arg(numero, QString::fromUtf8(e.what()));
-    }
     return QStringLiteral("Vente %1 annulée : stock remis et écritures contre-passées.").arg(numero);
 }
 

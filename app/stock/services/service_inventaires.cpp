@@ -12,6 +12,7 @@
 #include "stock/services/lots_peremption.h"
 
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -288,15 +289,30 @@ void ServiceInventaires::comptabiliserEcartInventaire(qint64 inventaireId, qint6
                              .lignes;
         if (i.isEmpty())
             return;
-        const QString piece = ctx.numeroPiece(cx, journal);
         const QString variation = ctx.valeurOu(QStringLiteral("compte_variation_stock"), QStringLiteral("603000"));
         const QString stock = ctx.valeurOu(QStringLiteral("compte_stock"), QStringLiteral("310000"));
         const QString date = i.first().texte(u"dateValidation").left(10);
+        const bool gain = valeurNette > 0;
+        double poste = montant;
+        if (!gain) {
+            // A loss takes out of the books only the stock they hold in the year (read under the journal's counter,
+            // which every count's posting writes): an opening quantity typed with the product was never valued there.
+            const Lignes tenu = cx.executer(
+                QStringLiteral("SELECT COALESCE(SUM(IF(e.sens = 'debit', e.montant, -e.montant)), 0) AS solde FROM ecritures_comptables e "
+                               "JOIN plans_comptables p ON p.id = e.plan_comptable_id WHERE p.numero_compte = :c AND e.is_valide = 1 "
+                               "AND e.deleted_at IS NULL AND e.exercice_id = COALESCE((SELECT x.id FROM exercices_comptables x WHERE "
+                               "x.date_debut <= :d AND x.date_fin >= :d ORDER BY x.id LIMIT 1), :e)"),
+                {{"c", stock}, {"d", date}, {"e", ctx.idExercice()}})
+                                    .lignes;
+            poste = std::min(montant, std::max(0.0, arrondirCentimes(lireDecimal(tenu.first().valeur(u"solde")))));
+            if (poste <= 0)
+                return;
+        }
+        const QString piece = ctx.numeroPiece(cx, journal);
         const QString libelle = QStringLiteral("Écart inventaire ") + i.first().texte(u"designation");
         const OptionsLigne ref{.referenceType = QStringLiteral("Inventaire"), .referenceId = inventaireId};
-        const bool gain = valeurNette > 0;
-        ctx.ecrireLigne(cx, gain ? stock : variation, date, journal, libelle, montant, piece, QStringLiteral("debit"), userId, ref);
-        ctx.ecrireLigne(cx, gain ? variation : stock, date, journal, libelle, montant, piece, QStringLiteral("credit"), userId, ref);
+        ctx.ecrireLigne(cx, gain ? stock : variation, date, journal, libelle, poste, piece, QStringLiteral("debit"), userId, ref);
+        ctx.ecrireLigne(cx, gain ? variation : stock, date, journal, libelle, poste, piece, QStringLiteral("credit"), userId, ref);
     });
 }
 
