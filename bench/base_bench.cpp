@@ -57,7 +57,7 @@ void recreerBaseBench(BaseDonnees& base, const ParametresConnexion& p, DonneesIn
 
 void synchroniserSchemaBench(BaseDonnees& base, const ParametresConnexion& p)
 {
-    ServiceSchema schema(base);
+    SchemaInstallation schema(base);
     const ResultatSynchronisation r = schema.appliquer(schema.comparer(), p);
     if (!r.erreurs.isEmpty()) {
         std::fprintf(stderr, "%s\n", r.erreurs.join(u'\n').toUtf8().constData());

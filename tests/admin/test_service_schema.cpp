@@ -1,6 +1,7 @@
-#include "admin/services/service_schema.h"
+#include "admin/services/installation_base.h"
 #include "core/donnees/erreur_metier.h"
 #include "support/base_test.h"
+#include "support/session_reelle.h"
 
 #include <QJsonDocument>
 
@@ -55,7 +56,7 @@ protected:
 
 TEST_F(ServiceSchemaTest, PlanDansLOrdreTablesColonnesIndexCles)
 {
-    ServiceSchema s(base_);
+    SchemaInstallation s(base_);
     const PlanSchema plan = s.comparer(json(referenceEssai));
     EXPECT_EQ(plan.version, QStringLiteral("3"));
     QStringList libelles;
@@ -96,7 +97,7 @@ TEST_F(ServiceSchemaTest, ElargitLesDecimalesSansRienPerdre)
         {"nom": "entiers", "ddl": "`entiers` DECIMAL(6,2) NULL", "apres": "large"},
         {"nom": "nombre", "ddl": "`nombre` DECIMAL(9,2) NULL", "apres": "entiers"},
         {"nom": "egal", "ddl": "`egal` decimal(9, 2) NULL", "apres": "nombre"}]}}})json");
-    ServiceSchema s(base_);
+    SchemaInstallation s(base_);
     const PlanSchema plan = s.comparer(reference);
     ASSERT_EQ(plan.modifications.size(), 1);
     EXPECT_EQ(plan.modifications[0].libelle, QStringLiteral("Élargir la colonne ventes.jours"));
@@ -109,7 +110,7 @@ TEST_F(ServiceSchemaTest, ElargitLesDecimalesSansRienPerdre)
 
 TEST_F(ServiceSchemaTest, EchecFacultatifSauteEtEchecObligatoireArrete)
 {
-    ServiceSchema s(base_);
+    SchemaInstallation s(base_);
     PlanSchema plan;
     plan.modifications = {
         {"colonne", "Ajouter la colonne ventes.a", "ALTER TABLE `ventes` ADD COLUMN `a` INT NULL", false},
@@ -126,7 +127,7 @@ TEST_F(ServiceSchemaTest, EchecFacultatifSauteEtEchecObligatoireArrete)
 
 TEST_F(ServiceSchemaTest, MauvaisCompteRefuseSansRienExecuter)
 {
-    ServiceSchema s(base_);
+    SchemaInstallation s(base_);
     ParametresConnexion faux = p_;
     faux.password = QStringLiteral("faux");
     PlanSchema plan;
@@ -140,9 +141,37 @@ TEST_F(ServiceSchemaTest, MauvaisCompteRefuseSansRienExecuter)
     EXPECT_TRUE(base_.requete(QStringLiteral("SHOW COLUMNS FROM ventes LIKE 'z'")).isEmpty());
 }
 
+// With system.sync the comparison runs; once the right is withdrawn, or the
+// account deactivated, the next comparison and the next run are refused and
+// no table is created.
+TEST_F(ServiceSchemaTest, DroitRetireOuCompteDesactiveRefuseALActionSuivante)
+{
+    const QJsonObject tables = lireSchemaReference().value(QStringLiteral("tables")).toObject();
+    for (const char* table : {"groups", "users", "session_journaux"})
+        base_.executer(tables.value(QLatin1String(table)).toObject().value(QStringLiteral("create")).toString());
+    ServiceSchema s(base_);
+    const QJsonObject reference = json(referenceEssai);
+    PlanSchema plan;
+    SessionReelle session(base_, p_, {QStringLiteral("system.sync")});
+    ASSERT_EQ(SessionReelle::surPoste([&] { plan = s.comparer(reference); }), QString());
+    ASSERT_FALSE(plan.estAJour());
+    const auto comparer = [&] { s.comparer(reference); };
+    const auto appliquer = [&] { s.appliquer(plan, p_); };
+
+    session.retirerDroits();
+    EXPECT_EQ(SessionReelle::surPoste(comparer), QStringLiteral("Vous n'avez pas le droit d'effectuer cette action."));
+    EXPECT_EQ(SessionReelle::surPoste(appliquer), QStringLiteral("Vous n'avez pas le droit d'effectuer cette action."));
+    session.rendreDroits();
+    session.desactiver();
+    EXPECT_EQ(SessionReelle::surPoste(comparer), QStringLiteral("Ce compte est désactivé."));
+    EXPECT_EQ(SessionReelle::surPoste(appliquer), QStringLiteral("Ce compte est désactivé."));
+    EXPECT_TRUE(base_.requete(QStringLiteral("SHOW TABLES LIKE 'zz_lignes'")).isEmpty());
+    EXPECT_TRUE(base_.requete(QStringLiteral("SHOW COLUMNS FROM ventes LIKE 'total'")).isEmpty());
+}
+
 TEST_F(ServiceSchemaTest, ReferenceMalFormeeEchoue)
 {
-    ServiceSchema s(base_);
+    SchemaInstallation s(base_);
     EXPECT_THROW(s.comparer(json(R"({"version":1})")), std::exception);
     EXPECT_THROW(s.comparer(json(R"({"tables":{"nouvelle":{"colonnes":[]}}})")), std::exception);
     EXPECT_THROW(s.comparer(json(R"({"tables":{"ventes":{"create":"x"}}})")), std::exception);
@@ -155,7 +184,7 @@ TEST_F(ServiceSchemaTest, ReferenceLivreeSurBaseNeuveEtIncomplete)
 {
     base_.executer(QStringLiteral("DROP TABLE ventes"));
     base_.executer(QStringLiteral("DROP TABLE clients_essai"));
-    ServiceSchema s(base_);
+    SchemaInstallation s(base_);
     PlanSchema plan = s.comparer();
     ASSERT_GT(plan.nombreTables(), 10);
     ResultatSynchronisation r = s.appliquer(plan, p_);
@@ -226,7 +255,7 @@ TEST_F(ServiceSchemaTest, CorrectionTantQuUneLigneLaDemande)
       "declencheurs": [],
       "recalculs": ["DELETE FROM `cumuls_inexistants`", "UPDATE `ventes` SET total = ttc\n  WHERE total <> ttc"]
     })json");
-    ServiceSchema s(base_);
+    SchemaInstallation s(base_);
     const auto types = [](const PlanSchema& plan) {
         QStringList t;
         for (const auto& m : plan.modifications)
@@ -268,7 +297,7 @@ TEST_F(ServiceSchemaTest, CumulQuiGagneUneColonneEstReconstruit)
     base_.executer(QStringLiteral("CREATE TABLE cumuls_essai (id INT NOT NULL PRIMARY KEY, montant INT NOT NULL DEFAULT 0) ENGINE=InnoDB"));
     base_.executer(QStringLiteral("INSERT INTO ventes (id) VALUES (1), (2)"));
     base_.executer(QStringLiteral("INSERT INTO cumuls_essai (id, montant) VALUES (1, 100), (2, 200)"));
-    ServiceSchema s(base_);
+    SchemaInstallation s(base_);
     QStringList libelles;
     for (const auto& m : s.comparer(reference).modifications)
         libelles << m.libelle;
@@ -289,7 +318,7 @@ TEST_F(ServiceSchemaTest, ElargitUneDecimaleEtRemplitUneColonneAjoutee)
 {
     base_.executer(QStringLiteral("DROP TABLE ventes"));
     base_.executer(QStringLiteral("DROP TABLE clients_essai"));
-    ServiceSchema s(base_);
+    SchemaInstallation s(base_);
     ASSERT_TRUE(s.appliquer(s.comparer(), p_).erreurs.isEmpty());
     base_.executer(QStringLiteral("ALTER TABLE produits MODIFY COLUMN `cmup` DECIMAL(15,2) NULL DEFAULT NULL"));
     base_.executer(QStringLiteral("ALTER TABLE mouvements DROP COLUMN magasin_id"));

@@ -3,7 +3,7 @@
 // The dashboards suites: empty sales, stock and till tables, the dashboards'
 // rights, and rows written directly.
 
-#include "admin/services/service_schema.h"
+#include "admin/services/installation_base.h"
 #include "core/donnees/outils_service.h"
 #include "dashboards/services/cumuls_ventes.h"
 #include "settings/outils_test_reglages.h"
@@ -36,7 +36,7 @@ protected:
                 base().executer(QStringLiteral("DROP TRIGGER IF EXISTS ") + d);
             return;
         }
-        ServiceSchema schema(base());
+        SchemaInstallation schema(base());
         const ResultatSynchronisation r = schema.appliquer(schema.comparer(), parametresBase());
         if (!r.erreurs.isEmpty())
             throw std::runtime_error(r.erreurs.join(u'\n').toStdString());

@@ -55,7 +55,7 @@ void supprimerBase(const QString& nom)
 
 void remplirBase(BaseDonnees& base, const ParametresConnexion& parametres)
 {
-    ServiceSchema schema(base);
+    SchemaInstallation schema(base);
     const ResultatSynchronisation r = schema.appliquer(schema.comparer(), parametres);
     if (!r.erreurs.isEmpty())
         throw std::runtime_error(r.erreurs.join(u'\n').toStdString());

@@ -74,6 +74,15 @@ void SessionReelle::retirerDroits()
     attendreRelecture();
 }
 
+void SessionReelle::retirerDroit(const QString& droit)
+{
+    QStringList restants = droits_;
+    restants.removeAll(droit);
+    base_.executer(QStringLiteral("UPDATE `groups` SET permissions = :p WHERE id = :g"),
+                   {{QStringLiteral("p"), permissions(restants)}, {QStringLiteral("g"), groupe_}});
+    attendreRelecture();
+}
+
 void SessionReelle::rendreDroits()
 {
     base_.executer(QStringLiteral("UPDATE `groups` SET permissions = :p WHERE id = :g"),

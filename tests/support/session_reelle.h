@@ -26,6 +26,8 @@ public:
     // The group's permissions set to [] (or back), the account deactivated;
     // each returns once the session's next read will see it.
     void retirerDroits();
+    // The group keeps its other rights.
+    void retirerDroit(const QString& droit);
     void rendreDroits();
     void desactiver();
     void renommerGroupe(const QString& nom);

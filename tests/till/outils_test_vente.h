@@ -14,7 +14,8 @@ namespace caisse_test {
 
 inline const QStringList droitsVente{QStringLiteral("caisse.operation"), QStringLiteral("ventes.supprimer_ligne"),
                                      QStringLiteral("ventes.attente"),   QStringLiteral("ventes.reprendre"),
-                                     QStringLiteral("ventes.supprimer"), QStringLiteral("ventes.promotions")};
+                                     QStringLiteral("ventes.supprimer"), QStringLiteral("ventes.promotions"),
+                                     QStringLiteral("ventes.paiement_multiple")};
 
 inline qint64 inserer(BaseDonnees& b, const QString& sql, const QVariantMap& p = {})
 {

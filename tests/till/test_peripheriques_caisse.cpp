@@ -4,6 +4,7 @@
 #include "till/services/service_verrouillage_caisse.h"
 
 #include "core/donnees/erreur_metier.h"
+#include "core/session/etat_session.h"
 #include "core/session/mot_de_passe.h"
 #include "support/base_test.h"
 #include "till/outils_test_vente.h"
@@ -19,6 +20,17 @@ using namespace caisse_test;
 
 namespace {
 
+// User 7 logged in (without a password) holding `droits`.
+void connecterVendeur(const QStringList& droits)
+{
+    UtilisateurConnecte u;
+    u.id = 7;
+    u.nom = QStringLiteral("Kouassi");
+    for (const QString& d : droits)
+        u.droits.insert(d);
+    EtatSession::instance().definirUtilisateur(u);
+}
+
 class TiroirTest : public TestAvecBase {
 protected:
     void SetUp() override
@@ -26,6 +38,12 @@ protected:
         TestAvecBase::SetUp();
         viderCaisse(base());
         ASSERT_TRUE(dossier.isValid());
+        connecterVendeur({QStringLiteral("ventes.tiroir")});
+    }
+    void TearDown() override
+    {
+        EtatSession::instance().definirUtilisateur(std::nullopt);
+        TestAvecBase::TearDown();
     }
     // A stand-in for lp: writes its arguments and its standard input, then ends with `code` after `pause`.
     QString standIn(int code, int pause = 0)
@@ -176,6 +194,7 @@ TEST(ScannerDistant, ProtocoleEtLimites)
     StockageMemoire stockage;
     QDateTime maintenant = QDateTime::currentDateTimeUtc();
     ServiceScannerDistant s(stockage, [&] { return maintenant; });
+    connecterVendeur({droitScanner});
     EXPECT_EQ(s.lirePort(), 8765);
     EXPECT_THROW(s.definirPort(1023), std::invalid_argument);
     const QString jeton = s.lireJeton();
@@ -220,6 +239,7 @@ TEST(ScannerDistant, ProtocoleEtLimites)
     // Never the any-address.
     EXPECT_THROW(s.demarrer(0, QList<QHostAddress>{QHostAddress::AnyIPv4}), std::runtime_error);
     EXPECT_FALSE(s.portEcoute());
+    EtatSession::instance().definirUtilisateur(std::nullopt);
 }
 
 class VerrouillageTest : public TestAvecBase {

@@ -190,13 +190,14 @@ TEST_F(GuichetsTest, DroitsSurUnGuichetNonReserve)
     const qint64 c = coffre(1000);
     const qint64 g = guichet(c, 800, 8);
     const qint64 b = banque(500);
+    const qint64 cc = centrale();
     ServiceTresorerie s = tresorerie();
     const QString refusDroit = "Vous n'avez pas le droit d'effectuer cette action.";
 
     connecterComme(9, {"ventes.create"});
     EXPECT_EQ(refus([&] { s.enregistrerOperationGuichet(g, std::nullopt, "500", "Sortie diverse", "", "sortie"); }), refusDroit);
     for (const PorteurTresorerie& p : {PorteurTresorerie{"guichet", g}, PorteurTresorerie{"coffre", c}, PorteurTresorerie{"banque", b},
-                                       PorteurTresorerie{"centrale", centrale()}})
+                                       PorteurTresorerie{"centrale", cc}})
         EXPECT_EQ(refus([&] { s.listerMouvementsPorteur(p); }), refusDroit) << p.type.toStdString();
     EXPECT_DOUBLE_EQ(solde("guichets", g), 800);
 

@@ -1,6 +1,8 @@
 #include "treasury/base_tresorerie_test.h"
 
 #include "core/donnees/outils_service.h"
+#include "support/session_reelle.h"
+#include "treasury/services/service_depenses.h"
 
 namespace {
 
@@ -60,6 +62,62 @@ TEST_F(PorteursTest, CoffresEtGuichets)
     EXPECT_EQ(liste.first.first().motif, QString("Entrée numéro 44"));
     EXPECT_DOUBLE_EQ(liste.first.first().soldeApres, 45);
     verifierJournaux();
+}
+
+// A cashier (ventes.create) reads no holder's money but that of his own
+// counters (his session open on it, or his responsibility); a treasury viewer
+// reads them all, until the right is withdrawn or the account deactivated. A
+// refused read of the central cash does not create it.
+TEST_F(PorteursTest, SoldesLusAvecLaVueTresorerieOuSonGuichet)
+{
+    const qint64 c = coffre(500, false);
+    const qint64 autre = guichet(c, 0, 8, false, "Guichet d'Aya");
+    const qint64 ouvert = guichet(c, 0, 8, false, "Guichet ouvert");
+    const qint64 confie = guichet(c, 0, 8, false, "Guichet confié");
+    const qint64 b = banque(0, "BQ7");
+    base().executer("DELETE FROM caisses_centrales");
+    base().executer("UPDATE guichets SET statut = 'ouvert'");
+    ServiceTresorerie s = tresorerie();
+    ServiceDepenses d(base());
+    const QList<std::pair<const char*, std::function<void()>>> lectures = {
+        {"listerGuichets", [&] { s.listerGuichets(); }},
+        {"chargerGuichet", [&] { s.chargerGuichet(autre); }},
+        {"listerCoffres", [&] { s.listerCoffres(); }},
+        {"chargerCoffre", [&] { s.chargerCoffre(c); }},
+        {"chargerCaisseCentrale", [&] { s.chargerCaisseCentrale(); }},
+        {"listerComptesBancaires", [&] { s.listerComptesBancaires(); }},
+        {"chargerCompteBancaire", [&] { s.chargerCompteBancaire(b); }},
+        {"listerGuichetsOuverts", [&] { d.listerGuichetsOuverts(); }},
+        {"listerCoffresActifs", [&] { d.listerCoffresActifs(); }},
+        {"caissePayeuseUtilisateur", [&] { d.caissePayeuseUtilisateur(8); }},
+    };
+    {
+        SessionReelle caissier(base(), parametresBase(), {"ventes.create"}, "Caissier guichet");
+        base().executer("INSERT INTO sessions_guichet (guichet_id, ouverte_par, ouverte_le, solde_ouverture, statut, created_at, "
+                        "updated_at) VALUES (:g, :u, NOW(), 0, 'ouverte', NOW(), NOW())",
+                        {{"g", ouvert}, {"u", caissier.id()}});
+        base().executer("UPDATE guichets SET responsable_id = :u WHERE id = :g", {{"u", caissier.id()}, {"g", confie}});
+        for (const auto& [nom, lire] : lectures)
+            EXPECT_EQ(SessionReelle::surPoste(lire), refusDroit) << nom;
+        for (const qint64 sien : {ouvert, confie})
+            EXPECT_EQ(SessionReelle::surPoste([&] { s.chargerGuichet(sien); }), QString());
+        EXPECT_EQ(texte("SELECT COUNT(*) FROM caisses_centrales"), "0");
+        base().executer("DELETE FROM sessions_guichet");
+    }
+    {
+        SessionReelle vue(base(), parametresBase(), {"tresorerie_generale.view"}, "Superviseur");
+        for (const auto& [nom, lire] : lectures)
+            EXPECT_EQ(SessionReelle::surPoste(lire), QString()) << nom;
+        vue.retirerDroits();
+        for (const auto& [nom, lire] : lectures)
+            EXPECT_EQ(SessionReelle::surPoste(lire), refusDroit) << nom;
+        vue.rendreDroits();
+        vue.desactiver();
+        for (const auto& [nom, lire] : lectures)
+            EXPECT_EQ(SessionReelle::surPoste(lire), "Ce compte est désactivé.") << nom;
+    }
+    base().executer("UPDATE guichets SET responsable_id = 8");
+    connecterAvec(droitsTresorerie);
 }
 
 TEST_F(PorteursTest, CaisseCentrale)

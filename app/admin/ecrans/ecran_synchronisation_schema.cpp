@@ -24,12 +24,6 @@ namespace {
 
 const QString refusAcces = QStringLiteral("Aucun droit d'accès à ce module.");
 
-void exigerDroitSchema()
-{
-    if (!peutSynchroniserSchema(EtatSession::instance().utilisateur()))
-        throw ErreurMetier(QStringLiteral("Vous n'avez pas le droit d'effectuer cette action."));
-}
-
 } // namespace
 
 void afficherMessageSchema(QWidget* ecran, const QString& texte, bool erreur)
@@ -217,10 +211,7 @@ void EcranSynchronisationSchema::verifierSchema()
     ServiceSchema service = service_;
     executerAsync(
         this,
-        [service]() mutable {
-            exigerDroitSchema();
-            return service.comparer();
-        },
+        [service]() mutable { return service.comparer(); },
         [this](PlanSchema plan) {
             plan_ = std::move(plan);
             definirOccupe(false);
@@ -317,10 +308,7 @@ void EcranSynchronisationSchema::appliquer(const QString& compte, const QString&
     definirOccupe(true);
     executerAsync(
         this,
-        [service, plan, p]() mutable {
-            exigerDroitSchema();
-            return service.appliquer(plan, p);
-        },
+        [service, plan, p]() mutable { return service.appliquer(plan, p); },
         [this](ResultatSynchronisation r) {
             resultat_ = std::move(r);
             if (!resultat_->erreurs.isEmpty())

@@ -154,7 +154,7 @@ BilanInstallation installerBase(const OptionsInstallation& options, const std::f
     } catch (const std::exception& e) {
         throw ErreurMetier(QStringLiteral("Connexion à la base impossible : ") + messageServeur(e));
     }
-    ServiceSchema schema(bd);
+    SchemaInstallation schema(bd);
     const PlanSchema plan = schema.comparer(reference);
     if (!plan.estAJour()) {
         dire(QStringLiteral("Mise à jour du schéma : %1 modification(s)…").arg(plan.modifications.size()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "admin/services/service_schema.h"
 #include "core/donnees/parametres_connexion.h"
 
 #include <QString>
@@ -26,6 +27,24 @@ struct BilanInstallation {
     bool administrateurCree = false;
     bool exerciceCree = false;       // the year of today, when the database had none
     QStringList messages;
+};
+
+// The schema synchronisation of the set-up (installerBase, the set-up tool,
+// the tests' databases), run before any account can log in: it checks no
+// right. Screens go through ServiceSchema, which does.
+class SchemaInstallation {
+public:
+    explicit SchemaInstallation(BaseDonnees& base) : schema_(base) {}
+
+    PlanSchema comparer() { return schema_.planifier(lireSchemaReference()); }
+    PlanSchema comparer(const QJsonObject& reference) { return schema_.planifier(reference); }
+    ResultatSynchronisation appliquer(const PlanSchema& plan, const ParametresConnexion& compte)
+    {
+        return schema_.executer(plan, compte);
+    }
+
+private:
+    ServiceSchema schema_;
 };
 
 // Throws ErreurMetier with a French message; nothing is changed when the

@@ -3,6 +3,7 @@
 #include "core/ecrans/assets.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/outils_service.h"
+#include "core/session/etat_session.h"
 
 #include <QFile>
 #include <QHash>
@@ -96,9 +97,32 @@ bool elargitDecimale(const QString& ddl, std::pair<int, int> vivante)
 
 } // namespace
 
-PlanSchema ServiceSchema::comparer() { return comparer(lireSchemaReference()); }
+void ServiceSchema::exiger()
+{
+    const UtilisateurActuel u = utilisateurActuel();
+    if (!estGroupeSystemeExact(u) && !aLeDroit(u, QStringLiteral("system.sync")))
+        refuserDroit();
+}
+
+PlanSchema ServiceSchema::comparer()
+{
+    exiger();
+    return planifier(lireSchemaReference());
+}
 
 PlanSchema ServiceSchema::comparer(const QJsonObject& reference)
+{
+    exiger();
+    return planifier(reference);
+}
+
+ResultatSynchronisation ServiceSchema::appliquer(const PlanSchema& plan, const ParametresConnexion& compte)
+{
+    exiger();
+    return executer(plan, compte);
+}
+
+PlanSchema ServiceSchema::planifier(const QJsonObject& reference)
 {
     const QJsonValue tablesValeur = reference.value(QLatin1String("tables"));
     if (!tablesValeur.isObject())
@@ -303,7 +327,7 @@ PlanSchema ServiceSchema::comparer(const QJsonObject& reference)
     return plan;
 }
 
-ResultatSynchronisation ServiceSchema::appliquer(const PlanSchema& plan, const ParametresConnexion& compte)
+ResultatSynchronisation ServiceSchema::executer(const PlanSchema& plan, const ParametresConnexion& compte)
 {
     ParametresConnexion p = compte;
     if (const auto ouverts = base_.parametres())

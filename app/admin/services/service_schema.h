@@ -35,6 +35,8 @@ QJsonObject lireSchemaReference();
 // (filling a new column from the rows already there when the reference says
 // how), widens a decimal column the reference gives more digits and replaces
 // a trigger whose definition differs; never drops, narrows or otherwise alters.
+// Both refuse unless the logged-in user, as the database has him now, is in
+// the group "SYSTEME", is "SupperAdmin" or holds system.sync.
 class ServiceSchema {
 public:
     explicit ServiceSchema(BaseDonnees& base) : base_(base) {}
@@ -44,5 +46,11 @@ public:
     ResultatSynchronisation appliquer(const PlanSchema& plan, const ParametresConnexion& compte);
 
 private:
+    // The database set-up runs before anyone can log in (installation_base.h).
+    friend class SchemaInstallation;
+    static void exiger();
+    PlanSchema planifier(const QJsonObject& reference);
+    ResultatSynchronisation executer(const PlanSchema& plan, const ParametresConnexion& compte);
+
     BaseDonnees& base_;
 };

@@ -1,5 +1,7 @@
 #include "till/ecrans/ecran_scanner_distant.h"
 
+#include "core/donnees/erreur_metier.h"
+
 #include "core/langue/traduction.h"
 #include "kit/composants/confirmation.h"
 #include "kit/composants/style_application.h"
@@ -71,6 +73,8 @@ EcranScannerDistant::EcranScannerDistant(StockageSecurise& stockage, QWidget* pa
     try {
         jeton_ = service_.lireJeton();
         port_ = service_.lirePort();
+    } catch (const ErreurMetier& e) {
+        erreur_ = e.message();
     } catch (const std::exception& e) {
         erreur_ = QString::fromUtf8(e.what());
     }
@@ -114,6 +118,8 @@ void EcranScannerDistant::basculer(bool actif)
         erreur_.clear();
     } catch (const std::invalid_argument& e) {
         erreur_ = traduire(QString::fromUtf8(e.what()));
+    } catch (const ErreurMetier& e) {
+        erreur_ = e.message();
     } catch (const std::exception& e) {
         erreur_ = traduire(QStringLiteral("Impossible d'écouter sur le port ")) + QString::number(port_) + QStringLiteral(" (")
                   + QString::fromUtf8(e.what())
@@ -126,6 +132,8 @@ void EcranScannerDistant::regenererJeton()
 {
     try {
         jeton_ = service_.creerJeton();
+    } catch (const ErreurMetier& e) {
+        erreur_ = e.message();
     } catch (const std::exception& e) {
         erreur_ = QString::fromUtf8(e.what());
     }

@@ -1,5 +1,6 @@
 #include "till/services/service_scanner_distant.h"
 
+#include "core/donnees/outils_service.h"
 #include "core/session/etat_session.h"
 
 #include <QAbstractHttpServer>
@@ -123,6 +124,7 @@ int ServiceScannerDistant::lirePort()
 
 void ServiceScannerDistant::definirPort(int port)
 {
+    exigerDroit(droitScanner);
     if (port < 1024 || port > 65535)
         throw std::invalid_argument("Le port doit être compris entre 1024 et 65535.");
     stockage_.ecrire(cleScannerPort, QString::number(port));
@@ -130,16 +132,28 @@ void ServiceScannerDistant::definirPort(int port)
 
 QString ServiceScannerDistant::lireJeton()
 {
+    exigerDroit(droitScanner);
+    return jeton();
+}
+
+QString ServiceScannerDistant::jeton()
+{
     if (jeton_)
         return *jeton_;
     const QString stocke = stockage_.lire(cleScannerJeton).value_or(QString());
     if (stocke.size() < 32)
-        return creerJeton();
+        return nouveauJeton();
     jeton_ = stocke;
     return stocke;
 }
 
 QString ServiceScannerDistant::creerJeton()
+{
+    exigerDroit(droitScanner);
+    return nouveauJeton();
+}
+
+QString ServiceScannerDistant::nouveauJeton()
 {
     QByteArray octets(32, Qt::Uninitialized);
     QRandomGenerator::system()->generate(octets.begin(), octets.end());
@@ -167,7 +181,8 @@ void ServiceScannerDistant::demarrer(std::optional<int> port, std::optional<QLis
 {
     if (serveur_)
         return;
-    lireJeton();
+    exigerDroit(droitScanner);
+    jeton();
     const int p = port.value_or(lirePort());
     if (p < 0 || p > 65535) // 0: a free port, chosen by the system
         throw std::invalid_argument("Le port doit être compris entre 1024 et 65535.");
@@ -230,7 +245,7 @@ ReponseScanner ServiceScannerDistant::traiterRequete(const QString& client, cons
 
     bool authentifie = false;
     if (autorisation.startsWith("Bearer "))
-        authentifie = egauxTempsConstant(autorisation.mid(7).trimmed(), lireJeton().toUtf8());
+        authentifie = egauxTempsConstant(autorisation.mid(7).trimmed(), jeton().toUtf8());
     if (!authentifie) {
         auto it = echecs_.find(client);
         if (it != echecs_.end() && it->premierEchec.secsTo(now) >= dureeBlocageS) {

@@ -22,6 +22,8 @@ inline const QString cleScannerPort = QStringLiteral("scanner_distant_port");
 inline const QString cleScannerJeton = QStringLiteral("scanner_distant_jeton");
 inline const QString cleScannerActif = QStringLiteral("scanner_distant_actif");
 inline const QString cheminScannerDistant = QStringLiteral("/api/scanner-distant/code");
+// The right that reads the token, changes the port or the token and starts the listener.
+inline const QString droitScanner = QStringLiteral("scanner.distant");
 
 struct ReponseScanner {
     int statut = 200;
@@ -89,6 +91,9 @@ private:
     };
     void publierCode(const QString& code);
     void purger();
+    // The token without a right checked (the requests' check), made on first use.
+    QString jeton();
+    QString nouveauJeton();
     QDateTime maintenant() const;
 
     StockageSecurise& stockage_;

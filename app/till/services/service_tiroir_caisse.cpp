@@ -3,6 +3,7 @@
 #include "core/session/canaux_natifs.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/journal_audit.h"
+#include "core/donnees/outils_service.h"
 #include "kit/documents/processus.h"
 
 #include <QSysInfo>
@@ -48,6 +49,9 @@ void ServiceTiroirCaisse::enregistrerImprimante(const QString& saisi)
 
 QString ServiceTiroirCaisse::ouvrir(qint64 userId)
 {
+    // The drawer opens for the logged-in user himself, holder of the right.
+    if (exigerDroit(QStringLiteral("ventes.tiroir")).id != userId)
+        refuserDroit();
     const auto imprimante = lireImprimante();
     if (!imprimante)
         throw ErreurMetier(QStringLiteral("Aucune imprimante de tiroir-caisse n'est configurée sur ce poste."));

@@ -235,10 +235,15 @@ ResultatValidation ServiceValidationVenteCaisse::validerVente(std::optional<qint
                                                               const QString& mode, const QList<LignePaiement>& paiements,
                                                               qint64 userId, const OptionsValidation& options)
 {
-    if (options.typeCaisse == QLatin1String("resto"))
+    if (options.typeCaisse == QLatin1String("resto")) {
         exigerDroit(QStringLiteral("restaurants.caisse"));
-    else
-        exigerDroit(QStringLiteral("caisse.operation"));
+    } else {
+        const UtilisateurActuel u = exigerDroit(QStringLiteral("caisse.operation"));
+        // The till offers payment by electronic means to holders of ventes.paiement_multiple only.
+        if ((mode == QLatin1String("Electronique") || std::any_of(paiements.begin(), paiements.end(), estAutrePaiement))
+            && !aLeDroit(u, QStringLiteral("ventes.paiement_multiple")))
+            refuserDroit();
+    }
     ContexteValidation c;
     c.clientId = clientId;
     c.mode = mode;

@@ -11,6 +11,7 @@
 namespace {
 
 const QString droitGerer = QStringLiteral("tresorerie_generale.gerer");
+const QString droitsVue = QStringLiteral("tresorerie_generale.view|tresorerie_generale.gerer");
 const QString unNiveau = QStringLiteral("Impossible : l'élément choisi comme parent est déjà lui-même un "
                                         "sous-coffre/sous-guichet (profondeur limitée à un niveau).");
 const QString requeteGuichets =
@@ -70,7 +71,22 @@ void validerCategorie(const QString& libelle, const QString& sens)
 
 } // namespace
 
-QList<Guichet> ServiceTresorerie::listerGuichets(std::optional<qint64> coffreId)
+void ServiceTresorerie::exigerVueFonds(std::optional<qint64> guichetId)
+{
+    const UtilisateurActuel u = utilisateurActuel();
+    if (aLeDroit(u, droitsVue))
+        return;
+    if (guichetId
+        && !base_.requete(QStringLiteral("SELECT g.id FROM guichets g WHERE g.id = :g AND (g.responsable_id = :u OR EXISTS "
+                                         "(SELECT 1 FROM sessions_guichet s WHERE s.guichet_id = g.id AND s.statut = 'ouverte' "
+                                         "AND s.ouverte_par = :u))"),
+                          {{"g", *guichetId}, {"u", u.id}})
+                .isEmpty())
+        return;
+    refuserDroit();
+}
+
+QList<Guichet> ServiceTresorerie::lireGuichets(std::optional<qint64> coffreId)
 {
     QList<Guichet> r;
     for (const Ligne& l : base_.requete(requeteGuichets + (coffreId ? QStringLiteral("WHERE g.coffre_fort_id = :c ") : QString()) +
@@ -80,7 +96,13 @@ QList<Guichet> ServiceTresorerie::listerGuichets(std::optional<qint64> coffreId)
     return r;
 }
 
-Guichet ServiceTresorerie::chargerGuichet(qint64 guichetId)
+QList<Guichet> ServiceTresorerie::listerGuichets(std::optional<qint64> coffreId)
+{
+    exigerVueFonds();
+    return lireGuichets(coffreId);
+}
+
+Guichet ServiceTresorerie::lireGuichet(qint64 guichetId)
 {
     const Lignes l = base_.requete(requeteGuichets + QStringLiteral("WHERE g.id = :id"), {{"id", guichetId}});
     if (l.isEmpty())
@@ -88,24 +110,31 @@ Guichet ServiceTresorerie::chargerGuichet(qint64 guichetId)
     return Guichet::depuisLigne(l.first());
 }
 
+Guichet ServiceTresorerie::chargerGuichet(qint64 guichetId)
+{
+    exigerVueFonds(guichetId);
+    return lireGuichet(guichetId);
+}
+
 QList<Guichet> ServiceTresorerie::chargerMesGuichets()
 {
     const UtilisateurActuel u = utilisateurActuel();
-    QList<Guichet> r = listerGuichets();
-    if (!aLeDroit(u, QStringLiteral("tresorerie_generale.view|tresorerie_generale.gerer")))
+    QList<Guichet> r = lireGuichets();
+    if (!aLeDroit(u, droitsVue))
         r.removeIf([&](const Guichet& g) { return g.responsableId != u.id; });
     return r;
 }
 
 QList<CoffreFort> ServiceTresorerie::listerCoffres()
 {
+    exigerVueFonds();
     QList<CoffreFort> r;
     for (const Ligne& l : base_.requete(requeteCoffres + QStringLiteral("ORDER BY c.nom")))
         r << CoffreFort::depuisLigne(l);
     return r;
 }
 
-CoffreFort ServiceTresorerie::chargerCoffre(qint64 coffreId)
+CoffreFort ServiceTresorerie::lireCoffre(qint64 coffreId)
 {
     const Lignes l = base_.requete(requeteCoffres + QStringLiteral("WHERE c.id = :id"), {{"id", coffreId}});
     if (l.isEmpty())
@@ -113,7 +142,19 @@ CoffreFort ServiceTresorerie::chargerCoffre(qint64 coffreId)
     return CoffreFort::depuisLigne(l.first());
 }
 
+CoffreFort ServiceTresorerie::chargerCoffre(qint64 coffreId)
+{
+    exigerVueFonds();
+    return lireCoffre(coffreId);
+}
+
 CaisseCentrale ServiceTresorerie::chargerCaisseCentrale()
+{
+    exigerVueFonds();
+    return lireCaisseCentrale();
+}
+
+CaisseCentrale ServiceTresorerie::lireCaisseCentrale()
 {
     const Lignes s = base_.requete(QStringLiteral("SELECT code FROM societes ORDER BY id LIMIT 1"));
     const QString code = s.isEmpty() ? QString() : s.first().texte(u"code");
@@ -313,6 +354,7 @@ QString ServiceTresorerie::modifierCaisseCentrale(qint64 caisseId, const QString
 
 QList<CompteBancaire> ServiceTresorerie::listerComptesBancaires()
 {
+    exigerVueFonds();
     QList<CompteBancaire> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT * FROM comptes_bancaires ORDER BY libelle")))
         r << CompteBancaire::depuisLigne(l);
@@ -321,6 +363,7 @@ QList<CompteBancaire> ServiceTresorerie::listerComptesBancaires()
 
 CompteBancaire ServiceTresorerie::chargerCompteBancaire(qint64 compteId)
 {
+    exigerVueFonds();
     const Lignes l = base_.requete(QStringLiteral("SELECT * FROM comptes_bancaires WHERE id = :id"), {{"id", compteId}});
     if (l.isEmpty())
         throw ErreurMetier(QStringLiteral("Compte bancaire introuvable."));

@@ -18,6 +18,8 @@ namespace {
 const QString moduleDepenses = QStringLiteral("depenses");
 const QString modeleDepense = QStringLiteral("App\\Models\\Depense");
 const QString referenceDepense = QStringLiteral("Depense");
+// The expense form shows the holders with their balances: its own right, or a treasury view.
+const QString droitsCaisses = QStringLiteral("depenses.create|tresorerie_generale.view|tresorerie_generale.gerer");
 
 QVariant ouDepense(const std::optional<qint64>& v) { return v ? QVariant(*v) : QVariant(); }
 QVariant ouDepense(const std::optional<QString>& v) { return v ? QVariant(*v) : QVariant(); }
@@ -95,26 +97,34 @@ QList<TypeDepense> ServiceDepenses::listerTypes()
 
 QList<CaisseDisponible> ServiceDepenses::listerCoffresActifs()
 {
+    exigerDroit(droitsCaisses);
     return caisses(base_, QStringLiteral("SELECT id, nom, solde_actuel FROM coffres_forts WHERE statut = 'actif' ORDER BY nom"), true);
 }
 
 QList<CaisseDisponible> ServiceDepenses::listerGuichetsOuverts()
 {
+    exigerDroit(droitsCaisses);
     return caisses(base_, QStringLiteral("SELECT id, nom, solde_actuel FROM guichets WHERE statut = 'ouvert' ORDER BY nom"), false);
 }
 
-std::optional<CaisseDisponible> ServiceDepenses::caissePayeuseUtilisateur(qint64 userId)
+std::optional<CaisseDisponible> caissePayeuse(BaseDonnees& base, qint64 userId)
 {
     const QString ordre = QStringLiteral(" ORDER BY (parent_id IS NULL), id LIMIT 1");
     for (const auto& [sql, coffre] :
          {std::pair(QStringLiteral("SELECT id, nom, solde_actuel FROM guichets WHERE responsable_id = :u AND statut = 'ouvert'"), false),
           std::pair(QStringLiteral("SELECT id, nom, solde_actuel FROM coffres_forts WHERE responsable_id = :u AND statut = 'actif'"), true)}) {
-        const Lignes l = base_.requete(sql + ordre, {{"u", userId}});
+        const Lignes l = base.requete(sql + ordre, {{"u", userId}});
         if (!l.isEmpty())
             return CaisseDisponible{lireEntier(l.first().valeur(u"id")), l.first().texte(u"nom"),
                                     lireDecimal(l.first().valeur(u"solde_actuel")), coffre};
     }
     return std::nullopt;
+}
+
+std::optional<CaisseDisponible> ServiceDepenses::caissePayeuseUtilisateur(qint64 userId)
+{
+    exigerDroit(droitsCaisses);
+    return caissePayeuse(base_, userId);
 }
 
 ResultatOperation ServiceDepenses::enregistrer(const SaisieDepense& s)

@@ -52,12 +52,17 @@ struct SaisieDepense {
     std::optional<qint64> coffreId{};
 };
 
+// The open counter, else the active safe, that `userId` is responsible for
+// (a sub-counter first); no right checked: for callers that checked theirs.
+std::optional<CaisseDisponible> caissePayeuse(BaseDonnees& base, qint64 userId);
+
 class ServiceDepenses {
 public:
     explicit ServiceDepenses(BaseDonnees& base) : base_(base) {}
 
     PageDepenses listerPage(int page, const QString& recherche);
     QList<TypeDepense> listerTypes();
+    // With their balances: right depenses.create, tresorerie_generale.view or tresorerie_generale.gerer.
     QList<CaisseDisponible> listerCoffresActifs();
     QList<CaisseDisponible> listerGuichetsOuverts();
     std::optional<CaisseDisponible> caissePayeuseUtilisateur(qint64 userId);

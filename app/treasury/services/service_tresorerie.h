@@ -146,6 +146,14 @@ private:
     // Money another holds is read with a treasury right (or one of `autresDroits`);
     // a counter's responsible reads his own counter (`guichets`).
     void exigerLectureFonds(const QList<qint64>& guichets = {}, const QString& autresDroits = {});
+    // A holder itself, its balance with it, is read with tresorerie_generale.view or .gerer; a counter
+    // also by its own cashier (its responsible, or the user whose session is open on it).
+    void exigerVueFonds(std::optional<qint64> guichetId = std::nullopt);
+    // The loads without a right checked, for the operations that check their own.
+    QList<Guichet> lireGuichets(std::optional<qint64> coffreId = std::nullopt);
+    Guichet lireGuichet(qint64 guichetId);
+    CoffreFort lireCoffre(qint64 coffreId);
+    CaisseCentrale lireCaisseCentrale();
     void verifierUtilisateur(std::optional<qint64> userId);
     Ligne guichetVerrouille(ConnexionTransaction& cx, qint64 guichetId);
     void executerTransfertDans(ConnexionTransaction& cx, qint64 transfertId, qint64 userId);

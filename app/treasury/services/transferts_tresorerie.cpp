@@ -230,7 +230,7 @@ TresorerieTransfert ServiceTresorerie::demanderTransfert(const DemandeTransfert&
     // A counter's return to its safe is filed by whoever may operate the counter; every other kind by a
     // manager or a treasury operator.
     if (d.type == u"guichet_vers_coffre") {
-        const Guichet g = chargerGuichet(*d.guichetSource);
+        const Guichet g = lireGuichet(*d.guichetSource);
         verifierResponsableGuichet(g, u.id, aLeDroit(u, droitGererTransferts));
     } else if (!aLeDroit(u, droitGererTransferts + QStringLiteral("|tresorerie_generale.operer")))
         refuserDroit();
@@ -458,7 +458,7 @@ QString ServiceTresorerie::approvisionnerGuichet(qint64 coffreId, qint64 guichet
     DemandeTransfert d;
     d.montant = lireMontantSaisi(montant, QStringLiteral("Le montant"), 0.01);
     validerMotif(motif);
-    if (chargerGuichet(guichetId).coffreFortId != coffreId)
+    if (lireGuichet(guichetId).coffreFortId != coffreId)
         throw ErreurMetier(QStringLiteral("Ce guichet n'appartient pas à ce coffre-fort."));
     d.type = QStringLiteral("coffre_vers_guichet");
     d.coffreSource = coffreId;
@@ -472,7 +472,7 @@ QString ServiceTresorerie::approvisionnerCoffre(qint64 coffreId, const QString& 
     const UtilisateurConnecte u = exigerDroit(droitGererTransferts);
     const double m = lireMontantSaisi(montant, QStringLiteral("Le montant"), 0.01);
     validerMotif(motif);
-    const CoffreFort c = chargerCoffre(coffreId);
+    const CoffreFort c = lireCoffre(coffreId);
     const OptionsAudit audit{.typeModele = QStringLiteral("App\\Models\\CoffreFort"),
                              .idModele = coffreId,
                              .apres = {{"montant", m}},
@@ -503,7 +503,7 @@ QString ServiceTresorerie::restituerCaisseCentrale(qint64 coffreId, const QStrin
 {
     QString t = montant;
     t.replace(u',', u'.');
-    const CoffreFort c = chargerCoffre(coffreId);
+    const CoffreFort c = lireCoffre(coffreId);
     DemandeTransfert d;
     d.type = QStringLiteral("coffre_vers_caisse_centrale");
     d.coffreSource = coffreId;
@@ -552,7 +552,7 @@ QString ServiceTresorerie::transfererAvecBanque(qint64 compteId, std::optional<q
         d.coffreDestination = coffreId;
     } else if (nature == u"caisse_centrale") {
         d.type = QStringLiteral("banque_vers_caisse_centrale");
-        d.caisseCentrale = chargerCaisseCentrale().id;
+        d.caisseCentrale = lireCaisseCentrale().id;
     } else
         throw ErreurMetier(QStringLiteral("Le type de transfert est invalide."));
     return texteSelonStatut(demanderTransfert(d), QStringLiteral("Transfert effectué avec succès."));

@@ -3,6 +3,7 @@
 
 #include "admin/outils_ecrans_test.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "support/session_reelle.h"
 #include "till/outils_test_caisse.h"
 
 #include <QDialog>
@@ -103,9 +104,34 @@ TEST_F(VersementsTest, EnregistreEtCrediteUneSeuleFois)
     EXPECT_EQ(service.lister(QStringLiteral("2025-03-05"), QStringLiteral("2025-03-05"), 0).total, 3);
     EXPECT_EQ(service.lister(QStringLiteral("2025-03-06"), QStringLiteral("2025-03-07"), 0).total, 0);
     EXPECT_EQ(service.lister(QStringLiteral("2025-03-06"), {}, 0).total, 3);
+}
+
+// The form offers the open counters and the active safes by name, the user's
+// own safe chosen; a seller who may record deposits reads no balance.
+TEST_F(VersementsTest, ReceveursSansSoldes)
+{
+    base().executer(QStringLiteral("INSERT INTO coffres_forts (nom, solde_actuel, statut) VALUES ('Coffre fermé', 0, 'inactif')"));
+    ecrans_test::connecter({QStringLiteral("versements.create")}, 7);
+    const ReceveursVersement r = service.listerReceveurs();
+    ASSERT_EQ(r.guichets.size(), 1);
+    EXPECT_EQ(r.guichets.first().nom, QStringLiteral("Central"));
+    ASSERT_EQ(r.coffres.size(), 1);
+    EXPECT_EQ(r.coffres.first().nom, QStringLiteral("Coffre A"));
+    ASSERT_TRUE(r.propre);
+    EXPECT_EQ(r.propre->id, coffre);
+    EXPECT_TRUE(r.propre->estCoffre);
+    ecrans_test::connecter({QStringLiteral("versements.create")}, 8);
+    EXPECT_FALSE(service.listerReceveurs().propre);
+
     ServiceDepenses depenses(base());
-    EXPECT_EQ(depenses.caissePayeuseUtilisateur(7)->id, coffre);
-    EXPECT_FALSE(depenses.caissePayeuseUtilisateur(8));
+    SessionReelle vendeur(base(), parametresBase(), {QStringLiteral("versements.create"), QStringLiteral("ventes.create")});
+    EXPECT_EQ(SessionReelle::surPoste([&] { service.listerReceveurs(); }), QString());
+    for (const auto& lire : {std::function<void()>([&] { depenses.listerGuichetsOuverts(); }),
+                             std::function<void()>([&] { depenses.listerCoffresActifs(); })})
+        EXPECT_EQ(SessionReelle::surPoste(lire), QStringLiteral("Vous n'avez pas le droit d'effectuer cette action."));
+    vendeur.retirerDroits();
+    EXPECT_EQ(SessionReelle::surPoste([&] { service.listerReceveurs(); }),
+              QStringLiteral("Vous n'avez pas le droit d'effectuer cette action."));
 }
 
 TEST_F(VersementsTest, EcranSelonLeDroit)

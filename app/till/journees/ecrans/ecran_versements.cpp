@@ -213,22 +213,14 @@ void EcranVersements::afficherResultat(const ResultatOperation& r)
 
 void EcranVersements::nouveauVersement()
 {
-    BaseDonnees* base = &base_;
     auto service = service_;
-    const std::optional<UtilisateurConnecte> u = EtatSession::instance().utilisateur();
-    if (!u)
-        return;
-    const qint64 id = u->id;
     const MessagerToast messager = MessagerToast::depuisContexte(this);
     executerAsync(
         this,
-        [base, service, id] {
-            ServiceDepenses depenses(*base);
+        [service] {
             Formulaire f;
             f.vendeurs = service->listerVendeurs();
-            f.guichets = depenses.listerGuichetsOuverts();
-            f.coffres = depenses.listerCoffresActifs();
-            f.proprePayeur = depenses.caissePayeuseUtilisateur(id);
+            f.receveurs = service->listerReceveurs();
             return f;
         },
         [this](const Formulaire& f) { ouvrirFormulaire(f); },
@@ -272,14 +264,12 @@ void EcranVersements::ouvrirFormulaire(const Formulaire& f)
     auto* recu = new QComboBox;
     recu->setObjectName(QStringLiteral("recuPar"));
     recu->addItem(QString(), QVariant());
-    for (const CaisseDisponible& g : f.guichets)
-        recu->addItem(traduire(QStringLiteral("Guichet ")) + g.nom + QStringLiteral(" — ") + ContexteDevises::instance().formater(g.solde),
-                      u'g' + QString::number(g.id));
-    for (const CaisseDisponible& c : f.coffres)
-        recu->addItem(traduire(QStringLiteral("Coffre ")) + c.nom + QStringLiteral(" — ") + ContexteDevises::instance().formater(c.solde),
-                      u'c' + QString::number(c.id));
-    if (f.proprePayeur)
-        recu->setCurrentIndex(std::max(0, recu->findData((f.proprePayeur->estCoffre ? u'c' : u'g') + QString::number(f.proprePayeur->id))));
+    for (const ReceveurVersement& g : f.receveurs.guichets)
+        recu->addItem(traduire(QStringLiteral("Guichet ")) + g.nom, u'g' + QString::number(g.id));
+    for (const ReceveurVersement& c : f.receveurs.coffres)
+        recu->addItem(traduire(QStringLiteral("Coffre ")) + c.nom, u'c' + QString::number(c.id));
+    if (const auto& propre = f.receveurs.propre)
+        recu->setCurrentIndex(std::max(0, recu->findData((propre->estCoffre ? u'c' : u'g') + QString::number(propre->id))));
     form->addRow(traduire(QStringLiteral("Reçu par *")), recu);
     dialogue->definirContenu(contenu);
     auto* annuler = new QPushButton(traduire(QStringLiteral("Annuler")));

@@ -34,9 +34,7 @@ protected:
 private:
     struct Formulaire {
         QList<QPair<qint64, QString>> vendeurs;
-        QList<CaisseDisponible> guichets;
-        QList<CaisseDisponible> coffres;
-        std::optional<CaisseDisponible> proprePayeur;
+        ReceveursVersement receveurs;
     };
     void ouvrirFormulaire(const Formulaire& f);
     void afficherResultat(const ResultatOperation& r);

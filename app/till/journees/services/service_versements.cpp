@@ -78,6 +78,19 @@ QList<QPair<qint64, QString>> ServiceVersements::listerVendeurs()
     return r;
 }
 
+ReceveursVersement ServiceVersements::listerReceveurs()
+{
+    const UtilisateurActuel u = exigerDroit(droitCreer);
+    ReceveursVersement r;
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, nom FROM guichets WHERE statut = 'ouvert' ORDER BY nom")))
+        r.guichets.append({lireEntier(l.valeur(u"id")), l.texte(u"nom"), false});
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, nom FROM coffres_forts WHERE statut = 'actif' ORDER BY nom")))
+        r.coffres.append({lireEntier(l.valeur(u"id")), l.texte(u"nom"), true});
+    if (const std::optional<CaisseDisponible> p = caissePayeuse(base_, u.id))
+        r.propre = ReceveurVersement{p->id, p->nom, p->estCoffre};
+    return r;
+}
+
 ResultatOperation ServiceVersements::enregistrer(std::optional<qint64> coffreId, const QString& dateTexte,
                                                  std::optional<qint64> guichetId, const QString& montantTexte,
                                                  std::optional<qint64> vendeurId)

@@ -28,6 +28,19 @@ struct PageVersements {
 
 inline constexpr int taillePageVersements = 30;
 
+// A counter or a safe that may receive a deposit, by its name only.
+struct ReceveurVersement {
+    qint64 id = 0;
+    QString nom;
+    bool estCoffre = false;
+};
+
+struct ReceveursVersement {
+    QList<ReceveurVersement> guichets; // open, by name
+    QList<ReceveurVersement> coffres;  // active, by name
+    std::optional<ReceveurVersement> propre; // the logged-in user's own, preselected
+};
+
 // Cash that sellers hand over to a safe or a counter: recorded, then credited
 // once to the receiving holder with its treasury movement.
 class ServiceVersements {
@@ -38,6 +51,8 @@ public:
     PageVersements lister(const QString& du, const QString& au, int page);
     // Active users but the SupperAdmin profile, by name.
     QList<QPair<qint64, QString>> listerVendeurs();
+    // Right versements.create: the holders the form offers, without their balances.
+    ReceveursVersement listerReceveurs();
     // Right versements.create; the logged-in user records it.
     ResultatOperation enregistrer(std::optional<qint64> coffreId, const QString& dateTexte, std::optional<qint64> guichetId,
                                   const QString& montantTexte, std::optional<qint64> vendeurId);

@@ -1,0 +1,111 @@
+#include "admin/services/service_schema.h"
+#include "core/session/stockage_securise.h"
+#include "till/services/service_panier_caisse.h"
+#include "till/services/service_scanner_distant.h"
+#include "till/services/service_tiroir_caisse.h"
+#include "till/services/validation_vente_caisse.h"
+#include "treasury/services/service_tresorerie.h"
+
+#include "support/session_reelle.h"
+#include "till/outils_test_vente.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace caisse_test;
+
+namespace {
+
+const QString refusDroit = QStringLiteral("Vous n'avez pas le droit d'effectuer cette action.");
+
+// A right that a screen or the shell tests, refused by the service behind it.
+struct CasDroit {
+    QString droit;
+    QStringList autres; // what the call needs besides
+    // Readies the call for the user, then runs it (on a worker thread).
+    std::function<void(qint64 utilisateur)> preparer;
+    std::function<void(qint64 utilisateur)> appel;
+    // What the call leaves behind: unchanged by a refused call.
+    std::function<QString()> trace;
+};
+
+class DroitsCaisseTest : public TestAvecBase {
+protected:
+    void SetUp() override
+    {
+        TestAvecBase::SetUp();
+        viderVentes(base());
+        base().executer(QStringLiteral("DELETE FROM audit_logs"));
+        insererProduit(base(), {QStringLiteral("A"), 1000, 1000});
+        stockage.ecrire(cleImprimanteTiroir, QStringLiteral("Tiroir"));
+        // A printing system that takes every job.
+        QFile f(dossier.filePath(QStringLiteral("lp")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\ncat > /dev/null\n");
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    OptionsImpressionBrute impression() { return {nullptr, dossier.filePath(QStringLiteral("lp")), 5000}; }
+    QString n(const QString& sql) { return valeur(base(), sql); }
+
+    QTemporaryDir dossier;
+    StockageMemoire stockage;
+    ServicePanierCaisse panier{base()};
+    ServiceValidationVenteCaisse validation{base()};
+};
+
+// Each right: the call goes through while the account holds it; once that
+// right alone is withdrawn, the next call is refused and writes nothing.
+TEST_F(DroitsCaisseTest, ChaqueDroitRefuseParSonService)
+{
+    ServiceTiroirCaisse tiroir(base(), stockage, impression());
+    ServiceScannerDistant scanner(stockage);
+    ServiceSchema schema(base());
+    ServiceTresorerie tresorerie(base());
+    const auto rien = [](qint64) {};
+    const QList<CasDroit> cas{
+        {QStringLiteral("ventes.paiement_multiple"),
+         {QStringLiteral("caisse.operation")},
+         [&](qint64 u) { panier.ajouterProduit(std::nullopt, QStringLiteral("A"), {}, std::nullopt, std::nullopt, std::nullopt, u); },
+         [&](qint64 u) {
+             validation.validerVente(std::nullopt, QStringLiteral("0"), QStringLiteral("Electronique"),
+                                     {{QStringLiteral("Carte"), 500}, {QStringLiteral("Mobile"), 500}}, u);
+         },
+         [&] { return n(QStringLiteral("SELECT COUNT(*) FROM ventes WHERE statut = 'valide'")); }},
+        {QStringLiteral("ventes.tiroir"), {}, rien, [&](qint64 u) { tiroir.ouvrir(u); },
+         [&] { return n(QStringLiteral("SELECT COUNT(*) FROM audit_logs WHERE action = 'ouverture_tiroir_sans_vente'")); }},
+        {droitScanner, {}, rien, [&](qint64) { scanner.creerJeton(); },
+         [&] { return stockage.lire(cleScannerJeton).value_or(QString()); }},
+        {QStringLiteral("system.sync"), {}, rien, [&](qint64) { schema.comparer(); }, [] { return QString(); }},
+        {QStringLiteral("tresorerie_generale.view"), {}, rien, [&](qint64) { tresorerie.listerCoffres(); }, [] { return QString(); }},
+    };
+    for (const CasDroit& c : cas) {
+        SCOPED_TRACE(c.droit.toStdString());
+        SessionReelle session(base(), parametresBase(), c.autres + QStringList{c.droit}, QStringLiteral("Essai ") + c.droit);
+        const auto essayer = [&] {
+            return SessionReelle::surPoste([&] {
+                c.preparer(session.id());
+                c.appel(session.id());
+            });
+        };
+        ASSERT_EQ(essayer(), QString());
+        const QString apres = c.trace();
+        session.retirerDroit(c.droit);
+        EXPECT_EQ(essayer(), refusDroit);
+        EXPECT_EQ(c.trace(), apres);
+    }
+}
+
+// The drawer opens for the logged-in user only, never for an id a screen hands in.
+TEST_F(DroitsCaisseTest, TiroirPourLUtilisateurConnecteSeulement)
+{
+    ServiceTiroirCaisse tiroir(base(), stockage, impression());
+    SessionReelle session(base(), parametresBase(), {QStringLiteral("ventes.tiroir")});
+    EXPECT_EQ(SessionReelle::surPoste([&] { tiroir.ouvrir(session.id() + 1); }), refusDroit);
+    EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) FROM audit_logs")), QStringLiteral("0"));
+    session.desactiver();
+    EXPECT_EQ(SessionReelle::surPoste([&] { tiroir.ouvrir(session.id()); }), QStringLiteral("Ce compte est désactivé."));
+    EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) FROM audit_logs")), QStringLiteral("0"));
+}
+
+} // namespace
