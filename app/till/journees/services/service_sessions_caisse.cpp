@@ -116,9 +116,14 @@ TotauxOrdonnes totauxParCategorie(ConnexionTransaction& cx, qint64 session)
 
 void tenirSessionDeLaVente(ConnexionTransaction& cx, qint64 venteId)
 {
-    cx.executer(QStringLiteral("SELECT id FROM sessionventes WHERE id = (SELECT session_id FROM ventes WHERE id = :v) "
-                               "LOCK IN SHARE MODE"),
-                {{"v", venteId}});
+    const Lignes s = cx.executer(QStringLiteral("SELECT id FROM sessionventes WHERE id = (SELECT session_id FROM ventes WHERE id = "
+                                                ":v) LOCK IN SHARE MODE"),
+                                 {{"v", venteId}})
+                         .lignes;
+    // The session's guard, which its closing writes too: on a cluster a closing on another node conflicts with
+    // this change (the share lock holds it on this node only).
+    if (!s.isEmpty())
+        ecrireGarde(cx, QStringLiteral("sessionventes"), lireEntier(s.first().texte(u"id")));
 }
 
 SessionCaisse SessionCaisse::depuisLigne(const Ligne& l)

@@ -83,7 +83,9 @@ private:
 
 // Holds the session of sale `venteId` (when it has one) until the commit, as a
 // validation does: a closing waits for this change of its sales and counts
-// it, or this change waits for the closing. Run before the sale is locked.
+// it, or this change waits for the closing; on a cluster the session's guard,
+// written here and by the closing, makes the two conflict across nodes. Run
+// before the sale is locked.
 void tenirSessionDeLaVente(ConnexionTransaction& cx, qint64 venteId);
 
 // Run first by the till's transactions (the core's check).
