@@ -384,10 +384,3 @@ CREATE TABLE `tache_dependances` (
   UNIQUE KEY `tache_dependances_paire_unique` (`tache_id`, `depend_de_tache_id`),
   KEY `tache_dependances_depend_de_index` (`depend_de_tache_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
-
--- One row read FOR UPDATE by every prerequisite addition, so that two
--- additions never close a cycle together.
-CREATE TABLE `tache_verrou_dependances` (
-  `id` TINYINT UNSIGNED NOT NULL,
-  PRIMARY KEY (`id`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

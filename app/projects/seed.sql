@@ -14,4 +14,3 @@ INSERT IGNORE INTO `tache_difficultes` (`code`, `libelle`, `ordre`, `niveau`, `c
 INSERT IGNORE INTO `tache_statuts` (`code`, `libelle`, `ordre`, `est_final`, `actif`, `created_at`, `updated_at`) VALUES
   ('a_faire', 'À faire', 1, 0, 1, NOW(), NOW()), ('en_cours', 'En cours', 2, 0, 1, NOW(), NOW()),
   ('terminee', 'Terminée', 3, 1, 1, NOW(), NOW());
-INSERT IGNORE INTO `tache_verrou_dependances` (`id`) VALUES (1);

@@ -386,4 +386,29 @@ TEST_F(PaiementsTest, PaiementsPendantLaResiliation)
         EXPECT_EQ(refus(payer), refusee);
 }
 
+// One advance of 100 000 asked whole for eight instalments at once: one
+// assignment takes it, the others find no balance left.
+TEST_F(PaiementsTest, UneAvanceAffecteeParHuitPostes)
+{
+    const QString epuisee = QStringLiteral("Le montant affecté dépasse le solde disponible de l'avance.");
+    for (int tour = 0; tour < 6; ++tour) {
+        const qint64 l = location(100000);
+        locations.verserAvance(l, "especes", std::nullopt, 7, 100000);
+        const qint64 avance = lireEntier(texte("SELECT id FROM im_paiements WHERE payable_id = :l AND type = 'avance'", {{"l", l}}));
+        QList<qint64> echeances;
+        for (int i = 0; i < 8; ++i)
+            echeances << echeance(l, i + 1);
+        const QStringList r = course(8, [&](BaseDonnees& b, int i) {
+            ServiceLocations(b).affecterAvance(l, avance, echeances[i], std::nullopt, 7, 100000);
+        });
+        EXPECT_EQ(succesCourse(r), 1) << "tour " << tour << "\n" << r.join(u'\n').toStdString();
+        for (const QString& e : r)
+            EXPECT_TRUE(e.isEmpty() || e == epuisee) << e.toStdString();
+        EXPECT_EQ(texte("SELECT SUM(montant) FROM im_avance_utilisations WHERE paiement_id = :a", {{"a", avance}}), "100000.00")
+            << "tour " << tour;
+        EXPECT_EQ(texte("SELECT SUM(montant_paye) FROM im_echeances_loyer WHERE location_id = :l", {{"l", l}}), "100000.00")
+            << "tour " << tour;
+    }
+}
+
 } // namespace

@@ -189,4 +189,19 @@ TEST_F(RecouvrementTest, PlansDePaiement)
     EXPECT_EQ(refus([&] { service.balayerRetards(); }), refusDroit);
 }
 
+// Eight workstations reschedule one instalment at once: one active plan.
+TEST_F(RecouvrementTest, HuitPostesCreentUnPlanPourUneEcheance)
+{
+    const QString existe = QStringLiteral("Un plan de paiement actif existe déjà pour cette échéance.");
+    for (int tour = 0; tour < 6; ++tour) {
+        const qint64 e = echeance(location(), 1);
+        const QStringList r = course(8, [&](BaseDonnees& b, int) { ServiceRecouvrement(b).creerPlanPaiement(e, "2030-01-31", std::nullopt, 3, 7); });
+        EXPECT_EQ(succesCourse(r), 1) << "tour " << tour << "\n" << r.join(u'\n').toStdString();
+        for (const QString& m : r)
+            EXPECT_TRUE(m.isEmpty() || m == existe) << m.toStdString();
+        EXPECT_EQ(texte("SELECT COUNT(*) FROM im_plans_paiement WHERE echeance_id = :e AND statut = 'actif'", {{"e", e}}), "1")
+            << "tour " << tour;
+    }
+}
+
 } // namespace

@@ -101,6 +101,20 @@ TEST_F(TestAvoirsResto, DeuxAvoirsSimultanesAuDelaDuPlafond)
     EXPECT_EQ(v(QStringLiteral("SELECT SUM(montant) FROM avoirs_resto")), "600.00");
 }
 
+// Eight workstations at once, each a credit note of 600 on a sale of 1 000: one passes.
+TEST_F(TestAvoirsResto, HuitPostesAvoirsAuDelaDuPlafond)
+{
+    const QString plafond = QStringLiteral("Le cumul des avoirs (1200) dépasserait le total de la vente (1000).");
+    for (int tour = 0; tour < 6; ++tour) {
+        const qint64 facturee = vendre(QStringLiteral("resto"), QStringLiteral("valide"), 1000);
+        const QStringList r = course(8, [&](BaseDonnees& b, int) { ServiceAvoirsResto(b).genererAvoir({}, erreur, 7, facturee, 600); });
+        EXPECT_EQ(succesCourse(r), 1) << "tour " << tour << "\n" << r.join(u'\n').toStdString();
+        for (const QString& m : r)
+            EXPECT_TRUE(m.isEmpty() || m == plafond) << m.toStdString();
+        EXPECT_EQ(v(QStringLiteral("SELECT SUM(montant) FROM avoirs_resto WHERE vente_id = %1").arg(facturee)), "600.00") << "tour " << tour;
+    }
+}
+
 TEST_F(TestAvoirsResto, MontantsQuAucuneColonneNeTient)
 {
     base().executer(QStringLiteral("UPDATE ventes SET totalVente = 9999999999999 WHERE id = :v"), {{"v", vente}});

@@ -1,4 +1,6 @@
 #include "sales/services/service_ventes_directes.h"
+#include "till/journees/services/service_journees.h"
+#include "till/journees/services/service_sessions_caisse.h"
 
 #include "sales/outils_test_ventes.h"
 
@@ -328,6 +330,68 @@ TEST_F(VentesDirectesTest, DeuxPostesValidentPuisAnnulentLaMemeVente)
     EXPECT_EQ(r, (QStringList{"", "Cette vente est déjà annulée."}));
     EXPECT_EQ(valeur(base(), "SELECT quantitestock FROM produits WHERE id = :p", {{"p", p}}), "10.000");
     EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM mouvements"), "2");
+}
+
+// The seller's session closed while seven desks validate direct sales made in
+// it: the closing counts one state of the session's sales, its turnover and its
+// totals by payment mode and by category agree. The closing starts once some
+// sales are validated; the session's many earlier sales keep it busy a while.
+TEST_F(VentesDirectesTest, FermetureDeSessionPendantLesValidations)
+{
+    connecterAvec(droitsVentes + QStringList{"session.close"});
+    QList<qint64> produits;
+    for (int i = 0; i < 7; ++i)
+        produits << produit(base(), QStringLiteral("Article %1").arg(i), 1000, 847, 1000000, 500);
+    for (int tour = 0; tour < 4; ++tour) {
+        const qint64 s = inserer(base(), "INSERT INTO sessionventes (vendeur, user_id, statut, statutMontantTrouveCaisse, type_caisse, "
+                                         "montantTrouveCaisse, created_at) VALUES ('7', 7, 'Ouvert', 'confirmer', 'caisse', 0, NOW())");
+        base().executer("INSERT INTO ventes (numvente, statut, user_id, session_id, type_caisse, totalVente, modePaiement, espece, "
+                        "monnaie, created_at) SELECT CONCAT('S', :s, '-', seq), 'valide', 7, :s, 'caisse', 10, 'Espece', 10, 0, NOW() "
+                        "FROM seq_1_to_3000",
+                        {{"s", s}});
+        base().executer("INSERT INTO ventedetails (vente_id, session_id, quantiteVendue, prixUnitaire, totalGeneral) SELECT id, :s, 1, "
+                        "10, 10 FROM ventes WHERE session_id = :s",
+                        {{"s", s}});
+        QList<QList<qint64>> aValider(8);
+        for (int i = 1; i < 8; ++i)
+            for (int k = 0; k < 8; ++k) {
+                aValider[i] << vente();
+                ajouter(aValider[i].last(), produits[i - 1]);
+            }
+        std::atomic<int> validees{0}, postesFinis{0};
+        std::optional<RapportFermetureSession> rapport;
+        const QStringList r = course(8, [&](BaseDonnees& b, int i) {
+            if (i == 0) {
+                while (validees < 7 && postesFinis < 7)
+                    std::this_thread::yield();
+                ServiceJournees j(b);
+                rapport = ServiceSessionsCaisse(b, j).fermerSession(QStringLiteral("Awa"), s, 0).rapport;
+                return;
+            }
+            struct Fin {
+                std::atomic<int>& n;
+                ~Fin() { ++n; }
+            } fin{postesFinis};
+            ServiceVentesDirectes d(b);
+            for (const qint64 v : aValider[i]) {
+                d.validerVenteDirecte(v, 7, false, "Espece", {}, 1000);
+                ++validees;
+            }
+        });
+        EXPECT_EQ(r, QStringList(8)) << r.join(u'\n').toStdString();
+        ASSERT_TRUE(rapport);
+        double parMode = 0, parCategorie = 0;
+        for (const auto& [mode, total] : rapport->totauxParMode)
+            parMode += total;
+        for (const auto& [categorie, total] : rapport->totauxParCategorie)
+            parCategorie += total;
+        EXPECT_EQ(parMode, rapport->chiffreAffaires) << "tour " << tour;
+        EXPECT_EQ(parCategorie, rapport->chiffreAffaires) << "tour " << tour;
+        EXPECT_EQ(decimal(base(), "SELECT chiffreAffaire FROM sessionventes WHERE id = :s", {{"s", s}}), rapport->chiffreAffaires);
+        EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM ventes WHERE typeVente = 'directe' AND statut = 'valide' AND session_id = :s",
+                         {{"s", s}}),
+                  "56");
+    }
 }
 
 } // namespace

@@ -183,6 +183,25 @@ TEST_F(GuichetsTest, CoursesEntreDeuxPostes)
     verifierJournaux();
 }
 
+// Eight workstations open a session on one counter at once, whether the
+// counter was closed or already open with no session: one session.
+TEST_F(GuichetsTest, HuitPostesOuvrentUneSessionSurUnGuichet)
+{
+    const qint64 c = coffre(100000);
+    for (int tour = 0; tour < 6; ++tour) {
+        const QString etat = tour % 2 ? QStringLiteral("ouvert") : QStringLiteral("ferme");
+        const qint64 g = guichet(c, 1000, 7, false, QStringLiteral("Guichet %1").arg(tour));
+        base().executer("UPDATE guichets SET statut = :s WHERE id = :g", {{"s", etat}, {"g", g}});
+        const QStringList r = course(8, [&](BaseDonnees& b, int) { ServiceTresorerie(b).ouvrirSessionGuichet(g, "", "1000"); });
+        EXPECT_EQ(succesCourse(r), 1) << etat.toStdString() << "\n" << r.join(u'\n').toStdString();
+        for (const QString& m : r)
+            EXPECT_TRUE(m.isEmpty() || m == "Ce guichet a déjà une session ouverte.") << m.toStdString();
+        EXPECT_EQ(texte("SELECT COUNT(*) FROM sessions_guichet WHERE guichet_id = :g AND statut = 'ouverte'", {{"g", g}}), "1")
+            << etat.toStdString();
+    }
+    verifierJournaux();
+}
+
 // A counter nobody reserved is still no one's: its operations and its movements belong to its responsible and
 // to the treasury's users; the other holders' movements to the latter only.
 TEST_F(GuichetsTest, DroitsSurUnGuichetNonReserve)

@@ -1,5 +1,6 @@
 #include "projects/services/service_taches.h"
 
+#include "core/donnees/garde.h"
 #include "core/valeurs/dates_iso.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/journal_audit.h"
@@ -351,8 +352,8 @@ QString ServiceTaches::ajouterDependance(qint64 id, std::optional<qint64> depend
     if (*dependDe == id)
         throw ErreurMetier(QStringLiteral("Une tâche ne peut pas dépendre d'elle-même."));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        // Additions one at a time: A→B and B→A from two workstations cannot both pass the cycle test.
-        cx.executer(QStringLiteral("SELECT id FROM tache_verrou_dependances WHERE id = 1 FOR UPDATE"));
+        // Additions one at a time, on every node: A→B and B→A from two workstations cannot both pass the cycle test.
+        ecrireGarde(cx, QStringLiteral("tache_dependances"), QStringLiteral("toutes"));
         verrouiller(cx, id);
         if (cx.executer(QStringLiteral("SELECT 1 FROM taches WHERE id = :i AND deleted_at IS NULL LOCK IN SHARE MODE"), {{"i", *dependDe}})
                 .lignes.isEmpty())

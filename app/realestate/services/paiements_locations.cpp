@@ -1,6 +1,7 @@
 // Lease payments: deposit, advances, rent collection, advance assignment,
 // invoicing and the client's solvency score.
 
+#include "core/donnees/garde.h"
 #include "core/donnees/nombre_saisi.h"
 #include "core/valeurs/arrondi.h"
 #include "core/donnees/journal_audit.h"
@@ -34,11 +35,14 @@ Ligne verrouillerEcheanceOuverte(ConnexionTransaction& cx, qint64 echeanceId, qi
 }
 
 // Locks the lease; a terminated one takes no more money, whatever a screen showed.
+// The lease's guard, which the termination writes too: on a cluster a payment and
+// a termination on two nodes conflict, and the replayed one sees the other.
 Ligne verrouillerLocationPayable(ConnexionTransaction& cx, qint64 id)
 {
     Ligne l = ServiceLocations::verrouillerLocation(cx, id);
     if (l[u"statut"] == u"resilie" || l[u"statut"] == u"termine")
         throw ErreurMetier(QStringLiteral("Cette location est terminée : aucun paiement ne peut plus y être enregistré."));
+    ecrireGarde(cx, QStringLiteral("im_locations"), id);
     return l;
 }
 
@@ -276,6 +280,8 @@ QString ServiceLocations::affecterAvance(qint64 locationId, qint64 avanceId, std
             throw ErreurMetier(QStringLiteral("Ce paiement n'est pas une avance."));
         if (avance[u"payable_type"] != typeLocationImmo || lireEntier(avance[u"payable_id"]) != locationId)
             throw ErreurMetier(QStringLiteral("Cette avance ne concerne pas la location de cette échéance."));
+        // Written by every assignment of this advance, before its balance is read: two on two nodes conflict.
+        ecrireGarde(cx, QStringLiteral("im_avance_utilisations"), avanceId);
         const double utilise = lireDecimal(cx.executer(QStringLiteral("SELECT COALESCE(SUM(montant), 0) AS s FROM "
                                                                       "im_avance_utilisations WHERE paiement_id = :i"),
                                                        {{"i", avanceId}})

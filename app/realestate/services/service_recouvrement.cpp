@@ -1,6 +1,7 @@
 #include "realestate/services/service_recouvrement.h"
 
 #include "accounting/services/contexte_comptable.h"
+#include "core/donnees/garde.h"
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
 #include "core/donnees/journal_audit.h"
@@ -178,6 +179,8 @@ QString ServiceRecouvrement::creerPlanPaiement(qint64 echeanceId, const QString&
         const qint64 reste = centimes(lireDecimal(e.first()[u"montant"])) - centimes(lireDecimal(e.first()[u"montant_paye"]));
         if (reste <= 0)
             throw ErreurMetier(QStringLiteral("Cette échéance n'a aucun solde à rééchelonner."));
+        // Written by every plan made for this instalment, before the active one is looked for: two on two nodes conflict.
+        ecrireGarde(cx, QStringLiteral("im_plans_paiement"), echeanceId);
         if (!cx.executer(QStringLiteral("SELECT 1 FROM im_plans_paiement WHERE echeance_id = :i AND statut = 'actif' LIMIT 1"),
                          {{"i", echeanceId}})
                  .lignes.isEmpty())

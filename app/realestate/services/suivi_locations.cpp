@@ -2,6 +2,7 @@
 // inventories of fixtures.
 
 #include "accounting/services/contexte_comptable.h"
+#include "core/donnees/garde.h"
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
 #include "core/donnees/journal_audit.h"
@@ -79,6 +80,8 @@ QString ServiceLocations::resilierLocation(qint64 id, const QString& motif, std:
         const Ligne location = verrouillerLocation(cx, id);
         if (location[u"statut"] != u"actif")
             throw ErreurMetier(QStringLiteral("Cette location n'est pas active."));
+        // Written by every payment on the lease too, before the deposits are summed: one taken on another node conflicts.
+        ecrireGarde(cx, QStringLiteral("im_locations"), id);
         const qint64 c = centimes(lireDecimal(cx.executer(QStringLiteral("SELECT SUM(montant) AS t FROM im_paiements WHERE payable_type = "
                                                                          ":t AND payable_id = :i AND type = 'caution' AND statut = "
                                                                          "'valide'"),

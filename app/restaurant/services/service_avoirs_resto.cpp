@@ -2,6 +2,7 @@
 
 #include "core/donnees/nombre_saisi.h"
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/garde.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -102,6 +103,8 @@ qint64 ServiceAvoirsResto::genererAvoir(const QString& detail, qint64 motifId, q
             throw ErreurMetier(QStringLiteral("Merci de préciser le motif (\"Autre\" sélectionné)."));
         verifierLongueur(texte, 255, QStringLiteral("Le détail est trop long (255 caractères maximum)."));
         const double total = lireDecimal(v.first().texte(u"totalVente"));
+        // Written by every credit note of the sale, before they are summed: two on two nodes conflict.
+        ecrireGarde(cx, QStringLiteral("avoirs_resto"), venteId);
         const double deja = lireDecimal(cx.executer(QStringLiteral("SELECT COALESCE(SUM(montant), 0) AS s FROM avoirs_resto WHERE "
                                                                    "vente_id = :v"),
                                                     {{"v", venteId}})

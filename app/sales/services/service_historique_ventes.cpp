@@ -164,7 +164,7 @@ ResultatAnnulationVente ServiceHistoriqueVentes::annulerVente(qint64 venteId, qi
     exigerDroit(QStringLiteral("annuler.vente"));
     const QString numvente = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, userId);
-        tenirSessionDeLaVente(cx, venteId);
+        const std::optional<qint64> session = tenirSessionDeLaVente(cx, venteId);
         const Lignes ventes = cx.executer(QStringLiteral("SELECT * FROM ventes WHERE id = :id AND deleted_at IS NULL FOR UPDATE"),
                                           {{"id", venteId}})
                                   .lignes;
@@ -227,6 +227,7 @@ ResultatAnnulationVente ServiceHistoriqueVentes::annulerVente(qint64 venteId, qi
             cx.executer(QStringLiteral("UPDATE ventedetails SET stock_restitue = 1, updated_at = NOW() WHERE id = :id"),
                         {{"id", l.texte(u"id")}});
         }
+        ecrireGardeSessionDeLaVente(cx, session);
         cx.executer(QStringLiteral("UPDATE ventes SET statut = 'vente annulée', dateAnnulation = NOW(), updated_at = NOW() WHERE id = :id"),
                     {{"id", venteId}});
         noterVentesModifiees(cx, {venteId});

@@ -609,7 +609,7 @@ ResultatValidationDirecte ServiceVentesDirectes::validerVenteDirecte(qint64 vent
     ResultatValidationDirecte resultat;
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         resultat.avertissements.clear();
-        tenirSessionDeLaVente(cx, venteId);
+        const std::optional<qint64> session = tenirSessionDeLaVente(cx, venteId);
         const Ligne vente = verrouillerVenteEnAttente(cx, venteId, QStringLiteral("Cette vente est déjà validée."));
         const Lignes lignes =
             cx.executer(QStringLiteral("SELECT * FROM ventedetails WHERE vente_id = :v ORDER BY id"), {{"v", venteId}}).lignes;
@@ -700,6 +700,7 @@ ResultatValidationDirecte ServiceVentesDirectes::validerVenteDirecte(qint64 vent
         }
         const QString statutPaiement = credit ? QStringLiteral("credit") : (paye >= ttc ? QStringLiteral("paye") : QStringLiteral("partiel"));
         const QString details = ServiceValidationVenteCaisse::detailsPaiement(paiementsElectroniques);
+        ecrireGardeSessionDeLaVente(cx, session);
         cx.executer(QStringLiteral("UPDATE ventes SET statut = 'valide', dateValidation = NOW(), modePaiement = :mode, totalVente = :ttc, "
                                    "montantHT = :ht, tva = :tva, montant_paye = :paye, statut_paiement = :sp, details_paiement = :dp, "
                                    "devise_paiement_id = NULL, montant_devise_paiement = NULL, taux_devise_paiement = NULL, "
@@ -729,7 +730,7 @@ QString ServiceVentesDirectes::annulerVenteDirecte(qint64 venteId, qint64 userId
 {
     exigerDroit(QStringLiteral("ventedirecte.annuler"));
     const QString numero = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        tenirSessionDeLaVente(cx, venteId);
+        const std::optional<qint64> session = tenirSessionDeLaVente(cx, venteId);
         const Lignes ventes = cx.executer(QStringLiteral("SELECT * FROM ventes WHERE id = :id AND typeVente = 'directe' "
                                                          "AND deleted_at IS NULL FOR UPDATE"),
                                           {{"id", venteId}})
@@ -795,6 +796,7 @@ QString ServiceVentesDirectes::annulerVenteDirecte(qint64 venteId, qint64 userId
             m.sessionId = ctx.sessionId.value_or(0);
             enregistrerMouvementStock(cx, QStringLiteral("Annulation vente directe"), *pid, m, stock, nouveau, q);
         }
+        ecrireGardeSessionDeLaVente(cx, session);
         cx.executer(QStringLiteral("UPDATE ventedetails SET statut = 'annuler', dateValidation = NULL, updated_at = NOW() "
                                    "WHERE vente_id = :v AND (statut IS NULL OR statut <> 'annuler')"),
                     {{"v", venteId}});

@@ -58,6 +58,8 @@ qint64 ServiceTresorerie::creerSessionGuichet(ConnexionTransaction& cx, qint64 g
                                               std::optional<double> compte, std::optional<QString> motif)
 {
     const Ligne g = guichetVerrouille(cx, guichetId);
+    // The counter's guard, before its sessions are read: two openings on two nodes conflict, whatever the counter's state.
+    ecrireGarde(cx, QStringLiteral("guichets"), guichetId);
     if (!cx.executer(QStringLiteral("SELECT id FROM sessions_guichet WHERE guichet_id = :g AND statut = 'ouverte' LOCK IN "
                                     "SHARE MODE"),
                      {{"g", guichetId}})

@@ -168,6 +168,36 @@ TEST_F(TachesTest, CoursesSurLesDependances)
     EXPECT_EQ(texte(QStringLiteral("SELECT COUNT(*) FROM tache_dependances")), "1");
 }
 
+// Eight workstations add prerequisites at once, closing two rings of three
+// tasks and one of two: no loop is ever made, one link of each ring is refused.
+TEST_F(TachesTest, HuitPostesNeFermentAucuneBoucleDeDependances)
+{
+    const QString cycle = QStringLiteral("Cette dépendance créerait un cycle entre les tâches.");
+    for (int tour = 0; tour < 8; ++tour) {
+        QList<qint64> t;
+        for (const char* titre : {"A", "B", "C", "D", "E", "F", "G", "H"})
+            t << tache(titre);
+        const QList<QPair<qint64, qint64>> liens{{t[0], t[1]}, {t[1], t[2]}, {t[2], t[0]}, {t[3], t[4]},
+                                                 {t[4], t[5]}, {t[5], t[3]}, {t[6], t[7]}, {t[7], t[6]}};
+        const QStringList r = course(8, [&](BaseDonnees& x, int i) { ServiceTaches(x).ajouterDependance(liens[i].first, liens[i].second); });
+        for (const QString& m : r)
+            EXPECT_TRUE(m.isEmpty() || m == cycle) << m.toStdString();
+        EXPECT_EQ(succesCourse(r), 5) << "tour " << tour << "\n" << r.join(u'\n').toStdString();
+        const QVariantMap p{{"de", t.first()}, {"a", t.last()}};
+        EXPECT_EQ(texte("SELECT COUNT(*) FROM tache_dependances x JOIN tache_dependances y ON y.tache_id = x.depend_de_tache_id AND "
+                        "y.depend_de_tache_id = x.tache_id WHERE x.tache_id BETWEEN :de AND :a",
+                        p),
+                  "0")
+            << "tour " << tour;
+        EXPECT_EQ(texte("SELECT COUNT(*) FROM tache_dependances x JOIN tache_dependances y ON y.tache_id = x.depend_de_tache_id JOIN "
+                        "tache_dependances z ON z.tache_id = y.depend_de_tache_id AND z.depend_de_tache_id = x.tache_id WHERE "
+                        "x.tache_id BETWEEN :de AND :a",
+                        p),
+                  "0")
+            << "tour " << tour;
+    }
+}
+
 TEST_F(TachesTest, ValeurSupprimeePendantQuUneTacheLaPrend)
 {
     connecterUtilisateur(7, {"taches.manage", "taches.parametrage"});

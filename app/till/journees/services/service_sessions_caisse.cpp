@@ -114,11 +114,19 @@ TotauxOrdonnes totauxParCategorie(ConnexionTransaction& cx, qint64 session)
 
 } // namespace
 
-void tenirSessionDeLaVente(ConnexionTransaction& cx, qint64 venteId)
+std::optional<qint64> tenirSessionDeLaVente(ConnexionTransaction& cx, qint64 venteId)
 {
-    cx.executer(QStringLiteral("SELECT id FROM sessionventes WHERE id = (SELECT session_id FROM ventes WHERE id = :v) "
-                               "LOCK IN SHARE MODE"),
-                {{"v", venteId}});
+    const Lignes s = cx.executer(QStringLiteral("SELECT id FROM sessionventes WHERE id = (SELECT session_id FROM ventes WHERE id = "
+                                                ":v) LOCK IN SHARE MODE"),
+                                 {{"v", venteId}})
+                         .lignes;
+    return s.isEmpty() ? std::nullopt : std::optional<qint64>(lireEntier(s.first().texte(u"id")));
+}
+
+void ecrireGardeSessionDeLaVente(ConnexionTransaction& cx, std::optional<qint64> sessionId)
+{
+    if (sessionId)
+        ecrireGarde(cx, QStringLiteral("sessionventes"), *sessionId);
 }
 
 SessionCaisse SessionCaisse::depuisLigne(const Ligne& l)

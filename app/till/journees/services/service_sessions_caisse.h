@@ -83,8 +83,14 @@ private:
 
 // Holds the session of sale `venteId` (when it has one) until the commit, as a
 // validation does: a closing waits for this change of its sales and counts
-// it, or this change waits for the closing. Run before the sale is locked.
-void tenirSessionDeLaVente(ConnexionTransaction& cx, qint64 venteId);
+// it, or this change waits for the closing. Run before the sale is locked;
+// returns the session.
+std::optional<qint64> tenirSessionDeLaVente(ConnexionTransaction& cx, qint64 venteId);
+// The session's guard, which its closing writes too: on a cluster a closing on
+// another node conflicts with this change of the session's sales (the share
+// lock holds it on one node only). Written just before the sale changes, so
+// that two changes of one session's sales on two nodes overlap less.
+void ecrireGardeSessionDeLaVente(ConnexionTransaction& cx, std::optional<qint64> sessionId);
 
 // Run first by the till's transactions (the core's check).
 #include "core/session/verrou_session.h"
