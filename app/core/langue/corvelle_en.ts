@@ -19040,6 +19040,10 @@ city:Abidjan  → searches the “City” column
       <translation>No electronic payment method is configured.</translation>
     </message>
     <message>
+      <source>Créez-les dans Paramètres → Moyens de paiement.</source>
+      <translation>Create them in Settings → Payment methods.</translation>
+    </message>
+    <message>
       <source>Agrandir</source>
       <translation>Enlarge</translation>
     </message>
