@@ -728,6 +728,10 @@
       <translation>New category</translation>
     </message>
     <message>
+      <source>Aucune catégorie : créez-en une avec « Nouvelle catégorie ».</source>
+      <translation>No category: create one with “New category”.</translation>
+    </message>
+    <message>
       <source>— Aucun —</source>
       <translation>— None —</translation>
     </message>
@@ -2724,8 +2728,16 @@
       <translation>Loan request</translation>
     </message>
     <message>
+      <source>Demande de prêt enregistrée.</source>
+      <translation>Loan request recorded.</translation>
+    </message>
+    <message>
       <source>Aucun prêt.</source>
       <translation>No loans.</translation>
+    </message>
+    <message>
+      <source>Aucun prêt : créez-en un avec « Demande de prêt ».</source>
+      <translation>No loan: create one with “Loan request”.</translation>
     </message>
     <message>
       <source>Aucune avance.</source>
@@ -6902,6 +6914,10 @@
     <message>
       <source>Sexe invalide.</source>
       <translation>Invalid gender.</translation>
+    </message>
+    <message>
+      <source>Sexe</source>
+      <translation>Sex</translation>
     </message>
     <message>
       <source>Situation matrimoniale invalide.</source>
@@ -14181,7 +14197,7 @@ city:Abidjan  → searches the “City” column
     </message>
     <message>
       <source>Motif (obligatoire pour « Autre »)</source>
-      <translation>Reason (required for “Autre”)</translation>
+      <translation>Reason (required for “Other”)</translation>
     </message>
     <message>
       <source>Demande de congé soumise.</source>
@@ -18448,6 +18464,22 @@ city:Abidjan  → searches the “City” column
       <translation>Departure</translation>
     </message>
     <message>
+      <source>%1 immobilisation(s)  •  page %2/%3</source>
+      <translation>%1 fixed asset(s)  •  page %2/%3</translation>
+    </message>
+    <message>
+      <source> (%1 j)</source>
+      <translation> (%1 d)</translation>
+    </message>
+    <message>
+      <source>La date de départ ne peut pas précéder la date d'embauche.</source>
+      <translation>The departure date cannot be before the hiring date.</translation>
+    </message>
+    <message>
+      <source>Embauche</source>
+      <translation>Hire date</translation>
+    </message>
+    <message>
       <source>Nombre de personnes</source>
       <translation>Number of guests</translation>
     </message>
@@ -19106,6 +19138,14 @@ city:Abidjan  → searches the “City” column
     <message>
       <source>Aucune catégorie : créez-en une dans Produits → Catégories.</source>
       <translation>No category: create one in Products → Categories.</translation>
+    </message>
+    <message>
+      <source>Aucun type de mesure</source>
+      <translation>No measure type</translation>
+    </message>
+    <message>
+      <source>Aucune unité de mesure : créez-en dans Produits → Familles et unités.</source>
+      <translation>No unit of measure: create them in Products → Families and units.</translation>
     </message>
     <message>
       <source>Aucun type de dépense : créez-en un dans Dépenses → Types de dépense.</source>
@@ -21122,6 +21162,10 @@ city:Abidjan  → searches the “City” column
     <message>
       <source>(?#272)^Exercice déjà existant : (.+)\.$</source>
       <translation>Fiscal year already exists: {1}.</translation>
+    </message>
+    <message>
+      <source>(?#273)^Employé créé avec succès \(matricule (.+)\)\.$</source>
+      <translation>Employee created successfully (ID {1}).</translation>
     </message>
   </context>
   <context>
