@@ -85,7 +85,7 @@ TEST_F(InstallationBaseTest, ListesDeDepartLivreesUneFoisPuisLaisseesAuxUtilisat
     };
     // What a shop in Ivory Coast starts with.
     EXPECT_EQ(liste("SELECT CONCAT(symbole, ' ', code_iso, ' ', actif, disponible, ' ', tauxConversion + 0, ' ', decimales) FROM devises"),
-              u"FCFA XOF 11 1 0");
+              u"FCFA XOF 11 1.00000000 0");
     EXPECT_EQ(liste("SELECT CONCAT(code, ':', libelle) FROM tvas ORDER BY id"), u"TVA18:18,TVA9:9,TVA0:0");
     EXPECT_EQ(liste("SELECT CONCAT(code, ':', code_fne) FROM moyens_paiement WHERE actif = 1 ORDER BY ordre"),
               u"orange-money:mobile-money,mtn-mobile-money:mobile-money,moov-money:mobile-money,wave:mobile-money,carte-bancaire:card");

@@ -66,6 +66,7 @@ const QStringList& textesSemences()
                     t << texte;
             }
         }
+        t << QStringLiteral("Admin"); // the user this test logs in, a stored name
         t.removeDuplicates();
         // Longest first: a text holding a long seed text is matched on it.
         std::sort(t.begin(), t.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
@@ -97,6 +98,13 @@ bool estFrancais(const QString& brut, const QSet<QString>& manques)
         QTextDocument d;
         d.setHtml(t);
         t = d.toPlainText().trimmed();
+    }
+    // A stored text cut to fit its list ("République démocratique du C…").
+    if (t.endsWith(u'…') && t.size() > 6) {
+        const QString debut = t.chopped(1);
+        for (const QString& semence : textesSemences())
+            if (semence.startsWith(debut))
+                return false;
     }
     // Stored data: a seed text, or a text holding one of five characters or
     // more (between non-letters) whose other words are not French

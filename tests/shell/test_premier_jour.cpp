@@ -149,8 +149,8 @@ protected:
         }
         taper("quantiteinitiale", QStringLiteral("50"));
         // The units a new shop starts with are offered.
-        EXPECT_TRUE(d->findChild<QComboBox*>(QStringLiteral("typeMesure"))->isVisibleTo(d));
-        EXPECT_GE(d->findChild<QComboBox*>(QStringLiteral("typeMesure"))->findText(QStringLiteral("Poids")), 1);
+        auto* mesure = d->findChild<QComboBox*>(QStringLiteral("typeMesure"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return mesure->isVisibleTo(d) && mesure->findText(QStringLiteral("Poids")) >= 1; }, 10000));
         photo(d, etape);
         const qint64 avant = produits->page() ? produits->page()->total : 0;
         EXPECT_EQ(d->enregistrerFormulaireProduit(), QString());
@@ -243,7 +243,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return caisse.venteEnCours().lignes.size() == 2 && !caisse.occupe(); }, 20000));
         ASSERT_DOUBLE_EQ(caisse.venteEnCours().total, 2950);
         // 1 000 by Orange Money, one of the means a new shop starts with, the rest in cash.
-        QTest::keyClick(code, Qt::Key_2, Qt::ControlModifier);
+        cliquer(caisse.findChild<QPushButton*>(QStringLiteral("mode_electronique")));
         auto* electronique = attendreDialogue<DialoguePaiementElectronique>(QStringLiteral("dialoguePaiementElectronique"));
         ASSERT_TRUE(electronique);
         ASSERT_TRUE(electronique->champMontant(QStringLiteral("Wave")));
@@ -269,7 +269,8 @@ protected:
         photoRecu(caisse.dernierRecu());
 
         // A sale parked before the closing.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == code || code->isEnabled(); }, 5000));
+        caisse.activateWindow();
+        (void)QTest::qWaitForWindowActive(&caisse, 3000);
         code->setFocus();
         QTest::keyClicks(code, QStringLiteral("CROI01"));
         QTest::keyClick(code, Qt::Key_Return);

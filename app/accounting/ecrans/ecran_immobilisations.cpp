@@ -228,7 +228,7 @@ DialogueSaisie* EcranImmobilisations::ouvrirFormulaire(std::optional<qint64> id,
     duree->setObjectName(QStringLiteral("duree"));
     for (QWidget* w : QList<QWidget*>{reference, designation, description, bien, amort, dot,
                                       ligneLibellee(QStringLiteral("Date d'acquisition : "), date), origine, residuelle, duree,
-                                      new QLabel(QStringLiteral("Méthode : linéaire"))})
+                                      new QLabel(traduire(QStringLiteral("Méthode : linéaire")))})
         d->ajouter(w);
     d->ouvrir([=, this] {
         const Saisie s{reference->texte(),   designation->texte(),          description->texte(), origine->texte(),

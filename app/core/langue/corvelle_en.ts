@@ -8589,7 +8589,7 @@
     </message>
     <message>
       <source>Nature *</source>
-      <translation>Nature *</translation>
+      <translation>Type *</translation>
     </message>
     <message>
       <source>Catégorie *</source>
@@ -18464,6 +18464,58 @@ city:Abidjan  → searches the “City” column
       <translation>Departure</translation>
     </message>
     <message>
+      <source>Non modifiable</source>
+      <translation>Cannot be changed</translation>
+    </message>
+    <message>
+      <source>Définitif : lettres, chiffres, - et _</source>
+      <translation>Final: letters, digits, - and _</translation>
+    </message>
+    <message>
+      <source>Valeur de réduction</source>
+      <translation>Discount value</translation>
+    </message>
+    <message>
+      <source>Type de réduction</source>
+      <translation>Discount type</translation>
+    </message>
+    <message>
+      <source>Seuil de montant</source>
+      <translation>Amount threshold</translation>
+    </message>
+    <message>
+      <source>Réduction maximale</source>
+      <translation>Maximum discount</translation>
+    </message>
+    <message>
+      <source>Mois (1-12 ou all)</source>
+      <translation>Month (1-12 or all)</translation>
+    </message>
+    <message>
+      <source>Jour de la semaine</source>
+      <translation>Day of the week</translation>
+    </message>
+    <message>
+      <source>Heure fin (HH:MM)</source>
+      <translation>End time (HH:MM)</translation>
+    </message>
+    <message>
+      <source>Heure début (HH:MM)</source>
+      <translation>Start time (HH:MM)</translation>
+    </message>
+    <message>
+      <source>Période (journalier / hebdomadaire / mensuel / trimestriel / semestriel / annuel)</source>
+      <translation>Period (journalier / hebdomadaire / mensuel / trimestriel / semestriel / annuel)</translation>
+    </message>
+    <message>
+      <source>Transmission (manuelle / automatique)</source>
+      <translation>Gearbox (manuelle / automatique)</translation>
+    </message>
+    <message>
+      <source>Carburant (essence / diesel / hybride / electrique / gpl)</source>
+      <translation>Fuel (essence / diesel / hybride / electrique / gpl)</translation>
+    </message>
+    <message>
       <source>%1 immobilisation(s)  •  page %2/%3</source>
       <translation>%1 fixed asset(s)  •  page %2/%3</translation>
     </message>
@@ -21166,6 +21218,14 @@ city:Abidjan  → searches the “City” column
     <message>
       <source>(?#273)^Employé créé avec succès \(matricule (.+)\)\.$</source>
       <translation>Employee created successfully (ID {1}).</translation>
+    </message>
+    <message>
+      <source>(?#274)^Nouvelle vente de bien \(approbation dès (.+)\)$</source>
+      <translation>New sale of property (approval from {1})</translation>
+    </message>
+    <message>
+      <source>(?#275)^Nouvelle vente de véhicule \(approbation dès (.+)\)$</source>
+      <translation>New sale of vehicle (approval from {1})</translation>
     </message>
   </context>
   <context>

@@ -250,6 +250,18 @@ TEST_F(EcransCatalogueTest, DialogueProduitTtcCalculeEtRefusAuChamp)
     EXPECT_FALSE(indication->isVisible());
     EXPECT_EQ(vide->champ("libelle")->texte(), "Savon");
     EXPECT_TRUE(vide->isVisible());
+
+    // With no measure, the unit field still shows and says where to create them.
+    base().executer("DELETE FROM unites_mesure");
+    base().executer("DELETE FROM types_mesure");
+    std::unique_ptr<FormulaireProduit> sansUnite(ouvrir({}));
+    attendre([&] { return sansUnite->findChild<QLabel*>("typeMesureVide") != nullptr; });
+    auto* pointeur = sansUnite->findChild<QLabel*>("typeMesureVide");
+    ASSERT_TRUE(pointeur);
+    EXPECT_TRUE(pointeur->isVisibleTo(sansUnite.get()));
+    EXPECT_EQ(pointeur->text(), "Aucune unité de mesure : créez-en dans Produits → Familles et unités.");
+    EXPECT_TRUE(sansUnite->findChild<QComboBox*>("typeMesure")->isVisibleTo(sansUnite.get()));
+    capturer(sansUnite.get(), "dialogue_produit_sans_unite");
 }
 
 TEST_F(EcransCatalogueTest, DialogueProduitUnitesParDefaut)
