@@ -928,6 +928,7 @@ TEST(PaiementElectronique, TotauxEtLignesRendues)
     DialoguePaiementElectronique vide({}, 10000, {}, nullptr);
     EXPECT_TRUE(textesVisibles(&vide).contains(QStringLiteral("Aucun moyen de paiement électronique n'est configuré.")));
     EXPECT_TRUE(textesVisibles(&vide).contains(QStringLiteral("Créez-les dans Paramètres → Moyens de paiement.")));
+    capturer(&vide, QStringLiteral("caisse_autre_sans_moyen"));
     EXPECT_FALSE(vide.findChild<QPushButton*>(QStringLiteral("validerPaiements"))->isEnabled());
 }
 

@@ -159,6 +159,7 @@ TEST_F(PanneauJourneeTest, JourneeEtSessionOuvertesPuisFermeesAvecTicket)
     EXPECT_TRUE(dialogue->isVisible());
     EXPECT_EQ(champ->text(), QStringLiteral(" 34 500 "));
     EXPECT_EQ(n("SELECT statut FROM sessionventes"), "Ouvert");
+    capturer(dialogue, QStringLiteral("dialogue_fermer_session_refusee"));
     base().executer(QStringLiteral("DELETE FROM ventes WHERE id = :v"), {{"v", parquee}});
     QTest::qWait(50);
     capturer(dialogue, QStringLiteral("dialogue_fermer_session"));
