@@ -36,6 +36,7 @@ QWidget* etiquete(const QString& libelle, QWidget* saisie, int largeur, QMap<QWi
     c->setSpacing(2);
     auto* l = new QLabel(traduire(libelle), w);
     definirRoleTexte(l, "secondaire");
+    l->setWordWrap(true); // a longer label (in English) wraps in its column
     c->addWidget(l);
     c->addWidget(saisie);
     QLabel* message = messageRefus(w);
