@@ -145,3 +145,10 @@ CREATE TABLE `devise_taux_historiques` (
   KEY `devise_taux_historiques_date_effective_index` (`date_effective`),
   CONSTRAINT `devise_taux_historiques_devise_id_foreign` FOREIGN KEY (`devise_id`) REFERENCES `devises` (`id`) ON DELETE CASCADE
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- The starter lists the set-up shipped, one row per list: a list is shipped
+-- once, so a row the company deleted or edited is never put back.
+CREATE TABLE `listes_initiales_livrees` (
+  `code` VARCHAR(50) NOT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`code`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

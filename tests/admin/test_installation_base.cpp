@@ -72,6 +72,49 @@ TEST_F(InstallationBaseTest, DeuxPassagesLeSecondNeChangeRien)
     EXPECT_EQ(empreinte(), avant);
 }
 
+TEST_F(InstallationBaseTest, ListesDeDepartLivreesUneFoisPuisLaisseesAuxUtilisateurs)
+{
+    installerBase(o_);
+    BaseDonnees bd;
+    bd.connecter(o_.compte);
+    auto liste = [&](const char* sql) {
+        QStringList r;
+        for (const Ligne& l : bd.requete(QString::fromUtf8(sql)))
+            r << l.valeurA(0).value_or(QString());
+        return r.join(u',');
+    };
+    // What a shop in Ivory Coast starts with.
+    EXPECT_EQ(liste("SELECT CONCAT(symbole, ' ', code_iso, ' ', actif, disponible, ' ', tauxConversion + 0, ' ', decimales) FROM devises"),
+              u"FCFA XOF 11 1.00000000 0");
+    EXPECT_EQ(liste("SELECT CONCAT(code, ':', libelle) FROM tvas ORDER BY id"), u"TVA18:18,TVA9:9,TVA0:0");
+    EXPECT_EQ(liste("SELECT CONCAT(code, ':', code_fne) FROM moyens_paiement WHERE actif = 1 ORDER BY ordre"),
+              u"orange-money:mobile-money,mtn-mobile-money:mobile-money,moov-money:mobile-money,wave:mobile-money,carte-bancaire:card");
+    EXPECT_EQ(liste("SELECT CONCAT(t.libelle, '/', u.libelle) FROM unites_mesure u JOIN types_mesure t ON t.id = u.type_mesure_id "
+                    "ORDER BY t.ordre, u.ordre"),
+              QStringLiteral("Poids/kg,Poids/g,Volume/L,Volume/cl,Quantité/pièce"));
+
+    // The company's changes survive the next set-up: nothing deleted comes back, nothing edited is overwritten.
+    bd.executer(QStringLiteral("DELETE FROM moyens_paiement WHERE code = 'wave'"));
+    bd.executer(QStringLiteral("UPDATE moyens_paiement SET nom = 'OM' WHERE code = 'orange-money'"));
+    bd.executer(QStringLiteral("DELETE FROM tvas"));
+    bd.executer(QStringLiteral("DELETE FROM unites_mesure"));
+    bd.executer(QStringLiteral("DELETE FROM types_mesure"));
+    bd.executer(QStringLiteral("UPDATE devises SET decimales = 2"));
+    o_.motDePasseAdministrateur.clear();
+    installerBase(o_);
+    EXPECT_EQ(liste("SELECT nom FROM moyens_paiement ORDER BY ordre"), u"OM,MTN Mobile Money,Moov Money,Carte bancaire");
+    EXPECT_EQ(liste("SELECT COUNT(*) FROM tvas"), u"0");
+    EXPECT_EQ(liste("SELECT COUNT(*) FROM types_mesure"), u"0");
+    EXPECT_EQ(liste("SELECT decimales FROM devises"), u"2");
+
+    // A database in use before these lists shipped keeps its own rows and gets none beside them.
+    bd.executer(QStringLiteral("DELETE FROM listes_initiales_livrees"));
+    bd.executer(QStringLiteral("DELETE FROM moyens_paiement WHERE code <> 'carte-bancaire'"));
+    installerBase(o_);
+    EXPECT_EQ(liste("SELECT code FROM moyens_paiement"), u"carte-bancaire");
+    EXPECT_EQ(liste("SELECT libelle FROM tvas ORDER BY id"), u"18,9,0"); // empty, so shipped
+}
+
 TEST_F(InstallationBaseTest, EntreesInvalidesMessagesClairsRienModifie)
 {
     auto message = [&](const OptionsInstallation& o) {

@@ -1,7 +1,8 @@
 #include "core/ecrans/gestionnaire_toast.h"
 #include "support/base_test.h"
 
-#include <QEnterEvent>
+#include <QCursor>
+#include <QSignalSpy>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -65,10 +66,26 @@ TEST_F(ToastTest, DoublonsPileDeCinqEtTypes)
     EXPECT_GE(pile->geometry().right(), fenetre.width() - 16);
     EXPECT_LE(pile->y(), 16);
 
-    // A click anywhere on a toast closes it at once.
-    QWidget* premiere = vues().first();
-    QTest::mouseClick(premiere, Qt::LeftButton, {}, QPoint(40, premiere->height() / 2));
-    EXPECT_EQ(messages(), (QStringList{"4", "5", "6", "7"}));
+}
+
+// A toast never takes a click: the control under it gets it, and the toast stays.
+TEST_F(ToastTest, UnClicSurUnToastVaAuControleDessous)
+{
+    auto* dessous = new QPushButton(QStringLiteral("Supprimer la ligne"), ecran);
+    ecran->setGeometry(0, 0, fenetre.width(), fenetre.height());
+    dessous->setGeometry(0, 0, fenetre.width(), fenetre.height()); // under every place the stack may take
+    ecran->show();
+    dessous->show();
+    QSignalSpy clics(dessous, &QPushButton::clicked);
+    GestionnaireToast::instance().afficher(ecran, QStringLiteral("Produit ajouté."), TypeToast::succes);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(vues().size(), 1);
+    QWidget* vue = vues().first();
+    const QPoint centre = vue->mapTo(&fenetre, vue->rect().center());
+    EXPECT_EQ(fenetre.childAt(centre), dessous);
+    QTest::mouseClick(fenetre.windowHandle(), Qt::LeftButton, {}, centre);
+    EXPECT_EQ(clics.size(), 1);
+    EXPECT_EQ(messages(), QStringList{"Produit ajouté."});
 }
 
 // Under the window's top bar, whose buttons stay reachable; a long text wraps
@@ -160,12 +177,10 @@ TEST_F(ToastTest, DureesEtSurvol)
     QCoreApplication::processEvents();
     ASSERT_EQ(vues().size(), 1);
     QWidget* vue = vues().first();
-    QEnterEvent entree(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
-    QCoreApplication::sendEvent(vue, &entree);
+    QCursor::setPos(vue->mapToGlobal(vue->rect().center()));
     QTest::qWait(400);
     EXPECT_EQ(messages(), QStringList{"Survolé"});
-    QEvent sortie(QEvent::Leave);
-    QCoreApplication::sendEvent(vue, &sortie);
+    QCursor::setPos(fenetre.mapToGlobal(QPoint(10, fenetre.height() - 10)));
     QTest::qWait(GestionnaireToast::delaiSurvolMs + 300);
     EXPECT_TRUE(messages().isEmpty());
 }

@@ -98,6 +98,9 @@ TEST(Traduction, ModelesDeMessages)
         {"Exercice 2026 créé.", "Fiscal year 2026 created."},
         {"Exercice déjà existant : Exercice 2026-2027.", "Fiscal year already exists: Fiscal year 2026-2027."},
         {"Exercice déjà existant : Exercice décalé.", "Fiscal year already exists: Exercice décalé."},
+        // A new employee's number, a sale's approval threshold.
+        {"Employé créé avec succès (matricule EMP0007).", "Employee created successfully (ID EMP0007)."},
+        {"Nouvelle vente de véhicule (approbation dès 3 000 000)", "New sale of vehicle (approval from 3 000 000)"},
         // A final line end is not the end of the text.
         {"Famille introuvable.\n", "Famille introuvable.\n"},
     };

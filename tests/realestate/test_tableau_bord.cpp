@@ -6,6 +6,7 @@
 #include "realestate/services/service_indicateurs_immo.h"
 
 #include "kit/composants/style_application.h"
+#include "core/langue/langue_interface.h"
 
 #include <QDate>
 #include <QLabel>
@@ -200,6 +201,25 @@ TEST_F(TableauBordTest, EcranHorsEcran)
     // The month views load only once shown.
     EXPECT_EQ(e.calendrier()->chargementsTermines(), 0);
     capturer(&e, "immo_tableau_bord");
+    // In English the longer titles wrap in their card: none is cut.
+    {
+        LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("en"));
+        EcranTableauBordImmo anglais(nullptr, base());
+        anglais.resize(1100, 760);
+        anglais.show();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return anglais.tableauBord()->indicateurs().has_value(); }, 15000));
+        QApplication::processEvents();
+        LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
+        const QList<QLabel*> titres = anglais.tableauBord()->findChildren<QLabel*>("titreTuile");
+        ASSERT_EQ(titres.size(), 10);
+        for (QLabel* t : titres) {
+            const QRect utile = t->contentsRect();
+            const QRect besoin = t->fontMetrics().boundingRect(utile, Qt::TextWordWrap, t->text());
+            EXPECT_LE(besoin.width(), utile.width()) << t->text().toStdString();
+            EXPECT_LE(besoin.height(), utile.height()) << t->text().toStdString();
+        }
+        capturer(&anglais, "immo_tableau_bord_en");
+    }
 
     // Without the right: the reading fails as a whole, nothing partial.
     connecterAvec(droitsImmo);

@@ -1,6 +1,7 @@
 #include "admin/outils_ecrans_test.h"
 #include "restaurant/ecrans/ecran_avoirs_resto.h"
 #include "restaurant/ecrans/ecran_caisse_resto.h"
+#include "kit/composants/dialogue_saisie.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/session/mot_de_passe.h"
 #include "core/langue/langue_interface.h"
@@ -100,6 +101,13 @@ TEST_F(TestEcranCaisseResto, RefusDOuvertureGardeLeFondSaisi)
     fond = e->findChild<ChampSaisie*>(QStringLiteral("fondCaisse"));
     ASSERT_TRUE(fond);
     EXPECT_EQ(fond->texte(), QStringLiteral("25000"));
+
+    // Escape leaves the gate page, as "Retour" does.
+    QSignalSpy retour(e->findChild<QPushButton*>(QStringLiteral("retourCoquille")), &QPushButton::clicked);
+    e->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(e.get()));
+    QTest::keyClick(fond->ligne(), Qt::Key_Escape);
+    EXPECT_EQ(retour.size(), 1);
 }
 
 TEST_F(TestEcranCaisseResto, DeLaSessionAuPaiement)
@@ -155,7 +163,10 @@ TEST_F(TestEcranCaisseResto, DeLaSessionAuPaiement)
     ecran.ouvrirPaiement();
     auto* paiement = ecrans_test::attendreDialogue(QStringLiteral("dialoguePaiement"));
     ASSERT_TRUE(paiement);
+    // No change before an amount is typed.
+    EXPECT_FALSE(paiement->findChild<QLabel*>(QStringLiteral("monnaie"))->isVisibleTo(paiement));
     paiement->findChild<ChampSaisie*>(QStringLiteral("especes"))->definirTexte(QStringLiteral("2000"));
+    EXPECT_TRUE(paiement->findChild<QLabel*>(QStringLiteral("monnaie"))->isVisibleTo(paiement));
     EXPECT_EQ(paiement->findChild<QLabel*>(QStringLiteral("monnaie"))->text().left(10), QStringLiteral("Monnaie : "));
     for (QPushButton* b : paiement->findChildren<QPushButton*>())
         if (b->text() == QStringLiteral("Valider le paiement"))
@@ -165,13 +176,21 @@ TEST_F(TestEcranCaisseResto, DeLaSessionAuPaiement)
     EXPECT_EQ(v(QStringLiteral("SELECT statut FROM table_restaurants")), "libre");
     EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(statut, '|', monnaie) FROM ventes")), "valide|400.00");
 
-    // A missing or negative count is refused; "12,5" reads as 12.5, the closing keeps whole amounts.
+    // A missing or negative count is refused in the dialog, which keeps it; "12,5" reads as 12.5, the closing keeps whole amounts.
+    ecrans_test::cliquer(ecran.findChild<QPushButton*>(QStringLiteral("boutonFermerSession")));
+    auto* fermeture = ecrans_test::attendreDialogue<DialogueSaisie>(QStringLiteral("dialogueFermetureSession"));
+    ASSERT_TRUE(fermeture);
+    auto* compte = fermeture->findChild<ChampSaisie*>(QStringLiteral("montantCompte"));
     for (const char* refuse : {"", "-1"}) {
-        ecran.fermerSession(QString::fromLatin1(refuse));
-        EXPECT_TRUE(ecrans_test::attendreToast(QStringLiteral("Le montant compté en caisse est invalide."), 5000)) << refuse;
+        compte->definirTexte(QString::fromLatin1(refuse));
+        ecrans_test::cliquer(fermeture->boutonConfirmer());
+        EXPECT_EQ(fermeture->refusAffiche(), QStringLiteral("Le montant compté en caisse est invalide.")) << refuse;
+        EXPECT_TRUE(fermeture->isVisible());
+        EXPECT_EQ(compte->texte(), QString::fromLatin1(refuse));
         EXPECT_TRUE(ecran.donnees().session.has_value());
     }
-    ecran.fermerSession(QStringLiteral("12,5"));
+    compte->definirTexte(QStringLiteral("12,5"));
+    ecrans_test::cliquer(fermeture->boutonConfirmer());
     attendre([&] { return !ecran.donnees().session.has_value(); });
     EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(statut, '|', montantDeclare) FROM sessionventes WHERE type_caisse = 'resto'")),
               "Fermer|13.00");

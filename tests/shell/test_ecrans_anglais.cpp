@@ -33,6 +33,10 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTextDocument>
+#include <QTimer>
+#include <QPointer>
+#include <QPushButton>
+#include <QDialog>
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
@@ -62,6 +66,7 @@ const QStringList& textesSemences()
                     t << texte;
             }
         }
+        t << QStringLiteral("Admin"); // the user this test logs in, a stored name
         t.removeDuplicates();
         // Longest first: a text holding a long seed text is matched on it.
         std::sort(t.begin(), t.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
@@ -93,6 +98,13 @@ bool estFrancais(const QString& brut, const QSet<QString>& manques)
         QTextDocument d;
         d.setHtml(t);
         t = d.toPlainText().trimmed();
+    }
+    // A stored text cut to fit its list ("République démocratique du C…").
+    if (t.endsWith(u'…') && t.size() > 6) {
+        const QString debut = t.chopped(1);
+        for (const QString& semence : textesSemences())
+            if (semence.startsWith(debut))
+                return false;
     }
     // Stored data: a seed text, or a text holding one of five characters or
     // more (between non-letters) whose other words are not French
@@ -266,31 +278,80 @@ protected:
                 const QString nom = langue + u'_' + p.cle + (barre ? u'_' + QString::number(i) : QString());
                 voir(&e, nom);
                 capturer(&e, nom);
-                // The creation dialog of the screen, when it has one.
-                for (QAbstractButton* b : e.pageCourante()->findChildren<QAbstractButton*>(QStringLiteral("nouveau"))) {
-                    if (!b->isVisibleTo(&e) || !b->isEnabled())
+                // The creation dialog of the screen, when it has one: its labels, then
+                // its refusals and toasts once confirmed empty.
+                static const QRegularExpression nomCreation(QStringLiteral("^nouve(au|lle|l)"));
+                static const QRegularExpression texteCreation(QStringLiteral("^(New|Nouveau|Nouvelle|Nouvel)\\b"));
+                for (QAbstractButton* b : e.pageCourante()->findChildren<QAbstractButton*>()) {
+                    if (!b->isVisibleTo(&e) || !b->isEnabled()
+                        || !(nomCreation.match(b->objectName()).hasMatch() || texteCreation.match(b->text()).hasMatch()))
                         continue;
-                    b->click();
-                    QDialog* d = nullptr;
-                    (void)QTest::qWaitFor([&] {
-                        d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-                        if (!d)
-                            for (QWidget* w : QApplication::topLevelWidgets())
-                                if (auto* x = qobject_cast<QDialog*>(w); x && x->isVisible())
-                                    d = x;
-                        return d != nullptr;
-                    }, 3000);
-                    if (d) {
-                        QTest::qWait(50);
-                        voir(d, nom + QStringLiteral("_dialogue"));
-                        capturer(d, nom + QStringLiteral("_dialogue"));
-                        d->reject();
-                        QTest::qWait(30);
-                    }
+                    examinerDialogue(b, nom + QStringLiteral("_dialogue"), voir);
                     break;
                 }
             }
         }
+    }
+
+    // Clicks `bouton` and looks at the dialog it opens, whether it blocks in
+    // its own loop or not: as shown, then confirmed with nothing typed; any
+    // other dialog that opens meanwhile is closed.
+    static void examinerDialogue(QAbstractButton* bouton, const QString& nom, const std::function<void(QWidget*, const QString&)>& voir)
+    {
+        auto ouvert = [](QDialog* sauf) -> QDialog* {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d != sauf)
+                return d;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* x = qobject_cast<QDialog*>(w); x && x != sauf && x->isVisible())
+                    return x;
+            return nullptr;
+        };
+        const QPointer<QWidget> fenetre = bouton->window();
+        bool fini = false, occupe = false;
+        int essais = 0;
+        QPointer<QDialog> vu;
+        QTimer garde;
+        garde.setInterval(400);
+        QObject::connect(&garde, &QTimer::timeout, [&] {
+            if (QDialog* autre = ouvert(vu))
+                autre->reject();
+        });
+        QTimer sonde;
+        sonde.setInterval(50);
+        QObject::connect(&sonde, &QTimer::timeout, [&] {
+            if (occupe || fini)
+                return;
+            QDialog* d = ouvert(nullptr);
+            if (!d) {
+                fini = ++essais > 60;
+                return;
+            }
+            occupe = true;
+            vu = d;
+            QTest::qWait(80);
+            voir(d, nom);
+            capturer(d, nom);
+            QPushButton* confirmer = nullptr;
+            for (QPushButton* p : d->findChildren<QPushButton*>())
+                if (p->isVisible() && p->isEnabled()
+                    && (p->isDefault() || QStringList{QStringLiteral("enregistrer"), QStringLiteral("valider"), QStringLiteral("creer")}.contains(p->objectName())))
+                    confirmer = p;
+            if (confirmer) {
+                garde.start();
+                confirmer->click();
+                (void)QTest::qWaitFor([&] { return !vu || !vu->isVisible(); }, 600);
+                garde.stop();
+                voir(vu && vu->isVisible() ? static_cast<QWidget*>(vu) : fenetre.data(), nom + QStringLiteral("_refus"));
+            }
+            if (vu)
+                vu->reject();
+            fini = true;
+        });
+        sonde.start();
+        bouton->click();
+        (void)QTest::qWaitFor([&] { return fini; }, 8000);
+        sonde.stop();
+        QTest::qWait(30);
     }
 
     std::unique_ptr<EcranPrincipal> ecran_;
@@ -321,7 +382,10 @@ TEST_F(EcransAnglais, AucunTexteFrancaisAffiche)
     QStringList fautes;
     const auto relever = [&](QWidget* racine, const QString& nom) {
         const QSet<QString> manques = textesSansTraduction();
-        for (const QString& t : textesAffiches(racine))
+        QStringList textes = textesAffiches(racine);
+        for (const GestionnaireToast::Apercu& a : GestionnaireToast::instance().toasts())
+            textes << a.message; // painted, not a label
+        for (const QString& t : textes)
             if (estFrancais(t, manques))
                 fautes << nom + QStringLiteral(" : ") + t;
     };

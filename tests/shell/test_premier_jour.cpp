@@ -12,6 +12,7 @@
 #include "core/ecrans/ecran_connexion.h"
 #include "core/ecrans/gestionnaire_toast.h"
 #include "core/langue/langue_interface.h"
+#include "core/langue/traduction.h"
 #include "core/session/stockage_securise.h"
 #include "kit/composants/champs_saisie.h"
 #include "kit/composants/dialogue_saisie.h"
@@ -109,8 +110,9 @@ protected:
     }
 
     // A product typed in "Nouveau produit"; `categorie` makes its category in place first.
+    // `vente` is typed HT and `ttc` is what follows, or, with `prixTtcSaisi`, the shelf price is typed TTC and HT follows.
     void saisirProduit(EcranPrincipal& e, EcranProduits* produits, const QString& libelle, const QString& code, const QString& achat,
-                       const QString& vente, const QString& ttc, const QString& categorie, const QString& etape)
+                       const QString& vente, const QString& ttc, const QString& categorie, const QString& etape, bool prixTtcSaisi = false)
     {
         FormulaireProduit* d = produits->ouvrirFormulaireProduit(std::nullopt);
         ASSERT_TRUE(QTest::qWaitFor([&] { return d->isVisible(); }, 5000));
@@ -124,10 +126,10 @@ protected:
             cliquer(nouvelle->boutonConfirmer());
             ASSERT_TRUE(QTest::qWaitFor([&] { return d->listeCategories()->currentText() == categorie; }, 20000));
         } else {
-            // The category made in place for the first product is offered at once.
+            // The category made in place for the first product is offered at once, and chosen: it is the only one.
             ASSERT_EQ(d->listeCategories()->count(), 1);
             EXPECT_EQ(d->findChild<QPushButton*>(QStringLiteral("nouvelleCategorie")), nullptr);
-            d->listeCategories()->setCurrentIndex(0);
+            EXPECT_EQ(d->listeCategories()->currentIndex(), 0);
         }
         const auto taper = [d](const char* champ, const QString& texte) {
             QLineEdit* l = d->champ(QString::fromLatin1(champ))->ligne();
@@ -138,9 +140,17 @@ protected:
         taper("codebarre", code);
         taper("prixachatht", achat);
         taper("tva", QStringLiteral("18"));
-        taper("prixdeventeht", vente);
+        if (prixTtcSaisi) {
+            taper("prixdeventettc", ttc);
+            EXPECT_EQ(d->champ(QStringLiteral("prixdeventeht"))->texte(), vente);
+        } else {
+            taper("prixdeventeht", vente);
+            EXPECT_EQ(d->champ(QStringLiteral("prixdeventettc"))->texte(), ttc);
+        }
         taper("quantiteinitiale", QStringLiteral("50"));
-        EXPECT_EQ(d->champ(QStringLiteral("prixdeventettc"))->texte(), ttc);
+        // The units a new shop starts with are offered.
+        auto* mesure = d->findChild<QComboBox*>(QStringLiteral("typeMesure"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return mesure->isVisibleTo(d) && mesure->findText(QStringLiteral("Poids")) >= 1; }, 10000));
         photo(d, etape);
         const qint64 avant = produits->page() ? produits->page()->total : 0;
         EXPECT_EQ(d->enregistrerFormulaireProduit(), QString());
@@ -161,7 +171,7 @@ protected:
         if (HasFatalFailure())
             return;
         saisirProduit(e, produits, QStringLiteral("Croissant"), QStringLiteral("CROI01"), QStringLiteral("300"), QStringLiteral("500"),
-                      QStringLiteral("590"), QString(), QStringLiteral("03_second_produit"));
+                      QStringLiteral("590"), QString(), QStringLiteral("03_second_produit"), true);
         if (HasFatalFailure())
             return;
         EXPECT_EQ(valeur(QStringLiteral("SELECT COUNT(*) FROM categories")), u"1");
@@ -232,6 +242,16 @@ protected:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor([&] { return caisse.venteEnCours().lignes.size() == 2 && !caisse.occupe(); }, 20000));
         ASSERT_DOUBLE_EQ(caisse.venteEnCours().total, 2950);
+        // 1 000 by Orange Money, one of the means a new shop starts with, the rest in cash.
+        cliquer(caisse.findChild<QPushButton*>(QStringLiteral("mode_electronique")));
+        auto* electronique = attendreDialogue<DialoguePaiementElectronique>(QStringLiteral("dialoguePaiementElectronique"));
+        ASSERT_TRUE(electronique);
+        ASSERT_TRUE(electronique->champMontant(QStringLiteral("Wave")));
+        ASSERT_TRUE(electronique->champMontant(QStringLiteral("Orange Money")));
+        QTest::keyClicks(electronique->champMontant(QStringLiteral("Orange Money")), QStringLiteral("1000"));
+        photo(electronique, QStringLiteral("05_paiement_mobile_money"));
+        QTest::keyClick(electronique->champMontant(QStringLiteral("Orange Money")), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !electronique->isVisible(); }, 5000));
         auto* especes = caisse.findChild<QLineEdit*>(QStringLiteral("champEspeces"));
         especes->setFocus();
         especes->setText(QStringLiteral("5000"));
@@ -242,9 +262,23 @@ protected:
         QTest::qWait(100);
         photo(&caisse, QStringLiteral("06_caisse_encaissee"));
         // The sale is posted on the first day: the set-up made the fiscal year of today.
-        EXPECT_EQ(valeur(QStringLiteral("SELECT CONCAT(statut, '|', totalVente, '|', monnaie) FROM ventes")), u"valide|2950.00|2050.00");
+        EXPECT_EQ(valeur(QStringLiteral("SELECT CONCAT(statut, '|', modePaiement, '|', totalVente, '|', monnaie) FROM ventes")),
+                  u"valide|Electronique|2950.00|3050.00");
+        EXPECT_TRUE(valeur(QStringLiteral("SELECT details_paiement FROM ventes")).contains(u"Orange Money"));
         EXPECT_NE(valeur(QStringLiteral("SELECT COUNT(*) FROM ecritures_comptables")), u"0");
         photoRecu(caisse.dernierRecu());
+
+        // A sale parked before the closing.
+        caisse.activateWindow();
+        (void)QTest::qWaitForWindowActive(&caisse, 3000);
+        code->setFocus();
+        QTest::keyClicks(code, QStringLiteral("CROI01"));
+        QTest::keyClick(code, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return caisse.venteEnCours().lignes.size() == 1 && !caisse.occupe(); }, 20000));
+        QTest::keyClick(code, Qt::Key_F3);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return valeur(QStringLiteral("SELECT COUNT(*) FROM ventes WHERE statut = 'attente'")) == u"1"; },
+                                    20000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !caisse.occupe(); }, 20000));
     }
 
     // The receipt's first page drawn as printed, on white.
@@ -275,8 +309,18 @@ protected:
         cliquer(p->findChild<QPushButton*>(QStringLiteral("fermerSession")));
         auto* dialogue = attendreDialogue<QDialog>(QStringLiteral("dialogueFermerSession"));
         ASSERT_TRUE(dialogue);
-        dialogue->findChild<QLineEdit*>(QStringLiteral("montantCompte"))->setText(QStringLiteral("12950"));
+        auto* saisie = qobject_cast<DialogueSaisie*>(dialogue);
+        ASSERT_TRUE(saisie);
+        dialogue->findChild<QLineEdit*>(QStringLiteral("montantCompte"))->setText(QStringLiteral("11950"));
+        // The parked sale refuses the closing: the dialog stays with the count typed.
+        cliquer(dialogue->findChild<QPushButton*>(QStringLiteral("valider")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !saisie->enregistrementEnCours() && !saisie->refusAffiche().isEmpty(); }, 20000));
+        EXPECT_EQ(saisie->refusAffiche(), traduire(QStringLiteral("Des ventes non validées (en attente ou en cours) empêchent la fermeture.")));
+        EXPECT_EQ(dialogue->findChild<QLineEdit*>(QStringLiteral("montantCompte"))->text(), u"11950");
         QTest::qWait(50);
+        photo(dialogue, QStringLiteral("08_fermeture_refusee_vente_en_attente"));
+        // The parked sale given up, the same dialog closes the session.
+        BaseDonnees::instance().executer(QStringLiteral("UPDATE ventes SET deleted_at = NOW() WHERE statut = 'attente'"));
         photo(dialogue, QStringLiteral("08_fermer_session"));
         cliquer(dialogue->findChild<QPushButton*>(QStringLiteral("valider")));
         auto* ticket = attendreDialogue<TicketFermetureSession>(QStringLiteral("ticketFermetureSession"));
@@ -319,7 +363,7 @@ protected:
             return;
         fermer(e);
         EXPECT_EQ(valeur(QStringLiteral("SELECT CONCAT_WS('|', statut, montantDeclare, ecart) FROM sessionventes")),
-                  u"Fermer|12950.00|0.00");
+                  u"Fermer|11950.00|0.00");
         mouvementsStock(e);
     }
 

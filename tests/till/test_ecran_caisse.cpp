@@ -927,6 +927,8 @@ TEST(PaiementElectronique, TotauxEtLignesRendues)
 
     DialoguePaiementElectronique vide({}, 10000, {}, nullptr);
     EXPECT_TRUE(textesVisibles(&vide).contains(QStringLiteral("Aucun moyen de paiement électronique n'est configuré.")));
+    EXPECT_TRUE(textesVisibles(&vide).contains(QStringLiteral("Créez-les dans Paramètres → Moyens de paiement.")));
+    capturer(&vide, QStringLiteral("caisse_autre_sans_moyen"));
     EXPECT_FALSE(vide.findChild<QPushButton*>(QStringLiteral("validerPaiements"))->isEnabled());
 }
 
@@ -966,9 +968,12 @@ TEST_F(EcranCaisseTest, PaiementElectroniqueDepuisLaCaisse)
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->champMontant(QStringLiteral("Orange Money"))->text(), u"1500");
     d->champMontant(QStringLiteral("Orange Money"))->setText(QStringLiteral("9"));
-    QTest::keyClick(d, Qt::Key_Escape);
+    cliquer(d->findChild<QPushButton*>(QStringLiteral("annulerPaiements")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !d->isVisible(); }, 5000));
     EXPECT_TRUE(w(QStringLiteral("mode_electronique"))->isChecked());
+    // The keyboard is back in the barcode field.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == w(QStringLiteral("champCode")); }, 3000))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
 
     // Cash rest and checkout.
     encaisser(QStringLiteral("1000"));

@@ -81,9 +81,9 @@ QWidget* EcranDeclarationsTva::construireContenu()
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(24);
         h->addWidget(new QLabel(traduire(QStringLiteral("Exercice : ")) + libelleExercice(s->libelle)));
-        h->addWidget(new QLabel(traduire(QStringLiteral("TVA collectée : ")) + formaterMontant(s->tvaCollectee)));
-        h->addWidget(new QLabel(traduire(QStringLiteral("TVA déductible : ")) + formaterMontant(s->tvaDeductible)));
-        auto* aPayer = new QLabel(traduire(QStringLiteral("TVA à payer : ")) + formaterMontant(s->tvaCollectee - s->tvaDeductible));
+        h->addWidget(new QLabel(traduire(QStringLiteral("TVA collectée : ")) + formaterMontantAvecCode(s->tvaCollectee)));
+        h->addWidget(new QLabel(traduire(QStringLiteral("TVA déductible : ")) + formaterMontantAvecCode(s->tvaDeductible)));
+        auto* aPayer = new QLabel(traduire(QStringLiteral("TVA à payer : ")) + formaterMontantAvecCode(s->tvaCollectee - s->tvaDeductible));
         aPayer->setObjectName(QStringLiteral("tvaAPayer"));
         aPayer->setStyleSheet(QStringLiteral("font-weight: 600;"));
         h->addWidget(aPayer);
@@ -112,9 +112,9 @@ QWidget* EcranDeclarationsTva::construireContenu()
                        const LigneDeclarationTva d = donnees_.lignes.at(i);
                        const QString titre = d.numero + QStringLiteral("  •  ") + formaterMoment(d.periodeDebut) + QStringLiteral(" → ") +
                                              formaterMoment(d.periodeFin) + QStringLiteral("  •  ") + libelleStatut(d.statut);
-                       QString sous = traduire(QStringLiteral("collectée ")) + formaterMontant(d.tvaCollectee) +
-                                      traduire(QStringLiteral("  •  déductible ")) + formaterMontant(d.tvaDeductible) +
-                                      traduire(QStringLiteral("  •  nette ")) + formaterMontant(d.tvaNette);
+                       QString sous = traduire(QStringLiteral("collectée ")) + formaterMontantAvecCode(d.tvaCollectee) +
+                                      traduire(QStringLiteral("  •  déductible ")) + formaterMontantAvecCode(d.tvaDeductible) +
+                                      traduire(QStringLiteral("  •  nette ")) + formaterMontantAvecCode(d.tvaNette);
                        if (d.notes)
                            sous += QStringLiteral("  •  ") + *d.notes;
                        QList<QWidget*> actions;

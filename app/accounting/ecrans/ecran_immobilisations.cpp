@@ -188,8 +188,8 @@ QWidget* EcranImmobilisations::construireContenu()
                    QStringLiteral("Aucune immobilisation."), 1000),
         1);
     const int pages = nombrePages(donnees_.page.total, ServiceImmobilisations::taillePage);
-    colonne->addWidget(piedPagination(QString::number(donnees_.page.total) + QStringLiteral(" immobilisation(s)  •  page ") +
-                                          QString::number(page_ + 1) + u'/' + QString::number(pages),
+    colonne->addWidget(piedPagination(traduire(QStringLiteral("%1 immobilisation(s)  •  page %2/%3"))
+                                          .arg(QString::number(donnees_.page.total), QString::number(page_ + 1), QString::number(pages)),
                                       page_ >= 1, page_ + 1 < pages, [this] { allerPage(page_ - 1); },
                                       [this] { allerPage(page_ + 1); }));
     return page;
@@ -228,7 +228,7 @@ DialogueSaisie* EcranImmobilisations::ouvrirFormulaire(std::optional<qint64> id,
     duree->setObjectName(QStringLiteral("duree"));
     for (QWidget* w : QList<QWidget*>{reference, designation, description, bien, amort, dot,
                                       ligneLibellee(QStringLiteral("Date d'acquisition : "), date), origine, residuelle, duree,
-                                      new QLabel(QStringLiteral("Méthode : linéaire"))})
+                                      new QLabel(traduire(QStringLiteral("Méthode : linéaire")))})
         d->ajouter(w);
     d->ouvrir([=, this] {
         const Saisie s{reference->texte(),   designation->texte(),          description->texte(), origine->texte(),

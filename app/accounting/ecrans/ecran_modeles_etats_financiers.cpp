@@ -329,8 +329,8 @@ DialogueSaisie* EcranModelesEtatsFinanciers::dialogueModele(bool nouveau, const 
     d->setObjectName(QStringLiteral("dialogueModele"));
     auto* code = champSaisie(traduire(QStringLiteral("Code technique *")), s.code, {.focus = nouveau});
     code->setObjectName(QStringLiteral("code"));
-    code->ligne()->setPlaceholderText(nouveau ? QStringLiteral("Définitif : lettres, chiffres, - et _")
-                                              : QStringLiteral("Non modifiable"));
+    code->ligne()->setPlaceholderText(traduire(nouveau ? QStringLiteral("Définitif : lettres, chiffres, - et _")
+                                                       : QStringLiteral("Non modifiable")));
     code->ligne()->setReadOnly(!nouveau);
     auto* libelle = champSaisie(traduire(QStringLiteral("Libellé *")), s.libelle);
     libelle->setObjectName(QStringLiteral("libelle"));

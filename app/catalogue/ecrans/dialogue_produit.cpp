@@ -58,6 +58,7 @@ QWidget* avecLibelle(const QString& libelle, QWidget* champ)
 }
 
 const QString aucuneCategorie = QStringLiteral("Aucune catégorie : créez-en une dans Produits → Catégories.");
+const QString aucuneMesure = QStringLiteral("Aucune unité de mesure : créez-en dans Produits → Familles et unités.");
 
 } // namespace
 
@@ -65,6 +66,13 @@ double prixTtcDepuisHt(double ht, double tauxTva)
 {
     const std::optional<int> decimales = ContexteDevises::instance().deviseBase().decimales;
     return arrondir(ht * (1 + tauxTva / 100), decimales.value_or(0));
+}
+
+double prixHtDepuisTtc(double ttc, double tauxTva)
+{
+    // HT is kept to the cent, as its column holds it.
+    const double facteur = 1 + tauxTva / 100;
+    return arrondir(facteur > 0 ? ttc / facteur : ttc, 2);
 }
 
 QString formaterNombreChamp(const std::optional<double>& valeur)
@@ -145,8 +153,10 @@ FormulaireProduit::FormulaireProduit(QWidget* parent, const QList<Categorie>& ca
 
     // Measure type and unit, once their choices are loaded.
     blocMesures_ = new QWidget();
-    auto* ligneMesures = new QHBoxLayout(blocMesures_);
-    ligneMesures->setContentsMargins(0, 0, 0, 0);
+    auto* colonneMesures = new QVBoxLayout(blocMesures_);
+    colonneMesures->setContentsMargins(0, 0, 0, 0);
+    auto* ligneMesures = new QHBoxLayout();
+    colonneMesures->addLayout(ligneMesures);
     typeMesure_ = new QComboBox();
     typeMesure_->setObjectName(QStringLiteral("typeMesure"));
     unite_ = new QComboBox();
@@ -193,7 +203,9 @@ FormulaireProduit::FormulaireProduit(QWidget* parent, const QList<Categorie>& ca
     categorie_->setObjectName(QStringLiteral("categorie"));
     for (const Categorie& c : categories)
         categorie_->addItem(c.libelleCategorie, c.codeCategorie);
-    categorie_->setCurrentIndex(produit && produit->codeCategorie ? categorie_->findData(*produit->codeCategorie) : -1);
+    // A new product takes the only category there is.
+    categorie_->setCurrentIndex(produit && produit->codeCategorie ? categorie_->findData(*produit->codeCategorie)
+                                : !produit && categories.size() == 1 ? 0 : -1);
     auto* blocCategorie = avecLibelle(traduire(QStringLiteral("Catégorie *")), categorie_);
     if (categories.isEmpty()) {
         blocCategorie->layout()->addWidget(
@@ -286,7 +298,13 @@ FormulaireProduit::FormulaireProduit(QWidget* parent, const QList<Categorie>& ca
                 typeMesure_->addItem(c.type);
             typeMesure_->setCurrentIndex(familleUnite_ ? std::max(0, typeMesure_->findText(*familleUnite_)) : 0);
             remplirUnites();
-            blocMesures_->setVisible(!choixMesures_.isEmpty());
+            // No measure yet: the fields show, with where to create them.
+            if (choixMesures_.isEmpty() && !blocMesures_->findChild<QLabel*>(QStringLiteral("typeMesureVide"))) {
+                static_cast<QVBoxLayout*>(blocMesures_->layout())
+                    ->addWidget(indicationListeVide(typeMesure_, QStringLiteral("Aucun type de mesure"), aucuneMesure));
+                unite_->setEnabled(false);
+            }
+            blocMesures_->show();
             Q_EMIT choixUnitesCharges();
         },
         [this](std::exception_ptr) { Q_EMIT choixUnitesCharges(); });
@@ -304,24 +322,32 @@ QString FormulaireProduit::erreur() const
 
 void FormulaireProduit::calculerTtc(const QString& cleHt, const QString& cleTtc)
 {
-    // The TTC follows HT and VAT as typed, until the user types a TTC of their own.
+    // The price typed last leads, the other follows it and the VAT: a pair never disagrees.
     QLineEdit* ht = champs_.value(cleHt)->ligne();
     QLineEdit* tva = champs_.value(QStringLiteral("tva"))->ligne();
     QLineEdit* ttc = champs_.value(cleTtc)->ligne();
-    auto ttcSaisi = std::make_shared<bool>(!ttc->text().trimmed().isEmpty());
-    connect(ttc, &QLineEdit::textEdited, this, [ttcSaisi](const QString& t) { *ttcSaisi = !t.trimmed().isEmpty(); });
-    auto recalculer = [ht, tva, ttc, ttcSaisi] {
-        if (*ttcSaisi)
+    enum class Meneur { aucun, ht, ttc };
+    auto meneur = std::make_shared<Meneur>(Meneur::aucun);
+    auto recalculer = [ht, tva, ttc, meneur] {
+        if (*meneur == Meneur::aucun)
             return;
-        const std::optional<double> h = lireNombreChamp(ht->text());
-        const std::optional<double> taux = lireNombreChamp(tva->text());
-        if (!h) {
-            ttc->clear();
-            return;
-        }
-        ttc->setText(formaterNombreChamp(prixTtcDepuisHt(*h, taux.value_or(0))));
+        const bool depuisHt = *meneur == Meneur::ht;
+        const std::optional<double> prix = lireNombreChamp((depuisHt ? ht : ttc)->text());
+        const double taux = lireNombreChamp(tva->text()).value_or(0);
+        QLineEdit* suiveur = depuisHt ? ttc : ht;
+        if (!prix)
+            suiveur->clear();
+        else
+            suiveur->setText(formaterNombreChamp(depuisHt ? prixTtcDepuisHt(*prix, taux) : prixHtDepuisTtc(*prix, taux)));
     };
-    connect(ht, &QLineEdit::textEdited, this, recalculer);
+    connect(ht, &QLineEdit::textEdited, this, [meneur, recalculer] {
+        *meneur = Meneur::ht;
+        recalculer();
+    });
+    connect(ttc, &QLineEdit::textEdited, this, [meneur, recalculer] {
+        *meneur = Meneur::ttc;
+        recalculer();
+    });
     connect(tva, &QLineEdit::textEdited, this, recalculer);
 }
 

@@ -22,6 +22,8 @@ std::optional<double> lireNombreChamp(const QString& texte);
 
 // HT × (1 + VAT %), rounded as the base currency rounds.
 double prixTtcDepuisHt(double ht, double tauxTva);
+// The price without VAT of a price with VAT, to the cent.
+double prixHtDepuisTtc(double ttc, double tauxTva);
 
 // The product dialog. "Enregistrer" checks the typed values and hands the
 // SaisieProduit to `enregistrer` (run on a worker thread); its message closes

@@ -310,7 +310,7 @@ void DialoguePromotion::enregistrer()
         [this](std::exception_ptr e) {
             occupe_ = false;
             bouton_->setEnabled(true);
-            erreur_->setText(texteErreur(e));
+            erreur_->setText(traduire(texteErreur(e)));
             erreur_->show();
         });
 }

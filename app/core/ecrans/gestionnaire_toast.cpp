@@ -7,12 +7,11 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QLineEdit>
 #include <QEasingCurve>
-#include <QEnterEvent>
 #include <QEvent>
 #include <QHash>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QThread>
@@ -61,7 +60,6 @@ struct GestionnaireToast::Entree {
     TypeToast type = TypeToast::succes;
     int duree = 4000;
     QTimer* minuterie = nullptr;
-    bool survole = false;
 };
 
 namespace {
@@ -105,16 +103,15 @@ int hauteurTexte(const QFont& police, const QString& texte, int largeur)
 
 } // namespace
 
-// One toast: a white card with the kind's left edge, icon, message and a
-// close cross; a click anywhere closes it.
+// One toast: a white card with the kind's left edge, icon and message. It
+// never takes a click: what is under it stays usable.
 class VueToast : public QWidget {
 public:
     VueToast(std::shared_ptr<GestionnaireToast::Entree> entree, QWidget* parent)
         : QWidget(parent), entree_(std::move(entree))
     {
         setObjectName(QStringLiteral("vueToast"));
-        setAttribute(Qt::WA_Hover);
-        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
         setFont(policeMessage(font()));
         animation_ = new QVariantAnimation(this);
         animation_->setStartValue(0.0);
@@ -132,19 +129,14 @@ public:
 
     int hauteurPour(int largeur) const
     {
-        const int largeurTexte = largeur - 2 * ombre - (5 + 12 + 22 + 10 + 10 + 16 + 12);
+        const int largeurTexte = largeur - 2 * ombre - (5 + 12 + 22 + 10 + 16);
         return qMax(22, hauteurTexte(font(), entree_->message, qMax(40, largeurTexte))) + 2 * 14 + 2 * ombre;
     }
 
-protected:
-    void enterEvent(QEnterEvent*) override { entree_->survole = true; }
-    void leaveEvent(QEvent*) override { entree_->survole = false; }
-    void mousePressEvent(QMouseEvent* e) override
-    {
-        e->accept();
-        GestionnaireToast::instance().retirer(entree_.get());
-    }
+    // The pointer over the card (it gets no hover events).
+    bool sousPointeur() const { return isVisible() && rect().contains(mapFromGlobal(QCursor::pos())); }
 
+protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
@@ -172,12 +164,7 @@ protected:
         const QRectF icone(carte.left() + 5 + 12, carte.top() + 14, 22, 22);
         dessinerIcone(p, icone, couleur);
 
-        const QRectF croix(carte.right() - 12 - 16, carte.top() + 14, 16, 16);
-        p.setPen(QPen(QColor(0, 0, 0, 97), 1.6, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(croix.topLeft() + QPointF(4, 4), croix.bottomRight() - QPointF(4, 4));
-        p.drawLine(croix.topRight() + QPointF(-4, 4), croix.bottomLeft() + QPointF(4, -4));
-
-        const QRectF texte(icone.right() + 10, carte.top() + 14, croix.left() - 10 - icone.right() - 10,
+        const QRectF texte(icone.right() + 10, carte.top() + 14, carte.right() - 16 - icone.right() - 10,
                            carte.height() - 28);
         p.setPen(QColor(0x2C, 0x3E, 0x50));
         p.setFont(font());
@@ -237,6 +224,7 @@ public:
     explicit PileToasts(QWidget* overlay) : QWidget(overlay)
     {
         setObjectName(QStringLiteral("pileToasts"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
         overlay->installEventFilter(this);
     }
 
@@ -396,13 +384,21 @@ void GestionnaireToast::afficher(QWidget* overlay, const QString& texte, TypeToa
     entree->minuterie->setSingleShot(true);
     Entree* brute = entree.get();
     connect(entree->minuterie, &QTimer::timeout, this, [this, brute] {
-        if (brute->survole)
+        if (sousPointeur(brute))
             brute->minuterie->start(delaiSurvolMs);
         else
             retirer(brute);
     });
     entree->minuterie->start(entree->duree);
     redessiner(overlay->window());
+}
+
+bool GestionnaireToast::sousPointeur(const Entree* entree) const
+{
+    if (!pile_)
+        return false;
+    const QList<VueToast*> vues = pile_->findChildren<VueToast*>();
+    return std::any_of(vues.begin(), vues.end(), [entree](const VueToast* v) { return v->entree() == entree && v->sousPointeur(); });
 }
 
 void GestionnaireToast::retirer(Entree* entree)

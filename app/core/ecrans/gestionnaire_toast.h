@@ -54,6 +54,8 @@ public:
 private:
     GestionnaireToast() = default;
     void retirer(Entree* entree);
+    // A toast stays while the pointer is over it.
+    bool sousPointeur(const Entree* entree) const;
     void redessiner(QWidget* overlay);
     friend class VueToast;
 

@@ -728,6 +728,10 @@
       <translation>New category</translation>
     </message>
     <message>
+      <source>Aucune catégorie : créez-en une avec « Nouvelle catégorie ».</source>
+      <translation>No category: create one with “New category”.</translation>
+    </message>
+    <message>
       <source>— Aucun —</source>
       <translation>— None —</translation>
     </message>
@@ -2724,8 +2728,16 @@
       <translation>Loan request</translation>
     </message>
     <message>
+      <source>Demande de prêt enregistrée.</source>
+      <translation>Loan request recorded.</translation>
+    </message>
+    <message>
       <source>Aucun prêt.</source>
       <translation>No loans.</translation>
+    </message>
+    <message>
+      <source>Aucun prêt : créez-en un avec « Demande de prêt ».</source>
+      <translation>No loan: create one with “Loan request”.</translation>
     </message>
     <message>
       <source>Aucune avance.</source>
@@ -6904,6 +6916,10 @@
       <translation>Invalid gender.</translation>
     </message>
     <message>
+      <source>Sexe</source>
+      <translation>Sex</translation>
+    </message>
+    <message>
       <source>Situation matrimoniale invalide.</source>
       <translation>Invalid marital status.</translation>
     </message>
@@ -8573,7 +8589,7 @@
     </message>
     <message>
       <source>Nature *</source>
-      <translation>Nature *</translation>
+      <translation>Type *</translation>
     </message>
     <message>
       <source>Catégorie *</source>
@@ -14181,7 +14197,7 @@ city:Abidjan  → searches the “City” column
     </message>
     <message>
       <source>Motif (obligatoire pour « Autre »)</source>
-      <translation>Reason (required for “Autre”)</translation>
+      <translation>Reason (required for “Other”)</translation>
     </message>
     <message>
       <source>Demande de congé soumise.</source>
@@ -18448,6 +18464,74 @@ city:Abidjan  → searches the “City” column
       <translation>Departure</translation>
     </message>
     <message>
+      <source>Non modifiable</source>
+      <translation>Cannot be changed</translation>
+    </message>
+    <message>
+      <source>Définitif : lettres, chiffres, - et _</source>
+      <translation>Final: letters, digits, - and _</translation>
+    </message>
+    <message>
+      <source>Valeur de réduction</source>
+      <translation>Discount value</translation>
+    </message>
+    <message>
+      <source>Type de réduction</source>
+      <translation>Discount type</translation>
+    </message>
+    <message>
+      <source>Seuil de montant</source>
+      <translation>Amount threshold</translation>
+    </message>
+    <message>
+      <source>Réduction maximale</source>
+      <translation>Maximum discount</translation>
+    </message>
+    <message>
+      <source>Mois (1-12 ou all)</source>
+      <translation>Month (1-12 or all)</translation>
+    </message>
+    <message>
+      <source>Jour de la semaine</source>
+      <translation>Day of the week</translation>
+    </message>
+    <message>
+      <source>Heure fin (HH:MM)</source>
+      <translation>End time (HH:MM)</translation>
+    </message>
+    <message>
+      <source>Heure début (HH:MM)</source>
+      <translation>Start time (HH:MM)</translation>
+    </message>
+    <message>
+      <source>Période (journalier / hebdomadaire / mensuel / trimestriel / semestriel / annuel)</source>
+      <translation>Period (journalier / hebdomadaire / mensuel / trimestriel / semestriel / annuel)</translation>
+    </message>
+    <message>
+      <source>Transmission (manuelle / automatique)</source>
+      <translation>Gearbox (manuelle / automatique)</translation>
+    </message>
+    <message>
+      <source>Carburant (essence / diesel / hybride / electrique / gpl)</source>
+      <translation>Fuel (essence / diesel / hybride / electrique / gpl)</translation>
+    </message>
+    <message>
+      <source>%1 immobilisation(s)  •  page %2/%3</source>
+      <translation>%1 fixed asset(s)  •  page %2/%3</translation>
+    </message>
+    <message>
+      <source> (%1 j)</source>
+      <translation> (%1 d)</translation>
+    </message>
+    <message>
+      <source>La date de départ ne peut pas précéder la date d'embauche.</source>
+      <translation>The departure date cannot be before the hiring date.</translation>
+    </message>
+    <message>
+      <source>Embauche</source>
+      <translation>Hire date</translation>
+    </message>
+    <message>
       <source>Nombre de personnes</source>
       <translation>Number of guests</translation>
     </message>
@@ -19040,6 +19124,10 @@ city:Abidjan  → searches the “City” column
       <translation>No electronic payment method is configured.</translation>
     </message>
     <message>
+      <source>Créez-les dans Paramètres → Moyens de paiement.</source>
+      <translation>Create them in Settings → Payment methods.</translation>
+    </message>
+    <message>
       <source>Agrandir</source>
       <translation>Enlarge</translation>
     </message>
@@ -19102,6 +19190,14 @@ city:Abidjan  → searches the “City” column
     <message>
       <source>Aucune catégorie : créez-en une dans Produits → Catégories.</source>
       <translation>No category: create one in Products → Categories.</translation>
+    </message>
+    <message>
+      <source>Aucun type de mesure</source>
+      <translation>No measure type</translation>
+    </message>
+    <message>
+      <source>Aucune unité de mesure : créez-en dans Produits → Familles et unités.</source>
+      <translation>No unit of measure: create them in Products → Families and units.</translation>
     </message>
     <message>
       <source>Aucun type de dépense : créez-en un dans Dépenses → Types de dépense.</source>
@@ -21134,6 +21230,18 @@ city:Abidjan  → searches the “City” column
     <message>
       <source>(?#275)^Impossible de contre-passer : aucun mois ouvert d'un exercice ouvert ne suit le mois clôturé du (.+)\.$</source>
       <translation>Cannot reverse: no open month of an open fiscal year follows the closed month of {1}.</translation>
+    </message>
+    <message>
+      <source>(?#276)^Employé créé avec succès \(matricule (.+)\)\.$</source>
+      <translation>Employee created successfully (ID {1}).</translation>
+    </message>
+    <message>
+      <source>(?#277)^Nouvelle vente de bien \(approbation dès (.+)\)$</source>
+      <translation>New sale of property (approval from {1})</translation>
+    </message>
+    <message>
+      <source>(?#278)^Nouvelle vente de véhicule \(approbation dès (.+)\)$</source>
+      <translation>New sale of vehicle (approval from {1})</translation>
     </message>
   </context>
   <context>

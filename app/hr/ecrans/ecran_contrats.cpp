@@ -133,7 +133,7 @@ QWidget* EcranContrats::construireContenu()
                                + (c.dateFin ? formaterMoment(*c.dateFin) : traduire(QStringLiteral("durée indéterminée"))) + QStringLiteral(" • ")
                                + traduire(libelleStatutContrat(c.statut));
                            if (c.salaire)
-                               sous += traduire(QStringLiteral(" • salaire ")) + formaterMontant(*c.salaire);
+                               sous += traduire(QStringLiteral(" • salaire ")) + formaterMontantAvecCode(*c.salaire);
                            QList<QWidget*> actions{boutonLigne(iconeKit(IconeKit::Fichier), QStringLiteral("Contrat de travail"), true, [this, c] {
                                auto* d = new DialogueContratTravail(c.id, c.employe, this, service_.base());
                                d->setAttribute(Qt::WA_DeleteOnClose);

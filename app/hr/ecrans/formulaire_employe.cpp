@@ -34,8 +34,9 @@ QWidget* etiquete(const QString& libelle, QWidget* saisie, int largeur, QMap<QWi
     auto* c = new QVBoxLayout(w);
     c->setContentsMargins(0, 0, 0, 0);
     c->setSpacing(2);
-    auto* l = new QLabel(libelle, w);
+    auto* l = new QLabel(traduire(libelle), w);
     definirRoleTexte(l, "secondaire");
+    l->setWordWrap(true); // a longer label (in English) wraps in its column
     c->addWidget(l);
     c->addWidget(saisie);
     QLabel* message = messageRefus(w);
@@ -90,7 +91,7 @@ FormulaireEmploye::FormulaireEmploye(const FicheEmploye& fiche, const ListesForm
         if (vide)
             c->addItem(QStringLiteral("—"), QString());
         for (const CleLibelleRh& k : table)
-            c->addItem(k.libelle, k.cle);
+            c->addItem(traduire(k.libelle), k.cle);
         const int i = c->findData(fiche_.*membre);
         c->setCurrentIndex(i >= 0 ? i : 0);
         connect(c, &QComboBox::activated, this, [this, c, membre] { fiche_.*membre = c->currentData().toString(); });
@@ -153,9 +154,9 @@ FormulaireEmploye::FormulaireEmploye(const FicheEmploye& fiche, const ListesForm
     pied_->setObjectName(QStringLiteral("refusPied"));
     colonne->addWidget(pied_);
     definirContenu(contenu);
-    boutonEnregistrer_ = bouton(QStringLiteral("Enregistrer"), RoleBouton::Plein, [this] { enregistrer(); });
+    boutonEnregistrer_ = bouton(traduire(QStringLiteral("Enregistrer")), RoleBouton::Plein, [this] { enregistrer(); });
     boutonEnregistrer_->setObjectName(QStringLiteral("enregistrer"));
-    definirActions({bouton(QStringLiteral("Annuler"), RoleBouton::Texte, [this] { reject(); }), boutonEnregistrer_});
+    definirActions({bouton(traduire(QStringLiteral("Annuler")), RoleBouton::Texte, [this] { reject(); }), boutonEnregistrer_});
     textes_.value(QStringLiteral("Nom *"))->setFocus();
 }
 

@@ -5,6 +5,8 @@
 #include "kit/documents/tableau_export.h"
 
 #include <QBuffer>
+#include <QDate>
+#include <QLocale>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPageLayout>
@@ -30,6 +32,15 @@ QFont police(double taille, bool gras = false)
     f.setPointSizeF(taille);
     f.setBold(gras);
     return f;
+}
+
+// The period in words, in French whatever the interface language: the payslip is French ("décembre 2026").
+QString moisEnFrancais(const QString& iso)
+{
+    const QDate d = QDate::fromString(iso.trimmed(), QStringLiteral("yyyy-MM"));
+    if (!d.isValid())
+        return iso;
+    return QLocale(QLocale::French, QLocale::France).monthName(d.month(), QLocale::LongFormat) + u' ' + QString::number(d.year());
 }
 
 QImage image(const QByteArray& octets)
@@ -97,7 +108,7 @@ void construirePageBulletin(PageBulletin& page, const BulletinAImprimer& b, cons
     const double gauche = page.y();
     page.allerA(haut);
     page.texte(marge, largeur, QStringLiteral("BULLETIN DE PAIE"), police(18, true), accent, Qt::AlignRight);
-    page.texte(marge, largeur, QStringLiteral("Période : ") + formaterMoisEnLettres(b.resume.periode), gras, Qt::black, Qt::AlignRight);
+    page.texte(marge, largeur, QStringLiteral("Période : ") + moisEnFrancais(b.resume.periode), gras, Qt::black, Qt::AlignRight);
     page.texte(marge, largeur, QStringLiteral("Statut : ") + libelleStatutBulletin(b.resume.statut), petit, secondaire, Qt::AlignRight);
     page.allerA(std::max(gauche, page.y()));
     page.espace(14);

@@ -513,7 +513,7 @@ void DialogueBudget::enregistrer()
         [this](std::exception_ptr e) {
             // A refused entry stays in the form, its message under the buttons and the field focused.
             const QString t = texteErreur(e);
-            message_->setText(t);
+            message_->setText(traduire(t));
             message_->setStyleSheet(QStringLiteral("color: #F44336"));
             QWidget* champ = t.contains(QLatin1String("libellé")) ? static_cast<QWidget*>(libelle_)
                 : t.contains(QLatin1String("type")) ? static_cast<QWidget*>(type_)

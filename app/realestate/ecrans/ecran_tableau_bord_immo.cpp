@@ -27,6 +27,8 @@ QWidget* tuile(const QString& titre, const QString& valeur)
     c->setContentsMargins(12, 6, 12, 6);
     auto* t = new QLabel(traduire(titre), w);
     t->setStyleSheet(QStringLiteral("font-size: 12pt;"));
+    t->setWordWrap(true); // a longer title (in English) wraps instead of being cut
+    t->setObjectName(QStringLiteral("titreTuile"));
     auto* v = new QLabel(valeur, w);
     v->setObjectName(QStringLiteral("valeurTuile"));
     v->setStyleSheet(QStringLiteral("font-size: 20pt; font-weight: bold;"));

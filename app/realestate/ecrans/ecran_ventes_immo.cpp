@@ -224,8 +224,9 @@ void EcranVentesImmo::ouvrirNouvelleVente()
                    << champTexte("notes", "Notes", QString(), false, 2);
             auto resultat = std::make_shared<ResultatCreationVente>();
             const auto r = ouvrirFormulaire(this,
-                                            traduire(QStringLiteral("Nouvelle vente de ")) + traduire(nature_.libelle)
-                                                + traduire(QStringLiteral(" (approbation dès ")) + formaterMontant(l.seuil) + u')',
+                                            // French, translated by the form as a whole.
+                                            QStringLiteral("Nouvelle vente de ") + nature_.libelle + QStringLiteral(" (approbation dès ")
+                                                + formaterMontant(l.seuil) + u')',
                                             champs, [s = service_, n = &nature_, resultat](const ValeursFormulaire& v) mutable {
                                                 *resultat = s.creerVente(*n, v);
                                                 return resultat->message;

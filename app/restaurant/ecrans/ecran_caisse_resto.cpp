@@ -31,6 +31,7 @@
 #include "kit/composants/dialogue_alerte.h"
 #include "kit/composants/icones_kit.h"
 #include "kit/composants/confirmation.h"
+#include "kit/composants/dialogue_saisie.h"
 #include "kit/composants/menu_langue.h"
 #include "kit/composants/style_application.h"
 #include "restaurant/ecrans/ecran_commandes_clients.h"
@@ -50,6 +51,7 @@
 #include "till/services/service_recu.h"
 #include "till/services/service_verrouillage_caisse.h"
 
+#include <QShortcut>
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
@@ -387,22 +389,7 @@ QWidget* EcranCaisseResto::construireContenu()
     auto* verrouiller = bouton(texteCle(QStringLiteral("lock")), RoleBouton::Contour, [this] { verrouillerManuellement(); });
     verrouiller->setObjectName(QStringLiteral("boutonVerrouiller"));
     barre->addWidget(verrouiller);
-    auto* fermer = bouton(texteCle(QStringLiteral("close_session")), RoleBouton::Texte, [this] {
-        auto* d = new DialogueAlerte(this);
-        d->setObjectName(QStringLiteral("dialogueFermetureSession"));
-        d->setAttribute(Qt::WA_DeleteOnClose);
-        d->definirTitre(traduire(QStringLiteral("Fermer la session restaurant")));
-        auto* champ = champSaisie(traduire(QStringLiteral("Montant compté en caisse")), {}, numerique(true));
-        champ->setObjectName(QStringLiteral("montantCompte"));
-        d->definirContenu(champ);
-        d->definirActions({bouton(traduire(QStringLiteral("Annuler")), RoleBouton::Texte, [d] { d->reject(); }),
-                           bouton(traduire(QStringLiteral("Fermer la session")), RoleBouton::Plein, [this, d, champ] {
-                               const QString m = champ->texte();
-                               d->accept();
-                               fermerSession(m);
-                           })});
-        d->open();
-    });
+    auto* fermer = bouton(texteCle(QStringLiteral("close_session")), RoleBouton::Texte, [this] { ouvrirFermetureSession(); });
     fermer->setObjectName(QStringLiteral("boutonFermerSession"));
     barre->addWidget(fermer);
     // The bell: customer table orders waiting, with their count.
@@ -455,7 +442,11 @@ QWidget* EcranCaisseResto::construirePorte()
     auto* ouvrir = bouton(traduire(QStringLiteral("Ouvrir la session")), RoleBouton::Plein, [this, fond] { ouvrirSession(fond->texte()); });
     ouvrir->setObjectName(QStringLiteral("boutonOuvrirSession"));
     colonne->addWidget(ouvrir, 0, Qt::AlignHCenter);
-    colonne->addWidget(boutonRetourCoquille(this), 0, Qt::AlignHCenter);
+    auto* retour = boutonRetourCoquille(this);
+    colonne->addWidget(retour, 0, Qt::AlignHCenter);
+    // Escape goes back, as from the shop till's gate.
+    auto* echap = new QShortcut(QKeySequence(Qt::Key_Escape), page, nullptr, nullptr, Qt::WindowShortcut);
+    connect(echap, &QShortcut::activated, retour, &QPushButton::click);
     colonne->addStretch(2);
     return page;
 }
@@ -758,20 +749,33 @@ void EcranCaisseResto::ouvrirSession(const QString& fond)
         [this] { fondSaisi_.clear(); });
 }
 
-void EcranCaisseResto::fermerSession(const QString& montant)
+void EcranCaisseResto::ouvrirFermetureSession()
 {
     if (!donnees_.session)
         return;
-    const double compte = lireDecimalSaisi(montant);
-    if (compte < 0) {
-        afficherMessage(this, traduire(QStringLiteral("Le montant compté en caisse est invalide.")), true);
-        return;
-    }
-    BaseDonnees* base = &base_;
-    executer([base, compte, id = donnees_.session->id, u = utilisateurCourant()] {
-        ServiceJournees journees(*base);
-        return ServiceSessionsCaisse(*base, journees).fermerSession(u.nom, id, compte).message;
-    });
+    // A refused closing (an order still open or on hold) keeps the dialog open with the count typed.
+    auto* d = new DialogueSaisie(QStringLiteral("Fermer la session restaurant"), 380, this, QStringLiteral("Fermer la session"));
+    d->setObjectName(QStringLiteral("dialogueFermetureSession"));
+    auto* champ = champSaisie(traduire(QStringLiteral("Montant compté en caisse")), {}, numerique(true));
+    champ->setObjectName(QStringLiteral("montantCompte"));
+    d->ajouter(champ);
+    QPointer<EcranCaisseResto> garde(this);
+    d->ouvrirEnregistrement(
+        [d, champ, base = &base_, id = donnees_.session->id]() -> std::function<QString()> {
+            const double compte = lireDecimalSaisi(champ->texte());
+            if (compte < 0) {
+                d->refuserChamp(champ->ligne(), traduire(QStringLiteral("Le montant compté en caisse est invalide.")));
+                return {};
+            }
+            return [base, compte, id, u = utilisateurCourant()] {
+                ServiceJournees journees(*base);
+                return ServiceSessionsCaisse(*base, journees).fermerSession(u.nom, id, compte).message;
+            };
+        },
+        [garde] {
+            if (garde)
+                garde->recharger();
+        });
 }
 
 void EcranCaisseResto::choisirTable(const TableResto& table)
@@ -1318,7 +1322,8 @@ void EcranCaisseResto::ouvrirPaiement()
         especes->setVisible(saisie->mode != u"Credit");
         const double m = saisie->monnaie();
         monnaie->setText(traduire(QStringLiteral("Monnaie : ")) + (m < 0 ? QStringLiteral("- ") : QString()) + montantCaisse(std::abs(m)));
-        monnaie->setVisible(saisie->mode != u"Credit");
+        // No change shown before an amount is typed.
+        monnaie->setVisible(saisie->mode != u"Credit" && !especes->texte().trimmed().isEmpty());
         mode->blockSignals(true);
         mode->setCurrentIndex(mode->findData(saisie->mode));
         mode->blockSignals(false);

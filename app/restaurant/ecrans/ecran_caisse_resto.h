@@ -67,7 +67,7 @@ public:
 
     // The actions of the screen, each run through the action runner.
     void ouvrirSession(const QString& fond);
-    void fermerSession(const QString& montant);
+    void ouvrirFermetureSession();
     void choisirTable(const TableResto& table);
     void ajouterProduit(qint64 produitId, const QList<qint64>& complements = {});
     void ajouterDepuisGrille(const ProduitResto& produit);

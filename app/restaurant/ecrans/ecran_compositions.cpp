@@ -166,8 +166,8 @@ void DialogueComposition::afficher()
         double calcule = 0;
         for (const ComposantComposition& c : fiche_->composants)
             calcule += c.prixAchatHt * c.quantite;
-        auto* cout = new QLabel(traduire(QStringLiteral("Coût d'achat calculé : ")) + formaterMontant(calcule) + traduire(QStringLiteral(" • enregistré : "))
-                                + formaterMontant(fiche_->prixAchatHt));
+        auto* cout = new QLabel(traduire(QStringLiteral("Coût d'achat calculé : ")) + formaterMontantAvecCode(calcule) + traduire(QStringLiteral(" • enregistré : "))
+                                + formaterMontantAvecCode(fiche_->prixAchatHt));
         cout->setObjectName(QStringLiteral("cout"));
         prixLigne->addWidget(cout, 1);
         l->addLayout(prixLigne);
@@ -398,8 +398,8 @@ void EcranCompositions::afficher()
         const bool plat = estPlat();
         l->addWidget(carteListe(int(lignes.size()), [this, lignes, plat](int i) -> QWidget* {
             const ProduitCompose& p = lignes.at(i);
-            auto* droite = new QLabel(traduire(QStringLiteral("Coût ")) + formaterMontant(p.prixAchatHt) + traduire(QStringLiteral(" • Vente "))
-                                      + formaterMontant(p.prixVenteTtc));
+            auto* droite = new QLabel(traduire(QStringLiteral("Coût ")) + formaterMontantAvecCode(p.prixAchatHt) + traduire(QStringLiteral(" • Vente "))
+                                      + formaterMontantAvecCode(p.prixVenteTtc));
             QFrame* ligne = ligneReglage(iconeTete(iconeKit(IconeKit::Pastille)), p.libelle,
                                          QString::number(p.nombreComposants) + u' '
                                              + traduire(plat ? QStringLiteral("composant(s)") : QStringLiteral("article(s)"))

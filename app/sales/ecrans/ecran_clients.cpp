@@ -183,8 +183,8 @@ TableauExport EcranClients::exporter(BaseDonnees& base, const QString& recherche
 
 void EcranClients::ouvrirFiche(const std::optional<Client>& c)
 {
-    const QList<OptionChoix> statuts{{QStringLiteral("ac"), 1, QStringLiteral("Actif")},
-                                     {QStringLiteral("inactif"), 2, QStringLiteral("Inactif")}};
+    const QList<OptionChoix> statuts{{QStringLiteral("ac"), 1, traduire(QStringLiteral("Actif"))},
+                                     {QStringLiteral("inactif"), 2, traduire(QStringLiteral("Inactif"))}};
     QList<ChampFormulaire> champs{
         {"nom", QStringLiteral("Nom *"), c ? c->nom : QString()},
         {"tel", QStringLiteral("Téléphone"), c ? c->telephone.value_or(QString()) : QString()},

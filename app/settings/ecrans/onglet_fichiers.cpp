@@ -23,19 +23,19 @@ OngletFichiers::OngletFichiers(StockageSecurise& stockage, QWidget* parent) : QW
     auto* titre = new QLabel(traduire(QStringLiteral("Dossier des fichiers de ce poste")), this);
     definirRoleTexte(titre, "titre");
     auto* aide = new QLabel(
-        QStringLiteral("Pour que tous les postes voient les mêmes documents, signatures et cachets, indiquez le même dossier "
+        traduire(QStringLiteral("Pour que tous les postes voient les mêmes documents, signatures et cachets, indiquez le même dossier "
                        "réseau partagé sur chaque poste (ex. SERVEUR/corvelle en UNC, ou Z: pour un lecteur réseau). Le "
-                       "dossier doit être accessible en lecture et en écriture."),
+                       "dossier doit être accessible en lecture et en écriture.")),
         this);
     aide->setWordWrap(true);
     definirRoleTexte(aide, "secondaire");
     dossier_ = champSaisie(traduire(QStringLiteral("Dossier")), dossierFichiers());
     dossier_->setObjectName(QStringLiteral("dossier"));
     dossier_->setMaximumWidth(720);
-    enregistrer_ = bouton(QStringLiteral("Enregistrer"), RoleBouton::Plein, [this] { appliquerDossier(dossier_->texte()); },
+    enregistrer_ = bouton(traduire(QStringLiteral("Enregistrer")), RoleBouton::Plein, [this] { appliquerDossier(dossier_->texte()); },
                           iconeKit(IconeKit::Enregistrer, paletteCorvelle().surPrimaire));
     enregistrer_->setObjectName(QStringLiteral("enregistrer"));
-    revenir_ = bouton(QStringLiteral("Revenir au dossier local"), RoleBouton::Contour, [this] { appliquerDossier(QString()); });
+    revenir_ = bouton(traduire(QStringLiteral("Revenir au dossier local")), RoleBouton::Contour, [this] { appliquerDossier(QString()); });
     revenir_->setObjectName(QStringLiteral("revenir"));
     auto* boutons = new QHBoxLayout();
     boutons->setSpacing(8);
@@ -48,8 +48,8 @@ OngletFichiers::OngletFichiers(StockageSecurise& stockage, QWidget* parent) : QW
     message_->setTextFormat(Qt::PlainText);
     message_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     message_->hide();
-    auto* note = new QLabel(QStringLiteral("Les fichiers déjà présents dans l'ancien dossier ne sont pas déplacés : copiez-les "
-                                           "à la main vers le nouveau dossier si nécessaire."),
+    auto* note = new QLabel(traduire(QStringLiteral("Les fichiers déjà présents dans l'ancien dossier ne sont pas déplacés : copiez-les "
+                                                    "à la main vers le nouveau dossier si nécessaire.")),
                             this);
     note->setWordWrap(true);
     definirRoleTexte(note, "petit");

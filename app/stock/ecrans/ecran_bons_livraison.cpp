@@ -178,7 +178,7 @@ void EcranBonsLivraison::montrerNouveau(const QList<Fournisseur>& fournisseurs, 
     auto* commentaire = champSaisie(traduire(QStringLiteral("Commentaire")));
     commentaire->setObjectName(QStringLiteral("commentaire"));
     d->ajouter(commentaire);
-    d->boutonConfirmer()->setEnabled(false);
+    d->boutonConfirmer()->setEnabled(fournisseur->currentIndex() >= 0);
     connect(fournisseur, &QComboBox::currentIndexChanged, d, [d](int i) { d->boutonConfirmer()->setEnabled(i >= 0); });
     QPointer<EcranBonsLivraison> garde(this);
     d->ouvrirEnregistrement(

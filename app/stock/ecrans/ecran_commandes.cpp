@@ -191,7 +191,7 @@ void EcranCommandes::montrerNouvelle(const QList<Fournisseur>& fournisseurs)
     auto* commentaire = champSaisie(traduire(QStringLiteral("Commentaire")), {}, {.lignes = 2});
     commentaire->setObjectName(QStringLiteral("commentaire"));
     d->ajouter(commentaire);
-    d->boutonConfirmer()->setEnabled(false);
+    d->boutonConfirmer()->setEnabled(fournisseur->currentIndex() >= 0);
     connect(fournisseur, &QComboBox::currentIndexChanged, d, [d](int i) { d->boutonConfirmer()->setEnabled(i >= 0); });
     QPointer<EcranCommandes> garde(this);
     auto creee = std::make_shared<qint64>(0);
@@ -251,7 +251,7 @@ void EcranCommandes::montrerStockCritique(const QList<Fournisseur>& fournisseurs
     d->setObjectName(QStringLiteral("dialogueStockCritique"));
     d->setMinimumHeight(460);
     d->ajouter(etiquetteChamp(QStringLiteral("Fournisseur *")));
-    auto* fournisseur = choixFournisseur(fournisseurs);
+    auto* fournisseur = choixFournisseur(fournisseurs, false);
     d->ajouter(fournisseur);
     auto* zone = new QScrollArea();
     zone->setWidgetResizable(true);

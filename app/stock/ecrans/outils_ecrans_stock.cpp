@@ -44,13 +44,13 @@ QLabel* etiquetteChamp(const QString& francais)
     return l;
 }
 
-QComboBox* choixFournisseur(const QList<Fournisseur>& fournisseurs)
+QComboBox* choixFournisseur(const QList<Fournisseur>& fournisseurs, bool seulChoisi)
 {
     auto* c = new QComboBox();
     c->setObjectName(QStringLiteral("fournisseur"));
     for (const Fournisseur& f : fournisseurs)
         c->addItem(f.nom, f.idFour);
-    c->setCurrentIndex(-1);
+    c->setCurrentIndex(seulChoisi && fournisseurs.size() == 1 ? 0 : -1);
     return c;
 }
 

@@ -54,8 +54,9 @@ QLineEdit* champRechercheDiffere(ListeStandard* liste, const QString& indication
 // A form's label above its field (French, shown translated), in the secondary text role.
 QLabel* etiquetteChamp(const QString& francais);
 
-// The supplier pick list "fournisseur", none chosen.
-QComboBox* choixFournisseur(const QList<Fournisseur>& fournisseurs);
+// The supplier pick list "fournisseur": the only supplier chosen when there is
+// one and `seulChoisi`, else none.
+QComboBox* choixFournisseur(const QList<Fournisseur>& fournisseurs, bool seulChoisi = true);
 
 // The button "<libellé> : <date>" of a form; it picks the day (ISO text in `date`)
 // in the calendar titled `libelle` (French, shown translated).

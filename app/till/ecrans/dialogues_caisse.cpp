@@ -482,6 +482,12 @@ void DialoguePaiementElectronique::remplir(const QList<MoyenPaiementCaisse>& moy
         aucun->setObjectName(QStringLiteral("aucunMoyen"));
         aucun->setWordWrap(true);
         l->addWidget(aucun);
+        // Where they are created.
+        auto* ou = new QLabel(traduire(QStringLiteral("Créez-les dans Paramètres → Moyens de paiement.")), corps_);
+        ou->setObjectName(QStringLiteral("ouCreerMoyens"));
+        ou->setWordWrap(true);
+        definirRoleTexte(ou, "secondaire");
+        l->addWidget(ou);
         valider_->setEnabled(false);
         return;
     }

@@ -1270,8 +1270,10 @@ void EcranCaisse::ouvrirPaiementElectronique()
                         champEspeces_->clear();
                     }
                     appliquer();
-                    champEspeces_->setFocus();
-                    champActif_ = champEspeces_;
+                    // Cancelled, or nothing left in cash: the keyboard goes back to the barcode field.
+                    QLineEdit* suite = p && champEspeces_->isVisibleTo(this) && champEspeces_->isEnabled() ? champEspeces_ : champCode_;
+                    suite->setFocus();
+                    champActif_ = suite;
                 });
         },
         [this](std::exception_ptr e) { message(traduire(QStringLiteral("Lecture impossible : ")) + texteBrutErreur(e), true); });

@@ -48,7 +48,7 @@ QWidget* EcranCategoriesMouvement::construireContenu()
                                                               + traduire(QStringLiteral(" mouvement(s)")),
                                                           {modifier, supprimer});
                                   },
-                                  QString()),
+                                  QStringLiteral("Aucune catégorie : créez-en une avec « Nouvelle catégorie »."), 20),
                        1);
     return page;
 }

@@ -172,10 +172,12 @@ TEST_F(EcransCatalogueTest, CategorieCreeeSurPlaceOfferteAussitot)
     ASSERT_EQ(second->listeCategories()->count(), 1);
     EXPECT_EQ(second->listeCategories()->itemText(0), "Boissons");
     EXPECT_EQ(second->findChild<QPushButton*>("nouvelleCategorie"), nullptr);
+    EXPECT_EQ(second->listeCategories()->currentText(), "Boissons"); // the only one, chosen
+    EXPECT_EQ(second->saisie()->codeCategorie, second->listeCategories()->currentData().toString());
     EXPECT_EQ(ecran.listeCategories()->itemText(1), "Boissons");
 }
 
-// The TTC follows HT and VAT as typed until the user types one; a refusal shows
+// Either price follows the other one typed and the VAT; a refusal shows
 // under its field with the focus; with no category the list says where to create one.
 TEST_F(EcransCatalogueTest, DialogueProduitTtcCalculeEtRefusAuChamp)
 {
@@ -197,9 +199,18 @@ TEST_F(EcransCatalogueTest, DialogueProduitTtcCalculeEtRefusAuChamp)
     EXPECT_EQ(d->champ("prixdeventettc")->texte(), "1180");
     taper(d.get(), "prixachatht", "100,5");
     EXPECT_EQ(d->champ("prixachatttc")->texte(), "119"); // 118.59 at the currency's 0 decimals
-    taper(d.get(), "prixdeventettc", "1200");
+    // The shelf price typed TTC: HT follows it, and the VAT, as TTC follows a typed HT.
+    taper(d.get(), "prixdeventettc", "1000");
+    EXPECT_EQ(d->champ("prixdeventeht")->texte(), "847.46");
+    taper(d.get(), "tva", "0");
+    EXPECT_EQ(d->champ("prixdeventeht")->texte(), "1000");
+    taper(d.get(), "tva", "18");
     taper(d.get(), "prixdeventeht", "1100");
-    EXPECT_EQ(d->champ("prixdeventettc")->texte(), "1200"); // typed by the user: kept
+    EXPECT_EQ(d->champ("prixdeventettc")->texte(), "1298"); // the price typed last leads
+    d->champ("prixdeventettc")->ligne()->clear();
+    taper(d.get(), "prixdeventettc", "1200");
+    EXPECT_EQ(d->champ("prixdeventeht")->texte(), "1016.95");
+    EXPECT_EQ(d->champ("prixachatttc")->texte(), "119"); // the other pair kept
     capturer(d.get(), "dialogue_produit_ttc");
 
     // The sales universe shows its label and keeps its stored code.
@@ -239,6 +250,18 @@ TEST_F(EcransCatalogueTest, DialogueProduitTtcCalculeEtRefusAuChamp)
     EXPECT_FALSE(indication->isVisible());
     EXPECT_EQ(vide->champ("libelle")->texte(), "Savon");
     EXPECT_TRUE(vide->isVisible());
+
+    // With no measure, the unit field still shows and says where to create them.
+    base().executer("DELETE FROM unites_mesure");
+    base().executer("DELETE FROM types_mesure");
+    std::unique_ptr<FormulaireProduit> sansUnite(ouvrir({}));
+    attendre([&] { return sansUnite->findChild<QLabel*>("typeMesureVide") != nullptr; });
+    auto* pointeur = sansUnite->findChild<QLabel*>("typeMesureVide");
+    ASSERT_TRUE(pointeur);
+    EXPECT_TRUE(pointeur->isVisibleTo(sansUnite.get()));
+    EXPECT_EQ(pointeur->text(), "Aucune unité de mesure : créez-en dans Produits → Familles et unités.");
+    EXPECT_TRUE(sansUnite->findChild<QComboBox*>("typeMesure")->isVisibleTo(sansUnite.get()));
+    capturer(sansUnite.get(), "dialogue_produit_sans_unite");
 }
 
 TEST_F(EcransCatalogueTest, DialogueProduitUnitesParDefaut)

@@ -1,5 +1,6 @@
 #include "hr/paie/pdf_bulletins.h"
 
+#include "core/langue/langue_interface.h"
 #include "hr/paie/outils_test_paie.h"
 
 #include <QBuffer>
@@ -79,6 +80,12 @@ TEST_F(PdfBulletinsTest, GroupeSigneEtApercu)
     const QString t2 = outil(QStringLiteral("pdftotext"), {}, apercu);
     EXPECT_FALSE(t2.contains(QStringLiteral("Signature")));
     EXPECT_TRUE(outil(QStringLiteral("pdfinfo"), {}, apercu).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+    // Printed in French in an English interface too, the month with the rest.
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("en"));
+    const QString anglais = outil(QStringLiteral("pdftotext"), {}, genererPdfBulletins({bulletin("Koffi Awa", 1, false)}, entete, {}, {}, {}));
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
+    EXPECT_TRUE(anglais.contains(QStringLiteral("Période : février 2024"))) << anglais.toStdString();
+    EXPECT_FALSE(anglais.contains(QStringLiteral("February")));
     // A stamp that is not an image fails the document.
     EXPECT_THROW(genererPdfBulletins({bulletin("X", 1, false)}, entete, QByteArray("pas une image"), std::nullopt, std::nullopt), std::exception);
 }

@@ -84,10 +84,13 @@ TEST_F(EcransAchatsTest, RouteDeLivraison)
     EXPECT_FALSE(ecran.pied()->precedente()->isEnabled());
     EXPECT_FALSE(ecran.pied()->suivante()->isEnabled());
 
-    // Creation: "Créer" waits for a supplier; an order alone is not enough.
+    // Creation: the only supplier comes chosen; "Créer" waits for a supplier, an order alone is not enough.
     cliquer(ecran.boutonNouveau());
     auto* d = attendreDialogue<DialogueSaisie>("dialogueNouveauBL");
     ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->findChild<QComboBox*>("fournisseur")->currentData().toLongLong(), f);
+    EXPECT_TRUE(d->boutonConfirmer()->isEnabled());
+    d->findChild<QComboBox*>("fournisseur")->setCurrentIndex(-1);
     choisir(d->findChild<QComboBox*>("commande"), cmd);
     EXPECT_FALSE(d->boutonConfirmer()->isEnabled());
     choisir(d->findChild<QComboBox*>("fournisseur"), f);

@@ -4,6 +4,7 @@
 #include "admin/outils_ecrans_test.h"
 #include "core/valeurs/contexte_devises.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "kit/composants/dialogue_saisie.h"
 #include "kit/composants/style_application.h"
 #include "till/outils_test_caisse.h"
 
@@ -134,7 +135,7 @@ TEST_F(PanneauJourneeTest, JourneeEtSessionOuvertesPuisFermeesAvecTicket)
     const qint64 s = lireEntier(n("SELECT id FROM sessionventes"));
     insererVente(base(), s, 7, {"valide", "Espece", 25000, 30000, 5000});
     cliquer(w("fermerSession"));
-    auto* dialogue = attendreDialogue<QDialog>(QStringLiteral("dialogueFermerSession"));
+    auto* dialogue = attendreDialogue<DialogueSaisie>(QStringLiteral("dialogueFermerSession"));
     ASSERT_TRUE(dialogue);
     auto* champ = dialogue->findChild<QLineEdit*>(QStringLiteral("montantCompte"));
     // Refused amounts keep the dialog open with the refusal under the field, never silently.
@@ -149,7 +150,17 @@ TEST_F(PanneauJourneeTest, JourneeEtSessionOuvertesPuisFermeesAvecTicket)
         EXPECT_EQ(dialogue->focusWidget(), champ) << faux;
         EXPECT_EQ(champ->text(), QString::fromLatin1(faux));
     }
+    // A parked sale refuses the closing: the dialog stays with the count typed and the refusal.
+    const qint64 parquee = insererVente(base(), s, 7, {"attente", "", 1500, 0, 0});
     champ->setText(QStringLiteral(" 34 500 "));
+    cliquer(dialogue->findChild<QPushButton*>(QStringLiteral("valider")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogue->enregistrementEnCours() && !dialogue->refusAffiche().isEmpty(); }, 10000));
+    EXPECT_EQ(dialogue->refusAffiche(), QStringLiteral("Des ventes non validées (en attente ou en cours) empêchent la fermeture."));
+    EXPECT_TRUE(dialogue->isVisible());
+    EXPECT_EQ(champ->text(), QStringLiteral(" 34 500 "));
+    EXPECT_EQ(n("SELECT statut FROM sessionventes"), "Ouvert");
+    capturer(dialogue, QStringLiteral("dialogue_fermer_session_refusee"));
+    base().executer(QStringLiteral("DELETE FROM ventes WHERE id = :v"), {{"v", parquee}});
     QTest::qWait(50);
     capturer(dialogue, QStringLiteral("dialogue_fermer_session"));
     cliquer(dialogue->findChild<QPushButton*>(QStringLiteral("valider")));

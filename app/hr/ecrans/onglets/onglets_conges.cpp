@@ -37,7 +37,7 @@ QString titreDemande(const QString& employe, const QString& type, double jours)
     // Days are typed to the hundredth: no trailing zeros ("5 j", "5,5 j").
     const qint64 centiemes = qRound64(jours * 100);
     const int decimales = centiemes % 100 == 0 ? 0 : centiemes % 10 == 0 ? 1 : 2;
-    return employe + QStringLiteral(" — ") + type + QStringLiteral(" (") + formaterNombre(jours, decimales) + QStringLiteral(" j)");
+    return employe + QStringLiteral(" — ") + type + traduire(QStringLiteral(" (%1 j)")).arg(formaterNombre(jours, decimales));
 }
 
 QList<ChampFormulaire> champsTypeConge()

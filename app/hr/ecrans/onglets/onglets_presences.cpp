@@ -177,8 +177,8 @@ QWidget* OngletAbsences::construireContenu()
                            executerEtRecharger([service = service_, id]() mutable { return service.supprimerAbsence(id); });
                        });
             return ligneReglage(nullptr,
-                                a.employe + QStringLiteral(" — ") + a.typeLibelle + QStringLiteral(" (") + QString::number(a.nombreJours)
-                                    + QStringLiteral(" j)"),
+                                a.employe + QStringLiteral(" — ") + a.typeLibelle
+                                    + traduire(QStringLiteral(" (%1 j)")).arg(QString::number(a.nombreJours)),
                                 texte, actions);
         },
         QStringLiteral("Aucune absence."));

@@ -52,7 +52,7 @@ QWidget* EcranPrets::construireContenu()
             }
             return ligneReglage(nullptr, titre, sous, actions);
         },
-        QStringLiteral("Aucun prêt."));
+        QStringLiteral("Aucun prêt : créez-en un avec « Demande de prêt »."));
 }
 
 void EcranPrets::ouvrirFormulairePret(const std::optional<LignePret>& pret)

@@ -303,39 +303,37 @@ void PanneauJourneeSession::fermerMaSession()
                   champ->message());
     dialogue->ajouter(champ);
     dialogue->boutonConfirmer()->setObjectName(QStringLiteral("valider"));
-    dialogue->ouvrir([this, id, champ] {
-        if (const std::optional<double> m = lireMontantCompte(champ->texte()))
-            fermerAvecMontant(id, *m);
-    });
+    // A refused closing (a parked sale) keeps the dialog open with the count typed.
+    auto resultat = std::make_shared<std::optional<ResultatFermetureSession>>();
+    QPointer<PanneauJourneeSession> garde(this);
+    dialogue->ouvrirEnregistrement(
+        [sessions = sessions_, id, champ, resultat]() -> std::function<QString()> {
+            const std::optional<double> montant = lireMontantCompte(champ->texte());
+            if (!montant)
+                return {};
+            return [sessions, id, m = *montant, resultat] {
+                *resultat = sessions->fermerSession(utilisateurCourant().nom, id, m);
+                return (*resultat)->sansVente ? (*resultat)->message : QString();
+            };
+        },
+        [garde, resultat] {
+            if (garde && *resultat)
+                garde->apresFermeture(**resultat);
+        });
 }
 
-void PanneauJourneeSession::fermerAvecMontant(qint64 sessionId, double montant)
+void PanneauJourneeSession::apresFermeture(const ResultatFermetureSession& r)
 {
-    if (occupe_)
+    if (r.sansVente) {
+        EtatSession::instance().deconnecter();
         return;
+    }
     definirOccupe(true);
-    auto sessions = sessions_;
-    const MessagerToast messager = MessagerToast::depuisContexte(this);
-    executerAsync(
-        this, [sessions, sessionId, montant] { return sessions->fermerSession(utilisateurCourant().nom, sessionId, montant); },
-        [this, messager](ResultatFermetureSession r) {
-            if (r.sansVente) {
-                messager.afficher({r.message});
-                definirOccupe(false);
-                EtatSession::instance().deconnecter();
-                return;
-            }
-            auto* ticket = new TicketFermetureSession(*r.rapport, this);
-            ticket->setAttribute(Qt::WA_DeleteOnClose);
-            connect(ticket, &QDialog::finished, this, [this] {
-                definirOccupe(false);
-                charger();
-            });
-            ticket->open();
-        },
-        [this, messager](std::exception_ptr e) {
-            messager.afficher({texteErreur(e), messager.couleurErreur()});
-            definirOccupe(false);
-            charger();
-        });
+    auto* ticket = new TicketFermetureSession(*r.rapport, this);
+    ticket->setAttribute(Qt::WA_DeleteOnClose);
+    connect(ticket, &QDialog::finished, this, [this] {
+        definirOccupe(false);
+        charger();
+    });
+    ticket->open();
 }

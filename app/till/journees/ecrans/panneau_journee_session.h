@@ -44,7 +44,7 @@ private:
     void executerActionPanneau(std::function<QString()> action);
     void ouvrirMaSession();
     void fermerMaSession();
-    void fermerAvecMontant(qint64 sessionId, double montant);
+    void apresFermeture(const ResultatFermetureSession& resultat);
     void construire();
     void definirOccupe(bool occupe);
 
