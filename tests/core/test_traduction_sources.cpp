@@ -195,6 +195,76 @@ QStringList textes(const Jetons& t)
     return {};
 }
 
+// The texts a range-for hands to traduire: `for (… nom : {…})` or over an array
+// of literals declared before it, whose body translates `nom` (or one name of
+// a structured binding), maybe wrapped as a QString.
+QStringList textesDeBoucles(const Jetons& t)
+{
+    QStringList r;
+    for (qsizetype i = 0; i + 1 < t.size(); ++i) {
+        if (t[i].valeur != u"for" || t[i + 1] != ouvrante)
+            continue;
+        const qsizetype fin = fermeture(t, i + 1);
+        const QList<Jetons> parties = separer(t.mid(i + 2, fin - i - 2), ":");
+        if (parties.size() != 2 || parties[0].isEmpty() || parties[1].isEmpty())
+            continue;
+        // The names the loop declares, in binding order.
+        QStringList noms;
+        const Jetons& decl = parties[0];
+        if (const qsizetype crochet = decl.indexOf(Jeton{Jeton::Signe, QStringLiteral("[")}); crochet >= 0) {
+            for (const Jetons& n : separer(decl.mid(crochet + 1, fermeture(decl, crochet) - crochet - 1), ","))
+                noms << (n.size() == 1 ? n.first().valeur : QString());
+        } else if (decl.last().genre == Jeton::Nom)
+            noms << decl.last().valeur;
+        // The body: a block, or one statement.
+        const qsizetype debutCorps = fin + 1;
+        qsizetype finCorps = debutCorps;
+        if (debutCorps < t.size() && estSigne(t[debutCorps], "{"))
+            finCorps = fermeture(t, debutCorps);
+        else
+            while (finCorps < t.size() && !estSigne(t[finCorps], ";"))
+                ++finCorps;
+        QSet<qsizetype> traduits;
+        for (qsizetype j = debutCorps; j + 3 < finCorps; ++j) {
+            if (t[j].valeur != u"traduire" || t[j + 1] != ouvrante)
+                continue;
+            Jetons arg = t.mid(j + 2, fermeture(t, j + 1) - j - 2);
+            if (arg.size() == 4 && arg[0].genre == Jeton::Nom && arg[1] == ouvrante && arg[3] == fermante)
+                arg = arg.mid(2, 1);
+            if (arg.size() == 1 && arg[0].genre == Jeton::Nom && noms.contains(arg[0].valeur))
+                traduits.insert(noms.indexOf(arg[0].valeur));
+        }
+        if (traduits.isEmpty())
+            continue;
+        // The items: the braced list itself, or the one of the array named.
+        Jetons liste;
+        const Jetons& source = parties[1];
+        if (estSigne(source.first(), "{") && fermeture(source, 0) == source.size() - 1)
+            liste = source.mid(1, source.size() - 2);
+        else if (source.size() == 1 && source.first().genre == Jeton::Nom)
+            for (qsizetype k = i - 1; k > 0; --k)
+                if (t[k] == source.first() && k + 1 < t.size()) {
+                    qsizetype a = k + 1;
+                    while (a < i && (estSigne(t[a], "[]=") || t[a].genre == Jeton::Autre))
+                        ++a;
+                    if (a < i && estSigne(t[a], "{") && a > k + 1) {
+                        liste = t.mid(a + 1, fermeture(t, a) - a - 1);
+                        break;
+                    }
+                }
+        for (const Jetons& element : separer(liste, ",")) {
+            if (element.isEmpty())
+                continue;
+            const bool accolades = estSigne(element.first(), "{") && fermeture(element, 0) == element.size() - 1;
+            const QList<Jetons> champs = accolades ? separer(element.mid(1, element.size() - 2), ",") : QList<Jetons>{element};
+            for (qsizetype position : traduits)
+                if (position < champs.size())
+                    r += textes(champs[position]);
+        }
+    }
+    return r;
+}
+
 struct Source {
     QString chemin;
     Jetons jetons;
@@ -297,6 +367,7 @@ TEST(TraductionSources, ChaqueTexteTraduitASonAnglais)
     };
     for (const Source& s : sources) {
         const Jetons& t = s.jetons;
+        verifier(textesDeBoucles(t), s.chemin, false);
         for (qsizetype i = 0; i + 1 < t.size(); ++i) {
             if (t[i].genre != Jeton::Nom || t[i + 1] != ouvrante)
                 continue;
@@ -357,6 +428,20 @@ TEST(TraductionSources, LectureDesSources)
     };
     for (const Cas& c : cas)
         EXPECT_EQ(textesDe(c.code), c.attendus) << c.code;
+
+    // A loop over literals, or over an array of them, that translates one of its names.
+    struct Boucle {
+        const char* code;
+        QStringList attendus;
+    };
+    const Boucle boucles[] = {
+        {R"(for (const char* b : {"Statut", "Progression"}) bouton(traduire(QString::fromUtf8(b)));)", {"Statut", "Progression"}},
+        {R"(const std::pair<const char*, int> l[] = {{"Un", 1}, {"Deux", 2}}; for (const auto& [nom, n] : l) { f(traduire(QString::fromUtf8(nom)), n); })",
+         {"Un", "Deux"}},
+        {R"(for (const auto& [code, libelle] : {std::pair{"a", "Actif"}}) g(code);)", {}},
+    };
+    for (const Boucle& b : boucles)
+        EXPECT_EQ(textesDeBoucles(decouper(QString::fromUtf8(b.code))), b.attendus) << b.code;
 
     const Traductrices f = fonctionsTraductrices(
         {{QStringLiteral("a.cpp"), decouper(QStringLiteral("QLabel* titre(int n, const QString& texte) { return new QLabel(traduire(texte)); }"))}});

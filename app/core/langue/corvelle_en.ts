@@ -18288,6 +18288,62 @@ city:Abidjan  → searches the “City” column
       <translation>Template saved: </translation>
     </message>
     <message>
+      <source>Budget prévu </source>
+      <translation>Planned budget </translation>
+    </message>
+    <message>
+      <source>Revenu prévu </source>
+      <translation>Planned revenue </translation>
+    </message>
+    <message>
+      <source>Marge prévisionnelle </source>
+      <translation>Forecast margin </translation>
+    </message>
+    <message>
+      <source>Coûts engagés </source>
+      <translation>Committed costs </translation>
+    </message>
+    <message>
+      <source>Coûts réels </source>
+      <translation>Actual costs </translation>
+    </message>
+    <message>
+      <source>Revenus </source>
+      <translation>Revenue </translation>
+    </message>
+    <message>
+      <source>Marge actuelle </source>
+      <translation>Current margin </translation>
+    </message>
+    <message>
+      <source>Résultat réel </source>
+      <translation>Actual result </translation>
+    </message>
+    <message>
+      <source>Écart budget </source>
+      <translation>Budget variance </translation>
+    </message>
+    <message>
+      <source>Coût final prévisionnel </source>
+      <translation>Forecast final cost </translation>
+    </message>
+    <message>
+      <source>Département : </source>
+      <translation>Department: </translation>
+    </message>
+    <message>
+      <source>Responsable : </source>
+      <translation>Manager: </translation>
+    </message>
+    <message>
+      <source>Superviseur : </source>
+      <translation>Supervisor: </translation>
+    </message>
+    <message>
+      <source>Client : </source>
+      <translation>Customer: </translation>
+    </message>
+    <message>
       <source>Ajouter au sélecteur</source>
       <translation>Add to the picker</translation>
     </message>
