@@ -5,8 +5,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/session/mot_de_passe.h"
 #include "core/langue/langue_interface.h"
-#include "core/donnees/lecture_valeurs.h"
-#include "core/session/mot_de_passe.h"
+#include "kit/composants/champs_saisie.h"
 #include "restaurant/outils_test_caisse_resto.h"
 #include "settings/services/service_precommandes.h"
 #include "till/ecrans/dialogues_caisse.h"
@@ -86,27 +85,55 @@ protected:
     qint64 garba = 0, piment = 0;
 };
 
-// Refused because today's day is closed: the door page comes back with the float typed.
+// The opening dialog, in French and English: its title, field and buttons,
+// the focus in the float; refused because today's day is closed, it stays
+// open with the float typed and the refusal under the field.
 TEST_F(TestEcranCaisseResto, RefusDOuvertureGardeLeFondSaisi)
 {
     base().executer(QStringLiteral("UPDATE journees SET statut = 'Fermer' WHERE dateJournee = CURDATE()"));
-    auto e = ouvrirEcran();
-    auto* fond = e->findChild<ChampSaisie*>(QStringLiteral("fondCaisse"));
-    ASSERT_TRUE(fond);
-    fond->definirTexte(QStringLiteral("25000"));
-    ecrans_test::cliquer(e->findChild<QPushButton*>(QStringLiteral("boutonOuvrirSession")));
-    ASSERT_TRUE(ecrans_test::attendreToast(QStringLiteral("est déjà clôturée")));
-    attendre([&] { return !e->chargement(); });
-    EXPECT_FALSE(e->donnees().session.has_value());
-    fond = e->findChild<ChampSaisie*>(QStringLiteral("fondCaisse"));
-    ASSERT_TRUE(fond);
-    EXPECT_EQ(fond->texte(), QStringLiteral("25000"));
+    struct Cas {
+        const char* langue;
+        QStringList textes;
+    };
+    for (const Cas& c : {Cas{"fr", {"Ouvrir la session restaurant", "Fond de caisse", "Annuler", "Ouvrir"}},
+                         Cas{"en", {"Open the restaurant session", "Cash float", "Cancel", "Open"}}}) {
+        LangueInterface::instance().definirCodeSansNotifier(QString::fromLatin1(c.langue));
+        auto e = ouvrirEcran();
+        ecrans_test::cliquer(e->findChild<QPushButton*>(QStringLiteral("boutonOuvrirSession")));
+        auto* d = ecrans_test::attendreDialogue<DialogueSaisie>(QStringLiteral("dialogueOuvertureSession"));
+        ASSERT_TRUE(d);
+        auto* fond = d->findChild<ChampSaisie*>(QStringLiteral("fondCaisse"));
+        ASSERT_TRUE(fond);
+        EXPECT_EQ(fond->texte(), QStringLiteral("0"));
+        // The dialog puts the focus in its field once shown.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == fond->ligne(); }, 5000));
+        QStringList vus = ecrans_test::textesVisibles(d);
+        vus << d->titre()->text();
+        for (const QString& t : c.textes)
+            EXPECT_TRUE(vus.contains(t)) << t.toStdString() << " / " << vus.join(u'|').toStdString();
+        ecrans_test::capturer(d, QStringLiteral("resto_ouverture_session_") + QLatin1String(c.langue));
+        fond->ligne()->selectAll();
+        QTest::keyClicks(fond->ligne(), QStringLiteral("25000"));
+        QTest::keyClick(fond->ligne(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fond->message()->isVisibleTo(d); }, 20000)) << d->refusAffiche().toStdString();
+        EXPECT_TRUE(fond->message()->text().contains(c.langue == std::string_view("fr") ? QStringLiteral("est déjà clôturée")
+                                                                                      : QStringLiteral("already closed")))
+            << fond->message()->text().toStdString();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(fond->texte(), QStringLiteral("25000"));
+        EXPECT_FALSE(e->donnees().session.has_value());
+        ecrans_test::capturer(d, QStringLiteral("resto_ouverture_refusee_") + QLatin1String(c.langue));
+        d->reject();
+    }
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
+    EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM sessionventes WHERE type_caisse = 'resto'")), "0");
 
     // Escape leaves the gate page, as "Retour" does.
+    auto e = ouvrirEcran();
     QSignalSpy retour(e->findChild<QPushButton*>(QStringLiteral("retourCoquille")), &QPushButton::clicked);
     e->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(e.get()));
-    QTest::keyClick(fond->ligne(), Qt::Key_Escape);
+    QTest::keyClick(e->findChild<QPushButton*>(QStringLiteral("boutonOuvrirSession")), Qt::Key_Escape);
     EXPECT_EQ(retour.size(), 1);
 }
 
@@ -120,10 +147,12 @@ TEST_F(TestEcranCaisseResto, DeLaSessionAuPaiement)
     attendre([&] { return !ecran.chargement(); });
     ASSERT_FALSE(ecran.erreur()) << ecran.erreur()->toStdString();
     EXPECT_TRUE(ecrans_test::textesVisibles(&ecran).contains(QStringLiteral("Aucune session de caisse restaurant ouverte pour vous.")));
-    auto* fond = ecran.findChild<ChampSaisie*>(QStringLiteral("fondCaisse"));
-    ASSERT_TRUE(fond);
-    fond->definirTexte(QStringLiteral("abc"));
+    // A float that is not a whole number opens with no float.
     ecrans_test::cliquer(ecran.findChild<QPushButton*>(QStringLiteral("boutonOuvrirSession")));
+    auto* ouverture = ecrans_test::attendreDialogue<DialogueSaisie>(QStringLiteral("dialogueOuvertureSession"));
+    ASSERT_TRUE(ouverture);
+    ouverture->findChild<ChampSaisie*>(QStringLiteral("fondCaisse"))->definirTexte(QStringLiteral("abc"));
+    ecrans_test::cliquer(ouverture->boutonConfirmer());
     attendre([&] { return ecran.donnees().session.has_value(); });
     EXPECT_EQ(v(QStringLiteral("SELECT montantTrouveCaisse FROM sessionventes WHERE type_caisse = 'resto'")), "0");
 
@@ -297,7 +326,7 @@ TEST_F(TestEcranCaisseResto, ChoixDesTablesParOperation)
         ASSERT_TRUE(liste);
         EXPECT_EQ(liste->count(), c.candidates) << c.cle;
         if (QLatin1String(c.cle) == u"fusionner")
-            d->grab().save(QStringLiteral("/tmp/p65_table_principale.png"));
+            ecrans_test::capturer(d, QStringLiteral("resto_table_principale"));
         d->reject();
         attendre([&] { return !ecrans_test::dialogueOuvert<QWidget>(QStringLiteral("dialogueChoixTable")); });
     }

@@ -81,7 +81,7 @@ TEST_F(TestEcranCommandesWeb, ExportDesCommandesFiltrees)
     EXPECT_EQ(l.at(7).toString(), "2 × Garba");
     EXPECT_EQ(l.at(8).toDouble(), 5000);
     EXPECT_EQ(l.at(9).toString(), "Prête");
-    ecran.grab().save("/tmp/p65_commandes_web.png");
+    ecrans_test::capturer(&ecran, QStringLiteral("resto_commandes_web"));
 }
 
 } // namespace

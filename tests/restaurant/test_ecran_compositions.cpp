@@ -2,6 +2,7 @@
 #include "restaurant/ecrans/ecran_compositions.h"
 #include "restaurant/outils_test_restaurant.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -158,6 +159,7 @@ TEST_F(TestEcranCompositions, ModeleEtImportDepuisLaPage)
     ecran.exporterModele(true);
     attendre([&] { return !chemin.isEmpty(); });
     EXPECT_TRUE(QFileInfo(chemin).fileName().startsWith("modele_compositions_existantes_"));
+    EXPECT_TRUE(ecrans_test::attendreToast(QStringLiteral("Modèle exporté : ") + QDir::toNativeSeparators(chemin), 5000).has_value());
 
     const QString fichier = dossier.filePath("import.csv");
     QFile f(fichier);

@@ -4,9 +4,16 @@
 #include "admin/outils_ecrans_test.h"
 #include "kit/composants/dialogue_alerte.h"
 #include "kit/composants/liste_standard.h"
+#include "kit/composants/champs_saisie.h"
+#include "kit/composants/dialogue_saisie.h"
+#include "core/langue/langue_interface.h"
+#include "core/valeurs/formats_affichage.h"
+#include "till/ecrans/dialogues_caisse.h"
+#include "core/valeurs/contexte_devises.h"
 #include "sales/outils_test_ventes.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,6 +89,8 @@ TEST_F(EcranVentesDirectesTest, UneVenteEntiere)
 // money is taken, and the typed cash reaches the validation.
 TEST_F(EcranVentesDirectesTest, PaiementSelonLeMode)
 {
+    base().executer("DELETE FROM moyens_paiement");
+    base().executer("INSERT INTO moyens_paiement (nom, code, actif, ordre) VALUES ('Orange Money', 'om', 1, 1)");
     const qint64 p = produit(base(), "Sucre", 1500, 1200, 40);
     const qint64 v = ServiceVentesDirectes(base()).creerVenteDirecte({}, "Awa", {}, "2026-03-05", 7);
     ServiceVentesDirectes(base()).ajouterProduit(v, p, 7);
@@ -104,10 +113,23 @@ TEST_F(EcranVentesDirectesTest, PaiementSelonLeMode)
     paiement->findChild<QAbstractButton*>("mode_Credit")->click();
     EXPECT_TRUE(visibles().contains(credit));
     EXPECT_FALSE(paiement->findChild<QLineEdit*>("especes")->isVisibleTo(paiement));
-    QTest::qWait(50);
-    paiement->grab().save("/tmp/p65_paiement_direct.png");
+    ecrans_test::capturer(paiement, "vente_directe_paiement_credit");
     paiement->findChild<QAbstractButton*>("mode_Espece")->click();
     EXPECT_FALSE(visibles().contains(credit));
+    // Electronic payments entered: the cash field is the rest.
+    paiement->findChild<QAbstractButton*>("mode_Electronique")->click();
+    auto* electronique = ecrans_test::attendreDialogue<DialoguePaiementElectronique>("dialoguePaiementElectronique");
+    ASSERT_NE(electronique, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == electronique->champMontant("Orange Money"); }, 5000));
+    QTest::keyClicks(electronique->champMontant("Orange Money"), "1000");
+    QTest::keyClick(electronique->champMontant("Orange Money"), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !electronique->isVisible(); }, 5000));
+    EXPECT_TRUE(visibles().contains("Espèces pour le reste")) << visibles().join('|').toStdString();
+    EXPECT_FALSE(visibles().contains("Espèces reçues"));
+    EXPECT_TRUE(visibles().contains("Électronique : Orange Money " + formaterMontant(1000))) << visibles().join('|').toStdString();
+    ecrans_test::capturer(paiement, "vente_directe_paiement_electronique");
+    paiement->findChild<QAbstractButton*>("mode_Espece")->click();
+    EXPECT_TRUE(visibles().contains("Espèces reçues"));
     paiement->findChild<QLineEdit*>("especes")->setText(" 2 000 ");
     ASSERT_TRUE(attendre(&d, &DialogueVenteDirecte::charge, [&] { paiement->findChild<QPushButton*>("validerVente")->click(); }));
     EXPECT_EQ(valeur(base(), "SELECT CONCAT(statut, '|', modePaiement) FROM ventes WHERE id = :v", {{"v", v}}), "valide|Espece");
@@ -136,12 +158,82 @@ TEST_F(EcranVentesDirectesTest, DroitsDuDialogueEtDeLaListe)
     EcranVentesDirectes e(base());
     e.resize(1200, 600);
     ASSERT_TRUE(attendre(&e, &EcranVentesDirectes::charge, [&] { e.show(); }));
-    EXPECT_EQ(e.pied()->texte(), "1 vente(s) — page 1 / 1");
+    // The validated sales first: the open one shows under "Non validée".
+    EXPECT_EQ(e.pied()->texte(), "0 vente(s) — page 1 / 1");
     ASSERT_TRUE(attendre(&e, &EcranVentesDirectes::charge, [&] { e.filtreStatut()->setCurrentIndex(2); }));
     EXPECT_EQ(e.pied()->texte(), "0 vente(s) — page 1 / 1");
-    ASSERT_TRUE(attendre(&e, &EcranVentesDirectes::charge, [&] { e.filtreStatut()->setCurrentIndex(1); }));
+    ASSERT_TRUE(attendre(&e, &EcranVentesDirectes::charge, [&] { e.filtreStatut()->setCurrentIndex(0); }));
+    EXPECT_EQ(e.pied()->texte(), "1 vente(s) — page 1 / 1");
     QTest::qWait(100);
     ecrans_test::capturer(&e, "ecran_ventes_directes");
+}
+
+// The list and the new sale form as they read, in French and English: the
+// statuses with "Validée" chosen, the search hint, the empty list; the form's
+// fields, its buttons, the new customer's name hidden once a customer is
+// chosen; "Créer" makes the sale for that customer and opens it.
+TEST_F(EcranVentesDirectesTest, ListeEtNouvelleVenteCommeEllesSEcrivent)
+{
+    const qint64 client = inserer(base(), "INSERT INTO clients (nom, statut) VALUES ('Boutique Kanga', 'ac')");
+    struct Cas {
+        const char* langue;
+        QStringList statuts;
+        QString choisi, recherche, vide;
+        QStringList formulaire;
+        QString aucun;
+    };
+    const Cas cas[] = {
+        {"fr", {"Non validée", "Validée", "Annulée"}, "Validée", "N°, client, vendeur…", "Aucune vente.",
+         {"Client (facultatif)", "Ou nom d'un nouveau client", "Date", "Commentaire", "Annuler", "Créer"}, "— Aucun —"},
+        {"en", {"Not validated", "Validated", "Cancelled"}, "Validated", "No., customer, seller…", "No sales.",
+         {"Customer (optional)", "Or the name of a new customer", "Date", "Comment", "Cancel", "Create"}, "— None —"},
+    };
+    for (const Cas& c : cas) {
+        LangueInterface::instance().definirCodeSansNotifier(QString::fromLatin1(c.langue));
+        EcranVentesDirectes e(base());
+        e.resize(1200, 600);
+        ASSERT_TRUE(attendre(&e, &EcranVentesDirectes::charge, [&] { e.show(); }));
+        QStringList statuts;
+        for (int i = 0; i < e.filtreStatut()->count(); ++i)
+            statuts << e.filtreStatut()->itemText(i);
+        EXPECT_EQ(statuts, c.statuts);
+        EXPECT_EQ(e.filtreStatut()->currentText(), c.choisi);
+        QStringList indications;
+        for (const QLineEdit* l : e.findChildren<QLineEdit*>())
+            indications << l->placeholderText();
+        EXPECT_TRUE(indications.contains(c.recherche)) << indications.join('|').toStdString();
+        EXPECT_TRUE(ecrans_test::textesVisibles(&e).contains(c.vide)) << ecrans_test::textesVisibles(&e).join('|').toStdString();
+        ecrans_test::capturer(&e, QStringLiteral("ventes_directes_liste_") + QLatin1String(c.langue));
+
+        e.nouvelleVente();
+        auto* d = ecrans_test::attendreDialogue<DialogueSaisie>("dialogueNouvelleVente");
+        ASSERT_NE(d, nullptr);
+        QTest::qWait(50);
+        const QStringList textes = ecrans_test::textesVisibles(d);
+        for (const QString& t : c.formulaire)
+            EXPECT_TRUE(textes.contains(t)) << t.toStdString() << " / " << textes.join('|').toStdString();
+        auto* choixClient = d->findChild<ChoixSaisie*>("client");
+        ASSERT_NE(choixClient, nullptr);
+        EXPECT_EQ(choixClient->liste()->itemText(0), c.aucun);
+        auto* nouveau = d->findChild<ChampSaisie*>("nouveau");
+        EXPECT_TRUE(nouveau->isVisibleTo(d));
+        ecrans_test::capturer(d, QStringLiteral("ventes_directes_nouvelle_") + QLatin1String(c.langue));
+        nouveau->definirTexte("Pas utilisé");
+        choixClient->liste()->setCurrentIndex(choixClient->liste()->findText("Boutique Kanga"));
+        Q_EMIT choixClient->liste()->activated(choixClient->liste()->currentIndex());
+        EXPECT_FALSE(nouveau->isVisibleTo(d));
+        if (QLatin1String(c.langue) == QLatin1String("en")) {
+            d->reject();
+            continue;
+        }
+        ecrans_test::cliquer(d->boutonConfirmer());
+        auto* vente = ecrans_test::attendreDialogue<DialogueVenteDirecte>("dialogueVenteDirecte");
+        ASSERT_NE(vente, nullptr);
+        EXPECT_EQ(valeur(base(), "SELECT client_id FROM ventes WHERE typeVente = 'directe'"), QString::number(client));
+        EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM clients"), "1");
+        vente->reject();
+    }
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
 }
 
 } // namespace

@@ -178,9 +178,6 @@ TEST_F(EcranCaisseTest, UneVenteEntiereAuClavierJusquAuRecu)
     EXPECT_DOUBLE_EQ(total, 5000);
 
     // The till in the middle of a sale, kept for review.
-    QDir().mkpath(QStringLiteral("captures"));
-    QApplication::processEvents();
-    EXPECT_TRUE(ecran->grab().save(QStringLiteral("captures/caisse_vente_en_cours.png")));
     capturer(ecran.get(), QStringLiteral("caisse_vente_en_cours"));
 
     // Cash with change; the receipt.
@@ -339,7 +336,7 @@ TEST_F(EcranCaisseTest, NegociationDUneLigneEtPanier)
     ASSERT_NE(article, nullptr);
     EXPECT_TRUE(article->text().contains(QStringLiteral("NÉGOCIÉ"))) << article->text().toStdString();
     EXPECT_TRUE(article->text().contains(QStringLiteral("au lieu de ") + formaterMontant(1000).toHtmlEscaped())) << article->text().toStdString();
-    ecran->grab().save(QStringLiteral("/tmp/p65_panier_negocie.png"));
+    capturer(ecran.get(), QStringLiteral("caisse_panier_negocie"));
 
     cliquer(w(QStringLiteral("supprimerLigne_") + QString::number(ligne.id)));
     EXPECT_TRUE(attendreToast(QStringLiteral("Vente annulée, plus d'articles."), 5000).has_value());
@@ -367,8 +364,7 @@ TEST_F(EcranCaisseTest, VentesEnAttenteRestentOuvertes)
     ASSERT_NE(d, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return d->ventes().size() == 2; }, 10000));
     EXPECT_TRUE(textesVisibles(d).contains(QStringLiteral("Ventes en attente")));
-    QTest::qWait(50);
-    d->grab().save(QStringLiteral("/tmp/p65_ventes_attente.png"));
+    capturer(d, QStringLiteral("caisse_ventes_attente"));
 
     cliquer(d->findChild<QPushButton*>(QStringLiteral("reprendre_") + QString::number(tenues.first())));
     EXPECT_TRUE(attendreToast(QStringLiteral("Vous avez déjà une vente non validée"), 5000).has_value());
@@ -981,6 +977,38 @@ TEST_F(EcranCaisseTest, PaiementElectroniqueDepuisLaCaisse)
     EXPECT_TRUE(n(QStringLiteral("SELECT details_paiement FROM ventes WHERE statut = 'valide'")).contains(u"Orange Money"));
     EXPECT_TRUE(w(QStringLiteral("mode_espece"))->isChecked());
     capturer(ecran.get(), QStringLiteral("caisse_apres_electronique"));
+}
+
+// A pre-order made from the open sale gives its code and total; typed back in
+// at the till, the sale is ready to be cashed.
+TEST_F(EcranCaisseTest, PrecommandeCreeePuisRecuperee)
+{
+    base().executer(QStringLiteral("DELETE FROM precommandes"));
+    base().executer(QStringLiteral("DELETE FROM magasin_parametres_precommande"));
+    base().executer(QStringLiteral("INSERT INTO magasin_parametres_precommande (magasin_id, activee, mode_stock, longueur_code, "
+                                   "expiration_minutes, caisses_concernees) VALUES (1, 1, 'reservation_creation', 4, NULL, NULL)"));
+    ecrans_test::connecter(droitsCaissier + QStringList{QStringLiteral("caisse.precommande.gerer")}, 7);
+    ouvrir();
+    taper(QStringLiteral("B"));
+    cliquer(w(QStringLiteral("outil_precommande")));
+    attendreLibre();
+    const QString code = n(QStringLiteral("SELECT code FROM precommandes"));
+    ASSERT_EQ(code.size(), 4);
+    const auto cree = attendreToast(QStringLiteral("Précommande créée : code ") + code + QStringLiteral(" (") + formaterMontant(2500) + u' ', 5000);
+    ASSERT_TRUE(cree.has_value());
+    EXPECT_TRUE(cree->message.endsWith(QStringLiteral("). Remettez ce code au client."))) << cree->message.toStdString();
+    EXPECT_EQ(ecran->venteEnCours().id, 0);
+
+    cliquer(w(QStringLiteral("outil_recupererPrecommande")));
+    auto* d = attendreDialogue<DialogueCodePromo>(QStringLiteral("dialoguePrecommande"));
+    ASSERT_NE(d, nullptr);
+    d->champ()->setText(code);
+    Q_EMIT d->codeSaisi(code);
+    d->accept();
+    EXPECT_TRUE(attendreToast(QStringLiteral("Précommande récupérée : la vente est prête à être encaissée."), 5000).has_value());
+    attendreLibre();
+    EXPECT_NE(ecran->venteEnCours().id, 0);
+    EXPECT_DOUBLE_EQ(ecran->venteEnCours().total, 2500);
 }
 
 } // namespace

@@ -18304,6 +18304,246 @@ city:Abidjan  → searches the “City” column
       <translation>Template saved: </translation>
     </message>
     <message>
+      <source>Budget prévu </source>
+      <translation>Planned budget </translation>
+    </message>
+    <message>
+      <source>Revenu prévu </source>
+      <translation>Planned revenue </translation>
+    </message>
+    <message>
+      <source>Marge prévisionnelle </source>
+      <translation>Forecast margin </translation>
+    </message>
+    <message>
+      <source>Coûts engagés </source>
+      <translation>Committed costs </translation>
+    </message>
+    <message>
+      <source>Coûts réels </source>
+      <translation>Actual costs </translation>
+    </message>
+    <message>
+      <source>Revenus </source>
+      <translation>Revenue </translation>
+    </message>
+    <message>
+      <source>Marge actuelle </source>
+      <translation>Current margin </translation>
+    </message>
+    <message>
+      <source>Résultat réel </source>
+      <translation>Actual result </translation>
+    </message>
+    <message>
+      <source>Écart budget </source>
+      <translation>Budget variance </translation>
+    </message>
+    <message>
+      <source>Coût final prévisionnel </source>
+      <translation>Forecast final cost </translation>
+    </message>
+    <message>
+      <source>Département : </source>
+      <translation>Department: </translation>
+    </message>
+    <message>
+      <source>Responsable : </source>
+      <translation>Manager: </translation>
+    </message>
+    <message>
+      <source>Superviseur : </source>
+      <translation>Supervisor: </translation>
+    </message>
+    <message>
+      <source>Client : </source>
+      <translation>Customer: </translation>
+    </message>
+    <message>
+      <source>Ajouter au sélecteur</source>
+      <translation>Add to the picker</translation>
+    </message>
+    <message>
+      <source>Retirer du sélecteur</source>
+      <translation>Remove from the picker</translation>
+    </message>
+    <message>
+      <source>Déclenchement de la certification</source>
+      <translation>Certification trigger</translation>
+    </message>
+    <message>
+      <source>Environnement actif</source>
+      <translation>Active environment</translation>
+    </message>
+    <message>
+      <source>Modifier l'utilisateur</source>
+      <translation>Edit user</translation>
+    </message>
+    <message>
+      <source>Modifier la devise</source>
+      <translation>Edit currency</translation>
+    </message>
+    <message>
+      <source>Modifier la surcharge</source>
+      <translation>Edit surcharge</translation>
+    </message>
+    <message>
+      <source>Modifier le magasin</source>
+      <translation>Edit store</translation>
+    </message>
+    <message>
+      <source>Modifier le moyen de paiement</source>
+      <translation>Edit payment method</translation>
+    </message>
+    <message>
+      <source>Modifier le type de caisse</source>
+      <translation>Edit till type</translation>
+    </message>
+    <message>
+      <source> h • avancement </source>
+      <translation> h • progress </translation>
+    </message>
+    <message>
+      <source> h • réel </source>
+      <translation> h • actual </translation>
+    </message>
+    <message>
+      <source> • estimé </source>
+      <translation> • estimated </translation>
+    </message>
+    <message>
+      <source> • Précommande </source>
+      <translation> • Pre-order </translation>
+    </message>
+    <message>
+      <source> • Revenu </source>
+      <translation> • Revenue </translation>
+    </message>
+    <message>
+      <source>Budget </source>
+      <translation>Budget </translation>
+    </message>
+    <message>
+      <source>Contexte gardé actif.</source>
+      <translation>Context kept active.</translation>
+    </message>
+    <message>
+      <source>Contexte non gardé.</source>
+      <translation>Context no longer kept.</translation>
+    </message>
+    <message>
+      <source>Serveur gardé actif.</source>
+      <translation>Server kept active.</translation>
+    </message>
+    <message>
+      <source>Serveur non gardé.</source>
+      <translation>Server no longer kept.</translation>
+    </message>
+    <message>
+      <source>Contrat </source>
+      <translation>Contract </translation>
+    </message>
+    <message>
+      <source>Difficulté </source>
+      <translation>Difficulty </translation>
+    </message>
+    <message>
+      <source>Déclencheur</source>
+      <translation>Trigger</translation>
+    </message>
+    <message>
+      <source>Département </source>
+      <translation>Department </translation>
+    </message>
+    <message>
+      <source>Fichier Excel (.xlsx) ou CSV : un inventaire « en cours » est créé avec les quantités comptées. Les produits sont reconnus par code-barres ou par numéro de produit.</source>
+      <translation>Excel (.xlsx) or CSV file: an "in progress" inventory is created with the counted quantities. Products are matched by barcode or by product number.</translation>
+    </message>
+    <message>
+      <source>LA BASE ACTUELLE SERA ÉCRASÉE. Une sauvegarde de sécurité de l'état actuel est prise avant.</source>
+      <translation>THE CURRENT DATABASE WILL BE OVERWRITTEN. A safety backup of the current state is taken first.</translation>
+    </message>
+    <message>
+      <source>Le compte habituel de l'application n'a pas forcément le droit de modifier la structure : indiquez un compte MySQL autorisé (CREATE, ALTER, INDEX, REFERENCES). Il n'est pas mémorisé.</source>
+      <translation>The application's usual account may not be allowed to change the structure: enter a MySQL account that is (CREATE, ALTER, INDEX, REFERENCES). It is not stored.</translation>
+    </message>
+    <message>
+      <source>Modèle exporté : </source>
+      <translation>Template exported: </translation>
+    </message>
+    <message>
+      <source>PU HT </source>
+      <translation>Unit price excl. tax </translation>
+    </message>
+    <message>
+      <source>Phase </source>
+      <translation>Phase </translation>
+    </message>
+    <message>
+      <source>Priorité </source>
+      <translation>Priority </translation>
+    </message>
+    <message>
+      <source>Projet </source>
+      <translation>Project </translation>
+    </message>
+    <message>
+      <source>Responsable </source>
+      <translation>Manager </translation>
+    </message>
+    <message>
+      <source>Sauvegarde de sécurité de l'état actuel…</source>
+      <translation>Safety backup of the current state…</translation>
+    </message>
+    <message>
+      <source>Sauvegarde en cours…</source>
+      <translation>Backup in progress…</translation>
+    </message>
+    <message>
+      <source>Stock </source>
+      <translation>Stock </translation>
+    </message>
+    <message>
+      <source>Supprimer l'utilisateur</source>
+      <translation>Delete the user</translation>
+    </message>
+    <message>
+      <source>Séparer les tables fusionnées sur…</source>
+      <translation>Split the merged tables on…</translation>
+    </message>
+    <message>
+      <source>Table principale</source>
+      <translation>Main table</translation>
+    </message>
+    <message>
+      <source>Total HT </source>
+      <translation>Total excl. tax </translation>
+    </message>
+    <message>
+      <source>Valider </source>
+      <translation>Validate </translation>
+    </message>
+    <message>
+      <source>actif</source>
+      <translation>active</translation>
+    </message>
+    <message>
+      <source>général</source>
+      <translation>general</translation>
+    </message>
+    <message>
+      <source>Étiquettes — planche A4</source>
+      <translation>Labels — A4 sheet</translation>
+    </message>
+    <message>
+      <source>Étiquettes — rouleau thermique (50 × 30 mm)</source>
+      <translation>Labels — thermal roll (50 × 30 mm)</translation>
+    </message>
+    <message>
+      <source>échéance </source>
+      <translation>due </translation>
+    </message>
+    <message>
       <source>Fichier introuvable : </source>
       <translation>File not found: </translation>
     </message>

@@ -345,6 +345,8 @@ void DialogueSaisie::refuser(const QString& message)
             champ = saisie;
         }
     }
+    if (!champ)
+        champ = champRefus_;
     if (champ) {
         refuserChamp(champ, message);
         return;

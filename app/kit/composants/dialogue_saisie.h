@@ -4,6 +4,7 @@
 #include "kit/composants/dialogue_alerte.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -68,6 +69,8 @@ public:
     // foot, and focuses that field.
     void refuser(const QString& message);
     void refuserChamp(QWidget* saisie, const QString& message);
+    // A refusal that names no field goes under `saisie` rather than at the foot.
+    void definirChampRefus(QWidget* saisie) { champRefus_ = saisie; }
     // The refusal shown, if any.
     QString refusAffiche() const;
     // Checks the declared fields; the first fault is shown and focused.
@@ -97,6 +100,7 @@ private:
     std::function<std::function<QString()>()> preparer_;
     std::function<void()> apres_;
     bool enCours_ = false;
+    QPointer<QWidget> champRefus_;
 };
 
 // The generic form built from field descriptions: the fields one under the

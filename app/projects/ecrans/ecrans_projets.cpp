@@ -15,10 +15,13 @@
 #include "kit/composants/boutons_confirmes.h"
 #include "kit/composants/champs_formulaire.h"
 #include "kit/composants/icones_kit.h"
+#include "kit/composants/listes_cartes.h"
 #include "kit/composants/pages_etat.h"
+#include "kit/composants/style_application.h"
 #include "projects/ecrans/outils_ecrans_projets.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -27,6 +30,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSet>
@@ -122,6 +126,61 @@ std::optional<qint64> idChoisi(const QComboBox* c)
 }
 
 QString ouTiret(const std::optional<QString>& t) { return t && !t->isEmpty() ? *t : QStringLiteral("—"); }
+
+// The parts that are not blank, joined by " • ".
+QString joindreRemplis(const QStringList& parties)
+{
+    QStringList r;
+    for (const QString& p : parties)
+        if (!p.trimmed().isEmpty())
+            r << p.trimmed();
+    return r.join(QStringLiteral(" • "));
+}
+
+// A list row that opens its item when clicked: the bold title over its lines,
+// `fin` at the right.
+QPushButton* ligneOuvrable(QWidget* parent, const QString& titre, const QStringList& lignes, QWidget* fin, std::function<void()> ouvrir)
+{
+    auto* b = new QPushButton(parent);
+    b->setObjectName(QStringLiteral("ligne"));
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    auto* h = new QHBoxLayout(b);
+    h->setContentsMargins(8, 6, 8, 6);
+    auto* colonne = new QVBoxLayout;
+    colonne->setSpacing(2);
+    colonne->addWidget(texte(titre, b, true));
+    for (const QString& l : lignes)
+        if (!l.isEmpty())
+            colonne->addWidget(texte(l, b));
+    h->addLayout(colonne, 1);
+    if (fin)
+        h->addWidget(fin);
+    for (QWidget* w : b->findChildren<QWidget*>())
+        w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    b->setMinimumHeight(h->sizeHint().height());
+    QObject::connect(b, &QPushButton::clicked, parent, std::move(ouvrir));
+    return b;
+}
+
+// The rows in a card, a thin line between two, or `vide` alone.
+QFrame* carteRangees(QWidget* parent, const QList<QWidget*>& rangees, const QString& vide)
+{
+    auto* contenu = new QWidget(parent);
+    auto* colonne = new QVBoxLayout(contenu);
+    colonne->setContentsMargins(0, 0, 0, 0);
+    colonne->setSpacing(0);
+    for (QWidget* r : rangees) {
+        if (r != rangees.first())
+            colonne->addWidget(separateur(contenu));
+        colonne->addWidget(r);
+    }
+    if (rangees.isEmpty())
+        colonne->addWidget(texte(vide, contenu));
+    QFrame* c = carte(contenu);
+    c->setParent(parent);
+    return c;
+}
 
 // The project form; the saved project's id.
 void ouvrirFormulaireProjet(QWidget* ecran, BaseDonnees& base, const std::optional<Ligne>& projet, std::function<void(qint64)> apres)
@@ -225,7 +284,8 @@ EcranListeProjets::EcranListeProjets(QWidget* parent, BaseDonnees& base) : QWidg
     auto* mise = new QVBoxLayout(this);
     auto* haut = new QHBoxLayout;
     recherche_ = new QLineEdit(this);
-    recherche_->setPlaceholderText(traduire(QStringLiteral("Rechercher (nom, code)")));
+    recherche_->setPlaceholderText(traduire(QStringLiteral("Nom ou code")));
+    recherche_->addAction(iconeKit(IconeKit::Recherche), QLineEdit::LeadingPosition);
     statut_ = filtre(this, traduire(QStringLiteral("Tous")));
     departement_ = filtre(this, traduire(QStringLiteral("Tous")));
     haut->addWidget(recherche_, 1);
@@ -270,20 +330,19 @@ void EcranListeProjets::afficher()
     if (afficherEtat(corps_, chargement_, erreur_))
         return;
     QWidget* c = corps_->parentWidget();
-    if (lignes_.isEmpty()) {
-        corps_->addWidget(texte(traduire(QStringLiteral("Aucun projet.")), c));
-        return;
-    }
+    QList<QWidget*> rangees;
     for (const LigneProjet& p : lignes_) {
-        auto* b = new QPushButton(c);
-        b->setFlat(true);
-        b->setStyleSheet(QStringLiteral("text-align: left; padding: 6px;"));
-        b->setText(p.code + QStringLiteral("  ") + p.nom + QStringLiteral("\n") + ouTiret(p.statut) + QStringLiteral(" • ")
-                   + traduire(libelleStatutLancement(p.statutApprobation)) + QStringLiteral(" • ") + ouTiret(p.departement)
-                   + QStringLiteral(" • ") + ouTiret(p.responsable) + QStringLiteral(" • ") + formaterMontant(p.budgetPrevu));
-        connect(b, &QPushButton::clicked, this, [this, id = p.id] { ouvrirDetail(id); });
-        corps_->addWidget(b);
+        const QString debut = p.dateDebut && !p.dateDebut->isEmpty() ? formaterMoment(*p.dateDebut) : QString();
+        const QString fin = p.dateFinPrevue && !p.dateFinPrevue->isEmpty() ? formaterMoment(*p.dateFinPrevue) : QStringLiteral("…");
+        const QString ligne = joindreRemplis({p.statut.value_or(QString()), traduire(libelleStatutLancement(p.statutApprobation)),
+                                              p.departement.value_or(QString()), p.responsable.value_or(QString()),
+                                              debut + QStringLiteral(" → ") + fin});
+        const QString montants = traduire(QStringLiteral("Budget ")) + formaterMontant(p.budgetPrevu) + traduire(QStringLiteral(" • Revenu "))
+                                 + formaterMontant(p.revenuPrevu);
+        rangees << ligneOuvrable(c, p.nom + QStringLiteral("  (") + p.code + u')', {ligne, montants}, nullptr,
+                                 [this, id = p.id] { ouvrirDetail(id); });
     }
+    corps_->addWidget(carteRangees(c, rangees, traduire(QStringLiteral("Aucun projet."))));
 }
 
 void EcranListeProjets::ouvrirDetail(qint64 id)
@@ -755,10 +814,16 @@ EcranListeTaches::EcranListeTaches(QWidget* parent, BaseDonnees& base) : QWidget
     auto* mise = new QVBoxLayout(this);
     auto* haut = new QHBoxLayout;
     recherche_ = new QLineEdit(this);
-    recherche_->setPlaceholderText(traduire(QStringLiteral("Rechercher une tâche")));
-    haut->addWidget(recherche_, 1);
-    for (int i = 0; i < 4; ++i) {
+    recherche_->setPlaceholderText(traduire(QStringLiteral("Titre")));
+    recherche_->addAction(iconeKit(IconeKit::Recherche), QLineEdit::LeadingPosition);
+    recherche_->setFixedWidth(200);
+    haut->addWidget(recherche_);
+    const std::pair<QString, int> listes[] = {{traduire(QStringLiteral("Statut")), 150}, {traduire(QStringLiteral("Priorité")), 150},
+                                              {traduire(QStringLiteral("Projet")), 200}, {traduire(QStringLiteral("Responsable")), 200}};
+    for (const auto& [nom, largeur] : listes) {
         filtres_.append(filtre(this, traduire(QStringLiteral("Tous"))));
+        filtres_.last()->setToolTip(nom);
+        filtres_.last()->setFixedWidth(largeur);
         haut->addWidget(filtres_.last());
         connect(filtres_.last(), &QComboBox::activated, this, [this] { recharger(); });
     }
@@ -798,21 +863,28 @@ void EcranListeTaches::afficher()
     if (afficherEtat(corps_, chargement_, erreur_))
         return;
     QWidget* c = corps_->parentWidget();
-    if (lignes_.isEmpty()) {
-        corps_->addWidget(texte(traduire(QStringLiteral("Aucune tâche.")), c));
-        return;
-    }
+    QList<QWidget*> rangees;
     for (const LigneTache& t : lignes_) {
-        auto* b = new QPushButton(c);
-        b->setFlat(true);
-        b->setStyleSheet(QStringLiteral("text-align: left; padding: 6px;"));
-        b->setText(t.titre + QStringLiteral("\n") + ouTiret(t.statut) + QStringLiteral(" • ") + ouTiret(t.priorite) + QStringLiteral(" • ")
-                   + ouTiret(t.projet) + QStringLiteral(" • ") + ouTiret(t.responsable) + QStringLiteral(" • ")
-                   + (t.echeance && !t.echeance->isEmpty() ? formaterMoment(*t.echeance) : QStringLiteral("—"))
-                   + QStringLiteral(" • ") + QString::number(t.progression) + QStringLiteral(" %"));
-        connect(b, &QPushButton::clicked, this, [this, id = t.id] { ouvrirDetail(id); });
-        corps_->addWidget(b);
+        const QString echeance = t.echeance && !t.echeance->isEmpty() ? traduire(QStringLiteral("échéance ")) + formaterMoment(*t.echeance) : QString();
+        const QString ligne = joindreRemplis({t.statut.value_or(QString()), t.priorite.value_or(QString()), t.projet.value_or(QString()),
+                                              t.responsable.value_or(QString()), echeance});
+        auto* avancement = new QWidget(c);
+        avancement->setFixedWidth(120);
+        auto* v = new QVBoxLayout(avancement);
+        v->setContentsMargins(0, 0, 0, 0);
+        auto* barre = new QProgressBar(avancement);
+        barre->setObjectName(QStringLiteral("progressionTache"));
+        barre->setRange(0, 100);
+        barre->setValue(std::clamp(t.progression, 0, 100));
+        barre->setTextVisible(false);
+        barre->setFixedHeight(8);
+        v->addWidget(barre);
+        auto* pourcent = texte(QString::number(t.progression) + QStringLiteral(" %"), avancement);
+        pourcent->setAlignment(Qt::AlignRight);
+        v->addWidget(pourcent);
+        rangees << ligneOuvrable(c, t.titre, {ligne}, avancement, [this, id = t.id] { ouvrirDetail(id); });
     }
+    corps_->addWidget(carteRangees(c, rangees, traduire(QStringLiteral("Aucune tâche."))));
 }
 
 void EcranListeTaches::ouvrirDetail(qint64 id)
@@ -930,17 +1002,61 @@ void EcranDetailTache::afficher()
     const DetailTache& d = *detail_;
     const Ligne& t = d.tache;
     const bool gerer = droit(QStringLiteral("taches.manage"));
-    corps_->addWidget(texte(t.texte(u"titre"), c, true));
-    corps_->addWidget(texte(ouTiret(t.valeur(u"slib")) + QStringLiteral(" • ") + ouTiret(t.valeur(u"plib")) + QStringLiteral(" • ")
-                                + ouTiret(t.valeur(u"pjnom")) + QStringLiteral(" • ") + ouTiret(t.valeur(u"rnom")) + QStringLiteral(" • ")
-                                + t.texte(u"progression") + QStringLiteral(" %"),
-                            c));
-    if (d.bloquee)
-        corps_->addWidget(texte(traduire(QStringLiteral("Bloquée par une dépendance non terminée.")), c));
+    setWindowTitle(t.texte(u"titre"));
+
+    // The title with the page's two actions.
+    auto* entete = new QWidget(c);
+    auto* h = new QHBoxLayout(entete);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(texte(t.texte(u"titre"), entete, true), 1);
+    boutonModifier(entete, h, gerer, [this] { ouvrirFormulaireTache(this, base_, detail_->tache, [this](qint64) { recharger(); }); });
+    boutonSupprimer(entete, h, QStringLiteral("Supprimer la tâche ?"), droit(QStringLiteral("taches.manage|taches.supprimer")), [this] {
+        executerAction(this, [srv = service_, id_ = id_]() mutable { return srv.supprimer(id_); }, [this](bool ok) {
+            if (ok)
+                reject();
+        });
+    });
+    corps_->addWidget(entete);
+
+    QList<QWidget*> detail;
+    const auto rempli = [&t](QStringView colonne) { return t.texte(colonne).trimmed(); };
+    QStringList references{t.texte(u"slib"), traduire(QStringLiteral("Priorité ")) + ouTiret(t.valeur(u"plib"))};
+    const std::pair<QString, QStringView> facultatives[] = {
+        {traduire(QStringLiteral("Difficulté ")), u"dlib"}, {traduire(QStringLiteral("Projet ")), u"pjnom"},
+        {traduire(QStringLiteral("Phase ")), u"phnom"},     {traduire(QStringLiteral("Département ")), u"dpnom"},
+        {traduire(QStringLiteral("Responsable ")), u"rnom"}};
+    for (const auto& [libelle, colonne] : facultatives)
+        if (!rempli(colonne).isEmpty())
+            references << libelle + rempli(colonne);
+    references.removeAll(QString());
+    auto* ligneReferences = texte(references.join(QStringLiteral(" • ")), c);
+    ligneReferences->setObjectName(QStringLiteral("referencesTache"));
+    detail << ligneReferences;
+    const auto jour = [&t](QStringView colonne) { return t.estNul(colonne) ? QStringLiteral("…") : formaterMoment(t.texte(colonne)); };
+    auto* ligneTemps = texte(jour(u"date_debut") + QStringLiteral(" → ") + jour(u"date_echeance") + traduire(QStringLiteral(" • estimé "))
+                                 + (t.estNul(u"duree_estimee_heures") ? QStringLiteral("—") : t.texte(u"duree_estimee_heures"))
+                                 + traduire(QStringLiteral(" h • réel "))
+                                 + (t.estNul(u"duree_reelle_heures") ? QStringLiteral("0") : t.texte(u"duree_reelle_heures"))
+                                 + traduire(QStringLiteral(" h • avancement "))
+                                 + (t.estNul(u"progression") ? QStringLiteral("0") : t.texte(u"progression")) + QStringLiteral(" %"),
+                             c);
+    ligneTemps->setObjectName(QStringLiteral("tempsTache"));
+    detail << ligneTemps;
+    if (d.bloquee) {
+        auto* bloquee = texte(traduire(QStringLiteral("Bloquée par une dépendance non terminée.")), c);
+        bloquee->setObjectName(QStringLiteral("tacheBloquee"));
+        bloquee->setStyleSheet(QStringLiteral("color: %1;").arg(paletteCorvelle().erreur.name()));
+        detail << bloquee;
+    }
+    if (!rempli(u"description").isEmpty())
+        detail << texte(t.texte(u"description"), c);
     auto* actions = new QWidget(c);
-    auto* h = new QHBoxLayout(actions);
-    boutonModifier(actions, h, gerer, [this] { ouvrirFormulaireTache(this, base_, detail_->tache, [this](qint64) { recharger(); }); });
-    bouton(actions, h, traduire(QStringLiteral("Statut")), gerer, [this] {
+    auto* ha = new QHBoxLayout(actions);
+    ha->setContentsMargins(0, 0, 0, 0);
+    const auto boutonContour = [&](const QString& libelle, std::function<void()> f) {
+        definirRoleBouton(bouton(actions, ha, libelle, gerer, std::move(f)), RoleBouton::Contour);
+    };
+    boutonContour(traduire(QStringLiteral("Statut")), [this] {
         executerAsync(
             this, [srv = service_]() mutable { return srv.listerStatuts(); },
             [this](const QList<ChoixProjet>& s) {
@@ -951,7 +1067,7 @@ void EcranDetailTache::afficher()
             },
             [](std::exception_ptr) {});
     });
-    bouton(actions, h, traduire(QStringLiteral("Progression")), gerer, [this] {
+    boutonContour(traduire(QStringLiteral("Progression")), [this] {
         const auto v = ouvrirFormulaire(this, QStringLiteral("Progression (0 à 100)"),
                                         {{"p", "Progression", detail_->tache.valeur(u"progression").value_or(QStringLiteral("0"))}});
         if (!v)
@@ -960,19 +1076,15 @@ void EcranDetailTache::afficher()
         const int p = valeur(*v, "p").trimmed().toInt(&ok);
         executerEtRecharger([srv = service_, id_ = id_, p = ok ? p : -1]() mutable { return srv.changerProgression(id_, p); });
     });
-    bouton(actions, h, traduire(QStringLiteral("Ajouter du temps")), gerer, [this] {
+    boutonContour(traduire(QStringLiteral("Ajouter du temps")), [this] {
         const auto v = ouvrirFormulaire(this, QStringLiteral("Ajouter du temps"), {{"h", "Heures"}});
         if (v)
             executerEtRecharger([srv = service_, id_ = id_, hh = lireDecimalSaisi(valeur(*v, "h"))]() mutable { return srv.ajouterTemps(id_, hh); });
     });
-    boutonSupprimer(actions, h, QStringLiteral("Supprimer la tâche ?"), droit(QStringLiteral("taches.manage|taches.supprimer")), [this] {
-        executerAction(this, [srv = service_, id_ = id_]() mutable { return srv.supprimer(id_); }, [this](bool ok) {
-            if (ok)
-                reject();
-        });
-    });
-    h->addStretch();
-    corps_->addWidget(actions);
+    ha->addStretch();
+    detail << actions;
+    corps_->addWidget(construireCarteSection(c, QStringLiteral("Détail"), detail));
+
     QList<QWidget*> participants;
     for (const Ligne& p : d.participants)
         participants << texte(p.texte(u"nom"), c);

@@ -30,6 +30,7 @@
 #include "kit/documents/apercu_pdf.h"
 #include "kit/composants/dialogue_alerte.h"
 #include "kit/composants/icones_kit.h"
+#include "kit/composants/champs_saisie.h"
 #include "kit/composants/confirmation.h"
 #include "kit/composants/dialogue_saisie.h"
 #include "kit/composants/menu_langue.h"
@@ -53,6 +54,7 @@
 
 #include <QShortcut>
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <QEvent>
 #include <QComboBox>
@@ -434,13 +436,9 @@ QWidget* EcranCaisseResto::construirePorte()
     titre->setFont(f);
     titre->setAlignment(Qt::AlignCenter);
     colonne->addWidget(titre);
-    auto* fond = champSaisie(traduire(QStringLiteral("Fond de caisse")), fondSaisi_.isEmpty() ? QStringLiteral("0") : fondSaisi_,
-                             numerique(true));
-    fond->setObjectName(QStringLiteral("fondCaisse"));
-    fond->setMaximumWidth(320);
-    colonne->addWidget(fond, 0, Qt::AlignHCenter);
-    auto* ouvrir = bouton(traduire(QStringLiteral("Ouvrir la session")), RoleBouton::Plein, [this, fond] { ouvrirSession(fond->texte()); });
+    auto* ouvrir = bouton(traduire(QStringLiteral("Ouvrir la session")), RoleBouton::Plein, [this] { ouvrirSession(); });
     ouvrir->setObjectName(QStringLiteral("boutonOuvrirSession"));
+    ouvrir->setEnabled(!occupe_);
     colonne->addWidget(ouvrir, 0, Qt::AlignHCenter);
     auto* retour = boutonRetourCoquille(this);
     colonne->addWidget(retour, 0, Qt::AlignHCenter);
@@ -735,18 +733,29 @@ void EcranCaisseResto::demanderTable(const QString& titre, std::optional<qint64>
 
 // ---- actions ------------------------------------------------------------
 
-void EcranCaisseResto::ouvrirSession(const QString& fond)
+void EcranCaisseResto::ouvrirSession()
 {
-    const qint64 montantFond = lireEntier(fond.trimmed());
+    auto* d = new DialogueSaisie(QStringLiteral("Ouvrir la session restaurant"), 320, this, QStringLiteral("Ouvrir"));
+    d->setObjectName(QStringLiteral("dialogueOuvertureSession"));
+    // Typed freely: a text that is not a whole number opens with no float.
+    OptionsChamp premier;
+    premier.focus = true;
+    auto* fond = new ChampSaisie(traduire(QStringLiteral("Fond de caisse")), QStringLiteral("0"), premier);
+    fond->setObjectName(QStringLiteral("fondCaisse"));
+    d->ajouter(fond);
+    // A refusal (a closed day, a session already open) stays with the float typed.
+    d->definirChampRefus(fond->saisie());
     BaseDonnees* base = &base_;
-    // A refusal rebuilds the page: the float typed is shown again, not 0.
-    fondSaisi_ = fond;
-    executer(
-        [base, montantFond, u = utilisateurCourant()] {
-            ServiceJournees journees(*base);
-            return ServiceSessionsCaisse(*base, journees).ouvrirSession(montantFond, u.nom, u.id, QStringLiteral("resto")).message;
+    d->ouvrirEnregistrement(
+        [base, fond]() -> std::function<QString()> {
+            // Not an integer, or negative: no float.
+            const qint64 montantFond = std::max<qint64>(0, entierOuNull(fond->texte().trimmed()).value_or(0));
+            return [base, montantFond, u = utilisateurCourant()] {
+                ServiceJournees journees(*base);
+                return ServiceSessionsCaisse(*base, journees).ouvrirSession(montantFond, u.nom, u.id, QStringLiteral("resto")).message;
+            };
         },
-        [this] { fondSaisi_.clear(); });
+        [this] { recharger(); });
 }
 
 void EcranCaisseResto::ouvrirFermetureSession()

@@ -66,7 +66,7 @@ public:
     bool garderServeur() const { return garderServeur_; }
 
     // The actions of the screen, each run through the action runner.
-    void ouvrirSession(const QString& fond);
+    void ouvrirSession();
     void ouvrirFermetureSession();
     void choisirTable(const TableResto& table);
     void ajouterProduit(qint64 produitId, const QList<qint64>& complements = {});
@@ -114,7 +114,6 @@ protected:
 
 private:
     // The float typed on the door page, until a session opens.
-    QString fondSaisi_;
     QWidget* construirePorte();
     QWidget* construireGrille();
     QWidget* construirePanneau();

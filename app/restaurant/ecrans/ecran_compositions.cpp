@@ -483,10 +483,10 @@ void EcranCompositions::exporterModele(bool preRempli)
             return chemin;
         },
         [this](const QString& chemin) {
-            afficherMessageEcran(this, traduire(QStringLiteral("Modèle enregistré : ")) + QDir::toNativeSeparators(chemin));
+            afficherMessageLong(this, traduire(QStringLiteral("Modèle exporté : ")) + QDir::toNativeSeparators(chemin));
             Q_EMIT modeleEcrit(chemin);
         },
-        [this](std::exception_ptr e) { afficherMessageLong(this, texteErreur(e), true); });
+        [this](std::exception_ptr e) { afficherMessageLong(this, traduire(QStringLiteral("Export impossible : ")) + texteBrutErreur(e), true); });
 }
 
 void EcranCompositions::importerFichier(const QString& chemin)

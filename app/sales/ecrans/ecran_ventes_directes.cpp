@@ -14,6 +14,7 @@
 #include "kit/libelles_paiement.h"
 #include "kit/composants/barre_filtre.h"
 #include "kit/composants/boutons_confirmes.h"
+#include "kit/composants/champs_saisie.h"
 #include "kit/composants/confirmation.h"
 #include "kit/composants/dialogue_alerte.h"
 #include "kit/composants/champs_formulaire.h"
@@ -158,8 +159,15 @@ void DialogueVenteDirecte::construire()
 
     auto* h = new QHBoxLayout(contenu_);
     auto* gauche = new QVBoxLayout();
-    gauche->addWidget(new QLabel(traduire(QStringLiteral("Client")) + QStringLiteral(" : ") +
-                                 vente_->client.value_or(traduire(QStringLiteral("Sans client"))) + QStringLiteral("  •  ") + formaterMoment(vente_->date)));
+    QString entete = vente_->client.value_or(traduire(QStringLiteral("Sans client"))) + QStringLiteral(" • ") + vente_->vendeur + QStringLiteral(" • ")
+                     + formaterMoment(vente_->date);
+    if (vente_->modePaiement && !vente_->modePaiement->isEmpty())
+        entete += QStringLiteral(" • ") + libelleModePaiement(*vente_->modePaiement);
+    if (vente_->codePrecommande && !vente_->codePrecommande->isEmpty())
+        entete += traduire(QStringLiteral(" • Précommande ")) + *vente_->codePrecommande;
+    auto* ligneEntete = new QLabel(entete);
+    ligneEntete->setObjectName(QStringLiteral("enteteVente"));
+    gauche->addWidget(ligneEntete);
     auto* zone = new QScrollArea();
     zone->setWidgetResizable(true);
     zone->setFrameShape(QFrame::NoFrame);
@@ -393,21 +401,21 @@ EcranVentesDirectes::EcranVentesDirectes(BaseDonnees& base, QWidget* parent) : Q
     liste_ = new ListeStandard(QStringLiteral("Ventes directes"),
                                {{QStringLiteral("N° vente"), 2}, {QStringLiteral("Date"), 2, Qt::AlignLeft, false, NatureColonne::Date}, {QStringLiteral("Client"), 3},
                                 {QStringLiteral("Vendeur"), 2}, {QStringLiteral("Total"), 2, Qt::AlignRight, true, NatureColonne::Montant},
-                                {QStringLiteral("Statut"), 2},
-                                {QStringLiteral("Paiement"), 2, Qt::AlignLeft, false, NatureColonne::Texte, libellesModesPaiement()},
-                                {QStringLiteral("Précommande"), 1}},
-                               QStringLiteral("N° de vente, client, vendeur"), this);
+                                {QStringLiteral("Mode"), 2, Qt::AlignLeft, false, NatureColonne::Texte, libellesModesPaiement()},
+                                {QStringLiteral("Statut"), 2}, {QStringLiteral("Précommande"), 1}},
+                               QStringLiteral("N°, client, vendeur…"), this);
     liste_->setObjectName(QStringLiteral("listeVentesDirectes"));
     liste_->definirRechercheServeur(300);
-    liste_->definirTexteVide(QStringLiteral("Aucune vente directe."));
+    liste_->definirTexteVide(QStringLiteral("Aucune vente."));
     col->addWidget(liste_);
     pied_ = new PiedPages(QStringLiteral(" vente(s)"), this);
     col->addWidget(pied_);
     statut_ = new QComboBox();
     statut_->setObjectName(QStringLiteral("filtreStatut"));
-    statut_->addItem(traduire(QStringLiteral("Tous les statuts")), QString());
+    // One status always chosen; the validated sales first.
     for (const auto& [v, l] : statutsVenteDirecte())
         statut_->addItem(traduire(l), v);
+    statut_->setCurrentIndex(statut_->findData(QStringLiteral("valide")));
     liste_->ajouterFiltre(statut_);
     auto* recuperer = new QPushButton(traduire(QStringLiteral("Récupérer une précommande")));
     recuperer->setObjectName(QStringLiteral("recupererPrecommande"));
@@ -442,7 +450,7 @@ void EcranVentesDirectes::charger()
             QList<LigneListe> lignes;
             for (const ResumeVenteDirecte& v : p.lignes)
                 lignes.append({v.id, {v.numvente, v.date, v.client.value_or(QString()), v.vendeur.value_or(QString()),
-                                      QString::number(v.total, 'f', 2), traduire(libelleStatut(v.statut)), v.modePaiement.value_or(QString()),
+                                      QString::number(v.total, 'f', 2), v.modePaiement.value_or(QString()), traduire(libelleStatut(v.statut)),
                                       v.codePrecommande.value_or(QString())}});
             return lignes;
         },
@@ -458,26 +466,48 @@ void EcranVentesDirectes::nouvelleVente()
     executerAsync(
         this, [base = &base_] { return ServiceVentesDirectes(*base).listerClientsActifs(); },
         [this](const QList<ChoixClient>& clients) {
-            QList<OptionChoix> options;
+            QList<CodeLibelle> options{{QString(), traduire(QStringLiteral("— Aucun —"))}};
             for (const ChoixClient& c : clients)
-                options.append({QString(), c.id, c.nom});
-            const QList<ChampFormulaire> champs{
-                {"client", QStringLiteral("Client"), QString(), options},
-                {"nouveau", QStringLiteral("Nouveau client (nom)"), QString()},
-                champDate("date", QStringLiteral("Date"), dateDuJourIso()),
-                {"commentaire", QStringLiteral("Commentaire"), QString(), std::nullopt, 2},
-            };
+                options.append({QString::number(c.id), c.nom});
+            auto* d = new DialogueSaisie(QStringLiteral("Nouvelle vente directe"), 420, this, QStringLiteral("Créer"));
+            d->setObjectName(QStringLiteral("dialogueNouvelleVente"));
+            auto* client = new ChoixSaisie(QStringLiteral("Client (facultatif)"), options, QString());
+            client->setObjectName(QStringLiteral("client"));
+            OptionsChamp nom;
+            nom.colonne = QStringLiteral("clients.nom");
+            auto* nouveau = champSaisie(traduire(QStringLiteral("Ou nom d'un nouveau client")), {}, nom);
+            nouveau->setObjectName(QStringLiteral("nouveau"));
+            OptionsChamp jour;
+            jour.date = true;
+            auto* date = champSaisie(traduire(QStringLiteral("Date")), dateDuJourIso(), jour);
+            date->setObjectName(QStringLiteral("date"));
+            OptionsChamp lignes;
+            lignes.lignes = 2;
+            auto* commentaire = champSaisie(traduire(QStringLiteral("Commentaire")), {}, lignes);
+            commentaire->setObjectName(QStringLiteral("commentaire"));
+            for (QWidget* w : {static_cast<QWidget*>(client), static_cast<QWidget*>(nouveau), static_cast<QWidget*>(date),
+                               static_cast<QWidget*>(commentaire)})
+                d->ajouter(w);
+            // A new customer's name only while no customer is chosen.
+            client->siChoisi([d, nouveau](const QString& code) {
+                nouveau->setVisible(code.isEmpty());
+                d->ajuster();
+            });
             auto id = std::make_shared<qint64>(0);
-            const std::optional<ValeursFormulaire> v = ouvrirFormulaire(
-                this, QStringLiteral("Nouvelle vente directe"), champs, [base = &base_, id](const ValeursFormulaire& v) {
-                    auto lu = [&](const char* cle) { return v.value(QString::fromLatin1(cle)).value_or(QString()); };
-                    *id = ServiceVentesDirectes(*base).creerVenteDirecte(entierOuNull(lu("client")), lu("nouveau"), lu("commentaire"),
-                                                                         lu("date"), idUtilisateurOuZero());
-                    return QStringLiteral("Vente directe créée.");
+            d->ouvrirEnregistrement(
+                [base = &base_, id, client, nouveau, date, commentaire]() -> std::function<QString()> {
+                    const std::optional<qint64> choisi = entierOuNull(client->liste()->currentData().toString());
+                    return [base, id, choisi, nom = choisi ? QString() : nouveau->texte(), c = commentaire->texte(),
+                            jour = date->texte().trimmed()] {
+                        *id = ServiceVentesDirectes(*base).creerVenteDirecte(choisi, nom, c, jour, idUtilisateurOuZero());
+                        return QStringLiteral("Vente directe créée.");
+                    };
+                },
+                [this, id] {
+                    if (*id)
+                        ouvrirVente(*id);
+                    charger();
                 });
-            if (v && *id)
-                ouvrirVente(*id);
-            charger();
         },
         [this](std::exception_ptr e) { afficherMessageEcran(this, texteErreur(e), true); });
 }

@@ -117,7 +117,7 @@ TEST_F(EcransPaieTest, PeriodeInvalideGardeLaListe)
     EXPECT_EQ(e.erreurPeriode(), QStringLiteral("La période doit être au format AAAA-MM."));
     EXPECT_EQ(e.bulletins().size(), 1);
     EXPECT_EQ(e.exporterBulletinsPeriode().lignes.size(), 1);
-    e.grab().save(QStringLiteral("/tmp/h31_ecran_bulletins.png"));
+    ecrans_test::capturer(&e, QStringLiteral("paie_ecran_bulletins"));
 }
 
 // The payslip's payments read their mode by its label, a payment means by its name, not their stored codes.
@@ -176,7 +176,7 @@ TEST_F(EcransPaieTest, MonEspace)
     // The month as the interface writes it.
     const QString textes = ecrans_test::textesVisibles(&e).join(u'|');
     EXPECT_TRUE(textes.contains(QStringLiteral("01/2024 — net")) && !textes.contains(QStringLiteral("2024-01"))) << textes.toStdString();
-    e.grab().save(QStringLiteral("/tmp/h31_mon_espace.png"));
+    ecrans_test::capturer(&e, QStringLiteral("paie_mon_espace"));
     // The validated payslip opens in the print preview.
     voirValide->click();
     ApercuPdf* apercu = nullptr;

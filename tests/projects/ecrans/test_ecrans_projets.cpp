@@ -5,6 +5,9 @@
 #include "kit/composants/boutons_confirmes.h"
 #include "kit/composants/champ_date.h"
 #include "core/valeurs/contexte_devises.h"
+#include "core/langue/langue_interface.h"
+#include "core/langue/traduction.h"
+#include "core/valeurs/formats_affichage.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,6 +15,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QPointer>
 #include <QTimer>
@@ -96,7 +100,7 @@ TEST_F(EcransProjetsTest, PagesAvecEtSansDroits)
         ASSERT_TRUE(charge(e));
         ASSERT_EQ(e.lignes().size(), 1);
         EXPECT_TRUE(bouton(&e, "Nouveau projet")->isEnabled());
-        e.grab().save(QStringLiteral("/tmp/h28_liste_projets.png"));
+        ecrans_test::capturer(&e, QStringLiteral("projets_liste"));
     }
     {
         EcranDetailProjet d(projet, nullptr, base());
@@ -105,7 +109,7 @@ TEST_F(EcransProjetsTest, PagesAvecEtSansDroits)
         ASSERT_TRUE(d.detail());
         EXPECT_NE(bouton(&d, "Soumettre le lancement"), nullptr);
         EXPECT_TRUE(bouton(&d, "Coûts restants")->isEnabled());
-        d.grab().save(QStringLiteral("/tmp/h28_detail_projet.png"));
+        ecrans_test::capturer(&d, QStringLiteral("projets_detail"));
     }
     connecterUtilisateur(7, {"projets.view", "taches.view"});
     {
@@ -147,7 +151,7 @@ TEST_F(EcransProjetsTest, DuLancementALaTacheTerminee)
     EcranLancementsAValider a(nullptr, base());
     ASSERT_TRUE(charge(a));
     ASSERT_EQ(a.etapes().size(), 1);
-    a.grab().save(QStringLiteral("/tmp/h28_a_valider.png"));
+    ecrans_test::capturer(&a, QStringLiteral("projets_a_valider"));
     ServiceAnalyseProjet s(base());
     s.deciderEtape(a.etapes().first().id, true, {});
     const qint64 g = inserer(QStringLiteral("INSERT INTO guichets (nom, solde_actuel, statut) VALUES ('G1', 100, 'ouvert')"));
@@ -174,7 +178,7 @@ TEST_F(EcransProjetsTest, DuLancementALaTacheTerminee)
         EXPECT_EQ(d.detail()->projet.texte(u"statut_approbation"), "valide");
         bouton(&d, "Convertir en tâche")->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return d.detail() && d.detail()->taches.size() == 1; }, 15000));
-        d.grab().save(QStringLiteral("/tmp/h28_detail_cycle.png"));
+        ecrans_test::capturer(&d, QStringLiteral("projets_detail_cycle"));
     }
     const qint64 t = lireEntier(texte(QStringLiteral("SELECT id FROM taches WHERE titre = 'Commander le ciment'")));
     taches.ajouterDependance(t, etude);
@@ -188,7 +192,7 @@ TEST_F(EcransProjetsTest, DuLancementALaTacheTerminee)
     taches.changerStatut(t, terminee);
     dt.recharger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return dt.detail()->tache.texte(u"progression") == "100"; }, 15000));
-    dt.grab().save(QStringLiteral("/tmp/h28_detail_tache.png"));
+    ecrans_test::capturer(&dt, QStringLiteral("projets_detail_tache_terminee"));
 }
 
 TEST_F(EcransProjetsTest, SaisiesRefuseesDansLesDialogues)
@@ -273,7 +277,7 @@ TEST_F(EcransProjetsTest, ResumeEtSectionsDuProjet)
     EXPECT_TRUE(ecrans_test::textesVisibles(equipe).contains(QStringLiteral("Aucun élément.")));
     EXPECT_FALSE(ecrans_test::textesVisibles(d.findChild<QWidget*>(QStringLiteral("section_Approbation du lancement")))
                      .contains(QStringLiteral("Aucun élément.")));
-    d.grab().save(QStringLiteral("/tmp/p65_detail_projet.png"));
+    ecrans_test::capturer(&d, QStringLiteral("projets_detail_sections"));
 }
 
 // A task lists the tasks that depend on it; the one it depends on, in "Dépend de".
@@ -307,7 +311,7 @@ TEST_F(EcransProjetsTest, TachesDependantes)
                 << section.toStdString() << ": " << ecrans_test::textesVisibles(w).join(u'|').toStdString();
         }
         if (c.tache == etude)
-            d.grab().save(QStringLiteral("/tmp/p65_detail_tache.png"));
+            ecrans_test::capturer(&d, QStringLiteral("projets_taches_dependantes"));
     }
 }
 
@@ -397,6 +401,125 @@ TEST_F(EcransProjetsTest, ParticipantsDeLaTache)
     EXPECT_TRUE(ecrans_test::attendreToast("Participants mis à jour.").has_value());
     EXPECT_EQ(texte(QStringLiteral("SELECT titre FROM taches WHERE id = :t"), {{"t", t}}), "Pose des tuyaux");
     EXPECT_EQ(texte(QStringLiteral("SELECT duree_estimee_heures FROM taches WHERE id = :t"), {{"t", t}}), "2.50");
+}
+
+} // namespace
+
+namespace {
+
+// The lists' rows and the task's "Détail" card as the pages write them, in
+// French and in English: a project's dates and planned amounts, a task's parts
+// with the missing ones left out and its progress, the task's hours.
+TEST_F(EcransProjetsTest, LignesDesListesEtDetailDeLaTache)
+{
+    base().executer(QStringLiteral("UPDATE projets SET revenu_prevu = 1500 WHERE id = :i"), {{"i", projet}});
+    const QString code = texte(QStringLiteral("SELECT code FROM projets WHERE id = :i"), {{"i", projet}});
+    const QString statutProjet = texte(QStringLiteral("SELECT libelle FROM projet_statuts WHERE code = 'planifie'"));
+    const QString statut = texte(QStringLiteral("SELECT libelle FROM tache_statuts WHERE code = 'a_faire'"));
+    const QString priorite = texte(QStringLiteral("SELECT libelle FROM tache_priorites WHERE code = 'moyenne'"));
+    const QString difficulte = texte(QStringLiteral("SELECT libelle FROM tache_difficultes ORDER BY ordre LIMIT 1"));
+    ServiceTaches taches(base());
+    SaisieTache t;
+    t.prioriteId = lireEntier(texte(QStringLiteral("SELECT id FROM tache_priorites WHERE code = 'moyenne'")));
+    t.statutId = lireEntier(texte(QStringLiteral("SELECT id FROM tache_statuts WHERE code = 'a_faire'")));
+    t.titre = QStringLiteral("Étude de sol");
+    const qint64 etude = taches.creer(t);
+    t.titre = QStringLiteral("Pose de la pompe");
+    t.projetId = projet;
+    t.responsableId = lireEntier(texte(QStringLiteral("SELECT responsable_id FROM projets WHERE id = :i"), {{"i", projet}}));
+    t.difficulteId = lireEntier(texte(QStringLiteral("SELECT id FROM tache_difficultes ORDER BY ordre LIMIT 1")));
+    t.dateDebut = QStringLiteral("2025-02-01");
+    t.dateEcheance = QStringLiteral("2025-03-31");
+    t.dureeEstimeeHeures = 2.5;
+    t.description = QStringLiteral("Forer à 40 m.");
+    const qint64 pompe = taches.creer(t);
+    taches.changerProgression(pompe, 40);
+    const QString responsable = texte(QStringLiteral("SELECT CONCAT(nom, ' ', prenom) FROM rh_employes WHERE id = :e"), {{"e", *t.responsableId}});
+
+    struct Langue {
+        const char* code;
+        QString recherche, titre, brouillon, revenu, priorite, difficulte, projet, responsable, echeance, estime, reel, avancement;
+    };
+    const Langue langues[] = {
+        {"fr", "Nom ou code", "Titre", "Brouillon", " • Revenu ", "Priorité ", "Difficulté ", "Projet ", "Responsable ", "échéance ",
+         " • estimé ", " h • réel ", " h • avancement "},
+        {"en", "Name or code", "Title", "Draft", " • Revenue ", "Priority ", "Difficulty ", "Project ", "Manager ", "due ", " • estimated ",
+         " h • actual ", " h • progress "},
+    };
+    for (const Langue& l : langues) {
+        LangueInterface::instance().definirCodeSansNotifier(QString::fromLatin1(l.code));
+        const QString nom = QString::fromLatin1(l.code);
+        {
+            EcranListeProjets e(nullptr, base());
+            e.resize(1000, 500);
+            ASSERT_TRUE(charge(e));
+            e.show();
+            EXPECT_EQ(e.findChild<QLineEdit*>()->placeholderText(), l.recherche);
+            const QStringList textes = ecrans_test::textesVisibles(&e);
+            for (const QString& attendu :
+                 {QStringLiteral("Forage Bouaké  (") + code + u')',
+                  statutProjet + QStringLiteral(" • ") + l.brouillon + QStringLiteral(" • ") + responsable + QStringLiteral(" • ")
+                      + formaterMoment(QStringLiteral("2025-01-05")) + QStringLiteral(" → …"),
+                  QStringLiteral("Budget ") + formaterMontant(1000) + l.revenu + formaterMontant(1500)})
+                EXPECT_TRUE(textes.contains(attendu)) << attendu.toStdString() << "\n" << textes.join(u'|').toStdString();
+            ecrans_test::capturer(&e, QStringLiteral("projets_liste_") + nom);
+        }
+        {
+            EcranListeTaches e(nullptr, base());
+            e.resize(1100, 500);
+            ASSERT_TRUE(charge(e));
+            e.show();
+            EXPECT_EQ(e.findChild<QLineEdit*>()->placeholderText(), l.titre);
+            const QStringList textes = ecrans_test::textesVisibles(&e);
+            for (const QString& attendu : {statut + QStringLiteral(" • ") + priorite,
+                                           statut + QStringLiteral(" • ") + priorite + QStringLiteral(" • Forage Bouaké • ") + responsable
+                                               + QStringLiteral(" • ") + l.echeance + formaterMoment(QStringLiteral("2025-03-31")),
+                                           QStringLiteral("40 %"), QStringLiteral("0 %")})
+                EXPECT_TRUE(textes.contains(attendu)) << attendu.toStdString() << "\n" << textes.join(u'|').toStdString();
+            EXPECT_FALSE(textes.join(u'|').contains(u'—')) << textes.join(u'|').toStdString();
+            QList<int> barres;
+            for (const QProgressBar* b : e.findChildren<QProgressBar*>(QStringLiteral("progressionTache")))
+                barres << b->value();
+            EXPECT_EQ(barres, (QList<int>{40, 0}));
+            ecrans_test::capturer(&e, QStringLiteral("taches_liste_") + nom);
+        }
+        struct Carte {
+            qint64 tache;
+            QString references, temps;
+            bool description;
+        };
+        const Carte cartes[] = {
+            {pompe,
+             statut + QStringLiteral(" • ") + l.priorite + priorite + QStringLiteral(" • ") + l.difficulte + difficulte + QStringLiteral(" • ")
+                 + l.projet + QStringLiteral("Forage Bouaké • ") + l.responsable + responsable,
+             formaterMoment(QStringLiteral("2025-02-01")) + QStringLiteral(" → ") + formaterMoment(QStringLiteral("2025-03-31")) + l.estime
+                 + QStringLiteral("2.50") + l.reel + QStringLiteral("0") + l.avancement + QStringLiteral("40 %"),
+             true},
+            {etude, statut + QStringLiteral(" • ") + l.priorite + priorite,
+             QStringLiteral("… → …") + l.estime + QStringLiteral("—") + l.reel + QStringLiteral("0") + l.avancement + QStringLiteral("0 %"), false},
+        };
+        for (const Carte& c : cartes) {
+            EcranDetailTache d(c.tache, nullptr, base());
+            d.resize(800, 900);
+            ASSERT_TRUE(charge(d));
+            d.show();
+            auto* carte = d.findChild<QWidget*>(QStringLiteral("section_Détail"));
+            ASSERT_NE(carte, nullptr);
+            const QStringList textes = ecrans_test::textesVisibles(carte);
+            EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("referencesTache"))->text(), c.references);
+            EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("tempsTache"))->text(), c.temps);
+            EXPECT_EQ(textes.contains(QStringLiteral("Forer à 40 m.")), c.description) << textes.join(u'|').toStdString();
+            // The card's three buttons; editing and deleting are the page's own.
+            for (const char* b : {"Statut", "Progression", "Ajouter du temps"})
+                EXPECT_TRUE(textes.contains(traduire(QString::fromUtf8(b)))) << b;
+            EXPECT_FALSE(textes.contains(traduire(QStringLiteral("Modifier"))));
+            EXPECT_NE(bouton(&d, traduire(QStringLiteral("Modifier"))), nullptr);
+            EXPECT_EQ(d.windowTitle(), c.tache == pompe ? QStringLiteral("Pose de la pompe") : QStringLiteral("Étude de sol"));
+            if (c.tache == pompe)
+                ecrans_test::capturer(&d, QStringLiteral("tache_detail_") + nom);
+        }
+    }
+    LangueInterface::instance().definirCodeSansNotifier(QStringLiteral("fr"));
 }
 
 } // namespace
