@@ -288,8 +288,8 @@ bool restituerStockCompose(ConnexionTransaction& cx, const QString& objet, const
 {
     if (composes.isEmpty() || objet.isEmpty())
         return false;
-    // Whatever the recipes hold now: a component swapped out since the sale comes back too. The date index narrows
-    // the read to the day before the sale began onwards, whatever the time zone.
+    // Whatever the recipes hold now: a component swapped out since the sale comes back too. Read by the sale's
+    // reference, from the day before the sale began onwards, whatever the time zone.
     const Lignes pris = cx.executer(QStringLiteral("SELECT produit_id, typeMouvement = 'vente_plat_prepare' AS portions, "
                                                    "SUM(quantiteAvant - quantiteApres) AS q FROM mouvements WHERE created_at >= "
                                                    ":d - INTERVAL 1 DAY AND identifiantObjet = :o AND typeMouvement IN "
