@@ -114,8 +114,9 @@ TEST_F(EcransComptablesTest, PlanComptable)
     auto e = ouvrir<EcranPlanComptable>("plan_comptable");
     EXPECT_TRUE(titres(e.get()).contains(QStringLiteral("530000 — Caisse (espèces)")));
     EXPECT_TRUE(parNom(e.get(), "nouveauCompte")->isEnabled());
-    EXPECT_EQ(parNom<QLabel>(e.get(), "piedPagination")->text(), QStringLiteral("28 compte(s)  •  page 1/1"));
-    EXPECT_FALSE(parNom<QToolButton>(e.get(), "pageSuivante")->isEnabled());
+    // The shipped chart, the payroll's taxes on salaries included, over two pages.
+    EXPECT_EQ(parNom<QLabel>(e.get(), "piedPagination")->text(), QStringLiteral("31 compte(s)  •  page 1/2"));
+    EXPECT_TRUE(parNom<QToolButton>(e.get(), "pageSuivante")->isEnabled());
     // A search with no match: 0 accounts, page 1/1.
     auto* recherche = parNom<QLineEdit>(e.get(), "recherche");
     recherche->setText("zz_rien");
