@@ -76,7 +76,8 @@ CREATE TABLE `mouvements` (
   PRIMARY KEY (`id`),
   UNIQUE KEY `mouvements_code_magasin_numero_unique` (`code_magasin`, `numero`),
   KEY `mouvements_produit_id_index` (`produit_id`, `created_at`),
-  KEY `mouvements_created_at_index` (`created_at`, `deleted_at`)
+  KEY `mouvements_created_at_index` (`created_at`, `deleted_at`),
+  KEY `mouvements_objet_index` (`identifiantObjet`, `typeMouvement`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 CREATE TABLE `familles` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,

@@ -680,6 +680,22 @@ CREATE TABLE `rh_bulletin_paie_lignes` (
   PRIMARY KEY (`id`),
   KEY `rh_bulletin_paie_lignes_bulletin_index` (`bulletin_paie_id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+-- Each contribution of a payslip as it was computed, with its accounts: the posting reads them.
+CREATE TABLE `rh_bulletin_paie_cotisations` (
+  `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
+  `bulletin_paie_id` BIGINT UNSIGNED NOT NULL,
+  `code` VARCHAR(100) NOT NULL,
+  `libelle` VARCHAR(255) NOT NULL,
+  `base` DECIMAL(15,2) NOT NULL DEFAULT 0,
+  `part_employe` DECIMAL(15,2) NOT NULL DEFAULT 0,
+  `part_employeur` DECIMAL(15,2) NOT NULL DEFAULT 0,
+  `compte_charge` VARCHAR(20) NULL DEFAULT NULL,
+  `compte_organisme` VARCHAR(20) NULL DEFAULT NULL,
+  `created_at` TIMESTAMP NULL DEFAULT NULL,
+  `updated_at` TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (`id`),
+  KEY `rh_bulletin_paie_cotisations_bulletin_index` (`bulletin_paie_id`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 CREATE TABLE `rh_paiements_salaire` (
   `id` BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,
   `bulletin_paie_id` BIGINT UNSIGNED NOT NULL,
@@ -725,6 +741,9 @@ CREATE TABLE `rh_cotisations_sociales` (
   `actif` TINYINT(1) NOT NULL DEFAULT 1,
   `ordre` INT NOT NULL DEFAULT 0,
   `date_application` DATE NULL DEFAULT NULL,
+  -- The posting's accounts: the employer's charge and the body paid; NULL for the payroll's usual ones.
+  `compte_charge` VARCHAR(20) NULL DEFAULT NULL,
+  `compte_organisme` VARCHAR(20) NULL DEFAULT NULL,
   `created_at` TIMESTAMP NULL DEFAULT NULL,
   `updated_at` TIMESTAMP NULL DEFAULT NULL,
   PRIMARY KEY (`id`),

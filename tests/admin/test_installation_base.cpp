@@ -53,6 +53,12 @@ TEST_F(InstallationBaseTest, DeuxPassagesLeSecondNeChangeRien)
     EXPECT_EQ(ex[0].texte(u"debut"), QStringLiteral("1"));
     EXPECT_EQ(ex[0].texte(u"fin"), QStringLiteral("1"));
     EXPECT_EQ(ex[0].texte(u"is_cloture"), QStringLiteral("0"));
+    // The first store, active and keeping stock, of the shipped company: the code every document falls back to.
+    EXPECT_EQ(bd.requete(QStringLiteral("SELECT CONCAT_WS('|', m.codeMagasin, m.statut, m.gestionStock, s.code) FROM magasins m "
+                                        "JOIN societes s ON s.id = m.societe_id"))
+                  .first()
+                  .valeurA(0),
+              QStringLiteral("MAG001|ac|1|SOC001"));
 
     auto empreinte = [&] {
         QString s;

@@ -153,6 +153,20 @@ TEST_F(TestEncaissementResto, TaxeDeLaVenteParQuantite)
     }
 }
 
+// Bread baked on site (stock not managed, none counted) sells at a table with what the kitchen sent.
+TEST_F(TestEncaissementResto, PainSansStockGereEncaisse)
+{
+    const qint64 pain = produit(base(), QStringLiteral("Pain"), 100, 0, QStringLiteral("Simple"), 0);
+    for (int i = 0; i < 5; ++i)
+        caisse.ajouterProduit(pain, t5, 7);
+    caisse.envoyerEnCuisine(7);
+    SaisieEncaissementResto s = saisie(QStringLiteral("Espece"), QStringLiteral("1500"));
+    s.total = 1500;
+    const ResultatValidation r = encaissement.encaisser(s, 7);
+    EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(statut, '|', totalVente) FROM ventes WHERE id = %1").arg(r.venteId)), "valide|1500.00");
+    EXPECT_EQ(v(QStringLiteral("SELECT quantitestock + 0e0 FROM produits WHERE id = %1").arg(pain)), "0");
+}
+
 // A table's menu is paid through the till's validation: its components leave the stock, with their movements.
 TEST_F(TestEncaissementResto, MenuDUneTablePayeEtDestocke)
 {

@@ -456,6 +456,47 @@ TEST_F(AnnulationComposesTest, PlatNonGereDUnComposantGere)
     EXPECT_EQ(ecarts(), "");
 }
 
+// A dish or menu sold, the dish's fish then swapped for sauce in its recipe, then cancelled: the fish it took comes
+// back and the sauce it never took stays, whichever desk sold it and wherever it is cancelled.
+TEST_F(AnnulationComposesTest, RecetteChangeeEntreVenteEtAnnulation)
+{
+    struct Cas {
+        const char* nom;
+        bool menuVendu;
+        bool auGuichet;
+        bool annuleAuGuichet;
+    };
+    const Cas cas[] = {{"plat à la caisse", false, false, false},
+                       {"menu à la caisse", true, false, false},
+                       {"menu au guichet, annulé au guichet", true, true, true},
+                       {"plat au guichet, annulé par l'historique", false, true, false}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        base().executer("DELETE FROM compositions WHERE parent_id = :p", {{"p", plat}});
+        base().executer("INSERT INTO compositions (parent_id, enfant_id, quantite) VALUES (:p, :r, 1), (:p, :f, 1)",
+                        {{"p", plat}, {"r", riz}, {"f", poisson}});
+        const QString avant = stocks();
+        qint64 v = 0;
+        if (c.auGuichet) {
+            v = directes.creerVenteDirecte({}, {}, {}, "2026-03-05", 7);
+            directes.ajouterProduit(v, c.menuVendu ? menu : plat, 7);
+            directes.validerVenteDirecte(v, 7, false, "Espece", {}, 100000);
+        } else {
+            ajouter(c.menuVendu ? "MENU" : "PLAT");
+            v = payer();
+        }
+        EXPECT_NE(stocks(), avant);
+        base().executer("UPDATE compositions SET enfant_id = :s WHERE parent_id = :p AND enfant_id = :f",
+                        {{"s", sauce}, {"p", plat}, {"f", poisson}});
+        if (c.annuleAuGuichet)
+            directes.annulerVenteDirecte(v, 7);
+        else
+            historique.annulerVente(v, 7);
+        EXPECT_EQ(stocks(), avant);
+    }
+    EXPECT_EQ(ecarts(), "");
+}
+
 // A menu holding a dish sells at the till and at the sales desk, through the dish's portions or its components; a
 // basket's row and product agree; every cancellation gives back what its sale took.
 TEST_F(AnnulationComposesTest, MenuAvecPlatEtPanierAuxDeuxGuichets)

@@ -1,6 +1,8 @@
 #include "sales/services/service_ventes_directes.h"
 #include "till/journees/services/service_journees.h"
 #include "till/journees/services/service_sessions_caisse.h"
+#include "till/services/service_panier_caisse.h"
+#include "till/services/validation_vente_caisse.h"
 
 #include "sales/outils_test_ventes.h"
 
@@ -155,6 +157,42 @@ TEST_F(VentesDirectesTest, StatutsDePaiement)
     }
     EXPECT_EQ(valeur(base(), "SELECT details_paiement FROM ventes WHERE statut_paiement = 'paye'"),
               R"({"paiements":[{"moyen":"Carte","montant":4000.0}]})");
+}
+
+// A seller's session holds a till sale paid cash and two sales desk sales, one paid cash (with change) and one
+// by mobile money: the X ticket's turnover is its cash plus its other modes, its cash line the cash counted.
+TEST_F(VentesDirectesTest, TicketXDUneSessionAuxDeuxGuichets)
+{
+    connecterAvec(droitsVentes + caisse_test::droitsVente + caisse_test::droitsCaisse);
+    base().executer("INSERT INTO sessionventes (numero, vendeur, user_id, statut, statutMontantTrouveCaisse, type_caisse, "
+                    "montantTrouveCaisse, created_at) VALUES ('SES1', '7', 7, 'Ouvert', 'confirmer', 'caisse', 500, NOW())");
+    const qint64 session = valeur(base(), "SELECT id FROM sessionventes").toLongLong();
+    caisse_test::insererProduit(base(), {"RIZ", 2360, 10});
+    ServicePanierCaisse(base()).ajouterProduit(std::nullopt, "RIZ", {}, std::nullopt, std::nullopt, std::nullopt, 7);
+    ServiceValidationVenteCaisse(base()).validerVente(std::nullopt, "3000", "Espece", {}, 7);
+    const qint64 p = produit(base(), "Pagne", 1180, 1000, 10);
+    const qint64 comptant = vente();
+    ajouter(comptant, p);
+    service.validerVenteDirecte(comptant, 7, false, "Espece", {}, 2000);
+    const qint64 mobile = vente();
+    ajouter(mobile, p);
+    service.validerVenteDirecte(mobile, 7, false, "Electronique", {{"Orange Money", 1180}}, 0);
+    EXPECT_EQ(valeur(base(), "SELECT GROUP_CONCAT(CONCAT(session_id = :s, '|', espece, '|', monnaie) ORDER BY id) FROM ventes "
+                             "WHERE typeVente = 'directe'",
+                     {{"s", session}}),
+              "1|2000.00|820.00,1|0.00|0.00");
+
+    ServiceJournees journees(base());
+    const RapportFermetureSession r = *ServiceSessionsCaisse(base(), journees).fermerSession("Awa", session, 500 + 3540).rapport;
+    EXPECT_DOUBLE_EQ(r.chiffreAffaires, 4720);
+    EXPECT_DOUBLE_EQ(r.especesNettes, 3540);
+    EXPECT_DOUBLE_EQ(r.ventesHorsEspeces, 1180);
+    EXPECT_DOUBLE_EQ(r.especesAttendues, 4040);
+    EXPECT_DOUBLE_EQ(r.ecart, 0);
+    QStringList modes;
+    for (const auto& [mode, total] : r.totauxParMode)
+        modes << mode + u' ' + QString::number(total);
+    EXPECT_EQ(modes.join(", "), "Electronique 1180, Espece 3540");
 }
 
 TEST_F(VentesDirectesTest, StockAValidationSelonLeSwitch)

@@ -186,6 +186,14 @@ protected:
         ASSERT_TRUE(mouvements);
         ASSERT_TRUE(QTest::qWaitFor([&] { return mouvements->pageLue().has_value() && !mouvements->liste()->chargementEnCours(); }, 20000));
         EXPECT_GE(mouvements->pageLue()->total, 2);
+        // The opening stock and the sale: one store that exists, one series, no number twice; the sale in it too.
+        EXPECT_EQ(valeur(QStringLiteral("SELECT CONCAT_WS('|', GROUP_CONCAT(DISTINCT m.code_magasin), COUNT(DISTINCT m.numero) = "
+                                        "COUNT(*), SUM(m.magasin_id IS NULL), (SELECT GROUP_CONCAT(DISTINCT CONCAT(v.code_magasin, "
+                                        "'/', v.magasin_id IS NOT NULL)) FROM ventes v)) FROM mouvements m JOIN magasins g ON "
+                                        "g.codeMagasin = m.code_magasin")),
+                  u"MAG001|1|0|MAG001/1");
+        EXPECT_EQ(valeur(QStringLiteral("SELECT COUNT(*) FROM mouvements")), valeur(QStringLiteral("SELECT COUNT(*) FROM mouvements m "
+                                                                                                   "JOIN magasins g ON g.codeMagasin = m.code_magasin")));
         attendreChargements(&e);
         photo(&e, QStringLiteral("11_mouvements_stock"));
     }

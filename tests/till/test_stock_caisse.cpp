@@ -1,4 +1,5 @@
 #include "till/services/service_panier_caisse.h"
+#include "till/services/stock_caisse.h"
 #include "till/services/validation_vente_caisse.h"
 
 #include "till/outils_test_vente.h"
@@ -154,6 +155,47 @@ TEST_F(StockComposeCaisseTest, ValidationDecrementeStockPrepareComposantsEtPanie
     EXPECT_EQ(refus([&] { valider(); }),
               QStringLiteral("Impossible de valider la vente :\nStock Panier insuffisant : Article PAN (Disponible: 0.5, "
                              "Demandé: 1)"));
+}
+
+// A service or bread baked on site (stock not managed, none counted), and any product while the store manages no
+// stock: it sells at the till whatever its count, which stays as it was.
+TEST_F(StockComposeCaisseTest, VenteSansStockGere)
+{
+    struct Cas {
+        const char* code;
+        int gestionProduit;
+        int gestionMagasin;
+    };
+    for (const Cas& c : {Cas{"PAIN", 0, 1}, Cas{"SERVICE", 1, 0}}) {
+        SCOPED_TRACE(c.code);
+        base().executer(QStringLiteral("UPDATE magasins SET gestionStock = :g"), {{"g", c.gestionMagasin}});
+        const qint64 id = insererProduit(base(), {QString::fromLatin1(c.code), 150, 0, 18, c.gestionProduit});
+        ajouter(QString::fromLatin1(c.code));
+        panier.modifierQuantite(ligne(id), 5, 7);
+        valider();
+        EXPECT_EQ(n(QStringLiteral("SELECT CONCAT(v.statut, '|', d.quantiteVendue + 0e0, '|', p.quantitestock + 0e0) FROM ventes v "
+                                   "JOIN ventedetails d ON d.vente_id = v.id JOIN produits p ON p.id = d.produit_id WHERE p.id = %1")
+                        .arg(id)),
+                  "valide|5|0");
+    }
+}
+
+// A menu whose second component was deleted and whose first runs short: the messages in the components' order.
+TEST_F(StockComposeCaisseTest, ManquesDansLOrdreDesComposants)
+{
+    const qint64 perdu = insererProduit(base(), {QStringLiteral("PERDU"), 100, 50});
+    const qint64 m = compose(QStringLiteral("MENU2"), QStringLiteral("Menu"), 3000, {{poisson, 5}, {perdu, 1}, {sauce, 4}});
+    base().executer(QStringLiteral("DELETE FROM produits WHERE id = :i"), {{"i", perdu}});
+    const auto verifier = [&] {
+        return base().transaction([&](ConnexionTransaction& cx) {
+            const Lignes p = cx.executer(QStringLiteral("SELECT * FROM produits WHERE id = :i"), {{"i", m}}).lignes;
+            return verifierDisponibiliteComposition(cx, p.first(), true, 1).message;
+        });
+    };
+    EXPECT_EQ(verifier(), QStringLiteral("Stock insuffisant pour 'Article POISSON'. Requis: 5, Disponible: 4 | Un composant n'existe "
+                                         "plus dans la base de données ! | Stock insuffisant pour 'Article SAUCE'. Requis: 4, "
+                                         "Disponible: 3"));
+    EXPECT_EQ(refus([&] { ajouter(QStringLiteral("MENU2")); }), verifier());
 }
 
 // Eight tills sell the same menu while its fish runs out: three sales go through, the others are refused by name.

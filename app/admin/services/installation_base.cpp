@@ -4,6 +4,7 @@
 #include "core/ecrans/assets.h"
 #include "core/donnees/base_donnees.h"
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/numero_document.h"
 #include "core/session/mot_de_passe.h"
 
 #include <QFile>
@@ -214,6 +215,16 @@ BilanInstallation installerBase(const OptionsInstallation& options, const std::f
         bilan.exerciceCree = true;
         dire(QStringLiteral("Exercice comptable de l'année en cours créé."));
     }
+
+    // 7. A first store, under the code documents and stock movements fall back to, so that every sale, movement and
+    // document of the first day is filed under a store that exists.
+    if (bd.executer(QStringLiteral("INSERT INTO magasins (societe_id, codeMagasin, NomMagasin, type_magasin, gestionStock, statut, "
+                                   "created_at, updated_at) SELECT (SELECT id FROM societes ORDER BY id LIMIT 1), :c, "
+                                   "'Magasin principal', 'supermarche', 1, 'ac', NOW(), NOW() FROM DUAL WHERE NOT EXISTS "
+                                   "(SELECT 1 FROM magasins)"),
+                    {{QStringLiteral("c"), CodesSocieteMagasin{}.codeMagasin}})
+        > 0)
+        dire(QStringLiteral("Magasin principal créé."));
     bd.deconnecter();
     return bilan;
 }

@@ -11,9 +11,10 @@
 CodesSocieteMagasin lireCodesSocieteMagasin(ConnexionTransaction& cx)
 {
     CodesSocieteMagasin c;
-    const Lignes l = cx.executer(QStringLiteral("SELECT s.code AS code_societe, m.codeMagasin AS code_magasin "
-                                                "FROM magasins m JOIN societes s ON s.id = m.societe_id "
-                                                "ORDER BY m.id LIMIT 1"))
+    // A store not linked to a company still gives its own code.
+    const Lignes l = cx.executer(QStringLiteral("SELECT COALESCE(s.code, (SELECT code FROM societes ORDER BY id LIMIT 1)) AS "
+                                                "code_societe, m.codeMagasin AS code_magasin FROM magasins m LEFT JOIN societes s "
+                                                "ON s.id = m.societe_id ORDER BY m.id LIMIT 1"))
                          .lignes;
     if (l.isEmpty())
         return c;

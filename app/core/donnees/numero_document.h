@@ -13,7 +13,7 @@ struct CodesSocieteMagasin {
     QString codeMagasin = QStringLiteral("MAG001");
 };
 
-// The first store (by id) with its company; "SOC001" / "MAG001" for what is missing.
+// The first store (by id) with its company (else the first company); "SOC001" / "MAG001" for what is missing.
 CodesSocieteMagasin lireCodesSocieteMagasin(ConnexionTransaction& cx);
 
 // Tables whose rows carry a per-store document number.

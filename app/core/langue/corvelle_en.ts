@@ -16552,6 +16552,14 @@ city:Abidjan  → searches the “City” column
       <translation>Fixed employee amount per child</translation>
     </message>
     <message>
+      <source>Compte de charge employeur</source>
+      <translation>Employer charge account</translation>
+    </message>
+    <message>
+      <source>Compte de l'organisme</source>
+      <translation>Body's account</translation>
+    </message>
+    <message>
       <source>Nombre de parts</source>
       <translation>Number of parts</translation>
     </message>

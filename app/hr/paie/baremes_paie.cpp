@@ -114,6 +114,8 @@ BaremesPaie chargerBaremesPaie(ConnexionTransaction& cx, qint64 paysId, const QS
         c.fixeEmploye = lireDecimal(l.texte(u"montant_fixe_employe"));
         c.fixeParEnfantEmployeur = lireDecimal(l.texte(u"montant_fixe_par_enfant_employeur"));
         c.fixeParEnfantEmploye = lireDecimal(l.texte(u"montant_fixe_par_enfant_employe"));
+        c.compteCharge = l.texte(u"compte_charge").trimmed();
+        c.compteOrganisme = l.texte(u"compte_organisme").trimmed();
         b.cotisations.append(c);
     }
 
@@ -157,7 +159,7 @@ ResultatCotisations BaremesPaie::calculerCotisations(qint64 enfants, double brut
                                                   + c.fixeParEnfantEmployeur * double(enfants));
         const double employe = arrondirCentimes((c.tauxEmploye ? base * *c.tauxEmploye / 100 : 0) + c.fixeEmploye
                                                 + c.fixeParEnfantEmploye * double(enfants));
-        r.lignes.append({c.libelle, employe});
+        r.lignes.append({c.code, c.libelle, arrondirCentimes(base), employe, employeur, c.compteCharge, c.compteOrganisme});
         r.totalEmploye += employe;
         r.totalEmployeur += employeur;
     }

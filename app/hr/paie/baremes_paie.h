@@ -29,6 +29,8 @@ struct CotisationPaie {
     double fixeEmploye = 0;
     double fixeParEnfantEmployeur = 0;
     double fixeParEnfantEmploye = 0;
+    QString compteCharge;    // empty: the payroll's employer charges account
+    QString compteOrganisme; // empty: the payroll's social security account
 };
 
 struct ResultatIts {
@@ -37,8 +39,13 @@ struct ResultatIts {
 };
 
 struct LigneCotisation {
+    QString code;
     QString libelle;
+    double base = 0;
     double partEmploye = 0;
+    double partEmployeur = 0;
+    QString compteCharge;
+    QString compteOrganisme;
 };
 
 struct ResultatCotisations {

@@ -225,6 +225,14 @@ qint64 calculerEtEnregistrerBulletin(ConnexionTransaction& cx, qint64 employeId,
                  .dernierIdInsere;
     }
     cx.executer(QStringLiteral("DELETE FROM rh_bulletin_paie_lignes WHERE bulletin_paie_id = :b"), {{"b", id}});
+    cx.executer(QStringLiteral("DELETE FROM rh_bulletin_paie_cotisations WHERE bulletin_paie_id = :b"), {{"b", id}});
+    for (const LigneCotisation& c : cotisations.lignes)
+        if (c.partEmploye != 0 || c.partEmployeur != 0)
+            cx.executer(QStringLiteral("INSERT INTO rh_bulletin_paie_cotisations (bulletin_paie_id, code, libelle, base, part_employe, "
+                                       "part_employeur, compte_charge, compte_organisme, created_at, updated_at) VALUES (:b, :c, :l, "
+                                       ":base, :pe, :pp, :cc, :co, NOW(), NOW())"),
+                        {{"b", id}, {"c", c.code.left(100)}, {"l", c.libelle.left(255)}, {"base", c.base}, {"pe", c.partEmploye},
+                         {"pp", c.partEmployeur}, {"cc", texteOuNul(c.compteCharge)}, {"co", texteOuNul(c.compteOrganisme)}});
 
     const QString gain = QStringLiteral("gain"), retenue = QStringLiteral("retenue");
     for (const Element& e : primes)
@@ -392,16 +400,49 @@ std::optional<QString> comptabiliserBulletin(const ContexteComptable& contexte, 
     const qint64 cIts = centimes(its), cAutres = centimes(autresRetenues);
     const qint64 cNet = cBrut - cEmp - cIts - cAutres;
     const OptionsLigne options{typeBulletin, bulletinId};
-    const auto ligne = [&](const QString& cle, const QString& defaut, qint64 cents, const char* sens) {
-        contexte.ecrireLigne(cx, contexte.valeurOu(cle, defaut), dateEcriture, journal, libelle, double(cents) / 100, piece,
-                             QString::fromLatin1(sens), userId, options);
+    const auto ecrire = [&](const QString& compte, qint64 cents, const char* sens) {
+        contexte.ecrireLigne(cx, compte, dateEcriture, journal, libelle, double(cents) / 100, piece, QString::fromLatin1(sens), userId,
+                             options);
     };
+    const auto ligne = [&](const QString& cle, const QString& defaut, qint64 cents, const char* sens) {
+        ecrire(contexte.valeurOu(cle, defaut), cents, sens);
+    };
+    // A contribution with accounts of its own (an employer's tax, another body) posts there; the payroll's usual
+    // accounts take the rest of the totals, so the entry balances whatever the payslip holds.
+    QList<std::pair<QString, qint64>> charges, organismes;
+    const auto ajouter = [](QList<std::pair<QString, qint64>>& liste, const QString& compte, qint64 cents) {
+        for (auto& [c, m] : liste)
+            if (c == compte) {
+                m += cents;
+                return;
+            }
+        liste.append({compte, cents});
+    };
+    qint64 chargesPropres = 0, organismesPropres = 0;
+    for (const Ligne& c : cx.executer(QStringLiteral("SELECT part_employe, part_employeur, compte_charge, compte_organisme FROM "
+                                                     "rh_bulletin_paie_cotisations WHERE bulletin_paie_id = :b ORDER BY id"),
+                                      {{"b", bulletinId}})
+                              .lignes) {
+        const qint64 pe = centimes(lireDecimal(c.texte(u"part_employe"))), pp = centimes(lireDecimal(c.texte(u"part_employeur")));
+        if (const QString compte = c.texte(u"compte_charge").trimmed(); !compte.isEmpty() && pp != 0) {
+            ajouter(charges, compte, pp);
+            chargesPropres += pp;
+        }
+        if (const QString compte = c.texte(u"compte_organisme").trimmed(); !compte.isEmpty() && pe + pp != 0) {
+            ajouter(organismes, compte, pe + pp);
+            organismesPropres += pe + pp;
+        }
+    }
     ligne(QStringLiteral("compte_salaires_bruts"), QStringLiteral("661000"), cBrut, "debit");
-    if (cPat > 0)
-        ligne(QStringLiteral("compte_charges_sociales_patronales"), QStringLiteral("664000"), cPat, "debit");
+    if (cPat - chargesPropres > 0)
+        ligne(QStringLiteral("compte_charges_sociales_patronales"), QStringLiteral("664000"), cPat - chargesPropres, "debit");
+    for (const auto& [compte, cents] : charges)
+        ecrire(compte, cents, "debit");
     ligne(QStringLiteral("compte_net_a_payer_salaires"), QStringLiteral("421000"), cNet, "credit");
-    if (cEmp + cPat > 0)
-        ligne(QStringLiteral("compte_cnps_a_payer"), QStringLiteral("431000"), cEmp + cPat, "credit");
+    if (cEmp + cPat - organismesPropres > 0)
+        ligne(QStringLiteral("compte_cnps_a_payer"), QStringLiteral("431000"), cEmp + cPat - organismesPropres, "credit");
+    for (const auto& [compte, cents] : organismes)
+        ecrire(compte, cents, "credit");
     if (cIts > 0)
         ligne(QStringLiteral("compte_its_a_payer"), QStringLiteral("447000"), cIts, "credit");
     if (cAutres > 0)

@@ -45,10 +45,15 @@ void ServiceDeclarations::verifierPeriode(const QString& periode)
 Lignes ServiceDeclarations::listerBulletinsDeclarables(const QString& periode)
 {
     exigerDroit(droitLectureDeclarations);
-    return base_.requete(QStringLiteral("SELECT b.id, b.salaire_brut, b.montant_cnps_employe, b.montant_cnps_employeur, b.montant_its, "
-                                        "CONCAT(COALESCE(e.nom, ''), ' ', COALESCE(e.prenom, '')) AS employe, e.matricule, e.numero_cnps "
-                                        "FROM rh_bulletins_paie b LEFT JOIN rh_employes e ON e.id = b.employe_id "
-                                        "WHERE b.periode = :p AND b.statut IN ('valide', 'paye') ORDER BY b.employe_id"),
+    // A contribution paid to a body of its own (an employer's tax on salaries) is not the social security's.
+    return base_.requete(QStringLiteral("SELECT b.id, b.salaire_brut, b.montant_cnps_employe - COALESCE(x.pe, 0) AS "
+                                        "montant_cnps_employe, b.montant_cnps_employeur - COALESCE(x.pp, 0) AS montant_cnps_employeur, "
+                                        "b.montant_its, CONCAT(COALESCE(e.nom, ''), ' ', COALESCE(e.prenom, '')) AS employe, e.matricule, "
+                                        "e.numero_cnps FROM rh_bulletins_paie b LEFT JOIN rh_employes e ON e.id = b.employe_id LEFT JOIN "
+                                        "(SELECT bulletin_paie_id, SUM(part_employe) AS pe, SUM(part_employeur) AS pp FROM "
+                                        "rh_bulletin_paie_cotisations WHERE TRIM(compte_organisme) <> '' GROUP BY bulletin_paie_id) x ON "
+                                        "x.bulletin_paie_id = b.id WHERE b.periode = :p AND b.statut IN ('valide', 'paye') ORDER BY "
+                                        "b.employe_id"),
                          {{"p", periode}});
 }
 

@@ -119,7 +119,8 @@ const QList<DescripteurTable>& tablesReferentielPaie()
                    montant("montant_fixe_employeur", "Montant fixe employeur"), montant("montant_fixe_employe", "Montant fixe employé"),
                    montant("montant_fixe_par_enfant_employeur", "Fixe par enfant employeur"),
                    montant("montant_fixe_par_enfant_employe", "Fixe par enfant employé"), defaut(champ("actif", "Active", T::booleen), 1), ordre,
-                   dateApplication()},
+                   dateApplication(), longueur(champ("compte_charge", "Compte de charge employeur", T::texte), 20),
+                   longueur(champ("compte_organisme", "Compte de l'organisme", T::texte), 20)},
                   {"pays_id", "code", "libelle", "taux_employeur", "taux_employe", "plafond", "base_retenue", "actif"}, {}, "pays_id, ordre", true, true});
         l.append({"quotients", "Quotients familiaux", "rh_quotients_familiaux",
                   {pays(), longueur(champ("situation_matrimoniale", "Situation matrimoniale", T::texte, true), 50),

@@ -5,6 +5,7 @@
 #include "core/session/etat_session.h"
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/numero_document.h"
 #include "core/donnees/outils_service.h"
 #include "restaurant/services/service_tables.h"
 #include "settings/formater_quantite.h"
@@ -503,8 +504,8 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
                                {"t", param(tableId)},
                                {"tv", tableId ? QStringLiteral("sur_place") : QStringLiteral("emporter")},
                                {"ts", param(sessionTable)},
-                               {"cs", codes.texte(u"s").isEmpty() ? QStringLiteral("DEFAULT") : codes.texte(u"s")},
-                               {"cm", codes.texte(u"m").isEmpty() ? QStringLiteral("DEFAULT") : codes.texte(u"m")}})
+                               {"cs", codes.texte(u"s").isEmpty() ? CodesSocieteMagasin{}.codeSociete : codes.texte(u"s")},
+                               {"cm", codes.texte(u"m").isEmpty() ? CodesSocieteMagasin{}.codeMagasin : codes.texte(u"m")}})
                       .dernierIdInsere;
         verrouEcrit = true;
         if (tableId)

@@ -4,6 +4,7 @@
 
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/numero_document.h"
 #include "core/donnees/outils_service.h"
 #include "till/services/service_panier_caisse.h"
 #include "till/services/statut_table.h"
@@ -103,8 +104,8 @@ qint64 ServiceCaisseResto::recupererPrecommande(qint64 userId, const QString& co
                                        "typeVente, couverts, code_societe, code_magasin, created_at, updated_at) VALUES (:u, :n, :s, "
                                        ":num, 0, 'encours', 'resto', 'emporter', 1, :cs, :cm, NOW(), NOW())"),
                         {{"u", userId}, {"n", texteOuNul(info.valeur(u"n"))}, {"s", session}, {"num", numero},
-                         {"cs", info.texte(u"s").isEmpty() ? QStringLiteral("DEFAULT") : info.texte(u"s")},
-                         {"cm", info.texte(u"m").isEmpty() ? QStringLiteral("DEFAULT") : info.texte(u"m")}})
+                         {"cs", info.texte(u"s").isEmpty() ? CodesSocieteMagasin{}.codeSociete : info.texte(u"s")},
+                         {"cm", info.texte(u"m").isEmpty() ? CodesSocieteMagasin{}.codeMagasin : info.texte(u"m")}})
                 .dernierIdInsere;
         const QList<ArticlePrecommande> articles = ServicePrecommandesCaisse::marquerRecuperee(cx, p->id, venteId, userId);
         const auto journee = journeeOuverte(cx);

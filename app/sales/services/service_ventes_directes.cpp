@@ -229,8 +229,8 @@ qint64 ServiceVentesDirectes::creerVenteDirecte(std::optional<qint64> clientId, 
                            {{"num", numero}, {"d", jour}, {"u", userId}, {"vd", codes.valeur(u"n") ? QVariant(codes.texte(u"n")) : QVariant()},
                             {"c", param(client)}, {"m", param(ctx.magasinId)}, {"s", param(ctx.sessionId)}, {"j", ctx.journeeId},
                             {"com", texteOuNul(commentaire.trimmed())},
-                            {"cs", codes.valeur(u"s").value_or(QStringLiteral("DEFAULT"))},
-                            {"cm", codes.valeur(u"m").value_or(QStringLiteral("DEFAULT"))}})
+                            {"cs", codes.valeur(u"s").value_or(CodesSocieteMagasin{}.codeSociete)},
+                            {"cm", codes.valeur(u"m").value_or(CodesSocieteMagasin{}.codeMagasin)}})
             .dernierIdInsere;
     });
 }
@@ -376,7 +376,7 @@ ResultatAjoutProduit ServiceVentesDirectes::ajouterProduit(qint64 venteId, qint6
                          {"m", marge}, {"tm", c < 1 ? 0.0 : marge / (c * q) * 100}, {"u", userId}, {"id", e.texte(u"id")}});
             r.message = QStringLiteral("Quantité de '%1' mise à jour : %2.").arg(libelle, formaterQuantite(q));
         } else {
-            const QString codeMagasin = vente.valeur(u"code_magasin").value_or(QStringLiteral("DEFAULT"));
+            const QString codeMagasin = vente.valeur(u"code_magasin").value_or(CodesSocieteMagasin{}.codeMagasin);
             const QString numero = numeroDocument(cx, codeMagasin, QStringLiteral("VTD"), QStringLiteral("ventedetails"));
             cx.executer(QStringLiteral("INSERT INTO ventedetails (numero, numvente, vente_id, produit_id, categorie_id, magasin_id, "
                                        "prixUnitaire, prixVenteHT, quantiteVendue, remise, prixVenteTTC, totalGeneral, valeurTVA, cmup, "
@@ -701,12 +701,15 @@ ResultatValidationDirecte ServiceVentesDirectes::validerVenteDirecte(qint64 vent
         const QString statutPaiement = credit ? QStringLiteral("credit") : (paye >= ttc ? QStringLiteral("paye") : QStringLiteral("partiel"));
         const QString details = ServiceValidationVenteCaisse::detailsPaiement(paiementsElectroniques);
         ecrireGardeSessionDeLaVente(cx, session);
+        // The cash received and the change, as the till records them: the session's closing counts its cash from them.
+        const double monnaie = std::max(0.0, recu - std::max(0.0, ttc - electronique));
         cx.executer(QStringLiteral("UPDATE ventes SET statut = 'valide', dateValidation = NOW(), modePaiement = :mode, totalVente = :ttc, "
                                    "montantHT = :ht, tva = :tva, montant_paye = :paye, statut_paiement = :sp, details_paiement = :dp, "
-                                   "devise_paiement_id = NULL, montant_devise_paiement = NULL, taux_devise_paiement = NULL, "
-                                   "updated_at = NOW() WHERE id = :id"),
+                                   "espece = :e, monnaie = :mo, devise_paiement_id = NULL, montant_devise_paiement = NULL, "
+                                   "taux_devise_paiement = NULL, updated_at = NOW() WHERE id = :id"),
                     {{"mode", modePaiement}, {"ttc", ttc}, {"ht", ht}, {"tva", tva}, {"paye", credit ? 0.0 : paye},
-                     {"sp", statutPaiement}, {"dp", texteOuNul(details)}, {"id", venteId}});
+                     {"sp", statutPaiement}, {"dp", texteOuNul(details)}, {"e", arrondir(recu, 2)}, {"mo", arrondir(monnaie, 2)},
+                     {"id", venteId}});
         noterVentesModifiees(cx, {venteId});
         dansPointSauvegarde(cx, "fefo_lots", [&] { consommerLotsFefoVente(cx, venteId); });
         dansPointSauvegarde(cx, "fidelite_points", [&] { crediterPointsFideliteVente(cx, venteId); });

@@ -212,9 +212,9 @@ void ServicePrecommandesCaisse::ajusterStockPrecommande(ConnexionTransaction& cx
     if (parProduit.empty())
         return;
     const Lignes s = cx.executer(QStringLiteral("SELECT code FROM societes LIMIT 1")).lignes;
-    const QString societe = s.isEmpty() || s.first().estNul(u"code") ? QStringLiteral("DEFAULT") : s.first().texte(u"code");
+    const QString societe = s.isEmpty() || s.first().estNul(u"code") ? CodesSocieteMagasin{}.codeSociete : s.first().texte(u"code");
     const Lignes m = cx.executer(QStringLiteral("SELECT codeMagasin FROM magasins WHERE id = :m"), {{"m", magasinId}}).lignes;
-    const QString magasin = m.isEmpty() || m.first().estNul(u"codeMagasin") ? QStringLiteral("DEFAULT") : m.first().texte(u"codeMagasin");
+    const QString magasin = m.isEmpty() || m.first().estNul(u"codeMagasin") ? CodesSocieteMagasin{}.codeMagasin : m.first().texte(u"codeMagasin");
     for (const auto& [produitId, liste] : parProduit) {
         const Lignes p = cx.executer(QStringLiteral("SELECT quantitestock, cmup FROM produits WHERE id = :i FOR UPDATE"), {{"i", produitId}})
                              .lignes;

@@ -2,6 +2,7 @@
 
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "core/donnees/numero_document.h"
 #include "core/session/verrou_session.h"
 #include "settings/formater_quantite.h"
 #include "stock/services/lots_peremption.h"
@@ -361,7 +362,7 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
     } else {
         numvente = numeroVente(cx, QStringLiteral("VC"));
         const Lignes codes = cx.executer(QStringLiteral("SELECT (SELECT code FROM societes LIMIT 1) AS s, "
-                                                        "(SELECT codeMagasin FROM magasins LIMIT 1) AS m, "
+                                                        "(SELECT codeMagasin FROM magasins ORDER BY id LIMIT 1) AS m, "
                                                         "(SELECT name FROM users WHERE id = :u) AS n"),
                                          {{"u", userId}})
                                  .lignes;
@@ -370,7 +371,8 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
                                              "montantHT, tva, dateCreation, created_at, updated_at) VALUES (:n, :u, :vd, "
                                              "'caisse', 'encours', :cs, :cm, :s, :j, :srv, 0, 0, 0, NOW(), NOW(), NOW())"),
                               {{"n", numvente}, {"u", userId}, {"vd", codes.first().valeur(u"n").value_or(QString())},
-                               {"cs", texteOuNul(codes.first().texte(u"s"))}, {"cm", texteOuNul(codes.first().texte(u"m"))},
+                               {"cs", codes.first().valeur(u"s").value_or(CodesSocieteMagasin{}.codeSociete)},
+                               {"cm", codes.first().valeur(u"m").value_or(CodesSocieteMagasin{}.codeMagasin)},
                                {"s", param(sessionId)}, {"j", param(journeeId)}, {"srv", param(serveurId)}})
                       .dernierIdInsere;
     }

@@ -7,6 +7,7 @@
 #include "core/donnees/outils_service.h"
 #include "settings/formater_quantite.h"
 
+#include <QSet>
 #include <QStringList>
 #include <algorithm>
 
@@ -78,11 +79,13 @@ void prendreCompose(ConnexionTransaction& cx, const Ligne& produit, double quant
     const QList<ComposantProduit> composants = listerComposants(cx, produit.texte(u"id"));
     if (composants.isEmpty()) {
         s.manques << QStringLiteral("Le %1 '%2' n'a pas de composition définie !").arg(produit.texte(u"type_produit"), produit.texte(u"libelle"));
+        s.rangsManques << s.prises.size();
         return;
     }
     for (const ComposantProduit& c : composants) {
         if (!c.produit) {
             s.manques << QStringLiteral("Un composant n'existe plus dans la base de données !");
+            s.rangsManques << s.prises.size();
             continue;
         }
         if (!dessous && estPlatOuMenu(*c.produit)) {
@@ -112,26 +115,29 @@ DisponibiliteComposition verifierDisponibiliteComposition(ConnexionTransaction& 
     const SortieCompose s = sortieCompose(cx, produit, quantite);
     if (s.depuisPortions)
         return {true, QStringLiteral("Disponible depuis le stock préparé à l'avance")};
-    QStringList messages = s.manques;
-    // A product met twice (in the menu and in its dish) is checked for both.
-    QList<qint64> ordre;
+    // A product met twice (in the menu and in its dish) is checked for both, where it is first met.
     QHash<qint64, double> besoin;
-    QHash<qint64, Ligne> lignes;
-    for (const PriseCompose& p : s.prises) {
-        if (p.portions)
-            continue;
+    for (const PriseCompose& p : s.prises)
+        if (!p.portions)
+            besoin[lireEntier(p.produit.texte(u"id"))] += p.quantite;
+    // The messages in the components' order: a missing component where it stands among the others.
+    QStringList messages;
+    QSet<qint64> vus;
+    int manque = 0;
+    for (int i = 0; i <= s.prises.size(); ++i) {
+        for (; manque < s.manques.size() && s.rangsManques.value(manque) <= i; ++manque)
+            messages << s.manques[manque];
+        if (i == s.prises.size())
+            break;
+        const PriseCompose& p = s.prises[i];
         const qint64 id = lireEntier(p.produit.texte(u"id"));
-        if (!besoin.contains(id)) {
-            ordre << id;
-            lignes.insert(id, p.produit);
-        }
-        besoin[id] += p.quantite;
-    }
-    for (const qint64 id : ordre) {
-        const double dispo = stockDisponibleProduit(cx, lignes[id]);
+        if (p.portions || vus.contains(id))
+            continue;
+        vus.insert(id);
+        const double dispo = stockDisponibleProduit(cx, p.produit);
         if (besoin[id] > dispo)
             messages << QStringLiteral("Stock insuffisant pour '%1'. Requis: %2, Disponible: %3")
-                            .arg(lignes[id].texte(u"libelle"), formaterQuantite(besoin[id]), formaterQuantite(dispo));
+                            .arg(p.produit.texte(u"libelle"), formaterQuantite(besoin[id]), formaterQuantite(dispo));
     }
     if (!messages.isEmpty())
         return {false, messages.join(QStringLiteral(" | "))};
@@ -280,23 +286,16 @@ QList<qint64> produitsDesComposes(ConnexionTransaction& cx, const QList<qint64>&
 bool restituerStockCompose(ConnexionTransaction& cx, const QString& objet, const QList<qint64>& composes,
                            const QString& depuis, const ContexteMouvementStock& contexte)
 {
-    const QList<qint64> ids = produitsDesComposes(cx, composes);
-    if (ids.isEmpty() || objet.isEmpty())
+    if (composes.isEmpty() || objet.isEmpty())
         return false;
-    QVariantMap p{{"o", objet}, {"d", depuis.isEmpty() ? QStringLiteral("1970-01-02") : depuis}};
-    QStringList places;
-    for (const qint64 id : ids) {
-        places << QStringLiteral(":p%1").arg(places.size());
-        p.insert(QStringLiteral("p%1").arg(places.size() - 1), id);
-    }
-    // The product index narrows the read to this sale's products from the day before it began, whatever the time zone.
+    // Whatever the recipes hold now: a component swapped out since the sale comes back too. Read by the sale's
+    // reference, from the day before the sale began onwards, whatever the time zone.
     const Lignes pris = cx.executer(QStringLiteral("SELECT produit_id, typeMouvement = 'vente_plat_prepare' AS portions, "
-                                                   "SUM(quantiteAvant - quantiteApres) AS q FROM mouvements WHERE produit_id IN "
-                                                   "(%1) AND created_at >= :d - INTERVAL 1 DAY AND identifiantObjet = :o AND typeMouvement IN "
-                                                   "('vente_plat_prepare', 'vente_composant') GROUP BY produit_id, portions "
-                                                   "ORDER BY produit_id, portions")
-                                        .arg(places.join(u',')),
-                                    p)
+                                                   "SUM(quantiteAvant - quantiteApres) AS q FROM mouvements WHERE created_at >= "
+                                                   ":d - INTERVAL 1 DAY AND identifiantObjet = :o AND typeMouvement IN "
+                                                   "('vente_plat_prepare', 'vente_composant') AND produit_id IS NOT NULL "
+                                                   "GROUP BY produit_id, portions ORDER BY produit_id, portions"),
+                                    {{"o", objet}, {"d", depuis.isEmpty() ? QStringLiteral("1970-01-02") : depuis}})
                             .lignes;
     for (const Ligne& l : pris) {
         const double q = lireDecimal(l.texte(u"q"));

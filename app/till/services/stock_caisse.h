@@ -43,6 +43,7 @@ struct SortieCompose {
     bool depuisPortions = false; // the sold dish's own portions cover it
     QList<PriseCompose> prises;
     QStringList manques; // a missing composition or component
+    QList<int> rangsManques; // per message: how many prises came before it
 };
 // What a dish or menu sold `quantite` times takes, the store switch on: its prepared portions when they cover the
 // whole quantity, else its stock-managed components; a dish or menu among them likewise, one level down (below,
@@ -95,7 +96,8 @@ void deduireStockCompose(ConnexionTransaction& cx, const Ligne& produit, const C
                          bool gestionMagasin, double quantite);
 // Gives back what the composed lines of one sale took, as their movements (identifiantObjet `objet`) record it;
 // returns false when they recorded none. The caller runs it once per cancelled sale, its products locked.
-// `composes` are the sold dishes and menus; only movements of their products from the day before `depuis` are read.
+// `composes` are the sold dishes and menus (none: nothing is read); the sale's movements from the day before
+// `depuis` are read whatever the recipes hold now, and each product they name is locked in id order.
 bool restituerStockCompose(ConnexionTransaction& cx, const QString& objet, const QList<qint64>& composes,
                            const QString& depuis, const ContexteMouvementStock& contexte);
 // The dishes and menus given, their components and the components of a dish or menu among them, by id.

@@ -358,6 +358,9 @@ QList<QString> ServiceValidationVenteCaisse::verifierStockAvantValidation(Connex
                 messages << d.message;
             continue;
         }
+        // A service, bread baked on site: sold without stock.
+        if (!gestionStockEffective(r, magasin))
+            continue;
         double coef = decimal(r.texte(u"coef_ligne"));
         if (coef == 0)
             coef = 1;
@@ -381,7 +384,7 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
     // line with its product beside them (none: one row of codes alone); with it the posting's settings and year.
     QList<std::pair<QString, QVariantMap>> premiers{{QStringLiteral("SELECT c.*, d.quantiteVendue, d.coefficient_conversion_applique AS coef_ligne, p.* "
                                                  "FROM (SELECT (SELECT code FROM societes LIMIT 1) AS s, "
-                                                 "(SELECT codeMagasin FROM magasins LIMIT 1) AS m, "
+                                                 "(SELECT codeMagasin FROM magasins ORDER BY id LIMIT 1) AS m, "
                                                  "(SELECT id FROM journees WHERE statut = 'Ouvert' LIMIT 1) AS j, "
                                                  "COALESCE((SELECT id FROM magasins WHERE statut = 'ac' ORDER BY id LIMIT 1), "
                                                  "(SELECT id FROM magasins ORDER BY id LIMIT 1)) AS mag, "
@@ -407,8 +410,8 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
     if (const QList<QString> manques = verifierStockAvantValidation(cx, produitsVendus, magasin); !manques.isEmpty())
         throw ErreurMetier(QStringLiteral("Impossible de valider la vente :\n") + manques.join(u'\n'));
     refuserSiSessionVerrouillee(codes.first());
-    const QString codeSociete = codes.first().estNul(u"s") ? QStringLiteral("DEFAULT") : codes.first().texte(u"s");
-    const QString codeMagasin = codes.first().estNul(u"m") ? QStringLiteral("DEFAULT") : codes.first().texte(u"m");
+    const QString codeSociete = codes.first().estNul(u"s") ? CodesSocieteMagasin{}.codeSociete : codes.first().texte(u"s");
+    const QString codeMagasin = codes.first().estNul(u"m") ? CodesSocieteMagasin{}.codeMagasin : codes.first().texte(u"m");
     // Held until the commit: a closing waits for this sale and counts it. The lock is on the session's row, which
     // the closing locks first (a lock on the seller's index entry only held the closing at its last write, after
     // its sums), and the status is read again under it.

@@ -10,7 +10,7 @@ inline const QStringList droitsPaie = droitsRh + QStringList{"rh.bulletins.manag
 
 inline void viderTablesPaie(BaseDonnees& base)
 {
-    for (const char* t : {"rh_bulletin_paie_lignes", "rh_paiements_salaire", "rh_baremes_its", "rh_cotisations_sociales",
+    for (const char* t : {"rh_bulletin_paie_lignes", "rh_bulletin_paie_cotisations", "rh_paiements_salaire", "rh_baremes_its", "rh_cotisations_sociales",
                           "rh_cotisation_regime_exemptions", "rh_quotients_familiaux", "rh_credits_impot_famille",
                           "rh_echeances_pret", "rh_prets", "rh_avances", "rh_declarations_sociales", "rh_types_absence",
                           "rh_regimes_rattachement", "audit_logs"})

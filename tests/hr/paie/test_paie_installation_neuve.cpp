@@ -1,6 +1,7 @@
 #include "admin/services/installation_base.h"
 #include "hr/paie/outils_test_paie.h"
 #include "hr/paie/service_bulletins.h"
+#include "hr/paie/service_declarations.h"
 #include "hr/services/service_employes.h"
 
 #include <QDate>
@@ -33,46 +34,82 @@ protected:
     BaseDonnees base_;
 };
 
-// An employee of the shipped company (Côte d'Ivoire) with a 150,000 CDI: the December payslip's ITS and CNPS are the
-// hand computation from the shipped scales, and the payslip posts on the shipped chart.
-TEST_F(PaieInstallationNeuveTest, BulletinDeDecembreDUnCdi)
+// Employees of the shipped company (Côte d'Ivoire) on a CDI: the December payslips are the hand computation from the
+// shipped scales, and the first one posts on the shipped chart.
+TEST_F(PaieInstallationNeuveTest, BulletinsDeDecembreDeCdi)
 {
     EXPECT_EQ(valeur("SELECT GROUP_CONCAT(code ORDER BY code) FROM rh_types_contrat"), "CDD,CDI,STAGE");
     EXPECT_EQ(valeur("SELECT GROUP_CONCAT(code ORDER BY code) FROM rh_types_conge"), "CONGE_ANNUEL,MALADIE,MATERNITE,SANS_SOLDE");
     EXPECT_EQ(valeur("SELECT p.nom FROM societes s JOIN rh_pays p ON p.id = s.pays_id"), "Côte d'Ivoire");
 
+    struct Cas {
+        const char* nom;
+        const char* situation;
+        qint64 enfants;
+        double salaire;
+        QString attendu; // brut|ITS|employee's contributions|employer's|net
+    };
+    const Cas cas[] = {
+        // ITS: (150,000 − 75,000) × 16 %, no family reduction for one part. Employee: retirement 6.3 % and CMU 500.
+        // Employer: retirement 7.7 %; 5 %, 0.75 % and 2 % of 70,000; CMU 500; 2.8 %, 0.4 % and 1.2 % of 150,000.
+        {"Koné", "celibataire", 0, 150000, "150000.00|12000.00|9950.00|24075.00|128050.00"},
+        // Married with three children: 3.5 parts, a reduction of 27,500 on 165,000 × 16 % + 560,000 × 21 % = 144,000.
+        // CMU 500 for the employee and for each child, on both sides; the taxes 35,200.
+        {"Yao", "marie", 3, 800000, "800000.00|116500.00|52400.00|104225.00|631100.00"},
+        // Retirement on the ceiling, 2,700,000; ITS 26,400 + 117,600 + 384,000 + 168,000; the taxes on 3,000,000.
+        {"Bamba", "celibataire", 0, 3000000, "3000000.00|696000.00|170600.00|345825.00|2133400.00"},
+    };
     ServiceEmployes employes(base_);
-    FicheEmploye f;
-    f.nom = QStringLiteral("Koné");
-    f.prenom = QStringLiteral("Awa");
-    f.situationMatrimoniale = QStringLiteral("celibataire");
-    employes.enregistrerFiche(f);
+    for (const Cas& c : cas) {
+        FicheEmploye f;
+        f.nom = QString::fromUtf8(c.nom);
+        f.prenom = QStringLiteral("Awa");
+        f.situationMatrimoniale = QString::fromLatin1(c.situation);
+        f.nombreEnfants = c.enfants;
+        employes.enregistrerFiche(f);
+        base_.executer("INSERT INTO rh_contrats (employe_id, type_contrat_id, date_debut, salaire, statut) SELECT e.id, t.id, "
+                       "'2020-01-01', :s, 'actif' FROM rh_types_contrat t JOIN rh_employes e ON e.nom = :n WHERE t.code = 'CDI'",
+                       {{"s", c.salaire}, {"n", f.nom}});
+    }
     const qint64 employe = lireEntier(valeur("SELECT id FROM rh_employes WHERE nom = 'Koné'"));
     EXPECT_EQ(valeur("SELECT p.nom FROM rh_employes e JOIN rh_pays p ON p.id = e.pays_id WHERE e.id = :e", {{"e", employe}}),
               "Côte d'Ivoire")
         << "the company's country by default";
-    base_.executer("INSERT INTO rh_contrats (employe_id, type_contrat_id, date_debut, salaire, statut) SELECT :e, id, "
-                   "'2020-01-01', 150000, 'actif' FROM rh_types_contrat WHERE code = 'CDI'",
-                   {{"e", employe}});
 
     const QString periode = QString::number(QDate::currentDate().year()) + QStringLiteral("-12");
     ServiceBulletins bulletins(base_);
     const auto [messages, n] = bulletins.genererMois(periode);
-    EXPECT_EQ(n, 1);
+    EXPECT_EQ(n, 3);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(" / ").toStdString();
-    // ITS: (150,000 − 75,000) × 16 %, no family reduction for one part.
-    // CNPS employee: retirement 6.3 %; employer: retirement 7.7 %, then 5 %, 0.75 % and 2 % of 70,000.
-    EXPECT_EQ(valeur("SELECT CONCAT_WS('|', salaire_brut, montant_its, montant_cnps_employe, montant_cnps_employeur, net_a_payer) "
-                     "FROM rh_bulletins_paie WHERE employe_id = :e",
+    for (const Cas& c : cas)
+        EXPECT_EQ(valeur("SELECT CONCAT_WS('|', b.salaire_brut, b.montant_its, b.montant_cnps_employe, b.montant_cnps_employeur, "
+                         "b.net_a_payer) FROM rh_bulletins_paie b JOIN rh_employes e ON e.id = b.employe_id WHERE e.nom = :n",
+                         {{"n", QString::fromUtf8(c.nom)}}),
+                  c.attendu)
+            << c.nom;
+    // The employee's share shows on the payslip; the contributions keep their bases and both shares.
+    EXPECT_EQ(valeur("SELECT GROUP_CONCAT(CONCAT(l.libelle, ' ', l.montant) ORDER BY l.id SEPARATOR ', ') FROM rh_bulletin_paie_lignes l "
+                     "JOIN rh_bulletins_paie b ON b.id = l.bulletin_paie_id WHERE b.employe_id = :e",
                      {{"e", employe}}),
-              "150000.00|12000.00|9450.00|16975.00|128550.00");
+              "ITS 12000.00, CNPS retraite 9450.00, Couverture maladie universelle (CMU) 500.00");
+    EXPECT_EQ(valeur("SELECT GROUP_CONCAT(CONCAT_WS(' ', c.code, c.base, c.part_employe, c.part_employeur) ORDER BY c.id SEPARATOR ', ') "
+                     "FROM rh_bulletin_paie_cotisations c JOIN rh_bulletins_paie b ON b.id = c.bulletin_paie_id WHERE b.employe_id = :e",
+                     {{"e", employe}}),
+              "CNPS_RETRAITE 150000.00 9450.00 11550.00, CNPS_PF 70000.00 0.00 3500.00, CNPS_MATERNITE 70000.00 0.00 525.00, "
+              "CNPS_AT 70000.00 0.00 1400.00, CMU 150000.00 500.00 500.00, CONTRIBUTION_EMPLOYEUR 150000.00 0.00 4200.00, "
+              "TAXE_APPRENTISSAGE 150000.00 0.00 600.00, TAXE_FPC 150000.00 0.00 1800.00");
 
+    // The employer's taxes on their own accounts, owed to the tax office; the social security takes the rest.
     const qint64 id = lireEntier(valeur("SELECT id FROM rh_bulletins_paie WHERE employe_id = :e", {{"e", employe}}));
     EXPECT_EQ(bulletins.validerBulletin(id), "Bulletin validé.");
     EXPECT_EQ(valeur("SELECT GROUP_CONCAT(CONCAT(c.numero_compte, ' ', e.sens, ' ', e.montant) ORDER BY e.id SEPARATOR ', ') "
                      "FROM ecritures_comptables e JOIN plans_comptables c ON c.id = e.plan_comptable_id"),
-              "661000 debit 150000.00, 664000 debit 16975.00, 421000 credit 128550.00, 431000 credit 26425.00, "
-              "447000 credit 12000.00");
+              "661000 debit 150000.00, 664000 debit 17475.00, 641300 debit 4200.00, 641400 debit 600.00, 641500 debit 1800.00, "
+              "421000 credit 128050.00, 431000 credit 27425.00, 447000 credit 6600.00, 447000 credit 12000.00");
+    // The social security's return holds what is owed to it, not the taxes.
+    const CalculDeclaration cnps = ServiceDeclarations(base_).calculerCnps(periode);
+    EXPECT_DOUBLE_EQ(cnps.montantSalarial, 9950);
+    EXPECT_DOUBLE_EQ(cnps.montantPatronal, 17475);
 }
 
 // A payslip with no scale for the employee's country says so.

@@ -38,6 +38,12 @@ namespace {
 
 const QString sessionEnCours = QStringLiteral("Ouverture de session déjà en cours.");
 const QString dejaFermee = QStringLiteral("Cette session est déjà fermée.");
+// The session's validated sales with the cash each took in (e): received less change, never below 0; a cash sale
+// that recorded no cash received took its total.
+const QString especesDesVentes = QStringLiteral(
+    "SELECT totalVente, modePaiement, IF(espece IS NULL AND modePaiement = 'Espece', totalVente, "
+    "GREATEST(COALESCE(espece, 0) - COALESCE(monnaie, 0), 0)) AS e FROM ventes WHERE session_id = :s AND statut = 'valide' "
+    "AND deleted_at IS NULL");
 
 QString droitSession(const QString& typeCaisse, bool ouverture)
 {
@@ -217,12 +223,12 @@ ResultatFermetureSession ServiceSessionsCaisse::fermerSession(const QString& nom
                          {{"v", row.texte(u"vendeur")}, {"t", typeCaisse}}).lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Session verrouillée : déverrouillez-la avant cette action."));
         const qint64 fond = entierOuNull(row.valeur(u"montantTrouveCaisse")).value_or(0);
-        // The figures in one statement: one state of the sales, whatever writes them.
+        // The figures in one statement: one state of the sales, whatever writes them. What a sale did not take in
+        // cash is its other modes' part, so that turnover = cash + other modes.
         const Ligne sommes = cx.executer(QStringLiteral(
-            "SELECT COALESCE(SUM(IF(statut = 'valide', GREATEST(espece - monnaie, 0), 0)), 0) AS especes, "
-            "COALESCE(SUM(IF(statut = 'valide' AND modePaiement != 'Espece', totalVente, 0)), 0) AS horsEspeces, "
-            "COALESCE(SUM(IF(statut = 'valide', totalVente, 0)), 0) AS ca, COALESCE(SUM(statut = 'valide'), 0) AS n "
-            "FROM ventes WHERE session_id = :s AND deleted_at IS NULL"), {{"s", sessionId}}).lignes.first();
+            "SELECT COALESCE(SUM(e), 0) AS especes, COALESCE(SUM(totalVente - e), 0) AS horsEspeces, "
+            "COALESCE(SUM(totalVente), 0) AS ca, COUNT(*) AS n FROM (%1) x").arg(especesDesVentes),
+            {{"s", sessionId}}).lignes.first();
         const double especesNettes = lireDecimal(sommes.valeur(u"especes"));
         const double horsEspeces = lireDecimal(sommes.valeur(u"horsEspeces"));
         const double chiffreAffaires = lireDecimal(sommes.valeur(u"ca"));
@@ -255,8 +261,12 @@ ResultatFermetureSession ServiceSessionsCaisse::fermerSession(const QString& nom
                      {"p", nomUtilisateur}, {"id", sessionId}});
         enregistrerMontantsDevises(cx, sessionId, QStringLiteral("montant_fermeture"));
         r.totauxParCategorie = totauxParCategorie(cx, sessionId);
-        for (const Ligne& m : cx.executer(QStringLiteral("SELECT modePaiement, SUM(totalVente) AS total FROM ventes WHERE session_id = :s "
-                                                         "AND statut = 'valide' AND deleted_at IS NULL GROUP BY modePaiement"), {{"s", sessionId}}).lignes)
+        // A mixed payment's cash under cash, the rest under its mode: the cash line is the cash counted in.
+        for (const Ligne& m : cx.executer(QStringLiteral("SELECT modePaiement, SUM(t) AS total FROM (SELECT 'Espece' AS modePaiement, e "
+                                                         "AS t FROM (%1) x UNION ALL SELECT modePaiement, totalVente - e FROM (%1) y) m "
+                                                         "GROUP BY modePaiement HAVING SUM(t) <> 0 ORDER BY modePaiement")
+                                              .arg(especesDesVentes),
+                                          {{"s", sessionId}}).lignes)
             r.totauxParMode.append({m.texte(u"modePaiement"), lireDecimal(m.valeur(u"total"))});
         r.nombreVentes = lireEntier(sommes.valeur(u"n"));
         const Lignes u = cx.executer(QStringLiteral("SELECT name FROM users WHERE id = :u"),
