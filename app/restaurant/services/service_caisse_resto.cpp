@@ -1,6 +1,7 @@
 #include "restaurant/services/service_caisse_resto.h"
 
 #include "core/valeurs/arrondi.h"
+#include "core/donnees/nombre_saisi.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/journal_audit.h"
@@ -640,6 +641,7 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
 QString ServiceCaisseResto::changerQuantiteLigne(qint64 ligneId, qint64 userId, double quantite)
 {
     exigerDroit(droitCaisse);
+    verifierNombre(quantite, QStringLiteral("La quantité"), QStringLiteral("caisse_resto_temps.quantiteVendue"));
     if (quantite <= 0)
         throw ErreurMetier(QStringLiteral("Pour retirer un article, utilisez l'annulation avec motif."));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -697,10 +699,11 @@ QString ServiceCaisseResto::changerQuantiteLigne(qint64 ligneId, qint64 userId, 
         }
         // The line is re-priced whole, so that its total stays its unit price times its quantity.
         const double achat = lireDecimal(produit.texte(u"prixachatttc"));
+        const double total = verifierNombre(quantite * prix + sommeComplements(cx, ligneId), QStringLiteral("Le total de la ligne"),
+                                            QStringLiteral("caisse_resto_temps.totalGeneral"));
         cx.executer(QStringLiteral("UPDATE caisse_resto_temps SET quantiteVendue = :q, prixUnitaire = :p, totalGeneral = :t, "
                                    "marge = :m, updated_at = NOW() WHERE id = :i"),
-                    {{"q", quantite}, {"p", prix}, {"t", quantite * prix + sommeComplements(cx, ligneId)},
-                     {"m", (prix - achat) * quantite}, {"i", ligneId}});
+                    {{"q", quantite}, {"p", prix}, {"t", total}, {"m", (prix - achat) * quantite}, {"i", ligneId}});
         if (resolution || !ligne.estNul(u"regle_prix_appliquee_id"))
             enregistrerResolution(cx, ligneId, resolution);
         recalculerTotal(cx, venteId);
