@@ -600,10 +600,16 @@ TEST_F(TestServiceCaisseResto, QuantiteHorsDesBornes)
         const QString r = refus([&] { s.changerQuantiteLigne(ligne, 7, m.valeur); });
         EXPECT_TRUE(estRefusMontant(r, QStringLiteral("La quantité"))) << m.texte << " : " << r.toStdString();
     }
-    base().executer(QStringLiteral("UPDATE produits SET quantitestock = 999999999"));
-    const QString r = refus([&] { s.changerQuantiteLigne(ligne, 7, 5e8); });
-    EXPECT_TRUE(estRefusMontant(r, QStringLiteral("Le total de la ligne"))) << r.toStdString();
-    EXPECT_EQ(v(QStringLiteral("SELECT quantiteVendue + 0e0 FROM caisse_resto_temps")), "1");
+    const qint64 fanta = produit(base(), QStringLiteral("Fanta"), 500);
+    base().executer(QStringLiteral("UPDATE produits SET quantitestock = 99999999999"));
+    // Changed, added to the same line, or on a line of its own.
+    for (const auto& action : std::initializer_list<std::function<void()>>{
+             [&] { s.changerQuantiteLigne(ligne, 7, 5e8); }, [&] { s.ajouterProduit(coca, std::nullopt, 7, quantite(1000000000)); },
+             [&] { s.ajouterProduit(fanta, std::nullopt, 7, quantite(1000000000)); }}) {
+        const QString r = refus(action);
+        EXPECT_TRUE(estRefusMontant(r, QStringLiteral("Le total de la ligne"))) << r.toStdString();
+    }
+    EXPECT_EQ(v(QStringLiteral("SELECT GROUP_CONCAT(quantiteVendue + 0e0) FROM caisse_resto_temps")), "1");
 }
 
 } // namespace

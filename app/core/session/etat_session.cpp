@@ -72,10 +72,6 @@ QSet<QString> lireDroits(const std::optional<QString>& permissions)
     return droits;
 }
 
-} // namespace
-
-namespace {
-
 // The key as counted, within the column's 255 characters.
 QString cleEchecs(const QString& cle) { return cle.left(255); }
 

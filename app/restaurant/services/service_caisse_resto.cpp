@@ -546,6 +546,9 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
     if (existante.size() == 3) {
         ligneId = lireEntier(existante[0]);
         const double q = lireDecimal(existante[1]) + quantite;
+        verifierNombre(q, QStringLiteral("La quantité"), QStringLiteral("caisse_resto_temps.quantiteVendue"));
+        verifierNombre(prix * q + lireDecimal(existante[2]), QStringLiteral("Le total de la ligne"),
+                       QStringLiteral("caisse_resto_temps.totalGeneral"));
         // The order's edit lock in the same statement; without a resolution the line's resolution columns are cleared too.
         ecritures.append({QStringLiteral("UPDATE ventes v LEFT JOIN caisse_resto_temps t ON t.id = :i SET v.verrouille_par = :u, "
                                    "v.verrouille_le = NOW(), t.quantiteVendue = :q, t.totalGeneral = :t, t.marge = :m, %1"
@@ -584,6 +587,7 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
         for (const ComplementChoisi& c : choisis)
             supplements += c.prixSupplement;
         const auto journee = entierOuNull(lu.valeur(u"r_journee"));
+        verifierNombre(prix * quantite + supplements, QStringLiteral("Le total de la ligne"), QStringLiteral("caisse_resto_temps.totalGeneral"));
         const std::pair<QString, QVariantMap> insertion{QStringLiteral("INSERT INTO caisse_resto_temps (numvente, vente_id, produit_id, user_id, "
                                              "quantiteVendue, prixUnitaire, totalGeneral, statut, categorie_id, type_produit, "
                                              "session_id, journee_id, marge, created_at, updated_at) VALUES (:n, :v, :p, :u, "
