@@ -72,7 +72,8 @@ CREATE TABLE `session_journaux` (
   KEY `session_journaux_user_id_deconnecte_a_index` (`user_id`, `deconnecte_a`),
   KEY `session_journaux_connecte_a_index` (`connecte_a`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
--- Failed logins per identifier (lower case), shared by every workstation.
+-- Failed logins, shared by every workstation: per account ("compte:" and its id),
+-- or per typed identifier that names none ("saisi:" and the text in lower case).
 CREATE TABLE `echecs_connexion` (
   `identifiant` VARCHAR(255) NOT NULL,
   `echecs` INT UNSIGNED NOT NULL DEFAULT 0,

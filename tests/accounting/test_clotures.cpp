@@ -1,8 +1,11 @@
 #include "accounting/base_comptable_test.h"
 #include "accounting/services/service_clotures.h"
+#include "accounting/services/service_exercices.h"
 #include "accounting/services/service_indicateurs_comptables.h"
 #include "accounting/services/service_tableau_bord_comptable.h"
 #include "accounting/services/service_validation_vente.h"
+#include "core/session/etat_session.h"
+#include "support/session_reelle.h"
 
 #include <atomic>
 
@@ -270,6 +273,47 @@ TEST_F(CloturesTest, ExerciceSuivantDeLaCloture)
                   "0")
             << "no two years overlap";
     }
+}
+
+// The year's closing and its reactivation confirm with the password as the
+// login checks it: five wrong ones lock the account out there and at the
+// login, until the lock-out ends.
+TEST_F(CloturesTest, MotDePasseDeConfirmationCompteCommeUneConnexion)
+{
+    const qint64 clos = creerExercice(annee() - 1, true);
+    ServiceExercices exercices(base());
+    struct Cas {
+        const char* nom;
+        std::function<void(qint64, const QString&)> confirmer;
+        const char* apres; // the answer to the right password once the lock-out is over
+    };
+    const Cas cas[] = {
+        {"Comptable cloture", [&](qint64 u, const QString& m) { s.cloturerExercice(m, u); },
+         "Tous les mois doivent être clôturés avant la clôture annuelle."},
+        {"Comptable reactivation", [&](qint64 u, const QString& m) { exercices.reactiver(clos, m, std::nullopt, u); }, ""},
+    };
+    const auto verrouilleeSur = [](const QString& refus) { return refus.startsWith(QStringLiteral("Trop de tentatives. Réessayez dans ")); };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const QString nom = QString::fromLatin1(c.nom);
+        SessionReelle session(base(), parametresBase(), {QStringLiteral("clotures.create"), QStringLiteral("comptabilite.config")}, nom);
+        const auto confirmer = [&](const QString& m) { return SessionReelle::surPoste([&] { c.confirmer(session.id(), m); }); };
+        for (int i = 0; i < EtatSession::echecsAvantVerrouillage; ++i)
+            EXPECT_EQ(confirmer(QStringLiteral("faux")), "Mot de passe incorrect.") << i;
+        EXPECT_TRUE(verrouilleeSur(confirmer(SessionReelle::motDePasse())));
+        EtatSession ailleurs(base());
+        ailleurs.definirCoutHachage(4);
+        try {
+            ailleurs.connecter(nom, SessionReelle::motDePasse());
+            ADD_FAILURE() << "connecté pendant le verrouillage";
+        } catch (const ErreurAuthentification& e) {
+            EXPECT_TRUE(verrouilleeSur(e.message())) << e.message().toStdString();
+        }
+        base().executer("UPDATE echecs_connexion SET verrouille_jusqua = NOW() - INTERVAL 1 SECOND");
+        const QString r = confirmer(SessionReelle::motDePasse());
+        EXPECT_TRUE(*c.apres ? r.startsWith(QString::fromUtf8(c.apres)) : r.isEmpty()) << r.toStdString();
+    }
+    EXPECT_EQ(texte("SELECT is_cloture FROM exercices_comptables WHERE id = :i", {{"i", clos}}), "0");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "accounting/base_comptable_test.h"
 #include "accounting/services/service_immobilisations.h"
 #include "admin/services/installation_base.h"
+#include "support/montants_hostiles.h"
 
 namespace {
 
@@ -191,6 +192,29 @@ TEST_F(ImmobilisationsTest, ComptesDuPlanLivre)
     for (const QString& instruction : lireDonneesInitiales())
         base().executer(instruction);
     EXPECT_EQ(texte(compte), avant);
+}
+
+// A value no column holds is refused at its field, in French, and nothing is
+// written: the value at purchase, the residual value, the sale price.
+TEST_F(ImmobilisationsTest, ValeursHorsDesBornes)
+{
+    const qint64 id = creer("B1", QString::number(annee() - 1) + "-01-15", "120", "20", "3");
+    struct Entree {
+        const char* libelle;
+        std::function<void(const QString&)> saisir;
+    };
+    const Entree entrees[] = {
+        {"La valeur d'origine", [&](const QString& v) { creer("B2", "2024-01-01", v, "", "3"); }},
+        {"La valeur résiduelle", [&](const QString& v) { creer("B2", "2024-01-01", "100", v, "3"); }},
+        {"Le prix de cession", [&](const QString& v) { s.ceder(id, QString::number(annee()) + "-07-20", "banque", v, 7); }},
+    };
+    for (const Entree& e : entrees)
+        for (const char* v : {"1e17", "1e20", "1e300", "99999999999999999999"}) {
+            const QString r = refus([&] { e.saisir(QString::fromLatin1(v)); });
+            EXPECT_TRUE(estRefusMontant(r, QString::fromUtf8(e.libelle))) << v << " : " << r.toStdString();
+        }
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM immobilisations"), "1");
+    EXPECT_EQ(texte("SELECT COUNT(*) FROM ecritures_comptables"), "0");
 }
 
 TEST_F(ImmobilisationsTest, Cession)

@@ -1,4 +1,5 @@
 #include "accounting/base_comptable_test.h"
+#include "support/montants_hostiles.h"
 #include "accounting/services/service_comptabilite.h"
 
 namespace {
@@ -102,6 +103,11 @@ TEST_F(ServiceComptabiliteTest, LectureDesMontants)
         EXPECT_EQ(refus([&] { ServiceComptabilite::lireMontant(QString::fromLatin1(t)); }),
                   "Le montant doit être supérieur ou égal à 0,01.")
             << t;
+    // Beyond what a ledger line holds: refused at the amount, never by the server.
+    for (const char* t : {"1e17", "1e20", "1e300", "99999999999999999"}) {
+        const QString r = refus([&] { ServiceComptabilite::lireMontant(QString::fromLatin1(t)); });
+        EXPECT_TRUE(estRefusMontant(r, "Le montant")) << t << " : " << r.toStdString();
+    }
 }
 
 TEST_F(ServiceComptabiliteTest, PiecesSaisies)

@@ -66,14 +66,34 @@ protected:
                || refus == QStringLiteral("Trop de tentatives. Réessayez dans 59 s.");
     }
 
-    // The failures counted for an identifier that names no account, "-" when none.
-    QString echecs(const QString& identifiant)
+    // The failures counted under a key of the table, "-" when none.
+    QString echecsCle(const QString& cle)
     {
-        const Lignes l = base().requete(QStringLiteral("SELECT echecs FROM echecs_connexion WHERE identifiant = :i"), {{"i", identifiant}});
+        const Lignes l = base().requete(QStringLiteral("SELECT echecs FROM echecs_connexion WHERE identifiant = :i"), {{"i", cle}});
         return l.isEmpty() ? QStringLiteral("-") : l.first().texte(u"echecs");
     }
+    // The failures counted for an identifier that names no account.
+    QString echecs(const QString& identifiant) { return echecsCle(QStringLiteral("saisi:") + identifiant); }
     // The failures counted for an account, whichever of its names was typed.
-    QString echecs(qint64 compte) { return echecs(QStringLiteral("compte#%1").arg(compte)); }
+    QString echecs(qint64 compte) { return echecsCle(QStringLiteral("compte:%1").arg(compte)); }
+
+    // Logins on another workstation, a process of its own (EtatSessionPosteSepare.ConnexionsParAlias):
+    // one "identifier<TAB>password" per login; "ok", "invalide" or "bloque" for each.
+    QStringList posteAlias(const QStringList& essais)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("CORVELLE_POSTE_ALIAS"), (QStringList{parametresBase().database} + essais).join(u'\n'));
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=EtatSessionPosteSepare.ConnexionsParAlias")});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        QStringList r;
+        for (const QString& ligne : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+            if (ligne.startsWith(QStringLiteral("resultat:")))
+                r << ligne.mid(9);
+        return r;
+    }
 
     QString colonneJournal(qint64 idUtilisateur, const char* colonne, int rang = 0)
     {
@@ -438,20 +458,7 @@ TEST_F(EtatSessionTest, VerrouillageParCompteQuelQueSoitLAlias)
 {
     const qint64 id = utilisateur(QStringLiteral("Traore"), QVariant(), QStringLiteral("traore@exemple.ci"), QStringLiteral("bon"));
     utilisateur(QStringLiteral("Kone"), QStringLiteral("kone"), QVariant(), QStringLiteral("bon"));
-    const auto poste = [&](const QStringList& essais) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("CORVELLE_POSTE_ALIAS"), (QStringList{parametresBase().database} + essais).join(u'\n'));
-        p.setProcessEnvironment(env);
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=EtatSessionPosteSepare.ConnexionsParAlias")});
-        EXPECT_TRUE(p.waitForFinished(60000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        QStringList r;
-        for (const QString& ligne : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
-            if (ligne.startsWith(QStringLiteral("resultat:")))
-                r << ligne.mid(9);
-        return r;
-    };
+    const auto poste = [&](const QStringList& essais) { return posteAlias(essais); };
     QStringList aliases{QStringLiteral("Traore"), QStringLiteral("TRAORE"), QStringLiteral("traore "), QStringLiteral("traoré"),
                         QStringLiteral("traore@exemple.ci")};
     QStringList premier;
@@ -468,6 +475,28 @@ TEST_F(EtatSessionTest, VerrouillageParCompteQuelQueSoitLAlias)
     s.definirCoutHachage(4);
     EXPECT_EQ(essai(s, QStringLiteral("Personne"), QStringLiteral("faux")), QStringLiteral("Identifiants invalides."));
     EXPECT_EQ(echecs(QStringLiteral("personne")), QStringLiteral("1"));
+}
+
+// No typed identifier reaches an account's count, whatever it looks like:
+// five wrong passwords under each text shaped like a key of the counts, typed
+// on another workstation, leave the account free to log in.
+TEST_F(EtatSessionTest, IdentifiantSaisiNAtteintPasLeCompteurDUnCompte)
+{
+    const qint64 id = utilisateur(QStringLiteral("Admin"), QStringLiteral("admin"), QVariant(), QStringLiteral("bon"));
+    const QStringList leurres{QStringLiteral("compte#%1"), QStringLiteral("compte:%1"), QStringLiteral("saisi:compte:%1"),
+                              QStringLiteral("%1")};
+    QStringList essais, attendus;
+    for (const QString& leurre : leurres)
+        for (int i = 0; i < EtatSession::echecsAvantVerrouillage; ++i) {
+            essais << leurre.arg(id) + QStringLiteral("\tfaux");
+            attendus << QStringLiteral("invalide");
+        }
+    essais << QStringLiteral("admin\tbon");
+    attendus << QStringLiteral("ok");
+    EXPECT_EQ(posteAlias(essais), attendus);
+    EXPECT_EQ(echecs(id), QStringLiteral("-"));
+    // The decoys are counted, and locked, as typed.
+    EXPECT_EQ(posteAlias({QStringLiteral("compte:%1\tfaux").arg(id)}), QStringList{QStringLiteral("bloque")});
 }
 
 // Rights and status are those of the database, read again after a few seconds,

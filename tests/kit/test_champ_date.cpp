@@ -195,6 +195,36 @@ TEST_F(ChampDateTest, CalendrierDansLaLangue)
     ChampDate anglais(QStringLiteral("2026-12-27"));
     EXPECT_EQ(anglais.calendarWidget()->locale().language(), QLocale::English);
 }
+// Every moment a DATETIME column stores comes back unchanged, optional or
+// required, those before the picker's first moment included; one held aside
+// gives way to what the user types or empties.
+TEST_F(ChampDateTest, MomentsDeToutesLesEpoques)
+{
+    const char* moments[] = {"0001-01-01 00:00", "0050-03-01 10:15", "0099-12-31 23:59", "0100-01-01 00:00", "0100-01-01 00:01",
+                             "1899-12-31 10:00", "9999-12-31 23:59"};
+    for (const char* iso : moments)
+        for (const bool facultatif : {true, false}) {
+            ChampDateHeure champ(QString::fromLatin1(iso), facultatif);
+            const QDateTime m = QDateTime::fromString(QString::fromLatin1(iso), QStringLiteral("yyyy-MM-dd HH:mm"));
+            EXPECT_EQ(champ.iso(), QString::fromLatin1(iso)) << iso << " " << facultatif;
+            EXPECT_EQ(champ.text(), m.toString(QStringLiteral("dd/MM/yyyy HH:mm"))) << iso << " " << facultatif;
+            EXPECT_FALSE(champ.estVide()) << iso;
+        }
+    ChampDateHeure tape(QStringLiteral("0050-03-01 10:15"));
+    tape.show();
+    tape.setFocus();
+    QTest::keyClick(&tape, Qt::Key_2);
+    EXPECT_EQ(tape.iso().left(4), QString::number(QDate::currentDate().year()));
+    ChampDateHeure ancien(QStringLiteral("0050-03-01 10:15"));
+    ancien.definirIso(QStringLiteral("2026-12-27 14:30"));
+    EXPECT_EQ(ancien.iso(), QStringLiteral("2026-12-27 14:30"));
+    ancien.definirIso(QStringLiteral("0050-03-01 10:15"));
+    ancien.vider();
+    EXPECT_TRUE(ancien.estVide());
+    EXPECT_EQ(ancien.iso(), QString());
+    EXPECT_EQ(ancien.text(), QStringLiteral("—"));
+}
+
 
 // The day and time field: the date's format with the time, "AAAA-MM-JJ HH:MM"
 // in and out; seconds and a "T" are read, a moment that does not exist is not.

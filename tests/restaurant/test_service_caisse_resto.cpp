@@ -1,5 +1,6 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "restaurant/outils_test_caisse_resto.h"
+#include "support/montants_hostiles.h"
 
 #include <QDate>
 #include <QSet>
@@ -587,6 +588,28 @@ TEST_F(TestServiceCaisseResto, DeuxEnvoisSimultanes)
     EXPECT_EQ(r, (QStringList{QString(), QString()}));
     EXPECT_EQ(v(QStringLiteral("SELECT GROUP_CONCAT(numero_lot ORDER BY numero_lot) FROM envois_cuisine")), "1,2");
     EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM caisse_resto_temps WHERE envoye_cuisine_at IS NULL")), "0");
+}
+
+// A quantity no column holds, or a line total beyond its column, is refused
+// at its field in French; the line keeps its quantity.
+TEST_F(TestServiceCaisseResto, QuantiteHorsDesBornes)
+{
+    s.ajouterProduit(coca, std::nullopt, 7);
+    const qint64 ligne = s.commandeCourante(7).lignes.first().id;
+    for (const MontantHostile& m : montantsHostiles) {
+        const QString r = refus([&] { s.changerQuantiteLigne(ligne, 7, m.valeur); });
+        EXPECT_TRUE(estRefusMontant(r, QStringLiteral("La quantité"))) << m.texte << " : " << r.toStdString();
+    }
+    const qint64 fanta = produit(base(), QStringLiteral("Fanta"), 500);
+    base().executer(QStringLiteral("UPDATE produits SET quantitestock = 99999999999"));
+    // Changed, added to the same line, or on a line of its own.
+    for (const auto& action : std::initializer_list<std::function<void()>>{
+             [&] { s.changerQuantiteLigne(ligne, 7, 5e8); }, [&] { s.ajouterProduit(coca, std::nullopt, 7, quantite(1000000000)); },
+             [&] { s.ajouterProduit(fanta, std::nullopt, 7, quantite(1000000000)); }}) {
+        const QString r = refus(action);
+        EXPECT_TRUE(estRefusMontant(r, QStringLiteral("Le total de la ligne"))) << r.toStdString();
+    }
+    EXPECT_EQ(v(QStringLiteral("SELECT GROUP_CONCAT(quantiteVendue + 0e0) FROM caisse_resto_temps")), "1");
 }
 
 } // namespace

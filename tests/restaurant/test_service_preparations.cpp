@@ -1,6 +1,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "restaurant/outils_test_restaurant.h"
 #include "restaurant/services/service_preparations.h"
+#include "support/montants_hostiles.h"
 
 #include <QRegularExpression>
 
@@ -114,6 +115,36 @@ TEST_F(TestServicePreparations, CreationRefusEtBornes)
     }
     EXPECT_EQ(mouvements(), "");
     EXPECT_EQ(stock(attieke), 10);
+}
+
+// A batch no column holds is refused at its field, in French, and nothing is written:
+// portions, minutes, a quantity per portion, and what the batch takes of a component.
+TEST_F(TestServicePreparations, LotsHorsDesBornes)
+{
+    struct Cas {
+        const char* libelle;
+        qint64 quantite;
+        std::optional<qint64> temps;
+        double parPortion;
+    };
+    QList<Cas> cas = {
+        {"La quantité à préparer", 3000000000LL, std::nullopt, 1},
+        {"La quantité à préparer", 9200000000000000000LL, std::nullopt, 1},
+        {"La quantité à préparer", std::numeric_limits<qint64>::max(), std::nullopt, 1},
+        {"Le temps de préparation", 1, 3000000000LL, 1},
+        {"Le temps de préparation", 1, 9200000000000000000LL, 1},
+        {"La quantité unitaire", 1, std::nullopt, 1e15},
+        {"La quantité totale d'un composant", 10000, std::nullopt, 1e9},
+        {"La quantité totale d'un composant", 2000000000, std::nullopt, 1000},
+    };
+    for (const MontantHostile& m : montantsHostiles)
+        cas.append({"La quantité unitaire", 1, std::nullopt, m.valeur});
+    for (const Cas& c : cas) {
+        const QString r = refus([&] { s.creerPreparation(garba, c.quantite, c.temps, QString(), {{attieke, c.parPortion}}, 7); });
+        EXPECT_TRUE(estRefusMontant(r, QString::fromUtf8(c.libelle)))
+            << c.quantite << " " << c.temps.value_or(0) << " " << c.parPortion << " : " << r.toStdString();
+    }
+    EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM preparations"), "0");
 }
 
 TEST_F(TestServicePreparations, ValidationAvecEtSansGestionDuStock)

@@ -6,6 +6,7 @@
 #include "core/langue/langue_interface.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/langue/traduction.h"
+#include "support/montants_hostiles.h"
 
 #include <QDate>
 #include <thread>
@@ -204,6 +205,41 @@ TEST_F(TestServiceReservations, AcomptesRemboursementsEtStatuts)
     EXPECT_TRUE(anglais.contains("The amount 1 exceeds the remaining balance (0)."));
     EXPECT_TRUE(anglais.contains("The status of a cancelled reservation can no longer be changed."));
     EXPECT_TRUE(anglais.contains("This reservation can no longer be changed (cancelled)."));
+}
+
+// An amount no column holds is refused at its field, in French, before
+// anything is written: the estimate, a deposit and a refund.
+TEST_F(TestServiceReservations, MontantsHorsDesBornes)
+{
+    SaisieReservation r = saisie(jour(2), "13:00");
+    r.montantEstime = 6000;
+    const QString numero = s.creerReservation(r, 7);
+    const qint64 id = lireEntier(valeur(base(), "SELECT id FROM reservations WHERE numero_reservation = :n", {{"n", numero}}));
+    s.encaisserAcompte(id, 1000, "espece", "", 7);
+    r = s.chargerSaisieReservation(id);
+    const auto etat = [&] {
+        return valeur(base(), "SELECT CONCAT(montant_total, '|', montant_paye, '|', (SELECT COUNT(*) FROM reservation_paiements)) "
+                              "FROM reservations WHERE id = :i",
+                      {{"i", id}});
+    };
+    const QString avant = etat();
+    struct Entree {
+        const char* libelle;
+        std::function<void(double)> saisir;
+    };
+    const Entree entrees[] = {
+        {"Le montant estimé", [&](double v) { r.montantEstime = v; s.modifierReservation(r); }},
+        {"Le montant estimé", [&](double v) { SaisieReservation n = saisie(jour(2), "16:00"); n.montantEstime = v; s.creerReservation(n, 7); }},
+        {"Le montant", [&](double v) { s.encaisserAcompte(id, v, "espece", "", 7); }},
+        {"Le montant", [&](double v) { s.rembourserAcompte(id, v, "", "", 7); }},
+    };
+    for (const Entree& e : entrees)
+        for (const MontantHostile& m : montantsHostiles) {
+            const QString refusLu = refus([&] { e.saisir(m.valeur); });
+            EXPECT_TRUE(estRefusMontant(refusLu, QString::fromUtf8(e.libelle))) << m.texte << " : " << refusLu.toStdString();
+        }
+    EXPECT_EQ(etat(), avant);
+    EXPECT_EQ(valeur(base(), "SELECT COUNT(*) FROM reservations"), "1");
 }
 
 TEST_F(TestServiceReservations, DeuxReservationsChevauchantesEnMemeTemps)

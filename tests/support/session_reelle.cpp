@@ -54,6 +54,11 @@ SessionReelle::~SessionReelle()
     }
 }
 
+QString SessionReelle::motDePasse()
+{
+    return motDePasseEssai;
+}
+
 QString SessionReelle::surPoste(const std::function<void()>& action)
 {
     return std::async(std::launch::async, [&] {

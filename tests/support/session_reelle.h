@@ -18,6 +18,8 @@ public:
     SessionReelle& operator=(const SessionReelle&) = delete;
 
     qint64 id() const { return id_; }
+    // The account's password, for the actions that ask for it again.
+    static QString motDePasse();
 
     // "" when `action` went through on a worker thread, else its ErreurMetier
     // message ("Erreur : " and the text for any other failure).

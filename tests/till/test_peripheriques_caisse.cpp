@@ -7,6 +7,7 @@
 #include "core/session/etat_session.h"
 #include "core/session/mot_de_passe.h"
 #include "support/base_test.h"
+#include "support/session_reelle.h"
 #include "till/outils_test_vente.h"
 
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstdio>
 
 using namespace caisse_test;
 
@@ -287,6 +289,99 @@ TEST_F(VerrouillageTest, MotDePasseSessionEtVerrouUtilisateur)
     }
     base().executer(QStringLiteral("UPDATE societes SET delai_inactivite_caisse_minutes = 1"));
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT COUNT(*) FROM societes")) == u"0" ? 30 : 1, service.lireDelaiInactivite());
+}
+
+// A second workstation's lock dialog, as a process of its own: CORVELLE_POSTE_VERROU
+// holds "database|account|password|tries"; prints one line per unlock.
+TEST(VerrouillagePosteSepare, Deverrouillages)
+{
+    const QStringList essai = qEnvironmentVariable("CORVELLE_POSTE_VERROU").split(u'|');
+    if (essai.size() != 4)
+        GTEST_SKIP() << "lancé par DeverrouillageCompteCommeUneConnexion";
+    ParametresConnexion p = compteServeurTest();
+    p.database = essai[0];
+    BaseDonnees base;
+    base.connecter(p);
+    for (int i = 0; i < essai[3].toInt(); ++i) {
+        QString r = QStringLiteral("ok");
+        try {
+            ServiceVerrouillageCaisse(base).deverrouiller(essai[1].toLongLong(), essai[2]);
+        } catch (const ErreurMetier& e) {
+            r = e.message();
+        }
+        std::printf("resultat:%s\n", r.toUtf8().constData());
+    }
+    std::fflush(stdout);
+    base.deconnecter();
+}
+
+// The lock dialog checks the password as the login does, on the account's own
+// count shared with every workstation: five wrong passwords over two
+// workstations lock the account out of both dialogs and of the login; a
+// deactivated account is not unlocked by its password.
+TEST_F(VerrouillageTest, DeverrouillageCompteCommeUneConnexion)
+{
+    const QString nom = QStringLiteral("Caissier verrou");
+    SessionReelle session(base(), parametresBase(), {QStringLiteral("ventes.create")}, nom);
+    const qint64 uid = session.id();
+    const QString bon = SessionReelle::motDePasse();
+    const auto deverrouiller = [&](const QString& mot) {
+        const QString r = SessionReelle::surPoste([&] { ServiceVerrouillageCaisse(base()).deverrouiller(uid, mot); });
+        return r.isEmpty() ? QStringLiteral("ok") : r;
+    };
+    const auto autrePoste = [&](const QString& mot, int essais) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("CORVELLE_POSTE_VERROU"),
+                   QStringList{parametresBase().database, QString::number(uid), mot, QString::number(essais)}.join(u'|'));
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=VerrouillagePosteSepare.Deverrouillages")});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        QStringList r;
+        for (const QString& ligne : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+            if (ligne.startsWith(QStringLiteral("resultat:")))
+                r << ligne.mid(9);
+        return r.join(u',');
+    };
+    const auto verrouilleeSur = [](const QString& refus) { return refus.startsWith(QStringLiteral("Trop de tentatives. Réessayez dans ")); };
+    const qint64 j = insererJournee(base(), 0);
+    base().executer(QStringLiteral("INSERT INTO sessionventes (numero, vendeur, type_caisse, statut, statutMontantTrouveCaisse, "
+                                   "journee_id) VALUES ('SV', :u, 'caisse', 'Ouvert', 'confirmer', :j)"),
+                    {{"u", QString::number(uid)}, {"j", j}});
+    ServiceVerrouillageCaisse(base()).verrouiller(uid, std::nullopt, true);
+
+    const QString faux = QStringLiteral("Mot de passe incorrect");
+    EXPECT_EQ(autrePoste(QStringLiteral("faux"), 3), QStringList(3, faux).join(u','));
+    EXPECT_EQ(deverrouiller(QStringLiteral("faux")), faux);
+    EXPECT_EQ(deverrouiller(QStringLiteral("faux")), faux);
+    // Locked out: the right password here, at the other dialog and at a login elsewhere.
+    EXPECT_TRUE(verrouilleeSur(deverrouiller(bon))) << deverrouiller(bon).toStdString();
+    EXPECT_TRUE(verrouilleeSur(autrePoste(bon, 1)));
+    EtatSession ailleurs(base());
+    ailleurs.definirCoutHachage(4);
+    try {
+        ailleurs.connecter(nom, bon);
+        ADD_FAILURE() << "connecté pendant le verrouillage";
+    } catch (const ErreurAuthentification& e) {
+        EXPECT_TRUE(verrouilleeSur(e.message())) << e.message().toStdString();
+    }
+    EXPECT_TRUE(ServiceVerrouillageCaisse(base()).estVerrouillee(uid));
+
+    // Once the lock-out is over, the password unlocks and clears the count.
+    base().executer(QStringLiteral("UPDATE echecs_connexion SET verrouille_jusqua = NOW() - INTERVAL 1 SECOND"));
+    EXPECT_EQ(deverrouiller(bon), QStringLiteral("ok"));
+    EXPECT_FALSE(ServiceVerrouillageCaisse(base()).estVerrouillee(uid));
+    EXPECT_EQ(valeur(base(), QStringLiteral("SELECT COUNT(*) FROM echecs_connexion WHERE identifiant = :i"),
+                     {{"i", QStringLiteral("compte:%1").arg(uid)}}),
+              u"0");
+
+    // Deactivated while the till is locked: the password no longer unlocks it.
+    ServiceVerrouillageCaisse(base()).verrouiller(uid, std::nullopt, true);
+    session.desactiver();
+    EXPECT_EQ(autrePoste(bon, 1), QStringLiteral("Ce compte est désactivé."));
+    EXPECT_EQ(deverrouiller(bon), QStringLiteral("Ce compte est désactivé."));
+    EXPECT_TRUE(ServiceVerrouillageCaisse(base()).estVerrouillee(uid));
 }
 
 } // namespace

@@ -114,4 +114,15 @@ TEST_F(PrecommandesTest, ExpirationEtCodesUniques)
     EXPECT_EQ(refus([&] { panier.creerPrecommande(7); }), "Précommande désactivée pour cette caisse / ce magasin.");
 }
 
+// A stored product id no id can be (non-finite, beyond 64 bits) names no product.
+TEST(ArticlesPrecommande, IdentifiantsHorsDesBornes)
+{
+    const QList<ArticlePrecommande> a = articlesPrecommandeDepuisJson(
+        QStringLiteral(R"([{"produit_id": 1e300}, {"produit_id": -1e19}, {"produit_id": 9.3e18}, {"produit_id": 12}])"));
+    ASSERT_EQ(a.size(), 4);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(a[i].produitId, std::nullopt) << i;
+    EXPECT_EQ(a[3].produitId, std::optional<qint64>(12));
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 #include "till/services/validation_vente_caisse.h"
 
 #include "core/donnees/lecture_valeurs.h"
+#include "support/montants_hostiles.h"
 #include "till/outils_test_vente.h"
 
 using namespace caisse_test;
@@ -173,6 +174,21 @@ TEST_F(PanierTarifsTest, SansRegleNiUniteNiSurchargeLaLigneNAPasDeResolution)
     });
     EXPECT_EQ(n(QStringLiteral("SELECT CONCAT(updated_at, '|', hash_resolution IS NOT NULL) FROM ventedetailtemps")),
               "2026-01-02 03:04:05|1");
+}
+
+// A quantity no column holds, or a line total beyond its column, is refused
+// at its field in French; the line keeps its quantity.
+TEST_F(PanierTarifsTest, QuantiteHorsDesBornes)
+{
+    ajouter();
+    for (const MontantHostile& m : montantsHostiles) {
+        const QString r = refus([&] { panier.modifierQuantite(ligneA(), m.valeur, 7); });
+        EXPECT_TRUE(estRefusMontant(r, QStringLiteral("La quantité"))) << m.texte << " : " << r.toStdString();
+    }
+    base().executer(QStringLiteral("UPDATE produits SET quantitestock = 999999999"));
+    const QString r = refus([&] { panier.modifierQuantite(ligneA(), 5e8, 7); });
+    EXPECT_TRUE(estRefusMontant(r, QStringLiteral("Le total de la ligne"))) << r.toStdString();
+    EXPECT_EQ(n(QStringLiteral("SELECT quantiteVendue + 0e0 FROM ventedetailtemps")), "1");
 }
 
 } // namespace

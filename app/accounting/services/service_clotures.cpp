@@ -7,7 +7,6 @@
 #include "core/session/etat_session.h"
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
-#include "core/session/mot_de_passe.h"
 #include "core/donnees/outils_service.h"
 #include "core/valeurs/formats_affichage.h"
 
@@ -223,11 +222,11 @@ std::pair<QString, double> ServiceClotures::cloturerExercice(const QString& motD
     exigerDroit(QStringLiteral("clotures.create"));
     if (motDePasse.isEmpty())
         throw ErreurMetier(QStringLiteral("Le mot de passe est obligatoire."));
-    const Lignes u = base_.requete(QStringLiteral("SELECT password FROM users WHERE id = :i"), {{"i", userId}});
-    // Only the logged-in user's own password closes the year.
+    // Only the logged-in user's own password closes the year, counted like a login.
     const std::optional<UtilisateurActuel> connecte = EtatSession::instance().utilisateurAJour();
-    if (u.isEmpty() || !connecte || connecte->id != userId || !verifierMotDePasse(motDePasse, u.first().texte(u"password")))
+    if (!connecte || connecte->id != userId)
         throw ErreurMetier(QStringLiteral("Mot de passe incorrect."));
+    verifierMotDePasseCompte(base_, userId, motDePasse, QStringLiteral("Mot de passe incorrect."));
     const std::optional<ExerciceEnCours> e = exerciceCourant();
     if (!e)
         throw ErreurMetier(aucunExercice);

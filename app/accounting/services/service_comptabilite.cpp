@@ -4,6 +4,7 @@
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
 #include "core/valeurs/formats_affichage.h"
+#include "core/donnees/nombre_saisi.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -332,7 +333,7 @@ double ServiceComptabilite::lireMontant(const QString& texte)
     const double v = t.toDouble(&ok);
     if (!ok || !std::isfinite(v) || v < 0.01)
         throw ErreurMetier(QStringLiteral("Le montant doit être supérieur ou égal à 0,01."));
-    return arrondirCentimes(v);
+    return arrondirCentimes(verifierNombre(v, QStringLiteral("Le montant"), QStringLiteral("ecritures_comptables.montant")));
 }
 
 QString ServiceComptabilite::creerEcritureManuelle(const std::optional<QString>& compteDebit,

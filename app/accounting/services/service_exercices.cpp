@@ -8,7 +8,6 @@
 #include "core/session/etat_session.h"
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
-#include "core/session/mot_de_passe.h"
 #include "core/donnees/outils_service.h"
 
 #include <QDate>
@@ -30,11 +29,11 @@ void verifierMotDePasseUtilisateur(BaseDonnees& base, qint64 userId, const QStri
 {
     if (motDePasse.isEmpty())
         throw ErreurMetier(QStringLiteral("Le mot de passe est obligatoire."));
-    const Lignes l = base.requete(QStringLiteral("SELECT password FROM users WHERE id = :i"), {{"i", userId}});
-    // Only the logged-in user's own password opens the way.
+    // Only the logged-in user's own password opens the way, counted like a login.
     const std::optional<UtilisateurActuel> connecte = EtatSession::instance().utilisateurAJour();
-    if (l.isEmpty() || !connecte || connecte->id != userId || !verifierMotDePasse(motDePasse, l.first().texte(u"password")))
+    if (!connecte || connecte->id != userId)
         throw ErreurMetier(QStringLiteral("Mot de passe incorrect."));
+    verifierMotDePasseCompte(base, userId, motDePasse, QStringLiteral("Mot de passe incorrect."));
 }
 
 } // namespace

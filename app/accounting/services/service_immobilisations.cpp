@@ -3,6 +3,7 @@
 #include "accounting/services/contexte_comptable.h"
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
+#include "core/donnees/nombre_saisi.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -195,10 +196,14 @@ ImmobilisationValidee ServiceImmobilisations::valider(std::optional<qint64> id, 
     v.dateAcquisition = dateAcquisition.trimmed();
     if (!estDateIsoValide(v.dateAcquisition))
         throw ErreurMetier(QStringLiteral("La date d'acquisition est invalide (AAAA-MM-JJ)."));
-    const double origine = lireValeur(valeurOrigine);
+    const double origine = verifierNombre(lireValeur(valeurOrigine), QStringLiteral("La valeur d'origine"),
+                                          QStringLiteral("immobilisations.valeur_origine"));
     if (origine < 0.01)
         throw ErreurMetier(QStringLiteral("La valeur d'origine doit être supérieure ou égale à 0,01."));
-    const double residuelle = valeurResiduelle.trimmed().isEmpty() ? 0.0 : lireValeur(valeurResiduelle);
+    const double residuelle = valeurResiduelle.trimmed().isEmpty()
+        ? 0.0
+        : verifierNombre(lireValeur(valeurResiduelle), QStringLiteral("La valeur résiduelle"),
+                         QStringLiteral("immobilisations.valeur_residuelle"));
     if (residuelle < 0)
         throw ErreurMetier(QStringLiteral("La valeur résiduelle doit être un nombre positif ou nul."));
     if (arrondirCentimes(residuelle) > arrondirCentimes(origine))
@@ -383,7 +388,7 @@ ResultatCession ServiceImmobilisations::ceder(qint64 id, const QString& dateSais
     const QString dateCession = dateSaisie.trimmed();
     if (!estDateIsoValide(dateCession))
         throw ErreurMetier(QStringLiteral("La date de cession est invalide (AAAA-MM-JJ)."));
-    const double prixLu = lireValeur(prixSaisi);
+    const double prixLu = verifierNombre(lireValeur(prixSaisi), QStringLiteral("Le prix de cession"), QStringLiteral("immobilisations.prix_cession"));
     if (prixLu < 0)
         throw ErreurMetier(QStringLiteral("Le prix de cession doit être un nombre positif ou nul."));
     if (mode != u"espece" && mode != u"banque")

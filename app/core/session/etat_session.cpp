@@ -18,8 +18,10 @@
 
 namespace {
 
-// The failure count of an account; an identifier that names no account is counted as typed.
-QString cleEchecsCompte(qint64 id) { return QStringLiteral("compte#") + QString::number(id); }
+// The failure count of an account, and that of a typed identifier that names
+// no account: apart by their prefix, so that no typed text reaches an account's count.
+QString cleEchecsCompte(qint64 id) { return QStringLiteral("compte:") + QString::number(id); }
+QString cleEchecsSaisie(const QString& saisi) { return saisi.isEmpty() ? QString() : QStringLiteral("saisi:") + saisi; }
 
 // Checked when the identifier matches nobody, so that an unknown identifier
 // costs the same bcrypt work as a wrong password. Hash of a random text that
@@ -68,6 +70,105 @@ QSet<QString> lireDroits(const std::optional<QString>& permissions)
         }
     }
     return droits;
+}
+
+// The key as counted, within the column's 255 characters.
+QString cleEchecs(const QString& cle) { return cle.left(255); }
+
+[[noreturn]] void refuserVerrouille(qint64 reste)
+{
+    const qint64 secondes = std::max<qint64>(1, reste);
+    throw ErreurAuthentification(QStringLiteral("Trop de tentatives. Réessayez dans %1 s.").arg(secondes), int(secondes));
+}
+
+void verifierVerrouillageBase(BaseDonnees& base, const QString& cle)
+{
+    if (cle.isEmpty())
+        return;
+    // A database the schema synchronisation has not reached yet has no counter.
+    const Lignes l = lignesSiTableExiste(
+        base, QStringLiteral("SELECT TIMESTAMPDIFF(SECOND, NOW(), verrouille_jusqua) AS reste FROM echecs_connexion "
+                              "WHERE identifiant = :i AND verrouille_jusqua > NOW()"),
+        {{QStringLiteral("i"), cleEchecs(cle)}});
+    if (!l.isEmpty())
+        refuserVerrouille(lireEntier(l.first().valeur(u"reste")));
+}
+
+// Counts a failure; true when it locks the key.
+bool noterEchecBase(BaseDonnees& base, const QString& cle)
+{
+    if (cle.isEmpty())
+        return false;
+    return siTableAbsente(false, [&] {
+        return transactionRejouable(base, [&](ConnexionTransaction& c) {
+            const QVariantMap p{{QStringLiteral("i"), cleEchecs(cle)}};
+            c.executer(QStringLiteral("INSERT IGNORE INTO echecs_connexion (identifiant, echecs, updated_at) VALUES (:i, 0, NOW())"), p);
+            const Lignes l = c.executer(QStringLiteral("SELECT echecs, verrouille_jusqua > NOW() AS verrouille, "
+                                                       "TIMESTAMPDIFF(SECOND, NOW(), verrouille_jusqua) AS reste "
+                                                       "FROM echecs_connexion WHERE identifiant = :i FOR UPDATE"),
+                                        p)
+                                 .lignes;
+            // Locked by another workstation while this password was checked: not counted.
+            if (!l.isEmpty() && l.first().texte(u"verrouille") == QLatin1String("1"))
+                refuserVerrouille(lireEntier(l.first().valeur(u"reste")));
+            const qint64 echecs = (l.isEmpty() ? 0 : lireEntier(l.first().valeur(u"echecs"))) + 1;
+            const bool verrouille = echecs >= EtatSession::echecsAvantVerrouillage;
+            // A lock-out that has ended leaves a fresh count.
+            if (verrouille)
+                c.executer(QStringLiteral("UPDATE echecs_connexion SET echecs = 0, verrouille_jusqua = NOW() + INTERVAL :d SECOND, "
+                                          "updated_at = NOW() WHERE identifiant = :i"),
+                           {{QStringLiteral("i"), cleEchecs(cle)}, {QStringLiteral("d"), EtatSession::dureeVerrouillageMs / 1000}});
+            else
+                c.executer(QStringLiteral("UPDATE echecs_connexion SET echecs = :n, verrouille_jusqua = NULL, updated_at = NOW() "
+                                          "WHERE identifiant = :i"),
+                           {{QStringLiteral("i"), cleEchecs(cle)}, {QStringLiteral("n"), echecs}});
+            return verrouille;
+        });
+    });
+}
+
+// Clears the count; refuses when another workstation locked it meanwhile.
+void effacerEchecsBase(BaseDonnees& base, const QString& cle)
+{
+    if (cle.isEmpty())
+        return;
+    siTableAbsente(0, [&] {
+        transactionRejouable(base, [&](ConnexionTransaction& c) {
+            const QVariantMap p{{QStringLiteral("i"), cleEchecs(cle)}};
+            const Lignes l = c.executer(QStringLiteral("SELECT TIMESTAMPDIFF(SECOND, NOW(), verrouille_jusqua) AS reste "
+                                                       "FROM echecs_connexion WHERE identifiant = :i AND verrouille_jusqua > NOW() "
+                                                       "FOR UPDATE"),
+                                        p)
+                                 .lignes;
+            if (!l.isEmpty())
+                refuserVerrouille(lireEntier(l.first().valeur(u"reste")));
+            c.executer(QStringLiteral("DELETE FROM echecs_connexion WHERE identifiant = :i"), p);
+        });
+        return 0;
+    });
+}
+
+// The login's password check under the count of `cle`: refused while it is
+// locked out; a wrong password counted (against a dummy hash when `hache` is
+// not bcrypt, for the same cost); a right one of an account no longer active
+// refused, uncounted; else the count cleared.
+void controlerMotDePasse(BaseDonnees& base, const QString& cle, const QString& hache, bool actif, const QString& motDePasse,
+                         int cout, const QString& refus)
+{
+    verifierVerrouillageBase(base, cle);
+    const bool hacheUtilisable = hache.startsWith(QLatin1String("$2"));
+    const QString factice = hacheFacticeAuCout(cout);
+    const bool accepte = verifierMotDePasse(motDePasse, hacheUtilisable ? hache : factice) && hacheUtilisable;
+    if (!accepte) {
+        // A cheaper stored hash would answer sooner than an unknown identifier.
+        if (hacheUtilisable && coutDuHache(hache) < cout)
+            verifierMotDePasse(motDePasse, factice);
+        const bool verrouille = noterEchecBase(base, cle);
+        throw ErreurAuthentification(refus, verrouille ? std::optional<int>(int(EtatSession::dureeVerrouillageMs / 1000)) : std::nullopt);
+    }
+    if (!actif)
+        throw ErreurAuthentification(QStringLiteral("Ce compte est désactivé."));
+    effacerEchecsBase(base, cle);
 }
 
 } // namespace
@@ -157,26 +258,11 @@ void EtatSession::connecter(const QString& identifiant, const QString& motDePass
             {{QStringLiteral("l"), saisi}});
     }
     // Failures count per account, whichever of its names (or their case, accents, blanks) is typed.
-    const QString cle = lignes.isEmpty() ? saisi : cleEchecsCompte(lireEntier(lignes.first().valeur(u"id")));
-    verifierVerrouillageBase(cle);
+    const qint64 id = lignes.isEmpty() ? 0 : lireEntier(lignes.first().valeur(u"id"));
+    const QString cle = lignes.isEmpty() ? cleEchecsSaisie(saisi) : cleEchecsCompte(id);
     const QString hache = lignes.isEmpty() ? QString() : lignes.first().texte(u"password");
-    const bool hacheUtilisable = hache.startsWith(QLatin1String("$2"));
-    const QString factice = hacheFacticeAuCout(coutHachage_);
-    const bool accepte = verifierMotDePasse(motDePasse, hacheUtilisable ? hache : factice) && hacheUtilisable;
-
-    if (!accepte) {
-        // A cheaper stored hash would answer sooner than an unknown identifier.
-        if (hacheUtilisable && coutDuHache(hache) < coutHachage_)
-            verifierMotDePasse(motDePasse, factice);
-        const bool verrouille = noterEchecBase(cle);
-        throw ErreurAuthentification(QStringLiteral("Identifiants invalides."),
-                                     verrouille ? std::optional<int>(int(dureeVerrouillageMs / 1000)) : std::nullopt);
-    }
-
-    const qint64 id = entierOuNull(lignes.first().valeur(u"id")).value_or(0);
-    if (lignes.first().texte(u"statut") != QLatin1String("ac"))
-        throw ErreurAuthentification(QStringLiteral("Ce compte est désactivé."));
-    effacerEchecsBase(cle);
+    controlerMotDePasse(base_, cle, hache, !lignes.isEmpty() && lignes.first().texte(u"statut") == QLatin1String("ac"), motDePasse,
+                        coutHachage_, QStringLiteral("Identifiants invalides."));
     rehacherSiAncien(id, hache, motDePasse);
     const std::optional<UtilisateurConnecte> utilisateur = lireUtilisateur(id);
     if (!utilisateur)
@@ -219,80 +305,11 @@ std::optional<UtilisateurConnecte> EtatSession::lireUtilisateur(qint64 id)
     return utilisateur;
 }
 
-// The identifier as counted: lower case, within the column's 255 characters.
-namespace {
-QString cleEchecs(const QString& cle) { return cle.left(255); }
-
-[[noreturn]] void refuserVerrouille(qint64 reste)
+void verifierMotDePasseCompte(BaseDonnees& base, qint64 idCompte, const QString& motDePasse, const QString& refus)
 {
-    const qint64 secondes = std::max<qint64>(1, reste);
-    throw ErreurAuthentification(QStringLiteral("Trop de tentatives. Réessayez dans %1 s.").arg(secondes), int(secondes));
-}
-} // namespace
-
-void EtatSession::verifierVerrouillageBase(const QString& cle)
-{
-    if (cle.isEmpty())
-        return;
-    // A database the schema synchronisation has not reached yet has no counter.
-    const Lignes l = lignesSiTableExiste(
-        base_, QStringLiteral("SELECT TIMESTAMPDIFF(SECOND, NOW(), verrouille_jusqua) AS reste FROM echecs_connexion "
-                              "WHERE identifiant = :i AND verrouille_jusqua > NOW()"),
-        {{QStringLiteral("i"), cleEchecs(cle)}});
-    if (!l.isEmpty())
-        refuserVerrouille(lireEntier(l.first().valeur(u"reste")));
-}
-
-bool EtatSession::noterEchecBase(const QString& cle)
-{
-    if (cle.isEmpty())
-        return false;
-    return siTableAbsente(false, [&] {
-        return transactionRejouable(base_, [&](ConnexionTransaction& c) {
-            const QVariantMap p{{QStringLiteral("i"), cleEchecs(cle)}};
-            c.executer(QStringLiteral("INSERT IGNORE INTO echecs_connexion (identifiant, echecs, updated_at) VALUES (:i, 0, NOW())"), p);
-            const Lignes l = c.executer(QStringLiteral("SELECT echecs, verrouille_jusqua > NOW() AS verrouille, "
-                                                       "TIMESTAMPDIFF(SECOND, NOW(), verrouille_jusqua) AS reste "
-                                                       "FROM echecs_connexion WHERE identifiant = :i FOR UPDATE"),
-                                        p)
-                                 .lignes;
-            // Locked by another workstation while this password was checked: not counted.
-            if (!l.isEmpty() && l.first().texte(u"verrouille") == QLatin1String("1"))
-                refuserVerrouille(lireEntier(l.first().valeur(u"reste")));
-            const qint64 echecs = (l.isEmpty() ? 0 : lireEntier(l.first().valeur(u"echecs"))) + 1;
-            const bool verrouille = echecs >= echecsAvantVerrouillage;
-            // A lock-out that has ended leaves a fresh count.
-            if (verrouille)
-                c.executer(QStringLiteral("UPDATE echecs_connexion SET echecs = 0, verrouille_jusqua = NOW() + INTERVAL :d SECOND, "
-                                          "updated_at = NOW() WHERE identifiant = :i"),
-                           {{QStringLiteral("i"), cleEchecs(cle)}, {QStringLiteral("d"), dureeVerrouillageMs / 1000}});
-            else
-                c.executer(QStringLiteral("UPDATE echecs_connexion SET echecs = :n, verrouille_jusqua = NULL, updated_at = NOW() "
-                                          "WHERE identifiant = :i"),
-                           {{QStringLiteral("i"), cleEchecs(cle)}, {QStringLiteral("n"), echecs}});
-            return verrouille;
-        });
-    });
-}
-
-void EtatSession::effacerEchecsBase(const QString& cle)
-{
-    if (cle.isEmpty())
-        return;
-    siTableAbsente(0, [&] {
-        transactionRejouable(base_, [&](ConnexionTransaction& c) {
-            const QVariantMap p{{QStringLiteral("i"), cleEchecs(cle)}};
-            const Lignes l = c.executer(QStringLiteral("SELECT TIMESTAMPDIFF(SECOND, NOW(), verrouille_jusqua) AS reste "
-                                                       "FROM echecs_connexion WHERE identifiant = :i AND verrouille_jusqua > NOW() "
-                                                       "FOR UPDATE"),
-                                        p)
-                                 .lignes;
-            if (!l.isEmpty())
-                refuserVerrouille(lireEntier(l.first().valeur(u"reste")));
-            c.executer(QStringLiteral("DELETE FROM echecs_connexion WHERE identifiant = :i"), p);
-        });
-        return 0;
-    });
+    const Lignes l = base.requete(QStringLiteral("SELECT password, statut FROM users WHERE id = :id"), {{QStringLiteral("id"), idCompte}});
+    controlerMotDePasse(base, cleEchecsCompte(idCompte), l.isEmpty() ? QString() : l.first().texte(u"password"),
+                        !l.isEmpty() && l.first().texte(u"statut") == QLatin1String("ac"), motDePasse, coutHachageCourant, refus);
 }
 
 void EtatSession::rehacherSiAncien(qint64 id, const QString& hache, const QString& motDePasse)

@@ -96,11 +96,6 @@ private:
 
     // Logs out when the session is still the login of `idJournal`.
     void deconnecterSession(const std::shared_ptr<qint64>& idJournal);
-    void verifierVerrouillageBase(const QString& cle);
-    // Counts a failure; true when it locks the identifier.
-    bool noterEchecBase(const QString& cle);
-    // Clears the count; refuses when another workstation locked it meanwhile.
-    void effacerEchecsBase(const QString& cle);
     void rehacherSiAncien(qint64 id, const QString& hache, const QString& motDePasse);
     // The user's name, profile, group and rights from the database; none when
     // the account is gone or not active.
@@ -114,6 +109,16 @@ private:
     std::optional<Session> session_;
     QThreadPool journal_; // one thread: journal writes run in the order they were started
 };
+
+// The password of account `idCompte` confirming an action (the till's lock, a
+// year's closing or reactivation), checked as the login checks it, on the
+// account's own count: refused while the account is locked out, a wrong
+// password counted (the fifth locks the account out on every workstation,
+// its login included), a right one clearing the count. A right password of an
+// account no longer active is refused with "Ce compte est désactivé.".
+// Blocking (database and bcrypt). Throws ErreurAuthentification: `refus` for
+// a wrong password.
+void verifierMotDePasseCompte(BaseDonnees& base, qint64 idCompte, const QString& motDePasse, const QString& refus);
 
 // The logged-in user of the process-wide session as the database has him now
 // (utilisateurAJour): what a service decides a right or "is it me?" from.

@@ -353,19 +353,26 @@ QDateTime minuteCourante()
 } // namespace
 
 ChampDateHeure::ChampDateHeure(const QString& iso, bool facultatif, QWidget* parent)
-    : QDateTimeEdit(parent), facultatif_(facultatif)
+    : QDateTimeEdit(parent), facultatif_(facultatif), texteVide_(facultatif ? QStringLiteral("—") : QString())
 {
     setCalendarPopup(true);
     setDisplayFormat(ChampDate::formatAffichage() + QStringLiteral(" HH:mm"));
     setDateTimeRange(QDateTime(premierJour, QTime(0, 0)), QDateTime(dernierJour, QTime(23, 59)));
-    if (facultatif)
-        setSpecialValueText(QStringLiteral("—"));
+    setSpecialValueText(texteVide_);
     preparerCalendrier(calendarWidget());
+    connect(this, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& m) {
+        if (m != minimumDateTime() && !horsPlage_.isEmpty()) {
+            horsPlage_.clear();
+            setSpecialValueText(texteVide_);
+        }
+    });
     definirIso(iso);
 }
 
 QString ChampDateHeure::iso() const
 {
+    if (!horsPlage_.isEmpty())
+        return horsPlage_;
     return estVide() ? QString() : dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
@@ -375,23 +382,40 @@ void ChampDateHeure::definirIso(const QString& iso)
     t.replace(u'T', u' ');
     const QDateTime m = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm"));
     if (m.isValid())
-        setDateTime(m);
+        tenir(m);
     else if (facultatif_)
         vider();
     else
-        setDateTime(minuteCourante());
+        tenir(minuteCourante());
+}
+
+void ChampDateHeure::tenir(const QDateTime& moment)
+{
+    if (moment <= minimumDateTime()) {
+        // The picker's first moment stands for "empty": an earlier one (or that one) is shown as its text.
+        horsPlage_ = moment.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        setDateTime(minimumDateTime());
+        setSpecialValueText(moment.toString(displayFormat()));
+        return;
+    }
+    horsPlage_.clear();
+    setSpecialValueText(texteVide_);
+    setDateTime(moment);
 }
 
 void ChampDateHeure::vider()
 {
-    if (facultatif_)
-        setDateTime(minimumDateTime());
+    if (!facultatif_)
+        return;
+    horsPlage_.clear();
+    setSpecialValueText(texteVide_);
+    setDateTime(minimumDateTime());
 }
 
 void ChampDateHeure::mousePressEvent(QMouseEvent* evenement)
 {
     if (estVide())
-        setDateTime(minuteCourante());
+        tenir(minuteCourante());
     QDateTimeEdit::mousePressEvent(evenement);
 }
 
@@ -404,8 +428,8 @@ void ChampDateHeure::keyPressEvent(QKeyEvent* evenement)
         return;
     }
     const QString t = evenement->text();
-    if (estVide() && !t.isEmpty() && t.at(0).isDigit()) {
-        setDateTime(minuteCourante());
+    if ((estVide() || !horsPlage_.isEmpty()) && !t.isEmpty() && t.at(0).isDigit()) {
+        tenir(minuteCourante());
         setCurrentSectionIndex(0);
         setSelectedSection(sectionAt(0));
     }

@@ -75,9 +75,10 @@ public:
     // "AAAA-MM-JJ HH:MM", or "" when empty.
     QString iso() const;
     // "AAAA-MM-JJ HH:MM[:SS]" (or with a "T"); anything else empties an
-    // optional field, a required one shows the current minute.
+    // optional field, a required one shows the current minute. A moment
+    // before the picker's first one is shown and given back as it came.
     void definirIso(const QString& iso);
-    bool estVide() const { return facultatif_ && dateTime() == minimumDateTime(); }
+    bool estVide() const { return facultatif_ && horsPlage_.isEmpty() && dateTime() == minimumDateTime(); }
     void vider();
 
 protected:
@@ -85,5 +86,9 @@ protected:
     void mousePressEvent(QMouseEvent* evenement) override;
 
 private:
+    void tenir(const QDateTime& moment);
+
     bool facultatif_;
+    QString texteVide_;
+    QString horsPlage_; // a moment the picker cannot show, held as it came
 };

@@ -1,6 +1,7 @@
 #include "restaurant/services/service_caisse_resto.h"
 
 #include "core/valeurs/arrondi.h"
+#include "core/donnees/nombre_saisi.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/journal_audit.h"
@@ -546,6 +547,9 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
     if (existante.size() == 3) {
         ligneId = lireEntier(existante[0]);
         const double q = lireDecimal(existante[1]) + quantite;
+        verifierNombre(q, QStringLiteral("La quantité"), QStringLiteral("caisse_resto_temps.quantiteVendue"));
+        verifierNombre(prix * q + lireDecimal(existante[2]), QStringLiteral("Le total de la ligne"),
+                       QStringLiteral("caisse_resto_temps.totalGeneral"));
         // The order's edit lock in the same statement; without a resolution the line's resolution columns are cleared too.
         ecritures.append({QStringLiteral("UPDATE ventes v LEFT JOIN caisse_resto_temps t ON t.id = :i SET v.verrouille_par = :u, "
                                    "v.verrouille_le = NOW(), t.quantiteVendue = :q, t.totalGeneral = :t, t.marge = :m, %1"
@@ -584,6 +588,7 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
         for (const ComplementChoisi& c : choisis)
             supplements += c.prixSupplement;
         const auto journee = entierOuNull(lu.valeur(u"r_journee"));
+        verifierNombre(prix * quantite + supplements, QStringLiteral("Le total de la ligne"), QStringLiteral("caisse_resto_temps.totalGeneral"));
         const std::pair<QString, QVariantMap> insertion{QStringLiteral("INSERT INTO caisse_resto_temps (numvente, vente_id, produit_id, user_id, "
                                              "quantiteVendue, prixUnitaire, totalGeneral, statut, categorie_id, type_produit, "
                                              "session_id, journee_id, marge, created_at, updated_at) VALUES (:n, :v, :p, :u, "
@@ -641,6 +646,7 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
 QString ServiceCaisseResto::changerQuantiteLigne(qint64 ligneId, qint64 userId, double quantite)
 {
     exigerDroit(droitCaisse);
+    verifierNombre(quantite, QStringLiteral("La quantité"), QStringLiteral("caisse_resto_temps.quantiteVendue"));
     if (quantite <= 0)
         throw ErreurMetier(QStringLiteral("Pour retirer un article, utilisez l'annulation avec motif."));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -698,10 +704,11 @@ QString ServiceCaisseResto::changerQuantiteLigne(qint64 ligneId, qint64 userId, 
         }
         // The line is re-priced whole, so that its total stays its unit price times its quantity.
         const double achat = lireDecimal(produit.texte(u"prixachatttc"));
+        const double total = verifierNombre(quantite * prix + sommeComplements(cx, ligneId), QStringLiteral("Le total de la ligne"),
+                                            QStringLiteral("caisse_resto_temps.totalGeneral"));
         cx.executer(QStringLiteral("UPDATE caisse_resto_temps SET quantiteVendue = :q, prixUnitaire = :p, totalGeneral = :t, "
                                    "marge = :m, updated_at = NOW() WHERE id = :i"),
-                    {{"q", quantite}, {"p", prix}, {"t", quantite * prix + sommeComplements(cx, ligneId)},
-                     {"m", (prix - achat) * quantite}, {"i", ligneId}});
+                    {{"q", quantite}, {"p", prix}, {"t", total}, {"m", (prix - achat) * quantite}, {"i", ligneId}});
         if (resolution || !ligne.estNul(u"regle_prix_appliquee_id"))
             enregistrerResolution(cx, ligneId, resolution);
         recalculerTotal(cx, venteId);

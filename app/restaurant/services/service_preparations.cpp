@@ -1,6 +1,7 @@
 #include "restaurant/services/service_preparations.h"
 
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/nombre_saisi.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/numero_document.h"
@@ -181,14 +182,24 @@ qint64 ServicePreparations::creerPreparation(qint64 produitId, qint64 quantite, 
     exigerDroit(droitCreer);
     if (quantite < 1)
         throw ErreurMetier(QStringLiteral("La quantité à préparer doit être au moins 1."));
+    verifierNombre(static_cast<double>(quantite), QStringLiteral("La quantité à préparer"),
+                   QStringLiteral("preparations.quantite_a_preparer"));
     if (tempsMinutes && *tempsMinutes < 1)
         throw ErreurMetier(QStringLiteral("Le temps de préparation doit être au moins 1 minute."));
+    if (tempsMinutes)
+        verifierNombre(static_cast<double>(*tempsMinutes), QStringLiteral("Le temps de préparation"),
+                       QStringLiteral("preparations.temps_preparation_minutes"));
     verifierLongueur(commentaire, 1000, QStringLiteral("Le commentaire est trop long (1000 caractères maximum)."));
     if (composants.isEmpty())
         throw ErreurMetier(QStringLiteral("Ajoutez au moins un composant."));
-    for (const QuantiteComposant& c : composants)
+    for (const QuantiteComposant& c : composants) {
+        verifierNombre(c.quantiteUnitaire, QStringLiteral("La quantité unitaire"), QStringLiteral("preparation_details.quantite_unitaire"));
         if (!(c.quantiteUnitaire >= 0.001 - 1e-9))
             throw ErreurMetier(QStringLiteral("La quantité unitaire de chaque composant doit être au moins 0,001."));
+        // The validation writes the batch's total of each component.
+        verifierNombre(c.quantiteUnitaire * static_cast<double>(quantite), QStringLiteral("La quantité totale d'un composant"),
+                       QStringLiteral("preparation_details.quantite_totale"));
+    }
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, userId);
         const Lignes pr = cx.executer(QStringLiteral("SELECT libelle, type_produit FROM produits WHERE id = :id"), {{"id", produitId}})
@@ -345,6 +356,7 @@ QString ServicePreparations::validerPreparation(qint64 id, qint64 userId)
                                             p + static_cast<double>(n), p, static_cast<double>(n),
                                             QStringLiteral("preparation_plat"), userId);
         }
+        verifierNombre(cout, QStringLiteral("Le coût de la préparation"), QStringLiteral("preparations.cout_total"));
         cx.executer(QStringLiteral("UPDATE preparations SET statut = 'validee', validateur = :u, date_validation = NOW(), cout_total "
                                    "= :c, updated_at = NOW() WHERE id = :id"),
                     {{"u", userId}, {"c", cout}, {"id", id}});

@@ -3,6 +3,7 @@
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/nombre_saisi.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
 #include "till/services/requetes_connexion.h"
@@ -105,6 +106,7 @@ void verifierSaisie(const FonctionRequete& q, const SaisieReservation& s, double
     verifierDateHeureDuree(s.date, s.heure, s.dureeMinutes, dateServeur(q));
     if (s.nombrePersonnes < 1 || s.nombrePersonnes > 100)
         throw ErreurMetier(QStringLiteral("Le nombre de personnes doit être compris entre 1 et 100."));
+    verifierNombre(s.montantEstime, QStringLiteral("Le montant estimé"), QStringLiteral("reservations.montant_total"));
     if (s.montantEstime < 0)
         throw ErreurMetier(QStringLiteral("Le montant estimé ne peut pas être négatif."));
     if (s.montantEstime > 1e12)
@@ -425,6 +427,7 @@ QList<ModePaiementReservation> ServiceReservations::listerModesAcompte()
 void ServiceReservations::encaisserAcompte(qint64 id, double montant, const QString& mode, const QString& reference, qint64 utilisateurId)
 {
     exigerDroit(QStringLiteral("resto_reservation.edit"));
+    verifierNombre(montant, QStringLiteral("Le montant"), QStringLiteral("reservation_paiements.montant"));
     if (!(montant >= 1))
         throw ErreurMetier(QStringLiteral("Le montant doit être supérieur à 0."));
     verifierLongueur(reference, 100, QStringLiteral("La référence est trop longue (100 caractères maximum)."));
@@ -456,6 +459,7 @@ void ServiceReservations::encaisserAcompte(qint64 id, double montant, const QStr
 void ServiceReservations::rembourserAcompte(qint64 id, double montant, const QString& mode, const QString& reference, qint64 utilisateurId)
 {
     exigerDroit(QStringLiteral("resto_reservation.edit"));
+    verifierNombre(montant, QStringLiteral("Le montant"), QStringLiteral("reservation_paiements.montant"));
     if (!(montant >= 1))
         throw ErreurMetier(QStringLiteral("Le montant doit être supérieur à 0."));
     if (longueur(mode) > 50 || longueur(reference) > 100)

@@ -35,7 +35,11 @@ std::optional<qint64> entierJson(const QJsonValue& v)
 {
     if (v.isNull() || v.isUndefined())
         return std::nullopt;
-    return static_cast<qint64>(v.toDouble());
+    // A number no id can be (non-finite, beyond 64 bits) names no product.
+    const double d = v.toDouble();
+    if (!std::isfinite(d) || std::fabs(d) >= 9.2e18)
+        return std::nullopt;
+    return static_cast<qint64>(d);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "till/services/service_panier_caisse.h"
 
+#include "core/donnees/nombre_saisi.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
 #include "core/donnees/numero_document.h"
@@ -487,6 +488,7 @@ QString ServicePanierCaisse::modifierQuantite(qint64 ligneId, double quantite, q
                               .lignes;
         if (pr.isEmpty())
             throw ErreurMetier(QStringLiteral("Produit non trouvé !"));
+        verifierNombre(quantite, QStringLiteral("La quantité"), QStringLiteral("ventedetailtemps.quantiteVendue"));
         if (quantite <= 0)
             throw ErreurMetier(QStringLiteral("La quantité doit être supérieure à 0 !"));
         const bool gestionMagasin = lireGestionStockMagasin(cx);
@@ -503,10 +505,11 @@ QString ServicePanierCaisse::modifierQuantite(qint64 ligneId, double quantite, q
             throw ErreurMetier(QStringLiteral("Impossible de modifier un produit offert ou une réduction."));
         const double p = decimal(ligne.texte(u"prixUnitaire"));
         const double h = p / (1 + tauxTvaProduit(cx, pr.first()) / 100);
+        const double total = verifierNombre(quantite * p + supplementComplements(cx, ligneId), QStringLiteral("Le total de la ligne"),
+                                            QStringLiteral("ventedetailtemps.totalGeneral"));
         cx.executer(QStringLiteral("UPDATE ventedetailtemps SET quantiteVendue = :q, prixUnitaire = :pu, prixVenteTTC = :pu, "
                                    "prixVenteHT = :ht, totalGeneral = :tot, valeurTVA = :tva, updated_at = NOW() WHERE id = :id"),
-                    {{"q", quantite}, {"pu", p}, {"ht", h}, {"tot", quantite * p + supplementComplements(cx, ligneId)},
-                     {"tva", (p - h) * quantite}, {"id", ligneId}});
+                    {{"q", quantite}, {"pu", p}, {"ht", h}, {"tot", total}, {"tva", (p - h) * quantite}, {"id", ligneId}});
         recalculerTotauxVente(cx, lireEntier(ligne.texte(u"vente_id")));
         MoteurPromotions(cx, userId).appliquer(lireEntier(ligne.texte(u"vente_id")));
         return QStringLiteral("Quantité mise à jour avec succès");

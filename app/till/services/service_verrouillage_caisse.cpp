@@ -1,7 +1,7 @@
 #include "till/services/service_verrouillage_caisse.h"
 
 #include "core/donnees/erreur_metier.h"
-#include "core/session/mot_de_passe.h"
+#include "core/session/etat_session.h"
 #include "core/donnees/outils_service.h"
 
 namespace {
@@ -32,16 +32,8 @@ bool ServiceVerrouillageCaisse::estVerrouillee(qint64 userId)
 
 void ServiceVerrouillageCaisse::verifierMotDePasse(qint64 userId, const QString& motDePasse)
 {
-    const Lignes u = base_.requete(QStringLiteral("SELECT password FROM users WHERE id = :u"), {{"u", userId}});
-    const QString hache = u.isEmpty() ? QString() : u.first().texte(u"password");
-    bool ok = false;
-    try {
-        ok = !hache.isEmpty() && ::verifierMotDePasse(motDePasse, hache);
-    } catch (...) {
-        ok = false;
-    }
-    if (!ok)
-        throw ErreurMetier(QStringLiteral("Mot de passe incorrect"));
+    // The login's count and lock-out: the lock dialog is no way round them.
+    verifierMotDePasseCompte(base_, userId, motDePasse, QStringLiteral("Mot de passe incorrect"));
 }
 
 void ServiceVerrouillageCaisse::verrouiller(qint64 userId, const std::optional<QString>& motDePasse, bool automatique)

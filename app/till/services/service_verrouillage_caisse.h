@@ -22,6 +22,7 @@ public:
     void verrouiller(qint64 userId, const std::optional<QString>& motDePasse, bool automatique = false);
     // Lifts the locks of all the user's open sessions and the user lock, with the password.
     void deverrouiller(qint64 userId, const QString& motDePasse);
+    // Counted like a login on the account's own count; a deactivated account is refused.
     void verifierMotDePasse(qint64 userId, const QString& motDePasse);
     // Minutes without activity before the till locks itself; 30 when unset or below 1.
     int lireDelaiInactivite();
