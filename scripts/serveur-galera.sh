@@ -95,10 +95,15 @@ else
   durabilite=(--innodb-flush-log-at-trx-commit=2 --innodb-doublewrite=0)
 fi
 
+# Whether process `pid` is node n's server (a pid of a node's earlier life may belong to another program now).
+est_noeud() {
+  [ -r "/proc/$2/cmdline" ] && tr '\0' '\n' < "/proc/$2/cmdline" 2>/dev/null | grep -qxF -- "--datadir=$dossier/noeud$1/data"
+}
+
 # Whether the server started for node n still runs.
 processus_vivant() {
   local f="$dossier/noeud$1/processus"
-  [ -s "$f" ] && kill -0 "$(cat "$f")" 2>/dev/null
+  [ -s "$f" ] && est_noeud "$1" "$(cat "$f")"
 }
 
 echec_noeud() {
@@ -208,6 +213,7 @@ reprendre() {
   local i adresse
   noeuds=$(ls -d "$dossier"/noeud* 2>/dev/null | wc -l)
   adresse=$(adresse_cluster)
+  for i in $(seq 1 "$noeuds"); do vivant "$i" || verifier_ports "$i"; done
   for i in $(seq 1 "$noeuds"); do demarrer_noeud "$i" reprise "$adresse" 0; done
   for i in $(seq 1 "$noeuds"); do attendre_noeud "$i"; done
   attendre_cluster
@@ -250,11 +256,14 @@ arreter_noeud() {
   if vivant "$n"; then
     "$ADMIN" --no-defaults -S "$(socket "$n")" -u"$moi" shutdown >/dev/null 2>&1 || true
   fi
-  if [ -s "$rep/mysqld.pid" ]; then
-    local pid; pid=$(cat "$rep/mysqld.pid")
-    for _ in $(seq 1 120); do kill -0 "$pid" 2>/dev/null || break; sleep 0.25; done
-    kill -9 "$pid" 2>/dev/null || true
-  fi
+  # Also a server still starting, which has written no pid file yet.
+  local f pid
+  for f in "$rep/mysqld.pid" "$rep/processus"; do
+    [ -s "$f" ] || continue
+    pid=$(cat "$f")
+    for _ in $(seq 1 120); do est_noeud "$n" "$pid" || break; sleep 0.25; done
+    est_noeud "$n" "$pid" && kill -9 "$pid" 2>/dev/null || true
+  done
 }
 
 arreter() {
