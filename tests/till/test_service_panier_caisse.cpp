@@ -419,7 +419,7 @@ void PanierCaisseTest::courseDeCaisses(bool panne)
     EXPECT_EQ(n("SELECT COUNT(DISTINCT numero) = COUNT(*) FROM ventedetails"), "1");
     EXPECT_EQ(n("SELECT MIN(quantitestock) >= 0 FROM produits"), "1");
     // Stock taken = quantities sold, and one movement per sold line.
-    EXPECT_EQ(n("SELECT SUM(5000 - quantitestock) = (SELECT SUM(quantiteVendue) FROM ventedetails) FROM produits"), "1");
+    EXPECT_EQ(n("SELECT SUM(400 - quantitestock) = (SELECT SUM(quantiteVendue) FROM ventedetails) FROM produits"), "1");
     EXPECT_EQ(n("SELECT (SELECT COUNT(*) FROM mouvements) = (SELECT COUNT(*) FROM ventedetails)"), "1");
     // Every sale posted once, each piece balanced.
     EXPECT_EQ(n("SELECT COUNT(*) FROM ventes WHERE commentaire LIKE '[COMPTA_ERREUR]%'"), "0")
