@@ -48,7 +48,7 @@ export CORVELLE_TEST_CONNEXION="$cluster/noeud1/connexion.json" CORVELLE_TEST_NO
 unset CORVELLE_TEST_COURSES
 
 # One gtest filter per program: its races, and its tests of the cluster itself.
-declare -A filtres
+declare -A filtres=()
 for f in "${courses[@]}"; do
   programme=$(basename "$f")
   filtre=$(grep -v '^#' "$f" | paste -sd: -)
@@ -63,7 +63,7 @@ done
 
 # Each program works on databases of its own (named after its process): several run at once.
 echecs=()
-declare -A enCours
+declare -A enCours=()
 attendre_un() {
   local pid rc
   if wait -n -p pid; then rc=0; else rc=$?; fi
