@@ -71,7 +71,7 @@ function(corvelle_tests_module m)
     endif()
     add_test(NAME ${cible} COMMAND ${cible})
     set_tests_properties(${cible} PROPERTIES
-      ENVIRONMENT "CORVELLE_DATA_DIR=${CORVELLE_DATA};QT_QPA_PLATFORM=offscreen;CORVELLE_TEST_CONNEXION=${CORVELLE_TEST_CONNEXION}"
+      ENVIRONMENT "CORVELLE_DATA_DIR=${CORVELLE_DATA};QT_QPA_PLATFORM=offscreen;CORVELLE_TEST_CONNEXION=${CORVELLE_TEST_CONNEXION};CORVELLE_TEST_COURSES=${CMAKE_BINARY_DIR}/tests/courses"
       FIXTURES_REQUIRED serveur_mariadb
       TIMEOUT ${CORVELLE_DELAI_TEST})
     # Several workstations, a worker thread or a screen loading off the UI thread.

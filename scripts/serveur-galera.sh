@@ -37,48 +37,88 @@ sql() { local n=$1; shift; "$CLIENT" --no-defaults -S "$(socket "$n")" -u"$moi" 
 vivant() { "$ADMIN" --no-defaults -S "$(socket "$1")" -u"$moi" ping >/dev/null 2>&1; }
 taille() { sql "$1" -N -e "SHOW STATUS LIKE 'wsrep_cluster_size'" 2>/dev/null | awk '{print $2}'; }
 
-port_libre() {
-  local p
-  for _ in $(seq 1 50); do
-    p=$(( 20000 + RANDOM % 12000 ))  # below the ephemeral range
-    # Neither listened on nor already given to another node.
-    if cat "$dossier"/noeud*/ports "$dossier"/noeud*/ports.tmp 2>/dev/null | tr ' ' '\n' | grep -qx "$p"; then continue; fi
-    if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then echo "$p"; return 0; fi
+. "$(dirname "$0")/ports-reserves.sh"
+
+# Four ports per node: SQL, group communication, incremental and full state
+# transfer, all of the cluster's reserved at once on its first start and kept
+# in its folder for its whole life (the last two are only listened on during a
+# node's state transfer, which may come much later).
+reserver_ports_cluster() {
+  local i j p
+  [ -s "$dossier/noeud1/ports" ] && return 0
+  liberer_ports "$dossier"
+  for i in $(seq 1 "$noeuds"); do
+    mkdir -p "$dossier/noeud$i"
+    : > "$dossier/noeud$i/ports.tmp"
+    for j in 1 2 3 4; do
+      p=$(reserver_port "$dossier") || exit 1
+      printf '%s ' "$p" >> "$dossier/noeud$i/ports.tmp"
+    done
+    echo >> "$dossier/noeud$i/ports.tmp"
   done
-  return 1
+  for i in $(seq 1 "$noeuds"); do mv "$dossier/noeud$i/ports.tmp" "$dossier/noeud$i/ports"; done
 }
 
-# Four ports per node: SQL, group communication, incremental and full state transfer.
 ports() {
-  local n=$1 f="$dossier/noeud$1/ports"
-  if [ ! -s "$f" ]; then
-    # One at a time, so that each pick sees the ones before it.
-    local i p
-    : > "$f.tmp"
-    for i in 1 2 3 4; do
-      p=$(port_libre) || return 1
-      printf '%s ' "$p" >> "$f.tmp"
-      cp "$f.tmp" "$f"
-    done
-    echo >> "$f.tmp"
-    mv "$f.tmp" "$f"
-  fi
+  local f="$dossier/noeud$1/ports"
+  [ -s "$f" ] || { echo "Ports du noeud $1 introuvables ($f)." >&2; exit 1; }
   cat "$f"
 }
 
+# Before a node starts: its ports are still this cluster's and nobody listens on them.
+verifier_ports() {
+  local n=$1 p
+  for p in $(ports "$n"); do
+    if ! port_reserve_par "$dossier" "$p"; then
+      if [ -L "$reserve_ports/$p" ] && [ -d "$(readlink "$reserve_ports/$p")" ]; then
+        echo "Le port $p du noeud $n est réservé par $(readlink "$reserve_ports/$p")." >&2; exit 1
+      fi
+      rm -f "$reserve_ports/$p"
+      ln -s "$dossier" "$reserve_ports/$p" 2>/dev/null || { echo "Le port $p du noeud $n vient d'être pris." >&2; exit 1; }
+    fi
+    if (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then
+      echo "Le port $p du noeud $n est déjà pris par un autre programme." >&2; exit 1
+    fi
+  done
+}
+
 if [ "${CORVELLE_GALERA_DURABLE:-0}" = 1 ]; then
-  durabilite=(--innodb-flush-log-at-trx-commit=1 --innodb-doublewrite=1)
+  # Without a binary log the server still commits through the binary log's
+  # group commit (it builds the write-sets with it), and InnoDB then leaves a
+  # commit's own log record for later, counting on a binary log that is not
+  # written: a transaction acknowledged just before every node dies comes back
+  # only prepared, and each node's recovery rolls it back. A binary log synced
+  # at each commit holds it, and the recovery commits it again.
+  durabilite=(--innodb-flush-log-at-trx-commit=1 --innodb-doublewrite=1 --sync-binlog=1 --log-slave-updates=ON
+    --max-binlog-size=64M --binlog-expire-logs-seconds=86400)
 else
   durabilite=(--innodb-flush-log-at-trx-commit=2 --innodb-doublewrite=0)
 fi
 
+# Whether process `pid` is node n's server (a pid of a node's earlier life may belong to another program now).
+est_noeud() {
+  [ -r "/proc/$2/cmdline" ] && tr '\0' '\n' < "/proc/$2/cmdline" 2>/dev/null | grep -qxF -- "--datadir=$dossier/noeud$1/data"
+}
+
+# Whether the server started for node n still runs.
+processus_vivant() {
+  local f="$dossier/noeud$1/processus"
+  [ -s "$f" ] && est_noeud "$1" "$(cat "$f")"
+}
+
+echec_noeud() {
+  tail -n 30 "$dossier/noeud$1/erreurs.log" >&2; echo "$2" >&2; exit 1
+}
+
+# A minute at most; a server that stopped fails at once.
 attendre_noeud() {
   local n=$1
   for _ in $(seq 1 240); do
     vivant "$n" && return 0
+    processus_vivant "$n" || echec_noeud "$n" "Le noeud $n s'est arrêté au démarrage."
     sleep 0.25
   done
-  tail -n 30 "$dossier/noeud$n/erreurs.log" >&2; echo "Le noeud $n ne démarre pas." >&2; exit 1
+  echec_noeud "$n" "Le noeud $n ne démarre pas."
 }
 
 # Starts node n; with attendre=0 it does not wait for the node to answer.
@@ -86,6 +126,7 @@ demarrer_noeud() {
   local n=$1 nouveau=$2 adresse=$3 attendre=${4:-1}
   local rep="$dossier/noeud$n"
   vivant "$n" && return 0
+  verifier_ports "$n"
   read -r sqlp grp ist sst < <(ports "$n")
   if [ ! -d "$rep/data/mysql" ] && [ "$nouveau" = 1 ]; then
     rm -rf "$rep/data"
@@ -111,6 +152,7 @@ demarrer_noeud() {
     --wsrep-cluster-address="gcomm://$adresse" --wsrep-node-address="127.0.0.1:$grp"
     --wsrep-node-name="noeud$n" --wsrep-sst-method=rsync --wsrep-sst-receive-address="127.0.0.1:$sst"
     --wsrep-provider-options="gmcast.listen_addr=tcp://127.0.0.1:$grp;ist.recv_addr=127.0.0.1:$ist")
+  [ "${CORVELLE_GALERA_DURABLE:-0}" = 1 ] && options+=(--log-bin="$rep/data/binlog")
   local amorce=()
   [ "$nouveau" = 1 ] && amorce=(--wsrep-new-cluster)
   if [ "$nouveau" = reprise ]; then
@@ -123,6 +165,7 @@ demarrer_noeud() {
     amorce=(--wsrep-start-position="$position")
   fi
   "$MARIADBD" "${options[@]}" "${amorce[@]}" >/dev/null 2>&1 &
+  echo $! > "$rep/processus"
   [ "$attendre" = 1 ] && attendre_noeud "$n"
   return 0
 }
@@ -145,14 +188,21 @@ pret() {
   [ "$etat" = "$noeuds ON Synced" ]
 }
 
+# Two minutes at most (a state transfer of the test data takes seconds); a node that stopped fails at once.
 attendre_cluster() {
   local i tous
   for _ in $(seq 1 480); do
     tous=1
-    for i in $(seq 1 "$noeuds"); do pret "$i" || { tous=0; break; }; done
+    for i in $(seq 1 "$noeuds"); do
+      if ! pret "$i"; then
+        tous=0
+        vivant "$i" || processus_vivant "$i" || echec_noeud "$i" "Le noeud $i s'est arrêté en rejoignant le cluster."
+      fi
+    done
     [ "$tous" = 1 ] && return 0
     sleep 0.25
   done
+  for i in $(seq 1 "$noeuds"); do pret "$i" || tail -n 15 "$dossier/noeud$i/erreurs.log" >&2; done
   echo "Le cluster n'a que $(taille 1) noeud(s) sur $noeuds, ou un noeud n'est pas synchronisé." >&2; exit 1
 }
 
@@ -163,6 +213,7 @@ reprendre() {
   local i adresse
   noeuds=$(ls -d "$dossier"/noeud* 2>/dev/null | wc -l)
   adresse=$(adresse_cluster)
+  for i in $(seq 1 "$noeuds"); do vivant "$i" || verifier_ports "$i"; done
   for i in $(seq 1 "$noeuds"); do demarrer_noeud "$i" reprise "$adresse" 0; done
   for i in $(seq 1 "$noeuds"); do attendre_noeud "$i"; done
   attendre_cluster
@@ -171,12 +222,9 @@ reprendre() {
 demarrer() {
   [ -n "$FOURNISSEUR" ] || { echo "Galera n'est pas installé (paquet galera-4)." >&2; exit 1; }
   command -v rsync >/dev/null || { echo "rsync manque (paquet rsync)." >&2; exit 1; }
-  local i adresse=""
-  for i in $(seq 1 "$noeuds"); do
-    mkdir -p "$dossier/noeud$i"
-    read -r _ grp _ _ < <(ports "$i")
-    adresse="${adresse:+$adresse,}127.0.0.1:$grp"
-  done
+  local i adresse
+  reserver_ports_cluster
+  adresse=$(adresse_cluster)
   # The first node starts a new cluster unless one of its members still runs.
   local amorcer=1
   for i in $(seq 1 "$noeuds"); do vivant "$i" && amorcer=0; done
@@ -208,11 +256,14 @@ arreter_noeud() {
   if vivant "$n"; then
     "$ADMIN" --no-defaults -S "$(socket "$n")" -u"$moi" shutdown >/dev/null 2>&1 || true
   fi
-  if [ -s "$rep/mysqld.pid" ]; then
-    local pid; pid=$(cat "$rep/mysqld.pid")
-    for _ in $(seq 1 120); do kill -0 "$pid" 2>/dev/null || break; sleep 0.25; done
-    kill -9 "$pid" 2>/dev/null || true
-  fi
+  # Also a server still starting, which has written no pid file yet.
+  local f pid
+  for f in "$rep/mysqld.pid" "$rep/processus"; do
+    [ -s "$f" ] || continue
+    pid=$(cat "$f")
+    for _ in $(seq 1 120); do est_noeud "$n" "$pid" || break; sleep 0.25; done
+    est_noeud "$n" "$pid" && kill -9 "$pid" 2>/dev/null || true
+  done
 }
 
 arreter() {

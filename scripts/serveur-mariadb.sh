@@ -25,14 +25,7 @@ INSTALL=$(trouver mariadb-install-db); [ -n "$INSTALL" ] || INSTALL=$(trouver my
 sql() { "$CLIENT" --no-defaults -S "$socket" -u"$moi" "$@"; }
 vivant() { "$ADMIN" --no-defaults -S "$socket" -u"$moi" ping >/dev/null 2>&1; }
 
-port_libre() {
-  local p
-  for _ in $(seq 1 50); do
-    p=$(( 20000 + RANDOM % 40000 ))
-    if ! (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null; then echo "$p"; return 0; fi
-  done
-  return 1
-}
+. "$(dirname "$0")/ports-reserves.sh"
 
 demarrer() {
   if vivant; then return 0; fi
@@ -42,7 +35,11 @@ demarrer() {
       --auth-root-authentication-method=socket --skip-test-db >"$dossier/installation.log" 2>&1 \
       || { cat "$dossier/installation.log" >&2; echo "Initialisation de MariaDB impossible." >&2; exit 1; }
   fi
-  [ -s "$dossier/port" ] || port_libre > "$dossier/port"
+  if [ ! -s "$dossier/port" ]; then
+    liberer_ports "$dossier"
+    reserver_port "$dossier" > "$dossier/port.tmp"
+    mv "$dossier/port.tmp" "$dossier/port"
+  fi
   local port; port=$(cat "$dossier/port")
   if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
     echo "Le port $port est déjà pris : arrêtez le programme qui l'utilise ou supprimez $dossier/port." >&2

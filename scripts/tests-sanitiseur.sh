@@ -34,9 +34,10 @@ cibles=()
 if [ "$genre" = thread ]; then
   # A test may run another test's program (the first-day walk under Xvfb): only names that are targets.
   mapfile -t programmes < <(ninja -C "$build" -t targets all | sed -n 's/^\(test_[A-Za-z0-9_]*\): .*/\1/p' | sort -u)
-  # And the programs the cluster suite runs, which are not all labelled.
+  # And the cluster suite's own programs, which are not all labelled (its races are: they start threads).
   mapfile -t cibles < <({ ctest --test-dir "$build" -N "${selection[@]}" | sed -n 's/^ *Test *#[0-9]*: \(test_[A-Za-z0-9_]*\)$/\1/p'
-      sed -n 's/^"\$build\/tests\/\(test_[A-Za-z0-9_]*\)".*/\1/p' "$racine/scripts/tests-galera.sh"; } \
+      sed -n -e 's/^"\$build\/tests\/\(test_[A-Za-z0-9_]*\)".*/\1/p' -e 's/^  "\(test_[A-Za-z0-9_]*\) .*/\1/p' \
+        "$racine/scripts/tests-galera.sh"; } \
     | sort -u | comm -12 - <(printf '%s\n' "${programmes[@]}"))
   cibles=(--target assets_data "${cibles[@]}")
 fi

@@ -194,10 +194,10 @@ TEST_F(HistoriqueVentesTest, FermetureDeSessionPendantLesAnnulations)
         base().executer("INSERT INTO ventedetails (vente_id, quantiteVendue, prixUnitaire, totalGeneral) SELECT id, 1, 10, 10 FROM "
                         "ventes WHERE session_id = :s",
                         {{"s", s}});
-        // In id order; on a cluster the ids of one insert are not consecutive.
+        // A cluster's nodes hand out ids in steps of their number: the sales' ids as they are.
         QList<qint64> ids;
         for (const Ligne& l : base().requete("SELECT id FROM ventes WHERE session_id = :s ORDER BY id LIMIT 280", {{"s", s}}))
-            ids << lireEntier(l.texte(u"id"));
+            ids << lireEntier(l.valeur(u"id"));
         const QStringList r = course(8, [&](BaseDonnees& b, int i) {
             if (i == 0) {
                 ServiceJournees j(b);
@@ -206,7 +206,7 @@ TEST_F(HistoriqueVentesTest, FermetureDeSessionPendantLesAnnulations)
             }
             ServiceHistoriqueVentes h(b);
             for (int k = 0; k < 40; ++k)
-                h.annulerVente(ids[(i - 1) * 40 + k], 7);
+                h.annulerVente(ids.at((i - 1) * 40 + k), 7);
         });
         EXPECT_EQ(r, QStringList(8)) << r.join(u'\n').toStdString();
         EXPECT_EQ(valeur(base(), "SELECT CONCAT(statut, ' ', chiffreAffaire + ecart) FROM sessionventes WHERE id = :s", {{"s", s}}),

@@ -6,14 +6,20 @@
 #include "core/donnees/erreur_metier.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <latch>
+#include <map>
+#include <mutex>
+#include <set>
 #include <thread>
 
 std::unique_ptr<BaseDonnees> TestAvecBase::base_;
@@ -63,15 +69,114 @@ void remplirBase(BaseDonnees& base, const ParametresConnexion& parametres)
         base.executer(s);
 }
 
+namespace {
+
+QStringList fichiersNoeuds()
+{
+    return qEnvironmentVariable("CORVELLE_TEST_NOEUDS").split(u':', Qt::SkipEmptyParts);
+}
+
+ParametresConnexion lireCompteNoeud(const QString& fichier)
+{
+    QFile f(fichier);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("Noeud du cluster introuvable : " + f.fileName().toStdString());
+    return ParametresConnexion::depuisJson(QJsonDocument::fromJson(f.readAll()).object());
+}
+
+std::string nomTestCourant()
+{
+    const auto* t = ::testing::UnitTest::GetInstance()->current_test_info();
+    return t ? std::string(t->test_suite_name()) + '.' + t->name() : std::string();
+}
+
+struct Releve {
+    std::mutex mutex;
+    std::set<std::string> courses;
+    std::map<std::string, std::string> exclues;
+};
+
+Releve& releve()
+{
+    static Releve r;
+    return r;
+}
+
+void noterCourse()
+{
+    const std::string nom = nomTestCourant();
+    if (nom.empty())
+        return;
+    Releve& r = releve();
+    std::lock_guard verrou(r.mutex);
+    if (!r.exclues.count(nom))
+        r.courses.insert(nom);
+}
+
+// On a cluster, an account on one of its nodes moves to node i.
+ParametresConnexion surNoeud(ParametresConnexion p, int i)
+{
+    const QStringList noeuds = fichiersNoeuds();
+    if (noeuds.isEmpty())
+        return p;
+    bool duCluster = false;
+    for (const QString& f : noeuds) {
+        const ParametresConnexion n = lireCompteNoeud(f);
+        duCluster = duCluster || (n.host == p.host && n.port == p.port);
+    }
+    if (!duCluster)
+        return p;
+    const ParametresConnexion n = lireCompteNoeud(noeuds.at(i % noeuds.size()));
+    p.host = n.host;
+    p.port = n.port;
+    return p;
+}
+
+} // namespace
+
+void pasSurLeCluster(const char* pourquoi)
+{
+    const std::string nom = nomTestCourant();
+    Releve& r = releve();
+    std::lock_guard verrou(r.mutex);
+    r.exclues[nom] = pourquoi;
+}
+
+void ecrireCoursesRelevees(const char* programme)
+{
+    const QString dossier = qEnvironmentVariable("CORVELLE_TEST_COURSES");
+    // Only a run of every test knows them all.
+    if (dossier.isEmpty() || GTEST_FLAG_GET(filter) != "*" || !qEnvironmentVariable("CORVELLE_TEST_NOEUDS").isEmpty())
+        return;
+    QDir().mkpath(dossier);
+    const QString chemin = QDir(dossier).filePath(QFileInfo(QString::fromLocal8Bit(programme)).fileName());
+    Releve& r = releve();
+    std::lock_guard verrou(r.mutex);
+    if (r.courses.empty() && r.exclues.empty()) {
+        QFile::remove(chemin);
+        return;
+    }
+    QSaveFile f(chemin);
+    if (!f.open(QIODevice::WriteOnly))
+        return;
+    for (const std::string& c : r.courses)
+        f.write(QByteArray::fromStdString(c + '\n'));
+    for (const auto& [nom, pourquoi] : r.exclues)
+        f.write(QByteArray::fromStdString("# " + nom + " : " + pourquoi + '\n'));
+    f.commit();
+}
+
 QStringList coursePostes(const std::function<ParametresConnexion(int)>& compte, int postes,
                          const std::function<void(BaseDonnees&, int)>& action)
 {
+    noterCourse();
     std::vector<std::unique_ptr<BaseDonnees>> bases;
     for (int i = 0; i < postes; ++i) {
+        const ParametresConnexion p = surNoeud(compte(i), i);
         bases.push_back(std::make_unique<BaseDonnees>());
-        bases.back()->connecter(compte(i));
+        bases.back()->connecter(p);
         // The test's set-up, written through one node, is seen by every workstation's node before the start.
-        attendreNoeudAJour(compte(i));
+        attendreNoeudAJour(p);
     }
     std::latch depart(postes);
     QStringList resultats;
@@ -210,15 +315,6 @@ BaseDonnees& TestAvecBase::base()
 }
 ParametresConnexion TestAvecBase::parametresBase() { return parametres_; }
 
-namespace {
-
-QStringList fichiersNoeuds()
-{
-    return qEnvironmentVariable("CORVELLE_TEST_NOEUDS").split(u':', Qt::SkipEmptyParts);
-}
-
-} // namespace
-
 int TestAvecBase::nombreNoeuds() { return qMax(1, int(fichiersNoeuds().size())); }
 
 ParametresConnexion TestAvecBase::parametresNoeud(int i)
@@ -226,10 +322,7 @@ ParametresConnexion TestAvecBase::parametresNoeud(int i)
     const QStringList noeuds = fichiersNoeuds();
     if (noeuds.isEmpty())
         return parametres_;
-    QFile f(noeuds.at(i % noeuds.size()));
-    if (!f.open(QIODevice::ReadOnly))
-        throw std::runtime_error("Noeud du cluster introuvable : " + f.fileName().toStdString());
-    ParametresConnexion p = ParametresConnexion::depuisJson(QJsonDocument::fromJson(f.readAll()).object());
+    ParametresConnexion p = lireCompteNoeud(noeuds.at(i % noeuds.size()));
     p.database = parametres_.database;
     return p;
 }

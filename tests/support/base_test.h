@@ -58,6 +58,15 @@ private:
 // `compte(0)` is up to date when it returns (attendreNoeudAJour).
 QStringList coursePostes(const std::function<ParametresConnexion(int)>& compte, int postes,
                          const std::function<void(BaseDonnees&, int)>& action);
+// Every test that runs a race (coursePostes) is noted; a program that ran all
+// its tests writes their names to CORVELLE_TEST_COURSES/<program> on exit, and
+// the cluster suite runs them again there (scripts/tests-galera.sh). A race that
+// must not run on a cluster calls pasSurLeCluster(why) before it starts: it is
+// listed with its reason instead. On a cluster, workstation i of any race goes
+// through node i (modulo their number), whatever server its account names.
+void pasSurLeCluster(const char* pourquoi);
+// Writes the list (main_test.cpp).
+void ecrireCoursesRelevees(const char* programme);
 // How many of a race's results are successes.
 int succesCourse(const QStringList& resultats);
 // On a cluster, the node of `p` has applied every write the cluster committed

@@ -3,6 +3,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "support/base_test.h"
+
 #if defined(__SANITIZE_THREAD__) && defined(__linux__)
 #include <cstdarg>
 #include <dlfcn.h>
@@ -43,5 +45,7 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("APPDATA"))
         qputenv("APPDATA", documents.path().toLocal8Bit());
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int resultat = RUN_ALL_TESTS();
+    ecrireCoursesRelevees(argv[0]);
+    return resultat;
 }

@@ -645,28 +645,31 @@ TEST_F(PanierCaisseTest, NoeudPerduEnPleineVente)
 }
 
 // On a cluster with durable settings (CORVELLE_TEST_GALERA_SCRIPT names serveur-galera.sh): tills on every node
-// sell while every node is killed at once, then the cluster is restarted. Every sale a till was told is
-// recorded is there, with its number, its lines, its stock and its posting.
+// sell while every node is killed at once, eight times (CORVELLE_TEST_PANNES), the cluster restarted after each.
+// Every sale a till was told is recorded is there, with its number, its lines, its stock and its posting.
 TEST_F(PanierCaisseTest, PanneDeTousLesNoeudsEnPleineVente)
 {
     const QString dossierCluster = qEnvironmentVariable("CORVELLE_TEST_GALERA");
     const QString script = qEnvironmentVariable("CORVELLE_TEST_GALERA_SCRIPT");
     if (nombreNoeuds() < 3 || dossierCluster.isEmpty() || script.isEmpty())
         GTEST_SKIP() << "pas de cluster durable (CORVELLE_TEST_GALERA_SCRIPT)";
+    const int pannes = qEnvironmentVariableIsSet("CORVELLE_TEST_PANNES") ? qEnvironmentVariableIntValue("CORVELLE_TEST_PANNES") : 8;
     constexpr int caisses = 6;
-    constexpr int ventesParCaisse = 40;
+    const int ventesParCaisse = 10 * (pannes + 1);
     for (int i = 0; i < 5; ++i)
         insererProduit(base(), {QStringLiteral("S%1").arg(i), 100, 400});
     for (int u = 0; u < caisses; ++u)
         base().executer(QStringLiteral("INSERT INTO users (id, name, username, statut) VALUES (:i, 'V', :n, 'ac')"),
                         {{"i", 101 + u}, {"n", QStringLiteral("v%1").arg(u)}});
+    base().executer(QStringLiteral("UPDATE produits SET quantitestock = 5000"));
     ouvrirSeulExerciceCourant(base());
     const int noeuds = nombreNoeuds();
     std::mutex m;
     QList<qint64> confirmees;
     std::atomic<int> faites{0};
-    std::atomic<bool> tue{false};
-    std::thread reprise;
+    std::atomic<int> tues{0};
+    std::atomic<bool> finies{false};
+    std::atomic<bool> enPanne{false};
     std::vector<std::thread> fils;
     for (int u = 0; u < caisses; ++u)
         fils.emplace_back([&, u] {
@@ -675,17 +678,8 @@ TEST_F(PanierCaisseTest, PanneDeTousLesNoeudsEnPleineVente)
             ServicePanierCaisse pc(b);
             ServiceValidationVenteCaisse vc(b);
             for (int k = 0; k < ventesParCaisse; ++k) {
-                if (++faites == caisses * ventesParCaisse / 3 && !tue.exchange(true)) {
-                    for (int i = 1; i <= noeuds; ++i) {
-                        QFile pid(QDir(dossierCluster).filePath(QStringLiteral("noeud%1/mysqld.pid").arg(i)));
-                        if (pid.open(QIODevice::ReadOnly))
-                            ::kill(pid_t(pid.readAll().trimmed().toLongLong()), SIGKILL);
-                    }
-                    reprise = std::thread([&] {
-                        const int rc = std::system(("'" + script + "' reprendre '" + dossierCluster + "' >/dev/null").toLocal8Bit().constData());
-                        EXPECT_EQ(rc, 0) << "le cluster ne repart pas";
-                    });
-                }
+                ++faites;
+                faites.notify_all();
                 try {
                     pc.ajouterProduit(std::nullopt, QStringLiteral("S%1").arg((k + u) % 5), {}, std::nullopt, std::nullopt,
                                       std::nullopt, 101 + u);
@@ -693,10 +687,11 @@ TEST_F(PanierCaisseTest, PanneDeTousLesNoeudsEnPleineVente)
                     std::lock_guard g(m);
                     confirmees << r.venteId;
                 } catch (const std::exception&) {
-                    // The till waits for its node (two minutes at most), then drops the sale it was making.
+                    // The till waits for its node to serve again (two minutes at most), then drops the sale it was making.
+                    enPanne.wait(true);
                     for (int essai = 0; essai < 600; ++essai) {
                         try {
-                            b.requete(QStringLiteral("SELECT 1"));
+                            b.requete(QStringLiteral("SELECT COUNT(*) FROM ventes"));
                             break;
                         } catch (const std::exception&) {
                             QThread::msleep(200);
@@ -710,15 +705,43 @@ TEST_F(PanierCaisseTest, PanneDeTousLesNoeudsEnPleineVente)
                 }
             }
         });
+    // Every node killed at once each time the tills have made another share of their sales, then restarted.
+    std::thread panne([&] {
+        for (int j = 0; j < pannes; ++j) {
+            const int seuil = caisses * ventesParCaisse * (j + 1) / (pannes + 1);
+            for (int v = faites.load(); v < seuil && !finies; v = faites.load())
+                faites.wait(v);
+            if (finies)
+                return;
+            enPanne = true;
+            for (int i = 1; i <= noeuds; ++i) {
+                QFile pid(QDir(dossierCluster).filePath(QStringLiteral("noeud%1/mysqld.pid").arg(i)));
+                if (pid.open(QIODevice::ReadOnly))
+                    ::kill(pid_t(pid.readAll().trimmed().toLongLong()), SIGKILL);
+            }
+            ++tues;
+            const int rc = std::system(("'" + script + "' reprendre '" + dossierCluster + "' >/dev/null").toLocal8Bit().constData());
+            enPanne = false;
+            enPanne.notify_all();
+            if (rc != 0) {
+                ADD_FAILURE() << "le cluster ne repart pas";
+                return;
+            }
+        }
+    });
     for (auto& f : fils)
         f.join();
-    if (reprise.joinable())
-        reprise.join();
+    finies = true;
+    ++faites;
+    faites.notify_all();
+    panne.join();
     attendreNoeudAJour(parametresBase());
-    ASSERT_TRUE(tue);
+    ASSERT_GE(tues.load(), 1);
     ASSERT_FALSE(confirmees.isEmpty());
     const QString ids = listeIds(confirmees);
-    std::cout << "Ventes confirmées : " << confirmees.size() << " sur " << caisses * ventesParCaisse << '\n';
+    std::cout << "Ventes confirmées : " << confirmees.size() << " sur " << caisses * ventesParCaisse << ", pannes : " << tues
+              << ", ventes confirmées perdues : "
+              << confirmees.size() - n("SELECT COUNT(*) FROM ventes WHERE statut = 'valide' AND id IN (" + ids + ")").toInt() << '\n';
     EXPECT_EQ(n("SELECT COUNT(*) FROM ventes WHERE statut = 'valide' AND numvente IS NOT NULL AND numTicket IS NOT NULL AND id IN (" + ids + ")"),
               QString::number(confirmees.size()));
     EXPECT_EQ(n("SELECT COUNT(*) FROM ventes v WHERE v.id IN (" + ids + ") AND v.totalVente <> (SELECT COALESCE(SUM(totalGeneral), 0) "
@@ -728,7 +751,7 @@ TEST_F(PanierCaisseTest, PanneDeTousLesNoeudsEnPleineVente)
               QString::number(confirmees.size()));
     // Numbers unique, stock taken = quantities sold, one movement per sold line, for every sale the cluster kept.
     EXPECT_EQ(n("SELECT COUNT(DISTINCT numvente) = COUNT(*) FROM ventes WHERE statut = 'valide'"), "1");
-    EXPECT_EQ(n("SELECT SUM(400 - quantitestock) = (SELECT SUM(quantiteVendue) FROM ventedetails) FROM produits"), "1");
+    EXPECT_EQ(n("SELECT SUM(5000 - quantitestock) = (SELECT SUM(quantiteVendue) FROM ventedetails) FROM produits"), "1");
     EXPECT_EQ(n("SELECT (SELECT COUNT(*) FROM mouvements) = (SELECT COUNT(*) FROM ventedetails)"), "1");
 }
 

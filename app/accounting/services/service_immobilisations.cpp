@@ -5,6 +5,7 @@
 #include "core/valeurs/dates_iso.h"
 #include "core/donnees/nombre_saisi.h"
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/garde.h"
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
@@ -347,10 +348,12 @@ std::optional<QString> ServiceImmobilisations::comptabiliserDotation(qint64 id, 
 {
     exigerDroit(QStringLiteral("immobilisations.edit"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) -> std::optional<QString> {
-        // The asset's row first: a second workstation waits here, then sees the committed lines.
+        // The asset's row first: a second workstation waits here, then sees the committed lines. Its guard too, which
+        // every posting of its depreciation writes (the row itself is not written): the same on a cluster's nodes.
         const Lignes l = cx.executer(QStringLiteral("SELECT * FROM immobilisations WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;
         if (l.isEmpty())
             throw ErreurMetier(refusIntrouvable);
+        ecrireGarde(cx, QStringLiteral("immobilisations"), id);
         const ContexteComptable ctx = chargerContexteComptable(cx);
         const std::optional<QString> piece = ecrireDotation(cx, ctx, l.first(), userId);
         if (piece)
@@ -398,6 +401,8 @@ ResultatCession ServiceImmobilisations::ceder(qint64 id, const QString& dateSais
         const Lignes l = cx.executer(QStringLiteral("SELECT * FROM immobilisations WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;
         if (l.isEmpty())
             throw ErreurMetier(refusIntrouvable);
+        // The catch-up depreciation below: the guard a depreciation posting writes.
+        ecrireGarde(cx, QStringLiteral("immobilisations"), id);
         const Immobilisation a = Immobilisation::depuisLigne(l.first());
         if (a.estCedee())
             throw ErreurMetier(refusDejaCedee);

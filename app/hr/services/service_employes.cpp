@@ -1,5 +1,6 @@
 #include "hr/services/service_employes.h"
 
+#include "core/donnees/garde.h"
 #include "core/valeurs/dates_iso.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -505,10 +506,12 @@ QString ServiceEmployes::enregistrerService(std::optional<qint64> id, std::optio
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) -> QString {
         if (id)
             verrouillerLigne(cx, QStringLiteral("rh_services"), *id, QStringLiteral("Service introuvable."));
-        // Share-locked: a deletion of the department waits for this write.
+        // Share-locked: a deletion of the department waits for this write. Its guard, which the deletion writes
+        // too, holds the same across a cluster's nodes.
         if (cx.executer(QStringLiteral("SELECT id FROM rh_departements WHERE id = :d LOCK IN SHARE MODE"), {{"d", *departementId}})
                 .lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Choisissez un département."));
+        ecrireGarde(cx, QStringLiteral("rh_departements"), *departementId);
         const QVariantMap p{{"dep", *departementId}, {"n", nom.trimmed()}, {"d", nulSiVide(description)}, {"i", id.value_or(0)}};
         if (!id) {
             cx.executer(QStringLiteral("INSERT INTO rh_services (departement_id, nom, description, created_at, updated_at) "
@@ -567,6 +570,8 @@ QString ServiceEmployes::supprimerElement(const QString& table, qint64 id, const
     exigerDroit(QStringLiteral("rh.employes.manage|rh.structure.supprimer"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) -> QString {
         verrouillerLigne(cx, table, id, introuvable);
+        // What is attached meanwhile through another node of a cluster writes this guard too.
+        ecrireGarde(cx, table, id);
         QList<QPair<QString, qint64>> n;
         for (const auto& [libelle, sql] : comptes)
             n.append({libelle, siTableAbsente<qint64>(0, [&] {

@@ -566,7 +566,12 @@ QString ServiceRedactionContrat::signerContrat(qint64 contratId, const QString& 
     const ServiceDocuments documents(dossier_);
     QString chemin;
     try {
-        return base_.transaction([&](ConnexionTransaction& cx) {
+        // Replayed after a cluster's conflict with an edit: the edited text is then refused as on one server.
+        return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+            if (!chemin.isEmpty()) {
+                QFile::remove(documents.cheminAbsolu(chemin));
+                chemin.clear();
+            }
             const Lignes l = cx.executer(QStringLiteral("SELECT clauses FROM rh_contrats WHERE id = :i FOR UPDATE"), {{"i", contratId}}).lignes;
             if (l.isEmpty() || l.first().texte(u"clauses").isEmpty())
                 throw ErreurMetier(QStringLiteral("Aucun contrat généré."));

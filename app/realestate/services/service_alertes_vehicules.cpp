@@ -154,7 +154,7 @@ qint64 ServiceAlertesVehicules::creerVehicule(const ValeursFormulaire& valeurs)
     QVariantMap p = parametresVehicule(valeurs);
     p.insert("nom", nomVehicule(valeurs));
     return refuserDoublon(messageDoublon, [&] {
-        return base_.transaction([&](ConnexionTransaction& cx) {
+        return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
             const Lignes type = cx.executer(QStringLiteral("SELECT id FROM im_types_bien WHERE code = 'vehicule'")).lignes;
             if (type.isEmpty())
                 throw ErreurMetier(QStringLiteral("Le type de bien \"Véhicule\" n'existe pas (données de référence manquantes)."));

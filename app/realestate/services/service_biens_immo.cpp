@@ -124,8 +124,9 @@ qint64 ServiceBiensImmo::creerBien(const SaisieBien& s)
 {
     exigerDroit(droitGerer);
     controlerBien(s, std::nullopt);
+    // Replayed after a cluster's conflict: the other node's code then shows as the duplicate it is.
     return refuserDoublon(codeEnDouble, [&] {
-        return base_.transaction([&](ConnexionTransaction& cx) {
+        return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
             return cx
                 .executer(QStringLiteral("INSERT INTO im_biens (code, nom, type_bien_id, categorie_id, adresse, ville_id, "
                                          "pays_id, nombre_pieces, surface_m2, etage, description, statut, proprietaire_id, "
@@ -263,7 +264,7 @@ QString ServiceBiensImmo::ajouterPays(const QString& code, const QString& nom)
         throw ErreurMetier(QStringLiteral("Le nom est requis."));
     verifierLongueur(nom, 120, QStringLiteral("Le nom est trop long (120 caractères maximum)."));
     refuserDoublon(paysEnDouble, [&] {
-        base_.transaction([&](ConnexionTransaction& cx) {
+        transactionRejouable(base_, [&](ConnexionTransaction& cx) {
             const QVariantMap p{{"c", code.trimmed()}, {"n", nom.trimmed()}};
             if (!cx.executer(QStringLiteral("SELECT 1 FROM rh_pays WHERE code = :c"), p).lignes.isEmpty())
                 throw ErreurMetier(paysEnDouble);

@@ -4,6 +4,7 @@
 #include "core/valeurs/dates_iso.h"
 #include "core/ecrans/formulaire.h"
 #include "core/donnees/nombre_saisi.h"
+#include "core/donnees/garde.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
 #include "kit/documents/fichiers.h"
@@ -160,13 +161,18 @@ QString ServiceLocations::creerLocation(const NouvelleLocation& n)
             cx.executer(QStringLiteral("SELECT nom FROM clients WHERE id = :i LOCK IN SHARE MODE"), {{"i", *n.clientId}}).lignes;
         if (client.isEmpty())
             throw ErreurMetier(QStringLiteral("Client introuvable."));
+        // Their guards, which every lease and stay of the property or the driver writes (their rows are not written):
+        // the same across a cluster's nodes.
         const Lignes biens = cx.executer(QStringLiteral("SELECT * FROM im_biens WHERE id = :i FOR UPDATE"), {{"i", *n.bienId}}).lignes;
+        ecrireGarde(cx, QStringLiteral("im_biens"), *n.bienId);
         Lignes ch;
-        if (n.chauffeurId)
+        if (n.chauffeurId) {
             ch = cx.executer(QStringLiteral("SELECT statut, date_expiration_permis >= CURDATE() AS permis_ok, "
                                             "date_expiration_permis IS NULL AS sans_permis FROM im_chauffeurs WHERE id = :i FOR UPDATE"),
                              {{"i", *n.chauffeurId}})
                      .lignes;
+            ecrireGarde(cx, QStringLiteral("im_chauffeurs"), *n.chauffeurId);
+        }
         if (biens.isEmpty())
             throw ErreurMetier(QStringLiteral("Bien introuvable."));
         const Ligne bien = biens.first();

@@ -3,6 +3,7 @@
 #include "core/valeurs/arrondi.h"
 #include "core/ecrans/formulaire.h"
 #include "core/donnees/nombre_saisi.h"
+#include "core/donnees/garde.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
 #include "realestate/services/service_tarification_immo.h"
@@ -146,6 +147,8 @@ QString ServiceReservationsImmo::creer(const SaisieReservationImmo& s, qint64 us
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         // Property, then room, then driver: every booking takes them in this order.
         cx.executer(QStringLiteral("SELECT id FROM im_biens WHERE id = :b FOR UPDATE"), {{"b", *s.bienId}});
+        // The guards of the property and the driver, which leases write too (on a cluster's nodes as well).
+        ecrireGarde(cx, QStringLiteral("im_biens"), *s.bienId);
         // A live lease on the period leaves no room for a stay.
         if (!cx.executer(QStringLiteral("SELECT 1 FROM im_locations WHERE bien_id = :b AND statut IN ('actif', 'en_attente') AND "
                                         "date_debut < DATE(:f) + INTERVAL 1 DAY AND (date_fin IS NULL OR date_fin > DATE(:d)) LIMIT 1"),
@@ -172,6 +175,7 @@ QString ServiceReservationsImmo::creer(const SaisieReservationImmo& s, qint64 us
         }
         if (s.chauffeurId) {
             cx.executer(QStringLiteral("SELECT id FROM im_chauffeurs WHERE id = :c FOR UPDATE"), {{"c", *s.chauffeurId}});
+            ecrireGarde(cx, QStringLiteral("im_chauffeurs"), *s.chauffeurId);
             if (!estLibreSurPeriode(cx, QStringLiteral("chauffeur_id"), *s.chauffeurId, *arrivee, *depart))
                 throw ErreurMetier(QStringLiteral("Ce chauffeur n'est pas disponible sur la période demandée."));
         }

@@ -1,5 +1,6 @@
 #include "restaurant/services/service_reservations.h"
 
+#include "core/donnees/garde.h"
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
 #include "core/donnees/erreur_metier.h"
@@ -169,11 +170,12 @@ bool estVivante(const QString& statut)
     return statut != u"annulee" && statut != u"terminee" && statut != u"no_show";
 }
 
-// Locks the booked table first, so that overlapping bookings of one table are serialised.
+// Writes the booked table's guard first, so that overlapping bookings of one table are serialised, on a cluster's
+// nodes too (a lock read of the table's row, which nobody writes, does not reach the other nodes).
 void verrouillerTable(ConnexionTransaction& cx, std::optional<qint64> table)
 {
     if (table)
-        cx.executer(QStringLiteral("SELECT id FROM table_restaurants WHERE id = :t FOR UPDATE"), {{"t", *table}});
+        ecrireGarde(cx, QStringLiteral("reservations_table"), *table);
 }
 
 } // namespace
