@@ -11,6 +11,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/nombre_saisi.h"
 #include "core/donnees/outils_service.h"
+#include "projects/services/service_referentiel_projet.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -165,7 +166,7 @@ void ServiceAnalyseProjet::verifierSaisie(ConnexionTransaction& cx, const Saisie
     for (const std::optional<QString>* t : {&s.description, &s.objectifs, &s.livrables, &s.risques, &s.contraintes, &s.strategie})
         if (*t && (*t)->toUtf8().size() > 65535)
             throw ErreurMetier(tropLong);
-    exigerReference(cx, QStringLiteral("projet_statuts"), QStringLiteral("id"), s.statutId, QStringLiteral("Statut"));
+    prendreValeurReferentiel(cx, QStringLiteral("projet_statuts"), s.statutId, QStringLiteral("Statut"));
     exigerReference(cx, QStringLiteral("clients"), QStringLiteral("id"), s.clientId, QStringLiteral("Client"));
     exigerReference(cx, QStringLiteral("rh_departements"), QStringLiteral("id"), s.departementId, QStringLiteral("Département"));
     exigerReference(cx, QStringLiteral("rh_employes"), QStringLiteral("id"), s.responsableId, QStringLiteral("Responsable"));
@@ -470,8 +471,8 @@ QString ServiceAnalyseProjet::ajouterPhase(qint64 projetId, const QString& dateD
         throw ErreurMetier(tropLong);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Ligne p = verrouiller(cx, projetId);
-        const Lignes s = cx.executer(QStringLiteral("SELECT id FROM projet_statuts WHERE code = 'planifie' LIMIT 1 LOCK IN SHARE MODE")).lignes;
-        if (s.isEmpty())
+        const std::optional<qint64> s = prendreValeurReferentielParCode(cx, QStringLiteral("projet_statuts"), QStringLiteral("planifie"));
+        if (!s)
             throw ErreurMetier(QStringLiteral("Statut « planifié » introuvable dans les référentiels projets."));
         const qint64 ordre = 1 + lireEntier(cx.executer(QStringLiteral("SELECT COALESCE(MAX(ordre), 0) AS m FROM projet_phases "
                                                                        "WHERE projet_id = :p"),
@@ -483,7 +484,7 @@ QString ServiceAnalyseProjet::ajouterPhase(qint64 projetId, const QString& dateD
                                                      "(:p, :n, :d, :o, :db, :df, :s, :b, NOW(), NOW())"),
                                       {{"p", projetId}, {"n", nom.trimmed()}, {"d", texteOuNul(description.trimmed())}, {"o", ordre},
                                        {"db", texteOuNul(dateDebut.trimmed())}, {"df", texteOuNul(dateFinPrevue.trimmed())},
-                                       {"s", s.first().texte(u"id")}, {"b", decimal(budgetPrevu)}})
+                                       {"s", *s}, {"b", decimal(budgetPrevu)}})
                               .dernierIdInsere;
         journaliserAudit(cx, QStringLiteral("phase_ajoutee"), module, u.id,
                          {.typeModele = QStringLiteral("App\\Models\\ProjetPhase"), .idModele = id,
@@ -503,6 +504,7 @@ QString ServiceAnalyseProjet::changerStatutPhase(qint64 phaseId, std::optional<q
                               .lignes;
         if (ph.isEmpty())
             throw ErreurMetier(QStringLiteral("Phase introuvable."));
+        ecrireGardeValeurReferentiel(cx, QStringLiteral("projet_statuts"), *statutId);
         const Lignes s = cx.executer(QStringLiteral("SELECT code, est_final FROM projet_statuts WHERE id = :i LOCK IN SHARE MODE"),
                                      {{"i", *statutId}})
                              .lignes;
@@ -618,7 +620,7 @@ QString ServiceAnalyseProjet::ajouterDepense(const SaisieDepenseProjet& s)
             throw ErreurMetier(QStringLiteral("Phase introuvable pour ce projet."));
         exigerReference(cx, QStringLiteral("fournisseurs"), QStringLiteral("idFour"), s.fournisseurId, QStringLiteral("Fournisseur"));
         exigerReference(cx, QStringLiteral("centres_couts"), QStringLiteral("id"), s.centreCoutId, QStringLiteral("Centre de coût"));
-        exigerReference(cx, QStringLiteral("projet_depense_statuts"), QStringLiteral("id"), s.statutId, QStringLiteral("Statut de dépense"));
+        prendreValeurReferentiel(cx, QStringLiteral("projet_depense_statuts"), s.statutId, QStringLiteral("Statut de dépense"));
         exigerReference(cx, QStringLiteral("guichets"), QStringLiteral("id"), s.guichetId, QStringLiteral("Guichet"));
         exigerReference(cx, QStringLiteral("coffres_forts"), QStringLiteral("id"), s.coffreFortId, QStringLiteral("Coffre-fort"));
         if (!compte.isEmpty()
@@ -767,13 +769,12 @@ QString ServiceAnalyseProjet::ajouterActionReunion(qint64 reunionId, const QStri
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verrouillerReunion(cx, reunionId);
         exigerReference(cx, QStringLiteral("rh_employes"), QStringLiteral("id"), responsableId, QStringLiteral("Responsable"));
-        const Lignes s = cx.executer(QStringLiteral("SELECT id FROM projet_reunion_action_statuts WHERE code = 'a_faire' ORDER BY id "
-                                                    "LIMIT 1 LOCK IN SHARE MODE"))
-                             .lignes;
+        const std::optional<qint64> s =
+            prendreValeurReferentielParCode(cx, QStringLiteral("projet_reunion_action_statuts"), QStringLiteral("a_faire"));
         const qint64 id = cx.executer(QStringLiteral("INSERT INTO projet_reunion_actions (reunion_id, description, responsable_id, "
                                                      "statut_id, created_at, updated_at) VALUES (:r, :d, :e, :s, NOW(), NOW())"),
                                       {{"r", reunionId}, {"d", description.trimmed()}, {"e", parametre(responsableId)},
-                                       {"s", s.isEmpty() ? QVariant() : QVariant(s.first().texte(u"id"))}})
+                                       {"s", parametre(s)}})
                               .dernierIdInsere;
         journaliserAudit(cx, QStringLiteral("reunion_action_ajoutee"), module, u.id,
                          {.typeModele = QStringLiteral("App\\Models\\ProjetReunionAction"), .idModele = id,
@@ -795,21 +796,20 @@ qint64 ServiceAnalyseProjet::convertirActionEnTache(qint64 actionId)
         const Ligne& a = l.first();
         if (!a.estNul(u"tache_id"))
             throw ErreurMetier(QStringLiteral("Cette action a déjà été convertie en tâche."));
-        const Lignes pr = cx.executer(QStringLiteral("SELECT id FROM tache_priorites WHERE code = 'moyenne' ORDER BY id LIMIT 1 LOCK IN SHARE MODE")).lignes;
-        const Lignes st = cx.executer(QStringLiteral("SELECT id FROM tache_statuts WHERE code = 'a_faire' ORDER BY id LIMIT 1 LOCK IN SHARE MODE")).lignes;
-        if (pr.isEmpty() || st.isEmpty())
+        const std::optional<qint64> pr = prendreValeurReferentielParCode(cx, QStringLiteral("tache_priorites"), QStringLiteral("moyenne"));
+        const std::optional<qint64> st = prendreValeurReferentielParCode(cx, QStringLiteral("tache_statuts"), QStringLiteral("a_faire"));
+        if (!pr || !st)
             throw ErreurMetier(QStringLiteral("Référentiels de tâches incomplets (priorité « moyenne » ou statut « à faire » manquant)."));
         const qint64 tache = cx.executer(QStringLiteral("INSERT INTO taches (titre, projet_id, responsable_id, priorite_id, statut_id, "
                                                         "cree_par_id, created_at, updated_at) VALUES (:t, :p, :r, :pr, :s, :u, NOW(), NOW())"),
                                          {{"t", a.texte(u"description")}, {"p", a.texte(u"projet_id")},
-                                          {"r", parametre(a.valeur(u"responsable_id"))}, {"pr", pr.first().texte(u"id")},
-                                          {"s", st.first().texte(u"id")}, {"u", u.id}})
+                                          {"r", parametre(a.valeur(u"responsable_id"))}, {"pr", *pr},
+                                          {"s", *st}, {"u", u.id}})
                                  .dernierIdInsere;
-        const Lignes conv = cx.executer(QStringLiteral("SELECT id FROM projet_reunion_action_statuts WHERE code = 'convertie_en_tache' "
-                                                       "ORDER BY id LIMIT 1"))
-                                .lignes;
+        const std::optional<qint64> conv =
+            prendreValeurReferentielParCode(cx, QStringLiteral("projet_reunion_action_statuts"), QStringLiteral("convertie_en_tache"));
         cx.executer(QStringLiteral("UPDATE projet_reunion_actions SET tache_id = :t, statut_id = :s, updated_at = NOW() WHERE id = :i"),
-                    {{"t", tache}, {"s", conv.isEmpty() ? parametre(a.valeur(u"statut_id")) : QVariant(conv.first().texte(u"id"))},
+                    {{"t", tache}, {"s", conv ? QVariant(*conv) : parametre(a.valeur(u"statut_id"))},
                      {"i", actionId}});
         journaliserAudit(cx, QStringLiteral("reunion_action_convertie_en_tache"), module, u.id,
                          {.typeModele = QStringLiteral("App\\Models\\ProjetReunionAction"), .idModele = actionId,

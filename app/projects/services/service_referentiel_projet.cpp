@@ -1,6 +1,7 @@
 #include "projects/services/service_referentiel_projet.h"
 
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/garde.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
 
@@ -27,6 +28,31 @@ const ReferentielProjet& trouverReferentielProjet(const QString& cle)
         if (r.cle == cle)
             return r;
     throw ErreurMetier(QStringLiteral("Référentiel inconnu."));
+}
+
+void ecrireGardeValeurReferentiel(ConnexionTransaction& cx, const QString& table, qint64 id) { ecrireGarde(cx, table, id); }
+
+void prendreValeurReferentiel(ConnexionTransaction& cx, const QString& table, std::optional<qint64> id, const QString& libelle)
+{
+    if (!id)
+        return;
+    ecrireGardeValeurReferentiel(cx, table, *id);
+    if (cx.executer(QStringLiteral("SELECT 1 FROM %1 WHERE id = :i LOCK IN SHARE MODE").arg(table), {{"i", *id}}).lignes.isEmpty())
+        throw ErreurMetier(libelle + QStringLiteral(" introuvable."));
+}
+
+std::optional<qint64> prendreValeurReferentielParCode(ConnexionTransaction& cx, const QString& table, const QString& code)
+{
+    const QString sql = QStringLiteral("SELECT id FROM %1 WHERE code = :c ORDER BY id LIMIT 1 LOCK IN SHARE MODE").arg(table);
+    const Lignes l = cx.executer(sql, {{"c", code}}).lignes;
+    if (l.isEmpty())
+        return std::nullopt;
+    const qint64 id = lireEntier(l.first().valeur(u"id"));
+    ecrireGardeValeurReferentiel(cx, table, id);
+    // Read again behind the guard: a deletion committed meanwhile is seen now.
+    if (cx.executer(QStringLiteral("SELECT 1 FROM %1 WHERE id = :i LOCK IN SHARE MODE").arg(table), {{"i", id}}).lignes.isEmpty())
+        return std::nullopt;
+    return id;
 }
 
 QList<ValeurReferentiel> ServiceReferentielProjet::listerValeursReferentiel(const QString& cle)
@@ -138,7 +164,8 @@ QString ServiceReferentielProjet::supprimerValeurReferentiel(const QString& cle,
     const ReferentielProjet& r = trouverReferentielProjet(cle);
     exigerDroit(QStringLiteral("taches.parametrage"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        // The value locked first: a writer taking it waits, or is seen by the usage test.
+        // The value's guard first: a writer taking it on another node conflicts with this one.
+        ecrireGardeValeurReferentiel(cx, r.table, id);
         if (cx.executer(QStringLiteral("SELECT id FROM %1 WHERE id = :i FOR UPDATE").arg(r.table), {{"i", id}}).lignes.isEmpty())
             throw ErreurMetier(valeurIntrouvable);
         const QString usage = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :i LIMIT 1");

@@ -30,6 +30,13 @@ struct ValeurReferentiel {
 const QList<ReferentielProjet>& referentielsProjet();
 // Refuses an unknown key with "Référentiel inconnu.".
 const ReferentielProjet& trouverReferentielProjet(const QString& cle);
+// The guard of one value of these lists: its deletion and every write that
+// takes it write it first, so that on a cluster one of the two is replayed.
+void ecrireGardeValeurReferentiel(ConnexionTransaction& cx, const QString& table, qint64 id);
+// Guards the value, then the label and " introuvable." unless it still exists.
+void prendreValeurReferentiel(ConnexionTransaction& cx, const QString& table, std::optional<qint64> id, const QString& libelle);
+// The guarded value of that code; none when the list has no such code.
+std::optional<qint64> prendreValeurReferentielParCode(ConnexionTransaction& cx, const QString& table, const QString& code);
 
 // The editor of the six lists; writes need "taches.parametrage".
 class ServiceReferentielProjet {

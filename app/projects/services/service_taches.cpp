@@ -7,6 +7,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/nombre_saisi.h"
 #include "core/donnees/outils_service.h"
+#include "projects/services/service_referentiel_projet.h"
 
 #include <QSet>
 
@@ -118,9 +119,9 @@ void ServiceTaches::verifierSaisie(ConnexionTransaction& cx, const SaisieTache& 
     auto ref = [&](const char* table, const std::optional<qint64>& v, const char* libelle) {
         ServiceAnalyseProjet::exigerReference(cx, QLatin1String(table), QStringLiteral("id"), v, QString::fromUtf8(libelle));
     };
-    ref("tache_priorites", s.prioriteId, "Priorité");
-    ref("tache_statuts", s.statutId, "Statut");
-    ref("tache_difficultes", s.difficulteId, "Difficulté");
+    prendreValeurReferentiel(cx, QStringLiteral("tache_priorites"), s.prioriteId, QStringLiteral("Priorité"));
+    prendreValeurReferentiel(cx, QStringLiteral("tache_statuts"), s.statutId, QStringLiteral("Statut"));
+    prendreValeurReferentiel(cx, QStringLiteral("tache_difficultes"), s.difficulteId, QStringLiteral("Difficulté"));
     ref("projets", s.projetId, "Projet");
     ref("projet_phases", s.phaseId, "Phase");
     ref("rh_departements", s.departementId, "Département");
@@ -290,6 +291,7 @@ QString ServiceTaches::changerStatut(qint64 id, std::optional<qint64> statutId)
         throw ErreurMetier(QStringLiteral("Statut introuvable."));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Ligne t = verrouiller(cx, id);
+        ecrireGardeValeurReferentiel(cx, QStringLiteral("tache_statuts"), *statutId);
         const Lignes s = cx.executer(QStringLiteral("SELECT code, est_final FROM tache_statuts WHERE id = :i LOCK IN SHARE MODE"),
                                      {{"i", *statutId}})
                              .lignes;

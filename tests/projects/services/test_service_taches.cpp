@@ -198,25 +198,62 @@ TEST_F(TachesTest, HuitPostesNeFermentAucuneBoucleDeDependances)
     }
 }
 
+// A list value deleted on one workstation while a write takes it on another:
+// never both, which would leave a row pointing at a deleted value.
 TEST_F(TachesTest, ValeurSupprimeePendantQuUneTacheLaPrend)
 {
-    connecterUtilisateur(7, {"taches.manage", "taches.parametrage"});
-    for (int essai = 0; essai < 5; ++essai) {
-        const qint64 v = inserer(QStringLiteral("INSERT INTO tache_priorites (code, libelle, actif) VALUES (:c, 'Urgente', 1)"),
-                                 {{"c", QStringLiteral("urgente%1").arg(essai)}});
-        const QStringList r = coursePostes(parametresBase(), 2, [&](BaseDonnees& b, int i) {
-            if (i == 0) {
-                ServiceReferentielProjet(b).supprimerValeurReferentiel(QStringLiteral("tache-priorites"), v);
-                return;
-            }
-            SaisieTache s = saisie(QStringLiteral("Course"));
-            s.prioriteId = v;
-            ServiceTaches(b).creer(s);
-        });
-        // Never both: a task left pointing at a deleted value.
-        EXPECT_EQ(r.count(QString()), 1) << r.join(u'|').toStdString();
-        EXPECT_EQ(texte(QStringLiteral("SELECT COUNT(*) FROM taches t LEFT JOIN tache_priorites p ON p.id = t.priorite_id WHERE p.id IS NULL")), "0");
-    }
+    connecterUtilisateur(7, {"projets.manage", "taches.manage", "taches.parametrage"});
+    const qint64 existante = tache(QStringLiteral("Existante"));
+    struct Cas {
+        const char *cle, *table, *tableUsage, *colonne;
+        std::function<void(BaseDonnees&, qint64)> prendre;
+    };
+    const QList<Cas> cas{
+        {"tache-priorites", "tache_priorites", "taches", "priorite_id",
+         [&](BaseDonnees& b, qint64 v) {
+             SaisieTache s = saisie(QStringLiteral("Course"));
+             s.prioriteId = v;
+             ServiceTaches(b).creer(s);
+         }},
+        {"tache-difficultes", "tache_difficultes", "taches", "difficulte_id",
+         [&](BaseDonnees& b, qint64 v) {
+             SaisieTache s = saisie(QStringLiteral("Course"));
+             s.difficulteId = v;
+             ServiceTaches(b).modifier(existante, s);
+         }},
+        {"tache-statuts", "tache_statuts", "taches", "statut_id", [&](BaseDonnees& b, qint64 v) { ServiceTaches(b).changerStatut(existante, v); }},
+        {"projet-statuts", "projet_statuts", "projets", "statut_id",
+         [&](BaseDonnees& b, qint64 v) {
+             SaisieProjet s;
+             s.nom = QStringLiteral("Course");
+             s.statutId = v;
+             s.dateDebut = QStringLiteral("2025-01-05");
+             ServiceAnalyseProjet(b).creer(s);
+         }},
+    };
+    for (const Cas& c : cas)
+        for (int essai = 0; essai < 5; ++essai) {
+            const QString table = QLatin1String(c.table);
+            const qint64 v = inserer(QStringLiteral("INSERT INTO %1 (code, libelle, actif) VALUES (:c, 'Course', 1)").arg(table),
+                                     {{"c", QStringLiteral("course%1").arg(essai)}});
+            const QStringList r = coursePostes(parametresBase(), 2, [&](BaseDonnees& b, int i) {
+                if (i == 0)
+                    ServiceReferentielProjet(b).supprimerValeurReferentiel(QLatin1String(c.cle), v);
+                else
+                    c.prendre(b, v);
+            });
+            EXPECT_EQ(r.count(QString()), 1) << c.cle << " " << r.join(u'|').toStdString();
+            EXPECT_EQ(texte(QStringLiteral("SELECT COUNT(*) FROM %1 t LEFT JOIN %2 v ON v.id = t.%3 WHERE t.%3 IS NOT NULL AND v.id IS NULL")
+                                .arg(QLatin1String(c.tableUsage), table, QLatin1String(c.colonne))),
+                      "0")
+                << c.cle;
+            // The value the task took is given back before the next round.
+            base().executer(QStringLiteral("UPDATE taches SET priorite_id = :p, statut_id = :s, difficulte_id = NULL WHERE id = :i"),
+                            {{"p", id("tache_priorites", "moyenne")}, {"s", id("tache_statuts", "a_faire")}, {"i", existante}});
+            base().executer(QStringLiteral("DELETE FROM taches WHERE id != :i"), {{"i", existante}});
+            base().executer(QStringLiteral("DELETE FROM projets WHERE id != :i"), {{"i", projet}});
+            base().executer(QStringLiteral("DELETE FROM %1 WHERE id = :i").arg(table), {{"i", v}});
+        }
 }
 
 } // namespace
