@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/donnees/base_donnees.h"
+#include "core/session/acteur.h"
+#include "core/session/etat_session.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -58,6 +60,17 @@ private:
 // `compte(0)` is up to date when it returns (attendreNoeudAJour).
 QStringList coursePostes(const std::function<ParametresConnexion(int)>& compte, int postes,
                          const std::function<void(BaseDonnees&, int)>& action);
+// While it lives, the calling thread is a workstation of its own, logged in
+// as `userId` with the rights of the thread's user at its creation: each
+// seller of a race works on his own till, as services expect.
+class PosteConnecte {
+public:
+    explicit PosteConnecte(qint64 userId);
+
+private:
+    EtatSession session_;
+    SessionDuPoste poste_;
+};
 // How many of a race's results are successes.
 int succesCourse(const QStringList& resultats);
 // On a cluster, the node of `p` has applied every write the cluster committed
