@@ -73,6 +73,14 @@ void connecterSuperAdmin(qint64 id)
     EtatSession::instance().definirUtilisateur(u);
 }
 
+PosteBench::PosteBench(qint64 id) : session_(BaseDonnees::instance()), poste_(session_)
+{
+    UtilisateurConnecte u;
+    u.id = id;
+    u.profil = profilSuperAdmin;
+    session_.definirUtilisateur(u);
+}
+
 void RapportCibles::ReportRuns(const std::vector<Run>& runs)
 {
     ConsoleReporter::ReportRuns(runs);

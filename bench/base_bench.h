@@ -2,6 +2,8 @@
 // The fixture most benchmarks open with: a fresh database on the test server,
 // the schema, the seed data and a logged-in super administrator.
 #include "core/donnees/base_donnees.h"
+#include "core/session/acteur.h"
+#include "core/session/etat_session.h"
 
 #include <QString>
 #include <benchmark/benchmark.h>
@@ -27,6 +29,16 @@ void synchroniserSchemaBench(BaseDonnees& base, const ParametresConnexion& p);
 
 // Logs in user `id` with the super administrator's profile.
 void connecterSuperAdmin(qint64 id = 1);
+// While it lives, the calling thread is the till of user `id` (super
+// administrator profile); the process's session stays as it is.
+class PosteBench {
+public:
+    explicit PosteBench(qint64 id);
+
+private:
+    EtatSession session_;
+    SessionDuPoste poste_;
+};
 
 typedef struct st_mysql MYSQL;
 

@@ -133,6 +133,7 @@ struct Fixture {
     // A fresh open sale of ten lines for the validation.
     QString preparerVente()
     {
+        const PosteBench poste(vendeurVente);
         for (const int id : produitsVente)
             ajouter(vendeurVente, id);
         return base.requete(QStringLiteral("SELECT CAST(CEIL(totalVente) AS UNSIGNED) AS t FROM ventes WHERE user_id = %1 AND "
@@ -174,6 +175,7 @@ BENCHMARK(BM_scanCodeBarreConnectorC)->Unit(benchmark::kMillisecond)->MinTime(3.
 // A menu of five components scanned again and again on one cart line.
 void BM_scanMenu5Composants(benchmark::State& etat)
 {
+    const PosteBench poste(vendeurMenu);
     auto& f = Fixture::instance();
     for (auto _ : etat)
         ServicePanierCaisse(f.base).ajouterProduit(std::nullopt, codeMenu, {}, std::nullopt, std::nullopt, std::nullopt, vendeurMenu);
@@ -183,6 +185,7 @@ BENCHMARK(BM_scanMenu5Composants)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_scanMenu5ComposantsConnectorC(benchmark::State& etat)
 {
+    const PosteBench poste(vendeurMenu);
     auto& f = Fixture::instance();
     const Capture sql = f.brut->capturer([&] {
         ServicePanierCaisse(f.base).ajouterProduit(std::nullopt, codeMenu, {}, std::nullopt, std::nullopt, std::nullopt, vendeurMenu);
@@ -218,6 +221,7 @@ BENCHMARK(BM_scanCodeBarreWan)->Unit(benchmark::kMillisecond)->MinTime(3.0)->Use
 
 void validerSur(BaseDonnees& base, benchmark::State& etat)
 {
+    const PosteBench poste(vendeurVente);
     auto& f = Fixture::instance();
     ServiceValidationVenteCaisse validation(base);
     for (auto _ : etat) {
@@ -238,6 +242,7 @@ BENCHMARK(BM_validationVente10Lignes)->Unit(benchmark::kMillisecond)->MinTime(3.
 // the service commits them; what each replay changed is put back between replays.
 void BM_validationVente10LignesConnectorC(benchmark::State& etat)
 {
+    const PosteBench poste(vendeurVente);
     auto& f = Fixture::instance();
     const QString montant = f.preparerVente();
     const QString vente = f.base.requete(QStringLiteral("SELECT id FROM ventes WHERE user_id = %1 AND statut = 'encours'").arg(vendeurVente))
@@ -275,6 +280,7 @@ BENCHMARK(BM_validationVente10LignesConnectorC)->Unit(benchmark::kMillisecond)->
 // The same validations through the relay.
 void validerParRelais(BaseDonnees& lente, benchmark::State& etat)
 {
+    const PosteBench poste(vendeurVente);
     auto& f = Fixture::instance();
     ServiceValidationVenteCaisse validation(lente);
     validation.validerVente(std::nullopt, f.preparerVente(), QStringLiteral("Espece"), {}, vendeurVente);
@@ -302,6 +308,7 @@ void huitCaisses(benchmark::State& etat, bool valider)
 {
     auto& f = Fixture::instance();
     const qint64 vendeur = premierVendeurCaisses + etat.thread_index();
+    const PosteBench poste(vendeur);
     BaseDonnees base;
     base.connecter(f.p);
     ServiceValidationVenteCaisse validation(base);

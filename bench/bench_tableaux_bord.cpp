@@ -153,6 +153,7 @@ private:
     {
         BaseDonnees b;
         b.connecter(n);
+        const PosteBench poste(vendeur);
         ServicePanierCaisse panier(b);
         ServiceValidationVenteCaisse validation(b);
         for (int k = 0; !fin_; ++k) {

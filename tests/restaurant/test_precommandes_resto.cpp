@@ -60,13 +60,19 @@ TEST_F(TestPrecommandesResto, AllerRetour)
     ASSERT_TRUE(articles);
     EXPECT_EQ(articles->first().libelle, "Coca");
     EXPECT_EQ(refus([&] { s.recupererPrecommande(7, QStringLiteral("  ")); }), "Le code de précommande est requis.");
-    const qint64 vente = s.recupererPrecommande(8, code);
+    const qint64 vente = [&] {
+        const PosteConnecte poste(8);
+        return s.recupererPrecommande(8, code);
+    }();
     EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(typeVente, '|', totalVente, '|', couverts, '|', user_id) FROM ventes WHERE id = %1")
                     .arg(vente)),
               "emporter|1500.00|1|8");
     EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(statut, '|', vente_id) FROM precommandes")), QStringLiteral("recuperee|%1").arg(vente));
     EXPECT_EQ(v(QStringLiteral("SELECT quantitestock + 0e0 FROM produits")), "10");
-    const CommandeResto c = s.commandeCourante(8);
+    const CommandeResto c = [&] {
+        const PosteConnecte poste(8);
+        return s.commandeCourante(8);
+    }();
     ASSERT_EQ(c.lignes.size(), 1);
     EXPECT_EQ(c.lignes.first().quantite, 3);
     EXPECT_EQ(refus([&] { s.recupererPrecommande(7, code); }), "Précommande introuvable");

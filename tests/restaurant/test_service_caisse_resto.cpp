@@ -1,6 +1,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "restaurant/outils_test_caisse_resto.h"
 #include "support/montants_hostiles.h"
+#include "support/session_reelle.h"
 
 #include <QDate>
 #include <QSet>
@@ -111,7 +112,10 @@ TEST_F(TestServiceCaisseResto, PremiereCommandeSurTableEtAEmporter)
     // Waiter 8 to take away; numbering goes on after the highest number, deleted rows included.
     base().executer(QStringLiteral("INSERT INTO ventes (numvente, statut, deleted_at) VALUES ('VR00000041', 'valide', NOW())"));
     base().executer(QStringLiteral("DELETE FROM compteurs_documents WHERE cle = 'VR'"));
-    s.ajouterProduit(coca, std::nullopt, 8);
+    {
+        const PosteConnecte poste(8);
+        s.ajouterProduit(coca, std::nullopt, 8);
+    }
     EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(numvente, ' ', typeVente, ' ', COALESCE(table_session_id, '-')) FROM ventes "
                                "WHERE user_id = 8")),
               "VR00000042 emporter -");
@@ -172,7 +176,10 @@ TEST_F(TestServiceCaisseResto, PlatAuPrixDeSesComposantsEtComplements)
     base().executer(QStringLiteral("UPDATE produits SET quantitestock = 3 WHERE id = :t"), {{"t", thon}});
     EXPECT_EQ(refus([&] { s.changerQuantiteLigne(ligne, 7, 4); }), "Stock insuffisant pour 'Garba' !");
     base().executer(QStringLiteral("DELETE FROM compositions"));
-    EXPECT_EQ(refus([&] { s.ajouterProduit(plat, std::nullopt, 8, complements({fort})); }),
+    EXPECT_EQ(refus([&] {
+                  const PosteConnecte poste(8);
+                  s.ajouterProduit(plat, std::nullopt, 8, complements({fort}));
+              }),
               "Le Plat 'Garba' n'a pas de composition définie !");
 }
 
@@ -259,11 +266,20 @@ TEST_F(TestServiceCaisseResto, LignesAppartenantAuServeur)
     s.ajouterProduit(coca, std::nullopt, 7);
     const qint64 ligne = s.commandeCourante(7).lignes.first().id;
     EXPECT_EQ(refus([&] { s.changerQuantiteLigne(ligne, 7, 0); }), "Pour retirer un article, utilisez l'annulation avec motif.");
-    EXPECT_EQ(refus([&] { s.changerQuantiteLigne(ligne, 8, 2); }), "Action non autorisée");
+    EXPECT_EQ(refus([&] {
+                  const PosteConnecte poste(8);
+                  s.changerQuantiteLigne(ligne, 8, 2);
+              }), "Action non autorisée");
     EXPECT_EQ(refus([&] { s.changerQuantiteLigne(999999, 7, 2); }), "Article introuvable.");
     const qint64 motif = inserer(base(), QStringLiteral("INSERT INTO motifs_annulation (code, libelle) VALUES ('autre', 'Autre')"));
-    EXPECT_EQ(refus([&] { s.annulerLigne(QStringLiteral("x"), ligne, motif, 8); }), "Action non autorisée");
-    EXPECT_EQ(refus([&] { s.mettreEnAttente(8, venteCourante()); }), "Action non autorisée");
+    EXPECT_EQ(refus([&] {
+                  const PosteConnecte poste(8);
+                  s.annulerLigne(QStringLiteral("x"), ligne, motif, 8);
+              }), "Action non autorisée");
+    EXPECT_EQ(refus([&] {
+                  const PosteConnecte poste(8);
+                  s.mettreEnAttente(8, venteCourante());
+              }), "Action non autorisée");
     envoyer();
     EXPECT_EQ(refus([&] { s.changerQuantiteLigne(ligne, 7, 2); }),
               "Cet article a déjà été envoyé en cuisine : impossible de modifier la quantité. Annulez-le si besoin.");
@@ -404,14 +420,20 @@ TEST_F(TestServiceCaisseResto, AttenteRepriseEtSuppression)
     EXPECT_EQ(refus([&] { s.reprendreCommande(7, tenue); }),
               "Vous avez déjà une commande en cours avec des articles. Terminez-la ou videz le panier avant de reprendre une "
               "commande.");
-    EXPECT_EQ(refus([&] { s.reprendreCommande(8, tenue); }), "Vous n'êtes pas autorisé à reprendre cette commande");
+    EXPECT_EQ(refus([&] {
+                  const PosteConnecte poste(8);
+                  s.reprendreCommande(8, tenue);
+              }), "Vous n'êtes pas autorisé à reprendre cette commande");
     s.supprimerCommande(7);
     // An empty current order gives way to the resumed one.
     s.nouvelleCommandeAEmporter(7);
     EXPECT_EQ(s.reprendreCommande(7, tenue), "Commande reprise avec succès");
     EXPECT_EQ(venteCourante(), tenue);
     EXPECT_EQ(s.mettreEnAttente(7, tenue), "Commande mise en attente");
-    EXPECT_EQ(refus([&] { s.supprimerCommandeEnAttente(8, tenue); }), "Vente non trouvée");
+    EXPECT_EQ(refus([&] {
+                  const PosteConnecte poste(8);
+                  s.supprimerCommandeEnAttente(8, tenue);
+              }), "Vente non trouvée");
     EXPECT_EQ(s.supprimerCommandeEnAttente(7, tenue), "Vente en attente supprimée");
     EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(statut, ' ', motif_annulation_id, ' ', annulation_detail) FROM caisse_resto_temps")),
               QStringLiteral("annulee %1 Abandon du panier").arg(motif));
@@ -447,8 +469,14 @@ TEST_F(TestServiceCaisseResto, OperationsDeTables)
                                "id) FROM ventes")),
               QStringLiteral("attente@%1+,encours@%2+").arg(t2).arg(t3));
     // Another waiter cannot seat on a table holding waiter 7's current order.
-    EXPECT_EQ(refus([&] { s.ajouterProduit(coca, t3, 8); }), "Cette table est déjà occupée par un autre caissier");
-    EXPECT_EQ(refus([&] { s.libererTable(8, t3); }),
+    EXPECT_EQ(refus([&] {
+                  const PosteConnecte poste(8);
+                  s.ajouterProduit(coca, t3, 8);
+              }), "Cette table est déjà occupée par un autre caissier");
+    EXPECT_EQ(refus([&] {
+                  const PosteConnecte poste(8);
+                  s.libererTable(8, t3);
+              }),
               "Cette table a une vente en cours (autre vendeur) - encaissez-la ou annulez-la avant de la libérer.");
     EXPECT_EQ(s.libererTable(7, t3), "Table libérée avec succès");
     EXPECT_EQ(v(QStringLiteral("SELECT COALESCE(table_id, 'aucune') FROM ventes WHERE statut = 'encours'")), "aucune");
@@ -474,17 +502,29 @@ TEST_F(TestServiceCaisseResto, TransfertVersLaSessionDuNouveauServeur)
     base().executer(QStringLiteral("INSERT INTO users (id, name, username, statut) VALUES (9, 'Yao', 'yao', 'ac')"));
     EXPECT_EQ(refus([&] { s.transfererCommande(vente, 9, 7); }),
               "Ce serveur n'a pas de session ouverte sur la caisse restaurant.");
-    EXPECT_EQ(refus([&] { s.transfererCommande(vente, 8, 8); }), "Action non autorisée");
+    EXPECT_EQ(refus([&] {
+                  const PosteConnecte poste(8);
+                  s.transfererCommande(vente, 8, 8);
+              }), "Action non autorisée");
     EXPECT_EQ(refus([&] { s.transfererCommande(vente, 404, 7); }), "Utilisateur introuvable.");
-    s.ajouterProduit(coca, std::nullopt, 8);
+    {
+        const PosteConnecte poste(8);
+        s.ajouterProduit(coca, std::nullopt, 8);
+    }
     s.transfererCommande(vente, 8, 7);
     EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(user_id, ' ', session_id, ' ', statut, ' ', COALESCE(verrouille_par, '-')) FROM ventes "
                                "WHERE id = :v"),
                 {{"v", vente}}),
               QStringLiteral("8 %1 attente -").arg(session8));
     EXPECT_EQ(v(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT user_id) FROM caisse_resto_temps WHERE vente_id = :v"), {{"v", vente}}), "8");
-    EXPECT_EQ(refus([&] { s.transfererCommande(vente, 7, 8); }), "Seule une commande en cours peut être transférée.");
-    EXPECT_EQ(s.listerCommandesEnAttente(8).size(), 1);
+    EXPECT_EQ(refus([&] {
+                  const PosteConnecte poste(8);
+                  s.transfererCommande(vente, 7, 8);
+              }), "Seule une commande en cours peut être transférée.");
+    {
+        const PosteConnecte poste(8);
+        EXPECT_EQ(s.listerCommandesEnAttente(8).size(), 1);
+    }
 }
 
 TEST_F(TestServiceCaisseResto, ServeurParDefaut)
@@ -499,6 +539,40 @@ TEST_F(TestServiceCaisseResto, ServeurParDefaut)
     EXPECT_EQ(s.commandeCourante(7).serveurId, std::nullopt);
 }
 
+// A waiter acts for himself only: another waiter's id handed in reaches
+// neither his session nor his order, and writes nothing.
+TEST_F(TestServiceCaisseResto, LeServeurAgitPourLuiSeulement)
+{
+    s.ajouterProduit(coca, table7, 7);
+    const qint64 vente = venteCourante();
+    SessionReelle session(base(), parametresBase(), droitsCaisseResto);
+    ouvrirSession(base(), session.id());
+    const auto trace = [&] {
+        return v(QStringLiteral("SELECT CONCAT((SELECT COUNT(*) FROM ventes), '/', (SELECT GROUP_CONCAT(statut) FROM ventes), '/', "
+                                "(SELECT SUM(quantiteVendue) FROM caisse_resto_temps), '/', (SELECT COUNT(*) FROM envois_cuisine))"));
+    };
+    const QString avant = trace();
+    const QList<std::pair<const char*, std::function<void()>>> appels{
+        {"ajout", [&] { s.ajouterProduit(coca, std::nullopt, 7); }},
+        {"commande lue", [&] { s.commandeCourante(7); }},
+        {"cuisine", [&] { s.envoyerEnCuisine(7); }},
+        {"attente", [&] { s.mettreEnAttente(7, vente); }},
+        {"suppression", [&] { s.supprimerCommande(7); }},
+        {"transfert", [&] { s.transfererCommande(vente, session.id(), 7); }},
+    };
+    for (const auto& [nom, appel] : appels) {
+        SCOPED_TRACE(nom);
+        EXPECT_EQ(SessionReelle::surPoste(appel), QStringLiteral("Vous n'avez pas le droit d'effectuer cette action."));
+        EXPECT_EQ(trace(), avant);
+    }
+    EXPECT_EQ(SessionReelle::surPoste([&] { s.ajouterProduit(coca, std::nullopt, session.id()); }), QString());
+    const QString apres = trace();
+    session.desactiver();
+    EXPECT_EQ(SessionReelle::surPoste([&] { s.ajouterProduit(coca, std::nullopt, session.id()); }),
+              QStringLiteral("Ce compte est désactivé."));
+    EXPECT_EQ(trace(), apres);
+}
+
 // ---- races between workstations -------------------------------------------
 
 TEST_F(TestServiceCaisseResto, UneTableLibreAssiseDeuxFois)
@@ -506,6 +580,7 @@ TEST_F(TestServiceCaisseResto, UneTableLibreAssiseDeuxFois)
     const QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) {
         static std::atomic<int> n{0};
         const qint64 user = ++n % 2 ? 7 : 8;
+        const PosteConnecte poste(user);
         ServiceCaisseResto(b).ajouterProduit(coca, table7, user);
         return QString();
     });
@@ -538,6 +613,7 @@ TEST_F(TestServiceCaisseResto, HuitPostesOuvrentDesCommandes)
             while (prets.load() < 8)
                 std::this_thread::yield();
             try {
+                const PosteConnecte poste(11 + i);
                 ServiceCaisseResto(b).ajouterProduit(coca, tables[i], 11 + i);
             } catch (const std::exception& e) {
                 const std::lock_guard g(m);

@@ -202,19 +202,31 @@ TEST_F(TestEncaissementResto, MenuAvecPlatEtClicRefuseSansNumero)
                                    "(:m, :y, 1), (:m, :b, 1)"),
                     {{"y", yassa}, {"p", poulet}, {"r", riz}, {"m", menu}, {"b", bissap}});
     ouvrirSession(base(), 8);
-    EXPECT_EQ(refus([&] { caisse.ajouterProduit(menu, std::nullopt, 8); }),
+    EXPECT_EQ(refus([&] {
+                  const PosteConnecte poste(8);
+                  caisse.ajouterProduit(menu, std::nullopt, 8);
+              }),
               "Stock insuffisant pour 'Poulet'. Requis: 1, Disponible: 0");
     EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM ventes WHERE user_id = 8")), "0");
     base().executer(QStringLiteral("UPDATE produits SET quantitestock = 2 WHERE id = :p"), {{"p", poulet}});
     const caisse_test::ReleveStocks depart = caisse_test::releverStocks(base());
-    caisse.ajouterProduit(menu, std::nullopt, 8);
+    {
+        const PosteConnecte poste(8);
+        caisse.ajouterProduit(menu, std::nullopt, 8);
+    }
     EXPECT_EQ(v(QStringLiteral("SELECT CONCAT(numvente, '|', id - (SELECT id FROM ventes WHERE user_id = 7)) FROM ventes "
                                "WHERE user_id = 8")),
               "VR00000002|1");
-    caisse.envoyerEnCuisine(8);
+    {
+        const PosteConnecte poste(8);
+        caisse.envoyerEnCuisine(8);
+    }
     SaisieEncaissementResto s = saisie(QStringLiteral("Espece"), QStringLiteral("3000"));
     s.total = 3000;
-    encaissement.encaisser(s, 8);
+    {
+        const PosteConnecte poste(8);
+        encaissement.encaisser(s, 8);
+    }
     EXPECT_EQ(v(QStringLiteral("SELECT GROUP_CONCAT(quantitestock + 0e0 ORDER BY id) FROM produits WHERE id IN (%1, %2, %3)")
                     .arg(poulet)
                     .arg(riz)

@@ -300,11 +300,13 @@ protected:
     }
     void ajouter(const QString& code, qint64 user = 7)
     {
+        const PosteConnecte poste(user);
         panier.ajouterProduit(std::nullopt, code, {}, std::nullopt, std::nullopt, std::nullopt, user);
     }
     // The seller's cart paid at the till; the sale's id.
     qint64 payer(qint64 user = 7)
     {
+        const PosteConnecte poste(user);
         ServiceValidationVenteCaisse(base()).validerVente(std::nullopt, "100000", "Espece", {}, user);
         return derniere(user);
     }
@@ -415,6 +417,7 @@ TEST_F(AnnulationComposesTest, PortionsVenduesPuisAnnuleesParHuitPostes)
     for (int u = 0; u < 8; ++u)
         ajouter("PLAT", 101 + u);
     const QStringList ventes = course(8, [](BaseDonnees& b, int i) {
+        const PosteConnecte poste(101 + i);
         ServiceValidationVenteCaisse(b).validerVente(std::nullopt, "2500", "Espece", {}, 101 + i);
     });
     EXPECT_EQ(succesCourse(ventes), 8) << ventes.join(u'\n').toStdString();
@@ -440,6 +443,7 @@ TEST_F(AnnulationComposesTest, PlatNonGereDUnComposantGere)
     for (int u = 0; u < 8; ++u)
         ajouter("LIBRE", 101 + u);
     const QStringList r = course(8, [](BaseDonnees& b, int i) {
+        const PosteConnecte poste(101 + i);
         ServiceValidationVenteCaisse(b).validerVente(std::nullopt, "2500", "Espece", {}, 101 + i);
     });
     EXPECT_EQ(succesCourse(r), 3) << r.join(u'\n').toStdString();

@@ -166,6 +166,20 @@ void ecrireCoursesRelevees(const char* programme)
     f.commit();
 }
 
+namespace {
+
+// The thread's user (rights included) as `userId`, set on `session`.
+EtatSession& connecterComme(EtatSession& session, qint64 userId)
+{
+    UtilisateurConnecte u = EtatSession::instance().utilisateur().value_or(UtilisateurConnecte{});
+    u.id = userId;
+    session.definirUtilisateur(u);
+    return session;
+}
+} // namespace
+
+PosteConnecte::PosteConnecte(qint64 userId) : session_(BaseDonnees::instance()), poste_(connecterComme(session_, userId)) {}
+
 QStringList coursePostes(const std::function<ParametresConnexion(int)>& compte, int postes,
                          const std::function<void(BaseDonnees&, int)>& action)
 {

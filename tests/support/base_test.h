@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/donnees/base_donnees.h"
+#include "core/session/acteur.h"
+#include "core/session/etat_session.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -67,6 +69,17 @@ QStringList coursePostes(const std::function<ParametresConnexion(int)>& compte, 
 void pasSurLeCluster(const char* pourquoi);
 // Writes the list (main_test.cpp).
 void ecrireCoursesRelevees(const char* programme);
+// While it lives, the calling thread is a workstation of its own, logged in
+// as `userId` with the rights of the thread's user at its creation: each
+// seller of a race works on his own till, as services expect.
+class PosteConnecte {
+public:
+    explicit PosteConnecte(qint64 userId);
+
+private:
+    EtatSession session_;
+    SessionDuPoste poste_;
+};
 // How many of a race's results are successes.
 int succesCourse(const QStringList& resultats);
 // On a cluster, the node of `p` has applied every write the cluster committed

@@ -1,4 +1,7 @@
 #include "admin/services/service_schema.h"
+#include "core/session/etat_session.h"
+#include "till/journees/services/service_journees.h"
+#include "till/journees/services/service_sessions_caisse.h"
 #include "core/session/stockage_securise.h"
 #include "till/services/service_panier_caisse.h"
 #include "till/services/service_scanner_distant.h"
@@ -106,6 +109,53 @@ TEST_F(DroitsCaisseTest, TiroirPourLUtilisateurConnecteSeulement)
     session.desactiver();
     EXPECT_EQ(SessionReelle::surPoste([&] { tiroir.ouvrir(session.id()); }), QStringLiteral("Ce compte est désactivé."));
     EXPECT_EQ(n(QStringLiteral("SELECT COUNT(*) FROM audit_logs")), QStringLiteral("0"));
+}
+
+// A till acts for its logged-in user only: another user's id handed in by a
+// screen reaches neither his cart nor his session, and writes nothing.
+TEST_F(DroitsCaisseTest, LaCaisseAgitPourLUtilisateurConnecteSeulement)
+{
+    const qint64 autre = 7;
+    UtilisateurConnecte vendeur;
+    vendeur.id = autre;
+    vendeur.droits = QSet<QString>(droitsVente.begin(), droitsVente.end());
+    EtatSession::instance().definirUtilisateur(vendeur);
+    ASSERT_NO_THROW(panier.ajouterProduit(std::nullopt, QStringLiteral("A"), {}, std::nullopt, std::nullopt, std::nullopt, autre));
+    const qint64 venteAutre = n(QStringLiteral("SELECT id FROM ventes WHERE user_id = 7")).toLongLong();
+    ServiceJournees journees(base());
+    ServiceSessionsCaisse sessions(base(), journees);
+    SessionReelle session(base(), parametresBase(), droitsVente + QStringList{QStringLiteral("session.open")});
+    const auto trace = [&] {
+        return n(QStringLiteral("SELECT CONCAT((SELECT COUNT(*) FROM ventes), '/', (SELECT GROUP_CONCAT(statut) FROM ventes), '/', "
+                                "(SELECT COALESCE(SUM(quantiteVendue), 0) FROM ventedetailtemps), '/', "
+                                "(SELECT COUNT(*) FROM sessionventes))"));
+    };
+    const QString avant = trace();
+    const QList<std::pair<const char*, std::function<void()>>> appels{
+        {"ajout", [&] { panier.ajouterProduit(std::nullopt, QStringLiteral("A"), {}, std::nullopt, std::nullopt, std::nullopt, autre); }},
+        {"panier lu", [&] { panier.chargerVenteOuverte(autre); }},
+        {"attente", [&] { panier.mettreEnAttente(autre, venteAutre); }},
+        {"annulation", [&] { panier.annulerVente(autre, venteAutre); }},
+        {"validation", [&] { validation.validerVente(std::nullopt, QStringLiteral("1000"), QStringLiteral("Espece"), {}, autre); }},
+        {"session", [&] { sessions.ouvrirSession(0, QStringLiteral("Autre"), autre); }},
+    };
+    for (const auto& [nom, appel] : appels) {
+        SCOPED_TRACE(nom);
+        EXPECT_EQ(SessionReelle::surPoste(appel), refusDroit);
+        EXPECT_EQ(trace(), avant);
+    }
+    // His own cart he reaches.
+    EXPECT_EQ(SessionReelle::surPoste([&] {
+                  panier.ajouterProduit(std::nullopt, QStringLiteral("A"), {}, std::nullopt, std::nullopt, std::nullopt, session.id());
+              }),
+              QString());
+    const QString apres = trace();
+    session.desactiver();
+    EXPECT_EQ(SessionReelle::surPoste([&] {
+                  panier.ajouterProduit(std::nullopt, QStringLiteral("A"), {}, std::nullopt, std::nullopt, std::nullopt, session.id());
+              }),
+              QStringLiteral("Ce compte est désactivé."));
+    EXPECT_EQ(trace(), apres);
 }
 
 } // namespace

@@ -36,6 +36,7 @@ protected:
     QString ajouter(const QString& code, qint64 user = 7, std::optional<qint64> unite = std::nullopt,
                     const QList<qint64>& complements = {}, std::optional<qint64> ctx = std::nullopt)
     {
+        const PosteConnecte poste(user);
         return panier.ajouterProduit(std::nullopt, code, complements, ctx, std::nullopt, unite, user);
     }
     QString n(const QString& sql) { return valeur(base(), sql); }
@@ -72,13 +73,19 @@ TEST_F(PanierCaisseTest, AjoutParCodeBarreQuantitesEtStock)
     EXPECT_EQ(v.lignes.first().codeBarre, QStringLiteral("Z")); // newest first
     EXPECT_DOUBLE_EQ(v.total, 3360);
     EXPECT_EQ(n("SELECT totalVente FROM ventes"), "3360.00");
-    EXPECT_EQ(panier.chargerVenteOuverte(8).id, 0);
+    {
+        const PosteConnecte poste(8);
+        EXPECT_EQ(panier.chargerVenteOuverte(8).id, 0);
+    }
 
     // Quantity edits and removal.
     const qint64 ligneA = v.lignes.last().id;
     EXPECT_EQ(refus([&] { panier.modifierQuantite(ligneA, 3, 7); }), QStringLiteral("Stock insuffisant ! Disponible: 2"));
     EXPECT_EQ(refus([&] { panier.modifierQuantite(ligneA, 0, 7); }), QStringLiteral("La quantité doit être supérieure à 0 !"));
-    EXPECT_EQ(refus([&] { panier.modifierQuantite(ligneA, 1, 8); }), QStringLiteral("Vente non trouvée !"));
+    EXPECT_EQ(refus([&] {
+                  const PosteConnecte poste(8);
+                  panier.modifierQuantite(ligneA, 1, 8);
+              }), QStringLiteral("Vente non trouvée !"));
     EXPECT_EQ(panier.modifierQuantite(ligneA, 0.5, 7), QStringLiteral("Quantité mise à jour avec succès"));
     EXPECT_EQ(n("SELECT totalVente FROM ventes"), "1590.00");
     EXPECT_FALSE(panier.supprimerLigne(ligneA, 7));
@@ -143,7 +150,10 @@ TEST_F(PanierCaisseTest, AttenteRepriseEtSuppression)
     insererProduit(base(), {QStringLiteral("A"), 100, 50});
     ajouter(QStringLiteral("A"));
     const qint64 premiere = panier.chargerVenteOuverte(7).id;
-    EXPECT_EQ(refus([&] { panier.mettreEnAttente(8, premiere); }), QStringLiteral("Aucune vente trouvée !"));
+    EXPECT_EQ(refus([&] {
+                  const PosteConnecte poste(8);
+                  panier.mettreEnAttente(8, premiere);
+              }), QStringLiteral("Aucune vente trouvée !"));
     EXPECT_EQ(panier.mettreEnAttente(7, premiere), QStringLiteral("Vente mise en attente avec succès"));
     EXPECT_EQ(refus([&] { panier.mettreEnAttente(7, premiere); }), QStringLiteral("Aucune vente trouvée !"));
     EXPECT_EQ(n("SELECT GROUP_CONCAT(DISTINCT statut) FROM ventedetailtemps"), "attente");
@@ -356,6 +366,7 @@ void PanierCaisseTest::courseDeCaisses(bool panne)
             int noeud = u % noeuds;
             BaseDonnees b;
             b.connecter(parametresNoeud(noeud));
+            const PosteConnecte poste(101 + u);
             ServicePanierCaisse pc(b);
             ServiceValidationVenteCaisse vc(b);
             for (int k = 0; k < ventesParCaisse; ++k) {
@@ -584,8 +595,10 @@ TEST_F(PanierCaisseTest, FermetureDeSessionPendantLesVentes)
         SCOPED_TRACE(essai);
         base().executer(QStringLiteral("DELETE FROM ventes"));
         base().executer(QStringLiteral("UPDATE sessionventes SET statut = 'Fermer'"));
-        for (const qint64 u : {7, 201, 202, 203, 204})
+        for (const qint64 u : {7, 201, 202, 203, 204}) {
+            const PosteConnecte poste(u);
             sessions.ouvrirSession(0, QStringLiteral("V"), u);
+        }
         const qint64 session = lireEntier(n("SELECT id FROM sessionventes WHERE vendeur = '7' AND statut = 'Ouvert'"));
         ajouter(QStringLiteral("F1"));
         valider(QStringLiteral("1000"));
@@ -610,6 +623,7 @@ TEST_F(PanierCaisseTest, FermetureDeSessionPendantLesVentes)
                 return;
             }
             const qint64 vendeur = i == 3 ? 7 : 200 + i - 3;
+            const PosteConnecte poste(vendeur);
             ServicePanierCaisse pc(b);
             ServiceValidationVenteCaisse vc(b);
             for (int k = 0; k < 15; ++k) {
@@ -675,6 +689,7 @@ TEST_F(PanierCaisseTest, PanneDeTousLesNoeudsEnPleineVente)
         fils.emplace_back([&, u] {
             BaseDonnees b;
             b.connecter(parametresNoeud(u % noeuds));
+            const PosteConnecte poste(101 + u);
             ServicePanierCaisse pc(b);
             ServiceValidationVenteCaisse vc(b);
             for (int k = 0; k < ventesParCaisse; ++k) {

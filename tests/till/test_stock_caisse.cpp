@@ -43,6 +43,7 @@ protected:
     }
     QString ajouter(const QString& code, qint64 user = 7)
     {
+        const PosteConnecte poste(user);
         return panier.ajouterProduit(std::nullopt, code, {}, std::nullopt, std::nullopt, std::nullopt, user);
     }
     qint64 ligne(qint64 produit)
@@ -211,6 +212,7 @@ TEST_F(StockComposeCaisseTest, HuitCaissesSurLeMemeMenu)
         ajouter(QStringLiteral("MENU"), 101 + u);
     }
     const QStringList r = course(8, [](BaseDonnees& b, int i) {
+        const PosteConnecte poste(101 + i);
         ServiceValidationVenteCaisse(b).validerVente(std::nullopt, QStringLiteral("2500"), QStringLiteral("Espece"), {}, 101 + i);
     });
     EXPECT_EQ(succesCourse(r), 3) << r.join(u'\n').toStdString();

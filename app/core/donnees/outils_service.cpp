@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "core/session/acteur.h"
 #include "core/session/etat_session.h"
 #include "core/donnees/lecture_valeurs.h"
 
@@ -22,6 +23,22 @@ UtilisateurActuel exigerDroit(const QString& droit)
     if (!u || !aLeDroit(*u, droit))
         refuserDroit();
     return std::move(*u);
+}
+
+UtilisateurActuel exigerActeur(qint64 userId)
+{
+    UtilisateurActuel u = utilisateurActuel();
+    if (u.id != userId)
+        refuserDroit();
+    return u;
+}
+
+UtilisateurActuel exigerDroitActeur(const QString& droit, qint64 userId)
+{
+    UtilisateurActuel u = exigerDroit(droit);
+    if (u.id != userId)
+        refuserDroit();
+    return u;
 }
 
 qsizetype longueur(const QString& texte)

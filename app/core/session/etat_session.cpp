@@ -1,5 +1,7 @@
 #include "core/session/etat_session.h"
 
+#include "core/session/acteur.h"
+
 #include "core/donnees/async.h"
 #include "core/donnees/base_donnees.h"
 #include "core/donnees/erreur_metier.h"
@@ -184,8 +186,18 @@ EtatSession::~EtatSession()
     attendrePool(journal_);
 }
 
+namespace {
+thread_local EtatSession* sessionDuFil = nullptr; // set by SessionDuPoste
+} // namespace
+
+SessionDuPoste::SessionDuPoste(EtatSession& session) : precedente_(std::exchange(sessionDuFil, &session)) {}
+
+SessionDuPoste::~SessionDuPoste() { sessionDuFil = precedente_; }
+
 EtatSession& EtatSession::instance()
 {
+    if (sessionDuFil)
+        return *sessionDuFil;
     static EtatSession* unique = new EtatSession(BaseDonnees::instance()); // kept for the life of the process
     return *unique;
 }

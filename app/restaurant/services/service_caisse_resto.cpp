@@ -17,6 +17,7 @@
 #include "till/services/stock_caisse.h"
 #include "till/services/statut_table.h"
 #include "till/journees/services/verrous_nommes.h"
+#include "core/session/acteur.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -77,6 +78,7 @@ QString heureCourante()
 
 qint64 ServiceCaisseResto::exigerSession(ConnexionTransaction& cx, qint64 userId)
 {
+    exigerActeur(userId);
     const Lignes s = cx.executer(QStringLiteral("SELECT id, statut_verrouillage FROM sessionventes WHERE vendeur = :v AND "
                                                 "type_caisse = 'resto' AND statut = 'Ouvert' AND statutMontantTrouveCaisse = "
                                                 "'confirmer' ORDER BY id LIMIT 1"),
@@ -281,6 +283,7 @@ void ServiceCaisseResto::ecrireStatutCuisine(ConnexionTransaction& cx, qint64 ve
 
 std::optional<SessionResto> ServiceCaisseResto::sessionOuverte(qint64 userId)
 {
+    exigerActeur(userId);
     const Lignes l = base_.requete(QStringLiteral("SELECT id, numero, statut_verrouillage FROM sessionventes WHERE vendeur = :v AND "
                                                   "type_caisse = 'resto' AND statut = 'Ouvert' AND statutMontantTrouveCaisse = "
                                                   "'confirmer' ORDER BY id LIMIT 1"),
@@ -312,6 +315,7 @@ QList<ProduitResto> ServiceCaisseResto::listerProduits(const QString& recherche)
 
 QPair<double, double> ServiceCaisseResto::sousTotaux(qint64 venteId, qint64 userId)
 {
+    exigerActeur(userId);
     const Lignes l = base_.requete(QStringLiteral("SELECT COALESCE(SUM(c.totalGeneral), 0) AS ttc, COALESCE(SUM(c.totalGeneral / (1 + "
                                                   "COALESCE(p.tva, 0) / 100)), 0) AS ht FROM caisse_resto_temps c LEFT JOIN produits "
                                                   "p ON p.id = c.produit_id WHERE c.vente_id = :v AND c.user_id = :u AND c.statut = "
@@ -324,12 +328,14 @@ QPair<double, double> ServiceCaisseResto::sousTotaux(qint64 venteId, qint64 user
 
 CommandeResto ServiceCaisseResto::commandeCourante(qint64 userId)
 {
+    exigerActeur(userId);
     const auto session = sessionResto(base_, userId);
     return session ? commandeCourante(userId, *session) : CommandeResto();
 }
 
 CommandeResto ServiceCaisseResto::commandeCourante(qint64 userId, qint64 sessionId)
 {
+    exigerActeur(userId);
     CommandeResto c;
     const Lignes v = base_.requete(QStringLiteral("SELECT v.*, t.numero_table FROM ventes v LEFT JOIN table_restaurants t ON "
                                                   "t.id = v.table_id WHERE v.user_id = :u AND v.type_caisse = 'resto' AND "
@@ -369,6 +375,7 @@ CommandeResto ServiceCaisseResto::commandeCourante(qint64 userId, qint64 session
 QString ServiceCaisseResto::ajouterProduit(qint64 produitId, std::optional<qint64> tableId, qint64 userId,
                                            const OptionsAjoutResto& options)
 {
+    exigerActeur(userId);
     exigerDroit(droitCaisse);
     if (options.quantite < 1)
         throw ErreurMetier(QStringLiteral("Quantité invalide."));
@@ -645,6 +652,7 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
 
 QString ServiceCaisseResto::changerQuantiteLigne(qint64 ligneId, qint64 userId, double quantite)
 {
+    exigerActeur(userId);
     exigerDroit(droitCaisse);
     verifierNombre(quantite, QStringLiteral("La quantité"), QStringLiteral("caisse_resto_temps.quantiteVendue"));
     if (quantite <= 0)
@@ -719,6 +727,7 @@ QString ServiceCaisseResto::changerQuantiteLigne(qint64 ligneId, qint64 userId, 
 
 QString ServiceCaisseResto::reprendreCommande(qint64 userId, qint64 venteId)
 {
+    exigerActeur(userId);
     exigerDroit(droitCaisse);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const qint64 session = exigerSession(cx, userId);
@@ -760,6 +769,7 @@ QString ServiceCaisseResto::reprendreCommande(qint64 userId, qint64 venteId)
 
 QString ServiceCaisseResto::supprimerCommandeEnAttente(qint64 userId, qint64 venteId)
 {
+    exigerActeur(userId);
     exigerDroit(droitCaisse);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes v = cx.executer(QStringLiteral("SELECT id, table_id FROM ventes WHERE user_id = :u AND type_caisse = 'resto' "
@@ -780,6 +790,7 @@ QString ServiceCaisseResto::supprimerCommandeEnAttente(qint64 userId, qint64 ven
 
 QPair<bool, std::optional<qint64>> ServiceCaisseResto::lireServeurParDefaut(qint64 userId)
 {
+    exigerActeur(userId);
     const Lignes l = base_.requete(QStringLiteral("SELECT caisse_serveur_defaut_id AS s, caisse_serveur_defaut_actif AS a FROM "
                                                   "users WHERE id = :u"),
                                    {{"u", userId}});
@@ -790,6 +801,7 @@ QPair<bool, std::optional<qint64>> ServiceCaisseResto::lireServeurParDefaut(qint
 
 void ServiceCaisseResto::definirServeur(qint64 userId, std::optional<qint64> serveurId, std::optional<bool> garder)
 {
+    exigerActeur(userId);
     exigerDroit(droitCaisse);
     if (garder && *garder)
         base_.executer(QStringLiteral("UPDATE users SET caisse_serveur_defaut_id = :s, caisse_serveur_defaut_actif = 1 WHERE id = :u"),
@@ -806,6 +818,7 @@ void ServiceCaisseResto::definirServeur(qint64 userId, std::optional<qint64> ser
 
 ResultatAnnulationLigne ServiceCaisseResto::annulerLigne(const QString& detail, qint64 ligneId, qint64 motifId, qint64 userId)
 {
+    exigerActeur(userId);
     exigerDroit(droitCaisse);
     const bool droitApres = aLeDroitCourant(QStringLiteral("resto.ventes.annuler_apres_preparation"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -921,6 +934,7 @@ void ServiceCaisseResto::marquerLigneServie(qint64 ligneId)
 
 ResultatEnvoiCuisine ServiceCaisseResto::envoyerEnCuisine(qint64 userId)
 {
+    exigerActeur(userId);
     exigerDroit(droitCaisse);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const qint64 session = exigerSession(cx, userId);

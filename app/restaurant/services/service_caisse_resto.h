@@ -111,6 +111,8 @@ struct ResultatAnnulationLigne {
 // "HH:MM" now.
 QString heureCourante();
 
+// `userId` is the acting waiter: anyone but the logged-in user is refused
+// (exigerActeur).
 class ServiceCaisseResto {
 public:
     explicit ServiceCaisseResto(BaseDonnees& base) : base_(base) {}

@@ -8,6 +8,7 @@
 #include "core/donnees/outils_service.h"
 #include "till/services/service_panier_caisse.h"
 #include "till/services/statut_table.h"
+#include "core/session/acteur.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ std::optional<qint64> journeeOuverte(ConnexionTransaction& cx)
 
 QPair<QString, qint64> ServiceCaisseResto::creerPrecommande(qint64 userId)
 {
+    exigerActeur(userId);
     exigerDroit(droitPrecommande);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const qint64 session = exigerSession(cx, userId);
@@ -75,6 +77,7 @@ std::optional<QList<ArticlePrecommande>> ServiceCaisseResto::articlesPrecommande
 
 qint64 ServiceCaisseResto::recupererPrecommande(qint64 userId, const QString& code)
 {
+    exigerActeur(userId);
     exigerDroit(droitPrecommande);
     const QString c = code.trimmed();
     if (c.isEmpty())

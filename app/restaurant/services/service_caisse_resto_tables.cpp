@@ -9,6 +9,7 @@
 #include "core/donnees/outils_service.h"
 #include "till/services/service_panier_caisse.h"
 #include "till/services/statut_table.h"
+#include "core/session/acteur.h"
 
 #include <QSet>
 #include <QStringList>
@@ -94,6 +95,7 @@ QList<TableResto> ServiceCaisseResto::listerTables()
 
 QList<CommandeEnAttenteResto> ServiceCaisseResto::listerCommandesEnAttente(qint64 userId)
 {
+    exigerActeur(userId);
     QList<CommandeEnAttenteResto> l;
     for (const Ligne& r : base_.requete(QStringLiteral("SELECT v.id, v.totalVente, v.created_at, t.numero_table, (SELECT COUNT(*) "
                                                        "FROM caisse_resto_temps c WHERE c.vente_id = v.id) AS n FROM ventes v LEFT "
@@ -144,6 +146,7 @@ void ServiceCaisseResto::verifierTableDisponible(ConnexionTransaction& cx, qint6
 
 qint64 ServiceCaisseResto::selectionnerTable(qint64 userId, qint64 tableId)
 {
+    exigerActeur(userId);
     exigerDroit(droitCaisse);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const qint64 session = exigerSession(cx, userId);
@@ -174,6 +177,7 @@ qint64 ServiceCaisseResto::selectionnerTable(qint64 userId, qint64 tableId)
 
 QString ServiceCaisseResto::changerTable(qint64 userId, qint64 tableId, const QString& mode)
 {
+    exigerActeur(userId);
     exigerDroit(droitCaisse);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const qint64 session = exigerSession(cx, userId);
@@ -218,6 +222,7 @@ QString ServiceCaisseResto::changerTable(qint64 userId, qint64 tableId, const QS
 
 QString ServiceCaisseResto::passerSurPlace(qint64 userId, qint64 tableId)
 {
+    exigerActeur(userId);
     exigerDroit(droitCaisse);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const qint64 session = exigerSession(cx, userId);
@@ -236,6 +241,7 @@ QString ServiceCaisseResto::passerSurPlace(qint64 userId, qint64 tableId)
 
 void ServiceCaisseResto::nouvelleCommandeAEmporter(qint64 userId)
 {
+    exigerActeur(userId);
     exigerDroit(droitCaisse);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const qint64 session = exigerSession(cx, userId);
@@ -256,6 +262,7 @@ void ServiceCaisseResto::nouvelleCommandeAEmporter(qint64 userId)
 
 QString ServiceCaisseResto::libererTable(qint64 userId, qint64 tableId)
 {
+    exigerActeur(userId);
     exigerDroit(droitCaisse);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const qint64 session = exigerSession(cx, userId);
@@ -292,6 +299,7 @@ QString ServiceCaisseResto::libererTable(qint64 userId, qint64 tableId)
 
 void ServiceCaisseResto::fusionnerTables(qint64 principaleId, const QList<qint64>& ids, qint64 userId)
 {
+    exigerActeur(userId);
     exigerDroit(droitCaisse);
     QList<qint64> autres;
     for (const qint64 id : ids)
@@ -333,6 +341,7 @@ void ServiceCaisseResto::fusionnerTables(qint64 principaleId, const QList<qint64
 
 void ServiceCaisseResto::separerTables(qint64 principaleId, qint64 userId)
 {
+    exigerActeur(userId);
     exigerDroit(droitCaisse);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const Lignes tables = cx.executer(QStringLiteral("SELECT id, numero_table FROM table_restaurants WHERE fusionnee_avec_id = :p "
@@ -355,6 +364,7 @@ void ServiceCaisseResto::separerTables(qint64 principaleId, qint64 userId)
 
 void ServiceCaisseResto::transfererCommande(qint64 venteId, qint64 nouveauProprietaire, qint64 userId)
 {
+    exigerActeur(userId);
     exigerDroit(droitCaisse);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         exigerSession(cx, userId);
@@ -404,6 +414,7 @@ void ServiceCaisseResto::transfererCommande(qint64 venteId, qint64 nouveauPropri
 
 QString ServiceCaisseResto::mettreEnAttente(qint64 userId, qint64 venteId)
 {
+    exigerActeur(userId);
     exigerDroit(droitCaisse);
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         exigerSession(cx, userId);
@@ -428,6 +439,7 @@ QString ServiceCaisseResto::mettreEnAttente(qint64 userId, qint64 venteId)
 
 void ServiceCaisseResto::supprimerCommande(qint64 userId)
 {
+    exigerActeur(userId);
     exigerDroit(droitCaisse);
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const qint64 session = exigerSession(cx, userId);

@@ -2,6 +2,7 @@
 
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/outils_service.h"
+#include "core/session/acteur.h"
 
 #include <algorithm>
 
@@ -73,6 +74,7 @@ std::optional<QString> avertissementCertification(const QString& statut, const Q
 
 ResultatValidation ServiceEncaissementResto::encaisser(const SaisieEncaissementResto& saisie, qint64 userId)
 {
+    exigerActeur(userId);
     exigerDroit(QStringLiteral("restaurants.caisse"));
     const bool credit = saisie.mode == QLatin1String("Credit");
     if (credit && !saisie.clientId)

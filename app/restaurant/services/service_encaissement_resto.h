@@ -38,6 +38,7 @@ class ServiceEncaissementResto {
 public:
     explicit ServiceEncaissementResto(BaseDonnees& base) : base_(base) {}
 
+    // The order of `userId`, the logged-in user only (exigerActeur).
     ResultatValidation encaisser(const SaisieEncaissementResto& saisie, qint64 userId);
 
 private:

@@ -11,6 +11,7 @@
 #include "till/services/moteur_promotions.h"
 #include "till/services/stock_caisse.h"
 #include "till/journees/services/verrous_nommes.h"
+#include "core/session/acteur.h"
 
 namespace {
 
@@ -93,6 +94,7 @@ QList<OptionUniteVente> ServicePanierCaisse::listerUnitesVente(const QString& co
 
 VenteOuverte ServicePanierCaisse::chargerVenteOuverte(qint64 userId)
 {
+    exigerActeur(userId);
     const Lignes v = base_.requete(QStringLiteral("SELECT id, numvente, totalVente FROM ventes WHERE statut = 'encours' "
                                                   "AND type_caisse = :t AND user_id = :u AND deleted_at IS NULL "
                                                   "ORDER BY id LIMIT 1"),
@@ -250,6 +252,7 @@ QString ServicePanierCaisse::ajouterProduit(std::optional<qint64> clientId, cons
                                             std::optional<qint64> serveurId, std::optional<qint64> uniteVenteId,
                                             qint64 userId)
 {
+    exigerActeur(userId);
     exigerDroit(QStringLiteral("caisse.operation"));
     const QString c = code.trimmed();
     if (c.isEmpty())
@@ -471,6 +474,7 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
 
 QString ServicePanierCaisse::modifierQuantite(qint64 ligneId, double quantite, qint64 userId)
 {
+    exigerActeur(userId);
     exigerDroit(QStringLiteral("caisse.operation"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, userId);
@@ -518,6 +522,7 @@ QString ServicePanierCaisse::modifierQuantite(qint64 ligneId, double quantite, q
 
 bool ServicePanierCaisse::supprimerLigne(qint64 ligneId, qint64 userId)
 {
+    exigerActeur(userId);
     exigerDroit(QStringLiteral("ventes.supprimer_ligne"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, userId);
@@ -547,6 +552,7 @@ bool ServicePanierCaisse::supprimerLigne(qint64 ligneId, qint64 userId)
 
 QString ServicePanierCaisse::mettreEnAttente(qint64 userId, qint64 venteId)
 {
+    exigerActeur(userId);
     exigerDroit(QStringLiteral("ventes.attente"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, userId);
@@ -569,6 +575,7 @@ QString ServicePanierCaisse::mettreEnAttente(qint64 userId, qint64 venteId)
 
 QString ServicePanierCaisse::reprendreVente(qint64 venteId, qint64 userId)
 {
+    exigerActeur(userId);
     exigerDroit(QStringLiteral("ventes.reprendre"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, userId);
@@ -591,6 +598,7 @@ QString ServicePanierCaisse::reprendreVente(qint64 venteId, qint64 userId)
 
 QString ServicePanierCaisse::supprimerVente(qint64 venteId, qint64 userId, const QString& resultat)
 {
+    exigerActeur(userId);
     exigerDroit(QStringLiteral("ventes.supprimer"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, userId);
@@ -609,6 +617,7 @@ QString ServicePanierCaisse::supprimerVente(qint64 venteId, qint64 userId, const
 
 QString ServicePanierCaisse::annulerVente(qint64 userId, qint64 venteId)
 {
+    exigerActeur(userId);
     if (venteId == 0)
         throw ErreurMetier(QStringLiteral("Aucune vente trouvée !"));
     return supprimerVente(venteId, userId, QStringLiteral("Vente annulée avec succès !"));
@@ -616,6 +625,7 @@ QString ServicePanierCaisse::annulerVente(qint64 userId, qint64 venteId)
 
 QString ServicePanierCaisse::supprimerVentesEnAttente(qint64 userId)
 {
+    exigerActeur(userId);
     exigerDroit(QStringLiteral("ventes.supprimer"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, userId);
@@ -637,6 +647,7 @@ QString ServicePanierCaisse::supprimerVentesEnAttente(qint64 userId)
 
 QString ServicePanierCaisse::appliquerCodePromo(const QString& code, qint64 userId)
 {
+    exigerActeur(userId);
     exigerDroit(QStringLiteral("ventes.promotions"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, userId);

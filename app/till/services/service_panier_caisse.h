@@ -49,6 +49,8 @@ struct OptionUniteVente {
     bool estDefaut = false;
 };
 
+// `userId` is the acting seller: anyone but the logged-in user is refused
+// (exigerActeur).
 class ServicePanierCaisse {
 public:
     explicit ServicePanierCaisse(BaseDonnees& base) : base_(base) {}

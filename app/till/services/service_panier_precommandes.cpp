@@ -4,6 +4,7 @@
 #include "core/donnees/outils_service.h"
 #include "core/session/verrou_session.h"
 #include "till/services/service_panier_caisse.h"
+#include "core/session/acteur.h"
 
 namespace {
 QVariant param(std::optional<qint64> v) { return v ? QVariant(*v) : QVariant(); }
@@ -11,6 +12,7 @@ QVariant param(std::optional<qint64> v) { return v ? QVariant(*v) : QVariant(); 
 
 std::pair<QString, qint64> ServicePanierCaisse::creerPrecommande(qint64 userId)
 {
+    exigerActeur(userId);
     exigerDroit(QStringLiteral("caisse.precommande.gerer"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, userId);
@@ -64,6 +66,7 @@ std::optional<QList<ArticlePrecommande>> ServicePanierCaisse::articlesPrecommand
 
 qint64 ServicePanierCaisse::recupererPrecommande(qint64 userId, const QString& code)
 {
+    exigerActeur(userId);
     exigerDroit(QStringLiteral("caisse.precommande.gerer"));
     if (code.trimmed().isEmpty())
         throw ErreurMetier(QStringLiteral("Le code de précommande est requis."));

@@ -8,6 +8,7 @@
 #include "till/services/moteur_promotions.h"
 #include "till/services/service_panier_caisse.h"
 #include "till/services/stock_caisse.h"
+#include "core/session/acteur.h"
 
 #include <algorithm>
 
@@ -38,6 +39,7 @@ QList<ChoixIdLibelle> choix(const Lignes& lignes)
 
 QString ServicePanierCaisse::negocierPrix(qint64 ligneId, const QString& mode, qint64 userId, double prix)
 {
+    exigerActeur(userId);
     if (mode != QLatin1String("unitaire") && mode != QLatin1String("total"))
         throw ErreurMetier(QStringLiteral("Type de négociation inconnu."));
     const bool unitaire = mode == QLatin1String("unitaire");
@@ -110,6 +112,7 @@ QString ServicePanierCaisse::negocierPrix(qint64 ligneId, const QString& mode, q
 
 int ServicePanierCaisse::actualiserTarifs(qint64 userId)
 {
+    exigerActeur(userId);
     exigerDroit(QStringLiteral("caisse.operation"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, userId);
@@ -166,6 +169,7 @@ QList<ChoixIdLibelle> ServicePanierCaisse::listerUtilisateursActifs()
 
 DefautsCaisseUtilisateur ServicePanierCaisse::lireDefautsCaisse(qint64 userId)
 {
+    exigerActeur(userId);
     const Lignes l = base_.requete(QStringLiteral("SELECT caisse_contexte_vente_defaut_id AS c, caisse_contexte_vente_defaut_actif AS ca, "
                                                   "caisse_serveur_defaut_id AS s, caisse_serveur_defaut_actif AS sa FROM users WHERE id = :u"),
                                    {{"u", userId}});
@@ -178,6 +182,7 @@ DefautsCaisseUtilisateur ServicePanierCaisse::lireDefautsCaisse(qint64 userId)
 
 std::optional<qint64> ServicePanierCaisse::lireContexteVente(qint64 userId)
 {
+    exigerActeur(userId);
     const Lignes l = base_.requete(QStringLiteral("SELECT contexte_vente_id FROM ventes WHERE user_id = :u AND type_caisse = 'caisse' "
                                                   "AND statut = 'encours' AND deleted_at IS NULL LIMIT 1"),
                                    {{"u", userId}});
@@ -186,6 +191,7 @@ std::optional<qint64> ServicePanierCaisse::lireContexteVente(qint64 userId)
 
 std::optional<qint64> ServicePanierCaisse::lireServeurVente(qint64 userId)
 {
+    exigerActeur(userId);
     const Lignes l = base_.requete(QStringLiteral("SELECT serveur_id FROM ventes WHERE user_id = :u AND type_caisse = 'caisse' "
                                                   "AND statut = 'encours' AND deleted_at IS NULL LIMIT 1"),
                                    {{"u", userId}});
@@ -211,6 +217,7 @@ void ServicePanierCaisse::enregistrerDefautCaisse(ConnexionTransaction& cx, qint
 
 void ServicePanierCaisse::garderDefautCaisse(bool epingle, bool estContexte, qint64 userId, std::optional<qint64> valeur)
 {
+    exigerActeur(userId);
     exigerDroit(QStringLiteral("caisse.operation"));
     base_.transaction([&](ConnexionTransaction& cx) {
         enregistrerDefautCaisse(cx, userId, estContexte ? QStringLiteral("contexte") : QStringLiteral("serveur"), valeur, epingle);
@@ -219,6 +226,7 @@ void ServicePanierCaisse::garderDefautCaisse(bool epingle, bool estContexte, qin
 
 QString ServicePanierCaisse::changerServeur(std::optional<bool> epingle, std::optional<qint64> serveurId, qint64 userId)
 {
+    exigerActeur(userId);
     exigerDroit(QStringLiteral("caisse.operation"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, userId);
@@ -232,6 +240,7 @@ QString ServicePanierCaisse::changerServeur(std::optional<bool> epingle, std::op
 
 QString ServicePanierCaisse::changerContexteVente(std::optional<qint64> contexteId, std::optional<bool> epingle, qint64 userId)
 {
+    exigerActeur(userId);
     exigerDroit(QStringLiteral("caisse.operation"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, userId);

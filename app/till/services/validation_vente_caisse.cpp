@@ -17,6 +17,7 @@
 #include "till/services/stock_caisse.h"
 #include "till/services/statut_table.h"
 #include "till/services/totaux_jours_ventes.h"
+#include "core/session/acteur.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -235,6 +236,7 @@ ResultatValidation ServiceValidationVenteCaisse::validerVente(std::optional<qint
                                                               const QString& mode, const QList<LignePaiement>& paiements,
                                                               qint64 userId, const OptionsValidation& options)
 {
+    exigerActeur(userId);
     if (options.typeCaisse == QLatin1String("resto")) {
         exigerDroit(QStringLiteral("restaurants.caisse"));
     } else {

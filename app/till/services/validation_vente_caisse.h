@@ -67,6 +67,7 @@ class ServiceValidationVenteCaisse {
 public:
     explicit ServiceValidationVenteCaisse(BaseDonnees& base) : base_(base) {}
 
+    // The cart of `userId`, the logged-in user only (exigerActeur).
     ResultatValidation validerVente(std::optional<qint64> clientId, const QString& montantSaisi, const QString& mode,
                                     const QList<LignePaiement>& paiements, qint64 userId,
                                     const OptionsValidation& options = {});

@@ -29,6 +29,7 @@ protected:
     }
     qint64 ouvrir(qint64 user, qint64 fond = 0, const QString& type = QStringLiteral("caisse"))
     {
+        const PosteConnecte poste(user);
         sessions.ouvrirSession(fond, QStringLiteral("Kouassi"), user, type);
         return lireEntier(valeur(base(), QStringLiteral("SELECT MAX(id) FROM sessionventes")));
     }
@@ -101,7 +102,10 @@ TEST_F(SessionsCaisseTest, OuvertureSessionCreeLaJourneeOuSeRattache)
     ASSERT_TRUE(ouverte);
     EXPECT_EQ(ouverte->fondCaisse, 10000);
     EXPECT_FALSE(ouverte->verrouillee);
-    EXPECT_FALSE(sessions.sessionOuverte(8));
+    {
+        const PosteConnecte poste(8);
+        EXPECT_FALSE(sessions.sessionOuverte(8));
+    }
 
     // The same seller's second opening at that till is refused; another till type is his own.
     EXPECT_EQ(refus([&] { sessions.ouvrirSession(0, QStringLiteral("Awa"), 7); }),
@@ -126,8 +130,11 @@ TEST_F(SessionsCaisseTest, OuvertureSessionCreeLaJourneeOuSeRattache)
     // A prepared session is confirmed with its own float.
     base().executer(QStringLiteral("INSERT INTO sessionventes (vendeur, user_id, montantTrouveCaisse, statut, "
                                    "statutMontantTrouveCaisse, type_caisse) VALUES ('8', 8, 2500, 'Ouvert', 'encours', 'caisse')"));
-    EXPECT_EQ(sessions.ouvrirSession(99999, QStringLiteral("T"), 8).message, QStringLiteral("La session est ouverte."));
-    EXPECT_EQ(sessions.sessionOuverte(8)->fondCaisse, 2500);
+    {
+        const PosteConnecte poste(8);
+        EXPECT_EQ(sessions.ouvrirSession(99999, QStringLiteral("T"), 8).message, QStringLiteral("La session est ouverte."));
+        EXPECT_EQ(sessions.sessionOuverte(8)->fondCaisse, 2500);
+    }
     EXPECT_EQ(n("SELECT COUNT(*) FROM sessionventes WHERE vendeur = '8'"), "1");
     EXPECT_EQ(n("SELECT COUNT(*) FROM session_devise_montants"), "0");
 }
@@ -175,7 +182,9 @@ TEST_F(SessionsCaisseTest, DeuxPostesOuvrentEnMemeTemps)
     const QStringList r = courseDeuxPostes(parametresNoeud(0), parametresNoeud(1), [&](BaseDonnees& b) {
         ServiceJournees j(b);
         ServiceSessionsCaisse s(b, j);
-        s.ouvrirSession(0, QStringLiteral("K"), vendeur++);
+        const qint64 v = vendeur++;
+        const PosteConnecte poste(v);
+        s.ouvrirSession(0, QStringLiteral("K"), v);
         return QString();
     });
     EXPECT_EQ(r, (QStringList{QString(), QString()}));
@@ -214,8 +223,10 @@ TEST_F(SessionsCaisseTest, HuitPostesOuvrentDesSessionsPendantLaFermetureDeLaJou
             ServiceJournees j(b);
             if (i == 0)
                 j.fermerJournee(QStringLiteral("Awa"));
-            else
+            else {
+                const PosteConnecte poste(100 + i);
                 ServiceSessionsCaisse(b, j).ouvrirSession(0, QStringLiteral("K"), 100 + i);
+            }
         });
         EXPECT_EQ(n("SELECT COUNT(*) FROM sessionventes s JOIN journees j ON j.id = s.journee_id WHERE s.statut = 'Ouvert' "
                     "AND j.statut = 'Fermer'"),
@@ -345,7 +356,10 @@ TEST_F(SessionsCaisseTest, FermeturesRefuseesOuSansVente)
     // Bad counted amounts change nothing.
     for (double m : {-1.0, std::nan(""), 1000000000.01})
         EXPECT_EQ(refus([&] { sessions.fermerSession(QStringLiteral("K"), s, m); }), QStringLiteral("Montant compté invalide."));
-    EXPECT_EQ(refus([&] { sessions.ouvrirSession(-1, QStringLiteral("K"), 8); }),
+    EXPECT_EQ(refus([&] {
+                  const PosteConnecte poste(8);
+                  sessions.ouvrirSession(-1, QStringLiteral("K"), 8);
+              }),
               QStringLiteral("Montant du fond de caisse invalide."));
     EXPECT_EQ(refus([&] { sessions.fermerSession(QStringLiteral("K"), 999999, 0); }), QStringLiteral("Session introuvable."));
 

@@ -10,6 +10,7 @@
 #include "core/donnees/numero_document.h"
 #include "till/journees/services/service_journees.h"
 #include "till/journees/services/verrous_nommes.h"
+#include "core/session/acteur.h"
 
 #include <cmath>
 
@@ -152,6 +153,7 @@ SessionCaisse SessionCaisse::depuisLigne(const Ligne& l)
 ResultatOuvertureSession ServiceSessionsCaisse::ouvrirSession(qint64 fondCaisse, const QString& nomUtilisateur,
                                                               qint64 userId, const QString& typeCaisse)
 {
+    exigerActeur(userId);
     exigerDroit(droitSession(typeCaisse, true));
     if (fondCaisse < 0 || fondCaisse > qint64(montantCompteMaximum))
         throw ErreurMetier(QStringLiteral("Montant du fond de caisse invalide."));
@@ -282,6 +284,7 @@ ResultatFermetureSession ServiceSessionsCaisse::fermerSession(const QString& nom
 
 std::optional<SessionCaisse> ServiceSessionsCaisse::sessionOuverte(qint64 userId)
 {
+    exigerActeur(userId);
     const Lignes l = base_.requete(QStringLiteral(
         "SELECT * FROM sessionventes WHERE vendeur = :v AND type_caisse = :t AND statut = 'Ouvert' "
         "AND statutMontantTrouveCaisse = 'confirmer' ORDER BY id LIMIT 1"),

@@ -69,7 +69,8 @@ class ServiceSessionsCaisse {
 public:
     ServiceSessionsCaisse(BaseDonnees& base, ServiceJournees& journees) : base_(base), journees_(journees) {}
 
-    // Right session.open ('caisse') or restaurants.caisse ('resto').
+    // Right session.open ('caisse') or restaurants.caisse ('resto'). `userId`
+    // here and below: the logged-in user only (exigerActeur).
     ResultatOuvertureSession ouvrirSession(qint64 fondCaisse, const QString& nomUtilisateur, qint64 userId,
                                            const QString& typeCaisse = QStringLiteral("caisse"));
     // Right session.close ('caisse') or restaurants.caisse ('resto').
