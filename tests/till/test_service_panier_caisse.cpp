@@ -465,6 +465,35 @@ TEST_F(PanierCaisseTest, HuitPostesDuMemeVendeurScannentLeMemeProduit)
     EXPECT_EQ(n("SELECT totalVente FROM ventes WHERE statut = 'encours'"), "8000.00");
 }
 
+// On a cluster another node may create the seller's cart after this
+// workstation's locking read: its own creation then fails on the cart's
+// unique key (here made to fail once), and is replayed, not refused.
+TEST_F(PanierCaisseTest, PanierCreeAilleursPendantLAjoutRejoue)
+{
+    insererProduit(base(), {QStringLiteral("D1"), 1000, 10});
+    base().executer(QStringLiteral("DROP TABLE IF EXISTS essai_doublon"));
+    base().executer(QStringLiteral("CREATE TABLE essai_doublon (fait INT) ENGINE=MEMORY"));
+    base().executer(QStringLiteral(
+        "CREATE TRIGGER essai_doublon BEFORE INSERT ON ventes FOR EACH ROW BEGIN IF (SELECT COUNT(*) FROM essai_doublon) = 0 "
+        "THEN INSERT INTO essai_doublon VALUES (1); SIGNAL SQLSTATE '23000' SET MYSQL_ERRNO = 1062, MESSAGE_TEXT = "
+        "'Duplicate entry ''7_caisse'' for key ''ventes_encours_cle_unique'''; END IF; END"));
+    const qint64 avant = nombreTransactionsRejouees();
+    QString erreur;
+    try {
+        ajouter(QStringLiteral("D1"));
+    } catch (const ErreurMetier& e) {
+        erreur = e.message();
+    } catch (const std::exception& e) {
+        erreur = QString::fromUtf8(e.what());
+    }
+    base().executer(QStringLiteral("DROP TRIGGER essai_doublon"));
+    base().executer(QStringLiteral("DROP TABLE essai_doublon"));
+    EXPECT_EQ(erreur, QString());
+    EXPECT_EQ(nombreTransactionsRejouees() - avant, 1);
+    EXPECT_EQ(n("SELECT CONCAT(COUNT(*), '|', MIN(totalVente)) FROM ventes WHERE statut = 'encours'"), "1|1000.00");
+    EXPECT_EQ(n("SELECT COUNT(*) FROM ventedetailtemps"), "1");
+}
+
 // An action facing a conflict that never clears (every attempt refused as a
 // deadlock) is replayed by one layer, 60 attempts in all, then refused in
 // French with nothing of it written.

@@ -4,6 +4,7 @@
 // however many workstations race.
 #include "admin/services/service_schema.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 #include "support/base_test.h"
 #include "till/services/totaux_jours_ventes.h"
 
@@ -81,8 +82,13 @@ protected:
     static void verifier(const std::string& etape)
     {
         const QString comptee = QStringLiteral("v.statut = 'valide' AND v.deleted_at IS NULL AND v.dateValidation IS NOT NULL");
+        // On a cluster a day's rows of several nodes may sum to nothing (a line counted on one, removed on another);
+        // a node's own row back at zero is deleted.
+        EXPECT_EQ(lire(QStringLiteral("SELECT COUNT(*), 0, 0 FROM ventes_produits_jours_noeuds WHERE lignes = 0 AND quantite = 0")),
+                  QStringLiteral("0|0|0"))
+            << etape;
         EXPECT_EQ(lire(QStringLiteral("SELECT CONCAT(jour, ' ', produit_id), SUM(quantite), SUM(lignes) FROM ventes_produits_jours_noeuds "
-                                      "GROUP BY jour, produit_id ORDER BY jour, produit_id")),
+                                      "GROUP BY jour, produit_id HAVING SUM(lignes) <> 0 OR SUM(quantite) <> 0 ORDER BY jour, produit_id")),
                   lire(QStringLiteral("SELECT CONCAT(DATE(v.dateValidation), ' ', d.produit_id), SUM(d.quantiteVendue), COUNT(*) FROM ventes v "
                                       "JOIN ventedetails d ON d.vente_id = v.id WHERE ")
                        + comptee + QStringLiteral(" AND d.produit_id IS NOT NULL GROUP BY DATE(v.dateValidation), d.produit_id ORDER BY 1")))
@@ -185,16 +191,19 @@ TEST_F(TotauxJoursVentesTest, ReconstructionPuisEcritures)
 // Eight workstations switch the same sales between valid and cancelled and
 // change their totals at once: each change counted once. Two only note the
 // sales, writing nothing of their own: what they count is read under the
-// sales' lock, never as it stood before another's commit.
+// sales' lock, never as it stood before another's commit. Each transaction is
+// replayed as the services' are: on a cluster, writers on different nodes
+// conflict at certification; on one server, the lock order leaves nothing to replay.
 TEST_F(TotauxJoursVentesTest, HuitPostesSurLesMemesVentes)
 {
+    const qint64 rejeux = nombreTransactionsRejouees();
     const qint64 a = vente(QStringLiteral("valide"), QStringLiteral("2026-04-01 10:00:00"), QStringLiteral("100"));
     const qint64 b = vente(QStringLiteral("valide"), QStringLiteral("2026-04-02 10:00:00"), QStringLiteral("200"));
     lignes(a, {{produits_[0], 1}, {produits_[1], 2}});
     lignes(b, {{produits_[1], 3}});
     const QStringList r = course(8, [&](BaseDonnees& bd, int poste) {
         for (int k = 0; k < 10; ++k)
-            bd.transaction([&](ConnexionTransaction& cx) {
+            transactionRejouable(bd, [&](ConnexionTransaction& cx) {
                 if (poste % 4 == 3) {
                     tenirCumulsVentes(cx, {b, a});
                     // What it wrote is what the sales are, both read locked until its COMMIT.
@@ -220,7 +229,7 @@ TEST_F(TotauxJoursVentesTest, HuitPostesSurLesMemesVentes)
                 tenirCumulsVentes(cx, {b, a});
             });
         // And sales of its own, each with a line, noted together.
-        bd.transaction([&](ConnexionTransaction& cx) {
+        transactionRejouable(bd, [&](ConnexionTransaction& cx) {
             QList<qint64> miennes;
             for (int k = 0; k < 3; ++k) {
                 miennes << cx.executer(QStringLiteral("INSERT INTO ventes (statut, dateValidation, totalVente) VALUES ('valide', NOW(), 5)")).dernierIdInsere;
@@ -231,6 +240,9 @@ TEST_F(TotauxJoursVentesTest, HuitPostesSurLesMemesVentes)
         });
     });
     EXPECT_EQ(succesCourse(r), 8) << r.join(u'\n').toStdString();
+    if (nombreNoeuds() == 1) {
+        EXPECT_EQ(nombreTransactionsRejouees(), rejeux);
+    }
     verifier("after the race");
 }
 

@@ -24,6 +24,21 @@ double decimal(const QString& t)
     return ok ? v : 0;
 }
 
+// Runs f, which creates the seller's open cart. On a cluster the named lock and the locking read hold on one node
+// only: a cart another node created meanwhile fails here on its unique key, a conflict (1213) replayed as any other,
+// and the replay finds that cart.
+template <class F> qint64 creerPanierSinonRejouer(F&& f)
+{
+    try {
+        return f();
+    } catch (const ErreurBaseDonnees& e) {
+        if (e.transactionTerminee() || indexEnDouble(e) != QLatin1String("ventes_encours_cle_unique"))
+            throw;
+        throw ErreurBaseDonnees(1213, QStringLiteral("Un autre poste modifiait les mêmes données au même moment : "
+                                                     "l'opération n'a pas été enregistrée, réessayez."));
+    }
+}
+
 // The line-table names joined into SQL come from this list only.
 QString tableLignesAutorisee(const QString& t)
 {
@@ -370,15 +385,17 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
                                                         "(SELECT name FROM users WHERE id = :u) AS n"),
                                          {{"u", userId}})
                                  .lignes;
-        venteId = cx.executer(QStringLiteral("INSERT INTO ventes (numvente, user_id, vendeur, type_caisse, statut, "
-                                             "code_societe, code_magasin, session_id, journee_id, serveur_id, totalVente, "
-                                             "montantHT, tva, dateCreation, created_at, updated_at) VALUES (:n, :u, :vd, "
-                                             "'caisse', 'encours', :cs, :cm, :s, :j, :srv, 0, 0, 0, NOW(), NOW(), NOW())"),
-                              {{"n", numvente}, {"u", userId}, {"vd", codes.first().valeur(u"n").value_or(QString())},
-                               {"cs", codes.first().valeur(u"s").value_or(CodesSocieteMagasin{}.codeSociete)},
-                               {"cm", codes.first().valeur(u"m").value_or(CodesSocieteMagasin{}.codeMagasin)},
-                               {"s", param(sessionId)}, {"j", param(journeeId)}, {"srv", param(serveurId)}})
-                      .dernierIdInsere;
+        venteId = creerPanierSinonRejouer([&] {
+            return cx.executer(QStringLiteral("INSERT INTO ventes (numvente, user_id, vendeur, type_caisse, statut, "
+                                              "code_societe, code_magasin, session_id, journee_id, serveur_id, totalVente, "
+                                              "montantHT, tva, dateCreation, created_at, updated_at) VALUES (:n, :u, :vd, "
+                                              "'caisse', 'encours', :cs, :cm, :s, :j, :srv, 0, 0, 0, NOW(), NOW(), NOW())"),
+                               {{"n", numvente}, {"u", userId}, {"vd", codes.first().valeur(u"n").value_or(QString())},
+                                {"cs", codes.first().valeur(u"s").value_or(CodesSocieteMagasin{}.codeSociete)},
+                                {"cm", codes.first().valeur(u"m").value_or(CodesSocieteMagasin{}.codeMagasin)},
+                                {"s", param(sessionId)}, {"j", param(journeeId)}, {"srv", param(serveurId)}})
+                .dernierIdInsere;
+        });
     }
     const double ht = prix / (1 + taux / 100);
     // The line's write needs no answer: it goes with the promotion pass's writes, or with its first read.

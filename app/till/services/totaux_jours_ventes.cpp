@@ -245,10 +245,11 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes, bool avec
             const QString j = QStringLiteral("j%1").arg(i);
             valeurs << QStringLiteral("(:%1, %2, %3, %4, %5)").arg(j, noeud).arg(cle.second).arg(e.quantite.sql(QStringLiteral("q%1").arg(i), "DECIMAL(18,3)", p)).arg(e.lignes);
             p.insert(j, cle.first);
-            if (e.retrait) {
+            // A node's row may be below zero (lines it removed were counted on another node): an addition may
+            // bring it back to zero as well.
+            zeros << QStringLiteral("(jour = :%1 AND produit_id = %2)").arg(j).arg(cle.second);
+            if (e.retrait)
                 retires.insert(cle.second);
-                zeros << QStringLiteral("(jour = :%1 AND produit_id = %2)").arg(j).arg(cle.second);
-            }
             if (e.lignes > 0 || !e.retrait) {
                 ajoutes.insert(cle.second);
                 QString& d = dernierJour[cle.second];
@@ -259,15 +260,13 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes, bool avec
         ecrire(QStringLiteral("INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes) VALUES ") + valeurs.join(u',')
                    + QStringLiteral(" ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes)"),
                p);
-        if (!zeros.isEmpty()) {
-            QVariantMap z;
-            for (auto it = p.cbegin(); it != p.cend(); ++it)
-                if (it.key().startsWith(u'j'))
-                    z.insert(it.key(), it.value());
-            ecrire(QStringLiteral("DELETE FROM ventes_produits_jours_noeuds WHERE noeud = ") + noeud
-                       + QStringLiteral(" AND lignes = 0 AND quantite = 0 AND (") + zeros.join(QStringLiteral(" OR ")) + u')',
-                   z);
-        }
+        QVariantMap z;
+        for (auto it = p.cbegin(); it != p.cend(); ++it)
+            if (it.key().startsWith(u'j'))
+                z.insert(it.key(), it.value());
+        ecrire(QStringLiteral("DELETE FROM ventes_produits_jours_noeuds WHERE noeud = ") + noeud
+                   + QStringLiteral(" AND lignes = 0 AND quantite = 0 AND (") + zeros.join(QStringLiteral(" OR ")) + u')',
+               z);
     }
     // Each product's last sale day: raised by a sale, recomputed over every
     // node's rows when lines went. The rows are taken in (product, node)
