@@ -382,17 +382,21 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
         numvente = numeroVente(cx, QStringLiteral("VC"));
         const Lignes codes = cx.executer(QStringLiteral("SELECT (SELECT code FROM societes LIMIT 1) AS s, "
                                                         "(SELECT codeMagasin FROM magasins ORDER BY id LIMIT 1) AS m, "
+                                                        "COALESCE((SELECT id FROM magasins WHERE statut = 'ac' ORDER BY id "
+                                                        "LIMIT 1), (SELECT id FROM magasins ORDER BY id LIMIT 1)) AS mi, "
                                                         "(SELECT name FROM users WHERE id = :u) AS n"),
                                          {{"u", userId}})
                                  .lignes;
         venteId = creerPanierSinonRejouer([&] {
             return cx.executer(QStringLiteral("INSERT INTO ventes (numvente, user_id, vendeur, type_caisse, statut, "
-                                              "code_societe, code_magasin, session_id, journee_id, serveur_id, totalVente, "
-                                              "montantHT, tva, dateCreation, created_at, updated_at) VALUES (:n, :u, :vd, "
-                                              "'caisse', 'encours', :cs, :cm, :s, :j, :srv, 0, 0, 0, NOW(), NOW(), NOW())"),
+                                              "code_societe, code_magasin, magasin_id, session_id, journee_id, serveur_id, "
+                                              "totalVente, montantHT, tva, dateCreation, created_at, updated_at) VALUES (:n, "
+                                              ":u, :vd, 'caisse', 'encours', :cs, :cm, :mi, :s, :j, :srv, 0, 0, 0, NOW(), "
+                                              "NOW(), NOW())"),
                                {{"n", numvente}, {"u", userId}, {"vd", codes.first().valeur(u"n").value_or(QString())},
                                 {"cs", codes.first().valeur(u"s").value_or(CodesSocieteMagasin{}.codeSociete)},
                                 {"cm", codes.first().valeur(u"m").value_or(CodesSocieteMagasin{}.codeMagasin)},
+                                {"mi", param(entierColonne(codes.first(), u"mi"))},
                                 {"s", param(sessionId)}, {"j", param(journeeId)}, {"srv", param(serveurId)}})
                 .dernierIdInsere;
         });
