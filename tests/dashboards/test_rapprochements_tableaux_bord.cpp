@@ -40,6 +40,8 @@ protected:
     // One till sale of `quantite` times product `code` by seller `vendeur`, validated by the till.
     qint64 vendre(const QString& code, int quantite, qint64 vendeur, const QString& mode = QStringLiteral("Espece"))
     {
+        // Each seller at his own till.
+        PosteConnecte poste(vendeur);
         for (int i = 0; i < quantite; ++i)
             panier.ajouterProduit(std::nullopt, code, {}, std::nullopt, std::nullopt, std::nullopt, vendeur);
         const bool credit = mode == QLatin1String("Credit");
@@ -59,7 +61,10 @@ TEST_P(RapprochementsTest, VentesDeLaCaisseSessionsEtCreances)
     caisse_test::insererProduit(base(), {QStringLiteral("A"), 1000, 50});
     caisse_test::insererProduit(base(), {QStringLiteral("B"), 2500, 50});
     sessions.ouvrirSession(0, QStringLiteral("Kouassi"), 7);
-    sessions.ouvrirSession(0, QStringLiteral("Traoré"), 8);
+    {
+        PosteConnecte poste(8);
+        sessions.ouvrirSession(0, QStringLiteral("Traoré"), 8);
+    }
 
     struct Cas {
         const char* code;

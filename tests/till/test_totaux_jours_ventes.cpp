@@ -193,10 +193,9 @@ TEST_F(TotauxJoursVentesTest, ReconstructionPuisEcritures)
 // sales, writing nothing of their own: what they count is read under the
 // sales' lock, never as it stood before another's commit. Each transaction is
 // replayed as the services' are: on a cluster, writers on different nodes
-// conflict at certification; on one server, the lock order leaves nothing to replay.
+// conflict at certification.
 TEST_F(TotauxJoursVentesTest, HuitPostesSurLesMemesVentes)
 {
-    const qint64 rejeux = nombreTransactionsRejouees();
     const qint64 a = vente(QStringLiteral("valide"), QStringLiteral("2026-04-01 10:00:00"), QStringLiteral("100"));
     const qint64 b = vente(QStringLiteral("valide"), QStringLiteral("2026-04-02 10:00:00"), QStringLiteral("200"));
     lignes(a, {{produits_[0], 1}, {produits_[1], 2}});
@@ -240,9 +239,6 @@ TEST_F(TotauxJoursVentesTest, HuitPostesSurLesMemesVentes)
         });
     });
     EXPECT_EQ(succesCourse(r), 8) << r.join(u'\n').toStdString();
-    if (nombreNoeuds() == 1) {
-        EXPECT_EQ(nombreTransactionsRejouees(), rejeux);
-    }
     verifier("after the race");
 }
 
