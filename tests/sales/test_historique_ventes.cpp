@@ -168,8 +168,9 @@ TEST_F(HistoriqueVentesTest, VenteDirecteEtVenteCaisseSeDisputentLeStock)
         directes.ajouterProduit(a, p, 7);
         directes.ajouterProduit(b, p, 7);
     }
+    // One sale each, counted afresh on every run of the test.
+    std::atomic<int> n{0};
     QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& bd) {
-        static std::atomic<int> n{0};
         ServiceVentesDirectes(bd).validerVenteDirecte(n++ == 0 ? a : b, 7, true, "Credit", {}, 0);
         return QString();
     });

@@ -23,6 +23,20 @@ std::pair<QString, QVariantMap> instructionTransactionComptable(const QString& t
              {"u", userId}}};
 }
 
+std::pair<QString, QVariantMap> instructionGardeVente(qint64 venteId)
+{
+    // One statement, in the batch that locks the sale: the row is created on the sale's first use.
+    return {QStringLiteral("INSERT INTO gardes (portee, cle, version) VALUES ('vente', :gv_c, 1) "
+                           "ON DUPLICATE KEY UPDATE version = version + 1"),
+            {{"gv_c", QString::number(venteId)}}};
+}
+
+void ecrireGardeVente(ConnexionTransaction& cx, qint64 venteId)
+{
+    const auto [sql, p] = instructionGardeVente(venteId);
+    cx.executer(sql, p);
+}
+
 void enregistrerTransactionComptable(ConnexionTransaction& cx, const QString& type, const QString& numeroPiece,
                                      const QString& referenceSource, qint64 sourceId, double montant,
                                      const std::optional<QString>& date, qint64 userId)
@@ -48,14 +62,16 @@ bool ServiceValidationVente::comptabiliserDansTransaction(ConnexionTransaction& 
     const QString compteVentes = ctx.valeurOu(QStringLiteral("compte_ventes"), QStringLiteral("701000"));
     const QString compteTva = ctx.valeurOu(QStringLiteral("tva_compte_collectee"), QStringLiteral("445710"));
     const QStringList comptes{compteCaisse, compteClients, compteBanque, compteVentes, compteTva};
-    // One message: the sale locked, then the journal counter (before "already posted?", so that another
-    // workstation's piece is seen, on a cluster too), then the month's guard, written only when the sale is not
-    // posted yet (read in that statement, after the counter's lock), then what the lines need, read after it.
+    // One message: the sale's guard (before its status is read: a cancellation on another node writes it too), the
+    // sale locked, then the journal counter (before "already posted?", so that another workstation's piece is seen,
+    // on a cluster too), then the month's guard, written only when the sale is not posted yet (read in that
+    // statement, after the counter's lock), then what the lines need, read after it.
     const QString dateVente = QStringLiteral("(SELECT DATE(dateValidation) FROM ventes WHERE id = :gv)");
     const QString comptabilisee = QStringLiteral("EXISTS (SELECT 1 FROM ecritures_comptables WHERE reference_type = 'Vente' AND "
                                                  "reference_id = :gv AND deleted_at IS NULL)");
     QList<std::pair<QString, QVariantMap>> suite = options.avant;
-    const qsizetype debut = suite.size();
+    const qsizetype debut = suite.size() + 1;
+    suite.append(instructionGardeVente(venteId));
     suite.append({QStringLiteral("SELECT * FROM ventes WHERE id = :i FOR UPDATE"), {{"i", venteId}}});
     suite.append(ctx.instructionsVerrouNumerotation(journal));
     suite.append(instructionGardeMois(dateVente, QStringLiteral("NOT ") + comptabilisee, {{"gv", venteId}}));

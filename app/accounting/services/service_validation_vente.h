@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <optional>
+#include <utility>
 
 class ContexteComptable;
 
@@ -12,6 +13,11 @@ struct DeviseActive {
     QString symbole;
     double tauxConversion = 1.0;
 };
+
+// The guard row of one sale, written first by its posting and by every cancellation of it: on a cluster a
+// sale cancelled on one node and posted on another conflict, and the replayed one sees the other.
+std::pair<QString, QVariantMap> instructionGardeVente(qint64 venteId);
+void ecrireGardeVente(ConnexionTransaction& cx, qint64 venteId);
 
 // The posting of validated sales to the sales journal. The till's validation
 // calls comptabiliserDansTransaction inside its own transaction; the sales

@@ -1,6 +1,7 @@
 #include "sales/services/service_historique_ventes.h"
 
 #include "accounting/services/contexte_comptable.h"
+#include "accounting/services/service_validation_vente.h"
 #include "core/valeurs/arrondi.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -165,6 +166,8 @@ ResultatAnnulationVente ServiceHistoriqueVentes::annulerVente(qint64 venteId, qi
     const QString numvente = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         verifierSessionNonVerrouillee(cx, userId);
         const std::optional<qint64> session = tenirSessionDeLaVente(cx, venteId);
+        // Before its status and its entries are read: a posting on another node writes the same row.
+        ecrireGardeVente(cx, venteId);
         const Lignes ventes = cx.executer(QStringLiteral("SELECT * FROM ventes WHERE id = :id AND deleted_at IS NULL FOR UPDATE"),
                                           {{"id", venteId}})
                                   .lignes;

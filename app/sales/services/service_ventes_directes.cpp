@@ -734,6 +734,8 @@ QString ServiceVentesDirectes::annulerVenteDirecte(qint64 venteId, qint64 userId
     exigerDroit(QStringLiteral("ventedirecte.annuler"));
     const QString numero = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         const std::optional<qint64> session = tenirSessionDeLaVente(cx, venteId);
+        // Before its status and its entries are read: a posting on another node writes the same row.
+        ecrireGardeVente(cx, venteId);
         const Lignes ventes = cx.executer(QStringLiteral("SELECT * FROM ventes WHERE id = :id AND typeVente = 'directe' "
                                                          "AND deleted_at IS NULL FOR UPDATE"),
                                           {{"id", venteId}})

@@ -108,7 +108,7 @@ SortieCompose sortieCompose(ConnexionTransaction& cx, const Ligne& produit, doub
 }
 
 DisponibiliteComposition verifierDisponibiliteComposition(ConnexionTransaction& cx, const Ligne& produit, bool gestionMagasin,
-                                                          double quantite)
+                                                          double quantite, const MessageManqueComposant& messageManque)
 {
     if (!gestionMagasin)
         return {true, QStringLiteral("Stock non vérifié (gestion de stock désactivée)")};
@@ -135,7 +135,9 @@ DisponibiliteComposition verifierDisponibiliteComposition(ConnexionTransaction& 
             continue;
         vus.insert(id);
         const double dispo = stockDisponibleProduit(cx, p.produit);
-        if (besoin[id] > dispo)
+        if (besoin[id] > dispo && messageManque)
+            messages << messageManque(p.produit, besoin[id], dispo);
+        else if (besoin[id] > dispo)
             messages << QStringLiteral("Stock insuffisant pour '%1'. Requis: %2, Disponible: %3")
                             .arg(p.produit.texte(u"libelle"), formaterQuantite(besoin[id]), formaterQuantite(dispo));
     }

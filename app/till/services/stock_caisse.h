@@ -9,6 +9,7 @@
 #include <QList>
 #include <QStringList>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -51,9 +52,12 @@ struct SortieCompose {
 // lines of the same sale take, by product, and is updated.
 SortieCompose sortieCompose(ConnexionTransaction& cx, const Ligne& produit, double quantite,
                             QHash<qint64, double>* portionsPrises = nullptr);
-// A dish or menu: from its prepared stock, else through its components' stock, one level down.
+// What a component short of stock says: its product, what is needed, what is there.
+using MessageManqueComposant = std::function<QString(const Ligne& composant, double requis, double disponible)>;
+// A dish or menu: from its prepared stock, else through its components' stock, one level down; a short component
+// worded by `messageManque` when given.
 DisponibiliteComposition verifierDisponibiliteComposition(ConnexionTransaction& cx, const Ligne& produit, bool gestionMagasin,
-                                                          double quantite);
+                                                          double quantite, const MessageManqueComposant& messageManque = {});
 
 struct ContexteMouvementStock {
     QString codeSociete;

@@ -117,6 +117,14 @@ QString parametresListe(const QList<QVariant>& valeurs, QVariantMap& p)
     return places.join(u',');
 }
 
+// The till's wording of a shortage, before the locks and under them alike.
+QString manqueStock(const Ligne& produit, double demande, double disponible)
+{
+    return QStringLiteral("%1 : %2 (Disponible: %3, Demandé: %4)")
+        .arg(estPanier(produit) ? QStringLiteral("Stock Panier insuffisant") : QStringLiteral("Stock insuffisant"),
+             produit.texte(u"libelle"), formaterQuantite(disponible), formaterQuantite(demande));
+}
+
 struct StocksVerrouilles {
     QHash<qint64, Ligne> produits; // sold products and components, read under lock
     QHash<QString, double> paniers; // basket stock by barcode, read under lock
@@ -190,9 +198,7 @@ QStringList manquesSousVerrou(ConnexionTransaction& cx, const StocksVerrouilles&
         const double stock = panier && s.paniers.contains(p.texte(u"codebarre")) ? s.paniers.value(p.texte(u"codebarre"))
                                                                                  : stockDisponibleProduit(cx, p);
         if (besoin[id] > stock + 1e-9)
-            manques << QStringLiteral("%1 : %2 (Disponible: %3, Demandé: %4)")
-                           .arg(panier ? QStringLiteral("Stock Panier insuffisant") : QStringLiteral("Stock insuffisant"),
-                                p.texte(u"libelle"), formaterQuantite(stock), formaterQuantite(besoin[id]));
+            manques << manqueStock(p, besoin[id], stock);
     }
     return manques;
 }
@@ -355,7 +361,7 @@ QList<QString> ServiceValidationVenteCaisse::verifierStockAvantValidation(Connex
     for (const Ligne& r : l) {
         if (estPlatOuMenu(r)) {
             const DisponibiliteComposition d =
-                verifierDisponibiliteComposition(cx, r, magasin, decimal(r.texte(u"quantiteVendue")));
+                verifierDisponibiliteComposition(cx, r, magasin, decimal(r.texte(u"quantiteVendue")), manqueStock);
             if (!d.disponible)
                 messages << d.message;
             continue;
@@ -368,12 +374,8 @@ QList<QString> ServiceValidationVenteCaisse::verifierStockAvantValidation(Connex
             coef = 1;
         const double q = decimal(r.texte(u"quantiteVendue")) * coef;
         const double stock = stockDisponibleProduit(cx, r);
-        if (estPanier(r) && q > stock)
-            messages << QStringLiteral("Stock Panier insuffisant : %1 (Disponible: %2, Demandé: %3)")
-                            .arg(r.texte(u"libelle"), formaterQuantite(stock), formaterQuantite(q));
-        else if (q > stock)
-            messages << QStringLiteral("Stock insuffisant : %1 (Disponible: %2, Demandé: %3)")
-                            .arg(r.texte(u"libelle"), formaterQuantite(stock), formaterQuantite(q));
+        if (q > stock)
+            messages << manqueStock(r, q, stock);
     }
     return messages;
 }
