@@ -2,6 +2,7 @@
 #include "core/session/mot_de_passe.h"
 #include "core/donnees/base_donnees.h"
 #include "support/base_test.h"
+#include "support/session_reelle.h"
 
 #include "core/donnees/outils_service.h"
 
@@ -81,18 +82,8 @@ protected:
     // one "identifier<TAB>password" per login; "ok", "invalide" or "bloque" for each.
     QStringList posteAlias(const QStringList& essais)
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("CORVELLE_POSTE_ALIAS"), (QStringList{parametresBase().database} + essais).join(u'\n'));
-        p.setProcessEnvironment(env);
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=EtatSessionPosteSepare.ConnexionsParAlias")});
-        EXPECT_TRUE(p.waitForFinished(60000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        QStringList r;
-        for (const QString& ligne : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
-            if (ligne.startsWith(QStringLiteral("resultat:")))
-                r << ligne.mid(9);
-        return r;
+        return lancerPosteSepare(QStringLiteral("CORVELLE_POSTE_ALIAS"), (QStringList{parametresBase().database} + essais).join(u'\n'),
+                                 QStringLiteral("EtatSessionPosteSepare.ConnexionsParAlias"));
     }
 
     QString colonneJournal(qint64 idUtilisateur, const char* colonne, int rang = 0)

@@ -4,10 +4,13 @@
 #include "core/session/etat_session.h"
 #include "core/session/mot_de_passe.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
+#include <QProcess>
 #include <QJsonDocument>
 #include <QThread>
 #include <future>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -110,4 +113,20 @@ void SessionReelle::renommerGroupe(const QString& nom)
 void SessionReelle::attendreRelecture()
 {
     QThread::msleep(EtatSession::fraicheurDroitsMs + 150);
+}
+
+QStringList lancerPosteSepare(const QString& variable, const QString& valeur, const QString& filtre)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(variable, valeur);
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filtre});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    QStringList r;
+    for (const QString& ligne : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+        if (ligne.startsWith(QStringLiteral("resultat:")))
+            r << ligne.mid(9);
+    return r;
 }

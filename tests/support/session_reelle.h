@@ -42,3 +42,8 @@ private:
     qint64 groupe_ = 0;
     qint64 id_ = 0;
 };
+
+// This test program run again as another workstation, a process of its own:
+// `variable` set to `valeur`, only the test `filtre`; the lines it printed as
+// "resultat:…", without the prefix.
+QStringList lancerPosteSepare(const QString& variable, const QString& valeur, const QString& filtre);

@@ -330,19 +330,10 @@ TEST_F(VerrouillageTest, DeverrouillageCompteCommeUneConnexion)
         return r.isEmpty() ? QStringLiteral("ok") : r;
     };
     const auto autrePoste = [&](const QString& mot, int essais) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("CORVELLE_POSTE_VERROU"),
-                   QStringList{parametresBase().database, QString::number(uid), mot, QString::number(essais)}.join(u'|'));
-        p.setProcessEnvironment(env);
-        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=VerrouillagePosteSepare.Deverrouillages")});
-        EXPECT_TRUE(p.waitForFinished(60000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        QStringList r;
-        for (const QString& ligne : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
-            if (ligne.startsWith(QStringLiteral("resultat:")))
-                r << ligne.mid(9);
-        return r.join(u',');
+        return lancerPosteSepare(QStringLiteral("CORVELLE_POSTE_VERROU"),
+                                 QStringList{parametresBase().database, QString::number(uid), mot, QString::number(essais)}.join(u'|'),
+                                 QStringLiteral("VerrouillagePosteSepare.Deverrouillages"))
+            .join(u',');
     };
     const auto verrouilleeSur = [](const QString& refus) { return refus.startsWith(QStringLiteral("Trop de tentatives. Réessayez dans ")); };
     const qint64 j = insererJournee(base(), 0);
