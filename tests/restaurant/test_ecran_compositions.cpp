@@ -138,6 +138,16 @@ TEST_F(TestEcranCompositions, LectureSeuleAvecLaVueSeule)
     EXPECT_EQ(d->findChild<QPushButton*>("valider"), nullptr);
     EXPECT_EQ(d->findChild<QLineEdit*>("chercher"), nullptr);
     d->close();
+    // create alone: components are added and the cost computed, nothing taken away.
+    connecterAvec({"plats.view", "plats.create"});
+    DialogueComposition* creation = ecran.ouvrirComposition(garba);
+    attendre([&] { return creation->fiche().has_value(); });
+    EXPECT_FALSE(creation->findChild<QLineEdit*>("prix")->isEnabled());
+    EXPECT_EQ(creation->findChild<QWidget*>(QStringLiteral("retirer_%1").arg(attieke)), nullptr);
+    EXPECT_FALSE(creation->findChild<QPushButton*>("vider")->isVisible());
+    EXPECT_TRUE(creation->findChild<QPushButton*>("valider")->isVisible());
+    EXPECT_NE(creation->findChild<QLineEdit*>("chercher"), nullptr);
+    creation->close();
 }
 
 } // namespace
