@@ -55,6 +55,7 @@ const QStringList ServiceComptabilite::categories{"ventes", "achats", "stock", "
 PageComptes ServiceComptabilite::rechercherComptes(const QString& recherche, const std::optional<QString>& classe,
                                                    const QString& statut, int page)
 {
+    exigerDroit(QStringLiteral("plan-comptable.view"));
     QStringList conditions;
     QVariantMap p;
     const QString r = recherche.trimmed();
@@ -278,6 +279,7 @@ std::optional<Ligne> ServiceComptabilite::exerciceCourant()
 
 PageEcritures ServiceComptabilite::rechercherEcritures(const std::optional<QString>& journal, int page)
 {
+    exigerDroit(QStringLiteral("ecritures.view"));
     PageEcritures r;
     const std::optional<Ligne> ex = exerciceCourant();
     if (!ex)
