@@ -144,8 +144,12 @@ TEST_F(TestEcranCompositions, LectureSeuleAvecLaVueSeule)
     attendre([&] { return creation->fiche().has_value(); });
     EXPECT_FALSE(creation->findChild<QLineEdit*>("prix")->isEnabled());
     EXPECT_EQ(creation->findChild<QWidget*>(QStringLiteral("retirer_%1").arg(attieke)), nullptr);
-    EXPECT_FALSE(creation->findChild<QPushButton*>("vider")->isVisible());
-    EXPECT_TRUE(creation->findChild<QPushButton*>("valider")->isVisible());
+    const auto montre = [&](const char* nom) {
+        const QList<QPushButton*> boutons = creation->findChildren<QPushButton*>(QString::fromLatin1(nom));
+        return std::any_of(boutons.cbegin(), boutons.cend(), [](const QPushButton* b) { return !b->isHidden(); });
+    };
+    attendre([&] { return montre("valider"); }); // buttons added to a shown dialog show on the next events
+    EXPECT_FALSE(montre("vider"));
     EXPECT_NE(creation->findChild<QLineEdit*>("chercher"), nullptr);
     creation->close();
 }
