@@ -1,7 +1,11 @@
 #include "accounting/base_comptable_test.h"
+#include "accounting/services/service_clotures.h"
+#include "accounting/services/service_comptabilite.h"
 #include "accounting/services/service_comptes_comptables.h"
+#include "accounting/services/service_declarations_tva.h"
+#include "accounting/services/service_immobilisations.h"
 
-#include "support/session_reelle.h"
+#include "support/cas_droits.h"
 
 namespace {
 
@@ -24,6 +28,26 @@ TEST_F(DroitsRetiresComptaTest, AffectationSuivanteRefuseeApresRetraitOuDesactiv
         EXPECT_EQ(SessionReelle::surPoste(affecter("521000")), QStringLiteral("Ce compte est désactivé."));
     }
     EXPECT_EQ(texte("SELECT valeur FROM configurations_comptables WHERE cle = 'compte_banque'"), "512000");
+}
+
+// Each tab's lists read with the tab's right, refused once it is withdrawn.
+TEST_F(DroitsRetiresComptaTest, ChaqueListeRefuseeSansLeDroitDeSonOnglet)
+{
+    ServiceComptabilite comptabilite(base());
+    ServiceClotures clotures(base());
+    ServiceImmobilisations immobilisations(base());
+    ServiceDeclarationsTva tva(base());
+    verifierCasDroits(base(), parametresBase(),
+                      {
+                          {QStringLiteral("plan-comptable.view"), {}, [&] { comptabilite.rechercherComptes(QString(), std::nullopt, QString(), 0); }},
+                          {QStringLiteral("ecritures.view"), {}, [&] { comptabilite.rechercherEcritures(std::nullopt, 0); }},
+                          {QStringLiteral("clotures.view"), {}, [&] { clotures.moisExercice(); }},
+                          {QStringLiteral("clotures.view"), {}, [&] { clotures.syntheseExercice(); }},
+                          {QStringLiteral("immobilisations.view"), {}, [&] { immobilisations.lister(0, QString()); }},
+                          {QStringLiteral("tva.view"), {}, [&] { tva.listerPage(QString(), 0); }},
+                          {QStringLiteral("tva.view"), {}, [&] { tva.syntheseExercice(); }},
+                          {QStringLiteral("tva.view"), {}, [&] { tva.calculerPeriode(QStringLiteral("2026-01-01"), QStringLiteral("2026-01-31")); }},
+                      });
 }
 
 } // namespace

@@ -11,8 +11,9 @@
 
 #include <QDate>
 
-inline const QStringList droitsTableauxBord{"dashboard.view", "dashboard.produits_reappro", "dashboard.recommandations",
-                                            "dashboard-decisionnel.view"};
+inline const QStringList droitsTableauxBord{"dashboard.view",         "dashboard.produits_reappro", "dashboard.recommandations",
+                                            "dashboard-decisionnel.view", "dashboard.prod_actif",    "dashboard.val_stock",
+                                            "dashboard.nbre_reservation", "dashboard.evolution_ca"};
 
 class BaseTableauxBordTest : public TestAvecBase {
 protected:

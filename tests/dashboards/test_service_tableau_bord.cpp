@@ -265,6 +265,45 @@ TEST_P(ServiceTableauBordTest, SansJourneeOuverteEtSansDroit)
     EXPECT_THROW(ServiceTableauBord(base()).chargerAlertesStock(), ErreurMetier);
 }
 
+// A tile's figures come back to the holders of its key only.
+TEST_P(ServiceTableauBordTest, ChiffresDesTuilesSelonLeurDroit)
+{
+    const QDate j(2025, 3, 5);
+    produit(QStringLiteral("Lait"), 10, 2, QStringLiteral("ac"), 30);
+    inserer(QStringLiteral("INSERT INTO reservations (numero_reservation, date_reservation, heure_reservation, statut) "
+                           "VALUES ('R-1', '2025-03-05', '12:00', 'en_attente')"));
+    vente(150, jour(j));
+    vente(30, jour(QDate(2024, 3, 20)));
+    struct Cas {
+        QString droit;
+        std::function<bool(const DonneesTableauBord&)> montre;
+    };
+    const QList<Cas> cas{
+        {QStringLiteral("dashboard.prod_actif"), [](const DonneesTableauBord& d) { return d.nombreProduitsActifs > 0; }},
+        {QStringLiteral("dashboard.val_stock"), [](const DonneesTableauBord& d) { return d.valeurStock > 0; }},
+        {QStringLiteral("stocks.view"), [](const DonneesTableauBord& d) { return d.valeurStock > 0; }},
+        {QStringLiteral("dashboard.nbre_reservation"), [](const DonneesTableauBord& d) { return d.reservationsEnAttente > 0; }},
+        {QStringLiteral("dashboard.evolution_ca"),
+         [](const DonneesTableauBord& d) {
+             return d.ventesJours.size() == 8 && d.ventesMois.size() == 13 && d.ventesMoisAnneePrecedente.size() == 13
+                    && d.libellesMois.size() == 13 && d.objectifsMois.size() == 13 && d.budgetsMois.size() == 13;
+         }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.droit.toStdString());
+        connecterAvec({QStringLiteral("dashboard.view"), c.droit});
+        EXPECT_TRUE(c.montre(ServiceTableauBord(base()).chargerDonnees(j)));
+        connecterAvec({QStringLiteral("dashboard.view")});
+        const DonneesTableauBord d = ServiceTableauBord(base()).chargerDonnees(j);
+        EXPECT_FALSE(c.montre(d));
+        // What dashboard.view shows alone stays.
+        EXPECT_DOUBLE_EQ(d.periodes.at(0).montant, 150);
+        EXPECT_DOUBLE_EQ(d.evolutionAnneePrecedente, 400);
+    }
+    EXPECT_TRUE(ServiceTableauBord(base()).chargerDonnees(j).ventesJours.isEmpty());
+    EXPECT_TRUE(ServiceTableauBord(base()).chargerDonnees(j).libellesJours.isEmpty());
+}
+
 // A dish or menu is critical through its components and portions, never for its own empty stock.
 TEST_P(ServiceTableauBordTest, PlatsEtMenusCritiquesParLeursComposants)
 {

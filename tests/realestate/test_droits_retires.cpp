@@ -1,7 +1,8 @@
 #include "realestate/base_loyers_test.h"
+#include "realestate/services/service_exploitation_immo.h"
 #include "realestate/services/service_proprietaires.h"
 
-#include "support/session_reelle.h"
+#include "support/cas_droits.h"
 
 namespace {
 
@@ -24,6 +25,20 @@ TEST_F(DroitsRetiresImmoTest, TauxSuivantRefuseApresRetraitOuDesactivation)
         EXPECT_EQ(SessionReelle::surPoste(taux(30)), QStringLiteral("Ce compte est désactivé."));
     }
     EXPECT_DOUBLE_EQ(lireDecimal(texte("SELECT taux_commission_defaut FROM im_proprietaires_profils WHERE client_id = :c", {{"c", p}})), 10);
+}
+
+// The operations page's lists read for whoever the page is shown to, each of
+// its keys alone, and are refused once it is withdrawn.
+TEST_F(DroitsRetiresImmoTest, ListesDeLExploitationSelonLaPage)
+{
+    ServiceExploitationImmo exploitation(base());
+    QList<CasDroitService> cas;
+    for (const char* droit : {"immobilier.chauffeurs.view", "immobilier.visites.view", "immobilier.visites.manage",
+                              "immobilier.depenses.manage", "immobilier.maintenance.manage", "immobilier.vehicules.manage"}) {
+        cas.append({QString::fromLatin1(droit), {}, [&] { exploitation.listerChauffeurs(); }});
+        cas.append({QString::fromLatin1(droit), {}, [&] { exploitation.listerVisites(); }});
+    }
+    verifierCasDroits(base(), parametresBase(), cas);
 }
 
 } // namespace

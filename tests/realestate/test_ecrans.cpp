@@ -123,7 +123,7 @@ TEST_F(EcransImmoTest, TarifsEtOnglets)
     EXPECT_EQ(texte("SELECT CONCAT(montant, '|', actif) FROM im_tarifs WHERE type_tarif = 'semaine'"), "12500.50|0");
 
     // Each operations tab enables its buttons by its own right.
-    connecterAvec({"immobilier.chauffeurs.manage"});
+    connecterAvec({"immobilier.chauffeurs.view", "immobilier.chauffeurs.manage"});
     inserer("INSERT INTO im_chauffeurs (nom, prenom, statut, numero_permis, date_expiration_permis) VALUES ('Traoré', 'Issa', "
             "'disponible', 'P-77', '2030-01-01')");
     auto chauffeurs = ouvrir<OngletChauffeurs>("immo_chauffeurs");

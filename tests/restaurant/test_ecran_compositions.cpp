@@ -139,6 +139,20 @@ TEST_F(TestEcranCompositions, LectureSeuleAvecLaVueSeule)
     EXPECT_EQ(d->findChild<QPushButton*>("valider"), nullptr);
     EXPECT_EQ(d->findChild<QLineEdit*>("chercher"), nullptr);
     d->close();
+    // create alone: components are added and the cost computed, nothing taken away.
+    connecterAvec({"plats.view", "plats.create"});
+    DialogueComposition* creation = ecran.ouvrirComposition(garba);
+    attendre([&] { return creation->fiche().has_value(); });
+    EXPECT_FALSE(creation->findChild<QLineEdit*>("prix")->isEnabled());
+    EXPECT_EQ(creation->findChild<QWidget*>(QStringLiteral("retirer_%1").arg(attieke)), nullptr);
+    const auto montre = [&](const char* nom) {
+        const QList<QPushButton*> boutons = creation->findChildren<QPushButton*>(QString::fromLatin1(nom));
+        return std::any_of(boutons.cbegin(), boutons.cend(), [](const QPushButton* b) { return !b->isHidden(); });
+    };
+    attendre([&] { return montre("valider"); }); // buttons added to a shown dialog show on the next events
+    EXPECT_FALSE(montre("vider"));
+    EXPECT_NE(creation->findChild<QLineEdit*>("chercher"), nullptr);
+    creation->close();
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "kit/documents/lecture_tableur.h"
 #include "kit/documents/tableau_export.h"
 
+#include "support/cas_droits.h"
+
 #include <QBuffer>
 
 using namespace resto_test;
@@ -81,6 +83,36 @@ TEST_F(TestServiceCompositions, LiensPermisEtRefus)
     connecterAvec({QStringLiteral("plats.view")});
     EXPECT_EQ(refus([&] { s.ajouterComposant(thon, plat, "Plat", 1); }), refusDroit);
     EXPECT_EQ(refus([&] { s.retirerComposant(attieke, plat); }), refusDroit);
+}
+
+// "Composer" is offered to the holders of create: they build a composition
+// up; taking from it or repricing stays with edit.
+TEST_F(TestServiceCompositions, ChaqueDroitRefuseParSonService)
+{
+    deconnecter();
+    const auto lien = [&](qint64 parent, qint64 enfant) {
+        return valeur(base(), QStringLiteral("SELECT COUNT(*) FROM compositions WHERE parent_id = %1 AND enfant_id = %2").arg(parent).arg(enfant));
+    };
+    const auto cout = [&](qint64 id) { return valeur(base(), QStringLiteral("SELECT prixachatht FROM produits WHERE id = %1").arg(id)); };
+    const auto prix = [&](qint64 id) { return valeur(base(), QStringLiteral("SELECT prixdeventettc FROM produits WHERE id = %1").arg(id)); };
+    verifierCasDroits(base(), parametresBase(),
+                      {
+                          {QStringLiteral("plats.create"), {}, [&] { s.ajouterComposant(attieke, plat, "Plat", 1); }, [&] { return lien(plat, attieke); }},
+                          {QStringLiteral("plats.create"), {}, [&] { s.validerComposition(plat); }, [&] { return cout(plat); }},
+                          {QStringLiteral("plats.edit"), {}, [&] { s.ajouterComposant(thon, plat, "Plat", 1); }, [&] { return lien(plat, thon); }},
+                          {QStringLiteral("plats.edit"), {}, [&] { s.definirPrixVente(plat, 1500); }, [&] { return prix(plat); }},
+                          {QStringLiteral("menus.create"), {}, [&] { s.ajouterComposant(boisson, menu, "Menu", 1); }, [&] { return lien(menu, boisson); }},
+                          {QStringLiteral("menus.create"), {}, [&] { s.validerComposition(menu); }, [&] { return cout(menu); }},
+                          {QStringLiteral("menus.edit"), {}, [&] { s.definirPrixVente(menu, 2500); }, [&] { return prix(menu); }},
+                      });
+    // create alone neither takes from a composition nor reprices it.
+    SessionReelle createur(base(), parametresBase(), {QStringLiteral("plats.create"), QStringLiteral("menus.create")});
+    const QString refusDroit = QStringLiteral("Vous n'avez pas le droit d'effectuer cette action.");
+    EXPECT_EQ(SessionReelle::surPoste([&] { s.retirerComposant(attieke, plat); }), refusDroit);
+    EXPECT_EQ(SessionReelle::surPoste([&] { s.viderComposition(menu); }), refusDroit);
+    EXPECT_EQ(SessionReelle::surPoste([&] { s.definirPrixVente(plat, 9); }), refusDroit);
+    EXPECT_EQ(lien(plat, attieke), "1");
+    EXPECT_EQ(lien(menu, boisson), "1");
 }
 
 TEST_F(TestServiceCompositions, CoutAchatRecalcule)

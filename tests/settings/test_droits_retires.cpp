@@ -1,7 +1,8 @@
+#include "settings/services/service_fidelite.h"
 #include "settings/services/service_types_caisse.h"
 
 #include "settings/outils_test_reglages.h"
-#include "support/session_reelle.h"
+#include "support/cas_droits.h"
 
 namespace {
 
@@ -37,6 +38,12 @@ TEST_F(DroitsRetiresReglagesTest, TypesDeCaisseSelonLeCompteActuel)
         EXPECT_EQ(SessionReelle::surPoste(creer), QStringLiteral("Ce compte est désactivé."));
     }
     EXPECT_EQ(types(), QStringLiteral("t1,t3"));
+}
+
+TEST_F(DroitsRetiresReglagesTest, ChaqueListeRefuseeSansLeDroitDeSonOnglet)
+{
+    ServiceFidelite fidelite(base());
+    verifierCasDroits(base(), parametresBase(), {{QStringLiteral("fidelite.paliers.view"), {}, [&] { fidelite.listerPaliers(); }}});
 }
 
 } // namespace

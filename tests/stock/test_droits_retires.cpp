@@ -1,7 +1,11 @@
+#include "accounting/services/service_bons_livraison.h"
 #include "stock/base_stock_test.h"
+#include "stock/services/service_commandes.h"
+#include "stock/services/service_demarques.h"
 #include "stock/services/service_fournisseurs.h"
+#include "stock/services/service_inventaires.h"
 
-#include "support/session_reelle.h"
+#include "support/cas_droits.h"
 
 namespace {
 
@@ -28,6 +32,35 @@ TEST_F(DroitsRetiresStockTest, FournisseurSuivantRefuseApresRetraitOuDesactivati
     EXPECT_EQ(base().requete(QStringLiteral("SELECT COUNT(*) AS n FROM fournisseurs")).first().texte(u"n").toInt(), avant.toInt() + 1);
     EXPECT_EQ(base().requete(QStringLiteral("SELECT COUNT(*) AS n FROM fournisseurs WHERE nom IN ('Cie', 'Orange')")).first().texte(u"n"),
               QStringLiteral("0"));
+}
+
+// Each page's list reads with the page's right (or the right of another page
+// that reads the same list), refused once it is withdrawn.
+TEST_F(DroitsRetiresStockTest, ChaqueListeRefuseeSansLeDroitDeSaPage)
+{
+    ServiceFournisseurs fournisseurs(base());
+    ServiceCommandes commandes(base());
+    ServiceBonsLivraison livraisons(base());
+    ServiceDemarques demarques(base());
+    ServiceInventaires inventaires(base());
+    verifierCasDroits(base(), parametresBase(),
+                      {
+                          {QStringLiteral("fournisseurs.view"), {}, [&] { fournisseurs.listerFournisseurs(); }},
+                          {QStringLiteral("commandes.view"), {}, [&] { fournisseurs.listerFournisseurs(); }},
+                          {QStringLiteral("livraisons.view"), {}, [&] { fournisseurs.listerFournisseurs(); }},
+                          {QStringLiteral("commandes.view"), {}, [&] { commandes.listerCommandes(true, 0, QString()); }},
+                          {QStringLiteral("commandes.view"), {}, [&] { commandes.chargerCommande(1); }},
+                          {QStringLiteral("commandes.view"), {}, [&] { commandes.listerLignes(1); }},
+                          {QStringLiteral("commandes.view"), {}, [&] { commandes.listerProduitsCommandables(); }},
+                          {QStringLiteral("livraisons.view"), {}, [&] { livraisons.lister(0, QString(), QString()); }},
+                          {QStringLiteral("livraisons.view"), {}, [&] { livraisons.listerCommandesValidees(); }},
+                          {QStringLiteral("livraisons.view"), {}, [&] { livraisons.listerLignes(1); }},
+                          {QStringLiteral("livraisons.view"), {}, [&] { demarques.listerLotsPerimes(QString()); }},
+                          {QStringLiteral("demarque.view"), {}, [&] { demarques.listerDemarques(); }},
+                          {QStringLiteral("demarque.view"), {}, [&] { demarques.listerProduits(); }},
+                          {QStringLiteral("inventaire.view"), {}, [&] { inventaires.listerInventaires(false); }},
+                          {QStringLiteral("inventaire.view"), {}, [&] { inventaires.listerLignes(1); }},
+                      });
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include "till/services/service_scanner_distant.h"
 #include "till/services/service_tiroir_caisse.h"
 #include "till/services/validation_vente_caisse.h"
+#include "till/journees/services/service_brouillard_caisse.h"
+#include "till/journees/services/service_journees.h"
+#include "till/journees/services/service_regularisations_cloture.h"
 #include "treasury/services/service_tresorerie.h"
 
 #include "support/session_reelle.h"
@@ -65,7 +68,15 @@ TEST_F(DroitsCaisseTest, ChaqueDroitRefuseParSonService)
     ServiceScannerDistant scanner(stockage);
     ServiceSchema schema(base());
     ServiceTresorerie tresorerie(base());
+    ServiceBrouillardCaisse brouillard(base());
+    ServiceJournees journees(base());
+    ServiceRegularisationsCloture regularisations(base());
+    const QDate du(2026, 1, 1), au(2026, 1, 31);
+    base().executer(QStringLiteral("INSERT INTO sessionventes (statut, vendeur) VALUES ('Fermer', '8')"));
+    const qint64 session = n(QStringLiteral("SELECT MAX(id) FROM sessionventes")).toLongLong();
+    const QString demander = QStringLiteral("caisse.regularisation.demander");
     const auto rien = [](qint64) {};
+    const auto aucuneTrace = [] { return QString(); };
     const QList<CasDroit> cas{
         {QStringLiteral("ventes.paiement_multiple"),
          {QStringLiteral("caisse.operation")},
@@ -81,6 +92,19 @@ TEST_F(DroitsCaisseTest, ChaqueDroitRefuseParSonService)
          [&] { return stockage.lire(cleScannerJeton).value_or(QString()); }},
         {QStringLiteral("system.sync"), {}, rien, [&](qint64) { schema.comparer(); }, [] { return QString(); }},
         {QStringLiteral("tresorerie_generale.view"), {}, rien, [&](qint64) { tresorerie.listerCoffres(); }, [] { return QString(); }},
+        {QStringLiteral("caisse.brouillard.view"), {}, rien,
+         [&](qint64) { brouillard.listerSessions(du, au, 0, std::nullopt, std::nullopt); }, aucuneTrace},
+        {QStringLiteral("caisse.brouillard.view"), {}, rien,
+         [&](qint64) { brouillard.rechercherOperations(du, au, {}, {}, {}, std::nullopt, std::nullopt, std::nullopt); }, aucuneTrace},
+        {QStringLiteral("caisse.brouillard.view"), {}, rien, [&](qint64) { brouillard.syntheseControle(du, au); }, aucuneTrace},
+        {QStringLiteral("caisse.brouillard.view"), {}, rien, [&](qint64) { brouillard.chiffresCaissiers(du, au, std::nullopt); }, aucuneTrace},
+        {QStringLiteral("caisse.brouillard.view"), {}, rien, [&](qint64) { brouillard.mouvementsSession(session); }, aucuneTrace},
+        {QStringLiteral("caisse.brouillard.view"), {}, rien, [&](qint64) { brouillard.repartitionVentesSession(session); }, aucuneTrace},
+        {QStringLiteral("journee.view"), {}, rien, [&](qint64) { journees.dernieresJournees(); }, aucuneTrace},
+        {QStringLiteral("session.view"), {}, rien, [&](qint64) { journees.dernieresJournees(); }, aucuneTrace},
+        {QStringLiteral("caisse.regularisation.view"), {}, rien, [&](qint64) { regularisations.listerRegularisations(1); }, aucuneTrace},
+        // The corrections are shown to those who ask for or decide them too.
+        {demander, {}, rien, [&](qint64) { regularisations.listerRegularisations(1); }, aucuneTrace},
     };
     for (const CasDroit& c : cas) {
         SCOPED_TRACE(c.droit.toStdString());

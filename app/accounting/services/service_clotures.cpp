@@ -69,6 +69,7 @@ std::optional<ExerciceEnCours> ServiceClotures::exerciceCourant()
 
 QList<EtatMois> ServiceClotures::moisExercice()
 {
+    exigerDroit(QStringLiteral("clotures.view"));
     const std::optional<ExerciceEnCours> e = exerciceCourant();
     if (!e)
         throw ErreurMetier(aucunExercice);
@@ -184,6 +185,7 @@ void ServiceClotures::debloquerMois(int mois, qint64 userId)
 
 std::optional<SyntheseExercice> ServiceClotures::syntheseExercice()
 {
+    exigerDroit(QStringLiteral("clotures.view"));
     const auto s = ServiceIndicateursComptables(base_).syntheseExerciceCourant();
     if (!s)
         return std::nullopt;

@@ -56,6 +56,7 @@ const QStringList ServiceComptabilite::categories{"ventes", "achats", "stock", "
 PageComptes ServiceComptabilite::rechercherComptes(const QString& recherche, const std::optional<QString>& classe,
                                                    const QString& statut, int page)
 {
+    exigerDroit(QStringLiteral("plan-comptable.view"));
     QStringList conditions;
     QVariantMap p;
     const QString r = recherche.trimmed();
@@ -279,6 +280,7 @@ std::optional<Ligne> ServiceComptabilite::exerciceCourant()
 
 PageEcritures ServiceComptabilite::rechercherEcritures(const std::optional<QString>& journal, int page)
 {
+    exigerDroit(QStringLiteral("ecritures.view"));
     PageEcritures r;
     const std::optional<Ligne> ex = exerciceCourant();
     if (!ex)

@@ -62,6 +62,7 @@ double lireMontantTva(const QString& texte, const QString& libelle)
 
 std::pair<QList<LigneDeclarationTva>, qint64> ServiceDeclarationsTva::listerPage(const QString& statut, int page)
 {
+    exigerDroit(QStringLiteral("tva.view"));
     const QString condition = statut.isEmpty() ? QString() : QStringLiteral("WHERE statut = :s");
     const QVariantMap p = statut.isEmpty() ? QVariantMap() : QVariantMap{{"s", statut}};
     const Lignes n = base_.requete(QStringLiteral("SELECT COUNT(*) AS n FROM declarations_tva ") + condition, p);
@@ -80,6 +81,7 @@ std::pair<QList<LigneDeclarationTva>, qint64> ServiceDeclarationsTva::listerPage
 
 std::optional<SyntheseTvaExercice> ServiceDeclarationsTva::syntheseExercice()
 {
+    exigerDroit(QStringLiteral("tva.view"));
     const auto s = ServiceIndicateursComptables(base_).syntheseExerciceCourant();
     if (!s)
         return std::nullopt;
@@ -88,6 +90,7 @@ std::optional<SyntheseTvaExercice> ServiceDeclarationsTva::syntheseExercice()
 
 std::pair<double, double> ServiceDeclarationsTva::calculerPeriode(const QString& debut, const QString& fin)
 {
+    exigerDroit(QStringLiteral("tva.view"));
     if (!estDateIsoValide(debut.trimmed()) || !estDateIsoValide(fin.trimmed()))
         throw ErreurMetier(QStringLiteral("Période invalide (AAAA-MM-JJ)."));
     return ServiceIndicateursComptables(base_).tvaPeriode(debut.trimmed(), fin.trimmed());

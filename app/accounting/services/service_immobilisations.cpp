@@ -160,6 +160,7 @@ QString ServiceImmobilisations::numeroCompte(ConnexionTransaction& cx, std::opti
 
 PageImmobilisations ServiceImmobilisations::lister(int page, const QString& filtre)
 {
+    exigerDroit(QStringLiteral("immobilisations.view"));
     const bool tous = filtre == u"tous";
     const QString condition = tous ? QString() : QStringLiteral(" WHERE statut = :s");
     const QVariantMap p = tous ? QVariantMap() : QVariantMap{{"s", filtre}};

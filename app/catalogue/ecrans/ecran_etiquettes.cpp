@@ -250,7 +250,7 @@ DialogueAlerte* EcranEtiquettes::gererEtiquettesProduits(const ProduitEtiquette&
     return d;
 }
 
-DialogueAlerte* EcranEtiquettes::ouvrirImpressionEtiquettes(bool rouleau)
+bool EcranEtiquettes::ouvrirImpressionEtiquettes(bool rouleau)
 {
     QList<ProduitEtiquette> choisis;
     for (const ProduitEtiquette& p : produits_)
@@ -258,16 +258,24 @@ DialogueAlerte* EcranEtiquettes::ouvrirImpressionEtiquettes(bool rouleau)
             choisis << p;
     if (choisis.isEmpty()) {
         afficherMessageEcran(this, QStringLiteral("Sélectionnez au moins un produit."), true);
-        return nullptr;
+        return false;
     }
-    const QByteArray pdf = rouleau ? genererPdfEtiquettesRouleau(choisis, devise_) : genererPdfEtiquettesA4(choisis, devise_);
-    auto* d = new ApercuEtiquettes(this,
-                                   traduire(rouleau ? QStringLiteral("Étiquettes — rouleau thermique (50 × 30 mm)")
-                                                    : QStringLiteral("Étiquettes — planche A4")),
-                                   pdf);
-    d->setAttribute(Qt::WA_DeleteOnClose);
-    d->open();
-    return d;
+    executerAsync(
+        this, [s = service_, choisis, rouleau, devise = devise_]() mutable { return s.imprimer(choisis, rouleau, devise); },
+        [this, rouleau](const QByteArray& pdf) {
+            auto* d = new ApercuEtiquettes(this,
+                                           traduire(rouleau ? QStringLiteral("Étiquettes — rouleau thermique (50 × 30 mm)")
+                                                            : QStringLiteral("Étiquettes — planche A4")),
+                                           pdf);
+            d->setAttribute(Qt::WA_DeleteOnClose);
+            d->open();
+        },
+        [this](std::exception_ptr e) {
+            bool metier = false;
+            const QString t = texteBrutErreur(e, &metier);
+            afficherMessageEcran(this, metier ? t : QStringLiteral("Erreur : ") + t, true);
+        });
+    return true;
 }
 
 ApercuEtiquettes::ApercuEtiquettes(QWidget* parent, const QString& titre, QByteArray pdf, const QString& nomDocument)

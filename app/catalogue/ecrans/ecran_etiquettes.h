@@ -28,8 +28,9 @@ public:
     void toutSelectionner(bool coche);
     bool chargement() const { return lecture_.enCours; }
     QLineEdit* champRecherche() const { return recherche_; }
-    // The preview of the ticked products, or nothing (with the refusal shown) when none is ticked.
-    DialogueAlerte* ouvrirImpressionEtiquettes(bool rouleau);
+    // Opens the preview of the ticked products once built; false (with the
+    // refusal shown) when none is ticked.
+    bool ouvrirImpressionEtiquettes(bool rouleau);
     void genererCodeBarresEtiquette(const ProduitEtiquette& p);
     DialogueAlerte* gererEtiquettesProduits(const ProduitEtiquette& p);
 

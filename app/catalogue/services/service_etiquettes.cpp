@@ -1,5 +1,6 @@
 #include "catalogue/services/service_etiquettes.h"
 
+#include "catalogue/services/etiquettes_pdf.h"
 #include "catalogue/services/service_produits.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -19,6 +20,7 @@ PrixEtiquette prixEtiquette(const ProduitEtiquette& p)
 
 QList<ProduitEtiquette> ServiceEtiquettes::listerProduits(const QString& recherche)
 {
+    exigerDroit(QStringLiteral("etiquettes.view"));
     const QString r = recherche.trimmed();
     QString sql = QStringLiteral("SELECT p.id, p.libelle, p.codebarre, p.prixdeventettc, p.reduction, e.afficher_codebarre, "
                                  "e.afficher_prix_barre, e.prix_barre, e.texte_complementaire FROM produits p LEFT JOIN "
@@ -45,6 +47,12 @@ QList<ProduitEtiquette> ServiceEtiquettes::listerProduits(const QString& recherc
         liste << x;
     }
     return liste;
+}
+
+QByteArray ServiceEtiquettes::imprimer(const QList<ProduitEtiquette>& produits, bool rouleau, const QString& devise)
+{
+    exigerDroit(QStringLiteral("etiquettes.imprimer"));
+    return rouleau ? genererPdfEtiquettesRouleau(produits, devise) : genererPdfEtiquettesA4(produits, devise);
 }
 
 void ServiceEtiquettes::enregistrerReglages(qint64 produitId, const ReglagesEtiquette& reglages)

@@ -2,6 +2,7 @@
 
 #include "core/donnees/base_donnees.h"
 
+#include <QByteArray>
 #include <QList>
 #include <optional>
 
@@ -34,7 +35,11 @@ class ServiceEtiquettes {
 public:
     explicit ServiceEtiquettes(BaseDonnees& base) : base_(base) {}
 
+    // The labels page's list (right etiquettes.view).
     QList<ProduitEtiquette> listerProduits(const QString& recherche);
+    // The PDF of `produits`' labels: A4 sheets, or one label a page for a
+    // thermal roll (right etiquettes.imprimer).
+    QByteArray imprimer(const QList<ProduitEtiquette>& produits, bool rouleau, const QString& devise);
     void enregistrerReglages(qint64 produitId, const ReglagesEtiquette& reglages);
     QString genererCodeBarres(qint64 produitId);
 

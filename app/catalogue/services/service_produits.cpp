@@ -187,6 +187,7 @@ QString enregistrerImageProduit(const QString& cheminSource, const QString& libe
 PageProduits ServiceProduits::pageProduits(const std::optional<QString>& categorie, int pageIndex,
                                            const QString& recherche, const QString& statut, int taillePage)
 {
+    exigerDroit(QStringLiteral("products.view"));
     QStringList conditions;
     QVariantMap p;
     // "Trimmed and in lower case equals 'ac'", written so that most rows are told by one comparison

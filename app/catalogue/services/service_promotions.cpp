@@ -152,6 +152,8 @@ std::optional<double> ServicePromotions::lireDecimalChamp(const QString& texte, 
 PagePromotions ServicePromotions::listerPage(const QString& statut, int taillePage, int page,
                                              const std::optional<QString>& recherche, const std::optional<QString>& type)
 {
+    // The page's list, and the active ones the till offers with a promotion code.
+    exigerDroit(QStringLiteral("promotions.view|ventes.promotions"));
     QStringList c{QStringLiteral("p.deleted_at IS NULL")};
     QVariantMap p;
     if (type && !type->isEmpty()) {
@@ -204,6 +206,7 @@ PagePromotions ServicePromotions::listerPage(const QString& statut, int taillePa
 
 QVariantMap ServicePromotions::lireStatistiques(qint64 id)
 {
+    exigerDroit(QStringLiteral("promotions.view"));
     const Lignes l = lignesSiTableExiste(
         base_, QStringLiteral("SELECT COUNT(*) AS n, COALESCE(SUM(montant_reduction), 0) AS t, COALESCE(AVG(montant_reduction), 0) AS m, "
                               "COUNT(DISTINCT vente_id) AS v, MAX(created_at) AS d, COUNT(code_promo_utilise) AS c "

@@ -177,7 +177,14 @@ double sommeJours(const QHash<QDate, QString>& jours, const QDate& debut, const 
 
 DonneesTableauBord ServiceTableauBord::chargerDonnees(std::optional<QDate> aujourdhui)
 {
-    exigerDroit(QStringLiteral("dashboard.view"));
+    const UtilisateurActuel u = exigerDroit(QStringLiteral("dashboard.view"));
+    // A tile's own figures are read for the holders of its key only; the
+    // header, the health banner and the alerts (dashboard.view) use the rest.
+    const bool produitsActifs = aLeDroit(u, QStringLiteral("dashboard.prod_actif"));
+    // The stock value also shows in the summary's financial analysis to stocks.view.
+    const bool valeurStock = aLeDroit(u, QStringLiteral("dashboard.val_stock|stocks.view"));
+    const bool reservations = aLeDroit(u, QStringLiteral("dashboard.nbre_reservation"));
+    const bool courbes = aLeDroit(u, QStringLiteral("dashboard.evolution_ca"));
     const QDate j = aujourdhui.value_or(dateServeur());
     DonneesTableauBord d;
     const QDate moisCourant(j.year(), j.month(), 1);
@@ -195,8 +202,10 @@ DonneesTableauBord ServiceTableauBord::chargerDonnees(std::optional<QDate> aujou
     const auto lancer = [this](const QString& sql, const QVariantMap& parametres = {}) {
         return std::async(std::launch::async, [this, sql, parametres] { return base_.requete(sql, parametres).first(); });
     };
-    auto actifs = lancer(QStringLiteral("SELECT COUNT(*) AS n, COALESCE(SUM(COALESCE(quantitestock, 0) * COALESCE(cmup, 0)), 0) AS v "
-                                        "FROM produits WHERE statut = 'ac'"));
+    std::future<Ligne> actifs;
+    if (produitsActifs || valeurStock)
+        actifs = lancer(QStringLiteral("SELECT COUNT(*) AS n, COALESCE(SUM(COALESCE(quantitestock, 0) * COALESCE(cmup, 0)), 0) AS v "
+                                       "FROM produits WHERE statut = 'ac'"));
     // The sales behind the treasury's receivables.
     auto credit = lancer(QStringLiteral("SELECT COUNT(*) AS n FROM ventes WHERE deleted_at IS NULL AND statut = 'valide' AND "
                                         "modePaiement IN ('Credit', 'Crédit', 'credit') AND (montant_paye IS NULL OR montant_paye < totalVente)"));
@@ -207,17 +216,20 @@ DonneesTableauBord ServiceTableauBord::chargerDonnees(std::optional<QDate> aujou
                                             "AND datePeremption <= :l AND quantiteReste IS NOT NULL AND quantiteReste > 0"),
                              {{"l", formaterDateIso(j.addDays(30))}});
 
-    d.reservationsEnAttente =
-        lireEntier(base_.requete(QStringLiteral("SELECT COUNT(*) AS n FROM reservations WHERE statut = 'en_attente'")).first().valeur(u"n"));
+    if (reservations)
+        d.reservationsEnAttente =
+            lireEntier(base_.requete(QStringLiteral("SELECT COUNT(*) AS n FROM reservations WHERE statut = 'en_attente'")).first().valeur(u"n"));
     {
         const Lignes l = base_.requete(QStringLiteral("SELECT dateJournee FROM journees WHERE statut = 'Ouvert' ORDER BY id LIMIT 1"));
         if (!l.isEmpty() && !l.first().estNul(u"dateJournee"))
             d.journeeOuverte = l.first().texte(u"dateJournee").section(QLatin1Char(' '), 0, 0);
     }
-    {
+    if (actifs.valid()) {
         const Ligne l = actifs.get();
-        d.nombreProduitsActifs = lireEntier(l.valeur(u"n"));
-        d.valeurStock = lireDecimal(l.valeur(u"v"));
+        if (produitsActifs)
+            d.nombreProduitsActifs = lireEntier(l.valeur(u"n"));
+        if (valeurStock)
+            d.valeurStock = lireDecimal(l.valeur(u"v"));
     }
     d.ventesCreditNonSoldees = lireEntier(credit.get().valeur(u"n"));
     d.caSessionsOuvertes = lireDecimal(sessions.get().valeur(u"t"));
@@ -275,22 +287,26 @@ DonneesTableauBord ServiceTableauBord::chargerDonnees(std::optional<QDate> aujou
         d.alertes.append({QStringLiteral("info"), QStringLiteral("Ventes à crédit"),
                           QString::number(d.ventesCreditNonSoldees) + QStringLiteral(" vente(s) à crédit nécessitent un suivi.")});
 
-    for (int i = 7; i >= 0; --i) {
-        const QDate jour = j.addDays(-i);
-        d.libellesJours.append(libelleJour(jour));
-        d.ventesJours.append(sommeJours(jours, jour, jour));
-        d.ventesJoursSemainePrecedente.append(sommeJours(jours, jour.addDays(-7), jour.addDays(-7)));
+    const QDate moisCourantAnneePrecedente = moisCourant.addYears(-1);
+    d.evolutionAnneePrecedente = evolutionPourcent(
+        ventesMoisCourant, sommeJours(jours, moisCourantAnneePrecedente, moisCourantAnneePrecedente.addMonths(1).addDays(-1)));
+    if (courbes) {
+        for (int i = 7; i >= 0; --i) {
+            const QDate jour = j.addDays(-i);
+            d.libellesJours.append(libelleJour(jour));
+            d.ventesJours.append(sommeJours(jours, jour, jour));
+            d.ventesJoursSemainePrecedente.append(sommeJours(jours, jour.addDays(-7), jour.addDays(-7)));
+        }
+        for (int i = 0; i <= 12; ++i) {
+            const QDate m = premierMois.addMonths(i), avant = m.addYears(-1);
+            d.libellesMois.append(libelleMois(m));
+            d.ventesMois.append(sommeJours(jours, m, m.addMonths(1).addDays(-1)));
+            d.ventesMoisAnneePrecedente.append(sommeJours(jours, avant, avant.addMonths(1).addDays(-1)));
+            const auto it = objectifs.constFind(cleMois(m));
+            d.objectifsMois.append(it == objectifs.constEnd() ? 0 : lireDecimal(it->valeur(u"montant_objectif")));
+            d.budgetsMois.append(budgets.value(cleMois(m), 0));
+        }
     }
-    for (int i = 0; i <= 12; ++i) {
-        const QDate m = premierMois.addMonths(i), avant = m.addYears(-1);
-        d.libellesMois.append(libelleMois(m));
-        d.ventesMois.append(sommeJours(jours, m, m.addMonths(1).addDays(-1)));
-        d.ventesMoisAnneePrecedente.append(sommeJours(jours, avant, avant.addMonths(1).addDays(-1)));
-        const auto it = objectifs.constFind(cleMois(m));
-        d.objectifsMois.append(it == objectifs.constEnd() ? 0 : lireDecimal(it->valeur(u"montant_objectif")));
-        d.budgetsMois.append(budgets.value(cleMois(m), 0));
-    }
-    d.evolutionAnneePrecedente = evolutionPourcent(ventesMoisCourant, d.ventesMoisAnneePrecedente.last());
     return d;
 }
 

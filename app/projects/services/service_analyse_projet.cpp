@@ -92,6 +92,7 @@ QVariantMap SaisieProjet::versParametres() const
 QList<LigneProjet> ServiceAnalyseProjet::lister(std::optional<qint64> departementId, const QString& recherche,
                                                 std::optional<qint64> statutId)
 {
+    exigerDroit(QStringLiteral("projets.view"));
     QStringList conditions{QStringLiteral("p.deleted_at IS NULL")};
     QVariantMap p;
     if (statutId) {
@@ -402,6 +403,7 @@ QString ServiceAnalyseProjet::deciderEtape(qint64 idEtape, bool valider, const Q
 
 DetailProjet ServiceAnalyseProjet::chargerDetail(qint64 id)
 {
+    exigerDroit(QStringLiteral("projets.view"));
     const QVariantMap p{{"i", id}};
     const Lignes projet = base_.requete(
         QStringLiteral("SELECT p.*, s.libelle AS slib, s.code AS scode, d.nom AS dnom, c.nom AS cnom, "

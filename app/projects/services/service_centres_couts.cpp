@@ -49,6 +49,7 @@ std::optional<double> SuiviCentreCout::taux() const
 
 QList<CentreCout> ServiceCentresCouts::lister()
 {
+    exigerDroit(QStringLiteral("centres-couts.view"));
     QList<CentreCout> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT c.*, d.nom AS dnom FROM centres_couts c "
                                                        "LEFT JOIN rh_departements d ON d.id = c.departement_id ORDER BY c.libelle, c.id"))) {
@@ -150,6 +151,7 @@ QString ServiceCentresCouts::supprimer(qint64 id)
 
 QList<LigneEcritureCentre> ServiceCentresCouts::listerEcritures(qint64 id, const QString& du, const QString& au)
 {
+    exigerDroit(QStringLiteral("centres-couts.view"));
     const auto [debut, fin] = resoudrePeriodeSuivi(du, au);
     QList<LigneEcritureCentre> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT e.date_ecriture, e.numero_piece, pc.numero_compte, e.libelle, e.sens, e.montant "
@@ -172,6 +174,7 @@ QList<LigneEcritureCentre> ServiceCentresCouts::listerEcritures(qint64 id, const
 
 ResultatSuiviCentresCouts ServiceCentresCouts::chargerSuivi(const QString& du, const QString& au)
 {
+    exigerDroit(QStringLiteral("centres-couts.view"));
     ResultatSuiviCentresCouts r;
     std::tie(r.debut, r.fin) = resoudrePeriodeSuivi(du, au);
     const QVariantMap p{{"d", r.debut}, {"f", lendemain(r.fin)}};

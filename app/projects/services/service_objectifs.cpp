@@ -144,6 +144,7 @@ double ServiceObjectifs::calculerRealise(const QString& type, const QString& per
 
 QList<Objectif> ServiceObjectifs::lister(std::optional<qint64> departement, std::optional<qint64> projet)
 {
+    exigerDroit(QStringLiteral("objectifs.view"));
     QStringList conditions;
     QVariantMap p;
     if (departement) {

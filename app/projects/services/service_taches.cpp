@@ -66,6 +66,7 @@ QVariantMap SaisieTache::versParametres() const
 QList<LigneTache> ServiceTaches::lister(std::optional<qint64> prioriteId, std::optional<qint64> projetId, const QString& recherche,
                                         std::optional<qint64> responsableId, std::optional<qint64> statutId)
 {
+    exigerDroit(QStringLiteral("taches.view"));
     QStringList c{QStringLiteral("t.deleted_at IS NULL")};
     QVariantMap p;
     auto filtre = [&](const char* colonne, const char* cle, const std::optional<qint64>& v) {
@@ -224,6 +225,7 @@ Ligne ServiceTaches::verrouiller(ConnexionTransaction& cx, qint64 id)
 
 DetailTache ServiceTaches::charger(qint64 id)
 {
+    exigerDroit(QStringLiteral("taches.view"));
     const QVariantMap p{{"i", id}};
     const Lignes t = base_.requete(
         QStringLiteral("SELECT t.*, s.libelle AS slib, s.code AS scode, pr.libelle AS plib, df.libelle AS dlib, pj.nom AS pjnom, "

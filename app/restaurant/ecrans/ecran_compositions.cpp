@@ -70,6 +70,7 @@ DialogueComposition::DialogueComposition(qint64 produitId, const QString& type, 
     setAttribute(Qt::WA_DeleteOnClose);
     const bool plat = type == u"Plat";
     edition_ = aLeDroitCourant(plat ? QStringLiteral("plats.edit") : QStringLiteral("menus.edit"));
+    creation_ = edition_ || aLeDroitCourant(plat ? QStringLiteral("plats.create") : QStringLiteral("menus.create"));
     setWindowTitle(traduire(QStringLiteral("Composition")));
     resize(900, 600);
     auto* l = new QVBoxLayout(this);
@@ -208,7 +209,7 @@ void DialogueComposition::afficher()
         defileGauche->setWidgetResizable(true);
         defileGauche->setWidget(zoneGauche);
         parties->addWidget(defileGauche, 1);
-        if (edition_) {
+        if (creation_) {
             auto* droite = new QVBoxLayout();
             auto* outils = new QHBoxLayout();
             auto* cherche = new QLineEdit(recherche_);
@@ -256,11 +257,12 @@ void DialogueComposition::afficher()
     }
     auto* actions = new QHBoxLayout();
     actions->addStretch(1);
-    if (fiche_ && edition_) {
+    if (fiche_ && creation_) {
         const bool actif = !occupe_ && !fiche_->composants.isEmpty();
         auto* viderBouton = new QPushButton(traduire(QStringLiteral("Vider")));
         viderBouton->setObjectName(QStringLiteral("vider"));
         viderBouton->setEnabled(actif);
+        viderBouton->setVisible(edition_);
         connect(viderBouton, &QPushButton::clicked, this, [this] {
             auto* q = new DialogueAlerte(this);
             q->setObjectName(QStringLiteral("questionVider"));

@@ -37,6 +37,7 @@ private:
     QString type_;
     ServiceCompositions service_;
     bool edition_ = false;
+    bool creation_ = false; // adding and computing the cost: create or edit
     std::optional<FicheComposition> fiche_;
     std::optional<QString> message_;
     bool occupe_ = false;

@@ -21,14 +21,18 @@ void verifierTypeCompose(const QString& type)
         throw ErreurMetier(QStringLiteral("Type de produit composé inconnu."));
 }
 
-// The rights of the page of that type: plats.* or menus.*.
+// The rights of the page of that type: plats.* or menus.*. Building a
+// composition up (adding, computing its cost) is what "Composer" offers to
+// the holders of create; taking from it or repricing is editing.
 void exigerDroitType(const QString& type, const QString& action)
 {
-    const bool plat = type == QStringLiteral("Plat");
+    const QString prefixe = type == QStringLiteral("Plat") ? QStringLiteral("plats.") : QStringLiteral("menus.");
     if (action == QStringLiteral("view"))
-        exigerDroit(plat ? QStringLiteral("plats.view") : QStringLiteral("menus.view"));
+        exigerDroit(prefixe + QStringLiteral("view"));
+    else if (action == QStringLiteral("create"))
+        exigerDroit(prefixe + QStringLiteral("create|") + prefixe + QStringLiteral("edit"));
     else
-        exigerDroit(plat ? QStringLiteral("plats.edit") : QStringLiteral("menus.edit"));
+        exigerDroit(prefixe + QStringLiteral("edit"));
 }
 
 // The type of an existing product, for the rights of an action that does not name it.
@@ -126,7 +130,7 @@ QList<ComposantDisponible> ServiceCompositions::listerComposantsDisponibles(cons
 void ServiceCompositions::ajouterComposant(qint64 enfantId, qint64 parentId, const QString& type, double quantite)
 {
     verifierTypeCompose(type);
-    exigerDroitType(type, QStringLiteral("edit"));
+    exigerDroitType(type, QStringLiteral("create"));
     if (!(quantite >= 0.001))
         throw ErreurMetier(QStringLiteral("La quantité doit être d'au moins 0,001."));
     if (quantite > 1e9)
@@ -182,7 +186,7 @@ void ServiceCompositions::viderComposition(qint64 parentId)
 
 double ServiceCompositions::validerComposition(qint64 parentId)
 {
-    exigerDroitType(typeDuProduit(base_, parentId), QStringLiteral("edit"));
+    exigerDroitType(typeDuProduit(base_, parentId), QStringLiteral("create"));
     return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         if (cx.executer(QStringLiteral("SELECT id FROM produits WHERE id = :i"), {{"i", parentId}}).lignes.isEmpty())
             throw ErreurMetier(produitIntrouvable);

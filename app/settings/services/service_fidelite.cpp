@@ -125,6 +125,7 @@ QString ServiceFidelite::enregistrerParametres(bool actif, const QString& modeGa
 
 QList<PalierFidelite> ServiceFidelite::listerPaliers()
 {
+    exigerDroit(QStringLiteral("fidelite.paliers.view"));
     // Without the products table yet, the tiers are listed without product names.
     const std::optional<Lignes> avecProduits = siTableAbsente(std::optional<Lignes>(), [&] {
         return std::optional(base_.requete(QStringLiteral(

@@ -195,6 +195,7 @@ QList<QPair<qint64, QString>> listerProduitsActifs(BaseDonnees& base)
 
 PageBonsLivraison ServiceBonsLivraison::lister(int page, const QString& recherche, const QString& statut)
 {
+    exigerDroit(QStringLiteral("livraisons.view"));
     const QString q = recherche.trimmed();
     QString where = QStringLiteral(" WHERE b.statut = :s");
     QVariantMap p{{"s", statut}};
@@ -217,6 +218,7 @@ PageBonsLivraison ServiceBonsLivraison::lister(int page, const QString& recherch
 
 QList<CommandeDisponible> ServiceBonsLivraison::listerCommandesValidees()
 {
+    exigerDroit(QStringLiteral("livraisons.view"));
     QList<CommandeDisponible> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT c.id, c.noCommande, f.nom FROM commandes c LEFT JOIN fournisseurs f "
                                                        "ON f.idFour = c.fournisseur_id WHERE c.statut = 'valide' "
@@ -289,6 +291,7 @@ QString ServiceBonsLivraison::creer(std::optional<qint64> commandeId, const QStr
 
 QList<LigneBonLivraison> ServiceBonsLivraison::listerLignes(qint64 bonLivraisonId)
 {
+    exigerDroit(QStringLiteral("livraisons.view"));
     QList<LigneBonLivraison> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT a.*, p.libelle FROM achats a LEFT JOIN produits p ON p.id = a.produit_id "
                                                        "WHERE a.bonlivraison_id = :b ORDER BY a.id"),

@@ -72,6 +72,7 @@ Commande Commande::depuisLigne(const Ligne& l)
 
 PageCommandes ServiceCommandes::listerCommandes(bool enPreparation, int page, const QString& recherche)
 {
+    exigerDroit(QStringLiteral("commandes.view"));
     QStringList conditions{enPreparation ? QStringLiteral("c.statut = 'encours'")
                                          : QStringLiteral("c.statut IN ('valide', 'encoursbl', 'livree')")};
     QVariantMap p;
@@ -99,6 +100,7 @@ PageCommandes ServiceCommandes::listerCommandes(bool enPreparation, int page, co
 
 std::optional<Commande> ServiceCommandes::chargerCommande(qint64 id)
 {
+    exigerDroit(QStringLiteral("commandes.view"));
     const Lignes l = base_.requete(selectCommandes + QStringLiteral(" WHERE c.id = :id"), {{"id", id}});
     if (l.isEmpty())
         return std::nullopt;
@@ -107,6 +109,7 @@ std::optional<Commande> ServiceCommandes::chargerCommande(qint64 id)
 
 QList<LigneCommande> ServiceCommandes::listerLignes(qint64 commandeId)
 {
+    exigerDroit(QStringLiteral("commandes.view"));
     QList<LigneCommande> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT d.*, p.id AS pid, p.libelle FROM commande_details d LEFT JOIN produits p "
                                                        "ON p.id = d.produit_id WHERE d.commande_id = :c ORDER BY d.created_at DESC, "
@@ -120,6 +123,7 @@ QList<LigneCommande> ServiceCommandes::listerLignes(qint64 commandeId)
 
 QList<ProduitCommandable> ServiceCommandes::listerProduitsCommandables(bool critiqueSeulement)
 {
+    exigerDroit(QStringLiteral("commandes.view"));
     QString sql = QStringLiteral("SELECT id, libelle, prixachatht, prixachatttc, quantitestock, quantitealerte FROM produits "
                                  "WHERE statut = 'ac' ");
     if (critiqueSeulement)

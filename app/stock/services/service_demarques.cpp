@@ -21,6 +21,7 @@ const QList<QPair<QString, QString>>& motifsDemarque()
 
 QList<LigneDemarque> ServiceDemarques::listerDemarques()
 {
+    exigerDroit(QStringLiteral("demarque.view"));
     QList<LigneDemarque> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT d.numero, d.quantiteDemarque, d.motif, d.created_at, p.codebarre, "
                                                        "p.libelle, u.name FROM demarques d LEFT JOIN produits p ON p.id = d.produit_id "
@@ -32,6 +33,7 @@ QList<LigneDemarque> ServiceDemarques::listerDemarques()
 
 QList<ProduitDemarquable> ServiceDemarques::listerProduits()
 {
+    exigerDroit(QStringLiteral("demarque.view"));
     QList<ProduitDemarquable> r;
     for (const Ligne& l :
          base_.requete(QStringLiteral("SELECT id, codebarre, libelle, quantitestock FROM produits WHERE statut = 'ac' ORDER BY libelle, id")))
@@ -159,6 +161,8 @@ QString texteEcheance(qint64 jours)
 
 QList<LotPerime> ServiceDemarques::listerLotsPerimes(const QString& filtre)
 {
+    // The expiries tab of the markdowns page is shown to the holders of livraisons.view.
+    exigerDroit(QStringLiteral("livraisons.view"));
     QString sql = QStringLiteral("SELECT a.id, p.libelle, b.codeBL, f.nom, a.quantiteReste, a.datePeremption, DATEDIFF(a.datePeremption, "
                                  "CURDATE()) AS jours FROM achats a JOIN produits p ON p.id = a.produit_id LEFT JOIN bonlivraisons b ON "
                                  "b.id = a.bonlivraison_id LEFT JOIN fournisseurs f ON f.idFour = b.fournisseur_id WHERE a.statut = "

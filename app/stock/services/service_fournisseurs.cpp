@@ -23,6 +23,8 @@ Fournisseur Fournisseur::depuisLigne(const Ligne& l)
 
 QList<Fournisseur> ServiceFournisseurs::listerFournisseurs(const OptionsListeFournisseurs& options)
 {
+    // The suppliers page, and the choice of supplier on orders and delivery notes.
+    exigerDroit(QStringLiteral("fournisseurs.view|commandes.view|livraisons.view"));
     const QString q = options.recherche.trimmed();
     QString sql = QStringLiteral("SELECT * FROM fournisseurs WHERE ");
     QVariantMap p;

@@ -49,6 +49,7 @@ LigneInventaire LigneInventaire::depuisLigne(const Ligne& l)
 
 QList<Inventaire> ServiceInventaires::listerInventaires(bool valides)
 {
+    exigerDroit(QStringLiteral("inventaire.view"));
     QList<Inventaire> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT i.*, c.libelleCategorie FROM inventaires i LEFT JOIN categories c ON c.id = "
                                                        "i.categorie_id WHERE i.statut = :s ORDER BY %1 DESC, i.id DESC LIMIT 20")
@@ -92,6 +93,7 @@ QString ServiceInventaires::creerInventaire(qint64 categorieId, const QString& d
 
 QList<LigneInventaire> ServiceInventaires::listerLignes(qint64 inventaireId)
 {
+    exigerDroit(QStringLiteral("inventaire.view"));
     QList<LigneInventaire> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT d.*, p.libelle, p.codebarre FROM inventaire_details d LEFT JOIN produits p "
                                                        "ON p.id = d.produit_id WHERE d.inventaire_id = :i ORDER BY p.libelle, d.id"),

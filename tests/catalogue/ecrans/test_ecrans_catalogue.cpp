@@ -471,15 +471,17 @@ TEST_F(EcransCatalogueTest, EtiquettesPrix)
     ecran.show();
     attendre([&] { return !ecran.chargement(); });
     ASSERT_EQ(ecran.produits().size(), 2);
-    EXPECT_EQ(ecran.ouvrirImpressionEtiquettes(false), nullptr);
+    EXPECT_FALSE(ecran.ouvrirImpressionEtiquettes(false));
     ASSERT_TRUE(attendreToast("Sélectionnez au moins un produit."));
     EXPECT_FALSE(ecran.findChild<QPushButton*>("imprimerA4")->isEnabled());
     ecran.toutSelectionner(true);
     EXPECT_EQ(ecran.selection().size(), 2);
     capturer(&ecran, "etiquettes");
-    DialogueAlerte* apercu = ecran.ouvrirImpressionEtiquettes(true);
+    ASSERT_TRUE(ecran.ouvrirImpressionEtiquettes(true));
+    attendre([&] { return ecran.findChild<ApercuEtiquettes*>() != nullptr; });
+    ApercuEtiquettes* apercu = ecran.findChild<ApercuEtiquettes*>();
     ASSERT_NE(apercu, nullptr);
-    EXPECT_EQ(static_cast<ApercuEtiquettes*>(apercu)->pages(), 2);
+    EXPECT_EQ(apercu->pages(), 2);
     apercu->close();
 
     // Saved unchanged, the struck price keeps its decimals.

@@ -1,7 +1,11 @@
+#include "projects/services/service_analyse_projet.h"
 #include "projects/services/service_budgets.h"
+#include "projects/services/service_centres_couts.h"
+#include "projects/services/service_objectifs.h"
+#include "projects/services/service_taches.h"
 
 #include "projects/outils_test_projets.h"
-#include "support/session_reelle.h"
+#include "support/cas_droits.h"
 
 namespace {
 
@@ -47,6 +51,26 @@ TEST_F(DroitsRetiresProjetsTest, EtapeSuivanteRefuseeApresRetraitOuDesactivation
     EXPECT_EQ(SessionReelle::surPoste(lister), QStringLiteral("Ce compte est désactivé."));
     EXPECT_EQ(SessionReelle::surPoste([&] { service.deciderEtape(etapes[2], true, {}); }), QStringLiteral("Ce compte est désactivé."));
     EXPECT_EQ(enAttente(), QStringLiteral("2"));
+}
+
+// Each page's lists read with the page's right, refused once it is withdrawn.
+TEST_F(DroitsRetiresProjetsTest, ChaqueListeRefuseeSansLeDroitDeSaPage)
+{
+    deconnecter();
+    ServiceCentresCouts centres(base());
+    ServiceObjectifs objectifs(base());
+    ServiceTaches taches(base());
+    ServiceAnalyseProjet projets(base());
+    const QString du = QStringLiteral("2026-01-01"), au = QStringLiteral("2026-12-31");
+    verifierCasDroits(base(), parametresBase(),
+                      {
+                          {QStringLiteral("centres-couts.view"), {}, [&] { centres.lister(); }},
+                          {QStringLiteral("centres-couts.view"), {}, [&] { centres.chargerSuivi(du, au); }},
+                          {QStringLiteral("centres-couts.view"), {}, [&] { centres.listerEcritures(1, du, au); }},
+                          {QStringLiteral("objectifs.view"), {}, [&] { objectifs.lister(); }},
+                          {QStringLiteral("taches.view"), {}, [&] { taches.lister(std::nullopt, std::nullopt, QString(), std::nullopt, std::nullopt); }},
+                          {QStringLiteral("projets.view"), {}, [&] { projets.lister(std::nullopt, QString(), std::nullopt); }},
+                      });
 }
 
 } // namespace

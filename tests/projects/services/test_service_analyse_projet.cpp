@@ -403,7 +403,7 @@ TEST_F(ProjetsTest, DepensesParMode)
 // centre on its payment line too still counts its charge once.
 TEST_F(ProjetsTest, CentreDeCoutVoitSesCharges)
 {
-    connecterUtilisateur(7, droitsProjets + QStringList{"centres-couts.manage"});
+    connecterUtilisateur(7, droitsProjets + QStringList{"centres-couts.view", "centres-couts.manage"});
     ServiceCentresCouts centres{base()};
     const qint64 p = projet();
     const qint64 g = guichet(1000);

@@ -14,7 +14,7 @@ protected:
         for (const char* t : {"projet_phases", "projet_reunions", "projet_reunion_actions", "taches", "tache_participants",
                               "tache_commentaires", "tache_dependances"})
             base().executer(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
-        connecterUtilisateur(7, {"projets.manage", "projets.reunions.manage", "taches.manage", "taches.view"});
+        connecterUtilisateur(7, {"projets.view", "projets.manage", "projets.reunions.manage", "taches.manage", "taches.view"});
         SaisieProjet s;
         s.nom = QStringLiteral("Forage");
         s.statutId = id("projet_statuts", "planifie");

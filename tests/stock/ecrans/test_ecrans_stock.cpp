@@ -409,8 +409,8 @@ TEST_F(EcransStockTest, DroitsDesEcransStock)
     };
     for (const Cas& k : QList<Cas>{{{"inventaire.view"}, false, false, false, false},
                                    {{"inventaire.view", "inventaire.valider", "inventaire.supprimer"}, true, true, false, false},
-                                   {{"inventaire.voir_mandat", "inventaire.reactiver_mandat"}, false, false, true, false},
-                                   {{"inventaire.voir_mandat", "inventaire.supprimer_mandat"}, false, false, false, true}}) {
+                                   {{"inventaire.view", "inventaire.voir_mandat", "inventaire.reactiver_mandat"}, false, false, true, false},
+                                   {{"inventaire.view", "inventaire.voir_mandat", "inventaire.supprimer_mandat"}, false, false, false, true}}) {
         connecter(k.droits);
         EcranInventaires inventaires(nullptr, base());
         inventaires.show();

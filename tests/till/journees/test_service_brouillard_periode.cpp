@@ -17,7 +17,9 @@ protected:
         viderCaisse(base());
         base().executer(QStringLiteral("DELETE FROM versements"));
         base().executer(QStringLiteral("DELETE FROM regularisations_cloture"));
+        connecterAvec({QStringLiteral("caisse.brouillard.view")});
     }
+    void TearDown() override { deconnecter(); }
     qint64 session(qint64 vendeur, const QString& statut, double ecart, const QString& ouverte, const QString& fermee = {},
                    double fond = 0, const QString& type = QStringLiteral("caisse"))
     {

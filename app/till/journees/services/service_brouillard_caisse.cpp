@@ -280,6 +280,7 @@ std::optional<QPair<double, double>> ServiceBrouillardCaisse::declarationCorrige
 
 SessionBrouillard ServiceBrouillardCaisse::lireSession(qint64 sessionId)
 {
+    exigerDroit(QStringLiteral("caisse.brouillard.view"));
     const Lignes l = base_.requete(QStringLiteral("SELECT s.*, ") + nomAffiche + QStringLiteral(
         " AS unom FROM sessionventes s LEFT JOIN users u ON u.id = CAST(s.vendeur AS UNSIGNED) "
         "LEFT JOIN `groups` g ON g.id = u.group_id WHERE s.id = :id"), {{"id", sessionId}});
@@ -301,6 +302,7 @@ PageSessions ServiceBrouillardCaisse::listerSessions(const QDate& debut, const Q
                                                      const std::optional<QString>& statut,
                                                      const std::optional<QString>& typeCaisse)
 {
+    exigerDroit(QStringLiteral("caisse.brouillard.view"));
     QStringList conditions{QStringLiteral("s.created_at BETWEEN :d AND :f")};
     QVariantMap p{{"d", borneSql(debut)}, {"f", borneSql(fin, true)}};
     if (statut && !statut->isEmpty()) {
@@ -334,6 +336,7 @@ PageSessions ServiceBrouillardCaisse::listerSessions(const QDate& debut, const Q
 
 QList<MouvementCaisse> ServiceBrouillardCaisse::mouvementsSession(qint64 s)
 {
+    exigerDroit(QStringLiteral("caisse.brouillard.view"));
     const Lignes l = base_.requete(QStringLiteral("SELECT montantTrouveCaisse, statutMontantTrouveCaisse FROM sessionventes WHERE id = :id"),
                                    {{"id", s}});
     if (l.isEmpty())
@@ -366,6 +369,7 @@ QList<MouvementCaisse> ServiceBrouillardCaisse::rechercherOperations(const QDate
                                                                      const std::optional<QString>& operation,
                                                                      std::optional<qint64> utilisateur)
 {
+    exigerDroit(QStringLiteral("caisse.brouillard.view"));
     const QString op = operation.value_or(QString());
     auto avecSession = [](MouvementCaisse m, const Ligne& r) {
         m.sessionId = entierOuNull(r.valeur(u"session_id"));
@@ -434,6 +438,7 @@ QList<MouvementCaisse> ServiceBrouillardCaisse::rechercherOperations(const QDate
 
 QList<RepartitionMode> ServiceBrouillardCaisse::repartitionVentesSession(qint64 sessionId)
 {
+    exigerDroit(QStringLiteral("caisse.brouillard.view"));
     return repartirParMode(base_.requete(QStringLiteral(
         "SELECT * FROM ventes WHERE session_id = :s AND statut = 'valide' AND deleted_at IS NULL"), {{"s", sessionId}}));
 }

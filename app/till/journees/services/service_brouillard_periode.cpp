@@ -67,6 +67,7 @@ QString ServiceBrouillardCaisse::nomOuNumeroUtilisateur(qint64 id)
 IndicateursPeriode ServiceBrouillardCaisse::indicateursPeriode(const QDate& debut, const QDate& fin,
                                                                const std::optional<QString>& typeCaisse)
 {
+    exigerDroit(QStringLiteral("caisse.brouillard.view"));
     const Filtre f = filtre(debut, fin, typeCaisse);
     IndicateursPeriode r;
     const Ligne v = premiere(base_.requete(QStringLiteral(
@@ -110,6 +111,7 @@ IndicateursPeriode ServiceBrouillardCaisse::indicateursPeriode(const QDate& debu
 
 QList<AlerteControle> ServiceBrouillardCaisse::detecterAnomalies(const QDate& debut, const QDate& fin)
 {
+    exigerDroit(QStringLiteral("caisse.brouillard.view"));
     const Filtre f = filtre(debut, fin, std::nullopt);
     const QString devise = deviseMagasin();
     QList<AlerteControle> r;
@@ -183,6 +185,7 @@ QList<AlerteControle> ServiceBrouillardCaisse::detecterAnomalies(const QDate& de
 QList<ChiffresCaissier> ServiceBrouillardCaisse::chiffresCaissiers(const QDate& debut, const QDate& fin,
                                                                    const std::optional<QString>& typeCaisse)
 {
+    exigerDroit(QStringLiteral("caisse.brouillard.view"));
     const Filtre f = filtre(debut, fin, typeCaisse);
     struct Cumul {
         double ca = 0, ecart = 0;
@@ -243,6 +246,7 @@ QList<ChiffresCaissier> ServiceBrouillardCaisse::chiffresCaissiers(const QDate& 
 
 SyntheseControle ServiceBrouillardCaisse::syntheseControle(const QDate& debut, const QDate& fin)
 {
+    exigerDroit(QStringLiteral("caisse.brouillard.view"));
     const IndicateursPeriode i = indicateursPeriode(debut, fin, std::nullopt);
     SyntheseControle r;
     r.alertes = detecterAnomalies(debut, fin);

@@ -51,6 +51,8 @@ std::optional<JourneeVente> ServiceJournees::journeeOuverte()
 
 QList<JourneeVente> ServiceJournees::dernieresJournees()
 {
+    // The list of the "Journée & session" page; the open day and session are read by the till too.
+    exigerDroit(QStringLiteral("journee.view|session.view"));
     QList<JourneeVente> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT * FROM journees ORDER BY id DESC LIMIT 15")))
         r << JourneeVente::depuisLigne(l);

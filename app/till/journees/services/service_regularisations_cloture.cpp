@@ -149,6 +149,7 @@ DeclarationEffective ServiceRegularisationsCloture::lireDeclarationEffective(qin
 
 QList<EntreeHistoriqueRegularisation> ServiceRegularisationsCloture::lireHistorique(qint64 sessionId)
 {
+    exigerDroit(QStringLiteral("caisse.regularisation.view|caisse.regularisation.demander|caisse.regularisation.approuver"));
     const Lignes s = base_.requete(QStringLiteral("SELECT montantDeclare, ecart, dateHeureFermeture, fermerPar FROM sessionventes "
                                                   "WHERE id = :id"), {{"id", sessionId}});
     if (s.isEmpty())
@@ -182,6 +183,7 @@ QList<EntreeHistoriqueRegularisation> ServiceRegularisationsCloture::lireHistori
 
 QList<RegularisationCloture> ServiceRegularisationsCloture::listerRegularisations(qint64 sessionId)
 {
+    exigerDroit(QStringLiteral("caisse.regularisation.view|caisse.regularisation.demander|caisse.regularisation.approuver"));
     QList<RegularisationCloture> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT * FROM regularisations_cloture WHERE session_id = :s ORDER BY id"),
                                         {{"s", sessionId}}))
@@ -322,6 +324,7 @@ QString ServiceRegularisationsCloture::deciderRegularisation(qint64 id, bool app
 
 QString ServiceRegularisationsCloture::exporterHistoriqueCsv(qint64 sessionId)
 {
+    exigerDroit(QStringLiteral("caisse.regularisation.view|caisse.regularisation.demander|caisse.regularisation.approuver"));
     auto champ = [](const QVariant& v) {
         const QString c = v.isValid() ? celluleCsv(v) : QString();
         return c.startsWith(u'"') ? c : u'"' + c + u'"';
