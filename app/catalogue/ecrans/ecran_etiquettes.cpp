@@ -287,14 +287,23 @@ ApercuEtiquettes::ApercuEtiquettes(QWidget* parent, const QString& titre, QByteA
     tampon_->open(QIODevice::ReadOnly);
     document_ = new QPdfDocument(this);
     document_->load(tampon_);
-    auto* vue = new QPdfView();
-    vue->setDocument(document_);
-    vue->setPageMode(QPdfView::PageMode::MultiPage);
-    vue->setZoomMode(QPdfView::ZoomMode::FitToWidth);
-    vue->setFixedSize(720, 680);
-    definirContenu(vue);
+    vue_ = new QPdfView();
+    vue_->setDocument(document_);
+    vue_->setPageMode(QPdfView::PageMode::MultiPage);
+    vue_->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    vue_->setFixedSize(720, 680);
+    definirContenu(vue_);
     definirActions({bouton(traduire(QStringLiteral("Fermer")), RoleBouton::Texte, [this] { reject(); }),
                     bouton(traduire(QStringLiteral("Imprimer")), RoleBouton::Plein, [this] { imprimer(); })});
+}
+
+ApercuEtiquettes::~ApercuEtiquettes()
+{
+    // The view renders on a thread of its own from the document, which reads
+    // the bytes: all gone before the bytes are, not after (children die last).
+    delete vue_;
+    delete document_;
+    delete tampon_;
 }
 
 int ApercuEtiquettes::pages() const

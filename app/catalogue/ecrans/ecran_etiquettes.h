@@ -64,6 +64,7 @@ class ApercuEtiquettes : public DialogueAlerte {
 public:
     ApercuEtiquettes(QWidget* parent, const QString& titre, QByteArray pdf,
                      const QString& nomDocument = QStringLiteral("etiquettes.pdf"));
+    ~ApercuEtiquettes() override;
     const QByteArray& pdf() const { return pdf_; }
     int pages() const;
 
@@ -73,4 +74,5 @@ private:
     QString nomDocument_;
     class QBuffer* tampon_;
     class QPdfDocument* document_;
+    class QPdfView* vue_;
 };

@@ -26,13 +26,13 @@ void verifierTypeCompose(const QString& type)
 // the holders of create; taking from it or repricing is editing.
 void exigerDroitType(const QString& type, const QString& action)
 {
-    const QString prefixe = type == QStringLiteral("Plat") ? QStringLiteral("plats.") : QStringLiteral("menus.");
+    const bool plat = type == QStringLiteral("Plat");
     if (action == QStringLiteral("view"))
-        exigerDroit(prefixe + QStringLiteral("view"));
+        exigerDroit(plat ? QStringLiteral("plats.view") : QStringLiteral("menus.view"));
     else if (action == QStringLiteral("create"))
-        exigerDroit(prefixe + QStringLiteral("create|") + prefixe + QStringLiteral("edit"));
+        exigerDroit(plat ? QStringLiteral("plats.create|plats.edit") : QStringLiteral("menus.create|menus.edit"));
     else
-        exigerDroit(prefixe + QStringLiteral("edit"));
+        exigerDroit(plat ? QStringLiteral("plats.edit") : QStringLiteral("menus.edit"));
 }
 
 // The type of an existing product, for the rights of an action that does not name it.
