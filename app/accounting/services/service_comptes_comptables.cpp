@@ -237,18 +237,24 @@ QList<VenteEnErreur> ServiceComptesComptables::listerVentesEnErreur()
 bool ServiceComptesComptables::recomptabiliserVente(qint64 venteId, qint64 userId)
 {
     exigerDroit(droitConfig);
-    ServiceValidationVente(base_).comptabiliser(venteId, userId);
-    // The mark goes only once the sale's entries really exist.
-    if (base_.requete(QStringLiteral("SELECT id FROM ecritures_comptables WHERE reference_type = 'Vente' AND reference_id = :i "
-                                     "AND deleted_at IS NULL LIMIT 1"),
-                      {{"i", venteId}})
-            .isEmpty())
-        return false;
-    const Lignes l = base_.requete(QStringLiteral("SELECT commentaire FROM ventes WHERE id = :i"), {{"i", venteId}});
-    if (!l.isEmpty())
-        base_.executer(QStringLiteral("UPDATE ventes SET commentaire = :c WHERE id = :i"),
-                       {{"c", parametre(commentaireSansMarque(l.first().valeur(u"commentaire")))}, {"i", venteId}});
-    return true;
+    const std::optional<DeviseActive> devise = ServiceValidationVente(base_).lireDeviseActive();
+    // The mark is cleared in the posting's transaction, under the sale's lock: a write of its own
+    // would meet a cancellation on another node of a cluster outside any replay.
+    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        ServiceValidationVente::comptabiliserDansTransaction(cx, venteId, userId,
+                                                             devise ? std::optional<qint64>(devise->id) : std::nullopt);
+        // The mark goes only once the sale's entries really exist.
+        const Lignes l = cx.executer(QStringLiteral("SELECT commentaire, EXISTS (SELECT 1 FROM ecritures_comptables WHERE "
+                                                    "reference_type = 'Vente' AND reference_id = :i AND deleted_at IS NULL) AS "
+                                                    "x_existe FROM ventes WHERE id = :i"),
+                                     {{"i", venteId}})
+                             .lignes;
+        if (l.isEmpty() || l.first().texte(u"x_existe") != QLatin1String("1"))
+            return false;
+        cx.executer(QStringLiteral("UPDATE ventes SET commentaire = :c WHERE id = :i"),
+                    {{"c", parametre(commentaireSansMarque(l.first().valeur(u"commentaire")))}, {"i", venteId}});
+        return true;
+    });
 }
 
 BilanComptabilisation ServiceComptesComptables::recomptabiliserVentesEnErreur(qint64 userId)
