@@ -33,6 +33,14 @@ set(CORVELLE_HORS_LOTS
   restaurant/services/service_caisse_resto_tables.cpp
   sales/services/service_ventes_directes.cpp
   till/services/moteur_promotions.cpp
+  till/services/moteur_promotions_categorie.cpp
+  till/services/moteur_promotions_ecriture.cpp
+  till/services/moteur_promotions_eligibilite.cpp
+  till/services/moteur_promotions_lecture.cpp
+  till/services/moteur_promotions_lots.cpp
+  till/services/moteur_promotions_offerts.cpp
+  till/services/moteur_promotions_outils.cpp
+  till/services/moteur_promotions_reductions.cpp
   till/services/service_panier_caisse.cpp
   till/services/service_panier_precommandes.cpp
   till/services/service_panier_tarifs.cpp
@@ -90,7 +98,10 @@ set(CORVELLE_SERVICES_O1
   admin/dossier_prive.cpp admin/fichier_options_mysql.cpp admin/services/catalogue_droits.cpp
   admin/services/consultation_journaux.cpp admin/services/droits_administration.cpp
   admin/services/planificateur_sauvegarde.cpp admin/services/service_groupes.cpp
-  admin/services/service_sauvegardes.cpp admin/services/service_utilisateurs.cpp
+  admin/services/service_sauvegardes.cpp admin/services/service_sauvegardes_dumps.cpp
+  admin/services/service_sauvegardes_fichiers.cpp admin/services/service_sauvegardes_poste.cpp
+  admin/services/service_sauvegardes_programmes.cpp admin/services/service_sauvegardes_restauration.cpp
+  admin/services/service_utilisateurs.cpp
   catalogue/services/etiquettes_pdf.cpp catalogue/services/service_contextes_vente.cpp
   catalogue/services/service_etiquettes.cpp catalogue/services/service_referentiels_produit.cpp
   core/langue/texte_traduit.cpp core/session/stockage_canal.cpp core/valeurs/decodage.cpp

@@ -3,6 +3,7 @@
 #include <QThreadPool>
 
 #include "admin/services/service_sauvegardes.h"
+#include "admin/services/service_sauvegardes_poste.h"
 #include "admin/services/service_schema.h"
 #include "core/donnees/async.h"
 #include "core/session/etat_session.h"

@@ -1,4 +1,5 @@
 #include "admin/base_sauvegardes_test.h"
+#include "admin/services/service_sauvegardes_fichiers.h"
 
 #include "support/session_reelle.h"
 

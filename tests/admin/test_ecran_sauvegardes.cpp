@@ -1,4 +1,6 @@
 #include "admin/ecrans/ecran_sauvegardes.h"
+#include "admin/services/service_sauvegardes_fichiers.h"
+#include "admin/services/service_sauvegardes_poste.h"
 #include "kit/composants/liste_paginee.h"
 #include "outils_ecrans_test.h"
 

@@ -1,5 +1,8 @@
 #include "admin/fichier_options_mysql.h"
 #include "admin/services/service_sauvegardes.h"
+#include "admin/services/service_sauvegardes_fichiers.h"
+#include "admin/services/service_sauvegardes_poste.h"
+#include "admin/services/service_sauvegardes_programmes.h"
 #include "base_sauvegardes_test.h"
 #include "core/donnees/erreur_metier.h"
 

@@ -1,5 +1,7 @@
 #include "admin/ecrans/ecran_sauvegardes.h"
 
+#include "admin/services/service_sauvegardes_fichiers.h"
+#include "admin/services/service_sauvegardes_poste.h"
 #include "core/valeurs/formats_affichage.h"
 
 #include "kit/composants/icones_kit.h"

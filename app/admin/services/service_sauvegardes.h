@@ -35,17 +35,6 @@ struct ResultatSauvegarde {
     QStringList tablesConservees; // tables the dump does not name, kept because they could be its own
 };
 
-// What this workstation alone decides about its backups: the dump program it
-// trusts and the folder its dumps go to. Kept on the workstation (never in the
-// shared database), written when the backup settings are saved here.
-struct ConfigurationPosteSauvegarde {
-    QString programme;
-    QString dossier;
-};
-std::optional<ConfigurationPosteSauvegarde> lireConfigurationPoste();
-void ecrireConfigurationPoste(const ConfigurationPosteSauvegarde& configuration);
-void effacerConfigurationPoste();
-
 // One dump of the storage folder.
 struct FichierSauvegarde {
     QString nom;
@@ -137,35 +126,3 @@ private:
 
     BaseDonnees& base_;
 };
-
-// Install paths tried first by localiserMysqldump (Windows only; empty elsewhere).
-QStringList cheminsMysqldumpConnus();
-
-// The storage folder used when none is set: "C:\BackupCorvelle" on Windows,
-// BackupCorvelle in the home folder elsewhere.
-QString dossierSauvegardeParDefaut();
-
-enum class OutilMysql { dump, client };
-// Empty when `chemin` names an existing executable file of the tool
-// (mysqldump or mariadb-dump; mysql or mariadb; with or without ".exe");
-// otherwise the French refusal.
-QString verifierOutilMysql(const QString& chemin, OutilMysql outil);
-// The client beside the dump program (mysql or mariadb in the same folder);
-// the first candidate's path when none exists.
-QString cheminClientMysql(const QString& cheminDump);
-
-// SHA-256 of a file, in lower-case hex; empty when it cannot be read.
-QString empreinteFichier(const QString& chemin);
-// Whether the client program knows --sandbox (asked once per program).
-bool clientConnaitSandbox(const QString& client);
-
-// "backup_2025-03-05_14-07-09.sql" for a dump started at that local time.
-QString nomFichierSauvegarde(const QDateTime& debut);
-
-// Free bytes of the volume holding `dossier`, or none when unreadable.
-std::optional<qint64> lireEspaceLibre(const QString& dossier);
-// The refusal when `libres` is known and below the minimum; else empty.
-QString messageEspaceInsuffisant(const QString& dossier, std::optional<qint64> libres);
-
-// 1536 → "1.5 Ko", 524288000 → "500.0 Mo", 1023 → "1023.0 o".
-QString formaterTaille(qint64 octets);

@@ -1,0 +1,293 @@
+// A restore: the dump checked against its fingerprint, a safety dump, the client fed the file, then the tables the
+// dump does not hold dropped.
+
+#include "admin/services/service_sauvegardes.h"
+
+#include "admin/fichier_options_mysql.h"
+#include "admin/services/service_sauvegardes_outils.h"
+#include "admin/services/service_sauvegardes_poste.h"
+#include "admin/services/service_sauvegardes_programmes.h"
+#include "core/donnees/journal_audit.h"
+#include "core/donnees/outils_service.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <stdexcept>
+
+namespace {
+
+struct TableBase {
+    bool vue = false;
+    QString creeeLe; // CREATE_TIME, empty for a view
+};
+
+// Base tables and views of the connection's database, by name.
+QHash<QString, TableBase> tablesDeLaBase(BaseDonnees& base)
+{
+    QHash<QString, TableBase> r;
+    for (const Ligne& l : base.requete(QStringLiteral("SELECT TABLE_NAME AS nom, TABLE_TYPE AS type, "
+                                                      "DATE_FORMAT(CREATE_TIME, '%Y-%m-%d %H:%i:%s') AS creee "
+                                                      "FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()")))
+        r.insert(l.texte(u"nom"), TableBase{l.texte(u"type") == QLatin1String("VIEW"), l.texte(u"creee")});
+    return r;
+}
+
+// The tables and views a dump creates, read from its statement lines.
+void noterTablesDuDump(const QByteArray& ligne, QSet<QString>& noms)
+{
+    static const QRegularExpression creation(QStringLiteral(
+        "^\\s*(?:/\\*!\\d+\\s+)?(?:CREATE\\s+(?:OR\\s+REPLACE\\s+)?(?:TABLE|VIEW)\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?|VIEW\\s+)"
+        "(?:`((?:[^`]|``)+)`|([A-Za-z0-9_$]+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (ligne.size() > 4096 || !(ligne.contains("CREATE") || ligne.contains("create") || ligne.contains("VIEW")))
+        return;
+    const QRegularExpressionMatch m = creation.match(QString::fromUtf8(ligne));
+    if (!m.hasMatch())
+        return;
+    noms.insert(m.captured(1).isEmpty() ? m.captured(2) : m.captured(1).replace(QStringLiteral("``"), QStringLiteral("`")));
+}
+
+QString identifiantSql(const QString& nom)
+{
+    QString n = nom;
+    n.replace(u'`', QStringLiteral("``"));
+    return u'`' + n + u'`';
+}
+
+// After a restore: the tables the dump neither names nor created again (they
+// date from before `debut`), and the views it does not name, are dropped.
+QStringList supprimerTablesHorsDump(BaseDonnees& base, const QSet<QString>& nomsDump, const QString& debut,
+                                    QStringList& conservees)
+{
+    QStringList vues, tables;
+    const QHash<QString, TableBase> apres = tablesDeLaBase(base);
+    for (auto i = apres.cbegin(); i != apres.cend(); ++i) {
+        if (nomsDump.contains(i.key()))
+            continue;
+        if (i->vue)
+            vues << i.key();
+        else if (!i->creeeLe.isEmpty() && i->creeeLe < debut)
+            tables << i.key();
+        else // created in the very second of the restore: it may be the dump's own
+            conservees << i.key();
+    }
+    vues.sort();
+    tables.sort();
+    conservees.sort();
+    if (vues.isEmpty() && tables.isEmpty())
+        return {};
+    auto liste = [](const QStringList& noms) {
+        QStringList r;
+        for (const QString& n : noms)
+            r << identifiantSql(n);
+        return r.join(QStringLiteral(", "));
+    };
+    // Names read from the database's own catalogue, each quoted as an identifier.
+    base.transaction([&](ConnexionTransaction& c) {
+        c.executer(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
+        try {
+            if (!vues.isEmpty())
+                c.executer(QStringLiteral("DROP VIEW IF EXISTS ") + liste(vues));
+            if (!tables.isEmpty())
+                c.executer(QStringLiteral("DROP TABLE IF EXISTS ") + liste(tables));
+        } catch (...) {
+            c.executer(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
+            throw;
+        }
+        c.executer(QStringLiteral("SET FOREIGN_KEY_CHECKS = 1"));
+    });
+    QStringList r = vues + tables;
+    r.sort();
+    return r;
+}
+
+ResultatSauvegarde executerClient(BaseDonnees& base, const QString& client, QFile& source, qint64 taille,
+                                  const SuiviSauvegarde& suivi)
+{
+    constexpr qint64 tailleBloc = 256 * 1024;
+    constexpr qint64 tamponMax = 1024 * 1024;
+    try {
+        const std::optional<ParametresConnexion> connexion = base.parametres();
+        FichierOptionsMysql options = ecrireFichierOptionsMysql(base);
+        if (!source.seek(0))
+            throw std::runtime_error(("Lecture impossible de " + cheminNatif(source.fileName()) + " : " + source.errorString()).toStdString());
+
+        // Binary mode: no client command (\!, system, source, connect…) is read from the input.
+        QStringList arguments{options.argument(), QStringLiteral("--protocol=TCP"), QStringLiteral("--binary-mode")};
+        if (clientConnaitSandbox(client))
+            arguments << QStringLiteral("--sandbox");
+        arguments << QStringLiteral("--default-character-set=utf8mb4") << (connexion ? connexion->database : QString());
+        QProcess proc;
+        proc.setProgram(client);
+        proc.setArguments(arguments);
+        proc.setProcessChannelMode(QProcess::MergedChannels);
+        proc.start();
+        if (!proc.waitForStarted(-1))
+            throw std::runtime_error(lancerEchec(proc).toStdString());
+
+        QByteArray sortie;
+        QByteArray bloc(tailleBloc, Qt::Uninitialized);
+        qint64 lus = 0;
+        signalerProgression(suivi, Etape::restauration, 0, taille);
+        while (proc.state() == QProcess::Running) {
+            const qint64 n = source.read(bloc.data(), bloc.size());
+            if (n < 0)
+                throw std::runtime_error(("Lecture impossible de " + cheminNatif(source.fileName()) + " : " + source.errorString()).toStdString());
+            if (n == 0)
+                break;
+            lus += n;
+            if (proc.write(bloc.constData(), n) != n)
+                break;
+            while (proc.bytesToWrite() > tamponMax && proc.state() == QProcess::Running) {
+                proc.waitForBytesWritten(250);
+                sortie += proc.readAll();
+            }
+            sortie += proc.readAll();
+            signalerProgression(suivi, Etape::restauration, qMax<qint64>(0, lus - proc.bytesToWrite()), taille);
+        }
+        while (proc.bytesToWrite() > 0 && proc.state() == QProcess::Running) {
+            proc.waitForBytesWritten(250);
+            sortie += proc.readAll();
+        }
+        proc.closeWriteChannel();
+        while (!proc.waitForFinished(250)) {
+            if (proc.state() == QProcess::NotRunning)
+                break;
+            sortie += proc.readAll();
+        }
+        sortie += proc.readAll();
+        options.supprimer();
+
+        const int code = codeSortie(proc);
+        if (code != 0)
+            return echecSauvegarde(QStringLiteral("Erreur mysql (code : %1)\n").arg(code) + QString::fromLocal8Bit(sortie));
+        signalerProgression(suivi, Etape::restauration, lus, taille);
+        ResultatSauvegarde r;
+        r.succes = true;
+        r.message = QStringLiteral("Restauration réussie.");
+        return r;
+    } catch (...) {
+        return echecSauvegarde(QStringLiteral("Exception : ") + texteBrutErreur(std::current_exception()));
+    }
+}
+
+} // namespace
+
+ResultatSauvegarde ServiceSauvegardes::restaurer(const QString& nomFichier, qint64 utilisateurId,
+                                                 const SuiviSauvegarde& suivi, const QString& empreinteConfirmee) const
+{
+    if (const auto refus = refusSansDroit(droitGestionSauvegardes))
+        return echecSauvegarde(*refus);
+    const std::optional<ParametresSauvegarde> p = lire();
+    if (!p || ((!p->cheminStockage || p->cheminStockage->trimmed().isEmpty()) && !lireConfigurationPoste()))
+        return echecSauvegarde(QStringLiteral("Le dossier de stockage n'est pas configuré."));
+    QString refusDossier;
+    const QString dossier = dossierDuPoste(p, refusDossier);
+    if (!refusDossier.isEmpty())
+        return echecSauvegarde(refusDossier);
+
+    static const QRegularExpression separateurs(QStringLiteral("[\\\\/]"));
+    const QString nom = nomFichier.split(separateurs).last();
+    if (nom.isEmpty() || !nom.endsWith(QLatin1String(".sql")))
+        return echecSauvegarde(QStringLiteral("Fichier de sauvegarde invalide."));
+    const QString chemin = cheminDansDossier(dossier, nom);
+    const QFileInfo fichier(chemin);
+    if (!fichier.isFile())
+        return echecSauvegarde(QStringLiteral("Fichier de sauvegarde introuvable : ") + nom);
+    const qint64 taille = fichier.size();
+    if (taille == 0)
+        return echecSauvegarde(QStringLiteral("Le fichier de sauvegarde sélectionné est vide."));
+
+    const OutilsPoste outils = outilsDuPoste(p);
+    if (!outils.refus.isEmpty())
+        return echecSauvegarde(outils.refus);
+    const QString client = cheminClientMysql(outils.programme);
+    if (!QFileInfo(client).isFile())
+        return echecSauvegarde(QStringLiteral("mysql.exe introuvable à côté de mysqldump.exe : ") + client);
+    if (const QString refus = verifierOutilMysql(client, OutilMysql::client); !refus.isEmpty())
+        return echecSauvegarde(refus);
+
+    // The content checked is the content sent: one open file for both.
+    QFile source(chemin);
+    if (!source.open(QIODevice::ReadOnly))
+        return echecSauvegarde(QStringLiteral("Lecture impossible de ") + cheminNatif(chemin) + QStringLiteral(" : ") + source.errorString());
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    QSet<QString> nomsDump;
+    while (!source.atEnd()) {
+        const QByteArray ligne = source.readLine();
+        if (ligne.isEmpty() && source.error() != QFileDevice::NoError)
+            return echecSauvegarde(QStringLiteral("Lecture impossible de ") + cheminNatif(chemin) + QStringLiteral(" : ") + source.errorString());
+        h.addData(ligne);
+        noterTablesDuDump(ligne, nomsDump);
+    }
+    const QString empreinte = QString::fromLatin1(h.result().toHex());
+    const QString attendue = lireEmpreinte(chemin);
+    if (empreinte != attendue && empreinte != empreinteConfirmee.trimmed().toLower()) {
+        ResultatSauvegarde r;
+        r.empreinteAConfirmer = empreinte;
+        r.message = attendue.isEmpty()
+            ? QStringLiteral("Aucune empreinte n'a été relevée pour « %1 » lors de la sauvegarde : son contenu ne peut pas "
+                             "être vérifié. Restauration refusée sans confirmation (empreinte actuelle : %2).").arg(nom, empreinte)
+            : QStringLiteral("Le fichier « %1 » ne correspond plus à l'empreinte relevée lors de la sauvegarde : il a été "
+                             "modifié depuis. Restauration refusée sans confirmation (empreinte actuelle : %2).").arg(nom, empreinte);
+        return r;
+    }
+
+    ResultatSauvegarde resultat;
+    const ResultatSauvegarde securite = executerSauvegarde(Etape::sauvegardeSecurite, suivi);
+    if (!securite.succes) {
+        resultat.message = QStringLiteral("Restauration annulée par sécurité : impossible de sauvegarder l'état actuel "
+                                          "avant d'écraser la base (")
+            + securite.message + QStringLiteral(").");
+    } else {
+        QString debut;
+        try {
+            debut = base_.requete(QStringLiteral("SELECT DATE_FORMAT(NOW(), '%Y-%m-%d %H:%i:%s') AS t")).value(0).texte(u"t");
+            resultat = executerClient(base_, client, source, taille, suivi);
+        } catch (...) {
+            resultat = echecSauvegarde(QStringLiteral("Exception : ") + texteBrutErreur(std::current_exception()));
+        }
+        resultat.sauvegardeSecurite = securite.fichier;
+        if (!resultat.succes) {
+            resultat.message += QStringLiteral("\nRestauration échouée : la base peut être incomplète. "
+                                               "Sauvegarde de sécurité de l'état précédent : ")
+                + securite.fichier.value_or(QString());
+        } else {
+            try {
+                resultat.tablesSupprimees = supprimerTablesHorsDump(base_, nomsDump, debut, resultat.tablesConservees);
+            } catch (...) {
+                resultat.message += QStringLiteral(" Les tables absentes de la sauvegarde n'ont pas pu être supprimées : ")
+                    + texteBrutErreur(std::current_exception());
+            }
+            if (!resultat.tablesSupprimees.isEmpty())
+                resultat.message += QStringLiteral(" Tables absentes de la sauvegarde, supprimées (elles restent dans la "
+                                                   "sauvegarde de sécurité) : ")
+                    + resultat.tablesSupprimees.join(QStringLiteral(", ")) + u'.';
+            if (!resultat.tablesConservees.isEmpty())
+                resultat.message += QStringLiteral(" Tables que la sauvegarde ne nomme pas, conservées : ")
+                    + resultat.tablesConservees.join(QStringLiteral(", ")) + u'.';
+        }
+    }
+
+    // Best effort: the row goes into the database as the restore left it.
+    try {
+        OptionsAudit audit;
+        audit.avant = {{QStringLiteral("fichier"), nom}};
+        audit.apres = {{QStringLiteral("succes"), resultat.succes},
+                       {QStringLiteral("sauvegarde_securite"), texteVariant(resultat.sauvegardeSecurite)},
+                       {QStringLiteral("empreinte_confirmee"), empreinte != attendue},
+                       {QStringLiteral("erreur"), resultat.succes ? QVariant() : QVariant(resultat.message)}};
+        audit.motif = QStringLiteral("Restauration de la base de donnees depuis un fichier de sauvegarde");
+        base_.transaction([&](ConnexionTransaction& c) {
+            journaliserAudit(c, resultat.succes ? QStringLiteral("restauration") : QStringLiteral("restauration_echouee"),
+                             QStringLiteral("backups"), utilisateurId, audit);
+        });
+    } catch (...) {
+    }
+    return resultat;
+}
