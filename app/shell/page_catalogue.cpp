@@ -18,7 +18,7 @@
 #include "realestate/ecrans/ecran_recouvrement.h"
 #include "realestate/ecrans/ecran_reservations_immo.h"
 #include "realestate/ecrans/ecran_vehicules.h"
-#include "projects/ecrans/ecrans_projets.h"
+#include "projects/ecrans/ecran_liste_taches.h"
 #include "restaurant/ecrans/ecran_avoirs_resto.h"
 #include "restaurant/ecrans/ecran_caisse_resto.h"
 #include "settings/ecrans/onglet_precommandes.h"

@@ -1,4 +1,9 @@
-#include "projects/ecrans/ecrans_projets.h"
+#include "projects/ecrans/ecran_detail_projet.h"
+#include "projects/ecrans/ecran_detail_tache.h"
+#include "projects/ecrans/ecran_lancements_a_valider.h"
+#include "projects/ecrans/ecran_liste_projets.h"
+#include "projects/ecrans/ecran_liste_taches.h"
+#include "projects/ecrans/ecran_referentiels_projet.h"
 
 #include "admin/outils_ecrans_test.h"
 #include "projects/outils_test_projets.h"
