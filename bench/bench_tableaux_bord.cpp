@@ -3,11 +3,12 @@
 // and credit sales, open and closed sessions, batches, an inventory, objectives
 // and budgets. Targets: the home dashboard's three loads started together, as
 // the screen starts them, to the last result, <= 300 ms; the decision
-// dashboard <= 500 ms, with the open fiscal year of the calendar year and the
-// sales posted in it. With CORVELLE_BENCH_CAISSES=n, n tills sell two-line
+// dashboard and the accounting dashboard's load <= 500 ms, with the open fiscal
+// year of the calendar year and the sales posted in it. With CORVELLE_BENCH_CAISSES=n, n tills sell two-line
 // cash sales all along, spread over the nodes of CORVELLE_TEST_NOEUDS (the
 // nodes' account files, separated by ':') when it is set.
 #include "base_bench.h"
+#include "accounting/services/service_tableau_bord_comptable.h"
 #include "core/donnees/outils_service.h"
 #include "core/session/etat_session.h"
 #include "dashboards/services/service_recommandations.h"
@@ -233,11 +234,29 @@ void BM_decisionnel(benchmark::State& etat)
         benchmark::DoNotOptimize(ServiceTableauDecisionnel(Fixture::instance().base).charger());
 }
 
+// The accounting dashboard's screen load, and the same by the sales rather than their day totals.
+void BM_tableauComptable(benchmark::State& etat)
+{
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(ServiceTableauBordComptable(Fixture::instance().base).chargerTableauBordComptable());
+}
+
+void BM_tableauComptableParLesVentes(benchmark::State& etat)
+{
+    for (auto _ : etat) {
+        ServiceTableauBordComptable service(Fixture::instance().base);
+        service.lireTotauxJoursVentes(false);
+        benchmark::DoNotOptimize(service.chargerTableauBordComptable());
+    }
+}
+
 BENCHMARK(BM_troisChargements)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_donnees)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_alertesStock)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_recommandations)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_decisionnel)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_tableauComptable)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_tableauComptableParLesVentes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -249,7 +268,9 @@ int main(int argc, char** argv)
                            {"BM_donnees", "Chiffres du tableau de bord", 300},
                            {"BM_alertesStock", "Alertes de stock", 300},
                            {"BM_recommandations", "Recommandations", 300},
-                           {"BM_decisionnel", "Tableau de bord décisionnel", 500}});
+                           {"BM_decisionnel", "Tableau de bord décisionnel", 500},
+                           {"BM_tableauComptable", "Tableau de bord comptable, chargement de l'écran", 500},
+                           {"BM_tableauComptableParLesVentes", "Tableau de bord comptable par les ventes", 0}});
     {
         CaissesEnVente caisses(Fixture::instance().p, qEnvironmentVariableIntValue("CORVELLE_BENCH_CAISSES"));
         benchmark::RunSpecifiedBenchmarks(&rapport);
