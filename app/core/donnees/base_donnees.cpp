@@ -573,7 +573,6 @@ struct ConnexionMysql {
     int port = 0;
     QByteArray base; // the settings' database, again after a reset
     int delaiLectureS = 0;
-    QElapsedTimer inactive;      // since it went back to the pool
     bool guillemetsNoms = false; // ANSI_QUOTES in the session's sql_mode
     bool suiviEtat = false;      // the server reports changes of session state
     bool etatModifie = false;    // the session may differ from its settings
@@ -881,13 +880,9 @@ struct ConnexionMysql {
         verrousNommes = false;
     }
 
-    // Before it is lent again: alive, or it is dropped.
-    bool saine()
-    {
-        const bool douteuse = donneesEnAttente(mysql)
-            || (inactive.isValid() && inactive.elapsed() >= BaseDonnees::delaiVerificationInactiveMs);
-        return !douteuse || mysql_ping(mysql) == 0;
-    }
+    // Before it is lent again: a close or an error the server sent while it was
+    // idle is already in the socket, so a look costs no round trip (a ping only then).
+    bool saine() { return !donneesEnAttente(mysql) || mysql_ping(mysql) == 0; }
 
     // Back to the session's settings when a caller may have changed them
     // (variables, sql_mode, temporary tables, locks, an open transaction).
@@ -1051,7 +1046,6 @@ public:
             c.reset();
             return;
         }
-        c->inactive.start();
         libres_.push_back(std::move(c));
         signaler();
     }
