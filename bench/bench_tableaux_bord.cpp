@@ -42,6 +42,12 @@ struct Fixture {
     {
         // The data set's statements, on a busy machine, take longer than a till's.
         p.delaiLectureS = 1800;
+        // CORVELLE_BENCH_GARDER=1 keeps the data of a previous run that got as far as its postings.
+        if (qEnvironmentVariable("CORVELLE_BENCH_GARDER") == QLatin1String("1") && donneesGardees()) {
+            base.connecter(p);
+            preparer();
+            return;
+        }
         recreerBaseBench(base, p);
         genererDonneesCaisse(base);
         // What a year of tills leaves besides valid cash sales.
@@ -81,6 +87,19 @@ struct Fixture {
         // On a cluster the rows above were written without the services: their
         // day totals rebuilt as the schema synchronisation does it there.
         base.executer(QStringLiteral("DELETE FROM ventes_totaux_etat"));
+        preparer();
+    }
+    bool donneesGardees() const
+    {
+        ParametresConnexion serveur = p;
+        serveur.database.clear();
+        return !ConnexionUnique(serveur)
+                    .executer(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = 'bench_tableaux_bord' AND "
+                                             "table_name = 'ecritures_comptables' AND table_rows > 0"))
+                    .lignes.isEmpty();
+    }
+    void preparer()
+    {
         synchroniserSchemaBench(base, p);
         for (const char* t : {"produits", "ventes", "ventedetails", "sessionventes", "achats", "ecritures_comptables"})
             base.requete(QStringLiteral("ANALYZE TABLE ") + QString::fromLatin1(t));
@@ -106,11 +125,12 @@ public:
         if (caisses <= 0)
             return;
         BaseDonnees& base = Fixture::instance().base;
-        base.executer(QStringLiteral("INSERT INTO journees (numero, code_magasin, dateJournee, statut, createur, created_at) VALUES "
+        // IGNORE: kept from a previous run (CORVELLE_BENCH_GARDER).
+        base.executer(QStringLiteral("INSERT IGNORE INTO journees (numero, code_magasin, dateJournee, statut, createur, created_at) VALUES "
                                      "('JBENCH', 'MAG001', CURDATE(), 'Ouvert', 'Bench', NOW())"));
         for (int u = 0; u < caisses; ++u) {
-            base.executer(QStringLiteral("INSERT INTO users (id, name, username, statut) VALUES (%1, 'Caisse %1', 'c%1', 'ac')").arg(201 + u));
-            base.executer(QStringLiteral("INSERT INTO sessionventes (numero, vendeur, type_caisse, statut, statutMontantTrouveCaisse, "
+            base.executer(QStringLiteral("INSERT IGNORE INTO users (id, name, username, statut) VALUES (%1, 'Caisse %1', 'c%1', 'ac')").arg(201 + u));
+            base.executer(QStringLiteral("INSERT IGNORE INTO sessionventes (numero, vendeur, type_caisse, statut, statutMontantTrouveCaisse, "
                                          "journee_id) VALUES ('C%1', '%1', 'caisse', 'Ouvert', 'confirmer', (SELECT MAX(id) FROM journees))")
                               .arg(201 + u));
         }
