@@ -15,10 +15,12 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -219,6 +221,22 @@ void BM_scanCodeBarreWan(benchmark::State& etat)
 }
 BENCHMARK(BM_scanCodeBarreWan)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
+// A till idle between customers: the first scan after 11 s without a statement, at 10 ms each way.
+void BM_scanCodeBarreWanApresPause(benchmark::State& etat)
+{
+    auto& f = Fixture::instance();
+    BaseDonnees& wan = f.wan();
+    f.ajouter(wan, vendeurScan, produitsVente[0]);
+    int i = 0;
+    for (auto _ : etat) {
+        etat.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::seconds(11));
+        etat.ResumeTiming();
+        f.ajouter(wan, vendeurScan, produitsVente[i++ % 10]);
+    }
+}
+BENCHMARK(BM_scanCodeBarreWanApresPause)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
 void validerSur(BaseDonnees& base, benchmark::State& etat)
 {
     const PosteBench poste(vendeurVente);
@@ -365,6 +383,7 @@ int main(int argc, char** argv)
                           {"BM_scanCodeBarreReseau", "Scan d'un code-barres, 0,5 ms de réseau", 20},
                           {"BM_validationVente10LignesReseau", "Validation de 10 lignes, 0,5 ms de réseau", 60},
                           {"BM_scanCodeBarreWan", "Scan d'un code-barres, 10 ms de réseau", 60},
+                          {"BM_scanCodeBarreWanApresPause", "Scan d'un code-barres après 11 s sans activité, 10 ms de réseau", 60},
                           {"BM_validationVente10LignesWan", "Validation de 10 lignes, 10 ms de réseau", 300},
                           {"BM_allerRetourReseau", "Un aller-retour par le relais (SELECT 1)", 0},
                           {"BM_huitCaissesScan", "Huit caisses : un scan", 0},

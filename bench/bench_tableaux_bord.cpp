@@ -3,11 +3,12 @@
 // and credit sales, open and closed sessions, batches, an inventory, objectives
 // and budgets. Targets: the home dashboard's three loads started together, as
 // the screen starts them, to the last result, <= 300 ms; the decision
-// dashboard <= 500 ms, with the open fiscal year of the calendar year and the
-// sales posted in it. With CORVELLE_BENCH_CAISSES=n, n tills sell two-line
+// dashboard and the accounting dashboard's load <= 500 ms, with the open fiscal
+// year of the calendar year and the sales posted in it. With CORVELLE_BENCH_CAISSES=n, n tills sell two-line
 // cash sales all along, spread over the nodes of CORVELLE_TEST_NOEUDS (the
 // nodes' account files, separated by ':') when it is set.
 #include "base_bench.h"
+#include "accounting/services/service_tableau_bord_comptable.h"
 #include "core/donnees/outils_service.h"
 #include "core/session/etat_session.h"
 #include "dashboards/services/service_recommandations.h"
@@ -41,6 +42,12 @@ struct Fixture {
     {
         // The data set's statements, on a busy machine, take longer than a till's.
         p.delaiLectureS = 1800;
+        // CORVELLE_BENCH_GARDER=1 keeps the data of a previous run that got as far as its postings.
+        if (qEnvironmentVariable("CORVELLE_BENCH_GARDER") == QLatin1String("1") && donneesGardees()) {
+            base.connecter(p);
+            preparer();
+            return;
+        }
         recreerBaseBench(base, p);
         genererDonneesCaisse(base);
         // What a year of tills leaves besides valid cash sales.
@@ -80,6 +87,19 @@ struct Fixture {
         // On a cluster the rows above were written without the services: their
         // day totals rebuilt as the schema synchronisation does it there.
         base.executer(QStringLiteral("DELETE FROM ventes_totaux_etat"));
+        preparer();
+    }
+    bool donneesGardees() const
+    {
+        ParametresConnexion serveur = p;
+        serveur.database.clear();
+        return !ConnexionUnique(serveur)
+                    .executer(QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = 'bench_tableaux_bord' AND "
+                                             "table_name = 'ecritures_comptables' AND table_rows > 0"))
+                    .lignes.isEmpty();
+    }
+    void preparer()
+    {
         synchroniserSchemaBench(base, p);
         for (const char* t : {"produits", "ventes", "ventedetails", "sessionventes", "achats", "ecritures_comptables"})
             base.requete(QStringLiteral("ANALYZE TABLE ") + QString::fromLatin1(t));
@@ -105,11 +125,12 @@ public:
         if (caisses <= 0)
             return;
         BaseDonnees& base = Fixture::instance().base;
-        base.executer(QStringLiteral("INSERT INTO journees (numero, code_magasin, dateJournee, statut, createur, created_at) VALUES "
+        // IGNORE: kept from a previous run (CORVELLE_BENCH_GARDER).
+        base.executer(QStringLiteral("INSERT IGNORE INTO journees (numero, code_magasin, dateJournee, statut, createur, created_at) VALUES "
                                      "('JBENCH', 'MAG001', CURDATE(), 'Ouvert', 'Bench', NOW())"));
         for (int u = 0; u < caisses; ++u) {
-            base.executer(QStringLiteral("INSERT INTO users (id, name, username, statut) VALUES (%1, 'Caisse %1', 'c%1', 'ac')").arg(201 + u));
-            base.executer(QStringLiteral("INSERT INTO sessionventes (numero, vendeur, type_caisse, statut, statutMontantTrouveCaisse, "
+            base.executer(QStringLiteral("INSERT IGNORE INTO users (id, name, username, statut) VALUES (%1, 'Caisse %1', 'c%1', 'ac')").arg(201 + u));
+            base.executer(QStringLiteral("INSERT IGNORE INTO sessionventes (numero, vendeur, type_caisse, statut, statutMontantTrouveCaisse, "
                                          "journee_id) VALUES ('C%1', '%1', 'caisse', 'Ouvert', 'confirmer', (SELECT MAX(id) FROM journees))")
                               .arg(201 + u));
         }
@@ -233,11 +254,29 @@ void BM_decisionnel(benchmark::State& etat)
         benchmark::DoNotOptimize(ServiceTableauDecisionnel(Fixture::instance().base).charger());
 }
 
+// The accounting dashboard's screen load, and the same by the sales rather than their day totals.
+void BM_tableauComptable(benchmark::State& etat)
+{
+    for (auto _ : etat)
+        benchmark::DoNotOptimize(ServiceTableauBordComptable(Fixture::instance().base).chargerTableauBordComptable());
+}
+
+void BM_tableauComptableParLesVentes(benchmark::State& etat)
+{
+    for (auto _ : etat) {
+        ServiceTableauBordComptable service(Fixture::instance().base);
+        service.lireTotauxJoursVentes(false);
+        benchmark::DoNotOptimize(service.chargerTableauBordComptable());
+    }
+}
+
 BENCHMARK(BM_troisChargements)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_donnees)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_alertesStock)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_recommandations)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_decisionnel)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_tableauComptable)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_tableauComptableParLesVentes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -249,7 +288,9 @@ int main(int argc, char** argv)
                            {"BM_donnees", "Chiffres du tableau de bord", 300},
                            {"BM_alertesStock", "Alertes de stock", 300},
                            {"BM_recommandations", "Recommandations", 300},
-                           {"BM_decisionnel", "Tableau de bord décisionnel", 500}});
+                           {"BM_decisionnel", "Tableau de bord décisionnel", 500},
+                           {"BM_tableauComptable", "Tableau de bord comptable, chargement de l'écran", 500},
+                           {"BM_tableauComptableParLesVentes", "Tableau de bord comptable par les ventes", 0}});
     {
         CaissesEnVente caisses(Fixture::instance().p, qEnvironmentVariableIntValue("CORVELLE_BENCH_CAISSES"));
         benchmark::RunSpecifiedBenchmarks(&rapport);

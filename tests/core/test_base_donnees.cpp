@@ -648,6 +648,31 @@ TEST_F(BaseDonneesTest, ConnexionTueeJamaisPreteeDeNouveau)
     EXPECT_EQ(bd.requete(QStringLiteral("SELECT GROUP_CONCAT(n) AS n FROM essai")).first().texte(u"n"), QStringLiteral("2"));
 }
 
+// A till idle between customers: its first statement after the pause sends no
+// check before it; a close by the server meanwhile is still found, and the
+// statement runs once, on another connection.
+TEST_F(BaseDonneesTest, PremiereInstructionApresUnePauseSansAllerRetourDePlus)
+{
+    BaseDonnees bd;
+    bd.connecter(parametresBase());
+    // COM_PING and the other commands that are not statements.
+    const auto commandes = [&] {
+        return bd.requete(QStringLiteral("SHOW SESSION STATUS LIKE 'Com_admin_commands'")).first().texte(u"Value").toLongLong();
+    };
+    const QString id = idConnexion(bd);
+    const qint64 avant = commandes();
+    QThread::msleep(10500);
+    EXPECT_EQ(commandes(), avant);
+    EXPECT_EQ(idConnexion(bd), id);
+
+    ConnexionUnique admin(parametresBase());
+    admin.executer(QStringLiteral("KILL CONNECTION %1").arg(id.toLongLong()));
+    QThread::msleep(100);
+    EXPECT_EQ(bd.executer(QStringLiteral("INSERT INTO essai (n) VALUES (7)")), 1);
+    EXPECT_EQ(bd.requete(QStringLiteral("SELECT COUNT(*) AS c FROM essai WHERE n = 7")).first().texte(u"c"), QStringLiteral("1"));
+    EXPECT_NE(idConnexion(bd), id);
+}
+
 TEST_F(BaseDonneesTest, AucuneAttenteSansFin)
 {
     // A statement the server does not answer in time.

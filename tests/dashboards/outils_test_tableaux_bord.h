@@ -3,9 +3,9 @@
 // The dashboards suites: empty sales, stock and till tables, the dashboards'
 // rights, and rows written directly.
 
+#include "accounting/services/cumuls_ventes.h"
 #include "admin/services/installation_base.h"
 #include "core/donnees/outils_service.h"
-#include "dashboards/services/cumuls_ventes.h"
 #include "settings/outils_test_reglages.h"
 #include "support/base_test.h"
 

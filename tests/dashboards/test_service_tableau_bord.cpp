@@ -304,10 +304,12 @@ TEST_P(ServiceTableauBordTest, ChiffresDesTuilesSelonLeurDroit)
     EXPECT_TRUE(ServiceTableauBord(base()).chargerDonnees(j).libellesJours.isEmpty());
 }
 
-// A dish or menu is critical through its components and portions, never for its own empty stock.
-TEST_P(ServiceTableauBordTest, PlatsEtMenusCritiquesParLeursComposants)
+// A dish or menu is critical through its components and portions, a basket through its
+// basket row, never for its own stock; a type with spaces around it is the same type.
+TEST_P(ServiceTableauBordTest, PlatsMenusEtPaniersCritiquesParLeurStock)
 {
     base().executer(QStringLiteral("DELETE FROM compositions"));
+    base().executer(QStringLiteral("DELETE FROM paniers"));
     const qint64 riz = produit(QStringLiteral("Riz"), 10, 2);
     const qint64 poisson = produit(QStringLiteral("Poisson"), 1, 0);
     const auto compose = [&](const QString& libelle, const QString& type, const QVariant& alerte, double portions,
@@ -320,18 +322,28 @@ TEST_P(ServiceTableauBordTest, PlatsEtMenusCritiquesParLeursComposants)
                     {{"p", id}, {"e", e}, {"q", q}});
         return id;
     };
+    const auto panier = [&](const QString& libelle, double stockPropre, double stockPanier) {
+        const qint64 id = produit(libelle, stockPropre, 2);
+        base().executer(QStringLiteral("UPDATE produits SET type_produit = 'panier', codebarre = :c WHERE id = :i"),
+                        {{"c", libelle}, {"i", id}});
+        inserer(QStringLiteral("INSERT INTO paniers (codebarre, quantite_stock) VALUES (:c, :q)"), {{"c", libelle}, {"q", stockPanier}});
+    };
     const qint64 plat = compose(QStringLiteral("Plat"), QStringLiteral("Plat"), {}, 0, {{riz, 1}, {poisson, 1}}); // 1 unit
     compose(QStringLiteral("Menu au seuil"), QStringLiteral("Menu"), 1, 0, {{plat, 1}, {riz, 2}});                 // 1 unit, alert 1
     compose(QStringLiteral("Plat en portions"), QStringLiteral("Plat"), {}, 3, {{poisson, 2}});                    // 3 portions
     compose(QStringLiteral("Plat sans poisson"), QStringLiteral("Plat"), {}, 0, {{poisson, 2}});                   // 0 unit
+    compose(QStringLiteral("Menu espacé"), QStringLiteral("  menu "), {}, 0, {{poisson, 2}});                      // 0 unit
+    panier(QStringLiteral("Panier bas"), 50, 1);    // 1 in its basket row, alert 2
+    panier(QStringLiteral("Panier plein"), 0, 10);  // 10 in its basket row
+    base().executer(QStringLiteral("UPDATE produits SET type_produit = NULL WHERE id = :i"), {{"i", produit(QStringLiteral("Sans type"), 0)}});
 
-    EXPECT_EQ(ServiceTableauBord(base()).chargerDonnees(QDate(2025, 3, 5)).produitsStockCritique, 2);
+    EXPECT_EQ(ServiceTableauBord(base()).chargerDonnees(QDate(2025, 3, 5)).produitsStockCritique, 5);
     const AlertesStock a = ServiceTableauBord(base()).chargerAlertesStock(QDate(2025, 3, 5));
-    ASSERT_EQ(a.produitsCritiques.size(), 2);
-    EXPECT_EQ(a.produitsCritiques.at(0).texte(u"libelle") + u'|' + a.produitsCritiques.at(0).texte(u"quantitestock"),
-              "Plat sans poisson|0.000");
-    EXPECT_EQ(a.produitsCritiques.at(1).texte(u"libelle") + u'|' + a.produitsCritiques.at(1).texte(u"quantitestock"),
-              "Menu au seuil|1.000");
+    EXPECT_EQ(a.nombreCritiques, 5);
+    QStringList lus;
+    for (const Ligne& l : a.produitsCritiques)
+        lus << l.texte(u"libelle") + u'|' + l.texte(u"quantitestock");
+    EXPECT_EQ(lus, (QStringList{"Menu espacé|0.000", "Plat sans poisson|0.000", "Sans type|0.000", "Menu au seuil|1.000", "Panier bas|1.000"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cumuls, ServiceTableauBordTest, ::testing::Bool(),

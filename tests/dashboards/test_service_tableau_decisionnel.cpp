@@ -1,6 +1,7 @@
+#include "accounting/services/cumuls_ventes.h"
 #include "accounting/services/service_indicateurs_comptables.h"
+#include "accounting/services/service_tableau_bord_comptable.h"
 #include "dashboards/outils_test_tableaux_bord.h"
-#include "dashboards/services/cumuls_ventes.h"
 #include "dashboards/services/service_tableau_decisionnel.h"
 #include "projects/services/service_budgets.h"
 
@@ -88,6 +89,55 @@ TEST_F(ServiceTableauDecisionnelTest, ChiffresDeLExerciceDesTotauxJoursCommeDesV
         EXPECT_DOUBLE_EQ(indicateurs.ventesPeriode(d, f), 1750) << totaux;
         EXPECT_DOUBLE_EQ(indicateurs.tvaPeriode(d, f).first, 259.32) << totaux;
         EXPECT_DOUBLE_EQ(indicateurs.ventesPeriode(QStringLiteral("2025-06-30"), QStringLiteral("2025-06-30")), 900) << totaux;
+    }
+}
+
+// The accounting dashboard reads the day totals when they are kept, with the
+// figures the sales give to the cent: the month's first and last instants on
+// their side of the edge, cancelled and deleted sales out.
+TEST_F(ServiceTableauDecisionnelTest, TableauBordComptableDesTotauxJoursCommeDesVentes)
+{
+    base().executer(QStringLiteral("DELETE FROM exercices_comptables WHERE date_debut <= CURDATE() AND date_fin >= CURDATE()"));
+    base().executer(QStringLiteral("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture, created_at, updated_at) "
+                                   "VALUES ('Essai', MAKEDATE(YEAR(CURDATE()), 1), MAKEDATE(YEAR(CURDATE()) + 1, 1) - INTERVAL 1 DAY, 0, NOW(), NOW())"));
+    const QDate j = QDate::fromString(base().requete(QStringLiteral("SELECT CURDATE() AS d")).first().texte(u"d"), Qt::ISODate);
+    const QDate mois(j.year(), j.month(), 1);
+    struct Cas {
+        double total;
+        QString quand;
+        QVariant tva;
+        const char* statut;
+        bool supprimee;
+    };
+    const Cas cas[] = {{800.25, jour(mois, "00:00:00"), 122.07, "valide", false},
+                       {50.1, jour(mois.addDays(-1), "23:59:59"), QVariant(), "valide", false},
+                       {900, jour(mois.addDays(-1)), 137.29, "annulee", false},
+                       {900, jour(mois), 137.29, "valide", true},
+                       {300.33, jour(mois.addMonths(-2)), 45.81, "valide", false},
+                       {999, jour(mois.addMonths(-6).addDays(-1)), 1, "valide", false}};
+    for (const Cas& c : cas) {
+        const qint64 v = vente(c.total, c.quand, QString::fromLatin1(c.statut), c.supprimee);
+        base().executer(QStringLiteral("UPDATE ventes SET tva = :t WHERE id = :v"), {{"t", c.tva}, {"v", v}});
+    }
+    ASSERT_TRUE(cumulsVentesTenus(base()));
+    const auto charger = [&](std::optional<bool> totaux) {
+        ServiceTableauBordComptable service(base());
+        if (totaux)
+            service.lireTotauxJoursVentes(*totaux);
+        return service.chargerTableauBordComptable(j);
+    };
+    const DonneesTableauBordComptable ventes = charger(false);
+    EXPECT_EQ(ventes.ventesMois, (QList<double>{0, 0, 0, 300.33, 50.1, 800.25}));
+    for (const std::optional<bool> totaux : {std::optional<bool>(true), std::optional<bool>()}) {
+        const DonneesTableauBordComptable d = charger(totaux);
+        EXPECT_EQ(d.libellesMois, ventes.libellesMois);
+        EXPECT_EQ(d.ventesMois, ventes.ventesMois);
+        const IndicateursComptables &a = d.indicateurs, &b = ventes.indicateurs;
+        EXPECT_DOUBLE_EQ(a.ca, b.ca);
+        EXPECT_DOUBLE_EQ(a.tvaCollectee, b.tvaCollectee);
+        EXPECT_DOUBLE_EQ(a.resultat, b.resultat);
+        EXPECT_DOUBLE_EQ(a.marge, b.marge);
+        EXPECT_DOUBLE_EQ(d.totalProduits, ventes.totalProduits);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "accounting/services/service_tableau_bord_comptable.h"
 
+#include "accounting/services/cumuls_ventes.h"
 #include "accounting/services/service_exercices.h"
 #include "accounting/services/service_indicateurs_comptables.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -32,19 +33,21 @@ std::optional<Ligne> ServiceTableauBordComptable::exerciceCourant()
 ServiceIndicateursComptables ServiceTableauBordComptable::indicateurs()
 {
     ServiceIndicateursComptables i(base_);
-    i.lireTotauxJoursVentes(totauxJoursVentes_);
+    i.lireTotauxJoursVentes(totauxJoursVentes_ ? *totauxJoursVentes_ : cumulsVentesTenus(base_));
     return i;
 }
 
 IndicateursComptables ServiceTableauBordComptable::chargerIndicateurs()
 {
     const std::optional<Ligne> exercice = exerciceCourant();
-    return exercice ? indicateursExercice(*exercice) : IndicateursComptables();
+    if (!exercice)
+        return IndicateursComptables();
+    ServiceIndicateursComptables indicateurs = this->indicateurs();
+    return indicateursExercice(indicateurs, *exercice);
 }
 
-IndicateursComptables ServiceTableauBordComptable::indicateursExercice(const Ligne& exercice)
+IndicateursComptables ServiceTableauBordComptable::indicateursExercice(ServiceIndicateursComptables& indicateurs, const Ligne& exercice)
 {
-    ServiceIndicateursComptables indicateurs = this->indicateurs();
     const QString d = exercice.texte(u"date_debut").left(10);
     const QString f = exercice.texte(u"date_fin").left(10);
     const QVariantMap p{{"d", d}, {"f", f}};
@@ -86,7 +89,7 @@ DonneesTableauBordComptable ServiceTableauBordComptable::chargerTableauBordCompt
     r.debut = exercice->texte(u"date_debut").left(10);
     r.fin = exercice->texte(u"date_fin").left(10);
     r.estCloture = exercice->texte(u"is_cloture") == u"1";
-    const IndicateursComptables& i = r.indicateurs = indicateursExercice(*exercice);
+    const IndicateursComptables& i = r.indicateurs = indicateursExercice(indicateurs, *exercice);
     r.totalCharges = i.achats;
     r.totalProduits = i.ca;
     r.dernieresEcritures = base_.requete(

@@ -46,13 +46,14 @@ public:
     DonneesTableauBordComptable chargerTableauBordComptable(const QDate& aujourdhui);
     // The current fiscal year's figures alone (zero without a fiscal year).
     IndicateursComptables chargerIndicateurs();
-    // The sales' figures from the till's day totals (see ServiceIndicateursComptables).
+    // The sales' figures from the till's day totals (see ServiceIndicateursComptables)
+    // or from the sales; unset, from the day totals whenever they are kept.
     void lireTotauxJoursVentes(bool oui) { totauxJoursVentes_ = oui; }
 
 private:
     std::optional<Ligne> exerciceCourant();
-    IndicateursComptables indicateursExercice(const Ligne& exercice);
+    IndicateursComptables indicateursExercice(ServiceIndicateursComptables& indicateurs, const Ligne& exercice);
     ServiceIndicateursComptables indicateurs();
     BaseDonnees& base_;
-    bool totauxJoursVentes_ = false;
+    std::optional<bool> totauxJoursVentes_;
 };

@@ -171,9 +171,6 @@ class BaseDonnees {
 public:
     static constexpr int tailleMaxPool = 6;
     static constexpr int delaiConnexionMs = 8000;
-    // Before it is lent, a pooled connection is checked for a close by the
-    // server, and pinged when it has been idle this long.
-    static constexpr int delaiVerificationInactiveMs = 10000;
     // On a Galera node, the longest wait for a row lock (seconds) before the statement fails with 1205.
     static constexpr int attenteVerrouGaleraS = 8;
 

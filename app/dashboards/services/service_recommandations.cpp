@@ -5,7 +5,7 @@
 #include "core/donnees/outils_service.h"
 #include "core/valeurs/service_devise_magasin.h"
 #include "core/langue/traduction.h"
-#include "dashboards/services/cumuls_ventes.h"
+#include "accounting/services/cumuls_ventes.h"
 #include "dashboards/services/formats_tableau_bord.h"
 
 #include <algorithm>

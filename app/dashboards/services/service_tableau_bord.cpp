@@ -8,7 +8,7 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
-#include "dashboards/services/cumuls_ventes.h"
+#include "accounting/services/cumuls_ventes.h"
 #include "dashboards/services/formats_tableau_bord.h"
 
 #include <QHash>

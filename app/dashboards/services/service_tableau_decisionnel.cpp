@@ -4,7 +4,7 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
-#include "dashboards/services/cumuls_ventes.h"
+#include "accounting/services/cumuls_ventes.h"
 #include "projects/services/service_analyse_projet.h"
 #include "projects/services/service_budgets.h"
 
@@ -18,9 +18,7 @@ DonneesTableauDecisionnel ServiceTableauDecisionnel::charger()
 {
     exigerDroit(QStringLiteral("dashboard-decisionnel.view"));
     DonneesTableauDecisionnel d;
-    ServiceTableauBordComptable comptable(base_);
-    comptable.lireTotauxJoursVentes(cumulsVentesTenus(base_));
-    d.comptabilite = comptable.chargerIndicateurs();
+    d.comptabilite = ServiceTableauBordComptable(base_).chargerIndicateurs();
     d.rh = ServiceIndicateursRh(base_).chargerIndicateursMois();
     d.projetsEnCours = syntheseProjets();
     d.budgetsAnnee = syntheseBudgetsAnnee();

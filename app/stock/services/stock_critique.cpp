@@ -40,5 +40,13 @@ QString stockCritiqueDisponible(const QString& alias)
 
 QString conditionStockCritique(const QString& alias)
 {
-    return QStringLiteral("(%1 <= GREATEST(0, COALESCE(%2.quantitealerte, 0)))").arg(stockCritiqueDisponible(alias), alias);
+    // Every row is read on its stock and alert alone (an index holds them); the few rows that
+    // may be a dish, a menu or a basket are found through the type's index (trailing spaces
+    // compare equal, leading ones are caught by the LIKE), and judged once per statement.
+    const QString s = alias + QStringLiteral("_s");
+    const QString peutEtreCompose = QStringLiteral("(%1.type_produit IN ('Plat', 'Menu', 'panier') OR %1.type_produit LIKE ' %')").arg(s);
+    return QStringLiteral("IF(%1.id IN (SELECT %2.id FROM produits %2 WHERE %3), %1.id IN (SELECT %2.id FROM produits %2 WHERE %3 AND %4 "
+                          "<= GREATEST(0, COALESCE(%2.quantitealerte, 0))), COALESCE(%1.quantitestock, 0) <= GREATEST(0, "
+                          "COALESCE(%1.quantitealerte, 0)))")
+        .arg(alias, s, peutEtreCompose, stockCritiqueDisponible(s));
 }

@@ -1,4 +1,4 @@
-#include "dashboards/services/cumuls_ventes.h"
+#include "accounting/services/cumuls_ventes.h"
 
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"

@@ -1,0 +1,209 @@
+#include "core/donnees/connexion_mysql.h"
+#include "core/donnees/erreurs_base_donnees.h"
+#include "core/donnees/pool_connexions.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+bool connexionPerdue(std::exception_ptr e)
+{
+    try {
+        std::rethrow_exception(e);
+    } catch (const ErreurBaseDonnees& x) {
+        return x.connexionPerdue();
+    } catch (...) {
+        return false;
+    }
+}
+
+bool appelDeProcedure(const QString& sql)
+{
+    static const QRegularExpression appel(QStringLiteral("^\\s*CALL\\b"), QRegularExpression::CaseInsensitiveOption);
+    return appel.match(sql).hasMatch();
+}
+
+constexpr const char* debutTransaction = "START TRANSACTION";
+constexpr const char* validation = "COMMIT";
+
+} // namespace
+
+ResultatRequete ConnexionTransaction::executer(const QString& sql, const QVariantMap& parametres)
+{
+    // A savepoint answers nothing: it goes with the next statement (or is dropped by the COMMIT).
+    static const QRegularExpression pointSauvegarde(QStringLiteral("^SAVEPOINT [A-Za-z_][A-Za-z0-9_]*$"));
+    if (!validee_ && parametres.isEmpty() && pointSauvegarde.match(sql).hasMatch()) {
+        enAttente_ << sql.toLatin1();
+        return {};
+    }
+    return envoyer({{sql, parametres}}, false).value(0);
+}
+
+QList<ResultatRequete> ConnexionTransaction::executerEnSuite(const QList<std::pair<QString, QVariantMap>>& instructions)
+{
+    for (qsizetype i = 0; i + 1 < instructions.size(); ++i)
+        if (appelDeProcedure(instructions[i].first))
+            throw std::logic_error("Un CALL ne peut venir qu'en dernier dans une suite de requêtes.");
+    return envoyer(instructions, false);
+}
+
+ResultatRequete ConnexionTransaction::executerEtValider(const QString& sql, const QVariantMap& parametres)
+{
+    return executerEnSuiteEtValider({{sql, parametres}}).value(0);
+}
+
+QList<ResultatRequete> ConnexionTransaction::executerEnSuiteEtValider(const QList<std::pair<QString, QVariantMap>>& instructions)
+{
+    for (qsizetype i = 0; i + 1 < instructions.size(); ++i)
+        if (appelDeProcedure(instructions[i].first))
+            throw std::logic_error("Un CALL ne peut venir qu'en dernier dans une suite de requêtes.");
+    // A procedure may answer with several result sets: its COMMIT goes on its own.
+    // So does one with work to run before it.
+    if (!avantValidation_.empty() || (!instructions.isEmpty() && appelDeProcedure(instructions.last().first))) {
+        QList<ResultatRequete> r = envoyer(instructions, false);
+        travauxAvantValidation();
+        valider();
+        return r;
+    }
+    return envoyer(instructions, true);
+}
+
+void ConnexionTransaction::travauxAvantValidation()
+{
+    // Work may note more work: it runs too, each once.
+    for (std::size_t i = 0; i < avantValidation_.size(); ++i) {
+        const auto travail = avantValidation_[i].travail;
+        travail(*this);
+    }
+}
+
+bool ConnexionTransaction::noeudGalera() const
+{
+    return c_->noeudGalera;
+}
+
+QList<ResultatRequete> ConnexionTransaction::envoyer(const QList<std::pair<QString, QVariantMap>>& instructions, bool valider)
+{
+    if (validee_)
+        throw std::logic_error("Transaction déjà validée : aucune requête après sa dernière.");
+    for (const auto& [sql, p] : instructions)
+        if (!verrousNommes_ && sql.contains(QLatin1String("GET_LOCK"), Qt::CaseInsensitive))
+            verrousNommes_ = true;
+    for (int essai = 0;; ++essai) {
+        QByteArrayList textes;
+        if (!commencee_)
+            textes << debutTransaction;
+        textes << enAttente_;
+        const int avant = int(textes.size());
+        for (const auto& [sql, p] : instructions)
+            textes << c_->texteUnique(sql, p);
+        const int principal = int(textes.size());
+        if (valider) {
+            textes << validation;
+            if (verrousNommes_)
+                textes << "SELECT RELEASE_ALL_LOCKS()";
+        }
+        int reussies = 0;
+        const auto noter = [&] {
+            if (reussies > 0)
+                commencee_ = true;
+            if (reussies >= avant)
+                enAttente_.clear();
+            if (valider && reussies > principal) {
+                validee_ = true;
+                verrousLiberes_ = verrousNommes_ && !c_->douteuse;
+            }
+        };
+        try {
+            QList<ResultatRequete> r = c_->envoyer(textes, &reussies, principal + 1,
+                                                   valider ? principal + 1 : int(textes.size()));
+            noter();
+            return r.mid(avant, instructions.size());
+        } catch (const ErreurBaseDonnees& e) {
+            noter();
+            // A savepoint the server no longer knows while no transaction is open: the
+            // transaction was ended under it (on a Galera node, aborted by a replicated
+            // write). That is the conflict it stands for, and it is replayed as one.
+            if (e.code() == 1305 && commencee_ && !transactionOuverte())
+                throw ErreurBaseDonnees(1213, messageServeur(1213, QString()));
+            // Nothing reached the server: the transaction starts again on another connection.
+            if (essai > 0 || commencee_ || !e.connexionPerdue() || !c_->rienEnvoye || !reprendre_)
+                throw;
+            c_ = &reprendre_();
+        }
+    }
+}
+
+bool ConnexionTransaction::transactionOuverte()
+{
+    const Lignes l = c_->executer(QStringLiteral("SELECT @@in_transaction AS t"), {}).lignes;
+    return !l.isEmpty() && l.first().texte(u"t") == u"1";
+}
+
+void ConnexionTransaction::envoyerAvecValidation(const QList<std::pair<QString, QVariantMap>>& instructions)
+{
+    if (validee_)
+        throw std::logic_error("Transaction déjà validée : aucune requête après sa dernière.");
+    for (const auto& i : instructions)
+        if (appelDeProcedure(i.first))
+            throw std::logic_error("Un CALL ne part pas avec la validation.");
+    avecValidation_ << instructions;
+}
+
+void ConnexionTransaction::valider()
+{
+    if (!avecValidation_.isEmpty()) {
+        envoyer(std::exchange(avecValidation_, {}), true);
+        return;
+    }
+    QByteArrayList textes{validation};
+    if (verrousNommes_)
+        textes << "SELECT RELEASE_ALL_LOCKS()";
+    int reussies = 0;
+    c_->envoyer(textes, &reussies, 1);
+    validee_ = true;
+    verrousLiberes_ = verrousNommes_ && !c_->douteuse;
+}
+
+void BaseDonnees::executerTransaction(const std::function<void(ConnexionTransaction&)>& f)
+{
+    std::exception_ptr erreur;
+    {
+        Emprunt e(poolOuvert());
+        ConnexionTransaction tx(*e, [&e]() -> ConnexionMysql& { return e.remplacer(); });
+        try {
+            f(tx);
+            // A COMMIT is never sent twice; a transaction that sent nothing has none to send.
+            if ((tx.commencee_ || !tx.avecValidation_.isEmpty()) && !tx.validee_) {
+                tx.travauxAvantValidation();
+                e.executer([&](ConnexionMysql&) { tx.valider(); return 0; }, false);
+            }
+        } catch (...) {
+            erreur = std::current_exception();
+            if (!e.active() || connexionPerdue(erreur)) {
+                e.jeter(); // the server rolls back what a lost connection left
+            } else if (tx.commencee_) {
+                try {
+                    (*e).executer(QStringLiteral("ROLLBACK"), {});
+                } catch (...) {
+                    e.jeter(); // a connection that cannot roll back is not reused
+                }
+            }
+        }
+        if (tx.verrousNommes_ && e.active()) {
+            try {
+                if (!tx.verrousLiberes_)
+                    (*e).executer(QStringLiteral("SELECT RELEASE_ALL_LOCKS()"), {});
+                // Its locks gone, a session changed by nothing else is lent again without a reset.
+                (*e).verrousNommes = false;
+            } catch (...) {
+                e.jeter();
+            }
+        }
+    } // the connection is back in the pool before the error is passed on
+    if (erreur)
+        std::rethrow_exception(erreur);
+}
+
+ConnexionUnique::ConnexionUnique(const ParametresConnexion& p) : c_(ouvrirConnexion(p)) {}
+ConnexionUnique::~ConnexionUnique() = default;
