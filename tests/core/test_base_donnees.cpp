@@ -478,6 +478,20 @@ TEST_F(BaseDonneesTest, SeptTransactionsSurSixConnexionsAucunePerdue)
     EXPECT_LE(c.first().texte(u"n").toInt(), BaseDonnees::tailleMaxPool);
 }
 
+// Lone statements on one row from eight workstations (on a cluster, spread over
+// its nodes, where each loses certifications to the others): none is lost, none
+// reaches the user as a conflict.
+TEST_F(BaseDonneesTest, InstructionsSeulesSurUneLigneDisputeeToutesAppliquees)
+{
+    base().executer(QStringLiteral("INSERT INTO essai (id, n) VALUES (1, 0)"));
+    const QStringList r = course(8, [](BaseDonnees& b, int) {
+        for (int k = 0; k < 25; ++k)
+            b.executer(QStringLiteral("UPDATE essai SET n = n + 1 WHERE id = 1"));
+    });
+    EXPECT_EQ(r, QStringList(8)) << r.join(u'\n').toStdString();
+    EXPECT_EQ(base().requete(QStringLiteral("SELECT n FROM essai WHERE id = 1")).first().texte(u"n"), QStringLiteral("200"));
+}
+
 TEST_F(BaseDonneesTest, ErreurSqlDansTransactionRemonteTelleQuelle)
 {
     EXPECT_THROW(base().transaction([](ConnexionTransaction& tx) {

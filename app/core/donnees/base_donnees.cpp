@@ -1,5 +1,7 @@
 #include "core/donnees/base_donnees.h"
 
+#include "core/donnees/instructions_sql.h"
+#include "core/donnees/outils_service.h"
 #include "core/donnees/pool_connexions.h"
 
 #include <QMutex>
@@ -71,8 +73,16 @@ Lignes BaseDonnees::requete(const QString& sql, const QVariantMap& parametres)
 
 qint64 BaseDonnees::executer(const QString& sql, const QVariantMap& parametres)
 {
-    Emprunt e(poolOuvert());
-    return e.executer([&](ConnexionMysql& c) { return c.executer(sql, parametres).lignesAffectees; });
+    const auto une = [&] {
+        Emprunt e(poolOuvert());
+        return e.executer([&](ConnexionMysql& c) { return c.executer(sql, parametres).lignesAffectees; });
+    };
+    // A lone statement is a transaction of its own: a deadlock, a lock wait or a
+    // cluster's certification conflict that ended it left nothing, so it runs again
+    // (a CALL commits its statements one by one: never).
+    if (appelDeProcedure(sql))
+        return une();
+    return reessayerSiInterblocage(une);
 }
 
 ResultatRequete ConnexionUnique::executer(const QString& sql, const QVariantMap& parametres)

@@ -1,5 +1,6 @@
 #include "core/donnees/connexion_mysql.h"
 #include "core/donnees/erreurs_base_donnees.h"
+#include "core/donnees/instructions_sql.h"
 #include "core/donnees/pool_connexions.h"
 
 #include <QRegularExpression>
@@ -17,11 +18,6 @@ bool connexionPerdue(std::exception_ptr e)
     }
 }
 
-bool appelDeProcedure(const QString& sql)
-{
-    static const QRegularExpression appel(QStringLiteral("^\\s*CALL\\b"), QRegularExpression::CaseInsensitiveOption);
-    return appel.match(sql).hasMatch();
-}
 
 constexpr const char* debutTransaction = "START TRANSACTION";
 constexpr const char* validation = "COMMIT";

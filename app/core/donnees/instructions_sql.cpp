@@ -304,3 +304,9 @@ bool plusieursInstructions(const QByteArray& sql, ModeCitation mode)
 {
     return finInstruction(sql, mode) < 0 && !definitionDeProgramme(sql);
 }
+
+bool appelDeProcedure(const QString& sql)
+{
+    static const QRegularExpression appel(QStringLiteral("^\\s*CALL\\b"), QRegularExpression::CaseInsensitiveOption);
+    return appel.match(sql).hasMatch();
+}

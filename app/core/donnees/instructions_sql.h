@@ -10,3 +10,5 @@
 qsizetype finInstruction(const QByteArray& sql, ModeCitation mode);
 // A stored program's definition holds its body's `;` in one statement.
 bool definitionDeProgramme(const QByteArray& sql);
+// A CALL: its statements commit one by one outside a transaction.
+bool appelDeProcedure(const QString& sql);
