@@ -110,21 +110,31 @@ QList<OptionUniteVente> ServicePanierCaisse::listerUnitesVente(const QString& co
 VenteOuverte ServicePanierCaisse::chargerVenteOuverte(qint64 userId)
 {
     exigerActeur(userId);
-    const Lignes v = base_.requete(QStringLiteral("SELECT id, numvente, totalVente FROM ventes WHERE statut = 'encours' "
-                                                  "AND type_caisse = :t AND user_id = :u AND deleted_at IS NULL "
-                                                  "ORDER BY id LIMIT 1"),
-                                   {{"t", QStringLiteral("caisse")}, {"u", userId}});
-    if (v.isEmpty())
+    const QList<ResultatRequete> lus =
+        base_.transaction([&](ConnexionTransaction& cx) { return cx.executerEnSuiteEtValider(requetesVenteOuverte(userId)); });
+    return lireVenteOuverte(lus[0].lignes, lus[1].lignes);
+}
+
+QList<std::pair<QString, QVariantMap>> ServicePanierCaisse::requetesVenteOuverte(qint64 userId)
+{
+    const QString vente = QStringLiteral("FROM ventes WHERE statut = 'encours' AND type_caisse = 'caisse' AND user_id = :u AND "
+                                         "deleted_at IS NULL ORDER BY id LIMIT 1");
+    return {{QStringLiteral("SELECT id, numvente, totalVente, contexte_vente_id, serveur_id ") + vente, {{"u", userId}}},
+            {QStringLiteral("SELECT d.id, d.produit_id, d.quantiteVendue, d.prixUnitaire, d.totalGeneral, d.est_negocie, "
+                            "d.prix_original, d.promotion_offerte, d.promotion_reduction, d.promotion_prix_fixe, p.libelle, "
+                            "p.codebarre FROM ventedetailtemps d LEFT JOIN produits p ON p.id = d.produit_id "
+                            "WHERE d.user_id = :u AND d.vente_id = (SELECT id ")
+                 + vente + QStringLiteral(") ORDER BY d.created_at DESC, d.id DESC"),
+             {{"u", userId}}}};
+}
+
+VenteOuverte ServicePanierCaisse::lireVenteOuverte(const Lignes& vente, const Lignes& lignes)
+{
+    if (vente.isEmpty())
         return venteOuverteVide;
     VenteOuverte o;
-    o.id = lireEntier(v.first().texte(u"id"));
-    const Lignes l = base_.requete(
-        QStringLiteral("SELECT d.id, d.produit_id, d.quantiteVendue, d.prixUnitaire, d.totalGeneral, d.est_negocie, "
-                       "d.prix_original, d.promotion_offerte, d.promotion_reduction, d.promotion_prix_fixe, p.libelle, "
-                       "p.codebarre FROM ventedetailtemps d LEFT JOIN produits p ON p.id = d.produit_id "
-                       "WHERE d.user_id = :u AND d.vente_id = :v ORDER BY d.created_at DESC, d.id DESC"),
-        {{"u", userId}, {"v", o.id}});
-    for (const Ligne& r : l) {
+    o.id = lireEntier(vente.first().texte(u"id"));
+    for (const Ligne& r : lignes) {
         LignePanier p;
         p.estNegocie = r.texte(u"est_negocie") == QLatin1String("1");
         p.enPromotion = r.texte(u"promotion_offerte") == QLatin1String("1")
@@ -277,10 +287,28 @@ QString ServicePanierCaisse::ajouterProduit(std::optional<qint64> clientId, cons
     });
 }
 
+std::optional<QString> ServicePanierCaisse::ajouterSiSansChoix(std::optional<qint64> clientId, const QString& code,
+                                                               std::optional<qint64> contexteVenteId,
+                                                               std::optional<qint64> serveurId, qint64 userId)
+{
+    exigerActeur(userId);
+    exigerDroit(QStringLiteral("caisse.operation"));
+    const QString c = code.trimmed();
+    if (c.isEmpty())
+        throw ErreurMetier(QStringLiteral("Le champ code-barres est requis."));
+    try {
+        return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+            return ajouterParCodeBarre(cx, clientId, c, {}, contexteVenteId, serveurId, std::nullopt, userId, true);
+        });
+    } catch (const ChoixAvantAjout&) {
+        return std::nullopt;
+    }
+}
+
 QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::optional<qint64> clientId,
                                                  const QString& code, const QList<qint64>& complements,
                                                  std::optional<qint64> contexteVenteId, std::optional<qint64> serveurId,
-                                                 std::optional<qint64> uniteVenteId, qint64 userId)
+                                                 std::optional<qint64> uniteVenteId, qint64 userId, bool sansChoix)
 {
     // The named lock and the unique key on the open sale keep one 'encours' sale per seller and till; taken before
     // any read, so this transaction's snapshot already holds the seller's previous add.
@@ -297,7 +325,10 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
                                    "LIMIT 1) AS c_tva, (SELECT id FROM sessionventes WHERE vendeur = :v AND type_caisse = "
                                    "'caisse' AND statut = 'Ouvert' LIMIT 1) AS c_s, (SELECT id FROM journees WHERE statut = "
                                    "'Ouvert' LIMIT 1) AS c_j, (SELECT id FROM magasins ORDER BY id LIMIT 1) AS c_m, %2, "
-                                   "(SELECT COUNT(*) FROM groupes_complements WHERE produit_id = p.id AND actif = 1) AS c_groupes "
+                                   "(SELECT COUNT(*) FROM groupes_complements WHERE produit_id = p.id AND actif = 1) AS c_groupes, "
+                                   "(SELECT COUNT(*) FROM groupes_complements g WHERE g.produit_id = p.id AND g.actif = 1 AND "
+                                   "EXISTS (SELECT 1 FROM complements k WHERE k.groupe_complement_id = g.id AND k.actif = 1)) "
+                                   "AS c_choix, (SELECT COUNT(*) FROM unites_vente WHERE produit_id = p.id AND actif = 1) AS c_unites "
                                    "FROM (SELECT 1) x LEFT JOIN produits p ON p.codebarre = :c LIMIT 1")
               .arg(colonnesSessionVerrouillee(), MoteurPrix::colonnesParametres(QStringLiteral("p.id"))),
           {{"vs_u", userId}, {"c", code}, {"v", QString::number(userId)}, {"mp_c", param(contexteVenteId)}}},
@@ -314,6 +345,11 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
     refuserSiSessionVerrouillee(lu);
     if (lu.estNul(u"id"))
         throw ErreurMetier(QStringLiteral("Produit inexistant !"));
+    if (sansChoix) {
+        const bool dejaVendu = !verrouEtLecture[2].lignes.isEmpty() && !verrouEtLecture[2].lignes.first().estNul(u"ligne_id");
+        if (lireEntier(lu.texte(u"c_unites")) >= 2 || (lireEntier(lu.texte(u"c_choix")) > 0 && !dejaVendu))
+            throw ChoixAvantAjout{};
+    }
     const Ligne& produit = lu;
     const qint64 produitId = lireEntier(produit.texte(u"id"));
     const QString libelle = produit.texte(u"libelle");

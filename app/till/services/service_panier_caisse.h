@@ -56,12 +56,20 @@ public:
     explicit ServicePanierCaisse(BaseDonnees& base) : base_(base) {}
 
     VenteOuverte chargerVenteOuverte(qint64 userId);
+    // The seller's open sale and its lines, two statements to send together, and what they read.
+    static QList<std::pair<QString, QVariantMap>> requetesVenteOuverte(qint64 userId);
+    static VenteOuverte lireVenteOuverte(const Lignes& vente, const Lignes& lignes);
     // The active units of the product with that barcode, default first; empty when fewer than two.
     QList<OptionUniteVente> listerUnitesVente(const QString& code);
     // Adds one unit of the product with that barcode to the seller's open sale, creating it when needed.
     QString ajouterProduit(std::optional<qint64> clientId, const QString& code, const QList<qint64>& complements,
                            std::optional<qint64> contexteVenteId, std::optional<qint64> serveurId,
                            std::optional<qint64> uniteVenteId, qint64 userId);
+    // ajouterProduit with no unit nor complement, unless the product asks for a choice first (several active sale
+    // units, or complements to choose when it is not in the cart yet): then nothing is written and none comes back.
+    std::optional<QString> ajouterSiSansChoix(std::optional<qint64> clientId, const QString& code,
+                                              std::optional<qint64> contexteVenteId, std::optional<qint64> serveurId,
+                                              qint64 userId);
     QString modifierQuantite(qint64 ligneId, double quantite, qint64 userId);
     // True when the removed line was the last one and the sale went with it.
     bool supprimerLigne(qint64 ligneId, qint64 userId);
@@ -84,6 +92,12 @@ public:
     QList<ChoixIdLibelle> listerContextesVente();
     QList<ChoixIdLibelle> listerUtilisateursActifs();
     DefautsCaisseUtilisateur lireDefautsCaisse(qint64 userId);
+    // The statements of the three reads above, to send with others, and what they read.
+    static std::pair<QString, QVariantMap> requeteContextesVente();
+    static std::pair<QString, QVariantMap> requeteUtilisateursActifs();
+    static std::pair<QString, QVariantMap> requeteDefautsCaisse(qint64 userId);
+    static QList<ChoixIdLibelle> lireChoix(const Lignes& lignes);
+    static DefautsCaisseUtilisateur lireDefauts(const Lignes& lignes);
     std::optional<qint64> lireContexteVente(qint64 userId);
     std::optional<qint64> lireServeurVente(qint64 userId);
     // kind: "contexte" or "serveur"; no pin: nothing stored; pin off keeps the stored id.
@@ -123,10 +137,12 @@ public:
     static QVariantMap parametresVerrouVenteUtilisateur(qint64 userId, const QString& typeCaisse);
     static void exigerVerrouVenteUtilisateur(const QString& obtenu);
 
-    // The add on the caller's transaction.
+    // The add on the caller's transaction. `sansChoix`: ajouterSiSansChoix's refusal, thrown as ChoixAvantAjout.
     QString ajouterParCodeBarre(ConnexionTransaction& cx, std::optional<qint64> clientId, const QString& code,
                                 const QList<qint64>& complements, std::optional<qint64> contexteVenteId,
-                                std::optional<qint64> serveurId, std::optional<qint64> uniteVenteId, qint64 userId);
+                                std::optional<qint64> serveurId, std::optional<qint64> uniteVenteId, qint64 userId,
+                                bool sansChoix = false);
+    struct ChoixAvantAjout {};
 
 private:
     BaseDonnees& base_;
