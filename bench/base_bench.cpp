@@ -282,7 +282,12 @@ Instantane::Instantane(BaseDonnees& base, const QList<std::pair<QString, QString
                                                        "c.column_name = 'id' AND b.table_type = 'BASE TABLE'")))
         maxIds_[t.texte(u"t")] =
             lireEntier(base_.requete(QStringLiteral("SELECT COALESCE(MAX(id), 0) AS m FROM `%1`").arg(t.texte(u"t"))).first().texte(u"m"));
-    for (const auto& [table, filtre] : copies) {
+    QList<std::pair<QString, QString>> tout = copies;
+    // Every document counter, whatever the server estimates its size to be, put back after the rows that
+    // used its numbers are gone.
+    tout.removeIf([](const auto& c) { return c.first == u"compteurs_documents"; });
+    tout.append({QStringLiteral("compteurs_documents"), QStringLiteral("1")});
+    for (const auto& [table, filtre] : tout) {
         base_.executer(QStringLiteral("DROP TABLE IF EXISTS `instantane_%1`").arg(table));
         base_.executer(QStringLiteral("CREATE TABLE `instantane_%1` AS SELECT * FROM `%1` WHERE %2").arg(table, filtre));
         copies_.append({table, filtre});
@@ -317,6 +322,8 @@ void Instantane::restaurer()
             QStringList affectations;
             for (const QString& c : colonnes)
                 affectations << QStringLiteral("x.%1 = s.%1").arg(c);
+            // A row another writer added meanwhile under an id the snapshot did not know goes too.
+            base_.executer(QStringLiteral("DELETE FROM `%1` WHERE id NOT IN (SELECT id FROM `instantane_%1`) AND %2").arg(t, filtre));
             base_.executer(QStringLiteral("UPDATE `%1` x JOIN `instantane_%1` s ON s.id = x.id SET %2").arg(t, affectations.join(u',')));
             base_.executer(QStringLiteral("INSERT INTO `%1` (%2) SELECT %2 FROM `instantane_%1` s WHERE s.id NOT IN (SELECT id FROM `%1`)")
                                .arg(t, colonnes.join(u',')));

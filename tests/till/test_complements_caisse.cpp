@@ -96,6 +96,10 @@ TEST_F(ComplementsCaisseTest, ReglesDesGroupes)
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT COUNT(*) FROM ventedetailtemps")), "0");
     panier.ajouterProduit(std::nullopt, QStringLiteral("A"), {piment, g[0], g[1]}, std::nullopt, std::nullopt, std::nullopt, 7);
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT totalGeneral + 0e0 FROM ventedetailtemps")), "1300");
+    // Each chosen complement on the new line, in ascending id.
+    EXPECT_EQ(valeur(base(), QStringLiteral("SELECT GROUP_CONCAT(c.libelle_fige ORDER BY c.id) FROM ventedetailtemp_complements c JOIN "
+                                            "ventedetailtemps d ON d.id = c.ventedetailtemp_id")),
+              "Piment,Riz,Frites");
 }
 
 // A scan adds at once unless the product asks for a choice first; then nothing is written.

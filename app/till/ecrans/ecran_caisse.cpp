@@ -880,7 +880,6 @@ void EcranCaisse::scannerCode(const QString& saisi)
     // A product without a choice is added at once; else nothing is written, and its unit and complements
     // are asked before the add, the till busy until it is handed over.
     ServicePanierCaisse* panier = &panier_;
-    BaseDonnees* base = &base_;
     const qint64 uid = utilisateurId();
     const std::optional<qint64> client =
         modePaiement_ == u"credit" && clientCredit_ ? std::optional<qint64>(clientCredit_->id) : std::nullopt;
@@ -889,20 +888,16 @@ void EcranCaisse::scannerCode(const QString& saisi)
     bool dansPanier = false;
     for (const LignePanier& l : vente_.lignes)
         dansPanier = dansPanier || l.codeBarre == code;
-    executerEtRecharger([panier, base, uid, code, client, contexte, serveur, dansPanier]() -> std::optional<QString> {
+    executerEtRecharger([panier, uid, code, client, contexte, serveur, dansPanier]() -> std::optional<QString> {
         if (std::optional<QString> message = panier->ajouterSiSansChoix(client, code, contexte, serveur, uid))
             return message;
         ChoixAvantAjout c{code, {}, {}};
+        // A failed lookup adds without a choice: the add's own check still applies the rules.
         try {
-            c.unites = panier->listerUnitesVente(code);
+            const ServicePanierCaisse::ChoixProduit choix = panier->lireChoixProduit(code, !dansPanier);
+            c.unites = choix.unites;
+            c.complements = choix.complements;
         } catch (...) {
-        }
-        // A failed lookup adds without complements: the add's own check still applies the rules.
-        if (!dansPanier) {
-            try {
-                c.complements = trouverComplementsParCodeBarre(*base, code);
-            } catch (...) {
-            }
         }
         throw c;
     });

@@ -3,6 +3,7 @@
 // The till's open sale and its cart lines, kept in the database.
 
 #include "core/donnees/base_donnees.h"
+#include "till/services/complements_caisse.h"
 #include "till/services/moteur_prix.h"
 #include "till/services/precommandes_caisse.h"
 
@@ -61,6 +62,12 @@ public:
     static VenteOuverte lireVenteOuverte(const Lignes& vente, const Lignes& lignes);
     // The active units of the product with that barcode, default first; empty when fewer than two.
     QList<OptionUniteVente> listerUnitesVente(const QString& code);
+    struct ChoixProduit {
+        QList<OptionUniteVente> unites;
+        ComplementsProduit complements; // none unless asked
+    };
+    // What a scan's dialogs offer: listerUnitesVente, and trouverComplementsParCodeBarre when `complements`; one message.
+    ChoixProduit lireChoixProduit(const QString& code, bool complements);
     // Adds one unit of the product with that barcode to the seller's open sale, creating it when needed.
     QString ajouterProduit(std::optional<qint64> clientId, const QString& code, const QList<qint64>& complements,
                            std::optional<qint64> contexteVenteId, std::optional<qint64> serveurId,
@@ -137,12 +144,12 @@ public:
     static QVariantMap parametresVerrouVenteUtilisateur(qint64 userId, const QString& typeCaisse);
     static void exigerVerrouVenteUtilisateur(const QString& obtenu);
 
-    // The add on the caller's transaction. `sansChoix`: ajouterSiSansChoix's refusal, thrown as ChoixAvantAjout.
+    // The add on the caller's transaction. `sansChoix`: ajouterSiSansChoix's refusal, thrown as ChoixRequis.
     QString ajouterParCodeBarre(ConnexionTransaction& cx, std::optional<qint64> clientId, const QString& code,
                                 const QList<qint64>& complements, std::optional<qint64> contexteVenteId,
                                 std::optional<qint64> serveurId, std::optional<qint64> uniteVenteId, qint64 userId,
                                 bool sansChoix = false);
-    struct ChoixAvantAjout {};
+    struct ChoixRequis {};
 
 private:
     BaseDonnees& base_;
