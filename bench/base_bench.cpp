@@ -276,18 +276,16 @@ void noterEchanges(benchmark::State& etat, const Capture& c)
 
 Instantane::Instantane(BaseDonnees& base, const QList<std::pair<QString, QString>>& copies) : base_(base)
 {
+    // The copies of an earlier snapshot are not the database's rows: taken for a table, the next restore would empty
+    // them, and the replays would run on a sale that is no longer there.
     for (const Ligne& t : base_.requete(QStringLiteral("SELECT c.table_name AS t FROM information_schema.columns c JOIN "
                                                        "information_schema.tables b ON b.table_schema = c.table_schema AND "
                                                        "b.table_name = c.table_name WHERE c.table_schema = DATABASE() AND "
-                                                       "c.column_name = 'id' AND b.table_type = 'BASE TABLE'")))
+                                                       "c.column_name = 'id' AND b.table_type = 'BASE TABLE' AND c.table_name NOT LIKE "
+                                                       "'instantane\\_%'")))
         maxIds_[t.texte(u"t")] =
             lireEntier(base_.requete(QStringLiteral("SELECT COALESCE(MAX(id), 0) AS m FROM `%1`").arg(t.texte(u"t"))).first().texte(u"m"));
-    QList<std::pair<QString, QString>> tout = copies;
-    // Every document counter, whatever the server estimates its size to be, put back after the rows that
-    // used its numbers are gone.
-    tout.removeIf([](const auto& c) { return c.first == u"compteurs_documents"; });
-    tout.append({QStringLiteral("compteurs_documents"), QStringLiteral("1")});
-    for (const auto& [table, filtre] : tout) {
+    for (const auto& [table, filtre] : copies) {
         base_.executer(QStringLiteral("DROP TABLE IF EXISTS `instantane_%1`").arg(table));
         base_.executer(QStringLiteral("CREATE TABLE `instantane_%1` AS SELECT * FROM `%1` WHERE %2").arg(table, filtre));
         copies_.append({table, filtre});
@@ -322,8 +320,6 @@ void Instantane::restaurer()
             QStringList affectations;
             for (const QString& c : colonnes)
                 affectations << QStringLiteral("x.%1 = s.%1").arg(c);
-            // A row another writer added meanwhile under an id the snapshot did not know goes too.
-            base_.executer(QStringLiteral("DELETE FROM `%1` WHERE id NOT IN (SELECT id FROM `instantane_%1`) AND %2").arg(t, filtre));
             base_.executer(QStringLiteral("UPDATE `%1` x JOIN `instantane_%1` s ON s.id = x.id SET %2").arg(t, affectations.join(u',')));
             base_.executer(QStringLiteral("INSERT INTO `%1` (%2) SELECT %2 FROM `instantane_%1` s WHERE s.id NOT IN (SELECT id FROM `%1`)")
                                .arg(t, colonnes.join(u',')));

@@ -264,8 +264,11 @@ void BM_validationVente10LignesConnectorC(benchmark::State& etat)
                  {QStringLiteral("produits_dernieres_ventes_noeuds"), dansLaVente}});
     Instantane avant(f.base, copies);
     ServiceValidationVenteCaisse validation(f.base);
-    const Capture sql =
-        f.brut->capturer([&] { validation.validerVente(std::nullopt, montant, QStringLiteral("Espece"), {}, vendeurVente); });
+    // A till of its own for the capture: the snapshot may take longer than the seller's rights are trusted.
+    const Capture sql = f.brut->capturer([&] {
+        const PosteBench vendeur(vendeurVente);
+        validation.validerVente(std::nullopt, montant, QStringLiteral("Espece"), {}, vendeurVente);
+    });
     // The last replay stays: the sale ends validated, as after the service.
     for (auto _ : etat) {
         etat.PauseTiming();

@@ -16,9 +16,8 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QSet>
+#include <QTimer>
 #include <QTest>
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -119,7 +118,7 @@ struct Caisse {
     std::unique_ptr<EcranCaisse> ecran;
     int recharges = 0;
     int recus = 0;
-    QSet<QObject*> dialogues;
+    bool repondre = false; // a complements dialog is expected
 
     explicit Caisse(BaseDonnees& base)
     {
@@ -133,17 +132,20 @@ struct Caisse {
         ecran->show();
         attendre([&] { return !ecran->chargement() && !ecran->occupe(); });
     }
-    // Runs the event loop until `fini`; answers a complements dialog with its first complement.
+    // Runs the event loop until `fini`; when told, answers a complements dialog with its first complement.
     template <class F> void attendre(F fini)
     {
         QElapsedTimer t;
         t.start();
+        // The loop sleeps until an event comes, as the application's does; the timer only bounds a hang.
+        QTimer reveil;
+        reveil.start(200);
         while (!fini()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
-            for (DialogueComplements* d : ecran->findChildren<DialogueComplements*>()) {
-                if (!d->isVisible() || dialogues.contains(d))
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+            for (DialogueComplements* d : repondre ? ecran->findChildren<DialogueComplements*>() : QList<DialogueComplements*>()) {
+                if (!d->isVisible() || d->property("repondu").toBool())
                     continue;
-                dialogues.insert(d);
+                d->setProperty("repondu", true);
                 if (QCheckBox* c = d->findChild<QCheckBox*>())
                     c->setChecked(true);
                 d->boutonAjouter()->click();
@@ -215,10 +217,12 @@ void clicNouveauProduitComplements(benchmark::State& etat, bool estWan)
         f.viderPanier();
         c.recharger();
         c.scanner(codeBarreGenere(produitsVente[0]));
+        c.repondre = true;
         QElapsedTimer t;
         t.start();
         c.scanner(codeComplements);
         etat.SetIterationTime(t.nsecsElapsed() / 1e9);
+        c.repondre = false;
         if (c.ecran->venteEnCours().lignes.size() < 2) {
             etat.SkipWithError("La ligne du produit à compléments n'est pas arrivée.");
             break;
