@@ -881,8 +881,7 @@ void EcranCaisse::scannerCode(const QString& saisi)
     // are asked before the add, the till busy until it is handed over.
     ServicePanierCaisse* panier = &panier_;
     const qint64 uid = utilisateurId();
-    const std::optional<qint64> client =
-        modePaiement_ == u"credit" && clientCredit_ ? std::optional<qint64>(clientCredit_->id) : std::nullopt;
+    const std::optional<qint64> client = clientDeLaVente();
     const std::optional<qint64> contexte = contexteVenteId_;
     const std::optional<qint64> serveur = serveurId_;
     bool dansPanier = false;
@@ -955,13 +954,17 @@ void EcranCaisse::abandonnerAjout()
     viderFileTelephone();
 }
 
+std::optional<qint64> EcranCaisse::clientDeLaVente() const
+{
+    return modePaiement_ == u"credit" && clientCredit_ ? std::optional<qint64>(clientCredit_->id) : std::nullopt;
+}
+
 void EcranCaisse::ajouterProduit(const QString& code, const QList<qint64>& complements, std::optional<qint64> unite)
 {
     occupe_ = false; // the runner takes the till again at once
     ServicePanierCaisse* panier = &panier_;
     const qint64 uid = utilisateurId();
-    const std::optional<qint64> client =
-        modePaiement_ == u"credit" && clientCredit_ ? std::optional<qint64>(clientCredit_->id) : std::nullopt;
+    const std::optional<qint64> client = clientDeLaVente();
     const std::optional<qint64> contexte = contexteVenteId_;
     const std::optional<qint64> serveur = serveurId_;
     executerEtRecharger([panier, uid, code, complements, client, contexte, serveur, unite]() -> std::optional<QString> {

@@ -117,6 +117,8 @@ private:
                            const QString& libelle);
     void choisirComplements(const QString& code, std::optional<qint64> unite, const QList<GroupeComplements>& groupes,
                             const QString& libelle);
+    // The credit sale's customer, none otherwise.
+    std::optional<qint64> clientDeLaVente() const;
     void ajouterProduit(const QString& code, const QList<qint64>& complements, std::optional<qint64> unite);
     void abandonnerAjout();
     void modifierQuantite(qint64 ligneId, const QString& texte);
