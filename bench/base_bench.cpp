@@ -276,10 +276,13 @@ void noterEchanges(benchmark::State& etat, const Capture& c)
 
 Instantane::Instantane(BaseDonnees& base, const QList<std::pair<QString, QString>>& copies) : base_(base)
 {
+    // The copies of an earlier snapshot are not the database's rows: taken for a table, the next restore would empty
+    // them, and the replays would run on a sale that is no longer there.
     for (const Ligne& t : base_.requete(QStringLiteral("SELECT c.table_name AS t FROM information_schema.columns c JOIN "
                                                        "information_schema.tables b ON b.table_schema = c.table_schema AND "
                                                        "b.table_name = c.table_name WHERE c.table_schema = DATABASE() AND "
-                                                       "c.column_name = 'id' AND b.table_type = 'BASE TABLE'")))
+                                                       "c.column_name = 'id' AND b.table_type = 'BASE TABLE' AND c.table_name NOT LIKE "
+                                                       "'instantane\\_%'")))
         maxIds_[t.texte(u"t")] =
             lireEntier(base_.requete(QStringLiteral("SELECT COALESCE(MAX(id), 0) AS m FROM `%1`").arg(t.texte(u"t"))).first().texte(u"m"));
     for (const auto& [table, filtre] : copies) {

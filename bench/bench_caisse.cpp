@@ -282,8 +282,11 @@ void BM_validationVente10LignesConnectorC(benchmark::State& etat)
                  {QStringLiteral("produits_dernieres_ventes_noeuds"), dansLaVente}});
     Instantane avant(f.base, copies);
     ServiceValidationVenteCaisse validation(f.base);
-    const Capture sql =
-        f.brut->capturer([&] { validation.validerVente(std::nullopt, montant, QStringLiteral("Espece"), {}, vendeurVente); });
+    // A till of its own for the capture: the snapshot may take longer than the seller's rights are trusted.
+    const Capture sql = f.brut->capturer([&] {
+        const PosteBench vendeur(vendeurVente);
+        validation.validerVente(std::nullopt, montant, QStringLiteral("Espece"), {}, vendeurVente);
+    });
     // The last replay stays: the sale ends validated, as after the service.
     for (auto _ : etat) {
         etat.PauseTiming();
@@ -292,6 +295,16 @@ void BM_validationVente10LignesConnectorC(benchmark::State& etat)
         f.brut->rejouer(sql);
     }
     noterEchanges(etat, sql);
+    // The lines' counter has given every number the replays wrote: the next validation takes a new one.
+    const Lignes c = f.base.requete(QStringLiteral("SELECT (SELECT valeur FROM compteurs_documents WHERE table_numerotee = 'ventedetails' "
+                                                   "AND cle = 'MAG001|VTD') AS compteur, (SELECT CAST(SUBSTRING(numero, 4) AS UNSIGNED) FROM "
+                                                   "ventedetails WHERE code_magasin = 'MAG001' AND numero LIKE 'VTD%' ORDER BY numero DESC "
+                                                   "LIMIT 1) AS dernier"));
+    if (lireEntier(c.first().texte(u"compteur")) < lireEntier(c.first().texte(u"dernier")))
+        etat.SkipWithError(QStringLiteral("Le compteur des lignes (%1) est resté derrière VTD%2.")
+                               .arg(c.first().texte(u"compteur"), c.first().texte(u"dernier"))
+                               .toStdString()
+                               .c_str());
 }
 BENCHMARK(BM_validationVente10LignesConnectorC)->Unit(benchmark::kMillisecond)->Iterations(40);
 

@@ -1,5 +1,8 @@
 // Statements sent by one scan and one validation, counted in the server's general log.
+#include "till/fne/service_fne.h"
+#include "till/services/etat_caisse.h"
 #include "till/services/service_panier_caisse.h"
+#include "till/services/service_recu.h"
 #include "till/services/validation_vente_caisse.h"
 
 #include "core/donnees/lecture_valeurs.h"
@@ -80,6 +83,38 @@ TEST_F(AllerRetoursCaisseTest, ScanEtValidationEnPeuDeRequetes)
     EXPECT_LE(promotions.size(), 2) << promotions.join(u'\n').toStdString();
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT CONCAT(COUNT(*), '|', SUM(montant_reduction) + 0e0) FROM promotion_applications")),
               "2|600.15");
+}
+
+// What the till screen adds to a click: its state after an action and a receipt in one message each, and
+// e-invoicing without settings in none.
+TEST_F(AllerRetoursCaisseTest, LEtatDeLEcranEtLeRecuEnUnMessage)
+{
+    for (const char* t : {"promotion_applications", "promotions", "fne_certifications"})
+        base().executer(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+    for (int i = 0; i < 3; ++i)
+        ajouter(base(), i);
+    const EtatCaisse avant = lireEtatCaisse(base(), 7);
+    EXPECT_EQ(avant.vente.lignes.size(), 3);
+    EXPECT_TRUE(avant.session);
+    QStringList etat = requetesEnvoyees([](BaseDonnees&) {}, [](BaseDonnees& b) { lireEtatCaisse(b, 7); });
+    EXPECT_EQ(etat.size(), 1) << etat.join(u'\n').toStdString();
+
+    const qint64 vente = ServiceValidationVenteCaisse(base())
+                             .validerVente(std::nullopt, QStringLiteral("20000"), QStringLiteral("Espece"), {}, 7)
+                             .venteId;
+    const QStringList recu = requetesEnvoyees([](BaseDonnees&) {},
+                                              [&](BaseDonnees& b) { ServiceRecu(b).chargerDonnees(vente, QStringLiteral("Awa"), true); });
+    EXPECT_EQ(recu.size(), 1) << recu.join(u'\n').toStdString();
+    const DonneesRecu d = ServiceRecu(base()).chargerDonnees(vente, QStringLiteral("Awa"), true);
+    EXPECT_EQ(d.lignes.size(), 3);
+    EXPECT_DOUBLE_EQ(d.nombreArticles, 3);
+    EXPECT_FALSE(d.apercu);
+
+    const QStringList fne = requetesEnvoyees([](BaseDonnees&) {}, [&](BaseDonnees& b) {
+        EXPECT_FALSE(ServiceFne(b, ParametresApi{}, envoiJsonFne(DelaisFne{})).certifierSiAuto(vente, 7));
+    });
+    EXPECT_TRUE(fne.isEmpty()) << fne.join(u'\n').toStdString();
+    EXPECT_EQ(valeur(base(), QStringLiteral("SELECT COUNT(*) FROM fne_certifications")), "0");
 }
 
 } // namespace

@@ -96,6 +96,45 @@ TEST_F(ComplementsCaisseTest, ReglesDesGroupes)
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT COUNT(*) FROM ventedetailtemps")), "0");
     panier.ajouterProduit(std::nullopt, QStringLiteral("A"), {piment, g[0], g[1]}, std::nullopt, std::nullopt, std::nullopt, 7);
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT totalGeneral + 0e0 FROM ventedetailtemps")), "1300");
+    // Each chosen complement on the new line, in ascending id.
+    EXPECT_EQ(valeur(base(), QStringLiteral("SELECT GROUP_CONCAT(c.libelle_fige ORDER BY c.id) FROM ventedetailtemp_complements c JOIN "
+                                            "ventedetailtemps d ON d.id = c.ventedetailtemp_id")),
+              "Piment,Riz,Frites");
+}
+
+// A scan adds at once unless the product asks for a choice first; then nothing is written.
+TEST_F(ComplementsCaisseTest, UnScanSansChoixAjouteSinonNeTouchePasAuPanier)
+{
+    const qint64 unites = insererProduit(base(), {QStringLiteral("U"), 500, 100});
+    for (const char* l : {"Pièce", "Carton"})
+        inserer(base(), QStringLiteral("INSERT INTO unites_vente (produit_id, libelle, coefficient_vers_stock, est_defaut, actif) "
+                                       "VALUES (:p, :l, 1, 0, 1)"),
+                {{"p", unites}, {"l", QString::fromUtf8(l)}});
+    complement(groupe(QStringLiteral("Sauces"), QStringLiteral("0, NULL, 0, 0, 0")), QStringLiteral("Piment"));
+    // A group whose complements are all off asks nothing.
+    complement(groupe(QStringLiteral("Vide"), QStringLiteral("0, NULL, 1, 0, 0"), insererProduit(base(), {QStringLiteral("V"), 700, 100})),
+               QStringLiteral("Off"), 0, false);
+    insererProduit(base(), {QStringLiteral("S"), 300, 100});
+    ServicePanierCaisse panier(base());
+    const auto scanner = [&](const char* code) {
+        return panier.ajouterSiSansChoix(std::nullopt, QString::fromLatin1(code), std::nullopt, std::nullopt, 7).has_value();
+    };
+    const auto lignes = [&] { return valeur(base(), QStringLiteral("SELECT COUNT(*) FROM ventedetailtemps")); };
+    EXPECT_FALSE(scanner("A"));
+    EXPECT_FALSE(scanner("U"));
+    EXPECT_EQ(valeur(base(), QStringLiteral("SELECT COUNT(*) FROM ventes")), "0");
+    EXPECT_TRUE(scanner("S"));
+    EXPECT_TRUE(scanner("V"));
+    EXPECT_EQ(lignes(), "2");
+    // In the cart already, complements are not asked again; several units always are.
+    panier.ajouterProduit(std::nullopt, QStringLiteral("A"), {}, std::nullopt, std::nullopt, std::nullopt, 7);
+    EXPECT_TRUE(scanner("A"));
+    EXPECT_EQ(valeur(base(), QStringLiteral("SELECT d.quantiteVendue + 0e0 FROM ventedetailtemps d JOIN produits p ON p.id = "
+                                            "d.produit_id WHERE p.codebarre = 'A'")),
+              "2");
+    EXPECT_FALSE(scanner("U"));
+    EXPECT_EQ(lignes(), "3");
+    EXPECT_THROW(scanner("INCONNU"), ErreurMetier);
 }
 
 } // namespace

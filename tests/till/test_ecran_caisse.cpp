@@ -13,8 +13,11 @@
 #include "till/outils_test_vente.h"
 #include "till/serveur_http_essai.h"
 #include "till/services/service_scanner_distant.h"
+#include "till/services/validation_vente_caisse.h"
 
 #include <QDir>
+#include <QSignalSpy>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QCheckBox>
@@ -91,7 +94,11 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return !ecran->chargement(); }, 20000));
         attendreLibre();
     }
-    void attendreLibre() { ASSERT_TRUE(QTest::qWaitFor([&] { return !ecran->occupe(); }, 30000)); QTest::qWait(20); }
+    void attendreLibre()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !ecran->occupe() && !ecran->recuEnCours(); }, 30000));
+        QTest::qWait(20);
+    }
     template <class T = QPushButton> T* w(const QString& nom) { return ecran->findChild<T*>(nom); }
     void taper(const QString& code)
     {
@@ -131,6 +138,100 @@ protected:
     std::unique_ptr<EcranCaisse> ecran;
     qint64 session = 0;
 };
+
+// After each action the screen shows what a full reload shows, while another till sells the same products.
+TEST_F(EcranCaisseTest, ApresChaqueActionLEcranMontreCeQuUnRechargementMontre)
+{
+    inserer(base(), QStringLiteral("INSERT INTO promotions (numpromotion, titre, type_promotion, est_permanente, seuil_montant, "
+                                   "type_reduction, valeur_reduction, statut) VALUES ('PRM1', 'Seuil', 'seuil_montant_reduction', 1, "
+                                   "3000, 'fixe', 200, 'actif')"));
+    inserer(base(), QStringLiteral("INSERT INTO sessionventes (numero, vendeur, type_caisse, statut, statutMontantTrouveCaisse, "
+                                   "montantTrouveCaisse, journee_id, created_at) VALUES ('S2', '8', 'caisse', 'Ouvert', 'confirmer', "
+                                   "0, (SELECT journee_id FROM sessionventes WHERE id = :s), NOW())"),
+            {{"s", session}});
+    ouvrir();
+    const auto autreCaisse = [&](const QStringList& codes, bool valider) {
+        const PosteConnecte poste(8);
+        for (const QString& c : codes)
+            ServicePanierCaisse(base()).ajouterProduit(std::nullopt, c, {}, std::nullopt, std::nullopt, std::nullopt, 8);
+        if (valider)
+            ServiceValidationVenteCaisse(base()).validerVente(std::nullopt, QStringLiteral("100000"), QStringLiteral("Espece"), {}, 8);
+    };
+    // The cart's cells, the figures, the toolbar and the choices, as the cashier sees them.
+    const auto affiche = [&] {
+        QStringList t;
+        auto* table = w<QTableWidget>(QStringLiteral("tablePanier"));
+        for (int r = 0; r < table->rowCount(); ++r)
+            for (int c = 0; c < table->columnCount(); ++c) {
+                if (table->item(r, c))
+                    t << table->item(r, c)->text();
+                if (auto* l = qobject_cast<QLabel*>(table->cellWidget(r, c)))
+                    t << l->text();
+            }
+        for (const char* nom : {"netAPayer", "monnaie", "remise"})
+            if (auto* l = ecran->findChild<QLabel*>(QString::fromLatin1(nom)))
+                t << QString::fromLatin1(nom) + u'=' + l->text() + (l->parentWidget()->isVisible() ? QString() : QStringLiteral(" (caché)"));
+        for (QPushButton* b : ecran->findChildren<QPushButton*>())
+            if (b->objectName().startsWith(u"outil_") || b->objectName().startsWith(u"supprimerLigne_")
+                || b->objectName() == u"validerVente")
+                t << b->objectName() + u':' + b->text() + (b->isEnabled() ? QString() : QStringLiteral(" (inactif)")) + (b->isVisible() ? QString() : QStringLiteral(" (caché)"));
+        for (const char* nom : {"choixContexte", "choixServeur"})
+            if (auto* c = ecran->findChild<QComboBox*>(QString::fromLatin1(nom)))
+                t << QString::fromLatin1(nom) + u'=' + c->currentText() + u'/' + QString::number(c->count());
+        t << QStringLiteral("vente=%1 total=%2 attente=%3").arg(ecran->venteEnCours().id).arg(ecran->venteEnCours().total).arg(
+            ecran->nombreVentesEnAttente());
+        return t.join(u'\n');
+    };
+    const auto commeRecharge = [&](const char* etape) {
+        SCOPED_TRACE(etape);
+        attendreLibre();
+        const QString apres = affiche();
+        QSignalSpy recharge(ecran.get(), &EcranCaisse::recharge);
+        ecran->recharger();
+        ASSERT_TRUE(recharge.wait(10000));
+        attendreLibre();
+        EXPECT_EQ(apres.toStdString(), affiche().toStdString());
+    };
+
+    autreCaisse({QStringLiteral("A"), QStringLiteral("B")}, true);
+    taper(QStringLiteral("A"));
+    taper(QStringLiteral("B"));
+    autreCaisse({QStringLiteral("A")}, false);
+    taper(QStringLiteral("A"));
+    commeRecharge("scan");
+    ASSERT_EQ(ecran->venteEnCours().lignes.size(), 3); // A, B and the reduction
+
+    auto* table = w<QTableWidget>(QStringLiteral("tablePanier"));
+    qint64 ligneB = 0;
+    for (const LignePanier& l : ecran->venteEnCours().lignes)
+        if (l.codeBarre == u"B")
+            ligneB = l.id;
+    for (int r = 0; r < table->rowCount(); ++r)
+        if (table->item(r, 1) && table->item(r, 1)->data(Qt::UserRole).toLongLong() == ligneB)
+            table->item(r, 1)->setText(QStringLiteral("2"));
+    autreCaisse({QStringLiteral("B")}, true);
+    commeRecharge("quantité");
+    EXPECT_DOUBLE_EQ(ecran->venteEnCours().total, 2 * 1000 + 2 * 2500 - 200);
+
+    cliquer(w(QStringLiteral("supprimerLigne_") + QString::number(ligneB)));
+    commeRecharge("ligne supprimée");
+    EXPECT_DOUBLE_EQ(ecran->venteEnCours().total, 2000);
+
+    encaisser(QStringLiteral("5000"));
+    EXPECT_EQ(ecran->venteEnCours().id, 0);
+    commeRecharge("validation");
+
+    taper(QStringLiteral("B"));
+    autreCaisse({QStringLiteral("B")}, false);
+    cliquer(w(QStringLiteral("outil_supprimerVente")));
+    auto* confirmation = attendreDialogue<QDialog>(QStringLiteral("questionSupprimerVente"));
+    ASSERT_NE(confirmation, nullptr);
+    for (QPushButton* b : confirmation->findChildren<QPushButton*>())
+        if (b->text() == u"Oui, supprimer")
+            cliquer(b);
+    commeRecharge("annulation");
+    EXPECT_EQ(ecran->venteEnCours().id, 0);
+}
 
 TEST_F(EcranCaisseTest, UneVenteEntiereAuClavierJusquAuRecu)
 {

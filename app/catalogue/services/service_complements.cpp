@@ -40,36 +40,46 @@ QList<GroupeComplements> ServiceComplements::listerGroupes(qint64 produitId, boo
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT * FROM groupes_complements WHERE produit_id = :p") + filtre
                                             + QStringLiteral(" ORDER BY ordre, id"),
                                         {{"p", produitId}})) {
-        GroupeComplements g;
-        g.id = lireEntier(l.valeur(u"id"));
-        g.libelle = l.texte(u"libelle");
-        g.minSelection = lireEntier(l.valeur(u"min_selection"));
-        g.maxSelection = entierColonne(l, u"max_selection");
-        g.obligatoire = drapeau(l, u"obligatoire");
-        g.choixUnique = drapeau(l, u"choix_unique");
-        g.ordre = lireEntier(l.valeur(u"ordre"));
-        g.actif = drapeau(l, u"actif");
+        GroupeComplements g = groupeDepuisLigne(l);
         for (const Ligne& c : base_.requete(QStringLiteral("SELECT c.*, p.libelle AS libelle_produit FROM complements c LEFT JOIN produits p "
                                                            "ON p.id = c.produit_lie_id WHERE c.groupe_complement_id = :g")
                                                 + (actifsSeulement ? QStringLiteral(" AND c.actif = 1") : QString())
                                                 + QStringLiteral(" ORDER BY c.ordre, c.id"),
-                                            {{"g", g.id}})) {
-            Complement x;
-            x.id = lireEntier(c.valeur(u"id"));
-            x.groupeId = g.id;
-            x.libelle = c.texte(u"libelle");
-            x.prixSupplement = lireDecimal(c.valeur(u"prix_supplement"));
-            x.produitLieId = entierColonne(c, u"produit_lie_id");
-            x.libelleProduitLie = c.valeur(u"libelle_produit");
-            x.gereStock = drapeau(c, u"gere_stock");
-            x.quantiteConsommeeStock = lireDecimal(c.valeur(u"quantite_consommee_stock"));
-            x.actif = drapeau(c, u"actif");
-            x.ordre = lireEntier(c.valeur(u"ordre"));
-            g.complements << x;
-        }
+                                            {{"g", g.id}}))
+            g.complements << complementDepuisLigne(c);
         r << g;
     }
     return r;
+}
+
+GroupeComplements ServiceComplements::groupeDepuisLigne(const Ligne& l)
+{
+    GroupeComplements g;
+    g.id = lireEntier(l.valeur(u"id"));
+    g.libelle = l.texte(u"libelle");
+    g.minSelection = lireEntier(l.valeur(u"min_selection"));
+    g.maxSelection = entierColonne(l, u"max_selection");
+    g.obligatoire = drapeau(l, u"obligatoire");
+    g.choixUnique = drapeau(l, u"choix_unique");
+    g.ordre = lireEntier(l.valeur(u"ordre"));
+    g.actif = drapeau(l, u"actif");
+    return g;
+}
+
+Complement ServiceComplements::complementDepuisLigne(const Ligne& c)
+{
+    Complement x;
+    x.id = lireEntier(c.valeur(u"id"));
+    x.groupeId = lireEntier(c.valeur(u"groupe_complement_id"));
+    x.libelle = c.texte(u"libelle");
+    x.prixSupplement = lireDecimal(c.valeur(u"prix_supplement"));
+    x.produitLieId = entierColonne(c, u"produit_lie_id");
+    x.libelleProduitLie = c.valeur(u"libelle_produit");
+    x.gereStock = drapeau(c, u"gere_stock");
+    x.quantiteConsommeeStock = lireDecimal(c.valeur(u"quantite_consommee_stock"));
+    x.actif = drapeau(c, u"actif");
+    x.ordre = lireEntier(c.valeur(u"ordre"));
+    return x;
 }
 
 void ServiceComplements::verifierGroupe(const QString& libelle, qint64 min, std::optional<qint64> max)

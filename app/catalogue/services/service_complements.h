@@ -37,6 +37,9 @@ public:
     explicit ServiceComplements(BaseDonnees& base) : base_(base) {}
 
     QList<GroupeComplements> listerGroupes(qint64 produitId, bool actifsSeulement = false);
+    // A row of groupes_complements, and one of complements with its linked product's `libelle_produit`.
+    static GroupeComplements groupeDepuisLigne(const Ligne& l);
+    static Complement complementDepuisLigne(const Ligne& c);
     QString creerGroupe(qint64 produitId, const QString& libelle, qint64 min, std::optional<qint64> max, bool obligatoire,
                         bool choixUnique, qint64 ordre, qint64 utilisateurId);
     QString modifierGroupe(const GroupeComplements& g, const QString& libelle, qint64 min, std::optional<qint64> max,

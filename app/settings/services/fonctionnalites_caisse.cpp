@@ -83,10 +83,15 @@ const QList<LibelleFonctionnalite>& libellesFonctionnalites()
 
 std::optional<Ligne> ServiceParametresCaisse::chargerSociete()
 {
-    const Lignes l = base_.requete(QStringLiteral("SELECT * FROM societes ORDER BY id LIMIT 1"));
+    const Lignes l = base_.requete(requeteSociete());
     if (l.isEmpty())
         return std::nullopt;
     return l.first();
+}
+
+QString ServiceParametresCaisse::requeteSociete()
+{
+    return QStringLiteral("SELECT * FROM societes ORDER BY id LIMIT 1");
 }
 
 FonctionnalitesCaisse ServiceParametresCaisse::chargerFonctionnalites(bool defaut)

@@ -49,6 +49,8 @@ public:
 
     // The first company row, or none when `societes` is empty.
     std::optional<Ligne> chargerSociete();
+    // chargerSociete's statement, to send with others.
+    static QString requeteSociete();
     FonctionnalitesCaisse chargerFonctionnalites(bool defaut);
     // Every switch of libellesFonctionnalites in order: on unless the column holds a text other than "1".
     ValeursFonctionnalites chargerInterrupteurs();

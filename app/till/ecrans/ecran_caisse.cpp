@@ -39,6 +39,7 @@
 #include "till/fne/service_fne.h"
 #include "till/journees/services/service_journees.h"
 #include "till/services/document_recu.h"
+#include "till/services/etat_caisse.h"
 #include "settings/services/service_precommandes.h"
 #include "till/services/service_recu.h"
 #include "till/services/service_scanner_distant.h"
@@ -65,56 +66,25 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-// What one reload reads, in one round off the UI thread.
-struct DonneesEcranCaisse {
-    std::optional<SessionCaisse> session;
-    VenteOuverte vente;
-    FonctionnalitesCaisse fonctionnalites;
-    int enAttente = 0;
-    QList<ChoixIdLibelle> contextes;
-    QList<ChoixIdLibelle> serveurs;
-    DefautsCaisseUtilisateur defauts;
-    std::optional<qint64> contexteVente;
-    std::optional<qint64> serveurVente;
-};
-
 namespace {
 
-DonneesEcranCaisse lireCaisse(BaseDonnees& base, qint64 userId)
-{
-    DonneesEcranCaisse d;
-    ServiceJournees journees(base);
-    d.session = ServiceSessionsCaisse(base, journees).sessionOuverte(userId);
-    if (d.session) {
-        d.vente = ServicePanierCaisse(base).chargerVenteOuverte(userId);
-        d.enAttente = int(listerVentesEnAttente(base, userId).size());
-    }
-    d.fonctionnalites = ServiceParametresCaisse(base).chargerFonctionnalites(false);
-    ServicePanierCaisse panier(base);
-    d.contextes = panier.listerContextesVente();
-    if (d.session) {
-        d.contexteVente = panier.lireContexteVente(userId);
-        d.serveurVente = panier.lireServeurVente(userId);
-    }
-    d.serveurs = panier.listerUtilisateursActifs();
-    d.defauts = panier.lireDefautsCaisse(userId);
-    return d;
-}
+// A scan whose product asks for its unit or complements first: what the dialogs offer.
+struct ChoixAvantAjout {
+    QString code;
+    QList<OptionUniteVente> unites;
+    ComplementsProduit complements;
+};
 
 struct ResultatAction {
     std::optional<QString> message;
     std::exception_ptr erreur;
-    DonneesEcranCaisse donnees;
+    std::optional<ChoixAvantAjout> choix; // nothing was done: the dialogs come first
+    EtatCaisse donnees;
 };
 
 struct ResultatEncaissement {
     ResultatValidation validation;
     std::optional<CertificationFne> certification;
-    QByteArray recu;
-    std::optional<DonneesRecu> donneesRecu;
-    QString nomRecu;
-    QString numTicket;
-    QString erreurRecu;
 };
 
 // The font enlarged by `facteur`, whether it is sized in points or pixels.
@@ -797,7 +767,7 @@ void EcranCaisse::majPaiement()
 
 // --- Reload and the action runner ---
 
-void EcranCaisse::prendre(const DonneesEcranCaisse& d)
+void EcranCaisse::prendre(const EtatCaisse& d)
 {
     session_ = d.session;
     vente_ = d.vente;
@@ -825,8 +795,8 @@ void EcranCaisse::recharger()
     const qint64 uid = utilisateurId();
     BaseDonnees* base = &base_;
     executerAsync(
-        this, [base, uid] { return lireCaisse(*base, uid); },
-        [this](const DonneesEcranCaisse& d) {
+        this, [base, uid] { return lireEtatCaisse(*base, uid); },
+        [this](const EtatCaisse& d) {
             prendre(d);
             appliquer();
             if (champCode_->isVisible() && champCode_->isEnabled() && !QApplication::activeModalWidget())
@@ -850,20 +820,28 @@ void EcranCaisse::executerEtRecharger(Action action, std::function<void()> apres
     appliquer();
     const qint64 uid = utilisateurId();
     BaseDonnees* base = &base_;
-    // The action and the reload's reads run in one round on the worker.
+    // The action and the reload's reads (one message) run in one round on the worker.
     executerAsync(
         this,
         [base, uid, action] {
             ResultatAction r;
             try {
                 r.message = action();
+            } catch (const ChoixAvantAjout& c) {
+                r.choix = c;
+                return r;
             } catch (...) {
                 r.erreur = std::current_exception();
             }
-            r.donnees = lireCaisse(*base, uid);
+            r.donnees = lireEtatCaisse(*base, uid);
             return r;
         },
         [this, apres](const ResultatAction& r) {
+            if (r.choix) {
+                // Still busy until the dialogs hand the add over.
+                choisirUniteVente(r.choix->code, r.choix->unites, r.choix->complements.groupes, r.choix->complements.libelle);
+                return;
+            }
             occupe_ = false;
             if (r.erreur)
                 message(texteErreur(r.erreur), true);
@@ -899,38 +877,29 @@ void EcranCaisse::scannerCode(const QString& saisi)
         return;
     if (occupe_)
         return;
+    // A product without a choice is added at once; else nothing is written, and its unit and complements
+    // are asked before the add, the till busy until it is handed over.
+    ServicePanierCaisse* panier = &panier_;
+    const qint64 uid = utilisateurId();
+    const std::optional<qint64> client = clientDeLaVente();
+    const std::optional<qint64> contexte = contexteVenteId_;
+    const std::optional<qint64> serveur = serveurId_;
     bool dansPanier = false;
     for (const LignePanier& l : vente_.lignes)
         dansPanier = dansPanier || l.codeBarre == code;
-    // The unit and complements are asked before the add; the till stays busy until it is handed over.
-    occupe_ = true;
-    appliquer();
-    struct Choix {
-        QList<OptionUniteVente> unites;
-        ComplementsProduit complements;
-    };
-    BaseDonnees* base = &base_;
-    executerAsync(
-        this,
-        [base, code, dansPanier] {
-            Choix c;
-            try {
-                c.unites = ServicePanierCaisse(*base).listerUnitesVente(code);
-            } catch (...) {
-            }
-            // A failed lookup adds without complements: the add's own check still applies the rules.
-            if (!dansPanier) {
-                try {
-                    c.complements = trouverComplementsParCodeBarre(*base, code);
-                } catch (...) {
-                }
-            }
-            return c;
-        },
-        [this, code](const Choix& c) {
-            choisirUniteVente(code, c.unites, c.complements.groupes, c.complements.libelle);
-        },
-        [this, code](std::exception_ptr) { choisirUniteVente(code, {}, {}, {}); });
+    executerEtRecharger([panier, uid, code, client, contexte, serveur, dansPanier]() -> std::optional<QString> {
+        if (std::optional<QString> message = panier->ajouterSiSansChoix(client, code, contexte, serveur, uid))
+            return message;
+        ChoixAvantAjout c{code, {}, {}};
+        // A failed lookup adds without a choice: the add's own check still applies the rules.
+        try {
+            const ServicePanierCaisse::ChoixProduit choix = panier->lireChoixProduit(code, !dansPanier);
+            c.unites = choix.unites;
+            c.complements = choix.complements;
+        } catch (...) {
+        }
+        throw c;
+    });
 }
 
 void EcranCaisse::choisirUniteVente(const QString& code, const QList<OptionUniteVente>& unites,
@@ -985,13 +954,17 @@ void EcranCaisse::abandonnerAjout()
     viderFileTelephone();
 }
 
+std::optional<qint64> EcranCaisse::clientDeLaVente() const
+{
+    return modePaiement_ == u"credit" && clientCredit_ ? std::optional<qint64>(clientCredit_->id) : std::nullopt;
+}
+
 void EcranCaisse::ajouterProduit(const QString& code, const QList<qint64>& complements, std::optional<qint64> unite)
 {
     occupe_ = false; // the runner takes the till again at once
     ServicePanierCaisse* panier = &panier_;
     const qint64 uid = utilisateurId();
-    const std::optional<qint64> client =
-        modePaiement_ == u"credit" && clientCredit_ ? std::optional<qint64>(clientCredit_->id) : std::nullopt;
+    const std::optional<qint64> client = clientDeLaVente();
     const std::optional<qint64> contexte = contexteVenteId_;
     const std::optional<qint64> serveur = serveurId_;
     executerEtRecharger([panier, uid, code, complements, client, contexte, serveur, unite]() -> std::optional<QString> {
@@ -1331,17 +1304,14 @@ void EcranCaisse::encaisser(bool conserverPrix)
     }
     const QString montantTexte = champEspeces_->text();
     const qint64 uid = utilisateurId();
-    const auto u = EtatSession::instance().utilisateur();
-    const QString caissier = u ? u->nom : QString();
     BaseDonnees* base = &base_;
     StockageSecurise* stockage = options_.stockage;
     const DelaisFne delais = options_.delaisFne;
-    const QString devise = codeDevise_;
     struct Sortie {
         std::optional<ResultatEncaissement> succes;
         std::optional<ErreurPrixModifies> prix;
         std::exception_ptr erreur;
-        DonneesEcranCaisse donnees;
+        EtatCaisse donnees;
     };
     executerAsync(
         this,
@@ -1356,17 +1326,6 @@ void EcranCaisse::encaisser(bool conserverPrix)
                 StockageMemoire sansPoste;
                 const ParametresApi parametres = DepotParametresApi(stockage ? *stockage : sansPoste).charger();
                 r.certification = ServiceFne(*base, parametres, envoiJsonFne(delais)).certifierSiAuto(r.validation.venteId, uid);
-                try {
-                    FormatRecu f;
-                    f.codeDevise = devise;
-                    const DonneesRecu donnees = ServiceRecu(*base).chargerDonnees(r.validation.venteId, caissier, true);
-                    r.recu = genererPdfRecu(donnees, f);
-                    r.donneesRecu = donnees;
-                    r.nomRecu = nomFichierRecu(donnees);
-                    r.numTicket = donnees.numTicket;
-                } catch (...) {
-                    r.erreurRecu = texteBrutErreur(std::current_exception());
-                }
                 s.succes = std::move(r);
             } catch (const ErreurPrixModifies& e) {
                 s.prix = e;
@@ -1374,7 +1333,7 @@ void EcranCaisse::encaisser(bool conserverPrix)
                 s.erreur = std::current_exception();
             }
             try {
-                s.donnees = lireCaisse(*base, uid);
+                s.donnees = lireEtatCaisse(*base, uid);
             } catch (...) {
                 if (!s.erreur && !s.succes)
                     s.erreur = std::current_exception();
@@ -1397,14 +1356,8 @@ void EcranCaisse::encaisser(bool conserverPrix)
                             true);
                 if (r.validation.erreurComptable)
                     message(avertissementComptable(*r.validation.erreurComptable), true);
-                if (!r.erreurRecu.isEmpty())
-                    message(traduire(QStringLiteral("Reçu indisponible : ")) + r.erreurRecu, true);
-                if (!r.recu.isEmpty()) {
-                    dernierRecu_ = r.recu;
-                    Q_EMIT recuPret(r.recu);
-                    if (options_.apercuRecu)
-                        ouvrirApercuRecu(traduire(QStringLiteral("Ticket ")) + r.numTicket, r.nomRecu, r.recu, r.donneesRecu);
-                }
+                // The cashier goes on with the next customer while the receipt is built.
+                afficherRecu(r.validation.venteId, true);
             } else if (s.prix) {
                 auto* d = new DialoguePrixModifies(s.prix->lignes, codeDevise_, this);
                 connect(d, &DialoguePrixModifies::conserver, this, [this] { encaisser(true); });
@@ -1455,6 +1408,7 @@ void EcranCaisse::afficherRecu(qint64 venteId, bool original)
     const auto u = EtatSession::instance().utilisateur();
     const QString caissier = u ? u->nom : QString();
     const QString devise = codeDevise_;
+    ++recusEnCours_;
     executerAsync(
         this,
         [=] {
@@ -1464,12 +1418,16 @@ void EcranCaisse::afficherRecu(qint64 venteId, bool original)
             return std::make_pair(d, genererPdfRecu(d, f));
         },
         [this](const std::pair<DonneesRecu, QByteArray>& r) {
+            --recusEnCours_;
             dernierRecu_ = r.second;
             Q_EMIT recuPret(r.second);
             if (options_.apercuRecu)
                 ouvrirApercuRecu(traduire(QStringLiteral("Ticket ")) + r.first.numTicket, nomFichierRecu(r.first), r.second, r.first);
         },
-        [this](std::exception_ptr e) { message(traduire(QStringLiteral("Reçu indisponible : ")) + texteBrutErreur(e), true); });
+        [this](std::exception_ptr e) {
+            --recusEnCours_;
+            message(traduire(QStringLiteral("Reçu indisponible : ")) + texteBrutErreur(e), true);
+        });
 }
 
 // --- Drawer, calculator, navigation ---

@@ -34,7 +34,7 @@ class DialogueAlerte;
 class QComboBox;
 class QMenu;
 class QToolButton;
-struct DonneesEcranCaisse;
+struct EtatCaisse;
 
 struct OptionsEcranCaisse {
     // The workstation's store: e-invoicing settings, drawer printer, phone scanner.
@@ -59,6 +59,8 @@ public:
 
     bool chargement() const { return chargement_; }
     bool occupe() const { return occupe_; }
+    // A receipt is being built (after a validation, the till already free).
+    bool recuEnCours() const { return recusEnCours_ > 0; }
     bool verrouillee() const { return verrouillee_; }
     const VenteOuverte& venteEnCours() const { return vente_; }
     const std::optional<SessionCaisse>& session() const { return session_; }
@@ -97,7 +99,7 @@ private:
     void message(const QString& texte, bool erreur = false);
     qint64 utilisateurId() const;
 
-    void prendre(const DonneesEcranCaisse& d);
+    void prendre(const EtatCaisse& d);
     void construire();
     void reconstruire();
     QWidget* construireVueCaisse();
@@ -115,6 +117,8 @@ private:
                            const QString& libelle);
     void choisirComplements(const QString& code, std::optional<qint64> unite, const QList<GroupeComplements>& groupes,
                             const QString& libelle);
+    // The credit sale's customer, none otherwise.
+    std::optional<qint64> clientDeLaVente() const;
     void ajouterProduit(const QString& code, const QList<qint64>& complements, std::optional<qint64> unite);
     void abandonnerAjout();
     void modifierQuantite(qint64 ligneId, const QString& texte);
@@ -155,6 +159,7 @@ private:
 
     bool chargement_ = true;
     bool occupe_ = false;
+    int recusEnCours_ = 0;
     bool rechargeEnCours_ = false;
     std::optional<SessionCaisse> session_;
     VenteOuverte vente_;

@@ -108,7 +108,8 @@ QString ServiceFne::nomVerrouCertification(qint64 venteId)
 std::optional<CertificationFne> ServiceFne::certifierSiAuto(qint64 venteId, qint64 utilisateurId)
 {
     try {
-        if (parametres_.modeDeclenchement != u"auto")
+        // Without its settings, e-invoicing costs a sale nothing, not even a statement.
+        if (parametres_.modeDeclenchement != u"auto" || !parametres_.estConfiguree())
             return std::nullopt;
         if (derniereCertificationReussie(venteId))
             return std::nullopt;

@@ -56,8 +56,9 @@ class ServiceFne {
 public:
     ServiceFne(BaseDonnees& base, ParametresApi parametres, EnvoiJsonFne envoi = envoiJsonFne());
 
-    // After a checkout: certifies when the trigger mode is "auto" and the sale
-    // has no success yet; none otherwise or on any failure. Never throws.
+    // After a checkout: certifies when the trigger mode is "auto", the settings are
+    // there and the sale has no success yet; none otherwise or on any failure, and
+    // without settings nothing is sent to the server. Never throws.
     std::optional<CertificationFne> certifierSiAuto(qint64 venteId, qint64 utilisateurId);
     // Certifies whatever the trigger mode; an existing success is returned, not sent again.
     // Throws ErreurMetier "Vente introuvable." or messageFneEnCours; database failures pass.

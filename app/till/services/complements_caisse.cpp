@@ -10,16 +10,42 @@
 
 ComplementsProduit trouverComplementsParCodeBarre(BaseDonnees& base, const QString& code)
 {
+    const QList<ResultatRequete> lus =
+        base.transaction([&](ConnexionTransaction& cx) { return cx.executerEnSuiteEtValider(requetesComplementsParCodeBarre(code)); });
+    return lireComplementsParCodeBarre(lus[0].lignes, lus[1].lignes, lus[2].lignes);
+}
+
+QList<std::pair<QString, QVariantMap>> requetesComplementsParCodeBarre(const QString& code)
+{
+    const QVariantMap p{{"c", code.trimmed()}};
+    const QString produit = QStringLiteral("(SELECT id FROM produits WHERE codebarre = :c LIMIT 1)");
+    return {{QStringLiteral("SELECT id, libelle FROM produits WHERE codebarre = :c LIMIT 1"), p},
+            {QStringLiteral("SELECT * FROM groupes_complements WHERE produit_id = %1 AND actif = 1 ORDER BY ordre, id").arg(produit), p},
+            {QStringLiteral("SELECT c.*, p.libelle AS libelle_produit FROM complements c JOIN groupes_complements g ON g.id = "
+                            "c.groupe_complement_id LEFT JOIN produits p ON p.id = c.produit_lie_id WHERE g.produit_id = %1 AND "
+                            "g.actif = 1 AND c.actif = 1 ORDER BY c.ordre, c.id")
+                 .arg(produit),
+             p}};
+}
+
+ComplementsProduit lireComplementsParCodeBarre(const Lignes& produit, const Lignes& groupes, const Lignes& complements)
+{
     ComplementsProduit r;
-    const Lignes p = base.requete(QStringLiteral("SELECT id, libelle FROM produits WHERE codebarre = :c LIMIT 1"),
-                                  {{"c", code.trimmed()}});
-    if (p.isEmpty())
+    if (produit.isEmpty())
         return r;
-    r.produitId = lireEntier(p.first().texte(u"id"));
-    r.libelle = p.first().texte(u"libelle");
-    for (const GroupeComplements& g : ServiceComplements(base).listerGroupes(*r.produitId, true))
+    r.produitId = lireEntier(produit.first().texte(u"id"));
+    r.libelle = produit.first().texte(u"libelle");
+    QHash<qint64, QList<Complement>> parGroupe;
+    for (const Ligne& c : complements) {
+        const Complement x = ServiceComplements::complementDepuisLigne(c);
+        parGroupe[x.groupeId] << x;
+    }
+    for (const Ligne& l : groupes) {
+        GroupeComplements g = ServiceComplements::groupeDepuisLigne(l);
+        g.complements = parGroupe.value(g.id);
         if (!g.complements.isEmpty())
             r.groupes << g;
+    }
     return r;
 }
 
@@ -44,41 +70,47 @@ QString messageReglesComplements(const QList<GroupeComplements>& groupes, const 
 
 QList<ComplementChoisi> validerChoixComplements(ConnexionTransaction& cx, qint64 produitId, const QList<qint64>& ids)
 {
+    const QList<ResultatRequete> lus = cx.executerEnSuite(requetesChoixComplements(QStringLiteral(":p"), {{"p", produitId}}, ids));
+    return verifierChoixComplements(lus[0].lignes, lus[1].lignes);
+}
+
+QList<std::pair<QString, QVariantMap>> requetesChoixComplements(const QString& produit, const QVariantMap& parametres,
+                                                                const QList<qint64>& ids)
+{
     QList<qint64> uniques = ids;
     std::sort(uniques.begin(), uniques.end());
     uniques.erase(std::unique(uniques.begin(), uniques.end()), uniques.end());
     // Groups in the order the dialog shows them, so the first failing one is the one the seller sees first.
-    const Lignes groupes = cx.executer(QStringLiteral("SELECT * FROM groupes_complements WHERE produit_id = :p AND actif = 1 "
-                                                      "ORDER BY ordre, id"),
-                                       {{"p", produitId}})
-                               .lignes;
+    QList<std::pair<QString, QVariantMap>> r{
+        {QStringLiteral("SELECT g.*, (SELECT COUNT(*) FROM complements k WHERE k.groupe_complement_id = g.id AND k.actif = 1) AS "
+                        "x_actifs FROM groupes_complements g WHERE g.produit_id = %1 AND g.actif = 1 ORDER BY g.ordre, g.id")
+             .arg(produit),
+         parametres}};
+    QStringList noms{QStringLiteral("NULL")};
+    QVariantMap p = parametres;
+    for (int i = 0; i < uniques.size(); ++i) {
+        noms << QStringLiteral(":x_c%1").arg(i);
+        p.insert(QStringLiteral("x_c%1").arg(i), uniques[i]);
+    }
+    r.append({QStringLiteral("SELECT c.id, c.libelle, c.prix_supplement, c.groupe_complement_id FROM complements c JOIN "
+                             "groupes_complements g ON g.id = c.groupe_complement_id WHERE c.id IN (%1) AND c.actif = 1 AND g.actif "
+                             "= 1 AND g.produit_id = %2 ORDER BY c.id")
+                  .arg(noms.join(u','), produit),
+              p});
+    return r;
+}
+
+QList<ComplementChoisi> verifierChoixComplements(const Lignes& groupes, const Lignes& lus)
+{
     QList<ComplementChoisi> choisis;
     QHash<qint64, qint64> parGroupe;
-    if (!uniques.isEmpty()) {
-        QStringList noms;
-        QVariantMap p{{"p", produitId}};
-        for (int i = 0; i < uniques.size(); ++i) {
-            noms << QStringLiteral(":c%1").arg(i);
-            p.insert(QStringLiteral("c%1").arg(i), uniques[i]);
-        }
-        for (const Ligne& c : cx.executer(QStringLiteral("SELECT c.id, c.libelle, c.prix_supplement, c.groupe_complement_id FROM "
-                                                         "complements c JOIN groupes_complements g ON g.id = c.groupe_complement_id "
-                                                         "WHERE c.id IN (%1) AND c.actif = 1 AND g.actif = 1 AND g.produit_id = :p "
-                                                         "ORDER BY c.id")
-                                              .arg(noms.join(u',')),
-                                          p)
-                                  .lignes) {
-            choisis.append({lireEntier(c.texte(u"id")), c.texte(u"libelle"), lireDecimal(c.texte(u"prix_supplement"))});
-            ++parGroupe[lireEntier(c.texte(u"groupe_complement_id"))];
-        }
+    for (const Ligne& c : lus) {
+        choisis.append({lireEntier(c.texte(u"id")), c.texte(u"libelle"), lireDecimal(c.texte(u"prix_supplement"))});
+        ++parGroupe[lireEntier(c.texte(u"groupe_complement_id"))];
     }
     for (const Ligne& g : groupes) {
         const qint64 id = lireEntier(g.texte(u"id"));
-        const Lignes actifs = cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM complements WHERE groupe_complement_id = :g "
-                                                         "AND actif = 1"),
-                                          {{"g", id}})
-                                  .lignes;
-        if (lireEntier(actifs.first().texte(u"n")) == 0)
+        if (lireEntier(g.texte(u"x_actifs")) == 0)
             continue;
         const qint64 n = parGroupe.value(id);
         const QString nom = QStringLiteral("Le groupe « ") + g.texte(u"libelle") + QStringLiteral(" »");

@@ -23,6 +23,10 @@ struct ComplementChoisi {
 };
 
 ComplementsProduit trouverComplementsParCodeBarre(BaseDonnees& base, const QString& code);
+// Its three statements (the product, its active groups, their active complements), to send with others,
+// and what they read.
+QList<std::pair<QString, QVariantMap>> requetesComplementsParCodeBarre(const QString& code);
+ComplementsProduit lireComplementsParCodeBarre(const Lignes& produit, const Lignes& groupes, const Lignes& complements);
 
 // The dialog's message for a selection: that of the last failing rule of the last failing group; empty when all hold.
 QString messageReglesComplements(const QList<GroupeComplements>& groupes, const QList<qint64>& selection);
@@ -30,3 +34,8 @@ QString messageReglesComplements(const QList<GroupeComplements>& groupes, const 
 // Keeps the ids that may be taken with the product and checks every active group's rules;
 // ErreurMetier on the first broken rule. The accepted complements come back in ascending id.
 QList<ComplementChoisi> validerChoixComplements(ConnexionTransaction& cx, qint64 produitId, const QList<qint64>& ids);
+// The same in two parts: its two reads, the product's id being the SQL expression `produit` (with the caller's
+// parameters), to send with others; then the check of what they read.
+QList<std::pair<QString, QVariantMap>> requetesChoixComplements(const QString& produit, const QVariantMap& parametres,
+                                                                const QList<qint64>& ids);
+QList<ComplementChoisi> verifierChoixComplements(const Lignes& groupes, const Lignes& choisis);

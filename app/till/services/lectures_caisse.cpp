@@ -5,12 +5,22 @@
 
 QList<VenteEnAttente> listerVentesEnAttente(BaseDonnees& base, qint64 userId)
 {
+    const auto [sql, p] = requeteVentesEnAttente(userId);
+    return lireVentesEnAttente(base.requete(sql, p));
+}
+
+std::pair<QString, QVariantMap> requeteVentesEnAttente(qint64 userId)
+{
+    return {QStringLiteral("SELECT v.id, v.numvente, v.totalVente, v.created_at, (SELECT COUNT(*) FROM ventedetailtemps d "
+                           "WHERE d.vente_id = v.id) AS n FROM ventes v WHERE v.user_id = :u AND v.type_caisse = 'caisse' "
+                           "AND v.statut = 'attente' AND v.deleted_at IS NULL ORDER BY v.created_at DESC, v.id DESC"),
+            {{"u", userId}}};
+}
+
+QList<VenteEnAttente> lireVentesEnAttente(const Lignes& lignes)
+{
     QList<VenteEnAttente> r;
-    for (const Ligne& l : base.requete(
-             QStringLiteral("SELECT v.id, v.numvente, v.totalVente, v.created_at, (SELECT COUNT(*) FROM ventedetailtemps d "
-                            "WHERE d.vente_id = v.id) AS n FROM ventes v WHERE v.user_id = :u AND v.type_caisse = 'caisse' "
-                            "AND v.statut = 'attente' AND v.deleted_at IS NULL ORDER BY v.created_at DESC, v.id DESC"),
-             {{"u", userId}}))
+    for (const Ligne& l : lignes)
         r.append({lireEntier(l.texte(u"id")), l.texte(u"numvente"), lireDecimal(l.texte(u"totalVente")),
                   l.texte(u"created_at"), int(lireEntier(l.texte(u"n")))});
     return r;

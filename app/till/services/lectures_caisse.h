@@ -38,6 +38,9 @@ struct MoyenPaiementCaisse {
 
 // The seller's held sales of the standard till, newest first.
 QList<VenteEnAttente> listerVentesEnAttente(BaseDonnees& base, qint64 userId);
+// Its statement, to send with others, and what it reads.
+std::pair<QString, QVariantMap> requeteVentesEnAttente(qint64 userId);
+QList<VenteEnAttente> lireVentesEnAttente(const Lignes& lignes);
 // Active products with a barcode whose label or barcode holds the text ("%" and "_" dropped), by label, at most 60.
 QList<ProduitTrouveCaisse> rechercherProduitsCaisse(BaseDonnees& base, const QString& texte);
 QList<ClientCaisse> listerClientsCaisse(BaseDonnees& base, const QString& texte);

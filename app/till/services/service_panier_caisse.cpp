@@ -84,6 +84,24 @@ QString colonnesResolution(const ResolutionPrix& r, QVariantMap& p)
                           ":r_cat, hash_resolution = :r_h");
 }
 
+// The chosen complements of the line the statement just before inserted (LAST_INSERT_ID()), in their order.
+std::pair<QString, QVariantMap> insertionComplements(const QList<ComplementChoisi>& choisis)
+{
+    QStringList valeurs;
+    QVariantMap p;
+    for (int i = 0; i < choisis.size(); ++i) {
+        valeurs << QStringLiteral("SELECT %1 AS o, :k%1 AS c, :n%1 AS n, :p%1 AS p").arg(i);
+        p.insert(QStringLiteral("k%1").arg(i), choisis[i].id);
+        p.insert(QStringLiteral("n%1").arg(i), choisis[i].libelle);
+        p.insert(QStringLiteral("p%1").arg(i), choisis[i].prixSupplement);
+    }
+    return {QStringLiteral("INSERT INTO ventedetailtemp_complements (ventedetailtemp_id, complement_id, libelle_fige, prix_fige, "
+                           "quantite, created_at, updated_at) SELECT LAST_INSERT_ID(), x.c, x.n, x.p, 1, NOW(), NOW() FROM (%1) x "
+                           "ORDER BY x.o")
+                .arg(valeurs.join(QStringLiteral(" UNION ALL "))),
+            p};
+}
+
 std::optional<qint64> idOuvert(ConnexionTransaction& cx, const QString& sql, const QVariantMap& p = {})
 {
     const Lignes l = cx.executer(sql, p).lignes;
@@ -94,37 +112,74 @@ std::optional<qint64> idOuvert(ConnexionTransaction& cx, const QString& sql, con
 
 } // namespace
 
-QList<OptionUniteVente> ServicePanierCaisse::listerUnitesVente(const QString& code)
+namespace {
+
+std::pair<QString, QVariantMap> requeteUnitesVente(const QString& code)
+{
+    return {QStringLiteral("SELECT u.id, u.libelle, u.est_defaut FROM unites_vente u JOIN produits p ON p.id = u.produit_id WHERE "
+                           "p.codebarre = :c AND u.actif = 1 ORDER BY u.est_defaut DESC, u.id"),
+            {{"c", code.trimmed()}}};
+}
+
+QList<OptionUniteVente> lireUnitesVente(const Lignes& lignes)
 {
     QList<OptionUniteVente> r;
-    for (const Ligne& l : base_.requete(QStringLiteral("SELECT u.id, u.libelle, u.est_defaut FROM unites_vente u JOIN produits p "
-                                                       "ON p.id = u.produit_id WHERE p.codebarre = :c AND u.actif = 1 "
-                                                       "ORDER BY u.est_defaut DESC, u.id"),
-                                        {{"c", code.trimmed()}}))
+    for (const Ligne& l : lignes)
         r.append({lireEntier(l.texte(u"id")), l.texte(u"libelle"), l.texte(u"est_defaut") == u"1"});
     if (r.size() < 2)
         r.clear();
     return r;
 }
 
+} // namespace
+
+QList<OptionUniteVente> ServicePanierCaisse::listerUnitesVente(const QString& code)
+{
+    const auto [sql, p] = requeteUnitesVente(code);
+    return lireUnitesVente(base_.requete(sql, p));
+}
+
+ServicePanierCaisse::ChoixProduit ServicePanierCaisse::lireChoixProduit(const QString& code, bool complements)
+{
+    QList<std::pair<QString, QVariantMap>> lectures{requeteUnitesVente(code)};
+    if (complements)
+        lectures << requetesComplementsParCodeBarre(code);
+    const QList<ResultatRequete> lus = base_.transaction([&](ConnexionTransaction& cx) { return cx.executerEnSuiteEtValider(lectures); });
+    ChoixProduit c;
+    c.unites = lireUnitesVente(lus[0].lignes);
+    if (complements)
+        c.complements = lireComplementsParCodeBarre(lus[1].lignes, lus[2].lignes, lus[3].lignes);
+    return c;
+}
+
 VenteOuverte ServicePanierCaisse::chargerVenteOuverte(qint64 userId)
 {
     exigerActeur(userId);
-    const Lignes v = base_.requete(QStringLiteral("SELECT id, numvente, totalVente FROM ventes WHERE statut = 'encours' "
-                                                  "AND type_caisse = :t AND user_id = :u AND deleted_at IS NULL "
-                                                  "ORDER BY id LIMIT 1"),
-                                   {{"t", QStringLiteral("caisse")}, {"u", userId}});
-    if (v.isEmpty())
+    const QList<ResultatRequete> lus =
+        base_.transaction([&](ConnexionTransaction& cx) { return cx.executerEnSuiteEtValider(requetesVenteOuverte(userId)); });
+    return lireVenteOuverte(lus[0].lignes, lus[1].lignes);
+}
+
+QList<std::pair<QString, QVariantMap>> ServicePanierCaisse::requetesVenteOuverte(qint64 userId)
+{
+    const QString vente = QStringLiteral("FROM ventes WHERE statut = 'encours' AND type_caisse = 'caisse' AND user_id = :u AND "
+                                         "deleted_at IS NULL ORDER BY id LIMIT 1");
+    return {{QStringLiteral("SELECT id, numvente, totalVente, contexte_vente_id, serveur_id ") + vente, {{"u", userId}}},
+            {QStringLiteral("SELECT d.id, d.produit_id, d.quantiteVendue, d.prixUnitaire, d.totalGeneral, d.est_negocie, "
+                            "d.prix_original, d.promotion_offerte, d.promotion_reduction, d.promotion_prix_fixe, p.libelle, "
+                            "p.codebarre FROM ventedetailtemps d LEFT JOIN produits p ON p.id = d.produit_id "
+                            "WHERE d.user_id = :u AND d.vente_id = (SELECT id ")
+                 + vente + QStringLiteral(") ORDER BY d.created_at DESC, d.id DESC"),
+             {{"u", userId}}}};
+}
+
+VenteOuverte ServicePanierCaisse::lireVenteOuverte(const Lignes& vente, const Lignes& lignes)
+{
+    if (vente.isEmpty())
         return venteOuverteVide;
     VenteOuverte o;
-    o.id = lireEntier(v.first().texte(u"id"));
-    const Lignes l = base_.requete(
-        QStringLiteral("SELECT d.id, d.produit_id, d.quantiteVendue, d.prixUnitaire, d.totalGeneral, d.est_negocie, "
-                       "d.prix_original, d.promotion_offerte, d.promotion_reduction, d.promotion_prix_fixe, p.libelle, "
-                       "p.codebarre FROM ventedetailtemps d LEFT JOIN produits p ON p.id = d.produit_id "
-                       "WHERE d.user_id = :u AND d.vente_id = :v ORDER BY d.created_at DESC, d.id DESC"),
-        {{"u", userId}, {"v", o.id}});
-    for (const Ligne& r : l) {
+    o.id = lireEntier(vente.first().texte(u"id"));
+    for (const Ligne& r : lignes) {
         LignePanier p;
         p.estNegocie = r.texte(u"est_negocie") == QLatin1String("1");
         p.enPromotion = r.texte(u"promotion_offerte") == QLatin1String("1")
@@ -277,10 +332,28 @@ QString ServicePanierCaisse::ajouterProduit(std::optional<qint64> clientId, cons
     });
 }
 
+std::optional<QString> ServicePanierCaisse::ajouterSiSansChoix(std::optional<qint64> clientId, const QString& code,
+                                                               std::optional<qint64> contexteVenteId,
+                                                               std::optional<qint64> serveurId, qint64 userId)
+{
+    exigerActeur(userId);
+    exigerDroit(QStringLiteral("caisse.operation"));
+    const QString c = code.trimmed();
+    if (c.isEmpty())
+        throw ErreurMetier(QStringLiteral("Le champ code-barres est requis."));
+    try {
+        return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+            return ajouterParCodeBarre(cx, clientId, c, {}, contexteVenteId, serveurId, std::nullopt, userId, true);
+        });
+    } catch (const ChoixRequis&) {
+        return std::nullopt;
+    }
+}
+
 QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::optional<qint64> clientId,
                                                  const QString& code, const QList<qint64>& complements,
                                                  std::optional<qint64> contexteVenteId, std::optional<qint64> serveurId,
-                                                 std::optional<qint64> uniteVenteId, qint64 userId)
+                                                 std::optional<qint64> uniteVenteId, qint64 userId, bool sansChoix)
 {
     // The named lock and the unique key on the open sale keep one 'encours' sale per seller and till; taken before
     // any read, so this transaction's snapshot already holds the seller's previous add.
@@ -290,14 +363,17 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
     // workstation committed after this snapshot. Last, the sale's lines as the promotion pass reads them, under that
     // lock. The four go in one message; the server runs the reads once the lock is granted.
     MoteurPromotions promotions(cx, userId);
-    const QList<ResultatRequete> verrouEtLecture = cx.executerEnSuite(
-        {requeteVerrouVenteUtilisateur(userId, QStringLiteral("caisse")),
+    // With them, the reads that check the chosen complements.
+    QList<std::pair<QString, QVariantMap>> lectures{requeteVerrouVenteUtilisateur(userId, QStringLiteral("caisse")),
          {QStringLiteral("SELECT p.*, %1, (SELECT gestionStock FROM magasins ORDER BY statut = 'ac' DESC, id LIMIT 1) "
                                    "AS c_gestion, (SELECT valeur FROM configurations_comptables WHERE cle = 'tva_taux_defaut' "
                                    "LIMIT 1) AS c_tva, (SELECT id FROM sessionventes WHERE vendeur = :v AND type_caisse = "
                                    "'caisse' AND statut = 'Ouvert' LIMIT 1) AS c_s, (SELECT id FROM journees WHERE statut = "
                                    "'Ouvert' LIMIT 1) AS c_j, (SELECT id FROM magasins ORDER BY id LIMIT 1) AS c_m, %2, "
-                                   "(SELECT COUNT(*) FROM groupes_complements WHERE produit_id = p.id AND actif = 1) AS c_groupes "
+                                   "(SELECT COUNT(*) FROM groupes_complements WHERE produit_id = p.id AND actif = 1) AS c_groupes, "
+                                   "(SELECT COUNT(*) FROM groupes_complements g WHERE g.produit_id = p.id AND g.actif = 1 AND "
+                                   "EXISTS (SELECT 1 FROM complements k WHERE k.groupe_complement_id = g.id AND k.actif = 1)) "
+                                   "AS c_choix, (SELECT COUNT(*) FROM unites_vente WHERE produit_id = p.id AND actif = 1) AS c_unites "
                                    "FROM (SELECT 1) x LEFT JOIN produits p ON p.codebarre = :c LIMIT 1")
               .arg(colonnesSessionVerrouillee(), MoteurPrix::colonnesParametres(QStringLiteral("p.id"))),
           {{"vs_u", userId}, {"c", code}, {"v", QString::number(userId)}, {"mp_c", param(contexteVenteId)}}},
@@ -308,12 +384,20 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
           {{"u", userId}, {"c", code}}},
          {promotions.requeteLignesVente(QStringLiteral("(SELECT id FROM ventes WHERE user_id = :u AND type_caisse = 'caisse' "
                                                        "AND statut = 'encours' AND deleted_at IS NULL LIMIT 1)")),
-          {{"u", userId}}}});
+          {{"u", userId}}}};
+    lectures << requetesChoixComplements(QStringLiteral("(SELECT id FROM produits WHERE codebarre = :c LIMIT 1)"), {{"c", code}},
+                                         complements);
+    const QList<ResultatRequete> verrouEtLecture = cx.executerEnSuite(lectures);
     exigerVerrouVenteUtilisateur(verrouEtLecture[0]);
     const Ligne lu = verrouEtLecture[1].lignes.first();
     refuserSiSessionVerrouillee(lu);
     if (lu.estNul(u"id"))
         throw ErreurMetier(QStringLiteral("Produit inexistant !"));
+    if (sansChoix) {
+        const bool dejaVendu = !verrouEtLecture[2].lignes.isEmpty() && !verrouEtLecture[2].lignes.first().estNul(u"ligne_id");
+        if (lireEntier(lu.texte(u"c_unites")) >= 2 || (lireEntier(lu.texte(u"c_choix")) > 0 && !dejaVendu))
+            throw ChoixRequis{};
+    }
     const Ligne& produit = lu;
     const qint64 produitId = lireEntier(produit.texte(u"id"));
     const QString libelle = produit.texte(u"libelle");
@@ -450,11 +534,17 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
                       {"tp", texteOuNul(produit.texte(u"type_produit"))}, {"cat", parametre(entierColonne(produit, u"categorie_id"))},
                       {"pu", prix}, {"ht", ht}, {"tva", prix - ht}, {"s", param(sessionId)}, {"j", param(journeeId)},
                       {"m", prix - achat}, {"tm", tauxMarge}, {"cmup", decimal(produit.texte(u"cmup"))}};
-        // No complement chosen and no group to choose from: nothing to check, and the new line's id is not needed.
+        // No complement chosen and no group to choose from: nothing to check.
         const bool sansComplement = complements.isEmpty() && lireEntier(lu.texte(u"c_groupes")) == 0;
+        const QList<ComplementChoisi> choisis =
+            sansComplement ? QList<ComplementChoisi>() : verifierChoixComplements(verrouEtLecture[4].lignes, verrouEtLecture[5].lignes);
+        double somme = 0;
+        for (const ComplementChoisi& cp : choisis)
+            somme += cp.prixSupplement;
+        p.insert(QStringLiteral("tg"), prix + somme);
         const std::pair<QString, QVariantMap> insertion{QStringLiteral("INSERT INTO ventedetailtemps SET vente_id = :v, user_id = :u, numvente = :n, produit_id = :p, "
                                        "type_produit = :tp, categorie_id = :cat, quantiteVendue = 1, prixUnitaire = :pu, "
-                                       "prixVenteTTC = :pu, prixVenteHT = :ht, valeurTVA = :tva, totalGeneral = :pu, statut = "
+                                       "prixVenteTTC = :pu, prixVenteHT = :ht, valeurTVA = :tva, totalGeneral = :tg, statut = "
                                        "'encours', session_id = :s, journee_id = :j, marge = :m, tauxMarge = :tm, cmup = :cmup, "
                                        "created_at = NOW(6), updated_at = NOW()%1")
                             .arg(resolution ? QStringLiteral(", ") + colonnesResolution(*resolution, p) : QString()),
@@ -471,20 +561,12 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
             e.produit = &produit;
             ecrite = avecResolution(e);
         }
-        const qint64 ligneId = sansComplement ? 0 : cx.executer(insertion.first, insertion.second).dernierIdInsere;
-        double somme = 0;
-        const QList<ComplementChoisi> choisis =
-            sansComplement ? QList<ComplementChoisi>() : validerChoixComplements(cx, produitId, complements);
-        for (const ComplementChoisi& cp : choisis) {
-            cx.executer(QStringLiteral("INSERT INTO ventedetailtemp_complements (ventedetailtemp_id, complement_id, "
-                                       "libelle_fige, prix_fige, quantite, created_at, updated_at) VALUES (:l, :c, :n, :p, 1, "
-                                       "NOW(), NOW())"),
-                        {{"l", ligneId}, {"c", cp.id}, {"n", cp.libelle}, {"p", cp.prixSupplement}});
-            somme += cp.prixSupplement;
+        if (!sansComplement) {
+            // The line and its complements go with the promotion pass's first read, which then sees them.
+            ecritureLigne.append(insertion);
+            if (!choisis.isEmpty())
+                ecritureLigne.append(insertionComplements(choisis));
         }
-        if (somme > 0)
-            cx.executer(QStringLiteral("UPDATE ventedetailtemps SET totalGeneral = totalGeneral + :s WHERE id = :i"),
-                        {{"s", somme}, {"i", ligneId}});
     }
     // The last statement: the totals carry the COMMIT. The lines read with the sale serve when it was there.
     if (!ecrite || !promotions.appliquerSurLignesLues(*venteId, verrouEtLecture[3].lignes, ecritureLigne, *ecrite))

@@ -3,6 +3,7 @@
 // The till's open sale and its cart lines, kept in the database.
 
 #include "core/donnees/base_donnees.h"
+#include "till/services/complements_caisse.h"
 #include "till/services/moteur_prix.h"
 #include "till/services/precommandes_caisse.h"
 
@@ -56,12 +57,26 @@ public:
     explicit ServicePanierCaisse(BaseDonnees& base) : base_(base) {}
 
     VenteOuverte chargerVenteOuverte(qint64 userId);
+    // The seller's open sale and its lines, two statements to send together, and what they read.
+    static QList<std::pair<QString, QVariantMap>> requetesVenteOuverte(qint64 userId);
+    static VenteOuverte lireVenteOuverte(const Lignes& vente, const Lignes& lignes);
     // The active units of the product with that barcode, default first; empty when fewer than two.
     QList<OptionUniteVente> listerUnitesVente(const QString& code);
+    struct ChoixProduit {
+        QList<OptionUniteVente> unites;
+        ComplementsProduit complements; // none unless asked
+    };
+    // What a scan's dialogs offer: listerUnitesVente, and trouverComplementsParCodeBarre when `complements`; one message.
+    ChoixProduit lireChoixProduit(const QString& code, bool complements);
     // Adds one unit of the product with that barcode to the seller's open sale, creating it when needed.
     QString ajouterProduit(std::optional<qint64> clientId, const QString& code, const QList<qint64>& complements,
                            std::optional<qint64> contexteVenteId, std::optional<qint64> serveurId,
                            std::optional<qint64> uniteVenteId, qint64 userId);
+    // ajouterProduit with no unit nor complement, unless the product asks for a choice first (several active sale
+    // units, or complements to choose when it is not in the cart yet): then nothing is written and none comes back.
+    std::optional<QString> ajouterSiSansChoix(std::optional<qint64> clientId, const QString& code,
+                                              std::optional<qint64> contexteVenteId, std::optional<qint64> serveurId,
+                                              qint64 userId);
     QString modifierQuantite(qint64 ligneId, double quantite, qint64 userId);
     // True when the removed line was the last one and the sale went with it.
     bool supprimerLigne(qint64 ligneId, qint64 userId);
@@ -84,6 +99,12 @@ public:
     QList<ChoixIdLibelle> listerContextesVente();
     QList<ChoixIdLibelle> listerUtilisateursActifs();
     DefautsCaisseUtilisateur lireDefautsCaisse(qint64 userId);
+    // The statements of the three reads above, to send with others, and what they read.
+    static std::pair<QString, QVariantMap> requeteContextesVente();
+    static std::pair<QString, QVariantMap> requeteUtilisateursActifs();
+    static std::pair<QString, QVariantMap> requeteDefautsCaisse(qint64 userId);
+    static QList<ChoixIdLibelle> lireChoix(const Lignes& lignes);
+    static DefautsCaisseUtilisateur lireDefauts(const Lignes& lignes);
     std::optional<qint64> lireContexteVente(qint64 userId);
     std::optional<qint64> lireServeurVente(qint64 userId);
     // kind: "contexte" or "serveur"; no pin: nothing stored; pin off keeps the stored id.
@@ -123,10 +144,12 @@ public:
     static QVariantMap parametresVerrouVenteUtilisateur(qint64 userId, const QString& typeCaisse);
     static void exigerVerrouVenteUtilisateur(const QString& obtenu);
 
-    // The add on the caller's transaction.
+    // The add on the caller's transaction. `sansChoix`: ajouterSiSansChoix's refusal, thrown as ChoixRequis.
     QString ajouterParCodeBarre(ConnexionTransaction& cx, std::optional<qint64> clientId, const QString& code,
                                 const QList<qint64>& complements, std::optional<qint64> contexteVenteId,
-                                std::optional<qint64> serveurId, std::optional<qint64> uniteVenteId, qint64 userId);
+                                std::optional<qint64> serveurId, std::optional<qint64> uniteVenteId, qint64 userId,
+                                bool sansChoix = false);
+    struct ChoixRequis {};
 
 private:
     BaseDonnees& base_;

@@ -27,14 +27,6 @@ std::optional<qint64> venteEncoursVerrouillee(ConnexionTransaction& cx, qint64 u
     return lireEntier(l.first().texte(u"id"));
 }
 
-QList<ChoixIdLibelle> choix(const Lignes& lignes)
-{
-    QList<ChoixIdLibelle> r;
-    for (const Ligne& l : lignes)
-        r.append({lireEntier(l.valeurA(0)), l.valeurA(1).value_or(QString())});
-    return r;
-}
-
 } // namespace
 
 QString ServicePanierCaisse::negocierPrix(qint64 ligneId, const QString& mode, qint64 userId, double prix)
@@ -159,20 +151,50 @@ int ServicePanierCaisse::actualiserTarifs(qint64 userId)
 
 QList<ChoixIdLibelle> ServicePanierCaisse::listerContextesVente()
 {
-    return choix(base_.requete(QStringLiteral("SELECT id, libelle FROM contextes_vente WHERE actif = 1 ORDER BY ordre, id")));
+    const auto [sql, p] = requeteContextesVente();
+    return lireChoix(base_.requete(sql, p));
 }
 
 QList<ChoixIdLibelle> ServicePanierCaisse::listerUtilisateursActifs()
 {
-    return choix(base_.requete(QStringLiteral("SELECT id, name FROM users WHERE statut = 'ac' ORDER BY name")));
+    const auto [sql, p] = requeteUtilisateursActifs();
+    return lireChoix(base_.requete(sql, p));
 }
 
 DefautsCaisseUtilisateur ServicePanierCaisse::lireDefautsCaisse(qint64 userId)
 {
     exigerActeur(userId);
-    const Lignes l = base_.requete(QStringLiteral("SELECT caisse_contexte_vente_defaut_id AS c, caisse_contexte_vente_defaut_actif AS ca, "
-                                                  "caisse_serveur_defaut_id AS s, caisse_serveur_defaut_actif AS sa FROM users WHERE id = :u"),
-                                   {{"u", userId}});
+    const auto [sql, p] = requeteDefautsCaisse(userId);
+    return lireDefauts(base_.requete(sql, p));
+}
+
+std::pair<QString, QVariantMap> ServicePanierCaisse::requeteContextesVente()
+{
+    return {QStringLiteral("SELECT id, libelle FROM contextes_vente WHERE actif = 1 ORDER BY ordre, id"), {}};
+}
+
+std::pair<QString, QVariantMap> ServicePanierCaisse::requeteUtilisateursActifs()
+{
+    return {QStringLiteral("SELECT id, name FROM users WHERE statut = 'ac' ORDER BY name"), {}};
+}
+
+std::pair<QString, QVariantMap> ServicePanierCaisse::requeteDefautsCaisse(qint64 userId)
+{
+    return {QStringLiteral("SELECT caisse_contexte_vente_defaut_id AS c, caisse_contexte_vente_defaut_actif AS ca, "
+                           "caisse_serveur_defaut_id AS s, caisse_serveur_defaut_actif AS sa FROM users WHERE id = :u"),
+            {{"u", userId}}};
+}
+
+QList<ChoixIdLibelle> ServicePanierCaisse::lireChoix(const Lignes& lignes)
+{
+    QList<ChoixIdLibelle> r;
+    for (const Ligne& l : lignes)
+        r.append({lireEntier(l.valeurA(0)), l.valeurA(1).value_or(QString())});
+    return r;
+}
+
+DefautsCaisseUtilisateur ServicePanierCaisse::lireDefauts(const Lignes& l)
+{
     if (l.isEmpty())
         return {};
     const Ligne& r = l.first();

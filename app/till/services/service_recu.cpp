@@ -5,13 +5,60 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+namespace {
+
+// The receipt's reads of a sale, in one message: the sale, its lines and their complements (validated or still
+// open, by the sale's status), the articles' count, the company, the store, and last its e-invoice when `fne`.
+QList<std::pair<QString, QVariantMap>> lecturesRecu(qint64 venteId, bool fne)
+{
+    const QVariantMap v{{"v", venteId}};
+    const QString validee = QStringLiteral("(SELECT statut FROM ventes WHERE id = :v) <=> 'valide'");
+    QList<std::pair<QString, QVariantMap>> l{
+        {QStringLiteral("SELECT * FROM ventes WHERE id = :v AND deleted_at IS NULL"), v},
+        {QStringLiteral("SELECT d.id, d.quantiteVendue, d.prixUnitaire, d.totalGeneral, d.promotion_offerte, d.promotion_reduction, "
+                        "COALESCE(p.libelle, 'Remise') AS nom FROM ventedetails d LEFT JOIN produits p ON p.id = d.produit_id "
+                        "WHERE d.vente_id = :v AND ")
+             + validee + QStringLiteral(" ORDER BY d.id"),
+         v},
+        {QStringLiteral("SELECT d.id, d.quantiteVendue, d.prixUnitaire, d.totalGeneral, d.promotion_offerte, d.promotion_reduction, "
+                        "COALESCE(p.libelle, 'Remise') AS nom FROM ventedetailtemps d LEFT JOIN produits p ON p.id = d.produit_id "
+                        "WHERE d.vente_id = :v AND d.statut = 'encours' AND NOT ")
+             + validee + QStringLiteral(" ORDER BY d.id"),
+         v},
+        {QStringLiteral("SELECT c.vente_detail_id AS l, c.libelle_fige, c.prix_fige FROM vente_detail_complements c WHERE "
+                        "c.vente_detail_id IN (SELECT id FROM ventedetails WHERE vente_id = :v) AND ")
+             + validee + QStringLiteral(" ORDER BY c.id"),
+         v},
+        {QStringLiteral("SELECT c.ventedetailtemp_id AS l, c.libelle_fige, c.prix_fige FROM ventedetailtemp_complements c WHERE "
+                        "c.ventedetailtemp_id IN (SELECT id FROM ventedetailtemps WHERE vente_id = :v) AND NOT ")
+             + validee + QStringLiteral(" ORDER BY c.id"),
+         v},
+        {QStringLiteral("SELECT COALESCE(SUM(quantiteVendue), 0) AS n FROM ventedetails WHERE vente_id = :v"), v},
+        {QStringLiteral("SELECT nom FROM societes ORDER BY id LIMIT 1"), {}},
+        {QStringLiteral("SELECT NomMagasin, entete, adresse, telephone, information, piedPage FROM magasins ORDER BY id LIMIT 1"), {}}};
+    if (fne)
+        l.append({QStringLiteral("SELECT token, reference FROM fne_certifications WHERE vente_id = :v AND statut = 'succes' AND "
+                                 "invoice_type = 'sale' ORDER BY id DESC LIMIT 1"),
+                  v});
+    return l;
+}
+
+} // namespace
+
 DonneesRecu ServiceRecu::chargerDonnees(qint64 venteId, const QString& caissier, bool original)
 {
-    const Lignes v = base_.requete(QStringLiteral("SELECT * FROM ventes WHERE id = :id AND deleted_at IS NULL"), {{"id", venteId}});
+    const auto lire = [&](bool fne) {
+        return base_.transaction([&](ConnexionTransaction& cx) { return cx.executerEnSuiteEtValider(lecturesRecu(venteId, fne)); });
+    };
+    // The e-invoices' table belongs to another part of the till: without it, the receipt has no e-invoice.
+    const QList<ResultatRequete> lus = siTableAbsente(QList<ResultatRequete>(), [&] { return lire(true); });
+    const QList<ResultatRequete> tout = lus.isEmpty() ? lire(false) : lus;
+    const Lignes& v = tout[0].lignes;
     if (v.isEmpty())
         throw ErreurMetier(QStringLiteral("Vente introuvable."));
     const Ligne& vente = v.first();
@@ -27,26 +74,14 @@ DonneesRecu ServiceRecu::chargerDonnees(qint64 venteId, const QString& caissier,
     d.espece = lireDecimal(vente.texte(u"espece"));
     d.monnaie = lireDecimal(vente.texte(u"monnaie"));
 
-    const Lignes lignes = base_.requete(
-        validee ? QStringLiteral("SELECT d.id, d.quantiteVendue, d.prixUnitaire, d.totalGeneral, d.promotion_offerte, "
-                                 "d.promotion_reduction, COALESCE(p.libelle, 'Remise') AS nom FROM ventedetails d LEFT JOIN "
-                                 "produits p ON p.id = d.produit_id WHERE d.vente_id = :v ORDER BY d.id")
-                : QStringLiteral("SELECT d.id, d.quantiteVendue, d.prixUnitaire, d.totalGeneral, d.promotion_offerte, "
-                                 "d.promotion_reduction, COALESCE(p.libelle, 'Remise') AS nom FROM ventedetailtemps d LEFT JOIN "
-                                 "produits p ON p.id = d.produit_id WHERE d.vente_id = :v AND d.statut = 'encours' ORDER BY d.id"),
-        {{"v", venteId}});
-    for (const Ligne& l : lignes) {
-        QStringList comps;
-        for (const Ligne& c : base_.requete(
-                 validee ? QStringLiteral("SELECT libelle_fige, prix_fige FROM vente_detail_complements WHERE vente_detail_id = :i "
-                                          "ORDER BY id")
-                         : QStringLiteral("SELECT libelle_fige, prix_fige FROM ventedetailtemp_complements WHERE "
-                                          "ventedetailtemp_id = :i ORDER BY id"),
-                 {{"i", lireEntier(l.texte(u"id"))}})) {
-            const double prix = lireDecimal(c.texte(u"prix_fige"));
-            comps << (prix > 0 ? QStringLiteral("%1 (+%2)").arg(c.texte(u"libelle_fige")).arg(arrondir(prix, 0), 0, 'f', 0)
-                               : c.texte(u"libelle_fige"));
-        }
+    QHash<QString, QStringList> complements;
+    for (const Ligne& c : tout[validee ? 3 : 4].lignes) {
+        const double prix = lireDecimal(c.texte(u"prix_fige"));
+        complements[c.texte(u"l")] << (prix > 0 ? QStringLiteral("%1 (+%2)").arg(c.texte(u"libelle_fige")).arg(arrondir(prix, 0), 0, 'f', 0)
+                                                : c.texte(u"libelle_fige"));
+    }
+    for (const Ligne& l : tout[validee ? 1 : 2].lignes) {
+        const QStringList comps = complements.value(l.texte(u"id"));
         LigneRecu r;
         r.libelle = comps.isEmpty() ? l.texte(u"nom") : l.texte(u"nom") + QStringLiteral(" + ") + comps.join(QStringLiteral(", "));
         r.quantite = lireDecimal(l.texte(u"quantiteVendue"));
@@ -56,15 +91,10 @@ DonneesRecu ServiceRecu::chargerDonnees(qint64 venteId, const QString& caissier,
         r.reduction = l.texte(u"promotion_reduction") == QLatin1String("1");
         d.lignes << r;
     }
-    d.nombreArticles = lireDecimal(
-        base_.requete(QStringLiteral("SELECT COALESCE(SUM(quantiteVendue), 0) AS n FROM ventedetails WHERE vente_id = :id"),
-                      {{"id", venteId}})
-            .first()
-            .texte(u"n"));
-    const Lignes s = base_.requete(QStringLiteral("SELECT nom FROM societes ORDER BY id LIMIT 1"));
+    d.nombreArticles = lireDecimal(tout[5].lignes.first().texte(u"n"));
+    const Lignes& s = tout[6].lignes;
     d.nomSociete = s.isEmpty() || s.first().estNul(u"nom") ? QStringLiteral("Société") : s.first().texte(u"nom");
-    const Lignes m = base_.requete(QStringLiteral("SELECT NomMagasin, entete, adresse, telephone, information, piedPage FROM "
-                                                  "magasins ORDER BY id LIMIT 1"));
+    const Lignes& m = tout[7].lignes;
     d.nomMagasin = m.isEmpty() || m.first().estNul(u"NomMagasin") ? QStringLiteral("Magasin") : m.first().texte(u"NomMagasin");
     if (!m.isEmpty()) {
         d.entete = m.first().texte(u"entete");
@@ -95,11 +125,8 @@ DonneesRecu ServiceRecu::chargerDonnees(qint64 venteId, const QString& caissier,
         if (h.size() >= 2)
             d.heure = h[0] + u':' + h[1];
     }
-    if (validee) {
-        const Lignes f = lignesSiTableExiste(base_, QStringLiteral("SELECT token, reference FROM fne_certifications WHERE "
-                                                                  "vente_id = :v AND statut = 'succes' AND invoice_type = 'sale' "
-                                                                  "ORDER BY id DESC LIMIT 1"),
-                                             {{"v", venteId}});
+    if (validee && tout.size() > 8) {
+        const Lignes& f = tout[8].lignes;
         if (!f.isEmpty() && !f.first().texte(u"token").isEmpty()) {
             d.jetonFne = f.first().texte(u"token");
             d.referenceFne = f.first().valeur(u"reference");

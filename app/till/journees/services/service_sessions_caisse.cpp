@@ -285,12 +285,17 @@ ResultatFermetureSession ServiceSessionsCaisse::fermerSession(const QString& nom
 std::optional<SessionCaisse> ServiceSessionsCaisse::sessionOuverte(qint64 userId)
 {
     exigerActeur(userId);
-    const Lignes l = base_.requete(QStringLiteral(
-        "SELECT * FROM sessionventes WHERE vendeur = :v AND type_caisse = :t AND statut = 'Ouvert' "
-        "AND statutMontantTrouveCaisse = 'confirmer' ORDER BY id LIMIT 1"),
-        {{"v", QString::number(userId)}, {"t", QStringLiteral("caisse")}});
+    const auto [sql, p] = requeteSessionOuverte(userId);
+    const Lignes l = base_.requete(sql, p);
     if (l.isEmpty())
         return std::nullopt;
     return SessionCaisse::depuisLigne(l.first());
+}
+
+std::pair<QString, QVariantMap> ServiceSessionsCaisse::requeteSessionOuverte(qint64 userId)
+{
+    return {QStringLiteral("SELECT * FROM sessionventes WHERE vendeur = :v AND type_caisse = :t AND statut = 'Ouvert' "
+                           "AND statutMontantTrouveCaisse = 'confirmer' ORDER BY id LIMIT 1"),
+            {{"v", QString::number(userId)}, {"t", QStringLiteral("caisse")}}};
 }
 

@@ -76,6 +76,8 @@ public:
     // Right session.close ('caisse') or restaurants.caisse ('resto').
     ResultatFermetureSession fermerSession(const QString& nomUtilisateur, qint64 sessionId, double montantCompte);
     std::optional<SessionCaisse> sessionOuverte(qint64 userId);
+    // sessionOuverte's statement, to send with others.
+    static std::pair<QString, QVariantMap> requeteSessionOuverte(qint64 userId);
 
 private:
     BaseDonnees& base_;
