@@ -46,6 +46,10 @@ set(CORVELLE_HORS_LOTS
   till/services/service_panier_tarifs.cpp
   till/services/stock_caisse.cpp
   till/services/validation_vente_caisse.cpp
+  till/services/validation_vente_caisse_effets.cpp
+  till/services/validation_vente_caisse_enregistrement.cpp
+  till/services/validation_vente_caisse_paiement.cpp
+  till/services/validation_vente_caisse_stock.cpp
   treasury/services/service_paiements.cpp)
 
 # corvelle_module_accelere(<target>): batches and precompiled headers for a module library.
