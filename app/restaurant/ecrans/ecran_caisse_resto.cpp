@@ -154,15 +154,7 @@ EcranCaisseResto::EcranCaisseResto(BaseDonnees& base, OptionsEcranCaisseResto op
 {
     setObjectName(QStringLiteral("ecranCaisseResto"));
     definirLecture([b = &base_, u = utilisateur()] { return lire(*b, u); },
-        [this](Donnees d) {
-            donnees_ = std::move(d);
-            garderServeur_ = donnees_.serveurGarde.first;
-            if (donnees_.commande.id)
-                serveurChoisi_ = donnees_.commande.serveurId;
-            else if (garderServeur_)
-                serveurChoisi_ = donnees_.serveurGarde.second;
-            occupe_ = false;
-        });
+        [this](Donnees d) { prendre(std::move(d)); });
     // Every text of the till follows the interface language.
     connect(&LangueInterface::instance(), &LangueInterface::changee, this, [this] { recharger(); });
     rafraichissement_ = new QTimer(this);
@@ -188,45 +180,40 @@ EcranCaisseResto::EcranCaisseResto(BaseDonnees& base, OptionsEcranCaisseResto op
     demarrer();
 }
 
-EcranCaisseResto::Donnees EcranCaisseResto::lire(BaseDonnees& base, qint64 u)
+void EcranCaisseResto::prendre(Donnees d)
 {
-    // The reads that need nothing else go at once, each on its own pooled connection; the order's chain meanwhile.
+    donnees_ = std::move(d);
+    garderServeur_ = donnees_.serveurGarde.first;
+    if (donnees_.commande.id)
+        serveurChoisi_ = donnees_.commande.serveurId;
+    else if (garderServeur_)
+        serveurChoisi_ = donnees_.serveurGarde.second;
+    occupe_ = false;
+}
+
+EcranCaisseResto::Donnees EcranCaisseResto::lire(BaseDonnees& base, qint64 u, bool apresAjout)
+{
+    // Other modules' reads go at once, each on its own pooled connection; the till's own in one message meanwhile.
     const auto enParallele = [](auto f) { return std::async(std::launch::async, std::move(f)); };
-    auto tables = enParallele([&] { return ServiceCaisseResto(base).listerTables(); });
-    auto produits = enParallele([&] { return ServiceCaisseResto(base).listerProduits(); });
-    auto enAttente = enParallele([&] { return ServiceCaisseResto(base).listerCommandesEnAttente(u); });
     auto serveurs = enParallele([&] { return ServicePanierCaisse(base).listerUtilisateursActifs(); });
-    auto serveurGarde = enParallele([&] { return ServiceCaisseResto(base).lireServeurParDefaut(u); });
     auto fonctionnalites = enParallele([&] { return ServiceParametresCaisse(base).chargerFonctionnalites(true); });
-    // The bell only: a failed count leaves it at 0.
-    auto clients = enParallele([&]() -> qint64 {
-        try {
-            return ServiceCommandesClients(base).compterParStatut().value(QStringLiteral("en_attente"));
-        } catch (const std::exception&) {
-            return 0;
-        }
-    });
-    ServiceCaisseResto s(base);
-    Donnees d;
-    d.session = s.sessionOuverte(u);
-    if (d.session) {
-        d.commande = s.commandeCourante(u, d.session->id);
-        if (d.commande.id)
-            d.sousTotaux = s.sousTotaux(d.commande.id, u);
+    EtatCaisseResto e;
+    std::exception_ptr erreur;
+    try {
+        e = ServiceCaisseResto(base).lireEtat(u, apresAjout);
+    } catch (...) {
+        erreur = std::current_exception();
     }
     // Every read is waited for, even when the first error is thrown.
-    const auto attendre = [](auto& f) { f.wait(); };
-    attendre(tables), attendre(produits), attendre(enAttente), attendre(serveurs), attendre(serveurGarde),
-        attendre(fonctionnalites), attendre(clients);
+    serveurs.wait(), fonctionnalites.wait();
+    if (erreur)
+        std::rethrow_exception(erreur);
+    Donnees d;
+    static_cast<EtatCaisseResto&>(d) = std::move(e);
     if (!d.session)
         return d;
-    d.tables = tables.get();
-    d.produits = produits.get();
-    d.enAttente = enAttente.get();
     d.serveurs = serveurs.get();
-    d.serveurGarde = serveurGarde.get();
     d.fonctionnalites = fonctionnalites.get();
-    d.commandesClientsEnAttente = clients.get();
     return d;
 }
 
@@ -451,7 +438,16 @@ QWidget* EcranCaisseResto::construirePorte()
 
 QWidget* EcranCaisseResto::construireGrille()
 {
+    // Three hundred buttons cost more than the reads: kept while what they show is the same.
+    QStringList cle{LangueInterface::instance().code(), ContexteDevises::instance().codeBase(),
+                    QString::number(donnees_.session->verrouillee)};
+    for (const ProduitResto& p : donnees_.produits)
+        cle << QString::number(p.id) << p.libelle << QString::number(p.prix, 'g', 17) << p.categorie << p.typeProduit;
+    if (cadreGrille_ && cle == cleGrille_)
+        return cadreGrille_;
+    cleGrille_ = cle;
     auto* cadre = new QWidget();
+    cadreGrille_ = cadre;
     auto* l = new QVBoxLayout(cadre);
     l->setContentsMargins(0, 0, 0, 0);
     auto* recherche = new QLineEdit(recherche_);
@@ -808,7 +804,42 @@ void EcranCaisseResto::ajouterProduit(qint64 produitId, const QList<qint64>& com
     o.appliquerServeur = !c.id && serveurChoisi_.has_value();
     o.serveurId = c.id ? c.serveurId : serveurChoisi_;
     const auto table = c.id ? (c.tableId ? c.tableId : std::nullopt) : tableChoisie_;
-    executer([s = service_, u = utilisateur(), produitId, table, o]() mutable { return s.ajouterProduit(produitId, table, u, o); });
+    occupe_ = true;
+    // The screen's next load starts as soon as the addition holds the waiter's lock, and reads once it is committed.
+    using Sortie = std::pair<QString, std::optional<Donnees>>;
+    executerAsync(
+        this,
+        [s = service_, b = &base_, u = utilisateur(), produitId, table, o]() mutable {
+            std::future<Donnees> lecture;
+            o.verrouPris = [&] { lecture = std::async(std::launch::async, [b, u] { return lire(*b, u, true); }); };
+            Sortie r{s.ajouterProduit(produitId, table, u, o), std::nullopt};
+            try {
+                if (lecture.valid())
+                    r.second = lecture.get();
+            } catch (const std::exception&) {
+                // The reload after it shows the order.
+            }
+            return r;
+        },
+        [this](Sortie r) {
+            if (r.second)
+                montrerApresAction(std::move(*r.second), r.first);
+            else {
+                afficherMessage(this, r.first);
+                recharger();
+            }
+        },
+        [this](std::exception_ptr e) {
+            afficherMessage(this, texteErreur(e), true);
+            recharger();
+        });
+}
+
+void EcranCaisseResto::montrerApresAction(Donnees d, const QString& message)
+{
+    montrerLecture([this, &d] { prendre(std::move(d)); });
+    if (!message.isEmpty())
+        afficherMessage(this, message);
 }
 
 void EcranCaisseResto::ajouterDepuisGrille(const ProduitResto& produit)

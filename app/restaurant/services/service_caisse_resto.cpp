@@ -8,6 +8,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/numero_document.h"
 #include "core/donnees/outils_service.h"
+#include "restaurant/services/lectures_caisse_resto.h"
 #include "restaurant/services/service_tables.h"
 #include "settings/formater_quantite.h"
 #include "stock/services/lots_peremption.h"
@@ -36,17 +37,6 @@ std::optional<qint64> premierId(ConnexionTransaction& cx, const QString& sql, co
     if (l.isEmpty() || !l.first().valeurA(0))
         return std::nullopt;
     return lireEntier(l.first().valeurA(0));
-}
-
-std::optional<qint64> sessionResto(BaseDonnees& base, qint64 userId)
-{
-    const Lignes l = base.requete(QStringLiteral("SELECT id FROM sessionventes WHERE vendeur = :v AND type_caisse = 'resto' "
-                                                 "AND statut = 'Ouvert' AND statutMontantTrouveCaisse = 'confirmer' "
-                                                 "ORDER BY id LIMIT 1"),
-                                  {{"v", QString::number(userId)}});
-    if (l.isEmpty())
-        return std::nullopt;
-    return lireEntier(l.first().texte(u"id"));
 }
 
 // A line of a live restaurant order; its owner must be the acting user unless `toutProprietaire`.
@@ -284,92 +274,82 @@ void ServiceCaisseResto::ecrireStatutCuisine(ConnexionTransaction& cx, qint64 ve
 std::optional<SessionResto> ServiceCaisseResto::sessionOuverte(qint64 userId)
 {
     exigerActeur(userId);
-    const Lignes l = base_.requete(QStringLiteral("SELECT id, numero, statut_verrouillage FROM sessionventes WHERE vendeur = :v AND "
-                                                  "type_caisse = 'resto' AND statut = 'Ouvert' AND statutMontantTrouveCaisse = "
-                                                  "'confirmer' ORDER BY id LIMIT 1"),
-                                   {{"v", QString::number(userId)}});
-    if (l.isEmpty())
-        return std::nullopt;
-    return SessionResto{lireEntier(l.first().texte(u"id")), l.first().texte(u"numero"),
-                        l.first().texte(u"statut_verrouillage") == QLatin1String("verrouille")};
+    const auto [sql, p] = lectures_resto::session(userId);
+    return lectures_resto::session(base_.requete(sql, p));
 }
 
 QList<ProduitResto> ServiceCaisseResto::listerProduits(const QString& recherche)
 {
-    QString sql = QStringLiteral("SELECT p.id, p.libelle, p.prixdeventettc, p.type_produit, c.libelleCategorie FROM produits p LEFT "
-                                 "JOIN categories c ON c.id = p.categorie_id WHERE p.statut = 'ac' AND p.type_produit IN ('Simple', "
-                                 "'Plat', 'Menu') AND (p.univers_vente IN ('restaurant', 'mixte') OR p.type_produit IN ('Plat', "
-                                 "'Menu'))");
-    QVariantMap p;
-    if (!recherche.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND (p.libelle LIKE :q OR p.codebarre LIKE :q)");
-        p.insert(QStringLiteral("q"), motifContient(recherche.trimmed()));
-    }
-    sql += QStringLiteral(" ORDER BY p.libelle LIMIT 300");
-    QList<ProduitResto> l;
-    for (const Ligne& r : base_.requete(sql, p))
-        l.append({lireEntier(r.texte(u"id")), r.texte(u"libelle"), lireDecimal(r.texte(u"prixdeventettc")), r.texte(u"type_produit"),
-                  r.texte(u"libelleCategorie")});
-    return l;
+    const auto [sql, p] = lectures_resto::produits(recherche);
+    return lectures_resto::produits(base_.requete(sql, p));
 }
 
 QPair<double, double> ServiceCaisseResto::sousTotaux(qint64 venteId, qint64 userId)
 {
     exigerActeur(userId);
-    const Lignes l = base_.requete(QStringLiteral("SELECT COALESCE(SUM(c.totalGeneral), 0) AS ttc, COALESCE(SUM(c.totalGeneral / (1 + "
-                                                  "COALESCE(p.tva, 0) / 100)), 0) AS ht FROM caisse_resto_temps c LEFT JOIN produits "
-                                                  "p ON p.id = c.produit_id WHERE c.vente_id = :v AND c.user_id = :u AND c.statut = "
-                                                  "'encours'"),
-                                   {{"v", venteId}, {"u", userId}});
-    const double ttc = lireDecimal(l.first().texte(u"ttc"));
-    const double ht = arrondir(lireDecimal(l.first().texte(u"ht")), 2);
-    return {ht, arrondir(ttc - ht, 2)};
+    auto [sql, p] = lectures_resto::sousTotaux(userId, QStringLiteral(":v"));
+    p.insert(QStringLiteral("v"), venteId);
+    return lectures_resto::sousTotaux(base_.requete(sql, p));
 }
 
 CommandeResto ServiceCaisseResto::commandeCourante(qint64 userId)
 {
     exigerActeur(userId);
-    const auto session = sessionResto(base_, userId);
-    return session ? commandeCourante(userId, *session) : CommandeResto();
+    const auto session = sessionOuverte(userId);
+    return session ? commandeCourante(userId, session->id) : CommandeResto();
 }
 
 CommandeResto ServiceCaisseResto::commandeCourante(qint64 userId, qint64 sessionId)
 {
     exigerActeur(userId);
-    CommandeResto c;
-    const Lignes v = base_.requete(QStringLiteral("SELECT v.*, t.numero_table FROM ventes v LEFT JOIN table_restaurants t ON "
-                                                  "t.id = v.table_id WHERE v.user_id = :u AND v.type_caisse = 'resto' AND "
-                                                  "v.session_id = :s AND v.statut = 'encours' AND v.deleted_at IS NULL "
-                                                  "ORDER BY v.id LIMIT 1"),
-                                   {{"u", userId}, {"s", sessionId}});
+    auto [sql, p] = lectures_resto::commande(userId, QStringLiteral(":s"));
+    p.insert(QStringLiteral("s"), sessionId);
+    const Lignes v = base_.requete(sql, p);
     if (v.isEmpty())
-        return c;
-    const Ligne& r = v.first();
-    c.id = lireEntier(r.texte(u"id"));
-    c.numvente = r.texte(u"numvente");
-    c.tableId = entierOuNull(r.valeur(u"table_id"));
-    c.numeroTable = r.valeur(u"numero_table");
-    c.serveurId = entierOuNull(r.valeur(u"serveur_id"));
-    c.statutCuisine = r.valeur(u"statut_cuisine");
-    c.couverts = entierOuNull(r.valeur(u"couverts"));
-    const Lignes l = base_.requete(QStringLiteral("SELECT c.*, p.libelle FROM caisse_resto_temps c LEFT JOIN produits p ON "
-                                                  "p.id = c.produit_id WHERE c.vente_id = :v AND c.user_id = :u AND "
-                                                  "c.statut = 'encours' ORDER BY c.created_at DESC, c.id DESC"),
-                                   {{"v", c.id}, {"u", userId}});
-    for (const Ligne& x : l) {
-        LigneCommandeResto lg;
-        lg.id = lireEntier(x.texte(u"id"));
-        lg.produitId = entierOuNull(x.valeur(u"produit_id"));
-        lg.libelle = x.texte(u"libelle").isEmpty() ? QStringLiteral("Réduction") : x.texte(u"libelle");
-        lg.quantite = lireDecimal(x.texte(u"quantiteVendue"));
-        lg.prixUnitaire = lireDecimal(x.texte(u"prixUnitaire"));
-        lg.total = lireDecimal(x.texte(u"totalGeneral"));
-        lg.envoyeeCuisine = !x.estNul(u"envoye_cuisine_at");
-        lg.servie = !x.estNul(u"servie_at");
-        c.total += lg.total;
-        c.lignes.append(lg);
-    }
-    return c;
+        return {};
+    auto [sqlLignes, pl] = lectures_resto::lignesCommande(userId, QStringLiteral(":v"));
+    pl.insert(QStringLiteral("v"), v.first().texte(u"id"));
+    return lectures_resto::commande(v, base_.requete(sqlLignes, pl));
+}
+
+EtatCaisseResto ServiceCaisseResto::lireEtat(qint64 userId, bool apresAjout)
+{
+    exigerActeur(userId);
+    namespace lr = lectures_resto;
+    // The session and the order as SQL expressions, so that each read goes in the same message as the one it follows.
+    const QString sessionSql = QStringLiteral("(SELECT id FROM sessionventes WHERE vendeur = :vd AND type_caisse = 'resto' AND "
+                                              "statut = 'Ouvert' AND statutMontantTrouveCaisse = 'confirmer' ORDER BY id LIMIT 1)");
+    const QString venteSql = QStringLiteral("(SELECT v.id FROM ventes v WHERE v.user_id = :u AND v.type_caisse = 'resto' AND "
+                                            "v.session_id = %1 AND v.statut = 'encours' AND v.deleted_at IS NULL ORDER BY v.id "
+                                            "LIMIT 1)")
+                                 .arg(sessionSql);
+    const QVariantMap pv{{"u", userId}, {"vd", QString::number(userId)}};
+    QList<RequeteResto> lectures;
+    if (apresAjout)
+        lectures << ServicePanierCaisse::requeteVerrouVenteUtilisateur(userId, QStringLiteral("resto"));
+    lectures << lr::session(userId) << RequeteResto{lr::commande(userId, sessionSql).first, pv} << RequeteResto{lr::lignesCommande(userId, venteSql).first, pv}
+             << RequeteResto{lr::sousTotaux(userId, venteSql).first, pv} << lr::tables() << lr::produits(QString()) << lr::enAttente(userId)
+             << lr::serveurGarde(userId)
+             << RequeteResto{QStringLiteral("SELECT COUNT(*) AS n FROM commande_client_tables WHERE statut = 'en_attente'"), {}};
+    // Its named lock, if any, goes with the COMMIT.
+    const QList<ResultatRequete> r = base_.transaction([&](ConnexionTransaction& cx) { return cx.executerEnSuiteEtValider(lectures); });
+    // Not had in time: what it read may be from before the addition.
+    if (apresAjout)
+        ServicePanierCaisse::exigerVerrouVenteUtilisateur(r[0]);
+    const qsizetype i = apresAjout ? 1 : 0;
+    EtatCaisseResto e;
+    e.session = lr::session(r[i].lignes);
+    if (!e.session)
+        return e;
+    e.commande = lr::commande(r[i + 1].lignes, r[i + 2].lignes);
+    if (e.commande.id)
+        e.sousTotaux = lr::sousTotaux(r[i + 3].lignes);
+    e.tables = lr::tables(r[i + 4].lignes);
+    e.produits = lr::produits(r[i + 5].lignes);
+    e.enAttente = lr::enAttente(r[i + 6].lignes);
+    e.serveurGarde = lr::serveurGarde(r[i + 7].lignes);
+    e.commandesClientsEnAttente = r[i + 8].lignes.isEmpty() ? 0 : lireEntier(r[i + 8].lignes.first().texte(u"n"));
+    return e;
 }
 
 QString ServiceCaisseResto::ajouterProduit(qint64 produitId, std::optional<qint64> tableId, qint64 userId,
@@ -439,6 +419,8 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
     if (lu.texte(u"r_verrouillage") == QLatin1String("verrouille") || lu.texte(u"r_compte") == QLatin1String("1"))
         throw ErreurMetier(QStringLiteral("Session verrouillée"));
     ServicePanierCaisse::exigerVerrouVenteUtilisateur(lu.texte(u"r_verrou"));
+    if (options.verrouPris)
+        options.verrouPris();
     const qint64 session = lireEntier(lu.texte(u"r_session"));
     if (lu.estNul(u"id"))
         throw ErreurMetier(QStringLiteral("Produit inexistant !"));
@@ -791,12 +773,8 @@ QString ServiceCaisseResto::supprimerCommandeEnAttente(qint64 userId, qint64 ven
 QPair<bool, std::optional<qint64>> ServiceCaisseResto::lireServeurParDefaut(qint64 userId)
 {
     exigerActeur(userId);
-    const Lignes l = base_.requete(QStringLiteral("SELECT caisse_serveur_defaut_id AS s, caisse_serveur_defaut_actif AS a FROM "
-                                                  "users WHERE id = :u"),
-                                   {{"u", userId}});
-    if (l.isEmpty())
-        return {false, std::nullopt};
-    return {l.first().texte(u"a") == QLatin1String("1"), entierOuNull(l.first().valeur(u"s"))};
+    const auto [sql, p] = lectures_resto::serveurGarde(userId);
+    return lectures_resto::serveurGarde(base_.requete(sql, p));
 }
 
 void ServiceCaisseResto::definirServeur(qint64 userId, std::optional<qint64> serveurId, std::optional<bool> garder)
@@ -808,10 +786,10 @@ void ServiceCaisseResto::definirServeur(qint64 userId, std::optional<qint64> ser
                        {{"s", param(serveurId)}, {"u", userId}});
     else if (garder)
         base_.executer(QStringLiteral("UPDATE users SET caisse_serveur_defaut_actif = 0 WHERE id = :u"), {{"u", userId}});
-    if (const auto session = sessionResto(base_, userId))
+    if (const auto session = sessionOuverte(userId))
         base_.executer(QStringLiteral("UPDATE ventes SET serveur_id = :s WHERE user_id = :u AND type_caisse = 'resto' AND "
                                       "session_id = :se AND statut = 'encours' AND deleted_at IS NULL"),
-                       {{"s", param(serveurId)}, {"u", userId}, {"se", *session}});
+                       {{"s", param(serveurId)}, {"u", userId}, {"se", session->id}});
 }
 
 // ---- line operations -----------------------------------------------------
