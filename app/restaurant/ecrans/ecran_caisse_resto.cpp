@@ -193,10 +193,12 @@ void EcranCaisseResto::prendre(Donnees d)
 
 EcranCaisseResto::Donnees EcranCaisseResto::lire(BaseDonnees& base, qint64 u, bool apresAjout)
 {
-    // Other modules' reads go at once, each on its own pooled connection; the till's own in one message meanwhile.
+    // Other modules' reads and the products go at once, each on its own pooled connection; the till's own in one message meanwhile.
     const auto enParallele = [](auto f) { return std::async(std::launch::async, std::move(f)); };
     auto serveurs = enParallele([&] { return ServicePanierCaisse(base).listerUtilisateursActifs(); });
     auto fonctionnalites = enParallele([&] { return ServiceParametresCaisse(base).chargerFonctionnalites(true); });
+    // No action changes them: read beside the rest, they need not wait for an addition.
+    auto produits = enParallele([&] { return ServiceCaisseResto(base).listerProduits(); });
     EtatCaisseResto e;
     std::exception_ptr erreur;
     try {
@@ -205,13 +207,14 @@ EcranCaisseResto::Donnees EcranCaisseResto::lire(BaseDonnees& base, qint64 u, bo
         erreur = std::current_exception();
     }
     // Every read is waited for, even when the first error is thrown.
-    serveurs.wait(), fonctionnalites.wait();
+    serveurs.wait(), fonctionnalites.wait(), produits.wait();
     if (erreur)
         std::rethrow_exception(erreur);
     Donnees d;
     static_cast<EtatCaisseResto&>(d) = std::move(e);
     if (!d.session)
         return d;
+    d.produits = produits.get();
     d.serveurs = serveurs.get();
     d.fonctionnalites = fonctionnalites.get();
     return d;

@@ -44,8 +44,9 @@ public:
     explicit EcranCaisseResto(BaseDonnees& base = BaseDonnees::instance(), OptionsEcranCaisseResto options = {},
                               QWidget* parent = nullptr);
 
-    // The till's own reads, with the waiters and the till's switches.
+    // The till's own reads, with its dishes, the waiters and the till's switches.
     struct Donnees : EtatCaisseResto {
+        QList<ProduitResto> produits;
         QList<ChoixIdLibelle> serveurs;
         FonctionnalitesCaisse fonctionnalites;
     };

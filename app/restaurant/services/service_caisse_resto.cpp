@@ -328,7 +328,7 @@ EtatCaisseResto ServiceCaisseResto::lireEtat(qint64 userId, bool apresAjout)
     if (apresAjout)
         lectures << ServicePanierCaisse::requeteVerrouVenteUtilisateur(userId, QStringLiteral("resto"));
     lectures << lr::session(userId) << RequeteResto{lr::commande(userId, sessionSql).first, pv} << RequeteResto{lr::lignesCommande(userId, venteSql).first, pv}
-             << RequeteResto{lr::sousTotaux(userId, venteSql).first, pv} << lr::tables() << lr::produits(QString()) << lr::enAttente(userId)
+             << RequeteResto{lr::sousTotaux(userId, venteSql).first, pv} << lr::tables() << lr::enAttente(userId)
              << lr::serveurGarde(userId)
              << RequeteResto{QStringLiteral("SELECT COUNT(*) AS n FROM commande_client_tables WHERE statut = 'en_attente'"), {}};
     // Its named lock, if any, goes with the COMMIT.
@@ -345,10 +345,9 @@ EtatCaisseResto ServiceCaisseResto::lireEtat(qint64 userId, bool apresAjout)
     if (e.commande.id)
         e.sousTotaux = lr::sousTotaux(r[i + 3].lignes);
     e.tables = lr::tables(r[i + 4].lignes);
-    e.produits = lr::produits(r[i + 5].lignes);
-    e.enAttente = lr::enAttente(r[i + 6].lignes);
-    e.serveurGarde = lr::serveurGarde(r[i + 7].lignes);
-    e.commandesClientsEnAttente = r[i + 8].lignes.isEmpty() ? 0 : lireEntier(r[i + 8].lignes.first().texte(u"n"));
+    e.enAttente = lr::enAttente(r[i + 5].lignes);
+    e.serveurGarde = lr::serveurGarde(r[i + 6].lignes);
+    e.commandesClientsEnAttente = r[i + 7].lignes.isEmpty() ? 0 : lireEntier(r[i + 7].lignes.first().texte(u"n"));
     return e;
 }
 

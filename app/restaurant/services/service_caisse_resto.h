@@ -112,7 +112,6 @@ struct EtatCaisseResto {
     CommandeResto commande;
     QPair<double, double> sousTotaux;
     QList<TableResto> tables;
-    QList<ProduitResto> produits;
     QList<CommandeEnAttenteResto> enAttente;
     // The user's kept waiter: (flag, waiter id).
     QPair<bool, std::optional<qint64>> serveurGarde;
@@ -142,8 +141,9 @@ public:
     CommandeResto commandeCourante(qint64 userId);
     // The same in a session the caller has read (sessionOuverte's id).
     CommandeResto commandeCourante(qint64 userId, qint64 sessionId);
-    // All of EtatCaisseResto in one message. apresAjout: it first waits for the waiter's addition lock, so that,
-    // started while an addition holds it, it reads what that addition left.
+    // All of EtatCaisseResto in one message (listerProduits, the longest read, can go beside it).
+    // apresAjout: it first waits for the waiter's addition lock, so that, started while an addition holds it, it
+    // reads what that addition left.
     EtatCaisseResto lireEtat(qint64 userId, bool apresAjout = false);
     QString ajouterProduit(qint64 produitId, std::optional<qint64> tableId, qint64 userId, const OptionsAjoutResto& options = {});
     QString changerQuantiteLigne(qint64 ligneId, qint64 userId, double quantite);
