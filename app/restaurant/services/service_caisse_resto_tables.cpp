@@ -3,6 +3,7 @@
 #include "restaurant/services/service_caisse_resto.h"
 
 #include "restaurant/services/lectures_caisse_resto.h"
+#include "restaurant/services/outils_caisse_resto.h"
 
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/journal_audit.h"
@@ -16,11 +17,9 @@
 #include <QSet>
 #include <QStringList>
 
+using namespace caisse_resto;
+
 namespace {
-
-const QString droitCaisse = QStringLiteral("restaurants.caisse");
-
-QVariant param(std::optional<qint64> v) { return v ? QVariant(*v) : QVariant(); }
 
 std::optional<Ligne> venteCouranteVerrouillee(ConnexionTransaction& cx, qint64 userId, qint64 sessionId)
 {
