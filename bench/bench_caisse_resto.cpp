@@ -5,15 +5,19 @@
 // run once more through a relay that delays each message 0.5 ms each way, and 10 ms.
 // Targets: < 60 ms and < 20 ms on loopback, each ≤ 3× raw; < 20 ms for the
 // addition through the relay; ≤ 150 ms and ≤ 60 ms at 10 ms each way.
+// The clicks ("Clic…") drive the screen itself through the relay at 10 ms each way, from
+// the click to the screen showing what follows: each ≤ 1.5× its floor of round trips.
 #include "base_bench.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "generateur_caisse.h"
 #include "restaurant/ecrans/ecran_caisse_resto.h"
 #include "restaurant/services/service_caisse_resto.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QEventLoop>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -223,18 +227,81 @@ void BM_ajouterProduitRestoWan(benchmark::State& etat)
 }
 BENCHMARK(BM_ajouterProduitRestoWan)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
+// The screen as the benchmark drives it: its reload, which only its own load and
+// its actions start, made public.
+class EcranBanc : public EcranCaisseResto {
+public:
+    explicit EcranBanc(BaseDonnees& base) : EcranCaisseResto(base, options()) {}
+    using EcranCaisseResto::recharger;
+
+private:
+    static OptionsEcranCaisseResto options()
+    {
+        OptionsEcranCaisseResto o;
+        o.apercus = false;
+        // No timer sends anything while a click is timed.
+        o.intervalleRafraichissementMs = o.intervalleVerrouMs = o.intervalleInactiviteMs = 3600000;
+        return o;
+    }
+};
+
+// Runs `clic` and waits until the screen has shown what it reads next.
+void attendreAffichage(EcranBanc& ecran, const std::function<void()>& clic)
+{
+    QEventLoop boucle;
+    const auto c = QObject::connect(&ecran, &OngletParametres::charge, &boucle, &QEventLoop::quit);
+    clic();
+    boucle.exec();
+    QObject::disconnect(c);
+}
+
+// Times `clic` on the screen through the relay at 10 ms each way; its messages from the server's log.
+void chronometrerClic(benchmark::State& etat, double plancher, const std::function<void(EcranBanc&, int)>& clic)
+{
+    auto& f = Fixture::instance();
+    EcranBanc ecran(f.wan());
+    if (ecran.chargementsTermines() == 0)
+        attendreAffichage(ecran, [] {});
+    int i = 0;
+    attendreAffichage(ecran, [&] { clic(ecran, i++); });
+    noterEchanges(etat, capturerRequetes(f.p, [&] { attendreAffichage(ecran, [&] { clic(ecran, i++); }); }));
+    for (auto _ : etat)
+        attendreAffichage(ecran, [&] { clic(ecran, i++); });
+    etat.counters["plancher"] = plancher;
+    f.remettreCommande();
+}
+
+// A dish of the grid already on the order, as the waiter taps it again.
+void BM_clicAjoutCaisseResto(benchmark::State& etat)
+{
+    chronometrerClic(etat, 2, [](EcranBanc& ecran, int i) {
+        ProduitResto p;
+        p.id = produitsCommande[i % 10];
+        ecran.ajouterDepuisGrille(p);
+    });
+}
+BENCHMARK(BM_clicAjoutCaisseResto)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+void BM_clicRechargementCaisseResto(benchmark::State& etat)
+{
+    chronometrerClic(etat, 1, [](EcranBanc& ecran, int) { ecran.recharger(); });
+}
+BENCHMARK(BM_clicRechargementCaisseResto)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     RapportRejeu rapport({{"BM_rechargementCaisseResto", "Rechargement de la caisse restaurant", 60},
                           {"BM_ajouterProduitResto", "Ajout d'un produit (caisse restaurant)", 20},
                           {"BM_rechargementCaisseRestoReseau", "Rechargement de la caisse restaurant, 0,5 ms de réseau", 0},
                           {"BM_ajouterProduitRestoReseau", "Ajout d'un produit (caisse restaurant), 0,5 ms de réseau", 20},
                           {"BM_rechargementCaisseRestoWan", "Rechargement de la caisse restaurant, 10 ms de réseau", 150},
-                          {"BM_ajouterProduitRestoWan", "Ajout d'un produit (caisse restaurant), 10 ms de réseau", 60}});
+                          {"BM_ajouterProduitRestoWan", "Ajout d'un produit (caisse restaurant), 10 ms de réseau", 60},
+                          {"BM_clicAjoutCaisseResto", "Clic d'ajout jusqu'à la commande affichée, 10 ms de réseau", 60},
+                          {"BM_clicRechargementCaisseResto", "Rechargement de l'écran jusqu'à l'affichage, 10 ms de réseau", 30}});
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
     return 0;

@@ -2,13 +2,18 @@
 // sales, 100,000 customers. Targets: history page and count ≤ 300 ms, ≤ 1 s
 // with a search; customer search page ≤ 150 ms; direct-sale product search ≤ 50 ms.
 // Each runs once more through a relay that delays each message 0.5 ms each way.
+// The validation click drives the direct sale's dialog through the relay at 10 ms
+// each way, from "Valider la vente" to the sale shown validated: ≤ 1.5× its floor.
 #include "base_bench.h"
 #include "core/session/etat_session.h"
+#include "sales/ecrans/ecran_ventes_directes.h"
 #include "sales/services/service_clients.h"
 #include "sales/services/service_historique_ventes.h"
 #include "sales/services/service_ventes_directes.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <memory>
@@ -20,6 +25,7 @@ struct Fixture {
     ParametresConnexion p;
     BaseDonnees base;
     std::unique_ptr<BaseParRelais> relais;
+    std::unique_ptr<BaseParRelais> relaisWan;
 
     Fixture()
     {
@@ -51,6 +57,13 @@ struct Fixture {
             relais = std::make_unique<BaseParRelais>(p);
         return relais->base();
     }
+    // 10 ms each way: a store reaching its server over a WAN.
+    BaseDonnees& wan()
+    {
+        if (!relaisWan)
+            relaisWan = std::make_unique<BaseParRelais>(p, 10000);
+        return relaisWan->base();
+    }
     static Fixture& instance()
     {
         static Fixture f;
@@ -68,11 +81,57 @@ const std::pair<const char*, std::function<void(BaseDonnees&)>> listes[] = {
     {"BM_produitsVenteDirecte",
      [](BaseDonnees& b) { benchmark::DoNotOptimize(ServiceVentesDirectes(b).rechercherProduits(QStringLiteral("savon")).size()); }}};
 
+// A direct sale of five products, the `n`th set, as the desk writes it (on the direct connection).
+qint64 venteDeCinqLignes(int n)
+{
+    BaseDonnees& b = Fixture::instance().base;
+    ServiceVentesDirectes s(b);
+    const qint64 v = s.creerVenteDirecte(std::nullopt, QString(), QString(), QStringLiteral("2026-03-05"), idUtilisateurOuZero());
+    for (int k = 0; k < 5; ++k)
+        s.ajouterProduit(v, 1 + (n * 5 + k) % 100000, idUtilisateurOuZero());
+    return v;
+}
+
+// Runs `action` and waits for the dialog's next load.
+void attendreCharge(DialogueVenteDirecte& d, const std::function<void()>& action)
+{
+    QEventLoop boucle;
+    const auto c = QObject::connect(&d, &DialogueVenteDirecte::charge, &boucle, &QEventLoop::quit);
+    action();
+    boucle.exec();
+    QObject::disconnect(c);
+}
+
+// From "Valider la vente" (cash, enough given) to the sale shown validated; the dialog is opened and loaded beforehand.
+void BM_clicValidationVenteDirecte(benchmark::State& etat)
+{
+    Fixture& f = Fixture::instance();
+    int n = 0;
+    const auto clic = [&](const std::function<void(DialogueVenteDirecte&)>& chronometre) {
+        DialogueVenteDirecte d(f.wan(), venteDeCinqLignes(n++));
+        attendreCharge(d, [] {});
+        chronometre(d);
+    };
+    const PaiementDirect paiement{false, QStringLiteral("Espece"), {}, 1000000};
+    clic([&](DialogueVenteDirecte& d) {
+        noterEchanges(etat, capturerRequetes(f.p, [&] { attendreCharge(d, [&] { d.valider(paiement); }); }));
+    });
+    for (auto _ : etat)
+        clic([&](DialogueVenteDirecte& d) {
+            QElapsedTimer t;
+            t.start();
+            attendreCharge(d, [&] { d.valider(paiement); });
+            etat.SetIterationTime(double(t.nsecsElapsed()) / 1e9);
+        });
+    etat.counters["plancher"] = 4;
+}
+BENCHMARK(BM_clicValidationVenteDirecte)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseManualTime();
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     for (const auto& [nom, liste] : listes) {
         benchmark::RegisterBenchmark(nom, [liste = liste](benchmark::State& etat) {
@@ -92,7 +151,8 @@ int main(int argc, char** argv)
     RapportRejeu rapport({{"BM_historiquePage", "Historique des ventes, une page et son total", 300},
                           {"BM_historiqueRecherche", "Historique des ventes avec une recherche", 1000},
                           {"BM_clientsRecherche", "Recherche de clients, une page", 150},
-                          {"BM_produitsVenteDirecte", "Recherche de produits (vente directe)", 50}});
+                          {"BM_produitsVenteDirecte", "Recherche de produits (vente directe)", 50},
+                          {"BM_clicValidationVenteDirecte", "Validation d'une vente directe de 5 lignes jusqu'à l'affichage, 10 ms de réseau", 0}});
     benchmark::RunSpecifiedBenchmarks(&rapport);
     benchmark::Shutdown();
     return 0;

@@ -29,7 +29,16 @@ set(CMAKE_AUTOGEN_PARALLEL 1)
 # stable_sort of its unpaid groups.
 set(CORVELLE_HORS_LOTS
   projects/services/service_budgets.cpp
+  restaurant/ecrans/ecran_caisse_resto.cpp
+  restaurant/ecrans/ecran_caisse_resto_commande.cpp
+  restaurant/ecrans/ecran_caisse_resto_cuisine.cpp
+  restaurant/ecrans/ecran_caisse_resto_menu.cpp
+  restaurant/ecrans/ecran_caisse_resto_paiement.cpp
+  restaurant/ecrans/ecran_caisse_resto_session.cpp
+  restaurant/ecrans/ecran_caisse_resto_tables.cpp
   restaurant/services/service_caisse_resto.cpp
+  restaurant/services/service_caisse_resto_commande.cpp
+  restaurant/services/service_caisse_resto_cuisine.cpp
   restaurant/services/service_caisse_resto_tables.cpp
   sales/services/service_ventes_directes.cpp
   till/services/moteur_promotions.cpp

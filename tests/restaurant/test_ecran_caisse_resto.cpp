@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <future>
 
 using namespace resto_test;
 
@@ -681,3 +682,89 @@ TEST_F(TestEcranCaisseResto, MenuActionsInterrupteursEtSuppressionConfirmee)
 }
 
 } // namespace
+
+namespace {
+
+// What the till shows, as text: every figure a waiter sees.
+QStringList vu(const EcranCaisseResto::Donnees& d)
+{
+    QStringList r{QStringLiteral("session %1").arg(d.session ? d.session->id : 0)};
+    const CommandeResto& c = d.commande;
+    r << QStringLiteral("commande %1 %2 %3 table %4 serveur %5 cuisine %6")
+             .arg(c.id)
+             .arg(c.numvente)
+             .arg(c.total)
+             .arg(c.tableId.value_or(0))
+             .arg(c.serveurId.value_or(0))
+             .arg(c.statutCuisine.value_or(QString()));
+    for (const LigneCommandeResto& l : c.lignes)
+        r << QStringLiteral("ligne %1 %2 %3 × %4 = %5 %6%7")
+                 .arg(l.id)
+                 .arg(l.libelle)
+                 .arg(l.quantite)
+                 .arg(l.prixUnitaire)
+                 .arg(l.total)
+                 .arg(l.envoyeeCuisine)
+                 .arg(l.servie);
+    r << QStringLiteral("sous-totaux %1 %2").arg(d.sousTotaux.first).arg(d.sousTotaux.second);
+    for (const TableResto& t : d.tables)
+        r << QStringLiteral("table %1 %2").arg(t.numeroTable, t.statut);
+    for (const ProduitResto& p : d.produits)
+        r << QStringLiteral("produit %1 %2").arg(p.libelle).arg(p.prix);
+    for (const CommandeEnAttenteResto& a : d.enAttente)
+        r << QStringLiteral("en attente %1 %2 %3").arg(a.id).arg(a.total).arg(a.nombreArticles);
+    r << QStringLiteral("serveurs %1, gardé %2 %3, cloche %4")
+             .arg(d.serveurs.size())
+             .arg(d.serveurGarde.first)
+             .arg(d.serveurGarde.second.value_or(0))
+             .arg(d.commandesClientsEnAttente);
+    return r;
+}
+
+} // namespace
+
+// After each action the till shows what a full reload shows, while waiter 8, on his own
+// workstation, takes the same products and a table of his own in between.
+TEST_F(TestEcranCaisseResto, ApresChaqueActionCeQuUnRechargementMontre)
+{
+    ouvrirSession(base(), 7);
+    ouvrirSession(base(), 8);
+    inserer(base(), QStringLiteral("INSERT INTO motifs_annulation (code, libelle) VALUES ('erreur', 'Erreur de saisie')"));
+    const qint64 alloco = produit(base(), QStringLiteral("Alloco"), 1000, 50);
+    const qint64 bissap = produit(base(), QStringLiteral("Bissap"), 500, 50);
+    base().executer(QStringLiteral("UPDATE produits SET univers_vente = 'restaurant'"));
+    const qint64 t5 = lireEntier(v(QStringLiteral("SELECT id FROM table_restaurants WHERE numero_table = '5'")));
+    const qint64 t6 = table(base(), QStringLiteral("6"));
+    const qint64 motif = lireEntier(v(QStringLiteral("SELECT id FROM motifs_annulation WHERE code = 'erreur'")));
+    // Waiter 8 on his own workstation.
+    const auto autrePoste = [&](qint64 produitId) {
+        std::async(std::launch::async, [&] {
+            PosteConnecte poste(8);
+            ServiceCaisseResto(base()).ajouterProduit(produitId, t6, 8);
+        }).get();
+    };
+    auto ecran = ouvrirEcran();
+    ecran->choisirTable({t5, QStringLiteral("5"), {}, QStringLiteral("libre")});
+    attendre([&] { return ecran->tableChoisie() == t5 && ecran->donnees().session.has_value(); });
+    // Each action, then the screen once it has shown what followed, against a full reload.
+    const auto apres = [&](const char* action, const std::function<void()>& faire, const std::function<bool()>& montre) {
+        const int avant = ecran->chargementsTermines();
+        faire();
+        attendre([&] { return ecran->chargementsTermines() > avant && montre(); });
+        EXPECT_EQ(vu(ecran->donnees()), vu(EcranCaisseResto::lire(base(), 7))) << action;
+    };
+    const auto lignes = [&] { return ecran->donnees().commande.lignes; };
+    autrePoste(alloco);
+    apres("ajout", [&] { ecran->ajouterDepuisGrille({alloco, QStringLiteral("Alloco"), 1000, QStringLiteral("Simple"), {}}); },
+          [&] { return lignes().size() == 1; });
+    autrePoste(alloco);
+    apres("ajout du même plat", [&] { ecran->ajouterDepuisGrille({alloco, QStringLiteral("Alloco"), 1000, QStringLiteral("Simple"), {}}); },
+          [&] { return lignes().size() == 1 && lignes().first().quantite == 2; });
+    autrePoste(bissap);
+    apres("quantité", [&] { ecran->changerQuantite(lignes().first(), 1); }, [&] { return lignes().first().quantite == 3; });
+    apres("ajout d'un autre", [&] { ecran->ajouterDepuisGrille({bissap, QStringLiteral("Bissap"), 500, QStringLiteral("Simple"), {}}); },
+          [&] { return lignes().size() == 2; });
+    autrePoste(bissap);
+    apres("retrait", [&] { ecran->annulerLigne(lignes().first(), motif, QString()); }, [&] { return lignes().size() == 1; });
+    EXPECT_EQ(lignes().first().libelle, QStringLiteral("Alloco"));
+}

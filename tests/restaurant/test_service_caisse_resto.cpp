@@ -647,6 +647,42 @@ TEST_F(TestServiceCaisseResto, HuitPostesDuMemeServeurAjoutentLeMemeProduit)
               "1|5");
 }
 
+// Two workstations opening an order on the same free table at once: the same waiter's
+// two make one order with one line of two; of two waiters, one gets the table and the
+// other is refused in French.
+TEST_F(TestServiceCaisseResto, DeuxPostesOuvrentLaMemeTable)
+{
+    struct Cas {
+        const char* nom;
+        qint64 second;
+        int succes;
+    };
+    for (const Cas& c : {Cas{"même serveur", 7, 2}, Cas{"deux serveurs", 8, 1}}) {
+        for (const char* t : {"caisse_resto_temps", "ventes", "table_sessions", "compteurs_documents"})
+            base().executer(QStringLiteral("DELETE FROM ") + QString::fromLatin1(t));
+        base().executer(QStringLiteral("UPDATE table_restaurants SET statut = 'libre'"));
+        const qint64 t = table7, p = coca, second = c.second;
+        const QStringList r = course(2, [t, p, second](BaseDonnees& b, int i) {
+            const qint64 u = i == 0 ? 7 : second;
+            const PosteConnecte poste(u);
+            ServiceCaisseResto(b).ajouterProduit(p, t, u);
+        });
+        EXPECT_EQ(succesCourse(r), c.succes) << c.nom << " : " << r.join(u'|').toStdString();
+        for (const QString& e : r) {
+            if (!e.isEmpty()) {
+                EXPECT_EQ(e, QStringLiteral("Cette table est déjà occupée par un autre caissier")) << c.nom;
+            }
+        }
+        EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM ventes WHERE table_id = :t AND statut = 'encours' AND deleted_at IS NULL"),
+                    {{"t", t}}),
+                  "1")
+            << c.nom;
+        EXPECT_EQ(v(QStringLiteral("SELECT SUM(quantiteVendue) + 0e0 FROM caisse_resto_temps WHERE statut = 'encours'")),
+                  QString::number(c.succes))
+            << c.nom;
+    }
+}
+
 TEST_F(TestServiceCaisseResto, DeuxEnvoisSimultanes)
 {
     s.ajouterProduit(coca, table7, 7);

@@ -87,6 +87,45 @@ TEST_F(EcranVentesDirectesTest, UneVenteEntiere)
 
 // The payment dialog: the cash field's label follows the mode, credit says no
 // money is taken, and the typed cash reaches the validation.
+// What the dialog shows once a sale is validated is what opening it again shows, while
+// another desk validates a sale of the same products just before.
+TEST_F(EcranVentesDirectesTest, ValideeCommeRelue)
+{
+    const qint64 riz = produit(base(), "Riz", 1000, 847, 20);
+    const qint64 huile = produit(base(), "Huile", 2500, 2119, 20);
+    ServiceVentesDirectes s(base());
+    const qint64 v = s.creerVenteDirecte({}, "Awa", {}, "2026-03-05", 7);
+    const qint64 autre = s.creerVenteDirecte({}, "Koffi", {}, "2026-03-05", 7);
+    for (const qint64 vente : {v, autre})
+        for (const qint64 p : {riz, huile})
+            s.ajouterProduit(vente, p, 7);
+    DialogueVenteDirecte d(base(), v);
+    ASSERT_TRUE(attendre(&d, &DialogueVenteDirecte::charge, [&] { d.show(); }));
+    s.validerVenteDirecte(autre, 7, false, "Espece", {}, 3500);
+    ASSERT_TRUE(attendre(&d, &DialogueVenteDirecte::charge, [&] { d.valider({false, "Espece", {}, 5000}); }));
+    ASSERT_TRUE(d.vente().has_value());
+    const auto texte = [](const VenteDirecte& x) {
+        QStringList t{x.numvente, x.client.value_or(QString()), x.vendeur, x.date, x.statut, QString::number(x.totalVente),
+                      QString::number(x.montantHT), QString::number(x.tva), x.modePaiement.value_or(QString()),
+                      x.codePrecommande.value_or(QString())};
+        for (const LigneVenteDirecte& l : x.lignes)
+            t << QStringLiteral("%1 %2 %3 × %4 - %5 = %6")
+                     .arg(l.id)
+                     .arg(l.libelle)
+                     .arg(l.quantite)
+                     .arg(l.prixUnitaire)
+                     .arg(l.remise)
+                     .arg(l.totalTtc);
+        return t;
+    };
+    EXPECT_EQ(texte(*d.vente()), texte(s.chargerVenteDirecte(v)));
+    EXPECT_EQ(d.vente()->statut, "valide");
+    EXPECT_TRUE(d.bouton("annulerVente")->isVisible());
+    EXPECT_EQ(valeur(base(), "SELECT GROUP_CONCAT(quantitestock ORDER BY id) FROM produits WHERE id IN (:a, :b)",
+                     {{"a", riz}, {"b", huile}}),
+              "18.000,18.000");
+}
+
 TEST_F(EcranVentesDirectesTest, PaiementSelonLeMode)
 {
     base().executer("DELETE FROM moyens_paiement");

@@ -67,29 +67,30 @@ void OngletParametres::recharger()
         return;
     const quint64 numero = ++lance_;
     executerAsync(
-        this, lecture_,
-        [this, numero](std::function<void()> appliquer) {
-            // A reload started later has already shown newer data.
-            if (numero < applique_)
-                return;
-            applique_ = numero;
-            appliquer();
-            erreur_.reset();
-            chargement_ = false;
-            afficher();
-            ++termines_;
-            Q_EMIT charge();
-        },
+        this, lecture_, [this, numero](std::function<void()> appliquer) { terminerLecture(numero, appliquer, std::nullopt); },
         [this, numero](std::exception_ptr e) {
-            if (numero < applique_)
-                return;
-            applique_ = numero;
-            erreur_ = traduire(QStringLiteral("Lecture impossible : ") + texteBrutErreur(e));
-            chargement_ = false;
-            afficher();
-            ++termines_;
-            Q_EMIT charge();
+            terminerLecture(numero, {}, traduire(QStringLiteral("Lecture impossible : ") + texteBrutErreur(e)));
         });
+}
+
+void OngletParametres::montrerLecture(const std::function<void()>& appliquer)
+{
+    terminerLecture(++lance_, appliquer, std::nullopt);
+}
+
+void OngletParametres::terminerLecture(quint64 numero, const std::function<void()>& appliquer, std::optional<QString> erreur)
+{
+    // A load started later has already shown newer data.
+    if (numero < applique_)
+        return;
+    applique_ = numero;
+    if (appliquer)
+        appliquer();
+    erreur_ = std::move(erreur);
+    chargement_ = false;
+    afficher();
+    ++termines_;
+    Q_EMIT charge();
 }
 
 void OngletParametres::afficher()

@@ -55,6 +55,9 @@ protected:
     void demarrer();
     // Loads again without showing the progress indicator; the content stays until the load ends.
     void recharger();
+    // Shows what an action read itself as a load ends (UI thread): `appliquer`, then the
+    // rebuild; a load started before is not shown after it.
+    void montrerLecture(const std::function<void()>& appliquer);
     // Runs `action` (a service call returning a French message) on a worker
     // thread, shows its message, or its refusal ("Erreur : " and the text for
     // any other failure) as an error toast, then reloads (after a failure only
@@ -71,6 +74,7 @@ protected:
 
 private:
     void afficher();
+    void terminerLecture(quint64 numero, const std::function<void()>& appliquer, std::optional<QString> erreur);
 
     std::function<std::function<void()>()> lecture_;
     bool chargement_ = true;

@@ -44,22 +44,15 @@ public:
     explicit EcranCaisseResto(BaseDonnees& base = BaseDonnees::instance(), OptionsEcranCaisseResto options = {},
                               QWidget* parent = nullptr);
 
-    struct Donnees {
-        std::optional<SessionResto> session;
-        CommandeResto commande;
-        QPair<double, double> sousTotaux;
-        QList<TableResto> tables;
+    // The till's own reads, with its dishes, the waiters and the till's switches.
+    struct Donnees : EtatCaisseResto {
         QList<ProduitResto> produits;
-        QList<CommandeEnAttenteResto> enAttente;
         QList<ChoixIdLibelle> serveurs;
-        // The user's kept waiter: (flag, waiter id).
-        QPair<bool, std::optional<qint64>> serveurGarde;
         FonctionnalitesCaisse fonctionnalites;
-        // Customer table orders waiting ('en_attente'), over all tables.
-        qint64 commandesClientsEnAttente = 0;
     };
-    // Everything one reload reads (worker thread; also what the benchmark times).
-    static Donnees lire(BaseDonnees& base, qint64 userId);
+    // Everything one reload reads (worker thread; also what the benchmark times). apresAjout: as
+    // ServiceCaisseResto::lireEtat, started while an addition holds the waiter's lock.
+    static Donnees lire(BaseDonnees& base, qint64 userId, bool apresAjout = false);
     const Donnees& donnees() const { return donnees_; }
     std::optional<qint64> tableChoisie() const { return tableChoisie_; }
     std::optional<qint64> serveurChoisi() const { return serveurChoisi_; }
@@ -124,6 +117,10 @@ private:
     // shows what it left, then its message and the reload.
     void executer(std::function<QString()> action, std::function<void()> ensuite = {});
     void montrerTicket(const TicketCuisine& ticket);
+    // Takes a load's data (UI thread).
+    void prendre(Donnees d);
+    // Shows what an action read after it, as a reload would, then its message.
+    void montrerApresAction(Donnees d, const QString& message);
     qint64 utilisateur() const;
 
     BaseDonnees& base_;
@@ -137,6 +134,9 @@ private:
     bool occupe_ = false;
     QTimer* rafraichissement_ = nullptr;
     QPointer<QWidget> grille_;
+    // The product grid as last built, and what it showed.
+    QPointer<QWidget> cadreGrille_;
+    QStringList cleGrille_;
     // Lock guard.
     void afficherDialogueDeverrouillage();
     void verifierInactivite();

@@ -1,3 +1,5 @@
+// The restaurant till's sessions, current order, held orders and waiter, with the helpers of every transaction.
+
 #include "restaurant/services/service_caisse_resto.h"
 
 #include "core/valeurs/arrondi.h"
@@ -8,6 +10,7 @@
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/numero_document.h"
 #include "core/donnees/outils_service.h"
+#include "restaurant/services/lectures_caisse_resto.h"
 #include "restaurant/services/service_tables.h"
 #include "settings/formater_quantite.h"
 #include "stock/services/lots_peremption.h"
@@ -18,56 +21,13 @@
 #include "till/services/statut_table.h"
 #include "till/journees/services/verrous_nommes.h"
 #include "core/session/acteur.h"
+#include "restaurant/services/outils_caisse_resto.h"
 
 #include <QDateTime>
 #include <QStringList>
 #include <algorithm>
 
-namespace {
-
-const QString droitCaisse = QStringLiteral("restaurants.caisse");
-const QString typeVenteModele = QStringLiteral("App\\Models\\Vente");
-
-QVariant param(std::optional<qint64> v) { return v ? QVariant(*v) : QVariant(); }
-
-std::optional<qint64> premierId(ConnexionTransaction& cx, const QString& sql, const QVariantMap& p = {})
-{
-    const Lignes l = cx.executer(sql, p).lignes;
-    if (l.isEmpty() || !l.first().valeurA(0))
-        return std::nullopt;
-    return lireEntier(l.first().valeurA(0));
-}
-
-std::optional<qint64> sessionResto(BaseDonnees& base, qint64 userId)
-{
-    const Lignes l = base.requete(QStringLiteral("SELECT id FROM sessionventes WHERE vendeur = :v AND type_caisse = 'resto' "
-                                                 "AND statut = 'Ouvert' AND statutMontantTrouveCaisse = 'confirmer' "
-                                                 "ORDER BY id LIMIT 1"),
-                                  {{"v", QString::number(userId)}});
-    if (l.isEmpty())
-        return std::nullopt;
-    return lireEntier(l.first().texte(u"id"));
-}
-
-// A line of a live restaurant order; its owner must be the acting user unless `toutProprietaire`.
-Ligne ligneAutorisee(ConnexionTransaction& cx, qint64 ligneId, std::optional<qint64> userId, bool verrou)
-{
-    const Lignes l = cx.executer(QStringLiteral("SELECT c.*, v.user_id AS proprietaire FROM caisse_resto_temps c JOIN ventes v "
-                                                "ON v.id = c.vente_id AND v.type_caisse = 'resto' AND v.deleted_at IS NULL "
-                                                "WHERE c.id = :i")
-                                     + (verrou ? QStringLiteral(" FOR UPDATE") : QString()),
-                                 {{"i", ligneId}})
-                         .lignes;
-    if (l.isEmpty())
-        throw ErreurMetier(QStringLiteral("Article introuvable."));
-    if (userId && lireEntier(l.first().texte(u"proprietaire")) != *userId)
-        throw ErreurMetier(QStringLiteral("Action non autorisée"));
-    return l.first();
-}
-
-QString quantiteTexte(double q) { return formaterQuantite(q); }
-
-} // namespace
+using namespace caisse_resto;
 
 QString heureCourante()
 {
@@ -284,445 +244,81 @@ void ServiceCaisseResto::ecrireStatutCuisine(ConnexionTransaction& cx, qint64 ve
 std::optional<SessionResto> ServiceCaisseResto::sessionOuverte(qint64 userId)
 {
     exigerActeur(userId);
-    const Lignes l = base_.requete(QStringLiteral("SELECT id, numero, statut_verrouillage FROM sessionventes WHERE vendeur = :v AND "
-                                                  "type_caisse = 'resto' AND statut = 'Ouvert' AND statutMontantTrouveCaisse = "
-                                                  "'confirmer' ORDER BY id LIMIT 1"),
-                                   {{"v", QString::number(userId)}});
-    if (l.isEmpty())
-        return std::nullopt;
-    return SessionResto{lireEntier(l.first().texte(u"id")), l.first().texte(u"numero"),
-                        l.first().texte(u"statut_verrouillage") == QLatin1String("verrouille")};
+    const auto [sql, p] = lectures_resto::session(userId);
+    return lectures_resto::session(base_.requete(sql, p));
 }
 
 QList<ProduitResto> ServiceCaisseResto::listerProduits(const QString& recherche)
 {
-    QString sql = QStringLiteral("SELECT p.id, p.libelle, p.prixdeventettc, p.type_produit, c.libelleCategorie FROM produits p LEFT "
-                                 "JOIN categories c ON c.id = p.categorie_id WHERE p.statut = 'ac' AND p.type_produit IN ('Simple', "
-                                 "'Plat', 'Menu') AND (p.univers_vente IN ('restaurant', 'mixte') OR p.type_produit IN ('Plat', "
-                                 "'Menu'))");
-    QVariantMap p;
-    if (!recherche.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND (p.libelle LIKE :q OR p.codebarre LIKE :q)");
-        p.insert(QStringLiteral("q"), motifContient(recherche.trimmed()));
-    }
-    sql += QStringLiteral(" ORDER BY p.libelle LIMIT 300");
-    QList<ProduitResto> l;
-    for (const Ligne& r : base_.requete(sql, p))
-        l.append({lireEntier(r.texte(u"id")), r.texte(u"libelle"), lireDecimal(r.texte(u"prixdeventettc")), r.texte(u"type_produit"),
-                  r.texte(u"libelleCategorie")});
-    return l;
+    const auto [sql, p] = lectures_resto::produits(recherche);
+    return lectures_resto::produits(base_.requete(sql, p));
 }
 
 QPair<double, double> ServiceCaisseResto::sousTotaux(qint64 venteId, qint64 userId)
 {
     exigerActeur(userId);
-    const Lignes l = base_.requete(QStringLiteral("SELECT COALESCE(SUM(c.totalGeneral), 0) AS ttc, COALESCE(SUM(c.totalGeneral / (1 + "
-                                                  "COALESCE(p.tva, 0) / 100)), 0) AS ht FROM caisse_resto_temps c LEFT JOIN produits "
-                                                  "p ON p.id = c.produit_id WHERE c.vente_id = :v AND c.user_id = :u AND c.statut = "
-                                                  "'encours'"),
-                                   {{"v", venteId}, {"u", userId}});
-    const double ttc = lireDecimal(l.first().texte(u"ttc"));
-    const double ht = arrondir(lireDecimal(l.first().texte(u"ht")), 2);
-    return {ht, arrondir(ttc - ht, 2)};
+    auto [sql, p] = lectures_resto::sousTotaux(userId, QStringLiteral(":v"));
+    p.insert(QStringLiteral("v"), venteId);
+    return lectures_resto::sousTotaux(base_.requete(sql, p));
 }
 
 CommandeResto ServiceCaisseResto::commandeCourante(qint64 userId)
 {
     exigerActeur(userId);
-    const auto session = sessionResto(base_, userId);
-    return session ? commandeCourante(userId, *session) : CommandeResto();
+    const auto session = sessionOuverte(userId);
+    return session ? commandeCourante(userId, session->id) : CommandeResto();
 }
 
 CommandeResto ServiceCaisseResto::commandeCourante(qint64 userId, qint64 sessionId)
 {
     exigerActeur(userId);
-    CommandeResto c;
-    const Lignes v = base_.requete(QStringLiteral("SELECT v.*, t.numero_table FROM ventes v LEFT JOIN table_restaurants t ON "
-                                                  "t.id = v.table_id WHERE v.user_id = :u AND v.type_caisse = 'resto' AND "
-                                                  "v.session_id = :s AND v.statut = 'encours' AND v.deleted_at IS NULL "
-                                                  "ORDER BY v.id LIMIT 1"),
-                                   {{"u", userId}, {"s", sessionId}});
+    auto [sql, p] = lectures_resto::commande(userId, QStringLiteral(":s"));
+    p.insert(QStringLiteral("s"), sessionId);
+    const Lignes v = base_.requete(sql, p);
     if (v.isEmpty())
-        return c;
-    const Ligne& r = v.first();
-    c.id = lireEntier(r.texte(u"id"));
-    c.numvente = r.texte(u"numvente");
-    c.tableId = entierOuNull(r.valeur(u"table_id"));
-    c.numeroTable = r.valeur(u"numero_table");
-    c.serveurId = entierOuNull(r.valeur(u"serveur_id"));
-    c.statutCuisine = r.valeur(u"statut_cuisine");
-    c.couverts = entierOuNull(r.valeur(u"couverts"));
-    const Lignes l = base_.requete(QStringLiteral("SELECT c.*, p.libelle FROM caisse_resto_temps c LEFT JOIN produits p ON "
-                                                  "p.id = c.produit_id WHERE c.vente_id = :v AND c.user_id = :u AND "
-                                                  "c.statut = 'encours' ORDER BY c.created_at DESC, c.id DESC"),
-                                   {{"v", c.id}, {"u", userId}});
-    for (const Ligne& x : l) {
-        LigneCommandeResto lg;
-        lg.id = lireEntier(x.texte(u"id"));
-        lg.produitId = entierOuNull(x.valeur(u"produit_id"));
-        lg.libelle = x.texte(u"libelle").isEmpty() ? QStringLiteral("Réduction") : x.texte(u"libelle");
-        lg.quantite = lireDecimal(x.texte(u"quantiteVendue"));
-        lg.prixUnitaire = lireDecimal(x.texte(u"prixUnitaire"));
-        lg.total = lireDecimal(x.texte(u"totalGeneral"));
-        lg.envoyeeCuisine = !x.estNul(u"envoye_cuisine_at");
-        lg.servie = !x.estNul(u"servie_at");
-        c.total += lg.total;
-        c.lignes.append(lg);
-    }
-    return c;
+        return {};
+    auto [sqlLignes, pl] = lectures_resto::lignesCommande(userId, QStringLiteral(":v"));
+    pl.insert(QStringLiteral("v"), v.first().texte(u"id"));
+    return lectures_resto::commande(v, base_.requete(sqlLignes, pl));
 }
 
-QString ServiceCaisseResto::ajouterProduit(qint64 produitId, std::optional<qint64> tableId, qint64 userId,
-                                           const OptionsAjoutResto& options)
+EtatCaisseResto ServiceCaisseResto::lireEtat(qint64 userId, bool apresAjout)
 {
     exigerActeur(userId);
-    exigerDroit(droitCaisse);
-    if (options.quantite < 1)
-        throw ErreurMetier(QStringLiteral("Quantité invalide."));
-    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        return ajouterDansTransaction(cx, produitId, tableId, userId, options);
-    });
-}
-
-QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qint64 produitId, std::optional<qint64> tableId,
-                                                   qint64 userId, const OptionsAjoutResto& options)
-{
-    // In one read, with the waiter's named lock that serialises his additions before his current order is read: his
-    // session and its lock, the product, the store's stock switch, the first store, the open day, the sale context,
-    // the product's price settings in it and its complement groups (none of which the lock guards).
-    // After the lock, in one locking read through its unique key: the waiter's open order (one at most) when it is
-    // this session's, or empty and over 10 s old, to be dropped as purgerVentesVides does; with its edit lock as
-    // verrouillerVente reads it, the quantity of the product already on it and its unsent line of the product.
-    // The subqueries read without a lock. Last, that order's lines as the promotion pass reads them, under its lock.
-    // The three reads go in one message, the second and third run once the first has the lock.
-    MoteurPromotions promotions(cx, userId, QStringLiteral("caisse_resto_temps"));
-    const QString vide = QStringLiteral("(v.created_at <= DATE_SUB(NOW(), INTERVAL 10 SECOND) AND NOT EXISTS (SELECT 1 FROM "
-                                        "caisse_resto_temps c WHERE c.vente_id = v.id AND c.statut = 'encours'))");
-    const QList<ResultatRequete> lus = cx.executerEnSuite(
-        {{QStringLiteral("SELECT %1 AS r_verrou, p.*, s.id AS r_session, s.statut_verrouillage AS r_verrouillage, "
-                                   "(SELECT verrouillage_actif FROM users WHERE id = :u) AS r_compte, (SELECT gestionStock FROM "
-                                   "magasins ORDER BY statut = 'ac' DESC, id LIMIT 1) AS r_gestion, (SELECT id FROM magasins "
-                                   "ORDER BY id LIMIT 1) AS r_magasin, (SELECT id FROM journees WHERE statut = 'Ouvert' ORDER BY "
-                                   "id LIMIT 1) AS r_journee, (SELECT COUNT(*) FROM groupes_complements WHERE produit_id = p.id "
-                                   "AND actif = 1) AS r_groupes, ctx.id AS r_contexte, %2 FROM (SELECT 1) x LEFT JOIN "
-                                   "produits p ON p.id = :i LEFT JOIN contextes_vente ctx ON ctx.code = :ctx LEFT JOIN "
-                                   "sessionventes s ON s.vendeur = :vd AND s.type_caisse = 'resto' AND s.statut = 'Ouvert' AND "
-                                   "s.statutMontantTrouveCaisse = 'confirmer' ORDER BY s.id LIMIT 1")
-                        .arg(colonneVerrouNomme(), MoteurPrix::colonnesParametres(QStringLiteral("p.id"), QStringLiteral("ctx.id"))),
-          [&] {
-              QVariantMap p = ServicePanierCaisse::parametresVerrouVenteUtilisateur(userId, QStringLiteral("resto"));
-              p.insert({{"vd", QString::number(userId)}, {"u", userId}, {"i", produitId},
-                        {"ctx", tableId ? QStringLiteral("sur_place") : QStringLiteral("emporter")}});
-              return p;
-          }()},
-         {QStringLiteral("SELECT v.id, v.table_id, v.table_session_id, v.numvente, v.verrouille_par, v.verrouille_le, "
-                         "(SELECT u.name FROM users u WHERE u.id = v.verrouille_par) AS name, TIMESTAMPDIFF(SECOND, "
-                         "v.verrouille_le, NOW()) AS age, %1 AS r_vide, (SELECT COALESCE(SUM(c.quantiteVendue), 0) "
-                         "FROM caisse_resto_temps c WHERE c.vente_id = v.id AND c.produit_id = :p AND c.statut = "
-                         "'encours') AS r_deja, (SELECT CONCAT_WS('|', t.id, t.quantiteVendue, (SELECT "
-                         "COALESCE(SUM(c.prix_fige * c.quantite), 0) FROM caisse_resto_temp_complements c WHERE "
-                         "c.caisse_resto_temps_id = t.id)) FROM caisse_resto_temps t WHERE t.produit_id = :p AND "
-                         "t.user_id = :u AND t.vente_id = v.id AND t.statut = 'encours' AND t.envoye_cuisine_at IS "
-                         "NULL LIMIT 1) AS r_ligne FROM ventes v WHERE v.encours_cle = :k AND v.user_id = :u AND "
-                         "v.type_caisse = 'resto' AND v.statut = 'encours' AND v.deleted_at IS NULL AND (v.session_id = "
-                         "(SELECT id FROM sessionventes WHERE vendeur = :vd AND type_caisse = 'resto' AND statut = 'Ouvert' "
-                         "AND statutMontantTrouveCaisse = 'confirmer' ORDER BY id LIMIT 1) OR %1) FOR UPDATE")
-              .arg(vide),
-          {{"k", QStringLiteral("%1_resto").arg(userId)}, {"u", userId}, {"vd", QString::number(userId)}, {"p", produitId}}},
-         {promotions.requeteLignesVente(QStringLiteral("(SELECT id FROM ventes WHERE encours_cle = :k AND statut = 'encours' "
-                                                       "AND deleted_at IS NULL)")),
-          {{"k", QStringLiteral("%1_resto").arg(userId)}}}});
-    const Ligne lu = lus[0].lignes.first();
-    // As exigerSession refuses.
-    if (lu.estNul(u"r_session"))
-        throw ErreurMetier(QStringLiteral("Aucune session ouverte"));
-    if (lu.texte(u"r_verrouillage") == QLatin1String("verrouille") || lu.texte(u"r_compte") == QLatin1String("1"))
-        throw ErreurMetier(QStringLiteral("Session verrouillée"));
-    ServicePanierCaisse::exigerVerrouVenteUtilisateur(lu.texte(u"r_verrou"));
-    const qint64 session = lireEntier(lu.texte(u"r_session"));
-    if (lu.estNul(u"id"))
-        throw ErreurMetier(QStringLiteral("Produit inexistant !"));
-    const Ligne& produit = lu;
-    const QString libelle = produit.texte(u"libelle");
-    const bool compose = estPlatOuMenu(produit);
-    const bool stockMagasin = lu.estNul(u"r_gestion") || lu.texte(u"r_gestion") == u"1";
-    const double quantite = options.quantite;
-
-    double prix = lireDecimal(produit.texte(u"prixdeventettc"));
-    if (compose) {
-        // The components' stock is locked before the order.
-        const DisponibiliteComposition d = verifierDisponibiliteComposition(cx, produit, stockMagasin, quantite);
-        if (!d.disponible)
-            throw ErreurMetier(d.message);
-        if (prix <= 0)
-            prix = calculerPrixComposition(cx, produit);
-    }
-
-    const Lignes& ouvertes = lus[1].lignes;
-    std::optional<Ligne> courante;
-    for (const Ligne& v : ouvertes)
-        if (v.texte(u"r_vide") != QLatin1String("1") && !courante)
-            courante = v;
-    const double deja = courante ? lireDecimal(courante->texte(u"r_deja")) : 0;
-
-    std::optional<ResolutionPrix> resolution;
-    if (!compose) {
-        const double stock = lireDecimal(produit.texte(u"quantitestock"));
-        const qint64 unites = lireEntier(lu.texte(u"mp_u"));
-        const bool gere = gestionStockEffective(produit, stockMagasin);
-        if (unites == 0 && gere && stock < quantite + deja)
-            throw ErreurMetier(QStringLiteral("Stock insuffisant pour '%1' ! (Disponible : %2)").arg(libelle, quantiteTexte(stock)));
-        const MoteurPrix moteur(cx);
-        if (MoteurPrix::parametresLus(lu))
-            resolution = moteur.resoudreSiApplique(produitId, std::nullopt, entierOuNull(lu.valeur(u"r_contexte")),
-                                                   entierOuNull(lu.valeur(u"r_magasin")), std::nullopt, quantite + deja, &produit);
-        const double coefficient = resolution ? resolution->coefficient : 1;
-        if (resolution)
-            prix = resolution->prix;
-        if (coefficient != 1 && gere && stock < (quantite + deja) * coefficient)
-            throw ErreurMetier(QStringLiteral("Stock insuffisant pour '%1' ! (Disponible : %2, requis après conversion : %3)")
-                                   .arg(libelle, quantiteTexte(stock), quantiteTexte((deja + quantite) * coefficient)));
-    }
-
-    for (const Ligne& v : ouvertes)
-        if (v.texte(u"r_vide") == QLatin1String("1"))
-            supprimerVenteVide(cx, v);
-    qint64 venteId = 0;
-    QString numvente;
-    // The edit lock goes with the first write on the order that has to carry it.
-    bool verrouEcrit = false;
-    if (!courante) {
-        std::optional<qint64> sessionTable;
-        if (tableId) {
-            reserverTable(cx, *tableId, userId);
-            sessionTable = ouvrirSessionTable(cx, *tableId, userId);
-        }
-        numvente = numeroVente(cx);
-        const Ligne codes = cx.executer(QStringLiteral("SELECT (SELECT name FROM users WHERE id = :u) AS n, "
-                                                       "(SELECT code FROM societes ORDER BY id LIMIT 1) AS s, "
-                                                       "(SELECT codeMagasin FROM magasins ORDER BY id LIMIT 1) AS m"),
-                                        {{"u", userId}})
-                                .lignes.first();
-        // A new order is created with the waiter's edit lock.
-        venteId = cx.executer(QStringLiteral("INSERT INTO ventes (user_id, vendeur, session_id, numvente, totalVente, statut, "
-                                             "type_caisse, table_id, couverts, typeVente, table_session_id, code_societe, "
-                                             "code_magasin, verrouille_par, verrouille_le, created_at, updated_at) VALUES (:u, :vd, "
-                                             ":s, :n, 0, 'encours', 'resto', :t, 2, :tv, :ts, :cs, :cm, :u, NOW(), NOW(), NOW())"),
-                              {{"u", userId}, {"vd", texteOuNul(codes.valeur(u"n"))}, {"s", session}, {"n", numvente},
-                               {"t", param(tableId)},
-                               {"tv", tableId ? QStringLiteral("sur_place") : QStringLiteral("emporter")},
-                               {"ts", param(sessionTable)},
-                               {"cs", codes.texte(u"s").isEmpty() ? CodesSocieteMagasin{}.codeSociete : codes.texte(u"s")},
-                               {"cm", codes.texte(u"m").isEmpty() ? CodesSocieteMagasin{}.codeMagasin : codes.texte(u"m")}})
-                      .dernierIdInsere;
-        verrouEcrit = true;
-        if (tableId)
-            changerStatutTable(cx, *tableId, QStringLiteral("occupee"));
-    } else {
-        const Ligne& v = *courante;
-        venteId = lireEntier(v.texte(u"id"));
-        numvente = v.texte(u"numvente");
-        if (v.estNul(u"table_id")) {
-            if (tableId) {
-                reserverTable(cx, *tableId, userId);
-                const qint64 ts = v.estNul(u"table_session_id") ? ouvrirSessionTable(cx, *tableId, userId)
-                                                                : lireEntier(v.texte(u"table_session_id"));
-                cx.executer(QStringLiteral("UPDATE ventes SET table_id = :t, typeVente = 'sur_place', table_session_id = :ts "
-                                           "WHERE id = :v"),
-                            {{"t", *tableId}, {"ts", ts}, {"v", venteId}});
-                changerStatutTable(cx, *tableId, QStringLiteral("occupee"));
-            } else {
-                cx.executer(QStringLiteral("UPDATE ventes SET typeVente = 'emporter' WHERE id = :v"), {{"v", venteId}});
-            }
-        }
-    }
-    if (options.appliquerServeur)
-        cx.executer(QStringLiteral("UPDATE ventes SET serveur_id = :s WHERE id = :v"),
-                    {{"s", param(options.serveurId)}, {"v", venteId}});
-    if (courante)
-        refuserSiVerrouilleeParAutre(cx, *courante, userId);
-
-    const double achat = lireDecimal(produit.texte(u"prixachatttc"));
-    // Its unsent line of the product: id, quantity and complements' supplement.
-    const QStringList existante =
-        courante && !courante->estNul(u"r_ligne") ? courante->texte(u"r_ligne").split(u'|') : QStringList();
-    qint64 ligneId = 0;
-    // Writes that need no answer: sent with the promotion pass's writes, or with its first read.
-    QList<std::pair<QString, QVariantMap>> ecritures;
-    // The line's write as the pass is to see it, when it goes with them.
-    std::optional<MoteurPromotions::LigneEcrite> ecrite;
-    if (existante.size() == 3) {
-        ligneId = lireEntier(existante[0]);
-        const double q = lireDecimal(existante[1]) + quantite;
-        verifierNombre(q, QStringLiteral("La quantité"), QStringLiteral("caisse_resto_temps.quantiteVendue"));
-        verifierNombre(prix * q + lireDecimal(existante[2]), QStringLiteral("Le total de la ligne"),
-                       QStringLiteral("caisse_resto_temps.totalGeneral"));
-        // The order's edit lock in the same statement; without a resolution the line's resolution columns are cleared too.
-        ecritures.append({QStringLiteral("UPDATE ventes v LEFT JOIN caisse_resto_temps t ON t.id = :i SET v.verrouille_par = :u, "
-                                   "v.verrouille_le = NOW(), t.quantiteVendue = :q, t.totalGeneral = :t, t.marge = :m, %1"
-                                   "t.updated_at = NOW() WHERE v.id = :v")
-                        .arg(resolution ? QString()
-                                        : QStringLiteral("t.unite_vente_id = NULL, t.regle_prix_appliquee_id = NULL, "
-                                                         "t.surcharge_contexte_appliquee_id = NULL, "
-                                                         "t.coefficient_conversion_applique = NULL, t.contexte_vente_id = NULL, "
-                                                         "t.categorie_tarifaire_client_id = NULL, t.hash_resolution = NULL, ")),
-                    QVariantMap{{"q", q}, {"t", prix * q + lireDecimal(existante[2])}, {"m", (prix - achat) * q}, {"i", ligneId},
-                                {"u", userId}, {"v", venteId}}});
-        verrouEcrit = true;
-        // The line's id is known: its resolution goes with the other writes.
-        if (resolution)
-            ecritures.append(ServicePanierCaisse::requeteResolutionLigne(ligneId, *resolution, QStringLiteral("caisse_resto_temps")));
-        ecrite.emplace();
-        ecrite->id = ligneId;
-        ecrite->produitId = produitId;
-        ecrite->quantite = q;
-        ecrite->totalSansSupplement = prix * q;
-        ecrite->resolutionEcrite = true;
-        if (resolution) {
-            ecrite->regleId = resolution->reglePrixId;
-            ecrite->surchargeId = resolution->surchargeContexteId;
-        }
-    } else {
-        if (!verrouEcrit)
-            ecritures.append({QStringLiteral("UPDATE ventes SET verrouille_par = :u, verrouille_le = NOW() WHERE id = :v"),
-                              {{"u", userId}, {"v", venteId}}});
-        // The complements are checked first, so that the line is written with them in its total; a product without
-        // complement groups has none to choose.
-        const QList<ComplementChoisi> choisis = options.complementIds.isEmpty() && lireEntier(lu.texte(u"r_groupes")) == 0
-                                                    ? QList<ComplementChoisi>()
-                                                    : validerChoixComplements(cx, produitId, options.complementIds);
-        double supplements = 0;
-        for (const ComplementChoisi& c : choisis)
-            supplements += c.prixSupplement;
-        const auto journee = entierOuNull(lu.valeur(u"r_journee"));
-        verifierNombre(prix * quantite + supplements, QStringLiteral("Le total de la ligne"), QStringLiteral("caisse_resto_temps.totalGeneral"));
-        const std::pair<QString, QVariantMap> insertion{QStringLiteral("INSERT INTO caisse_resto_temps (numvente, vente_id, produit_id, user_id, "
-                                             "quantiteVendue, prixUnitaire, totalGeneral, statut, categorie_id, type_produit, "
-                                             "session_id, journee_id, marge, created_at, updated_at) VALUES (:n, :v, :p, :u, "
-                                             ":q, :pu, :t, 'encours', :cat, :tp, :s, :j, :m, NOW(6), NOW())"),
-                              QVariantMap{{"n", texteOuNul(numvente)}, {"v", venteId}, {"p", produitId}, {"u", userId}, {"q", quantite},
-                               {"pu", prix}, {"t", prix * quantite + supplements},
-                               {"cat", param(entierOuNull(produit.valeur(u"categorie_id")))},
-                               {"tp", texteOuNul(produit.texte(u"type_produit"))}, {"s", session}, {"j", param(journee)},
-                               {"m", (prix - achat) * quantite}}};
-        // Its id is needed only for its complements or its price resolution.
-        if (choisis.isEmpty() && !resolution) {
-            ecritures.append(insertion);
-            // Inserted without its tax-free price.
-            ecrite.emplace();
-            ecrite->produitId = produitId;
-            ecrite->categorieId = entierOuNull(produit.valeur(u"categorie_id"));
-            ecrite->quantite = quantite;
-            ecrite->prixUnitaire = prix;
-            ecrite->prixVenteHT = 0;
-            ecrite->totalSansSupplement = prix * quantite;
-            ecrite->produit = &produit;
-        } else {
-            if (!ecritures.isEmpty())
-                cx.executerEnSuite(std::exchange(ecritures, {}));
-            ligneId = cx.executer(insertion.first, insertion.second).dernierIdInsere;
-        }
-        if (!choisis.isEmpty()) {
-            QStringList valeurs;
-            QVariantMap p{{"l", ligneId}};
-            for (int i = 0; i < choisis.size(); ++i) {
-                valeurs << QStringLiteral("(:l, :c%1, :lb%1, :p%1, 1, NOW(), NOW())").arg(i);
-                p.insert(QStringLiteral("c%1").arg(i), choisis[i].id);
-                p.insert(QStringLiteral("lb%1").arg(i), choisis[i].libelle);
-                p.insert(QStringLiteral("p%1").arg(i), choisis[i].prixSupplement);
-            }
-            cx.executer(QStringLiteral("INSERT INTO caisse_resto_temp_complements (caisse_resto_temps_id, complement_id, "
-                                       "libelle_fige, prix_fige, quantite, created_at, updated_at) VALUES ")
-                            + valeurs.join(u','),
-                        p);
-        }
-    }
-    // A new line is inserted with no resolution, which is what enregistrerResolution writes without one.
-    if (resolution && existante.size() != 3) {
-        if (!ecritures.isEmpty())
-            cx.executerEnSuite(std::exchange(ecritures, {}));
-        enregistrerResolution(cx, ligneId, resolution);
-    }
-    // The pass writes the totals, also when it is undone; they are the last statement and carry the COMMIT. The lines
-    // read with the order serve while the line's write is still to go.
-    if (!ecrite || ecritures.isEmpty() || !promotions.appliquerSurLignesLues(venteId, lus[2].lignes, ecritures, *ecrite))
-        promotions.appliquer(venteId, true, true, ecritures);
-    return QStringLiteral("'%1' ajouté avec succès !").arg(libelle);
-}
-
-QString ServiceCaisseResto::changerQuantiteLigne(qint64 ligneId, qint64 userId, double quantite)
-{
-    exigerActeur(userId);
-    exigerDroit(droitCaisse);
-    verifierNombre(quantite, QStringLiteral("La quantité"), QStringLiteral("caisse_resto_temps.quantiteVendue"));
-    if (quantite <= 0)
-        throw ErreurMetier(QStringLiteral("Pour retirer un article, utilisez l'annulation avec motif."));
-    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        exigerSession(cx, userId);
-        const Ligne ligne = ligneAutorisee(cx, ligneId, userId, true);
-        if (!ligne.estNul(u"envoye_cuisine_at"))
-            throw ErreurMetier(QStringLiteral("Cet article a déjà été envoyé en cuisine : impossible de modifier la quantité. "
-                                              "Annulez-le si besoin."));
-        const Lignes pr = cx.executer(QStringLiteral("SELECT * FROM produits WHERE id = :i FOR UPDATE"),
-                                      {{"i", lireEntier(ligne.texte(u"produit_id"))}})
-                              .lignes;
-        if (ligne.estNul(u"produit_id") || pr.isEmpty())
-            throw ErreurMetier(QStringLiteral("Produit introuvable."));
-        const Ligne& produit = pr.first();
-        const QString libelle = produit.texte(u"libelle");
-        const qint64 venteId = lireEntier(ligne.texte(u"vente_id"));
-        const bool surPlace = cx.executer(QStringLiteral("SELECT typeVente FROM ventes WHERE id = :v"), {{"v", venteId}})
-                                  .lignes.first()
-                                  .texte(u"typeVente") == QLatin1String("sur_place");
-        verrouillerVente(cx, venteId, userId);
-        const bool stockMagasin = lireGestionStockMagasin(cx);
-        double prix = lireDecimal(produit.texte(u"prixdeventettc"));
-        std::optional<ResolutionPrix> resolution;
-        // The order's other open lines of the product count against the stock too.
-        const double autres = lireDecimal(cx.executer(QStringLiteral("SELECT COALESCE(SUM(quantiteVendue), 0) AS q FROM "
-                                                                     "caisse_resto_temps WHERE vente_id = :v AND produit_id = :p "
-                                                                     "AND statut = 'encours' AND id <> :i"),
-                                                      {{"v", venteId}, {"p", produit.texte(u"id")}, {"i", ligneId}})
-                                              .lignes.first()
-                                              .texte(u"q"));
-        if (estPlatOuMenu(produit)) {
-            if (!verifierDisponibiliteComposition(cx, produit, stockMagasin, quantite).disponible)
-                throw ErreurMetier(QStringLiteral("Stock insuffisant pour '%1' !").arg(libelle));
-            if (prix <= 0)
-                prix = calculerPrixComposition(cx, produit);
-        } else {
-            const double stock = lireDecimal(produit.texte(u"quantitestock"));
-            const qint64 unites = lireEntier(cx.executer(QStringLiteral("SELECT COUNT(*) AS n FROM unites_vente WHERE "
-                                                                        "produit_id = :p AND actif = 1"),
-                                                         {{"p", produit.texte(u"id")}})
-                                                 .lignes.first()
-                                                 .texte(u"n"));
-            const bool gere = gestionStockEffective(produit, stockMagasin);
-            if (unites == 0 && gere && stock < quantite + autres)
-                throw ErreurMetier(QStringLiteral("Stock insuffisant ! (Disponible: %1)").arg(quantiteTexte(stock)));
-            const MoteurPrix moteur(cx);
-            resolution = moteur.resoudreSiParametre(lireEntier(produit.texte(u"id")), std::nullopt, contexteVente(cx, surPlace),
-                                                    premierMagasin(cx), entierOuNull(ligne.valeur(u"unite_vente_id")), quantite);
-            if (resolution) {
-                prix = resolution->prix;
-                if (resolution->coefficient != 1 && gere && stock < (quantite + autres) * resolution->coefficient)
-                    throw ErreurMetier(QStringLiteral("Stock insuffisant ! (Disponible: %1, requis après conversion : %2)")
-                                           .arg(quantiteTexte(stock), quantiteTexte(quantite * resolution->coefficient)));
-            }
-        }
-        // The line is re-priced whole, so that its total stays its unit price times its quantity.
-        const double achat = lireDecimal(produit.texte(u"prixachatttc"));
-        const double total = verifierNombre(quantite * prix + sommeComplements(cx, ligneId), QStringLiteral("Le total de la ligne"),
-                                            QStringLiteral("caisse_resto_temps.totalGeneral"));
-        cx.executer(QStringLiteral("UPDATE caisse_resto_temps SET quantiteVendue = :q, prixUnitaire = :p, totalGeneral = :t, "
-                                   "marge = :m, updated_at = NOW() WHERE id = :i"),
-                    {{"q", quantite}, {"p", prix}, {"t", total}, {"m", (prix - achat) * quantite}, {"i", ligneId}});
-        if (resolution || !ligne.estNul(u"regle_prix_appliquee_id"))
-            enregistrerResolution(cx, ligneId, resolution);
-        recalculerTotal(cx, venteId);
-        appliquerPromotions(cx, venteId, userId);
-        return QStringLiteral("Quantité mise à jour");
-    });
+    namespace lr = lectures_resto;
+    // The session and the order as SQL expressions, so that each read goes in the same message as the one it follows.
+    const QString sessionSql = QStringLiteral("(SELECT id FROM sessionventes WHERE vendeur = :vd AND type_caisse = 'resto' AND "
+                                              "statut = 'Ouvert' AND statutMontantTrouveCaisse = 'confirmer' ORDER BY id LIMIT 1)");
+    const QString venteSql = QStringLiteral("(SELECT v.id FROM ventes v WHERE v.user_id = :u AND v.type_caisse = 'resto' AND "
+                                            "v.session_id = %1 AND v.statut = 'encours' AND v.deleted_at IS NULL ORDER BY v.id "
+                                            "LIMIT 1)")
+                                 .arg(sessionSql);
+    const QVariantMap pv{{"u", userId}, {"vd", QString::number(userId)}};
+    QList<RequeteResto> lectures;
+    if (apresAjout)
+        lectures << ServicePanierCaisse::requeteVerrouVenteUtilisateur(userId, QStringLiteral("resto"));
+    lectures << lr::session(userId) << RequeteResto{lr::commande(userId, sessionSql).first, pv} << RequeteResto{lr::lignesCommande(userId, venteSql).first, pv}
+             << RequeteResto{lr::sousTotaux(userId, venteSql).first, pv} << lr::tables() << lr::enAttente(userId)
+             << lr::serveurGarde(userId)
+             << RequeteResto{QStringLiteral("SELECT COUNT(*) AS n FROM commande_client_tables WHERE statut = 'en_attente'"), {}};
+    // Its named lock, if any, goes with the COMMIT.
+    const QList<ResultatRequete> r = base_.transaction([&](ConnexionTransaction& cx) { return cx.executerEnSuiteEtValider(lectures); });
+    // Not had in time: what it read may be from before the addition.
+    if (apresAjout)
+        ServicePanierCaisse::exigerVerrouVenteUtilisateur(r[0]);
+    const qsizetype i = apresAjout ? 1 : 0;
+    EtatCaisseResto e;
+    e.session = lr::session(r[i].lignes);
+    if (!e.session)
+        return e;
+    e.commande = lr::commande(r[i + 1].lignes, r[i + 2].lignes);
+    if (e.commande.id)
+        e.sousTotaux = lr::sousTotaux(r[i + 3].lignes);
+    e.tables = lr::tables(r[i + 4].lignes);
+    e.enAttente = lr::enAttente(r[i + 5].lignes);
+    e.serveurGarde = lr::serveurGarde(r[i + 6].lignes);
+    e.commandesClientsEnAttente = r[i + 7].lignes.isEmpty() ? 0 : lireEntier(r[i + 7].lignes.first().texte(u"n"));
+    return e;
 }
 
 QString ServiceCaisseResto::reprendreCommande(qint64 userId, qint64 venteId)
@@ -791,12 +387,8 @@ QString ServiceCaisseResto::supprimerCommandeEnAttente(qint64 userId, qint64 ven
 QPair<bool, std::optional<qint64>> ServiceCaisseResto::lireServeurParDefaut(qint64 userId)
 {
     exigerActeur(userId);
-    const Lignes l = base_.requete(QStringLiteral("SELECT caisse_serveur_defaut_id AS s, caisse_serveur_defaut_actif AS a FROM "
-                                                  "users WHERE id = :u"),
-                                   {{"u", userId}});
-    if (l.isEmpty())
-        return {false, std::nullopt};
-    return {l.first().texte(u"a") == QLatin1String("1"), entierOuNull(l.first().valeur(u"s"))};
+    const auto [sql, p] = lectures_resto::serveurGarde(userId);
+    return lectures_resto::serveurGarde(base_.requete(sql, p));
 }
 
 void ServiceCaisseResto::definirServeur(qint64 userId, std::optional<qint64> serveurId, std::optional<bool> garder)
@@ -808,275 +400,8 @@ void ServiceCaisseResto::definirServeur(qint64 userId, std::optional<qint64> ser
                        {{"s", param(serveurId)}, {"u", userId}});
     else if (garder)
         base_.executer(QStringLiteral("UPDATE users SET caisse_serveur_defaut_actif = 0 WHERE id = :u"), {{"u", userId}});
-    if (const auto session = sessionResto(base_, userId))
+    if (const auto session = sessionOuverte(userId))
         base_.executer(QStringLiteral("UPDATE ventes SET serveur_id = :s WHERE user_id = :u AND type_caisse = 'resto' AND "
                                       "session_id = :se AND statut = 'encours' AND deleted_at IS NULL"),
-                       {{"s", param(serveurId)}, {"u", userId}, {"se", *session}});
-}
-
-// ---- line operations -----------------------------------------------------
-
-ResultatAnnulationLigne ServiceCaisseResto::annulerLigne(const QString& detail, qint64 ligneId, qint64 motifId, qint64 userId)
-{
-    exigerActeur(userId);
-    exigerDroit(droitCaisse);
-    const bool droitApres = aLeDroitCourant(QStringLiteral("resto.ventes.annuler_apres_preparation"));
-    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        exigerSession(cx, userId);
-        const Ligne ligne = ligneAutorisee(cx, ligneId, userId, true);
-        const Lignes m = cx.executer(QStringLiteral("SELECT * FROM motifs_annulation WHERE id = :i"), {{"i", motifId}}).lignes;
-        if (m.isEmpty())
-            throw ErreurMetier(QStringLiteral("Le motif d'annulation est introuvable."));
-        const bool autre = m.first().texte(u"code") == QLatin1String("autre");
-        const QString texte = detail.trimmed();
-        if (autre && texte.isEmpty())
-            throw ErreurMetier(QStringLiteral("Merci de préciser le motif (\"Autre\" sélectionné)."));
-        verifierLongueur(texte, 255, QStringLiteral("Le détail du motif est trop long (255 caractères maximum)."));
-        const bool enCuisine = !ligne.estNul(u"envoye_cuisine_at");
-        if (enCuisine && !droitApres)
-            throw ErreurMetier(QStringLiteral("Cet article est déjà en préparation : seul un responsable peut l'annuler."));
-        const qint64 venteId = lireEntier(ligne.texte(u"vente_id"));
-        const Ligne vente = cx.executer(QStringLiteral("SELECT statut, table_id FROM ventes WHERE id = :v"), {{"v", venteId}})
-                                .lignes.first();
-        if (vente.texte(u"statut") == QLatin1String("valide"))
-            throw ErreurMetier(QStringLiteral("Impossible d'annuler un article d'une vente déjà facturée. Contactez la "
-                                              "comptabilité pour un avoir."));
-        verrouillerVente(cx, venteId, userId);
-        if (enCuisine)
-            cx.executer(QStringLiteral("UPDATE caisse_resto_temps SET statut = 'annulee', annulee_le = NOW(), annulee_par = :u, "
-                                       "motif_annulation_id = :m, annulation_detail = :d, updated_at = NOW() WHERE id = :i"),
-                        {{"u", userId}, {"m", motifId}, {"d", autre ? QVariant(texte) : QVariant()}, {"i", ligneId}});
-        OptionsAudit o;
-        o.typeModele = QStringLiteral("caisse_resto_temps");
-        o.idModele = ligneId;
-        o.avant = {{"statut", QStringLiteral("encours")}, {"produit_id", ligne.texte(u"produit_id")},
-                   {"quantite", ligne.texte(u"quantiteVendue")}, {"vente_id", venteId}};
-        o.motif = autre ? texte : m.first().texte(u"libelle");
-        journaliserAudit(cx, enCuisine ? QStringLiteral("annulation_ligne_apres_preparation")
-                                       : QStringLiteral("annulation_ligne_avant_preparation"),
-                         QStringLiteral("resto"), userId, o);
-        if (!enCuisine)
-            cx.executer(QStringLiteral("DELETE FROM caisse_resto_temps WHERE id = :i"), {{"i", ligneId}});
-        ResultatAnnulationLigne r{enCuisine, false};
-        const auto ouvertes = premierId(cx, QStringLiteral("SELECT COUNT(*) FROM caisse_resto_temps WHERE vente_id = :v AND "
-                                                           "statut = 'encours'"),
-                                        {{"v", venteId}});
-        if (ouvertes.value_or(0) > 0) {
-            recalculerTotal(cx, venteId);
-            appliquerPromotions(cx, venteId, userId);
-            return r;
-        }
-        if (const auto t = entierOuNull(vente.valeur(u"table_id")))
-            changerStatutTable(cx, *t, QStringLiteral("libre"));
-        if (premierId(cx, QStringLiteral("SELECT COUNT(*) FROM caisse_resto_temps WHERE vente_id = :v"), {{"v", venteId}})
-                .value_or(0) == 0)
-            cx.executer(QStringLiteral("DELETE FROM ventes WHERE id = :v"), {{"v", venteId}});
-        else
-            recalculerTotal(cx, venteId);
-        r.panierVide = true;
-        return r;
-    });
-}
-
-TicketCuisine ServiceCaisseResto::ticketAnnulationLigne(qint64 ligneId)
-{
-    const Lignes l = base_.requete(QStringLiteral("SELECT c.quantiteVendue, c.produit_id, c.vente_id, p.libelle, v.numvente, "
-                                                  "t.numero_table, t.nom FROM caisse_resto_temps c LEFT JOIN produits p ON "
-                                                  "p.id = c.produit_id LEFT JOIN ventes v ON v.id = c.vente_id LEFT JOIN "
-                                                  "table_restaurants t ON t.id = v.table_id WHERE c.id = :i"),
-                                   {{"i", ligneId}});
-    if (l.isEmpty())
-        throw ErreurMetier(QStringLiteral("Article introuvable."));
-    const Ligne& r = l.first();
-    TicketCuisine t;
-    t.numero = r.texte(u"numvente").isEmpty() ? r.texte(u"vente_id") : r.texte(u"numvente");
-    t.heure = heureCourante();
-    const QString libelle = r.texte(u"libelle").isEmpty() ? QStringLiteral("Produit #") + r.texte(u"produit_id") : r.texte(u"libelle");
-    t.lignes.append({libelle, static_cast<qint64>(lireDecimal(r.texte(u"quantiteVendue")))});
-    t.annulation = true;
-    t.numeroTable = r.valeur(u"numero_table");
-    t.nomTable = r.valeur(u"nom");
-    return t;
-}
-
-void ServiceCaisseResto::marquerLigneServie(qint64 ligneId)
-{
-    exigerDroit(droitCaisse);
-    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const Ligne ligne = ligneAutorisee(cx, ligneId, std::nullopt, true);
-        if (ligne.estNul(u"envoye_cuisine_at"))
-            throw ErreurMetier(QStringLiteral("Cet article n'a pas encore été envoyé en cuisine."));
-        if (ligne.estNul(u"servie_at"))
-            cx.executer(QStringLiteral("UPDATE caisse_resto_temps SET servie_at = NOW() WHERE id = :i"), {{"i", ligneId}});
-        const qint64 venteId = lireEntier(ligne.texte(u"vente_id"));
-        const Ligne vente = verrouillerVenteResto(cx, venteId);
-        const Lignes envoyees = cx.executer(QStringLiteral("SELECT servie_at FROM caisse_resto_temps WHERE vente_id = :v AND "
-                                                           "statut = 'encours' AND envoye_cuisine_at IS NOT NULL"),
-                                            {{"v", venteId}})
-                                    .lignes;
-        const auto table = entierOuNull(vente.valeur(u"table_id"));
-        if (envoyees.isEmpty() || !table)
-            return;
-        const bool toutes = std::all_of(envoyees.begin(), envoyees.end(), [](const Ligne& l) { return !l.estNul(u"servie_at"); });
-        if (toutes) {
-            ecrireStatutCuisine(cx, venteId, QStringLiteral("servie"));
-            changerStatutTable(cx, *table, QStringLiteral("servie"), std::nullopt,
-                               QStringList{QStringLiteral("en_preparation"), QStringLiteral("prete"),
-                                           QStringLiteral("partiellement_servie")});
-        } else {
-            changerStatutTable(cx, *table, QStringLiteral("partiellement_servie"), std::nullopt,
-                               QStringList{QStringLiteral("en_preparation"), QStringLiteral("prete")});
-        }
-    });
-}
-
-// ---- kitchen -------------------------------------------------------------
-
-ResultatEnvoiCuisine ServiceCaisseResto::envoyerEnCuisine(qint64 userId)
-{
-    exigerActeur(userId);
-    exigerDroit(droitCaisse);
-    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const qint64 session = exigerSession(cx, userId);
-        const Lignes v = cx.executer(QStringLiteral("SELECT id, table_id, statut_cuisine FROM ventes WHERE statut = 'encours' AND "
-                                                    "user_id = :u AND session_id = :s AND type_caisse = 'resto' AND deleted_at "
-                                                    "IS NULL LIMIT 1 FOR UPDATE"),
-                                     {{"u", userId}, {"s", session}})
-                             .lignes;
-        if (v.isEmpty())
-            throw ErreurMetier(QStringLiteral("Aucune vente en cours."));
-        const qint64 venteId = lireEntier(v.first().texte(u"id"));
-        const auto table = entierOuNull(v.first().valeur(u"table_id"));
-        const Lignes lignes = cx.executer(QStringLiteral("SELECT c.id, c.quantiteVendue, p.libelle FROM caisse_resto_temps c "
-                                                         "LEFT JOIN produits p ON p.id = c.produit_id WHERE c.vente_id = :v AND "
-                                                         "c.statut = 'encours' AND c.envoye_cuisine_at IS NULL ORDER BY c.id "
-                                                         "FOR UPDATE"),
-                                          {{"v", venteId}})
-                                  .lignes;
-        if (lignes.isEmpty())
-            return ResultatEnvoiCuisine{};
-        const qint64 lot = lireEntier(cx.executer(QStringLiteral("SELECT COALESCE(MAX(numero_lot), 0) AS m FROM envois_cuisine "
-                                                                 "WHERE vente_id = :v"),
-                                                  {{"v", venteId}})
-                                          .lignes.first()
-                                          .texte(u"m"))
-                          + 1;
-        const qint64 envoi = cx.executer(QStringLiteral("INSERT INTO envois_cuisine (vente_id, numero_lot, table_restaurant_id, "
-                                                        "user_id, created_at, updated_at) VALUES (:v, :n, :t, :u, NOW(), NOW())"),
-                                         {{"v", venteId}, {"n", lot}, {"t", param(table)}, {"u", userId}})
-                                 .dernierIdInsere;
-        ResultatEnvoiCuisine r;
-        r.numeroLot = lot;
-        r.ajout = lot > 1;
-        TicketCuisine t;
-        for (const Ligne& l : lignes) {
-            cx.executer(QStringLiteral("UPDATE caisse_resto_temps SET envoye_cuisine_at = NOW(), envoi_cuisine_id = :e WHERE id = :i"),
-                        {{"e", envoi}, {"i", l.texte(u"id")}});
-            const QString libelle = l.texte(u"libelle").isEmpty() ? QStringLiteral("Produit") : l.texte(u"libelle");
-            r.articles.append({libelle, lireDecimal(l.texte(u"quantiteVendue"))});
-            t.lignes.append({libelle, static_cast<qint64>(lireDecimal(l.texte(u"quantiteVendue")))});
-        }
-        if (v.first().estNul(u"statut_cuisine"))
-            ecrireStatutCuisine(cx, venteId, QStringLiteral("en_preparation"));
-        if (table)
-            changerStatutTable(cx, *table, QStringLiteral("en_preparation"), std::nullopt, QStringList{QStringLiteral("occupee")});
-        OptionsAudit o;
-        o.typeModele = QStringLiteral("ventes");
-        o.idModele = venteId;
-        o.apres = {{"numero_lot", lot}, {"nb_lignes", lignes.size()}};
-        journaliserAudit(cx, QStringLiteral("envoi_cuisine"), QStringLiteral("resto"), userId, o);
-        const Ligne e = cx.executer(QStringLiteral("SELECT v.id, v.numvente, t.numero_table, t.nom FROM ventes v LEFT JOIN "
-                                                   "table_restaurants t ON t.id = v.table_id WHERE v.id = :v"),
-                                    {{"v", venteId}})
-                            .lignes.first();
-        t.numero = e.texte(u"numvente").isEmpty() ? e.texte(u"id") : e.texte(u"numvente");
-        t.heure = heureCourante();
-        if (lot > 1)
-            t.numeroLot = lot;
-        t.numeroTable = e.valeur(u"numero_table");
-        t.nomTable = e.valeur(u"nom");
-        r.ticket = t;
-        return r;
-    });
-}
-
-void ServiceCaisseResto::marquerPrete(qint64 venteId)
-{
-    exigerDroit(droitCaisse);
-    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const Ligne v = verrouillerVenteResto(cx, venteId);
-        if (v.texte(u"statut_cuisine") != QLatin1String("en_preparation"))
-            throw ErreurMetier(QStringLiteral("Cette commande n'est pas en préparation."));
-        ecrireStatutCuisine(cx, venteId, QStringLiteral("prete"));
-        if (const auto t = entierOuNull(v.valeur(u"table_id")))
-            changerStatutTable(cx, *t, QStringLiteral("prete"), std::nullopt, QStringList{QStringLiteral("en_preparation")});
-    });
-}
-
-void ServiceCaisseResto::marquerServie(qint64 venteId)
-{
-    exigerDroit(droitCaisse);
-    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const Ligne v = verrouillerVenteResto(cx, venteId);
-        const QString s = v.texte(u"statut_cuisine");
-        if (s != QLatin1String("en_preparation") && s != QLatin1String("prete"))
-            throw ErreurMetier(QStringLiteral("Cette commande n'est pas prête à être marquée servie."));
-        cx.executer(QStringLiteral("UPDATE caisse_resto_temps SET servie_at = NOW() WHERE vente_id = :v AND statut = 'encours' "
-                                   "AND envoye_cuisine_at IS NOT NULL AND servie_at IS NULL"),
-                    {{"v", venteId}});
-        ecrireStatutCuisine(cx, venteId, QStringLiteral("servie"));
-        if (const auto t = entierOuNull(v.valeur(u"table_id")))
-            changerStatutTable(cx, *t, QStringLiteral("servie"), std::nullopt,
-                               QStringList{QStringLiteral("en_preparation"), QStringLiteral("prete"),
-                                           QStringLiteral("partiellement_servie")});
-    });
-}
-
-void ServiceCaisseResto::marquerAEncaisser(qint64 venteId)
-{
-    exigerDroit(droitCaisse);
-    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const Ligne v = verrouillerVenteResto(cx, venteId);
-        if (v.texte(u"statut_cuisine") != QLatin1String("servie"))
-            throw ErreurMetier(QStringLiteral("Cette commande n'est pas encore servie."));
-        if (const auto t = entierOuNull(v.valeur(u"table_id")))
-            changerStatutTable(cx, *t, QStringLiteral("a_encaisser"), std::nullopt, QStringList{QStringLiteral("servie")});
-    });
-}
-
-QList<EvenementCommande> ServiceCaisseResto::historiqueCommande(qint64 venteId)
-{
-    QList<EvenementCommande> liste;
-    for (const Ligne& l : base_.requete(QStringLiteral("SELECT e.numero_lot, e.created_at, u.name FROM envois_cuisine e LEFT "
-                                                       "JOIN users u ON u.id = e.user_id WHERE e.vente_id = :v"),
-                                        {{"v", venteId}}))
-        liste.append({l.texte(u"created_at"), QStringLiteral("Envoi en cuisine (lot n°%1)").arg(l.texte(u"numero_lot")),
-                      l.valeur(u"name"), 0});
-    for (const Ligne& l : base_.requete(QStringLiteral("SELECT h.ancien_statut, h.nouveau_statut, h.created_at, u.name FROM "
-                                                       "historique_statuts h LEFT JOIN users u ON u.id = h.user_id WHERE "
-                                                       "h.statutable_type = :t AND h.statutable_id = :v"),
-                                        {{"t", typeVenteModele}, {"v", venteId}}))
-        liste.append({l.texte(u"created_at"),
-                      QStringLiteral("Statut cuisine : %1 → %2")
-                          .arg(l.estNul(u"ancien_statut") ? QStringLiteral("—") : l.texte(u"ancien_statut"),
-                               l.texte(u"nouveau_statut")),
-                      l.valeur(u"name"), 0});
-    for (const Ligne& l : base_.requete(
-             QStringLiteral("SELECT a.action, a.motif, a.created_at, u.name FROM audit_logs a LEFT JOIN users u ON u.id = "
-                            "a.user_id WHERE a.module = 'resto' AND (((a.auditable_type = 'ventes' OR a.auditable_type = :tv) "
-                            "AND a.auditable_id = :v) OR ((a.auditable_type = 'caisse_resto_temps' OR a.auditable_type = :tl) "
-                            "AND a.auditable_id IN (SELECT id FROM caisse_resto_temps WHERE vente_id = :v)) OR "
-                            "JSON_EXTRACT(a.donnees_avant, '$.vente_id') = :v OR JSON_EXTRACT(a.donnees_apres, '$.vente_id') = :v)"),
-             {{"tv", typeVenteModele}, {"tl", QStringLiteral("App\\Models\\CaisseRestoTemps")}, {"v", venteId}})) {
-        QString libelle = l.texte(u"action").replace(u'_', u' ');
-        if (!libelle.isEmpty())
-            libelle[0] = libelle[0].toUpper();
-        if (!l.texte(u"motif").isEmpty())
-            libelle += QStringLiteral(" — ") + l.texte(u"motif");
-        liste.append({l.texte(u"created_at"), libelle, l.valeur(u"name"), 0});
-    }
-    std::stable_sort(liste.begin(), liste.end(), [](const auto& a, const auto& b) { return a.date < b.date; });
-    for (int i = 0; i < liste.size(); ++i)
-        liste[i].rang = i + 1;
-    return liste;
+                       {{"s", param(serveurId)}, {"u", userId}, {"se", session->id}});
 }

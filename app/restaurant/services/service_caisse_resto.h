@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <functional>
 #include <optional>
 
 struct LigneCommandeResto {
@@ -72,6 +73,8 @@ struct OptionsAjoutResto {
     bool appliquerServeur = false;
     std::optional<qint64> serveurId;
     int quantite = 1;
+    // Called once the addition holds the waiter's lock, before its writes (again on a replay).
+    std::function<void()> verrouPris;
 };
 
 struct TableResto {
@@ -103,6 +106,19 @@ struct SessionResto {
     bool verrouillee = false;
 };
 
+// What the till shows of the waiter's work; empty but for the session when none is open.
+struct EtatCaisseResto {
+    std::optional<SessionResto> session;
+    CommandeResto commande;
+    QPair<double, double> sousTotaux;
+    QList<TableResto> tables;
+    QList<CommandeEnAttenteResto> enAttente;
+    // The user's kept waiter: (flag, waiter id).
+    QPair<bool, std::optional<qint64>> serveurGarde;
+    // Customer table orders waiting ('en_attente'), over all tables.
+    qint64 commandesClientsEnAttente = 0;
+};
+
 struct ResultatAnnulationLigne {
     bool dejaEnCuisine = false;
     bool panierVide = false;
@@ -125,6 +141,10 @@ public:
     CommandeResto commandeCourante(qint64 userId);
     // The same in a session the caller has read (sessionOuverte's id).
     CommandeResto commandeCourante(qint64 userId, qint64 sessionId);
+    // All of EtatCaisseResto in one message (listerProduits, the longest read, can go beside it).
+    // apresAjout: it first waits for the waiter's addition lock, so that, started while an addition holds it, it
+    // reads what that addition left.
+    EtatCaisseResto lireEtat(qint64 userId, bool apresAjout = false);
     QString ajouterProduit(qint64 produitId, std::optional<qint64> tableId, qint64 userId, const OptionsAjoutResto& options = {});
     QString changerQuantiteLigne(qint64 ligneId, qint64 userId, double quantite);
     QString reprendreCommande(qint64 userId, qint64 venteId);

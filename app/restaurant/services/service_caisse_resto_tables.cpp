@@ -2,6 +2,9 @@
 
 #include "restaurant/services/service_caisse_resto.h"
 
+#include "restaurant/services/lectures_caisse_resto.h"
+#include "restaurant/services/outils_caisse_resto.h"
+
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -14,11 +17,9 @@
 #include <QSet>
 #include <QStringList>
 
+using namespace caisse_resto;
+
 namespace {
-
-const QString droitCaisse = QStringLiteral("restaurants.caisse");
-
-QVariant param(std::optional<qint64> v) { return v ? QVariant(*v) : QVariant(); }
 
 std::optional<Ligne> venteCouranteVerrouillee(ConnexionTransaction& cx, qint64 userId, qint64 sessionId)
 {
@@ -85,29 +86,15 @@ qint64 ServiceCaisseResto::creerCommande(ConnexionTransaction& cx, qint64 userId
 
 QList<TableResto> ServiceCaisseResto::listerTables()
 {
-    QList<TableResto> l;
-    for (const Ligne& r : base_.requete(QStringLiteral("SELECT * FROM table_restaurants WHERE deleted_at IS NULL ORDER BY zone, "
-                                                       "ordre, id")))
-        l.append({lireEntier(r.texte(u"id")), r.texte(u"numero_table"), r.valeur(u"nom"),
-                  r.estNul(u"statut") ? QStringLiteral("libre") : r.texte(u"statut")});
-    return l;
+    const auto [sql, p] = lectures_resto::tables();
+    return lectures_resto::tables(base_.requete(sql, p));
 }
 
 QList<CommandeEnAttenteResto> ServiceCaisseResto::listerCommandesEnAttente(qint64 userId)
 {
     exigerActeur(userId);
-    QList<CommandeEnAttenteResto> l;
-    for (const Ligne& r : base_.requete(QStringLiteral("SELECT v.id, v.totalVente, v.created_at, t.numero_table, (SELECT COUNT(*) "
-                                                       "FROM caisse_resto_temps c WHERE c.vente_id = v.id) AS n FROM ventes v LEFT "
-                                                       "JOIN table_restaurants t ON t.id = v.table_id WHERE v.user_id = :u AND "
-                                                       "v.type_caisse = 'resto' AND v.statut = 'attente' AND v.deleted_at IS NULL "
-                                                       "ORDER BY v.created_at DESC"),
-                                        {{"u", userId}})) {
-        const QString cree = r.texte(u"created_at");
-        l.append({lireEntier(r.texte(u"id")), r.valeur(u"numero_table"), lireDecimal(r.texte(u"totalVente")),
-                  lireEntier(r.texte(u"n")), cree.size() >= 16 ? cree.mid(11, 5) : QString()});
-    }
-    return l;
+    const auto [sql, p] = lectures_resto::enAttente(userId);
+    return lectures_resto::enAttente(base_.requete(sql, p));
 }
 
 void ServiceCaisseResto::verifierReservationTable(ConnexionTransaction& cx, qint64 tableId)

@@ -130,16 +130,19 @@ void DialogueVenteDirecte::charger()
     BaseDonnees* base = &base_;
     executerAsync(
         this, [base, id = venteId_] { return ServiceVentesDirectes(*base).chargerVenteDirecte(id); },
-        [this](const VenteDirecte& v) {
-            vente_ = v;
-            setWindowTitle(v.numvente + QStringLiteral(" — ") + traduire(libelleStatut(v.statut)));
-            construire();
-            Q_EMIT charge();
-        },
+        [this](const VenteDirecte& v) { montrer(v); },
         [this](std::exception_ptr e) {
             message_->setText(texteBrutErreur(e));
             Q_EMIT charge();
         });
+}
+
+void DialogueVenteDirecte::montrer(const VenteDirecte& v)
+{
+    vente_ = v;
+    setWindowTitle(v.numvente + QStringLiteral(" — ") + traduire(libelleStatut(v.statut)));
+    construire();
+    Q_EMIT charge();
 }
 
 void DialogueVenteDirecte::construire()
@@ -262,15 +265,27 @@ void DialogueVenteDirecte::enregistrerLignes()
 
 void DialogueVenteDirecte::valider(const PaiementDirect& p)
 {
-    executerAction([base = &base_, id = venteId_, p] {
-        const ResultatValidationDirecte r =
-            ServiceVentesDirectes(*base).validerVenteDirecte(id, idUtilisateurOuZero(), p.credit, p.mode, p.electroniques, p.espece);
-        QStringList textes{QStringLiteral("Vente validée.")};
-        textes << r.avertissements;
-        if (r.erreurComptable)
-            textes << QStringLiteral("Comptabilisation à reprendre : ") + *r.erreurComptable;
-        return textes.join(u'\n');
-    });
+    // The validation answers the sale as it leaves it: shown without reading it again.
+    executerAsync(
+        this,
+        [base = &base_, id = venteId_, p] {
+            const ResultatValidationDirecte r =
+                ServiceVentesDirectes(*base).validerVenteDirecte(id, idUtilisateurOuZero(), p.credit, p.mode, p.electroniques, p.espece);
+            QStringList textes{QStringLiteral("Vente validée.")};
+            textes << r.avertissements;
+            if (r.erreurComptable)
+                textes << QStringLiteral("Comptabilisation à reprendre : ") + *r.erreurComptable;
+            return std::pair{textes.join(u'\n'), r.vente};
+        },
+        [this](const std::pair<QString, VenteDirecte>& r) {
+            message_->setText(r.first);
+            Q_EMIT actionTerminee();
+            montrer(r.second);
+        },
+        [this](std::exception_ptr e) {
+            message_->setText(texteErreur(e));
+            Q_EMIT actionTerminee();
+        });
 }
 
 void DialogueVenteDirecte::demanderPaiement()

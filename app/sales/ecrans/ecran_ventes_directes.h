@@ -44,6 +44,8 @@ Q_SIGNALS:
 
 private:
     void construire();
+    // Shows `v` as a load ends.
+    void montrer(const VenteDirecte& v);
     void executerAction(std::function<QString()> action, bool fermerEnsuite = false);
     void demanderPaiement();
 

@@ -235,7 +235,14 @@ qint64 ServiceVentesDirectes::creerVenteDirecte(std::optional<qint64> clientId, 
     });
 }
 
-VenteDirecte ServiceVentesDirectes::charger(const Ligne& l)
+namespace {
+
+const QString selectionLignes = QStringLiteral("SELECT d.id, d.produit_id, d.quantiteVendue, d.prixUnitaire, d.remise, d.prixVenteTTC, "
+                                               "d.promotion_reduction, p.libelle FROM ventedetails d LEFT JOIN produits p ON "
+                                               "p.id = d.produit_id WHERE d.vente_id = :v ORDER BY d.id");
+
+// A sale and its lines as read by selectionVente and selectionLignes.
+VenteDirecte lireVente(const Ligne& l, const Lignes& lignes)
 {
     VenteDirecte v;
     v.id = lireEntier(l.texte(u"id"));
@@ -249,10 +256,7 @@ VenteDirecte ServiceVentesDirectes::charger(const Ligne& l)
     v.tva = lireDecimal(l.texte(u"tva"));
     v.modePaiement = l.valeur(u"modePaiement");
     v.codePrecommande = l.valeur(u"code_precommande");
-    for (const Ligne& d : base_.requete(QStringLiteral("SELECT d.id, d.produit_id, d.quantiteVendue, d.prixUnitaire, d.remise, "
-                                                       "d.prixVenteTTC, d.promotion_reduction, p.libelle FROM ventedetails d "
-                                                       "LEFT JOIN produits p ON p.id = d.produit_id WHERE d.vente_id = :v ORDER BY d.id"),
-                                        {{"v", v.id}})) {
+    for (const Ligne& d : lignes) {
         LigneVenteDirecte ld;
         ld.id = lireEntier(d.texte(u"id"));
         ld.produitId = entierColonne(d, u"produit_id");
@@ -265,6 +269,13 @@ VenteDirecte ServiceVentesDirectes::charger(const Ligne& l)
         v.lignes << ld;
     }
     return v;
+}
+
+} // namespace
+
+VenteDirecte ServiceVentesDirectes::charger(const Ligne& l)
+{
+    return lireVente(l, base_.requete(selectionLignes, {{"v", l.texte(u"id")}}));
 }
 
 namespace {
@@ -557,14 +568,14 @@ std::map<qint64, Ligne> verrouillerProduits(ConnexionTransaction& cx, const Lign
     for (const Ligne& l : lignes)
         if (const auto p = entierColonne(l, u"produit_id"); p && !ids.contains(*p))
             ids << *p;
-    // With the components of the dishes and menus, in id order.
+    // With the components of the dishes and menus, in id order, in one statement.
     ids = produitsDesComposes(cx, ids);
     std::map<qint64, Ligne> produits;
-    for (qint64 id : ids) {
-        const Lignes p = cx.executer(QStringLiteral("SELECT * FROM produits WHERE id = :id FOR UPDATE"), {{"id", id}}).lignes;
-        if (!p.isEmpty())
-            produits.emplace(id, p.first());
-    }
+    if (ids.isEmpty())
+        return produits;
+    for (const Ligne& p : cx.executer(QStringLiteral("SELECT * FROM produits WHERE id IN (%1) ORDER BY id FOR UPDATE").arg(listeIds(ids)))
+                              .lignes)
+        produits.emplace(lireEntier(p.texte(u"id")), p);
     return produits;
 }
 
@@ -713,6 +724,10 @@ ResultatValidationDirecte ServiceVentesDirectes::validerVenteDirecte(qint64 vent
         noterVentesModifiees(cx, {venteId});
         dansPointSauvegarde(cx, "fefo_lots", [&] { consommerLotsFefoVente(cx, venteId); });
         dansPointSauvegarde(cx, "fidelite_points", [&] { crediterPointsFideliteVente(cx, venteId); });
+        // What the desk shows next goes with the COMMIT; the posting after it changes none of it.
+        const QList<ResultatRequete> lu = cx.executerEnSuiteEtValider(
+            {{selectionVente + QStringLiteral("AND v.id = :id"), {{"id", venteId}}}, {selectionLignes, {{"v", venteId}}}});
+        resultat.vente = lireVente(premiere(lu[0].lignes), lu[1].lignes);
     });
 
     try {

@@ -97,6 +97,8 @@ struct MontantsLigne {
 struct ResultatValidationDirecte {
     QStringList avertissements;
     std::optional<QString> erreurComptable;
+    // The sale as validated, read with the COMMIT.
+    VenteDirecte vente;
 };
 
 class ServiceVentesDirectes {

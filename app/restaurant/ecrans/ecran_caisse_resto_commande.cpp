@@ -1,0 +1,525 @@
+// The restaurant till's order: the dish grid, the order panel, its lines and its waiter.
+
+#include "restaurant/ecrans/ecran_caisse_resto.h"
+
+#include "accounting/ecrans/outils_ecrans_comptables.h"
+#include "catalogue/services/service_complements.h"
+#include "core/donnees/async.h"
+#include "core/donnees/erreur_metier.h"
+#include "core/donnees/lecture_valeurs.h"
+#include "core/ecrans/gestionnaire_toast.h"
+#include "core/langue/langue_interface.h"
+#include "core/langue/traduction.h"
+#include "core/session/etat_session.h"
+#include "core/session/stockage_securise.h"
+#include "core/valeurs/contexte_devises.h"
+#include "core/valeurs/formats_affichage.h"
+#include "kit/composants/champs_saisie.h"
+#include "kit/composants/confirmation.h"
+#include "kit/composants/dialogue_alerte.h"
+#include "kit/composants/dialogue_saisie.h"
+#include "kit/composants/icones_kit.h"
+#include "kit/composants/menu_langue.h"
+#include "kit/composants/retour_coquille.h"
+#include "kit/composants/style_application.h"
+#include "kit/documents/apercu_pdf.h"
+#include "kit/documents/resultat_rapport.h"
+#include "restaurant/ecrans/ecran_commandes_clients.h"
+#include "restaurant/services/service_avoirs_resto.h"
+#include "restaurant/services/service_commandes_clients.h"
+#include "restaurant/services/service_compositions.h"
+#include "restaurant/services/service_tables.h"
+#include "restaurant/services/ticket_cuisine_pdf.h"
+#include "settings/services/parametres_api.h"
+#include "settings/services/service_precommandes.h"
+#include "till/ecrans/dialogues_caisse.h"
+#include "till/journees/services/service_journees.h"
+#include "till/journees/services/service_sessions_caisse.h"
+#include "till/services/document_recu.h"
+#include "till/services/service_panier_caisse.h"
+#include "till/services/service_recu.h"
+#include "till/services/service_verrouillage_caisse.h"
+#include "restaurant/ecrans/ecran_caisse_resto_outils.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <future>
+
+using namespace ecran_caisse_resto;
+
+QWidget* EcranCaisseResto::construireGrille()
+{
+    // Three hundred buttons cost more than the reads: kept while what they show is the same.
+    QStringList cle{LangueInterface::instance().code(), ContexteDevises::instance().codeBase(),
+                    QString::number(donnees_.session->verrouillee)};
+    for (const ProduitResto& p : donnees_.produits)
+        cle << QString::number(p.id) << p.libelle << QString::number(p.prix, 'g', 17) << p.categorie << p.typeProduit;
+    if (cadreGrille_ && cle == cleGrille_)
+        return cadreGrille_;
+    cleGrille_ = cle;
+    auto* cadre = new QWidget();
+    cadreGrille_ = cadre;
+    auto* l = new QVBoxLayout(cadre);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* recherche = new QLineEdit(recherche_);
+    recherche->setObjectName(QStringLiteral("rechercheProduit"));
+    recherche->setPlaceholderText(texteCle(QStringLiteral("search_dish")));
+    recherche->setClearButtonEnabled(true);
+    l->addWidget(recherche);
+    auto* zone = new QScrollArea();
+    zone->setWidgetResizable(true);
+    zone->setFrameShape(QFrame::NoFrame);
+    auto* grille = new QWidget();
+    grille->setObjectName(QStringLiteral("grilleProduits"));
+    auto* g = new QGridLayout(grille);
+    g->setSpacing(8);
+    int n = 0;
+    for (const ProduitResto& p : donnees_.produits) {
+        auto* b = new QPushButton(p.libelle + u'\n' + montantCaisse(p.prix));
+        b->setObjectName(QStringLiteral("produit_%1").arg(p.id));
+        b->setMinimumSize(130, 70);
+        b->setMaximumWidth(220);
+        // Room for the name and the price under the information button.
+        b->setStyleSheet(QStringLiteral("QPushButton{min-height:80px;border-radius:12px;}"));
+        b->setProperty("recherche", p.libelle + u' ' + p.categorie);
+        b->setEnabled(!donnees_.session->verrouillee);
+        connect(b, &QPushButton::clicked, this, [this, p] { ajouterDepuisGrille(p); });
+        auto* info = new QToolButton(b);
+        info->setObjectName(QStringLiteral("composition_%1").arg(p.id));
+        info->setText(QStringLiteral("i"));
+        info->setToolTip(texteCle(QStringLiteral("composition")));
+        info->setFixedSize(26, 26);
+        info->setCursor(Qt::PointingHandCursor);
+        info->setStyleSheet(QStringLiteral("QToolButton{background:#795548;color:white;border:none;border-radius:13px;font-weight:bold;}"));
+        connect(info, &QToolButton::clicked, this, [this, p] { afficherComposition(p.id, p.libelle); });
+        auto* coin = new QHBoxLayout(b);
+        coin->setSizeConstraint(QLayout::SetNoConstraint);
+        coin->setContentsMargins(0, 3, 3, 0);
+        coin->addStretch(1);
+        coin->addWidget(info, 0, Qt::AlignTop);
+        b->setMinimumSize(130, 70);
+        g->addWidget(b, n / 4, n % 4);
+        ++n;
+    }
+    if (n == 0)
+        g->addWidget(new QLabel(texteCle(QStringLiteral("no_product"))), 0, 0);
+    g->setRowStretch(n / 4 + 1, 1);
+    g->setColumnStretch(4, 1);
+    zone->setWidget(grille);
+    l->addWidget(zone, 1);
+    connect(recherche, &QLineEdit::textChanged, grille, [this, grille](const QString& t) {
+        recherche_ = t;
+        for (auto* b : grille->findChildren<QPushButton*>())
+            b->setVisible(t.trimmed().isEmpty() || b->property("recherche").toString().contains(t.trimmed(), Qt::CaseInsensitive));
+    });
+    if (!recherche_.isEmpty())
+        Q_EMIT recherche->textChanged(recherche_);
+    grille_ = grille;
+    return cadre;
+}
+
+QWidget* EcranCaisseResto::construirePanneau()
+{
+    const CommandeResto& c = donnees_.commande;
+    auto* panneau = new QWidget();
+    panneau->setObjectName(QStringLiteral("panneauCommande"));
+    auto* l = new QVBoxLayout(panneau);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* titre = new QLabel(texteCle(QStringLiteral("current_order")));
+    QFont f = titre->font();
+    f.setBold(true);
+    f.setPointSize(14);
+    titre->setFont(f);
+    l->addWidget(titre);
+    QString table = !c.id            ? traduire(QStringLiteral("Aucune table"))
+                    : c.numeroTable ? traduire(QStringLiteral("Table ")) + *c.numeroTable
+                                    : traduire(QStringLiteral("À emporter"));
+    if (!c.id && tableChoisie_) {
+        for (const TableResto& t : donnees_.tables)
+            if (t.id == *tableChoisie_)
+                table = traduire(QStringLiteral("Table ")) + t.numeroTable;
+    }
+    QString entete = c.id ? c.numvente + QStringLiteral(" — ") + table : table;
+    if (c.statutCuisine)
+        entete += QStringLiteral(" • ") + traduire(libelleStatutTable(*c.statutCuisine));
+    auto* sous = new QLabel(entete);
+    sous->setObjectName(QStringLiteral("enteteCommande"));
+    l->addWidget(sous);
+    if (donnees_.fonctionnalites.afficherServeurResto)
+        l->addWidget(construireRangeeServeur());
+
+    if (c.lignes.isEmpty()) {
+        auto* vide = new QLabel(texteCle(QStringLiteral("empty_cart")) + u'\n' + texteCle(QStringLiteral("select_dishes")));
+        vide->setObjectName(QStringLiteral("panierVide"));
+        vide->setAlignment(Qt::AlignCenter);
+        l->addWidget(vide, 1);
+    } else {
+        auto* zone = new QScrollArea();
+        zone->setWidgetResizable(true);
+        zone->setFrameShape(QFrame::NoFrame);
+        auto* lignes = new QWidget();
+        auto* ll = new QVBoxLayout(lignes);
+        for (const LigneCommandeResto& x : c.lignes) {
+            QList<QWidget*> actions;
+            if (!x.envoyeeCuisine) {
+                auto* moins = bouton(QStringLiteral("−"), RoleBouton::Texte, [this, x] { changerQuantite(x, -1); });
+                moins->setObjectName(QStringLiteral("moins"));
+                moins->setEnabled(x.quantite > 1);
+                auto* plus = bouton(QStringLiteral("+"), RoleBouton::Texte, [this, x] { changerQuantite(x, 1); });
+                plus->setObjectName(QStringLiteral("plus"));
+                actions << moins << plus;
+            } else if (!x.servie) {
+                auto* servi = boutonIcone(iconeKit(IconeKit::Valide), texteCle(QStringLiteral("mark_served")),
+                                          [this, x] { marquerLigneServie(x); });
+                servi->setObjectName(QStringLiteral("marquerServi"));
+                actions << servi;
+            }
+            auto* annuler = boutonIcone(iconeKit(IconeKit::Supprimer), texteCle(QStringLiteral("cancel")), [this, x] { demanderAnnulation(x); });
+            annuler->setObjectName(QStringLiteral("annulerLigne"));
+            actions << annuler;
+            for (QWidget* a : actions)
+                a->setEnabled(a->isEnabled() && !occupe_);
+            QString etat = formaterQuantiteAffichee(x.quantite) + QStringLiteral(" × ") + montantCaisse(x.prixUnitaire);
+            if (x.servie)
+                etat += QStringLiteral(" • ") + texteCle(QStringLiteral("served"));
+            else if (x.envoyeeCuisine)
+                etat += QStringLiteral(" • ") + texteCle(QStringLiteral("in_kitchen"));
+            auto* ligne = ligneReglage(nullptr, x.libelle + QStringLiteral("  ") + montantCaisse(x.total), etat, actions);
+            ligne->setObjectName(QStringLiteral("ligneCommande"));
+            ll->addWidget(ligne);
+        }
+        ll->addStretch(1);
+        zone->setWidget(lignes);
+        l->addWidget(zone, 1);
+    }
+    const bool sousTotal = c.id && (donnees_.sousTotaux.first != 0 || donnees_.sousTotaux.second != 0);
+    l->addWidget(new QLabel(texteCle(QStringLiteral("subtotal_ht")) + QStringLiteral(" : ")
+                            + montantCaisse(sousTotal ? donnees_.sousTotaux.first : c.total)));
+    l->addWidget(new QLabel(texteCle(QStringLiteral("vat")) + QStringLiteral(" : ") + montantCaisse(sousTotal ? donnees_.sousTotaux.second : 0)));
+    auto* total = new QLabel(texteCle(QStringLiteral("total_ttc_caps")) + QStringLiteral(" : ") + montantCaisse(c.total));
+    total->setObjectName(QStringLiteral("totalCommande"));
+    QFont ft = total->font();
+    ft.setBold(true);
+    ft.setPointSize(14);
+    total->setFont(ft);
+    l->addWidget(total);
+
+    auto* rangeeBoutons = new QHBoxLayout();
+    auto* cuisine = bouton(texteCle(QStringLiteral("send_kitchen")), RoleBouton::Tonal, [this] { envoyerEnCuisine(); });
+    cuisine->setObjectName(QStringLiteral("boutonCuisine"));
+    cuisine->setEnabled(!occupe_ && c.id);
+    rangeeBoutons->addWidget(cuisine);
+    auto* actions = bouton(texteCle(QStringLiteral("actions")), RoleBouton::Contour, {});
+    actions->setObjectName(QStringLiteral("boutonActions"));
+    connect(actions, &QPushButton::clicked, this, &EcranCaisseResto::ouvrirMenuActions);
+    actions->setEnabled(!occupe_);
+    rangeeBoutons->addWidget(actions);
+    l->addLayout(rangeeBoutons);
+    auto* payer = bouton(texteCle(QStringLiteral("proceed_payment")).toUpper(), RoleBouton::Plein, [this] { ouvrirPaiement(); });
+    payer->setObjectName(QStringLiteral("boutonPaiement"));
+    payer->setEnabled(!occupe_ && c.id && !c.lignes.isEmpty());
+    l->addWidget(payer);
+    return panneau;
+}
+
+void EcranCaisseResto::ajouterProduit(qint64 produitId, const QList<qint64>& complements)
+{
+    const CommandeResto& c = donnees_.commande;
+    OptionsAjoutResto o;
+    o.complementIds = complements;
+    o.appliquerServeur = !c.id && serveurChoisi_.has_value();
+    o.serveurId = c.id ? c.serveurId : serveurChoisi_;
+    const auto table = c.id ? (c.tableId ? c.tableId : std::nullopt) : tableChoisie_;
+    occupe_ = true;
+    // The screen's next load starts as soon as the addition holds the waiter's lock, and reads once it is committed.
+    using Sortie = std::pair<QString, std::optional<Donnees>>;
+    executerAsync(
+        this,
+        [s = service_, b = &base_, u = utilisateur(), produitId, table, o]() mutable {
+            std::future<Donnees> lecture;
+            o.verrouPris = [&] { lecture = std::async(std::launch::async, [b, u] { return lire(*b, u, true); }); };
+            Sortie r{s.ajouterProduit(produitId, table, u, o), std::nullopt};
+            try {
+                if (lecture.valid())
+                    r.second = lecture.get();
+            } catch (const std::exception&) {
+                // The reload after it shows the order.
+            }
+            return r;
+        },
+        [this](Sortie r) {
+            if (r.second)
+                montrerApresAction(std::move(*r.second), r.first);
+            else {
+                afficherMessage(this, r.first);
+                recharger();
+            }
+        },
+        [this](std::exception_ptr e) {
+            afficherMessage(this, texteErreur(e), true);
+            recharger();
+        });
+}
+
+void EcranCaisseResto::montrerApresAction(Donnees d, const QString& message)
+{
+    montrerLecture([this, &d] { prendre(std::move(d)); });
+    if (!message.isEmpty())
+        afficherMessage(this, message);
+}
+
+void EcranCaisseResto::ajouterDepuisGrille(const ProduitResto& produit)
+{
+    if (!aLeDroitCourant(QStringLiteral("restaurants.caisse"))) {
+        afficherMessage(this, refusDroitTexte(), true);
+        return;
+    }
+    for (const LigneCommandeResto& l : donnees_.commande.lignes)
+        if (l.produitId == produit.id && !l.envoyeeCuisine) {
+            ajouterProduit(produit.id);
+            return;
+        }
+    BaseDonnees* base = &base_;
+    executerAsync(
+        this, [base, id = produit.id] { return ServiceComplements(*base).listerGroupes(id, true); },
+        [this, produit](const QList<GroupeComplements>& tous) {
+            QList<GroupeComplements> groupes;
+            for (const GroupeComplements& g : tous)
+                if (!g.complements.isEmpty())
+                    groupes << g;
+            if (groupes.isEmpty()) {
+                ajouterProduit(produit.id);
+                return;
+            }
+            auto* d = new DialogueAlerte(this);
+            d->setObjectName(QStringLiteral("dialogueComplements"));
+            d->setAttribute(Qt::WA_DeleteOnClose);
+            d->definirTitre(traduire(QStringLiteral("Compléments — ")) + produit.libelle);
+            auto* corps = new QWidget();
+            auto* l = new QVBoxLayout(corps);
+            QList<QPair<QCheckBox*, qint64>> cases;
+            for (const GroupeComplements& g : groupes) {
+                auto* t = new QLabel(g.libelle + (g.obligatoire ? QStringLiteral(" *") : QString()));
+                QFont f = t->font();
+                f.setBold(true);
+                t->setFont(f);
+                l->addWidget(t);
+                for (const Complement& c : g.complements) {
+                    auto* b = new QCheckBox(c.libelle + (c.prixSupplement > 0 ? QStringLiteral(" (+") + montantCaisse(c.prixSupplement) + u')'
+                                                                              : QString()));
+                    b->setObjectName(QStringLiteral("complement_%1").arg(c.id));
+                    l->addWidget(b);
+                    cases << qMakePair(b, c.id);
+                }
+            }
+            d->definirContenu(corps);
+            d->definirActions({bouton(traduire(QStringLiteral("Annuler")), RoleBouton::Texte, [d] { d->reject(); }),
+                               bouton(texteCle(QStringLiteral("add")), RoleBouton::Plein, [this, d, cases, produit] {
+                                   QList<qint64> ids;
+                                   for (const auto& [b, id] : cases)
+                                       if (b->isChecked())
+                                           ids << id;
+                                   d->accept();
+                                   ajouterProduit(produit.id, ids);
+                               })});
+            d->open();
+        },
+        [this, produit](std::exception_ptr) { ajouterProduit(produit.id); });
+}
+
+void EcranCaisseResto::changerQuantite(const LigneCommandeResto& ligne, int sens)
+{
+    const double q = ligne.quantite + sens;
+    executer([s = service_, u = utilisateur(), id = ligne.id, q]() mutable { return s.changerQuantiteLigne(id, u, q); });
+}
+
+void EcranCaisseResto::demanderAnnulation(const LigneCommandeResto& ligne)
+{
+    executerAsync(
+        this, [base = &base_] { return listerMotifsAnnulation(*base); },
+        [this, ligne](const QList<MotifAnnulationResto>& motifs) {
+            auto* d = new DialogueAlerte(this);
+            d->setObjectName(QStringLiteral("dialogueAnnulationLigne"));
+            d->setAttribute(Qt::WA_DeleteOnClose);
+            d->definirTitre(traduire(QStringLiteral("Annuler « ")) + ligne.libelle + QStringLiteral(" »"));
+            auto* corps = new QWidget();
+            auto* l = new QVBoxLayout(corps);
+            if (ligne.envoyeeCuisine)
+                l->addWidget(new QLabel(traduire(QStringLiteral("Cet article est déjà en cuisine : seul un responsable peut l'annuler."))));
+            auto* liste = new QComboBox();
+            liste->setObjectName(QStringLiteral("motif"));
+            for (const MotifAnnulationResto& m : motifs)
+                liste->addItem(m.libelle, m.id);
+            liste->setCurrentIndex(-1);
+            l->addWidget(new QLabel(traduire(QStringLiteral("Motif *"))));
+            l->addWidget(liste);
+            auto* detail = champSaisie(traduire(QStringLiteral("Précisez le motif")));
+            detail->setObjectName(QStringLiteral("detail"));
+            l->addWidget(detail);
+            d->definirContenu(corps);
+            auto* confirmer = bouton(traduire(QStringLiteral("Annuler l'article")), RoleBouton::Plein, [this, d, liste, detail, ligne] {
+                if (liste->currentIndex() < 0)
+                    return;
+                const qint64 motif = liste->currentData().toLongLong();
+                const QString texte = detail->texte();
+                d->accept();
+                annulerLigne(ligne, motif, texte);
+            });
+            confirmer->setObjectName(QStringLiteral("annulerArticle"));
+            confirmer->setEnabled(false);
+            connect(liste, &QComboBox::currentIndexChanged, confirmer, [confirmer](int i) { confirmer->setEnabled(i >= 0); });
+            d->definirActions({bouton(traduire(QStringLiteral("Retour")), RoleBouton::Texte, [d] { d->reject(); }), confirmer});
+            d->open();
+        },
+        [this](std::exception_ptr e) { afficherMessage(this, texteErreur(e), true); });
+}
+
+void EcranCaisseResto::annulerLigne(const LigneCommandeResto& ligne, qint64 motifId, const QString& detail)
+{
+    auto ticket = std::make_shared<std::optional<TicketCuisine>>();
+    executer([s = service_, u = utilisateur(), ligne, motifId, detail, ticket]() mutable {
+        std::optional<TicketCuisine> annulation;
+        if (ligne.envoyeeCuisine)
+            annulation = s.ticketAnnulationLigne(ligne.id);
+        const ResultatAnnulationLigne r = s.annulerLigne(detail, ligne.id, motifId, u);
+        *ticket = std::move(annulation);
+        return r.panierVide ? QStringLiteral("Commande annulée, panier vide.") : QStringLiteral("Article retiré.");
+    }, [this, ticket] {
+        if (*ticket)
+            montrerTicket(**ticket);
+    });
+}
+
+void EcranCaisseResto::marquerLigneServie(const LigneCommandeResto& ligne)
+{
+    executer([s = service_, id = ligne.id]() mutable {
+        s.marquerLigneServie(id);
+        return QString();
+    });
+}
+
+QWidget* EcranCaisseResto::construireRangeeServeur()
+{
+    auto* rangee = new QWidget();
+    rangee->setObjectName(QStringLiteral("rangeeServeur"));
+    auto* h = new QHBoxLayout(rangee);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(new QLabel(texteCle(QStringLiteral("waiter"))));
+    auto* liste = new QComboBox();
+    liste->setObjectName(QStringLiteral("choixServeur"));
+    liste->addItem(QStringLiteral("—"));
+    const QFontMetrics mesure(liste->font());
+    for (const ChoixIdLibelle& s : donnees_.serveurs) {
+        liste->addItem(mesure.elidedText(s.libelle, Qt::ElideRight, 220), s.id);
+        if (serveurChoisi_ == s.id)
+            liste->setCurrentIndex(liste->count() - 1);
+    }
+    liste->setEnabled(!occupe_);
+    connect(liste, &QComboBox::activated, this, [this, liste](int i) {
+        const QVariant id = liste->itemData(i);
+        choisirServeur(id.isValid() ? std::optional<qint64>(id.toLongLong()) : std::nullopt);
+    });
+    h->addWidget(liste, 1);
+    auto* epingle = new QToolButton();
+    epingle->setObjectName(QStringLiteral("epingleServeur"));
+    epingle->setIcon(iconeEpingle(garderServeur_ ? paletteCorvelle().primaire : QColor()));
+    epingle->setCheckable(true);
+    epingle->setChecked(garderServeur_);
+    epingle->setToolTip(garderServeur_ ? traduire(QStringLiteral("Serveur gardé actif pour les prochaines commandes (cliquer pour désactiver)"))
+                                       : traduire(QStringLiteral("Garder ce serveur actif pour les prochaines commandes")));
+    epingle->setEnabled(!occupe_);
+    connect(epingle, &QToolButton::clicked, this, [this] { basculerServeurActif(); });
+    h->addWidget(epingle);
+    return rangee;
+}
+
+void EcranCaisseResto::choisirServeur(std::optional<qint64> serveurId)
+{
+    serveurChoisi_ = serveurId;
+    enregistrerServeur(garderServeur_ ? std::optional<bool>(true) : std::nullopt);
+}
+
+void EcranCaisseResto::basculerServeurActif()
+{
+    garderServeur_ = !garderServeur_;
+    enregistrerServeur(garderServeur_);
+}
+
+void EcranCaisseResto::enregistrerServeur(std::optional<bool> garder)
+{
+    // Outside the action runner: no busy state, failures not shown.
+    executerAsync(
+        this, [s = service_, u = utilisateur(), id = serveurChoisi_, garder]() mutable { s.definirServeur(u, id, garder); },
+        [this] { recharger(); }, [this](std::exception_ptr) { recharger(); });
+}
+
+void EcranCaisseResto::afficherComposition(qint64 produitId, const QString& nom)
+{
+    BaseDonnees* b = &base_;
+    executerAsync(
+        this, [b, produitId] { return ServiceCompositions(*b).chargerFiche(produitId); },
+        [this, nom](const FicheComposition& fiche) {
+            auto* d = new DialogueAlerte(this);
+            d->setObjectName(QStringLiteral("dialogueComposition"));
+            d->setAttribute(Qt::WA_DeleteOnClose);
+            d->definirTitre(nom);
+            auto* corps = new QWidget();
+            corps->setFixedWidth(380);
+            auto* l = new QVBoxLayout(corps);
+            const QString stock = traduire(QStringLiteral("Stock")) + QStringLiteral(" : ");
+            if (fiche.composants.isEmpty()) {
+                l->addWidget(texteFiche(texteCle(QStringLiteral("no_composition"))));
+                const bool rupture = fiche.quantiteStock <= 0;
+                l->addWidget(texteFiche(stock + nombreFiche(fiche.quantiteStock), rupture));
+                if (rupture)
+                    l->addWidget(texteFiche(traduire(QStringLiteral("Stock insuffisant")), true));
+            } else {
+                auto* titre = texteFiche(texteCle(QStringLiteral("composition")));
+                QFont f = titre->font();
+                f.setBold(true);
+                titre->setFont(f);
+                l->addWidget(titre);
+                bool manque = false;
+                for (const ComposantComposition& c : fiche.composants) {
+                    const bool suffit = c.quantiteStock >= c.quantite;
+                    manque = manque || !suffit;
+                    QString etat = stock + nombreFiche(c.quantiteStock);
+                    if (!suffit)
+                        etat += QStringLiteral(" — ")
+                                + (c.quantiteStock > 0 ? traduire(QStringLiteral("insuffisant")) : traduire(QStringLiteral("Rupture")));
+                    auto* icone = new QLabel();
+                    icone->setPixmap((suffit ? iconeKit(IconeKit::Valide, paletteCorvelle().succes)
+                                             : iconeKit(IconeKit::Avertissement, paletteCorvelle().erreur))
+                                         .pixmap(18, 18));
+                    auto* ligne = ligneReglage(icone, c.libelle + QStringLiteral(" — ") + nombreFiche(c.quantite) + u' ' + c.uniteMesure.value_or(QString()),
+                                               etat, {});
+                    ligne->setObjectName(suffit ? QStringLiteral("composantDisponible") : QStringLiteral("composantManquant"));
+                    l->addWidget(ligne);
+                }
+                if (manque)
+                    l->addWidget(texteFiche(
+                        traduire(QStringLiteral("Attention : le stock de certains composants est insuffisant pour préparer ce produit.")), true));
+            }
+            d->definirContenu(corps);
+            d->definirActions({bouton(texteCle(QStringLiteral("close")), RoleBouton::Texte, [d] { d->reject(); })});
+            d->open();
+        },
+        [this](std::exception_ptr e) {
+            afficherMessage(this, traduire(QStringLiteral("Composition indisponible : ")) + texteBrutErreur(e), true);
+        });
+}

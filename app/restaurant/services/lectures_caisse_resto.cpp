@@ -1,0 +1,162 @@
+#include "restaurant/services/lectures_caisse_resto.h"
+
+#include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
+#include "core/valeurs/arrondi.h"
+
+namespace lectures_resto {
+
+namespace {
+
+const QString conditionSession = QStringLiteral("vendeur = :vd AND type_caisse = 'resto' AND statut = 'Ouvert' AND "
+                                                "statutMontantTrouveCaisse = 'confirmer' ORDER BY id LIMIT 1");
+
+} // namespace
+
+RequeteResto session(qint64 userId)
+{
+    return {QStringLiteral("SELECT id, numero, statut_verrouillage FROM sessionventes WHERE ") + conditionSession,
+            {{"vd", QString::number(userId)}}};
+}
+
+std::optional<SessionResto> session(const Lignes& l)
+{
+    if (l.isEmpty())
+        return std::nullopt;
+    return SessionResto{lireEntier(l.first().texte(u"id")), l.first().texte(u"numero"),
+                        l.first().texte(u"statut_verrouillage") == QLatin1String("verrouille")};
+}
+
+RequeteResto commande(qint64 userId, const QString& sessionSql)
+{
+    return {QStringLiteral("SELECT v.*, t.numero_table FROM ventes v LEFT JOIN table_restaurants t ON t.id = v.table_id WHERE "
+                           "v.user_id = :u AND v.type_caisse = 'resto' AND v.session_id = %1 AND v.statut = 'encours' AND "
+                           "v.deleted_at IS NULL ORDER BY v.id LIMIT 1")
+                .arg(sessionSql),
+            {{"u", userId}}};
+}
+
+RequeteResto lignesCommande(qint64 userId, const QString& venteSql)
+{
+    return {QStringLiteral("SELECT c.*, p.libelle FROM caisse_resto_temps c LEFT JOIN produits p ON p.id = c.produit_id WHERE "
+                           "c.vente_id = %1 AND c.user_id = :u AND c.statut = 'encours' ORDER BY c.created_at DESC, c.id DESC")
+                .arg(venteSql),
+            {{"u", userId}}};
+}
+
+CommandeResto commande(const Lignes& vente, const Lignes& lignes)
+{
+    CommandeResto c;
+    if (vente.isEmpty())
+        return c;
+    const Ligne& r = vente.first();
+    c.id = lireEntier(r.texte(u"id"));
+    c.numvente = r.texte(u"numvente");
+    c.tableId = entierOuNull(r.valeur(u"table_id"));
+    c.numeroTable = r.valeur(u"numero_table");
+    c.serveurId = entierOuNull(r.valeur(u"serveur_id"));
+    c.statutCuisine = r.valeur(u"statut_cuisine");
+    c.couverts = entierOuNull(r.valeur(u"couverts"));
+    for (const Ligne& x : lignes) {
+        LigneCommandeResto lg;
+        lg.id = lireEntier(x.texte(u"id"));
+        lg.produitId = entierOuNull(x.valeur(u"produit_id"));
+        lg.libelle = x.texte(u"libelle").isEmpty() ? QStringLiteral("Réduction") : x.texte(u"libelle");
+        lg.quantite = lireDecimal(x.texte(u"quantiteVendue"));
+        lg.prixUnitaire = lireDecimal(x.texte(u"prixUnitaire"));
+        lg.total = lireDecimal(x.texte(u"totalGeneral"));
+        lg.envoyeeCuisine = !x.estNul(u"envoye_cuisine_at");
+        lg.servie = !x.estNul(u"servie_at");
+        c.total += lg.total;
+        c.lignes.append(lg);
+    }
+    return c;
+}
+
+RequeteResto sousTotaux(qint64 userId, const QString& venteSql)
+{
+    return {QStringLiteral("SELECT COALESCE(SUM(c.totalGeneral), 0) AS ttc, COALESCE(SUM(c.totalGeneral / (1 + COALESCE(p.tva, 0) "
+                           "/ 100)), 0) AS ht FROM caisse_resto_temps c LEFT JOIN produits p ON p.id = c.produit_id WHERE "
+                           "c.vente_id = %1 AND c.user_id = :u AND c.statut = 'encours'")
+                .arg(venteSql),
+            {{"u", userId}}};
+}
+
+QPair<double, double> sousTotaux(const Lignes& l)
+{
+    const double ttc = lireDecimal(l.first().texte(u"ttc"));
+    const double ht = arrondir(lireDecimal(l.first().texte(u"ht")), 2);
+    return {ht, arrondir(ttc - ht, 2)};
+}
+
+RequeteResto produits(const QString& recherche)
+{
+    QString sql = QStringLiteral("SELECT p.id, p.libelle, p.prixdeventettc, p.type_produit, c.libelleCategorie FROM produits p LEFT "
+                                 "JOIN categories c ON c.id = p.categorie_id WHERE p.statut = 'ac' AND p.type_produit IN ('Simple', "
+                                 "'Plat', 'Menu') AND (p.univers_vente IN ('restaurant', 'mixte') OR p.type_produit IN ('Plat', "
+                                 "'Menu'))");
+    QVariantMap p;
+    if (!recherche.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND (p.libelle LIKE :q OR p.codebarre LIKE :q)");
+        p.insert(QStringLiteral("q"), motifContient(recherche.trimmed()));
+    }
+    return {sql + QStringLiteral(" ORDER BY p.libelle LIMIT 300"), p};
+}
+
+QList<ProduitResto> produits(const Lignes& l)
+{
+    QList<ProduitResto> r;
+    for (const Ligne& x : l)
+        r.append({lireEntier(x.texte(u"id")), x.texte(u"libelle"), lireDecimal(x.texte(u"prixdeventettc")), x.texte(u"type_produit"),
+                  x.texte(u"libelleCategorie")});
+    return r;
+}
+
+RequeteResto tables()
+{
+    return {QStringLiteral("SELECT * FROM table_restaurants WHERE deleted_at IS NULL ORDER BY zone, ordre, id"), {}};
+}
+
+QList<TableResto> tables(const Lignes& l)
+{
+    QList<TableResto> r;
+    for (const Ligne& x : l)
+        r.append({lireEntier(x.texte(u"id")), x.texte(u"numero_table"), x.valeur(u"nom"),
+                  x.estNul(u"statut") ? QStringLiteral("libre") : x.texte(u"statut")});
+    return r;
+}
+
+RequeteResto enAttente(qint64 userId)
+{
+    return {QStringLiteral("SELECT v.id, v.totalVente, v.created_at, t.numero_table, (SELECT COUNT(*) FROM caisse_resto_temps c "
+                           "WHERE c.vente_id = v.id) AS n FROM ventes v LEFT JOIN table_restaurants t ON t.id = v.table_id WHERE "
+                           "v.user_id = :u AND v.type_caisse = 'resto' AND v.statut = 'attente' AND v.deleted_at IS NULL "
+                           "ORDER BY v.created_at DESC"),
+            {{"u", userId}}};
+}
+
+QList<CommandeEnAttenteResto> enAttente(const Lignes& l)
+{
+    QList<CommandeEnAttenteResto> r;
+    for (const Ligne& x : l) {
+        const QString cree = x.texte(u"created_at");
+        r.append({lireEntier(x.texte(u"id")), x.valeur(u"numero_table"), lireDecimal(x.texte(u"totalVente")), lireEntier(x.texte(u"n")),
+                  cree.size() >= 16 ? cree.mid(11, 5) : QString()});
+    }
+    return r;
+}
+
+RequeteResto serveurGarde(qint64 userId)
+{
+    return {QStringLiteral("SELECT caisse_serveur_defaut_id AS s, caisse_serveur_defaut_actif AS a FROM users WHERE id = :u"),
+            {{"u", userId}}};
+}
+
+QPair<bool, std::optional<qint64>> serveurGarde(const Lignes& l)
+{
+    if (l.isEmpty())
+        return {false, std::nullopt};
+    return {l.first().texte(u"a") == QLatin1String("1"), entierOuNull(l.first().valeur(u"s"))};
+}
+
+} // namespace lectures_resto
