@@ -1,0 +1,145 @@
+// The cart's table and its lines: quantity, removal, and the cancelling of the whole sale.
+
+#include "till/ecrans/ecran_caisse.h"
+
+#include "core/langue/traduction.h"
+#include "core/valeurs/contexte_devises.h"
+#include "kit/composants/confirmation.h"
+#include "kit/composants/dialogue_alerte.h"
+#include "kit/composants/style_application.h"
+#include "till/ecrans/ecran_caisse_outils.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace outils_ecran_caisse;
+
+namespace {
+
+// A cart line's product: its label, the "PROMO" and "NÉGOCIÉ" tags, and the
+// price it had before its negotiation.
+QLabel* celluleArticle(const LignePanier& l, const QString& libelle, QWidget* parent)
+{
+    auto etiquette = [](const QString& t, const QColor& c) {
+        return QStringLiteral(" <span style=\"color:%1; font-weight:600\">%2</span>").arg(c.name(), t.toHtmlEscaped());
+    };
+    QString html = QStringLiteral("<span style=\"font-weight:600\">") + libelle.toHtmlEscaped() + QStringLiteral("</span>");
+    if (l.enPromotion)
+        html += etiquette(traduire(QStringLiteral("PROMO")), couleurSucces());
+    if (l.estNegocie)
+        html += etiquette(traduire(QStringLiteral("NÉGOCIÉ")), couleurAvertissement());
+    if (l.estNegocie && l.prixOriginal)
+        html += QStringLiteral("<br><span style=\"color:%1\">").arg(couleurAvertissement().name())
+            + (traduire(QStringLiteral("au lieu de ")) + formaterMontant(*l.prixOriginal)).toHtmlEscaped() + QStringLiteral("</span>");
+    auto* c = new QLabel(html, parent);
+    c->setObjectName(QStringLiteral("articlePanier_") + QString::number(l.id));
+    c->setTextFormat(Qt::RichText);
+    c->setContentsMargins(4, 2, 4, 2);
+    c->setToolTip(l.codeBarre);
+    return c;
+}
+
+} // namespace
+
+void EcranCaisse::remplirPanier()
+{
+    remplissage_ = true;
+    tablePanier_->setRowCount(0);
+    if (vente_.lignes.isEmpty()) {
+        tablePanier_->setRowCount(1);
+        auto* vide = new QTableWidgetItem(texteCle(QStringLiteral("no_product")));
+        vide->setFlags(Qt::ItemIsEnabled);
+        tablePanier_->setItem(0, 0, vide);
+    }
+    for (const LignePanier& l : vente_.lignes) {
+        const int r = tablePanier_->rowCount();
+        tablePanier_->insertRow(r);
+        const QString libelle = l.libelle.isEmpty() && l.codeBarre.isEmpty() ? traduire(QStringLiteral("Remise")) : l.libelle;
+        auto* article = new QTableWidgetItem();
+        article->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        article->setToolTip(l.codeBarre);
+        auto* qte = new QTableWidgetItem(QString::number(l.quantite, 'g', 10));
+        qte->setData(Qt::UserRole, l.id);
+        auto* pu = new QTableWidgetItem(montant(l.prixUnitaire));
+        pu->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        auto* total = new QTableWidgetItem(montant(l.total));
+        total->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        pu->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        total->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        tablePanier_->setItem(r, 0, article);
+        tablePanier_->setItem(r, 1, qte);
+        tablePanier_->setItem(r, 2, pu);
+        tablePanier_->setItem(r, 3, total);
+        auto* actions = new QWidget(tablePanier_);
+        auto* la = new QHBoxLayout(actions);
+        la->setContentsMargins(2, 0, 2, 0);
+        auto* negocier = new QPushButton(QStringLiteral("✎"), actions);
+        negocier->setObjectName(QStringLiteral("negocierLigne_") + QString::number(l.id));
+        negocier->setToolTip(texteCle(QStringLiteral("negotiate")));
+        negocier->setFocusPolicy(Qt::NoFocus);
+        const bool peutNegocier =
+            (fonctionnalites_.venteComptoirUnitaire && aLeDroit(QStringLiteral("ventes.negociation_unitaire")))
+            || (fonctionnalites_.venteComptoirTotal && aLeDroit(QStringLiteral("ventes.negociation_total")));
+        negocier->setVisible(peutNegocier && !l.codeBarre.isEmpty() && !l.enPromotion);
+        negocier->setEnabled(!occupe_);
+        connect(negocier, &QPushButton::clicked, this, [this, id = l.id] { this->negocier(id); });
+        la->addWidget(negocier);
+        auto* supprimer = new QPushButton(QStringLiteral("✕"), actions);
+        supprimer->setObjectName(QStringLiteral("supprimerLigne_") + QString::number(l.id));
+        supprimer->setToolTip(traduire(QStringLiteral("Supprimer la ligne")));
+        supprimer->setFocusPolicy(Qt::NoFocus);
+        supprimer->setEnabled(!occupe_ && aLeDroit(QStringLiteral("ventes.supprimer_ligne")));
+        connect(supprimer, &QPushButton::clicked, this, [this, id = l.id] { supprimerLigne(id); });
+        la->addWidget(supprimer);
+        tablePanier_->setCellWidget(r, 4, actions);
+        tablePanier_->setCellWidget(r, 0, celluleArticle(l, libelle, tablePanier_));
+        tablePanier_->resizeRowToContents(r);
+    }
+    tablePanier_->setEnabled(!occupe_);
+    remplissage_ = false;
+}
+
+void EcranCaisse::modifierQuantite(qint64 ligneId, const QString& texte)
+{
+    bool ok = false;
+    const double q = QString(texte).replace(u',', u'.').trimmed().toDouble(&ok);
+    if (!ok || q <= 0) {
+        message(traduire(QStringLiteral("Quantité invalide.")), true);
+        remplirPanier();
+        return;
+    }
+    ServicePanierCaisse* panier = &panier_;
+    const qint64 uid = utilisateurId();
+    executerEtRecharger([panier, uid, ligneId, q]() -> std::optional<QString> {
+        return panier->modifierQuantite(ligneId, q, uid);
+    });
+}
+
+void EcranCaisse::supprimerLigne(qint64 ligneId)
+{
+    ServicePanierCaisse* panier = &panier_;
+    const qint64 uid = utilisateurId();
+    executerEtRecharger([panier, uid, ligneId]() -> std::optional<QString> {
+        if (panier->supprimerLigne(ligneId, uid))
+            return traduire(QStringLiteral("Vente annulée, plus d'articles."));
+        return std::nullopt;
+    });
+}
+
+void EcranCaisse::annulerVenteEnCours()
+{
+    if (occupe_ || !exigerVenteEnCours())
+        return;
+    const qint64 id = vente_.id;
+    auto* question = construireQuestionSuppression(this, QStringLiteral("Supprimer la vente"),
+                                                   traduire(QStringLiteral("Annuler la vente en cours et vider le panier ?")));
+    question->setObjectName(QStringLiteral("questionSupprimerVente"));
+    connect(question, &QDialog::accepted, this, [this, id] {
+        ServicePanierCaisse* panier = &panier_;
+        const qint64 uid = utilisateurId();
+        executerEtRecharger([panier, uid, id]() -> std::optional<QString> { return panier->annulerVente(uid, id); });
+    });
+    question->open();
+}
