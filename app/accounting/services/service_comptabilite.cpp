@@ -6,6 +6,7 @@
 #include "core/valeurs/formats_affichage.h"
 #include "core/donnees/nombre_saisi.h"
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/garde.h"
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
@@ -246,6 +247,9 @@ void ServiceComptabilite::supprimerCompte(qint64 id, qint64 userId)
             cx.executer(QStringLiteral("SELECT numero_compte FROM plans_comptables WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes;
         if (l.isEmpty())
             throw ErreurMetier(introuvable);
+        // Written by every form that names the account too (verifierReferenceExiste): on a cluster, a budget
+        // naming it on another node is seen, or replays.
+        ecrireGarde(cx, QStringLiteral("plans_comptables"), id);
         if (!cx.executer(QStringLiteral("SELECT id FROM ecritures_comptables WHERE plan_comptable_id = :i LIMIT 1"), {{"i", id}})
                  .lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Ce compte est utilisé dans des écritures : désactivez-le au lieu de le supprimer."));

@@ -1,6 +1,7 @@
 #include "kit/documents/verification_reference.h"
 
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/garde.h"
 
 #include <QRegularExpression>
 #include <stdexcept>
@@ -21,8 +22,12 @@ QString requete(const QString& table, bool verrou)
 void verifierReferenceExiste(ConnexionTransaction& cx, const QString& table, std::optional<qint64> id,
                              const QString& libelle)
 {
-    if (id && cx.executer(requete(table, true), {{QStringLiteral("i"), *id}}).lignes.isEmpty())
+    if (!id)
+        return;
+    if (cx.executer(requete(table, true), {{QStringLiteral("i"), *id}}).lignes.isEmpty())
         throw ErreurMetier(libelle + QStringLiteral(" introuvable."));
+    // The share lock holds on one server only; the guard, which the row's deletion writes too, on a cluster.
+    ecrireGarde(cx, table, *id);
 }
 
 void verifierReferenceExiste(BaseDonnees& base, const QString& table, std::optional<qint64> id, const QString& libelle)

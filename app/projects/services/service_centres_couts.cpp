@@ -3,6 +3,7 @@
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
 #include "core/donnees/erreur_metier.h"
+#include "core/donnees/garde.h"
 #include "core/donnees/journal_audit.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
@@ -131,6 +132,8 @@ QString ServiceCentresCouts::supprimer(qint64 id)
                              .lignes;
         if (v.isEmpty())
             throw ErreurMetier(centreIntrouvable);
+        // Written by every form that names the centre too: a budget on another node is seen, or replays.
+        ecrireGarde(cx, QStringLiteral("centres_couts"), id);
         for (const char* table : {"ecritures_comptables", "budgets", "projet_depenses"}) {
             // Locking reads: a row naming the centre that commits meanwhile is seen.
             const bool utilise = siTableAbsente(false, [&] {
