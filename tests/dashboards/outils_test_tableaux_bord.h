@@ -13,7 +13,7 @@
 
 inline const QStringList droitsTableauxBord{"dashboard.view",         "dashboard.produits_reappro", "dashboard.recommandations",
                                             "dashboard-decisionnel.view", "dashboard.prod_actif",    "dashboard.val_stock",
-                                            "dashboard.nbre_reservation", "dashboard.evolution_ca"};
+                                            "dashboard.nbre_reservation", "dashboard.evolution_ca", "dashboard.stats"};
 
 class BaseTableauxBordTest : public TestAvecBase {
 protected:

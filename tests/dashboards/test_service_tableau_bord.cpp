@@ -274,11 +274,21 @@ TEST_P(ServiceTableauBordTest, ChiffresDesTuilesSelonLeurDroit)
                            "VALUES ('R-1', '2025-03-05', '12:00', 'en_attente')"));
     vente(150, jour(j));
     vente(30, jour(QDate(2024, 3, 20)));
+    inserer(QStringLiteral("INSERT INTO objectifs (libelle, type, periode, annee, mois, montant_objectif, seuil_alerte, statut) "
+                           "VALUES ('Mars', 'vente', 'mensuel', 2025, 3, 1000, 80, 'actif')"));
     struct Cas {
         QString droit;
         std::function<bool(const DonneesTableauBord&)> montre;
     };
+    const auto chiffreAffaires = [](const DonneesTableauBord& d) {
+        return d.periodes.at(0).montant == 150 && d.evolutionAnneePrecedente == 400 && d.objectifMensuel == 1000;
+    };
     const QList<Cas> cas{
+        {QStringLiteral("dashboard.stats"), chiffreAffaires},
+        {QStringLiteral("dashboard.commerciale"), chiffreAffaires},
+        {QStringLiteral("dashboard.objectifs"), chiffreAffaires},
+        {QStringLiteral("objectifs.view"),
+         [](const DonneesTableauBord& d) { return d.objectifMensuel == 1000 && d.tauxObjectif == 15 && d.periodes.at(0).montant == 0; }},
         {QStringLiteral("dashboard.prod_actif"), [](const DonneesTableauBord& d) { return d.nombreProduitsActifs > 0; }},
         {QStringLiteral("dashboard.val_stock"), [](const DonneesTableauBord& d) { return d.valeurStock > 0; }},
         {QStringLiteral("stocks.view"), [](const DonneesTableauBord& d) { return d.valeurStock > 0; }},
@@ -296,9 +306,16 @@ TEST_P(ServiceTableauBordTest, ChiffresDesTuilesSelonLeurDroit)
         connecterAvec({QStringLiteral("dashboard.view")});
         const DonneesTableauBord d = ServiceTableauBord(base()).chargerDonnees(j);
         EXPECT_FALSE(c.montre(d));
-        // What dashboard.view shows alone stays.
-        EXPECT_DOUBLE_EQ(d.periodes.at(0).montant, 150);
-        EXPECT_DOUBLE_EQ(d.evolutionAnneePrecedente, 400);
+        // dashboard.view alone: no revenue nor objective, but the health banner's and the alerts' signals of the real figures.
+        EXPECT_EQ(d.periodes.size(), 8);
+        EXPECT_DOUBLE_EQ(d.periodes.at(0).montant, 0);
+        EXPECT_DOUBLE_EQ(d.objectifMensuel, 0);
+        ASSERT_TRUE(d.signaux.has_value());
+        EXPECT_FALSE(d.signaux->sansVentes);
+        EXPECT_TRUE(d.signaux->objectifEnRetard);
+        EXPECT_FALSE(d.signaux->sansObjectif);
+        EXPECT_TRUE(std::any_of(d.alertes.begin(), d.alertes.end(),
+                                [](const AlerteTableauBord& a) { return a.titre == "Objectif mensuel en retard"; }));
     }
     EXPECT_TRUE(ServiceTableauBord(base()).chargerDonnees(j).ventesJours.isEmpty());
     EXPECT_TRUE(ServiceTableauBord(base()).chargerDonnees(j).libellesJours.isEmpty());

@@ -47,14 +47,15 @@ QLabel* centre(const QString& texte, QWidget* parent, const QString& nom)
 
 int scoreSanteBusiness(const DonneesTableauBord& d)
 {
-    int score = d.objectifMensuel > 0 && d.tauxObjectif < 80 ? 70 : 100;
+    const SignauxSante s = d.signaux.value_or(signauxSante(d));
+    int score = s.objectifEnRetard ? 70 : 100;
     if (d.produitsStockCritique > 0)
         score -= 20;
     if (d.ventesCreditNonSoldees > 0)
         score -= 15;
-    if (!d.periodes.isEmpty() && d.periodes.at(0).montant < d.periodes.at(0).montantPrecedent)
+    if (s.baisseDuJour)
         score -= 10;
-    if (d.objectifMensuel <= 0)
+    if (s.sansObjectif)
         score -= 10;
     return std::clamp(score, 0, 100);
 }
@@ -79,9 +80,7 @@ NiveauSante niveauSanteBusiness(int score)
 
 NiveauSante niveauSanteBusiness(const DonneesTableauBord& d)
 {
-    const bool aucuneVente = std::all_of(d.periodes.cbegin(), d.periodes.cend(),
-                                         [](const ChiffresPeriode& p) { return p.montant == 0 && p.montantPrecedent == 0; });
-    if (!aucuneVente)
+    if (!d.signaux.value_or(signauxSante(d)).sansVentes)
         return niveauSanteBusiness(scoreSanteBusiness(d));
     return {selonLangue("Aucune vente", "No sales yet"),
             selonLangue("Aucune vente sur les périodes suivies : l'état de santé sera évalué dès les premières ventes.",
@@ -91,8 +90,9 @@ NiveauSante niveauSanteBusiness(const DonneesTableauBord& d)
 
 QList<std::pair<QString, QString>> suggestionsRapides(const DonneesTableauBord& d, bool resume)
 {
+    const SignauxSante s = d.signaux.value_or(signauxSante(d));
     QList<std::pair<QString, QString>> r;
-    if (d.objectifMensuel > 0 && d.tauxObjectif < 80)
+    if (s.objectifEnRetard)
         r.append({selonLangue("Renforcer les actions commerciales pour rattraper le retard sur l'objectif mensuel.",
                               "Strengthen sales actions to catch up on the monthly target."),
                   QStringLiteral("warning")});
@@ -101,7 +101,7 @@ QList<std::pair<QString, QString>> suggestionsRapides(const DonneesTableauBord& 
     if (d.ventesCreditNonSoldees > 0)
         r.append({selonLangue("Mettre en place un suivi actif des ventes à crédit.", "Set up active follow-up of credit sales."), QStringLiteral("info")});
     const bool aucuneAvant = r.isEmpty();
-    if (!d.periodes.isEmpty() && d.periodes.at(0).montant < d.periodes.at(0).montantPrecedent)
+    if (s.baisseDuJour)
         r.append({selonLangue("Analyser la baisse journalière du CA et identifier les causes.", "Analyze the daily revenue drop and identify the causes."),
                   QStringLiteral("warning")});
     if (resume ? aucuneAvant : r.isEmpty())

@@ -2,6 +2,8 @@
 
 #include "stock/services/stock_critique.h"
 
+#include <algorithm>
+
 #include "core/valeurs/arrondi.h"
 #include "core/valeurs/dates_iso.h"
 #include "core/valeurs/formats_affichage.h"
@@ -307,7 +309,29 @@ DonneesTableauBord ServiceTableauBord::chargerDonnees(std::optional<QDate> aujou
             d.budgetsMois.append(budgets.value(cleMois(m), 0));
         }
     }
+    d.signaux = signauxSante(d);
+    // Revenue shows in the revenue tiles, the sales banner and the objective's card; the objective's
+    // figures also in its own tile. Neither leaves the service for another user.
+    if (!aLeDroit(u, QStringLiteral("dashboard.stats|dashboard.commerciale|dashboard.objectifs"))) {
+        for (ChiffresPeriode& p : d.periodes)
+            p.montant = p.montantPrecedent = p.evolution = 0;
+        d.caSessionsOuvertes = 0;
+        d.evolutionAnneePrecedente = 0;
+    }
+    if (!aLeDroit(u, QStringLiteral("objectifs.view|dashboard.stats|dashboard.commerciale|dashboard.objectifs")))
+        d.objectifMensuel = d.tauxObjectif = d.budgetMensuel = d.tauxBudget = 0;
     return d;
+}
+
+SignauxSante signauxSante(const DonneesTableauBord& d)
+{
+    SignauxSante s;
+    s.objectifEnRetard = d.objectifMensuel > 0 && d.tauxObjectif < 80;
+    s.sansObjectif = d.objectifMensuel <= 0;
+    s.baisseDuJour = !d.periodes.isEmpty() && d.periodes.at(0).montant < d.periodes.at(0).montantPrecedent;
+    s.sansVentes = std::all_of(d.periodes.cbegin(), d.periodes.cend(),
+                               [](const ChiffresPeriode& p) { return p.montant == 0 && p.montantPrecedent == 0; });
+    return s;
 }
 
 AlertesStock ServiceTableauBord::chargerAlertesStock(std::optional<QDate> aujourdhui)

@@ -21,7 +21,22 @@ struct AlerteTableauBord {
     QString message;
 };
 
+// What the health level, its score and the quick suggestions read.
+struct SignauxSante {
+    bool objectifEnRetard = false; // a monthly objective set, reached below 80 %
+    bool sansObjectif = true;
+    bool baisseDuJour = false; // today's revenue below yesterday's
+    bool sansVentes = true;    // no sale over any period
+};
+
+struct DonneesTableauBord;
+// The signals of figures as they stand.
+SignauxSante signauxSante(const DonneesTableauBord& d);
+
 struct DonneesTableauBord {
+    // The signals as the service read them from every figure, before it left out those the
+    // user may not see; none: taken from the figures as they stand.
+    std::optional<SignauxSante> signaux;
     QList<ChiffresPeriode> periodes;
     double caSessionsOuvertes = 0;
     qint64 nombreProduitsActifs = 0;
