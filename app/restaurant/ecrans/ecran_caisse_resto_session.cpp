@@ -108,34 +108,12 @@ void EcranCaisseResto::verrouillerManuellement()
 
 void EcranCaisseResto::afficherDialogueDeverrouillage()
 {
-    const auto u = EtatSession::instance().utilisateur();
-    auto* d = new DialogueMotDePasse(traduire(QStringLiteral("Caisse verrouillée")), traduire(QStringLiteral("Déverrouiller")), true, this);
-    d->setObjectName(QStringLiteral("dialogueDeverrouillage"));
-    d->setAttribute(Qt::WA_DeleteOnClose);
-    d->definirTexte(traduire(QStringLiteral("Session de ")) + (u ? u->nomComplet() : QString())
-                    + traduire(QStringLiteral(". Saisissez votre mot de passe pour continuer.")));
-    dialogueVerrou_ = d;
-    connect(d, &DialogueMotDePasse::valide, this, [this, d](const QString& mot) {
-        if (d->occupe())
-            return;
-        d->definirOccupe(true);
-        BaseDonnees* b = &base_;
-        QPointer<DialogueMotDePasse> garde(d);
-        executerAsync(
-            this, [b, u = utilisateur(), mot] { ServiceVerrouillageCaisse(*b, QStringLiteral("resto")).deverrouiller(u, mot); },
-            [garde] {
-                if (garde) {
-                    garde->setProperty("libre", true);
-                    garde->accept();
-                }
-            },
-            [garde](std::exception_ptr e) {
-                if (!garde)
-                    return;
-                garde->definirOccupe(false);
-                garde->definirErreur(texteErreur(e));
-            });
+    BaseDonnees* b = &base_;
+    auto* d = dialogueDeverrouillage(this, [b, u = utilisateur()](const QString& mot) {
+        ServiceVerrouillageCaisse(*b, QStringLiteral("resto")).deverrouiller(u, mot);
     });
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    dialogueVerrou_ = d;
     connect(d, &QDialog::finished, this, [this] {
         derniereActivite_ = QDateTime::currentDateTimeUtc();
         verrouillee_ = false;

@@ -6,6 +6,7 @@
 #include "core/donnees/async.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/langue/traduction.h"
+#include "core/session/etat_session.h"
 #include "kit/composants/style_application.h"
 #include "till/ecrans/dialogues_caisse_outils.h"
 
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -141,4 +143,35 @@ void DialogueMotDePasse::closeEvent(QCloseEvent* e)
         e->ignore();
     else
         DialogueAlerte::closeEvent(e);
+}
+
+DialogueMotDePasse* dialogueDeverrouillage(QWidget* ecran, std::function<void(const QString&)> deverrouiller)
+{
+    const auto u = EtatSession::instance().utilisateur();
+    auto* d = new DialogueMotDePasse(traduire(QStringLiteral("Caisse verrouillée")), traduire(QStringLiteral("Déverrouiller")),
+                                     true, ecran);
+    d->setObjectName(QStringLiteral("dialogueDeverrouillage"));
+    d->definirTexte(traduire(QStringLiteral("Session de ")) + (u ? u->nomComplet() : QString())
+                    + traduire(QStringLiteral(". Saisissez votre mot de passe pour continuer.")));
+    QObject::connect(d, &DialogueMotDePasse::valide, ecran, [ecran, d, deverrouiller](const QString& mot) {
+        if (d->occupe())
+            return;
+        d->definirOccupe(true);
+        QPointer<DialogueMotDePasse> garde(d);
+        executerAsync(
+            ecran, [deverrouiller, mot] { deverrouiller(mot); },
+            [garde] {
+                if (garde) {
+                    garde->setProperty("libre", true);
+                    garde->accept();
+                }
+            },
+            [garde](std::exception_ptr e) {
+                if (!garde)
+                    return;
+                garde->definirOccupe(false);
+                garde->definirErreur(texteErreur(e));
+            });
+    });
+    return d;
 }

@@ -278,3 +278,9 @@ private:
     QLabel* erreur_;
     QPushButton* bouton_;
 };
+
+// The locked till's dialog over `ecran`, for the logged-in user: the typed password goes to
+// `deverrouiller` off the UI thread; the dialog closes once it succeeds and shows the refusal
+// otherwise. The caller connects `finished` and opens it.
+DialogueMotDePasse* dialogueDeverrouillage(QWidget* ecran, std::function<void(const QString& motDePasse)> deverrouiller);
+

@@ -119,35 +119,10 @@ void EcranCaisse::verrouillerManuellement()
 
 void EcranCaisse::afficherDialogueDeverrouillage()
 {
-    const auto u = EtatSession::instance().utilisateur();
-    auto* d = new DialogueMotDePasse(traduire(QStringLiteral("Caisse verrouillée")), traduire(QStringLiteral("Déverrouiller")),
-                                     true, this);
-    d->setObjectName(QStringLiteral("dialogueDeverrouillage"));
-    d->definirTexte(traduire(QStringLiteral("Session de ")) + (u ? u->nomComplet() : QString())
-                    + traduire(QStringLiteral(". Saisissez votre mot de passe pour continuer.")));
+    BaseDonnees* base = &base_;
+    const qint64 uid = utilisateurId();
+    auto* d = dialogueDeverrouillage(this, [base, uid](const QString& mot) { ServiceVerrouillageCaisse(*base).deverrouiller(uid, mot); });
     dialogueVerrou_ = d;
-    connect(d, &DialogueMotDePasse::valide, this, [this, d](const QString& mot) {
-        if (d->occupe())
-            return;
-        d->definirOccupe(true);
-        BaseDonnees* base = &base_;
-        const qint64 uid = utilisateurId();
-        QPointer<DialogueMotDePasse> garde(d);
-        executerAsync(
-            this, [base, uid, mot] { ServiceVerrouillageCaisse(*base).deverrouiller(uid, mot); },
-            [garde] {
-                if (garde) {
-                    garde->setProperty("libre", true);
-                    garde->accept();
-                }
-            },
-            [garde](std::exception_ptr e) {
-                if (!garde)
-                    return;
-                garde->definirOccupe(false);
-                garde->definirErreur(texteErreur(e));
-            });
-    });
     connect(d, &QDialog::finished, this, [this] {
         noterActivite();
         verrouillee_ = false;
