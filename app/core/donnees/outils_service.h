@@ -124,6 +124,22 @@ template <class F> decltype(auto) reessayerSiInterblocage(F&& f, qint64 dureeMs 
     }
 }
 
+// Runs f, which creates the workstation's open sale (its cart or order). On a cluster the named lock and the
+// locking read hold on one node only: a sale another node created meanwhile fails here on its unique key
+// (`ventes_encours_cle_unique`), turned into a conflict (1213) that the transaction's replay retries, and
+// the replay finds that sale.
+template <class F> qint64 creerVenteEncoursSinonRejouer(F&& f)
+{
+    try {
+        return f();
+    } catch (const ErreurBaseDonnees& e) {
+        if (e.transactionTerminee() || indexEnDouble(e) != QLatin1String("ventes_encours_cle_unique"))
+            throw;
+        throw ErreurBaseDonnees(1213, QStringLiteral("Un autre poste modifiait les mêmes données au même moment : "
+                                                     "l'opération n'a pas été enregistrée, réessayez."));
+    }
+}
+
 // BaseDonnees::transaction, replayed when chosen as a deadlock victim.
 template <class F> decltype(auto) transactionRejouable(BaseDonnees& base, F&& f)
 {

@@ -163,7 +163,8 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
                                         {{"u", userId}})
                                 .lignes.first();
         // A new order is created with the waiter's edit lock.
-        venteId = cx.executer(QStringLiteral("INSERT INTO ventes (user_id, vendeur, session_id, numvente, totalVente, statut, "
+        venteId = creerVenteEncoursSinonRejouer([&] {
+            return cx.executer(QStringLiteral("INSERT INTO ventes (user_id, vendeur, session_id, numvente, totalVente, statut, "
                                              "type_caisse, table_id, couverts, typeVente, table_session_id, code_societe, "
                                              "code_magasin, verrouille_par, verrouille_le, created_at, updated_at) VALUES (:u, :vd, "
                                              ":s, :n, 0, 'encours', 'resto', :t, 2, :tv, :ts, :cs, :cm, :u, NOW(), NOW(), NOW())"),
@@ -173,7 +174,8 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
                                {"ts", param(sessionTable)},
                                {"cs", codes.texte(u"s").isEmpty() ? CodesSocieteMagasin{}.codeSociete : codes.texte(u"s")},
                                {"cm", codes.texte(u"m").isEmpty() ? CodesSocieteMagasin{}.codeMagasin : codes.texte(u"m")}})
-                      .dernierIdInsere;
+                .dernierIdInsere;
+        });
         verrouEcrit = true;
         if (tableId)
             changerStatutTable(cx, *tableId, QStringLiteral("occupee"));

@@ -102,14 +102,15 @@ qint64 ServiceCaisseResto::recupererPrecommande(qint64 userId, const QString& co
                                                       "AS tva"),
                                        {{"u", userId}})
                                .lignes.first();
-        const qint64 venteId =
-            cx.executer(QStringLiteral("INSERT INTO ventes (user_id, vendeur, session_id, numvente, totalVente, statut, type_caisse, "
-                                       "typeVente, couverts, code_societe, code_magasin, created_at, updated_at) VALUES (:u, :n, :s, "
-                                       ":num, 0, 'encours', 'resto', 'emporter', 1, :cs, :cm, NOW(), NOW())"),
-                        {{"u", userId}, {"n", texteOuNul(info.valeur(u"n"))}, {"s", session}, {"num", numero},
-                         {"cs", info.texte(u"s").isEmpty() ? CodesSocieteMagasin{}.codeSociete : info.texte(u"s")},
-                         {"cm", info.texte(u"m").isEmpty() ? CodesSocieteMagasin{}.codeMagasin : info.texte(u"m")}})
+        const qint64 venteId = creerVenteEncoursSinonRejouer([&] {
+            return cx.executer(QStringLiteral("INSERT INTO ventes (user_id, vendeur, session_id, numvente, totalVente, statut, "
+                                              "type_caisse, typeVente, couverts, code_societe, code_magasin, created_at, updated_at) "
+                                              "VALUES (:u, :n, :s, :num, 0, 'encours', 'resto', 'emporter', 1, :cs, :cm, NOW(), NOW())"),
+                               {{"u", userId}, {"n", texteOuNul(info.valeur(u"n"))}, {"s", session}, {"num", numero},
+                                {"cs", info.texte(u"s").isEmpty() ? CodesSocieteMagasin{}.codeSociete : info.texte(u"s")},
+                                {"cm", info.texte(u"m").isEmpty() ? CodesSocieteMagasin{}.codeMagasin : info.texte(u"m")}})
                 .dernierIdInsere;
+        });
         const QList<ArticlePrecommande> articles = ServicePrecommandesCaisse::marquerRecuperee(cx, p->id, venteId, userId);
         const auto journee = journeeOuverte(cx);
         const auto tvaDefaut = decimalOuNull(info.valeur(u"tva"));

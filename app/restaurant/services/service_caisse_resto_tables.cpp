@@ -72,7 +72,8 @@ qint64 ServiceCaisseResto::creerCommande(ConnexionTransaction& cx, qint64 userId
     const QString numero = numeroVente(cx);
     const Lignes n = cx.executer(QStringLiteral("SELECT name FROM users WHERE id = :u"), {{"u", userId}}).lignes;
     // Filed under the store and company the order's movements and documents carry.
-    return cx.executer(QStringLiteral("INSERT INTO ventes (user_id, vendeur, session_id, numvente, totalVente, statut, type_caisse, "
+    return creerVenteEncoursSinonRejouer([&] {
+        return cx.executer(QStringLiteral("INSERT INTO ventes (user_id, vendeur, session_id, numvente, totalVente, statut, type_caisse, "
                                       "table_id, couverts, typeVente, table_session_id, code_societe, code_magasin, created_at, "
                                       "updated_at) VALUES (:u, :n, :s, :num, 0, 'encours', 'resto', :t, :c, :tv, :ts, COALESCE((SELECT "
                                       "code FROM societes ORDER BY id LIMIT 1), :ds), COALESCE((SELECT codeMagasin FROM magasins ORDER "
@@ -81,7 +82,8 @@ qint64 ServiceCaisseResto::creerCommande(ConnexionTransaction& cx, qint64 userId
                         {"ds", CodesSocieteMagasin{}.codeSociete}, {"dm", CodesSocieteMagasin{}.codeMagasin},
                         {"num", numero}, {"t", param(tableId)}, {"c", tableId ? QVariant(2) : QVariant()},
                         {"tv", tableId ? QStringLiteral("sur_place") : QStringLiteral("emporter")}, {"ts", param(tableSessionId)}})
-        .dernierIdInsere;
+            .dernierIdInsere;
+    });
 }
 
 QList<TableResto> ServiceCaisseResto::listerTables()

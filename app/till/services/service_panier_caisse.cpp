@@ -24,21 +24,6 @@ double decimal(const QString& t)
     return ok ? v : 0;
 }
 
-// Runs f, which creates the seller's open cart. On a cluster the named lock and the locking read hold on one node
-// only: a cart another node created meanwhile fails here on its unique key, a conflict (1213) replayed as any other,
-// and the replay finds that cart.
-template <class F> qint64 creerPanierSinonRejouer(F&& f)
-{
-    try {
-        return f();
-    } catch (const ErreurBaseDonnees& e) {
-        if (e.transactionTerminee() || indexEnDouble(e) != QLatin1String("ventes_encours_cle_unique"))
-            throw;
-        throw ErreurBaseDonnees(1213, QStringLiteral("Un autre poste modifiait les mêmes données au même moment : "
-                                                     "l'opération n'a pas été enregistrée, réessayez."));
-    }
-}
-
 // The line-table names joined into SQL come from this list only.
 QString tableLignesAutorisee(const QString& t)
 {
@@ -471,7 +456,7 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
                                                         "(SELECT name FROM users WHERE id = :u) AS n"),
                                          {{"u", userId}})
                                  .lignes;
-        venteId = creerPanierSinonRejouer([&] {
+        venteId = creerVenteEncoursSinonRejouer([&] {
             return cx.executer(QStringLiteral("INSERT INTO ventes (numvente, user_id, vendeur, type_caisse, statut, "
                                               "code_societe, code_magasin, magasin_id, session_id, journee_id, serveur_id, "
                                               "totalVente, montantHT, tva, dateCreation, created_at, updated_at) VALUES (:n, "
