@@ -92,14 +92,16 @@ qint64 ServicePanierCaisse::recupererPrecommande(qint64 userId, const QString& c
                              .lignes;
         const Ligne& k = c.first();
         const QString numvente = numeroVente(cx, QStringLiteral("VC"));
-        const qint64 venteId =
-            cx.executer(QStringLiteral("INSERT INTO ventes (user_id, vendeur, numvente, code_societe, code_magasin, totalVente, montantHT, "
-                                       "tva, statut, type_caisse, session_id, journee_id, dateCreation, created_at, updated_at) VALUES "
-                                       "(:u, :vd, :n, :cs, :cm, 0, 0, 0, 'encours', 'caisse', :s, :j, NOW(), NOW(), NOW())"),
-                        {{"u", userId}, {"vd", parametre(k.valeur(u"n"))}, {"n", numvente}, {"cs", parametre(k.valeur(u"s"))},
-                         {"cm", parametre(k.valeur(u"m"))}, {"s", parametre(entierOuNull(k.valeur(u"sess")))},
-                         {"j", parametre(entierOuNull(k.valeur(u"j")))}})
+        const qint64 venteId = creerVenteEncoursSinonRejouer([&] {
+            return cx.executer(QStringLiteral("INSERT INTO ventes (user_id, vendeur, numvente, code_societe, code_magasin, totalVente, "
+                                              "montantHT, tva, statut, type_caisse, session_id, journee_id, dateCreation, created_at, "
+                                              "updated_at) VALUES (:u, :vd, :n, :cs, :cm, 0, 0, 0, 'encours', 'caisse', :s, :j, NOW(), "
+                                              "NOW(), NOW())"),
+                               {{"u", userId}, {"vd", parametre(k.valeur(u"n"))}, {"n", numvente}, {"cs", parametre(k.valeur(u"s"))},
+                                {"cm", parametre(k.valeur(u"m"))}, {"s", parametre(entierOuNull(k.valeur(u"sess")))},
+                                {"j", parametre(entierOuNull(k.valeur(u"j")))}})
                 .dernierIdInsere;
+        });
         const QList<ArticlePrecommande> articles = ServicePrecommandesCaisse::marquerRecuperee(cx, p->id, venteId, userId);
         const Lignes d = cx.executer(QStringLiteral("SELECT valeur FROM configurations_comptables WHERE cle = 'tva_taux_defaut' LIMIT 1"))
                              .lignes;
