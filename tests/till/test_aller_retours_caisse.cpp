@@ -35,6 +35,26 @@ protected:
         ServicePanierCaisse(b).ajouterProduit(std::nullopt, QStringLiteral("P%1").arg(i), {}, std::nullopt, std::nullopt,
                                               std::nullopt, 7);
     }
+    // The till screen's scan: the add and the state it shows after it.
+    static EtatCaisse scanner(BaseDonnees& b, int i)
+    {
+        EtatCaisse e;
+        EXPECT_TRUE(ServicePanierCaisse(b).ajouterSiSansChoix(std::nullopt, QStringLiteral("P%1").arg(i), std::nullopt,
+                                                              std::nullopt, 7, &e));
+        return e;
+    }
+    // What the screen shows of a state.
+    static QString texte(const EtatCaisse& e)
+    {
+        QStringList t{QStringLiteral("session=%1 fond=%2 verrou=%3 attente=%4 vente=%5 total=%6")
+                          .arg(e.session ? e.session->id : 0).arg(e.session ? e.session->fondCaisse : 0)
+                          .arg(e.session && e.session->verrouillee).arg(e.enAttente).arg(e.vente.id).arg(e.vente.total)};
+        for (const LignePanier& l : e.vente.lignes)
+            t << QStringLiteral("%1 %2 %3x%4=%5 %6").arg(l.id).arg(l.libelle).arg(l.quantite).arg(l.prixUnitaire).arg(l.total)
+                     .arg(l.enPromotion);
+        t << QStringLiteral("contextes=%1 serveurs=%2").arg(e.contextes.size()).arg(e.serveurs.size());
+        return t.join(u'\n');
+    }
 };
 
 // One test: the log is global and both counts share it. The log holds one entry per message: START TRANSACTION,
@@ -83,6 +103,28 @@ TEST_F(AllerRetoursCaisseTest, ScanEtValidationEnPeuDeRequetes)
     EXPECT_LE(promotions.size(), 2) << promotions.join(u'\n').toStdString();
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT CONCAT(COUNT(*), '|', SUM(montant_reduction) + 0e0) FROM promotion_applications")),
               "2|600.15");
+}
+
+// A scan as the till screen makes it, its state included, in as many messages as the add alone: that state is what a
+// reload right after shows, the promotion pass's lines and totals included, for a new sale, a new line and one more unit.
+TEST_F(AllerRetoursCaisseTest, LeScanEtLEtatQuILMontreEnDeuxMessages)
+{
+    base().executer(QStringLiteral("DELETE FROM promotion_applications"));
+    base().executer(QStringLiteral("DELETE FROM promotions"));
+    base().executer(QStringLiteral("INSERT INTO promotions (numpromotion, titre, type_promotion, est_permanente, seuil_montant, "
+                                   "type_reduction, valeur_reduction) VALUES ('PRM2', 'Seuil', 'seuil_montant_reduction', 1, 1500, "
+                                   "'pourcentage', 5)"));
+    base().executer(QStringLiteral("UPDATE sessionventes SET montantTrouveCaisse = 2500"));
+    for (const int i : {0, 1, 1}) {
+        SCOPED_TRACE(i);
+        const EtatCaisse montre = scanner(base(), i);
+        EXPECT_EQ(texte(montre).toStdString(), texte(lireEtatCaisse(base(), 7)).toStdString());
+    }
+    EXPECT_EQ(lireEtatCaisse(base(), 7).vente.lignes.size(), 3); // the reduction line
+
+    const QStringList scan = requetesEnvoyees([](BaseDonnees& b) { for (int i = 2; i < 9; ++i) scanner(b, i); },
+                                              [](BaseDonnees& b) { scanner(b, 9); });
+    EXPECT_LE(scan.size(), 2) << scan.join(u'\n').toStdString();
 }
 
 // What the till screen adds to a click: its state after an action and a receipt in one message each, and

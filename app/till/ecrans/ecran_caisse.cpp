@@ -151,6 +151,11 @@ void EcranCaisse::recharger()
 
 void EcranCaisse::executerEtRecharger(Action action, std::function<void()> apres)
 {
+    executerEtMontrer([action = std::move(action)](std::optional<EtatCaisse>&) { return action(); }, std::move(apres));
+}
+
+void EcranCaisse::executerEtMontrer(ActionEtat action, std::function<void()> apres)
+{
     if (occupe_)
         return;
     occupe_ = true;
@@ -162,15 +167,17 @@ void EcranCaisse::executerEtRecharger(Action action, std::function<void()> apres
         this,
         [base, uid, action] {
             ResultatAction r;
+            std::optional<EtatCaisse> etat;
             try {
-                r.message = action();
+                r.message = action(etat);
             } catch (const ChoixAvantAjout& c) {
                 r.choix = c;
                 return r;
             } catch (...) {
                 r.erreur = std::current_exception();
+                etat.reset();
             }
-            r.donnees = lireEtatCaisse(*base, uid);
+            r.donnees = etat ? std::move(*etat) : lireEtatCaisse(*base, uid);
             return r;
         },
         [this, apres](const ResultatAction& r) {

@@ -93,6 +93,9 @@ private:
     QList<QKeySequence> raccourcis_;
     using Action = std::function<std::optional<QString>()>;
     void executerEtRecharger(Action action, std::function<void()> apres = {});
+    // An action that may hand back the state read in its own transaction: then no reload follows it.
+    using ActionEtat = std::function<std::optional<QString>(std::optional<EtatCaisse>& etat)>;
+    void executerEtMontrer(ActionEtat action, std::function<void()> apres = {});
     bool aLeDroit(const QString& droit) const;
     bool exigerDroit(const QString& droit);
     bool exigerVenteEnCours();

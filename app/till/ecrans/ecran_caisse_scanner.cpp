@@ -32,9 +32,14 @@ void EcranCaisse::scannerCode(const QString& saisi)
     bool dansPanier = false;
     for (const LignePanier& l : vente_.lignes)
         dansPanier = dansPanier || l.codeBarre == code;
-    executerEtRecharger([panier, uid, code, client, contexte, serveur, dansPanier]() -> std::optional<QString> {
-        if (std::optional<QString> message = panier->ajouterSiSansChoix(client, code, contexte, serveur, uid))
+    // The add reads the screen's state in its own last message: no reload after it.
+    executerEtMontrer([panier, uid, code, client, contexte, serveur, dansPanier](std::optional<EtatCaisse>& etat)
+                          -> std::optional<QString> {
+        EtatCaisse lu;
+        if (std::optional<QString> message = panier->ajouterSiSansChoix(client, code, contexte, serveur, uid, &lu)) {
+            etat = std::move(lu);
             return message;
+        }
         ChoixAvantAjout c{code, {}, {}};
         // A failed lookup adds without a choice: the add's own check still applies the rules.
         try {
@@ -112,8 +117,12 @@ void EcranCaisse::ajouterProduit(const QString& code, const QList<qint64>& compl
     const std::optional<qint64> client = clientDeLaVente();
     const std::optional<qint64> contexte = contexteVenteId_;
     const std::optional<qint64> serveur = serveurId_;
-    executerEtRecharger([panier, uid, code, complements, client, contexte, serveur, unite]() -> std::optional<QString> {
-        return panier->ajouterProduit(client, code, complements, contexte, serveur, unite, uid);
+    executerEtMontrer([panier, uid, code, complements, client, contexte, serveur, unite](std::optional<EtatCaisse>& etat)
+                          -> std::optional<QString> {
+        EtatCaisse lu;
+        const QString message = panier->ajouterProduit(client, code, complements, contexte, serveur, unite, uid, &lu);
+        etat = std::move(lu);
+        return message;
     });
 }
 

@@ -4,9 +4,8 @@
 #include "core/session/acteur.h"
 #include "till/services/lectures_caisse.h"
 
-EtatCaisse lireEtatCaisse(BaseDonnees& base, qint64 userId)
+QList<std::pair<QString, QVariantMap>> requetesEtatCaisse(qint64 userId)
 {
-    exigerActeur(userId);
     QList<std::pair<QString, QVariantMap>> lectures{ServiceSessionsCaisse::requeteSessionOuverte(userId),
                                                     requeteVentesEnAttente(userId),
                                                     {ServiceParametresCaisse::requeteSociete(), {}},
@@ -14,8 +13,19 @@ EtatCaisse lireEtatCaisse(BaseDonnees& base, qint64 userId)
                                                     ServicePanierCaisse::requeteUtilisateursActifs(),
                                                     ServicePanierCaisse::requeteDefautsCaisse(userId)};
     lectures << ServicePanierCaisse::requetesVenteOuverte(userId);
+    return lectures;
+}
+
+EtatCaisse lireEtatCaisse(BaseDonnees& base, qint64 userId)
+{
+    exigerActeur(userId);
+    const QList<std::pair<QString, QVariantMap>> lectures = requetesEtatCaisse(userId);
     // Read-only: the COMMIT goes in the same message as the reads.
-    const QList<ResultatRequete> lus = base.transaction([&](ConnexionTransaction& cx) { return cx.executerEnSuiteEtValider(lectures); });
+    return lireEtatCaisse(base.transaction([&](ConnexionTransaction& cx) { return cx.executerEnSuiteEtValider(lectures); }));
+}
+
+EtatCaisse lireEtatCaisse(const QList<ResultatRequete>& lus)
+{
     EtatCaisse e;
     if (!lus[0].lignes.isEmpty())
         e.session = SessionCaisse::depuisLigne(lus[0].lignes.first());

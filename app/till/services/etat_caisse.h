@@ -23,3 +23,6 @@ struct EtatCaisse {
 // The seller's session, open sale, held sales and pins, the till's switches, its
 // contexts and servers: every statement in one message. `userId`: the logged-in user only.
 EtatCaisse lireEtatCaisse(BaseDonnees& base, qint64 userId);
+// Its statements, to send with others (last in a transaction, they see its writes), and what they read.
+QList<std::pair<QString, QVariantMap>> requetesEtatCaisse(qint64 userId);
+EtatCaisse lireEtatCaisse(const QList<ResultatRequete>& lus);

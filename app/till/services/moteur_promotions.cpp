@@ -303,8 +303,9 @@ void MoteurPromotions::recalculerTotauxVente(qint64 venteId)
     }
     QList<std::pair<QString, QVariantMap>> suite = std::exchange(ecrituresDifferees_, {});
     suite.append({sqlTotauxVente(table_), {{"v", venteId}}});
+    suite << lecturesFinales_;
     envoiTente_ = true;
-    cx_.executerEnSuiteEtValider(suite);
+    lus_ = cx_.executerEnSuiteEtValider(suite).mid(suite.size() - lecturesFinales_.size());
 }
 
 QString MoteurPromotions::sqlTotauxVente(const QString& tableLignes)

@@ -52,6 +52,10 @@ public:
     // None, with nothing sent, when `lues` are not the sale's lines holding `ecrite`'s: appliquer is to be called.
     std::optional<int> appliquerSurLignesLues(qint64 venteId, const Lignes& lues,
                                               const QList<std::pair<QString, QVariantMap>>& ecritures, const LigneEcrite& ecrite);
+    // Reads that the message carrying the COMMIT (valider) sends after the totals, inside the transaction: they see
+    // the sale as committed. Their results come back in lus() once it has gone.
+    void lireAvantValidation(const QList<std::pair<QString, QVariantMap>>& lectures) { lecturesFinales_ = lectures; }
+    const QList<ResultatRequete>& lus() const { return lus_; }
     // Makes the promotion of that code the only one of the sale; errors go to the caller,
     // whose transaction is to roll back when succes is false.
     ResultatCodePromo appliquerCode(qint64 venteId, const QString& code);
@@ -147,6 +151,8 @@ private:
     bool appelantDiffere_ = false;    // the caller's writes come first there
     qsizetype ecrituresAppelant_ = 0; // how many
     bool envoiTente_ = false;         // that message has gone
+    QList<std::pair<QString, QVariantMap>> lecturesFinales_; // sent last there, before the COMMIT
+    QList<ResultatRequete> lus_;
     void enregistrerApplication(const Promotion& p, qint64 venteId, const Resultat& r);
 
     std::optional<Resultat> appliquerPrixLot(const Promotion& p, QList<LignePromo>& lignes, bool reinitialiser);

@@ -8,6 +8,7 @@
 #include "settings/formater_quantite.h"
 #include "stock/services/lots_peremption.h"
 #include "till/services/complements_caisse.h"
+#include "till/services/etat_caisse.h"
 #include "till/services/moteur_promotions.h"
 #include "till/services/stock_caisse.h"
 #include "till/journees/services/verrous_nommes.h"
@@ -305,21 +306,23 @@ QString ServicePanierCaisse::nomVerrouVenteUtilisateur(qint64 userId, const QStr
 QString ServicePanierCaisse::ajouterProduit(std::optional<qint64> clientId, const QString& code,
                                             const QList<qint64>& complements, std::optional<qint64> contexteVenteId,
                                             std::optional<qint64> serveurId, std::optional<qint64> uniteVenteId,
-                                            qint64 userId)
+                                            qint64 userId, EtatCaisse* etat)
 {
     exigerActeur(userId);
     exigerDroit(QStringLiteral("caisse.operation"));
     const QString c = code.trimmed();
     if (c.isEmpty())
         throw ErreurMetier(QStringLiteral("Le champ code-barres est requis."));
-    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        return ajouterParCodeBarre(cx, clientId, c, complements, contexteVenteId, serveurId, uniteVenteId, userId);
+    return ajouterEtLire(etat, userId, [&](ConnexionTransaction& cx, const auto& lectures, QList<ResultatRequete>* lus) {
+        return ajouterParCodeBarre(cx, clientId, c, complements, contexteVenteId, serveurId, uniteVenteId, userId, false,
+                                   lectures, lus);
     });
 }
 
 std::optional<QString> ServicePanierCaisse::ajouterSiSansChoix(std::optional<qint64> clientId, const QString& code,
                                                                std::optional<qint64> contexteVenteId,
-                                                               std::optional<qint64> serveurId, qint64 userId)
+                                                               std::optional<qint64> serveurId, qint64 userId,
+                                                               EtatCaisse* etat)
 {
     exigerActeur(userId);
     exigerDroit(QStringLiteral("caisse.operation"));
@@ -327,18 +330,36 @@ std::optional<QString> ServicePanierCaisse::ajouterSiSansChoix(std::optional<qin
     if (c.isEmpty())
         throw ErreurMetier(QStringLiteral("Le champ code-barres est requis."));
     try {
-        return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-            return ajouterParCodeBarre(cx, clientId, c, {}, contexteVenteId, serveurId, std::nullopt, userId, true);
+        return ajouterEtLire(etat, userId, [&](ConnexionTransaction& cx, const auto& lectures, QList<ResultatRequete>* lus) {
+            return ajouterParCodeBarre(cx, clientId, c, {}, contexteVenteId, serveurId, std::nullopt, userId, true, lectures, lus);
         });
     } catch (const ChoixRequis&) {
         return std::nullopt;
     }
 }
 
+QString ServicePanierCaisse::ajouterEtLire(EtatCaisse* etat, qint64 userId,
+                                           const std::function<QString(ConnexionTransaction&, const QList<std::pair<QString, QVariantMap>>&,
+                                                                       QList<ResultatRequete>*)>& ajout)
+{
+    const QList<std::pair<QString, QVariantMap>> lectures = etat ? requetesEtatCaisse(userId) : QList<std::pair<QString, QVariantMap>>();
+    QList<ResultatRequete> lus;
+    // A replay sends the reads again: what they read comes from the attempt that committed.
+    const QString message = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        lus.clear();
+        return ajout(cx, lectures, etat ? &lus : nullptr);
+    });
+    if (etat)
+        *etat = lus.size() == lectures.size() ? lireEtatCaisse(lus) : lireEtatCaisse(base_, userId);
+    return message;
+}
+
 QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::optional<qint64> clientId,
                                                  const QString& code, const QList<qint64>& complements,
                                                  std::optional<qint64> contexteVenteId, std::optional<qint64> serveurId,
-                                                 std::optional<qint64> uniteVenteId, qint64 userId, bool sansChoix)
+                                                 std::optional<qint64> uniteVenteId, qint64 userId, bool sansChoix,
+                                                 const QList<std::pair<QString, QVariantMap>>& lecturesFinales,
+                                                 QList<ResultatRequete>* lus)
 {
     // The named lock and the unique key on the open sale keep one 'encours' sale per seller and till; taken before
     // any read, so this transaction's snapshot already holds the seller's previous add.
@@ -348,6 +369,7 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
     // workstation committed after this snapshot. Last, the sale's lines as the promotion pass reads them, under that
     // lock. The four go in one message; the server runs the reads once the lock is granted.
     MoteurPromotions promotions(cx, userId);
+    promotions.lireAvantValidation(lecturesFinales);
     // With them, the reads that check the chosen complements.
     QList<std::pair<QString, QVariantMap>> lectures{requeteVerrouVenteUtilisateur(userId, QStringLiteral("caisse")),
          {QStringLiteral("SELECT p.*, %1, (SELECT gestionStock FROM magasins ORDER BY statut = 'ac' DESC, id LIMIT 1) "
@@ -556,6 +578,8 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
     // The last statement: the totals carry the COMMIT. The lines read with the sale serve when it was there.
     if (!ecrite || !promotions.appliquerSurLignesLues(*venteId, verrouEtLecture[3].lignes, ecritureLigne, *ecrite))
         promotions.appliquer(*venteId, true, true, ecritureLigne);
+    if (lus)
+        *lus = promotions.lus();
     const QString genre = compose ? produit.texte(u"type_produit").trimmed() : QStringLiteral("Produit");
     return QStringLiteral("%1 '%2' ajouté avec succès !").arg(genre, libelle);
 }

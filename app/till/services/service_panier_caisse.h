@@ -50,6 +50,8 @@ struct OptionUniteVente {
     bool estDefaut = false;
 };
 
+struct EtatCaisse;
+
 // `userId` is the acting seller: anyone but the logged-in user is refused
 // (exigerActeur).
 class ServicePanierCaisse {
@@ -69,14 +71,15 @@ public:
     // What a scan's dialogs offer: listerUnitesVente, and trouverComplementsParCodeBarre when `complements`; one message.
     ChoixProduit lireChoixProduit(const QString& code, bool complements);
     // Adds one unit of the product with that barcode to the seller's open sale, creating it when needed.
+    // With `etat`, the till screen's state (lireEtatCaisse) read in the add's last message, just before its COMMIT.
     QString ajouterProduit(std::optional<qint64> clientId, const QString& code, const QList<qint64>& complements,
                            std::optional<qint64> contexteVenteId, std::optional<qint64> serveurId,
-                           std::optional<qint64> uniteVenteId, qint64 userId);
+                           std::optional<qint64> uniteVenteId, qint64 userId, EtatCaisse* etat = nullptr);
     // ajouterProduit with no unit nor complement, unless the product asks for a choice first (several active sale
     // units, or complements to choose when it is not in the cart yet): then nothing is written and none comes back.
     std::optional<QString> ajouterSiSansChoix(std::optional<qint64> clientId, const QString& code,
                                               std::optional<qint64> contexteVenteId, std::optional<qint64> serveurId,
-                                              qint64 userId);
+                                              qint64 userId, EtatCaisse* etat = nullptr);
     QString modifierQuantite(qint64 ligneId, double quantite, qint64 userId);
     // True when the removed line was the last one and the sale went with it.
     bool supprimerLigne(qint64 ligneId, qint64 userId);
@@ -145,12 +148,18 @@ public:
     static void exigerVerrouVenteUtilisateur(const QString& obtenu);
 
     // The add on the caller's transaction. `sansChoix`: ajouterSiSansChoix's refusal, thrown as ChoixRequis.
+    // `lectures` go last before the COMMIT; their results in `lus`.
     QString ajouterParCodeBarre(ConnexionTransaction& cx, std::optional<qint64> clientId, const QString& code,
                                 const QList<qint64>& complements, std::optional<qint64> contexteVenteId,
                                 std::optional<qint64> serveurId, std::optional<qint64> uniteVenteId, qint64 userId,
-                                bool sansChoix = false);
+                                bool sansChoix = false, const QList<std::pair<QString, QVariantMap>>& lectures = {},
+                                QList<ResultatRequete>* lus = nullptr);
     struct ChoixRequis {};
 
 private:
+    // `ajout` in a replayable transaction; with `etat`, the state read by the reads it is handed, sent before its COMMIT.
+    QString ajouterEtLire(EtatCaisse* etat, qint64 userId,
+                          const std::function<QString(ConnexionTransaction&, const QList<std::pair<QString, QVariantMap>>&,
+                                                      QList<ResultatRequete>*)>& ajout);
     BaseDonnees& base_;
 };
