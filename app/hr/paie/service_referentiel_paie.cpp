@@ -1,6 +1,7 @@
 #include "hr/paie/service_referentiel_paie.h"
 
 #include "core/valeurs/dates_iso.h"
+#include "core/donnees/garde.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
 
@@ -390,6 +391,8 @@ QString ServiceReferentielPaie::supprimerLigne(const DescripteurTable& table, qi
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         if (cx.executer(QStringLiteral("SELECT id FROM ") + table.table + QStringLiteral(" WHERE id = :i FOR UPDATE"), {{"i", id}}).lignes.isEmpty())
             throw ErreurMetier(QStringLiteral("Ligne introuvable."));
+        // Written by every form that names the row too (verifierReferenceExiste): on a cluster, one of the two replays.
+        ecrireGarde(cx, table.table, id);
         if (table.exemptions)
             cx.executer(QStringLiteral("DELETE FROM rh_cotisation_regime_exemptions WHERE cotisation_sociale_id = :c"), {{"c", id}});
         cx.executer(QStringLiteral("DELETE FROM ") + table.table + QStringLiteral(" WHERE id = :i"), {{"i", id}});

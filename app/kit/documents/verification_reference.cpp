@@ -24,10 +24,11 @@ void verifierReferenceExiste(ConnexionTransaction& cx, const QString& table, std
 {
     if (!id)
         return;
+    // The share lock holds on one server only; the guard, which the row's deletion writes too, on a
+    // cluster. Written first, so that the row is read behind it.
+    ecrireGarde(cx, table, *id);
     if (cx.executer(requete(table, true), {{QStringLiteral("i"), *id}}).lignes.isEmpty())
         throw ErreurMetier(libelle + QStringLiteral(" introuvable."));
-    // The share lock holds on one server only; the guard, which the row's deletion writes too, on a cluster.
-    ecrireGarde(cx, table, *id);
 }
 
 void verifierReferenceExiste(BaseDonnees& base, const QString& table, std::optional<qint64> id, const QString& libelle)

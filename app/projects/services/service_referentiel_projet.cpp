@@ -4,6 +4,7 @@
 #include "core/donnees/garde.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/outils_service.h"
+#include "kit/documents/verification_reference.h"
 
 namespace {
 const QString valeurIntrouvable = QStringLiteral("Valeur introuvable.");
@@ -34,11 +35,7 @@ void ecrireGardeValeurReferentiel(ConnexionTransaction& cx, const QString& table
 
 void prendreValeurReferentiel(ConnexionTransaction& cx, const QString& table, std::optional<qint64> id, const QString& libelle)
 {
-    if (!id)
-        return;
-    ecrireGardeValeurReferentiel(cx, table, *id);
-    if (cx.executer(QStringLiteral("SELECT 1 FROM %1 WHERE id = :i LOCK IN SHARE MODE").arg(table), {{"i", *id}}).lignes.isEmpty())
-        throw ErreurMetier(libelle + QStringLiteral(" introuvable."));
+    verifierReferenceExiste(cx, table, id, libelle);
 }
 
 std::optional<qint64> prendreValeurReferentielParCode(ConnexionTransaction& cx, const QString& table, const QString& code)
