@@ -80,7 +80,8 @@ while [ ${#enCours[@]} -gt 0 ]; do attendre_un; done
 echo "Courses sur le cluster : ${#filtres[@]} programmes en $((SECONDS - debut)) s"
 for programme in "${echecs[@]}"; do
   echo "=== $programme (échec) ==="
-  grep -E '^\[  FAILED  \]|Failure|error:|Expected|Which is|Value of|Actual' "$journaux/$programme.log" | head -n 60 || true
+  # Each failure with the message that follows it (the errors the test saw).
+  awk '/Failure|error:/ {p = 1} /^\[/ {p = 0} /^\[  FAILED  \]/ || p' "$journaux/$programme.log" | head -n 80 || true
 done
 
 # Alone on the cluster: one node killed in the middle of the sales.

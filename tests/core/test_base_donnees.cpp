@@ -852,8 +852,8 @@ TEST_F(BaseDonneesTest, DatesDansLeFuseauDeLaSessionEtOctetsExacts)
 // statements waits: the wait ends without an error. Sent bare, the message's
 // next statements then run outside the transaction and its COMMIT is answered
 // "OK". An abort that lands among short statements stops the message, bare or
-// not. Through the pool, nothing after the abort is committed and the error is
-// a conflict, replayed.
+// not. Through the pool, nothing after the abort is committed, in that message
+// or in the transaction's next one, and the error is a conflict, replayed.
 TEST_F(BaseDonneesTest, NoeudGaleraTransactionInterrompuePendantUneAttente)
 {
     if (nombreNoeuds() < 2)
@@ -929,37 +929,45 @@ TEST_F(BaseDonneesTest, NoeudGaleraTransactionInterrompuePendantUneAttente)
         EXPECT_EQ(compter("SELECT COUNT(*) AS v FROM essai WHERE t = 'apres'") != QStringLiteral("0"), erreurNue == 0)
             << c.attente;
 
-        // Through the pool: the same statements in one message, then its replay.
-        base().executer(QStringLiteral("DELETE FROM essai"));
-        base().executer(QStringLiteral("INSERT INTO essai (id, n) VALUES (1, 0)"));
-        attendreNoeudAJour(ailleurs);
-        const auto vente = [&] {
-            base().transaction([&](ConnexionTransaction& tx) {
-                EXPECT_TRUE(tx.noeudGalera());
-                QList<std::pair<QString, QVariantMap>> instructions{{QStringLiteral("UPDATE essai SET n = n + 1 WHERE id = 1"), {}}};
-                for (int i = 0; i < c.fois; ++i)
-                    instructions.append({QString::fromLatin1(attente), {}});
-                instructions.append({QStringLiteral("INSERT INTO essai (t) VALUES ('apres')"), {}});
-                tx.executerEnSuiteEtValider(instructions);
+        // Through the pool: the same statements in one message, or the wait ending the first message and the
+        // write opening the next, then its replay.
+        for (const bool enDeuxMessages : {false, true}) {
+            const std::string forme = std::string(c.attente) + (enDeuxMessages ? " (deux messages)" : " (un message)");
+            base().executer(QStringLiteral("DELETE FROM essai"));
+            base().executer(QStringLiteral("INSERT INTO essai (id, n) VALUES (1, 0)"));
+            attendreNoeudAJour(ailleurs);
+            const auto vente = [&] {
+                base().transaction([&](ConnexionTransaction& tx) {
+                    EXPECT_TRUE(tx.noeudGalera());
+                    QList<std::pair<QString, QVariantMap>> instructions{{QStringLiteral("UPDATE essai SET n = n + 1 WHERE id = 1"), {}}};
+                    for (int i = 0; i < c.fois; ++i)
+                        instructions.append({QString::fromLatin1(attente), {}});
+                    if (enDeuxMessages) {
+                        tx.executerEnSuite(instructions);
+                        instructions.clear();
+                    }
+                    instructions.append({QStringLiteral("INSERT INTO essai (t) VALUES ('apres')"), {}});
+                    tx.executerEnSuiteEtValider(instructions);
+                });
+            };
+            unsigned erreurPool = 0;
+            conflitPendant([&] {
+                try {
+                    vente();
+                } catch (const ErreurBaseDonnees& e) {
+                    erreurPool = e.code();
+                }
             });
-        };
-        unsigned erreurPool = 0;
-        conflitPendant([&] {
-            try {
-                vente();
-            } catch (const ErreurBaseDonnees& e) {
-                erreurPool = e.code();
-            }
-        });
-        EXPECT_EQ(erreurPool, 1213u) << c.attente;
-        EXPECT_EQ(compter("SELECT n AS v FROM essai WHERE id = 1"), QStringLiteral("100")) << c.attente;
-        EXPECT_EQ(compter("SELECT COUNT(*) AS v FROM essai WHERE t = 'apres'"), QStringLiteral("0")) << c.attente;
-        // Replayed once the other node's write is in: the second attempt runs to its end and commits.
-        int essais = 0;
-        conflitPendant([&] { reessayerSiInterblocage([&] { ++essais; vente(); }); });
-        EXPECT_EQ(essais, 2) << c.attente;
-        EXPECT_EQ(compter("SELECT n AS v FROM essai WHERE id = 1"), QStringLiteral("201")) << c.attente;
-        EXPECT_EQ(compter("SELECT COUNT(*) AS v FROM essai WHERE t = 'apres'"), QStringLiteral("1")) << c.attente;
+            EXPECT_EQ(erreurPool, 1213u) << forme;
+            EXPECT_EQ(compter("SELECT n AS v FROM essai WHERE id = 1"), QStringLiteral("100")) << forme;
+            EXPECT_EQ(compter("SELECT COUNT(*) AS v FROM essai WHERE t = 'apres'"), QStringLiteral("0")) << forme;
+            // Replayed once the other node's write is in: the second attempt runs to its end and commits.
+            int essais = 0;
+            conflitPendant([&] { reessayerSiInterblocage([&] { ++essais; vente(); }); });
+            EXPECT_EQ(essais, 2) << forme;
+            EXPECT_EQ(compter("SELECT n AS v FROM essai WHERE id = 1"), QStringLiteral("201")) << forme;
+            EXPECT_EQ(compter("SELECT COUNT(*) AS v FROM essai WHERE t = 'apres'"), QStringLiteral("1")) << forme;
+        }
         detenteur.reset();
     }
 }
