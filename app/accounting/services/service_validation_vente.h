@@ -20,8 +20,9 @@ std::pair<QString, QVariantMap> instructionGardeVente(qint64 venteId);
 void ecrireGardeVente(ConnexionTransaction& cx, qint64 venteId);
 
 // The posting of validated sales to the sales journal. The till's validation
-// calls comptabiliserDansTransaction inside its own transaction; the sales
-// desk and the re-posting of sales in error call comptabiliser.
+// calls comptabiliserDansTransaction inside its own transaction, the sales
+// desk's comptabiliserSousPointSauvegarde; the re-posting of sales in error
+// calls comptabiliser.
 class ServiceValidationVente {
 public:
     explicit ServiceValidationVente(BaseDonnees& base) : base_(base) {}
