@@ -41,6 +41,10 @@ set(CORVELLE_HORS_LOTS
   restaurant/services/service_caisse_resto_cuisine.cpp
   restaurant/services/service_caisse_resto_tables.cpp
   sales/services/service_ventes_directes.cpp
+  sales/services/service_ventes_directes_annulation.cpp
+  sales/services/service_ventes_directes_lignes.cpp
+  sales/services/service_ventes_directes_precommandes.cpp
+  sales/services/service_ventes_directes_validation.cpp
   till/services/moteur_promotions.cpp
   till/services/moteur_promotions_categorie.cpp
   till/services/moteur_promotions_ecriture.cpp

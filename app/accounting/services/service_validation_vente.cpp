@@ -6,6 +6,8 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/outils_service.h"
 
+#include <utility>
+
 std::pair<QString, QVariantMap> instructionTransactionComptable(const QString& type, const QString& numeroPiece,
                                                                 const QString& referenceSource, qint64 sourceId, double montant,
                                                                 const std::optional<QString>& date, qint64 userId)
@@ -51,8 +53,11 @@ bool ServiceValidationVente::comptabiliserDansTransaction(ConnexionTransaction& 
 {
     const ContexteComptable ctx = options.contexte ? *options.contexte : chargerContexteComptable(cx, deviseId, true);
     if (!ctx.estActive(QStringLiteral("compta_auto_vente"))) {
-        if (!options.avant.isEmpty())
-            cx.executerEnSuite(options.avant);
+        if (!options.avant.isEmpty()) {
+            const QList<ResultatRequete> r = cx.executerEnSuite(options.avant);
+            if (options.reponsesAvant)
+                *options.reponsesAvant = r;
+        }
         return false;
     }
     const QString journal = ctx.valeurOu(QStringLiteral("compta_journal_vente"), QStringLiteral("VE"));
@@ -77,6 +82,8 @@ bool ServiceValidationVente::comptabiliserDansTransaction(ConnexionTransaction& 
     suite.append(instructionGardeMois(dateVente, QStringLiteral("NOT ") + comptabilisee, {{"gv", venteId}}));
     suite.append(ctx.instructionPrechargement(journal, comptes, dateVente, {{"gv", venteId}}, {comptabilisee + QStringLiteral(" AS x_existe")}));
     const QList<ResultatRequete> lus = cx.executerEnSuite(suite);
+    if (options.reponsesAvant)
+        *options.reponsesAvant = lus.mid(0, options.avant.size());
     const Lignes& l = lus.at(debut).lignes;
     ctx.noterVerrouNumerotation(journal, lus.at(debut + 2).lignes);
     const Ligne& x = lus.at(debut + 4).lignes.first();
@@ -142,6 +149,59 @@ bool ServiceValidationVente::comptabiliserDansTransaction(ConnexionTransaction& 
             throw;
     }
     return false;
+}
+
+std::optional<QString> ServiceValidationVente::comptabiliserSousPointSauvegarde(ConnexionTransaction& cx, qint64 venteId,
+                                                                                qint64 userId,
+                                                                                const QList<ResultatRequete>& lusContexte,
+                                                                                std::optional<qint64> deviseId,
+                                                                                QList<std::pair<QString, QVariantMap>> avant,
+                                                                                QList<ResultatRequete>* reponsesAvant)
+{
+    const qsizetype n = avant.size();
+    std::optional<ContexteComptable> contexte;
+    try {
+        contexte = contexteComptableDepuis(cx, lusContexte, deviseId, true);
+    } catch (const ErreurMetier& e) {
+        // Refused before anything was sent (no fiscal year): the caller's statements go alone.
+        const QList<ResultatRequete> r = avant.isEmpty() ? QList<ResultatRequete>() : cx.executerEnSuite(avant);
+        if (reponsesAvant)
+            *reponsesAvant = r;
+        return e.message();
+    }
+    avant.append({QStringLiteral("SAVEPOINT compta_vente"), {}});
+    QList<ResultatRequete> reponses;
+    std::exception_ptr echec;
+    QString erreur;
+    try {
+        const Options o{&*contexte, std::exchange(avant, {}), true, &reponses};
+        comptabiliserDansTransaction(cx, venteId, userId, deviseId, o);
+        if (reponsesAvant)
+            *reponsesAvant = reponses.mid(0, n);
+        return std::nullopt;
+    } catch (const ErreurBaseDonnees& e) {
+        if (e.transactionTerminee())
+            throw;
+        echec = std::current_exception();
+        erreur = QString::fromUtf8(e.what());
+    } catch (const ErreurMetier& e) {
+        echec = std::current_exception();
+        erreur = e.message();
+    } catch (const std::exception& e) {
+        echec = std::current_exception();
+        erreur = QString::fromUtf8(e.what());
+    }
+    if (reponsesAvant)
+        *reponsesAvant = reponses.mid(0, n);
+    try {
+        cx.executer(QStringLiteral("ROLLBACK TO SAVEPOINT compta_vente"));
+    } catch (const ErreurBaseDonnees& e) {
+        // No savepoint: the failure came from the caller's statements before it.
+        if (e.code() == 1305)
+            std::rethrow_exception(echec);
+        throw;
+    }
+    return erreur;
 }
 
 void ServiceValidationVente::comptabiliser(qint64 venteId, qint64 userId)

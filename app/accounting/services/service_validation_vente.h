@@ -20,8 +20,9 @@ std::pair<QString, QVariantMap> instructionGardeVente(qint64 venteId);
 void ecrireGardeVente(ConnexionTransaction& cx, qint64 venteId);
 
 // The posting of validated sales to the sales journal. The till's validation
-// calls comptabiliserDansTransaction inside its own transaction; the sales
-// desk and the re-posting of sales in error call comptabiliser.
+// calls comptabiliserDansTransaction inside its own transaction, the sales
+// desk's comptabiliserSousPointSauvegarde; the re-posting of sales in error
+// calls comptabiliser.
 class ServiceValidationVente {
 public:
     explicit ServiceValidationVente(BaseDonnees& base) : base_(base) {}
@@ -33,6 +34,8 @@ public:
         QList<std::pair<QString, QVariantMap>> avant{};
         // The posting's writes carry the COMMIT: nothing may be sent after them (true is returned then).
         bool valider = false;
+        // Where the answers of `avant` go, once its message went.
+        QList<ResultatRequete>* reponsesAvant = nullptr;
     };
     // Locks the sale, then posts it when compta_auto_vente is on and it is not posted yet;
     // deviseId is the posting currency as lireDeviseActive found it (null: none). Two messages
@@ -44,6 +47,15 @@ public:
     {
         return comptabiliserDansTransaction(cx, venteId, userId, deviseId, Options{});
     }
+    // The posting of a sale the caller's transaction has just validated, after a savepoint that goes with the caller's
+    // statements `avant` (their answers in `reponsesAvant` once they went); `lusContexte` are the answers of
+    // instructionsContexteComptable. Its writes carry the COMMIT. A posting failure goes back to the savepoint and its
+    // text is handed back: the transaction goes on without it.
+    static std::optional<QString> comptabiliserSousPointSauvegarde(ConnexionTransaction& cx, qint64 venteId, qint64 userId,
+                                                                   const QList<ResultatRequete>& lusContexte,
+                                                                   std::optional<qint64> deviseId,
+                                                                   QList<std::pair<QString, QVariantMap>> avant,
+                                                                   QList<ResultatRequete>* reponsesAvant = nullptr);
     // The same in a transaction of its own.
     void comptabiliser(qint64 venteId, qint64 userId);
     std::optional<DeviseActive> lireDeviseActive();

@@ -1,38 +1,27 @@
+// The sales desk's sales: their statuses and amounts, lists, creation and loading, the product search; the lines
+// (service_ventes_directes_lignes.cpp), pre-orders (_precommandes), validation (_validation) and cancellation
+// (_annulation) beside it.
+
 #include "sales/services/service_ventes_directes.h"
 
-#include "accounting/services/contexte_comptable.h"
-#include "accounting/services/service_validation_vente.h"
-#include "core/valeurs/arrondi.h"
-#include "core/valeurs/dates_iso.h"
-#include "core/donnees/nombre_saisi.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
 #include "core/donnees/numero_document.h"
 #include "core/donnees/outils_service.h"
+#include "core/valeurs/arrondi.h"
+#include "core/valeurs/dates_iso.h"
 #include "sales/services/codes_clients.h"
-#include "sales/services/restitutions_vente.h"
-#include "settings/formater_quantite.h"
-#include "settings/services/service_precommandes.h"
-#include "stock/services/lots_peremption.h"
-#include "till/journees/services/service_sessions_caisse.h"
+#include "sales/services/service_ventes_directes_outils.h"
 #include "till/services/service_panier_caisse.h"
 #include "till/services/stock_caisse.h"
-#include "till/services/totaux_jours_ventes.h"
 
-#include <QRandomGenerator>
-#include <QSet>
 #include <algorithm>
-#include <tuple>
-#include <cmath>
 #include <future>
 #include <vector>
-#include <map>
 
-namespace {
+using namespace outils_ventes_directes;
 
-const QString introuvable = QStringLiteral("Vente directe introuvable");
-
-QVariant param(std::optional<qint64> v) { return v ? QVariant(*v) : QVariant(); }
+namespace outils_ventes_directes {
 
 QString partieDate(const Ligne& l, std::initializer_list<const char16_t*> colonnes)
 {
@@ -44,24 +33,71 @@ QString partieDate(const Ligne& l, std::initializer_list<const char16_t*> colonn
     return QString();
 }
 
-// Prices, costs and discounts of this module are whole numbers.
-double entier(const QString& texte) { return std::trunc(lireDecimal(texte)); }
-
-double coutProduit(const Ligne& p, const QString& secours = QString())
+ContexteVenteDirecte contexteVenteDepuis(const Ligne& l)
 {
-    for (const char16_t* c : {u"prixachatht", u"cmup"}) {
-        const double v = entier(p.texte(c));
-        if (!p.estNul(c) && v > 0)
-            return v;
-    }
-    return entier(secours);
+    ContexteVenteDirecte c;
+    c.magasinId = entierColonne(l, u"m");
+    c.sessionId = entierColonne(l, u"s");
+    c.journeeId = lireEntier(l.texte(u"j"));
+    return c;
 }
 
-QString montantBrut(double v) { return QString::number(arrondir(v, 0), 'f', 0); }
+Ligne venteEnAttente(const Lignes& l, const QString& message)
+{
+    if (l.isEmpty())
+        throw ErreurMetier(introuvable);
+    if (l.first().texte(u"statut") != QLatin1String("en attente") || !l.first().estNul(u"dateValidation"))
+        throw ErreurMetier(message);
+    return l.first();
+}
 
-Ligne premiere(const Lignes& l) { return l.isEmpty() ? Ligne() : l.first(); }
+VenteDirecte lireVente(const Ligne& l, const Lignes& lignes)
+{
+    VenteDirecte v;
+    v.id = lireEntier(l.texte(u"id"));
+    v.numvente = l.texte(u"numvente");
+    v.client = texteOuNull(l.texte(u"client"));
+    v.vendeur = l.valeur(u"nom_vendeur").value_or(l.texte(u"vendeur"));
+    v.date = partieDate(l, {u"dateValidation", u"dateCreation"});
+    v.statut = l.texte(u"statut");
+    v.totalVente = lireDecimal(l.texte(u"totalVente"));
+    v.montantHT = lireDecimal(l.texte(u"montantHT"));
+    v.tva = lireDecimal(l.texte(u"tva"));
+    v.modePaiement = l.valeur(u"modePaiement");
+    v.codePrecommande = l.valeur(u"code_precommande");
+    for (const Ligne& d : lignes) {
+        LigneVenteDirecte ld;
+        ld.id = lireEntier(d.texte(u"id"));
+        ld.produitId = entierColonne(d, u"produit_id");
+        ld.libelle = d.valeur(u"libelle").value_or(d.texte(u"promotion_reduction") == QLatin1String("1") ? QStringLiteral("Réduction")
+                                                                                                        : QStringLiteral("Article"));
+        ld.quantite = lireDecimal(d.texte(u"quantiteVendue"));
+        ld.prixUnitaire = lireDecimal(d.texte(u"prixUnitaire"));
+        ld.remise = lireDecimal(d.texte(u"remise"));
+        ld.totalTtc = lireDecimal(d.texte(u"prixVenteTTC"));
+        v.lignes << ld;
+    }
+    return v;
+}
 
-} // namespace
+std::map<qint64, Ligne> verrouillerProduits(ConnexionTransaction& cx, const Lignes& lignes)
+{
+    QList<qint64> ids;
+    for (const Ligne& l : lignes)
+        if (const auto p = entierColonne(l, u"produit_id"); p && !ids.contains(*p))
+            ids << *p;
+    // With the components of the dishes and menus, in id order, in one statement.
+    ids = produitsDesComposes(cx, ids);
+    std::map<qint64, Ligne> produits;
+    if (ids.isEmpty())
+        return produits;
+    for (const Ligne& p : cx.executer(QStringLiteral("SELECT * FROM produits WHERE id IN (%1) ORDER BY id FOR UPDATE").arg(listeIds(ids)))
+                              .lignes)
+        produits.emplace(lireEntier(p.texte(u"id")), p);
+    return produits;
+}
+
+} // namespace outils_ventes_directes
 
 const QList<std::pair<QString, QString>>& statutsVenteDirecte()
 {
@@ -93,30 +129,13 @@ void ServiceVentesDirectes::verifierQuantiteRemise(double quantite, double remis
 
 ContexteVenteDirecte ServiceVentesDirectes::lireContexteVente(ConnexionTransaction& cx, qint64 userId)
 {
-    const Ligne l = premiere(
-        cx.executer(QStringLiteral("SELECT (SELECT id FROM magasins WHERE statut = 'ac' ORDER BY id LIMIT 1) AS m, "
-                                   "(SELECT id FROM sessionventes WHERE vendeur = :u AND statut = 'Ouvert' ORDER BY id LIMIT 1) AS s, "
-                                   "(SELECT id FROM journees WHERE statut = 'Ouvert' ORDER BY id LIMIT 1) AS j"),
-                    {{"u", QString::number(userId)}})
-            .lignes);
-    ContexteVenteDirecte c;
-    c.magasinId = entierColonne(l, u"m");
-    c.sessionId = entierColonne(l, u"s");
-    c.journeeId = lireEntier(l.texte(u"j"));
-    return c;
+    return contexteVenteDepuis(premiere(
+        cx.executer(QStringLiteral("SELECT ") + colonnesContexteVente, {{"u", QString::number(userId)}}).lignes));
 }
 
 Ligne ServiceVentesDirectes::verrouillerVenteEnAttente(ConnexionTransaction& cx, qint64 venteId, const QString& message)
 {
-    const Lignes l = cx.executer(QStringLiteral("SELECT * FROM ventes WHERE id = :id AND typeVente = 'directe' "
-                                                "AND deleted_at IS NULL FOR UPDATE"),
-                                 {{"id", venteId}})
-                         .lignes;
-    if (l.isEmpty())
-        throw ErreurMetier(introuvable);
-    if (l.first().texte(u"statut") != QLatin1String("en attente") || !l.first().estNul(u"dateValidation"))
-        throw ErreurMetier(message);
-    return l.first();
+    return venteEnAttente(cx.executer(verrouVenteDirecte, {{"id", venteId}}).lignes, message);
 }
 
 void ServiceVentesDirectes::recalculerTotaux(ConnexionTransaction& cx, qint64 venteId)
@@ -235,53 +254,9 @@ qint64 ServiceVentesDirectes::creerVenteDirecte(std::optional<qint64> clientId, 
     });
 }
 
-namespace {
-
-const QString selectionLignes = QStringLiteral("SELECT d.id, d.produit_id, d.quantiteVendue, d.prixUnitaire, d.remise, d.prixVenteTTC, "
-                                               "d.promotion_reduction, p.libelle FROM ventedetails d LEFT JOIN produits p ON "
-                                               "p.id = d.produit_id WHERE d.vente_id = :v ORDER BY d.id");
-
-// A sale and its lines as read by selectionVente and selectionLignes.
-VenteDirecte lireVente(const Ligne& l, const Lignes& lignes)
-{
-    VenteDirecte v;
-    v.id = lireEntier(l.texte(u"id"));
-    v.numvente = l.texte(u"numvente");
-    v.client = texteOuNull(l.texte(u"client"));
-    v.vendeur = l.valeur(u"nom_vendeur").value_or(l.texte(u"vendeur"));
-    v.date = partieDate(l, {u"dateValidation", u"dateCreation"});
-    v.statut = l.texte(u"statut");
-    v.totalVente = lireDecimal(l.texte(u"totalVente"));
-    v.montantHT = lireDecimal(l.texte(u"montantHT"));
-    v.tva = lireDecimal(l.texte(u"tva"));
-    v.modePaiement = l.valeur(u"modePaiement");
-    v.codePrecommande = l.valeur(u"code_precommande");
-    for (const Ligne& d : lignes) {
-        LigneVenteDirecte ld;
-        ld.id = lireEntier(d.texte(u"id"));
-        ld.produitId = entierColonne(d, u"produit_id");
-        ld.libelle = d.valeur(u"libelle").value_or(d.texte(u"promotion_reduction") == QLatin1String("1") ? QStringLiteral("Réduction")
-                                                                                                        : QStringLiteral("Article"));
-        ld.quantite = lireDecimal(d.texte(u"quantiteVendue"));
-        ld.prixUnitaire = lireDecimal(d.texte(u"prixUnitaire"));
-        ld.remise = lireDecimal(d.texte(u"remise"));
-        ld.totalTtc = lireDecimal(d.texte(u"prixVenteTTC"));
-        v.lignes << ld;
-    }
-    return v;
-}
-
-} // namespace
-
 VenteDirecte ServiceVentesDirectes::charger(const Ligne& l)
 {
     return lireVente(l, base_.requete(selectionLignes, {{"v", l.texte(u"id")}}));
-}
-
-namespace {
-const QString selectionVente = QStringLiteral("SELECT v.*, c.nom AS client, u.name AS nom_vendeur FROM ventes v "
-                                              "LEFT JOIN clients c ON c.id = v.client_id LEFT JOIN users u ON u.id = v.user_id "
-                                              "WHERE v.typeVente = 'directe' AND v.deleted_at IS NULL ");
 }
 
 VenteDirecte ServiceVentesDirectes::chargerVenteDirecte(qint64 venteId)
@@ -334,504 +309,6 @@ QList<ProduitVenteDirecte> ServiceVentesDirectes::rechercherProduits(const QStri
         r << ProduitVenteDirecte{lireEntier(l.texte(u"id")), l.texte(u"libelle"), lireDecimal(l.texte(u"prixdeventettc")),
                                  lireDecimal(l.texte(u"quantitestock"))};
     return r;
-}
-
-ResultatAjoutProduit ServiceVentesDirectes::ajouterProduit(qint64 venteId, qint64 produitId, qint64 userId)
-{
-    exigerDroit(QStringLiteral("ventedirecte.edit"));
-    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const Ligne vente = verrouillerVenteEnAttente(cx, venteId,
-                                                      QStringLiteral("Impossible d'ajouter des produits à une vente déjà validée."));
-        const Lignes produits = cx.executer(QStringLiteral("SELECT * FROM produits WHERE id = :p LOCK IN SHARE MODE"),
-                                            {{"p", produitId}})
-                                    .lignes;
-        if (produits.isEmpty())
-            throw ErreurMetier(QStringLiteral("Produit introuvable"));
-        const Ligne& p = produits.first();
-        const QString libelle = p.texte(u"libelle");
-        const Lignes existante = cx.executer(QStringLiteral("SELECT * FROM ventedetails WHERE vente_id = :v AND produit_id = :p "
-                                                            "ORDER BY id LIMIT 1 FOR UPDATE"),
-                                             {{"v", venteId}, {"p", produitId}})
-                                     .lignes;
-        const double deja = existante.isEmpty() ? 0 : lireDecimal(existante.first().texte(u"quantiteVendue"));
-        const bool compose = estPlatOuMenu(p);
-        const double stock = compose ? 0 : stockDisponibleProduit(cx, p);
-        if (compose) {
-            // A dish or menu is there when its portions or its components are.
-            const DisponibiliteComposition d = verifierDisponibiliteComposition(cx, p, true, deja + 1);
-            if (!d.disponible)
-                throw ErreurMetier(d.message);
-        } else if (stock < deja + 1)
-            throw ErreurMetier(QStringLiteral("Stock insuffisant pour '%1' (disponible : %2, demandé : %3).")
-                                   .arg(libelle, formaterQuantite(stock), formaterQuantite(deja + 1)));
-        ResultatAjoutProduit r;
-        const double seuil = p.estNul(u"quantitealerte") ? 5 : lireDecimal(p.texte(u"quantitealerte"));
-        const double reste = stock - (deja + 1);
-        if (!compose && reste >= 0 && reste <= seuil)
-            r.avertissement = QStringLiteral("Stock faible pour '%1' : il restera %2.").arg(libelle, formaterQuantite(reste));
-        const double t = entier(p.texte(u"prixdeventettc"));
-        const double h = entier(p.texte(u"prixdeventeht"));
-        const double remise = entier(p.texte(u"reduction"));
-        const double c = coutProduit(p);
-        verifierQuantiteRemise(1, remise);
-        const MontantsLigne u = calculerLigne(c, h, t, 1, remise);
-        if (!existante.isEmpty()) {
-            const Ligne& e = existante.first();
-            const double q = deja + 1;
-            const double marge = lireDecimal(e.texte(u"marge")) + u.marge;
-            cx.executer(QStringLiteral("UPDATE ventedetails SET quantiteVendue = :q, prixUnitaire = :t, prixVenteHT = :h, remise = :r, "
-                                       "prixVenteTTC = prixVenteTTC + :ttc, totalGeneral = totalGeneral + :ttc, "
-                                       "valeurTVA = valeurTVA + :tva, marge = :m, tauxMarge = :tm, user_id = :u, updated_at = NOW() "
-                                       "WHERE id = :id"),
-                        {{"q", q}, {"t", t}, {"h", h}, {"r", remise}, {"ttc", u.totalTtc}, {"tva", u.tva},
-                         {"m", marge}, {"tm", c < 1 ? 0.0 : marge / (c * q) * 100}, {"u", userId}, {"id", e.texte(u"id")}});
-            r.message = QStringLiteral("Quantité de '%1' mise à jour : %2.").arg(libelle, formaterQuantite(q));
-        } else {
-            const QString codeMagasin = vente.valeur(u"code_magasin").value_or(CodesSocieteMagasin{}.codeMagasin);
-            const QString numero = numeroDocument(cx, codeMagasin, QStringLiteral("VTD"), QStringLiteral("ventedetails"));
-            cx.executer(QStringLiteral("INSERT INTO ventedetails (numero, numvente, vente_id, produit_id, categorie_id, magasin_id, "
-                                       "prixUnitaire, prixVenteHT, quantiteVendue, remise, prixVenteTTC, totalGeneral, valeurTVA, cmup, "
-                                       "marge, tauxMarge, user_id, statut, session_id, journee_id, code_societe, code_magasin, "
-                                       "promotion_offerte, promotion_reduction, promotion_prix_fixe, dateCreation, created_at, updated_at) "
-                                       "VALUES (:n, :nv, :v, :p, :cat, :m, :t, :h, 1, :r, :ttc, :ttc, :tva, :c, :mg, :tm, :u, 'en cours', "
-                                       ":s, :j, :cs, :cm, 0, 0, 0, NOW(), NOW(), NOW())"),
-                        {{"n", numero}, {"nv", vente.texte(u"numvente")}, {"v", venteId}, {"p", produitId},
-                         {"cat", entierColonne(p, u"categorie_id") ? QVariant(*entierColonne(p, u"categorie_id")) : QVariant()},
-                         {"m", entierColonne(vente, u"magasin_id") ? QVariant(*entierColonne(vente, u"magasin_id")) : QVariant()},
-                         {"t", t}, {"h", h}, {"r", remise}, {"ttc", u.totalTtc}, {"tva", u.tva}, {"c", c},
-                         {"mg", u.marge}, {"tm", u.tauxMarge}, {"u", userId},
-                         {"s", vente.valeur(u"session_id").value_or(QStringLiteral("0"))},
-                         {"j", vente.valeur(u"journee_id").value_or(QStringLiteral("0"))},
-                         {"cs", vente.texte(u"code_societe")}, {"cm", codeMagasin}});
-            r.message = QStringLiteral("'%1' ajouté à la vente.").arg(libelle);
-        }
-        recalculerTotaux(cx, venteId);
-        return r;
-    });
-}
-
-void ServiceVentesDirectes::modifierLignes(qint64 venteId, const QList<std::pair<qint64, ModificationLigneVente>>& lignes,
-                                           qint64 userId)
-{
-    exigerDroit(QStringLiteral("ventedirecte.edit"));
-    if (lignes.isEmpty())
-        throw ErreurMetier(QStringLiteral("Aucune donnée reçue pour la mise à jour."));
-    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verrouillerVenteEnAttente(cx, venteId, QStringLiteral("Impossible de modifier une vente déjà validée."));
-        QStringList manques;
-        QList<std::pair<Ligne, ModificationLigneVente>> lues;
-        for (const auto& [id, m] : lignes) {
-            const Lignes l = cx.executer(QStringLiteral("SELECT d.*, p.libelle, p.quantitestock, p.type_produit AS type_produit_p, p.prixachatht, p.cmup AS cmup_produit, "
-                                                        "p.id AS produit_existant FROM ventedetails d LEFT JOIN produits p ON p.id = d.produit_id "
-                                                        "WHERE d.id = :id AND d.vente_id = :v FOR UPDATE"),
-                                         {{"id", id}, {"v", venteId}})
-                             .lignes;
-            if (l.isEmpty())
-                throw ErreurMetier(QStringLiteral("Article introuvable dans cette vente."));
-            verifierQuantiteRemise(static_cast<double>(m.quantite), static_cast<double>(m.remise));
-            if (m.prix < 0)
-                throw ErreurMetier(QStringLiteral("Le prix ne peut pas être négatif."));
-            verifierNombre(static_cast<double>(m.prix), QStringLiteral("Le prix"), QStringLiteral("ventedetails.prixUnitaire"));
-            const double stock = lireDecimal(l.first().texte(u"quantitestock"));
-            if (QStringList{QStringLiteral("Plat"), QStringLiteral("Menu")}.contains(l.first().texte(u"type_produit_p").trimmed())) {
-                const Lignes p = cx.executer(QStringLiteral("SELECT * FROM produits WHERE id = :p"), {{"p", l.first().texte(u"produit_id")}})
-                                     .lignes;
-                const DisponibiliteComposition d = verifierDisponibiliteComposition(cx, p.first(), true, static_cast<double>(m.quantite));
-                if (!d.disponible)
-                    manques << d.message;
-            } else if (stock < static_cast<double>(m.quantite))
-                manques << QStringLiteral("Stock insuffisant pour '%1' (disponible : %2, demandé : %3).")
-                               .arg(l.first().texte(u"libelle"), formaterQuantite(stock), QString::number(m.quantite));
-            lues.append({l.first(), m});
-        }
-        if (!manques.isEmpty())
-            throw ErreurMetier(manques.join(u'\n'));
-        for (const auto& [l, m] : lues) {
-            const double c = [&] {
-                for (const char16_t* col : {u"prixachatht", u"cmup_produit"}) {
-                    const double v = entier(l.texte(col));
-                    if (!l.estNul(col) && v > 0)
-                        return v;
-                }
-                return entier(l.texte(u"cmup"));
-            }();
-            const MontantsLigne a = calculerLigne(c, entier(l.texte(u"prixVenteHT")), static_cast<double>(m.prix),
-                                                  static_cast<double>(m.quantite), static_cast<double>(m.remise));
-            cx.executer(QStringLiteral("UPDATE ventedetails SET quantiteVendue = :q, prixUnitaire = :t, remise = :r, prixVenteTTC = :ttc, "
-                                       "totalGeneral = :ttc, valeurTVA = :tva, marge = :m, tauxMarge = :tm, user_id = :u, "
-                                       "updated_at = NOW() WHERE id = :id"),
-                        {{"q", m.quantite}, {"t", m.prix}, {"r", m.remise}, {"ttc", a.totalTtc}, {"tva", a.tva},
-                         {"m", a.marge}, {"tm", a.tauxMarge}, {"u", userId}, {"id", l.texte(u"id")}});
-        }
-        recalculerTotaux(cx, venteId);
-    });
-}
-
-QString ServiceVentesDirectes::retirerLigne(qint64 ligneId)
-{
-    exigerDroit(QStringLiteral("ventedirecte.delete"));
-    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const Lignes l = cx.executer(QStringLiteral("SELECT d.vente_id, p.libelle FROM ventedetails d LEFT JOIN produits p "
-                                                    "ON p.id = d.produit_id WHERE d.id = :id"),
-                                     {{"id", ligneId}})
-                             .lignes;
-        if (l.isEmpty())
-            throw ErreurMetier(QStringLiteral("Article introuvable"));
-        const qint64 venteId = lireEntier(l.first().texte(u"vente_id"));
-        verrouillerVenteEnAttente(cx, venteId, QStringLiteral("Impossible de supprimer un article d'une vente validée."));
-        if (cx.executer(QStringLiteral("DELETE FROM ventedetails WHERE id = :id AND vente_id = :v"), {{"id", ligneId}, {"v", venteId}})
-                .lignesAffectees == 0)
-            throw ErreurMetier(QStringLiteral("Article introuvable"));
-        recalculerTotaux(cx, venteId);
-        return QStringLiteral("'%1' retiré de la vente.").arg(l.first().valeur(u"libelle").value_or(QStringLiteral("Article")));
-    });
-}
-
-QString ServiceVentesDirectes::attribuerCodePrecommande(qint64 venteId)
-{
-    exigerDroit(QStringLiteral("caisse.precommande.gerer"));
-    const ParametresPrecommande reglages = ServicePrecommandes(base_).chargerParametres();
-    if (!reglages.estActivePour(QStringLiteral("directe")))
-        throw ErreurMetier(QStringLiteral("Les précommandes sont désactivées pour la vente directe."));
-    const int longueurCode = qBound(1, reglages.longueurCode, 9);
-    return transactionRejouable(base_, [&](ConnexionTransaction& cx) -> QString {
-        const Lignes l = cx.executer(QStringLiteral("SELECT code_precommande FROM ventes WHERE id = :id AND typeVente = 'directe' "
-                                                    "AND deleted_at IS NULL AND statut = 'en attente' FOR UPDATE"),
-                                     {{"id", venteId}})
-                             .lignes;
-        if (l.isEmpty())
-            throw ErreurMetier(QStringLiteral("Cette vente est déjà validée ou introuvable."));
-        if (cx.executer(QStringLiteral("SELECT id FROM ventedetails WHERE vente_id = :id LIMIT 1"), {{"id", venteId}}).lignes.isEmpty())
-            throw ErreurMetier(QStringLiteral("Impossible de créer une précommande vide"));
-        if (!l.first().texte(u"code_precommande").isEmpty())
-            return l.first().texte(u"code_precommande");
-        const qint64 borne = static_cast<qint64>(std::pow(10, longueurCode));
-        for (int essai = 0; essai < 50; ++essai) {
-            const QString code = QString::number(QRandomGenerator::global()->bounded(qint64(1), borne))
-                                     .rightJustified(longueurCode, u'0');
-            if (!cx.executer(QStringLiteral("SELECT id FROM ventes WHERE code_precommande = :c LIMIT 1 LOCK IN SHARE MODE"),
-                             {{"c", code}})
-                     .lignes.isEmpty())
-                continue;
-            cx.executer(QStringLiteral("SAVEPOINT code_precommande"));
-            try {
-                cx.executer(QStringLiteral("UPDATE ventes SET code_precommande = :c, updated_at = NOW() WHERE id = :id"),
-                            {{"c", code}, {"id", venteId}});
-                cx.executer(QStringLiteral("RELEASE SAVEPOINT code_precommande"));
-                return code;
-            } catch (const ErreurBaseDonnees& e) {
-                if (e.transactionTerminee() || !estDoublon(e))
-                    throw;
-                cx.executer(QStringLiteral("ROLLBACK TO SAVEPOINT code_precommande"));
-            }
-        }
-        throw ErreurMetier(QStringLiteral("Impossible de générer un code de précommande unique."));
-    });
-}
-
-VenteDirecte ServiceVentesDirectes::trouverParCodePrecommande(const QString& code)
-{
-    exigerDroit(QStringLiteral("caisse.precommande.gerer"));
-    const QString c = code.trimmed();
-    if (c.isEmpty())
-        throw ErreurMetier(QStringLiteral("Le code de précommande est requis."));
-    const Lignes l = base_.requete(selectionVente + QStringLiteral("AND v.statut = 'en attente' AND v.code_precommande = :c"),
-                                   {{"c", c}});
-    if (l.isEmpty())
-        throw ErreurMetier(QStringLiteral("Précommande introuvable"));
-    return charger(l.first());
-}
-
-qint64 ServiceVentesDirectes::recupererPrecommande(const QString& code)
-{
-    const VenteDirecte v = trouverParCodePrecommande(code);
-    base_.executer(QStringLiteral("UPDATE ventes SET code_precommande = NULL, updated_at = NOW() WHERE id = :id"), {{"id", v.id}});
-    return v.id;
-}
-
-void ServiceVentesDirectes::supprimerVenteDirecte(qint64 venteId)
-{
-    exigerDroit(QStringLiteral("ventedirecte.delete"));
-    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        verrouillerVenteEnAttente(cx, venteId, QStringLiteral("Impossible de supprimer une vente validée."));
-        cx.executer(QStringLiteral("DELETE FROM ventedetails WHERE vente_id = :id"), {{"id", venteId}});
-        cx.executer(QStringLiteral("UPDATE ventes SET deleted_at = NOW(), updated_at = NOW() WHERE id = :id"), {{"id", venteId}});
-    });
-}
-
-namespace {
-
-// The distinct products of the lines, locked in ascending id order.
-std::map<qint64, Ligne> verrouillerProduits(ConnexionTransaction& cx, const Lignes& lignes)
-{
-    QList<qint64> ids;
-    for (const Ligne& l : lignes)
-        if (const auto p = entierColonne(l, u"produit_id"); p && !ids.contains(*p))
-            ids << *p;
-    // With the components of the dishes and menus, in id order, in one statement.
-    ids = produitsDesComposes(cx, ids);
-    std::map<qint64, Ligne> produits;
-    if (ids.isEmpty())
-        return produits;
-    for (const Ligne& p : cx.executer(QStringLiteral("SELECT * FROM produits WHERE id IN (%1) ORDER BY id FOR UPDATE").arg(listeIds(ids)))
-                              .lignes)
-        produits.emplace(lireEntier(p.texte(u"id")), p);
-    return produits;
-}
-
-QString referenceOfferte(ConnexionTransaction& cx, const Ligne& ligne)
-{
-    if (ligne.texte(u"promotion_offerte") != QLatin1String("1"))
-        return QString();
-    const std::optional<qint64> promo = entierColonne(ligne, u"promotion_id");
-    if (!promo)
-        return QStringLiteral("Article offert (promotion)");
-    const Lignes p = cx.executer(QStringLiteral("SELECT titre, code_promo FROM promotions WHERE id = :id"), {{"id", *promo}}).lignes;
-    if (p.isEmpty())
-        return QStringLiteral("Article offert - Promotion #%1").arg(*promo);
-    for (const char16_t* c : {u"titre", u"code_promo"})
-        if (!p.first().texte(c).isEmpty())
-            return QStringLiteral("Article offert - ") + p.first().texte(c);
-    return QStringLiteral("Article offert - #%1").arg(*promo);
-}
-
-} // namespace
-
-ResultatValidationDirecte ServiceVentesDirectes::validerVenteDirecte(qint64 venteId, qint64 userId, bool credit,
-                                                                     const QString& modePaiement,
-                                                                     const QList<LignePaiement>& paiementsElectroniques,
-                                                                     double especeRecue)
-{
-    exigerDroit(QStringLiteral("ventedirecte.valider"));
-    if (especeRecue < 0 || !std::isfinite(especeRecue))
-        throw ErreurMetier(QStringLiteral("Le montant ne peut pas être négatif."));
-    ServiceValidationVente comptabilite(base_);
-    const std::optional<DeviseActive> devise = comptabilite.lireDeviseActive();
-    const QString symbole = devise && !devise->symbole.isEmpty() ? devise->symbole : QStringLiteral("FCFA");
-    double electronique = 0;
-    for (const LignePaiement& p : paiementsElectroniques) {
-        if (p.montant < 0 || !std::isfinite(p.montant))
-            throw ErreurMetier(QStringLiteral("Le montant ne peut pas être négatif."));
-        if (!p.moyen.toLower().contains(QStringLiteral("esp")))
-            electronique += p.montant;
-    }
-    const double recu = credit ? 0 : especeRecue;
-
-    ResultatValidationDirecte resultat;
-    transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        resultat.avertissements.clear();
-        const std::optional<qint64> session = tenirSessionDeLaVente(cx, venteId);
-        const Ligne vente = verrouillerVenteEnAttente(cx, venteId, QStringLiteral("Cette vente est déjà validée."));
-        const Lignes lignes =
-            cx.executer(QStringLiteral("SELECT * FROM ventedetails WHERE vente_id = :v ORDER BY id"), {{"v", venteId}}).lignes;
-        if (lignes.isEmpty())
-            throw ErreurMetier(QStringLiteral("Impossible de valider une vente sans article."));
-        const bool gestion = lireGestionStockMagasin(cx);
-        std::map<qint64, Ligne> produits = verrouillerProduits(cx, lignes);
-
-        // Each product's whole quantity against its stock: line by line would oversell.
-        // A dish or menu asks for its portions or its components, as the till takes them.
-        std::map<qint64, double> demandes;
-        QList<qint64> ordre;
-        QHash<qint64, double> portions;
-        QStringList manques;
-        const auto demander = [&](qint64 id, double q) {
-            if (!demandes.count(id))
-                ordre << id;
-            demandes[id] += q;
-        };
-        for (const Ligne& l : lignes)
-            if (const auto p = entierColonne(l, u"produit_id"); p && produits.count(*p)) {
-                const double q = lireDecimal(l.texte(u"quantiteVendue"));
-                if (!estPlatOuMenu(produits.at(*p))) {
-                    demander(*p, q);
-                    continue;
-                }
-                const SortieCompose sortie = sortieCompose(cx, produits.at(*p), q, &portions);
-                if (gestion)
-                    manques << sortie.manques;
-                for (const PriseCompose& k : sortie.prises)
-                    if (const qint64 c = lireEntier(k.produit.texte(u"id")); !k.portions && produits.count(c))
-                        demander(c, k.quantite);
-            }
-        for (qint64 id : ordre) {
-            const Ligne& p = produits.at(id);
-            const double stock = estPanier(p) ? stockDisponibleProduit(cx, p) : lireDecimal(p.texte(u"quantitestock"));
-            const double q = demandes.at(id);
-            if (gestion && stock < q)
-                manques << QStringLiteral("Stock insuffisant pour '%1' (disponible : %2, demandé : %3).")
-                               .arg(p.texte(u"libelle"), formaterQuantite(stock), formaterQuantite(q));
-            const double seuil = p.estNul(u"quantitealerte") ? 5 : lireDecimal(p.texte(u"quantitealerte"));
-            const double reste = stock - q;
-            if (reste >= 0 && reste <= seuil)
-                resultat.avertissements << QStringLiteral("Stock faible pour '%1' : il reste %2 (seuil %3).")
-                                               .arg(p.texte(u"libelle"), formaterQuantite(reste), formaterQuantite(seuil));
-        }
-        if (!manques.isEmpty())
-            throw ErreurMetier(manques.join(u'\n'));
-
-        double ttc = 0, ht = 0, tva = 0;
-        for (const Ligne& l : lignes) {
-            ttc += lireDecimal(l.texte(u"prixVenteTTC"));
-            ht += lireDecimal(l.texte(u"totalGeneral")) - lireDecimal(l.texte(u"valeurTVA"));
-            tva += lireDecimal(l.texte(u"valeurTVA"));
-        }
-        const double paye = electronique + recu;
-        if (!credit && ttc > paye + 0.001)
-            throw ErreurMetier(QStringLiteral("Paiement insuffisant : %1 %2 reçus pour un total de %3 %2.")
-                                   .arg(montantBrut(paye), symbole, montantBrut(ttc)));
-
-        const ContexteVenteDirecte ctx = lireContexteVente(cx, userId);
-        const CodesSocieteMagasin codes = lireCodesSocieteMagasin(cx);
-        for (const Ligne& l : lignes) {
-            const auto pid = entierColonne(l, u"produit_id");
-            if (!pid || !produits.count(*pid))
-                continue;
-            Ligne& p = produits.at(*pid);
-            const double q = lireDecimal(l.texte(u"quantiteVendue"));
-            if (estPlatOuMenu(p)) {
-                const ContexteMouvementStock m{codes.codeSociete, codes.codeMagasin, vente.texte(u"numvente"), userId,
-                                               std::nullopt, ctx.journeeId, ctx.sessionId, referenceOfferte(cx, l)};
-                // Re-read: an earlier line may have taken its portions. A direct sale takes stock whatever the switch.
-                const Lignes r = cx.executer(QStringLiteral("SELECT * FROM produits WHERE id = :id"), {{"id", *pid}}).lignes;
-                deduireStockCompose(cx, r.isEmpty() ? p : r.first(), m, true, q);
-                continue;
-            }
-            const auto [avant, apres] = ajusterStockProduit(cx, p, false, -q, true);
-            ContexteMouvementStock m;
-            m.codeSociete = codes.codeSociete;
-            m.codeMagasin = codes.codeMagasin;
-            m.identifiantObjet = vente.texte(u"numvente");
-            m.userId = userId;
-            m.cmup = arrondir(lireDecimal(p.texte(u"cmup")), 0);
-            m.journeeId = ctx.journeeId;
-            m.sessionId = ctx.sessionId;
-            m.reference = referenceOfferte(cx, l);
-            enregistrerMouvementStock(cx, QStringLiteral("Vente directe"), *pid, m, avant, apres, -q);
-        }
-        const QString statutPaiement = credit ? QStringLiteral("credit") : (paye >= ttc ? QStringLiteral("paye") : QStringLiteral("partiel"));
-        const QString details = ServiceValidationVenteCaisse::detailsPaiement(paiementsElectroniques);
-        ecrireGardeSessionDeLaVente(cx, session);
-        // The cash received and the change, as the till records them: the session's closing counts its cash from them.
-        const double monnaie = std::max(0.0, recu - std::max(0.0, ttc - electronique));
-        cx.executer(QStringLiteral("UPDATE ventes SET statut = 'valide', dateValidation = NOW(), modePaiement = :mode, totalVente = :ttc, "
-                                   "montantHT = :ht, tva = :tva, montant_paye = :paye, statut_paiement = :sp, details_paiement = :dp, "
-                                   "espece = :e, monnaie = :mo, devise_paiement_id = NULL, montant_devise_paiement = NULL, "
-                                   "taux_devise_paiement = NULL, updated_at = NOW() WHERE id = :id"),
-                    {{"mode", modePaiement}, {"ttc", ttc}, {"ht", ht}, {"tva", tva}, {"paye", credit ? 0.0 : paye},
-                     {"sp", statutPaiement}, {"dp", texteOuNul(details)}, {"e", arrondir(recu, 2)}, {"mo", arrondir(monnaie, 2)},
-                     {"id", venteId}});
-        noterVentesModifiees(cx, {venteId});
-        dansPointSauvegarde(cx, "fefo_lots", [&] { consommerLotsFefoVente(cx, venteId); });
-        dansPointSauvegarde(cx, "fidelite_points", [&] { crediterPointsFideliteVente(cx, venteId); });
-        // What the desk shows next goes with the COMMIT; the posting after it changes none of it.
-        const QList<ResultatRequete> lu = cx.executerEnSuiteEtValider(
-            {{selectionVente + QStringLiteral("AND v.id = :id"), {{"id", venteId}}}, {selectionLignes, {{"v", venteId}}}});
-        resultat.vente = lireVente(premiere(lu[0].lignes), lu[1].lignes);
-    });
-
-    try {
-        comptabilite.comptabiliser(venteId, userId);
-    } catch (const ErreurMetier& e) {
-        resultat.erreurComptable = e.message();
-    } catch (const std::exception& e) {
-        resultat.erreurComptable = QString::fromUtf8(e.what());
-    }
-    if (resultat.erreurComptable)
-        base_.executer(QStringLiteral("UPDATE ventes SET commentaire = CONCAT(IF(COALESCE(commentaire, '') = '', '', "
-                                      "CONCAT(commentaire, ' | ')), '[COMPTA_ERREUR] ', :m), updated_at = NOW() WHERE id = :id"),
-                       {{"m", *resultat.erreurComptable}, {"id", venteId}});
-    return resultat;
-}
-
-QString ServiceVentesDirectes::annulerVenteDirecte(qint64 venteId, qint64 userId)
-{
-    exigerDroit(QStringLiteral("ventedirecte.annuler"));
-    const QString numero = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        const std::optional<qint64> session = tenirSessionDeLaVente(cx, venteId);
-        // Before its status and its entries are read: a posting on another node writes the same row.
-        ecrireGardeVente(cx, venteId);
-        const Lignes ventes = cx.executer(QStringLiteral("SELECT * FROM ventes WHERE id = :id AND typeVente = 'directe' "
-                                                         "AND deleted_at IS NULL FOR UPDATE"),
-                                          {{"id", venteId}})
-                                  .lignes;
-        if (ventes.isEmpty())
-            throw ErreurMetier(introuvable);
-        const Ligne& vente = ventes.first();
-        if (vente.texte(u"statut") == QLatin1String("annuler"))
-            throw ErreurMetier(QStringLiteral("Cette vente est déjà annulée."));
-        if (vente.texte(u"statut") != QLatin1String("valide"))
-            throw ErreurMetier(QStringLiteral("Seule une vente validée peut être annulée ; supprimez plutôt une vente non validée."));
-        const Lignes lignes = cx.executer(QStringLiteral("SELECT * FROM ventedetails WHERE vente_id = :v AND "
-                                                         "(statut IS NULL OR statut <> 'annuler') ORDER BY id"),
-                                          {{"v", venteId}})
-                                  .lignes;
-        const ContexteVenteDirecte ctx = lireContexteVente(cx, userId);
-        const CodesSocieteMagasin codes = lireCodesSocieteMagasin(cx);
-        std::map<qint64, Ligne> produits = verrouillerProduits(cx, lignes);
-        for (const Ligne& l : lignes)
-            if (const auto p = entierColonne(l, u"produit_id"); p && !produits.count(*p))
-                throw ErreurMetier(QStringLiteral("Produit #%1 introuvable lors de l'annulation de la vente directe.").arg(*p));
-        std::map<qint64, double> cmups;
-        QList<qint64> composes;
-        for (const auto& [id, p] : produits) {
-            cmups[id] = lireDecimal(p.texte(u"cmup"));
-            if (estPlatOuMenu(p))
-                composes << id;
-        }
-        // What the dishes and menus took, once; a sale recorded before they went through their components took their own stock.
-        const ContexteMouvementStock mc{codes.codeSociete, codes.codeMagasin, vente.texte(u"numvente"), userId, std::nullopt,
-                                        ctx.journeeId, ctx.sessionId.value_or(0), {}};
-        const bool composesRendus = restituerStockCompose(cx, vente.texte(u"numvente"), composes, vente.texte(u"created_at"), mc);
-        for (const Ligne& l : lignes) {
-            const auto pid = entierColonne(l, u"produit_id");
-            if (!pid || (composesRendus && estPlatOuMenu(produits.at(*pid))))
-                continue;
-            const double q = lireDecimal(l.texte(u"quantiteVendue"));
-            const double coutRendu = l.estNul(u"cmup") ? lireDecimal(l.texte(u"prixUnitaire")) : lireDecimal(l.texte(u"cmup"));
-            double stock = 0, nouveau = 0;
-            if (estPanier(produits.at(*pid))) {
-                // A basket's stock is its `paniers` row, copied to the product.
-                std::tie(stock, nouveau) = ajusterStockProduit(cx, produits.at(*pid), false, q, true);
-            } else {
-                const Lignes s = cx.executer(QStringLiteral("SELECT quantitestock FROM produits WHERE id = :id FOR UPDATE"),
-                                             {{"id", *pid}})
-                                     .lignes;
-                stock = lireDecimal(s.first().texte(u"quantitestock"));
-                nouveau = stock + q;
-            }
-            double cmup = nouveau > 0 ? (cmups[*pid] * stock + coutRendu * q) / nouveau : 0;
-            if (cmup < 0)
-                cmup = 0;
-            cmups[*pid] = cmup;
-            cx.executer(QStringLiteral("UPDATE produits SET quantitestock = :q, cmup = :c, updated_at = NOW() WHERE id = :id"),
-                        {{"q", nouveau}, {"c", cmup}, {"id", *pid}});
-            ContexteMouvementStock m;
-            m.codeSociete = codes.codeSociete;
-            m.codeMagasin = codes.codeMagasin;
-            m.identifiantObjet = vente.texte(u"numvente");
-            m.userId = userId;
-            m.cmup = arrondir(cmup, 0);
-            m.journeeId = ctx.journeeId;
-            m.sessionId = ctx.sessionId.value_or(0);
-            enregistrerMouvementStock(cx, QStringLiteral("Annulation vente directe"), *pid, m, stock, nouveau, q);
-        }
-        ecrireGardeSessionDeLaVente(cx, session);
-        cx.executer(QStringLiteral("UPDATE ventedetails SET statut = 'annuler', dateValidation = NULL, updated_at = NOW() "
-                                   "WHERE vente_id = :v AND (statut IS NULL OR statut <> 'annuler')"),
-                    {{"v", venteId}});
-        cx.executer(QStringLiteral("UPDATE ventes SET statut = 'annuler', dateValidation = NULL, updated_at = NOW() WHERE id = :id"),
-                    {{"id", venteId}});
-        noterVentesModifiees(cx, {venteId});
-        // Lots and points go back too, as a history cancellation gives them back.
-        dansPointSauvegarde(cx, "fefo_lots", [&] { restituerLotsPeremption(cx, venteId); });
-        dansPointSauvegarde(cx, "fidelite_points", [&] { reprendrePointsFidelite(cx, venteId); });
-        const QString n = vente.texte(u"numvente").isEmpty() ? QString::number(venteId) : vente.texte(u"numvente");
-        // The books follow the cancellation in its transaction: refused, it cancels nothing.
-        contrePasserEcritures(cx, QStringLiteral("Annulation vente directe ") + n, venteId, QStringLiteral("Vente"), userId, true);
-        return n;
-    });
-    return QStringLiteral("Vente %1 annulée : stock remis et écritures contre-passées.").arg(numero);
 }
 
 QStringList ServiceVentesDirectes::listerMoyensPaiement()
