@@ -47,6 +47,9 @@ struct Fixture {
                                          "FROM seq_%1_to_%2")
                               .arg(lot * 100000 + 1)
                               .arg((lot + 1) * 100000));
+        // An open fiscal year, so that a validated sale is posted as in a store.
+        base.executer(QStringLiteral("INSERT INTO exercices_comptables (libelle, date_debut, date_fin, is_cloture, created_at) VALUES "
+                                     "('Exercice', MAKEDATE(YEAR(CURDATE()), 1), LAST_DAY(MAKEDATE(YEAR(CURDATE()), 360)), 0, NOW())"));
         for (const char* t : {"produits", "clients", "ventes"})
             base.executer(QStringLiteral("ANALYZE TABLE ") + QString::fromLatin1(t));
     }
