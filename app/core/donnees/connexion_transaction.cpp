@@ -180,7 +180,13 @@ void BaseDonnees::executerTransaction(const std::function<void(ConnexionTransact
                 e.jeter(); // the server rolls back what a lost connection left
             } else if (tx.commencee_) {
                 try {
-                    (*e).executer(QStringLiteral("ROLLBACK"), {});
+                    // The release of its named locks goes in the same message.
+                    if (tx.verrousNommes_ && !tx.verrousLiberes_) {
+                        (*e).envoyer({"ROLLBACK", "SELECT RELEASE_ALL_LOCKS()"});
+                        tx.verrousLiberes_ = true;
+                    } else {
+                        (*e).executer(QStringLiteral("ROLLBACK"), {});
+                    }
                 } catch (...) {
                     e.jeter(); // a connection that cannot roll back is not reused
                 }

@@ -125,19 +125,6 @@ QList<OptionUniteVente> ServicePanierCaisse::listerUnitesVente(const QString& co
     return lireUnitesVente(base_.requete(sql, p));
 }
 
-ServicePanierCaisse::ChoixProduit ServicePanierCaisse::lireChoixProduit(const QString& code, bool complements)
-{
-    QList<std::pair<QString, QVariantMap>> lectures{requeteUnitesVente(code)};
-    if (complements)
-        lectures << requetesComplementsParCodeBarre(code);
-    const QList<ResultatRequete> lus = base_.transaction([&](ConnexionTransaction& cx) { return cx.executerEnSuiteEtValider(lectures); });
-    ChoixProduit c;
-    c.unites = lireUnitesVente(lus[0].lignes);
-    if (complements)
-        c.complements = lireComplementsParCodeBarre(lus[1].lignes, lus[2].lignes, lus[3].lignes);
-    return c;
-}
-
 VenteOuverte ServicePanierCaisse::chargerVenteOuverte(qint64 userId)
 {
     exigerActeur(userId);
@@ -322,7 +309,7 @@ QString ServicePanierCaisse::ajouterProduit(std::optional<qint64> clientId, cons
 std::optional<QString> ServicePanierCaisse::ajouterSiSansChoix(std::optional<qint64> clientId, const QString& code,
                                                                std::optional<qint64> contexteVenteId,
                                                                std::optional<qint64> serveurId, qint64 userId,
-                                                               EtatCaisse* etat)
+                                                               EtatCaisse* etat, ChoixProduit* choix)
 {
     exigerActeur(userId);
     exigerDroit(QStringLiteral("caisse.operation"));
@@ -333,7 +320,9 @@ std::optional<QString> ServicePanierCaisse::ajouterSiSansChoix(std::optional<qin
         return ajouterEtLire(etat, userId, [&](ConnexionTransaction& cx, const auto& lectures, QList<ResultatRequete>* lus) {
             return ajouterParCodeBarre(cx, clientId, c, {}, contexteVenteId, serveurId, std::nullopt, userId, true, lectures, lus);
         });
-    } catch (const ChoixRequis&) {
+    } catch (const ChoixRequis& r) {
+        if (choix)
+            *choix = r.choix;
         return std::nullopt;
     }
 }
@@ -394,6 +383,10 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
           {{"u", userId}}}};
     lectures << requetesChoixComplements(QStringLiteral("(SELECT id FROM produits WHERE codebarre = :c LIMIT 1)"), {{"c", code}},
                                          complements);
+    // Without a choice yet, what the dialogs would offer: no second message before they open.
+    const qsizetype lecturesChoix = lectures.size();
+    if (sansChoix)
+        lectures << requeteUnitesVente(code) << requetesComplementsParCodeBarre(code);
     const QList<ResultatRequete> verrouEtLecture = cx.executerEnSuite(lectures);
     exigerVerrouVenteUtilisateur(verrouEtLecture[0]);
     const Ligne lu = verrouEtLecture[1].lignes.first();
@@ -402,8 +395,15 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
         throw ErreurMetier(QStringLiteral("Produit inexistant !"));
     if (sansChoix) {
         const bool dejaVendu = !verrouEtLecture[2].lignes.isEmpty() && !verrouEtLecture[2].lignes.first().estNul(u"ligne_id");
-        if (lireEntier(lu.texte(u"c_unites")) >= 2 || (lireEntier(lu.texte(u"c_choix")) > 0 && !dejaVendu))
-            throw ChoixRequis{};
+        if (lireEntier(lu.texte(u"c_unites")) >= 2 || (lireEntier(lu.texte(u"c_choix")) > 0 && !dejaVendu)) {
+            ChoixRequis r;
+            r.choix.unites = lireUnitesVente(verrouEtLecture[lecturesChoix].lignes);
+            if (!dejaVendu)
+                r.choix.complements = lireComplementsParCodeBarre(verrouEtLecture[lecturesChoix + 1].lignes,
+                                                                  verrouEtLecture[lecturesChoix + 2].lignes,
+                                                                  verrouEtLecture[lecturesChoix + 3].lignes);
+            throw r;
+        }
     }
     const Ligne& produit = lu;
     const qint64 produitId = lireEntier(produit.texte(u"id"));
@@ -556,24 +556,24 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
                                        "created_at = NOW(6), updated_at = NOW()%1")
                             .arg(resolution ? QStringLiteral(", ") + colonnesResolution(*resolution, p) : QString()),
                         p};
-        if (sansComplement) {
-            ecritureLigne.append(insertion);
-            MoteurPromotions::LigneEcrite e;
-            e.produitId = produitId;
-            e.categorieId = entierColonne(produit, u"categorie_id");
-            e.quantite = 1;
-            e.prixUnitaire = prix;
-            e.prixVenteHT = ht;
-            e.totalSansSupplement = prix;
-            e.produit = &produit;
-            ecrite = avecResolution(e);
+        ecritureLigne.append(insertion);
+        if (!choisis.isEmpty()) {
+            ecritureLigne.append(insertionComplements(choisis));
+            // Back to the line's id: the promotion pass writes the line it adds as the last one inserted.
+            ecritureLigne.append({QStringLiteral("SELECT LAST_INSERT_ID(ventedetailtemp_id) FROM ventedetailtemp_complements WHERE "
+                                                 "id = LAST_INSERT_ID()"),
+                                  {}});
         }
-        if (!sansComplement) {
-            // The line and its complements go with the promotion pass's first read, which then sees them.
-            ecritureLigne.append(insertion);
-            if (!choisis.isEmpty())
-                ecritureLigne.append(insertionComplements(choisis));
-        }
+        MoteurPromotions::LigneEcrite e;
+        e.produitId = produitId;
+        e.categorieId = entierColonne(produit, u"categorie_id");
+        e.quantite = 1;
+        e.prixUnitaire = prix;
+        e.prixVenteHT = ht;
+        e.totalSansSupplement = prix;
+        e.supplement = somme;
+        e.produit = &produit;
+        ecrite = avecResolution(e);
     }
     // The last statement: the totals carry the COMMIT. The lines read with the sale serve when it was there.
     if (!ecrite || !promotions.appliquerSurLignesLues(*venteId, verrouEtLecture[3].lignes, ecritureLigne, *ecrite))
