@@ -128,9 +128,10 @@ TEST_F(AllerRetoursCaisseTest, LeScanEtLEtatQuILMontreEnDeuxMessages)
 }
 
 // A product with complements not in the cart yet, as the till screen adds it: the scan that finds a choice to make
-// and reads what its dialog offers, then the add with the choice and the state it shows; two messages each, and no
-// lock left while the dialog is open. The complement's supplement counts towards a threshold promotion.
-TEST_F(AllerRetoursCaisseTest, UnProduitAComplementsEtSonDialogueEnQuatreMessages)
+// and reads what its dialog offers in one message, no lock left while the dialog is open, then the add with the
+// choice and the state it shows in two. The complement's supplement stays in the line re-priced by a promotion and
+// counts towards a threshold one.
+TEST_F(AllerRetoursCaisseTest, UnProduitAComplementsEtSonDialogueEnTroisMessages)
 {
     base().executer(QStringLiteral("DELETE FROM promotion_applications"));
     base().executer(QStringLiteral("DELETE FROM promotions"));
@@ -166,7 +167,7 @@ TEST_F(AllerRetoursCaisseTest, UnProduitAComplementsEtSonDialogueEnQuatreMessage
                               std::nullopt, std::nullopt, 7, &montre);
     };
     const QStringList messages = requetesEnvoyees([](BaseDonnees& b) { scanner(b, 0); }, scannerC);
-    EXPECT_LE(messages.size(), 4) << messages.join(u'\n').toStdString();
+    EXPECT_LE(messages.size(), 3) << messages.join(u'\n').toStdString();
     EXPECT_EQ(texte(montre).toStdString(), texte(lireEtatCaisse(base(), 7)).toStdString());
     EXPECT_DOUBLE_EQ(montre.vente.total, 1000 + 1800 + 500 - 100);
     EXPECT_EQ(valeur(base(), QStringLiteral("SELECT GROUP_CONCAT(CONCAT(d.totalGeneral + 0e0, ':', c.libelle_fige)) FROM "

@@ -359,8 +359,29 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
     // lock. The four go in one message; the server runs the reads once the lock is granted.
     MoteurPromotions promotions(cx, userId);
     promotions.lireAvantValidation(lecturesFinales);
+    // Without a choice yet, the lock is not taken when the product asks for one (read before it), and the row lock
+    // neither: the message's last statement then rolls the transaction back, and the dialogs open after one message.
+    const QVariantMap verrou = parametresVerrouVenteUtilisateur(userId, QStringLiteral("caisse"));
+    std::pair<QString, QVariantMap> prise = requeteVerrouVenteUtilisateur(userId, QStringLiteral("caisse"));
+    QString siVerrouTenu;
+    if (sansChoix) {
+        const QString dejaVendu = QStringLiteral(
+            "EXISTS (SELECT 1 FROM ventes v JOIN ventedetailtemps d ON d.vente_id = v.id JOIN produits p ON p.id = d.produit_id "
+            "WHERE v.user_id = :u AND v.type_caisse = 'caisse' AND v.statut = 'encours' AND v.deleted_at IS NULL AND d.user_id = "
+            ":u AND d.statut = 'encours' AND p.codebarre = :c)");
+        prise.first = QStringLiteral(
+            "SELECT IF(x.unites >= 2 OR (x.groupes AND NOT x.deja), 'choix', %1) AS ok, x.deja FROM (SELECT (SELECT COUNT(*) "
+            "FROM unites_vente u JOIN produits p ON p.id = u.produit_id WHERE p.codebarre = :c AND u.actif = 1) AS unites, "
+            "EXISTS (SELECT 1 FROM groupes_complements g JOIN produits p ON p.id = g.produit_id WHERE p.codebarre = :c AND "
+            "g.actif = 1 AND EXISTS (SELECT 1 FROM complements k WHERE k.groupe_complement_id = g.id AND k.actif = 1)) AS "
+            "groupes, %2 AS deja) x")
+                          .arg(colonneVerrouNomme(), dejaVendu);
+        prise.second.insert(QStringLiteral("c"), code);
+        prise.second.insert(QStringLiteral("u"), userId);
+        siVerrouTenu = QStringLiteral(" AND ") + conditionVerrouNommeTenu();
+    }
     // With them, the reads that check the chosen complements.
-    QList<std::pair<QString, QVariantMap>> lectures{requeteVerrouVenteUtilisateur(userId, QStringLiteral("caisse")),
+    QList<std::pair<QString, QVariantMap>> lectures{prise,
          {QStringLiteral("SELECT p.*, %1, (SELECT gestionStock FROM magasins ORDER BY statut = 'ac' DESC, id LIMIT 1) "
                                    "AS c_gestion, (SELECT valeur FROM configurations_comptables WHERE cle = 'tva_taux_defaut' "
                                    "LIMIT 1) AS c_tva, (SELECT id FROM sessionventes WHERE vendeur = :v AND type_caisse = "
@@ -376,8 +397,9 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
          {QStringLiteral("SELECT v.id, v.numvente, v.contexte_vente_id, v.serveur_id, d.id AS ligne_id, d.quantiteVendue FROM ventes v "
                          "LEFT JOIN ventedetailtemps d ON d.vente_id = v.id AND d.produit_id = (SELECT id FROM produits WHERE "
                          "codebarre = :c LIMIT 1) AND d.user_id = :u AND d.statut = 'encours' WHERE v.user_id = :u AND "
-                         "v.type_caisse = 'caisse' AND v.statut = 'encours' AND v.deleted_at IS NULL LIMIT 1 FOR UPDATE"),
-          {{"u", userId}, {"c", code}}},
+                         "v.type_caisse = 'caisse' AND v.statut = 'encours' AND v.deleted_at IS NULL%1 LIMIT 1 FOR UPDATE")
+              .arg(siVerrouTenu),
+          {{"u", userId}, {"c", code}, {"n", verrou.value(QStringLiteral("n"))}}},
          {promotions.requeteLignesVente(QStringLiteral("(SELECT id FROM ventes WHERE user_id = :u AND type_caisse = 'caisse' "
                                                        "AND statut = 'encours' AND deleted_at IS NULL LIMIT 1)")),
           {{"u", userId}}}};
@@ -386,16 +408,23 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
     // Without a choice yet, what the dialogs would offer: no second message before they open.
     const qsizetype lecturesChoix = lectures.size();
     if (sansChoix)
-        lectures << requeteUnitesVente(code) << requetesComplementsParCodeBarre(code);
-    const QList<ResultatRequete> verrouEtLecture = cx.executerEnSuite(lectures);
-    exigerVerrouVenteUtilisateur(verrouEtLecture[0]);
+        lectures << requeteUnitesVente(code) << requetesComplementsParCodeBarre(code)
+                 << std::pair{ConnexionTransaction::annulationSi(QStringLiteral("NOT (") + conditionVerrouNommeTenu() + u')'),
+                              QVariantMap{{"n", verrou.value(QStringLiteral("n"))}}};
+    QList<ResultatRequete> verrouEtLecture;
+    const bool annulee = sansChoix ? cx.executerEnSuiteSaufAnnulation(lectures, verrouEtLecture)
+                                   : (verrouEtLecture = cx.executerEnSuite(lectures), false);
+    if (!annulee)
+        exigerVerrouVenteUtilisateur(verrouEtLecture[0]);
     const Ligne lu = verrouEtLecture[1].lignes.first();
     refuserSiSessionVerrouillee(lu);
     if (lu.estNul(u"id"))
         throw ErreurMetier(QStringLiteral("Produit inexistant !"));
     if (sansChoix) {
-        const bool dejaVendu = !verrouEtLecture[2].lignes.isEmpty() && !verrouEtLecture[2].lignes.first().estNul(u"ligne_id");
-        if (lireEntier(lu.texte(u"c_unites")) >= 2 || (lireEntier(lu.texte(u"c_choix")) > 0 && !dejaVendu)) {
+        // Rolled back, the sale was not read under its lock: the line as read before.
+        const bool dejaVendu = annulee ? verrouEtLecture[0].lignes.value(0).texte(u"deja") == u"1"
+                                       : !verrouEtLecture[2].lignes.isEmpty() && !verrouEtLecture[2].lignes.first().estNul(u"ligne_id");
+        if (annulee || lireEntier(lu.texte(u"c_unites")) >= 2 || (lireEntier(lu.texte(u"c_choix")) > 0 && !dejaVendu)) {
             ChoixRequis r;
             r.choix.unites = lireUnitesVente(verrouEtLecture[lecturesChoix].lignes);
             if (!dejaVendu)
