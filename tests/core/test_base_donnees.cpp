@@ -606,6 +606,44 @@ TEST_F(BaseDonneesTest, VerrouNommeLibereApresLaTransaction)
     EXPECT_EQ(autre.requete(QStringLiteral("SELECT IS_FREE_LOCK('corvelle_essai') AS v")).first().texte(u"v"), QStringLiteral("1"));
 }
 
+// A transaction that the block ending its message rolls back is over on the server: its write undone, its named lock
+// free, nothing more sent for it (no ROLLBACK, no release, no reset of the connection). When the block's condition
+// does not hold, the transaction goes on to its COMMIT.
+TEST_F(BaseDonneesTest, TransactionAnnuleeParLeServeurDansSonMessage)
+{
+    BaseDonnees bd;
+    bd.connecter(parametresBase());
+    BaseDonnees autre;
+    autre.connecter(parametresBase());
+    const auto questions = [&] {
+        return bd.requete(QStringLiteral("SHOW SESSION STATUS LIKE 'Questions'")).first().texte(u"Value").toLongLong();
+    };
+    // A quoted `@` in a named lock's name is no session change.
+    const QString verrou = QStringLiteral("SELECT GET_LOCK(CONCAT('corvelle_essai', '@', 'x'), 1) AS v");
+    for (const auto& [annuler, envoyees, lignes] : {std::tuple{true, 5, "0"}, {false, 7, "1"}}) {
+        SCOPED_TRACE(annuler);
+        const qint64 avant = questions();
+        bool annulee = !annuler;
+        bd.transaction([&](ConnexionTransaction& tx) {
+            QList<ResultatRequete> lus;
+            annulee = tx.executerEnSuiteSaufAnnulation({{verrou, {}},
+                                                        {QStringLiteral("INSERT INTO essai (n) VALUES (3)"), {}},
+                                                        {ConnexionTransaction::annulationSi(QStringLiteral(":a")), {{"a", annuler}}}},
+                                                       lus);
+            EXPECT_EQ(lus.size(), 3);
+            if (annulee) {
+                EXPECT_THROW(tx.executer(QStringLiteral("SELECT 1")), std::logic_error);
+            }
+        });
+        EXPECT_EQ(annulee, annuler);
+        // START TRANSACTION, the three statements and this count; then the COMMIT and the release.
+        EXPECT_EQ(questions() - avant, envoyees);
+        EXPECT_EQ(autre.requete(QStringLiteral("SELECT COUNT(*) AS n FROM essai")).first().texte(u"n"), QString::fromLatin1(lignes));
+        EXPECT_EQ(autre.requete(QStringLiteral("SELECT IS_FREE_LOCK('corvelle_essai@x') AS v")).first().texte(u"v"), QStringLiteral("1"));
+        EXPECT_EQ(bd.requete(QStringLiteral("SELECT @@in_transaction AS v")).first().texte(u"v"), QStringLiteral("0"));
+    }
+}
+
 TEST_F(BaseDonneesTest, MauvaisMotDePasseLaisseLeServiceFerme)
 {
     BaseDonnees bd;

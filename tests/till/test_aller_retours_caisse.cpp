@@ -127,6 +127,57 @@ TEST_F(AllerRetoursCaisseTest, LeScanEtLEtatQuILMontreEnDeuxMessages)
     EXPECT_LE(scan.size(), 2) << scan.join(u'\n').toStdString();
 }
 
+// A product with complements not in the cart yet, as the till screen adds it: the scan that finds a choice to make
+// and reads what its dialog offers in one message, no lock left while the dialog is open, then the add with the
+// choice and the state it shows in two. The complement's supplement stays in the line re-priced by a promotion and
+// counts towards a threshold one.
+TEST_F(AllerRetoursCaisseTest, UnProduitAComplementsEtSonDialogueEnTroisMessages)
+{
+    base().executer(QStringLiteral("DELETE FROM promotion_applications"));
+    base().executer(QStringLiteral("DELETE FROM promotions"));
+    base().executer(QStringLiteral("INSERT INTO promotions (numpromotion, titre, type_promotion, est_permanente, seuil_montant, "
+                                   "type_reduction, valeur_reduction) VALUES ('PRM2', 'Seuil', 'seuil_montant_reduction', 1, 3200, "
+                                   "'fixe', 100)"));
+    // The new line is re-priced by the pass: its complement stays in its total.
+    base().executer(QStringLiteral("INSERT INTO promotions (numpromotion, titre, type_promotion, est_permanente, categorie_id, "
+                                   "valeur_reduction) VALUES ('PRM3', 'Catégorie', 'categorie_pourcentage', 1, 5, 10)"));
+    insererProduit(base(), {QStringLiteral("C"), 2000, 50, 18, 1, 5});
+    const qint64 g = inserer(base(), QStringLiteral("INSERT INTO groupes_complements (produit_id, libelle) SELECT id, 'Garniture' FROM "
+                                                    "produits WHERE codebarre = 'C'"));
+    for (const auto& [libelle, prix] : {std::pair{"Frites", 500}, {"Salade", 300}})
+        inserer(base(), QStringLiteral("INSERT INTO complements (groupe_complement_id, libelle, prix_supplement) VALUES (:g, :l, :p)"),
+                {{"g", g}, {"l", QString::fromLatin1(libelle)}, {"p", prix}});
+    EtatCaisse montre;
+    const auto scannerC = [&](BaseDonnees& b) {
+        ServicePanierCaisse panier(b);
+        ServicePanierCaisse::ChoixProduit choix;
+        ASSERT_FALSE(panier.ajouterSiSansChoix(std::nullopt, QStringLiteral("C"), std::nullopt, std::nullopt, 7, &montre, &choix));
+        // As the dialog opens, seen from another connection: no row of this database nor the seller's named lock held.
+        EXPECT_EQ(valeur(base(), QStringLiteral("SELECT COUNT(*) FROM information_schema.innodb_trx t JOIN "
+                                                "information_schema.processlist p ON p.id = t.trx_mysql_thread_id WHERE p.db = "
+                                                "DATABASE() AND t.trx_rows_locked > 0")),
+                  "0");
+        EXPECT_EQ(valeur(base(), QStringLiteral("SELECT IS_FREE_LOCK(:n)"),
+                         {{"n", ServicePanierCaisse::nomVerrouVenteUtilisateur(7, QStringLiteral("caisse"))}}),
+                  "1");
+        ASSERT_EQ(choix.complements.groupes.size(), 1);
+        ASSERT_EQ(choix.complements.groupes[0].complements.size(), 2);
+        EXPECT_TRUE(choix.unites.isEmpty());
+        panier.ajouterProduit(std::nullopt, QStringLiteral("C"), {choix.complements.groupes[0].complements[0].id}, std::nullopt,
+                              std::nullopt, std::nullopt, 7, &montre);
+    };
+    const QStringList messages = requetesEnvoyees([](BaseDonnees& b) { scanner(b, 0); }, scannerC);
+    EXPECT_LE(messages.size(), 3) << messages.join(u'\n').toStdString();
+    EXPECT_EQ(texte(montre).toStdString(), texte(lireEtatCaisse(base(), 7)).toStdString());
+    EXPECT_DOUBLE_EQ(montre.vente.total, 1000 + 1800 + 500 - 100);
+    EXPECT_EQ(valeur(base(), QStringLiteral("SELECT GROUP_CONCAT(CONCAT(d.totalGeneral + 0e0, ':', c.libelle_fige)) FROM "
+                                            "ventedetailtemp_complements c JOIN ventedetailtemps d ON d.id = c.ventedetailtemp_id")),
+              "2300:Frites");
+
+    // In the cart already: one more, with no choice to make.
+    EXPECT_TRUE(ServicePanierCaisse(base()).ajouterSiSansChoix(std::nullopt, QStringLiteral("C"), std::nullopt, std::nullopt, 7));
+}
+
 // What the till screen adds to a click: its state after an action and a receipt in one message each, and
 // e-invoicing without settings in none.
 TEST_F(AllerRetoursCaisseTest, LEtatDeLEcranEtLeRecuEnUnMessage)

@@ -221,6 +221,20 @@ TEST_F(EcranCaisseTest, ApresChaqueActionLEcranMontreCeQuUnRechargementMontre)
     EXPECT_EQ(ecran->venteEnCours().id, 0);
     commeRecharge("validation");
 
+    // A product with complements, not in the cart: its dialog, then its line with the supplement.
+    const qint64 sauces = inserer(base(), QStringLiteral("INSERT INTO groupes_complements (produit_id, libelle) SELECT id, 'Sauces' "
+                                                         "FROM produits WHERE codebarre = 'A'"));
+    const qint64 piment = inserer(base(), QStringLiteral("INSERT INTO complements (groupe_complement_id, libelle, prix_supplement) "
+                                                         "VALUES (:g, 'Piment', 150)"),
+                                  {{"g", sauces}});
+    envoyer(QStringLiteral("A"));
+    auto* complements = attendreDialogue<DialogueComplements>(QStringLiteral("dialogueComplements"));
+    ASSERT_NE(complements, nullptr);
+    complements->caseComplement(piment)->click();
+    cliquer(complements->boutonAjouter());
+    commeRecharge("compléments");
+    EXPECT_DOUBLE_EQ(ecran->venteEnCours().total, 1150);
+
     taper(QStringLiteral("B"));
     autreCaisse({QStringLiteral("B")}, false);
     cliquer(w(QStringLiteral("outil_supprimerVente")));

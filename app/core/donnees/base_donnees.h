@@ -111,6 +111,11 @@ public:
     ResultatRequete executerEtValider(const QString& sql, const QVariantMap& parametres = {});
     // executerEnSuite, then the COMMIT in the same message: the callback's last statements.
     QList<ResultatRequete> executerEnSuiteEtValider(const QList<std::pair<QString, QVariantMap>>& instructions);
+    // executerEnSuite whose last statement is annulationSi's block: true when it rolled the transaction back, which is
+    // then over (no COMMIT, no ROLLBACK, its named locks free); nothing may be sent after.
+    bool executerEnSuiteSaufAnnulation(const QList<std::pair<QString, QVariantMap>>& instructions, QList<ResultatRequete>& resultats);
+    // A block that, when `condition` holds on the server, rolls the transaction back and releases its named locks.
+    static QString annulationSi(const QString& condition);
     // Statements that need no answer, sent with the COMMIT whichever way it goes.
     void envoyerAvecValidation(const QList<std::pair<QString, QVariantMap>>& instructions);
     // Work run once on this transaction after the callback's statements, just
@@ -154,6 +159,7 @@ private:
     bool validee_ = false;
     bool verrousNommes_ = false;
     bool verrousLiberes_ = false;
+    bool annulee_ = false; // rolled back on the server by annulationSi's block
 };
 
 // One connection outside the pool (structure changes with another account).

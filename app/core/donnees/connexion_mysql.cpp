@@ -89,13 +89,18 @@ bool changeLaSessionSansLeDire(const QString& sql)
     return !t.isEmpty() && t.back() == u'@';
 }
 
-// A statement whose only session change is a named lock: GET_LOCK, no variable or table lock outside its quoted texts.
-bool verrouNommeSeul(const QString& sql)
+enum class ChangementSession { aucun, verrouNomme, autre };
+
+// What changeLaSessionSansLeDire found, outside the statement's quoted texts: a `@` only in a literal (a named lock's
+// name) changes nothing; a GET_LOCK with no variable nor table lock only takes a named lock.
+ChangementSession changementHorsTextes(const QString& sql)
 {
     static const QRegularExpression textes(QStringLiteral("'(?:[^'\\\\]|\\\\.|'')*'"));
     const QString hors = QString(sql).remove(textes);
-    return hors.contains(QLatin1String("GET_LOCK"), Qt::CaseInsensitive) && !hors.contains(u'@')
-        && !hors.contains(QLatin1String("LOCK TABLE"), Qt::CaseInsensitive);
+    if (hors.contains(u'@') || hors.contains(QLatin1String("LOCK TABLE"), Qt::CaseInsensitive))
+        return ChangementSession::autre;
+    return hors.contains(QLatin1String("GET_LOCK"), Qt::CaseInsensitive) ? ChangementSession::verrouNomme
+                                                                          : ChangementSession::aucun;
 }
 
 } // namespace
@@ -186,9 +191,10 @@ QByteArray ConnexionMysql::texteUnique(const QString& sql, const QVariantMap& pa
     if (!suiviEtat)
         etatModifie = true;
     else if (changeLaSessionSansLeDire(sql)) {
-        if (verrouNommeSeul(sql))
+        const ChangementSession c = changementHorsTextes(sql);
+        if (c == ChangementSession::verrouNomme)
             verrousNommes = true;
-        else
+        else if (c == ChangementSession::autre)
             etatModifie = true;
     }
     return texte;

@@ -43,6 +43,24 @@ QList<ResultatRequete> ConnexionTransaction::executerEnSuite(const QList<std::pa
     return envoyer(instructions, false);
 }
 
+bool ConnexionTransaction::executerEnSuiteSaufAnnulation(const QList<std::pair<QString, QVariantMap>>& instructions,
+                                                         QList<ResultatRequete>& resultats)
+{
+    resultats = executerEnSuite(instructions);
+    // The server says whether a transaction is still open in its answer's status.
+    if (commencee_ && (c_->mysql->server_status & SERVER_STATUS_IN_TRANS) == 0) {
+        annulee_ = true;
+        validee_ = true;
+        verrousLiberes_ = true;
+    }
+    return annulee_;
+}
+
+QString ConnexionTransaction::annulationSi(const QString& condition)
+{
+    return QStringLiteral("BEGIN NOT ATOMIC IF %1 THEN ROLLBACK; DO RELEASE_ALL_LOCKS(); END IF; END").arg(condition);
+}
+
 ResultatRequete ConnexionTransaction::executerEtValider(const QString& sql, const QVariantMap& parametres)
 {
     return executerEnSuiteEtValider({{sql, parametres}}).value(0);
@@ -169,7 +187,7 @@ void BaseDonnees::executerTransaction(const std::function<void(ConnexionTransact
         ConnexionTransaction tx(*e, [&e]() -> ConnexionMysql& { return e.remplacer(); });
         try {
             f(tx);
-            // A COMMIT is never sent twice; a transaction that sent nothing has none to send.
+            // A COMMIT is never sent twice; a transaction that sent nothing, or that the server rolled back, has none to send.
             if ((tx.commencee_ || !tx.avecValidation_.isEmpty()) && !tx.validee_) {
                 tx.travauxAvantValidation();
                 e.executer([&](ConnexionMysql&) { tx.valider(); return 0; }, false);
@@ -178,9 +196,15 @@ void BaseDonnees::executerTransaction(const std::function<void(ConnexionTransact
             erreur = std::current_exception();
             if (!e.active() || connexionPerdue(erreur)) {
                 e.jeter(); // the server rolls back what a lost connection left
-            } else if (tx.commencee_) {
+            } else if (tx.commencee_ && !tx.annulee_) {
                 try {
-                    (*e).executer(QStringLiteral("ROLLBACK"), {});
+                    // The release of its named locks goes in the same message.
+                    if (tx.verrousNommes_ && !tx.verrousLiberes_) {
+                        (*e).envoyer({"ROLLBACK", "SELECT RELEASE_ALL_LOCKS()"});
+                        tx.verrousLiberes_ = true;
+                    } else {
+                        (*e).executer(QStringLiteral("ROLLBACK"), {});
+                    }
                 } catch (...) {
                     e.jeter(); // a connection that cannot roll back is not reused
                 }

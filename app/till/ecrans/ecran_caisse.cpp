@@ -159,10 +159,9 @@ void EcranCaisse::executerEtMontrer(ActionEtat action, std::function<void()> apr
     if (occupe_)
         return;
     occupe_ = true;
-    appliquer();
     const qint64 uid = utilisateurId();
     BaseDonnees* base = &base_;
-    // The action and the reload's reads (one message) run in one round on the worker.
+    // The action and the reload's reads (one message) run in one round on the worker, the busy state shown meanwhile.
     executerAsync(
         this,
         [base, uid, action] {
@@ -208,6 +207,7 @@ void EcranCaisse::executerEtMontrer(ActionEtat action, std::function<void()> apr
             Q_EMIT recharge();
             viderFileTelephone();
         });
+    appliquer();
 }
 
 void EcranCaisse::ouvrirCalculatrice()

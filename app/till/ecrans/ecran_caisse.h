@@ -109,6 +109,8 @@ private:
     void appliquer();
     void construireBarreOutils();
     void remplirPanier();
+    // The table shows the sale's lines, in their order.
+    bool panierAffiche() const;
     void majPaiement();
 
     void choisirMode(const QString& mode);

@@ -29,26 +29,15 @@ void EcranCaisse::scannerCode(const QString& saisi)
     const std::optional<qint64> client = clientDeLaVente();
     const std::optional<qint64> contexte = contexteVenteId_;
     const std::optional<qint64> serveur = serveurId_;
-    bool dansPanier = false;
-    for (const LignePanier& l : vente_.lignes)
-        dansPanier = dansPanier || l.codeBarre == code;
     // The add reads the screen's state in its own last message: no reload after it.
-    executerEtMontrer([panier, uid, code, client, contexte, serveur, dansPanier](std::optional<EtatCaisse>& etat)
-                          -> std::optional<QString> {
+    executerEtMontrer([panier, uid, code, client, contexte, serveur](std::optional<EtatCaisse>& etat) -> std::optional<QString> {
         EtatCaisse lu;
-        if (std::optional<QString> message = panier->ajouterSiSansChoix(client, code, contexte, serveur, uid, &lu)) {
+        ServicePanierCaisse::ChoixProduit choix;
+        if (std::optional<QString> message = panier->ajouterSiSansChoix(client, code, contexte, serveur, uid, &lu, &choix)) {
             etat = std::move(lu);
             return message;
         }
-        ChoixAvantAjout c{code, {}, {}};
-        // A failed lookup adds without a choice: the add's own check still applies the rules.
-        try {
-            const ServicePanierCaisse::ChoixProduit choix = panier->lireChoixProduit(code, !dansPanier);
-            c.unites = choix.unites;
-            c.complements = choix.complements;
-        } catch (...) {
-        }
-        throw c;
+        throw ChoixAvantAjout{code, choix.unites, choix.complements};
     });
 }
 

@@ -117,6 +117,7 @@ void MoteurPromotions::appliquerLigneEcrite(QList<LignePromo>& lignes, const Lig
         n.categorieId = e.categorieId;
         n.utilisateurLu = utilisateurId_;
         n.prixVenteTTCLu = e.prixUnitaire;
+        n.supplement = e.supplement;
         if (e.produitId && !cacheProduits_.contains(*e.produitId))
             cacheProduits_.insert(*e.produitId, *e.produit);
         lignes << n;

@@ -38,6 +38,7 @@ public:
         std::optional<double> prixUnitaire; // as read when none
         std::optional<double> prixVenteHT;  // as read when none
         double totalSansSupplement = 0;     // the line's complements are added to it
+        double supplement = 0;              // a new line's complements, inserted with it
         // The price rule and surcharge the write leaves on the line; as read when resolutionEcrite is false.
         bool resolutionEcrite = false;
         std::optional<qint64> regleId;

@@ -125,19 +125,6 @@ QList<OptionUniteVente> ServicePanierCaisse::listerUnitesVente(const QString& co
     return lireUnitesVente(base_.requete(sql, p));
 }
 
-ServicePanierCaisse::ChoixProduit ServicePanierCaisse::lireChoixProduit(const QString& code, bool complements)
-{
-    QList<std::pair<QString, QVariantMap>> lectures{requeteUnitesVente(code)};
-    if (complements)
-        lectures << requetesComplementsParCodeBarre(code);
-    const QList<ResultatRequete> lus = base_.transaction([&](ConnexionTransaction& cx) { return cx.executerEnSuiteEtValider(lectures); });
-    ChoixProduit c;
-    c.unites = lireUnitesVente(lus[0].lignes);
-    if (complements)
-        c.complements = lireComplementsParCodeBarre(lus[1].lignes, lus[2].lignes, lus[3].lignes);
-    return c;
-}
-
 VenteOuverte ServicePanierCaisse::chargerVenteOuverte(qint64 userId)
 {
     exigerActeur(userId);
@@ -322,7 +309,7 @@ QString ServicePanierCaisse::ajouterProduit(std::optional<qint64> clientId, cons
 std::optional<QString> ServicePanierCaisse::ajouterSiSansChoix(std::optional<qint64> clientId, const QString& code,
                                                                std::optional<qint64> contexteVenteId,
                                                                std::optional<qint64> serveurId, qint64 userId,
-                                                               EtatCaisse* etat)
+                                                               EtatCaisse* etat, ChoixProduit* choix)
 {
     exigerActeur(userId);
     exigerDroit(QStringLiteral("caisse.operation"));
@@ -333,7 +320,9 @@ std::optional<QString> ServicePanierCaisse::ajouterSiSansChoix(std::optional<qin
         return ajouterEtLire(etat, userId, [&](ConnexionTransaction& cx, const auto& lectures, QList<ResultatRequete>* lus) {
             return ajouterParCodeBarre(cx, clientId, c, {}, contexteVenteId, serveurId, std::nullopt, userId, true, lectures, lus);
         });
-    } catch (const ChoixRequis&) {
+    } catch (const ChoixRequis& r) {
+        if (choix)
+            *choix = r.choix;
         return std::nullopt;
     }
 }
@@ -370,8 +359,29 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
     // lock. The four go in one message; the server runs the reads once the lock is granted.
     MoteurPromotions promotions(cx, userId);
     promotions.lireAvantValidation(lecturesFinales);
+    // Without a choice yet, the lock is not taken when the product asks for one (read before it), and the row lock
+    // neither: the message's last statement then rolls the transaction back, and the dialogs open after one message.
+    const QVariantMap verrou = parametresVerrouVenteUtilisateur(userId, QStringLiteral("caisse"));
+    std::pair<QString, QVariantMap> prise = requeteVerrouVenteUtilisateur(userId, QStringLiteral("caisse"));
+    QString siVerrouTenu;
+    if (sansChoix) {
+        const QString dejaVendu = QStringLiteral(
+            "EXISTS (SELECT 1 FROM ventes v JOIN ventedetailtemps d ON d.vente_id = v.id JOIN produits p ON p.id = d.produit_id "
+            "WHERE v.user_id = :u AND v.type_caisse = 'caisse' AND v.statut = 'encours' AND v.deleted_at IS NULL AND d.user_id = "
+            ":u AND d.statut = 'encours' AND p.codebarre = :c)");
+        prise.first = QStringLiteral(
+            "SELECT IF(x.unites >= 2 OR (x.groupes AND NOT x.deja), 'choix', %1) AS ok, x.deja FROM (SELECT (SELECT COUNT(*) "
+            "FROM unites_vente u JOIN produits p ON p.id = u.produit_id WHERE p.codebarre = :c AND u.actif = 1) AS unites, "
+            "EXISTS (SELECT 1 FROM groupes_complements g JOIN produits p ON p.id = g.produit_id WHERE p.codebarre = :c AND "
+            "g.actif = 1 AND EXISTS (SELECT 1 FROM complements k WHERE k.groupe_complement_id = g.id AND k.actif = 1)) AS "
+            "groupes, %2 AS deja) x")
+                          .arg(colonneVerrouNomme(), dejaVendu);
+        prise.second.insert(QStringLiteral("c"), code);
+        prise.second.insert(QStringLiteral("u"), userId);
+        siVerrouTenu = QStringLiteral(" AND ") + conditionVerrouNommeTenu();
+    }
     // With them, the reads that check the chosen complements.
-    QList<std::pair<QString, QVariantMap>> lectures{requeteVerrouVenteUtilisateur(userId, QStringLiteral("caisse")),
+    QList<std::pair<QString, QVariantMap>> lectures{prise,
          {QStringLiteral("SELECT p.*, %1, (SELECT gestionStock FROM magasins ORDER BY statut = 'ac' DESC, id LIMIT 1) "
                                    "AS c_gestion, (SELECT valeur FROM configurations_comptables WHERE cle = 'tva_taux_defaut' "
                                    "LIMIT 1) AS c_tva, (SELECT id FROM sessionventes WHERE vendeur = :v AND type_caisse = "
@@ -387,23 +397,42 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
          {QStringLiteral("SELECT v.id, v.numvente, v.contexte_vente_id, v.serveur_id, d.id AS ligne_id, d.quantiteVendue FROM ventes v "
                          "LEFT JOIN ventedetailtemps d ON d.vente_id = v.id AND d.produit_id = (SELECT id FROM produits WHERE "
                          "codebarre = :c LIMIT 1) AND d.user_id = :u AND d.statut = 'encours' WHERE v.user_id = :u AND "
-                         "v.type_caisse = 'caisse' AND v.statut = 'encours' AND v.deleted_at IS NULL LIMIT 1 FOR UPDATE"),
-          {{"u", userId}, {"c", code}}},
+                         "v.type_caisse = 'caisse' AND v.statut = 'encours' AND v.deleted_at IS NULL%1 LIMIT 1 FOR UPDATE")
+              .arg(siVerrouTenu),
+          {{"u", userId}, {"c", code}, {"n", verrou.value(QStringLiteral("n"))}}},
          {promotions.requeteLignesVente(QStringLiteral("(SELECT id FROM ventes WHERE user_id = :u AND type_caisse = 'caisse' "
                                                        "AND statut = 'encours' AND deleted_at IS NULL LIMIT 1)")),
           {{"u", userId}}}};
     lectures << requetesChoixComplements(QStringLiteral("(SELECT id FROM produits WHERE codebarre = :c LIMIT 1)"), {{"c", code}},
                                          complements);
-    const QList<ResultatRequete> verrouEtLecture = cx.executerEnSuite(lectures);
-    exigerVerrouVenteUtilisateur(verrouEtLecture[0]);
+    // Without a choice yet, what the dialogs would offer: no second message before they open.
+    const qsizetype lecturesChoix = lectures.size();
+    if (sansChoix)
+        lectures << requeteUnitesVente(code) << requetesComplementsParCodeBarre(code)
+                 << std::pair{ConnexionTransaction::annulationSi(QStringLiteral("NOT (") + conditionVerrouNommeTenu() + u')'),
+                              QVariantMap{{"n", verrou.value(QStringLiteral("n"))}}};
+    QList<ResultatRequete> verrouEtLecture;
+    const bool annulee = sansChoix ? cx.executerEnSuiteSaufAnnulation(lectures, verrouEtLecture)
+                                   : (verrouEtLecture = cx.executerEnSuite(lectures), false);
+    if (!annulee)
+        exigerVerrouVenteUtilisateur(verrouEtLecture[0]);
     const Ligne lu = verrouEtLecture[1].lignes.first();
     refuserSiSessionVerrouillee(lu);
     if (lu.estNul(u"id"))
         throw ErreurMetier(QStringLiteral("Produit inexistant !"));
     if (sansChoix) {
-        const bool dejaVendu = !verrouEtLecture[2].lignes.isEmpty() && !verrouEtLecture[2].lignes.first().estNul(u"ligne_id");
-        if (lireEntier(lu.texte(u"c_unites")) >= 2 || (lireEntier(lu.texte(u"c_choix")) > 0 && !dejaVendu))
-            throw ChoixRequis{};
+        // Rolled back, the sale was not read under its lock: the line as read before.
+        const bool dejaVendu = annulee ? verrouEtLecture[0].lignes.value(0).texte(u"deja") == u"1"
+                                       : !verrouEtLecture[2].lignes.isEmpty() && !verrouEtLecture[2].lignes.first().estNul(u"ligne_id");
+        if (annulee || lireEntier(lu.texte(u"c_unites")) >= 2 || (lireEntier(lu.texte(u"c_choix")) > 0 && !dejaVendu)) {
+            ChoixRequis r;
+            r.choix.unites = lireUnitesVente(verrouEtLecture[lecturesChoix].lignes);
+            if (!dejaVendu)
+                r.choix.complements = lireComplementsParCodeBarre(verrouEtLecture[lecturesChoix + 1].lignes,
+                                                                  verrouEtLecture[lecturesChoix + 2].lignes,
+                                                                  verrouEtLecture[lecturesChoix + 3].lignes);
+            throw r;
+        }
     }
     const Ligne& produit = lu;
     const qint64 produitId = lireEntier(produit.texte(u"id"));
@@ -556,24 +585,24 @@ QString ServicePanierCaisse::ajouterParCodeBarre(ConnexionTransaction& cx, std::
                                        "created_at = NOW(6), updated_at = NOW()%1")
                             .arg(resolution ? QStringLiteral(", ") + colonnesResolution(*resolution, p) : QString()),
                         p};
-        if (sansComplement) {
-            ecritureLigne.append(insertion);
-            MoteurPromotions::LigneEcrite e;
-            e.produitId = produitId;
-            e.categorieId = entierColonne(produit, u"categorie_id");
-            e.quantite = 1;
-            e.prixUnitaire = prix;
-            e.prixVenteHT = ht;
-            e.totalSansSupplement = prix;
-            e.produit = &produit;
-            ecrite = avecResolution(e);
+        ecritureLigne.append(insertion);
+        if (!choisis.isEmpty()) {
+            ecritureLigne.append(insertionComplements(choisis));
+            // Back to the line's id: the promotion pass writes the line it adds as the last one inserted.
+            ecritureLigne.append({QStringLiteral("SELECT LAST_INSERT_ID(ventedetailtemp_id) FROM ventedetailtemp_complements WHERE "
+                                                 "id = LAST_INSERT_ID()"),
+                                  {}});
         }
-        if (!sansComplement) {
-            // The line and its complements go with the promotion pass's first read, which then sees them.
-            ecritureLigne.append(insertion);
-            if (!choisis.isEmpty())
-                ecritureLigne.append(insertionComplements(choisis));
-        }
+        MoteurPromotions::LigneEcrite e;
+        e.produitId = produitId;
+        e.categorieId = entierColonne(produit, u"categorie_id");
+        e.quantite = 1;
+        e.prixUnitaire = prix;
+        e.prixVenteHT = ht;
+        e.totalSansSupplement = prix;
+        e.supplement = somme;
+        e.produit = &produit;
+        ecrite = avecResolution(e);
     }
     // The last statement: the totals carry the COMMIT. The lines read with the sale serve when it was there.
     if (!ecrite || !promotions.appliquerSurLignesLues(*venteId, verrouEtLecture[3].lignes, ecritureLigne, *ecrite))

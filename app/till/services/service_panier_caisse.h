@@ -68,18 +68,17 @@ public:
         QList<OptionUniteVente> unites;
         ComplementsProduit complements; // none unless asked
     };
-    // What a scan's dialogs offer: listerUnitesVente, and trouverComplementsParCodeBarre when `complements`; one message.
-    ChoixProduit lireChoixProduit(const QString& code, bool complements);
     // Adds one unit of the product with that barcode to the seller's open sale, creating it when needed.
     // With `etat`, the till screen's state (lireEtatCaisse) read in the add's last message, just before its COMMIT.
     QString ajouterProduit(std::optional<qint64> clientId, const QString& code, const QList<qint64>& complements,
                            std::optional<qint64> contexteVenteId, std::optional<qint64> serveurId,
                            std::optional<qint64> uniteVenteId, qint64 userId, EtatCaisse* etat = nullptr);
     // ajouterProduit with no unit nor complement, unless the product asks for a choice first (several active sale
-    // units, or complements to choose when it is not in the cart yet): then nothing is written and none comes back.
+    // units, or complements to choose when it is not in the cart yet): then nothing is written, none comes back, and
+    // `choix` gets what the dialogs offer (its units, and its complements when they are to be chosen), read with the add.
     std::optional<QString> ajouterSiSansChoix(std::optional<qint64> clientId, const QString& code,
                                               std::optional<qint64> contexteVenteId, std::optional<qint64> serveurId,
-                                              qint64 userId, EtatCaisse* etat = nullptr);
+                                              qint64 userId, EtatCaisse* etat = nullptr, ChoixProduit* choix = nullptr);
     QString modifierQuantite(qint64 ligneId, double quantite, qint64 userId);
     // True when the removed line was the last one and the sale went with it.
     bool supprimerLigne(qint64 ligneId, qint64 userId);
@@ -147,14 +146,17 @@ public:
     static QVariantMap parametresVerrouVenteUtilisateur(qint64 userId, const QString& typeCaisse);
     static void exigerVerrouVenteUtilisateur(const QString& obtenu);
 
-    // The add on the caller's transaction. `sansChoix`: ajouterSiSansChoix's refusal, thrown as ChoixRequis.
+    // The add on the caller's transaction. `sansChoix`: ajouterSiSansChoix's refusal, thrown as ChoixRequis with what
+    // the dialogs offer.
     // `lectures` go last before the COMMIT; their results in `lus`.
     QString ajouterParCodeBarre(ConnexionTransaction& cx, std::optional<qint64> clientId, const QString& code,
                                 const QList<qint64>& complements, std::optional<qint64> contexteVenteId,
                                 std::optional<qint64> serveurId, std::optional<qint64> uniteVenteId, qint64 userId,
                                 bool sansChoix = false, const QList<std::pair<QString, QVariantMap>>& lectures = {},
                                 QList<ResultatRequete>* lus = nullptr);
-    struct ChoixRequis {};
+    struct ChoixRequis {
+        ChoixProduit choix;
+    };
 
 private:
     // `ajout` in a replayable transaction; with `etat`, the state read by the reads it is handed, sent before its COMMIT.

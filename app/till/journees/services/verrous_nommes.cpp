@@ -44,6 +44,11 @@ QString colonneVerrouNomme()
     return QStringLiteral("GET_LOCK(%1, :s)").arg(nomVerrouSql());
 }
 
+QString conditionVerrouNommeTenu()
+{
+    return QStringLiteral("IS_USED_LOCK(%1) <=> CONNECTION_ID()").arg(nomVerrouSql());
+}
+
 void libererVerrouNomme(ConnexionTransaction& connexion, const QString& nom)
 {
     connexion.executer(QStringLiteral("SELECT RELEASE_LOCK(%1)").arg(nomVerrouSql()), {{"n", nom}});

@@ -22,4 +22,6 @@ bool prendreVerrouNomme(ConnexionTransaction& connexion, const QString& nom, int
 // The same GET_LOCK as a column of the caller's own statement, saving a round trip: 1 when obtained.
 // Its parameters are :n (the name) and :s (the wait in seconds).
 QString colonneVerrouNomme();
+// True on the server while this connection holds that lock; its parameter is :n (the name).
+QString conditionVerrouNommeTenu();
 void libererVerrouNomme(ConnexionTransaction& connexion, const QString& nom);
