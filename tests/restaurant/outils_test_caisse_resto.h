@@ -6,6 +6,7 @@
 #include "restaurant/services/service_caisse_resto.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace resto_test {
 
@@ -53,6 +54,47 @@ inline qint64 table(BaseDonnees& b, const QString& numero, const QString& statut
 {
     return inserer(b, QStringLiteral("INSERT INTO table_restaurants (numero_table, nom, statut, created_at) VALUES (:n, :nom, :s, NOW())"),
                    {{"n", numero}, {"nom", nom}, {"s", statut}});
+}
+
+// What the till shows of a state, as text: every figure a waiter sees.
+inline QStringList vuEtat(const EtatCaisseResto& e)
+{
+    QStringList r{QStringLiteral("session %1").arg(e.session ? e.session->id : 0)};
+    const CommandeResto& c = e.commande;
+    r << QStringLiteral("commande %1 %2 %3 table %4 serveur %5 cuisine %6")
+             .arg(c.id)
+             .arg(c.numvente)
+             .arg(c.total)
+             .arg(c.tableId.value_or(0))
+             .arg(c.serveurId.value_or(0))
+             .arg(c.statutCuisine.value_or(QString()));
+    for (const LigneCommandeResto& l : c.lignes)
+        r << QStringLiteral("ligne %1 %2 %3 × %4 = %5 %6%7")
+                 .arg(l.id)
+                 .arg(l.libelle)
+                 .arg(l.quantite)
+                 .arg(l.prixUnitaire)
+                 .arg(l.total)
+                 .arg(l.envoyeeCuisine)
+                 .arg(l.servie);
+    r << QStringLiteral("sous-totaux %1 %2").arg(e.sousTotaux.first).arg(e.sousTotaux.second);
+    for (const TableResto& t : e.tables)
+        r << QStringLiteral("table %1 %2").arg(t.numeroTable, t.statut);
+    for (const CommandeEnAttenteResto& a : e.enAttente)
+        r << QStringLiteral("en attente %1 %2 %3").arg(a.id).arg(a.total).arg(a.nombreArticles);
+    r << QStringLiteral("gardé %1 %2, cloche %3")
+             .arg(e.serveurGarde.first)
+             .arg(e.serveurGarde.second.value_or(0))
+             .arg(e.commandesClientsEnAttente);
+    return r;
+}
+
+// A threshold promotion: 5 % off from 1,500.
+inline void promotionSeuil(BaseDonnees& b)
+{
+    b.executer(QStringLiteral("INSERT INTO promotions (numpromotion, titre, type_promotion, est_permanente, seuil_montant, "
+                              "type_reduction, valeur_reduction) VALUES ('PRM2', 'Seuil', 'seuil_montant_reduction', 1, 1500, "
+                              "'pourcentage', 5)"));
 }
 
 } // namespace resto_test

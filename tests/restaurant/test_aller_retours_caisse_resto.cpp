@@ -24,6 +24,13 @@ protected:
         TestAvecBase::TearDown();
     }
     void ajouter(BaseDonnees& b, int i) { ServiceCaisseResto(b).ajouterProduit(produits[i], tableId, 7); }
+    // The till screen's addition: the state it shows after it.
+    EtatCaisseResto ajouterEtLire(BaseDonnees& b, int i)
+    {
+        EtatCaisseResto e;
+        ServiceCaisseResto(b).ajouterProduit(produits[i], tableId, 7, {}, &e);
+        return e;
+    }
     qint64 tableId = 0;
     QList<qint64> produits;
 };
@@ -51,6 +58,24 @@ TEST_F(AllerRetoursCaisseRestoTest, AjoutEnPeuDeRequetes)
                                             "IS NOT NULL) FROM caisse_resto_temps WHERE produit_id = :p"),
                      {{"p", produits[3]}}),
               "3|2700|1");
+}
+
+// An addition as the till screen makes it, its state included, in as many messages as the addition alone: that state
+// is what a reload right after shows, the promotion pass's reduction line included, for a new order, a new line and
+// one more unit.
+TEST_F(AllerRetoursCaisseRestoTest, LAjoutEtLEtatQuIlMontreEnDeuxMessages)
+{
+    promotionSeuil(base());
+    for (const int i : {0, 1, 1}) {
+        SCOPED_TRACE(i);
+        const EtatCaisseResto montre = ajouterEtLire(base(), i);
+        EXPECT_EQ(vuEtat(montre), vuEtat(ServiceCaisseResto(base()).lireEtat(7)));
+    }
+    EXPECT_EQ(ServiceCaisseResto(base()).lireEtat(7).commande.lignes.size(), 3); // the reduction line
+
+    const QStringList ajout = requetesEnvoyees([&](BaseDonnees& b) { for (int i = 2; i < 9; ++i) ajouterEtLire(b, i); },
+                                               [&](BaseDonnees& b) { ajouterEtLire(b, 4); });
+    EXPECT_LE(ajout.size(), 2) << ajout.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <algorithm>
 #include <future>
 
 using namespace resto_test;
@@ -64,9 +65,8 @@ protected:
     }
     static bool entreeActive(EcranCaisseResto& e, const char* cle) { return entreesMenu(e).contains(QString::fromLatin1(cle)); }
     // The till on screen, its first load done.
-    std::unique_ptr<EcranCaisseResto> ouvrirEcran()
+    std::unique_ptr<EcranCaisseResto> ouvrirEcran(OptionsEcranCaisseResto o = {})
     {
-        OptionsEcranCaisseResto o;
         o.apercus = false;
         o.formulairePrecommandes = [](BaseDonnees& b) -> QWidget* { return new OngletPrecommandes(true, nullptr, b); };
         auto e = std::make_unique<EcranCaisseResto>(base(), o);
@@ -685,39 +685,13 @@ TEST_F(TestEcranCaisseResto, MenuActionsInterrupteursEtSuppressionConfirmee)
 
 namespace {
 
-// What the till shows, as text: every figure a waiter sees.
+// What the till shows, as text: its state, the dishes and the waiters.
 QStringList vu(const EcranCaisseResto::Donnees& d)
 {
-    QStringList r{QStringLiteral("session %1").arg(d.session ? d.session->id : 0)};
-    const CommandeResto& c = d.commande;
-    r << QStringLiteral("commande %1 %2 %3 table %4 serveur %5 cuisine %6")
-             .arg(c.id)
-             .arg(c.numvente)
-             .arg(c.total)
-             .arg(c.tableId.value_or(0))
-             .arg(c.serveurId.value_or(0))
-             .arg(c.statutCuisine.value_or(QString()));
-    for (const LigneCommandeResto& l : c.lignes)
-        r << QStringLiteral("ligne %1 %2 %3 × %4 = %5 %6%7")
-                 .arg(l.id)
-                 .arg(l.libelle)
-                 .arg(l.quantite)
-                 .arg(l.prixUnitaire)
-                 .arg(l.total)
-                 .arg(l.envoyeeCuisine)
-                 .arg(l.servie);
-    r << QStringLiteral("sous-totaux %1 %2").arg(d.sousTotaux.first).arg(d.sousTotaux.second);
-    for (const TableResto& t : d.tables)
-        r << QStringLiteral("table %1 %2").arg(t.numeroTable, t.statut);
+    QStringList r = vuEtat(d);
     for (const ProduitResto& p : d.produits)
         r << QStringLiteral("produit %1 %2").arg(p.libelle).arg(p.prix);
-    for (const CommandeEnAttenteResto& a : d.enAttente)
-        r << QStringLiteral("en attente %1 %2 %3").arg(a.id).arg(a.total).arg(a.nombreArticles);
-    r << QStringLiteral("serveurs %1, gardé %2 %3, cloche %4")
-             .arg(d.serveurs.size())
-             .arg(d.serveurGarde.first)
-             .arg(d.serveurGarde.second.value_or(0))
-             .arg(d.commandesClientsEnAttente);
+    r << QStringLiteral("serveurs %1").arg(d.serveurs.size());
     return r;
 }
 
@@ -743,7 +717,10 @@ TEST_F(TestEcranCaisseResto, ApresChaqueActionCeQuUnRechargementMontre)
             ServiceCaisseResto(base()).ajouterProduit(produitId, t6, 8);
         }).get();
     };
-    auto ecran = ouvrirEcran();
+    // No periodic reload: the screen shows what each action itself leaves.
+    OptionsEcranCaisseResto sansRafraichissement;
+    sansRafraichissement.intervalleRafraichissementMs = 3600000;
+    auto ecran = ouvrirEcran(sansRafraichissement);
     ecran->choisirTable({t5, QStringLiteral("5"), {}, QStringLiteral("libre")});
     attendre([&] { return ecran->tableChoisie() == t5 && ecran->donnees().session.has_value(); });
     // Each action, then the screen once it has shown what followed, against a full reload.
@@ -767,4 +744,11 @@ TEST_F(TestEcranCaisseResto, ApresChaqueActionCeQuUnRechargementMontre)
     autrePoste(bissap);
     apres("retrait", [&] { ecran->annulerLigne(lignes().first(), motif, QString()); }, [&] { return lignes().size() == 1; });
     EXPECT_EQ(lignes().first().libelle, QStringLiteral("Alloco"));
+    // The addition reads the state after its own writes: a line written with its complement, a promotion's reduction line.
+    apres("ajout avec complément", [&] { ecran->ajouterProduit(garba, {piment}); }, [&] { return lignes().size() == 2; });
+    promotionSeuil(base());
+    apres("ajout sous promotion", [&] { ecran->ajouterDepuisGrille({alloco, QStringLiteral("Alloco"), 1000, QStringLiteral("Simple"), {}}); },
+          [&] { return lignes().size() == 3; });
+    const QList<LigneCommandeResto> finales = lignes();
+    EXPECT_TRUE(std::any_of(finales.begin(), finales.end(), [](const auto& l) { return l.libelle == QStringLiteral("Réduction"); }));
 }

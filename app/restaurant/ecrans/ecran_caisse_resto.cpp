@@ -104,7 +104,12 @@ void EcranCaisseResto::prendre(Donnees d)
     occupe_ = false;
 }
 
-EcranCaisseResto::Donnees EcranCaisseResto::lire(BaseDonnees& base, qint64 u, bool apresAjout)
+EcranCaisseResto::Donnees EcranCaisseResto::lire(BaseDonnees& base, qint64 u)
+{
+    return lire(base, [&] { return ServiceCaisseResto(base).lireEtat(u); });
+}
+
+EcranCaisseResto::Donnees EcranCaisseResto::lire(BaseDonnees& base, const std::function<EtatCaisseResto()>& etat)
 {
     // Other modules' reads and the products go at once, each on its own pooled connection; the till's own in one message meanwhile.
     const auto enParallele = [](auto f) { return std::async(std::launch::async, std::move(f)); };
@@ -115,7 +120,7 @@ EcranCaisseResto::Donnees EcranCaisseResto::lire(BaseDonnees& base, qint64 u, bo
     EtatCaisseResto e;
     std::exception_ptr erreur;
     try {
-        e = ServiceCaisseResto(base).lireEtat(u, apresAjout);
+        e = etat();
     } catch (...) {
         erreur = std::current_exception();
     }

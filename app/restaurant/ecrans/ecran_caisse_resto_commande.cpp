@@ -58,7 +58,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <future>
 
 using namespace ecran_caisse_resto;
 
@@ -246,19 +245,24 @@ void EcranCaisseResto::ajouterProduit(qint64 produitId, const QList<qint64>& com
     o.serveurId = c.id ? c.serveurId : serveurChoisi_;
     const auto table = c.id ? (c.tableId ? c.tableId : std::nullopt) : tableChoisie_;
     occupe_ = true;
-    // The screen's next load starts as soon as the addition holds the waiter's lock, and reads once it is committed.
+    // The addition reads the till's state in its own last message, the other reads go beside it: no reload after it.
     using Sortie = std::pair<QString, std::optional<Donnees>>;
     executerAsync(
         this,
         [s = service_, b = &base_, u = utilisateur(), produitId, table, o]() mutable {
-            std::future<Donnees> lecture;
-            o.verrouPris = [&] { lecture = std::async(std::launch::async, [b, u] { return lire(*b, u, true); }); };
-            Sortie r{s.ajouterProduit(produitId, table, u, o), std::nullopt};
+            Sortie r;
+            bool ajoute = false;
             try {
-                if (lecture.valid())
-                    r.second = lecture.get();
-            } catch (const std::exception&) {
-                // The reload after it shows the order.
+                r.second = lire(*b, [&] {
+                    EtatCaisseResto e;
+                    r.first = s.ajouterProduit(produitId, table, u, o, &e);
+                    ajoute = true;
+                    return e;
+                });
+            } catch (...) {
+                // Another read failed: the reload after it shows the order.
+                if (!ajoute)
+                    throw;
             }
             return r;
         },

@@ -159,4 +159,34 @@ QPair<bool, std::optional<qint64>> serveurGarde(const Lignes& l)
     return {l.first().texte(u"a") == QLatin1String("1"), entierOuNull(l.first().valeur(u"s"))};
 }
 
+QList<RequeteResto> etat(qint64 userId)
+{
+    // The session and the order as SQL expressions, so that each read goes in the same message as the one it follows.
+    const QString sessionSql = QStringLiteral("(SELECT id FROM sessionventes WHERE ") + conditionSession + u')';
+    const QString venteSql = QStringLiteral("(SELECT v.id FROM ventes v WHERE v.user_id = :u AND v.type_caisse = 'resto' AND "
+                                            "v.session_id = %1 AND v.statut = 'encours' AND v.deleted_at IS NULL ORDER BY v.id "
+                                            "LIMIT 1)")
+                                 .arg(sessionSql);
+    const QVariantMap pv{{"u", userId}, {"vd", QString::number(userId)}};
+    return {session(userId), {commande(userId, sessionSql).first, pv}, {lignesCommande(userId, venteSql).first, pv},
+            {sousTotaux(userId, venteSql).first, pv}, tables(), enAttente(userId), serveurGarde(userId),
+            {QStringLiteral("SELECT COUNT(*) AS n FROM commande_client_tables WHERE statut = 'en_attente'"), {}}};
+}
+
+EtatCaisseResto etat(const QList<ResultatRequete>& r)
+{
+    EtatCaisseResto e;
+    e.session = session(r[0].lignes);
+    if (!e.session)
+        return e;
+    e.commande = commande(r[1].lignes, r[2].lignes);
+    if (e.commande.id)
+        e.sousTotaux = sousTotaux(r[3].lignes);
+    e.tables = tables(r[4].lignes);
+    e.enAttente = enAttente(r[5].lignes);
+    e.serveurGarde = serveurGarde(r[6].lignes);
+    e.commandesClientsEnAttente = r[7].lignes.isEmpty() ? 0 : lireEntier(r[7].lignes.first().texte(u"n"));
+    return e;
+}
+
 } // namespace lectures_resto

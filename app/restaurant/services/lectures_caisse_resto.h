@@ -1,7 +1,7 @@
 #pragma once
 
 // The restaurant till's reads, each its SQL and the reading of its rows: sent alone
-// by ServiceCaisseResto's listers, or together in one message by lireEtat.
+// by ServiceCaisseResto's listers, or together in one message by lireEtat and an addition.
 
 #include "restaurant/services/service_caisse_resto.h"
 
@@ -29,5 +29,8 @@ RequeteResto enAttente(qint64 userId);
 QList<CommandeEnAttenteResto> enAttente(const Lignes& l);
 RequeteResto serveurGarde(qint64 userId);
 QPair<bool, std::optional<qint64>> serveurGarde(const Lignes& l);
+// All of EtatCaisseResto: statements that go in one message (last in a transaction, they see its writes).
+QList<RequeteResto> etat(qint64 userId);
+EtatCaisseResto etat(const QList<ResultatRequete>& r);
 
 } // namespace lectures_resto

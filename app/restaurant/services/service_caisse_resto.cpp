@@ -282,43 +282,11 @@ CommandeResto ServiceCaisseResto::commandeCourante(qint64 userId, qint64 session
     return lectures_resto::commande(v, base_.requete(sqlLignes, pl));
 }
 
-EtatCaisseResto ServiceCaisseResto::lireEtat(qint64 userId, bool apresAjout)
+EtatCaisseResto ServiceCaisseResto::lireEtat(qint64 userId)
 {
     exigerActeur(userId);
-    namespace lr = lectures_resto;
-    // The session and the order as SQL expressions, so that each read goes in the same message as the one it follows.
-    const QString sessionSql = QStringLiteral("(SELECT id FROM sessionventes WHERE vendeur = :vd AND type_caisse = 'resto' AND "
-                                              "statut = 'Ouvert' AND statutMontantTrouveCaisse = 'confirmer' ORDER BY id LIMIT 1)");
-    const QString venteSql = QStringLiteral("(SELECT v.id FROM ventes v WHERE v.user_id = :u AND v.type_caisse = 'resto' AND "
-                                            "v.session_id = %1 AND v.statut = 'encours' AND v.deleted_at IS NULL ORDER BY v.id "
-                                            "LIMIT 1)")
-                                 .arg(sessionSql);
-    const QVariantMap pv{{"u", userId}, {"vd", QString::number(userId)}};
-    QList<RequeteResto> lectures;
-    if (apresAjout)
-        lectures << ServicePanierCaisse::requeteVerrouVenteUtilisateur(userId, QStringLiteral("resto"));
-    lectures << lr::session(userId) << RequeteResto{lr::commande(userId, sessionSql).first, pv} << RequeteResto{lr::lignesCommande(userId, venteSql).first, pv}
-             << RequeteResto{lr::sousTotaux(userId, venteSql).first, pv} << lr::tables() << lr::enAttente(userId)
-             << lr::serveurGarde(userId)
-             << RequeteResto{QStringLiteral("SELECT COUNT(*) AS n FROM commande_client_tables WHERE statut = 'en_attente'"), {}};
-    // Its named lock, if any, goes with the COMMIT.
-    const QList<ResultatRequete> r = base_.transaction([&](ConnexionTransaction& cx) { return cx.executerEnSuiteEtValider(lectures); });
-    // Not had in time: what it read may be from before the addition.
-    if (apresAjout)
-        ServicePanierCaisse::exigerVerrouVenteUtilisateur(r[0]);
-    const qsizetype i = apresAjout ? 1 : 0;
-    EtatCaisseResto e;
-    e.session = lr::session(r[i].lignes);
-    if (!e.session)
-        return e;
-    e.commande = lr::commande(r[i + 1].lignes, r[i + 2].lignes);
-    if (e.commande.id)
-        e.sousTotaux = lr::sousTotaux(r[i + 3].lignes);
-    e.tables = lr::tables(r[i + 4].lignes);
-    e.enAttente = lr::enAttente(r[i + 5].lignes);
-    e.serveurGarde = lr::serveurGarde(r[i + 6].lignes);
-    e.commandesClientsEnAttente = r[i + 7].lignes.isEmpty() ? 0 : lireEntier(r[i + 7].lignes.first().texte(u"n"));
-    return e;
+    const QList<RequeteResto> lectures = lectures_resto::etat(userId);
+    return lectures_resto::etat(base_.transaction([&](ConnexionTransaction& cx) { return cx.executerEnSuiteEtValider(lectures); }));
 }
 
 QString ServiceCaisseResto::reprendreCommande(qint64 userId, qint64 venteId)

@@ -10,7 +10,6 @@
 #include <QList>
 #include <QPair>
 #include <QString>
-#include <functional>
 #include <optional>
 
 struct LigneCommandeResto {
@@ -73,8 +72,6 @@ struct OptionsAjoutResto {
     bool appliquerServeur = false;
     std::optional<qint64> serveurId;
     int quantite = 1;
-    // Called once the addition holds the waiter's lock, before its writes (again on a replay).
-    std::function<void()> verrouPris;
 };
 
 struct TableResto {
@@ -142,10 +139,10 @@ public:
     // The same in a session the caller has read (sessionOuverte's id).
     CommandeResto commandeCourante(qint64 userId, qint64 sessionId);
     // All of EtatCaisseResto in one message (listerProduits, the longest read, can go beside it).
-    // apresAjout: it first waits for the waiter's addition lock, so that, started while an addition holds it, it
-    // reads what that addition left.
-    EtatCaisseResto lireEtat(qint64 userId, bool apresAjout = false);
-    QString ajouterProduit(qint64 produitId, std::optional<qint64> tableId, qint64 userId, const OptionsAjoutResto& options = {});
+    EtatCaisseResto lireEtat(qint64 userId);
+    // With `etat`, lireEtat's reads go in the addition's last message, just before its COMMIT.
+    QString ajouterProduit(qint64 produitId, std::optional<qint64> tableId, qint64 userId, const OptionsAjoutResto& options = {},
+                           EtatCaisseResto* etat = nullptr);
     QString changerQuantiteLigne(qint64 ligneId, qint64 userId, double quantite);
     QString reprendreCommande(qint64 userId, qint64 venteId);
     QString supprimerCommandeEnAttente(qint64 userId, qint64 venteId);
@@ -211,7 +208,9 @@ public:
 private:
     static qint64 creerCommande(ConnexionTransaction& cx, qint64 userId, qint64 sessionId, std::optional<qint64> tableId,
                                 std::optional<qint64> tableSessionId);
+    // `lectures` go last before the COMMIT; their results in `etatLu`.
     QString ajouterDansTransaction(ConnexionTransaction& cx, qint64 produitId, std::optional<qint64> tableId, qint64 userId,
-                                   const OptionsAjoutResto& options);
+                                   const OptionsAjoutResto& options, const QList<std::pair<QString, QVariantMap>>& lectures,
+                                   QList<ResultatRequete>& etatLu);
     BaseDonnees& base_;
 };

@@ -30,19 +30,27 @@
 using namespace caisse_resto;
 
 QString ServiceCaisseResto::ajouterProduit(qint64 produitId, std::optional<qint64> tableId, qint64 userId,
-                                           const OptionsAjoutResto& options)
+                                           const OptionsAjoutResto& options, EtatCaisseResto* etat)
 {
     exigerActeur(userId);
     exigerDroit(droitCaisse);
     if (options.quantite < 1)
         throw ErreurMetier(QStringLiteral("Quantité invalide."));
-    return transactionRejouable(base_, [&](ConnexionTransaction& cx) {
-        return ajouterDansTransaction(cx, produitId, tableId, userId, options);
+    const QList<RequeteResto> lectures = etat ? lectures_resto::etat(userId) : QList<RequeteResto>();
+    QList<ResultatRequete> lus;
+    // A replay sends the reads again: what they read comes from the attempt that committed.
+    const QString message = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
+        lus.clear();
+        return ajouterDansTransaction(cx, produitId, tableId, userId, options, lectures, lus);
     });
+    if (etat)
+        *etat = lus.size() == lectures.size() ? lectures_resto::etat(lus) : lireEtat(userId);
+    return message;
 }
 
 QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qint64 produitId, std::optional<qint64> tableId,
-                                                   qint64 userId, const OptionsAjoutResto& options)
+                                                   qint64 userId, const OptionsAjoutResto& options,
+                                                   const QList<RequeteResto>& lectures, QList<ResultatRequete>& etatLu)
 {
     // In one read, with the waiter's named lock that serialises his additions before his current order is read: his
     // session and its lock, the product, the store's stock switch, the first store, the open day, the sale context,
@@ -53,6 +61,7 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
     // The subqueries read without a lock. Last, that order's lines as the promotion pass reads them, under its lock.
     // The three reads go in one message, the second and third run once the first has the lock.
     MoteurPromotions promotions(cx, userId, QStringLiteral("caisse_resto_temps"));
+    promotions.lireAvantValidation(lectures);
     const QString vide = QStringLiteral("(v.created_at <= DATE_SUB(NOW(), INTERVAL 10 SECOND) AND NOT EXISTS (SELECT 1 FROM "
                                         "caisse_resto_temps c WHERE c.vente_id = v.id AND c.statut = 'encours'))");
     const QList<ResultatRequete> lus = cx.executerEnSuite(
@@ -96,8 +105,6 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
     if (lu.texte(u"r_verrouillage") == QLatin1String("verrouille") || lu.texte(u"r_compte") == QLatin1String("1"))
         throw ErreurMetier(QStringLiteral("Session verrouillée"));
     ServicePanierCaisse::exigerVerrouVenteUtilisateur(lu.texte(u"r_verrou"));
-    if (options.verrouPris)
-        options.verrouPris();
     const qint64 session = lireEntier(lu.texte(u"r_session"));
     if (lu.estNul(u"id"))
         throw ErreurMetier(QStringLiteral("Produit inexistant !"));
@@ -308,6 +315,7 @@ QString ServiceCaisseResto::ajouterDansTransaction(ConnexionTransaction& cx, qin
     // read with the order serve while the line's write is still to go.
     if (!ecrite || ecritures.isEmpty() || !promotions.appliquerSurLignesLues(venteId, lus[2].lignes, ecritures, *ecrite))
         promotions.appliquer(venteId, true, true, ecritures);
+    etatLu = promotions.lus();
     return QStringLiteral("'%1' ajouté avec succès !").arg(libelle);
 }
 
