@@ -623,8 +623,9 @@ TEST_F(BaseDonneesTest, TransactionAnnuleeParLeServeurDansSonMessage)
     for (const auto& [annuler, envoyees, lignes] : {std::tuple{true, 5, "0"}, {false, 7, "1"}}) {
         SCOPED_TRACE(annuler);
         const qint64 avant = questions();
-        bool annulee = !annuler;
+        bool annulee = !annuler, galera = false;
         bd.transaction([&](ConnexionTransaction& tx) {
+            galera = tx.noeudGalera();
             QList<ResultatRequete> lus;
             annulee = tx.executerEnSuiteSaufAnnulation({{verrou, {}},
                                                         {QStringLiteral("INSERT INTO essai (n) VALUES (3)"), {}},
@@ -636,8 +637,9 @@ TEST_F(BaseDonneesTest, TransactionAnnuleeParLeServeurDansSonMessage)
             }
         });
         EXPECT_EQ(annulee, annuler);
-        // START TRANSACTION, the three statements and this count; then the COMMIT and the release.
-        EXPECT_EQ(questions() - avant, envoyees);
+        // START TRANSACTION, the three statements and this count; then the COMMIT and the release. A cluster
+        // node's message also checks before the second and third statements that the transaction is still open.
+        EXPECT_EQ(questions() - avant, envoyees + (galera ? 2 : 0));
         EXPECT_EQ(autre.requete(QStringLiteral("SELECT COUNT(*) AS n FROM essai")).first().texte(u"n"), QString::fromLatin1(lignes));
         EXPECT_EQ(autre.requete(QStringLiteral("SELECT IS_FREE_LOCK('corvelle_essai@x') AS v")).first().texte(u"v"), QStringLiteral("1"));
         EXPECT_EQ(bd.requete(QStringLiteral("SELECT @@in_transaction AS v")).first().texte(u"v"), QStringLiteral("0"));
