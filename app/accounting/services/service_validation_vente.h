@@ -19,10 +19,9 @@ struct DeviseActive {
 std::pair<QString, QVariantMap> instructionGardeVente(qint64 venteId);
 void ecrireGardeVente(ConnexionTransaction& cx, qint64 venteId);
 
-// The posting of validated sales to the sales journal. The till's validation
-// calls comptabiliserDansTransaction inside its own transaction, the sales
-// desk's comptabiliserSousPointSauvegarde; the re-posting of sales in error
-// calls comptabiliser.
+// The posting of validated sales to the sales journal. The till's and the
+// sales desk's validations call comptabiliserSousPointSauvegarde inside their
+// own transaction; the re-posting of sales in error calls comptabiliser.
 class ServiceValidationVente {
 public:
     explicit ServiceValidationVente(BaseDonnees& base) : base_(base) {}

@@ -66,44 +66,6 @@ QString contexteValidation()
            + ServiceValidationVente::requeteDeviseActive() + QStringLiteral(") dv");
 }
 
-struct MouvementVenteDirecte {
-    qint64 produitId = 0;
-    double avant = 0;
-    double apres = 0;
-    double quantite = 0;
-    double cmup = 0;
-    QString reference;
-};
-
-// The movements of the plain lines in one statement, numbered from `premier` in the lines' order, each with its
-// product's cost and its line's reference.
-std::pair<QString, QVariantMap> instructionMouvements(const ContexteMouvementStock& c, const QList<MouvementVenteDirecte>& mouvements,
-                                                      qint64 premier)
-{
-    QVariantMap p{{"cs", c.codeSociete}, {"cm", c.codeMagasin}, {"o", c.identifiantObjet}, {"u", c.userId},
-                  {"j", param(c.journeeId)}, {"s", param(c.sessionId)}, {"t", QStringLiteral("Vente directe")}};
-    QStringList valeurs;
-    for (int i = 0; i < mouvements.size(); ++i) {
-        const MouvementVenteDirecte& m = mouvements[i];
-        const QString k = QString::number(i);
-        p.insert(u'n' + k, QStringLiteral("MVT") + QString::number(premier + i).rightJustified(8, u'0'));
-        p.insert(u'p' + k, m.produitId);
-        p.insert(QStringLiteral("av") + k, m.avant);
-        p.insert(u'q' + k, m.quantite);
-        p.insert(QStringLiteral("ap") + k, m.apres);
-        p.insert(QStringLiteral("cu") + k, m.cmup);
-        p.insert(u'r' + k, texteOuNul(m.reference));
-        valeurs << QStringLiteral("(:cs, :cm, :n%1, :t, :p%1, :o, :u, :av%1, :q%1, :ap%1, :cu%1, :j, :s, :r%1, "
-                                  "(SELECT id FROM magasins WHERE codeMagasin = :cm), NOW(), NOW())")
-                       .arg(k);
-    }
-    return {QStringLiteral("INSERT INTO mouvements (code_societe, code_magasin, numero, typeMouvement, produit_id, "
-                           "identifiantObjet, user_id, quantiteAvant, quantiteMouv, quantiteApres, cmup, journee_id, "
-                           "session_id, reference, magasin_id, created_at, updated_at) VALUES ")
-                + valeurs.join(u", "),
-            p};
-}
-
 // The products' new stock in one statement.
 std::pair<QString, QVariantMap> instructionStocks(const std::map<qint64, double>& stocks)
 {
@@ -303,7 +265,7 @@ ResultatValidationDirecte ServiceVentesDirectes::validerVenteDirecte(qint64 vent
                                           [](const auto& p) { return estPanier(p.second) || estPlatOuMenu(p.second); });
         if (simples) {
             std::map<qint64, double> stocks;
-            QList<MouvementVenteDirecte> mouvements;
+            QList<MouvementStockCaisse> mouvements;
             for (const Ligne& l : lignes) {
                 const auto pid = entierColonne(l, u"produit_id");
                 if (!pid || !produits.count(*pid))
@@ -312,7 +274,8 @@ ResultatValidationDirecte ServiceVentesDirectes::validerVenteDirecte(qint64 vent
                 const double q = lireDecimal(l.texte(u"quantiteVendue"));
                 const double avant = stocks.count(*pid) ? stocks.at(*pid) : lireDecimal(p.texte(u"quantitestock"));
                 stocks[*pid] = avant - q;
-                mouvements.append({*pid, avant, avant - q, -q, arrondir(lireDecimal(p.texte(u"cmup")), 0), referenceOfferte(l, promos)});
+                mouvements.append({QStringLiteral("Vente directe"), *pid, avant, avant - q, -q, arrondir(lireDecimal(p.texte(u"cmup")), 0),
+                                   referenceOfferte(l, promos)});
             }
             if (!mouvements.isEmpty()) {
                 ecritures.append(instructionStocks(stocks));
@@ -326,7 +289,7 @@ ResultatValidationDirecte ServiceVentesDirectes::validerVenteDirecte(qint64 vent
                     premier = reserverNumerosDocument(cx, codes.codeMagasin, QStringLiteral("MVT"), QStringLiteral("mouvements"),
                                                       mouvements.size());
                 }
-                ecritures.append(instructionMouvements(m, mouvements, premier));
+                ecritures.append(instructionMouvementsStock(m, mouvements, premier));
             }
         }
         rendreNumeros();

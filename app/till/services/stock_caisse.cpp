@@ -192,9 +192,19 @@ std::pair<QString, QVariantMap> instructionMouvementsStock(const ContexteMouveme
         p.insert(QStringLiteral("av") + k, m.avant);
         p.insert(u'q' + k, m.quantite);
         p.insert(QStringLiteral("ap") + k, m.apres);
-        valeurs << QStringLiteral("(:cs, :cm, :n%1, :t%1, :p%1, :o, :u, :av%1, :q%1, :ap%1, :cmup, :j, :s, :r, "
+        QString cmup = QStringLiteral(":cmup");
+        if (m.cmup) {
+            cmup = QStringLiteral(":cu") + k;
+            p.insert(QStringLiteral("cu") + k, *m.cmup);
+        }
+        QString reference = QStringLiteral(":r");
+        if (m.reference) {
+            reference = QStringLiteral(":r") + k;
+            p.insert(u'r' + k, texteOuNul(*m.reference));
+        }
+        valeurs << QStringLiteral("(:cs, :cm, :n%1, :t%1, :p%1, :o, :u, :av%1, :q%1, :ap%1, %2, :j, :s, %3, "
                                   "(SELECT id FROM magasins WHERE codeMagasin = :cm), NOW(), NOW())")
-                       .arg(k);
+                       .arg(k, cmup, reference);
     }
     return {QStringLiteral("INSERT INTO mouvements (code_societe, code_magasin, numero, typeMouvement, produit_id, "
                            "identifiantObjet, user_id, quantiteAvant, quantiteMouv, quantiteApres, cmup, journee_id, "

@@ -82,6 +82,9 @@ struct MouvementStockCaisse {
     double avant = 0;
     double apres = 0;
     double quantite = 0;
+    // When given, this movement's own cost and reference instead of the operation's.
+    std::optional<double> cmup = std::nullopt;
+    std::optional<QString> reference = std::nullopt;
 };
 // The movements of one operation numbered from `premier` (numbers the caller reserved), one statement for a batch.
 std::pair<QString, QVariantMap> instructionMouvementsStock(const ContexteMouvementStock& contexte,

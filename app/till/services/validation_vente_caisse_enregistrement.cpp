@@ -343,37 +343,10 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
     // The posting last, after a savepoint sent with `avant`: a posting failure undoes only the posting, noted on the
     // sale. Its writes carry the COMMIT.
     const auto comptabiliser = [&](QList<std::pair<QString, QVariantMap>> avant) {
-        avant.append({QStringLiteral("SAVEPOINT compta_vente"), {}});
-        std::exception_ptr echec;
-        try {
-            const ContexteComptable contexte = contexteComptableDepuis(cx, lusContexte, c.deviseId, true);
-            ServiceValidationVente::Options o{&contexte, avant, true};
-            avant.clear();
-            ServiceValidationVente::comptabiliserDansTransaction(cx, c.venteId, c.userId, c.deviseId, o);
+        resultat.erreurComptable =
+            ServiceValidationVente::comptabiliserSousPointSauvegarde(cx, c.venteId, c.userId, lusContexte, c.deviseId, std::move(avant));
+        if (!resultat.erreurComptable)
             return;
-        } catch (const ErreurBaseDonnees& e) {
-            if (e.transactionTerminee())
-                throw;
-            echec = std::current_exception();
-            resultat.erreurComptable = QString::fromUtf8(e.what());
-        } catch (const ErreurMetier& e) {
-            echec = std::current_exception();
-            resultat.erreurComptable = e.message();
-        } catch (const std::exception& e) {
-            echec = std::current_exception();
-            resultat.erreurComptable = QString::fromUtf8(e.what());
-        }
-        // Refused before anything was sent (no fiscal year): the caller's statements still go.
-        if (!avant.isEmpty())
-            cx.executerEnSuite(avant);
-        try {
-            cx.executer(QStringLiteral("ROLLBACK TO SAVEPOINT compta_vente"));
-        } catch (const ErreurBaseDonnees& e) {
-            // No savepoint: the failure came from the caller's statements before it.
-            if (e.code() == 1305)
-                std::rethrow_exception(echec);
-            throw;
-        }
         cx.executer(QStringLiteral("UPDATE ventes SET commentaire = CONCAT(IF(commentaire IS NULL OR commentaire = '', '', "
                                    "CONCAT(commentaire, ' | ')), :m) WHERE id = :id"),
                     {{"m", QStringLiteral("[COMPTA_ERREUR] ") + *resultat.erreurComptable}, {"id", c.venteId}});
