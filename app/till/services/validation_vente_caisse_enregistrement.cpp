@@ -403,7 +403,11 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                 cas << QStringLiteral("WHEN :i%1 THEN :q%1").arg(k);
                 ids << id;
             }
-            ecritures.append({QStringLiteral("UPDATE produits SET quantitestock = CASE id %1 END, updated_at = NOW() WHERE id IN (%2)")
+            // Only while the sale reads as validated, which it does in this transaction alone: on a cluster node, a
+            // transaction ended under the message before (another node's write) leaves the stock as it was.
+            pm.insert(QStringLiteral("vente"), c.venteId);
+            ecritures.append({QStringLiteral("UPDATE produits SET quantitestock = CASE id %1 END, updated_at = NOW() WHERE id IN (%2) "
+                                             "AND EXISTS (SELECT 1 FROM ventes WHERE id = :vente AND statut = 'valide')")
                                   .arg(cas.join(u' '), parametresListe(ids, pm)),
                               pm});
         }
