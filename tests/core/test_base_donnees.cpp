@@ -342,9 +342,29 @@ TEST_F(BaseDonneesTest, EcrituresEnvoyeesAvecLaValidation)
             tx.executerEtValider(QStringLiteral("INSERT INTO essai (n) VALUES (1)"));
         });
     });
-    ASSERT_EQ(messages.size(), 2) << messages.join(u'\n').toStdString();
-    EXPECT_TRUE(messages[1].contains(QLatin1String("VALUES (11)")) && messages[1].contains(QLatin1String("COMMIT")))
-        << messages[1].toStdString();
+    // The callback's last statement goes in front of the work's, in the COMMIT's message.
+    ASSERT_EQ(messages.size(), 1) << messages.join(u'\n').toStdString();
+    EXPECT_TRUE(messages[0].indexOf(QLatin1String("VALUES (1)")) < messages[0].indexOf(QLatin1String("VALUES (10)"))
+                && messages[0].contains(QLatin1String("VALUES (11)")) && messages[0].contains(QLatin1String("COMMIT")))
+        << messages[0].toStdString();
+    // Work that reads first: the callback's statements go in front of its read, and their answers come back.
+    static const char lecture = 0;
+    QList<ResultatRequete> reponses;
+    QString vu;
+    const QStringList avecLecture = requetesEnvoyees([](BaseDonnees&) {}, [&](BaseDonnees& b) {
+        b.transaction([&](ConnexionTransaction& tx) {
+            tx.avantValidation<int>(&lecture, [&](ConnexionTransaction& c, int&) {
+                vu = c.executer(QStringLiteral("SELECT GROUP_CONCAT(n ORDER BY n) AS n FROM essai")).lignes.first().texte(u"n");
+                c.envoyerAvecValidation({{QStringLiteral("DELETE FROM essai WHERE n = 5"), {}}});
+            });
+            reponses = tx.executerEnSuiteEtValider({{QStringLiteral("INSERT INTO essai (n) VALUES (5)"), {}},
+                                                    {QStringLiteral("SELECT COUNT(*) AS c FROM essai WHERE n = 5"), {}}});
+        });
+    });
+    EXPECT_EQ(avecLecture.size(), 2) << avecLecture.join(u'\n').toStdString();
+    ASSERT_EQ(reponses.size(), 2);
+    EXPECT_EQ(reponses[1].lignes.value(0).texte(u"c"), QStringLiteral("1"));
+    EXPECT_EQ(vu, QStringLiteral("1,5,10,11"));
     base().transaction([&](ConnexionTransaction& tx) {
         tx.executer(QStringLiteral("INSERT INTO essai (n) VALUES (2)"));
         noter(tx, 20);

@@ -155,6 +155,10 @@ private:
     std::function<ConnexionMysql&()> reprendre_;
     QList<QByteArray> enAttente_; // savepoints sent with the next statement
     QList<std::pair<QString, QVariantMap>> avecValidation_;
+    // The callback's last statements while work runs before the COMMIT: sent ahead of that work's first message, their
+    // answers into `differeesReponses_`.
+    QList<std::pair<QString, QVariantMap>> differees_;
+    QList<ResultatRequete>* differeesReponses_ = nullptr;
     bool commencee_ = false;
     bool validee_ = false;
     bool verrousNommes_ = false;

@@ -72,12 +72,31 @@ QList<ResultatRequete> ConnexionTransaction::executerEnSuiteEtValider(const QLis
         if (appelDeProcedure(instructions[i].first))
             throw std::logic_error("Un CALL ne peut venir qu'en dernier dans une suite de requêtes.");
     // A procedure may answer with several result sets: its COMMIT goes on its own.
-    // So does one with work to run before it.
-    if (!avantValidation_.empty() || (!instructions.isEmpty() && appelDeProcedure(instructions.last().first))) {
+    if (!instructions.isEmpty() && appelDeProcedure(instructions.last().first)) {
         QList<ResultatRequete> r = envoyer(instructions, false);
         travauxAvantValidation();
         valider();
         return r;
+    }
+    // Work to run before the COMMIT: these statements go in front of its first message.
+    if (!avantValidation_.empty() && !instructions.isEmpty()) {
+        QList<ResultatRequete> r;
+        differees_ = instructions;
+        differeesReponses_ = &r;
+        try {
+            travauxAvantValidation();
+            valider();
+        } catch (...) {
+            differees_.clear();
+            differeesReponses_ = nullptr;
+            throw;
+        }
+        return r;
+    }
+    if (!avantValidation_.empty()) {
+        travauxAvantValidation();
+        valider();
+        return {};
     }
     return envoyer(instructions, true);
 }
@@ -100,7 +119,10 @@ QList<ResultatRequete> ConnexionTransaction::envoyer(const QList<std::pair<QStri
 {
     if (validee_)
         throw std::logic_error("Transaction déjà validée : aucune requête après sa dernière.");
-    for (const auto& [sql, p] : instructions)
+    // Statements held back by executerEnSuiteEtValider go first; their answers go to its caller.
+    const QList<std::pair<QString, QVariantMap>> differees = std::exchange(differees_, {});
+    QList<ResultatRequete>* const differeesReponses = std::exchange(differeesReponses_, nullptr);
+    for (const auto& [sql, p] : differees + instructions)
         if (!verrousNommes_ && sql.contains(QLatin1String("GET_LOCK"), Qt::CaseInsensitive))
             verrousNommes_ = true;
     for (int essai = 0;; ++essai) {
@@ -108,6 +130,9 @@ QList<ResultatRequete> ConnexionTransaction::envoyer(const QList<std::pair<QStri
         if (!commencee_)
             textes << debutTransaction;
         textes << enAttente_;
+        const int avantDifferees = int(textes.size());
+        for (const auto& [sql, p] : differees)
+            textes << c_->texteUnique(sql, p);
         const int avant = int(textes.size());
         for (const auto& [sql, p] : instructions)
             textes << c_->texteUnique(sql, p);
@@ -121,7 +146,7 @@ QList<ResultatRequete> ConnexionTransaction::envoyer(const QList<std::pair<QStri
         const auto noter = [&] {
             if (reussies > 0)
                 commencee_ = true;
-            if (reussies >= avant)
+            if (reussies >= avantDifferees)
                 enAttente_.clear();
             if (valider && reussies > principal) {
                 validee_ = true;
@@ -132,6 +157,8 @@ QList<ResultatRequete> ConnexionTransaction::envoyer(const QList<std::pair<QStri
             QList<ResultatRequete> r = c_->envoyer(textes, &reussies, principal + 1,
                                                    valider ? principal + 1 : int(textes.size()));
             noter();
+            if (differeesReponses)
+                *differeesReponses = r.mid(avantDifferees, differees.size());
             return r.mid(avant, instructions.size());
         } catch (const ErreurBaseDonnees& e) {
             noter();
@@ -166,7 +193,7 @@ void ConnexionTransaction::envoyerAvecValidation(const QList<std::pair<QString, 
 
 void ConnexionTransaction::valider()
 {
-    if (!avecValidation_.isEmpty()) {
+    if (!avecValidation_.isEmpty() || !differees_.isEmpty()) {
         envoyer(std::exchange(avecValidation_, {}), true);
         return;
     }

@@ -38,6 +38,17 @@ struct PartProduit {
 };
 using PartsProduits = std::map<qint64, PartProduit>; // by product
 
+// The rows of an INSERT, inserted only inside a transaction. On a cluster node, a statement sent after its
+// transaction was ended under it (another node's write) runs on its own and commits: the transaction's replay
+// would then count it a second time.
+QString lignesEnTransaction(const QStringList& lignes)
+{
+    QStringList s;
+    for (const QString& l : lignes)
+        s << QStringLiteral("SELECT ") + l + QStringLiteral(" FROM DUAL WHERE @@in_transaction = 1");
+    return s.join(QStringLiteral(" UNION ALL "));
+}
+
 struct Ecart {
     Somme quantite;
     int lignes = 0;
@@ -66,62 +77,61 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes, bool avec
     if (ventes.isEmpty())
         return;
     const QString ids = listeIds(ventes);
-    // The sales are locked first: their lines and product parts are written
-    // only under that lock, so plain reads give them as committed. No locking
-    // read of a range: it would wait on the next sale's uncommitted rows, and
-    // two tills noting interleaved sales would deadlock. Parts are written
-    // before the node's shared rows, those in key order.
+    // One message: the sales locked first, then what their parts were and their lines. Their lines and product
+    // parts are written only under that lock, so plain reads give them as committed. No locking read of a range: it
+    // would wait on the next sale's uncommitted rows, and two tills noting interleaved sales would deadlock. Parts
+    // are written before the node's shared rows, those in key order.
     struct Etat {
         QString jour, montant, tva;
         bool operator==(const Etat&) const = default;
     };
+    const QList<ResultatRequete> lus = cx.executerEnSuite(
+        {{QStringLiteral("SELECT id, statut = 'valide' AND deleted_at IS NULL AND dateValidation IS NOT NULL AS c, DATE(dateValidation) AS j, "
+                         "totalVente AS m, COALESCE(tva, 0) AS t FROM ventes WHERE id IN (")
+              + ids + QStringLiteral(") ORDER BY id FOR UPDATE"),
+          {}},
+         {QStringLiteral("SELECT vente_id, jour, montant, tva FROM ventes_totaux_parts WHERE compte = 1 AND vente_id IN (") + ids
+              + QStringLiteral(") ORDER BY vente_id FOR UPDATE"),
+          {}},
+         {QStringLiteral("SELECT vente_id, produit_id, quantite, lignes FROM ventes_produits_parts WHERE vente_id IN (") + ids
+              + QStringLiteral(")"),
+          {}},
+         {QStringLiteral("SELECT vente_id, produit_id, SUM(quantiteVendue) AS q, COUNT(*) AS n FROM ventedetails WHERE vente_id IN (") + ids
+              + QStringLiteral(") AND produit_id IS NOT NULL GROUP BY vente_id, produit_id"),
+          {}}});
     QHash<qint64, Etat> apres; // the sales that count, and those that counted (`avant`)
-    for (const Ligne& l : cx.executer(QStringLiteral("SELECT id, statut = 'valide' AND deleted_at IS NULL AND dateValidation IS NOT NULL AS c, "
-                                                     "DATE(dateValidation) AS j, totalVente AS m, COALESCE(tva, 0) AS t FROM ventes WHERE id IN (")
-                                      + ids + QStringLiteral(") ORDER BY id FOR UPDATE"))
-                              .lignes)
+    for (const Ligne& l : lus[0].lignes)
         if (l.texte(u"c") == QLatin1String("1"))
             apres.insert(l.texte(u"id").toLongLong(), {l.texte(u"j"), l.texte(u"m"), l.texte(u"t")});
-    // Each sale's part, the previous one kept beside it; a sale gone counts nothing. Sent
-    // with the reads that follow it: what was kept, and the lines as they stand.
-    QList<std::pair<QString, QVariantMap>> lectures;
+
+    // The writes decide nothing more: one message, in the order below, each writing only inside this transaction.
+    QList<std::pair<QString, QVariantMap>> ecritures;
+    const auto ecrire = [&](const QString& sql, const QVariantMap& p = {}) { ecritures.append({sql, p}); };
+    // Each sale's part, the previous one kept beside it; a sale gone counts nothing.
     {
         QStringList valeurs;
         QVariantMap p;
         for (qint64 v : ventes) {
             const auto e = apres.constFind(v);
             if (e == apres.constEnd()) {
-                valeurs << QStringLiteral("(%1, 0, NULL, 0, 0)").arg(v);
+                valeurs << QStringLiteral("%1, 0, NULL, 0, 0").arg(v);
                 continue;
             }
-            valeurs << QStringLiteral("(%1, 1, :j%1, :m%1, :t%1)").arg(v);
+            valeurs << QStringLiteral("%1, 1, :j%1, :m%1, :t%1").arg(v);
             p.insert(QStringLiteral("j%1").arg(v), e->jour);
             p.insert(QStringLiteral("m%1").arg(v), e->montant);
             p.insert(QStringLiteral("t%1").arg(v), e->tva);
         }
-        lectures.append({QStringLiteral("INSERT INTO ventes_totaux_parts (vente_id, compte, jour, montant, tva) VALUES ") + valeurs.join(u',')
-                             + QStringLiteral(" ON DUPLICATE KEY UPDATE compte_avant = compte, jour_avant = jour, montant_avant = montant, "
-                                              "tva_avant = tva, compte = VALUES(compte), jour = VALUES(jour), montant = VALUES(montant), "
-                                              "tva = VALUES(tva)"),
-                         p});
+        ecrire(QStringLiteral("INSERT INTO ventes_totaux_parts (vente_id, compte, jour, montant, tva) ") + lignesEnTransaction(valeurs)
+                   + QStringLiteral(" ON DUPLICATE KEY UPDATE compte_avant = compte, jour_avant = jour, montant_avant = montant, "
+                                    "tva_avant = tva, compte = VALUES(compte), jour = VALUES(jour), montant = VALUES(montant), "
+                                    "tva = VALUES(tva)"),
+               p);
     }
-    lectures.append({QStringLiteral("SELECT vente_id, jour_avant, montant_avant, tva_avant FROM ventes_totaux_parts WHERE compte_avant = 1 "
-                                    "AND vente_id IN (")
-                         + ids + QStringLiteral(") ORDER BY vente_id FOR UPDATE"),
-                     {}});
-    lectures.append({QStringLiteral("SELECT vente_id, produit_id, quantite, lignes FROM ventes_produits_parts WHERE vente_id IN (") + ids
-                         + QStringLiteral(")"),
-                     {}});
-    if (!apres.isEmpty())
-        lectures.append({QStringLiteral("SELECT vente_id, produit_id, SUM(quantiteVendue) AS q, COUNT(*) AS n FROM ventedetails "
-                                        "WHERE vente_id IN (")
-                             + listeIds(apres.keys()) + QStringLiteral(") AND produit_id IS NOT NULL GROUP BY vente_id, produit_id"),
-                         {}});
-    const QList<ResultatRequete> lus = cx.executerEnSuite(lectures);
 
     QHash<qint64, Etat> avant;
     for (const Ligne& l : lus[1].lignes)
-        avant.insert(l.texte(u"vente_id").toLongLong(), {l.texte(u"jour_avant"), l.texte(u"montant_avant"), l.texte(u"tva_avant")});
+        avant.insert(l.texte(u"vente_id").toLongLong(), {l.texte(u"jour"), l.texte(u"montant"), l.texte(u"tva")});
 
     // The lines by product: as kept for the sales that counted, as they stand for those that count.
     QHash<qint64, PartsProduits> produitsAvant, produitsApres;
@@ -130,9 +140,11 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes, bool avec
         if (avant.contains(v))
             produitsAvant[v][l.texte(u"produit_id").toLongLong()] = {l.texte(u"quantite"), l.texte(u"lignes").toInt()};
     }
-    if (!apres.isEmpty())
-        for (const Ligne& l : lus[3].lignes)
-            produitsApres[l.texte(u"vente_id").toLongLong()][l.texte(u"produit_id").toLongLong()] = {l.texte(u"q"), l.texte(u"n").toInt()};
+    for (const Ligne& l : lus[3].lignes) {
+        const qint64 v = l.texte(u"vente_id").toLongLong();
+        if (apres.contains(v))
+            produitsApres[v][l.texte(u"produit_id").toLongLong()] = {l.texte(u"q"), l.texte(u"n").toInt()};
+    }
 
     struct Total {
         Somme montant, tva;
@@ -182,9 +194,6 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes, bool avec
         }
     }
 
-    // The writes decide nothing more: one message, in the order below.
-    QList<std::pair<QString, QVariantMap>> ecritures;
-    const auto ecrire = [&](const QString& sql, const QVariantMap& p = {}) { ecritures.append({sql, p}); };
     const auto envoyerEcritures = [&] {
         if (ecritures.isEmpty())
             return;
@@ -198,7 +207,7 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes, bool avec
         for (qint64 v : partsRetirees)
             for (const auto& [produit, x] : produitsAvant.value(v))
                 cles << QStringLiteral("(vente_id = %1 AND produit_id = %2)").arg(v).arg(produit);
-        ecrire(QStringLiteral("DELETE FROM ventes_produits_parts WHERE ") + cles.join(QStringLiteral(" OR ")));
+        ecrire(QStringLiteral("DELETE FROM ventes_produits_parts WHERE @@in_transaction = 1 AND (") + cles.join(QStringLiteral(" OR ")) + u')');
     }
     if (!partsPosees.isEmpty()) {
         QStringList valeurs;
@@ -206,10 +215,10 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes, bool avec
         for (qint64 v : partsPosees)
             for (const auto& [produit, x] : produitsApres.value(v)) {
                 const QString nom = QStringLiteral("q%1_%2").arg(v).arg(produit);
-                valeurs << QStringLiteral("(%1, %2, CAST(:%3 AS DECIMAL(18,3)), %4)").arg(v).arg(produit).arg(nom).arg(x.lignes);
+                valeurs << QStringLiteral("%1, %2, CAST(:%3 AS DECIMAL(18,3)), %4").arg(v).arg(produit).arg(nom).arg(x.lignes);
                 p.insert(nom, x.quantite);
             }
-        ecrire(QStringLiteral("INSERT INTO ventes_produits_parts (vente_id, produit_id, quantite, lignes) VALUES ") + valeurs.join(u','), p);
+        ecrire(QStringLiteral("INSERT INTO ventes_produits_parts (vente_id, produit_id, quantite, lignes) ") + lignesEnTransaction(valeurs), p);
     }
 
     if (!totaux.empty()) {
@@ -217,7 +226,7 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes, bool avec
         QVariantMap p;
         int i = 0;
         for (const auto& [cle, t] : totaux) {
-            valeurs << QStringLiteral("(:j%1, %2, %3, %4, %5, %6)")
+            valeurs << QStringLiteral(":j%1, %2, %3, %4, %5, %6")
                            .arg(i)
                            .arg(noeud)
                            .arg(cle.second)
@@ -226,7 +235,7 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes, bool avec
             p.insert(QStringLiteral("j%1").arg(i), cle.first);
             ++i;
         }
-        ecrire(QStringLiteral("INSERT INTO ventes_totaux_jours_noeuds (jour, noeud, tranche, montant, tva, nombre) VALUES ") + valeurs.join(u',')
+        ecrire(QStringLiteral("INSERT INTO ventes_totaux_jours_noeuds (jour, noeud, tranche, montant, tva, nombre) ") + lignesEnTransaction(valeurs)
                    + QStringLiteral(" ON DUPLICATE KEY UPDATE montant = montant + VALUES(montant), tva = tva + VALUES(tva), "
                                     "nombre = nombre + VALUES(nombre)"),
                p);
@@ -243,7 +252,7 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes, bool avec
         int i = 0;
         for (const auto& [cle, e] : jours) {
             const QString j = QStringLiteral("j%1").arg(i);
-            valeurs << QStringLiteral("(:%1, %2, %3, %4, %5)").arg(j, noeud).arg(cle.second).arg(e.quantite.sql(QStringLiteral("q%1").arg(i), "DECIMAL(18,3)", p)).arg(e.lignes);
+            valeurs << QStringLiteral(":%1, %2, %3, %4, %5").arg(j, noeud).arg(cle.second).arg(e.quantite.sql(QStringLiteral("q%1").arg(i), "DECIMAL(18,3)", p)).arg(e.lignes);
             p.insert(j, cle.first);
             // A node's row may be below zero (lines it removed were counted on another node): an addition may
             // bring it back to zero as well.
@@ -257,7 +266,7 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes, bool avec
             }
             ++i;
         }
-        ecrire(QStringLiteral("INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes) VALUES ") + valeurs.join(u',')
+        ecrire(QStringLiteral("INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes) ") + lignesEnTransaction(valeurs)
                    + QStringLiteral(" ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes)"),
                p);
         QVariantMap z;
@@ -265,7 +274,7 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes, bool avec
             if (it.key().startsWith(u'j'))
                 z.insert(it.key(), it.value());
         ecrire(QStringLiteral("DELETE FROM ventes_produits_jours_noeuds WHERE noeud = ") + noeud
-                   + QStringLiteral(" AND lignes = 0 AND quantite = 0 AND (") + zeros.join(QStringLiteral(" OR ")) + u')',
+                   + QStringLiteral(" AND lignes = 0 AND quantite = 0 AND @@in_transaction = 1 AND (") + zeros.join(QStringLiteral(" OR ")) + u')',
                z);
     }
     // Each product's last sale day: raised by a sale, recomputed over every
@@ -275,15 +284,15 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes, bool avec
         "UPDATE produits_dernieres_ventes_noeuds x SET x.jour = (SELECT MAX(b.jour) FROM ventes_produits_jours_noeuds b "
         "WHERE b.produit_id = x.produit_id AND (SELECT SUM(c.lignes) FROM ventes_produits_jours_noeuds c "
         "WHERE c.produit_id = b.produit_id AND c.jour = b.jour) > 0), x.ecritures = (x.ecritures + 1) % 256 "
-        "WHERE x.produit_id = %1 ORDER BY x.noeud");
+        "WHERE x.produit_id = %1 AND @@in_transaction = 1 ORDER BY x.noeud");
     const auto relever = [&](const QList<qint64>& produits) {
         QStringList valeurs;
         QVariantMap p;
         for (qint64 produit : produits) {
-            valeurs << QStringLiteral("(%1, %2, :d%1)").arg(produit).arg(noeud);
+            valeurs << QStringLiteral("%1, %2, :d%1").arg(produit).arg(noeud);
             p.insert(QStringLiteral("d%1").arg(produit), dernierJour.at(produit));
         }
-        ecrire(QStringLiteral("INSERT INTO produits_dernieres_ventes_noeuds (produit_id, noeud, jour) VALUES ") + valeurs.join(u',')
+        ecrire(QStringLiteral("INSERT INTO produits_dernieres_ventes_noeuds (produit_id, noeud, jour) ") + lignesEnTransaction(valeurs)
                    + QStringLiteral(" ON DUPLICATE KEY UPDATE jour = GREATEST(COALESCE(jour, VALUES(jour)), VALUES(jour)), "
                                     "ecritures = (ecritures + 1) % 256"),
                p);
