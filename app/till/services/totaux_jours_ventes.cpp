@@ -38,16 +38,6 @@ struct PartProduit {
 };
 using PartsProduits = std::map<qint64, PartProduit>; // by product
 
-// The rows of an INSERT, inserted only inside a transaction. On a cluster node, a statement sent after its
-// transaction was ended under it (another node's write) runs on its own and commits: the transaction's replay
-// would then count it a second time.
-QString lignesEnTransaction(const QStringList& lignes)
-{
-    QStringList s;
-    for (const QString& l : lignes)
-        s << QStringLiteral("SELECT ") + l + QStringLiteral(" FROM DUAL WHERE @@in_transaction = 1");
-    return s.join(QStringLiteral(" UNION ALL "));
-}
 
 struct Ecart {
     Somme quantite;
