@@ -658,11 +658,12 @@ TEST_F(BaseDonneesTest, TransactionAnnuleeParLeServeurDansSonMessage)
         });
         EXPECT_EQ(annulee, annuler);
         // START TRANSACTION, the three statements and this count; then the COMMIT and the release. A cluster
-        // node's message also checks before the second and third statements that the transaction is still open.
-        EXPECT_EQ(questions() - avant, envoyees + (galera ? 2 : 0));
+        // node's message also checks before the second and third statements that the transaction is still open,
+        // turns autocommit off and sets its savepoint first, and turns autocommit on again after its COMMIT.
+        EXPECT_EQ(questions() - avant, envoyees + (galera ? annuler ? 4 : 5 : 0));
         EXPECT_EQ(autre.requete(QStringLiteral("SELECT COUNT(*) AS n FROM essai")).first().texte(u"n"), QString::fromLatin1(lignes));
         EXPECT_EQ(autre.requete(QStringLiteral("SELECT IS_FREE_LOCK('corvelle_essai@x') AS v")).first().texte(u"v"), QStringLiteral("1"));
-        EXPECT_EQ(bd.requete(QStringLiteral("SELECT @@in_transaction AS v")).first().texte(u"v"), QStringLiteral("0"));
+        EXPECT_EQ(bd.requete(QStringLiteral("SELECT CONCAT(@@in_transaction, @@autocommit + 0) AS v")).first().texte(u"v"), QStringLiteral("01"));
     }
 }
 
@@ -914,6 +915,25 @@ TEST_F(BaseDonneesTest, DatesDansLeFuseauDeLaSessionEtOctetsExacts)
 // "OK". An abort that lands among short statements stops the message, bare or
 // not. Through the pool, nothing after the abort is committed, in that message
 // or in the transaction's next one, and the error is a conflict, replayed.
+// A statement after its transaction was ended under it, run before any check could see it (here in the same
+// statement as the end): on a cluster node it is not committed by itself, and the transaction is replayed.
+TEST_F(BaseDonneesTest, NoeudGaleraEcritureApresLaFinDeSaTransactionJamaisValidee)
+{
+    if (nombreNoeuds() < 2)
+        GTEST_SKIP() << "cluster seulement";
+    int essais = 0;
+    transactionRejouable(base(), [&](ConnexionTransaction& tx) {
+        tx.executer(QStringLiteral("INSERT INTO essai (n) VALUES (:n)"), {{"n", 10 + essais}});
+        if (essais++ == 0)
+            tx.executer(QStringLiteral("BEGIN NOT ATOMIC ROLLBACK; INSERT INTO essai (n) VALUES (99); END"));
+        tx.executer(QStringLiteral("INSERT INTO essai (n) VALUES (:n)"), {{"n", 20 + essais}});
+    });
+    EXPECT_EQ(essais, 2);
+    EXPECT_EQ(base().requete(QStringLiteral("SELECT GROUP_CONCAT(n ORDER BY n) AS n FROM essai")).first().texte(u"n"),
+              QStringLiteral("11,22"));
+    EXPECT_EQ(base().requete(QStringLiteral("SELECT CONCAT(@@in_transaction, @@autocommit + 0) AS v")).first().texte(u"v"), QStringLiteral("01"));
+}
+
 TEST_F(BaseDonneesTest, NoeudGaleraTransactionInterrompuePendantUneAttente)
 {
     if (nombreNoeuds() < 2)

@@ -218,6 +218,18 @@ QList<ResultatRequete> ConnexionMysql::envoyer(const QByteArrayList& textes, int
                                                                  : textes.join(";\n");
     const qsizetype envoyees = texteDe.isEmpty() ? textes.size() : texteDe.size();
     const auto texteDeRang = [&](qsizetype rang) { return texteDe.isEmpty() ? int(rang) : texteDe[rang]; };
+    // The caller's statement at or after the server's `rang`: a check goes with the next one.
+    const auto suivantDeRang = [&](qsizetype rang) {
+        while (rang < envoyees && texteDeRang(rang) < 0)
+            ++rang;
+        return rang < envoyees ? texteDeRang(rang) : int(textes.size());
+    };
+    // Autocommit as a Galera node's transaction sets it is not a change of the caller's session.
+    const auto etatDuPool = [&](qsizetype rang) {
+        const int t = rang < envoyees ? texteDeRang(rang) : -1;
+        return t >= 0
+               && (textes[t] == debutTransactionGalera[0] || textes[t] == retourAutocommit || textes[t].endsWith(finAnnulation));
+    };
     QElapsedTimer duree;
     duree.start();
     if (mysql_send_query(mysql, message.constData(), static_cast<unsigned long>(message.size())) != 0) {
@@ -229,13 +241,13 @@ QList<ResultatRequete> ConnexionMysql::envoyer(const QByteArrayList& textes, int
     // The statements that succeeded: every one before the server's next.
     const auto noterReussies = [&] {
         if (reussies)
-            *reussies = rang < envoyees ? texteDeRang(rang) < 0 ? texteDeRang(rang + 1) : texteDeRang(rang)
-                                        : int(textes.size());
+            *reussies = suivantDeRang(rang);
     };
     if (mysql_read_query_result(mysql) != 0)
         echec(duree.elapsed());
     for (;;) {
-        noterEtat();
+        if (!etatDuPool(rang))
+            noterEtat();
         if (rang < envoyees && texteDeRang(rang) >= 0) {
             lireResultat(r[texteDeRang(rang)], duree);
         } else if (MYSQL_RES* autre = mysql_store_result(mysql)) {
@@ -277,22 +289,29 @@ std::shared_ptr<const Ligne::Colonnes> ConnexionMysql::colonnesDe(const MYSQL_FI
     return dernieresColonnes;
 }
 
-// A transaction aborted on a Galera node by a replicated write while one of
-// its statements waits (SLEEP, GET_LOCK) lets that statement end without an
-// error: the message's next statements would run outside it, each committed
-// by itself, and its COMMIT be answered "OK". So every statement after the
-// first, up to the COMMIT, is preceded by a check that fails with a conflict
-// (1213, replayed) once the transaction is gone; the check and the COMMIT are
-// one statement. A server that aborts a statement stops the message there.
+// A transaction aborted on a Galera node by a replicated write can let a
+// statement of its message end without an error (one waiting in SLEEP or
+// GET_LOCK, or a check below itself): the message's next statements then run
+// outside it. So on a node a transaction runs with autocommit off, from a
+// savepoint of its own (debutTransactionGalera): such statements are not
+// committed one by one but open another transaction, which its COMMIT
+// (validationGalera) refuses, its savepoint not there, with a conflict (1213,
+// replayed) before the ROLLBACK undoes them. Every statement after the first,
+// up to the COMMIT, is also preceded by a check that fails the same way once
+// the transaction is gone; the last check, the savepoint and the COMMIT are one
+// statement. A server that aborts a statement stops the message there.
 QByteArrayList ConnexionMysql::textesGardes(const QByteArrayList& textes, int finTransaction, QList<int>& texteDe) const
 {
     static const QByteArray garde = "IF @@in_transaction = 0 THEN SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213, "
                                     "MESSAGE_TEXT = 'Transaction interrompue par le cluster'; END IF";
     static const QByteArray validationGardee = "BEGIN NOT ATOMIC " + garde + "; COMMIT; END";
+    const auto debut = [](const QByteArray& t) {
+        return t == debutTransactionGalera[0] || t == debutTransactionGalera[1] || t == debutTransactionGalera[2];
+    };
     QByteArrayList envoyes;
     envoyes.reserve(textes.size() * 2);
     for (qsizetype i = 0; i < textes.size(); ++i) {
-        const bool gardee = i > 0 && i < finTransaction && textes[i - 1] != "START TRANSACTION";
+        const bool gardee = i > 0 && i < finTransaction && !debut(textes[i]) && !debut(textes[i - 1]) && textes[i] != validationGalera;
         if (gardee && textes[i] == "COMMIT") {
             envoyes << validationGardee;
         } else {

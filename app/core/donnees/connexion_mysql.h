@@ -15,6 +15,17 @@ class QElapsedTimer;
 // One Connector/C connection: its session, its statements sent in one message (guarded
 // on a Galera node) and their results read as rows.
 struct ConnexionMysql {
+    // On a Galera node a transaction starts with these three statements, and ends with validationGalera then
+    // retourAutocommit, or a ROLLBACK then retourAutocommit (textesGardes).
+    static constexpr const char* debutTransactionGalera[3] = {"SET autocommit = 0", "START TRANSACTION",
+                                                              "SAVEPOINT corvelle_transaction"};
+    static constexpr const char* validationGalera =
+        "BEGIN NOT ATOMIC DECLARE EXIT HANDLER FOR 1305 SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213, MESSAGE_TEXT = "
+        "'Transaction interrompue par le cluster'; IF @@in_transaction = 0 THEN SIGNAL SQLSTATE '40001' SET MYSQL_ERRNO = 1213, "
+        "MESSAGE_TEXT = 'Transaction interrompue par le cluster'; END IF; RELEASE SAVEPOINT corvelle_transaction; COMMIT; END";
+    static constexpr const char* retourAutocommit = "SET autocommit = 1";
+    // annulationSi's block ends so.
+    static constexpr const char* finAnnulation = "THEN ROLLBACK; SET autocommit = 1; DO RELEASE_ALL_LOCKS(); END IF; END";
     MYSQL* mysql = nullptr;
     QString hote;
     int port = 0;

@@ -58,7 +58,8 @@ bool ConnexionTransaction::executerEnSuiteSaufAnnulation(const QList<std::pair<Q
 
 QString ConnexionTransaction::annulationSi(const QString& condition)
 {
-    return QStringLiteral("BEGIN NOT ATOMIC IF %1 THEN ROLLBACK; DO RELEASE_ALL_LOCKS(); END IF; END").arg(condition);
+    // Autocommit back on, as after any ROLLBACK on a Galera node (a value it already has elsewhere).
+    return QStringLiteral("BEGIN NOT ATOMIC IF %1 ").arg(condition) + QLatin1String(ConnexionMysql::finAnnulation);
 }
 
 ResultatRequete ConnexionTransaction::executerEtValider(const QString& sql, const QVariantMap& parametres)
@@ -127,7 +128,10 @@ QList<ResultatRequete> ConnexionTransaction::envoyer(const QList<std::pair<QStri
             verrousNommes_ = true;
     for (int essai = 0;; ++essai) {
         QByteArrayList textes;
-        if (!commencee_)
+        if (!commencee_ && c_->noeudGalera)
+            textes << ConnexionMysql::debutTransactionGalera[0] << ConnexionMysql::debutTransactionGalera[1]
+                   << ConnexionMysql::debutTransactionGalera[2];
+        else if (!commencee_)
             textes << debutTransaction;
         textes << enAttente_;
         const int avantDifferees = int(textes.size());
@@ -138,7 +142,9 @@ QList<ResultatRequete> ConnexionTransaction::envoyer(const QList<std::pair<QStri
             textes << c_->texteUnique(sql, p);
         const int principal = int(textes.size());
         if (valider) {
-            textes << validation;
+            textes << (c_->noeudGalera ? ConnexionMysql::validationGalera : validation);
+            if (c_->noeudGalera)
+                textes << ConnexionMysql::retourAutocommit;
             if (verrousNommes_)
                 textes << "SELECT RELEASE_ALL_LOCKS()";
         }
@@ -197,7 +203,9 @@ void ConnexionTransaction::valider()
         envoyer(std::exchange(avecValidation_, {}), true);
         return;
     }
-    QByteArrayList textes{validation};
+    QByteArrayList textes{c_->noeudGalera ? ConnexionMysql::validationGalera : validation};
+    if (c_->noeudGalera)
+        textes << ConnexionMysql::retourAutocommit;
     if (verrousNommes_)
         textes << "SELECT RELEASE_ALL_LOCKS()";
     int reussies = 0;
@@ -226,12 +234,15 @@ void BaseDonnees::executerTransaction(const std::function<void(ConnexionTransact
             } else if (tx.commencee_ && !tx.annulee_) {
                 try {
                     // The release of its named locks goes in the same message.
+                    // And autocommit back on, on a Galera node.
+                    QByteArrayList annulation{"ROLLBACK"};
+                    if ((*e).noeudGalera)
+                        annulation << ConnexionMysql::retourAutocommit;
                     if (tx.verrousNommes_ && !tx.verrousLiberes_) {
-                        (*e).envoyer({"ROLLBACK", "SELECT RELEASE_ALL_LOCKS()"});
+                        annulation << "SELECT RELEASE_ALL_LOCKS()";
                         tx.verrousLiberes_ = true;
-                    } else {
-                        (*e).executer(QStringLiteral("ROLLBACK"), {});
                     }
+                    (*e).envoyer(annulation);
                 } catch (...) {
                     e.jeter(); // a connection that cannot roll back is not reused
                 }
@@ -247,6 +258,9 @@ void BaseDonnees::executerTransaction(const std::function<void(ConnexionTransact
                 e.jeter();
             }
         }
+        // A Galera node's transaction turns autocommit off: a connection left so is not lent again.
+        if (e.active() && (*e).noeudGalera && ((*e).mysql->server_status & SERVER_STATUS_AUTOCOMMIT) == 0)
+            e.jeter();
     } // the connection is back in the pool before the error is passed on
     if (erreur)
         std::rethrow_exception(erreur);
