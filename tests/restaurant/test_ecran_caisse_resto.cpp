@@ -787,3 +787,34 @@ TEST_F(TestEcranCaisseResto, ApresChaqueActionCeQuUnRechargementMontre)
     const QList<LigneCommandeResto> finales = lignes();
     EXPECT_TRUE(std::any_of(finales.begin(), finales.end(), [](const auto& l) { return l.libelle == QStringLiteral("Réduction"); }));
 }
+
+// One more unit of a dish already on the order, from the grid tap to the order shown: the addition's two messages
+// (the lock with its reads, the write with the state and the COMMIT), nothing read before, after or beside them.
+TEST_F(TestEcranCaisseResto, UnPlatDejaCommandeEnDeuxMessages)
+{
+    ouvrirSession(base(), 7);
+    const qint64 alloco = produit(base(), QStringLiteral("Alloco"), 1000, 50);
+    base().executer(QStringLiteral("UPDATE produits SET univers_vente = 'restaurant'"));
+    const qint64 t5 = lireEntier(v(QStringLiteral("SELECT id FROM table_restaurants WHERE numero_table = '5'")));
+    const ProduitResto plat{alloco, QStringLiteral("Alloco"), 1000, QStringLiteral("Simple"), {}};
+    OptionsEcranCaisseResto o;
+    o.apercus = false;
+    o.intervalleRafraichissementMs = o.intervalleVerrouMs = o.intervalleInactiviteMs = 3600000;
+    std::unique_ptr<EcranCaisseResto> ecran;
+    const auto quantite = [&] { return ecran->donnees().commande.lignes.value(0).quantite; };
+    const QStringList envoyes = requetesEnvoyees(
+        [&](BaseDonnees& b) {
+            ecran = std::make_unique<EcranCaisseResto>(b, o);
+            attendre([&] { return !ecran->chargement(); });
+            ecran->choisirTable({t5, QStringLiteral("5"), {}, QStringLiteral("libre")});
+            attendre([&] { return ecran->tableChoisie() == t5 && ecran->donnees().session.has_value(); });
+            ecran->ajouterDepuisGrille(plat);
+            attendre([&] { return quantite() == 1; });
+        },
+        [&](BaseDonnees&) {
+            ecran->ajouterDepuisGrille(plat);
+            attendre([&] { return quantite() == 2; });
+            ecran.reset();
+        });
+    EXPECT_EQ(envoyes.size(), 2) << envoyes.join(u'\n').toStdString();
+}

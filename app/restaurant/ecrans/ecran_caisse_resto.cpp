@@ -106,21 +106,16 @@ void EcranCaisseResto::prendre(Donnees d)
 
 EcranCaisseResto::Donnees EcranCaisseResto::lire(BaseDonnees& base, qint64 u)
 {
-    return lire(base, [&] { return ServiceCaisseResto(base).lireEtat(u); });
-}
-
-EcranCaisseResto::Donnees EcranCaisseResto::lire(BaseDonnees& base, const std::function<EtatCaisseResto()>& etat)
-{
     // Other modules' reads and the products go at once, each on its own pooled connection; the till's own in one message meanwhile.
     const auto enParallele = [](auto f) { return std::async(std::launch::async, std::move(f)); };
     auto serveurs = enParallele([&] { return ServicePanierCaisse(base).listerUtilisateursActifs(); });
     auto fonctionnalites = enParallele([&] { return ServiceParametresCaisse(base).chargerFonctionnalites(true); });
-    // No action changes them: read beside the rest, they need not wait for an addition.
+    // The longest read: beside the rest, it does not lengthen the reload.
     auto produits = enParallele([&] { return ServiceCaisseResto(base).listerProduits(); });
     EtatCaisseResto e;
     std::exception_ptr erreur;
     try {
-        e = etat();
+        e = ServiceCaisseResto(base).lireEtat(u);
     } catch (...) {
         erreur = std::current_exception();
     }

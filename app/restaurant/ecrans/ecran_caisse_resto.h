@@ -57,8 +57,6 @@ public:
     };
     // Everything one reload reads (worker thread; also what the benchmark times).
     static Donnees lire(BaseDonnees& base, qint64 userId);
-    // The same with the till's own reads made by `etat` (an addition that reads them itself).
-    static Donnees lire(BaseDonnees& base, const std::function<EtatCaisseResto()>& etat);
     const Donnees& donnees() const { return donnees_; }
     std::optional<qint64> tableChoisie() const { return tableChoisie_; }
     std::optional<qint64> serveurChoisi() const { return serveurChoisi_; }

@@ -291,34 +291,30 @@ void EcranCaisseResto::ajouterProduit(qint64 produitId, const QList<qint64>& com
     o.serveurId = c.id ? c.serveurId : serveurChoisi_;
     const auto table = c.id ? (c.tableId ? c.tableId : std::nullopt) : tableChoisie_;
     occupe_ = true;
-    // The addition reads the till's state in its own last message, the other reads go beside it: no reload after it.
-    using Sortie = std::pair<QString, std::optional<Donnees>>;
+    // The addition reads the till's state in its own last message: no reload after it. The dishes, the waiters and the
+    // till's switches, which no addition changes, stay as the last load read them.
+    using Sortie = std::pair<QString, EtatCaisseResto>;
     executerAsync(
         this,
-        [s = service_, b = &base_, u = utilisateur(), produitId, table, o]() mutable {
+        [s = service_, u = utilisateur(), produitId, table, o]() mutable {
             Sortie r;
-            bool ajoute = false;
-            try {
-                r.second = lire(*b, [&] {
-                    EtatCaisseResto e;
-                    r.first = s.ajouterProduit(produitId, table, u, o, &e);
-                    ajoute = true;
-                    return e;
-                });
-            } catch (...) {
-                // Another read failed: the reload after it shows the order.
-                if (!ajoute)
-                    throw;
-            }
+            r.first = s.ajouterProduit(produitId, table, u, o, &r.second);
             return r;
         },
         [this](Sortie r) {
-            if (r.second)
-                montrerApresAction(std::move(*r.second), r.first);
-            else {
+            if (r.second.session && !donnees_.session) {
                 afficherMessage(this, r.first);
                 recharger();
+                return;
             }
+            Donnees d;
+            static_cast<EtatCaisseResto&>(d) = std::move(r.second);
+            if (d.session) {
+                d.produits = donnees_.produits;
+                d.serveurs = donnees_.serveurs;
+                d.fonctionnalites = donnees_.fonctionnalites;
+            }
+            montrerApresAction(std::move(d), r.first);
         },
         [this](std::exception_ptr e) {
             afficherMessage(this, texteErreur(e), true);
