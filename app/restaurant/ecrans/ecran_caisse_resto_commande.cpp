@@ -64,8 +64,7 @@ using namespace ecran_caisse_resto;
 QWidget* EcranCaisseResto::construireGrille()
 {
     // Three hundred buttons cost more than the reads: kept while what they show is the same.
-    const QStringList cle{LangueInterface::instance().code(), ContexteDevises::instance().codeBase(),
-                          QString::number(donnees_.session->verrouillee)};
+    const QStringList cle{LangueInterface::instance().code(), montantCaisse(1234.5), QString::number(donnees_.session->verrouillee)};
     if (cadreGrille_ && cle == cleGrille_ && donnees_.produits == produitsGrille_)
         return cadreGrille_;
     cleGrille_ = cle;
@@ -133,8 +132,8 @@ QWidget* EcranCaisseResto::construireGrille()
 
 QWidget* EcranCaisseResto::construirePanneau()
 {
-    // Built once per language and currency, then updated in place: a load changes only the texts and lines that differ.
-    const QString langue = LangueInterface::instance().code() + u'|' + ContexteDevises::instance().codeBase();
+    // Built once per language and money format, then updated in place: a load changes only the texts and lines that differ.
+    const QString langue = LangueInterface::instance().code() + u'|' + montantCaisse(1234.5);
     PanneauCommande& p = panneauCommande_;
     if (!p.cadre || p.langue != langue) {
         p = {};
