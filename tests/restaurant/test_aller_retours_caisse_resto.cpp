@@ -66,12 +66,15 @@ TEST_F(AllerRetoursCaisseRestoTest, AjoutEnPeuDeRequetes)
 TEST_F(AllerRetoursCaisseRestoTest, LAjoutEtLEtatQuIlMontreEnDeuxMessages)
 {
     promotionSeuil(base());
+    ServiceCaisseResto(base()).definirServeur(7, 7, true);
     for (const int i : {0, 1, 1}) {
         SCOPED_TRACE(i);
         const EtatCaisseResto montre = ajouterEtLire(base(), i);
         EXPECT_EQ(vuEtat(montre), vuEtat(ServiceCaisseResto(base()).lireEtat(7)));
-        // The sums read with the order are those the order's own sums read.
+        // The sums read with the order, the kept waiter read with the session: as their own reads give them.
         EXPECT_EQ(montre.sousTotaux, ServiceCaisseResto(base()).sousTotaux(montre.commande.id, 7));
+        EXPECT_EQ(montre.serveurGarde, ServiceCaisseResto(base()).lireServeurParDefaut(7));
+        EXPECT_TRUE(montre.serveurGarde.first);
     }
     EXPECT_EQ(ServiceCaisseResto(base()).lireEtat(7).commande.lignes.size(), 3); // the reduction line
 

@@ -174,9 +174,14 @@ QList<RequeteResto> etat(qint64 userId)
                                             "LIMIT 1)")
                                  .arg(sessionSql);
     const QVariantMap pv{{"u", userId}, {"vd", QString::number(userId)}};
-    return {session(userId), {commande(userId, sessionSql).first, pv}, {lignesCommande(userId, venteSql).first, pv}, tables(),
-            enAttente(userId), serveurGarde(userId),
-            {QStringLiteral("SELECT COUNT(*) AS n FROM commande_client_tables WHERE statut = 'en_attente'"), {}}};
+    // The session's row also carries the kept waiter (as serveurGarde reads him) and the customer orders waiting.
+    const QString sessionEtat = QStringLiteral("SELECT id, numero, statut_verrouillage, (SELECT caisse_serveur_defaut_id FROM users WHERE "
+                                               "id = :u) AS s, (SELECT caisse_serveur_defaut_actif FROM users WHERE id = :u) AS a, "
+                                               "(SELECT COUNT(*) FROM commande_client_tables WHERE statut = 'en_attente') AS n FROM "
+                                               "sessionventes WHERE ")
+                                + conditionSession;
+    return {{sessionEtat, pv}, {commande(userId, sessionSql).first, pv}, {lignesCommande(userId, venteSql).first, pv}, tables(),
+            enAttente(userId)};
 }
 
 EtatCaisseResto etat(const QList<ResultatRequete>& r)
@@ -190,8 +195,8 @@ EtatCaisseResto etat(const QList<ResultatRequete>& r)
         e.sousTotaux = sousTotaux(r[1].lignes);
     e.tables = tables(r[3].lignes);
     e.enAttente = enAttente(r[4].lignes);
-    e.serveurGarde = serveurGarde(r[5].lignes);
-    e.commandesClientsEnAttente = r[6].lignes.isEmpty() ? 0 : lireEntier(r[6].lignes.first().texte(u"n"));
+    e.serveurGarde = serveurGarde(r[0].lignes);
+    e.commandesClientsEnAttente = lireEntier(r[0].lignes.first().texte(u"n"));
     return e;
 }
 

@@ -29,6 +29,7 @@ QList<TableResto> tables(const Lignes& l);
 RequeteResto enAttente(qint64 userId);
 QList<CommandeEnAttenteResto> enAttente(const Lignes& l);
 RequeteResto serveurGarde(qint64 userId);
+// Columns s and a of the first row: serveurGarde's, or etat's session row.
 QPair<bool, std::optional<qint64>> serveurGarde(const Lignes& l);
 // All of EtatCaisseResto: statements that go in one message (last in a transaction, they see its writes).
 QList<RequeteResto> etat(qint64 userId);
