@@ -12,6 +12,7 @@
 #include "till/services/service_verrouillage_caisse.h"
 #include "settings/ecrans/onglet_precommandes.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include <QSignalSpy>
 #include <algorithm>
 #include <future>
+#include <tuple>
 
 using namespace resto_test;
 
@@ -695,6 +697,35 @@ QStringList vu(const EcranCaisseResto::Donnees& d)
     return r;
 }
 
+// What the page shows, top to bottom: each visible label, button and picker with its text and state.
+QStringList vuEcran(const EcranCaisseResto& e)
+{
+    QApplication::sendPostedEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QList<std::pair<QPoint, QString>> vus;
+    for (QWidget* w : e.contenu()->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&e))
+            continue;
+        QString texte;
+        if (const auto* l = qobject_cast<QLabel*>(w))
+            texte = l->text();
+        else if (const auto* b = qobject_cast<QAbstractButton*>(w))
+            texte = b->text() + (!b->isCheckable() ? QString() : b->isChecked() ? QStringLiteral(" [x]") : QStringLiteral(" [ ]"));
+        else if (const auto* c = qobject_cast<QComboBox*>(w))
+            texte = c->currentText() + QStringLiteral(" /%1").arg(c->count());
+        else
+            continue;
+        vus.append({w->mapTo(&e, QPoint()), w->objectName() + u' ' + texte + (w->isEnabled() ? QString() : QStringLiteral(" (off)"))});
+    }
+    std::stable_sort(vus.begin(), vus.end(), [](const auto& a, const auto& b) {
+        return std::tuple(a.first.y(), a.first.x(), a.second) < std::tuple(b.first.y(), b.first.x(), b.second);
+    });
+    QStringList r;
+    for (const auto& [_, texte] : vus)
+        r << texte;
+    return r;
+}
+
 } // namespace
 
 // After each action the till shows what a full reload shows, while waiter 8, on his own
@@ -723,12 +754,15 @@ TEST_F(TestEcranCaisseResto, ApresChaqueActionCeQuUnRechargementMontre)
     auto ecran = ouvrirEcran(sansRafraichissement);
     ecran->choisirTable({t5, QStringLiteral("5"), {}, QStringLiteral("libre")});
     attendre([&] { return ecran->tableChoisie() == t5 && ecran->donnees().session.has_value(); });
-    // Each action, then the screen once it has shown what followed, against a full reload.
+    // Each action, then the screen once it has shown what followed, against a full reload, and its page, updated
+    // in place, against a screen opened on it.
     const auto apres = [&](const char* action, const std::function<void()>& faire, const std::function<bool()>& montre) {
         const int avant = ecran->chargementsTermines();
         faire();
         attendre([&] { return ecran->chargementsTermines() > avant && montre(); });
         EXPECT_EQ(vu(ecran->donnees()), vu(EcranCaisseResto::lire(base(), 7))) << action;
+        const auto neuf = ouvrirEcran(sansRafraichissement);
+        EXPECT_EQ(vuEcran(*ecran), vuEcran(*neuf)) << action;
     };
     const auto lignes = [&] { return ecran->donnees().commande.lignes; };
     autrePoste(alloco);
@@ -741,6 +775,7 @@ TEST_F(TestEcranCaisseResto, ApresChaqueActionCeQuUnRechargementMontre)
     apres("quantité", [&] { ecran->changerQuantite(lignes().first(), 1); }, [&] { return lignes().first().quantite == 3; });
     apres("ajout d'un autre", [&] { ecran->ajouterDepuisGrille({bissap, QStringLiteral("Bissap"), 500, QStringLiteral("Simple"), {}}); },
           [&] { return lignes().size() == 2; });
+    apres("serveur", [&] { ecran->choisirServeur(8); }, [&] { return ecran->donnees().commande.serveurId == 8; });
     autrePoste(bissap);
     apres("retrait", [&] { ecran->annulerLigne(lignes().first(), motif, QString()); }, [&] { return lignes().size() == 1; });
     EXPECT_EQ(lignes().first().libelle, QStringLiteral("Alloco"));
@@ -751,4 +786,35 @@ TEST_F(TestEcranCaisseResto, ApresChaqueActionCeQuUnRechargementMontre)
           [&] { return lignes().size() == 3; });
     const QList<LigneCommandeResto> finales = lignes();
     EXPECT_TRUE(std::any_of(finales.begin(), finales.end(), [](const auto& l) { return l.libelle == QStringLiteral("Réduction"); }));
+}
+
+// One more unit of a dish already on the order, from the grid tap to the order shown: the addition's two messages
+// (the lock with its reads, the write with the state and the COMMIT), nothing read before, after or beside them.
+TEST_F(TestEcranCaisseResto, UnPlatDejaCommandeEnDeuxMessages)
+{
+    ouvrirSession(base(), 7);
+    const qint64 alloco = produit(base(), QStringLiteral("Alloco"), 1000, 50);
+    base().executer(QStringLiteral("UPDATE produits SET univers_vente = 'restaurant'"));
+    const qint64 t5 = lireEntier(v(QStringLiteral("SELECT id FROM table_restaurants WHERE numero_table = '5'")));
+    const ProduitResto plat{alloco, QStringLiteral("Alloco"), 1000, QStringLiteral("Simple"), {}};
+    OptionsEcranCaisseResto o;
+    o.apercus = false;
+    o.intervalleRafraichissementMs = o.intervalleVerrouMs = o.intervalleInactiviteMs = 3600000;
+    std::unique_ptr<EcranCaisseResto> ecran;
+    const auto quantite = [&] { return ecran->donnees().commande.lignes.value(0).quantite; };
+    const QStringList envoyes = requetesEnvoyees(
+        [&](BaseDonnees& b) {
+            ecran = std::make_unique<EcranCaisseResto>(b, o);
+            attendre([&] { return !ecran->chargement(); });
+            ecran->choisirTable({t5, QStringLiteral("5"), {}, QStringLiteral("libre")});
+            attendre([&] { return ecran->tableChoisie() == t5 && ecran->donnees().session.has_value(); });
+            ecran->ajouterDepuisGrille(plat);
+            attendre([&] { return quantite() == 1; });
+        },
+        [&](BaseDonnees&) {
+            ecran->ajouterDepuisGrille(plat);
+            attendre([&] { return quantite() == 2; });
+            ecran.reset();
+        });
+    EXPECT_EQ(envoyes.size(), 2) << envoyes.join(u'\n').toStdString();
 }

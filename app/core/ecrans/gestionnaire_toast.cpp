@@ -267,8 +267,10 @@ private:
     static int hautPile(QWidget* overlay)
     {
         int haut = margePile;
+        // Looked up among the dynamic properties only: a page of hundreds of buttons is walked at every toast.
+        const QByteArray nom(proprieteBandeauHaut);
         for (const QWidget* w : overlay->findChildren<QWidget*>())
-            if (w->property(proprieteBandeauHaut).toBool() && w->isVisibleTo(overlay))
+            if (w->dynamicPropertyNames().contains(nom) && w->property(proprieteBandeauHaut).toBool() && w->isVisibleTo(overlay))
                 haut = qMax(haut, w->mapTo(overlay, QPoint(0, w->height())).y() + margePile / 2);
         return haut;
     }
@@ -295,11 +297,13 @@ private:
     {
         QList<QRect> r;
         for (QWidget* w : overlay->findChildren<QWidget*>()) {
+            // The kind first: the cheapest test, and the one most widgets fail.
+            if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w)
+                && !qobject_cast<QAbstractSpinBox*>(w))
+                continue;
             if (w == this || isAncestorOf(w) || !w->isVisibleTo(overlay) || w->window() != overlay->window())
                 continue;
-            if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)
-                || qobject_cast<QAbstractSpinBox*>(w))
-                r << QRect(w->mapTo(overlay, QPoint(0, 0)), w->size());
+            r << QRect(w->mapTo(overlay, QPoint(0, 0)), w->size());
         }
         return r;
     }
@@ -323,7 +327,10 @@ private:
         qsizetype moins = std::numeric_limits<qsizetype>::max();
         for (const QPoint& p : std::as_const(places)) {
             const QRect zone(p, taille);
-            const qsizetype n = std::count_if(occupes.begin(), occupes.end(), [&](const QRect& c) { return c.intersects(zone); });
+            // Counted only as far as the best place so far: a place covering as many cannot replace it.
+            qsizetype n = 0;
+            for (auto c = occupes.begin(); c != occupes.end() && n < moins; ++c)
+                n += c->intersects(zone);
             if (n == 0)
                 return p;
             if (n < moins) {

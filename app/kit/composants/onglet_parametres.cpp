@@ -105,6 +105,11 @@ void OngletParametres::afficher()
         }
     } else {
         QWidget* nouveau = construireContenu();
+        // A tab may bring back the content shown, updated in place.
+        if (nouveau == contenu_) {
+            pile_->setCurrentWidget(nouveau);
+            return;
+        }
         pile_->addWidget(nouveau);
         pile_->setCurrentWidget(nouveau);
         if (contenu_) {

@@ -48,7 +48,8 @@ protected:
             return [appliquer, donnees]() mutable { appliquer(std::move(*donnees)); };
         };
     }
-    // The tab's content from the data held (UI thread), built anew after each load.
+    // The tab's content from the data held (UI thread), built anew after each load,
+    // or the content shown (contenu()) once the tab has updated it in place.
     virtual QWidget* construireContenu() = 0;
 
     // Starts the first load; the tab calls it once its own set-up is done.

@@ -106,21 +106,16 @@ void EcranCaisseResto::prendre(Donnees d)
 
 EcranCaisseResto::Donnees EcranCaisseResto::lire(BaseDonnees& base, qint64 u)
 {
-    return lire(base, [&] { return ServiceCaisseResto(base).lireEtat(u); });
-}
-
-EcranCaisseResto::Donnees EcranCaisseResto::lire(BaseDonnees& base, const std::function<EtatCaisseResto()>& etat)
-{
     // Other modules' reads and the products go at once, each on its own pooled connection; the till's own in one message meanwhile.
     const auto enParallele = [](auto f) { return std::async(std::launch::async, std::move(f)); };
     auto serveurs = enParallele([&] { return ServicePanierCaisse(base).listerUtilisateursActifs(); });
     auto fonctionnalites = enParallele([&] { return ServiceParametresCaisse(base).chargerFonctionnalites(true); });
-    // No action changes them: read beside the rest, they need not wait for an addition.
+    // The longest read: beside the rest, it does not lengthen the reload.
     auto produits = enParallele([&] { return ServiceCaisseResto(base).listerProduits(); });
     EtatCaisseResto e;
     std::exception_ptr erreur;
     try {
-        e = etat();
+        e = ServiceCaisseResto(base).lireEtat(u);
     } catch (...) {
         erreur = std::current_exception();
     }
@@ -180,10 +175,47 @@ QWidget* EcranCaisseResto::construireContenu()
 {
     if (!donnees_.session)
         return construirePorte();
+    // A page still shown is kept: only the parts whose data changed are built again.
+    if (page_ && contenu() == page_ && barre_ && cadreAffiche_ && panneau_) {
+        remplacer(barre_, construireBarre());
+        remplacer(cadreAffiche_, construireGrille());
+        remplacer(panneau_, construirePanneau());
+        return page_;
+    }
     auto* page = new QWidget();
     auto* colonne = colonnePage(page, 8);
-    // Top bar.
-    auto* barre = new QHBoxLayout();
+    barre_ = construireBarre();
+    colonne->addWidget(barre_);
+    auto* corps = new QHBoxLayout();
+    cadreAffiche_ = construireGrille();
+    corps->addWidget(cadreAffiche_, 3);
+    panneau_ = construirePanneau();
+    corps->addWidget(panneau_, 2);
+    colonne->addLayout(corps, 1);
+    page_ = page;
+    return page;
+}
+
+void EcranCaisseResto::remplacer(QPointer<QWidget>& partie, QWidget* nouvelle)
+{
+    if (partie == nouvelle)
+        return;
+    delete page_->layout()->replaceWidget(partie, nouvelle, Qt::FindChildrenRecursively);
+    partie->deleteLater();
+    partie = nouvelle;
+}
+
+QWidget* EcranCaisseResto::construireBarre()
+{
+    const QStringList cle{LangueInterface::instance().code(), paletteCorvelle().erreur.name(), QString::number(donnees_.session->verrouillee),
+                          QString::number(occupe_), QString::number(donnees_.enAttente.size()),
+                          QString::number(donnees_.commandesClientsEnAttente)};
+    if (barre_ && cle == cleBarre_)
+        return barre_;
+    cleBarre_ = cle;
+    auto* cadre = new QWidget();
+    auto* barre = new QHBoxLayout(cadre);
+    barre->setContentsMargins(0, 0, 0, 0);
     QString titre = traduire(QStringLiteral("Caisse Resto"));
     if (donnees_.session->verrouillee)
         titre += QStringLiteral(" — ") + traduire(QStringLiteral("Session verrouillée"));
@@ -241,11 +273,5 @@ QWidget* EcranCaisseResto::construireContenu()
     badge->move(cloche->width() - badge->width(), 0);
     badge->setVisible(attenteClients > 0);
     barre->addWidget(cloche);
-    colonne->addLayout(barre);
-
-    auto* corps = new QHBoxLayout();
-    corps->addWidget(construireGrille(), 3);
-    corps->addWidget(construirePanneau(), 2);
-    colonne->addLayout(corps, 1);
-    return page;
+    return cadre;
 }

@@ -8,6 +8,7 @@
 #include "till/services/service_panier_caisse.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QDialog>
 #include <QPointer>
 #include <functional>
@@ -15,7 +16,11 @@
 
 class DialogueAlerte;
 class QGridLayout;
+class QLabel;
 class QLineEdit;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
 class QMenu;
 class DialogueAlerte;
 class QTimer;
@@ -52,8 +57,6 @@ public:
     };
     // Everything one reload reads (worker thread; also what the benchmark times).
     static Donnees lire(BaseDonnees& base, qint64 userId);
-    // The same with the till's own reads made by `etat` (an addition that reads them itself).
-    static Donnees lire(BaseDonnees& base, const std::function<EtatCaisseResto()>& etat);
     const Donnees& donnees() const { return donnees_; }
     std::optional<qint64> tableChoisie() const { return tableChoisie_; }
     std::optional<qint64> serveurChoisi() const { return serveurChoisi_; }
@@ -109,8 +112,12 @@ protected:
 private:
     // The float typed on the door page, until a session opens.
     QWidget* construirePorte();
+    // The top bar, kept while what it shows is the same.
+    QWidget* construireBarre();
     QWidget* construireGrille();
     QWidget* construirePanneau();
+    // Puts `nouvelle` where `partie` is in the page, the old one deleted.
+    void remplacer(QPointer<QWidget>& partie, QWidget* nouvelle);
     QWidget* construireRangeeServeur();
     void enregistrerServeur(std::optional<bool> garder);
     void reimprimer(qint64 venteId);
@@ -138,6 +145,37 @@ private:
     // The product grid as last built, and what it showed.
     QPointer<QWidget> cadreGrille_;
     QStringList cleGrille_;
+    QList<ProduitResto> produitsGrille_;
+    // The page shown and its parts, replaced one by one when their data changed.
+    QPointer<QWidget> page_;
+    QPointer<QWidget> barre_;
+    QStringList cleBarre_;
+    QPointer<QWidget> cadreAffiche_;
+    QPointer<QWidget> panneau_;
+    // The order panel's widgets that a load updates; its lines by what they show.
+    struct PanneauCommande {
+        QPointer<QWidget> cadre;
+        QString langue;
+        QLabel* entete = nullptr;
+        QVBoxLayout* serveur = nullptr;
+        QPointer<QWidget> rangee;
+        QLabel* vide = nullptr;
+        QScrollArea* zone = nullptr;
+        QVBoxLayout* lignes = nullptr;
+        QHash<QString, QWidget*> lignesParCle;
+        QLabel* ht = nullptr;
+        QLabel* tva = nullptr;
+        QLabel* total = nullptr;
+        QPushButton* cuisine = nullptr;
+        QPushButton* actions = nullptr;
+        QPushButton* payer = nullptr;
+    };
+    void afficherLignes(PanneauCommande& p);
+    QWidget* construireLigne(const LigneCommandeResto& ligne);
+    PanneauCommande panneauCommande_;
+    // The waiter row as last built, and what it showed.
+    QPointer<QWidget> rangeeServeur_;
+    QStringList cleServeur_;
     // Lock guard.
     void afficherDialogueDeverrouillage();
     void verifierInactivite();

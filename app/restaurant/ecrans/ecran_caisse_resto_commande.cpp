@@ -64,13 +64,11 @@ using namespace ecran_caisse_resto;
 QWidget* EcranCaisseResto::construireGrille()
 {
     // Three hundred buttons cost more than the reads: kept while what they show is the same.
-    QStringList cle{LangueInterface::instance().code(), ContexteDevises::instance().codeBase(),
-                    QString::number(donnees_.session->verrouillee)};
-    for (const ProduitResto& p : donnees_.produits)
-        cle << QString::number(p.id) << p.libelle << QString::number(p.prix, 'g', 17) << p.categorie << p.typeProduit;
-    if (cadreGrille_ && cle == cleGrille_)
+    const QStringList cle{LangueInterface::instance().code(), montantCaisse(1234.5), QString::number(donnees_.session->verrouillee)};
+    if (cadreGrille_ && cle == cleGrille_ && donnees_.produits == produitsGrille_)
         return cadreGrille_;
     cleGrille_ = cle;
+    produitsGrille_ = donnees_.produits;
     auto* cadre = new QWidget();
     cadreGrille_ = cadre;
     auto* l = new QVBoxLayout(cadre);
@@ -134,17 +132,65 @@ QWidget* EcranCaisseResto::construireGrille()
 
 QWidget* EcranCaisseResto::construirePanneau()
 {
+    // Built once per language and money format, then updated in place: a load changes only the texts and lines that differ.
+    const QString langue = LangueInterface::instance().code() + u'|' + montantCaisse(1234.5);
+    PanneauCommande& p = panneauCommande_;
+    if (!p.cadre || p.langue != langue) {
+        p = {};
+        p.langue = langue;
+        auto* panneau = new QWidget();
+        p.cadre = panneau;
+        panneau->setObjectName(QStringLiteral("panneauCommande"));
+        auto* l = new QVBoxLayout(panneau);
+        l->setContentsMargins(0, 0, 0, 0);
+        auto* titre = new QLabel(texteCle(QStringLiteral("current_order")));
+        QFont f = titre->font();
+        f.setBold(true);
+        f.setPointSize(14);
+        titre->setFont(f);
+        l->addWidget(titre);
+        p.entete = new QLabel();
+        p.entete->setObjectName(QStringLiteral("enteteCommande"));
+        l->addWidget(p.entete);
+        p.serveur = new QVBoxLayout();
+        p.serveur->setContentsMargins(0, 0, 0, 0);
+        l->addLayout(p.serveur);
+        p.vide = new QLabel(texteCle(QStringLiteral("empty_cart")) + u'\n' + texteCle(QStringLiteral("select_dishes")));
+        p.vide->setObjectName(QStringLiteral("panierVide"));
+        p.vide->setAlignment(Qt::AlignCenter);
+        l->addWidget(p.vide, 1);
+        p.zone = new QScrollArea();
+        p.zone->setWidgetResizable(true);
+        p.zone->setFrameShape(QFrame::NoFrame);
+        auto* lignes = new QWidget();
+        p.lignes = new QVBoxLayout(lignes);
+        p.zone->setWidget(lignes);
+        l->addWidget(p.zone, 1);
+        p.ht = new QLabel();
+        l->addWidget(p.ht);
+        p.tva = new QLabel();
+        l->addWidget(p.tva);
+        p.total = new QLabel();
+        p.total->setObjectName(QStringLiteral("totalCommande"));
+        QFont ft = p.total->font();
+        ft.setBold(true);
+        ft.setPointSize(14);
+        p.total->setFont(ft);
+        l->addWidget(p.total);
+        auto* rangeeBoutons = new QHBoxLayout();
+        p.cuisine = bouton(texteCle(QStringLiteral("send_kitchen")), RoleBouton::Tonal, [this] { envoyerEnCuisine(); });
+        p.cuisine->setObjectName(QStringLiteral("boutonCuisine"));
+        rangeeBoutons->addWidget(p.cuisine);
+        p.actions = bouton(texteCle(QStringLiteral("actions")), RoleBouton::Contour, {});
+        p.actions->setObjectName(QStringLiteral("boutonActions"));
+        connect(p.actions, &QPushButton::clicked, this, &EcranCaisseResto::ouvrirMenuActions);
+        rangeeBoutons->addWidget(p.actions);
+        l->addLayout(rangeeBoutons);
+        p.payer = bouton(texteCle(QStringLiteral("proceed_payment")).toUpper(), RoleBouton::Plein, [this] { ouvrirPaiement(); });
+        p.payer->setObjectName(QStringLiteral("boutonPaiement"));
+        l->addWidget(p.payer);
+    }
     const CommandeResto& c = donnees_.commande;
-    auto* panneau = new QWidget();
-    panneau->setObjectName(QStringLiteral("panneauCommande"));
-    auto* l = new QVBoxLayout(panneau);
-    l->setContentsMargins(0, 0, 0, 0);
-    auto* titre = new QLabel(texteCle(QStringLiteral("current_order")));
-    QFont f = titre->font();
-    f.setBold(true);
-    f.setPointSize(14);
-    titre->setFont(f);
-    l->addWidget(titre);
     QString table = !c.id            ? traduire(QStringLiteral("Aucune table"))
                     : c.numeroTable ? traduire(QStringLiteral("Table ")) + *c.numeroTable
                                     : traduire(QStringLiteral("À emporter"));
@@ -156,84 +202,83 @@ QWidget* EcranCaisseResto::construirePanneau()
     QString entete = c.id ? c.numvente + QStringLiteral(" — ") + table : table;
     if (c.statutCuisine)
         entete += QStringLiteral(" • ") + traduire(libelleStatutTable(*c.statutCuisine));
-    auto* sous = new QLabel(entete);
-    sous->setObjectName(QStringLiteral("enteteCommande"));
-    l->addWidget(sous);
-    if (donnees_.fonctionnalites.afficherServeurResto)
-        l->addWidget(construireRangeeServeur());
-
-    if (c.lignes.isEmpty()) {
-        auto* vide = new QLabel(texteCle(QStringLiteral("empty_cart")) + u'\n' + texteCle(QStringLiteral("select_dishes")));
-        vide->setObjectName(QStringLiteral("panierVide"));
-        vide->setAlignment(Qt::AlignCenter);
-        l->addWidget(vide, 1);
-    } else {
-        auto* zone = new QScrollArea();
-        zone->setWidgetResizable(true);
-        zone->setFrameShape(QFrame::NoFrame);
-        auto* lignes = new QWidget();
-        auto* ll = new QVBoxLayout(lignes);
-        for (const LigneCommandeResto& x : c.lignes) {
-            QList<QWidget*> actions;
-            if (!x.envoyeeCuisine) {
-                auto* moins = bouton(QStringLiteral("−"), RoleBouton::Texte, [this, x] { changerQuantite(x, -1); });
-                moins->setObjectName(QStringLiteral("moins"));
-                moins->setEnabled(x.quantite > 1);
-                auto* plus = bouton(QStringLiteral("+"), RoleBouton::Texte, [this, x] { changerQuantite(x, 1); });
-                plus->setObjectName(QStringLiteral("plus"));
-                actions << moins << plus;
-            } else if (!x.servie) {
-                auto* servi = boutonIcone(iconeKit(IconeKit::Valide), texteCle(QStringLiteral("mark_served")),
-                                          [this, x] { marquerLigneServie(x); });
-                servi->setObjectName(QStringLiteral("marquerServi"));
-                actions << servi;
-            }
-            auto* annuler = boutonIcone(iconeKit(IconeKit::Supprimer), texteCle(QStringLiteral("cancel")), [this, x] { demanderAnnulation(x); });
-            annuler->setObjectName(QStringLiteral("annulerLigne"));
-            actions << annuler;
-            for (QWidget* a : actions)
-                a->setEnabled(a->isEnabled() && !occupe_);
-            QString etat = formaterQuantiteAffichee(x.quantite) + QStringLiteral(" × ") + montantCaisse(x.prixUnitaire);
-            if (x.servie)
-                etat += QStringLiteral(" • ") + texteCle(QStringLiteral("served"));
-            else if (x.envoyeeCuisine)
-                etat += QStringLiteral(" • ") + texteCle(QStringLiteral("in_kitchen"));
-            auto* ligne = ligneReglage(nullptr, x.libelle + QStringLiteral("  ") + montantCaisse(x.total), etat, actions);
-            ligne->setObjectName(QStringLiteral("ligneCommande"));
-            ll->addWidget(ligne);
+    p.entete->setText(entete);
+    QWidget* rangee = donnees_.fonctionnalites.afficherServeurResto ? construireRangeeServeur() : nullptr;
+    if (p.rangee != rangee) {
+        if (p.rangee) {
+            p.rangee->hide();
+            p.rangee->deleteLater();
         }
-        ll->addStretch(1);
-        zone->setWidget(lignes);
-        l->addWidget(zone, 1);
+        if (rangee)
+            p.serveur->addWidget(rangee);
+        p.rangee = rangee;
     }
+    afficherLignes(p);
+    p.vide->setVisible(c.lignes.isEmpty());
+    p.zone->setVisible(!c.lignes.isEmpty());
     const bool sousTotal = c.id && (donnees_.sousTotaux.first != 0 || donnees_.sousTotaux.second != 0);
-    l->addWidget(new QLabel(texteCle(QStringLiteral("subtotal_ht")) + QStringLiteral(" : ")
-                            + montantCaisse(sousTotal ? donnees_.sousTotaux.first : c.total)));
-    l->addWidget(new QLabel(texteCle(QStringLiteral("vat")) + QStringLiteral(" : ") + montantCaisse(sousTotal ? donnees_.sousTotaux.second : 0)));
-    auto* total = new QLabel(texteCle(QStringLiteral("total_ttc_caps")) + QStringLiteral(" : ") + montantCaisse(c.total));
-    total->setObjectName(QStringLiteral("totalCommande"));
-    QFont ft = total->font();
-    ft.setBold(true);
-    ft.setPointSize(14);
-    total->setFont(ft);
-    l->addWidget(total);
+    p.ht->setText(texteCle(QStringLiteral("subtotal_ht")) + QStringLiteral(" : ") + montantCaisse(sousTotal ? donnees_.sousTotaux.first : c.total));
+    p.tva->setText(texteCle(QStringLiteral("vat")) + QStringLiteral(" : ") + montantCaisse(sousTotal ? donnees_.sousTotaux.second : 0));
+    p.total->setText(texteCle(QStringLiteral("total_ttc_caps")) + QStringLiteral(" : ") + montantCaisse(c.total));
+    p.cuisine->setEnabled(!occupe_ && c.id);
+    p.actions->setEnabled(!occupe_);
+    p.payer->setEnabled(!occupe_ && c.id && !c.lignes.isEmpty());
+    return p.cadre;
+}
 
-    auto* rangeeBoutons = new QHBoxLayout();
-    auto* cuisine = bouton(texteCle(QStringLiteral("send_kitchen")), RoleBouton::Tonal, [this] { envoyerEnCuisine(); });
-    cuisine->setObjectName(QStringLiteral("boutonCuisine"));
-    cuisine->setEnabled(!occupe_ && c.id);
-    rangeeBoutons->addWidget(cuisine);
-    auto* actions = bouton(texteCle(QStringLiteral("actions")), RoleBouton::Contour, {});
-    actions->setObjectName(QStringLiteral("boutonActions"));
-    connect(actions, &QPushButton::clicked, this, &EcranCaisseResto::ouvrirMenuActions);
-    actions->setEnabled(!occupe_);
-    rangeeBoutons->addWidget(actions);
-    l->addLayout(rangeeBoutons);
-    auto* payer = bouton(texteCle(QStringLiteral("proceed_payment")).toUpper(), RoleBouton::Plein, [this] { ouvrirPaiement(); });
-    payer->setObjectName(QStringLiteral("boutonPaiement"));
-    payer->setEnabled(!occupe_ && c.id && !c.lignes.isEmpty());
-    l->addWidget(payer);
-    return panneau;
+void EcranCaisseResto::afficherLignes(PanneauCommande& p)
+{
+    // A line shown as before keeps its widget; the others are built, those gone are deleted.
+    QHash<QString, QWidget*> gardees;
+    while (QLayoutItem* item = p.lignes->takeAt(0))
+        delete item;
+    for (const LigneCommandeResto& x : donnees_.commande.lignes) {
+        const QString cle = QStringList{QString::number(occupe_), QString::number(x.id), x.libelle, QString::number(x.quantite, 'g', 17),
+                                        QString::number(x.prixUnitaire, 'g', 17), QString::number(x.total, 'g', 17),
+                                        QString::number(x.envoyeeCuisine), QString::number(x.servie)}
+                                .join(u'\x1f');
+        QWidget* ligne = p.lignesParCle.take(cle);
+        if (!ligne)
+            ligne = construireLigne(x);
+        p.lignes->addWidget(ligne);
+        gardees.insert(cle, ligne);
+    }
+    p.lignes->addStretch(1);
+    for (QWidget* ancienne : std::as_const(p.lignesParCle)) {
+        ancienne->hide();
+        ancienne->deleteLater();
+    }
+    p.lignesParCle = std::move(gardees);
+}
+
+QWidget* EcranCaisseResto::construireLigne(const LigneCommandeResto& x)
+{
+    QList<QWidget*> actions;
+    if (!x.envoyeeCuisine) {
+        auto* moins = bouton(QStringLiteral("−"), RoleBouton::Texte, [this, x] { changerQuantite(x, -1); });
+        moins->setObjectName(QStringLiteral("moins"));
+        moins->setEnabled(x.quantite > 1);
+        auto* plus = bouton(QStringLiteral("+"), RoleBouton::Texte, [this, x] { changerQuantite(x, 1); });
+        plus->setObjectName(QStringLiteral("plus"));
+        actions << moins << plus;
+    } else if (!x.servie) {
+        auto* servi = boutonIcone(iconeKit(IconeKit::Valide), texteCle(QStringLiteral("mark_served")), [this, x] { marquerLigneServie(x); });
+        servi->setObjectName(QStringLiteral("marquerServi"));
+        actions << servi;
+    }
+    auto* annuler = boutonIcone(iconeKit(IconeKit::Supprimer), texteCle(QStringLiteral("cancel")), [this, x] { demanderAnnulation(x); });
+    annuler->setObjectName(QStringLiteral("annulerLigne"));
+    actions << annuler;
+    for (QWidget* a : actions)
+        a->setEnabled(a->isEnabled() && !occupe_);
+    QString etat = formaterQuantiteAffichee(x.quantite) + QStringLiteral(" × ") + montantCaisse(x.prixUnitaire);
+    if (x.servie)
+        etat += QStringLiteral(" • ") + texteCle(QStringLiteral("served"));
+    else if (x.envoyeeCuisine)
+        etat += QStringLiteral(" • ") + texteCle(QStringLiteral("in_kitchen"));
+    auto* ligne = ligneReglage(nullptr, x.libelle + QStringLiteral("  ") + montantCaisse(x.total), etat, actions);
+    ligne->setObjectName(QStringLiteral("ligneCommande"));
+    return ligne;
 }
 
 void EcranCaisseResto::ajouterProduit(qint64 produitId, const QList<qint64>& complements)
@@ -245,34 +290,30 @@ void EcranCaisseResto::ajouterProduit(qint64 produitId, const QList<qint64>& com
     o.serveurId = c.id ? c.serveurId : serveurChoisi_;
     const auto table = c.id ? (c.tableId ? c.tableId : std::nullopt) : tableChoisie_;
     occupe_ = true;
-    // The addition reads the till's state in its own last message, the other reads go beside it: no reload after it.
-    using Sortie = std::pair<QString, std::optional<Donnees>>;
+    // The addition reads the till's state in its own last message: no reload after it. The dishes, the waiters and the
+    // till's switches, which no addition changes, stay as the last load read them.
+    using Sortie = std::pair<QString, EtatCaisseResto>;
     executerAsync(
         this,
-        [s = service_, b = &base_, u = utilisateur(), produitId, table, o]() mutable {
+        [s = service_, u = utilisateur(), produitId, table, o]() mutable {
             Sortie r;
-            bool ajoute = false;
-            try {
-                r.second = lire(*b, [&] {
-                    EtatCaisseResto e;
-                    r.first = s.ajouterProduit(produitId, table, u, o, &e);
-                    ajoute = true;
-                    return e;
-                });
-            } catch (...) {
-                // Another read failed: the reload after it shows the order.
-                if (!ajoute)
-                    throw;
-            }
+            r.first = s.ajouterProduit(produitId, table, u, o, &r.second);
             return r;
         },
         [this](Sortie r) {
-            if (r.second)
-                montrerApresAction(std::move(*r.second), r.first);
-            else {
+            if (r.second.session && !donnees_.session) {
                 afficherMessage(this, r.first);
                 recharger();
+                return;
             }
+            Donnees d;
+            static_cast<EtatCaisseResto&>(d) = std::move(r.second);
+            if (d.session) {
+                d.produits = donnees_.produits;
+                d.serveurs = donnees_.serveurs;
+                d.fonctionnalites = donnees_.fonctionnalites;
+            }
+            montrerApresAction(std::move(d), r.first);
         },
         [this](std::exception_ptr e) {
             afficherMessage(this, texteErreur(e), true);
@@ -419,7 +460,23 @@ void EcranCaisseResto::marquerLigneServie(const LigneCommandeResto& ligne)
 
 QWidget* EcranCaisseResto::construireRangeeServeur()
 {
+    QStringList cle{LangueInterface::instance().code(), QString::number(occupe_), QString::number(garderServeur_),
+                    serveurChoisi_ ? QString::number(*serveurChoisi_) : QString()};
+    for (const ChoixIdLibelle& s : donnees_.serveurs)
+        cle << QString::number(s.id) << s.libelle;
+    // Kept only while its picker and pin still show what they were built with (a click changes them at once).
+    const auto intacte = [this] {
+        const auto* liste = rangeeServeur_->findChild<QComboBox*>(QStringLiteral("choixServeur"));
+        const auto* epingle = rangeeServeur_->findChild<QToolButton*>(QStringLiteral("epingleServeur"));
+        const QVariant id = liste ? liste->currentData() : QVariant();
+        return liste && epingle && epingle->isChecked() == garderServeur_
+               && (id.isValid() ? std::optional<qint64>(id.toLongLong()) : std::nullopt) == serveurChoisi_;
+    };
+    if (rangeeServeur_ && cle == cleServeur_ && intacte())
+        return rangeeServeur_;
+    cleServeur_ = cle;
     auto* rangee = new QWidget();
+    rangeeServeur_ = rangee;
     rangee->setObjectName(QStringLiteral("rangeeServeur"));
     auto* h = new QHBoxLayout(rangee);
     h->setContentsMargins(0, 0, 0, 0);

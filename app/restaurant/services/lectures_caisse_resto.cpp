@@ -10,6 +10,11 @@ namespace {
 
 const QString conditionSession = QStringLiteral("vendeur = :vd AND type_caisse = 'resto' AND statut = 'Ouvert' AND "
                                                 "statutMontantTrouveCaisse = 'confirmer' ORDER BY id LIMIT 1");
+// The open lines of the order `%1` (an SQL expression), and their sums with and without tax.
+const QString lignesOuvertes = QStringLiteral("FROM caisse_resto_temps c LEFT JOIN produits p ON p.id = c.produit_id WHERE "
+                                              "c.vente_id = %1 AND c.user_id = :u AND c.statut = 'encours'");
+const QString sommeTtc = QStringLiteral("COALESCE(SUM(c.totalGeneral), 0)");
+const QString sommeHt = QStringLiteral("COALESCE(SUM(c.totalGeneral / (1 + COALESCE(p.tva, 0) / 100)), 0)");
 
 } // namespace
 
@@ -29,18 +34,21 @@ std::optional<SessionResto> session(const Lignes& l)
 
 RequeteResto commande(qint64 userId, const QString& sessionSql)
 {
-    return {QStringLiteral("SELECT v.*, t.numero_table FROM ventes v LEFT JOIN table_restaurants t ON t.id = v.table_id WHERE "
-                           "v.user_id = :u AND v.type_caisse = 'resto' AND v.session_id = %1 AND v.statut = 'encours' AND "
-                           "v.deleted_at IS NULL ORDER BY v.id LIMIT 1")
-                .arg(sessionSql),
+    // Its sums go with it, as sousTotaux reads them: no statement of their own.
+    const QString sommes = lignesOuvertes.arg(QStringLiteral("v.id"));
+    return {QStringLiteral("SELECT v.id, v.numvente, v.table_id, v.serveur_id, v.statut_cuisine, v.couverts, t.numero_table, "
+                           "(SELECT %2 %4) AS ttc, (SELECT %3 %4) AS ht FROM ventes v LEFT JOIN table_restaurants t ON t.id = "
+                           "v.table_id WHERE v.user_id = :u AND v.type_caisse = 'resto' AND v.session_id = %1 AND v.statut = "
+                           "'encours' AND v.deleted_at IS NULL ORDER BY v.id LIMIT 1")
+                .arg(sessionSql, sommeTtc, sommeHt, sommes),
             {{"u", userId}}};
 }
 
 RequeteResto lignesCommande(qint64 userId, const QString& venteSql)
 {
-    return {QStringLiteral("SELECT c.*, p.libelle FROM caisse_resto_temps c LEFT JOIN produits p ON p.id = c.produit_id WHERE "
-                           "c.vente_id = %1 AND c.user_id = :u AND c.statut = 'encours' ORDER BY c.created_at DESC, c.id DESC")
-                .arg(venteSql),
+    return {QStringLiteral("SELECT c.id, c.produit_id, c.quantiteVendue, c.prixUnitaire, c.totalGeneral, c.envoye_cuisine_at, "
+                           "c.servie_at, p.libelle ")
+                + lignesOuvertes.arg(venteSql) + QStringLiteral(" ORDER BY c.created_at DESC, c.id DESC"),
             {{"u", userId}}};
 }
 
@@ -75,11 +83,7 @@ CommandeResto commande(const Lignes& vente, const Lignes& lignes)
 
 RequeteResto sousTotaux(qint64 userId, const QString& venteSql)
 {
-    return {QStringLiteral("SELECT COALESCE(SUM(c.totalGeneral), 0) AS ttc, COALESCE(SUM(c.totalGeneral / (1 + COALESCE(p.tva, 0) "
-                           "/ 100)), 0) AS ht FROM caisse_resto_temps c LEFT JOIN produits p ON p.id = c.produit_id WHERE "
-                           "c.vente_id = %1 AND c.user_id = :u AND c.statut = 'encours'")
-                .arg(venteSql),
-            {{"u", userId}}};
+    return {QStringLiteral("SELECT %1 AS ttc, %2 AS ht ").arg(sommeTtc, sommeHt) + lignesOuvertes.arg(venteSql), {{"u", userId}}};
 }
 
 QPair<double, double> sousTotaux(const Lignes& l)
@@ -114,7 +118,9 @@ QList<ProduitResto> produits(const Lignes& l)
 
 RequeteResto tables()
 {
-    return {QStringLiteral("SELECT * FROM table_restaurants WHERE deleted_at IS NULL ORDER BY zone, ordre, id"), {}};
+    return {QStringLiteral("SELECT id, numero_table, nom, statut FROM table_restaurants WHERE deleted_at IS NULL ORDER BY zone, "
+                           "ordre, id"),
+            {}};
 }
 
 QList<TableResto> tables(const Lignes& l)
@@ -168,9 +174,14 @@ QList<RequeteResto> etat(qint64 userId)
                                             "LIMIT 1)")
                                  .arg(sessionSql);
     const QVariantMap pv{{"u", userId}, {"vd", QString::number(userId)}};
-    return {session(userId), {commande(userId, sessionSql).first, pv}, {lignesCommande(userId, venteSql).first, pv},
-            {sousTotaux(userId, venteSql).first, pv}, tables(), enAttente(userId), serveurGarde(userId),
-            {QStringLiteral("SELECT COUNT(*) AS n FROM commande_client_tables WHERE statut = 'en_attente'"), {}}};
+    // The session's row also carries the kept waiter (as serveurGarde reads him) and the customer orders waiting.
+    const QString sessionEtat = QStringLiteral("SELECT id, numero, statut_verrouillage, (SELECT caisse_serveur_defaut_id FROM users WHERE "
+                                               "id = :u) AS s, (SELECT caisse_serveur_defaut_actif FROM users WHERE id = :u) AS a, "
+                                               "(SELECT COUNT(*) FROM commande_client_tables WHERE statut = 'en_attente') AS n FROM "
+                                               "sessionventes WHERE ")
+                                + conditionSession;
+    return {{sessionEtat, pv}, {commande(userId, sessionSql).first, pv}, {lignesCommande(userId, venteSql).first, pv}, tables(),
+            enAttente(userId)};
 }
 
 EtatCaisseResto etat(const QList<ResultatRequete>& r)
@@ -181,11 +192,11 @@ EtatCaisseResto etat(const QList<ResultatRequete>& r)
         return e;
     e.commande = commande(r[1].lignes, r[2].lignes);
     if (e.commande.id)
-        e.sousTotaux = sousTotaux(r[3].lignes);
-    e.tables = tables(r[4].lignes);
-    e.enAttente = enAttente(r[5].lignes);
-    e.serveurGarde = serveurGarde(r[6].lignes);
-    e.commandesClientsEnAttente = r[7].lignes.isEmpty() ? 0 : lireEntier(r[7].lignes.first().texte(u"n"));
+        e.sousTotaux = sousTotaux(r[1].lignes);
+    e.tables = tables(r[3].lignes);
+    e.enAttente = enAttente(r[4].lignes);
+    e.serveurGarde = serveurGarde(r[0].lignes);
+    e.commandesClientsEnAttente = lireEntier(r[0].lignes.first().texte(u"n"));
     return e;
 }
 

@@ -95,6 +95,7 @@ struct ProduitResto {
     double prix = 0;
     QString typeProduit;
     QString categorie;
+    bool operator==(const ProduitResto&) const = default;
 };
 
 struct SessionResto {
