@@ -147,6 +147,9 @@ TEST_F(GuichetsTest, CoursesEntreDeuxPostes)
     // An entry racing the point submission is either counted in the point or refused, on two nodes of a cluster too.
     for (int essai = 0; essai < 10; ++essai) {
         QString erreurEntree, erreurPoint;
+        // The two nodes have applied the last round's rejection before they read the session.
+        attendreNoeudAJour(parametresNoeud(essai));
+        attendreNoeudAJour(parametresNoeud(essai + 1));
         BaseDonnees a, b;
         a.connecter(parametresNoeud(essai));
         b.connecter(parametresNoeud(essai + 1));
