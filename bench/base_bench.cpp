@@ -90,15 +90,13 @@ void ecrireEtConnecter(BaseDonnees& base, qint64 id, const QString& profil, cons
     base.executer(QStringLiteral("INSERT INTO users (id, name, profile, group_id, statut, created_at, updated_at) VALUES (:id, :n, :pr, :g, "
                                  "'ac', NOW(), NOW()) ON DUPLICATE KEY UPDATE profile = VALUES(profile), group_id = VALUES(group_id), statut = 'ac'"),
                   {{"id", id}, {"n", QStringLiteral("Bench %1").arg(id)}, {"pr", profil.isEmpty() ? QVariant() : QVariant(profil)}, {"g", groupe}});
-    // The session's copy is what the database now holds for him.
-    const Ligne l = base.requete(QStringLiteral("SELECT name, prenom, profile, group_id FROM users WHERE id = :id"), {{"id", id}}).first();
+    // The session's copy holds what was just written for him.
     UtilisateurConnecte u;
     u.id = id;
-    u.nom = l.texte(u"name");
-    u.prenom = l.texte(u"prenom");
-    u.profil = l.texte(u"profile");
-    u.groupeId = entierOuNull(l.valeur(u"group_id"));
+    u.nom = base.requete(QStringLiteral("SELECT name FROM users WHERE id = :id"), {{"id", id}}).first().texte(u"name");
+    u.profil = profil;
     if (droits) {
+        u.groupeId = groupe.toLongLong();
         u.nomGroupe = QStringLiteral("Bench %1").arg(id);
         u.droits = QSet<QString>(droits->begin(), droits->end());
     }
