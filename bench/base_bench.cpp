@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdio>
@@ -71,6 +72,47 @@ void connecterSuperAdmin(qint64 id)
     u.id = id;
     u.profil = profilSuperAdmin;
     EtatSession::instance().definirUtilisateur(u);
+}
+
+namespace {
+
+void ecrireEtConnecter(BaseDonnees& base, qint64 id, const QString& profil, const std::optional<QStringList>& droits)
+{
+    QVariant groupe;
+    if (droits) {
+        const QString nom = QStringLiteral("Bench %1").arg(id);
+        const QString permissions = QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(*droits)).toJson(QJsonDocument::Compact));
+        base.executer(QStringLiteral("INSERT INTO `groups` (name, permissions, created_at, updated_at) VALUES (:n, :p, NOW(), NOW()) "
+                                     "ON DUPLICATE KEY UPDATE permissions = VALUES(permissions), deleted_at = NULL"),
+                      {{"n", nom}, {"p", permissions}});
+        groupe = lireEntier(base.requete(QStringLiteral("SELECT id FROM `groups` WHERE name = :n"), {{"n", nom}}).first()[u"id"]);
+    }
+    base.executer(QStringLiteral("INSERT INTO users (id, name, profile, group_id, statut, created_at, updated_at) VALUES (:id, :n, :pr, :g, "
+                                 "'ac', NOW(), NOW()) ON DUPLICATE KEY UPDATE profile = VALUES(profile), group_id = VALUES(group_id), statut = 'ac'"),
+                  {{"id", id}, {"n", QStringLiteral("Bench %1").arg(id)}, {"pr", profil.isEmpty() ? QVariant() : QVariant(profil)}, {"g", groupe}});
+    // The session's copy holds what was just written for him.
+    UtilisateurConnecte u;
+    u.id = id;
+    u.nom = base.requete(QStringLiteral("SELECT name FROM users WHERE id = :id"), {{"id", id}}).first().texte(u"name");
+    u.profil = profil;
+    if (droits) {
+        u.groupeId = groupe.toLongLong();
+        u.nomGroupe = QStringLiteral("Bench %1").arg(id);
+        u.droits = QSet<QString>(droits->begin(), droits->end());
+    }
+    EtatSession::instance().definirUtilisateur(u);
+}
+
+} // namespace
+
+void connecterSuperAdmin(BaseDonnees& base, qint64 id)
+{
+    ecrireEtConnecter(base, id, profilSuperAdmin, std::nullopt);
+}
+
+void connecterAvecDroits(BaseDonnees& base, qint64 id, const QStringList& droits, const QString& profil)
+{
+    ecrireEtConnecter(base, id, profil, droits);
 }
 
 PosteBench::PosteBench(qint64 id) : session_(BaseDonnees::instance()), poste_(session_)

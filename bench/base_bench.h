@@ -29,6 +29,12 @@ void synchroniserSchemaBench(BaseDonnees& base, const ParametresConnexion& p);
 
 // Logs in user `id` with the super administrator's profile.
 void connecterSuperAdmin(qint64 id = 1);
+// Writes user `id` as an active super administrator (added, or made one), then
+// logs him in as the database now has him.
+void connecterSuperAdmin(BaseDonnees& base, qint64 id);
+// Writes user `id` as an active account of profile `profil` in a group of his
+// own holding exactly `droits`, then logs him in as the database now has him.
+void connecterAvecDroits(BaseDonnees& base, qint64 id, const QStringList& droits, const QString& profil = {});
 // While it lives, the calling thread is the till of user `id` (super
 // administrator profile); the process's session stays as it is.
 class PosteBench {

@@ -60,10 +60,7 @@ struct Fixture {
                                      "'depense', 'tresorerie', 'benefice'), ELT(1 + seq % 6, 'journalier', 'hebdomadaire', 'mensuel', "
                                      "'trimestriel', 'semestriel', 'annuel'), 1 + seq % 12, YEAR(CURDATE()), 100000, 80, 'actif', "
                                      "'brouillon', NOW() FROM seq_0_to_499"));
-        UtilisateurConnecte u;
-        u.id = 1;
-        u.droits = {QStringLiteral("budgets.approbations.gerer")};
-        EtatSession::instance().definirUtilisateur(u);
+        connecterAvecDroits(base, 1, {QStringLiteral("budgets.approbations.gerer"), QStringLiteral("objectifs.view"), QStringLiteral("centres-couts.view")});
     }
     static Fixture& instance()
     {

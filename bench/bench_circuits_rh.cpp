@@ -18,15 +18,6 @@ namespace {
 
 constexpr int demandes = 10000;
 
-void connecter(qint64 id, const QStringList& droits)
-{
-    UtilisateurConnecte u;
-    u.id = id;
-    u.profil = QStringLiteral("gerant");
-    for (const QString& d : droits)
-        u.droits.insert(d);
-    EtatSession::instance().definirUtilisateur(u);
-}
 
 // Rows written in blocks of 1,000 values.
 void insererEnBloc(BaseDonnees& base, const QString& tete, int n, const std::function<QString(int)>& valeurs)
@@ -81,6 +72,12 @@ struct Fixture {
         return f;
     }
 };
+
+// Approver `id` written with `droits`, then logged in.
+void connecter(qint64 id, const QStringList& droits)
+{
+    connecterAvecDroits(Fixture::instance().base, id, droits, QStringLiteral("gerant"));
+}
 
 const QStringList droitsRh{QStringLiteral("rh.approbations.rh"), QStringLiteral("rh.conges.manage"), QStringLiteral("rh.notes_frais.view")};
 const QStringList droitsDirection{QStringLiteral("rh.approbations.direction"), QStringLiteral("rh.conges.manage"),

@@ -56,10 +56,7 @@ struct Fixture {
         });
         remplir();
         exporter();
-        UtilisateurConnecte u;
-        u.id = 1;
-        u.droits.insert(QStringLiteral("comptabilite.view"));
-        EtatSession::instance().definirUtilisateur(u);
+        connecterAvecDroits(base, 1, {QStringLiteral("comptabilite.view")});
     }
 
     // Balanced pieces of two lines over the 20 seeded accounts; every tenth

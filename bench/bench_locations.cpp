@@ -32,11 +32,7 @@ struct Fixture {
         recreerBaseBench(base, p);
         client = base.executer(QStringLiteral("INSERT INTO clients (nom) VALUES ('Aya Koffi')"));
         type = lireEntier(base.requete(QStringLiteral("SELECT id FROM im_types_bien WHERE code = 'appartement'")).first()[u"id"]);
-        UtilisateurConnecte u;
-        u.id = 1;
-        u.nom = QStringLiteral("bench");
-        u.droits.insert(QStringLiteral("immobilier.locations.manage"));
-        EtatSession::instance().definirUtilisateur(u);
+        connecterAvecDroits(base, 1, {QStringLiteral("immobilier.locations.manage")});
     }
 
     // `n` free properties with codes from `prefixe`.

@@ -34,10 +34,7 @@ struct Fixture {
         base.executer(QStringLiteral("INSERT INTO projet_depenses (projet_id, montant, date_depense, statut_id, created_at) SELECT 1, "
                                      "10 + seq % 90, MAKEDATE(2025, 1 + seq % 360), 1 + seq % 2, NOW() FROM seq_1_to_1000"));
         statut = 2;
-        UtilisateurConnecte u;
-        u.id = 1;
-        u.droits = {QStringLiteral("projets.view"), QStringLiteral("taches.view")};
-        EtatSession::instance().definirUtilisateur(u);
+        connecterAvecDroits(base, 1, {QStringLiteral("projets.view"), QStringLiteral("taches.view")});
     }
     static Fixture& instance()
     {

@@ -25,10 +25,7 @@ struct Fixture {
         p = compteBench(QStringLiteral("bench_rapports"));
         recreerBaseBench(base, p);
         remplir();
-        UtilisateurConnecte u;
-        u.id = 1;
-        u.droits.insert(QStringLiteral("system.all"));
-        EtatSession::instance().definirUtilisateur(u);
+        connecterAvecDroits(base, 1, {QStringLiteral("system.all")});
     }
 
     void remplir()

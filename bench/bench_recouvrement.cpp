@@ -51,12 +51,7 @@ struct Fixture {
                                      "updated_at) SELECT id, 50000, CURDATE() + INTERVAL 3 DAY, 'en_attente', NOW(), NOW() FROM "
                                      "im_echeances_loyer WHERE numero_echeance = 1 ORDER BY id LIMIT 300"));
         location = lireEntier(base.requete(QStringLiteral("SELECT MIN(id) AS i FROM im_locations")).first()[u"i"]);
-        UtilisateurConnecte u;
-        u.id = 1;
-        u.nom = QStringLiteral("bench");
-        for (const char* d : {"immobilier.recouvrement.manage", "immobilier.paiements.manage"})
-            u.droits.insert(QString::fromLatin1(d));
-        EtatSession::instance().definirUtilisateur(u);
+        connecterAvecDroits(base, 1, {QStringLiteral("immobilier.recouvrement.manage"), QStringLiteral("immobilier.paiements.manage")});
     }
 };
 

@@ -103,11 +103,8 @@ struct Fixture {
         synchroniserSchemaBench(base, p);
         for (const char* t : {"produits", "ventes", "ventedetails", "sessionventes", "achats", "ecritures_comptables"})
             base.requete(QStringLiteral("ANALYZE TABLE ") + QString::fromLatin1(t));
-        UtilisateurConnecte u;
-        u.id = 1;
-        u.droits = {QStringLiteral("dashboard.view"), QStringLiteral("dashboard.produits_reappro"), QStringLiteral("dashboard.recommandations"),
-                    QStringLiteral("dashboard-decisionnel.view")};
-        EtatSession::instance().definirUtilisateur(u);
+        connecterAvecDroits(base, 1, {QStringLiteral("dashboard.view"), QStringLiteral("dashboard.produits_reappro"),
+                                      QStringLiteral("dashboard.recommandations"), QStringLiteral("dashboard-decisionnel.view")});
     }
     static Fixture& instance()
     {
@@ -135,9 +132,7 @@ public:
                               .arg(201 + u));
         }
         // The till services check their rights on the one session user.
-        UtilisateurConnecte u = EtatSession::instance().utilisateur().value_or(UtilisateurConnecte{});
-        u.profil = profilSuperAdmin;
-        EtatSession::instance().definirUtilisateur(u);
+        connecterSuperAdmin(base, idUtilisateurCourant());
         QList<ParametresConnexion> noeuds;
         for (const QString& f : qEnvironmentVariable("CORVELLE_TEST_NOEUDS").split(u':', Qt::SkipEmptyParts)) {
             QFile fichier(f);
