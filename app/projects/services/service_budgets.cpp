@@ -18,6 +18,9 @@
 
 namespace {
 
+// The budgets page's own right, as the page catalogue opens it.
+const QString droitsPage = QStringLiteral("budgets.view|budgets.approbations.responsable|budgets.approbations.gerer");
+
 const QString typeBudget = QStringLiteral("App\\Models\\Budget");
 const QString introuvable = QStringLiteral("Budget introuvable.");
 
@@ -255,6 +258,7 @@ double ServiceBudgets::calculerRealise(const Ligne& b)
 
 PageBudgets ServiceBudgets::lister(int page, const QString& recherche, const QString& statut, const QString& type)
 {
+    exigerDroit(droitsPage);
     QStringList conditions{QStringLiteral("b.exercice_id = :ex"), QStringLiteral("b.deleted_at IS NULL")};
     QVariantMap p{{"ex", idExerciceRequis()}};
     if (!type.isEmpty()) {
@@ -513,7 +517,7 @@ QString ServiceBudgets::modifier(const SaisieBudget& s)
 QString ServiceBudgets::enregistrerVersion(qint64 id, const QString& commentaire)
 {
     const UtilisateurConnecte u =
-        exigerDroit(QStringLiteral("budgets.view|budgets.approbations.responsable|budgets.approbations.gerer"));
+        exigerDroit(droitsPage);
     verifierLongueur(commentaire, 255, QStringLiteral("Le commentaire est trop long (255 caractères maximum)."));
     transactionRejouable(base_, [&](ConnexionTransaction& cx) {
         if (cx.executer(QStringLiteral("SELECT id FROM budgets WHERE id = :i AND deleted_at IS NULL"), {{"i", id}}).lignes.isEmpty())

@@ -191,6 +191,8 @@ TEST_F(BudgetsTest, EditionSuppressionDuplicationVersions)
     EXPECT_EQ(texte(QStringLiteral("SELECT COUNT(*) FROM budgets")), "2");
     connecterAvec({"rh.dashboard"});
     EXPECT_EQ(refus([&] { service.enregistrerVersion(id, {}); }), refusDroit);
+    // The page's list too (a budget's detail also opens from an approver's inbox).
+    EXPECT_EQ(refus([&] { service.lister(0, {}, {}, {}); }), refusDroit);
     EXPECT_EQ(texte(QStringLiteral("SELECT COUNT(*) FROM budget_versions")), "2");
 }
 
