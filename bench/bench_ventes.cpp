@@ -5,6 +5,7 @@
 // The validation click drives the direct sale's dialog through the relay at 10 ms
 // each way, from "Valider la vente" to the sale shown validated: ≤ 1.5× its floor.
 #include "base_bench.h"
+#include "core/donnees/lecture_valeurs.h"
 #include "core/session/etat_session.h"
 #include "sales/ecrans/ecran_ventes_directes.h"
 #include "sales/services/service_clients.h"
@@ -89,9 +90,16 @@ qint64 venteDeCinqLignes(int n)
 {
     BaseDonnees& b = Fixture::instance().base;
     ServiceVentesDirectes s(b);
+    // The products in id order: a cluster node does not hand out consecutive ids.
+    static const QList<qint64> produits = [&] {
+        QList<qint64> ids;
+        for (const Ligne& l : b.requete(QStringLiteral("SELECT id FROM produits ORDER BY id LIMIT 100000")))
+            ids << lireEntier(l.texte(u"id"));
+        return ids;
+    }();
     const qint64 v = s.creerVenteDirecte(std::nullopt, QString(), QString(), QStringLiteral("2026-03-05"), idUtilisateurOuZero());
     for (int k = 0; k < 5; ++k)
-        s.ajouterProduit(v, 1 + (n * 5 + k) % 100000, idUtilisateurOuZero());
+        s.ajouterProduit(v, produits.at((n * 5 + k) % produits.size()), idUtilisateurOuZero());
     return v;
 }
 
