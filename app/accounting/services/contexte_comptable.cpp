@@ -1,7 +1,5 @@
 #include "accounting/services/contexte_comptable.h"
 
-#include "core/donnees/outils_service.h"
-
 #include "core/valeurs/arrondi.h"
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/lecture_valeurs.h"
@@ -396,8 +394,8 @@ std::pair<QString, QVariantMap> ContexteComptable::instructionLignes(ConnexionTr
         if (!codeSociete_)
             codeSociete_ = codeSocieteEcriture(cx);
         const QString k = QString::number(valeurs.size());
-        valeurs << QStringLiteral(":cs, :j%1, :np%1, :d%1, :l%1, :p%1, :s%1, :m%1, :rt%1, :ri%1, :u%1, :e%1, 1, :cc%1, :pr%1, :dv, NOW(), "
-                                  "NOW()")
+        valeurs << QStringLiteral("(:cs, :j%1, :np%1, :d%1, :l%1, :p%1, :s%1, :m%1, :rt%1, :ri%1, :u%1, :e%1, 1, :cc%1, :pr%1, :dv, NOW(), "
+                                  "NOW())")
                        .arg(k);
         parametres.insert(QStringLiteral("j") + k, journaux_.value(codeJournal));
         parametres.insert(QStringLiteral("np") + k, l.numeroPiece);
@@ -420,8 +418,8 @@ std::pair<QString, QVariantMap> ContexteComptable::instructionLignes(ConnexionTr
     // The lines in one statement, in the order given.
     return {QStringLiteral("INSERT INTO ecritures_comptables (code_societe, journal_id, numero_piece, date_ecriture, "
                                "libelle, plan_comptable_id, sens, montant, reference_type, reference_id, user_id, exercice_id, "
-                               "is_valide, centre_cout_id, projet_id, devise_id, created_at, updated_at) ")
-                + lignesEnTransaction(valeurs),
+                               "is_valide, centre_cout_id, projet_id, devise_id, created_at, updated_at) VALUES ")
+                + valeurs.join(QStringLiteral(", ")),
             parametres};
 }
 

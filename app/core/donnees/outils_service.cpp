@@ -94,15 +94,6 @@ QString listeIds(const QList<qint64>& ids)
     return l.join(u',');
 }
 
-QString lignesEnTransaction(const QStringList& lignes)
-{
-    QStringList s;
-    s.reserve(lignes.size());
-    for (const QString& l : lignes)
-        s << QStringLiteral("SELECT ") + l + QStringLiteral(" FROM DUAL WHERE @@in_transaction = 1");
-    return s.join(QStringLiteral(" UNION ALL "));
-}
-
 QString motifContient(const QString& texte)
 {
     QString r;

@@ -39,13 +39,6 @@ QString motifContient(const QString& texte);
 // Ids written out for an SQL `IN (...)`: numbers only, comma-separated.
 QString listeIds(const QList<qint64>& ids);
 
-// A write's condition, and an INSERT's rows (each "a, b, c", without parentheses), that hold only inside a
-// transaction. On a cluster node, a transaction ended under its message (another node's write) can let the
-// message's next statements run on their own, each committed: the replay would then apply them a second time.
-// Checked within the statement itself, such a write changes nothing.
-inline constexpr const char* enTransaction = "@@in_transaction = 1";
-QString lignesEnTransaction(const QStringList& lignes);
-
 // Duplicate key on a unique index (error 1062).
 bool estDoublon(const ErreurBaseDonnees& e);
 // The unique index named by a duplicate-key failure, or empty for any other failure.

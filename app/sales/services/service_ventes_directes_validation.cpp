@@ -79,8 +79,8 @@ std::pair<QString, QVariantMap> instructionStocks(const std::map<qint64, double>
         cas << QStringLiteral("WHEN :i%1 THEN :q%1").arg(k);
         ids << id;
     }
-    return {QStringLiteral("UPDATE produits SET quantitestock = CASE id %1 END, updated_at = NOW() WHERE id IN (%2) AND %3")
-                .arg(cas.join(u' '), listeIds(ids), QLatin1String(enTransaction)),
+    return {QStringLiteral("UPDATE produits SET quantitestock = CASE id %1 END, updated_at = NOW() WHERE id IN (%2)")
+                .arg(cas.join(u' '), listeIds(ids)),
             p};
 }
 

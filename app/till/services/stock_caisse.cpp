@@ -202,14 +202,14 @@ std::pair<QString, QVariantMap> instructionMouvementsStock(const ContexteMouveme
             reference = QStringLiteral(":r") + k;
             p.insert(u'r' + k, texteOuNul(*m.reference));
         }
-        valeurs << QStringLiteral(":cs, :cm, :n%1, :t%1, :p%1, :o, :u, :av%1, :q%1, :ap%1, %2, :j, :s, %3, "
-                                  "(SELECT id FROM magasins WHERE codeMagasin = :cm), NOW(), NOW()")
+        valeurs << QStringLiteral("(:cs, :cm, :n%1, :t%1, :p%1, :o, :u, :av%1, :q%1, :ap%1, %2, :j, :s, %3, "
+                                  "(SELECT id FROM magasins WHERE codeMagasin = :cm), NOW(), NOW())")
                        .arg(k, cmup, reference);
     }
     return {QStringLiteral("INSERT INTO mouvements (code_societe, code_magasin, numero, typeMouvement, produit_id, "
                            "identifiantObjet, user_id, quantiteAvant, quantiteMouv, quantiteApres, cmup, journee_id, "
-                           "session_id, reference, magasin_id, created_at, updated_at) ")
-                + lignesEnTransaction(valeurs),
+                           "session_id, reference, magasin_id, created_at, updated_at) VALUES ")
+                + valeurs.join(u", "),
             p};
 }
 

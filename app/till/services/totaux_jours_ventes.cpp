@@ -94,7 +94,7 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes, bool avec
         if (l.texte(u"c") == QLatin1String("1"))
             apres.insert(l.texte(u"id").toLongLong(), {l.texte(u"j"), l.texte(u"m"), l.texte(u"t")});
 
-    // The writes decide nothing more: one message, in the order below, each writing only inside this transaction.
+    // The writes decide nothing more: one message, in the order below.
     QList<std::pair<QString, QVariantMap>> ecritures;
     const auto ecrire = [&](const QString& sql, const QVariantMap& p = {}) { ecritures.append({sql, p}); };
     // Each sale's part, the previous one kept beside it; a sale gone counts nothing.
@@ -104,15 +104,15 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes, bool avec
         for (qint64 v : ventes) {
             const auto e = apres.constFind(v);
             if (e == apres.constEnd()) {
-                valeurs << QStringLiteral("%1, 0, NULL, 0, 0").arg(v);
+                valeurs << QStringLiteral("(%1, 0, NULL, 0, 0)").arg(v);
                 continue;
             }
-            valeurs << QStringLiteral("%1, 1, :j%1, :m%1, :t%1").arg(v);
+            valeurs << QStringLiteral("(%1, 1, :j%1, :m%1, :t%1)").arg(v);
             p.insert(QStringLiteral("j%1").arg(v), e->jour);
             p.insert(QStringLiteral("m%1").arg(v), e->montant);
             p.insert(QStringLiteral("t%1").arg(v), e->tva);
         }
-        ecrire(QStringLiteral("INSERT INTO ventes_totaux_parts (vente_id, compte, jour, montant, tva) ") + lignesEnTransaction(valeurs)
+        ecrire(QStringLiteral("INSERT INTO ventes_totaux_parts (vente_id, compte, jour, montant, tva) VALUES ") + valeurs.join(u',')
                    + QStringLiteral(" ON DUPLICATE KEY UPDATE compte_avant = compte, jour_avant = jour, montant_avant = montant, "
                                     "tva_avant = tva, compte = VALUES(compte), jour = VALUES(jour), montant = VALUES(montant), "
                                     "tva = VALUES(tva)"),
@@ -197,7 +197,7 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes, bool avec
         for (qint64 v : partsRetirees)
             for (const auto& [produit, x] : produitsAvant.value(v))
                 cles << QStringLiteral("(vente_id = %1 AND produit_id = %2)").arg(v).arg(produit);
-        ecrire(QStringLiteral("DELETE FROM ventes_produits_parts WHERE @@in_transaction = 1 AND (") + cles.join(QStringLiteral(" OR ")) + u')');
+        ecrire(QStringLiteral("DELETE FROM ventes_produits_parts WHERE ") + cles.join(QStringLiteral(" OR ")));
     }
     if (!partsPosees.isEmpty()) {
         QStringList valeurs;
@@ -205,10 +205,10 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes, bool avec
         for (qint64 v : partsPosees)
             for (const auto& [produit, x] : produitsApres.value(v)) {
                 const QString nom = QStringLiteral("q%1_%2").arg(v).arg(produit);
-                valeurs << QStringLiteral("%1, %2, CAST(:%3 AS DECIMAL(18,3)), %4").arg(v).arg(produit).arg(nom).arg(x.lignes);
+                valeurs << QStringLiteral("(%1, %2, CAST(:%3 AS DECIMAL(18,3)), %4)").arg(v).arg(produit).arg(nom).arg(x.lignes);
                 p.insert(nom, x.quantite);
             }
-        ecrire(QStringLiteral("INSERT INTO ventes_produits_parts (vente_id, produit_id, quantite, lignes) ") + lignesEnTransaction(valeurs), p);
+        ecrire(QStringLiteral("INSERT INTO ventes_produits_parts (vente_id, produit_id, quantite, lignes) VALUES ") + valeurs.join(u','), p);
     }
 
     if (!totaux.empty()) {
@@ -216,7 +216,7 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes, bool avec
         QVariantMap p;
         int i = 0;
         for (const auto& [cle, t] : totaux) {
-            valeurs << QStringLiteral(":j%1, %2, %3, %4, %5, %6")
+            valeurs << QStringLiteral("(:j%1, %2, %3, %4, %5, %6)")
                            .arg(i)
                            .arg(noeud)
                            .arg(cle.second)
@@ -225,7 +225,7 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes, bool avec
             p.insert(QStringLiteral("j%1").arg(i), cle.first);
             ++i;
         }
-        ecrire(QStringLiteral("INSERT INTO ventes_totaux_jours_noeuds (jour, noeud, tranche, montant, tva, nombre) ") + lignesEnTransaction(valeurs)
+        ecrire(QStringLiteral("INSERT INTO ventes_totaux_jours_noeuds (jour, noeud, tranche, montant, tva, nombre) VALUES ") + valeurs.join(u',')
                    + QStringLiteral(" ON DUPLICATE KEY UPDATE montant = montant + VALUES(montant), tva = tva + VALUES(tva), "
                                     "nombre = nombre + VALUES(nombre)"),
                p);
@@ -242,7 +242,7 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes, bool avec
         int i = 0;
         for (const auto& [cle, e] : jours) {
             const QString j = QStringLiteral("j%1").arg(i);
-            valeurs << QStringLiteral(":%1, %2, %3, %4, %5").arg(j, noeud).arg(cle.second).arg(e.quantite.sql(QStringLiteral("q%1").arg(i), "DECIMAL(18,3)", p)).arg(e.lignes);
+            valeurs << QStringLiteral("(:%1, %2, %3, %4, %5)").arg(j, noeud).arg(cle.second).arg(e.quantite.sql(QStringLiteral("q%1").arg(i), "DECIMAL(18,3)", p)).arg(e.lignes);
             p.insert(j, cle.first);
             // A node's row may be below zero (lines it removed were counted on another node): an addition may
             // bring it back to zero as well.
@@ -256,7 +256,7 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes, bool avec
             }
             ++i;
         }
-        ecrire(QStringLiteral("INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes) ") + lignesEnTransaction(valeurs)
+        ecrire(QStringLiteral("INSERT INTO ventes_produits_jours_noeuds (jour, noeud, produit_id, quantite, lignes) VALUES ") + valeurs.join(u',')
                    + QStringLiteral(" ON DUPLICATE KEY UPDATE quantite = quantite + VALUES(quantite), lignes = lignes + VALUES(lignes)"),
                p);
         QVariantMap z;
@@ -264,7 +264,7 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes, bool avec
             if (it.key().startsWith(u'j'))
                 z.insert(it.key(), it.value());
         ecrire(QStringLiteral("DELETE FROM ventes_produits_jours_noeuds WHERE noeud = ") + noeud
-                   + QStringLiteral(" AND lignes = 0 AND quantite = 0 AND @@in_transaction = 1 AND (") + zeros.join(QStringLiteral(" OR ")) + u')',
+                   + QStringLiteral(" AND lignes = 0 AND quantite = 0 AND (") + zeros.join(QStringLiteral(" OR ")) + u')',
                z);
     }
     // Each product's last sale day: raised by a sale, recomputed over every
@@ -274,15 +274,15 @@ void tenirCumulsVentes(ConnexionTransaction& cx, QList<qint64> ventes, bool avec
         "UPDATE produits_dernieres_ventes_noeuds x SET x.jour = (SELECT MAX(b.jour) FROM ventes_produits_jours_noeuds b "
         "WHERE b.produit_id = x.produit_id AND (SELECT SUM(c.lignes) FROM ventes_produits_jours_noeuds c "
         "WHERE c.produit_id = b.produit_id AND c.jour = b.jour) > 0), x.ecritures = (x.ecritures + 1) % 256 "
-        "WHERE x.produit_id = %1 AND @@in_transaction = 1 ORDER BY x.noeud");
+        "WHERE x.produit_id = %1 ORDER BY x.noeud");
     const auto relever = [&](const QList<qint64>& produits) {
         QStringList valeurs;
         QVariantMap p;
         for (qint64 produit : produits) {
-            valeurs << QStringLiteral("%1, %2, :d%1").arg(produit).arg(noeud);
+            valeurs << QStringLiteral("(%1, %2, :d%1)").arg(produit).arg(noeud);
             p.insert(QStringLiteral("d%1").arg(produit), dernierJour.at(produit));
         }
-        ecrire(QStringLiteral("INSERT INTO produits_dernieres_ventes_noeuds (produit_id, noeud, jour) ") + lignesEnTransaction(valeurs)
+        ecrire(QStringLiteral("INSERT INTO produits_dernieres_ventes_noeuds (produit_id, noeud, jour) VALUES ") + valeurs.join(u',')
                    + QStringLiteral(" ON DUPLICATE KEY UPDATE jour = GREATEST(COALESCE(jour, VALUES(jour)), VALUES(jour)), "
                                     "ecritures = (ecritures + 1) % 256"),
                p);

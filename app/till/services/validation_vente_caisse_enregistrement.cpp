@@ -8,7 +8,6 @@
 #include "core/donnees/erreur_metier.h"
 #include "core/donnees/garde.h"
 #include "core/donnees/numero_document.h"
-#include "core/donnees/outils_service.h"
 #include "core/session/verrou_session.h"
 #include "core/valeurs/arrondi.h"
 #include "stock/services/lots_peremption.h"
@@ -171,7 +170,7 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
             const QString nom = QString::fromLatin1(col);
             l << lier(nom, d.estNul(nom) ? QVariant(0) : QVariant(d.texte(nom)));
         }
-        valeurs << l.join(u", ") + QStringLiteral(", NOW(), NOW(), NOW(), NOW()");
+        valeurs << u'(' + l.join(u", ") + QStringLiteral(", NOW(), NOW(), NOW(), NOW())");
     }
     if (!valeurs.isEmpty()) {
         p.insert(QStringLiteral("v"), c.venteId);
@@ -185,8 +184,8 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                                    "coefficient_conversion_applique, regle_prix_appliquee_id, surcharge_contexte_appliquee_id, "
                                    "categorie_tarifaire_client_id, type_produit, tauxMarge, cmup, promotion_offerte, "
                                    "promotion_reduction, promotion_prix_fixe, est_negocie, dateValidation, dateCreation, created_at, "
-                                   "updated_at) ")
-                          + lignesEnTransaction(valeurs),
+                                   "updated_at) VALUES ")
+                          + valeurs.join(u", "),
                       p});
     }
     // The complements follow their line, found again by its number.
@@ -209,11 +208,10 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
         }
     }
     if (!complementsParLigne.isEmpty())
-        suite.append({QStringLiteral("DELETE FROM `%1` WHERE `%2` IN (SELECT id FROM `%3` WHERE vente_id = :v) AND %4")
-                          .arg(c.tableComplements, c.colonneLien, c.tableLignes, QLatin1String(enTransaction)),
+        suite.append({QStringLiteral("DELETE FROM `%1` WHERE `%2` IN (SELECT id FROM `%3` WHERE vente_id = :v)")
+                          .arg(c.tableComplements, c.colonneLien, c.tableLignes),
                       {{"v", c.venteId}}});
-    suite.append({QStringLiteral("DELETE FROM `%1` WHERE vente_id = :v AND %2").arg(c.tableLignes, QLatin1String(enTransaction)),
-                  {{"v", c.venteId}}});
+    suite.append({QStringLiteral("DELETE FROM `%1` WHERE vente_id = :v").arg(c.tableLignes), {{"v", c.venteId}}});
 
     // The session's guard, which its closing writes too: on a cluster a closing on another node conflicts with
     // this sale (the share lock above holds it on this node only).
@@ -249,7 +247,7 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                                "modePaiement = :mode, statut = 'valide', dateValidation = NOW(), dateCreation = NOW(), "
                                "updated_at = NOW(), magasin_id = :mag, montant_paye = :mp, statut_paiement = :sp, "
                                "devise_paiement_id = NULL, montant_devise_paiement = NULL, taux_devise_paiement = NULL, "
-                               "details_paiement = :dp, totalVente = :ttc, montantHT = :ht, tva = :tva WHERE id = :id AND @@in_transaction = 1"),
+                               "details_paiement = :dp, totalVente = :ttc, montantHT = :ht, tva = :tva WHERE id = :id"),
                 QVariantMap{{"e", c.montantEspece}, {"mo", c.monnaie}, {"cl", param(c.clientId)}, {"resto", resto},
                  {"remise", c.remise}, {"j", param(journeeId)}, {"s", param(sessionId)}, {"tk", ticket}, {"mode", c.mode},
                  {"mag", param(magasinId)}, {"mp", c.montantPaye},
@@ -405,9 +403,8 @@ ResultatValidation ServiceValidationVenteCaisse::enregistrerValidationVente(Conn
                 cas << QStringLiteral("WHEN :i%1 THEN :q%1").arg(k);
                 ids << id;
             }
-            ecritures.append({QStringLiteral("UPDATE produits SET quantitestock = CASE id %1 END, updated_at = NOW() WHERE id IN (%2) "
-                                             "AND %3")
-                                  .arg(cas.join(u' '), parametresListe(ids, pm), QLatin1String(enTransaction)),
+            ecritures.append({QStringLiteral("UPDATE produits SET quantitestock = CASE id %1 END, updated_at = NOW() WHERE id IN (%2)")
+                                  .arg(cas.join(u' '), parametresListe(ids, pm)),
                               pm});
         }
         if (!mouvements.isEmpty()) {
