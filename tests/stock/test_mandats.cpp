@@ -56,6 +56,8 @@ TEST_F(MandatsTest, CycleDuMandatEtValorisation)
     EXPECT_EQ(refus([&] { mandats().validerDemande(999999, 7); }), "Mandat introuvable.");
     deconnecter();
     EXPECT_EQ(refus([&] { mandats().validerDemande(autre, 7); }), refusDroit);
+    // The mandates' list too (their codes), as the page is.
+    EXPECT_EQ(refus([&] { mandats().listerMandats(); }), refusDroit);
 }
 
 } // namespace

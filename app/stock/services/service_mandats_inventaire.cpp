@@ -54,6 +54,7 @@ QList<MandatInventaire> ServiceMandatsInventaire::lister(const QString& conditio
 
 std::pair<QList<MandatInventaire>, QList<MandatInventaire>> ServiceMandatsInventaire::listerMandats()
 {
+    exigerDroit(QStringLiteral("inventaire.voir_mandat"));
     return {lister(QStringLiteral("m.statut = 'en_attente'"), QStringLiteral("m.created_at")),
             lister(QStringLiteral("m.statut = 'valide'"), QStringLiteral("m.date_validation"))};
 }
