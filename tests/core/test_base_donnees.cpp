@@ -510,6 +510,15 @@ TEST_F(BaseDonneesTest, InstructionsSeulesSurUneLigneDisputeeToutesAppliquees)
     });
     EXPECT_EQ(r, QStringList(8)) << r.join(u'\n').toStdString();
     EXPECT_EQ(base().requete(QStringLiteral("SELECT n FROM essai WHERE id = 1")).first().texte(u"n"), QStringLiteral("200"));
+
+    // The same through a connection of its own (the set-up's, the schema's).
+    const QStringList seules = course(8, [](BaseDonnees& b, int) {
+        ConnexionUnique c(*b.parametres());
+        for (int k = 0; k < 25; ++k)
+            c.executer(QStringLiteral("UPDATE essai SET n = n + 1 WHERE id = 1"));
+    });
+    EXPECT_EQ(seules, QStringList(8)) << seules.join(u'\n').toStdString();
+    EXPECT_EQ(base().requete(QStringLiteral("SELECT n FROM essai WHERE id = 1")).first().texte(u"n"), QStringLiteral("400"));
 }
 
 TEST_F(BaseDonneesTest, ErreurSqlDansTransactionRemonteTelleQuelle)

@@ -87,5 +87,12 @@ qint64 BaseDonnees::executer(const QString& sql, const QVariantMap& parametres)
 
 ResultatRequete ConnexionUnique::executer(const QString& sql, const QVariantMap& parametres)
 {
-    return c_->executer(sql, parametres);
+    const auto une = [&] { return c_->executer(sql, parametres); };
+    // Outside a transaction a statement is one of its own, as in BaseDonnees::executer:
+    // a deadlock or a cluster's conflict (a node's replicated structure change aborts
+    // one too) left nothing, so it runs again. Inside one, or a CALL: never.
+    const unsigned etat = c_->mysql->server_status;
+    if ((etat & SERVER_STATUS_IN_TRANS) || !(etat & SERVER_STATUS_AUTOCOMMIT) || appelDeProcedure(sql))
+        return une();
+    return reessayerSiInterblocage(une);
 }
