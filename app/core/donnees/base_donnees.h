@@ -166,7 +166,9 @@ private:
     bool annulee_ = false; // rolled back on the server by annulationSi's block
 };
 
-// One connection outside the pool (structure changes with another account).
+// One connection outside the pool (structure changes with another account). A
+// statement outside a transaction runs again after a deadlock or a conflict, as
+// the pool's lone statements do.
 class ConnexionUnique {
 public:
     explicit ConnexionUnique(const ParametresConnexion& p);
