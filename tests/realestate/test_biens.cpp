@@ -111,6 +111,11 @@ TEST_F(BiensTest, ListeEtChambres)
     base().executer("DELETE FROM im_vehicules WHERE id = :i", {{"i", v}});
     connecterAvec({"immobilier.biens.supprimer"});
     EXPECT_EQ(refus([&] { service.terminerNettoyage(ch); }), refusDroit);
+    // The page's lists and its forms' choices too, as the page and its buttons are.
+    for (const auto& lire : std::initializer_list<std::function<void()>>{
+             [&] { service.listerBiens({}, std::nullopt); }, [&] { service.chargerDetailBien(b1); }, [&] { service.listerTarifs(); },
+             [&] { service.optionsTypesBien(); }, [&] { service.optionsClients(); }, [&] { service.libelleClient(1); }})
+        EXPECT_EQ(refus(lire), refusDroit);
     EXPECT_EQ(service.supprimerBien(b1), "Bien supprimé.");
     EXPECT_EQ(compter("im_chambres") + compter("im_tarifs"), 0);
 }

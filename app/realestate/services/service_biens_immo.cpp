@@ -41,6 +41,7 @@ const QString paysEnDouble = QStringLiteral("Ce code de pays existe déjà.");
 
 Lignes ServiceBiensImmo::listerBiens(const QString& recherche, const std::optional<QString>& statut)
 {
+    exigerDroit(droitLecture);
     QStringList conditions;
     QVariantMap p;
     const QString q = recherche.trimmed();
@@ -65,6 +66,7 @@ Lignes ServiceBiensImmo::listerBiens(const QString& recherche, const std::option
 
 DetailBien ServiceBiensImmo::chargerDetailBien(qint64 id)
 {
+    exigerDroit(droitLecture);
     const QVariantMap p{{"i", id}};
     const Lignes b = base_.requete(QStringLiteral("SELECT * FROM im_biens WHERE id = :i"), p);
     if (b.isEmpty())
@@ -295,6 +297,7 @@ QString ServiceBiensImmo::ajouterVille(const QString& code, const QString& libel
 
 Lignes ServiceBiensImmo::listerTarifs()
 {
+    exigerDroit(droitLecture);
     return base_.requete(QStringLiteral(
         "SELECT t.*, b.nom AS bnom, CONCAT(cb.nom, ' — ', c.numero) AS cnom, k.libelle AS klib FROM im_tarifs t "
         "LEFT JOIN im_biens b ON b.id = t.bien_id LEFT JOIN im_chambres c ON c.id = t.chambre_id "
@@ -375,42 +378,50 @@ QString ServiceBiensImmo::supprimerTarif(qint64 id)
 
 QList<PaireIdLibelle> ServiceBiensImmo::optionsTypesBien()
 {
+    exigerDroit(droitGerer);
     return chargerOptions(base_, QStringLiteral("SELECT id, libelle AS l FROM im_types_bien WHERE actif = 1 ORDER BY libelle"));
 }
 
 QList<PaireIdLibelle> ServiceBiensImmo::optionsCategoriesBien()
 {
+    exigerDroit(droitGerer);
     return chargerOptions(base_, QStringLiteral("SELECT id, libelle AS l FROM im_categories_bien WHERE actif = 1 ORDER BY libelle"));
 }
 
 QList<PaireIdLibelle> ServiceBiensImmo::optionsVilles()
 {
+    exigerDroit(droitGerer);
     return chargerOptions(base_, QStringLiteral("SELECT id, libelle AS l FROM im_villes WHERE actif = 1 ORDER BY libelle"));
 }
 
 QList<PaireIdLibelle> ServiceBiensImmo::optionsPays()
 {
+    exigerDroit(droitGerer);
     return chargerOptions(base_, QStringLiteral("SELECT id, nom AS l FROM rh_pays WHERE actif = 1 ORDER BY nom"));
 }
 
 QList<PaireIdLibelle> ServiceBiensImmo::optionsClients()
 {
+    exigerDroit(droitGerer);
     return chargerOptions(base_, QStringLiteral("SELECT id, nom AS l FROM clients ORDER BY nom LIMIT 500"));
 }
 
 QList<PaireIdLibelle> ServiceBiensImmo::optionsBiens()
 {
+    exigerDroit(droitGerer);
     return chargerOptions(base_, QStringLiteral("SELECT id, nom AS l FROM im_biens ORDER BY nom"));
 }
 
 QList<PaireIdLibelle> ServiceBiensImmo::optionsChambres()
 {
+    exigerDroit(droitGerer);
     return chargerOptions(base_, QStringLiteral("SELECT c.id, CONCAT(b.nom, ' — ', c.numero) AS l FROM im_chambres c JOIN "
                                                 "im_biens b ON b.id = c.bien_id ORDER BY b.nom, c.numero"));
 }
 
 std::optional<QString> ServiceBiensImmo::libelleClient(qint64 id)
 {
+    exigerDroit(droitGerer);
     const Lignes l = base_.requete(QStringLiteral("SELECT nom FROM clients WHERE id = :i"), {{"i", id}});
     if (l.isEmpty())
         return std::nullopt;

@@ -87,6 +87,8 @@ public:
     // The label of one row, for a drop-down whose current choice is not among its options.
     std::optional<QString> libelleClient(qint64 id);
 
+    // The properties page's own right, as the page catalogue opens it.
+    static inline const QString droitLecture = QStringLiteral("immobilier.biens.view");
     static inline const QString droitGerer = QStringLiteral("immobilier.biens.manage");
     static inline const QString droitSupprimer = QStringLiteral("immobilier.biens.manage|immobilier.biens.supprimer");
 
