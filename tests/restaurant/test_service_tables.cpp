@@ -255,6 +255,11 @@ TEST_F(TestServiceTables, DroitsVerifiesParLeService)
     EXPECT_EQ(refus([&] { s.changerStatut(t, QStringLiteral("occupee"), 7); }), refusDroit);
     EXPECT_EQ(refus([&] { s.desactiverTable(t); }), refusDroit);
     EXPECT_EQ(refus([&] { s.listerTables(false); }), "");
+    // The page's reads too, as the page is.
+    connecterAvec({QStringLiteral("caisse.view")});
+    for (const auto& lire : std::initializer_list<std::function<void()>>{
+             [&] { s.chargerFicheTable(t); }, [&] { s.existeTableService(); }, [&] { s.lireLimiteTablettes(); }})
+        EXPECT_EQ(refus(lire), refusDroit);
 }
 
 TEST_F(TestServiceTables, MemeNumeroCreeParDeuxPostes)

@@ -250,6 +250,7 @@ std::optional<SessionResto> ServiceCaisseResto::sessionOuverte(qint64 userId)
 
 QList<ProduitResto> ServiceCaisseResto::listerProduits(const QString& recherche)
 {
+    exigerDroit(droitCaisse);
     const auto [sql, p] = lectures_resto::produits(recherche);
     return lectures_resto::produits(base_.requete(sql, p));
 }

@@ -460,6 +460,7 @@ ResultatAnnulationLigne ServiceCaisseResto::annulerLigne(const QString& detail, 
 
 TicketCuisine ServiceCaisseResto::ticketAnnulationLigne(qint64 ligneId)
 {
+    exigerDroit(droitCaisse);
     const Lignes l = base_.requete(QStringLiteral("SELECT c.quantiteVendue, c.produit_id, c.vente_id, p.libelle, v.numvente, "
                                                   "t.numero_table, t.nom FROM caisse_resto_temps c LEFT JOIN produits p ON "
                                                   "p.id = c.produit_id LEFT JOIN ventes v ON v.id = c.vente_id LEFT JOIN "

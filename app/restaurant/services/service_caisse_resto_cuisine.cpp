@@ -145,6 +145,7 @@ void ServiceCaisseResto::marquerAEncaisser(qint64 venteId)
 
 QList<EvenementCommande> ServiceCaisseResto::historiqueCommande(qint64 venteId)
 {
+    exigerDroit(droitCaisse);
     QList<EvenementCommande> liste;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT e.numero_lot, e.created_at, u.name FROM envois_cuisine e LEFT "
                                                        "JOIN users u ON u.id = e.user_id WHERE e.vente_id = :v"),

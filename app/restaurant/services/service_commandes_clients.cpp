@@ -104,6 +104,7 @@ CommandeClient ServiceCommandesClients::construireCommande(const Ligne& r)
 
 QList<QPair<qint64, QString>> ServiceCommandesClients::listerTables()
 {
+    exigerDroit(droitCaisse);
     QList<QPair<qint64, QString>> l;
     for (const Ligne& r : base_.requete(QStringLiteral("SELECT t.id, t.numero_table, t.nom FROM table_restaurants t WHERE EXISTS "
                                                        "(SELECT 1 FROM commande_client_tables c WHERE c.table_restaurant_id = t.id) "
@@ -115,6 +116,7 @@ QList<QPair<qint64, QString>> ServiceCommandesClients::listerTables()
 
 QMap<QString, qint64> ServiceCommandesClients::compterParStatut()
 {
+    exigerDroit(droitCaisse);
     QMap<QString, qint64> m;
     for (const auto& [c, l] : statutsCommandeClient())
         m.insert(c, 0);
@@ -128,6 +130,7 @@ PageCommandesClients ServiceCommandesClients::listerCommandes(bool enRetardSeule
                                                               const QString& recherche, const QString& statut,
                                                               std::optional<qint64> tableId)
 {
+    exigerDroit(droitCaisse);
     QStringList conditions;
     QVariantMap p;
     bool connu = false;
@@ -175,6 +178,7 @@ CommandeClient ServiceCommandesClients::lireCommande(qint64 id)
 
 QList<ChangementStatutCommande> ServiceCommandesClients::lireHistoriqueStatuts(qint64 id)
 {
+    exigerDroit(droitCaisse);
     QList<ChangementStatutCommande> l;
     for (const Ligne& r : base_.requete(QStringLiteral("SELECT h.created_at, h.ancien_statut, h.nouveau_statut, u.name FROM "
                                                        "historique_statuts h LEFT JOIN users u ON u.id = h.user_id WHERE "
@@ -339,6 +343,7 @@ qint64 ServiceCommandesClients::viderHistorique(const QString& statut, qint64 us
 
 TicketCuisine ServiceCommandesClients::preparerTicketCuisine(qint64 id)
 {
+    exigerDroit(droitCaisse);
     const CommandeClient c = lireCommande(id);
     TicketCuisine t;
     if (c.tableId) {

@@ -89,6 +89,8 @@ QList<ProduitAComposer> ServiceCompositions::listerProduitsAComposer(const QStri
 
 FicheComposition ServiceCompositions::chargerFiche(qint64 produitId)
 {
+    // Read by the compositions pages and by the restaurant till.
+    exigerDroit(QStringLiteral("plats.view|menus.view|restaurants.caisse"));
     const Lignes p = base_.requete(QStringLiteral("SELECT id, libelle, prixdeventettc, prixachatht, quantitestock FROM produits WHERE id = :i"),
                                    {{"i", produitId}});
     if (p.isEmpty())

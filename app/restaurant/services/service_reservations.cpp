@@ -325,6 +325,7 @@ SaisieReservation ServiceReservations::chargerSaisieReservation(qint64 id)
 
 QList<TableReservable> ServiceReservations::listerTablesReservables()
 {
+    exigerDroit(QStringLiteral("resto_reservation.view"));
     QList<TableReservable> l;
     for (const Ligne& r : base_.requete(QStringLiteral("SELECT id, numero_table, capacite_table FROM table_restaurants WHERE "
                                                        "(statut IS NULL OR statut <> 'inactive') AND deleted_at IS NULL ORDER BY numero_table")))
@@ -334,6 +335,7 @@ QList<TableReservable> ServiceReservations::listerTablesReservables()
 
 QList<ClientReservable> ServiceReservations::listerClientsReservables()
 {
+    exigerDroit(QStringLiteral("resto_reservation.view"));
     QList<ClientReservable> l;
     for (const Ligne& r : base_.requete(QStringLiteral("SELECT id, nom FROM clients WHERE deleted_at IS NULL ORDER BY nom")))
         l << ClientReservable{lireEntier(r.valeur(u"id")), r.texte(u"nom")};
@@ -418,6 +420,7 @@ QString ServiceReservations::verifierDisponibiliteTable(qint64 tableId, const QS
 
 QList<ModePaiementReservation> ServiceReservations::listerModesAcompte()
 {
+    exigerDroit(QStringLiteral("resto_reservation.view"));
     QList<ModePaiementReservation> l;
     for (const char* code : {"espece", "cheque", "virement"})
         l << ModePaiementReservation{QString::fromLatin1(code), libelleModeAcompte(QString::fromLatin1(code))};

@@ -206,12 +206,14 @@ QList<TableRestaurant> ServiceTables::listerTables(bool corbeille)
 
 bool ServiceTables::existeTableService()
 {
+    exigerDroit(QStringLiteral("tables.view"));
     return !base_.requete(QStringLiteral("SELECT id FROM table_restaurants WHERE type = 'service' AND deleted_at IS NULL LIMIT 1"))
                 .isEmpty();
 }
 
 std::optional<qint64> ServiceTables::lireLimiteTablettes()
 {
+    exigerDroit(QStringLiteral("tables.view"));
     const Lignes l = base_.requete(QStringLiteral("SELECT max_tablettes_service AS m FROM societes ORDER BY id LIMIT 1"));
     if (l.isEmpty() || l.first().estNul(u"m") || lireEntier(l.first().valeur(u"m")) == 0)
         return std::nullopt;
@@ -231,6 +233,7 @@ void ServiceTables::enregistrerLimiteTablettes(std::optional<qint64> limite)
 
 FicheTable ServiceTables::chargerFicheTable(qint64 id)
 {
+    exigerDroit(QStringLiteral("tables.view"));
     const Lignes l = base_.requete(QStringLiteral("SELECT * FROM table_restaurants WHERE id = :i AND deleted_at IS NULL"), {{"i", id}});
     if (l.isEmpty())
         throw ErreurMetier(tableIntrouvable);
