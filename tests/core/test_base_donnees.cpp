@@ -973,7 +973,7 @@ TEST_F(BaseDonneesTest, NoeudGaleraTransactionInterrompuePendantUneAttente)
     const Cas cas[] = {
         {"DO SLEEP(3)", 1, 1, false, true},
         {"SELECT GET_LOCK('corvelle_essai_attente', 3)", 1, 1, true, true},
-        {"DO 0", 150000, 50000, false, std::nullopt},
+        {"DO 0", 450000, 50000, false, std::nullopt},
     };
     for (const Cas& c : cas) {
         std::optional<ConnexionUnique> detenteur;

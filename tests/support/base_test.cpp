@@ -231,6 +231,11 @@ int succesCourse(const QStringList& resultats)
 QStringList TestAvecBase::requetesEnvoyees(const std::function<void(BaseDonnees&)>& avant,
                                            const std::function<void(BaseDonnees&)>& action)
 {
+    // The general log is the server's: test programs running at once take turns
+    // (another's end would turn it off, or empty it, under this measure).
+    ConnexionUnique tour(parametresBase());
+    if (tour.executer(QStringLiteral("SELECT GET_LOCK('corvelle_journal_general', 600) AS v")).lignes.value(0).texte(u"v") != u"1")
+        throw std::runtime_error("Journal général du serveur d'essai occupé");
     base().executer(QStringLiteral("SET GLOBAL log_output = 'TABLE'"));
     base().executer(QStringLiteral("SET GLOBAL general_log = 1"));
     QStringList r;
