@@ -131,31 +131,34 @@ TEST(SubstitutionParametres, UneSeuleInstructionParTexte)
         EXPECT_EQ(plusieursInstructions(QByteArray(c.sql), c.mode), c.plusieurs) << c.sql;
 }
 
-// A transaction refused again and again is tried 60 times in all at most (12
-// once a lock wait timed out), and none once the time bound has passed; another
-// failure is never replayed.
+// A transaction refused again and again is tried up to the conflicts' bound,
+// or the lock waits' bound, each counted on its own (a lock wait met first
+// does not shorten a run of conflicts), and none once the time bound has
+// passed; another failure is never replayed.
 TEST(Rejeux, BornesEnNombreEtEnDuree)
 {
+    constexpr int conflits = 20;
     struct Cas {
-        unsigned code;
+        unsigned premier, code;
         int dureeUnEssaiMs;
         qint64 borneMs;
         int essaisMin, essaisMax;
     };
-    for (const Cas& c : {Cas{1213, 0, dureeMaximaleRejeuxMs, essaisMaximauxConflit, essaisMaximauxConflit},
-                         Cas{1205, 0, dureeMaximaleRejeuxMs, essaisMaximauxAttenteVerrou, essaisMaximauxAttenteVerrou},
-                         Cas{1205, 60, 300, 2, 6}, Cas{1062, 0, 1000, 1, 1}}) {
+    for (const Cas& c : {Cas{1213, 1213, 0, dureeMaximaleRejeuxMs, conflits, conflits},
+                         Cas{1205, 1213, 0, dureeMaximaleRejeuxMs, conflits + 1, conflits + 1},
+                         Cas{1205, 1205, 0, dureeMaximaleRejeuxMs, essaisMaximauxAttenteVerrou, essaisMaximauxAttenteVerrou},
+                         Cas{1205, 1205, 60, 300, 2, 6}, Cas{1213, 1213, 60, 300, 2, 6}, Cas{1062, 1062, 0, 1000, 1, 1}}) {
         int essais = 0;
         EXPECT_THROW(reessayerSiInterblocage(
                          [&] {
                              ++essais;
                              QThread::msleep(c.dureeUnEssaiMs);
-                             throw ErreurBaseDonnees(c.code, QStringLiteral("refus"));
+                             throw ErreurBaseDonnees(essais == 1 ? c.premier : c.code, QStringLiteral("refus"));
                          },
-                         c.borneMs),
+                         c.borneMs, conflits),
                      ErreurBaseDonnees);
-        EXPECT_GE(essais, c.essaisMin) << c.code;
-        EXPECT_LE(essais, c.essaisMax) << c.code;
+        EXPECT_GE(essais, c.essaisMin) << c.premier << '/' << c.code;
+        EXPECT_LE(essais, c.essaisMax) << c.premier << '/' << c.code;
     }
 }
 

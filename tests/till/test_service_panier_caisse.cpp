@@ -410,7 +410,8 @@ void PanierCaisseTest::courseDeCaisses(bool panne)
     for (auto& f : fils)
         f.join();
     attendreNoeudAJour(parametresBase());
-    std::cout << "Transactions rejouées : " << nombreTransactionsRejouees() << " (" << noeuds << " noeud(s))\n";
+    std::cout << "Transactions rejouées : " << nombreTransactionsRejouees() << " (" << noeuds << " noeud(s)), série max "
+              << plusLongueSerieDeRejeux() << "\n";
     if (panne) {
         // The killed node's tills failed and said so; elsewhere a sale refused
         // while the cluster reshapes left nothing behind.
@@ -495,9 +496,9 @@ TEST_F(PanierCaisseTest, PanierCreeAilleursPendantLAjoutRejoue)
 }
 
 // An action facing a conflict that never clears (every attempt refused as a
-// deadlock) is replayed by one layer, 60 attempts in all, then refused in
+// deadlock) is replayed by one layer up to the conflicts' bound, then refused in
 // French with nothing of it written.
-TEST_F(PanierCaisseTest, ConflitPermanentRejoueSoixanteFoisPuisRefuse)
+TEST_F(PanierCaisseTest, ConflitPermanentRejoueJusquALaBornePuisRefuse)
 {
     connecterAvec(droitsVente + droitsCaisse);
     insererProduit(base(), {QStringLiteral("R1"), 1000, 10});
@@ -513,6 +514,7 @@ TEST_F(PanierCaisseTest, ConflitPermanentRejoueSoixanteFoisPuisRefuse)
                                        "MYSQL_ERRNO = 1213, MESSAGE_TEXT = 'Deadlock found when trying to get lock'")
                             .arg(evenement));
         const qint64 avant = nombreTransactionsRejouees();
+        const qint64 debut = horlogeRejeuxMs();
         QString erreur;
         try {
             action();
@@ -522,7 +524,11 @@ TEST_F(PanierCaisseTest, ConflitPermanentRejoueSoixanteFoisPuisRefuse)
             erreur = QString::fromUtf8(e.what());
         }
         base().executer(QStringLiteral("DROP TRIGGER essai_conflit"));
-        EXPECT_EQ(nombreTransactionsRejouees() - avant, essaisMaximauxConflit - 1) << evenement.toStdString();
+        // It ended at one of its bounds: every conflict it may replay, or the time.
+        const qint64 rejoues = nombreTransactionsRejouees() - avant;
+        EXPECT_TRUE(rejoues == essaisMaximauxConflit - 1
+                    || (rejoues > 0 && rejoues < essaisMaximauxConflit && horlogeRejeuxMs() - debut >= dureeMaximaleRejeuxMs))
+            << evenement.toStdString() << " : " << rejoues;
         EXPECT_TRUE(erreur.contains(QStringLiteral("Un autre poste modifiait les mêmes données au même moment"))) << erreur.toStdString();
     }
     EXPECT_EQ(n("SELECT CONCAT(COUNT(*), '|', MIN(statut)) FROM ventes"), "1|encours");

@@ -139,16 +139,20 @@ Lignes lignesSiTableExiste(BaseDonnees& base, const QString& sql, const QVariant
 
 namespace {
 std::atomic<qint64> rejeux{0};
+std::atomic<qint64> serieMax{0};
 } // namespace
 
 void attendreAvantRejeu(int essai)
 {
     ++rejeux;
-    const int plafond = 10 << qMin(essai, 5);
+    for (qint64 m = serieMax.load(); essai > m && !serieMax.compare_exchange_weak(m, essai);) {
+    }
+    const int plafond = 10 << qMin(essai, 3);
     QThread::msleep(2 + QRandomGenerator::global()->bounded(plafond));
 }
 
 qint64 nombreTransactionsRejouees() { return rejeux.load(); }
+qint64 plusLongueSerieDeRejeux() { return serieMax.load(); }
 
 qint64 horlogeRejeuxMs()
 {

@@ -77,11 +77,13 @@ template <class T, class F> T siTableAbsente(T absente, F&& f)
 // table does not exist.
 Lignes lignesSiTableExiste(BaseDonnees& base, const QString& sql, const QVariantMap& parametres = {});
 
-// Before a replay: a short random pause (a few to some tens of
-// milliseconds, growing with the attempt), counted for the statistics.
+// Before a replay: a short random pause (2 to 80 ms, its ceiling growing over
+// the first attempts), counted for the statistics.
 void attendreAvantRejeu(int essai);
 // Transactions replayed since the program started.
 qint64 nombreTransactionsRejouees();
+// The longest run of refused attempts of one action since the program started.
+qint64 plusLongueSerieDeRejeux();
 
 // No replay starts once this much time (ms) has passed since an action's
 // first attempt: a lock held that long is refused rather than waited for again.
@@ -90,33 +92,36 @@ inline constexpr qint64 dureeMaximaleRejeuxMs = 30000;
 qint64 horlogeRejeuxMs();
 
 // A deadlock or a cluster conflict means another workstation went through, so
-// such an action may be tried more often than one whose lock wait timed out.
-inline constexpr int essaisMaximauxConflit = 60;
+// such an action may be tried far more often than one whose lock wait timed
+// out; each kind is counted on its own. Under a cluster's hot rows a till may
+// lose a hundred certifications in a row while the others go through: the
+// conflicts' bound ends near the time bound, not long before it.
+inline constexpr int essaisMaximauxConflit = 400;
 inline constexpr int essaisMaximauxAttenteVerrou = 12;
 
-// Runs f, a whole transaction, again (up to 60 attempts in all, 12 once a lock
-// wait timed out, and none once `dureeMs` has passed since the first attempt)
-// when the server chose it as the
-// victim of a deadlock with another workstation, or when a cluster refused its
-// COMMIT for a conflict with another node (both 1213), when InnoDB reports a
-// deadlock met while taking a table's auto-increment lock (1467, "Failed to
-// read auto-increment value"), or when a lock wait timed out (1205; the
-// transaction is rolled back whole before the replay). Then the error, whose
-// text is French, reaches the caller.
+// Runs f, a whole transaction, again when the server chose it as the victim of
+// a deadlock with another workstation, or when a cluster refused its COMMIT
+// for a conflict with another node (both 1213), when InnoDB reports a deadlock
+// met while taking a table's auto-increment lock (1467, "Failed to read
+// auto-increment value"), or when a lock wait timed out (1205; the transaction
+// is rolled back whole before the replay): up to `conflitsMax` conflicts and
+// 12 lock waits, and no attempt once `dureeMs` has passed since the first. Then the
+// error, whose text is French, reaches the caller.
 // f must have no effect outside the database before its COMMIT, and must not
 // replay itself: one action has one replay layer.
-template <class F> decltype(auto) reessayerSiInterblocage(F&& f, qint64 dureeMs = dureeMaximaleRejeuxMs)
+template <class F>
+decltype(auto) reessayerSiInterblocage(F&& f, qint64 dureeMs = dureeMaximaleRejeuxMs, int conflitsMax = essaisMaximauxConflit)
 {
     const qint64 debut = horlogeRejeuxMs();
-    bool attenteExpiree = false;
+    int conflits = 0;
+    int attentes = 0;
     for (int essai = 1;; ++essai) {
         try {
             return f();
         } catch (const ErreurBaseDonnees& e) {
-            if (e.code() == 1205)
-                attenteExpiree = true;
-            if ((e.code() != 1213 && e.code() != 1467 && e.code() != 1205)
-                || essai >= (attenteExpiree ? essaisMaximauxAttenteVerrou : essaisMaximauxConflit)
+            const bool attente = e.code() == 1205;
+            if ((e.code() != 1213 && e.code() != 1467 && !attente)
+                || (attente ? ++attentes >= essaisMaximauxAttenteVerrou : ++conflits >= conflitsMax)
                 || horlogeRejeuxMs() - debut >= dureeMs)
                 throw;
         }
