@@ -59,6 +59,12 @@ TEST_F(ReservationsTest, DatesEtControles)
     EXPECT_EQ(compter("im_reservations"), 1);
     connecterAvec({"immobilier.reservations.view"});
     EXPECT_EQ(avec([](auto&) {}), refusDroit);
+    // The new reservation form's choices and the offered services too, as their buttons are.
+    for (const auto& lire : std::initializer_list<std::function<void()>>{
+             [&] { service.optionsClients(); }, [&] { service.optionsBiens(); }, [&] { service.optionsChambresLibres(); },
+             [&] { service.optionsChauffeursDisponibles(); }, [&] { service.optionsCodesPromo(); },
+             [&] { service.listerServicesAdditionnels(); }})
+        EXPECT_EQ(refus(lire), refusDroit);
 }
 
 TEST_F(ReservationsTest, DisponibiliteNumerosEtCodes)

@@ -100,6 +100,7 @@ QString ServiceReservationsImmo::faireCheckout(qint64 id, std::optional<double> 
 
 QList<std::tuple<qint64, QString, double>> ServiceReservationsImmo::listerServicesAdditionnels()
 {
+    exigerDroit(droitGestionReservations);
     QList<std::tuple<qint64, QString, double>> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, libelle, prix_defaut FROM im_services_additionnels WHERE actif = 1 ORDER "
                                                        "BY libelle")))
