@@ -316,7 +316,9 @@ TEST_F(FichesVehiculesTest, FicheTextesHostilesDroitsEtSuppression)
              [&] { service.declarerIncident(vehicule, std::nullopt, "", "", "x", "", {}); },
              [&] { service.cloturerIncident(1, {}); },
              [&] { service.creerEssai(vehicule, c, std::nullopt, "", {}, ""); },
-             [&] { service.cloturerEssai(1, 1, "concluant", ""); }})
+             [&] { service.cloturerEssai(1, 1, "concluant", ""); },
+             // The record forms' choices too, as their buttons are.
+             [&] { service.optionsChauffeurs(); }, [&] { service.optionsClients(); }, [&] { service.optionsFournisseurs(); }})
         EXPECT_EQ(refus(ecrire), refusDroit);
     connecterAvec({"immobilier.biens.view"});
     EXPECT_EQ(refus([&] { service.chargerFicheVehicule(vehicule); }), refusDroit);

@@ -333,15 +333,18 @@ QString ServiceAlertesVehicules::cloturerEssai(qint64 idEssai, qint64 kmRetour, 
 
 QList<PaireIdLibelle> ServiceAlertesVehicules::optionsChauffeurs()
 {
+    exigerDroit(droitGestionVehicules);
     return chargerOptions(base_, QStringLiteral("SELECT id, CONCAT(nom, ' ', COALESCE(prenom, '')) AS l FROM im_chauffeurs ORDER BY nom"));
 }
 
 QList<PaireIdLibelle> ServiceAlertesVehicules::optionsClients()
 {
+    exigerDroit(droitGestionVehicules);
     return chargerOptions(base_, QStringLiteral("SELECT id, nom AS l FROM clients ORDER BY nom LIMIT 500"));
 }
 
 QList<PaireIdLibelle> ServiceAlertesVehicules::optionsFournisseurs()
 {
+    exigerDroit(droitGestionVehicules);
     return chargerOptions(base_, QStringLiteral("SELECT idFour AS id, nom AS l FROM fournisseurs ORDER BY nom LIMIT 500"));
 }
