@@ -75,9 +75,9 @@ QString ServiceReservationsImmo::prochainNumero(ConnexionTransaction& cx)
     return numero;
 }
 
-QString ServiceReservationsImmo::creer(const SaisieReservationImmo& s, qint64 userId)
+QString ServiceReservationsImmo::creer(const SaisieReservationImmo& s)
 {
-    exigerDroit(droitNouvelleReservation);
+    const qint64 userId = exigerDroit(droitNouvelleReservation).id;
     if (!s.clientId)
         throw ErreurMetier(QStringLiteral("Le client est requis."));
     if (!s.bienId)
