@@ -103,7 +103,7 @@ void BM_EncaissementLoyer(benchmark::State& state)
     int k = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(s.encaisserEcheance(f.location, lireEntier(echeances[k++ % echeances.size()][u"id"]), QStringLiteral("especes"),
-                                                     std::nullopt, 1, 100000));
+                                                     std::nullopt, 100000));
 }
 BENCHMARK(BM_EncaissementLoyer)->Unit(benchmark::kMillisecond)->Iterations(12);
 
@@ -121,7 +121,7 @@ void BM_EncaissementLoyerConnectorC(benchmark::State& state)
     Instantane avant(f.base, copiesPourRejeu(f.base, {{QStringLiteral("im_echeances_loyer"), QStringLiteral("id = %1").arg(echeance)},
                                                       {QStringLiteral("im_locations"), QStringLiteral("id = %1").arg(location)}}));
     RejeuBrut brut(f.p);
-    const Capture sql = brut.capturer([&] { s.encaisserEcheance(location, echeance, QStringLiteral("especes"), std::nullopt, 1, 100000); });
+    const Capture sql = brut.capturer([&] { s.encaisserEcheance(location, echeance, QStringLiteral("especes"), std::nullopt, 100000); });
     for (auto _ : state) {
         state.PauseTiming();
         avant.restaurer();

@@ -141,7 +141,7 @@ void BM_Reservation(benchmark::State& state)
                                      .chauffeurId = f.chauffeur,
                                      .canal = QStringLiteral("interne"),
                                      .personnes = 2};
-        benchmark::DoNotOptimize(s.creer(saisie, 1));
+        benchmark::DoNotOptimize(s.creer(saisie));
     }
 }
 BENCHMARK(BM_Reservation)->Unit(benchmark::kMillisecond)->Iterations(30);

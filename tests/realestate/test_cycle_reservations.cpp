@@ -30,7 +30,7 @@ protected:
                             .chambreId = avecChambre ? std::optional<qint64>(chambre) : std::nullopt,
                             .chauffeurId = avecChambre ? std::nullopt : std::optional<qint64>(chauffeur), .canal = "interne", .personnes = 2,
                             .depot = 10000};
-        const QString numero = reservations.creer(s, 7);
+        const QString numero = reservations.creer(s);
         return lireEntier(texte("SELECT id FROM im_reservations WHERE numero = :n", {{"n", numero}}));
     }
     QString etats(qint64 r)
@@ -57,14 +57,14 @@ TEST_F(CycleReservationsTest, Transitions)
     EXPECT_EQ(etats(r) + " " + texte("SELECT depot_garantie_restitue FROM im_reservations WHERE id = :r", {{"r", r}}),
               "checkout disponible nettoyage disponible 10000.00");
     EXPECT_EQ(refus([&] { reservations.faireCheckout(r, 0); }), "Cette réservation n'est pas en cours de séjour.");
-    EXPECT_EQ(refus([&] { reservations.annuler(r, std::nullopt, 7, 0); }), "Cette réservation ne peut plus être annulée.");
+    EXPECT_EQ(refus([&] { reservations.annuler(r, std::nullopt, 0); }), "Cette réservation ne peut plus être annulée.");
 
     // The whole property with a driver: occupied, then freed at check-out; cancelling a stay in progress frees them too.
     const qint64 entier = reserver(false, "2025-06-01 12:00");
     EXPECT_EQ(reservations.confirmer(entier), "Réservation confirmée.");
     reservations.faireCheckin(entier);
     EXPECT_EQ(etats(entier), "checkin occupe nettoyage en_mission");
-    EXPECT_EQ(reservations.annuler(entier, "Départ anticipé", 7, 0), "Réservation annulée.");
+    EXPECT_EQ(reservations.annuler(entier, "Départ anticipé", 0), "Réservation annulée.");
     EXPECT_EQ(etats(entier), "annulee disponible nettoyage disponible");
 
     // Services: 2.5 × 4 000.
@@ -80,7 +80,7 @@ TEST_F(CycleReservationsTest, Transitions)
     EXPECT_EQ(texte("SELECT GROUP_CONCAT(CONCAT(libelle, ' ', montant) ORDER BY id) FROM im_facture_lignes WHERE facture_id = :f", {{"f", f}}),
               "Séjour 50000.00,Services additionnels 10000.00");
     EXPECT_NE(factures.facturerReservation(s), f);
-    EXPECT_EQ(reservations.annuler(s, std::nullopt, 7, 0), "Réservation annulée.");
+    EXPECT_EQ(reservations.annuler(s, std::nullopt, 0), "Réservation annulée.");
     EXPECT_EQ(texte("SELECT statut FROM im_chambres WHERE id = :c", {{"c", chambre}}), "libre");
 
     // A stay checked out or cancelled takes no more services, whatever the screen still shows.
@@ -106,11 +106,11 @@ TEST_F(CycleReservationsTest, SaisiesHorsBornes)
     const QString avant = empreinte();
     struct Cas { const char* libelle; std::function<void(double)> action; };
     const Cas cas[] = {
-        {"La pénalité retenue", [&](double v) { reservations.annuler(r, std::nullopt, 7, v); }},
+        {"La pénalité retenue", [&](double v) { reservations.annuler(r, std::nullopt, v); }},
         {"La quantité", [&](double v) { reservations.ajouterService(r, service, v); }},
         {"Le dépôt de garantie", [&](double v) {
              reservations.creer({.clientId = c, .bienId = b, .arrivee = "2025-09-01 12:00", .depart = "2025-09-03 12:00", .chambreId = chambre,
-                                 .canal = "interne", .personnes = 1, .depot = v}, 7);
+                                 .canal = "interne", .personnes = 1, .depot = v});
          }},
     };
     for (const Cas& k : cas) {
@@ -133,19 +133,19 @@ TEST_F(CycleReservationsTest, SaisiesHorsBornes)
 TEST_F(CycleReservationsTest, PaiementsEtAnnulations)
 {
     const qint64 r = reserver(true);
-    EXPECT_EQ(refus([&] { factures.encaisserReservation(r, "Espèces", std::nullopt, "paiement", 7, 10); }), "Mode de paiement invalide.");
-    EXPECT_EQ(refus([&] { factures.encaisserReservation(r, "especes", std::nullopt, "caution", 7, 10); }), "Type de paiement invalide.");
-    const auto [m1, recu] = factures.encaisserReservation(r, "especes", std::nullopt, "acompte", 7, 40000);
+    EXPECT_EQ(refus([&] { factures.encaisserReservation(r, "Espèces", std::nullopt, "paiement", 10); }), "Mode de paiement invalide.");
+    EXPECT_EQ(refus([&] { factures.encaisserReservation(r, "especes", std::nullopt, "caution", 10); }), "Type de paiement invalide.");
+    const auto [m1, recu] = factures.encaisserReservation(r, "especes", std::nullopt, "acompte", 40000);
     EXPECT_EQ(m1, "Paiement encaissé, reçu généré.");
     EXPECT_EQ(texte("SELECT l.libelle FROM im_facture_lignes l WHERE l.facture_id = :f", {{"f", recu}}),
               "Paiement réservation " + texte("SELECT numero FROM im_reservations WHERE id = :r", {{"r", r}}));
     inserer("INSERT INTO im_paiements (payable_type, payable_id, type, mode, montant, date_paiement, statut) VALUES (:t, :r, 'caution', "
             "'especes', 10000, NOW(), 'valide')",
             {{"t", typeReservationImmo}, {"r", r}});
-    EXPECT_EQ(refus([&] { reservations.annuler(r, std::nullopt, 7, 50000.01); }),
+    EXPECT_EQ(refus([&] { reservations.annuler(r, std::nullopt, 50000.01); }),
               "La pénalité ne peut pas dépasser le montant déjà encaissé (50000.0).");
     // 50 000 collected (10 000 deposit), 45 000 kept: 5 000 back, all of it as the deposit part.
-    EXPECT_EQ(reservations.annuler(r, "  ", 7, 45000), "Réservation annulée.");
+    EXPECT_EQ(reservations.annuler(r, "  ", 45000), "Réservation annulée.");
     const qint64 rb = lireEntier(texte("SELECT id FROM im_paiements WHERE type = 'remboursement'"));
     EXPECT_EQ(texte("SELECT CONCAT(montant, ' | ', reference) FROM im_paiements WHERE id = :i", {{"i", rb}}),
               "5000.00 | Remboursement suite annulation (pénalité de 45000.0 retenue)");
@@ -156,13 +156,13 @@ TEST_F(CycleReservationsTest, PaiementsEtAnnulations)
 
     // An earlier refund is deducted: nothing is refunded twice.
     const qint64 r2 = reserver(true, "2025-08-01 12:00");
-    factures.encaisserReservation(r2, "carte", "CB-1", "paiement", 7, 30000);
-    EXPECT_EQ(factures.encaisserReservation(r2, "carte", std::nullopt, "remboursement", 7, 30000).first, "Paiement enregistré.");
-    EXPECT_EQ(reservations.annuler(r2, std::nullopt, 7, 0), "Réservation annulée.");
+    factures.encaisserReservation(r2, "carte", "CB-1", "paiement", 30000);
+    EXPECT_EQ(factures.encaisserReservation(r2, "carte", std::nullopt, "remboursement", 30000).first, "Paiement enregistré.");
+    EXPECT_EQ(reservations.annuler(r2, std::nullopt, 0), "Réservation annulée.");
     EXPECT_EQ(texte("SELECT COUNT(*) FROM im_paiements WHERE payable_id = :r AND type = 'remboursement'", {{"r", r2}}), "1");
     // Nothing collected, penalty 0: no refund, 0 recorded.
     const qint64 r3 = reserver(true, "2025-09-01 12:00");
-    reservations.annuler(r3, std::nullopt, 7, 0);
+    reservations.annuler(r3, std::nullopt, 0);
     EXPECT_EQ(texte("SELECT depot_garantie_restitue FROM im_reservations WHERE id = :r", {{"r", r3}}), "0.00");
 
     // Check-in against cancellation from two workstations: one wins.
@@ -172,7 +172,7 @@ TEST_F(CycleReservationsTest, PaiementsEtAnnulations)
         if (rang++ == 0)
             ServiceReservationsImmo(bd).faireCheckin(r4);
         else
-            ServiceReservationsImmo(bd).annuler(r4, std::nullopt, 7, 0);
+            ServiceReservationsImmo(bd).annuler(r4, std::nullopt, 0);
         return QString();
     });
     const QString statut = texte("SELECT statut FROM im_reservations WHERE id = :r", {{"r", r4}});
@@ -188,16 +188,16 @@ TEST_F(CycleReservationsTest, FacturesDuSejourAnnuleOuTermine)
     };
     const qint64 annulee = reserver(true);
     factures.facturerReservation(annulee);
-    factures.encaisserReservation(annulee, "especes", std::nullopt, "paiement", 7, 50000);
+    factures.encaisserReservation(annulee, "especes", std::nullopt, "paiement", 50000);
     EXPECT_EQ(statuts(annulee), "facture payee,recu emise");
-    reservations.annuler(annulee, "Empêchement", 7, 0);
+    reservations.annuler(annulee, "Empêchement", 0);
     EXPECT_EQ(texte("SELECT montant FROM im_paiements WHERE payable_id = :r AND type = 'remboursement'", {{"r", annulee}}), "50000.00");
     EXPECT_EQ(statuts(annulee), "facture annulee,recu annulee");
 
     base().executer("UPDATE im_chambres SET statut = 'libre'");
     const qint64 terminee = reserver(true, "2025-07-01 12:00");
     factures.facturerReservation(terminee);
-    factures.encaisserReservation(terminee, "especes", std::nullopt, "paiement", 7, 50000);
+    factures.encaisserReservation(terminee, "especes", std::nullopt, "paiement", 50000);
     reservations.faireCheckin(terminee);
     reservations.faireCheckout(terminee, std::nullopt);
     EXPECT_EQ(statuts(terminee), "facture payee,recu emise");
@@ -215,7 +215,7 @@ TEST_F(CycleReservationsTest, VenteDuBienReserve)
               "Ce bien a une réservation en cours (" + numero + ", arrivée le 01/06/2025) : annulez-la ou terminez-la avant la vente.");
     EXPECT_EQ(texte("SELECT statut FROM im_biens WHERE id = :b", {{"b", b}}), "disponible");
 
-    reservations.annuler(r, std::nullopt, 7, 0);
+    reservations.annuler(r, std::nullopt, 0);
     ventes.creerVente(natureVenteBien(), vente);
     EXPECT_EQ(texte("SELECT statut FROM im_biens WHERE id = :b", {{"b", b}}), "vendu");
 
@@ -231,7 +231,7 @@ TEST_F(CycleReservationsTest, ListeDetailEtExport)
 {
     const qint64 avecChambre = reserver(true);
     const qint64 entier = reserver(false, "2025-06-01 12:00");
-    reservations.annuler(entier, "Client <b>absent</b> ' ; DROP", 7, 0);
+    reservations.annuler(entier, "Client <b>absent</b> ' ; DROP", 0);
     inserer("UPDATE im_chauffeurs SET prenom = 'Awa' WHERE id = :d", {{"d", chauffeur}});
 
     const Lignes toutes = reservations.lister(std::nullopt);
@@ -244,9 +244,9 @@ TEST_F(CycleReservationsTest, ListeDetailEtExport)
     EXPECT_EQ(reservations.lister(std::nullopt, 1).size(), 1);
 
     // Collected: valid paiement, acompte and caution only; refunds and cancelled rows left out.
-    factures.encaisserReservation(avecChambre, "especes", std::nullopt, "acompte", 7, 20000);
-    factures.encaisserReservation(avecChambre, "carte", "CB-9", "paiement", 7, 5000.5);
-    factures.encaisserReservation(avecChambre, "especes", std::nullopt, "remboursement", 7, 3000);
+    factures.encaisserReservation(avecChambre, "especes", std::nullopt, "acompte", 20000);
+    factures.encaisserReservation(avecChambre, "carte", "CB-9", "paiement", 5000.5);
+    factures.encaisserReservation(avecChambre, "especes", std::nullopt, "remboursement", 3000);
     inserer("INSERT INTO im_paiements (payable_type, payable_id, type, mode, montant, date_paiement, statut) VALUES (:t, :r, 'paiement', "
             "'especes', 99999, NOW(), 'annule')",
             {{"t", typeReservationImmo}, {"r", avecChambre}});

@@ -112,15 +112,15 @@ TEST_F(DocumentsTest, SignatureDuContrat)
 {
     const qint64 l = location();
     const QDir signatures(racine.filePath("immobilier/signatures"));
-    EXPECT_EQ(refus([&] { service.signerContratLocation(l, signaturePng(), 7); }), "Aucun contrat généré pour cette location.");
+    EXPECT_EQ(refus([&] { service.signerContratLocation(l, signaturePng()); }), "Aucun contrat généré pour cette location.");
     EXPECT_FALSE(signatures.exists() && !signatures.isEmpty()) << "no contract, no file";
     inserer("INSERT INTO im_contrats (location_id, reference, clauses, statut_signature) VALUES (:l, 'CTR-LOC-T', '', 'genere')",
             {{"l", l}});
     for (const QString& mauvais : {QStringLiteral("data:image/jpeg;base64,AAAA"), QStringLiteral("")})
-        EXPECT_EQ(refus([&] { service.signerContratLocation(l, mauvais, 7); }),
+        EXPECT_EQ(refus([&] { service.signerContratLocation(l, mauvais); }),
                   "Signature invalide (format attendu : image PNG en base64).");
-    EXPECT_EQ(refus([&] { service.signerContratLocation(l, "data:image/png;base64,@@@ pas du base64", 7); }), "Signature illisible.");
-    EXPECT_EQ(service.signerContratLocation(l, signaturePng(), 7), "Contrat signé électroniquement.");
+    EXPECT_EQ(refus([&] { service.signerContratLocation(l, "data:image/png;base64,@@@ pas du base64"); }), "Signature illisible.");
+    EXPECT_EQ(service.signerContratLocation(l, signaturePng()), "Contrat signé électroniquement.");
     EXPECT_EQ(texte("SELECT CONCAT(statut_signature, '|', signe_le IS NOT NULL) FROM im_contrats"), "signe|1");
     const Ligne d = service.listerDocuments("location", l).first();
     EXPECT_EQ(d[u"libelle"], "Signature électronique du contrat");

@@ -51,8 +51,8 @@ protected:
 TEST_F(EcransLoyersTest, DetailDeLocationBoutonsParStatutEtDroits)
 {
     const qint64 l = location(150000, proprietaire(10));
-    locations.encaisserCaution(l, "especes", std::nullopt, 7, 150000);
-    locations.encaisserEcheance(l, echeance(l, 1), "especes", std::nullopt, 7, 150000);
+    locations.encaisserCaution(l, "especes", std::nullopt, 150000);
+    locations.encaisserEcheance(l, echeance(l, 1), "especes", std::nullopt, 150000);
     locations.changerCategorieTarifaire(l, "VIP");
     struct Cas {
         QStringList droits;
@@ -131,7 +131,7 @@ TEST_F(EcransLoyersTest, DetailDeLocationBoutonsParStatutEtDroits)
 TEST_F(EcransLoyersTest, EtatDesLieuxBrouillonEtValide)
 {
     const qint64 l = location();
-    const qint64 e = locations.creerEtatDesLieux(l, "entree", std::nullopt, "Notes", 7);
+    const qint64 e = locations.creerEtatDesLieux(l, "entree", std::nullopt, "Notes");
     locations.ajouterLigneEtatDesLieux(e, "Mur", "bon", std::nullopt, "Salon");
     auto boutons = [&](bool edition) {
         DialogueEtatDesLieux d(e, edition, nullptr, base());
@@ -156,7 +156,7 @@ TEST_F(EcransLoyersTest, EtatDesLieuxBrouillonEtValide)
 TEST_F(EcransLoyersTest, FacturesFiltresEtApercu)
 {
     const qint64 l = location(1234567.5);
-    locations.encaisserEcheance(l, echeance(l, 1), "especes", std::nullopt, 7, 1234567.5);
+    locations.encaisserEcheance(l, echeance(l, 1), "especes", std::nullopt, 1234567.5);
     base().transaction([&](ConnexionTransaction& cx) {
         ServiceFacturesImmo::creerFacture(cx, std::nullopt, {{"Frais", -2500}}, "note_debit", -2500);
         ServiceFacturesImmo::creerFacture(cx, std::nullopt, {{"X", 10}}, "inconnu", 10);
@@ -195,7 +195,7 @@ TEST_F(EcransLoyersTest, ProprietairesEtRecouvrement)
 {
     const qint64 p = proprietaire(10);
     const qint64 l = location(100000, p);
-    locations.encaisserEcheance(l, std::nullopt, "especes", std::nullopt, 7, 100000);
+    locations.encaisserEcheance(l, std::nullopt, "especes", std::nullopt, 100000);
     connecterAvec({"immobilier.proprietaires.view", "immobilier.recouvrement.manage"});
     {
         EcranProprietaires e(nullptr, base());
@@ -277,13 +277,12 @@ TEST_F(EcransLoyersTest, ReservationsListeEtBoutonsParStatutEtDroits)
     ServiceReservationsImmo service(base());
     const auto reserver = [&](const QString& jour, bool chambre) {
         const QString n = service.creer({.clientId = c, .bienId = b, .arrivee = jour + " 12:00", .depart = jour.left(8) + "28 12:00",
-                                         .chambreId = chambre ? std::optional<qint64>(ch) : std::nullopt, .canal = "interne", .personnes = 2},
-                                        7);
+                                         .chambreId = chambre ? std::optional<qint64>(ch) : std::nullopt, .canal = "interne", .personnes = 2});
         return lireEntier(texte("SELECT id FROM im_reservations WHERE numero = :n", {{"n", n}}));
     };
     const qint64 r = reserver("2025-05-26", true);
     const qint64 autre = reserver("2025-07-26", false);
-    service.annuler(autre, "Vol <annulé> 'AF'", 7, 0);
+    service.annuler(autre, "Vol <annulé> 'AF'", 0);
 
     EcranReservationsImmo e(nullptr, base());
     int chargements = 0;
@@ -356,7 +355,7 @@ TEST_F(EcransLoyersTest, ReservationsListeEtBoutonsParStatutEtDroits)
     // An action from the dialog: the detail reloads and follows the new status.
     base().executer("UPDATE im_reservations SET statut = 'en_attente' WHERE id = :r", {{"r", r}});
     connecterAvec(droitsLoyers + QStringList{"immobilier.reservations.manage"});
-    ServiceFacturesImmo(base()).encaisserReservation(r, "especes", "Réf <x>", "acompte", 7, 15000);
+    ServiceFacturesImmo(base()).encaisserReservation(r, "especes", "Réf <x>", "acompte", 15000);
     DialogueReservationImmo d(r, nullptr, base());
     int n = 0;
     QObject::connect(&d, &DialogueReservationImmo::charge, [&] { ++n; });

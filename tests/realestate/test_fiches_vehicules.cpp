@@ -123,7 +123,7 @@ TEST_F(FichesVehiculesTest, MontantsHorsBornes)
     const QString avant = empreinte();
     struct Cas { const char* libelle; std::function<void(double)> action; };
     const Cas cas[] = {
-        {"Le prix d'achat", [&](double v) { service.enregistrerAchat(vehicule, std::nullopt, v, "2025-01-10", {}, {}, 7); }},
+        {"Le prix d'achat", [&](double v) { service.enregistrerAchat(vehicule, std::nullopt, v, "2025-01-10", {}, {}); }},
         {"Le montant", [&](double v) { service.ajouterAssurance(vehicule, "Sunu", "P1", "2025-01-01", "2025-12-31", v, "", std::nullopt); }},
         {"La franchise", [&](double v) { service.ajouterAssurance(vehicule, "Sunu", "P1", "2025-01-01", "2025-12-31", 1000, "", v); }},
         {"Le coût", [&](double v) { service.ajouterVisiteTechnique(vehicule, "2025-01-01", "2026-01-01", "", "favorable", v, ""); }},
@@ -155,14 +155,14 @@ TEST_F(FichesVehiculesTest, PleinPendantUneAutreMiseAJourDuKilometrage)
 TEST_F(FichesVehiculesTest, AchatsAssurancesVisites)
 {
     const auto achat = [&](double prix, const QString& date, const QString& facture) {
-        return refus([&] { service.enregistrerAchat(vehicule, std::nullopt, prix, date, facture, {}, 7); });
+        return refus([&] { service.enregistrerAchat(vehicule, std::nullopt, prix, date, facture, {}); });
     };
     EXPECT_EQ(achat(-1, "2025-01-10", ""), "Le prix d'achat ne peut pas être négatif.");
     EXPECT_EQ(achat(0, "2025-13-01", ""), "La date d'achat est invalide (AAAA-MM-JJ).");
     EXPECT_EQ(achat(0, "2025-01-10", QString(101, u'F')), "Le numéro de facture est trop long (100 caractères maximum).");
     EXPECT_EQ(achat(9500000, " 2025-01-10 ", QString(100, u'F')), "");
     const qint64 four = inserer("INSERT INTO fournisseurs (nom) VALUES ('Garage Plateau')");
-    EXPECT_EQ(service.enregistrerAchat(vehicule, four, 100, "2025-01-11", "  ", "  notes  ", 7), "Achat enregistré.");
+    EXPECT_EQ(service.enregistrerAchat(vehicule, four, 100, "2025-01-11", "  ", "  notes  "), "Achat enregistré.");
     EXPECT_EQ(texte("SELECT CONCAT_WS('|', prix_achat, date_achat, COALESCE(numero_facture_fournisseur, 'NULL'), notes, cree_par_id, "
                     "fournisseur_id) FROM im_achats_vehicules ORDER BY id DESC LIMIT 1"),
               QStringLiteral("100.00|2025-01-11|NULL|notes|7|%1").arg(four));
@@ -289,7 +289,7 @@ TEST_F(FichesVehiculesTest, FicheTextesHostilesDroitsEtSuppression)
         EXPECT_EQ(texte("SELECT station FROM im_pleins_carburant ORDER BY id DESC LIMIT 1"), h.trimmed());
     }
     ASSERT_EQ(service.creerEssai(vehicule, c, d, "2025-03-02 10:00", 10000, "'; --"), "Essai créé.");
-    ASSERT_EQ(service.enregistrerAchat(vehicule, std::nullopt, 1, "2025-01-01", ":n", "", 7), "Achat enregistré.");
+    ASSERT_EQ(service.enregistrerAchat(vehicule, std::nullopt, 1, "2025-01-01", ":n", ""), "Achat enregistré.");
     ASSERT_EQ(service.ajouterAssurance(vehicule, "A", "1", "2025-01-01", "2025-06-30", {}, "", {}), "Assurance enregistrée.");
     ASSERT_EQ(service.ajouterAssurance(vehicule, "B", "2", "2025-01-01", "2025-12-31", {}, "", {}), "Assurance enregistrée.");
 
@@ -309,14 +309,16 @@ TEST_F(FichesVehiculesTest, FicheTextesHostilesDroitsEtSuppression)
     connecterAvec({"immobilier.vehicules.view"});
     EXPECT_EQ(service.chargerFicheVehicule(vehicule).incidents.size(), f.incidents.size());
     for (const auto& ecrire : QList<std::function<void()>>{
-             [&] { service.enregistrerAchat(vehicule, std::nullopt, 1, "2025-01-01", "", "", 7); },
+             [&] { service.enregistrerAchat(vehicule, std::nullopt, 1, "2025-01-01", "", ""); },
              [&] { service.ajouterAssurance(vehicule, "A", "1", "2025-01-01", "2025-06-30", {}, "", {}); },
              [&] { service.ajouterVisiteTechnique(vehicule, "2025-01-01", "2025-01-01", "", "favorable", {}, ""); },
              [&] { service.enregistrerPlein(vehicule, std::nullopt, "2025-01-01", 1, 1, 1, ""); },
              [&] { service.declarerIncident(vehicule, std::nullopt, "", "", "x", "", {}); },
              [&] { service.cloturerIncident(1, {}); },
              [&] { service.creerEssai(vehicule, c, std::nullopt, "", {}, ""); },
-             [&] { service.cloturerEssai(1, 1, "concluant", ""); }})
+             [&] { service.cloturerEssai(1, 1, "concluant", ""); },
+             // The record forms' choices too, as their buttons are.
+             [&] { service.optionsChauffeurs(); }, [&] { service.optionsClients(); }, [&] { service.optionsFournisseurs(); }})
         EXPECT_EQ(refus(ecrire), refusDroit);
     connecterAvec({"immobilier.biens.view"});
     EXPECT_EQ(refus([&] { service.chargerFicheVehicule(vehicule); }), refusDroit);

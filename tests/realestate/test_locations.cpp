@@ -298,6 +298,15 @@ TEST_F(LocationsTest, ListeEtExport)
     QFile f(chemin);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QList<QStringList> lignes = lireLignesTableur(f.readAll(), chemin);
+    // The list and its export need the page's right, the new lease form's choices its button's.
+    connecterAvec({"immobilier.locations.manage"});
+    EXPECT_EQ(refus([&] { service.listerLocations(std::nullopt); }), refusDroit);
+    EXPECT_EQ(refus([&] { service.exporterLocations(std::nullopt); }), refusDroit);
+    EXPECT_EQ(QDir(dossier.path()).entryList(QDir::Files).size(), 2);
+    connecterAvec({"immobilier.locations.view"});
+    for (const auto& lire : std::initializer_list<std::function<void()>>{
+             [&] { service.choixClients(); }, [&] { service.choixBiensDisponibles(); }, [&] { service.choixChauffeursDisponibles(); }})
+        EXPECT_EQ(refus(lire), refusDroit);
     qunsetenv("CORVELLE_DOSSIER_TELECHARGEMENTS");
     ASSERT_EQ(lignes.size(), 3);
     EXPECT_EQ(lignes[0].first(), "N° Contrat");

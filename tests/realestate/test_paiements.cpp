@@ -88,11 +88,11 @@ TEST_F(PaiementsTest, EncaissementDeLoyer)
     const qint64 l = location(100000, p);
     const qint64 e3 = echeance(l, 3);
     base().executer("UPDATE im_echeances_loyer SET date_echeance = '2025-03-05' WHERE id = :i", {{"i", e3}});
-    locations.encaisserEcheance(l, e3, "especes", std::nullopt, 7, 50000);
+    locations.encaisserEcheance(l, e3, "especes", std::nullopt, 50000);
     EXPECT_EQ(statutEcheance(e3), "partielle 50000.00");
     base().executer("DELETE FROM ecritures_comptables");
     base().executer("DELETE FROM im_commissions");
-    const auto [message, recu] = locations.encaisserEcheance(l, e3, " especes ", "  ", 7, 60000);
+    const auto [message, recu] = locations.encaisserEcheance(l, e3, " especes ", "  ", 60000);
     EXPECT_EQ(message, "Paiement encaissé, reçu généré.");
     EXPECT_EQ(statutEcheance(e3), "payee 110000.00");
     EXPECT_EQ(texte("SELECT CONCAT(type, ' ', montant_ttc, ' ', numero) FROM im_factures WHERE id = :i", {{"i", recu}}),
@@ -108,26 +108,26 @@ TEST_F(PaiementsTest, EncaissementDeLoyer)
     EXPECT_EQ(texte("SELECT score_solvabilite FROM im_clients_profils"), "100");
 
     // A paid instalment takes no further payment.
-    EXPECT_EQ(refus([&] { locations.encaisserEcheance(l, e3, "especes", std::nullopt, 7, 10); }), "Cette échéance est déjà payée.");
+    EXPECT_EQ(refus([&] { locations.encaisserEcheance(l, e3, "especes", std::nullopt, 10); }), "Cette échéance est déjà payée.");
     // Commission rounding; a payment without instalment changes none and gives no rent receipt.
-    locations.encaisserEcheance(l, std::nullopt, "virement", "VIR-1", 7, 123456.78);
+    locations.encaisserEcheance(l, std::nullopt, "virement", "VIR-1", 123456.78);
     EXPECT_EQ(texte("SELECT CONCAT(montant_commission, ' ', montant_net) FROM im_commissions ORDER BY id DESC LIMIT 1"),
               "12345.68 111111.10");
     EXPECT_EQ(compter("im_factures"), 4);
     // Owner without rate, or property without owner: no commission.
     const qint64 sansTaux = location(1000, proprietaire(std::nullopt));
-    locations.encaisserEcheance(sansTaux, std::nullopt, "especes", std::nullopt, 7, 10);
-    locations.encaisserEcheance(location(1000), std::nullopt, "especes", std::nullopt, 7, 10);
+    locations.encaisserEcheance(sansTaux, std::nullopt, "especes", std::nullopt, 10);
+    locations.encaisserEcheance(location(1000), std::nullopt, "especes", std::nullopt, 10);
     EXPECT_EQ(compter("im_commissions"), 2);
 
     // A closed month keeps the payment and adds the note.
     base().executer("INSERT INTO clotures_mensuelles (exercice_id, mois, annee, is_cloture, created_at, updated_at) VALUES (:e, :m, :a, "
                     "1, NOW(), NOW())",
                     {{"e", exercice}, {"m", aujourdhui.month()}, {"a", aujourdhui.year()}});
-    EXPECT_EQ(locations.encaisserCaution(l, "cheque", std::nullopt, 7, 100000),
+    EXPECT_EQ(locations.encaisserCaution(l, "cheque", std::nullopt, 100000),
               "Caution encaissée. (comptabilisation non effectuée : Impossible de créer une écriture : le mois comptable est clôturé.)");
     EXPECT_EQ(texte("SELECT COUNT(*) FROM im_paiements WHERE type = 'caution'"), "1");
-    const auto [m2, r2] = locations.encaisserEcheance(l, echeance(l, 4), "especes", std::nullopt, 7, 100);
+    const auto [m2, r2] = locations.encaisserEcheance(l, echeance(l, 4), "especes", std::nullopt, 100);
     EXPECT_EQ(m2, "Paiement encaissé, reçu généré. (comptabilisation non effectuée : Impossible de créer une écriture : le mois "
                   "comptable est clôturé.) (commission non comptabilisée : Impossible de créer une écriture : le mois comptable est "
                   "clôturé.)");
@@ -139,16 +139,16 @@ TEST_F(PaiementsTest, ControlesEtAvances)
     const qint64 l = location();
     const QString r100(100, u'r');
     const QList<QPair<std::function<void()>, QString>> cas{
-        {[&] { locations.verserAvance(l, "Especes", std::nullopt, 7, 10); }, "Mode de paiement invalide."},
-        {[&] { locations.verserAvance(l, "especes", std::nullopt, 7, 0.009); }, "Le montant doit être supérieur ou égal à 0,01."},
-        {[&] { locations.verserAvance(l, "especes", std::nullopt, 7, -1); }, "Le montant doit être supérieur ou égal à 0,01."},
-        {[&] { locations.verserAvance(l, "especes", r100 + "x", 7, 10); }, "La référence est trop longue (100 caractères maximum)."},
-        {[&] { locations.verserAvance(l + 99, "especes", std::nullopt, 7, 10); }, "Location introuvable."},
-        {[&] { locations.encaisserEcheance(l, echeance(l, 1) + 9999, "especes", std::nullopt, 7, 10); },
+        {[&] { locations.verserAvance(l, "Especes", std::nullopt, 10); }, "Mode de paiement invalide."},
+        {[&] { locations.verserAvance(l, "especes", std::nullopt, 0.009); }, "Le montant doit être supérieur ou égal à 0,01."},
+        {[&] { locations.verserAvance(l, "especes", std::nullopt, -1); }, "Le montant doit être supérieur ou égal à 0,01."},
+        {[&] { locations.verserAvance(l, "especes", r100 + "x", 10); }, "La référence est trop longue (100 caractères maximum)."},
+        {[&] { locations.verserAvance(l + 99, "especes", std::nullopt, 10); }, "Location introuvable."},
+        {[&] { locations.encaisserEcheance(l, echeance(l, 1) + 9999, "especes", std::nullopt, 10); },
          "Échéance introuvable pour cette location."},
-        {[&] { locations.affecterAvance(l, 1, std::nullopt, std::nullopt, 7, 10); }, "L'échéance est requise."},
-        {[&] { locations.affecterAvance(l, 1, 1, std::nullopt, 7, 0); }, "Le montant affecté doit être positif."},
-        {[&] { locations.affecterAvance(l, 1, 1, QString(256, u'n'), 7, 1); }, "Les notes sont trop longues (255 caractères maximum)."},
+        {[&] { locations.affecterAvance(l, 1, std::nullopt, std::nullopt, 10); }, "L'échéance est requise."},
+        {[&] { locations.affecterAvance(l, 1, 1, std::nullopt, 0); }, "Le montant affecté doit être positif."},
+        {[&] { locations.affecterAvance(l, 1, 1, QString(256, u'n'), 1); }, "Les notes sont trop longues (255 caractères maximum)."},
         {[&] { locations.facturerLocation(l, "devis", std::nullopt, 10); }, "Le type de document est invalide."},
         {[&] { locations.facturerLocation(l, "facture", std::nullopt, std::nullopt); }, "Montant requis si aucune échéance n'est sélectionnée."},
     };
@@ -156,17 +156,17 @@ TEST_F(PaiementsTest, ControlesEtAvances)
         EXPECT_EQ(refus(f), m);
     EXPECT_EQ(compter("im_paiements"), 0);
 
-    EXPECT_EQ(locations.verserAvance(l, " especes ", r100, 7, 1000.005), "Avance enregistrée.");
+    EXPECT_EQ(locations.verserAvance(l, " especes ", r100, 1000.005), "Avance enregistrée.");
     const qint64 avance = lireEntier(texte("SELECT id FROM im_paiements"));
     EXPECT_EQ(texte("SELECT CONCAT(mode, ' ', montant) FROM im_paiements"), "especes 1000.01");
     const qint64 e1 = echeance(l, 1), e2 = echeance(l, 2);
-    const qint64 caution = [&] { locations.encaisserCaution(l, "especes", std::nullopt, 7, 5); return lireEntier(texte("SELECT MAX(id) FROM im_paiements")); }();
-    EXPECT_EQ(refus([&] { locations.affecterAvance(l, caution, e1, std::nullopt, 7, 1); }), "Ce paiement n'est pas une avance.");
-    EXPECT_EQ(refus([&] { locations.affecterAvance(location(), avance, e1, std::nullopt, 7, 1); }), "Échéance introuvable pour cette location.");
-    EXPECT_EQ(locations.affecterAvance(l, avance, e1, QString(255, u'n'), 7, 400.01), "Avance affectée à l'échéance.");
-    EXPECT_EQ(refus([&] { locations.affecterAvance(l, avance, e2, std::nullopt, 7, 601); }),
+    const qint64 caution = [&] { locations.encaisserCaution(l, "especes", std::nullopt, 5); return lireEntier(texte("SELECT MAX(id) FROM im_paiements")); }();
+    EXPECT_EQ(refus([&] { locations.affecterAvance(l, caution, e1, std::nullopt, 1); }), "Ce paiement n'est pas une avance.");
+    EXPECT_EQ(refus([&] { locations.affecterAvance(location(), avance, e1, std::nullopt, 1); }), "Échéance introuvable pour cette location.");
+    EXPECT_EQ(locations.affecterAvance(l, avance, e1, QString(255, u'n'), 400.01), "Avance affectée à l'échéance.");
+    EXPECT_EQ(refus([&] { locations.affecterAvance(l, avance, e2, std::nullopt, 601); }),
               "Le montant affecté dépasse le solde disponible de l'avance.");
-    locations.affecterAvance(l, avance, e2, std::nullopt, 7, 600);
+    locations.affecterAvance(l, avance, e2, std::nullopt, 600);
     const DetailLocation d = locations.chargerDetail(l);
     EXPECT_EQ(d.paiements.first()[u"utilise"], "1000.01");
     EXPECT_DOUBLE_EQ(d.cautionEncaissee, 5);
@@ -175,13 +175,13 @@ TEST_F(PaiementsTest, ControlesEtAvances)
     // An invoice of one instalment counts its payments and advances; deposits never pay.
     const qint64 f1 = locations.facturerLocation(l, "facture", e1, 999);
     EXPECT_EQ(texte("SELECT CONCAT(montant_ttc, ' ', statut) FROM im_factures WHERE id = :i", {{"i", f1}}), "100000.00 emise");
-    locations.encaisserEcheance(l, e1, "especes", std::nullopt, 7, 99599.99);
+    locations.encaisserEcheance(l, e1, "especes", std::nullopt, 99599.99);
     EXPECT_EQ(texte("SELECT statut FROM im_factures WHERE id = :i", {{"i", f1}}), "payee");
     const qint64 f2 = locations.facturerLocation(l, "facture", std::nullopt, 200000);
-    locations.encaisserCaution(l, "especes", std::nullopt, 7, 500000);
-    locations.encaisserEcheance(l, echeance(l, 5), "especes", std::nullopt, 7, 1);
+    locations.encaisserCaution(l, "especes", std::nullopt, 500000);
+    locations.encaisserEcheance(l, echeance(l, 5), "especes", std::nullopt, 1);
     EXPECT_EQ(texte("SELECT statut FROM im_factures WHERE id = :i", {{"i", f2}}), "emise");
-    EXPECT_EQ(refus([&] { locations.affecterAvance(l, avance, e1, std::nullopt, 7, 0.01); }), "Cette échéance est déjà payée.");
+    EXPECT_EQ(refus([&] { locations.affecterAvance(l, avance, e1, std::nullopt, 0.01); }), "Cette échéance est déjà payée.");
 }
 
 TEST_F(PaiementsTest, MontantsQuAucuneColonneNeTient)
@@ -189,9 +189,9 @@ TEST_F(PaiementsTest, MontantsQuAucuneColonneNeTient)
     const qint64 l = location();
     for (const MontantHostile& h : montantsHostiles) {
         const std::function<void()> paiements[] = {
-            [&] { locations.encaisserEcheance(l, echeance(l, 1), "especes", std::nullopt, 7, h.valeur); },
-            [&] { locations.verserAvance(l, "especes", std::nullopt, 7, h.valeur); },
-            [&] { locations.encaisserCaution(l, "especes", std::nullopt, 7, h.valeur); },
+            [&] { locations.encaisserEcheance(l, echeance(l, 1), "especes", std::nullopt, h.valeur); },
+            [&] { locations.verserAvance(l, "especes", std::nullopt, h.valeur); },
+            [&] { locations.encaisserCaution(l, "especes", std::nullopt, h.valeur); },
         };
         for (const auto& payer : paiements) {
             const QString r = refus(payer);
@@ -263,7 +263,7 @@ TEST_F(PaiementsTest, Pdf)
     const qint64 c = client("Aya « l'aînée »");
     const qint64 l = location(1234567.5, std::nullopt, c);
     base().executer("UPDATE im_echeances_loyer SET date_echeance = '2025-03-05' WHERE id = :i", {{"i", echeance(l, 3)}});
-    locations.encaisserEcheance(l, echeance(l, 3), "especes", std::nullopt, 7, 1234567.5);
+    locations.encaisserEcheance(l, echeance(l, 3), "especes", std::nullopt, 1234567.5);
     QTemporaryDir dossier;
     auto verifier = [&](qint64 id, const QString& nom) {
         const auto [f, lignesF] = ServiceFacturesImmo(base()).chargerFacture(id);
@@ -307,7 +307,7 @@ TEST_F(PaiementsTest, Courses)
     const qint64 e = echeance(l, 2);
     // Two rents on one instalment from two workstations: the amounts add up.
     QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) {
-        ServiceLocations(b).encaisserEcheance(l, e, "especes", std::nullopt, 7, 30000);
+        ServiceLocations(b).encaisserEcheance(l, e, "especes", std::nullopt, 30000);
         return QString();
     });
     EXPECT_EQ(r, QStringList({"", ""}));
@@ -316,7 +316,7 @@ TEST_F(PaiementsTest, Courses)
     const QString refuse = refusApresEcritureConcurrente(parametresBase(),
                                                          QStringLiteral("UPDATE im_echeances_loyer SET statut = 'payee', montant_paye = "
                                                                         "100000 WHERE id = %1").arg(e),
-                                                         [&](BaseDonnees& b) { ServiceLocations(b).encaisserEcheance(l, e, "especes", std::nullopt, 7, 40000); });
+                                                         [&](BaseDonnees& b) { ServiceLocations(b).encaisserEcheance(l, e, "especes", std::nullopt, 40000); });
     EXPECT_EQ(refuse, "Cette échéance est déjà payée.");
     // Eight receipts at once on eight leases: distinct numbers.
     QList<qint64> baux;
@@ -329,7 +329,7 @@ TEST_F(PaiementsTest, Courses)
             BaseDonnees b;
             b.connecter(parametresBase());
             try {
-                ServiceLocations(b).encaisserEcheance(baux[i], echeance(baux[i], 1), "especes", std::nullopt, 7, 1000);
+                ServiceLocations(b).encaisserEcheance(baux[i], echeance(baux[i], 1), "especes", std::nullopt, 1000);
             } catch (const std::exception& ex) {
                 erreurs[i] = QString::fromUtf8(ex.what());
             }
@@ -350,17 +350,17 @@ TEST_F(PaiementsTest, PaiementsPendantLaResiliation)
     const QString refusee = QStringLiteral("Cette location est terminée : aucun paiement ne peut plus y être enregistré.");
     for (int tour = 0; tour < 10; ++tour) {
         const qint64 l = location(1000);
-        locations.encaisserCaution(l, "especes", std::nullopt, 7, 1000);
+        locations.encaisserCaution(l, "especes", std::nullopt, 1000);
         const QStringList r = course(8, [&](BaseDonnees& b, int i) {
             ServiceLocations s(b);
             if (i == 0)
-                s.resilierLocation(l, "Départ", std::nullopt, std::nullopt, 7);
+                s.resilierLocation(l, "Départ", std::nullopt, std::nullopt);
             else if (i % 3 == 1)
-                s.encaisserCaution(l, "especes", std::nullopt, 7, 10000);
+                s.encaisserCaution(l, "especes", std::nullopt, 10000);
             else if (i % 3 == 2)
-                s.verserAvance(l, "especes", std::nullopt, 7, 500);
+                s.verserAvance(l, "especes", std::nullopt, 500);
             else
-                s.encaisserEcheance(l, std::nullopt, "especes", std::nullopt, 7, 700);
+                s.encaisserEcheance(l, std::nullopt, "especes", std::nullopt, 700);
         });
         EXPECT_EQ(r.first(), QString()) << r.join(u'\n').toStdString();
         for (const QString& e : r.mid(1))
@@ -378,11 +378,11 @@ TEST_F(PaiementsTest, PaiementsPendantLaResiliation)
             << "tour " << tour;
     }
     const qint64 l = location(1000);
-    locations.resilierLocation(l, "Départ", std::nullopt, std::nullopt, 7);
+    locations.resilierLocation(l, "Départ", std::nullopt, std::nullopt);
     for (const auto& payer : std::initializer_list<std::function<void()>>{
-             [&] { locations.encaisserCaution(l, "especes", std::nullopt, 7, 10); },
-             [&] { locations.verserAvance(l, "especes", std::nullopt, 7, 10); },
-             [&] { locations.encaisserEcheance(l, echeance(l, 1), "especes", std::nullopt, 7, 10); }})
+             [&] { locations.encaisserCaution(l, "especes", std::nullopt, 10); },
+             [&] { locations.verserAvance(l, "especes", std::nullopt, 10); },
+             [&] { locations.encaisserEcheance(l, echeance(l, 1), "especes", std::nullopt, 10); }})
         EXPECT_EQ(refus(payer), refusee);
 }
 
@@ -393,13 +393,13 @@ TEST_F(PaiementsTest, UneAvanceAffecteeParHuitPostes)
     const QString epuisee = QStringLiteral("Le montant affecté dépasse le solde disponible de l'avance.");
     for (int tour = 0; tour < 6; ++tour) {
         const qint64 l = location(100000);
-        locations.verserAvance(l, "especes", std::nullopt, 7, 100000);
+        locations.verserAvance(l, "especes", std::nullopt, 100000);
         const qint64 avance = lireEntier(texte("SELECT id FROM im_paiements WHERE payable_id = :l AND type = 'avance'", {{"l", l}}));
         QList<qint64> echeances;
         for (int i = 0; i < 8; ++i)
             echeances << echeance(l, i + 1);
         const QStringList r = course(8, [&](BaseDonnees& b, int i) {
-            ServiceLocations(b).affecterAvance(l, avance, echeances[i], std::nullopt, 7, 100000);
+            ServiceLocations(b).affecterAvance(l, avance, echeances[i], std::nullopt, 100000);
         });
         EXPECT_EQ(succesCourse(r), 1) << "tour " << tour << "\n" << r.join(u'\n').toStdString();
         for (const QString& e : r)

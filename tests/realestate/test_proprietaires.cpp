@@ -10,7 +10,7 @@ protected:
     // A rent of `montant` paid on the day `jour` (AAAA-MM-JJ HH:MM:SS).
     void loyerPaye(qint64 l, double montant, const QString& jour)
     {
-        locations.encaisserEcheance(l, std::nullopt, "especes", std::nullopt, 7, montant);
+        locations.encaisserEcheance(l, std::nullopt, "especes", std::nullopt, montant);
         base().executer("UPDATE im_paiements SET date_paiement = :d WHERE id = (SELECT id FROM (SELECT MAX(id) AS id FROM im_paiements) t)",
                         {{"d", jour}});
     }
@@ -67,31 +67,31 @@ TEST_F(ProprietairesTest, Reversements)
     loyerPaye(l, 100000, "2025-03-10 23:59:59");
     loyerPaye(l, 50000, "2025-04-02 09:00:00");
     const QList<QPair<std::function<void()>, QString>> cas{
-        {[&] { service.genererReversement(p, "2025-03-32", "2025-03-31", 0, 7); }, "La période est invalide (AAAA-MM-JJ)."},
-        {[&] { service.genererReversement(p, "2025-03-10", "2025-03-09", 0, 7); },
+        {[&] { service.genererReversement(p, "2025-03-32", "2025-03-31", 0); }, "La période est invalide (AAAA-MM-JJ)."},
+        {[&] { service.genererReversement(p, "2025-03-10", "2025-03-09", 0); },
          "La fin de période doit être postérieure ou égale au début."},
-        {[&] { service.genererReversement(p, "2025-03-01", "2025-03-31", -1, 7); },
+        {[&] { service.genererReversement(p, "2025-03-01", "2025-03-31", -1); },
          "Les frais supplémentaires ne peuvent pas être négatifs."},
-        {[&] { service.genererReversement(p, "2025-05-01", "2025-05-31", 0, 7); }, "Aucune commission à reverser sur cette période."},
-        {[&] { service.effectuerReversement(1, "Virement", std::nullopt, 7); }, "Mode de paiement invalide."},
-        {[&] { service.effectuerReversement(1, "virement", QString(101, u'r'), 7); }, "La référence est trop longue (100 caractères maximum)."},
-        {[&] { service.effectuerReversement(999999, "virement", std::nullopt, 7); }, "Reversement introuvable."},
+        {[&] { service.genererReversement(p, "2025-05-01", "2025-05-31", 0); }, "Aucune commission à reverser sur cette période."},
+        {[&] { service.effectuerReversement(1, "Virement", std::nullopt); }, "Mode de paiement invalide."},
+        {[&] { service.effectuerReversement(1, "virement", QString(101, u'r')); }, "La référence est trop longue (100 caractères maximum)."},
+        {[&] { service.effectuerReversement(999999, "virement", std::nullopt); }, "Reversement introuvable."},
     };
     for (const auto& [f, m] : cas)
         EXPECT_EQ(refus(f), m);
     for (const MontantHostile& h : montantsHostiles)
-        EXPECT_TRUE(estRefusMontant(refus([&] { service.genererReversement(p, "2025-03-01", "2025-03-31", h.valeur, 7); }),
+        EXPECT_TRUE(estRefusMontant(refus([&] { service.genererReversement(p, "2025-03-01", "2025-03-31", h.valeur); }),
                                     "Les frais supplémentaires"))
             << h.texte;
     EXPECT_EQ(compter("im_reversements_proprietaires"), 0);
 
     // A one-day period takes the payment made at the end of the day.
-    EXPECT_EQ(service.genererReversement(p, "2025-03-10", "2025-03-10", 0, 7), "Reversement généré (brouillon) : 90000.0 à verser.");
-    EXPECT_EQ(refus([&] { service.genererReversement(p, "2025-03-01", "2025-03-31", 0, 7); }),
+    EXPECT_EQ(service.genererReversement(p, "2025-03-10", "2025-03-10", 0), "Reversement généré (brouillon) : 90000.0 à verser.");
+    EXPECT_EQ(refus([&] { service.genererReversement(p, "2025-03-01", "2025-03-31", 0); }),
               "Aucune commission à reverser sur cette période.");
     const qint64 r = lireEntier(texte("SELECT id FROM im_reversements_proprietaires"));
     QStringList course = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) {
-        ServiceProprietaires(b).effectuerReversement(r, "virement", QString(100, u' '), 7);
+        ServiceProprietaires(b).effectuerReversement(r, "virement", QString(100, u' '));
         return QString();
     });
     course.sort();
@@ -102,20 +102,20 @@ TEST_F(ProprietairesTest, Reversements)
     EXPECT_EQ(texte("SELECT GROUP_CONCAT(statut ORDER BY id) FROM im_commissions"), "reversee,calculee");
 
     // Fees above the share: a negative net, done without posting.
-    EXPECT_EQ(service.genererReversement(p, "2025-04-01", "2025-04-30", 45000.5, 7),
+    EXPECT_EQ(service.genererReversement(p, "2025-04-01", "2025-04-30", 45000.5),
               "Reversement généré (brouillon) : -0.5 à verser.");
     const qint64 r2 = lireEntier(texte("SELECT MAX(id) FROM im_reversements_proprietaires"));
-    EXPECT_EQ(service.effectuerReversement(r2, "especes", "REF", 7), "Reversement effectué.");
+    EXPECT_EQ(service.effectuerReversement(r2, "especes", "REF"), "Reversement effectué.");
     EXPECT_TRUE(lignes("ImReversementProprietaire", r2).isEmpty());
 
     // A closed month keeps the payout done and says so.
     const qint64 l2 = location(1000, p);
     loyerPaye(l2, 1000, "2025-06-01 10:00:00");
-    service.genererReversement(p, "2025-06-01", "2025-06-01", 0, 7);
+    service.genererReversement(p, "2025-06-01", "2025-06-01", 0);
     base().executer("INSERT INTO clotures_mensuelles (exercice_id, mois, annee, is_cloture, created_at, updated_at) VALUES (:e, :m, :a, "
                     "1, NOW(), NOW())",
                     {{"e", exercice}, {"m", aujourdhui.month()}, {"a", aujourdhui.year()}});
-    EXPECT_EQ(service.effectuerReversement(lireEntier(texte("SELECT MAX(id) FROM im_reversements_proprietaires")), "especes", std::nullopt, 7),
+    EXPECT_EQ(service.effectuerReversement(lireEntier(texte("SELECT MAX(id) FROM im_reversements_proprietaires")), "especes", std::nullopt),
               "Reversement effectué (comptabilisation non effectuée : Impossible de créer une écriture : le mois comptable est clôturé.).");
 
     // Overlapping generations from two workstations take each commission once.
@@ -123,7 +123,7 @@ TEST_F(ProprietairesTest, Reversements)
     for (int i = 0; i < 4; ++i)
         loyerPaye(l3, 1000, QStringLiteral("2025-07-0%1 10:00:00").arg(i + 1));
     QStringList g = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) {
-        ServiceProprietaires(b).genererReversement(p, "2025-07-01", "2025-07-31", 0, 7);
+        ServiceProprietaires(b).genererReversement(p, "2025-07-01", "2025-07-31", 0);
         return QString();
     });
     g.sort();
@@ -131,7 +131,7 @@ TEST_F(ProprietairesTest, Reversements)
     EXPECT_EQ(texte("SELECT COUNT(DISTINCT reversement_id) FROM im_commissions WHERE location_id = :l", {{"l", l3}}), "1");
 
     connecterAvec({"immobilier.proprietaires.view"});
-    EXPECT_EQ(refus([&] { service.genererReversement(p, "2025-01-01", "2025-12-31", 0, 7); }), refusDroit);
+    EXPECT_EQ(refus([&] { service.genererReversement(p, "2025-01-01", "2025-12-31", 0); }), refusDroit);
     EXPECT_EQ(refus([&] { service.definirTauxCommission(p, 1); }), refusDroit);
     EXPECT_FALSE(service.listerProprietaires().isEmpty());
 }

@@ -80,17 +80,17 @@ TEST_F(RecouvrementTest, RelancesPromessesEtListe)
 
     const QString hier = formaterIso(aujourdhui.addDays(-1)), auj = formaterIso(aujourdhui);
     const QList<QPair<std::function<void()>, QString>> cas{
-        {[&] { service.enregistrerPromesse(e1, std::nullopt, auj, 7, 0); }, "Le montant promis doit être positif."},
-        {[&] { service.enregistrerPromesse(e1, std::nullopt, "2025-02-30", 7, 10); }, "La date promise est invalide (AAAA-MM-JJ)."},
-        {[&] { service.enregistrerPromesse(e1, std::nullopt, hier, 7, 10); }, "La date promise doit être aujourd'hui ou plus tard."},
-        {[&] { service.enregistrerPromesse(e1, QString(256, u'c'), auj, 7, 10); }, "Le commentaire est trop long (255 caractères maximum)."},
-        {[&] { service.enregistrerPromesse(e1 + 9999, std::nullopt, auj, 7, 10); }, "Échéance introuvable."},
+        {[&] { service.enregistrerPromesse(e1, std::nullopt, auj, 0); }, "Le montant promis doit être positif."},
+        {[&] { service.enregistrerPromesse(e1, std::nullopt, "2025-02-30", 10); }, "La date promise est invalide (AAAA-MM-JJ)."},
+        {[&] { service.enregistrerPromesse(e1, std::nullopt, hier, 10); }, "La date promise doit être aujourd'hui ou plus tard."},
+        {[&] { service.enregistrerPromesse(e1, QString(256, u'c'), auj, 10); }, "Le commentaire est trop long (255 caractères maximum)."},
+        {[&] { service.enregistrerPromesse(e1 + 9999, std::nullopt, auj, 10); }, "Échéance introuvable."},
     };
     for (const auto& [f, m] : cas)
         EXPECT_EQ(refus(f), m);
     for (const qint64 e : {e1, e2, e3})
-        EXPECT_EQ(service.enregistrerPromesse(e, QString(255, u'c'), " " + auj + " ", 7, 50000), "Promesse de paiement enregistrée.");
-    service.enregistrerPromesse(e1, std::nullopt, auj, 7, 20);
+        EXPECT_EQ(service.enregistrerPromesse(e, QString(255, u'c'), " " + auj + " ", 50000), "Promesse de paiement enregistrée.");
+    service.enregistrerPromesse(e1, std::nullopt, auj, 20);
     // Dated today: closed only from the next day.
     service.balayerRetards();
     EXPECT_EQ(texte("SELECT COUNT(*) FROM im_promesses_paiement WHERE statut = 'en_attente'"), "4");
@@ -125,17 +125,17 @@ TEST_F(RecouvrementTest, PlansDePaiement)
     const qint64 l = location(100000, proprietaire(10));
     const qint64 e = echeance(l, 1);
     const QList<QPair<std::function<void()>, QString>> cas{
-        {[&] { service.creerPlanPaiement(e, "2024-01-31", std::nullopt, 0, 7); }, "Le nombre d'échéances doit être compris entre 1 et 36."},
-        {[&] { service.creerPlanPaiement(e, "2024-01-31", std::nullopt, 37, 7); }, "Le nombre d'échéances doit être compris entre 1 et 36."},
-        {[&] { service.creerPlanPaiement(e, "31/01/2024", std::nullopt, 3, 7); }, "La date de début est invalide (AAAA-MM-JJ)."},
-        {[&] { service.creerPlanPaiement(e, "2024-01-31", QString(256, u'm'), 3, 7); }, "Le motif est trop long (255 caractères maximum)."},
-        {[&] { service.creerPlanPaiement(e + 9999, "2024-01-31", std::nullopt, 3, 7); }, "Échéance introuvable."},
+        {[&] { service.creerPlanPaiement(e, "2024-01-31", std::nullopt, 0); }, "Le nombre d'échéances doit être compris entre 1 et 36."},
+        {[&] { service.creerPlanPaiement(e, "2024-01-31", std::nullopt, 37); }, "Le nombre d'échéances doit être compris entre 1 et 36."},
+        {[&] { service.creerPlanPaiement(e, "31/01/2024", std::nullopt, 3); }, "La date de début est invalide (AAAA-MM-JJ)."},
+        {[&] { service.creerPlanPaiement(e, "2024-01-31", QString(256, u'm'), 3); }, "Le motif est trop long (255 caractères maximum)."},
+        {[&] { service.creerPlanPaiement(e + 9999, "2024-01-31", std::nullopt, 3); }, "Échéance introuvable."},
     };
     for (const auto& [f, m] : cas)
         EXPECT_EQ(refus(f), m);
     // Two plans for one instalment at once: one is made.
     QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) {
-        ServiceRecouvrement(b).creerPlanPaiement(e, " 2024-01-31 ", "  ", 3, 7);
+        ServiceRecouvrement(b).creerPlanPaiement(e, " 2024-01-31 ", "  ", 3);
         return QString();
     });
     r.sort();
@@ -148,31 +148,31 @@ TEST_F(RecouvrementTest, PlansDePaiement)
     EXPECT_EQ(vues, (QStringList{"2024-01-31 33333.33 actif", "2024-02-29 33333.33 actif", "2024-03-31 33333.34 actif"}));
     const qint64 ligne1 = lireEntier(plan[0][u"id"]);
 
-    EXPECT_EQ(refus([&] { service.encaisserLignePlan(ligne1, "especes", std::nullopt, 7, 0); }), "Le montant doit être positif.");
-    EXPECT_EQ(refus([&] { service.encaisserLignePlan(ligne1, "cash", std::nullopt, 7, 1); }), "Mode de paiement invalide.");
-    EXPECT_EQ(refus([&] { service.encaisserLignePlan(ligne1 + 999, "especes", std::nullopt, 7, 1); }), "Ligne de plan introuvable.");
-    EXPECT_EQ(service.encaisserLignePlan(ligne1, "especes", std::nullopt, 7, 20000), "Paiement du plan enregistré.");
+    EXPECT_EQ(refus([&] { service.encaisserLignePlan(ligne1, "especes", std::nullopt, 0); }), "Le montant doit être positif.");
+    EXPECT_EQ(refus([&] { service.encaisserLignePlan(ligne1, "cash", std::nullopt, 1); }), "Mode de paiement invalide.");
+    EXPECT_EQ(refus([&] { service.encaisserLignePlan(ligne1 + 999, "especes", std::nullopt, 1); }), "Ligne de plan introuvable.");
+    EXPECT_EQ(service.encaisserLignePlan(ligne1, "especes", std::nullopt, 20000), "Paiement du plan enregistré.");
     EXPECT_EQ(texte("SELECT statut FROM im_plan_paiement_echeances WHERE id = :i", {{"i", ligne1}}), "partielle");
-    service.encaisserLignePlan(ligne1, " especes ", "R1", 7, 13333.33);
+    service.encaisserLignePlan(ligne1, " especes ", "R1", 13333.33);
     EXPECT_EQ(texte("SELECT CONCAT(statut, ' ', montant_paye) FROM im_plan_paiement_echeances WHERE id = :i", {{"i", ligne1}}), "payee 33333.33");
     EXPECT_EQ(texte("SELECT CONCAT(statut, ' ', montant_paye) FROM im_echeances_loyer WHERE id = :i", {{"i", e}}), "partielle 33333.33");
     EXPECT_EQ(texte("SELECT CONCAT(montant_commission, ' ', montant_net) FROM im_commissions ORDER BY id DESC LIMIT 1"), "1333.33 12000.00");
     // A line paid meanwhile by another workstation is refused.
-    EXPECT_EQ(refus([&] { service.encaisserLignePlan(ligne1, "especes", std::nullopt, 7, 1); }), "Cette ligne de plan est déjà payée.");
+    EXPECT_EQ(refus([&] { service.encaisserLignePlan(ligne1, "especes", std::nullopt, 1); }), "Cette ligne de plan est déjà payée.");
     const qint64 ligne2 = lireEntier(plan[1][u"id"]), ligne3 = lireEntier(plan[2][u"id"]);
-    service.encaisserLignePlan(ligne2, "especes", std::nullopt, 7, 33333.33);
+    service.encaisserLignePlan(ligne2, "especes", std::nullopt, 33333.33);
     EXPECT_EQ(texte("SELECT CONCAT(montant_commission, ' ', montant_net) FROM im_commissions ORDER BY id DESC LIMIT 1"), "3333.33 30000.00");
     const qint64 paiement = lireEntier(texte("SELECT MAX(id) FROM im_paiements"));
     EXPECT_EQ(lignes("ImPaiement", paiement), (QStringList{"530000 debit 33333.33", "706000 credit 33333.33"}));
     EXPECT_EQ(compter("im_factures"), 0);
-    service.encaisserLignePlan(ligne3, "especes", std::nullopt, 7, 33333.34);
+    service.encaisserLignePlan(ligne3, "especes", std::nullopt, 33333.34);
     EXPECT_EQ(texte("SELECT CONCAT(p.statut, ' ', e.statut) FROM im_plans_paiement p JOIN im_echeances_loyer e ON e.id = p.echeance_id"),
               "termine payee");
-    EXPECT_EQ(refus([&] { service.creerPlanPaiement(e, "2024-01-31", std::nullopt, 1, 7); }),
+    EXPECT_EQ(refus([&] { service.creerPlanPaiement(e, "2024-01-31", std::nullopt, 1); }),
               "Cette échéance n'a aucun solde à rééchelonner.");
     // Once finished, a new plan for what remains.
     base().executer("UPDATE im_echeances_loyer SET montant_paye = 90000, statut = 'partielle' WHERE id = :i", {{"i", e}});
-    EXPECT_EQ(service.creerPlanPaiement(e, "2024-11-15", std::nullopt, 3, 7), "Plan de paiement créé.");
+    EXPECT_EQ(service.creerPlanPaiement(e, "2024-11-15", std::nullopt, 3), "Plan de paiement créé.");
     EXPECT_EQ(texte("SELECT GROUP_CONCAT(date_prevue ORDER BY numero) FROM im_plan_paiement_echeances WHERE plan_id = (SELECT MAX(id) "
                     "FROM im_plans_paiement)"),
               "2024-11-15,2024-12-15,2025-01-15");
@@ -182,7 +182,7 @@ TEST_F(RecouvrementTest, PlansDePaiement)
     base().executer("INSERT INTO clotures_mensuelles (exercice_id, mois, annee, is_cloture, created_at, updated_at) VALUES (:e, :m, :a, "
                     "1, NOW(), NOW())",
                     {{"e", exercice}, {"m", aujourdhui.month()}, {"a", aujourdhui.year()}});
-    EXPECT_EQ(service.encaisserLignePlan(lireEntier(nouveau[3][u"id"]), "especes", std::nullopt, 7, 1),
+    EXPECT_EQ(service.encaisserLignePlan(lireEntier(nouveau[3][u"id"]), "especes", std::nullopt, 1),
               "Paiement du plan enregistré. (comptabilisation non effectuée : Impossible de créer une écriture : le mois comptable est "
               "clôturé.)");
     connecterAvec({"immobilier.locations.manage"});
@@ -195,7 +195,7 @@ TEST_F(RecouvrementTest, HuitPostesCreentUnPlanPourUneEcheance)
     const QString existe = QStringLiteral("Un plan de paiement actif existe déjà pour cette échéance.");
     for (int tour = 0; tour < 6; ++tour) {
         const qint64 e = echeance(location(), 1);
-        const QStringList r = course(8, [&](BaseDonnees& b, int) { ServiceRecouvrement(b).creerPlanPaiement(e, "2030-01-31", std::nullopt, 3, 7); });
+        const QStringList r = course(8, [&](BaseDonnees& b, int) { ServiceRecouvrement(b).creerPlanPaiement(e, "2030-01-31", std::nullopt, 3); });
         EXPECT_EQ(succesCourse(r), 1) << "tour " << tour << "\n" << r.join(u'\n').toStdString();
         for (const QString& m : r)
             EXPECT_TRUE(m.isEmpty() || m == existe) << m.toStdString();

@@ -40,7 +40,7 @@ TEST_F(ReservationsTest, DatesEtControles)
     auto avec = [&](auto change) {
         SaisieReservationImmo s = saisie();
         change(s);
-        return refus([&] { service.creer(s, 7); });
+        return refus([&] { service.creer(s); });
     };
     EXPECT_EQ(avec([](auto& s) { s.clientId.reset(); }), "Le client est requis.");
     EXPECT_EQ(avec([](auto& s) { s.canal = "Interne"; }), "Le canal est invalide.");
@@ -59,23 +59,29 @@ TEST_F(ReservationsTest, DatesEtControles)
     EXPECT_EQ(compter("im_reservations"), 1);
     connecterAvec({"immobilier.reservations.view"});
     EXPECT_EQ(avec([](auto&) {}), refusDroit);
+    // The new reservation form's choices and the offered services too, as their buttons are.
+    for (const auto& lire : std::initializer_list<std::function<void()>>{
+             [&] { service.optionsClients(); }, [&] { service.optionsBiens(); }, [&] { service.optionsChambresLibres(); },
+             [&] { service.optionsChauffeursDisponibles(); }, [&] { service.optionsCodesPromo(); },
+             [&] { service.listerServicesAdditionnels(); }})
+        EXPECT_EQ(refus(lire), refusDroit);
 }
 
 TEST_F(ReservationsTest, DisponibiliteNumerosEtCodes)
 {
     const QString jour = texte("SELECT DATE_FORMAT(CURDATE(), '%Y%m%d')");
-    EXPECT_EQ(service.creer(saisie("2025-05-01 12:00", "2025-05-03 12:00", chambre), 7), "RES-" + jour + "-0001");
+    EXPECT_EQ(service.creer(saisie("2025-05-01 12:00", "2025-05-03 12:00", chambre)), "RES-" + jour + "-0001");
     EXPECT_EQ(texte("SELECT CONCAT(statut, ' ', montant_total) FROM im_reservations"), "en_attente 20000.00");
     EXPECT_EQ(texte("SELECT statut FROM im_chambres WHERE id = :c", {{"c", chambre}}), "reservee");
     // 12:00 to 12:00 is free; an overlap is not.
-    EXPECT_EQ(refus([&] { service.creer(saisie("2025-05-02 12:00", "2025-05-04 12:00", chambre), 7); }),
+    EXPECT_EQ(refus([&] { service.creer(saisie("2025-05-02 12:00", "2025-05-04 12:00", chambre)); }),
               "Cette chambre n'est pas disponible sur la période demandée.");
-    service.creer(saisie("2025-05-03 12:00", "2025-05-04 12:00", chambre), 7);
+    service.creer(saisie("2025-05-03 12:00", "2025-05-04 12:00", chambre));
     // The whole property and its rooms exclude each other, both ways.
-    EXPECT_EQ(refus([&] { service.creer(saisie("2025-05-02 00:00", "2025-05-02 10:00"), 7); }),
+    EXPECT_EQ(refus([&] { service.creer(saisie("2025-05-02 00:00", "2025-05-02 10:00")); }),
               "Ce bien (véhicule) n'est pas disponible sur la période demandée.");
-    service.creer(saisie("2025-06-01 12:00", "2025-06-02 12:00"), 7);
-    EXPECT_EQ(refus([&] { service.creer(saisie("2025-06-01 18:00", "2025-06-03 12:00", chambre), 7); }),
+    service.creer(saisie("2025-06-01 12:00", "2025-06-02 12:00"));
+    EXPECT_EQ(refus([&] { service.creer(saisie("2025-06-01 18:00", "2025-06-03 12:00", chambre)); }),
               "Cette chambre n'est pas disponible sur la période demandée.");
     // Statuses that free the period, and one that does not.
     for (const char* s : {"annulee", "no_show", "expiree", "checkout"}) {
@@ -92,7 +98,7 @@ TEST_F(ReservationsTest, DisponibiliteNumerosEtCodes)
     inserer("INSERT INTO im_locations (numero_contrat, client_id, bien_id, date_debut, date_fin, statut) VALUES ('L-1', :c, :b, "
             "'2025-07-01', '2025-07-31', 'actif')",
             {{"c", c}, {"b", b}});
-    EXPECT_EQ(refus([&] { service.creer(saisie("2025-07-10 12:00", "2025-07-12 12:00"), 7); }),
+    EXPECT_EQ(refus([&] { service.creer(saisie("2025-07-10 12:00", "2025-07-12 12:00")); }),
               "Ce bien (véhicule) n'est pas disponible sur la période demandée.");
     // Counter: after three today, 0004; 0005 when 0004 is taken.
     base().executer("DELETE FROM im_compteurs_reservations");
@@ -100,18 +106,18 @@ TEST_F(ReservationsTest, DisponibiliteNumerosEtCodes)
     inserer("INSERT INTO im_reservations (numero, client_id, bien_id, date_arrivee_prevue, date_depart_prevue, statut, created_at) VALUES "
             "(:n, :c, :b, '2020-01-01', '2020-01-02', 'annulee', NOW() - INTERVAL 2 DAY)",
             {{"n", "RES-" + jour + "-0004"}, {"c", c}, {"b", b}});
-    EXPECT_EQ(service.creer(saisie("2025-08-01 12:00", "2025-08-02 12:00"), 7), "RES-" + jour + "-0005");
+    EXPECT_EQ(service.creer(saisie("2025-08-01 12:00", "2025-08-02 12:00")), "RES-" + jour + "-0005");
 
     // Promo codes: 10 % applied and counted; a used-up code neither reduces nor counts.
     const qint64 dix = inserer("INSERT INTO im_codes_promo (code, actif, type_reduction, valeur, usage_max, usage_actuel) VALUES ('DIX', 1, "
                                "'pourcentage', 10, 2, 1)");
     SaisieReservationImmo s = saisie("2025-09-01 12:00", "2025-09-03 12:00");
     s.codePromoId = dix;
-    service.creer(s, 7);
+    service.creer(s);
     EXPECT_EQ(texte("SELECT montant_total FROM im_reservations WHERE code_promo_id = :p", {{"p", dix}}), "18000.00");
     s.arrivee = "2025-09-05 12:00";
     s.depart = "2025-09-06 12:00";
-    service.creer(s, 7);
+    service.creer(s);
     EXPECT_EQ(texte("SELECT GROUP_CONCAT(montant_total ORDER BY id) FROM im_reservations WHERE code_promo_id = :p", {{"p", dix}}),
               "18000.00,10000.00");
     EXPECT_EQ(texte("SELECT usage_actuel FROM im_codes_promo"), "2");
@@ -121,7 +127,7 @@ TEST_F(ReservationsTest, Courses)
 {
     // One room from two workstations; then the last use of a code.
     QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& bd) {
-        ServiceReservationsImmo(bd).creer(saisie("2025-05-01 12:00", "2025-05-03 12:00", chambre), 7);
+        ServiceReservationsImmo(bd).creer(saisie("2025-05-01 12:00", "2025-05-03 12:00", chambre));
         return QString();
     });
     r.sort();
@@ -134,7 +140,7 @@ TEST_F(ReservationsTest, Courses)
         SaisieReservationImmo s = saisie("2025-05-01 12:00", "2025-05-02 12:00");
         s.bienId = rang++ == 0 ? b3 : b2;
         s.codePromoId = code;
-        ServiceReservationsImmo(bd).creer(s, 7);
+        ServiceReservationsImmo(bd).creer(s);
         return QString();
     });
     r.sort();

@@ -25,11 +25,11 @@ TEST_F(SuiviLocationsTest, FactureDeLoyerApresRestitutionDeCaution)
     for (const Cas& c : cas) {
         const qint64 l = location();
         if (c.caution > 0)
-            locations.encaisserCaution(l, "especes", std::nullopt, 7, c.caution);
+            locations.encaisserCaution(l, "especes", std::nullopt, c.caution);
         const qint64 f = locations.facturerLocation(l, "facture", std::nullopt, 100000);
-        locations.encaisserEcheance(l, std::nullopt, "especes", std::nullopt, 7, 100000);
+        locations.encaisserEcheance(l, std::nullopt, "especes", std::nullopt, 100000);
         EXPECT_EQ(texte("SELECT statut FROM im_factures WHERE id = :f", {{"f", f}}), "payee");
-        EXPECT_EQ(locations.resilierLocation(l, "Fin", std::nullopt, std::nullopt, 7).left(18), "Location résiliée.");
+        EXPECT_EQ(locations.resilierLocation(l, "Fin", std::nullopt, std::nullopt).left(18), "Location résiliée.");
         base().transaction([&](ConnexionTransaction& cx) {
             if (c.loyerRendu > 0)
                 ServiceLocations::enregistrerPaiement(cx, l, "remboursement", "especes", std::nullopt, c.loyerRendu, 7);
@@ -58,8 +58,8 @@ TEST_F(SuiviLocationsTest, Resiliation)
     for (const Cas& c : cas) {
         const qint64 l = location();
         if (c.caution > 0)
-            locations.encaisserCaution(l, "especes", std::nullopt, 7, c.caution);
-        const QString m = refus([&] { EXPECT_EQ(locations.resilierLocation(l, " Départ ", c.restitue, c.retenue, 7), c.message); });
+            locations.encaisserCaution(l, "especes", std::nullopt, c.caution);
+        const QString m = refus([&] { EXPECT_EQ(locations.resilierLocation(l, " Départ ", c.restitue, c.retenue), c.message); });
         if (!m.isEmpty()) {
             EXPECT_EQ(m, c.message);
         }
@@ -74,7 +74,7 @@ TEST_F(SuiviLocationsTest, Resiliation)
     EXPECT_EQ(texte("SELECT JSON_VALUE(donnees_apres, '$.montant_retenu') FROM audit_logs WHERE action = 'caution_restituee' AND "
                     "motif = 'Peinture'"),
               "40000");
-    EXPECT_EQ(refus([&] { locations.resilierLocation(location(), "  ", std::nullopt, std::nullopt, 7); }),
+    EXPECT_EQ(refus([&] { locations.resilierLocation(location(), "  ", std::nullopt, std::nullopt); }),
               "Le motif de résiliation est requis.");
 
     // The 10 June: 'a_venir' after the day go, the rest stay; a second active lease keeps the property occupied.
@@ -86,7 +86,7 @@ TEST_F(SuiviLocationsTest, Resiliation)
     const qint64 b = lireEntier(texte("SELECT bien_id FROM im_locations WHERE id = :l", {{"l", l}}));
     inserer("INSERT INTO im_locations (numero_contrat, client_id, bien_id, date_debut, statut) VALUES ('X-2', 1, :b, CURDATE(), 'actif')",
             {{"b", b}});
-    EXPECT_EQ(locations.resilierLocation(l, "Fin", std::nullopt, std::nullopt, 7), "Location résiliée.");
+    EXPECT_EQ(locations.resilierLocation(l, "Fin", std::nullopt, std::nullopt), "Location résiliée.");
     EXPECT_EQ(texte("SELECT GROUP_CONCAT(numero_echeance ORDER BY numero_echeance) FROM im_echeances_loyer WHERE location_id = :l",
                     {{"l", l}}),
               "1,3,4");
@@ -94,7 +94,7 @@ TEST_F(SuiviLocationsTest, Resiliation)
     // Terminated twice at once: one wins.
     const qint64 l2 = location();
     QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& bd) {
-        ServiceLocations(bd).resilierLocation(l2, "Fin", std::nullopt, std::nullopt, 7);
+        ServiceLocations(bd).resilierLocation(l2, "Fin", std::nullopt, std::nullopt);
         return QString();
     });
     r.sort();
@@ -105,9 +105,9 @@ TEST_F(SuiviLocationsTest, Resiliation)
 TEST_F(SuiviLocationsTest, RestitutionSansExercice)
 {
     const qint64 l = location();
-    locations.encaisserCaution(l, "especes", std::nullopt, 7, 5000);
+    locations.encaisserCaution(l, "especes", std::nullopt, 5000);
     base().executer("DELETE FROM exercices_comptables");
-    EXPECT_EQ(locations.resilierLocation(l, "Fin", std::nullopt, std::nullopt, 7),
+    EXPECT_EQ(locations.resilierLocation(l, "Fin", std::nullopt, std::nullopt),
               "Location résiliée. (comptabilisation de la restitution non effectuée : Aucun exercice comptable ne couvre la date du "
               "jour.)");
 }
@@ -118,7 +118,7 @@ TEST_F(SuiviLocationsTest, CategorieContratEtEtatsDesLieux)
     EXPECT_EQ(refus([&] { locations.changerCategorieTarifaire(l, QString(101, u'c')); }),
               "La catégorie est trop longue (100 caractères maximum).");
     EXPECT_EQ(locations.changerCategorieTarifaire(l, " VIP "), "Catégorie tarifaire du client mise à jour.");
-    locations.encaisserEcheance(l, echeance(l, 1), "especes", std::nullopt, 7, 10);
+    locations.encaisserEcheance(l, echeance(l, 1), "especes", std::nullopt, 10);
     locations.changerCategorieTarifaire(l, "  ");
     EXPECT_EQ(texte("SELECT CONCAT(COALESCE(categorie_tarifaire, 'NULL'), ' ', score_solvabilite) FROM im_clients_profils"), "NULL 95");
     EXPECT_EQ(refus([&] { locations.changerCategorieTarifaire(l + 99, "x"); }), "Location introuvable.");
@@ -132,16 +132,16 @@ TEST_F(SuiviLocationsTest, CategorieContratEtEtatsDesLieux)
     EXPECT_EQ(refus([&] { locations.changerStatutSignature(l, "signe"); }), "Aucun contrat généré pour cette location.");
 
     const QList<QPair<std::function<void()>, QString>> cas{
-        {[&] { locations.creerEtatDesLieux(l, "Entree", std::nullopt, std::nullopt, 7); }, "Type d'état des lieux invalide."},
-        {[&] { locations.creerEtatDesLieux(l, "entrée", std::nullopt, std::nullopt, 7); }, "Type d'état des lieux invalide."},
-        {[&] { locations.creerEtatDesLieux(l, "sortie", "2025-02-30", std::nullopt, 7); }, "La date est invalide (AAAA-MM-JJ)."},
-        {[&] { locations.creerEtatDesLieux(l, "sortie", std::nullopt, QString(2001, u'n'), 7); },
+        {[&] { locations.creerEtatDesLieux(l, "Entree", std::nullopt, std::nullopt); }, "Type d'état des lieux invalide."},
+        {[&] { locations.creerEtatDesLieux(l, "entrée", std::nullopt, std::nullopt); }, "Type d'état des lieux invalide."},
+        {[&] { locations.creerEtatDesLieux(l, "sortie", "2025-02-30", std::nullopt); }, "La date est invalide (AAAA-MM-JJ)."},
+        {[&] { locations.creerEtatDesLieux(l, "sortie", std::nullopt, QString(2001, u'n')); },
          "Les notes sont trop longues (2000 caractères maximum)."},
-        {[&] { locations.creerEtatDesLieux(l + 99, "sortie", std::nullopt, std::nullopt, 7); }, "Location introuvable."},
+        {[&] { locations.creerEtatDesLieux(l + 99, "sortie", std::nullopt, std::nullopt); }, "Location introuvable."},
     };
     for (const auto& [f, m] : cas)
         EXPECT_EQ(refus(f), m);
-    const qint64 e = locations.creerEtatDesLieux(l, "entree", "  ", " Bon état ", 7);
+    const qint64 e = locations.creerEtatDesLieux(l, "entree", "  ", " Bon état ");
     EXPECT_EQ(texte("SELECT CONCAT(date_etat = CURDATE(), ' ', statut, ' ', notes_generales) FROM im_etats_des_lieux"), "1 brouillon Bon état");
     const QString p100(100, u'p');
     const QList<QPair<std::function<void()>, QString>> lignesRefusees{
@@ -180,13 +180,13 @@ TEST_F(SuiviLocationsTest, CategorieContratEtEtatsDesLieux)
     connecterAvec({"immobilier.locations.view"});
     for (const auto& f : QList<std::function<void()>>{
              [&] { locations.changerCategorieTarifaire(l, "x"); },
-             [&] { locations.creerEtatDesLieux(l, "entree", std::nullopt, std::nullopt, 7); },
-             [&] { locations.resilierLocation(l, "x", std::nullopt, std::nullopt, 7); },
-             [&] { locations.encaisserCaution(l, "especes", std::nullopt, 7, 1); },
+             [&] { locations.creerEtatDesLieux(l, "entree", std::nullopt, std::nullopt); },
+             [&] { locations.resilierLocation(l, "x", std::nullopt, std::nullopt); },
+             [&] { locations.encaisserCaution(l, "especes", std::nullopt, 1); },
              [&] { locations.facturerLocation(l, "facture", std::nullopt, 1); }})
         EXPECT_EQ(refus(f), refusDroit);
     connecterAvec({"immobilier.locations.resilier"});
-    EXPECT_EQ(locations.resilierLocation(l, "x", std::nullopt, std::nullopt, 7), "Location résiliée.");
+    EXPECT_EQ(locations.resilierLocation(l, "x", std::nullopt, std::nullopt), "Location résiliée.");
 }
 
 } // namespace

@@ -130,6 +130,9 @@ TEST_F(VehiculesTest, CreationModificationEtSuppression)
     connecterAvec({"immobilier.vehicules.view"});
     EXPECT_EQ(refus([&] { service.supprimerVehicule(v); }), "Vous n'avez pas le droit d'effectuer cette action.");
     EXPECT_EQ(refus([&] { service.creerVehicule(saisie({{"immatriculation", "GH-1"}})); }), "Vous n'avez pas le droit d'effectuer cette action.");
+    // The vehicle form's choices too, as its buttons are.
+    EXPECT_EQ(refus([&] { service.optionsMarquesActives(); }), refusDroit);
+    EXPECT_EQ(refus([&] { service.optionsChauffeursDisponibles(); }), refusDroit);
 }
 
 TEST_F(VehiculesTest, MemeImmatriculationDeuxPostes)

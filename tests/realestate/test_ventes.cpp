@@ -178,6 +178,18 @@ TEST_F(VentesTest, SaisieRefusee)
     // Without the kind's right nothing is recorded.
     connecterAvec({"immobilier.biens.manage"});
     EXPECT_EQ(essai(vehicules, saisie(vehicule("X-1"), "10")), refusDroit);
+    // Nor is the other kind's new sale form filled; a reader fills neither.
+    for (const auto& lire : std::initializer_list<std::function<void()>>{
+             [&] { ventes.optionsObjetsVendables(vehicules); }, [&] { ventes.optionsChauffeursDisponibles(); },
+             [&] { ventes.lireSeuilApprobation(vehicules); }})
+        EXPECT_EQ(refus(lire), refusDroit);
+    EXPECT_EQ(refus([&] { ventes.optionsClients(); }), QString());
+    EXPECT_EQ(refus([&] { ventes.optionsObjetsVendables(biens); }), QString());
+    connecterAvec({"immobilier.biens.view", "immobilier.vehicules.view"});
+    for (const auto& lire : std::initializer_list<std::function<void()>>{[&] { ventes.optionsClients(); },
+                                                                          [&] { ventes.optionsObjetsVendables(biens); },
+                                                                          [&] { ventes.lireSeuilApprobation(biens); }})
+        EXPECT_EQ(refus(lire), refusDroit);
 }
 
 TEST_F(VentesTest, CircuitParNiveaux)

@@ -271,9 +271,9 @@ void DialogueFicheVehicule::ajouterAchat()
                 {champChoix("f", "Fournisseur", versOptions(fournisseurs)), champNombre("p", "Prix d'achat", NatureChamp::Decimal, {}, true),
                  champDate("d", "Date d'achat", dateDuJourIso(), true), champTexte("n", "N° de facture fournisseur"),
                  champTexte("no", "Notes")},
-                [s = service_, id = id_, u = utilisateur_.id](const ValeursFormulaire& v) mutable {
+                [s = service_, id = id_](const ValeursFormulaire& v) mutable {
                     return s.enregistrerAchat(id, valeurId(v, "f"), lireDecimalSaisi(valeurTexte(v, "p")), valeurTexte(v, "d"),
-                                              valeurTexte(v, "n"), valeurTexte(v, "no"), u);
+                                              valeurTexte(v, "n"), valeurTexte(v, "no"));
                 });
             if (r)
                 charger();

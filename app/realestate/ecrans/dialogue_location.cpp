@@ -213,8 +213,8 @@ void DialogueLocation::encaisserLoyer()
     auto recu = std::make_shared<qint64>(0);
     executerEtRecharger(
         [id = id_, ech = valeurId(*r, "ech"), mode = valeurTexte(*r, "mode").trimmed(), m = lireDecimalSaisi(valeurTexte(*r, "montant")),
-         ref = r->value("ref"), u = utilisateurCourant().id, recu](ServiceLocations& s) {
-            const auto [message, document] = s.encaisserEcheance(id, ech, mode, ref, u, m);
+         ref = r->value("ref"), recu](ServiceLocations& s) {
+            const auto [message, document] = s.encaisserEcheance(id, ech, mode, ref, m);
             *recu = document;
             return message;
         },
@@ -229,8 +229,8 @@ void DialogueLocation::encaisserCautionOuAvance(bool caution)
     if (!r)
         return;
     executerEtRecharger([id = id_, caution, mode = valeurTexte(*r, "mode").trimmed(), m = lireDecimalSaisi(valeurTexte(*r, "montant")),
-                         ref = r->value("ref"), u = utilisateurCourant().id](ServiceLocations& s) {
-        return caution ? s.encaisserCaution(id, mode, ref, u, m) : s.verserAvance(id, mode, ref, u, m);
+                         ref = r->value("ref")](ServiceLocations& s) {
+        return caution ? s.encaisserCaution(id, mode, ref, m) : s.verserAvance(id, mode, ref, m);
     });
 }
 
@@ -255,8 +255,8 @@ void DialogueLocation::affecterAvance()
     if (!r || !valeurId(*r, "av"))
         return;
     executerEtRecharger([id = id_, av = *valeurId(*r, "av"), ech = valeurId(*r, "ech"), m = lireDecimalSaisi(valeurTexte(*r, "montant")),
-                         notes = r->value("notes"), u = utilisateurCourant().id](ServiceLocations& s) {
-        return s.affecterAvance(id, av, ech, notes, u, m);
+                         notes = r->value("notes")](ServiceLocations& s) {
+        return s.affecterAvance(id, av, ech, notes, m);
     });
 }
 
@@ -292,8 +292,8 @@ void DialogueLocation::nouvelEtatDesLieux()
     auto cree = std::make_shared<qint64>(0);
     executerEtRecharger(
         [id = id_, type = valeurTexte(*r, "type").trimmed(), date = r->value("date"), notes = r->value("notes"),
-         u = utilisateurCourant().id, cree](ServiceLocations& s) {
-            *cree = s.creerEtatDesLieux(id, type, date, notes, u);
+         cree](ServiceLocations& s) {
+            *cree = s.creerEtatDesLieux(id, type, date, notes);
             return QStringLiteral("État des lieux créé (brouillon) : ajoutez maintenant les pièces.");
         },
         [this, cree] { ouvrirEtatDesLieux(*cree); });
@@ -318,8 +318,8 @@ void DialogueLocation::signerContrat()
             return;
         executerAction(
             garde.data(),
-            [&base = garde->base_, id = garde->id_, png = *png, u = utilisateurCourant().id]() {
-                return ServiceDocumentsImmo(base, dossierFichiers()).signerContratLocation(id, png, u);
+            [&base = garde->base_, id = garde->id_, png = *png]() {
+                return ServiceDocumentsImmo(base, dossierFichiers()).signerContratLocation(id, png);
             },
             [garde](bool) {
                 if (garde)
@@ -346,8 +346,9 @@ void DialogueLocation::resilier()
         return;
     const QString depot = valeurTexte(*r, "depot");
     const std::optional<double> restitue = depot.trimmed().isEmpty() ? std::nullopt : std::optional<double>(lireDecimalSaisi(depot));
-    executerEtRecharger([id = id_, motif = valeurTexte(*r, "motif"), restitue, retenue = r->value("retenue"),
-                         u = utilisateurCourant().id](ServiceLocations& s) { return s.resilierLocation(id, motif, restitue, retenue, u); });
+    executerEtRecharger([id = id_, motif = valeurTexte(*r, "motif"), restitue, retenue = r->value("retenue")](ServiceLocations& s) {
+        return s.resilierLocation(id, motif, restitue, retenue);
+    });
 }
 
 // --- DialogueEtatDesLieux

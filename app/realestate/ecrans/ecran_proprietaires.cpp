@@ -197,8 +197,8 @@ void EcranProprietaires::ouvrirGeneration()
         return;
     const QString fr = valeurTexte(*r, "fr");
     const double frais = fr.trimmed().isEmpty() ? 0 : lireDecimalSaisi(fr);
-    executerEtRecharger([id = *selection_, d = valeurTexte(*r, "d").trimmed(), f = valeurTexte(*r, "f").trimmed(), frais,
-                         u = utilisateurCourant().id](ServiceProprietaires& s) { return s.genererReversement(id, d, f, frais, u); });
+    executerEtRecharger([id = *selection_, d = valeurTexte(*r, "d").trimmed(), f = valeurTexte(*r, "f").trimmed(),
+                         frais](ServiceProprietaires& s) { return s.genererReversement(id, d, f, frais); });
 }
 
 void EcranProprietaires::ouvrirEffectuer(qint64 reversementId)
@@ -209,8 +209,8 @@ void EcranProprietaires::ouvrirEffectuer(qint64 reversementId)
                                      champTexte("r", "Référence")});
     if (!r)
         return;
-    executerEtRecharger([reversementId, m = valeurTexte(*r, "m").trimmed(), ref = r->value("r"),
-                         u = utilisateurCourant().id](ServiceProprietaires& s) { return s.effectuerReversement(reversementId, m, ref, u); });
+    executerEtRecharger([reversementId, m = valeurTexte(*r, "m").trimmed(),
+                         ref = r->value("r")](ServiceProprietaires& s) { return s.effectuerReversement(reversementId, m, ref); });
 }
 
 void EcranProprietaires::afficher()

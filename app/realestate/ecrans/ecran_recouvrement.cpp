@@ -152,8 +152,8 @@ void EcranRecouvrement::promettre(const Ligne& ligne)
     if (!r)
         return;
     executerEtRecharger([id = lireEntier(ligne[u"id"]), m = lireDecimalSaisi(valeurTexte(*r, "m")), d = valeurTexte(*r, "d"),
-                         c = r->value("c"), u = utilisateurCourant().id](ServiceRecouvrement& s) {
-        return s.enregistrerPromesse(id, c, d, u, m);
+                         c = r->value("c")](ServiceRecouvrement& s) {
+        return s.enregistrerPromesse(id, c, d, m);
     });
 }
 
@@ -165,8 +165,9 @@ void EcranRecouvrement::planifier(const Ligne& ligne)
     if (!r)
         return;
     const int n = static_cast<int>(entierOuNull(valeurTexte(*r, "n").trimmed()).value_or(0));
-    executerEtRecharger([id = lireEntier(ligne[u"id"]), n, d = valeurTexte(*r, "d"), m = r->value("m"),
-                         u = utilisateurCourant().id](ServiceRecouvrement& s) { return s.creerPlanPaiement(id, d, m, n, u); });
+    executerEtRecharger([id = lireEntier(ligne[u"id"]), n, d = valeurTexte(*r, "d"), m = r->value("m")](ServiceRecouvrement& s) {
+        return s.creerPlanPaiement(id, d, m, n);
+    });
 }
 
 void EcranRecouvrement::voirPlan(const Ligne& ligne)
@@ -218,8 +219,8 @@ void EcranRecouvrement::encaisserLigne(const Ligne& lignePlan)
     if (!r)
         return;
     executerEtRecharger([id = lireEntier(lignePlan[u"id"]), m = lireDecimalSaisi(valeurTexte(*r, "m")),
-                         mode = valeurTexte(*r, "mode").trimmed(), ref = r->value("r"),
-                         u = utilisateurCourant().id](ServiceRecouvrement& s) { return s.encaisserLignePlan(id, mode, ref, u, m); });
+                         mode = valeurTexte(*r, "mode").trimmed(),
+                         ref = r->value("r")](ServiceRecouvrement& s) { return s.encaisserLignePlan(id, mode, ref, m); });
 }
 
 void EcranRecouvrement::exporter()

@@ -186,15 +186,15 @@ void EcranReservationsImmo::ouvrirNouvelleReservation()
             s.notes = r->value("notes");
             executerAction(
                 this,
-                [sv = service_, s, u = utilisateurCourant().id]() mutable {
-                    return QStringLiteral("Réservation %1 créée.").arg(sv.creer(s, u));
+                [sv = service_, s]() mutable {
+                    return QStringLiteral("Réservation %1 créée.").arg(sv.creer(s));
                 },
                 [this](bool) { charger(); });
         });
 }
 
 DialogueReservationImmo::DialogueReservationImmo(qint64 reservationId, QWidget* parent, BaseDonnees& base)
-    : QDialog(parent), base_(base), id_(reservationId), service_(base), utilisateur_(utilisateurCourant().id),
+    : QDialog(parent), base_(base), id_(reservationId), service_(base),
       peutValider_(aLeDroitCourant(droitReservations + QStringLiteral("|immobilier.reservations.valider"))),
       peutAnnuler_(aLeDroitCourant(droitReservations + QStringLiteral("|immobilier.reservations.annuler"))),
       peutGerer_(aLeDroitCourant(droitReservations)), peutEncaisser_(aLeDroitCourant(QStringLiteral("immobilier.paiements.manage"))),
@@ -376,8 +376,8 @@ void DialogueReservationImmo::encaisser()
     auto recu = std::make_shared<qint64>(0);
     executerEtRecharger(
         [f = ServiceFacturesImmo(base_), id = id_, mode = valeurTexte(*r, "mode").trimmed(), m = lireDecimalSaisi(valeurTexte(*r, "montant")),
-         type = valeurTexte(*r, "type").trimmed(), ref = r->value("ref"), u = utilisateur_, recu]() mutable {
-            const auto [message, document] = f.encaisserReservation(id, mode, ref, type, u, m);
+         type = valeurTexte(*r, "type").trimmed(), ref = r->value("ref"), recu]() mutable {
+            const auto [message, document] = f.encaisserReservation(id, mode, ref, type, m);
             *recu = document;
             return message;
         },
@@ -406,6 +406,6 @@ void DialogueReservationImmo::annuler()
     if (!r)
         return;
     const QString p = valeurTexte(*r, "penalite");
-    executerEtRecharger([s = service_, id = id_, motif = r->value("motif"), u = utilisateur_,
-                         penalite = p.trimmed().isEmpty() ? 0.0 : lireDecimalSaisi(p)]() mutable { return s.annuler(id, motif, u, penalite); });
+    executerEtRecharger([s = service_, id = id_, motif = r->value("motif"),
+                         penalite = p.trimmed().isEmpty() ? 0.0 : lireDecimalSaisi(p)]() mutable { return s.annuler(id, motif, penalite); });
 }

@@ -80,7 +80,6 @@ private:
     BaseDonnees& base_;
     qint64 id_;
     ServiceReservationsImmo service_;
-    qint64 utilisateur_;
     bool peutValider_, peutAnnuler_, peutGerer_, peutEncaisser_, peutFacturer_;
     std::optional<DetailReservationImmo> detail_;
     QStackedLayout* pile_ = nullptr;

@@ -100,6 +100,7 @@ QString ServiceReservationsImmo::faireCheckout(qint64 id, std::optional<double> 
 
 QList<std::tuple<qint64, QString, double>> ServiceReservationsImmo::listerServicesAdditionnels()
 {
+    exigerDroit(droitGestionReservations);
     QList<std::tuple<qint64, QString, double>> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, libelle, prix_defaut FROM im_services_additionnels WHERE actif = 1 ORDER "
                                                        "BY libelle")))
@@ -138,9 +139,9 @@ QString ServiceReservationsImmo::ajouterService(qint64 id, std::optional<qint64>
     return QStringLiteral("Service ajouté.");
 }
 
-QString ServiceReservationsImmo::annuler(qint64 id, const std::optional<QString>& motif, qint64 userId, double penalite)
+QString ServiceReservationsImmo::annuler(qint64 id, const std::optional<QString>& motif, double penalite)
 {
-    exigerDroit(droitGestionReservations + QStringLiteral("|immobilier.reservations.annuler"));
+    const qint64 userId = exigerDroit(droitGestionReservations + QStringLiteral("|immobilier.reservations.annuler")).id;
     verifierNombre(penalite, QStringLiteral("La pénalité retenue"), QStringLiteral("im_reservations.depot_garantie_restitue"));
     if (!(penalite >= 0))
         throw ErreurMetier(QStringLiteral("La pénalité ne peut pas être négative."));
@@ -229,9 +230,9 @@ QString ServiceReservationsImmo::annuler(qint64 id, const std::optional<QString>
 
 std::pair<QString, qint64> ServiceFacturesImmo::encaisserReservation(qint64 reservationId, const QString& mode,
                                                                     const std::optional<QString>& reference, const QString& type,
-                                                                    qint64 userId, double montant)
+                                                                    double montant)
 {
-    exigerDroit(QStringLiteral("immobilier.paiements.manage"));
+    const qint64 userId = exigerDroit(QStringLiteral("immobilier.paiements.manage")).id;
     if (!modesPaiementImmo.contains(mode.trimmed()))
         throw ErreurMetier(QStringLiteral("Mode de paiement invalide."));
     if (!(montant >= 0.01))

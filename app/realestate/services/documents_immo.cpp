@@ -121,10 +121,10 @@ QString ServiceDocumentsImmo::supprimerDocument(qint64 id, const RappelDroit& dr
     return QStringLiteral("Document supprimé.");
 }
 
-QString ServiceDocumentsImmo::signerContratLocation(qint64 locationId, const QString& signature, qint64 userId)
+QString ServiceDocumentsImmo::signerContratLocation(qint64 locationId, const QString& signature)
 {
     const CibleDocument bail = cibleDocument(QStringLiteral("location"));
-    exigerDroit(bail.droit);
+    const qint64 userId = exigerDroit(bail.droit).id;
     if (base_.requete(QStringLiteral("SELECT id FROM im_contrats WHERE location_id = :l"), {{"l", locationId}}).isEmpty())
         throw ErreurMetier(QStringLiteral("Aucun contrat généré pour cette location."));
     // The file stays when the transaction fails.

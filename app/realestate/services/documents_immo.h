@@ -36,7 +36,7 @@ public:
                             const RappelDroit& droit, const QString& type, qint64 userId);
     QString supprimerDocument(qint64 id, const RappelDroit& droit);
     // Needs the lease kind's right (immobilier.locations.manage).
-    QString signerContratLocation(qint64 locationId, const QString& signature, qint64 userId);
+    QString signerContratLocation(qint64 locationId, const QString& signature);
 
     const ServiceDocuments& fichiers() const { return fichiers_; }
 

@@ -119,10 +119,9 @@ QString ServiceLocations::posterCommission(BaseDonnees& base, const CommissionCa
     });
 }
 
-QString ServiceLocations::encaisserCaution(qint64 id, const QString& mode, const std::optional<QString>& reference, qint64 userId,
-                                           double montant)
+QString ServiceLocations::encaisserCaution(qint64 id, const QString& mode, const std::optional<QString>& reference, double montant)
 {
-    exigerDroit(droitPaiementsLocations);
+    const qint64 userId = exigerDroit(droitPaiementsLocations).id;
     verifierPaiement(mode, reference, montant);
     const double m = arrondirCentimes(montant);
     const auto [date, paiement] = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -137,10 +136,9 @@ QString ServiceLocations::encaisserCaution(qint64 id, const QString& mode, const
     return QStringLiteral("Caution encaissée.") + tenterComptabilisation(paiement, QStringLiteral("caution"), mode, date, userId, m);
 }
 
-QString ServiceLocations::verserAvance(qint64 id, const QString& mode, const std::optional<QString>& reference, qint64 userId,
-                                       double montant)
+QString ServiceLocations::verserAvance(qint64 id, const QString& mode, const std::optional<QString>& reference, double montant)
 {
-    exigerDroit(droitPaiementsLocations);
+    const qint64 userId = exigerDroit(droitPaiementsLocations).id;
     verifierPaiement(mode, reference, montant);
     const double m = arrondirCentimes(montant);
     const auto [date, paiement] = transactionRejouable(base_, [&](ConnexionTransaction& cx) {
@@ -205,10 +203,9 @@ int ServiceLocations::calculerScoreSolvabilite(ConnexionTransaction& cx, qint64 
 }
 
 std::pair<QString, qint64> ServiceLocations::encaisserEcheance(qint64 id, std::optional<qint64> echeanceId, const QString& mode,
-                                                               const std::optional<QString>& reference, qint64 userId,
-                                                               double montant)
+                                                               const std::optional<QString>& reference, double montant)
 {
-    exigerDroit(droitPaiementsLocations);
+    const qint64 userId = exigerDroit(droitPaiementsLocations).id;
     verifierPaiement(mode, reference, montant);
     const double m = arrondirCentimes(montant);
     ServiceFacturesImmo(base_).preparerCompteurs({QStringLiteral("recu"), QStringLiteral("quittance")});
@@ -260,9 +257,9 @@ std::pair<QString, qint64> ServiceLocations::encaisserEcheance(qint64 id, std::o
 }
 
 QString ServiceLocations::affecterAvance(qint64 locationId, qint64 avanceId, std::optional<qint64> echeanceId,
-                                         const std::optional<QString>& notes, qint64 userId, double montant)
+                                         const std::optional<QString>& notes, double montant)
 {
-    exigerDroit(droitPaiementsLocations);
+    const qint64 userId = exigerDroit(droitPaiementsLocations).id;
     if (!echeanceId)
         throw ErreurMetier(QStringLiteral("L'échéance est requise."));
     if (!(montant >= 0.01))

@@ -59,11 +59,13 @@ Lignes ServiceAlertesVehicules::listerVehicules(const QString& recherche)
 
 QList<PaireIdLibelle> ServiceAlertesVehicules::optionsMarquesActives()
 {
+    exigerDroit(droitAlertes);
     return chargerOptions(base_, QStringLiteral("SELECT id, libelle AS l FROM im_marques_vehicule WHERE actif = 1 ORDER BY libelle"));
 }
 
 QList<PaireIdLibelle> ServiceAlertesVehicules::optionsChauffeursDisponibles()
 {
+    exigerDroit(droitAlertes);
     return chargerOptions(base_, QStringLiteral("SELECT id, CONCAT(nom, ' ', COALESCE(prenom, '')) AS l FROM im_chauffeurs WHERE statut IN "
                                                 "('disponible', 'en_mission') ORDER BY nom"));
 }

@@ -49,7 +49,7 @@ public:
     // Over the ten fill-ups of highest mileage; null below two or without distance.
     std::optional<double> consommationMoyenne(qint64 id);
     QString enregistrerAchat(qint64 id, std::optional<qint64> fournisseurId, double prix, const QString& date, const QString& numeroFacture,
-                             const QString& notes, qint64 utilisateurId);
+                             const QString& notes);
     QString ajouterAssurance(qint64 id, const QString& compagnie, const QString& police, const QString& debut, const QString& fin,
                              std::optional<double> montant, const QString& couverture, std::optional<double> franchise);
     QString ajouterVisiteTechnique(qint64 id, const QString& date, const QString& expiration, const QString& centre, const QString& resultat,

@@ -44,7 +44,7 @@ public:
 
     // A reservation's payment or refund; (message, receipt id or 0).
     std::pair<QString, qint64> encaisserReservation(qint64 reservationId, const QString& mode, const std::optional<QString>& reference,
-                                                    const QString& type, qint64 userId, double montant);
+                                                    const QString& type, double montant);
     qint64 facturerReservation(qint64 reservationId);
 
     // The document with cnom, ctel, cmail and rnum, and its lines.

@@ -121,9 +121,9 @@ std::optional<double> ServiceAlertesVehicules::consommationMoyenne(qint64 id)
 }
 
 QString ServiceAlertesVehicules::enregistrerAchat(qint64 id, std::optional<qint64> fournisseurId, double prix, const QString& date,
-                                                  const QString& numeroFacture, const QString& notes, qint64 utilisateurId)
+                                                  const QString& numeroFacture, const QString& notes)
 {
-    exigerDroit(droitGestionVehicules);
+    const qint64 utilisateurId = exigerDroit(droitGestionVehicules).id;
     verifierNombre(prix, QStringLiteral("Le prix d'achat"), QStringLiteral("im_achats_vehicules.prix_achat"));
     if (prix < 0)
         throw ErreurMetier(QStringLiteral("Le prix d'achat ne peut pas être négatif."));
@@ -333,15 +333,18 @@ QString ServiceAlertesVehicules::cloturerEssai(qint64 idEssai, qint64 kmRetour, 
 
 QList<PaireIdLibelle> ServiceAlertesVehicules::optionsChauffeurs()
 {
+    exigerDroit(droitGestionVehicules);
     return chargerOptions(base_, QStringLiteral("SELECT id, CONCAT(nom, ' ', COALESCE(prenom, '')) AS l FROM im_chauffeurs ORDER BY nom"));
 }
 
 QList<PaireIdLibelle> ServiceAlertesVehicules::optionsClients()
 {
+    exigerDroit(droitGestionVehicules);
     return chargerOptions(base_, QStringLiteral("SELECT id, nom AS l FROM clients ORDER BY nom LIMIT 500"));
 }
 
 QList<PaireIdLibelle> ServiceAlertesVehicules::optionsFournisseurs()
 {
+    exigerDroit(droitGestionVehicules);
     return chargerOptions(base_, QStringLiteral("SELECT idFour AS id, nom AS l FROM fournisseurs ORDER BY nom LIMIT 500"));
 }

@@ -19,6 +19,10 @@ QString entierArrondi(const QString& montant)
     return QString::number(static_cast<qint64>(arrondir(lireDecimal(montant), 0)));
 }
 
+// The leases page's own right, as the page catalogue opens it; its new lease form's.
+const QString droitPageLocations = QStringLiteral("immobilier.locations.view");
+const QString droitGererLocations = QStringLiteral("immobilier.locations.manage");
+
 QString fin100Ans(const QDate& debut, const std::optional<QDate>& fin)
 {
     return formaterDateIso(fin ? *fin : debut.addYears(100));
@@ -46,16 +50,19 @@ QList<QDate> datesEcheances(const QDate& debut, const std::optional<QDate>& fin,
 
 QList<PaireIdLibelle> ServiceLocations::choixClients()
 {
+    exigerDroit(droitGererLocations);
     return chargerOptions(base_, QStringLiteral("SELECT id, nom AS l FROM clients ORDER BY nom LIMIT 500"));
 }
 
 QList<PaireIdLibelle> ServiceLocations::choixBiensDisponibles()
 {
+    exigerDroit(droitGererLocations);
     return chargerOptions(base_, QStringLiteral("SELECT id, nom AS l FROM im_biens WHERE statut = 'disponible' ORDER BY nom"));
 }
 
 QList<PaireIdLibelle> ServiceLocations::choixChauffeursDisponibles()
 {
+    exigerDroit(droitGererLocations);
     return chargerOptions(base_, QStringLiteral("SELECT id, CONCAT(nom, ' ', COALESCE(prenom, '')) AS l FROM im_chauffeurs WHERE "
                                                 "statut = 'disponible' ORDER BY nom"));
 }
@@ -120,7 +127,7 @@ QString ServiceLocations::redigerContrat(const Ligne& l, const QString& nomClien
 
 QString ServiceLocations::creerLocation(const NouvelleLocation& n)
 {
-    exigerDroit(QStringLiteral("immobilier.locations.manage"));
+    exigerDroit(droitGererLocations);
     if (!n.clientId)
         throw ErreurMetier(QStringLiteral("Le client est requis."));
     if (!n.bienId)
@@ -266,6 +273,7 @@ QString ServiceLocations::creerLocation(const NouvelleLocation& n)
 
 Lignes ServiceLocations::listerLocations(const std::optional<QString>& statut, int limite)
 {
+    exigerDroit(droitPageLocations);
     QString sql = QStringLiteral("SELECT l.*, c.nom AS cnom, b.nom AS bnom, CONCAT(d.nom, ' ', COALESCE(d.prenom, '')) AS dnom FROM "
                                  "im_locations l LEFT JOIN clients c ON c.id = l.client_id LEFT JOIN im_biens b ON b.id = "
                                  "l.bien_id LEFT JOIN im_chauffeurs d ON d.id = l.chauffeur_id");

@@ -75,13 +75,13 @@ public:
     // Detail, termination and tariff category.
     DetailLocation chargerDetail(qint64 id);
     QString resilierLocation(qint64 id, const QString& motif, std::optional<double> restitue,
-                             const std::optional<QString>& motifRetenue, qint64 userId);
+                             const std::optional<QString>& motifRetenue);
     QString changerCategorieTarifaire(qint64 id, const std::optional<QString>& categorie);
 
     // Contract status and inventories of fixtures.
     QString changerStatutSignature(qint64 id, const QString& statut);
     qint64 creerEtatDesLieux(qint64 locationId, const QString& type, const std::optional<QString>& date,
-                             const std::optional<QString>& notes, qint64 userId);
+                             const std::optional<QString>& notes);
     std::pair<Ligne, Lignes> chargerEtatDesLieux(qint64 id);
     QString ajouterLigneEtatDesLieux(qint64 id, const QString& element, const QString& etat,
                                      const std::optional<QString>& observations, const QString& piece);
@@ -96,17 +96,16 @@ public:
                                                           double montant, qint64 userId,
                                                           std::optional<qint64> echeanceId = std::nullopt);
     static Ligne verrouillerLocation(ConnexionTransaction& cx, qint64 id);
-    QString encaisserCaution(qint64 id, const QString& mode, const std::optional<QString>& reference, qint64 userId,
-                             double montant);
-    QString verserAvance(qint64 id, const QString& mode, const std::optional<QString>& reference, qint64 userId, double montant);
+    QString encaisserCaution(qint64 id, const QString& mode, const std::optional<QString>& reference, double montant);
+    QString verserAvance(qint64 id, const QString& mode, const std::optional<QString>& reference, double montant);
     // (message, receipt id).
     std::pair<QString, qint64> encaisserEcheance(qint64 id, std::optional<qint64> echeanceId, const QString& mode,
-                                                 const std::optional<QString>& reference, qint64 userId, double montant);
+                                                 const std::optional<QString>& reference, double montant);
     // Posts the payment in a transaction of its own; the note of a failure, else empty.
     QString tenterComptabilisation(qint64 paiementId, const QString& nature, const QString& mode, const QString& date,
                                    qint64 userId, double montant);
     QString affecterAvance(qint64 locationId, qint64 avanceId, std::optional<qint64> echeanceId,
-                           const std::optional<QString>& notes, qint64 userId, double montant);
+                           const std::optional<QString>& notes, double montant);
     qint64 facturerLocation(qint64 id, const QString& type, std::optional<qint64> echeanceId, std::optional<double> montant);
 
     // Stores and returns the client's solvency score.

@@ -82,10 +82,9 @@ QString ServiceProprietaires::definirTauxCommission(qint64 proprietaireId, std::
     return QStringLiteral("Taux de commission mis à jour.");
 }
 
-QString ServiceProprietaires::genererReversement(qint64 proprietaireId, const QString& debut, const QString& fin, double frais,
-                                                 qint64 userId)
+QString ServiceProprietaires::genererReversement(qint64 proprietaireId, const QString& debut, const QString& fin, double frais)
 {
-    exigerDroit(droitGestionProprietaires);
+    const qint64 userId = exigerDroit(droitGestionProprietaires).id;
     if (!estDateIsoValide(debut) || !estDateIsoValide(fin))
         throw ErreurMetier(QStringLiteral("La période est invalide (AAAA-MM-JJ)."));
     if (fin < debut)
@@ -136,10 +135,9 @@ QString ServiceProprietaires::genererReversement(qint64 proprietaireId, const QS
         + QStringLiteral(" à verser.");
 }
 
-QString ServiceProprietaires::effectuerReversement(qint64 reversementId, const QString& mode, const std::optional<QString>& reference,
-                                                   qint64 userId)
+QString ServiceProprietaires::effectuerReversement(qint64 reversementId, const QString& mode, const std::optional<QString>& reference)
 {
-    exigerDroit(droitGestionProprietaires);
+    const qint64 userId = exigerDroit(droitGestionProprietaires).id;
     if (!modesPaiementImmo.contains(mode))
         throw ErreurMetier(QStringLiteral("Mode de paiement invalide."));
     if (reference)

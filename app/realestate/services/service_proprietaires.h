@@ -23,8 +23,8 @@ public:
     QList<PaireIdLibelle> listerProprietaires();
     DetailProprietaire chargerDetail(qint64 proprietaireId, const QString& du, const QString& au);
     QString definirTauxCommission(qint64 proprietaireId, std::optional<double> taux);
-    QString genererReversement(qint64 proprietaireId, const QString& debut, const QString& fin, double frais, qint64 userId);
-    QString effectuerReversement(qint64 reversementId, const QString& mode, const std::optional<QString>& reference, qint64 userId);
+    QString genererReversement(qint64 proprietaireId, const QString& debut, const QString& fin, double frais);
+    QString effectuerReversement(qint64 reversementId, const QString& mode, const std::optional<QString>& reference);
 
 private:
     BaseDonnees& base_;

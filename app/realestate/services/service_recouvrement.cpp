@@ -137,9 +137,9 @@ QString ServiceRecouvrement::enregistrerRelance(qint64 echeanceId, const QString
 }
 
 QString ServiceRecouvrement::enregistrerPromesse(qint64 echeanceId, const std::optional<QString>& commentaire, const QString& date,
-                                                 qint64 userId, double montant)
+                                                 double montant)
 {
-    exigerDroit(droitRecouvrement);
+    const qint64 userId = exigerDroit(droitRecouvrement).id;
     if (!(montant >= 0.01))
         throw ErreurMetier(QStringLiteral("Le montant promis doit être positif."));
     const QString jour = date.trimmed();
@@ -161,9 +161,9 @@ QString ServiceRecouvrement::enregistrerPromesse(qint64 echeanceId, const std::o
 }
 
 QString ServiceRecouvrement::creerPlanPaiement(qint64 echeanceId, const QString& premiereDate, const std::optional<QString>& motif,
-                                               int lignes, qint64 userId)
+                                               int lignes)
 {
-    exigerDroit(droitRecouvrement);
+    const qint64 userId = exigerDroit(droitRecouvrement).id;
     if (lignes < 1 || lignes > 36)
         throw ErreurMetier(QStringLiteral("Le nombre d'échéances doit être compris entre 1 et 36."));
     const QString jour = premiereDate.trimmed();
@@ -216,9 +216,9 @@ Lignes ServiceRecouvrement::lignesPlans(qint64 echeanceId)
 }
 
 QString ServiceRecouvrement::encaisserLignePlan(qint64 ligneId, const QString& mode, const std::optional<QString>& reference,
-                                                qint64 userId, double montant)
+                                                double montant)
 {
-    exigerDroit(droitRecouvrement);
+    const qint64 userId = exigerDroit(droitRecouvrement).id;
     if (!(montant >= 0.01))
         throw ErreurMetier(QStringLiteral("Le montant doit être positif."));
     if (!modesPaiementImmo.contains(mode.trimmed()))

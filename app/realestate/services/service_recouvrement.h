@@ -27,14 +27,11 @@ public:
     QString exporterImpayes();
 
     QString enregistrerRelance(qint64 echeanceId, const QString& canal, const std::optional<QString>& contenu);
-    QString enregistrerPromesse(qint64 echeanceId, const std::optional<QString>& commentaire, const QString& date, qint64 userId,
-                                double montant);
+    QString enregistrerPromesse(qint64 echeanceId, const std::optional<QString>& commentaire, const QString& date, double montant);
 
-    QString creerPlanPaiement(qint64 echeanceId, const QString& premiereDate, const std::optional<QString>& motif, int lignes,
-                              qint64 userId);
+    QString creerPlanPaiement(qint64 echeanceId, const QString& premiereDate, const std::optional<QString>& motif, int lignes);
     Lignes lignesPlans(qint64 echeanceId);
-    QString encaisserLignePlan(qint64 ligneId, const QString& mode, const std::optional<QString>& reference, qint64 userId,
-                               double montant);
+    QString encaisserLignePlan(qint64 ligneId, const QString& mode, const std::optional<QString>& reference, double montant);
 
 private:
     BaseDonnees& base_;

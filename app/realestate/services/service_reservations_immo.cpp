@@ -13,6 +13,8 @@
 
 namespace {
 
+// The new reservation form's right, as its button has it.
+const QString droitNouvelleReservation = QStringLiteral("immobilier.reservations.manage");
 const QString statutsLibres = QStringLiteral("('annulee', 'no_show', 'expiree', 'checkout')");
 
 } // namespace
@@ -73,9 +75,9 @@ QString ServiceReservationsImmo::prochainNumero(ConnexionTransaction& cx)
     return numero;
 }
 
-QString ServiceReservationsImmo::creer(const SaisieReservationImmo& s, qint64 userId)
+QString ServiceReservationsImmo::creer(const SaisieReservationImmo& s)
 {
-    exigerDroit(QStringLiteral("immobilier.reservations.manage"));
+    const qint64 userId = exigerDroit(droitNouvelleReservation).id;
     if (!s.clientId)
         throw ErreurMetier(QStringLiteral("Le client est requis."));
     if (!s.bienId)
@@ -215,27 +217,32 @@ QString ServiceReservationsImmo::creer(const SaisieReservationImmo& s, qint64 us
 
 QList<PaireIdLibelle> ServiceReservationsImmo::optionsClients()
 {
+    exigerDroit(droitNouvelleReservation);
     return chargerOptions(base_, QStringLiteral("SELECT id, nom AS l FROM clients ORDER BY nom LIMIT 500"));
 }
 
 QList<PaireIdLibelle> ServiceReservationsImmo::optionsBiens()
 {
+    exigerDroit(droitNouvelleReservation);
     return chargerOptions(base_, QStringLiteral("SELECT id, nom AS l FROM im_biens ORDER BY nom"));
 }
 
 QList<PaireIdLibelle> ServiceReservationsImmo::optionsChambresLibres()
 {
+    exigerDroit(droitNouvelleReservation);
     return chargerOptions(base_, QStringLiteral("SELECT c.id, CONCAT(b.nom, ' — ', c.numero) AS l FROM im_chambres c JOIN im_biens b ON "
                                                 "b.id = c.bien_id WHERE c.statut = 'libre' ORDER BY b.nom, c.numero"));
 }
 
 QList<PaireIdLibelle> ServiceReservationsImmo::optionsChauffeursDisponibles()
 {
+    exigerDroit(droitNouvelleReservation);
     return chargerOptions(base_, QStringLiteral("SELECT id, CONCAT(nom, ' ', COALESCE(prenom, '')) AS l FROM im_chauffeurs WHERE statut = "
                                                 "'disponible' ORDER BY nom"));
 }
 
 QList<PaireIdLibelle> ServiceReservationsImmo::optionsCodesPromo()
 {
+    exigerDroit(droitNouvelleReservation);
     return chargerOptions(base_, QStringLiteral("SELECT id, code AS l FROM im_codes_promo WHERE actif = 1 ORDER BY code"));
 }

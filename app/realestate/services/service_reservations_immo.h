@@ -45,7 +45,7 @@ public:
     explicit ServiceReservationsImmo(BaseDonnees& base = BaseDonnees::instance()) : base_(base) {}
 
     // Needs immobilier.reservations.manage; returns the number.
-    QString creer(const SaisieReservationImmo& s, qint64 userId);
+    QString creer(const SaisieReservationImmo& s);
     // No blocking stay of `colonne` (bien_id, chambre_id or chauffeur_id) overlaps the period.
     static bool estLibreSurPeriode(ConnexionTransaction& cx, const QString& colonne, qint64 id, const QDateTime& arrivee,
                                    const QDateTime& depart, bool bienEntierSeulement = false);
@@ -60,7 +60,7 @@ public:
     // (id, label, default price) of the offered services.
     QList<std::tuple<qint64, QString, double>> listerServicesAdditionnels();
     QString ajouterService(qint64 id, std::optional<qint64> serviceId, double quantite);
-    QString annuler(qint64 id, const std::optional<QString>& motif, qint64 userId, double penalite);
+    QString annuler(qint64 id, const std::optional<QString>& motif, double penalite);
 
     // Newest first, with cnom, bnom, chnum and dnom; an empty status lists all.
     Lignes lister(const std::optional<QString>& statut, int limite = 300);

@@ -17,6 +17,8 @@ namespace {
 
 const QString droitLecture = QStringLiteral("immobilier.biens.view|immobilier.vehicules.view");
 const QString droitFactures = QStringLiteral("immobilier.factures.manage");
+// The new sale form of either tab, as its button has it.
+const QString droitNouvelleVente = QStringLiteral("immobilier.biens.manage|immobilier.vehicules.manage");
 const QString noteComptable = QStringLiteral(" (comptabilisation non effectuée : ");
 // DECIMAL(18,2) holds 16 digits before the point.
 constexpr double prixMaximum = 9999999999999999.0;
@@ -211,6 +213,7 @@ QList<EtapeVenteADecider> ServiceVentesImmo::etapesADecider(const NatureVente& n
 
 double ServiceVentesImmo::lireSeuilApprobation(const NatureVente& n)
 {
+    exigerDroit(n.droitGestion);
     const Lignes l = base_.requete(QStringLiteral("SELECT valeur FROM configurations_comptables WHERE cle = :c ORDER BY id LIMIT 1"),
                                    {{"c", n.cleSeuil}});
     const std::optional<double> seuil = l.isEmpty() ? std::nullopt : decimalOuNull(l.first().valeur(u"valeur"));
@@ -224,6 +227,7 @@ QStringList ServiceVentesImmo::rolesApprobation(const NatureVente& n)
 
 QList<PaireIdLibelle> ServiceVentesImmo::optionsObjetsVendables(const NatureVente& n)
 {
+    exigerDroit(n.droitGestion);
     if (n.nature == u"vehicule")
         return chargerOptions(base_, QStringLiteral("SELECT v.id, CONCAT(v.marque, ' ', COALESCE(v.modele, ''), ' (', v.immatriculation, ')') "
                                                     "AS l FROM im_vehicules v JOIN im_biens b ON b.id = v.bien_id WHERE b.statut = "
@@ -234,11 +238,13 @@ QList<PaireIdLibelle> ServiceVentesImmo::optionsObjetsVendables(const NatureVent
 
 QList<PaireIdLibelle> ServiceVentesImmo::optionsClients()
 {
+    exigerDroit(droitNouvelleVente);
     return chargerOptions(base_, QStringLiteral("SELECT id, nom AS l FROM clients ORDER BY nom LIMIT 500"));
 }
 
 QList<PaireIdLibelle> ServiceVentesImmo::optionsChauffeursDisponibles()
 {
+    exigerDroit(natureVenteVehicule().droitGestion);
     return chargerOptions(base_, QStringLiteral("SELECT id, CONCAT(nom, ' ', COALESCE(prenom, '')) AS l FROM im_chauffeurs WHERE statut = "
                                                 "'disponible' ORDER BY nom"));
 }

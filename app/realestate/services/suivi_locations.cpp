@@ -63,9 +63,9 @@ DetailLocation ServiceLocations::chargerDetail(qint64 id)
 }
 
 QString ServiceLocations::resilierLocation(qint64 id, const QString& motif, std::optional<double> restitue,
-                                           const std::optional<QString>& motifRetenue, qint64 userId)
+                                           const std::optional<QString>& motifRetenue)
 {
-    exigerDroit(QStringLiteral("immobilier.locations.manage|immobilier.locations.resilier"));
+    const qint64 userId = exigerDroit(QStringLiteral("immobilier.locations.manage|immobilier.locations.resilier")).id;
     const QString m = motif.trimmed();
     if (m.isEmpty())
         throw ErreurMetier(QStringLiteral("Le motif de résiliation est requis."));
@@ -174,9 +174,9 @@ QString ServiceLocations::changerStatutSignature(qint64 id, const QString& statu
 }
 
 qint64 ServiceLocations::creerEtatDesLieux(qint64 locationId, const QString& type, const std::optional<QString>& date,
-                                           const std::optional<QString>& notes, qint64 userId)
+                                           const std::optional<QString>& notes)
 {
-    exigerDroit(droitLocations);
+    const qint64 userId = exigerDroit(droitLocations).id;
     if (type != u"entree" && type != u"sortie")
         throw ErreurMetier(QStringLiteral("Type d'état des lieux invalide."));
     const std::optional<QString> jour = texteOuNull(date);
