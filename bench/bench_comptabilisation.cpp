@@ -33,7 +33,7 @@ struct Fixture {
                                 {"f", QStringLiteral("%1-12-31").arg(a)}})
                 .dernierIdInsere;
         });
-        connecterAvecDroits(base, 1, {QStringLiteral("ecritures.view")});
+        connecterAvecDroits(base, 1, {QStringLiteral("ecritures.view"), QStringLiteral("comptabilite.view")});
         brut = std::make_unique<RejeuBrut>(p);
     }
     qint64 nouvelleVente()

@@ -3,6 +3,7 @@
 #include "accounting/services/service_comptabilite.h"
 #include "accounting/services/service_comptes_comptables.h"
 #include "accounting/services/service_declarations_tva.h"
+#include "accounting/services/service_exercices.h"
 #include "accounting/services/service_immobilisations.h"
 
 #include "support/cas_droits.h"
@@ -37,10 +38,22 @@ TEST_F(DroitsRetiresComptaTest, ChaqueListeRefuseeSansLeDroitDeSonOnglet)
     ServiceClotures clotures(base());
     ServiceImmobilisations immobilisations(base());
     ServiceDeclarationsTva tva(base());
+    ServiceExercices exercices(base());
+    ServiceComptesComptables comptes(base());
     verifierCasDroits(base(), parametresBase(),
                       {
                           {QStringLiteral("plan-comptable.view"), {}, [&] { comptabilite.rechercherComptes(QString(), std::nullopt, QString(), 0); }},
+                          {QStringLiteral("plan-comptable.view"), {}, [&] { comptabilite.compteUtilise(1); }},
                           {QStringLiteral("ecritures.view"), {}, [&] { comptabilite.rechercherEcritures(std::nullopt, 0); }},
+                          {QStringLiteral("ecritures.view"), {}, [&] { comptabilite.listerJournaux(false); }},
+                          {QStringLiteral("ecritures.view"), {}, [&] { comptabilite.listerComptesSaisie(); }},
+                          {QStringLiteral("comptabilite.view"), {}, [&] { exercices.lister(); }},
+                          // The set-up tabs read for their right or for a reader of the accounting.
+                          {QStringLiteral("comptabilite.config"), {}, [&] { exercices.listerParametres(); }},
+                          {QStringLiteral("comptabilite.view"), {}, [&] { exercices.listerParametres(); }},
+                          {QStringLiteral("comptabilite.config"), {}, [&] { comptes.listerEtatsRoles(); }},
+                          {QStringLiteral("comptabilite.view"), {}, [&] { comptes.listerVentesEnErreur(); }},
+                          {QStringLiteral("comptabilite.config"), {}, [&] { comptes.listerOperationsEnAttente(); }},
                           {QStringLiteral("clotures.view"), {}, [&] { clotures.moisExercice(); }},
                           {QStringLiteral("clotures.view"), {}, [&] { clotures.syntheseExercice(); }},
                           {QStringLiteral("immobilisations.view"), {}, [&] { immobilisations.lister(0, QString()); }},

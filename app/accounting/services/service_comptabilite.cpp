@@ -21,6 +21,14 @@ const QString moduleComptabilite = QStringLiteral("comptabilite");
 const QString typePlan = QStringLiteral("plans_comptables");
 const QString introuvable = QStringLiteral("Compte introuvable.");
 const QString numeroExiste = QStringLiteral("Ce numéro de compte existe déjà.");
+// The entries tab's own right: its filter, its entry form's lists.
+const QString droitEcritures = QStringLiteral("ecritures.view");
+
+bool aDesEcritures(BaseDonnees& base, qint64 id)
+{
+    return !base.requete(QStringLiteral("SELECT id FROM ecritures_comptables WHERE plan_comptable_id = :i LIMIT 1"), {{"i", id}})
+                .isEmpty();
+}
 
 std::optional<QString> texteNettoye(const std::optional<QString>& t)
 {
@@ -106,8 +114,8 @@ QList<CompteActif> ServiceComptabilite::listerComptesActifs(std::optional<qint64
 
 bool ServiceComptabilite::compteUtilise(qint64 id)
 {
-    return !base_.requete(QStringLiteral("SELECT id FROM ecritures_comptables WHERE plan_comptable_id = :i LIMIT 1"), {{"i", id}})
-                .isEmpty();
+    exigerDroit(QStringLiteral("plan-comptable.view"));
+    return aDesEcritures(base_, id);
 }
 
 ValeursCompte ServiceComptabilite::validerCompte(const ValeursCompte& s, std::optional<qint64> idEdite)
@@ -186,7 +194,7 @@ void ServiceComptabilite::modifierCompte(qint64 id, const QString& numero, const
     exigerDroit(QStringLiteral("plan-comptable.edit"));
     const ValeursCompte v =
         validerCompte({numero, classe, parentId, libelle, nature, categorie, description, estDebit, estActif}, id);
-    const bool utilise = compteUtilise(id);
+    const bool utilise = aDesEcritures(base_, id);
     refuserDoublon(numeroExiste, [&] {
         transactionRejouable(base_, [&](ConnexionTransaction& cx) {
             const Lignes l = cx.executer(QStringLiteral("SELECT numero_compte, libelle, is_actif FROM plans_comptables WHERE "
@@ -265,6 +273,7 @@ void ServiceComptabilite::supprimerCompte(qint64 id, qint64 userId)
 
 QList<JournalComptable> ServiceComptabilite::listerJournaux(bool actifsSeulement)
 {
+    exigerDroit(droitEcritures);
     QList<JournalComptable> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, code, libelle FROM journaux")
                                         + (actifsSeulement ? QStringLiteral(" WHERE is_actif = 1") : QString())
@@ -284,7 +293,7 @@ std::optional<Ligne> ServiceComptabilite::exerciceCourant()
 
 PageEcritures ServiceComptabilite::rechercherEcritures(const std::optional<QString>& journal, int page)
 {
-    exigerDroit(QStringLiteral("ecritures.view"));
+    exigerDroit(droitEcritures);
     PageEcritures r;
     const std::optional<Ligne> ex = exerciceCourant();
     if (!ex)
@@ -323,6 +332,7 @@ PageEcritures ServiceComptabilite::rechercherEcritures(const std::optional<QStri
 
 QList<CompteActif> ServiceComptabilite::listerComptesSaisie()
 {
+    exigerDroit(droitEcritures);
     QList<CompteActif> r;
     for (const Ligne& l :
          base_.requete(QStringLiteral("SELECT numero_compte, libelle FROM plans_comptables WHERE is_actif = 1 ORDER BY numero_compte")))

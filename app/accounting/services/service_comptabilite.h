@@ -87,6 +87,7 @@ public:
     PageComptes rechercherComptes(const QString& recherche, const std::optional<QString>& classe, const QString& statut,
                                   int page);
     QList<CompteActif> listerComptesActifs(std::optional<qint64> sauf = std::nullopt);
+    // Needs plan-comptable.view.
     bool compteUtilise(qint64 id);
     // Needs plan-comptable.create.
     void creerCompte(const QString& numero, const QString& libelle, const QString& nature, const QString& categorie,
@@ -102,6 +103,7 @@ public:
     void supprimerCompte(qint64 id, qint64 userId);
     ValeursCompte validerCompte(const ValeursCompte& saisie, std::optional<qint64> idEdite);
 
+    // The journals and the accounts offered for posting need ecritures.view.
     QList<JournalComptable> listerJournaux(bool actifsSeulement = true);
     std::optional<Ligne> exerciceCourant();
     PageEcritures rechercherEcritures(const std::optional<QString>& journal, int page);

@@ -17,6 +17,8 @@ namespace {
 const QString marque = QStringLiteral("[COMPTA_ERREUR]");
 const QString separateur = QStringLiteral(" | ");
 const QString droitConfig = QStringLiteral("comptabilite.config");
+// The tab's lists: its right, and a reader of the accounting sees them too.
+const QString droitLecture = QStringLiteral("comptabilite.config|comptabilite.view");
 
 const RoleComptable& roleOuRefus(const QString& cle)
 {
@@ -62,6 +64,7 @@ std::optional<QString> commentaireSansMarque(const std::optional<QString>& comme
 
 QList<EtatRoleComptable> ServiceComptesComptables::listerEtatsRoles()
 {
+    exigerDroit(droitLecture);
     QHash<QString, std::optional<QString>> valeurs;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT cle, valeur FROM configurations_comptables ORDER BY id")))
         valeurs.insert(l.texte(u"cle"), l.valeur(u"valeur"));
@@ -143,6 +146,7 @@ int ServiceComptesComptables::creerComptesManquants(qint64 userId)
 
 QList<OperationEnAttente> ServiceComptesComptables::listerOperationsEnAttente()
 {
+    exigerDroit(droitLecture);
     QList<OperationEnAttente> r;
     const Lignes ex = base_.requete(QStringLiteral("SELECT date_debut, date_fin FROM exercices_comptables WHERE date_debut <= "
                                                    "CURDATE() AND date_fin >= CURDATE() ORDER BY date_debut DESC, id DESC LIMIT 1"));
@@ -222,6 +226,7 @@ BilanComptabilisation ServiceComptesComptables::comptabiliserOperationsEnAttente
 
 QList<VenteEnErreur> ServiceComptesComptables::listerVentesEnErreur()
 {
+    exigerDroit(droitLecture);
     QList<VenteEnErreur> r;
     for (const Ligne& l : lignesSiTableExiste(base_, QStringLiteral("SELECT id, numTicket, numvente, dateValidation, totalVente, "
                                                                     "commentaire FROM ventes WHERE commentaire LIKE "

@@ -45,7 +45,8 @@ QString erreurComptabilisation(const std::optional<QString>& commentaire);
 std::optional<QString> commentaireSansMarque(const std::optional<QString>& commentaire);
 
 // The accounts set-up: which account each role uses, assignment and creation,
-// and the postings left behind. Changes need comptabilite.config.
+// and the postings left behind. Changes need comptabilite.config; the lists
+// need comptabilite.config or comptabilite.view.
 class ServiceComptesComptables {
 public:
     explicit ServiceComptesComptables(BaseDonnees& base) : base_(base) {}

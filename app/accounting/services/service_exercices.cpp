@@ -36,6 +36,23 @@ void verifierMotDePasseUtilisateur(BaseDonnees& base, qint64 userId, const QStri
     verifierMotDePasseCompte(base, userId, motDePasse, QStringLiteral("Mot de passe incorrect."));
 }
 
+QList<ParametreComptable> parametresComptables(BaseDonnees& base)
+{
+    QList<ParametreComptable> r;
+    for (const Ligne& l :
+         base.requete(QStringLiteral("SELECT cle, valeur, type, categorie, description FROM configurations_comptables ORDER BY "
+                                     "categorie, cle"))) {
+        ParametreComptable p;
+        p.cle = l.texte(u"cle");
+        p.valeur = l.texte(u"valeur");
+        p.type = l.valeur(u"type").value_or(QStringLiteral("texte"));
+        p.categorie = l.valeur(u"categorie").value_or(QStringLiteral("general"));
+        p.description = l.valeur(u"description");
+        r << p;
+    }
+    return r;
+}
+
 } // namespace
 
 void ecrireExerciceCourant(ConnexionTransaction& cx, const QString& valeur)
@@ -89,6 +106,7 @@ std::optional<qint64> ServiceExercices::idExerciceCourant()
 
 QList<ExerciceComptable> ServiceExercices::lister()
 {
+    exigerDroit(QStringLiteral("comptabilite.view"));
     QList<ExerciceComptable> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT x.*, (SELECT COUNT(DISTINCT CASE WHEN e.numero_piece "
                                                        "LIKE '%-C' THEN LEFT(e.numero_piece, CHAR_LENGTH(e.numero_piece) - 2) "
@@ -288,27 +306,15 @@ std::optional<QString> ServiceExercices::reinitialiserCourant(qint64 userId)
     const std::optional<qint64> id = idExerciceCourant();
     if (!id)
         return std::nullopt;
-    for (const ExerciceComptable& e : lister())
-        if (e.id == *id)
-            return e.libelle;
-    return std::nullopt;
+    const Lignes l = base_.requete(QStringLiteral("SELECT libelle FROM exercices_comptables WHERE id = :i"), {{"i", *id}});
+    return l.isEmpty() ? std::nullopt : std::optional<QString>(l.first().texte(u"libelle"));
 }
 
 QList<ParametreComptable> ServiceExercices::listerParametres()
 {
-    QList<ParametreComptable> r;
-    for (const Ligne& l :
-         base_.requete(QStringLiteral("SELECT cle, valeur, type, categorie, description FROM configurations_comptables ORDER BY "
-                                      "categorie, cle"))) {
-        ParametreComptable p;
-        p.cle = l.texte(u"cle");
-        p.valeur = l.texte(u"valeur");
-        p.type = l.valeur(u"type").value_or(QStringLiteral("texte"));
-        p.categorie = l.valeur(u"categorie").value_or(QStringLiteral("general"));
-        p.description = l.valeur(u"description");
-        r << p;
-    }
-    return r;
+    // The configuration tab's right; a reader of the accounting sees the settings too.
+    exigerDroit(QStringLiteral("comptabilite.config|comptabilite.view"));
+    return parametresComptables(base_);
 }
 
 int ServiceExercices::enregistrerParametres(const QList<std::pair<QString, QString>>& valeurs, qint64 userId)
@@ -356,7 +362,7 @@ QList<AnomalieComptable> ServiceExercices::controlerCoherence()
 {
     QList<AnomalieComptable> r;
     QHash<QString, QString> parametres;
-    for (const ParametreComptable& p : listerParametres())
+    for (const ParametreComptable& p : parametresComptables(base_))
         parametres.insert(p.cle, p.valeur);
     auto present = [&](const QString& cle) {
         const QString v = parametres.value(cle);

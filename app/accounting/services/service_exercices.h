@@ -51,6 +51,7 @@ public:
     // The year the posting engine uses today, or null.
     std::optional<qint64> idExerciceCourant();
 
+    // Needs comptabilite.view.
     QList<ExerciceComptable> lister();
     // Needs clotures.create.
     QString creer(const QString& annee, qint64 userId);
@@ -63,6 +64,7 @@ public:
     QString definirCourant(qint64 id, qint64 userId);
     std::optional<QString> reinitialiserCourant(qint64 userId);
 
+    // Needs comptabilite.config or comptabilite.view.
     QList<ParametreComptable> listerParametres();
     // Needs comptabilite.config. `valeurs` in the order to save; returns the number changed.
     int enregistrerParametres(const QList<std::pair<QString, QString>>& valeurs, qint64 userId);

@@ -20,6 +20,8 @@ namespace {
 
 // The budgets page's own right, as the page catalogue opens it.
 const QString droitsPage = QStringLiteral("budgets.view|budgets.approbations.responsable|budgets.approbations.gerer");
+// The budget form's, opened by "Nouveau budget" and "Modifier".
+const QString droitsFormulaire = QStringLiteral("budgets.create|budgets.edit");
 
 const QString typeBudget = QStringLiteral("App\\Models\\Budget");
 const QString introuvable = QStringLiteral("Budget introuvable.");
@@ -648,6 +650,7 @@ PropositionMontant ServiceBudgets::proposerMontant(const QString& methode, int p
                                                    std::optional<qint64> compte, std::optional<qint64> departement,
                                                    std::optional<qint64> projet, std::optional<qint64> centre)
 {
+    exigerDroit(droitsFormulaire);
     if (methode != QLatin1String("moyenne_n_periodes") && methode != QLatin1String("croissance")
         && methode != QLatin1String("report_precedent"))
         throw ErreurMetier(QStringLiteral("Méthode de proposition inconnue : ") + methode + u'.');
@@ -694,6 +697,7 @@ PropositionMontant ServiceBudgets::proposerMontant(const QString& methode, int p
 
 ImpactBudget ServiceBudgets::previsualiserImpact(int annee, const QString& type, double montant, std::optional<qint64> idBudget)
 {
+    exigerDroit(droitsFormulaire);
     if (montant < 0)
         throw ErreurMetier(QStringLiteral("Le montant ne peut pas être négatif."));
     double t = 0, r = 0;

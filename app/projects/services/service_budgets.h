@@ -132,6 +132,7 @@ public:
     // Sales budgets then read the day totals the sales triggers keep; for a
     // caller that checked the triggers are in place.
     void lireTotauxJoursVentes(bool oui) { totauxJoursVentes_ = oui; }
+    // The form's proposal and impact need budgets.create or budgets.edit.
     PropositionMontant proposerMontant(const QString& methode, int periodes, double taux, const QString& type,
                                        std::optional<qint64> compte, std::optional<qint64> departement,
                                        std::optional<qint64> projet, std::optional<qint64> centre);

@@ -279,9 +279,14 @@ QList<ChoixProjet> ServiceTaches::listerPriorites()
 }
 QList<ChoixProjet> ServiceTaches::listerTachesCandidates(qint64 id)
 {
-    return listerChoix(base_, QStringLiteral("SELECT id, titre AS libelle, '' AS code FROM taches WHERE deleted_at IS NULL AND id != %1 "
-                                             "ORDER BY id DESC LIMIT 500")
-                                  .arg(id));
+    // The choices of "Ajouter" a dependency, a button of taches.manage.
+    exigerDroit(QStringLiteral("taches.manage"));
+    QList<ChoixProjet> r;
+    for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, titre FROM taches WHERE deleted_at IS NULL AND id <> :i "
+                                                       "ORDER BY id DESC LIMIT 500"),
+                                        {{"i", id}}))
+        r.append({lireEntier(l.valeur(u"id")), l.texte(u"titre"), QString()});
+    return r;
 }
 
 // --- follow-up

@@ -61,6 +61,7 @@ TEST_F(DroitsRetiresProjetsTest, ChaqueListeRefuseeSansLeDroitDeSaPage)
     ServiceObjectifs objectifs(base());
     ServiceTaches taches(base());
     ServiceAnalyseProjet projets(base());
+    ServiceBudgets budgets(base());
     const QString du = QStringLiteral("2026-01-01"), au = QStringLiteral("2026-12-31");
     verifierCasDroits(base(), parametresBase(),
                       {
@@ -69,6 +70,10 @@ TEST_F(DroitsRetiresProjetsTest, ChaqueListeRefuseeSansLeDroitDeSaPage)
                           {QStringLiteral("centres-couts.view"), {}, [&] { centres.listerEcritures(1, du, au); }},
                           {QStringLiteral("objectifs.view"), {}, [&] { objectifs.lister(); }},
                           {QStringLiteral("taches.view"), {}, [&] { taches.lister(std::nullopt, std::nullopt, QString(), std::nullopt, std::nullopt); }},
+                          {QStringLiteral("taches.manage"), {}, [&] { taches.listerTachesCandidates(0); }},
+                          // The budget form's proposal and impact, for a creator or an editor.
+                          {QStringLiteral("budgets.create"), {}, [&] { budgets.proposerMontant(QStringLiteral("report_precedent"), 3, 0, QStringLiteral("ventes"), {}, {}, {}, {}); }},
+                          {QStringLiteral("budgets.edit"), {}, [&] { budgets.previsualiserImpact(2026, QStringLiteral("ventes"), 100); }},
                           {QStringLiteral("projets.view"), {}, [&] { projets.lister(std::nullopt, QString(), std::nullopt); }},
                       });
 }
