@@ -1,4 +1,7 @@
+#include "settings/services/fonctionnalites_caisse.h"
 #include "settings/services/service_fidelite.h"
+#include "settings/services/service_moyens_paiement.h"
+#include "settings/services/service_societe.h"
 #include "settings/services/service_types_caisse.h"
 
 #include "settings/outils_test_reglages.h"
@@ -43,7 +46,29 @@ TEST_F(DroitsRetiresReglagesTest, TypesDeCaisseSelonLeCompteActuel)
 TEST_F(DroitsRetiresReglagesTest, ChaqueListeRefuseeSansLeDroitDeSonOnglet)
 {
     ServiceFidelite fidelite(base());
-    verifierCasDroits(base(), parametresBase(), {{QStringLiteral("fidelite.paliers.view"), {}, [&] { fidelite.listerPaliers(); }}});
+    ServiceSociete societe(base());
+    ServiceParametresCaisse caisse(base());
+    ServiceMoyensPaiement moyens(base());
+    ServiceTypesCaisse types(base());
+    verifierCasDroits(base(), parametresBase(),
+                      {
+                          {QStringLiteral("fidelite.paliers.view"), {}, [&] { fidelite.listerPaliers(); }},
+                          {QStringLiteral("fidelite.parametres"), {}, [&] { fidelite.chargerParametres(); }},
+                          {QStringLiteral("fidelite.paliers.view"), {}, [&] { fidelite.chargerParametres(); }},
+                          {QStringLiteral("societe.view"), {}, [&] { societe.listerSecteurs(); }},
+                          {QStringLiteral("societe.view"), {}, [&] { societe.listerPays(); }},
+                          {QStringLiteral("societe.view"), {}, [&] { societe.listerModelesEtats(); }},
+                          {QStringLiteral("societe.view"), {}, [&] { societe.listerMagasins(); }},
+                          {QStringLiteral("societe.view"), {}, [&] { societe.listerDevises(); }},
+                          {QStringLiteral("comptabilite.config"), {}, [&] { societe.listerDevises(); }},
+                          {QStringLiteral("tva.view"), {}, [&] { societe.listerTva(); }},
+                          {QStringLiteral("societe.view"), {}, [&] { societe.listerTva(); }},
+                          {QStringLiteral("tva.view"), {}, [&] { societe.listerArsi(); }},
+                          {QStringLiteral("societe.view"), {}, [&] { societe.listerArsi(); }},
+                          {QStringLiteral("societe.view"), {}, [&] { caisse.chargerInterrupteurs(); }},
+                          {QStringLiteral("comptabilite.config"), {}, [&] { moyens.lister(); }},
+                          {QStringLiteral("parametres.types_caisse.manage"), {}, [&] { types.lister(); }},
+                      });
 }
 
 } // namespace

@@ -10,7 +10,7 @@ protected:
     {
         TestAvecBase::SetUp();
         base().executer(QStringLiteral("DELETE FROM societes"));
-        connecterAvec({QStringLiteral("societe.edit")});
+        connecterAvec({QStringLiteral("societe.view"), QStringLiteral("societe.edit")});
     }
     void TearDown() override { deconnecter(); }
     qint64 creerSociete()

@@ -14,7 +14,7 @@ protected:
         base().executer(QStringLiteral("INSERT INTO societes (id, code, nom) VALUES (3, 'SOC', 'Société')"));
         base().executer(QStringLiteral("INSERT INTO devises (id, symbole, actif, disponible) VALUES (1, 'FCFA', 1, 1), "
                                        "(2, 'EUR', 0, 0), (3, 'USD', 0, 1)"));
-        connecterAvec({QStringLiteral("societe.edit")});
+        connecterAvec({QStringLiteral("societe.view"), QStringLiteral("societe.edit")});
     }
     void TearDown() override { deconnecter(); }
     static SaisieMagasin saisie(const QString& code, const QString& devise = QStringLiteral("FCFA"))

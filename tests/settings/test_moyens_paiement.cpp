@@ -190,6 +190,7 @@ TEST_F(MoyensPaiementTest, TextesHostilesEtDroits)
     }
     connecterAvec({QStringLiteral("societe.edit")});
     EXPECT_EQ(refus([&] { service.creer({}, {}, QStringLiteral("Wave"), {}); }), refusDroit);
+    connecterAvec({QStringLiteral("comptabilite.config")});
     EXPECT_TRUE(service.lister().isEmpty());
 }
 

@@ -15,7 +15,7 @@ protected:
                                        "(2, 'Ancien', 0, 1), (3, 'Agro', 1, 2)"));
         base().executer(QStringLiteral("INSERT INTO rh_pays (id, code, nom) VALUES (1, 'CI', 'Côte d''Ivoire')"));
         base().executer(QStringLiteral("INSERT INTO societes (id, code, nom) VALUES (5, 'SOC', 'Première')"));
-        connecterAvec({QStringLiteral("societe.edit")});
+        connecterAvec({QStringLiteral("societe.view"), QStringLiteral("societe.edit")});
     }
     void TearDown() override { deconnecter(); }
     static SaisieSociete valide()

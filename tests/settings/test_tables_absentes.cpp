@@ -16,7 +16,7 @@ protected:
         base().executer(QStringLiteral("DELETE FROM paliers_fidelite"));
         base().executer(QStringLiteral("DELETE FROM tvas"));
         connecterAvec({QStringLiteral("fidelite.paliers.view"), QStringLiteral("fidelite.paliers.create"),
-                       QStringLiteral("tva.create"), QStringLiteral("tva.delete")});
+                       QStringLiteral("tva.view"), QStringLiteral("tva.create"), QStringLiteral("tva.delete")});
     }
     void TearDown() override { deconnecter(); }
 };

@@ -14,7 +14,7 @@ protected:
                                        "tva DECIMAL(5,2) NULL)"));
         for (const char* table : {"produits", "tvas", "arsis"})
             base().executer(QStringLiteral("DELETE FROM %1").arg(QString::fromUtf8(table)));
-        connecterAvec({QStringLiteral("tva.create"), QStringLiteral("tva.edit"), QStringLiteral("tva.delete"),
+        connecterAvec({QStringLiteral("tva.view"), QStringLiteral("tva.create"), QStringLiteral("tva.edit"), QStringLiteral("tva.delete"),
                        QStringLiteral("societe.edit")});
     }
     void TearDown() override { deconnecter(); }
@@ -120,7 +120,7 @@ TEST_F(TaxesTest, DroitsParAction)
     EXPECT_EQ(refus([&] { service.supprimerTva(tva(18)); }), refusDroit);
     EXPECT_EQ(refus([&] { service.ajouterArsi(QStringLiteral("5")); }), refusDroit);
     EXPECT_EQ(refus([&] { service.supprimerArsi(service.listerArsi().first()); }), refusDroit);
-    connecterAvec({QStringLiteral("tva.edit")});
+    connecterAvec({QStringLiteral("tva.view"), QStringLiteral("tva.edit")});
     EXPECT_EQ(service.basculerTva(tva(18)), QStringLiteral("Taux de TVA désactivé."));
     EXPECT_EQ(service.listerTva().size(), 1);
     EXPECT_EQ(service.listerArsi().size(), 1);

@@ -103,6 +103,7 @@ TEST_F(DemarquesTest, ConsommationArrondieEtDeuxPostesAuDelaDuStock)
 
 TEST_F(DemarquesTest, JournalDesMouvements)
 {
+    connecterAvec({"stocks.mouvements"});
     const qint64 p = produit(0, 0, "Pain");
     base().executer("UPDATE users SET prenom = NULL WHERE id = 7");
     const QDate j = QDate(2026, 3, 10);

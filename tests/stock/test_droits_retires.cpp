@@ -4,6 +4,8 @@
 #include "stock/services/service_demarques.h"
 #include "stock/services/service_fournisseurs.h"
 #include "stock/services/service_inventaires.h"
+#include "stock/services/service_mandats_inventaire.h"
+#include "stock/services/service_mouvements_stock.h"
 
 #include "support/cas_droits.h"
 
@@ -43,6 +45,9 @@ TEST_F(DroitsRetiresStockTest, ChaqueListeRefuseeSansLeDroitDeSaPage)
     ServiceBonsLivraison livraisons(base());
     ServiceDemarques demarques(base());
     ServiceInventaires inventaires(base());
+    ServiceMouvementsStock mouvements(base());
+    ServiceMandatsInventaire mandats(base());
+    const QDate jour(2026, 3, 10);
     verifierCasDroits(base(), parametresBase(),
                       {
                           {QStringLiteral("fournisseurs.view"), {}, [&] { fournisseurs.listerFournisseurs(); }},
@@ -60,6 +65,9 @@ TEST_F(DroitsRetiresStockTest, ChaqueListeRefuseeSansLeDroitDeSaPage)
                           {QStringLiteral("demarque.view"), {}, [&] { demarques.listerProduits(); }},
                           {QStringLiteral("inventaire.view"), {}, [&] { inventaires.listerInventaires(false); }},
                           {QStringLiteral("inventaire.view"), {}, [&] { inventaires.listerLignes(1); }},
+                          {QStringLiteral("stocks.mouvements"), {}, [&] { mouvements.listerMouvements(jour, jour, 0, std::nullopt, 50); }},
+                          {QStringLiteral("inventaire.voir_mandat"), {}, [&] { mandats.listerHistorique(); }},
+                          {QStringLiteral("inventaire.view"), {}, [&] { mandats.listerHistorique(); }},
                       });
 }
 

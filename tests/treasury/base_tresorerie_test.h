@@ -13,7 +13,7 @@ inline const QStringList droitsTresorerie{
     "tresorerie_generale.gerer", "tresorerie_generale.view", "tresorerie_generale.transferts.valider",
     "tresorerie_generale.transferts.receptionner", "tresorerie_generale.guichets.creer", "tresorerie_generale.banques.creer",
     "tresorerie_generale.banques.modifier", "tresorerie_generale.banques.supprimer", "tresorerie_generale.operer",
-    "depenses.create", "depenses.categories", "type_depenses.create", "type_depenses.update", "type_depenses.delete",
+    "depenses.view", "depenses.create", "depenses.categories", "type_depenses.create", "type_depenses.update", "type_depenses.delete",
     "ventes.encaisser_credit", "tresorerie.payer_dettes", "tresorerie.view"};
 
 class BaseTresorerieTest : public BaseComptableTest {

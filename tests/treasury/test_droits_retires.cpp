@@ -1,5 +1,8 @@
 #include "treasury/base_tresorerie_test.h"
+#include "treasury/services/service_depenses.h"
+#include "treasury/services/service_paiements.h"
 
+#include "support/cas_droits.h"
 #include "support/session_reelle.h"
 
 #include <functional>
@@ -66,6 +69,8 @@ TEST_F(DroitsRetiresTresorerieTest, CaissierNeLitQueSonGuichet)
     ServiceTresorerie s = tresorerie();
     s.transfererVersCoffre(c, coffre(0, true, QStringLiteral("Coffre B")), QStringLiteral("100"), QStringLiteral("Transfert de fonds"));
     const qint64 transfert = lireEntier(texte("SELECT MAX(id) FROM tresorerie_transferts"));
+    s.ouvrirSessionGuichet(sien, QString(), QStringLiteral("1000"));
+    s.ouvrirSessionGuichet(autre, QString(), QStringLiteral("2000"));
     connecterComme(9, {QStringLiteral("ventes.create")});
     struct Cas { const char* nom; std::function<void()> lecture; bool permise; };
     const Cas cas[] = {
@@ -73,6 +78,8 @@ TEST_F(DroitsRetiresTresorerieTest, CaissierNeLitQueSonGuichet)
         {"son journal", [&] { s.listerMouvementsPorteur({QStringLiteral("guichet"), sien}); }, true},
         {"ses transferts", [&] { s.listerTransferts(std::nullopt, std::nullopt, sien); }, true},
         {"son solde contrôlé", [&] { s.comparerSoldes({QStringLiteral("guichet"), sien}); }, true},
+        {"son point compté", [&] { s.calculerPointGuichet(sien, QStringLiteral("900")); }, true},
+        {"point compté d'un autre guichet", [&] { s.calculerPointGuichet(autre, QStringLiteral("900")); }, false},
         {"points d'un autre guichet", [&] { s.listerSessionsGuichet(autre); }, false},
         {"journal d'un autre guichet", [&] { s.listerMouvementsPorteur({QStringLiteral("guichet"), autre}); }, false},
         {"transferts d'un autre guichet", [&] { s.listerTransferts(std::nullopt, std::nullopt, autre); }, false},
@@ -85,6 +92,44 @@ TEST_F(DroitsRetiresTresorerieTest, CaissierNeLitQueSonGuichet)
     };
     for (const Cas& k : cas)
         EXPECT_EQ(refus(k.lecture), k.permise ? QString() : sansDroit) << k.nom;
+}
+
+// Each page's or tab's list, and the choices of its forms, read with its right.
+TEST_F(DroitsRetiresTresorerieTest, ChaqueListeRefuseeSansLeDroitDeSaPage)
+{
+    ServicePaiements paiements(base());
+    ServiceDepenses depenses(base());
+    ServiceTresorerie s = tresorerie();
+    const QString page = QStringLiteral("tresorerie.view");
+    verifierCasDroits(base(), parametresBase(),
+                      {
+                          {page, {}, [&] { paiements.chargerSynthese(); }},
+                          {page, {}, [&] { paiements.listerCreancesClients({}); }},
+                          {page, {}, [&] { paiements.listerDettesFournisseurs({}); }},
+                          {page, {}, [&] { paiements.chargerChoixTiers(true); }},
+                          {page, {}, [&] { paiements.listerReglements(false, std::nullopt, std::nullopt, std::nullopt, 0, 20); }},
+                          {QStringLiteral("depenses.view"), {}, [&] { depenses.listerPage(0, QString()); }},
+                          {QStringLiteral("depenses.view"), {}, [&] { depenses.listerTypes(); }},
+                          {QStringLiteral("depenses.categories"), {}, [&] { depenses.listerTypes(); }},
+                          {QStringLiteral("tresorerie_generale.gerer"), {}, [&] { s.listerCategories(); }},
+                          {QStringLiteral("tresorerie_generale.operer"), {}, [&] { s.listerCategoriesPourSens(QStringLiteral("sortie")); }},
+                          {QStringLiteral("tresorerie_generale.view"), {}, [&] { s.listerCategoriesPourSens(QStringLiteral("entree")); }},
+                          {QStringLiteral("tresorerie_generale.view"), {}, [&] { s.listerChoixUtilisateurs(); }},
+                          {QStringLiteral("tresorerie_generale.gerer"), {}, [&] { s.listerChoixUtilisateurs(); }},
+                      });
+}
+
+// Whether the user validates a safe's points is answered for the account as it is now.
+TEST_F(DroitsRetiresTresorerieTest, ValidateurDuCoffreSelonLeCompteConnecte)
+{
+    const qint64 c = coffre();
+    base().executer("UPDATE coffres_forts SET responsable_id = 9, groupe_validateur_id = NULL, caisse_centrale_id = NULL WHERE id = :c",
+                    {{"c", c}});
+    ServiceTresorerie s = tresorerie();
+    connecterComme(9, {});
+    EXPECT_TRUE(s.estValidateurCoffre(c));
+    connecterComme(8, {});
+    EXPECT_FALSE(s.estValidateurCoffre(c));
 }
 
 } // namespace

@@ -279,6 +279,7 @@ QString ServiceComplements::supprimerComplement(const Complement& c, qint64 util
 
 QList<QPair<qint64, QString>> ServiceComplements::listerProduitsLiables(qint64 produitId)
 {
+    exigerDroit(QStringLiteral("products.complements_edit"));
     QList<QPair<qint64, QString>> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, libelle FROM produits WHERE id != :i ORDER BY libelle LIMIT 500"),
                                         {{"i", produitId}}))

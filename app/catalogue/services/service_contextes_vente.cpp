@@ -16,6 +16,8 @@ const QString moduleContextes = QStringLiteral("contextes_vente");
 const QString contexteIntrouvable = QStringLiteral("Contexte introuvable.");
 const QString surchargeIntrouvable = QStringLiteral("Surcharge introuvable.");
 const QString droitTarifs = QStringLiteral("products.categories");
+// The contexts and prices read, as the catalogue's readers see them.
+const QString droitsLectureTarifs = QStringLiteral("products.categories|products.view");
 
 bool drapeauContexte(const Ligne& l, QStringView c)
 {
@@ -85,6 +87,7 @@ QString genererCodeContexte(const QString& libelle)
 
 QList<ContexteVente> ServiceContextesVente::listerContextes()
 {
+    exigerDroit(droitsLectureTarifs);
     QList<ContexteVente> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT * FROM contextes_vente ORDER BY ordre, libelle")))
         r << ContexteVente{lireEntier(l.valeur(u"id")), l.texte(u"code"), l.texte(u"libelle"), l.valeur(u"description"),
@@ -94,6 +97,7 @@ QList<ContexteVente> ServiceContextesVente::listerContextes()
 
 QList<SurchargeContexte> ServiceContextesVente::listerSurcharges(qint64 contexteId)
 {
+    exigerDroit(droitsLectureTarifs);
     QList<SurchargeContexte> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT s.*, c.libelleCategorie FROM surcharges_contexte_vente s LEFT JOIN "
                                                        "categories c ON c.id = s.categorie_id WHERE s.contexte_vente_id = :c "
@@ -123,6 +127,7 @@ QList<SurchargeContexte> ServiceContextesVente::listerSurcharges(qint64 contexte
 
 QList<SousFamille> ServiceContextesVente::listerSousFamilles()
 {
+    exigerDroit(droitsLectureTarifs);
     QList<SousFamille> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, libelleCategorie FROM categories WHERE deleted_at IS NULL "
                                                        "ORDER BY libelleCategorie")))
@@ -132,6 +137,7 @@ QList<SousFamille> ServiceContextesVente::listerSousFamilles()
 
 QList<ProduitTrouve> ServiceContextesVente::chercherProduits(const QString& recherche)
 {
+    exigerDroit(droitsLectureTarifs);
     QList<ProduitTrouve> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, libelle, prixdeventettc FROM produits WHERE statut = 'ac' AND "
                                                        "(libelle LIKE :q OR codebarre LIKE :q) ORDER BY libelle LIMIT 40"),
@@ -372,6 +378,7 @@ void ServiceContextesVente::supprimerSurcharge(qint64 surchargeId, qint64 utilis
 
 QMap<qint64, double> ServiceContextesVente::prixParContexte(qint64 produitId)
 {
+    exigerDroit(droitsLectureTarifs);
     QMap<qint64, double> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT contexte_vente_id, prix FROM regles_prix WHERE produit_id = :p AND "
                                                        "contexte_vente_id IS NOT NULL AND unite_vente_id IS NULL AND magasin_id IS NULL "

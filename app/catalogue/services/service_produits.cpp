@@ -22,6 +22,8 @@
 namespace {
 
 const QString introuvable = QStringLiteral("Produit introuvable.");
+// The product form opens to create one or to edit one.
+const QString droitsFormulaire = QStringLiteral("products.create|products.edit");
 const QString existeDeja = QStringLiteral("Ce produit existe déjà (même libellé ou même code-barres).");
 
 std::optional<double> decimalColonne(const Ligne& l, QStringView c)
@@ -269,6 +271,7 @@ PageProduits ServiceProduits::pageProduits(const std::optional<QString>& categor
 
 QString ServiceProduits::genererCodeBarre()
 {
+    exigerDroit(droitsFormulaire);
     qint64 n = QDateTime::currentMSecsSinceEpoch() % 90000000000LL;
     if (n < 0)
         n = -n;
@@ -284,6 +287,7 @@ QString ServiceProduits::genererCodeBarre()
 
 QList<ChoixFournisseur> ServiceProduits::listerNomsFournisseurs()
 {
+    exigerDroit(QStringLiteral("products.view"));
     QList<ChoixFournisseur> r;
     for (const Ligne& l : lignesSiTableExiste(base_, QStringLiteral("SELECT idFour, nom FROM fournisseurs ORDER BY nom")))
         r << ChoixFournisseur{lireEntier(l.valeur(u"idFour")), l.texte(u"nom")};

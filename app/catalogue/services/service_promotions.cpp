@@ -18,6 +18,8 @@ namespace {
 
 const QString modulePromotions = QStringLiteral("promotions");
 const QString promotionIntrouvable = QStringLiteral("Promotion introuvable.");
+// The promotion form opens to create one or to edit one.
+const QString droitsSaisie = QStringLiteral("promotions.create|promotions.edit");
 
 ServicePromotions::Requete surBase(BaseDonnees& b)
 {
@@ -253,6 +255,7 @@ void ServicePromotions::supprimer(qint64 id, qint64 utilisateurId)
 
 QList<QPair<qint64, QString>> ServicePromotions::listerCategoriesActives()
 {
+    exigerDroit(droitsSaisie);
     QList<QPair<qint64, QString>> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, libelleCategorie FROM categories WHERE statut = 'ac' AND deleted_at IS NULL "
                                                        "ORDER BY libelleCategorie")))
@@ -262,6 +265,7 @@ QList<QPair<qint64, QString>> ServicePromotions::listerCategoriesActives()
 
 SaisiePromotion ServicePromotions::chargerSaisie(qint64 id)
 {
+    exigerDroit(QStringLiteral("promotions.edit"));
     const Lignes l = base_.requete(QStringLiteral("SELECT * FROM promotions WHERE id = :i AND deleted_at IS NULL"), {{"i", id}});
     if (l.isEmpty())
         throw ErreurMetier(promotionIntrouvable);
@@ -650,6 +654,7 @@ int ServicePromotions::marquerExpirees(qint64 utilisateurId)
 
 QList<QPair<qint64, QString>> ServicePromotions::rechercherProduits(const QString& texte)
 {
+    exigerDroit(droitsSaisie);
     QList<QPair<qint64, QString>> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, libelle FROM produits WHERE statut = 'ac' AND (libelle LIKE :q OR "
                                                        "codebarre LIKE :q) ORDER BY libelle LIMIT 30"),

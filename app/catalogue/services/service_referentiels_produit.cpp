@@ -47,6 +47,7 @@ const Ligne& premiereLigne(const Lignes& l, const QString& introuvable)
 
 QList<Famille> ServiceReferentielsProduit::listerFamilles()
 {
+    exigerDroit(QStringLiteral("products.familles"));
     QList<Famille> r;
     for (const Ligne& l : base_.requete(QStringLiteral(
              "SELECT f.id, f.libelle, f.created_at, (SELECT COUNT(*) FROM categories c WHERE c.famille_id = f.id) AS n "
@@ -92,6 +93,7 @@ QString ServiceReferentielsProduit::supprimerFamille(qint64 id)
 
 QList<TypeMesure> ServiceReferentielsProduit::listerTypesMesure()
 {
+    exigerDroit(QStringLiteral("products.unites_mesure"));
     QList<TypeMesure> r;
     for (const Ligne& l : base_.requete(QStringLiteral(
              "SELECT t.*, (SELECT COUNT(*) FROM unites_mesure u WHERE u.type_mesure_id = t.id) AS n FROM types_mesure t "
@@ -195,6 +197,7 @@ QString ServiceReferentielsProduit::basculerDefautType(qint64 id)
 
 QList<UniteMesure> ServiceReferentielsProduit::listerUnitesMesure()
 {
+    exigerDroit(QStringLiteral("products.unites_mesure"));
     QList<UniteMesure> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT u.*, t.libelle AS type_libelle FROM unites_mesure u "
                                                        "LEFT JOIN types_mesure t ON t.id = u.type_mesure_id ORDER BY u.ordre, u.libelle")))
@@ -328,6 +331,7 @@ QString ServiceReferentielsProduit::basculerDefautUnite(qint64 id)
 
 QList<MotifAnnulation> ServiceReferentielsProduit::listerMotifsAnnulation()
 {
+    exigerDroit(QStringLiteral("resto.motifs_annulation.manage"));
     QList<MotifAnnulation> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT * FROM motifs_annulation ORDER BY ordre, libelle")))
         r << MotifAnnulation{lireEntier(l.valeur(u"id")), l.texte(u"code"), l.texte(u"libelle"), drapeauReferentiel(l, u"actif"),
@@ -394,6 +398,8 @@ QString ServiceReferentielsProduit::supprimerMotifAnnulation(qint64 id)
 QList<ChoixTypeMesure> ServiceReferentielsProduit::chargerChoixUnites(const std::optional<QString>& typeCourant,
                                                                       const std::optional<QString>& uniteCourante)
 {
+    // The product form's choices: it opens to create a product or to edit one.
+    exigerDroit(QStringLiteral("products.create|products.edit"));
     QList<ChoixTypeMesure> r;
     for (const Ligne& t : base_.requete(QStringLiteral("SELECT id, libelle, est_defaut FROM types_mesure WHERE actif = 1 OR libelle = :t "
                                                        "ORDER BY ordre, libelle"),

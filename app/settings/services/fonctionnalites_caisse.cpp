@@ -101,6 +101,7 @@ FonctionnalitesCaisse ServiceParametresCaisse::chargerFonctionnalites(bool defau
 
 ValeursFonctionnalites ServiceParametresCaisse::chargerInterrupteurs()
 {
+    exigerDroit(QStringLiteral("societe.view"));
     const std::optional<Ligne> societe = chargerSociete();
     ValeursFonctionnalites valeurs;
     for (const LibelleFonctionnalite& f : libellesFonctionnalites()) {

@@ -77,6 +77,7 @@ QString decrireRecompense(const PalierFidelite& palier)
 
 ParametresFidelite ServiceFidelite::chargerParametres()
 {
+    exigerDroit(QStringLiteral("fidelite.parametres|fidelite.paliers.view"));
     const QString select = QStringLiteral(
         "SELECT actif, mode_gain, points_fixe_par_vente, montant_par_point FROM parametres_fidelite ORDER BY id LIMIT 1");
     Lignes l = base_.requete(select);

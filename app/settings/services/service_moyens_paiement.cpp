@@ -105,6 +105,7 @@ QString genererCodeMoyen(const QString& nom)
 
 QList<MoyenPaiement> ServiceMoyensPaiement::lister()
 {
+    exigerDroit(droitConfig);
     QList<MoyenPaiement> moyens;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT * FROM moyens_paiement ORDER BY ordre, nom")))
         moyens << MoyenPaiement::depuisLigne(l);

@@ -86,6 +86,7 @@ std::optional<Societe> ServiceSociete::charger()
 
 QList<PaireIdLibelle> ServiceSociete::listerSecteurs()
 {
+    exigerDroit(QStringLiteral("societe.view"));
     return lirePaires(
         base_.requete(QStringLiteral("SELECT id, libelle FROM secteurs_activite WHERE actif = 1 ORDER BY ordre, libelle")),
         u"libelle");
@@ -93,11 +94,13 @@ QList<PaireIdLibelle> ServiceSociete::listerSecteurs()
 
 QList<PaireIdLibelle> ServiceSociete::listerPays()
 {
+    exigerDroit(QStringLiteral("societe.view"));
     return lirePaires(base_.requete(QStringLiteral("SELECT id, nom FROM rh_pays WHERE actif = 1 ORDER BY nom")), u"nom");
 }
 
 QList<PaireIdLibelle> ServiceSociete::listerModelesEtats()
 {
+    exigerDroit(QStringLiteral("societe.view"));
     return lirePaires(base_.requete(QStringLiteral("SELECT id, libelle FROM modeles_etats_financiers ORDER BY libelle")),
                       u"libelle");
 }

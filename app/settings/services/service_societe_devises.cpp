@@ -75,6 +75,8 @@ std::optional<double> lireTauxConversionSaisi(const QString& texte)
 
 QList<FicheDevise> ServiceSociete::listerDevises()
 {
+    // The currencies' tab, and the stores' tab for its currency choice.
+    exigerDroit(QStringLiteral("societe.view|comptabilite.config"));
     QList<FicheDevise> devises;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT * FROM devises WHERE deleted_at IS NULL ORDER BY actif DESC, symbole")))
         devises << FicheDevise::depuisLigne(l);

@@ -62,6 +62,7 @@ Magasin Magasin::depuisLigne(const Ligne& l)
 
 QList<Magasin> ServiceSociete::listerMagasins()
 {
+    exigerDroit(QStringLiteral("societe.view"));
     QList<Magasin> magasins;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT * FROM magasins ORDER BY id")))
         magasins << Magasin::depuisLigne(l);

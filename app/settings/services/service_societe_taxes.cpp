@@ -10,6 +10,7 @@ using namespace reglages;
 namespace {
 
 const QString tvaIntrouvable = QStringLiteral("Taux de TVA introuvable.");
+const QString droitOngletTaxes = QStringLiteral("tva.view|societe.view");
 
 QList<TauxTaxe> lireTaux(const Lignes& lignes, bool avecActif)
 {
@@ -41,11 +42,13 @@ qint64 lireTauxSaisi(const QString& texte, const QString& type)
 
 QList<TauxTaxe> ServiceSociete::listerTva()
 {
+    exigerDroit(droitOngletTaxes);
     return lireTaux(base_.requete(QStringLiteral("SELECT id, libelle, actif FROM tvas ORDER BY id")), true);
 }
 
 QList<TauxTaxe> ServiceSociete::listerArsi()
 {
+    exigerDroit(droitOngletTaxes);
     return lireTaux(base_.requete(QStringLiteral("SELECT id, libelle FROM arsis ORDER BY id")), false);
 }
 

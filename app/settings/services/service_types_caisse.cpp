@@ -44,6 +44,7 @@ void ServiceTypesCaisse::exiger()
 
 QList<TypeCaisse> ServiceTypesCaisse::lister()
 {
+    exiger();
     QList<TypeCaisse> types;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT * FROM types_caisse ORDER BY ordre, libelle")))
         types << TypeCaisse::depuisLigne(l);

@@ -61,6 +61,8 @@ std::pair<QList<MandatInventaire>, QList<MandatInventaire>> ServiceMandatsInvent
 
 QList<MandatInventaire> ServiceMandatsInventaire::listerHistorique()
 {
+    // The history's tab, which the inventory's users also read.
+    exigerDroit(QStringLiteral("inventaire.voir_mandat|inventaire.view"));
     return lister(QStringLiteral("m.statut IN ('cloture', 'annule')"), QStringLiteral("m.updated_at"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/valeurs/dates_iso.h"
 #include "core/donnees/lecture_valeurs.h"
+#include "core/donnees/outils_service.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,7 @@ QString formaterQuantiteMouvement(double quantite)
 PageMouvements ServiceMouvementsStock::listerMouvements(const QDate& debut, const QDate& fin, int page,
                                                         std::optional<qint64> produitId, int taillePage)
 {
+    exigerDroit(QStringLiteral("stocks.mouvements"));
     QString where = QStringLiteral(" WHERE m.deleted_at IS NULL AND m.created_at >= :debut AND m.created_at <= :fin");
     QVariantMap p{{"debut", formaterDateIso(debut) + QStringLiteral(" 00:00:00")},
                   {"fin", formaterDateIso(fin) + QStringLiteral(" 23:59:59")}};

@@ -59,14 +59,14 @@ DialogueCoffre::DialogueCoffre(BaseDonnees& base, qint64 coffreId, QWidget* pare
 void DialogueCoffre::charger()
 {
     lire<EtatCoffre>(
-        [id = coffreId_, u = idUtilisateurCourant()](ServiceTresorerie& s) {
+        [id = coffreId_](ServiceTresorerie& s) {
             EtatCoffre e;
             e.coffre = s.chargerCoffre(id);
             e.guichets = s.listerGuichets(id);
             e.mouvements = s.listerMouvementsPorteur({QStringLiteral("coffre"), id}).first.mid(0, 30);
             e.points = s.listerPointsEnAttenteCoffre(id);
             e.transferts = s.listerTransferts(std::nullopt, id);
-            e.peutValider = s.estValidateurCoffre(id, u);
+            e.peutValider = s.estValidateurCoffre(id);
             return e;
         },
         [this](EtatCoffre e) {

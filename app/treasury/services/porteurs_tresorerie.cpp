@@ -486,6 +486,12 @@ QString ServiceTresorerie::supprimerCompteBancaire(qint64 compteId)
 
 QList<CategorieMouvementTresorerie> ServiceTresorerie::listerCategories()
 {
+    exigerDroit(droitGerer);
+    return lireCategories();
+}
+
+QList<CategorieMouvementTresorerie> ServiceTresorerie::lireCategories()
+{
     QList<CategorieMouvementTresorerie> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT c.*, (SELECT COUNT(*) FROM mouvements_tresorerie m WHERE "
                                                        "m.categorie_mouvement_id = c.id) AS n FROM "
@@ -496,7 +502,9 @@ QList<CategorieMouvementTresorerie> ServiceTresorerie::listerCategories()
 
 QList<CategorieMouvementTresorerie> ServiceTresorerie::listerCategoriesPourSens(const QString& sens)
 {
-    QList<CategorieMouvementTresorerie> r = listerCategories();
+    // The choices of a counter's, safe's or bank's entry and exit.
+    exigerLectureFonds();
+    QList<CategorieMouvementTresorerie> r = lireCategories();
     r.removeIf([&](const CategorieMouvementTresorerie& c) { return !c.actif || (c.sens != sens && c.sens != u"les_deux"); });
     return r;
 }
@@ -552,6 +560,7 @@ QString ServiceTresorerie::supprimerCategorie(qint64 categorieId)
 
 QList<QPair<QString, QString>> ServiceTresorerie::listerChoixUtilisateurs()
 {
+    exigerDroit(droitsVue);
     QList<QPair<QString, QString>> choix{{QString(), QStringLiteral("—")}};
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT id, name FROM users ORDER BY name, id"))) {
         const QString nom = l.texte(u"name");

@@ -54,6 +54,7 @@ void compenserSuppression(ConnexionTransaction& cx, qint64 id, const QString& pr
 
 PageDepenses ServiceDepenses::listerPage(int page, const QString& recherche)
 {
+    exigerDroit(QStringLiteral("depenses.view"));
     const QString t = recherche.trimmed();
     const QString jointures = QStringLiteral(" FROM depenses d LEFT JOIN type_depenses t ON t.id = d.type_depense_id LEFT "
                                              "JOIN users u ON u.id = d.user_id LEFT JOIN guichets g ON g.id = d.guichet_id "
@@ -88,6 +89,8 @@ PageDepenses ServiceDepenses::listerPage(int page, const QString& recherche)
 
 QList<TypeDepense> ServiceDepenses::listerTypes()
 {
+    // The expenses' tab (its entry form) and the types' tab.
+    exigerDroit(QStringLiteral("depenses.view|depenses.categories"));
     QList<TypeDepense> r;
     for (const Ligne& l : base_.requete(QStringLiteral("SELECT t.id, t.libelle, (SELECT COUNT(*) FROM depenses d WHERE "
                                                        "d.type_depense_id = t.id) AS n FROM type_depenses t ORDER BY t.id")))

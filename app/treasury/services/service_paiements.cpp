@@ -19,6 +19,8 @@ namespace {
 
 const QString droitClient = QStringLiteral("ventes.encaisser_credit");
 const QString droitFournisseur = QStringLiteral("tresorerie.payer_dettes");
+// The treasury page's right: its dashboard, receivables, debts and payments.
+const QString droitPage = QStringLiteral("tresorerie.view");
 const QString modulePaiements = QStringLiteral("paiements");
 const QString conditionVenteOuverte = QStringLiteral(
     "v.deleted_at IS NULL AND v.modePaiement IN ('Credit', 'Crédit', 'credit') AND v.statut = 'valide' AND "
@@ -453,6 +455,7 @@ PageReglements ServicePaiements::listerReglements(bool estClient, const std::opt
                                                   const std::optional<QString>& au, const std::optional<QString>& mode,
                                                   int page, int taille)
 {
+    exigerDroit(droitPage);
     QStringList conditions{QStringLiteral("p.deleted_at IS NULL"), QStringLiteral("p.statut = 'valide'")};
     QVariantMap p;
     if (du && !du->isEmpty()) {
@@ -578,6 +581,7 @@ QString ServicePaiements::annulerPaiementFournisseur(qint64 paiementId)
 
 SyntheseCreancesDettes ServicePaiements::chargerSynthese()
 {
+    exigerDroit(droitPage);
     auto total = [&](const QString& sql) {
         const Lignes l = base_.requete(sql);
         return l.isEmpty() ? 0.0 : lireDecimal(l.first().valeur(u"t"));
@@ -638,6 +642,7 @@ Conditions conditionsImpayes(const FiltreImpayes& f, bool client)
 
 PageImpayes ServicePaiements::listerCreancesClients(const FiltreImpayes& f)
 {
+    exigerDroit(droitPage);
     const Conditions c = conditionsImpayes(f, true);
     const QString from = QStringLiteral(" FROM ventes v LEFT JOIN clients c ON c.id = v.client_id");
     PageImpayes r;
@@ -698,6 +703,7 @@ PageImpayes ServicePaiements::listerCreancesClients(const FiltreImpayes& f)
 
 PageImpayes ServicePaiements::listerDettesFournisseurs(const FiltreImpayes& f)
 {
+    exigerDroit(droitPage);
     const Conditions c = conditionsImpayes(f, false);
     PageImpayes r;
     QList<GroupeImpayes> groupes;
@@ -745,6 +751,7 @@ PageImpayes ServicePaiements::listerDettesFournisseurs(const FiltreImpayes& f)
 
 QList<QPair<qint64, QString>> ServicePaiements::chargerChoixTiers(bool estClient)
 {
+    exigerDroit(droitPage);
     QList<QPair<qint64, QString>> r;
     const Lignes l = estClient ? base_.requete(QStringLiteral("SELECT id, nom FROM clients ORDER BY created_at DESC, id DESC LIMIT 1000"))
                                : base_.requete(QStringLiteral("SELECT idFour AS id, nom FROM fournisseurs WHERE statut = 'ac' ORDER BY nom"));
@@ -755,6 +762,7 @@ QList<QPair<qint64, QString>> ServicePaiements::chargerChoixTiers(bool estClient
 
 RecuReglement ServicePaiements::chargerRecu(bool estClient, qint64 paiementId)
 {
+    exigerDroit(droitPage);
     const QString sql =
         estClient ? QStringLiteral("SELECT p.*, c.nom AS tiers, c.telephone AS contact, COALESCE(v.numvente, v.numTicket) AS "
                                    "piece, v.totalVente AS total, v.montant_paye AS deja, u.name AS uname FROM paiements_clients "

@@ -141,6 +141,11 @@ void ServiceTresorerie::exigerLectureFonds(const QList<qint64>& guichets, const 
     refuserDroit();
 }
 
+bool ServiceTresorerie::estValidateurCoffre(qint64 coffreId)
+{
+    return estValidateurCoffre(coffreId, utilisateurActuel().id);
+}
+
 bool ServiceTresorerie::estValidateurCoffre(qint64 coffreId, qint64 userId)
 {
     const Lignes c = base_.requete(

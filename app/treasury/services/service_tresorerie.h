@@ -40,7 +40,8 @@ public:
 
     // Movements and validators.
     QPair<QList<LigneMouvementTresorerie>, qint64> listerMouvementsPorteur(const PorteurTresorerie& p);
-    bool estValidateurCoffre(qint64 coffreId, qint64 userId);
+    // Whether the logged-in user, as the database has him now, validates this safe's points.
+    bool estValidateurCoffre(qint64 coffreId);
     double soldeRecalculePorteur(const PorteurTresorerie& p);
     // The stored and the recomputed balance read together; `ecart` when they differ by a cent or more.
     struct SoldesPorteur {
@@ -137,6 +138,8 @@ public:
     QString supprimerCategorie(qint64 categorieId);
 
 private:
+    bool estValidateurCoffre(qint64 coffreId, qint64 userId);
+    QList<CategorieMouvementTresorerie> lireCategories();
     qint64 creerSessionGuichet(ConnexionTransaction& cx, qint64 guichetId, qint64 userId, std::optional<double> compte,
                                std::optional<QString> motif);
     Ligne sessionOuverteVerrouillee(ConnexionTransaction& cx, qint64 guichetId);

@@ -150,6 +150,7 @@ PointGuichet ServiceTresorerie::arithmetiquePoint(ConnexionTransaction& cx, qint
 
 PointGuichet ServiceTresorerie::calculerPointGuichet(qint64 guichetId, const QString& compte)
 {
+    exigerLectureFonds({guichetId});
     const double c = lireMontantSaisi(compte, QStringLiteral("Le montant compté"), 0);
     return base_.transaction([&](ConnexionTransaction& cx) { return arithmetiquePoint(cx, guichetId, c, nullptr); });
 }

@@ -1,5 +1,8 @@
+#include "catalogue/services/service_complements.h"
+#include "catalogue/services/service_contextes_vente.h"
 #include "catalogue/services/service_etiquettes.h"
 #include "catalogue/services/service_promotions.h"
+#include "catalogue/services/service_referentiels_produit.h"
 
 #include "catalogue/outils_test_catalogue.h"
 #include "support/cas_droits.h"
@@ -13,9 +16,17 @@ protected:
         TestAvecBase::SetUp();
         viderCatalogue(base());
         connecterAvec(droitsCatalogue);
-        creerProduitTest(base(), QStringLiteral("Savon"), creerCategorieTest(base()));
+        savon_ = creerProduitTest(base(), QStringLiteral("Savon"), creerCategorieTest(base()));
+        promotion_ = inserer(QStringLiteral("INSERT INTO promotions (numpromotion, titre, type_promotion) VALUES ('PR1', 'Soldes', "
+                                            "'reduction_produit')"));
         deconnecter();
     }
+    qint64 inserer(const QString& sql)
+    {
+        return base().transaction([&](ConnexionTransaction& cx) { return cx.executer(sql).dernierIdInsere; });
+    }
+    qint64 savon_ = 0;
+    qint64 promotion_ = 0;
 };
 
 TEST_F(DroitsCatalogueTest, ChaqueDroitRefuseParSonService)
@@ -36,6 +47,45 @@ TEST_F(DroitsCatalogueTest, ChaqueDroitRefuseParSonService)
                           {QStringLiteral("promotions.view"), {}, [&] { promotions.lireStatistiques(1); }},
                           // The till lists the active ones beside its promotion code.
                           {QStringLiteral("ventes.promotions"), {}, [&] { promotions.listerPage(QStringLiteral("actif"), 100); }},
+                      });
+}
+
+// The lists and choices behind each page, tab or form, each with the right
+// that opens it.
+TEST_F(DroitsCatalogueTest, ChaqueListeRefuseeSansLeDroitDeSaPage)
+{
+    ServiceProduits produits(base());
+    ServicePromotions promotions(base());
+    ServiceContextesVente contextes(base());
+    ServiceComplements complements(base());
+    ServiceReferentielsProduit referentiels(base());
+    verifierCasDroits(base(), parametresBase(),
+                      {
+                          {QStringLiteral("products.view"), {}, [&] { produits.listerNomsFournisseurs(); }},
+                          {QStringLiteral("products.create"), {}, [&] { produits.genererCodeBarre(); }},
+                          {QStringLiteral("products.edit"), {}, [&] { produits.genererCodeBarre(); }},
+                          {QStringLiteral("products.create"), {}, [&] { referentiels.chargerChoixUnites(std::nullopt, std::nullopt); }},
+                          {QStringLiteral("products.edit"), {}, [&] { referentiels.chargerChoixUnites(std::nullopt, std::nullopt); }},
+                          {QStringLiteral("products.familles"), {}, [&] { referentiels.listerFamilles(); }},
+                          {QStringLiteral("products.unites_mesure"), {}, [&] { referentiels.listerTypesMesure(); }},
+                          {QStringLiteral("products.unites_mesure"), {}, [&] { referentiels.listerUnitesMesure(); }},
+                          {QStringLiteral("resto.motifs_annulation.manage"), {}, [&] { referentiels.listerMotifsAnnulation(); }},
+                          {QStringLiteral("products.complements_edit"), {}, [&] { complements.listerProduitsLiables(savon_); }},
+                          {QStringLiteral("promotions.edit"), {}, [&] { promotions.chargerSaisie(promotion_); }},
+                          {QStringLiteral("promotions.create"), {}, [&] { promotions.listerCategoriesActives(); }},
+                          {QStringLiteral("promotions.edit"), {}, [&] { promotions.listerCategoriesActives(); }},
+                          {QStringLiteral("promotions.create"), {}, [&] { promotions.rechercherProduits(QStringLiteral("Sav")); }},
+                          {QStringLiteral("promotions.edit"), {}, [&] { promotions.rechercherProduits(QStringLiteral("Sav")); }},
+                          {QStringLiteral("products.categories"), {}, [&] { contextes.listerContextes(); }},
+                          {QStringLiteral("products.categories"), {}, [&] { contextes.listerSurcharges(1); }},
+                          {QStringLiteral("products.categories"), {}, [&] { contextes.listerSousFamilles(); }},
+                          {QStringLiteral("products.categories"), {}, [&] { contextes.chercherProduits(QStringLiteral("Sav")); }},
+                          {QStringLiteral("products.categories"), {}, [&] { contextes.prixParContexte(savon_); }},
+                          {QStringLiteral("products.view"), {}, [&] { contextes.listerContextes(); }},
+                          {QStringLiteral("products.view"), {}, [&] { contextes.listerSurcharges(1); }},
+                          {QStringLiteral("products.view"), {}, [&] { contextes.listerSousFamilles(); }},
+                          {QStringLiteral("products.view"), {}, [&] { contextes.chercherProduits(QStringLiteral("Sav")); }},
+                          {QStringLiteral("products.view"), {}, [&] { contextes.prixParContexte(savon_); }},
                       });
 }
 
