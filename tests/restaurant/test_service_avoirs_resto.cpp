@@ -60,16 +60,18 @@ TEST_F(TestAvoirsResto, RefusEtPlafond)
         {"", erreur, vente, 1000.002, "Le cumul des avoirs (1000) dépasserait le total de la vente (1000)."},
     };
     for (const Cas& c : cas)
-        EXPECT_EQ(refus([&] { s.genererAvoir(c.detail, c.motif, 7, c.vente, c.montant); }), c.attendu) << c.attendu.toStdString();
+        EXPECT_EQ(refus([&] { s.genererAvoir(c.detail, c.motif, c.vente, c.montant); }), c.attendu) << c.attendu.toStdString();
     EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM avoirs_resto")), "0");
 
     const QString hostile = QStringLiteral("l'apostrophe \\ :x 🧾");
-    s.genererAvoir(hostile, autre, 7, vente, 400);
-    s.genererAvoir(QStringLiteral("non gardé"), erreur, 7, vente, 600);
-    EXPECT_EQ(refus([&] { s.genererAvoir({}, erreur, 7, vente, 0.01); }),
+    s.genererAvoir(hostile, autre, vente, 400);
+    s.genererAvoir(QStringLiteral("non gardé"), erreur, vente, 600);
+    EXPECT_EQ(refus([&] { s.genererAvoir({}, erreur, vente, 0.01); }),
               "Le cumul des avoirs (1000) dépasserait le total de la vente (1000).");
     EXPECT_EQ(v(QStringLiteral("SELECT GROUP_CONCAT(COALESCE(detail, '-') ORDER BY id SEPARATOR '|') FROM avoirs_resto")),
               hostile + "|-");
+    // Their author is the logged-in account.
+    EXPECT_EQ(v(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT user_id) FROM avoirs_resto")), QString::number(idUtilisateurCourant()));
     EXPECT_EQ(v(QStringLiteral("SELECT donnees_apres FROM audit_logs WHERE action = 'avoir_genere' ORDER BY id LIMIT 1")),
               QStringLiteral("{\"montant\":\"400.00\",\"vente_id\":%1}").arg(vente));
     // Nothing else moves: the sale stays paid.
@@ -86,14 +88,14 @@ TEST_F(TestAvoirsResto, RefusEtPlafond)
     EXPECT_EQ(s.listerMotifsAnnulation().first().libelle, "Erreur");
 
     connecterAvec({});
-    EXPECT_EQ(refus([&] { s.genererAvoir({}, erreur, 7, vente, 1); }),
+    EXPECT_EQ(refus([&] { s.genererAvoir({}, erreur, vente, 1); }),
               "Impossible d'annuler un article d'une vente déjà facturée. Contactez la comptabilité pour un avoir.");
 }
 
 TEST_F(TestAvoirsResto, DeuxAvoirsSimultanesAuDelaDuPlafond)
 {
     const QStringList r = courseDeuxPostes(parametresBase(), [&](BaseDonnees& b) {
-        ServiceAvoirsResto(b).genererAvoir({}, erreur, 7, vente, 600);
+        ServiceAvoirsResto(b).genererAvoir({}, erreur, vente, 600);
         return QString();
     });
     EXPECT_EQ(QSet<QString>(r.begin(), r.end()),
@@ -107,7 +109,7 @@ TEST_F(TestAvoirsResto, HuitPostesAvoirsAuDelaDuPlafond)
     const QString plafond = QStringLiteral("Le cumul des avoirs (1200) dépasserait le total de la vente (1000).");
     for (int tour = 0; tour < 6; ++tour) {
         const qint64 facturee = vendre(QStringLiteral("resto"), QStringLiteral("valide"), 1000);
-        const QStringList r = course(8, [&](BaseDonnees& b, int) { ServiceAvoirsResto(b).genererAvoir({}, erreur, 7, facturee, 600); });
+        const QStringList r = course(8, [&](BaseDonnees& b, int) { ServiceAvoirsResto(b).genererAvoir({}, erreur, facturee, 600); });
         EXPECT_EQ(succesCourse(r), 1) << "tour " << tour << "\n" << r.join(u'\n').toStdString();
         for (const QString& m : r)
             EXPECT_TRUE(m.isEmpty() || m == plafond) << m.toStdString();
@@ -119,7 +121,7 @@ TEST_F(TestAvoirsResto, MontantsQuAucuneColonneNeTient)
 {
     base().executer(QStringLiteral("UPDATE ventes SET totalVente = 9999999999999 WHERE id = :v"), {{"v", vente}});
     for (const MontantHostile& h : montantsHostiles) {
-        const QString r = refus([&] { s.genererAvoir({}, erreur, 7, vente, h.valeur); });
+        const QString r = refus([&] { s.genererAvoir({}, erreur, vente, h.valeur); });
         EXPECT_TRUE(estRefusMontant(r, "Le montant de l'avoir")) << h.texte << " : " << r.toStdString();
     }
     EXPECT_EQ(v(QStringLiteral("SELECT COUNT(*) FROM avoirs_resto")), "0");

@@ -158,8 +158,8 @@ void EcranAvoirsResto::demanderAvoir(const VenteFacturee& vente, const ArticleVe
                 d->accept();
                 executerAsync(
                     this,
-                    [s = service_, texte, motif, vente, article, u = utilisateurCourant().id]() mutable {
-                        return s.genererAvoir(texte, motif, u, vente.id, article.total);
+                    [s = service_, texte, motif, vente, article]() mutable {
+                        return s.genererAvoir(texte, motif, vente.id, article.total);
                     },
                     [this](qint64) {
                         afficherMessageEcran(this, traduire(QStringLiteral("Avoir généré pour cet article.")));

@@ -78,9 +78,12 @@ QList<MotifAnnulationResto> ServiceAvoirsResto::listerMotifsAnnulation()
     return ::listerMotifsAnnulation(base_);
 }
 
-qint64 ServiceAvoirsResto::genererAvoir(const QString& detail, qint64 motifId, qint64 userId, qint64 venteId, double montant)
+qint64 ServiceAvoirsResto::genererAvoir(const QString& detail, qint64 motifId, qint64 venteId, double montant)
 {
-    if (!aLeDroitCourant(QStringLiteral("resto.ventes.generer_avoir")))
+    // The author is the user whose right is checked, as the database has him now.
+    const UtilisateurActuel u = utilisateurActuel();
+    const qint64 userId = u.id;
+    if (!aLeDroit(u, QStringLiteral("resto.ventes.generer_avoir")))
         throw ErreurMetier(QStringLiteral("Impossible d'annuler un article d'une vente déjà facturée. Contactez la comptabilité "
                                           "pour un avoir."));
     verifierNombre(montant, QStringLiteral("Le montant de l'avoir"), QStringLiteral("avoirs_resto.montant"));

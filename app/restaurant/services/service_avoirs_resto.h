@@ -48,7 +48,7 @@ public:
     QList<AvoirResto> listerAvoirs();
     QList<ArticleVendu> listerArticles(qint64 venteId);
     QList<MotifAnnulationResto> listerMotifsAnnulation();
-    qint64 genererAvoir(const QString& detail, qint64 motifId, qint64 userId, qint64 venteId, double montant);
+    qint64 genererAvoir(const QString& detail, qint64 motifId, qint64 venteId, double montant);
 
 private:
     BaseDonnees& base_;
